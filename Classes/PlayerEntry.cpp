@@ -15,6 +15,7 @@
 #include "platform/audiokit/AudioKit.h"
 #include "plat/host.h"
 #include "plat/files.h"
+#include "plat/logtap.h"
 #include "plat/process.h"
 #include "plat/profile.h"
 #include "plat/sandbox.h"
@@ -36,6 +37,7 @@
 #include "runtime/render/Screenshot.h"
 #include "runtime/shaders/GrabPass.h"
 
+#include <algorithm>
 #include <csignal>
 #include <execinfo.h>
 #include <cstdio>
@@ -57,9 +59,7 @@ namespace
 {
 ShellHooks g_Hooks;
 std::terminate_handler g_PreviousTerminate = nullptr;
-// Where the console does not reach the person (--log FILE, --quiet), a start-up
-// failure also says so on standard error; the file's name, or empty.
-bool g_ConsoleHidden = false;
+// The engine's log file (--log FILE), or empty.
 std::string g_LogFile;
 
 // A table whose address the registration line names.
@@ -110,19 +110,35 @@ void LogUncaughtException()
     std::abort();
 }
 
+// A start-up that fails says why on standard error too, whatever the console shows:
+// the step that failed and the engine's last line before it (its reason).
 [[noreturn]] void StartupFailure(const char* message)
 {
+    const std::string reason = plat::LogTap::Get().LastLine();
     PrintConsole("   %s\n", message);
-    if (g_ConsoleHidden)
-    {
-        if (g_LogFile.empty())
-            std::fprintf(stderr, "vanta-player: start-up failed: %s\n", message);
-        else
-            std::fprintf(stderr, "vanta-player: start-up failed: %s (the log is in %s)\n", message,
-                         g_LogFile.c_str());
-        std::fflush(stderr);
-    }
+    std::string line = std::string("vanta-player: start-up failed: ") + message;
+    if (!reason.empty())
+        line += ": " + reason;
+    if (!g_LogFile.empty())
+        line += " (the log is in " + g_LogFile + ")";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
     plat::Process::Exit(plat::kExitStartupFailure);
+}
+
+// Standard output without a position (a pipe, a terminal) is copied to the system log.
+bool g_ConsoleToSystemLog = false;
+
+// Every console line reaches the log watches of the scripted input; then the system
+// log where standard output is copied there.
+int ShellConsoleHook(int level, const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    const std::string text = FormatStringV(format, copy);
+    va_end(copy);
+    plat::LogTap::Get().Feed(text);
+    return g_ConsoleToSystemLog ? ForwardLogToSystemLog(level, format, args) : 1;
 }
 
 void PrintDeviceInfo()
@@ -157,20 +173,59 @@ void ForgetDeviceRenderState()
         device->InvalidateState();
 }
 
+// A scripted level load that cannot load: the line is named and the run ends with
+// status 2 (the engine has logged why).
+void ScriptedLevelLoadFailed(const plat::ScriptCommand& command)
+{
+    plat::NoteScriptLine(command, "load-level " + command.args[0] + ": the level cannot be loaded");
+    plat::Host::Get().StopWithStatus(plat::kExitUsage);
+}
+
+// The scripted level loads still queued, with a reference to each operation.
+std::vector<std::pair<PreloadLevelOperation*, plat::ScriptCommand>> g_ScriptedLevelLoads;
+
+void ReleaseScriptedLevelLoads()
+{
+    for (auto& [operation, command] : g_ScriptedLevelLoads)
+        operation->Release();
+    g_ScriptedLevelLoads.clear();
+}
+
+// A level load has ended: one of the script's whose file could not be read fails its line.
+void LevelLoadEnded(const PreloadLevelOperation* operation, bool loaded)
+{
+    auto it = std::find_if(g_ScriptedLevelLoads.begin(), g_ScriptedLevelLoads.end(),
+                           [&](const auto& entry) { return entry.first == operation; });
+    if (it == g_ScriptedLevelLoads.end())
+        return;
+    if (!loaded)
+        ScriptedLevelLoadFailed(it->second);
+    it->first->Release();
+    g_ScriptedLevelLoads.erase(it);
+}
+
 // The scripted-input test aid "load-level NAME|INDEX [additive]": what the script
-// call Application.LoadLevel asks for (digits only name a build index).
-// A level that cannot be loaded ends the run with status 2 (the engine has logged why).
+// call Application.LoadLevel asks for (digits only name a build index). A level that
+// is not in the build, or whose file cannot be read, ends the run with status 2.
 void LoadLevelFromScriptedInput(const plat::ScriptCommand& command)
 {
     const std::string& level = command.args[0];
     const bool additive = command.args.size() == 2;
     const bool isIndex = level.find_first_not_of("0123456789") == std::string::npos;
-    const bool queued = isIndex ? PlayerRequestLevelLoad(std::string(), std::atoi(level.c_str()), additive)
-                                : PlayerRequestLevelLoad(level, -1, additive);
-    if (queued)
+    PreloadLevelOperation* operation = isIndex ? LoadLevelAsync(std::string(), std::atoi(level.c_str()), additive, true)
+                                               : LoadLevelAsync(level, -1, additive, true);
+    if (!operation)
+    {
+        ScriptedLevelLoadFailed(command);
         return;
-    plat::NoteScriptLine(command, "load-level " + level + ": the level cannot be loaded");
-    plat::Host::Get().StopWithStatus(plat::kExitUsage);
+    }
+    g_ScriptedLevelLoads.emplace_back(operation, command);
+}
+
+// A scripted engine screenshot that was not stored is an output the run lost.
+void ScriptScreenshotFailed(const std::string& path, const char* reason)
+{
+    plat::ReportOutputFailure("cannot write the engine screenshot " + path + ": " + reason);
 }
 
 // The scripted-input commands of the player: "load-level" and the test aid
@@ -181,7 +236,7 @@ void RunPlayerScriptCommand(const plat::ScriptCommand& command)
     if (command.command == "load-level")
         LoadLevelFromScriptedInput(command);
     else if (command.command == "engine-screenshot")
-        RequestScreenshot(command.args[0], static_cast<int>(command.amount));
+        RequestScreenshot(command.args[0], static_cast<int>(command.amount), &ScriptScreenshotFailed);
 }
 } // namespace
 
@@ -235,7 +290,7 @@ int RunPlayerProcess(int argc, char** argv)
     if (!mtl::SetTraceFile(options.metalTraceFile))
     {
         std::fprintf(stderr, "vanta-player: cannot write the Metal trace %s\n", options.metalTraceFile.c_str());
-        return plat::kExitUsage;
+        return plat::kExitOutputFailed;
     }
     SetGfxDeviceClientRequest(options.threadedRendering);
     if (options.printDeviceInfo)
@@ -254,13 +309,12 @@ int RunPlayerProcess(int argc, char** argv)
         {
             std::fprintf(stderr, "vanta-player: cannot write the log file %s (%s)\n", options.logFile.c_str(),
                          failure.c_str());
-            return plat::kExitUsage;
+            return plat::kExitOutputFailed;
         }
         SetConsoleOutput(log); // closed by the process's exit
         g_LogFile = options.logFile;
     }
     SetConsoleQuiet(options.quiet);
-    g_ConsoleHidden = options.quiet || !options.logFile.empty();
     SetShellSystemRoot(options.stateRoot + "/sysroot");
     audiokit::SetCaptureFile(options.audioCaptureFile);
     plat::Host::Get().Configure(options);
@@ -296,8 +350,8 @@ void InitShellEnvironment()
     // Standard output without a position (a pipe, a terminal) is copied to the system
     // log. Nothing is written to find out: the output does not start with an empty line.
     std::fflush(stdout);
-    if (std::ftell(stdout) < 0)
-        SetConsoleHook(&ForwardLogToSystemLog);
+    g_ConsoleToSystemLog = std::ftell(stdout) < 0;
+    SetConsoleHook(&ShellConsoleHook);
     setenv("XDG_CONFIG_HOME", JoinPath(plat::GetHomeDirectory(), "Documents").c_str(), 1);
     if (g_Hooks.loadGameControllerFramework)
         g_Hooks.loadGameControllerFramework();
@@ -309,6 +363,7 @@ int ParsePlayerCommandLine(int argc, const char* const* argv)
     InstallLevelLoader();
     plat::SetScriptCommandHook(&RunPlayerScriptCommand);
     GetLevelLoadServices().forgetRenderState = &ForgetDeviceRenderState;
+    GetLevelLoadServices().levelLoadEnded = &LevelLoadEnded;
     GetLevelLoadServices().hideKeyboard = &HideKeyboard;
     InstallAssetLoading();
     // A level load destroys every returned temporary render texture, then forgets the grabs.
@@ -415,6 +470,7 @@ bool IsPlayerPaused()
 
 void ShutdownFromShell()
 {
+    ReleaseScriptedLevelLoads();
     // The shutdown steps finish a screenshot still being written before the engine goes.
     ShutdownPlayer(1, true);
     ReleaseHardwareReportDownload(GetHardwareReportSlot());

@@ -6,6 +6,9 @@
 #         [-DEXPECT_ERRORS=<regex standard error must match>] [-DREJECT_STDOUT=<regex standard output
 #         must not match>] [-DEXPECT_FILE_TEXT=<regex the first EXPECT_FILE's text must match>]
 #         [-DWORKING_DIRECTORY=<folder the player starts in, made first>]
+#         [-DEXPECT_ONLY_ENTRIES=<what the working folder, emptied first, holds after the run>]
+#         [-DCOPY_FROM=<folder> -DCOPY_TO=<its copy, made first>]
+#         [-DSPOIL_FILE=<file overwritten with text that is no asset>]
 #         -P RunPlayer.cmake
 if(DEFINED EMPTY_DIR)
   file(REMOVE_RECURSE ${EMPTY_DIR})
@@ -27,8 +30,18 @@ if(DEFINED FIFO)
     message(FATAL_ERROR "cannot make the FIFO ${FIFO}")
   endif()
 endif()
+if(DEFINED COPY_FROM)
+  file(REMOVE_RECURSE ${COPY_TO})
+  file(COPY ${COPY_FROM}/ DESTINATION ${COPY_TO})
+endif()
+if(DEFINED SPOIL_FILE)
+  file(WRITE ${SPOIL_FILE} "this is no asset file\n")
+endif()
 if(NOT DEFINED WORKING_DIRECTORY)
   set(WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endif()
+if(DEFINED EXPECT_ONLY_ENTRIES)
+  file(REMOVE_RECURSE ${WORKING_DIRECTORY})
 endif()
 file(MAKE_DIRECTORY ${WORKING_DIRECTORY})
 execute_process(COMMAND ${PLAYER} ${ARGS} WORKING_DIRECTORY ${WORKING_DIRECTORY}
@@ -59,5 +72,12 @@ if(DEFINED EXPECT_FILE_TEXT)
   file(READ ${first} text)
   if(NOT "${text}" MATCHES "${EXPECT_FILE_TEXT}")
     message(FATAL_ERROR "${first} does not match: ${EXPECT_FILE_TEXT}")
+  endif()
+endif()
+if(DEFINED EXPECT_ONLY_ENTRIES)
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${WORKING_DIRECTORY} ${WORKING_DIRECTORY}/* ${WORKING_DIRECTORY}/.*)
+  list(SORT entries)
+  if(NOT "${entries}" STREQUAL "${EXPECT_ONLY_ENTRIES}")
+    message(FATAL_ERROR "the working folder holds '${entries}', expected only '${EXPECT_ONLY_ENTRIES}'")
   endif()
 endif()

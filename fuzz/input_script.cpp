@@ -1,12 +1,16 @@
 // The scripted-input file of the player (--input): any text either is refused with a
 // message naming the file and line, or gives commands whose arguments are what the
-// host's delivery reads without further checks (counts, numbers, orientations).
+// host's delivery reads without further checks (counts, numbers, orientations). The
+// patterns of log-triggered lines compile within their bounds and search the script's
+// own text (a line of any bytes) within bounded time.
 #include "fuzz/support/Check.h"
 #include "plat/input.h"
+#include "plat/pattern.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -40,10 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f);
         return 0;
     }
+    size_t steps = 0;
     for (const plat::ScriptCommand& command : commands)
     {
         const std::vector<std::string>& a = command.args;
         const std::string& name = command.command;
+        if (command.when == plat::ScriptCommand::When::Log)
+        {
+            Check(command.pattern != nullptr && !command.logPattern.empty() && command.count >= 1);
+            Check(command.logPattern.size() <= plat::kMaxPatternBytes);
+            Check(command.pattern->ProgramSize() <= plat::kMaxPatternProgram);
+            steps += command.pattern->ProgramSize();
+            // The log tap looks at most kMaxTappedLineBytes of a line.
+            command.pattern->Search(std::string_view(text).substr(0, 4096));
+        }
+        else
+            Check(command.pattern == nullptr);
         if (name == "lifecycle")
             Check(a.size() == 1);
         else if (name == "open-url")
@@ -105,10 +121,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                   a[0].size() <= 2 * plat::kMaxScriptDeviceTokenBytes &&
                   a[0].find_first_not_of("0123456789abcdefABCDEF") == std::string::npos);
         }
+        else if (name == "expect-log")
+            Check(a.size() == 1 && !a[0].empty() && a[0].size() <= plat::kMaxExpectLogText && command.amount >= 1 &&
+                  command.amount <= plat::kMaxExpectLogTicks);
+        else if (name == "load-level")
+            Check(!a.empty() && a.size() <= 2 && !a[0].empty() && (a.size() == 1 || a[1] == "additive"));
+        else if (name == "engine-screenshot")
+            Check((a.size() == 1 || a.size() == 2) && !a[0].empty() && command.amount >= 1 && command.amount <= 8);
+        else if (name == "store")
+            Check(a.size() == 2 && (a[0] == "approve" || a[0] == "fail" || a[0] == "cancel"));
+        else if (name == "alert")
+            Check(a.size() == 1 && command.amount <= 99);
+        else if (name == "ad")
+            Check(a.size() == 1 && a[0] == "click");
+        else if (name == "dismiss" || name == "audio-route-change")
+            Check(a.empty());
         else
             Check(false);
         if (name == "device-orientation")
             Check(a[0] >= "1" && a[0] <= "4" && a[0].size() == 1);
     }
+    Check(steps <= plat::kMaxScriptPatternSteps);
     return 0;
 }

@@ -8,9 +8,34 @@
 # player's whole console output is kept in build/run/player/console.txt and the
 # loader's progress lines are shown again once the player has ended. Extra
 # arguments go to the player, e.g. scripts/run.sh --frames 600 --input FILE;
-# relative paths in them are taken from the folder the script was started from.
+# relative input paths in them are taken from the folder the script was started from,
+# relative output paths are under build/run/player/out. --help prints the usage without
+# building.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+for arg in "$@"; do
+  case $arg in
+    -h|--help)
+      cat <<EOF
+usage: scripts/run.sh [player options]
+Builds the player, the development server and the demo bundle (Run configuration,
+build/run), starts the server and runs the player on the demo bundle with the game's
+addresses mapped to it; the whole console output is kept in
+build/run/player/console.txt. Without --frames or --seconds the player runs 300
+display-link ticks. Relative input paths are taken from the current folder; the
+player's outputs with relative paths go under build/run/player/out.
+EOF
+      player=$root/build/run/bin/vanta-player
+      if [[ -x $player ]]; then
+        echo
+        echo "The player's options (vanta-player --help):"
+        "$player" --help
+      else
+        echo "The player's options: build/run/bin/vanta-player --help, once it is built."
+      fi
+      exit 0 ;;
+  esac
+done
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
 cmake -S "$root" -B "$root/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Run >/dev/null
@@ -33,11 +58,13 @@ done
 mkdir -p "$root/build/run/player"
 console=$root/build/run/player/console.txt
 status=0
+# Ctrl-C reaches the whole pipeline: the player runs its stop sequence and prints its
+# closing lines, which tee, ignoring the signal, still writes to the console file.
 "$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$root/build/run/player" \
   --url-map "$(setting GameServerBaseUrl)=$server" \
   --url-map "$(setting ObjectStoreUrl)=${server}store/" \
-  --url-map "$(setting IdentityServiceUrl)=${server}identity/" "${limits[@]}" "$@" 2>&1 | tee "$console" \
-  || status=${PIPESTATUS[0]}
+  --url-map "$(setting IdentityServiceUrl)=${server}identity/" "${limits[@]}" "$@" 2>&1 \
+  | (trap '' INT; exec tee "$console") || status=${PIPESTATUS[0]}
 echo "run.sh: the game loader's progress (whole output in $console):"
 grep -E '^(GameInitializingProgress|CurrentProgress|LoadingFailed|ShowPopup) ' "$console" \
   | grep -Ev '^GameInitializingProgress None [0-9]+/[0-9]+$' || echo "  (no line from the loader)"

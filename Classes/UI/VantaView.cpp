@@ -15,6 +15,7 @@
 #include "plat/notify.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
+#include <cmath>
 #include <algorithm>
 
 namespace
@@ -99,8 +100,8 @@ void VantaView::onUpdateSurfaceSize(plat::Size size)
 {
     m_SurfaceSize = size;
     const float scale = GetContentScaleFactor();
-    SetShellSystemResolution(static_cast<int>(size.width * scale), static_cast<int>(size.height * scale),
-                             m_CurOrientation);
+    SetShellSystemResolution(static_cast<int>(std::lround(size.width * scale)),
+                             static_cast<int>(std::lround(size.height * scale)), m_CurOrientation);
 }
 
 void VantaView::layoutSubviews()

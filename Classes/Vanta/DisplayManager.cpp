@@ -35,7 +35,7 @@ DisplayConnection::DisplayConnection(plat::Screen* screen) : m_Screen(screen)
 {
     // The screen's current mode: its bounds in pixels.
     plat::Size bounds = screen->GetBounds();
-    m_ScreenSize = {bounds.width * screen->GetScale(), bounds.height * screen->GetScale()};
+    m_ScreenSize = {std::round(bounds.width * screen->GetScale()), std::round(bounds.height * screen->GetScale())};
 }
 
 DisplayConnection::~DisplayConnection()
@@ -91,7 +91,8 @@ void DisplayConnection::updateScreenSize()
         return;
     float scale = ScreenScaleFactor(m_Screen);
     plat::Size bounds = m_View->GetBounds();
-    m_ScreenSize = {bounds.width * scale, bounds.height * scale};
+    // Whole pixels: a native scale such as 2.6087 gives 1920.0001 points' worth.
+    m_ScreenSize = {std::round(bounds.width * scale), std::round(bounds.height * scale)};
 }
 
 DisplayConnection* DisplayConnection::createView(bool useRenderingView, bool showRightAway)

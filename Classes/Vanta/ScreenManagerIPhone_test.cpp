@@ -171,10 +171,10 @@ TEST_F(ScreenManagerTest, GameViewReportsItsPixelSizeAndMarksSizeChanges)
     GetShellSystemResolution(&width, &height);
     EXPECT_EQ(width, 1136);
 
-    VantaView odd({320.0f, 480.0f}, 2.61f); // a scale that is not whole: truncated
+    VantaView odd({320.0f, 480.0f}, 2.61f); // a scale that is not whole: the nearest whole pixels
     GetShellSystemResolution(&width, &height);
     EXPECT_EQ(width, 835);
-    EXPECT_EQ(height, 1252);
+    EXPECT_EQ(height, 1253);
 }
 
 TEST_F(ScreenManagerTest, KeyboardAndSensorsFollowTheGameViewsOrientation)

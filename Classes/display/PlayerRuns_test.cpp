@@ -239,3 +239,21 @@ TEST(PlayerRunsTest, TheSecondLevelIsDrawnOnBothDevices)
     }
 }
 } // namespace
+
+// A screen whose native scale is not a whole number (414 x 736 points at 2.6087) has the
+// device's whole pixels, 1920 x 1080 in landscape, on both graphics devices.
+TEST(PlayerRunsTest, ANativeScaleFramesTheDevicesWholePixels)
+{
+    for (const char* gfx : {"gles3", "metal-recording"})
+    {
+        SCOPED_TRACE(gfx);
+        vanta::test::TempDir temp;
+        const PlayerRun run = RunPlayer({"--bundle", VANTA_DEMO_BUNDLE, "--run-dir", temp.Path(), "--profile",
+                                         "phone6plus-ios82", "--gfx", gfx, "--frames", "1", "--screenshot-at",
+                                         "1:shot.png", "-batchmode"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const Image shot = ReadPng(temp / "out/shot.png");
+        EXPECT_EQ(shot.width, 1920);
+        EXPECT_EQ(shot.height, 1080);
+    }
+}

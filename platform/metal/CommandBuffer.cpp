@@ -4,9 +4,11 @@
 
 #include "plat/compositor.h"
 #include "plat/files.h"
+#include "plat/host.h"
 #include "plat/view.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cmath>
 #include <cstdio>
@@ -73,6 +75,7 @@ namespace
 {
 std::mutex g_TraceMutex;
 std::FILE* g_Trace = nullptr;
+std::string g_TracePath;
 std::atomic<uint64_t> g_CommandBufferCount{0};
 
 const char* LoadName(uint32_t action)
@@ -857,10 +860,18 @@ void CommandBuffer::Execute()
     std::lock_guard<std::mutex> lock(g_TraceMutex);
     if (g_Trace)
     {
-        std::fprintf(g_Trace, "cb %llu\n", static_cast<unsigned long long>(g_CommandBufferCount.load()));
+        bool written =
+            std::fprintf(g_Trace, "cb %llu\n", static_cast<unsigned long long>(g_CommandBufferCount.load())) > 0;
         for (const std::string& line : lines)
-            std::fprintf(g_Trace, "%s\n", line.c_str());
-        std::fflush(g_Trace);
+            written = std::fprintf(g_Trace, "%s\n", line.c_str()) > 0 && written;
+        if (std::fflush(g_Trace) != 0 || !written)
+        {
+            // A trace with lines missing is no trace: it ends here, and so does the run.
+            const int error = errno;
+            std::fclose(g_Trace);
+            g_Trace = nullptr;
+            plat::ReportOutputFailure("cannot write the Metal trace " + g_TracePath + ": " + std::strerror(error));
+        }
     }
 }
 
@@ -938,6 +949,7 @@ bool SetTraceFile(const std::string& path)
         return true;
     // Named by the person: a device or a pipe with a reader may take it; the open never
     // waits for a FIFO's reader.
+    g_TracePath = path;
     std::string failure;
     g_Trace = plat::OpenStreamForWriting(path, plat::WriteMode::Truncate, failure, plat::FileKinds::AlsoStreams);
     return g_Trace != nullptr;

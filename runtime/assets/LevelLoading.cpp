@@ -332,19 +332,30 @@ void PreloadLevelOperation::IntegrateMainThread()
 {
     if (PreloadQueueServices& services = GetPreloadQueueServices(); services.uploadQueuedTextures)
         services.uploadQueuedTextures();
+    const bool levelSwitch = m_LoadMode == kLoadLevelSingle || m_LoadMode == kLoadLevelAdditive;
+    // A level file that exists but cannot be read as a level switches to nothing (the
+    // switch still runs its steps); the log says why.
+    const bool unreadable = levelSwitch && m_LevelObjectCount < 0;
     switch (m_LoadMode)
     {
     case kLoadLevelSingle:
         PlayerLoadLevel(m_LevelIndex, m_LevelPath, m_Queue);
-        PrintConsole("Loaded level %d: %d objects\n", m_LevelIndex, m_LevelObjectCount);
+        if (!unreadable)
+            PrintConsole("Loaded level %d: %d objects\n", m_LevelIndex, m_LevelObjectCount);
         break;
     case kLoadLevelAdditive: LoadLevelAdditive(m_LevelPath, m_Queue); break;
     case kLoadFirstLevel: LoadFirstLevel(m_Queue); break;
     default: break;
     }
+    if (unreadable)
+        ErrorString(FormatString("Level %d couldn't be loaded because its file '%s' cannot be read.", m_LevelIndex,
+                                 m_LevelPath.c_str())
+                        .c_str());
     m_PreloadList.ClearAndFree();
     m_Queue.ClearAll();
     MarkDone();
+    if (void (*ended)(const PreloadLevelOperation*, bool) = GetLevelLoadServices().levelLoadEnded; levelSwitch && ended)
+        ended(this, m_LevelObjectCount >= 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -663,19 +674,10 @@ int LoadedLevelIndex()
 {
     return GetLoadedLevelState().m_LevelIndex;
 }
-
-bool LoadLevelForPlayer(const std::string& name, int index, bool additive)
-{
-    PreloadLevelOperation* operation = LoadLevelAsync(name, index, additive, true);
-    if (!operation)
-        return false;
-    operation->Release(); // the queue holds its own reference
-    return true;
-}
 } // namespace
 
 void InstallLevelLoader()
 {
-    const LevelLoaderHooks hooks{&LoadFirstLevelForPlayer, &LoadedLevelIndex, &LoadLevelForPlayer};
+    const LevelLoaderHooks hooks{&LoadFirstLevelForPlayer, &LoadedLevelIndex};
     SetLevelLoaderHooks(&hooks);
 }

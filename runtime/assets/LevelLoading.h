@@ -120,6 +120,10 @@ struct LevelLoadServices
     void (*forgetGrabTextures)() = nullptr;
     void (*forgetRenderState)() = nullptr;
     void (*updateParticlesAndRenderers)() = nullptr;
+    // A single or additive level load has ended on the main thread: loaded, or not
+    // because its file could not be read as a level (the error is logged). The player's
+    // scripted level loads learn their outcome here.
+    void (*levelLoadEnded)(const PreloadLevelOperation* operation, bool loaded) = nullptr;
 };
 LevelLoadServices& GetLevelLoadServices();
 

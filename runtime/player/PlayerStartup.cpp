@@ -384,11 +384,6 @@ const char* GetEngineVersionText()
     return kEngineVersionText;
 }
 
-bool PlayerRequestLevelLoad(const std::string& name, int index, bool additive)
-{
-    return s_LevelLoader.loadLevel && s_LevelLoader.loadLevel(name, index, additive);
-}
-
 int GetLoadedLevelIndex()
 {
     return s_LevelLoader.loadedLevelIndex ? s_LevelLoader.loadedLevelIndex() : -1;

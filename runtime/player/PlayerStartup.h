@@ -40,9 +40,6 @@ void PlayerLoadFirstLevel();
 // until it is active, and prints "Loaded level 0: N objects" (-1 when the file cannot
 // be opened or no level loader is installed).
 void LoadMainDataLevel();
-// Queues a level load as the script call Application.LoadLevel does (completed in the
-// next frame's preload step); false when there is no such level or no loader.
-bool PlayerRequestLevelLoad(const std::string& name, int index, bool additive);
 
 // How the player loads levels: the asset loader installs these at start-up, before
 // the first level.
@@ -53,9 +50,6 @@ struct LevelLoaderHooks
     int (*loadFirstLevel)(const std::string& path, const std::string& sharedAssetsPath) = nullptr;
     // The build index of the loaded level, -1 before the first.
     int (*loadedLevelIndex)() = nullptr;
-    // Queues the load of a level by name (index -1) or build index, to complete in the
-    // next frame; false (after the message) when there is no such level.
-    bool (*loadLevel)(const std::string& name, int index, bool additive) = nullptr;
 };
 // Installs the hooks (copied); null removes them.
 void SetLevelLoaderHooks(const LevelLoaderHooks* hooks);

@@ -26,6 +26,7 @@ struct ScreenshotRequest
     bool pending = false;
     std::string path;
     int superSize = 0;
+    ScreenshotFailureHandler onFailure = nullptr;
 };
 ScreenshotRequest g_Request;
 
@@ -33,6 +34,7 @@ struct StoreJob
 {
     std::string path;
     std::unique_ptr<PixelImage> image;
+    ScreenshotFailureHandler onFailure = nullptr;
 };
 
 Thread& StoreThread()
@@ -47,7 +49,11 @@ int StoreScreenshot(void* userData)
     PixelImage& image = *job->image;
     image.ReformatAndResize(image.width, image.height, kStoreFormat, 0);
     if (!WriteImageAsPNGFile(image, job->path))
+    {
         ErrorString("Failed to store screen shot");
+        if (job->onFailure)
+            job->onFailure(job->path, "the file cannot be written");
+    }
     return 0;
 }
 
@@ -181,11 +187,12 @@ std::unique_ptr<PixelImage> CaptureSuperSized(int x, int y, int w, int h, int fa
 }
 } // namespace
 
-void RequestScreenshot(const std::string& path, int superSize)
+void RequestScreenshot(const std::string& path, int superSize, ScreenshotFailureHandler onFailure)
 {
     g_Request.pending = true;
     g_Request.path = path;
     g_Request.superSize = superSize;
+    g_Request.onFailure = onFailure;
 }
 
 bool IsScreenshotPending()
@@ -220,12 +227,17 @@ void CaptureScreenshotNow()
         auto job = std::make_unique<StoreJob>();
         job->path = g_Request.path;
         job->image = std::move(image);
+        job->onFailure = g_Request.onFailure;
         Thread& thread = StoreThread();
         thread.Join(true);
         thread.Start(&StoreScreenshot, job.release(), 0, -1);
     }
     else
+    {
         ErrorString("Failed to capture screen shot");
+        if (g_Request.onFailure)
+            g_Request.onFailure(g_Request.path, "the frame cannot be read back");
+    }
     g_Request = ScreenshotRequest{};
 }
 

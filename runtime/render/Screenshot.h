@@ -7,8 +7,12 @@
 // the following frames run.
 #include <string>
 
-// Replaces the pending request. Factors below 2 capture at the normal size.
-void RequestScreenshot(const std::string& path, int superSize);
+// Told, on any thread, that a requested screenshot was not stored: the path and why.
+using ScreenshotFailureHandler = void (*)(const std::string& path, const char* reason);
+// Replaces the pending request. Factors below 2 capture at the normal size. The
+// handler, when given, hears of a capture or a file write that fails (the error is
+// logged either way).
+void RequestScreenshot(const std::string& path, int superSize, ScreenshotFailureHandler onFailure = nullptr);
 bool IsScreenshotPending();
 // Captures the frame when a request is pending (the frame buffer to capture bound),
 // hands the image to the store thread and clears the request; nothing otherwise.

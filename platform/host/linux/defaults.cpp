@@ -5,12 +5,14 @@
 #include "plat/sandbox.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -195,12 +197,31 @@ void UserDefaults::LoadLocked()
     // Values are typed scalars: a file nested deeper than any the platform writes is
     // damaged, and is neither parsed nor copied.
     rapidjson::Document parsed;
-    if (read == ReadResult::Ok && JsonNestingWithin(bytes))
-        parsed.Parse<kParseFlags | rapidjson::kParseIterativeFlag>(bytes.data(), bytes.size());
-    if (read != ReadResult::Ok || !JsonNestingWithin(bytes) || parsed.HasParseError() || !parsed.IsObject())
+    std::string reason;
+    if (read != ReadResult::Ok)
+        reason = "it " + DescribeReadResult(read, kMaxPreferencesBytes);
+    else if (!JsonNestingWithin(bytes))
+        reason = "it is nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+    else
     {
-        // Keep the unreadable file for inspection instead of overwriting it at the next write.
-        std::rename(m_FilePath.c_str(), (m_FilePath + ".corrupt").c_str());
+        parsed.Parse<kParseFlags | rapidjson::kParseIterativeFlag>(bytes.data(), bytes.size());
+        if (parsed.HasParseError())
+            reason = std::string("it is not JSON (") + rapidjson::GetParseError_En(parsed.GetParseError()) + ")";
+        else if (!parsed.IsObject())
+            reason = "it is not a JSON object";
+    }
+    if (!reason.empty())
+    {
+        // Keep the unreadable file for inspection instead of overwriting it at the next
+        // write, and say where it went: the run starts without the saved preferences.
+        const std::string aside = m_FilePath + ".corrupt";
+        if (std::rename(m_FilePath.c_str(), aside.c_str()) == 0)
+            std::fprintf(stderr, "vanta-player: warning: the preferences file %s cannot be read (%s); moved aside to %s\n",
+                         m_FilePath.c_str(), reason.c_str(), aside.c_str());
+        else
+            std::fprintf(stderr, "vanta-player: warning: the preferences file %s cannot be read (%s) nor moved aside to %s: %s\n",
+                         m_FilePath.c_str(), reason.c_str(), aside.c_str(), std::strerror(errno));
+        std::fflush(stderr);
         return;
     }
     // A key given twice keeps its last value.

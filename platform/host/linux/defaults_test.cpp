@@ -132,7 +132,13 @@ TEST(UserDefaults, UnreadableFileIsMovedAsideNotOverwritten)
     TempDir dir;
     const std::string path = dir / "prefs.json";
     ASSERT_TRUE(vanta::test::WriteFile(path, "{\"a\": {\"t\": \"i\", \"v\": 1"));
+    testing::internal::CaptureStderr();
     UserDefaults defaults(path);
+    // The person is told: the run starts without the saved preferences.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vanta-player: warning: the preferences file " + path +
+                  " cannot be read (it is not JSON (Missing a comma or '}' after an object member.)); moved aside to " +
+                  path + ".corrupt\n");
     EXPECT_FALSE(defaults.HasKey("a"));
     EXPECT_EQ(vanta::test::ReadFile(path + ".corrupt"), "{\"a\": {\"t\": \"i\", \"v\": 1");
 
@@ -149,7 +155,11 @@ TEST(UserDefaults, DeeplyNestedFileIsMovedAsideNotParsed)
     // Nested inside a value, where the store would copy and write it back.
     const std::string text = "{\"a\": {\"t\": \"i\", \"v\": 1}, \"b\": " + std::string(2000000, '[');
     ASSERT_TRUE(vanta::test::WriteFile(path, text));
+    testing::internal::CaptureStderr();
     UserDefaults defaults(path);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be read (it is nested deeper than 128 levels); "
+                                                          "moved aside to " + path + ".corrupt"),
+              std::string::npos);
     EXPECT_FALSE(defaults.HasKey("a"));
     EXPECT_EQ(vanta::test::ReadFile(path + ".corrupt").size(), text.size());
     defaults.SetInteger("c", 3);

@@ -2,6 +2,7 @@
 #include "plat/gl.h"
 #include "plat/view.h"
 
+#include <cmath>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -66,14 +67,16 @@ GLuint BoundRenderbuffer()
 }
 } // namespace
 
+// Bounds times a scale that is not a whole number (a native scale of 2.6087) land a
+// hair off the pixel count: the nearest whole pixel.
 int GLLayer::BackingWidth() const
 {
-    return static_cast<int>(m_View->GetBounds().width * m_View->GetContentScaleFactor());
+    return static_cast<int>(std::lround(m_View->GetBounds().width * m_View->GetContentScaleFactor()));
 }
 
 int GLLayer::BackingHeight() const
 {
-    return static_cast<int>(m_View->GetBounds().height * m_View->GetContentScaleFactor());
+    return static_cast<int>(std::lround(m_View->GetBounds().height * m_View->GetContentScaleFactor()));
 }
 
 std::shared_ptr<GLContext> GLContext::Create(int api, const GLContext* share)

@@ -8,6 +8,7 @@
 #include "plat/displaylink.h"
 #include "plat/gamekit.h"
 #include "plat/localnotify.h"
+#include "plat/logtap.h"
 #include "plat/media.h"
 #include "plat/motion.h"
 #include "plat/net.h"
@@ -17,6 +18,7 @@
 #include "plat/view.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <filesystem>
@@ -60,7 +62,6 @@ LifecycleEvent EventNamed(const std::string& name)
 }
 
 ScriptCommandHook g_ScriptCommandHook = nullptr;
-bool g_Quiet = false;
 
 // The first stop signal's number (0: none yet); written by the handler only.
 volatile sig_atomic_t g_StopSignal = 0;
@@ -159,31 +160,59 @@ void SleepSeconds(double seconds)
 }
 } // namespace
 
+namespace
+{
+std::atomic<int> g_OutputFailures{0};
+}
+
+void ReportOutputFailure(const std::string& message)
+{
+    g_OutputFailures.fetch_add(1);
+    std::fprintf(stderr, "vanta-player: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
+int OutputFailureCount()
+{
+    return g_OutputFailures.load();
+}
+
 void NoteScriptLine(const ScriptCommand& command, const std::string& text)
 {
     std::fprintf(stderr, "vanta-player: %s:%d: %s\n", command.file.c_str(), command.line, text.c_str());
     std::fflush(stderr);
 }
 
-void SetQuietOutput(bool quiet)
+namespace
 {
-    g_Quiet = quiet;
-}
-
-bool IsQuietOutput()
+// A line of the host's own on standard output, also seen by the log watches.
+void PrintLine(const std::string& text)
 {
-    return g_Quiet;
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    LogTap::Get().Feed(text);
 }
+} // namespace
 
 void PrintProgress(const char* format, ...)
 {
-    if (g_Quiet)
-        return;
+    char buffer[1024];
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    const int size = std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
-    std::fflush(stdout);
+    if (size < 0)
+        return;
+    std::string text(buffer, std::min<size_t>(static_cast<size_t>(size), sizeof(buffer) - 1));
+    if (static_cast<size_t>(size) >= sizeof(buffer))
+    {
+        text.resize(static_cast<size_t>(size) + 1);
+        va_start(args, format);
+        std::vsnprintf(text.data(), text.size(), format, args);
+        va_end(args);
+        text.pop_back();
+    }
+    PrintLine(text);
 }
 
 void InstallStopSignalHandlers()
@@ -246,6 +275,11 @@ void Host::Configure(const HostOptions& options)
 
 void Host::SetScript(std::vector<ScriptCommand> script)
 {
+    for (ScriptStream& stream : m_Scripts)
+    {
+        LogTap::Get().Forget(stream.triggerWatch);
+        LogTap::Get().Forget(stream.expectWatch);
+    }
     m_Scripts.clear();
     for (ScriptCommand& command : script)
     {
@@ -256,11 +290,63 @@ void Host::SetScript(std::vector<ScriptCommand> script)
             stream = m_Scripts.insert(m_Scripts.end(), ScriptStream());
         stream->commands.push_back(std::move(command));
     }
+    for (ScriptStream& stream : m_Scripts)
+        ArmNextLine(stream);
+}
+
+void Host::ArmNextLine(ScriptStream& stream)
+{
+    stream.triggerWatch = stream.expectWatch = 0;
+    if (stream.next >= stream.commands.size())
+        return;
+    const ScriptCommand& command = stream.commands[stream.next];
+    if (command.when == ScriptCommand::When::Log)
+        stream.triggerWatch = LogTap::Get().Watch(command.pattern, std::string());
+    if (command.command == "expect-log")
+        stream.expectWatch = LogTap::Get().Watch(nullptr, command.args[0]);
+}
+
+void Host::CheckExpectations()
+{
+    for (auto it = m_Expectations.begin(); it != m_Expectations.end();)
+    {
+        uint64_t pass = 0;
+        const bool seen = LogTap::Get().Seen(it->watch, pass);
+        if (!seen && m_Ticks < it->deadlineTick)
+        {
+            ++it;
+            continue;
+        }
+        if (!seen)
+        {
+            Note(it->command, "expect-log \"" + it->command.args[0] + "\": not logged within " +
+                                  std::to_string(it->command.amount) + " ticks");
+            StopWithStatus(kExitExpectationFailed);
+        }
+        LogTap::Get().Forget(it->watch);
+        it = m_Expectations.erase(it);
+    }
+}
+
+int Host::FailPendingExpectations()
+{
+    CheckExpectations();
+    const int failed = static_cast<int>(m_Expectations.size());
+    for (const Expectation& expectation : m_Expectations)
+    {
+        Note(expectation.command, "expect-log \"" + expectation.command.args[0] + "\": the run ended at tick " +
+                                      std::to_string(m_Ticks) + ", before it was logged");
+        LogTap::Get().Forget(expectation.watch);
+    }
+    m_Expectations.clear();
+    return failed;
 }
 
 void Host::Reset()
 {
     *this = Host();
+    g_OutputFailures.store(0);
+    LogTap::Get().Reset();
 }
 
 bool Host::Deliver(const ScriptCommand& command)
@@ -284,9 +370,11 @@ bool Host::Deliver(const ScriptCommand& command)
             delegate->openURL(command.args[0], source, std::string());
     }
     else if (command.command == "log")
+        PrintLine(command.args[0] + "\n");
+    else if (command.command == "expect-log")
     {
-        std::printf("%s\n", command.args[0].c_str());
-        std::fflush(stdout);
+        // Not delivered as a command: the run watches for its text from here.
+        return true;
     }
     else if (command.command == "quit")
         m_StopRequested = true;
@@ -464,8 +552,9 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
         Compositor::Get().RequestScreenshot(a[0]);
     else if (command.command == "hash")
     {
-        std::printf("frame hash %08x\n", Compositor::Get().MainFrameHash());
-        std::fflush(stdout);
+        char line[32];
+        std::snprintf(line, sizeof(line), "frame hash %08x\n", Compositor::Get().MainFrameHash());
+        PrintLine(line);
     }
     return true;
 }
@@ -502,6 +591,8 @@ bool Host::IsDue(const ScriptCommand& command, uint64_t lastDeliveredPass, doubl
         return m_Ticks >= command.count;
     case ScriptCommand::When::Seconds:
         return now >= command.seconds;
+    case ScriptCommand::When::Log:
+        return false; // DeliverDueScript asks the stream's watch
     }
     return false;
 }
@@ -516,10 +607,31 @@ void Host::DeliverDueScript()
         while (stream.next < stream.commands.size() && !m_Terminated)
         {
             const ScriptCommand& command = stream.commands[stream.next];
-            if (!IsDue(command, stream.lastDeliveredPass, now))
+            if (command.when == ScriptCommand::When::Log)
+            {
+                uint64_t loggedIn = 0;
+                if (!LogTap::Get().Seen(stream.triggerWatch, loggedIn) || m_Pass < loggedIn + command.count)
+                    break;
+            }
+            else if (!IsDue(command, stream.lastDeliveredPass, now))
                 break;
             ++stream.next;
             stream.lastDeliveredPass = m_Pass;
+            LogTap::Get().Forget(stream.triggerWatch);
+            if (command.command == "expect-log")
+            {
+                if (m_Expectations.size() >= kMaxPendingExpectations)
+                {
+                    Note(command, "more than " + std::to_string(kMaxPendingExpectations) +
+                                      " expect-log lines wait at the same time");
+                    StopWithStatus(kExitUsage);
+                    LogTap::Get().Forget(stream.expectWatch);
+                }
+                else
+                    m_Expectations.push_back({command, stream.expectWatch, m_Ticks + command.amount});
+            }
+            // The next line watches the lines logged from here on, this one's included.
+            ArmNextLine(stream);
             Deliver(command);
         }
     }
@@ -548,6 +660,7 @@ void Host::DismissModalWhenDue()
 void Host::RunPass()
 {
     ++m_Pass;
+    LogTap::Get().SetPass(m_Pass);
     double passStart = Clock::GetMonotonicSeconds();
     const auto realStart = std::chrono::steady_clock::now();
     const uint64_t networkEvents = net::EventsPosted();
@@ -589,8 +702,9 @@ void Host::RunPass()
         compositor.SetTick(m_Ticks, false);
     }
     DismissModalWhenDue();
+    CheckExpectations();
     compositor.EndOfPass(m_Ticks);
-    if (compositor.ErrorCount() > 0)
+    if (compositor.ErrorCount() > 0 || OutputFailureCount() > 0)
     {
         // A requested output that cannot be written ends the run.
         m_StopRequested = true;
@@ -674,9 +788,12 @@ int ApplicationMain(ApplicationDelegate& delegate, const LaunchOptions& launchOp
     }
     application.SetDelegate(nullptr);
     UninstallStopSignalHandlers();
+    // What the stop sequence logged counts; what is still awaited now never came.
+    if (host.FailPendingExpectations() > 0 && status == kExitNormal)
+        status = kExitExpectationFailed;
     // Hash lines of frames presented by the stop sequence, and the outputs that were
     // asked for but never came due.
-    if (!Compositor::Get().Finish(host.TickCount()) && status == kExitNormal)
+    if ((!Compositor::Get().Finish(host.TickCount()) || OutputFailureCount() > 0) && status == kExitNormal)
         status = kExitOutputFailed;
     // The stop sequence's pausing frame included.
     if (Compositor::Get().PresentedFrames() > 0)

@@ -8,6 +8,7 @@
 #include "plat/media.h"
 #include "plat/net.h"
 #include "plat/notify.h"
+#include "plat/pattern.h"
 #include "plat/queue.h"
 #include "plat/view.h"
 
@@ -243,6 +244,83 @@ TEST_F(HostTest, SeveralInputFilesAreMergedByDueTime)
     EXPECT_EQ(delegate.urlPasses, (std::vector<uint64_t>{4, 6, 9, 9}));
 }
 
+// A log-triggered line lands N passes after the pass that logged its line; it watches
+// only the lines logged once the line above it was delivered. Each file watches for
+// itself.
+TEST_F(HostTest, LogTriggeredLinesLandNPassesAfterTheirLine)
+{
+    std::vector<plat::ScriptCommand> script;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("2 log \"early\"\n"
+                                       "4 log \"screen ready\"\n"
+                                       "log:\"^screen re.dy$\"+3 open-url a://ready\n"
+                                       "log:\"early\"+1 open-url a://never\n",
+                                       "a.txt", script, error))
+        << error;
+    std::vector<plat::ScriptCommand> second;
+    ASSERT_TRUE(plat::ParseInputScript("log:\"early\"+1 open-url b://early\n", "b.txt", second, error)) << error;
+    for (plat::ScriptCommand& command : second)
+        command.source = 1;
+    script.insert(script.end(), second.begin(), second.end());
+    plat::HostOptions options;
+    options.frames = 10;
+    options.script = script;
+    plat::Host::Get().Configure(options);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(plat::ApplicationMain(delegate, {}), plat::kExitNormal);
+    testing::internal::GetCapturedStdout();
+    std::vector<std::string> urls;
+    for (const std::string& call : delegate.calls)
+        if (call.rfind("url ", 0) == 0)
+            urls.push_back(call);
+    EXPECT_EQ(urls, (std::vector<std::string>{"url b://early ", "url a://ready "}));
+    EXPECT_EQ(delegate.urlPasses, (std::vector<uint64_t>{3, 7}));
+}
+
+// expect-log: the text must be logged after the line above it and at the latest in
+// the Nth tick after it, else the run ends with status 3 and a note naming the line.
+TEST_F(HostTest, ExpectLogFailsTheRunWhenItsTextDoesNotCome)
+{
+    struct Case
+    {
+        const char* script;
+        long frames;
+        int status;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"1 expect-log \"ready\" within 4\n9 log \"ready\"\n", 100, plat::kExitExpectationFailed,
+         "script:1: expect-log \"ready\": not logged within 4 ticks"},
+        {"1 expect-log \"ready\" within 4\n7 log \"all ready\"\n", 100, plat::kExitNormal, ""},
+        // Logged while the line waited for its own time.
+        {"1 log \"sign\"\nlog:\"sign\"+1 log \"tutorial shown\"\n+5 expect-log \"tutorial\" within 2\n", 20,
+         plat::kExitNormal, ""},
+        // Logged before the line above it was delivered: too early.
+        {"1 log \"tutorial\"\n3 open-url a://x\n4 expect-log \"tutorial\" within 2\n", 20,
+         plat::kExitExpectationFailed, "script:3: expect-log \"tutorial\": not logged within 2 ticks"},
+        {"1 expect-log \"ready\" within 50\n", 5, plat::kExitExpectationFailed,
+         "script:1: expect-log \"ready\": the run ended at tick 5, before it was logged"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        TearDown();
+        SetUp();
+        delegate.calls.clear();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = Run(c.script, c.frames);
+        testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << errors;
+        EXPECT_NE(errors.find(c.note), std::string::npos) << errors;
+        if (c.status != plat::kExitNormal)
+        {
+            EXPECT_LT(plat::Host::Get().TickCount(), 20u) << "a missed expectation stops the run";
+        }
+    }
+}
+
 TEST_F(HostTest, DragsMakeTheirStepsWhenDue)
 {
     // 50 drags of 100000 ticks each: one pending entry per drag, not one per step.
@@ -385,7 +463,7 @@ TEST(InputScriptTest, RefusesBadLines)
 {
     const char* bad[] = {
         "x lifecycle resign",      "10 lifecycle sleep",  "10",
-        "10 touch down 0 1",       "log:\"x\"+3 quit",    "10 log \"unterminated",
+        "10 touch down 0 1",       "log:\"x\"+0 quit",    "10 log \"unterminated",
         "+ lifecycle resign",      "f lifecycle resign",  "10 quit now",
         "10 open-url",             "-5s quit",            "10 no-such-command",
         "10 touch up 0 1 2 3",    "10 touch press 0 1 2", "10 touch down x 1 2",
@@ -398,6 +476,12 @@ TEST(InputScriptTest, RefusesBadLines)
         "10 push-token 0",         "10 push-token zz",    "10 push-token-error",
         "10 load-level",           "10 load-level 1 additive now", "10 load-level 1 single",
         "10 load-level 12345678901",
+        // Log-triggered lines and expectations.
+        "log:\"x\"", "log:\"x\"+", "log:\"x\"+1", "log:\"x\" quit", "log:\"x\"+1x quit", "log:\"x+1 quit",
+        "log:x+1 quit", "log:\"\"+1 quit", "log:\"(a\"+1 quit", "log:\"a\\q\"+1 quit", "log:\"a\"+1 no-such",
+        "10 expect-log \"a\"", "10 expect-log \"a\" within", "10 expect-log \"a\" within 0",
+        "10 expect-log \"a\" after 5", "10 expect-log \"\" within 5", "10 expect-log \"a\" within 5 more",
+        "10 expect-log \"a\" within 100000001",
     };
     // A NUL inside a number is not its end.
     const std::string nul(1, '\0');
@@ -437,6 +521,41 @@ TEST(InputScriptTest, RefusesBadLines)
     EXPECT_EQ(commands[0].args, std::vector<std::string>{"a # b"});
     EXPECT_EQ(commands[0].line, 3);
 }
+// log:"REGEX"+N: the pattern is the text between the quotes, \" a quote and every other
+// backslash the pattern's; "#" inside it starts no comment.
+TEST(InputScriptTest, LogTriggersAndExpectations)
+{
+    std::vector<plat::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("  log:\"Main \\\"screen\\\" (ready|shown) #\\d\"+30 tap 1 2 # a note\n"
+                                       "log:\"x\"+1   expect-log \"Tutorial # 1\" within 600\n",
+                                       "in.txt", commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].when, plat::ScriptCommand::When::Log);
+    EXPECT_EQ(commands[0].logPattern, "Main \"screen\" (ready|shown) #\\d");
+    EXPECT_EQ(commands[0].count, 30u);
+    ASSERT_TRUE(commands[0].pattern);
+    EXPECT_TRUE(commands[0].pattern->Search("Main \"screen\" shown #4"));
+    EXPECT_EQ(commands[0].command, "tap");
+    EXPECT_EQ(commands[0].args, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(commands[1].command, "expect-log");
+    EXPECT_EQ(commands[1].args, std::vector<std::string>{"Tutorial # 1"});
+    EXPECT_EQ(commands[1].amount, 600u);
+
+    // A bad pattern names the file and the line.
+    commands.clear();
+    EXPECT_FALSE(plat::ParseInputScript("1 quit\nlog:\"[a\"+1 quit\n", "in.txt", commands, error));
+    EXPECT_EQ(error, "in.txt:2: bad pattern in log:\"[a\": a '[' without its ']'");
+    // Many large patterns together are refused before they take much memory.
+    std::string many;
+    for (int i = 0; i < 200; ++i)
+        many += "log:\"(a{100}){19}\"+1 quit\n";
+    EXPECT_FALSE(plat::ParseInputScript(many, "in.txt", commands, error));
+    EXPECT_NE(error.find("the script's patterns together are too large"), std::string::npos) << error;
+    EXPECT_TRUE(commands.empty());
+}
+
 TEST(InputScriptTest, FilesThatAreNotScriptsAreRefused)
 {
     vanta::test::TempDir dir;

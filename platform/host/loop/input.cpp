@@ -1,12 +1,14 @@
 #include "plat/input.h"
 
 #include "plat/files.h"
+#include "plat/pattern.h"
 
 #include <rapidjson/document.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -338,6 +340,57 @@ bool ValidateNotificationCommand(const ScriptCommand& command, std::string& reas
     return good;
 }
 
+// The when of a log-triggered line, `log:"REGEX"+N` at the start of the line (after
+// blanks): the pattern as written (\" stands for a quote, every other backslash is the
+// pattern's) and N. `rest` is what follows. False with a reason.
+bool ParseLogTrigger(const std::string& line, size_t start, std::string& pattern, uint64_t& count, size_t& rest,
+                     std::string& reason)
+{
+    size_t i = start + std::strlen("log:\"");
+    pattern.clear();
+    bool closed = false;
+    while (i < line.size())
+    {
+        const char c = line[i++];
+        if (c == '\\' && i < line.size())
+        {
+            const char escaped = line[i++];
+            if (escaped != '"')
+                pattern += '\\';
+            pattern += escaped;
+        }
+        else if (c == '"')
+        {
+            closed = true;
+            break;
+        }
+        else
+            pattern += c;
+    }
+    if (!closed)
+    {
+        reason = "unterminated pattern in log:\"...\"";
+        return false;
+    }
+    size_t end = i;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+        ++end;
+    const std::string after = line.substr(i, end - i);
+    if (after.size() < 2 || after[0] != '+' || !ParseCount(after.substr(1), count) || count < 1)
+    {
+        reason = "a log-triggered line needs log:\"REGEX\"+N with N from 1, not '" + line.substr(start, end - start) +
+                 "'";
+        return false;
+    }
+    if (pattern.empty())
+    {
+        reason = "log:\"\" needs a pattern";
+        return false;
+    }
+    rest = end;
+    return true;
+}
+
 const char* const kLifecycleEvents[] = {"resign",         "activate",    "background", "foreground",
                                         "memory-warning", "time-change", "terminate"};
 } // namespace
@@ -363,31 +416,60 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         return false;
     };
     std::string reason;
+    size_t patternSteps = 0;
     while (std::getline(lines, line))
     {
         ++number;
         reason.clear();
-        std::vector<std::string> words;
-        if (!SplitWords(line, words))
-            return fail("unterminated quoted text");
-        if (words.empty())
-            continue;
         ScriptCommand command;
         command.line = number;
         command.file = fileName;
-        if (words[0].rfind("log:", 0) == 0)
-            return fail("log-triggered lines are not supported yet");
-        if (!ParseWhen(words[0], command))
-            return fail("bad time '" + words[0] + "' (N, fN, Ns or +N)");
         command.source = source;
-        if (words.size() < 2)
-            return fail("missing command");
-        command.command = words[1];
-        command.args.assign(words.begin() + 2, words.end());
+        // The words after the when, and where they start in the line.
+        std::vector<std::string> words;
+        size_t bodyStart = 0;
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start != std::string::npos && line.compare(start, 5, "log:\"") == 0)
+        {
+            uint64_t count = 0;
+            if (!ParseLogTrigger(line, start, command.logPattern, count, bodyStart, reason))
+                return fail(reason);
+            auto pattern = std::make_shared<Pattern>();
+            if (!Pattern::Compile(command.logPattern, *pattern, reason))
+                return fail("bad pattern in log:\"" + command.logPattern + "\": " + reason);
+            patternSteps += pattern->ProgramSize();
+            if (patternSteps > kMaxScriptPatternSteps)
+                return fail("the script's patterns together are too large (more than " +
+                            std::to_string(kMaxScriptPatternSteps) + " steps)");
+            command.pattern = std::move(pattern);
+            command.when = ScriptCommand::When::Log;
+            command.count = count;
+            if (!SplitWords(line.substr(bodyStart), words))
+                return fail("unterminated quoted text");
+            if (words.empty())
+                return fail("missing command");
+        }
+        else
+        {
+            if (!SplitWords(line, words))
+                return fail("unterminated quoted text");
+            if (words.empty())
+                continue;
+            if (words[0].rfind("log:", 0) == 0)
+                return fail("a log-triggered line needs log:\"REGEX\"+N, not '" + words[0] + "'");
+            if (!ParseWhen(words[0], command))
+                return fail("bad time '" + words[0] + "' (N, fN, Ns, +N or log:\"REGEX\"+N)");
+            bodyStart = line.find(words[0]) + words[0].size();
+            words.erase(words.begin());
+            if (words.empty())
+                return fail("missing command");
+        }
+        command.command = words[0];
+        command.args.assign(words.begin() + 1, words.end());
         if (command.command == "notify-local" || command.command == "notify-remote")
         {
             // The rest of the line is the notification's JSON, blanks and all.
-            size_t at = line.find(words[1], line.find(words[0]) + words[0].size()) + words[1].size();
+            size_t at = line.find(words[0], bodyStart) + words[0].size();
             size_t first = line.find_first_not_of(" \t\r", at);
             size_t last = line.find_last_not_of(" \t\r");
             command.args.clear();
@@ -417,6 +499,15 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         {
             if (command.args.size() != 1)
                 return fail("log needs one text");
+        }
+        else if (command.command == "expect-log")
+        {
+            const std::vector<std::string>& a = command.args;
+            if (a.size() != 3 || a[0].empty() || a[0].size() > kMaxExpectLogText || a[1] != "within" ||
+                !ParseInteger(a[2], 1, kMaxExpectLogTicks, command.amount))
+                return fail("expect-log needs \"TEXT\" (1 to " + std::to_string(kMaxExpectLogText) +
+                            " bytes) within N (ticks, 1 to " + std::to_string(kMaxExpectLogTicks) + ")");
+            command.args.resize(1);
         }
         else if (command.command == "load-level")
         {

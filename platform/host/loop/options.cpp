@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -30,6 +31,9 @@ namespace plat
 {
 const char kHostUsage[] =
     "usage: vanta-player [options] [engine arguments]\n"
+    "Options with a value take it as the next argument or after '=' (--frames=10).\n"
+    "Relative paths of inputs are taken from the current folder, those of outputs\n"
+    "(--log, --metal-trace, --frame-hash, --audio-capture, screenshots) from <run-dir>/out.\n"
     "  --bundle DIR              application bundle; the data folder is DIR/Data (./app)\n"
     "  --run-dir DIR             run folder; the sandbox is DIR/home (./run)\n"
     "  --home DIR                sandbox folder (overrides the one in --run-dir)\n"
@@ -42,26 +46,28 @@ const char kHostUsage[] =
     "                            metal-recording only the recording Metal device (system 8.0+ with\n"
     "                            Metal), which records draws and shows only clears (auto)\n"
     "  --metal-trace FILE        the recording Metal device writes each command buffer it runs,\n"
-    "                            one line per command (relative paths are under <run-dir>/out)\n"
+    "                            one line per command\n"
     "  --clock virtual|real      virtual: time moves 1/60 s per refresh; real: wall time (virtual)\n"
-    "  --frames N                stop after N display-link ticks (60)\n"
+    "  --frames N                stop after N display-link ticks (60 without --seconds)\n"
     "  --seconds S               stop after S seconds of clock time (no limit)\n"
     "  --max-wall-seconds S      watchdog: exit with status 4 after S real seconds (none)\n"
     "  --input FILE              scripted input (lifecycle, URLs, touches, rotations, keyboard, motion,\n"
-    "                            game controllers, screenshots, quit); repeatable: the files' lines are\n"
-    "                            merged by due time, but each file's lines go in their order, so a line\n"
-    "                            due before the line above it in its file waits for that line\n"
+    "                            game controllers, screenshots, quit); a line may wait on a log line\n"
+    "                            (log:\"REGEX\"+N) or expect one (expect-log \"TEXT\" within N);\n"
+    "                            repeatable: the files' lines are merged by due time, but each file's\n"
+    "                            lines go in their order, so a line due before the line above it in its\n"
+    "                            file waits for that line\n"
     "  --log FILE                engine log to FILE instead of standard output\n"
-    "  --quiet                   standard output shows only errors (the log file, when given,\n"
-    "                            still gets every line)\n"
+    "  --quiet                   standard output shows only the engine's errors and the shell's\n"
+    "                            progress lines (the log file, when given, still gets every line)\n"
     "  --screenshot-at N:PATH    PNG of the main screen after display-link tick N (0: as launched); repeatable\n"
     "  --screenshot-every N      PNG of the main screen every N ticks (shot-NNNNNN.png, the tick\n"
     "                            in six digits, e.g. shot-000010.png)\n"
     "  --frame-hash FILE         one CRC-32 line per frame presented on the main screen\n"
     "  --audio-capture FILE      the audio mix as a 16-bit stereo 44100 Hz WAV file\n"
-    "                            (relative output paths are under <run-dir>/out)\n"
     "  --url-map FROM=TO         a URL that starts with FROM is sent to TO plus the rest instead\n"
     "                            (the longest FROM wins); repeatable\n"
+    "  --url-map-file FILE       --url-map entries from a file, one FROM=TO a line (# comments)\n"
     "  --net loopback            network policy: only loopback addresses are reached (loopback)\n"
     "  --gamecenter-config FILE  the Game Center service: local player, friends, players,\n"
     "                            achievements, scores and failing operations (JSON)\n"
@@ -77,11 +83,12 @@ const char kHostUsage[] =
     "                            a render thread replays them on the OpenGL ES device (a test aid)\n"
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --version                 print the engine's version and exit\n"
-    "  --help                    print this text and exit\n"
-    "Engine arguments (-batchmode, -automated) are passed on to the engine.\n"
+    "  --help, -h                print this text and exit\n"
+    "Engine arguments (-batchmode, -automated, -fmodprofiler) are passed on to the engine.\n"
     "Exit status: 0 normal end or quit, 1 start-up failure, 2 usage error or a script line\n"
-    "that failed, 4 watchdog, 5 a screenshot or the frame-hash file could not be written\n"
-    "(or a screenshot's tick never came), 130 or 143 stopped by SIGINT or SIGTERM.\n";
+    "that failed, 3 an expect-log line whose text was not logged in time, 4 watchdog, 5 an\n"
+    "output that could not be written (or a screenshot's tick never came), 130 or 143\n"
+    "stopped by SIGINT or SIGTERM.\n";
 
 namespace
 {
@@ -89,7 +96,7 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--audio-capture", "--url-map",
-                                   "--net", "--gamecenter-config", "--gamecenter-callbacks",
+                                   "--url-map-file", "--net", "--gamecenter-config", "--gamecenter-callbacks",
                                    "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config",
                                    "--metal-trace"};
 const char* const kSwitchFlags[] = {"--help", "--version", "--quiet", "--print-device-info", "--notification-tap",
@@ -136,6 +143,16 @@ bool IsSingleDashPlayerOption(const char* arg, std::string& option)
     return false;
 }
 
+bool IsEngineArgument(const char* arg)
+{
+    if (arg[0] != '-')
+        return false;
+    for (const char* engine : kEngineArguments)
+        if (std::strcmp(arg + 1, engine) == 0)
+            return true;
+    return false;
+}
+
 std::string Absolute(const std::string& path)
 {
     std::error_code error;
@@ -165,6 +182,37 @@ bool ParseSeconds(const char* text, double& value)
     return true;
 }
 
+// Bytes of a file's line for a message: anything but printable ASCII as \xNN.
+std::string Printable(std::string_view text)
+{
+    std::string shown;
+    for (unsigned char c : text)
+    {
+        if (c >= 0x20 && c < 0x7f)
+            shown += static_cast<char>(c);
+        else
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02x", c);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+bool LoadUrlMapFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& mappings,
+                    std::string& error)
+{
+    std::string text;
+    const ReadResult read = ReadFileLimited(path, kMaxUrlMapFileBytes, text, FileKinds::AlsoStreams);
+    if (read != ReadResult::Ok)
+    {
+        error = "cannot read the URL map file " + path + ": it " + DescribeReadResult(read, kMaxUrlMapFileBytes);
+        return false;
+    }
+    return ParseUrlMapFile(text, path, mappings, error);
+}
+
 // A JSON object of bounded nesting; false with a reason otherwise.
 bool IsJsonObject(const std::string& json, std::string& reason)
 {
@@ -189,6 +237,39 @@ bool IsJsonObject(const std::string& json, std::string& reason)
 }
 } // namespace
 
+bool ParseUrlMapFile(const std::string& text, const std::string& fileName,
+                     std::vector<std::pair<std::string, std::string>>& mappings, std::string& error)
+{
+    std::vector<std::pair<std::string, std::string>> parsed;
+    int number = 0;
+    for (size_t start = 0; start < text.size();)
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        ++number;
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#')
+            continue;
+        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        auto fail = [&](const std::string& reason) {
+            error = fileName + ":" + std::to_string(number) + ": " + reason;
+            return false;
+        };
+        for (unsigned char c : line)
+            if (c <= 0x20 || c >= 0x7f)
+                return fail("a URL mapping holds no blanks or control characters: '" + Printable(line) + "'");
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos || equals == 0 || equals + 1 == line.size())
+            return fail("a URL mapping needs FROM=TO, not '" + Printable(line) + "'");
+        parsed.emplace_back(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+    }
+    mappings.insert(mappings.end(), parsed.begin(), parsed.end());
+    return true;
+}
+
 int HostInit(int& argc, char**& argv, HostOptions& options)
 {
     static std::vector<char*> s_Remaining;
@@ -197,7 +278,7 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     // --version.
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "--help") == 0)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
         {
             options.help = true;
             std::fputs(kHostUsage, stdout);
@@ -222,8 +303,23 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             if (IsSingleDashPlayerOption(arg, option))
                 return UsageError(std::string("unknown option ") + arg + "; player options start with two dashes: " +
                                   option);
+            if (!IsEngineArgument(arg))
+                return UsageError(arg[0] == '-' ? std::string("unknown option ") + arg
+                                                : std::string("unexpected argument '") + arg +
+                                                      "' (options start with two dashes)");
             s_Remaining.push_back(argv[i]);
             continue;
+        }
+        // --name=value is --name value.
+        std::string name = arg;
+        const char* inlineValue = nullptr;
+        if (const char* equals = std::strchr(arg, '='))
+        {
+            name.assign(arg, equals);
+            inlineValue = equals + 1;
+            for (const char* flag : kSwitchFlags)
+                if (name == flag)
+                    return UsageError(name + " takes no value");
         }
         if (std::strcmp(arg, "--help") == 0)
         {
@@ -252,13 +348,12 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         }
         bool takesValue = false;
         for (const char* flag : kValueFlags)
-            takesValue = takesValue || std::strcmp(arg, flag) == 0;
+            takesValue = takesValue || name == flag;
         if (!takesValue)
-            return UsageError(std::string("unknown option ") + arg);
-        if (i + 1 >= argc)
-            return UsageError(std::string(arg) + " needs a value");
-        const std::string name = arg;
-        const char* value = argv[++i];
+            return UsageError("unknown option " + name);
+        if (!inlineValue && i + 1 >= argc)
+            return UsageError(name + " needs a value");
+        const char* value = inlineValue ? inlineValue : argv[++i];
         if (name == "--bundle")
             options.bundle = value;
         else if (name == "--run-dir")
@@ -357,6 +452,12 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
                 return UsageError(std::string("--url-map needs FROM=TO, not '") + value + "'");
             options.urlMap.emplace_back(std::string(value, equals), equals + 1);
         }
+        else if (name == "--url-map-file")
+        {
+            std::string error;
+            if (!LoadUrlMapFile(value, options.urlMap, error))
+                return InputError(error);
+        }
         else if (name == "--launch-notification")
         {
             std::string text = value;
@@ -405,6 +506,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     }
     if (options.threadedRendering && (options.gfx == "metal" || options.gfx == "metal-recording"))
         return UsageError("--threaded-rendering --gfx metal: the Metal shell drives its device itself");
+    if (options.frames < 0 && options.seconds < 0.0)
+        options.frames = kDefaultFrames;
     s_Remaining.push_back(nullptr);
     argc = static_cast<int>(s_Remaining.size()) - 1;
     argv = s_Remaining.data();
@@ -415,7 +518,6 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         return kExitNormal;
     }
 
-    SetQuietOutput(options.quiet);
     DeviceProfile profile;
     std::string error;
     if (!DeviceProfile::Load(options.profile, profile, error))
@@ -438,16 +540,47 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         if (!LoadInputScript(file, options.script, error, source++))
             return InputError(error);
 
+    // The service configurations, read and checked here, are installed once the
+    // folders are made.
+    GameServiceConfig gameService;
+    if (!options.gameCenterConfig.empty())
+    {
+        std::string text;
+        ReadResult read =
+            ReadFileLimited(options.gameCenterConfig, kMaxGameCenterConfigBytes, text, FileKinds::AlsoStreams);
+        if (read != ReadResult::Ok)
+            return InputError("cannot read the Game Center configuration " + options.gameCenterConfig + ": " +
+                              DescribeReadResult(read, kMaxGameCenterConfigBytes));
+        if (!ParseGameServiceConfig(text, gameService, error))
+            return InputError(options.gameCenterConfig + ": " + error);
+        ReportUnknownKeys(options.gameCenterConfig, gameService.unknownKeys);
+    }
+    if (!options.gameCenterCallbacks.empty())
+        gameService.answerOnMainQueue = options.gameCenterCallbacks == "main";
+    StoreConfig store;
+    if (!options.storeConfig.empty())
+    {
+        std::string text;
+        ReadResult read = ReadFileLimited(options.storeConfig, kMaxStoreConfigBytes, text, FileKinds::AlsoStreams);
+        if (read != ReadResult::Ok)
+            return InputError("cannot read the store configuration " + options.storeConfig + ": " +
+                              DescribeReadResult(read, kMaxStoreConfigBytes));
+        if (!ParseStoreConfig(text, store, error))
+            return InputError(options.storeConfig + ": " + error);
+        ReportUnknownKeys(options.storeConfig, store.unknownKeys);
+    }
+
+    // Nothing is written before every check of the command line has passed.
+    std::string bundle = Absolute(options.bundle);
+    if (!options.printDeviceInfo && !std::filesystem::is_directory(bundle))
+        return InputError("cannot read the bundle folder " + bundle);
+
     // The device's frameworks: what the rendering choice finds (also for --print-device-info).
     options.stateRoot = Absolute(options.runDir) + "/device";
     if (!MakeSystemFrameworkFolders(options.stateRoot, profile.systemVersion))
         return InputError("cannot create the system frameworks under " + options.stateRoot + "/sysroot");
     if (options.printDeviceInfo)
         return -1;
-
-    std::string bundle = Absolute(options.bundle);
-    if (!std::filesystem::is_directory(bundle))
-        return InputError("cannot read the bundle folder " + bundle);
     Bundle::Main().SetPath(bundle);
 
     std::string home = options.home.empty() ? Absolute(options.runDir) + "/home" : Absolute(options.home);
@@ -463,6 +596,17 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     SetStateRoot(options.stateRoot);
     LinkHostSystemFonts(options.stateRoot);
     options.outDir = Absolute(options.runDir) + "/out";
+    if (!options.logFile.empty())
+    {
+        // Relative output paths are under <run-dir>/out, the log's too.
+        std::filesystem::path log(options.logFile);
+        if (log.is_relative())
+            log = std::filesystem::path(options.outDir) / log;
+        options.logFile = log.lexically_normal().string();
+        std::filesystem::create_directories(log.lexically_normal().parent_path(), fsError);
+        if (fsError)
+            return InputError("cannot create the folder of the log file " + options.logFile);
+    }
     if (!options.metalTraceFile.empty())
     {
         std::filesystem::path trace(options.metalTraceFile);
@@ -498,44 +642,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     Clock::SetMode(options.realClock ? Clock::Mode::Real : Clock::Mode::Virtual);
     for (const auto& [from, to] : options.urlMap)
         net::AddUrlMapping(from, to);
-    if (!options.gameCenterConfig.empty() || !options.gameCenterCallbacks.empty())
-    {
-        GameServiceConfig gameService;
-        if (!options.gameCenterConfig.empty())
-        {
-            std::string text;
-            ReadResult read =
-                ReadFileLimited(options.gameCenterConfig, kMaxGameCenterConfigBytes, text, FileKinds::AlsoStreams);
-            if (read != ReadResult::Ok)
-                return InputError("cannot read the Game Center configuration " + options.gameCenterConfig + ": " +
-                                  DescribeReadResult(read, kMaxGameCenterConfigBytes));
-            if (!ParseGameServiceConfig(text, gameService, error))
-                return InputError(options.gameCenterConfig + ": " + error);
-            ReportUnknownKeys(options.gameCenterConfig, gameService.unknownKeys);
-        }
-        if (!options.gameCenterCallbacks.empty())
-            gameService.answerOnMainQueue = options.gameCenterCallbacks == "main";
-        gameService.stateFolder = options.stateRoot + "/gamecenter";
-        GameServiceFake::Install(gameService);
-    }
-    else
-    {
-        GameServiceConfig gameService;
-        gameService.stateFolder = options.stateRoot + "/gamecenter";
-        GameServiceFake::Install(gameService);
-    }
-    StoreConfig store;
-    if (!options.storeConfig.empty())
-    {
-        std::string text;
-        ReadResult read = ReadFileLimited(options.storeConfig, kMaxStoreConfigBytes, text, FileKinds::AlsoStreams);
-        if (read != ReadResult::Ok)
-            return InputError("cannot read the store configuration " + options.storeConfig + ": " +
-                              DescribeReadResult(read, kMaxStoreConfigBytes));
-        if (!ParseStoreConfig(text, store, error))
-            return InputError(options.storeConfig + ": " + error);
-        ReportUnknownKeys(options.storeConfig, store.unknownKeys);
-    }
+    gameService.stateFolder = options.stateRoot + "/gamecenter";
+    GameServiceFake::Install(gameService);
     StoreFake::Install(store);
     if (!StartWatchdog(options.maxWallSeconds))
         return UsageError("the watchdog cannot be set to " + std::to_string(options.maxWallSeconds) + " seconds");

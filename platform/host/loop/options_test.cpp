@@ -222,14 +222,180 @@ TEST_F(HostOptionsTest, VersionAndQuietAndTheEnginesOwnArguments)
     EXPECT_TRUE(options.version);
     EXPECT_EQ(errors, "");
 
+    // --quiet concerns the engine's log: the shell's progress lines stay.
     plat::HostOptions quiet;
     ASSERT_EQ(Init({"--quiet"}, quiet, errors), -1) << errors;
     EXPECT_TRUE(quiet.quiet);
-    EXPECT_TRUE(plat::IsQuietOutput());
     testing::internal::CaptureStdout();
-    plat::PrintProgress("left out\n");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    plat::SetQuietOutput(false);
+    plat::PrintProgress("Ran 3 frames\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Ran 3 frames\n");
+}
+
+// The forms a newcomer types: -h, --name=value, a time limit alone; words that are no
+// option are refused rather than handed to the engine.
+TEST_F(HostOptionsTest, ShortHelpValuesAfterEqualsAndStrayWords)
+{
+    {
+        plat::HostOptions options;
+        std::vector<std::string> args{"vanta-player", "--frames", "ten", "-h"};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(args.size());
+        char** argvp = argv.data();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(plat::HostInit(argc, argvp, options), plat::kExitNormal);
+        EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("usage: vanta-player", 0), 0u);
+    }
+    struct Good
+    {
+        std::vector<std::string> flags;
+        long frames;
+        double seconds;
+    };
+    const Good good[] = {
+        {{}, plat::kDefaultFrames, -1.0},
+        {{"--seconds", "10"}, -1, 10.0},
+        {{"--seconds=2.5"}, -1, 2.5},
+        {{"--frames=7"}, 7, -1.0},
+        {{"--frames", "5", "--seconds", "1"}, 5, 1.0},
+    };
+    for (const Good& c : good)
+    {
+        plat::HostOptions options;
+        std::string errors;
+        ASSERT_EQ(Init(c.flags, options, errors), -1) << errors;
+        EXPECT_EQ(options.frames, c.frames) << testing::PrintToString(c.flags);
+        EXPECT_EQ(options.seconds, c.seconds) << testing::PrintToString(c.flags);
+    }
+    {
+        plat::HostOptions options;
+        std::string errors;
+        ASSERT_EQ(Init({"--url-map=https://a.example/=http://127.0.0.1:9/", "--gfx=gles2"}, options, errors), -1)
+            << errors;
+        ASSERT_EQ(options.urlMap.size(), 1u);
+        EXPECT_EQ(options.urlMap[0].first, "https://a.example/");
+        EXPECT_EQ(options.urlMap[0].second, "http://127.0.0.1:9/");
+        EXPECT_EQ(options.gfx, "gles2");
+    }
+    struct Bad
+    {
+        std::vector<std::string> flags;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--frames", "3", "10"}, "unexpected argument '10'"},
+        {{"-nosuch"}, "unknown option -nosuch"},
+        {{"--quiet=yes"}, "--quiet takes no value"},
+        {{"--frames="}, "--frames needs a whole number of frames, not ''"},
+        {{"--no-such=3"}, "unknown option --no-such"},
+    };
+    for (const Bad& c : bad)
+    {
+        plat::HostOptions options;
+        std::string errors;
+        EXPECT_EQ(Init(c.flags, options, errors), plat::kExitUsage) << c.message;
+        EXPECT_NE(errors.find(std::string("vanta-player: ") + c.message), std::string::npos) << errors;
+        EXPECT_NE(errors.find("usage: vanta-player"), std::string::npos) << errors;
+    }
+}
+
+// A command line that is refused writes nothing: no run folder appears.
+TEST_F(HostOptionsTest, ARefusedCommandLineWritesNothing)
+{
+    vanta::test::WriteFile(m_Temp / "bad-store.json", R"({"products": 3})");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bundle", m_Temp / "no-such-bundle"},
+        {"--store-config", m_Temp / "bad-store.json"},
+        {"--gamecenter-config", m_Temp / "no-such.json"},
+        {"--url-map-file", m_Temp / "no-such-map.txt"},
+    };
+    for (const std::vector<std::string>& flags : cases)
+    {
+        plat::HostOptions options;
+        std::string errors;
+        EXPECT_EQ(Init(flags, options, errors), plat::kExitUsage) << errors;
+        EXPECT_FALSE(std::filesystem::exists(m_Temp / "run")) << testing::PrintToString(flags);
+    }
+}
+
+// --url-map-file takes --url-map entries from a file; a bad line names the file and
+// the line and maps nothing.
+TEST_F(HostOptionsTest, UrlMapFileAddsItsLinesAndRefusesBadOnes)
+{
+    vanta::test::WriteFile(m_Temp / "map.txt", "# the development server\n\n"
+                                               "  https://api.game.example/=http://127.0.0.1:8080/  \r\n"
+                                               "\t# indented comment\n"
+                                               "https://cdn.game.example/=http://127.0.0.1:8080/content/");
+    plat::HostOptions options;
+    std::string errors;
+    ASSERT_EQ(Init({"--url-map", "https://first.example/=http://127.0.0.1:1/", "--url-map-file=" + (m_Temp / "map.txt")},
+                   options, errors),
+              -1)
+        << errors;
+    ASSERT_EQ(options.urlMap.size(), 3u);
+    EXPECT_EQ(options.urlMap[1], (std::pair<std::string, std::string>{"https://api.game.example/",
+                                                                        "http://127.0.0.1:8080/"}));
+    EXPECT_EQ(plat::net::ApplyUrlMap("https://cdn.game.example/a.png"), "http://127.0.0.1:8080/content/a.png");
+    plat::net::ClearUrlMappings();
+
+    struct Bad
+    {
+        const char* text;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {"https://a.example/=http://127.0.0.1/\nhttps://b.example/\n", "map.txt:2: a URL mapping needs FROM=TO, "
+                                                                      "not 'https://b.example/'"},
+        {"\n=http://127.0.0.1/\n", "map.txt:2: a URL mapping needs FROM=TO"},
+        {"https://a.example/=\n", "map.txt:1: a URL mapping needs FROM=TO"},
+        {"https://a.example/ = http://127.0.0.1/\n", "map.txt:1: a URL mapping holds no blanks or control characters"},
+        {"https://a.example/=http://127.0.0.1/\x1b[2J\n", "map.txt:1: a URL mapping holds no blanks or control "
+                                                         "characters: 'https://a.example/=http://127.0.0.1/\\x1b[2J'"},
+    };
+    for (const Bad& c : bad)
+    {
+        vanta::test::WriteFile(m_Temp / "map.txt", c.text);
+        plat::HostOptions refused;
+        EXPECT_EQ(Init({"--url-map-file", m_Temp / "map.txt"}, refused, errors), plat::kExitUsage) << c.message;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("usage: vanta-player"), std::string::npos) << errors;
+        EXPECT_TRUE(refused.urlMap.empty());
+    }
+    for (const std::string& file : {std::string("/dev/zero"), m_Temp.Path()})
+    {
+        plat::HostOptions refused;
+        EXPECT_EQ(Init({"--url-map-file", file}, refused, errors), plat::kExitUsage) << file;
+        EXPECT_NE(errors.find("cannot read the URL map file " + file), std::string::npos) << errors;
+    }
+}
+
+// Every output option follows one rule: a relative path is under <run-dir>/out (its
+// folder made), an absolute one stays.
+TEST_F(HostOptionsTest, RelativeOutputPathsLieUnderTheRunOutputFolder)
+{
+    plat::HostOptions options;
+    std::string errors;
+    ASSERT_EQ(Init({"--log", "logs/engine.log", "--metal-trace", "trace/metal.txt", "--frame-hash", "h/hashes.txt",
+                    "--audio-capture", "mix.wav"},
+                   options, errors),
+              -1)
+        << errors;
+    const std::string out = m_Temp / "run/out";
+    EXPECT_EQ(options.outDir, out);
+    EXPECT_EQ(options.logFile, out + "/logs/engine.log");
+    EXPECT_EQ(options.metalTraceFile, out + "/trace/metal.txt");
+    EXPECT_EQ(options.audioCaptureFile, out + "/mix.wav");
+    EXPECT_TRUE(std::filesystem::is_directory(out + "/logs"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/h/hashes.txt")) << "the hash file is opened at once";
+    EXPECT_EQ(plat::Compositor::Get().ResolveOutputPath("shots/a.png"), out + "/shots/a.png");
+    EXPECT_EQ(plat::Compositor::Get().ResolveOutputPath("/tmp/b.png"), "/tmp/b.png");
+
+    plat::HostOptions absolute;
+    ASSERT_EQ(Init({"--log", m_Temp / "elsewhere/engine.log"}, absolute, errors), -1) << errors;
+    EXPECT_EQ(absolute.logFile, m_Temp / "elsewhere/engine.log");
 }
 
 TEST_F(HostOptionsTest, AudioCaptureFileLiesUnderTheRunOutputFolderUnlessAbsolute)

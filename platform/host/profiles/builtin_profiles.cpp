@@ -31,7 +31,7 @@ const BuiltinProfile kProfiles[] = {
              "cpuCount": 2, "memoryMB": 1016, "idiom": "phone"},
   "identity": {"deviceName": "Vanta Phone 6 Plus", "vendorId": "0B0D54A2-3A5E-4E0C-9C43-5F8E2A6B7C10",
                "advertisingId": "00000000-0000-0000-0000-000000000000", "trackingEnabled": false},
-  "screen": {"width": 414, "height": 736, "scale": 3, "nativeScale": 2.608},
+  "screen": {"width": 414, "height": 736, "scale": 3, "nativeScale": 2.6086957},
   "orientation": 3,
   "locale": {"languages": ["en"]},
   "capabilities": {"metal": true, "gles3": true},

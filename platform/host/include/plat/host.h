@@ -36,7 +36,9 @@ struct HostOptions
     std::string gfx = "auto";  // auto, gles3, gles2, metal-recording
     std::string metalTraceFile; // --metal-trace FILE (relative paths are under <run-dir>/out)
     bool realClock = false;    // --clock real
-    long frames = 60;          // display-link ticks; --frames
+    // Display-link ticks (--frames); HostInit makes it kDefaultFrames when neither
+    // --frames nor --seconds is given (a time limit alone sets no tick limit).
+    long frames = -1;
     double seconds = -1.0;     // clock seconds; negative: no limit
     double maxWallSeconds = -1.0;
     std::vector<std::string> inputFiles;
@@ -68,6 +70,16 @@ struct HostOptions
 };
 
 extern const char kHostUsage[];
+inline constexpr long kDefaultFrames = 60;
+
+// --url-map-file FILE: one FROM=TO a line, as --url-map takes them; lines that are
+// blank or start with "#" (after blanks) are skipped, blanks around a line are
+// trimmed. The mappings are appended in file order; false with "<file>:<line>:
+// <reason>" on the first bad line (nothing appended then). A file holds at most
+// kMaxUrlMapFileBytes.
+bool ParseUrlMapFile(const std::string& text, const std::string& fileName,
+                     std::vector<std::pair<std::string, std::string>>& mappings, std::string& error);
+inline constexpr size_t kMaxUrlMapFileBytes = 1u << 20;
 
 // Takes the "--" flags out of argv (argc and argv then hold the program name and
 // the engine's arguments), loads the profile, applies --size/--scale/--orientation,
@@ -79,14 +91,13 @@ extern const char kHostUsage[];
 // on standard error; the run goes on.
 int HostInit(int& argc, char**& argv, HostOptions& options);
 
-// Arguments with one dash that the engine reads itself ("-batchmode", "-automated"): any
-// other single-dash form of a player option ("-frames") is refused as a likely typo.
-inline constexpr const char* kEngineArguments[] = {"batchmode", "automated"};
+// Arguments with one dash that the engine reads itself ("-batchmode", "-automated",
+// "-fmodprofiler"); anything else that does not start with "--" is refused, a
+// single-dash form of a player option ("-frames") with a hint.
+inline constexpr const char* kEngineArguments[] = {"batchmode", "automated", "fmodprofiler"};
 
-// --quiet: the host's and the shell's progress lines ("Ran N frames.", lifecycle
-// lines) are left out of standard output. PrintProgress prints one unless quiet.
-void SetQuietOutput(bool quiet);
-bool IsQuietOutput();
+// The host's and the shell's progress lines ("Ran N frames.", lifecycle lines) on
+// standard output, also under --quiet and --log (which concern the engine's log).
 void PrintProgress(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The device's system fonts: links in <stateRoot>/sysroot/System/Library/Fonts/Core/
@@ -103,6 +114,8 @@ bool MakeSystemFrameworkFolders(const std::string& stateRoot, const std::string&
 // False (and no timer) for a time the timer cannot hold (over kMaxWatchdogSeconds).
 bool StartWatchdog(double seconds);
 inline constexpr double kMaxWatchdogSeconds = 100000000.0; // about three years
+// expect-log lines that may wait at the same time.
+inline constexpr size_t kMaxPendingExpectations = 256;
 
 // Scripted-input commands that belong to the layers above the platform (the player's
 // "load-level" and "engine-screenshot", whose path arrives resolved as a "screenshot"
@@ -110,6 +123,12 @@ inline constexpr double kMaxWatchdogSeconds = 100000000.0; // about three years
 // such a line leaves a note on standard error. Null removes it.
 using ScriptCommandHook = void (*)(const ScriptCommand& command);
 void SetScriptCommandHook(ScriptCommandHook hook);
+
+// An output the person asked for cannot be written (the Metal trace, an engine
+// screenshot): "vanta-player: <message>" on standard error at once, and the run stops
+// with status 5 at the end of the pass (or ends with it). Any thread.
+void ReportOutputFailure(const std::string& message);
+int OutputFailureCount();
 
 // A script line that cannot take effect: "vanta-player: <file>:<line>: <text>" on
 // standard error; the run goes on.
@@ -147,6 +166,9 @@ public:
         m_Status = status;
     }
     bool IsStopped() const { return m_StopRequested; }
+    // The end of the run: every expect-log line still waiting has failed (a note each).
+    // Returns how many.
+    int FailPendingExpectations();
     bool WasTerminated() const { return m_Terminated; }
     uint64_t PassCount() const { return m_Pass; }
     uint64_t TickCount() const { return m_Ticks; }
@@ -183,8 +205,23 @@ private:
         std::vector<ScriptCommand> commands;
         size_t next = 0;
         uint64_t lastDeliveredPass = 0;
+        // The log watches of the next line (its log trigger, its expect-log text), made
+        // when it became the next line; 0: none.
+        int triggerWatch = 0;
+        int expectWatch = 0;
     };
     std::vector<ScriptStream> m_Scripts;
+    // Watches the lines logged for what the stream's next line waits on.
+    void ArmNextLine(ScriptStream& stream);
+    // expect-log lines delivered and not yet met.
+    struct Expectation
+    {
+        ScriptCommand command;
+        int watch;
+        uint64_t deadlineTick;
+    };
+    std::vector<Expectation> m_Expectations;
+    void CheckExpectations();
     uint64_t m_Pass = 0;
     uint64_t m_Ticks = 0;
     bool m_StopRequested = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,10 @@ namespace plat
 {
 // Scripted input: one command per line, "<when> <command> [args]", "#" starts a
 // comment. when = N (host pass number, 1/60 s each), fN (N-th display-link tick),
-// Ns (clock seconds) or +N (passes after the previous line). Commands built so far:
+// Ns (clock seconds), +N (passes after the previous line) or log:"REGEX"+N (N passes,
+// at least 1, after the pass that logged the first line REGEX matches once the line
+// above has been delivered; inside the quotes only \" is an escape of the script,
+// everything else is the pattern's, see plat/pattern.h). Commands built so far:
 //   lifecycle resign|activate|background|foreground|memory-warning|time-change|terminate
 //   open-url URL [source=APP]
 //   log "text"            a line on the console
@@ -44,10 +48,15 @@ namespace plat
 //                         by the command hook the player installs (see host.h)
 //   store approve|fail|cancel ID  the store's answer to a payment of ID that waits (outcome manual)
 //   alert N               the person presses button N of the alert on screen
+//   expect-log "TEXT" within N  the run fails (status 3) unless a line holding TEXT is
+//                         logged after the line above was delivered and at the latest
+//                         in the Nth display-link tick after this one
 // Game controllers a script may address ("pad N", 1-based).
 inline constexpr int kMaxScriptPads = 8;
 // The longest device token a script may give, in bytes.
 inline constexpr size_t kMaxScriptDeviceTokenBytes = 128;
+
+class Pattern;
 
 struct ScriptCommand
 {
@@ -56,6 +65,7 @@ struct ScriptCommand
         Pass,
         Tick,
         Seconds,
+        Log, // count passes after the pass that logged a line `pattern` matches
     };
     When when = When::Pass;
     uint64_t count = 0; // pass or tick number
@@ -64,8 +74,12 @@ struct ScriptCommand
     std::string command; // "lifecycle", "open-url", "log", "quit"
     std::vector<std::string> args;
     // The whole-number argument as validated, so validation and delivery read one
-    // value: the taps of "touch down ... taps=N" (1 without), the ticks of "drag".
+    // value: the taps of "touch down ... taps=N" (1 without), the ticks of "drag" and
+    // of "expect-log" (whose args hold the text alone).
     uint64_t amount = 0;
+    // log:"REGEX"+N: the pattern as written and compiled.
+    std::string logPattern;
+    std::shared_ptr<const Pattern> pattern;
     int line = 0;
     std::string file;
     int source = 0; // which --input file (lines of one file are delivered in order)
@@ -80,4 +94,10 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
 bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error,
                      int source = 0);
 inline constexpr size_t kMaxInputScriptBytes = 16u << 20;
+// The compiled patterns of one script together, in program steps (each step a few
+// bytes): a script of many log-triggered lines stays small in memory.
+inline constexpr size_t kMaxScriptPatternSteps = 200000;
+// The longest text an expect-log line may wait for, and its longest wait in ticks.
+inline constexpr size_t kMaxExpectLogText = 256;
+inline constexpr uint64_t kMaxExpectLogTicks = 100000000;
 } // namespace plat

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""scripts/run.sh over stand-ins of what it builds and runs (setup, cmake, the player
+and the development server), in a copy of its folder layout: --help prints the usage and
+builds nothing; a time limit alone sets no tick limit; Ctrl-C (SIGINT to the whole
+process group, as a terminal sends it) leaves the player's closing lines in the console
+file and the script ends with the player's status."""
+import os
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+PLAYER = """#!/usr/bin/env bash
+[[ $1 == --help ]] && { echo "usage: vanta-player [options]"; exit 0; }
+printf '%s\\n' "$@" > "$(dirname "$0")/player-args.txt"
+trap 'echo "Ran 3 frames (stopped by a signal), shutting down."; sleep 0.2; echo "Presented 3 frames."; exit 130' INT
+echo "-> applicationDidFinishLaunching()"
+echo "CurrentProgress Fetched_User_Data"
+for i in $(seq 1 200); do echo "tick $i"; sleep 0.05; done
+echo "Ran 200 frames (stopped by the host), shutting down."
+"""
+
+DEVSERVER = """#!/usr/bin/env bash
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --ready-file) printf '4242\\n%s\\n' $$ > "$2"; shift ;;
+    --stop) exit 0 ;;
+  esac
+  shift
+done
+"""
+
+
+def executable(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+    os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+
+
+class RunScript(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        os.makedirs(os.path.join(self.root, "scripts"))
+        shutil.copy(os.path.join(HERE, "run.sh"), os.path.join(self.root, "scripts", "run.sh"))
+        self.calls = os.path.join(self.root, "calls.txt")
+        executable(os.path.join(self.root, "scripts", "setup.sh"), f"echo setup >> {self.calls}\n")
+        self.bin = os.path.join(self.root, "stub-bin")
+        executable(os.path.join(self.bin, "cmake"), f'echo "cmake $*" >> {self.calls}\n')
+        executable(os.path.join(self.root, "build/run/bin/vanta-player"), PLAYER)
+        executable(os.path.join(self.root, "build/run/bin/vanta-devserver"), DEVSERVER)
+        settings = os.path.join(self.root, "build/run/content/demo/Data/deployment-settings.txt")
+        os.makedirs(os.path.dirname(settings))
+        with open(settings, "w") as f:
+            f.write("GameServerBaseUrl=https://game.example/\nObjectStoreUrl=https://store.example/\n"
+                    "IdentityServiceUrl=https://id.example/\n")
+        self.env = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"])
+
+    def tearDown(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def script(self):
+        return os.path.join(self.root, "scripts", "run.sh")
+
+    def read(self, *parts):
+        path = os.path.join(self.root, *parts)
+        return open(path).read() if os.path.exists(path) else ""
+
+    def test_help_prints_the_usage_without_building(self):
+        for flag in ("--help", "-h"):
+            done = subprocess.run(["bash", self.script(), "--frames", "5", flag], env=self.env,
+                                  capture_output=True, text=True, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertTrue(done.stdout.startswith("usage: scripts/run.sh"), done.stdout)
+            self.assertIn("The player's options (vanta-player --help):\nusage: vanta-player", done.stdout)
+            self.assertEqual(self.read("calls.txt"), "", "nothing was set up or built")
+
+    def test_a_time_limit_alone_sets_no_tick_limit(self):
+        for limit in (["--seconds", "20"], ["--seconds=20"], ["--frames", "7"]):
+            os.remove(os.path.join(self.root, "build/run/bin/vanta-player"))
+            executable(os.path.join(self.root, "build/run/bin/vanta-player"),
+                       'printf \'%s\\n\' "$@" > "$(dirname "$0")/player-args.txt"\n')
+            done = subprocess.run(["bash", self.script()] + limit, env=self.env, capture_output=True,
+                                  text=True, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            args = self.read("build/run/bin/player-args.txt").split("\n")
+            self.assertNotIn("300", args)
+            self.assertEqual(args[-1 - len(limit):-1], limit)
+        done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertIn("--frames\n300\n", self.read("build/run/bin/player-args.txt"))
+
+    def test_ctrl_c_keeps_the_closing_lines_in_the_console_file(self):
+        run = subprocess.Popen(["bash", self.script()], env=self.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, start_new_session=True)
+        console = os.path.join(self.root, "build/run/player/console.txt")
+        deadline = time.monotonic() + 30
+        while "tick 3" not in self.read("build/run/player/console.txt") and time.monotonic() < deadline:
+            time.sleep(0.05)
+        os.killpg(run.pid, signal.SIGINT)
+        output, _ = run.communicate(timeout=60)
+        text = self.read("build/run/player/console.txt")
+        self.assertIn("Ran 3 frames (stopped by a signal), shutting down.\nPresented 3 frames.\n", text)
+        self.assertEqual(run.returncode, 130, output)
+        # The loader's progress is shown again after the player ended.
+        self.assertIn("run.sh: the game loader's progress (whole output in " + console + "):\n"
+                      "CurrentProgress Fetched_User_Data\n", output)
+
+
+if __name__ == "__main__":
+    unittest.main()
