@@ -254,6 +254,9 @@ int RunPlayerProcess(int argc, char** argv)
         g_LogFile = options.logFile;
     }
     SetConsoleQuiet(options.quiet);
+    // Standard output shows stack traces under warnings, errors and exceptions only; the
+    // log files (--log FILE, the system log's copy of the console) keep every trace.
+    SetStackTraceLogType(kLogTypeLog, kStackTraceLogNone);
     g_ConsoleHidden = options.quiet || !options.logFile.empty();
     SetShellSystemRoot(options.stateRoot + "/sysroot");
     audiokit::SetCaptureFile(options.audioCaptureFile);
