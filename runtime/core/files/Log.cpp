@@ -115,7 +115,8 @@ ConsoleRoute RouteFor(int level)
     return route;
 }
 
-// One log message's console line, with its stack trace or without it.
+// One log message's console text: with the stack trace given (none: null) and the
+// position line.
 std::string ConsoleLine(const char* message, const std::string* stackTrace, int errorNum, const char* file,
                         int line)
 {
@@ -277,12 +278,14 @@ void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceG
         toStream = false;
     if (toStream)
     {
+        // Standard output without the trace shows the message alone, on lines of its own.
+        const std::string bare = std::string(message) + "\n";
         if (route.stream != stdout || stdoutTrace)
             WriteLine(route.stream, whole);
         else
-            WriteLine(route.stream, ConsoleLine(message, nullptr, errorNum, file, line));
+            WriteLine(route.stream, bare);
         if (route.alsoStdout)
-            WriteLine(stdout, stdoutTrace ? whole : ConsoleLine(message, nullptr, errorNum, file, line));
+            WriteLine(stdout, stdoutTrace ? whole : bare);
     }
 
     if (post)

@@ -369,7 +369,7 @@ struct StdoutCapture
 
 TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
 {
-    constexpr const char* kBare = "line (Filename: F Line: 3)\n";
+    constexpr const char* kBare = "line\n";
     constexpr const char* kWhole = "line\nTrace:Full \n(Filename: F Line: 3)\n\n";
     struct Case
     {
