@@ -168,12 +168,15 @@ namespace
 // The script stack trace of captured return addresses, formatted by the script side's
 // StackTraceUtility.ExtractFormattedStackTrace; then the position line and the
 // processed form, as for a trace extracted at once.
-void FormatLogStackTrace(ScriptingMethodHandle format, const std::vector<uintptr_t>& pcs, int mode,
+void FormatLogStackTrace(ScriptingMethodHandle format, const std::vector<uintptr_t>& captured, int mode,
                          const std::string& file, int line, std::string& processedStackTrace, std::string& stackTrace)
 {
     const CommonScriptingClasses* common = CommonClasses();
     if (!common || !common->systemInt64)
         return;
+    // Only managed frames are shown: the addresses that cannot hold one (the engine's,
+    // the player loop's) are not looked up, nor the debug information of their code.
+    const std::vector<uintptr_t> pcs = objrt::stacktrace::ManagedCandidates(captured);
     auto* stack = ScriptingArrayNewFilledByCaller(common->systemInt64, sizeof(int64_t), static_cast<int>(pcs.size()));
     for (size_t i = 0; i < pcs.size(); ++i)
     {

@@ -648,14 +648,32 @@ std::vector<uintptr_t> Capture(int skip, int maxFrames)
     return pcs;
 }
 
-bool MayHoldManagedFrames(const std::vector<uintptr_t>& pcs)
+namespace
+{
+ManagedAddresses& Managed()
 {
     static auto* managed = new ManagedAddresses();
+    return *managed;
+}
+}
+
+bool MayHoldManagedFrames(const std::vector<uintptr_t>& pcs)
+{
     std::lock_guard<std::mutex> lock(Mutex());
     for (uintptr_t pc : pcs)
-        if (managed->MayHold(pc))
+        if (Managed().MayHold(pc))
             return true;
     return false;
+}
+
+std::vector<uintptr_t> ManagedCandidates(const std::vector<uintptr_t>& pcs)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    std::vector<uintptr_t> out;
+    for (uintptr_t pc : pcs)
+        if (Managed().MayHold(pc))
+            out.push_back(pc);
+    return out;
 }
 
 std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs)
