@@ -315,6 +315,9 @@ int RunPlayerProcess(int argc, char** argv)
         g_LogFile = options.logFile;
     }
     SetConsoleQuiet(options.quiet);
+    // Standard output shows stack traces under warnings, errors and exceptions only; the
+    // log files (--log FILE, the system log's copy of the console) keep every trace.
+    SetStackTraceLogType(kLogTypeLog, kStackTraceLogNone);
     SetShellSystemRoot(options.stateRoot + "/sysroot");
     audiokit::SetCaptureFile(options.audioCaptureFile);
     plat::Host::Get().Configure(options);

@@ -33,6 +33,22 @@ ScriptingMethodHandle TestMethod(const char* nameSpace, const char* className, c
     return ScriptingFindMethod(ScriptingFindClass("api-tests.dll", nameSpace, className), method);
 }
 
+// The script trace of a log message as the script side extracts it where the message is
+// logged, with its position line and its processed form: the traces the log held when
+// every message was given its trace at once.
+void ExtractAtOnce(std::string&, LogStackTraces& traces, int, std::string& file, int& line, int mode, Object*)
+{
+    ScriptingInvocation extract(GetRiziManagerPtr()->GetCommonClasses().extractStackTrace);
+    std::string full = Text(InvokeIgnoringException(extract));
+    if (full.empty())
+        return;
+    if (!(mode & kLogFromScript))
+        full = FormatString("%s\n[%s line %d]", full.c_str(), file.c_str(), line);
+    std::string processed;
+    PostprocessScriptStackTrace(full, processed);
+    traces.Set(processed, full);
+}
+
 // The script registry woken with the engine's script assembly and the test assembly.
 class ScriptRegistryFixture : public ::testing::Test
 {
@@ -283,4 +299,43 @@ TEST_F(ScriptRegistryFixture, EngineMessagesLoggedFromScriptsCarryTheScriptTrace
     EXPECT_EQ(console[1].find("LogFromScript"), std::string::npos) << console[1];
     EXPECT_EQ(console[2].find("[Script.cpp line 12]"), std::string::npos) << console[2];
 }
+}
+
+namespace
+{
+// What a log message from a nested script call gives the console (the log file's copy)
+// and the log callback, with the log's own pre-processor or another one installed.
+std::pair<std::string, std::string> LoggedNested(LogPreprocessHook hook, int depth, int mode)
+{
+    LogCapture capture;
+    if (hook)
+        SetLogPreprocessHook(hook);
+    ScriptingInvocation log(TestMethod("ApiTests", "Nested", "LogNested"));
+    log.arguments.PushInt(depth);
+    log.arguments.PushInt(mode);
+    InvokeIgnoringException(log);
+    SetLogPreprocessHook(&ExtractLogStackTrace);
+    std::vector<std::string> console = capture.ConsoleLines();
+    std::string text = capture.All().empty() ? std::string() : capture.All()[0].text;
+    return {console.empty() ? std::string() : console[0], text};
+}
+}
+
+TEST_F(ScriptRegistryFixture, LogTracesFormattedLaterMatchTheTracesExtractedAtOnce)
+{
+    for (int mode : {int(kLogMessage), kLogMessage | kLogFromScript, int(kLogScriptingWarning), int(kLogError)})
+        for (int depth : {0, 3})
+        {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", depth " << depth);
+            const auto later = LoggedNested(nullptr, depth, mode);
+            const auto atOnce = LoggedNested(&ExtractAtOnce, depth, mode);
+            EXPECT_EQ(later.first, atOnce.first);
+            EXPECT_EQ(later.second, atOnce.second);
+            // Each nested call is a frame of its own.
+            size_t frames = 0;
+            for (size_t at = later.first.find("ApiTests.Nested:LogNested(Int32, Int32)"); at != std::string::npos;
+                 at = later.first.find("ApiTests.Nested:LogNested(Int32, Int32)", at + 1))
+                ++frames;
+            EXPECT_EQ(frames, static_cast<size_t>(depth + 1)) << later.first;
+        }
 }

@@ -212,9 +212,14 @@ endfunction()
 # vanta_fuzz_target(<name> SOURCES <files...> DEPS <targets...>)
 # With VANTA_FUZZ: a libFuzzer binary fuzz_<name>. Otherwise the same entry
 # point linked to a replay driver that ctest runs over fuzz/corpus/<name>/.
+# Every target joins fuzz_all as it is declared (the fuzz build, scripts/test.sh --fuzz,
+# builds just that one).
 function(vanta_fuzz_target name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY VANTA_FUZZ_TARGETS fuzz_${name})
+  if(NOT TARGET fuzz_all)
+    add_custom_target(fuzz_all)
+  endif()
   if(VANTA_FUZZ)
     add_executable(fuzz_${name} ${A_SOURCES})
     target_link_libraries(fuzz_${name} PRIVATE ${A_DEPS})
@@ -240,6 +245,32 @@ function(vanta_fuzz_target name)
       COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(fuzz_${name}.replay PROPERTIES LABELS fuzz)
   endif()
+  add_dependencies(fuzz_all fuzz_${name})
+endfunction()
+
+# Called once every directory is read: the configure fails when a declared fuzz target
+# is not part of fuzz_all.
+function(vanta_check_fuzz_all)
+  get_property(declared GLOBAL PROPERTY VANTA_FUZZ_TARGETS)
+  if(NOT declared)
+    return()
+  endif()
+  get_target_property(built fuzz_all MANUALLY_ADDED_DEPENDENCIES)
+  set(missing ${declared})
+  list(REMOVE_ITEM missing ${built})
+  if(missing)
+    message(FATAL_ERROR "fuzz_all leaves out the fuzz targets: ${missing}")
+  endif()
+endfunction()
+
+# A test that reads the generated Ninja build: fuzz_all depends on every declared target.
+function(vanta_add_fuzz_all_test)
+  get_property(declared GLOBAL PROPERTY VANTA_FUZZ_TARGETS)
+  string(REPLACE ";" "," declared "${declared}")
+  add_test(NAME fuzz_all.inputs
+    COMMAND ${CMAKE_COMMAND} -DNINJA=${CMAKE_MAKE_PROGRAM} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+      "-DTARGETS=${declared}" -P ${CMAKE_SOURCE_DIR}/fuzz/fuzz_all_inputs.cmake)
+  set_tests_properties(fuzz_all.inputs PROPERTIES LABELS fuzz)
 endfunction()
 
 # Test programs and static libraries compile their sources in batches (CMake's unity

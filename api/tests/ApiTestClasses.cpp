@@ -25,6 +25,15 @@ void Nested::LogFromScript(int32_t mode)
     asm volatile("" ::: "memory");
 }
 
+void Nested::LogNested(int32_t depth, int32_t mode)
+{
+    if (depth > 0)
+        LogNested(depth - 1, mode);
+    else
+        LogEngineMessage("logged from a nested script", 0, "Script.cpp", 14, mode);
+    asm volatile("" ::: "memory");
+}
+
 void Nested::Fail()
 {
     objrt::ThrowInvalidOperation("failed in script");
@@ -46,6 +55,7 @@ OBJRT_REGISTER(api_test::Nested, "ApiTests", "Nested")
     c.Method("Outer", &T::Outer, Public);
     c.Method("Inner", &T::Inner, Public);
     c.Method("LogFromScript", &T::LogFromScript, Public);
+    c.Method("LogNested", &T::LogNested, Public);
     c.Method("Fail", &T::Fail, Public);
 }
 

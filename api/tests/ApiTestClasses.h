@@ -16,6 +16,8 @@ public:
     [[gnu::noinline]] static Ref<System::String> Inner();
     // Logs an engine message from script code (mode as given).
     [[gnu::noinline]] static void LogFromScript(int32_t mode);
+    // Calls itself `depth` times, then logs as LogFromScript does.
+    [[gnu::noinline]] static void LogNested(int32_t depth, int32_t mode);
     [[gnu::noinline]] static void Fail();
 };
 

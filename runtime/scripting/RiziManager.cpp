@@ -169,6 +169,7 @@ constexpr Entry kCommonEntries[] = {
     {kRequiredMethod, kEngineNamespace, "SetupCoroutine", "InvokeStatic", nullptr, &C::invokeStatic},
     {kRequiredMethod, kEngineNamespace, "AttributeHelperEngine", "CheckIsEditorScript", nullptr, &C::checkIsEditorScript},
     {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "ExtractStackTrace", nullptr, &C::extractStackTrace},
+    {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "ExtractFormattedStackTrace", nullptr, &C::extractFormattedStackTrace},
     {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "ExtractStringFromExceptionInternal", nullptr, &C::extractStringFromExceptionInternal},
     {kRequiredMethod, kEngineNamespace, "StackTraceUtility", "PostprocessStacktrace", nullptr, &C::postprocessStacktrace},
     {kRequiredMethod, "System.Collections", "IEnumerator", "MoveNext", nullptr, &C::enumeratorMoveNext},

@@ -72,7 +72,7 @@ struct CommonScriptingClasses
     // Methods of the lists (the enumerator and disposable methods of the class library).
     ScriptingMethodHandle fontInvokeTextureRebuilt, onBeforeSerialize, onAfterDeserialize, getRequiredComponents;
     ScriptingMethodHandle getParentTypeDisallowingMultipleInclusion, invokeMember, invokeStatic, checkIsEditorScript;
-    ScriptingMethodHandle extractStackTrace, extractStringFromExceptionInternal, postprocessStacktrace, enumeratorMoveNext;
+    ScriptingMethodHandle extractStackTrace, extractFormattedStackTrace, extractStringFromExceptionInternal, postprocessStacktrace, enumeratorMoveNext;
     ScriptingMethodHandle callLogCallback, enumeratorCurrent, disposableDispose, beginGUI;
     ScriptingMethodHandle endGUI, callWindowDelegate, makeMasterEventCurrent, doSendMouseEvents;
     ScriptingMethodHandle setProjectFolder, recreateDisplayList, fireDisplaysUpdated, fireBannerWasClicked;

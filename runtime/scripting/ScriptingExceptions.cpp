@@ -11,6 +11,8 @@
 #include "runtime/scripting/ScriptingInvocation.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -161,25 +163,30 @@ void LogScriptingException(ScriptingObject* exception, int contextInstanceID, co
                        kLogScriptingException | kLogScriptingError | kLogMessage, ContextObject(contextInstanceID), 0);
 }
 
-void ExtractLogStackTrace(std::string&, std::string& processedStackTrace, std::string& stackTrace, int,
-                          std::string& file, int& line, int mode, Object*)
+namespace
 {
-    if (!Thread::IsMainThread() || !objrt::IsInitialized() || !objrt::threads::IsAttached() ||
-        (mode & kLogDontExtractStacktrace))
-        return;
-    // Looked up once, when the script registry woke up.
+// The script stack trace of captured return addresses, formatted by the script side's
+// StackTraceUtility.ExtractFormattedStackTrace; then the position line and the
+// processed form, as for a trace extracted at once.
+void FormatLogStackTrace(ScriptingMethodHandle format, const std::vector<uintptr_t>& captured, int mode,
+                         const std::string& file, int line, std::string& processedStackTrace, std::string& stackTrace)
+{
     const CommonScriptingClasses* common = CommonClasses();
-    ScriptingMethodHandle extract = common ? common->extractStackTrace : kEmptyScriptingMethod;
-    if (!extract || ScriptingMethodGetParamCount(extract) != 0)
+    if (!common || !common->systemInt64)
         return;
-    // Engine code logs many warnings with no script on the stack (loading, for one):
-    // their trace would be blank, and finding the file and line of every frame first
-    // is what the extraction costs. A message from a script always has its frames.
-    if (!(mode & kLogFromScript) && !objrt::stacktrace::MayHoldManagedFrames(objrt::stacktrace::Capture()))
-        return;
-    InvocationArguments none;
+    // Only managed frames are shown: the addresses that cannot hold one (the engine's,
+    // the player loop's) are not looked up, nor the debug information of their code.
+    const std::vector<uintptr_t> pcs = objrt::stacktrace::ManagedCandidates(captured);
+    auto* stack = ScriptingArrayNewFilledByCaller(common->systemInt64, sizeof(int64_t), static_cast<int>(pcs.size()));
+    for (size_t i = 0; i < pcs.size(); ++i)
+    {
+        const auto pc = static_cast<int64_t>(pcs[i]);
+        std::memcpy(ScriptingArrayElementAddress(stack, static_cast<int>(i), sizeof pc), &pc, sizeof pc);
+    }
+    InvocationArguments arguments;
+    arguments.PushArray(stack);
     ScriptingObject* exception = nullptr;
-    ScriptingObject* result = ScriptingInvokeMethod(extract, nullptr, none, &exception);
+    ScriptingObject* result = ScriptingInvokeMethod(format, nullptr, arguments, &exception);
     if (exception)
     {
         PrintConsole("Failed to extract quillan stacktrace from Log message\n");
@@ -191,6 +198,30 @@ void ExtractLogStackTrace(std::string&, std::string& processedStackTrace, std::s
     if (!(mode & kLogFromScript))
         stackTrace = FormatString("%s\n[%s line %d]", stackTrace.c_str(), file.c_str(), line);
     PostprocessScriptStackTrace(stackTrace, processedStackTrace);
+}
+}
+
+void ExtractLogStackTrace(std::string&, LogStackTraces& traces, int, std::string& file, int& line, int mode,
+                          Object*)
+{
+    if (!Thread::IsMainThread() || !objrt::IsInitialized() || !objrt::threads::IsAttached() ||
+        (mode & kLogDontExtractStacktrace))
+        return;
+    // Looked up once, when the script registry woke up.
+    const CommonScriptingClasses* common = CommonClasses();
+    ScriptingMethodHandle format = common ? common->extractFormattedStackTrace : kEmptyScriptingMethod;
+    if (!format || ScriptingMethodGetParamCount(format) != 1)
+        return;
+    // Engine code logs many warnings with no script on the stack (loading, for one):
+    // their trace would be blank, and finding the file and line of every frame first
+    // is what the extraction costs. A message from a script always has its frames.
+    std::vector<uintptr_t> pcs = objrt::stacktrace::Capture();
+    if (!(mode & kLogFromScript) && !objrt::stacktrace::MayHoldManagedFrames(pcs))
+        return;
+    // The debug information is read only when the log shows or keeps the trace.
+    traces.Defer([format, pcs = std::move(pcs), mode, file, line](std::string& processed, std::string& full) {
+        FormatLogStackTrace(format, pcs, mode, file, line, processed, full);
+    });
 }
 
 void ResetScriptStackTraceState()

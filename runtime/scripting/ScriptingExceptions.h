@@ -12,6 +12,7 @@
 #include <string>
 
 class Object;
+class LogStackTraces;
 
 // Message buffer of the raising functions: longer messages are cut to its size - 1.
 constexpr size_t kScriptingExceptionMessageBufferSize = 5120;
@@ -64,9 +65,10 @@ void PostprocessScriptStackTrace(const std::string& stackTrace, std::string& pro
 void LogScriptingException(ScriptingObject* exception, int contextInstanceID, const char* prefix);
 
 // The engine log's preprocessor: on the main thread of an attached runtime, adds the
-// current script stack trace to messages whose mode lacks 0x40000.
-void ExtractLogStackTrace(std::string& message, std::string& processedStackTrace, std::string& stackTrace,
-                          int errorNum, std::string& file, int& line, int mode, Object* context);
+// current script stack trace to messages whose mode lacks 0x40000. The stack is
+// captured at once and formatted only when the log asks for the trace.
+void ExtractLogStackTrace(std::string& message, LogStackTraces& traces, int errorNum, std::string& file, int& line,
+                          int mode, Object* context);
 
 // Forgets that the project folder was handed to the script side (tests).
 void ResetScriptStackTraceState();

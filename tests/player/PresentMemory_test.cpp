@@ -1,13 +1,15 @@
 // The player's memory over a long run on each OpenGL ES device, with no frame read
 // back (no screenshot, no frame hash): every present hands its frame to the driver, so
-// the peak resident size after 600 frames stays within 5 % of the peak after 60. A
-// present that only queued the frame let the software driver's memory grow by about
-// 100 KB a frame (over 50 MB here, four times the 5 %, where the peak is about 250 MB
-// and varies by about 1 MB between runs).
+// the peak resident size after 3600 frames stays within 10 % of the peak after 60, on
+// the profile's full screen. A present that only queued the frame let the software
+// driver's memory grow by about 100 KB a frame (over 300 MB here, where the peak is
+// about 230 MB).
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -29,16 +31,23 @@ struct PlayerRun
 };
 
 // Runs the player on the demo bundle for `frames` frames with the API ("gles2" or
-// "gles3"); its output goes to a file in the run folder. Every present goes the same
-// way whatever the screen's size, so the screen is small (the software driver draws a
-// phone's full screen several times slower).
+// "gles3") on the profile's full screen; its output goes to a file in the run folder.
+// The frames are made cheap rather than few: the player switches to the demo's second
+// level (a camera that clears the screen) at the first tick, and the software driver
+// draws on the calling thread (waking a thread per processor for every frame cost more
+// than the frame). Every frame is still drawn, resolved and presented at full size.
 PlayerRun RunPlayer(const std::string& runDir, const char* api, int frames)
 {
-    const std::string frameCount = std::to_string(frames);
+    const std::string input = runDir + "-input.txt";
+    if (FILE* script = std::fopen(input.c_str(), "w"))
+    {
+        std::fputs("f1 load-level 1\n", script);
+        std::fclose(script);
+    }
     const std::string log = runDir + ".log";
-    std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", runDir,
-                                     "--gfx",      api,        "--frames",        frameCount,  "--size",
-                                     "160x284",    "--scale",  "1",               "-batchmode"};
+    std::vector<std::string> args = {"/usr/bin/env", "LP_NUM_THREADS=0", VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE,
+                                     "--run-dir",    runDir,             "--gfx",      api,        "--frames",
+                                     std::to_string(frames), "--input", input,       "-batchmode"};
     PlayerRun run;
     run.status = vanta::test::RunProgram(args, log, &run.peakKilobytes);
     return run;
@@ -56,11 +65,11 @@ TEST_P(PresentMemory, PeakOfALongRunStaysNearAShortOnes)
     vanta::test::TempDir temp;
     const PlayerRun shortRun = RunPlayer(temp / "short", GetParam(), 60);
     ASSERT_EQ(shortRun.status, 0) << vanta::test::ReadFile(temp / "short.log");
-    const PlayerRun longRun = RunPlayer(temp / "long", GetParam(), 600);
+    const PlayerRun longRun = RunPlayer(temp / "long", GetParam(), 3600);
     ASSERT_EQ(longRun.status, 0) << vanta::test::ReadFile(temp / "long.log");
     ASSERT_GT(shortRun.peakKilobytes, 0);
-    EXPECT_LE(longRun.peakKilobytes * 20, shortRun.peakKilobytes * 21)
-        << "peak after 60 frames " << shortRun.peakKilobytes << " KB, after 600 frames " << longRun.peakKilobytes
+    EXPECT_LE(longRun.peakKilobytes * 10, shortRun.peakKilobytes * 11)
+        << "peak after 60 frames " << shortRun.peakKilobytes << " KB, after 3600 frames " << longRun.peakKilobytes
         << " KB";
 }
 

@@ -33,6 +33,8 @@ int backtrace_syminfo(backtrace_state* state, uintptr_t addr, backtrace_syminfo_
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -74,6 +76,78 @@ extern "C" int objrt_backtrace_modules(int (*callback)(dl_phdr_info*, size_t, vo
 // third of a process's first trace, and its page allocator keeps freed blocks in one
 // list that each free walks (another tenth). Stacks are symbolised on ordinary threads
 // only, never in a signal handler, so the C library's sort and allocator may be used.
+//
+// Every block handed to libbacktrace is linked into one list until it is freed: its
+// state lives as long as the process, but it drops the last pointer to some blocks it
+// keeps (the joined names of the files a line table lists and none of its lines uses),
+// which a leak checker reports as lost. The link keeps each block reachable.
+namespace
+{
+struct BlockLink
+{
+    BlockLink* prev;
+    BlockLink* next;
+};
+static_assert(sizeof(BlockLink) % alignof(std::max_align_t) == 0);
+
+std::mutex g_BacktraceBlockMutex;
+BlockLink g_BacktraceBlocks{&g_BacktraceBlocks, &g_BacktraceBlocks};
+
+void LinkBlock(BlockLink* block)
+{
+    std::lock_guard<std::mutex> lock(g_BacktraceBlockMutex);
+    block->prev = &g_BacktraceBlocks;
+    block->next = g_BacktraceBlocks.next;
+    g_BacktraceBlocks.next->prev = block;
+    g_BacktraceBlocks.next = block;
+}
+
+void UnlinkBlock(BlockLink* block)
+{
+    std::lock_guard<std::mutex> lock(g_BacktraceBlockMutex);
+    block->prev->next = block->next;
+    block->next->prev = block->prev;
+}
+
+void* LinkedAlloc(size_t size)
+{
+    if (size > SIZE_MAX - sizeof(BlockLink))
+        return nullptr;
+    auto* block = static_cast<BlockLink*>(std::malloc(sizeof(BlockLink) + size));
+    if (block == nullptr)
+        return nullptr;
+    LinkBlock(block);
+    return block + 1;
+}
+
+void LinkedFree(void* p)
+{
+    if (p == nullptr)
+        return;
+    BlockLink* block = static_cast<BlockLink*>(p) - 1;
+    UnlinkBlock(block);
+    std::free(block);
+}
+
+void* LinkedRealloc(void* p, size_t size)
+{
+    if (p == nullptr)
+        return LinkedAlloc(size);
+    if (size > SIZE_MAX - sizeof(BlockLink))
+        return nullptr;
+    BlockLink* block = static_cast<BlockLink*>(p) - 1;
+    UnlinkBlock(block);
+    auto* moved = static_cast<BlockLink*>(std::realloc(block, sizeof(BlockLink) + size));
+    if (moved == nullptr)
+    {
+        LinkBlock(block); // the old block is still there
+        return nullptr;
+    }
+    LinkBlock(moved);
+    return moved + 1;
+}
+}
+
 extern "C" {
 struct backtrace_vector
 {
@@ -89,7 +163,7 @@ void backtrace_qsort(void* base, size_t count, size_t size, int (*compare)(const
 
 void* backtrace_alloc(backtrace_state*, size_t size, backtrace_error_callback error, void* data)
 {
-    void* p = std::malloc(size);
+    void* p = LinkedAlloc(size);
     if (p == nullptr && error != nullptr)
         error(data, "malloc", errno);
     return p;
@@ -97,7 +171,7 @@ void* backtrace_alloc(backtrace_state*, size_t size, backtrace_error_callback er
 
 void backtrace_free(backtrace_state*, void* p, size_t, backtrace_error_callback, void*)
 {
-    std::free(p);
+    LinkedFree(p);
 }
 
 void* backtrace_vector_grow(backtrace_state*, size_t size, backtrace_error_callback error, void* data,
@@ -108,7 +182,7 @@ void* backtrace_vector_grow(backtrace_state*, size_t size, backtrace_error_callb
         size_t capacity = vec->size == 0 ? 32 * size : 2 * vec->size;
         if (capacity < vec->size + size)
             capacity = vec->size + size;
-        void* base = std::realloc(vec->base, capacity);
+        void* base = LinkedRealloc(vec->base, capacity);
         if (base == nullptr)
         {
             error(data, "realloc", errno);
@@ -128,11 +202,11 @@ int backtrace_vector_release(backtrace_state*, backtrace_vector* vec, backtrace_
     vec->alc = 0;
     if (vec->size == 0)
     {
-        std::free(vec->base);
+        LinkedFree(vec->base);
         vec->base = nullptr;
         return 1;
     }
-    void* base = std::realloc(vec->base, vec->size);
+    void* base = LinkedRealloc(vec->base, vec->size);
     if (base == nullptr)
     {
         error(data, "realloc", errno);
@@ -574,14 +648,32 @@ std::vector<uintptr_t> Capture(int skip, int maxFrames)
     return pcs;
 }
 
-bool MayHoldManagedFrames(const std::vector<uintptr_t>& pcs)
+namespace
+{
+ManagedAddresses& Managed()
 {
     static auto* managed = new ManagedAddresses();
+    return *managed;
+}
+}
+
+bool MayHoldManagedFrames(const std::vector<uintptr_t>& pcs)
+{
     std::lock_guard<std::mutex> lock(Mutex());
     for (uintptr_t pc : pcs)
-        if (managed->MayHold(pc))
+        if (Managed().MayHold(pc))
             return true;
     return false;
+}
+
+std::vector<uintptr_t> ManagedCandidates(const std::vector<uintptr_t>& pcs)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    std::vector<uintptr_t> out;
+    for (uintptr_t pc : pcs)
+        if (Managed().MayHold(pc))
+            out.push_back(pc);
+    return out;
 }
 
 std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs)

@@ -151,6 +151,12 @@ TEST(Exceptions, OnlyStacksThroughManagedCodeMayHoldManagedFrames)
     EXPECT_FALSE(MayHoldManagedFrames({}));
     // Asking again gives the same answers (they are remembered per address).
     EXPECT_TRUE(MayHoldManagedFrames({reinterpret_cast<uintptr_t>(&::write) + 1, twice}));
+    // The addresses a trace of managed frames looks up: those, in their order.
+    const uintptr_t write = reinterpret_cast<uintptr_t>(&::write) + 1;
+    EXPECT_EQ(objrt::stacktrace::ManagedCandidates({write, twice, write, twice}), (std::vector<uintptr_t>{twice, twice}));
+    // The managed frames of the throw are all among them.
+    EXPECT_EQ(objrt::stacktrace::FormatManaged(objrt::stacktrace::ManagedCandidates(thrown)),
+              objrt::stacktrace::FormatManaged(thrown));
 }
 
 namespace

@@ -20,6 +20,10 @@ std::atomic<ConsoleHook> g_ConsoleHook{nullptr};
 std::atomic<PostLogCallback> g_PostLogCallback{nullptr};
 std::atomic<FILE*> g_ConsoleOutput{nullptr};
 std::atomic<bool> g_ConsoleQuiet{false};
+// Per log type (error, assert, warning, log, exception): what standard output shows.
+std::atomic<StackTraceLogType> g_StackTraceLogTypes[5] = {kStackTraceLogScriptOnly, kStackTraceLogScriptOnly,
+                                                         kStackTraceLogScriptOnly, kStackTraceLogScriptOnly,
+                                                         kStackTraceLogScriptOnly};
 
 // The listeners: an immutable list published through one pointer. Readers only load it
 // (while counted as active); writers, serialised by a mutex, publish a changed copy and
@@ -67,21 +71,104 @@ struct InsideLogScope
     InsideLogScope& operator=(const InsideLogScope&) = delete;
 };
 
-std::string WithStackTrace(const char* text, const char* stackTrace)
+int CallConsoleHook(ConsoleHook hook, int level, const char* format, ...)
 {
-    std::string result = text;
-    if (stackTrace)
-    {
-        result += "\n";
-        result += stackTrace;
-    }
+    va_list args;
+    va_start(args, format);
+    int result = hook(level, format, args);
+    va_end(args);
     return result;
 }
 
-int PrintConsoleLevel(int level, const char* format, va_list args)
+bool IsErrorLevel(int level)
 {
-    return PrintConsoleV(level, format, args);
+    return level == kConsoleError || level == kConsoleAssert;
 }
+
+// Where a console line goes: the console hook, then the console stream (standard output
+// unless set), and with --quiet an error written to a log file is shown on standard
+// output too while anything but errors is kept off it.
+struct ConsoleRoute
+{
+    ConsoleHook hook = nullptr;
+    FILE* stream = nullptr;   // null: not written
+    bool alsoStdout = false;  // an error of a quiet run that goes to a log file
+};
+
+ConsoleRoute RouteFor(int level)
+{
+    ConsoleRoute route;
+    route.hook = g_ConsoleHook.load(std::memory_order_acquire);
+    FILE* out = g_ConsoleOutput.load(std::memory_order_acquire);
+    if (!out)
+        out = stdout;
+    if (!out)
+        return route;
+    route.stream = out;
+    if (g_ConsoleQuiet.load(std::memory_order_acquire))
+    {
+        const bool error = IsErrorLevel(level);
+        if (!error && out == stdout)
+            route.stream = nullptr;
+        route.alsoStdout = error && out != stdout && stdout;
+    }
+    return route;
+}
+
+// One log message's console text: with the stack trace given (none: null) and the
+// position line.
+std::string ConsoleLine(const char* message, const std::string* stackTrace, int errorNum, const char* file,
+                        int line)
+{
+    std::string text = message;
+    if (stackTrace)
+    {
+        text += "\n";
+        text += *stackTrace;
+    }
+    const bool multiLine = text.find('\n') != std::string::npos;
+    std::string position = errorNum != 0 ? "(Error: " + std::to_string(errorNum) + " Filename: " : "(Filename: ";
+    position += file;
+    position += " Line: " + std::to_string(line) + ")";
+    if (multiLine)
+        return text + " \n" + position + "\n\n";
+    return text + " " + position + "\n";
+}
+
+void WriteLine(FILE* stream, const std::string& text)
+{
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+}
+
+void LogStackTraces::Set(std::string processed, std::string full)
+{
+    m_Processed = std::move(processed);
+    m_Full = std::move(full);
+    m_Formatter = nullptr;
+}
+
+void LogStackTraces::Defer(Formatter formatter)
+{
+    m_Processed.clear();
+    m_Full.clear();
+    m_Formatter = std::move(formatter);
+}
+
+void LogStackTraces::Resolve()
+{
+    if (!m_Formatter)
+        return;
+    Formatter formatter = std::move(m_Formatter);
+    m_Formatter = nullptr;
+    formatter(m_Processed, m_Full);
+}
+
+namespace
+{
+void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceGiven, int errorNum,
+                        const char* file, int line, int mode, Object* context, int identifier);
 }
 
 LogType LogTypeForMode(int mode)
@@ -108,34 +195,49 @@ int ConsoleLevelForMode(int mode)
     return kConsoleError;
 }
 
+void SetStackTraceLogType(LogType type, StackTraceLogType traces)
+{
+    if (type >= kLogTypeError && type <= kLogTypeException)
+        g_StackTraceLogTypes[type].store(traces, std::memory_order_relaxed);
+}
+
+StackTraceLogType GetStackTraceLogType(LogType type)
+{
+    if (type < kLogTypeError || type > kLogTypeException)
+        return kStackTraceLogScriptOnly;
+    return g_StackTraceLogTypes[type].load(std::memory_order_relaxed);
+}
+
 void LogEngineMessage(const char* message, int errorNum, const char* file, int line, int mode, Object* context,
                       int identifier)
 {
     LogPreprocessHook hook = g_PreprocessHook.load(std::memory_order_acquire);
+    LogStackTraces traces;
     if (!hook)
     {
-        DispatchLogMessage(message, "", "", errorNum, file, line, mode, context, identifier);
+        DispatchWithTraces(message, traces, true, errorNum, file, line, mode, context, identifier);
         return;
     }
     std::string messageCopy = message ? message : "";
     std::string fileString = file ? file : "";
-    std::string processed, full;
     int lineVar = line;
-    hook(messageCopy, processed, full, errorNum, fileString, lineVar, mode, context);
-    DispatchLogMessage(message, processed.c_str(), full.c_str(), errorNum, fileString.c_str(), lineVar, mode,
-                       context, identifier);
-}
-
-static void PrintToConsole(int level, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    PrintConsoleLevel(level, format, args);
-    va_end(args);
+    hook(messageCopy, traces, errorNum, fileString, lineVar, mode, context);
+    DispatchWithTraces(message, traces, true, errorNum, fileString.c_str(), lineVar, mode, context, identifier);
 }
 
 void DispatchLogMessage(const char* message, const char* processedStackTrace, const char* fullStackTrace,
                         int errorNum, const char* file, int line, int mode, Object* context, int identifier)
+{
+    LogStackTraces traces;
+    traces.Set(processedStackTrace ? processedStackTrace : "", fullStackTrace ? fullStackTrace : "");
+    DispatchWithTraces(message, traces, fullStackTrace != nullptr, errorNum, file, line, mode, context,
+                       identifier);
+}
+
+namespace
+{
+void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceGiven, int errorNum,
+                        const char* file, int line, int mode, Object* context, int identifier)
 {
     if (!message)
         message = "";
@@ -144,45 +246,59 @@ void DispatchLogMessage(const char* message, const char* processedStackTrace, co
     LogType type = LogTypeForMode(mode);
     if (t_InsideLog == 1)
         return;
-    InsideLogScope inside;
 
     LogCallback callback = g_LogCallback.load(std::memory_order_acquire);
-    if (callback && (g_LogCallbackAnyThread.load(std::memory_order_relaxed) || Thread::IsMainThread()))
-        callback(std::string(message), std::string(processedStackTrace ? processedStackTrace : ""), type);
+    const bool toCallback =
+        callback && (g_LogCallbackAnyThread.load(std::memory_order_relaxed) || Thread::IsMainThread());
+    PostLogCallback post = g_PostLogCallback.load(std::memory_order_acquire);
+    const int level = ConsoleLevelForMode(mode);
+    const ConsoleRoute route = RouteFor(level);
+    const bool stdoutTrace = traceGiven && GetStackTraceLogType(type) != kStackTraceLogNone;
+    // The trace is formatted (once) only for a destination that shows or keeps it.
+    if (traces.Deferred())
+    {
+        const bool streamTrace = route.stream && (route.stream != stdout || stdoutTrace);
+        if (toCallback || post || route.hook || streamTrace || (route.alsoStdout && stdoutTrace))
+            traces.Resolve();
+    }
+    InsideLogScope inside;
 
-    std::string consoleText = WithStackTrace(message, fullStackTrace);
-    std::string callbackText = fullStackTrace ? WithStackTrace(message, processedStackTrace ? processedStackTrace : "")
-                                              : std::string(message);
+    if (toCallback)
+        callback(std::string(message), traces.Processed(), type);
 
     if (errorNum != 0)
         NotifyLogListeners(type, "%s (Error: %d)\n\n", message, errorNum);
     else
         NotifyLogListeners(type, "%s\n\n", message);
 
-    int level = ConsoleLevelForMode(mode);
-    bool multiLine = std::strchr(consoleText.c_str(), '\n') != nullptr;
-    long err = errorNum;
-    long lineNumber = line;
-    if (errorNum != 0)
+    const std::string* trace = traceGiven ? &traces.Full() : nullptr;
+    std::string whole = ConsoleLine(message, trace, errorNum, file, line);
+    bool toStream = route.stream != nullptr;
+    if (route.hook && CallConsoleHook(route.hook, level, "%s", whole.c_str()) != 1)
+        toStream = false;
+    if (toStream)
     {
-        if (multiLine)
-            PrintToConsole(level, "%s \n(Error: %li Filename: %s Line: %li)\n\n", consoleText.c_str(), err, file,
-                           lineNumber);
+        // Standard output without the trace shows the message alone, on lines of its own.
+        const std::string bare = std::string(message) + "\n";
+        if (route.stream != stdout || stdoutTrace)
+            WriteLine(route.stream, whole);
         else
-            PrintToConsole(level, "%s (Error: %li Filename: %s Line: %li)\n", consoleText.c_str(), err, file,
-                           lineNumber);
-    }
-    else
-    {
-        if (multiLine)
-            PrintToConsole(level, "%s \n(Filename: %s Line: %li)\n\n", consoleText.c_str(), file, lineNumber);
-        else
-            PrintToConsole(level, "%s (Filename: %s Line: %li)\n", consoleText.c_str(), file, lineNumber);
+            WriteLine(route.stream, bare);
+        if (route.alsoStdout)
+            WriteLine(stdout, stdoutTrace ? whole : bare);
     }
 
-    PostLogCallback post = g_PostLogCallback.load(std::memory_order_acquire);
     if (post)
+    {
+        std::string callbackText = message;
+        if (traceGiven)
+        {
+            callbackText += "\n";
+            callbackText += traces.Processed();
+        }
         post(callbackText, errorNum, file, line, mode, context, identifier);
+    }
+}
 }
 
 void SetLogPreprocessHook(LogPreprocessHook hook)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 class Object;
@@ -50,9 +51,41 @@ enum ConsoleLevel
 LogType LogTypeForMode(int mode);
 int ConsoleLevelForMode(int mode);
 
-using LogPreprocessHook = void (*)(std::string& message, std::string& processedStackTrace,
-                                   std::string& fullStackTrace, int errorNum, std::string& file, int& line,
-                                   int mode, Object* context);
+// What standard output shows under a message of a log type. A stream set with
+// SetConsoleOutput and the console hook (the log files) always get the whole trace.
+enum StackTraceLogType
+{
+    kStackTraceLogNone = 0,       // the message alone, without its trace and position line
+    kStackTraceLogScriptOnly = 1, // the script stack trace the pre-processing hook gave (the default)
+};
+void SetStackTraceLogType(LogType type, StackTraceLogType traces);
+StackTraceLogType GetStackTraceLogType(LogType type);
+
+// The stack traces of one message: the full one (the console's) and the processed one
+// (the log callbacks'). The pre-processing hook either sets them or defers them to a
+// formatter, which runs once, before the message is handed out, and only when a
+// destination shows or keeps the trace: a message nobody reads with its trace costs no
+// symbols.
+class LogStackTraces
+{
+public:
+    using Formatter = std::function<void(std::string& processed, std::string& full)>;
+    void Set(std::string processed, std::string full);
+    void Defer(Formatter formatter);
+    bool Deferred() const { return static_cast<bool>(m_Formatter); }
+    // Runs the deferred formatter, if any (once).
+    void Resolve();
+    const std::string& Processed() const { return m_Processed; }
+    const std::string& Full() const { return m_Full; }
+
+private:
+    std::string m_Processed;
+    std::string m_Full;
+    Formatter m_Formatter;
+};
+
+using LogPreprocessHook = void (*)(std::string& message, LogStackTraces& traces, int errorNum, std::string& file,
+                                   int& line, int mode, Object* context);
 using LogCallback = void (*)(const std::string& message, const std::string& stackTrace, LogType type);
 using ConsoleHook = int (*)(int level, const char* format, va_list args);
 using PostLogCallback = void (*)(const std::string& text, int errorNum, const char* file, int line, int mode,

@@ -1,10 +1,14 @@
 #include "runtime/core/files/Log.h"
+#include "runtime/core/files/ConsoleQuiet.h"
 
 #include "runtime/core/threads/Thread.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <new>
 #include <string>
 #include <thread>
@@ -172,11 +176,9 @@ TEST(Log, CallbackWithoutAnyThreadFlagIsSkippedOnWorkers)
 
 namespace
 {
-void AddingHook(std::string&, std::string& processed, std::string& full, int, std::string& file, int& line, int,
-                Object*)
+void AddingHook(std::string&, LogStackTraces& traces, int, std::string& file, int& line, int, Object*)
 {
-    full = "Stack:Full";
-    processed = "Stack:Processed";
+    traces.Set("Stack:Processed", "Stack:Full");
     file = "Script.cs";
     line = 42;
 }
@@ -313,4 +315,136 @@ TEST(Log, ListenersChangeWhileOtherThreadsLog)
     RemoveLogListener(&SteadyListener);
     SetConsoleHook(nullptr);
     EXPECT_EQ(g_SteadyListenerCalls.load(), kLoggers * kMessagesPerLogger);
+}
+
+namespace
+{
+// A hook that defers its trace, counting how often it is formatted.
+int g_Formatted = 0;
+void DeferringHook(std::string&, LogStackTraces& traces, int, std::string&, int&, int, Object*)
+{
+    traces.Defer([](std::string& processed, std::string& full) {
+        ++g_Formatted;
+        processed = "Trace:Processed";
+        full = "Trace:Full";
+    });
+}
+
+// The text a temporary file received.
+std::string Contents(FILE* file)
+{
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    char buffer[256];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
+    return text;
+}
+
+// Standard output goes to a temporary file while it lives.
+struct StdoutCapture
+{
+    StdoutCapture() : file(std::tmpfile()), saved(dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        dup2(fileno(file), STDOUT_FILENO);
+    }
+    ~StdoutCapture()
+    {
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        std::fclose(file);
+    }
+    std::string Text()
+    {
+        std::fflush(stdout);
+        return Contents(file);
+    }
+    FILE* file;
+    int saved;
+};
+}
+
+TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
+{
+    constexpr const char* kBare = "line\n";
+    constexpr const char* kWhole = "line\nTrace:Full \n(Filename: F Line: 3)\n\n";
+    struct Case
+    {
+        const char* what;
+        int mode;
+        StackTraceLogType logTraces; // for plain messages
+        bool copyHook;                // a console hook that copies and lets the line through
+        bool logFile;                 // the console goes to a file
+        bool quiet;
+        int formatted;
+        std::string out;    // standard output
+        std::string file;   // the log file, or the hook's copy
+    } cases[] = {
+        {"plain message without its trace", kLogMessage, kStackTraceLogNone, false, false, false, 0, kBare, ""},
+        {"plain message with its trace", kLogMessage, kStackTraceLogScriptOnly, false, false, false, 1, kWhole, ""},
+        {"warning keeps its trace", kLogScriptingWarning, kStackTraceLogNone, false, false, false, 1, kWhole, ""},
+        {"error keeps its trace", kLogError, kStackTraceLogNone, false, false, false, 1, kWhole, ""},
+        {"the console hook's copy is whole", kLogMessage, kStackTraceLogNone, true, false, false, 1, kBare, kWhole},
+        {"a log file is whole", kLogMessage, kStackTraceLogNone, false, true, false, 1, "", kWhole},
+        {"quiet: nothing shown", kLogMessage, kStackTraceLogScriptOnly, false, false, true, 0, "", ""},
+        {"quiet error to a log file", kLogError, kStackTraceLogNone, false, true, true, 1, kWhole, kWhole},
+    };
+    static std::string s_Copied;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g_Formatted = 0;
+        s_Copied.clear();
+        SetStackTraceLogType(kLogTypeLog, c.logTraces);
+        SetLogPreprocessHook(&DeferringHook);
+        SetConsoleQuiet(c.quiet);
+        FILE* log = c.logFile ? std::tmpfile() : nullptr;
+        SetConsoleOutput(log);
+        if (c.copyHook)
+            SetConsoleHook([](int, const char* format, va_list args) {
+                s_Copied += FormatStringV(format, args);
+                return 1;
+            });
+        std::string out;
+        {
+            StdoutCapture capture;
+            LogEngineMessage("line", 0, "F", 3, c.mode);
+            out = capture.Text();
+        }
+        SetConsoleHook(nullptr);
+        SetConsoleOutput(nullptr);
+        SetConsoleQuiet(false);
+        SetLogPreprocessHook(nullptr);
+        SetStackTraceLogType(kLogTypeLog, kStackTraceLogScriptOnly);
+        EXPECT_EQ(g_Formatted, c.formatted);
+        EXPECT_EQ(out, c.out);
+        if (log)
+        {
+            EXPECT_EQ(Contents(log), c.file);
+            std::fclose(log);
+        }
+        else
+            EXPECT_EQ(s_Copied, c.file);
+    }
+}
+
+TEST(Log, DeferredTracesReachTheCallbacksFormattedOnce)
+{
+    g_Formatted = 0;
+    g_PostText.clear();
+    ConsoleCapture console;
+    SetStackTraceLogType(kLogTypeLog, kStackTraceLogNone);
+    SetLogPreprocessHook(&DeferringHook);
+    SetPostLogCallback(&PostLog);
+    LogEngineMessage("line", 0, "F", 3, kLogMessage);
+    SetPostLogCallback(nullptr);
+    SetLogPreprocessHook(nullptr);
+    SetStackTraceLogType(kLogTypeLog, kStackTraceLogScriptOnly);
+    EXPECT_EQ(g_Formatted, 1);
+    EXPECT_EQ(g_PostText, "line\nTrace:Processed");
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_EQ(console.lines[0].second, "line\nTrace:Full \n(Filename: F Line: 3)\n\n");
 }

@@ -31,6 +31,9 @@ std::vector<uintptr_t> Capture(int skip = 0, int maxFrames = 64);
 // names none of the registered classes' outermost C++ scopes; true when the
 // executable's symbols cannot be read. Cheap: no debug information is read.
 bool MayHoldManagedFrames(const std::vector<uintptr_t>& pcs);
+// The addresses that can lie in managed methods, by the same test, in their order: the
+// only ones a trace of managed frames needs to look up in the debug information.
+std::vector<uintptr_t> ManagedCandidates(const std::vector<uintptr_t>& pcs);
 // Frames for the addresses, inline frames included (cached per address).
 std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs);
 // The managed frames only, one line each in the runtime's format:
