@@ -1,6 +1,7 @@
 #include "api/events/VantaEvent.h"
 
 #include "api/Attributes.h"
+#include "api/services/Debug.h"
 #include "objrt/class.h"
 #include "objrt/reflection.h"
 
@@ -35,6 +36,61 @@ namespace VantaEngine::Events
 namespace
 {
 std::atomic<int> g_Rebuilds{0};
+
+// Invocations running inside one another (main thread only). A listener that invokes
+// the event calling it (a persistent call to a method that invokes its own event)
+// would recurse until the stack ran out, the scratch list growing by a copy of the
+// calls at every level: past the bound the nested invocation is skipped, with one
+// error for each outermost invocation.
+constexpr int kMaxInvokeDepth = 32;
+int g_InvokeDepth = 0;
+bool g_DepthReported = false;
+
+struct InvokeDepthScope
+{
+    bool entered;
+    InvokeDepthScope() : entered(g_InvokeDepth < kMaxInvokeDepth)
+    {
+        if (!entered)
+        {
+            if (!g_DepthReported)
+                Debug::LogError(System::String::NewUtf8(
+                    "Event invocations nested more than " + std::to_string(kMaxInvokeDepth) +
+                    " deep (a listener invokes the event that calls it); the nested invocation is skipped"));
+            g_DepthReported = true;
+            return;
+        }
+        ++g_InvokeDepth;
+    }
+    ~InvokeDepthScope()
+    {
+        if (!entered)
+            return;
+        if (--g_InvokeDepth == 0)
+            g_DepthReported = false;
+    }
+    InvokeDepthScope(const InvokeDepthScope&) = delete;
+    InvokeDepthScope& operator=(const InvokeDepthScope&) = delete;
+};
+
+// Calls one entry of an invocation. A call built from level data that raises is
+// logged and the others still run; a runtime listener's exception ends the invocation.
+template <class F> [[gnu::always_inline]] inline void InvokeEntry(const Ref<BaseInvokableCall>& call, F& invoke)
+{
+    if (!call->m_FromPersistentCall)
+    {
+        invoke(call);
+        return;
+    }
+    try
+    {
+        invoke(call);
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        Debug::LogException(e.Object());
+    }
+}
 
 bool IsLive(const Ref<VantaEngine::Object>& object)
 {
@@ -109,6 +165,16 @@ Ref<BaseInvokableCall> PersistentCall::GetObjectCall(Ref<VantaEngine::Object> ta
                                                      Ref<ArgumentCache> arguments)
 {
     objrt::ClassInfo* type = ArgumentTypeOf(arguments);
+    // An object cannot be passed for a value-type parameter: every invocation would
+    // raise (and, before that, stop the event's other calls).
+    if (type->isValueType)
+    {
+        Debug::LogError(System::String::NewUtf8("Persistent call to '" + method->name + "' passes an object for a "
+                                                "parameter of the value type " + type->FullName() +
+                                                "; the call is left out"),
+                        target);
+        return nullptr;
+    }
     Ref<VantaEngine::Object> argument = arguments->m_ObjectArgument;
     // A live object of the wrong class is passed as null; a destroyed one's wrapper as it is.
     if (IsLive(argument) && !argument.Raw()->klass()->IsSubclassOf(type))
@@ -154,6 +220,8 @@ void InvokableCallList::ctor()
 void InvokableCallList::AddPersistentInvokableCall(Ref<BaseInvokableCall> call)
 {
     LeaveDirect();
+    if (call.Raw() != nullptr)
+        call->m_FromPersistentCall = true;
     m_PersistentCalls->Add(call);
 }
 
@@ -238,6 +306,9 @@ void InvokableCallList::LeaveDirect()
 
 template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F invoke)
 {
+    const InvokeDepthScope depth;
+    if (!depth.entered)
+        return;
     CallList* executing = m_ExecutingCalls.operator->();
     int32_t i = 0;
     if (!m_Direct && executing->get_Count() == 0)
@@ -266,7 +337,7 @@ template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F i
                 Ref<BaseInvokableCall>* items = m_PersistentCalls.Get()->Data();
                 for (int32_t j = 0; direct && j < persistentCount; ++j, ++i)
                 {
-                    invoke(items[j]);
+                    InvokeEntry(items[j], invoke);
                     direct = m_Direct;
                 }
             }
@@ -275,7 +346,7 @@ template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F i
                 Ref<BaseInvokableCall>* items = m_RuntimeCalls.Get()->Data();
                 for (int32_t j = 0; direct && j < runtimeCount; ++j, ++i)
                 {
-                    invoke(items[j]);
+                    InvokeEntry(items[j], invoke);
                     direct = m_Direct;
                 }
             }
@@ -288,7 +359,7 @@ template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F i
         }
         // The count is read again at each step: a nested invocation empties the list.
         for (; i < executing->get_Count(); ++i)
-            invoke(executing->Data()[i]);
+            InvokeEntry(executing->Data()[i], invoke);
     }
     catch (...)
     {
