@@ -115,12 +115,14 @@ TEST(DemoGUIShot, TheLaidOutWindowMovesWithADragOnItsTitleBar)
     ASSERT_EQ(after.width, 480);
     ASSERT_EQ(after.height, 320);
     // The window starts at (330, 100, 140, 80). The drag's last step ends the touch in
-    // the same tick, which the mouse emulation reports as a move rather than a drag, so
-    // the window follows the first 35 of the 40 pixels: (330, 135, 140, 80).
+    // the same tick, and the window still follows it the whole 40 pixels: (330, 140, 140, 80).
     EXPECT_TRUE(WindowInterior(before, 460, 105));
     EXPECT_FALSE(WindowInterior(before, 460, 210));
     EXPECT_TRUE(WindowInterior(after, 460, 210));
     EXPECT_FALSE(WindowInterior(after, 460, 105));
+    EXPECT_FALSE(WindowInterior(after, 460, 137)) << "above the moved window's top (140)";
+    EXPECT_TRUE(WindowInterior(after, 460, 216)) << "inside, below where 35 pixels would have left it";
+    EXPECT_FALSE(WindowInterior(after, 460, 222)) << "below the moved window's bottom (220)";
     // The label "Inside" in white glyphs inside the moved window, below its title bar.
     int white = 0;
     for (int y = 155; y < 210; ++y)
