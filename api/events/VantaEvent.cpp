@@ -46,6 +46,16 @@ constexpr int kMaxInvokeDepth = 32;
 int g_InvokeDepth = 0;
 bool g_DepthReported = false;
 
+[[gnu::noinline, gnu::cold]] void ReportInvokeDepth()
+{
+    if (g_DepthReported)
+        return;
+    g_DepthReported = true;
+    Debug::LogError(System::String::NewUtf8("Event invocations nested more than " + std::to_string(kMaxInvokeDepth) +
+                                            " deep (a listener invokes the event that calls it); the nested "
+                                            "invocation is skipped"));
+}
+
 struct InvokeDepthScope
 {
     bool entered;
@@ -53,11 +63,7 @@ struct InvokeDepthScope
     {
         if (!entered)
         {
-            if (!g_DepthReported)
-                Debug::LogError(System::String::NewUtf8(
-                    "Event invocations nested more than " + std::to_string(kMaxInvokeDepth) +
-                    " deep (a listener invokes the event that calls it); the nested invocation is skipped"));
-            g_DepthReported = true;
+            ReportInvokeDepth();
             return;
         }
         ++g_InvokeDepth;
@@ -72,25 +78,6 @@ struct InvokeDepthScope
     InvokeDepthScope(const InvokeDepthScope&) = delete;
     InvokeDepthScope& operator=(const InvokeDepthScope&) = delete;
 };
-
-// Calls one entry of an invocation. A call built from level data that raises is
-// logged and the others still run; a runtime listener's exception ends the invocation.
-template <class F> [[gnu::always_inline]] inline void InvokeEntry(const Ref<BaseInvokableCall>& call, F& invoke)
-{
-    if (!call->m_FromPersistentCall)
-    {
-        invoke(call);
-        return;
-    }
-    try
-    {
-        invoke(call);
-    }
-    catch (const objrt::ManagedException& e)
-    {
-        Debug::LogException(e.Object());
-    }
-}
 
 bool IsLive(const Ref<VantaEngine::Object>& object)
 {
@@ -323,50 +310,73 @@ template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F i
         LeaveDirect();
         BeginExecuting();
     }
-    try
+    // `i` counts the calls begun; a persistent call that raises is logged and the walk
+    // goes on after it, so the try block stays outside the loops.
+    bool persistentCall = false;
+    for (;;)
     {
-        if (m_Direct)
+        try
         {
-            // The lists stay as they are while the invocation is direct, and it stops
-            // being direct after the call that changed that.
-            const int32_t persistentCount = m_DirectPersistent;
-            const int32_t runtimeCount = m_DirectRuntime;
-            bool direct = true;
-            if (persistentCount != 0)
+            if (m_Direct)
             {
-                Ref<BaseInvokableCall>* items = m_PersistentCalls.Get()->Data();
-                for (int32_t j = 0; direct && j < persistentCount; ++j, ++i)
+                // The lists stay as they are while the invocation is direct, and it stops
+                // being direct after the call that changed that.
+                const int32_t persistentCount = m_DirectPersistent;
+                const int32_t runtimeCount = m_DirectRuntime;
+                bool direct = true;
+                if (i < persistentCount)
                 {
-                    InvokeEntry(items[j], invoke);
-                    direct = m_Direct;
+                    persistentCall = true;
+                    Ref<BaseInvokableCall>* items = m_PersistentCalls.Get()->Data();
+                    while (direct && i < persistentCount)
+                    {
+                        invoke(items[i++]);
+                        direct = m_Direct;
+                    }
+                }
+                if (direct && i - persistentCount < runtimeCount)
+                {
+                    persistentCall = false;
+                    Ref<BaseInvokableCall>* items = m_RuntimeCalls.Get()->Data();
+                    while (direct && i - persistentCount < runtimeCount)
+                    {
+                        invoke(items[i++ - persistentCount]);
+                        direct = m_Direct;
+                    }
+                }
+                if (direct)
+                {
+                    // Nothing needed the scratch list: it is still empty.
+                    m_Direct = false;
+                    return;
                 }
             }
-            if (direct && runtimeCount != 0)
+            // The count is read again at each step: a nested invocation empties the list.
+            while (i < executing->get_Count())
             {
-                Ref<BaseInvokableCall>* items = m_RuntimeCalls.Get()->Data();
-                for (int32_t j = 0; direct && j < runtimeCount; ++j, ++i)
-                {
-                    InvokeEntry(items[j], invoke);
-                    direct = m_Direct;
-                }
+                Ref<BaseInvokableCall>& call = executing->Data()[i++];
+                persistentCall = call->m_FromPersistentCall;
+                invoke(call);
             }
-            if (direct)
-            {
-                // Nothing needed the scratch list: it is still empty.
-                m_Direct = false;
-                return;
-            }
+            break;
         }
-        // The count is read again at each step: a nested invocation empties the list.
-        for (; i < executing->get_Count(); ++i)
-            InvokeEntry(executing->Data()[i], invoke);
-    }
-    catch (...)
-    {
-        // A raising listener ends the invocation; the next one starts from an empty list.
-        m_Direct = false;
-        EndExecuting();
-        throw;
+        catch (const objrt::ManagedException& e)
+        {
+            if (!persistentCall)
+            {
+                // A raising listener ends the invocation; the next one starts from an empty list.
+                m_Direct = false;
+                EndExecuting();
+                throw;
+            }
+            Debug::LogException(e.Object());
+        }
+        catch (...)
+        {
+            m_Direct = false;
+            EndExecuting();
+            throw;
+        }
     }
     EndExecuting();
 }
