@@ -112,6 +112,22 @@ public:
     }
 };
 
+// A behaviour whose method adds a listener to an event and then raises.
+class Mutator : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(Mutator, VantaEngine::RiziBehaviour)
+
+public:
+    Ref<NamedEvent> onEvent;
+
+    void Noted() { Seen().push_back("noted"); }
+    void AddThenFail()
+    {
+        onEvent->AddListener(objrt::NewDelegate<VantaEngine::Events::VantaAction>(Ref<Mutator>(this), &Mutator::Noted));
+        objrt::ThrowInvalidOperation("after adding");
+    }
+};
+
 // A behaviour that invokes its event each frame with the frame's number.
 class Host : public VantaEngine::RiziBehaviour
 {
@@ -165,6 +181,13 @@ OBJRT_REGISTER(events_test::Reinvoker, "EventTests", "Reinvoker")
     c.Field("onEvent", &T::onEvent, objrt::attrs::Public);
     c.Field("starts", &T::starts, objrt::attrs::Public);
     c.Method("Start", &T::Start, objrt::attrs::Private);
+}
+OBJRT_REGISTER(events_test::Mutator, "EventTests", "Mutator")
+{
+    using T = events_test::Mutator;
+    c.Field("onEvent", &T::onEvent, objrt::attrs::Public);
+    c.Method("Noted", &T::Noted, objrt::attrs::Public);
+    c.Method("AddThenFail", &T::AddThenFail, objrt::attrs::Public);
 }
 OBJRT_REGISTER(events_test::Host, "EventTests", "Host")
 {
@@ -511,6 +534,27 @@ TEST_F(EventsTest, AnObjectCallToAValueTypeIsRefusedAndARaisingCallStopsNoOther)
     EXPECT_EQ(refused, 1) << "refused once, when the calls are built";
     EXPECT_EQ(raised, 2) << "the raising call is logged at each invocation";
     EXPECT_EQ(event->m_Calls->m_PersistentCalls->get_Count(), 2);
+}
+
+TEST_F(EventsTest, APersistentCallThatChangesTheListsAndRaisesStopsNoOther)
+{
+    Ref<events_test::Mutator> mutator = Add<events_test::Mutator>("mutator");
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<events_test::NamedEvent> event = objrt::New<events_test::NamedEvent>();
+    mutator->onEvent = event;
+    event->m_PersistentCalls->m_Calls->Add(Persistent(mutator, "AddThenFail", PersistentListenerMode::Void));
+    event->m_PersistentCalls->m_Calls->Add(Persistent(listener, "OnVoid", PersistentListenerMode::Void));
+    vanta::test::LogCapture log;
+    // The listener added during an invocation runs from the next one on.
+    event->Invoke();
+    EXPECT_EQ(Seen(), (Calls{"void"}));
+    event->Invoke();
+    EXPECT_EQ(Seen(), (Calls{"void", "void", "noted"}));
+    int raised = 0;
+    for (const vanta::test::LoggedMessage& m : log.Messages())
+        raised += m.text.find("InvalidOperationException: after adding") != std::string::npos;
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
 }
 
 TEST_F(EventsTest, ACachedCallChecksAStoredArgumentThatWasReplaced)
