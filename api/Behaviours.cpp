@@ -1,5 +1,6 @@
 #include "api/Behaviours.h"
 
+#include "api/Audio.h"
 #include "api/services/Debug.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
@@ -52,7 +53,7 @@ VANTA_COMPONENT_SHORTCUT(Camera, camera)
 VANTA_COMPONENT_SHORTCUT(Light, light)
 VANTA_COMPONENT_SHORTCUT(Component, animation)
 VANTA_COMPONENT_SHORTCUT(Renderer, renderer)
-VANTA_COMPONENT_SHORTCUT(Component, audio)
+VANTA_COMPONENT_SHORTCUT(AudioSource, audio)
 VANTA_COMPONENT_SHORTCUT(GUIText, guiText)
 VANTA_COMPONENT_SHORTCUT(GUITexture, guiTexture)
 VANTA_COMPONENT_SHORTCUT(Collider, collider)

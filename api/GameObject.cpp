@@ -1,5 +1,6 @@
 #include "api/GameObject.h"
 
+#include "api/Audio.h"
 #include "api/Camera.h"
 #include "api/GUIElements.h"
 #include "api/Light.h"
@@ -90,7 +91,7 @@ VANTA_GAME_OBJECT_SHORTCUT(Camera, camera)
 VANTA_GAME_OBJECT_SHORTCUT(Light, light)
 VANTA_GAME_OBJECT_SHORTCUT(Component, animation)
 VANTA_GAME_OBJECT_SHORTCUT(Renderer, renderer)
-VANTA_GAME_OBJECT_SHORTCUT(Component, audio)
+VANTA_GAME_OBJECT_SHORTCUT(AudioSource, audio)
 VANTA_GAME_OBJECT_SHORTCUT(GUIText, guiText)
 VANTA_GAME_OBJECT_SHORTCUT(GUITexture, guiTexture)
 VANTA_GAME_OBJECT_SHORTCUT(Collider, collider)

@@ -8,6 +8,7 @@
 
 namespace VantaEngine
 {
+class AudioSource;
 class Camera;
 class Collider;
 class Light;
@@ -79,7 +80,7 @@ public:
     objrt::Ref<Light> get_light();
     objrt::Ref<Component> get_animation();
     objrt::Ref<Renderer> get_renderer();
-    objrt::Ref<Component> get_audio();
+    objrt::Ref<AudioSource> get_audio();
     objrt::Ref<GUIText> get_guiText();
     objrt::Ref<GUITexture> get_guiTexture();
     objrt::Ref<Collider> get_collider();

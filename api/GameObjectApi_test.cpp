@@ -782,11 +782,13 @@ TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
     Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*gameObject);
     Ref<VE::GameObject> wrapper = mover->get_gameObject();
     // Nothing of those kinds yet.
-    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_animation, &VE::Component::get_audio})
+    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_animation})
         EXPECT_FALSE(((*mover).*get)());
+    EXPECT_FALSE(mover->get_audio());
     EXPECT_FALSE(mover->get_particleSystem());
-    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_animation, &VE::GameObject::get_audio})
+    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_animation})
         EXPECT_FALSE(((*wrapper).*get)());
+    EXPECT_FALSE(wrapper->get_audio());
     // The typed ones.
     EXPECT_FALSE(mover->get_collider());
     EXPECT_FALSE(wrapper->get_collider());

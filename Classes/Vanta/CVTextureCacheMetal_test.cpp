@@ -1,16 +1,24 @@
 // Video frames under Metal: the texture cache over the Metal device makes a BGRA texture
 // holding a frame's pixels, and a texture id that started on the 4 x 4 placeholder takes
-// the frame's texture through UpdateTextureFromNative.
+// the frame's texture through UpdateTextureFromNative. A camera texture played under
+// Metal starts on that placeholder (until its first frame's texture takes its place).
 #include "Classes/PlayerEntry.h"
 #include "Classes/Vanta/CMVideoSampling.h"
+#include "Classes/Vanta/CameraCapture.h"
 #include "Classes/VantaAppController.h"
+#include "plat/clock.h"
 #include "plat/media.h"
+#include "plat/queue.h"
+#include "plat/sandbox.h"
+#include "runtime/audio/VideoTexture.h"
 #include "runtime/gfx/metal/MetalTestSupport.h"
 #include "runtime/gfx/metal/MetalTextures.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 namespace
 {
@@ -91,5 +99,35 @@ TEST_F(VideoSamplingMetalTest, AFrameBecomesAMetalTextureThatAPlaceholderIdTakes
     Device().DeleteTexture(other);
     ReleaseVideoSampling(&sampling);
     EXPECT_EQ(sampling.cvTextureCache, nullptr);
+}
+TEST_F(VideoSamplingMetalTest, ACameraTexturePlayedUnderMetalStartsOnThePlaceholder)
+{
+    vanta::test::TempDir home;
+    const std::string savedHome = plat::GetHomeDirectory();
+    plat::SetHomeDirectory(home.Path());
+    plat::CaptureDevices::Get().Reset();
+    plat::MainQueue::Get().Clear();
+    plat::Clock::SetMode(plat::Clock::Mode::Virtual);
+    InstallWebCamCaptureHooks();
+    {
+        auto texture = std::make_unique<WebCamTexture>(kMemTexture, 0);
+        texture->deviceName = "Front Camera";
+        texture->requestedWidth = 352;
+        texture->requestedHeight = 288;
+        texture->Play();
+        ASSERT_TRUE(texture->IsCaptureStarted());
+        auto* shown = static_cast<mtl::Texture*>(Device().GetNativeTexturePointer(texture->GetTextureID()));
+        ASSERT_NE(shown, nullptr) << "bound before any frame";
+        EXPECT_EQ(shown->width(), 4u);
+        EXPECT_EQ(shown->height(), 4u);
+        EXPECT_EQ(shown->pixelFormat(), uint32_t(mtl::PixelFormatBGRA8Unorm));
+
+        texture->Stop();
+    }
+    SetWebCamCaptureHooks(nullptr);
+    SetWebCamFrameArrivedHook(nullptr);
+    plat::MainQueue::Get().Clear();
+    plat::CaptureDevices::Get().Reset();
+    plat::SetHomeDirectory(savedHome);
 }
 } // namespace

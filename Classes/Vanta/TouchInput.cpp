@@ -402,9 +402,12 @@ void UpdateMouseFromTouches()
             InputEvent event = FillMouseEvent();
             event.type = InputEvent::kMouseMove;
             event.button = 0;
-            if (down[0] && g_PrevDown[0])
+            // A button held when the frame began was held during the move, also when it
+            // lifts in this frame: the drag comes before its MouseUp, so that the GUI
+            // follows the finger to where it lifted.
+            if (g_PrevDown[0])
                 event.type = InputEvent::kMouseDrag;
-            if (down[1] && g_PrevDown[1])
+            if (g_PrevDown[1])
             {
                 event.type = InputEvent::kMouseDrag;
                 event.button = 1;

@@ -261,4 +261,26 @@ TEST_F(TouchInputTest, TouchesEmulateTheMouse)
     EXPECT_EQ(ups[2].button, 1);
     EXPECT_EQ(ups[3].mousePositionY, FLT_MAX);
 }
+TEST_F(TouchInputTest, AFingerThatMovesAndLiftsInOneFrameDragsBeforeItsMouseUp)
+{
+    plat::Touch* a = Finger(100.0f, 100.0f);
+    Send(a, plat::TouchPhase::Began);
+    Frame();
+    TakeEvents();
+    a->previousLocation = a->location;
+    a->location = {110.0f, 130.0f};
+    Send(a, plat::TouchPhase::Moved);
+    Send(a, plat::TouchPhase::Ended);
+    Frame();
+    std::vector<InputEvent> events = TakeEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, InputEvent::kMouseDrag);
+    EXPECT_EQ(events[0].button, 0);
+    EXPECT_EQ(events[0].mousePositionX, 220.0f); // where the finger lifted, in pixels
+    EXPECT_FLOAT_EQ(events[0].mousePositionY, 260.0f);
+    EXPECT_EQ(events[1].type, InputEvent::kMouseUp);
+    EXPECT_FLOAT_EQ(events[1].mousePositionY, 260.0f);
+    EXPECT_EQ(events[2].type, InputEvent::kMouseUp);
+    EXPECT_EQ(events[2].mousePositionX, FLT_MAX);
+}
 } // namespace

@@ -17,6 +17,7 @@
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/RiziScript.h"
 #include "runtime/serialize/PersistentManager.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
@@ -94,6 +95,39 @@ public:
     void Update() { ++updates; }
 };
 
+// A behaviour whose Start invokes its event: a persistent call to its Start recurses.
+class Reinvoker : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(Reinvoker, VantaEngine::RiziBehaviour)
+
+public:
+    Ref<NamedEvent> onEvent;
+    int32_t starts;
+
+    void Start()
+    {
+        ++starts;
+        if (onEvent)
+            onEvent->Invoke();
+    }
+};
+
+// A behaviour whose method adds a listener to an event and then raises.
+class Mutator : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(Mutator, VantaEngine::RiziBehaviour)
+
+public:
+    Ref<NamedEvent> onEvent;
+
+    void Noted() { Seen().push_back("noted"); }
+    void AddThenFail()
+    {
+        onEvent->AddListener(objrt::NewDelegate<VantaEngine::Events::VantaAction>(Ref<Mutator>(this), &Mutator::Noted));
+        objrt::ThrowInvalidOperation("after adding");
+    }
+};
+
 // A behaviour that invokes its event each frame with the frame's number.
 class Host : public VantaEngine::RiziBehaviour
 {
@@ -140,6 +174,20 @@ OBJRT_REGISTER(events_test::Ticker, "EventTests", "Ticker")
     using T = events_test::Ticker;
     c.Field("updates", &T::updates, objrt::attrs::Public);
     c.Method("Update", &T::Update, objrt::attrs::Private);
+}
+OBJRT_REGISTER(events_test::Reinvoker, "EventTests", "Reinvoker")
+{
+    using T = events_test::Reinvoker;
+    c.Field("onEvent", &T::onEvent, objrt::attrs::Public);
+    c.Field("starts", &T::starts, objrt::attrs::Public);
+    c.Method("Start", &T::Start, objrt::attrs::Private);
+}
+OBJRT_REGISTER(events_test::Mutator, "EventTests", "Mutator")
+{
+    using T = events_test::Mutator;
+    c.Field("onEvent", &T::onEvent, objrt::attrs::Public);
+    c.Method("Noted", &T::Noted, objrt::attrs::Public);
+    c.Method("AddThenFail", &T::AddThenFail, objrt::attrs::Public);
 }
 OBJRT_REGISTER(events_test::Host, "EventTests", "Host")
 {
@@ -420,6 +468,93 @@ TEST_F(EventsTest, ARaisingListenerLeavesTheScratchListEmpty)
     EXPECT_THROW(event->Invoke(1), objrt::Thrown<System::InvalidOperationException>);
     EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
     EXPECT_EQ(Seen(), (Calls{"int 1", "int 1"}));
+}
+
+TEST_F(EventsTest, AnEventInvokedFromItsOwnPersistentCallStopsWithOneError)
+{
+    Ref<events_test::Reinvoker> again = Add<events_test::Reinvoker>("again");
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<events_test::NamedEvent> event = objrt::New<events_test::NamedEvent>();
+    again->onEvent = event;
+    event->m_PersistentCalls->m_Calls->Add(Persistent(again, "Start", PersistentListenerMode::Void));
+    event->m_PersistentCalls->m_Calls->Add(Persistent(listener, "OnVoid", PersistentListenerMode::Void));
+    const std::string error =
+        "Event invocations nested more than 32 deep (a listener invokes the event that calls it); the nested "
+        "invocation is skipped";
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        vanta::test::LogCapture log;
+        again->starts = 0;
+        Seen().clear();
+        // The first frame's Start, then the event invoked by code.
+        if (round == 0)
+            m_Player->Frame(1);
+        else
+            event->Invoke();
+        int errors = 0;
+        for (const vanta::test::LoggedMessage& m : log.Messages())
+            errors += m.text.find(error) == 0;
+        EXPECT_EQ(errors, 1);
+        EXPECT_GT(again->starts, 32);
+        EXPECT_LT(again->starts, 100);
+        EXPECT_FALSE(Seen().empty()) << "the listener after the recursing call still runs";
+        EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
+    }
+}
+
+TEST_F(EventsTest, AnObjectCallToAValueTypeIsRefusedAndARaisingCallStopsNoOther)
+{
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<Listener> stored = Add<Listener>("stored");
+    Ref<events_test::IntEvent> event = objrt::New<events_test::IntEvent>();
+    auto calls = event->m_PersistentCalls->m_Calls;
+    // An object for an int parameter: every invocation would raise.
+    Ref<PersistentCall> object = Persistent(listener, "OnInt", PersistentListenerMode::Object);
+    object->m_Arguments->m_ObjectArgumentAssemblyTypeName = Str("System.Int32");
+    object->m_Arguments->m_ObjectArgument = stored;
+    calls->Add(object);
+    Ref<PersistentCall> failing = Persistent(listener, "OnFail", PersistentListenerMode::Int);
+    failing->m_Arguments->m_IntArgument = -1;
+    calls->Add(failing);
+    calls->Add(Persistent(listener, "OnVoid", PersistentListenerMode::Void));
+    event->AddListener(objrt::NewDelegate<VantaActionOf<int32_t>>(listener, &Listener::OnInt));
+
+    vanta::test::LogCapture log;
+    event->Invoke(3);
+    event->Invoke(4);
+    EXPECT_EQ(Seen(), (Calls{"void", "int 3", "void", "int 4"}));
+    int refused = 0, raised = 0;
+    for (const vanta::test::LoggedMessage& m : log.Messages())
+    {
+        refused += m.text.find("Persistent call to 'OnInt' passes an object for a parameter of the value type "
+                               "System.Int32; the call is left out") == 0;
+        raised += m.text.find("InvalidOperationException: negative") != std::string::npos;
+    }
+    EXPECT_EQ(refused, 1) << "refused once, when the calls are built";
+    EXPECT_EQ(raised, 2) << "the raising call is logged at each invocation";
+    EXPECT_EQ(event->m_Calls->m_PersistentCalls->get_Count(), 2);
+}
+
+TEST_F(EventsTest, APersistentCallThatChangesTheListsAndRaisesStopsNoOther)
+{
+    Ref<events_test::Mutator> mutator = Add<events_test::Mutator>("mutator");
+    Ref<Listener> listener = Add<Listener>("listener");
+    Ref<events_test::NamedEvent> event = objrt::New<events_test::NamedEvent>();
+    mutator->onEvent = event;
+    event->m_PersistentCalls->m_Calls->Add(Persistent(mutator, "AddThenFail", PersistentListenerMode::Void));
+    event->m_PersistentCalls->m_Calls->Add(Persistent(listener, "OnVoid", PersistentListenerMode::Void));
+    vanta::test::LogCapture log;
+    // The listener added during an invocation runs from the next one on.
+    event->Invoke();
+    EXPECT_EQ(Seen(), (Calls{"void"}));
+    event->Invoke();
+    EXPECT_EQ(Seen(), (Calls{"void", "void", "noted"}));
+    int raised = 0;
+    for (const vanta::test::LoggedMessage& m : log.Messages())
+        raised += m.text.find("InvalidOperationException: after adding") != std::string::npos;
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
 }
 
 TEST_F(EventsTest, ACachedCallChecksAStoredArgumentThatWasReplaced)

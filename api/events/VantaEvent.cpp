@@ -1,6 +1,7 @@
 #include "api/events/VantaEvent.h"
 
 #include "api/Attributes.h"
+#include "api/services/Debug.h"
 #include "objrt/class.h"
 #include "objrt/reflection.h"
 
@@ -35,6 +36,48 @@ namespace VantaEngine::Events
 namespace
 {
 std::atomic<int> g_Rebuilds{0};
+
+// Invocations running inside one another (main thread only). A listener that invokes
+// the event calling it (a persistent call to a method that invokes its own event)
+// would recurse until the stack ran out, the scratch list growing by a copy of the
+// calls at every level: past the bound the nested invocation is skipped, with one
+// error for each outermost invocation.
+constexpr int kMaxInvokeDepth = 32;
+int g_InvokeDepth = 0;
+bool g_DepthReported = false;
+
+[[gnu::noinline, gnu::cold]] void ReportInvokeDepth()
+{
+    if (g_DepthReported)
+        return;
+    g_DepthReported = true;
+    Debug::LogError(System::String::NewUtf8("Event invocations nested more than " + std::to_string(kMaxInvokeDepth) +
+                                            " deep (a listener invokes the event that calls it); the nested "
+                                            "invocation is skipped"));
+}
+
+struct InvokeDepthScope
+{
+    bool entered;
+    InvokeDepthScope() : entered(g_InvokeDepth < kMaxInvokeDepth)
+    {
+        if (!entered)
+        {
+            ReportInvokeDepth();
+            return;
+        }
+        ++g_InvokeDepth;
+    }
+    ~InvokeDepthScope()
+    {
+        if (!entered)
+            return;
+        if (--g_InvokeDepth == 0)
+            g_DepthReported = false;
+    }
+    InvokeDepthScope(const InvokeDepthScope&) = delete;
+    InvokeDepthScope& operator=(const InvokeDepthScope&) = delete;
+};
 
 bool IsLive(const Ref<VantaEngine::Object>& object)
 {
@@ -109,6 +152,16 @@ Ref<BaseInvokableCall> PersistentCall::GetObjectCall(Ref<VantaEngine::Object> ta
                                                      Ref<ArgumentCache> arguments)
 {
     objrt::ClassInfo* type = ArgumentTypeOf(arguments);
+    // An object cannot be passed for a value-type parameter: every invocation would
+    // raise (and, before that, stop the event's other calls).
+    if (type->isValueType)
+    {
+        Debug::LogError(System::String::NewUtf8("Persistent call to '" + method->name + "' passes an object for a "
+                                                "parameter of the value type " + type->FullName() +
+                                                "; the call is left out"),
+                        target);
+        return nullptr;
+    }
     Ref<VantaEngine::Object> argument = arguments->m_ObjectArgument;
     // A live object of the wrong class is passed as null; a destroyed one's wrapper as it is.
     if (IsLive(argument) && !argument.Raw()->klass()->IsSubclassOf(type))
@@ -154,6 +207,8 @@ void InvokableCallList::ctor()
 void InvokableCallList::AddPersistentInvokableCall(Ref<BaseInvokableCall> call)
 {
     LeaveDirect();
+    if (call.Raw() != nullptr)
+        call->m_FromPersistentCall = true;
     m_PersistentCalls->Add(call);
 }
 
@@ -238,6 +293,9 @@ void InvokableCallList::LeaveDirect()
 
 template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F invoke)
 {
+    const InvokeDepthScope depth;
+    if (!depth.entered)
+        return;
     CallList* executing = m_ExecutingCalls.operator->();
     int32_t i = 0;
     if (!m_Direct && executing->get_Count() == 0)
@@ -252,50 +310,73 @@ template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F i
         LeaveDirect();
         BeginExecuting();
     }
-    try
+    // `i` counts the calls begun; a persistent call that raises is logged and the walk
+    // goes on after it, so the try block stays outside the loops.
+    bool persistentCall = false;
+    for (;;)
     {
-        if (m_Direct)
+        try
         {
-            // The lists stay as they are while the invocation is direct, and it stops
-            // being direct after the call that changed that.
-            const int32_t persistentCount = m_DirectPersistent;
-            const int32_t runtimeCount = m_DirectRuntime;
-            bool direct = true;
-            if (persistentCount != 0)
+            if (m_Direct)
             {
-                Ref<BaseInvokableCall>* items = m_PersistentCalls.Get()->Data();
-                for (int32_t j = 0; direct && j < persistentCount; ++j, ++i)
+                // The lists stay as they are while the invocation is direct, and it stops
+                // being direct after the call that changed that.
+                const int32_t persistentCount = m_DirectPersistent;
+                const int32_t runtimeCount = m_DirectRuntime;
+                bool direct = true;
+                if (i < persistentCount)
                 {
-                    invoke(items[j]);
-                    direct = m_Direct;
+                    persistentCall = true;
+                    Ref<BaseInvokableCall>* items = m_PersistentCalls.Get()->Data();
+                    while (direct && i < persistentCount)
+                    {
+                        invoke(items[i++]);
+                        direct = m_Direct;
+                    }
+                }
+                if (direct && i - persistentCount < runtimeCount)
+                {
+                    persistentCall = false;
+                    Ref<BaseInvokableCall>* items = m_RuntimeCalls.Get()->Data();
+                    while (direct && i - persistentCount < runtimeCount)
+                    {
+                        invoke(items[i++ - persistentCount]);
+                        direct = m_Direct;
+                    }
+                }
+                if (direct)
+                {
+                    // Nothing needed the scratch list: it is still empty.
+                    m_Direct = false;
+                    return;
                 }
             }
-            if (direct && runtimeCount != 0)
+            // The count is read again at each step: a nested invocation empties the list.
+            while (i < executing->get_Count())
             {
-                Ref<BaseInvokableCall>* items = m_RuntimeCalls.Get()->Data();
-                for (int32_t j = 0; direct && j < runtimeCount; ++j, ++i)
-                {
-                    invoke(items[j]);
-                    direct = m_Direct;
-                }
+                Ref<BaseInvokableCall>& call = executing->Data()[i++];
+                persistentCall = call->m_FromPersistentCall;
+                invoke(call);
             }
-            if (direct)
-            {
-                // Nothing needed the scratch list: it is still empty.
-                m_Direct = false;
-                return;
-            }
+            break;
         }
-        // The count is read again at each step: a nested invocation empties the list.
-        for (; i < executing->get_Count(); ++i)
-            invoke(executing->Data()[i]);
-    }
-    catch (...)
-    {
-        // A raising listener ends the invocation; the next one starts from an empty list.
-        m_Direct = false;
-        EndExecuting();
-        throw;
+        catch (const objrt::ManagedException& e)
+        {
+            if (!persistentCall)
+            {
+                // A raising listener ends the invocation; the next one starts from an empty list.
+                m_Direct = false;
+                EndExecuting();
+                throw;
+            }
+            Debug::LogException(e.Object());
+        }
+        catch (...)
+        {
+            m_Direct = false;
+            EndExecuting();
+            throw;
+        }
     }
     EndExecuting();
 }

@@ -103,7 +103,7 @@ bool CameraFadeExists()
 
 Ref<VE::AudioSource> OwnAudioSource(const Ref<VE::GameObject>& target)
 {
-    return target->get_transform()->get_audio().Cast<VE::AudioSource>();
+    return target->get_transform()->get_audio();
 }
 }
 

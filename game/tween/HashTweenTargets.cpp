@@ -94,7 +94,7 @@ Ref<String> ColorProperty(HashTween::NamedValueColor which)
 
 Ref<VE::AudioSource> OwnAudioSource(const Ref<Transform>& t)
 {
-    return t->get_audio().Cast<VE::AudioSource>();
+    return t->get_audio();
 }
 }
 

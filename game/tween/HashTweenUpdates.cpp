@@ -262,7 +262,7 @@ void HashTween::AudioUpdate(GO target, Args args)
     if (Has(args, kAudioSource))
         source = args->get_Item(K(kAudioSource)).Cast<VE::AudioSource>();
     else
-        source = target->get_transform()->get_audio().Cast<VE::AudioSource>();
+        source = target->get_transform()->get_audio();
     if (!source)
     {
         VE::Debug::LogError(Text("HashTween Error: AudioUpdate requires an AudioSource."));

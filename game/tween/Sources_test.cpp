@@ -7,6 +7,7 @@
 #include "api/Light.h"
 #include "api/Material.h"
 #include "api/Renderer.h"
+#include "objrt/reflection.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioManager.h"
 #include "runtime/audio/AudioModule.h"
@@ -288,7 +289,14 @@ TEST_F(AudioTest, VolumeAloneKeepsThePitch)
         EXPECT_EQ(source->GetPitch(), 1.5f);
     }
     EXPECT_EQ(TweenCount(go), 0);
-    EXPECT_EQ(go->get_audio().Cast<VE::AudioSource>()->get_volume(), 0.25f);
+    EXPECT_EQ(go->get_audio()->get_volume(), 0.25f);
+    // The shortcut the tween reads the source through is typed AudioSource for scripts too.
+    for (objrt::ClassInfo* klass : {VE::Component::StaticClass(), VE::GameObject::StaticClass()})
+    {
+        const objrt::PropertyInfo* audio = objrt::reflection::FindPropertyInHierarchy(klass, "audio");
+        ASSERT_TRUE(audio && audio->getter) << klass->FullName();
+        EXPECT_EQ(audio->getter->ret.klass, VE::AudioSource::StaticClass()) << klass->FullName();
+    }
 
     // Without any source: the error, and the tween goes.
     Ref<VE::GameObject> mute = Make("mute");
@@ -328,7 +336,7 @@ TEST_F(AudioTest, AStabLastsTheClipAtItsPitchAndPlaysOnEveryLoop)
     Ref<VE::GameObject> bare = Make("bare");
     HashTween::Stab(bare, clip, 0);
     Frames(1);
-    Ref<VE::AudioSource> added = bare->get_audio().Cast<VE::AudioSource>();
+    Ref<VE::AudioSource> added = bare->get_audio();
     ASSERT_TRUE(added);
     auto* native = static_cast<::AudioSource*>(added->m_VantaRuntimeReferenceData.cachedPtr);
     EXPECT_FALSE(native->GetPlayOnAwake());

@@ -5,6 +5,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/image/PixelImage.h"
+#include "runtime/gfx/metal/MetalTextures.h"
 #include "runtime/objects/ClassRegistration.h"
 
 #include <algorithm>
@@ -239,7 +240,14 @@ void WebCamTexture::StartCapture()
             g_CaptureHooks->open(index, requestedWidth, requestedHeight, requestedFPS, capture);
     captureStarted = capture->captureHandle != nullptr;
     if (!captureStarted)
+    {
         Stop();
+        return;
+    }
+    // Under Metal the texture id shows a 4 x 4 placeholder until the first frame's
+    // texture takes its place.
+    if (g_CaptureHooks->rendersWithMetal && g_CaptureHooks->rendersWithMetal())
+        BindPlaceholderTextureMetal(GetTextureID());
 }
 
 void WebCamTexture::FrameArrived(uintptr_t nativeTexture, void* userData)

@@ -1,7 +1,7 @@
 // The legacy particle family: emission by rate, bursts and the particle cap, mesh
 // emitters' vertices, the animator's ageing and autodestruct, the world collider's bounce
 // and messages, the renderer's sheet frames, sorting and modes, and the generators'
-// re-seeding at each level load.
+// re-seeding at each level load, registered once however often the classes initialise.
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/particles/ParticleDrawTestSupport.h"
 #include "runtime/particles/ParticleRaycastTestSupport.h"
@@ -76,6 +76,24 @@ protected:
         return mesh;
     }
 };
+
+TEST_F(LegacyTest, ClassInitialisationRunAgainKeepsOneReseedPerGenerator)
+{
+    auto filled = [] {
+        int n = 0;
+        for (EngineCallback slot : GetEngineCallbackTable()[kLevelLoadedCallbacks].slots)
+            n += slot != nullptr;
+        return n;
+    };
+    const int before = filled();
+    ASSERT_GT(before, 0);
+    objects_test::LogCapture log;
+    // As a rebuild of the message registry does.
+    CallClassInitCallbacks();
+    CallClassInitCallbacks();
+    EXPECT_EQ(filled(), before);
+    EXPECT_EQ(log.Find("Engine callback list is full; the function was not added"), nullptr);
+}
 
 TEST_F(LegacyTest, EmissionByRateBurstAndCap)
 {

@@ -594,6 +594,10 @@ void ParticleSystem::EmitRange(float interval, float remainder, const Vector3f& 
         particles.positions[i] += (particles.velocities[i] + particles.animatedVelocities[i]) * dt;
         if (particles.usesRotationalSpeed)
             particles.rotations[i] += particles.rotationalSpeeds[i] * dt;
+        // A particle born inside the step emits from its birth sub-emitters for the part
+        // of the step it has lived.
+        if (m_SubModule->enabled)
+            UpdateBirth(particles, i, i + 1, dt);
         ++i;
     }
     particles.Resize(end);

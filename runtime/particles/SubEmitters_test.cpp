@@ -1,6 +1,7 @@
 // Sub-emitters: death bursts at the dying particle, the deferred list's capacity, a child
 // removed before the flush, a resting child starting on its first particles, birth
-// emission within the child's delay and duration, collision before death.
+// emission within the child's delay and duration and in the step a particle is born in,
+// collision before death.
 #include "runtime/particles/ParticlesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,38 @@ TEST_F(SubEmittersTest, BirthEmissionFollowsTheChildsDelayAndDuration)
     EXPECT_GT(counts[14], 0u);
     EXPECT_NEAR(static_cast<float>(counts[31]), 20.0f, 1.5f);
     EXPECT_EQ(counts[31], counts[44]);
+}
+
+TEST_F(SubEmittersTest, AParticleBornWithinAStepBurstsFromItsBirthSubEmitter)
+{
+    // The child's burst at time 0 lies only in the window of the step a particle is born
+    // in: a particle missed there never gives it.
+    ParticleSystem* parent = MakeQuiet("Parent", Vector3f(0, 0, 0));
+    parent->GetEmissionModule().rate.scalar = 10.0f;
+    parent->GetInitialModule().startLifetime.scalar = 50.0f;
+    ParticleSystem* child = MakeChild("Child", 4);
+    child->GetSettings().lengthInSec = 5.0f;
+    parent->GetSubModule().enabled = true;
+    parent->GetSubModule().birth[0] = PPtr<ParticleSystem>(child);
+    std::vector<uint32_t> parents, children;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        RunFrame(0.1f);
+        parents.push_back(parent->GetParticleCount());
+        children.push_back(child->GetParticleCount());
+    }
+    parent->GetEmissionModule().rate.scalar = 0.0f;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        RunFrame(0.1f);
+        parents.push_back(parent->GetParticleCount());
+        children.push_back(child->GetParticleCount());
+    }
+    ASSERT_EQ(parents.back(), 4u);
+    // Every particle born part of the way into a step bursts in it; the first one is
+    // born at the step's very end (no time lived, an empty window).
+    EXPECT_EQ(children.back(), 4u * (parents.back() - 1));
+    EXPECT_EQ(children[1], 4u) << "the burst comes in the step its particle is born in";
 }
 
 TEST_F(SubEmittersTest, ACollisionTriggersBeforeTheDeathItCauses)

@@ -7,7 +7,7 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/serialize/PersistentManager.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -100,9 +100,12 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 // Damaged data can leave a game object with a second transform (one attached by a
 // component's own consistency check after the batch repair merged transforms); its
 // children go with the game object too, so that none keeps pointing at a destroyed parent.
+// A game object listed twice (by two transforms or twice by one) is taken once; the
+// check is a hash lookup, so a parent of many children costs one pass.
 std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
 {
     std::vector<GameObject*> children;
+    std::unordered_set<GameObject*> seen;
     for (int c = 0; c < gameObject.GetComponentCount(); ++c)
     {
         if (!Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(c), kClassTransform))
@@ -110,10 +113,13 @@ std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
         auto* transform = dynamic_cast<Transform*>(gameObject.GetComponentAtIndex(c));
         if (!transform)
             continue;
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        const int count = transform->GetChildrenCount();
+        children.reserve(children.size() + static_cast<size_t>(count));
+        seen.reserve(seen.size() + static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
             if (Transform* child = transform->GetChild(i))
                 if (GameObject* childObject = child->GetGameObjectPtr())
-                    if (std::find(children.begin(), children.end(), childObject) == children.end())
+                    if (seen.insert(childObject).second)
                         children.push_back(childObject);
     }
     return children;

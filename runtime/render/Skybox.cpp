@@ -96,6 +96,8 @@ void Camera::ClearWithSkybox(bool clearDepth) const
     const Matrix4x4f projection = GetSkyboxProjection(GetNear());
     device->SetProjectionMatrix(projection.GetPtr());
     device->SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
+    // Shaders that clip against the camera's planes see the sky camera's while it draws.
+    SetupCameraClipPlanes(*device);
     if (clearDepth)
     {
         const float color[4] = {0, 0, 0, 0};

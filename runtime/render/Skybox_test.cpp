@@ -1,16 +1,21 @@
 // Drawing the sky on the recording device: six-pass shaders draw one chunk per face
 // (a refused chunk skips its face), other shaders draw the whole cube once per pass,
 // the device's matrices come back afterwards, and the sky projection follows the
-// camera's own or custom projection.
+// camera's own or custom projection. GL.ClearWithSkybox draws with the sky camera's
+// clip planes.
 #include "runtime/render/Skybox.h"
 
 #include "runtime/assets/AssetLoading.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/render/CameraSceneTestSupport.h"
+#include "runtime/render/DrawingHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -120,5 +125,42 @@ TEST_F(SkyboxDrawTest, TheSkyProjectionFollowsTheCamerasProjection)
     got = camera->GetSkyboxProjection(0.5f);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(got.GetPtr()[i], expected.GetPtr()[i]) << i;
+}
+TEST_F(SkyboxDrawTest, ClearWithSkyboxDrawsWithTheSkyCamerasClipPlanes)
+{
+    Camera* camera = MakeCamera();
+    camera->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(3.0f, -2.0f, 5.0f));
+    auto* sky = static_cast<Skybox*>(Object::Produce(Skybox::kClassID, 0, kMemBaseObject, 0));
+    sky->SetMaterial(MakeMaterial(MakeShader(FixedFunctionSky(1)), ColorRGBAf(1, 1, 1, 1)));
+    camera->GetGameObject().AddComponentInternal(sky);
+    int first = -1;
+    ASSERT_TRUE(FindBuiltinVector("vanta_CameraWorldClipPlanes0", first));
+    for (int i = 0; i < 6; ++i)
+        device.GetBuiltinParamValues().SetVector(first + i, 0.0f, 0.0f, 0.0f, 0.0f); // a stale pass's
+    std::vector<std::array<float, 4>> seen;
+    device.beforeDraw = [&] {
+        if (!seen.empty())
+            return;
+        for (int i = 0; i < 6; ++i)
+        {
+            const BuiltinVector& v = device.GetBuiltinParamValues().GetVector(first + i);
+            seen.push_back({v.x, v.y, v.z, v.w});
+        }
+    };
+    camera->ClearWithSkybox(false);
+    device.beforeDraw = nullptr;
+    ASSERT_EQ(seen.size(), 6u) << "the sky was drawn";
+    // The device keeps the sky camera's matrices afterwards: its planes are those.
+    Plane planes[6];
+    ExtractFrustumPlanes(Matrix4x4f(device.GetDeviceProjectionMatrix()) * Matrix4x4f(device.GetViewMatrix()), planes);
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(seen[size_t(i)][0], planes[i].normal.x);
+        EXPECT_FLOAT_EQ(seen[size_t(i)][1], planes[i].normal.y);
+        EXPECT_FLOAT_EQ(seen[size_t(i)][2], planes[i].normal.z);
+        EXPECT_FLOAT_EQ(seen[size_t(i)][3], planes[i].distance);
+    }
+    EXPECT_NE(planes[0].distance, 0.0f);
 }
 } // namespace

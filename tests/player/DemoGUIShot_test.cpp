@@ -2,7 +2,7 @@
 // skin over EGL: a 480 × 320 pixel screen, a tap on the button at tick 20 and shots at
 // ticks 10 and 40. Both shots show the box's and the button's interiors and white
 // glyphs in the label; the label's pixels change with the count; no exception is logged.
-// The demo's laid-out window moves with a drag on its title bar.
+// The demo's laid-out window, its title above its contents, moves with a drag on its title bar.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -115,12 +115,27 @@ TEST(DemoGUIShot, TheLaidOutWindowMovesWithADragOnItsTitleBar)
     ASSERT_EQ(after.width, 480);
     ASSERT_EQ(after.height, 320);
     // The window starts at (330, 100, 140, 80). The drag's last step ends the touch in
-    // the same tick, which the mouse emulation reports as a move rather than a drag, so
-    // the window follows the first 35 of the 40 pixels: (330, 135, 140, 80).
+    // the same tick, and the window still follows it the whole 40 pixels: (330, 140, 140, 80).
     EXPECT_TRUE(WindowInterior(before, 460, 105));
     EXPECT_FALSE(WindowInterior(before, 460, 210));
     EXPECT_TRUE(WindowInterior(after, 460, 210));
     EXPECT_FALSE(WindowInterior(after, 460, 105));
+    EXPECT_FALSE(WindowInterior(after, 460, 137)) << "above the moved window's top (140)";
+    EXPECT_TRUE(WindowInterior(after, 460, 216)) << "inside, below where 35 pixels would have left it";
+    EXPECT_FALSE(WindowInterior(after, 460, 222)) << "below the moved window's bottom (220)";
+    // The title "Window" sits in the window's top 20 pixels, above its laid-out label.
+    auto whiteIn = [](const Image& image, int y0, int y1) {
+        int white = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 334; x < 466; ++x)
+            {
+                const uint8_t* p = image.At(x, y);
+                white += p[0] > 230 && p[1] > 230 && p[2] > 230;
+            }
+        return white;
+    };
+    EXPECT_GT(whiteIn(before, 101, 120), 10) << "the title's glyphs in the title bar";
+    EXPECT_GT(whiteIn(before, 121, 175), 10) << "the label's glyphs below it";
     // The label "Inside" in white glyphs inside the moved window, below its title bar.
     int white = 0;
     for (int y = 155; y < 210; ++y)

@@ -682,6 +682,7 @@ struct SkinStyle
     int alignment = 0; // TextAnchor
     bool wordWrap = false;
     int clipping = 0;
+    float contentOffsetX = 0, contentOffsetY = 0;
     float fixedWidth = 0, fixedHeight = 0;
     bool stretchWidth = true, stretchHeight = false;
 };
@@ -707,7 +708,8 @@ void AppendSkinStyle(std::ostringstream& out, const SkinStyle& style)
     out << "  pptr m_Font 0 0\n  int32 m_FontSize 0\n  int32 m_FontStyle 0\n  int32 m_Alignment " << style.alignment
         << "\n  bool m_WordWrap " << (style.wordWrap ? 1 : 0) << "\n  bool m_RichText 1\n  align\n"
         << "  int32 m_TextClipping " << style.clipping << "\n  int32 m_ImagePosition 0\n"
-        << "  float m_ContentOffset.x 0\n  float m_ContentOffset.y 0\n  float m_FixedWidth " << style.fixedWidth
+        << "  float m_ContentOffset.x " << style.contentOffsetX << "\n  float m_ContentOffset.y " << style.contentOffsetY
+        << "\n  float m_FixedWidth " << style.fixedWidth
         << "\n  float m_FixedHeight " << style.fixedHeight << "\n  bool m_StretchWidth " << (style.stretchWidth ? 1 : 0)
         << "\n  bool m_StretchHeight " << (style.stretchHeight ? 1 : 0) << "\n  align\n";
 }
@@ -731,8 +733,10 @@ void AppendSkinRow(std::ostringstream& out)
          .margin = four, .padding = {3, 3, 3, 3}, .clipping = 1});
     add({.name = "textarea", .backgrounds = {11024, 11026, 0, 11025, 11025, 0, 0, 0}, .border = two,
          .margin = four, .padding = {3, 3, 3, 3}, .wordWrap = true, .clipping = 1});
+    // The window's title is its style's content: the offset draws it in the top 20
+    // pixels of padding, above the window's laid-out contents.
     add({.name = "window", .backgrounds = {11023, 0, 0, 0, 11022, 0, 0, 0}, .border = two,
-         .padding = {8, 8, 20, 8}, .alignment = 1});
+         .padding = {8, 8, 20, 8}, .alignment = 1, .contentOffsetY = -18});
     add({.name = "horizontalslider", .backgrounds = {11009}, .border = two, .margin = four, .fixedHeight = 12});
     add({.name = "horizontalsliderthumb", .backgrounds = {11011, 11012, 11010}, .border = two, .fixedWidth = 12,
          .fixedHeight = 12});

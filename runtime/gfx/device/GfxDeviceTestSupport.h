@@ -661,7 +661,14 @@ public:
     {
         grabs.push_back({color, depth, x, y, width, height});
     }
-    void BeforeDrawCall(bool) override { Record("BeforeDrawCall"); }
+    // Called before every draw when set (to look at the state a draw sees).
+    std::function<void()> beforeDraw;
+    void BeforeDrawCall(bool) override
+    {
+        Record("BeforeDrawCall");
+        if (beforeDraw)
+            beforeDraw();
+    }
     bool UnitTexGenUsesPosition(int) const override { return false; }
     bool UnitTexGenUsesNormal(int) const override { return false; }
     bool AnyTexGenUsesPosition() const override { return false; }

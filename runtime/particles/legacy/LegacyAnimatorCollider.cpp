@@ -52,6 +52,8 @@ void ParticleAnimator::RegisterClass()
 
 void ParticleAnimator::InitClass()
 {
+    // Class initialisation may run again (tests rebuild the message registry): one slot.
+    GetEngineCallbackTable()[kLevelLoadedCallbacks].Remove(&ReseedAnimatorRandom);
     GetEngineCallbackTable()[kLevelLoadedCallbacks].Add(&ReseedAnimatorRandom);
 }
 

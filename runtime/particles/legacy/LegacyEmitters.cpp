@@ -125,6 +125,8 @@ void ParticleEmitter::RegisterClass()
 
 void ParticleEmitter::InitClass()
 {
+    // Class initialisation may run again (tests rebuild the message registry): one slot.
+    GetEngineCallbackTable()[kLevelLoadedCallbacks].Remove(&ReseedEmitterRandom);
     GetEngineCallbackTable()[kLevelLoadedCallbacks].Add(&ReseedEmitterRandom);
 }
 
@@ -351,6 +353,8 @@ void EllipsoidParticleEmitter::RegisterClass()
 
 void EllipsoidParticleEmitter::InitClass()
 {
+    // Class initialisation may run again (tests rebuild the message registry): one slot.
+    GetEngineCallbackTable()[kLevelLoadedCallbacks].Remove(&ReseedEllipsoidRandom);
     GetEngineCallbackTable()[kLevelLoadedCallbacks].Add(&ReseedEllipsoidRandom);
 }
 
@@ -394,6 +398,8 @@ void MeshParticleEmitter::RegisterClass()
 
 void MeshParticleEmitter::InitClass()
 {
+    // Class initialisation may run again (tests rebuild the message registry): one slot.
+    GetEngineCallbackTable()[kLevelLoadedCallbacks].Remove(&ReseedMeshRandom);
     GetEngineCallbackTable()[kLevelLoadedCallbacks].Add(&ReseedMeshRandom);
 }
 
