@@ -1,6 +1,6 @@
 #pragma once
-// Limits on what particles may hold, whatever a level asks for: a system's cap and a
-// system's room are read from files (a cap of 2^31 - 1 and a rate of 10^9 a second are
+// Limits on what particles may hold, whatever a level asks for: a system's cap and its
+// emission rate are read from files (a cap of 2^31 - 1 and a rate of 10^9 a second are
 // valid records), and every particle costs memory. Content within the limits behaves
 // as if they were not there; past them emission is dropped, and each limit logs one
 // warning per process the first time it holds something back.
@@ -27,7 +27,7 @@ uint32_t TakeParticleRoom(uint32_t wanted);
 void GiveBackParticleRoom(uint32_t count);
 // Logs, once per process, that the total held something back.
 void NoteTotalBudgetHit();
-// Room held now by all storages.
+// Room held now by all storages and legacy emitters.
 uint64_t GetParticleRoomHeld();
 
 // Lets the next hit of each limit log again (tests that read the warnings).
