@@ -37,16 +37,6 @@
 namespace
 {
 constexpr size_t kSettingsBytes = 5;
-// The emission the fuzzer holds emitters to (the 16250 cap itself is tested elsewhere),
-// so that the largest arrays do not make every input slow.
-constexpr float kMaxEmission = 1000.0f;
-
-void HoldEmission(ParticleEmitter& emitter)
-{
-    emitter.m_MinEmission = std::min(emitter.m_MinEmission, kMaxEmission);
-    emitter.m_MaxEmission = std::min(emitter.m_MaxEmission, kMaxEmission);
-}
-
 template <class T>
 T* Produce()
 {
@@ -179,7 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (Component* c : std::initializer_list<Component*>{ellipsoid, pipeline, animator, renderer, collider})
         first->AddComponentInternal(c);
     ellipsoid->m_UseWorldSpace = ellipsoid->m_UseWorldSpace && !local;
-    HoldEmission(*ellipsoid);
 
     GameObject* second = objects_test::NewGameObjectWithTransform("mesh");
     second->GetTransformComponent()->SetPosition(Vector3f(-1, 4, 6));
@@ -187,7 +176,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Read(*meshEmitter, records[1]);
     meshEmitter->SetMesh(PPtr<Mesh>(mesh));
     meshEmitter->m_UseWorldSpace = meshEmitter->m_UseWorldSpace && !local;
-    HoldEmission(*meshEmitter);
     auto* secondAnimator = Produce<ParticleAnimator>();
     Read(*secondAnimator, records[3]);
     second->AddComponentInternal(meshEmitter);

@@ -35,7 +35,6 @@
 namespace
 {
 constexpr size_t kSettingsBytes = 6;
-constexpr int32_t kMaxParticles = 3000;
 
 template <class T>
 T* Produce()
@@ -142,7 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gameObject->GetTransformComponent()->SetPosition(Vector3f(1, 2, 8));
     ParticleSystem* system = Produce<ParticleSystem>();
     Read(*system, records[0]);
-    system->GetInitialModule().maxNumParticles = std::min(system->GetInitialModule().maxNumParticles, kMaxParticles);
     auto* renderer = Produce<ParticleSystemRenderer>();
     Read(*renderer, records[1]);
     for (int slot = 0; slot < ParticleSystemRenderer::kMaxMeshes; ++slot)

@@ -34,9 +34,6 @@
 namespace
 {
 constexpr size_t kSettingsBytes = 6;
-// The cap the fuzzer holds systems to, so that a hostile cap does not make the
-// allocator's limit the finding.
-constexpr int32_t kMaxParticles = 4000;
 
 void EnableModules(ParticleSystem& system, uint32_t mask)
 {
@@ -122,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gameObject->GetTransformComponent()->SetPosition(Vector3f(1, 2, 3));
     ParticleSystem* system = NewSystem();
     Read(*system, record);
-    system->GetInitialModule().maxNumParticles = std::min(system->GetInitialModule().maxNumParticles, kMaxParticles);
     gameObject->AddComponentInternal(system);
     const bool world = (mask & 0x2000) != 0;
     GameObject* child = nullptr;

@@ -1,8 +1,10 @@
-// The legacy particle family: emission by rate, bursts and the particle cap, mesh
+// The legacy particle family: emission by rate, bursts, the particle cap and the
+// particle budget's total, mesh
 // emitters' vertices, the animator's ageing and autodestruct, the world collider's bounce
 // and messages, the renderer's sheet frames, sorting and modes, and the generators'
 // re-seeding at each level load, registered once however often the classes initialise.
 #include "runtime/objects/MessageRegistry.h"
+#include "runtime/particles/ParticleBudget.h"
 #include "runtime/particles/ParticleDrawTestSupport.h"
 #include "runtime/particles/ParticleRaycastTestSupport.h"
 #include "runtime/particles/ParticlesTestSupport.h"
@@ -10,10 +12,12 @@
 #include "runtime/player/EngineModules.h"
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +135,31 @@ TEST_F(LegacyTest, EmissionByRateBurstAndCap)
     for (int frame = 0; frame < 200; ++frame)
         ParticleEmitter::UpdateAll(1.0f);
     EXPECT_EQ(capped->GetParticles().size(), 16250u);
+}
+
+TEST_F(LegacyTest, EmittersShareTheParticleBudgetsTotal)
+{
+    // All but 300 particles of the total are held elsewhere: the first emitter reserves
+    // and fills what is left, the second gets nothing until that room is given back.
+    vanta::test::LogCapture log;
+    auto others = std::make_unique<ParticleStorage>();
+    ASSERT_TRUE(others->Resize(static_cast<uint32_t>(kMaxParticlesInTotal - GetParticleRoomHeld() - 300)));
+    EllipsoidParticleEmitter* first = MakeEmitter<EllipsoidParticleEmitter>("First");
+    EllipsoidParticleEmitter* second = MakeEmitter<EllipsoidParticleEmitter>("Second");
+    for (EllipsoidParticleEmitter* emitter : {first, second})
+    {
+        emitter->m_MinEmission = emitter->m_MaxEmission = 1000.0f;
+        emitter->GetGameObject().Activate();
+    }
+    ParticleEmitter::UpdateAll(0.5f);
+    EXPECT_EQ(first->GetParticles().size(), 300u);
+    EXPECT_EQ(second->GetParticles().size(), 0u);
+    others.reset();
+    ParticleEmitter::UpdateAll(0.5f);
+    EXPECT_EQ(first->GetParticles().size(), 800u);
+    EXPECT_EQ(second->GetParticles().size(), 500u);
+    EXPECT_EQ(log.Count("Particles of all systems together are held to 500000"), 1u);
+    ResetParticleBudgetWarnings();
 }
 
 TEST_F(LegacyTest, StoredEmissionsThatAreNotNumbersEmitNothing)

@@ -1,6 +1,7 @@
 #include "runtime/particles/ParticleStorage.h"
 
 #include "runtime/core/memory/MemoryManager.h"
+#include "runtime/particles/ParticleBudget.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,9 +13,7 @@ bool ParticleArray<T>::Reserve(uint32_t count)
         return true;
     if (count > (kNotOwnedBit - 1u))
         return false;
-    uint32_t capacity = Capacity() * 2u;
-    if (capacity < count || capacity >= kNotOwnedBit)
-        capacity = count;
+    const uint32_t capacity = count;
     T* data = static_cast<T*>(AllocateWithLabel(sizeof(T) * static_cast<size_t>(capacity), 16, kMemDynamicArray,
                                                 kAllocateOptionMayFail, __FILE__, __LINE__));
     if (!data)
@@ -78,14 +77,50 @@ void ParticleStorage::ForEachPresentArray(F&& f)
         f(extraFloats[k]);
 }
 
+ParticleStorage::~ParticleStorage()
+{
+    GiveBackParticleRoom(m_Room);
+}
+
+uint32_t ParticleStorage::Grow(uint32_t count, bool partial)
+{
+    const uint32_t old = GetParticleCount();
+    if (count > std::max(m_Room, m_ViewCount))
+    {
+        // Capacity grows by doubling, up to what one system may hold (further growth
+        // takes only what it needs).
+        const uint64_t doubled = std::min<uint64_t>(uint64_t(m_Room) * 2u, kMaxParticlesPerSystem);
+        const uint32_t wanted = static_cast<uint32_t>(std::max<uint64_t>(count, doubled));
+        const uint32_t taken = TakeParticleRoom(wanted - m_Room);
+        if (m_Room + taken < count)
+        {
+            NoteTotalBudgetHit();
+            if (!partial || m_Room + taken <= old)
+            {
+                GiveBackParticleRoom(taken);
+                return old;
+            }
+            count = m_Room + taken;
+        }
+        m_Room += taken;
+    }
+    const uint32_t capacity = std::max(m_Room, count);
+    bool ok = true;
+    ForEachPresentArray([&](auto& array) { ok = ok && (array.Capacity() >= count || array.Reserve(capacity)); });
+    if (!ok)
+        return old;
+    ForEachPresentArray([&](auto& array) { array.SetSize(count); });
+    return count;
+}
+
 bool ParticleStorage::Resize(uint32_t count)
 {
-    bool ok = true;
-    ForEachPresentArray([&](auto& array) { ok = ok && array.Reserve(count); });
-    if (!ok)
-        return false;
-    ForEachPresentArray([&](auto& array) { array.SetSize(count); });
-    return true;
+    return Grow(count, false) == count;
+}
+
+uint32_t ParticleStorage::ResizeWithinBudget(uint32_t count)
+{
+    return Grow(count, true);
 }
 
 uint32_t ParticleStorage::GetBytesPerParticle() const
@@ -103,7 +138,7 @@ void ParticleStorage::EnableAxisOfRotation()
     if (usesAxisOfRotation)
         return;
     const uint32_t count = GetParticleCount();
-    if (!axesOfRotation.Reserve(count))
+    if (!axesOfRotation.Reserve(std::max(count, m_Room)))
         return;
     axesOfRotation.SetSize(count);
     std::fill(axesOfRotation.Data(), axesOfRotation.Data() + count, Vector3f(0, 1, 0));
@@ -115,7 +150,7 @@ void ParticleStorage::EnableRotationalSpeed()
     if (usesRotationalSpeed)
         return;
     const uint32_t count = GetParticleCount();
-    if (!rotationalSpeeds.Reserve(count))
+    if (!rotationalSpeeds.Reserve(std::max(count, m_Room)))
         return;
     rotationalSpeeds.SetSize(count);
     std::fill(rotationalSpeeds.Data(), rotationalSpeeds.Data() + count, 0.0f);
@@ -128,7 +163,7 @@ void ParticleStorage::SetExtraFloatCount(uint32_t count)
     const uint32_t particles = GetParticleCount();
     for (uint32_t k = extraFloatCount; k < count; ++k)
     {
-        if (!extraFloats[k].Reserve(particles))
+        if (!extraFloats[k].Reserve(std::max(particles, m_Room)))
         {
             count = k;
             break;
@@ -232,6 +267,10 @@ void ParticleStorage::CopyFrom(const ParticleStorage& other, uint32_t at, bool c
 
 void ParticleStorage::ViewContiguous(void* block, uint32_t count)
 {
+    // The owned arrays are freed: their room goes back.
+    GiveBackParticleRoom(m_Room);
+    m_Room = 0;
+    m_ViewCount = count;
     auto* bytes = static_cast<uint8_t*>(block);
     ForEachPresentArray([&](auto& array) {
         using Element = std::remove_reference_t<decltype(array[0])>;

@@ -3,7 +3,8 @@
 // length, the index being a particle's identity within the frame. Optional arrays
 // (axes of rotation, rotational speeds, up to two extra floats) exist only once a
 // feature switched them on. Dead particles are replaced by the last one, so order is
-// not kept. Growth asks the allocator quietly: a refused allocation leaves the storage
+// not kept. Growth takes room from the particle budget (ParticleBudget.h) and asks the
+// allocator quietly: a refused allocation, or a budget that is short, leaves the storage
 // as it was and reports false.
 #include "runtime/core/math/Color.h"
 #include "runtime/core/math/Vector.h"
@@ -32,8 +33,8 @@ public:
     T& operator[](uint32_t i) { return m_Data[i]; }
     const T& operator[](uint32_t i) const { return m_Data[i]; }
 
-    // Room for `count` elements in owned memory (adopted memory is copied out first
-    // when it must grow); false when the allocation was refused.
+    // Room for exactly `count` elements in owned memory when it has less (adopted memory
+    // is copied out first when it must grow); false when the allocation was refused.
     bool Reserve(uint32_t count);
     // Only after Reserve(count) succeeded.
     void SetSize(uint32_t count) { m_Size = count; }
@@ -62,14 +63,19 @@ public:
     static constexpr uint32_t kMaxExtraFloats = 2;
 
     ParticleStorage();
-    ~ParticleStorage() = default;
+    ~ParticleStorage();
     ParticleStorage(const ParticleStorage&) = delete;
     ParticleStorage& operator=(const ParticleStorage&) = delete;
 
     uint32_t GetParticleCount() const { return positions.Size(); }
     // Sets every present array to the count; new elements are not initialised. False
-    // (nothing changed) when an array could not grow.
+    // (nothing changed) when an array could not grow or the budget has no room for it.
     bool Resize(uint32_t count);
+    // As Resize, but grows only as far as the budget's room allows: answers the count
+    // reached (the old count when nothing could be added).
+    uint32_t ResizeWithinBudget(uint32_t count);
+    // Particles of room this storage holds of the budget (its arrays' capacity).
+    uint32_t GetBudgetRoom() const { return m_Room; }
     void EnableAxisOfRotation();
     void EnableRotationalSpeed();
     void SetExtraFloatCount(uint32_t count);
@@ -112,4 +118,10 @@ public:
 private:
     template <class F>
     void ForEachPresentArray(F&& f);
+    uint32_t Grow(uint32_t count, bool partial);
+
+    // Room taken from the budget for the owned arrays; a view of outside memory holds
+    // none but may be resized within its block.
+    uint32_t m_Room = 0;
+    uint32_t m_ViewCount = 0;
 };

@@ -4,6 +4,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/core/math/Random.h"
 #include "runtime/objects/GameObject.h"
+#include "runtime/particles/ParticleBudget.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/particles/ParticleSystemRenderer.h"
 #include "runtime/player/TimeManager.h"
@@ -231,9 +232,8 @@ void ParticleSystem::OnBecameVisible()
 
 void ParticleSystem::RecordPendingEmission(float endTime, float step, uint32_t count, uint32_t rateCount)
 {
-    const uint64_t cap = static_cast<uint64_t>(std::max(m_InitialModule.maxNumParticles, 0));
-    const uint64_t room = m_PendingCount < cap ? cap - m_PendingCount : 0;
-    const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, room));
+    const uint64_t total = CapParticleCount(m_PendingCount + count, m_InitialModule.maxNumParticles);
+    const uint32_t n = total > m_PendingCount ? static_cast<uint32_t>(total - m_PendingCount) : 0;
     if (n == 0)
         return;
     PendingEmission record;
@@ -258,7 +258,8 @@ void ParticleSystem::ReplayPendingEmissions(ParticleStorage& particles)
     for (const PendingEmission& record : m_PendingEmissions)
     {
         const uint32_t first = particles.GetParticleCount();
-        if (!particles.Resize(first + record.count))
+        // Beyond the budget's room the rest of the records are dropped.
+        if (particles.ResizeWithinBudget(first + record.count) == first)
             break;
         m_InitialModule.StartParticles(m_Settings, particles, matrix, first, record.time);
         if (m_ShapeModule.enabled)

@@ -5,6 +5,7 @@
 #include "runtime/core/threads/JobScheduler.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/particles/ParticleBudget.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/particles/ParticleSystemRenderer.h"
 #include "runtime/player/TimeManager.h"
@@ -294,8 +295,16 @@ void ParticleSystem::MergeStagedParticles()
     if (staged == 0)
         return;
     const uint32_t old = m_Particles.GetParticleCount();
-    if (m_Particles.Resize(old + staged))
+    // Both storages are held to the per-system limit, and so is their sum: staged
+    // particles beyond it, or beyond the budget's room, are dropped.
+    const uint64_t merged = static_cast<uint64_t>(old) + staged;
+    const uint32_t reached = m_Particles.ResizeWithinBudget(
+        static_cast<uint32_t>(std::min<uint64_t>(merged, std::max<uint64_t>(old, kMaxParticlesPerSystem))));
+    if (reached > old)
+    {
+        m_StagingParticles.Resize(reached - old);
         m_Particles.CopyFrom(m_StagingParticles, old, m_Particles.usesAxisOfRotation, m_Particles.extraFloatCount > 0);
+    }
     m_StagingParticles.Resize(0);
 }
 
@@ -543,12 +552,10 @@ void ParticleSystem::Emit(ParticleStorage& particles, float endTime, float step,
     if (count == 0)
         return;
     const uint32_t old = particles.GetParticleCount();
-    const uint64_t cap = static_cast<uint64_t>(std::max(m_InitialModule.maxNumParticles, 0));
-    const uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(old) + count, cap));
-    // A refused allocation emits nothing this step.
-    if (!particles.Resize(wanted))
-        return;
-    const uint32_t first = std::min(wanted, old);
+    const uint32_t wanted = CapParticleCount(static_cast<uint64_t>(old) + count, m_InitialModule.maxNumParticles);
+    // Emission beyond the budget's room, or an allocation refused, is dropped.
+    const uint32_t reached = particles.ResizeWithinBudget(wanted);
+    const uint32_t first = std::min(reached, old);
     const Matrix4x4f matrix = m_Settings.moveWithTransform ? Matrix4x4f::Identity() : m_State.localToWorld;
     EmitRange(m_State.emissionInterval, m_State.emissionRemainder, m_State.emitterVelocity, matrix, particles, first,
               step, endTime, rateCount, remainingSteps);
@@ -634,11 +641,13 @@ void ParticleSystem::EmitFromRequest(const SubEmissionRequest& request, bool toS
         endTime = std::fmod(endTime, m_Settings.lengthInSec);
     ParticleStorage& target = toStaging ? m_StagingParticles : m_Particles;
     const uint32_t old = target.GetParticleCount();
-    const uint64_t cap = static_cast<uint64_t>(std::max(m_InitialModule.maxNumParticles, 0));
-    const uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(old) + request.count, cap));
-    if (!target.Resize(wanted))
+    const uint32_t wanted =
+        CapParticleCount(static_cast<uint64_t>(old) + request.count, m_InitialModule.maxNumParticles);
+    const uint32_t reached = target.ResizeWithinBudget(wanted);
+    // Nothing could be added: the request is dropped.
+    if (reached == old && wanted > old)
         return;
-    const uint32_t first = std::min(wanted, old);
+    const uint32_t first = std::min(reached, old);
     EmitRange(request.emissionInterval, request.emissionRemainder, velocity, matrix, target, first, request.step,
               endTime, request.rateCount, 0.0f);
     if (first == 0)

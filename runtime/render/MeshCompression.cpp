@@ -10,6 +10,9 @@
 
 namespace
 {
+// Indices a 0-bit index stream may hold for each vertex (see Decompress).
+constexpr uint64_t kMaxZeroBitIndicesPerVertex = 6;
+
 uint32_t MaxValueOfBits(int bits)
 {
     return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u;
@@ -93,6 +96,22 @@ void UnpackIntsOf(const PackedBitVector& vector, T* destination)
     const uint32_t mask = MaxValueOfBits(vector.bitSize);
     for (uint32_t i = 0; i < vector.numItems; ++i)
         destination[i] = static_cast<T>(reader.Read(vector.bitSize) & mask);
+}
+
+// Unpacks 16-bit items straight into a byte buffer, sized (and zeroed) once; a 0-bit
+// stream is zeros alone.
+void UnpackShortsInto(const PackedBitVector& vector, std::vector<uint8_t>& bytes)
+{
+    bytes.assign(static_cast<size_t>(vector.numItems) * 2, 0);
+    if (vector.bitSize == 0)
+        return;
+    BitReader reader(vector.data, 0);
+    const uint32_t mask = MaxValueOfBits(vector.bitSize);
+    for (uint32_t i = 0; i < vector.numItems; ++i)
+    {
+        const uint16_t value = static_cast<uint16_t>(reader.Read(vector.bitSize) & mask);
+        std::memcpy(bytes.data() + size_t(i) * 2, &value, 2);
+    }
 }
 
 bool IsFloatChannel(const VertexData& vertices, int channel, int dimension)
@@ -421,14 +440,18 @@ std::string CompressedMesh::Decompress(Mesh& mesh) const
         boneIndices.numItems <= 4 * n64;
     if (!countsFit)
         return "its compressed data has item counts that do not fit its vertex count";
-    // A 0-bit index stream is all zeros whatever its count: it may not reach past what
-    // the sub-meshes draw.
+    // A stream packed in 0 bits holds no bytes: only its count comes from the file, so
+    // every count is held to the vertex count. The others are above; a 0-bit index
+    // stream is all zeros, every index naming vertex 0 (degenerate triangles, or that
+    // one vertex over and over): a mesh built so has no more of them than a closed
+    // surface of as many vertices has indices (about 6 a vertex), and none reaches past
+    // what the sub-meshes draw.
     if (triangles.bitSize == 0 && triangles.numItems != 0)
     {
         uint64_t reach = 0;
         for (const SubMesh& sub : mesh.GetSubMeshes())
             reach = std::max<uint64_t>(reach, sub.firstByte / 2 + static_cast<uint64_t>(sub.indexCount));
-        if (triangles.numItems > reach)
+        if (triangles.numItems > reach || triangles.numItems > kMaxZeroBitIndicesPerVertex * n64)
             return "its compressed data has item counts that do not fit its vertex count";
     }
 
@@ -471,14 +494,7 @@ std::string CompressedMesh::Decompress(Mesh& mesh) const
         }
     }
 
-    std::vector<uint8_t>& indexBytes = mesh.GetIndexBufferForWriting();
-    {
-        std::vector<uint16_t> indices(triangles.numItems);
-        triangles.UnpackInts(indices.data());
-        indexBytes.resize(indices.size() * 2);
-        if (!indices.empty())
-            std::memcpy(indexBytes.data(), indices.data(), indexBytes.size());
-    }
+    UnpackShortsInto(triangles, mesh.GetIndexBufferForWriting());
 
     uint32_t channels = 0;
     if (vertices.numItems != 0)

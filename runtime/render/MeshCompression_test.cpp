@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -529,5 +530,72 @@ TEST_F(MeshCompressionTest, DamagedStreamsAreRefusedByTheLoadCheck)
     EXPECT_EQ(messages[0].text, "Mesh 'Quad' cannot be drawn: " + shortStream + ".");
     EXPECT_EQ(read->GetVertexCount(), 0u);
     EXPECT_EQ(read->GetSharedVBO(0), nullptr);
+}
+} // namespace
+
+namespace
+{
+// A 0-bit index stream holds no bytes, only its count: it is held to 6 indices a vertex
+// (and to what the sub-meshes reach) before anything is sized by it; within that it
+// decodes to zeros as before.
+TEST_F(MeshCompressionTest, ZeroBitIndexStreamsAreHeldToTheVertexCount)
+{
+    const std::string counts = "its compressed data has item counts that do not fit its vertex count";
+    struct Case
+    {
+        uint32_t vertices, indices, reach;
+        bool fits;
+    } cases[] = {{1, 3, 3, true}, {1, 6, 6, true}, {1, 7, 7, false}, {2, 12, 12, true},
+                 {0, 0x40000000u, 0x40000000u, false}, {4, 0x40000000u, 0x40000000u, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.vertices << " vertices, " << c.indices << " indices");
+        CompressedMesh block;
+        block.vertices.numItems = 3 * c.vertices;
+        block.vertices.bitSize = 8;
+        block.vertices.data.assign(3 * c.vertices, 0);
+        block.triangles.numItems = c.indices;
+        Mesh* mesh = Keep(mesh_test::NewMesh());
+        mesh->GetSubMeshesForWriting()[0].indexCount = c.reach;
+        EXPECT_EQ(block.Decompress(*mesh), c.fits ? std::string() : counts);
+        EXPECT_EQ(mesh->GetIndexBuffer(), std::vector<uint8_t>(c.fits ? 2 * c.indices : 0, 0));
+    }
+}
+
+// The stored form of the fuzz target's replay case zero_bit_indices_2p30 (written where
+// VANTA_WRITE_HOSTILE_MESH names, when set): a mesh at
+// level 1 without vertices whose sub-mesh and 0-bit index stream both claim 2^30
+// indices (392 bytes that once took 4 GB).
+TEST_F(MeshCompressionTest, AStoredMeshOfZeroBitIndicesPastItsVerticesIsRefused)
+{
+    Mesh* source = Keep(mesh_test::NewMesh());
+    source->SetName("Huge");
+    source->GetSubMeshesForWriting()[0].indexCount = 0x40000000u;
+    source->SetMeshCompression(1);
+    std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*source);
+    CompressedMesh block;
+    block.Compress(*source, 1);
+    const std::vector<uint8_t> blockBytes = serialize_test::WriteToBytes(block);
+    block.triangles.numItems = 0x40000000u;
+    const std::vector<uint8_t> hostileBlock = serialize_test::WriteToBytes(block);
+    ASSERT_EQ(hostileBlock.size(), blockBytes.size());
+    // The block is followed only by the bounds (6 floats) and the usage flags.
+    ASSERT_GE(bytes.size(), blockBytes.size() + 28);
+    const auto at = bytes.end() - 28 - static_cast<std::ptrdiff_t>(blockBytes.size());
+    ASSERT_TRUE(std::equal(blockBytes.begin(), blockBytes.end(), at));
+    std::copy(hostileBlock.begin(), hostileBlock.end(), at);
+    EXPECT_EQ(bytes.size(), 392u);
+    if (const char* path = std::getenv("VANTA_WRITE_HOSTILE_MESH"))
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+
+    Mesh* read = Read(bytes);
+    objects_test::LogCapture log;
+    read->PostLoad(0);
+    const auto messages = log.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              "Mesh 'Huge' cannot be drawn: its compressed data has item counts that do not fit its vertex count.");
+    EXPECT_TRUE(read->GetIndexBuffer().empty());
 }
 } // namespace

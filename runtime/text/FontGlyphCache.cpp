@@ -96,6 +96,35 @@ uint64_t RowMask(int word, int from, int to)
 }
 } // namespace
 
+namespace
+{
+// Where a free rectangle ends when it moves one pixel at a time toward 1 along one axis
+// (x, or y when `vertical`) while it stays free: found in one pass over the placed
+// rectangles instead of one area test a pixel. `at` is its position on that axis,
+// `across` on the other, `length` and `breadth` its extent along and across. A placed
+// rectangle sharing its rows (columns) blocks the positions from which the two would
+// overlap, those from its start - length + 1 to its end - 1; the first blocked one
+// below `at` stops the move just above it.
+int SlideFree(const std::vector<Font::PackedRect>& placed, int at, int across, int length, int breadth,
+              bool vertical)
+{
+    if (at <= 1)
+        return at;
+    int64_t stop = 1;
+    for (const Font::PackedRect& r : placed)
+    {
+        const int64_t start = vertical ? r.y : r.x, extent = vertical ? r.height : r.width;
+        const int64_t side = vertical ? r.x : r.y, sideExtent = vertical ? r.width : r.height;
+        if (!(side + sideExtent > across && side < int64_t(across) + breadth))
+            continue;
+        const int64_t blocked = std::min<int64_t>(int64_t(at) - 1, start + extent - 1);
+        if (blocked >= start - length + 1)
+            stop = std::max(stop, blocked + 1);
+    }
+    return static_cast<int>(stop);
+}
+} // namespace
+
 void Font::SyncOccupancy() const
 {
     const int cell = static_cast<int>(m_CellSize);
@@ -296,10 +325,8 @@ bool Font::PackCharacter(unsigned character, int size, unsigned style)
     }
 
     int x = taken->first, y = taken->second;
-    while (x - 1 >= 1 && IsAreaFree(x - 1, y, W, H))
-        --x;
-    while (y - 1 >= 1 && IsAreaFree(x, y - 1, W, H))
-        --y;
+    x = SlideFree(m_PlacedRects, x, y, W, H, false);
+    y = SlideFree(m_PlacedRects, y, x, H, W, true);
     m_PlacedRects.push_back({x, y, W, H});
     m_SearchPosition = std::next(taken);
     m_FreePositions.erase(taken);

@@ -129,7 +129,10 @@ void TextGenerator::Populate(const std::string& utf8, const TextGenerationSettin
     layoutSettings.pixelCorrect = true;
     layoutSettings.allowOverflow = settings.generateOutOfBounds;
 
-    ResetVertices(utf8.size());
+    // The arrays hold what is laid out (at most 16382 characters), not one entry per
+    // byte of the text.
+    const size_t laidOut = std::min(text.length(), size_t(kMaxLayoutCharacters));
+    ResetVertices(laidOut);
     std::unique_ptr<TextLayout> layout;
     float factor = 1.0f;
     int candidate = startSize;
@@ -149,7 +152,7 @@ void TextGenerator::Populate(const std::string& utf8, const TextGenerationSettin
             hi = candidate - 1;
         if (hi < lo)
             lo = hi = minSize;
-        ResetVertices(utf8.size());
+        ResetVertices(laidOut);
         int next = best;
         if (hi == lo)
             ended = true;

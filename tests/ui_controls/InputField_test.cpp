@@ -1,8 +1,9 @@
 // The input field in a running loop: its validation and presets, key editing through a
 // standalone input module allowed on the phone, the on-screen keyboard of the shell
 // (typed text rebuilt through validation and the limit), focus from clicks and
-// selection, drag scrolling, and the caret object's quads. The keyboard-less branches
-// (typed characters, paste) run with the field's test switch of keyboard support.
+// selection, drag scrolling, the caret object's quads, and what a text of 10 MB costs.
+// The keyboard-less branches (typed characters, paste) run with the field's test switch
+// of keyboard support.
 #include "api/GUI.h"
 #include "api/ui/InputField.h"
 #include "api/ui/Text.h"
@@ -10,7 +11,10 @@
 #include "plat/textinput.h"
 #include "runtime/player/InputEvent.h"
 #include "runtime/text/Font.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/ui_controls/UIControlsTestSupport.h"
+
+#include <string>
 
 namespace ui_test
 {
@@ -615,6 +619,34 @@ TEST_F(InputFieldTest, APressOnAFocusedFieldPutsTheCaretAtTheNearerEdgeOfTheChar
     field->DoStateTransition(VE::UI::Selectable::SelectionState::Normal, true);
     Frame();
     EXPECT_TRUE(ColorNear(Shown(target), VE::Color{1, 1, 1, 1}));
+}
+
+// A field given 10 MB of text lays out at most 16382 characters of it, for its label
+// and for its caret's generator: the memory follows (it took 5.9 GB, 256 bytes a byte of
+// text for each generator).
+TEST_F(InputFieldTest, ATenMegabyteTextTakesMemoryForWhatIsLaidOut)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own memory is not the text's";
+#endif
+    Ref<InputField> field = Field("big", 300, 200);
+    field->set_lineType(LineType::MultiLineNewline);
+    std::string words;
+    while (words.size() < (10u << 20))
+        words += "vanta\n";
+    Ref<System::String> big = S(words.c_str());
+    words.clear();
+    words.shrink_to_fit();
+    if (!vanta::test::ResetPeakResident())
+        GTEST_SKIP() << "the kernel keeps no resettable peak";
+    const long before = vanta::test::ResidentKilobytes();
+    field->set_text(big);
+    Focus(field);
+    Frame();
+    const long grown = vanta::test::PeakResidentKilobytes() - before;
+    EXPECT_LT(grown, 300L * 1024) << "peak " << grown << " KB above the resident size before";
+    EXPECT_EQ(field->get_text()->Length(), big->Length());
+    EXPECT_LE(field->get_cachedInputTextGenerator()->get_vertexCount(), 4 * 16382 + 4);
 }
 } // namespace
 } // namespace ui_test

@@ -1,11 +1,14 @@
 // The text graphic in a running player loop: what its setters mark dirty, how it
 // places the generator's glyphs and scales them by its pixels per unit, what it hands
-// the generator, how its record loads, and how the font tracker regenerates the texts
-// of a font whose texture was rebuilt.
+// the generator, how its record loads, how the font tracker regenerates the texts of a
+// font whose texture was rebuilt, and what a text of 10 MB costs.
 #include "api/ui/Fitters.h"
 #include "api/ui/Text.h"
 #include "api/VantaAction.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/ui_text_layout/UITextLayoutTestSupport.h"
+
+#include <string>
 
 namespace ui_test
 {
@@ -251,6 +254,33 @@ TEST_F(TextTest, AContentFitterTakesTheTextsPreferredWidth)
     EXPECT_FLOAT_EQ(text->get_rectTransform()->get_rect().get_width(), preferred);
     EXPECT_FLOAT_EQ(text->get_minWidth(), 0.0f);
     EXPECT_FLOAT_EQ(text->get_flexibleWidth(), -1.0f);
+}
+
+// At most 16382 characters are laid out, whatever the text's length: a text of 10 MB
+// (words of five letters, overflowing its box both ways so that all of them are laid
+// out) takes memory for those, not 256 bytes for each byte of the text (2.6 GB).
+TEST_F(TextTest, ATenMegabyteTextTakesMemoryForWhatIsLaidOut)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own memory is not the text's";
+#endif
+    Ref<Text> text = MakeText(DynamicFont(), "");
+    text->set_horizontalOverflow(VE::HorizontalWrapMode::Overflow);
+    text->set_verticalOverflow(VE::VerticalWrapMode::Overflow);
+    std::string words;
+    while (words.size() < (10u << 20))
+        words += "vanta ";
+    Ref<System::String> big = Str(words.c_str());
+    words.clear();
+    words.shrink_to_fit();
+    if (!vanta::test::ResetPeakResident())
+        GTEST_SKIP() << "the kernel keeps no resettable peak";
+    const long before = vanta::test::ResidentKilobytes();
+    text->set_text(big);
+    Frame();
+    const long grown = vanta::test::PeakResidentKilobytes() - before;
+    EXPECT_LT(grown, 300L * 1024) << "peak " << grown << " KB above the resident size before";
+    EXPECT_EQ(text->get_cachedTextGenerator()->get_vertexCount(), 4 * 16382 + 4);
 }
 } // namespace
 } // namespace ui_test

@@ -5,6 +5,7 @@
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/particles/ParticleBudget.h"
 #include "runtime/particles/legacy/LegacyParticles.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/TimeManager.h"
@@ -111,6 +112,7 @@ ParticleEmitter::ParticleEmitter(MemoryLabel label, int mode) : Component(label,
 ParticleEmitter::~ParticleEmitter()
 {
     m_Node.Unlink();
+    GiveBackParticleRoom(m_BudgetRoom);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(ParticleEmitter)
@@ -257,8 +259,13 @@ void ParticleEmitter::UpdateEmission(float dt)
     auto within = [cap](float v) { return v > 0.0f ? (v < cap ? v : cap) : 0.0f; };
     const uint32_t capacity = m_OneShot ? static_cast<uint32_t>(within(m_MaxEmission) + 0.5f)
                                         : static_cast<uint32_t>(within(m_MaxEmission * m_MaxEnergy) + 0.99999994f);
-    if (m_Particles.capacity() < capacity)
-        m_Particles.reserve(capacity);
+    // Room beyond what the emitter already holds comes from the particle budget; what
+    // it cannot give is not emitted.
+    if (capacity > m_BudgetRoom)
+        m_BudgetRoom += TakeParticleRoom(capacity - m_BudgetRoom);
+    const uint32_t held = std::min(capacity, m_BudgetRoom);
+    if (m_Particles.capacity() < held)
+        m_Particles.reserve(held);
     float rate = Between(g_EmitterRandom, m_MinEmission, m_MaxEmission);
     rate = std::min(rate, static_cast<float>(capacity));
     uint32_t n = 0;
@@ -272,7 +279,9 @@ void ParticleEmitter::UpdateEmission(float dt)
         n = static_cast<uint32_t>(std::min(m_EmissionAccumulator, cap));
         m_EmissionAccumulator -= static_cast<float>(n);
     }
-    const uint32_t room = capacity > m_Particles.size() ? capacity - static_cast<uint32_t>(m_Particles.size()) : 0;
+    const uint32_t room = held > m_Particles.size() ? held - static_cast<uint32_t>(m_Particles.size()) : 0;
+    if (n > room && held < capacity)
+        NoteTotalBudgetHit();
     n = std::min(n, room);
     if (m_UseWorldSpace)
     {

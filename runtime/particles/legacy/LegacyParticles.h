@@ -141,6 +141,8 @@ protected:
     LegacyParticleInfo m_Info;
     float m_EmissionAccumulator = 0.0f;
     bool m_FirstEmission = true;
+    // Particles of room taken from the particle budget (ParticleBudget.h) for the array.
+    uint32_t m_BudgetRoom = 0;
 
 private:
     Transform* GetTransform() const;
