@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devserver
@@ -18,14 +19,16 @@ namespace devserver
 struct Options
 {
     int port = 0;                 // 0: a free port
-    std::string stateDir;         // requests.jsonl, content/, uploads/, objects/
+    // requests.jsonl, state.db (accounts, sessions, player states, the object
+    // index), content/, uploads/, objects/; one server at a time (devserver.lock).
+    std::string stateDir;
     std::string settingsFile;     // deployment settings (SecuritySalt, EncryptionSalt)
     // Optional seed: a JSON file ("answers" and "faults" per path, "identity_pools")
     // or a folder holding such a file as demo.json and the master-data tables as
     // masterdata/<table>.json ({"data": {id: record}, "key": version}).
     std::string seed;
     bool recordRequests = true;   // append each request to DIR/requests.jsonl
-    // Accounts (DIR/accounts.json): login mints a player key and tokens; session,
+    // Accounts (in DIR/state.db): login mints a player key and tokens; session,
     // social, migration and credentials requests must name them. Off, those paths
     // answer from the seed alone.
     bool accounts = false;
@@ -72,6 +75,12 @@ public:
     bool Start(std::string* error);
     // The bound port (0 before Start).
     int Port() const;
+    // The addresses the game uses, each with the address of this server that answers
+    // for it, for the player's URL map (FROM=TO): the deployment settings' game
+    // server, account service (development and production), identity service and
+    // object store, and the content address ("dlc_base_url") of the seed's
+    // configuration and answers, each once. Empty before Start.
+    std::vector<std::pair<std::string, std::string>> UrlMap() const;
     // Ends stalled answers and stops serving; called by the destructor too.
     void Stop();
 
