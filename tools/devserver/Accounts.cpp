@@ -117,7 +117,12 @@ bool Accounts::Import(const std::string& file, std::string* error)
                       .Bind(6, int64_t{Int(v, "social_type")})
                       .Bind(7, lastLogin)
                       .Run() &&
-                  db_.Prepare(kUpsertSession)->Bind(1, key).Bind(2, TokenHash(session)).Bind(3, lastLogin).Run() &&
+                  db_.Prepare("INSERT INTO sessions(player_key, token_hash, started) VALUES(?1, ?2, ?3) "
+                              "ON CONFLICT(player_key) DO NOTHING")
+                      ->Bind(1, key)
+                      .Bind(2, TokenHash(session))
+                      .Bind(3, lastLogin)
+                      .Run() &&
                   db_.Prepare(kInsertState)
                       ->Bind(1, key)
                       .Bind(2, int64_t{Member(v, "other_device").IsTrue() ? 1 : 0})
@@ -129,7 +134,8 @@ bool Accounts::Import(const std::string& file, std::string* error)
     }
     if (!t.Commit())
         return fail("cannot write the accounts of the account file into the database");
-    // The database holds them now; the file would only be read again.
+    // The database holds them now. A file that stays is taken again next time, adding
+    // only accounts the database lacks.
     fs::remove(file, ec);
     return true;
 }
