@@ -2,7 +2,9 @@
 // The local development server: the game server, the account service, content
 // files, an upload sink, an identity service and an object store on one HTTP port
 // of 127.0.0.1, with a record of every request and faults that tests or a
-// developer set per path.
+// developer set per path. Its state (accounts, sessions, player states, the object
+// store's index) is an SQLite database in the state folder, which one server uses
+// at a time.
 //
 // Paths are matched by their key: the path without its query and without leading
 // slashes, so "/base/player/login/?&UB_CHECKSUM=..." and "//base/player/login/?"
