@@ -377,10 +377,11 @@ TEST_F(DevServerProgramTest, KillingTheServerDuringWritesLosesNoAnsweredWrite)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    int killedNow = kill(pid, SIGKILL);
     killed = true;
     for (std::thread& t : clients)
         t.join();
+    ASSERT_EQ(killedNow, 0) << "the server ended before it was killed";
     ASSERT_GE(answered.size(), 400u);
 
     // The folder's lock went with the process: the next server starts on it.
