@@ -1,5 +1,7 @@
 // Requests to the development server: any method, target, header and body give an
-// answer, never a crash, a read out of bounds or a file outside the state folder.
+// answer, never a crash, a read out of bounds or a file outside the state folder;
+// the server keeps accounts in its state database. The request record's line of
+// any target and JSON body is one valid UTF-8 JSON object of bounded size.
 // Input: the first byte picks the method and path family, then the target's tail
 // up to the first newline, then the body. With the top bit set the body is a form
 // upload to the object store instead: lines "name=value", the last one the file,
@@ -11,7 +13,10 @@
 #include "fuzz/support/Check.h"
 #include "tests/support/TempDir.h"
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/Record.h"
 #include "tools/devserver/Wire.h"
+
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +46,9 @@ devserver::Server& Instance()
         options.stateDir = dir + "/state";
         options.settingsFile = dir + "/settings.txt";
         options.seed = dir + "/seed";
+        // The record's lines are checked one by one below rather than appended for ever.
         options.recordRequests = false;
+        options.accounts = true;
         auto* s = new devserver::Server(options);
         if (!s->Start(nullptr))
             __builtin_trap();
@@ -143,6 +150,23 @@ int Extended(uint8_t first, const std::string& tail, const std::string& body)
 }
 }
 
+// The record line of the tail as the path and the body, parsed as JSON where it is.
+void CheckRecordLine(const std::string& tail, const std::string& body)
+{
+    rapidjson::Document doc;
+    bool parsed = false;
+    if (devserver::NestingWithin(body, devserver::kMaxJsonDepth))
+    {
+        doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
+        parsed = !doc.HasParseError();
+    }
+    std::string line = devserver::RecordLine("POST", tail, 0, parsed ? &doc : nullptr);
+    vanta::fuzz::Check(line.size() <= 2 * devserver::kRecordBodyBytes + 128);
+    rapidjson::Document check;
+    check.Parse<rapidjson::kParseValidateEncodingFlag>(line.data(), line.size());
+    vanta::fuzz::Check(!check.HasParseError() && check.IsObject() && check.HasMember("body"));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
@@ -154,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t newline = input.find('\n');
     std::string tail = input.substr(0, newline);
     std::string body = newline == std::string::npos ? std::string() : input.substr(newline + 1);
+    CheckRecordLine(tail, body);
     if ((data[0] & 0x80) != 0)
         return Extended(data[0], tail, body);
     std::string target = std::string(kPrefixes[(data[0] >> 2) % 8]) + tail;

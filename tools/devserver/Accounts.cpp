@@ -2,10 +2,8 @@
 
 #include "tools/devserver/Wire.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <openssl/crypto.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -45,54 +43,105 @@ rapidjson::Value Str(const std::string& text, rapidjson::Document::AllocatorType
 {
     return rapidjson::Value(text.c_str(), static_cast<rapidjson::SizeType>(text.size()), a);
 }
+
+constexpr const char* kSelectAccount =
+    "SELECT a.player_token, a.server_identifier, a.name, a.social_id, a.social_type, a.last_login, "
+    "s.token_hash, p.other_device, p.reset_data, p.primary_currency "
+    "FROM accounts a LEFT JOIN sessions s ON s.player_key = a.player_key "
+    "LEFT JOIN player_states p ON p.player_key = a.player_key WHERE a.player_key = ?1";
+constexpr const char* kInsertAccount =
+    "INSERT INTO accounts(player_key, player_token, server_identifier, name, social_id, social_type, created, "
+    "last_login) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)";
+constexpr const char* kUpsertSession =
+    "INSERT INTO sessions(player_key, token_hash, started) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(player_key) DO UPDATE SET token_hash = excluded.token_hash, started = excluded.started";
+constexpr const char* kInsertState =
+    "INSERT INTO player_states(player_key, other_device, reset_data, primary_currency) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(player_key) DO NOTHING";
+constexpr const char* kTouchLogin = "UPDATE accounts SET last_login = ?2 WHERE player_key = ?1";
+constexpr const char* kOtherBound =
+    "SELECT 1 FROM accounts WHERE social_id = ?1 AND social_type = ?2 AND player_key <> ?3 LIMIT 1";
+constexpr const char* kBindSocial =
+    "UPDATE accounts SET social_id = ?2, social_type = ?3, name = ?4 WHERE player_key = ?1";
+constexpr const char* kBoundAccount =
+    "SELECT player_key FROM accounts WHERE social_id = ?1 AND social_type = ?2 ORDER BY player_key LIMIT 1";
+constexpr const char* kBackOnThisDevice = "UPDATE player_states SET other_device = 0 WHERE player_key = ?1";
+constexpr const char* kSetFlags =
+    "UPDATE player_states SET other_device = ?2, reset_data = ?3, primary_currency = ?4 WHERE player_key = ?1";
 }
 
-Accounts::Accounts(std::string file, std::function<int64_t()> now) : file_(std::move(file)), now_(std::move(now))
+Accounts::Accounts(Database& db, std::function<int64_t()> now) : db_(db), now_(std::move(now))
 {
     config_.SetNull();
 }
 
-bool Accounts::Load(std::string* error)
+bool Accounts::Import(const std::string& file, std::string* error)
 {
-    std::lock_guard lock(mutex_);
     std::error_code ec;
-    if (!fs::exists(file_, ec))
+    if (!fs::exists(file, ec))
         return true;
-    std::ifstream in(file_, std::ios::binary);
+    auto fail = [&](const std::string& what) {
+        if (error != nullptr)
+            *error = what + ": " + file;
+        return false;
+    };
+    uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxAccountFileBytes)
+        return fail("the account file cannot be read or is too large");
+    std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     rapidjson::Document doc;
     if (!NestingWithin(text, 8) || doc.Parse(text.c_str(), text.size()).HasParseError() || !doc.IsObject())
-    {
-        if (error != nullptr)
-            *error = "the account file is not a JSON object: " + file_;
-        return false;
-    }
+        return fail("the account file is not a JSON object");
+    std::lock_guard lock(db_.Mutex());
+    Database::Transaction t(db_);
+    if (!t.Began())
+        return fail("cannot write the accounts of the account file into the database");
     for (auto& m : doc.GetObject())
     {
-        if (!m.value.IsObject())
+        const rapidjson::Value& v = m.value;
+        std::string key(m.name.GetString(), m.name.GetStringLength());
+        std::string playerToken = Text(v, "player_token"), session = Text(v, "session_token");
+        if (!v.IsObject() || key.empty() || playerToken.empty() || session.empty())
             continue;
-        Account a;
-        a.playerToken = Text(m.value, "player_token");
-        a.sessionToken = Text(m.value, "session_token");
-        a.serverIdentifier = Text(m.value, "server_identifier");
-        a.name = Text(m.value, "name");
-        a.socialId = Text(m.value, "social_id");
-        a.socialType = Int(m.value, "social_type");
-        a.otherDevice = Member(m.value, "other_device").IsTrue();
-        a.resetData = Int(m.value, "reset_data");
-        a.primaryCurrency = Int(m.value, "primary_currency");
-        const rapidjson::Value& last = Member(m.value, "last_login");
-        a.lastLogin = last.IsInt64() ? last.GetInt64() : 0;
-        if (a.playerToken.empty() || a.sessionToken.empty())
-            continue;
-        accounts_[m.name.GetString()] = a;
+        const rapidjson::Value& last = Member(v, "last_login");
+        int64_t lastLogin = last.IsInt64() ? last.GetInt64() : 0;
+        bool ok = db_.Prepare("INSERT INTO accounts(player_key, player_token, server_identifier, name, social_id, "
+                              "social_type, created, last_login) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) "
+                              "ON CONFLICT(player_key) DO NOTHING")
+                      ->Bind(1, key)
+                      .Bind(2, playerToken)
+                      .Bind(3, Text(v, "server_identifier"))
+                      .Bind(4, Text(v, "name"))
+                      .Bind(5, Text(v, "social_id"))
+                      .Bind(6, int64_t{Int(v, "social_type")})
+                      .Bind(7, lastLogin)
+                      .Run() &&
+                  db_.Prepare("INSERT INTO sessions(player_key, token_hash, started) VALUES(?1, ?2, ?3) "
+                              "ON CONFLICT(player_key) DO NOTHING")
+                      ->Bind(1, key)
+                      .Bind(2, TokenHash(session))
+                      .Bind(3, lastLogin)
+                      .Run() &&
+                  db_.Prepare(kInsertState)
+                      ->Bind(1, key)
+                      .Bind(2, int64_t{Member(v, "other_device").IsTrue() ? 1 : 0})
+                      .Bind(3, int64_t{Int(v, "reset_data") != 0 ? 1 : 0})
+                      .Bind(4, int64_t{Int(v, "primary_currency")})
+                      .Run();
+        if (!ok)
+            return fail("cannot write the accounts of the account file into the database (" + db_.Error() + ")");
     }
+    if (!t.Commit())
+        return fail("cannot write the accounts of the account file into the database");
+    // The database holds them now. A file that stays is taken again next time, adding
+    // only accounts the database lacks.
+    fs::remove(file, ec);
     return true;
 }
 
 void Accounts::SetConfig(const rapidjson::Value& config)
 {
-    std::lock_guard lock(mutex_);
     config_.CopyFrom(config, config_.GetAllocator());
 }
 
@@ -104,31 +153,59 @@ bool Accounts::Handles(const std::string& key)
            key == "base/aws/get_cms_temp_key/";
 }
 
-int Accounts::Authenticate(const rapidjson::Value& envelope, Account** account, std::string* key)
+bool Accounts::Load(const std::string& playerKey, Account* out)
+{
+    Query q = db_.Prepare(kSelectAccount);
+    q->Bind(1, playerKey);
+    if (!q->Step())
+        return false;
+    out->key = playerKey;
+    out->playerToken = q->Text(0);
+    out->serverIdentifier = q->Text(1);
+    out->name = q->Text(2);
+    out->socialId = q->Text(3);
+    out->socialType = static_cast<int>(q->Int(4));
+    out->lastLogin = q->Int(5);
+    out->sessionHash = q->Text(6);
+    out->otherDevice = q->Int(7) != 0;
+    out->resetData = static_cast<int>(q->Int(8));
+    out->primaryCurrency = static_cast<int>(q->Int(9));
+    return true;
+}
+
+int Accounts::Authenticate(const rapidjson::Value& envelope, Account* account)
 {
     const rapidjson::Value& block = Member(envelope, "UB_DEFAULT");
-    *key = Text(block, "player_key");
+    std::string key = Text(block, "player_key");
     std::string session = Text(block, "session_token");
-    if (key->empty())
+    if (key.empty())
         return kStatusMissingPlayerKey;
-    auto it = accounts_.find(*key);
-    if (it == accounts_.end())
+    if (!Load(key, account))
         return kStatusInvalidPlayerKey;
     if (session.empty())
         return kStatusMissingSessionToken;
-    // Both tokens are random hex of one length; the compare need not hide timing
-    // from a local developer tool, but costs nothing to keep constant.
-    const std::string& held = it->second.sessionToken;
-    unsigned diff = session.size() != held.size() ? 1u : 0u;
-    for (size_t i = 0; i < session.size() && i < held.size(); ++i)
-        diff |= static_cast<unsigned char>(session[i]) ^ static_cast<unsigned char>(held[i]);
-    if (diff != 0)
+    // The database keeps the token's hash; hashes of one length compare in constant time.
+    std::string presented = TokenHash(session);
+    const std::string& held = account->sessionHash;
+    if (presented.empty() || presented.size() != held.size() ||
+        CRYPTO_memcmp(presented.data(), held.data(), held.size()) != 0)
         return kStatusInvalidSessionToken;
-    *account = &it->second;
     return 0;
 }
 
-void Accounts::LoginRecord(const std::string& key, const Account& a, bool tokens, rapidjson::Document& parts)
+// Mints a session token for the account and keeps its hash; the token stays in the
+// account for the answer.
+bool Accounts::NewSession(Account& account)
+{
+    account.sessionToken = RandomHex(24);
+    if (account.sessionToken.empty())
+        return false;
+    account.sessionHash = TokenHash(account.sessionToken);
+    return !account.sessionHash.empty() &&
+           db_.Prepare(kUpsertSession)->Bind(1, account.key).Bind(2, account.sessionHash).Bind(3, now_()).Run();
+}
+
+void Accounts::LoginRecord(const Account& a, bool tokens, rapidjson::Document& parts)
 {
     auto& al = parts.GetAllocator();
     rapidjson::Value r(rapidjson::kObjectType);
@@ -136,7 +213,7 @@ void Accounts::LoginRecord(const std::string& key, const Account& a, bool tokens
     r.AddMember("last_login", static_cast<int64_t>(a.lastLogin), al);
     r.AddMember("account_type", 1, al);
     r.AddMember("language", 0, al);
-    r.AddMember("player_key", Str(key, al), al);
+    r.AddMember("player_key", Str(a.key, al), al);
     if (tokens)
     {
         r.AddMember("player_token", Str(a.playerToken, al), al);
@@ -164,43 +241,70 @@ void Accounts::LoginRecord(const std::string& key, const Account& a, bool tokens
 int Accounts::Answer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& parts)
 {
     parts.SetObject();
+    std::lock_guard lock(db_.Mutex());
+    Database::Transaction t(db_);
+    if (!t.Began())
+        return kStatusServerFailure;
+    int status = AnswerLocked(key, envelope, parts);
+    // A refusal writes nothing; what an answer says it did is committed before it is sent.
+    if (status != 0)
+        return status;
+    if (!t.Commit())
+    {
+        parts.SetObject();
+        return kStatusServerFailure;
+    }
+    return 0;
+}
+
+int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& parts)
+{
     auto& al = parts.GetAllocator();
-    std::lock_guard lock(mutex_);
     if (key == "base/player/login/")
     {
         Account a;
-        std::string playerKey = "pk-" + RandomHex(12);
+        std::string random = RandomHex(12);
         a.playerToken = RandomHex(24);
-        a.sessionToken = RandomHex(24);
-        if (playerKey.size() < 4 || a.playerToken.empty() || a.sessionToken.empty())
-            return 1;
+        if (random.empty() || a.playerToken.empty())
+            return kStatusServerFailure;
+        a.key = "pk-" + random;
         a.serverIdentifier = "local";
         a.name = "Player";
         a.lastLogin = now_();
-        accounts_[playerKey] = a;
-        Save();
-        LoginRecord(playerKey, a, true, parts);
+        if (!db_.Prepare(kInsertAccount)
+                 ->Bind(1, a.key)
+                 .Bind(2, a.playerToken)
+                 .Bind(3, a.serverIdentifier)
+                 .Bind(4, a.name)
+                 .Bind(5, a.socialId)
+                 .Bind(6, int64_t{a.socialType})
+                 .Bind(7, a.lastLogin)
+                 .Run() ||
+            !db_.Prepare(kInsertState)->Bind(1, a.key).Bind(2, int64_t{0}).Bind(3, int64_t{0}).Bind(4, int64_t{0}).Run() ||
+            !NewSession(a))
+            return kStatusServerFailure;
+        LoginRecord(a, true, parts);
         return 0;
     }
 
-    Account* account = nullptr;
-    std::string playerKey;
-    if (int refused = Authenticate(envelope, &account, &playerKey); refused != 0)
+    Account account;
+    if (int refused = Authenticate(envelope, &account); refused != 0)
         return refused;
 
     if (key == "base/player/session/")
     {
-        if (account->otherDevice)
+        if (account.otherDevice)
             return kStatusOtherDevice;
-        account->lastLogin = now_();
-        Save();
-        LoginRecord(playerKey, *account, false, parts);
+        account.lastLogin = now_();
+        if (!db_.Prepare(kTouchLogin)->Bind(1, account.key).Bind(2, account.lastLogin).Run())
+            return kStatusServerFailure;
+        LoginRecord(account, false, parts);
         if (!config_.IsNull())
             parts.AddMember("config_data", rapidjson::Value(config_, al), al);
         rapidjson::Value sync(rapidjson::kObjectType);
-        sync.AddMember("primary_currency", account->primaryCurrency, al);
+        sync.AddMember("primary_currency", account.primaryCurrency, al);
         sync.AddMember("seq_spending_transaction", 0, al);
-        sync.AddMember("primary_currency_free", account->primaryCurrency, al);
+        sync.AddMember("primary_currency_free", account.primaryCurrency, al);
         sync.AddMember("primary_currency_purchased", 0, al);
         sync.AddMember("vip_rank", 0, al);
         parts.AddMember("sync_data", sync, al);
@@ -211,43 +315,61 @@ int Accounts::Answer(const std::string& key, const rapidjson::Value& envelope, r
     {
         std::string socialId = Text(params, "social_id");
         int socialType = Int(params, "social_type");
-        for (auto& [other, a] : accounts_)
-            if (other != playerKey && !socialId.empty() && a.socialId == socialId && a.socialType == socialType)
+        if (!socialId.empty())
+        {
+            Query bound = db_.Prepare(kOtherBound);
+            bound->Bind(1, socialId).Bind(2, int64_t{socialType}).Bind(3, account.key);
+            if (bound->Step())
                 return kStatusSocialBound;
-        account->socialId = socialId;
-        account->socialType = socialType;
-        account->name = Text(params, "name");
-        Save();
-        LoginRecord(playerKey, *account, false, parts);
+            if (bound->Failed())
+                return kStatusServerFailure;
+        }
+        account.socialId = socialId;
+        account.socialType = socialType;
+        account.name = Text(params, "name");
+        if (!db_.Prepare(kBindSocial)
+                 ->Bind(1, account.key)
+                 .Bind(2, account.socialId)
+                 .Bind(3, int64_t{account.socialType})
+                 .Bind(4, account.name)
+                 .Run())
+            return kStatusServerFailure;
+        LoginRecord(account, false, parts);
         return 0;
     }
     if (key == "base/player/migrate_social/")
     {
         std::string socialId = Text(params, "social_id");
         int socialType = Int(params, "social_type");
-        for (auto& [other, a] : accounts_)
+        std::string boundKey;
+        if (!socialId.empty())
         {
-            if (socialId.empty() || a.socialId != socialId || a.socialType != socialType)
-                continue;
-            // This device takes the bound account over with a session of its own.
-            std::string session = RandomHex(24);
-            if (session.empty())
-                return 1;
-            a.sessionToken = session;
-            a.otherDevice = false;
-            Save();
-            LoginRecord(other, a, true, parts);
-            return 0;
+            Query bound = db_.Prepare(kBoundAccount);
+            bound->Bind(1, socialId).Bind(2, int64_t{socialType});
+            if (bound->Step())
+                boundKey = bound->Text(0);
+            else if (bound->Failed())
+                return kStatusServerFailure;
         }
-        return kStatusSocialNotFound;
+        Account other;
+        if (boundKey.empty() || !Load(boundKey, &other))
+            return kStatusSocialNotFound;
+        // This device takes the bound account over with a session of its own.
+        other.otherDevice = false;
+        if (!NewSession(other) || !db_.Prepare(kBackOnThisDevice)->Bind(1, other.key).Run())
+            return kStatusServerFailure;
+        LoginRecord(other, true, parts);
+        return 0;
     }
     if (key == "base/player/migrate_device/")
     {
-        account->otherDevice = false;
-        int64_t previous = account->lastLogin;
-        account->lastLogin = now_();
-        Save();
-        LoginRecord(playerKey, *account, false, parts);
+        int64_t previous = account.lastLogin;
+        account.otherDevice = false;
+        account.lastLogin = now_();
+        if (!db_.Prepare(kBackOnThisDevice)->Bind(1, account.key).Run() ||
+            !db_.Prepare(kTouchLogin)->Bind(1, account.key).Bind(2, account.lastLogin).Run())
+            return kStatusServerFailure;
+        LoginRecord(account, false, parts);
         parts["call_data"]["last_login"].SetInt64(previous);
         return 0;
     }
@@ -270,54 +392,28 @@ bool Accounts::SetFlags(const std::string& playerKey, const std::string& json)
     rapidjson::Document doc;
     if (!NestingWithin(json, 4) || doc.Parse(json.c_str(), json.size()).HasParseError() || !doc.IsObject())
         return false;
-    std::lock_guard lock(mutex_);
-    auto it = accounts_.find(playerKey);
-    if (it == accounts_.end())
+    std::lock_guard lock(db_.Mutex());
+    Database::Transaction t(db_);
+    Account a;
+    if (!t.Began() || !Load(playerKey, &a))
         return false;
     const rapidjson::Value& other = Member(doc, "other_device");
     if (other.IsBool())
-        it->second.otherDevice = other.GetBool();
+        a.otherDevice = other.GetBool();
     const rapidjson::Value& reset = Member(doc, "reset_data");
     if (reset.IsInt())
-        it->second.resetData = reset.GetInt() != 0 ? 1 : 0;
+        a.resetData = reset.GetInt() != 0 ? 1 : 0;
     const rapidjson::Value& currency = Member(doc, "primary_currency");
     if (currency.IsInt())
-        it->second.primaryCurrency = currency.GetInt();
-    Save();
-    return true;
-}
-
-void Accounts::Save()
-{
-    rapidjson::Document doc;
-    doc.SetObject();
-    auto& al = doc.GetAllocator();
-    for (const auto& [key, a] : accounts_)
-    {
-        rapidjson::Value v(rapidjson::kObjectType);
-        v.AddMember("player_token", Str(a.playerToken, al), al);
-        v.AddMember("session_token", Str(a.sessionToken, al), al);
-        v.AddMember("server_identifier", Str(a.serverIdentifier, al), al);
-        v.AddMember("name", Str(a.name, al), al);
-        v.AddMember("social_id", Str(a.socialId, al), al);
-        v.AddMember("social_type", a.socialType, al);
-        v.AddMember("last_login", static_cast<int64_t>(a.lastLogin), al);
-        v.AddMember("other_device", a.otherDevice, al);
-        v.AddMember("reset_data", a.resetData, al);
-        v.AddMember("primary_currency", a.primaryCurrency, al);
-        doc.AddMember(Str(key, al), v, al);
-    }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    std::string temp = file_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
-        if (!out)
-            return;
-    }
-    std::error_code ec;
-    fs::rename(temp, file_, ec);
+        a.primaryCurrency = currency.GetInt();
+    // An account of an older file may lack its row of switches.
+    return db_.Prepare(kInsertState)->Bind(1, a.key).Bind(2, int64_t{0}).Bind(3, int64_t{0}).Bind(4, int64_t{0}).Run() &&
+           db_.Prepare(kSetFlags)
+               ->Bind(1, a.key)
+               .Bind(2, int64_t{a.otherDevice ? 1 : 0})
+               .Bind(3, int64_t{a.resetData})
+               .Bind(4, int64_t{a.primaryCurrency})
+               .Run() &&
+           t.Commit();
 }
 }

@@ -1,22 +1,24 @@
 #pragma once
 // The game server's accounts: a login mints a player key, a player token and a
 // session token; later requests name the key and the session token in their
-// default block and are refused without them. Accounts are kept in
-// DIR/accounts.json (written whole through a temporary file and rename), with
-// the social identity bound to each and two per-account switches a developer or
-// a test sets: another device plays the account (status 150 for its sessions)
-// and the server asks for a state reset (reset_data 1 in its sessions).
+// default block and are refused without them. Accounts live in the state
+// database (tables accounts, sessions and player_states): the social identity
+// bound to each, the hash of its session token, and two per-account switches a
+// developer or a test sets: another device plays the account (status 150 for its
+// sessions) and the server asks for a state reset (reset_data 1 in its sessions).
+// Each request runs in one transaction, committed before the answer is built.
+#include "tools/devserver/Database.h"
+
 #include <rapidjson/document.h>
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 
 namespace devserver
 {
 // Wire status numbers of the account checks.
+constexpr int kStatusServerFailure = 1;
 constexpr int kStatusMissingPlayerKey = 21;
 constexpr int kStatusMissingSessionToken = 27;
 constexpr int kStatusInvalidSessionToken = 28;
@@ -35,15 +37,20 @@ struct StateStore
     std::string region = "us-east-1";
 };
 
+// The largest account file of an earlier server that is taken over.
+constexpr size_t kMaxAccountFileBytes = 64u << 20;
+
 class Accounts
 {
 public:
-    Accounts(std::string file, std::function<int64_t()> now);
+    Accounts(Database& db, std::function<int64_t()> now);
 
-    // Reads the account file; a missing file is no account. False with a message
-    // for a file that is not an account list.
-    bool Load(std::string* error);
+    // Takes the accounts of an earlier server's account file (a JSON object from
+    // player key to account) into the database and removes the file; no file is
+    // no account. False with a message for a file that is not an account list.
+    bool Import(const std::string& file, std::string* error);
     // The configuration every session answer carries (a JSON object; may be null).
+    // Set before the server serves.
     void SetConfig(const rapidjson::Value& config);
     void SetStateStore(StateStore store) { store_ = std::move(store); }
 
@@ -55,14 +62,16 @@ public:
     int Answer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& parts);
 
     // Sets the switches of an account from a JSON object {"other_device": bool,
-    // "reset_data": 0|1}; false for an unknown key or other text.
+    // "reset_data": 0|1, "primary_currency": n}; false for an unknown key or other text.
     bool SetFlags(const std::string& playerKey, const std::string& json);
 
 private:
     struct Account
     {
+        std::string key;
         std::string playerToken;
-        std::string sessionToken;
+        std::string sessionToken;  // in clear only right after it was minted
+        std::string sessionHash;
         std::string serverIdentifier;
         std::string name;
         std::string socialId;
@@ -73,15 +82,15 @@ private:
         int primaryCurrency = 0;
     };
 
+    int AnswerLocked(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& parts);
+    bool Load(const std::string& playerKey, Account* out);
     // The account the envelope names with its session token, or a refusal status.
-    int Authenticate(const rapidjson::Value& envelope, Account** account, std::string* key);
-    void LoginRecord(const std::string& key, const Account& a, bool tokens, rapidjson::Document& parts);
-    void Save();
+    int Authenticate(const rapidjson::Value& envelope, Account* account);
+    bool NewSession(Account& account);
+    void LoginRecord(const Account& a, bool tokens, rapidjson::Document& parts);
 
-    std::string file_;
+    Database& db_;
     std::function<int64_t()> now_;
-    std::mutex mutex_;
-    std::map<std::string, Account> accounts_;
     rapidjson::Document config_;
     StateStore store_;
 };

@@ -1,7 +1,9 @@
 #include "tools/devserver/DevServer.h"
 
 #include "tools/devserver/Accounts.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/Record.h"
 #include "tools/devserver/Store.h"
 #include "tools/devserver/Wire.h"
 
@@ -15,6 +17,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,16 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -35,6 +48,203 @@ namespace
 constexpr auto kStallLimit = std::chrono::seconds(120);
 // The inflated size of a zlib bomb answer, above any client's inflation cap.
 constexpr size_t kBombBytes = 48u << 20;
+// Request threads: a connection holds one while its request is read and answered,
+// so a few silent or stalled clients leave the others enough.
+constexpr size_t kWorkers = 64;
+// Connections waiting to be taken (the library's own backlog is 5).
+constexpr int kBacklog = 1024;
+// How long a read of a request waits for bytes (each read; a request that keeps
+// sending keeps its connection).
+constexpr time_t kReadTimeoutSeconds = 2;
+// Bytes of inflated bodies the requests being answered may hold together: four of
+// the largest at once, any number of the game's small ones.
+constexpr size_t kInflateBudgetBytes = 4 * kMaxInflatedBytes;
+// Deflate shrinks at most about 1032 to 1: what a zlib stream can inflate to.
+constexpr size_t kMaxDeflateRatio = 1032;
+// A file name (one segment of a path) the file systems take.
+constexpr size_t kMaxNameBytes = NAME_MAX;
+
+// Reservations of the bytes inflated bodies may take: a request reserves what its
+// body can inflate to before inflating it and keeps that while its body lives, so
+// many concurrent large bodies wait for each other instead of all being held at once.
+class InflateBudget
+{
+public:
+    class Ticket
+    {
+    public:
+        Ticket() = default;
+        Ticket(InflateBudget* budget, size_t bytes) : budget_(budget), bytes_(bytes) {}
+        Ticket(Ticket&& other) noexcept : budget_(other.budget_), bytes_(other.bytes_) { other.budget_ = nullptr; }
+        Ticket& operator=(Ticket&& other) noexcept
+        {
+            if (this != &other)
+            {
+                Release();
+                budget_ = other.budget_;
+                bytes_ = other.bytes_;
+                other.budget_ = nullptr;
+            }
+            return *this;
+        }
+        ~Ticket() { Release(); }
+
+    private:
+        void Release()
+        {
+            if (budget_ != nullptr)
+                budget_->Give(bytes_);
+            budget_ = nullptr;
+        }
+        InflateBudget* budget_ = nullptr;
+        size_t bytes_ = 0;
+    };
+
+    Ticket Reserve(size_t bytes)
+    {
+        bytes = std::min(bytes, kInflateBudgetBytes);
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return free_ >= bytes; });
+        free_ -= bytes;
+        return Ticket(this, bytes);
+    }
+
+private:
+    void Give(size_t bytes)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            free_ += bytes;
+        }
+        freed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    size_t free_ = kInflateBudgetBytes;
+};
+
+// The state database and the lock of the state folder.
+constexpr const char* kDatabaseFile = "state.db";
+constexpr const char* kLockFile = "devserver.lock";
+
+// The settings that name the game's servers, each with the path of this server that
+// answers for it (see Server::UrlMap).
+constexpr const char* kMappedSettings[] = {"GameServerBaseUrl", "AccountServiceDevelopmentUrl",
+                                           "AccountServiceProductionUrl", "IdentityServiceUrl", "ObjectStoreUrl"};
+const char* MappedPath(const std::string& setting)
+{
+    if (setting == "IdentityServiceUrl")
+        return "identity/";
+    if (setting == "ObjectStoreUrl")
+        return "store/";
+    return "";
+}
+
+bool IsHttpUrl(const std::string& text)
+{
+    return (text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0) &&
+           text.find_first_of(" \t\r\n=") == std::string::npos;
+}
+
+// Why 127.0.0.1:port cannot be bound, from a bind of its own.
+std::string BindFailure(int port)
+{
+    std::string where = "127.0.0.1:" + std::to_string(port);
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return "cannot bind " + where + ": " + std::strerror(errno);
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int why = errno;
+    ::close(fd);
+    if (bound == 0)
+        return "cannot bind " + where;
+    if (why == EADDRINUSE)
+        return "cannot bind " + where + ": the port is in use (another server listens on it)";
+    return "cannot bind " + where + ": " + std::strerror(why);
+}
+
+// The request threads: one is started when a connection comes and none is idle,
+// up to `limit`; idle ones wait for the next. A server that answers little starts few.
+class GrowingPool : public httplib::TaskQueue
+{
+public:
+    explicit GrowingPool(size_t limit) : limit_(limit) {}
+
+    void enqueue(std::function<void()> job) override
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        if (jobs_.size() > idle_ && threads_.size() < limit_)
+            threads_.emplace_back([this] { Work(); });
+        else
+            ready_.notify_one();
+    }
+
+    // Runs the jobs left, then ends the threads. The listening thread calls it once
+    // it takes no more connections, so nothing is queued meanwhile.
+    void shutdown() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        ready_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+        threads_.clear();
+    }
+
+private:
+    void Work()
+    {
+        for (;;)
+        {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                ++idle_;
+                ready_.wait(lock, [&] { return ending_ || !jobs_.empty(); });
+                --idle_;
+                if (jobs_.empty())
+                    return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    size_t limit_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    size_t idle_ = 0;
+    bool ending_ = false;
+};
+
+// Whether every segment of a relative path is a name the file system takes.
+bool NamesFit(const std::string& relative)
+{
+    size_t start = 0;
+    while (start <= relative.size())
+    {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos)
+            end = relative.size();
+        if (end - start > kMaxNameBytes)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 // The bomb, compressed once.
 const std::string& Bomb()
@@ -157,6 +367,10 @@ struct Server::State
     std::thread thread;
     std::atomic<bool> listenEnded{false};  // set by the listening thread as it returns
     int port = 0;
+    std::atomic<int> listenSocket{-1};     // the listening socket, once bound
+    int lockFile = -1;                     // DIR/devserver.lock, locked while the server runs
+    Database db;                           // DIR/state.db
+    InflateBudget inflateBudget;
 
     std::mutex mutex;  // guards everything below
     std::condition_variable stopped;
@@ -170,6 +384,63 @@ struct Server::State
     rapidjson::Document masterData;  // table name -> {"data": ..., "key": version}
     CredentialStore credentials{[this] { return Now(); }};
     std::unique_ptr<Accounts> accounts;  // when the options ask for them
+    std::vector<std::pair<std::string, std::string>> settingUrls;  // kMappedSettings with their values
+    std::vector<std::string> contentUrls;  // the seed's "dlc_base_url" values
+
+    void NoteContentUrl(const rapidjson::Value& config)
+    {
+        if (!config.IsObject())
+            return;
+        auto it = config.FindMember("dlc_base_url");
+        if (it == config.MemberEnd() || !it->value.IsString())
+            return;
+        std::string url(it->value.GetString(), it->value.GetStringLength());
+        if (IsHttpUrl(url) && std::find(contentUrls.begin(), contentUrls.end(), url) == contentUrls.end())
+            contentUrls.push_back(url);
+    }
+
+    // Takes the lock of DIR/devserver.lock, which names the process holding it.
+    bool LockStateFolder(std::string* error)
+    {
+        std::string path = (fs::path(options.stateDir) / kLockFile).string();
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+        {
+            if (error != nullptr)
+                *error = "cannot open " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            int why = errno;
+            char text[32] = {};
+            ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+            ::close(fd);
+            long holder = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+            if (error != nullptr)
+                *error = why == EWOULDBLOCK ? "the state folder " + options.stateDir + " is in use by " +
+                                                  (holder > 0 ? "process " + std::to_string(holder) : "another process")
+                                            : "cannot lock " + path + ": " + std::strerror(why);
+            return false;
+        }
+        std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+        {
+            if (error != nullptr)
+                *error = "cannot write " + path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        lockFile = fd;
+        return true;
+    }
+
+    void UnlockStateFolder()
+    {
+        if (lockFile >= 0)
+            ::close(lockFile);  // the lock goes with the descriptor; the file stays for the next server
+        lockFile = -1;
+    }
 
     // Takes the fault of a key for one answer (counting down limited ones).
     std::shared_ptr<Fault> TakeFault(const std::string& key)
@@ -188,20 +459,9 @@ struct Server::State
     // where that carries a secret.
     void Record(const httplib::Request& req, int status, const rapidjson::Value* body, const std::string* path = nullptr)
     {
-        rapidjson::Document line;
-        line.SetObject();
-        auto& a = line.GetAllocator();
-        const std::string& shown = path != nullptr ? *path : req.target;
-        line.AddMember("method", rapidjson::Value(req.method.c_str(), a), a);
-        line.AddMember("path", rapidjson::Value(shown.c_str(), static_cast<rapidjson::SizeType>(shown.size()), a), a);
-        line.AddMember("status", status, a);
-        if (body != nullptr)
-            line.AddMember("body", rapidjson::Value(*body, a), a);
-        else
-            line.AddMember("body", rapidjson::Value(), a);
         if (!options.recordRequests)
             return;
-        std::string text = Write(line);
+        std::string text = RecordLine(req.method, path != nullptr ? *path : req.target, status, body);
         std::lock_guard lock(mutex);
         record << text << '\n';
         record.flush();
@@ -361,7 +621,9 @@ struct Server::State
     }
 
     // Opens the transport wrapper {"UB_ZIP_DATA": Base64 of zlib}; null when it is not one.
-    std::optional<std::string> Unwrap(const std::string& body)
+    // `ticket` holds the reservation of the inflated text's bytes; the caller keeps it
+    // while the text or what it parses into lives.
+    std::optional<std::string> Unwrap(const std::string& body, InflateBudget::Ticket& ticket)
     {
         rapidjson::Document wrapper;
         if (!ParseBounded(wrapper, body) || !wrapper.IsObject())
@@ -372,6 +634,9 @@ struct Server::State
         std::optional<std::string> zipped = Base64Decode({it->value.GetString(), it->value.GetStringLength()});
         if (!zipped)
             return std::nullopt;
+        size_t bound = zipped->size() > kMaxInflatedBytes / kMaxDeflateRatio ? kMaxInflatedBytes
+                                                                           : zipped->size() * kMaxDeflateRatio + 1024;
+        ticket = inflateBudget.Reserve(std::min(bound, kMaxInflatedBytes));
         return Inflate(*zipped, kMaxInflatedBytes);
     }
 
@@ -419,13 +684,14 @@ struct Server::State
             return;
         }
         int status = 0;
+        InflateBudget::Ticket ticket;
         rapidjson::Document inner;
         inner.SetNull();
         if (!req.has_param("UB_CHECKSUM"))
             status = kStatusMissingChecksum;
         else if (req.get_param_value("UB_CHECKSUM") != Checksum(req.body, securitySalt))
             status = kStatusChecksumMismatch;
-        if (std::optional<std::string> text = Unwrap(req.body); text && ParseBounded(inner, *text))
+        if (std::optional<std::string> text = Unwrap(req.body, ticket); text && ParseBounded(inner, *text))
             ;
         else
         {
@@ -462,9 +728,10 @@ struct Server::State
             res.status = 503;
             return;
         }
+        InflateBudget::Ticket ticket;
         std::optional<std::string> form;
         if (!req.body.empty())
-            form = Unwrap(req.body);
+            form = Unwrap(req.body, ticket);
         rapidjson::Value body;
         rapidjson::Document holder;
         if (form)
@@ -557,24 +824,36 @@ struct Server::State
         rapidjson::Value fields(rapidjson::kObjectType), files(rapidjson::kArrayType);
         std::error_code ec;
         fs::create_directories(fs::path(options.stateDir) / "uploads", ec);
+        int status = 200;
         for (const auto& [name, item] : req.files)
         {
             if (item.filename.empty())
             {
-                fields.AddMember(rapidjson::Value(name.c_str(), a), rapidjson::Value(item.content.c_str(), a), a);
+                fields.AddMember(rapidjson::Value(name.c_str(), static_cast<rapidjson::SizeType>(name.size()), a),
+                                 rapidjson::Value(item.content.c_str(),
+                                                  static_cast<rapidjson::SizeType>(item.content.size()), a),
+                                 a);
                 continue;
             }
             std::string base = fs::path(item.filename).filename().string();
             if (base.empty() || base == "." || base == "..")
                 continue;
-            std::ofstream(fs::path(options.stateDir) / "uploads" / base, std::ios::binary) << item.content;
-            files.PushBack(rapidjson::Value(base.c_str(), a), a);
+            if (!NamesFit(base))
+            {
+                status = 400;  // a name the file system cannot hold
+                continue;
+            }
+            std::ofstream out(fs::path(options.stateDir) / "uploads" / base, std::ios::binary);
+            out << item.content;
+            if (!out)
+                status = status == 200 ? 500 : status;
+            files.PushBack(rapidjson::Value(base.c_str(), static_cast<rapidjson::SizeType>(base.size()), a), a);
         }
         body.AddMember("fields", fields, a);
         body.AddMember("files", files, a);
-        Record(req, 200, &body);
-        res.status = 200;
-        res.set_content("{}", "application/json");
+        Record(req, status, &body);
+        res.status = status;
+        res.set_content(status == 400 ? "{\"error\":\"a file name is too long\"}" : "{}", "application/json");
     }
 
     // Temporary credentials for an identity of a seeded pool. The request is
@@ -661,6 +940,79 @@ struct Server::State
         return MaskedTarget(target, kStoreSecrets);
     }
 
+    // The temporary files of uploads begin with this; they are never objects.
+    static constexpr const char* kUploadPrefix = ".upload-";
+
+    // Records an object in the store's index, in a transaction of its own.
+    bool IndexObject(const std::string& bucket, const std::string& key, size_t size)
+    {
+        std::lock_guard lock(db.Mutex());
+        Database::Transaction t(db);
+        return t.Began() &&
+               db.Prepare("INSERT INTO objects(bucket, object_key, size, stored) VALUES(?1, ?2, ?3, ?4) "
+                          "ON CONFLICT(bucket, object_key) DO UPDATE SET size = excluded.size, stored = excluded.stored")
+                   ->Bind(1, bucket)
+                   .Bind(2, key)
+                   .Bind(3, static_cast<int64_t>(size))
+                   .Bind(4, Now())
+                   .Run() &&
+               t.Commit();
+    }
+
+    bool Indexed(const std::string& bucket, const std::string& key)
+    {
+        std::lock_guard lock(db.Mutex());
+        Query q = db.Prepare("SELECT 1 FROM objects WHERE bucket = ?1 AND object_key = ?2");
+        q->Bind(1, bucket).Bind(2, key);
+        return q->Step();
+    }
+
+    // Indexes the objects of a store folder written before the index existed (the
+    // files under DIR/objects/<bucket>/), once, when the index is empty.
+    bool IndexExistingObjects(std::string* error)
+    {
+        fs::path root = fs::path(options.stateDir) / "objects";
+        std::error_code ec;
+        if (!fs::is_directory(root, ec))
+            return true;
+        std::lock_guard lock(db.Mutex());
+        {
+            Query any = db.Prepare("SELECT 1 FROM objects LIMIT 1");
+            if (any->Step())
+                return true;
+        }
+        Database::Transaction t(db);
+        bool ok = t.Began();
+        for (const auto& bucket : fs::directory_iterator(root, ec))
+        {
+            std::string name = bucket.path().filename().string();
+            if (!ok || !ValidBucket(name) || !bucket.is_directory(ec))
+                continue;
+            for (auto it = fs::recursive_directory_iterator(bucket.path(), ec); ok && it != fs::recursive_directory_iterator();
+                 it.increment(ec))
+            {
+                // Temporary files of uploads: ".upload-<hex>", and ".<name>.upload-<hex>" of earlier servers.
+                std::string file = it->path().filename().string();
+                if (ec || !it->is_regular_file(ec) || (file[0] == '.' && file.find(kUploadPrefix) != std::string::npos))
+                    continue;
+                std::string key = fs::relative(it->path(), bucket.path(), ec).generic_string();
+                if (ec || !ValidObjectKey(key))
+                    continue;
+                ok = db.Prepare("INSERT OR IGNORE INTO objects(bucket, object_key, size, stored) VALUES(?1, ?2, ?3, ?4)")
+                         ->Bind(1, name)
+                         .Bind(2, key)
+                         .Bind(3, static_cast<int64_t>(it->file_size(ec)))
+                         .Bind(4, Now())
+                         .Run();
+            }
+        }
+        if (ok && t.Commit())
+            return true;
+        if (error != nullptr)
+            *error = "cannot index the objects of " + root.string() + ": " + db.Error();
+        return false;
+    }
+
     void StoreRefuse(const httplib::Request& req, httplib::Response& res, const StoreError& error,
                      const rapidjson::Value* body = nullptr)
     {
@@ -715,13 +1067,18 @@ struct Server::State
             std::string target;
             if (std::optional<StoreError> error = CheckPostPolicy(fields, bucket, credentials, &target))
                 return StoreRefuse(req, res, *error, &body);
+            if (!NamesFit(target))
+                return StoreRefuse(req, res,
+                                   {400, "KeyTooLongError", "A segment of the key is longer than the store's file names."},
+                                   &body);
             fs::path path = bucketDir / target;
             std::error_code ec;
             fs::create_directories(path.parent_path(), ec);
             std::error_code probe;
             if (ec || fs::is_directory(path, probe))
                 return StoreRefuse(req, res, {409, "InvalidRequest", "The key names a folder of other objects."}, &body);
-            fs::path temp = path.parent_path() / ("." + path.filename().string() + ".upload-" + RandomHex(6));
+            // Named apart from the key, so that a key as long as a file name can be has room.
+            fs::path temp = path.parent_path() / (kUploadPrefix + RandomHex(6));
             {
                 std::ofstream out(temp, std::ios::binary | std::ios::trunc);
                 out.write(upload->value.data(), static_cast<std::streamsize>(upload->value.size()));
@@ -735,6 +1092,8 @@ struct Server::State
                 fs::remove(temp, ec);
                 return StoreRefuse(req, res, {500, "InternalError", "The object could not be written."}, &body);
             }
+            if (!IndexObject(bucket, target, upload->value.size()))
+                return StoreRefuse(req, res, {500, "InternalError", "The object could not be indexed."}, &body);
             std::string masked = MaskedTarget(req.target);
             const FormField* status = nullptr;
             for (const FormField& f : fields)
@@ -782,6 +1141,8 @@ struct Server::State
             return StoreRefuse(req, res, {400, "InvalidArgument", "The object key is not allowed."});
         fs::path path = bucketDir / objectKey;
         std::error_code ec;
+        if (!Indexed(bucket, objectKey))
+            return StoreRefuse(req, res, {404, "NoSuchKey", "The specified key does not exist."});
         std::ifstream in(path, std::ios::binary);
         if (!in || !fs::is_regular_file(path, ec))
             return StoreRefuse(req, res, {404, "NoSuchKey", "The specified key does not exist."});
@@ -916,43 +1277,58 @@ bool Server::Start(std::string* error)
     };
     if (s.options.stateDir.empty())
         return fail("no state folder");
+    if (s.thread.joinable() || s.db.IsOpen())
+        return fail("the server was started already");
     std::error_code ec;
     fs::create_directories(fs::path(s.options.stateDir) / "content", ec);
     if (ec)
         return fail("cannot create the state folder " + s.options.stateDir);
     s.options.stateDir = fs::absolute(s.options.stateDir).string();
+    // One server a state folder: the lock holds while the server runs and goes with its process.
+    if (!s.LockStateFolder(error))
+        return false;
     if (!s.options.settingsFile.empty())
     {
         if (!fs::is_regular_file(s.options.settingsFile, ec))
             return fail("cannot read the settings file " + s.options.settingsFile);
         s.securitySalt = ReadSetting(s.options.settingsFile, "SecuritySalt");
         s.encryptionSalt = ReadSetting(s.options.settingsFile, "EncryptionSalt");
+        for (const char* name : kMappedSettings)
+            s.settingUrls.emplace_back(name, ReadSetting(s.options.settingsFile, name));
     }
     if (s.securitySalt.empty() || s.encryptionSalt.empty())
         return fail("the settings have no SecuritySalt or EncryptionSalt");
     s.answers.SetObject();
     s.masterData.SetObject();
+    if (!s.db.Open((fs::path(s.options.stateDir) / kDatabaseFile).string(), error))
+        return false;
     if (s.options.accounts)
     {
-        s.accounts = std::make_unique<Accounts>((fs::path(s.options.stateDir) / "accounts.json").string(),
-                                                [&s] { return s.Now(); });
-        if (!s.accounts->Load(error))
+        s.accounts = std::make_unique<Accounts>(s.db, [&s] { return s.Now(); });
+        // The account file of an earlier server is taken over once.
+        if (!s.accounts->Import((fs::path(s.options.stateDir) / "accounts.json").string(), error))
             return false;
     }
+    if (!s.IndexExistingObjects(error))
+        return false;
     std::string seedFile = s.options.seed;
     if (!seedFile.empty() && fs::is_directory(seedFile, ec))
     {
         if (!LoadMasterData(fs::path(seedFile) / "masterdata", s.masterData, error))
             return false;
         // The configuration of session answers.
-        if (fs::path configFile = fs::path(seedFile) / "config.json"; s.accounts && fs::exists(configFile, ec))
+        if (fs::path configFile = fs::path(seedFile) / "config.json"; fs::exists(configFile, ec))
         {
             std::ifstream in(configFile, std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             rapidjson::Document config;
-            if (!ParseBounded(config, text) || !config.IsObject())
+            bool object = ParseBounded(config, text) && config.IsObject();
+            if (!object && s.accounts)
                 return fail("the configuration is not a JSON object: " + configFile.string());
-            s.accounts->SetConfig(config);
+            if (object)
+                s.NoteContentUrl(config);
+            if (object && s.accounts)
+                s.accounts->SetConfig(config);
         }
         seedFile = (fs::path(seedFile) / "demo.json").string();
         if (!fs::exists(seedFile, ec))
@@ -979,7 +1355,13 @@ bool Server::Start(std::string* error)
             }
         }
         if (auto it = seed.FindMember("answers"); it != seed.MemberEnd() && it->value.IsObject())
+        {
             s.answers.CopyFrom(it->value, s.answers.GetAllocator());
+            for (const auto& answer : s.answers.GetObject())
+                if (answer.value.IsObject())
+                    if (auto config = answer.value.FindMember("config_data"); config != answer.value.MemberEnd())
+                        s.NoteContentUrl(config->value);
+        }
         if (auto it = seed.FindMember("faults"); it != seed.MemberEnd() && it->value.IsObject())
             for (auto& m : it->value.GetObject())
                 if (!SetFault(m.name.GetString(), Write(m.value)))
@@ -992,6 +1374,17 @@ bool Server::Start(std::string* error)
     s.http.set_payload_max_length(kMaxBodyBytes);
     // One request per connection: stopping never waits for an idle kept-alive one.
     s.http.set_keep_alive_max_count(1);
+    s.http.set_read_timeout(kReadTimeoutSeconds, 0);
+    s.http.new_task_queue = [] { return new GrowingPool(kWorkers); };
+    // The library's own options add SO_REUSEPORT, which lets a second server bind a
+    // busy port and take a share of its connections: only SO_REUSEADDR here (a port
+    // left in TIME_WAIT binds again; one another socket listens on does not).
+    s.http.set_socket_options([&s](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        int none = -1;
+        s.listenSocket.compare_exchange_strong(none, socket);
+    });
     auto route = [this](const httplib::Request& req, httplib::Response& res) { state_->Route(req, res, *this); };
     // Every method and path goes to the one router, after the body has been read.
     s.http.Get(".*", route);
@@ -1003,7 +1396,15 @@ bool Server::Start(std::string* error)
     else
         s.port = s.http.bind_to_any_port("127.0.0.1");
     if (s.port <= 0)
-        return fail("cannot bind 127.0.0.1");
+        return fail(BindFailure(s.options.port));
+    // The library listens with a backlog of 5, which drops connections of a burst of
+    // requests; listening again on the bound socket sets the real one.
+    int accepting = 0;
+    socklen_t length = sizeof accepting;
+    int socket = s.listenSocket.load();
+    if (socket < 0 || getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &length) != 0 || accepting == 0 ||
+        ::listen(socket, kBacklog) != 0)
+        return fail("cannot listen on 127.0.0.1:" + std::to_string(s.port));
     s.thread = std::thread([&s] {
         s.http.listen_after_bind();
         s.listenEnded = true;
@@ -1014,6 +1415,28 @@ bool Server::Start(std::string* error)
 int Server::Port() const
 {
     return state_->port;
+}
+
+std::vector<std::pair<std::string, std::string>> Server::UrlMap() const
+{
+    const State& s = *state_;
+    std::vector<std::pair<std::string, std::string>> map;
+    if (s.port <= 0)
+        return map;
+    std::string here = "http://127.0.0.1:" + std::to_string(s.port) + "/";
+    auto add = [&](const std::string& from, const std::string& path) {
+        if (!IsHttpUrl(from))
+            return;
+        for (const auto& [known, to] : map)
+            if (known == from)
+                return;
+        map.emplace_back(from, here + path);
+    };
+    for (const auto& [name, value] : s.settingUrls)
+        add(value, MappedPath(name));
+    for (const std::string& url : s.contentUrls)
+        add(url, "content/");
+    return map;
 }
 
 void Server::Stop()
@@ -1036,6 +1459,9 @@ void Server::Stop()
         }
         s.thread.join();
     }
+    s.accounts.reset();
+    s.db.Close();
+    s.UnlockStateFolder();
 }
 
 bool Server::SetAccountFlags(const std::string& playerKey, const std::string& json)

@@ -2,7 +2,9 @@
 // The local development server: the game server, the account service, content
 // files, an upload sink, an identity service and an object store on one HTTP port
 // of 127.0.0.1, with a record of every request and faults that tests or a
-// developer set per path.
+// developer set per path. Its state (accounts, sessions, player states, the object
+// store's index) is an SQLite database in the state folder, which one server uses
+// at a time.
 //
 // Paths are matched by their key: the path without its query and without leading
 // slashes, so "/base/player/login/?&UB_CHECKSUM=..." and "//base/player/login/?"
@@ -11,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devserver
@@ -18,14 +21,16 @@ namespace devserver
 struct Options
 {
     int port = 0;                 // 0: a free port
-    std::string stateDir;         // requests.jsonl, content/, uploads/, objects/
+    // requests.jsonl, state.db (accounts, sessions, player states, the object
+    // index), content/, uploads/, objects/; one server at a time (devserver.lock).
+    std::string stateDir;
     std::string settingsFile;     // deployment settings (SecuritySalt, EncryptionSalt)
     // Optional seed: a JSON file ("answers" and "faults" per path, "identity_pools")
     // or a folder holding such a file as demo.json and the master-data tables as
     // masterdata/<table>.json ({"data": {id: record}, "key": version}).
     std::string seed;
     bool recordRequests = true;   // append each request to DIR/requests.jsonl
-    // Accounts (DIR/accounts.json): login mints a player key and tokens; session,
+    // Accounts (in DIR/state.db): login mints a player key and tokens; session,
     // social, migration and credentials requests must name them. Off, those paths
     // answer from the seed alone.
     bool accounts = false;
@@ -72,6 +77,12 @@ public:
     bool Start(std::string* error);
     // The bound port (0 before Start).
     int Port() const;
+    // The addresses the game uses, each with the address of this server that answers
+    // for it, for the player's URL map (FROM=TO): the deployment settings' game
+    // server, account service (development and production), identity service and
+    // object store, and the content address ("dlc_base_url") of the seed's
+    // configuration and answers, each once. Empty before Start.
+    std::vector<std::pair<std::string, std::string>> UrlMap() const;
     // Ends stalled answers and stops serving; called by the destructor too.
     void Stop();
 

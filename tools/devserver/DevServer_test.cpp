@@ -1,5 +1,7 @@
+#include "tools/devserver/Accounts.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/Record.h"
 #include "tools/devserver/Wire.h"
 
 #include "tests/support/TempDir.h"
@@ -8,6 +10,14 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +107,7 @@ protected:
         o.stateDir = dir / "state";
         o.settingsFile = dir / "settings.txt";
         o.seed = seedPath;
+        o.accounts = accounts;
         server = std::make_unique<Server>(o);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
@@ -141,6 +152,7 @@ protected:
 
     vanta::test::TempDir tmp;
     std::filesystem::path dir = tmp.Path();
+    bool accounts = false;
     std::unique_ptr<Server> server;
     std::unique_ptr<httplib::Client> client;
 };
@@ -614,5 +626,358 @@ TEST_F(DevServerTest, ShippedSeedPushesAllTablesToAFreshClient)
     }
     // The demo seed's answers come with the folder.
     EXPECT_STREQ(answer["config_data"]["live_version"].GetString(), "1.0");
+}
+
+// Whether a record line is one JSON object in valid UTF-8.
+bool ValidRecordLine(const std::string& line, rapidjson::Document* out = nullptr)
+{
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseValidateEncodingFlag>(line.c_str(), line.size());
+    bool ok = !doc.HasParseError() && doc.IsObject();
+    if (out != nullptr)
+        out->Swap(doc);
+    return ok;
+}
+
+TEST(DevServerRecord, LinesAreValidJsonWithSecretsMaskedAndBodiesBounded)
+{
+    struct Case
+    {
+        const char* what;
+        std::string body;   // JSON text, parsed without checking its encoding
+        std::string shown;  // the record's "body"
+    };
+    const Case cases[] = {
+        {"plain", R"({"a":[1,-2,2.5,true,null],"b":"x"})", R"({"a":[1,-2,2.5,true,null],"b":"x"})"},
+        {"bytes that are not UTF-8", "{\"n\":\"a\xff" "b\xc3(\xe2\x82\"}", "{\"n\":\"a\\u00FFb\\u00C3(\\u00E2\\u0082\"}"},
+        {"overlong and surrogate forms", "[\"\xc0\xaf\xed\xa0\x80\"]", "[\"\\u00C0\\u00AF\\u00ED\\u00A0\\u0080\"]"},
+        {"UTF-8 and controls", "[\"\xc3\xa9\xf0\x9f\x98\x80\\u0001\\n\\\"\"]", "[\"\xc3\xa9\xf0\x9f\x98\x80\\u0001\\n\\\"\"]"},
+        {"session tokens", R"({"UB_DEFAULT":{"player_key":"pk-1","session_token":"s-secret"},"x":{"session_token":""}})",
+         R"({"UB_DEFAULT":{"player_key":"pk-1","session_token":"****"},"x":{"session_token":""}})"},
+    };
+    for (const Case& c : cases)
+    {
+        rapidjson::Document body;
+        body.Parse(c.body.c_str(), c.body.size());
+        ASSERT_FALSE(body.HasParseError()) << c.what;
+        std::string line = RecordLine("POST", "/base/x/?\xff", 0, &body);
+        EXPECT_EQ(line, "{\"method\":\"POST\",\"path\":\"/base/x/?\\u00FF\",\"status\":0,\"body\":" + c.shown + "}")
+            << c.what;
+        EXPECT_TRUE(ValidRecordLine(line)) << c.what << ": " << line;
+    }
+
+    // Longer than the bound: the head of the text as a string, cut between characters.
+    for (const std::string& fill : {std::string("a"), std::string("\xc3\xa9"), std::string("\xf0\x9f\x98\x80"),
+                                    std::string("\"")})
+    {
+        std::string text = "{\"session_token\":\"s-secret\",\"pad\":\"";
+        while (text.size() < 3 * kRecordBodyBytes)
+            text += fill == "\"" ? "\\\"" : fill;
+        text += "\"}";
+        rapidjson::Document body;
+        body.Parse(text.c_str(), text.size());
+        ASSERT_FALSE(body.HasParseError());
+        std::string line = RecordLine("POST", "/base/x/", 0, &body);
+        rapidjson::Document doc;
+        ASSERT_TRUE(ValidRecordLine(line, &doc)) << fill;
+        EXPECT_LE(line.size(), kRecordBodyBytes + 200) << fill;
+        ASSERT_TRUE(doc["body"].IsString());
+        std::string head = doc["body"].GetString();
+        EXPECT_EQ(head.rfind("{\"session_token\":\"****\",\"pad\":\"", 0), 0u) << head.substr(0, 40);
+        EXPECT_GT(head.size(), kRecordBodyBytes / 3) << fill;
+        EXPECT_EQ(doc["body_size"].GetUint64(), text.size() - std::string("s-secret").size() + 4) << fill;
+        EXPECT_EQ(line.find("s-secret"), std::string::npos);
+    }
+}
+
+// One game request whose inner body inflates to exactly the largest size taken.
+std::string LargeInner(const std::string& secret)
+{
+    std::string inner = "{\"UB_DEFAULT\":{\"device_type\":1,\"player_key\":\"pk-1\",\"session_token\":\"" + secret +
+                        "\"},\"pad\":\"\xff";
+    inner.append(kMaxInflatedBytes - inner.size() - 2, 'a');
+    inner += "\"}";
+    return inner;
+}
+
+// A request of 21 kB whose inner body is 16 MiB adds its head to the record, not the
+// whole body; forty of them at once are all answered.
+TEST_F(DevServerTest, LargeBodiesAddTheirHeadToTheRecordAndAreAllAnsweredAtOnce)
+{
+    Start();
+    const std::string body = Wrap(LargeInner("session-secret-5"));
+    const std::string sum = Checksum(body, kSalt);
+    ASSERT_LT(body.size(), 40000u);
+    auto before = std::filesystem::file_size(server->RecordPath());
+    rapidjson::Document answer = GameAnswer(PostGame("/base/player/login/?", body, sum));
+    ASSERT_TRUE(answer.IsObject());
+    EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), 0);
+    auto grown = std::filesystem::file_size(server->RecordPath()) - before;
+    EXPECT_LE(grown, 70u * 1024) << "the record kept the whole body";
+    std::vector<std::string> lines = RecordLines();
+    ASSERT_EQ(lines.size(), 1u);
+    rapidjson::Document line;
+    ASSERT_TRUE(ValidRecordLine(lines[0], &line)) << lines[0].substr(0, 200);
+    EXPECT_EQ(line["body_size"].GetUint64(), kMaxInflatedBytes - std::string("session-secret-5").size() + 4 + 5);
+    EXPECT_EQ(lines[0].find("session-secret-5"), std::string::npos);
+
+    constexpr int kClients = 40;
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&] {
+            httplib::Client c("127.0.0.1", server->Port());
+            c.set_connection_timeout(60, 0);
+            c.set_read_timeout(60, 0);
+            auto r = c.Post(("/base/player/login/?&UB_CHECKSUM=" + sum).c_str(), body, "application/json");
+            if (r && r->status == 200)
+                if (std::optional<std::string> text = Inflate(r->body, 1 << 20))
+                    if (text->find("\"status_no\":0") != std::string::npos)
+                        ++answered;
+        });
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_EQ(answered.load(), kClients);
+    EXPECT_LE(std::filesystem::file_size(server->RecordPath()) - before, (kClients + 1) * 70u * 1024);
+}
+
+// The listening socket of a port in this process, or -1.
+int ListeningSocket(int port)
+{
+    DIR* fds = opendir("/proc/self/fd");
+    if (fds == nullptr)
+        return -1;
+    int found = -1;
+    while (dirent* entry = readdir(fds))
+    {
+        int fd = std::atoi(entry->d_name);
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        int accepting = 0;
+        socklen_t flag = sizeof accepting;
+        if (fd > 2 && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            address.sin_family == AF_INET && ntohs(address.sin_port) == port &&
+            getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &flag) == 0 && accepting != 0)
+            found = fd;
+    }
+    closedir(fds);
+    return found;
+}
+
+// Silent connections hold a request thread each only until they time out, and there
+// are threads enough for many: an ordinary request is answered at once. The port
+// queues a burst of connections.
+TEST_F(DevServerTest, SilentConnectionsDoNotHoldUpOthers)
+{
+    Start();
+    int listening = ListeningSocket(server->Port());
+    ASSERT_GE(listening, 0);
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    ASSERT_EQ(getsockopt(listening, IPPROTO_TCP, TCP_INFO, &info, &length), 0);
+    EXPECT_GE(info.tcpi_sacked, 128u) << "the listen backlog";  // a listening socket reports its backlog here
+
+    std::vector<int> silent;
+    for (int i = 0; i < 40; ++i)
+    {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(server->Port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        // Half a request line, then nothing.
+        ASSERT_EQ(send(fd, "GET /base/ti", 12, 0), 12);
+        silent.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto start = std::chrono::steady_clock::now();
+    auto r = client->Get("/base/time/?");
+    auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    for (int fd : silent)
+        close(fd);
+}
+
+TEST_F(DevServerTest, OneServerAPortAndAStateFolder)
+{
+    Start();
+    Options o;
+    o.settingsFile = dir / "settings.txt";
+    o.stateDir = dir / "other";
+    o.port = server->Port();
+    Server samePort(o);
+    std::string error;
+    EXPECT_FALSE(samePort.Start(&error));
+    EXPECT_NE(error.find("127.0.0.1:" + std::to_string(server->Port()) + ": the port is in use"), std::string::npos)
+        << error;
+
+    o.port = 0;
+    o.stateDir = dir / "state";
+    Server sameFolder(o);
+    EXPECT_FALSE(sameFolder.Start(&error));
+    EXPECT_NE(error.find("is in use by process " + std::to_string(getpid())), std::string::npos) << error;
+
+    // Once the first has stopped, the folder is free.
+    server->Stop();
+    Server after(o);
+    EXPECT_TRUE(after.Start(&error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(dir / "state" / "state.db"));
+}
+
+// The answer's call_data, decrypted.
+rapidjson::Document CallData(const rapidjson::Document& answer)
+{
+    rapidjson::Document call;
+    if (answer.IsObject() && answer.HasMember("call_data"))
+        call.Parse(Rc4(kToken, Base64Decode(answer["call_data"].GetString()).value_or("")).value_or("null").c_str());
+    return call;
+}
+
+class DevServerAccountsTest : public DevServerTest
+{
+protected:
+    void SetUp() override
+    {
+        DevServerTest::SetUp();
+        accounts = true;
+    }
+    // A game request with a default block naming the account (when given) and parameters.
+    rapidjson::Document Call(const std::string& path, const std::string& key, const std::string& session,
+                             const std::string& params = "")
+    {
+        std::string inner = "{\"UB_DEFAULT\":{\"device_type\":1";
+        if (!key.empty())
+            inner += ",\"player_key\":\"" + key + "\",\"session_token\":\"" + session + "\"";
+        inner += "}" + (params.empty() ? std::string() : ",\"UB_API_PARAMS\":" + params) + "}";
+        std::string body = Wrap(inner);
+        return GameAnswer(PostGame(path, body, Checksum(body, kSalt)));
+    }
+    static int Status(const rapidjson::Document& answer)
+    {
+        return answer.IsObject() ? answer["status_data"]["status_no"].GetInt() : -1;
+    }
+};
+
+// Accounts live in the state database: they outlast the server, a social identity
+// binds one account, and migrating to it gives this device a session of its own.
+TEST_F(DevServerAccountsTest, AccountsOutlastTheServerAndBindSocialIdentities)
+{
+    Start();
+    rapidjson::Document a = CallData(Call("/base/player/login/?", "", ""));
+    rapidjson::Document b = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(a.IsObject() && b.IsObject());
+    std::string keyA = a["player_key"].GetString(), sessionA = a["session_token"].GetString();
+    std::string keyB = b["player_key"].GetString(), sessionB = b["session_token"].GetString();
+    EXPECT_NE(keyA, keyB);
+
+    server->Stop();
+    server.reset();
+    Start();
+    const std::string social = R"({"social_id":"gc:77","social_type":2,"name":"Ann"})";
+    struct Case
+    {
+        const char* what;
+        const char* path;
+        std::string key, session, params;
+        int status;
+    };
+    const Case cases[] = {
+        {"session after a restart", "/base/player/session/?", keyA, sessionA, "", 0},
+        {"the other account's token", "/base/player/session/?", keyA, sessionB, "", kStatusInvalidSessionToken},
+        {"no token", "/base/player/session/?", keyA, "", "", kStatusMissingSessionToken},
+        {"unknown key", "/base/player/session/?", "pk-none", sessionA, "", kStatusInvalidPlayerKey},
+        {"bind", "/base/player/map_social/?", keyA, sessionA, social, 0},
+        {"bind again", "/base/player/map_social/?", keyA, sessionA, social, 0},
+        {"bound to another account", "/base/player/map_social/?", keyB, sessionB, social, kStatusSocialBound},
+        {"migrate to nothing bound", "/base/player/migrate_social/?", keyB, sessionB,
+         R"({"social_id":"gc:78","social_type":2,"name":"Cy"})", kStatusSocialNotFound},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Status(Call(c.path, c.key, c.session, c.params)), c.status) << c.what;
+
+    ASSERT_TRUE(server->SetAccountFlags(keyA, R"({"other_device":true,"primary_currency":40})"));
+    EXPECT_FALSE(server->SetAccountFlags("pk-none", R"({"other_device":true})"));
+    EXPECT_EQ(Status(Call("/base/player/session/?", keyA, sessionA)), kStatusOtherDevice);
+    // B's device takes A's account over: A's old session ends, the new one is B's device's.
+    rapidjson::Document moved = Call("/base/player/migrate_social/?", keyB, sessionB, R"({"social_id":"gc:77","social_type":2,"name":"Cy"})");
+    ASSERT_EQ(Status(moved), 0);
+    rapidjson::Document record = CallData(moved);
+    EXPECT_EQ(record["player_key"].GetString(), keyA);
+    EXPECT_STREQ(record["name"].GetString(), "Ann");
+    EXPECT_EQ(record["primary_currency"].GetInt(), 40);
+    std::string newSession = record["session_token"].GetString();
+    EXPECT_EQ(record["player_token"].GetString(), std::string(a["player_token"].GetString()));
+    EXPECT_EQ(Status(Call("/base/player/session/?", keyA, sessionA)), kStatusInvalidSessionToken);
+    EXPECT_EQ(Status(Call("/base/player/session/?", keyA, newSession)), 0);
+
+    // The state folder holds the database and no account file; the record no session token.
+    EXPECT_TRUE(std::filesystem::exists(dir / "state" / "state.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "state" / "accounts.json"));
+    std::string recorded = vanta::test::ReadFile(server->RecordPath());
+    for (const std::string& secret : {sessionA, sessionB, newSession})
+        EXPECT_EQ(recorded.find("\"" + secret + "\""), std::string::npos);
+    // Nor does the database: it keeps hashes of session tokens.
+    std::string db = vanta::test::ReadFile(dir / "state" / "state.db") + vanta::test::ReadFile(dir / "state" / "state.db-wal");
+    for (const std::string& secret : {sessionA, sessionB, newSession})
+        EXPECT_EQ(db.find(secret), std::string::npos);
+}
+
+// The account file of an earlier server is taken into the database once.
+TEST_F(DevServerAccountsTest, AnEarlierAccountFileIsTakenOver)
+{
+    std::filesystem::create_directories(dir / "state");
+    std::ofstream(dir / "state" / "accounts.json")
+        << R"({"pk-old":{"player_token":"pt-1","session_token":"st-1","server_identifier":"local","name":"Bo",)"
+           R"("social_id":"","social_type":0,"last_login":5,"other_device":false,"reset_data":1,"primary_currency":30},)"
+           R"("pk-broken":{"player_token":""}})";
+    Start();
+    EXPECT_FALSE(std::filesystem::exists(dir / "state" / "accounts.json"));
+    rapidjson::Document answer = Call("/base/player/session/?", "pk-old", "st-1");
+    ASSERT_EQ(Status(answer), 0);
+    rapidjson::Document record = CallData(answer);
+    EXPECT_STREQ(record["name"].GetString(), "Bo");
+    EXPECT_EQ(record["reset_data"].GetInt(), 1);
+    EXPECT_EQ(record["primary_currency"].GetInt(), 30);
+    EXPECT_EQ(Status(Call("/base/player/session/?", "pk-old", "st-2")), kStatusInvalidSessionToken);
+    EXPECT_EQ(Status(Call("/base/player/session/?", "pk-broken", "x")), kStatusInvalidPlayerKey);
+
+    server->Stop();
+    server.reset();
+    std::ofstream(dir / "state" / "accounts.json") << "not json";
+    Options o;
+    o.stateDir = dir / "state";
+    o.settingsFile = dir / "settings.txt";
+    o.accounts = true;
+    Server broken(o);
+    std::string error;
+    EXPECT_FALSE(broken.Start(&error));
+    EXPECT_NE(error.find("accounts.json"), std::string::npos) << error;
+}
+
+// The addresses the game uses, each onto the server's path that answers for it.
+TEST_F(DevServerTest, UrlMapNamesTheGamesAddresses)
+{
+    std::ofstream(dir / "settings.txt", std::ios::app)
+        << "GameServerBaseUrl=http://game.example.invalid/\nObjectStoreUrl=http://store.example.invalid/\n"
+           "IdentityServiceUrl=http://identity.example.invalid/\nAccountServiceDevelopmentUrl=http://127.0.0.1:8610/\n"
+           "AccountServiceProductionUrl=http://127.0.0.1:8610/\nAppUrl=itms-apps://store.example/app\n";
+    std::filesystem::create_directories(dir / "seed");
+    std::ofstream(dir / "seed" / "config.json") << R"({"dlc_base_url": "http://127.0.0.1/content/"})";
+    std::ofstream(dir / "seed" / "demo.json")
+        << R"({"answers": {"base/player/connect/": {"config_data": {"dlc_base_url": "http://cdn.example.invalid/dlc/"}}}})";
+    StartSeeded(dir / "seed");
+    std::string here = "http://127.0.0.1:" + std::to_string(server->Port()) + "/";
+    std::vector<std::pair<std::string, std::string>> expected = {
+        {"http://game.example.invalid/", here},
+        {"http://127.0.0.1:8610/", here},
+        {"http://identity.example.invalid/", here + "identity/"},
+        {"http://store.example.invalid/", here + "store/"},
+        {"http://127.0.0.1/content/", here + "content/"},
+        {"http://cdn.example.invalid/dlc/", here + "content/"},
+    };
+    EXPECT_EQ(server->UrlMap(), expected);
 }
 }

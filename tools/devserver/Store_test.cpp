@@ -326,3 +326,78 @@ TEST_F(DevServerStoreTest, IdentityServiceKnowsOnlySeededPools)
     EXPECT_STRNE(a["Credentials"]["SessionToken"].GetString(), b["Credentials"]["SessionToken"].GetString());
 }
 }
+
+// Keys are files below the bucket's folder: a segment as long as a file name can be
+// is stored (the upload's temporary file is named apart from it), a longer one is
+// the client's error.
+TEST_F(DevServerStoreTest, KeysTooLongForTheFileSystemAreRefused)
+{
+    Issued c = Identity();
+    struct Case
+    {
+        size_t segment;
+        int status;
+    };
+    for (Case k : {Case{255, 204}, Case{256, 400}, Case{600, 400}})
+    {
+        Upload u;
+        u.key = "players/" + std::string(k.segment, 'k');
+        Answer a = server->HandleForm("/store/saves/", Form(c, u));
+        EXPECT_EQ(a.status, k.status) << k.segment << ": " << a.body;
+        if (k.status == 400)
+        {
+            EXPECT_NE(a.body.find("<Code>KeyTooLongError</Code>"), std::string::npos) << a.body;
+        }
+        auto got = Get("/store/saves/" + u.key, c.sessionToken);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->status, k.status == 204 ? 200 : 404) << k.segment;
+    }
+    // The upload sink refuses such a file name too.
+    httplib::MultipartFormDataItems items = {{"log", "zipped", std::string(300, 'n') + ".zip", "application/zip"}};
+    auto r = client->Post("/upload/", items);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+}
+
+// The store answers from its index in the state database: objects a server of an
+// earlier release left in the folder are indexed once, files put there by hand later
+// are not objects.
+TEST_F(DevServerStoreTest, ObjectsAreThoseOfTheIndex)
+{
+    server->Stop();
+    std::filesystem::remove_all(dir / "state");
+    std::filesystem::create_directories(dir / "state" / "objects" / "saves" / "players" / "p9");
+    std::ofstream(dir / "state" / "objects" / "saves" / "players" / "p9" / "gameState") << "earlier";
+    std::ofstream(dir / "state" / "objects" / "saves" / "players" / "p9" / ".upload-0123456789ab") << "partial";
+    Options o;
+    o.stateDir = dir / "state";
+    o.settingsFile = dir / "settings.txt";
+    o.seed = dir / "seed.json";
+    o.clock = [this] { return now.load(); };
+    server = std::make_unique<Server>(o);
+    std::string error;
+    ASSERT_TRUE(server->Start(&error)) << error;
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
+    Issued c = Identity();
+
+    std::ofstream(dir / "state" / "objects" / "saves" / "players" / "p9" / "byHand") << "by hand";
+    struct Case
+    {
+        const char* key;
+        int status;
+    };
+    for (Case k : {Case{"players/p9/gameState", 200}, Case{"players/p9/.upload-0123456789ab", 404},
+                   Case{"players/p9/byHand", 404}})
+    {
+        auto got = Get(std::string("/store/saves/") + k.key, c.sessionToken);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->status, k.status) << k.key;
+    }
+    Upload u;
+    u.key = "players/p9/byHand";
+    ASSERT_EQ(Post("saves", Form(c, u))->status, 204);
+    auto got = Get("/store/saves/players/p9/byHand", c.sessionToken);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(got->body, "state bytes");
+}

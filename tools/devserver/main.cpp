@@ -2,9 +2,11 @@
 //   vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR]
 //                   [--ready-file F] [--detach]
 //   vanta-devserver --stop F
+//   vanta-devserver --help
 // --ready-file gets the port on line 1 and the process id on line 2 once the
-// server listens; --detach returns once it does, leaving the server running;
-// --stop ends the server named by a ready file and waits for it to go.
+// server listens, and F.url-map the player's URL map of the game's addresses onto
+// the server (one FROM=TO a line); --detach returns once it listens, leaving the
+// server running; --stop ends the server named by a ready file and waits for it to go.
 #include "tools/devserver/DevServer.h"
 
 #include <csignal>
@@ -29,24 +31,56 @@ void OnSignal(int)
     g_stop = 1;
 }
 
+const char kUsage[] =
+    "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR] [--ready-file F] [--detach]\n"
+    "       vanta-devserver --stop F\n"
+    "       vanta-devserver --help\n"
+    "  --state DIR       the server's state: state.db (accounts, sessions, player states, the object index),\n"
+    "                    requests.jsonl (the request record), content/, uploads/, objects/; one server a folder\n"
+    "  --settings FILE   the deployment settings (SecuritySalt, EncryptionSalt and the game's addresses)\n"
+    "  --port N          the port on 127.0.0.1 (0, the default: a free one); a busy port is an error\n"
+    "  --seed FILE|DIR   answers, faults and identity pools (FILE), or a folder with demo.json, config.json\n"
+    "                    and masterdata/<table>.json\n"
+    "  --ready-file F    once listening: F holds the port and the process id, F.url-map the player's URL map\n"
+    "  --detach          return once the server listens (needs --ready-file); messages go to DIR/devserver.log\n"
+    "  --stop F          stop the server named by the ready file F and wait for it to end\n";
+
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR] [--ready-file F] "
-                 "[--detach]\n       vanta-devserver --stop F\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
-bool WriteReadyFile(const std::string& path, int port)
+// Writes a file whole: a temporary file, then a rename over the old one.
+bool WriteWhole(const std::string& path, const std::string& text)
 {
     std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
-        out << port << '\n' << getpid() << '\n';
+        out << text;
         if (!out)
             return false;
     }
     return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+std::string UrlMapText(const devserver::Server& server)
+{
+    std::string text = "# The game's addresses on the development server at 127.0.0.1:" + std::to_string(server.Port()) +
+                       " (FROM=TO, for the player's URL map).\n";
+    for (const auto& [from, to] : server.UrlMap())
+        text += from + "=" + to + "\n";
+    return text;
+}
+
+// Whether a process has ended but not been collected by its parent (a detached
+// server's parent is whichever process adopts it, which may collect it late).
+bool Ended(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
 int Stop(const std::string& readyFile)
@@ -58,18 +92,17 @@ int Stop(const std::string& readyFile)
         std::fprintf(stderr, "vanta-devserver: %s names no server\n", readyFile.c_str());
         return 1;
     }
-    if (kill(static_cast<pid_t>(pid), SIGTERM) != 0)
-    {
+    auto gone = [&] {
         std::remove(readyFile.c_str());
-        return 0;  // already gone
-    }
+        std::remove((readyFile + ".url-map").c_str());
+        return 0;
+    };
+    if (kill(static_cast<pid_t>(pid), SIGTERM) != 0)
+        return gone();  // already gone
     for (int i = 0; i < 200; ++i)
     {
-        if (kill(static_cast<pid_t>(pid), 0) != 0)
-        {
-            std::remove(readyFile.c_str());
-            return 0;
-        }
+        if (kill(static_cast<pid_t>(pid), 0) != 0 || Ended(static_cast<pid_t>(pid)))
+            return gone();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::fprintf(stderr, "vanta-devserver: the server %ld did not stop\n", pid);
@@ -83,6 +116,12 @@ int main(int argc, char** argv)
     options.accounts = true;
     std::string readyFile, stopFile;
     bool detach = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help")
+        {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
@@ -131,39 +170,44 @@ int main(int argc, char** argv)
     if (detach)
     {
         if (pipe(report) != 0)
+        {
+            std::perror("vanta-devserver: pipe");
             return 1;
+        }
         pid_t child = fork();
         if (child < 0)
+        {
+            std::perror("vanta-devserver: fork");
             return 1;
+        }
         if (child > 0)
         {
             close(report[1]);
             char status = 1;
-            if (read(report[0], &status, 1) != 1)
-                status = 1;
+            bool told = read(report[0], &status, 1) == 1;
             close(report[0]);
-            if (status != 0)
-                waitpid(child, nullptr, 0);
-            return status;
+            if (!told || status != 0)
+            {
+                // The child has said why on the caller's standard error.
+                int ended = 0;
+                waitpid(child, &ended, 0);
+                if (!told && !(WIFEXITED(ended) && WEXITSTATUS(ended) != 0))
+                    std::fprintf(stderr, "vanta-devserver: the server ended before it listened\n");
+                return 1;
+            }
+            return 0;
         }
         close(report[0]);
         setsid();
-        // The detached server keeps none of the caller's streams open (a test runner
-        // waits for them to close); its messages go to DIR/devserver.log.
+        // The detached server keeps none of the caller's streams open once it listens
+        // (a test runner waits for them to close): until then its standard error is
+        // the caller's, so that a failure to start is reported there.
         int null = open("/dev/null", O_RDWR);
         if (null >= 0)
         {
             dup2(null, STDIN_FILENO);
             dup2(null, STDOUT_FILENO);
             close(null);
-        }
-        std::error_code ec;
-        std::filesystem::create_directories(options.stateDir, ec);
-        int log = open((options.stateDir + "/devserver.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (log >= 0)
-        {
-            dup2(log, STDERR_FILENO);
-            close(log);
         }
     }
     auto tellParent = [&](char status) {
@@ -173,6 +217,15 @@ int main(int argc, char** argv)
             close(report[1]);
             report[1] = -1;
         }
+    };
+    // From now on the detached server's messages go to DIR/devserver.log.
+    auto leaveCaller = [&] {
+        if (!detach)
+            return;
+        int log = open((options.stateDir + "/devserver.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        dup2(log >= 0 ? log : open("/dev/null", O_WRONLY), STDERR_FILENO);
+        if (log >= 0)
+            close(log);
     };
 
     std::signal(SIGTERM, OnSignal);
@@ -186,12 +239,21 @@ int main(int argc, char** argv)
         tellParent(1);
         return 1;
     }
-    if (!readyFile.empty() && !WriteReadyFile(readyFile, server.Port()))
+    // The URL map first: once the ready file is there, so is the map.
+    if (!readyFile.empty() && !WriteWhole(readyFile + ".url-map", UrlMapText(server)))
+    {
+        std::fprintf(stderr, "vanta-devserver: cannot write %s.url-map\n", readyFile.c_str());
+        tellParent(1);
+        return 1;
+    }
+    if (!readyFile.empty() &&
+        !WriteWhole(readyFile, std::to_string(server.Port()) + "\n" + std::to_string(getpid()) + "\n"))
     {
         std::fprintf(stderr, "vanta-devserver: cannot write %s\n", readyFile.c_str());
         tellParent(1);
         return 1;
     }
+    leaveCaller();
     std::fprintf(stderr, "vanta-devserver: listening on 127.0.0.1:%d, state in %s\n", server.Port(),
                  options.stateDir.c_str());
     tellParent(0);

@@ -1,0 +1,233 @@
+#include "tools/devserver/Database.h"
+
+#include "tools/devserver/Wire.h"
+
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
+#include <map>
+
+namespace devserver
+{
+namespace
+{
+// The schema this server writes; a file of a later one is not opened.
+constexpr int kSchemaVersion = 1;
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    player_token TEXT NOT NULL,
+    server_identifier TEXT NOT NULL,
+    name TEXT NOT NULL,
+    social_id TEXT NOT NULL DEFAULT '',
+    social_type INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL,
+    last_login INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS accounts_by_social ON accounts(social_id, social_type) WHERE social_id <> '';
+CREATE TABLE IF NOT EXISTS sessions(
+    player_key TEXT PRIMARY KEY NOT NULL REFERENCES accounts(player_key) ON DELETE CASCADE,
+    token_hash TEXT NOT NULL,
+    started INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS player_states(
+    player_key TEXT PRIMARY KEY NOT NULL REFERENCES accounts(player_key) ON DELETE CASCADE,
+    other_device INTEGER NOT NULL DEFAULT 0,
+    reset_data INTEGER NOT NULL DEFAULT 0,
+    primary_currency INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS objects(
+    bucket TEXT NOT NULL,
+    object_key TEXT NOT NULL,
+    size INTEGER NOT NULL,
+    stored INTEGER NOT NULL,
+    PRIMARY KEY(bucket, object_key));
+)sql";
+}
+
+struct Database::Cache
+{
+    std::map<const char*, std::unique_ptr<Statement>> statements;
+};
+
+Statement::~Statement()
+{
+    sqlite3_finalize(statement_);
+}
+
+Statement& Statement::Bind(int index, std::string_view text)
+{
+    if (statement_ == nullptr ||
+        sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        failed_ = true;
+    return *this;
+}
+
+Statement& Statement::Bind(int index, int64_t value)
+{
+    if (statement_ == nullptr || sqlite3_bind_int64(statement_, index, value) != SQLITE_OK)
+        failed_ = true;
+    return *this;
+}
+
+bool Statement::Step()
+{
+    if (statement_ == nullptr || failed_)
+    {
+        failed_ = true;
+        return false;
+    }
+    int status = sqlite3_step(statement_);
+    if (status == SQLITE_ROW)
+        return true;
+    if (status != SQLITE_DONE)
+        failed_ = true;
+    return false;
+}
+
+bool Statement::Run()
+{
+    while (Step())
+        ;
+    bool ok = !failed_;
+    Reset();
+    return ok;
+}
+
+std::string Statement::Text(int column) const
+{
+    const unsigned char* text = sqlite3_column_text(statement_, column);
+    int size = sqlite3_column_bytes(statement_, column);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
+}
+
+int64_t Statement::Int(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
+void Statement::Reset()
+{
+    if (statement_ != nullptr)
+    {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    failed_ = false;
+}
+
+Database::~Database()
+{
+    Close();
+}
+
+bool Database::Open(const std::string& path, std::string* error)
+{
+    auto fail = [&](const std::string& what) {
+        if (error != nullptr)
+            *error = path + ": " + what + (db_ != nullptr ? " (" + Error() + ")" : std::string());
+        Close();
+        return false;
+    };
+    Close();
+    cache_ = std::make_unique<Cache>();
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+        return fail("cannot open the state database");
+    sqlite3_extended_result_codes(db_, 1);
+    // Another process that reads the file (a developer's sqlite3 shell) may hold it briefly.
+    sqlite3_busy_timeout(db_, 5000);
+    // Reading the schema version reads the file's header: a file of other bytes fails here.
+    int64_t found = -1;
+    {
+        Query version = Prepare("PRAGMA user_version");
+        if (version->Step())
+            found = version->Int(0);
+    }
+    if (found < 0)
+        return fail("the file is not a database");
+    if (found > kSchemaVersion)
+        return fail("the state database was written by a later server (schema " + std::to_string(found) + ")");
+    std::string journal;
+    {
+        Query mode = Prepare("PRAGMA journal_mode=WAL");
+        if (mode->Step())
+            journal = mode->Text(0);
+    }
+    if (journal != "wal")
+        return fail("cannot use write-ahead logging");
+    if (!Exec("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"))
+        return fail("cannot set up the connection");
+    if (found < kSchemaVersion)
+    {
+        Transaction t(*this);
+        const std::string version = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        if (!t.Began() || !Exec(kSchema) || !Exec(version.c_str()) || !t.Commit())
+            return fail("cannot create the tables");
+    }
+    return true;
+}
+
+void Database::Close()
+{
+    if (cache_)
+        cache_->statements.clear();
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Query Database::Prepare(const char* sql)
+{
+    std::unique_ptr<Statement>& slot = cache_->statements[sql];
+    if (!slot)
+    {
+        slot = std::make_unique<Statement>();
+        if (db_ == nullptr || sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot->statement_, nullptr) !=
+                                  SQLITE_OK)
+            slot->statement_ = nullptr;
+    }
+    slot->Reset();
+    slot->failed_ = slot->statement_ == nullptr;
+    return Query(*slot);
+}
+
+bool Database::Exec(const char* sql)
+{
+    return db_ != nullptr && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string Database::Error() const
+{
+    return db_ != nullptr ? sqlite3_errmsg(db_) : "no database";
+}
+
+Database::Transaction::Transaction(Database& db) : db_(db)
+{
+    began_ = db_.Exec("BEGIN IMMEDIATE");
+}
+
+Database::Transaction::~Transaction()
+{
+    if (began_ && !done_)
+        db_.Exec("ROLLBACK");
+}
+
+bool Database::Transaction::Commit()
+{
+    if (!began_ || done_)
+        return false;
+    done_ = true;
+    if (db_.Exec("COMMIT"))
+        return true;
+    db_.Exec("ROLLBACK");
+    return false;
+}
+
+std::string TokenHash(std::string_view token)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return {};
+    return HexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+}
