@@ -48,9 +48,6 @@ mkdir -p "$state"
 "$root/build/run/bin/vanta-devserver" --port 0 --state "$state" --settings "$settings" \
   --seed "$root/content/devserver" --ready-file "$ready" --detach
 trap '"$root/build/run/bin/vanta-devserver" --stop "$ready" || true' EXIT
-port=$(head -n 1 "$ready")
-setting() { sed -n "s/^$1=//p" "$settings" | head -n 1; }
-server=http://127.0.0.1:$port/
 limits=(--frames 300)
 for arg in "$@"; do
   case $arg in --frames|--frames=*|--seconds|--seconds=*) limits=() ;; esac
@@ -60,12 +57,12 @@ console=$root/build/run/player/console.txt
 status=0
 # Ctrl-C reaches the whole pipeline: the player runs its stop sequence and prints its
 # closing lines, which tee, ignoring the signal, still writes to the console file.
+# The server writes the map of every address the game uses beside its ready file.
 "$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$root/build/run/player" \
-  --url-map "$(setting GameServerBaseUrl)=$server" \
-  --url-map "$(setting ObjectStoreUrl)=${server}store/" \
-  --url-map "$(setting IdentityServiceUrl)=${server}identity/" "${limits[@]}" "$@" 2>&1 \
+  --url-map-file "$ready.url-map" "${limits[@]}" "$@" 2>&1 \
   | (trap '' INT; exec tee "$console") || status=${PIPESTATUS[0]}
-echo "run.sh: the game loader's progress (whole output in $console):"
+echo "run.sh: the game loader's progress (the player's output is in $console, the whole log with every" \
+  "stack trace in $root/build/run/player/home/Library/Logs/system.log):"
 grep -E '^(GameInitializingProgress|CurrentProgress|LoadingFailed|ShowPopup) ' "$console" \
   | grep -Ev '^GameInitializingProgress None [0-9]+/[0-9]+$' || echo "  (no line from the loader)"
 exit "$status"

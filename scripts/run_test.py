@@ -29,7 +29,7 @@ echo "Ran 200 frames (stopped by the host), shutting down."
 DEVSERVER = """#!/usr/bin/env bash
 while [[ $# -gt 0 ]]; do
   case $1 in
-    --ready-file) printf '4242\\n%s\\n' $$ > "$2"; shift ;;
+    --ready-file) printf '4242\\n%s\\n' $$ > "$2"; echo "https://game.example/=http://127.0.0.1:4242/" > "$2.url-map"; shift ;;
     --stop) exit 0 ;;
   esac
   shift
@@ -94,6 +94,9 @@ class RunScript(unittest.TestCase):
             self.assertEqual(args[-1 - len(limit):-1], limit)
         done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
         self.assertIn("--frames\n300\n", self.read("build/run/bin/player-args.txt"))
+        # The player takes every address from the map the server wrote beside its ready file.
+        ready = os.path.join(self.root, "build/run/devserver/ready")
+        self.assertIn("--url-map-file\n" + ready + ".url-map\n", self.read("build/run/bin/player-args.txt"))
 
     def test_ctrl_c_keeps_the_closing_lines_in_the_console_file(self):
         run = subprocess.Popen(["bash", self.script()], env=self.env, stdout=subprocess.PIPE,
@@ -108,7 +111,8 @@ class RunScript(unittest.TestCase):
         self.assertIn("Ran 3 frames (stopped by a signal), shutting down.\nPresented 3 frames.\n", text)
         self.assertEqual(run.returncode, 130, output)
         # The loader's progress is shown again after the player ended.
-        self.assertIn("run.sh: the game loader's progress (whole output in " + console + "):\n"
+        self.assertIn("run.sh: the game loader's progress (the player's output is in " + console + ", the whole "
+                      "log with every stack trace in " + self.root + "/build/run/player/home/Library/Logs/system.log):\n"
                       "CurrentProgress Fetched_User_Data\n", output)
 
 
