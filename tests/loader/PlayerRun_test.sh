@@ -11,9 +11,6 @@
 set -euo pipefail
 player=$1 bundle=$2 ready=$3 state=$4 work=$5 check=$6 devserver=$7 seeds=$8
 settings=$bundle/Data/deployment-settings.txt
-port=$(head -n 1 "$ready")
-server=http://127.0.0.1:$port/
-setting() { sed -n "/^$1=/{s///p;q}" "$settings"; }
 rm -rf "$work"; mkdir -p "$work/home"
 # Mesa's software rasteriser draws the small screen on the calling thread: with a
 # thread per processor, waking them every frame cost three times the run's own work.
@@ -21,23 +18,24 @@ export LP_NUM_THREADS=0
 fail() { echo "FAIL: $*"; exit 1; }
 
 run() {
-  local log=$1 seconds=$2 server=${3:-$server} state=${4:-$state}
+  local log=$1 seconds=$2 map=${3:-$ready.url-map} state=${4:-$state} input=${5:-/dev/null}
   local before
   before=$(wc -l < "$state/requests.jsonl" 2>/dev/null || echo 0)
   # Nothing is drawn that the test looks at, so the screen is small.
   "$player" --bundle "$bundle" --home "$work/home" --run-dir "$work/run" --frames 10000 --seconds "$seconds" \
     --size 80x142 --scale 1 \
-    --log "$log" \
-    --url-map "$(setting GameServerBaseUrl)=$server" \
-    --url-map "$(setting ObjectStoreUrl)=${server}store/" \
-    --url-map "$(setting IdentityServiceUrl)=${server}identity/" > "$log.out" 2>&1 || true
+    --log "$log" --input "$input" --url-map-file "$map" > "$log.out" 2>&1 || echo "$?" > "$log.status"
   tail -n +"$((before + 1))" "$state/requests.jsonl" | sed -n 's/.*"path":"\/*\([^?"]*\).*/\1/p' \
     | grep -E '^base/(time|player/login|player/session)/$' > "$log.paths" || true
 }
 
-# 70 s of clock time: the state is posted to the store after 60.
-run "$work/first.log" 70
+# 70 s of clock time: the state is posted to the store after 60. The server pushes every
+# master-data table with the session answer; they are saved together, so the player data
+# arrives by tick 75 (at about 50; a table a tick took it past 108).
+printf 'f1 expect-log "CurrentProgress Fetched_User_Data" within 75\n' > "$work/first-input.txt"
+run "$work/first.log" 70 "$ready.url-map" "$state" "$work/first-input.txt"
 grep -q "CurrentProgress Fetched_User_Data" "$work/first.log" || { tail -30 "$work/first.log"; fail "no Fetched_User_Data"; }
+[[ ! -e $work/first.log.status ]] || { cat "$work/first.log.out"; fail "the first run ended with status $(cat "$work/first.log.status")"; }
 [[ "$(tr '\n' ' ' < "$work/first.log.paths")" == "base/time/ base/player/login/ base/player/session/ " ]] \
   || fail "first run asked $(tr '\n' ' ' < "$work/first.log.paths")"
 file=$work/home/Documents/State/gameState
@@ -94,7 +92,7 @@ fresh=$work/fresh-server
 "$devserver" --port 0 --state "$fresh/state" --settings "$settings" --seed "$seeds" --ready-file "$fresh/ready" \
   --detach > "$work/fresh-server.out" 2>&1 || { cat "$work/fresh-server.out"; fail "the second server did not start"; }
 trap '"$devserver" --stop "$fresh/ready" > /dev/null 2>&1 || true' EXIT
-run "$work/third.log" 10 "http://127.0.0.1:$(head -n 1 "$fresh/ready")/" "$fresh/state"
+run "$work/third.log" 10 "$fresh/ready.url-map" "$fresh/state"
 "$devserver" --stop "$fresh/ready" > /dev/null 2>&1 || true
 trap - EXIT
 grep -q "LoadingFailed Connect 108" "$work/third.log" || { tail -30 "$work/third.log"; fail "no INVALID_PLAYER_KEY at the session"; }
