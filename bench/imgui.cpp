@@ -347,7 +347,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("GUILayout/HandStacked/100", &BM_HandStackedButtons);
     return vanta::bench::RunWithBaselines(
         argc, argv,
-        "Throughput relative to the same texture and text draws made directly in the same run (higher is faster):",
+        "Throughput relative to the same texture and text draws made directly in the same run (higher is faster; "
+        "target: StyleDraw >= 0.5x):",
         {
             {"StyleDraw/200", "DirectDraw/200"},
             {"GUIControls/ScriptButtons/100", "GUIControls/NativeButtons/100"},
