@@ -6,6 +6,7 @@
 #include "bench/support/RatioReporter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -140,23 +141,30 @@ void BM_StackStd(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kKeys * 2);
 }
 
-// Lookups by string key (the player-state dictionary shape), keys made once. The
-// lookups use keys equal to the stored ones but not the same objects, as keys read
-// or built elsewhere are (the very same object would compare by identity).
+// Lookups by string key (the player-state dictionary shape), the stored keys made
+// once. The lookups use fresh keys equal to the stored ones, as keys read or built
+// elsewhere are: not the same objects (which would compare by identity), and made
+// anew for each pass (untimed) so that no probe brings a hash cached by an earlier
+// lookup; the standard map hashes its probe on every lookup too.
 void BM_DictionaryStringManaged(benchmark::State& state)
 {
+    std::vector<std::string> names;
     auto keys = objrt::Array<objrt::Ref<System::String>>::New(kKeys);
     auto probes = objrt::Array<objrt::Ref<System::String>>::New(kKeys);
     for (int32_t i = 0; i < kKeys; ++i)
     {
-        (*keys)[i] = System::String::NewUtf8("key_" + std::to_string(i));
-        (*probes)[i] = System::String::NewUtf8("key_" + std::to_string(i));
+        names.push_back("key_" + std::to_string(i));
+        (*keys)[i] = System::String::NewUtf8(names.back());
     }
     auto d = objrt::New<Dictionary<objrt::Ref<System::String>, int32_t>>();
     for (int32_t i = 0; i < kKeys; ++i)
         d->Add((*keys)[i], i);
     for (auto _ : state)
     {
+        state.PauseTiming();
+        for (int32_t i = 0; i < kKeys; ++i)
+            (*probes)[i] = System::String::NewUtf8(names[static_cast<std::size_t>(i)]);
+        state.ResumeTiming();
         int64_t sum = 0;
         for (int32_t i = 0; i < kKeys; ++i)
             sum += d->get_Item((*probes)[i]);
@@ -187,38 +195,72 @@ void BM_DictionaryStringStd(benchmark::State& state)
 }
 
 // Fill a list, then read it by index and with a range-for.
+[[gnu::noinline]] int64_t ListManagedPass()
+{
+    auto list = objrt::New<List<int32_t>>();
+    for (int32_t i = 0; i < kKeys; ++i)
+        list->Add(i);
+    int64_t sum = 0;
+    for (int32_t i = 0; i < kKeys; ++i)
+        sum += list->get_Item(i);
+    for (int32_t v : *list.Get())
+        sum += v;
+    return sum;
+}
+
+[[gnu::noinline]] int64_t ListStdPass()
+{
+    std::vector<int32_t> list;
+    for (int32_t i = 0; i < kKeys; ++i)
+        list.push_back(i);
+    int64_t sum = 0;
+    for (int32_t i = 0; i < kKeys; ++i)
+        sum += list.at(static_cast<std::size_t>(i));
+    for (int32_t v : list)
+        sum += v;
+    return sum;
+}
+
 void BM_ListManaged(benchmark::State& state)
 {
     for (auto _ : state)
-    {
-        auto list = objrt::New<List<int32_t>>();
-        for (int32_t i = 0; i < kKeys; ++i)
-            list->Add(i);
-        int64_t sum = 0;
-        for (int32_t i = 0; i < kKeys; ++i)
-            sum += list->get_Item(i);
-        for (int32_t v : *list.Get())
-            sum += v;
-        benchmark::DoNotOptimize(sum);
-    }
+        benchmark::DoNotOptimize(ListManagedPass());
     state.SetItemsProcessed(state.iterations() * kKeys * 3);
 }
 
 void BM_ListStd(benchmark::State& state)
 {
     for (auto _ : state)
-    {
-        std::vector<int32_t> list;
-        for (int32_t i = 0; i < kKeys; ++i)
-            list.push_back(i);
-        int64_t sum = 0;
-        for (int32_t i = 0; i < kKeys; ++i)
-            sum += list.at(static_cast<std::size_t>(i));
-        for (int32_t v : list)
-            sum += v;
-        benchmark::DoNotOptimize(sum);
-    }
+        benchmark::DoNotOptimize(ListStdPass());
     state.SetItemsProcessed(state.iterations() * kKeys * 3);
+}
+
+// The list's pass and the vector's take turns (each going first every other time),
+// each timed on its own: this machine's speed changes for a second at a time, and a
+// ratio of two rows measured seconds apart moves with it, while a pair of passes a few
+// microseconds apart sees the same speed. The row's time is the list's; the vector's
+// rate over the same iterations is its paired baseline.
+void BM_ListManagedPaired(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    double baselineSeconds = 0;
+    bool stdFirst = true;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(stdFirst ? ListStdPass() : ListManagedPass());
+        const Clock::time_point middle = Clock::now();
+        benchmark::DoNotOptimize(stdFirst ? ListManagedPass() : ListStdPass());
+        const Clock::time_point end = Clock::now();
+        const double first = std::chrono::duration<double>(middle - start).count();
+        const double second = std::chrono::duration<double>(end - middle).count();
+        baselineSeconds += stdFirst ? first : second;
+        state.SetIterationTime(stdFirst ? second : first);
+        stdFirst = !stdFirst;
+    }
+    const double items = static_cast<double>(state.iterations() * kKeys * 3);
+    state.SetItemsProcessed(state.iterations() * kKeys * 3);
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = items / baselineSeconds;
 }
 
 void BM_ListSortManaged(benchmark::State& state)
@@ -326,7 +368,7 @@ const std::map<std::string, std::string> kBaselines = {
     {"Dictionary/string", "Dictionary/std-u16string"},
     {"HashSet/clear-refill", "HashSet/std-clear-refill"},
     {"Stack/push-peek-pop", "Stack/std-vector"},
-    {"List/add-read", "List/std-vector"},
+    {"List/add-read-alone", "List/std-vector"},
     {"List/sort", "List/std-sort"},
     {"Format/int-D8", "Format/snprintf-int"},
     {"Format/double-F2", "Format/snprintf-double"},
@@ -350,7 +392,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("HashSet/std-clear-refill", &BM_HashSetRefillStd)->UseRealTime();
     benchmark::RegisterBenchmark("Stack/push-peek-pop", &BM_StackManaged)->UseRealTime();
     benchmark::RegisterBenchmark("Stack/std-vector", &BM_StackStd)->UseRealTime();
-    benchmark::RegisterBenchmark("List/add-read", &BM_ListManaged)->UseRealTime();
+    benchmark::RegisterBenchmark("List/add-read", &BM_ListManagedPaired)->UseManualTime();
+    benchmark::RegisterBenchmark("List/add-read-alone", &BM_ListManaged)->UseRealTime();
     benchmark::RegisterBenchmark("List/std-vector", &BM_ListStd)->UseRealTime();
     benchmark::RegisterBenchmark("List/sort", &BM_ListSortManaged)->UseRealTime();
     benchmark::RegisterBenchmark("List/std-sort", &BM_ListSortStd)->UseRealTime();

@@ -4,7 +4,11 @@
 // draws made directly on that device (the context taken over by this thread for the
 // run). DisplayListCall: one call of a recorded list of 64 such draws whose colour is a
 // global property patched at each call, beside the 64 draws sent through the recording
-// device. Both measure this thread's CPU time, so the waits for the worker are left out.
+// device. Every row is timed on the wall clock, and each frame (each 16 list calls)
+// ends in FinishRendering, which through the recording device waits for the worker's
+// reply: the proxy's figure is the frame's cost as the main thread sees it, the wait
+// for the replay included, beside the direct draws ending in the device's own
+// FinishRendering.
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/DataBufferGLES30.h"
 #include "runtime/gfx/gles3/RenderSurfaceGLES30.h"
@@ -82,13 +86,20 @@ void Draw(GfxDevice& device, VBO& vbo, const DeviceBlendState* blend, int i)
     vbo.DrawVBO(g_Channels, 0, 3, kPrimitiveTriangles, 0, 3);
 }
 
+// The frame is done once the worker has replayed it: FinishRendering through the
+// recording device waits for the worker's reply.
+void FinishAndWait()
+{
+    g_Client->FinishRendering();
+}
+
 void BM_ProxyDraws(benchmark::State& state)
 {
     for (auto _ : state)
     {
         for (int i = 0; i < kDraws; ++i)
             Draw(*g_Client, *g_VBO, g_Blend, i);
-        g_Client->FinishRendering();
+        FinishAndWait();
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
 }
@@ -117,9 +128,9 @@ void BM_DisplayListCall(benchmark::State& state)
         g_TintValue[1] = float(++calls & 1);
         g_List->Call();
         if ((calls & 15) == 0)
-            g_Client->FinishRendering();
+            FinishAndWait();
     }
-    g_Client->FinishRendering();
+    FinishAndWait();
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -133,9 +144,9 @@ void BM_ProxyListDraws(benchmark::State& state)
         for (int i = 0; i < kListDraws; ++i)
             Draw(*g_Client, *g_VBO, g_Blend, i);
         if ((calls & 15) == 0)
-            g_Client->FinishRendering();
+            FinishAndWait();
     }
-    g_Client->FinishRendering();
+    FinishAndWait();
     state.SetItemsProcessed(state.iterations());
 }
 } // namespace
@@ -196,15 +207,15 @@ int main(int argc, char** argv)
     if (!g_Client->EndRecording(&g_List))
         return 1;
 
-    benchmark::RegisterBenchmark("ProxyDraws/1000", &BM_ProxyDraws);
-    benchmark::RegisterBenchmark("DirectDraws/1000", &BM_DirectDraws);
-    benchmark::RegisterBenchmark("DisplayListCall/64", &BM_DisplayListCall);
-    benchmark::RegisterBenchmark("ProxyListDraws/64", &BM_ProxyListDraws);
+    benchmark::RegisterBenchmark("ProxyDraws/1000", &BM_ProxyDraws)->UseRealTime();
+    benchmark::RegisterBenchmark("DirectDraws/1000", &BM_DirectDraws)->UseRealTime();
+    benchmark::RegisterBenchmark("DisplayListCall/64", &BM_DisplayListCall)->UseRealTime();
+    benchmark::RegisterBenchmark("ProxyListDraws/64", &BM_ProxyListDraws)->UseRealTime();
     const int status = vanta::bench::RunWithBaselines(
         argc, argv,
-        "Main-thread rate (CPU time of this thread; the worker replays on the OpenGL ES 3 device): draws through the "
-        "threaded recording device against the same draws made directly, and calls of a 64-draw display list with a "
-        "patched colour against its 64 draws sent one by one (higher is faster):",
+        "Wall-clock rate, waiting for the worker's replay on the OpenGL ES 3 device: draws through the threaded "
+        "recording device against the same draws made directly, and calls of a 64-draw display list with a patched "
+        "colour against its 64 draws sent one by one (higher is faster):",
         {{"ProxyDraws/1000", "DirectDraws/1000"}, {"DisplayListCall/64", "ProxyListDraws/64"}},
         vanta::bench::kDriverRepetitions);
 

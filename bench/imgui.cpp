@@ -69,12 +69,24 @@ void RepaintEvent()
     event.mousePositionX = event.mousePositionY = -100;
 }
 
+// The recording device keeps every call it gets; each pass starts from empty logs, so
+// that no row pays for logs grown by all the passes before it (their reallocations
+// and fresh pages), only for recording its own calls.
+void ForgetRecordedCalls()
+{
+    g_Scene->device.calls.clear();
+    g_Scene->device.setTextureCalls.clear();
+    g_Scene->device.transformCalls.clear();
+    g_Scene->device.bufferLog.clear();
+}
+
 void BM_StyleDraw(benchmark::State& state)
 {
     IMGUIState& gui = GetIMGUIState();
     GUIIDList list;
     for (auto _ : state)
     {
+        ForgetRecordedCalls();
         RepaintEvent();
         gui.clip.BeginOnGUI(gui.CurrentEvent());
         gui.BeginOnGUI(list);
@@ -97,6 +109,7 @@ void BM_DirectDraw(benchmark::State& state)
     Vanta::Material* text = GetGUIStyleTextMaterial();
     for (auto _ : state)
     {
+        ForgetRecordedCalls();
         for (const DirectDraw& d : g_Direct)
         {
             if (d.texture)
@@ -148,6 +161,7 @@ void BM_ScriptButtons(benchmark::State& state)
     };
     for (auto _ : state)
     {
+        ForgetRecordedCalls();
         Pass(InputEvent::kLayout, buttons);
         Pass(InputEvent::kRepaint, buttons);
         benchmark::ClobberMemory();
@@ -165,6 +179,7 @@ void BM_NativeButtons(benchmark::State& state)
     };
     for (auto _ : state)
     {
+        ForgetRecordedCalls();
         Pass(InputEvent::kLayout, buttons);
         Pass(InputEvent::kRepaint, buttons);
         benchmark::ClobberMemory();
@@ -200,6 +215,7 @@ void BM_LayoutButtons(benchmark::State& state)
     };
     for (auto _ : state)
     {
+        ForgetRecordedCalls();
         LayoutPass(InputEvent::kLayout, buttons);
         LayoutPass(InputEvent::kRepaint, buttons);
         benchmark::ClobberMemory();
@@ -234,6 +250,7 @@ void BM_HandStackedButtons(benchmark::State& state)
     };
     for (auto _ : state)
     {
+        ForgetRecordedCalls();
         Pass(InputEvent::kLayout,
              [&]
              {
@@ -330,7 +347,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("GUILayout/HandStacked/100", &BM_HandStackedButtons);
     return vanta::bench::RunWithBaselines(
         argc, argv,
-        "Throughput relative to the same texture and text draws made directly in the same run (higher is faster):",
+        "Throughput relative to the same texture and text draws made directly in the same run (higher is faster; "
+        "target: StyleDraw >= 0.5x):",
         {
             {"StyleDraw/200", "DirectDraw/200"},
             {"GUIControls/ScriptButtons/100", "GUIControls/NativeButtons/100"},

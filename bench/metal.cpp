@@ -5,7 +5,8 @@
 // storage), beside the blitter's conversion into a scratch image plus one copy of it.
 // PipelineStateLookup/64, SamplerLookup/64, VertexLayoutLookup/64: hits among 64 cached
 // keys of the device's pipeline, sampler and mesh-layout caches, beside a
-// std::unordered_map over the same key bytes (as strings).
+// std::unordered_map over the same key type (the standard library's hash of the key's
+// bytes, compared with memcmp), looked up with the same keys.
 #include "platform/metal/Metal.h"
 #include "plat/profile.h"
 #include "runtime/gfx/TextureFormat.h"
@@ -24,6 +25,7 @@
 #include <memory>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -124,27 +126,27 @@ void BM_BlitterPlusCopy(benchmark::State& state)
 
 constexpr int kKeys = 64;
 
+// What a plain map of these keys would hash: all of the key's bytes.
 template <class Key>
-std::string KeyBytes(const Key& key)
+struct StdBytesHash
 {
-    return std::string(reinterpret_cast<const char*>(&key), sizeof(Key));
-}
+    size_t operator()(const Key& key) const
+    {
+        return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&key), sizeof(Key)));
+    }
+};
 
-// The same keys in a std::unordered_map of their bytes.
+// The same keys in a std::unordered_map of the same key type.
 template <class Key>
 void BM_MapLookup(benchmark::State& state, const std::vector<Key>* keys)
 {
-    std::unordered_map<std::string, const void*> map;
-    std::vector<std::string> bytes;
+    std::unordered_map<Key, const void*, StdBytesHash<Key>, MetalKeyBytesEqual<Key>> map;
     for (const Key& key : *keys)
-    {
-        bytes.push_back(KeyBytes(key));
-        map.emplace(bytes.back(), &key);
-    }
+        map.emplace(key, &key);
     size_t i = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(map.find(bytes[i])->second);
+        benchmark::DoNotOptimize(map.find((*keys)[i])->second);
         i = (i + 1) & (kKeys - 1);
     }
     state.SetItemsProcessed(state.iterations());
@@ -279,8 +281,8 @@ int main(int argc, char** argv)
     const int status = vanta::bench::RunWithBaselines(
         argc, argv,
         "Vertices (chunks), texels (uploads) and lookups (caches) per second on the recording Metal device against "
-        "the same writes into a plain array, the blitter's conversion plus one copy and a std::unordered_map over "
-        "the same key bytes (higher is faster):",
+        "the same writes into a plain array, the blitter's conversion plus one copy and a std::unordered_map of "
+        "the same keys (higher is faster):",
         {{"DynamicChunk/1000", "DynamicChunk/PlainArray"},
          {"UploadTexture2D/RGB24_256", "UploadTexture2D/BlitterPlusCopy"},
          {"PipelineStateLookup/64", "PipelineStateLookup/UnorderedMap"},

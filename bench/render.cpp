@@ -1185,7 +1185,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(demoRow.c_str(), &BM_DemoLevelFrame);
     benchmark::RegisterBenchmark(demoRawRow.c_str(), &BM_RawGLDemoLevelFrame);
     const int status = vanta::bench::RunWithBaselines(
-        argc, argv, "Throughput relative to the plain loop of the same work in the same run (higher is faster):",
+        argc, argv,
+        "Throughput relative to the plain loop of the same work in the same run (higher is faster; targets: "
+        "BM_Camera_RenderLoop >= 0.2x, as it also culls, sorts and batches what its baseline is handed already "
+        "visible, about a quarter of its time; the demo level frame >= 0.5x, as the driver's work (Mesa and its "
+        "rasteriser threads' wake-ups at glFinish) is nine tenths of its time, so the ratio counts the GL calls "
+        "each side makes):",
         {
             {"BM_GLES3Frame_1000Renderers", "BM_GLES3Frame_RawGL1000Renderers"},
             {"BM_GLES3Frame_11Renderers", "BM_GLES3Frame_RawGL11Renderers"},

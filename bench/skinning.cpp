@@ -3,8 +3,10 @@
 // (job preparation, bone matrices from transforms, the device's jobs on the workers,
 // writing the mapped buffer), beside a plain scalar loop doing the same skinning into
 // an array. A second pair adds a blend shape that moves 10 % of the vertices, applied
-// before the skinning, beside a plain loop doing both. Rates are over wall time: the
-// skinning runs on the workers.
+// before the skinning, beside a plain loop doing both. The frame hands each renderer's
+// skinning to the scheduler as one job and waits for it, so the plain loops run the
+// same way: as one job on the same scheduler, completed before the frame ends. Rates
+// are over wall time.
 #include "runtime/core/threads/JobScheduler.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
@@ -162,14 +164,32 @@ void PlainBones(Matrix4x4f* bones, float phase)
     }
 }
 
+// Runs the work as one job on the scheduler and waits for it, as the frame runs a
+// renderer's skinning.
+template <class Work>
+void RunAsJob(Work& work)
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    const int group = scheduler ? scheduler->ReserveGroup(1) : -1;
+    auto run = [](void* data) {
+        (*static_cast<Work*>(data))();
+        return 0;
+    };
+    if (group < 0 || !scheduler->AddJob(group, run, &work))
+        run(&work);
+    if (group >= 0)
+        scheduler->CompleteGroup(group);
+}
+
 void BM_PlainSkinLoop(benchmark::State& state)
 {
     alignas(16) Matrix4x4f bones[kBones];
     float phase = 0;
+    auto skin = [&] { PlainSkin(g_Source.data(), bones, g_Out.data()); };
     for (auto _ : state)
     {
         PlainBones(bones, phase += 0.01f);
-        PlainSkin(g_Source.data(), bones, g_Out.data());
+        RunAsJob(skin);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kVertices);
@@ -180,9 +200,7 @@ void BM_PlainBlendShapeLoop(benchmark::State& state)
     alignas(16) Matrix4x4f bones[kBones];
     float phase = 0;
     const float factor = kWeight / kFullWeight;
-    for (auto _ : state)
-    {
-        PlainBones(bones, phase += 0.01f);
+    auto work = [&] {
         std::memcpy(g_Blended.data(), g_Source.data(), g_Source.size() * 4);
         for (const BlendShapeVertex& d : g_Deltas)
         {
@@ -192,6 +210,11 @@ void BM_PlainBlendShapeLoop(benchmark::State& state)
             v[6] += factor * d.tangent.x, v[7] += factor * d.tangent.y, v[8] += factor * d.tangent.z;
         }
         PlainSkin(g_Blended.data(), bones, g_Out.data());
+    };
+    for (auto _ : state)
+    {
+        PlainBones(bones, phase += 0.01f);
+        RunAsJob(work);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kVertices);

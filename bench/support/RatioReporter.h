@@ -84,8 +84,8 @@ public:
             double baseRate = Median(base->second);
             double ratio = rate / baseRate;
             std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
-            std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %sx%s\n", name.c_str(), rate / 1e6, m_Unit.c_str(),
-                        baseline.c_str(), baseRate / 1e6, m_Unit.c_str(), FormatRatio(ratio).c_str(), note.c_str());
+            std::printf("  %-44s %s   vs %-32s %s   %sx%s\n", name.c_str(), FormatRate(rate).c_str(),
+                        baseline.c_str(), FormatRate(baseRate).c_str(), FormatRatio(ratio).c_str(), note.c_str());
         }
     }
 
@@ -104,6 +104,32 @@ private:
             std::snprintf(text, sizeof(text), "%6.2f", ratio);
         else
             std::snprintf(text, sizeof(text), "%6.3g", ratio);
+        return text;
+    }
+
+    // The rate in the reporter's unit, whose leading "M" (millions) becomes the prefix
+    // that keeps the figure readable: "G", "M", "k", or none below a thousand (so a row
+    // of 300 frames per second prints "300.00 /s", not "0.00 M/s").
+    std::string FormatRate(double rate) const
+    {
+        char text[64];
+        if (m_Unit.empty() || m_Unit[0] != 'M')
+        {
+            std::snprintf(text, sizeof(text), "%9.2f %s", rate / 1e6, m_Unit.c_str());
+            return text;
+        }
+        static const struct
+        {
+            double scale;
+            const char* prefix;
+        } kPrefixes[] = {{1e9, "G"}, {1e6, "M"}, {1e3, "k"}, {1, ""}};
+        const std::string rest = m_Unit.substr(1);
+        for (const auto& prefix : kPrefixes)
+            if (rate >= prefix.scale || prefix.scale == 1)
+            {
+                std::snprintf(text, sizeof(text), "%9.2f %-4s", rate / prefix.scale, (prefix.prefix + rest).c_str());
+                return text;
+            }
         return text;
     }
 
@@ -127,9 +153,9 @@ private:
         }
         double ratio = Median(ratios);
         std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
-        std::printf("  %-44s %9.2f %s   vs %-32s %9.2f %s   %sx%s\n", name.c_str(), Median(rates) / 1e6,
-                    m_Unit.c_str(), "its paired baseline (medians)", Median(baselines) / 1e6, m_Unit.c_str(),
-                    FormatRatio(ratio).c_str(), note.c_str());
+        std::printf("  %-44s %s   vs %-32s %s   %sx%s\n", name.c_str(), FormatRate(Median(rates)).c_str(),
+                    "its paired baseline (medians)", FormatRate(Median(baselines)).c_str(), FormatRatio(ratio).c_str(),
+                    note.c_str());
     }
 
     std::string m_Heading;

@@ -17,10 +17,16 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
 std::vector<std::unique_ptr<CachedTextLayout>> g_Entries;
+// The entries by a hash of their text and font, so that a lookup compares only the few
+// entries of the same text instead of every entry (a GUI repaint looks up each of its
+// labels: a search through all of them costs each frame the square of their count).
+std::unordered_multimap<size_t, CachedTextLayout*> g_Index;
 uint64_t g_GenerationCount = 0;
 InstanceID g_DefaultFont = 0;
 } // namespace
@@ -50,6 +56,29 @@ bool SameKey(const CachedTextLayout& entry, InstanceID font, int anchor, int ali
         entry.richText != richText || entry.pixelCorrect != pixelCorrect || !(entry.color == color))
         return false;
     return text.length() == 0 || std::memcmp(entry.text.text(), text.text(), text.length() * sizeof(uint16_t)) == 0;
+}
+
+size_t KeyHash(const uint16_t* text, size_t length, InstanceID font)
+{
+    const size_t h = std::hash<std::u16string_view>()(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text), text ? length : 0));
+    return h ^ (static_cast<size_t>(font) * 0x9E3779B97F4A7C15ull);
+}
+
+size_t KeyHash(const CachedTextLayout& entry)
+{
+    return KeyHash(entry.text.text(), entry.text.length(), entry.font);
+}
+
+void Unindex(const CachedTextLayout& entry)
+{
+    auto [first, last] = g_Index.equal_range(KeyHash(entry));
+    for (auto it = first; it != last; ++it)
+        if (it->second == &entry)
+        {
+            g_Index.erase(it);
+            return;
+        }
 }
 
 int TabSizeAsInt(float tabSize)
@@ -242,8 +271,11 @@ CachedTextLayout& TextGeneratorCache::Get(const UTF16String& text, Font* font, i
     if (alignment == 3)
         alignment = anchor >= 0 ? anchor % 3 : 0;
     const InstanceID fontID = font ? font->GetInstanceID() : 0;
-    for (const std::unique_ptr<CachedTextLayout>& entry : g_Entries)
+    const size_t hash = KeyHash(text.text(), text.length(), fontID);
+    auto [first, last] = g_Index.equal_range(hash);
+    for (auto it = first; it != last; ++it)
     {
+        CachedTextLayout* entry = it->second;
         if (SameKey(*entry, fontID, anchor, alignment, wrapWidth, tabSize, lineSpacing, richText, pixelCorrect,
                     color, fontSize, fontStyle, text))
         {
@@ -268,6 +300,7 @@ CachedTextLayout& TextGeneratorCache::Get(const UTF16String& text, Font* font, i
     entry->pixelCorrect = pixelCorrect;
     entry->text.CopyFrom(text.text(), text.length());
     entry->Generate();
+    g_Index.emplace(KeyHash(*entry), entry.get());
     g_Entries.push_back(std::move(entry));
     return *g_Entries.back();
 }
@@ -277,11 +310,15 @@ void TextGeneratorCache::PurgeUnused()
     const int frame = GetTextCacheFrame();
     for (size_t i = g_Entries.size(); i-- > 0;)
         if (int64_t(frame) - g_Entries[i]->lastUsedFrame > 5)
+        {
+            Unindex(*g_Entries[i]);
             g_Entries.erase(g_Entries.begin() + std::ptrdiff_t(i));
+        }
 }
 
 void TextGeneratorCache::FlushAll()
 {
+    g_Index.clear();
     while (!g_Entries.empty())
         g_Entries.pop_back();
 }

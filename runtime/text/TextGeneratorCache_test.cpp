@@ -189,6 +189,31 @@ TEST_F(TextGeneratorCacheTest, EntriesUnusedForMoreThanFiveFramesArePurged)
     EXPECT_EQ(TextGeneratorCache::GetEntryCount(), 0u);
 }
 
+// Entries of the same text with other keys share a lookup slot: purging one leaves
+// the others found, and the purged key is laid out anew.
+TEST_F(TextGeneratorCacheTest, APurgedKeyIsLaidOutAgainAndItsTextsOtherEntriesStayFound)
+{
+    AdvanceToFrame(100);
+    Key kept;
+    kept.anchor = kMiddleCenter;
+    CachedTextLayout& keptEntry = Get(kept);
+    Get(kept); // stamped: kept by the purge
+    Get(Key{});  // never stamped: purged
+    TextGeneratorCache::PurgeUnused();
+    ASSERT_EQ(TextGeneratorCache::GetEntryCount(), 1u);
+
+    const uint64_t before = TextGeneratorCache::GetGenerationCount();
+    EXPECT_EQ(&Get(kept), &keptEntry);
+    CachedTextLayout& again = Get(Key{});
+    EXPECT_EQ(TextGeneratorCache::GetGenerationCount(), before + 1) << "only the purged key is laid out again";
+    EXPECT_EQ(again.anchor, kUpperLeft);
+    EXPECT_EQ(&Get(Key{}), &again);
+    EXPECT_EQ(TextGeneratorCache::GetEntryCount(), 2u);
+    TextGeneratorCache::FlushAll();
+    EXPECT_EQ(Get(kept).anchor, kMiddleCenter) << "a flush forgets every entry, and lookups start over";
+    EXPECT_EQ(TextGeneratorCache::GetEntryCount(), 1u);
+}
+
 TEST_F(TextGeneratorCacheTest, ThreeMaterialsGiveThreeSubMeshes)
 {
     Key key;

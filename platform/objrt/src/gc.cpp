@@ -108,6 +108,7 @@ void GC_CALLBACK FinalizerNotifier()
 constexpr std::size_t kBlockBytes = 4096;                 // the collector's block
 constexpr std::size_t kLargeBytes = kBlockBytes / 2;      // larger objects take whole blocks
 constexpr std::size_t kExtraBytes = 1;                    // added by the collector (interior pointers)
+constexpr std::size_t kPrefetchLines = 8;                 // lines of the next cached block fetched ahead
 constexpr std::size_t kMaxCachedBlocks = 32;
 constexpr std::size_t kMinBudget = std::size_t(16) << 20;
 constexpr std::size_t kMaxBudget = std::size_t(64) << 20;
@@ -286,12 +287,15 @@ void* AllocLarge(std::size_t bytes, bool pointerFree)
             void* block = GC_REVEAL_POINTER(hidden);
             // The next request of this count (a list growing again, the next buffer of
             // a kind) most likely has this size and gets the next block, which a
-            // collection ago was last used: it is fetched now, while the caller fills
-            // this one, so that its copy does not wait on memory line by line.
+            // collection ago was last used: its first lines are fetched now, while the
+            // caller fills this one, so that its copy starts without waiting on memory
+            // (the hardware's stream prefetch follows from there). Only a few: more
+            // prefetches than the core has line-fill buffers stall the caller here.
             if (next != 0)
             {
                 const char* p = static_cast<const char*>(GC_REVEAL_POINTER(next));
-                for (std::size_t offset = 0; offset < bytes; offset += 64)
+                const std::size_t ahead = std::min<std::size_t>(bytes, kPrefetchLines * 64);
+                for (std::size_t offset = 0; offset < ahead; offset += 64)
                     __builtin_prefetch(p + offset, 1, 2);
             }
             // A dead scanned block still holds what it held: cleared as the collector
@@ -455,7 +459,7 @@ void* AllocUncleared(std::size_t bytes)
 
 namespace
 {
-[[gnu::noinline]] void* RefillSmallBlocks()
+[[gnu::noinline]] void* RefillSmallBlocks(int sizeClass)
 {
     SmallBlockList* list = t_SmallBlocks;
     if (list == nullptr)
@@ -466,10 +470,10 @@ namespace
         t_SmallBlocks = list;
     }
     // Blocks of the scanned kind come cleared but for the link.
-    void* chain = GC_malloc_many(gc::kSmallBytes);
+    void* chain = GC_malloc_many(static_cast<std::size_t>(sizeClass) * 16 - 1);
     if (chain == nullptr)
         OutOfMemory();
-    list->head = GC_NEXT(chain);
+    list->heads[sizeClass] = GC_NEXT(chain);
     GC_NEXT(chain) = nullptr;
     return chain;
 }
@@ -485,18 +489,18 @@ void ReleaseSmallBlocks()
     }
 }
 
-void* AllocSmallSlow()
+void* AllocSmallSlow(int sizeClass)
 {
     CheckAllocation();
     MaybeStress();
     if (SmallBlockList* list = t_SmallBlocks)
-        if (void* p = list->head)
+        if (void* p = list->heads[sizeClass])
         {
-            list->head = GC_NEXT(p);
+            list->heads[sizeClass] = GC_NEXT(p);
             GC_NEXT(p) = nullptr;
             return p;
         }
-    return RefillSmallBlocks();
+    return RefillSmallBlocks(sizeClass);
 }
 
 void* AllocUncollectable(std::size_t bytes, bool pointerFree)
@@ -592,7 +596,12 @@ void RegisterFinalizer(System::Object* obj)
 
 void* AllocateInstance(ClassInfo* klass)
 {
-    return gc::Alloc(static_cast<std::size_t>(klass->instanceSize), klass->pointerFree);
+    // Small scanned instances (most script objects, enumerators, closures) come from
+    // the thread's lists; pointer-free ones stay of the kind the collector never scans.
+    const auto size = static_cast<std::size_t>(klass->instanceSize);
+    if (!klass->pointerFree && size <= gc::kSmallInstanceBytes)
+        return gc::AllocSmall(gc::SmallClass(size));
+    return gc::Alloc(size, klass->pointerFree);
 }
 }
 }

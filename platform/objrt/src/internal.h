@@ -69,32 +69,46 @@ void RecordGenericInstance(ClassInfo* k);
 namespace objrt::gc
 {
 // Cleared, scanned memory of at most kSmallBytes (boxes of values up to 8 bytes,
-// made on every boxed invocation result), from a list of the calling thread's that
-// the collector fills a block at a time.
+// made on every boxed invocation result), and of every small scanned instance up to
+// kSmallInstanceBytes, from lists of the calling thread's that the collector fills a
+// block at a time (GC_malloc_many): one list per size class of whole 16-byte
+// granules, so an allocation takes neither the collector's lock-free path nor its
+// thread-local lookup.
 inline constexpr std::size_t kSmallBytes = 24;
+inline constexpr std::size_t kSmallInstanceBytes = 127;
+inline constexpr int kSmallClasses = 8;
 
-// A thread's list of cleared small blocks, linked through their first word. The
-// list itself lives in uncollectable (scanned) memory, and the blocks are of the
-// scanned kind: a collection sees them reserved, never free.
+// The size class of a block for `bytes` (at most kSmallInstanceBytes): its granules,
+// counting the collector's extra byte past the end (interior pointers are on).
+constexpr int SmallClass(std::size_t bytes)
+{
+    return static_cast<int>((bytes + 16) / 16);
+}
+static_assert(SmallClass(kSmallInstanceBytes) == kSmallClasses && SmallClass(kSmallBytes) == 2);
+
+// A thread's lists of cleared small blocks by size class, linked through their first
+// word. The lists themselves live in uncollectable (scanned) memory, and the blocks
+// are of the scanned kind: a collection sees them reserved, never free.
 struct SmallBlockList
 {
-    void* head;
+    void* heads[kSmallClasses + 1];
 };
 extern __thread SmallBlockList* t_SmallBlocks __attribute__((tls_model("initial-exec")));
 // Whether every allocation must take the collector's path (GC-stress mode).
 extern std::atomic<uint32_t> g_StressEvery;
-// The allocation checks and GC stress, then a block (from a refilled list when empty).
-void* AllocSmallSlow();
+// The allocation checks and GC stress, then a block of the class (from a refilled list when empty).
+void* AllocSmallSlow(int sizeClass);
 
-// A block from the thread's list when that needs neither checks nor a refill; null otherwise.
-inline void* TryAllocSmall()
+// A block of the size class from the thread's list when that needs neither checks nor
+// a refill; null otherwise.
+inline void* TryAllocSmall(int sizeClass = SmallClass(kSmallBytes))
 {
 #if !OBJRT_CHECKS
     if (g_StressEvery.load(std::memory_order_relaxed) == 0) [[likely]]
         if (SmallBlockList* list = t_SmallBlocks) [[likely]]
-            if (void* p = list->head) [[likely]]
+            if (void* p = list->heads[sizeClass]) [[likely]]
             {
-                list->head = *static_cast<void**>(p);
+                list->heads[sizeClass] = *static_cast<void**>(p);
                 *static_cast<void**>(p) = nullptr;
                 return p;
             }
@@ -102,10 +116,10 @@ inline void* TryAllocSmall()
     return nullptr;
 }
 
-inline void* AllocSmall()
+inline void* AllocSmall(int sizeClass = SmallClass(kSmallBytes))
 {
-    if (void* p = TryAllocSmall()) [[likely]]
+    if (void* p = TryAllocSmall(sizeClass)) [[likely]]
         return p;
-    return AllocSmallSlow();
+    return AllocSmallSlow(sizeClass);
 }
 }

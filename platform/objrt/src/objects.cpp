@@ -122,7 +122,7 @@ BoxedObject* BoxBytes(ClassInfo* valueClass, const void* data)
     // the thread's small-block list (cleared and scanned: a scanned box of a number
     // can only keep a block alive, never lose one). A larger pointer-free box is
     // filled here at once, so it is taken uncleared (scanned memory comes cleared).
-    void* p = size <= gc::kSmallBytes   ? gc::AllocSmall()
+    void* p = size <= gc::kSmallBytes   ? gc::AllocSmall(gc::SmallClass(size))
               : valueClass->pointerFree ? gc::AllocUncleared(size)
                                         : gc::Alloc(size, false);
     auto* box = static_cast<BoxedObject*>(detail::FinishInstance(::new (p) BoxedObject(), valueClass));

@@ -435,6 +435,48 @@ TEST(Collection, SmallBoxesStayOwnedAcrossCollectionsOnThreadsThatComeAndGo)
     EXPECT_EQ(bad.load(), 0);
 }
 
+TEST(Collection, SmallInstancesOfEverySizeComeClearedAndStayOwnedAcrossCollections)
+{
+    // Small scanned instances come from the thread's lists, one per size class. Each
+    // kept object must keep what it references through collections (its block scanned,
+    // never handed out again while in use), and a new one must come cleared.
+    constexpr int32_t kCount = 1200;
+    Ref<Array<Ref<Shelter>>> shelters = Array<Ref<Shelter>>::New(kCount);
+    Ref<Array<Ref<Dog>>> dogs = Array<Ref<Dog>>::New(kCount);
+    Ref<Array<Ref<System::Object>>> plain = Array<Ref<System::Object>>::New(kCount);
+    int bad = 0;
+    for (int32_t k = 0; k < kCount; ++k)
+    {
+        Ref<Shelter> shelter = objrt::New<Shelter>();
+        if (shelter->m_Animals)
+            ++bad;
+        shelter->m_Animals = Array<Ref<Animal>>::New(1);
+        Ref<Dog> dog = objrt::New<Dog>();
+        dog->m_Breed = String::NewUtf8("breed " + std::to_string(k));
+        (*shelter->m_Animals)[0] = dog;
+        (*shelters)[k] = shelter;
+        (*dogs)[k] = dog;
+        (*plain)[k] = objrt::New<System::Object>();
+        if (k % 400 == 399)
+            Churn();
+    }
+    Churn();
+    std::set<System::Object*> distinct;
+    for (int32_t k = 0; k < kCount; ++k)
+    {
+        distinct.insert((*shelters)[k].Raw());
+        distinct.insert((*dogs)[k].Raw());
+        distinct.insert((*plain)[k].Raw());
+        Ref<Dog> dog = (*dogs)[k];
+        const System::Object* held = (*(*shelters)[k]->m_Animals)[0].Raw();
+        if (held != static_cast<System::Object*>(dog.Raw()) || dog->klass() != ClassOf<Dog>() ||
+            dog->m_Breed->ToUtf8() != "breed " + std::to_string(k))
+            ++bad;
+    }
+    EXPECT_EQ(distinct.size(), size_t(3 * kCount));
+    EXPECT_EQ(bad, 0);
+}
+
 TEST(Collection, ObjectsReachableFromStaticsSurvive)
 {
     FillShelter();
