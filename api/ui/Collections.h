@@ -233,6 +233,20 @@ public:
     }
     int32_t get_Count() { return m_List->get_Count(); }
     bool get_IsReadOnly() { return false; }
+    // The items in list order into `array` from `arrayIndex` on; a null array, a
+    // negative index or too little room raise before anything is copied.
+    void CopyTo(objrt::Ref<objrt::Array<T>> array, int32_t arrayIndex)
+    {
+        if (!array)
+            objrt::ThrowArgumentNull("array");
+        if (arrayIndex < 0)
+            objrt::ThrowArgumentOutOfRange("arrayIndex");
+        const int32_t count = m_List->get_Count();
+        if (array->Length() - arrayIndex < count)
+            objrt::ThrowArgument("Destination array was not long enough.");
+        for (int32_t i = 0; i < count; ++i)
+            (*array)[arrayIndex + i] = m_List->get_Item(i);
+    }
     void Insert(int32_t, T) { detail::ThrowRandomInsertion(); }
     objrt::Ref<System::Collections::IEnumerator> GetEnumerator() { detail::ThrowNoEnumerator(); }
 
@@ -280,6 +294,7 @@ private:
         c.Method("Add", &IndexedSet::Add, Public | Virtual);
         c.Method("Clear", &IndexedSet::Clear, Public | Virtual);
         c.Method("Contains", &IndexedSet::Contains, Public | Virtual);
+        c.Method("CopyTo", &IndexedSet::CopyTo, Public | Virtual);
         c.Method("Remove", &IndexedSet::Remove, Public | Virtual);
         c.Method("GetEnumerator", &IndexedSet::GetEnumerator, Public | Virtual);
         c.template Method<void(objrt::Ref<System::Predicate<T>>)>("RemoveAll", &IndexedSet::RemoveAll, Public);

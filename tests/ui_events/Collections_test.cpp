@@ -82,6 +82,25 @@ TEST_F(UICollectionsTest, RemovalMovesTheLastItemIntoTheHole)
     EXPECT_EQ(set->IndexOf(S("d")), -1);
 }
 
+TEST_F(UICollectionsTest, CopyToCopiesInListOrderAndRefusesTooLittleRoom)
+{
+    Ref<IndexedSet<Ref<String>>> set = objrt::New<IndexedSet<Ref<String>>>();
+    for (const char* item : {"a", "b", "c"})
+        set->Add(S(item));
+    set->Remove(S("a")); // "c" moves to the front
+    Ref<objrt::Array<Ref<String>>> array = objrt::Array<Ref<String>>::New(4);
+    (*array)[0] = S("x");
+    set->CopyTo(array, 1);
+    EXPECT_EQ(objrt::ToUtf8((*array)[0]), "x");
+    EXPECT_EQ(objrt::ToUtf8((*array)[1]), "c");
+    EXPECT_EQ(objrt::ToUtf8((*array)[2]), "b");
+    EXPECT_FALSE((*array)[3]);
+    EXPECT_THROW(set->CopyTo(array, 3), objrt::Thrown<System::ArgumentException>);
+    EXPECT_THROW(set->CopyTo(array, -1), objrt::Thrown<System::ArgumentOutOfRangeException>);
+    EXPECT_THROW(set->CopyTo(nullptr, 0), objrt::Thrown<System::ArgumentNullException>);
+    EXPECT_FALSE((*array)[3]) << "a refused copy writes nothing";
+}
+
 TEST_F(UICollectionsTest, InsertionAndEnumerationAreRefused)
 {
     Ref<IndexedSet<Ref<String>>> set = objrt::New<IndexedSet<Ref<String>>>();
