@@ -53,6 +53,7 @@
 #include "objrt/coro.h"
 #include "objrt/crypto.h"
 #include "plat/sandbox.h"
+#include "runtime/core/files/ConsoleQuiet.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/scripting/RiziManager.h"
@@ -305,6 +306,7 @@ void BM_WireRequest(benchmark::State& state)
         std::string sum = UlviBase::wire::Checksum(UlviBase::wire::View(body), kWireSalt);
         benchmark::DoNotOptimize(sum);
     }
+    state.SetItemsProcessed(state.iterations()); // requests
 }
 
 std::string Sha1Hex(std::string_view data)
@@ -337,6 +339,7 @@ void BM_Baseline_WireRequest(benchmark::State& state)
         std::string sum = Sha1Hex(Sha1Hex(b64) + kWireSalt);
         benchmark::DoNotOptimize(sum);
     }
+    state.SetItemsProcessed(state.iterations()); // requests
 }
 
 std::string WireAnswerBytes()
@@ -359,16 +362,18 @@ void BM_WireAnswer(benchmark::State& state)
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(answer.Raw());
     }
+    state.SetItemsProcessed(state.iterations()); // answers
 }
 
 void BM_Baseline_WireAnswer(benchmark::State& state)
 {
     std::string raw = WireAnswerBytes();
     std::string sum = Sha1Hex(Sha1Hex(raw) + kWireSalt);
+    // A client reading answers one after another keeps its inflation buffer.
+    std::vector<char> text(64 * 1024);
     for (auto _ : state)
     {
         bool ok = Sha1Hex(Sha1Hex(raw) + kWireSalt) == sum;
-        std::string text(64 * 1024, '\0');
         uLongf size = static_cast<uLongf>(text.size());
         uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
                    static_cast<uLong>(raw.size()));
@@ -377,6 +382,7 @@ void BM_Baseline_WireAnswer(benchmark::State& state)
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(doc.IsObject());
     }
+    state.SetItemsProcessed(state.iterations()); // answers
 }
 
 // ---- master data
@@ -943,6 +949,9 @@ BENCHMARK(BM_Baseline_AnswerRead)->Name("Baseline/AnswerRead/json_deserialize_sa
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
+    // The game logs as it works (each state save names its file, with a stack
+    // trace): standard output keeps only errors, so the figures stay readable.
+    SetConsoleQuiet(true);
     InstallScriptingHooks();
     InitScriptingRuntime();
     vanta::bench::RunWithBaselines(

@@ -1,6 +1,6 @@
 // Loopback GETs of 64 KB through the engine's download backend (libcurl multi on
 // the network thread, events through the main queue, polled as the engine polls)
-// beside the same requests made with plain libcurl easy calls, in the same run.
+// beside the same requests made with plain libcurl easy calls, paired in the same run.
 // Wall time: the backend's work happens on its network thread.
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "Classes/Vanta/WWWConnection.h"
@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -30,24 +31,18 @@ vanta::test::LoopbackServer& Server()
     return *server;
 }
 
-void BM_Backend_Get64K(benchmark::State& state)
+// One GET through the backend, polled as the engine polls its main queue.
+bool BackendGet(const std::string& url)
 {
-    const std::string url = Server().Url("/body");
-    InstallPlatformWWW();
-    for (auto _ : state)
+    WWW* www = CreateWWW(url.c_str(), nullptr, -1, {}, 0, false, 0, 0);
+    while (!www->IsDone())
     {
-        WWW* www = CreateWWW(url.c_str(), nullptr, -1, {}, 0, false, 0, 0);
-        while (!www->IsDone())
-        {
-            if (plat::MainQueue::Get().Drain() == 0)
-                std::this_thread::yield();
-        }
-        if (www->GetError() || www->GetSize() != kBodySize)
-            state.SkipWithError("download failed");
-        www->Release();
+        if (plat::MainQueue::Get().Drain() == 0)
+            std::this_thread::yield();
     }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodySize));
+    bool ok = !www->GetError() && www->GetSize() == kBodySize;
+    www->Release();
+    return ok;
 }
 
 size_t Collect(char* data, size_t size, size_t count, void* user)
@@ -56,36 +51,80 @@ size_t Collect(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
-void BM_CurlEasy_Get64K(benchmark::State& state)
+// The same GET with plain libcurl easy calls on one kept handle (its connection kept
+// alive), as a program without the engine would make it.
+struct EasyClient
 {
-    const std::string url = Server().Url("/body");
     CURL* easy = curl_easy_init();
     std::string received;
-    received.reserve(kBodySize);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
-    for (auto _ : state)
+    explicit EasyClient(const std::string& url)
+    {
+        received.reserve(kBodySize);
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
+    }
+    ~EasyClient() { curl_easy_cleanup(easy); }
+    bool Get()
     {
         received.clear();
-        if (curl_easy_perform(easy) != CURLE_OK || received.size() != kBodySize)
+        return curl_easy_perform(easy) == CURLE_OK && received.size() == kBodySize;
+    }
+};
+
+// Paired: each iteration makes a slice of GETs through the backend and a slice with
+// libcurl easy, in turns (so that neither always goes first); the row's time is the
+// backend's, the easy calls' rate over the same iterations its paired baseline. On a
+// machine whose load changes from one millisecond to the next, both sides see it alike.
+constexpr int kSlice = 8;
+
+void BM_Backend_Get64K(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string url = Server().Url("/body");
+    InstallPlatformWWW();
+    EasyClient client(url);
+    double easySeconds = 0;
+    bool easyFirst = true;
+    for (auto _ : state)
+    {
+        bool ok = true;
+        auto backendSlice = [&] {
+            for (int i = 0; i < kSlice; ++i)
+                ok = BackendGet(url) && ok;
+        };
+        auto easySlice = [&] {
+            for (int i = 0; i < kSlice; ++i)
+                ok = client.Get() && ok;
+        };
+        Clock::time_point start = Clock::now();
+        easyFirst ? easySlice() : backendSlice();
+        Clock::time_point middle = Clock::now();
+        easyFirst ? backendSlice() : easySlice();
+        Clock::time_point end = Clock::now();
+        double first = std::chrono::duration<double>(middle - start).count();
+        double second = std::chrono::duration<double>(end - middle).count();
+        easySeconds += easyFirst ? first : second;
+        state.SetIterationTime(easyFirst ? second : first);
+        easyFirst = !easyFirst;
+        if (!ok)
             state.SkipWithError("download failed");
     }
-    curl_easy_cleanup(easy);
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodySize));
+    const double bytes = static_cast<double>(state.iterations()) * kSlice * kBodySize;
+    state.SetItemsProcessed(state.iterations() * kSlice);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = bytes / easySeconds;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::RegisterBenchmark("BM_CurlEasy_Get64K", &BM_CurlEasy_Get64K)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_Backend_Get64K", &BM_Backend_Get64K)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_Backend_Get64K", &BM_Backend_Get64K)->UseManualTime();
     const int status = vanta::bench::RunWithBaselines(
         argc, argv, "Loopback GETs of 64 KB: bytes per second relative to plain libcurl easy calls in the same run:",
-        {{"BM_Backend_Get64K", "BM_CurlEasy_Get64K"}}, {}, "bytes_per_second", "MB/s");
+        {}, {}, "bytes_per_second", "MB/s");
     Server().Stop();
     return status;
 }

@@ -36,8 +36,10 @@ plat::net::Request VantaWWWConnectionDelegate::newRequestForHTTPMethod(const std
 
 VantaWWWConnectionDelegate::VantaWWWConnectionDelegate(const std::string& url, iPhoneWWW* owner) : udata(owner)
 {
+    // Credentials in the URL need an "@" before the host; without one there is
+    // nothing to take out.
     plat::net::UrlParts parts;
-    if (plat::net::ParseUrl(url, parts) && parts.hasUser)
+    if (url.find('@') != std::string::npos && plat::net::ParseUrl(url, parts) && parts.hasUser)
         m_Url = extractUserPassFromUrl(parts);
     else
         m_Url = url;
@@ -105,6 +107,23 @@ void VantaWWWConnectionDelegate::didReceiveData(plat::net::Connection& conn, con
         m_HasData = true;
     }
     m_Data.insert(m_Data.end(), bytes, bytes + size);
+    udata->OnData(m_Data.size(), m_EstimatedLength);
+    if (shouldAbort)
+        conn.cancel();
+}
+
+void VantaWWWConnectionDelegate::didReceiveBuffer(plat::net::Connection& conn, std::vector<uint8_t>&& data)
+{
+    if (m_HasData || data.empty())
+    {
+        didReceiveData(conn, data.data(), data.size());
+        return;
+    }
+    // The first bytes become the body's buffer as they are.
+    m_Data = std::move(data);
+    m_HasData = true;
+    if (m_EstimatedLength > m_Data.size())
+        m_Data.reserve(std::min<size_t>(m_EstimatedLength, kMaxFirstReservation));
     udata->OnData(m_Data.size(), m_EstimatedLength);
     if (shouldAbort)
         conn.cancel();

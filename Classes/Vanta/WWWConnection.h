@@ -52,6 +52,7 @@ public:
 
     void didReceiveResponse(plat::net::Connection& connection, const plat::net::Response& response) override;
     void didReceiveData(plat::net::Connection& connection, const uint8_t* data, size_t size) override;
+    void didReceiveBuffer(plat::net::Connection& connection, std::vector<uint8_t>&& data) override;
     void didFailWithError(plat::net::Connection& connection, const std::string& localizedDescription) override;
     void didFinishLoading(plat::net::Connection& connection) override;
     void didSendBodyData(plat::net::Connection& connection, int64_t totalWritten, int64_t totalExpected) override;

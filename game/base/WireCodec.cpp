@@ -96,9 +96,35 @@ std::string Checksum(std::string_view data, std::string_view salt)
     return hex(objrt::crypto::Sha1(ToBytes(inner)));
 }
 
+// Padded Base64 written straight into the byte string (the text is ASCII, so there
+// is no detour through a UTF-16 string and back).
 std::string Base64(std::string_view data)
 {
-    return objrt::ToUtf8(objrt::enc::ToBase64String(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto* in = reinterpret_cast<const uint8_t*>(data.data());
+    const size_t size = data.size();
+    std::string out((size + 2) / 3 * 4, '=');
+    char* o = out.data();
+    size_t i = 0;
+    for (; i + 3 <= size; i += 3, o += 4)
+    {
+        uint32_t n = (uint32_t{in[i]} << 16) | (uint32_t{in[i + 1]} << 8) | in[i + 2];
+        o[0] = kAlphabet[n >> 18];
+        o[1] = kAlphabet[(n >> 12) & 63];
+        o[2] = kAlphabet[(n >> 6) & 63];
+        o[3] = kAlphabet[n & 63];
+    }
+    if (i < size)
+    {
+        uint32_t n = uint32_t{in[i]} << 16;
+        if (i + 1 < size)
+            n |= uint32_t{in[i + 1]} << 8;
+        o[0] = kAlphabet[n >> 18];
+        o[1] = kAlphabet[(n >> 12) & 63];
+        if (i + 1 < size)
+            o[2] = kAlphabet[(n >> 6) & 63];
+    }
+    return out;
 }
 
 std::optional<std::string> FromBase64(std::string_view text)

@@ -1,6 +1,9 @@
 // The device's asset set and the key of its asset versions: the stored choice
-// first, the memory size without one, computed once and kept until reset.
+// first, the memory size without one, computed once and kept until reset; and the
+// Base64 of the wire.
 #include "game/base/Wire.h"
+#include "game/base/WireCodec.h"
+#include "objrt/enc.h"
 
 #include "api/services/PlayerPrefs.h"
 #include "api/services/SystemInfo.h"
@@ -108,5 +111,22 @@ TEST_F(DeviceTypeKeyTest, TheKeyIsComputedOnceAndKeptUntilReset)
     }
     EXPECT_EQ(Logged("This is a SD Device"), 1);
     EXPECT_EQ(Logged("This is a HD Device"), 1);
+}
+}
+
+namespace wire_codec_test
+{
+// The wire's Base64 is the runtime's Convert.ToBase64String text, for every length of
+// the last group and for bytes that use the last letters of the alphabet.
+TEST(WireBase64Test, MatchesTheRuntimesBase64)
+{
+    const std::string kCases[] = {"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\xff\xfe\xfb\x00\x3e\x3f", 6),
+                                  std::string(1000, '\x9c')};
+    for (const std::string& bytes : kCases)
+    {
+        std::string expected = objrt::ToUtf8(objrt::enc::ToBase64String(
+            reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        EXPECT_EQ(UlviBase::wire::Base64(bytes), expected) << bytes.size() << " bytes";
+    }
 }
 }

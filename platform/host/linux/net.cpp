@@ -13,6 +13,7 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,7 @@ struct CurlApi
     decltype(&curl_global_init) global_init;
     decltype(&curl_easy_init) easy_init;
     decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_easy_reset) easy_reset;
     decltype(&curl_easy_setopt) easy_setopt;
     decltype(&curl_easy_getinfo) easy_getinfo;
     decltype(&curl_multi_init) multi_init;
@@ -87,6 +89,7 @@ CurlApi LoadCurl()
     VANTA_BIND_CURL(global_init);
     VANTA_BIND_CURL(easy_init);
     VANTA_BIND_CURL(easy_cleanup);
+    VANTA_BIND_CURL(easy_reset);
     VANTA_BIND_CURL(easy_setopt);
     VANTA_BIND_CURL(easy_getinfo);
     VANTA_BIND_CURL(multi_init);
@@ -203,6 +206,13 @@ struct Transfer
     // interim one: delivered, then the transfer ends.
     bool endAfterResponse = false;
     curl_off_t lastUpload = -1;
+    // Body bytes received in this pass of the transport, not yet posted: one event
+    // per pass rather than one per read keeps the main queue and its wake-ups few.
+    std::vector<uint8_t> pendingData;
+    // The current response's announced body length (-1: none) and the body bytes
+    // received of it so far.
+    int64_t expectedLength = -1;
+    int64_t received = 0;
 
     ~Transfer()
     {
@@ -236,6 +246,18 @@ void PostToMain(std::function<void()> task)
 {
     MainQueue::Get().Post(std::move(task));
     g_EventsPosted.fetch_add(1, std::memory_order_acq_rel);
+}
+
+// Posts the body bytes the transfer holds, before any later event of its own.
+void FlushData(Transfer& transfer)
+{
+    if (transfer.pendingData.empty())
+        return;
+    std::shared_ptr<Connection> connection = transfer.connection;
+    PostToMain([connection, piece = std::move(transfer.pendingData)]() mutable {
+        connection->DeliverData(std::move(piece));
+    });
+    transfer.pendingData = std::vector<uint8_t>();
 }
 
 int64_t ContentLengthOf(const HeaderFields& fields)
@@ -370,6 +392,9 @@ void OnHeadersComplete(Transfer& transfer)
     response.status = transfer.status;
     response.headers = transfer.fields;
     response.expectedContentLength = ContentLengthOf(transfer.fields);
+    transfer.expectedLength = response.expectedContentLength;
+    transfer.received = 0;
+    FlushData(transfer);
     std::shared_ptr<Connection> connection = transfer.connection;
     PostToMain([connection, response] { connection->DeliverResponse(response); });
 }
@@ -412,15 +437,24 @@ size_t HeaderCallback(char* buffer, size_t size, size_t count, void* user)
     return total;
 }
 
+constexpr int64_t kMaxPendingReservation = 1 << 20;
+
 size_t WriteCallback(char* buffer, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     size_t total = size * count;
     if (transfer.challenged || total == 0)
         return total;
-    std::vector<uint8_t> piece(reinterpret_cast<const uint8_t*>(buffer), reinterpret_cast<const uint8_t*>(buffer) + total);
-    std::shared_ptr<Connection> connection = transfer.connection;
-    PostToMain([connection, piece = std::move(piece)] { connection->DeliverData(piece); });
+    if (transfer.pendingData.empty())
+    {
+        // Room for the rest of the announced body (the server's word, so capped), so
+        // that the bytes of one pass are copied once.
+        int64_t rest = transfer.expectedLength - transfer.received;
+        transfer.pendingData.reserve(std::max(total, static_cast<size_t>(std::clamp<int64_t>(rest, 0, kMaxPendingReservation))));
+    }
+    transfer.received += static_cast<int64_t>(total);
+    transfer.pendingData.insert(transfer.pendingData.end(), reinterpret_cast<const uint8_t*>(buffer),
+                                reinterpret_cast<const uint8_t*>(buffer) + total);
     return total;
 }
 
@@ -430,6 +464,7 @@ int ProgressCallback(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal,
     if (uploadTotal > 0 && uploadNow > 0 && uploadNow != transfer.lastUpload)
     {
         transfer.lastUpload = uploadNow;
+        FlushData(transfer);
         std::shared_ptr<Connection> connection = transfer.connection;
         PostToMain([connection, uploadNow, uploadTotal] { connection->DeliverUploadProgress(uploadNow, uploadTotal); });
     }
@@ -522,6 +557,8 @@ const char* DescriptionOf(CURLcode code)
     }
 }
 
+constexpr long kReceiveBufferBytes = 128 * 1024;
+
 // Started by Connection::Start, ended when the network thread drops the transfer.
 std::atomic<size_t> g_TransfersInFlight{0};
 
@@ -603,6 +640,8 @@ private:
                 command();
             int running = 0;
             Curl().multi_perform(m_Multi, &running);
+            for (auto& [id, transfer] : m_Transfers)
+                FlushData(*transfer);
             int left = 0;
             while (CURLMsg* message = Curl().multi_info_read(m_Multi, &left))
             {
@@ -614,11 +653,21 @@ private:
         for (auto& [id, transfer] : m_Transfers)
             Curl().multi_remove_handle(m_Multi, transfer->easy);
         m_Transfers.clear();
+        for (CURL* easy : m_IdleHandles)
+            Curl().easy_cleanup(easy);
+        m_IdleHandles.clear();
     }
 
     void Begin(std::unique_ptr<Transfer> transfer)
     {
-        CURL* easy = Curl().easy_init();
+        CURL* easy = nullptr;
+        if (m_IdleHandles.empty())
+            easy = Curl().easy_init();
+        else
+        {
+            easy = m_IdleHandles.back();
+            m_IdleHandles.pop_back();
+        }
         transfer->easy = easy;
         Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // Redirects are followed here, not by curl (see FollowRedirect).
@@ -628,6 +677,9 @@ private:
         Curl().easy_setopt(easy, CURLOPT_PROXY, "");
         Curl().easy_setopt(easy, CURLOPT_NOPROXY, "*");
         Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Reads of up to 128 KB: a body of tens of KB arrives in one read and one
+        // pass of the transport rather than in 16 KB pieces with a poll between them.
+        Curl().easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
         Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L);
         Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
@@ -735,6 +787,8 @@ private:
         transfer.abortNow = false;
         transfer.endAfterResponse = false;
         transfer.lastUpload = -1;
+        transfer.expectedLength = -1;
+        transfer.received = 0;
     }
 
     // The first connection brings the persistent cookies of the last run into the
@@ -783,14 +837,33 @@ private:
         if (found == m_Transfers.end())
             return;
         Curl().multi_remove_handle(m_Multi, found->second->easy);
+        Recycle(*found->second);
         m_Transfers.erase(found);
         g_TransfersInFlight.fetch_sub(1, std::memory_order_acq_rel);
     }
 
+    // Called once the transfer's handle is out of the multi handle.
     void Drop(uint64_t id)
     {
-        if (m_Transfers.erase(id) > 0)
-            g_TransfersInFlight.fetch_sub(1, std::memory_order_acq_rel);
+        auto found = m_Transfers.find(id);
+        if (found == m_Transfers.end())
+            return;
+        Recycle(*found->second);
+        m_Transfers.erase(found);
+        g_TransfersInFlight.fetch_sub(1, std::memory_order_acq_rel);
+    }
+
+    // Keeps the ended transfer's handle, reset to no options (no URL, credentials or
+    // callbacks left), for the next transfer: a new handle costs allocations and its
+    // receive buffer for every request.
+    void Recycle(Transfer& transfer)
+    {
+        constexpr size_t kIdleHandles = 4;
+        if (!transfer.easy || m_IdleHandles.size() >= kIdleHandles)
+            return;
+        Curl().easy_reset(transfer.easy);
+        m_IdleHandles.push_back(transfer.easy);
+        transfer.easy = nullptr;
     }
 
     void Retry(uint64_t id, const std::string& user, const std::string& password)
@@ -816,6 +889,7 @@ private:
             return;
         uint64_t id = raw->connection->GetId();
         std::shared_ptr<Connection> connection = raw->connection;
+        FlushData(*raw);
         if (!raw->redirectTo.empty())
         {
             FollowRedirect(*raw);
@@ -847,6 +921,7 @@ private:
     bool m_Stopping = false;
     std::deque<std::function<void()>> m_Commands;
     std::map<uint64_t, std::unique_ptr<Transfer>> m_Transfers; // network thread only
+    std::vector<CURL*> m_IdleHandles;                          // network thread only
     bool m_CookiesLoaded = false;                              // network thread only
     std::string m_SavedCookies;                                // network thread only
 };
@@ -900,7 +975,10 @@ void Connection::cancel()
     if (m_Cancelled.exchange(true, std::memory_order_acq_rel))
         return;
     m_Delegate = nullptr;
-    NetworkThread::Get().CancelTransfer(m_Id);
+    // A connection that finished or failed has no transfer left to stop: waking the
+    // network thread for it would only take a core from the next request.
+    if (!m_Ended)
+        NetworkThread::Get().CancelTransfer(m_Id);
 }
 
 void Connection::useCredential(const std::string& user, const std::string& password)
@@ -927,10 +1005,10 @@ void Connection::DeliverResponse(const Response& response)
         m_Delegate->didReceiveResponse(*this, response);
 }
 
-void Connection::DeliverData(const std::vector<uint8_t>& data)
+void Connection::DeliverData(std::vector<uint8_t>&& data)
 {
     if (!IsCancelled() && m_Delegate)
-        m_Delegate->didReceiveData(*this, data.data(), data.size());
+        m_Delegate->didReceiveBuffer(*this, std::move(data));
 }
 
 void Connection::DeliverUploadProgress(int64_t written, int64_t expected)
@@ -941,12 +1019,14 @@ void Connection::DeliverUploadProgress(int64_t written, int64_t expected)
 
 void Connection::DeliverFinished()
 {
+    m_Ended = true;
     if (!IsCancelled() && m_Delegate)
         m_Delegate->didFinishLoading(*this);
 }
 
 void Connection::DeliverFailure(const std::string& description)
 {
+    m_Ended = true;
     if (!IsCancelled() && m_Delegate)
         m_Delegate->didFailWithError(*this, description);
 }
@@ -987,12 +1067,20 @@ std::string ApplyUrlMap(const std::string& url)
 
 bool IsAllowedByPolicy(const std::string& url)
 {
-    UrlParts parts;
-    if (!ParseUrl(url, parts))
+    // The URL parsed as ParseUrl parses it, asking for the two parts the rule needs.
+    GlobalInit();
+    CURLU* handle = Curl().url();
+    if (!handle)
         return false;
-    if (!EqualsIgnoringCase(parts.scheme, "http") && !EqualsIgnoringCase(parts.scheme, "https"))
-        return false;
-    return IsLoopbackHost(parts.host);
+    bool allowed = false;
+    if (Curl().url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
+    {
+        std::string scheme = GetPart(handle, CURLUPART_SCHEME, 0);
+        allowed = (EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https")) &&
+                  IsLoopbackHost(GetPart(handle, CURLUPART_HOST, 0));
+    }
+    Curl().url_cleanup(handle);
+    return allowed;
 }
 
 bool ParseUrl(const std::string& url, UrlParts& parts)

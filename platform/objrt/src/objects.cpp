@@ -406,6 +406,18 @@ objrt::Ref<String> String::Empty()
 
 std::string String::ToUtf8() const
 {
+    // ASCII text, the usual case, is its own UTF-8: sized exactly, with no worst-case
+    // buffer to clear first.
+    bool ascii = true;
+    for (int32_t i = 0; i < m_Length; ++i)
+        ascii &= m_Chars[i] < 0x80;
+    if (ascii)
+    {
+        std::string text(static_cast<std::size_t>(m_Length), '\0');
+        for (int32_t i = 0; i < m_Length; ++i)
+            text[static_cast<std::size_t>(i)] = static_cast<char>(m_Chars[i]);
+        return text;
+    }
     std::string out(static_cast<std::size_t>(m_Length) * 3 + 1, '\0');
     out.resize(ToUtf8(out.data()));
     return out;

@@ -70,6 +70,12 @@ public:
     virtual ~ConnectionDelegate() = default;
     virtual void didReceiveResponse(Connection& connection, const Response& response) = 0;
     virtual void didReceiveData(Connection& connection, const uint8_t* data, size_t size) = 0;
+    // The same bytes, handed over: a delegate that keeps the body can take the buffer
+    // rather than copy it. By default they go to didReceiveData.
+    virtual void didReceiveBuffer(Connection& connection, std::vector<uint8_t>&& data)
+    {
+        didReceiveData(connection, data.data(), data.size());
+    }
     virtual void didFailWithError(Connection& connection, const std::string& localizedDescription) = 0;
     virtual void didFinishLoading(Connection& connection) = 0;
     virtual void didSendBodyData(Connection&, int64_t /*totalWritten*/, int64_t /*totalExpected*/) {}
@@ -101,7 +107,7 @@ public:
 
     // Internal: events from the network thread, delivered on the main thread.
     void DeliverResponse(const Response& response);
-    void DeliverData(const std::vector<uint8_t>& data);
+    void DeliverData(std::vector<uint8_t>&& data);
     void DeliverUploadProgress(int64_t written, int64_t expected);
     void DeliverFinished();
     void DeliverFailure(const std::string& description);
@@ -115,6 +121,9 @@ private:
     ConnectionDelegate* m_Delegate;
     std::atomic<bool> m_Cancelled{false};
     bool m_ChallengePending = false;
+    // Main thread: the finish or failure was delivered, so the network thread holds
+    // no transfer for the connection any more.
+    bool m_Ended = false;
 };
 
 // Connections started and not yet ended on the network thread (answered, failed or
