@@ -225,4 +225,22 @@ bool JsonNestingWithin(std::string_view text, unsigned maxDepth)
     }
     return true;
 }
+
+std::string PrintableBytes(std::string_view text)
+{
+    std::string shown;
+    for (unsigned char c : text)
+    {
+        if (c >= 0x20 && c < 0x7f)
+            shown += static_cast<char>(c);
+        else
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02x", c);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
 } // namespace plat

@@ -208,24 +208,6 @@ bool ParseInteger(const std::string& text, uint64_t low, uint64_t high)
     return ParseInteger(text, low, high, value);
 }
 
-// Text from a script line for a message: bytes that are not printable ASCII are
-// shown as \xNN, so a message never carries control characters to the terminal.
-std::string Printable(const std::string& text)
-{
-    std::string shown;
-    for (unsigned char c : text)
-    {
-        if (c >= 0x20 && c < 0x7f)
-            shown += static_cast<char>(c);
-        else
-        {
-            char escaped[8];
-            std::snprintf(escaped, sizeof(escaped), "\\x%02x", c);
-            shown += escaped;
-        }
-    }
-    return shown;
-}
 
 constexpr double kMaxSensorValue = 1000.0;
 
@@ -412,7 +394,7 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
     int number = 0;
     std::vector<ScriptCommand> parsed;
     auto fail = [&](const std::string& reason) {
-        error = fileName + ":" + std::to_string(number) + ": " + Printable(reason);
+        error = fileName + ":" + std::to_string(number) + ": " + plat::PrintableBytes(reason);
         return false;
     };
     std::string reason;

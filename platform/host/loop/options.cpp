@@ -182,23 +182,6 @@ bool ParseSeconds(const char* text, double& value)
     return true;
 }
 
-// Bytes of a file's line for a message: anything but printable ASCII as \xNN.
-std::string Printable(std::string_view text)
-{
-    std::string shown;
-    for (unsigned char c : text)
-    {
-        if (c >= 0x20 && c < 0x7f)
-            shown += static_cast<char>(c);
-        else
-        {
-            char escaped[8];
-            std::snprintf(escaped, sizeof(escaped), "\\x%02x", c);
-            shown += escaped;
-        }
-    }
-    return shown;
-}
 
 bool LoadUrlMapFile(const std::string& path, std::vector<std::pair<std::string, std::string>>& mappings,
                     std::string& error)
@@ -260,10 +243,11 @@ bool ParseUrlMapFile(const std::string& text, const std::string& fileName,
         };
         for (unsigned char c : line)
             if (c <= 0x20 || c >= 0x7f)
-                return fail("a URL mapping holds no blanks or control characters: '" + Printable(line) + "'");
+                return fail("a URL mapping holds no blanks or control characters: '" + plat::PrintableBytes(line) +
+                            "'");
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos || equals == 0 || equals + 1 == line.size())
-            return fail("a URL mapping needs FROM=TO, not '" + Printable(line) + "'");
+            return fail("a URL mapping needs FROM=TO, not '" + plat::PrintableBytes(line) + "'");
         parsed.emplace_back(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
     }
     mappings.insert(mappings.end(), parsed.begin(), parsed.end());

@@ -67,4 +67,8 @@ constexpr unsigned kMaxJsonNesting = 128;
 // True when no array or object in the text is nested deeper than maxDepth. Only
 // brackets outside strings count; the text need not be valid JSON.
 bool JsonNestingWithin(std::string_view text, unsigned maxDepth = kMaxJsonNesting);
+
+// Bytes of a file's line for a message: anything but printable ASCII shown as \xNN, so
+// a message never carries control characters to the terminal.
+std::string PrintableBytes(std::string_view text);
 } // namespace plat
