@@ -25,6 +25,12 @@ struct DisposeRequest
             www->Dispose();
     }
 };
+
+
+[[noreturn]] void RaiseDownloadError(const Ref<String>& error)
+{
+    objrt::ThrowByClass(System::Exception::StaticClass(), ("WWW download:" + objrt::ToUtf8(error)).c_str());
+}
 }
 
 void AssetBundleRef::ctor(Ref<String> strUrlIn, int32_t intVersionIn)
@@ -54,18 +60,20 @@ Ref<VantaEngine::AssetBundle> AssetBundleManager::getAssetBundle(Ref<String> url
 
 objrt::Coro AssetBundleManager::LoadAssetBundle(Ref<String> url, int32_t version)
 {
-    return Load(url, version, false);
+    return objrt::New<AssetBundleRef>(url, version)->Fetch(false);
 }
 
 objrt::Coro AssetBundleManager::downloadAssetBundle(Ref<String> url, int32_t version)
 {
-    return Load(url, version, true);
+    return objrt::New<AssetBundleRef>(url, version)->Fetch(true);
 }
 
-objrt::Coro AssetBundleManager::Load(Ref<String> url, int32_t version, bool cached)
+objrt::Coro AssetBundleRef::Fetch(bool cached)
 {
-    Ref<String> key = KeyOf(url, version);
-    if (S().dictAssetBundleRefs->ContainsKey(key))
+    using Table = AssetBundleManager::Table;
+    Ref<Table> table = AssetBundleManager::S().dictAssetBundleRefs;
+    Ref<String> key = AssetBundleManager::KeyOf(url, version);
+    if (table->ContainsKey(key))
     {
         co_yield nullptr;
         co_return;
@@ -77,10 +85,9 @@ objrt::Coro AssetBundleManager::Load(Ref<String> url, int32_t version, bool cach
     co_yield www;
     Ref<String> error = www->get_error();
     if (error)
-        objrt::ThrowByClass(System::Exception::StaticClass(), ("WWW download:" + objrt::ToUtf8(error)).c_str());
-    Ref<AssetBundleRef> entry = objrt::New<AssetBundleRef>(url, version);
-    entry->assetBundle = www->get_assetBundle();
-    S().dictAssetBundleRefs->set_Item(key, entry);
+        RaiseDownloadError(error);
+    assetBundle = www->get_assetBundle();
+    table->set_Item(key, Ref<AssetBundleRef>(this));
 }
 
 void AssetBundleManager::Unload(Ref<String> url, int32_t version, bool allObjects)
@@ -126,6 +133,7 @@ OBJRT_REGISTER(game::AssetBundleRef, "", "AssetBundleRef")
     c.Field("version", &T::version, Public);
     c.Field("url", &T::url, Public);
     c.Ctor(&T::ctor);
+    c.Method("Fetch", &T::Fetch, Private);
 }
 
 OBJRT_REGISTER(game::AssetBundleManager, "", "AssetBundleManager")

@@ -21,6 +21,9 @@ public:
     objrt::Ref<System::String> url;
 
     void ctor(objrt::Ref<System::String> strUrlIn, int32_t intVersionIn);
+    // The load of the entry: fetches the bundle (from the versioned bundle cache when
+    // asked) and enters the entry in the table.
+    objrt::Coro Fetch(bool cached);
 };
 
 class AssetBundleManager : public System::Object
@@ -48,7 +51,5 @@ public:
     // Unloads every bundle with its objects, empties the table and drops what
     // nothing references.
     static void UnloadAll();
-
-    static objrt::Coro Load(objrt::Ref<System::String> url, int32_t version, bool cached);
 };
 }

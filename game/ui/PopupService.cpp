@@ -1,13 +1,357 @@
 #include "game/ui/PopupService.h"
 
+#include "api/Transform.h"
+#include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/base/Http.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/content/AssetService.h"
+#include "game/online/GameStatus.h"
+#include "game/ui/Blur.h"
+#include "game/widgets/UICamera.h"
 #include "objrt/delegate.h"
+
+#include <string>
 
 namespace game
 {
 using objrt::Ref;
 using System::String;
+using VantaEngine::Camera;
+using VantaEngine::GameObject;
+
+namespace
+{
+bool Alive(const Ref<VantaEngine::Object>& object)
+{
+    return VantaEngine::Object::op_Implicit(object);
+}
+
+std::string Utf8(const Ref<String>& text)
+{
+    return text ? objrt::ToUtf8(text) : std::string();
+}
+
+void LogError(const std::string& line)
+{
+    VantaEngine::Debug::LogError(String::NewUtf8(line));
+}
+
+// Every transform under the root (the root included) on the layer.
+void PutOnLayer(const Ref<GameObject>& root, int32_t layer, bool includeInactive)
+{
+    auto transforms = root->GetComponentsInChildren<VantaEngine::Transform>(includeInactive);
+    for (int32_t i = 0; transforms && i < transforms->Length(); ++i)
+        (*transforms)[i]->get_gameObject()->set_layer(layer);
+}
+}
+
+void PopupService::ctor()
+{
+    CSingleton::ctor();
+    m_popupStack = objrt::New<PopupStack>();
+    m_layerMap = objrt::New<LayerMap>();
+    m_tutorialArrowList = objrt::New<GameObjects>();
+    m_currentAboveEverythingDepth = 91;
+    m_currentLayer = static_cast<int32_t>(MorvaLayer::Navigation);
+    m_currentDepth = 2;
+}
+
+PopupService::GameObjectRef PopupService::PlaceInstance(const char* folder, Ref<String> name, int32_t layer,
+                                                        int32_t depth, VantaEngine::CameraClearFlags clear,
+                                                        bool stacked, bool aboveEverthing)
+{
+    Ref<VantaEngine::Object> prefab =
+        UlviBase::Service::Get<AssetService>()->LoadFromResource(String::NewUtf8(folder), name);
+    if (!Alive(prefab))
+    {
+        LogError("The layer prefab " + std::string(folder) + "/" + Utf8(name) + " does not exist.");
+        return nullptr;
+    }
+    Ref<GameObject> instance = VantaEngine::Object::Instantiate(prefab).As<GameObject>();
+    if (!Alive(instance))
+    {
+        LogError("The layer prefab " + std::string(folder) + "/" + Utf8(name) + " is no game object.");
+        return nullptr;
+    }
+    if (!instance->get_activeSelf())
+        instance->SetActive(true);
+    Ref<Camera> camera = instance->GetComponentInChildren<Camera>();
+    Ref<UICamera> eventCamera = instance->GetComponentInChildren<UICamera>();
+    if (Alive(camera) && !Alive(eventCamera))
+    {
+        // Content error: a layer that draws must also take its touches.
+        LogError("The layer " + Utf8(name) + " has a camera without an event camera.");
+        VantaEngine::Object::DestroyImmediate(instance);
+        return nullptr;
+    }
+    if (stacked)
+    {
+        ++m_currentLayer;
+        ++m_currentDepth;
+        if (aboveEverthing)
+            ++m_currentAboveEverythingDepth;
+        layer = m_currentLayer;
+        depth = aboveEverthing ? m_currentAboveEverythingDepth : m_currentDepth;
+    }
+    instance->set_layer(layer);
+    if (instance->get_transform()->get_childCount() > 0)
+        PutOnLayer(instance, layer, false);
+    if (Alive(eventCamera))
+        eventCamera->eventReceiverMask = 1 << layer;
+    if (Alive(camera))
+    {
+        PutOnLayer(instance, layer, true);
+        camera->set_cullingMask(1 << layer);
+        camera->set_depth(static_cast<float>(depth));
+        camera->set_clearFlags(clear);
+        MorvaUtility::CopyComponent(eventCamera, eventCamera->get_gameObject());
+        VantaEngine::Object::Destroy(eventCamera);
+    }
+    return instance;
+}
+
+PopupService::GameObjectRef PopupService::CreateUiLayer(Ref<String> uilayerName, bool aboveEverthing)
+{
+    if (m_currentLayer >= kLastRenderLayer)
+    {
+        // Past the last render layer the engine has no layer to give.
+        LogError("No render layer is left for the popup " + Utf8(uilayerName) + ": " +
+                 std::to_string(m_popupStack->get_Count()) + " popups are open.");
+        return nullptr;
+    }
+    Ref<GameObject> instance = PlaceInstance("UiLayers", uilayerName, 0, 0, VantaEngine::CameraClearFlags::Depth,
+                                             true, aboveEverthing);
+    if (instance)
+        m_popupStack->Push(instance);
+    return instance;
+}
+
+PopupService::GameObjectRef PopupService::CreateUiLayer(Ref<String> uilayerName, MorvaLayer targetLayer,
+                                                        bool aboveEverthing)
+{
+    const int32_t layer = static_cast<int32_t>(targetLayer);
+    Ref<GameObject> instance = PlaceInstance("UiLayers", uilayerName, layer,
+                                             aboveEverthing ? m_currentAboveEverythingDepth : layer - 8,
+                                             VantaEngine::CameraClearFlags::Nothing, false, false);
+    if (instance)
+        RegisterPlaced(uilayerName, instance);
+    return instance;
+}
+
+void PopupService::RegisterPlaced(Ref<String> name, GameObjectRef instance)
+{
+    GameObjectRef old;
+    if (m_layerMap->TryGetValue(name, old))
+    {
+        m_layerMap->Remove(name);
+        VantaEngine::Object::DestroyObject(old);
+    }
+    m_layerMap->Add(name, instance);
+}
+
+void PopupService::Unstack(GameObjectRef entry, bool unloadResource)
+{
+    if (Alive(entry))
+    {
+        Ref<Camera> camera = entry->GetComponentInChildren<Camera>();
+        if (Alive(camera) && !(camera->get_depth() < static_cast<float>(m_currentAboveEverythingDepth)))
+            --m_currentAboveEverythingDepth;
+        --m_currentDepth;
+        --m_currentLayer;
+        VantaEngine::Object::Destroy(entry);
+        if (unloadResource)
+            UlviBase::Service::Get<AssetService>()->UnloadUnusedAssetsFromResource();
+    }
+    if (m_popupStack->get_Count() == 0)
+        GameStatus::set_ShowingPopup(false);
+}
+
+void PopupService::CloseTopestPopup(bool unloadResource)
+{
+    if (m_popupStack->get_Count() == 0)
+        return;
+    Unstack(m_popupStack->Pop(), unloadResource);
+}
+
+void PopupService::CloseTopestAnimatedPopup(bool unloadResource, bool doGUISliding)
+{
+    StartCoroutine(CloseTopestPopupCoroutine(unloadResource, doGUISliding));
+}
+
+objrt::Coro PopupService::CloseTopestPopupCoroutine(bool unloadResource, bool)
+{
+    // The popups have no closing animations yet: the popup leaves the stack and
+    // closes in the coroutine's first frame.
+    if (m_popupStack->get_Count() == 0)
+        co_return;
+    Unstack(m_popupStack->Pop(), unloadResource);
+}
+
+void PopupService::CloseLayer(Ref<String> layerName)
+{
+    GameObjectRef layer;
+    if (!layerName || m_layerMap->get_Count() == 0 || !m_layerMap->TryGetValue(layerName, layer))
+        return;
+    m_layerMap->Remove(layerName);
+    CleanLayerMap();
+    VantaEngine::Object::DestroyObject(layer);
+}
+
+void PopupService::CleanLayerMap()
+{
+    if (m_layerMap->get_Count() == 0)
+        return;
+    auto names = m_layerMap->get_Keys();
+    for (int32_t i = 0; i < names->get_Count(); ++i)
+        if (!Alive(m_layerMap->get_Item(names->get_Item(i))))
+            m_layerMap->Remove(names->get_Item(i));
+}
+
+void PopupService::CloseAllPopups()
+{
+    while (m_popupStack->get_Count() > 0)
+    {
+        GameObjectRef entry = m_popupStack->Pop();
+        --m_currentDepth;
+        --m_currentLayer;
+        if (Alive(entry))
+            VantaEngine::Object::DestroyObject(entry);
+    }
+    UlviBase::Service::Get<AssetService>()->UnloadUnusedAssetsFromResource();
+}
+
+bool PopupService::IsTopMost(GameObjectRef popup)
+{
+    if (m_popupStack->get_Count() == 0 || !Alive(popup))
+        return false;
+    GameObjectRef top = m_popupStack->Peek();
+    Ref<VantaEngine::Transform> root = popup->get_transform()->get_root();
+    if (!Alive(top) || !Alive(root))
+        return false;
+    return top.Get() == root->get_gameObject().Get();
+}
+
+bool PopupService::IsExist(Ref<String> popupName)
+{
+    if (!popupName)
+        return false;
+    if (m_layerMap->ContainsKey(popupName))
+        return true;
+    const std::string wanted = Utf8(popupName);
+    auto entries = m_popupStack->ToArray();
+    for (int32_t i = 0; i < entries->Length(); ++i)
+    {
+        GameObjectRef entry = (*entries)[i];
+        if (Alive(entry) && Utf8(entry->get_name()).find(wanted) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+void PopupService::SetLayerVisible(Ref<String> layerName, bool isVisible)
+{
+    GameObjectRef layer;
+    if (layerName && m_layerMap->TryGetValue(layerName, layer) && Alive(layer))
+        layer->SetActive(isVisible);
+}
+
+int32_t PopupService::get_currentLayer()
+{
+    ::D::Log(String::NewUtf8("+++++++++++++++++current popup layer is " + std::to_string(m_currentLayer) +
+                             "+++++++++++++++++"),
+             false);
+    return m_currentLayer;
+}
+
+void PopupService::SetCameraDepth(GameObjectRef popup, int32_t depth)
+{
+    if (!Alive(popup))
+        return;
+    Ref<Camera> camera = popup->GetComponentInChildren<Camera>();
+    Ref<UICamera> eventCamera = popup->GetComponentInChildren<UICamera>();
+    if (!Alive(camera) || !Alive(eventCamera))
+        return;
+    camera->set_depth(static_cast<float>(depth));
+    MorvaUtility::CopyComponent(eventCamera, eventCamera->get_gameObject());
+    VantaEngine::Object::Destroy(eventCamera);
+}
+
+void PopupService::ApplyBlurEffect()
+{
+    if (m_popupStack->get_Count() == 0)
+        return;
+    GameObjectRef top = m_popupStack->Peek();
+    Ref<Camera> camera = Alive(top) ? top->GetComponentInChildren<Camera>() : nullptr;
+    if (!Alive(camera))
+        return;
+    Ref<GameObject> host = camera->get_gameObject();
+    Ref<Blur> blur = host->GetComponent<Blur>();
+    if (!Alive(blur))
+        blur = host->AddComponent<Blur>();
+    blur->set_enabled(true);
+    blur->downsample = 1;
+    blur->blurSize = 2.0f;
+    blur->blurIterations = 1;
+}
+
+void PopupService::removeBlurEffect()
+{
+    if (m_popupStack->get_Count() == 0)
+        return;
+    GameObjectRef top = m_popupStack->Peek();
+    Ref<Camera> camera = Alive(top) ? top->GetComponentInChildren<Camera>() : nullptr;
+    if (!Alive(camera))
+        return;
+    Ref<Blur> blur = camera->get_gameObject()->GetComponent<Blur>();
+    if (Alive(blur))
+        blur->set_enabled(false);
+}
+
+PopupService::GameObjectRef PopupService::CreateTutorialArrow(MorvaLayer targetLayer)
+{
+    const int32_t layer = static_cast<int32_t>(targetLayer);
+    Ref<GameObject> arrow = PlaceInstance("UiLayers", String::NewUtf8("TutorialArrowLayer"), layer,
+                                          layer + m_currentAboveEverythingDepth - 21,
+                                          VantaEngine::CameraClearFlags::Nothing, false, false);
+    if (arrow)
+        m_tutorialArrowList->Add(arrow);
+    return arrow;
+}
+
+PopupService::GameObjectRef PopupService::CreateTutorialUILayer(Ref<String> name, MorvaLayer targetLayer)
+{
+    Ref<GameObject> layer = PlaceInstance("UiLayers", name, static_cast<int32_t>(targetLayer),
+                                          m_currentAboveEverythingDepth + 1, VantaEngine::CameraClearFlags::Nothing,
+                                          false, false);
+    if (layer)
+        RegisterPlaced(name, layer);
+    return layer;
+}
+
+void PopupService::HideAllTutorialArrow()
+{
+    for (int32_t i = 0; i < m_tutorialArrowList->get_Count(); ++i)
+        if (Alive(m_tutorialArrowList->get_Item(i)))
+            m_tutorialArrowList->get_Item(i)->SetActive(false);
+}
+
+void PopupService::ShowAllTutorialArrow()
+{
+    for (int32_t i = 0; i < m_tutorialArrowList->get_Count(); ++i)
+        if (Alive(m_tutorialArrowList->get_Item(i)))
+            m_tutorialArrowList->get_Item(i)->SetActive(true);
+}
+
+void PopupService::DestroyTutorialArrowLayer(bool destroyBox)
+{
+    if (destroyBox)
+        CloseLayer(String::NewUtf8("TutorialArrowBoxLayer"));
+    for (int32_t i = 0; i < m_tutorialArrowList->get_Count(); ++i)
+        if (Alive(m_tutorialArrowList->get_Item(i)))
+            VantaEngine::Object::DestroyObject(m_tutorialArrowList->get_Item(i));
+    m_tutorialArrowList->Clear();
+}
 
 void PopupService::Awake()
 {
@@ -64,9 +408,53 @@ OBJRT_REGISTER(game::GameErrorType, "", "GameErrorType")
     c.Enum({{"NotEnoughCoins", 0}, {"OtherErrors", 1}});
 }
 
+OBJRT_REGISTER(game::MorvaLayer, "", "MorvaLayer")
+{
+    c.Enum({{"Background", 8}, {"Scene", 9}, {"Navigation", 10}, {"Popup1", 11}, {"Popup2", 12}, {"Popup3", 13},
+            {"Popup4", 14}, {"Popup5", 15}, {"Popup6", 16}, {"Popup7", 17}, {"Popup8", 18}, {"Popup9", 19},
+            {"Navigation2", 20}, {"Tutorial", 21}, {"TutorialUI", 22}, {"Splash", 23}, {"ReferenceCam", 24},
+            {"CutInScene", 25}, {"BattleScene", 28}, {"BattleFX", 29}, {"Numbers", 30}, {"SkillEffectIcon", 31}});
+}
+
 OBJRT_REGISTER(game::PopupService, "", "PopupService")
 {
     using T = game::PopupService;
+    using S = objrt::Ref<System::String>;
+    using G = T::GameObjectRef;
+    c.Field("m_popupStack", &T::m_popupStack, Private);
+    c.Field("m_layerMap", &T::m_layerMap, Private);
+    c.Field("m_currentAboveEverythingDepth", &T::m_currentAboveEverythingDepth, Private);
+    c.Field("m_currentLayer", &T::m_currentLayer, Private);
+    c.Field("m_currentDepth", &T::m_currentDepth, Private);
+    c.Field("m_tutorialBox", &T::m_tutorialBox, Private);
+    c.Field("m_storyTellingObj", &T::m_storyTellingObj, Private);
+    c.Field("m_guideTellingObj", &T::m_guideTellingObj, Private);
+    c.Field("m_tutorialArrowList", &T::m_tutorialArrowList, Private);
+    c.Ctor(&T::ctor);
+    c.Method<G(S, bool)>("CreateUiLayer", &T::CreateUiLayer, Public);
+    c.Method<G(S, game::MorvaLayer, bool)>("CreateUiLayer", &T::CreateUiLayer, Public);
+    c.Method("CloseTopestPopup", &T::CloseTopestPopup, Public);
+    c.Method("CloseTopestAnimatedPopup", &T::CloseTopestAnimatedPopup, Public);
+    c.Method("CloseTopestPopupCoroutine", &T::CloseTopestPopupCoroutine, Public);
+    c.Method("CloseLayer", &T::CloseLayer, Public);
+    c.Method("CleanLayerMap", &T::CleanLayerMap, Private);
+    c.Method("CloseAllPopups", &T::CloseAllPopups, Public);
+    c.Method("HasPopup", &T::HasPopup, Public);
+    c.Method("IsTopMost", &T::IsTopMost, Public);
+    c.Method("IsExist", &T::IsExist, Public);
+    c.Method("SetLayerVisible", &T::SetLayerVisible, Public);
+    c.Method("get_currentLayer", &T::get_currentLayer, Public);
+    c.Method("SetCameraDepth", &T::SetCameraDepth, Public);
+    c.Method("ApplyBlurEffect", &T::ApplyBlurEffect, Public);
+    c.Method("removeBlurEffect", &T::removeBlurEffect, Public);
+    c.Method("CreateTutorialArrow", &T::CreateTutorialArrow, Public);
+    c.Method("CreateTutorialUILayer", &T::CreateTutorialUILayer, Public);
+    c.Method("HideAllTutorialArrow", &T::HideAllTutorialArrow, Public);
+    c.Method("ShowAllTutorialArrow", &T::ShowAllTutorialArrow, Public);
+    c.Method("DestroyTutorialArrowLayer", &T::DestroyTutorialArrowLayer, Public);
+    c.Property("GetTutorialArrowList", &T::get_GetTutorialArrowList, nullptr, Public);
+    c.Property("GetStoryTellingObj", &T::get_GetStoryTellingObj, nullptr, Public);
+    c.Property("GetGuideTellingObj", &T::get_GetGuideTellingObj, nullptr, Public);
     c.Field("m_errorTitle", &T::m_errorTitle, Private);
     c.Field("m_errorMessage", &T::m_errorMessage, Private);
     c.Field("m_errorButton", &T::m_errorButton, Private);

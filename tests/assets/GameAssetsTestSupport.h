@@ -20,6 +20,8 @@
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/core/webstream/WebStream.h"
 #include "runtime/gfx/texture/Texture.h"
+#include "runtime/render/Camera.h"
+#include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "tests/support/LogCapture.h"
 #include "tools/serialized/SerializedFileWriter.h"
@@ -35,6 +37,16 @@
 
 namespace assets_game_test
 {
+// The engine classes every test of the program needs, entered before the object
+// model starts (the first test's player starts it, once per process).
+inline const bool kEngineClasses = [] {
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterRenderClasses);
+    AddClassRegistration(&RegisterAssetClasses);
+    return true;
+}();
+
 // A bundle whose main asset is the game object "Hero" (container name "hero"),
 // with the texture "HeroTexture" (container name "herotexture") beside it.
 inline std::string HeroBundle(const std::string& heroName = "Hero")
@@ -99,8 +111,6 @@ class AssetsFixture : public game_test::GameFixture
 protected:
     void SetUp() override
     {
-        AddClassRegistration(&RegisterGraphicsClasses);
-        AddClassRegistration(&RegisterAssetClasses);
         InstallAssetLoadingBindings();
         RegisterSystemInfoBindings();
         game_test::GameFixture::SetUp();
