@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)started;
-    Ref<String> text = String::NewUtf8(reinterpret_cast<const char*>(data), size);
+    Ref<String> text = size ? String::NewUtf8(reinterpret_cast<const char*>(data), size) : String::Empty();
     Ref<AssetService::KeyMap> map = AssetService::ParseSoundDLCList(text);
     Ref<VantaExtensions::GeneralExtensions::Table> rows = VantaExtensions::GeneralExtensions::Parse(text);
     int32_t names = 0;

@@ -7,7 +7,14 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/AssetService.h"
 #include "game/online/GameStatus.h"
+#include "game/tutorial/BlackTutorialLayerHandler.h"
+#include "game/tutorial/StoryTellingHandler.h"
+#include "game/tutorial/TutorialBoxHandler.h"
 #include "game/ui/Blur.h"
+#include "game/ui/GemTooltipHandler.h"
+#include "game/ui/RefillToolTipHandler.h"
+#include "game/ui/TooltipPopupHandler.h"
+#include "game/ui/UIEquipTooltipHandler.h"
 #include "game/widgets/UICamera.h"
 #include "objrt/delegate.h"
 
@@ -35,6 +42,15 @@ std::string Utf8(const Ref<String>& text)
 void LogError(const std::string& line)
 {
     VantaEngine::Debug::LogError(String::NewUtf8(line));
+}
+
+// The first component of the type on the object or under it, inactive ones included.
+template <class T> Ref<T> Handler(const Ref<GameObject>& object)
+{
+    if (!Alive(object))
+        return nullptr;
+    auto found = object->GetComponentsInChildren<T>(true);
+    return found && found->Length() > 0 ? (*found)[0] : nullptr;
 }
 
 // Every transform under the root (the root included) on the layer.
@@ -343,6 +359,154 @@ void PopupService::ShowAllTutorialArrow()
             m_tutorialArrowList->get_Item(i)->SetActive(true);
 }
 
+PopupService::GameObjectRef PopupService::ShowTutorialInstructionBox(Ref<String> enumKey, bool isNew)
+{
+    if (isNew || !Alive(m_tutorialBox))
+        m_tutorialBox = CreateTutorialUILayer(String::NewUtf8("TutorialArrowBoxLayer"), MorvaLayer::Tutorial);
+    if (!Alive(m_tutorialBox))
+        return nullptr;
+    if (Ref<TutorialBoxHandler> box = m_tutorialBox->GetComponentInChildren<TutorialBoxHandler>())
+        box->InitTutorialBox(enumKey);
+    return m_tutorialBox;
+}
+
+PopupService::GameObjectRef PopupService::ShowTutorialBlackLayer()
+{
+    Ref<GameObject> layer = CreateTutorialUILayer(String::NewUtf8("BlackTutorialLayer"), MorvaLayer::Tutorial);
+    if (!layer)
+        return nullptr;
+    if (Ref<BlackTutorialLayerHandler> black = layer->GetComponentInChildren<BlackTutorialLayerHandler>())
+        black->InitBlackPopup();
+    return layer;
+}
+
+PopupService::GameObjectRef PopupService::ShowStoryTellingLayer(Ref<String> titleKey, Ref<String> contentKey,
+                                                                bool isLeft)
+{
+    m_storyTellingObj = CreateTutorialUILayer(String::NewUtf8("StoryTellingLayer"), MorvaLayer::TutorialUI);
+    if (!m_storyTellingObj)
+        return nullptr;
+    if (Ref<StoryTellingHandler> story = m_storyTellingObj->GetComponentInChildren<StoryTellingHandler>())
+        story->InitUiWithTextKey(titleKey, contentKey, isLeft);
+    return m_storyTellingObj;
+}
+
+void PopupService::DestroyStoryTellingLayer()
+{
+    CloseLayer(String::NewUtf8("StoryTellingLayer"));
+}
+
+PopupService::GameObjectRef PopupService::CreatePersistent(const char* prefab)
+{
+    Ref<VantaEngine::Object> loaded =
+        UlviBase::Service::Get<AssetService>()->LoadFromResource(String::NewUtf8("Persistent"), String::NewUtf8(prefab));
+    Ref<GameObject> instance = Alive(loaded) ? VantaEngine::Object::Instantiate(loaded).As<GameObject>() : nullptr;
+    if (!Alive(instance))
+    {
+        LogError("The prefab Persistent/" + std::string(prefab) + " does not exist.");
+        return nullptr;
+    }
+    return instance;
+}
+
+// Handler first: the stored handler while alive, else the handler of the stored
+// object, made when gone.
+Ref<TooltipPopupHandler> PopupService::get_TooltipPopup()
+{
+    if (Alive(m_tooltipPopup))
+        return m_tooltipPopup;
+    if (!Alive(m_tooltipObject))
+        m_tooltipObject = CreatePersistent("TooltipPopup");
+    m_tooltipPopup = Handler<TooltipPopupHandler>(m_tooltipObject);
+    return m_tooltipPopup;
+}
+
+Ref<RefillToolTipHandler> PopupService::get_RefillTooltipPopup()
+{
+    if (Alive(m_refillTooltipPopup))
+        return m_refillTooltipPopup;
+    if (!Alive(m_refillTooltipObject))
+        m_refillTooltipObject = CreatePersistent("RefillTooltip");
+    m_refillTooltipPopup =
+        Handler<RefillToolTipHandler>(m_refillTooltipObject);
+    return m_refillTooltipPopup;
+}
+
+// Object first: the stored handler unchanged while the stored object is alive,
+// else a new object and its handler.
+Ref<TooltipPopupHandler> PopupService::get_SkillTooltipPopup()
+{
+    if (Alive(m_tooltipObject))
+        return m_tooltipPopup;
+    m_tooltipObject = CreatePersistent("SkillTooltipPopup");
+    m_tooltipPopup = Handler<TooltipPopupHandler>(m_tooltipObject);
+    return m_tooltipPopup;
+}
+
+Ref<UIEquipTooltipHandler> PopupService::get_UIEquipTooltipPopup()
+{
+    if (Alive(m_UIEquiptooltipObject))
+        return m_UIEquiptooltipPopup;
+    m_UIEquiptooltipObject = CreatePersistent("UIEquipTooltip");
+    m_UIEquiptooltipPopup =
+        Handler<UIEquipTooltipHandler>(m_UIEquiptooltipObject);
+    return m_UIEquiptooltipPopup;
+}
+
+Ref<GemTooltipHandler> PopupService::get_GemTooltipPopup()
+{
+    if (Alive(m_gemTooltipObject))
+        return m_gemTooltipPopup;
+    m_gemTooltipObject = CreatePersistent("GemTooltip");
+    m_gemTooltipPopup = Handler<GemTooltipHandler>(m_gemTooltipObject);
+    return m_gemTooltipPopup;
+}
+
+// Object only.
+PopupService::GameObjectRef PopupService::get_TooltipObject()
+{
+    if (!Alive(m_tooltipObject))
+        m_tooltipObject = CreatePersistent("TooltipPopup");
+    return m_tooltipObject;
+}
+
+PopupService::GameObjectRef PopupService::get_UIEquipTooltipObject()
+{
+    if (!Alive(m_UIEquiptooltipObject))
+        m_UIEquiptooltipObject = CreatePersistent("UIEquipTooltip");
+    return m_UIEquiptooltipObject;
+}
+
+PopupService::GameObjectRef PopupService::get_GemToolTtipObject()
+{
+    if (!Alive(m_gemTooltipObject))
+        m_gemTooltipObject = CreatePersistent("GemTooltip");
+    return m_gemTooltipObject;
+}
+
+PopupService::GameObjectRef PopupService::get_RefillTooltipObject()
+{
+    if (!Alive(m_refillTooltipObject))
+        m_refillTooltipObject = CreatePersistent("RefillTooltip");
+    return m_refillTooltipObject;
+}
+
+void PopupService::DestroyTooltipPopup()
+{
+    if (Alive(m_tooltipPopup))
+        VantaEngine::Object::Destroy(m_tooltipPopup);
+    m_tooltipObject = nullptr;
+    m_tooltipPopup = nullptr;
+}
+
+void PopupService::DestroyRefillTooltipPopup()
+{
+    if (Alive(m_refillTooltipPopup))
+        VantaEngine::Object::Destroy(m_refillTooltipPopup);
+    m_refillTooltipObject = nullptr;
+    m_refillTooltipPopup = nullptr;
+}
+
 void PopupService::DestroyTutorialArrowLayer(bool destroyBox)
 {
     if (destroyBox)
@@ -430,6 +594,14 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Field("m_storyTellingObj", &T::m_storyTellingObj, Private);
     c.Field("m_guideTellingObj", &T::m_guideTellingObj, Private);
     c.Field("m_tutorialArrowList", &T::m_tutorialArrowList, Private);
+    c.Field("m_tooltipObject", &T::m_tooltipObject, Private);
+    c.Field("m_tooltipPopup", &T::m_tooltipPopup, Private);
+    c.Field("m_UIEquiptooltipObject", &T::m_UIEquiptooltipObject, Private);
+    c.Field("m_UIEquiptooltipPopup", &T::m_UIEquiptooltipPopup, Private);
+    c.Field("m_gemTooltipObject", &T::m_gemTooltipObject, Private);
+    c.Field("m_gemTooltipPopup", &T::m_gemTooltipPopup, Private);
+    c.Field("m_refillTooltipObject", &T::m_refillTooltipObject, Private);
+    c.Field("m_refillTooltipPopup", &T::m_refillTooltipPopup, Private);
     c.Ctor(&T::ctor);
     c.Method<G(S, bool)>("CreateUiLayer", &T::CreateUiLayer, Public);
     c.Method<G(S, game::MorvaLayer, bool)>("CreateUiLayer", &T::CreateUiLayer, Public);
@@ -453,6 +625,22 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Method("ShowAllTutorialArrow", &T::ShowAllTutorialArrow, Public);
     c.Method("DestroyTutorialArrowLayer", &T::DestroyTutorialArrowLayer, Public);
     c.Property("GetTutorialArrowList", &T::get_GetTutorialArrowList, nullptr, Public);
+    c.Method("ShowTutorialInstructionBox", &T::ShowTutorialInstructionBox, Public);
+    c.Method("ShowTutorialBlackLayer", &T::ShowTutorialBlackLayer, Public);
+    c.Method("ShowStoryTellingLayer", &T::ShowStoryTellingLayer, Public);
+    c.Method("DestroyStoryTellingLayer", &T::DestroyStoryTellingLayer, Public);
+    c.Property("TooltipPopup", &T::get_TooltipPopup, nullptr, Public);
+    c.Property("SkillTooltipPopup", &T::get_SkillTooltipPopup, nullptr, Public);
+    c.Property("TooltipObject", &T::get_TooltipObject, nullptr, Public);
+    c.Property("TooltipPopupObject", &T::get_TooltipPopupObject, nullptr, Public);
+    c.Property("UIEquipTooltipPopup", &T::get_UIEquipTooltipPopup, nullptr, Public);
+    c.Property("UIEquipTooltipObject", &T::get_UIEquipTooltipObject, nullptr, Public);
+    c.Property("GemTooltipPopup", &T::get_GemTooltipPopup, nullptr, Public);
+    c.Property("GemToolTtipObject", &T::get_GemToolTtipObject, nullptr, Public);
+    c.Property("RefillTooltipPopup", &T::get_RefillTooltipPopup, nullptr, Public);
+    c.Property("RefillTooltipObject", &T::get_RefillTooltipObject, nullptr, Public);
+    c.Method("DestroyTooltipPopup", &T::DestroyTooltipPopup, Public);
+    c.Method("DestroyRefillTooltipPopup", &T::DestroyRefillTooltipPopup, Public);
     c.Property("GetStoryTellingObj", &T::get_GetStoryTellingObj, nullptr, Public);
     c.Property("GetGuideTellingObj", &T::get_GetGuideTellingObj, nullptr, Public);
     c.Field("m_errorTitle", &T::m_errorTitle, Private);

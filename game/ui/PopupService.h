@@ -18,6 +18,11 @@
 
 namespace game
 {
+class TooltipPopupHandler;
+class UIEquipTooltipHandler;
+class GemTooltipHandler;
+class RefillToolTipHandler;
+
 enum class GameErrorType : int32_t
 {
     NotEnoughCoins = 0,
@@ -72,6 +77,14 @@ public:
     GameObjectRef m_storyTellingObj;
     GameObjectRef m_guideTellingObj;
     objrt::Ref<GameObjects> m_tutorialArrowList;
+    GameObjectRef m_tooltipObject;
+    objrt::Ref<TooltipPopupHandler> m_tooltipPopup;
+    GameObjectRef m_UIEquiptooltipObject;
+    objrt::Ref<UIEquipTooltipHandler> m_UIEquiptooltipPopup;
+    GameObjectRef m_gemTooltipObject;
+    objrt::Ref<GemTooltipHandler> m_gemTooltipPopup;
+    GameObjectRef m_refillTooltipObject;
+    objrt::Ref<RefillToolTipHandler> m_refillTooltipPopup;
     objrt::Ref<System::String> m_errorTitle;
     objrt::Ref<System::String> m_errorMessage;
     objrt::Ref<System::String> m_errorButton;
@@ -114,6 +127,29 @@ public:
     void ShowAllTutorialArrow();
     void DestroyTutorialArrowLayer(bool destroyBox);
     objrt::Ref<GameObjects> get_GetTutorialArrowList() { return m_tutorialArrowList; }
+    // The instruction box, reused unless a new one is asked for, initialised with the key.
+    GameObjectRef ShowTutorialInstructionBox(objrt::Ref<System::String> enumKey, bool isNew);
+    GameObjectRef ShowTutorialBlackLayer();
+    GameObjectRef ShowStoryTellingLayer(objrt::Ref<System::String> titleKey, objrt::Ref<System::String> contentKey,
+                                        bool isLeft);
+    void DestroyStoryTellingLayer();
+
+    // The tooltips of the folder "Persistent", made on first request and reused while
+    // alive. The item and the skill tooltip share one object and handler.
+    objrt::Ref<TooltipPopupHandler> get_TooltipPopup();
+    objrt::Ref<TooltipPopupHandler> get_SkillTooltipPopup();
+    GameObjectRef get_TooltipObject();
+    GameObjectRef get_TooltipPopupObject() { return get_TooltipObject(); }
+    objrt::Ref<UIEquipTooltipHandler> get_UIEquipTooltipPopup();
+    GameObjectRef get_UIEquipTooltipObject();
+    objrt::Ref<GemTooltipHandler> get_GemTooltipPopup();
+    GameObjectRef get_GemToolTtipObject();
+    objrt::Ref<RefillToolTipHandler> get_RefillTooltipPopup();
+    GameObjectRef get_RefillTooltipObject();
+    void DestroyTooltipPopup();
+    void DestroyRefillTooltipPopup();
+    // An instance of the prefab of the folder "Persistent"; null (with an error) when missing.
+    GameObjectRef CreatePersistent(const char* prefab);
     GameObjectRef get_GetStoryTellingObj() { return m_storyTellingObj; }
     GameObjectRef get_GetGuideTellingObj() { return m_guideTellingObj; }
 

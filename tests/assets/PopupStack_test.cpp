@@ -7,7 +7,13 @@
 #include "game/content/AssetService.h"
 #include "game/online/GameStatus.h"
 #include "game/ui/Blur.h"
+#include "game/tutorial/StoryTellingHandler.h"
+#include "game/tutorial/TutorialBoxHandler.h"
+#include "game/ui/GemTooltipHandler.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/RefillToolTipHandler.h"
+#include "game/ui/TooltipPopupHandler.h"
+#include "game/ui/UIEquipTooltipHandler.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/WidgetTestSupport.h"
 #include "runtime/assets/AssetLoading.h"
@@ -268,5 +274,75 @@ TEST_F(PopupStackTest, TutorialArrowsSitAboveEverythingAndGoWithTheirBox)
     EXPECT_FALSE(VE::Object::op_Implicit(box));
     EXPECT_EQ(popups->get_GetTutorialArrowList()->get_Count(), 0);
     EXPECT_FALSE(popups->m_layerMap->ContainsKey(S("TutorialArrowBoxLayer")));
+}
+
+TEST_F(PopupStackTest, TheInstructionBoxIsReusedUnlessANewOneIsAskedFor)
+{
+    Prefab("TutorialArrowBoxLayer")->AddComponent<game::TutorialBoxHandler>();
+    Prefab("StoryTellingLayer")->AddComponent<game::StoryTellingHandler>();
+    Ref<PopupService> popups = Popups();
+    Ref<VE::GameObject> box = popups->ShowTutorialInstructionBox(S("first"), false);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(popups->ShowTutorialInstructionBox(S("second"), false).Get(), box.Get());
+    EXPECT_EQ(objrt::ToUtf8(box->GetComponent<game::TutorialBoxHandler>()->m_enumKey), "second");
+    Ref<VE::GameObject> fresh = popups->ShowTutorialInstructionBox(S("third"), true);
+    EXPECT_NE(fresh.Get(), box.Get());
+    Frames(1);
+    EXPECT_FALSE(VE::Object::op_Implicit(box)) << "the new box replaced the old one";
+    EXPECT_EQ(PlacementOf(fresh).layer, 21);
+
+    Ref<VE::GameObject> story = popups->ShowStoryTellingLayer(S("title"), S("text"), true);
+    ASSERT_TRUE(story);
+    EXPECT_EQ(PlacementOf(story).layer, 22);
+    EXPECT_EQ(objrt::ToUtf8(story->GetComponent<game::StoryTellingHandler>()->m_contentKey), "text");
+    popups->DestroyStoryTellingLayer();
+    EXPECT_FALSE(popups->m_layerMap->ContainsKey(S("StoryTellingLayer")));
+    EXPECT_FALSE(popups->ShowTutorialBlackLayer()) << "no such prefab";
+}
+
+TEST_F(PopupStackTest, TooltipsFollowTheirThreePatterns)
+{
+    for (const char* name : {"TooltipPopup", "SkillTooltipPopup"})
+        Prefab(name, false, false, "persistent/")->AddComponent<game::TooltipPopupHandler>();
+    Prefab("UIEquipTooltip", false, false, "persistent/")->AddComponent<game::UIEquipTooltipHandler>();
+    Prefab("GemTooltip", false, false, "persistent/")->AddComponent<game::GemTooltipHandler>();
+    Prefab("RefillTooltip", false, false, "persistent/")->AddComponent<game::RefillToolTipHandler>();
+    Ref<PopupService> popups = Popups();
+
+    // The item tooltip serves the skill tooltip's requests while alive.
+    Ref<game::TooltipPopupHandler> item = popups->get_TooltipPopup();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(objrt::ToUtf8(item->get_gameObject()->get_name()), "TooltipPopup(Clone)");
+    EXPECT_EQ(popups->get_SkillTooltipPopup().Get(), item.Get());
+    EXPECT_EQ(popups->get_TooltipPopup().Get(), item.Get());
+    EXPECT_EQ(popups->get_TooltipObject().Get(), item->get_gameObject().Get());
+
+    // Object only first: the object-first accessor then has no handler to give.
+    Ref<VE::GameObject> equip = popups->get_UIEquipTooltipObject();
+    ASSERT_TRUE(equip);
+    EXPECT_FALSE(popups->get_UIEquipTooltipPopup());
+    EXPECT_EQ(popups->get_UIEquipTooltipObject().Get(), equip.Get());
+    Ref<game::GemTooltipHandler> gem = popups->get_GemTooltipPopup();
+    ASSERT_TRUE(gem);
+    EXPECT_EQ(popups->get_GemToolTtipObject().Get(), gem->get_gameObject().Get());
+
+    // Destroying the item tooltip drops its handler and both references; the object stays.
+    Ref<VE::GameObject> itemObject = item->get_gameObject();
+    popups->DestroyTooltipPopup();
+    Frames(1);
+    EXPECT_TRUE(VE::Object::op_Implicit(itemObject));
+    Ref<game::TooltipPopupHandler> skill = popups->get_SkillTooltipPopup();
+    ASSERT_TRUE(skill);
+    EXPECT_EQ(objrt::ToUtf8(skill->get_gameObject()->get_name()), "SkillTooltipPopup(Clone)");
+
+    // Handler first: a destroyed object is made again.
+    Ref<game::RefillToolTipHandler> refill = popups->get_RefillTooltipPopup();
+    ASSERT_TRUE(refill);
+    VE::Object::DestroyImmediate(refill->get_gameObject());
+    Ref<game::RefillToolTipHandler> again = popups->get_RefillTooltipPopup();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.Get(), refill.Get());
+    popups->DestroyRefillTooltipPopup();
+    EXPECT_FALSE(popups->m_refillTooltipObject);
 }
 }
