@@ -9,6 +9,7 @@
 #include "game/online/GameStatus.h"
 #include "game/tutorial/BlackTutorialLayerHandler.h"
 #include "game/tutorial/StoryTellingHandler.h"
+#include "game/tutorial/TutorialArrowLayerHandler.h"
 #include "game/tutorial/TutorialBoxHandler.h"
 #include "game/ui/Blur.h"
 #include "game/ui/GemTooltipHandler.h"
@@ -345,6 +346,36 @@ PopupService::GameObjectRef PopupService::CreateTutorialUILayer(Ref<String> name
     return layer;
 }
 
+PopupService::GameObjectRef PopupService::ShowTutorialArrowLayer(GameObjectRef targetObj, ArrowDirection arrowDirect,
+                                                                 bool isSendingMsg)
+{
+    Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
+    if (!arrow)
+        return nullptr;
+    if (Ref<TutorialArrowLayerHandler> handler = Handler<TutorialArrowLayerHandler>(arrow))
+        handler->initTutorialArrow(targetObj, arrowDirect, isSendingMsg);
+    return arrow;
+}
+
+void PopupService::ShowFrameRate()
+{
+    if (!Alive(m_framerateObject))
+        m_framerateObject = CreatePersistent("FrameRate");
+}
+
+void PopupService::ShowDebugInfo()
+{
+    if (!Alive(m_debugInfo))
+        m_debugInfo = CreatePersistent("UIDebugInfo");
+}
+
+void PopupService::DestroyDebugInfo()
+{
+    if (Alive(m_debugInfo))
+        VantaEngine::Object::Destroy(m_debugInfo);
+    m_debugInfo = nullptr;
+}
+
 void PopupService::HideAllTutorialArrow()
 {
     for (int32_t i = 0; i < m_tutorialArrowList->get_Count(); ++i)
@@ -594,6 +625,8 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Field("m_storyTellingObj", &T::m_storyTellingObj, Private);
     c.Field("m_guideTellingObj", &T::m_guideTellingObj, Private);
     c.Field("m_tutorialArrowList", &T::m_tutorialArrowList, Private);
+    c.Field("m_framerateObject", &T::m_framerateObject, Private);
+    c.Field("m_debugInfo", &T::m_debugInfo, Private);
     c.Field("m_tooltipObject", &T::m_tooltipObject, Private);
     c.Field("m_tooltipPopup", &T::m_tooltipPopup, Private);
     c.Field("m_UIEquiptooltipObject", &T::m_UIEquiptooltipObject, Private);
@@ -639,6 +672,10 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Property("GemToolTtipObject", &T::get_GemToolTtipObject, nullptr, Public);
     c.Property("RefillTooltipPopup", &T::get_RefillTooltipPopup, nullptr, Public);
     c.Property("RefillTooltipObject", &T::get_RefillTooltipObject, nullptr, Public);
+    c.Method("ShowTutorialArrowLayer", &T::ShowTutorialArrowLayer, Public);
+    c.Method("ShowFrameRate", &T::ShowFrameRate, Public);
+    c.Method("ShowDebugInfo", &T::ShowDebugInfo, Public);
+    c.Method("DestroyDebugInfo", &T::DestroyDebugInfo, Public);
     c.Method("DestroyTooltipPopup", &T::DestroyTooltipPopup, Public);
     c.Method("DestroyRefillTooltipPopup", &T::DestroyRefillTooltipPopup, Public);
     c.Property("GetStoryTellingObj", &T::get_GetStoryTellingObj, nullptr, Public);

@@ -18,6 +18,7 @@
 
 namespace game
 {
+enum class ArrowDirection : int32_t;
 class TooltipPopupHandler;
 class UIEquipTooltipHandler;
 class GemTooltipHandler;
@@ -77,6 +78,8 @@ public:
     GameObjectRef m_storyTellingObj;
     GameObjectRef m_guideTellingObj;
     objrt::Ref<GameObjects> m_tutorialArrowList;
+    GameObjectRef m_framerateObject;
+    GameObjectRef m_debugInfo;
     GameObjectRef m_tooltipObject;
     objrt::Ref<TooltipPopupHandler> m_tooltipPopup;
     GameObjectRef m_UIEquiptooltipObject;
@@ -123,6 +126,8 @@ public:
     // The tutorial's layers, placed above everything without changing a counter.
     GameObjectRef CreateTutorialArrow(MorvaLayer targetLayer);
     GameObjectRef CreateTutorialUILayer(objrt::Ref<System::String> name, MorvaLayer targetLayer);
+    // An arrow on the tutorial's interface layer, pointing at the object.
+    GameObjectRef ShowTutorialArrowLayer(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg);
     void HideAllTutorialArrow();
     void ShowAllTutorialArrow();
     void DestroyTutorialArrowLayer(bool destroyBox);
@@ -146,6 +151,10 @@ public:
     GameObjectRef get_GemToolTtipObject();
     objrt::Ref<RefillToolTipHandler> get_RefillTooltipPopup();
     GameObjectRef get_RefillTooltipObject();
+    // The frame-rate and debug displays of the folder "Persistent", made when gone.
+    void ShowFrameRate();
+    void ShowDebugInfo();
+    void DestroyDebugInfo();
     void DestroyTooltipPopup();
     void DestroyRefillTooltipPopup();
     // An instance of the prefab of the folder "Persistent"; null (with an error) when missing.

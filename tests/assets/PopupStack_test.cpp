@@ -8,6 +8,7 @@
 #include "game/online/GameStatus.h"
 #include "game/ui/Blur.h"
 #include "game/tutorial/StoryTellingHandler.h"
+#include "game/tutorial/TutorialArrowLayerHandler.h"
 #include "game/tutorial/TutorialBoxHandler.h"
 #include "game/ui/GemTooltipHandler.h"
 #include "game/ui/PopupService.h"
@@ -248,11 +249,16 @@ TEST_F(PopupStackTest, TheTopPopupsCameraBlursAndCopiesKeepPublicFields)
 
 TEST_F(PopupStackTest, TutorialArrowsSitAboveEverythingAndGoWithTheirBox)
 {
-    Prefab("TutorialArrowLayer");
+    Prefab("TutorialArrowLayer")->AddComponent<game::TutorialArrowLayerHandler>();
     Prefab("TutorialArrowBoxLayer");
     Prefab("Top");
     Ref<PopupService> popups = Popups();
-    Ref<VE::GameObject> first = popups->CreateTutorialArrow(MorvaLayer::TutorialUI);
+    Ref<VE::GameObject> target = Make("Target");
+    Ref<VE::GameObject> first = popups->ShowTutorialArrowLayer(target, game::ArrowDirection::TOP_RIGHT, true);
+    ASSERT_TRUE(first);
+    Ref<game::TutorialArrowLayerHandler> pointing = first->GetComponent<game::TutorialArrowLayerHandler>();
+    EXPECT_EQ(pointing->m_target.Get(), target.Get());
+    EXPECT_EQ(pointing->m_direction, game::ArrowDirection::TOP_RIGHT);
     EXPECT_EQ(PlacementOf(first).layer, 22);
     EXPECT_EQ(PlacementOf(first).depth, 92.0f);
     EXPECT_EQ(PlacementOf(first).clear, VE::CameraClearFlags::Nothing);
@@ -344,5 +350,19 @@ TEST_F(PopupStackTest, TooltipsFollowTheirThreePatterns)
     EXPECT_NE(again.Get(), refill.Get());
     popups->DestroyRefillTooltipPopup();
     EXPECT_FALSE(popups->m_refillTooltipObject);
+
+    Prefab("UIDebugInfo", false, false, "persistent/");
+    popups->ShowDebugInfo();
+    Ref<VE::GameObject> info = popups->m_debugInfo;
+    ASSERT_TRUE(info);
+    popups->ShowDebugInfo();
+    EXPECT_EQ(popups->m_debugInfo.Get(), info.Get());
+    popups->DestroyDebugInfo();
+    Frames(1);
+    EXPECT_FALSE(VE::Object::op_Implicit(info));
+    vanta::test::LogCapture log;
+    popups->ShowFrameRate();
+    EXPECT_FALSE(popups->m_framerateObject);
+    EXPECT_EQ(Logged(log, "The prefab Persistent/FrameRate does not exist."), 1);
 }
 }
