@@ -50,6 +50,17 @@
 #include "objrt/icalls.h"
 #include "objrt/text.h"
 #include "game/plugins/SqliteDatabase.h"
+#include "api/Camera.h"
+#include "api/GameObject.h"
+#include "api/Transform.h"
+#include "game/ui/PopupService.h"
+#include "game/widgets/UICamera.h"
+#include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/ResourceManager.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/render/Camera.h"
+#include "runtime/shaders/ProgramTextAsset.h"
 #include "objrt/coro.h"
 #include "objrt/crypto.h"
 #include "plat/sandbox.h"
@@ -946,6 +957,83 @@ BENCHMARK(BM_Baseline_GameStateRoundTrip)->Name("Baseline/GameStateRoundTrip/ser
 BENCHMARK(BM_AnswerRead)->Name("AnswerRead/MShopBundleData_200_packs_50_bundles_20_event_bundles");
 BENCHMARK(BM_Baseline_AnswerRead)->Name("Baseline/AnswerRead/json_deserialize_same_text");
 
+// The popup stack: a stacked popup of a 200-widget layer prefab opened and closed
+// (load from the resources, instantiate, the layers, masks, depth and renewed event
+// camera, then the close) beside the same prefab instantiated and destroyed alone.
+const bool kPopupLayerClasses = [] {
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterRenderClasses);
+    AddClassRegistration(&RegisterAssetClasses);
+    return true;
+}();
+constexpr int kPopupWidgets = 200;
+
+struct PopupLayerPrefab
+{
+    objrt::Ref<VantaEngine::GameObject> prefab;
+    PopupLayerPrefab()
+    {
+        ThePlayer();
+        // The layer's event camera is a widget toolkit class.
+        GetRiziManagerPtr()->SetAssemblyNames({"VantaEngine.dll", "MorvaKits.dll", "Morva.dll"});
+        GetRiziManagerPtr()->PostLoad(0);
+        auto* resources = static_cast<ResourceManager*>(
+            Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInSlot(kResourceManagerSlot, resources);
+        prefab = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("BenchPopup"));
+        objrt::Ref<VantaEngine::GameObject> camera = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Camera"));
+        camera->get_transform()->set_parent(prefab->get_transform());
+        camera->AddComponent<VantaEngine::Camera>();
+        camera->AddComponent<game::UICamera>();
+        for (int i = 0; i < kPopupWidgets; ++i)
+        {
+            objrt::Ref<VantaEngine::GameObject> widget =
+                objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Widget" + std::to_string(i)));
+            widget->get_transform()->set_parent(prefab->get_transform());
+        }
+        prefab->SetActive(false);
+        resources->m_Container.emplace("uilayers/benchpopup",
+                                       PPtr<Object>(Object::FindByInstanceID(prefab->GetInstanceID())));
+    }
+};
+
+PopupLayerPrefab& ThePopupLayerPrefab()
+{
+    static PopupLayerPrefab* s_Prefab = new PopupLayerPrefab();
+    return *s_Prefab;
+}
+
+void BM_PopupLayer(benchmark::State& state)
+{
+    ThePopupLayerPrefab();
+    objrt::Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
+    objrt::Ref<System::String> name = System::String::NewUtf8("BenchPopup");
+    for (auto _ : state)
+    {
+        if (!popups->CreateUiLayer(name, false))
+            state.SkipWithError("the popup was not created");
+        popups->CloseTopestPopup(false);
+        ThePlayer().fixture->Frame();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Baseline_PopupLayer(benchmark::State& state)
+{
+    objrt::Ref<VantaEngine::GameObject> prefab = ThePopupLayerPrefab().prefab;
+    for (auto _ : state)
+    {
+        objrt::Ref<VantaEngine::Object> copy = VantaEngine::Object::Instantiate(prefab);
+        VantaEngine::Object::Destroy(copy);
+        ThePlayer().fixture->Frame();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_PopupLayer)->Name("PopupLayer/200_widget_prefab_CreateUiLayer_CloseTopestPopup");
+BENCHMARK(BM_Baseline_PopupLayer)->Name("Baseline/PopupLayer/200_widget_prefab_Instantiate_Destroy");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -972,6 +1060,8 @@ int main(int argc, char** argv)
              "Baseline/AnswerRead/json_deserialize_same_text"},
             {"GameStateRoundTrip/ToDict_serialize_deserialize_FromDict_300_units_300_stacks_100_achievements",
              "Baseline/GameStateRoundTrip/serialize_deserialize_its_dictionary"},
+            {"PopupLayer/200_widget_prefab_CreateUiLayer_CloseTopestPopup",
+             "Baseline/PopupLayer/200_widget_prefab_Instantiate_Destroy"},
         });
     return 0;
 }

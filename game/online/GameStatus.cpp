@@ -7,4 +7,5 @@ OBJRT_REGISTER(game::GameStatus, "", "GameStatus")
     using T = game::GameStatus;
     c.StaticField("LoadingScene", &T::Statics::LoadingScene, Public);
     c.StaticField("IdleInGame", &T::Statics::IdleInGame, Public);
+    c.StaticField("ShowingPopup", &T::Statics::ShowingPopup, Public);
 }

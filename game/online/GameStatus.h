@@ -1,5 +1,6 @@
 #pragma once
-// The game's global flags: a scene is loading, the player is idle in play.
+// The game's global flags: a scene is loading, the player is idle in play, a popup
+// is open.
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 
@@ -14,6 +15,7 @@ public:
     {
         objrt::Bool LoadingScene;
         objrt::Bool IdleInGame;
+        objrt::Bool ShowingPopup;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<GameStatus>(); }
@@ -21,5 +23,8 @@ public:
     static void set_LoadingScene(bool value) { S().LoadingScene = value; }
     static bool get_IdleInGame() { return S().IdleInGame; }
     static void set_IdleInGame(bool value) { S().IdleInGame = value; }
+    // A popup of the stack is open; cleared when the stack becomes empty.
+    static bool get_ShowingPopup() { return S().ShowingPopup; }
+    static void set_ShowingPopup(bool value) { S().ShowingPopup = value; }
 };
 }

@@ -1,13 +1,552 @@
 #include "game/ui/PopupService.h"
 
+#include "api/Transform.h"
+#include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/base/Http.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/content/AssetService.h"
+#include "game/online/GameStatus.h"
+#include "game/tutorial/BlackTutorialLayerHandler.h"
+#include "game/tutorial/StoryTellingHandler.h"
+#include "game/tutorial/TutorialArrowLayerHandler.h"
+#include "game/tutorial/TutorialBoxHandler.h"
+#include "game/ui/Blur.h"
+#include "game/ui/GemTooltipHandler.h"
+#include "game/ui/RefillToolTipHandler.h"
+#include "game/ui/TooltipPopupHandler.h"
+#include "game/ui/UIEquipTooltipHandler.h"
+#include "game/widgets/UICamera.h"
 #include "objrt/delegate.h"
+
+#include <string>
 
 namespace game
 {
 using objrt::Ref;
 using System::String;
+using VantaEngine::Camera;
+using VantaEngine::GameObject;
+
+namespace
+{
+bool Alive(const Ref<VantaEngine::Object>& object)
+{
+    return VantaEngine::Object::op_Implicit(object);
+}
+
+std::string Utf8(const Ref<String>& text)
+{
+    return text ? objrt::ToUtf8(text) : std::string();
+}
+
+void LogError(const std::string& line)
+{
+    VantaEngine::Debug::LogError(String::NewUtf8(line));
+}
+
+// The first component of the type on the object or under it, inactive ones included.
+template <class T> Ref<T> Handler(const Ref<GameObject>& object)
+{
+    if (!Alive(object))
+        return nullptr;
+    auto found = object->GetComponentsInChildren<T>(true);
+    return found && found->Length() > 0 ? (*found)[0] : nullptr;
+}
+
+// Every transform under the root (the root included) on the layer.
+void PutOnLayer(const Ref<GameObject>& root, int32_t layer, bool includeInactive)
+{
+    auto transforms = root->GetComponentsInChildren<VantaEngine::Transform>(includeInactive);
+    for (int32_t i = 0; transforms && i < transforms->Length(); ++i)
+        (*transforms)[i]->get_gameObject()->set_layer(layer);
+}
+}
+
+void PopupService::ctor()
+{
+    CSingleton::ctor();
+    m_popupStack = objrt::New<PopupStack>();
+    m_layerMap = objrt::New<LayerMap>();
+    m_tutorialArrowList = objrt::New<GameObjects>();
+    m_currentAboveEverythingDepth = 91;
+    m_currentLayer = static_cast<int32_t>(MorvaLayer::Navigation);
+    m_currentDepth = 2;
+}
+
+PopupService::GameObjectRef PopupService::PlaceInstance(const char* folder, Ref<String> name, int32_t layer,
+                                                        int32_t depth, VantaEngine::CameraClearFlags clear,
+                                                        bool stacked, bool aboveEverthing)
+{
+    Ref<VantaEngine::Object> prefab =
+        UlviBase::Service::Get<AssetService>()->LoadFromResource(String::NewUtf8(folder), name);
+    if (!Alive(prefab))
+    {
+        LogError("The layer prefab " + std::string(folder) + "/" + Utf8(name) + " does not exist.");
+        return nullptr;
+    }
+    Ref<GameObject> instance = VantaEngine::Object::Instantiate(prefab).As<GameObject>();
+    if (!Alive(instance))
+    {
+        LogError("The layer prefab " + std::string(folder) + "/" + Utf8(name) + " is no game object.");
+        return nullptr;
+    }
+    if (!instance->get_activeSelf())
+        instance->SetActive(true);
+    Ref<Camera> camera = instance->GetComponentInChildren<Camera>();
+    Ref<UICamera> eventCamera = instance->GetComponentInChildren<UICamera>();
+    if (Alive(camera) && !Alive(eventCamera))
+    {
+        // Content error: a layer that draws must also take its touches.
+        LogError("The layer " + Utf8(name) + " has a camera without an event camera.");
+        VantaEngine::Object::DestroyImmediate(instance);
+        return nullptr;
+    }
+    if (stacked)
+    {
+        ++m_currentLayer;
+        ++m_currentDepth;
+        if (aboveEverthing)
+            ++m_currentAboveEverythingDepth;
+        layer = m_currentLayer;
+        depth = aboveEverthing ? m_currentAboveEverythingDepth : m_currentDepth;
+    }
+    instance->set_layer(layer);
+    if (instance->get_transform()->get_childCount() > 0)
+        PutOnLayer(instance, layer, false);
+    if (Alive(eventCamera))
+        eventCamera->eventReceiverMask = 1 << layer;
+    if (Alive(camera))
+    {
+        PutOnLayer(instance, layer, true);
+        camera->set_cullingMask(1 << layer);
+        camera->set_depth(static_cast<float>(depth));
+        camera->set_clearFlags(clear);
+        MorvaUtility::CopyComponent(eventCamera, eventCamera->get_gameObject());
+        VantaEngine::Object::Destroy(eventCamera);
+    }
+    return instance;
+}
+
+PopupService::GameObjectRef PopupService::CreateUiLayer(Ref<String> uilayerName, bool aboveEverthing)
+{
+    if (m_currentLayer >= kLastRenderLayer)
+    {
+        // Past the last render layer the engine has no layer to give.
+        LogError("No render layer is left for the popup " + Utf8(uilayerName) + ": " +
+                 std::to_string(m_popupStack->get_Count()) + " popups are open.");
+        return nullptr;
+    }
+    Ref<GameObject> instance = PlaceInstance("UiLayers", uilayerName, 0, 0, VantaEngine::CameraClearFlags::Depth,
+                                             true, aboveEverthing);
+    if (instance)
+        m_popupStack->Push(instance);
+    return instance;
+}
+
+PopupService::GameObjectRef PopupService::CreateUiLayer(Ref<String> uilayerName, MorvaLayer targetLayer,
+                                                        bool aboveEverthing)
+{
+    const int32_t layer = static_cast<int32_t>(targetLayer);
+    Ref<GameObject> instance = PlaceInstance("UiLayers", uilayerName, layer,
+                                             aboveEverthing ? m_currentAboveEverythingDepth : layer - 8,
+                                             VantaEngine::CameraClearFlags::Nothing, false, false);
+    if (instance)
+        RegisterPlaced(uilayerName, instance);
+    return instance;
+}
+
+void PopupService::RegisterPlaced(Ref<String> name, GameObjectRef instance)
+{
+    GameObjectRef old;
+    if (m_layerMap->TryGetValue(name, old))
+    {
+        m_layerMap->Remove(name);
+        VantaEngine::Object::DestroyObject(old);
+    }
+    m_layerMap->Add(name, instance);
+}
+
+void PopupService::Unstack(GameObjectRef entry, bool unloadResource)
+{
+    if (Alive(entry))
+    {
+        Ref<Camera> camera = entry->GetComponentInChildren<Camera>();
+        if (Alive(camera) && !(camera->get_depth() < static_cast<float>(m_currentAboveEverythingDepth)))
+            --m_currentAboveEverythingDepth;
+        --m_currentDepth;
+        --m_currentLayer;
+        VantaEngine::Object::Destroy(entry);
+        if (unloadResource)
+            UlviBase::Service::Get<AssetService>()->UnloadUnusedAssetsFromResource();
+    }
+    if (m_popupStack->get_Count() == 0)
+        GameStatus::set_ShowingPopup(false);
+}
+
+void PopupService::CloseTopestPopup(bool unloadResource)
+{
+    if (m_popupStack->get_Count() == 0)
+        return;
+    Unstack(m_popupStack->Pop(), unloadResource);
+}
+
+void PopupService::CloseTopestAnimatedPopup(bool unloadResource, bool doGUISliding)
+{
+    StartCoroutine(CloseTopestPopupCoroutine(unloadResource, doGUISliding));
+}
+
+objrt::Coro PopupService::CloseTopestPopupCoroutine(bool unloadResource, bool)
+{
+    // The popups have no closing animations yet: the popup leaves the stack and
+    // closes in the coroutine's first frame.
+    if (m_popupStack->get_Count() == 0)
+        co_return;
+    Unstack(m_popupStack->Pop(), unloadResource);
+}
+
+void PopupService::CloseLayer(Ref<String> layerName)
+{
+    GameObjectRef layer;
+    if (!layerName || m_layerMap->get_Count() == 0 || !m_layerMap->TryGetValue(layerName, layer))
+        return;
+    m_layerMap->Remove(layerName);
+    CleanLayerMap();
+    VantaEngine::Object::DestroyObject(layer);
+}
+
+void PopupService::CleanLayerMap()
+{
+    if (m_layerMap->get_Count() == 0)
+        return;
+    auto names = m_layerMap->get_Keys();
+    for (int32_t i = 0; i < names->get_Count(); ++i)
+        if (!Alive(m_layerMap->get_Item(names->get_Item(i))))
+            m_layerMap->Remove(names->get_Item(i));
+}
+
+void PopupService::CloseAllPopups()
+{
+    while (m_popupStack->get_Count() > 0)
+    {
+        GameObjectRef entry = m_popupStack->Pop();
+        --m_currentDepth;
+        --m_currentLayer;
+        if (Alive(entry))
+            VantaEngine::Object::DestroyObject(entry);
+    }
+    UlviBase::Service::Get<AssetService>()->UnloadUnusedAssetsFromResource();
+}
+
+bool PopupService::IsTopMost(GameObjectRef popup)
+{
+    if (m_popupStack->get_Count() == 0 || !Alive(popup))
+        return false;
+    GameObjectRef top = m_popupStack->Peek();
+    Ref<VantaEngine::Transform> root = popup->get_transform()->get_root();
+    if (!Alive(top) || !Alive(root))
+        return false;
+    return top.Get() == root->get_gameObject().Get();
+}
+
+bool PopupService::IsExist(Ref<String> popupName)
+{
+    if (!popupName)
+        return false;
+    if (m_layerMap->ContainsKey(popupName))
+        return true;
+    const std::string wanted = Utf8(popupName);
+    auto entries = m_popupStack->ToArray();
+    for (int32_t i = 0; i < entries->Length(); ++i)
+    {
+        GameObjectRef entry = (*entries)[i];
+        if (Alive(entry) && Utf8(entry->get_name()).find(wanted) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+void PopupService::SetLayerVisible(Ref<String> layerName, bool isVisible)
+{
+    GameObjectRef layer;
+    if (layerName && m_layerMap->TryGetValue(layerName, layer) && Alive(layer))
+        layer->SetActive(isVisible);
+}
+
+int32_t PopupService::get_currentLayer()
+{
+    ::D::Log(String::NewUtf8("+++++++++++++++++current popup layer is " + std::to_string(m_currentLayer) +
+                             "+++++++++++++++++"),
+             false);
+    return m_currentLayer;
+}
+
+void PopupService::SetCameraDepth(GameObjectRef popup, int32_t depth)
+{
+    if (!Alive(popup))
+        return;
+    Ref<Camera> camera = popup->GetComponentInChildren<Camera>();
+    Ref<UICamera> eventCamera = popup->GetComponentInChildren<UICamera>();
+    if (!Alive(camera) || !Alive(eventCamera))
+        return;
+    camera->set_depth(static_cast<float>(depth));
+    MorvaUtility::CopyComponent(eventCamera, eventCamera->get_gameObject());
+    VantaEngine::Object::Destroy(eventCamera);
+}
+
+void PopupService::ApplyBlurEffect()
+{
+    if (m_popupStack->get_Count() == 0)
+        return;
+    GameObjectRef top = m_popupStack->Peek();
+    Ref<Camera> camera = Alive(top) ? top->GetComponentInChildren<Camera>() : nullptr;
+    if (!Alive(camera))
+        return;
+    Ref<GameObject> host = camera->get_gameObject();
+    Ref<Blur> blur = host->GetComponent<Blur>();
+    if (!Alive(blur))
+        blur = host->AddComponent<Blur>();
+    blur->set_enabled(true);
+    blur->downsample = 1;
+    blur->blurSize = 2.0f;
+    blur->blurIterations = 1;
+}
+
+void PopupService::removeBlurEffect()
+{
+    if (m_popupStack->get_Count() == 0)
+        return;
+    GameObjectRef top = m_popupStack->Peek();
+    Ref<Camera> camera = Alive(top) ? top->GetComponentInChildren<Camera>() : nullptr;
+    if (!Alive(camera))
+        return;
+    Ref<Blur> blur = camera->get_gameObject()->GetComponent<Blur>();
+    if (Alive(blur))
+        blur->set_enabled(false);
+}
+
+PopupService::GameObjectRef PopupService::CreateTutorialArrow(MorvaLayer targetLayer)
+{
+    const int32_t layer = static_cast<int32_t>(targetLayer);
+    Ref<GameObject> arrow = PlaceInstance("UiLayers", String::NewUtf8("TutorialArrowLayer"), layer,
+                                          layer + m_currentAboveEverythingDepth - 21,
+                                          VantaEngine::CameraClearFlags::Nothing, false, false);
+    if (arrow)
+        m_tutorialArrowList->Add(arrow);
+    return arrow;
+}
+
+PopupService::GameObjectRef PopupService::CreateTutorialUILayer(Ref<String> name, MorvaLayer targetLayer)
+{
+    Ref<GameObject> layer = PlaceInstance("UiLayers", name, static_cast<int32_t>(targetLayer),
+                                          m_currentAboveEverythingDepth + 1, VantaEngine::CameraClearFlags::Nothing,
+                                          false, false);
+    if (layer)
+        RegisterPlaced(name, layer);
+    return layer;
+}
+
+PopupService::GameObjectRef PopupService::ShowTutorialArrowLayer(GameObjectRef targetObj, ArrowDirection arrowDirect,
+                                                                 bool isSendingMsg)
+{
+    Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
+    if (!arrow)
+        return nullptr;
+    if (Ref<TutorialArrowLayerHandler> handler = Handler<TutorialArrowLayerHandler>(arrow))
+        handler->initTutorialArrow(targetObj, arrowDirect, isSendingMsg);
+    return arrow;
+}
+
+void PopupService::ShowFrameRate()
+{
+    if (!Alive(m_framerateObject))
+        m_framerateObject = CreatePersistent("FrameRate");
+}
+
+void PopupService::ShowDebugInfo()
+{
+    if (!Alive(m_debugInfo))
+        m_debugInfo = CreatePersistent("UIDebugInfo");
+}
+
+void PopupService::DestroyDebugInfo()
+{
+    if (Alive(m_debugInfo))
+        VantaEngine::Object::Destroy(m_debugInfo);
+    m_debugInfo = nullptr;
+}
+
+void PopupService::HideAllTutorialArrow()
+{
+    for (int32_t i = 0; i < m_tutorialArrowList->get_Count(); ++i)
+        if (Alive(m_tutorialArrowList->get_Item(i)))
+            m_tutorialArrowList->get_Item(i)->SetActive(false);
+}
+
+void PopupService::ShowAllTutorialArrow()
+{
+    for (int32_t i = 0; i < m_tutorialArrowList->get_Count(); ++i)
+        if (Alive(m_tutorialArrowList->get_Item(i)))
+            m_tutorialArrowList->get_Item(i)->SetActive(true);
+}
+
+PopupService::GameObjectRef PopupService::ShowTutorialInstructionBox(Ref<String> enumKey, bool isNew)
+{
+    if (isNew || !Alive(m_tutorialBox))
+        m_tutorialBox = CreateTutorialUILayer(String::NewUtf8("TutorialArrowBoxLayer"), MorvaLayer::Tutorial);
+    if (!Alive(m_tutorialBox))
+        return nullptr;
+    if (Ref<TutorialBoxHandler> box = m_tutorialBox->GetComponentInChildren<TutorialBoxHandler>())
+        box->InitTutorialBox(enumKey);
+    return m_tutorialBox;
+}
+
+PopupService::GameObjectRef PopupService::ShowTutorialBlackLayer()
+{
+    Ref<GameObject> layer = CreateTutorialUILayer(String::NewUtf8("BlackTutorialLayer"), MorvaLayer::Tutorial);
+    if (!layer)
+        return nullptr;
+    if (Ref<BlackTutorialLayerHandler> black = layer->GetComponentInChildren<BlackTutorialLayerHandler>())
+        black->InitBlackPopup();
+    return layer;
+}
+
+PopupService::GameObjectRef PopupService::ShowStoryTellingLayer(Ref<String> titleKey, Ref<String> contentKey,
+                                                                bool isLeft)
+{
+    m_storyTellingObj = CreateTutorialUILayer(String::NewUtf8("StoryTellingLayer"), MorvaLayer::TutorialUI);
+    if (!m_storyTellingObj)
+        return nullptr;
+    if (Ref<StoryTellingHandler> story = m_storyTellingObj->GetComponentInChildren<StoryTellingHandler>())
+        story->InitUiWithTextKey(titleKey, contentKey, isLeft);
+    return m_storyTellingObj;
+}
+
+void PopupService::DestroyStoryTellingLayer()
+{
+    CloseLayer(String::NewUtf8("StoryTellingLayer"));
+}
+
+PopupService::GameObjectRef PopupService::CreatePersistent(const char* prefab)
+{
+    Ref<VantaEngine::Object> loaded =
+        UlviBase::Service::Get<AssetService>()->LoadFromResource(String::NewUtf8("Persistent"), String::NewUtf8(prefab));
+    Ref<GameObject> instance = Alive(loaded) ? VantaEngine::Object::Instantiate(loaded).As<GameObject>() : nullptr;
+    if (!Alive(instance))
+    {
+        LogError("The prefab Persistent/" + std::string(prefab) + " does not exist.");
+        return nullptr;
+    }
+    return instance;
+}
+
+// Handler first: the stored handler while alive, else the handler of the stored
+// object, made when gone.
+Ref<TooltipPopupHandler> PopupService::get_TooltipPopup()
+{
+    if (Alive(m_tooltipPopup))
+        return m_tooltipPopup;
+    if (!Alive(m_tooltipObject))
+        m_tooltipObject = CreatePersistent("TooltipPopup");
+    m_tooltipPopup = Handler<TooltipPopupHandler>(m_tooltipObject);
+    return m_tooltipPopup;
+}
+
+Ref<RefillToolTipHandler> PopupService::get_RefillTooltipPopup()
+{
+    if (Alive(m_refillTooltipPopup))
+        return m_refillTooltipPopup;
+    if (!Alive(m_refillTooltipObject))
+        m_refillTooltipObject = CreatePersistent("RefillTooltip");
+    m_refillTooltipPopup =
+        Handler<RefillToolTipHandler>(m_refillTooltipObject);
+    return m_refillTooltipPopup;
+}
+
+// Object first: the stored handler unchanged while the stored object is alive,
+// else a new object and its handler.
+Ref<TooltipPopupHandler> PopupService::get_SkillTooltipPopup()
+{
+    if (Alive(m_tooltipObject))
+        return m_tooltipPopup;
+    m_tooltipObject = CreatePersistent("SkillTooltipPopup");
+    m_tooltipPopup = Handler<TooltipPopupHandler>(m_tooltipObject);
+    return m_tooltipPopup;
+}
+
+Ref<UIEquipTooltipHandler> PopupService::get_UIEquipTooltipPopup()
+{
+    if (Alive(m_UIEquiptooltipObject))
+        return m_UIEquiptooltipPopup;
+    m_UIEquiptooltipObject = CreatePersistent("UIEquipTooltip");
+    m_UIEquiptooltipPopup =
+        Handler<UIEquipTooltipHandler>(m_UIEquiptooltipObject);
+    return m_UIEquiptooltipPopup;
+}
+
+Ref<GemTooltipHandler> PopupService::get_GemTooltipPopup()
+{
+    if (Alive(m_gemTooltipObject))
+        return m_gemTooltipPopup;
+    m_gemTooltipObject = CreatePersistent("GemTooltip");
+    m_gemTooltipPopup = Handler<GemTooltipHandler>(m_gemTooltipObject);
+    return m_gemTooltipPopup;
+}
+
+// Object only.
+PopupService::GameObjectRef PopupService::get_TooltipObject()
+{
+    if (!Alive(m_tooltipObject))
+        m_tooltipObject = CreatePersistent("TooltipPopup");
+    return m_tooltipObject;
+}
+
+PopupService::GameObjectRef PopupService::get_UIEquipTooltipObject()
+{
+    if (!Alive(m_UIEquiptooltipObject))
+        m_UIEquiptooltipObject = CreatePersistent("UIEquipTooltip");
+    return m_UIEquiptooltipObject;
+}
+
+PopupService::GameObjectRef PopupService::get_GemToolTtipObject()
+{
+    if (!Alive(m_gemTooltipObject))
+        m_gemTooltipObject = CreatePersistent("GemTooltip");
+    return m_gemTooltipObject;
+}
+
+PopupService::GameObjectRef PopupService::get_RefillTooltipObject()
+{
+    if (!Alive(m_refillTooltipObject))
+        m_refillTooltipObject = CreatePersistent("RefillTooltip");
+    return m_refillTooltipObject;
+}
+
+void PopupService::DestroyTooltipPopup()
+{
+    if (Alive(m_tooltipPopup))
+        VantaEngine::Object::Destroy(m_tooltipPopup);
+    m_tooltipObject = nullptr;
+    m_tooltipPopup = nullptr;
+}
+
+void PopupService::DestroyRefillTooltipPopup()
+{
+    if (Alive(m_refillTooltipPopup))
+        VantaEngine::Object::Destroy(m_refillTooltipPopup);
+    m_refillTooltipObject = nullptr;
+    m_refillTooltipPopup = nullptr;
+}
+
+void PopupService::DestroyTutorialArrowLayer(bool destroyBox)
+{
+    if (destroyBox)
+        CloseLayer(String::NewUtf8("TutorialArrowBoxLayer"));
+    for (int32_t i = 0; i < m_tutorialArrowList->get_Count(); ++i)
+        if (Alive(m_tutorialArrowList->get_Item(i)))
+            VantaEngine::Object::DestroyObject(m_tutorialArrowList->get_Item(i));
+    m_tutorialArrowList->Clear();
+}
 
 void PopupService::Awake()
 {
@@ -64,9 +603,83 @@ OBJRT_REGISTER(game::GameErrorType, "", "GameErrorType")
     c.Enum({{"NotEnoughCoins", 0}, {"OtherErrors", 1}});
 }
 
+OBJRT_REGISTER(game::MorvaLayer, "", "MorvaLayer")
+{
+    c.Enum({{"Background", 8}, {"Scene", 9}, {"Navigation", 10}, {"Popup1", 11}, {"Popup2", 12}, {"Popup3", 13},
+            {"Popup4", 14}, {"Popup5", 15}, {"Popup6", 16}, {"Popup7", 17}, {"Popup8", 18}, {"Popup9", 19},
+            {"Navigation2", 20}, {"Tutorial", 21}, {"TutorialUI", 22}, {"Splash", 23}, {"ReferenceCam", 24},
+            {"CutInScene", 25}, {"BattleScene", 28}, {"BattleFX", 29}, {"Numbers", 30}, {"SkillEffectIcon", 31}});
+}
+
 OBJRT_REGISTER(game::PopupService, "", "PopupService")
 {
     using T = game::PopupService;
+    using S = objrt::Ref<System::String>;
+    using G = T::GameObjectRef;
+    c.Field("m_popupStack", &T::m_popupStack, Private);
+    c.Field("m_layerMap", &T::m_layerMap, Private);
+    c.Field("m_currentAboveEverythingDepth", &T::m_currentAboveEverythingDepth, Private);
+    c.Field("m_currentLayer", &T::m_currentLayer, Private);
+    c.Field("m_currentDepth", &T::m_currentDepth, Private);
+    c.Field("m_tutorialBox", &T::m_tutorialBox, Private);
+    c.Field("m_storyTellingObj", &T::m_storyTellingObj, Private);
+    c.Field("m_guideTellingObj", &T::m_guideTellingObj, Private);
+    c.Field("m_tutorialArrowList", &T::m_tutorialArrowList, Private);
+    c.Field("m_framerateObject", &T::m_framerateObject, Private);
+    c.Field("m_debugInfo", &T::m_debugInfo, Private);
+    c.Field("m_tooltipObject", &T::m_tooltipObject, Private);
+    c.Field("m_tooltipPopup", &T::m_tooltipPopup, Private);
+    c.Field("m_UIEquiptooltipObject", &T::m_UIEquiptooltipObject, Private);
+    c.Field("m_UIEquiptooltipPopup", &T::m_UIEquiptooltipPopup, Private);
+    c.Field("m_gemTooltipObject", &T::m_gemTooltipObject, Private);
+    c.Field("m_gemTooltipPopup", &T::m_gemTooltipPopup, Private);
+    c.Field("m_refillTooltipObject", &T::m_refillTooltipObject, Private);
+    c.Field("m_refillTooltipPopup", &T::m_refillTooltipPopup, Private);
+    c.Ctor(&T::ctor);
+    c.Method<G(S, bool)>("CreateUiLayer", &T::CreateUiLayer, Public);
+    c.Method<G(S, game::MorvaLayer, bool)>("CreateUiLayer", &T::CreateUiLayer, Public);
+    c.Method("CloseTopestPopup", &T::CloseTopestPopup, Public);
+    c.Method("CloseTopestAnimatedPopup", &T::CloseTopestAnimatedPopup, Public);
+    c.Method("CloseTopestPopupCoroutine", &T::CloseTopestPopupCoroutine, Public);
+    c.Method("CloseLayer", &T::CloseLayer, Public);
+    c.Method("CleanLayerMap", &T::CleanLayerMap, Private);
+    c.Method("CloseAllPopups", &T::CloseAllPopups, Public);
+    c.Method("HasPopup", &T::HasPopup, Public);
+    c.Method("IsTopMost", &T::IsTopMost, Public);
+    c.Method("IsExist", &T::IsExist, Public);
+    c.Method("SetLayerVisible", &T::SetLayerVisible, Public);
+    c.Method("get_currentLayer", &T::get_currentLayer, Public);
+    c.Method("SetCameraDepth", &T::SetCameraDepth, Public);
+    c.Method("ApplyBlurEffect", &T::ApplyBlurEffect, Public);
+    c.Method("removeBlurEffect", &T::removeBlurEffect, Public);
+    c.Method("CreateTutorialArrow", &T::CreateTutorialArrow, Public);
+    c.Method("CreateTutorialUILayer", &T::CreateTutorialUILayer, Public);
+    c.Method("HideAllTutorialArrow", &T::HideAllTutorialArrow, Public);
+    c.Method("ShowAllTutorialArrow", &T::ShowAllTutorialArrow, Public);
+    c.Method("DestroyTutorialArrowLayer", &T::DestroyTutorialArrowLayer, Public);
+    c.Property("GetTutorialArrowList", &T::get_GetTutorialArrowList, nullptr, Public);
+    c.Method("ShowTutorialInstructionBox", &T::ShowTutorialInstructionBox, Public);
+    c.Method("ShowTutorialBlackLayer", &T::ShowTutorialBlackLayer, Public);
+    c.Method("ShowStoryTellingLayer", &T::ShowStoryTellingLayer, Public);
+    c.Method("DestroyStoryTellingLayer", &T::DestroyStoryTellingLayer, Public);
+    c.Property("TooltipPopup", &T::get_TooltipPopup, nullptr, Public);
+    c.Property("SkillTooltipPopup", &T::get_SkillTooltipPopup, nullptr, Public);
+    c.Property("TooltipObject", &T::get_TooltipObject, nullptr, Public);
+    c.Property("TooltipPopupObject", &T::get_TooltipPopupObject, nullptr, Public);
+    c.Property("UIEquipTooltipPopup", &T::get_UIEquipTooltipPopup, nullptr, Public);
+    c.Property("UIEquipTooltipObject", &T::get_UIEquipTooltipObject, nullptr, Public);
+    c.Property("GemTooltipPopup", &T::get_GemTooltipPopup, nullptr, Public);
+    c.Property("GemToolTtipObject", &T::get_GemToolTtipObject, nullptr, Public);
+    c.Property("RefillTooltipPopup", &T::get_RefillTooltipPopup, nullptr, Public);
+    c.Property("RefillTooltipObject", &T::get_RefillTooltipObject, nullptr, Public);
+    c.Method("ShowTutorialArrowLayer", &T::ShowTutorialArrowLayer, Public);
+    c.Method("ShowFrameRate", &T::ShowFrameRate, Public);
+    c.Method("ShowDebugInfo", &T::ShowDebugInfo, Public);
+    c.Method("DestroyDebugInfo", &T::DestroyDebugInfo, Public);
+    c.Method("DestroyTooltipPopup", &T::DestroyTooltipPopup, Public);
+    c.Method("DestroyRefillTooltipPopup", &T::DestroyRefillTooltipPopup, Public);
+    c.Property("GetStoryTellingObj", &T::get_GetStoryTellingObj, nullptr, Public);
+    c.Property("GetGuideTellingObj", &T::get_GetGuideTellingObj, nullptr, Public);
     c.Field("m_errorTitle", &T::m_errorTitle, Private);
     c.Field("m_errorMessage", &T::m_errorMessage, Private);
     c.Field("m_errorButton", &T::m_errorButton, Private);

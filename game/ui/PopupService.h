@@ -1,17 +1,60 @@
 #pragma once
-// The popup service as far as the base library reaches it: the error popup with
-// one button whose action runs when the player presses it, and the handler of a
-// forced client update. The popup's layer is not drawn yet: the popup is logged
-// and kept until pressed.
+// The popup service: every layer of the interface is a prefab of the built-in
+// resources folder "UiLayers", instantiated on a render layer of its own whose
+// camera draws only that layer at a camera depth that orders it against the other
+// layers. Stacked popups take the next layer and depth and close from the top;
+// placed layers sit on a fixed named layer, one per name, and close by name. The
+// tutorial's arrows and layers are placed above everything. Also the error popup
+// with one button whose action runs when the player presses it (logged and kept
+// until pressed), and the handler of a forced client update.
+#include "api/Camera.h"
+#include "api/GameObject.h"
 #include "game/base/Service.h"
 #include "game/plugins/UlviAction.h"
+#include "objrt/coro.h"
+#include "System/Collections/Generic/Dictionary.h"
+#include "System/Collections/Generic/List.h"
+#include "System/Collections/Generic/StackQueue.h"
 
 namespace game
 {
+enum class ArrowDirection : int32_t;
+class TooltipPopupHandler;
+class UIEquipTooltipHandler;
+class GemTooltipHandler;
+class RefillToolTipHandler;
+
 enum class GameErrorType : int32_t
 {
     NotEnoughCoins = 0,
     OtherErrors = 1,
+};
+
+// The engine render layers of the interface.
+enum class MorvaLayer : int32_t
+{
+    Background = 8,
+    Scene = 9,
+    Navigation = 10,
+    Popup1 = 11,
+    Popup2 = 12,
+    Popup3 = 13,
+    Popup4 = 14,
+    Popup5 = 15,
+    Popup6 = 16,
+    Popup7 = 17,
+    Popup8 = 18,
+    Popup9 = 19,
+    Navigation2 = 20,
+    Tutorial = 21,
+    TutorialUI = 22,
+    Splash = 23,
+    ReferenceCam = 24,
+    CutInScene = 25,
+    BattleScene = 28,
+    BattleFX = 29,
+    Numbers = 30,
+    SkillEffectIcon = 31,
 };
 
 class PopupService : public UlviBase::CSingleton
@@ -19,6 +62,32 @@ class PopupService : public UlviBase::CSingleton
     OBJRT_CLASS(PopupService, UlviBase::CSingleton)
 
 public:
+    using GameObjectRef = objrt::Ref<VantaEngine::GameObject>;
+    using PopupStack = System::Collections::Generic::Stack<GameObjectRef>;
+    using LayerMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, GameObjectRef>;
+    using GameObjects = System::Collections::Generic::List<GameObjectRef>;
+    // The highest engine render layer.
+    static constexpr int32_t kLastRenderLayer = 31;
+
+    objrt::Ref<PopupStack> m_popupStack;
+    objrt::Ref<LayerMap> m_layerMap;
+    int32_t m_currentAboveEverythingDepth;
+    int32_t m_currentLayer;
+    int32_t m_currentDepth;
+    GameObjectRef m_tutorialBox;
+    GameObjectRef m_storyTellingObj;
+    GameObjectRef m_guideTellingObj;
+    objrt::Ref<GameObjects> m_tutorialArrowList;
+    GameObjectRef m_framerateObject;
+    GameObjectRef m_debugInfo;
+    GameObjectRef m_tooltipObject;
+    objrt::Ref<TooltipPopupHandler> m_tooltipPopup;
+    GameObjectRef m_UIEquiptooltipObject;
+    objrt::Ref<UIEquipTooltipHandler> m_UIEquiptooltipPopup;
+    GameObjectRef m_gemTooltipObject;
+    objrt::Ref<GemTooltipHandler> m_gemTooltipPopup;
+    GameObjectRef m_refillTooltipObject;
+    objrt::Ref<RefillToolTipHandler> m_refillTooltipPopup;
     objrt::Ref<System::String> m_errorTitle;
     objrt::Ref<System::String> m_errorMessage;
     objrt::Ref<System::String> m_errorButton;
@@ -28,8 +97,77 @@ public:
     objrt::Bool m_polling;
     int32_t m_convertGoldOffers;
 
+    void ctor();
     // Subscribes the forced-update handler.
     void Awake();
+
+    // A stacked popup: the next render layer and camera depth (the next depth above
+    // everything when asked). Null, with an error and nothing changed, for a missing
+    // prefab, a camera without event camera, or past render layer 31.
+    GameObjectRef CreateUiLayer(objrt::Ref<System::String> uilayerName, bool aboveEverthing);
+    // A placed layer on the target layer, at depth target - 8 (or the depth above
+    // everything); it replaces the placed layer of the same name.
+    GameObjectRef CreateUiLayer(objrt::Ref<System::String> uilayerName, MorvaLayer targetLayer, bool aboveEverthing);
+    void CloseTopestPopup(bool unloadResource);
+    void CloseTopestAnimatedPopup(bool unloadResource, bool doGUISliding);
+    objrt::Coro CloseTopestPopupCoroutine(bool unloadResource, bool doGUISliding);
+    void CloseLayer(objrt::Ref<System::String> layerName);
+    void CleanLayerMap();
+    void CloseAllPopups();
+    bool HasPopup() { return m_popupStack->get_Count() > 0; }
+    bool IsTopMost(GameObjectRef popup);
+    bool IsExist(objrt::Ref<System::String> popupName);
+    void SetLayerVisible(objrt::Ref<System::String> layerName, bool isVisible);
+    int32_t get_currentLayer();
+    void SetCameraDepth(GameObjectRef popup, int32_t depth);
+    void ApplyBlurEffect();
+    void removeBlurEffect();
+
+    // The tutorial's layers, placed above everything without changing a counter.
+    GameObjectRef CreateTutorialArrow(MorvaLayer targetLayer);
+    GameObjectRef CreateTutorialUILayer(objrt::Ref<System::String> name, MorvaLayer targetLayer);
+    // An arrow on the tutorial's interface layer, pointing at the object.
+    GameObjectRef ShowTutorialArrowLayer(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg);
+    void HideAllTutorialArrow();
+    void ShowAllTutorialArrow();
+    void DestroyTutorialArrowLayer(bool destroyBox);
+    objrt::Ref<GameObjects> get_GetTutorialArrowList() { return m_tutorialArrowList; }
+    // The instruction box, reused unless a new one is asked for, initialised with the key.
+    GameObjectRef ShowTutorialInstructionBox(objrt::Ref<System::String> enumKey, bool isNew);
+    GameObjectRef ShowTutorialBlackLayer();
+    GameObjectRef ShowStoryTellingLayer(objrt::Ref<System::String> titleKey, objrt::Ref<System::String> contentKey,
+                                        bool isLeft);
+    void DestroyStoryTellingLayer();
+
+    // The tooltips of the folder "Persistent", made on first request and reused while
+    // alive. The item and the skill tooltip share one object and handler.
+    objrt::Ref<TooltipPopupHandler> get_TooltipPopup();
+    objrt::Ref<TooltipPopupHandler> get_SkillTooltipPopup();
+    GameObjectRef get_TooltipObject();
+    GameObjectRef get_TooltipPopupObject() { return get_TooltipObject(); }
+    objrt::Ref<UIEquipTooltipHandler> get_UIEquipTooltipPopup();
+    GameObjectRef get_UIEquipTooltipObject();
+    objrt::Ref<GemTooltipHandler> get_GemTooltipPopup();
+    GameObjectRef get_GemToolTtipObject();
+    objrt::Ref<RefillToolTipHandler> get_RefillTooltipPopup();
+    GameObjectRef get_RefillTooltipObject();
+    // The frame-rate and debug displays of the folder "Persistent", made when gone.
+    void ShowFrameRate();
+    void ShowDebugInfo();
+    void DestroyDebugInfo();
+    void DestroyTooltipPopup();
+    void DestroyRefillTooltipPopup();
+    // An instance of the prefab of the folder "Persistent"; null (with an error) when missing.
+    GameObjectRef CreatePersistent(const char* prefab);
+    GameObjectRef get_GetStoryTellingObj() { return m_storyTellingObj; }
+    GameObjectRef get_GetGuideTellingObj() { return m_guideTellingObj; }
+
+    // Instantiates the prefab of the folder and places it on render layer L with
+    // camera depth D and clear mode F; null (with an error) when it cannot.
+    GameObjectRef PlaceInstance(const char* folder, objrt::Ref<System::String> name, int32_t layer,
+                                int32_t depth, VantaEngine::CameraClearFlags clear, bool stacked, bool aboveEverthing);
+    void RegisterPlaced(objrt::Ref<System::String> name, GameObjectRef instance);
+    void Unstack(GameObjectRef entry, bool unloadResource);
     void OnDestroy();
     void ShowErrorPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, GameErrorType errorType,
                         objrt::Ref<System::String> buttonName, objrt::Ref<UlviAction> action, bool aboveEverything);

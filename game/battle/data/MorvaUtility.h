@@ -1,6 +1,7 @@
 #pragma once
-// The battle's shared constants and text helpers, as far as the master records
-// use them: the default unit id and the splitting of master-data parameter texts.
+// The battle's shared constants and helpers: the default unit id, the splitting of
+// master-data parameter texts and the copy of a script component.
+#include "api/GameObject.h"
 #include "objrt/array.h"
 #include "objrt/prelude.h"
 #include "objrt/register.h"
@@ -31,5 +32,9 @@ public:
     // The text cut at every ";", empty parts kept ("" gives one empty part); null
     // for null.
     static objrt::Ref<Texts> splitParam(objrt::Ref<System::String> inputString);
+    // A new component of the original's class on the destination, with every public
+    // instance field of the script classes copied from the original.
+    static objrt::Ref<VantaEngine::Component> CopyComponent(objrt::Ref<VantaEngine::Component> original,
+                                                            objrt::Ref<VantaEngine::GameObject> destination);
 };
 }

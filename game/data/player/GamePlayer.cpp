@@ -3,6 +3,7 @@
 #include "game/base/GameLoader.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/base/Wire.h"
+#include "api/services/Application.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/RecordForm.h"
 #include "objrt/exceptions.h"
@@ -508,6 +509,12 @@ Ref<GameMetaManager> GameUtility::GetMetaManager()
     return RequireLoader()->get_MetaDataManager().Cast<GameMetaManager>();
 }
 
+Ref<String> GameUtility::get_StreamingAssetPath()
+{
+    Ref<String> data = VantaEngine::Application::get_dataPath();
+    return String::NewUtf8("file:///" + (data ? objrt::ToUtf8(data) : std::string()) + "/Raw");
+}
+
 int64_t GameUtility::GetCurrentServerTime()
 {
     // Without a loader or a player the device clock alone.
@@ -644,6 +651,7 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
 {
     c.Method("GetGamePlayer", &game::GameUtility::GetGamePlayer, Public);
+    c.Property("StreamingAssetPath", &game::GameUtility::get_StreamingAssetPath, nullptr, Public);
     c.Method("GetMetaManager", &game::GameUtility::GetMetaManager, Public);
     c.Method("GetGameStateManager", &game::GameUtility::GetGameStateManager, Public);
     c.Method("GetAchievementManager", &game::GameUtility::GetAchievementManager, Public);

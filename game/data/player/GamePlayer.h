@@ -216,5 +216,8 @@ public:
     // UTC clock plus the player's difference to the server (none without a player),
     // truncated toward zero.
     static int64_t GetCurrentServerTime();
+    // The URL of the streamed-assets folder: "file:///" followed by the application's
+    // data path and "/Raw".
+    static objrt::Ref<System::String> get_StreamingAssetPath();
 };
 }

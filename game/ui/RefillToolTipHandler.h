@@ -1,0 +1,12 @@
+#pragma once
+// The handler of a tooltip prefab; its content and behaviour come with the
+// screens that show it.
+#include "api/Behaviours.h"
+
+namespace game
+{
+class RefillToolTipHandler : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(RefillToolTipHandler, VantaEngine::RiziBehaviour)
+};
+}
