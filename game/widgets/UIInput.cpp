@@ -117,6 +117,10 @@ void UIInput::set_selected(bool value)
 
 void UIInput::set_defaultText(Ref<String> value)
 {
+    // Initialised first, or a later initialisation would take the label's
+    // old text for the default.
+    if (mDoInit)
+        Init();
     if (Same(label->get_text(), mDefaultText))
         label->set_text(value);
     mDefaultText = value;
