@@ -220,13 +220,6 @@ objrt::Ref<System::Object> SetupCoroutine::InvokeStatic(objrt::Ref<System::Type>
         klass->Class(), objrt::ToUtf8(name).c_str(), kInvokeStatic, nullptr,
         reinterpret_cast<objrt::ArrayObject*>(arguments.Raw())));
 }
-class SendMouseEvents : public System::Object
-{
-    OBJRT_CLASS(SendMouseEvents, System::Object)
-
-public:
-    static void DoSendMouseEvents(int32_t, int32_t) {}
-};
 class Display : public System::Object
 {
     OBJRT_CLASS(Display, System::Object)
@@ -251,10 +244,6 @@ OBJRT_REGISTER(VantaEngine::SetupCoroutine, "VantaEngine", "SetupCoroutine")
     c.Ctor(&VantaEngine::SetupCoroutine::ctor);
     c.Method("InvokeMember", &VantaEngine::SetupCoroutine::InvokeMember, Public);
     c.Method("InvokeStatic", &VantaEngine::SetupCoroutine::InvokeStatic, Public);
-}
-OBJRT_REGISTER(VantaEngine::SendMouseEvents, "VantaEngine", "SendMouseEvents")
-{
-    c.Method("DoSendMouseEvents", &VantaEngine::SendMouseEvents::DoSendMouseEvents, Private);
 }
 OBJRT_REGISTER(VantaEngine::Display, "VantaEngine", "Display")
 {

@@ -18,6 +18,7 @@
 #include "api/Textures.h"
 #include "api/Transform.h"
 #include "game/widgets/UICamera.h"
+#include "game/widgets/UIFilledSprite.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
@@ -594,6 +595,148 @@ void BM_Baseline_EasedPositions(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
+// ---------------------------------------------------------------------------
+// A frame of 1000 full-circle filled sprites of one panel whose fill changes,
+// beside a plain loop that cuts the same quadrants into a mesh.
+
+struct FilledScene
+{
+    Ref<game::UIPanel> panel;
+    Ref<objrt::Array<Ref<game::UIFilledSprite>>> sprites;
+};
+
+FilledScene& TheFilled()
+{
+    static FilledScene* s_Filled = [] {
+        Scene& scene = TheScene();
+        auto* fs = new FilledScene();
+        Ref<game::UIAtlas> atlas =
+            objrt::New<VE::GameObject>(System::String::NewUtf8("FilledAtlas"))->AddComponent<game::UIAtlas>();
+        atlas->material = scene.material;
+        Ref<game::UIAtlas::Sprite> cell = objrt::New<game::UIAtlas::Sprite>();
+        cell->name = System::String::NewUtf8("disc");
+        cell->outer = VE::Rect(0, 0, 32, 32);
+        cell->inner = VE::Rect(0, 0, 32, 32);
+        atlas->sprites->Add(cell);
+        Ref<VE::GameObject> root = objrt::New<VE::GameObject>(System::String::NewUtf8("FilledRoot"));
+        Ref<VE::GameObject> panelObject = objrt::New<VE::GameObject>(System::String::NewUtf8("FilledPanel"));
+        panelObject->get_transform()->set_parent(root->get_transform());
+        fs->panel = panelObject->AddComponent<game::UIPanel>();
+        fs->sprites = objrt::Array<Ref<game::UIFilledSprite>>::New(kSprites);
+        Keep(fs->panel);
+        Keep(fs->sprites);
+        for (int i = 0; i < kSprites; ++i)
+        {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Filled"));
+            go->get_transform()->set_parent(panelObject->get_transform());
+            go->get_transform()->set_localPosition(VE::Vector3(float(i % 40) * 12.0f, float(i / 40) * 12.0f, 0));
+            go->get_transform()->set_localScale(VE::Vector3(10, 10, 1));
+            Ref<game::UIFilledSprite> s = go->AddComponent<game::UIFilledSprite>();
+            s->set_atlas(atlas);
+            s->set_spriteName(System::String::NewUtf8("disc"));
+            s->set_fillDirection(game::UIFilledSprite::FillDirection::Radial360);
+            (*fs->sprites)[i] = s;
+        }
+        for (int i = 0; i < 3; ++i)
+            scene.player->Frame();
+        return fs;
+    }();
+    return *s_Filled;
+}
+
+void BM_FilledSprites(benchmark::State& state)
+{
+    FilledScene& fs = TheFilled();
+    bool high = false;
+    for (auto _ : state)
+    {
+        high = !high;
+        const float fill = high ? 0.7f : 0.3f;
+        for (int i = 0; i < kSprites; ++i)
+            (*fs.sprites)[i]->set_fillAmount(fill);
+        fs.panel->LateUpdate();
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+// One quadrant of the sprite's box cut by the sweep: whole, or its far corner
+// moved along the edge the hand crosses.
+int PlainQuadrant(int q, float amount, VE::Vector3 origin, VE::Vector3* out)
+{
+    if (amount < 0.001f)
+        return 0;
+    const float x0 = q < 2 ? 0.0f : 5.0f, y0 = (q == 0 || q == 3) ? 0.0f : -5.0f;
+    VE::Vector3 c[4] = {origin + VE::Vector3(x0 + 5, y0, 0), origin + VE::Vector3(x0 + 5, y0 - 5, 0),
+                        origin + VE::Vector3(x0, y0 - 5, 0), origin + VE::Vector3(x0, y0, 0)};
+    if (amount < 0.999f)
+    {
+        const float angle = amount * 1.5707964f;
+        const float sx = std::sin(angle), cy = std::cos(angle);
+        if (sx > cy)
+            c[0].y = c[2].y + (c[0].y - c[2].y) * (cy / sx);
+        else
+            c[0].x = c[2].x + (c[0].x - c[2].x) * (sx / cy);
+        c[1] = c[0];
+    }
+    for (int k = 0; k < 4; ++k)
+        out[k] = c[k];
+    return 4;
+}
+
+void BM_Baseline_PlainQuadrants(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    using VE::Vector2;
+    using VE::Vector3;
+    // Per fill, the mesh's arrays at their size (0.3: two quadrants, 0.7: three).
+    struct Arrays
+    {
+        Ref<objrt::Array<Vector3>> verts;
+        Ref<objrt::Array<Vector2>> uvs;
+        Ref<objrt::Array<VE::Color32>> cols;
+        Ref<objrt::Array<int32_t>> indices;
+    } arrays[2];
+    for (int h = 0; h < 2; ++h)
+    {
+        const int n = kSprites * 4 * (h ? 3 : 2);
+        arrays[h].verts = objrt::Array<Vector3>::New(n);
+        arrays[h].uvs = objrt::Array<Vector2>::New(n);
+        arrays[h].cols = objrt::Array<VE::Color32>::New(n);
+        arrays[h].indices = objrt::Array<int32_t>::New(n / 2 * 3);
+        for (int v = 0, at = 0; v < n; v += 4)
+            for (int d : {0, 1, 2, 2, 3, 0})
+                arrays[h].indices->Data()[at++] = v + d;
+    }
+    bool high = false;
+    for (auto _ : state)
+    {
+        high = !high;
+        const float fill = high ? 0.7f : 0.3f;
+        Arrays& a = arrays[high ? 1 : 0];
+        int at = 0;
+        for (int i = 0; i < kSprites; ++i)
+        {
+            const Vector3 origin(float(i % 40) * 12.0f, float(i / 40) * 12.0f, 0);
+            for (int q = 0; q < 4; ++q)
+            {
+                const int n = PlainQuadrant(q, fill * 4.0f - float(q), origin, a.verts->Data() + at);
+                for (int k = 0; k < n; ++k)
+                {
+                    a.uvs->Data()[at + k] = Vector2(a.verts->Data()[at + k].x, a.verts->Data()[at + k].y);
+                    a.cols->Data()[at + k] = VE::Color32(255, 255, 255, 255);
+                }
+                at += n;
+            }
+        }
+        scene.mesh->Clear();
+        scene.mesh->set_vertices(a.verts);
+        scene.mesh->set_uv(a.uvs);
+        scene.mesh->set_colors32(a.cols);
+        scene.mesh->set_triangles(a.indices);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
 } // namespace
 
 BENCHMARK(BM_PanelRebuild)->Name("PanelRebuild/1000");
@@ -604,6 +747,8 @@ BENCHMARK(BM_Baseline_GlyphQuads)->Name("Baseline/LabelPrint/plain_glyph_table_q
 BENCHMARK(BM_Tweeners)->Name("Tweeners/1000");
 BENCHMARK(BM_Baseline_EasedPositions)->Name("Baseline/Tweeners/plain_eased_positions_1000_transforms");
 BENCHMARK(BM_Baseline_PlainFill)->Name("Baseline/PanelRebuild/plain_transform_and_mesh_set_4000_vertices");
+BENCHMARK(BM_FilledSprites)->Name("FilledSprite/1000");
+BENCHMARK(BM_Baseline_PlainQuadrants)->Name("Baseline/FilledSprite/plain_radial_quadrants_into_a_mesh_1000_sprites");
 
 int main(int argc, char** argv)
 {
@@ -626,6 +771,7 @@ int main(int argc, char** argv)
         {{"PanelRebuild/1000", "Baseline/PanelRebuild/plain_transform_and_mesh_set_4000_vertices"},
          {"EventCamera/200", "Baseline/EventCamera/plain_200_ray_box_tests_and_a_call"},
          {"LabelPrint/200", "Baseline/LabelPrint/plain_glyph_table_quads_200_characters"},
-         {"Tweeners/1000", "Baseline/Tweeners/plain_eased_positions_1000_transforms"}});
+         {"Tweeners/1000", "Baseline/Tweeners/plain_eased_positions_1000_transforms"},
+         {"FilledSprite/1000", "Baseline/FilledSprite/plain_radial_quadrants_into_a_mesh_1000_sprites"}});
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "game/widgets/UICamera.h"
 
+#include "game/widgets/UIInput.h"
+
 #include "api/Screen.h"
 #include "api/Transform.h"
 #include "api/services/Application.h"
@@ -600,8 +602,13 @@ void UICamera::ProcessOthers()
     Statics& s = S();
     s.currentTouchID = -100;
     s.currentTouch = s.mController;
-    // Text input fields are not part of the toolkit yet: nothing selected has one.
+    // Arrow keys only move the caret's neighbours while a text field is selected.
     s.inputHasFocus = false;
+    if (Alive(s.mSel))
+    {
+        Ref<UIInput> field = s.mSel->GetComponent<UIInput>();
+        s.inputHasFocus = Alive(field) && field->get_enabled();
+    }
     const bool submitKeyDown = KeyDown(submitKey0) || KeyDown(submitKey1);
     const bool submitKeyUp = (submitKey0 != KeyCode::None && Input::GetKeyUp(submitKey0)) ||
                              (submitKey1 != KeyCode::None && Input::GetKeyUp(submitKey1));

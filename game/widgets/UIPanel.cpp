@@ -5,6 +5,7 @@
 #include "api/services/Debug.h"
 #include "api/services/Time.h"
 #include "api/values/Mathf.h"
+#include "game/widgets/SpringPosition.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTools.h"
@@ -652,6 +653,35 @@ UIPanel::Vector3 UIPanel::CalculateConstrainOffset(Vector2 min, Vector2 max)
     }
     const Vector2 offset = WidgetMath::ConstrainRect(min, max, areaMin, areaMax);
     return Vector3(offset.x, offset.y, 0.0f);
+}
+
+bool UIPanel::ConstrainTargetToBounds(Ref<Transform> target, VE::Bounds& targetBounds, bool immediate)
+{
+    const Vector3 bmin = targetBounds.get_min();
+    const Vector3 bmax = targetBounds.get_max();
+    const Vector3 offset = CalculateConstrainOffset(Vector2(bmin.x, bmin.y), Vector2(bmax.x, bmax.y));
+    if (offset.get_magnitude() == 0.0f)
+        return false;
+    if (immediate)
+    {
+        target->set_localPosition(target->get_localPosition() + offset);
+        targetBounds.set_center(targetBounds.get_center() + offset);
+        Ref<SpringPosition> sp = target->GetComponent<SpringPosition>();
+        if (VE::Object::op_Implicit(sp))
+            sp->set_enabled(false);
+        return true;
+    }
+    Ref<SpringPosition> sp =
+        SpringPosition::Begin(target->get_gameObject(), target->get_localPosition() + offset, 13.0f);
+    sp->worldSpace = false;
+    sp->ignoreTimeScale = true;
+    return true;
+}
+
+bool UIPanel::ConstrainTargetToBounds(Ref<Transform> target, bool immediate)
+{
+    VE::Bounds bounds = WidgetMath::CalculateRelativeWidgetBounds(get_cachedTransform(), target);
+    return ConstrainTargetToBounds(target, bounds, immediate);
 }
 }
 

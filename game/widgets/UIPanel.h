@@ -110,6 +110,11 @@ public:
     bool IsVisible(Vector3 worldPos);
     void Refresh();
     Vector3 CalculateConstrainOffset(Vector2 min, Vector2 max);
+    // Brings the target's bounds (in this panel's space) back inside the clip
+    // area, at once or through a position spring; true when a move was needed.
+    // The immediate form moves the caller's bounds with the target.
+    bool ConstrainTargetToBounds(objrt::Ref<Transform> target, VantaEngine::Bounds& targetBounds, bool immediate);
+    bool ConstrainTargetToBounds(objrt::Ref<Transform> target, bool immediate);
 
     static objrt::Ref<UIPanel> Find(objrt::Ref<Transform> trans, bool createIfMissing);
     static objrt::Ref<UIPanel> Find(objrt::Ref<Transform> trans) { return Find(trans, true); }

@@ -2,6 +2,7 @@
 
 #include "api/GameObject.h"
 #include "api/services/Debug.h"
+#include "api/values/Mathf.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UIWidget.h"
 #include "game/widgets/WidgetTools.h"
@@ -260,11 +261,38 @@ void UIStretch::Update()
 }
 }
 
+namespace game
+{
+void UIOrthoCamera::Start()
+{
+    mCam = GetComponent<VantaEngine::Camera>();
+    mTrans = get_transform();
+    if (VantaEngine::Object::op_Implicit(mCam))
+        mCam->set_orthographic(true);
+}
+
+void UIOrthoCamera::Update()
+{
+    if (!VantaEngine::Object::op_Implicit(mCam) || !VantaEngine::Object::op_Implicit(mTrans))
+        return;
+    const VantaEngine::Rect r = mCam->get_rect();
+    const float h = static_cast<float>(VantaEngine::Screen::get_height());
+    const float size = (r.get_yMax() * h - r.get_yMin() * h) * 0.5f * mTrans->get_lossyScale().y;
+    if (!VantaEngine::Mathf::Approximately(size, mCam->get_orthographicSize()))
+        mCam->set_orthographicSize(size);
+}
+}
+
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::UIOrthoCamera, "", "UIOrthoCamera")
 {
-    c.Ctor(&game::UIOrthoCamera::ctor);
+    using T = game::UIOrthoCamera;
+    c.Field("mCam", &T::mCam, Private | NotSerialized);
+    c.Field("mTrans", &T::mTrans, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("Start", &T::Start, Private);
+    c.Method("Update", &T::Update, Private);
 }
 
 OBJRT_REGISTER(game::UIRoot::Scaling, "", "Scaling")

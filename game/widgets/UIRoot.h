@@ -4,7 +4,8 @@
 // within limits) and broadcasts messages to every interface; UIViewport makes
 // a camera draw into the rectangle spanned by two markers; UIStretch scales
 // its object to a fraction of the screen, a panel's clip rectangle or a
-// widget. UIOrthoCamera is the older camera component a root replaces.
+// widget. UIOrthoCamera is the older camera component a root replaces: it
+// keeps an orthographic camera at one unit per screen pixel.
 #include "System/Collections/Generic/List.h"
 #include "api/Behaviours.h"
 #include "api/Camera.h"
@@ -23,7 +24,15 @@ class UIOrthoCamera : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(UIOrthoCamera, VantaEngine::RiziBehaviour)
 
 public:
+    objrt::Ref<VantaEngine::Camera> mCam;
+    objrt::Ref<VantaEngine::Transform> mTrans;
+
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    // Makes the camera orthographic.
+    void Start();
+    // Keeps its size at half the viewport's pixel height times the world
+    // scale: one unit is one screen pixel.
+    void Update();
 };
 
 class UIRoot : public VantaEngine::RiziBehaviour

@@ -75,14 +75,24 @@ inline int FirstLines(const vanta::test::LogCapture& log, const std::string& tex
 }
 
 // The screen's size belongs to the application shell; without it the tests
-// answer for a 720 x 1280 screen.
+// answer for a 720 x 1280 screen unless a test sets another.
+struct StandInScreen
+{
+    int32_t width = 720;
+    int32_t height = 1280;
+};
+inline StandInScreen& StandInScreenSize()
+{
+    static StandInScreen s_Size;
+    return s_Size;
+}
 inline int32_t StandInScreenWidth()
 {
-    return 720;
+    return StandInScreenSize().width;
 }
 inline int32_t StandInScreenHeight()
 {
-    return 1280;
+    return StandInScreenSize().height;
 }
 
 class WidgetFixture : public game_test::GameFixture
@@ -110,6 +120,7 @@ protected:
         GameFixture::SetUp();
         SetScreenManager(std::make_unique<ScreenManager>());
         GetScreenManager().SetScreenSize(720, 1280);
+        StandInScreenSize() = StandInScreen{};
         for (auto [name, fn] : {std::pair{"VantaEngine.Screen::get_width", &StandInScreenWidth},
                                 std::pair{"VantaEngine.Screen::get_height", &StandInScreenHeight}})
         {

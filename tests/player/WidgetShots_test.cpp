@@ -8,7 +8,10 @@
 // frame animation and a ping-pong tween, whose two shots differ where the animation
 // and the tween are. Level 2 (loaded by the input script) on a 320 x 480 portrait
 // screen: a stock green button at the centre that a touch presses (its sprite turns
-// blue) and releases (green again, and its click shows a magenta sprite).
+// blue) and releases (green again, and its click shows a magenta sprite). Level 3 on a
+// 480 x 320 screen: four sprites anchored to the corners, a quarter-filled disc, a name
+// typed on the keyboard into a field that keeps it for the next run, and a localized
+// title.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -232,4 +235,82 @@ TEST(WidgetShotsTest, LevelTwoPressesAndReleasesTheStockButton)
         EXPECT_TRUE(Near(shot.AtRoot(-70, 0, 720.0f), s.button[0], s.button[1], s.button[2])) << "button";
         EXPECT_TRUE(Near(shot.AtRoot(0, 250, 720.0f), s.magenta ? 255 : 0, 0, s.magenta ? 255 : 0)) << "magenta";
     }
+}
+
+// Level 3 on a 480 x 320 point screen at scale 1 (the device upright, as the bundle's
+// landscape orientation would turn it), for 100 frames of the script.
+int RunLevelThree(const std::string& runDir, const std::string& input)
+{
+    const std::vector<std::string> args = {
+        VANTA_PLAYER,      "--bundle",        VANTA_WIDGETS_BUNDLE, "--run-dir",       runDir,
+        "--size",          "480x320",         "--scale",            "1",               "--orientation",
+        "1",               "--frames",        "100",                "--input",         input,
+        "--screenshot-at", "30:a.png",        "--screenshot-at",    "90:b.png",        "--frame-hash",
+        "h.txt"};
+    return vanta::test::RunProgram(args, runDir + ".log");
+}
+
+TEST(WidgetShotsTest, LevelThreeAnchorsFillsTypesAndKeepsTheName)
+{
+    vanta::test::TempDir temp;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input,
+                           "f5 load-level 3\nf40 tap 240 249\nf45 key text \"Morva\"\nf50 key done\n");
+    const std::string runs[] = {temp / "first", temp / "second"};
+    std::map<std::string, std::string> hashes[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        ASSERT_EQ(RunLevelThree(runs[r], input), 0) << vanta::test::ReadFile(runs[r] + ".log");
+        hashes[r] = HashLines(runs[r] + "/out/h.txt");
+        const std::string log = vanta::test::ReadFile(runs[r] + ".log");
+        EXPECT_NE(log.find("Loaded level 3"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    }
+    ASSERT_EQ(hashes[0].count("90"), 1u);
+    EXPECT_EQ(hashes[0], hashes[1]);
+
+    Image a, b;
+    ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/a.png", a.width, a.height, a.rgba));
+    ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/b.png", b.width, b.height, b.rgba));
+    ASSERT_EQ(a.width, 480);
+    ASSERT_EQ(a.height, 320);
+    // The corners, each colour wholly in view at its own corner.
+    EXPECT_TRUE(Near(a.At(3, 3), 255, 0, 0)) << "top left";
+    EXPECT_TRUE(Near(a.At(476, 3), 0, 255, 0)) << "top right";
+    EXPECT_TRUE(Near(a.At(3, 316), 0, 0, 255)) << "bottom left";
+    EXPECT_TRUE(Near(a.At(476, 316), 255, 255, 0)) << "bottom right";
+    // A quarter of the disc: of the probes 50 units off the centre only one is white.
+    int white = 0;
+    for (float x : {-50.0f, 50.0f})
+        for (float y : {-50.0f, 50.0f})
+        {
+            const uint8_t* p = a.AtRoot(x, y, 720.0f);
+            white += Near(p, 255, 255, 255);
+            EXPECT_TRUE(Near(p, 255, 255, 255) || Near(p, 0, 0, 0)) << x << "," << y;
+        }
+    EXPECT_EQ(white, 1);
+    // Typing changed the shot only around the field at (0, -200).
+    int changed = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!Near(a.At(x, y), b.At(x, y)[0], b.At(x, y)[1], b.At(x, y)[2]))
+            {
+                ++changed;
+                const float ux = (x - a.width / 2.0f) * 720.0f / a.height;
+                const float uy = (a.height / 2.0f - y) * 720.0f / a.height;
+                EXPECT_LT(std::fabs(ux), 160.0f) << x << "," << y;
+                EXPECT_LT(std::fabs(uy + 200.0f), 40.0f) << x << "," << y;
+            }
+    EXPECT_GT(changed, 0);
+
+    // A later run in the first run's folder wakes with the kept name.
+    const std::string still = temp / "still.txt";
+    vanta::test::WriteFile(still, "f5 load-level 3\n");
+    ASSERT_EQ(RunLevelThree(runs[0], still), 0) << vanta::test::ReadFile(runs[0] + ".log");
+    Image again;
+    ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/a.png", again.width, again.height, again.rgba));
+    bool differs = false;
+    for (size_t i = 0; i < again.rgba.size(); ++i)
+        differs = differs || again.rgba[i] != a.rgba[i];
+    EXPECT_TRUE(differs) << "the field shows the kept name instead of its default";
 }

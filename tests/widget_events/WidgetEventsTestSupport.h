@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         objrt::ResetStatics();
-        m_Shell.Start(false);
+        m_Shell.Start(m_WithKeyboard);
         m_SavedWindow = GetWindowRect();
         SetScreen(640, 960);
         Seen().clear();
@@ -214,6 +214,8 @@ protected:
         return Seen();
     }
 
+    // Fixtures of fields that open the shell's on-screen keyboard set this first.
+    bool m_WithKeyboard = false;
     gui_test::GUIShellScene m_Shell;
     Rectf m_SavedWindow;
     RiziManager* m_Registry = nullptr;
