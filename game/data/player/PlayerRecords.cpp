@@ -668,7 +668,12 @@ OBJRT_REGISTER(game::ParentZone, "", "ParentZone")
     c.Field("reached_quest_id", &T::reached_quest_id, Public);
     c.Field("curr_quest_id", &T::curr_quest_id, Public);
     c.Field("temp_data", &T::temp_data, Public);
-    VANTA_STATE_FORM();
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
+    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("GetMParentZone", &T::GetMParentZone, Public);
     c.Method("PrintData_DEBUG", &T::PrintData_DEBUG, Public);
 }
 
@@ -737,13 +742,6 @@ OBJRT_REGISTER(game::SocialData, "", "SocialData")
     c.Method("IsFriend", &T::IsFriend, Public);
 }
 
-OBJRT_REGISTER(game::BattleData, "", "BattleData")
-{
-    using T = game::BattleData;
-    c.Ctor(&T::ctor);
-    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
-}
-
 OBJRT_REGISTER(game::AchievementData, "", "AchievementData")
 {
     using T = game::AchievementData;
@@ -802,4 +800,10 @@ OBJRT_REGISTER(game::AchievementManager, "", "AchievementManager")
     c.Method("AddRewardClaimedLocally", &T::AddRewardClaimedLocally, Public);
     c.Method("RemoveFromClaimedLocally", &T::RemoveFromClaimedLocally, Public);
     c.Method("MarkServerAchievementClaimed", &T::MarkServerAchievementClaimed, Public);
+}
+
+OBJRT_REGISTER(game::SocialPlayer, "", "SocialPlayer")
+{
+    c.Field("leaderCard", &game::SocialPlayer::leaderCard, objrt::attrs::Public);
+    c.Ctor(&game::SocialPlayer::ctor);
 }

@@ -17,6 +17,20 @@ namespace game
 class MItemMaterial;
 class MItemEquipment;
 class MEvolutionMaterial;
+class MParentZone;
+class Unit;
+
+// Another player as shown in friend lists and chosen as ally: the unit built
+// from that player's leader.
+class SocialPlayer : public System::Object
+{
+    OBJRT_CLASS(SocialPlayer, System::Object)
+
+public:
+    objrt::Ref<Unit> leaderCard;
+
+    void ctor() { System::Object::ctor(); }
+};
 
 namespace inventory
 {
@@ -254,7 +268,15 @@ public:
     objrt::Ref<UlviBase::Dict> temp_data;
 
     void ctor() { UlviBase::StateObject::ctor(); }
+    void ctor(uint32_t zoneId)
+    {
+        ctor();
+        world_id = zoneId;
+    }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ParentZone"); }
+    // The zone's "parent_zone" record, kept until master data is fetched anew;
+    // null without one, InvalidCastException for a record of another class.
+    objrt::Ref<MParentZone> GetMParentZone();
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
     // One line of the zone's id, world and reached quest to the debug log.
@@ -384,16 +406,6 @@ public:
     // The friends map ("friends") holds the key and that friend's "status" is not
     // 2 (deleted on this device).
     bool IsFriend(objrt::Ref<System::String> playerKey);
-};
-
-// The quest battle being fought; never saved.
-class BattleData : public UlviBase::StateObject
-{
-    OBJRT_CLASS(BattleData, UlviBase::StateObject)
-
-public:
-    void ctor() { UlviBase::StateObject::ctor(); }
-    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("BattleData"); }
 };
 
 enum class ACHIEVEMENT_SORT_TYPE : int32_t
