@@ -125,6 +125,14 @@ public:
     // 1 to 3 stars by the units fallen: none 3, one 2, more 1; 1 without data.
     static int32_t RateBattle(objrt::Ref<BattleCompleteData> data);
 
+    // A pass ticket's result: the waves' drops filed as wave drops, the quest's
+    // experience and gold, a fresh roll of its loot and a gold bonus. Grants
+    // nothing.
+    objrt::Ref<StageResult> FinishBattleByPass();
+    // The percentage drawn from minimum to maximum (a maximum below the minimum
+    // gives the minimum) of the gold reward, fractions dropped.
+    static int32_t PassGoldBonus(int32_t goldReward, int32_t minimum, int32_t maximum);
+
     // Whether a drop goes to a boss: a draw at most the share, or boss-only loot.
     static bool GoesToBoss(float drawn, float share, bool bossOnly) { return drawn <= share || bossOnly; }
 
@@ -142,5 +150,6 @@ private:
     int32_t GetAreaCompletedStars(int32_t chapterId);
     // Fills the result's rating, experience percent and ally.
     void FillResult(objrt::Ref<MDungeonData> dungeon, int32_t stars);
+    void AddDungeonRewardInResult(objrt::Ref<StageResult> result);
 };
 }

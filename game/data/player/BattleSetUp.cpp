@@ -264,6 +264,13 @@ OBJRT_REGISTER(game::BattleData, "", "BattleData")
     c.Method("GetDungeonData", &T::GetDungeonData, Public);
     c.Method("GetUnitsToDisplay", &T::GetUnitsToDisplay, Public);
     c.Method("GetFormationForBattle", &T::GetFormationForBattle, Public);
+    c.Method("BattleCompleted", &T::BattleCompleted, Public);
+    c.Method("GiveEndBattleReward", &T::GiveEndBattleReward, Public);
+    c.Method("WaveCompleted", &T::WaveCompleted, Public);
+    c.Method("AddWaveReward", &T::AddWaveReward, Public);
+    c.Method("IsAlreadyRewarded", &T::IsAlreadyRewarded, Public);
+    c.Method("GetEventParameters", &T::GetEventParameters, Public);
+    c.Method("FinishBattleByPass", &T::FinishBattleByPass, Public);
 }
 
 OBJRT_REGISTER(game::MobType, "", "MobType")

@@ -692,4 +692,5 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
     c.Method("CompareUnitElement", &game::GameUtility::CompareUnitElement, Public);
     c.Method("GetDungeonData", &game::GameUtility::GetDungeonData, Public);
     c.Method("GetDungeonNodeList", &game::GameUtility::GetDungeonNodeList, Public);
+    c.Method("FinishBattleByPass", &game::GameUtility::FinishBattleByPass, Public);
 }

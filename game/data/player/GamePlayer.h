@@ -308,6 +308,10 @@ public:
     static int32_t GetShardAmount(objrt::Ref<Unit> playerUnit);
     static int32_t ShardAmountForRarity(int32_t rarity);
     static int32_t CompareUnitElement(int32_t, int32_t) { return 0; }
+    using StageResults = System::Collections::Generic::List<objrt::Ref<StageResult>>;
+    // One result per ticket: the given battle's, then each from a new battle of
+    // the same quest (made the current one). Grants nothing.
+    static objrt::Ref<StageResults> FinishBattleByPass(objrt::Ref<BattleData> battle, int32_t tickets);
     // The "dungeon_stats" record; null without one, InvalidCastException for a
     // record of another class.
     static objrt::Ref<MDungeonData> GetDungeonData(uint32_t id);
