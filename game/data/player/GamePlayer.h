@@ -155,6 +155,11 @@ public:
     bool get_isCurrentDungeonVortex() { return is_current_dungeon_vortex; }
     void set_isCurrentDungeonVortex(bool value) { is_current_dungeon_vortex = value; }
 
+    // The player's record of the combo of three elements (see ComboOperations.cpp),
+    // made from its master record on first ask; none without one or below its
+    // player level.
+    objrt::Ref<ComboData> GetCombo(ELEMENT_TYPE e1, ELEMENT_TYPE e2, ELEMENT_TYPE e3);
+
     // Builds a quest battle (see BattleSetUp.cpp) and makes it the current one;
     // a set-up that fails leaves the current battle.
     objrt::Ref<BattleData> GetBattleForQuest(uint32_t qid, bool isPass);

@@ -1,4 +1,6 @@
 #include "game/data/player/PlayerRecords.h"
+#include "game/data/records/ComboRecords.h"
+#include "game/data/records/SkillRecords.h"
 
 #include "api/services/Debug.h"
 #include "game/base/GameLoader.h"
@@ -729,7 +731,19 @@ OBJRT_REGISTER(game::ComboData, "", "ComboData")
     using T = game::ComboData;
     c.Field("combo_id", &T::combo_id, Public);
     c.Field("level", &T::level, Public);
-    VANTA_STATE_FORM();
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<game::MComboData>)>(&T::ctor);
+    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("GetComboMeta", &T::GetComboMeta, Public);
+    c.Method("GetDamageData", &T::GetDamageData, Public);
+    c.Method("GetSkillID", &T::GetSkillID, Public);
+    c.Method("GetSkill", &T::GetSkill, Public);
+    c.Method("CanLevelUpCombo", &T::CanLevelUpCombo, Public);
+    c.Method("CheckLevelUp", &T::CheckLevelUp, Public);
+    c.Method("GetLevelUpCost", &T::GetLevelUpCost, Public);
 }
 
 OBJRT_REGISTER(game::SocialData, "", "SocialData")

@@ -7,6 +7,7 @@
 #include "game/base/Records.h"
 #include "game/data/records/AchievementRecords.h"
 #include "game/data/records/ConversionRecords.h"
+#include "game/data/meta/MetaTable.h"
 #include "objrt/array.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
@@ -19,6 +20,9 @@ class MItemEquipment;
 class MEvolutionMaterial;
 class MParentZone;
 class Unit;
+class MComboData;
+class MComboDamange;
+class MUnitMasterSkill;
 
 // Another player as shown in friend lists and chosen as ally: the unit built
 // from that player's leader.
@@ -385,9 +389,32 @@ public:
         UlviBase::StateObject::ctor();
         level = 1;
     }
+    void ctor(uint32_t c_id)
+    {
+        ctor();
+        combo_id = c_id;
+    }
+    void ctor(objrt::Ref<MComboData> data);
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ComboData"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+
+    // The combo's master record ("combo_data"), kept once found; none without one.
+    objrt::Ref<MComboData> GetComboMeta();
+    // The row of the level in "combo_pure_damage" (three equal elements) or
+    // "combo_mix_damage"; NullReferenceException without a master record.
+    objrt::Ref<MComboDamange> GetDamageData();
+    // The base skill below the evolve level, the evolved one from it on.
+    uint32_t GetSkillID();
+    objrt::Ref<MUnitMasterSkill> GetSkill();
+    // Below the damage table's row count, with a row for the level.
+    bool CanLevelUpCombo();
+    // One attempt: a draw of 1 to 100 at most the row's chance raises the level.
+    bool CheckLevelUp();
+    int32_t GetLevelUpCost();
+
+private:
+    objrt::Ref<UlviBase::MetaTable<MComboDamange>> DamageTable();
 };
 
 // The player's friends, requests and strangers, kept as the map they were read
