@@ -54,6 +54,14 @@ void AnalyticsManager::TrackAchievementCompleted(AchievementCategory category, u
     Record("TrackAchievementCompleted " + Name(category) + " " + std::to_string(achievementID));
 }
 
+void AnalyticsManager::trackResourceEarning(EARN_EVENT eventEarned, RESOURCE_TYPE resourceType, int32_t earnValue,
+                                            bool bought, bool isQuest, Ref<MLevelStats> mission)
+{
+    Record("trackResourceEarning " + std::to_string(static_cast<int32_t>(eventEarned)) + " " + Name(resourceType) + " " +
+           std::to_string(earnValue) + " " + (bought ? "True" : "False") + " " + (isQuest ? "True" : "False") + " " +
+           (mission ? "mission" : "none"));
+}
+
 void AnalyticsManager::trackUnitShard(uint32_t unitID, AREA areaChanged, int32_t shardCount)
 {
     Record("trackUnitShard " + std::to_string(unitID) + " " + Name(areaChanged) + " " + std::to_string(shardCount));
@@ -97,6 +105,7 @@ OBJRT_REGISTER(game::AnalyticsManager, "", "AnalyticsManager")
     c.Method("TrackAchievementCompleted", &T::TrackAchievementCompleted, Public | Static);
     c.Method("TrackDailyCompleted", &T::TrackDailyCompleted, Public | Static);
     c.Method("trackUnitShard", &T::trackUnitShard, Public | Static);
+    c.Method("trackResourceEarning", &T::trackResourceEarning, Public | Static);
     c.Method("TrackDungeonComplete", &T::TrackDungeonComplete, Public | Static);
     c.Method("TrackDungeonCompleteWithLevel", &T::TrackDungeonCompleteWithLevel, Public | Static);
     c.Method("TrackVortexComplete", &T::TrackVortexComplete, Public | Static);

@@ -19,6 +19,10 @@ namespace game
 class GameMetaManager;
 class MItemRecipe;
 class MDungeonData;
+class MResourceBuilding;
+class MCraftingBuilding;
+class MResourceBuildingsData;
+class MCraftingBuildingData;
 enum class DUNGEON_TYPE : int32_t;
 
 class GamePlayer : public UlviBase::Player
@@ -154,6 +158,16 @@ public:
     void set_nextAutoOpenDungeon(int32_t value) { next_auto_open_dungeon = value; }
     bool get_isCurrentDungeonVortex() { return is_current_dungeon_vortex; }
     void set_isCurrentDungeonVortex(bool value) { is_current_dungeon_vortex = value; }
+
+    // Buildings (see GamePlayerBuildings.cpp), made on first look-up without
+    // marking the player changed.
+    objrt::Ref<ResourceBuilding> GetResourceBuilding(objrt::Ref<MResourceBuilding> metaBuilding);
+    objrt::Ref<CraftingBuilding> GetCraftingBuilding(objrt::Ref<MCraftingBuilding> metaBuilding);
+    bool IsBuildingTapable(objrt::Ref<MResourceBuilding> metaBuilding);
+    // One tap, whatever the cool-down: a won amount of gold goes to `gold` (not
+    // to the player), one stack per material drawn; none without level records.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>> BuildingTapped(
+        objrt::Ref<MResourceBuilding> metaBuilding, int32_t& gold);
 
     // The player's record of the combo of three elements (see ComboOperations.cpp),
     // made from its master record on first ask; none without one or below its
@@ -314,6 +328,12 @@ public:
     static int32_t ShardAmountForRarity(int32_t rarity);
     static int32_t CompareUnitElement(int32_t, int32_t) { return 0; }
     using StageResults = System::Collections::Generic::List<objrt::Ref<StageResult>>;
+    // A building's level records up to `level` (-1: all), in table order; none
+    // without the table.
+    static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MCraftingBuildingData>>> GetCraftingBuildingData(
+        uint32_t b_id, int32_t level);
+    static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MResourceBuildingsData>>> GetResourceBuildingData(
+        uint32_t b_id, int32_t level);
     // One result per ticket: the given battle's, then each from a new battle of
     // the same quest (made the current one). Grants nothing.
     static objrt::Ref<StageResults> FinishBattleByPass(objrt::Ref<BattleData> battle, int32_t tickets);

@@ -715,7 +715,8 @@ OBJRT_REGISTER(game::Building, "", "Building")
 OBJRT_REGISTER(game::CraftingBuilding, "", "CraftingBuilding")
 {
     using T = game::CraftingBuilding;
-    c.Ctor(&T::ctor);
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
 }
 
@@ -723,7 +724,13 @@ OBJRT_REGISTER(game::ResourceBuilding, "", "ResourceBuilding")
 {
     using T = game::ResourceBuilding;
     c.Field("lastTapTime", &T::lastTapTime, Public);
-    VANTA_STATE_FORM();
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
+    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("setTapped", &T::setTapped, Public);
+    c.Method("IsTapable", &T::IsTapable, Public);
 }
 
 OBJRT_REGISTER(game::ComboData, "", "ComboData")

@@ -338,7 +338,11 @@ public:
     BuildingType buildingType;
     int32_t buildingLevel;
 
-    void ctor() { UlviBase::StateObject::ctor(); }
+    void ctor()
+    {
+        UlviBase::StateObject::ctor();
+        buildingLevel = 1;
+    }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Building"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
@@ -353,6 +357,11 @@ public:
     {
         Building::ctor();
         buildingType = BuildingType::BuildingTypeCrafting;
+    }
+    void ctor(uint32_t b_id)
+    {
+        ctor();
+        buildingId = b_id;
     }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("CraftingBuilding"); }
 };
@@ -370,9 +379,19 @@ public:
         Building::ctor();
         buildingType = BuildingType::BuildingTypeResource;
     }
+    void ctor(uint32_t b_id)
+    {
+        ctor();
+        buildingId = b_id;
+    }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ResourceBuilding"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    // Stamps the tap with the device clock.
+    void setTapped();
+    // More than `tap_time` whole seconds since the last tap; a clock set back
+    // before the stamp waits.
+    bool IsTapable();
 };
 
 // The player's level with one combo.
