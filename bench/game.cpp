@@ -24,6 +24,8 @@
 // gzip, Base64, the string encryption, a temporary file and a rename) beside the same
 // JSON through zlib's gzip, OpenSSL's Base64 and Triple DES CFB-8, written and
 // renamed by hand.
+// The battle set-up: a quest battle built for each of 100 dungeons beside plain
+// C++ doing the same table walks, weighted choices and draws over vectors.
 // The player state: a player of 300 units, 300 stacks and 100 achievements to its
 // dictionary, its JSON text and back through a new player, beside the JSON text of
 // the same dictionary written and parsed alone.
@@ -69,6 +71,8 @@
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "api/bindings/ApiBindings.h"
+#include "runtime/core/math/Random.h"
 
 #include "bench/support/RatioReporter.h"
 
@@ -1033,6 +1037,190 @@ void BM_Baseline_PopupLayer(benchmark::State& state)
 
 BENCHMARK(BM_PopupLayer)->Name("PopupLayer/200_widget_prefab_CreateUiLayer_CloseTopestPopup");
 BENCHMARK(BM_Baseline_PopupLayer)->Name("Baseline/PopupLayer/200_widget_prefab_Instantiate_Destroy");
+// ---- Battle set-up: a quest battle built for each of 100 dungeons (each
+// wave's battle group chosen by weight, its mob groups ordered by position, the
+// loot rolled and handed to the mobs) beside plain C++ doing the same table walks,
+// weighted choices and draws over vectors of structs.
+
+constexpr int kSetUpDungeons = 100;
+
+struct SetUpTables
+{
+    objrt::Handle<game::GameMetaManager> manager;
+    // Dungeon i: battle groups for waves 1 to 3 (two each), four mob groups each
+    // (one without a monster), eight loot rows.
+    static std::string Table(int rows, const std::function<std::string(int)>& row)
+    {
+        std::string json = "{\"data\":{";
+        for (int i = 0; i < rows; ++i)
+            json += (i ? ",\"" : "\"") + std::to_string(i + 1) + "\":{\"_id\":" + std::to_string(i + 1) + row(i) + "}";
+        return json + "},\"key\":\"1\"}";
+    }
+    static SetUpTables& Get()
+    {
+        static SetUpTables* s_Tables = nullptr;
+        if (s_Tables)
+            return *s_Tables;
+        ThePlayer();
+        objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        auto put = [&](const char* name, const std::string& json) {
+            manager->PopulateTable(System::String::NewUtf8(name),
+                                   UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
+        };
+        put("dungeon_stats", Table(kSetUpDungeons, [](int i) {
+                return ",\"dt\":1,\"mr\":" + std::to_string(i + 1) + ",\"lr\":" + std::to_string(i + 1);
+            }));
+        put("dungeon_battle_group", Table(kSetUpDungeons * 6, [](int i) {
+                return ",\"gi\":" + std::to_string(i / 6 + 1) + ",\"mq\":" + std::to_string(i % 6 / 2 + 1) +
+                       ",\"ch\":" + std::to_string(1 + i % 4) + ",\"rl\":" + std::to_string(i + 1);
+            }));
+        put("mob_group_data", Table(kSetUpDungeons * 24, [](int i) {
+                return ",\"gi\":" + std::to_string(i / 4 + 1) + ",\"mp\":" + std::to_string(4 - i % 4) +
+                       ",\"mt\":" + std::to_string(i % 4 == 1 ? 3 : 1) + ",\"mi\":" + std::to_string(i % 4 == 3 ? 0 : 3600 + i % 23);
+            }));
+        put("loot_data", Table(kSetUpDungeons * 8, [](int i) {
+                return ",\"ri\":" + std::to_string(i / 8 + 1) + ",\"t\":4,\"li\":" + std::to_string(4800 + i % 9) +
+                       ",\"qr\":\"1;3\",\"ch\":" + std::to_string(i % 8 * 15) + (i % 5 == 0 ? ",\"mt\":\"boss\"" : "");
+            }));
+        put("game_variables", "{\"data\":{\"31\":{\"_id\":31,\"v\":\"40\"}},\"key\":\"1\"}");
+        s_Tables = new SetUpTables{objrt::Handle<game::GameMetaManager>(manager)};
+        return *s_Tables;
+    }
+};
+
+// The loader's manager and player for the set-up, the earlier ones put back
+// afterwards.
+struct SetUpScope
+{
+    SetUpScope()
+    {
+        // The tables first: they start the engine that the loader's services need.
+        objrt::Ref<game::GameMetaManager> tables = SetUpTables::Get().manager.Target();
+        auto loader = UlviBase::GameLoader::get_Instance();
+        previous = objrt::Handle<UlviBase::MetaManager>(loader->get_MetaDataManager());
+        previousPlayer = objrt::Handle<UlviBase::Player>(loader->get_GameStateManager()->get_GamePlayer());
+        loader->set_MetaDataManager(tables);
+        objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        player->RunDefaultStateScript();
+        loader->get_GameStateManager()->set_GamePlayer(player);
+    }
+    ~SetUpScope()
+    {
+        auto loader = UlviBase::GameLoader::get_Instance();
+        loader->set_MetaDataManager(previous.Target());
+        loader->get_GameStateManager()->set_GamePlayer(previousPlayer.Target());
+        UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
+    }
+    objrt::Handle<UlviBase::MetaManager> previous;
+    objrt::Handle<UlviBase::Player> previousPlayer;
+};
+
+void BM_BattleSetUp(benchmark::State& state)
+{
+    SetUpScope scope;
+    objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+    ::ReseedScriptRandomForTests(77);
+    for (auto _ : state)
+    {
+        int32_t mobs = 0;
+        for (uint32_t qid = 1; qid <= kSetUpDungeons; ++qid)
+            mobs += player->GetBattleForQuest(qid, false)->m_waveMobList->get_Count();
+        benchmark::DoNotOptimize(mobs);
+        // Every battle made subscribes to the master-data reload.
+        UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
+    }
+    state.SetItemsProcessed(state.iterations() * kSetUpDungeons);
+}
+
+void BM_Baseline_BattleSetUp(benchmark::State& state)
+{
+    SetUpScope scope;
+    objrt::Ref<game::GameMetaManager> manager = SetUpTables::Get().manager.Target();
+    struct Dungeon { int32_t id, mr, lr; };
+    struct Group { int32_t gi, mq, ch, rl; };
+    struct Slot { int32_t gi, mp, mt, mi; };
+    struct Loot { int32_t ri, t, li, min, max, ch; bool bossOnly; };
+    struct Drop { int32_t t, li, q; };
+    struct Mob { int32_t id, type, pos; std::vector<Drop> drops; };
+    std::vector<Dungeon> dungeons;
+    for (game::MDungeonData* d : RowsOf<game::MDungeonData>(manager, "dungeon_stats"))
+        dungeons.push_back({static_cast<int32_t>(d->get_ID()), d->mr, d->lr});
+    std::vector<Group> groups;
+    for (game::MDungeonBattleGroup* g : RowsOf<game::MDungeonBattleGroup>(manager, "dungeon_battle_group"))
+        groups.push_back({g->gi, g->mq, g->ch, g->rl});
+    std::vector<Slot> slots;
+    for (game::MDungeonMobGroup* m : RowsOf<game::MDungeonMobGroup>(manager, "mob_group_data"))
+        slots.push_back({m->gi, m->mp, m->mt, m->mi});
+    std::vector<Loot> loot;
+    for (game::MItemLoot* l : RowsOf<game::MItemLoot>(manager, "loot_data"))
+        loot.push_back({l->ri, l->t, l->li, l->GetMinRange(), l->GetMaxRange(), l->ch, l->IsBossOnly()});
+    RandomGenerator random(77);
+    auto range = [&](int32_t min, int32_t max) {
+        return min < max ? static_cast<int32_t>(static_cast<uint32_t>(min) +
+                                                random.Get() % (static_cast<uint32_t>(max) - static_cast<uint32_t>(min)))
+                         : min;
+    };
+    const float share = 0.4f;
+    for (auto _ : state)
+    {
+        int32_t count = 0;
+        for (const Dungeon& dungeon : dungeons)
+        {
+            std::vector<Group> own;
+            for (const Group& g : groups)
+                if (g.gi == dungeon.mr)
+                    own.push_back(g);
+            std::vector<Mob> all;
+            std::vector<std::vector<Mob>> waves;
+            for (int32_t wave = 1; wave <= 3; ++wave)
+            {
+                std::vector<const Group*> ofWave;
+                int32_t total = 0;
+                for (const Group& g : own)
+                    if (g.mq == wave)
+                        ofWave.push_back(&g), total += g.ch;
+                int32_t r = range(0, total);
+                const Group* chosen = nullptr;
+                for (const Group* g : ofWave)
+                {
+                    if (g->ch > r) { chosen = g; break; }
+                    r -= g->ch;
+                }
+                std::vector<Slot> picked;
+                for (const Slot& s : slots)
+                    if (s.gi == chosen->rl && s.mi >= 1)
+                        picked.push_back(s);
+                std::stable_sort(picked.begin(), picked.end(), [](const Slot& a, const Slot& b) { return a.mp < b.mp; });
+                std::vector<Mob> mobs;
+                for (const Slot& s : picked)
+                    mobs.push_back({s.mi, s.mt, s.mp, {}});
+                all.insert(all.end(), mobs.begin(), mobs.end());
+                waves.push_back(std::move(mobs));
+            }
+            std::vector<const Loot*> dropped;
+            for (const Loot& l : loot)
+                if (l.ri == dungeon.lr && random.GetFloat() <= static_cast<float>(l.ch) / 100.0f)
+                    dropped.push_back(&l);
+            std::vector<Mob*> bosses;
+            for (Mob& m : all)
+                if (m.type == 3)
+                    bosses.push_back(&m);
+            for (const Loot* l : dropped)
+            {
+                bool toBoss = !bosses.empty() && (random.GetFloat() <= share || l->bossOnly);
+                Mob* receiver = toBoss ? bosses[range(0, static_cast<int32_t>(bosses.size()))]
+                                       : &all[range(0, static_cast<int32_t>(all.size()))];
+                receiver->drops.push_back({l->t, l->li, range(l->min, l->max + 1)});
+            }
+            count += static_cast<int32_t>(all.size());
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * kSetUpDungeons);
+}
+
+BENCHMARK(BM_BattleSetUp)->Name("BattleSetUp/GetBattleForQuest_100_dungeons");
+BENCHMARK(BM_Baseline_BattleSetUp)->Name("Baseline/BattleSetUp/plain_walks_draws_vectors_100_dungeons");
 
 int main(int argc, char** argv)
 {
@@ -1062,6 +1250,7 @@ int main(int argc, char** argv)
              "Baseline/GameStateRoundTrip/serialize_deserialize_its_dictionary"},
             {"PopupLayer/200_widget_prefab_CreateUiLayer_CloseTopestPopup",
              "Baseline/PopupLayer/200_widget_prefab_Instantiate_Destroy"},
+            {"BattleSetUp/GetBattleForQuest_100_dungeons", "Baseline/BattleSetUp/plain_walks_draws_vectors_100_dungeons"},
         });
     return 0;
 }

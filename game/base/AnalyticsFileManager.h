@@ -27,6 +27,11 @@ class S3CredentialsResponse;
 class Player;
 }
 
+namespace game
+{
+class MItemEquipment;
+}
+
 namespace UlviBase::Analytics
 {
 class AnalyticsFileManager : public VantaEngine::RiziBehaviour
@@ -172,6 +177,10 @@ public:
     static constexpr const char* UNIT_EQUIPMENT = "equ_unit_attach";
     static constexpr const char* BUILDING_UPGRADE = "building_upgrades";
     static constexpr const char* PAYMENT = "payment";
+
+    // By the equipment's type: 3 accessories, 2 armour, anything else (and no
+    // record) a weapon (see EquipmentTracking.cpp).
+    static ITEM_TYPE GetEquipmentType(objrt::Ref<game::MItemEquipment> equipment);
 };
 
 // One row per game event, written to the analytics files.

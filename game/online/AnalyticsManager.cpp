@@ -54,6 +54,38 @@ void AnalyticsManager::TrackAchievementCompleted(AchievementCategory category, u
     Record("TrackAchievementCompleted " + Name(category) + " " + std::to_string(achievementID));
 }
 
+void AnalyticsManager::trackResourceEarning(EARN_EVENT eventEarned, RESOURCE_TYPE resourceType, int32_t earnValue,
+                                            bool bought, bool isQuest, Ref<MLevelStats> mission)
+{
+    Record("trackResourceEarning " + std::to_string(static_cast<int32_t>(eventEarned)) + " " + Name(resourceType) + " " +
+           std::to_string(earnValue) + " " + (bought ? "True" : "False") + " " + (isQuest ? "True" : "False") + " " +
+           (mission ? "mission" : "none"));
+}
+
+void AnalyticsManager::trackUnitShard(uint32_t unitID, AREA areaChanged, int32_t shardCount)
+{
+    Record("trackUnitShard " + std::to_string(unitID) + " " + Name(areaChanged) + " " + std::to_string(shardCount));
+}
+
+void AnalyticsManager::TrackDungeonComplete(Ref<System::String> kind, Ref<System::String> refName)
+{
+    Record("TrackDungeonComplete " + objrt::ToUtf8(kind) + " " + objrt::ToUtf8(refName));
+}
+
+void AnalyticsManager::TrackDungeonCompleteWithLevel(Ref<System::String> kind, Ref<System::String> refName,
+                                                     int32_t playerLevel)
+{
+    Record("TrackDungeonCompleteWithLevel " + objrt::ToUtf8(kind) + " " + objrt::ToUtf8(refName) + " " +
+           std::to_string(playerLevel));
+}
+
+void AnalyticsManager::TrackVortexComplete(Ref<System::String> eventType, Ref<System::String> difficulty,
+                                           int32_t playerLevel)
+{
+    Record("TrackVortexComplete " + objrt::ToUtf8(eventType) + " " + objrt::ToUtf8(difficulty) + " " +
+           std::to_string(playerLevel));
+}
+
 void AnalyticsManager::TrackDailyCompleted(AchievementCategory category, uint32_t achievementID)
 {
     Record("TrackDailyCompleted " + Name(category) + " " + std::to_string(achievementID));
@@ -72,5 +104,10 @@ OBJRT_REGISTER(game::AnalyticsManager, "", "AnalyticsManager")
     c.Method("trackCrafting", &T::trackCrafting, Public | Static);
     c.Method("TrackAchievementCompleted", &T::TrackAchievementCompleted, Public | Static);
     c.Method("TrackDailyCompleted", &T::TrackDailyCompleted, Public | Static);
+    c.Method("trackUnitShard", &T::trackUnitShard, Public | Static);
+    c.Method("trackResourceEarning", &T::trackResourceEarning, Public | Static);
+    c.Method("TrackDungeonComplete", &T::TrackDungeonComplete, Public | Static);
+    c.Method("TrackDungeonCompleteWithLevel", &T::TrackDungeonCompleteWithLevel, Public | Static);
+    c.Method("TrackVortexComplete", &T::TrackVortexComplete, Public | Static);
     c.Method("get_Events", &T::get_Events, Public | Static);
 }

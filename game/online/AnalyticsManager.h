@@ -9,6 +9,14 @@
 
 namespace game
 {
+class MLevelStats;
+
+// What earned a resource.
+enum class EARN_EVENT : int32_t
+{
+    BUILDING_TAPPED = 10,
+};
+
 class AnalyticsManager : public System::Object
 {
     OBJRT_CLASS(AnalyticsManager, System::Object)
@@ -31,6 +39,15 @@ public:
     static void trackCrafting(objrt::Ref<Ints> materialsUsed, int32_t output);
     static void TrackAchievementCompleted(AchievementCategory category, uint32_t achievementID);
     static void TrackDailyCompleted(AchievementCategory category, uint32_t achievementID);
+    static void trackResourceEarning(EARN_EVENT eventEarned, UlviBase::Analytics::RESOURCE_TYPE resourceType,
+                                     int32_t earnValue, bool bought, bool isQuest, objrt::Ref<MLevelStats> mission);
+    static void trackUnitShard(uint32_t unitID, UlviBase::Analytics::AREA areaChanged, int32_t shardCount);
+    // A quest's first clear: "Normal" or "Elite" and its reference name.
+    static void TrackDungeonComplete(objrt::Ref<System::String> kind, objrt::Ref<System::String> refName);
+    static void TrackDungeonCompleteWithLevel(objrt::Ref<System::String> kind, objrt::Ref<System::String> refName,
+                                              int32_t playerLevel);
+    static void TrackVortexComplete(objrt::Ref<System::String> eventType, objrt::Ref<System::String> difficulty,
+                                    int32_t playerLevel);
 
     // The events recorded so far, oldest first.
     static objrt::Ref<Lines> get_Events() { return S().s_events; }

@@ -1,5 +1,7 @@
 #include "game/online/StartScene.h"
 
+#include "game/base/D.h"
+
 #include "api/services/Debug.h"
 #include "game/base/AnalyticsFileManager.h"
 #include "game/base/DeploymentSettings.h"
@@ -90,7 +92,18 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     UlviBase::Analytics::UlviBaseTracking::TrackLogin();
     // The energy pool is sized for the player's level once connected.
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+    {
         player->SetConfiguration();
+        // A state from before one record per kind holds duplicates: they become
+        // shards of the kind, once per player.
+        if (!player->GetDuplicateUnitCompleteStatus())
+        {
+            D::Warn(String::NewUtf8("[StartScene] - Removing duplicate unit, giving unit shards for the first time!"),
+                    true);
+            player->GiveDuplicateUnitShard();
+            player->SetDuplicateUnitCompleteStatus();
+        }
+    }
 }
 
 void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseStatus> error)

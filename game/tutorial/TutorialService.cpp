@@ -1,8 +1,50 @@
 #include "game/tutorial/TutorialService.h"
 
+#include "game/data/meta/GameConstant.h"
+#include "game/data/player/GamePlayer.h"
+
+namespace game
+{
+bool TutorialService::IsTriggerCompleted(int32_t point)
+{
+    objrt::Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    return player && player->tutorialTriggerList && player->tutorialTriggerList->Contains(point);
+}
+
+void TutorialService::InitSummonTrigger(uint32_t unitId)
+{
+    InitTrigger(kSummonTriggerPoint, GameConstant::KEY_SUMMON_TRIGGER_UNITID, unitId);
+}
+
+void TutorialService::InitEvolveTrigger(uint32_t unitId)
+{
+    InitTrigger(kEvolveTriggerPoint, GameConstant::KEY_EVOLVE_TRIGGER_UNITID, unitId);
+}
+
+void TutorialService::InitTrigger(int32_t point, const char* settingKey, uint32_t unitId)
+{
+    if (IsTriggerCompleted(point))
+        return;
+    if (objrt::Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+        player->SaveSetting(System::String::NewUtf8(settingKey), static_cast<int32_t>(unitId));
+    if (!m_queuedPoints)
+    {
+        m_queuedPoints = objrt::New<IntList>();
+        m_queuedTypes = objrt::New<IntList>();
+    }
+    m_queuedPoints->Add(point);
+    m_queuedTypes->Add(static_cast<int32_t>(TutorialTriggerType::TRIGGER));
+}
+}
+
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::TutorialService, "", "TutorialService")
 {
-    c.Method("IsIdle", &game::TutorialService::IsIdle, Public);
+    using T = game::TutorialService;
+    c.Field("m_queuedPoints", &T::m_queuedPoints, Public);
+    c.Field("m_queuedTypes", &T::m_queuedTypes, Public);
+    c.Method("IsIdle", &T::IsIdle, Public);
+    c.Method("InitSummonTrigger", &T::InitSummonTrigger, Public);
+    c.Method("InitEvolveTrigger", &T::InitEvolveTrigger, Public);
 }

@@ -1,15 +1,41 @@
 #pragma once
-// The tutorial service as far as the button handlers reach it: no tutorial step
-// runs yet, so it is always idle.
+// The tutorial service as far as its callers reach it: no tutorial step runs yet,
+// so it is always idle; trigger points asked for are remembered, in order, until
+// the steps that play them exist.
 #include "game/base/Service.h"
+#include "System/Collections/Generic/List.h"
 
 namespace game
 {
+// How a queued tutorial point starts.
+enum class TutorialTriggerType : int32_t
+{
+    TRIGGER = 2,
+};
+
 class TutorialService : public UlviBase::CSingleton
 {
     OBJRT_CLASS(TutorialService, UlviBase::CSingleton)
 
 public:
+    static constexpr int32_t kSummonTriggerPoint = 22;
+    static constexpr int32_t kEvolveTriggerPoint = 23;
+    using IntList = System::Collections::Generic::List<int32_t>;
+
+    // Queued points and their start types, not yet started.
+    objrt::Ref<IntList> m_queuedPoints;
+    objrt::Ref<IntList> m_queuedTypes;
+
     bool IsIdle() { return true; }
+    // Unless the summon point is already completed: the unit's kind is saved in the
+    // player's settings and the point queued.
+    void InitSummonTrigger(uint32_t unitId);
+    // The same for the evolve point.
+    void InitEvolveTrigger(uint32_t unitId);
+    // The player's completed tutorial points hold the point.
+    static bool IsTriggerCompleted(int32_t point);
+
+private:
+    void InitTrigger(int32_t point, const char* settingKey, uint32_t unitId);
 };
 }

@@ -4,8 +4,11 @@
 # its state file encrypted and puts it, its day's backup and the install file in
 # the object store, and saves the master-data tables the server pushed, which
 # decode to whole records (MASTERDATA_CHECK); a second run on that home skips the
-# login and loads again; a third run on that home against a server that has lost
-# the account (a fresh server of its own) stops at the session with
+# login and loads again (the first run turns duplicate units into shards and
+# says so in the game's log file, the second does not: the saved state marks it
+# done); a third run on
+# that home against a server that has lost the account (a fresh server of its
+# own) stops at the session with
 # INVALID_PLAYER_KEY, logs in no new player and says how to start over.
 #   PlayerRun_test.sh PLAYER BUNDLE READY_FILE SERVER_STATE WORK MASTERDATA_CHECK DEVSERVER SEEDS
 set -euo pipefail
@@ -36,6 +39,10 @@ printf 'f1 expect-log "CurrentProgress Fetched_User_Data" within 75\n' > "$work/
 run "$work/first.log" 70 "$ready.url-map" "$state" "$work/first-input.txt"
 grep -q "CurrentProgress Fetched_User_Data" "$work/first.log" || { tail -30 "$work/first.log"; fail "no Fetched_User_Data"; }
 [[ ! -e $work/first.log.status ]] || { cat "$work/first.log.out"; fail "the first run ended with status $(cat "$work/first.log.status")"; }
+# The game's own log file, which every run appends to when it ends.
+duplicates="[StartScene] - Removing duplicate unit, giving unit shards for the first time!"
+gamelog=$work/home/Documents/Log/Log.txt
+[[ "$(grep -cF "$duplicates" "$gamelog" 2>/dev/null)" == 1 ]] || fail "the first run did not convert duplicate units once"
 [[ "$(tr '\n' ' ' < "$work/first.log.paths")" == "base/time/ base/player/login/ base/player/session/ " ]] \
   || fail "first run asked $(tr '\n' ' ' < "$work/first.log.paths")"
 file=$work/home/Documents/State/gameState
@@ -66,12 +73,13 @@ state_facts() {
   grep -o '"energy":{"_id":[0-9]*,"ft":[0-9]*' "$json"
   grep -o '"battle_energy":{"_id":[0-9]*,"ft":[0-9]*' "$json"
   grep -o '"zones":{"[0-9]*"' "$json"
+  grep -o '"setting":{[^}]*}' "$json" | grep -o '"duplicate-unit-status":[0-9]*'
 }
 state_facts "$work/state1.json" > "$work/state1.facts"
 for fact in '"nm":"morva-Ziride"' \
   '"formation":[[0,0,0,0,0,0],[0,0,0,0,0,0],[0,0,0,0,0,0],[0,0,0,0,0,0],[0,0,0,0,0,0]]' \
   '"allies_positions":[5,5,5,5,5]' '"energy":{"_id":1,"ft":300' '"battle_energy":{"_id":2,"ft":300' \
-  '"zones":{"1000"'; do
+  '"zones":{"1000"' '"duplicate-unit-status":1'; do
   grep -qxF "$fact" "$work/state1.facts" || { cat "$work/state1.facts"; fail "the saved state lacks $fact"; }
 done
 ! grep -q "do not follow" "$work/state1.facts" || fail "the saved state's keys are out of order"
@@ -80,6 +88,7 @@ done
 # for nothing the store gets later.
 run "$work/second.log" ${SECOND_SECONDS:-30}
 grep -q "CurrentProgress Fetched_User_Data" "$work/second.log" || { tail -30 "$work/second.log"; fail "second run did not load"; }
+[[ "$(grep -cF "$duplicates" "$gamelog")" == 1 ]] || fail "the second run converted duplicate units again"
 [[ "$(tr '\n' ' ' < "$work/second.log.paths")" == "base/time/ base/player/session/ " ]] \
   || fail "second run asked $(tr '\n' ' ' < "$work/second.log.paths")"
 "$check" "$settings" --state "$file" > "$work/state2.json" || fail "the second state file does not decode"

@@ -646,6 +646,46 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("GetCurrentFriendLimit", &T::GetCurrentFriendLimit, Public);
     c.Method("IsFriend", &T::IsFriend, Public);
     c.Method("PrintTestData", &T::PrintTestData, Public);
+    c.Method("SaveSetting", &T::SaveSetting, Public);
+    c.Method("GetDuplicateUnitCompleteStatus", &T::GetDuplicateUnitCompleteStatus, Public);
+    c.Method("SetDuplicateUnitCompleteStatus", &T::SetDuplicateUnitCompleteStatus, Public);
+    c.Method("GetUnitByMetaId", &T::GetUnitByMetaId, Public);
+    c.Method("GetAllUnits", &T::GetAllUnits, Public);
+    c.Method("AddUnit", &T::AddUnit, Public);
+    c.Method("AddUnitShard", &T::AddUnitShard, Public);
+    c.Method("IsUnitExist", &T::IsUnitExist, Public);
+    c.Method("SummonUnit", &T::SummonUnit, Public);
+    c.Method("IsFullUnitAcquired", &T::IsFullUnitAcquired, Public);
+    c.Method("GetDuplicateUnitList", &T::GetDuplicateUnitList, Public);
+    c.Method("IsDuplicateUnit", &T::IsDuplicateUnit, Public);
+    c.Method("GiveDuplicateUnitShard", &T::GiveDuplicateUnitShard, Public);
+    c.Method("GetParentZone", &T::GetParentZone, Public);
+    c.Method("NewZoneUnlocked", &T::NewZoneUnlocked, Public);
+    c.Method("GetFormationIds", &T::GetFormationIds, Public);
+    c.Method("GetFormation", &T::GetFormation, Public);
+    c.Method("GetLeaderIDForFormation", &T::GetLeaderIDForFormation, Public);
+    c.Method("GetCurrentLeaderUnit", &T::GetCurrentLeaderUnit, Public);
+    c.Method("GetCurrentLeaderUnitID", &T::GetCurrentLeaderUnitID, Public);
+    c.Method("GetAllyLocation", &T::GetAllyLocation, Public);
+    c.Method("IsAllyUnit", &T::IsAllyUnit, Public);
+    c.Method("GetUnitsInAllFormations", &T::GetUnitsInAllFormations, Public);
+    c.Method("ChangeFormation", &T::ChangeFormation, Public);
+    c.Method("ChangeCurrentFormationIndex", &T::ChangeCurrentFormationIndex, Public);
+    c.Method("GetNextEmptySlotIndexForFormation", &T::GetNextEmptySlotIndexForFormation, Public);
+    c.Method("IsInSquad", &T::IsInSquad, Public);
+    c.Method("IsInCurrentSquad", &T::IsInCurrentSquad, Public);
+    c.Method("GetNextSlotForPVPFormation", &T::GetNextSlotForPVPFormation, Public);
+    c.Method("IsInPVPSquad", &T::IsInPVPSquad, Public);
+    c.Method("IsInCurrentPVPSquad", &T::IsInCurrentPVPSquad, Public);
+    c.Method("GetPVPLeaderDBID", &T::GetPVPLeaderDBID, Public);
+    c.Method("GetFirstPVPUnitDBID", &T::GetFirstPVPUnitDBID, Public);
+    c.Method("GetUnitByID", static_cast<objrt::Ref<game::Unit> (T::*)(uint32_t)>(&T::GetUnitByID), Public);
+    c.Method("RemoveUnit", static_cast<bool (T::*)(uint32_t)>(&T::RemoveUnit), Public);
+    c.Property("CurrentParentZoneID", &T::get_CurrentParentZoneID, &T::set_CurrentParentZoneID, Public);
+    c.Property("LevelStatToOpen", &T::get_LevelStatToOpen, &T::set_LevelStatToOpen, Public);
+    c.Property("isAutoOpenDungeon", &T::get_isAutoOpenDungeon, &T::set_isAutoOpenDungeon, Public);
+    c.Property("nextAutoOpenDungeon", &T::get_nextAutoOpenDungeon, &T::set_nextAutoOpenDungeon, Public);
+    c.Property("isCurrentDungeonVortex", &T::get_isCurrentDungeonVortex, &T::set_isCurrentDungeonVortex, Public);
 }
 
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
@@ -656,4 +696,9 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
     c.Method("GetGameStateManager", &game::GameUtility::GetGameStateManager, Public);
     c.Method("GetAchievementManager", &game::GameUtility::GetAchievementManager, Public);
     c.Method("GetCurrentServerTime", &game::GameUtility::GetCurrentServerTime, Public);
+    c.Method("GetShardAmount", static_cast<int32_t (*)(uint32_t)>(&game::GameUtility::GetShardAmount), Public);
+    c.Method("CompareUnitElement", &game::GameUtility::CompareUnitElement, Public);
+    c.Method("GetDungeonData", &game::GameUtility::GetDungeonData, Public);
+    c.Method("GetDungeonNodeList", &game::GameUtility::GetDungeonNodeList, Public);
+    c.Method("FinishBattleByPass", &game::GameUtility::FinishBattleByPass, Public);
 }

@@ -4,6 +4,7 @@
 // access points through which the rest of the game reaches it.
 #include "game/base/Records.h"
 #include "game/data/player/PlayerRecords.h"
+#include "game/data/player/BattleData.h"
 #include "game/data/player/WaveData.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
@@ -17,6 +18,12 @@ namespace game
 {
 class GameMetaManager;
 class MItemRecipe;
+class MDungeonData;
+class MResourceBuilding;
+class MCraftingBuilding;
+class MResourceBuildingsData;
+class MCraftingBuildingData;
+enum class DUNGEON_TYPE : int32_t;
 
 class GamePlayer : public UlviBase::Player
 {
@@ -80,7 +87,7 @@ public:
     objrt::Ref<UlviBase::Dict> pvp_data;
     objrt::Ref<UlviBase::Dict> other_data;
     objrt::Ref<BattleData> battleData;
-    uint32_t curr_parent_zone_id;
+    objrt::Ref<System::String> curr_parent_zone_id;
     int32_t level_stat_to_open;
     objrt::Bool is_auto_open_dungeon;
     int32_t next_auto_open_dungeon;
@@ -102,6 +109,103 @@ public:
     // The stored value of a setting; -1 when it was never stored.
     int32_t GetSetting(objrt::Ref<System::String> key);
     void SetSetting(objrt::Ref<System::String> key, int32_t value);
+    // Stores the setting and marks the player changed.
+    void SaveSetting(objrt::Ref<System::String> key, int32_t value) { SetSetting(key, value); }
+    // Whether the duplicate units were already turned into shards, and marking it.
+    bool GetDuplicateUnitCompleteStatus();
+    void SetDuplicateUnitCompleteStatus();
+
+    // Units (see GamePlayerUnits.cpp), keyed by their database ids' decimal text.
+    // The ones that change the store raise NullReferenceException without it.
+    objrt::Ref<Unit> GetUnitByID(uint32_t db_id);
+    objrt::Ref<Unit> GetUnitByID(int32_t db_id) { return GetUnitByID(static_cast<uint32_t>(db_id)); }
+    // The first unit of the kind, in the map's order.
+    objrt::Ref<Unit> GetUnitByMetaId(uint32_t meta_id);
+    objrt::Ref<RecordMap<Unit>> GetAllUnits();
+    // The owned unit of the kind: a shard holder becomes owned, else a new unit.
+    objrt::Ref<Unit> AddUnit(uint32_t unit_id, bool addForcefully, bool saveHistory);
+    // Does not mark the player changed; its callers do.
+    objrt::Ref<Unit> AddUnitShard(uint32_t unit_id, int32_t amount);
+    bool IsUnitExist(uint32_t meta_id, UnitType unitType);
+    // Does not check that enough shards are held; marks the player changed even
+    // for an id it does not find.
+    objrt::Ref<Unit> SummonUnit(uint32_t db_id);
+    bool RemoveUnit(uint32_t unit_dbId);
+    // NullReferenceException without a unit.
+    bool RemoveUnit(objrt::Ref<Unit> unit);
+    bool IsFullUnitAcquired(objrt::Ref<Unit> unit) { return unit && unit->is_aquired; }
+    using UnitList = System::Collections::Generic::List<objrt::Ref<Unit>>;
+    using DuplicateUnits = System::Collections::Generic::Dictionary<uint32_t, objrt::Ref<UnitList>>;
+    // Per kind held by more than one record, its records in the map's order.
+    objrt::Ref<DuplicateUnits> GetDuplicateUnitList();
+    bool IsDuplicateUnit(uint32_t meta_unit_id);
+    // Keeps one record per kind (the highest level; equal levels: the higher
+    // rarity, then the first in the map) and turns the others into its shards.
+    void GiveDuplicateUnitShard();
+
+    // Zones (see GamePlayerZones.cpp).
+    objrt::Ref<ParentZone> GetParentZone(uint32_t zoneId);
+    // A zone already held gives its record; a zone without master record raises
+    // KeyNotFoundException and adds nothing. Records the zone that follows it.
+    objrt::Ref<ParentZone> NewZoneUnlocked(uint32_t zoneId);
+    objrt::Ref<System::String> get_CurrentParentZoneID() { return curr_parent_zone_id; }
+    void set_CurrentParentZoneID(objrt::Ref<System::String> value) { curr_parent_zone_id = value; }
+    int32_t get_LevelStatToOpen() { return level_stat_to_open; }
+    void set_LevelStatToOpen(int32_t value) { level_stat_to_open = value; }
+    bool get_isAutoOpenDungeon() { return is_auto_open_dungeon; }
+    void set_isAutoOpenDungeon(bool value) { is_auto_open_dungeon = value; }
+    int32_t get_nextAutoOpenDungeon() { return next_auto_open_dungeon; }
+    void set_nextAutoOpenDungeon(int32_t value) { next_auto_open_dungeon = value; }
+    bool get_isCurrentDungeonVortex() { return is_current_dungeon_vortex; }
+    void set_isCurrentDungeonVortex(bool value) { is_current_dungeon_vortex = value; }
+
+    // Buildings (see GamePlayerBuildings.cpp), made on first look-up without
+    // marking the player changed.
+    objrt::Ref<ResourceBuilding> GetResourceBuilding(objrt::Ref<MResourceBuilding> metaBuilding);
+    objrt::Ref<CraftingBuilding> GetCraftingBuilding(objrt::Ref<MCraftingBuilding> metaBuilding);
+    bool IsBuildingTapable(objrt::Ref<MResourceBuilding> metaBuilding);
+    // One tap, whatever the cool-down: a won amount of gold goes to `gold` (not
+    // to the player), one stack per material drawn; none without level records.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>> BuildingTapped(
+        objrt::Ref<MResourceBuilding> metaBuilding, int32_t& gold);
+
+    // The player's record of the combo of three elements (see ComboOperations.cpp),
+    // made from its master record on first ask; none without one or below its
+    // player level.
+    objrt::Ref<ComboData> GetCombo(ELEMENT_TYPE e1, ELEMENT_TYPE e2, ELEMENT_TYPE e3);
+
+    // Builds a quest battle (see BattleSetUp.cpp) and makes it the current one;
+    // a set-up that fails leaves the current battle.
+    objrt::Ref<BattleData> GetBattleForQuest(uint32_t qid, bool isPass);
+    objrt::Ref<BattleData> GetBattleForQuest(objrt::Ref<MEventStartData> data, objrt::Ref<MEventData> eventData,
+                                             objrt::Ref<MEventLocationData> locationData);
+
+    // Squads (see GamePlayerSquads.cpp). A negative index raises
+    // ArgumentOutOfRangeException.
+    objrt::Ref<IntList> GetFormationIds(int32_t idx);
+    // One entry per slot: null for an empty slot or an id naming no unit.
+    objrt::Ref<UnitList> GetFormation(int32_t idx);
+    uint32_t GetLeaderIDForFormation(int32_t idx);
+    objrt::Ref<Unit> GetCurrentLeaderUnit();
+    uint32_t GetCurrentLeaderUnitID();
+    int32_t GetAllyLocation(int32_t formationIdx);
+    // The chosen ally's unit is this very object.
+    bool IsAllyUnit(objrt::Ref<Unit> unit);
+    objrt::Ref<UnitList> GetUnitsInAllFormations();
+    // Nothing when the squad has no ally entry.
+    void ChangeAllyLocation(int32_t formationIdx, int32_t slotIdx);
+    bool IsAllyExistInSquad(int32_t formationIdx) { return GetAllyLocation(formationIdx) != -1; }
+    // Keeps the list itself.
+    void ChangeFormation(int32_t idx, objrt::Ref<IntList> newFormation);
+    void ChangeCurrentFormationIndex(int32_t newIndex);
+    int32_t GetNextEmptySlotIndexForFormation(int32_t formationID);
+    int32_t IsInSquad(int32_t id);
+    int32_t IsInCurrentSquad(int32_t id);
+    int32_t GetNextSlotForPVPFormation(int32_t formationID);
+    int32_t IsInPVPSquad(int32_t id);
+    int32_t IsInCurrentPVPSquad(int32_t id);
+    uint32_t GetPVPLeaderDBID();
+    uint32_t GetFirstPVPUnitDBID();
 
     // Refilling values (see GamePlayerResources.cpp). The records handed out are
     // the map's own.
@@ -219,5 +323,28 @@ public:
     // The URL of the streamed-assets folder: "file:///" followed by the application's
     // data path and "/Raw".
     static objrt::Ref<System::String> get_StreamingAssetPath();
+    // The shards a duplicate of the kind is worth, by its base rarity (1: 7, 2: 18,
+    // 3 to 6: 30, else 0); 0 without a record.
+    static int32_t GetShardAmount(uint32_t unit_id);
+    // The same by the unit's current rarity; 0 for no unit.
+    static int32_t GetShardAmount(objrt::Ref<Unit> playerUnit);
+    static int32_t ShardAmountForRarity(int32_t rarity);
+    static int32_t CompareUnitElement(int32_t, int32_t) { return 0; }
+    using StageResults = System::Collections::Generic::List<objrt::Ref<StageResult>>;
+    // A building's level records up to `level` (-1: all), in table order; none
+    // without the table.
+    static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MCraftingBuildingData>>> GetCraftingBuildingData(
+        uint32_t b_id, int32_t level);
+    static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MResourceBuildingsData>>> GetResourceBuildingData(
+        uint32_t b_id, int32_t level);
+    // One result per ticket: the given battle's, then each from a new battle of
+    // the same quest (made the current one). Grants nothing.
+    static objrt::Ref<StageResults> FinishBattleByPass(objrt::Ref<BattleData> battle, int32_t tickets);
+    // The "dungeon_stats" record; null without one, InvalidCastException for a
+    // record of another class.
+    static objrt::Ref<MDungeonData> GetDungeonData(uint32_t id);
+    // The chapter's dungeons of the type, in table order.
+    static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MDungeonData>>> GetDungeonNodeList(int32_t chapterId,
+                                                                                                      DUNGEON_TYPE type);
 };
 }

@@ -1,4 +1,6 @@
 #include "game/data/player/PlayerRecords.h"
+#include "game/data/records/ComboRecords.h"
+#include "game/data/records/SkillRecords.h"
 
 #include "api/services/Debug.h"
 #include "game/base/GameLoader.h"
@@ -668,7 +670,12 @@ OBJRT_REGISTER(game::ParentZone, "", "ParentZone")
     c.Field("reached_quest_id", &T::reached_quest_id, Public);
     c.Field("curr_quest_id", &T::curr_quest_id, Public);
     c.Field("temp_data", &T::temp_data, Public);
-    VANTA_STATE_FORM();
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
+    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("GetMParentZone", &T::GetMParentZone, Public);
     c.Method("PrintData_DEBUG", &T::PrintData_DEBUG, Public);
 }
 
@@ -708,7 +715,8 @@ OBJRT_REGISTER(game::Building, "", "Building")
 OBJRT_REGISTER(game::CraftingBuilding, "", "CraftingBuilding")
 {
     using T = game::CraftingBuilding;
-    c.Ctor(&T::ctor);
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
 }
 
@@ -716,7 +724,13 @@ OBJRT_REGISTER(game::ResourceBuilding, "", "ResourceBuilding")
 {
     using T = game::ResourceBuilding;
     c.Field("lastTapTime", &T::lastTapTime, Public);
-    VANTA_STATE_FORM();
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
+    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("setTapped", &T::setTapped, Public);
+    c.Method("IsTapable", &T::IsTapable, Public);
 }
 
 OBJRT_REGISTER(game::ComboData, "", "ComboData")
@@ -724,7 +738,19 @@ OBJRT_REGISTER(game::ComboData, "", "ComboData")
     using T = game::ComboData;
     c.Field("combo_id", &T::combo_id, Public);
     c.Field("level", &T::level, Public);
-    VANTA_STATE_FORM();
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<game::MComboData>)>(&T::ctor);
+    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("GetComboMeta", &T::GetComboMeta, Public);
+    c.Method("GetDamageData", &T::GetDamageData, Public);
+    c.Method("GetSkillID", &T::GetSkillID, Public);
+    c.Method("GetSkill", &T::GetSkill, Public);
+    c.Method("CanLevelUpCombo", &T::CanLevelUpCombo, Public);
+    c.Method("CheckLevelUp", &T::CheckLevelUp, Public);
+    c.Method("GetLevelUpCost", &T::GetLevelUpCost, Public);
 }
 
 OBJRT_REGISTER(game::SocialData, "", "SocialData")
@@ -735,13 +761,6 @@ OBJRT_REGISTER(game::SocialData, "", "SocialData")
     c.Ctor<void(objrt::Ref<UlviBase::Dict>)>(&T::ctor);
     c.Method("ToDict", &T::ToDict, Public);
     c.Method("IsFriend", &T::IsFriend, Public);
-}
-
-OBJRT_REGISTER(game::BattleData, "", "BattleData")
-{
-    using T = game::BattleData;
-    c.Ctor(&T::ctor);
-    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::AchievementData, "", "AchievementData")
@@ -802,4 +821,10 @@ OBJRT_REGISTER(game::AchievementManager, "", "AchievementManager")
     c.Method("AddRewardClaimedLocally", &T::AddRewardClaimedLocally, Public);
     c.Method("RemoveFromClaimedLocally", &T::RemoveFromClaimedLocally, Public);
     c.Method("MarkServerAchievementClaimed", &T::MarkServerAchievementClaimed, Public);
+}
+
+OBJRT_REGISTER(game::SocialPlayer, "", "SocialPlayer")
+{
+    c.Field("leaderCard", &game::SocialPlayer::leaderCard, objrt::attrs::Public);
+    c.Ctor(&game::SocialPlayer::ctor);
 }

@@ -7,6 +7,7 @@
 #include "game/base/Records.h"
 #include "game/data/records/AchievementRecords.h"
 #include "game/data/records/ConversionRecords.h"
+#include "game/data/meta/MetaTable.h"
 #include "objrt/array.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
@@ -17,6 +18,23 @@ namespace game
 class MItemMaterial;
 class MItemEquipment;
 class MEvolutionMaterial;
+class MParentZone;
+class Unit;
+class MComboData;
+class MComboDamange;
+class MUnitMasterSkill;
+
+// Another player as shown in friend lists and chosen as ally: the unit built
+// from that player's leader.
+class SocialPlayer : public System::Object
+{
+    OBJRT_CLASS(SocialPlayer, System::Object)
+
+public:
+    objrt::Ref<Unit> leaderCard;
+
+    void ctor() { System::Object::ctor(); }
+};
 
 namespace inventory
 {
@@ -254,7 +272,15 @@ public:
     objrt::Ref<UlviBase::Dict> temp_data;
 
     void ctor() { UlviBase::StateObject::ctor(); }
+    void ctor(uint32_t zoneId)
+    {
+        ctor();
+        world_id = zoneId;
+    }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ParentZone"); }
+    // The zone's "parent_zone" record, kept until master data is fetched anew;
+    // null without one, InvalidCastException for a record of another class.
+    objrt::Ref<MParentZone> GetMParentZone();
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
     // One line of the zone's id, world and reached quest to the debug log.
@@ -312,7 +338,11 @@ public:
     BuildingType buildingType;
     int32_t buildingLevel;
 
-    void ctor() { UlviBase::StateObject::ctor(); }
+    void ctor()
+    {
+        UlviBase::StateObject::ctor();
+        buildingLevel = 1;
+    }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Building"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
@@ -327,6 +357,11 @@ public:
     {
         Building::ctor();
         buildingType = BuildingType::BuildingTypeCrafting;
+    }
+    void ctor(uint32_t b_id)
+    {
+        ctor();
+        buildingId = b_id;
     }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("CraftingBuilding"); }
 };
@@ -344,9 +379,19 @@ public:
         Building::ctor();
         buildingType = BuildingType::BuildingTypeResource;
     }
+    void ctor(uint32_t b_id)
+    {
+        ctor();
+        buildingId = b_id;
+    }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ResourceBuilding"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+    // Stamps the tap with the device clock.
+    void setTapped();
+    // More than `tap_time` whole seconds since the last tap; a clock set back
+    // before the stamp waits.
+    bool IsTapable();
 };
 
 // The player's level with one combo.
@@ -363,9 +408,32 @@ public:
         UlviBase::StateObject::ctor();
         level = 1;
     }
+    void ctor(uint32_t c_id)
+    {
+        ctor();
+        combo_id = c_id;
+    }
+    void ctor(objrt::Ref<MComboData> data);
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ComboData"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+
+    // The combo's master record ("combo_data"), kept once found; none without one.
+    objrt::Ref<MComboData> GetComboMeta();
+    // The row of the level in "combo_pure_damage" (three equal elements) or
+    // "combo_mix_damage"; NullReferenceException without a master record.
+    objrt::Ref<MComboDamange> GetDamageData();
+    // The base skill below the evolve level, the evolved one from it on.
+    uint32_t GetSkillID();
+    objrt::Ref<MUnitMasterSkill> GetSkill();
+    // Below the damage table's row count, with a row for the level.
+    bool CanLevelUpCombo();
+    // One attempt: a draw of 1 to 100 at most the row's chance raises the level.
+    bool CheckLevelUp();
+    int32_t GetLevelUpCost();
+
+private:
+    objrt::Ref<UlviBase::MetaTable<MComboDamange>> DamageTable();
 };
 
 // The player's friends, requests and strangers, kept as the map they were read
@@ -384,16 +452,6 @@ public:
     // The friends map ("friends") holds the key and that friend's "status" is not
     // 2 (deleted on this device).
     bool IsFriend(objrt::Ref<System::String> playerKey);
-};
-
-// The quest battle being fought; never saved.
-class BattleData : public UlviBase::StateObject
-{
-    OBJRT_CLASS(BattleData, UlviBase::StateObject)
-
-public:
-    void ctor() { UlviBase::StateObject::ctor(); }
-    objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("BattleData"); }
 };
 
 enum class ACHIEVEMENT_SORT_TYPE : int32_t

@@ -5,6 +5,13 @@
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/RecordFields.h"
 #include "game/data/records/UnitLevelRecords.h"
+#include "game/data/records/MobGroupRecords.h"
+#include "game/data/records/EvolutionRecords.h"
+#include "game/data/records/GameVariableRecords.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/player/GamePlayer.h"
 #include "objrt/fmt.h"
 
 namespace game
@@ -61,15 +68,116 @@ Ref<MPlayerUnitData> Unit::getMetaUnitData()
 
 int32_t Unit::GetCurrentLevel()
 {
+    return GetLevelAtEXP(exp);
+}
+
+int32_t Unit::GetLevelAtEXP(int32_t amount)
+{
     Ref<MPlayerUnitData> meta = getMetaUnitData();
     if (!meta)
         return 1;
     int32_t top = meta->get_MaxLevel();
     for (int32_t level = 1; level <= top; ++level)
         if (Ref<MUnitExp> record = records::LookUp(level, "unit_xp_data").As<MUnitExp>();
-            record && static_cast<int64_t>(exp) < static_cast<int64_t>(record->get_Exp()))
+            record && static_cast<int64_t>(amount) < static_cast<int64_t>(record->get_Exp()))
             return level;
     return top;
+}
+
+Ref<System::Collections::Generic::List<Ref<System::Collections::Generic::Dictionary<Ref<String>, double>>>>
+Unit::AddXP(int32_t xp)
+{
+    int32_t before = GetCurrentLevel();
+    int32_t reach = GetLevelAtEXP(static_cast<int32_t>(static_cast<uint32_t>(exp) + static_cast<uint32_t>(xp)));
+    int32_t cap = GameUtility::GetGamePlayer()->GetCurrentLevel();
+    if (reach > cap)
+    {
+        // The most experience that still leaves the unit at the player's level.
+        if (Ref<MUnitExp> record = records::LookUp(cap, "unit_xp_data").As<MUnitExp>())
+            exp = static_cast<int32_t>(record->get_Exp() - 1u);
+    }
+    else
+        exp = static_cast<int32_t>(static_cast<uint32_t>(exp) + static_cast<uint32_t>(xp));
+    int32_t after = GetCurrentLevel();
+    if (after > before)
+    {
+        Ref<AchievementManager> achievements = GameUtility::GetAchievementManager();
+        achievements->AchievmentActionCompleted(AchievementType::AnyUnitReachAtLevel, 0u, after);
+        achievements->AchievmentActionCompleted(AchievementType::UnitReachAtLevel, 0u, after);
+        if (Ref<UlviAction> panel = S().UpdateStatsPanel)
+            panel->Invoke(objrt::Array<Ref<System::Object>>::New(0));
+        achievements->AchievmentActionCompleted(AchievementType::AnyUnitLevelTimes, 0u, 1);
+    }
+    return nullptr;
+}
+
+int32_t Unit::GetRarity()
+{
+    if (rarity >= 0)
+        return rarity;
+    Ref<MPlayerUnitData> meta = records::LookUp(unit_id, "unit_data").As<MPlayerUnitData>();
+    rarity = meta ? meta->get_BaseRarity() : 1;
+    return rarity;
+}
+
+void Unit::BattleFinished()
+{
+    combo_cooldown_Time = 0;
+    MarkPlayerDirty();
+}
+
+bool Unit::get_isCanSummon()
+{
+    if (is_aquired)
+        return false;
+    return shard_count >= get_ShardToSummon();
+}
+
+bool Unit::get_isCanEvolve()
+{
+    if (!is_aquired || rarity >= get_MaxEvolve())
+        return false;
+    return shard_count >= get_ShardNeededForNextEvolve();
+}
+
+int32_t Unit::get_ShardToSummon()
+{
+    Ref<MPlayerUnitData> meta = getMetaUnitData();
+    if (!meta)
+        return 0;
+    switch (meta->get_BaseRarity())
+    {
+    case 1: return 10;
+    case 2: return 20;
+    case 3: return 40;
+    case 4: return 70;
+    case 5: return 110;
+    default: return 160;
+    }
+}
+
+int32_t Unit::get_ShardNeededForNextEvolve()
+{
+    if (rarity >= get_MaxEvolve())
+        return 0;
+    Ref<UlviBase::MetaTable<MUnitEvo>> table =
+        GameUtility::GetMetaManager()->GetMetaTable<UlviBase::MetaTable<MUnitEvo>>("evolution_data");
+    if (!table || !table->data)
+        return 0;
+    for (auto entry : *table->data)
+        if (entry.value && static_cast<int64_t>(entry.value->get_ID()) == static_cast<int64_t>(rarity) + 1)
+            return entry.value->get_ShardCost();
+    return 0;
+}
+
+int32_t Unit::get_MaxEvolve()
+{
+    Ref<MCustomVariable> variable =
+        records::LookUp(GameConstant::CUSTOM_VARIABLE_MAX_EVOLVE_RARITY, "game_variables").As<MCustomVariable>();
+    if (!variable || !variable->get_Value())
+        return 0;
+    int32_t value = 0;
+    return objrt::fmt::TryParseInt32(variable->get_Value(), value) ? value : 0;
 }
 
 void Unit::PrintData_DEBUG()
@@ -148,17 +256,45 @@ void MobUnit::ctor()
         m_skillLevelList->Add(0);
 }
 
+void MobUnit::ctor(uint32_t unitId, int32_t type, int32_t pos)
+{
+    Unit::ctor();
+    unit_id = unitId;
+    mob_type = type;
+    position = pos;
+    reward_list = objrt::New<RewardItems>();
+}
+
+void MobUnit::setDropReward(int32_t rewardType, uint32_t reward, int32_t quantity)
+{
+    Ref<RewardItem> item = objrt::New<RewardItem>(rewardType, reward);
+    item->q = quantity;
+    if (!reward_list)
+        reward_list = objrt::New<RewardItems>();
+    reward_list->Add(item);
+}
+
+Ref<MMobGroup> MobUnit::GetMobGroup()
+{
+    return records::LookUp(gmi, "mob_group").As<MMobGroup>();
+}
+
 Ref<Dict> MobUnit::ToDict()
 {
     Ref<Dict> dict = Unit::ToDict();
     for (int32_t i = 0; i < 5; ++i)
-        Put(dict, ("skill_level_" + std::to_string(i + 1)).c_str(), objrt::Box(m_skillLevelList->get_Item(i)));
+        Put(dict, ("skill_level_" + std::to_string(i + 1)).c_str(),
+            objrt::Box(m_skillLevelList && i < m_skillLevelList->get_Count() ? m_skillLevelList->get_Item(i) : 0));
     return dict;
 }
 
 void MobUnit::FromDict(Ref<DictionaryExtended> info)
 {
     Unit::FromDict(info);
+    if (!m_skillLevelList)
+        m_skillLevelList = objrt::New<IntList>(5);
+    while (m_skillLevelList->get_Count() < 5)
+        m_skillLevelList->Add(0);
     for (int32_t i = 0; i < 5; ++i)
         m_skillLevelList->set_Item(i, info->Get<int32_t>(("skill_level_" + std::to_string(i + 1)).c_str()));
 }
@@ -207,6 +343,15 @@ OBJRT_REGISTER(game::Unit, "", "Unit")
     c.Property("IsNew", &T::get_IsNew, nullptr, Public);
     c.Property("FusionBonus", &T::get_FusionBonus, nullptr, Public);
     c.Method("GetCurrentLevel", &T::GetCurrentLevel, Public);
+    c.Method("GetLevelAtEXP", &T::GetLevelAtEXP, Public);
+    c.Method("AddXP", &T::AddXP, Public);
+    c.Method("GetRarity", &T::GetRarity, Public);
+    c.Method("BattleFinished", &T::BattleFinished, Public);
+    c.Property("isCanSummon", &T::get_isCanSummon, nullptr, Public);
+    c.Property("isCanEvolve", &T::get_isCanEvolve, nullptr, Public);
+    c.Property("ShardToSummon", &T::get_ShardToSummon, nullptr, Public);
+    c.Property("ShardNeededForNextEvolve", &T::get_ShardNeededForNextEvolve, nullptr, Public);
+    c.Property("MaxEvolve", &T::get_MaxEvolve, nullptr, Public);
     c.Method("PrintData_DEBUG", &T::PrintData_DEBUG, Public);
 }
 
@@ -220,7 +365,10 @@ OBJRT_REGISTER(game::MobUnit, "", "MobUnit")
     c.Field("m_skillLevelList", &T::m_skillLevelList, Public);
     c.Field("m_passiveBuffLevel", &T::m_passiveBuffLevel, Public);
     c.Field("mob_type", &T::mob_type, Public);
-    c.Ctor(&T::ctor);
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t, int32_t, int32_t)>(&T::ctor);
+    c.Method("setDropReward", &T::setDropReward, Public);
+    c.Method("GetMobGroup", &T::GetMobGroup, Public | Virtual);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);
@@ -231,6 +379,7 @@ OBJRT_REGISTER(game::BossUnit, "", "BossUnit")
     using T = game::BossUnit;
     c.Ctor(&T::ctor);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("GetMobGroup", &T::GetMobGroup, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::WaveData, "", "WaveData")
@@ -240,15 +389,20 @@ OBJRT_REGISTER(game::WaveData, "", "WaveData")
     c.Field("bossUnits", &T::bossUnits, Public);
     c.Field("bonus_stage", &T::bonus_stage, Public);
     c.Ctor(&T::ctor);
+    c.Method("AddMobUnit", &T::AddMobUnit, Public);
+    c.Method("AddBossUnit", &T::AddBossUnit, Public);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::StageResult, "", "StageResult")
 {
     using T = game::StageResult;
+    c.Field("m_levelStat", &T::m_levelStat, Public);
+    c.Field("m_dungeonData", &T::m_dungeonData, Public);
     c.Field("gold", &T::gold, Public);
     c.Field("exp", &T::exp, Public);
     c.Field("unitExp", &T::unitExp, Public);
+    c.Field("unit_shards", &T::unit_shards, Public);
     c.Field("m_totalLevelGain", &T::m_totalLevelGain, Public);
     c.Field("m_lastExpPercent", &T::m_lastExpPercent, Public);
     c.Field("primary_currency", &T::primary_currency, Public);
@@ -256,7 +410,11 @@ OBJRT_REGISTER(game::StageResult, "", "StageResult")
     c.Field("material_ids", &T::material_ids, Public);
     c.Field("units", &T::units, Public);
     c.Field("equipments", &T::equipments, Public);
+    c.Field("m_ally", &T::m_ally, Public);
     c.Field("m_leaderSkillLevelUp", &T::m_leaderSkillLevelUp, Public);
+    c.Field("m_levelUpCombo", &T::m_levelUpCombo, Public);
     c.Field("m_zoneCompleted", &T::m_zoneCompleted, Public);
+    c.Field("m_shopPeddlerResult", &T::m_shopPeddlerResult, Public);
     c.Ctor(&T::ctor);
+    c.Method("AddUnitShard", &T::AddUnitShard, Public);
 }

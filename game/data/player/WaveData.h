@@ -6,11 +6,25 @@
 #include "game/base/Records.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/LootRecords.h"
+#include "game/plugins/UlviAction.h"
 #include "objrt/register.h"
 
 namespace game
 {
 class MPlayerUnitData;
+class MMobGroup;
+class MLevelStats;
+class MDungeonData;
+
+// What a unit question asks about a kind: a shard of it, the owned unit, or any
+// record of it.
+enum class UnitType : int32_t
+{
+    SHARD = 0,
+    FULL_UNIT = 1,
+    ALL = 2,
+};
+
 // One unit record of the player state, by its kind's master id.
 class Unit : public UlviBase::StateObject
 {
@@ -18,6 +32,13 @@ class Unit : public UlviBase::StateObject
 
 public:
     using Equipments = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<Equipment>>;
+    struct Statics
+    {
+        // Raised, with no arguments, when a unit's level rises.
+        objrt::Ref<UlviAction> UpdateStatsPanel;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<Unit>(); }
 
     uint32_t unit_id;
     int32_t exp;
@@ -66,6 +87,24 @@ public:
     // The level the experience gives over "unit_xp_data": the first level whose
     // end the experience has not reached, else the highest; 1 without a kind.
     int32_t GetCurrentLevel();
+    // The level an amount of experience gives, by the same rule.
+    int32_t GetLevelAtEXP(int32_t amount);
+    // Adds experience, held below the level after the player's own; reports level
+    // rises. Always null; the player is not marked changed.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<System::Collections::Generic::Dictionary<
+        objrt::Ref<System::String>, double>>>>
+    AddXP(int32_t xp);
+    // The stored rarity; unknown (below 0), the kind's base rarity or 1, then kept.
+    int32_t GetRarity();
+    void BattleFinished();
+    bool get_isCanSummon();
+    bool get_isCanEvolve();
+    // By the kind's base rarity; 0 without a "unit_data" record.
+    int32_t get_ShardToSummon();
+    // 0 at the highest rarity or without an "evolution_data" record for the next.
+    int32_t get_ShardNeededForNextEvolve();
+    // The highest rarity evolution reaches ("game_variables"); 0 when missing.
+    int32_t get_MaxEvolve();
     // One line of the unit's id, kind, level, gains and lock to the debug log.
     void PrintData_DEBUG();
 };
@@ -89,7 +128,13 @@ public:
 
     // Five skill levels of 0.
     void ctor();
+    // An enemy of a dungeon's mob group: no group record, no skill levels.
+    void ctor(uint32_t unitId, int32_t type, int32_t pos);
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("mob_group"); }
+    // Appends the drop to the ones the mob carries.
+    void setDropReward(int32_t rewardType, uint32_t reward, int32_t quantity);
+    // The "mob_group" record of `gmi`; null without one.
+    virtual objrt::Ref<MMobGroup> GetMobGroup();
     // The unit's form plus "skill_level_1" to "skill_level_5".
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
@@ -102,6 +147,8 @@ class BossUnit : public MobUnit
 public:
     void ctor() { MobUnit::ctor(); }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("boss_group"); }
+    // "boss_group" holds boss records, no mob groups: none.
+    objrt::Ref<MMobGroup> GetMobGroup() override { return nullptr; }
 };
 
 using MobUnits = System::Collections::Generic::List<objrt::Ref<MobUnit>>;
@@ -119,6 +166,14 @@ public:
 
     void ctor() { UlviBase::StateObject::ctor(); }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("WaveData"); }
+    void AddMobUnit(objrt::Ref<MobUnit> aUnit)
+    {
+        if (!mobUnits)
+            mobUnits = objrt::New<MobUnits>();
+        mobUnits->Add(aUnit);
+    }
+    // Bosses are not listed on the dungeon screen: nothing is added.
+    void AddBossUnit(objrt::Ref<BossUnit>) {}
 };
 
 // The result of a finished stage: its value members.
@@ -127,9 +182,15 @@ class StageResult : public System::Object
     OBJRT_CLASS(StageResult, System::Object)
 
 public:
+    using UnitShards = System::Collections::Generic::Dictionary<uint32_t, int32_t>;
+    using Combos = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<ComboData>>;
+
+    objrt::Ref<MLevelStats> m_levelStat;
+    objrt::Ref<MDungeonData> m_dungeonData;
     int32_t gold;
     int32_t exp;
     int32_t unitExp;
+    objrt::Ref<UnitShards> unit_shards;
     int32_t m_totalLevelGain;
     float m_lastExpPercent;
     int32_t primary_currency;
@@ -137,8 +198,11 @@ public:
     objrt::Ref<IntList> material_ids;
     objrt::Ref<IntList> units;
     objrt::Ref<IntList> equipments;
+    objrt::Ref<SocialPlayer> m_ally;
     objrt::Bool m_leaderSkillLevelUp;
+    objrt::Ref<Combos> m_levelUpCombo;
     objrt::Bool m_zoneCompleted;
+    int32_t m_shopPeddlerResult;
 
     // The three lists start empty.
     void ctor()
@@ -147,6 +211,14 @@ public:
         material_ids = objrt::New<IntList>();
         units = objrt::New<IntList>();
         equipments = objrt::New<IntList>();
+    }
+    void AddUnitShard(uint32_t unitID, int32_t quantity)
+    {
+        if (!unit_shards)
+            unit_shards = objrt::New<UnitShards>();
+        int32_t held = 0;
+        unit_shards->TryGetValue(unitID, held);
+        unit_shards->set_Item(unitID, held + quantity);
     }
 };
 }

@@ -1,0 +1,110 @@
+// Finishing a cleared quest with pass tickets: one result per ticket, built
+// without a fight from the quest's rewards, a fresh roll of its loot and a random
+// gold bonus. Nothing is granted here; the caller grants each result.
+#include "api/services/Random.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/records/DungeonRecords.h"
+#include "game/data/records/GameVariableRecords.h"
+#include "game/data/records/LootRecords.h"
+#include "objrt/exceptions.h"
+#include "objrt/fmt.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+
+namespace
+{
+// The variable's text as a decimal integer; 0 when it does not parse.
+int32_t Percentage(uint32_t id)
+{
+    Ref<MCustomVariable> variable =
+        GameUtility::GetMetaManager()->GetMetaObject(id, String::NewUtf8("game_variables")).Cast<MCustomVariable>();
+    if (!variable)
+        objrt::ThrowNullReference("A pass gold percentage is missing from game_variables.");
+    int32_t value = 0;
+    return variable->get_Value() && objrt::fmt::TryParseInt32(variable->get_Value(), value) ? value : 0;
+}
+}
+
+int32_t BattleData::PassGoldBonus(int32_t goldReward, int32_t minimum, int32_t maximum)
+{
+    // A maximum below the minimum leaves the minimum.
+    int32_t percentage = maximum < minimum
+                             ? minimum
+                             : VantaEngine::Random::Range(minimum, static_cast<int32_t>(static_cast<uint32_t>(maximum) + 1u));
+    return static_cast<int32_t>(static_cast<float>(goldReward) * (static_cast<float>(percentage) / 100.0f));
+}
+
+Ref<StageResult> BattleData::FinishBattleByPass()
+{
+    Ref<StageResult> result = objrt::New<StageResult>();
+    for (int32_t i = 0; waves && i < waves->get_Count(); ++i)
+    {
+        Ref<WaveData> wave = waves->get_Item(i);
+        if (wave && wave->mobUnits)
+            for (Ref<MobUnit> mob : *wave->mobUnits)
+                if (mob && mob->reward_item)
+                    AddWaveReward(mob->reward_item);
+        if (wave && wave->bossUnits)
+            for (Ref<BossUnit> boss : *wave->bossUnits)
+                if (boss && boss->reward_item)
+                    AddWaveReward(boss->reward_item);
+        WaveCompleted(i, nullptr);
+    }
+    Ref<MDungeonData> dungeon = GetDungeonData();
+    if (!dungeon)
+        objrt::ThrowNullReference("The swept quest has no dungeon_stats record.");
+    result->m_dungeonData = dungeon;
+    result->exp = dungeon->get_PlayerExp();
+    result->unitExp = dungeon->get_UnitExp();
+    result->gold += dungeon->get_GoldReward();
+    AddDungeonRewardInResult(result);
+    result->gold += PassGoldBonus(dungeon->get_GoldReward(), Percentage(GameConstant::MORVA_PASS_GOLD_MIN_PERCENTAGE),
+                                  Percentage(GameConstant::MORVA_PASS_GOLD_MAX_PERCENTAGE));
+    result->m_lastExpPercent = GameUtility::GetGamePlayer()->GetCurrentExpPercent();
+    return result;
+}
+
+void BattleData::AddDungeonRewardInResult(Ref<StageResult> result)
+{
+    for (Ref<MItemLoot> loot : *GenerateDropList(GetDungeonData()))
+    {
+        int32_t quantity = VantaEngine::Random::Range(
+            loot->GetMinRange(), static_cast<int32_t>(static_cast<uint32_t>(loot->GetMaxRange()) + 1u));
+        switch (static_cast<ItemType>(loot->get_ItemType()))
+        {
+        case ItemType::GOLD: result->gold += quantity; break;
+        case ItemType::SHARD:
+            if (quantity >= 1)
+                result->AddUnitShard(static_cast<uint32_t>(loot->get_ItemId()), quantity);
+            break;
+        case ItemType::ITEM:
+            for (int32_t n = 0; n < quantity; ++n)
+                result->material_ids->Add(loot->get_ItemId());
+            break;
+        case ItemType::EQUIPMENT:
+            for (int32_t n = 0; n < quantity; ++n)
+                result->equipments->Add(loot->get_ItemId());
+            break;
+        default: break;
+        }
+    }
+}
+
+Ref<GameUtility::StageResults> GameUtility::FinishBattleByPass(Ref<BattleData> battle, int32_t tickets)
+{
+    Ref<StageResults> results = objrt::New<StageResults>();
+    if (!battle)
+        objrt::ThrowArgumentNull("battle");
+    for (int32_t ticket = 0; ticket < tickets; ++ticket)
+    {
+        Ref<BattleData> sweep = ticket == 0 ? battle : GetGamePlayer()->GetBattleForQuest(battle->qid, true);
+        results->Add(sweep->FinishBattleByPass());
+    }
+    return results;
+}
+}

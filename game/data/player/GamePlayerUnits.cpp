@@ -1,0 +1,260 @@
+// The player's units: one record per kind, owned or holding shards only; a
+// reward of a kind already owned turns into shards of it.
+#include "game/base/D.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/RecordFields.h"
+#include "game/tutorial/TutorialService.h"
+#include "objrt/exceptions.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+
+namespace
+{
+Ref<String> IdText(uint32_t id)
+{
+    return String::NewUtf8(std::to_string(id));
+}
+
+Ref<GamePlayer::RecordMap<Unit>> Required(const Ref<GamePlayer::RecordMap<Unit>>& units)
+{
+    if (!units)
+        objrt::ThrowNullReference("The player has no units.");
+    return units;
+}
+
+Ref<String> DuplicateStatusKey()
+{
+    return String::NewUtf8("duplicate-unit-status");
+}
+}
+
+bool GamePlayer::GetDuplicateUnitCompleteStatus()
+{
+    int32_t value = 0;
+    return settings && settings->TryGetValue(DuplicateStatusKey(), value) && value == 1;
+}
+
+void GamePlayer::SetDuplicateUnitCompleteStatus()
+{
+    SaveSetting(DuplicateStatusKey(), 1);
+}
+
+Ref<Unit> GamePlayer::GetUnitByID(uint32_t db_id)
+{
+    Ref<Unit> unit = nullptr;
+    Required(units)->TryGetValue(IdText(db_id), unit);
+    return unit;
+}
+
+Ref<Unit> GamePlayer::GetUnitByMetaId(uint32_t meta_id)
+{
+    if (!units)
+        return nullptr;
+    for (auto entry : *units)
+        if (entry.value && entry.value->unit_id == meta_id)
+            return entry.value;
+    return nullptr;
+}
+
+Ref<GamePlayer::RecordMap<Unit>> GamePlayer::GetAllUnits()
+{
+    if (!units)
+        return nullptr;
+    Ref<RecordMap<Unit>> copy = objrt::New<RecordMap<Unit>>();
+    for (auto entry : *units)
+        copy->Add(entry.key, entry.value);
+    return copy;
+}
+
+Ref<Unit> GamePlayer::AddUnit(uint32_t unit_id, bool, bool)
+{
+    Required(units);
+    Ref<Unit> unit = GetUnitByMetaId(unit_id);
+    if (unit)
+        unit->is_aquired = true;
+    else
+    {
+        unit = objrt::New<Unit>(unit_id);
+        unit->set_ID(get_GetUniqueID());
+        unit->is_aquired = true;
+        units->Add(IdText(unit->get_ID()), unit);
+    }
+    GameUtility::GetAchievementManager()->AchievmentActionCompleted(AchievementType::FirstTierUnit,
+                                                                    static_cast<uint32_t>(unit->GetRarity()), 1);
+    set_IsDirty(true);
+    return unit;
+}
+
+Ref<Unit> GamePlayer::AddUnitShard(uint32_t unit_id, int32_t amount)
+{
+    Required(units);
+    Ref<Unit> unit = GetUnitByMetaId(unit_id);
+    if (unit)
+        unit->shard_count += amount;
+    else
+    {
+        unit = objrt::New<Unit>(unit_id);
+        unit->set_ID(get_GetUniqueID());
+        unit->is_aquired = false;
+        unit->shard_count = amount;
+        units->Add(IdText(unit->get_ID()), unit);
+    }
+    if (!unit->is_aquired && unit->shard_count >= unit->get_ShardToSummon())
+        UlviBase::Service::Get<TutorialService>()->InitSummonTrigger(unit->unit_id);
+    else if (unit->get_isCanEvolve())
+    {
+        D::Warn(String::NewUtf8("unit id: " + std::to_string(unit->unit_id) +
+                                " Shard_count: " + std::to_string(unit->shard_count) +
+                                "   ShardNeededForNextEvolve: " + std::to_string(unit->get_ShardNeededForNextEvolve())),
+                false);
+        UlviBase::Service::Get<TutorialService>()->InitEvolveTrigger(unit->unit_id);
+    }
+    return unit;
+}
+
+bool GamePlayer::IsUnitExist(uint32_t meta_id, UnitType unitType)
+{
+    if (!units)
+        return false;
+    for (auto entry : *units)
+    {
+        Ref<Unit> unit = entry.value;
+        if (!unit || unit->unit_id != meta_id)
+            continue;
+        switch (unitType)
+        {
+        case UnitType::SHARD: return unit->shard_count > 0;
+        case UnitType::FULL_UNIT: return unit->is_aquired;
+        case UnitType::ALL: return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+Ref<Unit> GamePlayer::SummonUnit(uint32_t db_id)
+{
+    Ref<Unit> unit = GetUnitByID(db_id);
+    if (unit)
+    {
+        unit->shard_count -= unit->get_ShardToSummon();
+        unit->is_aquired = true;
+    }
+    set_IsDirty(true);
+    return unit;
+}
+
+bool GamePlayer::RemoveUnit(uint32_t unit_dbId)
+{
+    if (!Required(units)->Remove(IdText(unit_dbId)))
+        return false;
+    set_IsDirty(true);
+    return true;
+}
+
+bool GamePlayer::RemoveUnit(Ref<Unit> unit)
+{
+    if (!unit)
+        objrt::ThrowNullReference("No unit to remove.");
+    return RemoveUnit(unit->get_ID());
+}
+
+bool GamePlayer::IsDuplicateUnit(uint32_t meta_unit_id)
+{
+    if (!units)
+        return false;
+    int32_t count = 0;
+    for (auto entry : *units)
+        if (entry.value && entry.value->unit_id == meta_unit_id && ++count > 1)
+            return true;
+    return false;
+}
+
+Ref<GamePlayer::DuplicateUnits> GamePlayer::GetDuplicateUnitList()
+{
+    Ref<DuplicateUnits> duplicates = objrt::New<DuplicateUnits>();
+    if (!units)
+        return duplicates;
+    for (auto entry : *units)
+    {
+        Ref<Unit> unit = entry.value;
+        if (!unit || !IsDuplicateUnit(unit->unit_id))
+            continue;
+        Ref<UnitList> list = nullptr;
+        if (!duplicates->TryGetValue(unit->unit_id, list))
+        {
+            list = objrt::New<UnitList>();
+            duplicates->Add(unit->unit_id, list);
+        }
+        list->Add(unit);
+    }
+    return duplicates;
+}
+
+void GamePlayer::GiveDuplicateUnitShard()
+{
+    Ref<DuplicateUnits> duplicates = GetDuplicateUnitList();
+    for (auto entry : *duplicates)
+    {
+        struct Ranked
+        {
+            int32_t level;
+            int32_t rarity;
+            objrt::Handle<Unit> unit;
+        };
+        std::vector<Ranked> ranked;
+        for (int32_t i = 0; i < entry.value->get_Count(); ++i)
+        {
+            Ref<Unit> unit = entry.value->get_Item(i);
+            ranked.push_back({unit->GetCurrentLevel(), unit->GetRarity(), objrt::Handle<Unit>(unit)});
+        }
+        // Highest level first; equal levels keep the higher rarity, then the map's order.
+        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+            return a.level != b.level ? a.level > b.level : a.rarity > b.rarity;
+        });
+        std::vector<std::pair<uint32_t, int32_t>> shards;
+        for (std::size_t i = 1; i < ranked.size(); ++i)
+        {
+            Ref<Unit> unit = ranked[i].unit.Target();
+            RemoveUnit(unit->get_ID());
+            shards.emplace_back(unit->unit_id, GameUtility::GetShardAmount(unit));
+        }
+        for (const auto& [kind, amount] : shards)
+            AddUnitShard(kind, amount);
+    }
+}
+
+int32_t GameUtility::ShardAmountForRarity(int32_t rarity)
+{
+    switch (rarity)
+    {
+    case 1: return 7;
+    case 2: return 18;
+    case 3:
+    case 4:
+    case 5:
+    case 6: return 30;
+    default: return 0;
+    }
+}
+
+int32_t GameUtility::GetShardAmount(uint32_t unit_id)
+{
+    Ref<MPlayerUnitData> meta = records::LookUp(unit_id, "unit_data").As<MPlayerUnitData>();
+    return meta ? ShardAmountForRarity(meta->get_BaseRarity()) : 0;
+}
+
+int32_t GameUtility::GetShardAmount(Ref<Unit> playerUnit)
+{
+    return playerUnit ? ShardAmountForRarity(playerUnit->GetRarity()) : 0;
+}
+}
