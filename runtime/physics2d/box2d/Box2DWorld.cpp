@@ -1,0 +1,201 @@
+#include "runtime/physics2d/box2d/Box2DWorld.h"
+
+#include <box2d/box2d.h>
+
+b2World* CreateBox2DWorld(const Vector2f& gravity)
+{
+    return new b2World(b2Vec2(gravity.x, gravity.y));
+}
+
+void DestroyBox2DWorld(b2World* world)
+{
+    delete world;
+}
+
+b2Body* CreateBox2DGroundBody(b2World* world)
+{
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    return world->CreateBody(&def);
+}
+
+b2Body* CreateBox2DDynamicBox(b2World* world, const Vector2f& position, const Vector2f& size)
+{
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(position.x, position.y);
+    b2Body* body = world->CreateBody(&def);
+    b2PolygonShape shape;
+    shape.SetAsBox(size.x * 0.5f, size.y * 0.5f);
+    body->CreateFixture(&shape, 1.0f);
+    return body;
+}
+
+Vector2f GetBox2DBodyPosition(const b2Body* body)
+{
+    const b2Vec2& p = body->GetPosition();
+    return Vector2f(p.x, p.y);
+}
+
+bool IsBox2DBodyAwake(const b2Body* body)
+{
+    return body->IsAwake();
+}
+
+void SetBox2DBodyAwake(b2Body* body, bool awake)
+{
+    body->SetAwake(awake);
+}
+
+void SetBox2DBodyGravityScale(b2Body* body, float scale)
+{
+    body->SetGravityScale(scale);
+}
+
+void StepBox2DWorld(b2World* world, float step, int velocityIterations, int positionIterations)
+{
+    world->Step(step, velocityIterations, positionIterations);
+}
+
+void SetBox2DGravity(b2World* world, const Vector2f& gravity)
+{
+    world->SetGravity(b2Vec2(gravity.x, gravity.y));
+    if (gravity.x == 0.0f && gravity.y == 0.0f)
+        return;
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
+        if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f)
+            body->SetAwake(true); // also zeroes the sleep time
+}
+
+Vector2f GetBox2DGravity(const b2World* world)
+{
+    const b2Vec2 g = world->GetGravity();
+    return Vector2f(g.x, g.y);
+}
+
+int GetBox2DBodyCount(const b2World* world)
+{
+    return world->GetBodyCount();
+}
+
+int GetBox2DJointCount(const b2World* world)
+{
+    return world->GetJointCount();
+}
+
+int GetBox2DFixtureCount(const b2Body* body)
+{
+    int count = 0;
+    for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+        ++count;
+    return count;
+}
+
+bool HasBox2DJoints(const b2Body* body)
+{
+    return body->GetJointList() != nullptr;
+}
+
+Box2DLibraryConstants GetBox2DLibraryConstants()
+{
+    return Box2DLibraryConstants{b2_linearSlop, b2_maxTranslation, b2_maxRotation};
+}
+
+b2Body* CreateBox2DBody(b2World* world, const Box2DBodySettings& settings)
+{
+    b2BodyDef def;
+    def.type = settings.kinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.position.Set(settings.position.x, settings.position.y);
+    def.angle = settings.angle;
+    def.linearDamping = settings.linearDamping;
+    def.angularDamping = settings.angularDamping;
+    def.gravityScale = settings.gravityScale;
+    def.fixedRotation = settings.fixedRotation;
+    def.bullet = settings.bullet;
+    def.allowSleep = settings.allowSleep;
+    def.awake = settings.awake;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(settings.owner);
+    return world->CreateBody(&def);
+}
+
+void DestroyBox2DBody(b2Body* body)
+{
+    body->GetWorld()->DestroyBody(body);
+}
+
+void* GetBox2DBodyOwner(const b2Body* body)
+{
+    return reinterpret_cast<void*>(const_cast<b2Body*>(body)->GetUserData().pointer);
+}
+
+float GetBox2DBodyAngle(const b2Body* body)
+{
+    return body->GetAngle();
+}
+
+float GetBox2DBodyMass(const b2Body* body)
+{
+    return body->GetMass();
+}
+
+float GetBox2DBodyInertia(const b2Body* body)
+{
+    const b2Vec2 c = body->GetLocalCenter();
+    return body->GetInertia() - body->GetMass() * b2Dot(c, c);
+}
+
+Vector2f GetBox2DBodyLocalCenter(const b2Body* body)
+{
+    const b2Vec2 c = body->GetLocalCenter();
+    return Vector2f(c.x, c.y);
+}
+
+void SetBox2DBodyAngularVelocity(b2Body* body, float radiansPerSecond)
+{
+    body->SetAngularVelocity(radiansPerSecond);
+}
+
+void AddBox2DBoxFixture(b2Body* body, const Vector2f& offset, const Vector2f& size, float density, bool sensor)
+{
+    b2PolygonShape shape;
+    shape.SetAsBox(size.x * 0.5f, size.y * 0.5f, b2Vec2(offset.x, offset.y), 0.0f);
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = density;
+    def.isSensor = sensor;
+    body->CreateFixture(&def);
+}
+
+void OverrideBox2DBodyMass(b2Body* body, float mass, bool fixedRotation)
+{
+    if (body->GetType() != b2_dynamicBody)
+        return;
+    float shapeMass = 0.0f;
+    float inertia = 0.0f;
+    b2Vec2 center(0.0f, 0.0f);
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+    {
+        if (fixture->IsSensor() || fixture->GetDensity() == 0.0f)
+            continue;
+        b2MassData data;
+        fixture->GetMassData(&data);
+        shapeMass += data.mass;
+        center += data.mass * data.center;
+        inertia += data.I;
+    }
+    if (shapeMass > 0.0f)
+        center *= 1.0f / shapeMass;
+    else
+    {
+        shapeMass = 1.0f;
+        center.SetZero();
+    }
+    body->SetFixedRotation(fixedRotation);
+    b2MassData result;
+    result.mass = mass;
+    result.center = center;
+    // Box2D takes the inertia about the body origin.
+    const float aboutCenter = inertia > 0.0f ? (inertia - shapeMass * b2Dot(center, center)) * mass / shapeMass : 1.0f;
+    result.I = fixedRotation ? 0.0f : aboutCenter + mass * b2Dot(center, center);
+    body->SetMassData(&result);
+}
