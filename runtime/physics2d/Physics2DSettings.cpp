@@ -3,6 +3,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ManagerSlots.h"
+#include "runtime/physics2d/Collider2D.h"
 #include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/physics2d/Rigidbody2D.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
@@ -192,5 +193,8 @@ void RegisterPhysics2DClasses()
     RegisterClassCallbacks(Physics2DSettings::kClassID, &Physics2DSettings::RegisterClass,
                            &Physics2DSettings::InitializeClass, nullptr, &Physics2DSettings::CleanupClass);
     RegisterClassCallbacks(Rigidbody2D::kClassID, &Rigidbody2D::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Collider2D::kClassID, &Collider2D::RegisterClass, &Collider2D::InitializeClass, nullptr,
+                           nullptr);
+    RegisterClassCallbacks(BoxCollider2D::kClassID, &BoxCollider2D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(PhysicsMaterial2D::kClassID, &PhysicsMaterial2D::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -64,10 +64,12 @@ void Physics2DManager::FixedStep()
     const int positionIterations = settings ? settings->GetPositionIterations() : 3;
     StepBox2DWorld(g_Physics2D.world, step, velocityIterations, positionIterations);
     ++m_FixedStepCount;
+    m_TransformMessagesEnabled = false;
     for (const std::vector<Rigidbody2D*>& list : m_DepthLists)
         for (Rigidbody2D* rigidbody : list)
             if (!rigidbody->IsSleeping())
                 rigidbody->WritePoseToTransform();
+    m_TransformMessagesEnabled = true;
 }
 
 void Physics2DManager::AddRigidbody(Rigidbody2D* rigidbody)

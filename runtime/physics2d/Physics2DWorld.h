@@ -35,10 +35,13 @@ public:
     void AddRigidbody(Rigidbody2D* rigidbody);
     void RemoveRigidbody(Rigidbody2D* rigidbody);
     const std::vector<Rigidbody2D*>& GetDepthList(int depth) const { return m_DepthLists[depth]; }
+    // Off while physics writes poses into transforms, so that colliders are not rebuilt.
+    bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
 
 private:
     std::vector<Rigidbody2D*> m_DepthLists[kDepthListCount];
     int m_FixedStepCount = 0;
+    bool m_TransformMessagesEnabled = true;
 };
 
 struct Physics2DGlobals

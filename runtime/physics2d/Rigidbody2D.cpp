@@ -1,6 +1,7 @@
 #include "runtime/physics2d/Rigidbody2D.h"
 
 #include "runtime/objects/ClassRegistration.h"
+#include "runtime/physics2d/Collider2D.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/physics2d/Physics2DWorld.h"
@@ -125,6 +126,8 @@ b2Body* Rigidbody2D::CreateBody()
         ++depth;
     m_Depth = depth < kMaxDepth ? depth : kMaxDepth;
     GetPhysics2DManager()->AddRigidbody(this);
+    // The colliders of the game object and below move onto the new body.
+    RecreateColliders2DInHierarchy(GetGameObjectPtr(), nullptr);
     return m_Body;
 }
 
@@ -135,7 +138,13 @@ void Rigidbody2D::DestroyBody(int)
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->RemoveRigidbody(this);
     if (GetPhysics2DWorld())
-        DestroyBox2DBody(m_Body);
+    {
+        // Colliders on the body move to the next body up, or the ground.
+        b2Body* body = m_Body;
+        DetachColliders2DFromRigidbody(this);
+        m_Body = nullptr;
+        DestroyBox2DBody(body);
+    }
     m_Body = nullptr;
 }
 

@@ -199,3 +199,68 @@ void OverrideBox2DBodyMass(b2Body* body, float mass, bool fixedRotation)
     result.I = fixedRotation ? 0.0f : aboutCenter + mass * b2Dot(center, center);
     body->SetMassData(&result);
 }
+
+b2Fixture* CreateBox2DPolygonFixture(b2Body* body, const Vector2f* points, int count, float radius,
+                                     const Box2DFixtureSettings& settings)
+{
+    b2Vec2 vertices[b2_maxPolygonVertices];
+    if (count < 3 || count > b2_maxPolygonVertices)
+        return nullptr;
+    for (int i = 0; i < count; ++i)
+        vertices[i].Set(points[i].x, points[i].y);
+    // The points passed the engine's validation, which refuses what the library's hull
+    // cannot take.
+    b2PolygonShape shape;
+    shape.Set(vertices, count);
+    shape.m_radius = radius;
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.friction = settings.friction;
+    def.restitution = settings.restitution;
+    def.restitutionThreshold = settings.restitutionThreshold;
+    def.density = settings.density;
+    def.isSensor = settings.sensor;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(settings.owner);
+    return body->CreateFixture(&def);
+}
+
+void DestroyBox2DFixture(b2Fixture* fixture)
+{
+    fixture->GetBody()->DestroyFixture(fixture);
+}
+
+b2Body* GetBox2DFixtureBody(const b2Fixture* fixture)
+{
+    return const_cast<b2Fixture*>(fixture)->GetBody();
+}
+
+bool IsBox2DBodyStatic(const b2Body* body)
+{
+    return body->GetType() == b2_staticBody;
+}
+
+bool IsBox2DFixtureSensor(const b2Fixture* fixture)
+{
+    return fixture->IsSensor();
+}
+
+float GetBox2DFixtureFriction(const b2Fixture* fixture)
+{
+    return fixture->GetFriction();
+}
+
+float GetBox2DFixtureRestitution(const b2Fixture* fixture)
+{
+    return fixture->GetRestitution();
+}
+
+int GetBox2DPolygonVertices(const b2Fixture* fixture, Vector2f* out, int capacity)
+{
+    if (fixture->GetType() != b2Shape::e_polygon)
+        return 0;
+    const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    int count = shape->m_count < capacity ? shape->m_count : capacity;
+    for (int i = 0; i < count; ++i)
+        out[i] = Vector2f(shape->m_vertices[i].x, shape->m_vertices[i].y);
+    return count;
+}

@@ -69,3 +69,26 @@ void AddBox2DBoxFixture(b2Body* body, const Vector2f& offset, const Vector2f& si
 // shapes (sensors and density 0 left out) give the centre and, scaled to the mass,
 // the rotational inertia (1 without one; 0 with fixed rotation).
 void OverrideBox2DBodyMass(b2Body* body, float mass, bool fixedRotation);
+
+// Fixtures of colliders.
+class b2Fixture;
+struct Box2DFixtureSettings
+{
+    float friction = 0.4f;
+    float restitution = 0.0f;
+    float restitutionThreshold = 1.0f;
+    float density = 1.0f;
+    bool sensor = false;
+    void* owner = nullptr; // the fixture's user data
+};
+// A convex polygon (3 to 8 points that passed the engine's validation) with the skin radius.
+b2Fixture* CreateBox2DPolygonFixture(b2Body* body, const Vector2f* points, int count, float radius,
+                                     const Box2DFixtureSettings& settings);
+void DestroyBox2DFixture(b2Fixture* fixture);
+b2Body* GetBox2DFixtureBody(const b2Fixture* fixture);
+bool IsBox2DBodyStatic(const b2Body* body);
+bool IsBox2DFixtureSensor(const b2Fixture* fixture);
+float GetBox2DFixtureFriction(const b2Fixture* fixture);
+float GetBox2DFixtureRestitution(const b2Fixture* fixture);
+// The polygon's vertices in the body frame.
+int GetBox2DPolygonVertices(const b2Fixture* fixture, Vector2f* out, int capacity);

@@ -1,0 +1,167 @@
+#include "runtime/physics2d/Collider2D.h"
+
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/physics2d/ConvexPolygon.h"
+#include "runtime/physics2d/Physics2DTestSupport.h"
+#include "runtime/physics2d/Rigidbody2D.h"
+#include "runtime/physics2d/box2d/Box2DWorld.h"
+#include "runtime/player/PlayerLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using physics2d_test::Physics2DFixture;
+
+namespace
+{
+class Collider2DTest : public Physics2DFixture
+{
+protected:
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_Objects)
+            objects_test::DestroyHierarchy(gameObject);
+        m_Objects.clear();
+        Physics2DFixture::TearDown();
+    }
+
+    template <class T>
+    static T* Produce()
+    {
+        auto* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        object->Reset();
+        return object;
+    }
+
+    // An active game object at the position and scale with a box collider of the size
+    // and, when asked, a rigid body.
+    BoxCollider2D* NewBox(const Vector3f& position, const Vector2f& size, bool withBody,
+                          const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("Box");
+        Transform* transform = gameObject->GetTransformComponent();
+        transform->SetPosition(position);
+        transform->SetLocalScale(scale);
+        auto* box = Produce<BoxCollider2D>();
+        box->m_Size = size;
+        gameObject->AddComponentInternal(box);
+        if (withBody)
+            gameObject->AddComponentInternal(Produce<Rigidbody2D>());
+        gameObject->Activate();
+        m_Objects.push_back(gameObject);
+        return box;
+    }
+
+    static void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            GetPlayerLoopHooks().Call(kHookFixedPhysics2D);
+    }
+
+    std::vector<GameObject*> m_Objects;
+};
+
+TEST_F(Collider2DTest, AFallingBoxComesToRestOnAStaticBox)
+{
+    BoxCollider2D* ground = NewBox(Vector3f(0.0f, -4.0f, 0.0f), Vector2f(12.0f, 1.0f), false);
+    BoxCollider2D* box = NewBox(Vector3f(0.0f, 3.0f, 0.0f), Vector2f(1.0f, 1.0f), true);
+    ASSERT_EQ(ground->GetFixtures().Size(), 1u);
+    EXPECT_EQ(GetBox2DFixtureBody(ground->GetFixtures()[0]), GetPhysics2DGroundBody());
+    EXPECT_EQ(ground->GetAttachedRigidbody(), nullptr);
+    ASSERT_EQ(box->GetFixtures().Size(), 1u);
+    Rigidbody2D* rigidbody = box->GetAttachedRigidbody();
+    ASSERT_NE(rigidbody, nullptr);
+    EXPECT_EQ(GetBox2DBodyMass(rigidbody->GetBody()), 1.0f);
+    // The ground's corners are in world coordinates, the box's in its body's frame.
+    Vector2f corners[8];
+    ASSERT_EQ(GetBox2DPolygonVertices(ground->GetFixtures()[0], corners, 8), 4);
+    EXPECT_NEAR(corners[0].y, -4.5f, 1e-6f);
+    ASSERT_EQ(GetBox2DPolygonVertices(box->GetFixtures()[0], corners, 8), 4);
+    EXPECT_NEAR(corners[0].y, -0.5f, 1e-6f);
+    // Without materials: friction 0.4, no bounce.
+    EXPECT_FLOAT_EQ(GetBox2DFixtureFriction(box->GetFixtures()[0]), 0.4f);
+    EXPECT_EQ(GetBox2DFixtureRestitution(box->GetFixtures()[0]), 0.0f);
+
+    Steps(150);
+    const Vector3f position = box->GetGameObject().GetTransformComponent()->GetPosition();
+    // On the ground's top at -3.5, within the skins.
+    EXPECT_NEAR(position.y, -3.0f, 0.05f);
+    EXPECT_NEAR(position.x, 0.0f, 1e-3f);
+    Steps(50);
+    EXPECT_NEAR(box->GetGameObject().GetTransformComponent()->GetPosition().y, position.y, 1e-3f);
+}
+
+TEST_F(Collider2DTest, SizesAreKeptAboveTheMinimum)
+{
+    BoxCollider2D* box = NewBox(Vector3f(0.0f, 0.0f, 0.0f), Vector2f(1.0f, 1.0f), false);
+    box->SetSize(Vector2f(0.0f, 5.0f));
+    EXPECT_EQ(box->GetSize(), Vector2f(0.0001f, 5.0f));
+    // A sliver box is too thin for a polygon: no fixture.
+    EXPECT_TRUE(box->GetFixtures().Empty());
+    box->SetSize(Vector2f(2.0f, 5.0f));
+    EXPECT_EQ(box->GetFixtures().Size(), 1u);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        Vector2f size, center, expectedSize, expectedCenter;
+    };
+    const Case cases[] = {
+        {Vector2f(nan, 3.0f), Vector2f(1.0f, 2.0f), Vector2f(0.0001f, 3.0f), Vector2f(1.0f, 2.0f)},
+        {Vector2f(inf, 3.0f), Vector2f(nan, 2.0f), Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f)},
+        {Vector2f(-2.0f, 3.0f), Vector2f(-inf, 2.0f), Vector2f(0.0001f, 3.0f), Vector2f(0.0f, 0.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        box->m_Size = c.size;
+        box->m_Center = c.center;
+        box->CheckConsistency();
+        EXPECT_EQ(box->GetSize(), c.expectedSize);
+        EXPECT_EQ(box->GetCenter(), c.expectedCenter);
+    }
+}
+
+TEST_F(Collider2DTest, AZeroScaleGivesNoFixture)
+{
+    BoxCollider2D* box = NewBox(Vector3f(0.0f, 0.0f, 0.0f), Vector2f(1.0f, 1.0f), false, Vector3f(0.0f, 1.0f, 1.0f));
+    EXPECT_TRUE(box->GetFixtures().Empty());
+    // Scaled back, the transform change rebuilds it.
+    box->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(2.0f, 1.0f, 1.0f));
+    ASSERT_EQ(box->GetFixtures().Size(), 1u);
+    Vector2f corners[8];
+    ASSERT_EQ(GetBox2DPolygonVertices(box->GetFixtures()[0], corners, 8), 4);
+    EXPECT_NEAR(std::fabs(corners[0].x), 1.0f, 1e-6f);
+}
+
+TEST_F(Collider2DTest, RemovingTheRigidBodyMovesTheColliderToTheGround)
+{
+    BoxCollider2D* box = NewBox(Vector3f(1.0f, 2.0f, 0.0f), Vector2f(1.0f, 1.0f), true);
+    Rigidbody2D* rigidbody = box->GetAttachedRigidbody();
+    ASSERT_NE(rigidbody, nullptr);
+    rigidbody->DestroyBody(0);
+    ASSERT_EQ(box->GetFixtures().Size(), 1u);
+    EXPECT_EQ(GetBox2DFixtureBody(box->GetFixtures()[0]), GetPhysics2DGroundBody());
+    EXPECT_EQ(GetBox2DBodyCount(GetPhysics2DWorld()), 1);
+    rigidbody->CreateBody();
+    EXPECT_EQ(box->GetAttachedRigidbody(), rigidbody);
+    EXPECT_EQ(GetBox2DFixtureCount(GetPhysics2DGroundBody()), 0);
+}
+
+TEST_F(Collider2DTest, ConvexValidationRefusesWhatBox2DCannotBuild)
+{
+    const Vector2f square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vector2f line[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+    const Vector2f welded[] = {{0, 0}, {0.01f, 0}, {0, 0.01f}, {1, 1}};
+    const Vector2f sliver[] = {{0, 0}, {1, 0}, {0.5f, 1e-7f}};
+    EXPECT_TRUE(ValidateConvexPolygon(square, 4));
+    EXPECT_FALSE(ValidateConvexPolygon(square, 2));
+    EXPECT_FALSE(ValidateConvexPolygon(line, 4));
+    EXPECT_FALSE(ValidateConvexPolygon(welded, 4));
+    EXPECT_FALSE(ValidateConvexPolygon(sliver, 3));
+}
+}

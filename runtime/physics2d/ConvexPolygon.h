@@ -1,0 +1,7 @@
+#pragma once
+// Whether Box2D can build a convex polygon from the points without complaint: 3 to 8
+// points that, welded (closer than 0.05), still give a closed hull of 3 to 8 points with
+// no vanishing edge and a finite area above the library's epsilon.
+#include "runtime/core/math/Vector.h"
+
+bool ValidateConvexPolygon(const Vector2f* points, int count);
