@@ -380,3 +380,145 @@ void BoxCollider2D::RegisterClass()
 {
     RegisterClassRecordOf<BoxCollider2D>("BoxCollider2D", false);
 }
+
+// ---------------------------------------------------------------------------
+// CircleCollider2D
+
+namespace
+{
+float ClampRadius(float radius)
+{
+    if (!(radius >= 0.0001f))
+        return 0.0001f;
+    return radius < 1000000.0f ? radius : 1000000.0f;
+}
+
+Vector2f MapPoint(const Matrix4x4f& m, const Vector2f& p)
+{
+    return Vector2f(m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 3),
+                    m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 3));
+}
+
+// Edge points closer than this (squared) to the last kept one are dropped.
+constexpr float kEdgeWeldSquared = 5.0249997e-5f;
+constexpr int kEdgeStackPoints = 247;
+}
+
+CircleCollider2D::CircleCollider2D(MemoryLabel label, int mode) : Collider2D(label, mode)
+{
+}
+
+void CircleCollider2D::Reset()
+{
+    Super::Reset();
+    m_Radius = 0.5f;
+    m_Center = Vector2f(0.0f, 0.0f);
+}
+
+void CircleCollider2D::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_Radius = ClampRadius(m_Radius);
+    if (!std::isfinite(m_Center.x) || !std::isfinite(m_Center.y))
+        m_Center = Vector2f(0.0f, 0.0f);
+}
+
+void CircleCollider2D::CreateShapes(Rigidbody2D* ignored)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || !gameObject->IsActiveInHierarchy() || !GetEnabled() || !GetPhysics2DWorld())
+        return;
+    Matrix4x4f m;
+    b2Body* body = FindAttachBody(ignored, m);
+    const Vector2f center = MapPoint(m, m_Center);
+    // The larger of the x and y scales: a circle stays a circle.
+    const Vector3f scale = TransformOf(*this)->GetLossyScale();
+    const float radius = ClampRadius(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+    if (!std::isfinite(center.x) || !std::isfinite(center.y))
+        return;
+    Box2DFixtureSettings settings;
+    FillFixtureSettings(settings);
+    AddFixture(CreateBox2DCircleFixture(body, center, radius, settings));
+    FinishFixtures(body);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(CircleCollider2D)
+
+void CircleCollider2D::RegisterClass()
+{
+    RegisterClassRecordOf<CircleCollider2D>("CircleCollider2D", false);
+}
+
+// ---------------------------------------------------------------------------
+// EdgeCollider2D
+
+EdgeCollider2D::EdgeCollider2D(MemoryLabel label, int mode) : Collider2D(label, mode)
+{
+}
+
+void EdgeCollider2D::Reset()
+{
+    Super::Reset();
+    m_Points.Clear();
+    m_Points.PushBack(Vector2f(-0.5f, 0.0f));
+    m_Points.PushBack(Vector2f(0.5f, 0.0f));
+}
+
+bool EdgeCollider2D::SetPoints(const Vector2f* points, int count)
+{
+    if (count < 2 || !points)
+        return false;
+    m_Points.Clear();
+    for (int i = 0; i < count; ++i)
+        m_Points.PushBack(points[i]);
+    Recreate(true, nullptr);
+    return true;
+}
+
+void EdgeCollider2D::CreateShapes(Rigidbody2D* ignored)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || !gameObject->IsActiveInHierarchy() || !GetEnabled() || !GetPhysics2DWorld())
+        return;
+    const int count = static_cast<int>(m_Points.Size());
+    if (count < 2)
+        return;
+    Matrix4x4f m;
+    b2Body* body = FindAttachBody(ignored, m);
+    Vector2f stack[kEdgeStackPoints];
+    std::vector<Vector2f> heap;
+    Vector2f* kept = stack;
+    if (count > kEdgeStackPoints)
+    {
+        heap.resize(static_cast<size_t>(count));
+        kept = heap.data();
+    }
+    int keptCount = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector2f p = MapPoint(m, m_Points[static_cast<uint32_t>(i)]);
+        // A point Box2D cannot hold leaves the edge without a fixture.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+        if (keptCount > 0)
+        {
+            const Vector2f d = p - kept[keptCount - 1];
+            if (d.x * d.x + d.y * d.y <= kEdgeWeldSquared)
+                continue;
+        }
+        kept[keptCount++] = p;
+    }
+    if (keptCount < 2)
+        return;
+    Box2DFixtureSettings settings;
+    FillFixtureSettings(settings);
+    AddFixture(CreateBox2DChainFixture(body, kept, keptCount, GetPhysics2DSolverVariables().linearSlop, settings));
+    FinishFixtures(body);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(EdgeCollider2D)
+
+void EdgeCollider2D::RegisterClass()
+{
+    RegisterClassRecordOf<EdgeCollider2D>("EdgeCollider2D", false);
+}

@@ -113,6 +113,63 @@ public:
     Vector2f m_Center{0.0f, 0.0f};
 };
 
+class CircleCollider2D : public Collider2D
+{
+public:
+    using Super = Collider2D;
+    static constexpr int kClassID = 58;
+
+    CircleCollider2D(MemoryLabel label, int mode);
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    void CheckConsistency() override;
+    void CreateShapes(Rigidbody2D* ignored) override;
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Radius, "m_Radius");
+        transfer.Transfer(m_Center, "m_Center", BoxCollider2D::kMetaVector);
+    }
+
+    static void RegisterClass();
+
+    float m_Radius = 0.5f;
+    Vector2f m_Center{0.0f, 0.0f};
+};
+
+class EdgeCollider2D : public Collider2D
+{
+public:
+    using Super = Collider2D;
+    static constexpr int kClassID = 68;
+
+    EdgeCollider2D(MemoryLabel label, int mode);
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    void CreateShapes(Rigidbody2D* ignored) override;
+
+    // False, changing nothing, for fewer than 2 points; else the points are copied and
+    // the fixture rebuilt keeping contacts.
+    bool SetPoints(const Vector2f* points, int count);
+    const DynamicArray<Vector2f>& GetPoints() const { return m_Points; }
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Points, "m_Points");
+    }
+
+    static void RegisterClass();
+
+private:
+    DynamicArray<Vector2f> m_Points{kMemDynamicArray};
+};
+
 // The first rigid body whose game object is active, on the game object or, walking up,
 // on an ancestor; the excluded one is passed over.
 Rigidbody2D* FindRigidbody2DInParents(GameObject* gameObject, Rigidbody2D* excluded);

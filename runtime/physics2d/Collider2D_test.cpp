@@ -165,3 +165,67 @@ TEST_F(Collider2DTest, ConvexValidationRefusesWhatBox2DCannotBuild)
     EXPECT_FALSE(ValidateConvexPolygon(sliver, 3));
 }
 }
+
+namespace
+{
+class CircleAndEdgeTest : public Collider2DTest
+{
+protected:
+    template <class T>
+    T* Attach(const Vector3f& scale)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("Shape");
+        gameObject->GetTransformComponent()->SetLocalScale(scale);
+        auto* collider = Produce<T>();
+        gameObject->AddComponentInternal(collider);
+        gameObject->Activate();
+        m_Objects.push_back(gameObject);
+        return collider;
+    }
+};
+
+TEST_F(CircleAndEdgeTest, ACircleTakesTheLargerScaleInBothDirections)
+{
+    auto* circle = Attach<CircleCollider2D>(Vector3f(1.0f, 3.0f, 1.0f));
+    ASSERT_EQ(circle->GetFixtures().Size(), 1u);
+    Vector2f center;
+    float radius = 0.0f;
+    ASSERT_TRUE(GetBox2DCircle(circle->GetFixtures()[0], center, radius));
+    EXPECT_FLOAT_EQ(radius, 1.5f);
+
+    circle->m_Radius = std::numeric_limits<float>::quiet_NaN();
+    circle->CheckConsistency();
+    EXPECT_EQ(circle->m_Radius, 0.0001f);
+    circle->m_Radius = 5e6f;
+    circle->CheckConsistency();
+    EXPECT_EQ(circle->m_Radius, 1e6f);
+}
+
+TEST_F(CircleAndEdgeTest, EdgePointsTooCloseTogetherAreDropped)
+{
+    auto* edge = Attach<EdgeCollider2D>(Vector3f(1.0f, 1.0f, 1.0f));
+    ASSERT_EQ(edge->GetFixtures().Size(), 1u);
+    EXPECT_EQ(GetBox2DChainVertexCount(edge->GetFixtures()[0]), 2);
+
+    // 0.007 apart (squared 4.9e-5): one point remains, no fixture.
+    const Vector2f close[] = {{0.0f, 0.0f}, {0.007f, 0.0f}};
+    EXPECT_TRUE(edge->SetPoints(close, 2));
+    EXPECT_TRUE(edge->GetFixtures().Empty());
+    // 0.0071 apart is enough.
+    const Vector2f apart[] = {{0.0f, 0.0f}, {0.0072f, 0.0f}};
+    EXPECT_TRUE(edge->SetPoints(apart, 2));
+    EXPECT_EQ(edge->GetFixtures().Size(), 1u);
+    // Duplicates go, the distinct points still build.
+    const Vector2f duplicates[] = {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {2, 1}};
+    EXPECT_TRUE(edge->SetPoints(duplicates, 5));
+    ASSERT_EQ(edge->GetFixtures().Size(), 1u);
+    EXPECT_EQ(GetBox2DChainVertexCount(edge->GetFixtures()[0]), 3);
+
+    // One point is refused: the old points and fixture stay.
+    b2Fixture* before = edge->GetFixtures()[0];
+    EXPECT_FALSE(edge->SetPoints(duplicates, 1));
+    EXPECT_EQ(edge->GetPoints().Size(), 5u);
+    ASSERT_EQ(edge->GetFixtures().Size(), 1u);
+    EXPECT_EQ(edge->GetFixtures()[0], before);
+}
+}

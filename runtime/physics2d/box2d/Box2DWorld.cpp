@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <vector>
+
 b2World* CreateBox2DWorld(const Vector2f& gravity)
 {
     return new b2World(b2Vec2(gravity.x, gravity.y));
@@ -263,4 +265,62 @@ int GetBox2DPolygonVertices(const b2Fixture* fixture, Vector2f* out, int capacit
     for (int i = 0; i < count; ++i)
         out[i] = Vector2f(shape->m_vertices[i].x, shape->m_vertices[i].y);
     return count;
+}
+
+namespace
+{
+b2Fixture* CreateFixture(b2Body* body, const b2Shape& shape, const Box2DFixtureSettings& settings)
+{
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.friction = settings.friction;
+    def.restitution = settings.restitution;
+    def.restitutionThreshold = settings.restitutionThreshold;
+    def.density = settings.density;
+    def.isSensor = settings.sensor;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(settings.owner);
+    return body->CreateFixture(&def);
+}
+}
+
+b2Fixture* CreateBox2DCircleFixture(b2Body* body, const Vector2f& center, float radius,
+                                    const Box2DFixtureSettings& settings)
+{
+    b2CircleShape shape;
+    shape.m_p.Set(center.x, center.y);
+    shape.m_radius = radius;
+    return CreateFixture(body, shape, settings);
+}
+
+b2Fixture* CreateBox2DChainFixture(b2Body* body, const Vector2f* points, int count, float radius,
+                                   const Box2DFixtureSettings& settings)
+{
+    if (count < 2)
+        return nullptr;
+    std::vector<b2Vec2> vertices(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        vertices[i].Set(points[i].x, points[i].y);
+    const b2Vec2 previous = vertices[0] + (vertices[0] - vertices[1]);
+    const b2Vec2 next = vertices[count - 1] + (vertices[count - 1] - vertices[count - 2]);
+    b2ChainShape shape;
+    shape.CreateChain(vertices.data(), count, previous, next);
+    shape.m_radius = radius;
+    return CreateFixture(body, shape, settings);
+}
+
+bool GetBox2DCircle(const b2Fixture* fixture, Vector2f& center, float& radius)
+{
+    if (fixture->GetType() != b2Shape::e_circle)
+        return false;
+    const auto* shape = static_cast<const b2CircleShape*>(fixture->GetShape());
+    center = Vector2f(shape->m_p.x, shape->m_p.y);
+    radius = shape->m_radius;
+    return true;
+}
+
+int GetBox2DChainVertexCount(const b2Fixture* fixture)
+{
+    if (fixture->GetType() != b2Shape::e_chain)
+        return 0;
+    return static_cast<const b2ChainShape*>(fixture->GetShape())->m_count;
 }

@@ -92,3 +92,13 @@ float GetBox2DFixtureFriction(const b2Fixture* fixture);
 float GetBox2DFixtureRestitution(const b2Fixture* fixture);
 // The polygon's vertices in the body frame.
 int GetBox2DPolygonVertices(const b2Fixture* fixture, Vector2f* out, int capacity);
+b2Fixture* CreateBox2DCircleFixture(b2Body* body, const Vector2f& center, float radius,
+                                    const Box2DFixtureSettings& settings);
+// An open chain through the points (at least 2, neighbours apart) with the skin radius;
+// its ghost ends continue the first and last edges.
+b2Fixture* CreateBox2DChainFixture(b2Body* body, const Vector2f* points, int count, float radius,
+                                   const Box2DFixtureSettings& settings);
+// The circle's centre in the body frame and its radius; false for another shape.
+bool GetBox2DCircle(const b2Fixture* fixture, Vector2f& center, float& radius);
+// The chain's vertices (0 for another shape).
+int GetBox2DChainVertexCount(const b2Fixture* fixture);
