@@ -6,6 +6,7 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/physics2d/ConvexPolygon.h"
 #include "runtime/physics2d/Physics2DWorld.h"
+#include "runtime/physics2d/PolygonDecomposition.h"
 #include "runtime/physics2d/Rigidbody2D.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -521,4 +522,59 @@ IMPLEMENT_OBJECT_SERIALIZE(EdgeCollider2D)
 void EdgeCollider2D::RegisterClass()
 {
     RegisterClassRecordOf<EdgeCollider2D>("EdgeCollider2D", false);
+}
+
+// ---------------------------------------------------------------------------
+// PolygonColliderBase2D, PolygonCollider2D
+
+void PolygonColliderBase2D::CreateShapes(Rigidbody2D* ignored)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || !gameObject->IsActiveInHierarchy() || !GetEnabled() || !GetPhysics2DWorld())
+        return;
+    const std::vector<Polygon2DPath>* paths = GetPaths();
+    if (!paths || paths->empty() || (*paths)[0].Size() <= 2)
+        return;
+    Matrix4x4f m;
+    b2Body* body = FindAttachBody(ignored, m);
+    const std::vector<ConvexPiece> pieces = DecomposePolygon(*paths, m);
+    if (pieces.empty())
+        return;
+    Box2DFixtureSettings settings;
+    FillFixtureSettings(settings);
+    const float radius = GetPhysics2DSolverVariables().linearSlop;
+    for (const ConvexPiece& piece : pieces)
+        AddFixture(CreateBox2DPolygonFixture(body, piece.points, piece.count, radius, settings));
+    FinishFixtures(body);
+}
+
+void PolygonColliderBase2D::RegisterClass()
+{
+    RegisterClassRecordOf<PolygonColliderBase2D>("PolygonColliderBase2D", true);
+}
+
+PolygonCollider2D::PolygonCollider2D(MemoryLabel label, int mode) : PolygonColliderBase2D(label, mode)
+{
+}
+
+void PolygonCollider2D::Reset()
+{
+    Super::Reset();
+    Vector2f pentagon[5];
+    for (int k = 0; k < 5; ++k)
+        pentagon[k] = Vector2f(std::sin(k * 2.0f * 3.14159265f / 5.0f), std::cos(k * 2.0f * 3.14159265f / 5.0f));
+    m_Poly.SetPoints(pentagon, 5);
+}
+
+void PolygonCollider2D::SetPoints(const Vector2f* points, int count)
+{
+    m_Poly.SetPoints(points, points ? count : 0);
+    Recreate(true, nullptr);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(PolygonCollider2D)
+
+void PolygonCollider2D::RegisterClass()
+{
+    RegisterClassRecordOf<PolygonCollider2D>("PolygonCollider2D", false);
 }

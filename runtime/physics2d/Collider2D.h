@@ -5,6 +5,7 @@
 #include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/core/memory/DynamicArray.h"
+#include "runtime/gfx/sprites/SpriteOutline.h"
 #include "runtime/physics2d/Physics2DSettings.h"
 #include "runtime/player/Behaviour.h"
 #include "runtime/serialize/PPtr.h"
@@ -168,6 +169,50 @@ public:
 
 private:
     DynamicArray<Vector2f> m_Points{kMemDynamicArray};
+};
+
+// Colliders described by closed outlines, built as one fixture per convex piece.
+class PolygonColliderBase2D : public Collider2D
+{
+public:
+    using Super = Collider2D;
+    static constexpr int kClassID = 69;
+
+    PolygonColliderBase2D(MemoryLabel label, int mode) : Collider2D(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    void CreateShapes(Rigidbody2D* ignored) override;
+    virtual const std::vector<Polygon2DPath>* GetPaths() { return nullptr; }
+
+    static void RegisterClass();
+};
+
+class PolygonCollider2D : public PolygonColliderBase2D
+{
+public:
+    using Super = PolygonColliderBase2D;
+    static constexpr int kClassID = 60;
+
+    PolygonCollider2D(MemoryLabel label, int mode);
+    int GetClassID() const override { return kClassID; }
+    // A regular pentagon of radius 1 from (0, 1), clockwise.
+    void Reset() override;
+    const std::vector<Polygon2DPath>* GetPaths() override { return &m_Poly.GetPathsForWriting(); }
+    Polygon2D& GetPolygon() { return m_Poly; }
+    // One path, a copy of the points; the fixtures are rebuilt keeping contacts.
+    void SetPoints(const Vector2f* points, int count);
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Poly.GetPathsForWriting(), "m_Paths");
+    }
+
+    static void RegisterClass();
+
+private:
+    Polygon2D m_Poly;
 };
 
 // The first rigid body whose game object is active, on the game object or, walking up,

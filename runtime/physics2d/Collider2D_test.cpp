@@ -229,3 +229,101 @@ TEST_F(CircleAndEdgeTest, EdgePointsTooCloseTogetherAreDropped)
     EXPECT_EQ(edge->GetFixtures()[0], before);
 }
 }
+
+namespace
+{
+class PolygonTest : public Collider2DTest
+{
+protected:
+    PolygonCollider2D* NewPolygon()
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("Polygon");
+        auto* polygon = Produce<PolygonCollider2D>();
+        gameObject->AddComponentInternal(polygon);
+        gameObject->Activate();
+        m_Objects.push_back(gameObject);
+        return polygon;
+    }
+
+    static void SetPaths(PolygonCollider2D& polygon, const std::vector<std::vector<Vector2f>>& paths)
+    {
+        Polygon2D& poly = polygon.GetPolygon();
+        poly.SetPathCount(static_cast<int>(paths.size()));
+        for (size_t i = 0; i < paths.size(); ++i)
+            poly.SetPath(static_cast<int>(i), paths[i].data(), static_cast<int>(paths[i].size()));
+        polygon.Recreate(true, nullptr);
+    }
+
+    // The total area of the pieces, each checked to be convex with at most 8 vertices.
+    static float PieceArea(PolygonCollider2D& polygon)
+    {
+        float area = 0.0f;
+        for (b2Fixture* fixture : polygon.GetFixtures())
+        {
+            Vector2f v[8];
+            const int n = GetBox2DPolygonVertices(fixture, v, 8);
+            EXPECT_GE(n, 3);
+            EXPECT_LE(n, 8);
+            EXPECT_TRUE(ValidateConvexPolygon(v, n));
+            for (int i = 0; i < n; ++i)
+                area += 0.5f * (v[i].x * v[(i + 1) % n].y - v[(i + 1) % n].x * v[i].y);
+        }
+        return area;
+    }
+};
+
+std::vector<Vector2f> Square(float half, float cx = 0.0f)
+{
+    return {{cx - half, -half}, {cx + half, -half}, {cx + half, half}, {cx - half, half}};
+}
+
+TEST_F(PolygonTest, TheDefaultPentagonIsOnePiece)
+{
+    PolygonCollider2D* polygon = NewPolygon();
+    EXPECT_EQ(polygon->GetFixtures().Size(), 1u);
+}
+
+TEST_F(PolygonTest, AConcaveOutlineWithAHoleBecomesConvexPieces)
+{
+    PolygonCollider2D* polygon = NewPolygon();
+    // A U shape (area 5 x 4 - 3 x 3 = 11) with a square hole of side 0.5 in its base.
+    const std::vector<Vector2f> u = {{-2.5f, -2}, {2.5f, -2}, {2.5f, 2}, {1.5f, 2}, {1.5f, -1},
+                                     {-1.5f, -1}, {-1.5f, 2}, {-2.5f, 2}};
+    const std::vector<Vector2f> hole = {{-0.25f, -1.75f}, {0.25f, -1.75f}, {0.25f, -1.25f}, {-0.25f, -1.25f}};
+    SetPaths(*polygon, {u, hole});
+    EXPECT_GE(polygon->GetFixtures().Size(), 3u);
+    EXPECT_NEAR(PieceArea(*polygon), 11.0f - 0.25f, 1e-3f);
+}
+
+TEST_F(PolygonTest, APathTracedTwiceCancelsItself)
+{
+    PolygonCollider2D* polygon = NewPolygon();
+    SetPaths(*polygon, {Square(1.0f), Square(1.0f), Square(1.0f, 5.0f)});
+    EXPECT_NEAR(PieceArea(*polygon), 4.0f, 1e-3f);
+}
+
+TEST_F(PolygonTest, ATwentyGonIsSplitIntoPiecesOfAtMostEightVertices)
+{
+    PolygonCollider2D* polygon = NewPolygon();
+    std::vector<Vector2f> ring;
+    for (int k = 0; k < 20; ++k)
+        ring.emplace_back(2.0f * std::cos(k * 0.31415927f), 2.0f * std::sin(k * 0.31415927f));
+    SetPaths(*polygon, {ring});
+    EXPECT_GE(polygon->GetFixtures().Size(), 3u);
+    EXPECT_NEAR(PieceArea(*polygon), 20.0f * 0.5f * 4.0f * std::sin(0.31415927f), 1e-3f);
+}
+
+TEST_F(PolygonTest, AFarPointDropsItsPathAndAShortFirstPathBuildsNothing)
+{
+    PolygonCollider2D* polygon = NewPolygon();
+    std::vector<Vector2f> far = Square(1.0f);
+    far[1] = Vector2f(2e6f, 0.0f);
+    SetPaths(*polygon, {far, Square(1.0f, 5.0f)});
+    EXPECT_NEAR(PieceArea(*polygon), 4.0f, 1e-3f);
+
+    SetPaths(*polygon, {{{0, 0}, {1, 0}}, Square(1.0f)});
+    EXPECT_TRUE(polygon->GetFixtures().Empty());
+    polygon->SetPoints(nullptr, 0);
+    EXPECT_TRUE(polygon->GetFixtures().Empty());
+}
+}
