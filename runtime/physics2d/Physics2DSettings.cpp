@@ -25,7 +25,11 @@ float Clamp(float value, float low, float high)
     return value > high ? high : value;
 }
 
-Physics2DSolverVariables g_SolverVariables;
+// The defaults' values until a settings object writes its own (a world may be stepped
+// without one).
+Physics2DSolverVariables g_SolverVariables = {
+    0.01f, 1.0f, 0.2f, 8.0f * kDegreesToRadians, 100.0f, 10000.0f, 360.0f * kDegreesToRadians,
+    (360.0f * kDegreesToRadians) * (360.0f * kDegreesToRadians), 0.2f, 0.75f, 0.5f, 0.01f, 2.0f * kDegreesToRadians};
 }
 
 Physics2DSolverVariables& GetPhysics2DSolverVariables()
