@@ -3,6 +3,7 @@
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/physics2d/Collider2D.h"
 #include "runtime/objects/GameObject.h"
+#include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
@@ -28,6 +29,11 @@ Transform* TransformOf(const Component& component)
 float AngleOf(const Quaternionf& q)
 {
     return 2.0f * std::atan2(q.z, q.w);
+}
+
+void OnTransformChangedMessage(Object* receiver, int, MessageData& data)
+{
+    static_cast<Rigidbody2D*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
 }
 
 Quaternionf TurnAboutZ(float radians)
@@ -121,10 +127,7 @@ b2Body* Rigidbody2D::CreateBody()
     m_Body = CreateBox2DBody(world, settings);
     UpdateMass();
 
-    int depth = 0;
-    for (Transform* parent = transform->GetParent(); parent; parent = parent->GetParent())
-        ++depth;
-    m_Depth = depth < kMaxDepth ? depth : kMaxDepth;
+    m_Depth = ComputeDepth();
     GetPhysics2DManager()->AddRigidbody(this);
     // The colliders of the game object and below move onto the new body.
     RecreateColliders2DInHierarchy(GetGameObjectPtr(), nullptr);
@@ -189,7 +192,55 @@ void Rigidbody2D::WritePoseToTransform()
     position.y = bodyPosition.y;
     if (turn != 0.0f)
         rotation = NormalizeOrIdentity(TurnAboutZ(turn) * rotation);
+    m_WritingTransform = true;
     transform->SetPositionAndRotation(position, rotation);
+    m_WritingTransform = false;
+}
+
+int Rigidbody2D::ComputeDepth() const
+{
+    Transform* transform = TransformOf(*this);
+    int depth = 0;
+    for (Transform* parent = transform ? transform->GetParent() : nullptr; parent && depth < kMaxDepth;
+         parent = parent->GetParent())
+        ++depth;
+    return depth;
+}
+
+void Rigidbody2D::TransformChanged(uint32_t mask)
+{
+    constexpr uint32_t kPosition = 0x1, kRotation = 0x2, kParent = 0x20;
+    Physics2DManager* manager = GetPhysics2DManager();
+    Transform* transform = TransformOf(*this);
+    if (!m_Body || !manager || !transform)
+        return;
+    if (!manager->GetTransformMessagesEnabled())
+    {
+        // During the write-back: a child body whose parent moved follows only when it is
+        // kinematic or asleep.
+        if (m_WritingTransform || (!m_IsKinematic && IsBox2DBodyAwake(m_Body)))
+            return;
+    }
+    if (mask & kParent)
+    {
+        manager->RemoveRigidbody(this);
+        m_Depth = ComputeDepth();
+        manager->AddRigidbody(this);
+    }
+    if (!(mask & (kPosition | kRotation)))
+        return;
+    Vector3f position;
+    Quaternionf rotation;
+    transform->GetPositionAndRotation(position, rotation);
+    Vector2f target = GetBox2DBodyPosition(m_Body);
+    if (mask & kPosition)
+        target = Vector2f(position.x, position.y);
+    const float angle = (mask & kRotation) ? AngleOf(rotation) : GetBox2DBodyAngle(m_Body);
+    // A pose Box2D cannot hold leaves the body where it is.
+    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(angle))
+        return;
+    SetBox2DBodyTransform(m_Body, target, angle);
+    SetBox2DBodyAwake(m_Body, true);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Rigidbody2D)
@@ -197,4 +248,9 @@ IMPLEMENT_OBJECT_SERIALIZE(Rigidbody2D)
 void Rigidbody2D::RegisterClass()
 {
     RegisterClassRecordOf<Rigidbody2D>("Rigidbody2D", false);
+}
+
+void Rigidbody2D::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
 }

@@ -65,6 +65,9 @@ public:
     }
 
     static void RegisterClass();
+    static void InitializeClass();
+    // Moved or turned by something other than physics: the body follows (a teleport).
+    void TransformChanged(uint32_t mask);
 
     // Public for the tests that set fields directly.
     float m_Mass = 1.0f;
@@ -78,6 +81,10 @@ public:
     uint8_t m_CollisionDetection = 0;
 
 private:
+    // Hierarchy depth of the transform, clamped.
+    int ComputeDepth() const;
+
     b2Body* m_Body = nullptr;
     int m_Depth = 0;
+    bool m_WritingTransform = false;
 };

@@ -176,3 +176,23 @@ TEST_F(Rigidbody2DTest, DeactivationRemovesTheBodyAndActivationMakesItAgain)
     EXPECT_EQ(GetPhysics2DManager()->GetDepthList(0).size(), 1u);
 }
 }
+
+namespace
+{
+TEST_F(Rigidbody2DTest, MovingTheTransformTeleportsTheBody)
+{
+    Rigidbody2D* rigidbody = NewBody(Vector3f(0.0f, 0.0f, 0.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f),
+                                     [](Rigidbody2D& r) { r.m_GravityScale = 0.0f; });
+    Transform& transform = TransformOf(*rigidbody);
+    transform.SetPosition(Vector3f(4.0f, -2.0f, 1.0f));
+    EXPECT_EQ(GetBox2DBodyPosition(rigidbody->GetBody()), Vector2f(4.0f, -2.0f));
+    EXPECT_EQ(GetBox2DBodyAngle(rigidbody->GetBody()), 0.0f);
+    transform.SetRotation(Quaternionf(0.0f, 0.0f, std::sin(0.25f), std::cos(0.25f)));
+    EXPECT_NEAR(GetBox2DBodyAngle(rigidbody->GetBody()), 0.5f, 1e-6f);
+    EXPECT_EQ(GetBox2DBodyPosition(rigidbody->GetBody()), Vector2f(4.0f, -2.0f));
+    // The write-back of the steps does not feed back into the body.
+    SetBox2DBodyAngularVelocity(rigidbody->GetBody(), 1.0f);
+    Steps(5);
+    EXPECT_NEAR(GetBox2DBodyAngle(rigidbody->GetBody()), 0.6f, 0.01f);
+}
+}

@@ -324,3 +324,8 @@ int GetBox2DChainVertexCount(const b2Fixture* fixture)
         return 0;
     return static_cast<const b2ChainShape*>(fixture->GetShape())->m_count;
 }
+
+void SetBox2DBodyTransform(b2Body* body, const Vector2f& position, float angle)
+{
+    body->SetTransform(b2Vec2(position.x, position.y), angle);
+}

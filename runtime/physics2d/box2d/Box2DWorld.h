@@ -102,3 +102,4 @@ b2Fixture* CreateBox2DChainFixture(b2Body* body, const Vector2f* points, int cou
 bool GetBox2DCircle(const b2Fixture* fixture, Vector2f& center, float& radius);
 // The chain's vertices (0 for another shape).
 int GetBox2DChainVertexCount(const b2Fixture* fixture);
+void SetBox2DBodyTransform(b2Body* body, const Vector2f& position, float angle);
