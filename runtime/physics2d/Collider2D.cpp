@@ -367,6 +367,9 @@ void BoxCollider2D::CreateShapes(Rigidbody2D* ignored)
     for (int i = 0; i < 4; ++i)
         points[i] = Vector2f(m.Get(0, 0) * corners[i].x + m.Get(0, 1) * corners[i].y + m.Get(0, 3),
                              m.Get(1, 0) * corners[i].x + m.Get(1, 1) * corners[i].y + m.Get(1, 3));
+    for (const Vector2f& point : points)
+        if (!IsWithinWorldRange(point))
+            return;
     if (!ValidateConvexPolygon(points, 4))
         return;
     Box2DFixtureSettings settings;
@@ -435,7 +438,7 @@ void CircleCollider2D::CreateShapes(Rigidbody2D* ignored)
     // The larger of the x and y scales: a circle stays a circle.
     const Vector3f scale = TransformOf(*this)->GetLossyScale();
     const float radius = ClampRadius(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
-    if (!std::isfinite(center.x) || !std::isfinite(center.y))
+    if (!IsWithinWorldRange(center))
         return;
     Box2DFixtureSettings settings;
     FillFixtureSettings(settings);
@@ -498,8 +501,8 @@ void EdgeCollider2D::CreateShapes(Rigidbody2D* ignored)
     for (int i = 0; i < count; ++i)
     {
         const Vector2f p = MapPoint(m, m_Points[static_cast<uint32_t>(i)]);
-        // A point Box2D cannot hold leaves the edge without a fixture.
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        // A point the world cannot hold leaves the edge without a fixture.
+        if (!IsWithinWorldRange(p))
             return;
         if (keptCount > 0)
         {

@@ -327,3 +327,40 @@ TEST_F(PolygonTest, AFarPointDropsItsPathAndAShortFirstPathBuildsNothing)
     EXPECT_TRUE(polygon->GetFixtures().Empty());
 }
 }
+
+namespace
+{
+TEST_F(CircleAndEdgeTest, ShapesAndPosesTheWorldCannotHoldAreRefusedOrReset)
+{
+    // Beyond 1e6 from the origin: no fixture.
+    BoxCollider2D* huge = NewBox(Vector3f(0.0f, 0.0f, 0.0f), Vector2f(1e30f, 1.0f), false);
+    EXPECT_TRUE(huge->GetFixtures().Empty());
+    auto* edge = Attach<EdgeCollider2D>(Vector3f(1.0f, 1.0f, 1.0f));
+    const Vector2f far[] = {{0.0f, 0.0f}, {2e6f, 0.0f}};
+    EXPECT_TRUE(edge->SetPoints(far, 2));
+    EXPECT_TRUE(edge->GetFixtures().Empty());
+    // A body placed that far starts at the origin.
+    BoxCollider2D* distant = NewBox(Vector3f(1e30f, 0.0f, 0.0f), Vector2f(1.0f, 1.0f), true);
+    ASSERT_NE(distant->GetGameObject().GetComponentCount(), 0);
+    Rigidbody2D* rigidbody = FindRigidbody2DInParents(&distant->GetGameObject(), nullptr);
+    ASSERT_NE(rigidbody, nullptr);
+    EXPECT_EQ(GetBox2DBodyPosition(rigidbody->GetBody()), Vector2f(0.0f, 0.0f));
+}
+
+TEST_F(CircleAndEdgeTest, ATinyCircleFarFromItsBodysOriginStillGetsAPositiveInertia)
+{
+    GameObject* gameObject = objects_test::NewGameObjectWithTransform("Tiny");
+    auto* circle = Produce<CircleCollider2D>();
+    circle->m_Radius = 0.0001f;
+    circle->m_Center = Vector2f(1000.0f, 0.0f);
+    gameObject->AddComponentInternal(circle);
+    gameObject->AddComponentInternal(Produce<Rigidbody2D>());
+    gameObject->Activate();
+    m_Objects.push_back(gameObject);
+    Rigidbody2D* rigidbody = circle->GetAttachedRigidbody();
+    ASSERT_NE(rigidbody, nullptr);
+    EXPECT_EQ(GetBox2DBodyMass(rigidbody->GetBody()), 1.0f);
+    EXPECT_GT(GetBox2DBodyInertia(rigidbody->GetBody()), 0.0f);
+    Steps(3);
+}
+}

@@ -83,3 +83,8 @@ bool ValidateConvexPolygon(const Vector2f* points, int count)
     area *= 0.5f;
     return std::isfinite(area) && area > 1.1920929e-7f;
 }
+
+bool IsWithinWorldRange(const Vector2f& point)
+{
+    return std::fabs(point.x) <= 1e6f && std::fabs(point.y) <= 1e6f;
+}

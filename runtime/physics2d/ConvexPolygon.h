@@ -5,3 +5,7 @@
 #include "runtime/core/math/Vector.h"
 
 bool ValidateConvexPolygon(const Vector2f* points, int count);
+
+// Whether a point is one the world can hold: finite and within 1e6 of the origin on
+// both axes (beyond, the library's solver loses its precision and its checks fail).
+bool IsWithinWorldRange(const Vector2f& point);

@@ -2,6 +2,7 @@
 
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/physics2d/Collider2D.h"
+#include "runtime/physics2d/ConvexPolygon.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
@@ -111,7 +112,7 @@ b2Body* Rigidbody2D::CreateBody()
     settings.position = Vector2f(position.x, position.y);
     settings.angle = AngleOf(rotation);
     // A pose Box2D cannot hold starts at the origin, unturned.
-    if (!std::isfinite(settings.position.x) || !std::isfinite(settings.position.y) || !std::isfinite(settings.angle))
+    if (!IsWithinWorldRange(settings.position) || !std::isfinite(settings.angle))
     {
         settings.position = Vector2f(0.0f, 0.0f);
         settings.angle = 0.0f;
@@ -237,7 +238,7 @@ void Rigidbody2D::TransformChanged(uint32_t mask)
         target = Vector2f(position.x, position.y);
     const float angle = (mask & kRotation) ? AngleOf(rotation) : GetBox2DBodyAngle(m_Body);
     // A pose Box2D cannot hold leaves the body where it is.
-    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(angle))
+    if (!IsWithinWorldRange(target) || !std::isfinite(angle))
         return;
     SetBox2DBodyTransform(m_Body, target, angle);
     SetBox2DBodyAwake(m_Body, true);

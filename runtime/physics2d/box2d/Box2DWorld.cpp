@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <vector>
 
 b2World* CreateBox2DWorld(const Vector2f& gravity)
@@ -172,33 +173,48 @@ void OverrideBox2DBodyMass(b2Body* body, float mass, bool fixedRotation)
 {
     if (body->GetType() != b2_dynamicBody)
         return;
+    // The collider fixtures carry density 0 in the library, so that its own mass pass
+    // (run as fixtures come and go) never sees their shapes; here each non-sensor
+    // fixture weighs as density 1.
     float shapeMass = 0.0f;
     float inertia = 0.0f;
     b2Vec2 center(0.0f, 0.0f);
     for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
     {
-        if (fixture->IsSensor() || fixture->GetDensity() == 0.0f)
+        if (fixture->IsSensor())
             continue;
         b2MassData data;
-        fixture->GetMassData(&data);
+        fixture->GetShape()->ComputeMass(&data, fixture->GetDensity() > 0.0f ? fixture->GetDensity() : 1.0f);
         shapeMass += data.mass;
         center += data.mass * data.center;
         inertia += data.I;
     }
-    if (shapeMass > 0.0f)
+    if (shapeMass > 0.0f && std::isfinite(shapeMass))
         center *= 1.0f / shapeMass;
     else
     {
         shapeMass = 1.0f;
         center.SetZero();
+        inertia = 0.0f;
     }
-    body->SetFixedRotation(fixedRotation);
+    if (!std::isfinite(center.x) || !std::isfinite(center.y))
+        center.SetZero();
+    float aboutCenter = inertia > 0.0f ? (inertia - shapeMass * b2Dot(center, center)) * mass / shapeMass : 1.0f;
+    if (!(aboutCenter > 0.0f) || !std::isfinite(aboutCenter))
+        aboutCenter = 1.0f;
     b2MassData result;
     result.mass = mass;
     result.center = center;
-    // Box2D takes the inertia about the body origin.
-    const float aboutCenter = inertia > 0.0f ? (inertia - shapeMass * b2Dot(center, center)) * mass / shapeMass : 1.0f;
-    result.I = fixedRotation ? 0.0f : aboutCenter + mass * b2Dot(center, center);
+    // The library takes the inertia about the body origin and subtracts m |c|² again;
+    // where that cannot come back positive, the centre stays at the origin.
+    result.I = aboutCenter + mass * b2Dot(center, center);
+    if (!(result.I - mass * b2Dot(center, center) > 0.0f))
+    {
+        result.center.SetZero();
+        result.I = aboutCenter;
+    }
+    if (fixedRotation)
+        result.I = 0.0f;
     body->SetMassData(&result);
 }
 
@@ -220,7 +236,7 @@ b2Fixture* CreateBox2DPolygonFixture(b2Body* body, const Vector2f* points, int c
     def.friction = settings.friction;
     def.restitution = settings.restitution;
     def.restitutionThreshold = settings.restitutionThreshold;
-    def.density = settings.density;
+    def.density = 0.0f; // weighed by OverrideBox2DBodyMass
     def.isSensor = settings.sensor;
     def.userData.pointer = reinterpret_cast<uintptr_t>(settings.owner);
     return body->CreateFixture(&def);
@@ -276,7 +292,7 @@ b2Fixture* CreateFixture(b2Body* body, const b2Shape& shape, const Box2DFixtureS
     def.friction = settings.friction;
     def.restitution = settings.restitution;
     def.restitutionThreshold = settings.restitutionThreshold;
-    def.density = settings.density;
+    def.density = 0.0f; // weighed by OverrideBox2DBodyMass
     def.isSensor = settings.sensor;
     def.userData.pointer = reinterpret_cast<uintptr_t>(settings.owner);
     return body->CreateFixture(&def);
