@@ -370,11 +370,13 @@ void BoxCollider2D::CreateShapes(Rigidbody2D* ignored)
     for (const Vector2f& point : points)
         if (!IsWithinWorldRange(point))
             return;
-    if (!ValidateConvexPolygon(points, 4))
+    Vector2f hull[8];
+    const int hullCount = ConvexHullForLibrary(points, 4, hull);
+    if (hullCount == 0)
         return;
     Box2DFixtureSettings settings;
     FillFixtureSettings(settings);
-    AddFixture(CreateBox2DPolygonFixture(body, points, 4, GetPhysics2DSolverVariables().linearSlop, settings));
+    AddFixture(CreateBox2DPolygonFixture(body, hull, hullCount, GetPhysics2DSolverVariables().linearSlop, settings));
     FinishFixtures(body);
 }
 
@@ -547,7 +549,12 @@ void PolygonColliderBase2D::CreateShapes(Rigidbody2D* ignored)
     FillFixtureSettings(settings);
     const float radius = GetPhysics2DSolverVariables().linearSlop;
     for (const ConvexPiece& piece : pieces)
-        AddFixture(CreateBox2DPolygonFixture(body, piece.points, piece.count, radius, settings));
+    {
+        Vector2f hull[8];
+        const int hullCount = ConvexHullForLibrary(piece.points, piece.count, hull);
+        if (hullCount != 0)
+            AddFixture(CreateBox2DPolygonFixture(body, hull, hullCount, radius, settings));
+    }
     FinishFixtures(body);
 }
 

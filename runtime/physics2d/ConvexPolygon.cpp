@@ -17,10 +17,10 @@ float LengthSquared(const Vector2f& a)
 }
 }
 
-bool ValidateConvexPolygon(const Vector2f* points, int count)
+int ConvexHullForLibrary(const Vector2f* points, int count, Vector2f* hullOut)
 {
     if (count < 3 || count > kMaxVertices)
-        return false;
+        return 0;
     Vector2f p[kMaxVertices];
     int n = 0;
     for (int i = 0; i < count; ++i)
@@ -36,7 +36,7 @@ bool ValidateConvexPolygon(const Vector2f* points, int count)
             p[n++] = points[i];
     }
     if (n < 3)
-        return false;
+        return 0;
 
     // Gift wrapping from the right-most point (lowest of ties).
     int start = 0;
@@ -49,7 +49,7 @@ bool ValidateConvexPolygon(const Vector2f* points, int count)
     for (;;)
     {
         if (m == kMaxVertices)
-            return false;
+            return 0;
         hull[m++] = h;
         int e = 0;
         for (int j = 1; j < n; ++j)
@@ -70,18 +70,41 @@ bool ValidateConvexPolygon(const Vector2f* points, int count)
             break;
     }
     if (m < 3)
-        return false;
+        return 0;
     float area = 0.0f;
     for (int i = 0; i < m; ++i)
     {
         const Vector2f& a = p[hull[i]];
         const Vector2f& b = p[hull[(i + 1) % m]];
         if (!(LengthSquared(b - a) > 1.4210855e-14f))
-            return false;
+            return 0;
         area += Cross(a, b);
     }
     area *= 0.5f;
-    return std::isfinite(area) && area > 1.1920929e-7f;
+    if (!(std::isfinite(area) && area > 1.1920929e-7f))
+        return 0;
+    // The library computes the area again from its first hull point (the same point as
+    // here) and refuses a polygon whose area that way is not above its epsilon; far from
+    // the origin the two sums differ in their rounding.
+    const Vector2f& s0 = p[hull[0]];
+    float libraryArea = 0.0f;
+    for (int i = 0; i < m; ++i)
+    {
+        const Vector2f e1 = p[hull[i]] - s0;
+        const Vector2f e2 = p[hull[(i + 1) % m]] - s0;
+        libraryArea += 0.5f * Cross(e1, e2);
+    }
+    if (!(libraryArea > 1.1920929e-7f))
+        return 0;
+    for (int i = 0; i < m; ++i)
+        hullOut[i] = p[hull[i]];
+    return m;
+}
+
+bool ValidateConvexPolygon(const Vector2f* points, int count)
+{
+    Vector2f hull[kMaxVertices];
+    return ConvexHullForLibrary(points, count, hull) != 0;
 }
 
 bool IsWithinWorldRange(const Vector2f& point)

@@ -218,6 +218,89 @@ void OverrideBox2DBodyMass(b2Body* body, float mass, bool fixedRotation)
     body->SetMassData(&result);
 }
 
+namespace
+{
+bool LibraryAcceptsPolygon(const b2Vec2* vertices, int count)
+{
+    b2Vec2 ps[b2_maxPolygonVertices];
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        bool unique = true;
+        for (int j = 0; j < n; ++j)
+            if (b2DistanceSquared(vertices[i], ps[j]) < ((0.5f * b2_linearSlop) * (0.5f * b2_linearSlop)))
+            {
+                unique = false;
+                break;
+            }
+        if (unique)
+            ps[n++] = vertices[i];
+    }
+    if (n < 3)
+        return false;
+    int i0 = 0;
+    float x0 = ps[0].x;
+    for (int i = 1; i < n; ++i)
+    {
+        const float x = ps[i].x;
+        if (x > x0 || (x == x0 && ps[i].y < ps[i0].y))
+        {
+            i0 = i;
+            x0 = x;
+        }
+    }
+    int hull[b2_maxPolygonVertices];
+    int m = 0;
+    int ih = i0;
+    for (;;)
+    {
+        if (m >= b2_maxPolygonVertices)
+            return false;
+        hull[m] = ih;
+        int ie = 0;
+        for (int j = 1; j < n; ++j)
+        {
+            if (ie == ih)
+            {
+                ie = j;
+                continue;
+            }
+            const b2Vec2 r = ps[ie] - ps[hull[m]];
+            const b2Vec2 v = ps[j] - ps[hull[m]];
+            const float c = b2Cross(r, v);
+            if (c < 0.0f)
+                ie = j;
+            if (c == 0.0f && v.LengthSquared() > r.LengthSquared())
+                ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0)
+            break;
+    }
+    if (m < 3)
+        return false;
+    b2Vec2 hv[b2_maxPolygonVertices];
+    for (int i = 0; i < m; ++i)
+        hv[i] = ps[hull[i]];
+    for (int i = 0; i < m; ++i)
+    {
+        const b2Vec2 edge = hv[i + 1 < m ? i + 1 : 0] - hv[i];
+        if (!(edge.LengthSquared() > b2_epsilon * b2_epsilon))
+            return false;
+    }
+    const b2Vec2 s = hv[0];
+    float area = 0.0f;
+    for (int i = 0; i < m; ++i)
+    {
+        const b2Vec2 e1 = hv[i] - s;
+        const b2Vec2 e2 = i + 1 < m ? hv[i + 1] - s : hv[0] - s;
+        area += 0.5f * b2Cross(e1, e2);
+    }
+    return area > b2_epsilon;
+}
+}
+
 b2Fixture* CreateBox2DPolygonFixture(b2Body* body, const Vector2f* points, int count, float radius,
                                      const Box2DFixtureSettings& settings)
 {
@@ -226,8 +309,11 @@ b2Fixture* CreateBox2DPolygonFixture(b2Body* body, const Vector2f* points, int c
         return nullptr;
     for (int i = 0; i < count; ++i)
         vertices[i].Set(points[i].x, points[i].y);
-    // The points passed the engine's validation, which refuses what the library's hull
-    // cannot take.
+    // The library asserts on polygons it cannot hull; its own steps are repeated on the
+    // exact values it is to be given (weld, gift wrap, edge lengths, area from the first
+    // hull point) and such a polygon is refused here instead.
+    if (!LibraryAcceptsPolygon(vertices, count))
+        return nullptr;
     b2PolygonShape shape;
     shape.Set(vertices, count);
     shape.m_radius = radius;
