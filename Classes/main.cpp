@@ -21,6 +21,7 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "runtime/text/TextGeneratorCache.h"
+#include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/ui/UIModule.h"
 
 int main(int argc, char** argv)
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     InstallGUIServices();
     // The canvas UI's classes (an optional module).
     InstallCanvasUIModule();
+    // The 2D physics classes, world and fixed step (an optional module).
+    InstallPhysics2DModule();
     // The start-up and shutdown steps of the layers above the player.
     InstallEngineSteps();
     InstallScreenManagerSteps();

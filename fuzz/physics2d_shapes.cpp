@@ -1,0 +1,195 @@
+// Bytes as 2D physics input: the settings' solver values and iteration counts, then
+// objects with a pose, a scale, an optional rigid body and one collider each (box,
+// circle, edge or polygon) whose sizes, points and outlines come raw from the bytes
+// (NaN, infinities, huge values, self-crossing and repeated paths); the world is built
+// and stepped, then everything is destroyed. Counts are bounded before anything is made.
+#include "fuzz/support/Silence.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/physics2d/Collider2D.h"
+#include "runtime/physics2d/Physics2DSettings.h"
+#include "runtime/physics2d/Physics2DWorld.h"
+#include "runtime/physics2d/Rigidbody2D.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/player/PlayerStartup.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr int kMaxObjects = 24;
+constexpr int kMaxPaths = 4096;
+constexpr int kMaxPoints = 4096; // over all outlines and edges of one input
+constexpr int kMaxSteps = 8;
+
+class Reader
+{
+public:
+    Reader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    bool Empty() const { return m_Offset >= m_Size; }
+    uint8_t Byte()
+    {
+        return m_Offset < m_Size ? m_Data[m_Offset++] : 0;
+    }
+    float Float()
+    {
+        uint8_t bytes[4] = {Byte(), Byte(), Byte(), Byte()};
+        float value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+    // A small float (a quarter-unit grid), or a raw one when the byte's top bit is set.
+    float Coordinate()
+    {
+        const uint8_t b = Byte();
+        if (b & 0x80)
+            return Float();
+        return (static_cast<int>(b) - 64) * 0.25f;
+    }
+    Vector2f Point() { return Vector2f(Coordinate(), Coordinate()); }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_Offset = 0;
+};
+
+template <class T>
+T* Produce()
+{
+    auto* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    object->Reset();
+    return object;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Physics2DSettings* s_Settings = nullptr;
+    static const bool s_Started = [] {
+        AddClassRegistration(&RegisterPhysics2DClasses);
+        objects_test::StartObjectModel(&RegisterBuiltinClasses);
+        SetConsoleHook(&vanta::fuzz::Silence);
+        s_Settings = Produce<Physics2DSettings>();
+        SetManagerInSlot(kPhysics2DSettingsSlot, s_Settings);
+        return true;
+    }();
+    (void)s_Started;
+    Reader in(data, size);
+
+    // Settings, clamped as loaded data is.
+    s_Settings->Reset();
+    const uint8_t settingsMask = in.Byte();
+    if (settingsMask & 1)
+        s_Settings->m_MinPenetrationForPenalty = in.Float();
+    if (settingsMask & 2)
+        s_Settings->m_VelocityThreshold = in.Float();
+    if (settingsMask & 4)
+        s_Settings->m_VelocityIterations = static_cast<int8_t>(in.Byte());
+    if (settingsMask & 8)
+        s_Settings->m_PositionIterations = static_cast<int8_t>(in.Byte());
+    if (settingsMask & 16)
+        s_Settings->SetGravity(in.Point());
+    s_Settings->CheckConsistency();
+    s_Settings->PostLoad(0);
+
+    std::vector<GameObject*> objects;
+    int points = 0;
+    const int objectCount = in.Byte() % (kMaxObjects + 1);
+    for (int i = 0; i < objectCount && !in.Empty(); ++i)
+    {
+        const uint8_t kind = in.Byte();
+        GameObject* parent = (kind & 0x40) && !objects.empty() ? objects.back() : nullptr;
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("Shape", parent);
+        Transform* transform = gameObject->GetTransformComponent();
+        const Vector2f position = in.Point();
+        transform->SetPosition(Vector3f(position.x, position.y, 0.0f));
+        if (kind & 0x10)
+        {
+            const Vector2f scale = in.Point();
+            transform->SetLocalScale(Vector3f(scale.x, scale.y, 1.0f));
+        }
+        Collider2D* collider = nullptr;
+        switch (kind & 3)
+        {
+        case 0:
+        {
+            auto* box = Produce<BoxCollider2D>();
+            box->m_Size = in.Point();
+            box->m_Center = in.Point();
+            if (kind & 0x20)
+                box->CheckConsistency();
+            collider = box;
+            break;
+        }
+        case 1:
+        {
+            auto* circle = Produce<CircleCollider2D>();
+            circle->m_Radius = in.Coordinate();
+            circle->m_Center = in.Point();
+            circle->CheckConsistency();
+            collider = circle;
+            break;
+        }
+        case 2:
+        {
+            auto* edge = Produce<EdgeCollider2D>();
+            const int count = in.Byte();
+            std::vector<Vector2f> edgePoints;
+            for (int k = 0; k < count && points < kMaxPoints; ++k, ++points)
+                edgePoints.push_back(in.Point());
+            edge->SetPoints(edgePoints.data(), static_cast<int>(edgePoints.size()));
+            collider = edge;
+            break;
+        }
+        default:
+        {
+            auto* polygon = Produce<PolygonCollider2D>();
+            const int pathCount = (in.Byte() | in.Byte() << 8) % (kMaxPaths + 1);
+            Polygon2D& poly = polygon->GetPolygon();
+            poly.SetPathCount(pathCount);
+            for (int p = 0; p < pathCount && !in.Empty(); ++p)
+            {
+                const int count = in.Byte() % 32;
+                std::vector<Vector2f> path;
+                for (int k = 0; k < count && points < kMaxPoints; ++k, ++points)
+                    path.push_back(in.Point());
+                // A path drawn again on top of itself, when asked.
+                if (in.Byte() & 1)
+                    path.insert(path.end(), path.begin(), path.end());
+                poly.SetPath(p, path.data(), static_cast<int>(path.size()));
+            }
+            collider = polygon;
+            break;
+        }
+        }
+        collider->SetIsTrigger((kind & 0x08) != 0);
+        gameObject->AddComponentInternal(collider);
+        if (kind & 4)
+            gameObject->AddComponentInternal(Produce<Rigidbody2D>());
+        gameObject->Activate();
+        objects.push_back(gameObject);
+    }
+
+    const int steps = in.Byte() % (kMaxSteps + 1);
+    for (int s = 0; s < steps; ++s)
+    {
+        GetPlayerLoopHooks().Call(kHookFixedPhysics2D);
+        // Script-like changes between steps: a moved transform and a new box size.
+        if (!objects.empty() && !in.Empty())
+        {
+            GameObject* target = objects[in.Byte() % objects.size()];
+            const Vector2f position = in.Point();
+            target->GetTransformComponent()->SetPosition(Vector3f(position.x, position.y, 0.0f));
+        }
+    }
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (!(*it)->GetTransformComponent()->GetParent())
+            objects_test::DestroyHierarchy(*it);
+    return 0;
+}

@@ -1,0 +1,433 @@
+#include "runtime/physics2d/box2d/Box2DWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <vector>
+
+b2World* CreateBox2DWorld(const Vector2f& gravity)
+{
+    return new b2World(b2Vec2(gravity.x, gravity.y));
+}
+
+void DestroyBox2DWorld(b2World* world)
+{
+    delete world;
+}
+
+b2Body* CreateBox2DGroundBody(b2World* world)
+{
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    return world->CreateBody(&def);
+}
+
+b2Body* CreateBox2DDynamicBox(b2World* world, const Vector2f& position, const Vector2f& size)
+{
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(position.x, position.y);
+    b2Body* body = world->CreateBody(&def);
+    b2PolygonShape shape;
+    shape.SetAsBox(size.x * 0.5f, size.y * 0.5f);
+    body->CreateFixture(&shape, 1.0f);
+    return body;
+}
+
+Vector2f GetBox2DBodyPosition(const b2Body* body)
+{
+    const b2Vec2& p = body->GetPosition();
+    return Vector2f(p.x, p.y);
+}
+
+bool IsBox2DBodyAwake(const b2Body* body)
+{
+    return body->IsAwake();
+}
+
+void SetBox2DBodyAwake(b2Body* body, bool awake)
+{
+    body->SetAwake(awake);
+}
+
+void SetBox2DBodyGravityScale(b2Body* body, float scale)
+{
+    body->SetGravityScale(scale);
+}
+
+void StepBox2DWorld(b2World* world, float step, int velocityIterations, int positionIterations)
+{
+    world->Step(step, velocityIterations, positionIterations);
+}
+
+void SetBox2DGravity(b2World* world, const Vector2f& gravity)
+{
+    world->SetGravity(b2Vec2(gravity.x, gravity.y));
+    if (gravity.x == 0.0f && gravity.y == 0.0f)
+        return;
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
+        if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f)
+            body->SetAwake(true); // also zeroes the sleep time
+}
+
+Vector2f GetBox2DGravity(const b2World* world)
+{
+    const b2Vec2 g = world->GetGravity();
+    return Vector2f(g.x, g.y);
+}
+
+int GetBox2DBodyCount(const b2World* world)
+{
+    return world->GetBodyCount();
+}
+
+int GetBox2DJointCount(const b2World* world)
+{
+    return world->GetJointCount();
+}
+
+int GetBox2DFixtureCount(const b2Body* body)
+{
+    int count = 0;
+    for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+        ++count;
+    return count;
+}
+
+bool HasBox2DJoints(const b2Body* body)
+{
+    return body->GetJointList() != nullptr;
+}
+
+Box2DLibraryConstants GetBox2DLibraryConstants()
+{
+    return Box2DLibraryConstants{b2_linearSlop, b2_maxTranslation, b2_maxRotation};
+}
+
+b2Body* CreateBox2DBody(b2World* world, const Box2DBodySettings& settings)
+{
+    b2BodyDef def;
+    def.type = settings.kinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.position.Set(settings.position.x, settings.position.y);
+    def.angle = settings.angle;
+    def.linearDamping = settings.linearDamping;
+    def.angularDamping = settings.angularDamping;
+    def.gravityScale = settings.gravityScale;
+    def.fixedRotation = settings.fixedRotation;
+    def.bullet = settings.bullet;
+    def.allowSleep = settings.allowSleep;
+    def.awake = settings.awake;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(settings.owner);
+    return world->CreateBody(&def);
+}
+
+void DestroyBox2DBody(b2Body* body)
+{
+    body->GetWorld()->DestroyBody(body);
+}
+
+void* GetBox2DBodyOwner(const b2Body* body)
+{
+    return reinterpret_cast<void*>(const_cast<b2Body*>(body)->GetUserData().pointer);
+}
+
+float GetBox2DBodyAngle(const b2Body* body)
+{
+    return body->GetAngle();
+}
+
+float GetBox2DBodyMass(const b2Body* body)
+{
+    return body->GetMass();
+}
+
+float GetBox2DBodyInertia(const b2Body* body)
+{
+    const b2Vec2 c = body->GetLocalCenter();
+    return body->GetInertia() - body->GetMass() * b2Dot(c, c);
+}
+
+Vector2f GetBox2DBodyLocalCenter(const b2Body* body)
+{
+    const b2Vec2 c = body->GetLocalCenter();
+    return Vector2f(c.x, c.y);
+}
+
+void SetBox2DBodyAngularVelocity(b2Body* body, float radiansPerSecond)
+{
+    body->SetAngularVelocity(radiansPerSecond);
+}
+
+void AddBox2DBoxFixture(b2Body* body, const Vector2f& offset, const Vector2f& size, float density, bool sensor)
+{
+    b2PolygonShape shape;
+    shape.SetAsBox(size.x * 0.5f, size.y * 0.5f, b2Vec2(offset.x, offset.y), 0.0f);
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = density;
+    def.isSensor = sensor;
+    body->CreateFixture(&def);
+}
+
+void OverrideBox2DBodyMass(b2Body* body, float mass, bool fixedRotation)
+{
+    if (body->GetType() != b2_dynamicBody)
+        return;
+    // The collider fixtures carry density 0 in the library, so that its own mass pass
+    // (run as fixtures come and go) never sees their shapes; here each non-sensor
+    // fixture weighs as density 1.
+    float shapeMass = 0.0f;
+    float inertia = 0.0f;
+    b2Vec2 center(0.0f, 0.0f);
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+    {
+        if (fixture->IsSensor())
+            continue;
+        b2MassData data;
+        fixture->GetShape()->ComputeMass(&data, fixture->GetDensity() > 0.0f ? fixture->GetDensity() : 1.0f);
+        shapeMass += data.mass;
+        center += data.mass * data.center;
+        inertia += data.I;
+    }
+    if (shapeMass > 0.0f && std::isfinite(shapeMass))
+        center *= 1.0f / shapeMass;
+    else
+    {
+        shapeMass = 1.0f;
+        center.SetZero();
+        inertia = 0.0f;
+    }
+    if (!std::isfinite(center.x) || !std::isfinite(center.y))
+        center.SetZero();
+    float aboutCenter = inertia > 0.0f ? (inertia - shapeMass * b2Dot(center, center)) * mass / shapeMass : 1.0f;
+    if (!(aboutCenter > 0.0f) || !std::isfinite(aboutCenter))
+        aboutCenter = 1.0f;
+    b2MassData result;
+    result.mass = mass;
+    result.center = center;
+    // The library takes the inertia about the body origin and subtracts m |c|² again;
+    // where that cannot come back positive, the centre stays at the origin.
+    result.I = aboutCenter + mass * b2Dot(center, center);
+    if (!(result.I - mass * b2Dot(center, center) > 0.0f))
+    {
+        result.center.SetZero();
+        result.I = aboutCenter;
+    }
+    if (fixedRotation)
+        result.I = 0.0f;
+    body->SetMassData(&result);
+}
+
+namespace
+{
+bool LibraryAcceptsPolygon(const b2Vec2* vertices, int count)
+{
+    b2Vec2 ps[b2_maxPolygonVertices];
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        bool unique = true;
+        for (int j = 0; j < n; ++j)
+            if (b2DistanceSquared(vertices[i], ps[j]) < ((0.5f * b2_linearSlop) * (0.5f * b2_linearSlop)))
+            {
+                unique = false;
+                break;
+            }
+        if (unique)
+            ps[n++] = vertices[i];
+    }
+    if (n < 3)
+        return false;
+    int i0 = 0;
+    float x0 = ps[0].x;
+    for (int i = 1; i < n; ++i)
+    {
+        const float x = ps[i].x;
+        if (x > x0 || (x == x0 && ps[i].y < ps[i0].y))
+        {
+            i0 = i;
+            x0 = x;
+        }
+    }
+    int hull[b2_maxPolygonVertices];
+    int m = 0;
+    int ih = i0;
+    for (;;)
+    {
+        if (m >= b2_maxPolygonVertices)
+            return false;
+        hull[m] = ih;
+        int ie = 0;
+        for (int j = 1; j < n; ++j)
+        {
+            if (ie == ih)
+            {
+                ie = j;
+                continue;
+            }
+            const b2Vec2 r = ps[ie] - ps[hull[m]];
+            const b2Vec2 v = ps[j] - ps[hull[m]];
+            const float c = b2Cross(r, v);
+            if (c < 0.0f)
+                ie = j;
+            if (c == 0.0f && v.LengthSquared() > r.LengthSquared())
+                ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0)
+            break;
+    }
+    if (m < 3)
+        return false;
+    b2Vec2 hv[b2_maxPolygonVertices];
+    for (int i = 0; i < m; ++i)
+        hv[i] = ps[hull[i]];
+    for (int i = 0; i < m; ++i)
+    {
+        const b2Vec2 edge = hv[i + 1 < m ? i + 1 : 0] - hv[i];
+        if (!(edge.LengthSquared() > b2_epsilon * b2_epsilon))
+            return false;
+    }
+    const b2Vec2 s = hv[0];
+    float area = 0.0f;
+    for (int i = 0; i < m; ++i)
+    {
+        const b2Vec2 e1 = hv[i] - s;
+        const b2Vec2 e2 = i + 1 < m ? hv[i + 1] - s : hv[0] - s;
+        area += 0.5f * b2Cross(e1, e2);
+    }
+    return area > b2_epsilon;
+}
+}
+
+b2Fixture* CreateBox2DPolygonFixture(b2Body* body, const Vector2f* points, int count, float radius,
+                                     const Box2DFixtureSettings& settings)
+{
+    b2Vec2 vertices[b2_maxPolygonVertices];
+    if (count < 3 || count > b2_maxPolygonVertices)
+        return nullptr;
+    for (int i = 0; i < count; ++i)
+        vertices[i].Set(points[i].x, points[i].y);
+    // The library asserts on polygons it cannot hull; its own steps are repeated on the
+    // exact values it is to be given (weld, gift wrap, edge lengths, area from the first
+    // hull point) and such a polygon is refused here instead.
+    if (!LibraryAcceptsPolygon(vertices, count))
+        return nullptr;
+    b2PolygonShape shape;
+    shape.Set(vertices, count);
+    shape.m_radius = radius;
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.friction = settings.friction;
+    def.restitution = settings.restitution;
+    def.restitutionThreshold = settings.restitutionThreshold;
+    def.density = 0.0f; // weighed by OverrideBox2DBodyMass
+    def.isSensor = settings.sensor;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(settings.owner);
+    return body->CreateFixture(&def);
+}
+
+void DestroyBox2DFixture(b2Fixture* fixture)
+{
+    fixture->GetBody()->DestroyFixture(fixture);
+}
+
+b2Body* GetBox2DFixtureBody(const b2Fixture* fixture)
+{
+    return const_cast<b2Fixture*>(fixture)->GetBody();
+}
+
+bool IsBox2DBodyStatic(const b2Body* body)
+{
+    return body->GetType() == b2_staticBody;
+}
+
+bool IsBox2DFixtureSensor(const b2Fixture* fixture)
+{
+    return fixture->IsSensor();
+}
+
+float GetBox2DFixtureFriction(const b2Fixture* fixture)
+{
+    return fixture->GetFriction();
+}
+
+float GetBox2DFixtureRestitution(const b2Fixture* fixture)
+{
+    return fixture->GetRestitution();
+}
+
+int GetBox2DPolygonVertices(const b2Fixture* fixture, Vector2f* out, int capacity)
+{
+    if (fixture->GetType() != b2Shape::e_polygon)
+        return 0;
+    const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    int count = shape->m_count < capacity ? shape->m_count : capacity;
+    for (int i = 0; i < count; ++i)
+        out[i] = Vector2f(shape->m_vertices[i].x, shape->m_vertices[i].y);
+    return count;
+}
+
+namespace
+{
+b2Fixture* CreateFixture(b2Body* body, const b2Shape& shape, const Box2DFixtureSettings& settings)
+{
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.friction = settings.friction;
+    def.restitution = settings.restitution;
+    def.restitutionThreshold = settings.restitutionThreshold;
+    def.density = 0.0f; // weighed by OverrideBox2DBodyMass
+    def.isSensor = settings.sensor;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(settings.owner);
+    return body->CreateFixture(&def);
+}
+}
+
+b2Fixture* CreateBox2DCircleFixture(b2Body* body, const Vector2f& center, float radius,
+                                    const Box2DFixtureSettings& settings)
+{
+    b2CircleShape shape;
+    shape.m_p.Set(center.x, center.y);
+    shape.m_radius = radius;
+    return CreateFixture(body, shape, settings);
+}
+
+b2Fixture* CreateBox2DChainFixture(b2Body* body, const Vector2f* points, int count, float radius,
+                                   const Box2DFixtureSettings& settings)
+{
+    if (count < 2)
+        return nullptr;
+    std::vector<b2Vec2> vertices(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        vertices[i].Set(points[i].x, points[i].y);
+    const b2Vec2 previous = vertices[0] + (vertices[0] - vertices[1]);
+    const b2Vec2 next = vertices[count - 1] + (vertices[count - 1] - vertices[count - 2]);
+    b2ChainShape shape;
+    shape.CreateChain(vertices.data(), count, previous, next);
+    shape.m_radius = radius;
+    return CreateFixture(body, shape, settings);
+}
+
+bool GetBox2DCircle(const b2Fixture* fixture, Vector2f& center, float& radius)
+{
+    if (fixture->GetType() != b2Shape::e_circle)
+        return false;
+    const auto* shape = static_cast<const b2CircleShape*>(fixture->GetShape());
+    center = Vector2f(shape->m_p.x, shape->m_p.y);
+    radius = shape->m_radius;
+    return true;
+}
+
+int GetBox2DChainVertexCount(const b2Fixture* fixture)
+{
+    if (fixture->GetType() != b2Shape::e_chain)
+        return 0;
+    return static_cast<const b2ChainShape*>(fixture->GetShape())->m_count;
+}
+
+void SetBox2DBodyTransform(b2Body* body, const Vector2f& position, float angle)
+{
+    body->SetTransform(b2Vec2(position.x, position.y), angle);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The engine's side of Box2D: the world, its ground body and its step, reached without
+// the library's headers. Box2D 2.4 keeps its solver tuning as compile-time constants;
+// of the engine's solver variables the world honours the velocity threshold (as every
+// fixture's restitution threshold) and the linear slop (in the engine's own shape skins
+// and weld distances), and the library keeps its own values for the others.
+#include "runtime/core/math/Vector.h"
+
+class b2World;
+class b2Body;
+
+// A new world with the gravity; the caller owns it.
+b2World* CreateBox2DWorld(const Vector2f& gravity);
+void DestroyBox2DWorld(b2World* world);
+// A static body at the origin.
+b2Body* CreateBox2DGroundBody(b2World* world);
+// A dynamic body at the position, with a box fixture of the size and density 1 (tests
+// and benchmarks build worlds directly through it).
+b2Body* CreateBox2DDynamicBox(b2World* world, const Vector2f& position, const Vector2f& size);
+Vector2f GetBox2DBodyPosition(const b2Body* body);
+bool IsBox2DBodyAwake(const b2Body* body);
+void SetBox2DBodyAwake(b2Body* body, bool awake);
+void SetBox2DBodyGravityScale(b2Body* body, float scale);
+void StepBox2DWorld(b2World* world, float step, int velocityIterations, int positionIterations);
+// Sets the gravity; unless it is (0, 0), wakes every dynamic body whose gravity scale is
+// not 0 (awake flag set, sleep time zeroed).
+void SetBox2DGravity(b2World* world, const Vector2f& gravity);
+Vector2f GetBox2DGravity(const b2World* world);
+int GetBox2DBodyCount(const b2World* world);
+int GetBox2DJointCount(const b2World* world);
+int GetBox2DFixtureCount(const b2Body* body);
+bool HasBox2DJoints(const b2Body* body);
+
+// The library's own values of the solver constants the engine cannot change at run time.
+struct Box2DLibraryConstants
+{
+    float linearSlop;
+    float maxTranslation;
+    float maxRotation;
+};
+Box2DLibraryConstants GetBox2DLibraryConstants();
+
+// Bodies of rigid body components.
+struct Box2DBodySettings
+{
+    bool kinematic = false;
+    Vector2f position{0.0f, 0.0f};
+    float angle = 0.0f; // radians
+    float linearDamping = 0.0f;
+    float angularDamping = 0.0f;
+    float gravityScale = 1.0f;
+    bool fixedRotation = false;
+    bool bullet = false;
+    bool allowSleep = true;
+    bool awake = true;
+    void* owner = nullptr; // the body's user data
+};
+b2Body* CreateBox2DBody(b2World* world, const Box2DBodySettings& settings);
+void DestroyBox2DBody(b2Body* body);
+void* GetBox2DBodyOwner(const b2Body* body);
+float GetBox2DBodyAngle(const b2Body* body);
+float GetBox2DBodyMass(const b2Body* body);
+float GetBox2DBodyInertia(const b2Body* body); // about the centre of mass
+Vector2f GetBox2DBodyLocalCenter(const b2Body* body);
+void SetBox2DBodyAngularVelocity(b2Body* body, float radiansPerSecond);
+// A box fixture of the size centred at the offset (tests).
+void AddBox2DBoxFixture(b2Body* body, const Vector2f& offset, const Vector2f& size, float density, bool sensor);
+// The body's mass data for a dynamic body: the mass, whatever the shapes weigh; the
+// shapes (sensors and density 0 left out) give the centre and, scaled to the mass,
+// the rotational inertia (1 without one; 0 with fixed rotation).
+void OverrideBox2DBodyMass(b2Body* body, float mass, bool fixedRotation);
+
+// Fixtures of colliders.
+class b2Fixture;
+struct Box2DFixtureSettings
+{
+    float friction = 0.4f;
+    float restitution = 0.0f;
+    float restitutionThreshold = 1.0f;
+    float density = 1.0f;
+    bool sensor = false;
+    void* owner = nullptr; // the fixture's user data
+};
+// A convex polygon (3 to 8 points that passed the engine's validation) with the skin radius.
+b2Fixture* CreateBox2DPolygonFixture(b2Body* body, const Vector2f* points, int count, float radius,
+                                     const Box2DFixtureSettings& settings);
+void DestroyBox2DFixture(b2Fixture* fixture);
+b2Body* GetBox2DFixtureBody(const b2Fixture* fixture);
+bool IsBox2DBodyStatic(const b2Body* body);
+bool IsBox2DFixtureSensor(const b2Fixture* fixture);
+float GetBox2DFixtureFriction(const b2Fixture* fixture);
+float GetBox2DFixtureRestitution(const b2Fixture* fixture);
+// The polygon's vertices in the body frame.
+int GetBox2DPolygonVertices(const b2Fixture* fixture, Vector2f* out, int capacity);
+b2Fixture* CreateBox2DCircleFixture(b2Body* body, const Vector2f& center, float radius,
+                                    const Box2DFixtureSettings& settings);
+// An open chain through the points (at least 2, neighbours apart) with the skin radius;
+// its ghost ends continue the first and last edges.
+b2Fixture* CreateBox2DChainFixture(b2Body* body, const Vector2f* points, int count, float radius,
+                                   const Box2DFixtureSettings& settings);
+// The circle's centre in the body frame and its radius; false for another shape.
+bool GetBox2DCircle(const b2Fixture* fixture, Vector2f& center, float& radius);
+// The chain's vertices (0 for another shape).
+int GetBox2DChainVertexCount(const b2Fixture* fixture);
+void SetBox2DBodyTransform(b2Body* body, const Vector2f& position, float angle);
