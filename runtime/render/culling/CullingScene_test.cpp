@@ -389,7 +389,9 @@ TEST(CullingSceneTest, ACullTestingLayersFirstFindsWhatEveryNodeTestedByItselfFi
         storage.resize(static_cast<size_t>(output.visible[kCullListDynamic].size));
         EXPECT_EQ(storage, expected);
         if (mask == ~0u)
+        {
             EXPECT_GT(expected.size(), 10u) << "the scene should have visible nodes";
+        }
     }
 }
 
