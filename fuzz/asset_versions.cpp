@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/SealedFiles.h"
 #include "game/base/DeploymentSettings.h"
 #include "game/base/Encryption.h"
 #include "game/content/ResourceService.h"
@@ -23,8 +24,6 @@ using game::ResourceService;
 using objrt::Ref;
 using System::String;
 
-void DropLogLine(int32_t, String*, System::Object*) {}
-
 std::map<std::string, std::string> Entries(const Ref<ResourceService::Versions>& versions)
 {
     std::map<std::string, std::string> out;
@@ -36,27 +35,12 @@ std::map<std::string, std::string> Entries(const Ref<ResourceService::Versions>&
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
-        UlviBase::DeploymentSettings::S().s_values = UlviBase::DeploymentSettings::Parse(
-            "SecurityKey=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef\n");
-        return true;
-    }();
-    (void)started;
+    vanta::fuzz::StartGameRuntimeOnce();
     if (size == 0)
         return 0;
-    std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     try
     {
-        std::string bytes;
-        if (data[0] & 1)
-            bytes = objrt::ToUtf8(VantaExtensions::EncryptionExtensions::Encrypt(game::tablefile::Encode(rest)));
-        else
-            bytes = std::string(rest);
+        const std::string bytes = vanta::fuzz::SealedOrRawFile(data, size);
         Ref<ResourceService::Versions> versions = ResourceService::ReadVersions(bytes);
         std::map<std::string, std::string> read = Entries(versions);
         for (const auto& [name, version] : read)

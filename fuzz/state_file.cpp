@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/SealedFiles.h"
 #include "game/base/DeploymentSettings.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
@@ -22,34 +23,16 @@
 namespace
 {
 using objrt::Ref;
-using System::String;
-
-void DropLogLine(int32_t, String*, System::Object*) {}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
-        UlviBase::DeploymentSettings::S().s_values = UlviBase::DeploymentSettings::Parse(
-            "SecurityKey=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef\n");
-        return true;
-    }();
-    (void)started;
+    vanta::fuzz::StartGameRuntimeOnce();
     if (size == 0)
         return 0;
-    std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     try
     {
-        std::string bytes;
-        if (data[0] & 1)
-            bytes = objrt::ToUtf8(VantaExtensions::EncryptionExtensions::Encrypt(game::tablefile::Encode(rest)));
-        else
-            bytes = std::string(rest);
+        const std::string bytes = vanta::fuzz::SealedOrRawFile(data, size);
         std::string json = UlviBase::GameStateManager::DecodeState(bytes);
         Ref<UlviBase::Dict> dict = UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>();
         if (!dict)
