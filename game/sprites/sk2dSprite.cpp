@@ -1,0 +1,232 @@
+#include "game/sprites/sk2dSprite.h"
+
+#include "api/Transform.h"
+#include "api/YieldInstructions.h"
+#include "api/services/Debug.h"
+#include "api/values/Mathf.h"
+#include "objrt/text.h"
+
+namespace game
+{
+using objrt::Ref;
+namespace VE = VantaEngine;
+using Vector3 = VE::Vector3;
+
+namespace
+{
+bool Alive(const Ref<VE::Object>& o)
+{
+    return VE::Object::op_Implicit(o);
+}
+
+template <class E> int32_t LengthOf(const Ref<objrt::Array<E>>& a)
+{
+    return a ? a->Length() : 0;
+}
+}
+
+Ref<sk2dSpriteDefinition> sk2dSprite::DrawableDefinition()
+{
+    Ref<sk2dSpriteDefinition> d = CurrentDefinition();
+    if (!d)
+        return nullptr;
+    if (!d->HasDrawableGeometry())
+    {
+        VE::Debug::LogError(objrt::text::Concat(OBJRT_STR("Sprite '"), d->name ? d->name : System::String::Empty(),
+                                                OBJRT_STR("' has inconsistent geometry and is not drawn.")));
+        return nullptr;
+    }
+    return d;
+}
+
+void sk2dSprite::CreateMesh()
+{
+    mesh = objrt::New<VE::Mesh>();
+    mesh->set_hideFlags(VE::HideFlags::DontSave);
+    Ref<VE::MeshFilter> filter = get_gameObject()->GetComponent<VE::MeshFilter>();
+    if (Alive(filter))
+        filter->set_mesh(mesh);
+}
+
+void sk2dSprite::SetBounds()
+{
+    mesh->set_bounds(AdjustedMeshBounds(GetBounds(), renderLayer));
+}
+
+void sk2dSprite::Awake()
+{
+    sk2dBaseSprite::Awake();
+    CreateMesh();
+    if (Alive(collection))
+    {
+        if (_spriteId < 0 || _spriteId >= collection->get_Count())
+            _spriteId = 0;
+        Build();
+    }
+}
+
+void sk2dSprite::Build()
+{
+    Ref<sk2dSpriteDefinition> d = DrawableDefinition();
+    if (!Alive(mesh))
+        CreateMesh();
+    if (!d)
+    {
+        meshVertices = objrt::Array<Vector3>::New(0);
+        meshColors = objrt::Array<Color32>::New(0);
+        mesh->Clear();
+        return;
+    }
+    const int32_t n = LengthOf(d->positions);
+    meshVertices = objrt::Array<Vector3>::New(n);
+    meshColors = objrt::Array<Color32>::New(n);
+    meshNormals = objrt::Array<Vector3>::New(LengthOf(d->normals));
+    meshTangents = objrt::Array<Vector4>::New(LengthOf(d->tangents));
+    SetPositions(meshVertices, meshNormals, meshTangents);
+    SetColors(meshColors);
+    mesh->Clear();
+    mesh->set_vertices(meshVertices);
+    mesh->set_normals(meshNormals);
+    mesh->set_tangents(meshTangents);
+    mesh->set_colors32(meshColors);
+    mesh->set_uv(d->uvs);
+    mesh->set_triangles(d->indices);
+    SetBounds();
+    UpdateMaterial();
+    CreateCollider();
+}
+
+void sk2dSprite::UpdateGeometry()
+{
+    if (!Alive(mesh))
+        return;
+    Ref<sk2dSpriteDefinition> d = DrawableDefinition();
+    if (!d)
+    {
+        meshVertices = objrt::Array<Vector3>::New(0);
+        mesh->Clear();
+        return;
+    }
+    const int32_t n = LengthOf(d->positions);
+    if (!meshVertices || meshVertices->Length() != n)
+    {
+        meshVertices = objrt::Array<Vector3>::New(n);
+        meshNormals = objrt::Array<Vector3>::New(LengthOf(d->normals));
+        meshTangents = objrt::Array<Vector4>::New(LengthOf(d->tangents));
+        meshColors = objrt::Array<Color32>::New(n);
+    }
+    SetPositions(meshVertices, meshNormals, meshTangents);
+    SetColors(meshColors);
+    mesh->Clear();
+    mesh->set_vertices(meshVertices);
+    mesh->set_normals(meshNormals);
+    mesh->set_tangents(meshTangents);
+    mesh->set_colors32(meshColors);
+    mesh->set_uv(d->uvs);
+    SetBounds();
+    mesh->set_triangles(d->indices);
+}
+
+void sk2dSprite::UpdateVertices()
+{
+    if (!Alive(mesh) || LengthOf(meshVertices) == 0)
+        return;
+    Ref<sk2dSpriteDefinition> d = DrawableDefinition();
+    if (!d)
+        return;
+    if (LengthOf(d->normals) != LengthOf(meshNormals))
+        meshNormals = objrt::Array<Vector3>::New(LengthOf(d->normals));
+    if (LengthOf(d->tangents) != LengthOf(meshTangents))
+        meshTangents = objrt::Array<Vector4>::New(LengthOf(d->tangents));
+    SetPositions(meshVertices, meshNormals, meshTangents);
+    mesh->set_vertices(meshVertices);
+    mesh->set_normals(meshNormals);
+    mesh->set_tangents(meshTangents);
+    mesh->set_uv(d->uvs);
+    SetBounds();
+}
+
+void sk2dSprite::UpdateColors()
+{
+    if (!Alive(mesh) || LengthOf(meshColors) == 0)
+        return;
+    SetColors(meshColors);
+    mesh->set_colors32(meshColors);
+}
+
+void sk2dSprite::UpdateMaterial()
+{
+    Ref<sk2dSpriteDefinition> d = CurrentDefinition();
+    Ref<VE::Renderer> r = get_CachedRenderer();
+    if (!d || !Alive(r) || !Alive(d->materialInst))
+        return;
+    if (VE::Object::op_Inequality(r->get_sharedMaterial(), d->materialInst))
+        r->set_sharedMaterial(d->materialInst);
+}
+
+void sk2dSprite::ReshapeBounds(Vector3 dMin, Vector3 dMax)
+{
+    Ref<sk2dSpriteDefinition> d = CurrentDefinition();
+    if (!d || LengthOf(d->untrimmedBoundsData) < 2)
+        return;
+    const Vector3 s = _scale;
+    const Vector3 c = (*d->untrimmedBoundsData)[0], z = (*d->untrimmedBoundsData)[1];
+    const Vector3 scaledMin((c.x - z.x * 0.5f) * s.x, (c.y - z.y * 0.5f) * s.y, (c.z - z.z * 0.5f) * s.z);
+    const Vector3 newSize = Vector3(z.x * s.x, z.y * s.y, z.z * s.z) + dMax - dMin;
+    const float nx = newSize.x / z.x, ny = newSize.y / z.y;
+    const Vector3 scaledNewMin(VE::Mathf::Approximately(s.x, 0.0f) ? 0.0f : scaledMin.x * nx / s.x,
+                               VE::Mathf::Approximately(s.y, 0.0f) ? 0.0f : scaledMin.y * ny / s.y, 0.0f);
+    const Vector3 offset = scaledMin + dMin - scaledNewMin;
+    Ref<VE::Transform> t = get_transform();
+    t->set_position(t->TransformPoint(Vector3(offset.x, offset.y, 0.0f)));
+    set_scale(Vector3(nx, ny, s.z));
+}
+
+void sk2dSprite::ForceBuild()
+{
+    sk2dBaseSprite::ForceBuild();
+    Ref<VE::MeshFilter> filter = get_gameObject()->GetComponent<VE::MeshFilter>();
+    if (Alive(filter) && Alive(mesh))
+        filter->set_mesh(mesh);
+}
+
+void sk2dSprite::OnDestroy()
+{
+    if (Alive(mesh))
+        VE::Object::Destroy(mesh);
+    if (Alive(meshColliderMesh))
+        VE::Object::Destroy(meshColliderMesh);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::sk2dSprite, "", "sk2dSprite")
+{
+    using T = game::sk2dSprite;
+    c.ClassAttr<VantaEngine::RequireComponent>([] {
+        auto attr = objrt::New<VantaEngine::RequireComponent>(objrt::TypeOf<VantaEngine::MeshFilter>());
+        attr->m_Type1 = objrt::TypeOf<VantaEngine::MeshRenderer>();
+        return attr;
+    });
+    c.Field("mesh", &T::mesh, Private | NotSerialized);
+    c.Field("meshVertices", &T::meshVertices, Private | NotSerialized);
+    c.Field("meshNormals", &T::meshNormals, Private | NotSerialized);
+    c.Field("meshTangents", &T::meshTangents, Private | NotSerialized);
+    c.Field("meshColors", &T::meshColors, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method<objrt::Ref<T>(objrt::Ref<VantaEngine::GameObject>, objrt::Ref<game::sk2dSpriteCollectionData>, int32_t)>(
+        "AddComponent", &T::AddComponent);
+    c.Method<objrt::Ref<T>(objrt::Ref<VantaEngine::GameObject>, objrt::Ref<game::sk2dSpriteCollectionData>,
+                           objrt::Ref<System::String>)>("AddComponent", &T::AddComponent);
+    c.Method("UpdateMaterial", &T::UpdateMaterial, Public | Virtual);
+    c.Method("UpdateColors", &T::UpdateColors, Public | Virtual);
+    c.Method("UpdateVertices", &T::UpdateVertices, Public | Virtual);
+    c.Method("UpdateGeometry", &T::UpdateGeometry, Public | Virtual);
+    c.Method("GetCurrentVertexCount", &T::GetCurrentVertexCount, Family | Virtual);
+    c.Method("Build", &T::Build, Public | Virtual);
+    c.Method("ReshapeBounds", &T::ReshapeBounds, Public | Virtual);
+    c.Method("ForceBuild", &T::ForceBuild, Public | Virtual);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("OnDestroy", &T::OnDestroy, Private);
+}
