@@ -78,19 +78,28 @@ protected:
     // A collection of quads of those names on an object of its own.
     Ref<game::sk2dSpriteCollectionData> Collection(std::initializer_list<std::string> names)
     {
-        std::vector<Ref<game::sk2dSpriteDefinition>> defs;
+        Ref<game::sk2dSpriteCollectionData> c = Collection(static_cast<int32_t>(names.size()));
+        int32_t i = 0;
         for (const std::string& name : names)
-            defs.push_back(Quad(name));
-        return Collection(defs);
+            (*c->spriteDefinitions)[i++] = Quad(name);
+        return c;
     }
-    Ref<game::sk2dSpriteCollectionData> Collection(const std::vector<Ref<game::sk2dSpriteDefinition>>& defs)
+    // The same with those definitions (an initializer list lives on the stack,
+    // where the collector sees it; a std::vector's elements it would not).
+    Ref<game::sk2dSpriteCollectionData> Collection(std::initializer_list<Ref<game::sk2dSpriteDefinition>> defs)
+    {
+        Ref<game::sk2dSpriteCollectionData> c = Collection(static_cast<int32_t>(defs.size()));
+        int32_t i = 0;
+        for (const Ref<game::sk2dSpriteDefinition>& d : defs)
+            (*c->spriteDefinitions)[i++] = d;
+        return c;
+    }
+    // A collection of `count` empty definition slots.
+    Ref<game::sk2dSpriteCollectionData> Collection(int32_t count)
     {
         Ref<game::sk2dSpriteCollectionData> c = Make("Collection")->AddComponent<game::sk2dSpriteCollectionData>();
         c->version = game::sk2dSpriteCollectionData::CURRENT_VERSION;
-        c->spriteDefinitions =
-            objrt::Array<Ref<game::sk2dSpriteDefinition>>::New(static_cast<int32_t>(defs.size()));
-        for (size_t i = 0; i < defs.size(); ++i)
-            (*c->spriteDefinitions)[static_cast<int32_t>(i)] = defs[i];
+        c->spriteDefinitions = objrt::Array<Ref<game::sk2dSpriteDefinition>>::New(count);
         return c;
     }
     static Ref<VE::Material> NewMaterial(const char* name = "Atlas")

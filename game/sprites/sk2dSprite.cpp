@@ -32,6 +32,9 @@ Ref<sk2dSpriteDefinition> sk2dSprite::DrawableDefinition()
         return nullptr;
     if (!d->HasDrawableGeometry())
     {
+        if (reportedDefinition.Get() == d.Get())
+            return nullptr;
+        reportedDefinition = d;
         VE::Debug::LogError(objrt::text::Concat(OBJRT_STR("Sprite '"), d->name ? d->name : System::String::Empty(),
                                                 OBJRT_STR("' has inconsistent geometry and is not drawn.")));
         return nullptr;
@@ -214,6 +217,7 @@ OBJRT_REGISTER(game::sk2dSprite, "", "sk2dSprite")
     c.Field("meshNormals", &T::meshNormals, Private | NotSerialized);
     c.Field("meshTangents", &T::meshTangents, Private | NotSerialized);
     c.Field("meshColors", &T::meshColors, Private | NotSerialized);
+    c.Field("reportedDefinition", &T::reportedDefinition, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<T>(objrt::Ref<VantaEngine::GameObject>, objrt::Ref<game::sk2dSpriteCollectionData>, int32_t)>(
         "AddComponent", &T::AddComponent);

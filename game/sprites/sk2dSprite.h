@@ -18,6 +18,7 @@ public:
     ArrayOf<Vector3> meshNormals;
     ArrayOf<Vector4> meshTangents;
     ArrayOf<Color32> meshColors;
+    objrt::Ref<sk2dSpriteDefinition> reportedDefinition; // the broken definition last reported
 
     void ctor() { sk2dBaseSprite::ctor(); }
 
@@ -54,7 +55,7 @@ private:
     void CreateMesh();
     void SetBounds();
     // The current definition when its geometry can be drawn; otherwise none,
-    // with one error naming the sprite.
+    // with an error naming the sprite once for each broken definition shown.
     objrt::Ref<sk2dSpriteDefinition> DrawableDefinition();
 };
 }
