@@ -151,6 +151,20 @@ protected:
     void InitInstance();
     void RaiseSpriteChanged();
     int32_t DefinitionCount();
+    // Shared by the sprites that own their mesh: a new mesh kept out of saved
+    // scenes and given to the object's mesh filter; the current definition's
+    // run-time material on the renderer when it differs; the managed box
+    // collider sized to generated bounds.
+    objrt::Ref<VantaEngine::Mesh> NewOwnedMesh();
+    void GiveRendererDefinitionMaterial();
+    void SizeBoxCollider(Vector3 boundsCenter, Vector3 boundsExtents);
+    // The depth of the managed box collider for generated bounds: its centre z
+    // and half its size z, or 0 and 0.5 without one.
+    void ColliderDepth(float& offsetZ, float& extentZ);
+    // Moves the untrimmed rectangle's lower-left corner by dMin and its
+    // upper-right corner by dMax through the scale, moving the transform so
+    // that the corners land there.
+    void ReshapeThroughScale(Vector3 dMin, Vector3 dMax);
 
 private:
     static int32_t IdOrReport(objrt::Ref<sk2dSpriteCollectionData> spriteCollection,

@@ -44,11 +44,7 @@ Ref<sk2dSpriteDefinition> sk2dSprite::DrawableDefinition()
 
 void sk2dSprite::CreateMesh()
 {
-    mesh = objrt::New<VE::Mesh>();
-    mesh->set_hideFlags(VE::HideFlags::DontSave);
-    Ref<VE::MeshFilter> filter = get_gameObject()->GetComponent<VE::MeshFilter>();
-    if (Alive(filter))
-        filter->set_mesh(mesh);
+    mesh = NewOwnedMesh();
 }
 
 void sk2dSprite::SetBounds()
@@ -159,30 +155,12 @@ void sk2dSprite::UpdateColors()
 
 void sk2dSprite::UpdateMaterial()
 {
-    Ref<sk2dSpriteDefinition> d = CurrentDefinition();
-    Ref<VE::Renderer> r = get_CachedRenderer();
-    if (!d || !Alive(r) || !Alive(d->materialInst))
-        return;
-    if (VE::Object::op_Inequality(r->get_sharedMaterial(), d->materialInst))
-        r->set_sharedMaterial(d->materialInst);
+    GiveRendererDefinitionMaterial();
 }
 
 void sk2dSprite::ReshapeBounds(Vector3 dMin, Vector3 dMax)
 {
-    Ref<sk2dSpriteDefinition> d = CurrentDefinition();
-    if (!d || LengthOf(d->untrimmedBoundsData) < 2)
-        return;
-    const Vector3 s = _scale;
-    const Vector3 c = (*d->untrimmedBoundsData)[0], z = (*d->untrimmedBoundsData)[1];
-    const Vector3 scaledMin((c.x - z.x * 0.5f) * s.x, (c.y - z.y * 0.5f) * s.y, (c.z - z.z * 0.5f) * s.z);
-    const Vector3 newSize = Vector3(z.x * s.x, z.y * s.y, z.z * s.z) + dMax - dMin;
-    const float nx = newSize.x / z.x, ny = newSize.y / z.y;
-    const Vector3 scaledNewMin(VE::Mathf::Approximately(s.x, 0.0f) ? 0.0f : scaledMin.x * nx / s.x,
-                               VE::Mathf::Approximately(s.y, 0.0f) ? 0.0f : scaledMin.y * ny / s.y, 0.0f);
-    const Vector3 offset = scaledMin + dMin - scaledNewMin;
-    Ref<VE::Transform> t = get_transform();
-    t->set_position(t->TransformPoint(Vector3(offset.x, offset.y, 0.0f)));
-    set_scale(Vector3(nx, ny, s.z));
+    ReshapeThroughScale(dMin, dMax);
 }
 
 void sk2dSprite::ForceBuild()
