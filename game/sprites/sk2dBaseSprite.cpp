@@ -474,6 +474,20 @@ void sk2dBaseSprite::UpdateCollider()
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(game::sk2dBaseSprite::Anchor, "", "Anchor")
+{
+    c.Nested<game::sk2dBaseSprite>();
+    c.Enum({{"LowerLeft", 0},
+            {"LowerCenter", 1},
+            {"LowerRight", 2},
+            {"MiddleLeft", 3},
+            {"MiddleCenter", 4},
+            {"MiddleRight", 5},
+            {"UpperLeft", 6},
+            {"UpperCenter", 7},
+            {"UpperRight", 8}});
+}
+
 OBJRT_REGISTER(game::sk2dRuntime::ISpriteCollectionForceBuild, "sk2dRuntime", "ISpriteCollectionForceBuild")
 {
     using T = game::sk2dRuntime::ISpriteCollectionForceBuild;

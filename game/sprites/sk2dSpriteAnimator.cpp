@@ -586,6 +586,18 @@ void sk2dSpriteAnimator::Start()
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(game::sk2dSpriteAnimationClip::WrapMode, "", "WrapMode")
+{
+    c.Nested<game::sk2dSpriteAnimationClip>();
+    c.Enum({{"Loop", 0},
+            {"LoopSection", 1},
+            {"Once", 2},
+            {"PingPong", 3},
+            {"RandomFrame", 4},
+            {"RandomLoop", 5},
+            {"Single", 6}});
+}
+
 OBJRT_REGISTER(game::sk2dSpriteAnimationFrame, "", "sk2dSpriteAnimationFrame")
 {
     using T = game::sk2dSpriteAnimationFrame;

@@ -424,6 +424,30 @@ void sk2dSpriteCollectionData::OnDestroy()
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(game::sk2dSpriteDefinition::FlipMode, "", "FlipMode")
+{
+    c.Nested<game::sk2dSpriteDefinition>();
+    c.Enum({{"None", 0}, {"Tk2d", 1}, {"TPackerCW", 2}});
+}
+
+OBJRT_REGISTER(game::sk2dSpriteDefinition::PhysicsEngine, "", "PhysicsEngine")
+{
+    c.Nested<game::sk2dSpriteDefinition>();
+    c.Enum({{"Physics3D", 0}, {"Physics2D", 1}});
+}
+
+OBJRT_REGISTER(game::sk2dSpriteDefinition::ColliderType, "", "ColliderType")
+{
+    c.Nested<game::sk2dSpriteDefinition>();
+    c.Enum({{"Unset", 0}, {"None", 1}, {"Box", 2}, {"Mesh", 3}});
+}
+
+OBJRT_REGISTER(game::sk2dSpriteCollectionSize::Type, "", "Type")
+{
+    c.Nested<game::sk2dSpriteCollectionSize>();
+    c.Enum({{"Explicit", 0}, {"PixelsPerMeter", 1}});
+}
+
 OBJRT_REGISTER(game::sk2dCollider2DData, "", "sk2dCollider2DData")
 {
     using T = game::sk2dCollider2DData;
