@@ -102,18 +102,15 @@ protected:
         c->spriteDefinitions = objrt::Array<Ref<game::sk2dSpriteDefinition>>::New(count);
         return c;
     }
-    static Ref<VE::Material> NewMaterial(const char* name = "Atlas")
-    {
-        return MakeMaterial(name, 0, 0);
-    }
+    static Ref<VE::Material> NewMaterial(const char* name = "Atlas") { return MakeMaterial(name, 0, 0); }
     // A text asset holding the PNG file of a w × h image.
     Ref<VE::TextAsset> PngAsset(int32_t w, int32_t h)
     {
         Ref<VE::Texture2D> image = objrt::New<VE::Texture2D>(w, h);
         Ref<objrt::Array<uint8_t>> png = image->EncodeToPNG();
         VE::Object::DestroyImmediate(image);
-        auto* asset = static_cast<::TextAsset*>(
-            Object::Produce(::TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* asset =
+            static_cast<::TextAsset*>(Object::Produce(::TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         asset->SetScriptText(std::string(reinterpret_cast<const char*>(png->Data()), png->Length()), false);
         m_Assets.push_back(asset->GetInstanceID());
         return Ref<VE::TextAsset>::FromRaw(GetScriptingWrapper(asset));
@@ -121,4 +118,4 @@ protected:
 
     std::vector<InstanceID> m_Assets;
 };
-}
+} // namespace sprites_test

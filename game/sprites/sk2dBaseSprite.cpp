@@ -48,7 +48,7 @@ Vector3 Scaled(Vector3 v, Vector3 s)
 {
     return Vector3(v.x * s.x, v.y * s.y, v.z * s.z);
 }
-}
+} // namespace
 
 void sk2dBaseSprite::ctor()
 {
@@ -165,7 +165,7 @@ void ReportMissing(const Ref<String>& name)
     VE::Debug::LogError(
         objrt::text::Concat(OBJRT_STR("SetSprite - Sprite not found in collection: "), name ? name : String::Empty()));
 }
-}
+} // namespace
 
 bool sk2dBaseSprite::SetSprite(Ref<String> spriteName)
 {
@@ -470,7 +470,7 @@ void sk2dBaseSprite::UpdateCollider()
     boxCollider->set_center(Vector3(0, 0, -100000.0f));
     boxCollider->set_size(Vector3(0, 0, 0));
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 

@@ -27,7 +27,7 @@ public:
     virtual bool UsesSpriteCollection(objrt::Ref<sk2dSpriteCollectionData> spriteCollection) = 0;
     virtual void ForceBuild() = 0;
 };
-}
+} // namespace sk2dRuntime
 
 class sk2dBaseSprite : public VantaEngine::RiziBehaviour, public sk2dRuntime::ISpriteCollectionForceBuild
 {
@@ -170,4 +170,4 @@ private:
     static int32_t IdOrReport(objrt::Ref<sk2dSpriteCollectionData> spriteCollection,
                               objrt::Ref<System::String> spriteName);
 };
-}
+} // namespace game

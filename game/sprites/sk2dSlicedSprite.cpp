@@ -76,7 +76,7 @@ template <class S> void SendVertices(S& s, int32_t renderLayer)
     s.mesh->RecalculateBounds();
     s.mesh->set_bounds(sk2dBaseSprite::AdjustedMeshBounds(s.mesh->get_bounds(), renderLayer));
 }
-}
+} // namespace
 
 void sk2dSlicedSprite::ctor()
 {
@@ -438,7 +438,7 @@ void sk2dClippedSprite::OnDestroy()
     if (Alive(mesh))
         VE::Object::Destroy(mesh);
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 
@@ -446,11 +446,13 @@ namespace
 {
 template <class T> void RegisterMeshFields(objrt::ClassBuilder<T>& c)
 {
-    c.template ClassAttr<VantaEngine::RequireComponent>([] {
-        auto attr = objrt::New<VantaEngine::RequireComponent>(objrt::TypeOf<VantaEngine::MeshFilter>());
-        attr->m_Type1 = objrt::TypeOf<VantaEngine::MeshRenderer>();
-        return attr;
-    });
+    c.template ClassAttr<VantaEngine::RequireComponent>(
+        []
+        {
+            auto attr = objrt::New<VantaEngine::RequireComponent>(objrt::TypeOf<VantaEngine::MeshFilter>());
+            attr->m_Type1 = objrt::TypeOf<VantaEngine::MeshRenderer>();
+            return attr;
+        });
     c.Field("mesh", &T::mesh, Private | NotSerialized);
     c.Field("meshUvs", &T::meshUvs, Private | NotSerialized);
     c.Field("meshVertices", &T::meshVertices, Private | NotSerialized);
@@ -475,7 +477,7 @@ template <class T> void RegisterSpriteOperations(objrt::ClassBuilder<T>& c)
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnDestroy", &T::OnDestroy, Private);
 }
-}
+} // namespace
 
 OBJRT_REGISTER(game::sk2dSlicedSprite, "", "sk2dSlicedSprite")
 {

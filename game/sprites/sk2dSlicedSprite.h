@@ -121,4 +121,4 @@ protected:
 private:
     void SendBounds();
 };
-}
+} // namespace game

@@ -172,4 +172,4 @@ TEST_F(SlicedSpriteTest, ReshapingGrowsTheDimensionsAndKeepsAnchoredCorners)
     EXPECT_FLOAT_EQ(s->get_dimensions().x, 70.0f);
     EXPECT_FLOAT_EQ(s->get_transform()->get_position().x, 10.0f);
 }
-}
+} // namespace sprites_test

@@ -23,7 +23,7 @@ template <class E> int32_t LengthOf(const Ref<objrt::Array<E>>& a)
 {
     return a ? a->Length() : 0;
 }
-}
+} // namespace
 
 Ref<sk2dSpriteDefinition> sk2dSprite::DrawableDefinition()
 {
@@ -178,18 +178,20 @@ void sk2dSprite::OnDestroy()
     if (Alive(meshColliderMesh))
         VE::Object::Destroy(meshColliderMesh);
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::sk2dSprite, "", "sk2dSprite")
 {
     using T = game::sk2dSprite;
-    c.ClassAttr<VantaEngine::RequireComponent>([] {
-        auto attr = objrt::New<VantaEngine::RequireComponent>(objrt::TypeOf<VantaEngine::MeshFilter>());
-        attr->m_Type1 = objrt::TypeOf<VantaEngine::MeshRenderer>();
-        return attr;
-    });
+    c.ClassAttr<VantaEngine::RequireComponent>(
+        []
+        {
+            auto attr = objrt::New<VantaEngine::RequireComponent>(objrt::TypeOf<VantaEngine::MeshFilter>());
+            attr->m_Type1 = objrt::TypeOf<VantaEngine::MeshRenderer>();
+            return attr;
+        });
     c.Field("mesh", &T::mesh, Private | NotSerialized);
     c.Field("meshVertices", &T::meshVertices, Private | NotSerialized);
     c.Field("meshNormals", &T::meshNormals, Private | NotSerialized);

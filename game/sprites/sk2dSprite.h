@@ -23,8 +23,7 @@ public:
     void ctor() { sk2dBaseSprite::ctor(); }
 
     static objrt::Ref<sk2dSprite> AddComponent(objrt::Ref<VantaEngine::GameObject> go,
-                                               objrt::Ref<sk2dSpriteCollectionData> spriteCollection,
-                                               int32_t spriteId)
+                                               objrt::Ref<sk2dSpriteCollectionData> spriteCollection, int32_t spriteId)
     {
         return sk2dBaseSprite::AddComponent<sk2dSprite>(go, spriteCollection, spriteId);
     }
@@ -58,4 +57,4 @@ private:
     // with an error naming the sprite once for each broken definition shown.
     objrt::Ref<sk2dSpriteDefinition> DrawableDefinition();
 };
-}
+} // namespace game

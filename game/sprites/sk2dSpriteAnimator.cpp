@@ -43,7 +43,7 @@ int32_t Mod(int64_t x, int32_t m)
 {
     return m > 0 ? static_cast<int32_t>(x % m) : 0;
 }
-}
+} // namespace
 
 void sk2dSpriteAnimationFrame::ctor()
 {
@@ -409,8 +409,8 @@ void sk2dSpriteAnimator::PlayFrom(Ref<String> name, float clipStartTime)
     Ref<Clip> clip = Alive(library) ? library->GetClipByName(name) : nullptr;
     if (!clip)
     {
-        VE::Debug::LogError(objrt::text::Concat(OBJRT_STR("Unable to find clip named '"),
-                                                name ? name : String::Empty(), OBJRT_STR("' in library")));
+        VE::Debug::LogError(objrt::text::Concat(OBJRT_STR("Unable to find clip named '"), name ? name : String::Empty(),
+                                                OBJRT_STR("' in library")));
         return;
     }
     PlayFrom(clip, clipStartTime);
@@ -582,7 +582,7 @@ void sk2dSpriteAnimator::Start()
     if (playAutomatically)
         Play(get_DefaultClip());
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 

@@ -76,8 +76,7 @@ public:
 };
 
 class sk2dSpriteAnimator;
-using sk2dAnimationCompleted =
-    System::Action<objrt::Ref<sk2dSpriteAnimator>, objrt::Ref<sk2dSpriteAnimationClip>>;
+using sk2dAnimationCompleted = System::Action<objrt::Ref<sk2dSpriteAnimator>, objrt::Ref<sk2dSpriteAnimationClip>>;
 using sk2dAnimationEventTriggered =
     System::Action<objrt::Ref<sk2dSpriteAnimator>, objrt::Ref<sk2dSpriteAnimationClip>, int32_t>;
 
@@ -136,7 +135,10 @@ public:
     void PlayFrom(objrt::Ref<Clip> clip, float clipStartTime) { Play(clip, clipStartTime, 0.0f); }
     void PlayFromFrame(objrt::Ref<Clip> clip, int32_t frame);
     void Play(objrt::Ref<System::String> name) { Play(GetClipByNameVerbose(name)); }
-    void PlayFromFrame(objrt::Ref<System::String> name, int32_t frame) { PlayFromFrame(GetClipByNameVerbose(name), frame); }
+    void PlayFromFrame(objrt::Ref<System::String> name, int32_t frame)
+    {
+        PlayFromFrame(GetClipByNameVerbose(name), frame);
+    }
     void PlayFrom(objrt::Ref<System::String> name, float clipStartTime);
     void Play();
     void PlayFrom(float clipStartTime);
@@ -169,4 +171,4 @@ private:
     void ProcessEvents(int32_t start, int32_t last, int32_t direction);
     void OnAnimationCompleted();
 };
-}
+} // namespace game

@@ -31,7 +31,8 @@ protected:
         m_Animator = m_Object->AddComponent<sk2dSpriteAnimator>();
         m_Animator->set_Library(m_Library);
         m_Animator->AnimationEventTriggered = objrt::NewDelegate<game::sk2dAnimationEventTriggered>(
-            [this](Ref<sk2dSpriteAnimator>, Ref<sk2dSpriteAnimationClip>, int32_t frame) { m_Events.push_back(frame); });
+            [this](Ref<sk2dSpriteAnimator>, Ref<sk2dSpriteAnimationClip>, int32_t frame)
+            { m_Events.push_back(frame); });
         m_Animator->AnimationCompleted = objrt::NewDelegate<game::sk2dAnimationCompleted>(
             [this](Ref<sk2dSpriteAnimator>, Ref<sk2dSpriteAnimationClip>) { ++m_Completions; });
     }
@@ -290,4 +291,4 @@ TEST_F(SpriteAnimatorTest, TheLibraryFindsClipsAndAnAutomaticAnimatorPlaysInTheL
     EXPECT_FALSE(lonely->get_enabled());
     EXPECT_GE(CountContaining(log, "Sprite not found attached to sk2dSpriteAnimator."), 1);
 }
-}
+} // namespace sprites_test

@@ -27,7 +27,7 @@ bool SameName(const Ref<String>& a, const Ref<String>& b)
 {
     return objrt::text::CompareOrdinal(a.Get(), b.Get()) == 0;
 }
-}
+} // namespace
 
 void sk2dCollider2DData::ctor()
 {
@@ -66,7 +66,7 @@ VE::Bounds BoundsFrom(const Ref<objrt::Array<VE::Vector3>>& data)
         return VE::Bounds(VE::Vector3(0, 0, 0), VE::Vector3(0, 0, 0));
     return VE::Bounds((*data)[0], (*data)[1]);
 }
-}
+} // namespace
 
 VE::Bounds sk2dSpriteDefinition::GetBounds()
 {
@@ -231,8 +231,8 @@ void sk2dSpriteCollectionData::Init()
             textureInsts = objrt::Array<Ref<VE::Texture2D>>::New(pngCount);
             for (int32_t i = 0; i < pngCount; ++i)
             {
-                Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(4, 4, VE::TextureFormat::ARGB32,
-                                                                       static_cast<bool>(textureMipMaps));
+                Ref<VE::Texture2D> texture =
+                    objrt::New<VE::Texture2D>(4, 4, VE::TextureFormat::ARGB32, static_cast<bool>(textureMipMaps));
                 Ref<VE::TextAsset> png = (*pngTextures)[i];
                 if (Alive(png))
                     texture->LoadImage(png->get_bytes());
@@ -420,7 +420,7 @@ void sk2dSpriteCollectionData::OnDestroy()
     }
     ResetPlatformData();
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 

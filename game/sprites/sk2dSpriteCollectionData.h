@@ -206,4 +206,4 @@ private:
     void Init();
     void DestroyTextureInsts();
 };
-}
+} // namespace game

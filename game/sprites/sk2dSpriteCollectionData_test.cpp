@@ -252,4 +252,4 @@ TEST_F(SpriteCollectionTest, SizesGiveTheGeneratorsScale)
     copy->CopyFrom(legacy);
     EXPECT_EQ(copy->orthoSize, 3.0f);
 }
-}
+} // namespace sprites_test

@@ -85,8 +85,8 @@ void WriteClippedQuad(const G::Def& d, const Ref<objrt::Array<Vector3>>& pos, co
     (*pos)[k + 2] = base + Vector3(lo.x, hi.y, lo.z);
     (*pos)[k + 3] = base + Vector3(hi.x, hi.y, lo.z);
     const Vector2 u0 = (*d->uvs)[0], u3 = (*d->uvs)[3];
-    const bool rotated = d->flipped == sk2dSpriteDefinition::FlipMode::Tk2d ||
-                         d->flipped == sk2dSpriteDefinition::FlipMode::TPackerCW;
+    const bool rotated =
+        d->flipped == sk2dSpriteDefinition::FlipMode::Tk2d || d->flipped == sk2dSpriteDefinition::FlipMode::TPackerCW;
     if (!rotated)
     {
         const Vector2 a(VE::Mathf::Lerp(u0.x, u3.x, f.x), VE::Mathf::Lerp(u0.y, u3.y, f.y));
@@ -107,10 +107,10 @@ void WriteClippedQuad(const G::Def& d, const Ref<objrt::Array<Vector3>>& pos, co
     }
 }
 
-constexpr int32_t kSlicedTable[54] = {0, 4,  1,  1, 4,  5,  1,  5,  2,  2,  5,  6,  2,  6,  3,  3,  6,  7,
-                                      4, 8,  5,  5, 8,  9,  6,  10, 7,  7,  10, 11, 8,  12, 9,  9,  12, 13,
-                                      9, 13, 10, 10, 13, 14, 10, 14, 11, 11, 14, 15, 5,  9,  6,  6,  9,  10};
-}
+constexpr int32_t kSlicedTable[54] = {0, 4,  1,  1,  4,  5,  1,  5,  2,  2,  5,  6,  2, 6,  3, 3, 6,  7,
+                                      4, 8,  5,  5,  8,  9,  6,  10, 7,  7,  10, 11, 8, 12, 9, 9, 12, 13,
+                                      9, 13, 10, 10, 13, 14, 10, 14, 11, 11, 14, 15, 5, 9,  6, 6, 9,  10};
+} // namespace
 
 void G::Statics::Init(Statics& s)
 {
@@ -197,8 +197,8 @@ void G::GetClippedSpriteGeomDesc(int32_t& numVertices, int32_t& numIndices, Def 
 }
 
 void G::SetClippedSpriteGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> uv, int32_t offset, Vector3& boundsCenter,
-                             Vector3& boundsExtents, Def d, Vector3 scale, Vector2 clipBottomLeft,
-                             Vector2 clipTopRight, float colliderOffsetZ, float colliderExtentZ)
+                             Vector3& boundsExtents, Def d, Vector3 scale, Vector2 clipBottomLeft, Vector2 clipTopRight,
+                             float colliderOffsetZ, float colliderExtentZ)
 {
     boundsCenter = Vector3(0, 0, 0);
     boundsExtents = Vector3(0, 0, 0);
@@ -265,9 +265,8 @@ void G::GetSlicedSpriteGeomDesc(int32_t& numVertices, int32_t& numIndices, Def d
 }
 
 void G::SetSlicedSpriteGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> uv, int32_t offset, Vector3& boundsCenter,
-                            Vector3& boundsExtents, Def d, Vector3 scale, Vector2 dimensions,
-                            Vector2 borderBottomLeft, Vector2 borderTopRight, Anchor anchor, float colliderOffsetZ,
-                            float colliderExtentZ)
+                            Vector3& boundsExtents, Def d, Vector3 scale, Vector2 dimensions, Vector2 borderBottomLeft,
+                            Vector2 borderTopRight, Anchor anchor, float colliderOffsetZ, float colliderExtentZ)
 {
     boundsCenter = Vector3(0, 0, 0);
     boundsExtents = Vector3(0, 0, 0);
@@ -357,8 +356,7 @@ void G::SetTiledSpriteGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> uv, int32_t of
         for (int32_t col = 0; col < nx; ++col)
         {
             const float xn = x + tile.x;
-            const float fx =
-                std::fabs(xn) <= std::fabs(total.x) + tol.x ? 1.0f : std::fmod(total.x, tile.x) / tile.x;
+            const float fx = std::fabs(xn) <= std::fabs(total.x) + tol.x ? 1.0f : std::fmod(total.x, tile.x) / tile.x;
             const Vector3 base = Vector3(x, y, 0) + origin;
             if (fx == 1.0f && fy == 1.0f)
                 for (int32_t m = 0; m < 4; ++m)
@@ -385,7 +383,7 @@ void G::SetTiledSpriteIndices(ArrayOf<int32_t> indices, int32_t offset, int32_t 
         for (int32_t m = 0; m < 6; ++m)
             (*indices)[offset + 6 * t + m] = vStart + 4 * t + (*d->indices)[m];
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 

@@ -73,4 +73,4 @@ public:
     static void SetTiledSpriteIndices(ArrayOf<int32_t> indices, int32_t offset, int32_t vStart, Def spriteDef,
                                       Vector2 dimensions);
 };
-}
+} // namespace game

@@ -48,8 +48,11 @@ TEST_F(SpriteGeometryTest, AnchorsAndColours)
     {
         Anchor anchor;
         Vector2 offset;
-    } cases[] = {{Anchor::MiddleCenter, {16, 8}}, {Anchor::UpperRight, {33, 0}}, {Anchor::LowerLeft, {0, 17}},
-                 {static_cast<Anchor>(9), {0, 0}}, {Anchor::MiddleLeft, {0, 8}}};
+    } cases[] = {{Anchor::MiddleCenter, {16, 8}},
+                 {Anchor::UpperRight, {33, 0}},
+                 {Anchor::LowerLeft, {0, 17}},
+                 {static_cast<Anchor>(9), {0, 0}},
+                 {Anchor::MiddleLeft, {0, 8}}};
     for (const Case& c : cases)
         Near(G::GetAnchorOffset(c.anchor, 33, 17), c.offset, std::to_string(int(c.anchor)));
 
@@ -237,4 +240,4 @@ TEST_F(SpriteGeometryTest, TheBoxTablesAreEachOthersMirror)
     EXPECT_EQ((*s.boxIndicesFwd)[35], 5);
     EXPECT_EQ((*s.boxUnitVertices)[7].x, 1.0f);
 }
-}
+} // namespace sprites_test

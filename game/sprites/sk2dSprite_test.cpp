@@ -60,8 +60,8 @@ protected:
     };
     void CountChanges(const Ref<sk2dSprite>& s, Counter* counter)
     {
-        s->add_SpriteChanged(objrt::NewDelegate<sk2dBaseSprite::SpriteChangedHandler>(
-            [counter](Ref<sk2dBaseSprite>) { ++counter->calls; }));
+        s->add_SpriteChanged(objrt::NewDelegate<sk2dBaseSprite::SpriteChangedHandler>([counter](Ref<sk2dBaseSprite>)
+                                                                                      { ++counter->calls; }));
     }
     Ref<sk2dSpriteCollectionData> m_Ten;
     Ref<sk2dSpriteCollectionData> m_Other;
@@ -198,9 +198,7 @@ TEST_F(SpriteTest, PixelPerfectKeepsFlipsAndSortingOrderSetsTheBoundsDepth)
     EXPECT_EQ(NativeMesh(s).GetLocalAABB().m_Center.z, 0.0f); // not before the next update
     s->set_spriteId(1);
     EXPECT_FLOAT_EQ(NativeMesh(s).GetLocalAABB().m_Center.z, -0.03f);
-    EXPECT_EQ(sk2dBaseSprite::AdjustedMeshBounds(VE::Bounds(Vector3(1, 2, 3), Vector3(4, 4, 4)), -2)
-                  .get_center()
-                  .z,
+    EXPECT_EQ(sk2dBaseSprite::AdjustedMeshBounds(VE::Bounds(Vector3(1, 2, 3), Vector3(4, 4, 4)), -2).get_center().z,
               0.02f);
 }
 
@@ -270,4 +268,4 @@ TEST_F(SpriteTest, BrokenGeometryDrawsNothingAndASpriteWithoutCollectionStaysEmp
     EXPECT_TRUE(empty->get_gameObject()->GetComponent<VE::MeshFilter>());
     EXPECT_TRUE(empty->get_gameObject()->GetComponent<VE::MeshRenderer>());
 }
-}
+} // namespace sprites_test

@@ -13,7 +13,7 @@ bool SameName(const Ref<String>& a, const Ref<String>& b)
 {
     return objrt::text::CompareOrdinal(a.Get(), b.Get()) == 0;
 }
-}
+} // namespace
 
 void sk2dAssetPlatform::ctor()
 {
@@ -62,7 +62,8 @@ Ref<sk2dSystem> sk2dSystem::get_inst_NoCreate()
 {
     Statics& s = S();
     if (!s._inst)
-        s._inst = VantaEngine::Resources::Load(String::NewUtf8(assetName), objrt::TypeOf<sk2dSystem>()).As<sk2dSystem>();
+        s._inst =
+            VantaEngine::Resources::Load(String::NewUtf8(assetName), objrt::TypeOf<sk2dSystem>()).As<sk2dSystem>();
     return s._inst ? s._inst : nullptr;
 }
 
@@ -111,13 +112,12 @@ Ref<VantaEngine::Object> sk2dSystem::LoadResourceObjectByGUID(Ref<String> guid)
 {
     get_inst();
     Ref<String> path = objrt::text::Concat(String::NewUtf8(guidPrefix), guid);
-    Ref<sk2dResource> resource =
-        VantaEngine::Resources::Load(path, objrt::TypeOf<sk2dResource>()).As<sk2dResource>();
+    Ref<sk2dResource> resource = VantaEngine::Resources::Load(path, objrt::TypeOf<sk2dResource>()).As<sk2dResource>();
     if (!resource)
         return nullptr;
     return resource->objectReference ? resource->objectReference : nullptr;
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 

@@ -83,4 +83,4 @@ public:
     }
     static objrt::Ref<VantaEngine::Object> LoadResourceObjectByGUID(objrt::Ref<System::String> guid);
 };
-}
+} // namespace game

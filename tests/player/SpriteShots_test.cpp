@@ -20,10 +20,23 @@ namespace
 {
 int RunPlayer(const std::string& runDir)
 {
-    const std::vector<std::string> args = {
-        VANTA_PLAYER, "--bundle",        VANTA_SPRITES_BUNDLE, "--run-dir",         runDir,    "--size",
-        "480x320",    "--scale",         "1",                  "--frames",          "40",      "--screenshot-at",
-        "10:a.png",   "--screenshot-at", "25:b.png",           "--frame-hash",      "h.txt"};
+    const std::vector<std::string> args = {VANTA_PLAYER,
+                                           "--bundle",
+                                           VANTA_SPRITES_BUNDLE,
+                                           "--run-dir",
+                                           runDir,
+                                           "--size",
+                                           "480x320",
+                                           "--scale",
+                                           "1",
+                                           "--frames",
+                                           "40",
+                                           "--screenshot-at",
+                                           "10:a.png",
+                                           "--screenshot-at",
+                                           "25:b.png",
+                                           "--frame-hash",
+                                           "h.txt"};
     return vanta::test::RunProgram(args, runDir + ".log");
 }
 
@@ -47,7 +60,7 @@ struct Shot
         return std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2;
     }
 };
-}
+} // namespace
 
 TEST(SpriteShotsTest, PlainSlicedClippedAndAnimatedSpritesDrawAlikeInTwoRuns)
 {

@@ -27,8 +27,8 @@ struct RegionQuad
     float texelSize = 0;
 };
 
-inline RegionQuad QuadForRegion(float textureWidth, float textureHeight, float scale, PixelRect region,
-                                PixelRect trim, float anchorX, float anchorY, bool rotated)
+inline RegionQuad QuadForRegion(float textureWidth, float textureHeight, float scale, PixelRect region, PixelRect trim,
+                                float anchorX, float anchorY, bool rotated)
 {
     RegionQuad q;
     const float s = scale;
@@ -38,7 +38,8 @@ inline RegionQuad QuadForRegion(float textureWidth, float textureHeight, float s
     const float vT = 1.0f - (region.y - 0.001f) / textureHeight;
     const float ox = s * (trim.x - anchorX);
     const float oy = s * (anchorY - trim.y - (rotated ? region.width : 0.0f));
-    auto put = [&q](int i, float x, float y, float u, float v) {
+    auto put = [&q](int i, float x, float y, float u, float v)
+    {
         q.positions[i][0] = x;
         q.positions[i][1] = y;
         q.positions[i][2] = 0;
@@ -68,4 +69,4 @@ inline RegionQuad QuadForRegion(float textureWidth, float textureHeight, float s
     q.texelSize = s;
     return q;
 }
-}
+} // namespace sprites
