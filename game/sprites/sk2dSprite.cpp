@@ -47,6 +47,14 @@ void sk2dSprite::CreateMesh()
     mesh = NewOwnedMesh();
 }
 
+void sk2dSprite::ClearArrays()
+{
+    meshVertices = objrt::Array<Vector3>::New(0);
+    meshColors = objrt::Array<Color32>::New(0);
+    meshNormals = objrt::Array<Vector3>::New(0);
+    meshTangents = objrt::Array<Vector4>::New(0);
+}
+
 void sk2dSprite::SetBounds()
 {
     mesh->set_bounds(AdjustedMeshBounds(GetBounds(), renderLayer));
@@ -71,8 +79,7 @@ void sk2dSprite::Build()
         CreateMesh();
     if (!d)
     {
-        meshVertices = objrt::Array<Vector3>::New(0);
-        meshColors = objrt::Array<Color32>::New(0);
+        ClearArrays();
         mesh->Clear();
         return;
     }
@@ -102,7 +109,7 @@ void sk2dSprite::UpdateGeometry()
     Ref<sk2dSpriteDefinition> d = DrawableDefinition();
     if (!d)
     {
-        meshVertices = objrt::Array<Vector3>::New(0);
+        ClearArrays();
         mesh->Clear();
         return;
     }
@@ -132,7 +139,11 @@ void sk2dSprite::UpdateVertices()
         return;
     Ref<sk2dSpriteDefinition> d = DrawableDefinition();
     if (!d)
+    {
+        ClearArrays();
+        mesh->Clear();
         return;
+    }
     if (LengthOf(d->normals) != LengthOf(meshNormals))
         meshNormals = objrt::Array<Vector3>::New(LengthOf(d->normals));
     if (LengthOf(d->tangents) != LengthOf(meshTangents))

@@ -52,6 +52,8 @@ public:
 
 private:
     void CreateMesh();
+    // Empty arrays for a definition that draws nothing.
+    void ClearArrays();
     void SetBounds();
     // The current definition when its geometry can be drawn; otherwise none,
     // with an error naming the sprite once for each broken definition shown.

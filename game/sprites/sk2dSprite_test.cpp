@@ -259,6 +259,14 @@ TEST_F(SpriteTest, BrokenGeometryDrawsNothingAndASpriteWithoutCollectionStaysEmp
     EXPECT_EQ(CountContaining(log, "Sprite 'bad' has inconsistent geometry and is not drawn."), 1);
     EXPECT_EQ(CountContaining(log, "Sprite 'few' has inconsistent geometry and is not drawn."), 1);
 
+    // From a drawable quad to a broken definition: every array empties with the mesh.
+    Ref<sk2dSprite> switched = NewSprite(Collection({Quad("good"), bad}), 0);
+    switched->set_spriteId(1);
+    EXPECT_EQ(switched->meshVertices->Length(), 0);
+    EXPECT_EQ(switched->meshColors->Length(), 0);
+    switched->set_color(VE::Color(1, 0, 0, 1));
+    EXPECT_EQ(NativeMesh(switched).GetVertexCount(), 0u);
+
     Ref<sk2dSprite> empty = Make("Empty")->AddComponent<sk2dSprite>();
     EXPECT_EQ(empty->GetCurrentVertexCount(), 0);
     empty->set_spriteId(3);
