@@ -97,11 +97,12 @@ template <class S> void CheckLayout(const Ref<S>& s)
     if (s->meshVertices && s->meshColors)
         Check(s->meshColors->Length() == s->meshVertices->Length());
 }
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static vanta::fuzz::GuiWorld* world = [] {
+    static vanta::fuzz::GuiWorld* world = []
+    {
         auto* w = new vanta::fuzz::GuiWorld();
         vanta::fuzz::StartScriptPlayer(*w, "MorvaKits.dll", &RegisterRenderClasses, nullptr);
         return w;
@@ -119,24 +120,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     c->materials = objrt::Array<Ref<VE::Material>>::New(in.U8() % 3);
     c->needMaterialInstance = (in.U8() & 1) != 0;
 
-    Try([&] {
-        Ref<game::sk2dSpriteCollectionData> inst = c->get_inst();
-        Check(inst.Get() == c.Get());
-        c->GetSpriteIdByName(System::String::NewUtf8("s1"), -1);
-        c->GetSpriteDefinition(System::String::NewUtf8(""));
-        c->get_FirstValidDefinitionIndex();
-        c->InitMaterialIds();
-        for (int id = -1; id <= defs; ++id)
-            c->IsValidSpriteId(id);
-    });
+    Try(
+        [&]
+        {
+            Ref<game::sk2dSpriteCollectionData> inst = c->get_inst();
+            Check(inst.Get() == c.Get());
+            c->GetSpriteIdByName(System::String::NewUtf8("s1"), -1);
+            c->GetSpriteDefinition(System::String::NewUtf8(""));
+            c->get_FirstValidDefinitionIndex();
+            c->InitMaterialIds();
+            for (int id = -1; id <= defs; ++id)
+                c->IsValidSpriteId(id);
+        });
 
     Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Sprites"));
     Ref<game::sk2dSprite> plain = nullptr;
     Ref<game::sk2dSlicedSprite> sliced = nullptr;
     Ref<game::sk2dClippedSprite> clipped = nullptr;
     Try([&] { plain = game::sk2dSprite::AddComponent(go, c, in.S8()); });
-    Try([&] { sliced = game::sk2dBaseSprite::AddComponent<game::sk2dSlicedSprite>(objrt::New<VE::GameObject>(), c, 0); });
-    Try([&] { clipped = game::sk2dBaseSprite::AddComponent<game::sk2dClippedSprite>(objrt::New<VE::GameObject>(), c, 0); });
+    Try([&]
+        { sliced = game::sk2dBaseSprite::AddComponent<game::sk2dSlicedSprite>(objrt::New<VE::GameObject>(), c, 0); });
+    Try([&]
+        { clipped = game::sk2dBaseSprite::AddComponent<game::sk2dClippedSprite>(objrt::New<VE::GameObject>(), c, 0); });
 
     Ref<game::sk2dSpriteAnimation> library = go->AddComponent<game::sk2dSpriteAnimation>();
     Ref<game::sk2dSpriteAnimationClip> clip = objrt::New<game::sk2dSpriteAnimationClip>();
@@ -158,73 +163,74 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Ref<game::sk2dSpriteAnimator> animator = go->AddComponent<game::sk2dSpriteAnimator>();
     animator->set_Library(library);
     animator->AnimationEventTriggered = objrt::NewDelegate<game::sk2dAnimationEventTriggered>(
-        [](Ref<game::sk2dSpriteAnimator>, Ref<game::sk2dSpriteAnimationClip> played, int32_t frame) {
-            Check(frame >= 0 && frame < played->frames->Length());
-        });
+        [](Ref<game::sk2dSpriteAnimator>, Ref<game::sk2dSpriteAnimationClip> played, int32_t frame)
+        { Check(frame >= 0 && frame < played->frames->Length()); });
 
     while (!in.Done())
     {
         const uint8_t op = in.U8();
         const float a = in.F(), b = in.F();
-        Try([&] {
-            switch (op % 12)
+        Try(
+            [&]
             {
-            case 0:
-                if (plain)
-                    plain->set_spriteId(in.S8());
-                break;
-            case 1:
-                if (plain)
-                    plain->set_scale(VE::Vector3(a, b, 1));
-                break;
-            case 2:
-                if (plain)
-                    plain->set_color(VE::Color(a, b, 1, a));
-                break;
-            case 3:
-                if (sliced)
+                switch (op % 12)
                 {
-                    sliced->set_dimensions(VE::Vector2(a * 100, b * 100));
-                    sliced->SetBorder(a, b, b, a);
-                    sliced->set_anchor(static_cast<game::sk2dBaseSprite::Anchor>(in.U8() % 10));
+                case 0:
+                    if (plain)
+                        plain->set_spriteId(in.S8());
+                    break;
+                case 1:
+                    if (plain)
+                        plain->set_scale(VE::Vector3(a, b, 1));
+                    break;
+                case 2:
+                    if (plain)
+                        plain->set_color(VE::Color(a, b, 1, a));
+                    break;
+                case 3:
+                    if (sliced)
+                    {
+                        sliced->set_dimensions(VE::Vector2(a * 100, b * 100));
+                        sliced->SetBorder(a, b, b, a);
+                        sliced->set_anchor(static_cast<game::sk2dBaseSprite::Anchor>(in.U8() % 10));
+                    }
+                    break;
+                case 4:
+                    if (clipped)
+                        clipped->set_ClipRect(VE::Rect(a, b, b, a));
+                    break;
+                case 5:
+                    animator->Play(clip, a, b);
+                    break;
+                case 6:
+                    animator->UpdateAnimation(a * 10);
+                    break;
+                case 7:
+                    animator->SetFrame(in.S8());
+                    break;
+                case 8:
+                    animator->get_CurrentFrame();
+                    animator->PlayFromFrame(clip, in.S8());
+                    break;
+                case 9:
+                    if (plain)
+                        plain->ReshapeBounds(VE::Vector3(a, b, 0), VE::Vector3(b, a, 0));
+                    if (sliced)
+                        sliced->ReshapeBounds(VE::Vector3(a, b, 0), VE::Vector3(b, a, 0));
+                    break;
+                case 10:
+                    if (sliced)
+                        sliced->SetSprite(c, in.S8());
+                    if (clipped)
+                        clipped->set_spriteId(in.S8());
+                    break;
+                default:
+                    if (plain)
+                        plain->ForceBuild();
+                    objrt::New<game::sk2dSpriteAnimationClip>(clip);
+                    break;
                 }
-                break;
-            case 4:
-                if (clipped)
-                    clipped->set_ClipRect(VE::Rect(a, b, b, a));
-                break;
-            case 5:
-                animator->Play(clip, a, b);
-                break;
-            case 6:
-                animator->UpdateAnimation(a * 10);
-                break;
-            case 7:
-                animator->SetFrame(in.S8());
-                break;
-            case 8:
-                animator->get_CurrentFrame();
-                animator->PlayFromFrame(clip, in.S8());
-                break;
-            case 9:
-                if (plain)
-                    plain->ReshapeBounds(VE::Vector3(a, b, 0), VE::Vector3(b, a, 0));
-                if (sliced)
-                    sliced->ReshapeBounds(VE::Vector3(a, b, 0), VE::Vector3(b, a, 0));
-                break;
-            case 10:
-                if (sliced)
-                    sliced->SetSprite(c, in.S8());
-                if (clipped)
-                    clipped->set_spriteId(in.S8());
-                break;
-            default:
-                if (plain)
-                    plain->ForceBuild();
-                objrt::New<game::sk2dSpriteAnimationClip>(clip);
-                break;
-            }
-        });
+            });
         if (plain)
             CheckLayout(plain);
         if (sliced)

@@ -22,7 +22,7 @@ namespace
 {
 bool Alive(const Ref<VE::Object>& o)
 {
-    return VE::Object::op_Implicit(o);
+    return static_cast<bool>(o); // bound wrappers answer without asking the engine
 }
 
 template <class E> int32_t LengthOf(const Ref<objrt::Array<E>>& a)
@@ -69,14 +69,17 @@ void sk2dBaseSprite::InitInstance()
         collectionInst = collection->get_inst();
 }
 
+// The definitions are managed data: they read the same while the collection's
+// engine object lives or after it is gone, so the per-frame reads test the
+// reference only (the setters re-resolve a destroyed collection first).
 int32_t sk2dBaseSprite::DefinitionCount()
 {
-    return Alive(collectionInst) ? LengthOf(collectionInst->spriteDefinitions) : 0;
+    return collectionInst.Get() != nullptr ? LengthOf(collectionInst->spriteDefinitions) : 0;
 }
 
 Ref<sk2dSpriteDefinition> sk2dBaseSprite::CurrentDefinition()
 {
-    if (!Alive(collectionInst) || _spriteId < 0 || _spriteId >= DefinitionCount())
+    if (_spriteId < 0 || _spriteId >= DefinitionCount())
         return nullptr;
     return (*collectionInst->spriteDefinitions)[_spriteId];
 }
@@ -146,7 +149,7 @@ void sk2dBaseSprite::set_spriteId(int32_t value)
 
 void sk2dBaseSprite::SetSprite(Ref<sk2dSpriteCollectionData> newCollection, int32_t newSpriteId)
 {
-    if (VE::Object::op_Inequality(newCollection, collection))
+    if (newCollection.Get() != collection.Get() && VE::Object::op_Inequality(newCollection, collection))
     {
         collection = newCollection;
         collectionInst = Alive(newCollection) ? newCollection->get_inst() : nullptr;
@@ -282,7 +285,11 @@ void sk2dBaseSprite::MakePixelPerfect()
 VE::Bounds sk2dBaseSprite::GetBounds()
 {
     InitInstance();
-    Ref<sk2dSpriteDefinition> d = CurrentDefinition();
+    return ScaledBounds(CurrentDefinition());
+}
+
+VE::Bounds sk2dBaseSprite::ScaledBounds(const Ref<sk2dSpriteDefinition>& d)
+{
     if (!d || LengthOf(d->boundsData) < 2)
         return VE::Bounds(Vector3(0, 0, 0), Vector3(0, 0, 0));
     const Vector3 b0 = (*d->boundsData)[0], b1 = (*d->boundsData)[1];
@@ -326,21 +333,25 @@ void sk2dBaseSprite::SetPositions(ArrayOf<Vector3> positions, ArrayOf<Vector3> n
     Ref<sk2dSpriteDefinition> d = CurrentDefinition();
     if (!d)
         return;
-    const int32_t n = std::min(GetNumVertices(), LengthOf(positions));
+    // Every sprite switch of an animation runs this: one bounds check an array.
+    const int32_t n = std::min(LengthOf(d->positions), LengthOf(positions));
+    const Vector3* from = n > 0 ? d->positions->Data() : nullptr;
+    Vector3* to = n > 0 ? positions->Data() : nullptr;
+    const Vector3 s = _scale;
     for (int32_t i = 0; i < n; ++i)
-        (*positions)[i] = Scaled((*d->positions)[i], _scale);
-    if (LengthOf(normals) > 0)
-        for (int32_t i = 0; i < std::min({n, LengthOf(normals), LengthOf(d->normals)}); ++i)
-            (*normals)[i] = (*d->normals)[i];
-    if (LengthOf(tangents) > 0)
-        for (int32_t i = 0; i < std::min({n, LengthOf(tangents), LengthOf(d->tangents)}); ++i)
-            (*tangents)[i] = (*d->tangents)[i];
+        to[i] = Vector3(from[i].x * s.x, from[i].y * s.y, from[i].z * s.z);
+    const int32_t nn = std::min({n, LengthOf(normals), LengthOf(d->normals)});
+    for (int32_t i = 0; i < nn; ++i)
+        normals->Data()[i] = d->normals->Data()[i];
+    const int32_t nt = std::min({n, LengthOf(tangents), LengthOf(d->tangents)});
+    for (int32_t i = 0; i < nt; ++i)
+        tangents->Data()[i] = d->tangents->Data()[i];
 }
 
 void sk2dBaseSprite::SetColors(ArrayOf<Color32> dest)
 {
     VE::Color c = _color;
-    if (Alive(collectionInst) && collectionInst->premultipliedAlpha)
+    if (collectionInst.Get() != nullptr && collectionInst->premultipliedAlpha)
     {
         c.r *= c.a;
         c.g *= c.a;
@@ -392,11 +403,15 @@ Ref<VE::Mesh> sk2dBaseSprite::NewOwnedMesh()
 void sk2dBaseSprite::GiveRendererDefinitionMaterial()
 {
     Ref<sk2dSpriteDefinition> d = CurrentDefinition();
+    // Frames of one sheet share their material: nothing to ask the renderer.
+    if (!d || d->materialInst.Get() == _givenMaterial.Get())
+        return;
     Ref<VE::Renderer> r = get_CachedRenderer();
-    if (!d || !Alive(r) || !Alive(d->materialInst))
+    if (!Alive(r) || !Alive(d->materialInst))
         return;
     if (VE::Object::op_Inequality(r->get_sharedMaterial(), d->materialInst))
         r->set_sharedMaterial(d->materialInst);
+    _givenMaterial = d->materialInst;
 }
 
 void sk2dBaseSprite::SizeBoxCollider(Vector3 boundsCenter, Vector3 boundsExtents)
@@ -514,6 +529,7 @@ OBJRT_REGISTER(game::sk2dBaseSprite, "", "sk2dBaseSprite")
     c.Field("_cachedRenderer", &T::_cachedRenderer, Private | NotSerialized);
     c.Field("renderLayer", &T::renderLayer, Family);
     c.Attr<VantaEngine::SerializeField>();
+    c.Field("_givenMaterial", &T::_givenMaterial, Private | NotSerialized);
     c.Field("SpriteChanged", &T::SpriteChanged, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("Collection", &T::get_Collection, &T::set_Collection);

@@ -67,6 +67,7 @@ public:
     objrt::Ref<VantaEngine::Mesh> meshColliderMesh;
     objrt::Ref<VantaEngine::Renderer> _cachedRenderer;
     int32_t renderLayer;
+    objrt::Ref<VantaEngine::Material> _givenMaterial; // the material last given to the renderer
     objrt::Ref<SpriteChangedHandler> SpriteChanged;
 
     void ctor();
@@ -157,6 +158,8 @@ protected:
     // collider sized to generated bounds.
     objrt::Ref<VantaEngine::Mesh> NewOwnedMesh();
     void GiveRendererDefinitionMaterial();
+    // The definition's trimmed bounds under the scale (zero without one).
+    Bounds ScaledBounds(const objrt::Ref<sk2dSpriteDefinition>& d);
     void SizeBoxCollider(Vector3 boundsCenter, Vector3 boundsExtents);
     // The depth of the managed box collider for generated bounds: its centre z
     // and half its size z, or 0 and 0.5 without one.

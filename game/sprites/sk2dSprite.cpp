@@ -16,7 +16,7 @@ namespace
 {
 bool Alive(const Ref<VE::Object>& o)
 {
-    return VE::Object::op_Implicit(o);
+    return static_cast<bool>(o); // bound wrappers answer without asking the engine
 }
 
 template <class E> int32_t LengthOf(const Ref<objrt::Array<E>>& a)
@@ -55,9 +55,25 @@ void sk2dSprite::ClearArrays()
     meshTangents = objrt::Array<Vector4>::New(0);
 }
 
-void sk2dSprite::SetBounds()
+namespace
 {
-    mesh->set_bounds(AdjustedMeshBounds(GetBounds(), renderLayer));
+bool SameBounds(const VE::Bounds& a, const VE::Bounds& b)
+{
+    return a.m_Center.x == b.m_Center.x && a.m_Center.y == b.m_Center.y && a.m_Center.z == b.m_Center.z &&
+           a.m_Extents.x == b.m_Extents.x && a.m_Extents.y == b.m_Extents.y && a.m_Extents.z == b.m_Extents.z;
+}
+} // namespace
+
+void sk2dSprite::SetBounds(bool always)
+{
+    const VE::Bounds b = AdjustedMeshBounds(ScaledBounds(CurrentDefinition()), renderLayer);
+    // Frames of one sheet usually share their bounds: the mesh's users hear of a
+    // change only when there is one.
+    if (!always && boundsGiven && SameBounds(b, givenBounds))
+        return;
+    mesh->set_bounds(b);
+    givenBounds = b;
+    boundsGiven = true;
 }
 
 void sk2dSprite::Awake()
@@ -97,7 +113,7 @@ void sk2dSprite::Build()
     mesh->set_colors32(meshColors);
     mesh->set_uv(d->uvs);
     mesh->set_triangles(d->indices);
-    SetBounds();
+    SetBounds(true);
     UpdateMaterial();
     CreateCollider();
 }
@@ -129,7 +145,7 @@ void sk2dSprite::UpdateGeometry()
     mesh->set_tangents(meshTangents);
     mesh->set_colors32(meshColors);
     mesh->set_uv(d->uvs);
-    SetBounds();
+    SetBounds(true);
     mesh->set_triangles(d->indices);
 }
 
@@ -144,16 +160,22 @@ void sk2dSprite::UpdateVertices()
         mesh->Clear();
         return;
     }
+    // A mesh without normals or tangents that stays without them is not told so
+    // again: an animator switches sheet frames like these every update.
+    const bool normals = LengthOf(d->normals) > 0 || LengthOf(meshNormals) > 0;
+    const bool tangents = LengthOf(d->tangents) > 0 || LengthOf(meshTangents) > 0;
     if (LengthOf(d->normals) != LengthOf(meshNormals))
         meshNormals = objrt::Array<Vector3>::New(LengthOf(d->normals));
     if (LengthOf(d->tangents) != LengthOf(meshTangents))
         meshTangents = objrt::Array<Vector4>::New(LengthOf(d->tangents));
     SetPositions(meshVertices, meshNormals, meshTangents);
     mesh->set_vertices(meshVertices);
-    mesh->set_normals(meshNormals);
-    mesh->set_tangents(meshTangents);
+    if (normals)
+        mesh->set_normals(meshNormals);
+    if (tangents)
+        mesh->set_tangents(meshTangents);
     mesh->set_uv(d->uvs);
-    SetBounds();
+    SetBounds(false);
 }
 
 void sk2dSprite::UpdateColors()
@@ -209,6 +231,8 @@ OBJRT_REGISTER(game::sk2dSprite, "", "sk2dSprite")
     c.Field("meshTangents", &T::meshTangents, Private | NotSerialized);
     c.Field("meshColors", &T::meshColors, Private | NotSerialized);
     c.Field("reportedDefinition", &T::reportedDefinition, Private | NotSerialized);
+    c.Field("givenBounds", &T::givenBounds, Private | NotSerialized);
+    c.Field("boundsGiven", &T::boundsGiven, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<T>(objrt::Ref<VantaEngine::GameObject>, objrt::Ref<game::sk2dSpriteCollectionData>, int32_t)>(
         "AddComponent", &T::AddComponent);

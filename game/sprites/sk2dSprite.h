@@ -19,6 +19,8 @@ public:
     ArrayOf<Vector4> meshTangents;
     ArrayOf<Color32> meshColors;
     objrt::Ref<sk2dSpriteDefinition> reportedDefinition; // the broken definition last reported
+    Bounds givenBounds;                                  // the bounds last given to the mesh
+    objrt::Bool boundsGiven;
 
     void ctor() { sk2dBaseSprite::ctor(); }
 
@@ -54,7 +56,8 @@ private:
     void CreateMesh();
     // Empty arrays for a definition that draws nothing.
     void ClearArrays();
-    void SetBounds();
+    // The mesh's bounds from the current definition; unless `always`, only when they changed.
+    void SetBounds(bool always);
     // The current definition when its geometry can be drawn; otherwise none,
     // with an error naming the sprite once for each broken definition shown.
     objrt::Ref<sk2dSpriteDefinition> DrawableDefinition();

@@ -22,7 +22,7 @@ namespace
 {
 bool Alive(const Ref<VE::Object>& o)
 {
-    return VE::Object::op_Implicit(o);
+    return static_cast<bool>(o); // bound wrappers answer without asking the engine
 }
 
 bool SameName(const Ref<String>& a, const Ref<String>& b)

@@ -15,7 +15,7 @@ namespace
 {
 bool Alive(const Ref<VE::Object>& o)
 {
-    return VE::Object::op_Implicit(o);
+    return static_cast<bool>(o); // bound wrappers answer without asking the engine
 }
 
 template <class E> int32_t LengthOf(const Ref<objrt::Array<E>>& a)
