@@ -7,6 +7,8 @@
 #include "game/ui/TooltipPopupHandler.h"
 #include "game/ui/UIEquipTooltipHandler.h"
 
+using namespace objrt::attrs;
+
 OBJRT_REGISTER(game::TooltipPopupHandler, "", "TooltipPopupHandler") {}
 OBJRT_REGISTER(game::UIEquipTooltipHandler, "", "UIEquipTooltipHandler") {}
 OBJRT_REGISTER(game::GemTooltipHandler, "", "GemTooltipHandler") {}
