@@ -30,11 +30,15 @@
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/ManagerSlots.h"
+#include "runtime/serialize/PersistentManager.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "tests/assets/GameAssetsTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
 
 namespace
 {
@@ -680,5 +684,114 @@ TEST_F(PopupStackTest, TheAnimatedCloseFadesScalesAndSlidesBeforeTheCountersDrop
     Frames(1);
     EXPECT_TRUE(popups->HasPopup());
     EXPECT_TRUE(VE::Object::op_Implicit(unrelated));
+}
+
+// The game bundle's own prefabs, read from its resource file under the keys of the
+// resource table the build wrote for mainData.
+class GameBundlePrefabsTest : public PopupStackTest
+{
+protected:
+    void SetUp() override
+    {
+        PopupStackTest::SetUp();
+        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
+        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        std::string line, name;
+        std::smatch match;
+        while (std::getline(table, line))
+        {
+            if (std::regex_match(line, match, key))
+                name = match[1];
+            else if (std::regex_match(line, match, root))
+            {
+                PPtr<Object> prefab;
+                prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
+                m_Resources->m_Container.emplace(name, prefab);
+                m_Names.push_back(name);
+            }
+        }
+    }
+    void TearDown() override
+    {
+        // What was read from the file goes with it, so that no later test meets it.
+        std::vector<Object*> all;
+        Object::FindObjectsOfClass(Object::kClassID, &all, 0);
+        std::vector<InstanceID> loaded;
+        for (Object* object : all)
+        {
+            std::string path;
+            if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &path, nullptr) &&
+                path == m_File)
+                loaded.push_back(object->GetInstanceID());
+        }
+        PopupStackTest::TearDown();
+        for (InstanceID id : loaded)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectNow(object);
+        GetPersistentManager().UnloadStream(m_File);
+    }
+
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    std::vector<std::string> m_Names;
+};
+
+TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
+{
+    ASSERT_EQ(m_Names.size(), 17u);
+    vanta::test::LogCapture log;
+    Ref<PopupService> popups = Popups();
+    EXPECT_TRUE(popups->m_fadePopup) << "made when the service woke";
+    EXPECT_TRUE(popups->get_Fade());
+    popups->SetBlockingText(S("Saving"));
+    Ref<game::BlockingHandler> blocking = popups->get_Blocking()->GetComponent<game::BlockingHandler>();
+    ASSERT_TRUE(blocking);
+    EXPECT_EQ(objrt::ToUtf8(blocking->m_label->get_text()), "Saving");
+    EXPECT_FALSE(popups->get_IsBlocking()) << "inactive until switched on";
+    popups->ShowPolling();
+    EXPECT_EQ(objrt::ToUtf8((*popups->get_Polling()->GetComponentsInChildren<game::UILabel>(true))[0]->get_text()),
+              "CONNECTING TO SERVER...");
+    EXPECT_TRUE(popups->get_TooltipPopup());
+    EXPECT_EQ(popups->get_SkillTooltipPopup().Get(), popups->get_TooltipPopup().Get());
+    EXPECT_TRUE(popups->get_UIEquipTooltipPopup());
+    EXPECT_TRUE(popups->get_GemTooltipPopup());
+    EXPECT_TRUE(popups->get_RefillTooltipPopup());
+    popups->ShowFrameRate();
+    popups->ShowDebugInfo();
+    EXPECT_TRUE(popups->m_framerateObject);
+    EXPECT_TRUE(popups->m_debugInfo);
+
+    Ref<VE::GameObject> target = Make("Target");
+    Ref<VE::GameObject> arrow = popups->ShowTutorialArrowLayer(target, game::ArrowDirection::DEFAULT, false);
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->GetComponent<game::TutorialArrowLayerHandler>()->m_target.Get(), target.Get());
+    ASSERT_TRUE(popups->ShowTutorialInstructionBox(S("key"), false));
+    ASSERT_TRUE(popups->ShowTutorialBlackLayer());
+    ASSERT_TRUE(popups->ShowStoryTellingLayer(S("t"), S("c"), true));
+    Ref<VE::GameObject> guide = popups->ShowGuideTellingLayer(S("t"), S("c"), game::UIAnchor::Side::Top, false);
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(PlacementOf(guide).layer, 22);
+    EXPECT_EQ(PlacementOf(guide).eventMask, 1 << 22);
+
+    int pressed = 0;
+    int* counter = &pressed;
+    Ref<VE::GameObject> error = popups->ShowErrorPopup(
+        S("Title"), S("Message"), game::GameErrorType::OtherErrors, S("RETRY"),
+        objrt::NewDelegate<UlviAction>([counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }), true);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(PlacementOf(error).layer, 11);
+    EXPECT_EQ(PlacementOf(error).depth, 92.0f);
+    EXPECT_EQ(PlacementOf(error).clear, VE::CameraClearFlags::Depth);
+    Ref<game::GeneralInfoPopupHandler> info = error->GetComponent<game::GeneralInfoPopupHandler>();
+    EXPECT_EQ(objrt::ToUtf8(info->m_labelTitle->get_text()), "Title");
+    EXPECT_EQ(objrt::ToUtf8(info->m_labelMessage->get_text()), "Message");
+    EXPECT_EQ(objrt::ToUtf8(info->m_okBtnLabel->get_text()), "OK");
+    EXPECT_EQ(info->m_okBtnLabel->get_gameObject()->get_layer(), 11);
+    Ref<game::UIButtonAction> ok = info->get_GetOkButton()->GetComponent<game::UIButtonAction>();
+    ASSERT_TRUE(ok);
+    ok->OnClick();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(popups->HasPopup());
+    for (const auto& message : log.Messages())
+        EXPECT_EQ(message.text.find("does not exist"), std::string::npos) << message.text;
 }
 }
