@@ -762,9 +762,12 @@ PopupService::GameObjectRef PopupService::ShowErrorPopup(Ref<String> title, Ref<
     // An engine log line, so that a run shows it whatever the game's log settings.
     VantaEngine::Debug::Log(String::NewUtf8("Error popup: " + Utf8(title) + " / " + Utf8(message)));
     m_errorPopup = CreateUiLayer(String::NewUtf8("General_InfoPopup"), aboveEverything);
+    // Each popup's button runs its own action, also when a later error replaced the record.
+    Ref<PopupService> self(this);
+    Ref<UlviAction> pressed = objrt::NewDelegate<UlviAction>(
+        [self, action](Ref<objrt::Array<Ref<System::Object>>>) { self->ErrorButtonPressed(action); });
     if (Ref<GeneralInfoPopupHandler> popup = Handler<GeneralInfoPopupHandler>(m_errorPopup))
-        popup->Init(title, message, String::Empty(),
-                    objrt::NewDelegate<UlviAction>(this, &PopupService::ErrorButtonPressed), false, false);
+        popup->Init(title, message, String::Empty(), pressed, false, false);
     return m_errorPopup;
 }
 
@@ -774,17 +777,19 @@ void PopupService::PressErrorButton()
     if (popup)
         popup->OnOkClicked();
     else
-        ErrorButtonPressed(objrt::Array<Ref<System::Object>>::New(0));
+        ErrorButtonPressed(m_errorAction);
 }
 
-void PopupService::ErrorButtonPressed(Ref<objrt::Array<Ref<System::Object>>>)
+void PopupService::ErrorButtonPressed(Ref<UlviAction> action)
 {
-    Ref<UlviAction> action = m_errorAction;
-    m_errorTitle = nullptr;
-    m_errorMessage = nullptr;
-    m_errorButton = nullptr;
-    m_errorAction = nullptr;
-    m_errorPopup = nullptr;
+    if (m_errorAction.Get() == action.Get())
+    {
+        m_errorTitle = nullptr;
+        m_errorMessage = nullptr;
+        m_errorButton = nullptr;
+        m_errorAction = nullptr;
+        m_errorPopup = nullptr;
+    }
     if (action)
         action->Invoke(objrt::Array<Ref<System::Object>>::New(0));
 }

@@ -228,7 +228,8 @@ public:
     bool get_IsErrorShown() { return m_errorAction || m_errorTitle; }
     // The player presses the error popup's button: the popup closes, then its action runs.
     void PressErrorButton();
-    void ErrorButtonPressed(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // A popup's button ran its action; the record goes when it was that popup's.
+    void ErrorButtonPressed(objrt::Ref<UlviAction> action);
     void ForceUpdateRequired(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     // The offer to convert gems into gold, made when the player is short of gold;
     // counted (and logged) until the popup is drawn.

@@ -524,6 +524,30 @@ TEST_F(PopupStackTest, TheErrorPopupIsAStackedInformationPopupWhoseButtonClosesI
     EXPECT_EQ(Counters(popups), (std::vector<int32_t>{10, 2, 91})) << "nothing to animate: closed at once";
 }
 
+TEST_F(PopupStackTest, EachOfTwoErrorPopupsRunsItsOwnAction)
+{
+    Prefab("General_InfoPopup")->AddComponent<game::GeneralInfoPopupHandler>();
+    Ref<PopupService> popups = Popups();
+    std::vector<std::string> ran;
+    std::vector<std::string>* record = &ran;
+    auto action = [record](const char* name) {
+        return objrt::NewDelegate<UlviAction>(
+            [record, name](Ref<objrt::Array<Ref<System::Object>>>) { record->push_back(name); });
+    };
+    Ref<VE::GameObject> first =
+        popups->ShowErrorPopup(S("A"), S("a"), game::GameErrorType::OtherErrors, nullptr, action("first"), true);
+    Ref<VE::GameObject> second =
+        popups->ShowErrorPopup(S("B"), S("b"), game::GameErrorType::OtherErrors, nullptr, action("second"), true);
+    EXPECT_EQ(PlacementOf(second).depth, 93.0f);
+    popups->PressErrorButton();
+    EXPECT_EQ(ran, (std::vector<std::string>{"second"}));
+    EXPECT_FALSE(popups->get_IsErrorShown());
+    first->GetComponent<game::GeneralInfoPopupHandler>()->OnOkClicked();
+    EXPECT_EQ(ran, (std::vector<std::string>{"second", "first"}));
+    EXPECT_FALSE(popups->HasPopup());
+    EXPECT_EQ(Counters(popups), (std::vector<int32_t>{10, 2, 91}));
+}
+
 TEST_F(PopupStackTest, AnErrorPopupWithoutItsPrefabStillRunsItsActionWhenPressed)
 {
     Ref<PopupService> popups = Popups();
