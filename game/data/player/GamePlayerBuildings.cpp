@@ -42,8 +42,8 @@ Ref<System::Collections::Generic::List<Ref<T>>> LevelRecords(const char* table, 
     return list;
 }
 
-// A building's level records sorted by level (equal levels in table order); none
-// without the table.
+// Level records sorted by level, equal levels in table order; held through handles
+// while the sort moves them.
 template <class T>
 std::vector<objrt::Handle<T>> SortedLevels(const Ref<System::Collections::Generic::List<Ref<T>>>& list)
 {
