@@ -16,6 +16,11 @@
 #include "System/Collections/Generic/List.h"
 #include "System/Collections/Generic/StackQueue.h"
 
+namespace UlviBase
+{
+class ResponseStatus;
+}
+
 namespace game
 {
 enum class ArrowDirection : int32_t;
@@ -185,5 +190,9 @@ public:
     int32_t get_ConvertGoldOffers() { return m_convertGoldOffers; }
     // An error popup takes every input until pressed.
     bool get_IsBlocking() { return get_IsErrorShown(); }
+    // The shared handling of a server's error status: maintenance (5) opens the
+    // maintenance popup, whose button quits, unless an error popup shows already
+    // (then the status is logged); true for maintenance, false for any other.
+    bool HandleErrorMessage(objrt::Ref<UlviBase::ResponseStatus> status);
 };
 }
