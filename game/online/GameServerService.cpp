@@ -147,6 +147,27 @@ TaskRef GameServerService::ReplenishPVPShopData(int32_t tag, Action callback)
     return Post(GameDomain::get_GetArenaShopReplenishUrl(), nullptr, tag, callback);
 }
 
+bool GameServerService::StoreDailyLogin(Ref<String> decoded)
+{
+    // A plain line: the check runs on every boot, where warnings would stand out.
+    VantaEngine::Debug::Log(String::NewUtf8("Daily login json is " + (decoded ? objrt::ToUtf8(decoded) : "")));
+    Ref<UlviBase::Dict> answer = decoded ? UlviBase::Json::Deserialize(decoded).As<UlviBase::Dict>() : nullptr;
+    Ref<String> dayKey = String::NewUtf8("login_day");
+    if (!answer || !answer->ContainsKey(dayKey))
+    {
+        D::Error(String::NewUtf8("Daily login answer has no login_day"), false);
+        return false;
+    }
+    Ref<String> canKey = String::NewUtf8("can_login");
+    bool canLogin = answer->ContainsKey(canKey) && ToBoolean(answer->get_Item(canKey));
+    int32_t day = ToInt32(answer->get_Item(dayKey));
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    player->SetOtherData(String::NewUtf8(GameConstant::KEY_DAILY_LOGIN_DAY), objrt::Box(day));
+    player->SetOtherData(String::NewUtf8(GameConstant::KEY_DAILY_LOGIN_CAN), objrt::Box(canLogin));
+    player->SetOtherData(String::NewUtf8("HAS_LOGIN_DATA"), objrt::Box(true));
+    return true;
+}
+
 objrt::Coro GameServerService::CheckDailyLogin()
 {
     TaskRef task = GetDailyLoginData(0, nullptr);
@@ -166,23 +187,7 @@ objrt::Coro GameServerService::CheckDailyLogin()
                      false);
         co_return;
     }
-    Ref<String> decoded = response->GetDecodedResponse();
-    // A plain line: the check runs on every boot, where warnings would stand out.
-    VantaEngine::Debug::Log(String::NewUtf8("Daily login json is " + (decoded ? objrt::ToUtf8(decoded) : "")));
-    Ref<UlviBase::Dict> answer = decoded ? UlviBase::Json::Deserialize(decoded).As<UlviBase::Dict>() : nullptr;
-    Ref<String> dayKey = String::NewUtf8("login_day");
-    if (!answer || !answer->ContainsKey(dayKey))
-    {
-        D::Error(String::NewUtf8("Daily login answer has no login_day"), false);
-        co_return;
-    }
-    Ref<String> canKey = String::NewUtf8("can_login");
-    bool canLogin = answer->ContainsKey(canKey) && ToBoolean(answer->get_Item(canKey));
-    int32_t day = ToInt32(answer->get_Item(dayKey));
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    player->SetOtherData(String::NewUtf8(GameConstant::KEY_DAILY_LOGIN_DAY), objrt::Box(day));
-    player->SetOtherData(String::NewUtf8(GameConstant::KEY_DAILY_LOGIN_CAN), objrt::Box(canLogin));
-    player->SetOtherData(String::NewUtf8("HAS_LOGIN_DATA"), objrt::Box(true));
+    StoreDailyLogin(response->GetDecodedResponse());
 }
 }
 
@@ -227,5 +232,6 @@ OBJRT_REGISTER(game::GameServerService, "", "GameServerService")
     GAME_SERVER_OPERATION(BuyPVPShopItem)
     GAME_SERVER_OPERATION(ReplenishPVPShopData)
     GAME_SERVER_OPERATION(CheckDailyLogin)
+    c.Method("StoreDailyLogin", &T::StoreDailyLogin, Public | Static);
 #undef GAME_SERVER_OPERATION
 }

@@ -70,6 +70,10 @@ public:
     // can be claimed, and keeps both in the player's other data (with
     // "HAS_LOGIN_DATA"). An answer without "login_day" writes nothing.
     objrt::Coro CheckDailyLogin();
+    // Keeps a daily-login answer's day and claim in the player's other data; false,
+    // nothing written, without "login_day". Values of other types raise as the
+    // class library's conversions do.
+    static bool StoreDailyLogin(objrt::Ref<System::String> decoded);
 
 private:
     TaskRef Post(objrt::Ref<System::String> path, Params parameters, int32_t tag, Action callback);
