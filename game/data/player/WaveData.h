@@ -250,7 +250,6 @@ public:
 
 private:
     void SkillLevelledUp(int32_t level);
-    template <class Record> objrt::Ref<Record> ClassRecord();
 };
 
 using RewardItems = System::Collections::Generic::List<objrt::Ref<RewardItem>>;
