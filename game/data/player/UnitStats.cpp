@@ -208,7 +208,7 @@ Ref<Equipment> Unit::GetEquipmentOfType(EquipmentType type)
 
 Ref<Equipment> Unit::GetEquipment(uint32_t equipmentId)
 {
-    Ref<Equipment> piece;
+    Ref<Equipment> piece = nullptr;
     if (equipments)
         equipments->TryGetValue(objrt::fmt::ToString(equipmentId), piece);
     return piece;
