@@ -3,6 +3,7 @@
 #include "api/services/Time.h"
 #include "api/Transform.h"
 #include "api/YieldInstructions.h"
+#include "api/services/Application.h"
 #include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/base/Http.h"
@@ -28,6 +29,7 @@
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITweener.h"
+#include "objrt/box.h"
 #include "objrt/delegate.h"
 
 #include <algorithm>
@@ -794,6 +796,24 @@ void PopupService::ErrorButtonPressed(Ref<UlviAction> action)
         action->Invoke(objrt::Array<Ref<System::Object>>::New(0));
 }
 
+bool PopupService::HandleErrorMessage(Ref<UlviBase::ResponseStatus> status)
+{
+    if (!status || status->status_no != UlviBase::StatusCode::MAINTANCE_MODE)
+        return false;
+    if (get_IsErrorShown())
+    {
+        ::D::Error(String::NewUtf8("Error Message: " + objrt::ToUtf8(objrt::Box(status->status_no)->ToString())), false);
+        return true;
+    }
+    ShowErrorPopup(String::NewUtf8("UNDER_MAINTANACE_TITLE"), String::NewUtf8("UNDER_MAINTANACE_BODY"),
+                   GameErrorType::OtherErrors, String::NewUtf8("OK_TEXT"),
+                   objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>>) {
+                       VantaEngine::Application::Quit();
+                   }),
+                   true);
+    return true;
+}
+
 void PopupService::ShowConvertGoldPopup()
 {
     ++m_convertGoldOffers;
@@ -931,6 +951,7 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Method("ForceUpdateRequired", &T::ForceUpdateRequired, Private);
     c.Method("ShowPolling", &T::ShowPolling, Public);
     c.Method("ShowConvertGoldPopup", &T::ShowConvertGoldPopup, Public);
+    c.Method("HandleErrorMessage", &T::HandleErrorMessage, Public);
     c.Method("HidePolling", &T::HidePolling, Public);
     c.Property("IsPolling", &T::get_IsPolling, nullptr, Public);
     c.Property("IsBlocking", &T::get_IsBlocking, nullptr, Public);

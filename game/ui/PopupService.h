@@ -22,6 +22,11 @@
 #include "System/Collections/Generic/List.h"
 #include "System/Collections/Generic/StackQueue.h"
 
+namespace UlviBase
+{
+class ResponseStatus;
+}
+
 namespace game
 {
 enum class ArrowDirection : int32_t;
@@ -237,5 +242,9 @@ public:
     int32_t get_ConvertGoldOffers() { return m_convertGoldOffers; }
     // The widget's alpha from one value to another over the seconds.
     objrt::Coro FadeFlow(objrt::Ref<UIWidget> widget, float from, float to, float duration);
+    // The shared handling of a server's error status: maintenance (5) opens the
+    // maintenance popup, whose button quits, unless an error popup shows already
+    // (then the status is logged); true for maintenance, false for any other.
+    bool HandleErrorMessage(objrt::Ref<UlviBase::ResponseStatus> status);
 };
 }
