@@ -170,18 +170,6 @@ OBJRT_REGISTER(game::PVPDefenseData, "", "PVPDefenseData")
     c.Ctor(&T::ctor);
 }
 
-OBJRT_REGISTER(game::ArenaRankingReward, "", "ArenaRankingReward")
-{
-    using T = game::ArenaRankingReward;
-    c.Field("rewards", &T::rewards, Public);
-    c.Field("name", &T::name, Public);
-    c.Field("league_id", &T::league_id, Public);
-    c.Field("ap_max", &T::ap_max, Public);
-    c.Field("ap_min", &T::ap_min, Public);
-    c.Field("ap_demotion", &T::ap_demotion, Public);
-    c.Ctor(&T::ctor);
-}
-
 OBJRT_REGISTER(game::PVPData, "", "PVPData")
 {
     using T = game::PVPData;

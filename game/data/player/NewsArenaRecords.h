@@ -4,6 +4,7 @@
 // opponent.
 #include "game/base/Records.h"
 #include "game/battle/data/Squad.h"
+#include "game/data/records/ArenaRewardRecords.h"
 #include "game/data/player/WaveData.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
@@ -176,20 +177,6 @@ public:
     int32_t new_league_id;
     int32_t old_league_id;
     int32_t total_ap;
-    void ctor() { System::Object::ctor(); }
-};
-
-class ArenaRankingReward : public System::Object
-{
-    OBJRT_CLASS(ArenaRankingReward, System::Object)
-
-public:
-    objrt::Ref<ArenaList<RewardItem>> rewards;
-    objrt::Ref<System::String> name;
-    int32_t league_id;
-    int32_t ap_max;
-    int32_t ap_min;
-    int32_t ap_demotion;
     void ctor() { System::Object::ctor(); }
 };
 
