@@ -47,6 +47,10 @@
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/EvolutionRecords.h"
+#include "game/data/records/UnitClassRecords.h"
+#include "game/data/records/UnitLevelRecords.h"
 #include "api/services/PlayerPrefs.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
@@ -65,6 +69,7 @@
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "objrt/coro.h"
 #include "objrt/crypto.h"
+#include "objrt/fmt.h"
 #include "plat/sandbox.h"
 #include "runtime/core/files/ConsoleQuiet.h"
 #include "runtime/core/threads/Thread.h"
@@ -91,6 +96,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -1222,6 +1228,223 @@ void BM_Baseline_BattleSetUp(benchmark::State& state)
 BENCHMARK(BM_BattleSetUp)->Name("BattleSetUp/GetBattleForQuest_100_dungeons");
 BENCHMARK(BM_Baseline_BattleSetUp)->Name("Baseline/BattleSetUp/plain_walks_draws_vectors_100_dungeons");
 
+// ---- Unit stats: the five totals and the power of 300 units (30 kinds, levels
+// 1 to 60, rarities and ranks mixed, a third with three pieces) beside plain C++
+// computing the same formulas, with the same caps, level walk and table scans,
+// from records held in std::unordered_map keyed by the id's decimal text.
+
+constexpr int kStatUnits = 300;
+constexpr int kStatKinds = 30;
+constexpr int kStatLevels = 60;
+
+struct StatTables
+{
+    objrt::Handle<game::GameMetaManager> manager;
+    static StatTables& Get()
+    {
+        static StatTables* s_Tables = nullptr;
+        if (s_Tables)
+            return *s_Tables;
+        ThePlayer();
+        objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        auto put = [&](const char* name, const std::string& json) {
+            manager->PopulateTable(System::String::NewUtf8(name),
+                                   UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
+        };
+        put("unit_data", SetUpTables::Table(kStatKinds, [](int i) {
+                return ",\"hp\":" + std::to_string(300 + i) + ",\"at\":" + std::to_string(80 + i) + ",\"df\":" +
+                       std::to_string(60 + i) + ",\"dx\":" + std::to_string(40 + i) + ",\"rc\":" + std::to_string(30 + i) +
+                       ",\"ct\":" + std::to_string(1 + i % 4) + ",\"br\":" + std::to_string(1 + i % 3);
+            }));
+        put("class_type_data", SetUpTables::Table(4, [](int i) {
+                return ",\"hg\":" + std::to_string(2.5 + i) + ",\"ag\":1.25,\"dg\":0.75,\"rg\":0.5,\"xg\":" +
+                       std::to_string(0.25 * (i + 1));
+            }));
+        put("evolution_data", SetUpTables::Table(6, [](int i) { return ",\"sm\":" + std::to_string(1.0 + 0.25 * i); }));
+        put("promotion_growth", SetUpTables::Table(10, [](int i) { return ",\"gm\":" + std::to_string(0.1 * i); }));
+        put("unit_xp_data", SetUpTables::Table(kStatLevels, [](int i) { return ",\"exp\":" + std::to_string(100 * (i + 1) * (i + 2) / 2); }));
+        put("equipment_data", SetUpTables::Table(9, [](int i) {
+                return ",\"t\":" + std::to_string(1 + i % 3) + ",\"at\":\"" + std::to_string(1.5 + i) +
+                       "\",\"df\":\"" + std::to_string(0.5 * i) + "\",\"dx\":\"2.25\",\"rc\":\"0.1\"";
+            }));
+        put("game_variables", "{\"data\":{\"53\":{\"_id\":53,\"v\":\"5\"}},\"key\":\"1\"}");
+        s_Tables = new StatTables{objrt::Handle<game::GameMetaManager>(manager)};
+        return *s_Tables;
+    }
+    // Unit u: its kind, experience, rarity, rank and whether it carries pieces.
+    static uint32_t Kind(int u) { return static_cast<uint32_t>(1 + u % kStatKinds); }
+    static int32_t Exp(int u) { return (u * 7919) % 190000; }
+    static int32_t Rarity(int u) { return 1 + u % 6; }
+    static int32_t Rank(int u) { return 1 + u % 11; }
+    static bool Equipped(int u) { return u % 3 == 0; }
+};
+
+struct StatScope
+{
+    StatScope()
+    {
+        objrt::Ref<game::GameMetaManager> tables = StatTables::Get().manager.Target();
+        auto loader = UlviBase::GameLoader::get_Instance();
+        previous = objrt::Handle<UlviBase::MetaManager>(loader->get_MetaDataManager());
+        previousPlayer = objrt::Handle<UlviBase::Player>(loader->get_GameStateManager()->get_GamePlayer());
+        loader->set_MetaDataManager(tables);
+        objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        player->RunDefaultStateScript();
+        loader->get_GameStateManager()->set_GamePlayer(player);
+    }
+    ~StatScope()
+    {
+        auto loader = UlviBase::GameLoader::get_Instance();
+        loader->set_MetaDataManager(previous.Target());
+        loader->get_GameStateManager()->set_GamePlayer(previousPlayer.Target());
+        UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
+    }
+    objrt::Handle<UlviBase::MetaManager> previous;
+    objrt::Handle<UlviBase::Player> previousPlayer;
+};
+
+void BM_UnitStats(benchmark::State& state)
+{
+    StatScope scope;
+    using Units = System::Collections::Generic::List<objrt::Ref<game::Unit>>;
+    objrt::Ref<Units> units = objrt::New<Units>();
+    for (int u = 0; u < kStatUnits; ++u)
+    {
+        objrt::Ref<game::Unit> unit = objrt::New<game::Unit>(StatTables::Kind(u));
+        unit->exp = StatTables::Exp(u);
+        unit->rarity = StatTables::Rarity(u);
+        unit->rank = StatTables::Rank(u);
+        if (StatTables::Equipped(u))
+        {
+            unit->equipments = objrt::New<game::Unit::Equipments>();
+            for (uint32_t id : {1u + u % 3 * 3, 2u + u % 3 * 3, 3u + u % 3 * 3})
+            {
+                objrt::Ref<game::Equipment> piece = objrt::New<game::Equipment>();
+                piece->equipmentId = id;
+                piece->amount = 1;
+                unit->equipments->Add(objrt::fmt::ToString(id), piece);
+            }
+        }
+        units->Add(unit);
+    }
+    for (auto _ : state)
+    {
+        int64_t sum = 0;
+        for (int32_t u = 0; u < units->get_Count(); ++u)
+        {
+            objrt::Ref<game::Unit> unit = units->get_Item(u);
+            sum += unit->GetTotalHP() + unit->GetTotalAttack() + unit->GetTotalDefense() + unit->GetTotalRecovery() +
+                   unit->GetTotalDex() + unit->GetTotalPower();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kStatUnits);
+}
+
+void BM_Baseline_UnitStats(benchmark::State& state)
+{
+    StatScope scope;
+    objrt::Ref<game::GameMetaManager> manager = StatTables::Get().manager.Target();
+    struct Kind { int32_t hp, at, df, dx, rc, ct, br; };
+    struct Growth { float hg, ag, dg, rg, xg; };
+    struct Piece { int32_t t; std::string at, df, dx, rc; };
+    std::unordered_map<std::string, Kind> kinds;
+    for (game::MPlayerUnitData* k : RowsOf<game::MPlayerUnitData>(manager, "unit_data"))
+        kinds[std::to_string(k->get_ID())] = {k->hp, k->at, k->df, k->dx, k->rc, k->ct, k->br};
+    std::unordered_map<std::string, Growth> classes;
+    for (game::MUnitClass* c : RowsOf<game::MUnitClass>(manager, "class_type_data"))
+        classes[std::to_string(c->get_ID())] = {c->hg, c->ag, c->dg, c->rg, c->xg};
+    std::unordered_map<std::string, float> evolution, promotion;
+    for (game::MUnitEvo* e : RowsOf<game::MUnitEvo>(manager, "evolution_data"))
+        evolution[std::to_string(e->get_ID())] = e->sm;
+    for (game::MUnitPromoGrowth* g : RowsOf<game::MUnitPromoGrowth>(manager, "promotion_growth"))
+        promotion[std::to_string(g->get_ID())] = g->gm;
+    std::unordered_map<std::string, uint32_t> levels;
+    for (game::MUnitExp* x : RowsOf<game::MUnitExp>(manager, "unit_xp_data"))
+        levels[std::to_string(x->get_ID())] = x->get_Exp();
+    std::unordered_map<std::string, Piece> pieces;
+    for (game::MItemEquipment* e : RowsOf<game::MItemEquipment>(manager, "equipment_data"))
+        pieces[std::to_string(e->get_ID())] = {e->t, objrt::ToUtf8(e->at), objrt::ToUtf8(e->df), objrt::ToUtf8(e->dx),
+                                               objrt::ToUtf8(e->rc)};
+    std::unordered_map<std::string, std::string> variables = {{"53", "5"}};
+    struct Owned { std::string kind; int32_t exp, rarity, rank; std::vector<std::string> pieces; };
+    std::vector<Owned> owned;
+    for (int u = 0; u < kStatUnits; ++u)
+    {
+        Owned o{std::to_string(StatTables::Kind(u)), StatTables::Exp(u), StatTables::Rarity(u), StatTables::Rank(u), {}};
+        if (StatTables::Equipped(u))
+            for (uint32_t id : {1u + u % 3 * 3, 2u + u % 3 * 3, 3u + u % 3 * 3})
+                o.pieces.push_back(std::to_string(id));
+        owned.push_back(std::move(o));
+    }
+    auto largest = [](const auto& map) {
+        int32_t top = 0;
+        for (const auto& entry : map)
+            top = std::max(top, static_cast<int32_t>(std::stol(entry.first)));
+        return top;
+    };
+    auto modifier = [](const std::unordered_map<std::string, float>& map, int32_t id) {
+        auto it = map.find(std::to_string(id));
+        return it == map.end() ? 0.0f : it->second;
+    };
+    auto level = [&](int32_t exp) {
+        int32_t top = largest(levels);
+        for (int32_t l = 1; l <= top; ++l)
+            if (auto it = levels.find(std::to_string(l)); it != levels.end() && int64_t{exp} < int64_t{it->second})
+                return l;
+        return top;
+    };
+    auto stat = [&](const Owned& o, int32_t base, float growth) {
+        int32_t lv = std::min(level(o.exp), largest(levels));
+        int32_t rarity = std::min(o.rarity, static_cast<int32_t>(std::stol(variables.at("53"))));
+        int32_t rank = std::min(o.rank, largest(promotion));
+        float m = modifier(evolution, rarity) + modifier(promotion, rank);
+        return static_cast<int32_t>(static_cast<float>(base) + static_cast<float>(lv) * growth * m);
+    };
+    auto totals = [&](const Owned& o, int32_t out[5]) {
+        const Kind& k = kinds.at(o.kind);
+        const Growth& g = classes.at(std::to_string(k.ct));
+        out[0] = stat(o, k.hp, g.hg);
+        out[1] = stat(o, k.at, g.ag);
+        out[2] = stat(o, k.df, g.dg);
+        out[3] = stat(o, k.rc, g.rg);
+        out[4] = stat(o, k.dx, g.xg);
+    };
+    auto slot = [&](const Owned& o, int32_t type) -> const Piece* {
+        for (const std::string& id : o.pieces)
+            if (auto it = pieces.find(id); it != pieces.end() && it->second.t == type)
+                return &it->second;
+        return nullptr;
+    };
+    auto number = [](const std::string* text) { return text ? std::strtof(text->c_str(), nullptr) : 0.0f; };
+    for (auto _ : state)
+    {
+        int64_t sum = 0;
+        for (const Owned& o : owned)
+        {
+            int32_t t[5];
+            totals(o, t);
+            sum += t[0] + t[1] + t[2] + t[3] + t[4];
+            int32_t p[5];
+            totals(o, p);
+            const Piece* w = slot(o, 1);
+            const Piece* a = slot(o, 2);
+            const Piece* c = slot(o, 3);
+            auto bonus = [&](std::string Piece::*field) {
+                float v = number(w ? &(w->*field) : nullptr) + number(a ? &(a->*field) : nullptr);
+                return static_cast<int32_t>(v + number(c ? &(c->*field) : nullptr));
+            };
+            sum += p[1] + p[0] / 3 + p[2] + p[4] + p[3] + bonus(&Piece::at) + bonus(&Piece::df) + bonus(&Piece::dx) +
+                   bonus(&Piece::rc);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kStatUnits);
+}
+
+BENCHMARK(BM_UnitStats)->Name("UnitStats/300_units_totals_and_power");
+BENCHMARK(BM_Baseline_UnitStats)->Name("Baseline/UnitStats/unordered_map_records_same_formulas");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -1251,6 +1474,7 @@ int main(int argc, char** argv)
             {"PopupLayer/200_widget_prefab_CreateUiLayer_CloseTopestPopup",
              "Baseline/PopupLayer/200_widget_prefab_Instantiate_Destroy"},
             {"BattleSetUp/GetBattleForQuest_100_dungeons", "Baseline/BattleSetUp/plain_walks_draws_vectors_100_dungeons"},
+            {"UnitStats/300_units_totals_and_power", "Baseline/UnitStats/unordered_map_records_same_formulas"},
         });
     return 0;
 }

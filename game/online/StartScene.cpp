@@ -12,6 +12,7 @@
 #include "game/data/meta/TableFile.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/online/GameServerService.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 
@@ -70,6 +71,7 @@ Ref<UlviBase::Player> GamePlayerHandler::GetPlayer()
 
 void StartScene::Start()
 {
+    GameUtility::InitializeGameServices();
     UlviBase::HttpTask::S().security_salt = GameConstant::get_SECURITY_SALT();
     UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
     m_playerHandler = objrt::New<GamePlayerHandler>();
@@ -88,6 +90,8 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     Line("CurrentProgress " + Name(status));
     if (status != GameLoadingStatus::Fetched_User_Data)
         return;
+    Ref<GameServerService> gameServer = UlviBase::Service::Get<GameServerService>();
+    gameServer->StartCoroutine(gameServer->CheckDailyLogin());
     UlviBase::Analytics::AnalyticsFileManager::GetS3AuthenticationDetails(false);
     UlviBase::Analytics::UlviBaseTracking::TrackLogin();
     // The energy pool is sized for the player's level once connected.

@@ -2,7 +2,8 @@
 # The demo logs in against the development server of the "devserver" fixture: a
 # first run on a fresh home goes time → login → session to Fetched_User_Data, keeps
 # its state file encrypted and puts it, its day's backup and the install file in
-# the object store, and saves the master-data tables the server pushed, which
+# the object store, asks for the daily login of its first day once the player data
+# is fetched, and saves the master-data tables the server pushed, which
 # decode to whole records (MASTERDATA_CHECK); a second run on that home skips the
 # login and loads again (the first run turns duplicate units into shards and
 # says so in the game's log file, the second does not: the saved state marks it
@@ -39,6 +40,15 @@ printf 'f1 expect-log "CurrentProgress Fetched_User_Data" within 75\n' > "$work/
 run "$work/first.log" 70 "$ready.url-map" "$state" "$work/first-input.txt"
 grep -q "CurrentProgress Fetched_User_Data" "$work/first.log" || { tail -30 "$work/first.log"; fail "no Fetched_User_Data"; }
 [[ ! -e $work/first.log.status ]] || { cat "$work/first.log.out"; fail "the first run ended with status $(cat "$work/first.log.status")"; }
+# With the player data fetched the boot asks for the daily login: a new player's
+# first day, after the session in the server's record.
+fetched=$(grep -n "CurrentProgress Fetched_User_Data" "$work/first.log" | head -1 | cut -d: -f1)
+daily=$(grep -n 'Daily login json is {"login_day":1,' "$work/first.log" | head -1 | cut -d: -f1)
+[[ -n $daily && $daily -gt $fetched ]] || { grep -n "Daily login" "$work/first.log"; fail "no first daily login after Fetched_User_Data"; }
+tail -n +1 "$state/requests.jsonl" | sed -n 's/.*"path":"\/*\([^?"]*\).*/\1/p' \
+  | grep -E '^base/(player/session|daily_login/main)/$' | tail -2 | tr '\n' ' ' > "$work/first.daily"
+[[ "$(cat "$work/first.daily")" == "base/player/session/ base/daily_login/main/ " ]] \
+  || fail "the server's record has $(cat "$work/first.daily")"
 # The game's own log file, which every run appends to when it ends.
 duplicates="[StartScene] - Removing duplicate unit, giving unit shards for the first time!"
 gamelog=$work/home/Documents/Log/Log.txt

@@ -238,6 +238,16 @@ void Accounts::LoginRecord(const Account& a, bool tokens, rapidjson::Document& p
     parts.AddMember("call_data", r, al);
 }
 
+int Accounts::Identify(const rapidjson::Value& envelope, std::string* playerKey)
+{
+    std::lock_guard lock(db_.Mutex());
+    Account account;
+    int status = Authenticate(envelope, &account);
+    if (status == 0)
+        *playerKey = account.key;
+    return status;
+}
+
 int Accounts::Answer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& parts)
 {
     parts.SetObject();

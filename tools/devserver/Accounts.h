@@ -61,6 +61,10 @@ public:
     // `parts`, an object.
     int Answer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& parts);
 
+    // The player key of an envelope whose session token is the account's current
+    // one, or a refusal status.
+    int Identify(const rapidjson::Value& envelope, std::string* playerKey);
+
     // Sets the switches of an account from a JSON object {"other_device": bool,
     // "reset_data": 0|1, "primary_currency": n}; false for an unknown key or other text.
     bool SetFlags(const std::string& playerKey, const std::string& json);

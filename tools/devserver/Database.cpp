@@ -12,7 +12,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -34,6 +34,11 @@ CREATE TABLE IF NOT EXISTS player_states(
     other_device INTEGER NOT NULL DEFAULT 0,
     reset_data INTEGER NOT NULL DEFAULT 0,
     primary_currency INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS daily_logins(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    last_day INTEGER NOT NULL,
+    login_day INTEGER NOT NULL,
+    claimed_day INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS objects(
     bucket TEXT NOT NULL,
     object_key TEXT NOT NULL,

@@ -3,6 +3,7 @@
 #include "tools/devserver/Accounts.h"
 #include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/DailyLogin.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Store.h"
 #include "tools/devserver/Wire.h"
@@ -384,6 +385,9 @@ struct Server::State
     rapidjson::Document masterData;  // table name -> {"data": ..., "key": version}
     CredentialStore credentials{[this] { return Now(); }};
     std::unique_ptr<Accounts> accounts;  // when the options ask for them
+    std::unique_ptr<DailyLogins> dailyLogins;
+    rapidjson::Document fixtures;  // path key -> the call data of its fixture file
+    rapidjson::Document news;      // the seed's news list
     std::vector<std::pair<std::string, std::string>> settingUrls;  // kMappedSettings with their values
     std::vector<std::string> contentUrls;  // the seed's "dlc_base_url" values
 
@@ -647,6 +651,47 @@ struct Server::State
         return faults.count(key) != 0 || (answers.IsObject() && answers.HasMember(key.c_str()));
     }
 
+    // The answers the server makes itself: the daily-login cycle of the player
+    // the envelope names (its session checked when there are accounts), the news
+    // of the seed and the fixture answers; other keys leave `own` as it is.
+    int OwnAnswer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& own)
+    {
+        if (DailyLogins::Handles(key))
+        {
+            std::string playerKey;
+            if (accounts)
+            {
+                if (int refused = accounts->Identify(envelope, &playerKey); refused != 0)
+                    return refused;
+            }
+            else if (envelope.IsObject())
+            {
+                auto block = envelope.FindMember("UB_DEFAULT");
+                if (block != envelope.MemberEnd() && block->value.IsObject())
+                    if (auto pk = block->value.FindMember("player_key");
+                        pk != block->value.MemberEnd() && pk->value.IsString())
+                        playerKey.assign(pk->value.GetString(), pk->value.GetStringLength());
+            }
+            // Without accounts an envelope that names no player shares one cycle.
+            return dailyLogins->Answer(key, playerKey, own);
+        }
+        if (own.HasMember("call_data"))
+            return 0;
+        auto& a = own.GetAllocator();
+        if (key == "base/news/listing/")
+        {
+            rapidjson::Value call(rapidjson::kObjectType);
+            rapidjson::Value list(rapidjson::kArrayType);
+            if (news.IsArray())
+                list.CopyFrom(news, a);
+            call.AddMember("news_list", list, a);
+            own.AddMember("call_data", call, a);
+        }
+        else if (auto it = fixtures.FindMember(key.c_str()); it != fixtures.MemberEnd())
+            own.AddMember("call_data", rapidjson::Value(it->value, a), a);
+        return 0;
+    }
+
     void GameServer(const httplib::Request& req, httplib::Response& res, const std::string& key)
     {
         const Endpoint* endpoint = FindEndpoint(key);
@@ -712,6 +757,8 @@ struct Server::State
         own.SetObject();
         if (status == 0 && accounts && Accounts::Handles(key) && !(f && f->hasStatus))
             status = accounts->Answer(key, inner, own);
+        if (status == 0 && !(f && f->hasStatus))
+            status = OwnAnswer(key, inner, own);
         int sent = f && f->hasStatus ? f->statusNo : status;
         Record(req, sent, inner.IsNull() ? nullptr : &inner);
         SendGameAnswer(res, key, status, f.get(), inner.IsNull() ? nullptr : &inner, why, &own);
@@ -1309,8 +1356,25 @@ bool Server::Start(std::string* error)
         if (!s.accounts->Import((fs::path(s.options.stateDir) / "accounts.json").string(), error))
             return false;
     }
+    s.dailyLogins = std::make_unique<DailyLogins>(s.db, [&s] { return s.Now(); });
     if (!s.IndexExistingObjects(error))
         return false;
+    s.fixtures.SetObject();
+    s.news.SetArray();
+    if (!s.options.answersDir.empty())
+        for (const FixtureAnswer* fixture = FixtureAnswers(); fixture->key != nullptr; ++fixture)
+        {
+            fs::path file = fs::path(s.options.answersDir) / fixture->file;
+            if (!fs::is_regular_file(file, ec))
+                return fail("the answers folder has no " + file.string());
+            std::ifstream in(file, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            rapidjson::Document answer;
+            if (!ParseBounded(answer, text) || !answer.IsObject())
+                return fail("the answer fixture is not a JSON object: " + file.string());
+            s.fixtures.AddMember(rapidjson::Value(fixture->key, s.fixtures.GetAllocator()),
+                                 rapidjson::Value(answer, s.fixtures.GetAllocator()), s.fixtures.GetAllocator());
+        }
     std::string seedFile = s.options.seed;
     if (!seedFile.empty() && fs::is_directory(seedFile, ec))
     {
@@ -1361,6 +1425,12 @@ bool Server::Start(std::string* error)
                 if (answer.value.IsObject())
                     if (auto config = answer.value.FindMember("config_data"); config != answer.value.MemberEnd())
                         s.NoteContentUrl(config->value);
+        }
+        if (auto it = seed.FindMember("news"); it != seed.MemberEnd())
+        {
+            if (!it->value.IsArray())
+                return fail("news of the seed is not a list");
+            s.news.CopyFrom(it->value, s.news.GetAllocator());
         }
         if (auto it = seed.FindMember("faults"); it != seed.MemberEnd() && it->value.IsObject())
             for (auto& m : it->value.GetObject())
@@ -1540,6 +1610,20 @@ Answer Server::HandleForm(const std::string& target, const std::vector<FormPart>
     answer.status = res.status;
     answer.body = res.body;
     return answer;
+}
+
+const FixtureAnswer* FixtureAnswers()
+{
+    static const FixtureAnswer kFixtures[] = {
+        {"base/achievement/main/", "achievement_main.json"},
+        {"base/shop/bundle/", "bundle_shop.json"},
+        {"base/bundle/early/", "early_bird.json"},
+        {"base/arena/battle_log/", "arena_battle_log.json"},
+        {"base/arena/shop_main/", "arena_shop.json"},
+        {"base/shop_peddler/main/", "peddler.json"},
+        {nullptr, nullptr},
+    };
+    return kFixtures;
 }
 
 std::string Server::RecordPath() const

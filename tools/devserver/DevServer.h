@@ -34,6 +34,9 @@ struct Options
     // social, migration and credentials requests must name them. Off, those paths
     // answer from the seed alone.
     bool accounts = false;
+    // A folder of answer fixtures: the answers of the achievement, bundle, arena
+    // log, arena shop and peddler requests (see FixtureAnswers). Empty: none.
+    std::string answersDir;
     // Seconds since 1970; the system clock when empty.
     std::function<int64_t()> clock;
 };
@@ -108,6 +111,15 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// The path keys answered from a fixture file of the answers folder, each with
+// the file's name; ends with a null key.
+struct FixtureAnswer
+{
+    const char* key;
+    const char* file;
+};
+const FixtureAnswer* FixtureAnswers();
 
 // Reads "Name=Value" settings the way the game does; empty when missing.
 std::string ReadSetting(const std::string& file, const std::string& name);

@@ -1,4 +1,5 @@
 #include "tools/devserver/Accounts.h"
+#include "tools/devserver/DailyLogin.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Record.h"
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -108,6 +110,8 @@ protected:
         o.settingsFile = dir / "settings.txt";
         o.seed = seedPath;
         o.accounts = accounts;
+        o.clock = clock;
+        o.answersDir = answersDir;
         server = std::make_unique<Server>(o);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
@@ -153,6 +157,8 @@ protected:
     vanta::test::TempDir tmp;
     std::filesystem::path dir = tmp.Path();
     bool accounts = false;
+    std::function<int64_t()> clock;
+    std::string answersDir;
     std::unique_ptr<Server> server;
     std::unique_ptr<httplib::Client> client;
 };
@@ -980,4 +986,94 @@ TEST_F(DevServerTest, UrlMapNamesTheGamesAddresses)
     };
     EXPECT_EQ(server->UrlMap(), expected);
 }
+}
+
+// The daily-login cycle of each player counts UTC days on the server's clock: the
+// next day counts on, a missed day starts again, and a claim holds for its day.
+TEST_F(DevServerAccountsTest, DailyLoginCountsTheServersUtcDays)
+{
+    int64_t now = 1767225600 + 3600;  // 2026-01-01 01:00 UTC
+    clock = [&now] { return now; };
+    Start();
+    rapidjson::Document a = CallData(Call("/base/player/login/?", "", ""));
+    rapidjson::Document b = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(a.IsObject() && b.IsObject());
+    std::string keyA = a["player_key"].GetString(), sessionA = a["session_token"].GetString();
+    std::string keyB = b["player_key"].GetString(), sessionB = b["session_token"].GetString();
+    struct Case
+    {
+        const char* what;
+        int64_t at;
+        const char* path;
+        bool playerA;
+        int status;
+        int day;
+        bool can;
+    };
+    const int64_t d = 86400;
+    const Case cases[] = {
+        {"first day", 0, "main", true, 0, 1, true},
+        {"the same day", 20000, "main", true, 0, 1, true},
+        {"claimed", 20000, "main_claim", true, 0, 1, false},
+        {"claimed already", 20000, "main_claim", true, kStatusAlreadyClaimed, 0, false},
+        {"after the claim", 30000, "main", true, 0, 1, false},
+        {"the other player", 30000, "main", false, 0, 1, true},
+        {"just past midnight", d - 3600, "main", true, 0, 2, true},
+        {"the third day", 2 * d, "main", true, 0, 3, true},
+        {"a missed day", 4 * d, "main", true, 0, 1, true},
+        {"the other player's next login, days later", 4 * d, "main", false, 0, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        now = 1767225600 + 3600 + c.at;
+        rapidjson::Document answer = Call(std::string("/base/daily_login/") + c.path + "/?", c.playerA ? keyA : keyB,
+                                          c.playerA ? sessionA : sessionB);
+        ASSERT_EQ(Status(answer), c.status) << c.what;
+        if (c.status != 0)
+            continue;
+        rapidjson::Document call = CallData(answer);
+        ASSERT_TRUE(call.IsObject()) << c.what;
+        EXPECT_EQ(call["login_day"].GetInt(), c.day) << c.what;
+        EXPECT_EQ(call["can_login"].GetBool(), c.can) << c.what;
+    }
+    // With accounts the session names the player.
+    EXPECT_EQ(Status(Call("/base/daily_login/main/?", keyA, sessionB)), kStatusInvalidSessionToken);
+    EXPECT_EQ(Status(Call("/base/daily_login/main/?", "", "")), kStatusMissingPlayerKey);
+}
+
+// The fixture answers are answered at endpoints of the table, as the files hold
+// them; the news listing is the seed's list.
+TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
+{
+    answersDir = VANTA_DEVSERVER_ANSWERS;
+    Start(R"({"news": [{"news_id": 3, "title": "Hello"}]})");
+    const std::string body = Wrap("{\"UB_DEFAULT\":{\"device_type\":1}}");
+    int count = 0;
+    for (const FixtureAnswer* f = FixtureAnswers(); f->key != nullptr; ++f, ++count)
+    {
+        ASSERT_NE(FindEndpoint(f->key), nullptr) << f->key;
+        rapidjson::Document expected;
+        expected.Parse(vanta::test::ReadFile(std::filesystem::path(VANTA_DEVSERVER_ANSWERS) / f->file).c_str());
+        rapidjson::Document call =
+            CallData(GameAnswer(PostGame(std::string("/") + f->key + "?", body, Checksum(body, kSalt))));
+        EXPECT_TRUE(call == expected) << f->key;
+    }
+    EXPECT_EQ(count, 6);
+    rapidjson::Document news = CallData(GameAnswer(PostGame("/base/news/listing/?", body, Checksum(body, kSalt))));
+    ASSERT_TRUE(news.IsObject() && news["news_list"].IsArray());
+    ASSERT_EQ(news["news_list"].Size(), 1u);
+    EXPECT_EQ(news["news_list"][0]["news_id"].GetInt(), 3);
+
+    // A folder that lacks a fixture is refused at start.
+    server->Stop();
+    server.reset();
+    vanta::test::TempDir empty;
+    Options o;
+    o.stateDir = dir / "state";
+    o.settingsFile = dir / "settings.txt";
+    o.answersDir = empty.Path();
+    Server refused(o);
+    std::string error;
+    EXPECT_FALSE(refused.Start(&error));
+    EXPECT_NE(error.find("achievement_main.json"), std::string::npos) << error;
 }

@@ -32,7 +32,8 @@ void OnSignal(int)
 }
 
 const char kUsage[] =
-    "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR] [--ready-file F] [--detach]\n"
+    "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR] [--answers DIR]\n"
+    "                       [--ready-file F] [--detach]\n"
     "       vanta-devserver --stop F\n"
     "       vanta-devserver --help\n"
     "  --state DIR       the server's state: state.db (accounts, sessions, player states, the object index),\n"
@@ -41,6 +42,8 @@ const char kUsage[] =
     "  --port N          the port on 127.0.0.1 (0, the default: a free one); a busy port is an error\n"
     "  --seed FILE|DIR   answers, faults and identity pools (FILE), or a folder with demo.json, config.json\n"
     "                    and masterdata/<table>.json\n"
+    "  --answers DIR     the answer fixtures of the achievement, bundle, arena log, arena shop and peddler\n"
+    "                    requests (default: the source tree's game/tests/answers)\n"
     "  --ready-file F    once listening: F holds the port and the process id, F.url-map the player's URL map\n"
     "  --detach          return once the server listens (needs --ready-file); messages go to DIR/devserver.log\n"
     "  --stop F          stop the server named by the ready file F and wait for it to end\n";
@@ -146,6 +149,8 @@ int main(int argc, char** argv)
             ;
         else if (arg == "--seed" && value(options.seed))
             ;
+        else if (arg == "--answers" && value(options.answersDir))
+            ;
         else if (arg == "--ready-file" && value(readyFile))
             ;
         else if (arg == "--stop" && value(stopFile))
@@ -157,6 +162,10 @@ int main(int argc, char** argv)
     }
     if (!stopFile.empty())
         return Stop(stopFile);
+#ifdef VANTA_DEVSERVER_ANSWERS
+    if (options.answersDir.empty())
+        options.answersDir = VANTA_DEVSERVER_ANSWERS;
+#endif
     if (options.stateDir.empty() || options.settingsFile.empty())
         return Usage();
     if (detach && readyFile.empty())

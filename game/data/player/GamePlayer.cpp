@@ -698,6 +698,14 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
     c.Method("GetCurrentServerTime", &game::GameUtility::GetCurrentServerTime, Public);
     c.Method("GetShardAmount", static_cast<int32_t (*)(uint32_t)>(&game::GameUtility::GetShardAmount), Public);
     c.Method("CompareUnitElement", &game::GameUtility::CompareUnitElement, Public);
+    c.Method("InitializeGameServices", &game::GameUtility::InitializeGameServices, Public);
+    c.Method("CalculateSingleHitDemage", &game::GameUtility::CalculateSingleHitDemage, Public);
+    c.Method("CalculateMultiHitDemage", &game::GameUtility::CalculateMultiHitDemage, Public);
+    c.Method("RegisterForPushNotification", &game::GameUtility::RegisterForPushNotification, Public);
+    c.Method("GetAllRecipeForItem", &game::GameUtility::GetAllRecipeForItem, Public);
+    c.Method("GetSpecialUnit", &game::GameUtility::GetSpecialUnit, Public);
+    c.Method("GetDiscountedAmountForEvolution", &game::GameUtility::GetDiscountedAmountForEvolution, Public);
+    c.Method("GetDiscountedAmountForEnhance", &game::GameUtility::GetDiscountedAmountForEnhance, Public);
     c.Method("GetDungeonData", &game::GameUtility::GetDungeonData, Public);
     c.Method("GetDungeonNodeList", &game::GameUtility::GetDungeonNodeList, Public);
     c.Method("FinishBattleByPass", &game::GameUtility::FinishBattleByPass, Public);

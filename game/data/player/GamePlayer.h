@@ -23,6 +23,8 @@ class MResourceBuilding;
 class MCraftingBuilding;
 class MResourceBuildingsData;
 class MCraftingBuildingData;
+class MSpecialUnit;
+class MUnit;
 enum class DUNGEON_TYPE : int32_t;
 
 class GamePlayer : public UlviBase::Player
@@ -330,6 +332,23 @@ public:
     static int32_t GetShardAmount(objrt::Ref<Unit> playerUnit);
     static int32_t ShardAmountForRarity(int32_t rarity);
     static int32_t CompareUnitElement(int32_t, int32_t) { return 0; }
+    // Services and formulas (see GameServices.cpp). Starts the service host, the
+    // store manager's object, the plugin manager and the platform's game service;
+    // every step may be repeated.
+    static void InitializeGameServices();
+    // The combo hit's damage at a level; a hit number outside 0 to 10 gives 0.
+    static int32_t CalculateSingleHitDemage(int32_t comboHitNumber, int32_t level);
+    static int32_t CalculateMultiHitDemage(int32_t comboHitNumber, int32_t level);
+    // Badges, sounds and alerts.
+    static void RegisterForPushNotification();
+    // The recipes asking for the material, each once, in table order; none without
+    // recipes.
+    static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MItemRecipe>>> GetAllRecipeForItem(uint32_t i_id);
+    static objrt::Ref<MSpecialUnit> GetSpecialUnit(objrt::Ref<MUnit> unit);
+    // The amount less the VIP rank's discount percent, truncated; a rank without
+    // "vip_info" record has no discount.
+    static int32_t GetDiscountedAmountForEvolution(int32_t amount);
+    static int32_t GetDiscountedAmountForEnhance(int32_t amount);
     using StageResults = System::Collections::Generic::List<objrt::Ref<StageResult>>;
     // A building's level records up to `level` (-1: all), in table order; none
     // without the table.
@@ -337,6 +356,9 @@ public:
         uint32_t b_id, int32_t level);
     static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MResourceBuildingsData>>> GetResourceBuildingData(
         uint32_t b_id, int32_t level);
+    // Reports the lowest level of the blacksmith and the apothecary (made at level
+    // 1 when missing) as the village-wide upgrade; nothing without master buildings.
+    static void CheckAchievementForBuildingUpgration();
     // One result per ticket: the given battle's, then each from a new battle of
     // the same quest (made the current one). Grants nothing.
     static objrt::Ref<StageResults> FinishBattleByPass(objrt::Ref<BattleData> battle, int32_t tickets);

@@ -1,5 +1,7 @@
 #include "game/data/player/PlayerRecords.h"
+#include "game/data/records/BuildingRecords.h"
 #include "game/data/records/ComboRecords.h"
+#include "game/data/records/RecipeRecords.h"
 #include "game/data/records/SkillRecords.h"
 
 #include "api/services/Debug.h"
@@ -669,6 +671,7 @@ OBJRT_REGISTER(game::ParentZone, "", "ParentZone")
     c.Field("world_id", &T::world_id, Public);
     c.Field("reached_quest_id", &T::reached_quest_id, Public);
     c.Field("curr_quest_id", &T::curr_quest_id, Public);
+    c.Field("levelStats", &T::levelStats, Private);
     c.Field("temp_data", &T::temp_data, Public);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(uint32_t)>(&T::ctor);
@@ -677,14 +680,29 @@ OBJRT_REGISTER(game::ParentZone, "", "ParentZone")
     c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("GetMParentZone", &T::GetMParentZone, Public);
     c.Method("PrintData_DEBUG", &T::PrintData_DEBUG, Public);
+    c.Method("RefreshMeta", &T::RefreshMeta, Public | Virtual);
+    c.Method("GetLevelStats", &T::GetLevelStats, Public);
+    c.Method("GetZoneQuests", &T::GetZoneQuests, Public);
+    c.Method("GetUnlockedQuests", &T::GetUnlockedQuests, Public);
+    c.Method("ChangeQuestID", &T::ChangeQuestID, Public);
+    c.Method("EnterIntoQuest", &T::EnterIntoQuest, Public);
+    c.Method("SaveTempData", &T::SaveTempData, Public);
+    c.Method("GetTempData", &T::GetTempData, Public);
 }
 
 OBJRT_REGISTER(game::ShopPeddlerData, "", "ShopPeddlerData")
 {
     using T = game::ShopPeddlerData;
     c.Field("m_floatPeddlerAcquiredTime", &T::m_floatPeddlerAcquiredTime, Private);
+    c.Field("m_shopPeddlerData", &T::m_shopPeddlerData, Private);
     c.Field("m_currentType", &T::m_currentType, Private);
     VANTA_STATE_FORM();
+    c.Method("GetTimeRemaining", &T::GetTimeRemaining, Public);
+    c.Method("IsPeddlerActive", &T::IsPeddlerActive, Public);
+    c.Method("AquireShopPeddler", &T::AquireShopPeddler, Public);
+    c.Method("GetShopType", &T::GetShopType, Public);
+    c.Property("ShopPeddlerMeta", &T::get_ShopPeddlerMeta, &T::set_ShopPeddlerMeta, Public);
+    c.Method("GetPeddlerItemsRequestCompleted", &T::GetPeddlerItemsRequestCompleted, Public);
 }
 
 OBJRT_REGISTER(game::GemConversionData, "", "GemConversionData")
@@ -696,11 +714,36 @@ OBJRT_REGISTER(game::GemConversionData, "", "GemConversionData")
     c.Field("m_numConversionsMade", &T::m_numConversionsMade, Private);
     c.Field("m_vipLevelDuringConvert", &T::m_vipLevelDuringConvert, Private);
     VANTA_STATE_FORM();
+    c.Method("IsNewDay", &T::IsNewDay, Public);
+    c.Method("GetRemainingConversions", &T::GetRemainingConversions, Public);
+    c.Method("HasConvertLimitReachForTheDay", &T::HasConvertLimitReachForTheDay, Public);
+    c.Method("GetGem", &T::GetGem, Public);
+    c.Method("GetGold", &T::GetGold, Public);
+    c.Method("GetShard", &T::GetShard, Public);
+    c.Method("ConvertGemToGoldGains", &T::ConvertGemToGoldGains, Public);
 }
 
 OBJRT_REGISTER(game::BuildingType, "", "BuildingType")
 {
     c.Enum({{"BuildingTypeResource", 1}, {"BuildingTypeCrafting", 2}});
+}
+
+OBJRT_REGISTER(game::EQUIP_TYPE, "", "EQUIP_TYPE")
+{
+    c.Enum({{"ALL", 0}, {"WEAPON", 1}, {"ARMOR", 2}, {"ACCESSORY", 3}});
+}
+
+OBJRT_REGISTER(game::FILTER_TYPE, "", "FILTER_TYPE")
+{
+    c.Enum({{"ALL", 0},
+            {"POTIONS", 1},
+            {"ARMOR", 2},
+            {"ACCESSORY", 3},
+            {"WEAPON", 4},
+            {"RECOVER_HP", 5},
+            {"RECOVER_MP", 6},
+            {"REVIVE", 7},
+            {"STATUS_REMOVAL", 8}});
 }
 
 OBJRT_REGISTER(game::Building, "", "Building")
@@ -718,6 +761,14 @@ OBJRT_REGISTER(game::CraftingBuilding, "", "CraftingBuilding")
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(uint32_t)>(&T::ctor);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("UpgradeBuilding", &T::UpgradeBuilding, Public);
+    c.Method("GetNextLevelData", &T::GetNextLevelData, Public);
+    c.Method("GetCurrentLevelData", &T::GetCurrentLevelData, Public);
+    c.Method("GetRecipes", &T::GetRecipes, Public);
+    c.Method("GetRecipeByID", &T::GetRecipeByID, Public);
+    c.Method<objrt::Ref<T::Recipes>(game::EQUIP_TYPE)>("GetFilterRecipeItems", &T::GetFilterRecipeItems, Public);
+    c.Method<objrt::Ref<T::Recipes>(game::FILTER_TYPE)>("GetFilterRecipeItems", &T::GetFilterRecipeItems, Public);
+    c.Method("getBuildingNotification", &T::getBuildingNotification, Public);
 }
 
 OBJRT_REGISTER(game::ResourceBuilding, "", "ResourceBuilding")
@@ -731,6 +782,8 @@ OBJRT_REGISTER(game::ResourceBuilding, "", "ResourceBuilding")
     c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("setTapped", &T::setTapped, Public);
     c.Method("IsTapable", &T::IsTapable, Public);
+    c.Method("UpgradeBuilding", &T::UpgradeBuilding, Public);
+    c.Method("GetNextLevelData", &T::GetNextLevelData, Public);
 }
 
 OBJRT_REGISTER(game::ComboData, "", "ComboData")

@@ -23,6 +23,8 @@ class Unit;
 class MComboData;
 class MComboDamange;
 class MUnitMasterSkill;
+class MLevelStats;
+class MShopPeddlerMainData;
 
 // Another player as shown in friend lists and chosen as ally: the unit built
 // from that player's leader.
@@ -269,6 +271,7 @@ public:
     uint32_t world_id;
     uint32_t reached_quest_id;
     uint32_t curr_quest_id;
+    objrt::Ref<MLevelStats> levelStats;
     objrt::Ref<UlviBase::Dict> temp_data;
 
     void ctor() { UlviBase::StateObject::ctor(); }
@@ -285,6 +288,22 @@ public:
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
     // One line of the zone's id, world and reached quest to the debug log.
     void PrintData_DEBUG();
+
+    // Quest progress (see ZoneRecords.cpp). Drops the cached level record.
+    void RefreshMeta() override;
+    // The "level_stats" record of the current quest (the reached one when none),
+    // kept until the quest moves or master data is fetched anew.
+    objrt::Ref<MLevelStats> GetLevelStats();
+    // The zone's quests up to the current level, or all of them.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<MLevelStats>>> GetZoneQuests(bool allQuest);
+    // The quests up to and including the reached one; none when there are none.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<MLevelStats>>> GetUnlockedQuests();
+    // Moves the reached quest forward (by level, then node) to the quest; a quest
+    // before it, or one without record, changes nothing.
+    void ChangeQuestID(uint32_t questId);
+    void EnterIntoQuest(uint32_t questId) { curr_quest_id = questId; }
+    void SaveTempData(objrt::Ref<UlviBase::Dict> data);
+    objrt::Ref<UlviBase::Dict> GetTempData() { return temp_data; }
 };
 
 // When the shop's peddler was last met, and which one.
@@ -294,12 +313,25 @@ class ShopPeddlerData : public UlviBase::StateObject
 
 public:
     double m_floatPeddlerAcquiredTime;
+    objrt::Ref<MShopPeddlerMainData> m_shopPeddlerData;
     int32_t m_currentType;
 
     void ctor() { UlviBase::StateObject::ctor(); }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("ShopPeddlerData"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+
+    // The peddler's stay (see ZoneRecords.cpp), on the server clock.
+    double GetTimeRemaining();
+    bool IsPeddlerActive() { return GetTimeRemaining() > 0; }
+    // While no peddler stays, asks the server for the offer of this one.
+    void AquireShopPeddler(int32_t type);
+    int32_t GetShopType() { return m_currentType; }
+    objrt::Ref<MShopPeddlerMainData> get_ShopPeddlerMeta() { return m_shopPeddlerData; }
+    // Keeps the offer and its expiry.
+    void set_ShopPeddlerMeta(objrt::Ref<MShopPeddlerMainData> value);
+    // The offer's answer: the blocking overlay goes; a success is kept.
+    void GetPeddlerItemsRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> param);
 };
 
 // The last day gems were converted, how often, and at which VIP level.
@@ -320,6 +352,19 @@ public:
     // The five fields alone, without the base entries.
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
+
+    // The day is the server clock's UTC day (see ZoneRecords.cpp).
+    bool IsNewDay();
+    // Starts a new day's count when the day changed; the VIP rank's limit (none
+    // without a "vip_info" record) less the conversions made.
+    int32_t GetRemainingConversions();
+    bool HasConvertLimitReachForTheDay() { return GetRemainingConversions() <= 0; }
+    int32_t GetGem();
+    int32_t GetGold();
+    int32_t GetShard() { return 0; }
+    // Adds the server's gold and counts the conversion; false, nothing added, at
+    // the day's limit.
+    bool ConvertGemToGoldGains(int32_t amount);
 };
 
 enum class BuildingType : int32_t
@@ -327,6 +372,34 @@ enum class BuildingType : int32_t
     BuildingTypeResource = 1,
     BuildingTypeCrafting = 2,
 };
+
+// The equipment kinds a recipe list is narrowed to: the numbers of an equipment
+// record's "t".
+enum class EQUIP_TYPE : int32_t
+{
+    ALL = 0,
+    WEAPON = 1,
+    ARMOR = 2,
+    ACCESSORY = 3,
+};
+
+enum class FILTER_TYPE : int32_t
+{
+    ALL = 0,
+    POTIONS = 1,
+    ARMOR = 2,
+    ACCESSORY = 3,
+    WEAPON = 4,
+    RECOVER_HP = 5,
+    RECOVER_MP = 6,
+    REVIVE = 7,
+    STATUS_REMOVAL = 8,
+};
+
+enum class NotifType : int32_t;
+class MItemRecipe;
+class MCraftingBuildingData;
+class MResourceBuildingsData;
 
 // A village building the player owns, by its master id, and its level.
 class Building : public UlviBase::StateObject
@@ -364,6 +437,28 @@ public:
         buildingId = b_id;
     }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("CraftingBuilding"); }
+
+    using Recipes = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<MItemRecipe>>;
+    // One level up while the building has a level record above its level; reports
+    // the upgrade achievements. Charges nothing and does not mark the player changed.
+    bool UpgradeBuilding();
+    // The level records sorted by level, picked by position: the one after the
+    // current level (none from the tenth level on), and the current one (none
+    // outside the records).
+    objrt::Ref<MCraftingBuildingData> GetNextLevelData();
+    objrt::Ref<MCraftingBuildingData> GetCurrentLevelData();
+    // New maps under the recipes' own keys, in table order; empty without the
+    // recipe table.
+    objrt::Ref<Recipes> GetRecipes();
+    // None unless `byPassLevelReq`: the level a recipe would need is recorded nowhere.
+    objrt::Ref<MItemRecipe> GetRecipeByID(uint32_t id, bool byPassLevelReq);
+    // The recipes whose crafted equipment is of the kind (all for ALL).
+    objrt::Ref<Recipes> GetFilterRecipeItems(EQUIP_TYPE type);
+    // Every recipe for the blacksmith and the apothecary, none for another building.
+    objrt::Ref<Recipes> GetFilterRecipeItems(FILTER_TYPE filterType);
+    // Green when some recipe can be crafted and paid for, else Red when one can be
+    // crafted, else None; the same for every crafting building.
+    NotifType getBuildingNotification();
 };
 
 class ResourceBuilding : public Building
@@ -392,6 +487,9 @@ public:
     // More than `tap_time` whole seconds since the last tap; a clock set back
     // before the stamp waits.
     bool IsTapable();
+    // As the crafting building's, over the resource level records.
+    bool UpgradeBuilding();
+    objrt::Ref<MResourceBuildingsData> GetNextLevelData();
 };
 
 // The player's level with one combo.

@@ -63,7 +63,7 @@ Ref<MPlayerUnitData> Unit::getMetaUnitData()
 {
     if (!_refData)
         _refData = records::LookUp(unit_id, "unit_data");
-    return _refData.Cast<MPlayerUnitData>();
+    return _refData.As<MPlayerUnitData>();
 }
 
 int32_t Unit::GetCurrentLevel()
@@ -353,6 +353,22 @@ OBJRT_REGISTER(game::Unit, "", "Unit")
     c.Property("ShardNeededForNextEvolve", &T::get_ShardNeededForNextEvolve, nullptr, Public);
     c.Property("MaxEvolve", &T::get_MaxEvolve, nullptr, Public);
     c.Method("PrintData_DEBUG", &T::PrintData_DEBUG, Public);
+    c.Method("getMetaUnit", &T::getMetaUnit, Public | Virtual);
+    c.Method("GetTotalHP", &T::GetTotalHP, Public | Virtual);
+    c.Method("GetTotalDefense", &T::GetTotalDefense, Public | Virtual);
+    c.Method("GetTotalAttack", &T::GetTotalAttack, Public | Virtual);
+    c.Method("GetTotalRecovery", &T::GetTotalRecovery, Public | Virtual);
+    c.Method("GetTotalDex", &T::GetTotalDex, Public | Virtual);
+    c.Method("GetAllMetaObjects", &T::GetAllMetaObjects, Public | Virtual);
+    c.Method("GetUnitClassType", &T::GetUnitClassType, Public);
+    c.Method("CalculateStat", &T::CalculateStat, Public);
+    c.Method("GetTotalPower", &T::GetTotalPower, Public);
+    c.Method("AddEquipment", static_cast<bool (T::*)(uint32_t, int32_t)>(&T::AddEquipment), Public);
+    c.Method("RemoveEquipment", &T::RemoveEquipment, Public);
+    c.Method("Evolve", &T::Evolve, Public);
+    c.Method("Promote", &T::Promote, Public);
+    c.Method("CheckSkillLevelUp", &T::CheckSkillLevelUp, Public);
+    c.Method("GetNotifType", &T::GetNotifType, Public);
 }
 
 OBJRT_REGISTER(game::MobUnit, "", "MobUnit")
@@ -368,6 +384,11 @@ OBJRT_REGISTER(game::MobUnit, "", "MobUnit")
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(uint32_t, int32_t, int32_t)>(&T::ctor);
     c.Method("setDropReward", &T::setDropReward, Public);
+    c.Method("getMetaUnit", &T::getMetaUnit, Public | Virtual);
+    c.Method("ChangeMobID", &T::ChangeMobID, Public);
+    c.Method("GetRewardItem", &T::GetRewardItem, Public);
+    c.Method("GetRewardList", &T::GetRewardList, Public);
+    c.Method("GetAllMetaObjects", &T::GetAllMetaObjects, Public | Virtual);
     c.Method("GetMobGroup", &T::GetMobGroup, Public | Virtual);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
     c.Method("ToDict", &T::ToDict, Public | Virtual);
@@ -391,6 +412,7 @@ OBJRT_REGISTER(game::WaveData, "", "WaveData")
     c.Ctor(&T::ctor);
     c.Method("AddMobUnit", &T::AddMobUnit, Public);
     c.Method("AddBossUnit", &T::AddBossUnit, Public);
+    c.Method("GetAllMetaObjects", &T::GetAllMetaObjects, Public);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
 }
 
@@ -417,4 +439,9 @@ OBJRT_REGISTER(game::StageResult, "", "StageResult")
     c.Field("m_shopPeddlerResult", &T::m_shopPeddlerResult, Public);
     c.Ctor(&T::ctor);
     c.Method("AddUnitShard", &T::AddUnitShard, Public);
+    c.Method("AddRewardFromData", &T::AddRewardFromData, Public);
+    c.Method("CopyRewardFromEventResult", &T::CopyRewardFromEventResult, Public);
+    c.Method("IsEvent", &T::IsEvent, Public);
+    c.Method("GetNextUnlockedLocationID", &T::GetNextUnlockedLocationID, Public);
+    c.Method("IsBigNodeDungeon", &T::IsBigNodeDungeon, Public);
 }

@@ -15,6 +15,27 @@ class MPlayerUnitData;
 class MMobGroup;
 class MLevelStats;
 class MDungeonData;
+class MUnitData;
+class MUnitClass;
+class MMobUnitData;
+class MUnitPromoMaterial;
+class MUnitPromoEvoMaterial;
+class MLevelReward;
+class MEventEndData;
+enum class NotifType : int32_t;
+
+// Truncation toward zero; NaN and values out of range give int32 min, as the
+// processor's conversion does.
+int32_t TruncateToInt32(float value);
+
+// The slot an equipment record fits.
+enum class EquipmentType : int32_t
+{
+    None = 0,
+    Weapon = 1,
+    Armor = 2,
+    Accessory = 3,
+};
 
 // What a unit question asks about a kind: a shard of it, the owned unit, or any
 // record of it.
@@ -107,6 +128,128 @@ public:
     int32_t get_MaxEvolve();
     // One line of the unit's id, kind, level, gains and lock to the debug log.
     void PrintData_DEBUG();
+
+    // Records, caps and stats (see UnitStats.cpp). Without the unit's records the
+    // stats, caps and previews give 0 and the pieces none; nothing raises.
+    // The kind's common unit record: "unit_data" here, "monster_data" for a mob.
+    virtual objrt::Ref<MUnitData> getMetaUnit();
+    // Fills the class id from the record once (the player is marked changed).
+    objrt::Ref<MUnitClass> GetUnitClassType();
+    int32_t get_MaxLevel();
+    int32_t get_MaxPromoRank();
+    bool IsMaxLevel();
+    bool IsHighestLevel();
+    float GetRarityModifier(int32_t value);
+    float GetRankModifier(int32_t value);
+    // base + (level x growth) x (rarity modifier + rank modifier), with the level,
+    // rarity and rank capped from above, in single precision, truncated.
+    int32_t CalculateStat(int32_t baseValue, float levelGrowth, int32_t level, int32_t rarity, int32_t rank);
+#define VANTA_UNIT_PRIMARY_STAT(Stat, Total, NextLevel, NextRarity, NextRank)                                          \
+    int32_t Get##Stat##AtLevel(int32_t level);                                                                         \
+    virtual int32_t Total();                                                                                           \
+    int32_t NextLevel();                                                                                               \
+    int32_t NextRarity();                                                                                              \
+    int32_t NextRank();
+    VANTA_UNIT_PRIMARY_STAT(HP, GetTotalHP, GetNextLevelHP, GetNextRarityHP, GetNextPromoRankHP)
+    VANTA_UNIT_PRIMARY_STAT(Def, GetTotalDefense, GetNextLevelDefence, GetNextRarityDef, GetNextPromoRankDef)
+    VANTA_UNIT_PRIMARY_STAT(Atk, GetTotalAttack, GetNextLevelAttack, GetNextRarityAtk, GetNextPromoRankAtk)
+    VANTA_UNIT_PRIMARY_STAT(Rec, GetTotalRecovery, GetNextLevelRecovery, GetNextRarityRec, GetNextPromoRankRec)
+    VANTA_UNIT_PRIMARY_STAT(Dex, GetTotalDex, GetNextLevelDex, GetNextRarityDex, GetNextPromoRankDex)
+#undef VANTA_UNIT_PRIMARY_STAT
+#define VANTA_UNIT_SECONDARY_STATS(X)                                                                                  \
+    X(GetTotalHitAccuracy, HitAccuracy)                                                                                \
+    X(GetTotalDodge, Dodge)                                                                                            \
+    X(GetTotalCriticalChance, CriticalChance)                                                                          \
+    X(GetTotalCriticalDamage, CriticalDamage)                                                                          \
+    X(GetTotalResistPoison, ResistPoison)                                                                              \
+    X(GetTotalResistWeakness, ResistWeakness)                                                                          \
+    X(GetTotalResistStun, ResistStun)                                                                                  \
+    X(GetTotalResistSilence, ResistSilence)                                                                            \
+    X(GetTotalResistInjury, ResistInjury)                                                                              \
+    X(GetTotalResistConfuse, ResistConfuse)                                                                            \
+    X(GetTotalResistSlow, ResistSlow)                                                                                  \
+    X(GetTotalResistSickness, ResistSickness)                                                                          \
+    X(GetTotalResistBlind, ResistBlind)                                                                                \
+    X(GetTotalResistBurn, ResistBurn)                                                                                  \
+    X(GetTotalCripple, ResistCripple)
+#define VANTA_UNIT_DECLARE_SECONDARY(Name, Property) int32_t Name();
+    VANTA_UNIT_SECONDARY_STATS(VANTA_UNIT_DECLARE_SECONDARY)
+#undef VANTA_UNIT_DECLARE_SECONDARY
+    // "base;increase" per level at the current level; a part that is no number is 0.
+    int32_t CalculateSecondaryStat(objrt::Ref<System::String> value);
+    // The first equipped piece of the slot, in the map's order; a piece without
+    // equipment record is passed over.
+    objrt::Ref<Equipment> GetWeapon() { return GetEquipmentOfType(EquipmentType::Weapon); }
+    objrt::Ref<Equipment> GetArmor() { return GetEquipmentOfType(EquipmentType::Armor); }
+    objrt::Ref<Equipment> GetAccessory() { return GetEquipmentOfType(EquipmentType::Accessory); }
+    objrt::Ref<Equipment> GetEquipmentOfType(EquipmentType type);
+    objrt::Ref<Equipment> GetEquipment(EquipmentType type) { return GetEquipmentOfType(type); }
+    objrt::Ref<Equipment> GetEquipment(uint32_t equipmentId);
+    // The five totals (hit points a third) and the pieces' attack, defence,
+    // dexterity and recovery.
+    int32_t GetTotalPower();
+    int32_t GetCurrentExp() { return exp; }
+    uint32_t GetXPForLevel(int32_t level);
+    uint32_t GetLevelXP(int32_t level);
+    uint32_t GetNextLevelXP() { return GetLevelXP(GetCurrentLevel()); }
+    int32_t GetMaxExpOnLevel(int32_t currentlevel);
+    // The fraction of the current level done.
+    float GetCurrentExpPercent();
+    // The records whose content the unit needs: its "unit_data" record.
+    virtual objrt::Ref<UlviBase::MetaObjectList> GetAllMetaObjects();
+
+    // Equipment, evolution, promotion and skills (see UnitGrowth.cpp).
+    // Equips one piece from the inventory, giving back the piece held in its slot.
+    // A piece already in its slot is refused; an id the inventory does not hold,
+    // or holds fewer of than `count`, is refused too and nothing changes.
+    bool AddEquipment(uint32_t equipment_id, int32_t count);
+    bool AddEquipment(objrt::Ref<Equipment> equipment, int32_t count)
+    {
+        return AddEquipment(equipment->equipmentId, count);
+    }
+    // One piece back to the inventory; the unit's entry goes.
+    bool RemoveEquipment(uint32_t equipment_id);
+    bool RemoveItem(uint32_t item_id);
+    // Up to the first experience of the next level (capped by the player's level).
+    void LevelUpUnit();
+    int32_t GetLevelUpCost() { return -1; }
+    bool IsMaxEvolve() { return rarity >= get_MaxEvolve(); }
+    int32_t get_GoldNeededForNextEvolve();
+    int32_t get_GetNextEvolveRank() { return rarity < get_MaxEvolve() ? rarity + 1 : rarity; }
+    // Spends the shards and raises the rarity, below the top rarity.
+    void Evolve();
+    bool IsMaxPromoRank() { return rank >= get_MaxPromoRank(); }
+    bool get_isCanPromote() { return rank < get_MaxPromoRank() && IsEnoughPromoMaterial(); }
+    bool IsEnoughPromoMaterial();
+    objrt::Ref<MUnitPromoMaterial> GetPromoMaterial();
+    objrt::Ref<MUnitPromoEvoMaterial> GetPromoEvoMaterial();
+    int32_t get_GoldNeededForNextPromotion();
+    int32_t get_GetNextPromoteRank() { return rank < get_MaxPromoRank() ? rank + 1 : rank; }
+    void Promote();
+    objrt::Ref<System::String> GetPromoRankColor();
+    int32_t get_ActiveSkillLevel() { return activeSkillLvl; }
+    int32_t get_LeaderSkillLevel() { return leaderSkillLvl; }
+    int32_t GetMaxActiveSkillLevel() { return get_MaxLevel() / 2; }
+    int32_t GetMaxLeaderSkillLevel() { return get_MaxLevel() / 2; }
+    bool CanLevelUpActiveSkill() { return activeSkillLvl < GetMaxActiveSkillLevel(); }
+    bool CanLevelUpLeaderSkill() { return leaderSkillLvl < GetMaxLeaderSkillLevel(); }
+    // One chance, by the active level's entry, to raise the active skill.
+    bool CheckSkillLevelUp();
+    void LevelUpTriggerSkill() { SkillLevelledUp(++m_triggeredSkillLevel); }
+    void LevelUpSpecialSkill() { SkillLevelledUp(++m_specialSkillLevel); }
+    void LevelUpPassive1Skill() { SkillLevelledUp(++m_passiveSkill1Level); }
+    void LevelUpPassive2Skill() { SkillLevelledUp(++m_passiveSkill2Level); }
+    void LevelUpPassiveBuffSkill() { SkillLevelledUp(++m_passiveBuffLevel); }
+    int32_t GetLevelCostForTriggerSkill() { return m_triggeredSkillLevel < 1 ? 100 : 500 * m_triggeredSkillLevel; }
+    int32_t GetLevelUpCostForSpecialSkill() { return m_specialSkillLevel < 1 ? 100 : 500 * m_specialSkillLevel; }
+    int32_t GetLevelUpCostForPassive1Skill() { return m_passiveSkill1Level < 1 ? 100 : 500 * m_passiveSkill1Level; }
+    int32_t GetLevelUpCostForPassive2Skill() { return 10000 + (m_passiveSkill2Level < 1 ? 0 : 500 * m_passiveSkill2Level); }
+    int32_t GetLevelUpCostForPassiveBuffSkill() { return 20000 + (m_passiveBuffLevel < 1 ? 0 : 1000 * m_passiveBuffLevel); }
+    // The badge of the unit lists: what the unit's shards and the player's gold allow.
+    NotifType GetNotifType();
+
+private:
+    void SkillLevelledUp(int32_t level);
 };
 
 using RewardItems = System::Collections::Generic::List<objrt::Ref<RewardItem>>;
@@ -133,6 +276,15 @@ public:
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("mob_group"); }
     // Appends the drop to the ones the mob carries.
     void setDropReward(int32_t rewardType, uint32_t reward, int32_t quantity);
+    // The "monster_data" record, kept until the id changes.
+    objrt::Ref<MMobUnitData> getMetaMobData();
+    objrt::Ref<MUnitData> getMetaUnit() override;
+    // A new kind: the cached records of the old one are dropped.
+    void ChangeMobID(uint32_t mob_id);
+    objrt::Ref<RewardItem> GetRewardItem() { return reward_item; }
+    objrt::Ref<RewardItems> GetRewardList() { return reward_list; }
+    // The unit's records, then the item group its item reward names.
+    objrt::Ref<UlviBase::MetaObjectList> GetAllMetaObjects() override;
     // The "mob_group" record of `gmi`; null without one.
     virtual objrt::Ref<MMobGroup> GetMobGroup();
     // The unit's form plus "skill_level_1" to "skill_level_5".
@@ -174,6 +326,8 @@ public:
     }
     // Bosses are not listed on the dungeon screen: nothing is added.
     void AddBossUnit(objrt::Ref<BossUnit>) {}
+    // The records of every mob, each once, in order of first appearance.
+    objrt::Ref<UlviBase::MetaObjectList> GetAllMetaObjects();
 };
 
 // The result of a finished stage: its value members.
@@ -212,6 +366,15 @@ public:
         units = objrt::New<IntList>();
         equipments = objrt::New<IntList>();
     }
+    // Adds the coins and diamonds and lists the reward's units above 0.
+    void AddRewardFromData(objrt::Ref<MLevelReward> reward);
+    // Experience, premium currency and stars as the event's end gives them.
+    void CopyRewardFromEventResult(objrt::Ref<MEventEndData> event_data);
+    // The current battle is an event's.
+    bool IsEvent();
+    bool IsLeaderSkillLevelUp() { return m_leaderSkillLevelUp; }
+    uint32_t GetNextUnlockedLocationID();
+    bool IsBigNodeDungeon();
     void AddUnitShard(uint32_t unitID, int32_t quantity)
     {
         if (!unit_shards)

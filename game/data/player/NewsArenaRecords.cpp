@@ -1,0 +1,231 @@
+#include "game/data/player/NewsArenaRecords.h"
+
+#include "game/battle/data/Squad.h"
+#include "game/data/player/GamePlayer.h"
+
+namespace game
+{
+using objrt::Ref;
+
+bool NewsData::IsNew()
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    return !player || !player->newsReadList || !player->newsReadList->Contains(news_id);
+}
+
+Ref<ArenaList<game::Squad>> PVPOpponentData::GetSquad()
+{
+    if (!current_formation_units)
+        return nullptr;
+    Ref<game::Squad::Ids> ids = current_formation ? current_formation->ToArray() : game::Squad::Ids::New(0);
+    auto squads = objrt::New<ArenaList<game::Squad>>();
+    squads->Add(objrt::New<game::Squad>(ids, leader_id, Ref<SocialPlayer>(), current_formation_units->ToArray()));
+    return squads;
+}
+
+Ref<Unit> PVPOpponentData::GetLeader()
+{
+    for (int32_t i = 0; current_formation_units && i < current_formation_units->get_Count(); ++i)
+    {
+        Ref<Unit> unit = current_formation_units->get_Item(i);
+        if (unit && unit->get_ID() == leader_id)
+            return unit;
+    }
+    return nullptr;
+}
+
+int32_t PVPOpponent::GetFirstUnitID()
+{
+    Ref<ArenaUnits> units = GetFormationUnit();
+    if (!units || units->get_Count() == 0 || !units->get_Item(0))
+        return 0;
+    return static_cast<int32_t>(units->get_Item(0)->unit_id);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::NewsData, "", "NewsData")
+{
+    using T = game::NewsData;
+    c.Field("news_id", &T::news_id, Public);
+    c.Field("weight", &T::weight, Public);
+    c.Field("title", &T::title, Public);
+    c.Field("content", &T::content, Public);
+    c.Field("time", &T::time, Public);
+    c.Field("expire_time", &T::expire_time, Public);
+    c.Field("link", &T::link, Public);
+    c.Field("chapter_id", &T::chapter_id, Public);
+    c.Field("image", &T::image, Public);
+    c.Field("image_thumb", &T::image_thumb, Public);
+    c.Ctor(&T::ctor);
+    c.Method("getTableName", &T::getTableName, Public | Virtual);
+    c.Method("IsCurrent", &T::IsCurrent, Public);
+    c.Method("IsExpired", &T::IsExpired, Public);
+    c.Method("IsNew", &T::IsNew, Public);
+}
+
+OBJRT_REGISTER(game::ServerNewsData, "", "ServerNewsData")
+{
+    using T = game::ServerNewsData;
+    c.Field("news_list", &T::news_list, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::PVPArenaEnergy, "", "PVPArenaEnergy")
+{
+    using T = game::PVPArenaEnergy;
+    c.Field("max_arena_energy", &T::max_arena_energy, Public);
+    c.Field("current_arena_energy", &T::current_arena_energy, Public);
+    c.Field("remaining_seconds", &T::remaining_seconds, Public);
+    c.Field("fill_second_per_energy", &T::fill_second_per_energy, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::PVPSessionData, "", "PVPSessionData")
+{
+    using T = game::PVPSessionData;
+    c.Field("seconds_end", &T::seconds_end, Public);
+    c.Field("seconds_start", &T::seconds_start, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::PVPOpponentData, "", "PVPOpponentData")
+{
+    using T = game::PVPOpponentData;
+    c.Field("current_formation_units", &T::current_formation_units, Public);
+    c.Field("leader_id", &T::leader_id, Public);
+    c.Field("current_formation", &T::current_formation, Public);
+    c.Ctor(&T::ctor);
+    c.Method("GetSquad", &T::GetSquad, Public);
+    c.Method("GetLeader", &T::GetLeader, Public);
+}
+
+OBJRT_REGISTER(game::PVPOpponent, "", "PVPOpponent")
+{
+    using T = game::PVPOpponent;
+    c.Field("name", &T::name, Public);
+    c.Field("player_key", &T::player_key, Public);
+    c.Field("arena_ranking_name", &T::arena_ranking_name, Public);
+    c.Field("level", &T::level, Public);
+    c.Field("ap_win", &T::ap_win, Public);
+    c.Field("ap_lose", &T::ap_lose, Public);
+    c.Field("arena_point", &T::arena_point, Public);
+    c.Field("leader_id", &T::leader_id, Public);
+    c.Field("opponent_formation", &T::opponent_formation, Public);
+    c.Ctor(&T::ctor);
+    c.Method("GetOpponentFormation", &T::GetOpponentFormation, Public);
+    c.Method("GetFormationUnit", &T::GetFormationUnit, Public);
+    c.Method("GetFirstUnitID", &T::GetFirstUnitID, Public);
+}
+
+OBJRT_REGISTER(game::PVPArenaPlayerData, "", "PVPArenaPlayerData")
+{
+    using T = game::PVPArenaPlayerData;
+    c.Field("rank", &T::rank, Public);
+    c.Field("rank_increment", &T::rank_increment, Public);
+    c.Field("league_id", &T::league_id, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::PVPBattleDetail, "", "PVPBattleDetail")
+{
+    using T = game::PVPBattleDetail;
+    c.Field("opponent_key", &T::opponent_key, Public);
+    c.Field("opponent_name", &T::opponent_name, Public);
+    c.Field("opponent_rank", &T::opponent_rank, Public);
+    c.Field("opponent_arena_point", &T::opponent_arena_point, Public);
+    c.Field("opponent_formation", &T::opponent_formation, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::PVPBattleData, "", "PVPBattleData")
+{
+    using T = game::PVPBattleData;
+    c.Field("is_current_battle_expried", &T::is_current_battle_expried, Public);
+    c.Field("current_battle_detail", &T::current_battle_detail, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::PVPBattleLogItem, "", "PVPBattleLogItem")
+{
+    using T = game::PVPBattleLogItem;
+    c.Field("leader_id", &T::leader_id, Public);
+    c.Field("name", &T::name, Public);
+    c.Field("league_id", &T::league_id, Public);
+    c.Field("player_key", &T::player_key, Public);
+    c.Field("formation", &T::formation, Public);
+    c.Field("time", &T::time, Public);
+    c.Field("arena_point", &T::arena_point, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::PVPDefenseData, "", "PVPDefenseData")
+{
+    using T = game::PVPDefenseData;
+    c.Field("data_list", &T::data_list, Public);
+    c.Field("new_league_id", &T::new_league_id, Public);
+    c.Field("old_league_id", &T::old_league_id, Public);
+    c.Field("total_ap", &T::total_ap, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::PVPData, "", "PVPData")
+{
+    using T = game::PVPData;
+    c.Field("player_key", &T::player_key, Public);
+    c.Field("current_battle", &T::current_battle, Public);
+    c.Field("arena_energy", &T::arena_energy, Public);
+    c.Field("season_detail", &T::season_detail, Public);
+    c.Field("daily_detail", &T::daily_detail, Public);
+    c.Field("matching_list", &T::matching_list, Public);
+    c.Field("rank", &T::rank, Public);
+    c.Field("bonus_point", &T::bonus_point, Public);
+    c.Field("attack_win", &T::attack_win, Public);
+    c.Field("attack_lose", &T::attack_lose, Public);
+    c.Field("arena_point", &T::arena_point, Public);
+    c.Field("defense_win", &T::defense_win, Public);
+    c.Field("defense_lose", &T::defense_lose, Public);
+    c.Field("arena_ranking_name", &T::arena_ranking_name, Public);
+    c.Field("arena_point_max", &T::arena_point_max, Public);
+    c.Field("defense_data", &T::defense_data, Public);
+    c.Field("league_detail_list", &T::league_detail_list, Public);
+    c.Field("erc", &T::erc, Public);
+    c.Field("erl", &T::erl, Public);
+    c.Ctor(&T::ctor);
+    c.Property("EnergyRefillCount", &T::get_EnergyRefillCount, &T::set_EnergyRefillCount, Public);
+    c.Property("EnergyRefillLimit", &T::get_EnergyRefillLimit, nullptr, Public);
+}
+
+OBJRT_REGISTER(game::PVPBattleLogs, "", "PVPBattleLogs")
+{
+    using T = game::PVPBattleLogs;
+    c.Field("defense_log", &T::defense_log, Public);
+    c.Field("attack_log", &T::attack_log, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::PVPEndBattleResponse, "", "PVPEndBattleResponse")
+{
+    using T = game::PVPEndBattleResponse;
+    c.Field("league_id", &T::league_id, Public);
+    c.Field("league_rank_gain", &T::league_rank_gain, Public);
+    c.Field("arena_point_gain", &T::arena_point_gain, Public);
+    c.Field("arena_point", &T::arena_point, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::ArenaFriendRankingList, "", "ArenaFriendRankingList")
+{
+    using T = game::ArenaFriendRankingList;
+    c.Field("friends_ranking", &T::friends_ranking, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::ArenaOverallRankingList, "", "ArenaOverallRankingList")
+{
+    using T = game::ArenaOverallRankingList;
+    c.Field("around_player_ranking", &T::around_player_ranking, Public);
+    c.Field("top100", &T::top100, Public);
+    c.Ctor(&T::ctor);
+}

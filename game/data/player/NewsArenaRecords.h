@@ -1,0 +1,257 @@
+#pragma once
+// The records the news and arena answers are read into, by public field name, and
+// the few operations they carry: news timing, the read mark, and the squads of an
+// opponent.
+#include "game/base/Records.h"
+#include "game/battle/data/Squad.h"
+#include "game/data/records/ArenaRewardRecords.h"
+#include "game/data/player/WaveData.h"
+#include "objrt/register.h"
+#include "System/Collections/Generic/Dictionary.h"
+#include "System/Collections/Generic/List.h"
+
+namespace game
+{
+template <class T> using ArenaList = System::Collections::Generic::List<objrt::Ref<T>>;
+using ArenaUnits = System::Collections::Generic::List<objrt::Ref<Unit>>;
+using ArenaInts = System::Collections::Generic::List<int32_t>;
+
+// One news item.
+class NewsData : public UlviBase::MBaseObject
+{
+    OBJRT_CLASS(NewsData, UlviBase::MBaseObject)
+
+public:
+    int32_t news_id;
+    int32_t weight;
+    objrt::Ref<System::String> title;
+    objrt::Ref<System::String> content;
+    double time;
+    double expire_time;
+    int32_t link;
+    int32_t chapter_id;
+    objrt::Ref<System::String> image;
+    objrt::Ref<System::String> image_thumb;
+
+    void ctor() { UlviBase::MBaseObject::ctor(); }
+    objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8(" "); }
+    // Started and not yet ended, both bounds excluded.
+    bool IsCurrent(double currentTime) { return time < currentTime && currentTime < expire_time; }
+    bool IsExpired(double currentTime) { return expire_time <= currentTime; }
+    // Not in the player's list of read news.
+    bool IsNew();
+};
+
+class ServerNewsData : public System::Object
+{
+    OBJRT_CLASS(ServerNewsData, System::Object)
+
+public:
+    objrt::Ref<ArenaList<NewsData>> news_list;
+    void ctor() { System::Object::ctor(); }
+};
+
+class PVPArenaEnergy : public System::Object
+{
+    OBJRT_CLASS(PVPArenaEnergy, System::Object)
+
+public:
+    int32_t max_arena_energy;
+    int32_t current_arena_energy;
+    int32_t remaining_seconds;
+    int32_t fill_second_per_energy;
+    void ctor() { System::Object::ctor(); }
+};
+
+class PVPSessionData : public System::Object
+{
+    OBJRT_CLASS(PVPSessionData, System::Object)
+
+public:
+    int32_t seconds_end;
+    int32_t seconds_start;
+    void ctor() { System::Object::ctor(); }
+};
+
+// A squad as the server sends it.
+class PVPOpponentData : public System::Object
+{
+    OBJRT_CLASS(PVPOpponentData, System::Object)
+
+public:
+    objrt::Ref<ArenaUnits> current_formation_units;
+    uint32_t leader_id;
+    objrt::Ref<ArenaInts> current_formation;
+
+    void ctor() { System::Object::ctor(); }
+    // One squad of the formation and its units; none without units.
+    objrt::Ref<ArenaList<game::Squad>> GetSquad();
+    // The unit whose id is the leader's; none when none is.
+    objrt::Ref<Unit> GetLeader();
+};
+
+class PVPOpponent : public System::Object
+{
+    OBJRT_CLASS(PVPOpponent, System::Object)
+
+public:
+    objrt::Ref<System::String> name;
+    objrt::Ref<System::String> player_key;
+    objrt::Ref<System::String> arena_ranking_name;
+    int32_t level;
+    int32_t ap_win;
+    int32_t ap_lose;
+    int32_t arena_point;
+    int32_t leader_id;
+    objrt::Ref<PVPOpponentData> opponent_formation;
+
+    void ctor() { System::Object::ctor(); }
+    objrt::Ref<ArenaList<game::Squad>> GetOpponentFormation()
+    {
+        return opponent_formation ? opponent_formation->GetSquad() : nullptr;
+    }
+    objrt::Ref<ArenaUnits> GetFormationUnit()
+    {
+        return opponent_formation ? opponent_formation->current_formation_units : nullptr;
+    }
+    // The first unit's kind; 0 without one.
+    int32_t GetFirstUnitID();
+};
+
+// A row of the arena rankings.
+class PVPArenaPlayerData : public PVPOpponent
+{
+    OBJRT_CLASS(PVPArenaPlayerData, PVPOpponent)
+
+public:
+    int32_t rank;
+    int32_t rank_increment;
+    int32_t league_id;
+    void ctor() { PVPOpponent::ctor(); }
+};
+
+class PVPBattleDetail : public System::Object
+{
+    OBJRT_CLASS(PVPBattleDetail, System::Object)
+
+public:
+    objrt::Ref<System::String> opponent_key;
+    objrt::Ref<System::String> opponent_name;
+    objrt::Ref<System::String> opponent_rank;
+    uint32_t opponent_arena_point;
+    objrt::Ref<PVPOpponentData> opponent_formation;
+    void ctor() { System::Object::ctor(); }
+};
+
+class PVPBattleData : public System::Object
+{
+    OBJRT_CLASS(PVPBattleData, System::Object)
+
+public:
+    objrt::Bool is_current_battle_expried;
+    objrt::Ref<PVPBattleDetail> current_battle_detail;
+    void ctor() { System::Object::ctor(); }
+};
+
+class PVPBattleLogItem : public System::Object
+{
+    OBJRT_CLASS(PVPBattleLogItem, System::Object)
+
+public:
+    int32_t leader_id;
+    objrt::Ref<System::String> name;
+    int32_t league_id;
+    objrt::Ref<System::String> player_key;
+    objrt::Ref<ArenaInts> formation;
+    double time;
+    int32_t arena_point;
+    void ctor() { System::Object::ctor(); }
+};
+
+class PVPDefenseData : public System::Object
+{
+    OBJRT_CLASS(PVPDefenseData, System::Object)
+
+public:
+    objrt::Ref<ArenaList<PVPBattleLogItem>> data_list;
+    int32_t new_league_id;
+    int32_t old_league_id;
+    int32_t total_ap;
+    void ctor() { System::Object::ctor(); }
+};
+
+// The arena's main answer.
+class PVPData : public System::Object
+{
+    OBJRT_CLASS(PVPData, System::Object)
+
+public:
+    using Leagues = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<ArenaRankingReward>>;
+
+    objrt::Ref<System::String> player_key;
+    objrt::Ref<PVPBattleData> current_battle;
+    objrt::Ref<PVPArenaEnergy> arena_energy;
+    objrt::Ref<PVPSessionData> season_detail;
+    objrt::Ref<PVPSessionData> daily_detail;
+    objrt::Ref<ArenaList<PVPOpponent>> matching_list;
+    uint32_t rank;
+    uint32_t bonus_point;
+    uint32_t attack_win;
+    uint32_t attack_lose;
+    uint32_t arena_point;
+    uint32_t defense_win;
+    uint32_t defense_lose;
+    objrt::Ref<System::String> arena_ranking_name;
+    uint32_t arena_point_max;
+    objrt::Ref<PVPDefenseData> defense_data;
+    objrt::Ref<Leagues> league_detail_list;
+    int32_t erc;
+    int32_t erl;
+
+    void ctor() { System::Object::ctor(); }
+    int32_t get_EnergyRefillCount() { return erc; }
+    void set_EnergyRefillCount(int32_t value) { erc = value; }
+    int32_t get_EnergyRefillLimit() { return erl; }
+};
+
+class PVPBattleLogs : public System::Object
+{
+    OBJRT_CLASS(PVPBattleLogs, System::Object)
+
+public:
+    objrt::Ref<ArenaList<PVPBattleLogItem>> defense_log;
+    objrt::Ref<ArenaList<PVPBattleLogItem>> attack_log;
+    void ctor() { System::Object::ctor(); }
+};
+
+class PVPEndBattleResponse : public System::Object
+{
+    OBJRT_CLASS(PVPEndBattleResponse, System::Object)
+
+public:
+    int32_t league_id;
+    int32_t league_rank_gain;
+    int32_t arena_point_gain;
+    int32_t arena_point;
+    void ctor() { System::Object::ctor(); }
+};
+
+class ArenaFriendRankingList : public System::Object
+{
+    OBJRT_CLASS(ArenaFriendRankingList, System::Object)
+
+public:
+    objrt::Ref<ArenaList<PVPArenaPlayerData>> friends_ranking;
+    void ctor() { System::Object::ctor(); }
+};
+
+class ArenaOverallRankingList : public System::Object
+{
+    OBJRT_CLASS(ArenaOverallRankingList, System::Object)
+
+public:
+    objrt::Ref<ArenaList<PVPArenaPlayerData>> around_player_ranking;
+    objrt::Ref<ArenaList<PVPArenaPlayerData>> top100;
+    void ctor() { System::Object::ctor(); }
+};
+}
