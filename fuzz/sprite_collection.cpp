@@ -107,7 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         vanta::fuzz::StartScriptPlayer(*w, "MorvaKits.dll", &RegisterRenderClasses, nullptr);
         return w;
     }();
-    (void)world;
     if (size > 4096)
         return 0;
     Reader in{data, size};
@@ -244,5 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         VE::Object::DestroyImmediate(sliced->get_gameObject());
     if (clipped)
         VE::Object::DestroyImmediate(clipped->get_gameObject());
+    // The sprites' meshes go at the end of a frame, as their Destroy asks.
+    world->player->Frame();
     return 0;
 }
