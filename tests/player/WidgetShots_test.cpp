@@ -11,7 +11,8 @@
 // blue) and releases (green again, and its click shows a magenta sprite). Level 3 on a
 // 480 x 320 screen: four sprites anchored to the corners, a quarter-filled disc, a name
 // typed on the keyboard into a field that keeps it for the next run, and a localized
-// title.
+// title. Level 4: a clipped panel whose rows a finger pulls down past their top and
+// that springs back after the release, with its scroll bar beside it.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -313,4 +314,75 @@ TEST(WidgetShotsTest, LevelThreeAnchorsFillsTypesAndKeepsTheName)
     for (size_t i = 0; i < again.rgba.size(); ++i)
         differs = differs || again.rgba[i] != a.rgba[i];
     EXPECT_TRUE(differs) << "the field shows the kept name instead of its default";
+}
+
+// Level 4 with the size and scale of a 480 x 320 point screen (the player shows it
+// upright, 320 x 480 pixels): a finger lays on a row of the clipped panel at frame 30,
+// drags down until frame 50 and lifts at frame 60.
+int RunLevelFour(const std::string& runDir, const std::string& input)
+{
+    const std::vector<std::string> args = {
+        VANTA_PLAYER,      "--bundle",        VANTA_WIDGETS_BUNDLE, "--run-dir",        runDir,
+        "--size",          "480x320",         "--scale",            "1",                "--frames",
+        "210",             "--input",         input,                "--screenshot-at",  "20:a.png",
+        "--screenshot-at", "52:b.png",        "--screenshot-at",    "200:c.png",        "--frame-hash",
+        "h.txt"};
+    return vanta::test::RunProgram(args, runDir + ".log");
+}
+
+TEST(WidgetShotsTest, LevelFourPullsThePanelPastItsTopAndSpringsBack)
+{
+    vanta::test::TempDir temp;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 4\nf30 touch down 0 240 100\nf35 touch move 0 240 130\n"
+                                  "f40 touch move 0 240 170\nf45 touch move 0 240 210\nf50 touch move 0 240 250\n"
+                                  "f60 touch up 0 240 250\n");
+    const std::string runs[] = {temp / "first", temp / "second"};
+    std::map<std::string, std::string> hashes[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        ASSERT_EQ(RunLevelFour(runs[r], input), 0) << vanta::test::ReadFile(runs[r] + ".log");
+        hashes[r] = HashLines(runs[r] + "/out/h.txt");
+        const std::string log = vanta::test::ReadFile(runs[r] + ".log");
+        EXPECT_NE(log.find("Loaded level 4"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    }
+    ASSERT_EQ(hashes[0].count("200"), 1u);
+    EXPECT_EQ(hashes[0], hashes[1]);
+
+    Image shots[3];
+    const char* names[] = {"a.png", "b.png", "c.png"};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/" + names[i], shots[i].width, shots[i].height,
+                                           shots[i].rgba));
+        ASSERT_EQ(shots[i].width, 320);
+        ASSERT_EQ(shots[i].height, 480);
+    }
+    const Image &a = shots[0], &b = shots[1], &c = shots[2];
+    // The clip: 300 x 600 units at the centre of a root 720 units (480 pixels) high.
+    const auto inClip = [](int x, int y) { return x > 61 && x < 259 && y > 41 && y < 439; };
+    int pulled = 0, back = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            const uint8_t *pa = a.At(x, y), *pb = b.At(x, y), *pc = c.At(x, y);
+            if (x < 59)
+            {
+                // Left of the clip nothing is drawn, whatever the panel does.
+                ASSERT_TRUE(Near(pa, 0, 0, 0) && Near(pb, 0, 0, 0) && Near(pc, 0, 0, 0)) << x << "," << y;
+                continue;
+            }
+            if (!inClip(x, y))
+                continue;
+            pulled += !Near(pa, pb[0], pb[1], pb[2]);
+            back += !Near(pa, pc[0], pc[1], pc[2]);
+        }
+    EXPECT_GT(pulled, 1000) << "the contents follow the finger";
+    EXPECT_EQ(back, 0) << "the contents spring back to where they started";
+    // Before the drag the first (red) row meets the clip's top; pulled down past the top,
+    // the clip shows nothing above the contents.
+    EXPECT_TRUE(Near(a.At(160, 45), 255, 0, 0));
+    EXPECT_TRUE(Near(b.At(160, 45), 0, 0, 0));
+    EXPECT_TRUE(Near(b.At(160, 120), 255, 0, 0));
 }
