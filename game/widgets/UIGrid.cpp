@@ -73,7 +73,8 @@ void UIGrid::Reposition()
     int32_t x = 0;
     int32_t y = 0;
     auto place = [&](const Ref<Transform>& t) {
-        if (hideInactive && !WidgetTools::GetActive(t->get_gameObject()))
+        // A child transform always has its game object.
+        if (hideInactive && !t->get_gameObject()->get_activeInHierarchy())
             return;
         const float depth = t->get_localPosition().z;
         const float fx = static_cast<float>(x);

@@ -248,7 +248,8 @@ void UIPopupList::Animate(Ref<UIWidget> widget, bool placeAbove, float bottom)
 
 void UIPopupList::OnClick()
 {
-    if (Exists(mChild) || !Exists(atlas) || !Exists(font) || items->get_Count() == 0)
+    if (Exists(mChild) || !Exists(atlas) || !Exists(font) || items->get_Count() == 0 ||
+        items->get_Count() > kMaxItems)
     {
         OnSelect(false);
         return;

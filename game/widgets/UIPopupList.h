@@ -48,6 +48,9 @@ public:
     using Color = VantaEngine::Color;
     using Vector2 = VantaEngine::Vector2;
     static constexpr float animSpeed = 0.15f;
+    // The most rows a list is built with: each new row looks at every widget already
+    // built, so a longer list (from outside data) is refused like an empty one.
+    static constexpr int32_t kMaxItems = 1000;
 
     struct Statics
     {

@@ -200,6 +200,12 @@ TEST_F(UIPopupListTest, AMissingHighlightOrSeparatorLeavesAPartialListTheNextCli
     EXPECT_FALSE(labels[0]->get_collider());
     m_List->OnClick();
     EXPECT_FALSE(m_List->get_isOpen());
+    // A list of more items than it builds rows for is refused like an empty one.
+    for (int i = 0; i < UIPopupList::kMaxItems; ++i)
+        m_List->items->Add(Str("x"));
+    m_List->OnClick();
+    EXPECT_FALSE(m_List->get_isOpen());
+    EXPECT_FALSE(DropDown());
 }
 
 TEST_F(UIPopupListTest, TheClosedListFadesAndTheUpdateManagerDestroysItAfterItsDelay)
