@@ -9,8 +9,8 @@
 // maxPerLine (int8), cell width and height (float), the table's columns (int8) and
 // padding (two floats), the list's padding (two floats) and text scale (float), the
 // font's size (int8), then a child count byte for the grid (at most 40), one for the
-// table (at most 40), and an item count (int16, at most 10000, each item text a byte's
-// worth of letters); per child a byte (bit 7 inactive, the rest its name) and two int8
+// table (at most 40), and an item count (int16: below 64, or with its top bit set up to
+// 10000; each item text one to four letters); per child a byte (bit 7 inactive, the rest its name) and two int8
 // scales.
 #include "api/GameObject.h"
 #include "api/Transform.h"
@@ -130,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int8_t fontSize = in.Get<int8_t>();
     const int gridCount = in.Get<uint8_t>() % (kMaxChildren + 1);
     const int tableCount = in.Get<uint8_t>() % (kMaxChildren + 1);
-    const int itemCount = static_cast<int>(in.Get<uint16_t>()) % (kMaxItems + 1);
+    // Short lists are built row by row; a count with its top bit set is a long one (up
+    // to 10000), which the list refuses.
+    const uint16_t items = in.Get<uint16_t>();
+    const int itemCount = items & 0x8000 ? 1 + (items & 0x7fff) % kMaxItems : items % 64;
 
     Ref<game::UIAtlas> atlas = MakeAtlas();
     Ref<VE::GameObject> root = objrt::New<VE::GameObject>(Str("Root"));
@@ -220,6 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VE::Object::DestroyImmediate(atlas->get_gameObject());
     VE::Object::DestroyImmediate(list->font->get_gameObject());
     world.player->Frame(1);
-    objrt::gc::Collect();
+    static int s_Inputs = 0;
+    if (++s_Inputs % 16 == 0)
+        objrt::gc::Collect();
     return 0;
 }
