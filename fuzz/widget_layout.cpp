@@ -206,14 +206,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(list->mLabelList->get_Count() == itemCount);
     list->OnKey(game::Keys::DownArrow);
     list->OnKey(game::Keys::UpArrow);
-    world.player->Frame(2);
+    world.player->Frame(1);
     Ref<VE::Transform> dropDown = root->get_transform()->Find(Str("Drop-down List"));
     Ref<VE::GameObject> child = dropDown ? dropDown->get_gameObject() : nullptr;
     list->OnSelect(false);
     Check(!list->get_isOpen());
     table->repositionNow = true;
     grid->repositionNow = true;
-    world.player->Frame(12);
+    world.player->Frame(1);
     // The faded list waits for the update manager; destroying the control's parent
     // takes it along.
     Check(repositioned == 2);

@@ -12,7 +12,8 @@
 // 480 x 320 screen: four sprites anchored to the corners, a quarter-filled disc, a name
 // typed on the keyboard into a field that keeps it for the next run, and a localized
 // title. Level 4: a clipped panel whose rows a finger pulls down past their top and
-// that springs back after the release, with its scroll bar beside it.
+// that springs back after the release, with its scroll bar beside it. Level 5: a picture
+// downloaded from a development server and a lagging follower.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -385,4 +386,45 @@ TEST(WidgetShotsTest, LevelFourPullsThePanelPastItsTopAndSpringsBack)
     EXPECT_TRUE(Near(a.At(160, 45), 255, 0, 0));
     EXPECT_TRUE(Near(b.At(160, 45), 0, 0, 0));
     EXPECT_TRUE(Near(b.At(160, 120), 255, 0, 0));
+}
+
+// Level 5 against a development server of its own: the picture the level downloads
+// from the server's example address is drawn at the centre, pixel-perfect, and the
+// lagging follower sits on its parent 200 units above it.
+TEST(WidgetShotsTest, LevelFiveDrawsTheDownloadedPictureAndTheFollower)
+{
+    vanta::test::TempDir temp;
+    const std::string ready = temp / "ready";
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_DEVSERVER, "--port", "0", "--state", temp / "state", "--settings",
+                                       VANTA_DEVSERVER_SETTINGS, "--ready-file", ready, "--detach"},
+                                      temp / "devserver.log"),
+              0)
+        << vanta::test::ReadFile(temp / "devserver.log");
+    std::istringstream readyText(vanta::test::ReadFile(ready));
+    std::string port;
+    readyText >> port;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 5\n");
+    const std::string run = temp / "run";
+    const int status = vanta::test::RunProgram(
+        {VANTA_PLAYER, "--bundle", VANTA_WIDGETS_BUNDLE, "--run-dir", run, "--size", "480x320", "--scale", "1",
+         "--frames", "60", "--input", input, "--url-map", "http://widgets.example/=http://127.0.0.1:" + port + "/",
+         "--screenshot-at", "50:a.png"},
+        run + ".log");
+    vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", ready}, temp / "stop.log");
+    ASSERT_EQ(status, 0) << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_NE(log.find("Loaded level 5"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    Image a;
+    ASSERT_TRUE(vanta::test::DecodePng(run + "/out/a.png", a.width, a.height, a.rgba));
+    ASSERT_EQ(a.width, 320);
+    ASSERT_EQ(a.height, 480);
+    // The 64 x 32 picture (orange left, teal right) at the centre of a root 720 units
+    // (480 pixels) high; nothing around it.
+    EXPECT_TRUE(Near(a.AtRoot(-20, -8, 720.0f), 255, 144, 0)) << "orange";
+    EXPECT_TRUE(Near(a.AtRoot(20, 8, 720.0f), 0, 160, 160)) << "teal";
+    EXPECT_TRUE(Near(a.AtRoot(-40, 0, 720.0f), 0, 0, 0)) << "left of the picture";
+    EXPECT_TRUE(Near(a.AtRoot(0, 200, 720.0f), 255, 0, 0)) << "the follower";
 }
