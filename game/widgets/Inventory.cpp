@@ -712,6 +712,7 @@ OBJRT_REGISTER(game::InvStat::Modifier, "", "Modifier")
 }
 OBJRT_REGISTER(game::InvStat, "", "InvStat")
 {
+    c.Serializable();
     using T = game::InvStat;
     c.Field("id", &T::id, Public);
     c.Field("modifier", &T::modifier, Public);
@@ -730,6 +731,7 @@ OBJRT_REGISTER(game::InvBaseItem::Slot, "", "Slot")
 }
 OBJRT_REGISTER(game::InvBaseItem, "", "InvBaseItem")
 {
+    c.Serializable();
     using T = game::InvBaseItem;
     c.Field("id16", &T::id16, Public);
     c.Field("name", &T::name, Public);
@@ -753,6 +755,7 @@ OBJRT_REGISTER(game::InvGameItem::Quality, "", "Quality")
 }
 OBJRT_REGISTER(game::InvGameItem, "", "InvGameItem")
 {
+    c.Serializable();
     using T = game::InvGameItem;
     c.Field("mBaseItemID", &T::mBaseItemID, Private);
     c.Attr<VantaEngine::SerializeField>();

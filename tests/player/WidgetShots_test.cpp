@@ -13,7 +13,8 @@
 // typed on the keyboard into a field that keeps it for the next run, and a localized
 // title. Level 4: a clipped panel whose rows a finger pulls down past their top and
 // that springs back after the release, with its scroll bar beside it. Level 5: a picture
-// downloaded from a development server and a lagging follower.
+// downloaded from a development server and a lagging follower. Level 6: the inventory
+// example's equipment slots and storage.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -427,4 +428,38 @@ TEST(WidgetShotsTest, LevelFiveDrawsTheDownloadedPictureAndTheFollower)
     EXPECT_TRUE(Near(a.AtRoot(20, 8, 720.0f), 0, 160, 160)) << "teal";
     EXPECT_TRUE(Near(a.AtRoot(-40, 0, 720.0f), 0, 0, 0)) << "left of the picture";
     EXPECT_TRUE(Near(a.AtRoot(0, 200, 720.0f), 255, 0, 0)) << "the follower";
+}
+
+// Level 6, the inventory example: the hero's equipment puts the sword and the shield on
+// at start (of a random quality, which tints the slots' backgrounds: the engine seeds the
+// script random from the clock, so runs differ there), their slots show the icons, and
+// the storage builds eight empty cells inside a background sized to hold them.
+TEST(WidgetShotsTest, LevelSixEquipsTheHeroAndBuildsTheStorage)
+{
+    vanta::test::TempDir temp;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 6\n");
+    const std::string run = temp / "run";
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_WIDGETS_BUNDLE, "--run-dir", run, "--size",
+                                       "480x320", "--scale", "1", "--frames", "40", "--input", input,
+                                       "--screenshot-at", "30:a.png"},
+                                      run + ".log"),
+              0)
+        << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_NE(log.find("Loaded level 6"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    Image a;
+    ASSERT_TRUE(vanta::test::DecodePng(run + "/out/a.png", a.width, a.height, a.rgba));
+    ASSERT_EQ(a.height, 480);
+    EXPECT_TRUE(Near(a.AtRoot(-100, 220, 720.0f), 255, 255, 0)) << "the sword's icon";
+    EXPECT_TRUE(Near(a.AtRoot(100, 220, 720.0f), 0, 200, 0)) << "the shield's icon";
+    // Cells 100 apart from (-150, 0), white; the grey background between them and
+    // around them, 420 x 220 from (-210, 60); nothing below it.
+    for (const auto& [x, y] : {std::pair{-150.0f, 0.0f}, std::pair{150.0f, 0.0f}, std::pair{150.0f, -100.0f}})
+        EXPECT_TRUE(Near(a.AtRoot(x, y, 720.0f), 255, 255, 255)) << x << "," << y;
+    EXPECT_TRUE(Near(a.AtRoot(-100, 0, 720.0f), 96, 96, 96)) << "between the cells";
+    EXPECT_TRUE(Near(a.AtRoot(-205, -155, 720.0f), 96, 96, 96)) << "the background's corner";
+    EXPECT_TRUE(Near(a.AtRoot(0, -170, 720.0f), 0, 0, 0)) << "below the storage";
 }
