@@ -30,6 +30,11 @@ void OnTransformChangedMessage(Object* receiver, int, MessageData& data)
     static_cast<Collider2D*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
 }
 
+void OnLayersChangedMessage(Object* receiver, int, MessageData&)
+{
+    static_cast<Collider2D*>(receiver)->LayersChanged();
+}
+
 Transform* TransformOf(const Component& component)
 {
     GameObject* gameObject = component.GetGameObjectPtr();
@@ -118,6 +123,8 @@ Collider2D::Collider2D(MemoryLabel label, int mode) : Behaviour(label, mode)
 Collider2D::~Collider2D()
 {
     DestroyFixtures(false);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->RemoveColliderContacts(this);
     g_Colliders.erase(std::find(g_Colliders.begin(), g_Colliders.end(), this));
 }
 
@@ -140,6 +147,8 @@ void Collider2D::Deactivate(int mode)
 {
     Super::Deactivate(mode);
     DestroyFixtures(false);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->RemoveColliderContacts(this);
 }
 
 void Collider2D::CreateShapes(Rigidbody2D*)
@@ -185,10 +194,12 @@ void Collider2D::Recreate(bool keepContacts, Rigidbody2D* ignored)
         CreateShapes(ignored);
 }
 
-void Collider2D::DestroyFixtures(bool)
+void Collider2D::DestroyFixtures(bool keepContacts)
 {
     if (m_Fixtures.Empty())
         return;
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->MarkColliderContacts(this, keepContacts ? 4 : 0);
     // Without a world (the module stopped) the fixtures went with it.
     if (GetPhysics2DWorld())
     {
@@ -209,6 +220,23 @@ Rigidbody2D* Collider2D::GetAttachedRigidbody() const
     if (!body || IsBox2DBodyStatic(body))
         return nullptr;
     return static_cast<Rigidbody2D*>(GetBox2DBodyOwner(body));
+}
+
+bool Collider2D::OverlapPoint(const Vector2f& point) const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || !gameObject->IsActiveInHierarchy())
+        return false;
+    for (b2Fixture* fixture : m_Fixtures)
+        if (TestBox2DFixturePoint(fixture, point))
+            return true;
+    return false;
+}
+
+void Collider2D::LayersChanged()
+{
+    if (!m_Fixtures.Empty() && GetPhysics2DWorld())
+        RefilterBox2DFixture(m_Fixtures[0]);
 }
 
 void Collider2D::TransformChanged(uint32_t mask)
@@ -304,6 +332,7 @@ void Collider2D::RegisterClass()
 void Collider2D::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
+    RegisterMessageHandler(kClassID, kOnLayersChanged, &OnLayersChangedMessage, kMessageParameterNone);
 }
 
 // ---------------------------------------------------------------------------

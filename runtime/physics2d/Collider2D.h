@@ -46,6 +46,11 @@ public:
     const PPtr<PhysicsMaterial2D>& GetMaterial() const { return m_Material; }
     void SetMaterial(const PPtr<PhysicsMaterial2D>& material);
 
+    // Whether a fixture contains the world point; false out of the world.
+    bool OverlapPoint(const Vector2f& point) const;
+    // The game object's layer changed: the contact filter sees the first fixture again.
+    void LayersChanged();
+
     // The transform (or one above it) changed: moved, turned or scaled shapes are rebuilt,
     // a collider whose rigid body changed with its parent moves to the new one.
     void TransformChanged(uint32_t mask);

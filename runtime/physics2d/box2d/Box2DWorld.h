@@ -103,3 +103,60 @@ bool GetBox2DCircle(const b2Fixture* fixture, Vector2f& center, float& radius);
 // The chain's vertices (0 for another shape).
 int GetBox2DChainVertexCount(const b2Fixture* fixture);
 void SetBox2DBodyTransform(b2Body* body, const Vector2f& position, float angle);
+
+// Queries.
+void* GetBox2DFixtureOwner(const b2Fixture* fixture);
+bool IsBox2DBodyDynamic(const b2Body* body);
+bool TestBox2DFixturePoint(const b2Fixture* fixture, const Vector2f& point);
+void RefilterBox2DFixture(b2Fixture* fixture);
+// Every fixture the segment crosses, with the point, normal and fraction; the callback
+// answers as the library's ray callback does (-1 ignores the fixture, 1 goes on).
+using Box2DRayCallback = float (*)(void* context, b2Fixture* fixture, const Vector2f& point, const Vector2f& normal,
+                                   float fraction);
+void RayCastBox2DWorld(b2World* world, const Vector2f& start, const Vector2f& end, Box2DRayCallback callback,
+                       void* context);
+// Every fixture whose bounding box overlaps the box; false from the callback stops.
+using Box2DQueryCallback = bool (*)(void* context, b2Fixture* fixture);
+void QueryBox2DWorld(b2World* world, const Vector2f& lower, const Vector2f& upper, Box2DQueryCallback callback,
+                     void* context);
+
+// Bodies' motion.
+Vector2f GetBox2DBodyLinearVelocity(const b2Body* body);
+void SetBox2DBodyLinearVelocity(b2Body* body, const Vector2f& velocity);
+float GetBox2DBodyAngularVelocity(const b2Body* body); // radians per second
+Vector2f GetBox2DBodyWorldCenter(const b2Body* body);
+float GetBox2DBodyInverseMass(const b2Body* body);
+void ApplyBox2DForceToCenter(b2Body* body, const Vector2f& force);
+void SetBox2DBodyKinematic(b2Body* body, bool kinematic);
+bool IsBox2DBodyKinematic(const b2Body* body);
+void SetBox2DBodySleepingAllowed(b2Body* body, bool allowed);
+void SetBox2DBodyLinearDamping(b2Body* body, float damping);
+void SetBox2DBodyAngularDamping(b2Body* body, float damping);
+void SetBox2DBodyFixedRotation(b2Body* body, bool fixed);
+void SetBox2DBodyBullet(b2Body* body, bool bullet);
+bool IsBox2DBodyActive(const b2Body* body);
+
+// Contacts: the world's filter and listener call these with the contact's two fixtures
+// (no engine code runs inside the step but these).
+class b2Contact;
+struct Box2DContactEvents
+{
+    bool (*shouldCollide)(b2Fixture* a, b2Fixture* b) = nullptr;
+    void (*begin)(b2Contact* contact, b2Fixture* a, b2Fixture* b) = nullptr;
+    void (*end)(b2Contact* contact, b2Fixture* a, b2Fixture* b) = nullptr;
+    void (*preSolve)(b2Contact* contact, b2Fixture* a, b2Fixture* b) = nullptr;
+};
+void InstallBox2DContactEvents(b2World* world, const Box2DContactEvents& events);
+// The contact's world manifold (points in world space, the normal from fixture A to B).
+struct Box2DWorldManifold
+{
+    int pointCount = 0;
+    Vector2f normal{0.0f, 0.0f};
+    Vector2f points[2];
+    float separations[2] = {0.0f, 0.0f};
+};
+Box2DWorldManifold GetBox2DContactManifold(b2Contact* contact);
+// The owners (user data) of the fixture pairs of every touching contact of the world.
+#include <utility>
+#include <vector>
+std::vector<std::pair<void*, void*>> ListBox2DTouchingPairs(b2World* world);
