@@ -2,7 +2,8 @@
 // objects with a pose, a scale, an optional rigid body and one collider each (box,
 // circle, edge or polygon) whose sizes, points and outlines come raw from the bytes
 // (NaN, infinities, huge values, self-crossing and repeated paths); the world is built
-// and stepped, then everything is destroyed. Counts are bounded before anything is made.
+// and stepped with contacts reported, queried by rays and points from the bytes, then
+// everything is destroyed. Counts are bounded before anything is made.
 #include "fuzz/support/Silence.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/GameObject.h"
@@ -186,8 +187,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             GameObject* target = objects[in.Byte() % objects.size()];
             const Vector2f position = in.Point();
             target->GetTransformComponent()->SetPosition(Vector3f(position.x, position.y, 0.0f));
+            // A layer change refilters; a disabled collider leaves its contacts silently.
+            const uint8_t change = in.Byte();
+            if (change & 1)
+                target->SetLayer(change >> 3);
+            if (change & 2)
+                if (auto* collider = static_cast<Collider2D*>(target->FindComponentDerivedFrom(Collider2D::kClassID)))
+                    collider->SetEnabled(!collider->GetEnabled());
         }
     }
+    // Queries from raw origins, directions, distances and depth ranges.
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        for (int q = 0; q < 4 && !in.Empty(); ++q)
+        {
+            std::vector<RaycastHit2D> hits;
+            std::vector<Collider2D*> inside;
+            const Vector2f origin = in.Point(), direction = in.Point();
+            const float distance = in.Coordinate();
+            const float minDepth = in.Coordinate(), maxDepth = in.Coordinate();
+            manager->RaycastAll(origin, direction, distance, -1, minDepth, maxDepth, hits);
+            manager->Linecast(origin, direction, -1, minDepth, maxDepth, hits);
+            manager->GetRayIntersectionAll(Vector3f(origin.x, origin.y, minDepth),
+                                           Vector3f(direction.x, direction.y, maxDepth), distance, -1, hits);
+            manager->OverlapPoint(origin, -1, minDepth, maxDepth, inside);
+        }
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if (!(*it)->GetTransformComponent()->GetParent())
             objects_test::DestroyHierarchy(*it);

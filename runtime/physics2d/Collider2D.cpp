@@ -4,6 +4,7 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/particles/GameObjectBounds.h"
 #include "runtime/physics2d/ConvexPolygon.h"
 #include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/physics2d/PolygonDecomposition.h"
@@ -349,6 +350,23 @@ void BoxCollider2D::Reset()
     m_Center = Vector2f(0.0f, 0.0f);
 }
 
+void BoxCollider2D::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && GetGameObjectLocalAABB(*gameObject, bounds))
+    {
+        m_Size = Vector2f(2.0f * bounds.m_Extent.x, 2.0f * bounds.m_Extent.y);
+        m_Center = Vector2f(bounds.m_Center.x, bounds.m_Center.y);
+    }
+    else
+    {
+        m_Size = Vector2f(1.0f, 1.0f);
+        m_Center = Vector2f(0.0f, 0.0f);
+    }
+}
+
 void BoxCollider2D::CheckConsistency()
 {
     Super::CheckConsistency();
@@ -437,6 +455,8 @@ Vector2f MapPoint(const Matrix4x4f& m, const Vector2f& p)
 // Edge points closer than this (squared) to the last kept one are dropped.
 constexpr float kEdgeWeldSquared = 5.0249997e-5f;
 constexpr int kEdgeStackPoints = 247;
+// Bounds narrower than this give an edge the default points.
+constexpr float kEdgeFlatExtent = 5.0249997e-5f;
 }
 
 CircleCollider2D::CircleCollider2D(MemoryLabel label, int mode) : Collider2D(label, mode)
@@ -448,6 +468,23 @@ void CircleCollider2D::Reset()
     Super::Reset();
     m_Radius = 0.5f;
     m_Center = Vector2f(0.0f, 0.0f);
+}
+
+void CircleCollider2D::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && GetGameObjectLocalAABB(*gameObject, bounds))
+    {
+        m_Radius = ClampRadius(std::max(bounds.m_Extent.x, bounds.m_Extent.y));
+        m_Center = Vector2f(bounds.m_Center.x, bounds.m_Center.y);
+    }
+    else
+    {
+        m_Radius = 0.5f;
+        m_Center = Vector2f(0.0f, 0.0f);
+    }
 }
 
 void CircleCollider2D::CheckConsistency()
@@ -497,6 +534,23 @@ void EdgeCollider2D::Reset()
     m_Points.Clear();
     m_Points.PushBack(Vector2f(-0.5f, 0.0f));
     m_Points.PushBack(Vector2f(0.5f, 0.0f));
+}
+
+void EdgeCollider2D::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || !GetGameObjectLocalAABB(*gameObject, bounds))
+        return;
+    if (bounds.m_Extent.x < kEdgeFlatExtent)
+    {
+        Reset();
+        return;
+    }
+    const Vector2f points[2] = {Vector2f(bounds.m_Center.x - bounds.m_Extent.x, bounds.m_Center.y),
+                                Vector2f(bounds.m_Center.x + bounds.m_Extent.x, bounds.m_Center.y)};
+    SetPoints(points, 2);
 }
 
 bool EdgeCollider2D::SetPoints(const Vector2f* points, int count)

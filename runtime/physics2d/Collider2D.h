@@ -93,6 +93,9 @@ public:
     BoxCollider2D(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Added at run time: fitted to the game object's local bounds (a renderer's or a
+    // mesh's), else the defaults.
+    void ResetWithContext() override;
     void CheckConsistency() override;
     void CreateShapes(Rigidbody2D* ignored) override;
 
@@ -128,6 +131,7 @@ public:
     CircleCollider2D(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    void ResetWithContext() override;
     void CheckConsistency() override;
     void CreateShapes(Rigidbody2D* ignored) override;
 
@@ -155,6 +159,8 @@ public:
     EdgeCollider2D(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Without bounds nothing changes; a flat box gives the defaults, else the bounds' width.
+    void ResetWithContext() override;
     void CreateShapes(Rigidbody2D* ignored) override;
 
     // False, changing nothing, for fewer than 2 points; else the points are copied and

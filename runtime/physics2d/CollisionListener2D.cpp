@@ -244,7 +244,10 @@ void CollisionListener2D::ReportContacts()
                 pending.flipped = sideA;
                 data = MessageData::Pointer(kMessageParameterCollision2D, &pending);
             }
-            receiver->BroadcastToGameObject(message, data);
+            if (m_Delivery)
+                m_Delivery(*receiver, message, data);
+            else
+                receiver->BroadcastToGameObject(message, data);
         }
     }
     m_Pending.clear();

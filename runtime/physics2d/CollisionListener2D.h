@@ -13,7 +13,10 @@
 class b2Contact;
 class b2Fixture;
 class Collider2D;
+class Component;
 class Rigidbody2D;
+struct ComponentMessage;
+struct MessageData;
 
 struct ContactRecord2D
 {
@@ -57,6 +60,9 @@ public:
     void Clear();
 
     size_t GetRecordCount() const { return m_Records.size(); }
+    // How a message reaches a receiver's game object (null: every component of it).
+    using Delivery = void (*)(Component& receiver, const ComponentMessage& message, MessageData& data);
+    void SetDelivery(Delivery delivery) { m_Delivery = delivery; }
     // The record being delivered, for the conversion of its message argument.
     static const ContactRecord2D* FromMessage(const void* pointer)
     {
@@ -79,4 +85,5 @@ private:
 
     std::unordered_map<PairKey, ContactRecord2D, PairHash> m_Records;
     std::vector<ContactRecord2D> m_Pending;
+    Delivery m_Delivery = nullptr;
 };

@@ -218,6 +218,11 @@ b2Body* GetPhysics2DGroundBody()
     return g_Physics2D.groundBody;
 }
 
+CollisionListener2D* GetPhysics2DContactListener()
+{
+    return &g_Listener;
+}
+
 void StartPhysics2DModule()
 {
     if (g_Physics2D.manager)

@@ -110,6 +110,7 @@ struct Physics2DGlobals
 Physics2DManager* GetPhysics2DManager();
 b2World* GetPhysics2DWorld();
 b2Body* GetPhysics2DGroundBody();
+CollisionListener2D* GetPhysics2DContactListener();
 
 // Creates the manager and the world (gravity of the settings when present), installs
 // the two loop hooks; stopping undoes it. Starting twice changes nothing.

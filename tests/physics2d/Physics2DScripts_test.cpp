@@ -13,12 +13,17 @@
 #include "runtime/physics2d/Rigidbody2D.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
 #include "runtime/objects/ManagerSlots.h"
+#include "runtime/player/AnimatorMoveArgs.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/render/MeshFilter.h"
 #include "tests/ui_events/UIEventsTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace physics2d_scripts_test
@@ -342,6 +347,128 @@ TEST_F(Physics2DScriptsTest, TheTwoDimensionalRaycasterAndMouseMessagesHitRealCo
     VE::SendMouseEvents::DoSendMouseEvents(0, 1);
     EXPECT_NE(std::find(Seen().begin(), Seen().end(), "Body:OnMouseEnter"), Seen().end());
     EXPECT_EQ(std::find(Seen().begin(), Seen().end(), "Part:OnMouseEnter"), Seen().end());
+}
+
+TEST_F(Physics2DScriptsTest, CollidersAddedAtRunTimeFitTheMeshBounds)
+{
+    auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, 0));
+    mesh->SetLocalAABB(AABB(Vector3f(1, 0.5f, 0), Vector3f(1, 2, 3)));
+    ::GameObject* shaped = NewObject("Shaped");
+    AddNative<MeshFilter>(shaped)->SetSharedMesh(PPtr<Mesh>(mesh));
+    auto* box = AddNative<BoxCollider2D>(shaped);
+    EXPECT_EQ(box->GetSize(), Vector2f(2, 4));
+    EXPECT_EQ(box->GetCenter(), Vector2f(1, 0.5f));
+    auto* circle = AddNative<CircleCollider2D>(shaped);
+    EXPECT_EQ(circle->m_Radius, 2.0f);
+    auto* edge = AddNative<EdgeCollider2D>(shaped);
+    ASSERT_EQ(edge->GetPoints().Size(), 2u);
+    EXPECT_EQ(edge->GetPoints()[0], Vector2f(0, 0.5f));
+    EXPECT_EQ(edge->GetPoints()[1], Vector2f(2, 0.5f));
+    // Without bounds: the defaults.
+    ::GameObject* bare = NewObject("Bare");
+    EXPECT_EQ(AddNative<BoxCollider2D>(bare)->GetSize(), Vector2f(1, 1));
+    EXPECT_EQ(AddNative<CircleCollider2D>(bare)->m_Radius, 0.5f);
+    DestroyObjectImmediate(shaped);
+    DestroyObjectNow(mesh);
+}
+
+// Rigid bodies in the loop: poses between fixed steps, teleports, root motion.
+class Rigidbody2DLoopTest : public Physics2DScriptsTest
+{
+protected:
+    Rigidbody2D* Body(const Vector3f& position, uint8_t interpolate, bool kinematic = false)
+    {
+        ::GameObject* gameObject = NewObject("Body");
+        gameObject->GetTransformComponent()->SetPosition(position);
+        auto* body = AddNative<Rigidbody2D>(gameObject);
+        body->SetInterpolate(interpolate);
+        body->SetIsKinematic(kinematic);
+        body->SetSleepingMode(0);
+        return body;
+    }
+    static float Elapsed()
+    {
+        TimeManager* time = GetTimeManager();
+        return static_cast<float>(time->GetCurTime()) - static_cast<float>(time->GetFixedClock().time);
+    }
+    static Vector3f PositionOf(Rigidbody2D* body) { return body->GetGameObject().GetTransformComponent()->GetPosition(); }
+};
+
+TEST_F(Rigidbody2DLoopTest, InterpolatedBodiesShowPosesBetweenTheLastTwoSteps)
+{
+    Rigidbody2D* body = Body(Vector3f(0, 0, 3), 1);
+    int between = 0;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Frame(1);
+        if (!body->HasPreviousPose())
+            continue;
+        const float step = GetTimeManager()->GetFixedDeltaTime();
+        const float t = std::min(1.0f, std::max(0.0f, Elapsed() / step));
+        const float expected = body->GetPreviousPose().position.y * (1 - t) + body->GetTargetPose().position.y * t;
+        EXPECT_NEAR(PositionOf(body).y, expected, 1e-5f) << frame;
+        EXPECT_FLOAT_EQ(PositionOf(body).z, 3.0f);
+        between += t > 0.0f && t < 1.0f;
+    }
+    EXPECT_GT(between, 5);
+    // A move by script is a teleport: no pose between the old place and the new one.
+    body->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(4, 4, 3));
+    EXPECT_FALSE(body->HasPreviousPose());
+}
+
+TEST_F(Rigidbody2DLoopTest, ExtrapolatedBodiesRunAheadAlongTheirVelocity)
+{
+    Rigidbody2D* body = Body(Vector3f(0, 0, 0), 2);
+    int ahead = 0;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Frame(1);
+        if (!body->HasPreviousPose())
+            continue;
+        const float elapsed = Elapsed();
+        EXPECT_NEAR(PositionOf(body).y, body->GetTargetPose().position.y + body->GetVelocity().y * elapsed, 1e-4f);
+        ahead += elapsed > 0.0f;
+    }
+    EXPECT_GT(ahead, 5);
+}
+
+TEST_F(Rigidbody2DLoopTest, RootMotionMovesKinematicBodiesAndSteersDynamicOnes)
+{
+    Rigidbody2D* kinematic = Body(Vector3f(1, 1, 0), 0, true);
+    AnimatorMoveArgs move;
+    move.deltaPosition = Vector3f(1, 2, 0);
+    move.targetRotation = Quaternionf(0, 0, std::sin(0.7853982f), std::cos(0.7853982f)); // 90 degrees
+    MessageData data = MessageData::Pointer(kMessageParameterAnimatorMove, &move);
+    kinematic->GetGameObject().BroadcastToComponents(kOnAnimatorMoveBuiltin, data);
+    EXPECT_TRUE(move.handled);
+    EXPECT_EQ(GetBox2DBodyPosition(kinematic->GetBody()), Vector2f(2, 3));
+    EXPECT_NEAR(GetBox2DBodyAngle(kinematic->GetBody()), 1.5707964f, 1e-6f);
+    // Handled moves are not applied twice.
+    kinematic->ApplyRootMotion(move);
+    EXPECT_EQ(GetBox2DBodyPosition(kinematic->GetBody()), Vector2f(2, 3));
+
+    // A dynamic body with gravity weight 1 keeps its fall and takes x from the animation.
+    Rigidbody2D* dynamic = Body(Vector3f(-5, 0, 0), 0);
+    Frame(10);
+    const float fall = dynamic->GetVelocity().y;
+    ASSERT_LT(fall, 0.0f);
+    AnimatorMoveArgs walk;
+    walk.deltaPosition = Vector3f(0.5f, 0, 0);
+    walk.gravityWeight = 1.0f;
+    dynamic->ApplyRootMotion(walk);
+    EXPECT_NEAR(dynamic->GetVelocity().x, 0.5f / GetTimeManager()->GetDeltaTime(), 1e-3f);
+    EXPECT_EQ(dynamic->GetVelocity().y, fall);
+    // Turning towards a target: the step's angular velocity, restored after the step.
+    AnimatorMoveArgs turn;
+    turn.targetRotation = move.targetRotation;
+    turn.gravityWeight = 1.0f;
+    dynamic->ApplyRootMotion(turn);
+    EXPECT_NEAR(GetBox2DBodyAngularVelocity(dynamic->GetBody()), 1.5707964f / GetTimeManager()->GetFixedDeltaTime(),
+                1e-2f);
+    EXPECT_NEAR(dynamic->GetAngularVelocity(), 0.0f, 1e-3f); // the saved one, in degrees
+    GetPlayerLoopHooks().Call(kHookFixedPhysics2D);
+    EXPECT_NEAR(GetBox2DBodyAngularVelocity(dynamic->GetBody()), 0.0f, 1e-3f);
+    EXPECT_NEAR(GetBox2DBodyAngle(dynamic->GetBody()), 1.5707964f, 1e-3f);
 }
 } // namespace physics2d_scripts_test
 
