@@ -20,6 +20,7 @@ namespace
 {
 Physics2DGlobals g_Physics2D;
 CollisionListener2D g_Listener;
+int g_WorldGeneration = 0;
 
 void BeginContact(b2Contact* contact, b2Fixture* a, b2Fixture* b)
 {
@@ -43,6 +44,7 @@ Vector2f CurrentGravity()
 void CreateWorld()
 {
     g_Physics2D.world = CreateBox2DWorld(CurrentGravity());
+    ++g_WorldGeneration;
     g_Physics2D.groundBody = CreateBox2DGroundBody(g_Physics2D.world);
     g_Physics2D.listener = &g_Listener;
     Box2DContactEvents events;
@@ -221,6 +223,11 @@ b2Body* GetPhysics2DGroundBody()
 CollisionListener2D* GetPhysics2DContactListener()
 {
     return &g_Listener;
+}
+
+int GetPhysics2DWorldGeneration()
+{
+    return g_WorldGeneration;
 }
 
 void StartPhysics2DModule()

@@ -111,6 +111,8 @@ Physics2DManager* GetPhysics2DManager();
 b2World* GetPhysics2DWorld();
 b2Body* GetPhysics2DGroundBody();
 CollisionListener2D* GetPhysics2DContactListener();
+// Counts the worlds made: objects of an earlier world are gone with it.
+int GetPhysics2DWorldGeneration();
 
 // Creates the manager and the world (gravity of the settings when present), installs
 // the two loop hooks; stopping undoes it. Starting twice changes nothing.

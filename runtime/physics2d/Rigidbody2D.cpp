@@ -3,6 +3,7 @@
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/physics2d/Collider2D.h"
 #include "runtime/physics2d/ConvexPolygon.h"
+#include "runtime/physics2d/Joint2D.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
@@ -178,7 +179,7 @@ b2Body* Rigidbody2D::CreateBody()
     return m_Body;
 }
 
-void Rigidbody2D::DestroyBody(int)
+void Rigidbody2D::DestroyBody(int mode)
 {
     if (!m_Body)
         return;
@@ -189,9 +190,10 @@ void Rigidbody2D::DestroyBody(int)
     }
     if (GetPhysics2DWorld())
     {
-        // Colliders on the body move to the next body up, or the ground.
+        // Colliders on the body move to the next body up, or the ground; its joints go.
         b2Body* body = m_Body;
         DetachColliders2DFromRigidbody(this);
+        DestroyJoints2DOnBody(body, mode);
         m_Body = nullptr;
         DestroyBox2DBody(body);
     }
@@ -464,7 +466,12 @@ void Rigidbody2D::TransformChanged(uint32_t mask)
         manager->AddRigidbody(this);
     }
     if (!(mask & (kPosition | kRotation)))
-        return; // a scale alone leaves the body where it is
+    {
+        // A scale alone leaves the body where it is; anchors follow the new scale.
+        if (mask & kScale)
+            RecreateJoints2DOnBody(m_Body);
+        return;
+    }
     Vector3f position;
     Quaternionf rotation;
     transform->GetPositionAndRotation(position, rotation);
@@ -494,7 +501,7 @@ void Rigidbody2D::TransformChanged(uint32_t mask)
         if (mask & kRotation)
             ApplyPendingAngularVelocity();
     }
-    (void)kScale;
+    RecreateJoints2DOnBody(m_Body);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Rigidbody2D)

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -634,4 +635,205 @@ std::vector<std::pair<void*, void*>> ListBox2DTouchingPairs(b2World* world)
         if (contact->IsTouching())
             pairs.emplace_back(GetBox2DFixtureOwner(contact->GetFixtureA()), GetBox2DFixtureOwner(contact->GetFixtureB()));
     return pairs;
+}
+
+namespace
+{
+b2Vec2 ToB2(const Vector2f& v)
+{
+    return b2Vec2(v.x, v.y);
+}
+
+Vector2f FromB2(const b2Vec2& v)
+{
+    return Vector2f(v.x, v.y);
+}
+
+void FillJoint(b2JointDef& def, const Box2DJointSettings& settings)
+{
+    def.bodyA = settings.bodyA;
+    def.bodyB = settings.bodyB;
+    def.collideConnected = settings.collideConnected;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(settings.owner);
+}
+}
+
+b2Joint* CreateBox2DJoint(b2World* world, const Box2DJointSettings& settings)
+{
+    switch (settings.kind)
+    {
+    case Box2DJointSettings::kDistance:
+    case Box2DJointSettings::kRope:
+    {
+        b2DistanceJointDef def;
+        FillJoint(def, settings);
+        def.localAnchorA = ToB2(settings.localAnchorA);
+        def.localAnchorB = ToB2(settings.localAnchorB);
+        def.length = settings.length;
+        if (settings.kind == Box2DJointSettings::kRope)
+        {
+            def.minLength = 0.0f;
+            def.maxLength = settings.length;
+        }
+        else if (settings.frequency > 0.0f)
+        {
+            def.minLength = 0.0f;
+            def.maxLength = FLT_MAX;
+            b2LinearStiffness(def.stiffness, def.damping, settings.frequency, settings.dampingRatio, settings.bodyA,
+                              settings.bodyB);
+        }
+        else
+        {
+            // Frequency 0: a rigid rod.
+            def.minLength = settings.length;
+            def.maxLength = settings.length;
+        }
+        return world->CreateJoint(&def);
+    }
+    case Box2DJointSettings::kRevolute:
+    {
+        b2RevoluteJointDef def;
+        FillJoint(def, settings);
+        def.localAnchorA = ToB2(settings.localAnchorA);
+        def.localAnchorB = ToB2(settings.localAnchorB);
+        def.referenceAngle = settings.referenceAngle;
+        def.enableLimit = settings.enableLimit;
+        def.lowerAngle = settings.lower;
+        def.upperAngle = settings.upper;
+        def.enableMotor = settings.enableMotor;
+        def.motorSpeed = settings.motorSpeed;
+        def.maxMotorTorque = settings.maxMotor;
+        return world->CreateJoint(&def);
+    }
+    case Box2DJointSettings::kPrismatic:
+    {
+        b2PrismaticJointDef def;
+        FillJoint(def, settings);
+        def.localAnchorA = ToB2(settings.localAnchorA);
+        def.localAnchorB = ToB2(settings.localAnchorB);
+        def.localAxisA = ToB2(settings.localAxisA);
+        def.localAxisA.Normalize();
+        def.referenceAngle = settings.referenceAngle;
+        def.enableLimit = settings.enableLimit;
+        def.lowerTranslation = settings.lower;
+        def.upperTranslation = settings.upper;
+        def.enableMotor = settings.enableMotor;
+        def.motorSpeed = settings.motorSpeed;
+        def.maxMotorForce = settings.maxMotor;
+        return world->CreateJoint(&def);
+    }
+    case Box2DJointSettings::kWheel:
+    {
+        b2WheelJointDef def;
+        FillJoint(def, settings);
+        def.localAnchorA = ToB2(settings.localAnchorA);
+        def.localAnchorB = ToB2(settings.localAnchorB);
+        def.localAxisA = ToB2(settings.localAxisA);
+        def.localAxisA.Normalize();
+        def.enableMotor = settings.enableMotor;
+        def.motorSpeed = settings.motorSpeed;
+        def.maxMotorTorque = settings.maxMotor;
+        b2LinearStiffness(def.stiffness, def.damping, settings.frequency, settings.dampingRatio, settings.bodyA,
+                          settings.bodyB);
+        return world->CreateJoint(&def);
+    }
+    }
+    return nullptr;
+}
+
+void DestroyBox2DJoint(b2World* world, b2Joint* joint)
+{
+    world->DestroyJoint(joint);
+}
+
+float GetBox2DJointReferenceAngle(const b2Joint* joint)
+{
+    if (joint->GetType() == e_revoluteJoint)
+        return static_cast<const b2RevoluteJoint*>(joint)->GetReferenceAngle();
+    if (joint->GetType() == e_prismaticJoint)
+        return static_cast<const b2PrismaticJoint*>(joint)->GetReferenceAngle();
+    return 0.0f;
+}
+
+Box2DJointState ReadBox2DJoint(const b2Joint* constJoint)
+{
+    auto* joint = const_cast<b2Joint*>(constJoint);
+    Box2DJointState state;
+    Box2DJointSettings& s = state.settings;
+    s.bodyA = joint->GetBodyA();
+    s.bodyB = joint->GetBodyB();
+    s.collideConnected = joint->GetCollideConnected();
+    s.owner = reinterpret_cast<void*>(joint->GetUserData().pointer);
+    switch (joint->GetType())
+    {
+    case e_distanceJoint:
+    {
+        auto* d = static_cast<b2DistanceJoint*>(joint);
+        s.kind = Box2DJointSettings::kDistance;
+        s.localAnchorA = FromB2(d->GetLocalAnchorA());
+        s.localAnchorB = FromB2(d->GetLocalAnchorB());
+        s.length = d->GetLength();
+        state.minLength = d->GetMinLength();
+        state.maxLength = d->GetMaxLength();
+        state.stiffness = d->GetStiffness();
+        state.damping = d->GetDamping();
+        break;
+    }
+    case e_revoluteJoint:
+    {
+        auto* r = static_cast<b2RevoluteJoint*>(joint);
+        s.kind = Box2DJointSettings::kRevolute;
+        s.localAnchorA = FromB2(r->GetLocalAnchorA());
+        s.localAnchorB = FromB2(r->GetLocalAnchorB());
+        s.referenceAngle = r->GetReferenceAngle();
+        s.enableLimit = r->IsLimitEnabled();
+        s.lower = r->GetLowerLimit();
+        s.upper = r->GetUpperLimit();
+        s.enableMotor = r->IsMotorEnabled();
+        s.motorSpeed = r->GetMotorSpeed();
+        s.maxMotor = r->GetMaxMotorTorque();
+        break;
+    }
+    case e_prismaticJoint:
+    {
+        auto* p = static_cast<b2PrismaticJoint*>(joint);
+        s.kind = Box2DJointSettings::kPrismatic;
+        s.localAnchorA = FromB2(p->GetLocalAnchorA());
+        s.localAnchorB = FromB2(p->GetLocalAnchorB());
+        s.localAxisA = FromB2(p->GetLocalAxisA());
+        s.referenceAngle = p->GetReferenceAngle();
+        s.enableLimit = p->IsLimitEnabled();
+        s.lower = p->GetLowerLimit();
+        s.upper = p->GetUpperLimit();
+        s.enableMotor = p->IsMotorEnabled();
+        s.motorSpeed = p->GetMotorSpeed();
+        s.maxMotor = p->GetMaxMotorForce();
+        break;
+    }
+    case e_wheelJoint:
+    {
+        auto* w = static_cast<b2WheelJoint*>(joint);
+        s.kind = Box2DJointSettings::kWheel;
+        s.localAnchorA = FromB2(w->GetLocalAnchorA());
+        s.localAnchorB = FromB2(w->GetLocalAnchorB());
+        s.localAxisA = FromB2(w->GetLocalAxisA());
+        s.enableMotor = w->IsMotorEnabled();
+        s.motorSpeed = w->GetMotorSpeed();
+        s.maxMotor = w->GetMaxMotorTorque();
+        state.stiffness = w->GetStiffness();
+        state.damping = w->GetDamping();
+        break;
+    }
+    default:
+        break;
+    }
+    return state;
+}
+
+std::vector<void*> GetBox2DBodyJointOwners(const b2Body* body)
+{
+    std::vector<void*> owners;
+    for (const b2JointEdge* edge = const_cast<b2Body*>(body)->GetJointList(); edge; edge = edge->next)
+        owners.push_back(reinterpret_cast<void*>(edge->joint->GetUserData().pointer));
+    return owners;
 }

@@ -160,3 +160,54 @@ Box2DWorldManifold GetBox2DContactManifold(b2Contact* contact);
 #include <utility>
 #include <vector>
 std::vector<std::pair<void*, void*>> ListBox2DTouchingPairs(b2World* world);
+
+// Joints of joint components (the library's 2.4 joints standing in for the engine's:
+// a rope is a distance joint free between 0 and its length, springs and wheel
+// suspensions take the stiffness and damping of their frequency and damping ratio).
+class b2Joint;
+struct Box2DJointSettings
+{
+    enum Kind
+    {
+        kDistance, // rigid when frequency is 0
+        kRope,
+        kRevolute,
+        kPrismatic,
+        kWheel,
+    };
+    Kind kind = kDistance;
+    b2Body* bodyA = nullptr;
+    b2Body* bodyB = nullptr;
+    bool collideConnected = false;
+    void* owner = nullptr; // the joint's user data
+    Vector2f localAnchorA{0.0f, 0.0f};
+    Vector2f localAnchorB{0.0f, 0.0f};
+    Vector2f localAxisA{1.0f, 0.0f};
+    float length = 1.0f;       // distance, rope (its maximum)
+    float frequency = 0.0f;    // hertz: distance, wheel
+    float dampingRatio = 0.0f; // distance, wheel
+    float referenceAngle = 0.0f;
+    bool enableLimit = false;
+    float lower = 0.0f; // radians or units
+    float upper = 0.0f;
+    bool enableMotor = false;
+    float motorSpeed = 0.0f; // radians (or units) per second
+    float maxMotor = 0.0f;   // torque or force
+};
+b2Joint* CreateBox2DJoint(b2World* world, const Box2DJointSettings& settings);
+void DestroyBox2DJoint(b2World* world, b2Joint* joint);
+// The reference angle of a revolute or prismatic joint (0 for the others).
+float GetBox2DJointReferenceAngle(const b2Joint* joint);
+// What the library holds of the joint, in the settings' terms (tests): kind, anchors,
+// axis, lengths (minimum into `lower` for distances), limits, motor, stiffness.
+struct Box2DJointState
+{
+    Box2DJointSettings settings;
+    float minLength = 0.0f;
+    float maxLength = 0.0f;
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+};
+Box2DJointState ReadBox2DJoint(const b2Joint* joint);
+// The user data of every joint on the body.
+std::vector<void*> GetBox2DBodyJointOwners(const b2Body* body);
