@@ -167,6 +167,28 @@ TEST_F(CollisionListener2DTest, ARebuildKeepingContactsStaysOrExitsButNeverEnter
     EXPECT_EQ(Listener().GetRecordCount(), 0u);
 }
 
+// Cancels the record's other side from inside the first delivery.
+void RecordAndCancel(Component& receiver, const ComponentMessage& message, MessageData& data)
+{
+    Record(receiver, message, data);
+    const ContactRecord2D* record = CollisionListener2D::FromMessage(data.GetPointer<void>());
+    GetPhysics2DContactListener()->MarkColliderContacts(record->colliderB, ContactRecord2D::kNone);
+}
+
+TEST_F(CollisionListener2DTest, ACallbackThatCancelsTheOtherSideStopsItsMessageWhenTheSettingsSaySo)
+{
+    PolygonCollider2D* comb = Comb();
+    auto* bar = Attach<BoxCollider2D>("Bar", Vector3f(2.5f, 1.4f, 0), true);
+    Listener().SetDelivery(&RecordAndCancel);
+    Begin(comb, 0, bar);
+    EXPECT_EQ(Report(), (Lines{"Comb:OnCollisionEnter2D Bar", "Bar:OnCollisionEnter2D Comb"}));
+    Listener().MarkColliderContacts(bar, ContactRecord2D::kNone);
+    Report();
+    settings->m_ChangeStopsCallbacks = true;
+    Begin(comb, 0, bar);
+    EXPECT_EQ(Report(), Lines{"Comb:OnCollisionEnter2D Bar"});
+}
+
 TEST_F(CollisionListener2DTest, ARealStepLandsABoxWithOneEnterEachSide)
 {
     auto* ground = Attach<BoxCollider2D>("Ground", Vector3f(0, -4, 0), false);
