@@ -251,12 +251,57 @@ void MetaManager::InformMetaUpdated()
 
 // ---- StateObject
 
+// The reload handler of state objects subscribed one after another: it runs their
+// RefreshMeta in the order they were made.
+class StateObjectRefresher : public System::Object
+{
+    OBJRT_CLASS(StateObjectRefresher, System::Object)
+
+public:
+    struct Statics
+    {
+        // The handler new state objects join while the event still holds what it
+        // held after that handler was added.
+        objrt::Ref<StateObjectRefresher> current;
+        objrt::Ref<RefreshMeta> subscribed;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<StateObjectRefresher>(); }
+
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<StateObject>>> objects;
+
+    void ctor()
+    {
+        System::Object::ctor();
+        objects = objrt::New<System::Collections::Generic::List<objrt::Ref<StateObject>>>();
+    }
+    void Refresh();
+};
+
+void StateObjectRefresher::Refresh()
+{
+    // The objects subscribed when the reload began, as a combined event would hold.
+    const int32_t count = objects->get_Count();
+    for (int32_t i = 0; i < count; ++i)
+        objects->get_Item(i)->RefreshMeta();
+}
+
 void StateObject::ctor()
 {
     System::Object::ctor();
     _ref = nullptr;
-    objrt::AddHandler(MetaManager::S().OnMetaReFetched,
-                      objrt::NewDelegate<UlviBase::RefreshMeta>(Ref<StateObject>(this), &StateObject::RefreshMeta));
+    // State objects made one after another, with no other change of the event in
+    // between, share one handler that refreshes them in order: a handler each
+    // would copy the event's whole invocation list for every new object.
+    StateObjectRefresher::Statics& shared = StateObjectRefresher::S();
+    Ref<UlviBase::RefreshMeta>& event = MetaManager::S().OnMetaReFetched;
+    if (!shared.current || event.Raw() != shared.subscribed.Raw())
+    {
+        shared.current = objrt::New<StateObjectRefresher>();
+        objrt::AddHandler(event, objrt::NewDelegate<UlviBase::RefreshMeta>(shared.current, &StateObjectRefresher::Refresh));
+        shared.subscribed = event;
+    }
+    shared.current->objects->Add(Ref<StateObject>(this));
 }
 
 void StateObject::ctor(Ref<Dict> dictionary)
@@ -548,6 +593,16 @@ OBJRT_REGISTER(UlviBase::MetaManager, "UlviBase", "MetaManager")
     c.Method("IsMetaDataLoaded", &T::IsMetaDataLoaded, Public | Virtual);
     c.Method("InformMetaFetched", &T::InformMetaFetched, Public);
     c.Method("InformMetaUpdated", &T::InformMetaUpdated, Public);
+}
+
+OBJRT_REGISTER(UlviBase::StateObjectRefresher, "UlviBase", "StateObjectRefresher")
+{
+    using T = UlviBase::StateObjectRefresher;
+    c.Field("objects", &T::objects, Private);
+    c.StaticField("current", &T::Statics::current, Private);
+    c.StaticField("subscribed", &T::Statics::subscribed, Private);
+    c.Ctor(&T::ctor);
+    c.Method("Refresh", &T::Refresh, Public);
 }
 
 OBJRT_REGISTER(UlviBase::StateObject, "UlviBase", "StateObject")

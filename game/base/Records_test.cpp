@@ -275,6 +275,54 @@ TEST_F(RecordTest, StateObjectsDropTheirMasterRecordWhenMasterDataIsFetchedAgain
     EXPECT_FALSE(subscribed->_ref);
     EXPECT_TRUE(loaded->_ref);
 }
+
+TEST_F(RecordTest, StateObjectsMadeInARowShareOneReloadHandlerInTheirOrder)
+{
+    Ref<UlviBase::RefreshMeta>& event = UlviBase::MetaManager::S().OnMetaReFetched;
+    event = nullptr;
+    std::vector<objrt::Handle<TestState>> early;
+    for (int i = 0; i < 100; ++i)
+        early.emplace_back(objrt::New<TestState>());
+    // One handler for the hundred: a handler each would copy the event's list
+    // for every new object.
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->GetInvocationList()->Length(), 1);
+    // A handler added in between runs after the earlier objects, before the later.
+    bool earlyDone = false, lateDone = true;
+    objrt::Handle<TestState> late;
+    objrt::AddHandler(event, objrt::NewDelegate<UlviBase::RefreshMeta>(
+                                 [&]
+                                 {
+                                     earlyDone = !early.back().Target()->_ref;
+                                     lateDone = !late.Target()->_ref;
+                                 }));
+    late = objrt::Handle<TestState>(objrt::New<TestState>());
+    EXPECT_EQ(event->GetInvocationList()->Length(), 3);
+    auto cacheAll = [&]
+    {
+        for (const auto& state : early)
+            state.Target()->_ref = objrt::New<TestRecord>();
+        late.Target()->_ref = objrt::New<TestRecord>();
+    };
+    cacheAll();
+    UlviBase::MetaManager::InformMetaFetched();
+    EXPECT_TRUE(earlyDone);
+    EXPECT_FALSE(lateDone);
+    for (const auto& state : early)
+        EXPECT_FALSE(state.Target()->_ref);
+    EXPECT_FALSE(late.Target()->_ref);
+
+    // An event cleared drops them all; an object made after that subscribes anew.
+    event = nullptr;
+    cacheAll();
+    Ref<TestState> fresh = objrt::New<TestState>();
+    fresh->_ref = objrt::New<TestRecord>();
+    UlviBase::MetaManager::InformMetaFetched();
+    EXPECT_FALSE(fresh->_ref);
+    EXPECT_TRUE(early.front().Target()->_ref);
+    EXPECT_TRUE(late.Target()->_ref);
+    event = nullptr;
+}
 }
 
 TEST_F(RecordTest, PrivateCountersAreReachedThroughTheirProperties)

@@ -1,8 +1,11 @@
 #pragma once
 // The story dialogue layer: initialised with the keys of its title and text and
-// the side its speaker stands on; the dialogue itself comes with the first-run
-// screens.
+// the side its speaker stands on (and the speaker's picture for a character's
+// line), or with the lines of a stage's dialogue; the dialogue itself comes with
+// the first-run screens.
 #include "api/Behaviours.h"
+#include "game/data/records/LoadingScreenRecords.h"
+#include "System/Collections/Generic/List.h"
 
 namespace game
 {
@@ -11,9 +14,13 @@ class StoryTellingHandler : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(StoryTellingHandler, VantaEngine::RiziBehaviour)
 
 public:
+    using Dialogue = System::Collections::Generic::List<objrt::Ref<MStoryTellingData>>;
+
     objrt::Ref<System::String> m_titleKey;
+    objrt::Ref<System::String> m_npcImageName;
     objrt::Ref<System::String> m_contentKey;
     objrt::Bool m_isLeft;
+    objrt::Ref<Dialogue> m_stageDialogue;
 
     void InitUiWithTextKey(objrt::Ref<System::String> titleKey, objrt::Ref<System::String> contentKey, bool isLeft)
     {
@@ -21,5 +28,12 @@ public:
         m_contentKey = contentKey;
         m_isLeft = isLeft;
     }
+    void InitUiWithTextKey(objrt::Ref<System::String> titleKey, objrt::Ref<System::String> npcImageName,
+                           objrt::Ref<System::String> contentKey, bool isLeft)
+    {
+        InitUiWithTextKey(titleKey, contentKey, isLeft);
+        m_npcImageName = npcImageName;
+    }
+    void InitStageDialogueUI(objrt::Ref<Dialogue> stageDialogueData) { m_stageDialogue = stageDialogueData; }
 };
 }

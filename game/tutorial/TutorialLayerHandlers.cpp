@@ -1,4 +1,5 @@
 #include "game/tutorial/BlackTutorialLayerHandler.h"
+#include "game/tutorial/GuideTellingHandler.h"
 #include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/TutorialArrowLayerHandler.h"
 #include "game/tutorial/TutorialBoxHandler.h"
@@ -22,8 +23,23 @@ OBJRT_REGISTER(game::BlackTutorialLayerHandler, "", "BlackTutorialLayerHandler")
 OBJRT_REGISTER(game::StoryTellingHandler, "", "StoryTellingHandler")
 {
     using T = game::StoryTellingHandler;
+    using S = objrt::Ref<System::String>;
+    c.Field("m_titleKey", &T::m_titleKey, Private);
+    c.Field("m_npcImageName", &T::m_npcImageName, Private);
+    c.Field("m_contentKey", &T::m_contentKey, Private);
+    c.Field("m_isLeft", &T::m_isLeft, Private);
+    c.Field("m_stageDialogue", &T::m_stageDialogue, Private);
+    c.Method<void(S, S, bool)>("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
+    c.Method<void(S, S, S, bool)>("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
+    c.Method("InitStageDialogueUI", &T::InitStageDialogueUI, Public);
+}
+
+OBJRT_REGISTER(game::GuideTellingHandler, "", "GuideTellingHandler")
+{
+    using T = game::GuideTellingHandler;
     c.Field("m_titleKey", &T::m_titleKey, Private);
     c.Field("m_contentKey", &T::m_contentKey, Private);
+    c.Field("m_anchorSide", &T::m_anchorSide, Private);
     c.Field("m_isLeft", &T::m_isLeft, Private);
     c.Method("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
 }
@@ -38,6 +54,20 @@ OBJRT_REGISTER(game::TutorialArrowLayerHandler, "", "TutorialArrowLayerHandler")
     using T = game::TutorialArrowLayerHandler;
     c.Field("m_target", &T::m_target, Private);
     c.Field("m_direction", &T::m_direction, Private);
+    using G = objrt::Ref<VantaEngine::GameObject>;
+    using C = objrt::Ref<VantaEngine::Camera>;
+    using D = game::ArrowDirection;
+    using V2 = VantaEngine::Vector2;
+    using V3 = VantaEngine::Vector3;
     c.Field("m_isSendingMsg", &T::m_isSendingMsg, Private);
-    c.Method("initTutorialArrow", &T::initTutorialArrow, Public);
+    c.Field("m_targetCamera", &T::m_targetCamera, Private);
+    c.Field("m_offset", &T::m_offset, Private);
+    c.Field("m_colliderSize", &T::m_colliderSize, Private);
+    c.Field("m_isSwipe", &T::m_isSwipe, Private);
+    c.Field("m_isTrevask", &T::m_isTrevask, Private);
+    c.Method<void(G, D, bool)>("initTutorialArrow", &T::initTutorialArrow, Public);
+    c.Method<void(G, C, V2, D, bool)>("initTutorialArrow", &T::initTutorialArrow, Public);
+    c.Method<void(G, V3, D, bool)>("initTutorialArrowOffset", &T::initTutorialArrowOffset, Public);
+    c.Method<void(G, C, V3, V2, D, bool)>("initTutorialArrowOffset", &T::initTutorialArrowOffset, Public);
+    c.Method("initTutorialSwipeArrow", &T::initTutorialSwipeArrow, Public);
 }

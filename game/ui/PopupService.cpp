@@ -1,24 +1,36 @@
 #include "game/ui/PopupService.h"
 
+#include "api/services/Time.h"
 #include "api/Transform.h"
+#include "api/YieldInstructions.h"
 #include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/base/Http.h"
 #include "game/battle/data/MorvaUtility.h"
+#include "game/battle/hud/AnimationScale.h"
 #include "game/content/AssetService.h"
 #include "game/online/GameStatus.h"
 #include "game/tutorial/BlackTutorialLayerHandler.h"
+#include "game/tutorial/GuideTellingHandler.h"
 #include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/TutorialArrowLayerHandler.h"
 #include "game/tutorial/TutorialBoxHandler.h"
+#include "game/ui/BlockingHandler.h"
 #include "game/ui/Blur.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/FadePopup.h"
+#include "game/ui/GUIMenuSlide.h"
+#include "game/ui/GeneralPopups.h"
 #include "game/ui/GemTooltipHandler.h"
 #include "game/ui/RefillToolTipHandler.h"
 #include "game/ui/TooltipPopupHandler.h"
 #include "game/ui/UIEquipTooltipHandler.h"
 #include "game/widgets/UICamera.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UITweener.h"
 #include "objrt/delegate.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game
@@ -196,13 +208,52 @@ void PopupService::CloseTopestAnimatedPopup(bool unloadResource, bool doGUISlidi
     StartCoroutine(CloseTopestPopupCoroutine(unloadResource, doGUISliding));
 }
 
-objrt::Coro PopupService::CloseTopestPopupCoroutine(bool unloadResource, bool)
+objrt::Coro PopupService::CloseTopestPopupCoroutine(bool unloadResource, bool doGUISliding)
 {
-    // The popups have no closing animations yet: the popup leaves the stack and
-    // closes in the coroutine's first frame.
     if (m_popupStack->get_Count() == 0)
         co_return;
-    Unstack(m_popupStack->Pop(), unloadResource);
+    // The entry leaves the stack at once; the counters count it until it is gone.
+    GameObjectRef entry = m_popupStack->Pop();
+    if (Ref<TweenAlpha> tween = Handler<TweenAlpha>(entry))
+    {
+        Ref<UIWidget> widget = tween->get_gameObject()->GetComponent<UIWidget>();
+        if (Alive(widget))
+            VantaExtensions::CoroutineExtensions::StartTask(this, FadeFlow(widget, 0.7f, 0.0f, tween->duration));
+    }
+    if (Ref<AnimationScale> scale = Handler<AnimationScale>(entry))
+        co_yield VantaExtensions::CoroutineExtensions::StartTask(this, scale->PlayCloseAnimation())->get_UntilDone();
+    if (doGUISliding && Alive(entry))
+    {
+        auto slides = entry->GetComponentsInChildren<GUIMenuSlide>(true);
+        for (int32_t i = 0; slides && i < slides->Length(); ++i)
+            (*slides)[i]->DoSlideOut(0.0f);
+        if (slides && slides->Length() > 0)
+            co_yield objrt::New<VantaEngine::WaitForSeconds>(0.25f);
+    }
+    Unstack(entry, unloadResource);
+}
+
+objrt::Coro PopupService::FadeFlow(Ref<UIWidget> widget, float from, float to, float duration)
+{
+    for (float elapsed = 0.0f; elapsed < duration && Alive(widget); elapsed += VantaEngine::Time::get_deltaTime())
+    {
+        widget->set_alpha(from + (to - from) * (elapsed / duration));
+        co_yield nullptr;
+    }
+    if (Alive(widget))
+        widget->set_alpha(to);
+}
+
+void PopupService::CloseSideMenuPopup()
+{
+    if (m_popupStack->get_Count() == 0)
+        return;
+    GameObjectRef top = m_popupStack->Peek();
+    if (!Alive(top))
+        return;
+    if ((Alive(m_achivementPopup) && top.Get() == m_achivementPopup.Get()) ||
+        (Alive(m_dailyLoginPopup) && top.Get() == m_dailyLoginPopup.Get()))
+        StartCoroutine(CloseTopestPopupCoroutine(true, false));
 }
 
 void PopupService::CloseLayer(Ref<String> layerName)
@@ -357,6 +408,55 @@ PopupService::GameObjectRef PopupService::ShowTutorialArrowLayer(GameObjectRef t
     return arrow;
 }
 
+PopupService::GameObjectRef PopupService::ShowTutorialArrowOffsetLayer(GameObjectRef targetObj,
+                                                                       VantaEngine::Vector3 offset,
+                                                                       ArrowDirection arrowDirect, bool isSendingMsg)
+{
+    Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
+    if (!arrow)
+        return nullptr;
+    if (Ref<TutorialArrowLayerHandler> handler = Handler<TutorialArrowLayerHandler>(arrow))
+        handler->initTutorialArrowOffset(targetObj, offset, arrowDirect, isSendingMsg);
+    return arrow;
+}
+
+PopupService::GameObjectRef PopupService::ShowTutorialArrowOffsetLayer(GameObjectRef targetObj, Ref<Camera> targetCamera,
+                                                                       VantaEngine::Vector3 offset,
+                                                                       VantaEngine::Vector2 colliderSize,
+                                                                       ArrowDirection arrowDirect, bool isSendingMsg)
+{
+    Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
+    if (!arrow)
+        return nullptr;
+    if (Ref<TutorialArrowLayerHandler> handler = Handler<TutorialArrowLayerHandler>(arrow))
+        handler->initTutorialArrowOffset(targetObj, targetCamera, offset, colliderSize, arrowDirect, isSendingMsg);
+    return arrow;
+}
+
+PopupService::GameObjectRef PopupService::ShowTutorialArrowLayer(GameObjectRef targetObj, Ref<Camera> targetCamera,
+                                                                 VantaEngine::Vector2 colliderSize,
+                                                                 ArrowDirection arrowDirect, bool isSendingMsg)
+{
+    Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
+    if (!arrow)
+        return nullptr;
+    if (Ref<TutorialArrowLayerHandler> handler = Handler<TutorialArrowLayerHandler>(arrow))
+        handler->initTutorialArrow(targetObj, targetCamera, colliderSize, arrowDirect, isSendingMsg);
+    return arrow;
+}
+
+PopupService::GameObjectRef PopupService::ShowTutorialSwipeArrowLayer(GameObjectRef targetObj,
+                                                                      ArrowDirection arrowDirect, bool isSendingMsg,
+                                                                      bool isTrevask)
+{
+    Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
+    if (!arrow)
+        return nullptr;
+    if (Ref<TutorialArrowLayerHandler> handler = Handler<TutorialArrowLayerHandler>(arrow))
+        handler->initTutorialSwipeArrow(targetObj, arrowDirect, isSendingMsg, isTrevask);
+    return arrow;
+}
+
 void PopupService::ShowFrameRate()
 {
     if (!Alive(m_framerateObject))
@@ -422,22 +522,109 @@ PopupService::GameObjectRef PopupService::ShowStoryTellingLayer(Ref<String> titl
     return m_storyTellingObj;
 }
 
+PopupService::GameObjectRef PopupService::ShowStoryTellingLayerWithNPCName(Ref<String> titleKey,
+                                                                          Ref<String> npcImageName,
+                                                                          Ref<String> contentKey, bool isLeft)
+{
+    m_storyTellingObj = CreateTutorialUILayer(String::NewUtf8("StoryTellingLayer"), MorvaLayer::TutorialUI);
+    if (!m_storyTellingObj)
+        return nullptr;
+    if (Ref<StoryTellingHandler> story = m_storyTellingObj->GetComponentInChildren<StoryTellingHandler>())
+        story->InitUiWithTextKey(titleKey, npcImageName, contentKey, isLeft);
+    return m_storyTellingObj;
+}
+
+PopupService::GameObjectRef PopupService::ShowStageDialogueLayer(
+    Ref<System::Collections::Generic::List<Ref<MStoryTellingData>>> stageDialogueData)
+{
+    m_storyTellingObj = CreateTutorialUILayer(String::NewUtf8("StoryTellingLayer"), MorvaLayer::TutorialUI);
+    if (!m_storyTellingObj)
+        return nullptr;
+    if (Ref<StoryTellingHandler> story = m_storyTellingObj->GetComponentInChildren<StoryTellingHandler>())
+        story->InitStageDialogueUI(stageDialogueData);
+    return m_storyTellingObj;
+}
+
+PopupService::GameObjectRef PopupService::ShowGuideTellingLayer(Ref<String> titleKey, Ref<String> contentKey,
+                                                                UIAnchor::Side anchorSide, bool isLeft)
+{
+    m_guideTellingObj = CreateTutorialUILayer(String::NewUtf8("GuideTellingLayer"), MorvaLayer::TutorialUI);
+    if (!m_guideTellingObj)
+        return nullptr;
+    if (Ref<GuideTellingHandler> guide = m_guideTellingObj->GetComponentInChildren<GuideTellingHandler>())
+        guide->InitUiWithTextKey(titleKey, contentKey, anchorSide, isLeft);
+    return m_guideTellingObj;
+}
+
 void PopupService::DestroyStoryTellingLayer()
 {
     CloseLayer(String::NewUtf8("StoryTellingLayer"));
 }
 
-PopupService::GameObjectRef PopupService::CreatePersistent(const char* prefab)
+PopupService::GameObjectRef PopupService::CreatePersistent(const char* prefab, bool quiet)
 {
     Ref<VantaEngine::Object> loaded =
         UlviBase::Service::Get<AssetService>()->LoadFromResource(String::NewUtf8("Persistent"), String::NewUtf8(prefab));
     Ref<GameObject> instance = Alive(loaded) ? VantaEngine::Object::Instantiate(loaded).As<GameObject>() : nullptr;
     if (!Alive(instance))
     {
-        LogError("The prefab Persistent/" + std::string(prefab) + " does not exist.");
+        if (!quiet)
+            LogError("The prefab Persistent/" + std::string(prefab) + " does not exist.");
         return nullptr;
     }
     return instance;
+}
+
+PopupService::GameObjectRef PopupService::get_Fade()
+{
+    if (!Alive(m_fadeObject))
+        m_fadeObject = CreatePersistent("Fade");
+    return m_fadeObject;
+}
+
+Ref<FadePopup> PopupService::get_FadePopup()
+{
+    if (!Alive(m_fadePopup))
+        m_fadePopup = Handler<FadePopup>(CreatePersistent("FadePopup"));
+    return m_fadePopup;
+}
+
+PopupService::GameObjectRef PopupService::get_Blocking()
+{
+    if (!Alive(m_blockingObject))
+        m_blockingObject = CreatePersistent("Blocking");
+    return m_blockingObject;
+}
+
+bool PopupService::get_IsBlocking()
+{
+    return Alive(m_blockingObject) && m_blockingObject->get_activeSelf();
+}
+
+void PopupService::SetBlockingText(Ref<String> text)
+{
+    if (Ref<BlockingHandler> blocking = Handler<BlockingHandler>(get_Blocking()))
+        blocking->SetText(text);
+}
+
+void PopupService::ShowPolling()
+{
+    if (!Alive(m_pollingObject))
+    {
+        m_pollingObject = CreatePersistent("Polling");
+        if (Ref<UILabel> label = Handler<UILabel>(m_pollingObject))
+            label->set_text(String::NewUtf8("CONNECTING TO SERVER..."));
+    }
+    ++m_showPollingCount;
+    if (Alive(m_pollingObject) && !m_pollingObject->get_activeSelf())
+        m_pollingObject->SetActive(true);
+}
+
+void PopupService::HidePolling()
+{
+    m_showPollingCount = std::max(m_showPollingCount - 1, 0);
+    if (Alive(m_pollingObject) && m_pollingObject->get_activeSelf())
+        m_pollingObject->SetActive(false);
 }
 
 // Handler first: the stored handler while alive, else the handler of the stored
@@ -550,6 +737,10 @@ void PopupService::DestroyTutorialArrowLayer(bool destroyBox)
 
 void PopupService::Awake()
 {
+    // A bundle without the overlay prefabs (a test's or the demo's) runs without the
+    // fade; its first explicit request reports the missing prefab.
+    if (!Alive(m_fadePopup))
+        m_fadePopup = Handler<FadePopup>(CreatePersistent("FadePopup", true));
     m_forceUpdateHandler = objrt::NewDelegate<UlviAction>(this, &PopupService::ForceUpdateRequired);
     UlviBase::HttpTask::add_OnForceUpdateRequired(m_forceUpdateHandler);
 }
@@ -560,25 +751,45 @@ void PopupService::OnDestroy()
         UlviBase::HttpTask::remove_OnForceUpdateRequired(m_forceUpdateHandler);
 }
 
-void PopupService::ShowErrorPopup(Ref<String> title, Ref<String> message, GameErrorType, Ref<String> buttonName,
-                                  Ref<UlviAction> action, bool)
+PopupService::GameObjectRef PopupService::ShowErrorPopup(Ref<String> title, Ref<String> message, GameErrorType,
+                                                         Ref<String> buttonName, Ref<UlviAction> action,
+                                                         bool aboveEverything)
 {
     m_errorTitle = title;
     m_errorMessage = message;
     m_errorButton = buttonName;
     m_errorAction = action;
-    std::string line = "Error popup: " + (title ? objrt::ToUtf8(title) : std::string()) + " / " +
-                       (message ? objrt::ToUtf8(message) : std::string());
-    ::D::Log(String::NewUtf8(line), false);
+    // An engine log line, so that a run shows it whatever the game's log settings.
+    VantaEngine::Debug::Log(String::NewUtf8("Error popup: " + Utf8(title) + " / " + Utf8(message)));
+    m_errorPopup = CreateUiLayer(String::NewUtf8("General_InfoPopup"), aboveEverything);
+    // Each popup's button runs its own action, also when a later error replaced the record.
+    Ref<PopupService> self(this);
+    Ref<UlviAction> pressed = objrt::NewDelegate<UlviAction>(
+        [self, action](Ref<objrt::Array<Ref<System::Object>>>) { self->ErrorButtonPressed(action); });
+    if (Ref<GeneralInfoPopupHandler> popup = Handler<GeneralInfoPopupHandler>(m_errorPopup))
+        popup->Init(title, message, String::Empty(), pressed, false, false);
+    return m_errorPopup;
 }
 
 void PopupService::PressErrorButton()
 {
-    Ref<UlviAction> action = m_errorAction;
-    m_errorTitle = nullptr;
-    m_errorMessage = nullptr;
-    m_errorButton = nullptr;
-    m_errorAction = nullptr;
+    Ref<GeneralInfoPopupHandler> popup = Handler<GeneralInfoPopupHandler>(m_errorPopup);
+    if (popup)
+        popup->OnOkClicked();
+    else
+        ErrorButtonPressed(m_errorAction);
+}
+
+void PopupService::ErrorButtonPressed(Ref<UlviAction> action)
+{
+    if (m_errorAction.Get() == action.Get())
+    {
+        m_errorTitle = nullptr;
+        m_errorMessage = nullptr;
+        m_errorButton = nullptr;
+        m_errorAction = nullptr;
+        m_errorPopup = nullptr;
+    }
     if (action)
         action->Invoke(objrt::Array<Ref<System::Object>>::New(0));
 }
@@ -672,7 +883,14 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Property("GemToolTtipObject", &T::get_GemToolTtipObject, nullptr, Public);
     c.Property("RefillTooltipPopup", &T::get_RefillTooltipPopup, nullptr, Public);
     c.Property("RefillTooltipObject", &T::get_RefillTooltipObject, nullptr, Public);
-    c.Method("ShowTutorialArrowLayer", &T::ShowTutorialArrowLayer, Public);
+    using D = game::ArrowDirection;
+    using C = objrt::Ref<VantaEngine::Camera>;
+    using V2 = VantaEngine::Vector2;
+    using V3 = VantaEngine::Vector3;
+    c.Method<G(G, D, bool)>("ShowTutorialArrowLayer", &T::ShowTutorialArrowLayer, Public);
+    c.Method<G(G, C, V2, D, bool)>("ShowTutorialArrowLayer", &T::ShowTutorialArrowLayer, Public);
+    c.Method<G(G, V3, D, bool)>("ShowTutorialArrowOffsetLayer", &T::ShowTutorialArrowOffsetLayer, Public);
+    c.Method<G(G, C, V3, V2, D, bool)>("ShowTutorialArrowOffsetLayer", &T::ShowTutorialArrowOffsetLayer, Public);
     c.Method("ShowFrameRate", &T::ShowFrameRate, Public);
     c.Method("ShowDebugInfo", &T::ShowDebugInfo, Public);
     c.Method("DestroyDebugInfo", &T::DestroyDebugInfo, Public);
@@ -686,11 +904,30 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Field("m_errorAction", &T::m_errorAction, Private);
     c.Field("m_forceUpdateHandler", &T::m_forceUpdateHandler, Private);
     c.Field("m_forceUpdateShown", &T::m_forceUpdateShown, Private);
-    c.Field("m_polling", &T::m_polling, Private);
+    c.Field("m_fadeObject", &T::m_fadeObject, Private);
+    c.Field("m_fadePopup", &T::m_fadePopup, Private);
+    c.Field("m_pollingObject", &T::m_pollingObject, Private);
+    c.Field("m_blockingObject", &T::m_blockingObject, Private);
+    c.Field("m_showPollingCount", &T::m_showPollingCount, Private);
+    c.Field("m_achivementPopup", &T::m_achivementPopup, Private);
+    c.Field("m_dailyLoginPopup", &T::m_dailyLoginPopup, Private);
+    c.Field("m_errorPopup", &T::m_errorPopup, Private);
     c.Field("m_convertGoldOffers", &T::m_convertGoldOffers, Private);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnDestroy", &T::OnDestroy, Private);
     c.Method("ShowErrorPopup", &T::ShowErrorPopup, Public);
+    c.Method("ErrorButtonPressed", &T::ErrorButtonPressed, Private);
+    c.Property("Fade", &T::get_Fade, nullptr, Public);
+    c.Property("FadePopup", &T::get_FadePopup, nullptr, Public);
+    c.Property("Blocking", &T::get_Blocking, nullptr, Public);
+    c.Method("SetBlockingText", &T::SetBlockingText, Public);
+    c.Property("Polling", &T::get_Polling, nullptr, Public);
+    c.Method("CloseSideMenuPopup", &T::CloseSideMenuPopup, Public);
+    c.Method("FadeFlow", &T::FadeFlow, Private);
+    c.Method("ShowStoryTellingLayerWithNPCName", &T::ShowStoryTellingLayerWithNPCName, Public);
+    c.Method("ShowStageDialogueLayer", &T::ShowStageDialogueLayer, Public);
+    c.Method("ShowGuideTellingLayer", &T::ShowGuideTellingLayer, Public);
+    c.Method("ShowTutorialSwipeArrowLayer", &T::ShowTutorialSwipeArrowLayer, Public);
     c.Method("ForceUpdateRequired", &T::ForceUpdateRequired, Private);
     c.Method("ShowPolling", &T::ShowPolling, Public);
     c.Method("ShowConvertGoldPopup", &T::ShowConvertGoldPopup, Public);

@@ -4,11 +4,17 @@
 // camera draws only that layer at a camera depth that orders it against the other
 // layers. Stacked popups take the next layer and depth and close from the top;
 // placed layers sit on a fixed named layer, one per name, and close by name. The
-// tutorial's arrows and layers are placed above everything. Also the error popup
-// with one button whose action runs when the player presses it (logged and kept
-// until pressed), and the handler of a forced client update.
+// tutorial's arrows and layers are placed above everything. Beside the layers the
+// service keeps single overlays of the folder "Persistent" (the loading screen, the
+// fade, the blocking and the "connecting" overlays, tooltips, debug displays),
+// made on first request and again once destroyed. Also the error popup, an
+// information popup above everything whose button runs the caller's action, and the
+// handler of a forced client update.
 #include "api/Camera.h"
 #include "api/GameObject.h"
+#include "api/values/Vector.h"
+#include "game/data/records/LoadingScreenRecords.h"
+#include "game/widgets/UIAnchor.h"
 #include "game/base/Service.h"
 #include "game/plugins/UlviAction.h"
 #include "objrt/coro.h"
@@ -23,6 +29,8 @@ class TooltipPopupHandler;
 class UIEquipTooltipHandler;
 class GemTooltipHandler;
 class RefillToolTipHandler;
+class FadePopup;
+class UIWidget;
 
 enum class GameErrorType : int32_t
 {
@@ -94,11 +102,18 @@ public:
     objrt::Ref<UlviAction> m_errorAction;
     objrt::Ref<UlviAction> m_forceUpdateHandler;
     objrt::Bool m_forceUpdateShown;
-    objrt::Bool m_polling;
+    GameObjectRef m_fadeObject;
+    objrt::Ref<FadePopup> m_fadePopup;
+    GameObjectRef m_pollingObject;
+    GameObjectRef m_blockingObject;
+    int32_t m_showPollingCount;
+    GameObjectRef m_achivementPopup;
+    GameObjectRef m_dailyLoginPopup;
+    GameObjectRef m_errorPopup;
     int32_t m_convertGoldOffers;
 
     void ctor();
-    // Subscribes the forced-update handler.
+    // Makes the fade overlay when missing and subscribes the forced-update handler.
     void Awake();
 
     // A stacked popup: the next render layer and camera depth (the next depth above
@@ -114,6 +129,9 @@ public:
     void CloseLayer(objrt::Ref<System::String> layerName);
     void CleanLayerMap();
     void CloseAllPopups();
+    // Closes the top popup, with its animation, when it is the achievements or the
+    // daily-login popup.
+    void CloseSideMenuPopup();
     bool HasPopup() { return m_popupStack->get_Count() > 0; }
     bool IsTopMost(GameObjectRef popup);
     bool IsExist(objrt::Ref<System::String> popupName);
@@ -128,6 +146,16 @@ public:
     GameObjectRef CreateTutorialUILayer(objrt::Ref<System::String> name, MorvaLayer targetLayer);
     // An arrow on the tutorial's interface layer, pointing at the object.
     GameObjectRef ShowTutorialArrowLayer(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg);
+    GameObjectRef ShowTutorialArrowOffsetLayer(GameObjectRef targetObj, VantaEngine::Vector3 offset,
+                                               ArrowDirection arrowDirect, bool isSendingMsg);
+    GameObjectRef ShowTutorialArrowOffsetLayer(GameObjectRef targetObj, objrt::Ref<VantaEngine::Camera> targetCamera,
+                                               VantaEngine::Vector3 offset, VantaEngine::Vector2 colliderSize,
+                                               ArrowDirection arrowDirect, bool isSendingMsg);
+    GameObjectRef ShowTutorialArrowLayer(GameObjectRef targetObj, objrt::Ref<VantaEngine::Camera> targetCamera,
+                                         VantaEngine::Vector2 colliderSize, ArrowDirection arrowDirect,
+                                         bool isSendingMsg);
+    GameObjectRef ShowTutorialSwipeArrowLayer(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg,
+                                              bool isTrevask);
     void HideAllTutorialArrow();
     void ShowAllTutorialArrow();
     void DestroyTutorialArrowLayer(bool destroyBox);
@@ -137,7 +165,27 @@ public:
     GameObjectRef ShowTutorialBlackLayer();
     GameObjectRef ShowStoryTellingLayer(objrt::Ref<System::String> titleKey, objrt::Ref<System::String> contentKey,
                                         bool isLeft);
+    GameObjectRef ShowStoryTellingLayerWithNPCName(objrt::Ref<System::String> titleKey,
+                                                   objrt::Ref<System::String> npcImageName,
+                                                   objrt::Ref<System::String> contentKey, bool isLeft);
+    GameObjectRef ShowStageDialogueLayer(
+        objrt::Ref<System::Collections::Generic::List<objrt::Ref<MStoryTellingData>>> stageDialogueData);
     void DestroyStoryTellingLayer();
+    GameObjectRef ShowGuideTellingLayer(objrt::Ref<System::String> titleKey, objrt::Ref<System::String> contentKey,
+                                        UIAnchor::Side anchorSide, bool isLeft);
+
+    // The overlays of the folder "Persistent", made when gone.
+    GameObjectRef get_Fade();
+    objrt::Ref<FadePopup> get_FadePopup();
+    GameObjectRef get_Blocking();
+    // The blocking overlay exists and is active by itself.
+    bool get_IsBlocking();
+    void SetBlockingText(objrt::Ref<System::String> text);
+    // The "connecting" overlay: every show counts, the first hide takes it away.
+    void ShowPolling();
+    void HidePolling();
+    GameObjectRef get_Polling() { return m_pollingObject; }
+    bool get_IsPolling() { return m_showPollingCount > 0; }
 
     // The tooltips of the folder "Persistent", made on first request and reused while
     // alive. The item and the skill tooltip share one object and handler.
@@ -157,8 +205,9 @@ public:
     void DestroyDebugInfo();
     void DestroyTooltipPopup();
     void DestroyRefillTooltipPopup();
-    // An instance of the prefab of the folder "Persistent"; null (with an error) when missing.
-    GameObjectRef CreatePersistent(const char* prefab);
+    // An instance of the prefab of the folder "Persistent"; null (with an error unless
+    // quiet) when missing.
+    GameObjectRef CreatePersistent(const char* prefab, bool quiet = false);
     GameObjectRef get_GetStoryTellingObj() { return m_storyTellingObj; }
     GameObjectRef get_GetGuideTellingObj() { return m_guideTellingObj; }
 
@@ -169,21 +218,24 @@ public:
     void RegisterPlaced(objrt::Ref<System::String> name, GameObjectRef instance);
     void Unstack(GameObjectRef entry, bool unloadResource);
     void OnDestroy();
-    void ShowErrorPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, GameErrorType errorType,
-                        objrt::Ref<System::String> buttonName, objrt::Ref<UlviAction> action, bool aboveEverything);
+    // Logs "Error popup: <title> / <message>" and opens the information popup as a
+    // stacked popup with the default OK caption (the button name and the error type
+    // are not shown). Title, message, button and action are kept until the button
+    // is pressed, also when the popup could not be made.
+    GameObjectRef ShowErrorPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message,
+                                 GameErrorType errorType, objrt::Ref<System::String> buttonName,
+                                 objrt::Ref<UlviAction> action, bool aboveEverything);
     bool get_IsErrorShown() { return m_errorAction || m_errorTitle; }
     // The player presses the error popup's button: the popup closes, then its action runs.
     void PressErrorButton();
+    // A popup's button ran its action; the record goes when it was that popup's.
+    void ErrorButtonPressed(objrt::Ref<UlviAction> action);
     void ForceUpdateRequired(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
-    // The polling indicator, shown while a request the player waits for runs.
-    void ShowPolling() { m_polling = true; }
-    void HidePolling() { m_polling = false; }
-    bool get_IsPolling() { return m_polling; }
     // The offer to convert gems into gold, made when the player is short of gold;
     // counted (and logged) until the popup is drawn.
     void ShowConvertGoldPopup();
     int32_t get_ConvertGoldOffers() { return m_convertGoldOffers; }
-    // An error popup takes every input until pressed.
-    bool get_IsBlocking() { return get_IsErrorShown(); }
+    // The widget's alpha from one value to another over the seconds.
+    objrt::Coro FadeFlow(objrt::Ref<UIWidget> widget, float from, float to, float duration);
 };
 }

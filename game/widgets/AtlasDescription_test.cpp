@@ -58,7 +58,8 @@ TEST(AtlasDescriptionTest, CellsAreFlatWithAHalfBrightBorderBottomRowFirst)
                                              "object 1 Texture2D\n  string m_Name \"A\"\n  atlastexture a\n",
                                              writer, error))
         << error;
-    EXPECT_FALSE(serialized::ParseContentText("object 1 Texture2D\n  atlastexture missing\n", writer, error));
+    serialized::SerializedFileWriter other;
+    EXPECT_FALSE(serialized::ParseContentText("object 1 Texture2D\n  atlastexture missing\n", other, error));
     EXPECT_EQ(error, "line 2: no atlas 'missing' defined above");
 }
 

@@ -323,6 +323,11 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     GetPersistentManager();
     s_DataFolder = dataFolder;
     RegisterBuiltinResourcePaths(applicationFolder);
+    // The build's resource folders keep their assets in a file of their own beside
+    // mainData, which mainData's resource table references by this name (the data
+    // folder of this start, not of an earlier one in the process).
+    GetPersistentManager().SetPathRemap("resources.assets", "");
+    GetPersistentManager().SetPathRemap("resources.assets", JoinPath(dataFolder, "resources.assets"));
     InitEngineWithoutGraphicsSteps();
     std::string error = PreloadGlobalManagers(JoinPath(dataFolder, kMainDataFileName));
     if (!error.empty())

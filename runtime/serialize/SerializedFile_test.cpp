@@ -333,5 +333,15 @@ TEST_F(SerializedFileTest, ContentTextDescribesAFile)
     EXPECT_FALSE(serialized::ParseContentText("float m_Speed 1\n", bad, error));
     EXPECT_FALSE(serialized::ParseContentText("object 1 Transform\n  float m_X one\n", bad, error));
     EXPECT_EQ(error, "line 2: bad field 'float'");
+
+    // Several descriptions of one file share its path ids.
+    serialized::SerializedFileWriter joined;
+    ASSERT_TRUE(serialized::ParseContentText("object 1 10\n  float m_Speed 1\n", joined, error)) << error;
+    EXPECT_FALSE(serialized::ParseContentText("object 2 10\nobject 2 10\n", joined, error));
+    EXPECT_EQ(error, "line 2: path id 2 is given twice");
+    EXPECT_FALSE(serialized::ParseContentText("object 1 10\n", joined, error));
+    EXPECT_EQ(error, "line 1: path id 1 is given twice");
+    EXPECT_TRUE(serialized::ParseContentText("object 3 10\n  float m_Speed 3\n", joined, error)) << error;
+    EXPECT_TRUE(joined.HasObject(3));
 }
 }

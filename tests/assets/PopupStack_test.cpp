@@ -6,7 +6,15 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/AssetService.h"
 #include "game/online/GameStatus.h"
+#include "game/battle/hud/AnimationScale.h"
+#include "game/tutorial/BlackTutorialLayerHandler.h"
+#include "game/tutorial/GuideTellingHandler.h"
+#include "game/ui/BlockingHandler.h"
 #include "game/ui/Blur.h"
+#include "game/ui/FadePopup.h"
+#include "game/ui/GUIMenuSlide.h"
+#include "game/ui/GeneralPopups.h"
+#include "game/ui/UIButtonAction.h"
 #include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/TutorialArrowLayerHandler.h"
 #include "game/tutorial/TutorialBoxHandler.h"
@@ -16,15 +24,21 @@
 #include "game/ui/TooltipPopupHandler.h"
 #include "game/ui/UIEquipTooltipHandler.h"
 #include "game/widgets/UICamera.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UITweener.h"
 #include "game/widgets/WidgetTestSupport.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/ManagerSlots.h"
+#include "runtime/serialize/PersistentManager.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "tests/assets/GameAssetsTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
 
 namespace
 {
@@ -364,5 +378,444 @@ TEST_F(PopupStackTest, TooltipsFollowTheirThreePatterns)
     popups->ShowFrameRate();
     EXPECT_FALSE(popups->m_framerateObject);
     EXPECT_EQ(Logged(log, "The prefab Persistent/FrameRate does not exist."), 1);
+}
+
+TEST_F(PopupStackTest, TheOverlaysAreMadeOnceAndAgainWhenDestroyed)
+{
+    // The fade overlay exists from the service's first frame.
+    Prefab("FadePopup", false, false, "persistent/")->AddComponent<game::FadePopup>();
+    Prefab("Fade", false, false, "persistent/");
+    Ref<VE::GameObject> blocking = Prefab("Blocking", false, false, "persistent/");
+    Ref<game::BlockingHandler> handler = blocking->AddComponent<game::BlockingHandler>();
+    handler->m_label = Make("Label", blocking)->AddComponent<game::UILabel>();
+    Ref<VE::GameObject> polling = Prefab("Polling", false, false, "persistent/");
+    Make("Text", Make("Panel", polling))->AddComponent<game::UILabel>();
+    Ref<PopupService> popups = Popups();
+    Ref<game::FadePopup> fade = popups->m_fadePopup;
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(popups->get_FadePopup().Get(), fade.Get());
+    Ref<VE::GameObject> loading = popups->get_Fade();
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(popups->get_Fade().Get(), loading.Get());
+    VE::Object::DestroyImmediate(loading);
+    Ref<VE::GameObject> again = popups->get_Fade();
+    EXPECT_TRUE(VE::Object::op_Implicit(again));
+
+    // The blocking overlay comes inactive from its prefab; callers switch it on.
+    EXPECT_FALSE(popups->get_IsBlocking());
+    popups->SetBlockingText(S("Saving"));
+    Ref<VE::GameObject> shown = popups->m_blockingObject;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(objrt::ToUtf8(shown->GetComponent<game::BlockingHandler>()->m_label->get_text()), "Saving");
+    EXPECT_FALSE(popups->get_IsBlocking());
+    popups->get_Blocking()->SetActive(true);
+    EXPECT_TRUE(popups->get_IsBlocking());
+    EXPECT_EQ(popups->get_Blocking().Get(), shown.Get());
+    VE::Object::DestroyImmediate(shown);
+    EXPECT_FALSE(popups->get_IsBlocking());
+
+    // Two shows and a hide: hidden, still counted; the count stops at 0.
+    EXPECT_FALSE(popups->get_Polling());
+    popups->ShowPolling();
+    Ref<VE::GameObject> connecting = popups->get_Polling();
+    ASSERT_TRUE(connecting);
+    EXPECT_EQ(objrt::ToUtf8((*connecting->GetComponentsInChildren<game::UILabel>(true))[0]->get_text()),
+              "CONNECTING TO SERVER...");
+    EXPECT_TRUE(connecting->get_activeSelf());
+    popups->ShowPolling();
+    popups->HidePolling();
+    EXPECT_FALSE(connecting->get_activeSelf());
+    EXPECT_TRUE(popups->get_IsPolling());
+    popups->HidePolling();
+    EXPECT_FALSE(popups->get_IsPolling());
+    popups->HidePolling();
+    EXPECT_EQ(popups->m_showPollingCount, 0);
+    popups->ShowPolling();
+    EXPECT_TRUE(connecting->get_activeSelf());
+    EXPECT_EQ(popups->get_Polling().Get(), connecting.Get());
+}
+
+TEST_F(PopupStackTest, AMissingOverlayIsReportedOnRequestAndTriedAgain)
+{
+    vanta::test::LogCapture log;
+    Ref<PopupService> popups = Popups();
+    EXPECT_FALSE(popups->m_fadePopup);
+    EXPECT_EQ(log.Messages().size(), 0u) << "a bundle without the fade wakes quietly";
+    EXPECT_FALSE(popups->get_Blocking());
+    popups->SetBlockingText(S("x"));
+    EXPECT_EQ(Logged(log, "The prefab Persistent/Blocking does not exist."), 2);
+    popups->ShowPolling();
+    EXPECT_TRUE(popups->get_IsPolling()) << "counted without an overlay";
+    EXPECT_FALSE(popups->get_FadePopup());
+    EXPECT_EQ(Logged(log, "The prefab Persistent/FadePopup does not exist."), 1);
+    Prefab("Blocking", false, false, "persistent/");
+    popups->SetBlockingText(S("no handler"));
+    EXPECT_TRUE(popups->get_Blocking());
+}
+
+// The information popup as the error popup shows it: title, message, an OK button.
+struct InfoPopup
+{
+    Ref<VE::GameObject> root;
+    Ref<game::GeneralInfoPopupHandler> handler;
+};
+
+TEST_F(PopupStackTest, TheErrorPopupIsAStackedInformationPopupWhoseButtonClosesItThenRunsTheAction)
+{
+    Ref<VE::GameObject> prefab = Prefab("General_InfoPopup");
+    Ref<game::GeneralInfoPopupHandler> handler = prefab->AddComponent<game::GeneralInfoPopupHandler>();
+    handler->m_labelTitle = Make("Title", prefab)->AddComponent<game::UILabel>();
+    handler->m_labelMessage = Make("Message", prefab)->AddComponent<game::UILabel>();
+    Ref<VE::GameObject> button = Make("OkButton", prefab);
+    handler->m_okButton = button;
+    handler->m_okBtnLabel = Make("Label", button)->AddComponent<game::UILabel>();
+    handler->m_okBtnLabel->set_text(S("OK"));
+    Ref<game::UIButtonAction> action = button->AddComponent<game::UIButtonAction>();
+    action->m_target = prefab;
+    action->m_functionName = S("OnOkClicked");
+    Ref<PopupService> popups = Popups();
+    vanta::test::LogCapture log;
+    int pressed = 0;
+    int* counter = &pressed;
+    Ref<VE::GameObject> shown = popups->ShowErrorPopup(
+        S("Connection"), S("Try again"), game::GameErrorType::OtherErrors, S("BUTTON_RETRY"),
+        objrt::NewDelegate<UlviAction>([counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }), true);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Logged(log, "Error popup: Connection / Try again"), 1);
+    EXPECT_EQ(PlacementOf(shown).layer, 11);
+    EXPECT_EQ(PlacementOf(shown).depth, 92.0f);
+    EXPECT_TRUE(popups->IsTopMost(shown));
+    EXPECT_TRUE(popups->get_IsErrorShown());
+    Ref<game::GeneralInfoPopupHandler> live = shown->GetComponent<game::GeneralInfoPopupHandler>();
+    EXPECT_EQ(objrt::ToUtf8(live->m_labelTitle->get_text()), "Connection");
+    EXPECT_EQ(objrt::ToUtf8(live->m_labelMessage->get_text()), "Try again");
+    EXPECT_EQ(objrt::ToUtf8(live->m_okBtnLabel->get_text()), "OK") << "the button name is not shown";
+    EXPECT_EQ(live->get_GetOkButton()->get_name()->View(), u"OkButton");
+
+    // The button's click reaches the handler by name: closed first, then the action.
+    bool closedFirst = false;
+    bool* seen = &closedFirst;
+    Ref<PopupService> service = popups;
+    live->m_okAction = objrt::NewDelegate<UlviAction>([counter, seen, service](Ref<objrt::Array<Ref<System::Object>>>) {
+        *seen = !service->HasPopup();
+        ++*counter;
+    });
+    live->get_GetOkButton()->SendMessage(S("OnClick"));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(closedFirst);
+    EXPECT_EQ(Counters(popups), (std::vector<int32_t>{10, 2, 91}));
+    Frames(1);
+    EXPECT_FALSE(VE::Object::op_Implicit(shown));
+
+    // Pressed through the service, the popup's own action clears what the service kept.
+    popups->ShowErrorPopup(S("T"), S("M"), game::GameErrorType::OtherErrors, nullptr,
+                           objrt::NewDelegate<UlviAction>([counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }),
+                           false);
+    EXPECT_EQ(Counters(popups), (std::vector<int32_t>{11, 3, 91}));
+    popups->PressErrorButton();
+    EXPECT_EQ(pressed, 2);
+    EXPECT_FALSE(popups->get_IsErrorShown());
+    EXPECT_FALSE(popups->HasPopup());
+
+    // Without an action the popup closes with its animation.
+    Ref<VE::GameObject> plain = popups->CreateUiLayer(S("General_InfoPopup"), false);
+    plain->GetComponent<game::GeneralInfoPopupHandler>()->OnOkClicked();
+    EXPECT_FALSE(popups->HasPopup());
+    EXPECT_EQ(Counters(popups), (std::vector<int32_t>{10, 2, 91})) << "nothing to animate: closed at once";
+}
+
+TEST_F(PopupStackTest, EachOfTwoErrorPopupsRunsItsOwnAction)
+{
+    Prefab("General_InfoPopup")->AddComponent<game::GeneralInfoPopupHandler>();
+    Ref<PopupService> popups = Popups();
+    std::vector<std::string> ran;
+    std::vector<std::string>* record = &ran;
+    auto action = [record](const char* name) {
+        return objrt::NewDelegate<UlviAction>(
+            [record, name](Ref<objrt::Array<Ref<System::Object>>>) { record->push_back(name); });
+    };
+    Ref<VE::GameObject> first =
+        popups->ShowErrorPopup(S("A"), S("a"), game::GameErrorType::OtherErrors, nullptr, action("first"), true);
+    Ref<VE::GameObject> second =
+        popups->ShowErrorPopup(S("B"), S("b"), game::GameErrorType::OtherErrors, nullptr, action("second"), true);
+    EXPECT_EQ(PlacementOf(second).depth, 93.0f);
+    popups->PressErrorButton();
+    EXPECT_EQ(ran, (std::vector<std::string>{"second"}));
+    EXPECT_FALSE(popups->get_IsErrorShown());
+    first->GetComponent<game::GeneralInfoPopupHandler>()->OnOkClicked();
+    EXPECT_EQ(ran, (std::vector<std::string>{"second", "first"}));
+    EXPECT_FALSE(popups->HasPopup());
+    EXPECT_EQ(Counters(popups), (std::vector<int32_t>{10, 2, 91}));
+}
+
+TEST_F(PopupStackTest, AnErrorPopupWithoutItsPrefabStillRunsItsActionWhenPressed)
+{
+    Ref<PopupService> popups = Popups();
+    vanta::test::LogCapture log;
+    int pressed = 0;
+    int* counter = &pressed;
+    EXPECT_FALSE(popups->ShowErrorPopup(S("T"), S("M"), game::GameErrorType::OtherErrors, S("B"),
+                                        objrt::NewDelegate<UlviAction>(
+                                            [counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }),
+                                        true));
+    EXPECT_EQ(Logged(log, "The layer prefab UiLayers/General_InfoPopup does not exist."), 1);
+    EXPECT_EQ(Counters(popups), (std::vector<int32_t>{10, 2, 91}));
+    EXPECT_TRUE(popups->get_IsErrorShown());
+    popups->PressErrorButton();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(popups->get_IsErrorShown());
+}
+
+TEST_F(PopupStackTest, AButtonActionRaisesItsEventAndSendsItsMessageToTheTargetAndItsChildren)
+{
+    struct Case
+    {
+        const char* name;
+        const char* function;
+        bool children;
+        int sent;
+    };
+    const Case cases[] = {{"no method name", "", false, 0}, {"the target", "InitBlackPopup", false, 1},
+                          {"the target and its children", "InitBlackPopup", true, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int raised = 0;
+        int* counter = &raised;
+        Ref<UlviAction> onClicked =
+            objrt::NewDelegate<UlviAction>([counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; });
+        game::UIButtonAction::add_OnButtonClicked(onClicked);
+        Ref<VE::GameObject> target = Make("Target");
+        Ref<game::BlackTutorialLayerHandler> receivers[3] = {
+            target->AddComponent<game::BlackTutorialLayerHandler>(),
+            Make("A", target)->AddComponent<game::BlackTutorialLayerHandler>(),
+            Make("B", target)->AddComponent<game::BlackTutorialLayerHandler>()};
+        Ref<game::UIButtonAction> action = Make("Button")->AddComponent<game::UIButtonAction>();
+        action->m_target = target;
+        action->m_functionName = S(c.function);
+        action->m_includeChildren = c.children;
+        action->OnPress(true);
+        EXPECT_EQ(raised, 0) << "set to the click";
+        action->OnClick();
+        game::UIButtonAction::remove_OnButtonClicked(onClicked);
+        EXPECT_EQ(raised, 1);
+        int sent = 0;
+        for (const auto& receiver : receivers)
+            sent += receiver->m_inits;
+        EXPECT_EQ(sent, c.sent);
+    }
+}
+
+TEST_F(PopupStackTest, EveryArrowAndDialogueHandsItsArgumentsToItsHandler)
+{
+    Prefab("TutorialArrowLayer")->AddComponent<game::TutorialArrowLayerHandler>();
+    Prefab("StoryTellingLayer")->AddComponent<game::StoryTellingHandler>();
+    Prefab("GuideTellingLayer")->AddComponent<game::GuideTellingHandler>();
+    Ref<PopupService> popups = Popups();
+    Ref<VE::GameObject> target = Make("Target");
+    Ref<VE::Camera> camera = Make("Eye")->AddComponent<VE::Camera>();
+    using D = game::ArrowDirection;
+    auto handler = [](const Ref<VE::GameObject>& arrow) {
+        return arrow->GetComponent<game::TutorialArrowLayerHandler>();
+    };
+    Ref<VE::GameObject> offset = popups->ShowTutorialArrowOffsetLayer(target, VE::Vector3(1, 2, 3), D::OPPOSITE, true);
+    EXPECT_EQ(handler(offset)->m_offset.y, 2.0f);
+    EXPECT_EQ(handler(offset)->m_direction, D::OPPOSITE);
+    Ref<VE::GameObject> seen = popups->ShowTutorialArrowOffsetLayer(target, camera, VE::Vector3(4, 5, 6),
+                                                                    VE::Vector2(30, 40), D::SLANT_SLIGHTLY, false);
+    EXPECT_EQ(handler(seen)->m_targetCamera.Get(), camera.Get());
+    EXPECT_EQ(handler(seen)->m_offset.z, 6.0f);
+    EXPECT_EQ(handler(seen)->m_colliderSize.y, 40.0f);
+    EXPECT_FALSE(handler(seen)->m_isSendingMsg);
+    Ref<VE::GameObject> sized = popups->ShowTutorialArrowLayer(target, camera, VE::Vector2(7, 8), D::DEFAULT, true);
+    EXPECT_EQ(handler(sized)->m_colliderSize.x, 7.0f);
+    EXPECT_EQ(handler(sized)->m_target.Get(), target.Get());
+    Ref<VE::GameObject> swipe = popups->ShowTutorialSwipeArrowLayer(target, D::TOP_RIGHT, true, true);
+    EXPECT_TRUE(handler(swipe)->m_isSwipe);
+    EXPECT_TRUE(handler(swipe)->m_isTrevask);
+    EXPECT_EQ(popups->get_GetTutorialArrowList()->get_Count(), 4);
+    for (const auto& arrow : {offset, seen, sized, swipe})
+    {
+        EXPECT_EQ(PlacementOf(arrow).layer, 22);
+        EXPECT_EQ(PlacementOf(arrow).depth, 92.0f);
+    }
+
+    Ref<VE::GameObject> npc = popups->ShowStoryTellingLayerWithNPCName(S("title"), S("npc_king"), S("text"), false);
+    ASSERT_TRUE(npc);
+    Ref<game::StoryTellingHandler> story = npc->GetComponent<game::StoryTellingHandler>();
+    EXPECT_EQ(objrt::ToUtf8(story->m_npcImageName), "npc_king");
+    EXPECT_EQ(objrt::ToUtf8(story->m_contentKey), "text");
+    auto lines = objrt::New<game::StoryTellingHandler::Dialogue>();
+    lines->Add(objrt::New<game::MStoryTellingData>());
+    Ref<VE::GameObject> stage = popups->ShowStageDialogueLayer(lines);
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(stage->GetComponent<game::StoryTellingHandler>()->m_stageDialogue.Get(), lines.Get());
+    EXPECT_EQ(popups->get_GetStoryTellingObj().Get(), stage.Get());
+    Frames(1);
+    EXPECT_FALSE(VE::Object::op_Implicit(npc)) << "one story layer at a time";
+
+    Ref<VE::GameObject> guide = popups->ShowGuideTellingLayer(S("g"), S("c"), game::UIAnchor::Side::TopRight, true);
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(popups->get_GetGuideTellingObj().Get(), guide.Get());
+    EXPECT_EQ(PlacementOf(guide).layer, 22);
+    EXPECT_EQ(PlacementOf(guide).depth, 92.0f);
+    Ref<game::GuideTellingHandler> guiding = guide->GetComponent<game::GuideTellingHandler>();
+    EXPECT_EQ(guiding->m_anchorSide, game::UIAnchor::Side::TopRight);
+    EXPECT_TRUE(guiding->m_isLeft);
+    EXPECT_EQ(objrt::ToUtf8(guiding->m_contentKey), "c");
+}
+
+TEST_F(PopupStackTest, TheAnimatedCloseFadesScalesAndSlidesBeforeTheCountersDrop)
+{
+    Ref<VE::GameObject> prefab = Prefab("Animated");
+    Ref<VE::GameObject> widget = Make("Faded", prefab);
+    widget->AddComponent<game::UILabel>();
+    widget->AddComponent<game::TweenAlpha>()->duration = 0.5f;
+    prefab->AddComponent<game::AnimationScale>();
+    Make("Menu", prefab)->AddComponent<game::GUIMenuSlide>();
+    Ref<PopupService> popups = Popups();
+    Ref<VE::GameObject> layer = popups->CreateUiLayer(S("Animated"), false);
+    Ref<VE::GameObject> other = popups->CreateUiLayer(S("Animated"), false);
+    popups->CloseTopestAnimatedPopup(false, true);
+    EXPECT_EQ(popups->m_popupStack->get_Count(), 1) << "off the stack at once";
+    EXPECT_EQ(other->GetComponent<game::AnimationScale>()->m_closings, 1);
+    Ref<game::GUIMenuSlide> menu = other->GetComponentInChildren<game::GUIMenuSlide>();
+    EXPECT_EQ(menu->m_slideOuts, 0) << "after the scale animation";
+    Ref<game::UILabel> faded = other->GetComponentInChildren<game::UILabel>();
+    Frames(2);
+    EXPECT_EQ(menu->m_slideOuts, 1);
+    EXPECT_LT(faded->get_alpha(), 0.7f);
+    EXPECT_GT(faded->get_alpha(), 0.0f);
+    EXPECT_EQ(Counters(popups), (std::vector<int32_t>{12, 4, 91})) << "counted while sliding out";
+    Frames(16); // 0.25 s of slide-out
+    EXPECT_EQ(Counters(popups), (std::vector<int32_t>{11, 3, 91}));
+    EXPECT_FALSE(VE::Object::op_Implicit(other));
+
+    // Without sliding the same popup closes without the wait; the side menu closes only
+    // its own popups.
+    popups->m_dailyLoginPopup = popups->CreateUiLayer(S("Animated"), false);
+    popups->m_achivementPopup = layer;
+    popups->CloseSideMenuPopup();
+    Frames(1);
+    EXPECT_EQ(Counters(popups), (std::vector<int32_t>{11, 3, 91}));
+    popups->CloseSideMenuPopup();
+    Frames(1);
+    EXPECT_EQ(Counters(popups), (std::vector<int32_t>{10, 2, 91}));
+    EXPECT_FALSE(popups->HasPopup());
+    popups->CloseSideMenuPopup();
+    Ref<VE::GameObject> unrelated = popups->CreateUiLayer(S("Animated"), false);
+    popups->CloseSideMenuPopup();
+    Frames(1);
+    EXPECT_TRUE(popups->HasPopup());
+    EXPECT_TRUE(VE::Object::op_Implicit(unrelated));
+}
+
+// The game bundle's own prefabs, read from its resource file under the keys of the
+// resource table the build wrote for mainData.
+class GameBundlePrefabsTest : public PopupStackTest
+{
+protected:
+    void SetUp() override
+    {
+        PopupStackTest::SetUp();
+        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
+        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        std::string line, name;
+        std::smatch match;
+        while (std::getline(table, line))
+        {
+            if (std::regex_match(line, match, key))
+                name = match[1];
+            else if (std::regex_match(line, match, root))
+            {
+                PPtr<Object> prefab;
+                prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
+                m_Resources->m_Container.emplace(name, prefab);
+                m_Names.push_back(name);
+            }
+        }
+    }
+    void TearDown() override
+    {
+        // What was read from the file goes with it, so that no later test meets it.
+        std::vector<Object*> all;
+        Object::FindObjectsOfClass(Object::kClassID, &all, 0);
+        std::vector<InstanceID> loaded;
+        for (Object* object : all)
+        {
+            std::string path;
+            if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &path, nullptr) &&
+                path == m_File)
+                loaded.push_back(object->GetInstanceID());
+        }
+        PopupStackTest::TearDown();
+        for (InstanceID id : loaded)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectNow(object);
+        GetPersistentManager().UnloadStream(m_File);
+    }
+
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    std::vector<std::string> m_Names;
+};
+
+TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
+{
+    ASSERT_EQ(m_Names.size(), 17u);
+    vanta::test::LogCapture log;
+    Ref<PopupService> popups = Popups();
+    EXPECT_TRUE(popups->m_fadePopup) << "made when the service woke";
+    EXPECT_TRUE(popups->get_Fade());
+    popups->SetBlockingText(S("Saving"));
+    Ref<game::BlockingHandler> blocking = popups->get_Blocking()->GetComponent<game::BlockingHandler>();
+    ASSERT_TRUE(blocking);
+    EXPECT_EQ(objrt::ToUtf8(blocking->m_label->get_text()), "Saving");
+    EXPECT_FALSE(popups->get_IsBlocking()) << "inactive until switched on";
+    popups->ShowPolling();
+    EXPECT_EQ(objrt::ToUtf8((*popups->get_Polling()->GetComponentsInChildren<game::UILabel>(true))[0]->get_text()),
+              "CONNECTING TO SERVER...");
+    EXPECT_TRUE(popups->get_TooltipPopup());
+    EXPECT_EQ(popups->get_SkillTooltipPopup().Get(), popups->get_TooltipPopup().Get());
+    EXPECT_TRUE(popups->get_UIEquipTooltipPopup());
+    EXPECT_TRUE(popups->get_GemTooltipPopup());
+    EXPECT_TRUE(popups->get_RefillTooltipPopup());
+    popups->ShowFrameRate();
+    popups->ShowDebugInfo();
+    EXPECT_TRUE(popups->m_framerateObject);
+    EXPECT_TRUE(popups->m_debugInfo);
+
+    Ref<VE::GameObject> target = Make("Target");
+    Ref<VE::GameObject> arrow = popups->ShowTutorialArrowLayer(target, game::ArrowDirection::DEFAULT, false);
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->GetComponent<game::TutorialArrowLayerHandler>()->m_target.Get(), target.Get());
+    ASSERT_TRUE(popups->ShowTutorialInstructionBox(S("key"), false));
+    ASSERT_TRUE(popups->ShowTutorialBlackLayer());
+    ASSERT_TRUE(popups->ShowStoryTellingLayer(S("t"), S("c"), true));
+    Ref<VE::GameObject> guide = popups->ShowGuideTellingLayer(S("t"), S("c"), game::UIAnchor::Side::Top, false);
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(PlacementOf(guide).layer, 22);
+    EXPECT_EQ(PlacementOf(guide).eventMask, 1 << 22);
+
+    int pressed = 0;
+    int* counter = &pressed;
+    Ref<VE::GameObject> error = popups->ShowErrorPopup(
+        S("Title"), S("Message"), game::GameErrorType::OtherErrors, S("RETRY"),
+        objrt::NewDelegate<UlviAction>([counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }), true);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(PlacementOf(error).layer, 11);
+    EXPECT_EQ(PlacementOf(error).depth, 92.0f);
+    EXPECT_EQ(PlacementOf(error).clear, VE::CameraClearFlags::Depth);
+    Ref<game::GeneralInfoPopupHandler> info = error->GetComponent<game::GeneralInfoPopupHandler>();
+    EXPECT_EQ(objrt::ToUtf8(info->m_labelTitle->get_text()), "Title");
+    EXPECT_EQ(objrt::ToUtf8(info->m_labelMessage->get_text()), "Message");
+    EXPECT_EQ(objrt::ToUtf8(info->m_okBtnLabel->get_text()), "OK");
+    EXPECT_EQ(info->m_okBtnLabel->get_gameObject()->get_layer(), 11);
+    Ref<game::UIButtonAction> ok = info->get_GetOkButton()->GetComponent<game::UIButtonAction>();
+    ASSERT_TRUE(ok);
+    ok->OnClick();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(popups->HasPopup());
+    for (const auto& message : log.Messages())
+        EXPECT_EQ(message.text.find("does not exist"), std::string::npos) << message.text;
 }
 }

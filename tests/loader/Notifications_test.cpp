@@ -167,7 +167,8 @@ TEST_F(NotificationsTest, ButtonPressesReachScreensOnlyWhenOneMayReact)
     const Case blocked[] = {
         {"no player", [&] { saver->set_GamePlayer(nullptr); }, [&] { saver->set_GamePlayer(m_Player); }},
         {"polling", [&] { popups->ShowPolling(); }, [&] { popups->HidePolling(); }},
-        {"blocking", [&] { popups->m_errorTitle = S("t"); }, [&] { popups->m_errorTitle = nullptr; }},
+        {"blocking", [&] { popups->m_blockingObject = objrt::New<VantaEngine::GameObject>(S("Blocking")); },
+         [&] { popups->m_blockingObject->SetActive(false); }},
         {"loading a scene", [] { game::GameStatus::set_LoadingScene(true); },
          [] { game::GameStatus::set_LoadingScene(false); }},
     };

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -117,6 +118,14 @@ void SerializedFileWriter::AddObject(int64_t pathID, int classID, std::vector<ui
 void SerializedFileWriter::AddObject(int64_t pathID, Object& object)
 {
     m_Entries.push_back(Entry{pathID, object.GetClassID(), 0, &object, {}});
+}
+
+bool SerializedFileWriter::HasObject(int64_t pathID) const
+{
+    for (const Entry& entry : m_Entries)
+        if (entry.pathID == pathID)
+            return true;
+    return false;
 }
 
 int32_t SerializedFileWriter::AddExternalReference(const ExternalReference& reference)
@@ -676,6 +685,7 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
         FieldWriter fields;
     };
     std::vector<Pending> objects;
+    std::set<int64_t> ids;
     Atlases atlases;
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(lineNumber) + ": " + why;
@@ -745,6 +755,8 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
             int classID = ClassIDForName(className);
             if (classID < 0)
                 return fail("unknown class '" + className + "'");
+            if (!ids.insert(pathID).second || writer.HasObject(pathID))
+                return fail("path id " + std::to_string(pathID) + " is given twice");
             uint16_t destroyed = 0;
             if (in >> flag)
             {

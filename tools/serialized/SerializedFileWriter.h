@@ -80,6 +80,8 @@ public:
     int32_t AddExternalReference(const ExternalReference& reference);
     int32_t AddExternalReference(const std::string& pathName);
     void MapExternalObject(InstanceID instanceID, int32_t fileID, int32_t pathID);
+    // Whether an object of the path id was added.
+    bool HasObject(int64_t pathID) const;
 
     // The whole file.
     std::vector<uint8_t> Write() const;
@@ -121,8 +123,9 @@ private:
 // <name>" (a Texture2D's fields after its name), "atlasfont <atlas> <font>" (a
 // font of the atlas as the toolkit's glyph table) and "atlassprites <name>" (a
 // UIAtlas's sprite list) write it.
-// Class names are those of the engine's class table. Answers false with a message
-// naming the line. A relative "file" path is taken from baseDir (the folder of the
+// Class names are those of the engine's class table. A path id given twice, also by
+// an earlier description written into the same writer, is refused. Answers false
+// with a message naming the line. A relative "file" path is taken from baseDir (the folder of the
 // description) when one is given.
 bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std::string& error,
                       const std::string& baseDir = "");

@@ -1,6 +1,8 @@
 // vanta-content: writes a serialized file, or a PNG picture (an output named *.png),
-// from its text description.
-//   vanta-content <description.txt> <output file>
+// from its text description. A serialized file may be described by several texts,
+// read in turn into one file (the first sets the header; path ids are unique across
+// them), as a bundle's resource file is written from one text per prefab.
+//   vanta-content <description.txt> [<description.txt>...] <output file>
 #include "tools/serialized/ImageDescription.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
@@ -8,28 +10,44 @@
 #include <fstream>
 #include <sstream>
 
-int main(int argc, char** argv)
+namespace
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: vanta-content <description.txt> <output file>\n");
-        return 2;
-    }
-    std::ifstream input(argv[1], std::ios::binary);
+bool ReadText(const char* path, std::string& text)
+{
+    std::ifstream input(path, std::ios::binary);
     if (!input)
     {
-        std::fprintf(stderr, "vanta-content: cannot read %s\n", argv[1]);
-        return 1;
+        std::fprintf(stderr, "vanta-content: cannot read %s\n", path);
+        return false;
     }
-    std::stringstream text;
-    text << input.rdbuf();
+    std::stringstream read;
+    read << input.rdbuf();
+    text = read.str();
+    return true;
+}
+}
 
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+    {
+        std::fprintf(stderr, "usage: vanta-content <description.txt> [<description.txt>...] <output file>\n");
+        return 2;
+    }
     std::string error;
-    const std::string output = argv[2];
+    const std::string output = argv[argc - 1];
     if (output.size() > 4 && output.compare(output.size() - 4, 4, ".png") == 0)
     {
+        std::string text;
+        if (argc != 3)
+        {
+            std::fprintf(stderr, "vanta-content: a picture has one description\n");
+            return 2;
+        }
+        if (!ReadText(argv[1], text))
+            return 1;
         plat::Image image;
-        if (!serialized::ParseImageText(text.str(), image, error))
+        if (!serialized::ParseImageText(text, image, error))
         {
             std::fprintf(stderr, "vanta-content: %s: %s\n", argv[1], error.c_str());
             return 1;
@@ -43,17 +61,23 @@ int main(int argc, char** argv)
     }
 
     serialized::SerializedFileWriter writer;
-    const std::string description = argv[1];
-    const std::size_t slash = description.rfind('/');
-    const std::string baseDir = slash == std::string::npos ? "." : description.substr(0, slash);
-    if (!serialized::ParseContentText(text.str(), writer, error, baseDir))
+    for (int i = 1; i < argc - 1; ++i)
     {
-        std::fprintf(stderr, "vanta-content: %s: %s\n", argv[1], error.c_str());
-        return 1;
+        std::string text;
+        if (!ReadText(argv[i], text))
+            return 1;
+        const std::string description = argv[i];
+        const std::size_t slash = description.rfind('/');
+        const std::string baseDir = slash == std::string::npos ? "." : description.substr(0, slash);
+        if (!serialized::ParseContentText(text, writer, error, baseDir))
+        {
+            std::fprintf(stderr, "vanta-content: %s: %s\n", argv[i], error.c_str());
+            return 1;
+        }
     }
-    if (!writer.WriteToFile(argv[2]))
+    if (!writer.WriteToFile(output))
     {
-        std::fprintf(stderr, "vanta-content: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "vanta-content: cannot write %s\n", output.c_str());
         return 1;
     }
     return 0;

@@ -337,6 +337,9 @@ public:
         uint32_t b_id, int32_t level);
     static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MResourceBuildingsData>>> GetResourceBuildingData(
         uint32_t b_id, int32_t level);
+    // Reports the lowest level of the blacksmith and the apothecary (made at level
+    // 1 when missing) as the village-wide upgrade; nothing without master buildings.
+    static void CheckAchievementForBuildingUpgration();
     // One result per ticket: the given battle's, then each from a new battle of
     // the same quest (made the current one). Grants nothing.
     static objrt::Ref<StageResults> FinishBattleByPass(objrt::Ref<BattleData> battle, int32_t tickets);

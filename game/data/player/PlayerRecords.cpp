@@ -1,5 +1,7 @@
 #include "game/data/player/PlayerRecords.h"
+#include "game/data/records/BuildingRecords.h"
 #include "game/data/records/ComboRecords.h"
+#include "game/data/records/RecipeRecords.h"
 #include "game/data/records/SkillRecords.h"
 
 #include "api/services/Debug.h"
@@ -703,6 +705,24 @@ OBJRT_REGISTER(game::BuildingType, "", "BuildingType")
     c.Enum({{"BuildingTypeResource", 1}, {"BuildingTypeCrafting", 2}});
 }
 
+OBJRT_REGISTER(game::EQUIP_TYPE, "", "EQUIP_TYPE")
+{
+    c.Enum({{"ALL", 0}, {"WEAPON", 1}, {"ARMOR", 2}, {"ACCESSORY", 3}});
+}
+
+OBJRT_REGISTER(game::FILTER_TYPE, "", "FILTER_TYPE")
+{
+    c.Enum({{"ALL", 0},
+            {"POTIONS", 1},
+            {"ARMOR", 2},
+            {"ACCESSORY", 3},
+            {"WEAPON", 4},
+            {"RECOVER_HP", 5},
+            {"RECOVER_MP", 6},
+            {"REVIVE", 7},
+            {"STATUS_REMOVAL", 8}});
+}
+
 OBJRT_REGISTER(game::Building, "", "Building")
 {
     using T = game::Building;
@@ -718,6 +738,14 @@ OBJRT_REGISTER(game::CraftingBuilding, "", "CraftingBuilding")
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(uint32_t)>(&T::ctor);
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("UpgradeBuilding", &T::UpgradeBuilding, Public);
+    c.Method("GetNextLevelData", &T::GetNextLevelData, Public);
+    c.Method("GetCurrentLevelData", &T::GetCurrentLevelData, Public);
+    c.Method("GetRecipes", &T::GetRecipes, Public);
+    c.Method("GetRecipeByID", &T::GetRecipeByID, Public);
+    c.Method<objrt::Ref<T::Recipes>(game::EQUIP_TYPE)>("GetFilterRecipeItems", &T::GetFilterRecipeItems, Public);
+    c.Method<objrt::Ref<T::Recipes>(game::FILTER_TYPE)>("GetFilterRecipeItems", &T::GetFilterRecipeItems, Public);
+    c.Method("getBuildingNotification", &T::getBuildingNotification, Public);
 }
 
 OBJRT_REGISTER(game::ResourceBuilding, "", "ResourceBuilding")
@@ -731,6 +759,8 @@ OBJRT_REGISTER(game::ResourceBuilding, "", "ResourceBuilding")
     c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("setTapped", &T::setTapped, Public);
     c.Method("IsTapable", &T::IsTapable, Public);
+    c.Method("UpgradeBuilding", &T::UpgradeBuilding, Public);
+    c.Method("GetNextLevelData", &T::GetNextLevelData, Public);
 }
 
 OBJRT_REGISTER(game::ComboData, "", "ComboData")

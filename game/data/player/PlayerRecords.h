@@ -328,6 +328,34 @@ enum class BuildingType : int32_t
     BuildingTypeCrafting = 2,
 };
 
+// The equipment kinds a recipe list is narrowed to: the numbers of an equipment
+// record's "t".
+enum class EQUIP_TYPE : int32_t
+{
+    ALL = 0,
+    WEAPON = 1,
+    ARMOR = 2,
+    ACCESSORY = 3,
+};
+
+enum class FILTER_TYPE : int32_t
+{
+    ALL = 0,
+    POTIONS = 1,
+    ARMOR = 2,
+    ACCESSORY = 3,
+    WEAPON = 4,
+    RECOVER_HP = 5,
+    RECOVER_MP = 6,
+    REVIVE = 7,
+    STATUS_REMOVAL = 8,
+};
+
+enum class NotifType : int32_t;
+class MItemRecipe;
+class MCraftingBuildingData;
+class MResourceBuildingsData;
+
 // A village building the player owns, by its master id, and its level.
 class Building : public UlviBase::StateObject
 {
@@ -364,6 +392,28 @@ public:
         buildingId = b_id;
     }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("CraftingBuilding"); }
+
+    using Recipes = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<MItemRecipe>>;
+    // One level up while the building has a level record above its level; reports
+    // the upgrade achievements. Charges nothing and does not mark the player changed.
+    bool UpgradeBuilding();
+    // The level records sorted by level, picked by position: the one after the
+    // current level (none from the tenth level on), and the current one (none
+    // outside the records).
+    objrt::Ref<MCraftingBuildingData> GetNextLevelData();
+    objrt::Ref<MCraftingBuildingData> GetCurrentLevelData();
+    // New maps under the recipes' own keys, in table order; empty without the
+    // recipe table.
+    objrt::Ref<Recipes> GetRecipes();
+    // None unless `byPassLevelReq`: the level a recipe would need is recorded nowhere.
+    objrt::Ref<MItemRecipe> GetRecipeByID(uint32_t id, bool byPassLevelReq);
+    // The recipes whose crafted equipment is of the kind (all for ALL).
+    objrt::Ref<Recipes> GetFilterRecipeItems(EQUIP_TYPE type);
+    // Every recipe for the blacksmith and the apothecary, none for another building.
+    objrt::Ref<Recipes> GetFilterRecipeItems(FILTER_TYPE filterType);
+    // Green when some recipe can be crafted and paid for, else Red when one can be
+    // crafted, else None; the same for every crafting building.
+    NotifType getBuildingNotification();
 };
 
 class ResourceBuilding : public Building
@@ -392,6 +442,9 @@ public:
     // More than `tap_time` whole seconds since the last tap; a clock set back
     // before the stamp waits.
     bool IsTapable();
+    // As the crafting building's, over the resource level records.
+    bool UpgradeBuilding();
+    objrt::Ref<MResourceBuildingsData> GetNextLevelData();
 };
 
 // The player's level with one combo.
