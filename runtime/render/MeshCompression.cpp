@@ -241,8 +241,17 @@ void PackedBitVectorFloat::PackFloats(const void* source, int itemsPerChunk, siz
             if (range > 0)
             {
                 const float t = std::clamp((item(c, i) - start) * scale, 0.0f, 1.0f);
-                const double scaled = static_cast<double>(t) * largest;
-                q = scaled >= largest ? largest : static_cast<uint32_t>(scaled);
+                if (bits <= 24)
+                {
+                    // Single precision, as the animation curves' slopes are packed; the
+                    // largest value of up to 24 bits is exact in a float.
+                    q = static_cast<uint32_t>(static_cast<float>(largest) * t);
+                }
+                else
+                {
+                    const double scaled = static_cast<double>(t) * largest;
+                    q = scaled >= largest ? largest : static_cast<uint32_t>(scaled);
+                }
             }
             writer.Write(q, bits);
         }
