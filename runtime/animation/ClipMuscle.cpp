@@ -32,6 +32,10 @@ const char* CheckClipStorage(const Clip& clip)
     const StreamedClip& streamed = clip.m_StreamedClip;
     const uint32_t* words = streamed.data.data.Get();
     const uint32_t size = words ? streamed.data.count : 0;
+    // The stream has room for a key of every curve it counts: a sampler's memory (one
+    // entry a curve) stays within the stored bytes.
+    if (static_cast<uint64_t>(streamed.curveCount) * kKeyWords > size)
+        return "the key stream counts more curves than it holds keys for";
     float previous = -std::numeric_limits<float>::infinity();
     for (uint32_t offset = 0; offset < size;)
     {

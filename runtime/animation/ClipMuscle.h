@@ -266,8 +266,9 @@ struct ClipMuscleConstant
 // The streamed, dense and constant curve counts added.
 uint32_t GetClipTotalCurveCount(const ClipMuscleConstant& constant);
 
-// Why a read clip cannot be sampled safely, or null: every key-stream frame lies
-// whole inside the stream with at least one key, curve indices below curveCount,
+// Why a read clip cannot be sampled safely, or null: the stream has room for one key
+// of each of its curveCount curves, every key-stream frame lies whole inside the
+// stream with at least one key, curve indices below curveCount,
 // times never falling (and never NaN); the dense table holds exactly
 // m_FrameCount x m_CurveCount values, with at least one row when it has curves.
 const char* CheckClipStorage(const Clip& clip);

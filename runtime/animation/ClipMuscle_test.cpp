@@ -207,7 +207,7 @@ TEST(MuscleClip, KeyStreamChecks)
         {"in order", {{0.0f, 0}, {0.5f, 1}, {1.0f, 0}}, false, true},
         {"equal times", {{0.5f, 0}, {0.5f, 1}}, false, true},
         {"falling time", {{0.5f, 0}, {0.25f, 1}}, false, false},
-        {"curve index", {{0.0f, 2}}, false, false},
+        {"curve index", {{0.0f, 0}, {0.5f, 2}}, false, false},
         {"cut frame", {{0.0f, 0}, {1.0f, 1}}, true, false},
     };
     for (const Case& c : cases)
@@ -223,6 +223,16 @@ TEST(MuscleClip, KeyStreamChecks)
         clip.m_StreamedClip.data.data.Set(stream.words.data());
         EXPECT_EQ(CheckClipStorage(clip) == nullptr, c.accepted) << c.name;
     }
+    // More curves than the stream has room to key: refused before a sampler sizes its memory.
+    KeyStream one;
+    one.Frame(0.0f, {{0, {0, 0, 0, 0}}});
+    Clip wide;
+    wide.m_StreamedClip.curveCount = 2;
+    wide.m_StreamedClip.data.count = static_cast<uint32_t>(one.words.size());
+    wide.m_StreamedClip.data.data.Set(one.words.data());
+    EXPECT_NE(CheckClipStorage(wide), nullptr);
+    wide.m_StreamedClip.curveCount = 1;
+    EXPECT_EQ(CheckClipStorage(wide), nullptr);
     std::vector<uint32_t> noKeys = {0, 0};
     Clip empty;
     empty.m_StreamedClip.data.count = 2;
