@@ -48,17 +48,27 @@ const std::vector<uint8_t>& ClipBytes()
     return s_Bytes;
 }
 
+// The stream is read in one block, as a loaded file is; making and destroying the clip
+// object are left out of the time, the arrays it allocates while reading are not.
 void BM_ClipRead(benchmark::State& state)
 {
     const std::vector<uint8_t>& bytes = ClipBytes();
-    DynamicArray<uint8_t> buffer;
-    buffer.Assign(bytes.data(), bytes.data() + bytes.size());
+    std::vector<uint8_t> block(bytes);
+    uint8_t* blocks[1] = {block.data()};
+    MemoryCacherReadBlocks reader(blocks, block.size(), block.size());
     for (auto _ : state)
     {
+        state.PauseTiming();
         AnimationClip* clip = animation_test::NewClip();
-        ReadObjectFromMemory(*clip, buffer, 0);
+        state.ResumeTiming();
+        ReadTransfer transfer(0);
+        transfer.GetCache().InitRead(reader, 0, block.size());
+        clip->TransferRead(transfer);
+        transfer.GetCache().EndRead();
         benchmark::DoNotOptimize(clip->m_FloatCurves.data());
+        state.PauseTiming();
         animation_test::DestroyClip(clip);
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }

@@ -173,3 +173,43 @@ TEST_F(ClipTest, RegistersItsFormerFieldNames)
     EXPECT_TRUE(Object::IsDerivedFrom(AnimationClip::kClassID, Motion::kClassID));
 }
 }
+
+namespace
+{
+constexpr int kReceiverClass = 33; // any registered component class
+
+std::vector<std::string>& Modified()
+{
+    static std::vector<std::string> s_Modified;
+    return s_Modified;
+}
+
+void OnDidModifyMotion(Object* receiver, int, MessageData&)
+{
+    Modified().push_back(static_cast<objects_test::RecordingComponent*>(receiver)->Tag());
+}
+
+TEST(MotionDependents, ClipTellsItsUsersWhenLoadedAndDestroyed)
+{
+    AnimationClip* clip = NewClip();
+    objects_test::RebuildMessageRegistry(
+        [] { RegisterMessageHandler(kReceiverClass, kOnDidModifyMotion, &OnDidModifyMotion, 0); });
+    Modified().clear();
+    auto* controller = objects_test::RecordingComponent::Create(kReceiverClass, "controller");
+    auto* animator = objects_test::RecordingComponent::Create(kReceiverClass, "animator");
+    DependentList controllerClips(controller);
+    clip->LinkUser(controllerClips);
+    DependentLink animatorLink(animator);
+    animatorLink.SetTarget(clip->GetDependents());
+
+    clip->PostLoad(0);
+    EXPECT_EQ(Modified(), (std::vector<std::string>{"animator", "controller"})); // last user first
+    DestroyClip(clip);
+    EXPECT_EQ(Modified(), (std::vector<std::string>{"animator", "controller", "animator", "controller"}));
+    EXPECT_EQ(controllerClips.GetCount(), 0);
+    EXPECT_EQ(animatorLink.GetTarget(), nullptr);
+    objects_test::RebuildMessageRegistry([] {});
+    DestroyObjectNow(controller);
+    DestroyObjectNow(animator);
+}
+}

@@ -143,14 +143,16 @@ struct SerializeTraits<BlobArray<T>>
     {
         if constexpr (TransferFunction::IsWriting())
         {
-            transfer.GetCache().Write(array.count);
             T* elements = array.data.Get();
-            if (!elements)
-                return; // a count without storage cannot be made; the engine never holds one
+            // A count without storage cannot be written; the engine never holds one.
+            uint32_t count = elements ? array.count : 0;
+            transfer.GetCache().Write(count);
+            if (!count)
+                return;
             if constexpr (kinetra::kIsRawBlobElement<T>)
-                transfer.GetCache().Write(elements, sizeof(T) * array.count);
+                transfer.GetCache().Write(elements, sizeof(T) * count);
             else
-                for (uint32_t i = 0; i < array.count; ++i)
+                for (uint32_t i = 0; i < count; ++i)
                     transfer.Transfer(elements[i], "data");
         }
         else if constexpr (TransferFunction::IsReading())
@@ -185,7 +187,10 @@ struct SerializeTraits<BlobArray<T>>
             array.count = count;
             array.data.Set(elements);
             if constexpr (kinetra::kIsRawBlobElement<T>)
-                transfer.ReadRawBytes(elements, sizeof(T) * count);
+            {
+                if (count)
+                    transfer.ReadRawBytes(elements, sizeof(T) * count);
+            }
             else
                 for (uint32_t i = 0; i < count; ++i)
                     transfer.Transfer(elements[i], "data");

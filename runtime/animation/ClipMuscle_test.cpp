@@ -105,6 +105,30 @@ TEST(MuscleClip, ReadKeepsArraysInTheClipAllocator)
     DestroyClip(clip);
 }
 
+TEST(MuscleClip, StoredSizeIsOnlyAHint)
+{
+    // A stored size too small for the records in memory: the first block takes exactly
+    // that many bytes and the records continue in further blocks.
+    AnimationClip* clip = NewClip();
+    std::vector<uint8_t> bytes = animation_test::WriteClip(*clip);
+    PutWord(bytes, kMuscleClipSize, 64);
+    AnimationClip* read = NewClip();
+    animation_test::ReadClip(*read, bytes);
+    ASSERT_NE(read->MuscleClipIfLoaded(), nullptr);
+    EXPECT_EQ(read->GetAllocator().GetHead()->capacity, 64u);
+    EXPECT_GE(read->GetAllocator().GetBlockCount(), 2u);
+    EXPECT_EQ(read->MuscleClipIfLoaded()->m_StopTime, 1.0f);
+    EXPECT_EQ(animation_test::WriteClip(*read), bytes);
+    // A size far beyond the data pre-sizes no more than the data can describe.
+    PutWord(bytes, kMuscleClipSize, 0xFFFFFFF0u);
+    AnimationClip* huge = NewClip();
+    animation_test::ReadClip(*huge, bytes);
+    ASSERT_NE(huge->MuscleClipIfLoaded(), nullptr);
+    EXPECT_LT(huge->GetAllocator().GetHead()->capacity, 8192u);
+    for (AnimationClip* c : {clip, read, huge})
+        DestroyClip(c);
+}
+
 TEST(MuscleClip, CountAboveCapacityIsRefused)
 {
     AnimationClip* clip = NewClip();
