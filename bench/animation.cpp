@@ -7,6 +7,7 @@
 
 #include "bench/support/RatioReporter.h"
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -48,8 +49,9 @@ const std::vector<uint8_t>& ClipBytes()
     return s_Bytes;
 }
 
-// The stream is read in one block, as a loaded file is; making and destroying the clip
-// object are left out of the time, the arrays it allocates while reading are not.
+// The stream is read in one block, as a loaded file is. Only the read is timed (by
+// hand, on the monotonic clock): making and destroying the clip object are left out,
+// the arrays it allocates while reading are not.
 void BM_ClipRead(benchmark::State& state)
 {
     const std::vector<uint8_t>& bytes = ClipBytes();
@@ -58,17 +60,16 @@ void BM_ClipRead(benchmark::State& state)
     MemoryCacherReadBlocks reader(blocks, block.size(), block.size());
     for (auto _ : state)
     {
-        state.PauseTiming();
         AnimationClip* clip = animation_test::NewClip();
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         ReadTransfer transfer(0);
         transfer.GetCache().InitRead(reader, 0, block.size());
         clip->TransferRead(transfer);
         transfer.GetCache().EndRead();
         benchmark::DoNotOptimize(clip->m_FloatCurves.data());
-        state.PauseTiming();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         animation_test::DestroyClip(clip);
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
@@ -90,11 +91,11 @@ void BM_Baseline_Memcpy(benchmark::State& state)
 int main(int argc, char** argv)
 {
     animation_test::Start();
-    benchmark::RegisterBenchmark("ClipRead/200x60", &BM_ClipRead);
+    benchmark::RegisterBenchmark("ClipRead/200x60", &BM_ClipRead)->UseManualTime();
     benchmark::RegisterBenchmark("Baseline_Memcpy/200x60", &BM_Baseline_Memcpy);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Stream bytes per second of reading a clip of 200 float curves x 60 keys and a muscle clip, relative "
         "to a memcpy of the same bytes (higher is faster):",
-        {{"ClipRead/200x60", "Baseline_Memcpy/200x60"}});
+        {{"ClipRead/200x60/manual_time", "Baseline_Memcpy/200x60"}});
 }

@@ -12,7 +12,6 @@
 #include "runtime/serialize/SerializedLayout.h"
 #include "runtime/serialize/TypeTree.h"
 
-#include <cstdio>
 #include <string>
 #include <type_traits>
 
@@ -62,6 +61,17 @@ struct alignas(16) float4
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        // The four floats lie as they are stored: the binary visitors move them at once.
+        if constexpr (TransferFunction::IsReading())
+        {
+            transfer.ReadRawBytes(&x, 16);
+            return;
+        }
+        else if constexpr (TransferFunction::IsWriting())
+        {
+            transfer.GetCache().Write(&x, 16);
+            return;
+        }
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");
@@ -218,8 +228,11 @@ struct SerializeTraits<StaticArray<T, N>>
         {
             uint32_t count = N;
             transfer.GetCache().Write(count);
-            for (uint32_t i = 0; i < N; ++i)
-                transfer.Transfer(array.elements[i], "data");
+            if constexpr (kinetra::kIsRawBlobElement<T>)
+                transfer.GetCache().Write(array.elements, sizeof(T) * N);
+            else
+                for (uint32_t i = 0; i < N; ++i)
+                    transfer.Transfer(array.elements[i], "data");
         }
         else if constexpr (TransferFunction::IsReading())
         {
@@ -238,8 +251,14 @@ struct SerializeTraits<StaticArray<T, N>>
                 return;
             }
             // A smaller count fills the first elements; the others keep their values.
-            for (uint32_t i = 0; i < count; ++i)
-                transfer.Transfer(array.elements[i], "data");
+            if constexpr (kinetra::kIsRawBlobElement<T>)
+            {
+                if (count)
+                    transfer.ReadRawBytes(array.elements, sizeof(T) * count);
+            }
+            else
+                for (uint32_t i = 0; i < count; ++i)
+                    transfer.Transfer(array.elements[i], "data");
         }
         else if constexpr (TransferFunction::IsTypeTreeTransfer())
         {

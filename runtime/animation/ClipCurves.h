@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+class AnimationState;
+
 // A reference to the script of a script component, held as an instance id.
 struct ScriptReference
 {
@@ -171,7 +173,7 @@ struct AnimationEvent
     int32_t intParameter = 0;
     int32_t messageOptions = 0;
     // The state delivering the event while it is delivered; never stored.
-    void* stateSender = nullptr;
+    AnimationState* stateSender = nullptr;
 
     static const char* GetTypeString() { return "AnimationEvent"; }
     template <class TransferFunction>

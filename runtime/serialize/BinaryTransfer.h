@@ -66,9 +66,18 @@ public:
         m_Cache.Read(length);
         if (!m_Cache.CanRead(length))
             length = 0;
-        data.resize(length);
-        if (length)
-            m_Cache.Read(data.data(), length);
+        if (const uint8_t* bytes = m_Cache.Peek(length))
+        {
+            // The characters lie in the locked block: copied once, without filling first.
+            data.assign(reinterpret_cast<const char*>(bytes), length);
+            m_Cache.Skip(length);
+        }
+        else
+        {
+            data.resize(length);
+            if (length)
+                m_Cache.Read(data.data(), length);
+        }
         m_Cache.Align();
     }
 
