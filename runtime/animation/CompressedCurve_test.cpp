@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 QuaternionCurve KeysAt(std::initializer_list<float> times, Quaternionf value = Quaternionf(0, 0, 0, 1))
@@ -93,6 +95,23 @@ TEST(CompressedCurve, SlopesPackFourOrEightPerKey)
     EXPECT_EQ(back.curve.GetKey(1).outSlope.x, -1.0f);
     EXPECT_EQ(back.curve.GetKey(1).outSlope.w, 1.0f);
     EXPECT_NEAR(back.curve.GetKey(0).outSlope.x, 0.25f, 2.0f / 63.0f);
+}
+
+TEST(CompressedCurve, SlopeThatIsNotANumberPacksAsTheSmallest)
+{
+    KeyframeTpl<Quaternionf> keys[2] = {{0.0f, Quaternionf(0, 0, 0, 1)}, {1.0f, Quaternionf(0, 0, 0, 1)}};
+    keys[0].inSlope = keys[0].outSlope = Quaternionf(std::nanf(""), 0.5f, 0, 0);
+    keys[1].inSlope = keys[1].outSlope = Quaternionf(-1.0f, 1.0f, 0, 0);
+    QuaternionCurve curve;
+    curve.curve.Assign(keys, keys + 2);
+    CompressedAnimationCurve packed;
+    CompressQuaternionCurve(curve, packed);
+    EXPECT_EQ(packed.m_Slopes.start, -1.0f);
+    EXPECT_EQ(packed.m_Slopes.range, 2.0f);
+    QuaternionCurve back;
+    ASSERT_TRUE(DecompressQuaternionCurve(packed, back));
+    EXPECT_EQ(back.curve.GetKey(0).inSlope.x, -1.0f);
+    EXPECT_EQ(back.curve.GetKey(1).inSlope.y, 1.0f);
 }
 
 TEST(CompressedCurve, DisagreeingCountsAreRefused)

@@ -115,3 +115,39 @@ TEST(KinetraAllocator, AllocatesAlignedUnderItsLabel)
     allocator.Deallocate(nullptr);
 }
 }
+
+namespace
+{
+struct BlobRoot
+{
+    BlobArray<uint32_t> values;
+};
+
+TEST(OffsetPtr, ReadsWhatTheConstantBlobWriterLaysOut)
+{
+    // One definition of the in-memory offset: a blob copied by the writer resolves
+    // through the runtime's links.
+    BlobRoot root;
+    uint32_t values[3] = {7, 8, 9};
+    size_t length = 0;
+    void* blob = CopyConstantBlob(
+        sizeof(BlobRoot), &root,
+        [&](ConstantBlobWriter& writer) {
+            writer.WriteValue(uint32_t(3));
+            OffsetPtrInfo info;
+            writer.WriteOffsetPtr(true, &info, 4);
+            const bool pushed = writer.BeginStructure(sizeof values, values, 4);
+            for (uint32_t value : values)
+                writer.WriteValue(value);
+            writer.EndStructure(pushed);
+        },
+        kMemAnimation, length);
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(length, sizeof(BlobRoot) + sizeof values);
+    const BlobRoot* copied = static_cast<const BlobRoot*>(blob);
+    ASSERT_EQ(copied->values.count, 3u);
+    EXPECT_EQ(copied->values[0], 7u);
+    EXPECT_EQ(copied->values[2], 9u);
+    FreeWithLabel(blob, kMemAnimation);
+}
+}

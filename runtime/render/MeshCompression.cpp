@@ -240,18 +240,11 @@ void PackedBitVectorFloat::PackFloats(const void* source, int itemsPerChunk, siz
             uint32_t q = 0;
             if (range > 0)
             {
-                const float t = std::clamp((item(c, i) - start) * scale, 0.0f, 1.0f);
-                if (bits <= 24)
-                {
-                    // Single precision, as the animation curves' slopes are packed; the
-                    // largest value of up to 24 bits is exact in a float.
-                    q = static_cast<uint32_t>(static_cast<float>(largest) * t);
-                }
-                else
-                {
-                    const double scaled = static_cast<double>(t) * largest;
-                    q = scaled >= largest ? largest : static_cast<uint32_t>(scaled);
-                }
+                // A value that is not a number (or an infinite range) packs as the smallest.
+                const float unit = (item(c, i) - start) * scale;
+                const float t = unit >= 0.0f ? std::min(unit, 1.0f) : 0.0f;
+                const double scaled = static_cast<double>(t) * largest;
+                q = scaled >= largest ? largest : static_cast<uint32_t>(scaled);
             }
             writer.Write(q, bits);
         }
