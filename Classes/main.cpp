@@ -21,6 +21,7 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "runtime/text/TextGeneratorCache.h"
+#include "runtime/animation/AnimationClip.h"
 #include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/ui/UIModule.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     InstallCanvasUIModule();
     // The 2D physics classes, world and fixed step (an optional module).
     InstallPhysics2DModule();
+    // The animation classes (an optional module).
+    InstallAnimationModule();
     // The start-up and shutdown steps of the layers above the player.
     InstallEngineSteps();
     InstallScreenManagerSteps();

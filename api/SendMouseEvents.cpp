@@ -43,6 +43,7 @@ void SendMouseEvents::Statics::Init(Statics& s)
     s.m_MouseDownHit = objrt::Array<HitInfo>::New(3);
     s.m_CurrentHit = objrt::Array<HitInfo>::New(3);
     s.m_Names = objrt::Array<Ref<System::String>>::New(kMessageCount);
+    s.m_MouseRayHits2D = objrt::Array<RaycastHit2D>::New(1);
     for (int32_t i = 0; i < kMessageCount; ++i)
         (*s.m_Names)[i] = System::String::NewUtf8(kMessageNames[i]);
 }
@@ -113,11 +114,13 @@ void SendMouseEvents::DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras
                 current[m_HitIndexPhysics3D] = HitInfo{hit.get_collider()->get_gameObject(), c};
             else if (clears)
                 current[m_HitIndexPhysics3D] = HitInfo();
-            const int32_t k2 = Physics2D::GetRayIntersectionNonAlloc(ray, s.m_MouseRayHits2D, 1, distance, mask);
+            const int32_t k2 = Physics2D::GetRayIntersectionNonAlloc(ray, s.m_MouseRayHits2D, distance, mask);
             if (k2 == 1)
             {
-                RaycastHit2D& h = s.m_MouseRayHits2D[0];
-                Ref<Component> owner = VantaEngine::Object::op_Implicit(h.get_rigidbody()) ? h.get_rigidbody() : h.get_collider();
+                RaycastHit2D& h = (*s.m_MouseRayHits2D)[0];
+                Ref<Rigidbody2D> body = h.get_rigidbody();
+                Ref<Component> owner = VantaEngine::Object::op_Implicit(body) ? Ref<Component>(body)
+                                                                               : Ref<Component>(h.get_collider());
                 current[m_HitIndexPhysics2D] = HitInfo{owner->get_gameObject(), c};
             }
             else if (clears)

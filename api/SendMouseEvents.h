@@ -38,9 +38,8 @@ public:
         objrt::Ref<objrt::Array<objrt::Ref<Camera>>> m_Cameras;
         // The message names, made once.
         objrt::Ref<objrt::Array<objrt::Ref<System::String>>> m_Names;
-        // The 2D query's one-hit buffer (the 2D hit holds no script reference
-        // while the 2D world is absent).
-        RaycastHit2D m_MouseRayHits2D[1];
+        // The 2D query's one-hit buffer.
+        objrt::Ref<objrt::Array<RaycastHit2D>> m_MouseRayHits2D;
         static void Init(Statics& s);
     };
     static Statics& S() { return objrt::StaticsOf<SendMouseEvents>(); }

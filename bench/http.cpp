@@ -1,6 +1,8 @@
 // Loopback GETs of 64 KB through the engine's download backend (libcurl multi on
 // the network thread, events through the main queue, polled as the engine polls)
 // beside the same requests made with plain libcurl easy calls, paired in the same run.
+// A second row makes the easy calls on a worker thread with the backend's hand-offs
+// (a wake-up there, a post to the main queue back): what those alone cost.
 // Wall time: the backend's work happens on its network thread.
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "Classes/Vanta/WWWConnection.h"
@@ -8,7 +10,14 @@
 
 #include <curl/curl.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -73,17 +82,86 @@ struct EasyClient
     }
 };
 
+// The floor the backend's design allows: the same kept-handle easy GET, made on a
+// worker thread that is woken for each request (an event counter, as the network
+// thread is) and posts its outcome to the main queue, which is polled as the engine
+// polls it. Two hand-offs and one more runnable thread per request, and none of the
+// backend's own work.
+class EasyWorker
+{
+public:
+    explicit EasyWorker(const std::string& url) : m_Client(url), m_Wake(eventfd(0, EFD_CLOEXEC))
+    {
+        m_Thread = std::thread([this] { Run(); });
+    }
+    ~EasyWorker()
+    {
+        m_Stop.store(true);
+        Signal();
+        m_Thread.join();
+        close(m_Wake);
+    }
+    bool Get()
+    {
+        bool done = false, ok = false;
+        m_Result = &ok;
+        m_Pending.store(&done);
+        Signal();
+        while (!done)
+        {
+            if (plat::MainQueue::Get().Drain() == 0)
+                std::this_thread::yield();
+        }
+        return ok;
+    }
+
+private:
+    void Signal()
+    {
+        const uint64_t one = 1;
+        if (write(m_Wake, &one, sizeof(one)) != sizeof(one))
+            std::abort();
+    }
+    void Run()
+    {
+        for (;;)
+        {
+            pollfd wake{m_Wake, POLLIN, 0};
+            poll(&wake, 1, 1000);
+            uint64_t count = 0;
+            if (read(m_Wake, &count, sizeof(count)) != sizeof(count))
+                continue;
+            if (m_Stop.load())
+                return;
+            bool* done = m_Pending.exchange(nullptr);
+            if (!done)
+                continue;
+            const bool ok = m_Client.Get();
+            plat::MainQueue::Get().Post([done, ok, result = m_Result] {
+                *result = ok;
+                *done = true;
+            });
+        }
+    }
+
+    EasyClient m_Client;
+    int m_Wake;
+    std::atomic<bool*> m_Pending{nullptr};
+    bool* m_Result = nullptr;
+    std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+};
+
 // Paired: each iteration makes a slice of GETs through the backend and a slice with
 // libcurl easy, in turns (so that neither always goes first); the row's time is the
 // backend's, the easy calls' rate over the same iterations its paired baseline. On a
 // machine whose load changes from one millisecond to the next, both sides see it alike.
 constexpr int kSlice = 8;
 
-void BM_Backend_Get64K(benchmark::State& state)
+template <class Measured>
+void RunPaired(benchmark::State& state, const std::string& url, Measured measuredGet)
 {
     using Clock = std::chrono::steady_clock;
-    const std::string url = Server().Url("/body");
-    InstallPlatformWWW();
     EasyClient client(url);
     double easySeconds = 0;
     bool easyFirst = true;
@@ -92,7 +170,7 @@ void BM_Backend_Get64K(benchmark::State& state)
         bool ok = true;
         auto backendSlice = [&] {
             for (int i = 0; i < kSlice; ++i)
-                ok = BackendGet(url) && ok;
+                ok = measuredGet() && ok;
         };
         auto easySlice = [&] {
             for (int i = 0; i < kSlice; ++i)
@@ -116,12 +194,27 @@ void BM_Backend_Get64K(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     state.counters[vanta::bench::RatioReporter::kPairedBaseline] = bytes / easySeconds;
 }
+
+void BM_Backend_Get64K(benchmark::State& state)
+{
+    const std::string url = Server().Url("/body");
+    InstallPlatformWWW();
+    RunPaired(state, url, [&] { return BackendGet(url); });
+}
+
+void BM_EasyOnWorker_Get64K(benchmark::State& state)
+{
+    const std::string url = Server().Url("/body");
+    EasyWorker worker(url);
+    RunPaired(state, url, [&] { return worker.Get(); });
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     benchmark::RegisterBenchmark("BM_Backend_Get64K", &BM_Backend_Get64K)->UseManualTime();
+    benchmark::RegisterBenchmark("BM_EasyOnWorker_Get64K", &BM_EasyOnWorker_Get64K)->UseManualTime();
     const int status = vanta::bench::RunWithBaselines(
         argc, argv, "Loopback GETs of 64 KB: bytes per second relative to plain libcurl easy calls in the same run:",
         {}, {}, "bytes_per_second", "MB/s");

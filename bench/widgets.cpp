@@ -9,7 +9,8 @@
 // of a touch held and moving over one of 200 sprite buttons with box colliders under a
 // clipping panel (the ray cast against the 200 boxes, the panel's clip test, the
 // "OnDrag" message) beside a plain C++ loop of the same 200 ray-box tests and one
-// direct call.
+// direct call. A grid's layout of 500 children beside a plain loop setting the same
+// local positions.
 #include "api/GameObject.h"
 #include "api/Material.h"
 #include "api/Physics.h"
@@ -19,6 +20,7 @@
 #include "api/Transform.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UIFilledSprite.h"
+#include "game/widgets/UIGrid.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
@@ -596,6 +598,57 @@ void BM_Baseline_EasedPositions(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 // ---------------------------------------------------------------------------
+// A grid laying out 500 children in lines of 10, beside a plain loop over the same
+// children setting the same 500 local positions through their transforms.
+
+constexpr int kGridChildren = 500;
+
+struct GridScene
+{
+    Ref<game::UIGrid> grid;
+    Ref<VE::Transform> root;
+};
+
+GridScene& TheGrid()
+{
+    static GridScene* s_Grid = [] {
+        TheScene();
+        auto* gs = new GridScene();
+        Ref<VE::GameObject> root = objrt::New<VE::GameObject>(System::String::NewUtf8("Grid"));
+        gs->grid = root->AddComponent<game::UIGrid>();
+        gs->grid->maxPerLine = 10;
+        gs->grid->cellWidth = 50.0f;
+        gs->grid->cellHeight = 30.0f;
+        gs->grid->mStarted = true;
+        gs->root = root->get_transform();
+        for (int i = 0; i < kGridChildren; ++i)
+        {
+            Ref<VE::GameObject> child = objrt::New<VE::GameObject>(System::String::NewUtf8("Cell"));
+            child->get_transform()->set_parent(gs->root);
+        }
+        return gs;
+    }();
+    return *s_Grid;
+}
+
+void BM_GridReposition(benchmark::State& state)
+{
+    GridScene& gs = TheGrid();
+    for (auto _ : state)
+        gs.grid->Reposition();
+    state.SetItemsProcessed(state.iterations() * kGridChildren);
+}
+
+void BM_Baseline_PlainPositions(benchmark::State& state)
+{
+    GridScene& gs = TheGrid();
+    for (auto _ : state)
+        for (int i = 0; i < kGridChildren; ++i)
+            gs.root->GetChild(i)->set_localPosition(VE::Vector3(50.0f * (i % 10), -30.0f * (i / 10), 0.0f));
+    state.SetItemsProcessed(state.iterations() * kGridChildren);
+}
+
+// ---------------------------------------------------------------------------
 // A frame of 1000 full-circle filled sprites of one panel whose fill changes,
 // beside a plain loop that cuts the same quadrants into a mesh.
 
@@ -748,6 +801,8 @@ BENCHMARK(BM_Tweeners)->Name("Tweeners/1000");
 BENCHMARK(BM_Baseline_EasedPositions)->Name("Baseline/Tweeners/plain_eased_positions_1000_transforms");
 BENCHMARK(BM_Baseline_PlainFill)->Name("Baseline/PanelRebuild/plain_transform_and_mesh_set_4000_vertices");
 BENCHMARK(BM_FilledSprites)->Name("FilledSprite/1000");
+BENCHMARK(BM_GridReposition)->Name("GridReposition/500");
+BENCHMARK(BM_Baseline_PlainPositions)->Name("Baseline/GridReposition/plain_local_positions_500_transforms");
 BENCHMARK(BM_Baseline_PlainQuadrants)->Name("Baseline/FilledSprite/plain_radial_quadrants_into_a_mesh_1000_sprites");
 
 int main(int argc, char** argv)
@@ -772,6 +827,7 @@ int main(int argc, char** argv)
          {"EventCamera/200", "Baseline/EventCamera/plain_200_ray_box_tests_and_a_call"},
          {"LabelPrint/200", "Baseline/LabelPrint/plain_glyph_table_quads_200_characters"},
          {"Tweeners/1000", "Baseline/Tweeners/plain_eased_positions_1000_transforms"},
-         {"FilledSprite/1000", "Baseline/FilledSprite/plain_radial_quadrants_into_a_mesh_1000_sprites"}});
+         {"FilledSprite/1000", "Baseline/FilledSprite/plain_radial_quadrants_into_a_mesh_1000_sprites"},
+         {"GridReposition/500", "Baseline/GridReposition/plain_local_positions_500_transforms"}});
     return 0;
 }

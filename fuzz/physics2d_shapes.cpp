@@ -2,7 +2,8 @@
 // objects with a pose, a scale, an optional rigid body and one collider each (box,
 // circle, edge or polygon) whose sizes, points and outlines come raw from the bytes
 // (NaN, infinities, huge values, self-crossing and repeated paths); the world is built
-// and stepped, then everything is destroyed. Counts are bounded before anything is made.
+// with joints of raw parameters between the bodies, and stepped with contacts reported, queried by rays and points from the bytes, then
+// everything is destroyed. Counts are bounded before anything is made.
 #include "fuzz/support/Silence.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/GameObject.h"
@@ -10,6 +11,7 @@
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/physics2d/Collider2D.h"
+#include "runtime/physics2d/Joint2D.h"
 #include "runtime/physics2d/Physics2DSettings.h"
 #include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/physics2d/Rigidbody2D.h"
@@ -101,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<GameObject*> objects;
     int points = 0;
     const int objectCount = in.Byte() % (kMaxObjects + 1);
+    Rigidbody2D* lastBody = nullptr;
     for (int i = 0; i < objectCount && !in.Empty(); ++i)
     {
         const uint8_t kind = in.Byte();
@@ -170,8 +173,82 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         collider->SetIsTrigger((kind & 0x08) != 0);
         gameObject->AddComponentInternal(collider);
+        Rigidbody2D* body = nullptr;
         if (kind & 4)
-            gameObject->AddComponentInternal(Produce<Rigidbody2D>());
+        {
+            body = Produce<Rigidbody2D>();
+            gameObject->AddComponentInternal(body);
+        }
+        // A joint as loaded: raw anchors and parameters, consistency-checked, connected to
+        // the last body made (maybe its own) or to the ground.
+        if ((kind & 0x80) && body)
+        {
+            AnchoredJoint2D* joint = nullptr;
+            switch (in.Byte() % 5)
+            {
+            case 0:
+            {
+                auto* distance = Produce<DistanceJoint2D>();
+                distance->m_Distance = in.Coordinate();
+                distance->m_MaxDistanceOnly = in.Byte() & 1;
+                joint = distance;
+                break;
+            }
+            case 1:
+            {
+                auto* spring = Produce<SpringJoint2D>();
+                spring->m_Distance = in.Coordinate();
+                spring->m_Frequency = in.Coordinate();
+                spring->m_DampingRatio = in.Coordinate();
+                joint = spring;
+                break;
+            }
+            case 2:
+            {
+                auto* hinge = Produce<HingeJoint2D>();
+                hinge->m_UseMotor = in.Byte() & 1;
+                hinge->m_UseLimits = in.Byte() & 1;
+                hinge->m_Motor.m_MotorSpeed = in.Float();
+                hinge->m_Motor.m_MaximumMotorForce = in.Float();
+                hinge->m_AngleLimits.m_LowerAngle = in.Float();
+                hinge->m_AngleLimits.m_UpperAngle = in.Float();
+                joint = hinge;
+                break;
+            }
+            case 3:
+            {
+                auto* slider = Produce<SliderJoint2D>();
+                slider->m_Angle = in.Float();
+                slider->m_UseMotor = in.Byte() & 1;
+                slider->m_UseLimits = in.Byte() & 1;
+                slider->m_Motor.m_MotorSpeed = in.Float();
+                slider->m_TranslationLimits.m_LowerTranslation = in.Float();
+                slider->m_TranslationLimits.m_UpperTranslation = in.Float();
+                joint = slider;
+                break;
+            }
+            default:
+            {
+                auto* wheel = Produce<WheelJoint2D>();
+                wheel->m_Suspension.m_Angle = in.Float();
+                wheel->m_Suspension.m_Frequency = in.Float();
+                wheel->m_Suspension.m_DampingRatio = in.Float();
+                wheel->m_UseMotor = in.Byte() & 1;
+                wheel->m_Motor.m_MotorSpeed = in.Float();
+                joint = wheel;
+                break;
+            }
+            }
+            joint->m_Anchor = in.Point();
+            joint->m_ConnectedAnchor = in.Point();
+            joint->m_CollideConnected = in.Byte() & 1;
+            const uint8_t link = in.Byte();
+            joint->SetConnectedBody((link & 1) ? lastBody : ((link & 2) ? body : nullptr));
+            joint->CheckConsistency();
+            gameObject->AddComponentInternal(joint);
+        }
+        if (body)
+            lastBody = body;
         gameObject->Activate();
         objects.push_back(gameObject);
     }
@@ -186,8 +263,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             GameObject* target = objects[in.Byte() % objects.size()];
             const Vector2f position = in.Point();
             target->GetTransformComponent()->SetPosition(Vector3f(position.x, position.y, 0.0f));
+            // A layer change refilters; a disabled collider leaves its contacts silently.
+            const uint8_t change = in.Byte();
+            if (change & 1)
+                target->SetLayer(change >> 3);
+            if (change & 2)
+                if (auto* collider = static_cast<Collider2D*>(target->FindComponentDerivedFrom(Collider2D::kClassID)))
+                    collider->SetEnabled(!collider->GetEnabled());
         }
     }
+    // Queries from raw origins, directions, distances and depth ranges.
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        for (int q = 0; q < 4 && !in.Empty(); ++q)
+        {
+            std::vector<RaycastHit2D> hits;
+            std::vector<Collider2D*> inside;
+            const Vector2f origin = in.Point(), direction = in.Point();
+            const float distance = in.Coordinate();
+            const float minDepth = in.Coordinate(), maxDepth = in.Coordinate();
+            manager->RaycastAll(origin, direction, distance, -1, minDepth, maxDepth, hits);
+            manager->Linecast(origin, direction, -1, minDepth, maxDepth, hits);
+            manager->GetRayIntersectionAll(Vector3f(origin.x, origin.y, minDepth),
+                                           Vector3f(direction.x, direction.y, maxDepth), distance, -1, hits);
+            manager->OverlapPoint(origin, -1, minDepth, maxDepth, inside);
+        }
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if (!(*it)->GetTransformComponent()->GetParent())
             objects_test::DestroyHierarchy(*it);

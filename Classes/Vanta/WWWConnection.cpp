@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 // ---------------------------------------------------------------------------------------
 // Request provider and connection delegate
@@ -83,8 +84,12 @@ void VantaWWWConnectionDelegate::didReceiveResponse(plat::net::Connection& conn,
     std::string headerText;
     if (response.isHttp)
     {
+        size_t length = 0;
         for (const auto& [name, value] : response.headers)
-            headerText += name + ": " + value + "\n";
+            length += name.size() + value.size() + 3;
+        headerText.reserve(length);
+        for (const auto& [name, value] : response.headers)
+            headerText.append(name).append(": ").append(value).append("\n");
         m_Status = response.status;
         m_EstimatedLength =
             response.expectedContentLength > 0 ? static_cast<uint32_t>(response.expectedContentLength) : 0;
@@ -191,7 +196,7 @@ VantaWWWConnectionDelegate* StartConnection(iPhoneWWW* owner, const WWWHeaders& 
         if (!replaced)
             request.headers.emplace_back("Content-Length", lengthText);
     }
-    delegate->connection = plat::net::Connection::Start(request, delegate);
+    delegate->connection = plat::net::Connection::Start(std::move(request), delegate);
     return delegate;
 }
 } // namespace

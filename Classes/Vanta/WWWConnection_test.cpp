@@ -63,6 +63,9 @@ protected:
         routes.Get("/plain", [record](const httplib::Request& request, httplib::Response& response) {
             record(request);
             response.set_header("X-Reply", "yes");
+            // A field sent twice (in two casings) reaches the headers once, its values joined.
+            response.set_header("X-Tag", "a");
+            response.set_header("x-tag", "b c");
             response.set_content("hello there", "text/plain");
         });
         routes.Post("/echo", [record](const httplib::Request& request, httplib::Response& response) {
@@ -209,6 +212,8 @@ TEST_F(WWWConnectionTest, GetCarriesHeadersAndDeliversBodyAndResponseHeaders)
     EXPECT_EQ(www->GetUrl(), m_Server.Url("/plain"));
     std::string headers = www->GetResponseHeaders();
     EXPECT_NE(headers.find("X-Reply: yes\n"), std::string::npos) << headers;
+    EXPECT_NE(headers.find("X-Tag: a, b c\n"), std::string::npos) << headers;
+    EXPECT_EQ(headers.find("x-tag"), std::string::npos) << headers;
     EXPECT_NE(headers.find("Content-Length: 11\n"), std::string::npos) << headers;
     EXPECT_EQ(static_cast<iPhoneWWW&>(*www).GetExpectedLength(), 11u);
 

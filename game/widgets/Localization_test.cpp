@@ -4,6 +4,8 @@
 // belongs to an input field.
 #include "api/services/PlayerPrefs.h"
 #include "game/widgets/FontTestSupport.h"
+#include "game/widgets/UICheckbox.h"
+#include "game/widgets/UIPopupList.h"
 #include "game/widgets/Localization.h"
 #include "game/widgets/UIInput.h"
 #include "game/widgets/UILabel.h"
@@ -181,6 +183,25 @@ TEST_F(LocalizationTest, AnInputsLabelGetsTheDefaultTextAndANameServesAsKey)
     Ref<UILocalize> plain = bare->AddComponent<UILocalize>();
     Frames(1);
     EXPECT_EQ(U8(plain->mLanguage), "French");
+}
+
+TEST_F(LocalizationTest, TheLanguageListOffersTheFilesAndRelabelsOnAChoice)
+{
+    Dictionary({m_English, m_French});
+    Ref<UILabel> keyed = Label("Keyed", "", "TITLE");
+    Ref<VE::GameObject> chooser = Make("Languages", m_Root);
+    Ref<game::UIPopupList> list = chooser->AddComponent<game::UIPopupList>();
+    chooser->AddComponent<game::LanguageSelection>();
+    Frames(1);
+    ASSERT_EQ(list->items->get_Count(), 2);
+    EXPECT_EQ(U8(list->items->get_Item(0)), "English");
+    EXPECT_EQ(U8(list->items->get_Item(1)), "French");
+    EXPECT_EQ(U8(list->get_selection()), "English");
+    EXPECT_EQ(U8(keyed->get_text()), "Toolkit");
+    // The list's message, as a pick of the second row sends it.
+    list->set_selection(Str("French"));
+    EXPECT_EQ(U8(Localization::get_instance()->get_currentLanguage()), "French");
+    EXPECT_EQ(U8(keyed->get_text()), "Outils");
 }
 }
 

@@ -424,7 +424,7 @@ void UIInputSaved::OnApplicationQuit()
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::UIInputValidator, "", "Validator")
+OBJRT_REGISTER(game::UIInputValidatorDelegate, "", "Validator")
 {
     c.Nested<game::UIInput>();
     objrt::RegisterDelegateClass(c);

@@ -18,9 +18,9 @@ namespace game
 {
 class UILabel;
 
-class UIInputValidator : public objrt::DelegateOf<char16_t(objrt::Ref<System::String>, char16_t)>
+class UIInputValidatorDelegate : public objrt::DelegateOf<char16_t(objrt::Ref<System::String>, char16_t)>
 {
-    OBJRT_CLASS(UIInputValidator, objrt::DelegateOf<char16_t(objrt::Ref<System::String>, char16_t)>)
+    OBJRT_CLASS(UIInputValidatorDelegate, objrt::DelegateOf<char16_t(objrt::Ref<System::String>, char16_t)>)
 };
 class UIInputOnSubmit : public objrt::DelegateOf<void(objrt::Ref<System::String>)>
 {
@@ -36,7 +36,7 @@ class UIInput : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(UIInput, VantaEngine::RiziBehaviour)
 
 public:
-    using Validator = UIInputValidator;
+    using Validator = UIInputValidatorDelegate;
     using OnSubmit = UIInputOnSubmit;
     using OnSelected = UIInputOnSelected;
     using Color = VantaEngine::Color;

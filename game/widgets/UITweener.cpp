@@ -5,7 +5,9 @@
 #include "api/services/Time.h"
 #include "api/values/Mathf.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UIGrid.h"
 #include "game/widgets/UIPanel.h"
+#include "game/widgets/WidgetTools.h"
 #include "objrt/text.h"
 
 #include <cmath>
@@ -414,9 +416,19 @@ Ref<VE::Transform> TweenScale::get_cachedTransform()
 void TweenScale::OnUpdate(float factor, bool)
 {
     set_scale(from * (1.0f - factor) + to * factor);
-    // No table class exists yet to lay out again: with none above, the switch goes off.
-    if (updateTable && !Exists(mTable))
-        updateTable = false;
+    if (!updateTable)
+        return;
+    // The nearest table lays its children out again; with none above, the switch goes off.
+    if (!Exists(mTable))
+    {
+        mTable = WidgetTools::FindInParents<UITable>(get_gameObject());
+        if (!Exists(mTable))
+        {
+            updateTable = false;
+            return;
+        }
+    }
+    mTable->repositionNow = true;
 }
 
 Ref<TweenScale> TweenScale::Begin(Ref<VE::GameObject> go, float duration, Vector3 scale)

@@ -21,6 +21,7 @@ namespace game
 {
 class UIPanel;
 class UILabel;
+class UITable;
 
 namespace AnimationOrTween
 {
@@ -292,7 +293,7 @@ public:
     Vector3 to;
     objrt::Bool updateTable;
     objrt::Ref<VantaEngine::Transform> mTrans;
-    objrt::Ref<VantaEngine::Component> mTable; // the nearest table above, once tables exist
+    objrt::Ref<UITable> mTable;
 
     void ctor();
     objrt::Ref<VantaEngine::Transform> get_cachedTransform();

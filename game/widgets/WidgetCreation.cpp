@@ -27,6 +27,21 @@ Ref<VE::GameObject> WidgetTools::AddChild(Ref<VE::GameObject> parent)
     return go;
 }
 
+Ref<VE::GameObject> WidgetTools::AddChild(Ref<VE::GameObject> parent, Ref<VE::GameObject> prefab)
+{
+    Ref<VE::GameObject> go = VE::Object::Instantiate(prefab).As<VE::GameObject>();
+    if (VE::Object::op_Implicit(go) && VE::Object::op_Implicit(parent))
+    {
+        Ref<VE::Transform> t = go->get_transform();
+        t->set_parent(parent->get_transform());
+        t->set_localPosition(VE::Vector3{0.0f, 0.0f, 0.0f});
+        t->set_localRotation(VE::Quaternion::get_identity());
+        t->set_localScale(VE::Vector3{1.0f, 1.0f, 1.0f});
+        go->set_layer(parent->get_layer());
+    }
+    return go;
+}
+
 int32_t WidgetTools::CalculateNextDepth(Ref<VE::GameObject> go)
 {
     int32_t depth = -1;

@@ -1,9 +1,12 @@
 #include "game/widgets/WidgetTools.h"
 
+#include "api/Audio.h"
 #include "api/GUILayout.h"
 #include "api/Transform.h"
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
+#include "api/services/PlayerPrefs.h"
+#include "api/services/Random.h"
 #include "game/widgets/WidgetMath.h"
 #include "objrt/exceptions.h"
 #include "objrt/io.h"
@@ -193,6 +196,63 @@ void WidgetTools::DestroyImmediate(Ref<VE::Object> obj)
     VE::Object::Destroy(obj);
 }
 
+float WidgetTools::get_soundVolume()
+{
+    Statics& s = S();
+    if (!s.mLoaded)
+    {
+        s.mLoaded = true;
+        s.mGlobalVolume = VE::PlayerPrefs::GetFloat(String::NewUtf8("Sound"), 1.0f);
+    }
+    return s.mGlobalVolume;
+}
+
+void WidgetTools::set_soundVolume(float value)
+{
+    Statics& s = S();
+    if (s.mGlobalVolume != value)
+    {
+        s.mLoaded = true;
+        s.mGlobalVolume = value;
+        VE::PlayerPrefs::SetFloat(String::NewUtf8("Sound"), value);
+    }
+}
+
+Ref<VE::AudioSource> WidgetTools::PlaySound(Ref<VE::AudioClip> clip, float volume, float pitch)
+{
+    volume *= get_soundVolume();
+    if (!VE::Object::op_Implicit(clip) || volume <= 0.01f)
+        return nullptr;
+    Statics& s = S();
+    if (!VE::Object::op_Implicit(s.mListener))
+    {
+        s.mListener = VE::Object::FindObjectOfType<VE::AudioListener>();
+        if (!VE::Object::op_Implicit(s.mListener))
+        {
+            Ref<VE::Camera> cam = VE::Camera::get_main();
+            if (!VE::Object::op_Implicit(cam))
+                cam = VE::Object::FindObjectOfType<VE::Camera>();
+            if (VE::Object::op_Implicit(cam))
+                s.mListener = cam->get_gameObject()->AddComponent<VE::AudioListener>();
+        }
+    }
+    if (!VE::Object::op_Implicit(s.mListener))
+        return nullptr;
+    Ref<VE::AudioSource> source = s.mListener->get_audio();
+    if (!VE::Object::op_Implicit(source))
+        source = s.mListener->get_gameObject()->AddComponent<VE::AudioSource>();
+    source->set_pitch(pitch);
+    source->PlayOneShot(clip, volume);
+    return source;
+}
+
+int32_t WidgetTools::RandomRange(int32_t min, int32_t max)
+{
+    if (min == max)
+        return min;
+    return VE::Random::Range(min, max + 1);
+}
+
 bool WidgetTools::GetActive(Ref<GameObject> go)
 {
     return VE::Object::op_Implicit(go) && go->get_activeInHierarchy();
@@ -303,6 +363,9 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::WidgetTools, "", "WidgetTools")
 {
     using T = game::WidgetTools;
+    c.StaticField("mListener", &T::Statics::mListener, Private);
+    c.StaticField("mLoaded", &T::Statics::mLoaded, Private);
+    c.StaticField("mGlobalVolume", &T::Statics::mGlobalVolume, Private);
     c.StaticField("mInvisible", &T::Statics::mInvisible, Private);
 }
 

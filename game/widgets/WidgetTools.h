@@ -18,6 +18,9 @@
 
 namespace VantaEngine
 {
+class AudioClip;
+class AudioListener;
+class AudioSource;
 class BoxCollider;
 }
 
@@ -36,10 +39,37 @@ public:
 
     struct Statics
     {
+        objrt::Ref<VantaEngine::AudioListener> mListener;
+        bool mLoaded;
+        float mGlobalVolume;
         Color mInvisible;
-        static void Init(Statics& s) { s.mInvisible = Color(0.0f, 0.0f, 0.0f, 0.0f); }
+        static void Init(Statics& s)
+        {
+            s.mGlobalVolume = 1.0f;
+            s.mInvisible = Color(0.0f, 0.0f, 0.0f, 0.0f);
+        }
     };
     static Statics& S() { return objrt::StaticsOf<WidgetTools>(); }
+
+    // The interface-sound volume, kept in the preferences under "Sound" (1 when
+    // nothing is stored).
+    static float get_soundVolume();
+    static void set_soundVolume(float value);
+    // Plays the clip once at volume × soundVolume on the listener's object (a
+    // listener is found, or added to the main or first camera, on first use);
+    // nothing at 0.01 or below. The source that plays it, or null.
+    static objrt::Ref<VantaEngine::AudioSource> PlaySound(objrt::Ref<VantaEngine::AudioClip> clip)
+    {
+        return PlaySound(clip, 1.0f, 1.0f);
+    }
+    static objrt::Ref<VantaEngine::AudioSource> PlaySound(objrt::Ref<VantaEngine::AudioClip> clip, float volume)
+    {
+        return PlaySound(clip, volume, 1.0f);
+    }
+    static objrt::Ref<VantaEngine::AudioSource> PlaySound(objrt::Ref<VantaEngine::AudioClip> clip, float volume,
+                                                          float pitch);
+    // min when both are equal, else uniform from min to max inclusive.
+    static int32_t RandomRange(int32_t min, int32_t max);
 
     // Markup. ParseColor reads six hexadecimal digits from offset (red, green,
     // blue; alpha 1); ParseSymbol answers the length of the symbol at index (3
@@ -88,6 +118,9 @@ public:
     // above every widget already under the object, sprites sliced when bordered, and
     // trigger boxes around an object's widgets.
     static objrt::Ref<VantaEngine::GameObject> AddChild(objrt::Ref<VantaEngine::GameObject> parent);
+    // A copy of the prefab, placed under the parent as AddChild places a new child.
+    static objrt::Ref<VantaEngine::GameObject> AddChild(objrt::Ref<VantaEngine::GameObject> parent,
+                                                        objrt::Ref<VantaEngine::GameObject> prefab);
     template <class T> static objrt::Ref<T> AddChild(objrt::Ref<VantaEngine::GameObject> parent);
     template <class T> static objrt::Ref<System::String> GetName();
     template <class T> static objrt::Ref<T> AddWidget(objrt::Ref<VantaEngine::GameObject> go);

@@ -4,6 +4,8 @@
 #include "game/widgets/WidgetTools.h"
 
 #include "api/services/Application.h"
+#include "api/services/PlayerPrefs.h"
+#include "game/widgets/UISlider.h"
 #include "game/tests/GameTestSupport.h"
 #include "objrt/io.h"
 
@@ -122,5 +124,40 @@ TEST_F(WidgetToolsTest, DebugLogKeepsTheLast21LinesOnOneHost)
     ASSERT_TRUE(VE::Object::op_Implicit(host));
     EXPECT_EQ(host.Get(), WidgetDebug::S().mInstance->get_gameObject().Get());
     EXPECT_EQ(VE::Object::FindObjectsOfType<WidgetDebug>()->Length(), 1);
+}
+}
+
+namespace widgets_test
+{
+class WidgetSoundTest : public game_test::GameFixture
+{
+};
+
+TEST_F(WidgetSoundTest, TheVolumeIsKeptInThePreferencesAndASliderSetsIt)
+{
+    VantaEngine::PlayerPrefs::DeleteKey(System::String::NewUtf8("Sound"));
+    EXPECT_EQ(game::WidgetTools::get_soundVolume(), 1.0f);
+    game::WidgetTools::set_soundVolume(0.5f);
+    EXPECT_EQ(VantaEngine::PlayerPrefs::GetFloat(System::String::NewUtf8("Sound"), 7.0f), 0.5f);
+    // Quiet enough, nothing plays (and no clip plays nothing either).
+    game::WidgetTools::set_soundVolume(0.01f);
+    EXPECT_FALSE(game::WidgetTools::PlaySound(nullptr));
+    // A slider bound to the volume shows it and writes its changes back.
+    objrt::Ref<VantaEngine::GameObject> go = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Volume"));
+    go->SetActive(false);
+    objrt::Ref<game::UISlider> slider = go->AddComponent<game::UISlider>();
+    go->AddComponent<game::UISoundVolume>();
+    go->SetActive(true);
+    EXPECT_EQ(slider->get_sliderValue(), 0.01f);
+    Frames(1);
+    slider->set_sliderValue(0.75f);
+    EXPECT_EQ(game::WidgetTools::get_soundVolume(), 0.75f);
+    EXPECT_EQ(game::WidgetTools::RandomRange(3, 3), 3);
+    for (int i = 0; i < 20; ++i)
+    {
+        const int32_t r = game::WidgetTools::RandomRange(1, 2);
+        EXPECT_TRUE(r == 1 || r == 2) << r;
+    }
+    VantaEngine::PlayerPrefs::DeleteKey(System::String::NewUtf8("Sound"));
 }
 }

@@ -4,6 +4,7 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/particles/GameObjectBounds.h"
 #include "runtime/physics2d/ConvexPolygon.h"
 #include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/physics2d/PolygonDecomposition.h"
@@ -28,6 +29,11 @@ constexpr uint32_t kParentChanged = 0x20;
 void OnTransformChangedMessage(Object* receiver, int, MessageData& data)
 {
     static_cast<Collider2D*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
+}
+
+void OnLayersChangedMessage(Object* receiver, int, MessageData&)
+{
+    static_cast<Collider2D*>(receiver)->LayersChanged();
 }
 
 Transform* TransformOf(const Component& component)
@@ -118,6 +124,8 @@ Collider2D::Collider2D(MemoryLabel label, int mode) : Behaviour(label, mode)
 Collider2D::~Collider2D()
 {
     DestroyFixtures(false);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->RemoveColliderContacts(this);
     g_Colliders.erase(std::find(g_Colliders.begin(), g_Colliders.end(), this));
 }
 
@@ -140,6 +148,8 @@ void Collider2D::Deactivate(int mode)
 {
     Super::Deactivate(mode);
     DestroyFixtures(false);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->RemoveColliderContacts(this);
 }
 
 void Collider2D::CreateShapes(Rigidbody2D*)
@@ -185,10 +195,12 @@ void Collider2D::Recreate(bool keepContacts, Rigidbody2D* ignored)
         CreateShapes(ignored);
 }
 
-void Collider2D::DestroyFixtures(bool)
+void Collider2D::DestroyFixtures(bool keepContacts)
 {
     if (m_Fixtures.Empty())
         return;
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->MarkColliderContacts(this, keepContacts ? 4 : 0);
     // Without a world (the module stopped) the fixtures went with it.
     if (GetPhysics2DWorld())
     {
@@ -209,6 +221,23 @@ Rigidbody2D* Collider2D::GetAttachedRigidbody() const
     if (!body || IsBox2DBodyStatic(body))
         return nullptr;
     return static_cast<Rigidbody2D*>(GetBox2DBodyOwner(body));
+}
+
+bool Collider2D::OverlapPoint(const Vector2f& point) const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || !gameObject->IsActiveInHierarchy())
+        return false;
+    for (b2Fixture* fixture : m_Fixtures)
+        if (TestBox2DFixturePoint(fixture, point))
+            return true;
+    return false;
+}
+
+void Collider2D::LayersChanged()
+{
+    if (!m_Fixtures.Empty() && GetPhysics2DWorld())
+        RefilterBox2DFixture(m_Fixtures[0]);
 }
 
 void Collider2D::TransformChanged(uint32_t mask)
@@ -304,6 +333,7 @@ void Collider2D::RegisterClass()
 void Collider2D::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
+    RegisterMessageHandler(kClassID, kOnLayersChanged, &OnLayersChangedMessage, kMessageParameterNone);
 }
 
 // ---------------------------------------------------------------------------
@@ -318,6 +348,23 @@ void BoxCollider2D::Reset()
     Super::Reset();
     m_Size = Vector2f(1.0f, 1.0f);
     m_Center = Vector2f(0.0f, 0.0f);
+}
+
+void BoxCollider2D::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && GetGameObjectLocalAABB(*gameObject, bounds))
+    {
+        m_Size = Vector2f(2.0f * bounds.m_Extent.x, 2.0f * bounds.m_Extent.y);
+        m_Center = Vector2f(bounds.m_Center.x, bounds.m_Center.y);
+    }
+    else
+    {
+        m_Size = Vector2f(1.0f, 1.0f);
+        m_Center = Vector2f(0.0f, 0.0f);
+    }
 }
 
 void BoxCollider2D::CheckConsistency()
@@ -408,6 +455,8 @@ Vector2f MapPoint(const Matrix4x4f& m, const Vector2f& p)
 // Edge points closer than this (squared) to the last kept one are dropped.
 constexpr float kEdgeWeldSquared = 5.0249997e-5f;
 constexpr int kEdgeStackPoints = 247;
+// Bounds narrower than this give an edge the default points.
+constexpr float kEdgeFlatExtent = 5.0249997e-5f;
 }
 
 CircleCollider2D::CircleCollider2D(MemoryLabel label, int mode) : Collider2D(label, mode)
@@ -419,6 +468,23 @@ void CircleCollider2D::Reset()
     Super::Reset();
     m_Radius = 0.5f;
     m_Center = Vector2f(0.0f, 0.0f);
+}
+
+void CircleCollider2D::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && GetGameObjectLocalAABB(*gameObject, bounds))
+    {
+        m_Radius = ClampRadius(std::max(bounds.m_Extent.x, bounds.m_Extent.y));
+        m_Center = Vector2f(bounds.m_Center.x, bounds.m_Center.y);
+    }
+    else
+    {
+        m_Radius = 0.5f;
+        m_Center = Vector2f(0.0f, 0.0f);
+    }
 }
 
 void CircleCollider2D::CheckConsistency()
@@ -468,6 +534,23 @@ void EdgeCollider2D::Reset()
     m_Points.Clear();
     m_Points.PushBack(Vector2f(-0.5f, 0.0f));
     m_Points.PushBack(Vector2f(0.5f, 0.0f));
+}
+
+void EdgeCollider2D::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || !GetGameObjectLocalAABB(*gameObject, bounds))
+        return;
+    if (bounds.m_Extent.x < kEdgeFlatExtent)
+    {
+        Reset();
+        return;
+    }
+    const Vector2f points[2] = {Vector2f(bounds.m_Center.x - bounds.m_Extent.x, bounds.m_Center.y),
+                                Vector2f(bounds.m_Center.x + bounds.m_Extent.x, bounds.m_Center.y)};
+    SetPoints(points, 2);
 }
 
 bool EdgeCollider2D::SetPoints(const Vector2f* points, int count)

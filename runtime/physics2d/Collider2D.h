@@ -46,6 +46,11 @@ public:
     const PPtr<PhysicsMaterial2D>& GetMaterial() const { return m_Material; }
     void SetMaterial(const PPtr<PhysicsMaterial2D>& material);
 
+    // Whether a fixture contains the world point; false out of the world.
+    bool OverlapPoint(const Vector2f& point) const;
+    // The game object's layer changed: the contact filter sees the first fixture again.
+    void LayersChanged();
+
     // The transform (or one above it) changed: moved, turned or scaled shapes are rebuilt,
     // a collider whose rigid body changed with its parent moves to the new one.
     void TransformChanged(uint32_t mask);
@@ -88,6 +93,9 @@ public:
     BoxCollider2D(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Added at run time: fitted to the game object's local bounds (a renderer's or a
+    // mesh's), else the defaults.
+    void ResetWithContext() override;
     void CheckConsistency() override;
     void CreateShapes(Rigidbody2D* ignored) override;
 
@@ -123,6 +131,7 @@ public:
     CircleCollider2D(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    void ResetWithContext() override;
     void CheckConsistency() override;
     void CreateShapes(Rigidbody2D* ignored) override;
 
@@ -150,6 +159,8 @@ public:
     EdgeCollider2D(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Without bounds nothing changes; a flat box gives the defaults, else the bounds' width.
+    void ResetWithContext() override;
     void CreateShapes(Rigidbody2D* ignored) override;
 
     // False, changing nothing, for fewer than 2 points; else the points are copied and

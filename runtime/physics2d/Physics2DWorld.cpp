@@ -1,6 +1,9 @@
 #include "runtime/physics2d/Physics2DWorld.h"
 
+#include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
+#include "runtime/objects/Object.h"
+#include "runtime/physics2d/CollisionListener2D.h"
 #include "runtime/physics2d/Physics2DSettings.h"
 #include "runtime/physics2d/Rigidbody2D.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
@@ -8,9 +11,29 @@
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/TimeManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+bool ShouldCollide2D(b2Fixture* a, b2Fixture* b);
+
 namespace
 {
 Physics2DGlobals g_Physics2D;
+CollisionListener2D g_Listener;
+int g_WorldGeneration = 0;
+
+void BeginContact(b2Contact* contact, b2Fixture* a, b2Fixture* b)
+{
+    g_Listener.BeginContact(contact, a, b);
+}
+void EndContact(b2Contact* contact, b2Fixture* a, b2Fixture* b)
+{
+    g_Listener.EndContact(contact, a, b);
+}
+void PreSolve(b2Contact* contact, b2Fixture* a, b2Fixture* b)
+{
+    g_Listener.PreSolve(contact, a, b);
+}
 
 Vector2f CurrentGravity()
 {
@@ -21,12 +44,21 @@ Vector2f CurrentGravity()
 void CreateWorld()
 {
     g_Physics2D.world = CreateBox2DWorld(CurrentGravity());
+    ++g_WorldGeneration;
     g_Physics2D.groundBody = CreateBox2DGroundBody(g_Physics2D.world);
+    g_Physics2D.listener = &g_Listener;
+    Box2DContactEvents events;
+    events.shouldCollide = &ShouldCollide2D;
+    events.begin = &BeginContact;
+    events.end = &EndContact;
+    events.preSolve = &PreSolve;
+    InstallBox2DContactEvents(g_Physics2D.world, events);
 }
 
 void DestroyWorld()
 {
     DestroyBox2DWorld(g_Physics2D.world);
+    g_Listener.Clear();
     g_Physics2D.world = nullptr;
     g_Physics2D.groundBody = nullptr;
 }
@@ -57,6 +89,14 @@ void Physics2DManager::FixedStep()
 {
     if (!g_Physics2D.world)
         return;
+    for (Rigidbody2D* rigidbody : m_InterpolationList)
+        if (rigidbody->IsBodyActive())
+        {
+            if (rigidbody->GetInterpolate() != 0)
+                rigidbody->SavePreviousPose();
+            else
+                rigidbody->ClearPreviousPose();
+        }
     TimeManager* time = GetTimeManager();
     const float step = time ? time->GetFixedDeltaTime() : 0.02f;
     Physics2DSettings* settings = GetPhysics2DSettings();
@@ -65,31 +105,104 @@ void Physics2DManager::FixedStep()
     StepBox2DWorld(g_Physics2D.world, step, velocityIterations, positionIterations);
     ++m_FixedStepCount;
     m_TransformMessagesEnabled = false;
+    if (m_ListsChanged)
+        m_InterpolationList.clear();
     for (const std::vector<Rigidbody2D*>& list : m_DepthLists)
-        for (Rigidbody2D* rigidbody : list)
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            Rigidbody2D* rigidbody = list[i];
+            if (!rigidbody->IsBodyActive())
+                continue;
+            rigidbody->ApplyPendingAngularVelocity();
+            if (m_ListsChanged && rigidbody->GetInterpolate() != 0)
+                m_InterpolationList.push_back(rigidbody);
             if (!rigidbody->IsSleeping())
-                rigidbody->WritePoseToTransform();
+                rigidbody->WriteStepPoseToTransform();
+        }
+    m_ListsChanged = false;
     m_TransformMessagesEnabled = true;
+    const uint8_t forbidden = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(1);
+    g_Listener.ReportContacts();
+    SetImmediateDestroyForbidden(forbidden);
 }
 
 void Physics2DManager::AddRigidbody(Rigidbody2D* rigidbody)
 {
     m_DepthLists[rigidbody->GetDepth()].push_back(rigidbody);
+    m_ListsChanged = true;
 }
 
 void Physics2DManager::RemoveRigidbody(Rigidbody2D* rigidbody)
 {
     std::vector<Rigidbody2D*>& list = m_DepthLists[rigidbody->GetDepth()];
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (*it == rigidbody)
-        {
-            list.erase(it);
-            return;
-        }
+    auto it = std::find(list.begin(), list.end(), rigidbody);
+    if (it != list.end())
+        list.erase(it);
+    // A body gone from the lists is never interpolated again, not even until the next step.
+    auto listed = std::find(m_InterpolationList.begin(), m_InterpolationList.end(), rigidbody);
+    if (listed != m_InterpolationList.end())
+        m_InterpolationList.erase(listed);
+    m_ListsChanged = true;
 }
 
 void Physics2DManager::InterpolatePoses()
 {
+    if (m_InterpolationList.empty())
+        return;
+    TimeManager* time = GetTimeManager();
+    if (!time)
+        return;
+    m_TransformMessagesEnabled = false;
+    m_Interpolating = true;
+    const float step = time->GetFixedDeltaTime();
+    const float elapsed = static_cast<float>(time->GetCurTime()) - static_cast<float>(time->GetFixedClock().time);
+    float t = step > 0.0f ? elapsed / step : 1.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    for (size_t i = 0; i < m_InterpolationList.size(); ++i)
+    {
+        Rigidbody2D* rigidbody = m_InterpolationList[i];
+        if (!rigidbody->IsBodyActive() || !rigidbody->HasPreviousPose() || rigidbody->IsSleeping())
+            continue;
+        const Rigidbody2D::Pose& previous = rigidbody->GetPreviousPose();
+        const Rigidbody2D::Pose& target = rigidbody->GetTargetPose();
+        if (rigidbody->GetInterpolate() == 1)
+        {
+            const Vector3f position = previous.position * (1.0f - t) + target.position * t;
+            rigidbody->WriteInterpolatedPose(position, Slerp(previous.rotation, target.rotation, t));
+        }
+        else if (rigidbody->GetInterpolate() == 2)
+        {
+            const Vector2f v = rigidbody->GetVelocity();
+            const Vector3f position(target.position.x + v.x * elapsed, target.position.y + v.y * elapsed,
+                                    target.position.z);
+            const float omega = rigidbody->GetAngularVelocity() * 0.017453292f;
+            Quaternionf rotation = target.rotation;
+            if (std::fabs(omega) > 1e-5f)
+            {
+                const float half = omega * elapsed * 0.5f;
+                rotation = Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half)) * target.rotation;
+            }
+            rigidbody->WriteInterpolatedPose(position, rotation);
+        }
+    }
+    m_Interpolating = false;
+    m_TransformMessagesEnabled = true;
+}
+
+void Physics2DManager::MarkColliderContacts(Collider2D* collider, int state)
+{
+    g_Listener.MarkColliderContacts(collider, state);
+}
+
+void Physics2DManager::RemoveColliderContacts(Collider2D* collider)
+{
+    g_Listener.RemoveCollider(collider);
+}
+
+void Physics2DManager::RemoveRigidbodyContacts(Rigidbody2D* rigidbody)
+{
+    g_Listener.RemoveRigidbody(rigidbody);
 }
 
 Physics2DManager* GetPhysics2DManager()
@@ -105,6 +218,16 @@ b2World* GetPhysics2DWorld()
 b2Body* GetPhysics2DGroundBody()
 {
     return g_Physics2D.groundBody;
+}
+
+CollisionListener2D* GetPhysics2DContactListener()
+{
+    return &g_Listener;
+}
+
+int GetPhysics2DWorldGeneration()
+{
+    return g_WorldGeneration;
 }
 
 void StartPhysics2DModule()

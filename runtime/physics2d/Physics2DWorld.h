@@ -3,11 +3,27 @@
 // fixed step that advances the world with the settings' iteration counts, the per-frame
 // pose pass, the player-loop hooks driving both, and the world's replacement at a level
 // load. Main thread only.
+#include "runtime/core/math/Vector.h"
+
 #include <vector>
 
 class b2World;
 class b2Body;
+class Collider2D;
+class CollisionListener2D;
 class Rigidbody2D;
+
+// One hit of a 2D query; the script-side value has the same layout with the collider's
+// wrapper in the last field.
+struct RaycastHit2D
+{
+    Vector2f m_Centroid{0.0f, 0.0f};
+    Vector2f m_Point{0.0f, 0.0f};
+    Vector2f m_Normal{0.0f, 0.0f};
+    float m_Distance = 0.0f;
+    float m_Fraction = 0.0f;
+    Collider2D* m_Collider = nullptr;
+};
 
 // The 2D physics module as the engine sees it.
 class IPhysics2D
@@ -37,11 +53,50 @@ public:
     const std::vector<Rigidbody2D*>& GetDepthList(int depth) const { return m_DepthLists[depth]; }
     // Off while physics writes poses into transforms, so that colliders are not rebuilt.
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
+    // True while the frame's interpolated poses are written: rigid bodies ignore the moves.
+    bool IsInterpolating() const { return m_Interpolating; }
+
+    // Queries. Depth ranges are on the colliders' transform z, both bounds inclusive
+    // (swapped when given the wrong way round); layer masks on the game objects' layers.
+    // The hits of a cast from start to end, each collider once with its nearest shape,
+    // by ascending fraction; colliders holding the start come first with fraction 0
+    // when the settings say casts start in colliders.
+    int Linecast(const Vector2f& start, const Vector2f& end, int layerMask, float minDepth, float maxDepth,
+                 std::vector<RaycastHit2D>& results);
+    // A cast along the direction (made unit) for the distance; an infinite distance casts
+    // 100000 and reports fractions of a unit (times 100000).
+    int RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, int layerMask, float minDepth,
+                   float maxDepth, std::vector<RaycastHit2D>& results);
+    // The nearest hits of RaycastAll, at most capacity of them.
+    int Raycast(const Vector2f& origin, const Vector2f& direction, float distance, int layerMask, float minDepth,
+                float maxDepth, RaycastHit2D* results, int capacity);
+    // The colliders a 3D ray passes through, each taken as a flat shape at its own z,
+    // in the ray's order.
+    int GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask,
+                              std::vector<RaycastHit2D>& results);
+    int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask,
+                           RaycastHit2D* results, int capacity);
+    // The colliders containing the point, by ascending z.
+    int OverlapPoint(const Vector2f& point, int layerMask, float minDepth, float maxDepth,
+                     std::vector<Collider2D*>& results);
+
+    // Contacts of a collider being rebuilt (state 4 keeps touching pairs staying) or
+    // dropped (state 0: no more messages); removal forgets its pairs.
+    void MarkColliderContacts(Collider2D* collider, int state);
+    void RemoveColliderContacts(Collider2D* collider);
+    void RemoveRigidbodyContacts(Rigidbody2D* rigidbody);
+
+    // The bodies whose poses are interpolated or extrapolated between fixed steps, as of
+    // the last fixed step that followed a change of the depth lists.
+    const std::vector<Rigidbody2D*>& GetInterpolationList() const { return m_InterpolationList; }
 
 private:
     std::vector<Rigidbody2D*> m_DepthLists[kDepthListCount];
+    std::vector<Rigidbody2D*> m_InterpolationList;
     int m_FixedStepCount = 0;
     bool m_TransformMessagesEnabled = true;
+    bool m_ListsChanged = true;
+    bool m_Interpolating = false;
 };
 
 struct Physics2DGlobals
@@ -49,11 +104,15 @@ struct Physics2DGlobals
     Physics2DManager* manager = nullptr;
     b2World* world = nullptr;
     b2Body* groundBody = nullptr;
+    CollisionListener2D* listener = nullptr;
 };
 
 Physics2DManager* GetPhysics2DManager();
 b2World* GetPhysics2DWorld();
 b2Body* GetPhysics2DGroundBody();
+CollisionListener2D* GetPhysics2DContactListener();
+// Counts the worlds made: objects of an earlier world are gone with it.
+int GetPhysics2DWorldGeneration();
 
 // Creates the manager and the world (gravity of the settings when present), installs
 // the two loop hooks; stopping undoes it. Starting twice changes nothing.

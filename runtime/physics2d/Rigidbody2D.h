@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class b2Body;
+struct AnimatorMoveArgs;
 
 class Rigidbody2D : public Component
 {
@@ -41,11 +42,54 @@ public:
     void UpdateMass();
 
     bool IsSleeping() const;
+    bool IsBodyActive() const;
+    // The stored value; a body changes type, wakes and (kinematic) stops.
+    void SetIsKinematic(bool kinematic);
+    // 0 never sleeps (and wakes the body), otherwise sleeping is allowed.
+    void SetSleepingMode(uint8_t mode);
+    uint8_t GetInterpolate() const { return m_Interpolate; }
+    void SetInterpolate(uint8_t mode) { m_Interpolate = mode > 2 ? 0 : mode; }
+
+    // Forces and velocities. Mode 0 accumulates a force for the next step; any other
+    // mode changes the velocity at once (an impulse at the centre of mass). Dynamic
+    // bodies only, woken first.
+    void AddForce(const Vector2f& force, int mode);
+    Vector2f GetVelocity() const;
+    void SetVelocity(const Vector2f& velocity);
+    // Degrees per second (the saved one while a turn towards a target is pending).
+    float GetAngularVelocity() const;
+    // Root motion of an animator: a kinematic body moves by the delta and takes the
+    // target's angle; a dynamic one gets the velocity that covers the delta this frame
+    // (keeping the gravity weight's share of its upward motion) and turns towards the
+    // target within one fixed step.
+    void ApplyRootMotion(AnimatorMoveArgs& move);
+    // Turns the body towards the angle (radians) within the next fixed step.
+    void RotateTowards(float angle);
+    void ApplyPendingAngularVelocity();
+    // The body at the origin, unturned and at rest.
+    void ResetBodyPose();
+
+    // Poses the manager interpolates between (world position and rotation).
+    struct Pose
+    {
+        Vector3f position{0.0f, 0.0f, 0.0f};
+        Quaternionf rotation{0.0f, 0.0f, 0.0f, 1.0f};
+    };
+    const Pose& GetPreviousPose() const { return m_PreviousPose; }
+    const Pose& GetCurrentPose() const { return m_CurrentPose; }
+    const Pose& GetTargetPose() const { return m_TargetPose; }
+    bool HasPreviousPose() const { return m_HasPreviousPose; }
+    void SavePreviousPose();
+    void ClearPreviousPose() { m_HasPreviousPose = false; }
+    // Writes the pose into the transform as physics (not a user move); it becomes current.
+    void WriteInterpolatedPose(const Vector3f& position, const Quaternionf& rotation);
     // Hierarchy depth of the transform (ancestors), at most 63.
     int GetDepth() const { return m_Depth; }
     // The body's pose into the transform: x and y from the body, the transform's z kept,
     // its turn about z replaced by the body's angle and its tilt kept.
     void WritePoseToTransform();
+    // Reset to the origin first when the body's pose is not finite.
+    void WriteStepPoseToTransform();
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
@@ -86,5 +130,11 @@ private:
 
     b2Body* m_Body = nullptr;
     int m_Depth = 0;
+    Pose m_PreviousPose;
+    Pose m_CurrentPose;
+    Pose m_TargetPose;
+    float m_SavedAngularVelocity = 0.0f; // radians per second
     bool m_WritingTransform = false;
+    bool m_HasPreviousPose = false;
+    bool m_AngularOverridePending = false;
 };

@@ -240,7 +240,9 @@ void PackedBitVectorFloat::PackFloats(const void* source, int itemsPerChunk, siz
             uint32_t q = 0;
             if (range > 0)
             {
-                const float t = std::clamp((item(c, i) - start) * scale, 0.0f, 1.0f);
+                // A value that is not a number (or an infinite range) packs as the smallest.
+                const float unit = (item(c, i) - start) * scale;
+                const float t = unit >= 0.0f ? std::min(unit, 1.0f) : 0.0f;
                 const double scaled = static_cast<double>(t) * largest;
                 q = scaled >= largest ? largest : static_cast<uint32_t>(scaled);
             }

@@ -27,6 +27,7 @@
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/scripting/ScriptThreadAttachment.h"
 #include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/scripting/bindings/Bindings.h"
 #include "runtime/scripting/fields/ScriptFieldSerialization.h"
 #include "runtime/serialize/PostLoadQueue.h"
 #include "runtime/serialize/RenamedFieldTable.h"
@@ -643,11 +644,13 @@ void RiziBehaviour::HandleEngineMessage(Object* receiver, int messageID, Message
         invocation.arguments.PushObject(argument);
         break;
     }
-    case kMessageParameterCollision:
     case kMessageParameterCollision2D:
+        invocation.arguments.PushObject(MakeCollision2DScriptObject(data.GetPointer<void>()));
+        break;
+    case kMessageParameterCollision:
     case kMessageParameterVector3:
     case kMessageParameterAnimatorMove:
-        // Collision records become script objects through the physics modules, which are not built.
+        // 3D collision records and movement records have no script form.
         return;
     default:
         invocation.arguments.PushObject(GetScriptingWrapper(data.GetPointer<Object>()));

@@ -27,6 +27,10 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
     bool ConvertsFileReferences() const { return (m_Flags & kTransferFileReferences) != 0; }
     BufferedCacheReader& GetCache() { return m_Cache; }
+    // What a class's routine hands its nested records (the allocator of the structures
+    // made while reading); null unless set.
+    void* GetUserData() const { return m_UserData; }
+    void SetUserData(void* data) { m_UserData = data; }
 
     template <class T>
     void Transfer(T& data, const char*, uint32_t = 0)
@@ -62,9 +66,18 @@ public:
         m_Cache.Read(length);
         if (!m_Cache.CanRead(length))
             length = 0;
-        data.resize(length);
-        if (length)
-            m_Cache.Read(data.data(), length);
+        if (const uint8_t* bytes = m_Cache.Peek(length))
+        {
+            // The characters lie in the locked block: copied once, without filling first.
+            data.assign(reinterpret_cast<const char*>(bytes), length);
+            m_Cache.Skip(length);
+        }
+        else
+        {
+            data.resize(length);
+            if (length)
+                m_Cache.Read(data.data(), length);
+        }
         m_Cache.Align();
     }
 
@@ -192,6 +205,7 @@ private:
     bool CheckResourceImageRange(const ResourceImage& image, uint64_t offset, uint64_t size);
 
     uint32_t m_Flags;
+    void* m_UserData = nullptr;
     BufferedCacheReader m_Cache;
 };
 
@@ -208,6 +222,8 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
     bool ConvertsFileReferences() const { return (m_Flags & kTransferFileReferences) != 0; }
     BufferedCacheWriter& GetCache() { return m_Cache; }
+    void* GetUserData() const { return m_UserData; }
+    void SetUserData(void* data) { m_UserData = data; }
 
     template <class T>
     void Transfer(T& data, const char*, uint32_t = 0)
@@ -310,5 +326,6 @@ public:
 
 private:
     uint32_t m_Flags;
+    void* m_UserData = nullptr;
     BufferedCacheWriter m_Cache;
 };

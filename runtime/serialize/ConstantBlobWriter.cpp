@@ -98,9 +98,7 @@ void ConstantBlobWriter::WriteOffsetPtr(bool nonNull, OffsetPtrInfo* info, uint3
         else
             *info = OffsetPtrInfo{};
     }
-    top.writeOffset += m_WideOffsets ? 8 : 4;
-    if (IsTargetMinusTwo())
-        top.writeOffset += 4;
+    top.writeOffset += OffsetPtrFieldSize();
 }
 
 void ConstantBlobWriter::FindEqualBlock(const OffsetPtrInfo&, uint32_t)

@@ -19,6 +19,35 @@
 #include <cstring>
 #include <deque>
 
+// An offset-pointer field as it lies in memory, the form the writer lays out for the
+// in-memory target: the signed distance from the field's own address to its target
+// (0 = null), as a 64-bit value in two 32-bit words, low word first, so that the field
+// needs only 4-byte alignment. The writer's targets lie after their fields, within
+// 2^31 bytes: the high word is 0 there. A tree linked this way stays valid wherever its
+// bytes are copied.
+struct OffsetField
+{
+    uint32_t low = 0;
+    int32_t high = 0;
+
+    int64_t Offset() const { return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | low); }
+    bool IsNull() const { return low == 0 && high == 0; }
+    void* Target() const
+    {
+        if (IsNull())
+            return nullptr;
+        return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(this) + static_cast<uint64_t>(Offset()));
+    }
+    void SetTarget(const void* target)
+    {
+        const uint64_t distance =
+            target ? reinterpret_cast<uintptr_t>(target) - reinterpret_cast<uintptr_t>(this) : 0;
+        low = static_cast<uint32_t>(distance);
+        high = static_cast<int32_t>(static_cast<uint32_t>(distance >> 32));
+    }
+};
+static_assert(sizeof(OffsetField) == 8 && alignof(OffsetField) == 4);
+
 struct BlobBlockRecord
 {
     uint32_t blockPosition; // start of the block in the output
@@ -50,7 +79,7 @@ public:
     bool SwapsByteOrder() const { return m_Swap; }
     uint32_t GetFlags() const { return m_Flags; }
     // Bytes one offset-pointer field takes in the blob.
-    uint32_t OffsetPtrFieldSize() const { return (m_WideOffsets || IsTargetMinusTwo()) ? 8 : 4; }
+    uint32_t OffsetPtrFieldSize() const { return IsTargetMinusTwo() ? sizeof(OffsetField) : m_WideOffsets ? 8 : 4; }
 
     // Starts a block for one structure of `size` bytes at the output's end rounded up
     // to `alignment` (a power of two); the gap and the block are zero-filled.

@@ -151,8 +151,10 @@ struct ArrayAccess<DynamicArray<T>>
     using Element = T;
     static uint32_t Size(const DynamicArray<T>& c) { return c.Size(); }
     static T* Data(DynamicArray<T>& c) { return c.Data(); }
+    // Grows to exactly the size read (no doubling).
     static uint32_t Resize(DynamicArray<T>& c, uint32_t size)
     {
+        c.Reserve(size);
         if constexpr (std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>)
             c.ResizeUninitialized(size); // every element is overwritten by the caller
         else

@@ -11,7 +11,10 @@
 // blue) and releases (green again, and its click shows a magenta sprite). Level 3 on a
 // 480 x 320 screen: four sprites anchored to the corners, a quarter-filled disc, a name
 // typed on the keyboard into a field that keeps it for the next run, and a localized
-// title.
+// title. Level 4: a clipped panel whose rows a finger pulls down past their top and
+// that springs back after the release, with its scroll bar beside it. Level 5: a picture
+// downloaded from a development server and a lagging follower. Level 6: the inventory
+// example's equipment slots and storage.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -313,4 +316,150 @@ TEST(WidgetShotsTest, LevelThreeAnchorsFillsTypesAndKeepsTheName)
     for (size_t i = 0; i < again.rgba.size(); ++i)
         differs = differs || again.rgba[i] != a.rgba[i];
     EXPECT_TRUE(differs) << "the field shows the kept name instead of its default";
+}
+
+// Level 4 with the size and scale of a 480 x 320 point screen (the player shows it
+// upright, 320 x 480 pixels): a finger lays on a row of the clipped panel at frame 30,
+// drags down until frame 50 and lifts at frame 60.
+int RunLevelFour(const std::string& runDir, const std::string& input)
+{
+    const std::vector<std::string> args = {
+        VANTA_PLAYER,      "--bundle",        VANTA_WIDGETS_BUNDLE, "--run-dir",        runDir,
+        "--size",          "480x320",         "--scale",            "1",                "--frames",
+        "210",             "--input",         input,                "--screenshot-at",  "20:a.png",
+        "--screenshot-at", "52:b.png",        "--screenshot-at",    "200:c.png",        "--frame-hash",
+        "h.txt"};
+    return vanta::test::RunProgram(args, runDir + ".log");
+}
+
+TEST(WidgetShotsTest, LevelFourPullsThePanelPastItsTopAndSpringsBack)
+{
+    vanta::test::TempDir temp;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 4\nf30 touch down 0 240 100\nf35 touch move 0 240 130\n"
+                                  "f40 touch move 0 240 170\nf45 touch move 0 240 210\nf50 touch move 0 240 250\n"
+                                  "f60 touch up 0 240 250\n");
+    const std::string runs[] = {temp / "first", temp / "second"};
+    std::map<std::string, std::string> hashes[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        ASSERT_EQ(RunLevelFour(runs[r], input), 0) << vanta::test::ReadFile(runs[r] + ".log");
+        hashes[r] = HashLines(runs[r] + "/out/h.txt");
+        const std::string log = vanta::test::ReadFile(runs[r] + ".log");
+        EXPECT_NE(log.find("Loaded level 4"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    }
+    ASSERT_EQ(hashes[0].count("200"), 1u);
+    EXPECT_EQ(hashes[0], hashes[1]);
+
+    Image shots[3];
+    const char* names[] = {"a.png", "b.png", "c.png"};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/" + names[i], shots[i].width, shots[i].height,
+                                           shots[i].rgba));
+        ASSERT_EQ(shots[i].width, 320);
+        ASSERT_EQ(shots[i].height, 480);
+    }
+    const Image &a = shots[0], &b = shots[1], &c = shots[2];
+    // The clip: 300 x 600 units at the centre of a root 720 units (480 pixels) high.
+    const auto inClip = [](int x, int y) { return x > 61 && x < 259 && y > 41 && y < 439; };
+    int pulled = 0, back = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            const uint8_t *pa = a.At(x, y), *pb = b.At(x, y), *pc = c.At(x, y);
+            if (x < 59)
+            {
+                // Left of the clip nothing is drawn, whatever the panel does.
+                ASSERT_TRUE(Near(pa, 0, 0, 0) && Near(pb, 0, 0, 0) && Near(pc, 0, 0, 0)) << x << "," << y;
+                continue;
+            }
+            if (!inClip(x, y))
+                continue;
+            pulled += !Near(pa, pb[0], pb[1], pb[2]);
+            back += !Near(pa, pc[0], pc[1], pc[2]);
+        }
+    EXPECT_GT(pulled, 1000) << "the contents follow the finger";
+    EXPECT_EQ(back, 0) << "the contents spring back to where they started";
+    // Before the drag the first (red) row meets the clip's top; pulled down past the top,
+    // the clip shows nothing above the contents.
+    EXPECT_TRUE(Near(a.At(160, 45), 255, 0, 0));
+    EXPECT_TRUE(Near(b.At(160, 45), 0, 0, 0));
+    EXPECT_TRUE(Near(b.At(160, 120), 255, 0, 0));
+}
+
+// Level 5 against a development server of its own: the picture the level downloads
+// from the server's example address is drawn at the centre, pixel-perfect, and the
+// lagging follower sits on its parent 200 units above it.
+TEST(WidgetShotsTest, LevelFiveDrawsTheDownloadedPictureAndTheFollower)
+{
+    vanta::test::TempDir temp;
+    const std::string ready = temp / "ready";
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_DEVSERVER, "--port", "0", "--state", temp / "state", "--settings",
+                                       VANTA_DEVSERVER_SETTINGS, "--ready-file", ready, "--detach"},
+                                      temp / "devserver.log"),
+              0)
+        << vanta::test::ReadFile(temp / "devserver.log");
+    std::istringstream readyText(vanta::test::ReadFile(ready));
+    std::string port;
+    readyText >> port;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 5\n");
+    const std::string run = temp / "run";
+    const int status = vanta::test::RunProgram(
+        {VANTA_PLAYER, "--bundle", VANTA_WIDGETS_BUNDLE, "--run-dir", run, "--size", "480x320", "--scale", "1",
+         "--frames", "60", "--input", input, "--url-map", "http://widgets.example/=http://127.0.0.1:" + port + "/",
+         "--screenshot-at", "50:a.png"},
+        run + ".log");
+    vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", ready}, temp / "stop.log");
+    ASSERT_EQ(status, 0) << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_NE(log.find("Loaded level 5"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    Image a;
+    ASSERT_TRUE(vanta::test::DecodePng(run + "/out/a.png", a.width, a.height, a.rgba));
+    ASSERT_EQ(a.width, 320);
+    ASSERT_EQ(a.height, 480);
+    // The 64 x 32 picture (orange left, teal right) at the centre of a root 720 units
+    // (480 pixels) high; nothing around it.
+    EXPECT_TRUE(Near(a.AtRoot(-20, -8, 720.0f), 255, 144, 0)) << "orange";
+    EXPECT_TRUE(Near(a.AtRoot(20, 8, 720.0f), 0, 160, 160)) << "teal";
+    EXPECT_TRUE(Near(a.AtRoot(-40, 0, 720.0f), 0, 0, 0)) << "left of the picture";
+    EXPECT_TRUE(Near(a.AtRoot(0, 200, 720.0f), 255, 0, 0)) << "the follower";
+}
+
+// Level 6, the inventory example: the hero's equipment puts the sword and the shield on
+// at start (of a random quality, which tints the slots' backgrounds: the engine seeds the
+// script random from the clock, so runs differ there), their slots show the icons, and
+// the storage builds eight empty cells inside a background sized to hold them.
+TEST(WidgetShotsTest, LevelSixEquipsTheHeroAndBuildsTheStorage)
+{
+    vanta::test::TempDir temp;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 6\n");
+    const std::string run = temp / "run";
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_WIDGETS_BUNDLE, "--run-dir", run, "--size",
+                                       "480x320", "--scale", "1", "--frames", "40", "--input", input,
+                                       "--screenshot-at", "30:a.png"},
+                                      run + ".log"),
+              0)
+        << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_NE(log.find("Loaded level 6"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    Image a;
+    ASSERT_TRUE(vanta::test::DecodePng(run + "/out/a.png", a.width, a.height, a.rgba));
+    ASSERT_EQ(a.height, 480);
+    EXPECT_TRUE(Near(a.AtRoot(-100, 220, 720.0f), 255, 255, 0)) << "the sword's icon";
+    EXPECT_TRUE(Near(a.AtRoot(100, 220, 720.0f), 0, 200, 0)) << "the shield's icon";
+    // Cells 100 apart from (-150, 0), white; the grey background between them and
+    // around them, 420 x 220 from (-210, 60); nothing below it.
+    for (const auto& [x, y] : {std::pair{-150.0f, 0.0f}, std::pair{150.0f, 0.0f}, std::pair{150.0f, -100.0f}})
+        EXPECT_TRUE(Near(a.AtRoot(x, y, 720.0f), 255, 255, 255)) << x << "," << y;
+    EXPECT_TRUE(Near(a.AtRoot(-100, 0, 720.0f), 96, 96, 96)) << "between the cells";
+    EXPECT_TRUE(Near(a.AtRoot(-205, -155, 720.0f), 96, 96, 96)) << "the background's corner";
+    EXPECT_TRUE(Near(a.AtRoot(0, -170, 720.0f), 0, 0, 0)) << "below the storage";
 }

@@ -30,6 +30,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <zlib.h>
 #include <netinet/in.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -285,6 +286,51 @@ bool ParseBounded(rapidjson::Document& doc, const std::string& text)
         return false;
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     return !doc.HasParseError();
+}
+
+namespace
+{
+// The example image the widget toolkit's download example shows: 64 x 32 pixels, a
+// left half orange and a right half teal with a white diagonal, as an RGB PNG.
+std::string PngChunk(const char* type, const std::string& data)
+{
+    std::string out;
+    const uint32_t n = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((n >> shift) & 255));
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((crc >> shift) & 255));
+    return out;
+}
+
+std::string ExamplePng()
+{
+    constexpr int kWidth = 64, kHeight = 32;
+    std::string raw;
+    for (int y = 0; y < kHeight; ++y)
+    {
+        raw.push_back('\0');
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const bool line = x / 2 == y;
+            const unsigned char rgb[3] = {static_cast<unsigned char>(line ? 255 : (x < kWidth / 2 ? 255 : 0)),
+                                          static_cast<unsigned char>(line ? 255 : (x < kWidth / 2 ? 144 : 160)),
+                                          static_cast<unsigned char>(line ? 255 : (x < kWidth / 2 ? 0 : 160))};
+            raw.append(reinterpret_cast<const char*>(rgb), 3);
+        }
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), 9);
+    packed.resize(size);
+    const unsigned char header[13] = {0, 0, 0, kWidth, 0, 0, 0, kHeight, 8, 2, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", std::string(reinterpret_cast<const char*>(header), 13)) +
+           PngChunk("IDAT", packed) + PngChunk("IEND", "");
+}
 }
 
 // What to do to the answers of one path.
@@ -1240,6 +1286,13 @@ struct Server::State
 
     void Dev(const httplib::Request& req, httplib::Response& res, const std::string& key, Server& server)
     {
+        if (key == "_dev/example.png" && req.method == "GET")
+        {
+            Record(req, 200, nullptr);
+            res.status = 200;
+            res.set_content(ExamplePng(), "image/png");
+            return;
+        }
         if (key == "_dev/clear")
         {
             server.ClearFaults();

@@ -205,6 +205,22 @@ TEST_F(DevServerTest, GameServerChecksTheChecksumAndTheBody)
     EXPECT_NE(lines[3].find("\"status\":16,\"body\":null"), std::string::npos) << lines[3];
 }
 
+TEST_F(DevServerTest, TheExampleImageIsAGeneratedPng)
+{
+    Start();
+    auto r = client->Get("/_dev/example.png");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->get_header_value("Content-Type"), "image/png");
+    ASSERT_GT(r->body.size(), 33u);
+    EXPECT_EQ(r->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    // IHDR: 64 x 32, eight bits per channel, RGB.
+    EXPECT_EQ(r->body.substr(12, 4), "IHDR");
+    EXPECT_EQ(static_cast<unsigned char>(r->body[19]), 64);
+    EXPECT_EQ(static_cast<unsigned char>(r->body[23]), 32);
+    EXPECT_EQ(static_cast<unsigned char>(r->body[25]), 2);
+}
+
 TEST_F(DevServerTest, TimeAnswerIsCompressedWithoutAChecksumOnTheRequest)
 {
     Start();

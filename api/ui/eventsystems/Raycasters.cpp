@@ -1,6 +1,7 @@
 #include "api/ui/eventsystems/Raycasters.h"
 
 #include "api/Physics.h"
+#include "api/Physics2D.h"
 #include "api/Renderer.h"
 #include "api/Transform.h"
 #include "api/ui/eventsystems/EventSystem.h"
@@ -16,6 +17,14 @@ PhysicsHit ToPhysicsHit(RaycastHit& hit)
     objrt::Ref<Collider> collider = hit.get_collider();
     return PhysicsHit{collider ? collider->get_gameObject() : nullptr, hit.get_point(), hit.get_normal(),
                       hit.get_distance()};
+}
+
+PhysicsHit ToPhysicsHit(RaycastHit2D& hit)
+{
+    objrt::Ref<Collider2D> collider = hit.get_collider();
+    const Vector2 point = hit.get_point(), normal = hit.get_normal();
+    return PhysicsHit{collider ? collider->get_gameObject() : nullptr, Vector3{point.x, point.y, 0.0f},
+                      Vector3{normal.x, normal.y, 0.0f}, hit.m_Distance};
 }
 }
 
@@ -48,13 +57,25 @@ void PhysicsQueries::RaycastAll2D(Vector2 origin, Vector2 direction, float dista
                                   objrt::Ref<PhysicsQuery::HitList> hits)
 {
     if (objrt::Ref<PhysicsQuery> query = S().s_Query)
+    {
         query->RaycastAll2D(origin, direction, distance, layerMask, hits);
+        return;
+    }
+    objrt::Ref<Physics2D::Hits> found = Physics2D::RaycastAll(origin, direction, distance, layerMask);
+    for (int32_t i = 0, n = found ? found->Length() : 0; i < n; ++i)
+        if ((*found)[i].get_collider())
+            hits->Add(ToPhysicsHit((*found)[i]));
 }
 
 bool PhysicsQueries::Raycast2D(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, PhysicsHit& hit)
 {
-    objrt::Ref<PhysicsQuery> query = S().s_Query;
-    return query && query->Raycast2D(origin, direction, distance, layerMask, hit);
+    if (objrt::Ref<PhysicsQuery> query = S().s_Query)
+        return query->Raycast2D(origin, direction, distance, layerMask, hit);
+    RaycastHit2D found = Physics2D::Raycast(origin, direction, distance, layerMask);
+    if (!found.get_collider())
+        return false;
+    hit = ToPhysicsHit(found);
+    return true;
 }
 
 void BaseRaycaster::OnEnable()

@@ -5,8 +5,8 @@
 // game object or using the main camera.
 //
 // The physics queries go through PhysicsQueries, a seam that answers from the engine's
-// physics scene (Physics.RaycastAll, Physics.Raycast) unless a query is installed (tests
-// install their own; the 2D queries answer no hits without one).
+// physics scene (Physics.RaycastAll, Physics.Raycast) and 2D world (Physics2D.RaycastAll,
+// Physics2D.Raycast) unless a query is installed (tests install their own).
 #include "api/Camera.h"
 #include "api/ui/eventsystems/EventData.h"
 #include "api/ui/eventsystems/UIBehaviour.h"
@@ -54,7 +54,7 @@ public:
         objrt::Ref<PhysicsQuery> s_Query;
     };
     static Statics& S() { return objrt::StaticsOf<PhysicsQueries>(); }
-    // None uninstalls; the 3D queries then ask the physics scene, the 2D ones answer no hits.
+    // None uninstalls; the queries then ask the physics scene and the 2D world.
     static void Install(objrt::Ref<PhysicsQuery> query) { S().s_Query = query; }
 
     static void RaycastAll(Ray ray, float distance, int32_t layerMask, objrt::Ref<PhysicsQuery::HitList> hits);

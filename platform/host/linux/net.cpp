@@ -11,19 +11,22 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <strings.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <sstream>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace plat::net
@@ -49,7 +52,6 @@ struct CurlApi
     decltype(&curl_multi_remove_handle) multi_remove_handle;
     decltype(&curl_multi_perform) multi_perform;
     decltype(&curl_multi_poll) multi_poll;
-    decltype(&curl_multi_wakeup) multi_wakeup;
     decltype(&curl_multi_info_read) multi_info_read;
     decltype(&curl_share_init) share_init;
     decltype(&curl_share_setopt) share_setopt;
@@ -97,7 +99,6 @@ CurlApi LoadCurl()
     VANTA_BIND_CURL(multi_remove_handle);
     VANTA_BIND_CURL(multi_perform);
     VANTA_BIND_CURL(multi_poll);
-    VANTA_BIND_CURL(multi_wakeup);
     VANTA_BIND_CURL(multi_info_read);
     VANTA_BIND_CURL(share_init);
     VANTA_BIND_CURL(share_setopt);
@@ -387,31 +388,44 @@ void OnHeadersComplete(Transfer& transfer)
             }
         }
     }
+    // The fields go to the response as they are: nothing reads them after this point,
+    // and the next attempt's status line clears them.
     Response response;
     response.isHttp = true;
     response.status = transfer.status;
-    response.headers = transfer.fields;
     response.expectedContentLength = ContentLengthOf(transfer.fields);
+    response.headers = std::move(transfer.fields);
+    transfer.fields.clear();
     transfer.expectedLength = response.expectedContentLength;
     transfer.received = 0;
     FlushData(transfer);
-    std::shared_ptr<Connection> connection = transfer.connection;
-    PostToMain([connection, response] { connection->DeliverResponse(response); });
+    PostToMain([connection = transfer.connection, response = std::move(response)] {
+        connection->DeliverResponse(response);
+    });
 }
 
 size_t HeaderCallback(char* buffer, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     size_t total = size * count;
-    std::string line(buffer, total);
+    // The line is read in place: only the field's name and value are copied.
+    std::string_view line(buffer, total);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    if (line.compare(0, 5, "HTTP/") == 0)
+        line.remove_suffix(1);
+    if (line.substr(0, 5) == "HTTP/")
     {
         transfer.fields.clear();
         transfer.challenged = false;
         size_t space = line.find(' ');
-        transfer.status = space == std::string::npos ? 0 : std::atoi(line.c_str() + space + 1);
+        int status = 0;
+        if (space != std::string_view::npos)
+        {
+            // The digits that follow the version, as atoi reads them.
+            size_t i = line.find_first_not_of(' ', space);
+            for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && status < 100000; ++i)
+                status = status * 10 + (line[i] - '0');
+        }
+        transfer.status = status;
         return total;
     }
     if (line.empty())
@@ -420,20 +434,20 @@ size_t HeaderCallback(char* buffer, size_t size, size_t count, void* user)
         return transfer.endAfterResponse || transfer.abortNow ? 0 : total;
     }
     size_t colon = line.find(':');
-    if (colon == std::string::npos)
+    if (colon == std::string_view::npos)
         return total;
-    std::string name = line.substr(0, colon);
+    std::string_view name = line.substr(0, colon);
     size_t start = line.find_first_not_of(" \t", colon + 1);
-    std::string value = start == std::string::npos ? "" : line.substr(start);
+    std::string_view value = start == std::string_view::npos ? std::string_view() : line.substr(start);
     for (auto& field : transfer.fields)
     {
-        if (strcasecmp(field.first.c_str(), name.c_str()) == 0)
+        if (field.first.size() == name.size() && strncasecmp(field.first.data(), name.data(), name.size()) == 0)
         {
-            field.second += ", " + value;
+            field.second.append(", ").append(value);
             return total;
         }
     }
-    transfer.fields.emplace_back(std::move(name), std::move(value));
+    transfer.fields.emplace_back(std::string(name), std::string(value));
     return total;
 }
 
@@ -600,6 +614,14 @@ private:
         // only the network thread touches the share.
         m_Share = Curl().share_init();
         Curl().share_setopt(m_Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        // An event counter rather than curl's own wake-up pair of sockets: one write
+        // to wake, one read to rearm.
+        m_WakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (m_WakeFd < 0)
+        {
+            std::fprintf(stderr, "plat::net: cannot create the network thread's wake-up counter\n");
+            std::abort();
+        }
         m_Thread = std::thread([this] { Run(); });
     }
 
@@ -610,8 +632,9 @@ private:
             if (m_Stopping)
                 return;
             m_Stopping = true;
+            m_CommandCount.store(1, std::memory_order_seq_cst);
         }
-        Curl().multi_wakeup(m_Multi);
+        Wake();
         if (m_Thread.joinable())
             m_Thread.join();
     }
@@ -621,23 +644,37 @@ private:
         {
             std::lock_guard<std::mutex> guard(m_Mutex);
             m_Commands.push_back(std::move(command));
+            m_CommandCount.store(m_Commands.size(), std::memory_order_seq_cst);
         }
-        Curl().multi_wakeup(m_Multi);
+        // A thread that is not waiting reads the command before it waits again.
+        if (m_Waiting.load(std::memory_order_seq_cst))
+            Wake();
+    }
+
+    void Wake()
+    {
+        const uint64_t one = 1;
+        while (write(m_WakeFd, &one, sizeof(one)) < 0 && errno == EINTR)
+        {
+        }
     }
 
     void Run()
     {
+        std::vector<std::function<void()>> commands;
         for (;;)
         {
-            std::deque<std::function<void()>> commands;
             {
                 std::lock_guard<std::mutex> guard(m_Mutex);
                 if (m_Stopping)
                     break;
+                // The batch is taken into storage kept across passes: a pass allocates nothing for it.
                 commands.swap(m_Commands);
+                m_CommandCount.store(0, std::memory_order_seq_cst);
             }
             for (auto& command : commands)
                 command();
+            commands.clear();
             int running = 0;
             Curl().multi_perform(m_Multi, &running);
             for (auto& [id, transfer] : m_Transfers)
@@ -648,7 +685,7 @@ private:
                 if (message->msg == CURLMSG_DONE)
                     Done(message->easy_handle, message->data.result);
             }
-            Curl().multi_poll(m_Multi, nullptr, 0, 1000, nullptr);
+            WaitForWork();
         }
         for (auto& [id, transfer] : m_Transfers)
             Curl().multi_remove_handle(m_Multi, transfer->easy);
@@ -656,6 +693,29 @@ private:
         for (CURL* easy : m_IdleHandles)
             Curl().easy_cleanup(easy);
         m_IdleHandles.clear();
+    }
+
+    // Waits for the transfers' sockets, curl's next timeout or a command. A command
+    // queued since the last batch was taken is run at once; one queued while the
+    // thread waits writes the wake-up counter, which is polled with the sockets.
+    void WaitForWork()
+    {
+        m_Waiting.store(true, std::memory_order_seq_cst);
+        if (m_CommandCount.load(std::memory_order_seq_cst) != 0)
+        {
+            m_Waiting.store(false, std::memory_order_relaxed);
+            return;
+        }
+        curl_waitfd wake{m_WakeFd, CURL_WAIT_POLLIN, 0};
+        Curl().multi_poll(m_Multi, &wake, 1, 1000, nullptr);
+        m_Waiting.store(false, std::memory_order_seq_cst);
+        if (wake.revents != 0)
+        {
+            uint64_t count = 0;
+            while (read(m_WakeFd, &count, sizeof(count)) < 0 && errno == EINTR)
+            {
+            }
+        }
     }
 
     void Begin(std::unique_ptr<Transfer> transfer)
@@ -883,33 +943,43 @@ private:
     {
         Transfer* raw = nullptr;
         Curl().easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
-        Curl().multi_remove_handle(m_Multi, easy);
         SavePersistentCookies(easy);
         if (!raw)
+        {
+            Curl().multi_remove_handle(m_Multi, easy);
             return;
+        }
         uint64_t id = raw->connection->GetId();
         std::shared_ptr<Connection> connection = raw->connection;
         FlushData(*raw);
-        if (!raw->redirectTo.empty())
+        const bool redirect = !raw->redirectTo.empty();
+        const bool challenge = !redirect && result == CURLE_OK && raw->challenged;
+        if (!redirect && !challenge)
+        {
+            // The outcome is posted before the handle is taken out and reset: the
+            // delegate need not wait for that.
+            if (result == CURLE_OK || raw->endAfterResponse)
+                PostToMain([connection] { connection->DeliverFinished(); });
+            else
+            {
+                std::string description = raw->refusedByPolicy ? kErrorOffline : DescriptionOf(result);
+                PostToMain([connection, description] { connection->DeliverFailure(description); });
+            }
+        }
+        Curl().multi_remove_handle(m_Multi, easy);
+        if (redirect)
         {
             FollowRedirect(*raw);
             return;
         }
-        if (result == CURLE_OK && raw->challenged)
+        if (challenge)
         {
-            AuthenticationChallenge challenge;
-            challenge.authenticationMethod = kAuthenticationMethodHTTPBasic;
-            challenge.realm = raw->realm;
-            challenge.previousFailureCount = raw->challengeCount++;
-            PostToMain([connection, challenge] { connection->DeliverChallenge(challenge); });
+            AuthenticationChallenge answer;
+            answer.authenticationMethod = kAuthenticationMethodHTTPBasic;
+            answer.realm = raw->realm;
+            answer.previousFailureCount = raw->challengeCount++;
+            PostToMain([connection, answer] { connection->DeliverChallenge(answer); });
             return; // kept for the answer
-        }
-        if (result == CURLE_OK || raw->endAfterResponse)
-            PostToMain([connection] { connection->DeliverFinished(); });
-        else
-        {
-            std::string description = raw->refusedByPolicy ? kErrorOffline : DescriptionOf(result);
-            PostToMain([connection, description] { connection->DeliverFailure(description); });
         }
         Drop(id);
     }
@@ -919,7 +989,10 @@ private:
     std::thread m_Thread;
     std::mutex m_Mutex;
     bool m_Stopping = false;
-    std::deque<std::function<void()>> m_Commands;
+    std::vector<std::function<void()>> m_Commands;
+    std::atomic<size_t> m_CommandCount{0}; // queued commands (stopping counts as one)
+    std::atomic<bool> m_Waiting{false};     // the thread is in, or about to enter, its wait
+    int m_WakeFd = -1;
     std::map<uint64_t, std::unique_ptr<Transfer>> m_Transfers; // network thread only
     std::vector<CURL*> m_IdleHandles;                          // network thread only
     bool m_CookiesLoaded = false;                              // network thread only
@@ -952,19 +1025,18 @@ Connection::Connection(uint64_t id, std::string url, ConnectionDelegate* delegat
 {
 }
 
-std::shared_ptr<Connection> Connection::Start(const Request& request, ConnectionDelegate* delegate)
+std::shared_ptr<Connection> Connection::Start(Request request, ConnectionDelegate* delegate)
 {
-    std::string url = ApplyUrlMap(request.url);
-    auto connection = std::make_shared<Connection>(g_NextConnectionId.fetch_add(1), url, delegate);
-    if (!IsAllowedByPolicy(url))
+    request.url = ApplyUrlMap(request.url);
+    auto connection = std::make_shared<Connection>(g_NextConnectionId.fetch_add(1), request.url, delegate);
+    if (!IsAllowedByPolicy(request.url))
     {
         PostToMain([connection] { connection->DeliverFailure(kErrorOffline); });
         return connection;
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->connection = connection;
-    transfer->request = request;
-    transfer->request.url = url;
+    transfer->request = std::move(request);
     g_TransfersInFlight.fetch_add(1, std::memory_order_acq_rel);
     NetworkThread::Get().StartTransfer(std::move(transfer));
     return connection;

@@ -438,6 +438,26 @@ TEST(MainQueueTest, TasksPostedWhileDrainingWaitForTheNextDrain)
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
     EXPECT_EQ(queue.Drain(), 1u);
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(queue.Drain(), 0u);
+
+    // A task that drains the queue itself runs what was posted before it, once; the
+    // outer drain goes on with its own batch, and later posts still run.
+    ran.clear();
+    queue.Post([&] {
+        ran.push_back(1);
+        queue.Post([&] { ran.push_back(3); });
+        EXPECT_EQ(queue.Drain(), 1u);
+    });
+    queue.Post([&] { ran.push_back(2); });
+    EXPECT_EQ(queue.Drain(), 2u);
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(queue.Drain(), 0u);
+    queue.Post([&] { ran.push_back(4); });
+    queue.Clear();
+    EXPECT_EQ(queue.Drain(), 0u);
+    queue.Post([&] { ran.push_back(5); });
+    EXPECT_EQ(queue.Drain(), 1u);
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 2, 5}));
 }
 
 TEST(DisplayLinkTest, FiresOnMultiplesOfItsIntervalUnlessPaused)

@@ -67,10 +67,12 @@ struct KeyframeTpl
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        // Vector and quaternion values are marked as vectors in the type tree.
+        constexpr uint32_t kValueMeta = curve_detail::Components<T>::kCount > 1 ? 0x200000u : 0u;
         transfer.Transfer(time, "time");
-        transfer.Transfer(value, "value");
-        transfer.Transfer(inSlope, "inSlope");
-        transfer.Transfer(outSlope, "outSlope");
+        transfer.Transfer(value, "value", kValueMeta);
+        transfer.Transfer(inSlope, "inSlope", kValueMeta);
+        transfer.Transfer(outSlope, "outSlope", kValueMeta);
     }
 };
 
@@ -164,13 +166,17 @@ public:
     const Cache& GetCache() const { return m_Cache; }
     const Cache& GetClampCache() const { return m_ClampCache; }
 
+    static constexpr int kVersion = 2;
     static const char* GetTypeString() { return "AnimationCurve"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(m_Curve, "m_Curve");
-        transfer.Transfer(m_PreInfinity, "m_PreInfinity");
-        transfer.Transfer(m_PostInfinity, "m_PostInfinity");
+        // Keys are read as one raw block (a key is plain floats, stored as it lies in
+        // memory), so an infinite slope comes back bit for bit.
+        transfer.SetVersion(kVersion);
+        transfer.Transfer(m_Curve, "m_Curve", 1);
+        transfer.Transfer(m_PreInfinity, "m_PreInfinity", 1);
+        transfer.Transfer(m_PostInfinity, "m_PostInfinity", 1);
         // New keys: the caches describe the old ones.
         if constexpr (TransferFunction::IsReading())
             ResetCache();

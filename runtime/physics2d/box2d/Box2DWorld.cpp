@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -430,4 +431,409 @@ int GetBox2DChainVertexCount(const b2Fixture* fixture)
 void SetBox2DBodyTransform(b2Body* body, const Vector2f& position, float angle)
 {
     body->SetTransform(b2Vec2(position.x, position.y), angle);
+}
+
+void* GetBox2DFixtureOwner(const b2Fixture* fixture)
+{
+    return reinterpret_cast<void*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+bool IsBox2DBodyDynamic(const b2Body* body)
+{
+    return body->GetType() == b2_dynamicBody;
+}
+
+bool TestBox2DFixturePoint(const b2Fixture* fixture, const Vector2f& point)
+{
+    return fixture->TestPoint(b2Vec2(point.x, point.y));
+}
+
+void RefilterBox2DFixture(b2Fixture* fixture)
+{
+    fixture->Refilter();
+}
+
+namespace
+{
+class RayCallbackAdapter : public b2RayCastCallback
+{
+public:
+    RayCallbackAdapter(Box2DRayCallback callback, void* context) : m_Callback(callback), m_Context(context) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override
+    {
+        return m_Callback(m_Context, fixture, Vector2f(point.x, point.y), Vector2f(normal.x, normal.y), fraction);
+    }
+
+private:
+    Box2DRayCallback m_Callback;
+    void* m_Context;
+};
+
+class QueryCallbackAdapter : public b2QueryCallback
+{
+public:
+    QueryCallbackAdapter(Box2DQueryCallback callback, void* context) : m_Callback(callback), m_Context(context) {}
+    bool ReportFixture(b2Fixture* fixture) override { return m_Callback(m_Context, fixture); }
+
+private:
+    Box2DQueryCallback m_Callback;
+    void* m_Context;
+};
+
+Box2DContactEvents g_ContactEvents;
+
+class ContactFilterAdapter : public b2ContactFilter
+{
+public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override
+    {
+        return g_ContactEvents.shouldCollide ? g_ContactEvents.shouldCollide(a, b) : true;
+    }
+};
+
+class ContactListenerAdapter : public b2ContactListener
+{
+public:
+    void BeginContact(b2Contact* contact) override
+    {
+        if (g_ContactEvents.begin)
+            g_ContactEvents.begin(contact, contact->GetFixtureA(), contact->GetFixtureB());
+    }
+    void EndContact(b2Contact* contact) override
+    {
+        if (g_ContactEvents.end)
+            g_ContactEvents.end(contact, contact->GetFixtureA(), contact->GetFixtureB());
+    }
+    void PreSolve(b2Contact* contact, const b2Manifold*) override
+    {
+        if (g_ContactEvents.preSolve)
+            g_ContactEvents.preSolve(contact, contact->GetFixtureA(), contact->GetFixtureB());
+    }
+};
+
+ContactFilterAdapter g_ContactFilter;
+ContactListenerAdapter g_ContactListener;
+}
+
+void RayCastBox2DWorld(b2World* world, const Vector2f& start, const Vector2f& end, Box2DRayCallback callback,
+                       void* context)
+{
+    RayCallbackAdapter adapter(callback, context);
+    world->RayCast(&adapter, b2Vec2(start.x, start.y), b2Vec2(end.x, end.y));
+}
+
+void QueryBox2DWorld(b2World* world, const Vector2f& lower, const Vector2f& upper, Box2DQueryCallback callback,
+                     void* context)
+{
+    QueryCallbackAdapter adapter(callback, context);
+    b2AABB box;
+    box.lowerBound.Set(lower.x, lower.y);
+    box.upperBound.Set(upper.x, upper.y);
+    world->QueryAABB(&adapter, box);
+}
+
+Vector2f GetBox2DBodyLinearVelocity(const b2Body* body)
+{
+    const b2Vec2& v = body->GetLinearVelocity();
+    return Vector2f(v.x, v.y);
+}
+
+void SetBox2DBodyLinearVelocity(b2Body* body, const Vector2f& velocity)
+{
+    body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float GetBox2DBodyAngularVelocity(const b2Body* body)
+{
+    return body->GetAngularVelocity();
+}
+
+Vector2f GetBox2DBodyWorldCenter(const b2Body* body)
+{
+    const b2Vec2& c = body->GetWorldCenter();
+    return Vector2f(c.x, c.y);
+}
+
+float GetBox2DBodyInverseMass(const b2Body* body)
+{
+    const float mass = body->GetMass();
+    return mass > 0.0f ? 1.0f / mass : 0.0f;
+}
+
+void ApplyBox2DForceToCenter(b2Body* body, const Vector2f& force)
+{
+    body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+}
+
+void SetBox2DBodyKinematic(b2Body* body, bool kinematic)
+{
+    body->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
+}
+
+bool IsBox2DBodyKinematic(const b2Body* body)
+{
+    return body->GetType() == b2_kinematicBody;
+}
+
+void SetBox2DBodySleepingAllowed(b2Body* body, bool allowed)
+{
+    body->SetSleepingAllowed(allowed);
+}
+
+void SetBox2DBodyLinearDamping(b2Body* body, float damping)
+{
+    body->SetLinearDamping(damping);
+}
+
+void SetBox2DBodyAngularDamping(b2Body* body, float damping)
+{
+    body->SetAngularDamping(damping);
+}
+
+void SetBox2DBodyFixedRotation(b2Body* body, bool fixed)
+{
+    body->SetFixedRotation(fixed);
+}
+
+void SetBox2DBodyBullet(b2Body* body, bool bullet)
+{
+    body->SetBullet(bullet);
+}
+
+bool IsBox2DBodyActive(const b2Body* body)
+{
+    return body->IsEnabled();
+}
+
+void InstallBox2DContactEvents(b2World* world, const Box2DContactEvents& events)
+{
+    g_ContactEvents = events;
+    world->SetContactFilter(&g_ContactFilter);
+    world->SetContactListener(&g_ContactListener);
+}
+
+Box2DWorldManifold GetBox2DContactManifold(b2Contact* contact)
+{
+    Box2DWorldManifold out;
+    const b2Manifold* manifold = contact->GetManifold();
+    out.pointCount = manifold->pointCount;
+    b2WorldManifold world{};
+    contact->GetWorldManifold(&world);
+    out.normal = Vector2f(world.normal.x, world.normal.y);
+    for (int i = 0; i < 2; ++i)
+    {
+        out.points[i] = Vector2f(world.points[i].x, world.points[i].y);
+        out.separations[i] = world.separations[i];
+    }
+    return out;
+}
+
+std::vector<std::pair<void*, void*>> ListBox2DTouchingPairs(b2World* world)
+{
+    std::vector<std::pair<void*, void*>> pairs;
+    for (b2Contact* contact = world->GetContactList(); contact; contact = contact->GetNext())
+        if (contact->IsTouching())
+            pairs.emplace_back(GetBox2DFixtureOwner(contact->GetFixtureA()), GetBox2DFixtureOwner(contact->GetFixtureB()));
+    return pairs;
+}
+
+namespace
+{
+b2Vec2 ToB2(const Vector2f& v)
+{
+    return b2Vec2(v.x, v.y);
+}
+
+Vector2f FromB2(const b2Vec2& v)
+{
+    return Vector2f(v.x, v.y);
+}
+
+void FillJoint(b2JointDef& def, const Box2DJointSettings& settings)
+{
+    def.bodyA = settings.bodyA;
+    def.bodyB = settings.bodyB;
+    def.collideConnected = settings.collideConnected;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(settings.owner);
+}
+}
+
+b2Joint* CreateBox2DJoint(b2World* world, const Box2DJointSettings& settings)
+{
+    switch (settings.kind)
+    {
+    case Box2DJointSettings::kDistance:
+    case Box2DJointSettings::kRope:
+    {
+        b2DistanceJointDef def;
+        FillJoint(def, settings);
+        def.localAnchorA = ToB2(settings.localAnchorA);
+        def.localAnchorB = ToB2(settings.localAnchorB);
+        def.length = settings.length;
+        if (settings.kind == Box2DJointSettings::kRope)
+        {
+            def.minLength = 0.0f;
+            def.maxLength = settings.length;
+        }
+        else if (settings.frequency > 0.0f)
+        {
+            def.minLength = 0.0f;
+            def.maxLength = FLT_MAX;
+            b2LinearStiffness(def.stiffness, def.damping, settings.frequency, settings.dampingRatio, settings.bodyA,
+                              settings.bodyB);
+        }
+        else
+        {
+            // Frequency 0: a rigid rod.
+            def.minLength = settings.length;
+            def.maxLength = settings.length;
+        }
+        return world->CreateJoint(&def);
+    }
+    case Box2DJointSettings::kRevolute:
+    {
+        b2RevoluteJointDef def;
+        FillJoint(def, settings);
+        def.localAnchorA = ToB2(settings.localAnchorA);
+        def.localAnchorB = ToB2(settings.localAnchorB);
+        def.referenceAngle = settings.referenceAngle;
+        def.enableLimit = settings.enableLimit;
+        def.lowerAngle = settings.lower;
+        def.upperAngle = settings.upper;
+        def.enableMotor = settings.enableMotor;
+        def.motorSpeed = settings.motorSpeed;
+        def.maxMotorTorque = settings.maxMotor;
+        return world->CreateJoint(&def);
+    }
+    case Box2DJointSettings::kPrismatic:
+    {
+        b2PrismaticJointDef def;
+        FillJoint(def, settings);
+        def.localAnchorA = ToB2(settings.localAnchorA);
+        def.localAnchorB = ToB2(settings.localAnchorB);
+        def.localAxisA = ToB2(settings.localAxisA);
+        def.localAxisA.Normalize();
+        def.referenceAngle = settings.referenceAngle;
+        def.enableLimit = settings.enableLimit;
+        def.lowerTranslation = settings.lower;
+        def.upperTranslation = settings.upper;
+        def.enableMotor = settings.enableMotor;
+        def.motorSpeed = settings.motorSpeed;
+        def.maxMotorForce = settings.maxMotor;
+        return world->CreateJoint(&def);
+    }
+    case Box2DJointSettings::kWheel:
+    {
+        b2WheelJointDef def;
+        FillJoint(def, settings);
+        def.localAnchorA = ToB2(settings.localAnchorA);
+        def.localAnchorB = ToB2(settings.localAnchorB);
+        def.localAxisA = ToB2(settings.localAxisA);
+        def.localAxisA.Normalize();
+        def.enableMotor = settings.enableMotor;
+        def.motorSpeed = settings.motorSpeed;
+        def.maxMotorTorque = settings.maxMotor;
+        b2LinearStiffness(def.stiffness, def.damping, settings.frequency, settings.dampingRatio, settings.bodyA,
+                          settings.bodyB);
+        return world->CreateJoint(&def);
+    }
+    }
+    return nullptr;
+}
+
+void DestroyBox2DJoint(b2World* world, b2Joint* joint)
+{
+    world->DestroyJoint(joint);
+}
+
+float GetBox2DJointReferenceAngle(const b2Joint* joint)
+{
+    if (joint->GetType() == e_revoluteJoint)
+        return static_cast<const b2RevoluteJoint*>(joint)->GetReferenceAngle();
+    if (joint->GetType() == e_prismaticJoint)
+        return static_cast<const b2PrismaticJoint*>(joint)->GetReferenceAngle();
+    return 0.0f;
+}
+
+Box2DJointState ReadBox2DJoint(const b2Joint* constJoint)
+{
+    auto* joint = const_cast<b2Joint*>(constJoint);
+    Box2DJointState state;
+    Box2DJointSettings& s = state.settings;
+    s.bodyA = joint->GetBodyA();
+    s.bodyB = joint->GetBodyB();
+    s.collideConnected = joint->GetCollideConnected();
+    s.owner = reinterpret_cast<void*>(joint->GetUserData().pointer);
+    switch (joint->GetType())
+    {
+    case e_distanceJoint:
+    {
+        auto* d = static_cast<b2DistanceJoint*>(joint);
+        s.kind = Box2DJointSettings::kDistance;
+        s.localAnchorA = FromB2(d->GetLocalAnchorA());
+        s.localAnchorB = FromB2(d->GetLocalAnchorB());
+        s.length = d->GetLength();
+        state.minLength = d->GetMinLength();
+        state.maxLength = d->GetMaxLength();
+        state.stiffness = d->GetStiffness();
+        state.damping = d->GetDamping();
+        break;
+    }
+    case e_revoluteJoint:
+    {
+        auto* r = static_cast<b2RevoluteJoint*>(joint);
+        s.kind = Box2DJointSettings::kRevolute;
+        s.localAnchorA = FromB2(r->GetLocalAnchorA());
+        s.localAnchorB = FromB2(r->GetLocalAnchorB());
+        s.referenceAngle = r->GetReferenceAngle();
+        s.enableLimit = r->IsLimitEnabled();
+        s.lower = r->GetLowerLimit();
+        s.upper = r->GetUpperLimit();
+        s.enableMotor = r->IsMotorEnabled();
+        s.motorSpeed = r->GetMotorSpeed();
+        s.maxMotor = r->GetMaxMotorTorque();
+        break;
+    }
+    case e_prismaticJoint:
+    {
+        auto* p = static_cast<b2PrismaticJoint*>(joint);
+        s.kind = Box2DJointSettings::kPrismatic;
+        s.localAnchorA = FromB2(p->GetLocalAnchorA());
+        s.localAnchorB = FromB2(p->GetLocalAnchorB());
+        s.localAxisA = FromB2(p->GetLocalAxisA());
+        s.referenceAngle = p->GetReferenceAngle();
+        s.enableLimit = p->IsLimitEnabled();
+        s.lower = p->GetLowerLimit();
+        s.upper = p->GetUpperLimit();
+        s.enableMotor = p->IsMotorEnabled();
+        s.motorSpeed = p->GetMotorSpeed();
+        s.maxMotor = p->GetMaxMotorForce();
+        break;
+    }
+    case e_wheelJoint:
+    {
+        auto* w = static_cast<b2WheelJoint*>(joint);
+        s.kind = Box2DJointSettings::kWheel;
+        s.localAnchorA = FromB2(w->GetLocalAnchorA());
+        s.localAnchorB = FromB2(w->GetLocalAnchorB());
+        s.localAxisA = FromB2(w->GetLocalAxisA());
+        s.enableMotor = w->IsMotorEnabled();
+        s.motorSpeed = w->GetMotorSpeed();
+        s.maxMotor = w->GetMaxMotorTorque();
+        state.stiffness = w->GetStiffness();
+        state.damping = w->GetDamping();
+        break;
+    }
+    default:
+        break;
+    }
+    return state;
+}
+
+std::vector<void*> GetBox2DBodyJointOwners(const b2Body* body)
+{
+    std::vector<void*> owners;
+    for (const b2JointEdge* edge = const_cast<b2Body*>(body)->GetJointList(); edge; edge = edge->next)
+        owners.push_back(reinterpret_cast<void*>(edge->joint->GetUserData().pointer));
+    return owners;
 }

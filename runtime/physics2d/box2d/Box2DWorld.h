@@ -103,3 +103,111 @@ bool GetBox2DCircle(const b2Fixture* fixture, Vector2f& center, float& radius);
 // The chain's vertices (0 for another shape).
 int GetBox2DChainVertexCount(const b2Fixture* fixture);
 void SetBox2DBodyTransform(b2Body* body, const Vector2f& position, float angle);
+
+// Queries.
+void* GetBox2DFixtureOwner(const b2Fixture* fixture);
+bool IsBox2DBodyDynamic(const b2Body* body);
+bool TestBox2DFixturePoint(const b2Fixture* fixture, const Vector2f& point);
+void RefilterBox2DFixture(b2Fixture* fixture);
+// Every fixture the segment crosses, with the point, normal and fraction; the callback
+// answers as the library's ray callback does (-1 ignores the fixture, 1 goes on).
+using Box2DRayCallback = float (*)(void* context, b2Fixture* fixture, const Vector2f& point, const Vector2f& normal,
+                                   float fraction);
+void RayCastBox2DWorld(b2World* world, const Vector2f& start, const Vector2f& end, Box2DRayCallback callback,
+                       void* context);
+// Every fixture whose bounding box overlaps the box; false from the callback stops.
+using Box2DQueryCallback = bool (*)(void* context, b2Fixture* fixture);
+void QueryBox2DWorld(b2World* world, const Vector2f& lower, const Vector2f& upper, Box2DQueryCallback callback,
+                     void* context);
+
+// Bodies' motion.
+Vector2f GetBox2DBodyLinearVelocity(const b2Body* body);
+void SetBox2DBodyLinearVelocity(b2Body* body, const Vector2f& velocity);
+float GetBox2DBodyAngularVelocity(const b2Body* body); // radians per second
+Vector2f GetBox2DBodyWorldCenter(const b2Body* body);
+float GetBox2DBodyInverseMass(const b2Body* body);
+void ApplyBox2DForceToCenter(b2Body* body, const Vector2f& force);
+void SetBox2DBodyKinematic(b2Body* body, bool kinematic);
+bool IsBox2DBodyKinematic(const b2Body* body);
+void SetBox2DBodySleepingAllowed(b2Body* body, bool allowed);
+void SetBox2DBodyLinearDamping(b2Body* body, float damping);
+void SetBox2DBodyAngularDamping(b2Body* body, float damping);
+void SetBox2DBodyFixedRotation(b2Body* body, bool fixed);
+void SetBox2DBodyBullet(b2Body* body, bool bullet);
+bool IsBox2DBodyActive(const b2Body* body);
+
+// Contacts: the world's filter and listener call these with the contact's two fixtures
+// (no engine code runs inside the step but these).
+class b2Contact;
+struct Box2DContactEvents
+{
+    bool (*shouldCollide)(b2Fixture* a, b2Fixture* b) = nullptr;
+    void (*begin)(b2Contact* contact, b2Fixture* a, b2Fixture* b) = nullptr;
+    void (*end)(b2Contact* contact, b2Fixture* a, b2Fixture* b) = nullptr;
+    void (*preSolve)(b2Contact* contact, b2Fixture* a, b2Fixture* b) = nullptr;
+};
+void InstallBox2DContactEvents(b2World* world, const Box2DContactEvents& events);
+// The contact's world manifold (points in world space, the normal from fixture A to B).
+struct Box2DWorldManifold
+{
+    int pointCount = 0;
+    Vector2f normal{0.0f, 0.0f};
+    Vector2f points[2];
+    float separations[2] = {0.0f, 0.0f};
+};
+Box2DWorldManifold GetBox2DContactManifold(b2Contact* contact);
+// The owners (user data) of the fixture pairs of every touching contact of the world.
+#include <utility>
+#include <vector>
+std::vector<std::pair<void*, void*>> ListBox2DTouchingPairs(b2World* world);
+
+// Joints of joint components (the library's 2.4 joints standing in for the engine's:
+// a rope is a distance joint free between 0 and its length, springs and wheel
+// suspensions take the stiffness and damping of their frequency and damping ratio).
+class b2Joint;
+struct Box2DJointSettings
+{
+    enum Kind
+    {
+        kDistance, // rigid when frequency is 0
+        kRope,
+        kRevolute,
+        kPrismatic,
+        kWheel,
+    };
+    Kind kind = kDistance;
+    b2Body* bodyA = nullptr;
+    b2Body* bodyB = nullptr;
+    bool collideConnected = false;
+    void* owner = nullptr; // the joint's user data
+    Vector2f localAnchorA{0.0f, 0.0f};
+    Vector2f localAnchorB{0.0f, 0.0f};
+    Vector2f localAxisA{1.0f, 0.0f};
+    float length = 1.0f;       // distance, rope (its maximum)
+    float frequency = 0.0f;    // hertz: distance, wheel
+    float dampingRatio = 0.0f; // distance, wheel
+    float referenceAngle = 0.0f;
+    bool enableLimit = false;
+    float lower = 0.0f; // radians or units
+    float upper = 0.0f;
+    bool enableMotor = false;
+    float motorSpeed = 0.0f; // radians (or units) per second
+    float maxMotor = 0.0f;   // torque or force
+};
+b2Joint* CreateBox2DJoint(b2World* world, const Box2DJointSettings& settings);
+void DestroyBox2DJoint(b2World* world, b2Joint* joint);
+// The reference angle of a revolute or prismatic joint (0 for the others).
+float GetBox2DJointReferenceAngle(const b2Joint* joint);
+// What the library holds of the joint, in the settings' terms (tests): kind, anchors,
+// axis, lengths (minimum into `lower` for distances), limits, motor, stiffness.
+struct Box2DJointState
+{
+    Box2DJointSettings settings;
+    float minLength = 0.0f;
+    float maxLength = 0.0f;
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+};
+Box2DJointState ReadBox2DJoint(const b2Joint* joint);
+// The user data of every joint on the body.
+std::vector<void*> GetBox2DBodyJointOwners(const b2Body* body);

@@ -2,6 +2,8 @@
 // The internal calls built into the bridge, grouped by engine area; each area's
 // registration function registers its calls by name.
 
+#include "runtime/scripting/ScriptingTypes.h"
+
 // Registers every area of this folder.
 void RegisterBuiltInBindings();
 
@@ -92,6 +94,12 @@ void RegisterGradientBindings();
 // 3D physics: the ray queries of Physics, colliders' enabled and trigger flags and bounds,
 // box colliders' centre and size.
 void RegisterPhysicsBindings();
+// 2D physics: the ray queries of Physics2D, colliders' rigid body and material, box
+// centre and size, edge and polygon points.
+void RegisterPhysics2DBindings();
+// The script Collision2D of a 2D contact message's record (as seen by the receiving side);
+// null without the script classes.
+System::Object* MakeCollision2DScriptObject(const void* record);
 // Animation curves: the engine curve behind the script object, made, read and freed.
 void RegisterAnimationCurveBindings();
 

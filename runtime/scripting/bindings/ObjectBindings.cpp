@@ -141,5 +141,6 @@ void RegisterBuiltInBindings()
     RegisterGUIElementBindings();
     RegisterGradientBindings();
     RegisterPhysicsBindings();
+    RegisterPhysics2DBindings();
     RegisterAnimationCurveBindings();
 }

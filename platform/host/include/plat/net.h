@@ -90,7 +90,7 @@ class Connection : public std::enable_shared_from_this<Connection>
 public:
     // Starts the request at once (main thread). The delegate is not owned and must
     // outlive the connection or cancel it first.
-    static std::shared_ptr<Connection> Start(const Request& request, ConnectionDelegate* delegate);
+    static std::shared_ptr<Connection> Start(Request request, ConnectionDelegate* delegate);
 
     // Stops the connection: no callback runs afterwards. Main thread.
     void cancel();

@@ -1,8 +1,9 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace plat
 {
@@ -16,7 +17,8 @@ public:
 
     void Post(std::function<void()> task);
     // Runs the tasks that were queued when the drain began; tasks they post wait for
-    // the next drain. Returns how many ran. Main thread only.
+    // the next drain. Returns how many ran. Main thread only. An empty queue costs
+    // one atomic load: no lock, no allocation.
     size_t Drain();
     size_t Pending();
     // Drops every queued task without running it.
@@ -24,6 +26,9 @@ public:
 
 private:
     std::mutex m_Mutex;
-    std::deque<std::function<void()>> m_Tasks;
+    std::vector<std::function<void()>> m_Tasks;
+    // The storage of the last drained batch, kept for the next one.
+    std::vector<std::function<void()>> m_Spare;
+    std::atomic<size_t> m_Count{0}; // tasks queued, read without the lock
 };
 } // namespace plat

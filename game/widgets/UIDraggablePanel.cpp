@@ -1,0 +1,526 @@
+#include "game/widgets/UIDraggablePanel.h"
+
+#include "api/services/Application.h"
+#include "api/Screen.h"
+#include "api/values/Mathf.h"
+#include "game/widgets/DragMath.h"
+#include "game/widgets/SpringPanel.h"
+#include "game/widgets/UICamera.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/UIScrollBar.h"
+#include "game/widgets/WidgetMath.h"
+#include "game/widgets/WidgetTools.h"
+
+namespace game
+{
+namespace VE = VantaEngine;
+using objrt::Ref;
+using VE::Mathf;
+using VE::Vector4;
+
+namespace
+{
+bool Exists(const Ref<VE::Object>& o)
+{
+    return VE::Object::op_Implicit(o);
+}
+}
+
+void UIDraggablePanel::ctor()
+{
+    IgnoreTimeScale::ctor();
+    restrictWithinPanel = true;
+    dragEffect = DragEffect::MomentumAndSpring;
+    smoothDragStart = true;
+    scale = Vector3(1.0f, 1.0f, 1.0f);
+    momentumAmount = 35.0f;
+    showScrollBars = ShowCondition::OnlyIfNeeded;
+    mDragID = kNoDrag;
+}
+
+UIDraggablePanel::Bounds UIDraggablePanel::get_bounds()
+{
+    if (!mCalculatedBounds)
+    {
+        mCalculatedBounds = true;
+        mBounds = WidgetMath::CalculateRelativeWidgetBounds(mTrans, mTrans);
+    }
+    return mBounds;
+}
+
+bool UIDraggablePanel::get_shouldMoveHorizontally()
+{
+    float size = get_bounds().get_size().x;
+    if (mPanel->get_clipping() == UIPanel::Clipping::SoftClip)
+        size += mPanel->get_clipSoftness().x * 2.0f;
+    return size > mPanel->get_clipRange().z;
+}
+
+bool UIDraggablePanel::get_shouldMoveVertically()
+{
+    float size = get_bounds().get_size().y;
+    if (mPanel->get_clipping() == UIPanel::Clipping::SoftClip)
+        size += mPanel->get_clipSoftness().y * 2.0f;
+    return size > mPanel->get_clipRange().w;
+}
+
+bool UIDraggablePanel::get_shouldMove()
+{
+    if (!disableDragIfFits)
+        return true;
+    if (!Exists(mPanel))
+        mPanel = GetComponent<UIPanel>();
+    const Vector4 clip = mPanel->get_clipRange();
+    const Bounds b = get_bounds();
+    const float hx = clip.z == 0.0f ? static_cast<float>(VE::Screen::get_width()) : clip.z * 0.5f;
+    const float hy = clip.w == 0.0f ? static_cast<float>(VE::Screen::get_height()) : clip.w * 0.5f;
+    if (!Mathf::Approximately(scale.x, 0.0f))
+    {
+        if (b.get_min().x < clip.x - hx || b.get_max().x > clip.x + hx)
+            return true;
+    }
+    if (!Mathf::Approximately(scale.y, 0.0f))
+    {
+        if (b.get_min().y < clip.y - hy || b.get_max().y > clip.y + hy)
+            return true;
+    }
+    return false;
+}
+
+void UIDraggablePanel::Awake()
+{
+    mTrans = get_transform();
+    mPanel = GetComponent<UIPanel>();
+}
+
+void UIDraggablePanel::Start()
+{
+    UpdateScrollbars(true);
+    if (Exists(horizontalScrollBar))
+    {
+        objrt::AddHandler(horizontalScrollBar->onChange,
+                          objrt::NewDelegate<UIScrollBar::OnScrollBarChange>(this, &UIDraggablePanel::OnHorizontalBar));
+        horizontalScrollBar->set_alpha(showScrollBars == ShowCondition::Always || get_shouldMoveHorizontally() ? 1.0f
+                                                                                                           : 0.0f);
+    }
+    if (Exists(verticalScrollBar))
+    {
+        objrt::AddHandler(verticalScrollBar->onChange,
+                          objrt::NewDelegate<UIScrollBar::OnScrollBarChange>(this, &UIDraggablePanel::OnVerticalBar));
+        verticalScrollBar->set_alpha(showScrollBars == ShowCondition::Always || get_shouldMoveVertically() ? 1.0f
+                                                                                                       : 0.0f);
+    }
+}
+
+void UIDraggablePanel::UpdateScrollbars(bool recalculateBounds)
+{
+    if (!Exists(mPanel))
+        return;
+    if (!Exists(horizontalScrollBar) && !Exists(verticalScrollBar))
+    {
+        if (recalculateBounds)
+            mCalculatedBounds = false;
+        return;
+    }
+    if (recalculateBounds)
+    {
+        mCalculatedBounds = false;
+        mShouldMove = get_shouldMove();
+    }
+    const Bounds b = get_bounds();
+    Vector2 bmin(b.get_min().x, b.get_min().y);
+    Vector2 bmax(b.get_max().x, b.get_max().y);
+    if (mPanel->get_clipping() == UIPanel::Clipping::SoftClip)
+    {
+        const Vector2 soft = mPanel->get_clipSoftness();
+        bmin = bmin - soft;
+        bmax = bmax + soft;
+    }
+    const Vector4 clip = mPanel->get_clipRange();
+    if (Exists(horizontalScrollBar) && bmax.x > bmin.x)
+    {
+        const float extents = clip.z * 0.5f;
+        const float width = bmax.x - bmin.x;
+        const float lo = Mathf::Clamp01((clip.x - extents - b.get_min().x) / width);
+        const float hi = Mathf::Clamp01((b.get_max().x - extents - clip.x) / width);
+        const float sum = lo + hi;
+        mIgnoreCallbacks = true;
+        horizontalScrollBar->set_barSize(1.0f - sum);
+        horizontalScrollBar->set_scrollValue(sum > 0.001f ? lo / sum : 0.0f);
+        mIgnoreCallbacks = false;
+    }
+    if (Exists(verticalScrollBar) && bmax.y > bmin.y)
+    {
+        const float extents = clip.w * 0.5f;
+        const float height = bmax.y - bmin.y;
+        const float lo = Mathf::Clamp01((clip.y - extents - bmin.y) / height);
+        const float hi = Mathf::Clamp01((bmax.y - extents - clip.y) / height);
+        const float sum = lo + hi;
+        mIgnoreCallbacks = true;
+        verticalScrollBar->set_barSize(1.0f - sum);
+        verticalScrollBar->set_scrollValue(sum > 0.001f ? 1.0f - lo / sum : 0.0f);
+        mIgnoreCallbacks = false;
+    }
+}
+
+void UIDraggablePanel::SetDragAmount(float x, float y, bool updateScrollbars)
+{
+    DisableSpring();
+    const Bounds b = get_bounds();
+    if (b.get_min().x == b.get_max().x || b.get_min().y == b.get_max().y)
+        return;
+    Vector4 clip = mPanel->get_clipRange();
+    const float hx = clip.z * 0.5f;
+    const float hy = clip.w * 0.5f;
+    float left = b.get_min().x + hx;
+    float right = b.get_max().x - hx;
+    float bottom = b.get_min().y + hy;
+    float top = b.get_max().y - hy;
+    if (mPanel->get_clipping() == UIPanel::Clipping::SoftClip)
+    {
+        const Vector2 soft = mPanel->get_clipSoftness();
+        left -= soft.x;
+        right += soft.x;
+        bottom -= soft.y;
+        top += soft.y;
+    }
+    const float ox = Mathf::Lerp(left, right, x);
+    const float oy = Mathf::Lerp(top, bottom, y);
+    if (!updateScrollbars)
+    {
+        Vector3 pos = mTrans->get_localPosition();
+        if (scale.x != 0.0f)
+            pos.x += clip.x - ox;
+        if (scale.y != 0.0f)
+            pos.y += clip.y - oy;
+        mTrans->set_localPosition(pos);
+    }
+    clip.x = ox;
+    clip.y = oy;
+    mPanel->set_clipRange(clip);
+    if (updateScrollbars)
+        UpdateScrollbars(false);
+}
+
+void UIDraggablePanel::ResetPosition()
+{
+    mCalculatedBounds = false;
+    SetDragAmount(relativePositionOnReset.x, relativePositionOnReset.y, false);
+    SetDragAmount(relativePositionOnReset.x, relativePositionOnReset.y, true);
+}
+
+void UIDraggablePanel::OnHorizontalBar(Ref<UIScrollBar>)
+{
+    if (mIgnoreCallbacks)
+        return;
+    const float x = Exists(horizontalScrollBar) ? horizontalScrollBar->get_scrollValue() : 0.0f;
+    const float y = Exists(verticalScrollBar) ? verticalScrollBar->get_scrollValue() : 0.0f;
+    SetDragAmount(x, y, false);
+}
+
+void UIDraggablePanel::OnVerticalBar(Ref<UIScrollBar> sb)
+{
+    OnHorizontalBar(sb);
+}
+
+bool UIDraggablePanel::RestrictWithinBounds(bool instant)
+{
+    const Bounds b = get_bounds();
+    const Vector3 constraint = mPanel->CalculateConstrainOffset(Vector2(b.get_min().x, b.get_min().y),
+                                                               Vector2(b.get_max().x, b.get_max().y));
+    if (constraint.get_magnitude() <= 0.001f)
+        return false;
+    if (!instant && dragEffect == DragEffect::MomentumAndSpring)
+        SpringPanel::Begin(mPanel->get_gameObject(), mTrans->get_localPosition() + constraint, 13.0f);
+    else
+    {
+        MoveRelative(constraint);
+        mMomentum = Vector3::get_zero();
+        mScroll = 0.0f;
+    }
+    return true;
+}
+
+void UIDraggablePanel::DisableSpring()
+{
+    Ref<SpringPanel> sp = GetComponent<SpringPanel>();
+    if (Exists(sp))
+        sp->set_enabled(false);
+}
+
+void UIDraggablePanel::MoveRelative(Vector3 relative)
+{
+    DragMath::ShiftPanel(mTrans, mPanel, relative);
+    UpdateScrollbars(false);
+}
+
+void UIDraggablePanel::MoveAbsolute(Vector3 absolute)
+{
+    const Vector3 a = mTrans->InverseTransformPoint(absolute);
+    const Vector3 b = mTrans->InverseTransformPoint(Vector3::get_zero());
+    MoveRelative(a - b);
+}
+
+void UIDraggablePanel::Press(bool pressed)
+{
+    if (smoothDragStart && pressed)
+    {
+        mDragStarted = false;
+        mDragStartOffset = Vector2(0.0f, 0.0f);
+    }
+    if (!get_enabled() || !WidgetTools::GetActive(get_gameObject()))
+        return;
+    if (!pressed && mDragID == UICamera::S().currentTouchID)
+        mDragID = kNoDrag;
+    mCalculatedBounds = false;
+    mShouldMove = get_shouldMove();
+    if (!mShouldMove)
+        return;
+    mPressed = pressed;
+    if (pressed)
+    {
+        mMomentum = Vector3::get_zero();
+        mScroll = 0.0f;
+        DisableSpring();
+        mLastPos = UICamera::S().lastHit.get_point();
+        mPlane = DragMath::FacingPlane(mTrans->get_rotation(), mLastPos);
+        return;
+    }
+    if (restrictWithinPanel && mPanel->get_clipping() != UIPanel::Clipping::None &&
+        dragEffect == DragEffect::MomentumAndSpring)
+        RestrictWithinBounds(false);
+    if (onDragFinished)
+        onDragFinished->Invoke();
+}
+
+void UIDraggablePanel::Drag(Vector2)
+{
+    if (!get_enabled() || !WidgetTools::GetActive(get_gameObject()) || !mShouldMove)
+        return;
+    UICamera::Statics& cam = UICamera::S();
+    if (mDragID == kNoDrag)
+        mDragID = cam.currentTouchID;
+    Ref<UICamera::MouseOrTouch> touch = cam.currentTouch;
+    touch->clickNotification = UICamera::ClickNotification::BasedOnDelta;
+    Vector2 point = touch->pos;
+    if (smoothDragStart)
+    {
+        if (!mDragStarted)
+        {
+            mDragStarted = true;
+            mDragStartOffset = touch->totalDelta;
+        }
+        point = touch->pos - mDragStartOffset;
+    }
+    Vector3 hit;
+    if (!DragMath::PlaneHit(cam.currentCamera, point, mPlane, hit))
+        return;
+    Vector3 offset = hit - mLastPos;
+    mLastPos = hit;
+    offset = DragMath::ScaleInAxes(mTrans, offset, scale);
+    mMomentum = DragMath::AddMomentum(mMomentum, offset, momentumAmount);
+    const Bounds b = get_bounds();
+    Vector3 constraint = mPanel->CalculateConstrainOffset(Vector2(b.get_min().x, b.get_min().y),
+                                                         Vector2(b.get_max().x, b.get_max().y));
+    constraint.z = 0.0f;
+    if (constraint.get_magnitude() <= 0.001f)
+        MoveAbsolute(offset);
+    else
+    {
+        // Past an edge the contents follow the finger at half speed.
+        MoveAbsolute(offset * 0.5f);
+        mMomentum = mMomentum * 0.5f;
+    }
+    if (restrictWithinPanel && mPanel->get_clipping() != UIPanel::Clipping::None &&
+        dragEffect != DragEffect::MomentumAndSpring)
+        RestrictWithinBounds(true);
+}
+
+void UIDraggablePanel::Scroll(float delta)
+{
+    if (!get_enabled() || !WidgetTools::GetActive(get_gameObject()) || scrollWheelFactor == 0.0f)
+        return;
+    DisableSpring();
+    mShouldMove = get_shouldMove();
+    DragMath::AddScroll(mScroll, delta, scrollWheelFactor);
+}
+
+void UIDraggablePanel::LateUpdate()
+{
+    if (mPanel->get_changedLastFrame())
+        UpdateScrollbars(true);
+    if (repositionClipping)
+    {
+        repositionClipping = false;
+        mCalculatedBounds = false;
+        SetDragAmount(relativePositionOnReset.x, relativePositionOnReset.y, true);
+    }
+    if (!VE::Application::get_isPlaying())
+        return;
+    const float delta = UpdateRealTimeDelta();
+    if (showScrollBars != ShowCondition::Always)
+    {
+        bool vertical = get_shouldMoveVertically();
+        bool horizontal = get_shouldMoveHorizontally();
+        if (showScrollBars == ShowCondition::WhenDragging && mDragID == kNoDrag && mMomentum.get_magnitude() <= 0.01f)
+            vertical = horizontal = false;
+        for (auto [bar, show] : {std::pair{verticalScrollBar.Get(), vertical}, std::pair{horizontalScrollBar.Get(), horizontal}})
+        {
+            Ref<UIScrollBar> sb(bar);
+            if (!Exists(sb))
+                continue;
+            const float alpha = sb->get_alpha();
+            const float next = show ? Mathf::Clamp01(alpha + delta * 6.0f) : Mathf::Clamp01(alpha - delta * 3.0f);
+            if (alpha != next)
+                sb->set_alpha(next);
+        }
+    }
+    if (mShouldMove && !mPressed)
+    {
+        mMomentum = mMomentum - scale * (mScroll * 0.05f);
+        if (mMomentum.get_magnitude() > 0.0001f)
+        {
+            mScroll = WidgetMath::SpringLerp(mScroll, 0.0f, 20.0f, delta);
+            const Vector3 offset = WidgetMath::SpringDampen(mMomentum, 9.0f, delta);
+            MoveAbsolute(offset);
+            if (restrictWithinPanel && mPanel->get_clipping() != UIPanel::Clipping::None)
+                RestrictWithinBounds(false);
+            return;
+        }
+        mScroll = 0.0f;
+        mMomentum = Vector3::get_zero();
+    }
+    else
+        mScroll = 0.0f;
+    WidgetMath::SpringDampen(mMomentum, 9.0f, delta);
+}
+
+// ---------------------------------------------------------------------------
+
+void UIDragPanelContents::Awake()
+{
+    if (Exists(panel))
+    {
+        if (!Exists(draggablePanel))
+        {
+            draggablePanel = panel->GetComponent<UIDraggablePanel>();
+            if (!Exists(draggablePanel))
+                draggablePanel = panel->get_gameObject()->AddComponent<UIDraggablePanel>();
+        }
+        panel = nullptr;
+    }
+}
+
+void UIDragPanelContents::Start()
+{
+    if (!Exists(draggablePanel))
+        draggablePanel = WidgetTools::FindInParents<UIDraggablePanel>(get_gameObject());
+}
+
+bool UIDragPanelContents::Forwards()
+{
+    return get_enabled() && WidgetTools::GetActive(get_gameObject()) && Exists(draggablePanel);
+}
+
+void UIDragPanelContents::OnPress(bool pressed)
+{
+    if (Forwards())
+        draggablePanel->Press(pressed);
+}
+
+void UIDragPanelContents::OnDrag(VE::Vector2 delta)
+{
+    if (Forwards())
+        draggablePanel->Drag(delta);
+}
+
+void UIDragPanelContents::OnScroll(float delta)
+{
+    if (Forwards())
+        draggablePanel->Scroll(delta);
+}
+}
+
+#include "api/CommonClasses.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UIDraggablePanelOnDragFinished, "", "OnDragFinished")
+{
+    c.Nested<game::UIDraggablePanel>();
+    objrt::RegisterDelegateClass(c);
+}
+
+OBJRT_REGISTER(game::UIDraggablePanel::DragEffect, "", "DragEffect")
+{
+    c.Nested<game::UIDraggablePanel>();
+    c.Enum({{"None", 0}, {"Momentum", 1}, {"MomentumAndSpring", 2}});
+}
+
+OBJRT_REGISTER(game::UIDraggablePanel::ShowCondition, "", "ShowCondition")
+{
+    c.Nested<game::UIDraggablePanel>();
+    c.Enum({{"Always", 0}, {"OnlyIfNeeded", 1}, {"WhenDragging", 2}});
+}
+
+OBJRT_REGISTER(game::UIDraggablePanel, "", "UIDraggablePanel")
+{
+    using T = game::UIDraggablePanel;
+    c.Field("restrictWithinPanel", &T::restrictWithinPanel, Public);
+    c.Field("disableDragIfFits", &T::disableDragIfFits, Public);
+    c.Field("dragEffect", &T::dragEffect, Public);
+    c.Field("smoothDragStart", &T::smoothDragStart, Public);
+    c.Field("scale", &T::scale, Public);
+    c.Field("scrollWheelFactor", &T::scrollWheelFactor, Public);
+    c.Field("momentumAmount", &T::momentumAmount, Public);
+    c.Field("relativePositionOnReset", &T::relativePositionOnReset, Public);
+    c.Field("repositionClipping", &T::repositionClipping, Public);
+    c.Field("horizontalScrollBar", &T::horizontalScrollBar, Public);
+    c.Field("verticalScrollBar", &T::verticalScrollBar, Public);
+    c.Field("showScrollBars", &T::showScrollBars, Public);
+    c.Field("onDragFinished", &T::onDragFinished, Public | NotSerialized);
+    c.Field("mTrans", &T::mTrans, Private | NotSerialized);
+    c.Field("mPanel", &T::mPanel, Private | NotSerialized);
+    c.Field("mPlane", &T::mPlane, Private | NotSerialized);
+    c.Field("mLastPos", &T::mLastPos, Private | NotSerialized);
+    c.Field("mPressed", &T::mPressed, Private | NotSerialized);
+    c.Field("mMomentum", &T::mMomentum, Private | NotSerialized);
+    c.Field("mScroll", &T::mScroll, Private | NotSerialized);
+    c.Field("mBounds", &T::mBounds, Private | NotSerialized);
+    c.Field("mCalculatedBounds", &T::mCalculatedBounds, Private | NotSerialized);
+    c.Field("mShouldMove", &T::mShouldMove, Private | NotSerialized);
+    c.Field("mIgnoreCallbacks", &T::mIgnoreCallbacks, Private | NotSerialized);
+    c.Field("mDragID", &T::mDragID, Private | NotSerialized);
+    c.Field("mDragStartOffset", &T::mDragStartOffset, Private | NotSerialized);
+    c.Field("mDragStarted", &T::mDragStarted, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("Press", &T::Press, Public);
+    c.Method("Drag", &T::Drag, Public);
+    c.Method("Scroll", &T::Scroll, Public);
+    c.Method("UpdateScrollbars", &T::UpdateScrollbars, Public);
+    c.Method("RestrictWithinBounds", &T::RestrictWithinBounds, Public);
+    c.Method("MoveRelative", &T::MoveRelative, Public);
+    c.Method("MoveAbsolute", &T::MoveAbsolute, Public);
+    c.Method("DisableSpring", &T::DisableSpring, Public);
+    c.Method("SetDragAmount", &T::SetDragAmount, Public);
+    c.Method("ResetPosition", &T::ResetPosition, Public);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("Start", &T::Start, Private);
+    c.Method("LateUpdate", &T::LateUpdate, Private);
+    c.Method("OnHorizontalBar", &T::OnHorizontalBar, Private);
+    c.Method("OnVerticalBar", &T::OnVerticalBar, Private);
+}
+
+OBJRT_REGISTER(game::UIDragPanelContents, "", "UIDragPanelContents")
+{
+    using T = game::UIDragPanelContents;
+    c.Field("draggablePanel", &T::draggablePanel, Public);
+    c.Field("panel", &T::panel, Private);
+    c.Attr<VantaEngine::SerializeField>();
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("Start", &T::Start, Private);
+    c.Method("OnPress", &T::OnPress, Private);
+    c.Method("OnDrag", &T::OnDrag, Private);
+    c.Method("OnScroll", &T::OnScroll, Private);
+}

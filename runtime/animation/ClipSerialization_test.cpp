@@ -1,0 +1,211 @@
+// The clip's stored form: field sizes, packed rotation curves, the four visitors.
+#include "runtime/animation/AnimationTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+using animation_test::DestroyClip;
+using animation_test::NewClip;
+
+uint32_t Word(const std::vector<uint8_t>& bytes, size_t at)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 4);
+    return word;
+}
+
+TEST(ClipSerialization, FieldSizes)
+{
+    FloatCurve curve;
+    curve.attribute = "x";
+    curve.classID = 4;
+    EXPECT_EQ(serialize_test::WriteToBytes(curve).size(), 36u);
+    Vector3Curve five;
+    five.path = "abcde";
+    Vector3Curve eight;
+    eight.path = "abcdefgh";
+    EXPECT_EQ(serialize_test::WriteToBytes(five).size(), 12u + 4 + 8);
+    EXPECT_EQ(serialize_test::WriteToBytes(eight).size(), 12u + 4 + 8);
+    const std::vector<uint8_t> fiveBytes = serialize_test::WriteToBytes(five);
+    EXPECT_EQ(Word(fiveBytes, 12), 5u);
+    EXPECT_EQ(fiveBytes[16 + 5] | fiveBytes[16 + 6] | fiveBytes[16 + 7], 0);
+    AnimationEvent event;
+    EXPECT_EQ(serialize_test::WriteToBytes(event).size(), 4u + 4 + 4 + 8 + 12);
+
+    AnimationClip* clip = NewClip();
+    const std::vector<uint8_t> bytes = animation_test::WriteClip(*clip);
+    EXPECT_EQ(bytes[8], 0);  // m_Compressed
+    EXPECT_EQ(bytes[9], 1);  // m_UseHighQualityCurve
+    EXPECT_EQ(bytes[10] | bytes[11], 0);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(Word(bytes, 12 + 4 * i), 0u);
+    EXPECT_EQ(Word(bytes, bytes.size() - 4), 0u); // no events
+    DestroyClip(clip);
+}
+
+QuaternionCurve Rotation(float first, const char* path)
+{
+    QuaternionCurve curve;
+    curve.path = path;
+    KeyframeTpl<Quaternionf> a(first, Quaternionf(0, 0, 0, 1));
+    KeyframeTpl<Quaternionf> b(first + 1.0f, Quaternionf(0, 0, 0.70710677f, 0.70710677f));
+    b.inSlope = Quaternionf(0, 0, 0.5f, -0.25f);
+    b.outSlope = b.inSlope;
+    curve.curve.InsertKey(a);
+    curve.curve.InsertKey(b);
+    return curve;
+}
+
+TEST(ClipSerialization, CompressedRoundTrip)
+{
+    AnimationClip* clip = NewClip();
+    clip->SetName("Packed");
+    clip->m_Compressed = true;
+    clip->m_RotationCurves.push_back(Rotation(0.0f, "a"));
+    clip->m_RotationCurves.push_back(Rotation(-0.5f, "b"));
+    clip->m_RotationCurves.push_back(Rotation(-1.0f, "c"));
+    LogCapture log;
+    const std::vector<uint8_t> bytes = animation_test::WriteClip(*clip);
+    ASSERT_EQ(log.All().size(), 1u);
+    EXPECT_EQ(log.All()[0].text,
+              "Animation Clip Packed contains negative time keys. This may cause your animation to look wrong, as "
+              "negative time keys are not supported in compressed animation clips!");
+    EXPECT_EQ(log.All()[0].mode & kLogMessage, kLogMessage);
+    EXPECT_EQ(clip->m_RotationCurves.size(), 3u); // the clip's own curves are unchanged
+    const size_t rotations = 12 + 4 + 4;          // name "Packed", type, bools
+    EXPECT_EQ(Word(bytes, rotations), 0u);
+    EXPECT_EQ(Word(bytes, rotations + 4), 3u);
+
+    AnimationClip* read = NewClip();
+    animation_test::ReadClip(*read, bytes);
+    EXPECT_TRUE(read->m_Compressed);
+    ASSERT_EQ(read->m_RotationCurves.size(), 3u);
+    EXPECT_EQ(read->m_RotationCurves.capacity(), 3u);
+    const char* paths[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i)
+    {
+        const QuaternionCurve& curve = read->m_RotationCurves[static_cast<size_t>(i)];
+        EXPECT_EQ(curve.path, paths[i]);
+        ASSERT_EQ(curve.curve.GetKeyCount(), 2);
+        EXPECT_EQ(curve.curve.GetKey(0).time, 0.0f); // a negative first key comes back at 0
+        EXPECT_FLOAT_EQ(curve.curve.GetKey(1).time, 1.0f);
+        EXPECT_NEAR(curve.curve.GetKey(1).value.z, 0.70710677f, 2e-3f);
+        EXPECT_NEAR(curve.curve.GetKey(1).outSlope.z, 0.5f, 0.02f);
+    }
+    // Written clear, the packed array is empty; read clear, packed curves are ignored.
+    read->m_Compressed = false;
+    const std::vector<uint8_t> plain = animation_test::WriteClip(*read);
+    EXPECT_EQ(Word(plain, rotations), 3u);
+    std::vector<uint8_t> ignored = bytes;
+    ignored[16] = 0; // m_Compressed clear
+    AnimationClip* third = NewClip();
+    third->m_RotationCurves.push_back(Rotation(0.0f, "kept"));
+    animation_test::ReadClip(*third, ignored);
+    EXPECT_FALSE(third->m_Compressed);
+    EXPECT_TRUE(third->m_RotationCurves.empty());
+    for (AnimationClip* c : {clip, read, third})
+        DestroyClip(c);
+}
+
+TEST(ClipSerialization, SmallNegativeTimeLogsNothing)
+{
+    AnimationClip* clip = NewClip();
+    clip->m_Compressed = true;
+    clip->m_RotationCurves.push_back(Rotation(-0.000005f, "a"));
+    clip->m_RotationCurves.push_back(QuaternionCurve{});
+    LogCapture log;
+    animation_test::WriteClip(*clip);
+    EXPECT_TRUE(log.All().empty());
+    DestroyClip(clip);
+}
+
+TEST(ClipSerialization, ReadArrayTrimsToTheStoredCount)
+{
+    AnimationClip* source = NewClip();
+    source->m_FloatCurves.resize(2);
+    source->m_FloatCurves[1].attribute = "second";
+    const std::vector<uint8_t> bytes = animation_test::WriteClip(*source);
+    AnimationClip* read = NewClip();
+    read->m_FloatCurves.resize(5);
+    read->m_FloatCurves[0].hash = 99;
+    animation_test::ReadClip(*read, bytes);
+    ASSERT_EQ(read->m_FloatCurves.size(), 2u);
+    EXPECT_EQ(read->m_FloatCurves.capacity(), 2u);
+    EXPECT_EQ(read->m_FloatCurves[1].attribute, "second");
+    EXPECT_EQ(read->m_FloatCurves[0].hash, 99u); // the cached hash is not stored
+    DestroyClip(source);
+    DestroyClip(read);
+}
+
+TEST(ClipSerialization, RemapVisitsEveryReference)
+{
+    AnimationClip* clip = NewClip();
+    clip->m_FloatCurves.resize(1);
+    clip->m_FloatCurves[0].script.reference.SetInstanceID(1);
+    clip->m_PPtrCurves.resize(1);
+    clip->m_PPtrCurves[0].curve.PushBack(PPtrKeyframe{0.0f, PPtr<Object>::FromInstanceID(2)});
+    clip->m_PPtrCurves[0].curve.PushBack(PPtrKeyframe{1.0f, PPtr<Object>::FromInstanceID(3)});
+    clip->m_PPtrCurves[0].script.reference.SetInstanceID(4);
+    GenericBinding binding;
+    binding.script.SetInstanceID(5);
+    clip->m_ClipBindingConstant.genericBindings.PushBack(binding);
+    clip->m_ClipBindingConstant.pptrCurveMapping.PushBack(PPtr<Object>::FromInstanceID(6));
+    clip->m_Events.resize(1);
+    clip->m_Events[0].objectReferenceParameter.SetInstanceID(7);
+
+    struct Recorder : GenerateIDFunctor
+    {
+        std::vector<InstanceID> ids;
+        InstanceID MapInstanceID(InstanceID id, uint32_t) override
+        {
+            ids.push_back(id);
+            return id + 100;
+        }
+    } recorder;
+    RemapPPtrsTransfer transfer(0, true);
+    transfer.SetGenerateIDFunctor(&recorder);
+    clip->TransferRemapPPtrs(transfer);
+    EXPECT_EQ(recorder.ids, (std::vector<InstanceID>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(clip->m_Events[0].objectReferenceParameter.GetInstanceID(), 107);
+    DestroyClip(clip);
+}
+
+TEST(ClipSerialization, TypeTreeVersionsAndNodes)
+{
+    AnimationClip* clip = NewClip();
+    TypeTree tree;
+    GenerateTypeTree(*clip, tree, 0);
+    EXPECT_EQ(tree.m_Type, "AnimationClip");
+    EXPECT_EQ(tree.m_Version, 4);
+    const TypeTree* muscle = FindTypeTreeNodeByPath(tree, "m_MuscleClip");
+    ASSERT_NE(muscle, nullptr);
+    EXPECT_EQ(muscle->m_Type, "ClipMuscleConstant");
+    EXPECT_EQ(muscle->m_Version, 2);
+    const TypeTree* curve = FindTypeTreeNodeByPath(tree, "m_FloatCurves.Array.data.curve");
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->m_Version, 2);
+    const TypeTree* binding = FindTypeTreeNodeByPath(tree, "m_MuscleClip.m_Clip.data.m_Binding.data.m_ValueArray");
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(binding->m_Type, "vector");
+    const TypeTree* index = FindTypeTreeNodeByPath(tree, "m_MuscleClip.m_IndexArray");
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->m_Type, "staticvector");
+    const TypeTree* feet = FindTypeTreeNodeByPath(tree, "m_MuscleClip.m_HeightFromFeet");
+    ASSERT_NE(feet, nullptr);
+    EXPECT_EQ(feet->m_MetaFlag & kMetaAlignBytes, kMetaAlignBytes);
+    const TypeTree* quality = FindTypeTreeNodeByPath(tree, "m_UseHighQualityCurve");
+    ASSERT_NE(quality, nullptr);
+    EXPECT_EQ(quality->m_MetaFlag, 16u | kMetaAlignBytes);
+    const TypeTree* values = FindTypeTreeNodeByPath(tree, "m_CompressedRotationCurves.Array.data.m_Values.m_Data");
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->m_MetaFlag & kMetaAlignBytes, kMetaAlignBytes);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "m_CompressedRotationCurves.Array.data.m_Values.m_BitSize"), nullptr);
+    const TypeTree* script = FindTypeTreeNodeByPath(tree, "m_FloatCurves.Array.data.script");
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->m_Type, "PPtr<RiziScript>");
+    DestroyClip(clip);
+}
+}
