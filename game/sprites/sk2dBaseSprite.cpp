@@ -55,6 +55,8 @@ void sk2dBaseSprite::ctor()
     VE::RiziBehaviour::ctor();
     _color = VE::Color(1, 1, 1, 1);
     _scale = Vector3(1, 1, 1);
+    polygonCollider2D = objrt::New<PolygonColliders>(1);
+    edgeCollider2D = objrt::New<EdgeColliders>(1);
 }
 
 void sk2dBaseSprite::set_Collection(Ref<sk2dSpriteCollectionData> value)
@@ -417,10 +419,18 @@ void sk2dBaseSprite::GiveRendererDefinitionMaterial()
 void sk2dBaseSprite::SizeBoxCollider(Vector3 boundsCenter, Vector3 boundsExtents)
 {
     Ref<sk2dSpriteDefinition> d = CurrentDefinition();
-    if (!d || d->physicsEngine != sk2dSpriteDefinition::PhysicsEngine::Physics3D || !Alive(boxCollider))
+    if (!d)
         return;
-    boxCollider->set_size(boundsExtents * 2.0f);
-    boxCollider->set_center(boundsCenter);
+    if (d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics3D && Alive(boxCollider))
+    {
+        boxCollider->set_size(boundsExtents * 2.0f);
+        boxCollider->set_center(boundsCenter);
+    }
+    else if (d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics2D && Alive(boxCollider2D))
+    {
+        boxCollider2D->set_size(VE::Vector2(2 * boundsExtents.x, 2 * boundsExtents.y));
+        boxCollider2D->set_center(VE::Vector2(boundsCenter.x, boundsCenter.y));
+    }
 }
 
 void sk2dBaseSprite::ColliderDepth(float& offsetZ, float& extentZ)
@@ -461,9 +471,134 @@ void sk2dBaseSprite::CreateCollider()
     UpdateCollider();
 }
 
+namespace
+{
+template <class C> void DisableAll(const Ref<System::Collections::Generic::List<Ref<C>>>& list)
+{
+    if (!list)
+        return;
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+        if (Ref<C> c = list->get_Item(i); Alive(c) && c->get_enabled())
+            c->set_enabled(false);
+}
+
+// The list's first n entries carry the outlines (a missing entry is replaced in
+// place, the list grows to n), each enabled with its outline's points under the
+// scale; the entries after them are kept, disabled.
+template <class C>
+void MatchOutlines(VE::GameObject* go, const Ref<System::Collections::Generic::List<Ref<C>>>& list,
+                   const Ref<objrt::Array<Ref<sk2dCollider2DData>>>& outlines, Vector3 scale)
+{
+    const int32_t n = LengthOf(outlines);
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+        if (!Alive(list->get_Item(i)))
+            list->set_Item(i, go->AddComponent<C>());
+    while (list->get_Count() < n)
+        list->Add(go->AddComponent<C>());
+    for (int32_t k = 0; k < n; ++k)
+    {
+        Ref<C> c = list->get_Item(k);
+        if (!c->get_enabled())
+            c->set_enabled(true);
+        Ref<sk2dCollider2DData> outline = (*outlines)[k];
+        Ref<objrt::Array<VE::Vector2>> points = outline ? outline->points : nullptr;
+        if (!points)
+            points = objrt::Array<VE::Vector2>::New(0);
+        if (scale.x != 1.0f || scale.y != 1.0f)
+        {
+            Ref<objrt::Array<VE::Vector2>> scaled = objrt::Array<VE::Vector2>::New(points->Length());
+            for (int32_t i = 0; i < points->Length(); ++i)
+                (*scaled)[i] = VE::Vector2::Scale((*points)[i], VE::Vector2(scale.x, scale.y));
+            points = scaled;
+        }
+        c->set_points(points);
+    }
+    for (int32_t k = n; k < list->get_Count(); ++k)
+        if (Ref<C> c = list->get_Item(k); c->get_enabled())
+            c->set_enabled(false);
+}
+} // namespace
+
+void sk2dBaseSprite::UpdateCollider2D(const Ref<sk2dSpriteDefinition>& d)
+{
+    using CT = sk2dSpriteDefinition::ColliderType;
+    Ref<VE::GameObject> go = get_gameObject();
+    switch (d->colliderType)
+    {
+    case CT::Box:
+    {
+        if (!Alive(boxCollider2D))
+            boxCollider2D = go->GetComponent<VE::BoxCollider2D>();
+        if (!Alive(boxCollider2D))
+            boxCollider2D = go->AddComponent<VE::BoxCollider2D>();
+        if (polygonCollider2D && polygonCollider2D->get_Count() > 0)
+            DisableAll(polygonCollider2D);
+        DisableAll(edgeCollider2D);
+        if (!boxCollider2D->get_enabled())
+            boxCollider2D->set_enabled(true);
+        if (LengthOf(d->colliderVertices) >= 2)
+        {
+            const Vector3 c = (*d->colliderVertices)[0], h = (*d->colliderVertices)[1];
+            boxCollider2D->set_center(VE::Vector2(c.x * _scale.x, c.y * _scale.y));
+            boxCollider2D->set_size(VE::Vector2(std::fabs(2 * h.x * _scale.x), std::fabs(2 * h.y * _scale.y)));
+        }
+        break;
+    }
+    case CT::None:
+        if (Alive(boxCollider2D) && boxCollider2D->get_enabled())
+            boxCollider2D->set_enabled(false);
+        DisableAll(polygonCollider2D);
+        DisableAll(edgeCollider2D);
+        break;
+    case CT::Mesh:
+        if (Alive(boxCollider2D) && boxCollider2D->get_enabled())
+            boxCollider2D->set_enabled(false);
+        if (!polygonCollider2D)
+            polygonCollider2D = objrt::New<PolygonColliders>(1);
+        if (!edgeCollider2D)
+            edgeCollider2D = objrt::New<EdgeColliders>(1);
+        MatchOutlines(go.Get(), polygonCollider2D, d->polygonCollider2D, _scale);
+        MatchOutlines(go.Get(), edgeCollider2D, d->edgeCollider2D, _scale);
+        break;
+    default:
+        break;
+    }
+}
+
+void sk2dBaseSprite::CreateSimpleBoxCollider()
+{
+    Ref<sk2dSpriteDefinition> d = get_CurrentSprite();
+    if (!d)
+        return;
+    Ref<VE::GameObject> go = get_gameObject();
+    if (d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics3D)
+    {
+        boxCollider2D = go->GetComponent<VE::BoxCollider2D>();
+        if (Alive(boxCollider2D))
+            VE::Object::DestroyImmediate(boxCollider2D, true);
+        boxCollider = go->GetComponent<VE::BoxCollider>();
+        if (!Alive(boxCollider))
+            boxCollider = go->AddComponent<VE::BoxCollider>();
+    }
+    else if (d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics2D)
+    {
+        boxCollider = go->GetComponent<VE::BoxCollider>();
+        if (Alive(boxCollider))
+            VE::Object::DestroyImmediate(boxCollider, true);
+        boxCollider2D = go->GetComponent<VE::BoxCollider2D>();
+        if (!Alive(boxCollider2D))
+            boxCollider2D = go->AddComponent<VE::BoxCollider2D>();
+    }
+}
+
 void sk2dBaseSprite::UpdateCollider()
 {
     Ref<sk2dSpriteDefinition> d = CurrentDefinition();
+    if (d && d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics2D)
+    {
+        UpdateCollider2D(d);
+        return;
+    }
     if (!d || d->physicsEngine != sk2dSpriteDefinition::PhysicsEngine::Physics3D)
         return;
     using CT = sk2dSpriteDefinition::ColliderType;
@@ -523,6 +658,9 @@ OBJRT_REGISTER(game::sk2dBaseSprite, "", "sk2dBaseSprite")
     c.Attr<VantaEngine::SerializeField>();
     c.Field("_spriteId", &T::_spriteId, Family);
     c.Attr<VantaEngine::SerializeField>();
+    c.Field("boxCollider2D", &T::boxCollider2D, Public);
+    c.Field("polygonCollider2D", &T::polygonCollider2D, Public);
+    c.Field("edgeCollider2D", &T::edgeCollider2D, Public);
     c.Field("boxCollider", &T::boxCollider, Public);
     c.Field("meshColliderPositions", &T::meshColliderPositions, Public);
     c.Field("meshColliderMesh", &T::meshColliderMesh, Public);
@@ -564,5 +702,6 @@ OBJRT_REGISTER(game::sk2dBaseSprite, "", "sk2dBaseSprite")
     c.Method("UpdateCollider", &T::UpdateCollider, Family | Virtual);
     c.Method("CreateCollider", &T::CreateCollider, Family | Virtual);
     c.Method("ForceBuild", &T::ForceBuild, Public | Virtual);
+    c.Method("CreateSimpleBoxCollider", &T::CreateSimpleBoxCollider, Public);
     c.Method("Awake", &T::Awake, Family);
 }

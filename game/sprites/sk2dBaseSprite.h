@@ -9,6 +9,7 @@
 #include "api/GameObject.h"
 #include "api/Mesh.h"
 #include "api/Physics.h"
+#include "api/Physics2D.h"
 #include "api/Renderer.h"
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
@@ -60,8 +61,14 @@ public:
     Color _color;
     Vector3 _scale;
     int32_t _spriteId;
-    // The colliders the sprite manages (the 2D and mesh colliders join them
-    // with their script classes).
+    using PolygonColliders = System::Collections::Generic::List<objrt::Ref<VantaEngine::PolygonCollider2D>>;
+    using EdgeColliders = System::Collections::Generic::List<objrt::Ref<VantaEngine::EdgeCollider2D>>;
+
+    // The colliders the sprite manages (the 3D mesh collider joins them with
+    // its component).
+    objrt::Ref<VantaEngine::BoxCollider2D> boxCollider2D;
+    objrt::Ref<PolygonColliders> polygonCollider2D;
+    objrt::Ref<EdgeColliders> edgeCollider2D;
     objrt::Ref<VantaEngine::BoxCollider> boxCollider;
     ArrayOf<Vector3> meshColliderPositions;
     objrt::Ref<VantaEngine::Mesh> meshColliderMesh;
@@ -117,6 +124,9 @@ public:
     virtual void UpdateCollider();
     virtual void CreateCollider();
     void ForceBuild() override;
+    // Exactly the box collider of the current definition's physics on the
+    // object: the other kind's box is destroyed; sized by the next update.
+    void CreateSimpleBoxCollider();
     // Resolves the collection and gives the renderer its sorting order; every
     // concrete sprite calls it first from its own Awake.
     void Awake();
@@ -170,6 +180,7 @@ protected:
     void ReshapeThroughScale(Vector3 dMin, Vector3 dMax);
 
 private:
+    void UpdateCollider2D(const objrt::Ref<sk2dSpriteDefinition>& d);
     static int32_t IdOrReport(objrt::Ref<sk2dSpriteCollectionData> spriteCollection,
                               objrt::Ref<System::String> spriteName);
 };

@@ -169,6 +169,8 @@ void sk2dSlicedSprite::Awake()
     mesh = NewOwnedMesh();
     if (!Alive(boxCollider))
         boxCollider = get_gameObject()->GetComponent<VE::BoxCollider>();
+    if (!Alive(boxCollider2D))
+        boxCollider2D = get_gameObject()->GetComponent<VE::BoxCollider2D>();
     if (Alive(collection))
     {
         if (_spriteId < 0 || _spriteId >= collection->get_Count())
