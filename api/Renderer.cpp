@@ -128,7 +128,7 @@ OBJRT_REGISTER(VantaEngine::Renderer, "VantaEngine", "Renderer")
     using T = VantaEngine::Renderer;
     c.Property("enabled", &T::get_enabled, &T::set_enabled, Public);
     c.Property("material", &T::get_material, &T::set_material, Public);
-    c.Property("sharedMaterial", &T::get_sharedMaterial, nullptr, Public);
+    c.Property("sharedMaterial", &T::get_sharedMaterial, &T::set_sharedMaterial, Public);
     c.Property("sharedMaterials", &T::get_sharedMaterials, &T::set_sharedMaterials, Public);
     c.Property("materials", &T::get_materials, &T::set_materials, Public);
     c.Property("bounds", &T::get_bounds, nullptr, Public);

@@ -21,6 +21,9 @@ public:
     objrt::Ref<Material> get_material();
     void set_material(objrt::Ref<Material> value);
     objrt::Ref<Material> get_sharedMaterial();
+    // Assigning a material puts that very material in the first slot, so both
+    // setters are the one call.
+    void set_sharedMaterial(objrt::Ref<Material> value) { set_material(value); }
     objrt::Ref<objrt::Array<objrt::Ref<Material>>> get_sharedMaterials();
     void set_sharedMaterials(objrt::Ref<objrt::Array<objrt::Ref<Material>>> value);
     objrt::Ref<objrt::Array<objrt::Ref<Material>>> get_materials();

@@ -13,6 +13,7 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/online/GameServerService.h"
+#include "game/ui/PopupService.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 
@@ -116,6 +117,41 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
     Line("LoadingFailed " + Name(status) + " " + std::to_string(static_cast<int>(code)));
     // A plain line: the demo runs without a server, where the loader's first step fails.
     Line("Loading Failed Error code = " + objrt::ToUtf8(objrt::Box(code)->ToString()));
+    using UlviBase::StatusCode;
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    auto retry = [] {
+        return objrt::NewDelegate<UlviAction>(
+            [](Ref<objrt::Array<Ref<System::Object>>>) { UlviBase::GameLoader::get_Instance()->retry(); });
+    };
+    auto inform = [&](const char* title, const char* message, const char* button, Ref<UlviAction> action) {
+        popups->ShowErrorPopup(String::NewUtf8(title), String::NewUtf8(message), GameErrorType::OtherErrors,
+                               String::NewUtf8(button), action, true);
+    };
+    switch (code)
+    {
+    case StatusCode::GAME_STATE_NOT_LOADED:
+        inform("POPUP_ERROR_TEXT", "POPUP_GAMESTATE_ERROR_TEXT", "POPUP_RESTORE_TEXT",
+               objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>>) {
+                   UlviBase::Service::Get<UlviBase::GameStateManager>()->RestoreGameStateFromS3();
+               }));
+        break;
+    case StatusCode::META_DATA_NOT_LOADED:
+        inform("POPUP_ERROR_TEXT", "POPUP_DOWNLOAD_FAILED_TEXT", "POPUP_DOWNLOAD_TEXT", retry());
+        break;
+    case StatusCode::FORCE_UPDATE:
+        popups->ForceUpdateRequired(nullptr);
+        break;
+    case StatusCode::CONNECTION_PROBLEM:
+    case StatusCode::UNKNOW_ERROR:
+    case StatusCode::UNKNOWN:
+        inform("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", "POPUP_RETRY_TEXT", retry());
+        break;
+    case StatusCode::MAINTANCE_MODE:
+        popups->HandleErrorMessage(error);
+        break;
+    default:
+        break;
+    }
     if (code == UlviBase::StatusCode::INVALID_PLAYER_KEY)
     {
         // The server no longer knows the account the saved game belongs to: the

@@ -4,7 +4,9 @@
 // data are on disk, and logs each report of the loader as one line. At
 // Fetched_User_Data it starts the daily-login check, asks for the analytics
 // credentials, records the login, sizes the player's energy for the
-// player's level and, once per player, turns duplicate units into shards.
+// player's level and, once per player, turns duplicate units into shards. A
+// failed load shows the information popup its status calls for, whose button
+// retries the loader's step or restores the saved game.
 // GamePlayerHandler gives the player from the state file, or a new player in the
 // starting state.
 #include "api/Behaviours.h"

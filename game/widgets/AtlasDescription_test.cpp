@@ -27,7 +27,12 @@ TEST(AtlasDescriptionTest, RefusesSpritesOutsideTheTextureAndBadValues)
                           Case{"8 8; a 0 0 4 4 1 2 3", "atlas: sprite 'a' needs x y w h r g b a"},
                           Case{"0 8", "atlas: the size must be two numbers from 1 to 4096"},
                           Case{"5000 8", "atlas: the size must be two numbers from 1 to 4096"},
-                          Case{"8 8; a 2147483647 0 4 4 1 2 3 4", "atlas: sprite 'a' lies outside the texture"}})
+                          Case{"8 8; a 2147483647 0 4 4 1 2 3 4", "atlas: sprite 'a' lies outside the texture"},
+                          Case{"8 8; a 0 0 8 8 1 2 3 4 edge 3", ""},
+                          Case{"8 8; a 0 0 8 8 1 2 3 4 edge -1",
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\""},
+                          Case{"8 8; a 0 0 8 8 1 2 3 4 flat 3",
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\""}})
     {
         AtlasDescription atlas;
         std::string error;
@@ -51,6 +56,9 @@ TEST(AtlasDescriptionTest, CellsAreFlatWithAHalfBrightBorderBottomRowFirst)
     EXPECT_EQ(at(3, 2)[2], 50);
     EXPECT_EQ(at(3, 2)[3], 255);
     EXPECT_EQ(at(6, 5)[0], 100);                     // the bottom-right border
+    ASSERT_TRUE(serialized::ParseAtlasDescription("8 6; cell 1 0 6 6 200 100 50 255 edge 3", atlas, error)) << error;
+    const std::vector<uint8_t> wide = serialized::AtlasPixels(atlas);
+    EXPECT_EQ(wide[((5 - 2) * 8 + 3) * 4], 100);      // a border 3 pixels wide
 
     // Through the content tool: a Texture2D body and a sprite list.
     serialized::SerializedFileWriter writer;
@@ -61,6 +69,34 @@ TEST(AtlasDescriptionTest, CellsAreFlatWithAHalfBrightBorderBottomRowFirst)
     serialized::SerializedFileWriter other;
     EXPECT_FALSE(serialized::ParseContentText("object 1 Texture2D\n  atlastexture missing\n", other, error));
     EXPECT_EQ(error, "line 2: no atlas 'missing' defined above");
+}
+
+// Sprite collections and clip libraries from an atlas: the fields the content tool
+// accepts, and clip lines naming a wrap or a sprite the atlas lacks.
+TEST(AtlasDescriptionTest, SpriteDefinitionsAndClipsComeFromTheAtlas)
+{
+    const std::string atlas = "# a comment with \"quotes\"\natlas s \"16 8; a 0 0 8 8 1 2 3 4; b 8 0 8 8 5 6 7 8\"\n"
+                              "object 1 RiziBehaviour\n";
+    struct Case
+    {
+        const char* field;
+        const char* error; // empty: accepted
+    };
+    for (const Case& c : {Case{"spritedefinitions s 50 0 2", ""}, Case{"spritedefinitions s 0 0 2", "line 4: bad field 'spritedefinitions'"},
+                          Case{"spritedefinitions t 50 0 2", "line 4: no atlas 't' defined above"},
+                          Case{"spriteclips s 0 3 \"clip walk 8 Loop a b a; clip still 1 Single b\"", ""},
+                          Case{"spriteclips s 0 3 \"clip walk 8 Bounce a\"", "line 4: clip 'walk' has no wrap mode 'Bounce'"},
+                          Case{"spriteclips s 0 3 \"clip walk 8 Loop a c\"", "line 4: clip 'walk' names no sprite 'c' of the atlas"},
+                          Case{"spriteclips s 0 3 \"walk 8 Loop a\"",
+                               "line 4: a clip line reads \"clip <name> <fps> <wrap> <sprite>...\""}})
+    {
+        serialized::SerializedFileWriter writer;
+        std::string error;
+        EXPECT_EQ(serialized::ParseContentText(atlas + "  " + c.field + "\n", writer, error),
+                  std::string(c.error).empty())
+            << c.field;
+        EXPECT_EQ(error, c.error) << c.field;
+    }
 }
 
 // A font cell: the printable codes of DejaVu Sans rendered white with their

@@ -100,9 +100,8 @@ TEST_F(GameBundleShotsTest, TheStartSceneLogsInUnderItsTitle)
     EXPECT_GT(bright, 10) << "the title's letters";
 }
 
-// The boot scene answers a failed login with the error popup and its retry: until it
-// does, the login's failure only ends the loading.
-TEST_F(GameBundleShotsTest, DISABLED_ALoginThatFailsOnceShowsTheErrorPopupUntilItsButtonRetries)
+// The boot scene answers a failed login with the error popup, whose button retries.
+TEST_F(GameBundleShotsTest, ALoginThatFailsOnceShowsTheErrorPopupUntilItsButtonRetries)
 {
     httplib::Client server("127.0.0.1", m_Port);
     auto fault = server.Post("/_dev/fault", R"({"path":"base/player/login/","fault":{"http_status":500,"times":1}})",

@@ -99,12 +99,13 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
         if (in >> extra)
         {
             std::string more;
-            if (extra != "flat" || (in >> more))
+            bool ok = extra == "flat" || (extra == "edge" && (in >> s.edge) && s.edge >= 0);
+            if (!ok || (in >> more))
             {
-                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\"";
+                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\"";
                 return false;
             }
-            s.flat = true;
+            s.flat = extra == "flat";
         }
         if (s.width < 1 || s.height < 1 || s.x < 0 || s.y < 0 || s.x > out.width - s.width ||
             s.y > out.height - s.height)
@@ -229,8 +230,9 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
         for (int32_t y = s.y; y < s.y + s.height; ++y)
             for (int32_t x = s.x; x < s.x + s.width; ++x)
             {
-                const bool border = !s.flat && (x < s.x + kAtlasBorder || x >= s.x + s.width - kAtlasBorder ||
-                                    y < s.y + kAtlasBorder || y >= s.y + s.height - kAtlasBorder);
+                const int32_t edge = s.flat ? 0 : s.edge;
+                const bool border = x < s.x + edge || x >= s.x + s.width - edge || y < s.y + edge ||
+                                    y >= s.y + s.height - edge;
                 // Rows from the top of the picture become rows from the bottom.
                 uint8_t* p = &pixels[((h - 1 - static_cast<std::size_t>(y)) * w + static_cast<std::size_t>(x)) * 4];
                 for (int c = 0; c < 3; ++c)

@@ -7,8 +7,9 @@
 // the texture's top edge.
 //
 // Description: "<width> <height>" and then, for each sprite after a ';',
-// "<name> <x> <y> <w> <h> <r> <g> <b> <a> [flat]" (channels 0..255; "flat"
-// paints the border in the cell's own colour). Names are unique;
+// "<name> <x> <y> <w> <h> <r> <g> <b> <a> [flat | edge <n>]" (channels 0..255;
+// "flat" paints the border in the cell's own colour, "edge" makes it n pixels
+// wide). Names are unique;
 // cells lie inside the texture and are at least 1 pixel; the texture is at
 // most 4096 pixels a side.
 //
@@ -30,6 +31,7 @@ struct AtlasSprite
     int32_t x = 0, y = 0, width = 0, height = 0;
     uint8_t rgba[4] = {0, 0, 0, 0};
     bool flat = false;
+    int32_t edge = 2; // width of the half-bright border in pixels
 };
 
 struct AtlasGlyph

@@ -2,6 +2,8 @@
 
 #include "tools/serialized/AtlasDescription.h"
 
+#include "runtime/core/math/SpriteRegion.h"
+
 #include "runtime/objects/BuiltinClassTable.h"
 #include "runtime/serialize/BinaryTransfer.h"
 #include "runtime/serialize/PersistentManager.h"
@@ -417,6 +419,152 @@ void WriteAtlasFont(const AtlasFont& font, FieldWriter& fields)
     }
 }
 
+// The painted sprites of an atlas (its font cells left out), in order: a sprite
+// collection's ids.
+std::vector<const AtlasSprite*> PaintedSprites(const AtlasDescription& atlas)
+{
+    std::vector<const AtlasSprite*> out;
+    for (std::size_t i = 0; i < atlas.sprites.size(); ++i)
+        if (i >= atlas.fontCell.size() || !atlas.fontCell[i])
+            out.push_back(&atlas.sprites[i]);
+    return out;
+}
+
+// A sprite collection's definitions (a script field): one quad per painted
+// sprite of the atlas, anchored at its centre, at `pixelsPerMeter` pixels a local
+// unit, drawn with the material the pointer names; no colliders or attach points.
+void WriteSpriteDefinitions(const AtlasDescription& atlas, float pixelsPerMeter, int32_t materialFile,
+                            int32_t materialPath, FieldWriter& fields)
+{
+    const std::vector<const AtlasSprite*> sprites = PaintedSprites(atlas);
+    fields.Int32(static_cast<int32_t>(sprites.size()));
+    auto vectors = [&fields](int count, const float* values, int width) {
+        fields.Int32(count);
+        for (int i = 0; i < count * width; ++i)
+            fields.Float(values[i]);
+    };
+    for (const AtlasSprite* sp : sprites)
+    {
+        const sprites::PixelRect region{float(sp->x), float(sp->y), float(sp->width), float(sp->height)};
+        const sprites::PixelRect trim{0, 0, region.width, region.height};
+        const sprites::RegionQuad q =
+            sprites::QuadForRegion(float(atlas.width), float(atlas.height), 1.0f / pixelsPerMeter, region, trim,
+                                   std::trunc(region.width * 0.5f), std::trunc(region.height * 0.5f), false);
+        fields.String(sp->name);
+        const float bounds[6] = {q.boundsCenter[0], q.boundsCenter[1], q.boundsCenter[2],
+                                 q.boundsSize[0],   q.boundsSize[1],   q.boundsSize[2]};
+        vectors(2, bounds, 3); // boundsData
+        vectors(2, bounds, 3); // untrimmedBoundsData
+        fields.Float(q.texelSize);
+        fields.Float(q.texelSize);
+        vectors(4, &q.positions[0][0], 3);
+        fields.Int32(0); // normals
+        fields.Int32(0); // tangents
+        vectors(4, &q.uvs[0][0], 2);
+        fields.Int32(6);
+        for (int32_t v : {0, 3, 1, 2, 3, 0})
+            fields.Int32(v);
+        fields.PPtr(materialFile, materialPath);
+        fields.Int32(0);   // materialId
+        fields.String(""); // sourceTextureGUID
+        fields.Bool(false);
+        fields.Align();
+        for (int32_t v : {sp->x, sp->y, sp->width, sp->height})
+            fields.Int32(v);
+        fields.Int32(0); // not flipped
+        fields.Bool(false);
+        fields.Align();
+        fields.Int32(0); // 3D physics
+        fields.Int32(0); // collider unset
+        for (int i = 0; i < 3; ++i)
+            fields.Int32(0); // collider vertices and both index lists
+        fields.Bool(false);
+        fields.Align();
+        fields.Bool(false);
+        fields.Align();
+        for (int i = 0; i < 3; ++i)
+            fields.Int32(0); // polygon and edge outlines, attach points
+    }
+}
+
+// A clip library (a script field) from "clip <name> <fps> <wrap> <sprite>..."
+// lines separated by ';': each frame shows the named sprite of the atlas in the
+// collection the pointer names. Wraps: Loop, LoopSection, Once, PingPong,
+// RandomFrame, RandomLoop, Single.
+bool WriteSpriteClips(const AtlasDescription& atlas, int32_t collectionFile, int32_t collectionPath,
+                      const std::string& text, FieldWriter& fields, std::string& why)
+{
+    static const char* const kWraps[] = {"Loop", "LoopSection", "Once", "PingPong", "RandomFrame", "RandomLoop",
+                                         "Single"};
+    const std::vector<const AtlasSprite*> sprites = PaintedSprites(atlas);
+    struct Clip
+    {
+        std::string name;
+        float fps = 0;
+        int32_t wrap = 0;
+        std::vector<int32_t> frames;
+    };
+    std::vector<Clip> clips;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line, ';'))
+    {
+        std::istringstream words(line);
+        std::string word, wrap;
+        if (!(words >> word))
+            continue;
+        Clip clip;
+        if (word != "clip" || !(words >> clip.name >> clip.fps >> wrap))
+        {
+            why = "a clip line reads \"clip <name> <fps> <wrap> <sprite>...\"";
+            return false;
+        }
+        clip.wrap = -1;
+        for (int32_t i = 0; i < 7; ++i)
+            if (wrap == kWraps[i])
+                clip.wrap = i;
+        if (clip.wrap < 0)
+        {
+            why = "clip '" + clip.name + "' has no wrap mode '" + wrap + "'";
+            return false;
+        }
+        while (words >> word)
+        {
+            int32_t id = -1;
+            for (std::size_t i = 0; i < sprites.size(); ++i)
+                if (sprites[i]->name == word)
+                    id = static_cast<int32_t>(i);
+            if (id < 0)
+            {
+                why = "clip '" + clip.name + "' names no sprite '" + word + "' of the atlas";
+                return false;
+            }
+            clip.frames.push_back(id);
+        }
+        clips.push_back(clip);
+    }
+    fields.Int32(static_cast<int32_t>(clips.size()));
+    for (const Clip& clip : clips)
+    {
+        fields.String(clip.name);
+        fields.Int32(static_cast<int32_t>(clip.frames.size()));
+        for (int32_t id : clip.frames)
+        {
+            fields.PPtr(collectionFile, collectionPath);
+            fields.Int32(id);
+            fields.Bool(false);
+            fields.Align();
+            fields.String("");
+            fields.Int32(0);
+            fields.Float(0.0f);
+        }
+        fields.Float(clip.fps);
+        fields.Int32(0); // loopStart
+        fields.Int32(clip.wrap);
+    }
+    return true;
+}
+
 bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fields, const Atlases& atlases,
                 const std::string& baseDir, std::string& why)
 {
@@ -439,6 +587,33 @@ bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fi
             }
         why = "atlas '" + atlasName + "' has no font '" + fontName + "'";
         return false;
+    }
+    if (type == "spritedefinitions" || type == "spriteclips")
+    {
+        std::string name;
+        if (!(in >> name))
+            return false;
+        auto found = atlases.find(name);
+        if (found == atlases.end())
+        {
+            why = "no atlas '" + name + "' defined above";
+            return false;
+        }
+        if (type == "spritedefinitions")
+        {
+            float pixelsPerMeter;
+            int32_t fileID, pathID;
+            if (!ParseNumber(in, pixelsPerMeter) || !(pixelsPerMeter > 0) || !ParseNumber(in, fileID) ||
+                !ParseNumber(in, pathID))
+                return false;
+            WriteSpriteDefinitions(found->second, pixelsPerMeter, fileID, pathID, fields);
+            return true;
+        }
+        int32_t fileID, pathID;
+        std::string clips;
+        if (!ParseNumber(in, fileID) || !ParseNumber(in, pathID) || !ParseQuoted(in, clips))
+            return false;
+        return WriteSpriteClips(found->second, fileID, pathID, clips, fields, why);
     }
     if (type == "atlastexture" || type == "atlassprites")
     {
@@ -695,6 +870,9 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
     while (std::getline(lines, line))
     {
         ++lineNumber;
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] == '#')
+            continue; // a comment line, quotes and all
         size_t hash = line.find('#');
         // A '#' inside a quoted string is kept.
         if (hash != std::string::npos && line.find('"') == std::string::npos)

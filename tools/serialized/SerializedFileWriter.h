@@ -121,12 +121,17 @@ private:
 // A line "atlas <name> "<description>"" outside the objects defines a generated
 // sprite atlas (tools/serialized/AtlasDescription.h); the fields "atlastexture
 // <name>" (a Texture2D's fields after its name), "atlasfont <atlas> <font>" (a
-// font of the atlas as the toolkit's glyph table) and "atlassprites <name>" (a
-// UIAtlas's sprite list) write it.
+// font of the atlas as the toolkit's glyph table), "atlassprites <name>" (a
+// UIAtlas's sprite list), "spritedefinitions <atlas> <pixels per metre> <file id>
+// <path id>" (a sprite collection's definitions, one centred quad per sprite,
+// drawn with the material the pointer names) and "spriteclips <atlas> <file id>
+// <path id> "<clip lines>"" (a sprite animation's clips, from "clip <name> <fps>
+// <wrap> <sprite>..." lines separated by ';', their frames in the collection the
+// pointer names) write it.
 // Class names are those of the engine's class table. A path id given twice, also by
 // an earlier description written into the same writer, is refused. Answers false
-// with a message naming the line. A relative "file" path is taken from baseDir (the folder of the
-// description) when one is given.
+// with a message naming the line. A relative "file" path is taken from baseDir (the
+// folder of the description) when one is given.
 bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std::string& error,
                       const std::string& baseDir = "");
 }

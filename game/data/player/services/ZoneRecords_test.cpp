@@ -97,8 +97,8 @@ TEST_F(ZoneRecordsTest, ARefillCountsWholeStepsAndKeepsTheRest)
 TEST_F(ZoneRecordsTest, StageResultsAddTheRewardAndReadTheDungeon)
 {
     Ref<game::StageResult> result = objrt::New<game::StageResult>();
-    Ref<game::MLevelReward> reward = UlviBase::Json::Read<game::MLevelReward>(
-        R"({"coins": 50, "dia": 2, "un1": 0, "un2": 7, "un3": 0})");
+    Ref<game::MLevelReward> reward =
+        UlviBase::Json::Read<game::MLevelReward>(R"({"coins": 50, "dia": 2, "un1": 0, "un2": 7, "un3": 0})");
     ASSERT_TRUE(reward);
     result->AddRewardFromData(reward);
     result->AddRewardFromData(reward);
@@ -116,7 +116,7 @@ TEST_F(ZoneRecordsTest, GemConversionsCountPerServerDay)
     Populate("gold_conversion_draw", Rows({{1, R"("gm": 10)"}, {2, R"("gm": 20)"}}));
     Player()->vip_rank = 0;
     Ref<GemConversionData> gems = Player()->gem_conversion;
-    Now() = kStart + 86400 - 10;  // 23:59:50 UTC
+    Now() = kStart + 86400 - 10; // 23:59:50 UTC
     EXPECT_TRUE(gems->IsNewDay());
     EXPECT_EQ(gems->GetRemainingConversions(), 2);
     EXPECT_FALSE(gems->IsNewDay());
@@ -202,4 +202,29 @@ TEST_F(ZoneRecordsTest, OpponentSquadsFromTheArenaAnswer)
     EXPECT_EQ(logs->attack_log->get_Count(), 1);
     EXPECT_FALSE(logs->defense_log);
 }
+} // namespace
+
+// The rankings read their player entries by field name, and the arena answer's
+// leagues are the league records with their reward sets.
+TEST_F(ZoneRecordsTest, RankingsAndLeaguesFromTheArenaAnswers)
+{
+    Ref<game::ArenaOverallRankingList> overall = UlviBase::Json::Read<game::ArenaOverallRankingList>(
+        R"({"around_player_ranking": [{"name": "Ann", "rank": 41, "rank_increment": -2, "league_id": 3}],
+            "top100": [{"name": "Bo", "rank": 1}, {"name": "Cy", "rank": 2}]})");
+    ASSERT_TRUE(overall && overall->around_player_ranking && overall->top100);
+    EXPECT_EQ(overall->around_player_ranking->get_Item(0)->rank, 41);
+    EXPECT_EQ(overall->around_player_ranking->get_Item(0)->rank_increment, -2);
+    EXPECT_EQ(objrt::ToUtf8(overall->top100->get_Item(1)->name), "Cy");
+    Ref<game::ArenaFriendRankingList> friends =
+        UlviBase::Json::Read<game::ArenaFriendRankingList>(R"({"friends_ranking": [{"name": "Di", "league_id": 2}]})");
+    ASSERT_TRUE(friends && friends->friends_ranking && friends->friends_ranking->get_Count() == 1);
+    EXPECT_EQ(friends->friends_ranking->get_Item(0)->league_id, 2);
+
+    Ref<game::PVPData> arena = UlviBase::Json::Read<game::PVPData>(
+        R"({"league_detail_list": {"1": {"name": "Bronze", "league_id": 1, "rewards": [{"rt": 1, "ct": 3}]}}})");
+    ASSERT_TRUE(arena && arena->league_detail_list);
+    Ref<game::ArenaRankingReward> bronze = arena->league_detail_list->get_Item(System::String::NewUtf8("1"));
+    EXPECT_EQ(objrt::ToUtf8(bronze->name), "Bronze");
+    ASSERT_TRUE(bronze->rewards && bronze->rewards->get_Count() == 1);
+    EXPECT_EQ(bronze->rewards->get_Item(0)->ct, 3);
 }

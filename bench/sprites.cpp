@@ -1,0 +1,193 @@
+// Sprite animation: 1,000 plain sprites, each with an animator playing a four-frame
+// clip at one frame per update, so that every update switches every sprite to the
+// next frame of its sheet (positions and texture coordinates rewritten, the mesh's
+// bounds moved). The baseline writes 4 positions and 4 texture coordinates into
+// each of 1,000 meshes, what a hand-written flip-book does with the same meshes.
+#include <benchmark/benchmark.h>
+
+#include "api/GameObject.h"
+#include "api/Mesh.h"
+#include "bench/support/RatioReporter.h"
+#include "game/sprites/sk2dSprite.h"
+#include "game/sprites/sk2dSpriteAnimator.h"
+#include "objrt/gc.h"
+#include "objrt/icalls.h"
+#include "runtime/core/threads/Thread.h"
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/render/Camera.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/shaders/Shader.h"
+
+#include <memory>
+#include <string>
+
+namespace
+{
+using objrt::Ref;
+namespace VE = VantaEngine;
+
+constexpr int kSprites = 1000;
+constexpr int kFrames = 4;
+
+template <class T> void Keep(const Ref<T>& object)
+{
+    objrt::gc::NewHandle(object.Raw());
+}
+
+void KeepAcrossLoads(System::Object*) {}
+
+// A quad of a 4 × 1 sheet of 32-texel frames at 100 pixels a unit.
+Ref<game::sk2dSpriteDefinition> Frame(int i)
+{
+    using V3 = VE::Vector3;
+    Ref<game::sk2dSpriteDefinition> d = objrt::New<game::sk2dSpriteDefinition>();
+    d->name = System::String::NewUtf8("f" + std::to_string(i));
+    d->positions = objrt::Array<V3>::New(4);
+    d->uvs = objrt::Array<VE::Vector2>::New(4);
+    const float u0 = 0.25f * i, u1 = u0 + 0.25f;
+    const VE::Vector2 uv[4] = {{u0, 0}, {u1, 0}, {u0, 1}, {u1, 1}};
+    const V3 p[4] = {{-0.16f, -0.16f, 0}, {0.16f, -0.16f, 0}, {-0.16f, 0.16f, 0}, {0.16f, 0.16f, 0}};
+    for (int k = 0; k < 4; ++k)
+    {
+        (*d->positions)[k] = p[k];
+        (*d->uvs)[k] = uv[k];
+    }
+    d->boundsData = objrt::Array<V3>::New(2);
+    (*d->boundsData)[1] = V3(0.32f, 0.32f, 0);
+    d->untrimmedBoundsData = objrt::Array<V3>::New(2);
+    (*d->untrimmedBoundsData)[1] = V3(0.32f, 0.32f, 0);
+    d->texelSize = VE::Vector2(0.01f, 0.01f);
+    return d;
+}
+
+struct Scene
+{
+    std::unique_ptr<player_test::PlayerFixture> player;
+    Ref<objrt::Array<Ref<game::sk2dSpriteAnimator>>> animators;
+    Ref<game::sk2dSpriteCollectionData> sheet;
+};
+
+Scene& TheScene()
+{
+    static Scene* s_Scene = []
+    {
+        auto* scene = new Scene();
+        scene->player = std::make_unique<player_test::PlayerFixture>();
+        auto* registry =
+            static_cast<RiziManager*>(Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        registry->SetAssemblyNames({"VantaEngine.dll", "MorvaKits.dll", "Morva.dll"});
+        registry->PostLoad(0);
+        if (objrt::icalls::Resolve("VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)") == nullptr)
+            objrt::icalls::Add("VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)", &KeepAcrossLoads);
+        Ref<VE::GameObject> holder = objrt::New<VE::GameObject>(System::String::NewUtf8("Sheet"));
+        scene->sheet = holder->AddComponent<game::sk2dSpriteCollectionData>();
+        scene->sheet->spriteDefinitions = objrt::Array<Ref<game::sk2dSpriteDefinition>>::New(kFrames);
+        for (int i = 0; i < kFrames; ++i)
+            (*scene->sheet->spriteDefinitions)[i] = Frame(i);
+        Keep(scene->sheet);
+
+        Ref<game::sk2dSpriteAnimation> library = holder->AddComponent<game::sk2dSpriteAnimation>();
+        Ref<game::sk2dSpriteAnimationClip> clip = objrt::New<game::sk2dSpriteAnimationClip>();
+        clip->fps = 60;
+        clip->frames = game::sk2dSpriteAnimationClip::Frames::New(kFrames);
+        for (int i = 0; i < kFrames; ++i)
+        {
+            Ref<game::sk2dSpriteAnimationFrame> f = objrt::New<game::sk2dSpriteAnimationFrame>();
+            f->spriteCollection = scene->sheet;
+            f->spriteId = i;
+            (*clip->frames)[i] = f;
+        }
+        library->clips = objrt::Array<Ref<game::sk2dSpriteAnimationClip>>::New(1);
+        (*library->clips)[0] = clip;
+
+        scene->animators = objrt::Array<Ref<game::sk2dSpriteAnimator>>::New(kSprites);
+        Keep(scene->animators);
+        for (int i = 0; i < kSprites; ++i)
+        {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Walker"));
+            game::sk2dSprite::AddComponent(go, scene->sheet, 0);
+            Ref<game::sk2dSpriteAnimator> a = game::sk2dSpriteAnimator::AddComponent(go, library, 0);
+            a->Play(clip);
+            (*scene->animators)[i] = a;
+        }
+        return scene;
+    }();
+    return *s_Scene;
+}
+
+void BM_SpriteAnimate(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kSprites; ++i)
+            (*scene.animators)[i]->UpdateAnimation(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+void BM_Baseline_FlipBook(benchmark::State& state)
+{
+    TheScene();
+    using VE::Vector2;
+    using VE::Vector3;
+    static Ref<objrt::Array<Ref<VE::Mesh>>> meshes = []
+    {
+        auto m = objrt::Array<Ref<VE::Mesh>>::New(kSprites);
+        Keep(m);
+        for (int i = 0; i < kSprites; ++i)
+            (*m)[i] = objrt::New<VE::Mesh>();
+        return m;
+    }();
+    Ref<objrt::Array<Vector3>> positions = objrt::Array<Vector3>::New(4);
+    Ref<objrt::Array<Vector2>> uvs[kFrames];
+    for (int f = 0; f < kFrames; ++f)
+    {
+        uvs[f] = objrt::Array<Vector2>::New(4);
+        const float u0 = 0.25f * f, u1 = u0 + 0.25f;
+        const Vector2 uv[4] = {{u0, 0}, {u1, 0}, {u0, 1}, {u1, 1}};
+        for (int k = 0; k < 4; ++k)
+            (*uvs[f])[k] = uv[k];
+    }
+    const Vector3 p[4] = {{-0.16f, -0.16f, 0}, {0.16f, -0.16f, 0}, {-0.16f, 0.16f, 0}, {0.16f, 0.16f, 0}};
+    int frame = 0;
+    for (auto _ : state)
+    {
+        frame = (frame + 1) % kFrames;
+        for (int i = 0; i < kSprites; ++i)
+        {
+            for (int k = 0; k < 4; ++k)
+                positions->Data()[k] = p[k];
+            (*meshes)[i]->set_vertices(positions);
+            (*meshes)[i]->set_uv(uvs[frame]);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+} // namespace
+
+BENCHMARK(BM_SpriteAnimate)->Name("SpriteAnimate/1000");
+BENCHMARK(BM_Baseline_FlipBook)->Name("Baseline/SpriteAnimate/plain_4_positions_and_uvs_into_1000_meshes");
+
+int main(int argc, char** argv)
+{
+    Thread::SetCurrentThreadAsMainThread();
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterRenderClasses);
+    InstallScriptingHooks();
+    InitScriptingRuntime();
+    static gfx_test::RecordingGfxDevice device;
+    SetCurrentGfxDevice(&device);
+    vanta::bench::RunWithBaselines(
+        argc, argv, "Sprites relative to their baselines:",
+        {{"SpriteAnimate/1000", "Baseline/SpriteAnimate/plain_4_positions_and_uvs_into_1000_meshes"}});
+    return 0;
+}
