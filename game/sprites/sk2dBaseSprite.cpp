@@ -402,6 +402,26 @@ Ref<VE::Mesh> sk2dBaseSprite::NewOwnedMesh()
     return mesh;
 }
 
+void sk2dBaseSprite::SendWholeMesh(Ref<VE::Mesh>& mesh, ArrayOf<Vector3> vertices, ArrayOf<Color32> colors,
+                                   ArrayOf<VE::Vector2> uvs, ArrayOf<Vector3> normals, ArrayOf<Vector4> tangents,
+                                   ArrayOf<int32_t> indices)
+{
+    if (!Alive(mesh))
+        mesh = NewOwnedMesh();
+    else
+        mesh->Clear();
+    mesh->set_vertices(vertices);
+    mesh->set_colors32(colors);
+    mesh->set_uv(uvs);
+    mesh->set_normals(normals);
+    mesh->set_tangents(tangents);
+    mesh->set_triangles(indices);
+    mesh->RecalculateBounds();
+    mesh->set_bounds(AdjustedMeshBounds(mesh->get_bounds(), renderLayer));
+    if (Ref<VE::MeshFilter> filter = get_gameObject()->GetComponent<VE::MeshFilter>())
+        filter->set_mesh(mesh);
+}
+
 void sk2dBaseSprite::GiveRendererDefinitionMaterial()
 {
     Ref<sk2dSpriteDefinition> d = CurrentDefinition();

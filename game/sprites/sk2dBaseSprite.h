@@ -167,6 +167,12 @@ protected:
     // run-time material on the renderer when it differs; the managed box
     // collider sized to generated bounds.
     objrt::Ref<VantaEngine::Mesh> NewOwnedMesh();
+    // A whole new layout into the sprite's mesh (made when missing, else
+    // cleared): every stream and the triangles, the bounds from the vertices at
+    // the sorting depth, the mesh given to the mesh filter.
+    void SendWholeMesh(objrt::Ref<VantaEngine::Mesh>& mesh, ArrayOf<Vector3> vertices, ArrayOf<Color32> colors,
+                       ArrayOf<VantaEngine::Vector2> uvs, ArrayOf<Vector3> normals, ArrayOf<Vector4> tangents,
+                       ArrayOf<int32_t> indices);
     void GiveRendererDefinitionMaterial();
     // The definition's trimmed bounds under the scale (zero without one).
     Bounds ScaledBounds(const objrt::Ref<sk2dSpriteDefinition>& d);

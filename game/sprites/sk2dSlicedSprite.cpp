@@ -188,20 +188,7 @@ void sk2dSlicedSprite::Build()
     SetIndices();
     SetGeometry(meshVertices, meshUvs);
     SetColors(meshColors);
-    if (!Alive(mesh))
-        mesh = NewOwnedMesh();
-    else
-        mesh->Clear();
-    mesh->set_vertices(meshVertices);
-    mesh->set_colors32(meshColors);
-    mesh->set_uv(meshUvs);
-    mesh->set_normals(meshNormals);
-    mesh->set_tangents(meshTangents);
-    mesh->set_triangles(meshIndices);
-    mesh->RecalculateBounds();
-    mesh->set_bounds(AdjustedMeshBounds(mesh->get_bounds(), renderLayer));
-    if (Ref<VE::MeshFilter> filter = get_gameObject()->GetComponent<VE::MeshFilter>())
-        filter->set_mesh(mesh);
+    SendWholeMesh(mesh, meshVertices, meshColors, meshUvs, meshNormals, meshTangents, meshIndices);
     UpdateCollider();
     UpdateMaterial();
 }
@@ -386,23 +373,10 @@ void sk2dClippedSprite::Build()
     AllocateArrays(*this, d, 4);
     SetGeometry(meshVertices, meshUvs);
     SetColors(meshColors);
-    if (!Alive(mesh))
-        mesh = NewOwnedMesh();
-    else
-        mesh->Clear();
     Ref<objrt::Array<int32_t>> indices = objrt::Array<int32_t>::New(6);
     if (d)
         G::SetClippedSpriteIndices(indices, 0, 0, d);
-    mesh->set_vertices(meshVertices);
-    mesh->set_colors32(meshColors);
-    mesh->set_uv(meshUvs);
-    mesh->set_normals(meshNormals);
-    mesh->set_tangents(meshTangents);
-    mesh->set_triangles(indices);
-    mesh->RecalculateBounds();
-    mesh->set_bounds(AdjustedMeshBounds(mesh->get_bounds(), renderLayer));
-    if (Ref<VE::MeshFilter> filter = get_gameObject()->GetComponent<VE::MeshFilter>())
-        filter->set_mesh(mesh);
+    SendWholeMesh(mesh, meshVertices, meshColors, meshUvs, meshNormals, meshTangents, indices);
     UpdateCollider();
     UpdateMaterial();
 }

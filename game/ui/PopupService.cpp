@@ -763,6 +763,16 @@ PopupService::GameObjectRef PopupService::ShowErrorPopup(Ref<String> title, Ref<
     m_errorAction = action;
     // An engine log line, so that a run shows it whatever the game's log settings.
     VantaEngine::Debug::Log(String::NewUtf8("Error popup: " + Utf8(title) + " / " + Utf8(message)));
+    // A bundle without the game's interface (the engine's demo boots the game
+    // without it) shows the error by that line alone; its record stays, so the
+    // button's action can still run.
+    if (!Alive(UlviBase::Service::Get<AssetService>()->LoadFromResource(String::NewUtf8("UiLayers"),
+                                                                          String::NewUtf8("General_InfoPopup"))))
+    {
+        VantaEngine::Debug::Log(String::NewUtf8("The layer prefab UiLayers/General_InfoPopup does not exist."));
+        m_errorPopup = nullptr;
+        return nullptr;
+    }
     m_errorPopup = CreateUiLayer(String::NewUtf8("General_InfoPopup"), aboveEverything);
     // Each popup's button runs its own action, also when a later error replaced the record.
     Ref<PopupService> self(this);

@@ -223,7 +223,8 @@ public:
     void RegisterPlaced(objrt::Ref<System::String> name, GameObjectRef instance);
     void Unstack(GameObjectRef entry, bool unloadResource);
     void OnDestroy();
-    // Logs "Error popup: <title> / <message>" and opens the information popup as a
+    // Logs "Error popup: <title> / <message>" and opens the information popup
+    // (without its prefab in the bundle, that line is all a player sees) as a
     // stacked popup with the default OK caption (the button name and the error type
     // are not shown). Title, message, button and action are kept until the button
     // is pressed, also when the popup could not be made.

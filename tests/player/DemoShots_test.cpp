@@ -7,6 +7,7 @@
 // trail follows its head between shots, the black title sits at the top centre; the
 // script-built triangle is purple above the gap between the quads with the teal GL quad
 // right of it; the run logs no error about the arm and no exception.
+#include "tests/support/FrameHashes.h"
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -53,15 +54,7 @@ int RunPlayer(const std::string& runDir)
 }
 
 // The hash file's lines: tick to CRC.
-std::map<std::string, std::string> HashLines(const std::string& path)
-{
-    std::map<std::string, std::string> lines;
-    std::istringstream text(vanta::test::ReadFile(path));
-    std::string frame, hash;
-    while (text >> frame >> hash)
-        lines[frame] = hash;
-    return lines;
-}
+using vanta::test::HashLines;
 
 bool IsAzure(const uint8_t* p) { return p[0] < 60 && p[1] >= 100 && p[1] <= 160 && p[2] > 200; }
 bool IsViolet(const uint8_t* p) { return p[0] >= 100 && p[0] <= 160 && p[1] < 60 && p[2] > 200; }

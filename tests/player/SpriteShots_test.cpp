@@ -4,6 +4,7 @@
 // green panel sliced to 60 x 25 texels whose half-bright border keeps its 3 texels,
 // a blue bar clipped to its left half, and a walker whose animator shows magenta at
 // tick 10 and white at tick 25; both runs present the same frames.
+#include "tests/support/FrameHashes.h"
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -40,15 +41,7 @@ int RunPlayer(const std::string& runDir)
     return vanta::test::RunProgram(args, runDir + ".log");
 }
 
-std::map<std::string, std::string> HashLines(const std::string& path)
-{
-    std::map<std::string, std::string> lines;
-    std::istringstream text(vanta::test::ReadFile(path));
-    std::string frame, hash;
-    while (text >> frame >> hash)
-        lines[frame] = hash;
-    return lines;
-}
+using vanta::test::HashLines;
 
 struct Shot
 {

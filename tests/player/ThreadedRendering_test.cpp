@@ -2,6 +2,7 @@
 // ends normally, says the recording device was made, presents the same frames as a
 // direct run and shows the red quad left of the green one on white at tick 10. With the
 // Metal device the option is a usage error.
+#include "tests/support/FrameHashes.h"
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -33,15 +34,7 @@ int RunPlayer(const std::string& runDir, bool threaded, const std::string& gfx)
     return vanta::test::RunProgram(args, runDir + ".log");
 }
 
-std::map<std::string, std::string> HashLines(const std::string& path)
-{
-    std::map<std::string, std::string> lines;
-    std::istringstream text(vanta::test::ReadFile(path));
-    std::string frame, hash;
-    while (text >> frame >> hash)
-        lines[frame] = hash;
-    return lines;
-}
+using vanta::test::HashLines;
 
 bool IsRed(const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
 bool IsGreen(const uint8_t* p) { return p[0] < 60 && p[1] > 200 && p[2] < 60; }

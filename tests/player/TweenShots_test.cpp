@@ -7,6 +7,7 @@
 // (easeInOutBack, one second after a 0.4 s delay): edge-on from tick 44 until its way
 // back starts at tick 56, face-on again from tick 86 until tick 98. SampleInfo's
 // button, tapped at tick 60, opens its page.
+#include "tests/support/FrameHashes.h"
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -38,15 +39,7 @@ int RunPlayer(const std::string& runDir)
     return vanta::test::RunProgram(args, runDir + ".log");
 }
 
-std::map<std::string, std::string> HashLines(const std::string& path)
-{
-    std::map<std::string, std::string> lines;
-    std::istringstream text(vanta::test::ReadFile(path));
-    std::string frame, hash;
-    while (text >> frame >> hash)
-        lines[frame] = hash;
-    return lines;
-}
+using vanta::test::HashLines;
 
 // The centre of the red (or green) pixels, in world units (y up), and their height.
 struct Centre

@@ -15,6 +15,7 @@
 // that springs back after the release, with its scroll bar beside it. Level 5: a picture
 // downloaded from a development server and a lagging follower. Level 6: the inventory
 // example's equipment slots and storage.
+#include "tests/support/FrameHashes.h"
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -63,15 +64,7 @@ int RunLevelTwo(const std::string& runDir, const std::string& input)
     return vanta::test::RunProgram(args, runDir + ".log");
 }
 
-std::map<std::string, std::string> HashLines(const std::string& path)
-{
-    std::map<std::string, std::string> lines;
-    std::istringstream text(vanta::test::ReadFile(path));
-    std::string frame, hash;
-    while (text >> frame >> hash)
-        lines[frame] = hash;
-    return lines;
-}
+using vanta::test::HashLines;
 
 struct Image
 {
