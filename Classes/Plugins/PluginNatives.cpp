@@ -157,6 +157,7 @@ void RegisterPluginNatives()
 {
     // The keychain's errors go to the engine's console.
     plat::Keychain::SetLogSink(&KeychainLog);
+    plugins::ListenToShell();
     RegisterInternalCall("UtilityBinding::_getUUID", &UtilityBinding_getUUID);
     RegisterInternalCall("UtilityBinding::_getBundleVersion", &UtilityBinding_getBundleVersion);
     RegisterInternalCall("UtilityBinding::_getPlayerSecret", &UtilityBinding_getPlayerSecret);

@@ -63,5 +63,8 @@ int GetUsedMemorySize();
 // Zips a file or folder under the Documents folder into an archive there (both
 // paths relative to it, starting with "/"); logs "Zip is OK" or "Zip is FAILED".
 void CompressFile(const std::string& source, const std::string& destination);
+// Forwards the shell's memory warnings and remote-registration answers to the
+// object "PXUtilServiceManager" (again after the notification centre was reset).
+void ListenToShell();
 void ResetUtilityPlugin();
 }

@@ -12,6 +12,7 @@
 #include "game/data/meta/TableFile.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/plugins/PXUtilServiceManager.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 
@@ -74,6 +75,9 @@ void StartScene::Start()
     UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
     m_playerHandler = objrt::New<GamePlayerHandler>();
     UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
+    // Badge, sound and alert; the device token the platform answers is bound by the manager.
+    PXUtilServiceManager::MakeAlive();
+    PXUtilServiceManager::RegisterForRemoteNotifcations(static_cast<PXRemoteNotificationType>(7));
 }
 
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)

@@ -6,12 +6,15 @@
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/List.h"
+#include "game/plugins/UlviAction.h"
+#include "game/widgets/UIWidget.h"
 
 #include <functional>
 
 namespace game
 {
 class UISprite;
+class UILabel;
 }
 
 namespace VantaExtensions
@@ -44,6 +47,38 @@ public:
     // when that is 1 or more; nothing for a missing sprite.
     static void SetSprite(objrt::Ref<game::UISprite> sprite, objrt::Ref<System::String> spriteName,
                           bool makePixelPerfect, int32_t depth);
+
+    // Label sizing: the printed text's size times the label's scale; shrinking a
+    // label into its line width (and lines); fitting it to its line width or a
+    // height; localized texts set with that shrinking. A null label is left alone.
+    using Params = objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>;
+    static float GetLabelWidth(objrt::Ref<game::UILabel> label);
+    static float GetLabelHeight(objrt::Ref<game::UILabel> label);
+    // Scale = lineWidth / printed width, capped at maxHeight when that is above 0;
+    // an empty text without a cap leaves the label as it is.
+    static void BestFitSize(objrt::Ref<game::UILabel> label, float maxHeight);
+    static void BestFitByHeight(objrt::Ref<game::UILabel> label, float maxHeight);
+    static void ConstraintSize(objrt::Ref<game::UILabel> label, int32_t mimWidth, int32_t numLines);
+    static void ConstraintSize(objrt::Ref<VantaEngine::GameObject> label, int32_t mimWidth);
+    static void SetLocalizedText(objrt::Ref<game::UILabel> label, objrt::Ref<System::String> labelKey,
+                                 bool autoConstraint, Params param);
+    static void SetLocalizedText(objrt::Ref<VantaEngine::GameObject> label, objrt::Ref<System::String> labelKey,
+                                 bool autoConstraint, Params param);
+    static void SetLocalizedTextBestFit(objrt::Ref<game::UILabel> label, objrt::Ref<System::String> labelKey,
+                                        float maxHeight, Params param);
+    static void SetLocalizedTextBestFit(objrt::Ref<VantaEngine::GameObject> label,
+                                        objrt::Ref<System::String> labelKey, float maxHeight, Params param);
+    // Icons "0" to "6" beside the child label "text": inline at the tokens L0..M9
+    // (first two lines), or in a row under the text for L, M and W tokens.
+    static void FormatMultipleLine(objrt::Ref<VantaEngine::GameObject> parentObject,
+                                   objrt::Ref<System::String> description, objrt::Ref<System::String> replacement,
+                                   objrt::Ref<UlviAction> UpdateIcon);
+    static void FormatMultipleLineEx(objrt::Ref<VantaEngine::GameObject> parentObject,
+                                     objrt::Ref<System::String> description, float iconSize, float interval,
+                                     objrt::Ref<UlviAction> UpdateIcon);
+    // The children "0".."n-1" side by side, interval apart, the row placed by pivot.
+    static void FormatLine(objrt::Ref<VantaEngine::GameObject> parentObject, game::UIWidget::Pivot pivot,
+                           float interval);
 
     // The first element the predicate accepts; the type's default when none does.
     template <class T, class Seq, class Pred> static bool TryGetFirst(Seq& source, Pred predicate, T& first)
