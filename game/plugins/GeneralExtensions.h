@@ -4,6 +4,7 @@
 // rows turned into JSON object texts; enumeration members by their descriptions;
 // a widget sprite's name set in one call.
 #include "objrt/prelude.h"
+#include "objrt/coro.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/List.h"
 #include "game/plugins/UlviAction.h"
@@ -79,6 +80,20 @@ public:
     // The children "0".."n-1" side by side, interval apart, the row placed by pivot.
     static void FormatLine(objrt::Ref<VantaEngine::GameObject> parentObject, game::UIWidget::Pivot pivot,
                            float interval);
+
+    // Alpha of a widget's colour, set or moved by an offset (not clamped); a null
+    // widget is left alone.
+    static void setAlpha(objrt::Ref<game::UIWidget> target, float alpha);
+    static void updateAlpha(objrt::Ref<game::UIWidget> target, float offset);
+    // Timed effects, advanced once per frame: an alpha fade (startAlpha, then by
+    // the frame time to endAlpha, set exactly one frame before the end); a drop up
+    // to peakY and down onto groundY under constant gravity while drifting
+    // sideways; a label counting from one amount to another by at least 1 a frame.
+    static objrt::Coro fadeFlow(objrt::Ref<game::UIWidget> target, float startAlpha, float endAlpha, float duration);
+    static objrt::Coro SingleDrop2D(objrt::Ref<VantaEngine::GameObject> obj, float absAcceleration, float peakY,
+                                    float speedX, float speedZ, float groundY);
+    static objrt::Coro LerpNumber(objrt::Ref<game::UILabel> label, int32_t fromAmount, int32_t targetAmount,
+                                  float duration);
 
     // The first element the predicate accepts; the type's default when none does.
     template <class T, class Seq, class Pred> static bool TryGetFirst(Seq& source, Pred predicate, T& first)
