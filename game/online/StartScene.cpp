@@ -75,9 +75,7 @@ void StartScene::Start()
     UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
     m_playerHandler = objrt::New<GamePlayerHandler>();
     UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
-    // Badge, sound and alert; the device token the platform answers is bound by the manager.
     PXUtilServiceManager::MakeAlive();
-    PXUtilServiceManager::RegisterForRemoteNotifcations(static_cast<PXRemoteNotificationType>(7));
 }
 
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
@@ -94,6 +92,9 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
         return;
     UlviBase::Analytics::AnalyticsFileManager::GetS3AuthenticationDetails(false);
     UlviBase::Analytics::UlviBaseTracking::TrackLogin();
+    // Badge, sound and alert, once logged in: the manager binds the device token the
+    // platform answers to the account, whose access token is known from now on.
+    PXUtilServiceManager::RegisterForRemoteNotifcations(static_cast<PXRemoteNotificationType>(7));
     // The energy pool is sized for the player's level once connected.
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {

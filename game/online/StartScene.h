@@ -1,7 +1,8 @@
 #pragma once
 // The boot scene's least form: configures the game loader with the deployment's
 // addresses and keys, starts the load once master data are on disk, and logs each
-// report of the loader as one line. At Fetched_User_Data it asks for the
+// report of the loader as one line; the utility manager is made at start. At
+// Fetched_User_Data it registers for remote notifications, asks for the
 // analytics credentials, records the login, sizes the player's energy for the
 // player's level and, once per player, turns duplicate units into shards.
 // GamePlayerHandler gives the player from the state file, or a new player in the
