@@ -34,6 +34,12 @@ CREATE TABLE IF NOT EXISTS player_states(
     other_device INTEGER NOT NULL DEFAULT 0,
     reset_data INTEGER NOT NULL DEFAULT 0,
     primary_currency INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS purchases(
+    player_key TEXT NOT NULL REFERENCES accounts(player_key) ON DELETE CASCADE,
+    transaction_id TEXT NOT NULL,
+    pack_id INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    PRIMARY KEY(player_key, transaction_id));
 CREATE TABLE IF NOT EXISTS objects(
     bucket TEXT NOT NULL,
     object_key TEXT NOT NULL,
