@@ -466,19 +466,11 @@ void AppstoreManager::OnMarketPurchaseCancelled()
     Raise(S().marketPurchaseCancelled);
 }
 
-void AppstoreManager::OnMarketPurchaseDidSucceed(Ref<String> text)
+Ref<AppstoreItem> AppstoreManager::ReadPurchaseReply(Ref<String> text)
 {
-    ::D::LogPurchaseInfo(Text("OnMarketPurchaseDidSucceed function called with result: " + Utf8(text)));
-    ::D::Log(Text("OnMarketPurchaseDidSucceed function called with result " + Utf8(text)), false);
-    // The history is read before any answer is handled.
-    loadTransactionHistory();
     Ref<Dict> reply = DictOf(UlviBase::Json::Deserialize(text ? text : String::Empty()));
     if (!reply)
-    {
-        // Nothing recorded; the store delivers the unfinished transaction again later.
-        VantaEngine::Debug::LogWarning(Text("OnMarketPurchaseDidSucceed could not read the purchase"));
-        return;
-    }
+        return nullptr;
     Ref<AppstoreItem> item = objrt::New<AppstoreItem>();
     item->productId = TextOf(Value(reply, "productId"));
     item->itemId = TextOf(Value(reply, "itemId"));
@@ -486,6 +478,22 @@ void AppstoreManager::OnMarketPurchaseDidSucceed(Ref<String> text)
     item->consumable = Int(Value(reply, "consumable"));
     if (Ref<Dict> t = DictOf(Value(reply, "PaymentTransaction")))
         item->paymentTransaction = objrt::New<PaymentTransaction>(objrt::New<DictionaryExtended>(t));
+    return item;
+}
+
+void AppstoreManager::OnMarketPurchaseDidSucceed(Ref<String> text)
+{
+    ::D::LogPurchaseInfo(Text("OnMarketPurchaseDidSucceed function called with result: " + Utf8(text)));
+    ::D::Log(Text("OnMarketPurchaseDidSucceed function called with result " + Utf8(text)), false);
+    // The history is read before any answer is handled.
+    loadTransactionHistory();
+    Ref<AppstoreItem> item = ReadPurchaseReply(text);
+    if (!item)
+    {
+        // Nothing recorded; the store delivers the unfinished transaction again later.
+        VantaEngine::Debug::LogWarning(Text("OnMarketPurchaseDidSucceed could not read the purchase"));
+        return;
+    }
     Ref<AppstoreItem> entry = S().catalogue ? S().catalogue->Invoke(item->productId, item->productType) : nullptr;
     if (entry)
     {

@@ -159,6 +159,9 @@ public:
     static std::string EncodeHistory(objrt::Ref<objrt::Array<objrt::Ref<History>>> history);
     static void DecodeHistory(std::string_view bytes, objrt::Ref<objrt::Array<objrt::Ref<History>>> into);
     static objrt::Ref<System::String> HistoryPath();
+    // The item of the plugin's success text (its members by name); null when the
+    // text is no JSON object.
+    static objrt::Ref<AppstoreItem> ReadPurchaseReply(objrt::Ref<System::String> text);
 
 private:
     static objrt::Ref<History> Slot(STATUS status);

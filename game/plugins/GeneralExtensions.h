@@ -6,7 +6,9 @@
 #include "objrt/prelude.h"
 #include "objrt/coro.h"
 #include "objrt/register.h"
+#include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
+#include "api/values/Color.h"
 #include "game/plugins/UlviAction.h"
 #include "game/widgets/UIWidget.h"
 
@@ -16,6 +18,13 @@ namespace game
 {
 class UISprite;
 class UILabel;
+class UIButton;
+class UITexture;
+}
+namespace VantaEngine
+{
+class Material;
+class Texture;
 }
 
 namespace VantaExtensions
@@ -25,6 +34,41 @@ class GeneralExtensions : public System::Object
     OBJRT_CLASS(GeneralExtensions, System::Object)
 
 public:
+    using MaterialMap = System::Collections::Generic::Dictionary<objrt::Ref<VantaEngine::Texture>,
+                                                                 objrt::Ref<VantaEngine::Material>>;
+    struct Statics
+    {
+        // The material made for each texture a texture widget shows, shared by all.
+        objrt::Ref<MaterialMap> materials;
+        objrt::Ref<VantaEngine::Material> materialForNone;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<GeneralExtensions>(); }
+
+    // Buttons: colours set when asked (unset colours read white when on, grey when
+    // off) and, for SetButtonEnable, the enabled state; a button object's collider,
+    // image button and first sprite switched together; the image button's sprites.
+    static void SetButtonToggle(objrt::Ref<game::UIButton> targetbtn, bool isToggleOn, bool isChangeColor,
+                                VantaEngine::Color toggleOnColor, VantaEngine::Color toggleOffColor);
+    static void SetButtonEnable(objrt::Ref<game::UIButton> targetbtn, bool isEnable, bool isChangeColor,
+                                VantaEngine::Color toggleOnColor, VantaEngine::Color toggleOffColor);
+    static void SetButtonEnable(objrt::Ref<VantaEngine::GameObject> buttonObject, bool enable,
+                                objrt::Ref<System::String> targetSpriteName, bool greyOut);
+    static void SetImageButton(objrt::Ref<VantaEngine::GameObject> buttonObject, objrt::Ref<System::String> normalSprite,
+                               objrt::Ref<System::String> pressedSprite);
+    static void SetButtonColor(objrt::Ref<VantaEngine::GameObject> buttonObject, VantaEngine::Color color);
+    // The texture drawn through the shared material of "Unlit/Transparent Colored" made for it.
+    static void SetTexture(objrt::Ref<game::UITexture> texture, objrt::Ref<VantaEngine::Texture> targetTex,
+                           bool pixelPerfect);
+    static objrt::Ref<VantaEngine::Material> MaterialFor(objrt::Ref<VantaEngine::Texture> texture);
+    // Mirrors the widget horizontally; a second call undoes it.
+    static void FlipWidget(objrt::Ref<game::UIWidget> widget);
+    // A colour tween (ease out) to alpha on every active widget of the tree.
+    static void TweenAllAlpha(objrt::Ref<VantaEngine::GameObject> go, float alpha, float tweenDuration);
+    // Emission of every active particle system of an active object on or off; the
+    // renderers follow when enabling or when asked to hide at once.
+    static void SetParticleEnable(objrt::Ref<VantaEngine::GameObject> particleObject, bool setEnable,
+                                  bool offImmediately);
     using Row = System::Collections::Generic::List<objrt::Ref<System::String>>;
     using Table = System::Collections::Generic::List<objrt::Ref<Row>>;
     using Texts = System::Collections::Generic::List<objrt::Ref<System::String>>;

@@ -12,6 +12,15 @@
 #include <cmath>
 #include <string>
 
+// Clang's function-type check cannot lay out the split parts of a static
+// coroutine ("cannot represent a difference across sections"): it stays off for
+// these three, whose frames are only ever resumed through the runtime.
+#if defined(__clang__)
+#define VANTA_STATIC_CORO __attribute__((no_sanitize("function")))
+#else
+#define VANTA_STATIC_CORO
+#endif
+
 namespace VantaExtensions
 {
 using objrt::Ref;
@@ -37,7 +46,7 @@ void GeneralExtensions::updateAlpha(Ref<game::UIWidget> target, float offset)
     target->set_color(c);
 }
 
-objrt::Coro GeneralExtensions::fadeFlow(Ref<game::UIWidget> target, float startAlpha, float endAlpha, float duration)
+VANTA_STATIC_CORO objrt::Coro GeneralExtensions::fadeFlow(Ref<game::UIWidget> target, float startAlpha, float endAlpha, float duration)
 {
     setAlpha(target, startAlpha);
     float speed = (endAlpha - startAlpha) / duration;
@@ -53,7 +62,7 @@ objrt::Coro GeneralExtensions::fadeFlow(Ref<game::UIWidget> target, float startA
     co_yield nullptr;
 }
 
-objrt::Coro GeneralExtensions::SingleDrop2D(Ref<VantaEngine::GameObject> obj, float absAcceleration, float peakY,
+VANTA_STATIC_CORO objrt::Coro GeneralExtensions::SingleDrop2D(Ref<VantaEngine::GameObject> obj, float absAcceleration, float peakY,
                                             float speedX, float speedZ, float groundY)
 {
     Ref<VantaEngine::Transform> t = obj->get_transform();
@@ -80,7 +89,7 @@ objrt::Coro GeneralExtensions::SingleDrop2D(Ref<VantaEngine::GameObject> obj, fl
     }
 }
 
-objrt::Coro GeneralExtensions::LerpNumber(Ref<game::UILabel> label, int32_t fromAmount, int32_t targetAmount,
+VANTA_STATIC_CORO objrt::Coro GeneralExtensions::LerpNumber(Ref<game::UILabel> label, int32_t fromAmount, int32_t targetAmount,
                                           float duration)
 {
     if (fromAmount == targetAmount)
