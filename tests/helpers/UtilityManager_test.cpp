@@ -49,6 +49,10 @@ protected:
             return;
         Heard().clear();
         ::D::S().s_enabled = true;
+        // The loader again, made where the class static holds it from the start (the
+        // fixture's own one is not reachable from a collection while it is set up).
+        UlviBase::GameLoader::set_Instance(nullptr);
+        m_Loader = UlviBase::GameLoader::get_Instance();
         plat::NotificationFake::Get().Reset();
         plat::Application::Shared().Reset();
         GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;
