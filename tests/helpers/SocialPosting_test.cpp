@@ -123,6 +123,7 @@ protected:
             Record(req);
             res.set_content(R"([{"text":"hello"}])", "application/json");
         });
+        m_Server.Routes().set_keep_alive_max_count(1);
         m_Server.Start();
         plat::net::AddUrlMapping("https://api.twitter.invalid", m_Server.Url(""));
         plat::net::AddUrlMapping("http://api.twitter.invalid", m_Server.Url(""));
