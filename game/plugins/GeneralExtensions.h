@@ -69,6 +69,9 @@ public:
     // renderers follow when enabling or when asked to hide at once.
     static void SetParticleEnable(objrt::Ref<VantaEngine::GameObject> particleObject, bool setEnable,
                                   bool offImmediately);
+    // The same for the legacy emitters on the object itself.
+    static void SetParticleEmitterEnable(objrt::Ref<VantaEngine::GameObject> particleObject, bool setEnable,
+                                         bool offImmediately);
     using Row = System::Collections::Generic::List<objrt::Ref<System::String>>;
     using Table = System::Collections::Generic::List<objrt::Ref<Row>>;
     using Texts = System::Collections::Generic::List<objrt::Ref<System::String>>;
@@ -136,6 +139,9 @@ public:
     static objrt::Coro fadeFlow(objrt::Ref<game::UIWidget> target, float startAlpha, float endAlpha, float duration);
     static objrt::Coro SingleDrop2D(objrt::Ref<VantaEngine::GameObject> obj, float absAcceleration, float peakY,
                                     float speedX, float speedZ, float groundY);
+    // The drop in the parent's space along the object's own axes, a fixed step at a time.
+    static objrt::Coro SingleDrop2DLocal(objrt::Ref<VantaEngine::GameObject> obj, float absAcceleration, float peakY,
+                                         float speedX, float speedZ, float groundY);
     static objrt::Coro LerpNumber(objrt::Ref<game::UILabel> label, int32_t fromAmount, int32_t targetAmount,
                                   float duration);
 

@@ -89,6 +89,29 @@ VANTA_STATIC_CORO objrt::Coro GeneralExtensions::SingleDrop2D(Ref<VantaEngine::G
     }
 }
 
+VANTA_STATIC_CORO objrt::Coro GeneralExtensions::SingleDrop2DLocal(Ref<VantaEngine::GameObject> obj, float absAcceleration,
+                                                                   float peakY, float speedX, float speedZ,
+                                                                   float groundY)
+{
+    Ref<VantaEngine::Transform> t = obj->get_transform();
+    float startPosY = t->get_localPosition().y;
+    float rise = (peakY - startPosY) * 2.0f * absAcceleration;
+    float speedY = rise > 0.0f ? std::sqrt(rise) : 0.0f;
+    while (true)
+    {
+        float deltaTime = Time::get_deltaTime();
+        float y = t->get_localPosition().y;
+        float deltaDistY = deltaTime * speedY - 0.5f * absAcceleration * deltaTime * deltaTime;
+        if (y + deltaDistY <= groundY)
+            deltaDistY = groundY - y;
+        t->Translate(Vector3(deltaTime * speedX, deltaDistY, deltaTime * speedZ), VantaEngine::Space::Self);
+        speedY -= absAcceleration * deltaTime;
+        co_yield objrt::New<VantaEngine::WaitForFixedUpdate>();
+        if (t->get_localPosition().y <= groundY)
+            break;
+    }
+}
+
 VANTA_STATIC_CORO objrt::Coro GeneralExtensions::LerpNumber(Ref<game::UILabel> label, int32_t fromAmount, int32_t targetAmount,
                                           float duration)
 {

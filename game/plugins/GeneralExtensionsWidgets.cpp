@@ -3,6 +3,7 @@
 // of a whole widget tree and particle switches.
 #include "api/GameObject.h"
 #include "api/Material.h"
+#include "api/ParticleEmitter.h"
 #include "api/ParticleSystem.h"
 #include "api/Physics.h"
 #include "api/Renderer.h"
@@ -199,6 +200,23 @@ void GeneralExtensions::SetParticleEnable(Ref<GameObject> particleObject, bool s
             system->Clear();
             system->Play();
         }
+    }
+}
+
+void GeneralExtensions::SetParticleEmitterEnable(Ref<GameObject> particleObject, bool setEnable, bool offImmediately)
+{
+    if (!Alive(particleObject) || !particleObject->get_activeSelf())
+        return;
+    auto emitters = particleObject->GetComponents<VantaEngine::ParticleEmitter>();
+    for (int32_t i = 0; i < emitters->Length(); ++i)
+    {
+        Ref<VantaEngine::ParticleEmitter> emitter = (*emitters)[i];
+        emitter->set_emit(setEnable);
+        if (setEnable || offImmediately)
+            if (Ref<VantaEngine::Renderer> renderer = emitter->get_renderer())
+                renderer->set_enabled(setEnable);
+        if (setEnable)
+            emitter->ClearParticles();
     }
 }
 }

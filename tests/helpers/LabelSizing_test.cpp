@@ -10,6 +10,7 @@
 #include "tests/plugins/PluginTestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace widgets_test
 {
@@ -133,6 +134,40 @@ TEST_F(LabelSizingTest, FormatLinePlacesTheRowByItsPivot)
     GeneralExtensions::FormatLine(row, UIWidget::Pivot::Center, 10);
     EXPECT_FLOAT_EQ(row->get_transform()->Find(Str("0"))->get_localPosition().x, -80);
     EXPECT_FLOAT_EQ(row->get_transform()->Find(Str("1"))->get_localPosition().x, 30);
+}
+std::vector<std::string>& IconCalls()
+{
+    static std::vector<std::string> s_Calls;
+    return s_Calls;
+}
+
+TEST_F(LabelSizingTest, IconsOfARowSitUnderTheTextInTokenOrder)
+{
+    IconCalls().clear();
+    Ref<VE::GameObject> parent = Make("Description", m_Panel);
+    Ref<UILabel> text = Add(20, 0, 300, parent);
+    text->get_gameObject()->set_name(Str("text"));
+    for (int i = 0; i < 7; ++i)
+    {
+        Ref<VE::GameObject> icon = Make(std::to_string(i).c_str(), parent);
+        icon->get_transform()->set_localScale(Vector3(24, 24, 1));
+        icon->AddComponent<game::UISprite>();
+    }
+    auto update = objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> args) {
+        IconCalls().push_back(objrt::ToUtf8((*args)[0]->ToString()) + " " + objrt::ToUtf8((*args)[1]->ToString()));
+    });
+    GeneralExtensions::FormatMultipleLineEx(parent, Str("Gain <L1> and <W2>"), 30, 4, update);
+    EXPECT_EQ(U8(text->get_text()), "Gain  and ");
+    EXPECT_EQ(IconCalls(), (std::vector<std::string>{"0 L1", "1 W2"}));
+    auto at = [&](const char* name) { return parent->get_transform()->Find(Str(name))->get_localPosition(); };
+    float e = -at("0").y;
+    EXPECT_FLOAT_EQ(at("0").x, 12);
+    EXPECT_FLOAT_EQ(at("1").x, 34 + 12);
+    EXPECT_FLOAT_EQ(at("1").y, -e);
+    EXPECT_FLOAT_EQ(at("0").z, -10);
+    EXPECT_TRUE(parent->get_transform()->Find(Str("1"))->get_gameObject()->GetComponent<game::UISprite>()->get_enabled());
+    EXPECT_FALSE(parent->get_transform()->Find(Str("2"))->get_gameObject()->GetComponent<game::UISprite>()->get_enabled());
+    EXPECT_FLOAT_EQ(text->get_transform()->get_localPosition().y, e + 15 - 10);
 }
 }
 }
