@@ -20,10 +20,12 @@ class UISprite;
 class UILabel;
 class UIButton;
 class UITexture;
+class sk2dSprite;
 }
 namespace VantaEngine
 {
 class Material;
+class SpriteRenderer;
 class Texture;
 }
 
@@ -132,11 +134,19 @@ public:
     // widget is left alone.
     static void setAlpha(objrt::Ref<game::UIWidget> target, float alpha);
     static void updateAlpha(objrt::Ref<game::UIWidget> target, float offset);
+    // The same for an engine sprite renderer and a 2D sprite (neither may be null).
+    static void setAlpha(objrt::Ref<VantaEngine::SpriteRenderer> target, float alpha);
+    static void updateAlpha(objrt::Ref<VantaEngine::SpriteRenderer> target, float offset);
+    static void setAlpha(objrt::Ref<game::sk2dSprite> target, float alpha);
+    static void updateAlpha(objrt::Ref<game::sk2dSprite> target, float offset);
     // Timed effects, advanced once per frame: an alpha fade (startAlpha, then by
     // the frame time to endAlpha, set exactly one frame before the end); a drop up
     // to peakY and down onto groundY under constant gravity while drifting
     // sideways; a label counting from one amount to another by at least 1 a frame.
     static objrt::Coro fadeFlow(objrt::Ref<game::UIWidget> target, float startAlpha, float endAlpha, float duration);
+    static objrt::Coro fadeFlow(objrt::Ref<VantaEngine::SpriteRenderer> target, float startAlpha, float endAlpha,
+                                float duration);
+    static objrt::Coro fadeFlow(objrt::Ref<game::sk2dSprite> target, float startAlpha, float endAlpha, float duration);
     static objrt::Coro SingleDrop2D(objrt::Ref<VantaEngine::GameObject> obj, float absAcceleration, float peakY,
                                     float speedX, float speedZ, float groundY);
     // The drop in the parent's space along the object's own axes, a fixed step at a time.

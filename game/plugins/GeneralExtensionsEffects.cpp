@@ -2,10 +2,12 @@
 // runner advances once per frame, on the engine's scaled frame time.
 #include "api/GameObject.h"
 #include "api/Transform.h"
+#include "api/Renderer.h"
 #include "api/YieldInstructions.h"
 #include "api/services/Time.h"
 #include "game/base/D.h"
 #include "game/plugins/GeneralExtensions.h"
+#include "game/sprites/sk2dSprite.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/fmt.h"
 
@@ -46,20 +48,70 @@ void GeneralExtensions::updateAlpha(Ref<game::UIWidget> target, float offset)
     target->set_color(c);
 }
 
-VANTA_STATIC_CORO objrt::Coro GeneralExtensions::fadeFlow(Ref<game::UIWidget> target, float startAlpha, float endAlpha, float duration)
+namespace
 {
-    setAlpha(target, startAlpha);
+// The fade of any target with alpha operations.
+template <class T> VANTA_STATIC_CORO objrt::Coro Fade(Ref<T> target, float startAlpha, float endAlpha, float duration)
+{
+    GeneralExtensions::setAlpha(target, startAlpha);
     float speed = (endAlpha - startAlpha) / duration;
     float time = 0.0f;
     while (time < duration)
     {
         float deltaTime = Time::get_deltaTime();
-        updateAlpha(target, deltaTime * speed);
+        GeneralExtensions::updateAlpha(target, deltaTime * speed);
         time += deltaTime;
         co_yield nullptr;
     }
-    setAlpha(target, endAlpha);
+    GeneralExtensions::setAlpha(target, endAlpha);
     co_yield nullptr;
+}
+}
+
+void GeneralExtensions::setAlpha(Ref<VantaEngine::SpriteRenderer> target, float alpha)
+{
+    VantaEngine::Color c = target->get_color();
+    c.a = alpha;
+    target->set_color(c);
+}
+
+void GeneralExtensions::updateAlpha(Ref<VantaEngine::SpriteRenderer> target, float offset)
+{
+    VantaEngine::Color c = target->get_color();
+    c.a += offset;
+    target->set_color(c);
+}
+
+void GeneralExtensions::setAlpha(Ref<game::sk2dSprite> target, float alpha)
+{
+    VantaEngine::Color c = target->get_color();
+    c.a = alpha;
+    target->set_color(c);
+}
+
+void GeneralExtensions::updateAlpha(Ref<game::sk2dSprite> target, float offset)
+{
+    VantaEngine::Color c = target->get_color();
+    c.a += offset;
+    target->set_color(c);
+}
+
+VANTA_STATIC_CORO objrt::Coro GeneralExtensions::fadeFlow(Ref<game::UIWidget> target, float startAlpha, float endAlpha,
+                                                          float duration)
+{
+    return Fade(target, startAlpha, endAlpha, duration);
+}
+
+VANTA_STATIC_CORO objrt::Coro GeneralExtensions::fadeFlow(Ref<VantaEngine::SpriteRenderer> target, float startAlpha,
+                                                          float endAlpha, float duration)
+{
+    return Fade(target, startAlpha, endAlpha, duration);
+}
+
+VANTA_STATIC_CORO objrt::Coro GeneralExtensions::fadeFlow(Ref<game::sk2dSprite> target, float startAlpha, float endAlpha,
+                                                          float duration)
+{
+    return Fade(target, startAlpha, endAlpha, duration);
 }
 
 VANTA_STATIC_CORO objrt::Coro GeneralExtensions::SingleDrop2D(Ref<VantaEngine::GameObject> obj, float absAcceleration, float peakY,

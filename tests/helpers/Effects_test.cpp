@@ -3,6 +3,7 @@
 #include "api/services/Time.h"
 #include "game/base/D.h"
 #include "game/plugins/GeneralExtensions.h"
+#include "game/sprites/sk2dSprite.h"
 #include "game/widgets/FontTestSupport.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
@@ -53,6 +54,12 @@ TEST_F(EffectsTest, AFadeStepsByTheFrameTimeAndEndsOnItsAlpha)
     }
     EXPECT_EQ(alphas, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 1.0f}));
     EXPECT_FALSE(Advance(fade));
+    // A 2D sprite fades alike.
+    Ref<game::sk2dSprite> twoD = Make("TwoD")->AddComponent<game::sk2dSprite>();
+    Ref<System::Collections::IEnumerator> fade2 = GeneralExtensions::fadeFlow(twoD, 1, 0, 0.25f);
+    ASSERT_TRUE(Advance(fade2));
+    EXPECT_FLOAT_EQ(twoD->get_color().a, 0.5f);
+    EXPECT_FLOAT_EQ(twoD->get_color().r, 1.0f);
     // updateAlpha does not clamp.
     GeneralExtensions::setAlpha(sprite, 0.8f);
     GeneralExtensions::updateAlpha(sprite, 0.5f);
