@@ -60,7 +60,11 @@
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "game/ui/PopupService.h"
+#include "game/plugins/GeneralExtensions.h"
+#include "game/widgets/BMFont.h"
 #include "game/widgets/UICamera.h"
+#include "game/widgets/UIFont.h"
+#include "game/widgets/UILabel.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/gfx/texture/Texture.h"
@@ -1444,6 +1448,81 @@ void BM_Baseline_UnitStats(benchmark::State& state)
 
 BENCHMARK(BM_UnitStats)->Name("UnitStats/300_units_totals_and_power");
 BENCHMARK(BM_Baseline_UnitStats)->Name("Baseline/UnitStats/unordered_map_records_same_formulas");
+// ---- Label constraint: ConstraintSize of 1000 labels whose text overflows their
+// line (each put back to its font size first) beside printing the same texts'
+// sizes alone, the measurement that the constraint adds to.
+constexpr int kConstrainedLabels = 1000;
+
+struct ConstrainedLabels
+{
+    objrt::Handle<game::UIFont> font;
+    std::vector<objrt::Handle<game::UILabel>> labels;
+    ConstrainedLabels()
+    {
+        ThePlayer();
+        auto glyphs = objrt::New<game::BMFont>();
+        glyphs->set_charSize(20);
+        glyphs->set_texWidth(256);
+        glyphs->set_texHeight(128);
+        for (int32_t c = 32; c <= 126; ++c)
+        {
+            objrt::Ref<game::BMGlyph> g = glyphs->GetGlyph(c, true);
+            g->width = 8;
+            g->height = 16;
+            g->advance = c == ' ' ? 5 : 10;
+        }
+        auto fontObject = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("BenchFont"));
+        objrt::Ref<game::UIFont> made = fontObject->AddComponent<game::UIFont>();
+        made->mFont = glyphs;
+        font = objrt::Handle<game::UIFont>(made);
+        for (int i = 0; i < kConstrainedLabels; ++i)
+        {
+            auto go = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Label" + std::to_string(i)));
+            objrt::Ref<game::UILabel> label = go->AddComponent<game::UILabel>();
+            label->set_font(made);
+            label->set_lineWidth(300);
+            label->set_text(System::String::NewUtf8("Reward " + std::to_string(i) + ": a long line of translated text"));
+            labels.emplace_back(label);
+        }
+    }
+};
+
+ConstrainedLabels& TheConstrainedLabels()
+{
+    static ConstrainedLabels* s_Labels = new ConstrainedLabels();
+    return *s_Labels;
+}
+
+void BM_ConstraintSize(benchmark::State& state)
+{
+    ConstrainedLabels& set = TheConstrainedLabels();
+    for (auto _ : state)
+        for (auto& handle : set.labels)
+        {
+            objrt::Ref<game::UILabel> label = handle.Target();
+            label->get_transform()->set_localScale(VantaEngine::Vector3(24, 24, 1));
+            VantaExtensions::GeneralExtensions::ConstraintSize(label, 0, 0);
+        }
+    state.SetItemsProcessed(state.iterations() * kConstrainedLabels);
+}
+
+void BM_Baseline_ConstraintSize(benchmark::State& state)
+{
+    ConstrainedLabels& set = TheConstrainedLabels();
+    float sum = 0;
+    for (auto _ : state)
+        for (auto& handle : set.labels)
+        {
+            objrt::Ref<game::UILabel> label = handle.Target();
+            label->get_transform()->set_localScale(VantaEngine::Vector3(24, 24, 1));
+            sum += set.font.Target()->CalculatePrintedSize(label->get_text(), true, game::UIFont::SymbolStyle::None).x;
+        }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kConstrainedLabels);
+}
+
+BENCHMARK(BM_ConstraintSize)->Name("ConstraintSize/1000");
+BENCHMARK(BM_Baseline_ConstraintSize)->Name("Baseline/ConstraintSize/1000_printed_sizes_alone");
 
 int main(int argc, char** argv)
 {
@@ -1475,6 +1554,7 @@ int main(int argc, char** argv)
              "Baseline/PopupLayer/200_widget_prefab_Instantiate_Destroy"},
             {"BattleSetUp/GetBattleForQuest_100_dungeons", "Baseline/BattleSetUp/plain_walks_draws_vectors_100_dungeons"},
             {"UnitStats/300_units_totals_and_power", "Baseline/UnitStats/unordered_map_records_same_formulas"},
+            {"ConstraintSize/1000", "Baseline/ConstraintSize/1000_printed_sizes_alone"},
         });
     return 0;
 }

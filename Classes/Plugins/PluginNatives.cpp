@@ -142,6 +142,34 @@ void PXUtilServiceBinding_trackPurchase(ScriptingString* productId, ScriptingStr
 {
     plugins::_trackPurchase(Arg(productId).c_str(), Arg(currency).c_str(), price);
 }
+void PXTwitterBinding_twitterInit(ScriptingString* key, ScriptingString* secret)
+{
+    plugins::_twitterInit(Arg(key).c_str(), Arg(secret).c_str());
+}
+bool PXTwitterBinding_twitterIsLoggedIn()
+{
+    return plugins::_twitterIsLoggedIn();
+}
+ScriptingString* PXTwitterBinding_twitterLoggedInUsername()
+{
+    return Returned(plugins::_twitterLoggedInUsername());
+}
+void PXTwitterBinding_twitterLogin(ScriptingString* username, ScriptingString* password)
+{
+    plugins::_twitterLogin(Arg(username).c_str(), Arg(password).c_str());
+}
+void PXTwitterBinding_twitterLogout()
+{
+    plugins::_twitterLogout();
+}
+void PXTwitterBinding_twitterPostStatusUpdate(ScriptingString* status)
+{
+    plugins::_twitterPostStatusUpdate(Arg(status).c_str());
+}
+void PXTwitterBinding_twitterGetHomeTimeline()
+{
+    plugins::_twitterGetHomeTimeline();
+}
 int32_t NativePlugin_GetUsedMemorySize()
 {
     return plugins::GetUsedMemorySize();
@@ -157,6 +185,7 @@ void RegisterPluginNatives()
 {
     // The keychain's errors go to the engine's console.
     plat::Keychain::SetLogSink(&KeychainLog);
+    plugins::ListenToShell();
     RegisterInternalCall("UtilityBinding::_getUUID", &UtilityBinding_getUUID);
     RegisterInternalCall("UtilityBinding::_getBundleVersion", &UtilityBinding_getBundleVersion);
     RegisterInternalCall("UtilityBinding::_getPlayerSecret", &UtilityBinding_getPlayerSecret);
@@ -191,6 +220,13 @@ void RegisterPluginNatives()
     RegisterInternalCall("PXUtilServiceBinding::_setUserData", &PXUtilServiceBinding_setUserData);
     RegisterInternalCall("PXUtilServiceBinding::_trackPurchase", &PXUtilServiceBinding_trackPurchase);
     RegisterInternalCall("NativePlugin::GetUsedMemorySize", &NativePlugin_GetUsedMemorySize);
+    RegisterInternalCall("PXTwitterBinding::_twitterInit", &PXTwitterBinding_twitterInit);
+    RegisterInternalCall("PXTwitterBinding::_twitterIsLoggedIn", &PXTwitterBinding_twitterIsLoggedIn);
+    RegisterInternalCall("PXTwitterBinding::_twitterLoggedInUsername", &PXTwitterBinding_twitterLoggedInUsername);
+    RegisterInternalCall("PXTwitterBinding::_twitterLogin", &PXTwitterBinding_twitterLogin);
+    RegisterInternalCall("PXTwitterBinding::_twitterLogout", &PXTwitterBinding_twitterLogout);
+    RegisterInternalCall("PXTwitterBinding::_twitterPostStatusUpdate", &PXTwitterBinding_twitterPostStatusUpdate);
+    RegisterInternalCall("PXTwitterBinding::_twitterGetHomeTimeline", &PXTwitterBinding_twitterGetHomeTimeline);
 }
 
 void ResetPluginNativesForTesting()
@@ -198,4 +234,5 @@ void ResetPluginNativesForTesting()
     plugins::ResetKeychainPlugin();
     plugins::ResetStorePlugin();
     plugins::ResetUtilityPlugin();
+    plugins::ResetSocialPlugin();
 }

@@ -4,7 +4,12 @@
 // text (null counts as empty) and return a boolean, a number, nothing, or a heap
 // copy of a string the caller frees (null: no value). They reach script code as
 // internal calls of the script classes that declare them.
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "plat/net.h"
 
 // Registers the internal calls (an internal-call registration area, added at start-up).
 void RegisterPluginNatives();
@@ -63,5 +68,82 @@ int GetUsedMemorySize();
 // Zips a file or folder under the Documents folder into an archive there (both
 // paths relative to it, starting with "/"); logs "Zip is OK" or "Zip is FAILED".
 void CompressFile(const std::string& source, const std::string& destination);
+// Forwards the shell's memory warnings and remote-registration answers to the
+// object "PXUtilServiceManager" (again after the notification centre was reset).
+void ListenToShell();
 void ResetUtilityPlugin();
+
+// Social posting (script class PXTwitterBinding). Replies go to "PXTwitterServiceManager".
+void _twitterInit(const char* consumerKey, const char* consumerSecret);
+bool _twitterIsLoggedIn();
+char* _twitterLoggedInUsername();
+void _twitterLogin(const char* username, const char* password);
+void _twitterLogout();
+void _twitterPostStatusUpdate(const char* status);
+void _twitterGetHomeTimeline();
+// The service's host (a setting; the shipped one, under ".invalid", reaches nothing).
+void SetSocialPostingHost(const std::string& host);
+void ResetSocialPlugin();
+
+// OAuth 1.0: the parameter encoding (all but letters, digits and "-._~"), the URL
+// encoding (what a URL cannot hold, and "?", "=", "&", "+").
+std::string OAuthParameterEncode(const std::string& text);
+std::string OAuthUrlEncode(const std::string& text);
+// The screen name of a form-encoded access-token answer (the first screen_name pair).
+std::optional<std::string> ExtractScreenName(const std::string& body);
+// The failure text of a status answer: none without the quoted word error; the JSON
+// object's "error" member when it is text, else the whole answer.
+std::optional<std::string> PostAnswerFailure(const std::string& text);
+
+struct OAuthToken
+{
+    std::string key;
+    std::string secret;
+    // The oauth_token and oauth_token_secret pairs of a form-encoded answer.
+    static OAuthToken FromAnswer(const std::string& answer);
+};
+
+// One signed request: a new nonce (a UUID) and the time in seconds at creation.
+class OAuthRequest
+{
+public:
+    OAuthRequest(std::string url, std::string key, std::string secret, std::optional<OAuthToken> token);
+    void SetMethod(std::string method) { m_Method = std::move(method); }
+    // Form pairs, values parameter-encoded: the body (with its content headers) or,
+    // for GET and DELETE, the URL's query.
+    void SetParameters(const std::vector<std::pair<std::string, std::string>>& parameters);
+    std::vector<std::pair<std::string, std::string>> Parameters() const;
+    // The body as ASCII (other characters replaced) with its Content-Length.
+    void SetBody(const std::string& body);
+    void SetRawBody(std::string body) { m_Body = std::move(body); }
+    void SetHeader(const std::string& name, const std::string& value);
+    std::string Header(const std::string& name) const;
+    bool IsMultipart() const;
+    void SetNonceAndTimestamp(std::string nonce, std::string timestamp)
+    {
+        m_Nonce = std::move(nonce);
+        m_Timestamp = std::move(timestamp);
+    }
+    std::string SignatureBaseString() const;
+    // HMAC-SHA1 of the text under the key, in Base64.
+    static std::string Sign(const std::string& baseString, const std::string& key);
+    // Signs under the consumer secret "&" the token's secret and sets "Authorization".
+    void Prepare();
+    const std::string& Signature() const { return m_Signature; }
+    const std::string& Body() const { return m_Body; }
+    const std::string& Url() const { return m_Url; }
+    plat::net::Request ToRequest() const;
+
+private:
+    std::string m_Method = "GET";
+    std::string m_Url;
+    std::string m_Key;
+    std::string m_Secret;
+    std::optional<OAuthToken> m_Token;
+    std::string m_Signature;
+    std::string m_Nonce;
+    std::string m_Timestamp;
+    std::string m_Body;
+    std::vector<std::pair<std::string, std::string>> m_Headers;
+};
 }

@@ -4,6 +4,7 @@
 #include "Classes/Plugins/PluginNatives.h"
 
 #include "Classes/PlayerEntry.h"
+#include "Classes/PluginBase/AppDelegateListener.h"
 #include "Classes/Vanta/NativeMessageQueue.h"
 #include "plat/alert.h"
 #include "plat/app.h"
@@ -64,12 +65,47 @@ struct NotificationState
     std::mutex lock;
     int badge = 0;
     int enabledRemoteTypes = 0;
+    // Script code asked for remote notifications: the platform's answers go to it.
+    bool remoteAsked = false;
     std::vector<double> pendingBadges; // fire dates of scheduled notifications with badge 1
 };
 NotificationState& Notifications()
 {
     static NotificationState s_State;
     return s_State;
+}
+
+// The shell's answers that the script-side manager receives by method name on the
+// object "PXUtilServiceManager": memory warnings, and the device token or error of a
+// remote registration once script code has asked for one (the shell's own
+// registration at launch answers before any script runs).
+bool RemoteAsked()
+{
+    std::lock_guard<std::mutex> guard(Notifications().lock);
+    return Notifications().remoteAsked;
+}
+
+AppDelegateListener& ShellListener()
+{
+    static AppDelegateListener s_Listener = [] {
+        AppDelegateListener listener;
+        listener.applicationDidReceiveMemoryWarning = [](const plat::Notification&) {
+            PostNativeMessage("PXUtilServiceManager", "OnReceiveMemoryWarning", "");
+        };
+        listener.didRegisterForRemoteNotificationsWithDeviceToken = [](const plat::Notification& notification) {
+            auto token = notification.userInfo.find("deviceToken");
+            if (RemoteAsked() && token != notification.userInfo.end())
+                PostNativeMessage("PXUtilServiceManager", "OnRemoteRegistrationDidSucceed", token->second.c_str());
+        };
+        listener.didFailToRegisterForRemoteNotificationsWithError = [](const plat::Notification& notification) {
+            auto error = notification.userInfo.find("error");
+            if (RemoteAsked())
+                PostNativeMessage("PXUtilServiceManager", "OnRemoteRegistrationDidFail",
+                                  error != notification.userInfo.end() ? error->second.c_str() : "");
+        };
+        return listener;
+    }();
+    return s_Listener;
 }
 
 // Notifications whose time has come fire: each sets the badge to 1.
@@ -208,6 +244,7 @@ void _registerForRemoteNotifications(int types)
     {
         std::lock_guard<std::mutex> guard(Notifications().lock);
         Notifications().enabledRemoteTypes = types & 7;
+        Notifications().remoteAsked = true;
     }
     plat::NotificationFake::Get().RegisterForRemoteNotifications();
 }
@@ -369,12 +406,19 @@ int GetUsedMemorySize()
     return bytes > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(bytes);
 }
 
+void ListenToShell()
+{
+    UnregisterListener(&ShellListener());
+    RegisterAppDelegateListener(&ShellListener());
+}
+
 void ResetUtilityPlugin()
 {
     {
         std::lock_guard<std::mutex> guard(Notifications().lock);
         Notifications().badge = 0;
         Notifications().enabledRemoteTypes = 0;
+        Notifications().remoteAsked = false;
         Notifications().pendingBadges.clear();
     }
     PromptShown() = false;

@@ -31,6 +31,7 @@ enum class ServerType : int32_t
     X(ConnectUrl, "base/player/connect/?") \
     X(SessionUrl, "base/player/session/?") \
     X(GetIAPPackagesUrl, "base/shop/diamond/?") \
+    X(PurchaseTopupUrl, "base/shop/topup/?") \
     X(MapSocialUrl, "base/player/map_social/?") \
     X(MigrateSocialUrl, "base/player/migrate_social/?") \
     X(GetBySocialUrl, "base/player/get_by_social/?") \

@@ -18,6 +18,7 @@
 #include "game/content/SqlText.h"
 #include "game/data/meta/TableFile.h"
 #include "game/plugins/cloud/AmazonS3.h"
+#include "game/plugins/PXUtilServiceManager.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
@@ -124,6 +125,18 @@ void GameStateManager::Awake()
     is_writing = false;
     get_UBDefault();
     m_tLastSync = VantaEngine::Time::get_time();
+    game::PXUtilServiceManager::add_remoteRegistrationDidSucceed(PushTokenHandler());
+}
+
+Ref<System::Action<Ref<String>>> GameStateManager::PushTokenHandler()
+{
+    return objrt::NewDelegate<System::Action<Ref<String>>>(Ref<GameStateManager>(this),
+                                                           &GameStateManager::PushTokenRecieved);
+}
+
+void GameStateManager::PushTokenRecieved(Ref<String>)
+{
+    // The token is read from the platform by CheckPushToken; the utility manager binds it.
 }
 
 Ref<game::UB_DEFAULT> GameStateManager::get_UBDefault()
@@ -277,6 +290,7 @@ void GameStateManager::OnApplicationQuit()
 
 void GameStateManager::OnDestroy()
 {
+    game::PXUtilServiceManager::remove_remoteRegistrationDidSucceed(PushTokenHandler());
     _isDestroying = true;
     PostGameStateOnS3();
 }
@@ -1230,6 +1244,7 @@ OBJRT_REGISTER(UlviBase::GameStateManager, "UlviBase", "GameStateManager")
     c.Method("FetchGameStateOnS3", static_cast<void (T::*)()>(&T::FetchGameStateOnS3), Public);
     c.Method("GetS3AuthenticationDetails", &T::GetS3AuthenticationDetails, Public);
     c.Method("Awake", &T::Awake, Private);
+    c.Method("PushTokenRecieved", &T::PushTokenRecieved, Private);
     c.Method("PersistData", &T::PersistData, Public);
     c.Method("UpdateLanguage", &T::UpdateLanguage, Public);
     c.Method("CheckPushNotificationStatus", &T::CheckPushNotificationStatus, Public);

@@ -174,6 +174,10 @@ public:
     void CheckPushNotificationStatus();
     // Each second until the token was seen: marks it seen once the platform has one.
     objrt::Coro CheckPushToken();
+    // The handler on the utility manager's remoteRegistrationDidSucceed (subscribed
+    // on waking, removed when destroyed): nothing to do, the token is watched above.
+    void PushTokenRecieved(objrt::Ref<System::String> deviceToken);
+    objrt::Ref<System::Action<objrt::Ref<System::String>>> PushTokenHandler();
 
     // The state file's full path: the state folder + "gameState" (in development
     // builds + "_" + the chosen server's name).

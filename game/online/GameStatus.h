@@ -1,6 +1,6 @@
 #pragma once
 // The game's global flags: a scene is loading, the player is idle in play, a popup
-// is open.
+// is open, the rating prompt was asked for, a store purchase is in flight.
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 
@@ -16,6 +16,8 @@ public:
         objrt::Bool LoadingScene;
         objrt::Bool IdleInGame;
         objrt::Bool ShowingPopup;
+        objrt::Bool RatingApp;
+        objrt::Bool InAppPurchasing;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<GameStatus>(); }
@@ -26,5 +28,9 @@ public:
     // A popup of the stack is open; cleared when the stack becomes empty.
     static bool get_ShowingPopup() { return S().ShowingPopup; }
     static void set_ShowingPopup(bool value) { S().ShowingPopup = value; }
+    static bool get_RatingApp() { return S().RatingApp; }
+    static void set_RatingApp(bool value) { S().RatingApp = value; }
+    static bool get_InAppPurchasing() { return S().InAppPurchasing; }
+    static void set_InAppPurchasing(bool value) { S().InAppPurchasing = value; }
 };
 }

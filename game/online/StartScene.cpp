@@ -14,6 +14,7 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/online/GameServerService.h"
 #include "game/ui/PopupService.h"
+#include "game/plugins/PXUtilServiceManager.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 
@@ -77,6 +78,7 @@ void StartScene::Start()
     UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
     m_playerHandler = objrt::New<GamePlayerHandler>();
     UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
+    PXUtilServiceManager::MakeAlive();
 }
 
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
@@ -95,6 +97,9 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     gameServer->StartCoroutine(gameServer->CheckDailyLogin());
     UlviBase::Analytics::AnalyticsFileManager::GetS3AuthenticationDetails(false);
     UlviBase::Analytics::UlviBaseTracking::TrackLogin();
+    // Badge, sound and alert, once logged in: the manager binds the device token the
+    // platform answers to the account, whose access token is known from now on.
+    PXUtilServiceManager::RegisterForRemoteNotifcations(static_cast<PXRemoteNotificationType>(7));
     // The energy pool is sized for the player's level once connected.
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {

@@ -1,8 +1,9 @@
 #pragma once
-// The boot scene's least form: starts the game's services, configures the game
-// loader with the deployment's addresses and keys, starts the load once master
-// data are on disk, and logs each report of the loader as one line. At
-// Fetched_User_Data it starts the daily-login check, asks for the analytics
+// The boot scene's least form: starts the game's services and the utility
+// manager, configures the game loader with the deployment's addresses and keys,
+// starts the load once master data are on disk, and logs each report of the
+// loader as one line. At Fetched_User_Data it starts the daily-login check,
+// registers for remote notifications, asks for the analytics
 // credentials, records the login, sizes the player's energy for the
 // player's level and, once per player, turns duplicate units into shards. A
 // failed load shows the information popup its status calls for, whose button

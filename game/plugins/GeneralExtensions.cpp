@@ -178,6 +178,8 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(VantaExtensions::GeneralExtensions, "VantaExtensions", "GeneralExtensions")
 {
     using T = VantaExtensions::GeneralExtensions;
+    c.StaticField("materials", &T::Statics::materials, Private);
+    c.StaticField("materialForNone", &T::Statics::materialForNone, Private);
     c.Method("Format", &T::Format, Public);
     c.Method("UnFormat", &T::UnFormat, Public);
     c.Method("Parse", &T::Parse, Public);

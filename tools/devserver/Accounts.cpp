@@ -58,6 +58,10 @@ constexpr const char* kUpsertSession =
 constexpr const char* kInsertState =
     "INSERT INTO player_states(player_key, other_device, reset_data, primary_currency) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(player_key) DO NOTHING";
+constexpr const char* kFindPurchase = "SELECT amount FROM purchases WHERE player_key = ?1 AND transaction_id = ?2";
+constexpr const char* kInsertPurchase =
+    "INSERT INTO purchases(player_key, transaction_id, pack_id, amount) VALUES(?1, ?2, ?3, ?4)";
+constexpr const char* kCredit = "UPDATE player_states SET primary_currency = primary_currency + ?2 WHERE player_key = ?1";
 constexpr const char* kTouchLogin = "UPDATE accounts SET last_login = ?2 WHERE player_key = ?1";
 constexpr const char* kOtherBound =
     "SELECT 1 FROM accounts WHERE social_id = ?1 AND social_type = ?2 AND player_key <> ?3 LIMIT 1";
@@ -150,7 +154,7 @@ bool Accounts::Handles(const std::string& key)
     return key == "base/player/login/" || key == "base/player/session/" ||
            key == "base/player/map_social/" || key == "base/player/migrate_social/" ||
            key == "base/player/migrate_device/" || key == "base/aws/get_game_state_temp_key/" ||
-           key == "base/aws/get_cms_temp_key/";
+           key == "base/aws/get_cms_temp_key/" || key == "base/shop/topup/";
 }
 
 bool Accounts::Load(const std::string& playerKey, Account* out)
@@ -300,6 +304,36 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
     Account account;
     if (int refused = Authenticate(envelope, &account); refused != 0)
         return refused;
+
+    if (key == "base/shop/topup/")
+    {
+        // A store transaction is credited once per account: a repeated id answers 0.
+        const rapidjson::Value& params = Member(envelope, "UB_API_PARAMS");
+        std::string transaction = Text(params, "transaction_id");
+        int64_t pack = Int(params, "pack_id");
+        auto found = packAmounts_.find(pack);
+        int64_t amount = found != packAmounts_.end() ? found->second : 0;
+        if (transaction.empty())
+            return kStatusServerFailure;
+        bool repeated = false;
+        {
+            Query find = db_.Prepare(kFindPurchase);
+            find->Bind(1, account.key).Bind(2, transaction);
+            repeated = find->Step();
+            if (find->Failed())
+                return kStatusServerFailure;
+        }
+        int64_t credited = repeated ? 0 : amount;
+        if (!repeated && (!db_.Prepare(kInsertPurchase)->Bind(1, account.key).Bind(2, transaction).Bind(3, pack)
+                               .Bind(4, amount)
+                               .Run() ||
+                          !db_.Prepare(kCredit)->Bind(1, account.key).Bind(2, credited).Run()))
+            return kStatusServerFailure;
+        rapidjson::Value c(rapidjson::kObjectType);
+        c.AddMember("topup_amount", credited, al);
+        parts.AddMember("call_data", c, al);
+        return 0;
+    }
 
     if (key == "base/player/session/")
     {

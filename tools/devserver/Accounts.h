@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace devserver
@@ -53,6 +54,8 @@ public:
     // Set before the server serves.
     void SetConfig(const rapidjson::Value& config);
     void SetStateStore(StateStore store) { store_ = std::move(store); }
+    // The gems ("da") each shop pack credits, by pack id (master data "shop_pack").
+    void SetPackAmounts(std::map<int64_t, int64_t> amounts) { packAmounts_ = std::move(amounts); }
 
     // Whether the path key is one the accounts answer.
     static bool Handles(const std::string& key);
@@ -97,5 +100,6 @@ private:
     std::function<int64_t()> now_;
     rapidjson::Document config_;
     StateStore store_;
+    std::map<int64_t, int64_t> packAmounts_;
 };
 }

@@ -12,7 +12,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -39,6 +39,12 @@ CREATE TABLE IF NOT EXISTS daily_logins(
     last_day INTEGER NOT NULL,
     login_day INTEGER NOT NULL,
     claimed_day INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS purchases(
+    player_key TEXT NOT NULL REFERENCES accounts(player_key) ON DELETE CASCADE,
+    transaction_id TEXT NOT NULL,
+    pack_id INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    PRIMARY KEY(player_key, transaction_id));
 CREATE TABLE IF NOT EXISTS objects(
     bucket TEXT NOT NULL,
     object_key TEXT NOT NULL,

@@ -1322,6 +1322,29 @@ struct Server::State
 
 namespace
 {
+// The gems each shop pack credits: "da" of each record of the table "shop_pack".
+std::map<int64_t, int64_t> PackAmounts(const rapidjson::Document& tables)
+{
+    std::map<int64_t, int64_t> amounts;
+    auto table = tables.FindMember("shop_pack");
+    if (table == tables.MemberEnd() || !table->value.IsObject())
+        return amounts;
+    auto data = table->value.FindMember("data");
+    if (data == table->value.MemberEnd() || !data->value.IsObject())
+        return amounts;
+    for (const auto& record : data->value.GetObject())
+    {
+        char* end = nullptr;
+        long long id = std::strtoll(record.name.GetString(), &end, 10);
+        if (end == record.name.GetString() || *end != '\0' || !record.value.IsObject())
+            continue;
+        auto da = record.value.FindMember("da");
+        if (da != record.value.MemberEnd() && da->value.IsInt64() && da->value.GetInt64() >= 0)
+            amounts[id] = da->value.GetInt64();
+    }
+    return amounts;
+}
+
 // Reads masterdata/<table>.json: each an object {"data": {id text: record}, "key":
 // version text}; table names are lowercase letters, digits and '_'.
 bool LoadMasterData(const fs::path& folder, rapidjson::Document& tables, std::string* error)
@@ -1433,6 +1456,8 @@ bool Server::Start(std::string* error)
     {
         if (!LoadMasterData(fs::path(seedFile) / "masterdata", s.masterData, error))
             return false;
+        if (s.accounts)
+            s.accounts->SetPackAmounts(PackAmounts(s.masterData));
         // The configuration of session answers.
         if (fs::path configFile = fs::path(seedFile) / "config.json"; fs::exists(configFile, ec))
         {

@@ -22,6 +22,13 @@ const Param kAcceptReject[] = {{"friend_request_number", T::Integer, true},
                                {"friend_key", T::String, true},
                                kEnd};
 const Param kByPlayerKey[] = {{"friend_key", T::String, true}, kEnd};
+const Param kTopup[] = {{"payment_type", T::Integer, true},
+                        {"pack_id", T::Integer, true},
+                        {"currency_type", T::String, true},
+                        {"currency_paid", T::Number, true},
+                        {"transaction_id", T::String, true},
+                        {"eligible_first_time_promo", T::Integer, false},
+                        kEnd};
 const Param kRedeem[] = {{"code", T::String, true}, kEnd};
 const Param kDiamond[] = {{"payment_type", T::Integer, true}, {"dob", T::String, false}, {"country", T::String, false}, kEnd};
 const Param kGacha[] = {{"gacha_type_id", T::Integer, true}, {"gacha_state", T::Integer, true}, {"gacha_seq", T::Integer, true}, kEnd};
@@ -64,6 +71,7 @@ const Endpoint kEndpoints[] = {
     {"base/friend/search_by_socialid/", "POST", L, kBySocial},
     {"base/player/redeem_code/", "POST", L, kRedeem},
     {"base/shop/diamond/", "POST", L, kDiamond},
+    {"base/shop/topup/", "POST", L, kTopup},
     // Game requests.
     {"base/gacha/main/", "POST", N, kNone},
     {"base/gacha/do_online/", "POST", L, kGacha},

@@ -6,8 +6,11 @@
 #include "game/base/ManagedText.h"
 #include "game/base/Wire.h"
 #include "game/base/server/LogMask.h"
+#include "game/plugins/AppstoreManager.h"
+#include "objrt/fmt.h"
 #include "game/plugins/PXUtilServiceBinding.h"
 
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -352,6 +355,27 @@ TaskRef ServerService::GetIAPPackages(int32_t tag, Str dob, Action callback)
     return FormB(PATH(GetIAPPackagesUrl), set, {}, {}, tag, callback);
 }
 
+namespace
+{
+// The price as its shortest decimal text reads (0.99, not 0.9900000095...).
+double PriceOf(float price)
+{
+    return std::strtod(Utf8(objrt::fmt::ToString(price)).c_str(), nullptr);
+}
+}
+
+TaskRef ServerService::ReportPurchase(bool firstTimePromo, Ref<game::AppstoreItem> item, Ref<System::Object>,
+                                      Action callback)
+{
+    Ref<Dict> set = Params({{"payment_type", I32(1)},
+                            {"pack_id", I32(item->ID)},
+                            {"currency_type", item->currency},
+                            {"currency_paid", objrt::Box(PriceOf(item->price))},
+                            {"transaction_id", item->paymentTransaction->transactionIdentifier},
+                            {"eligible_first_time_promo", I32(firstTimePromo ? 1 : 0)}});
+    return FormB(PATH(PurchaseTopupUrl), set, {}, {}, 0, callback);
+}
+
 // ---- game server: game requests
 
 TaskRef ServerService::GetGachaData(int32_t tag, Action callback)
@@ -557,6 +581,7 @@ OBJRT_REGISTER(UlviBase::ServerService, "UlviBase", "ServerService")
     SERVER_OPERATION(UpdateUlviLiveUserInfo)
     SERVER_OPERATION(RegisterUlviLiveDeviceToken)
     SERVER_OPERATION(SendFeedback)
+    SERVER_OPERATION(ReportPurchase)
     SERVER_OPERATION(GetTime)
     SERVER_OPERATION(Login)
     SERVER_OPERATION(Connect)

@@ -12,6 +12,11 @@
 #include "objrt/register.h"
 #include "System/Collections/Generic/List.h"
 
+namespace game
+{
+class AppstoreItem;
+}
+
 namespace UlviBase
 {
 class ServerService : public CSingleton
@@ -60,6 +65,10 @@ public:
     TaskRef SearchFriendBySocialID(Str socialId, TYPE_SOCIAL social_type, int32_t tag, Action callback);
     TaskRef RedeemCode(Str code, int32_t tag, Action callback);
     TaskRef GetIAPPackages(int32_t tag, Str dob, Action callback);
+    // Reports a store purchase (the item with its transaction) for crediting; the
+    // answer's data carries "topup_amount", the amount credited.
+    TaskRef ReportPurchase(bool firstTimePromo, objrt::Ref<game::AppstoreItem> item, objrt::Ref<System::Object> unused,
+                           Action callback);
 
     // Game server: game requests.
     TaskRef GetGachaData(int32_t tag, Action callback);

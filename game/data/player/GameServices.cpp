@@ -24,7 +24,7 @@ using System::String;
 void GameUtility::InitializeGameServices()
 {
     UlviBase::Service::Init();
-    AppstoreManager::Init(String::NewUtf8(""));
+    AppstoreManager::Init();
     UlviBase::Service::Get<PXUtilServiceManager>();
     NativeGameServicesManager::get_Instance()->Initialize();
 }

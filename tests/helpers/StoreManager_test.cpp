@@ -1,0 +1,316 @@
+// The store purchase manager over the store plugin and the store stand-in, logged in
+// at the development server with accounts: a purchase reported once and credited,
+// the history of answered and unanswered reports across runs, refusals and
+// cancellations, and a damaged history file.
+#include "Classes/Plugins/PluginNatives.h"
+#include "Classes/Vanta/NativeMessageQueue.h"
+#include "game/base/D.h"
+#include "game/online/GameStatus.h"
+#include "game/plugins/AppstoreManager.h"
+#include "plat/queue.h"
+#include "plat/store.h"
+#include "runtime/player/PlayerLoop.h"
+#include "tests/loader/LoaderTestSupport.h"
+#include "tests/plugins/PluginTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+OBJRT_REGISTER(game_test::ReadyMetaManager, "GameTests", "ReadyMetaManager")
+{
+    using T = game_test::ReadyMetaManager;
+    c.Field("notLoaded", &T::notLoaded);
+    c.Ctor<void()>(&T::ctor);
+    c.Method("IsMetaDataLoaded", &T::IsMetaDataLoaded, objrt::attrs::Public | objrt::attrs::Virtual);
+}
+
+OBJRT_REGISTER(game_test::RecordingGame, "GameTests", "RecordingGame")
+{
+    using T = game_test::RecordingGame;
+    using namespace objrt::attrs;
+    c.Implements<UlviBase::IGameLoader>();
+    c.Implements<UlviBase::IGameState>();
+    c.Field("player", &T::player);
+    c.Field("noHandler", &T::noHandler);
+    c.Field("baseUrl", &T::baseUrl);
+    c.Ctor<void()>(&T::ctor);
+    c.Method("CurrentProgress", &T::CurrentProgress, Public | Virtual);
+    c.Method("LoadingFailed", &T::LoadingFailed, Public | Virtual);
+    c.Method("GetGamePlayerHandler", &T::GetGamePlayerHandler, Public | Virtual);
+    c.Method("GetPlayer", &T::GetPlayer, Public | Virtual);
+    c.Method("GetClientAppKey", &T::GetClientAppKey, Public | Virtual);
+    c.Method("GetGameServerClientId", &T::GetGameServerClientId, Public | Virtual);
+    c.Method("GetLogType", &T::GetLogType, Public | Virtual);
+    c.Method("GetGameServerBaseUrl", &T::GetGameServerBaseUrl, Public | Virtual);
+    c.Method("GetGameMetaManager", &T::GetGameMetaManager, Public | Virtual);
+    c.Method("StartGame", &T::StartGame, Public | Virtual);
+    c.Method("SaveSocialDetails", &T::SaveSocialDetails, Public | Virtual);
+    c.Method("ShowPopup", &T::ShowPopup, Public | Virtual);
+    c.Method("GameInitializingProgress", &T::GameInitializingProgress, Public | Virtual);
+}
+
+namespace game_test
+{
+namespace
+{
+using game::AppstoreItem;
+using game::AppstoreManager;
+
+constexpr const char* kStore = R"({
+  "latency": 1,
+  "products": [
+    {"id": "gems100", "title": "100 Gems", "description": "A pouch", "price": "0.99", "locale": "en_US"},
+    {"id": "gems500", "title": "500 Gems", "description": "Refused", "price": "4.99", "outcome": "fail 5 \"Card declined\""},
+    {"id": "gems900", "title": "900 Gems", "description": "Changed mind", "price": "9.99", "outcome": "cancel"}
+  ]
+})";
+
+std::vector<std::string>& Events5()
+{
+    static std::vector<std::string> s_Events;
+    return s_Events;
+}
+
+class StoreManagerTest : public LoaderFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoaderFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Events5().clear();
+        // The server again, with the shop's packs: pack 7 credits 100 gems.
+        m_Server->Stop();
+        std::filesystem::path seed = m_Seed.Path();
+        std::filesystem::create_directories(seed / "masterdata");
+        std::ofstream(seed / "masterdata" / "shop_pack.json") << R"({"data": {"7": {"da": 100}}, "key": "1"})";
+        devserver::Options options;
+        options.stateDir = m_State.Path();
+        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
+        options.seed = m_Seed.Path();
+        options.accounts = true;
+        options.clock = [] { return ServerClock().load(); };
+        m_Server = std::make_unique<devserver::Server>(options);
+        std::string error;
+        ASSERT_TRUE(m_Server->Start(&error)) << error;
+        m_Game->baseUrl = S(Url(""));
+        m_Loader->Configure(m_Game);
+        LogIn();
+        GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;
+        GetNativeMessageHooks().sendMessageToGameObject = &SendNativeMessageToScripts;
+        NewStore();
+        AppstoreManager::Init();
+        AppstoreManager::set_Catalogue(objrt::NewDelegate<AppstoreManager::CatalogueLookup>(
+            [](Ref<String> productId, int32_t) -> Ref<AppstoreItem> {
+                if (objrt::ToUtf8(productId) != "gems100" && objrt::ToUtf8(productId) != "gems900")
+                    return nullptr;
+                Ref<AppstoreItem> entry = objrt::New<AppstoreItem>(7, 1, productId, String::NewUtf8("7"),
+                                                                   String::NewUtf8("$0.99"), 1, nullptr,
+                                                                   String::Empty(), String::Empty());
+                entry->currency = String::NewUtf8("USD");
+                return entry;
+            }));
+        Listen();
+    }
+    void TearDown() override
+    {
+        plat::MainQueue::Get().Clear();
+        ResetPluginNativesForTesting();
+        plat::StoreFake::Install(plat::StoreConfig());
+        GetNativeMessageHooks() = NativeMessageHooks();
+        LoaderFixture::TearDown();
+    }
+    void NewStore()
+    {
+        ResetPluginNativesForTesting();
+        plat::StoreConfig config;
+        std::string error;
+        ASSERT_TRUE(plat::ParseStoreConfig(kStore, config, error)) << error;
+        plat::StoreFake::Install(config);
+    }
+    static void Listen()
+    {
+        AppstoreManager::add_marketPurchaseReadyToUse(objrt::NewDelegate<AppstoreManager::TextEvent>(
+            [](Ref<String>) { Events5().push_back("ready"); }));
+        AppstoreManager::add_marketNotAvailable(
+            objrt::NewDelegate<System::Action<>>([] { Events5().push_back("unavailable"); }));
+        AppstoreManager::add_marketPurchaseDidSucceed(objrt::NewDelegate<AppstoreManager::SucceedEvent>(
+            [](Ref<AppstoreItem> item, Ref<UlviBase::Dict> answer) {
+                Ref<System::Object> amount;
+                answer->TryGetValue(String::NewUtf8("topup_amount"), amount);
+                Events5().push_back("succeeded " + std::to_string(item->ID) + " " +
+                                    (amount ? objrt::ToUtf8(amount->ToString()) : "-"));
+            }));
+        AppstoreManager::add_marketPurchaseDidFail(objrt::NewDelegate<AppstoreManager::TextEvent>(
+            [](Ref<String> text) { Events5().push_back("failed " + (text ? objrt::ToUtf8(text) : "<null>")); }));
+        AppstoreManager::add_marketPurchaseCancelled(
+            objrt::NewDelegate<System::Action<>>([] { Events5().push_back("cancelled"); }));
+    }
+    static Ref<AppstoreItem> Entry(const char* product)
+    {
+        Ref<AppstoreItem> entry = objrt::New<AppstoreItem>(7, 1, String::NewUtf8(product), String::NewUtf8("7"),
+                                                           String::NewUtf8("0.99"), 1, nullptr, String::Empty(),
+                                                           String::Empty());
+        entry->currency = String::NewUtf8("USD");
+        return entry;
+    }
+    void LoadCatalogue()
+    {
+        auto items = objrt::New<game::AppstoreBinding::Items>();
+        for (const char* id : {"gems100", "gems500", "gems900"})
+            items->Add(Entry(id));
+        AppstoreManager::LoadProductList(items);
+        ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 200, 1));
+        ASSERT_EQ(Events5(), std::vector<std::string>{"ready"});
+        Events5().clear();
+    }
+    size_t Topups()
+    {
+        size_t n = 0;
+        for (const std::string& line : Records())
+            n += line.find("base/shop/topup/") != std::string::npos;
+        return n;
+    }
+    static std::vector<std::string> Ids(game::STATUS status)
+    {
+        std::vector<std::string> ids;
+        auto keys = (*AppstoreManager::S().s_transactionHistory)[static_cast<int32_t>(status)]->get_Keys();
+        for (int32_t i = 0; i < keys->get_Count(); ++i)
+            ids.push_back(objrt::ToUtf8(keys->get_Item(i)));
+        return ids;
+    }
+    // A new run: the manager's statics start again and read the history file.
+    void Restart()
+    {
+        AppstoreManager::S().transactionLoaded = false;
+        AppstoreManager::S().s_savedItem = nullptr;
+        AppstoreManager::loadTransactionHistory();
+    }
+    std::string HistoryFile() { return objrt::ToUtf8(AppstoreManager::HistoryPath()); }
+};
+
+TEST_F(StoreManagerTest, APurchaseIsReportedOnceAndCredited)
+{
+    AppstoreManager::loadTransactionHistory();
+    LoadCatalogue();
+    AppstoreManager::BuyProduct(Entry("gems100"));
+    EXPECT_TRUE(game::GameStatus::get_InAppPurchasing());
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 400, 1));
+    EXPECT_EQ(Events5(), std::vector<std::string>{"succeeded 7 100"});
+    EXPECT_FALSE(game::GameStatus::get_InAppPurchasing());
+    ASSERT_EQ(Ids(game::STATUS::SENT).size(), 1u);
+    EXPECT_TRUE(Ids(game::STATUS::UNSENT).empty());
+    EXPECT_EQ(Topups(), 1u);
+
+    // The same transaction announced again: refused without a report.
+    Events5().clear();
+    std::string again = R"({"productId":"gems100","itemId":"7","productType":1,"consumable":1,)"
+                        R"("PaymentTransaction":{"transactionIdentifier":")" +
+                        Ids(game::STATUS::SENT)[0] + R"(","transactionState":1,"transactionDate":"now"}})";
+    PostNativeMessage("AppstoreManager", "OnMarketPurchaseDidSucceed", again.c_str());
+    Frames(3);
+    EXPECT_EQ(Events5(), std::vector<std::string>{"failed <null>"});
+    EXPECT_EQ(Topups(), 1u);
+
+    // After a restart the history holds exactly what was saved.
+    std::vector<std::string> sent = Ids(game::STATUS::SENT);
+    Restart();
+    EXPECT_EQ(Ids(game::STATUS::SENT), sent);
+}
+
+TEST_F(StoreManagerTest, AnUnansweredReportIsSentAgainAfterARestart)
+{
+    // A run that ended before the answer: one entry left unsent.
+    auto history = objrt::Array<Ref<AppstoreManager::History>>::New(2);
+    (*history)[0] = objrt::New<AppstoreManager::History>();
+    (*history)[1] = objrt::New<AppstoreManager::History>();
+    Ref<AppstoreItem> item = Entry("gems100");
+    item->paymentTransaction = objrt::New<game::PaymentTransaction>();
+    item->paymentTransaction->transactionIdentifier = String::NewUtf8("T-unsent-1");
+    item->paymentTransaction->transactionState = 1;
+    (*history)[1]->Add(String::NewUtf8("T-unsent-1"), item);
+    std::filesystem::create_directories(std::filesystem::path(HistoryFile()).parent_path());
+    std::ofstream(HistoryFile(), std::ios::binary) << AppstoreManager::EncodeHistory(history);
+
+    Restart();
+    EXPECT_TRUE(AppstoreManager::hasUnsentItems());
+    AppstoreManager::sendNextInUnsent();
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 400, 1));
+    EXPECT_EQ(Events5(), std::vector<std::string>{"succeeded 7 100"});
+    EXPECT_EQ(Ids(game::STATUS::SENT), std::vector<std::string>{"T-unsent-1"});
+    EXPECT_FALSE(AppstoreManager::hasUnsentItems());
+
+    // Reported once more (its answer lost again): the server credits nothing, the
+    // purchase fails and stays answered.
+    Events5().clear();
+    (*AppstoreManager::S().s_transactionHistory)[0]->Remove(String::NewUtf8("T-unsent-1"));
+    (*AppstoreManager::S().s_transactionHistory)[1]->Add(String::NewUtf8("T-unsent-1"), item);
+    AppstoreManager::sendNextInUnsent();
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 400, 1));
+    EXPECT_EQ(Events5(), std::vector<std::string>{"failed The purchase was not credited."});
+    EXPECT_EQ(Ids(game::STATUS::SENT), std::vector<std::string>{"T-unsent-1"});
+    EXPECT_EQ(Topups(), 2u);
+    Restart();
+    EXPECT_EQ(Ids(game::STATUS::SENT), std::vector<std::string>{"T-unsent-1"});
+    EXPECT_TRUE(Ids(game::STATUS::UNSENT).empty());
+}
+
+TEST_F(StoreManagerTest, RefusedAndCancelledPaymentsClearTheFlagAndReportNothing)
+{
+    AppstoreManager::loadTransactionHistory();
+    LoadCatalogue();
+    AppstoreManager::BuyProduct(Entry("gems500"));
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 400, 1));
+    AppstoreManager::BuyProduct(Entry("gems900"));
+    ASSERT_TRUE(StepUntil([] { return Events5().size() >= 2; }, 400, 1));
+    EXPECT_EQ(Events5(), (std::vector<std::string>{"failed Card declined", "cancelled"}));
+    EXPECT_FALSE(game::GameStatus::get_InAppPurchasing());
+    EXPECT_EQ(Topups(), 0u);
+    EXPECT_TRUE(Ids(game::STATUS::UNSENT).empty());
+}
+
+TEST_F(StoreManagerTest, ADamagedHistoryRaisesAndTheNextSaveRewritesIt)
+{
+    std::filesystem::create_directories(std::filesystem::path(HistoryFile()).parent_path());
+    std::ofstream(HistoryFile(), std::ios::binary) << "not a gzip stream";
+    AppstoreManager::S().transactionLoaded = false;
+    try
+    {
+        AppstoreManager::loadTransactionHistory();
+        ADD_FAILURE() << "no error";
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("Invalid Data compression: "), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(AppstoreManager::S().transactionLoaded);
+    // A purchase saves the history whole again, and it reads back.
+    LoadCatalogue();
+    AppstoreManager::S().transactionLoaded = true;
+    AppstoreManager::BuyProduct(Entry("gems100"));
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 400, 1));
+    EXPECT_EQ(Events5(), std::vector<std::string>{"succeeded 7 100"});
+    Restart();
+    EXPECT_EQ(Ids(game::STATUS::SENT).size(), 1u);
+}
+
+TEST_F(StoreManagerTest, TheCatalogueListIsOneJsonArray)
+{
+    vanta::test::LogCapture log;
+    auto none = objrt::New<game::AppstoreBinding::Items>();
+    game::AppstoreBinding::LoadProductList(none);
+    auto two = objrt::New<game::AppstoreBinding::Items>();
+    two->Add(Entry("gems100"));
+    two->Add(Entry("gems500"));
+    game::AppstoreBinding::LoadProductList(two);
+    std::vector<std::string> lines = LoggedLines(log);
+    std::string one = objrt::ToUtf8(UlviBase::Json::Serialize(Entry("gems100")->ToDict()));
+    std::string other = objrt::ToUtf8(UlviBase::Json::Serialize(Entry("gems500")->ToDict()));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Serialized item string: []"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Serialized item string: [" + one + "," + other + "]"), lines.end());
+}
+}
+}
