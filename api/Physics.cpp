@@ -1,5 +1,7 @@
 #include "api/Physics.h"
 
+#include "api/Mesh.h"
+
 #include "objrt/icalls.h"
 #include "runtime/core/math/Bounds.h"
 #include "runtime/physics/Collider.h"
@@ -76,6 +78,33 @@ VANTA_BOX_VECTOR_CALL(INTERNAL_set_center)
 VANTA_BOX_VECTOR_CALL(INTERNAL_get_size)
 VANTA_BOX_VECTOR_CALL(INTERNAL_set_size)
 #undef VANTA_BOX_VECTOR_CALL
+
+Ref<Mesh> MeshCollider::get_sharedMesh()
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.MeshCollider::get_sharedMesh()");
+    return Ref<Mesh>::FromRaw(call(this));
+}
+
+void MeshCollider::set_sharedMesh(Ref<Mesh> value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+                                   "VantaEngine.MeshCollider::set_sharedMesh(VantaEngine.Mesh)");
+    call(this, value.Raw());
+}
+
+void MeshCollider::set_convex(bool value)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, bool), "VantaEngine.MeshCollider::set_convex(System.Boolean)");
+    call(this, value);
+}
+
+void MeshCollider::set_smoothSphereCollisions(bool value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, bool),
+                                   "VantaEngine.MeshCollider::set_smoothSphereCollisions(System.Boolean)");
+    call(this, value);
+}
 }
 
 using namespace objrt::attrs;
@@ -113,4 +142,12 @@ OBJRT_REGISTER(VantaEngine::BoxCollider, "VantaEngine", "BoxCollider")
     using T = VantaEngine::BoxCollider;
     c.Property("center", &T::get_center, &T::set_center, Public);
     c.Property("size", &T::get_size, &T::set_size, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::MeshCollider, "VantaEngine", "MeshCollider")
+{
+    using T = VantaEngine::MeshCollider;
+    c.Property("sharedMesh", &T::get_sharedMesh, &T::set_sharedMesh, Public);
+    c.Property("convex", nullptr, &T::set_convex, Public);
+    c.Property("smoothSphereCollisions", nullptr, &T::set_smoothSphereCollisions, Public);
 }

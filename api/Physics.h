@@ -118,4 +118,17 @@ public:
     void INTERNAL_get_size(Vector3& value);
     void INTERNAL_set_size(Vector3& value);
 };
+
+class Mesh;
+// A collider shaped by a mesh (its mesh and flags; the queries do not meet it yet).
+class MeshCollider : public Collider
+{
+    OBJRT_CLASS(MeshCollider, Collider)
+
+public:
+    objrt::Ref<Mesh> get_sharedMesh();
+    void set_sharedMesh(objrt::Ref<Mesh> value);
+    void set_convex(bool value);
+    void set_smoothSphereCollisions(bool value);
+};
 }

@@ -43,7 +43,7 @@ std::string Utf8(const Ref<String>& text)
 
 Ref<System::Object> Value(const Ref<Dict>& dict, const char* key)
 {
-    Ref<System::Object> value;
+    Ref<System::Object> value = nullptr;
     if (dict)
         dict->TryGetValue(Text(key), value);
     return value;

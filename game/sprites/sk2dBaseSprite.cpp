@@ -475,17 +475,44 @@ void sk2dBaseSprite::CreateCollider()
             UpdateCollider();
         return;
     }
+    using CT = sk2dSpriteDefinition::ColliderType;
     Ref<VE::GameObject> go = get_gameObject();
     if (Alive(go->get_collider()))
+    {
         boxCollider = go->GetComponent<VE::BoxCollider>();
-    const bool wantsBox = NeedBoxCollider() || d->colliderType == sk2dSpriteDefinition::ColliderType::Box;
-    if (wantsBox)
+        meshCollider = go->GetComponent<VE::MeshCollider>();
+    }
+    bool fits = false;
+    if ((NeedBoxCollider() || d->colliderType == CT::Box) && !Alive(meshCollider))
     {
         if (!Alive(boxCollider))
             boxCollider = go->AddComponent<VE::BoxCollider>();
+        fits = true;
     }
-    else if (d->colliderType == sk2dSpriteDefinition::ColliderType::Mesh && VE::Application::get_isPlaying() &&
-             Alive(boxCollider))
+    else if (d->colliderType == CT::Mesh && !Alive(boxCollider))
+    {
+        if (!Alive(meshCollider))
+            meshCollider = go->AddComponent<VE::MeshCollider>();
+        if (!Alive(meshColliderMesh))
+            meshColliderMesh = objrt::New<VE::Mesh>();
+        meshColliderMesh->Clear();
+        const int32_t n = LengthOf(d->colliderVertices);
+        meshColliderPositions = objrt::Array<Vector3>::New(n);
+        for (int32_t i = 0; i < n; ++i)
+            (*meshColliderPositions)[i] = Scaled((*d->colliderVertices)[i], _scale);
+        meshColliderMesh->set_vertices(meshColliderPositions);
+        // An odd number of flipped axes turns the faces over.
+        const bool back = _scale.x * _scale.y * _scale.z < 0.0f;
+        Ref<objrt::Array<int32_t>> faces = back ? d->colliderIndicesBack : d->colliderIndicesFwd;
+        if (faces)
+            meshColliderMesh->set_triangles(faces);
+        meshCollider->set_sharedMesh(meshColliderMesh);
+        meshCollider->set_convex(d->colliderConvex);
+        meshCollider->set_smoothSphereCollisions(d->colliderSmoothSphereCollisions);
+        // The rigid body's centre of mass waits for the 3D rigid body's script class.
+        fits = true;
+    }
+    if (!fits && d->colliderType != CT::None && VE::Application::get_isPlaying())
         VE::Debug::LogError(objrt::text::Concat(OBJRT_STR("Invalid mesh collider on sprite '"), go->get_name(),
                                                 OBJRT_STR("', please remove and try again.")));
     UpdateCollider();
@@ -682,6 +709,7 @@ OBJRT_REGISTER(game::sk2dBaseSprite, "", "sk2dBaseSprite")
     c.Field("polygonCollider2D", &T::polygonCollider2D, Public);
     c.Field("edgeCollider2D", &T::edgeCollider2D, Public);
     c.Field("boxCollider", &T::boxCollider, Public);
+    c.Field("meshCollider", &T::meshCollider, Public);
     c.Field("meshColliderPositions", &T::meshColliderPositions, Public);
     c.Field("meshColliderMesh", &T::meshColliderMesh, Public);
     c.Field("_cachedRenderer", &T::_cachedRenderer, Private | NotSerialized);

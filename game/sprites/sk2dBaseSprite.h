@@ -64,12 +64,12 @@ public:
     using PolygonColliders = System::Collections::Generic::List<objrt::Ref<VantaEngine::PolygonCollider2D>>;
     using EdgeColliders = System::Collections::Generic::List<objrt::Ref<VantaEngine::EdgeCollider2D>>;
 
-    // The colliders the sprite manages (the 3D mesh collider joins them with
-    // its component).
+    // The colliders the sprite manages.
     objrt::Ref<VantaEngine::BoxCollider2D> boxCollider2D;
     objrt::Ref<PolygonColliders> polygonCollider2D;
     objrt::Ref<EdgeColliders> edgeCollider2D;
     objrt::Ref<VantaEngine::BoxCollider> boxCollider;
+    objrt::Ref<VantaEngine::MeshCollider> meshCollider;
     ArrayOf<Vector3> meshColliderPositions;
     objrt::Ref<VantaEngine::Mesh> meshColliderMesh;
     objrt::Ref<VantaEngine::Renderer> _cachedRenderer;

@@ -5,6 +5,7 @@
 #include "game/sprites/sk2dSprite.h"
 
 #include "api/Camera.h"
+#include "api/services/Application.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/render/Mesh.h"
 
@@ -275,5 +276,55 @@ TEST_F(SpriteTest, BrokenGeometryDrawsNothingAndASpriteWithoutCollectionStaysEmp
     EXPECT_FALSE(empty->get_CurrentSprite());
     EXPECT_TRUE(empty->get_gameObject()->GetComponent<VE::MeshFilter>());
     EXPECT_TRUE(empty->get_gameObject()->GetComponent<VE::MeshRenderer>());
+}
+} // namespace sprites_test
+
+namespace sprites_test
+{
+// A 3D mesh collider: the collider mesh scaled, its faces turned by an odd number of
+// flipped axes, its flags given; a box beside it makes the definition invalid.
+TEST_F(SpriteTest, MeshCollidersTakeTheScaledOutlineAndTheFacesTheFlipsCallFor)
+{
+    vanta::test::LogCapture log;
+    Ref<sk2dSpriteDefinition> m = Quad("mesh");
+    m->colliderType = sk2dSpriteDefinition::ColliderType::Mesh;
+    m->colliderVertices = objrt::Array<Vector3>::New(3);
+    (*m->colliderVertices)[0] = Vector3(0, 0, 0);
+    (*m->colliderVertices)[1] = Vector3(1, 0, 0);
+    (*m->colliderVertices)[2] = Vector3(0, 1, 0);
+    m->colliderIndicesFwd = objrt::Array<int32_t>::New(3);
+    m->colliderIndicesBack = objrt::Array<int32_t>::New(3);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        (*m->colliderIndicesFwd)[i] = i;
+        (*m->colliderIndicesBack)[i] = 2 - i;
+    }
+    m->colliderConvex = true;
+    Ref<sk2dSpriteCollectionData> c = Collection({m});
+    for (const Vector3& scale : {Vector3(1, 1, 1), Vector3(-2, 1, 1), Vector3(-1, -1, 1)})
+    {
+        Ref<VE::GameObject> go = Make("Meshed");
+        Ref<sk2dSprite> s = go->AddComponent<sk2dSprite>();
+        s->_scale = scale;
+        s->SetSprite(c, 0);
+        s->Build();
+        ASSERT_TRUE(s->meshCollider);
+        ASSERT_TRUE(s->meshColliderMesh);
+        EXPECT_EQ(s->meshCollider->get_sharedMesh().Get(), s->meshColliderMesh.Get());
+        EXPECT_EQ((*s->meshColliderPositions)[1].x, scale.x);
+        std::vector<int32_t> faces;
+        static_cast<::Mesh*>(s->meshColliderMesh->m_VantaRuntimeReferenceData.cachedPtr)->GetTriangles(faces, 0);
+        const bool back = scale.x * scale.y * scale.z < 0;
+        EXPECT_EQ(faces, back ? (std::vector<int32_t>{2, 1, 0}) : (std::vector<int32_t>{0, 1, 2})) << scale.x;
+        EXPECT_FALSE(s->boxCollider);
+    }
+    EXPECT_EQ(CountContaining(log, "Invalid mesh collider"), 0);
+    // A box already on the object: a mesh definition is reported and nothing is added.
+    Ref<VE::GameObject> boxed = Make("Boxed");
+    boxed->AddComponent<VE::BoxCollider>();
+    Ref<sk2dSprite> s = sk2dSprite::AddComponent(boxed, c, 0);
+    EXPECT_FALSE(s->meshCollider);
+    EXPECT_EQ(CountContaining(log, "Invalid mesh collider on sprite 'Boxed', please remove and try again."),
+              VE::Application::get_isPlaying() ? 1 : 0);
 }
 } // namespace sprites_test

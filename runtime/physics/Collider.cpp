@@ -313,8 +313,24 @@ void BoxCollider::RegisterClass()
     RegisterClassRecordOf<BoxCollider>("BoxCollider", false);
 }
 
+void MeshCollider::Reset()
+{
+    Super::Reset();
+    m_Mesh = PPtr<Mesh>();
+    m_Convex = false;
+    m_SmoothSphereCollisions = false;
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)
+
+void MeshCollider::RegisterClass()
+{
+    RegisterClassRecordOf<MeshCollider>("MeshCollider", false);
+}
+
 void RegisterPhysicsClasses()
 {
     RegisterClassCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(MeshCollider::kClassID, &MeshCollider::RegisterClass, nullptr, nullptr, nullptr);
 }

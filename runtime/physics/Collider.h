@@ -8,6 +8,7 @@
 #include "runtime/core/math/Vector.h"
 #include "runtime/objects/Component.h"
 #include "runtime/objects/NamedObject.h"
+#include "runtime/render/Mesh.h"
 #include "runtime/serialize/PPtr.h"
 
 #include <cstdint>
@@ -147,3 +148,41 @@ private:
 
 // The classes of the module: the collider base (abstract) and the box collider.
 void RegisterPhysicsClasses();
+
+// A collider shaped by a mesh. Until the physics kit arrives it keeps its mesh and
+// flags only: it has no shape the scene's queries could meet.
+class MeshCollider : public Collider
+{
+public:
+    using Super = Collider;
+    static constexpr int kClassID = 64;
+
+    MeshCollider(MemoryLabel label, int mode) : Collider(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+
+    const PPtr<Mesh>& GetSharedMesh() const { return m_Mesh; }
+    void SetSharedMesh(PPtr<Mesh> mesh) { m_Mesh = mesh; }
+    bool GetConvex() const { return m_Convex; }
+    void SetConvex(bool convex) { m_Convex = convex; }
+    bool GetSmoothSphereCollisions() const { return m_SmoothSphereCollisions; }
+    void SetSmoothSphereCollisions(bool smooth) { m_SmoothSphereCollisions = smooth; }
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_SmoothSphereCollisions, "m_SmoothSphereCollisions", 0x800);
+        transfer.Transfer(m_Convex, "m_Convex", 0x800);
+        transfer.Align();
+        transfer.Transfer(m_Mesh, "m_Mesh", 0x800);
+    }
+
+    static void RegisterClass();
+
+private:
+    PPtr<Mesh> m_Mesh;
+    bool m_Convex = false;
+    bool m_SmoothSphereCollisions = false;
+};

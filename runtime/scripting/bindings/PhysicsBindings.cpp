@@ -123,6 +123,28 @@ void BoxCollider_INTERNAL_set_size(ScriptingObject* self, Vector3f* value)
 {
     BoxOf(self).SetSize(*ScriptingNotNull(value));
 }
+MeshCollider& MeshColliderOf(ScriptingObject* self)
+{
+    return *ScriptingObjectToEngineObjectOrRaise<MeshCollider>(self);
+}
+ScriptingObject* MeshCollider_get_sharedMesh(ScriptingObject* self)
+{
+    Mesh* mesh = MeshColliderOf(self).GetSharedMesh().Get();
+    return mesh ? GetScriptingWrapper(mesh) : nullptr;
+}
+void MeshCollider_set_sharedMesh(ScriptingObject* self, ScriptingObject* mesh)
+{
+    MeshColliderOf(self).SetSharedMesh(
+        PPtr<Mesh>::FromInstanceID(mesh ? ScriptingObjectGetInstanceID(ToEngineScriptingObject(mesh)) : 0));
+}
+void MeshCollider_set_convex(ScriptingObject* self, bool value)
+{
+    MeshColliderOf(self).SetConvex(value);
+}
+void MeshCollider_set_smoothSphereCollisions(ScriptingObject* self, bool value)
+{
+    MeshColliderOf(self).SetSmoothSphereCollisions(value);
+}
 } // namespace
 
 void RegisterPhysicsBindings()
@@ -137,4 +159,9 @@ void RegisterPhysicsBindings()
     RegisterInternalCall("VantaEngine.BoxCollider::INTERNAL_set_center", &BoxCollider_INTERNAL_set_center);
     RegisterInternalCall("VantaEngine.BoxCollider::INTERNAL_get_size", &BoxCollider_INTERNAL_get_size);
     RegisterInternalCall("VantaEngine.BoxCollider::INTERNAL_set_size", &BoxCollider_INTERNAL_set_size);
+    RegisterInternalCall("VantaEngine.MeshCollider::get_sharedMesh", &MeshCollider_get_sharedMesh);
+    RegisterInternalCall("VantaEngine.MeshCollider::set_sharedMesh", &MeshCollider_set_sharedMesh);
+    RegisterInternalCall("VantaEngine.MeshCollider::set_convex", &MeshCollider_set_convex);
+    RegisterInternalCall("VantaEngine.MeshCollider::set_smoothSphereCollisions",
+                         &MeshCollider_set_smoothSphereCollisions);
 }
