@@ -4,24 +4,25 @@
 #include "api/Camera.h"
 #include "api/Transform.h"
 #include "game/battle/data/MorvaUtility.h"
+#include "game/battle/hud/AnimationScale.h"
 #include "game/content/AssetService.h"
 #include "game/online/GameStatus.h"
-#include "game/battle/hud/AnimationScale.h"
+#include "game/plugins/SmallComponents.h"
 #include "game/tutorial/BlackTutorialLayerHandler.h"
 #include "game/tutorial/GuideTellingHandler.h"
+#include "game/tutorial/StoryTellingHandler.h"
+#include "game/tutorial/TutorialArrowLayerHandler.h"
+#include "game/tutorial/TutorialBoxHandler.h"
 #include "game/ui/BlockingHandler.h"
 #include "game/ui/Blur.h"
 #include "game/ui/FadePopup.h"
 #include "game/ui/GUIMenuSlide.h"
-#include "game/ui/GeneralPopups.h"
-#include "game/ui/UIButtonAction.h"
-#include "game/tutorial/StoryTellingHandler.h"
-#include "game/tutorial/TutorialArrowLayerHandler.h"
-#include "game/tutorial/TutorialBoxHandler.h"
 #include "game/ui/GemTooltipHandler.h"
+#include "game/ui/GeneralPopups.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/RefillToolTipHandler.h"
 #include "game/ui/TooltipPopupHandler.h"
+#include "game/ui/UIButtonAction.h"
 #include "game/ui/UIEquipTooltipHandler.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UILabel.h"
@@ -30,8 +31,8 @@
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/ManagerSlots.h"
-#include "runtime/serialize/PersistentManager.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
+#include "runtime/serialize/PersistentManager.h"
 #include "tests/assets/GameAssetsTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -47,7 +48,6 @@ using game::PopupService;
 using objrt::Ref;
 using System::String;
 namespace VE = VantaEngine;
-
 
 class PopupStackTest : public widgets_test::WidgetFixture
 {
@@ -110,8 +110,12 @@ protected:
     {
         Ref<VE::Camera> camera = layer->GetComponentInChildren<VE::Camera>();
         Ref<game::UICamera> events = layer->GetComponentInChildren<game::UICamera>();
-        return {layer->get_layer(), camera->get_depth(), camera->get_clearFlags(), camera->get_cullingMask(),
-                events ? events->eventReceiverMask : 0, events ? events->touchDragThreshold : 0.0f};
+        return {layer->get_layer(),
+                camera->get_depth(),
+                camera->get_clearFlags(),
+                camera->get_cullingMask(),
+                events ? events->eventReceiverMask : 0,
+                events ? events->touchDragThreshold : 0.0f};
     }
 
     // Messages whose first line is the text (errors carry their stack below it).
@@ -496,10 +500,12 @@ TEST_F(PopupStackTest, TheErrorPopupIsAStackedInformationPopupWhoseButtonClosesI
     bool closedFirst = false;
     bool* seen = &closedFirst;
     Ref<PopupService> service = popups;
-    live->m_okAction = objrt::NewDelegate<UlviAction>([counter, seen, service](Ref<objrt::Array<Ref<System::Object>>>) {
-        *seen = !service->HasPopup();
-        ++*counter;
-    });
+    live->m_okAction = objrt::NewDelegate<UlviAction>(
+        [counter, seen, service](Ref<objrt::Array<Ref<System::Object>>>)
+        {
+            *seen = !service->HasPopup();
+            ++*counter;
+        });
     live->get_GetOkButton()->SendMessage(S("OnClick"));
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(closedFirst);
@@ -508,9 +514,9 @@ TEST_F(PopupStackTest, TheErrorPopupIsAStackedInformationPopupWhoseButtonClosesI
     EXPECT_FALSE(VE::Object::op_Implicit(shown));
 
     // Pressed through the service, the popup's own action clears what the service kept.
-    popups->ShowErrorPopup(S("T"), S("M"), game::GameErrorType::OtherErrors, nullptr,
-                           objrt::NewDelegate<UlviAction>([counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }),
-                           false);
+    popups->ShowErrorPopup(
+        S("T"), S("M"), game::GameErrorType::OtherErrors, nullptr,
+        objrt::NewDelegate<UlviAction>([counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }), false);
     EXPECT_EQ(Counters(popups), (std::vector<int32_t>{11, 3, 91}));
     popups->PressErrorButton();
     EXPECT_EQ(pressed, 2);
@@ -530,9 +536,10 @@ TEST_F(PopupStackTest, EachOfTwoErrorPopupsRunsItsOwnAction)
     Ref<PopupService> popups = Popups();
     std::vector<std::string> ran;
     std::vector<std::string>* record = &ran;
-    auto action = [record](const char* name) {
-        return objrt::NewDelegate<UlviAction>(
-            [record, name](Ref<objrt::Array<Ref<System::Object>>>) { record->push_back(name); });
+    auto action = [record](const char* name)
+    {
+        return objrt::NewDelegate<UlviAction>([record, name](Ref<objrt::Array<Ref<System::Object>>>)
+                                              { record->push_back(name); });
     };
     Ref<VE::GameObject> first =
         popups->ShowErrorPopup(S("A"), S("a"), game::GameErrorType::OtherErrors, nullptr, action("first"), true);
@@ -554,10 +561,9 @@ TEST_F(PopupStackTest, AnErrorPopupWithoutItsPrefabStillRunsItsActionWhenPressed
     vanta::test::LogCapture log;
     int pressed = 0;
     int* counter = &pressed;
-    EXPECT_FALSE(popups->ShowErrorPopup(S("T"), S("M"), game::GameErrorType::OtherErrors, S("B"),
-                                        objrt::NewDelegate<UlviAction>(
-                                            [counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }),
-                                        true));
+    EXPECT_FALSE(popups->ShowErrorPopup(
+        S("T"), S("M"), game::GameErrorType::OtherErrors, S("B"),
+        objrt::NewDelegate<UlviAction>([counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }), true));
     EXPECT_EQ(Logged(log, "The layer prefab UiLayers/General_InfoPopup does not exist."), 1);
     EXPECT_EQ(Counters(popups), (std::vector<int32_t>{10, 2, 91}));
     EXPECT_TRUE(popups->get_IsErrorShown());
@@ -575,7 +581,8 @@ TEST_F(PopupStackTest, AButtonActionRaisesItsEventAndSendsItsMessageToTheTargetA
         bool children;
         int sent;
     };
-    const Case cases[] = {{"no method name", "", false, 0}, {"the target", "InitBlackPopup", false, 1},
+    const Case cases[] = {{"no method name", "", false, 0},
+                          {"the target", "InitBlackPopup", false, 1},
                           {"the target and its children", "InitBlackPopup", true, 3}};
     for (const Case& c : cases)
     {
@@ -615,9 +622,8 @@ TEST_F(PopupStackTest, EveryArrowAndDialogueHandsItsArgumentsToItsHandler)
     Ref<VE::GameObject> target = Make("Target");
     Ref<VE::Camera> camera = Make("Eye")->AddComponent<VE::Camera>();
     using D = game::ArrowDirection;
-    auto handler = [](const Ref<VE::GameObject>& arrow) {
-        return arrow->GetComponent<game::TutorialArrowLayerHandler>();
-    };
+    auto handler = [](const Ref<VE::GameObject>& arrow)
+    { return arrow->GetComponent<game::TutorialArrowLayerHandler>(); };
     Ref<VE::GameObject> offset = popups->ShowTutorialArrowOffsetLayer(target, VE::Vector3(1, 2, 3), D::OPPOSITE, true);
     EXPECT_EQ(handler(offset)->m_offset.y, 2.0f);
     EXPECT_EQ(handler(offset)->m_direction, D::OPPOSITE);
@@ -782,6 +788,9 @@ TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWha
     popups->ShowFrameRate();
     popups->ShowDebugInfo();
     EXPECT_TRUE(popups->m_framerateObject);
+    Ref<game::FrameRate> rate = popups->m_framerateObject->GetComponent<game::FrameRate>();
+    ASSERT_TRUE(rate) << "the display carries its component";
+    EXPECT_TRUE(rate->m_frameRate) << "and writes into its label";
     EXPECT_TRUE(popups->m_debugInfo);
 
     Ref<VE::GameObject> target = Make("Target");
@@ -818,4 +827,4 @@ TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWha
     for (const auto& message : log.Messages())
         EXPECT_EQ(message.text.find("does not exist"), std::string::npos) << message.text;
 }
-}
+} // namespace
