@@ -461,14 +461,12 @@ PopupService::GameObjectRef PopupService::ShowTutorialSwipeArrowLayer(GameObject
 
 void PopupService::ShowFrameRate()
 {
-    if (!Alive(m_framerateObject))
-        m_framerateObject = CreatePersistent("FrameRate");
+    PersistentIn(m_framerateObject, "FrameRate");
 }
 
 void PopupService::ShowDebugInfo()
 {
-    if (!Alive(m_debugInfo))
-        m_debugInfo = CreatePersistent("UIDebugInfo");
+    PersistentIn(m_debugInfo, "UIDebugInfo");
 }
 
 void PopupService::DestroyDebugInfo()
@@ -577,11 +575,40 @@ PopupService::GameObjectRef PopupService::CreatePersistent(const char* prefab, b
     return instance;
 }
 
+PopupService::GameObjectRef PopupService::PersistentIn(GameObjectRef& slot, const char* prefab)
+{
+    if (!Alive(slot))
+        slot = CreatePersistent(prefab);
+    return slot;
+}
+
+namespace
+{
+// The tooltip accessors' two orders. Handler first: the stored handler while
+// alive, else the handler of the stored object, the object made when gone.
+// Object first: the stored handler unchanged while the stored object is alive,
+// else a new object and its handler.
+template <class H>
+Ref<H> HandlerFirst(PopupService& popups, Ref<H>& handler, PopupService::GameObjectRef& object, const char* prefab)
+{
+    if (!Alive(handler))
+        handler = Handler<H>(popups.PersistentIn(object, prefab));
+    return handler;
+}
+
+template <class H>
+Ref<H> ObjectFirst(PopupService& popups, Ref<H>& handler, PopupService::GameObjectRef& object, const char* prefab)
+{
+    if (Alive(object))
+        return handler;
+    handler = Handler<H>(popups.PersistentIn(object, prefab));
+    return handler;
+}
+}
+
 PopupService::GameObjectRef PopupService::get_Fade()
 {
-    if (!Alive(m_fadeObject))
-        m_fadeObject = CreatePersistent("Fade");
-    return m_fadeObject;
+    return PersistentIn(m_fadeObject, "Fade");
 }
 
 Ref<FadePopup> PopupService::get_FadePopup()
@@ -593,9 +620,7 @@ Ref<FadePopup> PopupService::get_FadePopup()
 
 PopupService::GameObjectRef PopupService::get_Blocking()
 {
-    if (!Alive(m_blockingObject))
-        m_blockingObject = CreatePersistent("Blocking");
-    return m_blockingObject;
+    return PersistentIn(m_blockingObject, "Blocking");
 }
 
 bool PopupService::get_IsBlocking()
@@ -629,86 +654,50 @@ void PopupService::HidePolling()
         m_pollingObject->SetActive(false);
 }
 
-// Handler first: the stored handler while alive, else the handler of the stored
-// object, made when gone.
 Ref<TooltipPopupHandler> PopupService::get_TooltipPopup()
 {
-    if (Alive(m_tooltipPopup))
-        return m_tooltipPopup;
-    if (!Alive(m_tooltipObject))
-        m_tooltipObject = CreatePersistent("TooltipPopup");
-    m_tooltipPopup = Handler<TooltipPopupHandler>(m_tooltipObject);
-    return m_tooltipPopup;
+    return HandlerFirst(*this, m_tooltipPopup, m_tooltipObject, "TooltipPopup");
 }
 
 Ref<RefillToolTipHandler> PopupService::get_RefillTooltipPopup()
 {
-    if (Alive(m_refillTooltipPopup))
-        return m_refillTooltipPopup;
-    if (!Alive(m_refillTooltipObject))
-        m_refillTooltipObject = CreatePersistent("RefillTooltip");
-    m_refillTooltipPopup =
-        Handler<RefillToolTipHandler>(m_refillTooltipObject);
-    return m_refillTooltipPopup;
+    return HandlerFirst(*this, m_refillTooltipPopup, m_refillTooltipObject, "RefillTooltip");
 }
 
-// Object first: the stored handler unchanged while the stored object is alive,
-// else a new object and its handler.
 Ref<TooltipPopupHandler> PopupService::get_SkillTooltipPopup()
 {
-    if (Alive(m_tooltipObject))
-        return m_tooltipPopup;
-    m_tooltipObject = CreatePersistent("SkillTooltipPopup");
-    m_tooltipPopup = Handler<TooltipPopupHandler>(m_tooltipObject);
-    return m_tooltipPopup;
+    return ObjectFirst(*this, m_tooltipPopup, m_tooltipObject, "SkillTooltipPopup");
 }
 
 Ref<UIEquipTooltipHandler> PopupService::get_UIEquipTooltipPopup()
 {
-    if (Alive(m_UIEquiptooltipObject))
-        return m_UIEquiptooltipPopup;
-    m_UIEquiptooltipObject = CreatePersistent("UIEquipTooltip");
-    m_UIEquiptooltipPopup =
-        Handler<UIEquipTooltipHandler>(m_UIEquiptooltipObject);
-    return m_UIEquiptooltipPopup;
+    return ObjectFirst(*this, m_UIEquiptooltipPopup, m_UIEquiptooltipObject, "UIEquipTooltip");
 }
 
 Ref<GemTooltipHandler> PopupService::get_GemTooltipPopup()
 {
-    if (Alive(m_gemTooltipObject))
-        return m_gemTooltipPopup;
-    m_gemTooltipObject = CreatePersistent("GemTooltip");
-    m_gemTooltipPopup = Handler<GemTooltipHandler>(m_gemTooltipObject);
-    return m_gemTooltipPopup;
+    return ObjectFirst(*this, m_gemTooltipPopup, m_gemTooltipObject, "GemTooltip");
 }
 
 // Object only.
 PopupService::GameObjectRef PopupService::get_TooltipObject()
 {
-    if (!Alive(m_tooltipObject))
-        m_tooltipObject = CreatePersistent("TooltipPopup");
-    return m_tooltipObject;
+    return PersistentIn(m_tooltipObject, "TooltipPopup");
 }
 
 PopupService::GameObjectRef PopupService::get_UIEquipTooltipObject()
 {
-    if (!Alive(m_UIEquiptooltipObject))
-        m_UIEquiptooltipObject = CreatePersistent("UIEquipTooltip");
-    return m_UIEquiptooltipObject;
+    return PersistentIn(m_UIEquiptooltipObject, "UIEquipTooltip");
 }
 
 PopupService::GameObjectRef PopupService::get_GemToolTtipObject()
 {
-    if (!Alive(m_gemTooltipObject))
-        m_gemTooltipObject = CreatePersistent("GemTooltip");
-    return m_gemTooltipObject;
+    return PersistentIn(m_gemTooltipObject, "GemTooltip");
 }
 
 PopupService::GameObjectRef PopupService::get_RefillTooltipObject()
 {
-    if (!Alive(m_refillTooltipObject))
-        m_refillTooltipObject = CreatePersistent("RefillTooltip");
-    return m_refillTooltipObject;
+    return PersistentIn(m_refillTooltipObject, "RefillTooltip");
 }
 
 void PopupService::DestroyTooltipPopup()

@@ -213,6 +213,8 @@ public:
     // An instance of the prefab of the folder "Persistent"; null (with an error unless
     // quiet) when missing.
     GameObjectRef CreatePersistent(const char* prefab, bool quiet = false);
+    // The object in the slot, made from its "Persistent" prefab when gone.
+    GameObjectRef PersistentIn(GameObjectRef& slot, const char* prefab);
     GameObjectRef get_GetStoryTellingObj() { return m_storyTellingObj; }
     GameObjectRef get_GetGuideTellingObj() { return m_guideTellingObj; }
 
