@@ -1098,14 +1098,12 @@ struct SetUpTables
     }
 };
 
-// The loader's manager and player for the set-up, the earlier ones put back
-// afterwards.
-struct SetUpScope
+// The loader's manager (the given tables) and a new player for a bench, the
+// earlier ones put back afterwards.
+struct TablesScope
 {
-    SetUpScope()
+    explicit TablesScope(objrt::Ref<game::GameMetaManager> tables)
     {
-        // The tables first: they start the engine that the loader's services need.
-        objrt::Ref<game::GameMetaManager> tables = SetUpTables::Get().manager.Target();
         auto loader = UlviBase::GameLoader::get_Instance();
         previous = objrt::Handle<UlviBase::MetaManager>(loader->get_MetaDataManager());
         previousPlayer = objrt::Handle<UlviBase::Player>(loader->get_GameStateManager()->get_GamePlayer());
@@ -1114,7 +1112,7 @@ struct SetUpScope
         player->RunDefaultStateScript();
         loader->get_GameStateManager()->set_GamePlayer(player);
     }
-    ~SetUpScope()
+    ~TablesScope()
     {
         auto loader = UlviBase::GameLoader::get_Instance();
         loader->set_MetaDataManager(previous.Target());
@@ -1127,7 +1125,8 @@ struct SetUpScope
 
 void BM_BattleSetUp(benchmark::State& state)
 {
-    SetUpScope scope;
+    // The tables first: they start the engine that the loader's services need.
+    TablesScope scope(SetUpTables::Get().manager.Target());
     objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
     ::ReseedScriptRandomForTests(77);
     for (auto _ : state)
@@ -1144,7 +1143,8 @@ void BM_BattleSetUp(benchmark::State& state)
 
 void BM_Baseline_BattleSetUp(benchmark::State& state)
 {
-    SetUpScope scope;
+    // The tables first: they start the engine that the loader's services need.
+    TablesScope scope(SetUpTables::Get().manager.Target());
     objrt::Ref<game::GameMetaManager> manager = SetUpTables::Get().manager.Target();
     struct Dungeon { int32_t id, mr, lr; };
     struct Group { int32_t gi, mq, ch, rl; };
@@ -1283,33 +1283,9 @@ struct StatTables
     static bool Equipped(int u) { return u % 3 == 0; }
 };
 
-struct StatScope
-{
-    StatScope()
-    {
-        objrt::Ref<game::GameMetaManager> tables = StatTables::Get().manager.Target();
-        auto loader = UlviBase::GameLoader::get_Instance();
-        previous = objrt::Handle<UlviBase::MetaManager>(loader->get_MetaDataManager());
-        previousPlayer = objrt::Handle<UlviBase::Player>(loader->get_GameStateManager()->get_GamePlayer());
-        loader->set_MetaDataManager(tables);
-        objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
-        player->RunDefaultStateScript();
-        loader->get_GameStateManager()->set_GamePlayer(player);
-    }
-    ~StatScope()
-    {
-        auto loader = UlviBase::GameLoader::get_Instance();
-        loader->set_MetaDataManager(previous.Target());
-        loader->get_GameStateManager()->set_GamePlayer(previousPlayer.Target());
-        UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
-    }
-    objrt::Handle<UlviBase::MetaManager> previous;
-    objrt::Handle<UlviBase::Player> previousPlayer;
-};
-
 void BM_UnitStats(benchmark::State& state)
 {
-    StatScope scope;
+    TablesScope scope(StatTables::Get().manager.Target());
     using Units = System::Collections::Generic::List<objrt::Ref<game::Unit>>;
     objrt::Ref<Units> units = objrt::New<Units>();
     for (int u = 0; u < kStatUnits; ++u)
@@ -1347,7 +1323,7 @@ void BM_UnitStats(benchmark::State& state)
 
 void BM_Baseline_UnitStats(benchmark::State& state)
 {
-    StatScope scope;
+    TablesScope scope(StatTables::Get().manager.Target());
     objrt::Ref<game::GameMetaManager> manager = StatTables::Get().manager.Target();
     struct Kind { int32_t hp, at, df, dx, rc, ct, br; };
     struct Growth { float hg, ag, dg, rg, xg; };
