@@ -99,7 +99,7 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     UlviBase::Analytics::UlviBaseTracking::TrackLogin();
     // Badge, sound and alert, once logged in: the manager binds the device token the
     // platform answers to the account, whose access token is known from now on.
-    PXUtilServiceManager::RegisterForRemoteNotifcations(static_cast<PXRemoteNotificationType>(7));
+    GameUtility::RegisterForPushNotification();
     // The energy pool is sized for the player's level once connected.
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
