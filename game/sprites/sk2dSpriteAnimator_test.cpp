@@ -202,7 +202,7 @@ TEST_F(SpriteAnimatorTest, RandomSingleAndSetFrame)
     Ref<sk2dSpriteAnimationClip> single = NewClip(3, Wrap::Single, 10, "still");
     Ref<sk2dSpriteAnimationClip> copy = objrt::New<sk2dSpriteAnimationClip>(single);
     EXPECT_EQ(copy->frames->Length(), 1);
-    EXPECT_EQ((*copy->frames)[0].Get(), (*copy->frames)[0].Get());
+    EXPECT_EQ((*copy->frames)[0]->spriteId, (*single->frames)[0]->spriteId); // the first frame, copied
     EXPECT_NE((*copy->frames)[0].Get(), (*single->frames)[0].Get());
     EXPECT_EQ(CountContaining(log, "Clip: 'still' Fixed up frames for WrapMode.Single"), 1);
     m_Animator->Play(copy);
