@@ -3,7 +3,6 @@
 #include "api/Transform.h"
 #include "api/VantaObject.h"
 #include "game/base/D.h"
-#include "objrt/text.h"
 
 #include <algorithm>
 #include <string>
