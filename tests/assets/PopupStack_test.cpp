@@ -780,7 +780,7 @@ protected:
 
 TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
 {
-    ASSERT_EQ(m_Names.size(), 19u);
+    ASSERT_EQ(m_Names.size(), 23u) << "19 prefabs and the 4 names of the font";
     vanta::test::LogCapture log;
     Ref<PopupService> popups = Popups();
     EXPECT_TRUE(popups->m_fadePopup) << "made when the service woke";
