@@ -4,7 +4,9 @@
 #include "tests/text/TextTestSupport.h"
 
 #include "api/services/PlayerPrefs.h"
+#include "game/base/DeploymentSettings.h"
 #include "game/content/LocalizationConstant.h"
+#include "game/content/LocalizationService.h"
 #include "game/content/Text.h"
 #include "plat/profile.h"
 
@@ -151,6 +153,29 @@ TEST_F(TextDatabaseTest, TheBasicTableCountsItsNumberedKeysAndKeepsAKeysFirstTex
     game::Text::ChangeLanguage(S("KLINGON"));
     EXPECT_EQ(Text(game::Text::get_LanguageISOFormat()), "en");
     EXPECT_EQ(Text(game::Text::Get(S("HOME_TEXT"))), "Home");
+}
+
+// The localization versions are written whole into the data folder and read back; a
+// file that does not decrypt fails the read and stays.
+TEST_F(TextDatabaseTest, TheLocalizationVersionsReadBackWhatWasWritten)
+{
+    UlviBase::DeploymentSettings::S().s_values = UlviBase::DeploymentSettings::Parse(
+        "SecurityKey=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef\n");
+    Ref<game::LocalizationService> service = UlviBase::Service::Get<game::LocalizationService>();
+    service->LoadLocalizationVersionFromDisk();
+    EXPECT_EQ(service->m_localizationVersionInfo->get_Count(), 0) << "no file: the table stays";
+    service->m_localizationVersionInfo->set_Item(S("SPANISH"), S("3"));
+    service->m_localizationVersionInfo->set_Item(S("RUSSIAN"), S("12"));
+    service->SaveLocalizationVersionToDisk();
+    service->m_localizationVersionInfo = objrt::New<game::LocalizationService::VersionMap>();
+    service->LoadLocalizationVersionFromDisk();
+    ASSERT_EQ(service->m_localizationVersionInfo->get_Count(), 2);
+    EXPECT_EQ(Text(service->m_localizationVersionInfo->get_Item(S("RUSSIAN"))), "12");
+    const std::string file = objrt::ToUtf8(UlviBase::LocalPath::get_DataPath()) + "localizationVer.sss";
+    std::ofstream(file, std::ios::trunc) << "{\"SPANISH\": \"9\"}";
+    EXPECT_THROW(service->LoadLocalizationVersionFromDisk(), objrt::ManagedException);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(Text(service->m_localizationVersionInfo->get_Item(S("SPANISH"))), "3");
 }
 
 // Every text key, in declaration order; the patterns fill their ids.
