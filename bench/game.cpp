@@ -58,6 +58,7 @@
 #include "objrt/icalls.h"
 #include "objrt/text.h"
 #include "game/plugins/SqliteDatabase.h"
+#include "game/content/SqlText.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
@@ -276,6 +277,48 @@ void BM_SqliteLookup(benchmark::State& state)
         benchmark::DoNotOptimize(table->get_Item(0)->get_Item(System::String::NewUtf8("en")).Raw());
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+// The text service's first lookups of 1,000 keys: each key asked once after the
+// database was configured afresh (the cache empty), held by no object.
+void BM_SqlTextLookup(benchmark::State& state)
+{
+    ThePlayer();
+    TheDatabase();
+    std::vector<objrt::Ref<System::String>> keys;
+    for (int i = 0; i < 1000; ++i)
+        keys.push_back(System::String::NewUtf8("KEY_" + std::to_string(i * 2)));
+    objrt::Ref<System::String> name = System::String::NewUtf8("localized.sq");
+    for (auto _ : state)
+    {
+        game::SqlText::ConfigureDb(name);
+        for (const auto& key : keys)
+            benchmark::DoNotOptimize(game::SqlText::LoadSqlText(key, nullptr).Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+// The same 1,000 queries in plain SQLite: open, prepare, bind, step, close each.
+void BM_Baseline_SqlTextLookup(benchmark::State& state)
+{
+    const std::string path = TheDatabase().path;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 1000; ++i)
+        keys.push_back("KEY_" + std::to_string(i * 2));
+    for (auto _ : state)
+        for (const std::string& key : keys)
+        {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, "SELECT EN FROM localized_texts WHERE TOKEN = ?", -1, &statement, nullptr);
+            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+            sqlite3_finalize(statement);
+            sqlite3_close(db);
+        }
+    state.SetItemsProcessed(state.iterations() * 1000);
 }
 
 void BM_Baseline_SqliteLookupRaw(benchmark::State& state)
@@ -618,6 +661,8 @@ BENCHMARK(BM_SqliteLookup)->Name("SqliteLookup/one_key_through_the_wrapper");
 BENCHMARK(BM_MetaLoad)->Name("MetaLoad/59_tables_of_200_rows_from_disk")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_MetaLoad)->Name("Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_SqliteLookupRaw)->Name("Baseline/SqliteLookup/one_key_raw_sqlite3");
+BENCHMARK(BM_SqlTextLookup)->Name("SqlTextLookup/1000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_SqlTextLookup)->Name("Baseline/SqlTextLookup/1000_open_prepare_bind_step_close")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateSave)->Name("StateSave/PersistData_20KB_player");
 BENCHMARK(BM_Baseline_StateSave)->Name("Baseline/StateSave/zlib_gzip_evp_base64_3des_cfb8_write_rename");
 
@@ -1633,6 +1678,7 @@ int main(int argc, char** argv)
             {"TaskStep/1000_running_tasks", "Baseline/TaskStep/1000_bare_coroutines"},
             {"StringEncryption/64KB_encrypt_decrypt", "Baseline/StringEncryption/evp_3des_cfb8_two_passes"},
             {"SqliteLookup/one_key_through_the_wrapper", "Baseline/SqliteLookup/one_key_raw_sqlite3"},
+            {"SqlTextLookup/1000", "Baseline/SqlTextLookup/1000_open_prepare_bind_step_close"},
             {"WireRequest/post_data_wrap_checksum", "Baseline/WireRequest/zlib9_base64_two_sha1"},
             {"WireAnswer/check_inflate_typed_read", "Baseline/WireAnswer/two_sha1_inflate_rapidjson_dom"},
             {"MetaLoad/59_tables_of_200_rows_from_disk", "Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson"},

@@ -48,7 +48,8 @@ protected:
         m_Ready = m_Temp / "ready";
         ASSERT_EQ(vanta::test::RunProgram({VANTA_DEVSERVER, "--port", "0", "--state", m_Temp / "state", "--settings",
                                            std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--seed",
-                                           VANTA_DEVSERVER_SEEDS, "--ready-file", m_Ready, "--detach"},
+                                           VANTA_DEVSERVER_SEEDS, "--content", VANTA_GAME_DLC, "--ready-file", m_Ready,
+                                           "--detach"},
                                           m_Temp / "devserver.log"),
                   0)
             << vanta::test::ReadFile(m_Temp / "devserver.log");

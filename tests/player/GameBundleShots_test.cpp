@@ -2,7 +2,9 @@
 // deployment settings, the shipped seeds, a fresh state), tried as a new user: the start
 // scene logs in to the player data under its title; with the server's login failing once,
 // the error popup's panel covers the scene until its OK button, tapped at the view's
-// centre, retries and the player data arrives. Screens of 568 x 320 points at scale 1.
+// centre, retries and the player data arrives; the first run downloads the server's
+// newer localized texts, the next keeps them, and a server under maintenance shows its
+// popup in English, whose button quits. Screens of 568 x 320 points at scale 1.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,5 +55,37 @@ TEST_F(GameBundleShotsTest, ALoginThatFailsOnceShowsTheErrorPopupUntilItsButtonR
     EXPECT_TRUE(Near(shown.AtRoot(-260, -140), kTeal[0], kTeal[1], kTeal[2])) << "the scene around it";
     Image after = Shot("after.png");
     EXPECT_TRUE(Near(after.AtRoot(-150, -70), kTeal[0], kTeal[1], kTeal[2])) << "closed";
+}
+
+// Three runs on one run folder: the first fetches version 2 of the localized texts
+// into the data folder, the second finds it current, the third meets maintenance.
+TEST_F(GameBundleShotsTest, TheFirstRunDownloadsTheTextsAndMaintenanceShowsItsEnglishTextUntilItsButtonQuits)
+{
+    ASSERT_EQ(Run("log:\"MTF Download Success\"+5 quit\n"), 0) << Log();
+    std::string log = Log();
+    EXPECT_NE(log.find("MTF========= Local Version is 0 And Server version is 2 And File Name is localized.sq"),
+              std::string::npos)
+        << log;
+    std::ifstream database(m_Temp / "home/Documents/localized.sq", std::ios::binary);
+    std::string head(16, '\0');
+    database.read(head.data(), 16);
+    EXPECT_EQ(head, std::string("SQLite format 3\0", 16));
+    ASSERT_EQ(Run("log:\"MTF version is same or higher\"+5 quit\n"), 0) << Log();
+
+    httplib::Client server("127.0.0.1", m_Port);
+    auto fault = server.Post("/_dev/fault", R"({"path":"base/player/session/","fault":{"status_no":5}})",
+                             "application/json");
+    ASSERT_TRUE(fault);
+    ASSERT_EQ(fault->status, 200);
+    ASSERT_EQ(Run("log:\"LoadingFailed\"+30 screenshot maintenance.png\n+30 tap 284 160\n"), 0) << Log();
+    log = Log();
+    EXPECT_NE(log.find("Error popup: UNDER_MAINTANACE_TITLE / UNDER_MAINTANACE_BODY"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Ran "), std::string::npos) << "the button quits before the time limit";
+    Image shown = Shot("maintenance.png");
+    EXPECT_TRUE(Near(shown.AtRoot(-150, -70), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
+    int letters = 0;
+    for (int x = -190; x <= 190; ++x)
+        letters += !Near(shown.AtRoot(x, 32), kNavy[0], kNavy[1], kNavy[2]);
+    EXPECT_GT(letters, 40) << "the message's letters on the panel";
 }
 }
