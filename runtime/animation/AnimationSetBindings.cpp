@@ -116,7 +116,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const ControllerConstant* contr
         if (!entry)
             break;
         entry->m_ClipIndex = static_cast<int32_t>(i);
-        const ClipMuscleConstant* constant = clip ? clip->MuscleClipIfLoaded() : nullptr;
+        const ClipMuscleConstant* constant = clip ? clip->GetMuscleClip() : nullptr;
         if (!constant || !constant->m_Clip)
             continue;
         entry->m_Clip = constant;

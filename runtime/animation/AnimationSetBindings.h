@@ -28,6 +28,8 @@ struct TransformBinding
 {
     uint32_t path = 0;
     uint32_t attribute = 0;
+
+    friend bool operator==(const TransformBinding&, const TransformBinding&) = default;
 };
 
 struct AnimationSetBindings
