@@ -128,7 +128,9 @@ void AnimatorController::Transfer(TransferFunction& transfer)
     {
         if (!m_Controller)
         {
-            size_t reserve = m_ControllerSize;
+            // The stored size pre-sizes a constant about to be read; a writer or remapper
+            // making an empty constant has no use for it (and it came from outside).
+            size_t reserve = 0;
             if constexpr (TransferFunction::IsReading())
             {
                 BufferedCacheReader& cache = transfer.GetCache();

@@ -77,7 +77,9 @@ void Avatar::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AvatarSize, "m_AvatarSize");
     if constexpr (TransferFunction::IsReading() || TransferFunction::IsWriting())
     {
-        size_t reserve = m_AvatarSize;
+        // The stored size pre-sizes a constant about to be read; a writer making a
+        // default constant has no use for it (and it came from outside).
+        size_t reserve = 0;
         if constexpr (TransferFunction::IsReading())
         {
             BufferedCacheReader& cache = transfer.GetCache();

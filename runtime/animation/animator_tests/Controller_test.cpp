@@ -16,6 +16,8 @@ const char* const kKnight = "param attack trigger; param guard bool 1; clip 0 0 
                             "layer Base; state Idle clip 0 loop; state Attack clip 1;"
                             "transition Idle Attack duration 0 if attack; transition Attack Idle exit 1.0";
 
+std::vector<uint8_t> Patched(const std::string& text, uint32_t find, int occurrence, int delta, uint32_t value);
+
 AnimatorController* ReadController(const std::string& text, LogCapture* log = nullptr)
 {
     auto* controller = animator_test::Produce<AnimatorController>();
@@ -73,6 +75,21 @@ TEST(AnimatorController, StoredSizeIsOnlyAHint)
     ASSERT_NE(big->GetAsset(), nullptr);
     EXPECT_LT(big->GetAllocator().GetHead()->capacity, bytes.size() + 4096);
     DestroyObjectNow(big);
+
+    // A refused constant with a huge stored size: writing makes an empty constant
+    // without reserving the stored size.
+    std::vector<uint8_t> refused = Patched("layer L; state A", serialized::AnimatorNameHash("L"), 0, -5, 5);
+    std::memcpy(refused.data() + 12, &huge, 4); // after the name "Knight" (4 + 8 bytes)
+    AnimatorController* dropped = animator_test::Produce<AnimatorController>();
+    {
+        LogCapture log;
+        animator_test::Read(*dropped, refused);
+    }
+    ASSERT_EQ(dropped->GetAsset(), nullptr);
+    animator_test::Write(*dropped);
+    ASSERT_NE(dropped->GetAsset(), nullptr);
+    EXPECT_EQ(dropped->GetAllocator().GetHead()->capacity, memory::ChainedAllocator::kDefaultBlockSize);
+    DestroyObjectNow(dropped);
     DestroyObjectNow(controller);
 }
 
