@@ -49,8 +49,8 @@ IAnimationBinding* AnimationBindingRegistry::FindBindingFor(const std::string& a
         if (!candidate || !candidate->GenerateBinding(attribute, isPPtrCurve, binding))
             continue;
         binding.customType = static_cast<uint8_t>(type);
-        binding.classID = m_Entries[type].classID;
-        binding.isPPtrCurve = isPPtrCurve;
+        binding.classID = static_cast<uint16_t>(m_Entries[type].classID);
+        binding.isPPtrCurve = isPPtrCurve ? 1 : 0;
         return candidate;
     }
     return nullptr;
@@ -67,7 +67,7 @@ int AnimationBindingRegistry::BindGenericBinding(const GenericBinding& binding, 
         return kUnboundCurve;
     Object* target = nullptr;
     if (binding.classID == kClassRiziBehaviour)
-        target = m_FindScriptComponent ? m_FindScriptComponent(*gameObject, binding.script) : nullptr;
+        target = m_FindScriptComponent ? m_FindScriptComponent(*gameObject, binding.script.GetInstanceID()) : nullptr;
     else
         target = gameObject->FindComponentDerivedFrom(binding.classID);
     if (!target)

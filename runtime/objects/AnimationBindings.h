@@ -4,6 +4,8 @@
 // blend-shape weights, a sprite renderer's sprite). Each subsystem registers one
 // binding per custom type with the registry at class set-up; the animation system
 // looks the binding up by the curve's custom type. Main thread only.
+#include "runtime/serialize/PPtr.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,19 +13,31 @@
 
 class Component;
 class GameObject;
-class Object;
 class Transform;
 class IAnimationBinding;
 
-// What a clip's curve names: its attribute and the kind of target.
+// What a clip's curve names: its attribute and the kind of target (the stored form of
+// the clip's binding constant).
 struct GenericBinding
 {
-    uint32_t path = 0;       // hash of the target's transform path
-    uint32_t attribute = 0;  // what the binding made of the attribute text
-    int32_t script = 0;      // the script's instance id, for script targets
-    int32_t classID = 0;
+    uint32_t path = 0;      // hash of the target's transform path
+    uint32_t attribute = 0; // what the binding made of the attribute text
+    PPtr<Object> script;    // the script, for script targets
+    uint16_t classID = 0;
     uint8_t customType = 0;
-    bool isPPtrCurve = false;
+    uint8_t isPPtrCurve = 0;
+
+    static const char* GetTypeString() { return "GenericBinding"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(path, "path");
+        transfer.Transfer(attribute, "attribute");
+        transfer.Transfer(script, "script");
+        transfer.Transfer(classID, "classID");
+        transfer.Transfer(customType, "customType");
+        transfer.Transfer(isPPtrCurve, "isPPtrCurve");
+    }
 };
 
 // A curve bound to its target.
