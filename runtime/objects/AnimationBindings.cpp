@@ -99,3 +99,8 @@ AnimationBindingRegistry& GetAnimationBindingRegistry()
     static AnimationBindingRegistry registry;
     return registry;
 }
+
+void NotifyAnimatedObjectChanged(Object& object)
+{
+    object.PostLoad(kAnimatedObjectPostLoadMode);
+}

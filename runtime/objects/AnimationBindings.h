@@ -54,6 +54,8 @@ struct BoundCurve
 inline constexpr int kBindBoolValue = 100001;
 inline constexpr int kBindFloatValue = 100002;
 inline constexpr int kUnboundCurve = -1;
+// The post-load mode of objects whose fields animation wrote.
+inline constexpr int kAnimatedObjectPostLoadMode = 16;
 
 class IAnimationBinding
 {
@@ -120,3 +122,6 @@ float GetBoundFloatValue(const BoundCurve& bound);
 // Writes a bound curve's value through its binding. Answers 1 when a stored field
 // changed and the target must be told, which a custom binding never reports.
 int SetBoundFloatValue(const BoundCurve& bound, float value);
+// Tells an object whose fields bound targets changed: its post-load operation with
+// mode 16 (the animation's value writers call it once per object and application).
+void NotifyAnimatedObjectChanged(Object& object);

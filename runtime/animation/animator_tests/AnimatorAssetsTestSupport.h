@@ -54,6 +54,44 @@ inline std::vector<uint8_t> ControllerStream(const std::string& name, const std:
     return NamedStream(name, rows);
 }
 
+inline GenericBinding TransformCurve(uint32_t path, uint32_t attribute)
+{
+    GenericBinding binding;
+    binding.path = path;
+    binding.attribute = attribute;
+    binding.classID = 4;
+    return binding;
+}
+
+inline GenericBinding FloatCurve(uint32_t attribute, uint16_t classID = 23, uint8_t customType = 0)
+{
+    GenericBinding binding;
+    binding.attribute = attribute;
+    binding.classID = classID;
+    binding.customType = customType;
+    return binding;
+}
+
+// A clip for the Animator whose curves are `bindings`: the first `animated` curves in
+// the dense table, the rest constant with the given values.
+inline AnimationClip* MakeClip(const std::vector<GenericBinding>& bindings, uint32_t animated,
+                        const std::vector<float>& constants)
+{
+    AnimationClip* clip = animation_test::NewClip();
+    clip->SetAnimationType(AnimationClip::kGeneric);
+    animation_test::WriteClip(*clip); // gives the clip a default muscle clip
+    kinetra::ClipMuscleConstant* muscle = clip->GetMuscleClip();
+    muscle->m_Clip->m_DenseClip.m_CurveCount = animated;
+    BlobArray<float>& data = muscle->m_Clip->m_ConstantClip.data;
+    data.count = static_cast<uint32_t>(constants.size());
+    data.data.Set(clip->GetAllocator().ConstructArray<float>(constants.size()));
+    for (size_t i = 0; i < constants.size(); ++i)
+        data[static_cast<uint32_t>(i)] = constants[i];
+    for (const GenericBinding& binding : bindings)
+        clip->m_ClipBindingConstant.genericBindings.PushBack(binding);
+    return clip;
+}
+
 inline std::vector<uint8_t> HumanoidAvatarStream(const std::string& name)
 {
     serialized::FieldWriter rows;
