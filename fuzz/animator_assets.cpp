@@ -1,14 +1,17 @@
 // The Animator's assets read from damaged or hostile bytes: the stream is read as an
 // avatar, as an animator controller and as an override controller, each checked and
 // post-loaded, written out and read again. An accepted avatar looks for its root on the
-// generated humanoid rig; an accepted controller constant gets set bindings for clips
-// animating the rig's bones, and the override plays it with its clips replaced.
+// generated humanoid rig and binds its skeleton and exposed transforms there, writing
+// its stored pose; an accepted controller constant gets set bindings for clips
+// animating the rig's bones, bound to the rig with the generated humanoid avatar, and
+// the override plays it with its clips replaced.
 // Refusals are logged; nothing may crash, read out of bounds or allocate without bound.
 //
 // Input: the stored asset (seeds: the content tool's knight-like controller and
 // humanoid avatar, a default avatar, an override and an empty stream).
 #include "fuzz/support/Silence.h"
 #include "runtime/animation/AnimationSetBindings.h"
+#include "runtime/animation/AnimatorBindings.h"
 #include "runtime/animation/AvatarRootSearch.h"
 #include "runtime/animation/animator_tests/AnimatorAssetsTestSupport.h"
 #include "runtime/animation/kinetra/AnimationSet.h"
@@ -28,6 +31,7 @@ struct Rig
     Transform* root = nullptr;
     std::vector<AnimationClip*> clips;
     std::vector<InstanceID> clipIDs;
+    Avatar* humanoid = nullptr;
 
     Rig()
     {
@@ -76,6 +80,8 @@ struct Rig
             clips.push_back(clip);
             clipIDs.push_back(clip->GetInstanceID());
         }
+        humanoid = animator_test::Produce<Avatar>();
+        animator_test::Read(*humanoid, animator_test::HumanoidAvatarStream("Humanoid"));
     }
 };
 
@@ -92,7 +98,36 @@ void UseController(const kinetra::ControllerConstant* constant, Rig& rig)
     kinetra::memory::KinetraAllocator allocator(kMemAnimation);
     AnimationSetBindings* bindings =
         CreateAnimationSetBindings(constant, rig.clipIDs.data(), static_cast<uint32_t>(rig.clipIDs.size()), allocator);
+    if (bindings && rig.humanoid->GetAsset())
+        for (bool optimize : {false, true})
+        {
+            ControllerBindings* bound = BindControllerToHierarchy(*bindings, *rig.root, *rig.humanoid->GetAsset(),
+                                                                  *constant, optimize, allocator);
+            if (bound && bound->bindingConstant && bound->bindingConstant->defaultValues)
+            {
+                ApplyFloatValues(*bound, *bound->bindingConstant->defaultValues);
+                WriteBoundTransformValues(*bound, *bound->bindingConstant->defaultValues, nullptr);
+                NotifyBoundTransformsChanged(*rig.root, bound, nullptr);
+            }
+            ReleaseControllerBindings(bound, allocator);
+        }
     DestroyAnimationSetBindings(bindings, allocator);
+}
+
+void UseAvatar(const kinetra::AvatarConstant* constant, Rig& rig)
+{
+    const kinetra::Skeleton* skeleton = constant ? constant->m_AvatarSkeleton.Get() : nullptr;
+    if (!skeleton)
+        return;
+    FindAvatarRoot(*skeleton, constant->m_SkeletonNameIDArray.begin(), *rig.root, true);
+    FindAvatarRoot(*skeleton, constant->m_SkeletonNameIDArray.begin(), *rig.root, false);
+    kinetra::memory::KinetraAllocator allocator(kMemAnimation);
+    AvatarBindings* full = BindAvatarSkeleton(*rig.root, *constant, allocator);
+    if (full && constant->m_AvatarSkeletonPose)
+        WriteSkeletonPoseToTransforms(*full, *constant->m_AvatarSkeletonPose);
+    NotifyBoundTransformsChanged(*rig.root, nullptr, full);
+    ReleaseAvatarBindings(full, allocator);
+    ReleaseAvatarBindings(BindExposedTransforms(*rig.root, *constant, allocator), allocator);
 }
 
 template <class T>
@@ -123,12 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     avatar->PostLoad(0);
     for (Avatar* read : {avatar, ReadAgain(*avatar)})
     {
-        if (const kinetra::AvatarConstant* constant = read->GetAsset())
-            if (const kinetra::Skeleton* skeleton = constant->m_AvatarSkeleton.Get())
-            {
-                FindAvatarRoot(*skeleton, constant->m_SkeletonNameIDArray.begin(), *rig.root, true);
-                FindAvatarRoot(*skeleton, constant->m_SkeletonNameIDArray.begin(), *rig.root, false);
-            }
+        UseAvatar(read->GetAsset(), rig);
         if (read != avatar)
             DestroyObjectNow(read);
     }

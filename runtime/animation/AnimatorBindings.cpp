@@ -438,7 +438,7 @@ ControllerBindings* BindControllerToHierarchy(const AnimationSetBindings& setBin
                 defaults->m_ScaleValues[index] = ToFloat4(transform->GetLocalScale());
         }
         for (uint32_t i = 0; i < bindings->floatTargetCount && i < defaults->m_FloatValues.count; ++i)
-            if (bindings->floatTargets[i].customType != 0)
+            if (bindings->floatTargets[i].IsBound())
                 defaults->m_FloatValues[i] = GetBoundFloatValue(bindings->floatTargets[i]);
         for (uint32_t i = 0; i < bindings->intTargetCount && i < defaults->m_IntValues.count; ++i)
             if (const BoundCurve& target = bindings->intTargets[i]; target.customType != 0 && target.binding)
@@ -482,7 +482,7 @@ void ApplyFloatValues(const ControllerBindings& bindings, const ValueArray& valu
     for (uint32_t i = 0; i < bindings.floatTargetCount && i < values.m_FloatValues.count; ++i)
     {
         const BoundCurve& target = bindings.floatTargets[i];
-        if (target.customType == 0)
+        if (!target.IsBound())
             continue;
         if (!SetBoundFloatValue(target, values.m_FloatValues[i]))
             continue;

@@ -40,14 +40,20 @@ struct GenericBinding
     }
 };
 
-// A curve bound to its target.
+// A curve bound to its target. Custom targets carry their custom type; built-in ones
+// their kind (kBindGameObjectActive: the game object's own active flag).
 struct BoundCurve
 {
     uint32_t boundValue = 0;
     uint8_t customType = 0;
     IAnimationBinding* binding = nullptr;
     Object* targetObject = nullptr;
+    int32_t bindKind = 0;
+
+    bool IsBound() const { return customType != 0 || bindKind != 0; }
 };
+
+inline constexpr int32_t kBindGameObjectActive = 7;
 
 // What BindValue answers besides a class id (a reference curve of that class): the
 // engine's pseudo class ids of bool and float.
@@ -95,8 +101,11 @@ public:
     // Binds a curve to the game object of the transform found at its path: a custom
     // type's binding gets the target (the script component running the binding's
     // script for script components, else the first component derived from the class)
-    // and fills the bound curve. Answers the value's class id, or kUnboundCurve with
-    // the bound curve left as it was. Only custom types bind here.
+    // and fills the bound curve. A float curve of the Animator (class 95) drives a
+    // controller parameter: it answers kBindFloatValue and leaves the bound curve as it
+    // was. A game object's "m_IsActive" binds below the root (path other than 0) as a
+    // bool. Answers the value's class id, or kUnboundCurve with the bound curve left as
+    // it was. Script and native fields do not bind here yet.
     int BindGenericBinding(const GenericBinding& binding, Transform& transform, BoundCurve& bound) const;
 
     // The script component of a game object that runs the script with that instance
@@ -113,8 +122,13 @@ private:
     Entry m_Entries[kMaxCustomTypes];
     std::vector<std::pair<int, int>> m_Registrations;
     ScriptComponentFinder m_FindScriptComponent = nullptr;
+    // The attribute hash of "m_IsActive".
+    uint32_t m_IsActiveHash = ActiveFlagHash();
+
+    static uint32_t ActiveFlagHash();
 };
 
+// The registry made by its start-up pair (the process's init and clean-up table).
 AnimationBindingRegistry& GetAnimationBindingRegistry();
 
 // A bound curve's value through its binding; 0 without one.

@@ -214,3 +214,38 @@ TEST(AnimatorBindings, ConstantsMatchingTheSceneAfterTheLastDifferingOneAreNotBo
     animation_test::DestroyClip(clip);
 }
 }
+
+namespace
+{
+TEST(AnimatorBindings, ActiveFlagsBindBelowTheRootAndAnimatorCurvesDriveParameters)
+{
+    animation_test::Start();
+    Hierarchy hierarchy;
+    Transform* root = hierarchy.Add("Knight", nullptr);
+    Transform* sword = hierarchy.Add("Sword", root);
+    AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
+    GenericBinding active;
+    active.classID = kClassGameObject;
+    active.attribute = HashName("m_IsActive");
+    BoundCurve bound;
+    EXPECT_EQ(registry.BindGenericBinding(active, *root, bound), kUnboundCurve); // the root itself
+    EXPECT_FALSE(bound.IsBound());
+    active.path = HashName("Sword");
+    ASSERT_EQ(registry.BindGenericBinding(active, *sword, bound), kBindBoolValue);
+    EXPECT_EQ(bound.bindKind, kBindGameObjectActive);
+    EXPECT_EQ(bound.targetObject, sword->GetGameObjectPtr());
+    SetBoundFloatValue(bound, 1.0f);
+    EXPECT_EQ(GetBoundFloatValue(bound), 1.0f);
+    SetBoundFloatValue(bound, 0.0005f);
+    EXPECT_FALSE(sword->GetGameObjectPtr()->IsSelfActive());
+    SetBoundFloatValue(bound, -0.002f);
+    EXPECT_TRUE(sword->GetGameObjectPtr()->IsSelfActive());
+
+    GenericBinding parameter;
+    parameter.classID = 95;
+    parameter.attribute = HashName("Speed");
+    BoundCurve untouched;
+    EXPECT_EQ(registry.BindGenericBinding(parameter, *root, untouched), kBindFloatValue);
+    EXPECT_FALSE(untouched.IsBound());
+}
+}
