@@ -212,7 +212,8 @@ AvatarBindings* BindExposedTransforms(Transform& avatarRoot, const AvatarConstan
             continue;
         ExposedTransform exposed{entry.transform, entry.skeletonIndex, entry.skeletonIndex};
         GameObject* gameObject = entry.transform->GetGameObjectPtr();
-        auto* renderer = gameObject ? static_cast<SkinnedMeshRenderer*>(
+        // A stand-in of an unbuilt class answers the class id without being one.
+        auto* renderer = gameObject ? dynamic_cast<SkinnedMeshRenderer*>(
                                           gameObject->FindComponentDerivedFrom(kSkinnedMeshRendererClassID))
                                     : nullptr;
         Mesh* mesh = renderer ? renderer->GetMesh() : nullptr;
