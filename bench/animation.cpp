@@ -1,6 +1,7 @@
 // Reading an animation clip of 200 float curves of 60 keys each and a muscle clip with a
 // dense table through the binary read visitor, beside a memcpy of the same bytes. Keys
-// are read as one raw block per curve. Rates are stream bytes per second.
+// are read as one raw block per curve. Rates are stream bytes per second. The set
+// bindings of a controller's clips are in animation_set_bindings.cpp.
 #include "runtime/animation/AnimationTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -88,14 +89,19 @@ void BM_Baseline_Memcpy(benchmark::State& state)
 }
 } // namespace
 
+void RegisterSetBindingsBenchmarks();
+
 int main(int argc, char** argv)
 {
     animation_test::Start();
     benchmark::RegisterBenchmark("ClipRead/200x60", &BM_ClipRead)->UseManualTime();
     benchmark::RegisterBenchmark("Baseline_Memcpy/200x60", &BM_Baseline_Memcpy);
+    RegisterSetBindingsBenchmarks();
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Stream bytes per second of reading a clip of 200 float curves x 60 keys and a muscle clip, relative "
-        "to a memcpy of the same bytes (higher is faster):",
-        {{"ClipRead/200x60/manual_time", "Baseline_Memcpy/200x60"}});
+        "to a memcpy of the same bytes, and bindings per second of a controller's set bindings (20 clips x 60 "
+        "curves) relative to hashing the same bindings and sorting their keys (higher is faster):",
+        {{"ClipRead/200x60/manual_time", "Baseline_Memcpy/200x60"},
+         {"SetBindings/20x60", "Baseline_HashAndSort/20x60"}});
 }
