@@ -1,4 +1,5 @@
 #include "runtime/animation/AnimationClip.h"
+#include "runtime/animation/legacy/Animation.h"
 
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -366,6 +367,8 @@ void RegisterAnimationClasses()
     RegisterClassCallbacks(Motion::kClassID, &Motion::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(AnimationClip::kClassID, &AnimationClip::RegisterClass, &AnimationClip::InitializeClass,
                            nullptr, &AnimationClip::CleanupClass);
+    RegisterClassCallbacks(Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass, nullptr,
+                           &Animation::CleanupClass);
 }
 
 void InstallAnimationModule()
