@@ -336,7 +336,7 @@ void LogBadSignature(ScriptingMethodHandle method, RiziBehaviour& behaviour)
                                 " of class " + behaviour.GetScriptClassName() +
                                 ".\nThe function must have either 0 or 1 parameters and the parameter can only be: "
                                 "string, float, int, enum, Object and AnimationEvent.";
-    LogEngineMessage(message.c_str(), 0, "", __LINE__, kLogScriptingError, &behaviour, 0);
+    LogEngineMessage(message.c_str(), 0, "", __LINE__, kLogError, &behaviour, 0);
 }
 
 // Every script behaviour of the game object with a method of the event's name gets the

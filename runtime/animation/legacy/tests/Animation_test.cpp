@@ -306,6 +306,21 @@ TEST_F(AnimationTest, AComponentCurveOfAPositionBindsThroughTheLayoutAsAFloat)
     EXPECT_NEAR(transform->GetLocalPosition().x, 1.0f, 1e-5f);
 }
 
+TEST_F(AnimationTest, AFloatCurveNamingAWholeTransformChannelNeverDrivesIt)
+{
+    // Its identity equals the position curve's: only the curve of the channel's own type
+    // (a vector curve) may be sampled for it, in this clip or another.
+    AnimationClip* clip = fixture.MakeClip("Mixed", kWrapLoop);
+    LegacyFixture::AddFloat(*clip, "", 4, "m_LocalPosition", FloatKeys({{0, 9}, {1, 9}}));
+    AnimationClip* vectors = HoldClip("Vectors", 2);
+    Animation* animation = fixture.MakeAnimation({clip, vectors});
+    SampleWith(*animation, {{"Mixed", 1.0f}});
+    EXPECT_EQ(animation->GetBoundCurves()[0].Kind(), kBoundLocalPosition);
+    EXPECT_EQ(LegacyFixture::PositionOf(animation->GetGameObjectPtr()).x, 0.0f);
+    SampleWith(*animation, {{"Vectors", 1.0f}});
+    EXPECT_NEAR(LegacyFixture::PositionOf(animation->GetGameObjectPtr()).x, 2.0f, 1e-5f);
+}
+
 TEST_F(AnimationTest, PathsNameTheOwnObjectOrTheFirstMatchingChildPath)
 {
     GameObject* root = fixture.MakeObject("Root");
