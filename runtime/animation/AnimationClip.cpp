@@ -1,4 +1,5 @@
 #include "runtime/animation/AnimationClip.h"
+#include "runtime/animation/legacy/Animation.h"
 
 #include "runtime/animation/AnimatorController.h"
 #include "runtime/animation/Avatar.h"
@@ -376,6 +377,8 @@ void RegisterAnimationClasses()
                            &AnimatorController::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(AnimatorOverrideController::kClassID, &AnimatorOverrideController::RegisterClass,
                            &AnimatorOverrideController::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass, nullptr,
+                           &Animation::CleanupClass);
 }
 
 void InstallAnimationModule()
