@@ -127,21 +127,45 @@ TEST_F(CameraTest, OverridesAreTriedInOrder)
 
 TEST_F(CameraTest, ZeroDivisorsFromSceneDataTakeTheDefaultsWithOneError)
 {
-    vanta::test::LogCapture log;
-    Screen(960, 640);
-    Ref<sk2dCamera> c = NewCamera();
-    c->nativeResolutionWidth = 0;
-    c->nativeResolutionHeight = 0;
-    c->cameraSettings->orthographicPixelsPerMeter = 0;
-    (*c->resolutionOverride)[0]->matchBy = Override::MatchByType::AspectRatio;
-    (*c->resolutionOverride)[0]->aspectRatioNumerator = 0;
-    (*c->resolutionOverride)[0]->aspectRatioDenominator = 3;
-    c->UpdateCameraMatrix();
-    c->UpdateCameraMatrix();
-    EXPECT_EQ(CountContaining(log, "a native resolution, pixels per meter or aspect ratio of 0"), 1);
-    const VE::Rect r = c->get_ScreenExtents();
-    EXPECT_TRUE(std::isfinite(r.get_width()) && std::isfinite(r.get_x()));
-    EXPECT_NEAR(c->GetSizeAtDistance(5), 0.01f, 1e-6f);
+    using Mode = Override::AutoScaleMode;
+    struct Case
+    {
+        const char* what;
+        int screenW, screenH;
+        int nativeW, nativeH;
+        float pixelsPerMeter;
+        Override::MatchByType match;
+        Mode mode;
+        float scaledWidth; // the visible width in world units
+    };
+    const Case cases[] = {
+        {"native height", 960, 640, 960, 0, 100, Override::MatchByType::Wildcard, Mode::FitHeight, 9.6f},
+        {"native width", 960, 640, 0, 640, 100, Override::MatchByType::Wildcard, Mode::FitWidth, 9.6f},
+        {"pixels per metre", 960, 640, 960, 640, 0, Override::MatchByType::Wildcard, Mode::FitVisible, 9.6f},
+        // 4:3 by the default numerator: the override matches and scales by 2.
+        {"aspect numerator", 800, 600, 960, 640, 100, Override::MatchByType::AspectRatio, Mode::None, 4.0f},
+    };
+    for (const Case& k : cases)
+    {
+        vanta::test::LogCapture log;
+        Screen(k.screenW, k.screenH);
+        Ref<sk2dCamera> c = NewCamera();
+        c->nativeResolutionWidth = k.nativeW;
+        c->nativeResolutionHeight = k.nativeH;
+        c->cameraSettings->orthographicPixelsPerMeter = k.pixelsPerMeter;
+        Ref<Override> ov = (*c->resolutionOverride)[0];
+        ov->matchBy = k.match;
+        ov->autoScaleMode = k.mode;
+        ov->scale = 2;
+        if (k.match == Override::MatchByType::AspectRatio)
+            ov->aspectRatioNumerator = 0;
+        c->UpdateCameraMatrix();
+        c->UpdateCameraMatrix();
+        EXPECT_EQ(CountContaining(log, "a native resolution, pixels per meter or aspect ratio of 0"), 1) << k.what;
+        EXPECT_NEAR(c->get_ScaledResolution().x, k.scaledWidth, 1e-4f) << k.what;
+        EXPECT_TRUE(std::isfinite(c->GetSizeAtDistance(5))) << k.what;
+        VE::Object::DestroyImmediate(c->get_gameObject());
+    }
 }
 
 TEST_F(CameraTest, OldDataIsUpgradedOnceToBottomLeftPixels)
