@@ -67,7 +67,9 @@ public:
     void UpdateSpriteIds();
     objrt::Coro coHandleButtonPress(int32_t fingerId);
     objrt::Coro coScale(Vector3 defaultScale, float startScale, float endScale);
-    static objrt::Coro LocalWaitForSeconds(float seconds);
+    // A member, not a static: clang at -O1 with the sanitizers cannot emit a static
+    // member coroutine of this class.
+    objrt::Coro LocalWaitForSeconds(float seconds);
     void PlaySound(objrt::Ref<VantaEngine::AudioClip> source);
 
 private:

@@ -164,13 +164,14 @@ Ref<sk2dFontChar> sk2dFontData::Glyph(int32_t code, int32_t& lookedUp)
         return g;
     }
     const int32_t n = LengthOf(chars);
-    if (code >= 0 && code < n && (*chars)[code])
-    {
-        lookedUp = code;
-        return (*chars)[code];
-    }
+    if (code >= 0 && code < n)
+        if (const Ref<sk2dFontChar>& found = chars->Data()[code])
+        {
+            lookedUp = code;
+            return found;
+        }
     lookedUp = 0;
-    return n > 0 ? (*chars)[0] : nullptr;
+    return n > 0 ? chars->Data()[0] : nullptr;
 }
 
 bool sk2dFontData::Kerning(int32_t a, int32_t b, float& amount)

@@ -39,6 +39,17 @@ float KerningOf(const Ref<sk2dFontData>& font, std::u16string_view s, size_t i)
     return 0.0f;
 }
 
+// The buffer's elements from `offset` on, after one check that `count` of them
+// exist: a buffer shorter than its contract raises the array's own error.
+template <class E> E* Span(const objrt::Ref<objrt::Array<E>>& a, int32_t offset, int32_t count)
+{
+    if (count == 0)
+        return nullptr;
+    if (!a || offset < 0 || count < 0 || static_cast<int64_t>(offset) + count > a->Length())
+        objrt::detail::ThrowIndexOutOfRange();
+    return a->Data() + offset;
+}
+
 bool IsHexDigit(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -195,8 +206,11 @@ float sk2dTextGeomGen::GetXAnchorForWidth(float lineWidth, Ref<GeomData> geomDat
 void sk2dTextGeomGen::PostAlignTextData(ArrayOf<Vector3> pos, int32_t offset, int32_t targetStart, int32_t targetEnd,
                                         float offsetX)
 {
-    for (int32_t i = offset + targetStart * 4; i < offset + targetEnd * 4; ++i)
-        (*pos)[i].x += offsetX;
+    if (targetEnd <= targetStart)
+        return;
+    Vector3* p = Span(pos, offset + targetStart * 4, (targetEnd - targetStart) * 4);
+    for (int32_t i = 0; i < (targetEnd - targetStart) * 4; ++i)
+        p[i].x += offsetX;
 }
 
 int32_t sk2dTextGeomGen::GetCompactHexColorComponent(int32_t c)
@@ -322,6 +336,11 @@ int32_t sk2dTextGeomGen::SetTextMeshGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> 
     const float sx = d->scale.x, sy = d->scale.y;
     const int32_t slots = SlotCount(d);
     const bool gradients = font->textureGradients;
+    // The whole contract is checked once; the slots are then written directly.
+    Vector3* P = Span(pos, offset, 4 * slots);
+    Vector2* U = Span(uv, offset, 4 * slots);
+    Vector2* U2 = gradients ? Span(uv2, offset, 4 * slots) : nullptr;
+    Color32* C = Span(color, offset, 4 * slots);
     float penX = 0.0f, penY = 0.0f;
     int32_t placed = 0, lineStart = 0;
     for (size_t i = 0; i < s.size() && placed < slots; ++i)
@@ -352,45 +371,45 @@ int32_t sk2dTextGeomGen::SetTextMeshGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> 
         }
         if (!g)
             continue; // a font without glyph 0: nothing stands in
-        const int32_t v = offset + 4 * placed;
+        const int32_t v = 4 * placed;
         const float y = y0 + penY;
-        (*pos)[v] = Vector3(penX + g->p0.x * sx, y + g->p0.y * sy, 0);
-        (*pos)[v + 1] = Vector3(penX + g->p1.x * sx, y + g->p0.y * sy, 0);
-        (*pos)[v + 2] = Vector3(penX + g->p0.x * sx, y + g->p1.y * sy, 0);
-        (*pos)[v + 3] = Vector3(penX + g->p1.x * sx, y + g->p1.y * sy, 0);
+        P[v] = Vector3(penX + g->p0.x * sx, y + g->p0.y * sy, 0);
+        P[v + 1] = Vector3(penX + g->p1.x * sx, y + g->p0.y * sy, 0);
+        P[v + 2] = Vector3(penX + g->p0.x * sx, y + g->p1.y * sy, 0);
+        P[v + 3] = Vector3(penX + g->p1.x * sx, y + g->p1.y * sy, 0);
         if (g->flipped)
         {
-            (*uv)[v] = Vector2(g->uv1.x, g->uv1.y);
-            (*uv)[v + 3] = Vector2(g->uv0.x, g->uv0.y);
+            U[v] = Vector2(g->uv1.x, g->uv1.y);
+            U[v + 3] = Vector2(g->uv0.x, g->uv0.y);
         }
         else
         {
-            (*uv)[v] = Vector2(g->uv0.x, g->uv0.y);
-            (*uv)[v + 3] = Vector2(g->uv1.x, g->uv1.y);
+            U[v] = Vector2(g->uv0.x, g->uv0.y);
+            U[v + 3] = Vector2(g->uv1.x, g->uv1.y);
         }
-        (*uv)[v + 1] = Vector2(g->uv1.x, g->uv0.y);
-        (*uv)[v + 2] = Vector2(g->uv0.x, g->uv1.y);
+        U[v + 1] = Vector2(g->uv1.x, g->uv0.y);
+        U[v + 2] = Vector2(g->uv0.x, g->uv1.y);
         if (gradients)
         {
             const int32_t n = g->gradientUv ? g->gradientUv->Length() : 0;
             for (int32_t j = 0; j < 4; ++j)
             {
-                const Vector2 base = j < n ? (*g->gradientUv)[j] : Vector2(0, 0);
-                (*uv2)[v + j] = Vector2(base.x + st.meshGradientTexU, base.y);
+                const Vector2 base = j < n ? g->gradientUv->Data()[j] : Vector2(0, 0);
+                U2[v + j] = Vector2(base.x + st.meshGradientTexU, base.y);
             }
         }
         if (font->isPacked)
         {
             const int32_t channel = g->channel >= 0 && g->channel <= 3 ? g->channel : 0;
             for (int32_t j = 0; j < 4; ++j)
-                (*color)[v + j] = st.channelSelectColors[channel];
+                C[v + j] = st.channelSelectColors[channel];
         }
         else
         {
-            (*color)[v] = st.meshTopColor;
-            (*color)[v + 1] = st.meshTopColor;
-            (*color)[v + 2] = st.meshBottomColor;
-            (*color)[v + 3] = st.meshBottomColor;
+            C[v] = st.meshTopColor;
+            C[v + 1] = st.meshTopColor;
+            C[v + 2] = st.meshBottomColor;
+            C[v + 3] = st.meshBottomColor;
         }
         penX += sx * (d->spacing + g->advance);
         if (d->kerning)
@@ -401,14 +420,14 @@ int32_t sk2dTextGeomGen::SetTextMeshGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> 
         PostAlignTextData(pos, offset, lineStart, placed, GetXAnchorForWidth(penX, geomData));
     for (int32_t n = placed; n < slots; ++n)
     {
-        const int32_t v = offset + 4 * n;
+        const int32_t v = 4 * n;
         for (int32_t j = 0; j < 4; ++j)
         {
-            (*pos)[v + j] = Vector3(0, 0, 0);
-            (*uv)[v + j] = Vector2(0, 0);
+            P[v + j] = Vector3(0, 0, 0);
+            U[v + j] = Vector2(0, 0);
             if (gradients)
-                (*uv2)[v + j] = Vector2(0, 0);
-            (*color)[v + j] = font->isPacked ? Color32(0, 0, 0, 0) : (j < 2 ? st.meshTopColor : st.meshBottomColor);
+                U2[v + j] = Vector2(0, 0);
+            C[v + j] = font->isPacked ? Color32(0, 0, 0, 0) : (j < 2 ? st.meshTopColor : st.meshBottomColor);
         }
     }
     return placed;
