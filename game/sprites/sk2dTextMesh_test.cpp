@@ -6,6 +6,8 @@
 
 #include "runtime/render/Mesh.h"
 
+#include <algorithm>
+
 namespace sprites_test
 {
 using game::sk2dUpdateManager;
@@ -144,6 +146,17 @@ TEST_F(TextMeshTest, A2DCameraCommitsTheQueueBeforeItRenders)
     camera->get_VantaCamera()->RenderWithShader(nullptr, nullptr);
     EXPECT_EQ(Queued(), 0);
     EXPECT_EQ((*t->vertices)[5].x, 20.0f);
+}
+
+TEST_F(TextMeshTest, TheUpdateManagerIsOneHiddenObjectKeptAcrossLoads)
+{
+    Ref<game::sk2dUpdateManager> manager = sk2dUpdateManager::get_Instance();
+    EXPECT_EQ(sk2dUpdateManager::get_Instance().Get(), manager.Get());
+    Ref<VE::GameObject> go = manager->get_gameObject();
+    EXPECT_EQ(ToUtf8(go->get_name()), "@sk2dUpdateManager");
+    EXPECT_EQ(static_cast<::Object*>(go->m_VantaRuntimeReferenceData.cachedPtr)->GetHideFlags(), 3);
+    const std::vector<InstanceID>& kept = game_test::KeptObjects();
+    EXPECT_NE(std::find(kept.begin(), kept.end(), go->GetInstanceID()), kept.end());
 }
 
 TEST_F(TextMeshTest, CountsSkipStyleCodesAndLineBreaks)
