@@ -7,7 +7,8 @@
 // Text commits: 200 text meshes of 32 character slots in a bitmap font, each given a
 // new 32-character text and then committed in one flush (the geometry regenerated
 // into the mesh's buffers, positions and texture coordinates sent, the bounds set).
-// The baseline lays out the same 32 glyph quads by hand into each of 200 meshes.
+// The baseline lays out the same 32 glyph quads by hand into each of 200 meshes of
+// 32 quads' triangles.
 #include <benchmark/benchmark.h>
 
 #include "api/GameObject.h"
@@ -252,16 +253,29 @@ void BM_Baseline_TextQuads(benchmark::State& state)
     TextScene& scene = TheTextScene();
     using VE::Vector2;
     using VE::Vector3;
-    static Ref<objrt::Array<Ref<VE::Mesh>>> meshes = []
+    Ref<objrt::Array<Vector3>> positions = objrt::Array<Vector3>::New(4 * kTextChars);
+    Ref<objrt::Array<Vector2>> uvs = objrt::Array<Vector2>::New(4 * kTextChars);
+    // Meshes of 32 quads, their triangles set once, as a drawn text's are.
+    static Ref<objrt::Array<Ref<VE::Mesh>>> meshes = [&]
     {
         auto m = objrt::Array<Ref<VE::Mesh>>::New(kTexts);
         Keep(m);
+        Ref<objrt::Array<int32_t>> triangles = objrt::Array<int32_t>::New(6 * kTextChars);
+        for (int c = 0; c < kTextChars; ++c)
+        {
+            const int32_t quad[6] = {0, 1, 3, 2, 0, 3};
+            for (int k = 0; k < 6; ++k)
+                (*triangles)[6 * c + k] = 4 * c + quad[k];
+        }
         for (int i = 0; i < kTexts; ++i)
+        {
             (*m)[i] = objrt::New<VE::Mesh>();
+            (*m)[i]->set_vertices(positions);
+            (*m)[i]->set_uv(uvs);
+            (*m)[i]->set_triangles(triangles);
+        }
         return m;
     }();
-    Ref<objrt::Array<Vector3>> positions = objrt::Array<Vector3>::New(4 * kTextChars);
-    Ref<objrt::Array<Vector2>> uvs = objrt::Array<Vector2>::New(4 * kTextChars);
     int which = 0;
     for (auto _ : state)
     {

@@ -147,31 +147,19 @@ void sk2dFontData::OnDestroy()
         VE::Object::DestroyImmediate(materialInst);
 }
 
-Ref<sk2dFontChar> sk2dFontData::Glyph(int32_t code, int32_t& lookedUp)
+Ref<sk2dFontChar> sk2dFontData::DictionaryGlyph(int32_t code, int32_t& lookedUp)
 {
     Ref<sk2dFontChar> g = nullptr;
-    if (useDictionary)
+    if (charDict && charDict->TryGetValue(code, g) && g)
     {
-        if (charDict && charDict->TryGetValue(code, g) && g)
-        {
-            lookedUp = code;
-            return g;
-        }
-        lookedUp = 0;
-        g = nullptr;
-        if (charDict)
-            charDict->TryGetValue(0, g);
+        lookedUp = code;
         return g;
     }
-    const int32_t n = LengthOf(chars);
-    if (code >= 0 && code < n)
-        if (const Ref<sk2dFontChar>& found = chars->Data()[code])
-        {
-            lookedUp = code;
-            return found;
-        }
     lookedUp = 0;
-    return n > 0 ? chars->Data()[0] : nullptr;
+    g = nullptr;
+    if (charDict)
+        charDict->TryGetValue(0, g);
+    return g;
 }
 
 bool sk2dFontData::Kerning(int32_t a, int32_t b, float& amount)

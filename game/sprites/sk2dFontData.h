@@ -98,7 +98,21 @@ public:
 
     // The glyph of a code and the code that stands for it afterwards (0 when
     // the glyph of code 0 stood in); none when the font has no glyph 0 either.
-    objrt::Ref<sk2dFontChar> Glyph(int32_t code, int32_t& lookedUp);
+    objrt::Ref<sk2dFontChar> Glyph(int32_t code, int32_t& lookedUp)
+    {
+        if (useDictionary)
+            return DictionaryGlyph(code, lookedUp);
+        const int32_t n = chars ? chars->Length() : 0;
+        if (code >= 0 && code < n)
+            if (const objrt::Ref<sk2dFontChar>& found = chars->Data()[code])
+            {
+                lookedUp = code;
+                return found;
+            }
+        lookedUp = 0;
+        return n > 0 ? chars->Data()[0] : nullptr;
+    }
+    objrt::Ref<sk2dFontChar> DictionaryGlyph(int32_t code, int32_t& lookedUp);
     // The amount of the first kerning pair (a, b); false when none matches.
     bool Kerning(int32_t a, int32_t b, float& amount);
 };

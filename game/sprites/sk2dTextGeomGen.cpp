@@ -116,6 +116,8 @@ Vector2 sk2dTextGeomGen::GetMeshDimensionsForString(Ref<String> str, Ref<GeomDat
     const std::u16string_view s = ViewOf(str);
     const float L = LineStep(d, font);
     const int32_t slots = SlotCount(d);
+    const bool styled = d->inlineStyling, kerning = d->kerning;
+    const float sx = d->scale.x, spacing = d->spacing;
     float penX = 0.0f, widest = 0.0f, penY = 0.0f;
     int32_t placed = 0;
     bool skip = false;
@@ -134,7 +136,7 @@ Vector2 sk2dTextGeomGen::GetMeshDimensionsForString(Ref<String> str, Ref<GeomDat
             penX = 0.0f;
             continue;
         }
-        if (d->inlineStyling && c == u'^' && j + 1 < s.size())
+        if (styled && c == u'^' && j + 1 < s.size())
         {
             if (s[j + 1] == u'^')
                 skip = true;
@@ -148,9 +150,9 @@ Vector2 sk2dTextGeomGen::GetMeshDimensionsForString(Ref<String> str, Ref<GeomDat
         Ref<sk2dFontChar> g = font->Glyph(c, k);
         if (!g)
             continue; // a font without glyph 0: nothing stands in
-        penX += d->scale.x * (g->advance + d->spacing);
-        if (d->kerning)
-            penX += d->scale.x * KerningOf(font, s, j);
+        penX += sx * (g->advance + spacing);
+        if (kerning)
+            penX += sx * KerningOf(font, s, j);
         ++placed;
     }
     widest = std::max(penX, widest);
@@ -203,10 +205,50 @@ float sk2dTextGeomGen::GetXAnchorForWidth(float lineWidth, Ref<GeomData> geomDat
     return 0.0f;
 }
 
+// The height the measurement gives (its y), without the widths: the same walk
+// over the slots, counting lines only.
+static float MeasuredHeight(const Ref<sk2dTextMeshData>& d, const Ref<sk2dFontData>& font, std::u16string_view s)
+{
+    const float L = LineStep(d, font);
+    const int32_t slots = sk2dTextGeomGen::SlotCount(d);
+    const bool styled = d->inlineStyling;
+    float penY = 0.0f;
+    int32_t placed = 0;
+    bool skip = false;
+    for (size_t j = 0; j < s.size() && placed < slots; ++j)
+    {
+        if (skip)
+        {
+            skip = false;
+            continue;
+        }
+        const char16_t c = s[j];
+        if (c == u'\n')
+        {
+            penY -= L;
+            continue;
+        }
+        if (styled && c == u'^' && j + 1 < s.size())
+        {
+            if (s[j + 1] == u'^')
+                skip = true;
+            else
+            {
+                j += static_cast<size_t>(sk2dTextGeomGen::GetInlineStyleCommandLength(s[j + 1]));
+                continue;
+            }
+        }
+        int32_t k = 0;
+        if (font->Glyph(c, k))
+            ++placed;
+    }
+    return penY - L;
+}
+
 void sk2dTextGeomGen::PostAlignTextData(ArrayOf<Vector3> pos, int32_t offset, int32_t targetStart, int32_t targetEnd,
                                         float offsetX)
 {
-    if (targetEnd <= targetStart)
+    if (targetEnd <= targetStart || offsetX == 0.0f)
         return;
     Vector3* p = Span(pos, offset + targetStart * 4, (targetEnd - targetStart) * 4);
     for (int32_t i = 0; i < (targetEnd - targetStart) * 4; ++i)
@@ -330,12 +372,13 @@ int32_t sk2dTextGeomGen::SetTextMeshGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> 
 
     Ref<String> text = geomData->formattedText;
     const std::u16string_view s = ViewOf(text);
-    const Vector2 dims = GetMeshDimensionsForString(text, geomData);
-    const float y0 = GetYAnchorForHeight(dims.y, geomData);
+    const float y0 = GetYAnchorForHeight(MeasuredHeight(d, font, s), geomData);
     const float L = LineStep(d, font);
     const float sx = d->scale.x, sy = d->scale.y;
     const int32_t slots = SlotCount(d);
-    const bool gradients = font->textureGradients;
+    const bool gradients = font->textureGradients, packed = font->isPacked;
+    const bool styled = d->inlineStyling, kerning = d->kerning;
+    const float spacing = d->spacing;
     // The whole contract is checked once; the slots are then written directly.
     Vector3* P = Span(pos, offset, 4 * slots);
     Vector2* U = Span(uv, offset, 4 * slots);
@@ -359,7 +402,7 @@ int32_t sk2dTextGeomGen::SetTextMeshGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> 
             penX = 0.0f;
             continue;
         }
-        if (d->inlineStyling && k == '^')
+        if (styled && k == '^')
         {
             if (i + 1 < s.size() && s[i + 1] == u'^')
                 ++i;
@@ -398,7 +441,7 @@ int32_t sk2dTextGeomGen::SetTextMeshGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> 
                 U2[v + j] = Vector2(base.x + st.meshGradientTexU, base.y);
             }
         }
-        if (font->isPacked)
+        if (packed)
         {
             const int32_t channel = g->channel >= 0 && g->channel <= 3 ? g->channel : 0;
             for (int32_t j = 0; j < 4; ++j)
@@ -411,8 +454,8 @@ int32_t sk2dTextGeomGen::SetTextMeshGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> 
             C[v + 2] = st.meshBottomColor;
             C[v + 3] = st.meshBottomColor;
         }
-        penX += sx * (d->spacing + g->advance);
-        if (d->kerning)
+        penX += sx * (spacing + g->advance);
+        if (kerning)
             penX += sx * KerningOf(font, s, i);
         ++placed;
     }
@@ -427,7 +470,7 @@ int32_t sk2dTextGeomGen::SetTextMeshGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> 
             U[v + j] = Vector2(0, 0);
             if (gradients)
                 U2[v + j] = Vector2(0, 0);
-            C[v + j] = font->isPacked ? Color32(0, 0, 0, 0) : (j < 2 ? st.meshTopColor : st.meshBottomColor);
+            C[v + j] = packed ? Color32(0, 0, 0, 0) : (j < 2 ? st.meshTopColor : st.meshBottomColor);
         }
     }
     return placed;

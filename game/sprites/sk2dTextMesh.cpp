@@ -8,6 +8,7 @@
 #include "game/sprites/sk2dCamera.h"
 #include "game/sprites/sk2dCameraAnchor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game
@@ -369,6 +370,28 @@ void sk2dTextMesh::SendBounds()
     mesh->set_bounds(sk2dBaseSprite::AdjustedMeshBounds(mesh->get_bounds(), data->renderLayer));
 }
 
+// The box the mesh's recalculation gives for the vertices just sent (the mesh
+// has no blend shapes, and sending the vertices already refreshed its sub-mesh
+// boxes), adjusted to the sorting depth, without walking the mesh again.
+void sk2dTextMesh::SendVertexBounds()
+{
+    const int32_t n = vertices ? vertices->Length() : 0;
+    if (n == 0)
+    {
+        SendBounds();
+        return;
+    }
+    const Vector3* v = vertices->Data();
+    Vector3 lo = v[0], hi = v[0];
+    for (int32_t i = 1; i < n; ++i)
+    {
+        lo = Vector3(std::min(lo.x, v[i].x), std::min(lo.y, v[i].y), std::min(lo.z, v[i].z));
+        hi = Vector3(std::max(hi.x, v[i].x), std::max(hi.y, v[i].y), std::max(hi.z, v[i].z));
+    }
+    const VE::Bounds box((lo + hi) * 0.5f, hi - lo);
+    mesh->set_bounds(sk2dBaseSprite::AdjustedMeshBounds(box, data->renderLayer));
+}
+
 void sk2dTextMesh::Init(bool force)
 {
     if (force)
@@ -449,7 +472,7 @@ void sk2dTextMesh::DoNotUse__CommitInternal()
         if (data->inlineStyling)
             updateFlags = static_cast<UpdateFlags>(static_cast<int32_t>(updateFlags) |
                                                    static_cast<int32_t>(UpdateFlags::UpdateColors));
-        SendBounds();
+        SendVertexBounds();
     }
     if ((data->font && data->font->isPacked) || !Raised(UpdateFlags::UpdateColors))
     {

@@ -131,6 +131,7 @@ private:
     }
     void SetColors(ArrayOf<Color32> dest, ArrayOf<Color32> source);
     void SendBounds();
+    void SendVertexBounds();
 };
 
 // Commits the queued text meshes: lives for the rest of the run once made.

@@ -148,6 +148,21 @@ TEST_F(TextMeshTest, A2DCameraCommitsTheQueueBeforeItRenders)
     EXPECT_EQ((*t->vertices)[5].x, 20.0f);
 }
 
+TEST_F(TextMeshTest, ACommittedTextsBoundsAreItsVerticesBoxAtTheSortingDepth)
+{
+    Ref<sk2dTextMesh> t = NewText(m_Font, "ab");
+    t->set_SortingOrder(3);
+    t->set_anchor(VE::TextAnchor::UpperRight);
+    t->set_text(S("abc\nd"));
+    t->Commit();
+    const VE::Bounds committed = t->mesh->get_bounds();
+    t->mesh->RecalculateBounds();
+    const VE::Bounds recalculated = game::sk2dBaseSprite::AdjustedMeshBounds(t->mesh->get_bounds(), 3);
+    EXPECT_TRUE(committed == recalculated);
+    EXPECT_EQ(committed.get_center().z, -0.03f);
+    EXPECT_EQ(committed.get_center().x, -15.0f); // x from -30 to 0, the empty slots at 0
+}
+
 TEST_F(TextMeshTest, TheUpdateManagerIsOneHiddenObjectKeptAcrossLoads)
 {
     Ref<game::sk2dUpdateManager> manager = sk2dUpdateManager::get_Instance();
