@@ -12,6 +12,7 @@
 #include "game/data/meta/TableFile.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/online/ContentCheck.h"
 #include "game/online/GameServerService.h"
 #include "game/ui/PopupService.h"
 #include "game/plugins/PXUtilServiceManager.h"
@@ -81,6 +82,11 @@ void StartScene::Start()
     PXUtilServiceManager::MakeAlive();
 }
 
+void StartScene::CheckContent()
+{
+    ContentCheck::Start(Ref<VantaEngine::RiziBehaviour>(this));
+}
+
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
 {
     Line("GameInitializingProgress " + Name(status) + " " + std::to_string(current) + "/" + std::to_string(total));
@@ -100,6 +106,7 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     // Badge, sound and alert, once logged in: the manager binds the device token the
     // platform answers to the account, whose access token is known from now on.
     GameUtility::RegisterForPushNotification();
+    CheckContent();
     // The energy pool is sized for the player's level once connected.
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
