@@ -12,6 +12,7 @@
 #include "game/data/meta/TableFile.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/content/MorvaSoundService.h"
 #include "game/online/ContentCheck.h"
 #include "game/online/GameServerService.h"
 #include "game/ui/PopupService.h"
@@ -77,6 +78,7 @@ void StartScene::Start()
     GameUtility::InitializeGameServices();
     UlviBase::HttpTask::S().security_salt = GameConstant::get_SECURITY_SALT();
     UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
+    UlviBase::Service::Get<MorvaSoundService>()->LoadSoundSettings();
     m_playerHandler = objrt::New<GamePlayerHandler>();
     UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
     PXUtilServiceManager::MakeAlive();
