@@ -95,11 +95,19 @@ bool FirstFile(const Ref<UlviBase::AssetVersions>& files, Ref<String>& name, int
     return false;
 }
 
-// The record's files and versions. A version text that is no number counts 0: the
-// record's list is read again from a copy of its asset table with such texts as
-// "0". A record whose list still does not read names nothing.
-Ref<UlviBase::ResourceVersions> ResourcesOf(const Ref<UlviBase::MBaseObject>& record)
+Ref<String> TextOf(const Ref<UlviBase::Dict>& record, const char* key)
 {
+    Ref<System::Object> value = nullptr;
+    if (!record || !record->TryGetValue(String::NewUtf8(key), value))
+        return nullptr;
+    return value.As<String>();
+}
+}
+
+Ref<UlviBase::ResourceVersions> ResourceService::ResourcesOf(Ref<UlviBase::MBaseObject> record)
+{
+    if (!record)
+        return nullptr;
     try
     {
         return record->GetResourceListAndVersions();
@@ -134,15 +142,6 @@ Ref<UlviBase::ResourceVersions> ResourcesOf(const Ref<UlviBase::MBaseObject>& re
     {
         return nullptr;
     }
-}
-
-Ref<String> TextOf(const Ref<UlviBase::Dict>& record, const char* key)
-{
-    Ref<System::Object> value = nullptr;
-    if (!record || !record->TryGetValue(String::NewUtf8(key), value))
-        return nullptr;
-    return value.As<String>();
-}
 }
 
 bool ResourceService::IsSafeFileName(Ref<String> name)

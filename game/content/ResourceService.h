@@ -124,6 +124,10 @@ public:
     // to: not empty, without "/", "\0" or a ".." part. Others are refused with an
     // error line.
     static bool IsSafeFileName(objrt::Ref<System::String> name);
+    // The record's files and versions. A version text that is no number counts 0:
+    // the list is read again from a copy of the record's asset table with such
+    // texts as "0". A record whose list still does not read names nothing (null).
+    static objrt::Ref<UlviBase::ResourceVersions> ResourcesOf(objrt::Ref<UlviBase::MBaseObject> record);
 
 private:
     void LoadVersions();

@@ -114,7 +114,9 @@ TEST_F(ResourceCheckTest, AFileIsFetchedOnlyWhenItsRecordedVersionIsBelowTheLate
         int lines = Count(log, "Resource Exist") + Count(log, "Resource Don't Exist");
         EXPECT_EQ(lines, c.log ? 1 : 0);
         if (c.log)
+        {
             EXPECT_EQ(Count(log, c.log), 1);
+        }
         if (!c.fetched)
             continue;
         Ref<UlviBase::Dict> record = list->get_Item(0);
