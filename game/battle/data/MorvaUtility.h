@@ -43,6 +43,11 @@ public:
     // The text cut at every ";", empty parts kept ("" gives one empty part); null
     // for null.
     static objrt::Ref<Texts> splitParam(objrt::Ref<System::String> inputString);
+    // A missing collection or one of fewer than 1 element.
+    template <class C> static bool isEmpty(const objrt::Ref<C>& collection)
+    {
+        return !collection || collection->get_Count() < 1;
+    }
     // A new component of the original's class on the destination, with every public
     // instance field of the script classes copied from the original.
     static objrt::Ref<VantaEngine::Component> CopyComponent(objrt::Ref<VantaEngine::Component> original,
