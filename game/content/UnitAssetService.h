@@ -7,6 +7,7 @@
 #include "game/battle/data/UnitAssetCollection.h"
 #include "game/base/Service.h"
 #include "game/base/Task.h"
+#include "game/base/Records.h"
 #include "game/content/BundlerLoader.h"
 #include "objrt/coro.h"
 #include "System/Collections/Generic/List.h"

@@ -108,6 +108,8 @@ protected:
         Ref<game::ConfigData> config = objrt::New<game::ConfigData>();
         config->dlc_base_url = S("http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/content");
         UlviBase::UlviBaseUtilities::S().config_data = config;
+        // The device's DLC folder is read through the loopback folders too.
+        plat::net::AddUrlMapping("file:///" + DlcPath(), assets_game_test::AssetsFixture::m_Server.Url("/dlc/"));
     }
     void TearDown() override
     {
@@ -138,9 +140,10 @@ protected:
         return paths;
     }
     std::string DlcPath() { return objrt::ToUtf8(UlviBase::LocalPath::get_DLCPath()); }
-    // Writes a file of the device's DLC folder.
+    // Writes a file of the device's DLC folder (and serves it as that folder's URL).
     void PutDlcFile(const std::string& relative, const std::string& bytes = "x")
     {
+        Serve("dlc//" + relative, bytes);
         std::filesystem::path file = DlcPath() + relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
