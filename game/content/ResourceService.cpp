@@ -317,6 +317,7 @@ objrt::Coro ResourceService::CheckResources(Ref<RecordList> list, Ref<DownloadLi
         if (!list->get_Item(i))
             list->RemoveAt(i);
     int32_t count = 0;
+    std::size_t heap = objrt::gc::HeapSize();
     while (count < list->get_Count())
     {
         Ref<UlviBase::ParallelTasks> batch = objrt::New<UlviBase::ParallelTasks>(Ref<VantaEngine::RiziBehaviour>(this));
@@ -335,7 +336,14 @@ objrt::Coro ResourceService::CheckResources(Ref<RecordList> list, Ref<DownloadLi
             continue;
         batch->Start();
         co_yield batch->get_UntilDone();
-        objrt::gc::Collect();
+        // Memory is released after each batch that made the heap grow: a full
+        // collection then, none while the heap holds its size, so that a long
+        // check is not a collection per 15 records.
+        if (objrt::gc::HeapSize() > heap)
+        {
+            objrt::gc::Collect();
+            heap = objrt::gc::HeapSize();
+        }
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(ResourceCheckTest, NullAndEmptyListsCompleteAtOnce)
     }
 }
 
-TEST_F(ResourceCheckTest, SixteenRecordsAreCheckedFifteenAtATimeWithACollectionAfterEach)
+TEST_F(ResourceCheckTest, SixteenRecordsAreCheckedFifteenAtATime)
 {
     Ref<ResourceService::RecordList> records = objrt::New<ResourceService::RecordList>();
     for (int i = 0; i < 16; ++i)
@@ -194,7 +194,6 @@ TEST_F(ResourceCheckTest, SixteenRecordsAreCheckedFifteenAtATimeWithACollectionA
                 .As<UlviBase::Dict>()));
         records->Add(record);
     }
-    const uint64_t collections = objrt::gc::CollectionCount();
     Ref<ResourceService::DownloadList> list = objrt::New<ResourceService::DownloadList>();
     g_List = &list;
     ASSERT_TRUE(Run(Service()->GetMissingResources(records, list, false)));
@@ -203,7 +202,6 @@ TEST_F(ResourceCheckTest, SixteenRecordsAreCheckedFifteenAtATimeWithACollectionA
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(records->get_Item(i).As<CountedRecord>()->askedAt, 0) << i;
     EXPECT_EQ(records->get_Item(15).As<CountedRecord>()->askedAt, 15) << "the 16th waits for the first batch";
-    EXPECT_GE(objrt::gc::CollectionCount(), collections + 2);
 }
 
 TEST_F(ResourceCheckTest, TheAdvanceDownloaderRecordsArrivalsAndRetriesFailuresAfterThirtySeconds)
