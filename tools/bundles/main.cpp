@@ -179,17 +179,21 @@ int Dlc(const fs::path& masterData, const fs::path& out)
         doc.Parse(json.c_str(), json.size());
         if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsObject())
             continue;
-        for (const auto& record : doc["data"].GetObject())
+        // Read through const values: their member iterators compare without ambiguity.
+        const rapidjson::Value& data = doc["data"];
+        for (auto record = data.MemberBegin(); record != data.MemberEnd(); ++record)
         {
-            if (!record.value.IsObject() || !record.value.HasMember("_assets") || !record.value["_assets"].IsObject())
+            if (!record->value.IsObject() || !record->value.HasMember("_assets") ||
+                !record->value["_assets"].IsObject())
                 continue;
-            for (const auto& kind : record.value["_assets"].GetObject())
+            const rapidjson::Value& assets = record->value["_assets"];
+            for (auto kind = assets.MemberBegin(); kind != assets.MemberEnd(); ++kind)
             {
-                const std::string folder = RemoteFolder(kind.name.GetString());
-                if (folder.empty() || !kind.value.IsObject() || !kind.value.HasMember("k") ||
-                    !kind.value["k"].IsString())
+                const std::string folder = RemoteFolder(kind->name.GetString());
+                if (folder.empty() || !kind->value.IsObject() || !kind->value.HasMember("k") ||
+                    !kind->value["k"].IsString())
                     continue;
-                const std::string name = kind.value["k"].GetString();
+                const std::string name = kind->value["k"].GetString();
                 if (!SafeName(name))
                 {
                     std::fprintf(stderr, "vanta-placeholders: %s: refused the file name \"%s\"\n",
@@ -199,8 +203,8 @@ int Dlc(const fs::path& masterData, const fs::path& out)
                 for (const char* device : {"i", "i_sd"})
                 {
                     std::string version = "0";
-                    if (kind.value.HasMember(device) && kind.value[device].IsString())
-                        version = kind.value[device].GetString();
+                    if (kind->value.HasMember(device) && kind->value[device].IsString())
+                        version = kind->value[device].GetString();
                     const std::string file = folder + "/" + device + "/" + name + (version == "0" ? "" : "." + version);
                     if (!SafeName(version) || !written.insert(file).second)
                         continue;
