@@ -7,6 +7,8 @@
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/content/BattleAssetLoadingServices.h"
+#include "game/content/BattleAssetServices.h"
+#include "game/content/SoundAssetService.h"
 #include "game/content/UnitAssetService.h"
 #include "game/data/player/BattleData.h"
 #include "game/data/player/GamePlayer.h"
@@ -183,5 +185,36 @@ TEST_F(LoadingPlansTest, AQuestLoadsEachModelOnceAndLeavesOutWavesWithoutMobs)
     player->formations->set_Item(0, Ids({0}));
     battle->waves->Clear();
     EXPECT_EQ(quest->generateLoadingTask()->get_Count(), 0);
+}
+}
+
+namespace
+{
+TEST_F(LoadingPlansTest, ADungeonWithOneTrackForBothMusicsLoadsItOnceAndNamesItsTerrain)
+{
+    content_test::Table(m_Manager, "dungeon_stats",
+                        R"({"data": {"5": {"_id": 5, "_assets": {"nb": {"k": "bgm1", "i": "1"},
+                                                                 "bb": {"k": "bgm1", "i": "1"},
+                                                                 "bt": {"k": "terrain_cave", "i": "1"}}},
+                                     "6": {"_id": 6, "_assets": {"nb": {"k": "bgm1", "i": "1"},
+                                                                 "bb": {"k": "bgm2", "i": "1"}}}}, "key": "1"})");
+    Ref<game::GamePlayer> player = Player();
+    player->battleData = objrt::New<game::BattleData>();
+    player->battleData->qid = 5;
+    Ref<game::SoundAssetService> sounds = UlviBase::Service::Get<game::SoundAssetService>();
+    Ref<game::SoundAssetService::Tasks> music = sounds->generatePVEBGMLoadingTask();
+    ASSERT_EQ(music->get_Count(), 1);
+    EXPECT_EQ(music->get_Item(0).As<UlviBase::ParallelTasks>()->get_taskCnt(), 1);
+    // The dungeon's terrain file, neither downloaded nor shipped: the shipped copy's URL.
+    Ref<game::TerrainAssetService> terrains = UlviBase::Service::Get<game::TerrainAssetService>();
+    (void)terrains->GenerateTerrainLoadingTask();
+    EXPECT_EQ(objrt::ToUtf8(terrains->get_TerrainName()), "terrain_cave");
+
+    Ref<game::GamePlayer> other = Player();
+    other->battleData = objrt::New<game::BattleData>();
+    other->battleData->qid = 6;
+    music = sounds->generatePVEBGMLoadingTask();
+    ASSERT_EQ(music->get_Count(), 1);
+    EXPECT_EQ(music->get_Item(0).As<UlviBase::ParallelTasks>()->get_taskCnt(), 2);
 }
 }
