@@ -24,6 +24,10 @@
 // gzip, Base64, the string encryption, a temporary file and a rename) beside the same
 // JSON through zlib's gzip, OpenSSL's Base64 and Triple DES CFB-8, written and
 // renamed by hand.
+// The content check: the files of 2,000 unit records checked against the local
+// versions table and the device's folders (three kinds each, batches of 15 on the
+// player's frames) beside a plain loop making the same file tests and version
+// look-ups into std::vectors.
 // The battle set-up: a quest battle built for each of 100 dungeons beside plain
 // C++ doing the same table walks, weighted choices and draws over vectors.
 // The player state: a player of 300 units, 300 stacks and 100 achievements to its
@@ -40,6 +44,8 @@
 #include "game/base/Service.h"
 #include "game/base/Task.h"
 #include "game/base/D.h"
+#include "api/services/Application.h"
+#include "game/content/ResourceService.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/meta/TableFile.h"
@@ -108,6 +114,7 @@
 
 #include <memory>
 #include <string>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -1664,6 +1671,119 @@ void BM_Baseline_ConstraintSize(benchmark::State& state)
 BENCHMARK(BM_ConstraintSize)->Name("ConstraintSize/1000");
 BENCHMARK(BM_Baseline_ConstraintSize)->Name("Baseline/ConstraintSize/1000_printed_sizes_alone");
 
+// ---- the content check
+
+constexpr int kCheckRecords = 2000;
+
+struct CheckFiles
+{
+    objrt::Handle<UlviBase::MetaObjectList> records;
+    std::string dlc, shipped;
+};
+
+// Records u0..u1999 naming a model, an icon and a portrait at version 2; every
+// fourth model is on the device, every other one recorded at version 2.
+CheckFiles& TheCheckFiles()
+{
+    static CheckFiles* s_Files = [] {
+        ThePlayer();
+        auto* files = new CheckFiles();
+        objrt::Ref<UlviBase::MetaObjectList> records = objrt::New<UlviBase::MetaObjectList>();
+        files->records = objrt::Handle<UlviBase::MetaObjectList>(records);
+        UlviBase::UlviBaseUtilities::S()._deviceTypeKey = System::String::NewUtf8("i");
+        files->dlc = objrt::ToUtf8(UlviBase::LocalPath::get_DLCPath());
+        files->shipped = objrt::ToUtf8(VantaEngine::Application::get_streamingAssetsPath());
+        std::filesystem::create_directories(files->dlc + "/units/i");
+        objrt::Ref<game::ResourceService> service = UlviBase::Service::Get<game::ResourceService>();
+        for (int i = 0; i < kCheckRecords; ++i)
+        {
+            const std::string n = std::to_string(i);
+            std::string json = R"({"_id": )" + n + R"(, "_assets": {"ad": {"k": "u)" + n + R"(", "i": "2"}, "td": {"k": "t)" +
+                               n + R"(", "i": "2"}, "od": {"k": "o)" + n + R"(", "i": "2"}}})";
+            objrt::Ref<game::MPlayerUnitData> record = objrt::New<game::MPlayerUnitData>();
+            record->FromDict(objrt::New<UlviBase::DictionaryExtended>(
+                UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>()));
+            records->Add(record);
+            if (i % 4 == 0)
+                std::ofstream(files->dlc + "/units/i/u" + n) << "x";
+            if (i % 2 == 0)
+                service->SaveAssetVersionLocally(System::String::NewUtf8("u" + n), 2);
+        }
+        return files;
+    }();
+    return *s_Files;
+}
+
+void BM_ResourceCheck(benchmark::State& state)
+{
+    Player& player = ThePlayer();
+    CheckFiles& files = TheCheckFiles();
+    objrt::Ref<game::ResourceService> service = UlviBase::Service::Get<game::ResourceService>();
+    int64_t found = 0;
+    for (auto _ : state)
+    {
+        objrt::Ref<game::ResourceService::DownloadList> downloads = objrt::New<game::ResourceService::DownloadList>();
+        objrt::Ref<UlviBase::Task> task = UlviBase::Task::Create(
+            objrt::Ref<VantaEngine::RiziBehaviour>(service),
+            objrt::Ref<System::Collections::IEnumerator>(service->GetMissingResources(files.records.Target(), downloads, true)),
+            true);
+        while (task->get_Running())
+            player.fixture->Frame();
+        found += downloads->get_Count();
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations() * kCheckRecords);
+}
+
+void BM_Baseline_ResourceCheck(benchmark::State& state)
+{
+    CheckFiles& files = TheCheckFiles();
+    struct Plain
+    {
+        std::string kind, name;
+        int latest;
+    };
+    std::vector<Plain> plain;
+    std::unordered_map<std::string, std::string> versions;
+    for (int i = 0; i < kCheckRecords; ++i)
+    {
+        const std::string n = std::to_string(i);
+        for (const char* kind : {"ad", "td", "od"})
+            plain.push_back({kind, std::string(kind[0] == 'a' ? "u" : kind[0] == 't' ? "t" : "o") + n, 2});
+        if (i % 2 == 0)
+            versions["u" + n] = "2";
+    }
+    const std::unordered_map<std::string, std::pair<std::string, std::string>> folders = {
+        {"ad", {"/units/i/", "/Units/"}}, {"td", {"/uniticon/i/", "/UnitIcon/"}}, {"od", {"/unitportrait/i/", "/UnitPortrait/"}}};
+    int64_t found = 0;
+    for (auto _ : state)
+    {
+        std::vector<std::array<std::string, 4>> downloads;
+        for (const Plain& file : plain)
+        {
+            auto version = versions.find(file.name);
+            const int current = version == versions.end() ? 0 : std::stoi(version->second);
+            const auto& [remote, local] = folders.at(file.kind);
+            std::error_code error;
+            bool fetch = true;
+            if (std::filesystem::is_regular_file(files.dlc + remote + file.name, error))
+                fetch = current < file.latest;
+            else if (std::filesystem::is_regular_file(files.shipped + local + file.name, error))
+                fetch = current < file.latest;
+            if (fetch)
+                downloads.push_back({remote + file.name + "." + std::to_string(file.latest), file.name,
+                                     files.dlc + remote, std::to_string(file.latest)});
+        }
+        found += static_cast<int64_t>(downloads.size());
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations() * kCheckRecords);
+}
+
+BENCHMARK(BM_ResourceCheck)->Name("ResourceCheck/2000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_ResourceCheck)->Name("Baseline/ResourceCheck/2000_plain_file_tests_and_lookups")
+    ->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -1697,6 +1817,7 @@ int main(int argc, char** argv)
             {"UnitStats/300_units_totals_and_power", "Baseline/UnitStats/unordered_map_records_same_formulas"},
             {"ConstraintSize/1000", "Baseline/ConstraintSize/1000_printed_sizes_alone"},
             {"DraggablePanelDrag/200", "Baseline/DraggablePanelDrag/200_transform_and_clip_offset_set"},
+            {"ResourceCheck/2000", "Baseline/ResourceCheck/2000_plain_file_tests_and_lookups"},
         });
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "game/data/meta/TableFile.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/content/MorvaSoundService.h"
+#include "game/online/ContentCheck.h"
 #include "game/online/GameServerService.h"
 #include "game/online/TextStartup.h"
 #include "game/ui/PopupService.h"
@@ -79,9 +81,15 @@ void StartScene::Start()
     TextStartup::Configure();
     UlviBase::HttpTask::S().security_salt = GameConstant::get_SECURITY_SALT();
     UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
+    UlviBase::Service::Get<MorvaSoundService>()->LoadSoundSettings();
     m_playerHandler = objrt::New<GamePlayerHandler>();
     UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
     PXUtilServiceManager::MakeAlive();
+}
+
+void StartScene::CheckContent()
+{
+    ContentCheck::Start(Ref<VantaEngine::RiziBehaviour>(this));
 }
 
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
@@ -105,6 +113,7 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     // Badge, sound and alert, once logged in: the manager binds the device token the
     // platform answers to the account, whose access token is known from now on.
     GameUtility::RegisterForPushNotification();
+    CheckContent();
     // The energy pool is sized for the player's level once connected.
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {

@@ -750,7 +750,9 @@ protected:
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
                 m_Resources->m_Container.emplace(name, prefab);
-                m_Names.push_back(name);
+                // The sounds and shipped banners beside the prefabs are no prefabs.
+                if (name.rfind("sounds/", 0) != 0 && name.rfind("textures/banner/", 0) != 0)
+                    m_Names.push_back(name);
             }
         }
     }

@@ -8,6 +8,8 @@
 
 namespace game
 {
+class MobUnit;
+
 class MobSpecData : public System::Object
 {
     OBJRT_CLASS(MobSpecData, System::Object)
@@ -50,5 +52,33 @@ public:
     void ctor(objrt::Ref<MMobUnitData> data);
     objrt::Ref<UnitBaseData> get_unitBaseData() { return m_unitBaseData; }
     objrt::Ref<MobSpecData> get_mobSpecData() { return m_mobSpecData; }
+};
+
+// One monster entering a battle: its kind's base statistics and spec data.
+class MobData : public UnitData
+{
+    OBJRT_CLASS(MobData, UnitData)
+
+public:
+    objrt::Ref<MobSpecData> m_mobSpecData;
+
+    void ctor() { UnitData::ctor(); }
+    // A quest's monster entry; nothing is set without the entry or its record.
+    void ctor(objrt::Ref<MobUnit> unit);
+    // A monster record; none logs "[ERROR]MobData; meta data is null" and sets
+    // nothing.
+    void ctor(objrt::Ref<MMobUnitData> metaData);
+    // A test monster in a formation slot; no base data logs "[ERROR]MobData; meta
+    // data is null" and sets nothing.
+    void ctor(objrt::Ref<MobBaseData> data, int32_t formationID, MobType type);
+
+    objrt::Ref<MobSpecData> get_mobSpecData() { return m_mobSpecData; }
+    void set_mobSpecData(objrt::Ref<MobSpecData> value) { m_mobSpecData = value; }
+    // The units the monster's skills can revive (beside the integer of UnitData);
+    // none without spec data.
+    objrt::Ref<MobSpecData::Ids> get_reviveUnitID()
+    {
+        return m_mobSpecData ? m_mobSpecData->m_reviveIDList : nullptr;
+    }
 };
 }

@@ -1,6 +1,7 @@
 #include "game/battle/data/MorvaUtility.h"
 
 #include "api/Behaviours.h"
+#include "game/base/CompositeTasks.h"
 #include "objrt/class.h"
 #include "objrt/exceptions.h"
 #include "objrt/text.h"
@@ -10,6 +11,45 @@
 
 namespace game
 {
+void MorvaConstant::Statics::Init(Statics& s)
+{
+    s.DEFAULT_UNITID = 110;
+    using Names = System::Collections::Generic::List<objrt::Ref<System::String>>;
+    s.EFFECT_LIST = objrt::New<Names>();
+    for (const char* name :
+         {"FXw_reflect_air", "FXw_reflect_fire", "FXw_reflect_water", "FXw_reflect_earth", "FXw_reflect_dark",
+          "FXw_reflect_light", "FXw_debuff_poison", "FX_Poison_BattleFx", "FXw_energyfield_air",
+          "FXw_energyfield_dark", "FXw_energyfield_earth", "FXw_energyfield_fire", "FXw_energyfield_water",
+          "FXw_energyfield_light", "FXw_BurnFx", "FXw_Generic_ShieldFx", "FXw_StunFx", "FXw_TauntFx",
+          "FXw_ReviveFx", "FXw_ReflectFx", "FXw_HealFx", "FXw_ExplosionFX", "FXw_ConfusionFx", "FXw_SilenceFx"})
+        s.EFFECT_LIST->Add(System::String::NewUtf8(name));
+    s.EFFECT_SOUND_LIST = objrt::New<Names>();
+    for (const char* name :
+         {"healing_effect", "Teleport", "COMBO_IMP_ATT", "COMBO_IMP_DEF", "COMBO_IMP_DEX", "COMBO_IMP_REC"})
+        s.EFFECT_SOUND_LIST->Add(System::String::NewUtf8(name));
+}
+
+objrt::Ref<MorvaUtility::Tasks> MorvaUtility::generateParallelTaskList(objrt::Ref<VantaEngine::RiziBehaviour> host,
+                                                                       objrt::Ref<Tasks> taskList,
+                                                                       int32_t parallelTaskCnt)
+{
+    objrt::Ref<Tasks> batches = objrt::New<Tasks>();
+    if (!taskList)
+        return batches;
+    const int32_t size = parallelTaskCnt < 1 ? 1 : parallelTaskCnt;
+    objrt::Ref<UlviBase::ParallelTasks> batch = nullptr;
+    for (int32_t i = 0; i < taskList->get_Count(); ++i)
+    {
+        if (i % size == 0)
+        {
+            batch = objrt::New<UlviBase::ParallelTasks>(host);
+            batches->Add(batch);
+        }
+        batch->addTask(taskList->get_Item(i));
+    }
+    return batches;
+}
+
 objrt::Ref<MorvaUtility::Texts> MorvaUtility::splitParam(objrt::Ref<System::String> inputString)
 {
     if (!inputString)
@@ -56,6 +96,8 @@ OBJRT_REGISTER(game::MorvaConstant, "", "MorvaConstant")
 {
     using T = game::MorvaConstant;
     c.StaticField("DEFAULT_UNITID", &T::Statics::DEFAULT_UNITID, Public);
+    c.StaticField("EFFECT_LIST", &T::Statics::EFFECT_LIST, Public);
+    c.StaticField("EFFECT_SOUND_LIST", &T::Statics::EFFECT_SOUND_LIST, Public);
     c.Ctor(&T::ctor);
 }
 
@@ -63,4 +105,5 @@ OBJRT_REGISTER(game::MorvaUtility, "", "MorvaUtility")
 {
     c.Method("splitParam", &game::MorvaUtility::splitParam, Public);
     c.Method("CopyComponent", &game::MorvaUtility::CopyComponent, Public);
+    c.Method("generateParallelTaskList", &game::MorvaUtility::generateParallelTaskList, Public);
 }

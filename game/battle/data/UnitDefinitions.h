@@ -3,6 +3,8 @@
 // their growth (UnitBaseAttribute, UnitBaseData) and, for playable units, the
 // class, skills and AI rules (PlayerSpecData), kept together in PlayerBaseData.
 // Each is built once per master record and shared by every unit of that kind.
+// The definition of one fighting unit (UnitData) and of a player's unit entering a
+// battle (PlayerData) are built per battle from those.
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/List.h"
@@ -13,6 +15,10 @@ class MPlayerUnitData;
 class MMobUnitData;
 class SkillData;
 class UnitAIData;
+class Unit;
+class SkillProcess;
+class MPlayerBaseDataContainer;
+enum class MobType : int32_t;
 
 enum class ELEMENT_TYPE : int32_t
 {
@@ -137,6 +143,106 @@ public:
     void ctor(objrt::Ref<MPlayerUnitData> data);
     objrt::Ref<UnitBaseData> get_unitBaseData() { return m_unitBaseData; }
     objrt::Ref<PlayerSpecData> get_playerSpecData() { return m_playerSpecData; }
+};
+
+// The definition of one fighting unit: its kind's base statistics, its owner, its
+// formation slot and, for a monster, its kind of monster (0 for player units).
+class UnitData : public System::Object
+{
+    OBJRT_CLASS(UnitData, System::Object)
+
+public:
+    objrt::Ref<Unit> m_unit;
+    int32_t m_formationID;
+    int32_t m_reviveUnitID;
+    objrt::Ref<UnitBaseData> m_unitBaseData;
+    MobType m_mobType;
+
+    void ctor() { System::Object::ctor(); }
+    objrt::Ref<Unit> get_unit() { return m_unit; }
+    void set_unit(objrt::Ref<Unit> value) { m_unit = value; }
+    int32_t get_formationID() { return m_formationID; }
+    void set_formationID(int32_t value) { m_formationID = value; }
+    int32_t get_reviveUnitID() { return m_reviveUnitID; }
+    void set_reviveUnitID(int32_t value) { m_reviveUnitID = value; }
+    objrt::Ref<UnitBaseData> get_unitBaseData() { return m_unitBaseData; }
+    void set_unitBaseData(objrt::Ref<UnitBaseData> value) { m_unitBaseData = value; }
+    MobType get_mobType() { return m_mobType; }
+    void set_mobType(MobType value) { m_mobType = value; }
+    // From the base data, which must be set.
+    ELEMENT_TYPE get_elementType() { return m_unitBaseData->m_elementType; }
+    Attack_Type get_attackType() { return m_unitBaseData->m_attackType; }
+    int32_t get_assetID() { return m_unitBaseData->m_assetID; }
+};
+
+// A test description of one player's unit, set up with the test scene.
+class PlayerDataStore : public System::Object
+{
+    OBJRT_CLASS(PlayerDataStore, System::Object)
+
+public:
+    objrt::Ref<MPlayerBaseDataContainer> m_baseDataContainer;
+    int32_t m_level;
+    int32_t m_rarity;
+    int32_t m_promotionRank;
+    int32_t m_triggerSkillLevel;
+    int32_t m_passiveSkill1Level;
+    int32_t m_passiveSkill2Level;
+    int32_t m_passiveBuffLevel;
+
+    void ctor() { System::Object::ctor(); }
+};
+
+// One player's unit as it enters a battle: level, rarity, rank and class, the
+// shared skills of its kind with this unit's skill levels written into them, the
+// processes of its equipment and of its formation slot, and the growth inputs of
+// its attributes.
+class PlayerData : public UnitData
+{
+    OBJRT_CLASS(PlayerData, UnitData)
+
+public:
+    using Processes = System::Collections::Generic::List<objrt::Ref<SkillProcess>>;
+
+    objrt::Ref<PlayerSpecData> m_playerSpecData;
+    int32_t level;
+    int32_t rarity;
+    int32_t promotionRank;
+    CLASS_TYPE classType;
+    objrt::Ref<Processes> m_equipmentProcessList;
+    objrt::Ref<SkillProcess> m_formationProcess;
+
+    void ctor() { UnitData::ctor(); }
+    // A player's owned unit. A unit without its record or base data logs
+    // "[ERROR]PlayerData: meta data is null" and builds nothing.
+    void ctor(objrt::Ref<Unit> unit);
+    // A test unit; a store without base data logs "[ERROR]PlayerData: meta data is
+    // null" and builds nothing.
+    void ctor(objrt::Ref<PlayerDataStore> store, int32_t formationID);
+    // A kind without a player's unit, at level 0; no record logs
+    // "[ERROR]PlayerData: meta data is null" and builds nothing.
+    void ctor(objrt::Ref<MPlayerUnitData> metaData);
+
+    objrt::Ref<PlayerSpecData> get_playerSpecData() { return m_playerSpecData; }
+    void set_playerSpecData(objrt::Ref<PlayerSpecData> value) { m_playerSpecData = value; }
+    objrt::Ref<Processes> get_equipmentProcessList() { return m_equipmentProcessList; }
+    objrt::Ref<SkillProcess> get_formationProcess() { return m_formationProcess; }
+    // The buff of the formation slot; call after `formationID` is set.
+    void initFormationBuff();
+
+    // Growth per level of the main statistics and the rarity and rank modifiers:
+    // the owned unit's when there is one, else read from master data, 1.0 for a
+    // missing record.
+    float getHPGrowth();
+    float getAtkGrowth();
+    float getDefGrowth();
+    float getDexGrowth();
+    float getRecGrowth();
+    float getRarityModifier();
+    float getRankModifier();
+
+private:
+    void WriteSkillLevels(int32_t triggered, int32_t buff, int32_t passive1, int32_t passive2);
 };
 
 namespace battle_data

@@ -1,6 +1,7 @@
 #include "game/data/player/WaveData.h"
 
 #include "api/services/Debug.h"
+#include "game/battle/data/MonsterDefinitions.h"
 #include "game/data/meta/RecordForm.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/RecordFields.h"
@@ -57,6 +58,16 @@ void Unit::ctor(uint32_t u_id)
     is_aquired = false;
     if (Ref<MPlayerUnitData> meta = getMetaUnitData())
         rarity = meta->get_BaseRarity();
+}
+
+Ref<PlayerData> Unit::buildUnitData()
+{
+    return objrt::New<PlayerData>(Ref<Unit>(this));
+}
+
+Ref<MobData> MobUnit::buildUnitData()
+{
+    return objrt::New<MobData>(Ref<MobUnit>(this));
 }
 
 Ref<MPlayerUnitData> Unit::getMetaUnitData()
@@ -340,6 +351,7 @@ OBJRT_REGISTER(game::Unit, "", "Unit")
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("getMetaUnitData", &T::getMetaUnitData, Public);
+    c.Method("buildUnitData", &T::buildUnitData, Public);
     c.Property("IsNew", &T::get_IsNew, nullptr, Public);
     c.Property("FusionBonus", &T::get_FusionBonus, nullptr, Public);
     c.Method("GetCurrentLevel", &T::GetCurrentLevel, Public);
@@ -384,6 +396,7 @@ OBJRT_REGISTER(game::MobUnit, "", "MobUnit")
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(uint32_t, int32_t, int32_t)>(&T::ctor);
     c.Method("setDropReward", &T::setDropReward, Public);
+    c.Method("buildUnitData", &T::buildUnitData, Public);
     c.Method("getMetaUnit", &T::getMetaUnit, Public | Virtual);
     c.Method("ChangeMobID", &T::ChangeMobID, Public);
     c.Method("GetRewardItem", &T::GetRewardItem, Public);

@@ -22,6 +22,8 @@ class MUnitPromoMaterial;
 class MUnitPromoEvoMaterial;
 class MLevelReward;
 class MEventEndData;
+class PlayerData;
+class MobData;
 enum class NotifType : int32_t;
 
 // Truncation toward zero; NaN and values out of range give int32 min, as the
@@ -103,6 +105,8 @@ public:
 
     // The kind's "unit_data" record, kept until master data is fetched anew.
     objrt::Ref<MPlayerUnitData> getMetaUnitData();
+    // A new battle definition of the unit; the caller sets its unit and slot.
+    objrt::Ref<PlayerData> buildUnitData();
     bool get_IsNew() { return is_new; }
     int32_t get_FusionBonus() { return fusion_bonus; }
     // The level the experience gives over "unit_xp_data": the first level whose
@@ -279,6 +283,9 @@ public:
     // The "monster_data" record, kept until the id changes.
     objrt::Ref<MMobUnitData> getMetaMobData();
     objrt::Ref<MUnitData> getMetaUnit() override;
+    // A new battle definition of the monster; the caller sets its unit, slot and
+    // kind of monster.
+    objrt::Ref<MobData> buildUnitData();
     // A new kind: the cached records of the old one are dropped.
     void ChangeMobID(uint32_t mob_id);
     objrt::Ref<RewardItem> GetRewardItem() { return reward_item; }
