@@ -12,6 +12,7 @@
 #include "game/data/meta/TableFile.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/online/FacebookHelper.h"
 #include "game/online/GameServerService.h"
 #include "game/ui/PopupService.h"
 #include "game/plugins/PXUtilServiceManager.h"
@@ -79,6 +80,12 @@ void StartScene::Start()
     m_playerHandler = objrt::New<GamePlayerHandler>();
     UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
     PXUtilServiceManager::MakeAlive();
+    FacebookHelper::CallFBInit(nullptr);
+}
+
+void StartScene::SaveSocialDetails()
+{
+    FacebookHelper::SaveSocialDetails();
 }
 
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
@@ -104,6 +111,9 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
         player->SetConfiguration();
+        // The friends added and deleted here go to the server, then the requests
+        // and the strangers come back.
+        player->updateSocialData();
         // A state from before one record per kind holds duplicates: they become
         // shards of the kind, once per player.
         if (!player->GetDuplicateUnitCompleteStatus())

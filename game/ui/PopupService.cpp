@@ -826,6 +826,20 @@ void PopupService::ForceUpdateRequired(Ref<objrt::Array<Ref<System::Object>>>)
 }
 }
 
+namespace game
+{
+PopupService::GameObjectRef PopupService::ShowGeneralInfoPopup(objrt::Ref<System::String> title,
+                                                               objrt::Ref<System::String> message,
+                                                               objrt::Ref<System::String>, bool,
+                                                               objrt::Ref<UlviAction>, bool)
+{
+    VantaEngine::Debug::Log(System::String::NewUtf8("General information popup: " +
+                                                    (title ? objrt::ToUtf8(title) : std::string()) + " / " +
+                                                    (message ? objrt::ToUtf8(message) : std::string())));
+    return nullptr;
+}
+}
+
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::GameErrorType, "", "GameErrorType")

@@ -234,6 +234,12 @@ public:
                                  GameErrorType errorType, objrt::Ref<System::String> buttonName,
                                  objrt::Ref<UlviAction> action, bool aboveEverything);
     bool get_IsErrorShown() { return m_errorAction || m_errorTitle; }
+    // The general information popup, in its least form until the popup itself is
+    // built: logs "General information popup: <title> / <message>" (the texts are
+    // localization keys when useLabelTextAsKey is set) and opens nothing.
+    GameObjectRef ShowGeneralInfoPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message,
+                                       objrt::Ref<System::String> buttonLabelName, bool aboveEverything,
+                                       objrt::Ref<UlviAction> action, bool useLabelTextAsKey);
     // The player presses the error popup's button: the popup closes, then its action runs.
     void PressErrorButton();
     // A popup's button ran its action; the record goes when it was that popup's.

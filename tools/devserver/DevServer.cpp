@@ -133,13 +133,16 @@ constexpr const char* kLockFile = "devserver.lock";
 // The settings that name the game's servers, each with the path of this server that
 // answers for it (see Server::UrlMap).
 constexpr const char* kMappedSettings[] = {"GameServerBaseUrl", "AccountServiceDevelopmentUrl",
-                                           "AccountServiceProductionUrl", "IdentityServiceUrl", "ObjectStoreUrl"};
+                                           "AccountServiceProductionUrl", "IdentityServiceUrl", "ObjectStoreUrl",
+                                           "SocialGraphUrl"};
 const char* MappedPath(const std::string& setting)
 {
     if (setting == "IdentityServiceUrl")
         return "identity/";
     if (setting == "ObjectStoreUrl")
         return "store/";
+    if (setting == "SocialGraphUrl")
+        return "graph/";
     return "";
 }
 
