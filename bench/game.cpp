@@ -84,6 +84,7 @@
 #include "runtime/core/math/Random.h"
 
 #include "bench/support/RatioReporter.h"
+#include "game/online/InboxService.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -1500,6 +1501,88 @@ void BM_Baseline_ConstraintSize(benchmark::State& state)
 BENCHMARK(BM_ConstraintSize)->Name("ConstraintSize/1000");
 BENCHMARK(BM_Baseline_ConstraintSize)->Name("Baseline/ConstraintSize/1000_printed_sizes_alone");
 
+// The inbox answer of 200 messages (100 broadcast, 100 personal, each with a gift)
+// read into the inbox service's two lists, beside parsing the same text alone.
+constexpr int kInboxMessages = 200;
+std::string InboxAnswerJson()
+{
+    std::string json = "{";
+    for (const char* list : {"broadcast_inbox", "player_inbox"})
+    {
+        json += std::string(json.size() > 1 ? "," : "") + "\"" + list + "\":[";
+        for (int i = 0; i < kInboxMessages / 2; ++i)
+            json += std::string(i ? "," : "") + "{\"message_id\":" + std::to_string(i + 1) +
+                    ",\"title\":\"Message " + std::to_string(i) + "\",\"message\":\"A gift for the squad.\"," +
+                    "\"expire_time\":1767312000,\"image\":\"http://cdn/banner/b" + std::to_string(i) +
+                    ".png\",\"weight\":" + std::to_string(i % 7) + ",\"type\":1,\"time\":1767225600," +
+                    "\"sender\":\"Morva\",\"gift\":[{\"type\":\"gold\",\"quantity\":100,\"key\":0,\"level\":0}]}";
+        json += "]";
+    }
+    return json + "}";
+}
+
+struct InboxBench
+{
+    objrt::Handle<game::InboxService> inbox;
+    objrt::Handle<UlviBase::GameLoader> loader;
+};
+
+InboxBench& TheInboxBench()
+{
+    static InboxBench* s_Bench = [] {
+        ThePlayer();
+        auto* bench = new InboxBench();
+        objrt::Ref<UlviBase::GameLoader> loader =
+            objrt::Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
+        objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        player->RunDefaultStateScript();
+        player->set_server_time(1767225600.0);
+        loader->m_gameStateManager = objrt::Ref<UlviBase::GameStateManager>::FromRaw(
+            objrt::NewObject(UlviBase::GameStateManager::StaticClass()));
+        loader->m_gameStateManager->m_player = player;
+        UlviBase::GameLoader::set_Instance(loader);
+        objrt::Ref<game::InboxService> inbox =
+            objrt::Ref<game::InboxService>::FromRaw(objrt::NewObject(game::InboxService::StaticClass()));
+        inbox->ctor();
+        bench->inbox = objrt::Handle<game::InboxService>(inbox);
+        bench->loader = objrt::Handle<UlviBase::GameLoader>(loader);
+        return bench;
+    }();
+    return *s_Bench;
+}
+
+void BM_InboxRead(benchmark::State& state)
+{
+    objrt::Ref<game::InboxService> inbox = TheInboxBench().inbox.Target();
+    // The expiry is read on this player's server clock.
+    UlviBase::GameLoader::set_Instance(TheInboxBench().loader.Target());
+    const std::string json = InboxAnswerJson();
+    for (auto _ : state)
+    {
+        inbox->ReadInboxAnswer(json);
+        if (inbox->GetInboxCount() != kInboxMessages)
+            state.SkipWithError("the inbox did not read");
+    }
+    state.SetItemsProcessed(state.iterations() * kInboxMessages);
+}
+
+void BM_Baseline_InboxRead(benchmark::State& state)
+{
+    TheInboxBench();
+    const std::string json = InboxAnswerJson();
+    for (auto _ : state)
+    {
+        objrt::Ref<System::Object> value = UlviBase::Json::Deserialize(std::string_view(json));
+        if (!value)
+            state.SkipWithError("the inbox answer did not parse");
+        benchmark::DoNotOptimize(value.Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * kInboxMessages);
+}
+
+BENCHMARK(BM_InboxRead)->Name("InboxRead/200_messages");
+BENCHMARK(BM_Baseline_InboxRead)->Name("Baseline/InboxRead/json_deserialize_same_text");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -1531,6 +1614,7 @@ int main(int argc, char** argv)
             {"BattleSetUp/GetBattleForQuest_100_dungeons", "Baseline/BattleSetUp/plain_walks_draws_vectors_100_dungeons"},
             {"UnitStats/300_units_totals_and_power", "Baseline/UnitStats/unordered_map_records_same_formulas"},
             {"ConstraintSize/1000", "Baseline/ConstraintSize/1000_printed_sizes_alone"},
+            {"InboxRead/200_messages", "Baseline/InboxRead/json_deserialize_same_text"},
         });
     return 0;
 }

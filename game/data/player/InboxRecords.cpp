@@ -9,6 +9,8 @@
 #include "game/online/InboxService.h"
 #include "game/ui/PopupService.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 
 namespace game
@@ -152,31 +154,30 @@ void InboxObject::AddRewardsInGameState()
         }
         else if (type == u"unit")
         {
-            bool converted = false;
-            for (int32_t copy = 0; copy < quantity; ++copy)
+            // The first copy of a unit not owned is the unit; every other copy is
+            // its shards, added in one step so that the answer's count costs no
+            // more than one.
+            int64_t copies = quantity > 0 ? quantity : 0;
+            if (copies > 0 && !player->IsUnitExist(key, UnitType::FULL_UNIT))
             {
-                if (player->IsUnitExist(key, UnitType::FULL_UNIT))
+                --copies;
+                if (Ref<Unit> unit = player->AddUnit(key, false, false))
                 {
-                    int32_t shards = GameUtility::GetShardAmount(key);
-                    player->AddUnitShard(key, shards);
-                    AnalyticsManager::trackResourceEarning(EARN_EVENT::INBOX, RESOURCE_TYPE::SHARD, shards, false,
-                                                           false, nullptr);
-                    converted = true;
-                }
-                else
-                {
-                    Ref<Unit> unit = player->AddUnit(key, false, false);
-                    if (unit)
-                    {
-                        unit->AddXP(static_cast<int32_t>(unit->GetLevelXP(g->level)));
-                        AnalyticsManager::trackUnit(unit->unit_id, unit->get_ID(), AREA::INBOX, 1);
-                    }
+                    unit->AddXP(static_cast<int32_t>(unit->GetLevelXP(g->level)));
+                    AnalyticsManager::trackUnit(unit->unit_id, unit->get_ID(), AREA::INBOX, 1);
                 }
             }
-            if (converted)
+            if (copies > 0)
+            {
+                int64_t total = copies * GameUtility::GetShardAmount(key);
+                int32_t shards = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+                player->AddUnitShard(key, shards);
+                AnalyticsManager::trackResourceEarning(EARN_EVENT::INBOX, RESOURCE_TYPE::SHARD, shards, false, false,
+                                                       nullptr);
                 UlviBase::Service::Get<PopupService>()->ShowGeneralInfoPopup(
                     Key("SHARD_GIVEN_AGAINST_UNIT_TITLE"), Key("SHARD_GIVEN_AGAINST_UNIT_TEXT"), Key("OK_TEXT"), true,
                     nullptr, true);
+            }
         }
         else if (type == u"energy")
             player->AddEnergy(quantity, false);
