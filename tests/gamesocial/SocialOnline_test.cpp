@@ -120,7 +120,7 @@ TEST_F(SocialOnlineTest, TheFriendRefreshSendsItsThreeRequestsInOrderAndKeepsThe
     ASSERT_TRUE(Player()->AddFriend(objrt::New<game::SocialPlayer>(S("dev-friend"))));
     Player()->updateSocialData();
     ASSERT_TRUE(UntilRecorded(3));
-    Settle();
+    ASSERT_TRUE(StepUntil([&] { return Logged("GetStrangersResponse") > 0; }, 4000, 1));
     std::vector<std::string> paths = Paths();
     ASSERT_GE(paths.size(), 3u);
     EXPECT_EQ(paths[0], "base/friend/update/");
@@ -151,7 +151,7 @@ TEST_F(SocialOnlineTest, AFailedFriendAnswerKeepsTheLists)
     ASSERT_TRUE(m_Server->SetFault("base/friend/get_stranger/", R"({"status_no": 1})"));
     Player()->updateSocialData();
     ASSERT_TRUE(UntilRecorded(3));
-    Settle();
+    ASSERT_TRUE(StepUntil([&] { return Logged("GetStrangersResponse") > 0; }, 4000, 1));
     EXPECT_EQ(Logged("GetStrangersResponse failed"), 1);
     EXPECT_TRUE(Player()->socialData->strangers->ContainsKey(S("old")));
 }
@@ -200,13 +200,13 @@ TEST_F(SocialOnlineTest, TheReportMovesOnlyReportedIdsAndAFailureKeepsTheLists)
     ASSERT_TRUE(m_Server->SetFault("base/inbox/update/", R"({"times": 1, "status_no": 1})"));
     Inbox()->UpdateServerInboxData();
     ASSERT_TRUE(UntilRecorded(1));
-    Settle(60);
+    Settle(30);
     EXPECT_EQ(p->inboxBroadcastReadServerUpdateList->get_Count(), 2);
     EXPECT_EQ(p->inboxBroadcastReadDictionary->get_Item(1), 1);
 
     Inbox()->UpdateServerInboxData();
     ASSERT_TRUE(UntilRecorded(2));
-    Settle(60);
+    ASSERT_TRUE(StepUntil([&] { return p->inboxBroadcastReadServerUpdateList->get_Count() == 0; }, 4000, 1));
     EXPECT_EQ(p->inboxBroadcastReadDictionary->get_Item(1), 2);
     EXPECT_EQ(p->inboxBroadcastReadDictionary->get_Item(2), 1);
     EXPECT_EQ(p->inboxPlayerClaimedDictionary->get_Item(4), 2);

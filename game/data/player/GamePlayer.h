@@ -13,10 +13,7 @@ namespace UlviBase
 {
 class GameStateManager;
 }
-namespace objrt
-{
-class Coro;
-}
+
 
 namespace game
 {
@@ -412,7 +409,7 @@ public:
     // An endless draw of the dictionary's values, each uniform over all of them
     // (repeats allowed), from a generator seeded by the device clock on the first
     // step; callers take a bounded number. An empty dictionary yields nothing.
-    static objrt::Coro RandomValues(objrt::Ref<SocialData::Players> dict);
+    static objrt::Ref<System::Collections::IEnumerator> RandomValues(objrt::Ref<SocialData::Players> dict);
     // Services and formulas (see GameServices.cpp). Starts the service host, the
     // store manager's object, the plugin manager and the platform's game service;
     // every step may be repeated.

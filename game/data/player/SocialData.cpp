@@ -11,7 +11,6 @@
 #include "game/online/AnalyticsManager.h"
 #include "game/online/FacebookHelper.h"
 #include "objrt/box.h"
-#include "objrt/coro.h"
 
 #include <unordered_set>
 
@@ -356,30 +355,41 @@ int32_t SortSocialPlayerByRecovery::Compare(Ref<SocialPlayer> lhs, Ref<SocialPla
 
 // ---- random draws
 
-namespace
+void RandomValueStream::ctor(Ref<SocialData::Players> dict)
 {
-// xorshift64*, seeded from the device clock.
-struct Draw
-{
-    uint64_t state;
-    uint32_t Below(uint32_t n)
-    {
-        state ^= state >> 12;
-        state ^= state << 25;
-        state ^= state >> 27;
-        return static_cast<uint32_t>(((state * 2685821657736338717ull) >> 32) % n);
-    }
-};
+    System::Object::ctor();
+    m_dict = dict;
 }
 
-objrt::Coro GameUtility::RandomValues(Ref<SocialData::Players> dict)
+bool RandomValueStream::MoveNext()
 {
-    Draw draw{static_cast<uint64_t>(UlviBase::UlviBaseUtilities::GetCurrentTime() * 1000.0) * 0x9E3779B97F4A7C15ull |
-              1u};
-    Ref<SocialPlayerList> values = dict->get_Values();
-    int32_t count = values->get_Count();
-    while (count > 0)
-        co_yield values->get_Item(static_cast<int32_t>(draw.Below(static_cast<uint32_t>(count))));
+    if (!m_values)
+    {
+        // The first step seeds the generator from the device clock and takes the values.
+        m_state = static_cast<uint64_t>(UlviBase::UlviBaseUtilities::GetCurrentTime() * 1000.0) *
+                      0x9E3779B97F4A7C15ull |
+                  1u;
+        m_values = m_dict->get_Values();
+    }
+    int32_t count = m_values->get_Count();
+    if (count == 0)
+        return false;
+    m_state ^= m_state >> 12;
+    m_state ^= m_state << 25;
+    m_state ^= m_state >> 27;
+    uint64_t drawn = (m_state * 2685821657736338717ull) >> 33;
+    m_current = m_values->get_Item(static_cast<int32_t>(drawn % static_cast<uint64_t>(count)));
+    return true;
+}
+
+void RandomValueStream::Reset()
+{
+    objrt::ThrowOf<System::NotSupportedException>("The random draw cannot be reset.");
+}
+
+Ref<System::Collections::IEnumerator> GameUtility::RandomValues(Ref<SocialData::Players> dict)
+{
+    return objrt::New<RandomValueStream>(dict);
 }
 
 // ---- social data
@@ -922,6 +932,20 @@ OBJRT_REGISTER(game::FriendRequestsAnswer, "", "FriendRequestsAnswer")
         c.Method("Compare", &game::Name::Compare, Public);                                                             \
     }
 MORVA_SOCIAL_COMPARERS(MORVA_SOCIAL_COMPARER_REGISTER)
+
+OBJRT_REGISTER(game::RandomValueStream, "", "RandomValueStream")
+{
+    using T = game::RandomValueStream;
+    c.Implements<System::Collections::IEnumerator>();
+    c.Field("m_dict", &T::m_dict, Private);
+    c.Field("m_values", &T::m_values, Private);
+    c.Field("m_current", &T::m_current, Private);
+    c.Field("m_state", &T::m_state, Private);
+    c.Ctor(&T::ctor);
+    c.Method("get_Current", &T::get_Current, Public | Virtual | SpecialName);
+    c.Method("MoveNext", &T::MoveNext, Public | Virtual);
+    c.Method("Reset", &T::Reset, Public | Virtual);
+}
 
 OBJRT_REGISTER(game::SocialData, "", "SocialData")
 {

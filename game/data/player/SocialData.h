@@ -174,6 +174,29 @@ public:
 MORVA_SOCIAL_COMPARERS(MORVA_SOCIAL_COMPARER_CLASS)
 #undef MORVA_SOCIAL_COMPARER_CLASS
 
+class SocialData;
+
+// An endless uniform draw, with repeats, of a dictionary's values (the players of
+// a social list), seeded from the device clock on the first step. An empty
+// dictionary gives nothing.
+class RandomValueStream : public System::Object, public System::Collections::IEnumerator
+{
+    OBJRT_CLASS(RandomValueStream, System::Object)
+
+public:
+    objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<SocialPlayer>>> m_dict;
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<SocialPlayer>>> m_values;
+    objrt::Ref<System::Object> m_current;
+    uint64_t m_state;
+
+    void ctor(objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<SocialPlayer>>>
+                  dict);
+    objrt::Ref<System::Object> get_Current() override { return m_current; }
+    bool MoveNext() override;
+    // Not supported: raises NotSupportedException.
+    void Reset() override;
+};
+
 class SocialData : public System::Object
 {
     OBJRT_CLASS(SocialData, System::Object)
