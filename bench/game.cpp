@@ -1523,7 +1523,8 @@ std::string InboxAnswerJson()
 
 struct InboxBench
 {
-    objrt::Handle<game::InboxService> inbox;
+    objrt::Handle<game::InboxList> broadcast;
+    objrt::Handle<game::InboxList> personal;
     objrt::Handle<UlviBase::GameLoader> loader;
 };
 
@@ -1541,10 +1542,8 @@ InboxBench& TheInboxBench()
             objrt::NewObject(UlviBase::GameStateManager::StaticClass()));
         loader->m_gameStateManager->m_player = player;
         UlviBase::GameLoader::set_Instance(loader);
-        objrt::Ref<game::InboxService> inbox =
-            objrt::Ref<game::InboxService>::FromRaw(objrt::NewObject(game::InboxService::StaticClass()));
-        inbox->ctor();
-        bench->inbox = objrt::Handle<game::InboxService>(inbox);
+        bench->broadcast = objrt::Handle<game::InboxList>(objrt::New<game::InboxList>());
+        bench->personal = objrt::Handle<game::InboxList>(objrt::New<game::InboxList>());
         bench->loader = objrt::Handle<UlviBase::GameLoader>(loader);
         return bench;
     }();
@@ -1553,14 +1552,15 @@ InboxBench& TheInboxBench()
 
 void BM_InboxRead(benchmark::State& state)
 {
-    objrt::Ref<game::InboxService> inbox = TheInboxBench().inbox.Target();
+    objrt::Ref<game::InboxList> broadcast = TheInboxBench().broadcast.Target();
+    objrt::Ref<game::InboxList> personal = TheInboxBench().personal.Target();
     // The expiry is read on this player's server clock.
     UlviBase::GameLoader::set_Instance(TheInboxBench().loader.Target());
     const std::string json = InboxAnswerJson();
     for (auto _ : state)
     {
-        inbox->ReadInboxAnswer(json);
-        if (inbox->GetInboxCount() != kInboxMessages)
+        game::InboxService::ReadInboxAnswer(json, broadcast, personal);
+        if (broadcast->get_Count() + personal->get_Count() != kInboxMessages)
             state.SkipWithError("the inbox did not read");
     }
     state.SetItemsProcessed(state.iterations() * kInboxMessages);

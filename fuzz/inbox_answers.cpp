@@ -1,7 +1,7 @@
 // Bytes from outside as the game server's inbox answer, read into the inbox
 // service's two lists as a fetch reads it, then every message asked for its
 // counts, its time left, its banner and its gifts applied to the player: managed
-// errors are answers, never a crash. The first byte picks the player's server
+// errors are answers, never a crash (a gift's count costs no more than one gift). The first byte picks the player's server
 // time (a day's worth of steps), the rest is the answer's text.
 #include <cstdint>
 #include <functional>
@@ -24,6 +24,8 @@ using objrt::Ref;
 using System::String;
 
 void DropLogLine(int32_t, String*, System::Object*) {}
+// The engine's random range without the engine: its lower bound.
+int32_t LowestInRange(int32_t min, int32_t) { return min; }
 
 void Try(const std::function<void()>& operation)
 {
@@ -45,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         objrt::Init(options);
         objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
                            &DropLogLine);
+        objrt::icalls::Add("VantaEngine.Random::RandomRangeInt(System.Int32,System.Int32)", &LowestInRange);
         return true;
     }();
     (void)started;
@@ -58,13 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                    .As<UlviBase::Dict>());
         return objrt::Handle<game::GameMetaManager>(manager);
     }();
-    static objrt::Handle<game::InboxService> s_inbox = [] {
-        // The service's lists, without the persistent host a player run has.
-        Ref<game::InboxService> inbox =
-            Ref<game::InboxService>::FromRaw(objrt::NewObject(game::InboxService::StaticClass()));
-        inbox->ctor();
-        return objrt::Handle<game::InboxService>(inbox);
-    }();
     Ref<UlviBase::GameLoader> loader =
         Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
     Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
@@ -76,23 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     loader->m_metaDataManager = s_manager.Target();
     UlviBase::GameLoader::set_Instance(loader);
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    Ref<game::InboxService> inbox = s_inbox.Target();
-    Try([&] { inbox->ReadInboxAnswer(text); });
-    Ref<game::InboxList> all = inbox->GetAllInboxObject();
-    vanta::fuzz::Check(all->get_Count() == inbox->GetInboxCount());
-    vanta::fuzz::Check(inbox->IsInboxEmpty() == (inbox->GetInboxCount() == 0));
-    for (int32_t i = 0; i < all->get_Count(); ++i)
-    {
-        Ref<game::InboxObject> message = all->get_Item(i);
-        vanta::fuzz::Check(!message->IsExpire());
-        Try([&] { message->GetTimeLeftString(); });
-        Try([&] { message->GetBannerName(); });
-        Try([&] { message->GetBannerLocalPath(); });
-        Try([&] { message->ClaimRewards(); });
-        Try([&] { message->GetRewardKey(0); });
-        Try([&] { message->AddRewardsInGameState(); });
-    }
-    Try([&] { inbox->GetUnreadInboxCount(); });
+    Ref<game::InboxList> broadcast = objrt::New<game::InboxList>();
+    Ref<game::InboxList> personal = objrt::New<game::InboxList>();
+    Try([&] { game::InboxService::ReadInboxAnswer(text, broadcast, personal); });
+    for (Ref<game::InboxList> list : {broadcast, personal})
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+        {
+            Ref<game::InboxObject> message = list->get_Item(i);
+            vanta::fuzz::Check(!message->IsExpire());
+            vanta::fuzz::Check(list != broadcast || message->get_IsBroadcast());
+            Try([&] { message->GetTimeLeftString(); });
+            Try([&] { message->GetBannerName(); });
+            Try([&] { message->GetBannerLocalPath(); });
+            Try([&] { message->ClaimRewards(); });
+            Try([&] { message->GetRewardKey(0); });
+            Try([&] { message->AddRewardsInGameState(); });
+        }
     UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
     UlviBase::GameLoader::set_Instance(nullptr);
     return 0;

@@ -62,10 +62,10 @@ Ref<UlviBase::HttpTask> InboxService::GetInboxData(Ref<UlviAction> callback)
         0, objrt::NewDelegate<UlviAction>(Ref<InboxService>(this), &InboxService::GetInboxDataResponse));
 }
 
-void InboxService::ReadInboxAnswer(std::string_view text)
+void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadcastList, Ref<InboxList> playerList)
 {
-    m_inboxBroadcastObjectList->Clear();
-    m_inboxPlayerObjectList->Clear();
+    broadcastList->Clear();
+    playerList->Clear();
     if (Ref<UpdateBroadcastInboxResponse> broadcast = UlviBase::Json::Read<UpdateBroadcastInboxResponse>(text);
         broadcast && broadcast->broadcast_inbox)
         for (int32_t i = 0; i < broadcast->broadcast_inbox->get_Count(); ++i)
@@ -73,7 +73,7 @@ void InboxService::ReadInboxAnswer(std::string_view text)
             Ref<InboxObject> message = broadcast->broadcast_inbox->get_Item(i);
             if (message && !message->IsExpire())
             {
-                m_inboxBroadcastObjectList->Add(message);
+                broadcastList->Add(message);
                 message->isBroadcast = true;
             }
         }
@@ -83,7 +83,7 @@ void InboxService::ReadInboxAnswer(std::string_view text)
         {
             Ref<InboxObject> message = personal->player_inbox->get_Item(i);
             if (message && !message->IsExpire())
-                m_inboxPlayerObjectList->Add(message);
+                playerList->Add(message);
         }
 }
 
@@ -99,7 +99,7 @@ void InboxService::GetInboxDataResponse(Ref<objrt::Array<Ref<System::Object>>> a
     Ref<String> text = response->GetDecodedResponse();
     std::string utf8 = text ? objrt::ToUtf8(text) : std::string();
     VantaEngine::Debug::Log(String::NewUtf8(utf8));
-    ReadInboxAnswer(utf8);
+    ReadInboxAnswer(utf8, m_inboxBroadcastObjectList, m_inboxPlayerObjectList);
     if (Ref<UlviAction> callback = m_tempAction)
     {
         m_tempAction = nullptr;

@@ -53,8 +53,9 @@ public:
     objrt::Ref<UlviBase::HttpTask> UpdateServerInboxData();
     void GetInboxDataResponse(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     void UpdateServerInboxDataResponse(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
-    // Replaces both lists with the answer's messages that have not expired.
-    void ReadInboxAnswer(std::string_view text);
+    // Replaces both lists with the answer's messages that have not expired; every
+    // broadcast message is marked as one.
+    static void ReadInboxAnswer(std::string_view text, objrt::Ref<InboxList> broadcast, objrt::Ref<InboxList> personal);
 
     objrt::Ref<InboxList> GetAllInboxObject();
     objrt::Ref<InboxObject> GetInboxObject(bool isBroadcast, int32_t messageID);
