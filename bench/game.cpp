@@ -1525,7 +1525,6 @@ struct InboxBench
 {
     objrt::Handle<game::InboxList> broadcast;
     objrt::Handle<game::InboxList> personal;
-    objrt::Handle<UlviBase::GameLoader> loader;
 };
 
 InboxBench& TheInboxBench()
@@ -1533,29 +1532,39 @@ InboxBench& TheInboxBench()
     static InboxBench* s_Bench = [] {
         ThePlayer();
         auto* bench = new InboxBench();
-        objrt::Ref<UlviBase::GameLoader> loader =
-            objrt::Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
-        objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
-        player->RunDefaultStateScript();
-        player->set_server_time(1767225600.0);
-        loader->m_gameStateManager = objrt::Ref<UlviBase::GameStateManager>::FromRaw(
-            objrt::NewObject(UlviBase::GameStateManager::StaticClass()));
-        loader->m_gameStateManager->m_player = player;
-        UlviBase::GameLoader::set_Instance(loader);
         bench->broadcast = objrt::Handle<game::InboxList>(objrt::New<game::InboxList>());
         bench->personal = objrt::Handle<game::InboxList>(objrt::New<game::InboxList>());
-        bench->loader = objrt::Handle<UlviBase::GameLoader>(loader);
         return bench;
     }();
     return *s_Bench;
 }
 
+// A player whose server clock reads the messages' expiry, the earlier one put back
+// afterwards.
+struct InboxPlayerScope
+{
+    InboxPlayerScope()
+    {
+        auto loader = UlviBase::GameLoader::get_Instance();
+        previousPlayer = objrt::Handle<UlviBase::Player>(loader->get_GameStateManager()->get_GamePlayer());
+        objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        player->RunDefaultStateScript();
+        player->set_server_time(1767225600.0);
+        loader->get_GameStateManager()->set_GamePlayer(player);
+    }
+    ~InboxPlayerScope()
+    {
+        UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(previousPlayer.Target());
+        UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
+    }
+    objrt::Handle<UlviBase::Player> previousPlayer;
+};
+
 void BM_InboxRead(benchmark::State& state)
 {
     objrt::Ref<game::InboxList> broadcast = TheInboxBench().broadcast.Target();
     objrt::Ref<game::InboxList> personal = TheInboxBench().personal.Target();
-    // The expiry is read on this player's server clock.
-    UlviBase::GameLoader::set_Instance(TheInboxBench().loader.Target());
+    InboxPlayerScope scope;
     const std::string json = InboxAnswerJson();
     for (auto _ : state)
     {

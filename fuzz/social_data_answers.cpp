@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GamePlayerWorld.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -23,9 +24,6 @@ namespace
 using objrt::Ref;
 using System::String;
 
-void DropLogLine(int32_t, String*, System::Object*) {}
-// The engine's random range without the engine: its lower bound.
-int32_t LowestInRange(int32_t min, int32_t) { return min; }
 
 void Try(const std::function<void()>& operation)
 {
@@ -94,36 +92,18 @@ void RunAnswer(uint8_t form, std::string_view text, const Ref<game::GamePlayer>&
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
-        objrt::icalls::Add("VantaEngine.Random::RandomRangeInt(System.Int32,System.Int32)", &LowestInRange);
-        return true;
-    }();
-    (void)started;
     if (size == 0)
         return 0;
-    static objrt::Handle<game::GameMetaManager> s_manager = [] {
-        Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
-        manager->PopulateTable(String::NewUtf8("unit_data"),
-                               UlviBase::Json::Deserialize(std::string_view(
-                                   R"({"key": "1", "data": {"3901": {"_id": 3901, "el": 5, "br": 3, "hp": 10}}})"))
-                                   .As<UlviBase::Dict>());
-        return objrt::Handle<game::GameMetaManager>(manager);
+    vanta::fuzz::GamePlayerWorld& world = vanta::fuzz::GamePlayerWorld::Get();
+    static bool filled = [&] {
+        world.tables.Target()->PopulateTable(
+            String::NewUtf8("unit_data"),
+            UlviBase::Json::Deserialize(std::string_view(R"({"key": "1", "data": {"3901": {"_id": 3901, "el": 5, "br": 3, "hp": 10}}})")).As<UlviBase::Dict>());
+        return true;
     }();
-    Ref<UlviBase::GameLoader> loader =
-        Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
-    Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
-    player->RunDefaultStateScript();
+    (void)filled;
+    Ref<game::GamePlayer> player = world.NewPlayer();
     player->friend_capacity_purchased = 100;
-    loader->m_gameStateManager =
-        Ref<UlviBase::GameStateManager>::FromRaw(objrt::NewObject(UlviBase::GameStateManager::StaticClass()));
-    loader->m_gameStateManager->m_player = player;
-    loader->m_metaDataManager = s_manager.Target();
-    UlviBase::GameLoader::set_Instance(loader);
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try
     {
@@ -134,6 +114,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     game::FacebookHelper::clearFriendsData();
     UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
-    UlviBase::GameLoader::set_Instance(nullptr);
     return 0;
 }
