@@ -50,7 +50,8 @@ struct GamePlayerWorld
         loader->m_metaDataManager = tables.Target();
         objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
         player->RunDefaultStateScript();
-        saver.Target()->set_GamePlayer(player);
+        // Set directly: the saver's own setter starts a dirty check on it for every input.
+        saver.Target()->m_player = player;
         return player;
     }
 };

@@ -26,6 +26,13 @@ Ref<String> Key(const char* text)
     return String::NewUtf8(text);
 }
 
+// The whole part of a positive count, saturated where the answer's time is beyond
+// what 64 bits hold.
+int64_t Whole(double positive)
+{
+    return positive < 9.0e18 ? static_cast<int64_t>(positive) : INT64_MAX;
+}
+
 // Seconds left before the expiry on the player's server clock.
 double Left(double expiry)
 {
@@ -69,17 +76,17 @@ Ref<String> InboxObject::GetTimeLeftString()
     const char* text = nullptr;
     if (left >= 86400)
     {
-        number = static_cast<int64_t>(left / 86400);
+        number = Whole(left / 86400);
         text = "INBOX_DAYS_LEFT";
     }
     else if (left >= 3600)
     {
-        number = static_cast<int64_t>(left / 3600);
+        number = Whole(left / 3600);
         text = "INBOX_HOURS_LEFT";
     }
     else
     {
-        number = static_cast<int64_t>(left / 60);
+        number = Whole(left / 60);
         text = "INBOX_MINUTES_LEFT";
     }
     return String::NewUtf8(std::to_string(number) + " " + objrt::ToUtf8(Text::Get(Key(text))));
