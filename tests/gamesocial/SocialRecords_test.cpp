@@ -464,10 +464,12 @@ TEST_F(SocialTest, TimeLeftExpiryAndBanners)
         const char* text;
     };
     const Case cases[] = {{3600, "1 INBOX_HOURS_LEFT"}, {3599, "59 INBOX_MINUTES_LEFT"}, {86400, "1 INBOX_DAYS_LEFT"},
-                          {0, "0 INBOX_MINUTES_LEFT"}, {-5, "0 INBOX_MINUTES_LEFT"}};
+                          {0, "0 INBOX_MINUTES_LEFT"}, {-5, "0 INBOX_MINUTES_LEFT"},
+                          // An answer's time beyond 64 bits of days is shown saturated.
+                          {1e300, "9223372036854775807 INBOX_DAYS_LEFT"}};
     for (const Case& c : cases)
     {
-        Ref<game::InboxObject> m = Message("{\"expire_time\": " + std::to_string(kNow + c.left) + "}");
+        Ref<game::InboxObject> m = Message("{\"expire_time\": " + objrt::ToUtf8(objrt::Box(kNow + c.left)->ToString()) + "}");
         EXPECT_EQ(objrt::ToUtf8(m->GetTimeLeftString()), c.text) << c.left;
         EXPECT_EQ(m->IsExpire(), c.left <= 0) << c.left;
     }
@@ -509,5 +511,13 @@ TEST_F(SocialTest, GiftsEnterTheStateByTheirExactType)
     EXPECT_TRUE(p->IsUnitExist(3901, game::UnitType::FULL_UNIT));
     EXPECT_EQ(Logged("General information popup: SHARD_GIVEN_AGAINST_UNIT_TITLE"), 1);
     EXPECT_TRUE(p->IsInboxClaimed(true, 5));
+
+    // The answer's count of copies costs one step: every copy of an owned unit is
+    // its shards, added at once.
+    Ref<game::InboxObject> many = Message(R"({"message_id": 6,
+        "gift": [{"type": "unit", "quantity": 2147483647, "key": 3901, "level": 1}]})");
+    many->AddRewardsInGameState();
+    EXPECT_TRUE(p->IsInboxClaimed(false, 6));
+    EXPECT_EQ(Logged("General information popup: SHARD_GIVEN_AGAINST_UNIT_TITLE"), 2);
 }
 }
