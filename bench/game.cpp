@@ -29,6 +29,8 @@
 // The player state: a player of 300 units, 300 stacks and 100 achievements to its
 // dictionary, its JSON text and back through a new player, beside the JSON text of
 // the same dictionary written and parsed alone.
+// The draggable panel: a drag frame of the game's panel over 200 widgets beside the
+// same transform and clip offset moved directly before the same frame.
 #include "game/base/DeploymentSettings.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
@@ -56,10 +58,16 @@
 #include "objrt/icalls.h"
 #include "objrt/text.h"
 #include "game/plugins/SqliteDatabase.h"
+#include "game/content/SqlText.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
+#include "game/ui/MXDraggablePanel.h"
 #include "game/ui/PopupService.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/UISprite.h"
+#include "runtime/gfx/surface/ScreenManager.h"
+#include "runtime/render/CameraRegistry.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/widgets/BMFont.h"
 #include "game/widgets/UICamera.h"
@@ -270,6 +278,48 @@ void BM_SqliteLookup(benchmark::State& state)
         benchmark::DoNotOptimize(table->get_Item(0)->get_Item(System::String::NewUtf8("en")).Raw());
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+// The text service's first lookups of 1,000 keys: each key asked once after the
+// database was configured afresh (the cache empty), held by no object.
+void BM_SqlTextLookup(benchmark::State& state)
+{
+    ThePlayer();
+    TheDatabase();
+    std::vector<objrt::Ref<System::String>> keys;
+    for (int i = 0; i < 1000; ++i)
+        keys.push_back(System::String::NewUtf8("KEY_" + std::to_string(i * 2)));
+    objrt::Ref<System::String> name = System::String::NewUtf8("localized.sq");
+    for (auto _ : state)
+    {
+        game::SqlText::ConfigureDb(name);
+        for (const auto& key : keys)
+            benchmark::DoNotOptimize(game::SqlText::LoadSqlText(key, nullptr).Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+// The same 1,000 queries in plain SQLite: open, prepare, bind, step, close each.
+void BM_Baseline_SqlTextLookup(benchmark::State& state)
+{
+    const std::string path = TheDatabase().path;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 1000; ++i)
+        keys.push_back("KEY_" + std::to_string(i * 2));
+    for (auto _ : state)
+        for (const std::string& key : keys)
+        {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, "SELECT EN FROM localized_texts WHERE TOKEN = ?", -1, &statement, nullptr);
+            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+            sqlite3_finalize(statement);
+            sqlite3_close(db);
+        }
+    state.SetItemsProcessed(state.iterations() * 1000);
 }
 
 void BM_Baseline_SqliteLookupRaw(benchmark::State& state)
@@ -612,6 +662,8 @@ BENCHMARK(BM_SqliteLookup)->Name("SqliteLookup/one_key_through_the_wrapper");
 BENCHMARK(BM_MetaLoad)->Name("MetaLoad/59_tables_of_200_rows_from_disk")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_MetaLoad)->Name("Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_SqliteLookupRaw)->Name("Baseline/SqliteLookup/one_key_raw_sqlite3");
+BENCHMARK(BM_SqlTextLookup)->Name("SqlTextLookup/1000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_SqlTextLookup)->Name("Baseline/SqlTextLookup/1000_open_prepare_bind_step_close")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateSave)->Name("StateSave/PersistData_20KB_player");
 BENCHMARK(BM_Baseline_StateSave)->Name("Baseline/StateSave/zlib_gzip_evp_base64_3des_cfb8_write_rename");
 
@@ -1048,6 +1100,118 @@ void BM_Baseline_PopupLayer(benchmark::State& state)
 
 BENCHMARK(BM_PopupLayer)->Name("PopupLayer/200_widget_prefab_CreateUiLayer_CloseTopestPopup");
 BENCHMARK(BM_Baseline_PopupLayer)->Name("Baseline/PopupLayer/200_widget_prefab_Instantiate_Destroy");
+// ---- Draggable panel: one drag frame of the game's draggable panel over a column of
+// 200 widgets (the touch's ray on the drag plane, the momentum, the content and clip
+// moved, then the player's frame) beside the same transform and clip offset moved
+// directly before the same frame.
+constexpr int kPanelWidgets = 200;
+
+// The screen's size belongs to the application shell: a 720 x 1280 stand-in.
+int32_t DragScreenWidth()
+{
+    return 720;
+}
+int32_t DragScreenHeight()
+{
+    return 1280;
+}
+
+struct DragScene
+{
+    objrt::Ref<VantaEngine::GameObject> panelObject;
+    objrt::Ref<game::UIPanel> panel;
+    objrt::Ref<game::MXDraggablePanel> drag;
+    objrt::Ref<VantaEngine::Camera> camera;
+    DragScene()
+    {
+        ThePopupLayerPrefab();
+        if (GetScreenManagerPtr() == nullptr)
+        {
+            SetScreenManager(std::make_unique<ScreenManager>());
+            GetScreenManager().SetScreenSize(720, 1280);
+        }
+        // The cameras' window: the whole 720 x 1280 screen.
+        SetCameraWindowRect(Rectf(0, 0, 720, 1280));
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_width") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_width", &DragScreenWidth);
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_height", &DragScreenHeight);
+        objrt::Ref<VantaEngine::GameObject> eye = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("DragEye"));
+        eye->get_transform()->set_position(VantaEngine::Vector3(0, 0, -100));
+        camera = eye->AddComponent<VantaEngine::Camera>();
+        camera->set_orthographic(true);
+        camera->set_orthographicSize(640.0f);
+        objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("DragRoot"));
+        panelObject = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("DragPanel"));
+        panelObject->get_transform()->set_parent(root->get_transform());
+        panelObject->SetActive(false);
+        panel = panelObject->AddComponent<game::UIPanel>();
+        panel->set_clipping(game::UIPanel::Clipping::AlphaClip);
+        panel->set_clipRange(VantaEngine::Vector4(0, 0, 300, 600));
+        for (int i = 0; i < kPanelWidgets; ++i)
+        {
+            objrt::Ref<VantaEngine::GameObject> row =
+                objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Row" + std::to_string(i)));
+            row->get_transform()->set_parent(panelObject->get_transform());
+            row->get_transform()->set_localPosition(VantaEngine::Vector3(0, 290.0f - 20.0f * i, 0));
+            row->get_transform()->set_localScale(VantaEngine::Vector3(300, 20, 1));
+            row->AddComponent<game::UISprite>();
+        }
+        drag = panelObject->AddComponent<game::MXDraggablePanel>();
+        drag->smoothDragStart = false;
+        panelObject->SetActive(true);
+        ThePlayer().fixture->Frame();
+        game::UICamera::S().currentTouch = objrt::New<game::UICamera::MouseOrTouch>();
+        game::UICamera::S().currentCamera = camera;
+        game::UICamera::S().currentTouchID = 0;
+        drag->Press(true);
+    }
+};
+
+DragScene& TheDragScene()
+{
+    static DragScene* s_Scene = new DragScene();
+    return *s_Scene;
+}
+
+void BM_DraggablePanelDrag(benchmark::State& state)
+{
+    DragScene& scene = TheDragScene();
+    game::UICamera::S().currentTouch->pos = VantaEngine::Vector2(360, 640);
+    game::UICamera::S().currentCamera = scene.camera;
+    int step = 0;
+    for (auto _ : state)
+    {
+        // Up and down by 4 pixels in turn, inside the content.
+        game::UICamera::S().currentTouch->pos = VantaEngine::Vector2(360, (step++ & 1) ? 640 : 644);
+        scene.drag->Drag(VantaEngine::Vector2(0, 4));
+        ThePlayer().fixture->Frame();
+    }
+    if (scene.drag->get_currentMomentum().get_magnitude() == 0.0f)
+        state.SkipWithError("the drag moved nothing");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Baseline_DraggablePanelDrag(benchmark::State& state)
+{
+    DragScene& scene = TheDragScene();
+    objrt::Ref<VantaEngine::Transform> t = scene.panelObject->get_transform();
+    int step = 0;
+    for (auto _ : state)
+    {
+        const float dy = (step++ & 1) ? -4.0f : 4.0f;
+        t->set_localPosition(t->get_localPosition() + VantaEngine::Vector3(0, dy, 0));
+        VantaEngine::Vector4 clip = scene.panel->get_clipRange();
+        clip.y -= dy;
+        scene.panel->set_clipRange(clip);
+        ThePlayer().fixture->Frame();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_DraggablePanelDrag)->Name("DraggablePanelDrag/200");
+BENCHMARK(BM_Baseline_DraggablePanelDrag)->Name("Baseline/DraggablePanelDrag/200_transform_and_clip_offset_set");
+
 // ---- Battle set-up: a quest battle built for each of 100 dungeons (each
 // wave's battle group chosen by weight, its mob groups ordered by position, the
 // loot rolled and handed to the mobs) beside plain C++ doing the same table walks,
@@ -1606,6 +1770,7 @@ int main(int argc, char** argv)
             {"TaskStep/1000_running_tasks", "Baseline/TaskStep/1000_bare_coroutines"},
             {"StringEncryption/64KB_encrypt_decrypt", "Baseline/StringEncryption/evp_3des_cfb8_two_passes"},
             {"SqliteLookup/one_key_through_the_wrapper", "Baseline/SqliteLookup/one_key_raw_sqlite3"},
+            {"SqlTextLookup/1000", "Baseline/SqlTextLookup/1000_open_prepare_bind_step_close"},
             {"WireRequest/post_data_wrap_checksum", "Baseline/WireRequest/zlib9_base64_two_sha1"},
             {"WireAnswer/check_inflate_typed_read", "Baseline/WireAnswer/two_sha1_inflate_rapidjson_dom"},
             {"MetaLoad/59_tables_of_200_rows_from_disk", "Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson"},
@@ -1623,6 +1788,7 @@ int main(int argc, char** argv)
             {"BattleSetUp/GetBattleForQuest_100_dungeons", "Baseline/BattleSetUp/plain_walks_draws_vectors_100_dungeons"},
             {"UnitStats/300_units_totals_and_power", "Baseline/UnitStats/unordered_map_records_same_formulas"},
             {"ConstraintSize/1000", "Baseline/ConstraintSize/1000_printed_sizes_alone"},
+            {"DraggablePanelDrag/200", "Baseline/DraggablePanelDrag/200_transform_and_clip_offset_set"},
             {"InboxRead/200_messages", "Baseline/InboxRead/json_deserialize_same_text"},
         });
     return 0;

@@ -14,6 +14,7 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/online/FacebookHelper.h"
 #include "game/online/GameServerService.h"
+#include "game/online/TextStartup.h"
 #include "game/ui/PopupService.h"
 #include "game/plugins/PXUtilServiceManager.h"
 #include "objrt/box.h"
@@ -75,6 +76,8 @@ Ref<UlviBase::Player> GamePlayerHandler::GetPlayer()
 void StartScene::Start()
 {
     GameUtility::InitializeGameServices();
+    // The texts first: every popup of the boot shows them.
+    TextStartup::Configure();
     UlviBase::HttpTask::S().security_salt = GameConstant::get_SECURITY_SALT();
     UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
     m_playerHandler = objrt::New<GamePlayerHandler>();
@@ -100,6 +103,8 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     Line("CurrentProgress " + Name(status));
     if (status != GameLoadingStatus::Fetched_User_Data)
         return;
+    // A newer localized-text database from the server.
+    TextStartup::CheckDownload(nullptr);
     Ref<GameServerService> gameServer = UlviBase::Service::Get<GameServerService>();
     gameServer->StartCoroutine(gameServer->CheckDailyLogin());
     UlviBase::Analytics::AnalyticsFileManager::GetS3AuthenticationDetails(false);
@@ -134,6 +139,9 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
     Line("Loading Failed Error code = " + objrt::ToUtf8(objrt::Box(code)->ToString()));
     using UlviBase::StatusCode;
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    // The shared error step first (maintenance); the scene's own popups otherwise.
+    if (PopupService::HandleErrorMessage(error))
+        return;
     auto retry = [] {
         return objrt::NewDelegate<UlviAction>(
             [](Ref<objrt::Array<Ref<System::Object>>>) { UlviBase::GameLoader::get_Instance()->retry(); });
@@ -154,15 +162,12 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
         inform("POPUP_ERROR_TEXT", "POPUP_DOWNLOAD_FAILED_TEXT", "POPUP_DOWNLOAD_TEXT", retry());
         break;
     case StatusCode::FORCE_UPDATE:
-        popups->ForceUpdateRequired(nullptr);
+        PopupService::ForceUpdateRequired(nullptr);
         break;
     case StatusCode::CONNECTION_PROBLEM:
     case StatusCode::UNKNOW_ERROR:
     case StatusCode::UNKNOWN:
         inform("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", "POPUP_RETRY_TEXT", retry());
-        break;
-    case StatusCode::MAINTANCE_MODE:
-        popups->HandleErrorMessage(error);
         break;
     default:
         break;

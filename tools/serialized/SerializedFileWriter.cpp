@@ -5,6 +5,7 @@
 #include "runtime/core/math/SpriteRegion.h"
 
 #include "runtime/objects/BuiltinClassTable.h"
+#include "tools/serialized/AnimatorRows.h"
 #include "runtime/serialize/BinaryTransfer.h"
 #include "runtime/serialize/PersistentManager.h"
 
@@ -568,6 +569,18 @@ bool WriteSpriteClips(const AtlasDescription& atlas, int32_t collectionFile, int
 bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fields, const Atlases& atlases,
                 const std::string& baseDir, std::string& why)
 {
+    if (type == "animatorcontroller" || type == "humanoidavatar")
+    {
+        std::string text;
+        if (!ParseQuoted(in, text))
+            return false;
+        if (type == "humanoidavatar")
+        {
+            WriteHumanoidAvatar(text, fields);
+            return true;
+        }
+        return WriteAnimatorController(text, fields, why);
+    }
     if (type == "atlasfont")
     {
         std::string atlasName, fontName;
@@ -924,6 +937,24 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
                 return fail(why);
             atlases[name] = atlas;
         }
+        else if (word == "humanoidrig")
+        {
+            int64_t first, parent;
+            if (!ParseNumber(in, first) || !ParseNumber(in, parent))
+                return fail("humanoidrig needs the first path id and the parent transform's");
+            bool clash = false;
+            WriteHumanoidRig(first, parent, [&](int64_t pathID, int classID, const std::vector<uint8_t>& bytes) {
+                if (!ids.insert(pathID).second || writer.HasObject(pathID))
+                    clash = true;
+                Pending pending{pathID, classID, 0, FieldWriter(writer.bigEndian)};
+                pending.fields.Raw(bytes.data(), bytes.size());
+                objects.push_back(std::move(pending));
+            });
+            if (clash)
+                return fail("the humanoid rig's path ids are given twice");
+            // A mark that refuses fields until the next object.
+            objects.push_back(Pending{-1, -1, 0, FieldWriter(writer.bigEndian)});
+        }
         else if (word == "object")
         {
             int64_t pathID;
@@ -946,7 +977,7 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
         }
         else
         {
-            if (objects.empty())
+            if (objects.empty() || objects.back().classID < 0)
                 return fail("field '" + word + "' outside an object");
             std::string why;
             if (!ParseField(word, in, objects.back().fields, atlases, baseDir, why))
@@ -957,7 +988,8 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
         }
     }
     for (Pending& object : objects)
-        writer.AddObject(object.pathID, object.classID, object.fields.Bytes(), object.destroyed);
+        if (object.classID >= 0)
+            writer.AddObject(object.pathID, object.classID, object.fields.Bytes(), object.destroyed);
     return true;
 }
 }

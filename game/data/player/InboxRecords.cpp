@@ -231,13 +231,6 @@ int32_t SortbyWeight::Compare(Ref<InboxObject> lhs, Ref<InboxObject> rhs)
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::Language, "", "Language")
-{
-    c.Enum({{"ENGLISH", 0}, {"JAPANESE", 1}, {"FRENCH", 2}, {"PORTUGUESE", 3}, {"TRADITIONALCHINESE", 4},
-            {"SIMPLIFIEDCHINESE", 5}, {"RUSSIAN", 6}, {"ITALIAN", 7}, {"SPANISH", 8}, {"GERMAN", 9}, {"KOREAN", 10},
-            {"DEFAULT", 99}});
-}
-
 OBJRT_REGISTER(game::InboxGiftObject, "", "InboxGiftObject")
 {
     using T = game::InboxGiftObject;

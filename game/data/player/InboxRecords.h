@@ -4,26 +4,12 @@
 // banner file, the read and claimed marks kept in the player state, and how
 // claiming a message's gifts changes that state.
 #include "game/base/Records.h"
+#include "game/content/FontManager.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/List.h"
 
 namespace game
 {
-enum class Language : int32_t
-{
-    ENGLISH = 0,
-    JAPANESE = 1,
-    FRENCH = 2,
-    PORTUGUESE = 3,
-    TRADITIONALCHINESE = 4,
-    SIMPLIFIEDCHINESE = 5,
-    RUSSIAN = 6,
-    ITALIAN = 7,
-    SPANISH = 8,
-    GERMAN = 9,
-    KOREAN = 10,
-    DEFAULT = 99,
-};
 
 class InboxGiftObject : public UlviBase::StateObject
 {
