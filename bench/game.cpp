@@ -98,6 +98,7 @@
 #include "runtime/core/math/Random.h"
 
 #include "bench/support/RatioReporter.h"
+#include "game/online/InboxService.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -1783,6 +1784,96 @@ void BM_Baseline_ResourceCheck(benchmark::State& state)
 BENCHMARK(BM_ResourceCheck)->Name("ResourceCheck/2000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_ResourceCheck)->Name("Baseline/ResourceCheck/2000_plain_file_tests_and_lookups")
     ->Unit(benchmark::kMillisecond);
+// The inbox answer of 200 messages (100 broadcast, 100 personal, each with a gift)
+// read into the inbox service's two lists, beside parsing the same text alone.
+constexpr int kInboxMessages = 200;
+std::string InboxAnswerJson()
+{
+    std::string json = "{";
+    for (const char* list : {"broadcast_inbox", "player_inbox"})
+    {
+        json += std::string(json.size() > 1 ? "," : "") + "\"" + list + "\":[";
+        for (int i = 0; i < kInboxMessages / 2; ++i)
+            json += std::string(i ? "," : "") + "{\"message_id\":" + std::to_string(i + 1) +
+                    ",\"title\":\"Message " + std::to_string(i) + "\",\"message\":\"A gift for the squad.\"," +
+                    "\"expire_time\":1767312000,\"image\":\"http://cdn/banner/b" + std::to_string(i) +
+                    ".png\",\"weight\":" + std::to_string(i % 7) + ",\"type\":1,\"time\":1767225600," +
+                    "\"sender\":\"Morva\",\"gift\":[{\"type\":\"gold\",\"quantity\":100,\"key\":0,\"level\":0}]}";
+        json += "]";
+    }
+    return json + "}";
+}
+
+struct InboxBench
+{
+    objrt::Handle<game::InboxList> broadcast;
+    objrt::Handle<game::InboxList> personal;
+};
+
+InboxBench& TheInboxBench()
+{
+    static InboxBench* s_Bench = [] {
+        ThePlayer();
+        auto* bench = new InboxBench();
+        bench->broadcast = objrt::Handle<game::InboxList>(objrt::New<game::InboxList>());
+        bench->personal = objrt::Handle<game::InboxList>(objrt::New<game::InboxList>());
+        return bench;
+    }();
+    return *s_Bench;
+}
+
+// A player whose server clock reads the messages' expiry, the earlier one put back
+// afterwards.
+struct InboxPlayerScope
+{
+    InboxPlayerScope()
+    {
+        auto loader = UlviBase::GameLoader::get_Instance();
+        previousPlayer = objrt::Handle<UlviBase::Player>(loader->get_GameStateManager()->get_GamePlayer());
+        objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        player->RunDefaultStateScript();
+        player->set_server_time(1767225600.0);
+        loader->get_GameStateManager()->set_GamePlayer(player);
+    }
+    ~InboxPlayerScope()
+    {
+        UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(previousPlayer.Target());
+        UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
+    }
+    objrt::Handle<UlviBase::Player> previousPlayer;
+};
+
+void BM_InboxRead(benchmark::State& state)
+{
+    objrt::Ref<game::InboxList> broadcast = TheInboxBench().broadcast.Target();
+    objrt::Ref<game::InboxList> personal = TheInboxBench().personal.Target();
+    InboxPlayerScope scope;
+    const std::string json = InboxAnswerJson();
+    for (auto _ : state)
+    {
+        game::InboxService::ReadInboxAnswer(json, broadcast, personal);
+        if (broadcast->get_Count() + personal->get_Count() != kInboxMessages)
+            state.SkipWithError("the inbox did not read");
+    }
+    state.SetItemsProcessed(state.iterations() * kInboxMessages);
+}
+
+void BM_Baseline_InboxRead(benchmark::State& state)
+{
+    TheInboxBench();
+    const std::string json = InboxAnswerJson();
+    for (auto _ : state)
+    {
+        objrt::Ref<System::Object> value = UlviBase::Json::Deserialize(std::string_view(json));
+        if (!value)
+            state.SkipWithError("the inbox answer did not parse");
+        benchmark::DoNotOptimize(value.Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * kInboxMessages);
+}
+
+BENCHMARK(BM_InboxRead)->Name("InboxRead/200_messages");
+BENCHMARK(BM_Baseline_InboxRead)->Name("Baseline/InboxRead/json_deserialize_same_text");
 
 int main(int argc, char** argv)
 {
@@ -1818,6 +1909,7 @@ int main(int argc, char** argv)
             {"ConstraintSize/1000", "Baseline/ConstraintSize/1000_printed_sizes_alone"},
             {"DraggablePanelDrag/200", "Baseline/DraggablePanelDrag/200_transform_and_clip_offset_set"},
             {"ResourceCheck/2000", "Baseline/ResourceCheck/2000_plain_file_tests_and_lookups"},
+            {"InboxRead/200_messages", "Baseline/InboxRead/json_deserialize_same_text"},
         });
     return 0;
 }

@@ -24,6 +24,9 @@ using objrt::Ref;
 using System::String;
 
 void DropLogLine(int32_t, String*, System::Object*) {}
+// The engine's random range without the engine (a new player's bot draws its last
+// login): the lower bound.
+int32_t LowestInRange(int32_t min, int32_t) { return min; }
 
 void Try(const std::function<void()>& operation)
 {
@@ -169,6 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         objrt::Init(options);
         objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
                            &DropLogLine);
+        objrt::icalls::Add("VantaEngine.Random::RandomRangeInt(System.Int32,System.Int32)", &LowestInRange);
         return true;
     }();
     (void)started;

@@ -598,13 +598,17 @@ bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth)
         const objrt::PropertyInfo* property = objrt::reflection::FindPropertyInHierarchy(klass, name);
         if (property == nullptr || property->setter == nullptr || property->getter == nullptr)
             continue;
-        if (property->type.kind == ElementType::Class || property->type.kind == ElementType::ValueType)
+        if (property->type.kind == ElementType::ValueType)
             return false;
+        // A reference property takes a new object read from the member, as a null
+        // field of its class does.
         PropertyValue value{};
         if (!Store(value.bytes, property->type, member.value, depth))
             return false;
         void* args[1] = {value.bytes};
-        if (property->type.kind == ElementType::String || property->type.kind == ElementType::Object)
+        const ElementType kind = property->type.kind;
+        if (kind == ElementType::String || kind == ElementType::Object || kind == ElementType::Class ||
+            kind == ElementType::GenericInst || kind == ElementType::SzArray)
             args[0] = *reinterpret_cast<System::Object**>(value.bytes);
         System::Object* exc = nullptr;
         property->setter->invoker(property->setter, target, args, &exc);

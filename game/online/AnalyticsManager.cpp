@@ -67,6 +67,22 @@ void AnalyticsManager::trackUnitShard(uint32_t unitID, AREA areaChanged, int32_t
     Record("trackUnitShard " + std::to_string(unitID) + " " + Name(areaChanged) + " " + std::to_string(shardCount));
 }
 
+void AnalyticsManager::trackUnit(uint32_t unitID, uint32_t unitUID, AREA areaChanged, int32_t amountChanged)
+{
+    Record("trackUnit " + std::to_string(unitID) + " " + std::to_string(unitUID) + " " + Name(areaChanged) + " " +
+           std::to_string(amountChanged));
+}
+
+void AnalyticsManager::trackFacebookLogin(Ref<System::String> facebookId)
+{
+    Record("trackFacebookLogin " + objrt::ToUtf8(facebookId));
+}
+
+void AnalyticsManager::trackFriendRequestAccepted(Ref<System::String> playerKey)
+{
+    Record("trackFriendRequestAccepted " + objrt::ToUtf8(playerKey));
+}
+
 void AnalyticsManager::TrackDungeonComplete(Ref<System::String> kind, Ref<System::String> refName)
 {
     Record("TrackDungeonComplete " + objrt::ToUtf8(kind) + " " + objrt::ToUtf8(refName));
@@ -105,6 +121,9 @@ OBJRT_REGISTER(game::AnalyticsManager, "", "AnalyticsManager")
     c.Method("TrackAchievementCompleted", &T::TrackAchievementCompleted, Public | Static);
     c.Method("TrackDailyCompleted", &T::TrackDailyCompleted, Public | Static);
     c.Method("trackUnitShard", &T::trackUnitShard, Public | Static);
+    c.Method("trackUnit", &T::trackUnit, Public | Static);
+    c.Method("trackFacebookLogin", &T::trackFacebookLogin, Public | Static);
+    c.Method("trackFriendRequestAccepted", &T::trackFriendRequestAccepted, Public | Static);
     c.Method("trackResourceEarning", &T::trackResourceEarning, Public | Static);
     c.Method("TrackDungeonComplete", &T::TrackDungeonComplete, Public | Static);
     c.Method("TrackDungeonCompleteWithLevel", &T::TrackDungeonCompleteWithLevel, Public | Static);

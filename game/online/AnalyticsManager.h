@@ -14,6 +14,7 @@ class MLevelStats;
 // What earned a resource.
 enum class EARN_EVENT : int32_t
 {
+    INBOX = 5,
     BUILDING_TAPPED = 10,
 };
 
@@ -41,6 +42,11 @@ public:
     static void TrackDailyCompleted(AchievementCategory category, uint32_t achievementID);
     static void trackResourceEarning(EARN_EVENT eventEarned, UlviBase::Analytics::RESOURCE_TYPE resourceType,
                                      int32_t earnValue, bool bought, bool isQuest, objrt::Ref<MLevelStats> mission);
+    static void trackUnit(uint32_t unitID, uint32_t unitUID, UlviBase::Analytics::AREA areaChanged,
+                          int32_t amountChanged);
+    // The social-network account linked, by its user id on the network.
+    static void trackFacebookLogin(objrt::Ref<System::String> facebookId);
+    static void trackFriendRequestAccepted(objrt::Ref<System::String> playerKey);
     static void trackUnitShard(uint32_t unitID, UlviBase::Analytics::AREA areaChanged, int32_t shardCount);
     // A quest's first clear: "Normal" or "Elite" and its reference name.
     static void TrackDungeonComplete(objrt::Ref<System::String> kind, objrt::Ref<System::String> refName);

@@ -14,6 +14,7 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/content/MorvaSoundService.h"
 #include "game/online/ContentCheck.h"
+#include "game/online/FacebookHelper.h"
 #include "game/online/GameServerService.h"
 #include "game/online/TextStartup.h"
 #include "game/ui/PopupService.h"
@@ -85,6 +86,12 @@ void StartScene::Start()
     m_playerHandler = objrt::New<GamePlayerHandler>();
     UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
     PXUtilServiceManager::MakeAlive();
+    FacebookHelper::CallFBInit(nullptr);
+}
+
+void StartScene::SaveSocialDetails()
+{
+    FacebookHelper::SaveSocialDetails();
 }
 
 void StartScene::CheckContent()
@@ -118,6 +125,9 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
         player->SetConfiguration();
+        // The friends added and deleted here go to the server, then the requests
+        // and the strangers come back.
+        player->updateSocialData();
         // A state from before one record per kind holds duplicates: they become
         // shards of the kind, once per player.
         if (!player->GetDuplicateUnitCompleteStatus())

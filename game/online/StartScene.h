@@ -46,7 +46,8 @@ public:
     objrt::Ref<System::String> GetGameServerBaseUrl() override;
     objrt::Ref<System::Type> GetGameMetaManager() override;
     void StartGame() override {}
-    void SaveSocialDetails() override {}
+    // The social-network link the loader made is recorded.
+    void SaveSocialDetails() override;
     void ShowPopup(UlviBase::StatusCode code) override;
     void GameInitializingProgress(UlviBase::GameLoadingStatus status, int32_t current, int32_t total) override;
     // Fetches the downloadable files the unit records name that the device lacks.

@@ -12,7 +12,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -45,6 +45,16 @@ CREATE TABLE IF NOT EXISTS purchases(
     pack_id INTEGER NOT NULL,
     amount INTEGER NOT NULL,
     PRIMARY KEY(player_key, transaction_id));
+CREATE TABLE IF NOT EXISTS friends(
+    player_key TEXT NOT NULL,
+    friend_key TEXT NOT NULL,
+    added INTEGER NOT NULL,
+    PRIMARY KEY(player_key, friend_key));
+CREATE TABLE IF NOT EXISTS inbox_reports(
+    player_key TEXT NOT NULL,
+    list TEXT NOT NULL,
+    message_id INTEGER NOT NULL,
+    PRIMARY KEY(player_key, list, message_id));
 CREATE TABLE IF NOT EXISTS objects(
     bucket TEXT NOT NULL,
     object_key TEXT NOT NULL,

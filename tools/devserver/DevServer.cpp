@@ -3,6 +3,7 @@
 #include "tools/devserver/Accounts.h"
 #include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/Social.h"
 #include "tools/devserver/DailyLogin.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Store.h"
@@ -133,13 +134,16 @@ constexpr const char* kLockFile = "devserver.lock";
 // The settings that name the game's servers, each with the path of this server that
 // answers for it (see Server::UrlMap).
 constexpr const char* kMappedSettings[] = {"GameServerBaseUrl", "AccountServiceDevelopmentUrl",
-                                           "AccountServiceProductionUrl", "IdentityServiceUrl", "ObjectStoreUrl"};
+                                           "AccountServiceProductionUrl", "IdentityServiceUrl", "ObjectStoreUrl",
+                                           "SocialGraphUrl"};
 const char* MappedPath(const std::string& setting)
 {
     if (setting == "IdentityServiceUrl")
         return "identity/";
     if (setting == "ObjectStoreUrl")
         return "store/";
+    if (setting == "SocialGraphUrl")
+        return "graph/";
     return "";
 }
 
@@ -432,6 +436,7 @@ struct Server::State
     CredentialStore credentials{[this] { return Now(); }};
     std::unique_ptr<Accounts> accounts;  // when the options ask for them
     std::unique_ptr<DailyLogins> dailyLogins;
+    std::unique_ptr<Social> social;
     rapidjson::Document fixtures;  // path key -> the call data of its fixture file
     rapidjson::Document news;      // the seed's news list
     std::vector<std::pair<std::string, std::string>> settingUrls;  // kMappedSettings with their values
@@ -709,7 +714,9 @@ struct Server::State
     // of the seed and the fixture answers; other keys leave `own` as it is.
     int OwnAnswer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& own)
     {
-        if (DailyLogins::Handles(key))
+        // The social paths answer from the player's state unless the seed answers them.
+        bool socialPath = Social::Handles(key) && !own.HasMember("call_data") && !Seeded(key);
+        if (DailyLogins::Handles(key) || socialPath)
         {
             std::string playerKey;
             if (accounts)
@@ -725,6 +732,8 @@ struct Server::State
                         pk != block->value.MemberEnd() && pk->value.IsString())
                         playerKey.assign(pk->value.GetString(), pk->value.GetStringLength());
             }
+            if (socialPath)
+                return social->Answer(key, playerKey, Now(), envelope, own);
             // Without accounts an envelope that names no player shares one cycle.
             return dailyLogins->Answer(key, playerKey, own);
         }
@@ -1296,11 +1305,23 @@ struct Server::State
             Store(req, res, key, form != nullptr ? *form : FieldsOf(req));
         else if (key.rfind("_dev/", 0) == 0)
             Dev(req, res, key, server);
+        else if (key.rfind("graph/", 0) == 0)
+            Graph(req, res, key);
         else
         {
             Record(req, 404, nullptr);
             res.status = 404;
         }
+    }
+
+    // The social network's graph endpoint (no token is recorded: headers never are).
+    void Graph(const httplib::Request& req, httplib::Response& res, const std::string& key)
+    {
+        std::string body;
+        int status = social->Graph(key, req.method, &body);
+        Record(req, status, nullptr);
+        res.status = status;
+        res.set_content(body, "application/json");
     }
 
     void Dev(const httplib::Request& req, httplib::Response& res, const std::string& key, Server& server)
@@ -1458,6 +1479,7 @@ bool Server::Start(std::string* error)
             return false;
     }
     s.dailyLogins = std::make_unique<DailyLogins>(s.db, [&s] { return s.Now(); });
+    s.social = std::make_unique<Social>(s.db, [&s] { return s.Now(); });
     if (!s.IndexExistingObjects(error))
         return false;
     s.fixtures.SetObject();
@@ -1535,6 +1557,8 @@ bool Server::Start(std::string* error)
                 return fail("news of the seed is not a list");
             s.news.CopyFrom(it->value, s.news.GetAllocator());
         }
+        if (auto it = seed.FindMember("social"); it != seed.MemberEnd() && !s.social->SetSeed(it->value, error))
+            return false;
         if (auto it = seed.FindMember("faults"); it != seed.MemberEnd() && it->value.IsObject())
             for (auto& m : it->value.GetObject())
                 if (!SetFault(m.name.GetString(), Write(m.value)))

@@ -1142,3 +1142,68 @@ TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
     EXPECT_FALSE(refused.Start(&error));
     EXPECT_NE(error.find("achievement_main.json"), std::string::npos) << error;
 }
+
+namespace
+{
+// The social paths of the shipped seed: each player keeps its own friends, the
+// strangers and the inbox come from the seed (the expiry a day after the login),
+// the inbox reports are kept, and the graph answers the seeded user.
+TEST_F(DevServerTest, SocialPathsKeepEachPlayersFriendsAndTheGraphAnswersTheSeededUser)
+{
+    clock = [] { return int64_t{1767225600}; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    auto call = [&](const std::string& path, const std::string& player, const std::string& params) {
+        std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
+                                (params.empty() ? std::string() : ",\"UB_API_PARAMS\":" + params) + "}");
+        rapidjson::Document answer = GameAnswer(PostGame("/" + path + "?", body, Checksum(body, kSalt)));
+        EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), 0) << path;
+        std::optional<std::string> plain =
+            Rc4(kToken, Base64Decode(answer["call_data"].GetString()).value_or(std::string()));
+        rapidjson::Document call;
+        call.Parse(plain.value_or("null").c_str());
+        return call;
+    };
+    auto keys = [](const rapidjson::Value& list) {
+        std::string out;
+        for (const auto& p : list.GetArray())
+            out += std::string(p["player_key"].GetString()) + " ";
+        return out;
+    };
+    EXPECT_EQ(keys(call("base/friend/update/", "a", R"({"add_friend_key":["x","y"]})")["friend_info"]), "x y ");
+    EXPECT_EQ(keys(call("base/friend/update/", "a", R"({"del_friend_key":["x"]})")["friend_info"]), "y ");
+    EXPECT_EQ(keys(call("base/friend/update/", "b", "{}")["friend_info"]), "");
+    rapidjson::Document strangers = call("base/friend/get_stranger/", "a", "");
+    EXPECT_EQ(keys(strangers["stranger"]), "dev-stranger-1 dev-stranger-2 ");
+    EXPECT_EQ(strangers["stranger"][0]["leader"]["unit_id"].GetInt(), 3901);
+    EXPECT_TRUE(call("base/friend/get_request/", "a", R"({"friend_request_number":5,"friend_request_time":0})")
+                    .IsArray());
+    rapidjson::Document inbox = call("base/inbox/main/", "a", "");
+    EXPECT_EQ(inbox["broadcast_inbox"][0]["expire_time"].GetInt64(), 1767225600 + 86400);
+    EXPECT_STREQ(inbox["broadcast_inbox"][0]["gift"][0]["type"].GetString(), "gold");
+    EXPECT_STREQ(inbox["player_inbox"][0]["gift"][0]["type"].GetString(), "unit");
+    call("base/inbox/update/", "a",
+         R"({"viewed_broadcast_message":[1],"viewed_player_message":[],"claimed_broadcast_message":[1],)"
+         R"("claimed_player_message":null})");
+
+    struct Graph
+    {
+        const char* method;
+        const char* path;
+        int status;
+        const char* holds;
+    };
+    const Graph graphs[] = {
+        {"GET", "/graph/me?fields=id,name", 200, "\"id\":\"10000001\""},
+        {"GET", "/graph/me/friends?limit=100", 200, "\"scores\""},
+        {"POST", "/graph/me/scores", 200, "\"success\":true"},
+        {"POST", "/graph/10000002/feed", 200, "\"id\":\"10000002_1\""},
+        {"GET", "/graph/other", 404, "error"},
+    };
+    for (const Graph& g : graphs)
+    {
+        Answer a = server->Handle(g.method, g.path, "", "");
+        EXPECT_EQ(a.status, g.status) << g.path;
+        EXPECT_NE(a.body.find(g.holds), std::string::npos) << g.path << " " << a.body;
+    }
+}
+}

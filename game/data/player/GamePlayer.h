@@ -14,6 +14,7 @@ namespace UlviBase
 class GameStateManager;
 }
 
+
 namespace game
 {
 class GameMetaManager;
@@ -116,6 +117,78 @@ public:
     // Whether the duplicate units were already turned into shards, and marking it.
     bool GetDuplicateUnitCompleteStatus();
     void SetDuplicateUnitCompleteStatus();
+
+    // Flags kept in the settings (see GamePlayerSocial.cpp): each getter gives its
+    // absent value for a key never stored; the "status" getters are true for 1 only.
+    int32_t GetLastCompletedTutorialStep();
+    void TutorialStepCompleted(int32_t stepNumber);
+    int32_t GetLastCompletedTutorialSubCheckpoint();
+    void TutorialSubCheckpointCompleted(int32_t subStepNumber);
+    int32_t GetPlayerVIPLevel();
+    void SetPlayerVIPLevel(int32_t vipLevel);
+    bool GetOldharthLastNodeCompleteStatus();
+    void SetOldharthLastNodeCompleted();
+    bool GetEventTutorialStatus();
+    void SetEventTutorialCompleted();
+    int32_t GetEarlyBirdPromoStatus();
+    void SetEarlyBirdPromoStatus(int32_t status);
+    int32_t GetEarlyBirdDuration();
+    void SetEarlyBirdDuration(int32_t p_duration);
+
+    // Inbox marks: a message marked read or claimed here is in its kind's map with
+    // state 1 and in its report list until the inbox service reports it. Marking
+    // an id the map holds already changes nothing and reports nothing again.
+    bool IsInboxRead(bool isBroadcast, int32_t messageID);
+    bool IsInboxClaimed(bool isBroadcast, int32_t messageID);
+    void SetInboxRead(bool isBroadcast, int32_t messageID);
+    void SetInboxClaimed(bool isBroadcast, int32_t messageID);
+
+    // Friends: sends the friends added and deleted here, then asks for the
+    // requests and the strangers; each answer goes into the social data.
+    void updateSocialData();
+    void UpdateFriendsResponse(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    void GetFriendRequestsResponse(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    void GetStrangersResponse(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    bool AddFriend(objrt::Ref<SocialPlayer> player);
+    bool DeleteFriend(objrt::Ref<System::String> playerKey);
+    bool AcceptFriendRequest(objrt::Ref<System::String> playerKey);
+    bool RejectFriendRequest(objrt::Ref<System::String> playerKey);
+    void RejectAllFriendRequests();
+    objrt::Ref<SocialPlayerList> getFriends() { return socialData->getFriends(); }
+    objrt::Ref<SocialPlayerList> getFriendRequests() { return socialData->getFriendRequests(); }
+    objrt::Ref<SocialPlayerList> getStrangers() { return socialData->getStrangers(); }
+    objrt::Ref<SocialPlayer> GetAlly(objrt::Ref<System::String> player_id) { return socialData->GetAlly(player_id); }
+    // NONE asks for every candidate, whatever isTutorial says.
+    objrt::Ref<SocialPlayerList> getAllies(ELEMENT_TYPE type, bool isTutorial);
+    int32_t GetTotalFriend();
+    bool HasCapacityForNewFriend();
+
+    // The battle inventory, keyed by slot index: adding takes the items from the
+    // main inventory (refused without enough there) and merges into the entry of
+    // the same item; removing exactly the held amount removes the slot.
+    bool AddItemInBattleInventory(uint32_t item_id, int32_t index, int32_t count);
+    objrt::Ref<Item> GetItemFromBattleInventory(uint32_t itemId);
+    bool RemoveItemFromBattleInventory(uint32_t item_id, int32_t count);
+    objrt::Ref<System::String> GetItemIndexFromBattleInventory(uint32_t itemId);
+    bool MoveFromBattleIventoryToMainInventory(uint32_t item_id, int32_t count);
+    objrt::Ref<Item> GetItemFromBattleInventoryAtIndex(int32_t index);
+    // Limits: the unit default (9999) lies above the unit maximum (300), so no unit
+    // purchase is ever allowed; items go from 100 by 5 up to 300.
+    bool CanUpgradeUnitInventory();
+    bool InceaseUnitInventoryLimit();
+    int32_t GetCurrentUnitInventoryLimit();
+    bool CanUpgradeItemInventory();
+    bool InceaseItemInventoryLimit();
+    int32_t GetCurrentItemInventoryLimit();
+    // The experience at which a level begins; 0 without its table row.
+    int32_t GetExpAtLevel(int32_t level);
+    // The total that completes the current level; 0 at the last level.
+    uint32_t GetNextLevelExp();
+    // The base record's data with the current squad ("def_formation") and the
+    // derived level.
+    objrt::Ref<UlviBase::Dict> GetCustomData() override;
+    // Keeps the whole answer under "player-info-res", then the base record's copy.
+    void processServerResponse(objrt::Ref<UlviBase::LoginResponse> res) override;
 
     // Units (see GamePlayerUnits.cpp), keyed by their database ids' decimal text.
     // The ones that change the store raise NullReferenceException without it.
@@ -296,6 +369,7 @@ public:
     uint32_t GetPass();
 
 private:
+    int32_t SettingOr(const char* key, int32_t absent);
     // A record under its key that is back at its maximum is dropped.
     objrt::Ref<TimeBasedResource> DailyRecord(objrt::Ref<System::String> key);
     void UpdateStatusUI() {}
@@ -332,6 +406,10 @@ public:
     static int32_t GetShardAmount(objrt::Ref<Unit> playerUnit);
     static int32_t ShardAmountForRarity(int32_t rarity);
     static int32_t CompareUnitElement(int32_t, int32_t) { return 0; }
+    // An endless draw of the dictionary's values, each uniform over all of them
+    // (repeats allowed), from a generator seeded by the device clock on the first
+    // step; callers take a bounded number. An empty dictionary yields nothing.
+    static objrt::Ref<System::Collections::IEnumerator> RandomValues(objrt::Ref<SocialData::Players> dict);
     // Services and formulas (see GameServices.cpp). Starts the service host, the
     // store manager's object, the plugin manager and the platform's game service;
     // every step may be repeated.

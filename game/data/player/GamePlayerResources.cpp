@@ -316,3 +316,27 @@ int32_t GamePlayer::GetCurrentFriendLimit()
     return std::min(friend_capacity_purchased, kFriendMaxLimit);
 }
 }
+
+namespace game
+{
+int32_t GamePlayer::GetExpAtLevel(int32_t level)
+{
+    Ref<MetaTable<MPlayerExp>> table = LevelTable();
+    Ref<MPlayerExp> record = nullptr;
+    if (!table || !table->data || !table->data->TryGetValue(objrt::fmt::ToString(level - 1), record) || !record)
+        return 0;
+    return static_cast<int32_t>(record->get_TotalExp());
+}
+
+uint32_t GamePlayer::GetNextLevelExp()
+{
+    Ref<MetaTable<MPlayerExp>> table = LevelTable();
+    if (!table || !table->data)
+        return 0;
+    int32_t level = GetCurrentLevel();
+    if (level >= table->data->get_Count())
+        return 0;
+    Ref<MPlayerExp> record = LevelRecord(level);
+    return record ? record->get_TotalExp() : 0;
+}
+}

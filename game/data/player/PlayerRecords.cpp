@@ -478,49 +478,6 @@ void ComboData::FromDict(Ref<DictionaryExtended> info)
     level = info->Get<int32_t>("level");
 }
 
-// ---- social data
-
-void SocialData::ctor()
-{
-    System::Object::ctor();
-    m_data = objrt::New<Dict>();
-}
-
-void SocialData::ctor(Ref<Dict> dictionary)
-{
-    ctor();
-    if (!dictionary)
-        return;
-    for (auto entry : *dictionary)
-        m_data->Add(entry.key, entry.value);
-}
-
-bool SocialData::IsFriend(Ref<String> playerKey)
-{
-    Ref<System::Object> friends = nullptr;
-    if (!m_data->TryGetValue(String::NewUtf8("friends"), friends))
-        return false;
-    Ref<Dict> list = friends.As<Dict>();
-    Ref<System::Object> entry = nullptr;
-    if (!list || !playerKey || !list->TryGetValue(playerKey, entry))
-        return false;
-    Ref<Dict> record = entry.As<Dict>();
-    if (!record)
-        return false;
-    // Only a whole number is a status; anything else reads as synced.
-    Ref<System::Object> status = nullptr;
-    record->TryGetValue(String::NewUtf8("status"), status);
-    return !(status && status->klass() == objrt::ClassOf<int32_t>() && objrt::Unbox<int32_t>(status) == 2);
-}
-
-Ref<Dict> SocialData::ToDict()
-{
-    Ref<Dict> copy = objrt::New<Dict>();
-    for (auto entry : *m_data)
-        copy->Add(entry.key, entry.value);
-    return copy;
-}
-
 // ---- achievements
 
 Ref<Dict> AchievementData::ToDict()
@@ -806,16 +763,6 @@ OBJRT_REGISTER(game::ComboData, "", "ComboData")
     c.Method("GetLevelUpCost", &T::GetLevelUpCost, Public);
 }
 
-OBJRT_REGISTER(game::SocialData, "", "SocialData")
-{
-    using T = game::SocialData;
-    c.Field("m_data", &T::m_data, Private);
-    c.Ctor<void()>(&T::ctor);
-    c.Ctor<void(objrt::Ref<UlviBase::Dict>)>(&T::ctor);
-    c.Method("ToDict", &T::ToDict, Public);
-    c.Method("IsFriend", &T::IsFriend, Public);
-}
-
 OBJRT_REGISTER(game::AchievementData, "", "AchievementData")
 {
     using T = game::AchievementData;
@@ -876,8 +823,3 @@ OBJRT_REGISTER(game::AchievementManager, "", "AchievementManager")
     c.Method("MarkServerAchievementClaimed", &T::MarkServerAchievementClaimed, Public);
 }
 
-OBJRT_REGISTER(game::SocialPlayer, "", "SocialPlayer")
-{
-    c.Field("leaderCard", &game::SocialPlayer::leaderCard, objrt::attrs::Public);
-    c.Ctor(&game::SocialPlayer::ctor);
-}

@@ -8,6 +8,7 @@
 #include "game/data/records/AchievementRecords.h"
 #include "game/data/records/ConversionRecords.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/player/SocialData.h"
 #include "objrt/array.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
@@ -26,17 +27,6 @@ class MUnitMasterSkill;
 class MLevelStats;
 class MShopPeddlerMainData;
 
-// Another player as shown in friend lists and chosen as ally: the unit built
-// from that player's leader.
-class SocialPlayer : public System::Object
-{
-    OBJRT_CLASS(SocialPlayer, System::Object)
-
-public:
-    objrt::Ref<Unit> leaderCard;
-
-    void ctor() { System::Object::ctor(); }
-};
 
 namespace inventory
 {
@@ -534,23 +524,6 @@ private:
     objrt::Ref<UlviBase::MetaTable<MComboDamange>> DamageTable();
 };
 
-// The player's friends, requests and strangers, kept as the map they were read
-// from until the social screens give them records of their own.
-class SocialData : public System::Object
-{
-    OBJRT_CLASS(SocialData, System::Object)
-
-public:
-    objrt::Ref<UlviBase::Dict> m_data;
-
-    void ctor();
-    void ctor(objrt::Ref<UlviBase::Dict> dictionary);
-    // The map the constructor above reads back.
-    objrt::Ref<UlviBase::Dict> ToDict();
-    // The friends map ("friends") holds the key and that friend's "status" is not
-    // 2 (deleted on this device).
-    bool IsFriend(objrt::Ref<System::String> playerKey);
-};
 
 enum class ACHIEVEMENT_SORT_TYPE : int32_t
 {

@@ -242,6 +242,9 @@ bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::
     r.Bool(capabilities, "gameKit", "capabilities.gameKit", p.gameKit);
     r.Bool(capabilities, "localNotificationClass", "capabilities.localNotificationClass", p.localNotificationClass);
     r.String(capabilities, "remoteRegistrationError", "capabilities.remoteRegistrationError", p.remoteRegistrationError);
+    r.String(capabilities, "socialLogin", "capabilities.socialLogin", p.socialLogin);
+    if (p.socialLogin != "success" && p.socialLogin != "cancel" && p.socialLogin != "error")
+        r.Fail("capabilities.socialLogin", "\"success\", \"cancel\" or \"error\"");
     if (const Value* locale = r.Object(document, "locale", "locale"))
     {
         r.String(locale, "country", "locale.country", p.country);
@@ -293,7 +296,7 @@ bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::
                         "screen.width", "screen.height", "screen.scale", "screen.nativeScale", "orientation",
                         "refreshRate", "capabilities", "capabilities.metal", "capabilities.gles3",
                         "capabilities.gameKit", "capabilities.localNotificationClass",
-                        "capabilities.remoteRegistrationError", "locale", "locale.country", "locale.timeZoneSeconds",
+                        "capabilities.remoteRegistrationError", "capabilities.socialLogin", "locale", "locale.country", "locale.timeZoneSeconds",
                         "locale.languages", "capture", "capture.access", "capture.devices", "capture.devices[].name",
                         "capture.devices[].position", "capture.devices[].lockable", "capture.devices[].activeFormat",
                         "capture.devices[].presets", "capture.devices[].frameRates", "reachability",

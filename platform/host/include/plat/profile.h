@@ -68,6 +68,9 @@ struct DeviceProfile
     bool gameKit = true;                // the social game service is present
     bool localNotificationClass = true; // the system has local notifications
     std::string remoteRegistrationError; // the answer to a remote registration; empty: a token
+    // How the social network's login answers: "success" (the development user),
+    // "cancel" (the person closes the dialog) or "error".
+    std::string socialLogin = "success";
     // The cameras, and the person's answer about camera access: 0 not determined,
     // 1 restricted, 2 denied, 3 authorized; captureAccessQuery false: the system
     // cannot be asked (no capture permissions).

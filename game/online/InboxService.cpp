@@ -1,0 +1,227 @@
+#include "game/online/InboxService.h"
+
+#include "api/services/Debug.h"
+#include "game/base/D.h"
+#include "game/base/Json.h"
+#include "game/base/Response.h"
+#include "game/base/server/ServerService.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/ui/PopupService.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+
+namespace
+{
+Ref<UlviBase::HttpResponse> FirstResponse(const Ref<objrt::Array<Ref<System::Object>>>& args)
+{
+    return args && args->Length() > 0 ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
+}
+
+void HandleFailure(const Ref<UlviBase::HttpResponse>& response)
+{
+    Ref<UlviBase::ResponseStatus> status =
+        response && response->status_data
+            ? response->status_data
+            : objrt::New<UlviBase::ResponseStatus>(UlviBase::StatusCode::UNKNOWN, Ref<String>());
+    UlviBase::Service::Get<PopupService>()->HandleErrorMessage(status);
+}
+
+// Moves every reported id its map holds to state 2.
+void Reported(const Ref<GamePlayer::IntList>& reports, const Ref<GamePlayer::InboxFlags>& map)
+{
+    if (!reports || !map)
+        return;
+    for (int32_t i = 0; i < reports->get_Count(); ++i)
+        if (map->ContainsKey(reports->get_Item(i)))
+            map->set_Item(reports->get_Item(i), 2);
+}
+
+void Empty(const Ref<GamePlayer::IntList>& reports)
+{
+    if (reports)
+        reports->Clear();
+}
+}
+
+void InboxService::ctor()
+{
+    UlviBase::CSingleton::ctor();
+    m_inboxPlayerObjectList = objrt::New<InboxList>();
+    m_inboxBroadcastObjectList = objrt::New<InboxList>();
+}
+
+Ref<UlviBase::HttpTask> InboxService::GetInboxData(Ref<UlviAction> callback)
+{
+    m_tempAction = callback;
+    m_isFetching = true;
+    D::Warn(String::NewUtf8("========================= Going to Fetch inbox data"), false);
+    return UlviBase::Service::Get<UlviBase::ServerService>()->GetInboxData(
+        0, objrt::NewDelegate<UlviAction>(Ref<InboxService>(this), &InboxService::GetInboxDataResponse));
+}
+
+void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadcastList, Ref<InboxList> playerList)
+{
+    broadcastList->Clear();
+    playerList->Clear();
+    if (Ref<UpdateBroadcastInboxResponse> broadcast = UlviBase::Json::Read<UpdateBroadcastInboxResponse>(text);
+        broadcast && broadcast->broadcast_inbox)
+        for (int32_t i = 0; i < broadcast->broadcast_inbox->get_Count(); ++i)
+        {
+            Ref<InboxObject> message = broadcast->broadcast_inbox->get_Item(i);
+            if (message && !message->IsExpire())
+            {
+                broadcastList->Add(message);
+                message->isBroadcast = true;
+            }
+        }
+    if (Ref<UpdatePlayerInboxResponse> personal = UlviBase::Json::Read<UpdatePlayerInboxResponse>(text);
+        personal && personal->player_inbox)
+        for (int32_t i = 0; i < personal->player_inbox->get_Count(); ++i)
+        {
+            Ref<InboxObject> message = personal->player_inbox->get_Item(i);
+            if (message && !message->IsExpire())
+                playerList->Add(message);
+        }
+}
+
+void InboxService::GetInboxDataResponse(Ref<objrt::Array<Ref<System::Object>>> args)
+{
+    Ref<UlviBase::HttpResponse> response = FirstResponse(args);
+    if (!response || !response->IsSuccess())
+    {
+        HandleFailure(response);
+        m_isFetching = false;
+        return;
+    }
+    Ref<String> text = response->GetDecodedResponse();
+    std::string utf8 = text ? objrt::ToUtf8(text) : std::string();
+    VantaEngine::Debug::Log(String::NewUtf8(utf8));
+    ReadInboxAnswer(utf8, m_inboxBroadcastObjectList, m_inboxPlayerObjectList);
+    if (Ref<UlviAction> callback = m_tempAction)
+    {
+        m_tempAction = nullptr;
+        callback->Invoke(objrt::Array<Ref<System::Object>>::New(0));
+    }
+    m_isFetching = false;
+}
+
+Ref<UlviBase::HttpTask> InboxService::UpdateServerInboxData()
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    return UlviBase::Service::Get<UlviBase::ServerService>()->UpdateServerInboxData(
+        player->inboxBroadcastReadServerUpdateList, player->inboxPlayerReadServerUpdateList,
+        player->inboxBroadcastClaimedServerUpdateList, player->inboxPlayerClaimedServerUpdateList, 0,
+        objrt::NewDelegate<UlviAction>(Ref<InboxService>(this), &InboxService::UpdateServerInboxDataResponse));
+}
+
+void InboxService::UpdateServerInboxDataResponse(Ref<objrt::Array<Ref<System::Object>>> args)
+{
+    Ref<UlviBase::HttpResponse> response = FirstResponse(args);
+    if (!response || !response->IsSuccess())
+    {
+        HandleFailure(response);
+        return;
+    }
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    player->set_server_time(response->status_data->time);
+    Reported(player->inboxPlayerReadServerUpdateList, player->inboxPlayerReadDictionary);
+    Reported(player->inboxPlayerClaimedServerUpdateList, player->inboxPlayerClaimedDictionary);
+    Reported(player->inboxBroadcastReadServerUpdateList, player->inboxBroadcastReadDictionary);
+    Reported(player->inboxBroadcastClaimedServerUpdateList, player->inboxBroadcastClaimedDictionary);
+    Empty(player->inboxPlayerReadServerUpdateList);
+    Empty(player->inboxPlayerClaimedServerUpdateList);
+    Empty(player->inboxBroadcastReadServerUpdateList);
+    Empty(player->inboxBroadcastClaimedServerUpdateList);
+    player->set_IsDirty(true);
+}
+
+Ref<InboxList> InboxService::GetAllInboxObject()
+{
+    Ref<InboxList> all = objrt::New<InboxList>();
+    for (int32_t i = 0; i < m_inboxBroadcastObjectList->get_Count(); ++i)
+        all->Add(m_inboxBroadcastObjectList->get_Item(i));
+    for (int32_t i = 0; i < m_inboxPlayerObjectList->get_Count(); ++i)
+        all->Add(m_inboxPlayerObjectList->get_Item(i));
+    return all;
+}
+
+Ref<InboxObject> InboxService::GetInboxObject(bool isBroadcast, int32_t messageID)
+{
+    Ref<InboxList> list = isBroadcast ? m_inboxBroadcastObjectList : m_inboxPlayerObjectList;
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+        if (list->get_Item(i)->message_id == messageID)
+            return list->get_Item(i);
+    return nullptr;
+}
+
+int32_t InboxService::GetInboxCount()
+{
+    return m_inboxBroadcastObjectList->get_Count() + m_inboxPlayerObjectList->get_Count();
+}
+
+int32_t InboxService::GetUnreadInboxCount()
+{
+    int32_t unread = 0;
+    Ref<InboxList> all = GetAllInboxObject();
+    for (int32_t i = 0; i < all->get_Count(); ++i)
+        if (!all->get_Item(i)->IsRead())
+            ++unread;
+    return unread;
+}
+
+void InboxService::RemoveInboxObjectByMessageID(bool isBroadcast, int32_t messageID)
+{
+    if (Ref<InboxObject> message = GetInboxObject(isBroadcast, messageID))
+        RemoveInboxObject(message);
+}
+
+void InboxService::RemoveInboxObject(Ref<InboxObject> obj)
+{
+    (obj->isBroadcast ? m_inboxBroadcastObjectList : m_inboxPlayerObjectList)->Remove(obj);
+}
+
+bool InboxService::IsInboxRead(bool isBroadcast, int32_t messageID)
+{
+    return GameUtility::GetGamePlayer()->IsInboxRead(isBroadcast, messageID);
+}
+
+bool InboxService::HasRewardBeenClaimedBefore(bool isBroadcast, int32_t messageID)
+{
+    return GameUtility::GetGamePlayer()->IsInboxClaimed(isBroadcast, messageID);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UpdateBroadcastInboxResponse, "", "UpdateBroadcastInboxResponse")
+{
+    c.Field("broadcast_inbox", &game::UpdateBroadcastInboxResponse::broadcast_inbox, Public);
+    c.Ctor(&game::UpdateBroadcastInboxResponse::ctor);
+}
+
+OBJRT_REGISTER(game::UpdatePlayerInboxResponse, "", "UpdatePlayerInboxResponse")
+{
+    c.Field("player_inbox", &game::UpdatePlayerInboxResponse::player_inbox, Public);
+    c.Ctor(&game::UpdatePlayerInboxResponse::ctor);
+}
+
+OBJRT_REGISTER(game::InboxService, "", "InboxService")
+{
+    using T = game::InboxService;
+    c.Field("m_inboxPlayerObjectList", &T::m_inboxPlayerObjectList, Private);
+    c.Field("m_inboxBroadcastObjectList", &T::m_inboxBroadcastObjectList, Private);
+    c.Field("m_tempAction", &T::m_tempAction, Private);
+    c.Field("m_isFetching", &T::m_isFetching, Private);
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("GetInboxData", &T::GetInboxData, Public);
+    c.Method("UpdateServerInboxData", &T::UpdateServerInboxData, Public);
+    c.Method("GetInboxDataResponse", &T::GetInboxDataResponse, Private);
+    c.Method("UpdateServerInboxDataResponse", &T::UpdateServerInboxDataResponse, Private);
+    c.Property("IsFetchingData", &T::get_IsFetchingData, nullptr, Public);
+}

@@ -1,0 +1,255 @@
+#include "tools/devserver/Social.h"
+
+#include "tools/devserver/Accounts.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <vector>
+
+namespace devserver
+{
+namespace
+{
+constexpr const char* kFriends = "SELECT friend_key FROM friends WHERE player_key = ?1 ORDER BY added, friend_key";
+constexpr const char* kAddFriend =
+    "INSERT INTO friends(player_key, friend_key, added) VALUES(?1, ?2, ?3) ON CONFLICT DO NOTHING";
+constexpr const char* kDeleteFriend = "DELETE FROM friends WHERE player_key = ?1 AND friend_key = ?2";
+constexpr const char* kAddReport =
+    "INSERT INTO inbox_reports(player_key, list, message_id) VALUES(?1, ?2, ?3) ON CONFLICT DO NOTHING";
+constexpr const char* kLastLogin = "SELECT last_login FROM accounts WHERE player_key = ?1";
+
+const char* const kReportLists[] = {"viewed_broadcast_message", "viewed_player_message", "claimed_broadcast_message",
+                                    "claimed_player_message"};
+
+std::string Text(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
+const rapidjson::Value* Find(const rapidjson::Value& object, const char* key)
+{
+    if (!object.IsObject())
+        return nullptr;
+    auto it = object.FindMember(key);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+// The strings of an array parameter of the envelope's "UB_API_PARAMS".
+std::vector<std::string> Keys(const rapidjson::Value& envelope, const char* name)
+{
+    std::vector<std::string> keys;
+    const rapidjson::Value* params = Find(envelope, "UB_API_PARAMS");
+    const rapidjson::Value* list = params ? Find(*params, name) : nullptr;
+    if (list && list->IsArray())
+        for (const auto& item : list->GetArray())
+            if (item.IsString())
+                keys.emplace_back(item.GetString(), item.GetStringLength());
+    return keys;
+}
+}
+
+bool Social::SetSeed(const rapidjson::Value& social, std::string* error)
+{
+    if (!social.IsObject())
+    {
+        *error = "social of the seed is not an object";
+        return false;
+    }
+    for (const char* list : {"strangers", "friend_requests"})
+        if (const rapidjson::Value* v = Find(social, list); v && !v->IsArray())
+        {
+            *error = std::string("social.") + list + " of the seed is not a list";
+            return false;
+        }
+    for (const char* object : {"players", "inbox", "graph"})
+        if (const rapidjson::Value* v = Find(social, object); v && !v->IsObject())
+        {
+            *error = std::string("social.") + object + " of the seed is not an object";
+            return false;
+        }
+    seed_.CopyFrom(social, seed_.GetAllocator());
+    return true;
+}
+
+bool Social::Handles(const std::string& key)
+{
+    return key == "base/friend/update/" || key == "base/friend/get_request/" || key == "base/friend/get_stranger/" ||
+           key == "base/inbox/main/" || key == "base/inbox/update/";
+}
+
+void Social::Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a)
+{
+    const rapidjson::Value* players = Find(seed_, "players");
+    if (const rapidjson::Value* known = players ? Find(*players, key.c_str()) : nullptr; known && known->IsObject())
+    {
+        out.CopyFrom(*known, a);
+        return;
+    }
+    out.SetObject();
+    out.AddMember("player_key", rapidjson::Value(key.c_str(), a), a);
+    out.AddMember("name", rapidjson::Value(key.c_str(), a), a);
+    out.AddMember("level", 1, a);
+    out.AddMember("last_login", now_(), a);
+}
+
+int Social::Answer(const std::string& key, const std::string& playerKey, int64_t loginTime,
+                   const rapidjson::Value& envelope, rapidjson::Document& parts)
+{
+    parts.SetObject();
+    auto& a = parts.GetAllocator();
+    rapidjson::Value call(rapidjson::kObjectType);
+    if (key == "base/friend/update/")
+    {
+        std::vector<std::string> friends;
+        {
+            std::lock_guard lock(db_.Mutex());
+            Database::Transaction t(db_);
+            if (!t.Began())
+                return kStatusServerFailure;
+            for (const std::string& gone : Keys(envelope, "del_friend_key"))
+                if (!db_.Prepare(kDeleteFriend)->Bind(1, playerKey).Bind(2, gone).Run())
+                    return kStatusServerFailure;
+            {
+                Query q = db_.Prepare(kFriends);
+                q->Bind(1, playerKey);
+                while (q->Step())
+                    friends.push_back(q->Text(0));
+                if (q->Failed())
+                    return kStatusServerFailure;
+            }
+            for (const std::string& added : Keys(envelope, "add_friend_key"))
+            {
+                if (added == playerKey || friends.size() >= kMaxServerFriends)
+                    continue;
+                if (!db_.Prepare(kAddFriend)->Bind(1, playerKey).Bind(2, added).Bind(3, now_()).Run())
+                    return kStatusServerFailure;
+                if (std::find(friends.begin(), friends.end(), added) == friends.end())
+                    friends.push_back(added);
+            }
+            if (!t.Commit())
+                return kStatusServerFailure;
+        }
+        rapidjson::Value list(rapidjson::kArrayType);
+        for (const std::string& f : friends)
+        {
+            rapidjson::Value player;
+            Player(f, player, a);
+            list.PushBack(player, a);
+        }
+        call.AddMember("friend_info", list, a);
+        parts.AddMember("call_data", call, a);
+        return 0;
+    }
+    if (key == "base/friend/get_request/")
+    {
+        rapidjson::Value list(rapidjson::kArrayType);
+        if (const rapidjson::Value* requests = Find(seed_, "friend_requests"))
+            list.CopyFrom(*requests, a);
+        parts.AddMember("call_data", list, a);
+        return 0;
+    }
+    if (key == "base/friend/get_stranger/")
+    {
+        rapidjson::Value list(rapidjson::kArrayType);
+        if (const rapidjson::Value* strangers = Find(seed_, "strangers"))
+            for (const auto& s : strangers->GetArray())
+                if (s.IsString() && s.GetString() != playerKey)
+                {
+                    rapidjson::Value player;
+                    Player(s.GetString(), player, a);
+                    list.PushBack(player, a);
+                }
+        call.AddMember("stranger", list, a);
+        parts.AddMember("call_data", call, a);
+        return 0;
+    }
+    if (key == "base/inbox/main/")
+    {
+        int64_t login = loginTime;
+        {
+            std::lock_guard lock(db_.Mutex());
+            Query q = db_.Prepare(kLastLogin);
+            q->Bind(1, playerKey);
+            if (q->Step())
+                login = q->Int(0);
+        }
+        const rapidjson::Value* inbox = Find(seed_, "inbox");
+        for (const char* list : {"broadcast_inbox", "player_inbox"})
+        {
+            rapidjson::Value messages(rapidjson::kArrayType);
+            const rapidjson::Value* seeded = inbox ? Find(*inbox, list) : nullptr;
+            if (seeded && seeded->IsArray())
+                for (const auto& m : seeded->GetArray())
+                {
+                    rapidjson::Value message(m, a);
+                    if (message.IsObject())
+                        if (auto it = message.FindMember("expire_time");
+                            it != message.MemberEnd() && it->value.IsNumber())
+                            it->value.SetInt64(login + it->value.GetInt64());
+                    messages.PushBack(message, a);
+                }
+            call.AddMember(rapidjson::StringRef(list), messages, a);
+        }
+        parts.AddMember("call_data", call, a);
+        return 0;
+    }
+    if (key == "base/inbox/update/")
+    {
+        std::lock_guard lock(db_.Mutex());
+        Database::Transaction t(db_);
+        if (!t.Began())
+            return kStatusServerFailure;
+        const rapidjson::Value* params = Find(envelope, "UB_API_PARAMS");
+        for (const char* list : kReportLists)
+        {
+            const rapidjson::Value* ids = params ? Find(*params, list) : nullptr;
+            if (!ids || !ids->IsArray())
+                continue;
+            for (const auto& id : ids->GetArray())
+                if (id.IsInt64() && !db_.Prepare(kAddReport)->Bind(1, playerKey).Bind(2, list).Bind(3, id.GetInt64()).Run())
+                    return kStatusServerFailure;
+        }
+        if (!t.Commit())
+            return kStatusServerFailure;
+        parts.AddMember("call_data", call, a);
+        return 0;
+    }
+    return 0;
+}
+
+int Social::Graph(const std::string& key, const std::string& method, std::string* body)
+{
+    const rapidjson::Value* graph = Find(seed_, "graph");
+    rapidjson::Document answer;
+    answer.SetObject();
+    auto& a = answer.GetAllocator();
+    if (key == "graph/me" && method == "GET")
+    {
+        if (const rapidjson::Value* me = graph ? Find(*graph, "me") : nullptr)
+            answer.CopyFrom(*me, a);
+    }
+    else if (key == "graph/me/friends" && method == "GET")
+    {
+        rapidjson::Value data(rapidjson::kArrayType);
+        if (const rapidjson::Value* friends = graph ? Find(*graph, "friends") : nullptr; friends && friends->IsArray())
+            data.CopyFrom(*friends, a);
+        answer.AddMember("data", data, a);
+    }
+    else if (key == "graph/me/scores" && method == "POST")
+        answer.AddMember("success", true, a);
+    else if (key.size() > 11 && key.rfind("graph/", 0) == 0 && key.compare(key.size() - 5, 5, "/feed") == 0 &&
+             method == "POST")
+        answer.AddMember("id", rapidjson::Value((key.substr(6, key.size() - 11) + "_1").c_str(), a), a);
+    else
+    {
+        *body = "{\"error\":{\"message\":\"Unknown path\"}}";
+        return 404;
+    }
+    *body = Text(answer);
+    return 200;
+}
+}

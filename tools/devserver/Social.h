@@ -1,0 +1,50 @@
+#pragma once
+// Each player's friends and inbox reports, kept in the state database (tables
+// friends and inbox_reports), the strangers and the inbox messages the seed
+// gives, and the social network's graph endpoint answering for the seeded user.
+//
+// Seed (the "social" object of the seed file): "players" (the known players by
+// key, each in the game's server form: "player_key", "name", "level", "leader"
+// {"unit_id", ...}), "strangers" (keys of known players), "friend_requests" (the
+// request list answered, in the server form), "inbox" ({"broadcast_inbox": [...],
+// "player_inbox": [...]}; each message's "expire_time" is taken as seconds after
+// the account's login), and "graph" ({"me": the profile, "friends": the friend
+// list's "data"}).
+#include "tools/devserver/Database.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace devserver
+{
+class Social
+{
+public:
+    Social(Database& db, std::function<int64_t()> now) : db_(db), now_(std::move(now)) { seed_.SetObject(); }
+
+    // Takes the seed's "social" object (a copy); false for one of another form.
+    bool SetSeed(const rapidjson::Value& social, std::string* error);
+
+    static bool Handles(const std::string& key);
+    // Answers a game-server request of the player (whose login time the inbox
+    // expiry counts from): the parts ("call_data") in `parts`, an object.
+    int Answer(const std::string& key, const std::string& playerKey, int64_t loginTime,
+               const rapidjson::Value& envelope, rapidjson::Document& parts);
+    // Answers a graph request ("graph/me", "graph/me/friends", "graph/me/scores",
+    // "graph/<id>/feed"): the HTTP status and the JSON text.
+    int Graph(const std::string& key, const std::string& method, std::string* body);
+
+private:
+    void Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a);
+
+    Database& db_;
+    std::function<int64_t()> now_;
+    rapidjson::Document seed_;
+};
+
+// The most friends a player keeps on the server; further adds are refused.
+constexpr size_t kMaxServerFriends = 100;
+}
