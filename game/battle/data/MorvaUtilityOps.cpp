@@ -33,6 +33,15 @@
 
 extern char** environ;
 
+// Clang's function-type check cannot lay out the split parts of a static
+// coroutine ("cannot represent a difference across sections"): it stays off for
+// the fades, whose frames are only ever resumed through the runtime.
+#if defined(__clang__)
+#define MORVA_STATIC_CORO __attribute__((no_sanitize("function")))
+#else
+#define MORVA_STATIC_CORO
+#endif
+
 namespace game
 {
 using objrt::Ref;
@@ -351,7 +360,7 @@ void MorvaUtility::SetAlphaForAllChildren(Ref<VantaEngine::GameObject> root, flo
         widget->set_alpha(alpha);
 }
 
-objrt::Coro MorvaUtility::SetAlphaForAllChildren(Ref<VantaEngine::GameObject> root, float duration, float alpha)
+MORVA_STATIC_CORO objrt::Coro MorvaUtility::SetAlphaForAllChildren(Ref<VantaEngine::GameObject> root, float duration, float alpha)
 {
     if (!root)
     {
@@ -363,7 +372,7 @@ objrt::Coro MorvaUtility::SetAlphaForAllChildren(Ref<VantaEngine::GameObject> ro
     co_yield objrt::New<VantaEngine::WaitForSeconds>(duration);
 }
 
-objrt::Coro MorvaUtility::SetAlphaForGameObject(Ref<VantaEngine::GameObject> target, float duration, float alpha)
+MORVA_STATIC_CORO objrt::Coro MorvaUtility::SetAlphaForGameObject(Ref<VantaEngine::GameObject> target, float duration, float alpha)
 {
     if (!target)
     {
@@ -374,7 +383,7 @@ objrt::Coro MorvaUtility::SetAlphaForGameObject(Ref<VantaEngine::GameObject> tar
     co_yield objrt::New<VantaEngine::WaitForSeconds>(duration);
 }
 
-objrt::Coro MorvaUtility::SetAlphaForSpriteRenderer(Ref<VantaEngine::SpriteRenderer> renderer, float startAlpha,
+MORVA_STATIC_CORO objrt::Coro MorvaUtility::SetAlphaForSpriteRenderer(Ref<VantaEngine::SpriteRenderer> renderer, float startAlpha,
                                                     float endAlpha, float duration)
 {
     VantaExtensions::GeneralExtensions::setAlpha(renderer, startAlpha);
