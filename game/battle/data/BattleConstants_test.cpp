@@ -144,4 +144,28 @@ TEST_F(BattleConstantsTest, PositionsAreTakenInTheObjectsFrames)
     MorvaUtility::flipXScale(unit);
     EXPECT_EQ(unit->get_transform()->get_localScale().x, -1.0f);
 }
+
+TEST_F(BattleConstantsTest, ObjectChoresReachEveryChildAndLeaveMissingObjectsAlone)
+{
+    Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(String::NewUtf8("Root"));
+    Ref<VantaEngine::GameObject> child = objrt::New<VantaEngine::GameObject>(String::NewUtf8("Child"));
+    Ref<VantaEngine::GameObject> grandchild = objrt::New<VantaEngine::GameObject>(String::NewUtf8("Grandchild"));
+    child->get_transform()->set_parent(root->get_transform());
+    grandchild->get_transform()->set_parent(child->get_transform());
+    MorvaUtility::SetLayerRecursively(root, 9);
+    for (const Ref<VantaEngine::GameObject>& object : {root, child, grandchild})
+        EXPECT_EQ(object->get_layer(), 9);
+    MorvaUtility::SetLayerRecursively(nullptr, 9);
+    MorvaUtility::SetButtonsEnable(nullptr, true);
+    MorvaUtility::SetGameObjectRendererActive(nullptr, true);
+    MorvaUtility::SetAlphaForAllChildren(nullptr, 0.5f);
+    // A fade of a missing object waits one frame and ends.
+    for (Ref<System::Collections::IEnumerator> fade :
+         {Ref<System::Collections::IEnumerator>(MorvaUtility::SetAlphaForAllChildren(nullptr, 1.0f, 0.5f)),
+          Ref<System::Collections::IEnumerator>(MorvaUtility::SetAlphaForGameObject(nullptr, 1.0f, 0.5f))})
+    {
+        EXPECT_TRUE(fade->MoveNext());
+        EXPECT_FALSE(fade->MoveNext());
+    }
+}
 }
