@@ -18,6 +18,7 @@
 #include "fuzz/support/GuiWorld.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
+#include "game/base/Records.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/DamageInfo.h"
 #include "game/battle/data/MonsterDefinitions.h"
@@ -272,6 +273,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     for (const Ref<VE::GameObject>& object : made)
         VE::Object::DestroyImmediate(object);
+    // Every owned unit subscribed to the master-data reload event; without this the
+    // event would keep each input's units, and their tables, alive.
+    UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
     UlviBase::GameLoader::set_Instance(nullptr);
     return 0;
 }
