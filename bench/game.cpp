@@ -1531,13 +1531,6 @@ std::vector<objrt::Ref<game::UnitAttribute>> Attributes(const objrt::Ref<game::B
 
 objrt::Ref<game::BattleUnitData> StatusedUnit()
 {
-    ThePlayer();
-    if (!UlviBase::GameLoader::S().s_instance)
-    {
-        auto loader = objrt::Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
-        loader->set_MetaDataManager(objrt::New<game::GameMetaManager>());
-        UlviBase::GameLoader::set_Instance(loader);
-    }
     objrt::Ref<game::UnitBaseData> base = objrt::New<game::UnitBaseData>();
     auto pair = [](float v) { return objrt::New<game::UnitBaseAttribute>(v, 0.0f); };
     base->HP = pair(1000);
@@ -1580,6 +1573,9 @@ objrt::Ref<game::BattleUnitData> StatusedUnit()
 
 void BM_AttributeReads(benchmark::State& state)
 {
+    ThePlayer();
+    // No game variables: the recovery shares keep their defaults.
+    TablesScope scope(objrt::New<game::GameMetaManager>());
     objrt::Ref<game::BattleUnitData> unit = StatusedUnit();
     float sum = 0;
     for (auto _ : state)
