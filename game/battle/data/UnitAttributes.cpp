@@ -20,8 +20,11 @@ float SumStatuses(const Ref<UnitAttribute::Records>& statuses, const Ref<DamageI
     int32_t count = 0;
     if (!statuses)
         return 0.0f;
-    for (Ref<OverTimeEffectData> status : *statuses)
+    // By index: no enumerator for these short lists read many times per hit.
+    const int32_t size = statuses->get_Count();
+    for (int32_t i = 0; i < size; ++i)
     {
+        Ref<OverTimeEffectData> status = statuses->get_Item(i);
         if (!status)
             continue;
         const float value = contribution(*status, status->getValue(info));
