@@ -1,5 +1,6 @@
 #include "api/Behaviours.h"
 
+#include "api/Animation.h"
 #include "api/Audio.h"
 #include "api/services/Debug.h"
 #include "api/Camera.h"
@@ -51,7 +52,7 @@ namespace
 VANTA_COMPONENT_SHORTCUT(Component, rigidbody)
 VANTA_COMPONENT_SHORTCUT(Camera, camera)
 VANTA_COMPONENT_SHORTCUT(Light, light)
-VANTA_COMPONENT_SHORTCUT(Component, animation)
+VANTA_COMPONENT_SHORTCUT(Animation, animation)
 VANTA_COMPONENT_SHORTCUT(Renderer, renderer)
 VANTA_COMPONENT_SHORTCUT(AudioSource, audio)
 VANTA_COMPONENT_SHORTCUT(GUIText, guiText)

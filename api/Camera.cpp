@@ -234,3 +234,8 @@ void Camera::RenderWithShader(Ref<Shader> shader, Ref<System::String> replacemen
 } // namespace VantaEngine
 
 OBJRT_REGISTER(VantaEngine::Camera, "VantaEngine", "Camera") {}
+
+OBJRT_REGISTER(VantaEngine::TransparencySortMode, "VantaEngine", "TransparencySortMode")
+{
+    c.Enum({{"Default", 0}, {"Perspective", 1}, {"Orthographic", 2}});
+}

@@ -25,7 +25,6 @@
 // The stand-ins' bases: YieldInstruction (api/YieldInstructions.h), Texture (api/Textures.h).
 
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
-VANTA_STAND_IN_CLASS(AnimationEvent, System::Object)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(CacheIndex, System::Object)
 VANTA_STAND_IN_CLASS(AnimatorStateInfo, System::Object)

@@ -1,5 +1,6 @@
 #include "api/GameObject.h"
 
+#include "api/Animation.h"
 #include "api/Audio.h"
 #include "api/Camera.h"
 #include "api/GUIElements.h"
@@ -89,7 +90,7 @@ Ref<ComponentArray> GameObject::GetComponentsInternal(Ref<Type> type, bool useSe
 VANTA_GAME_OBJECT_SHORTCUT(Component, rigidbody)
 VANTA_GAME_OBJECT_SHORTCUT(Camera, camera)
 VANTA_GAME_OBJECT_SHORTCUT(Light, light)
-VANTA_GAME_OBJECT_SHORTCUT(Component, animation)
+VANTA_GAME_OBJECT_SHORTCUT(Animation, animation)
 VANTA_GAME_OBJECT_SHORTCUT(Renderer, renderer)
 VANTA_GAME_OBJECT_SHORTCUT(AudioSource, audio)
 VANTA_GAME_OBJECT_SHORTCUT(GUIText, guiText)

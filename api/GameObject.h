@@ -8,6 +8,7 @@
 
 namespace VantaEngine
 {
+class Animation;
 class AudioSource;
 class Camera;
 class Collider;
@@ -78,7 +79,7 @@ public:
     objrt::Ref<Component> get_rigidbody();
     objrt::Ref<Camera> get_camera();
     objrt::Ref<Light> get_light();
-    objrt::Ref<Component> get_animation();
+    objrt::Ref<Animation> get_animation();
     objrt::Ref<Renderer> get_renderer();
     objrt::Ref<AudioSource> get_audio();
     objrt::Ref<GUIText> get_guiText();

@@ -2,6 +2,7 @@
 // player loop: component lookup by type and name, messages by name, invokes by name,
 // object search, destruction and identity, creation of game objects, the transform
 // calls and the internal-call stubs.
+#include "api/Animation.h"
 #include "api/Camera.h"
 #include "api/GUIElements.h"
 #include "api/Renderer.h"
@@ -782,12 +783,12 @@ TEST_F(GameObjectApiTest, ComponentShortcutsFindTheirKindOnTheSameGameObject)
     Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*gameObject);
     Ref<VE::GameObject> wrapper = mover->get_gameObject();
     // Nothing of those kinds yet.
-    for (auto get : {&VE::Component::get_rigidbody, &VE::Component::get_animation})
-        EXPECT_FALSE(((*mover).*get)());
+    EXPECT_FALSE(mover->get_rigidbody());
+    EXPECT_FALSE(mover->get_animation());
     EXPECT_FALSE(mover->get_audio());
     EXPECT_FALSE(mover->get_particleSystem());
-    for (auto get : {&VE::GameObject::get_rigidbody, &VE::GameObject::get_animation})
-        EXPECT_FALSE(((*wrapper).*get)());
+    EXPECT_FALSE(wrapper->get_rigidbody());
+    EXPECT_FALSE(wrapper->get_animation());
     EXPECT_FALSE(wrapper->get_audio());
     // The typed ones.
     EXPECT_FALSE(mover->get_collider());

@@ -40,6 +40,15 @@ objrt::Ref<Physics::Hits> Physics::INTERNAL_CALL_RaycastAll(Vector3& origin, Vec
     return objrt::Ref<Hits>::FromRaw(call(AsEngine(origin), AsEngine(direction), distance, layerMask));
 }
 
+bool Collider::INTERNAL_CALL_Internal_Raycast(Vector3& origin, Vector3& direction, RaycastHit& hitInfo, float distance)
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*, Vector3f*, Vector3f*, RaycastHitRecord*, float),
+                                   "VantaEngine.Collider::INTERNAL_CALL_Internal_Raycast(VantaEngine.Vector3&,"
+                                   "VantaEngine.Vector3&,VantaEngine.RaycastHit&,System.Single)");
+    return call(this, AsEngine(origin), AsEngine(direction), reinterpret_cast<RaycastHitRecord*>(&hitInfo),
+                distance);
+}
+
 bool Collider::get_enabled()
 {
     static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Collider::get_enabled()");
@@ -132,6 +141,7 @@ OBJRT_REGISTER(VantaEngine::Physics, "VantaEngine", "Physics")
 OBJRT_REGISTER(VantaEngine::Collider, "VantaEngine", "Collider")
 {
     using T = VantaEngine::Collider;
+    c.Method("Raycast", &T::Raycast, Public);
     c.Property("enabled", &T::get_enabled, &T::set_enabled, Public);
     c.Property("isTrigger", nullptr, &T::set_isTrigger, Public);
     c.Property("bounds", &T::get_bounds, nullptr, Public);

@@ -84,6 +84,14 @@ public:
     bool get_enabled();
     void set_enabled(bool value);
     void set_isTrigger(bool value);
+    // The ray against this collider alone, within the distance (positive infinity
+    // allowed); fills the hit on success.
+    bool Raycast(Ray ray, RaycastHit& hitInfo, float distance)
+    {
+        Vector3 origin = ray.get_origin(), direction = ray.get_direction();
+        return INTERNAL_CALL_Internal_Raycast(origin, direction, hitInfo, distance);
+    }
+    bool INTERNAL_CALL_Internal_Raycast(Vector3& origin, Vector3& direction, RaycastHit& hitInfo, float distance);
     Bounds get_bounds()
     {
         Bounds value{};

@@ -1,14 +1,22 @@
 // Reading an animation clip of 200 float curves of 60 keys each and a muscle clip with a
 // dense table through the binary read visitor, beside a memcpy of the same bytes. Keys
-// are read as one raw block per curve. Rates are stream bytes per second.
+// are read as one raw block per curve. Rates are stream bytes per second. The set
+// bindings of a controller's clips are in animation_set_bindings.cpp.
+//
+// One frame of 100 legacy Animation components, each blending two playing states that
+// move 10 transforms, beside a plain loop that evaluates the same curves, blends them
+// and sets the local positions. Rates are components per second.
 #include "runtime/animation/AnimationTestSupport.h"
+#include "runtime/animation/legacy/Animation.h"
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/RatioReporter.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -86,16 +94,125 @@ void BM_Baseline_Memcpy(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
+
+constexpr int kComponents = 100;
+constexpr int kTransforms = 10;
+
+// Two clips moving the transforms "T0" .. "T9" below the component's own.
+struct LegacyScene
+{
+    std::vector<AnimationClip*> clips;
+    std::vector<GameObject*> roots;
+    std::vector<Animation*> animations;
+
+    LegacyScene()
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            AnimationClip* clip = animation_test::NewClip();
+            clip->SetName(c == 0 ? "A" : "B");
+            clip->m_WrapMode = 2;
+            for (int t = 0; t < kTransforms; ++t)
+            {
+                Vector3Curve curve;
+                curve.path = "T" + std::to_string(t);
+                std::vector<KeyframeTpl<Vector3f>> keys;
+                for (int k = 0; k < 4; ++k)
+                    keys.emplace_back(static_cast<float>(k) / 3.0f, Vector3f(float(k + t), float(c), float(k * c)));
+                curve.curve.Assign(keys.data(), keys.data() + keys.size());
+                clip->m_PositionCurves.push_back(std::move(curve));
+            }
+            clip->PostLoad(0);
+            clips.push_back(clip);
+        }
+        for (int i = 0; i < kComponents; ++i)
+        {
+            GameObject* root = objects_test::NewGameObjectWithTransform("Root");
+            for (int t = 0; t < kTransforms; ++t)
+                objects_test::NewGameObjectWithTransform(("T" + std::to_string(t)).c_str(), root);
+            auto* animation = static_cast<Animation*>(
+                Object::Produce(Animation::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            animation->Reset();
+            animation->SetPlayAutomatically(false);
+            animation->SetClips(clips);
+            root->AddComponentInternal(animation);
+            root->Activate();
+            for (AnimationState* state : {animation->GetState("A"), animation->GetState("B")})
+            {
+                state->SetEnabled(true);
+                state->SetWeightImmediate(0.5f, false);
+            }
+            roots.push_back(root);
+            animations.push_back(animation);
+        }
+    }
+    ~LegacyScene()
+    {
+        for (GameObject* root : roots)
+            objects_test::DestroyHierarchy(root);
+        for (AnimationClip* clip : clips)
+            animation_test::DestroyClip(clip);
+    }
+};
+
+void BM_LegacySample(benchmark::State& state)
+{
+    LegacyScene scene;
+    double now = 0.0;
+    for (auto _ : state)
+    {
+        now += 1.0 / 30.0;
+        for (Animation* animation : scene.animations)
+            animation->UpdateAnimation(now);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+
+// The same curves evaluated, blended half and half and written by hand.
+void BM_Baseline_CurveLoop(benchmark::State& state)
+{
+    LegacyScene scene;
+    std::vector<Transform*> targets;
+    for (GameObject* root : scene.roots)
+        for (int t = 0; t < kTransforms; ++t)
+            targets.push_back(root->GetTransformComponent()->GetChild(t));
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        time = std::fmod(time + 1.0f / 30.0f, 1.0f);
+        size_t i = 0;
+        for (int c = 0; c < kComponents; ++c)
+            for (int t = 0; t < kTransforms; ++t, ++i)
+            {
+                const Vector3f a = scene.clips[0]->m_PositionCurves[static_cast<size_t>(t)].curve.Evaluate(time);
+                const Vector3f b = scene.clips[1]->m_PositionCurves[static_cast<size_t>(t)].curve.Evaluate(time);
+                targets[i]->SetLocalPosition(a * 0.5f + b * 0.5f);
+            }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
 } // namespace
+
+void RegisterSetBindingsBenchmarks();
 
 int main(int argc, char** argv)
 {
     animation_test::Start();
     benchmark::RegisterBenchmark("ClipRead/200x60", &BM_ClipRead)->UseManualTime();
     benchmark::RegisterBenchmark("Baseline_Memcpy/200x60", &BM_Baseline_Memcpy);
+    RegisterSetBindingsBenchmarks();
+    benchmark::RegisterBenchmark("LegacySample/100x2x10", &BM_LegacySample);
+    benchmark::RegisterBenchmark("Baseline_CurveLoop/100x2x10", &BM_Baseline_CurveLoop);
     return vanta::bench::RunWithBaselines(
         argc, argv,
-        "Stream bytes per second of reading a clip of 200 float curves x 60 keys and a muscle clip, relative "
-        "to a memcpy of the same bytes (higher is faster):",
-        {{"ClipRead/200x60/manual_time", "Baseline_Memcpy/200x60"}});
+        "Relative to their baselines (higher is faster): the stream bytes per second of reading a clip of 200 "
+        "float curves x 60 keys and a muscle clip against a memcpy of the same bytes; the bindings per second of "
+        "a controller's set bindings (20 clips x 60 curves) against hashing the same bindings and sorting their "
+        "keys; the components per second of one frame of 100 legacy Animations blending two states on 10 "
+        "transforms against a loop evaluating the same curves and setting the positions:",
+        {{"ClipRead/200x60/manual_time", "Baseline_Memcpy/200x60"},
+         {"SetBindings/20x60", "Baseline_HashAndSort/20x60"},
+         {"LegacySample/100x2x10", "Baseline_CurveLoop/100x2x10"}});
 }

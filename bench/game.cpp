@@ -24,11 +24,17 @@
 // gzip, Base64, the string encryption, a temporary file and a rename) beside the same
 // JSON through zlib's gzip, OpenSSL's Base64 and Triple DES CFB-8, written and
 // renamed by hand.
+// The content check: the files of 2,000 unit records checked against the local
+// versions table and the device's folders (three kinds each, batches of 15 on the
+// player's frames) beside a plain loop making the same file tests and version
+// look-ups into std::vectors.
 // The battle set-up: a quest battle built for each of 100 dungeons beside plain
 // C++ doing the same table walks, weighted choices and draws over vectors.
 // The player state: a player of 300 units, 300 stacks and 100 achievements to its
 // dictionary, its JSON text and back through a new player, beside the JSON text of
 // the same dictionary written and parsed alone.
+// The draggable panel: a drag frame of the game's panel over 200 widgets beside the
+// same transform and clip offset moved directly before the same frame.
 // The battle units: the 31 attribute readers of a unit carrying three statuses on
 // each attribute, beside plain C++ summing the same floats from vectors of
 // structs, with the same chance draw of the engine's generator per status.
@@ -41,6 +47,8 @@
 #include "game/base/Service.h"
 #include "game/base/Task.h"
 #include "game/base/D.h"
+#include "api/services/Application.h"
+#include "game/content/ResourceService.h"
 #include "api/VantaObject.h"
 #include "api/services/Random.h"
 #include "game/battle/data/BattleUnitData.h"
@@ -63,10 +71,16 @@
 #include "objrt/icalls.h"
 #include "objrt/text.h"
 #include "game/plugins/SqliteDatabase.h"
+#include "game/content/SqlText.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
+#include "game/ui/MXDraggablePanel.h"
 #include "game/ui/PopupService.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/UISprite.h"
+#include "runtime/gfx/surface/ScreenManager.h"
+#include "runtime/render/CameraRegistry.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/widgets/BMFont.h"
 #include "game/widgets/UICamera.h"
@@ -107,6 +121,7 @@
 
 #include <memory>
 #include <string>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -276,6 +291,48 @@ void BM_SqliteLookup(benchmark::State& state)
         benchmark::DoNotOptimize(table->get_Item(0)->get_Item(System::String::NewUtf8("en")).Raw());
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+// The text service's first lookups of 1,000 keys: each key asked once after the
+// database was configured afresh (the cache empty), held by no object.
+void BM_SqlTextLookup(benchmark::State& state)
+{
+    ThePlayer();
+    TheDatabase();
+    std::vector<objrt::Ref<System::String>> keys;
+    for (int i = 0; i < 1000; ++i)
+        keys.push_back(System::String::NewUtf8("KEY_" + std::to_string(i * 2)));
+    objrt::Ref<System::String> name = System::String::NewUtf8("localized.sq");
+    for (auto _ : state)
+    {
+        game::SqlText::ConfigureDb(name);
+        for (const auto& key : keys)
+            benchmark::DoNotOptimize(game::SqlText::LoadSqlText(key, nullptr).Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+// The same 1,000 queries in plain SQLite: open, prepare, bind, step, close each.
+void BM_Baseline_SqlTextLookup(benchmark::State& state)
+{
+    const std::string path = TheDatabase().path;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 1000; ++i)
+        keys.push_back("KEY_" + std::to_string(i * 2));
+    for (auto _ : state)
+        for (const std::string& key : keys)
+        {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, "SELECT EN FROM localized_texts WHERE TOKEN = ?", -1, &statement, nullptr);
+            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+            sqlite3_finalize(statement);
+            sqlite3_close(db);
+        }
+    state.SetItemsProcessed(state.iterations() * 1000);
 }
 
 void BM_Baseline_SqliteLookupRaw(benchmark::State& state)
@@ -618,6 +675,8 @@ BENCHMARK(BM_SqliteLookup)->Name("SqliteLookup/one_key_through_the_wrapper");
 BENCHMARK(BM_MetaLoad)->Name("MetaLoad/59_tables_of_200_rows_from_disk")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_MetaLoad)->Name("Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_SqliteLookupRaw)->Name("Baseline/SqliteLookup/one_key_raw_sqlite3");
+BENCHMARK(BM_SqlTextLookup)->Name("SqlTextLookup/1000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_SqlTextLookup)->Name("Baseline/SqlTextLookup/1000_open_prepare_bind_step_close")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateSave)->Name("StateSave/PersistData_20KB_player");
 BENCHMARK(BM_Baseline_StateSave)->Name("Baseline/StateSave/zlib_gzip_evp_base64_3des_cfb8_write_rename");
 
@@ -1054,6 +1113,118 @@ void BM_Baseline_PopupLayer(benchmark::State& state)
 
 BENCHMARK(BM_PopupLayer)->Name("PopupLayer/200_widget_prefab_CreateUiLayer_CloseTopestPopup");
 BENCHMARK(BM_Baseline_PopupLayer)->Name("Baseline/PopupLayer/200_widget_prefab_Instantiate_Destroy");
+// ---- Draggable panel: one drag frame of the game's draggable panel over a column of
+// 200 widgets (the touch's ray on the drag plane, the momentum, the content and clip
+// moved, then the player's frame) beside the same transform and clip offset moved
+// directly before the same frame.
+constexpr int kPanelWidgets = 200;
+
+// The screen's size belongs to the application shell: a 720 x 1280 stand-in.
+int32_t DragScreenWidth()
+{
+    return 720;
+}
+int32_t DragScreenHeight()
+{
+    return 1280;
+}
+
+struct DragScene
+{
+    objrt::Ref<VantaEngine::GameObject> panelObject;
+    objrt::Ref<game::UIPanel> panel;
+    objrt::Ref<game::MXDraggablePanel> drag;
+    objrt::Ref<VantaEngine::Camera> camera;
+    DragScene()
+    {
+        ThePopupLayerPrefab();
+        if (GetScreenManagerPtr() == nullptr)
+        {
+            SetScreenManager(std::make_unique<ScreenManager>());
+            GetScreenManager().SetScreenSize(720, 1280);
+        }
+        // The cameras' window: the whole 720 x 1280 screen.
+        SetCameraWindowRect(Rectf(0, 0, 720, 1280));
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_width") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_width", &DragScreenWidth);
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_height", &DragScreenHeight);
+        objrt::Ref<VantaEngine::GameObject> eye = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("DragEye"));
+        eye->get_transform()->set_position(VantaEngine::Vector3(0, 0, -100));
+        camera = eye->AddComponent<VantaEngine::Camera>();
+        camera->set_orthographic(true);
+        camera->set_orthographicSize(640.0f);
+        objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("DragRoot"));
+        panelObject = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("DragPanel"));
+        panelObject->get_transform()->set_parent(root->get_transform());
+        panelObject->SetActive(false);
+        panel = panelObject->AddComponent<game::UIPanel>();
+        panel->set_clipping(game::UIPanel::Clipping::AlphaClip);
+        panel->set_clipRange(VantaEngine::Vector4(0, 0, 300, 600));
+        for (int i = 0; i < kPanelWidgets; ++i)
+        {
+            objrt::Ref<VantaEngine::GameObject> row =
+                objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Row" + std::to_string(i)));
+            row->get_transform()->set_parent(panelObject->get_transform());
+            row->get_transform()->set_localPosition(VantaEngine::Vector3(0, 290.0f - 20.0f * i, 0));
+            row->get_transform()->set_localScale(VantaEngine::Vector3(300, 20, 1));
+            row->AddComponent<game::UISprite>();
+        }
+        drag = panelObject->AddComponent<game::MXDraggablePanel>();
+        drag->smoothDragStart = false;
+        panelObject->SetActive(true);
+        ThePlayer().fixture->Frame();
+        game::UICamera::S().currentTouch = objrt::New<game::UICamera::MouseOrTouch>();
+        game::UICamera::S().currentCamera = camera;
+        game::UICamera::S().currentTouchID = 0;
+        drag->Press(true);
+    }
+};
+
+DragScene& TheDragScene()
+{
+    static DragScene* s_Scene = new DragScene();
+    return *s_Scene;
+}
+
+void BM_DraggablePanelDrag(benchmark::State& state)
+{
+    DragScene& scene = TheDragScene();
+    game::UICamera::S().currentTouch->pos = VantaEngine::Vector2(360, 640);
+    game::UICamera::S().currentCamera = scene.camera;
+    int step = 0;
+    for (auto _ : state)
+    {
+        // Up and down by 4 pixels in turn, inside the content.
+        game::UICamera::S().currentTouch->pos = VantaEngine::Vector2(360, (step++ & 1) ? 640 : 644);
+        scene.drag->Drag(VantaEngine::Vector2(0, 4));
+        ThePlayer().fixture->Frame();
+    }
+    if (scene.drag->get_currentMomentum().get_magnitude() == 0.0f)
+        state.SkipWithError("the drag moved nothing");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Baseline_DraggablePanelDrag(benchmark::State& state)
+{
+    DragScene& scene = TheDragScene();
+    objrt::Ref<VantaEngine::Transform> t = scene.panelObject->get_transform();
+    int step = 0;
+    for (auto _ : state)
+    {
+        const float dy = (step++ & 1) ? -4.0f : 4.0f;
+        t->set_localPosition(t->get_localPosition() + VantaEngine::Vector3(0, dy, 0));
+        VantaEngine::Vector4 clip = scene.panel->get_clipRange();
+        clip.y -= dy;
+        scene.panel->set_clipRange(clip);
+        ThePlayer().fixture->Frame();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_DraggablePanelDrag)->Name("DraggablePanelDrag/200");
+BENCHMARK(BM_Baseline_DraggablePanelDrag)->Name("Baseline/DraggablePanelDrag/200_transform_and_clip_offset_set");
+
 // ---- Battle set-up: a quest battle built for each of 100 dungeons (each
 // wave's battle group chosen by weight, its mob groups ordered by position, the
 // loot rolled and handed to the mobs) beside plain C++ doing the same table walks,
@@ -1507,6 +1678,119 @@ void BM_Baseline_ConstraintSize(benchmark::State& state)
 BENCHMARK(BM_ConstraintSize)->Name("ConstraintSize/1000");
 BENCHMARK(BM_Baseline_ConstraintSize)->Name("Baseline/ConstraintSize/1000_printed_sizes_alone");
 
+// ---- the content check
+
+constexpr int kCheckRecords = 2000;
+
+struct CheckFiles
+{
+    objrt::Handle<UlviBase::MetaObjectList> records;
+    std::string dlc, shipped;
+};
+
+// Records u0..u1999 naming a model, an icon and a portrait at version 2; every
+// fourth model is on the device, every other one recorded at version 2.
+CheckFiles& TheCheckFiles()
+{
+    static CheckFiles* s_Files = [] {
+        ThePlayer();
+        auto* files = new CheckFiles();
+        objrt::Ref<UlviBase::MetaObjectList> records = objrt::New<UlviBase::MetaObjectList>();
+        files->records = objrt::Handle<UlviBase::MetaObjectList>(records);
+        UlviBase::UlviBaseUtilities::S()._deviceTypeKey = System::String::NewUtf8("i");
+        files->dlc = objrt::ToUtf8(UlviBase::LocalPath::get_DLCPath());
+        files->shipped = objrt::ToUtf8(VantaEngine::Application::get_streamingAssetsPath());
+        std::filesystem::create_directories(files->dlc + "/units/i");
+        objrt::Ref<game::ResourceService> service = UlviBase::Service::Get<game::ResourceService>();
+        for (int i = 0; i < kCheckRecords; ++i)
+        {
+            const std::string n = std::to_string(i);
+            std::string json = R"({"_id": )" + n + R"(, "_assets": {"ad": {"k": "u)" + n + R"(", "i": "2"}, "td": {"k": "t)" +
+                               n + R"(", "i": "2"}, "od": {"k": "o)" + n + R"(", "i": "2"}}})";
+            objrt::Ref<game::MPlayerUnitData> record = objrt::New<game::MPlayerUnitData>();
+            record->FromDict(objrt::New<UlviBase::DictionaryExtended>(
+                UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>()));
+            records->Add(record);
+            if (i % 4 == 0)
+                std::ofstream(files->dlc + "/units/i/u" + n) << "x";
+            if (i % 2 == 0)
+                service->SaveAssetVersionLocally(System::String::NewUtf8("u" + n), 2);
+        }
+        return files;
+    }();
+    return *s_Files;
+}
+
+void BM_ResourceCheck(benchmark::State& state)
+{
+    Player& player = ThePlayer();
+    CheckFiles& files = TheCheckFiles();
+    objrt::Ref<game::ResourceService> service = UlviBase::Service::Get<game::ResourceService>();
+    int64_t found = 0;
+    for (auto _ : state)
+    {
+        objrt::Ref<game::ResourceService::DownloadList> downloads = objrt::New<game::ResourceService::DownloadList>();
+        objrt::Ref<UlviBase::Task> task = UlviBase::Task::Create(
+            objrt::Ref<VantaEngine::RiziBehaviour>(service),
+            objrt::Ref<System::Collections::IEnumerator>(service->GetMissingResources(files.records.Target(), downloads, true)),
+            true);
+        while (task->get_Running())
+            player.fixture->Frame();
+        found += downloads->get_Count();
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations() * kCheckRecords);
+}
+
+void BM_Baseline_ResourceCheck(benchmark::State& state)
+{
+    CheckFiles& files = TheCheckFiles();
+    struct Plain
+    {
+        std::string kind, name;
+        int latest;
+    };
+    std::vector<Plain> plain;
+    std::unordered_map<std::string, std::string> versions;
+    for (int i = 0; i < kCheckRecords; ++i)
+    {
+        const std::string n = std::to_string(i);
+        for (const char* kind : {"ad", "td", "od"})
+            plain.push_back({kind, std::string(kind[0] == 'a' ? "u" : kind[0] == 't' ? "t" : "o") + n, 2});
+        if (i % 2 == 0)
+            versions["u" + n] = "2";
+    }
+    const std::unordered_map<std::string, std::pair<std::string, std::string>> folders = {
+        {"ad", {"/units/i/", "/Units/"}}, {"td", {"/uniticon/i/", "/UnitIcon/"}}, {"od", {"/unitportrait/i/", "/UnitPortrait/"}}};
+    int64_t found = 0;
+    for (auto _ : state)
+    {
+        std::vector<std::array<std::string, 4>> downloads;
+        for (const Plain& file : plain)
+        {
+            auto version = versions.find(file.name);
+            const int current = version == versions.end() ? 0 : std::stoi(version->second);
+            const auto& [remote, local] = folders.at(file.kind);
+            std::error_code error;
+            bool fetch = true;
+            if (std::filesystem::is_regular_file(files.dlc + remote + file.name, error))
+                fetch = current < file.latest;
+            else if (std::filesystem::is_regular_file(files.shipped + local + file.name, error))
+                fetch = current < file.latest;
+            if (fetch)
+                downloads.push_back({remote + file.name + "." + std::to_string(file.latest), file.name,
+                                     files.dlc + remote, std::to_string(file.latest)});
+        }
+        found += static_cast<int64_t>(downloads.size());
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations() * kCheckRecords);
+}
+
+BENCHMARK(BM_ResourceCheck)->Name("ResourceCheck/2000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_ResourceCheck)->Name("Baseline/ResourceCheck/2000_plain_file_tests_and_lookups")
+    ->Unit(benchmark::kMillisecond);
+
 // The battle units' attribute reads (see the top of this file).
 constexpr int kAttributes = 31;
 
@@ -1668,6 +1952,7 @@ int main(int argc, char** argv)
             {"TaskStep/1000_running_tasks", "Baseline/TaskStep/1000_bare_coroutines"},
             {"StringEncryption/64KB_encrypt_decrypt", "Baseline/StringEncryption/evp_3des_cfb8_two_passes"},
             {"SqliteLookup/one_key_through_the_wrapper", "Baseline/SqliteLookup/one_key_raw_sqlite3"},
+            {"SqlTextLookup/1000", "Baseline/SqlTextLookup/1000_open_prepare_bind_step_close"},
             {"WireRequest/post_data_wrap_checksum", "Baseline/WireRequest/zlib9_base64_two_sha1"},
             {"WireAnswer/check_inflate_typed_read", "Baseline/WireAnswer/two_sha1_inflate_rapidjson_dom"},
             {"MetaLoad/59_tables_of_200_rows_from_disk", "Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson"},
@@ -1685,6 +1970,8 @@ int main(int argc, char** argv)
             {"BattleSetUp/GetBattleForQuest_100_dungeons", "Baseline/BattleSetUp/plain_walks_draws_vectors_100_dungeons"},
             {"UnitStats/300_units_totals_and_power", "Baseline/UnitStats/unordered_map_records_same_formulas"},
             {"ConstraintSize/1000", "Baseline/ConstraintSize/1000_printed_sizes_alone"},
+            {"DraggablePanelDrag/200", "Baseline/DraggablePanelDrag/200_transform_and_clip_offset_set"},
+            {"ResourceCheck/2000", "Baseline/ResourceCheck/2000_plain_file_tests_and_lookups"},
             {"BattleUnit/attribute_reads", "Baseline/BattleUnit/plain_structs_same_sums"},
         });
     return 0;

@@ -3,6 +3,12 @@
 // next frame of its sheet (positions and texture coordinates rewritten, the mesh's
 // bounds moved). The baseline writes 4 positions and 4 texture coordinates into
 // each of 1,000 meshes, what a hand-written flip-book does with the same meshes.
+//
+// Text commits: 200 text meshes of 32 character slots in a bitmap font, each given a
+// new 32-character text and then committed in one flush (the geometry regenerated
+// into the mesh's buffers, positions and texture coordinates sent, the bounds set).
+// The baseline lays out the same 32 glyph quads by hand into each of 200 meshes of
+// 32 quads' triangles.
 #include <benchmark/benchmark.h>
 
 #include "api/GameObject.h"
@@ -10,6 +16,7 @@
 #include "bench/support/RatioReporter.h"
 #include "game/sprites/sk2dSprite.h"
 #include "game/sprites/sk2dSpriteAnimator.h"
+#include "game/sprites/sk2dTextMesh.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
 #include "runtime/core/threads/Thread.h"
@@ -171,10 +178,140 @@ void BM_Baseline_FlipBook(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
+constexpr int kTexts = 200;
+constexpr int kTextChars = 32;
+
+struct TextScene
+{
+    Ref<game::sk2dFontData> font;
+    Ref<objrt::Array<Ref<game::sk2dTextMesh>>> texts;
+    Ref<System::String> strings[2];
+};
+
+TextScene& TheTextScene()
+{
+    static TextScene* s_Scene = []
+    {
+        TheScene();
+        auto* scene = new TextScene();
+        Ref<VE::GameObject> holder = objrt::New<VE::GameObject>(System::String::NewUtf8("Font"));
+        scene->font = holder->AddComponent<game::sk2dFontData>();
+        Keep(scene->font);
+        scene->font->version = game::sk2dFontData::CURRENT_VERSION;
+        scene->font->lineHeight = 0.2f;
+        scene->font->texelSize = VE::Vector2(0.01f, 0.01f);
+        scene->font->chars = game::sk2dFontData::Chars::New(128);
+        for (int c = 0; c < 128; ++c)
+        {
+            Ref<game::sk2dFontChar> g = objrt::New<game::sk2dFontChar>();
+            g->p0 = VE::Vector3(0, 0, 0);
+            g->p1 = VE::Vector3(0.1f, 0.2f, 0);
+            g->uv0 = VE::Vector3((c % 16) / 16.0f, (c / 16) / 8.0f, 0);
+            g->uv1 = VE::Vector3((c % 16 + 1) / 16.0f, (c / 16 + 1) / 8.0f, 0);
+            g->advance = 0.11f;
+            (*scene->font->chars)[c] = g;
+        }
+        scene->strings[0] = System::String::NewUtf8("The quick brown fox jumps over t");
+        scene->strings[1] = System::String::NewUtf8("Pack my box with five dozen liqu");
+        Keep(scene->strings[0]);
+        Keep(scene->strings[1]);
+        scene->texts = objrt::Array<Ref<game::sk2dTextMesh>>::New(kTexts);
+        Keep(scene->texts);
+        for (int i = 0; i < kTexts; ++i)
+        {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Label"));
+            go->AddComponent<VE::MeshFilter>();
+            Ref<game::sk2dTextMesh> t = go->AddComponent<game::sk2dTextMesh>();
+            t->set_font(scene->font);
+            t->set_maxChars(kTextChars);
+            t->set_text(scene->strings[1]);
+            (*scene->texts)[i] = t;
+        }
+        game::sk2dUpdateManager::FlushQueues();
+        return scene;
+    }();
+    return *s_Scene;
+}
+
+void BM_TextCommit(benchmark::State& state)
+{
+    TextScene& scene = TheTextScene();
+    int which = 0;
+    for (auto _ : state)
+    {
+        which ^= 1;
+        for (int i = 0; i < kTexts; ++i)
+            (*scene.texts)[i]->set_text(scene.strings[which]);
+        game::sk2dUpdateManager::FlushQueues();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+
+void BM_Baseline_TextQuads(benchmark::State& state)
+{
+    TextScene& scene = TheTextScene();
+    using VE::Vector2;
+    using VE::Vector3;
+    Ref<objrt::Array<Vector3>> positions = objrt::Array<Vector3>::New(4 * kTextChars);
+    Ref<objrt::Array<Vector2>> uvs = objrt::Array<Vector2>::New(4 * kTextChars);
+    // Meshes of 32 quads, their triangles set once, as a drawn text's are.
+    static Ref<objrt::Array<Ref<VE::Mesh>>> meshes = [&]
+    {
+        auto m = objrt::Array<Ref<VE::Mesh>>::New(kTexts);
+        Keep(m);
+        Ref<objrt::Array<int32_t>> triangles = objrt::Array<int32_t>::New(6 * kTextChars);
+        for (int c = 0; c < kTextChars; ++c)
+        {
+            const int32_t quad[6] = {0, 1, 3, 2, 0, 3};
+            for (int k = 0; k < 6; ++k)
+                (*triangles)[6 * c + k] = 4 * c + quad[k];
+        }
+        for (int i = 0; i < kTexts; ++i)
+        {
+            (*m)[i] = objrt::New<VE::Mesh>();
+            (*m)[i]->set_vertices(positions);
+            (*m)[i]->set_uv(uvs);
+            (*m)[i]->set_triangles(triangles);
+        }
+        return m;
+    }();
+    int which = 0;
+    for (auto _ : state)
+    {
+        which ^= 1;
+        const std::u16string_view text = scene.strings[which]->View();
+        for (int i = 0; i < kTexts; ++i)
+        {
+            float pen = 0;
+            for (int c = 0; c < kTextChars; ++c)
+            {
+                const Ref<game::sk2dFontChar>& g = (*scene.font->chars)[text[static_cast<size_t>(c)] & 127];
+                Vector3* p = positions->Data() + 4 * c;
+                Vector2* uv = uvs->Data() + 4 * c;
+                p[0] = Vector3(pen + g->p0.x, g->p0.y, 0);
+                p[1] = Vector3(pen + g->p1.x, g->p0.y, 0);
+                p[2] = Vector3(pen + g->p0.x, g->p1.y, 0);
+                p[3] = Vector3(pen + g->p1.x, g->p1.y, 0);
+                uv[0] = Vector2(g->uv0.x, g->uv0.y);
+                uv[1] = Vector2(g->uv1.x, g->uv0.y);
+                uv[2] = Vector2(g->uv0.x, g->uv1.y);
+                uv[3] = Vector2(g->uv1.x, g->uv1.y);
+                pen += g->advance;
+            }
+            (*meshes)[i]->set_vertices(positions);
+            (*meshes)[i]->set_uv(uvs);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
 } // namespace
 
 BENCHMARK(BM_SpriteAnimate)->Name("SpriteAnimate/1000");
 BENCHMARK(BM_Baseline_FlipBook)->Name("Baseline/SpriteAnimate/plain_4_positions_and_uvs_into_1000_meshes");
+BENCHMARK(BM_TextCommit)->Name("TextCommit/200");
+BENCHMARK(BM_Baseline_TextQuads)->Name("Baseline/TextCommit/plain_32_glyph_quads_into_200_meshes");
 
 int main(int argc, char** argv)
 {
@@ -188,6 +325,7 @@ int main(int argc, char** argv)
     SetCurrentGfxDevice(&device);
     vanta::bench::RunWithBaselines(
         argc, argv, "Sprites relative to their baselines:",
-        {{"SpriteAnimate/1000", "Baseline/SpriteAnimate/plain_4_positions_and_uvs_into_1000_meshes"}});
+        {{"SpriteAnimate/1000", "Baseline/SpriteAnimate/plain_4_positions_and_uvs_into_1000_meshes"},
+         {"TextCommit/200", "Baseline/TextCommit/plain_32_glyph_quads_into_200_meshes"}});
     return 0;
 }

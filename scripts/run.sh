@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds (run build, -O2 -g1) only what the run needs (the player, the
 # development server and the demo bundle, not the tests and benchmarks), starts the
-# development server on a free port of 127.0.0.1 with the shipped seed, and runs
+# development server on a free port of 127.0.0.1 with the shipped seed and the
+# build's downloadable content (build/run/content/dlc), and runs
 # the player on the demo bundle with the game's addresses mapped to that server.
 # The server stops when the player ends. Without --frames or --seconds the player
 # runs 300 display-link ticks, time for the game's loader to log in and load. The
@@ -39,14 +40,16 @@ done
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
 cmake -S "$root" -B "$root/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Run >/dev/null
-cmake --build "$root/build/run" -j "$(nproc)" --target vanta-player vanta-devserver demo_content
+cmake --build "$root/build/run" -j "$(nproc)" --target vanta-player vanta-devserver demo_content game_dlc dlc_content
 bundle=$root/build/run/content/demo
 settings=$bundle/Data/deployment-settings.txt
 state=$root/build/run/devserver
 ready=$state/ready
-mkdir -p "$state"
+# The downloadable content the build writes (the server serves it read-only).
+dlc=$root/build/run/content/dlc
+mkdir -p "$state" "$dlc"
 "$root/build/run/bin/vanta-devserver" --port 0 --state "$state" --settings "$settings" \
-  --seed "$root/content/devserver" --ready-file "$ready" --detach
+  --seed "$root/content/devserver" --content "$dlc" --ready-file "$ready" --detach
 trap '"$root/build/run/bin/vanta-devserver" --stop "$ready" || true' EXIT
 limits=(--frames 300)
 for arg in "$@"; do

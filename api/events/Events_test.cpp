@@ -706,11 +706,11 @@ TEST_F(EventsTest, AnimatedEnabledFlagOfAScriptComponent)
     BoundCurve bound;
     for (InstanceID script : {InstanceID(0), gameObject.GetInstanceID(), m_Registry->GetInstanceID()})
     {
-        binding.script = script;
+        binding.script.SetInstanceID(script);
         EXPECT_EQ(registry.BindGenericBinding(binding, transform, bound), kUnboundCurve) << script;
         EXPECT_EQ(bound.targetObject, nullptr);
     }
-    binding.script = tickerScript->GetInstanceID();
+    binding.script.SetInstanceID(tickerScript->GetInstanceID());
     ASSERT_EQ(registry.BindGenericBinding(binding, transform, bound), kBindBoolValue);
     EXPECT_EQ(bound.targetObject, ticker);
     EXPECT_EQ(GetBoundFloatValue(bound), 1.0f);
@@ -742,7 +742,7 @@ TEST_F(EventsTest, AnimatedEnabledFlagOfAScriptComponent)
     EXPECT_EQ(script->updates, before + 1);
 
     // The other script on the game object binds to its own component.
-    binding.script = listenerScript->GetInstanceID();
+    binding.script.SetInstanceID(listenerScript->GetInstanceID());
     BoundCurve other;
     ASSERT_EQ(registry.BindGenericBinding(binding, transform, other), kBindBoolValue);
     EXPECT_EQ(other.targetObject, listenerBehaviour);

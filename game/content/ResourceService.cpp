@@ -6,10 +6,24 @@
 #include "game/base/Encryption.h"
 #include "game/base/Json.h"
 #include "game/base/Records.h"
+#include "api/services/Application.h"
+#include "api/services/Random.h"
+#include "game/base/CompositeTasks.h"
+#include "game/base/Response.h"
 #include "game/base/Wire.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/records/LoadingScreenRecords.h"
+#include "game/data/records/MonsterRecords.h"
+#include "game/data/records/ParentZoneRecords.h"
 #include "game/data/meta/TableFile.h"
 #include "game/ui/Extensions.h"
+#include "objrt/box.h"
 #include "objrt/exceptions.h"
+#include "objrt/fmt.h"
+#include "objrt/gc.h"
 #include "plat/files.h"
 
 #include <filesystem>
@@ -56,6 +70,90 @@ int32_t FolderOf(const Ref<String>& key)
     return -1;
 }
 
+std::string Utf8(const Ref<String>& text)
+{
+    return text ? objrt::ToUtf8(text) : std::string();
+}
+
+bool IsFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The first file of a kind's entry (the dictionary's order), or false.
+bool FirstFile(const Ref<UlviBase::AssetVersions>& files, Ref<String>& name, int32_t& version)
+{
+    if (!files)
+        return false;
+    for (auto entry : *files)
+    {
+        name = entry.key;
+        version = entry.value;
+        return true;
+    }
+    return false;
+}
+
+Ref<String> TextOf(const Ref<UlviBase::Dict>& record, const char* key)
+{
+    Ref<System::Object> value = nullptr;
+    if (!record || !record->TryGetValue(String::NewUtf8(key), value))
+        return nullptr;
+    return value.As<String>();
+}
+}
+
+Ref<UlviBase::ResourceVersions> ResourceService::ResourcesOf(Ref<UlviBase::MBaseObject> record)
+{
+    if (!record)
+        return nullptr;
+    try
+    {
+        return record->GetResourceListAndVersions();
+    }
+    catch (const objrt::ManagedException&)
+    {
+    }
+    Ref<UlviBase::AssetTable> assets = objrt::New<UlviBase::AssetTable>();
+    if (record->_assets)
+        for (auto kind : *record->_assets)
+        {
+            Ref<UlviBase::StringTable> entry = objrt::New<UlviBase::StringTable>();
+            if (kind.value)
+                for (auto item : *kind.value)
+                {
+                    int32_t number = 0;
+                    const bool name = item.key && item.key->View() == u"k";
+                    entry->set_Item(item.key, name || (item.value && objrt::fmt::TryParseInt32(item.value, number))
+                                                  ? item.value
+                                                  : String::NewUtf8("0"));
+                }
+            assets->set_Item(kind.key, entry);
+        }
+    Ref<UlviBase::MBaseObject> copy = Ref<System::Object>(record->klass()->NewRaw()).As<UlviBase::MBaseObject>();
+    try
+    {
+        copy->_id = record->_id;
+        copy->_assets = assets;
+        return copy->GetResourceListAndVersions();
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return nullptr;
+    }
+}
+
+bool ResourceService::IsSafeFileName(Ref<String> name)
+{
+    std::string text = Utf8(name);
+    bool safe = !text.empty() && text.find('/') == std::string::npos && text.find('\0') == std::string::npos &&
+                text.find("..") == std::string::npos;
+    if (!safe)
+        ::D::Error(String::NewUtf8("[ResourceService] refused the file name \"" + text +
+                                   "\": it would leave the content folder"),
+                   false);
+    return safe;
 }
 
 int32_t ResourceService::VersionOf(Ref<String> text)
@@ -200,6 +298,319 @@ objrt::Coro ResourceService::CheckDirtyData()
     }
 }
 
+// ---- the check
+
+objrt::Coro ResourceService::GetMissingResources(Ref<RecordList> list, Ref<DownloadList> downloadList,
+                                                 bool checkStreamingAsset)
+{
+    Ref<UlviBase::Task> task = VantaExtensions::CoroutineExtensions::StartTask(
+        Ref<VantaEngine::RiziBehaviour>(this), CheckResources(list, downloadList, checkStreamingAsset));
+    co_yield task->get_UntilDone();
+}
+
+objrt::Coro ResourceService::CheckResources(Ref<RecordList> list, Ref<DownloadList> downloadList,
+                                            bool checkStreamingAsset)
+{
+    if (!list || list->get_Count() == 0)
+        co_return;
+    for (int32_t i = list->get_Count() - 1; i >= 0; --i)
+        if (!list->get_Item(i))
+            list->RemoveAt(i);
+    int32_t count = 0;
+    std::size_t heap = objrt::gc::HeapSize();
+    while (count < list->get_Count())
+    {
+        Ref<UlviBase::ParallelTasks> batch = objrt::New<UlviBase::ParallelTasks>(Ref<VantaEngine::RiziBehaviour>(this));
+        for (int32_t n = 0; n < kCheckBatch && count < list->get_Count(); ++n, ++count)
+        {
+            Ref<UlviBase::ResourceVersions> resources = ResourcesOf(list->get_Item(count));
+            if (!resources)
+                continue;
+            for (auto kind : *resources)
+                batch->addTask(objrt::New<UlviBase::Task>(
+                    Ref<VantaEngine::RiziBehaviour>(this),
+                    Ref<System::Collections::IEnumerator>(wwwTask(kind.key, kind.value, downloadList, checkStreamingAsset)),
+                    false));
+        }
+        if (batch->get_taskCnt() == 0)
+            continue;
+        batch->Start();
+        co_yield batch->get_UntilDone();
+        // Memory is released after each batch that made the heap grow: a full
+        // collection then, none while the heap holds its size, so that a long
+        // check is not a collection per 15 records.
+        if (objrt::gc::HeapSize() > heap)
+        {
+            objrt::gc::Collect();
+            heap = objrt::gc::HeapSize();
+        }
+    }
+}
+
+objrt::Coro ResourceService::wwwTask(Ref<String> kind, Ref<UlviBase::AssetVersions> files,
+                                     Ref<DownloadList> downloadList, bool checkStreamingAsset)
+{
+    Ref<String> name = nullptr;
+    int32_t latest = 0;
+    if (!FirstFile(files, name, latest) || !IsSafeFileName(name))
+        co_return;
+    const int32_t current = GetLocalAssetVersion(name);
+    Ref<String> subPath = GetPathForKey(kind);
+    Ref<String> dataPath = String::NewUtf8(Utf8(UlviBase::LocalPath::get_DLCPath()) + Utf8(subPath) + Utf8(name));
+    bool fetch = true;
+    if (IsFile(objrt::ToUtf8(dataPath)))
+    {
+        fetch = current < latest;
+        if (fetch)
+            VantaEngine::Debug::Log(String::NewUtf8(
+                "Resource Exist at DLC path but a New Version is available ---> path = " + objrt::ToUtf8(dataPath)));
+    }
+    else if (checkStreamingAsset)
+    {
+        Ref<String> localPath = String::NewUtf8(Utf8(VantaEngine::Application::get_streamingAssetsPath()) +
+                                                Utf8(GetLocalPathForKey(kind)) + Utf8(name));
+        if (IsFile(objrt::ToUtf8(localPath)))
+        {
+            fetch = current < latest;
+            if (fetch)
+                VantaEngine::Debug::Log(String::NewUtf8(
+                    "Resource Exist in StreamingAssets but a New Version is available ---> path = " +
+                    objrt::ToUtf8(localPath)));
+        }
+        else
+            VantaEngine::Debug::Log(
+                String::NewUtf8("Resource Don't Exist in StreamingAssets ---> path = " + objrt::ToUtf8(localPath)));
+    }
+    if (!fetch || !downloadList)
+        co_return;
+    Ref<DownloadRecord> record = objrt::New<DownloadRecord>();
+    std::string url = Utf8(subPath) + Utf8(name);
+    if (latest >= 1)
+        url += "." + std::to_string(latest);
+    record->Add(String::NewUtf8(GameConstant::RESOURCE_URL_SUB_PATH), String::NewUtf8(url));
+    record->Add(String::NewUtf8(GameConstant::RESOURCE_FILE_NAME), name);
+    record->Add(String::NewUtf8(GameConstant::RESOURCE_SAVE_PATH),
+                String::NewUtf8(Utf8(UlviBase::LocalPath::get_DLCPath()) + Utf8(subPath)));
+    record->Add(String::NewUtf8(GameConstant::RESOURCE_VERSION), String::NewUtf8(std::to_string(latest)));
+    downloadList->Add(record);
+}
+
+Ref<UlviBase::MultiDownloader> ResourceService::GetDownloaderForResources(Ref<DownloadList> downloadList)
+{
+    if (!downloadList || downloadList->get_Count() == 0)
+        return nullptr;
+    Ref<ConfigData> config = UlviBase::UlviBaseUtilities::getConfigData();
+    if (!config)
+        return nullptr;
+    const std::string base = Utf8(config->dlc_base_url);
+    using Downloaders = UlviBase::MultiDownloader::Queue;
+    Ref<Downloaders> downloaders = objrt::New<Downloaders>();
+    Ref<System::Collections::Generic::Dictionary<Ref<String>, objrt::Bool>> taken =
+        objrt::New<System::Collections::Generic::Dictionary<Ref<String>, objrt::Bool>>();
+    for (int32_t i = 0; i < downloadList->get_Count(); ++i)
+    {
+        Ref<DownloadRecord> record = downloadList->get_Item(i);
+        Ref<String> urlPath = TextOf(record, GameConstant::RESOURCE_URL_SUB_PATH);
+        Ref<String> savePath = TextOf(record, GameConstant::RESOURCE_SAVE_PATH);
+        Ref<String> fileName = TextOf(record, GameConstant::RESOURCE_FILE_NAME);
+        // A record without its paths, or whose names would leave the content
+        // folder, is not fetched.
+        if (!urlPath || !savePath || !IsSafeFileName(fileName) || Utf8(urlPath).find("..") != std::string::npos ||
+            taken->ContainsKey(urlPath))
+            continue;
+        const int32_t version = VersionOf(TextOf(record, GameConstant::RESOURCE_VERSION));
+        downloaders->Add(objrt::New<UlviBase::Downloader>(String::NewUtf8(base + objrt::ToUtf8(urlPath)), savePath,
+                                                          fileName, version, nullptr));
+        taken->Add(urlPath, true);
+    }
+    return objrt::New<UlviBase::MultiDownloader>(downloaders, nullptr);
+}
+
+objrt::Coro ResourceService::CheckAndDownloadDLC(Ref<RecordList> assetList)
+{
+    if (!assetList || assetList->get_Count() == 0)
+        co_return;
+    Ref<RecordList> metaObjects = objrt::New<RecordList>();
+    for (int32_t i = 0; i < assetList->get_Count(); ++i)
+    {
+        Ref<UlviBase::MBaseObject> record = assetList->get_Item(i);
+        Ref<RecordList> inner = record ? record->GetAllMetaObjects() : nullptr;
+        if (!inner)
+            continue;
+        for (int32_t j = 0; j < inner->get_Count(); ++j)
+            if (!metaObjects->Contains(inner->get_Item(j)))
+                metaObjects->Add(inner->get_Item(j));
+    }
+    Ref<DownloadList> downloads = objrt::New<DownloadList>();
+    co_yield VantaExtensions::CoroutineExtensions::StartTask(Ref<VantaEngine::RiziBehaviour>(this),
+                                                             GetMissingResources(metaObjects, downloads, true))
+        ->get_UntilDone();
+    m_downloader = GetDownloaderForResources(downloads);
+    if (!m_downloader)
+        co_return;
+    m_downloader->SetDelegate(Ref<UlviBase::IMultiDownloader>(this));
+    m_downloader->SetParallelTask(GameConstant::DLC_PARALLEL_TASK_COUNT, Ref<VantaEngine::RiziBehaviour>(this));
+    co_yield m_downloader->StartDownloading(false)->get_UntilDone();
+}
+
+Ref<String> ResourceService::GetAssetPathForObject(Ref<UlviBase::MBaseObject> obj, Ref<String> key, Ref<String>)
+{
+    Ref<UlviBase::ResourceVersions> resources = obj ? ResourcesOf(obj) : nullptr;
+    Ref<UlviBase::AssetVersions> files = nullptr;
+    Ref<String> name = nullptr;
+    int32_t version = 0;
+    if (!resources || !key || !resources->TryGetValue(key, files) || !FirstFile(files, name, version) ||
+        !IsSafeFileName(name))
+        return String::NewUtf8("");
+    std::string dlc = Utf8(UlviBase::LocalPath::get_DLCPath()) + Utf8(GetPathForKey(key)) + Utf8(name);
+    if (IsFile(dlc))
+        return String::NewUtf8("file:///" + dlc);
+    return String::NewUtf8(Utf8(GameUtility::get_StreamingAssetPath()) + Utf8(GetLocalPathForKey(key)) + Utf8(name));
+}
+
+bool ResourceService::IsAssetExistForObject(Ref<UlviBase::MBaseObject> obj, Ref<String> key, Ref<String>)
+{
+    Ref<UlviBase::ResourceVersions> resources = obj ? ResourcesOf(obj) : nullptr;
+    Ref<UlviBase::AssetVersions> files = nullptr;
+    if (!resources || !key || !resources->TryGetValue(key, files) || !files)
+        return false;
+    const std::string dlc = Utf8(UlviBase::LocalPath::get_DLCPath()) + Utf8(GetPathForKey(key));
+    const std::string shipped = Utf8(VantaEngine::Application::get_streamingAssetsPath()) + Utf8(GetLocalPathForKey(key));
+    for (auto file : *files)
+        if (IsSafeFileName(file.key) && (IsFile(dlc + Utf8(file.key)) || IsFile(shipped + Utf8(file.key))))
+            return true;
+    return false;
+}
+
+int32_t ResourceService::GetAssetVersion(Ref<UlviBase::MBaseObject> obj, Ref<String> key)
+{
+    return obj ? obj->GetAssetVersionForKey(key, UlviBase::UlviBaseUtilities::GetDeviceTypeKey()) : 0;
+}
+
+// ---- the advance downloader
+
+void ResourceService::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VantaEngine::WWW>, Ref<String>)
+{
+    SaveAssetVersionLocally(downloader->GetFileName(), downloader->GetTag());
+}
+
+void ResourceService::AllDownloadComplete(int32_t failCount)
+{
+    if (failCount <= 0)
+    {
+        m_downloader = nullptr;
+        VantaExtensions::CoroutineExtensions::StartTask(Ref<VantaEngine::RiziBehaviour>(this), InitializeAdvanceDLC());
+        return;
+    }
+    ++m_retryCount;
+    if (m_retryCount >= GameConstant::DLC_RETRY_COUNT)
+    {
+        m_downloader = nullptr;
+        return;
+    }
+    VantaExtensions::CoroutineExtensions::StartTask(Ref<VantaEngine::RiziBehaviour>(this), RetryFailedRequestAgain());
+}
+
+objrt::Coro ResourceService::RetryFailedRequestAgain()
+{
+    co_yield objrt::New<VantaEngine::WaitForSeconds>(kRetryDelaySeconds);
+    if (m_downloader)
+        m_downloader->retryFailedRequest(false);
+}
+
+void ResourceService::CancelAdvanceDLCDownloading()
+{
+    if (!m_downloader)
+        return;
+    m_downloader->Invalidate();
+    m_downloader = nullptr;
+}
+
+objrt::Coro ResourceService::InitializeAdvanceDLC()
+{
+    co_return;
+}
+
+void ResourceService::ResumeAdvanceDLCDownloading()
+{
+    VantaExtensions::CoroutineExtensions::StartTask(Ref<VantaEngine::RiziBehaviour>(this), InitializeAdvanceDLC());
+}
+
+// ---- the loading screen's entry
+
+Ref<System::Collections::Generic::List<Ref<MLoadingScreenData>>> ResourceService::LoadingEntries(LoadingScreenType type,
+                                                                                                int32_t& sum)
+{
+    sum = 0;
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    Ref<UlviBase::MetaTable<MLoadingScreenData>> table = nullptr;
+    if (manager)
+    {
+        try
+        {
+            table = manager->GetMetaTable(String::NewUtf8("loading_screen_data")).As<UlviBase::MetaTable<MLoadingScreenData>>();
+        }
+        catch (const objrt::ManagedException&)
+        {
+            table = nullptr;
+        }
+    }
+    if (!table || !table->data)
+        return nullptr;
+    Ref<System::Collections::Generic::List<Ref<MLoadingScreenData>>> entries =
+        objrt::New<System::Collections::Generic::List<Ref<MLoadingScreenData>>>();
+    for (auto entry : *table->data)
+        if (entry.value && entry.value->get_LoadingTrigger() == type)
+        {
+            entries->Add(entry.value);
+            sum += entry.value->get_LoadingPriority();
+        }
+    return entries;
+}
+
+Ref<MLoadingScreenData> ResourceService::GetLoadingScreen(LoadingScreenType type)
+{
+    int32_t sum = 0;
+    if (!LoadingEntries(type, sum))
+        return objrt::New<MLoadingScreenData>();
+    return ChooseLoadingScreen(type, VantaEngine::Random::Range(1, sum + 1));
+}
+
+Ref<MLoadingScreenData> ResourceService::ChooseLoadingScreen(LoadingScreenType type, int32_t chance)
+{
+    int32_t sum = 0;
+    Ref<System::Collections::Generic::List<Ref<MLoadingScreenData>>> entries = LoadingEntries(type, sum);
+    if (!entries)
+        return objrt::New<MLoadingScreenData>();
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    Ref<String> monsters = String::NewUtf8("monster_data");
+    Ref<String> art = String::NewUtf8("ad");
+    for (int32_t i = 0; i < entries->get_Count(); ++i)
+    {
+        Ref<MLoadingScreenData> entry = entries->get_Item(i);
+        if (chance <= entry->get_LoadingPriority())
+        {
+            Ref<MMobUnitData> mob = nullptr;
+            try
+            {
+                mob = manager->GetMetaObject(entry->get_UnitId(), monsters).As<MMobUnitData>();
+            }
+            catch (const objrt::ManagedException&)
+            {
+                mob = nullptr;
+            }
+            if (mob && IsAssetExistForObject(mob, art, String::NewUtf8("k")))
+                return entry;
+        }
+        chance -= entry->get_LoadingPriority();
+    }
+    Ref<MLoadingScreenData> fallback = objrt::New<MLoadingScreenData>();
+    Ref<objrt::Array<uint32_t>> units = GameConstant::S().INIT_HARDCODED_UNIT_ID_LIST;
+    if (units && units->Length() > 0)
+        fallback->ui = (*units)[VantaEngine::Random::Range(0, units->Length())];
+    return fallback;
+}
+
 void ResourceService::Awake()
 {
     is_dirty = false;
@@ -219,10 +630,14 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::ResourceService, "", "ResourceService")
 {
     using T = game::ResourceService;
+    c.Implements<UlviBase::IMultiDownloader>();
     c.StaticField("s_folderOfKey", &T::Statics::s_folderOfKey, Private);
     c.Field("asset_local_versions", &T::asset_local_versions, Public);
     c.Field("is_dirty", &T::is_dirty, Private);
     c.Field("is_writing", &T::is_writing, Private);
+    c.Field("m_downloader", &T::m_downloader, Private);
+    c.Field("m_currZone", &T::m_currZone, Private);
+    c.Field("m_retryCount", &T::m_retryCount, Private);
     c.Field("m_checkTask", &T::m_checkTask, Private);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnDestroy", &T::OnDestroy, Private);
@@ -233,4 +648,21 @@ OBJRT_REGISTER(game::ResourceService, "", "ResourceService")
     c.Method("SaveAssetVersionLocally", &T::SaveAssetVersionLocally, Public);
     c.Method("PersistVersionData", &T::PersistVersionData, Public | Virtual);
     c.Method("CheckDirtyData", &T::CheckDirtyData, Public);
+    c.Method("GetMissingResources", &T::GetMissingResources, Public);
+    c.Method("CheckResources", &T::CheckResources, Public);
+    c.Method("GetDownloaderForResources", &T::GetDownloaderForResources, Public);
+    c.Method("CheckAndDownloadDLC", &T::CheckAndDownloadDLC, Public);
+    c.Method("GetAssetPathForObject", &T::GetAssetPathForObject, Public);
+    c.Method("IsAssetExistForObject", &T::IsAssetExistForObject, Public);
+    c.Method("GetAssetVersion", &T::GetAssetVersion, Public);
+    c.Method("SingleDownloadSuccess", &T::SingleDownloadSuccess, Public | Virtual);
+    c.Method("SingleDownloadFailed", &T::SingleDownloadFailed, Public | Virtual);
+    c.Method("AllDownloadComplete", &T::AllDownloadComplete, Public | Virtual);
+    c.Method("DownloadProgress", &T::DownloadProgress, Public | Virtual);
+    c.Method("RetryFailedRequestAgain", &T::RetryFailedRequestAgain, Public);
+    c.Method("CancelAdvanceDLCDownloading", &T::CancelAdvanceDLCDownloading, Public);
+    c.Method("StartAdvanceDLC", &T::StartAdvanceDLC, Public);
+    c.Method("InitializeAdvanceDLC", &T::InitializeAdvanceDLC, Public);
+    c.Method("ResumeAdvanceDLCDownloading", &T::ResumeAdvanceDLCDownloading, Public);
+    c.Method("GetLoadingScreen", &T::GetLoadingScreen, Public);
 }

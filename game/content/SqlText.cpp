@@ -3,7 +3,12 @@
 #include "api/services/PlayerPrefs.h"
 #include "game/base/D.h"
 #include "game/base/ManagedText.h"
+#include "game/content/FontManager.h"
+#include "game/content/LocalizationService.h"
 #include "game/plugins/PXUtilServiceBinding.h"
+#include "game/plugins/SqliteDatabase.h"
+#include "game/ui/Extensions.h"
+#include "objrt/fmt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +18,7 @@ namespace game
 {
 using objrt::Ref;
 using System::String;
+using VantaEngine::GameObject;
 
 namespace
 {
@@ -37,17 +43,125 @@ const char* CodeOf(int32_t id)
     }
 }
 
+// The column of the current code: one of the five, never other text.
+const char* Column(const Ref<String>& code)
+{
+    std::string text = game_text::Utf8(code);
+    for (const char* known : {"EN", "JP", "FR", "PR", "ES"})
+        if (text == known)
+            return known;
+    return "EN";
+}
+
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
 }
+
+bool Alive(const Ref<GameObject>& go)
+{
+    return VantaEngine::Object::op_Implicit(go);
+}
+
+// The lookup statement of the current language, the key bound as its parameter.
+Ref<DataTable> Query(const Ref<String>& key)
+{
+    Ref<String> statement =
+        String::NewUtf8(std::string("SELECT ") + Column(SqlText::S().s_langEnum) + " FROM localized_texts WHERE TOKEN = ?");
+    Ref<SqliteDatabase::Values> values = SqliteDatabase::Values::New(1);
+    (*values)[0] = key.As<System::Object>();
+    return SqlText::S().s_sqlDb->ExecuteQuery(statement, values);
+}
+}
+
+void SqlString::ctor(Ref<String> str, Ref<GameObject> refGo)
+{
+    System::Object::ctor();
+    m_str = str;
+    m_refGoList = objrt::New<Holders>();
+    m_refGoList->Add(refGo);
+}
+
+Ref<String> SqlString::getStr(Ref<GameObject> refGo)
+{
+    if (!m_refGoList->Contains(refGo))
+        m_refGoList->Add(refGo);
+    return m_str;
+}
+
+int32_t SqlString::get_getRefCount()
+{
+    UpdateReferenceCount();
+    return m_refGoList->get_Count();
+}
+
+void SqlString::UpdateReferenceCount()
+{
+    for (int32_t i = m_refGoList->get_Count() - 1; i >= 0; --i)
+        if (!Alive(m_refGoList->get_Item(i)))
+            m_refGoList->RemoveAt(i);
 }
 
 void SqlText::Statics::Init(Statics& s)
 {
     s.s_langEnum = String::NewUtf8("EN");
     s.s_languageID = 0;
+    s.s_currentText = objrt::New<Cache>();
+}
+
+void SqlText::ConfigureDb(Ref<String> dbName)
+{
+    S().s_dbName = dbName;
+    S().s_currentText = objrt::New<Cache>();
+    S().s_sqlDb = objrt::New<SqliteDatabase>(dbName);
+}
+
+bool SqlText::CheckDBConnection(Ref<String> key)
+{
+    if (!S().s_sqlDb)
+        return false;
+    return static_cast<bool>(Query(key));
+}
+
+Ref<String> SqlText::LoadSqlText(Ref<String> key, Ref<GameObject> refGo)
+{
+    Ref<SqlString> cached = nullptr;
+    if (key && S().s_currentText->TryGetValue(key, cached))
+        return cached->getStr(refGo);
+    if (!S().s_sqlDb)
+    {
+        D::Error(String::NewUtf8("SQL DB IS NULL RETURNING EMPTY STRING"), false);
+        return String::Empty();
+    }
+    if (!key)
+        return key;
+    Ref<DataTable> table = Query(key);
+    if (table && table->get_Rows()->get_Count() > 0 && table->get_Columns()->get_Count() > 0)
+    {
+        Ref<System::Object> cell = table->get_Item(0)->get_Item(table->get_Columns()->get_Item(0));
+        Ref<String> value = objrt::fmt::ToString(cell);
+        D::Warn(String::NewUtf8("queried value for key " + game_text::Utf8(key) + " is " + game_text::Utf8(value)),
+                false);
+        Ref<SqlString> entry = objrt::New<SqlString>(value, refGo);
+        S().s_currentText->set_Item(key, entry);
+        return entry->getStr(refGo);
+    }
+    D::Warn(String::NewUtf8(" the text that you are trying to load is not in SqlDB"), false);
+    return key;
+}
+
+void SqlText::CheckRefCount()
+{
+    Ref<Cache> cache = S().s_currentText;
+    if (!cache || cache->get_Count() == 0)
+        return;
+    Ref<System::Collections::Generic::List<Ref<String>>> dead = objrt::New<System::Collections::Generic::List<Ref<String>>>();
+    for (auto entry : *cache)
+        if (entry.value->get_getRefCount() == 0)
+            dead->Add(entry.key);
+    for (int32_t i = 0; i < dead->get_Count(); ++i)
+        cache->Remove(dead->get_Item(i));
 }
 
 int32_t SqlText::GetLanguageId(Ref<String> locale)
@@ -85,21 +199,45 @@ void SqlText::LoadLanguageSetting()
         id = GetLanguageId(S().s_langEnum);
     }
     ChangeLanguage(id);
+    // The language's fonts load on after this call returns.
+    Ref<LocalizationService> fonts = UlviBase::Service::Get<LocalizationService>();
+    VantaExtensions::CoroutineExtensions::StartTask(fonts, fonts->LoadFont(static_cast<Language>(id)));
     m_bInit = true;
 }
 }
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(game::SqlString, "", "SqlString")
+{
+    using T = game::SqlString;
+    c.Field("m_str", &T::m_str, Private);
+    c.Field("m_refGoList", &T::m_refGoList, Private);
+    c.Ctor(&T::ctor);
+    c.Method("getStr", &T::getStr, Public);
+    c.Property("str", &T::get_str, &T::set_str, Public);
+    c.Property("getRefCount", &T::get_getRefCount, nullptr, Public);
+    c.Method("UpdateReferenceCount", &T::UpdateReferenceCount, Public);
+}
+
 OBJRT_REGISTER(game::SqlText, "", "SqlText")
 {
     using T = game::SqlText;
+    c.StaticField("s_sqlDb", &T::Statics::s_sqlDb, Private);
+    c.StaticField("s_dbName", &T::Statics::s_dbName, Private);
     c.StaticField("s_langEnum", &T::Statics::s_langEnum, Private);
     c.StaticField("s_languageID", &T::Statics::s_languageID, Private);
+    c.StaticField("s_currentText", &T::Statics::s_currentText, Private);
     c.Field("m_bInit", &T::m_bInit, Private);
+    c.Method("ConfigureDb", &T::ConfigureDb, Public);
+    c.Method("CheckDBConnection", &T::CheckDBConnection, Public);
     c.Method("IsInit", &T::IsInit, Public);
     c.Method("LoadLanguageSetting", &T::LoadLanguageSetting, Public);
     c.Method("ChangeLanguage", &T::ChangeLanguage, Public);
     c.Method("GetLanguageId", &T::GetLanguageId, Public);
+    c.Method("LoadSqlText", &T::LoadSqlText, Public);
+    c.Method("LateUpdate", &T::LateUpdate, Private);
+    c.Method("CheckRefCount", &T::CheckRefCount, Private);
     c.Property("GetSelectedLanguage", &T::get_GetSelectedLanguage, nullptr, Public);
+    c.Property("getDbName", &T::get_getDbName, nullptr, Public);
 }

@@ -12,7 +12,10 @@
 #include "game/data/meta/TableFile.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/content/MorvaSoundService.h"
+#include "game/online/ContentCheck.h"
 #include "game/online/GameServerService.h"
+#include "game/online/TextStartup.h"
 #include "game/ui/PopupService.h"
 #include "game/plugins/PXUtilServiceManager.h"
 #include "objrt/box.h"
@@ -74,11 +77,19 @@ Ref<UlviBase::Player> GamePlayerHandler::GetPlayer()
 void StartScene::Start()
 {
     GameUtility::InitializeGameServices();
+    // The texts first: every popup of the boot shows them.
+    TextStartup::Configure();
     UlviBase::HttpTask::S().security_salt = GameConstant::get_SECURITY_SALT();
     UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
+    UlviBase::Service::Get<MorvaSoundService>()->LoadSoundSettings();
     m_playerHandler = objrt::New<GamePlayerHandler>();
     UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
     PXUtilServiceManager::MakeAlive();
+}
+
+void StartScene::CheckContent()
+{
+    ContentCheck::Start(Ref<VantaEngine::RiziBehaviour>(this));
 }
 
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
@@ -93,6 +104,8 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     Line("CurrentProgress " + Name(status));
     if (status != GameLoadingStatus::Fetched_User_Data)
         return;
+    // A newer localized-text database from the server.
+    TextStartup::CheckDownload(nullptr);
     Ref<GameServerService> gameServer = UlviBase::Service::Get<GameServerService>();
     gameServer->StartCoroutine(gameServer->CheckDailyLogin());
     UlviBase::Analytics::AnalyticsFileManager::GetS3AuthenticationDetails(false);
@@ -100,6 +113,7 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     // Badge, sound and alert, once logged in: the manager binds the device token the
     // platform answers to the account, whose access token is known from now on.
     GameUtility::RegisterForPushNotification();
+    CheckContent();
     // The energy pool is sized for the player's level once connected.
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
@@ -124,6 +138,9 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
     Line("Loading Failed Error code = " + objrt::ToUtf8(objrt::Box(code)->ToString()));
     using UlviBase::StatusCode;
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    // The shared error step first (maintenance); the scene's own popups otherwise.
+    if (PopupService::HandleErrorMessage(error))
+        return;
     auto retry = [] {
         return objrt::NewDelegate<UlviAction>(
             [](Ref<objrt::Array<Ref<System::Object>>>) { UlviBase::GameLoader::get_Instance()->retry(); });
@@ -144,15 +161,12 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
         inform("POPUP_ERROR_TEXT", "POPUP_DOWNLOAD_FAILED_TEXT", "POPUP_DOWNLOAD_TEXT", retry());
         break;
     case StatusCode::FORCE_UPDATE:
-        popups->ForceUpdateRequired(nullptr);
+        PopupService::ForceUpdateRequired(nullptr);
         break;
     case StatusCode::CONNECTION_PROBLEM:
     case StatusCode::UNKNOW_ERROR:
     case StatusCode::UNKNOWN:
         inform("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", "POPUP_RETRY_TEXT", retry());
-        break;
-    case StatusCode::MAINTANCE_MODE:
-        popups->HandleErrorMessage(error);
         break;
     default:
         break;

@@ -3,7 +3,7 @@
 // manager, configures the game loader with the deployment's addresses and keys,
 // starts the load once master data are on disk, and logs each report of the
 // loader as one line. At Fetched_User_Data it starts the daily-login check,
-// registers for remote notifications, asks for the analytics
+// registers for remote notifications, checks the downloadable content, asks for the analytics
 // credentials, records the login, sizes the player's energy for the
 // player's level and, once per player, turns duplicate units into shards. A
 // failed load shows the information popup its status calls for, whose button
@@ -49,5 +49,7 @@ public:
     void SaveSocialDetails() override {}
     void ShowPopup(UlviBase::StatusCode code) override;
     void GameInitializingProgress(UlviBase::GameLoadingStatus status, int32_t current, int32_t total) override;
+    // Fetches the downloadable files the unit records name that the device lacks.
+    void CheckContent();
 };
 }

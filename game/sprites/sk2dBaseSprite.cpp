@@ -5,6 +5,7 @@
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
 #include "api/values/Mathf.h"
+#include "game/sprites/sk2dCamera.h"
 #include "objrt/fmt.h"
 #include "objrt/text.h"
 
@@ -263,11 +264,17 @@ void sk2dBaseSprite::ForceBuild()
 
 void sk2dBaseSprite::MakePixelPerfect()
 {
-    // The pixel-perfect 2D camera is not part of the kit yet: the main camera
-    // decides.
     float s = 1.0f;
-    Ref<VE::Camera> main = VE::Camera::get_main();
-    if (Alive(main))
+    Ref<sk2dCamera> camera = sk2dCamera::CameraForLayer(get_gameObject()->get_layer());
+    if (camera)
+    {
+        if (Alive(collection) && collection->version <= 1)
+            VE::Debug::LogError(OBJRT_STR("Need to rebuild sprite collection."));
+        const float d = get_transform()->get_position().z - camera->get_transform()->get_position().z;
+        s = Alive(collection) ? collection->halfTargetHeight * collection->invOrthoSize * camera->GetSizeAtDistance(d)
+                              : camera->GetSizeAtDistance(d);
+    }
+    else if (Ref<VE::Camera> main = VE::Camera::get_main(); Alive(main))
     {
         if (main->get_orthographic())
             s = main->get_orthographicSize();

@@ -675,10 +675,11 @@ OBJRT_REGISTER(game::sk2dSpriteAnimator, "", "sk2dSpriteAnimator")
     c.Property("ClipFps", &T::get_ClipFps, &T::set_ClipFps);
     c.Property("DefaultFps", &T::get_DefaultFps, nullptr);
     c.Property("Sprite", &T::get_Sprite, nullptr, Public | Virtual);
+    // The form without arguments first: a message "Play" sent by name finds it.
+    c.Method<void()>("Play", &T::Play);
     c.Method<void(objrt::Ref<Clip>, float, float)>("Play", &T::Play);
     c.Method<void(objrt::Ref<Clip>)>("Play", &T::Play);
     c.Method<void(Str)>("Play", &T::Play);
-    c.Method<void()>("Play", &T::Play);
     c.Method<void(objrt::Ref<Clip>, float)>("PlayFrom", &T::PlayFrom);
     c.Method<void(Str, float)>("PlayFrom", &T::PlayFrom);
     c.Method<void(float)>("PlayFrom", &T::PlayFrom);

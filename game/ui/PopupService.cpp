@@ -10,6 +10,8 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/hud/AnimationScale.h"
 #include "game/content/AssetService.h"
+#include "game/content/SqlText.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/online/GameStatus.h"
 #include "game/tutorial/BlackTutorialLayerHandler.h"
 #include "game/tutorial/GuideTellingHandler.h"
@@ -732,7 +734,8 @@ void PopupService::Awake()
     // fade; its first explicit request reports the missing prefab.
     if (!Alive(m_fadePopup))
         m_fadePopup = Handler<FadePopup>(CreatePersistent("FadePopup", true));
-    m_forceUpdateHandler = objrt::NewDelegate<UlviAction>(this, &PopupService::ForceUpdateRequired);
+    m_forceUpdateHandler = objrt::NewDelegate<UlviAction>(
+        [](Ref<objrt::Array<Ref<System::Object>>> param) { PopupService::ForceUpdateRequired(param); });
     UlviBase::HttpTask::add_OnForceUpdateRequired(m_forceUpdateHandler);
 }
 
@@ -745,6 +748,15 @@ void PopupService::OnDestroy()
 PopupService::GameObjectRef PopupService::ShowErrorPopup(Ref<String> title, Ref<String> message, GameErrorType,
                                                          Ref<String> buttonName, Ref<UlviAction> action,
                                                          bool aboveEverything)
+{
+    // The button always shows the default OK text.
+    return ShowRecordedPopup(title, message, buttonName, String::Empty(), action, aboveEverything, false);
+}
+
+PopupService::GameObjectRef PopupService::ShowRecordedPopup(Ref<String> title, Ref<String> message,
+                                                            Ref<String> buttonName, Ref<String> buttonLabel,
+                                                            Ref<UlviAction> action, bool aboveEverything,
+                                                            bool useLabelTextAsKey)
 {
     m_errorTitle = title;
     m_errorMessage = message;
@@ -768,7 +780,7 @@ PopupService::GameObjectRef PopupService::ShowErrorPopup(Ref<String> title, Ref<
     Ref<UlviAction> pressed = objrt::NewDelegate<UlviAction>(
         [self, action](Ref<objrt::Array<Ref<System::Object>>>) { self->ErrorButtonPressed(action); });
     if (Ref<GeneralInfoPopupHandler> popup = Handler<GeneralInfoPopupHandler>(m_errorPopup))
-        popup->Init(title, message, String::Empty(), pressed, false, false);
+        popup->Init(title, message, buttonLabel, pressed, useLabelTextAsKey, false);
     return m_errorPopup;
 }
 
@@ -797,20 +809,108 @@ void PopupService::ErrorButtonPressed(Ref<UlviAction> action)
 
 bool PopupService::HandleErrorMessage(Ref<UlviBase::ResponseStatus> status)
 {
-    if (!status || status->status_no != UlviBase::StatusCode::MAINTANCE_MODE)
-        return false;
-    if (get_IsErrorShown())
+    bool maintenance = status && status->status_no == UlviBase::StatusCode::MAINTANCE_MODE;
+    if (S().m_isErrorShowing)
     {
+        if (!maintenance)
+            return false;
         ::D::Error(String::NewUtf8("Error Message: " + objrt::ToUtf8(objrt::Box(status->status_no)->ToString())), false);
         return true;
     }
-    ShowErrorPopup(String::NewUtf8("UNDER_MAINTANACE_TITLE"), String::NewUtf8("UNDER_MAINTANACE_BODY"),
-                   GameErrorType::OtherErrors, String::NewUtf8("OK_TEXT"),
-                   objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>>) {
-                       VantaEngine::Application::Quit();
-                   }),
-                   true);
+    if (!maintenance)
+        return false;
+    S().m_isErrorShowing = true;
+    // The maintenance popup is recorded as the error popup: its button quits.
+    UlviBase::Service::Get<PopupService>()->ShowRecordedPopup(
+        String::NewUtf8("UNDER_MAINTANACE_TITLE"), String::NewUtf8("UNDER_MAINTANACE_BODY"),
+        String::NewUtf8("OK_TEXT"), String::NewUtf8("OK_TEXT"),
+        objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>>) { VantaEngine::Application::Quit(); }),
+        true, true);
     return true;
+}
+
+namespace
+{
+// An update popup's title or message: the key's text once the texts are there, else the key.
+Ref<String> UpdateText(const char* key)
+{
+    Ref<String> text = SqlText::LoadSqlText(String::NewUtf8(key), nullptr);
+    return text && text->Length() > 0 ? text : String::NewUtf8(key);
+}
+
+// Shows the update popup unless its flag says it is up; its button opens the store
+// page, clears the flag and shows the popup again.
+void ShowUpdatePopup(objrt::Bool PopupService::Statics::*flag, const char* title, const char* message,
+                     void (*again)(PopupService::Args))
+{
+    if (PopupService::S().*flag)
+        return;
+    PopupService::S().*flag = true;
+    UlviBase::Service::Get<PopupService>()->ShowGeneralInfoPopup(
+        UpdateText(title), UpdateText(message), String::NewUtf8("Update"), true,
+        objrt::NewDelegate<UlviAction>([flag, again](Ref<objrt::Array<Ref<System::Object>>>) {
+            VantaEngine::Application::OpenURL(GameConstant::get_AppUrl());
+            PopupService::S().*flag = false;
+            again(nullptr);
+        }),
+        false);
+}
+}
+
+void PopupService::ForceUpdateRequired(Args)
+{
+    ShowUpdatePopup(&Statics::forceUpdateShown, "NEW_UPDATE_TITLE", "NEW_UPDATE_BODY", &PopupService::ForceUpdateRequired);
+}
+
+void PopupService::BetaUpdate(Args)
+{
+    ShowUpdatePopup(&Statics::betaUpdateShown, "BETA_UPDATE_TITLE", "BETA_UPDATE_MESSAGE", &PopupService::BetaUpdate);
+}
+
+PopupService::GameObjectRef PopupService::ShowGeneralInfoPopup(Ref<String> title, Ref<String> message,
+                                                               Ref<String> buttonLabelName, bool aboveEverything,
+                                                               Ref<UlviAction> action, bool useLabelTextAsKey)
+{
+    GameObjectRef layer = CreateUiLayer(String::NewUtf8("General_InfoPopup"), aboveEverything);
+    if (Ref<GeneralInfoPopupHandler> popup = Handler<GeneralInfoPopupHandler>(layer))
+        popup->Init(title, message, buttonLabelName, action, useLabelTextAsKey, false);
+    return layer;
+}
+
+PopupService::GameObjectRef PopupService::ShowGeneralInfoTopestPopup(Ref<String> title, Ref<String> message,
+                                                                     Ref<String> buttonLabelName, bool aboveEverything,
+                                                                     Ref<UlviAction> action, bool useLabelTextAsKey)
+{
+    GameObjectRef layer = CreateUiLayer(String::NewUtf8("General_InfoPopup"), MorvaLayer::Popup9, aboveEverything);
+    if (Ref<GeneralInfoPopupHandler> popup = Handler<GeneralInfoPopupHandler>(layer))
+        popup->Init(title, message, buttonLabelName, action, useLabelTextAsKey, true);
+    return layer;
+}
+
+PopupService::GameObjectRef PopupService::ShowGeneralConfirmPopup(Ref<String> title, Ref<String> message,
+                                                                  Ref<String> buttonLabel1_Name,
+                                                                  Ref<String> buttonLabel2_Name,
+                                                                  Ref<UlviAction> yesAction, Ref<UlviAction> noAction,
+                                                                  bool aboveEverything, bool useLabelTextAsKey)
+{
+    GameObjectRef layer = CreateUiLayer(String::NewUtf8("General_ConfirmPopup"), aboveEverything);
+    if (Ref<GeneralConfirmPopupHandler> popup = Handler<GeneralConfirmPopupHandler>(layer))
+        popup->InitConfirmPopup(title, message, buttonLabel1_Name, buttonLabel2_Name, yesAction, noAction,
+                                useLabelTextAsKey);
+    return layer;
+}
+
+PopupService::GameObjectRef PopupService::ShowCharacterSelectConfirmPopup(Ref<String> title, Ref<String> message,
+                                                                          Ref<String> buttonLabel1_Name,
+                                                                          Ref<String> buttonLabel2_Name,
+                                                                          Ref<UlviAction> yesAction,
+                                                                          Ref<UlviAction> noAction,
+                                                                          bool aboveEverything)
+{
+    GameObjectRef layer = CreateUiLayer(String::NewUtf8("CharacterSelectConfirmPopup"), aboveEverything);
+    if (Ref<GeneralConfirmPopupHandler> popup = Handler<GeneralConfirmPopupHandler>(layer))
+        popup->InitConfirmPopup(title, message, buttonLabel1_Name, buttonLabel2_Name, yesAction, noAction, false);
+    return layer;
 }
 
 void PopupService::ShowConvertGoldPopup()
@@ -819,11 +919,6 @@ void PopupService::ShowConvertGoldPopup()
     ::D::Log(String::NewUtf8("ShowConvertGoldPopup"), false);
 }
 
-void PopupService::ForceUpdateRequired(Ref<objrt::Array<Ref<System::Object>>>)
-{
-    m_forceUpdateShown = true;
-    ::D::Log(String::NewUtf8("Force update popup"), false);
-}
 }
 
 using namespace objrt::attrs;
@@ -922,7 +1017,6 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Field("m_errorButton", &T::m_errorButton, Private);
     c.Field("m_errorAction", &T::m_errorAction, Private);
     c.Field("m_forceUpdateHandler", &T::m_forceUpdateHandler, Private);
-    c.Field("m_forceUpdateShown", &T::m_forceUpdateShown, Private);
     c.Field("m_fadeObject", &T::m_fadeObject, Private);
     c.Field("m_fadePopup", &T::m_fadePopup, Private);
     c.Field("m_pollingObject", &T::m_pollingObject, Private);
@@ -947,7 +1041,17 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Method("ShowStageDialogueLayer", &T::ShowStageDialogueLayer, Public);
     c.Method("ShowGuideTellingLayer", &T::ShowGuideTellingLayer, Public);
     c.Method("ShowTutorialSwipeArrowLayer", &T::ShowTutorialSwipeArrowLayer, Public);
-    c.Method("ForceUpdateRequired", &T::ForceUpdateRequired, Private);
+    c.Method("ForceUpdateRequired", &T::ForceUpdateRequired, Public);
+    c.Method("BetaUpdate", &T::BetaUpdate, Public);
+    c.Method("IsForceUpdateShown", &T::IsForceUpdateShown, Public);
+    c.Method("IsMaintenanceErrorShown", &T::IsMaintenanceErrorShown, Public);
+    c.Method("ShowGeneralInfoPopup", &T::ShowGeneralInfoPopup, Public);
+    c.Method("ShowGeneralInfoTopestPopup", &T::ShowGeneralInfoTopestPopup, Public);
+    c.Method("ShowGeneralConfirmPopup", &T::ShowGeneralConfirmPopup, Public);
+    c.Method("ShowCharacterSelectConfirmPopup", &T::ShowCharacterSelectConfirmPopup, Public);
+    c.StaticField("forceUpdateShown", &T::Statics::forceUpdateShown, Private);
+    c.StaticField("m_isErrorShowing", &T::Statics::m_isErrorShowing, Private);
+    c.StaticField("betaUpdateShown", &T::Statics::betaUpdateShown, Private);
     c.Method("ShowPolling", &T::ShowPolling, Public);
     c.Method("ShowConvertGoldPopup", &T::ShowConvertGoldPopup, Public);
     c.Method("HandleErrorMessage", &T::HandleErrorMessage, Public);

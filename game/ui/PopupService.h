@@ -79,6 +79,16 @@ public:
     using PopupStack = System::Collections::Generic::Stack<GameObjectRef>;
     using LayerMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, GameObjectRef>;
     using GameObjects = System::Collections::Generic::List<GameObjectRef>;
+    using Args = objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>;
+    // The class-wide flags of the update and maintenance popups.
+    struct Statics
+    {
+        objrt::Bool forceUpdateShown;  // the forced-update popup is up
+        objrt::Bool m_isErrorShowing;  // the maintenance popup has been shown in this run
+        objrt::Bool betaUpdateShown;   // the beta-update popup is up
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<PopupService>(); }
     // The highest engine render layer.
     static constexpr int32_t kLastRenderLayer = 31;
 
@@ -106,7 +116,6 @@ public:
     objrt::Ref<System::String> m_errorButton;
     objrt::Ref<UlviAction> m_errorAction;
     objrt::Ref<UlviAction> m_forceUpdateHandler;
-    objrt::Bool m_forceUpdateShown;
     GameObjectRef m_fadeObject;
     objrt::Ref<FadePopup> m_fadePopup;
     GameObjectRef m_pollingObject;
@@ -233,21 +242,52 @@ public:
     GameObjectRef ShowErrorPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message,
                                  GameErrorType errorType, objrt::Ref<System::String> buttonName,
                                  objrt::Ref<UlviAction> action, bool aboveEverything);
+    // The recorded information popup of ShowErrorPopup, its labels as the information
+    // popup's Init takes them.
+    GameObjectRef ShowRecordedPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message,
+                                    objrt::Ref<System::String> buttonName, objrt::Ref<System::String> buttonLabel,
+                                    objrt::Ref<UlviAction> action, bool aboveEverything, bool useLabelTextAsKey);
     bool get_IsErrorShown() { return m_errorAction || m_errorTitle; }
     // The player presses the error popup's button: the popup closes, then its action runs.
     void PressErrorButton();
     // A popup's button ran its action; the record goes when it was that popup's.
     void ErrorButtonPressed(objrt::Ref<UlviAction> action);
-    void ForceUpdateRequired(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // The forced-update popup, once while it is up: its button opens the store page
+    // ("AppUrl") and shows the popup again, so the player cannot go on.
+    static void ForceUpdateRequired(Args param);
+    // The same for a beta update.
+    static void BetaUpdate(Args param);
+    static bool IsForceUpdateShown() { return S().forceUpdateShown; }
+    static bool IsMaintenanceErrorShown() { return S().m_isErrorShowing; }
+    // The information popup "General_InfoPopup" (stacked); its texts shown as given or,
+    // with useLabelTextAsKey, looked up as keys; an empty button label shows "OK_TEXT".
+    GameObjectRef ShowGeneralInfoPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message,
+                                       objrt::Ref<System::String> buttonLabelName, bool aboveEverything,
+                                       objrt::Ref<UlviAction> action, bool useLabelTextAsKey);
+    // The same placed on Popup9: a second one replaces the first; its OK closes it by name.
+    GameObjectRef ShowGeneralInfoTopestPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message,
+                                             objrt::Ref<System::String> buttonLabelName, bool aboveEverything,
+                                             objrt::Ref<UlviAction> action, bool useLabelTextAsKey);
+    // The confirmation popup "General_ConfirmPopup" (confirm and cancel).
+    GameObjectRef ShowGeneralConfirmPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message,
+                                          objrt::Ref<System::String> buttonLabel1_Name,
+                                          objrt::Ref<System::String> buttonLabel2_Name, objrt::Ref<UlviAction> yesAction,
+                                          objrt::Ref<UlviAction> noAction, bool aboveEverything, bool useLabelTextAsKey);
+    // The same with the prefab "CharacterSelectConfirmPopup", texts shown as given.
+    GameObjectRef ShowCharacterSelectConfirmPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message,
+                                                  objrt::Ref<System::String> buttonLabel1_Name,
+                                                  objrt::Ref<System::String> buttonLabel2_Name,
+                                                  objrt::Ref<UlviAction> yesAction, objrt::Ref<UlviAction> noAction,
+                                                  bool aboveEverything);
     // The offer to convert gems into gold, made when the player is short of gold;
     // counted (and logged) until the popup is drawn.
     void ShowConvertGoldPopup();
     int32_t get_ConvertGoldOffers() { return m_convertGoldOffers; }
     // The widget's alpha from one value to another over the seconds.
     objrt::Coro FadeFlow(objrt::Ref<UIWidget> widget, float from, float to, float duration);
-    // The shared handling of a server's error status: maintenance (5) opens the
-    // maintenance popup, whose button quits, unless an error popup shows already
-    // (then the status is logged); true for maintenance, false for any other.
-    bool HandleErrorMessage(objrt::Ref<UlviBase::ResponseStatus> status);
+    // The shared handling of a server's error status: the first maintenance status
+    // (5) of the run opens the maintenance popup, whose button quits; later ones are
+    // logged. True for maintenance, false for any other status.
+    static bool HandleErrorMessage(objrt::Ref<UlviBase::ResponseStatus> status);
 };
 }

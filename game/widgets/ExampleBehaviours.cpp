@@ -1,5 +1,6 @@
 #include "game/widgets/ExampleBehaviours.h"
 
+#include "api/Animation.h"
 #include "api/GL.h"
 #include "api/Screen.h"
 #include "api/Physics.h"

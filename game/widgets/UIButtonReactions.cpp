@@ -388,12 +388,31 @@ void UIButtonPlayAnimation::OnActivate(bool isActive)
     PlayOnTrigger(*this, Trigger::OnActivate, Trigger::OnActivateTrue, Trigger::OnActivateFalse, isActive, isActive);
 }
 
-void UIButtonPlayAnimation::Play(bool)
+void UIButtonPlayAnimation::Play(bool forward)
 {
-    // The target is the first legacy animation on the object or below it; there is no
-    // such component, so there is nothing to play.
+    if (!Exists(target))
+        target = get_gameObject()->GetComponentInChildren<VE::Animation>();
     if (!Exists(target))
         return;
+    if (clearSelection && UICamera::get_selectedObject().Raw() == get_gameObject().Raw())
+        UICamera::set_selectedObject(nullptr);
+    const Direction direction =
+        forward ? playDirection : static_cast<Direction>(-static_cast<int32_t>(playDirection));
+    Ref<ActiveAnimation> anim = ActiveAnimation::Play(target, clipName, direction, ifDisabledOnPlay, disableWhenFinished);
+    if (!Exists(anim))
+        return;
+    if (resetOnPlay)
+        anim->Reset();
+    anim->onFinished = onFinished;
+    if (Exists(eventReceiver) && !objrt::text::IsNullOrEmpty(callWhenFinished))
+    {
+        anim->eventReceiver = eventReceiver;
+        anim->callWhenFinished = callWhenFinished;
+    }
+    else
+    {
+        anim->eventReceiver = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -603,6 +622,7 @@ OBJRT_REGISTER(game::UIButtonPlayAnimation, "", "UIButtonPlayAnimation")
     c.Field("disableWhenFinished", &T::disableWhenFinished, Public);
     c.Field("eventReceiver", &T::eventReceiver, Public);
     c.Field("callWhenFinished", &T::callWhenFinished, Public);
+    c.Field("onFinished", &T::onFinished, Public);
     c.Field("mStarted", &T::mStarted, Private | NotSerialized);
     c.Field("mHighlighted", &T::mHighlighted, Private | NotSerialized);
     c.Ctor(&T::ctor);

@@ -12,6 +12,7 @@
 #include "api/services/Input.h"
 #include "api/values/Quaternion.h"
 #include "api/values/Vector.h"
+#include "game/widgets/ActiveAnimation.h"
 #include "game/widgets/UITweener.h"
 
 namespace game
@@ -134,8 +135,8 @@ public:
     void Play(bool forward);
 };
 
-// Plays a legacy animation on a trigger. The legacy animation component is not part of
-// this engine yet: no target can be found, so every trigger ends at the lookup.
+// Plays a legacy animation on a trigger through ActiveAnimation (in real time, the
+// target's or the first Animation on the object or below it).
 class UIButtonPlayAnimation : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(UIButtonPlayAnimation, VantaEngine::RiziBehaviour)
@@ -146,7 +147,7 @@ public:
     using EnableCondition = AnimationOrTween::EnableCondition;
     using DisableCondition = AnimationOrTween::DisableCondition;
 
-    objrt::Ref<VantaEngine::Behaviour> target;
+    objrt::Ref<VantaEngine::Animation> target;
     objrt::Ref<System::String> clipName;
     Trigger trigger;
     Direction playDirection;
@@ -156,6 +157,7 @@ public:
     DisableCondition disableWhenFinished;
     objrt::Ref<VantaEngine::GameObject> eventReceiver;
     objrt::Ref<System::String> callWhenFinished;
+    objrt::Ref<ActiveAnimation::OnFinished> onFinished;
     bool mStarted;
     bool mHighlighted;
 

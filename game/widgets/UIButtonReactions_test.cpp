@@ -3,12 +3,16 @@
 // their snap back when disabled, triggered tween playback, interface sounds asked of the
 // sound service, keyboard selection between buttons, and a click that shows an object.
 #include "game/base/D.h"
+#include "api/services/Time.h"
+#include "game/widgets/ActiveAnimation.h"
 #include "game/widgets/UIButtonReactions.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UITweener.h"
 #include "game/widgets/WidgetTestSupport.h"
 #include "objrt/box.h"
 #include "objrt/string.h"
+#include "runtime/animation/legacy/Animation.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -284,6 +288,47 @@ TEST_F(UIButtonReactionsTest, WithoutAnAnimationComponentAnimationTriggersPlayNo
     // No animation was found, so the selection stays.
     EXPECT_EQ(UICamera::get_selectedObject().Raw(), go.Raw());
     UICamera::set_selectedObject(nullptr);
+}
+
+TEST_F(UIButtonReactionsTest, APlayAnimationButtonPlaysItsClipInRealTimeWhileTheTimeScaleIsZero)
+{
+    // A clip moving the local x from 0 to 2 over half a second, once.
+    auto* clip = static_cast<AnimationClip*>(
+        ::Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetName("Open");
+    clip->m_WrapMode = kWrapOnce;
+    FloatCurve curve;
+    curve.classID = 4;
+    curve.attribute = "m_LocalPosition.x";
+    const Keyframe keys[2] = {Keyframe(0.0f, 0.0f), Keyframe(0.5f, 2.0f)};
+    curve.curve.Assign(keys, keys + 2);
+    clip->m_FloatCurves.push_back(curve);
+    clip->PostLoad(0);
+    Ref<VE::GameObject> go = Make("Button");
+    Ref<VE::GameObject> panel = Make("Panel", go);
+    Ref<VE::Animation> anim = panel->AddComponent<VE::Animation>();
+    ScriptingObjectToEngineObject<::Animation>(reinterpret_cast<ScriptingObject*>(anim.Raw()))->SetClips({clip});
+    Ref<UIButtonPlayAnimation> play = go->AddComponent<UIButtonPlayAnimation>();
+    play->clipName = S("Open");
+    play->disableWhenFinished = AoT::DisableCondition::DisableAfterForward;
+    VE::Time::set_timeScale(0.0f);
+    Frames(1);
+    Send(go, "OnClick");
+    Ref<game::ActiveAnimation> active = panel->GetComponent<game::ActiveAnimation>();
+    ASSERT_TRUE(VE::Object::op_Implicit(active));
+    EXPECT_FALSE(anim->get_enabled()); // sampled by hand, not by the engine
+    EXPECT_TRUE(active->get_isPlaying());
+    Frames(16);
+    const float midway = panel->get_transform()->get_localPosition().x;
+    EXPECT_GT(midway, 0.5f);
+    EXPECT_LT(midway, 1.5f);
+    Frames(30);
+    EXPECT_FALSE(active->get_isPlaying());
+    EXPECT_FALSE(active->get_enabled());
+    EXPECT_FLOAT_EQ(panel->get_transform()->get_localPosition().x, 2.0f);
+    EXPECT_FALSE(panel->get_activeSelf()); // deactivated after the forward play
+    VE::Time::set_timeScale(1.0f);
+    DestroyObjectNow(clip);
 }
 
 TEST_F(UIButtonReactionsTest, ABoundKeyActsAsATapUnlessATextInputHasTheKeyboard)

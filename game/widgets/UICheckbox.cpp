@@ -1,4 +1,5 @@
 #include "game/widgets/UICheckbox.h"
+#include "game/widgets/ActiveAnimation.h"
 
 #include "api/services/PlayerPrefs.h"
 #include "game/widgets/Localization.h"
@@ -103,7 +104,9 @@ void UICheckbox::Set(bool state)
     if (Exists(eventReceiver) && !objrt::text::IsNullOrEmpty(functionName))
         eventReceiver->SendMessage(functionName, objrt::Box(state), VE::SendMessageOptions::DontRequireReceiver);
     S().current = nullptr;
-    // The check animation waits for the legacy animation player.
+    if (Exists(checkAnimation))
+        ActiveAnimation::Play(checkAnimation, state ? AnimationOrTween::Direction::Forward
+                                                    : AnimationOrTween::Direction::Reverse);
 }
 
 // ---------------------------------------------------------------------------

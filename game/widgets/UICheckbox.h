@@ -7,6 +7,7 @@
 // UISavedOption keeps a popup list's choice, a checkbox's state or a group's
 // checked member in the player preferences; LanguageSelection fills a popup
 // list with the localization's languages and switches to the one picked.
+#include "api/Animation.h"
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
@@ -37,9 +38,8 @@ public:
 
     objrt::Ref<VantaEngine::GameObject> radioButtonParent;
     objrt::Ref<UISprite> checkSprite;
-    // The legacy animation played with the state; such components do not
-    // exist in this engine yet, so the step that plays it is skipped.
-    objrt::Ref<VantaEngine::Component> checkAnimation;
+    // The legacy animation played with the state: forward on check, backward on uncheck.
+    objrt::Ref<VantaEngine::Animation> checkAnimation;
     objrt::Bool startsChecked;
     objrt::Ref<VantaEngine::Transform> radioButtonPanelGroup;
     objrt::Bool optionCanBeNone;

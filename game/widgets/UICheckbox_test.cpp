@@ -2,7 +2,10 @@
 // option that keeps their state in the preferences across a fresh player.
 #include "api/services/PlayerPrefs.h"
 #include "game/widgets/FontTestSupport.h"
+#include "game/widgets/ActiveAnimation.h"
 #include "game/widgets/UICheckbox.h"
+#include "runtime/animation/legacy/Animation.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "game/widgets/UIPopupList.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,42 @@ TEST_F(UICheckboxTest, AGroupOfThreeKeepsOneCheckedUnlessItMayBeEmpty)
     c->OnClick();
     EXPECT_FALSE(c->get_isChecked());
     EXPECT_FALSE(a->get_isChecked() || b->get_isChecked());
+}
+
+TEST_F(UICheckboxTest, TheCheckAnimationPlaysForwardOnCheckAndBackwardOnUncheck)
+{
+    auto* clip = static_cast<AnimationClip*>(
+        ::Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetName("Tick");
+    clip->m_WrapMode = kWrapOnce;
+    FloatCurve curve;
+    curve.classID = 4;
+    curve.attribute = "m_LocalScale.x";
+    const Keyframe keys[2] = {Keyframe(0.0f, 0.0f), Keyframe(0.2f, 1.0f)};
+    curve.curve.Assign(keys, keys + 2);
+    clip->m_FloatCurves.push_back(curve);
+    clip->PostLoad(0);
+    Ref<VE::GameObject> mark = Make("Mark");
+    Ref<VE::Animation> anim = mark->AddComponent<VE::Animation>();
+    // The checkbox plays the default clip.
+    ::Animation* engine = ScriptingObjectToEngineObject<::Animation>(reinterpret_cast<ScriptingObject*>(anim.Raw()));
+    engine->SetClips({clip});
+    engine->SetClip(clip);
+    mark->get_transform()->set_localScale(VE::Vector3(0.5f, 1, 1));
+    Ref<UICheckbox> cb = Box("Option", false);
+    cb->checkAnimation = anim;
+    Frames(1);
+    cb->OnClick();
+    Ref<game::ActiveAnimation> active = mark->GetComponent<game::ActiveAnimation>();
+    ASSERT_TRUE(VE::Object::op_Implicit(active));
+    EXPECT_EQ(active->mLastDirection, game::AnimationOrTween::Direction::Forward);
+    Frames(20);
+    EXPECT_FLOAT_EQ(mark->get_transform()->get_localScale().x, 1.0f);
+    cb->OnClick();
+    EXPECT_EQ(active->mLastDirection, game::AnimationOrTween::Direction::Reverse);
+    Frames(20);
+    EXPECT_FLOAT_EQ(mark->get_transform()->get_localScale().x, 0.0f);
+    DestroyObjectNow(clip);
 }
 
 TEST_F(UICheckboxTest, StartAnnouncesTheStateOnceAndTheControlledComponentHearsItOnce)

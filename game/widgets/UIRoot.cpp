@@ -183,7 +183,7 @@ void UIStretch::ctor()
 
 void UIStretch::Awake()
 {
-    mAnim = nullptr;
+    mAnim = get_animation();
     mRect = VE::Rect(0, 0, 0, 0);
     mTrans = get_transform();
 }
@@ -197,6 +197,8 @@ void UIStretch::Start()
 
 void UIStretch::Update()
 {
+    if (Exists(mAnim) && mAnim->get_isPlaying())
+        return;
     if (style == Style::None || !Exists(mTrans))
         return;
     bool adjusted = true;

@@ -7,6 +7,7 @@
 // widget. UIOrthoCamera is the older camera component a root replaces: it
 // keeps an orthographic camera at one unit per screen pixel.
 #include "System/Collections/Generic/List.h"
+#include "api/Animation.h"
 #include "api/Behaviours.h"
 #include "api/Camera.h"
 #include "api/Screen.h"
@@ -116,9 +117,8 @@ public:
     VantaEngine::Vector2 relativeSize;
     objrt::Ref<VantaEngine::Transform> mTrans;
     objrt::Ref<UIRoot> mRoot;
-    // The legacy animation component: the engine has none yet, so the field
-    // stays empty and an animation never holds the stretch back.
-    objrt::Ref<VantaEngine::Component> mAnim;
+    // The object's legacy animation: the stretch idles while it plays.
+    objrt::Ref<VantaEngine::Animation> mAnim;
     VantaEngine::Rect mRect;
 
     void ctor();

@@ -2,6 +2,9 @@
 // adjustments, broadcasts, an older orthographic camera under a root, stretch
 // by a panel and by a camera, a viewport between two markers, the texture
 // widget's quad and material, and sprite frame animation in natural order.
+#include "api/Animation.h"
+#include "runtime/animation/legacy/Animation.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "game/widgets/FontTestSupport.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UIRoot.h"
@@ -110,6 +113,37 @@ TEST_F(UIRootTest, RootsListBroadcastAndReplaceAnOlderCamera)
     UIRoot::Broadcast(Str("Nothing"));
     VE::Object::DestroyImmediate(go);
     EXPECT_EQ(UIRoot::get_list()->get_Count(), 0);
+}
+
+TEST_F(UIRootTest, AStretchIdlesWhileItsObjectsAnimationPlays)
+{
+    auto* clip = static_cast<AnimationClip*>(
+        ::Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetName("Pulse");
+    clip->m_WrapMode = kWrapLoop;
+    FloatCurve curve;
+    curve.classID = 4;
+    curve.attribute = "m_LocalPosition.z";
+    const Keyframe keys[2] = {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)};
+    curve.curve.Assign(keys, keys + 2);
+    clip->m_FloatCurves.push_back(curve);
+    clip->PostLoad(0);
+    Ref<VE::GameObject> panelObject = Make("Panel");
+    Ref<game::UIPanel> panel = panelObject->AddComponent<game::UIPanel>();
+    Ref<VE::GameObject> bar = Make("Bar", panelObject);
+    Ref<VE::Animation> anim = bar->AddComponent<VE::Animation>();
+    ScriptingObjectToEngineObject<::Animation>(reinterpret_cast<ScriptingObject*>(anim.Raw()))->SetClips({clip});
+    Ref<UIStretch> stretch = bar->AddComponent<UIStretch>();
+    stretch->panelContainer = panel;
+    stretch->style = UIStretch::Style::Horizontal;
+    stretch->relativeSize = Vector2(0.5f, 1.0f);
+    anim->Play(System::String::NewUtf8("Pulse"));
+    stretch->Update();
+    EXPECT_EQ(bar->get_transform()->get_localScale(), Vector3(1, 1, 1));
+    anim->Stop();
+    stretch->Update();
+    EXPECT_EQ(bar->get_transform()->get_localScale(), Vector3(360, 1, 1));
+    DestroyObjectNow(clip);
 }
 
 TEST_F(UIRootTest, StretchByAPanelAndByACameraUnderAFixedRoot)

@@ -1,4 +1,8 @@
 #include "runtime/animation/AnimationClip.h"
+#include "runtime/animation/legacy/Animation.h"
+
+#include "runtime/animation/AnimatorController.h"
+#include "runtime/animation/Avatar.h"
 
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -366,6 +370,15 @@ void RegisterAnimationClasses()
     RegisterClassCallbacks(Motion::kClassID, &Motion::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(AnimationClip::kClassID, &AnimationClip::RegisterClass, &AnimationClip::InitializeClass,
                            nullptr, &AnimationClip::CleanupClass);
+    RegisterClassCallbacks(Avatar::kClassID, &Avatar::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass, nullptr,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(AnimatorController::kClassID, &AnimatorController::RegisterClass,
+                           &AnimatorController::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(AnimatorOverrideController::kClassID, &AnimatorOverrideController::RegisterClass,
+                           &AnimatorOverrideController::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass, nullptr,
+                           &Animation::CleanupClass);
 }
 
 void InstallAnimationModule()

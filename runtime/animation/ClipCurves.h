@@ -5,6 +5,7 @@
 // containers).
 #include "runtime/core/math/AnimationCurve.h"
 #include "runtime/core/memory/DynamicArray.h"
+#include "runtime/objects/AnimationBindings.h"
 #include "runtime/render/MeshCompression.h"
 #include "runtime/serialize/PPtr.h"
 
@@ -189,29 +190,9 @@ struct AnimationEvent
     }
 };
 
-// A runtime clip value's target: hashes of the transform path and of the property,
-// the script, the class and the kind of binding.
-struct GenericBinding
-{
-    uint32_t path = 0;
-    uint32_t attribute = 0;
-    PPtr<Object> script;
-    uint16_t classID = 0;
-    uint8_t customType = 0;
-    uint8_t isPPtrCurve = 0;
-
-    static const char* GetTypeString() { return "GenericBinding"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(path, "path");
-        transfer.Transfer(attribute, "attribute");
-        transfer.Transfer(script, "script");
-        transfer.Transfer(classID, "classID");
-        transfer.Transfer(customType, "customType");
-        transfer.Transfer(isPPtrCurve, "isPPtrCurve");
-    }
-};
+// A runtime clip value's target (GenericBinding, runtime/objects/AnimationBindings.h):
+// hashes of the transform path and of the property, the script, the class and the kind
+// of binding.
 
 struct AnimationClipBindingConstant
 {

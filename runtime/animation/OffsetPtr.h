@@ -62,4 +62,6 @@ struct StaticArray
     const T& operator[](uint32_t index) const { return elements[index]; }
     T* begin() { return elements; }
     T* end() { return elements + N; }
+    const T* begin() const { return elements; }
+    const T* end() const { return elements + N; }
 };

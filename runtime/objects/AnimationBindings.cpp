@@ -1,9 +1,14 @@
 #include "runtime/objects/AnimationBindings.h"
+
+#include "runtime/core/files/InitCleanup.h"
+#include "runtime/core/webstream/Checksums.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
 
 namespace
 {
+constexpr int kAnimatorClassID = 95;
+
 bool ValidType(int customType)
 {
     return customType > 0 && customType < AnimationBindingRegistry::kMaxCustomTypes;
@@ -49,8 +54,8 @@ IAnimationBinding* AnimationBindingRegistry::FindBindingFor(const std::string& a
         if (!candidate || !candidate->GenerateBinding(attribute, isPPtrCurve, binding))
             continue;
         binding.customType = static_cast<uint8_t>(type);
-        binding.classID = m_Entries[type].classID;
-        binding.isPPtrCurve = isPPtrCurve;
+        binding.classID = static_cast<uint16_t>(m_Entries[type].classID);
+        binding.isPPtrCurve = isPPtrCurve ? 1 : 0;
         return candidate;
     }
     return nullptr;
@@ -59,15 +64,28 @@ IAnimationBinding* AnimationBindingRegistry::FindBindingFor(const std::string& a
 int AnimationBindingRegistry::BindGenericBinding(const GenericBinding& binding, Transform& transform,
                                                  BoundCurve& bound) const
 {
-    if (binding.customType == 0)
-        return kUnboundCurve;
-    IAnimationBinding* custom = GetBinding(binding.customType);
     GameObject* gameObject = transform.GetGameObjectPtr();
+    if (binding.customType == 0)
+    {
+        if (binding.classID == kAnimatorClassID)
+            return kBindFloatValue;
+        if (binding.classID == kClassGameObject && binding.attribute == m_IsActiveHash && binding.path != 0 &&
+            !binding.isPPtrCurve && gameObject)
+        {
+            BoundCurve filled;
+            filled.bindKind = kBindGameObjectActive;
+            filled.targetObject = gameObject;
+            bound = filled;
+            return kBindBoolValue;
+        }
+        return kUnboundCurve;
+    }
+    IAnimationBinding* custom = GetBinding(binding.customType);
     if (!custom || !gameObject)
         return kUnboundCurve;
     Object* target = nullptr;
     if (binding.classID == kClassRiziBehaviour)
-        target = m_FindScriptComponent ? m_FindScriptComponent(*gameObject, binding.script) : nullptr;
+        target = m_FindScriptComponent ? m_FindScriptComponent(*gameObject, binding.script.GetInstanceID()) : nullptr;
     else
         target = gameObject->FindComponentDerivedFrom(binding.classID);
     if (!target)
@@ -82,20 +100,62 @@ int AnimationBindingRegistry::BindGenericBinding(const GenericBinding& binding, 
     return result;
 }
 
+uint32_t AnimationBindingRegistry::ActiveFlagHash()
+{
+    static const char kName[] = "m_IsActive";
+    return Crc32End(Crc32Update(Crc32Begin(), kName, sizeof kName - 1));
+}
+
 float GetBoundFloatValue(const BoundCurve& bound)
 {
+    if (bound.bindKind == kBindGameObjectActive)
+        return bound.targetObject && static_cast<GameObject*>(bound.targetObject)->IsSelfActive() ? 1.0f : 0.0f;
     return bound.binding ? bound.binding->GetFloatValue(bound) : 0.0f;
 }
 
 int SetBoundFloatValue(const BoundCurve& bound, float value)
 {
+    if (bound.bindKind == kBindGameObjectActive)
+    {
+        if (bound.targetObject)
+            static_cast<GameObject*>(bound.targetObject)->SetActive(value > 0.001f || value < -0.001f ? 1 : 0);
+        return 0;
+    }
     if (bound.binding)
         bound.binding->SetFloatValue(bound, value);
     return 0;
 }
 
+namespace
+{
+AnimationBindingRegistry* g_Registry = nullptr;
+
+void CreateAnimationBindingRegistry()
+{
+    if (!g_Registry)
+        g_Registry = new AnimationBindingRegistry();
+}
+
+void DestroyAnimationBindingRegistry()
+{
+    delete g_Registry;
+    g_Registry = nullptr;
+}
+
+// The registry exists from the start-up table's run to its clean-up.
+[[maybe_unused]] void* const s_RegistryPair =
+    RegisterInitCleanupPair(nullptr, &CreateAnimationBindingRegistry, &DestroyAnimationBindingRegistry, 0);
+} // namespace
+
 AnimationBindingRegistry& GetAnimationBindingRegistry()
 {
-    static AnimationBindingRegistry registry;
-    return registry;
+    // Start-up made it; a program that uses bindings before running the start-up table
+    // gets one made on first use.
+    CreateAnimationBindingRegistry();
+    return *g_Registry;
+}
+
+void NotifyAnimatedObjectChanged(Object& object)
+{
+    object.PostLoad(kAnimatedObjectPostLoadMode);
 }

@@ -4,6 +4,8 @@
 // blend-shape weights, a sprite renderer's sprite). Each subsystem registers one
 // binding per custom type with the registry at class set-up; the animation system
 // looks the binding up by the curve's custom type. Main thread only.
+#include "runtime/serialize/PPtr.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,35 +13,55 @@
 
 class Component;
 class GameObject;
-class Object;
 class Transform;
 class IAnimationBinding;
 
-// What a clip's curve names: its attribute and the kind of target.
+// What a clip's curve names: its attribute and the kind of target (the stored form of
+// the clip's binding constant).
 struct GenericBinding
 {
-    uint32_t path = 0;       // hash of the target's transform path
-    uint32_t attribute = 0;  // what the binding made of the attribute text
-    int32_t script = 0;      // the script's instance id, for script targets
-    int32_t classID = 0;
+    uint32_t path = 0;      // hash of the target's transform path
+    uint32_t attribute = 0; // what the binding made of the attribute text
+    PPtr<Object> script;    // the script, for script targets
+    uint16_t classID = 0;
     uint8_t customType = 0;
-    bool isPPtrCurve = false;
+    uint8_t isPPtrCurve = 0;
+
+    static const char* GetTypeString() { return "GenericBinding"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(path, "path");
+        transfer.Transfer(attribute, "attribute");
+        transfer.Transfer(script, "script");
+        transfer.Transfer(classID, "classID");
+        transfer.Transfer(customType, "customType");
+        transfer.Transfer(isPPtrCurve, "isPPtrCurve");
+    }
 };
 
-// A curve bound to its target.
+// A curve bound to its target. Custom targets carry their custom type; built-in ones
+// their kind (kBindGameObjectActive: the game object's own active flag).
 struct BoundCurve
 {
     uint32_t boundValue = 0;
     uint8_t customType = 0;
     IAnimationBinding* binding = nullptr;
     Object* targetObject = nullptr;
+    int32_t bindKind = 0;
+
+    bool IsBound() const { return customType != 0 || bindKind != 0; }
 };
+
+inline constexpr int32_t kBindGameObjectActive = 7;
 
 // What BindValue answers besides a class id (a reference curve of that class): the
 // engine's pseudo class ids of bool and float.
 inline constexpr int kBindBoolValue = 100001;
 inline constexpr int kBindFloatValue = 100002;
 inline constexpr int kUnboundCurve = -1;
+// The post-load mode of objects whose fields animation wrote.
+inline constexpr int kAnimatedObjectPostLoadMode = 16;
 
 class IAnimationBinding
 {
@@ -79,8 +101,11 @@ public:
     // Binds a curve to the game object of the transform found at its path: a custom
     // type's binding gets the target (the script component running the binding's
     // script for script components, else the first component derived from the class)
-    // and fills the bound curve. Answers the value's class id, or kUnboundCurve with
-    // the bound curve left as it was. Only custom types bind here.
+    // and fills the bound curve. A float curve of the Animator (class 95) drives a
+    // controller parameter: it answers kBindFloatValue and leaves the bound curve as it
+    // was. A game object's "m_IsActive" binds below the root (path other than 0) as a
+    // bool. Answers the value's class id, or kUnboundCurve with the bound curve left as
+    // it was. Script and native fields do not bind here yet.
     int BindGenericBinding(const GenericBinding& binding, Transform& transform, BoundCurve& bound) const;
 
     // The script component of a game object that runs the script with that instance
@@ -97,8 +122,13 @@ private:
     Entry m_Entries[kMaxCustomTypes];
     std::vector<std::pair<int, int>> m_Registrations;
     ScriptComponentFinder m_FindScriptComponent = nullptr;
+    // The attribute hash of "m_IsActive".
+    uint32_t m_IsActiveHash = ActiveFlagHash();
+
+    static uint32_t ActiveFlagHash();
 };
 
+// The registry made by its start-up pair (the process's init and clean-up table).
 AnimationBindingRegistry& GetAnimationBindingRegistry();
 
 // A bound curve's value through its binding; 0 without one.
@@ -106,3 +136,6 @@ float GetBoundFloatValue(const BoundCurve& bound);
 // Writes a bound curve's value through its binding. Answers 1 when a stored field
 // changed and the target must be told, which a custom binding never reports.
 int SetBoundFloatValue(const BoundCurve& bound, float value);
+// Tells an object whose fields bound targets changed: its post-load operation with
+// mode 16 (the animation's value writers call it once per object and application).
+void NotifyAnimatedObjectChanged(Object& object);

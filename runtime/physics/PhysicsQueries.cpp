@@ -64,6 +64,11 @@ bool RaycastClosest(const Ray& ray, float distance, RaycastHitRecord& hit, uint3
     return found;
 }
 
+bool RaycastCollider(Collider& collider, const Ray& ray, float distance, RaycastHitRecord& hit)
+{
+    return collider.RaycastShape(ray, KitDistance(distance), hit);
+}
+
 const std::vector<RaycastHitRecord>& RaycastAll(const Ray& ray, float distance, uint32_t layerMask)
 {
     static std::vector<RaycastHitRecord> s_Hits;

@@ -1,4 +1,5 @@
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/animation/AnimationClip.h"
 #include "runtime/scripting/ScriptAudioFilters.h"
 
 #include "runtime/particles/ParticleSystem.h"
@@ -166,6 +167,8 @@ void InstallScriptingHooks()
     AddClassRegistration(&RegisterParticleClasses);
     // Script colliders wrap the engine's.
     AddClassRegistration(&RegisterPhysicsClasses);
+    // Script animations wrap the engine's legacy Animation and clips.
+    InstallAnimationModule();
     ScriptingStartupHooks startup;
     startup.setDataDirectory = &SetScriptingDataDirectory;
     SetScriptingStartupHooks(&startup);

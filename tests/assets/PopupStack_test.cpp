@@ -5,7 +5,9 @@
 #include "api/Transform.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/hud/AnimationScale.h"
+#include "api/services/Application.h"
 #include "game/content/AssetService.h"
+#include "game/content/SqlText.h"
 #include "game/online/GameStatus.h"
 #include "game/plugins/SmallComponents.h"
 #include "game/tutorial/BlackTutorialLayerHandler.h"
@@ -38,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -67,6 +70,15 @@ protected:
         widgets_test::WidgetFixture::TearDown();
     }
     static Ref<String> S(const std::string& text) { return String::NewUtf8(text); }
+    // The game bundle's localized texts (the popups' default captions are texts of it).
+    static void UseBundleTexts()
+    {
+        std::string data = objrt::ToUtf8(VE::Application::get_persistentDataPath());
+        std::filesystem::create_directories(data);
+        std::filesystem::copy_file(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/Raw/SqlText/localized.sq",
+                                   data + "/localized.sq", std::filesystem::copy_options::overwrite_existing);
+        game::SqlText::ConfigureDb(S("localized.sq"));
+    }
 
     // A layer prefab in "UiLayers": a root with a camera child carrying the event
     // camera (unless asked otherwise) and a widget child.
@@ -478,6 +490,7 @@ TEST_F(PopupStackTest, TheErrorPopupIsAStackedInformationPopupWhoseButtonClosesI
     action->m_target = prefab;
     action->m_functionName = S("OnOkClicked");
     Ref<PopupService> popups = Popups();
+    UseBundleTexts();
     vanta::test::LogCapture log;
     int pressed = 0;
     int* counter = &pressed;
@@ -737,7 +750,9 @@ protected:
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
                 m_Resources->m_Container.emplace(name, prefab);
-                m_Names.push_back(name);
+                // The sounds and shipped banners beside the prefabs are no prefabs.
+                if (name.rfind("sounds/", 0) != 0 && name.rfind("textures/banner/", 0) != 0)
+                    m_Names.push_back(name);
             }
         }
     }
@@ -767,7 +782,7 @@ protected:
 
 TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
 {
-    ASSERT_EQ(m_Names.size(), 17u);
+    ASSERT_EQ(m_Names.size(), 23u) << "19 prefabs and the 4 names of the font";
     vanta::test::LogCapture log;
     Ref<PopupService> popups = Popups();
     EXPECT_TRUE(popups->m_fadePopup) << "made when the service woke";
@@ -805,6 +820,7 @@ TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWha
     EXPECT_EQ(PlacementOf(guide).layer, 22);
     EXPECT_EQ(PlacementOf(guide).eventMask, 1 << 22);
 
+    UseBundleTexts();
     int pressed = 0;
     int* counter = &pressed;
     Ref<VE::GameObject> error = popups->ShowErrorPopup(

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,15 @@ protected:
             return;
         Events().clear();
         ServerClock() = 1400000000;
-        // The server again, with accounts and the shipped configuration.
+        // The server again, with accounts and the shipped configuration, which here
+        // enables the language "en" alone (in lower case, as no phone code reads).
         m_Server->Stop();
-        std::filesystem::copy_file(std::string(VANTA_DEVSERVER_SEEDS) + "/config.json", m_Seed / "config.json");
+        {
+            std::ifstream in(std::string(VANTA_DEVSERVER_SEEDS) + "/config.json");
+            std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            config = std::regex_replace(config, std::regex(R"("languages": *"[^"]*")"), R"("languages": "en")");
+            std::ofstream(m_Seed / "config.json") << config;
+        }
         std::ofstream(m_Seed / "demo.json") << R"({"identity_pools": ["local:demo-identity-pool"]})";
         devserver::Options options;
         options.stateDir = m_State.Path();

@@ -9,6 +9,7 @@
 #include "game/base/Notifications.h"
 #include "game/base/Service.h"
 #include "game/base/Utilities.h"
+#include "game/content/SqlText.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/online/GameStatus.h"
@@ -55,6 +56,8 @@ protected:
         RegisterNotificationBindings();
         ResetNotificationsForTests();
         plat::NotificationFake::Get().Reset();
+        // A text database without its file: every message is its key.
+        game::SqlText::ConfigureDb(S("localized.sq"));
         UtilityTicks() = objrt::time::FromUnixSeconds(kNow).get_Ticks();
         objrt::time::SetClock(&UtilityClock);
         m_Player = Hold(objrt::New<game::GamePlayer>());

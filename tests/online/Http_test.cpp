@@ -256,7 +256,7 @@ TEST_F(OnlineTest, ANewerLiveVersionStopsTheQueueForGood)
     PostGame("base/shop/main/?", "{}", 2);
     StepUntil([] { return false; }, 120, 2);
     EXPECT_TRUE(Callbacks().empty());
-    EXPECT_TRUE(popups->m_forceUpdateShown);
+    EXPECT_TRUE(game::PopupService::IsForceUpdateShown());
     ASSERT_EQ(Records().size(), 1u) << "the next request is never sent";
     // The stop is said once, as a warning naming both versions.
     int warnings = 0;

@@ -2,86 +2,18 @@
 // deployment settings, the shipped seeds, a fresh state), tried as a new user: the start
 // scene logs in to the player data under its title; with the server's login failing once,
 // the error popup's panel covers the scene until its OK button, tapped at the view's
-// centre, retries and the player data arrives. Screens of 568 x 320 points at scale 1.
-#include "tests/support/PngDecode.h"
-#include "tests/support/RunProgram.h"
-#include "tests/support/TempDir.h"
+// centre, retries and the player data arrives; the first run downloads the server's
+// newer localized texts, the next keeps them, and a server under maintenance shows its
+// popup in English, whose button quits. Screens of 568 x 320 points at scale 1.
+#include "tests/player/GameBundleShotsSupport.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <vector>
 
 namespace
 {
-struct Image
-{
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    // The pixel at a point of the 320-unit root (y up, origin at the view's centre).
-    const uint8_t* AtRoot(int x, int y) const
-    {
-        const int px = width / 2 + x * height / 320;
-        const int py = height / 2 - y * height / 320;
-        return rgba.data() + 4 * (static_cast<size_t>(py) * width + px);
-    }
-};
-
-bool Near(const uint8_t* p, int r, int g, int b)
-{
-    return std::abs(p[0] - r) <= 3 && std::abs(p[1] - g) <= 3 && std::abs(p[2] - b) <= 3;
-}
-
-// The scene's dark teal, the popup's navy panel and its green button.
-constexpr int kTeal[3] = {20, 71, 79};
-constexpr int kNavy[3] = {40, 60, 120};
-constexpr int kGreen[3] = {40, 170, 60};
-
-class GameBundleShotsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_Ready = m_Temp / "ready";
-        ASSERT_EQ(vanta::test::RunProgram({VANTA_DEVSERVER, "--port", "0", "--state", m_Temp / "state", "--settings",
-                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--seed",
-                                           VANTA_DEVSERVER_SEEDS, "--ready-file", m_Ready, "--detach"},
-                                          m_Temp / "devserver.log"),
-                  0)
-            << vanta::test::ReadFile(m_Temp / "devserver.log");
-        std::ifstream ready(m_Ready);
-        ready >> m_Port;
-        ASSERT_GT(m_Port, 0);
-    }
-    void TearDown() override
-    {
-        vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", m_Ready}, m_Temp / "stop.log");
-    }
-    // The player with the input script; its console in run.log, its shots under run/out.
-    int Run(const std::string& input)
-    {
-        const std::string script = m_Temp / "input.txt";
-        std::ofstream(script) << input;
-        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "30", "--input",
-                                        script, "--url-map-file", m_Ready + ".url-map"},
-                                       m_Temp / "run.log");
-    }
-    std::string Log() { return vanta::test::ReadFile(m_Temp / "run.log"); }
-    Image Shot(const std::string& name)
-    {
-        Image image;
-        EXPECT_TRUE(vanta::test::DecodePng(m_Temp / ("run/out/" + name), image.width, image.height, image.rgba)) << name;
-        return image;
-    }
-
-    vanta::test::TempDir m_Temp;
-    std::string m_Ready;
-    int m_Port = 0;
-};
+using namespace game_bundle_test;
 
 TEST_F(GameBundleShotsTest, TheStartSceneLogsInUnderItsTitle)
 {
@@ -123,5 +55,37 @@ TEST_F(GameBundleShotsTest, ALoginThatFailsOnceShowsTheErrorPopupUntilItsButtonR
     EXPECT_TRUE(Near(shown.AtRoot(-260, -140), kTeal[0], kTeal[1], kTeal[2])) << "the scene around it";
     Image after = Shot("after.png");
     EXPECT_TRUE(Near(after.AtRoot(-150, -70), kTeal[0], kTeal[1], kTeal[2])) << "closed";
+}
+
+// Three runs on one run folder: the first fetches version 2 of the localized texts
+// into the data folder, the second finds it current, the third meets maintenance.
+TEST_F(GameBundleShotsTest, TheFirstRunDownloadsTheTextsAndMaintenanceShowsItsEnglishTextUntilItsButtonQuits)
+{
+    ASSERT_EQ(Run("log:\"MTF Download Success\"+5 quit\n"), 0) << Log();
+    std::string log = Log();
+    EXPECT_NE(log.find("MTF========= Local Version is 0 And Server version is 2 And File Name is localized.sq"),
+              std::string::npos)
+        << log;
+    std::ifstream database(m_Temp / "home/Documents/localized.sq", std::ios::binary);
+    std::string head(16, '\0');
+    database.read(head.data(), 16);
+    EXPECT_EQ(head, std::string("SQLite format 3\0", 16));
+    ASSERT_EQ(Run("log:\"MTF version is same or higher\"+5 quit\n"), 0) << Log();
+
+    httplib::Client server("127.0.0.1", m_Port);
+    auto fault = server.Post("/_dev/fault", R"({"path":"base/player/session/","fault":{"status_no":5}})",
+                             "application/json");
+    ASSERT_TRUE(fault);
+    ASSERT_EQ(fault->status, 200);
+    ASSERT_EQ(Run("log:\"LoadingFailed\"+30 screenshot maintenance.png\n+30 tap 284 160\n"), 0) << Log();
+    log = Log();
+    EXPECT_NE(log.find("Error popup: UNDER_MAINTANACE_TITLE / UNDER_MAINTANACE_BODY"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Ran "), std::string::npos) << "the button quits before the time limit";
+    Image shown = Shot("maintenance.png");
+    EXPECT_TRUE(Near(shown.AtRoot(-150, -70), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
+    int letters = 0;
+    for (int x = -190; x <= 190; ++x)
+        letters += !Near(shown.AtRoot(x, 32), kNavy[0], kNavy[1], kNavy[2]);
+    EXPECT_GT(letters, 40) << "the message's letters on the panel";
 }
 }

@@ -629,7 +629,14 @@ struct Server::State
         if (call == nullptr || !call->IsNull())
             answer.AddMember("call_data", rapidjson::Value(Block(call != nullptr ? *call : empty).c_str(), a), a);
         if (const rapidjson::Value* config = part("config_data"); config != nullptr && !config->IsNull())
-            answer.AddMember("config_data", rapidjson::Value(*config, a), a);
+        {
+            rapidjson::Value copy(*config, a);
+            // The game downloads from where the configuration says: here.
+            if (copy.IsObject())
+                if (auto url = copy.FindMember("dlc_base_url"); url != copy.MemberEnd())
+                    url->value.SetString(ContentBaseUrl().c_str(), a);
+            answer.AddMember("config_data", copy, a);
+        }
         if (const rapidjson::Value* sync = part("sync_data"); sync != nullptr && !sync->IsNull())
             answer.AddMember("sync_data", rapidjson::Value(Block(*sync).c_str(), a), a);
         if (const rapidjson::Value* files = part("files_data"); files != nullptr)
@@ -870,8 +877,18 @@ struct Server::State
         res.set_content(Write(answer), "application/json");
     }
 
-    void Content(const httplib::Request& req, httplib::Response& res, const std::string& key)
+    // The content folder's address as the configuration answers name it.
+    std::string ContentBaseUrl() const { return "http://127.0.0.1:" + std::to_string(port) + "/content"; }
+
+    void Content(const httplib::Request& req, httplib::Response& res, const std::string& rawKey)
     {
+        // A base address without its final "/" joined with a path that begins with one
+        // makes "content//...": a run of slashes counts as one (before decoding, so
+        // that an encoded slash stays refused below).
+        std::string key;
+        for (char c : rawKey)
+            if (c != '/' || key.empty() || key.back() != '/')
+                key += c;
         std::string relative = httplib::detail::decode_url(key.substr(std::string("content/").size()), false);
         // Only relative paths below DIR/content: an absolute one would replace the folder.
         if (relative.empty() || relative.front() == '/' || HasDotDot(relative) ||
@@ -893,7 +910,9 @@ struct Server::State
             Record(req, f->httpStatus, nullptr);
             return SendHttpError(res, *f);
         }
-        fs::path file = fs::path(options.stateDir) / "content" / relative;
+        fs::path file = (options.contentDir.empty() ? fs::path(options.stateDir) / "content"
+                                                    : fs::path(options.contentDir)) /
+                        relative;
         std::ifstream in(file, std::ios::binary);
         std::error_code ec;
         if (!in || !fs::is_regular_file(file, ec))
@@ -1407,6 +1426,12 @@ bool Server::Start(std::string* error)
     if (ec)
         return fail("cannot create the state folder " + s.options.stateDir);
     s.options.stateDir = fs::absolute(s.options.stateDir).string();
+    if (!s.options.contentDir.empty())
+    {
+        if (!fs::is_directory(s.options.contentDir, ec))
+            return fail("the content folder is not a folder: " + s.options.contentDir);
+        s.options.contentDir = fs::absolute(s.options.contentDir).string();
+    }
     // One server a state folder: the lock holds while the server runs and goes with its process.
     if (!s.LockStateFolder(error))
         return false;

@@ -8,7 +8,10 @@
 //
 // Paths are matched by their key: the path without its query and without leading
 // slashes, so "/base/player/login/?&UB_CHECKSUM=..." and "//base/player/login/?"
-// both have the key "base/player/login/".
+// both have the key "base/player/login/". Below "content/" a run of slashes counts
+// as one. Every configuration an answer carries names this server's content folder
+// as its "dlc_base_url" ("http://127.0.0.1:PORT/content", no final slash: the game
+// appends paths that begin with one).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +40,8 @@ struct Options
     // A folder of answer fixtures: the answers of the achievement, bundle, arena
     // log, arena shop and peddler requests (see FixtureAnswers). Empty: none.
     std::string answersDir;
+    // A folder served read-only under "content/" instead of DIR/content. Empty: DIR/content.
+    std::string contentDir;
     // Seconds since 1970; the system clock when empty.
     std::function<int64_t()> clock;
 };

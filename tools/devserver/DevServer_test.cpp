@@ -112,6 +112,7 @@ protected:
         o.accounts = accounts;
         o.clock = clock;
         o.answersDir = answersDir;
+        o.contentDir = contentDir;
         server = std::make_unique<Server>(o);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
@@ -159,6 +160,7 @@ protected:
     bool accounts = false;
     std::function<int64_t()> clock;
     std::string answersDir;
+    std::string contentDir;
     std::unique_ptr<Server> server;
     std::unique_ptr<httplib::Client> client;
 };
@@ -375,6 +377,53 @@ TEST_F(DevServerTest, StalledAnswerEndsWhenTheFaultsAreCleared)
     r = client->Get("/content/big.bin");
     ASSERT_TRUE(r);
     EXPECT_NE(r->status, 503);
+}
+
+// A content folder of its own is served instead of the state's, a run of slashes
+// read as one, and the configuration answers name this server's content address.
+TEST_F(DevServerTest, ServesTheContentFolderItIsGivenAndNamesItInTheConfiguration)
+{
+    std::filesystem::create_directories(dir / "dlc" / "mtf");
+    std::ofstream(dir / "dlc" / "mtf" / "t.mtf") << "text";
+    std::ofstream(dir / "outside.txt") << "secret";
+    contentDir = (dir / "dlc").string();
+    Start(R"({"answers": {"base/player/connect/": {"config_data": {"_id": 1, "dlc_base_url": "http://cdn.example.invalid/dlc/"}}}})");
+    std::filesystem::create_directories(dir / "state" / "content");
+    std::ofstream(dir / "state" / "content" / "state-only.txt") << "state";
+
+    struct Case
+    {
+        const char* path;
+        int status;
+    };
+    for (Case c : {Case{"/content/mtf/t.mtf", 200}, {"/content//mtf/t.mtf", 200}, {"/content///mtf//t.mtf", 200},
+                   {"/content/state-only.txt", 404}, {"/content//../outside.txt", 403},
+                   {"/content/%2fetc%2fhostname", 403}})
+    {
+        auto r = client->Get(c.path);
+        ASSERT_TRUE(r) << c.path;
+        EXPECT_EQ(r->status, c.status) << c.path;
+        if (c.status == 200)
+        {
+            EXPECT_EQ(r->body, "text");
+        }
+    }
+
+    const std::string good = Wrap("{\"UB_DEFAULT\":{\"device_type\":1,\"language\":0}}");
+    rapidjson::Document answer = GameAnswer(PostGame("/base/player/connect/?", good, Checksum(good, kSalt)));
+    ASSERT_TRUE(answer.IsObject() && answer.HasMember("config_data"));
+    EXPECT_EQ(std::string(answer["config_data"]["dlc_base_url"].GetString()),
+              "http://127.0.0.1:" + std::to_string(server->Port()) + "/content");
+    EXPECT_EQ(answer["config_data"]["_id"].GetInt(), 1);
+
+    Options o;
+    o.stateDir = dir / "state2";
+    o.settingsFile = dir / "settings.txt";
+    o.contentDir = (dir / "missing").string();
+    Server broken(o);
+    std::string error;
+    EXPECT_FALSE(broken.Start(&error));
+    EXPECT_NE(error.find("content folder"), std::string::npos) << error;
 }
 
 TEST_F(DevServerTest, ContentAndUploadStayInsideTheStateFolder)

@@ -1,6 +1,6 @@
 // vanta-devserver: the local development server on 127.0.0.1.
 //   vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR]
-//                   [--ready-file F] [--detach]
+//                   [--content DIR] [--ready-file F] [--detach]
 //   vanta-devserver --stop F
 //   vanta-devserver --help
 // --ready-file gets the port on line 1 and the process id on line 2 once the
@@ -33,7 +33,7 @@ void OnSignal(int)
 
 const char kUsage[] =
     "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR] [--answers DIR]\n"
-    "                       [--ready-file F] [--detach]\n"
+    "                       [--content DIR] [--ready-file F] [--detach]\n"
     "       vanta-devserver --stop F\n"
     "       vanta-devserver --help\n"
     "  --state DIR       the server's state: state.db (accounts, sessions, player states, the object index),\n"
@@ -44,6 +44,8 @@ const char kUsage[] =
     "                    and masterdata/<table>.json\n"
     "  --answers DIR     the answer fixtures of the achievement, bundle, arena log, arena shop and peddler\n"
     "                    requests (default: the source tree's game/tests/answers)\n"
+    "  --content DIR     the folder served read-only under content/ (default: the state's content/); the\n"
+    "                    configuration answers name it as dlc_base_url (http://127.0.0.1:PORT/content)\n"
     "  --ready-file F    once listening: F holds the port and the process id, F.url-map the player's URL map\n"
     "  --detach          return once the server listens (needs --ready-file); messages go to DIR/devserver.log\n"
     "  --stop F          stop the server named by the ready file F and wait for it to end\n";
@@ -150,6 +152,8 @@ int main(int argc, char** argv)
         else if (arg == "--seed" && value(options.seed))
             ;
         else if (arg == "--answers" && value(options.answersDir))
+            ;
+        else if (arg == "--content" && value(options.contentDir))
             ;
         else if (arg == "--ready-file" && value(readyFile))
             ;

@@ -40,7 +40,25 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
         if (s.name == "font")
         {
             AtlasFont f;
-            if (!(in >> f.name >> f.face >> f.x >> f.y >> f.width >> f.height >> f.pixelHeight) || (in >> extra))
+            if (!(in >> f.name >> f.face >> f.x >> f.y >> f.width >> f.height >> f.pixelHeight))
+            {
+                error = "atlas: a font needs name, face file, x y w h and pixel height";
+                return false;
+            }
+            int tr = 0, tg = 0, tb = 0;
+            if (in >> tr)
+            {
+                if (!(in >> tg >> tb) || (in >> extra) || tr < 0 || tr > 255 || tg < 0 || tg > 255 || tb < 0 ||
+                    tb > 255)
+                {
+                    error = "atlas: a font's tint is three channels 0..255";
+                    return false;
+                }
+                f.tint[0] = static_cast<uint8_t>(tr);
+                f.tint[1] = static_cast<uint8_t>(tg);
+                f.tint[2] = static_cast<uint8_t>(tb);
+            }
+            else if (in.clear(), in >> extra)
             {
                 error = "atlas: a font needs name, face file, x y w h and pixel height";
                 return false;
@@ -246,7 +264,9 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
             {
                 const std::size_t ty = h - 1 - static_cast<std::size_t>(f.y + y);
                 uint8_t* p = &pixels[(ty * w + static_cast<std::size_t>(f.x + x)) * 4];
-                p[0] = p[1] = p[2] = 255;
+                p[0] = f.tint[0];
+                p[1] = f.tint[1];
+                p[2] = f.tint[2];
                 p[3] = f.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) +
                                   static_cast<std::size_t>(x)];
             }

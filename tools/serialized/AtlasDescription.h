@@ -13,9 +13,9 @@
 // cells lie inside the texture and are at least 1 pixel; the texture is at
 // most 4096 pixels a side.
 //
-// A bitmap font: "font <name> <face file> <x> <y> <w> <h> <pixel height>"
+// A bitmap font: "font <name> <face file> <x> <y> <w> <h> <pixel height> [<r> <g> <b>]"
 // renders the codes 32 to 126 of the face through FreeType into that cell
-// (white, the coverage as alpha; glyphs in rows, a pixel apart), with the
+// (white or the tint given, the coverage as alpha; glyphs in rows, a pixel apart), with the
 // face's kerning pairs among them; the cell is also a sprite of that name.
 // "symbol <sequence> <sprite>" after it makes a sprite of the atlas a symbol of
 // the last font (its rectangle taken relative to the font's cell).
@@ -51,6 +51,7 @@ struct AtlasFont
     std::string name, face;
     int32_t x = 0, y = 0, width = 0, height = 0, pixelHeight = 0;
     int32_t lineHeight = 0, baseline = 0;
+    uint8_t tint[3] = {255, 255, 255};
     std::vector<AtlasGlyph> glyphs;
     std::vector<AtlasSymbol> symbols;
     std::vector<uint8_t> coverage; // width x height, rows from the cell's top

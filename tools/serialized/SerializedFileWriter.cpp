@@ -5,6 +5,7 @@
 #include "runtime/core/math/SpriteRegion.h"
 
 #include "runtime/objects/BuiltinClassTable.h"
+#include "tools/serialized/AnimatorRows.h"
 #include "runtime/serialize/BinaryTransfer.h"
 #include "runtime/serialize/PersistentManager.h"
 
@@ -419,6 +420,74 @@ void WriteAtlasFont(const AtlasFont& font, FieldWriter& fields)
     }
 }
 
+// A bitmap font of an atlas as the sprite kit's font data (script fields), in
+// local units of `pixelsPerMeter` atlas pixels: "spritefont" writes the line
+// height and the glyph array indexed by code (0-126; codes without a glyph get
+// an empty record, so code 0 stands in for nothing drawn), each glyph's quad from
+// its lower-left to its upper-right corner relative to the pen at the bottom of
+// its line, texture coordinates to match, no gradient coordinates, the advance
+// and channel 0; "spritefontkerning" writes the face's kerning pairs (first
+// code, second code, amount).
+void WriteSpriteFontChars(const AtlasDescription& atlas, const AtlasFont& font, float pixelsPerMeter,
+                          FieldWriter& fields)
+{
+    const float unit = 1.0f / pixelsPerMeter;
+    const float w = static_cast<float>(atlas.width), h = static_cast<float>(atlas.height);
+    fields.Float(static_cast<float>(font.lineHeight) * unit);
+    constexpr int32_t kCodes = 127;
+    fields.Int32(kCodes);
+    for (int32_t code = 0; code < kCodes; ++code)
+    {
+        const AtlasGlyph* glyph = nullptr;
+        for (const AtlasGlyph& g : font.glyphs)
+            if (g.code == code)
+                glyph = &g;
+        float v[12] = {0};
+        float advance = 0.0f;
+        if (glyph)
+        {
+            const float top = static_cast<float>(font.lineHeight - glyph->offsetY);
+            const float x0 = static_cast<float>(font.x + glyph->x), y0 = static_cast<float>(font.y + glyph->y);
+            const float p[12] = {static_cast<float>(glyph->offsetX) * unit,
+                                 (top - static_cast<float>(glyph->height)) * unit,
+                                 0.0f,
+                                 static_cast<float>(glyph->offsetX + glyph->width) * unit,
+                                 top * unit,
+                                 0.0f,
+                                 x0 / w,
+                                 1.0f - (y0 + static_cast<float>(glyph->height)) / h,
+                                 0.0f,
+                                 (x0 + static_cast<float>(glyph->width)) / w,
+                                 1.0f - y0 / h,
+                                 0.0f};
+            std::copy(p, p + 12, v);
+            advance = static_cast<float>(glyph->advance) * unit;
+        }
+        for (float f : v)
+            fields.Float(f); // p0, p1, uv0, uv1
+        fields.Bool(false);
+        fields.Align();
+        fields.Int32(0); // gradient coordinates
+        fields.Float(advance);
+        fields.Int32(0); // channel
+    }
+}
+
+void WriteSpriteFontKerning(const AtlasFont& font, float pixelsPerMeter, FieldWriter& fields)
+{
+    int32_t pairs = 0;
+    for (const AtlasGlyph& g : font.glyphs)
+        pairs += static_cast<int32_t>(g.kerning.size() / 2);
+    fields.Int32(pairs);
+    for (const AtlasGlyph& g : font.glyphs)
+        for (std::size_t i = 0; i + 1 < g.kerning.size(); i += 2)
+        {
+            fields.Int32(g.kerning[i]);
+            fields.Int32(g.code);
+            fields.Float(static_cast<float>(g.kerning[i + 1]) / pixelsPerMeter);
+        }
+}
+
 // The painted sprites of an atlas (its font cells left out), in order: a sprite
 // collection's ids.
 std::vector<const AtlasSprite*> PaintedSprites(const AtlasDescription& atlas)
@@ -568,6 +637,18 @@ bool WriteSpriteClips(const AtlasDescription& atlas, int32_t collectionFile, int
 bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fields, const Atlases& atlases,
                 const std::string& baseDir, std::string& why)
 {
+    if (type == "animatorcontroller" || type == "humanoidavatar")
+    {
+        std::string text;
+        if (!ParseQuoted(in, text))
+            return false;
+        if (type == "humanoidavatar")
+        {
+            WriteHumanoidAvatar(text, fields);
+            return true;
+        }
+        return WriteAnimatorController(text, fields, why);
+    }
     if (type == "atlasfont")
     {
         std::string atlasName, fontName;
@@ -583,6 +664,30 @@ bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fi
             if (font.name == fontName)
             {
                 WriteAtlasFont(font, fields);
+                return true;
+            }
+        why = "atlas '" + atlasName + "' has no font '" + fontName + "'";
+        return false;
+    }
+    if (type == "spritefont" || type == "spritefontkerning")
+    {
+        std::string atlasName, fontName;
+        float pixelsPerMeter;
+        if (!(in >> atlasName >> fontName) || !ParseNumber(in, pixelsPerMeter) || !(pixelsPerMeter > 0))
+            return false;
+        auto found = atlases.find(atlasName);
+        if (found == atlases.end())
+        {
+            why = "no atlas '" + atlasName + "' defined above";
+            return false;
+        }
+        for (const AtlasFont& font : found->second.fonts)
+            if (font.name == fontName)
+            {
+                if (type == "spritefont")
+                    WriteSpriteFontChars(found->second, font, pixelsPerMeter, fields);
+                else
+                    WriteSpriteFontKerning(font, pixelsPerMeter, fields);
                 return true;
             }
         why = "atlas '" + atlasName + "' has no font '" + fontName + "'";
@@ -924,6 +1029,24 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
                 return fail(why);
             atlases[name] = atlas;
         }
+        else if (word == "humanoidrig")
+        {
+            int64_t first, parent;
+            if (!ParseNumber(in, first) || !ParseNumber(in, parent))
+                return fail("humanoidrig needs the first path id and the parent transform's");
+            bool clash = false;
+            WriteHumanoidRig(first, parent, [&](int64_t pathID, int classID, const std::vector<uint8_t>& bytes) {
+                if (!ids.insert(pathID).second || writer.HasObject(pathID))
+                    clash = true;
+                Pending pending{pathID, classID, 0, FieldWriter(writer.bigEndian)};
+                pending.fields.Raw(bytes.data(), bytes.size());
+                objects.push_back(std::move(pending));
+            });
+            if (clash)
+                return fail("the humanoid rig's path ids are given twice");
+            // A mark that refuses fields until the next object.
+            objects.push_back(Pending{-1, -1, 0, FieldWriter(writer.bigEndian)});
+        }
         else if (word == "object")
         {
             int64_t pathID;
@@ -946,7 +1069,7 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
         }
         else
         {
-            if (objects.empty())
+            if (objects.empty() || objects.back().classID < 0)
                 return fail("field '" + word + "' outside an object");
             std::string why;
             if (!ParseField(word, in, objects.back().fields, atlases, baseDir, why))
@@ -957,7 +1080,8 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
         }
     }
     for (Pending& object : objects)
-        writer.AddObject(object.pathID, object.classID, object.fields.Bytes(), object.destroyed);
+        if (object.classID >= 0)
+            writer.AddObject(object.pathID, object.classID, object.fields.Bytes(), object.destroyed);
     return true;
 }
 }

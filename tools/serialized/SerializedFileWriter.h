@@ -127,7 +127,12 @@ private:
 // drawn with the material the pointer names) and "spriteclips <atlas> <file id>
 // <path id> "<clip lines>"" (a sprite animation's clips, from "clip <name> <fps>
 // <wrap> <sprite>..." lines separated by ';', their frames in the collection the
-// pointer names) write it.
+// pointer names), "spritefont <atlas> <font> <pixels per metre>" (a sprite-kit
+// font's line height and glyphs by code) and "spritefontkerning <atlas> <font>
+// <pixels per metre>" (its kerning pairs) write it. The Animator's rows
+// "animatorcontroller "<lines>"", "humanoidavatar "<root name>"" and the line
+// "humanoidrig <first path id> <parent transform path id>" are told in
+// tools/serialized/AnimatorRows.h.
 // Class names are those of the engine's class table. A path id given twice, also by
 // an earlier description written into the same writer, is refused. Answers false
 // with a message naming the line. A relative "file" path is taken from baseDir (the

@@ -1,9 +1,11 @@
-// vanta-content: writes a serialized file, or a PNG picture (an output named *.png),
-// from its text description. A serialized file may be described by several texts,
+// vanta-content: writes a serialized file, a PNG picture (an output named *.png),
+// or the localized-text database (an output named *.sq, or gzipped *.mtf) from its
+// text description. A serialized file may be described by several texts,
 // read in turn into one file (the first sets the header; path ids are unique across
 // them), as a bundle's resource file is written from one text per prefab.
 //   vanta-content <description.txt> [<description.txt>...] <output file>
 #include "tools/serialized/ImageDescription.h"
+#include "tools/serialized/LocalizedTextTable.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -55,6 +57,37 @@ int main(int argc, char** argv)
         if (!plat::WritePng(output, image, error))
         {
             std::fprintf(stderr, "vanta-content: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    auto endsWith = [&](const char* suffix) {
+        const std::string end = suffix;
+        return output.size() > end.size() && output.compare(output.size() - end.size(), end.size(), end) == 0;
+    };
+    if (endsWith(".sq") || endsWith(".mtf"))
+    {
+        std::string text, bytes;
+        if (argc != 3)
+        {
+            std::fprintf(stderr, "vanta-content: a database has one table\n");
+            return 2;
+        }
+        if (!ReadText(argv[1], text))
+            return 1;
+        if (!serialized::WriteLocalizedDatabase(text, bytes, error))
+        {
+            std::fprintf(stderr, "vanta-content: %s: %s\n", argv[1], error.c_str());
+            return 1;
+        }
+        if (endsWith(".mtf"))
+            bytes = serialized::Gzip(bytes);
+        std::ofstream out(output, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out)
+        {
+            std::fprintf(stderr, "vanta-content: cannot write %s\n", output.c_str());
             return 1;
         }
         return 0;

@@ -93,8 +93,11 @@ int AnimationCurve_get_length(ScriptingObject* self)
 
 void AnimationCurve_GetKey_Internal(ScriptingObject* self, int index, void* out)
 {
+    // A negative index is refused before the curve is looked at.
+    if (index < 0)
+        ScriptingRaiseIndexOutOfRange("GetKey");
     AnimationCurve& curve = Curve(self);
-    if (index < 0 || index >= curve.GetKeyCount())
+    if (index >= curve.GetKeyCount())
         ScriptingRaiseIndexOutOfRange("GetKey");
     std::memcpy(out, &curve.GetKey(index), sizeof(Keyframe));
 }

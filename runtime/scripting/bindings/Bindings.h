@@ -102,6 +102,8 @@ void RegisterPhysics2DBindings();
 System::Object* MakeCollision2DScriptObject(const void* record);
 // Animation curves: the engine curve behind the script object, made, read and freed.
 void RegisterAnimationCurveBindings();
+// The legacy Animation, its states, clips and events; installs the animation's hooks.
+void RegisterLegacyAnimationBindings();
 
 #include "runtime/core/math/Vector.h"
 

@@ -143,4 +143,5 @@ void RegisterBuiltInBindings()
     RegisterPhysicsBindings();
     RegisterPhysics2DBindings();
     RegisterAnimationCurveBindings();
+    RegisterLegacyAnimationBindings();
 }

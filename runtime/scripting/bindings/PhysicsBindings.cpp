@@ -8,6 +8,7 @@
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
+#include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/Bindings.h"
 
@@ -86,6 +87,22 @@ Collider& ColliderOf(ScriptingObject* self)
 {
     return *ScriptingObjectToEngineObjectOrRaise<Collider>(self);
 }
+// One collider against the ray: its own shape only, on any layer.
+bool Collider_INTERNAL_CALL_Internal_Raycast(ScriptingObject* self, Vector3f* origin, Vector3f* direction,
+                                             RaycastHitRecord* hit, float distance)
+{
+    Collider& collider = ColliderOf(self);
+    ScriptRaycastHit& out = *reinterpret_cast<ScriptRaycastHit*>(ScriptingNotNull(hit));
+    out.collider = nullptr;
+    Ray ray;
+    if (!MakeRay(*ScriptingNotNull(origin), *ScriptingNotNull(direction), ray))
+        return false;
+    RaycastHitRecord record;
+    if (!RaycastCollider(collider, ray, distance, record))
+        return false;
+    ToScriptHit(record, out);
+    return true;
+}
 bool Collider_get_enabled(ScriptingObject* self)
 {
     return ColliderOf(self).GetEnabled();
@@ -151,6 +168,8 @@ void RegisterPhysicsBindings()
 {
     RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_Internal_Raycast", &Physics_INTERNAL_CALL_Internal_Raycast);
     RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_RaycastAll", &Physics_INTERNAL_CALL_RaycastAll);
+    RegisterInternalCall("VantaEngine.Collider::INTERNAL_CALL_Internal_Raycast",
+                         &Collider_INTERNAL_CALL_Internal_Raycast);
     RegisterInternalCall("VantaEngine.Collider::get_enabled", &Collider_get_enabled);
     RegisterInternalCall("VantaEngine.Collider::set_enabled", &Collider_set_enabled);
     RegisterInternalCall("VantaEngine.Collider::set_isTrigger", &Collider_set_isTrigger);

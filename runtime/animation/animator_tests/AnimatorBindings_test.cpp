@@ -1,0 +1,251 @@
+// An Animator's bindings to its hierarchy: skeleton nodes to transforms, the controller's
+// transform bindings to transforms (constants matching the scene left out), the watch
+// on destroyed objects and the pose writer.
+#include "runtime/animation/AnimatorBindings.h"
+#include "runtime/animation/animator_tests/AnimatorAssetsTestSupport.h"
+#include "runtime/animation/kinetra/AnimationSet.h"
+#include "runtime/animation/kinetra/ControllerConstant.h"
+#include "runtime/animation/kinetra/NameHash.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace kinetra;
+using animator_test::MakeClip;
+using animator_test::TransformCurve;
+
+namespace
+{
+struct Hierarchy
+{
+    std::vector<GameObject*> objects;
+
+    Transform* Add(const char* name, Transform* parent)
+    {
+        GameObject* object =
+            objects_test::NewGameObjectWithTransform(name, parent ? parent->GetGameObjectPtr() : nullptr);
+        objects.push_back(object);
+        return object->GetTransformComponent();
+    }
+    // The transform goes (its event list told), then its game object.
+    void Destroy(Transform* transform)
+    {
+        GameObject* object = transform->GetGameObjectPtr();
+        objects.erase(std::find(objects.begin(), objects.end(), object));
+        DestroyObjectNow(transform);
+        DestroyObjectNow(object);
+    }
+    ~Hierarchy()
+    {
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            DestroyObjectNow(*it);
+    }
+};
+
+// An avatar constant whose skeleton has the given paths (parents by index) and a
+// human index array.
+struct TestAvatar
+{
+    memory::ChainedAllocator allocator;
+    AvatarConstant* constant = nullptr;
+
+    TestAvatar(const std::vector<std::string>& paths, const std::vector<int>& parents,
+               const std::vector<int32_t>& humanIndices = {})
+    {
+        constant = allocator.Construct<AvatarConstant>();
+        Skeleton* skeleton = allocator.Construct<Skeleton>();
+        const uint32_t count = static_cast<uint32_t>(paths.size());
+        skeleton->m_Node.count = skeleton->m_ID.count = count;
+        skeleton->m_Node.data.Set(allocator.ConstructArray<Node>(count));
+        skeleton->m_ID.data.Set(allocator.ConstructArray<uint32_t>(count));
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            skeleton->m_Node[i].m_ParentId = parents[i];
+            skeleton->m_ID[i] = paths[i].empty() ? 0 : HashName(paths[i].c_str());
+        }
+        constant->m_AvatarSkeleton.Set(skeleton);
+        constant->m_HumanSkeletonIndexArray.count = static_cast<uint32_t>(humanIndices.size());
+        constant->m_HumanSkeletonIndexArray.data.Set(allocator.ConstructArray<int32_t>(humanIndices.size()));
+        for (size_t i = 0; i < humanIndices.size(); ++i)
+            constant->m_HumanSkeletonIndexArray[static_cast<uint32_t>(i)] = humanIndices[i];
+    }
+};
+
+struct Controller
+{
+    memory::ChainedAllocator allocator;
+    ControllerConstant* constant = nullptr;
+    Controller()
+    {
+        constant = allocator.Construct<ControllerConstant>();
+        constant->m_Values.Set(CreateValueArrayConstant(kFloatType, 0, allocator));
+    }
+};
+
+TEST(AnimatorBindings, HumanoidSkeletonKeepsHumanBonesAndTheFirstNodesAncestors)
+{
+    animation_test::Start();
+    // Nodes: 0 the root, 1 Hips, 2 Hips/Spine, 3 Hips/Extra; the human skeleton holds
+    // Hips and Spine.
+    TestAvatar avatar({"", "Hips", "Hips/Spine", "Hips/Extra"}, {-1, 0, 1, 1}, {1, 2});
+    Hierarchy hierarchy;
+    Transform* root = hierarchy.Add("Knight", nullptr);
+    Transform* hips = hierarchy.Add("Hips", root);
+    Transform* spine = hierarchy.Add("Spine", hips);
+    hierarchy.Add("Extra", hips);
+    memory::KinetraAllocator allocator(kMemAnimation);
+    AvatarBindings* bindings = BindAvatarSkeleton(*root, *avatar.constant, allocator);
+    ASSERT_NE(bindings, nullptr);
+    ASSERT_EQ(bindings->skeletonNodeCount, 4u);
+    EXPECT_EQ(bindings->flags, 3u);
+    EXPECT_EQ(bindings->skeletonTransforms[0], root);
+    EXPECT_EQ(bindings->skeletonTransforms[1], hips);
+    EXPECT_EQ(bindings->skeletonTransforms[2], spine);
+    EXPECT_EQ(bindings->skeletonTransforms[3], nullptr); // not a human bone
+
+    // A destroyed bone leaves its slot; the pose writer skips it.
+    hierarchy.Destroy(spine);
+    EXPECT_EQ(bindings->skeletonTransforms[2], nullptr);
+    SkeletonPose* pose = CreateSkeletonPose(*avatar.constant->m_AvatarSkeleton, allocator);
+    pose->m_X[0].t = float4(9, 9, 9, 0);
+    pose->m_X[1].t = float4(0, 1, 0, 0);
+    pose->m_X[2].t = float4(0, 2, 0, 0);
+    WriteSkeletonPoseToTransforms(*bindings, *pose);
+    EXPECT_EQ(hips->GetLocalPosition(), Vector3f(0, 1, 0));
+    EXPECT_EQ(root->GetLocalPosition(), Vector3f(0, 0, 0)); // the root is never written
+    DestroySkeletonPose(pose, allocator);
+    ReleaseAvatarBindings(bindings, allocator);
+}
+
+TEST(AnimatorBindings, DuplicateChildNamesBindTheFirst)
+{
+    animation_test::Start();
+    const uint32_t arm = HashName("Arm");
+    AnimationClip* clip = MakeClip({TransformCurve(arm, 1)}, 3, {});
+    Controller controller;
+    memory::KinetraAllocator allocator(kMemAnimation);
+    const InstanceID id = clip->GetInstanceID();
+    AnimationSetBindings* set = CreateAnimationSetBindings(controller.constant, &id, 1, allocator);
+    ASSERT_NE(set, nullptr);
+    TestAvatar avatar({""}, {-1});
+    Hierarchy hierarchy;
+    Transform* root = hierarchy.Add("Knight", nullptr);
+    Transform* first = hierarchy.Add("Arm", root);
+    hierarchy.Add("Arm", root);
+    first->SetLocalPosition(Vector3f(1, 2, 3));
+    ControllerBindings* bindings =
+        BindControllerToHierarchy(*set, *root, *avatar.constant, *controller.constant, false, allocator);
+    ASSERT_NE(bindings, nullptr);
+    ASSERT_EQ(bindings->transformTargetCount, 1u);
+    EXPECT_EQ(bindings->transformTargets[0].targetObject, first);
+    EXPECT_EQ(bindings->transformChangeMask, 3u);
+    EXPECT_EQ(bindings->rootPositionIndex, -1);
+    // The default position is the transform's.
+    EXPECT_EQ(bindings->bindingConstant->defaultValues->m_PositionValues[0], float4(1, 2, 3, 0));
+
+    // Writing the values moves the bound transform once the changes are announced.
+    ValueArray* values = CreateValueArray(*bindings->bindingConstant->values, allocator);
+    values->m_PositionValues[0] = float4(4, 5, 6, 0);
+    WriteBoundTransformValues(*bindings, *values, nullptr);
+    NotifyBoundTransformsChanged(*root, bindings, nullptr);
+    EXPECT_EQ(first->GetLocalPosition(), Vector3f(4, 5, 6));
+    // A destroyed target is dropped from the bindings.
+    hierarchy.Destroy(first);
+    EXPECT_EQ(bindings->transformTargets[0].targetObject, nullptr);
+    WriteBoundTransformValues(*bindings, *values, nullptr);
+    DestroyValueArray(values, allocator);
+    ReleaseControllerBindings(bindings, allocator);
+    DestroyAnimationSetBindings(set, allocator);
+    animation_test::DestroyClip(clip);
+}
+
+TEST(AnimatorBindings, ConstantsMatchingTheSceneAfterTheLastDifferingOneAreNotBound)
+{
+    animation_test::Start();
+    // One animated position and three constant ones, in binding order (by path hash).
+    std::vector<std::string> names = {"B", "C", "D"};
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return HashName(a.c_str()) < HashName(b.c_str()); });
+    std::vector<GenericBinding> curves = {TransformCurve(HashName("A"), 1)};
+    for (const std::string& name : names)
+        curves.push_back(TransformCurve(HashName(name.c_str()), 1));
+    // Stored constants: (1, 0, 0), (2, 0, 0), (3, 0, 0) in binding order.
+    AnimationClip* clip = MakeClip(curves, 3, {1, 0, 0, 2, 0, 0, 3, 0, 0});
+    Controller controller;
+    memory::KinetraAllocator allocator(kMemAnimation);
+    const InstanceID id = clip->GetInstanceID();
+    AnimationSetBindings* set = CreateAnimationSetBindings(controller.constant, &id, 1, allocator);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->animatedTransformCount, 1u);
+    ASSERT_EQ(set->transformBindingCount, 4u);
+    TestAvatar avatar({""}, {-1});
+    Hierarchy hierarchy;
+    Transform* root = hierarchy.Add("Knight", nullptr);
+    hierarchy.Add("A", root);
+    Transform* placed[3];
+    for (int i = 0; i < 3; ++i)
+        placed[i] = hierarchy.Add(names[static_cast<size_t>(i)].c_str(), root);
+    // The first and last match within 1e-5; the middle one differs.
+    placed[0]->SetLocalPosition(Vector3f(1 + 5e-6f, 0, 0));
+    placed[1]->SetLocalPosition(Vector3f(2.5f, 0, 0));
+    placed[2]->SetLocalPosition(Vector3f(3, 0, 0));
+    ControllerBindings* bindings =
+        BindControllerToHierarchy(*set, *root, *avatar.constant, *controller.constant, true, allocator);
+    ASSERT_NE(bindings, nullptr);
+    EXPECT_EQ(bindings->transformTargetCount, 3u); // the last constant is left out
+    EXPECT_FALSE(bindings->constantsMatchDefaults);
+    EXPECT_EQ(bindings->bindingConstant->values->m_ValueArray.count, 3u);
+    ReleaseControllerBindings(bindings, allocator);
+
+    // Every constant as stored: none is bound.
+    placed[1]->SetLocalPosition(Vector3f(2, 0, 0));
+    bindings = BindControllerToHierarchy(*set, *root, *avatar.constant, *controller.constant, true, allocator);
+    EXPECT_EQ(bindings->transformTargetCount, 1u);
+    EXPECT_TRUE(bindings->constantsMatchDefaults);
+    ReleaseControllerBindings(bindings, allocator);
+    // Without the optimization all are bound.
+    bindings = BindControllerToHierarchy(*set, *root, *avatar.constant, *controller.constant, false, allocator);
+    EXPECT_EQ(bindings->transformTargetCount, 4u);
+    ReleaseControllerBindings(bindings, allocator);
+    DestroyAnimationSetBindings(set, allocator);
+    animation_test::DestroyClip(clip);
+}
+}
+
+namespace
+{
+TEST(AnimatorBindings, ActiveFlagsBindBelowTheRootAndAnimatorCurvesDriveParameters)
+{
+    animation_test::Start();
+    Hierarchy hierarchy;
+    Transform* root = hierarchy.Add("Knight", nullptr);
+    Transform* sword = hierarchy.Add("Sword", root);
+    AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
+    GenericBinding active;
+    active.classID = kClassGameObject;
+    active.attribute = HashName("m_IsActive");
+    BoundCurve bound;
+    EXPECT_EQ(registry.BindGenericBinding(active, *root, bound), kUnboundCurve); // the root itself
+    EXPECT_FALSE(bound.IsBound());
+    active.path = HashName("Sword");
+    ASSERT_EQ(registry.BindGenericBinding(active, *sword, bound), kBindBoolValue);
+    EXPECT_EQ(bound.bindKind, kBindGameObjectActive);
+    EXPECT_EQ(bound.targetObject, sword->GetGameObjectPtr());
+    SetBoundFloatValue(bound, 1.0f);
+    EXPECT_EQ(GetBoundFloatValue(bound), 1.0f);
+    SetBoundFloatValue(bound, 0.0005f);
+    EXPECT_FALSE(sword->GetGameObjectPtr()->IsSelfActive());
+    SetBoundFloatValue(bound, -0.002f);
+    EXPECT_TRUE(sword->GetGameObjectPtr()->IsSelfActive());
+
+    GenericBinding parameter;
+    parameter.classID = 95;
+    parameter.attribute = HashName("Speed");
+    BoundCurve untouched;
+    EXPECT_EQ(registry.BindGenericBinding(parameter, *root, untouched), kBindFloatValue);
+    EXPECT_FALSE(untouched.IsBound());
+}
+}

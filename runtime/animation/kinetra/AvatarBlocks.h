@@ -1,0 +1,65 @@
+#pragma once
+// Runtime blocks made from the avatar and controller constants: value descriptions and
+// value arrays, masks, skeleton poses and the avatar constant of an Animator without
+// avatar. Every create operation takes the allocator to use and every destroy
+// operation is given the same one; destroy operations ignore null.
+#include "runtime/animation/KinetraMemory.h"
+#include "runtime/animation/kinetra/AvatarConstant.h"
+#include "runtime/animation/kinetra/ValueArray.h"
+
+#include <cstdint>
+
+namespace kinetra
+{
+struct ValueArrayConstant;
+
+// `count` entries {0, 0, type, position}; the caller fills in ids and types.
+ValueArrayConstant* CreateValueArrayConstant(uint32_t type, uint32_t count, memory::Allocator& allocator);
+// The first `count` entries of `constant` (fewer when it has fewer).
+ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& constant, uint32_t count,
+                                           memory::Allocator& allocator);
+void DestroyValueArrayConstant(ValueArrayConstant* constant, memory::Allocator& allocator);
+// The position of the first entry with that id; -1 for a null or empty constant or none.
+int32_t FindValueIndex(const ValueArrayConstant* constant, uint32_t id);
+
+// The number of values of one list of a value array made from the constant.
+uint32_t CountValues(const ValueArrayConstant& constant, uint32_t listType);
+
+// One slot per value of the constant, grouped by kind: bools (4 and 9), ints, floats,
+// positions (0, 0, 0, 0), rotations (0, 0, 0, 1), scales (1, 1, 1, 1).
+ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocator& allocator);
+void DestroyValueArray(ValueArray* values, memory::Allocator& allocator);
+// One flag per value of the kinds 1, 3, 6, 7 and 8, all off.
+ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant& constant, memory::Allocator& allocator);
+void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator);
+
+// One identity xform per node of the skeleton.
+SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator);
+void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator);
+// The first min(source count, destination count) xforms.
+void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination);
+// The first node whose id is `id`, or -1.
+int32_t FindParameterIndex(const Skeleton& skeleton, uint32_t id);
+// For each node of A the first node of B with the same id, or -1 (A's node count entries).
+void BuildSkeletonIndexArray(int32_t* destination, const Skeleton& a, const Skeleton& b);
+
+// Value indices of one skeleton node: position, rotation, scale (-1 none).
+struct SkeletonValueIndices
+{
+    int32_t positionIndex = -1;
+    int32_t rotationIndex = -1;
+    int32_t scaleIndex = -1;
+};
+// Each node's translation, rotation and scale into the values at its indices.
+void CopyDefaultPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose, const SkeletonValueIndices* indices,
+                             ValueArray& values);
+// For each controller value linked (links[i] != -1) to a bound value of the same kind,
+// the controller's default value goes to the bound value's slot.
+void CopyControllerDefaultValues(const ValueArrayConstant& controllerValues, const ValueArray& controllerDefaults,
+                                 const ValueArrayConstant& boundValues, ValueArray& values, const int32_t* links);
+
+// An avatar constant without skeleton or human part.
+AvatarConstant* CreateDefaultAvatarConstant(int32_t rootMotionBoneIndex, const xform& rootMotionBoneX,
+                                            memory::Allocator& allocator);
+void DestroyAvatarConstant(AvatarConstant* constant, memory::Allocator& allocator);
+}

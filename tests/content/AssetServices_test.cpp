@@ -1,0 +1,399 @@
+// The per-kind asset services in a running player, their bundles served from the
+// loopback folders and the device's DLC folder: units and their two collections,
+// effect prefabs and their groups, terrains, battle sounds, the texture manager's
+// queue and pools, the loading screen's choice and the banners.
+#include "api/Audio.h"
+#include "api/GameObject.h"
+#include "api/Textures.h"
+#include "api/TypedComponentLookup.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/content/BannerAssetService.h"
+#include "game/content/BattleAssetServices.h"
+#include "game/content/SoundAssetService.h"
+#include "game/content/UnitAssetService.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/records/LoadingScreenRecords.h"
+#include "game/data/records/MonsterRecords.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/widgets/UITexture.h"
+#include "runtime/assets/ResourceManager.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "tests/content/ContentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using game::UNIT_ASSET_TYPE;
+using objrt::Ref;
+using System::String;
+
+std::string NameOf(const Ref<VantaEngine::Object>& object)
+{
+    return object ? objrt::ToUtf8(object->get_name()) : "<null>";
+}
+
+// A unit's bundle: its prefab, thumbnail and portrait under the display id.
+std::string UnitBundle(int id)
+{
+    const std::string n = std::to_string(id);
+    return content_test::Bundle(content_test::GameObjectText(2, "p" + n) + content_test::TextureText(4, "t" + n) +
+                                    content_test::TextureText(5, "o" + n),
+                                2, {{"p" + n, 2}, {"t" + n, 4}, {"o" + n, 5}});
+}
+
+class AssetServicesTest : public content_test::ContentFixture
+{
+protected:
+    void SetUp() override
+    {
+        content_test::ContentFixture::SetUp();
+        m_Manager = game_test::InstallMasterData({});
+    }
+    void TearDown() override
+    {
+        if (m_Resources)
+        {
+            SetManagerInSlot(kResourceManagerSlot, nullptr);
+            DestroyObjectNow(m_Resources);
+        }
+        content_test::ContentFixture::TearDown();
+    }
+    // Unit records 1..n of "unit_data", each naming the model u<id> of display id <id>.
+    void Units(int count)
+    {
+        std::string json = R"({"data": {)";
+        for (int i = 1; i <= count; ++i)
+            json += (i > 1 ? "," : "") + std::string("\"") + std::to_string(i) + R"(": {"_id": )" + std::to_string(i) +
+                    R"(, "_assets": {"ad": {"k": "u)" + std::to_string(i) + R"(", "i": "1"}}})";
+        json += R"(}, "key": "1"})";
+        content_test::Table(m_Manager, "unit_data", json);
+    }
+    // A built-in resource at the path (lowercase), a game object of the name.
+    void Resource(const std::string& path, const std::string& name)
+    {
+        if (!m_Resources)
+        {
+            m_Resources = static_cast<ResourceManager*>(
+                Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            SetManagerInSlot(kResourceManagerSlot, m_Resources);
+        }
+        GameObject* object = objects_test::NewGameObjectWithTransform(name.c_str());
+        m_Resources->m_Container.emplace(path, PPtr<Object>(object));
+    }
+    template <class T> Ref<T> Get() { return UlviBase::Service::Get<T>(); }
+    bool RunTask(Ref<UlviBase::Task> task)
+    {
+        task->Start();
+        return StepUntil([&] { return !task->get_Running(); });
+    }
+
+    Ref<game::GameMetaManager> m_Manager;
+    ResourceManager* m_Resources = nullptr;
+};
+
+TEST_F(AssetServicesTest, AUnitsBundleIsFetchedOnlyWhenItsPrefabIsAsked)
+{
+    Units(1);
+    PutDlcFile("units/i/u1", UnitBundle(1));
+    Ref<game::UnitAssetService> units = Get<game::UnitAssetService>();
+    struct Case
+    {
+        int option;
+        bool prefab, thumb, portrait;
+    };
+    // Thumbnail alone (4) and nothing (0) load nothing; 6 takes prefab and thumbnail;
+    // 14 adds the portrait.
+    const Case cases[] = {{4, false, false, false}, {0, false, false, false}, {6, true, true, false},
+                          {14, true, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.option);
+        vanta::test::LogCapture log;
+        ASSERT_TRUE(Run(units->loadSingleUnitFlow(1u, c.option)));
+        EXPECT_EQ(Count(log, "resource url is"), c.option & 2 ? 1 : 0);
+        EXPECT_EQ(units->m_unitAssets->doesExist(1, UNIT_ASSET_TYPE::PREFAB), c.prefab);
+        EXPECT_EQ(units->m_unitAssets->doesExist(1, UNIT_ASSET_TYPE::THUMB), c.thumb);
+        EXPECT_EQ(units->m_unitAssets->doesExist(1, UNIT_ASSET_TYPE::PORTRAIT), c.portrait);
+        if (c.option == 6)
+        {
+            EXPECT_FALSE(units->getAsset(1, UNIT_ASSET_TYPE::PORTRAIT));
+            EXPECT_EQ(Count(log, "asset for unit id 1 type PORTRAIT is not loaded"), 1);
+        }
+    }
+    EXPECT_EQ(NameOf(units->getAsset(1, UNIT_ASSET_TYPE::PREFAB)), "p1");
+    // A second load of all three fetches nothing after its URL line.
+    vanta::test::LogCapture log;
+    ASSERT_TRUE(Run(units->loadSingleUnitFlow(1u, 14)));
+    EXPECT_EQ(Count(log, "resource url is file:///"), 1);
+    EXPECT_EQ(Count(log, "Load asset successfully"), 0);
+    EXPECT_EQ(Count(log, "====load"), 0);
+
+    // Loading a battle's models empties the screens' collection.
+    Ref<game::UnitAssetService::Records> records = objrt::New<game::UnitAssetService::Records>();
+    records->Add(units->getMUnitFromID(1));
+    Ref<game::UnitAssetService::Tasks> battle = units->generateBattleUnitAssetLoadingTask(records, 2);
+    EXPECT_TRUE(units->m_unitAssets->isEmpty());
+    ASSERT_EQ(battle->get_Count(), 1);
+    ASSERT_TRUE(RunTask(battle->get_Item(0)));
+    EXPECT_EQ(NameOf(units->getBattleAsset(1, UNIT_ASSET_TYPE::PREFAB)), "p1");
+    vanta::test::LogCapture after;
+    EXPECT_FALSE(units->getAsset(1, UNIT_ASSET_TYPE::PREFAB));
+    EXPECT_EQ(Count(after, "is not loaded"), 1);
+}
+
+TEST_F(AssetServicesTest, UnitListsAreBatchedByTenThenByTwentyAfterTheStartUpLoad)
+{
+    Ref<game::UnitAssetService> units = Get<game::UnitAssetService>();
+    auto batches = [&](int count) {
+        Ref<game::UnitAssetService::Ids> ids = objrt::New<game::UnitAssetService::Ids>();
+        for (int i = 0; i < count; ++i)
+            ids->Add(static_cast<uint32_t>(i + 1));
+        Ref<game::UnitAssetService::Tasks> tasks = units->generateListLoadTask(ids, 2, false);
+        std::vector<int> sizes;
+        for (int i = 0; i < tasks->get_Count(); ++i)
+            sizes.push_back(tasks->get_Item(i).As<UlviBase::ParallelTasks>()->get_taskCnt());
+        return sizes;
+    };
+    EXPECT_EQ(batches(10), std::vector<int>({10}));
+    EXPECT_EQ(batches(11), std::vector<int>({10, 1}));
+    EXPECT_EQ(batches(0), std::vector<int>());
+    (void)units->generateAllLoadingTask();
+    EXPECT_EQ(batches(21), std::vector<int>({20, 1}));
+}
+
+TEST_F(AssetServicesTest, AKeysFirstLetterNamesTheKindOfUnitArt)
+{
+    const std::pair<const char*, UNIT_ASSET_TYPE> cases[] = {{"o12", UNIT_ASSET_TYPE::PORTRAIT},
+                                                             {"t12", UNIT_ASSET_TYPE::THUMB},
+                                                             {"p12", UNIT_ASSET_TYPE::PREFAB},
+                                                             {"x", UNIT_ASSET_TYPE::PREFAB},
+                                                             {"", UNIT_ASSET_TYPE::PREFAB}};
+    for (const auto& [key, type] : cases)
+        EXPECT_EQ(game::UnitBundleLoader::getTypeFromKey(S(key)), type) << key;
+}
+
+TEST_F(AssetServicesTest, EffectsArePreloadedInGroupsOfThirtyAndMissesFallBackToTheResources)
+{
+    using game::ELEMENT_TYPE;
+    const std::pair<ELEMENT_TYPE, std::string> fields[] = {
+        {ELEMENT_TYPE::LIGHT, "light"}, {ELEMENT_TYPE::NONE, "light"}, {ELEMENT_TYPE::ALL_ELEMENT, "light"},
+        {ELEMENT_TYPE::FIRE, "fire"},   {ELEMENT_TYPE::EARTH, "earth"}};
+    for (const auto& [type, name] : fields)
+    {
+        EXPECT_EQ(game::EffectAssetService::EnergyFieldName(type), "FXw_energyfield_" + name);
+        EXPECT_EQ(game::EffectAssetService::ReflectName(type), "FXw_reflect_" + name);
+    }
+
+    Ref<game::EffectAssetService> effects = Get<game::EffectAssetService>();
+    Ref<game::EffectAssetService::Names> names = objrt::New<game::EffectAssetService::Names>();
+    for (int i = 0; i < 31; ++i)
+        names->Add(S("fx" + std::to_string(i)));
+    Ref<game::TaskList> groups = effects->generateMultiEffectLoadingTask(names);
+    ASSERT_EQ(groups->get_Count(), 2);
+    EXPECT_EQ(groups->get_Item(0).As<UlviBase::ParallelTasks>()->get_taskCnt(), 30);
+    EXPECT_EQ(groups->get_Item(1).As<UlviBase::ParallelTasks>()->get_taskCnt(), 1);
+    // The battle's list is 24 distinct effects: one group.
+    Ref<game::TaskList> preload = effects->generateLoadingTask();
+    ASSERT_EQ(preload->get_Count(), 1);
+    EXPECT_EQ(preload->get_Item(0).As<UlviBase::ParallelTasks>()->get_taskCnt(), 24);
+
+    // One effect's bundle is shipped, another exists only among the resources.
+    Serve("raw/Effects/FXw_HealFx", content_test::PrefabBundle("HealFromBundle"));
+    Resource("fxw_revivefx", "ReviveFromResources");
+    Resource("fxw_healfx", "HealFromResources");
+    EXPECT_EQ(NameOf(effects->get_healEffectPrefab()), "HealFromResources") << "not preloaded yet";
+    for (int i = 0; i < preload->get_Count(); ++i)
+        ASSERT_TRUE(RunTask(preload->get_Item(i)));
+    EXPECT_EQ(NameOf(effects->get_healEffectPrefab()), "HealFromBundle");
+    EXPECT_EQ(NameOf(effects->get_reviveEffectPrefab()), "ReviveFromResources");
+    EXPECT_FALSE(effects->get_explosionPrefab());
+}
+
+TEST_F(AssetServicesTest, ABattleWithoutBattleDataFightsOnTheArenaTerrain)
+{
+    Serve("raw/Terrains/Arena_Map", content_test::PrefabBundle("Arena_Map"));
+    Ref<game::TerrainAssetService> terrains = Get<game::TerrainAssetService>();
+    vanta::test::LogCapture log;
+    Ref<UlviBase::Task> task = terrains->GenerateTerrainLoadingTask();
+    EXPECT_EQ(objrt::ToUtf8(terrains->get_TerrainName()), "Arena_Map");
+    EXPECT_EQ(Count(log, "---url: " + StreamingUrl() + "Terrains/Arena_Map"), 1);
+    EXPECT_FALSE(task->get_Running()) << "created unstarted";
+    ASSERT_TRUE(RunTask(task));
+    EXPECT_EQ(NameOf(terrains->GetTerrainPrefab()), "Arena_Map");
+    // A default that cannot be read leaves its field empty.
+    ASSERT_TRUE(RunTask(terrains->GenerateTerrainDefaultLoadingTask()));
+    EXPECT_FALSE(terrains->GetTerrainDefaultPrefab());
+    terrains->OnDestroy();
+    EXPECT_FALSE(terrains->GetTerrainPrefab());
+}
+
+TEST_F(AssetServicesTest, BattleEffectSoundsLoadInGroupsOfFiveSkippingEmptyAndRepeatedNames)
+{
+    Ref<game::SoundAssetService> sounds = Get<game::SoundAssetService>();
+    Ref<System::Collections::Generic::List<Ref<String>>> list = game::MorvaConstant::S().EFFECT_SOUND_LIST;
+    list->Add(S(""));
+    list->Add(S("Teleport"));
+    Serve("raw/Sounds/Teleport", content_test::Bundle(content_test::ClipText(2, "Teleport"), 2, {}));
+    Ref<game::SoundAssetService::Tasks> groups = sounds->generateBattleEffectSoundTasks();
+    ASSERT_EQ(groups->get_Count(), 2);
+    EXPECT_EQ(groups->get_Item(0).As<UlviBase::ParallelTasks>()->get_taskCnt(), 5);
+    EXPECT_EQ(groups->get_Item(1).As<UlviBase::ParallelTasks>()->get_taskCnt(), 1);
+    EXPECT_FALSE(sounds->getBattleSound(S("Teleport"))) << "lookups never load";
+    for (int i = 0; i < groups->get_Count(); ++i)
+        ASSERT_TRUE(RunTask(groups->get_Item(i)));
+    EXPECT_EQ(NameOf(Ref<VantaEngine::Object>(sounds->getBattleSound(S("Teleport")))), "Teleport");
+    EXPECT_FALSE(sounds->getBattleSound(S("healing_effect")));
+    sounds->clearBattleSoundAsset();
+    EXPECT_FALSE(sounds->getBattleSound(S("Teleport")));
+    EXPECT_TRUE(sounds->m_battleSoundPool) << "emptied, kept";
+
+    // The same music named twice is one entry of one group.
+    Ref<game::SoundAssetService::Request> request = objrt::New<game::SoundAssetService::Request>();
+    request->Add(S("bgm"), S("file:///none"));
+    EXPECT_EQ(sounds->generateMultiSoundLoadingFLow(request, sounds->m_terrainSoundPool)->get_Count(), 1);
+}
+
+TEST_F(AssetServicesTest, TheTextureManagerStartsOneQueuedLoadPerFrameAndKeepsItsPersistentPool)
+{
+    Ref<game::TextureManager> textures = game::TextureManager::get_Instance();
+    EXPECT_TRUE(objrt::ReferenceEquals(game::TextureManager::get_Instance(), textures));
+    EXPECT_EQ(objrt::ToUtf8(textures->get_gameObject()->get_name()), "TextureManager");
+    Serve("temp/t1", content_test::Bundle(content_test::TextureText(2, "t1"), 2, {{"t1", 2}}));
+    Serve("temp/t2", content_test::Bundle(content_test::TextureText(2, "t2"), 2, {{"t2", 2}}));
+    textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, S(CacheUrl() + "t1"), S("t1"), true), nullptr);
+    textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, S(CacheUrl() + "t2"), S("t2"), false), nullptr);
+    EXPECT_EQ(textures->m_loadingQueue->get_Count(), 2);
+    Step();
+    EXPECT_EQ(textures->m_loadingQueue->get_Count(), 1) << "one load starts per frame";
+    Step();
+    EXPECT_EQ(textures->m_loadingQueue->get_Count(), 0);
+    ASSERT_TRUE(StepUntil([&] {
+        return textures->m_dictTexturePersistPool->ContainsKey(S("t1")) && textures->m_dictTexturePool->ContainsKey(S("t2"));
+    }));
+    // A scene change drops the temporary pool; the persistent one serves at once.
+    textures->UnloadAll();
+    textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, S(CacheUrl() + "t1"), S("t1"), true), nullptr);
+    EXPECT_EQ(textures->m_loadingQueue->get_Count(), 0);
+    textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, S(CacheUrl() + "t2"), S("t2"), false), nullptr);
+    EXPECT_EQ(textures->m_loadingQueue->get_Count(), 1);
+}
+
+TEST_F(AssetServicesTest, TheLoadingScreenIsAWeightedChoiceAmongEntriesWhoseArtIsPresent)
+{
+    content_test::Table(m_Manager, "monster_data",
+                        R"({"data": {"11": {"_id": 11, "_assets": {"ad": {"k": "m11", "i": "1"}}},
+                                     "12": {"_id": 12, "_assets": {"ad": {"k": "m12", "i": "1"}}}}, "key": "1"})");
+    content_test::Table(m_Manager, "loading_screen_data",
+                        R"({"data": {"1": {"_id": 1, "lp": 1, "lt": 2, "ui": 11},
+                                     "2": {"_id": 2, "lp": 3, "lt": 2, "ui": 12},
+                                     "3": {"_id": 3, "lp": 5, "lt": 1, "ui": 11}}, "key": "1"})");
+    Ref<game::ResourceService> service = Service();
+    auto chosen = [&](int chance) {
+        return service->ChooseLoadingScreen(game::LoadingScreenType::MainGame, chance)->get_UnitId();
+    };
+    PutDlcFile("units/i/m11");
+    PutDlcFile("units/i/m12");
+    EXPECT_EQ(chosen(1), 11u);
+    for (int chance : {2, 3, 4})
+        EXPECT_EQ(chosen(chance), 12u) << chance;
+    // The first entry's art missing: the second is tried after it.
+    std::filesystem::remove(DlcPath() + "/units/i/m11");
+    EXPECT_EQ(chosen(1), 12u);
+    // The second's missing and no entry after it: the fallback unit.
+    PutDlcFile("units/i/m11");
+    std::filesystem::remove(DlcPath() + "/units/i/m12");
+    EXPECT_EQ(chosen(3), 5001181u);
+    // An entry of another type is never chosen; the random draw stays in range.
+    EXPECT_EQ(service->GetLoadingScreen(game::LoadingScreenType::FeaturedGacha)->get_UnitId(), 5001181u);
+    EXPECT_NE(service->GetLoadingScreen(game::LoadingScreenType::MainGame)->get_UnitId(), 12u);
+}
+
+class BannerTest : public AssetServicesTest
+{
+protected:
+    Ref<game::UITexture> Widget()
+    {
+        Ref<VantaEngine::GameObject> host = objrt::New<VantaEngine::GameObject>(S("Banner"));
+        return host->AddComponent<game::UITexture>();
+    }
+    std::string BannerPath() { return objrt::ToUtf8(UlviBase::LocalPath::get_BannerPath()); }
+    void Cache(const std::string& key)
+    {
+        std::filesystem::create_directories(BannerPath());
+        std::ofstream(BannerPath() + key, std::ios::binary) << "not an image";
+    }
+    Ref<::UlviAction> Counter(int* calls)
+    {
+        return objrt::NewDelegate<::UlviAction>(
+            [calls](Ref<objrt::Array<Ref<System::Object>>>) { ++*calls; });
+    }
+    std::vector<std::string> Banners()
+    {
+        std::vector<std::string> out;
+        for (const std::string& path : Fetched())
+            if (path.rfind("/news_banner/", 0) == 0)
+                out.push_back(path);
+        return out;
+    }
+};
+
+TEST_F(BannerTest, ACurrentBannerIsShownFromTheCacheAndANewerOneDownloadedAndRecorded)
+{
+    Ref<game::BannerAssetService> banners = Get<game::BannerAssetService>();
+    // Recorded 3, file name's version 3: the cached file, the callback at once, no download.
+    Service()->SaveAssetVersionLocally(S("b1"), 3);
+    Cache("b1");
+    int calls = 0;
+    banners->SetBannerTexture(Widget(), S("b1"), S("news_banner"), S("b1.3"), false, S(""), Counter(&calls));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(banners->downloadTasks->get_Count(), 0);
+
+    // Recorded 2, version 3: downloaded; on arrival the callback runs and 3 is recorded.
+    Service()->SaveAssetVersionLocally(S("b2"), 2);
+    Cache("b2");
+    Publish("news_banner/b2.3", "image bytes");
+    calls = 0;
+    banners->SetBannerTexture(Widget(), S("b2"), S("news_banner"), S("b2.3"), false, S(""), Counter(&calls));
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(StepUntil([&] { return banners->downloadTasks->get_Count() == 0; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Service()->GetLocalAssetVersion(S("b2")), 3);
+
+    // A widget gone before its banner arrives: no callback, the version still recorded.
+    Publish("news_banner/b3.4", "image bytes");
+    Ref<game::UITexture> gone = Widget();
+    calls = 0;
+    banners->SetBannerTexture(gone, S("b3"), S("news_banner"), S("b3.4"), false, S(""), Counter(&calls));
+    VantaEngine::Object::DestroyImmediate(gone->get_gameObject());
+    ASSERT_TRUE(StepUntil([&] { return banners->downloadTasks->get_Count() == 0; }));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Service()->GetLocalAssetVersion(S("b3")), 4);
+}
+
+TEST_F(BannerTest, ANameWithoutANumberIsVersionZeroAndTwoCallsStartTwoDownloads)
+{
+    EXPECT_EQ(game::BannerAssetService::VersionOf(S("b.7")), 7);
+    EXPECT_EQ(game::BannerAssetService::VersionOf(S("a.b.12")), 12);
+    EXPECT_EQ(game::BannerAssetService::VersionOf(S("b.new")), 0);
+    EXPECT_EQ(game::BannerAssetService::VersionOf(S("42")), 42);
+    Ref<game::BannerAssetService> banners = Get<game::BannerAssetService>();
+    Publish("news_banner/b.new", "image bytes");
+    // Never downloaded by DownloadBanner while the recorded version is 0.
+    banners->DownloadBanner(S("b"), S("news_banner"), S("b.new"));
+    // SetBannerTexture downloads it on every call; two calls, two downloads.
+    banners->SetBannerTexture(Widget(), S("b"), S("news_banner"), S("b.new"), false, S(""), nullptr);
+    banners->SetBannerTexture(Widget(), S("b"), S("news_banner"), S("b.new"), false, S(""), nullptr);
+    EXPECT_EQ(banners->downloadTasks->get_Count(), 2);
+    ASSERT_TRUE(StepUntil([&] { return banners->downloadTasks->get_Count() == 0; }));
+    EXPECT_EQ(Banners().size(), 2u);
+    // A failed download warns and records nothing.
+    vanta::test::LogCapture log;
+    banners->SetBannerTexture(Widget(), S("c"), S("news_banner"), S("c.2"), false, S(""), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return banners->downloadTasks->get_Count() == 0; }));
+    EXPECT_EQ(Count(log, "Image download fail : "), 1);
+    EXPECT_EQ(Service()->GetLocalAssetVersion(S("c")), 0);
+}
+}

@@ -1,0 +1,52 @@
+// The game bundle's scene levels in the player against a development server of its
+// own: each level after the start scene, loaded as a script's level load does, shows
+// its name at the centre over its camera's dark slate, and none raises an exception.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+using namespace game_bundle_test;
+
+constexpr int kSlate[3] = {31, 36, 66};
+
+TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
+{
+    const char* levels[] = {"MainScreen",  "AreaSelect",    "VortexScene",
+                            "BattleScene", "PVPScene",      "PVPArenaScene",
+                            "BossFightTutorialScene", "GachaScreen", "UnitScene"};
+    std::string input;
+    for (const char* level : levels)
+        input += std::string("+10 load-level ") + level + "\n+10 screenshot " + level + ".png\n";
+    input += "+2 quit\n";
+    ASSERT_EQ(Run(input), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    for (int i = 0; i < 9; ++i)
+    {
+        SCOPED_TRACE(levels[i]);
+        EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": 12 objects"), std::string::npos);
+        Image shot = Shot(std::string(levels[i]) + ".png");
+        ASSERT_EQ(shot.width, 568);
+        EXPECT_TRUE(Near(shot.AtRoot(0, 100), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";
+        EXPECT_FALSE(Near(shot.AtRoot(0, 100), kTeal[0], kTeal[1], kTeal[2])) << "not the start scene's";
+        // The name's letters at the centre, a row as wide as the name is long.
+        int bright = 0, left = 1000, right = -1000;
+        for (int x = -200; x <= 200; ++x)
+            for (int y = -8; y <= 8; y += 4)
+                if (shot.AtRoot(x, y)[0] > 150)
+                {
+                    ++bright;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GT(bright, 10);
+        EXPECT_LT(left, 0);
+        EXPECT_GT(right, 0);
+    }
+}
+}

@@ -1,0 +1,246 @@
+// Moving between the game's scenes through the catalogue's Enter* family in a running
+// player loop, over a data folder of three levels (the start scene and two generated
+// levels, "MainScreen" and "AreaSelect", each a root object of its name): one change at
+// a time, the dungeon selection on the main screen's level, the start scene not
+// re-entered from itself, and a scene the build does not list.
+#include "game/base/D.h"
+#include "game/base/Service.h"
+#include "game/online/GameStatus.h"
+#include "game/tests/GameTestSupport.h"
+#include "game/ui/SceneService.h"
+#include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/LevelLoading.h"
+#include "runtime/assets/PreloadQueue.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/BuildSettings.h"
+#include "runtime/player/PlayerStartup.h"
+#include "runtime/scripting/bindings/AssetLoadingBindings.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "tests/support/LogCapture.h"
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace
+{
+using game::GameStatus;
+using game::SceneService;
+using objrt::Ref;
+using System::String;
+
+constexpr const char* kSettings = R"(version 9
+engine "4.6.4p4"
+object 1 BuildSettings
+  int32 levels 3
+  string data "Assets/Scenes/StartScene.scene"
+  string data "Assets/Scenes/MainScreen.scene"
+  string data "Assets/Scenes/AreaSelect.scene"
+  bool m_ReservedFlag0 0
+  bool m_ReservedFlag1 0
+  bool m_ReservedSwitch0 0
+  bool m_ReservedSwitch1 0
+  bool m_ReservedSwitch2 0
+  bool m_ReservedSwitch3 0
+  bool m_ReservedSwitch4 0
+  bool m_ReservedSwitch5 0
+  bool m_ReservedSwitch6 0
+  bool m_ReservedSwitch7 0
+  bool m_ReservedFlag2 0
+  bool enableDynamicBatching 1
+  bool isDebugBuild 0
+  bool usesOnMouseEvents 1
+  bool hasOculusPlugin 0
+  align
+  string m_Version "4.6.4p4"
+  string m_ReservedText ""
+  int32 runtimeClassHashes 0
+)";
+
+std::string LevelText(const std::string& root)
+{
+    return "version 9\nengine \"4.6.4p4\"\nobject 1 GameObject\n  int32 m_Component 1\n  int32 first 4\n"
+           "  pptr second 0 2\n  uint32 m_Layer 0\n  string m_Name \"" +
+           root +
+           "\"\n  uint16 m_Tag 0\n  bool m_IsActive 1\nobject 2 Transform\n  pptr m_GameObject 0 1\n"
+           "  quaternion m_LocalRotation 0 0 0 1\n  vector3 m_LocalPosition 0 0 0\n  vector3 m_LocalScale 1 1 1\n"
+           "  int32 m_Children 0\n  pptr m_Father 0 0\n";
+}
+
+bool WriteContent(const std::string& text, const std::string& path)
+{
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    if (!serialized::ParseContentText(text, writer, error))
+    {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    return writer.WriteToFile(path);
+}
+
+int FirstLines(const vanta::test::LogCapture& log, const std::string& text)
+{
+    int n = 0;
+    for (const auto& m : log.Messages())
+        n += m.text.substr(0, m.text.find('\n')) == text;
+    return n;
+}
+
+class SceneCatalogueTest : public game_test::GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        AddClassRegistration(&RegisterAssetClasses);
+        InstallAssetLoadingBindings();
+        GameFixture::SetUp();
+        GetPlayerLoopServices().preloadQueueUpdate = &UpdatePreloadQueue;
+        ASSERT_TRUE(WriteContent(kSettings, m_Data / "settings"));
+        ASSERT_TRUE(WriteContent(LevelText("StartSceneRoot"), m_Data / "mainData"));
+        ASSERT_TRUE(WriteContent(LevelText("MainScreenRoot"), m_Data / "level0"));
+        ASSERT_TRUE(WriteContent(LevelText("AreaSelectRoot"), m_Data / "level1"));
+        PersistentManager& manager = GetPersistentManager();
+        m_Settings = manager.LoadObject(manager.InstanceIDForPathAndLocalID(m_Data / "settings", 1));
+        ASSERT_NE(m_Settings, nullptr);
+        m_SettingsID = m_Settings->GetInstanceID();
+        m_PreviousSettings = GetManagerInSlot(kBuildSettingsSlot);
+        SetManagerInSlot(kBuildSettingsSlot, m_Settings);
+        SetDataFolderForLevelLoading(m_Data.Path());
+        GetLoadedLevelState().Reset(0);
+        // The game's logger echoes to the console once the boot scene enables it.
+        ::D::S().s_enabled = true;
+        m_Scenes = UlviBase::Service::Get<SceneService>();
+        // The service host is kept across loads, as the engine keeps it in a player.
+        for (InstanceID id : game_test::KeptObjects())
+            DontDestroyOnLoad(Object::FindByInstanceID(id));
+        m_Posted = 0;
+        int* posted = &m_Posted;
+        m_OnPosted = objrt::NewDelegate<UlviAction>([posted](Ref<objrt::Array<Ref<System::Object>>>) { ++*posted; });
+        SceneService::add_OnPostSceneLoaded(m_OnPosted);
+    }
+    void TearDown() override
+    {
+        SceneService::remove_OnPostSceneLoaded(m_OnPosted);
+        m_Scenes = nullptr;
+        DestroyPreloadQueue();
+        GameFixture::TearDown();
+        GetLoadedLevelState().Reset(-1);
+        SetManagerInSlot(kBuildSettingsSlot, m_PreviousSettings);
+        if (Object* settings = Object::FindByInstanceID(m_SettingsID))
+            DestroyObjectImmediate(settings, true);
+        SetDataFolderForLevelLoading("");
+        GameStatus::set_LoadingScene(false);
+    }
+    // Frames until the change in progress has ended (the level is read on the loading
+    // thread: a millisecond between frames, at most three seconds).
+    void UntilLoaded()
+    {
+        for (int i = 0; i < 3000 && GameStatus::get_LoadingScene(); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames(1);
+        }
+        EXPECT_FALSE(GameStatus::get_LoadingScene());
+        Frames(1);
+    }
+    static std::string Text(const Ref<String>& s) { return s ? objrt::ToUtf8(s) : std::string("(null)"); }
+
+    vanta::test::TempDir m_Data;
+    Object* m_Settings = nullptr;
+    InstanceID m_SettingsID = 0;
+    Object* m_PreviousSettings = nullptr;
+    Ref<SceneService> m_Scenes;
+    Ref<UlviAction> m_OnPosted;
+    int m_Posted = 0;
+};
+
+TEST_F(SceneCatalogueTest, AChangeLoadsItsLevelAndARequestWhileItRunsIsDropped)
+{
+    vanta::test::LogCapture log;
+    EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "StartScene");
+    EXPECT_EQ(Text(m_Scenes->get_LastScene()), "");
+    m_Scenes->EnterAreaSelect(false, nullptr);
+    EXPECT_TRUE(GameStatus::get_LoadingScene());
+    m_Scenes->EnterMainScreen(true);
+    UntilLoaded();
+    EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "AreaSelect");
+    EXPECT_EQ(Text(m_Scenes->get_LastScene()), "StartScene");
+    EXPECT_NE(objects_test::FindGameObjectNamed("AreaSelectRoot"), nullptr);
+    EXPECT_EQ(objects_test::FindGameObjectNamed("MainScreenRoot"), nullptr) << "the second request was dropped";
+    EXPECT_EQ(FirstLines(log, "AreaSelect is loaded successfully!"), 1);
+    EXPECT_EQ(m_Posted, 1);
+    EXPECT_NE(objects_test::FindGameObjectNamed("Service"), nullptr) << "the host survives the load";
+    // Once it has ended the next change starts.
+    m_Scenes->EnterMainScreen(true);
+    UntilLoaded();
+    EXPECT_TRUE(m_Scenes->IsMainScene());
+    EXPECT_EQ(Text(m_Scenes->get_LastScene()), "AreaSelect");
+    EXPECT_EQ(m_Posted, 2);
+}
+
+TEST_F(SceneCatalogueTest, TheDungeonSelectionIsShownByTheMainScreensLevel)
+{
+    m_Scenes->EnterDungeonSelect(true, true);
+    UntilLoaded();
+    EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "DungeonSelect");
+    EXPECT_TRUE(m_Scenes->m_isUnlockNewDungeon);
+    EXPECT_NE(objects_test::FindGameObjectNamed("MainScreenRoot"), nullptr);
+    EXPECT_FALSE(m_Scenes->IsMainScene()) << "the level is the main screen's, the scene is not";
+    EXPECT_FALSE(m_Scenes->IsVortexScene());
+    EXPECT_FALSE(m_Scenes->IsGachaScene());
+}
+
+TEST_F(SceneCatalogueTest, TheStartSceneIsNotReenteredFromItself)
+{
+    m_Scenes->LoadScene(SceneService::get_StartScene(), true, String::NewUtf8(""), nullptr);
+    EXPECT_FALSE(GameStatus::get_LoadingScene());
+    EXPECT_FALSE(m_Scenes->get_getSceneLoadTask());
+    EXPECT_EQ(Text(m_Scenes->get_LastScene()), "");
+}
+
+TEST_F(SceneCatalogueTest, ASceneTheBuildDoesNotListEndsTheChangeWithoutReportingALoad)
+{
+    vanta::test::LogCapture log;
+    m_Scenes->EnterLobby(true);
+    UntilLoaded();
+    EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "Lobby");
+    EXPECT_EQ(FirstLines(log, "Lobby is loaded successfully!"), 0);
+    EXPECT_EQ(m_Posted, 0);
+    // The lock is free again: a listed scene loads.
+    m_Scenes->EnterAreaSelect(false, nullptr);
+    UntilLoaded();
+    EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "AreaSelect");
+}
+
+TEST_F(SceneCatalogueTest, TheCatalogueNamesItsScenes)
+{
+    const std::pair<Ref<String> (*)(), const char*> names[] = {
+        {&SceneService::get_StartScene, "StartScene"},
+        {&SceneService::get_LobbyScene, "Lobby"},
+        {&SceneService::get_GameScene, "Slot"},
+        {&SceneService::get_MainScreenScene, "MainScreen"},
+        {&SceneService::get_AreaSelectScene, "AreaSelect"},
+        {&SceneService::get_VortexScene, "VortexScene"},
+        {&SceneService::get_PVPArenaScene, "PVPArenaScene"},
+        {&SceneService::get_PVPBattleScene, "PVPScene"},
+        {&SceneService::get_DungeonSelectScene, "DungeonSelect"},
+        {&SceneService::get_SocialFriendScene, "SocialFriend"},
+        {&SceneService::get_BattleScene, "BattleScene"},
+        {&SceneService::get_ManageSquad, "BattleConfirm"},
+        {&SceneService::get_VillageScene, "Village_New"},
+        {&SceneService::get_UnitScene, "UnitScene"},
+        {&SceneService::get_BattleRewardScene, "BattleReward"},
+        {&SceneService::get_SelectCharacterScene, "CharacterSelect"},
+        {&SceneService::get_BossFightTutorialScene, "BossFightTutorialScene"},
+        {&SceneService::get_GachaScene, "GachaScreen"},
+        {&SceneService::get_VoidScene, "voidScene"},
+    };
+    for (const auto& [get, name] : names)
+        EXPECT_EQ(Text(get()), name);
+}
+} // namespace

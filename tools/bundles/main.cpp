@@ -1,0 +1,255 @@
+// vanta-placeholders: writes the placeholder asset bundles of the game's content.
+//
+//   vanta-placeholders dlc <masterdata dir> <out dir>
+//     For every file a master-data record names under a kind with a content-server
+//     folder, its bundle at <out>/<folder>/<device key>/<name>.<version> (the name
+//     alone for version 0), for both device keys "i" and "i_sd": a unit model holds
+//     the prefab "p", the thumbnail "t" and the portrait "o" followed by the display
+//     id (the name without its first character), an icon or portrait the texture of
+//     its name, a sound the clip of its name, a terrain, map or scene the game object
+//     of its name. Writes <out>/.stamp last.
+//   vanta-placeholders raw <out dir>
+//     The bundles shipped under the application's Raw folder: the battle effects
+//     (Effects/<name>), the default and arena terrains (Terrains/), the default
+//     dungeon-select scene (DungeonSelect/) and the battle effect sounds (Sounds/).
+//     Writes <out>/.stamp last.
+// Master data are outside input of the build only in name; file names that would
+// leave the output folder are refused all the same.
+#include "tools/serialized/SerializedFileWriter.h"
+#include "tools/webstream/WebStreamWriter.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct Asset
+{
+    std::string text;  // content text of the objects after the bundle object (ids from 2)
+    int main = 2;
+    std::vector<std::pair<std::string, int>> named;
+};
+
+// A flat colour per name, so that two placeholders side by side differ.
+std::string Colour(const std::string& name)
+{
+    uint32_t hash = 2166136261u;
+    for (char c : name)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return std::to_string(60 + hash % 180) + " " + std::to_string(60 + (hash >> 8) % 180) + " " +
+           std::to_string(60 + (hash >> 16) % 180) + " 255";
+}
+
+void AddTexture(Asset& asset, int id, const std::string& name)
+{
+    const std::string atlas = "cell" + std::to_string(id);
+    asset.text += "atlas " + atlas + " \"16 16; c 0 0 16 16 " + Colour(name) + " flat\"\nobject " +
+                  std::to_string(id) + " Texture2D\n  string m_Name \"" + name + "\"\n  atlastexture " + atlas + "\n";
+    asset.named.emplace_back(name, id);
+}
+
+void AddGameObject(Asset& asset, int id, const std::string& name)
+{
+    asset.text += "object " + std::to_string(id) + " GameObject\n  int32 m_Component 1\n  int32 first 4\n  pptr second 0 " +
+                  std::to_string(id + 1) + "\n  uint32 m_Layer 0\n  string m_Name \"" + name +
+                  "\"\n  uint16 m_Tag 0\n  bool m_IsActive 1\nobject " + std::to_string(id + 1) +
+                  " Transform\n  pptr m_GameObject 0 " + std::to_string(id) +
+                  "\n  quaternion m_LocalRotation 0 0 0 1\n  vector3 m_LocalPosition 0 0 0\n"
+                  "  vector3 m_LocalScale 1 1 1\n  int32 m_Children 0\n  pptr m_Father 0 0\n";
+    asset.named.emplace_back(name, id);
+}
+
+void AddClip(Asset& asset, int id, const std::string& name)
+{
+    // A short tone whose pitch follows the name.
+    const int pitch = 300 + static_cast<int>(std::hash<std::string>()(name) % 500);
+    asset.text += "object " + std::to_string(id) + " AudioClip\n  string m_Name \"" + name +
+                  "\"\n  int32 m_Format 2\n  int32 m_Type 20\n  bool m_3D 0\n  bool m_UseHardware 0\n  align\n"
+                  "  int32 m_Stream 0\n  sinewav m_AudioData 0.2 22050 " +
+                  std::to_string(pitch) + " 0.4\n  align\n";
+    asset.named.emplace_back(name, id);
+}
+
+bool WriteBundle(const fs::path& file, const Asset& asset, const std::string& cab)
+{
+    std::string text = "version 9\nengine \"4.6.4p4\"\nobject 1 AssetBundle\n  string m_Name \"" + cab + "\"\n";
+    text += "  int32 m_PreloadTable " + std::to_string(asset.named.size()) + "\n";
+    for (const auto& entry : asset.named)
+        text += "  pptr data 0 " + std::to_string(entry.second) + "\n";
+    text += "  int32 m_Container " + std::to_string(asset.named.size()) + "\n";
+    for (size_t i = 0; i < asset.named.size(); ++i)
+        text += "  string first \"" + asset.named[i].first + "\"\n  int32 preloadIndex " + std::to_string(i) +
+                "\n  int32 preloadSize 1\n  pptr asset 0 " + std::to_string(asset.named[i].second) + "\n";
+    text += "  int32 preloadIndex 0\n  int32 preloadSize 0\n  pptr asset 0 " + std::to_string(asset.main) + "\n";
+    text += "  int32 m_ScriptCompatibility 0\n  int32 m_ClassCompatibility 0\n  uint32 m_RuntimeCompatibility 1\n";
+    text += asset.text;
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    if (!serialized::ParseContentText(text, writer, error))
+    {
+        std::fprintf(stderr, "vanta-placeholders: %s: %s\n", file.string().c_str(), error.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes = writer.Write();
+    vanta::tools::WebStreamOptions options;
+    options.compressed = true;
+    const std::string stream =
+        vanta::tools::WriteWebStream({{"CAB-" + cab, std::string(bytes.begin(), bytes.end())}}, options);
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    const fs::path temporary = file.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(stream.data(), static_cast<std::streamsize>(stream.size()));
+        if (!out)
+        {
+            std::fprintf(stderr, "vanta-placeholders: cannot write %s\n", temporary.string().c_str());
+            return false;
+        }
+    }
+    fs::rename(temporary, file, ec);
+    return !ec;
+}
+
+bool SafeName(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+           name.find('\0') == std::string::npos && name.find('"') == std::string::npos;
+}
+
+bool Stamp(const fs::path& out)
+{
+    std::ofstream(out / ".stamp") << "written by vanta-placeholders\n";
+    return true;
+}
+
+// The content-server folder of a kind, or empty.
+std::string RemoteFolder(const std::string& kind)
+{
+    static const std::map<std::string, std::string> kFolders = {
+        {"du", "units"},   {"ad", "units"},    {"td", "uniticon"}, {"od", "unitportrait"}, {"sa", "sounds"},
+        {"ss", "sounds"},  {"sps", "sounds"},  {"sd", "sounds"},   {"uaf", "sounds"},      {"nbb", "sounds"},
+        {"bbb", "sounds"}, {"bgm", "sounds"},  {"nb", "sounds"},   {"bb", "sounds"},       {"btn", "terrains"},
+        {"btb", "terrains"}, {"bt", "terrains"}, {"db", "maps"},   {"dp", "dungeonselect"},
+    };
+    auto it = kFolders.find(kind);
+    return it == kFolders.end() ? std::string() : it->second;
+}
+
+Asset AssetFor(const std::string& folder, const std::string& name)
+{
+    Asset asset;
+    if (folder == "units")
+    {
+        const std::string id = name.substr(1);
+        AddGameObject(asset, 2, "p" + id);
+        AddTexture(asset, 4, "t" + id);
+        AddTexture(asset, 5, "o" + id);
+    }
+    else if (folder == "uniticon" || folder == "unitportrait")
+        AddTexture(asset, 2, name);
+    else if (folder == "sounds")
+        AddClip(asset, 2, name);
+    else
+        AddGameObject(asset, 2, name);
+    return asset;
+}
+
+int Dlc(const fs::path& masterData, const fs::path& out)
+{
+    std::set<std::string> written;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(masterData, ec))
+    {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rapidjson::Document doc;
+        doc.Parse(json.c_str(), json.size());
+        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsObject())
+            continue;
+        // Read through const values: their member iterators compare without ambiguity.
+        const rapidjson::Value& data = doc["data"];
+        for (auto record = data.MemberBegin(); record != data.MemberEnd(); ++record)
+        {
+            if (!record->value.IsObject() || !record->value.HasMember("_assets") ||
+                !record->value["_assets"].IsObject())
+                continue;
+            const rapidjson::Value& assets = record->value["_assets"];
+            for (auto kind = assets.MemberBegin(); kind != assets.MemberEnd(); ++kind)
+            {
+                const std::string folder = RemoteFolder(kind->name.GetString());
+                if (folder.empty() || !kind->value.IsObject() || !kind->value.HasMember("k") ||
+                    !kind->value["k"].IsString())
+                    continue;
+                const std::string name = kind->value["k"].GetString();
+                if (!SafeName(name))
+                {
+                    std::fprintf(stderr, "vanta-placeholders: %s: refused the file name \"%s\"\n",
+                                 entry.path().string().c_str(), name.c_str());
+                    return 1;
+                }
+                for (const char* device : {"i", "i_sd"})
+                {
+                    std::string version = "0";
+                    if (kind->value.HasMember(device) && kind->value[device].IsString())
+                        version = kind->value[device].GetString();
+                    const std::string file = folder + "/" + device + "/" + name + (version == "0" ? "" : "." + version);
+                    if (!SafeName(version) || !written.insert(file).second)
+                        continue;
+                    if (!WriteBundle(out / file, AssetFor(folder, name), name + "-" + device))
+                        return 1;
+                }
+            }
+        }
+    }
+    return Stamp(out) ? 0 : 1;
+}
+
+int Raw(const fs::path& out)
+{
+    const char* effects[] = {
+        "FXw_reflect_air", "FXw_reflect_fire", "FXw_reflect_water", "FXw_reflect_earth", "FXw_reflect_dark",
+        "FXw_reflect_light", "FXw_debuff_poison", "FX_Poison_BattleFx", "FXw_energyfield_air",
+        "FXw_energyfield_dark", "FXw_energyfield_earth", "FXw_energyfield_fire", "FXw_energyfield_water",
+        "FXw_energyfield_light", "FXw_BurnFx", "FXw_Generic_ShieldFx", "FXw_StunFx", "FXw_TauntFx",
+        "FXw_ReviveFx", "FXw_ReflectFx", "FXw_HealFx", "FXw_ExplosionFX", "FXw_ConfusionFx", "FXw_SilenceFx"};
+    for (const char* name : effects)
+        if (!WriteBundle(out / "Effects" / name, AssetFor("effects", name), name))
+            return 1;
+    for (const char* name : {"OldharthTerrain0001", "Arena_Map"})
+        if (!WriteBundle(out / "Terrains" / name, AssetFor("terrains", name), name))
+            return 1;
+    if (!WriteBundle(out / "DungeonSelect" / "TavimorLevel_1", AssetFor("dungeonselect", "TavimorLevel_1"),
+                     "TavimorLevel_1"))
+        return 1;
+    for (const char* name :
+         {"healing_effect", "Teleport", "COMBO_IMP_ATT", "COMBO_IMP_DEF", "COMBO_IMP_DEX", "COMBO_IMP_REC"})
+        if (!WriteBundle(out / "Sounds" / name, AssetFor("sounds", name), name))
+            return 1;
+    return Stamp(out) ? 0 : 1;
+}
+}
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "dlc" && argc == 4)
+        return Dlc(argv[2], argv[3]);
+    if (mode == "raw" && argc == 3)
+        return Raw(argv[2]);
+    std::fprintf(stderr, "usage: vanta-placeholders dlc <masterdata dir> <out dir>\n"
+                         "       vanta-placeholders raw <out dir>\n");
+    return 2;
+}

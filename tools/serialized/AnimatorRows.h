@@ -1,0 +1,44 @@
+#pragma once
+// Made-by-code rows of the Animator's assets for content texts:
+//   animatorcontroller "<lines>"   an AnimatorController's fields after its name
+//   humanoidavatar "<root name>"   a humanoid Avatar's fields after its name
+//   humanoidrig <first path id> <parent transform path id>   (a line of its own) the
+//       rig's 24 bones as game objects with transforms: bone i's GameObject has path id
+//       first + 2i, its Transform first + 2i + 1; bone 0 (Hips) is the parent's child.
+// Controller lines, separated by ';' or new lines:
+//   param <name> float|int|bool|trigger [default]
+//   clip <file id> <path id> [<length seconds>]          one clip slot, in order
+//   layer <name> [weight <w>]                            a layer with its own state machine
+//   state <name> [clip <slot>] [speed <s>] [ikonfeet] [loop]   (the first is the default)
+//   transition <from> <to> [duration <d>] [offset <o>] [exit <t>] [if <param>]
+//              [ifnot <param>] [greater <param> <x>] [less <param> <x>]
+#include "tools/serialized/SerializedFileWriter.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace serialized
+{
+struct HumanoidBone
+{
+    const char* name;
+    int parent; // index of the parent bone, -1 for the rig's root
+    float position[3];
+};
+// The 24 human bones in pre-order, each one's index also its human bone index order
+// position below (kHumanoidBoneOrder).
+const std::vector<HumanoidBone>& HumanoidRigBones();
+// For each human bone in the engine's bone order (Hips, LeftUpperLeg, ...), the rig
+// bone standing for it.
+const std::vector<int>& HumanoidBoneOrder();
+
+bool WriteAnimatorController(const std::string& text, FieldWriter& fields, std::string& why);
+void WriteHumanoidAvatar(const std::string& rootName, FieldWriter& fields);
+using AddObjectFunction = std::function<void(int64_t pathID, int classID, const std::vector<uint8_t>& bytes)>;
+void WriteHumanoidRig(int64_t firstPathID, int64_t parentTransformPathID, const AddObjectFunction& add);
+
+// The standard CRC-32 of a text, and of a transform path (names joined by '/').
+uint32_t AnimatorNameHash(const std::string& text);
+}
