@@ -35,6 +35,9 @@
 // the same dictionary written and parsed alone.
 // The draggable panel: a drag frame of the game's panel over 200 widgets beside the
 // same transform and clip offset moved directly before the same frame.
+// The battle units: the 31 attribute readers of a unit carrying three statuses on
+// each attribute, beside plain C++ summing the same floats from vectors of
+// structs, with the same chance draw of the engine's generator per status.
 #include "game/base/DeploymentSettings.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
@@ -46,6 +49,10 @@
 #include "game/base/D.h"
 #include "api/services/Application.h"
 #include "game/content/ResourceService.h"
+#include "api/VantaObject.h"
+#include "api/services/Random.h"
+#include "game/battle/data/BattleUnitData.h"
+#include "game/battle/data/skills/SkillProcess.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/meta/TableFile.h"
@@ -1875,6 +1882,153 @@ void BM_Baseline_InboxRead(benchmark::State& state)
 BENCHMARK(BM_InboxRead)->Name("InboxRead/200_messages");
 BENCHMARK(BM_Baseline_InboxRead)->Name("Baseline/InboxRead/json_deserialize_same_text");
 
+// The battle units' attribute reads (see the top of this file).
+constexpr int kAttributes = 31;
+
+std::vector<objrt::Ref<game::UnitAttribute>> Attributes(const objrt::Ref<game::BattleUnitData>& unit)
+{
+    std::vector<objrt::Ref<game::UnitAttribute>> all = {
+        unit->MaxHP, unit->MaxMP, unit->ATK, unit->DEF, unit->DEX, unit->REC, unit->HitAccuracy, unit->Dodge,
+        unit->CriticalChance, unit->CriticalDmg};
+    for (objrt::Ref<game::UnitAttribute> resist : *unit->DebuffResists)
+        all.push_back(resist);
+    for (objrt::Ref<game::UnitAttribute> more :
+         {objrt::Ref<game::UnitAttribute>(unit->Speed), objrt::Ref<game::UnitAttribute>(unit->MPDrain),
+          objrt::Ref<game::UnitAttribute>(unit->HPDrain), objrt::Ref<game::UnitAttribute>(unit->MPGainOnBattleEnd),
+          objrt::Ref<game::UnitAttribute>(unit->HPGainOnBattleEnd),
+          objrt::Ref<game::UnitAttribute>(unit->MPGainWhenHitted),
+          objrt::Ref<game::UnitAttribute>(unit->MPGainOnTargetKO),
+          objrt::Ref<game::UnitAttribute>(unit->HPGainWhenHitted), unit->ElementWeaknessBonus,
+          unit->ComboCoolDownReduction})
+        all.push_back(more);
+    return all;
+}
+
+objrt::Ref<game::BattleUnitData> StatusedUnit()
+{
+    objrt::Ref<game::UnitBaseData> base = objrt::New<game::UnitBaseData>();
+    auto pair = [](float v) { return objrt::New<game::UnitBaseAttribute>(v, 0.0f); };
+    base->HP = pair(1000);
+    base->MP = pair(100);
+    base->ATK = pair(300);
+    base->DEF = pair(90);
+    base->DEX = pair(30);
+    base->REC = pair(40);
+    base->HitAccuracy = pair(95);
+    base->Dodge = pair(10);
+    base->CriticalChance = pair(10);
+    base->CriticalDmg = pair(150);
+    base->DebuffResists = objrt::New<game::UnitBaseData::Attributes>();
+    for (int i = 0; i < game::UnitBaseData::kDebuffCount; ++i)
+        base->DebuffResists->Add(pair(static_cast<float>(i)));
+    base->Speed = pair(2);
+    for (objrt::Ref<game::UnitBaseAttribute>* slot :
+         {&base->MPDrain, &base->HPDrain, &base->MPGainOnBattleEnd, &base->HPGainOnBattleEnd, &base->MPGainWhenHitted,
+          &base->MPGainOnTargetKO, &base->HPGainWhenHitted, &base->ElementWeaknessBonus, &base->ComboCoolDownReduction})
+        *slot = pair(1);
+    objrt::Ref<game::UnitData> data = objrt::New<game::UnitData>();
+    data->set_unitBaseData(base);
+    objrt::Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Unit"));
+    objrt::Ref<game::BattleUnitData> unit = object->AddComponent<game::BattleUnitData>();
+    unit->init(data);
+    objrt::Ref<game::SkillProcess> triggered =
+        objrt::New<game::SkillProcess>(objrt::Ref<game::ProcessData>(nullptr), game::Skill_Type::TRIGGERED, 0);
+    objrt::Ref<game::SkillProcess> passive =
+        objrt::New<game::SkillProcess>(objrt::Ref<game::ProcessData>(nullptr), game::Skill_Type::PASSIVE, 0);
+    for (objrt::Ref<game::UnitAttribute> attribute : Attributes(unit))
+    {
+        attribute->m_baseValue = 50.0f;
+        attribute->addStatus(objrt::New<game::OverTimeEffectData>(triggered, 0.2f, 3, true, false));
+        attribute->addStatus(objrt::New<game::OverTimeEffectData>(passive, 5.0f, 99, false, false));
+        attribute->addStatus(objrt::New<game::OverTimeEffectData>(passive, 0.1f, 3, true, 1.0f));
+    }
+    return unit;
+}
+
+
+void BM_AttributeReads(benchmark::State& state)
+{
+    ThePlayer();
+    // No game variables: the recovery shares keep their defaults.
+    TablesScope scope(objrt::New<game::GameMetaManager>());
+    objrt::Ref<game::BattleUnitData> unit = StatusedUnit();
+    float sum = 0;
+    for (auto _ : state)
+    {
+        // Through the unit's readers where it has one, else the attribute's value.
+        sum += unit->getAtk() + unit->getDefDamageReduction(nullptr) + unit->getRecover(nullptr);
+        sum += static_cast<float>(unit->get_maxHp() + unit->get_maxMP() + unit->getDex(nullptr) +
+                                  unit->getAccuracy(nullptr) + unit->getDodge(nullptr));
+        sum += unit->getCriticalChance(nullptr) + unit->getCritcalDamage(nullptr) +
+               unit->getAttackMoveInSpeed(nullptr) + unit->getElementWeaknessBonus(nullptr) +
+               unit->getComboCoolDownReduction(nullptr);
+        for (int32_t i = 0; i < game::UnitBaseData::kDebuffCount; ++i)
+            sum += unit->DebuffResists->get_Item(i)->getValue(nullptr);
+        sum += unit->MPDrain->getValue(nullptr) + unit->HPDrain->getValue(nullptr) +
+               unit->MPGainOnBattleEnd->getValue(nullptr) + unit->HPGainOnBattleEnd->getValue(nullptr) +
+               unit->MPGainWhenHitted->getValue(nullptr) + unit->MPGainOnTargetKO->getValue(nullptr) +
+               unit->HPGainWhenHitted->getValue(nullptr);
+        benchmark::DoNotOptimize(sum);
+    }
+    VantaEngine::Object::DestroyImmediate(unit->get_gameObject());
+    state.SetItemsProcessed(state.iterations() * kAttributes);
+}
+
+void BM_Baseline_AttributeReads(benchmark::State& state)
+{
+    ThePlayer();
+    struct Status
+    {
+        float value;
+        bool percent;
+        bool triggered;
+        float chance;
+        bool rolled;
+    };
+    struct Attribute
+    {
+        float base;
+        int parent;
+        std::vector<Status> statuses;
+    };
+    std::vector<Attribute> attributes(kAttributes);
+    for (int a = 0; a < kAttributes; ++a)
+        attributes[a] = {50.0f, a >= 22 && a < 29 ? (a == 23 || a == 25 || a == 28 ? 0 : 1) : -1,
+                         {{0.2f, true, true, 1.0f, true}, {5.0f, false, false, 1.0f, true},
+                          {0.1f, true, false, 1.0f, true}}};
+    auto value = [&](int a, auto& self) -> float {
+        const Attribute& attribute = attributes[a];
+        const float parent = attribute.parent >= 0 ? self(attribute.parent, self) : 0.0f;
+        float sum = 0, triggered = 0;
+        int count = 0;
+        for (const Status& status : attribute.statuses)
+        {
+            const float v = !status.rolled || VantaEngine::Random::Range(0.0f, 1.0f) <= status.chance ? status.value : 0;
+            const float c = status.percent ? v * (attribute.parent >= 0 ? parent : attribute.base) : v;
+            if (status.triggered)
+            {
+                triggered += c;
+                ++count;
+            }
+            else
+                sum += c;
+        }
+        const float offset = count == 0 ? sum : sum + triggered / static_cast<float>(count);
+        return attribute.parent >= 0 ? parent * attribute.base + offset : attribute.base + offset;
+    };
+    float sum = 0;
+    for (auto _ : state)
+    {
+        for (int a = 0; a < kAttributes; ++a)
+            sum += value(a, value);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kAttributes);
+}
+
+BENCHMARK(BM_AttributeReads)->Name("BattleUnit/attribute_reads");
+BENCHMARK(BM_Baseline_AttributeReads)->Name("Baseline/BattleUnit/plain_structs_same_sums");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -1910,6 +2064,7 @@ int main(int argc, char** argv)
             {"DraggablePanelDrag/200", "Baseline/DraggablePanelDrag/200_transform_and_clip_offset_set"},
             {"ResourceCheck/2000", "Baseline/ResourceCheck/2000_plain_file_tests_and_lookups"},
             {"InboxRead/200_messages", "Baseline/InboxRead/json_deserialize_same_text"},
+            {"BattleUnit/attribute_reads", "Baseline/BattleUnit/plain_structs_same_sums"},
         });
     return 0;
 }

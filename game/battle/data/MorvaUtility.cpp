@@ -27,6 +27,7 @@ void MorvaConstant::Statics::Init(Statics& s)
     for (const char* name :
          {"healing_effect", "Teleport", "COMBO_IMP_ATT", "COMBO_IMP_DEF", "COMBO_IMP_DEX", "COMBO_IMP_REC"})
         s.EFFECT_SOUND_LIST->Add(System::String::NewUtf8(name));
+    InitBattleConstants(s);
 }
 
 objrt::Ref<MorvaUtility::Tasks> MorvaUtility::generateParallelTaskList(objrt::Ref<VantaEngine::RiziBehaviour> host,
@@ -98,6 +99,53 @@ OBJRT_REGISTER(game::MorvaConstant, "", "MorvaConstant")
     c.StaticField("DEFAULT_UNITID", &T::Statics::DEFAULT_UNITID, Public);
     c.StaticField("EFFECT_LIST", &T::Statics::EFFECT_LIST, Public);
     c.StaticField("EFFECT_SOUND_LIST", &T::Statics::EFFECT_SOUND_LIST, Public);
+    c.StaticField("ANIMATION_MAP", &T::Statics::ANIMATION_MAP, Public);
+#define MORVA_CONSTANT_FIELD(name) c.StaticField(#name, &T::Statics::name, Public);
+    MORVA_CONSTANT_FIELD(TOTAL_ELEMENT_TYPE)
+    MORVA_CONSTANT_FIELD(ELEMENT_OFFSET)
+    MORVA_CONSTANT_FIELD(COMBO_INTERVAL)
+    MORVA_CONSTANT_FIELD(COMBO_BUFF_TURN)
+    MORVA_CONSTANT_FIELD(UNIT_TRAVEL_RIGHT)
+    MORVA_CONSTANT_FIELD(ATTACK_ANIMATION_FREEZE_DURATION)
+    MORVA_CONSTANT_FIELD(RUNNING_SMOKE_INTERVAL)
+    MORVA_CONSTANT_FIELD(ATTACK_HIT_ANIMATION_OFFSET)
+    MORVA_CONSTANT_FIELD(DAMAGE_EFFECT_INTERVAL)
+    MORVA_CONSTANT_FIELD(INVALID_POS)
+    MORVA_CONSTANT_FIELD(TUTORIAL_DEFUALT_AP)
+    MORVA_CONSTANT_FIELD(PLAYER_UNIT_SPEED)
+    MORVA_CONSTANT_FIELD(ENEMY_UNIT_SPEED)
+    MORVA_CONSTANT_FIELD(PLAYER_DEFAULT_MOVE_DIRECTION)
+    MORVA_CONSTANT_FIELD(ENEMY_DEFAULT_MOVE_DIRECTION)
+    MORVA_CONSTANT_FIELD(PLAYER_FACING_DIRECTION)
+    MORVA_CONSTANT_FIELD(OPPONENT_FACING_DIRECTION)
+    MORVA_CONSTANT_FIELD(ACCELERATION_DISTANCE)
+    MORVA_CONSTANT_FIELD(PLAYER_MOVE_IN_DISTANCE)
+    MORVA_CONSTANT_FIELD(ENEMY_MOVE_IN_DISTANCE)
+    MORVA_CONSTANT_FIELD(UNIT_HEIGHT)
+    MORVA_CONSTANT_FIELD(ZOOM_IN_CAMERA_DISTANCE)
+    MORVA_CONSTANT_FIELD(ZOOM_IN_CAMREA_ROTATE_ANGLE)
+    MORVA_CONSTANT_FIELD(ZOMM_TIME)
+    MORVA_CONSTANT_FIELD(ATTACK_POS_Z_OFFSET)
+    MORVA_CONSTANT_FIELD(DAMAGE_INFO_Z_OFFSET)
+    MORVA_CONSTANT_FIELD(DAMAGE_EFFECT_Z_OFFSET)
+    MORVA_CONSTANT_FIELD(CAMERA_ZOOM_IN_DISTANCE)
+    MORVA_CONSTANT_FIELD(CAMERA_ZOOM_ROTATION)
+    MORVA_CONSTANT_FIELD(CAMERA_ZOOM_TIME)
+    MORVA_CONSTANT_FIELD(TEXT_COLOR_GREEN)
+    MORVA_CONSTANT_FIELD(TEXT_COLOR_RED)
+    MORVA_CONSTANT_FIELD(RECOVER_HP_NUM_COLOR)
+    MORVA_CONSTANT_FIELD(DAMAGE_NUM_COLOR)
+    MORVA_CONSTANT_FIELD(RECOVER_MP_NUM_COLOR)
+    MORVA_CONSTANT_FIELD(REFLECT_DAMAGE_NUM_COLOR)
+    MORVA_CONSTANT_FIELD(POISON_COLOR)
+    MORVA_CONSTANT_FIELD(PLAYER_AVATAR_DISABLE_COLOR)
+    MORVA_CONSTANT_FIELD(PLAYER_AVATAR_DISABLE_POISON_COLOR)
+    MORVA_CONSTANT_FIELD(PLAYER_AVATAR_DEATH_COLOR)
+    MORVA_CONSTANT_TEXTS(MORVA_CONSTANT_FIELD)
+    MORVA_CONSTANT_FIELD(UI_SOUND_LIST)
+    MORVA_CONSTANT_FIELD(FORMATION_ID_CONVERTER)
+    MORVA_CONSTANT_FIELD(SHOP_PEDDLER_APPEAR_CHANCE)
+#undef MORVA_CONSTANT_FIELD
     c.Ctor(&T::ctor);
 }
 
@@ -106,4 +154,26 @@ OBJRT_REGISTER(game::MorvaUtility, "", "MorvaUtility")
     c.Method("splitParam", &game::MorvaUtility::splitParam, Public);
     c.Method("CopyComponent", &game::MorvaUtility::CopyComponent, Public);
     c.Method("generateParallelTaskList", &game::MorvaUtility::generateParallelTaskList, Public);
+    using T = game::MorvaUtility;
+    c.Method("parseElementType", &T::parseElementType, Public);
+    c.Method("isChanceHit", &T::isChanceHit, Public);
+    c.Method<int32_t(float)>("morvaFloor", &T::morvaFloor, Public);
+    c.Method<int32_t(double)>("morvaFloor", &T::morvaFloor, Public);
+    c.Method<objrt::Ref<System::String>(uint32_t)>("formatPrefabName", &T::formatPrefabName, Public);
+    c.Method<objrt::Ref<System::String>(objrt::Ref<System::String>)>("formatPrefabName", &T::formatPrefabName, Public);
+    c.Method("ConvertUnixTimeToLocalDateTime", &T::ConvertUnixTimeToLocalDateTime, Public);
+    using Vector3 = VantaEngine::Vector3;
+    using Object = objrt::Ref<VantaEngine::GameObject>;
+    c.Method<Vector3(Object, Vector3, Vector3)>("calculatePosIn2D", &T::calculatePosIn2D, Public);
+    c.Method<Vector3(Object, Vector3)>("calculatePosIn2D", &T::calculatePosIn2D, Public);
+    c.Method("calculateAOEActionPos", &T::calculateAOEActionPos, Public);
+    c.Method("flipXScale", &T::flipXScale, Public);
+    c.Method("SetLayerRecursively", &T::SetLayerRecursively, Public);
+    c.Method("SetButtonsEnable", &T::SetButtonsEnable, Public);
+    c.Method("SetGameObjectRendererActive", &T::SetGameObjectRendererActive, Public);
+    c.Method<void(Object, float)>("SetAlphaForAllChildren", &T::SetAlphaForAllChildren, Public);
+    c.Method<objrt::Coro(Object, float, float)>("SetAlphaForAllChildren", &T::SetAlphaForAllChildren, Public);
+    c.Method("SetAlphaForGameObject", &T::SetAlphaForGameObject, Public);
+    c.Method("SetAlphaForSpriteRenderer", &T::SetAlphaForSpriteRenderer, Public);
+    c.Method("ExecuteCommand", &T::ExecuteCommand, Public);
 }

@@ -34,6 +34,26 @@ Ref<SkillBaseData::Ids> SkillBaseData::getRevivUnitID()
     }
     return ids->get_Count() > 0 ? ids : nullptr;
 }
+
+Ref<System::String> ProcessData::ToString()
+{
+    return objrt::fmt::Format("[ProcessData: varList={0}, type={1}, TargetType={2}, isTargetingAlly={3}]", m_varList,
+                              m_procType, m_procTargetType, get_isTargetingAlly());
+}
+
+Ref<System::String> UnitAIConditionData::ToString()
+{
+    return objrt::fmt::Format("[UnitAIConditionData: id={0}, type={1}, name={2}, valueX={3}, description={4}]", m_id,
+                              m_type, m_name, m_valueX, m_description);
+}
+
+Ref<System::String> UnitAIData::ToString()
+{
+    return objrt::fmt::Format(
+        "[UnitAIData: name={0}, targetPos={1}, conditionWithTarget={2}, conditionList={3}, castSkillNo={4}, "
+        "occurance={5}]",
+        m_name, m_targetPos, m_conditionWithTarget, m_conditionList, m_castSkillNo, m_occurance);
+}
 }
 
 using namespace objrt::attrs;

@@ -96,6 +96,8 @@ public:
     objrt::Ref<Texts> get_varList() { return m_varList; }
     void set_varList(objrt::Ref<Texts> value) { m_varList = value; }
     bool get_isTargetingAlly() { return m_procTargetType >= 512; }
+    // "[ProcessData: varList=..., type=..., TargetType=..., isTargetingAlly=...]".
+    objrt::Ref<System::String> ToString() override;
 };
 
 class SkillBaseData : public System::Object
@@ -169,6 +171,8 @@ public:
     void set_valueX(objrt::Ref<System::String> value) { m_valueX = value; }
     objrt::Ref<System::String> get_name() { return m_name; }
     objrt::Ref<System::String> get_description() { return m_description; }
+    // "[UnitAIConditionData: id=..., type=..., name=..., valueX=..., description=...]".
+    objrt::Ref<System::String> ToString() override;
 };
 
 class UnitAIData : public System::Object
@@ -197,5 +201,8 @@ public:
     void set_castSkillNo(int32_t value) { m_castSkillNo = value; }
     int32_t get_occurance() { return m_occurance; }
     void set_occurance(int32_t value) { m_occurance = value; }
+    // "[UnitAIData: name=..., targetPos=..., conditionWithTarget=..., conditionList=..., castSkillNo=...,
+    // occurance=...]".
+    objrt::Ref<System::String> ToString() override;
 };
 }

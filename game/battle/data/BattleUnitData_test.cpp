@@ -1,0 +1,174 @@
+// A unit's battle state: HP and MP changes with their floors, caps and events,
+// maximum HP following its statuses, the combat values the formulas read, the
+// recovery shares from the game variables and initialisation.
+#include "game/battle/data/BattleUnitsTestSupport.h"
+#include "game/battle/hud/HpBarHandler.h"
+#include "game/battle/presentation/BattleUnitView.h"
+#include "game/data/player/WaveData.h"
+#include "game/ui/Extensions.h"
+
+namespace
+{
+using namespace game;
+using battle_units_test::MakeUnit;
+using battle_units_test::Process;
+using battle_units_test::Stats;
+using objrt::Ref;
+
+int g_HPEvents = 0;
+int g_MPEvents = 0;
+
+class BattleUnitDataTest : public battle_units_test::BattleUnitsFixture
+{
+protected:
+    void SetUp() override
+    {
+        battle_units_test::BattleUnitsFixture::SetUp();
+        g_HPEvents = 0;
+        g_MPEvents = 0;
+        objrt::AddHandler(BattleUnitData::S().OnHPChanged,
+                          objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> args) {
+                              ASSERT_EQ(args->Length(), 1);
+                              EXPECT_TRUE((*args)[0].Is<BattleUnitData>());
+                              ++g_HPEvents;
+                          }));
+        objrt::AddHandler(BattleUnitData::S().OnMPChanged,
+                          objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>>) { ++g_MPEvents; }));
+    }
+    static Ref<OverTimeEffectData> MaxHPBuff(float value, int32_t turn)
+    {
+        return objrt::New<OverTimeEffectData>(Process(Skill_Type::PASSIVE), value, turn, true, false);
+    }
+};
+
+TEST_F(BattleUnitDataTest, HPAndMPChangeWithinTheirBoundsAndRaiseOneEventEach)
+{
+    Ref<BattleUnitData> unit = MakeUnit(Stats{});
+    const struct
+    {
+        const char* name;
+        int32_t start;
+        std::function<void(BattleUnitData&)> change;
+        int32_t hp;
+    } cases[] = {
+        {"damage beyond HP", 100, [](BattleUnitData& u) { u.deductHP(150, false); }, 0},
+        {"kept alive", 100, [](BattleUnitData& u) { u.deductHP(150, true); }, 1},
+        {"exact HP kept alive", 100, [](BattleUnitData& u) { u.deductHP(100, true); }, 1},
+        {"heal capped", 80, [](BattleUnitData& u) { u.increaseHP(50); }, 100},
+        {"fraction 0", 50, [](BattleUnitData& u) { u.setHP(0.0f); }, 1},
+        {"value 0", 50, [](BattleUnitData& u) { u.setHP(0); }, 0},
+    };
+    for (const auto& c : cases)
+    {
+        unit->m_HP = c.start;
+        const int before = g_HPEvents;
+        c.change(*unit);
+        EXPECT_EQ(unit->get_HP(), c.hp) << c.name;
+        EXPECT_EQ(unit->get_isKOed(), c.hp < 1) << c.name;
+        EXPECT_EQ(g_HPEvents, before + 1) << c.name;
+    }
+    Ref<BattleUnitData> big = MakeUnit(Stats{.hp = 155});
+    big->setHP(0.5f);
+    EXPECT_EQ(big->get_HP(), 77);
+
+    unit->setMP(20);
+    unit->deductMP(30);
+    EXPECT_EQ(unit->get_MP(), 0);
+    unit->setMP(0.0f);
+    EXPECT_EQ(unit->get_MP(), 1);
+    unit->increaseMP(500);
+    EXPECT_EQ(unit->get_MP(), 100);
+    unit->resetMP();
+    EXPECT_EQ(unit->get_MP(), 0);
+    EXPECT_EQ(g_MPEvents, 5);
+
+    // A maximum below 1 reads 1.
+    Ref<BattleUnitData> tiny = MakeUnit(Stats{.hp = 0.4f});
+    EXPECT_EQ(tiny->get_maxHp(), 1);
+}
+
+TEST_F(BattleUnitDataTest, MaximumHPStatusesRescaleHPWhenAddedAndRemovedButNotWhenTheyExpire)
+{
+    Ref<BattleUnitData> unit = MakeUnit(Stats{});
+    unit->MaxHP->addStatus(MaxHPBuff(0.5f, 2));
+    EXPECT_EQ(unit->get_maxHp(), 150);
+    EXPECT_EQ(unit->get_HP(), 150);
+    unit->MaxHP->removeAllTurnBaseStatus();
+    EXPECT_EQ(unit->get_maxHp(), 100);
+    EXPECT_EQ(unit->get_HP(), 100);
+
+    unit->MaxHP->addStatus(MaxHPBuff(0.5f, 2));
+    unit->MaxHP->updateTurn();
+    unit->MaxHP->updateTurn();
+    EXPECT_EQ(unit->m_HP, 150);
+    EXPECT_EQ(unit->get_HP(), 100);
+    EXPECT_EQ(unit->get_HPPercent(), 1.5f);
+
+    unit->m_HP = 77;
+    unit->OnMaxHpChanged(0.0f, 0.5f);
+    EXPECT_EQ(unit->m_HP, 115);
+    // A -100 % change leaves nothing to scale by: HP is kept.
+    unit->m_HP = 40;
+    unit->OnMaxHpChanged(-1.0f, 0.0f);
+    EXPECT_EQ(unit->m_HP, 40);
+}
+
+TEST_F(BattleUnitDataTest, CombatValuesAreFlooredAndCappedWhereTheFormulasReadThem)
+{
+    Ref<BattleUnitData> unit = MakeUnit(Stats{.atk = 100, .dex = 10.9f, .critDamage = 50});
+    for (int i = 0; i < 200; ++i)
+    {
+        const float attack = unit->getAtkWithRandom(nullptr);
+        ASSERT_GE(attack, 80.0f);
+        ASSERT_LE(attack, 120.0f);
+    }
+    EXPECT_EQ(unit->getAtk(), 100.0f);
+    EXPECT_EQ(unit->getDex(nullptr), 10);
+    EXPECT_EQ(unit->getCritcalDamage(nullptr), 1.0f);
+    EXPECT_EQ(unit->get_criticalModifier(), 0.5f);
+    EXPECT_EQ(unit->getDefDamageReduction(nullptr), 30.0f / 3.0f);
+    Ref<BattleUnitData> negative = MakeUnit(Stats{.atk = -50});
+    EXPECT_EQ(negative->getAtkWithRandom(nullptr), 0.0f);
+
+    // Recovery's share: read from the game variables (16 is "0.035", 17 is "x").
+    Ref<BattleUnitData> healer = MakeUnit(Stats{.mp = 100, .rec = 200});
+    EXPECT_EQ(healer->m_MpHpGainPer10Rec, 0.035f);
+    EXPECT_EQ(healer->m_ComboCooldownPer10Rec, 0.0f);
+    healer->MPGainWhenHitted->m_baseValue = 0.005f;
+    EXPECT_EQ(healer->getMPGainWhenHitted(nullptr), 1);
+    healer->REC->m_baseValue = 0;
+    EXPECT_EQ(healer->getMPGainWhenHitted(nullptr), 0);
+    healer->REC->m_baseValue = 100;
+    healer->m_ComboCooldownPer10Rec = 0.09f;
+    EXPECT_EQ(healer->getComboCoolDownReduction(nullptr), 1.0f + (0.09f * 100.0f) / -1000.0f);
+    EXPECT_EQ(healer->getHPdrainPerAttack(nullptr), 0);
+}
+
+TEST_F(BattleUnitDataTest, InitNeedsBaseDataAndTakesTheOwnersIdAndTheHPBar)
+{
+    Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Unit"));
+    Ref<BattleUnitData> unit = object->AddComponent<BattleUnitData>();
+    EXPECT_TRUE(record_test::Raises<System::ArgumentException>([&] { unit->init(objrt::New<UnitData>()); }));
+    EXPECT_FALSE(unit->MaxHP);
+
+    Ref<UnitData> definition = battle_units_test::Definition(Stats{});
+    Ref<Unit> owner = objrt::New<Unit>(uint32_t{3901});
+    owner->set_ID(42);
+    definition->set_unit(owner);
+    unit->init(definition);
+    EXPECT_EQ(unit->get_UnitID(), 42);
+    EXPECT_EQ(unit->DebuffResists->get_Count(), 11);
+    EXPECT_EQ(unit->get_elementType(), ELEMENT_TYPE::FIRE);
+
+    // The bar shows stored HP over maximum HP after each change.
+    unit->MaxHP->initBaseValue();
+    unit->initDynamicStates();
+    Ref<BattleUnitView> view = object->AddComponent<BattleUnitView>();
+    unit->deductHP(25, false);
+    Ref<VantaEngine::GameObject> bar = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("HpBar"));
+    Ref<HpBarHandler> handler = bar->AddComponent<HpBarHandler>();
+    view->set_hpBar(bar);
+    unit->deductHP(25, false);
+    EXPECT_EQ(handler->m_fraction, 0.5f);
+}
+}

@@ -1,0 +1,8 @@
+#include "game/battle/hud/BattleMenuHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
+{
+    c.Ctor(&game::BattleMenuHandler::ctor);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The battle HUD of the current battle.
+#include "api/Behaviours.h"
+
+namespace game
+{
+class BattleMenuHandler : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(BattleMenuHandler, VantaEngine::RiziBehaviour)
+
+public:
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+};
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The battle cameras: the container that shakes and the 3D battle camera, and the
+// shake control on the container.
+#include "api/Behaviours.h"
+#include "api/Camera.h"
+#include "api/GameObject.h"
+
+namespace game
+{
+class CameraVibration : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(CameraVibration, VantaEngine::RiziBehaviour)
+
+public:
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+};
+
+class CameraHandler : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(CameraHandler, VantaEngine::RiziBehaviour)
+
+public:
+    objrt::Ref<VantaEngine::GameObject> m_cameraContainer;
+    objrt::Ref<VantaEngine::Camera> m_camera3D;
+
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    objrt::Ref<VantaEngine::GameObject> get_cameraContainer() { return m_cameraContainer; }
+    void set_cameraContainer(objrt::Ref<VantaEngine::GameObject> value) { m_cameraContainer = value; }
+    objrt::Ref<VantaEngine::Camera> get_camera3D() { return m_camera3D; }
+    void set_camera3D(objrt::Ref<VantaEngine::Camera> value) { m_camera3D = value; }
+};
+}
