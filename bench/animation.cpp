@@ -90,6 +90,7 @@ void BM_Baseline_Memcpy(benchmark::State& state)
 } // namespace
 
 void RegisterSetBindingsBenchmarks();
+void RegisterValueBlendBenchmarks();
 
 int main(int argc, char** argv)
 {
@@ -97,11 +98,15 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ClipRead/200x60", &BM_ClipRead)->UseManualTime();
     benchmark::RegisterBenchmark("Baseline_Memcpy/200x60", &BM_Baseline_Memcpy);
     RegisterSetBindingsBenchmarks();
+    RegisterValueBlendBenchmarks();
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Stream bytes per second of reading a clip of 200 float curves x 60 keys and a muscle clip, relative "
         "to a memcpy of the same bytes, and bindings per second of a controller's set bindings (20 clips x 60 "
-        "curves) relative to hashing the same bindings and sorting their keys (higher is faster):",
+        "curves) relative to hashing the same bindings and sorting their keys, and slots per second of blending "
+        "four leaves of 500 positions, rotations and floats relative to a plain loop of the same sums (higher "
+        "is faster):",
         {{"ClipRead/200x60/manual_time", "Baseline_Memcpy/200x60"},
-         {"SetBindings/20x60", "Baseline_HashAndSort/20x60"}});
+         {"SetBindings/20x60", "Baseline_HashAndSort/20x60"},
+         {"ValueBlend/4x500", "Baseline_PlainBlend/4x500"}});
 }
