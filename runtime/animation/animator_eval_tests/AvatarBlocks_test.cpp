@@ -228,3 +228,29 @@ TEST(AvatarBlocks, ValueStorageSkipsUnknownKindsAndMasksHaveNoBools)
     DestroyValueArrayConstant(constant, allocator);
     EXPECT_TRUE(allocator.live.empty());
 }
+
+TEST(AvatarBlocks, ControllerDefaultsCopyOnlyBetweenValuesOfOneKind)
+{
+    CountingAllocator allocator;
+    ValueArrayConstant* parameters = animator_eval::MakeConstant({kBoolType, kFloatType, kTriggerType}, allocator);
+    ValueArrayConstant* bound = animator_eval::MakeConstant({kTriggerType, kFloatType, kTriggerType}, allocator);
+    ValueArray* defaults = CreateValueArray(*parameters, allocator);
+    defaults->m_BoolValues[0] = defaults->m_BoolValues[1] = true;
+    defaults->m_FloatValues[0] = 2;
+    ValueArray* values = CreateValueArray(*bound, allocator);
+    // bool -> trigger: kinds differ; float -> float; trigger -> trigger; -1 copies nothing
+    const int32_t links[] = {0, 1, 2};
+    CopyControllerDefaultValues(*parameters, *defaults, *bound, *values, links);
+    EXPECT_FALSE(values->m_BoolValues[0]);
+    EXPECT_EQ(values->m_FloatValues[0], 2);
+    EXPECT_TRUE(values->m_BoolValues[1]);
+    const int32_t none[] = {-1, -1, -1};
+    values->m_FloatValues[0] = 0;
+    CopyControllerDefaultValues(*parameters, *defaults, *bound, *values, none);
+    EXPECT_EQ(values->m_FloatValues[0], 0);
+    DestroyValueArray(values, allocator);
+    DestroyValueArray(defaults, allocator);
+    DestroyValueArrayConstant(bound, allocator);
+    DestroyValueArrayConstant(parameters, allocator);
+    EXPECT_TRUE(allocator.live.empty());
+}

@@ -16,6 +16,8 @@ inline constexpr uint32_t kPlugNameCount = 103;
 // Built on first use, once, also under concurrent first calls.
 const PlugName* GetPlugNameTable();
 uint32_t GetPlugId(uint32_t index);
+// The plug of the controller value that carries the gravity weight.
+inline constexpr uint32_t kGravityWeightPlug = 43;
 
 inline constexpr uint32_t kFingerCount = 5;
 inline constexpr uint32_t kPhalanxCount = 3;
