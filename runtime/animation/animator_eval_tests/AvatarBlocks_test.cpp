@@ -2,7 +2,10 @@
 // is given back, and the skeleton index maps.
 #include "runtime/animation/animator_eval_tests/EvalTestSupport.h"
 #include "runtime/animation/animator_tests/AnimatorAssetsTestSupport.h"
+#include "runtime/animation/AnimationSetBindings.h"
+#include "runtime/animation/kinetra/AnimationSet.h"
 #include "runtime/animation/kinetra/AvatarBlocks.h"
+#include "runtime/animation/kinetra/ControllerBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -253,4 +256,46 @@ TEST(AvatarBlocks, ControllerDefaultsCopyOnlyBetweenValuesOfOneKind)
     DestroyValueArrayConstant(bound, allocator);
     DestroyValueArrayConstant(parameters, allocator);
     EXPECT_TRUE(allocator.live.empty());
+}
+
+TEST_F(HumanoidAvatar, HumanControllerBlocksCarryMotionsAndPoses)
+{
+    AnimatorController* controller = animator_test::Produce<AnimatorController>();
+    animator_test::Read(*controller, animator_test::ControllerStream(
+                                         "Knight", "param go bool; clip 0 0 1; layer Base; state A clip 0; "
+                                                   "layer Top weight 0.5; state B clip 0"));
+    controller->PostLoad(0);
+    const ControllerConstant* constant = controller->GetAsset();
+    ASSERT_NE(constant, nullptr);
+    const AnimationSet* set = controller->GetAnimationSetBindings()->animationSet;
+    ValueArrayConstant noValues;
+    const ValueArrayConstant& dynamic = set->m_ValueArrayConstant ? *set->m_ValueArrayConstant : noValues;
+    CountingAllocator allocator;
+    ControllerRuntimeMemory* memory = CreateControllerMemory(*constant, *this->constant, set, dynamic, allocator);
+    ControllerWorkspace* workspace = CreateControllerWorkspace(*constant, *this->constant, set, dynamic, allocator);
+    ASSERT_EQ(memory->m_LayerCount, 2u);
+    EXPECT_EQ(memory->m_LayerWeights[1], 0.5f);
+    for (uint32_t layer = 0; layer < 2; ++layer)
+    {
+        const TransitionBlendState& blending = memory->m_InteruptedTransitionsBlendingStateArray[layer];
+        EXPECT_NE(blending.m_MotionBlending.Get(), nullptr);
+        EXPECT_NE(blending.m_HumanPoseBlending.Get(), nullptr);
+        EXPECT_TRUE(Aligned16(blending.m_HumanPoseBlending.Get()));
+    }
+    ASSERT_NE(workspace->m_ClipOutputs, nullptr);
+    for (uint32_t slot = 0; slot < workspace->m_ClipOutputs->m_Count; ++slot)
+    {
+        EXPECT_NE(workspace->m_ClipOutputs->m_Motions[slot], nullptr);
+        EXPECT_NE(workspace->m_ClipOutputs->m_HumanPoses[slot], nullptr);
+    }
+    EXPECT_NE(workspace->m_LayerHumanPose, nullptr);
+    EXPECT_EQ(workspace->m_StateMachineCount, 2u);
+    EXPECT_EQ(allocator.misaligned, 0u);
+    DestroyControllerWorkspace(workspace, allocator);
+    DestroyControllerMemory(memory, allocator);
+    DestroyControllerWorkspace(nullptr, allocator);
+    DestroyControllerMemory(nullptr, allocator);
+    EXPECT_TRUE(allocator.live.empty());
+    EXPECT_EQ(allocator.unknownFrees, 0u);
+    DestroyObjectNow(controller);
 }
