@@ -387,3 +387,27 @@ TEST_F(Machine, OnlyFloatsAndIntsGiveNoConsumedTriggerBytes)
     EXPECT_EQ(FindStateIndex(*constant, 3, HashName("A")), -1);
     Frame(0.1f);
 }
+
+TEST_F(Machine, BoolConditionsOnOtherKindsFail)
+{
+    // A mode-1 condition naming a float must not read the bool that shares its slot number.
+    Load("param f float 2; param b bool 1; clip 0 0 1; layer Base; state A clip 0; state B clip 0;"
+         "transition A B if b");
+    TransitionConstant& transition = StateTransition(0, 0);
+    TransitionTestRecord record{memory->m_ControllerMemory->m_Values.Get(), 0, 1, 0};
+    ASSERT_TRUE(TestTransition(transition, record, constant->m_Values.Get()).m_Fired);
+    transition.m_ConditionConstantArray[0]->m_EventID = HashName("f");
+    EXPECT_FALSE(TestTransition(transition, record, constant->m_Values.Get()).m_Fired);
+}
+
+TEST_F(Machine, LeafCapacityIsBoundedByTheLeavesOfTheTrees)
+{
+    // Trees that share children can ask for any capacity; a tree writes each leaf once.
+    Load(kThree);
+    AnimationSet asking;
+    asking.m_MaxBlendedClipCount = 0xFFFFFFFFu;
+    EXPECT_EQ(LeafCapacity(&asking, *constant), 2u);
+    asking.m_MaxBlendedClipCount = 0;
+    EXPECT_EQ(LeafCapacity(&asking, *constant), 2u);
+    EXPECT_EQ(LeafCapacity(nullptr, *constant), 2u);
+}
