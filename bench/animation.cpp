@@ -196,6 +196,7 @@ void BM_Baseline_CurveLoop(benchmark::State& state)
 } // namespace
 
 void RegisterSetBindingsBenchmarks();
+void RegisterValueBlendBenchmarks();
 
 int main(int argc, char** argv)
 {
@@ -205,14 +206,17 @@ int main(int argc, char** argv)
     RegisterSetBindingsBenchmarks();
     benchmark::RegisterBenchmark("LegacySample/100x2x10", &BM_LegacySample);
     benchmark::RegisterBenchmark("Baseline_CurveLoop/100x2x10", &BM_Baseline_CurveLoop);
+    RegisterValueBlendBenchmarks();
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Relative to their baselines (higher is faster): the stream bytes per second of reading a clip of 200 "
         "float curves x 60 keys and a muscle clip against a memcpy of the same bytes; the bindings per second of "
         "a controller's set bindings (20 clips x 60 curves) against hashing the same bindings and sorting their "
         "keys; the components per second of one frame of 100 legacy Animations blending two states on 10 "
-        "transforms against a loop evaluating the same curves and setting the positions:",
+        "transforms against a loop evaluating the same curves and setting the positions; the slots per second "
+        "of blending four leaves of 500 positions, rotations and floats against a plain loop of the same sums:",
         {{"ClipRead/200x60/manual_time", "Baseline_Memcpy/200x60"},
          {"SetBindings/20x60", "Baseline_HashAndSort/20x60"},
-         {"LegacySample/100x2x10", "Baseline_CurveLoop/100x2x10"}});
+         {"LegacySample/100x2x10", "Baseline_CurveLoop/100x2x10"},
+         {"ValueBlend/4x500", "Baseline_PlainBlend/4x500"}});
 }

@@ -5,6 +5,7 @@
 #include "runtime/animation/kinetra/AvatarBlocks.h"
 #include "runtime/animation/kinetra/ControllerConstant.h"
 #include "runtime/animation/kinetra/NameHash.h"
+#include "runtime/animation/kinetra/NameTables.h"
 #include "runtime/serialize/PPtr.h"
 
 #include <algorithm>
@@ -328,7 +329,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const ControllerConstant* contr
                 if (parameter >= 0)
                     set->m_ControllerValueLinks[parameter] = static_cast<int32_t>(i);
             }
-    const int32_t gravity = FindValueIndex(values, HashName("GravityWeight"));
+    const int32_t gravity = FindValueIndex(values, GetPlugId(kGravityWeightPlug));
     set->m_GravityWeightIndex = gravity >= 0 ? static_cast<int32_t>(values->m_ValueArray[gravity].m_Index) : -1;
 
     AnimationSetBindings* bindings = allocator.Construct<AnimationSetBindings>();

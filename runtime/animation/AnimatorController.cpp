@@ -3,6 +3,7 @@
 #include "runtime/animation/AnimationClip.h"
 #include "runtime/animation/AnimationSetBindings.h"
 #include "runtime/animation/kinetra/ControllerConstant.h"
+#include "runtime/animation/kinetra/NameTables.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/MessageRegistry.h"
@@ -207,10 +208,10 @@ void AnimatorController::RegisterClass()
 void AnimatorController::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnDidModifyMotion, &ControllerClipModified, 0);
-    RegisterRenamedField("ControllerConstant", "m_HumanLayerArray", "m_LayerArray");
-    RegisterRenamedField("ControllerConstant", "m_HumanLayerCount", "m_LayerCount");
-    RegisterRenamedField("AvatarConstant", "m_Skeleton", "m_AvatarSkeleton");
-    RegisterRenamedField("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose");
+    kinetra::RegisterControllerConstantRenames();
+    kinetra::RegisterAvatarConstantRenames();
+    kinetra::RegisterStateConstantRenames();
+    kinetra::InitGenericBindingNames();
 }
 
 // ---- AnimatorOverrideController ----

@@ -257,14 +257,49 @@ void CopyControllerDefaultValues(const ValueArrayConstant& controllerValues, con
     }
 }
 
-AvatarConstant* CreateDefaultAvatarConstant(int32_t rootMotionBoneIndex, const xform& rootMotionBoneX,
-                                            memory::Allocator& allocator)
+void BuildSkeletonReverseIndexArray(int32_t* destination, const int32_t* index, const Skeleton& a,
+                                    const Skeleton& b)
+{
+    const uint32_t targets = b.NodeCount();
+    std::fill_n(destination, targets, -1);
+    const uint32_t count = std::min(a.m_Node.count, a.m_ID.count);
+    for (uint32_t i = 0; i < count; ++i)
+        if (index[i] >= 0 && static_cast<uint32_t>(index[i]) < targets)
+            destination[index[i]] = static_cast<int32_t>(i);
+}
+
+AvatarConstant* CreateAvatarConstant(Skeleton* skeleton, SkeletonPose* skeletonPose, SkeletonPose* defaultPose,
+                                     Human* human, Skeleton* rootMotionSkeleton, int32_t rootMotionBoneIndex,
+                                     const xform& rootMotionBoneX, memory::Allocator& allocator)
 {
     AvatarConstant* constant = allocator.Construct<AvatarConstant>();
     if (!constant)
         return nullptr;
+    constant->m_AvatarSkeleton.Set(skeleton);
+    constant->m_AvatarSkeletonPose.Set(skeletonPose);
+    constant->m_DefaultPose.Set(defaultPose);
+    constant->m_Human.Set(human);
+    constant->m_RootMotionSkeleton.Set(rootMotionSkeleton);
     constant->m_RootMotionBoneIndex = rootMotionBoneIndex;
     constant->m_RootMotionBoneX = rootMotionBoneX;
+    static const Skeleton kEmpty;
+    const Skeleton& avatar = skeleton ? *skeleton : kEmpty;
+    if (human)
+    {
+        const Skeleton& body = human->m_Skeleton ? *human->m_Skeleton : kEmpty;
+        if (AllocateList(constant->m_HumanSkeletonIndexArray, body.NodeCount(), -1, allocator) && body.NodeCount())
+            BuildSkeletonIndexArray(constant->m_HumanSkeletonIndexArray.begin(), body, avatar);
+        if (AllocateList(constant->m_HumanSkeletonReverseIndexArray, avatar.NodeCount(), -1, allocator) &&
+            avatar.NodeCount() && constant->m_HumanSkeletonIndexArray.count == body.NodeCount())
+            BuildSkeletonReverseIndexArray(constant->m_HumanSkeletonReverseIndexArray.begin(),
+                                           constant->m_HumanSkeletonIndexArray.begin(), body, avatar);
+    }
+    else if (rootMotionBoneIndex != -1 && rootMotionSkeleton)
+    {
+        if (AllocateList(constant->m_RootMotionSkeletonIndexArray, rootMotionSkeleton->NodeCount(), -1, allocator) &&
+            rootMotionSkeleton->NodeCount())
+            BuildSkeletonIndexArray(constant->m_RootMotionSkeletonIndexArray.begin(), *rootMotionSkeleton, avatar);
+    }
     return constant;
 }
 
@@ -276,5 +311,138 @@ void DestroyAvatarConstant(AvatarConstant* constant, memory::Allocator& allocato
     FreeList(constant->m_HumanSkeletonReverseIndexArray, allocator);
     FreeList(constant->m_RootMotionSkeletonIndexArray, allocator);
     allocator.Deallocate(constant);
+}
+
+HandPose& InitHandPose(HandPose& pose)
+{
+    pose = HandPose();
+    return pose;
+}
+
+HumanPose& InitHumanPose(HumanPose& pose)
+{
+    pose.m_RootX = xform();
+    pose.m_LookAtPosition = float4(0, 0, 0, 0);
+    pose.m_LookAtWeight = float4(0, 0, 0, 0);
+    for (HumanGoal& goal : pose.m_GoalArray)
+        goal = HumanGoal();
+    InitHandPose(pose.m_LeftHandPose);
+    InitHandPose(pose.m_RightHandPose);
+    for (float& value : pose.m_DoFArray)
+        value = 0;
+    return pose;
+}
+
+RootMotionOutput& InitMotionOutput(RootMotionOutput& motion)
+{
+    motion = RootMotionOutput();
+    return motion;
+}
+
+namespace
+{
+bool HasHuman(const AvatarConstant& constant)
+{
+    return !constant.m_Human.IsNull();
+}
+
+template <class T>
+void Destroy(T*& block, memory::Allocator& allocator)
+{
+    if (block)
+        allocator.Deallocate(block);
+    block = nullptr;
+}
+}
+
+AvatarRuntimeMemory* CreateAvatarMemory(const AvatarConstant&, memory::Allocator& allocator)
+{
+    return allocator.Construct<AvatarRuntimeMemory>();
+}
+
+void DestroyAvatarMemory(AvatarRuntimeMemory* memory, memory::Allocator& allocator)
+{
+    Destroy(memory, allocator);
+}
+
+AvatarInput* CreateAvatarInput(const AvatarConstant&, memory::Allocator& allocator)
+{
+    return allocator.Construct<AvatarInput>();
+}
+
+void DestroyAvatarInput(AvatarInput* input, memory::Allocator& allocator)
+{
+    if (!input)
+        return;
+    Destroy(input->m_GotoStateInfos, allocator);
+    allocator.Deallocate(input);
+}
+
+AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant& constant, memory::Allocator& allocator)
+{
+    AvatarWorkspace* workspace = allocator.Construct<AvatarWorkspace>();
+    if (!workspace)
+        return nullptr;
+    if (constant.IsHuman())
+    {
+        if (constant.m_AvatarSkeleton)
+        {
+            const Skeleton& body = *constant.m_Human->m_Skeleton;
+            workspace->m_BodySkeletonPoseLocal = CreateSkeletonPose(body, allocator);
+            workspace->m_BodySkeletonPoseGlobal = CreateSkeletonPose(body, allocator);
+            workspace->m_BodySkeletonPoseScratch = CreateSkeletonPose(body, allocator);
+            workspace->m_HumanPoseScratch = allocator.Construct<HumanPose>();
+        }
+    }
+    else if (constant.m_RootMotionBoneIndex != -1 && constant.m_RootMotionSkeleton)
+    {
+        workspace->m_RootMotionSkeletonPoseLocal = CreateSkeletonPose(*constant.m_RootMotionSkeleton, allocator);
+        workspace->m_RootMotionSkeletonPoseGlobal = CreateSkeletonPose(*constant.m_RootMotionSkeleton, allocator);
+    }
+    return workspace;
+}
+
+void DestroyAvatarWorkspace(AvatarWorkspace* workspace, memory::Allocator& allocator)
+{
+    if (!workspace)
+        return;
+    DestroySkeletonPose(workspace->m_BodySkeletonPoseScratch, allocator);
+    DestroySkeletonPose(workspace->m_BodySkeletonPoseGlobal, allocator);
+    DestroySkeletonPose(workspace->m_BodySkeletonPoseLocal, allocator);
+    DestroySkeletonPose(workspace->m_RootMotionSkeletonPoseGlobal, allocator);
+    DestroySkeletonPose(workspace->m_RootMotionSkeletonPoseLocal, allocator);
+    Destroy(workspace->m_HumanPoseScratch, allocator);
+    allocator.Deallocate(workspace);
+}
+
+AvatarOutput* CreateAvatarOutput(const AvatarConstant& constant, bool hasTransformHierarchy,
+                                 memory::Allocator& allocator)
+{
+    AvatarOutput* output = allocator.Construct<AvatarOutput>();
+    if (!output)
+        return nullptr;
+    const bool human = HasHuman(constant);
+    if ((!hasTransformHierarchy || human) && constant.m_AvatarSkeleton && constant.m_AvatarSkeleton->NodeCount())
+        output->m_SkeletonPose = CreateSkeletonPose(*constant.m_AvatarSkeleton, allocator);
+    if (constant.m_RootMotionBoneIndex != -1 || human)
+        output->m_Motion = allocator.Construct<RootMotionOutput>();
+    if (human)
+    {
+        output->m_RootPose = allocator.Construct<HumanPose>();
+        output->m_FullPose = allocator.Construct<HumanPose>();
+    }
+    return output;
+}
+
+void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& allocator)
+{
+    if (!output)
+        return;
+    DestroyValueArray(output->m_DynamicValues, allocator);
+    DestroySkeletonPose(output->m_SkeletonPose, allocator);
+    Destroy(output->m_Motion, allocator);
+    Destroy(output->m_FullPose, allocator);
+    Destroy(output->m_RootPose, allocator);
+    allocator.Deallocate(output);
 }
 }

@@ -5,6 +5,7 @@
 // operation is given the same one; destroy operations ignore null.
 #include "runtime/animation/KinetraMemory.h"
 #include "runtime/animation/kinetra/AvatarConstant.h"
+#include "runtime/animation/kinetra/RuntimeMemory.h"
 #include "runtime/animation/kinetra/ValueArray.h"
 
 #include <cstdint>
@@ -58,8 +59,35 @@ void CopyDefaultPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose,
 void CopyControllerDefaultValues(const ValueArrayConstant& controllerValues, const ValueArray& controllerDefaults,
                                  const ValueArrayConstant& boundValues, ValueArray& values, const int32_t* links);
 
-// An avatar constant without skeleton or human part.
-AvatarConstant* CreateDefaultAvatarConstant(int32_t rootMotionBoneIndex, const xform& rootMotionBoneX,
-                                            memory::Allocator& allocator);
+// For each node of B the last node i of A with index[i] == that node, else -1 (B's
+// node count entries).
+void BuildSkeletonReverseIndexArray(int32_t* destination, const int32_t* index, const Skeleton& a,
+                                    const Skeleton& b);
+
+// A run-time avatar constant over the given parts (each may be null). With a human the
+// human-to-avatar index array and its reverse are built, otherwise with a root-motion
+// bone the root-motion skeleton's index array. An animator without avatar passes all
+// null, bone -1 and the identity.
+AvatarConstant* CreateAvatarConstant(Skeleton* skeleton, SkeletonPose* skeletonPose, SkeletonPose* defaultPose,
+                                     Human* human, Skeleton* rootMotionSkeleton, int32_t rootMotionBoneIndex,
+                                     const xform& rootMotionBoneX, memory::Allocator& allocator);
 void DestroyAvatarConstant(AvatarConstant* constant, memory::Allocator& allocator);
+
+HumanPose& InitHumanPose(HumanPose& pose);
+HandPose& InitHandPose(HandPose& pose);
+RootMotionOutput& InitMotionOutput(RootMotionOutput& motion);
+
+// The four per-animator avatar blocks. The constant is only read.
+AvatarRuntimeMemory* CreateAvatarMemory(const AvatarConstant& constant, memory::Allocator& allocator);
+void DestroyAvatarMemory(AvatarRuntimeMemory* memory, memory::Allocator& allocator);
+AvatarInput* CreateAvatarInput(const AvatarConstant& constant, memory::Allocator& allocator);
+// Frees the goto-state array, then the input.
+void DestroyAvatarInput(AvatarInput* input, memory::Allocator& allocator);
+AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant& constant, memory::Allocator& allocator);
+// The poses, then the workspace; the controller workspace is destroyed separately.
+void DestroyAvatarWorkspace(AvatarWorkspace* workspace, memory::Allocator& allocator);
+AvatarOutput* CreateAvatarOutput(const AvatarConstant& constant, bool hasTransformHierarchy,
+                                 memory::Allocator& allocator);
+// The dynamic values, skeleton pose, motion and both human poses, then the output.
+void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& allocator);
 }

@@ -5,6 +5,7 @@
 // blending buffers and the current parameter values.
 #include "runtime/animation/BlobTransfer.h"
 #include "runtime/animation/ClipMuscle.h"
+#include "runtime/animation/kinetra/AvatarConstant.h"
 #include "runtime/animation/kinetra/ValueArray.h"
 
 #include <cstdint>
@@ -74,6 +75,67 @@ struct alignas(16) AvatarRuntimeMemory
     float m_PivotWeight = 0.5f;
     bool m_FirstEval = true;
     bool m_SkeletonPoseOutputReady = false;
+};
+
+// The names the evaluation stages use for the recorded blocks above.
+using MotionOutput = RootMotionOutput;
+using StateMachineMemory = StateMachineRuntimeMemory;
+using BlendingState = TransitionBlendState;
+using ControllerMemory = ControllerRuntimeMemory;
+using AvatarMemory = AvatarRuntimeMemory;
+
+// A layer's request to go to a state (Play, CrossFade), read and cleared by the state
+// machine. State id 0 means the current state.
+struct GotoStateInfo
+{
+    uint32_t m_StateID = 0;
+    float m_NormalizedTime = 0;
+    float m_TransitionDuration = 0;
+    float m_TransitionTime = 0;
+    // Seconds added to the next state's start time, consumed when used.
+    float m_TimeOffset = 0;
+};
+
+// What the animator asks of one frame.
+struct AvatarInput
+{
+    GotoStateInfo* m_GotoStateInfos = nullptr;
+    float m_DeltaTime = 0;
+    int32_t m_TargetIndex = -1;
+    float m_TargetTime = 1.0f;
+    float m_FeetPivotWeight = 1.0f;
+    bool m_StabilizeFeet = false;
+    bool m_Reserved = false;
+    uint32_t m_ReservedWord = 0;
+    bool m_LayersAffectMassCenter = false;
+};
+
+struct ControllerWorkspace;
+
+// Scratch of one evaluation. Human poses only for a human avatar with a skeleton,
+// root-motion poses only for a generic avatar with a root-motion skeleton.
+struct alignas(16) AvatarWorkspace
+{
+    SkeletonPose* m_BodySkeletonPoseLocal = nullptr;
+    SkeletonPose* m_BodySkeletonPoseGlobal = nullptr;
+    SkeletonPose* m_BodySkeletonPoseScratch = nullptr;
+    SkeletonPose* m_RootMotionSkeletonPoseLocal = nullptr;
+    SkeletonPose* m_RootMotionSkeletonPoseGlobal = nullptr;
+    HumanPose* m_HumanPoseScratch = nullptr;
+    ControllerWorkspace* m_ControllerWorkspace = nullptr;
+    xform m_AvatarXAfterMotion;
+    float4 m_FootSpeeds{0, 0, 0, 0};
+    bool m_IKOnFeet = false;
+};
+
+// What one evaluation produces; null members are not made for this avatar.
+struct AvatarOutput
+{
+    ValueArray* m_DynamicValues = nullptr;
+    SkeletonPose* m_SkeletonPose = nullptr;
+    MotionOutput* m_Motion = nullptr;
+    HumanPose* m_RootPose = nullptr;
+    HumanPose* m_FullPose = nullptr;
 };
 
 // What writing a bool or trigger parameter answered.

@@ -1,0 +1,91 @@
+#pragma once
+// Four-lane arithmetic of the evaluation stages on float4 (SSE registers). Reciprocals
+// and reciprocal square roots start from the hardware estimate and are refined by two
+// Newton-Raphson steps, which brings them to within a few ulps of the exact value.
+#include "runtime/animation/BlobTransfer.h"
+
+#include <xmmintrin.h>
+
+namespace kinetra::math
+{
+inline __m128 Load(const float4& v)
+{
+    return _mm_load_ps(&v.x);
+}
+inline void Store(float4& out, __m128 v)
+{
+    _mm_store_ps(&out.x, v);
+}
+inline __m128 Splat(float f)
+{
+    return _mm_set1_ps(f);
+}
+inline __m128 Zero()
+{
+    return _mm_setzero_ps();
+}
+// a + b * c, lane by lane.
+inline __m128 MultiplyAdd(__m128 a, __m128 b, __m128 c)
+{
+    return _mm_add_ps(a, _mm_mul_ps(b, c));
+}
+// a + w * (b - a), lane by lane.
+inline __m128 Lerp(__m128 a, __m128 b, __m128 w)
+{
+    return _mm_add_ps(a, _mm_mul_ps(w, _mm_sub_ps(b, a)));
+}
+// The four-lane dot product in every lane.
+inline __m128 Dot4(__m128 a, __m128 b)
+{
+    __m128 m = _mm_mul_ps(a, b);
+    __m128 s = _mm_add_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_add_ps(s, _mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 0, 3, 2)));
+}
+inline float First(__m128 v)
+{
+    return _mm_cvtss_f32(v);
+}
+// 1 / v: estimate, then x' = x (2 - v x) twice.
+inline __m128 Reciprocal(__m128 v)
+{
+    const __m128 two = _mm_set1_ps(2.0f);
+    __m128 x = _mm_rcp_ps(v);
+    x = _mm_mul_ps(x, _mm_sub_ps(two, _mm_mul_ps(v, x)));
+    x = _mm_mul_ps(x, _mm_sub_ps(two, _mm_mul_ps(v, x)));
+    return x;
+}
+// 1 / sqrt(v): estimate, then x' = x (3 - v x^2) / 2 twice.
+inline __m128 ReciprocalSqrt(__m128 v)
+{
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 three = _mm_set1_ps(3.0f);
+    __m128 x = _mm_rsqrt_ps(v);
+    x = _mm_mul_ps(_mm_mul_ps(half, x), _mm_sub_ps(three, _mm_mul_ps(v, _mm_mul_ps(x, x))));
+    x = _mm_mul_ps(_mm_mul_ps(half, x), _mm_sub_ps(three, _mm_mul_ps(v, _mm_mul_ps(x, x))));
+    return x;
+}
+inline float Reciprocal(float v)
+{
+    return First(Reciprocal(_mm_set_ss(v)));
+}
+// v / |v|; a zero vector gives the identity rotation (0, 0, 0, 1).
+inline __m128 NormalizeQuaternion(__m128 q)
+{
+    const __m128 length2 = Dot4(q, q);
+    if (First(length2) <= 1e-30f)
+        return _mm_set_ps(1, 0, 0, 0);
+    return _mm_mul_ps(q, ReciprocalSqrt(length2));
+}
+// The Hamilton product a * b (b applied first).
+inline __m128 QuaternionMultiply(__m128 a, __m128 b)
+{
+    alignas(16) float x[4];
+    alignas(16) float y[4];
+    _mm_store_ps(x, a);
+    _mm_store_ps(y, b);
+    return _mm_set_ps(x[3] * y[3] - x[0] * y[0] - x[1] * y[1] - x[2] * y[2],
+                      x[3] * y[2] + x[0] * y[1] - x[1] * y[0] + x[2] * y[3],
+                      x[3] * y[1] - x[0] * y[2] + x[1] * y[3] + x[2] * y[0],
+                      x[3] * y[0] + x[0] * y[3] + x[1] * y[2] - x[2] * y[1]);
+}
+}
