@@ -1,6 +1,7 @@
 // URL connections over libcurl's multi interface on one network thread; events go
 // to the main queue. See plat/net.h for the policy.
 #include "plat/net.h"
+#include "plat/bundle.h"
 #include "plat/files.h"
 #include "plat/queue.h"
 #include "plat/sandbox.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <map>
 #include <mutex>
@@ -1000,7 +1002,103 @@ private:
 };
 
 std::atomic<uint64_t> g_NextConnectionId{1};
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Whether path is root or lies below it (both absolute and canonical).
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& root)
+{
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p)
+    {
+        if (r->empty())
+            continue; // a trailing separator
+        if (p == path.end() || *p != *r)
+            return false;
+    }
+    return true;
+}
+
+// Reads the file in the next main-queue pass: one response, the bytes, the end.
+void StartFileRead(const std::shared_ptr<Connection>& connection, const std::string& url)
+{
+    const std::string path = SandboxPathForFileUrl(url);
+    PostToMain([connection, path] {
+        if (path.empty())
+            return connection->DeliverFailure(kErrorNoPermissionToReadFile);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            return connection->DeliverFailure(kErrorFileDoesNotExist);
+        const uintmax_t size = std::filesystem::file_size(path, error);
+        if (error)
+            return connection->DeliverFailure(kErrorFileDoesNotExist);
+        if (size > kMaxFileUrlBytes)
+            return connection->DeliverFailure(kErrorFileTooLarge);
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        std::ifstream in(path, std::ios::binary);
+        if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+            return connection->DeliverFailure(kErrorNoPermissionToReadFile);
+        Response response;
+        response.isHttp = false;
+        response.status = 200;
+        response.expectedContentLength = static_cast<int64_t>(bytes.size());
+        connection->DeliverResponse(response);
+        if (!bytes.empty())
+            connection->DeliverData(std::move(bytes));
+        connection->DeliverFinished();
+    });
+}
 } // namespace
+
+std::string SandboxPathForFileUrl(const std::string& url)
+{
+    if (url.size() < 7 || strncasecmp(url.c_str(), "file://", 7) != 0)
+        return {};
+    std::string rest = url.substr(7);
+    if (rest.size() >= 9 && strncasecmp(rest.c_str(), "localhost", 9) == 0)
+        rest.erase(0, 9);
+    if (rest.empty() || rest.front() != '/')
+        return {}; // a host other than this machine
+    std::string decoded;
+    decoded.reserve(rest.size());
+    for (size_t i = 0; i < rest.size(); ++i)
+    {
+        char c = rest[i];
+        if (c == '?' || c == '#')
+            break;
+        if (c == '%' && i + 2 < rest.size() && HexDigit(rest[i + 1]) >= 0 && HexDigit(rest[i + 2]) >= 0)
+        {
+            c = static_cast<char>(HexDigit(rest[i + 1]) * 16 + HexDigit(rest[i + 2]));
+            i += 2;
+            if (c == '\0')
+                return {};
+        }
+        if (c == '/' && !decoded.empty() && decoded.back() == '/')
+            continue;
+        decoded.push_back(c);
+    }
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::weakly_canonical(decoded, error);
+    if (error)
+        return {};
+    for (const std::string& root : {plat::Bundle::Main().GetPath(), plat::GetHomeDirectory()})
+    {
+        std::error_code rootError;
+        const std::filesystem::path canonicalRoot = std::filesystem::weakly_canonical(root, rootError);
+        if (!rootError && !canonicalRoot.empty() && IsWithin(path, canonicalRoot))
+            return path.string();
+    }
+    return {};
+}
 
 size_t TransfersInFlight()
 {
@@ -1029,6 +1127,11 @@ std::shared_ptr<Connection> Connection::Start(Request request, ConnectionDelegat
 {
     request.url = ApplyUrlMap(request.url);
     auto connection = std::make_shared<Connection>(g_NextConnectionId.fetch_add(1), request.url, delegate);
+    if (request.url.size() >= 7 && strncasecmp(request.url.c_str(), "file://", 7) == 0)
+    {
+        StartFileRead(connection, request.url);
+        return connection;
+    }
     if (!IsAllowedByPolicy(request.url))
     {
         PostToMain([connection] { connection->DeliverFailure(kErrorOffline); });

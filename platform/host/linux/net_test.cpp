@@ -1,7 +1,10 @@
 // Redirects of URL connections against HTTP servers on 127.0.0.1: which statuses
-// are followed, the network policy on every hop, and what a followed request keeps.
+// are followed, the network policy on every hop, and what a followed request keeps;
+// file URLs inside and outside the application's folders.
+#include "plat/bundle.h"
 #include "plat/net.h"
 #include "plat/queue.h"
+#include "plat/sandbox.h"
 
 #include <httplib.h>
 
@@ -9,11 +12,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -329,3 +336,80 @@ TEST_F(NetRedirectTest, RedirectLoopEndsAsTooManyRedirects)
     EXPECT_EQ(outcome->responses, 0);
 }
 } // namespace
+
+// "file://" URLs read files of the application's own folders and nothing else.
+class NetFileUrlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Root = std::filesystem::temp_directory_path() / ("vanta-net-file-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_Root);
+        std::filesystem::create_directories(m_Root / "home" / "Documents" / "DLC Data");
+        std::filesystem::create_directories(m_Root / "app" / "Data" / "Raw");
+        std::filesystem::create_directories(m_Root / "outside");
+        std::ofstream(m_Root / "home" / "Documents" / "DLC Data" / "u1.1") << "unit bundle";
+        std::ofstream(m_Root / "app" / "Data" / "Raw" / "fx") << "effect";
+        std::ofstream(m_Root / "app" / "Data" / "Raw" / "empty");
+        std::ofstream(m_Root / "outside" / "secret") << "secret";
+        std::filesystem::create_symlink(m_Root / "outside", m_Root / "home" / "Documents" / "link");
+        m_PreviousHome = plat::GetHomeDirectory();
+        m_PreviousBundle = plat::Bundle::Main().GetPath();
+        plat::SetHomeDirectory((m_Root / "home").string());
+        plat::Bundle::Main().SetPath((m_Root / "app").string());
+        plat::net::ClearUrlMappings();
+    }
+    void TearDown() override
+    {
+        plat::SetHomeDirectory(m_PreviousHome);
+        plat::Bundle::Main().SetPath(m_PreviousBundle);
+        plat::MainQueue::Get().Drain();
+        std::filesystem::remove_all(m_Root);
+    }
+    std::string Url(const std::string& relative) const { return "file://" + (m_Root / relative).string(); }
+
+    std::filesystem::path m_Root;
+    std::string m_PreviousHome, m_PreviousBundle;
+};
+
+TEST_F(NetFileUrlTest, ReadsTheSandboxesFilesAndRefusesTheRest)
+{
+    struct Case
+    {
+        std::string url;
+        std::string body;    // when read
+        std::string failure; // otherwise
+    };
+    const std::string root = m_Root.string();
+    const Case cases[] = {
+        {Url("home/Documents/DLC%20Data/u1.1"), "unit bundle", ""},
+        {"file:///" + root + "//home/Documents//DLC Data/u1.1", "unit bundle", ""},
+        {"file://localhost" + root + "/app/Data/Raw/fx", "effect", ""},
+        {Url("app/Data/Raw/empty"), "", ""},
+        {Url("app/Data/Raw/missing"), "", plat::net::kErrorFileDoesNotExist},
+        {Url("app/Data/Raw"), "", plat::net::kErrorFileDoesNotExist},
+        {Url("outside/secret"), "", plat::net::kErrorNoPermissionToReadFile},
+        {Url("home/../outside/secret"), "", plat::net::kErrorNoPermissionToReadFile},
+        {Url("home/Documents/link/secret"), "", plat::net::kErrorNoPermissionToReadFile},
+        {Url("home/Documents/DLC%00Data/u1.1"), "", plat::net::kErrorNoPermissionToReadFile},
+        {"file:///etc/passwd", "", plat::net::kErrorNoPermissionToReadFile},
+        {"file://elsewhere/etc/passwd", "", plat::net::kErrorNoPermissionToReadFile},
+    };
+    for (const Case& c : cases)
+    {
+        auto outcome = Get(c.url);
+        EXPECT_EQ(outcome->failure, c.failure) << c.url;
+        EXPECT_EQ(outcome->body, c.body) << c.url;
+        EXPECT_EQ(outcome->responses, c.failure.empty() ? 1 : 0) << c.url;
+    }
+}
+
+TEST_F(NetFileUrlTest, TheUrlMapComesFirst)
+{
+    RecordingServer server(&CountingRoutes);
+    plat::net::AddUrlMapping("file://" + m_Root.string() + "/app/Data/Raw/", server.Url("/raw/"));
+    auto outcome = Get(Url("app/Data/Raw/fx"));
+    EXPECT_EQ(outcome->body, "elsewhere");
+    ASSERT_EQ(server.Seen().size(), 1u);
+    EXPECT_EQ(server.Seen()[0].path, "/raw/fx");
+}

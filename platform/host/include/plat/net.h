@@ -89,7 +89,9 @@ class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
     // Starts the request at once (main thread). The delegate is not owned and must
-    // outlive the connection or cancel it first.
+    // outlive the connection or cancel it first. A "file://" URL (after the URL map)
+    // reads a file of the application's bundle or home folder, answered in the next
+    // main-queue pass as one non-HTTP response; any other file fails.
     static std::shared_ptr<Connection> Start(Request request, ConnectionDelegate* delegate);
 
     // Stops the connection: no callback runs afterwards. Main thread.
@@ -165,4 +167,15 @@ inline constexpr const char* kErrorTooManyRedirects = "too many HTTP redirects";
 inline constexpr const char* kErrorSecureConnection =
     "An SSL error has occurred and a secure connection to the server cannot be made.";
 inline constexpr const char* kErrorUnknown = "unknown error";
+inline constexpr const char* kErrorFileDoesNotExist = "The requested URL was not found on this server.";
+inline constexpr const char* kErrorNoPermissionToReadFile =
+    "The file couldn't be opened because you don't have permission to view it.";
+inline constexpr const char* kErrorFileTooLarge = "The file is too large to be read.";
+// The largest file a "file://" request reads.
+inline constexpr uint64_t kMaxFileUrlBytes = uint64_t(1) << 30;
+
+// The local path a "file://" URL names when it lies inside the application's bundle
+// or home folder (percent escapes decoded, runs of "/" read as one, "." and ".."
+// resolved, symbolic links followed); empty for any other URL.
+std::string SandboxPathForFileUrl(const std::string& url);
 } // namespace plat::net
