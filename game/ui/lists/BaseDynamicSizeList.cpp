@@ -235,6 +235,8 @@ void BaseDynamicSizeList::OnListHitBottomOrRight()
 }
 }
 
+#include "api/CommonClasses.h"
+
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::BaseDynamicSizeListItem, "", "BaseDynamicSizeListItem")
@@ -252,7 +254,9 @@ OBJRT_REGISTER(game::BaseDynamicSizeList, "", "BaseDynamicSizeList")
 {
     using T = game::BaseDynamicSizeList;
     c.Field("m_listItemTemplate", &T::m_listItemTemplate, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_panel", &T::m_panel, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_listType", &T::m_listType, Family);
     c.Field("m_size", &T::m_size, Family);
     c.Field("m_createdItemCnt", &T::m_createdItemCnt, Family);

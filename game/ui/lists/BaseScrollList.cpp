@@ -131,12 +131,15 @@ void BaseListItem::Update()
 }
 }
 
+#include "api/CommonClasses.h"
+
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::BaseScrollList, "", "BaseScrollList")
 {
     using T = game::BaseScrollList;
     c.Field("m_listItemTemplate", &T::m_listItemTemplate, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_listType", &T::m_listType, Family);
     c.Field("m_size", &T::m_size, Family);
     c.Field("m_count", &T::m_count, Family);

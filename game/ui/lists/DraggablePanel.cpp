@@ -554,6 +554,7 @@ OBJRT_REGISTER(game::DragPanelContents, "", "DragPanelContents")
     using T = game::DragPanelContents;
     c.Field("draggablePanel", &T::draggablePanel, Public);
     c.Field("panel", &T::panel, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Start", &T::Start, Private);
@@ -567,6 +568,7 @@ OBJRT_REGISTER(game::DraggableContents, "", "DraggableContents")
     using T = game::DraggableContents;
     c.Field("draggablePanel", &T::draggablePanel, Public);
     c.Field("panel", &T::panel, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Start", &T::Start, Private);

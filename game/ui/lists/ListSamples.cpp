@@ -8,7 +8,7 @@ namespace VE = VantaEngine;
 
 void SampleDynamicSizeList::Start()
 {
-    CreateList(m_rows, m_entries, m_listType, m_loop);
+    CreateList(m_rows, m_entries, m_direction, false);
 }
 
 void SampleDynamicSizeListItem::InitItem(int32_t index)
@@ -27,6 +27,7 @@ OBJRT_REGISTER(game::SampleDynamicSizeList, "", "SampleDynamicSizeList")
     using T = game::SampleDynamicSizeList;
     c.Field("m_entries", &T::m_entries, Public);
     c.Field("m_rows", &T::m_rows, Public);
+    c.Field("m_direction", &T::m_direction, Public);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
 }

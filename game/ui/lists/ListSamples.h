@@ -1,6 +1,6 @@
 #pragma once
 // A sample of the dynamic-size list for the widget bundle: it builds itself at start
-// over a number of entries with no data behind them, and its rows tint their first
+// (in its direction, without looping) over a number of entries with no data behind them, and its rows tint their first
 // sprite by pool position (even: the first colour, odd: the second), so recycled rows
 // can be told apart while the list is dragged.
 #include "api/values/Color.h"
@@ -15,6 +15,7 @@ class SampleDynamicSizeList : public BaseDynamicSizeList
 public:
     int32_t m_entries;
     int32_t m_rows;
+    ListType m_direction;
 
     void ctor() { BaseDynamicSizeList::ctor(); }
     void Start();

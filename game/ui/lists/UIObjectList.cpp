@@ -332,13 +332,17 @@ objrt::Coro UIObjectListItem::SwitchItemPosProcess()
 }
 }
 
+#include "api/CommonClasses.h"
+
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::UIObjectList, "", "UIObjectList")
 {
     using T = game::UIObjectList;
     c.Field("m_listItemTemplate", &T::m_listItemTemplate, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_panel", &T::m_panel, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_listType", &T::m_listType, Family);
     c.Field("m_size", &T::m_size, Family);
     c.Field("m_createdItemCnt", &T::m_createdItemCnt, Family);
@@ -400,7 +404,9 @@ OBJRT_REGISTER(game::UIObjectListItem, "", "UIObjectListItem")
     c.Field("m_referenceValue", &T::m_referenceValue, Family | NotSerialized);
     c.Field("m_bounds", &T::m_bounds, Family | NotSerialized);
     c.Field("m_oriOffstY", &T::m_oriOffstY, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_oriOffstX", &T::m_oriOffstX, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Method("OnEnable", &T::OnEnable, Family);
     c.Method("OnDisable", &T::OnDisable, Family);
