@@ -11,6 +11,8 @@
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTools.h"
 
+#include <cmath>
+
 namespace game
 {
 namespace VE = VantaEngine;
@@ -82,10 +84,11 @@ void UIObjectList::CreateList(int32_t createCount, int32_t dataCount, int32_t it
     }
     if (Exists(m_panel))
     {
+        // A pitch of 0 or a clip height that is no number (from a prefab) fits nothing.
         Ref<UIPanel> panel = m_panel->GetComponent<UIPanel>();
-        // A pitch of 0 from a prefab fits nothing rather than dividing by it.
+        const float height = Exists(panel) ? panel->get_clipRange().w : 0.0f;
         if (Exists(panel))
-            m_maxOnScreen = m_size != 0 ? panel->get_clipRange().w / static_cast<float>(m_size) : 0.0f;
+            m_maxOnScreen = m_size != 0 && std::isfinite(height) ? height / static_cast<float>(m_size) : 0.0f;
     }
 }
 
