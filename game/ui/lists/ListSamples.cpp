@@ -1,5 +1,6 @@
 #include "game/ui/lists/ListSamples.h"
 
+#include "game/widgets/UILabel.h"
 #include "game/widgets/UIWidget.h"
 
 namespace game
@@ -17,6 +18,22 @@ void SampleDynamicSizeListItem::InitItem(int32_t index)
     objrt::Ref<UIWidget> widget = GetComponentInChildren<UIWidget>();
     if (VE::Object::op_Implicit(widget))
         widget->set_color(index % 2 == 0 ? m_evenColor : m_oddColor);
+}
+
+void SampleObjectListItem::InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem,
+                                    int32_t totalRealItem, int32_t itemSize, ListType listType, bool loop)
+{
+    UIObjectListItem::InitItem(parentStartPos, index, totalCreatedItem, totalRealItem, itemSize, listType, loop);
+    UpdateItem(index);
+}
+
+void SampleObjectListItem::UpdateItem(int32_t index)
+{
+    UIObjectListItem::UpdateItem(index);
+    if (!VE::Object::op_Implicit(m_label) || !m_entries || index < 0 || index >= m_entries->Length())
+        return;
+    objrt::Ref<System::Object> entry = (*m_entries)[index];
+    m_label->set_text(entry ? entry->ToString() : System::String::NewUtf8(""));
 }
 }
 
@@ -39,4 +56,15 @@ OBJRT_REGISTER(game::SampleDynamicSizeListItem, "", "SampleDynamicSizeListItem")
     c.Field("m_oddColor", &T::m_oddColor, Public);
     c.Ctor(&T::ctor);
     c.Method("InitItem", &T::InitItem, Public);
+}
+
+OBJRT_REGISTER(game::SampleObjectListItem, "", "SampleObjectListItem")
+{
+    using T = game::SampleObjectListItem;
+    c.Field("m_label", &T::m_label, Public);
+    c.Field("m_entries", &T::m_entries, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("SetData", &T::SetData, Public);
+    c.Method("InitItem", &T::InitItem, Public);
+    c.Method("UpdateItem", &T::UpdateItem, Public);
 }

@@ -247,8 +247,15 @@ void UIObjectListItem::Update()
     if (Exists(panel))
         m_clipRange = panel->get_clipRange();
     UpdateTransformPos();
-    if ((Exists(m_draggablePanel) || m_currentTask) && !TaskRunning())
+    if (!Exists(m_draggablePanel) && !m_currentTask)
+        return;
+    // Two checks a frame, now and at the end of the frame. A running check task
+    // carries on into this frame (rather than a new task a frame, which would
+    // allocate for every item every frame): this frame's first check is made here.
+    if (!TaskRunning())
         StartCheck();
+    else
+        CheckPosition();
 }
 
 bool UIObjectListItem::CheckPosition()
@@ -321,16 +328,16 @@ objrt::Coro UIObjectListItem::SwitchItemPosProcess()
     Ref<UIObjectList> list = WidgetTools::FindInParents<UIObjectList>(get_gameObject());
     if (Exists(list))
         m_boundPos = list->get_getBoundPos();
-    bool first = true;
+    if (!m_endOfFrame)
+        m_endOfFrame = objrt::New<VE::WaitForEndOfFrame>();
+    // A check when the task starts, then one at the end of every frame. A check at a
+    // reference value of exactly 0 ends unmoved; the task carries on, as a new one
+    // would start with the next frame anyway.
+    CheckPosition();
     while (true)
     {
-        // A task makes two checks: one when it starts and one at the end of that frame.
-        if (!first && m_currentTask)
-            m_currentTask->Kill();
-        first = false;
-        if (!CheckPosition())
-            co_return;
-        co_yield objrt::New<VE::WaitForEndOfFrame>();
+        co_yield m_endOfFrame;
+        CheckPosition();
     }
 }
 }
@@ -410,6 +417,7 @@ OBJRT_REGISTER(game::UIObjectListItem, "", "UIObjectListItem")
     c.Attr<VantaEngine::SerializeField>();
     c.Field("m_oriOffstX", &T::m_oriOffstX, Family);
     c.Attr<VantaEngine::SerializeField>();
+    c.Field("m_endOfFrame", &T::m_endOfFrame, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("OnEnable", &T::OnEnable, Family);
     c.Method("OnDisable", &T::OnDisable, Family);

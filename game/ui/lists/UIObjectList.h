@@ -9,6 +9,7 @@
 #include "api/values/Geometry.h"
 #include "game/base/Task.h"
 #include "game/ui/lists/ListRecycling.h"
+#include "api/YieldInstructions.h"
 #include "objrt/coro.h"
 
 namespace game
@@ -95,6 +96,8 @@ public:
     objrt::Ref<objrt::Array<float>> m_bounds;
     float m_oriOffstY;
     float m_oriOffstX;
+    // The one yield instruction the check task waits on.
+    objrt::Ref<VantaEngine::WaitForEndOfFrame> m_endOfFrame;
 
     void ctor();
     virtual void OnEnable();
