@@ -73,7 +73,9 @@ TEST_F(ItemSlotTest, OnlyUnsignedDecimalMasterDataIdsAskForAnIcon)
         const std::optional<uint32_t> id = ItemSlot::ParseItemId(c.text);
         EXPECT_EQ(id.has_value(), c.valid);
         if (id)
+        {
             EXPECT_EQ(*id, c.id);
+        }
     }
     // A bad id fills the slot without an icon and without throwing.
     m_Slot->setItemSlot(System::String::NewUtf8("12a"), System::String::NewUtf8("12a"), 2, true);

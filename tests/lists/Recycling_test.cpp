@@ -85,7 +85,9 @@ TEST_F(RecyclingTest, OneTableOfJumpsForBothItemRules)
             const float jump = base->Check(vertical ? along - run : along + run);
             EXPECT_EQ(jump == 0.0f ? -1 : base->GetIndex(), j.baseList) << (vertical ? "vertical" : "horizontal");
             if (jump != 0.0f)
+            {
                 EXPECT_EQ(std::abs(jump), j.n * s);
+            }
             VE::Object::DestroyImmediate(base);
 
             // The object list's bounds: B0 the first item's rest place, B1 the last's.
