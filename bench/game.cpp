@@ -76,6 +76,9 @@
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "game/ui/MXDraggablePanel.h"
+#include "game/ui/lists/ListSamples.h"
+#include "game/ui/lists/UIObjectList.h"
+#include "game/widgets/UILabel.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
@@ -1226,6 +1229,144 @@ void BM_Baseline_DraggablePanelDrag(benchmark::State& state)
 BENCHMARK(BM_DraggablePanelDrag)->Name("DraggablePanelDrag/200");
 BENCHMARK(BM_Baseline_DraggablePanelDrag)->Name("Baseline/DraggablePanelDrag/200_transform_and_clip_offset_set");
 
+// ---- List scroll: a frame of a vertical object list of 12 pooled rows over 1000
+// entries moved by one row (the rows' position checks, the one row that leaves the
+// window jumping to the other end with its new entry's text in its label, then the
+// player's frame), beside the same list moved and the same row jumped and relabelled
+// by a plain loop before the same frame. The list runs to its end and back.
+constexpr int kListRows = 12;
+constexpr int kListEntries = 1000;
+constexpr float kListPitch = 100.0f;
+
+struct ListScene
+{
+    objrt::Ref<VantaEngine::GameObject> listObject;
+    objrt::Ref<game::UIPanel> panel;
+    objrt::Ref<game::MXDraggablePanel> drag;
+    objrt::Ref<game::UIObjectList> list;
+    objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> entries;
+    ListScene()
+    {
+        ThePlayer();
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_width") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_width", &DragScreenWidth);
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_height", &DragScreenHeight);
+        listObject = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("ListBench"));
+        listObject->SetActive(false);
+        panel = listObject->AddComponent<game::UIPanel>();
+        panel->set_clipping(game::UIPanel::Clipping::AlphaClip);
+        panel->set_clipRange(VantaEngine::Vector4(0, -500, 300, 1000));
+        objrt::Ref<VantaEngine::GameObject> row = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Row"));
+        row->get_transform()->set_parent(listObject->get_transform());
+        objrt::Ref<VantaEngine::GameObject> text = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Text"));
+        text->get_transform()->set_parent(row->get_transform());
+        objrt::Ref<game::SampleObjectListItem> item = row->AddComponent<game::SampleObjectListItem>();
+        item->m_label = text->AddComponent<game::UILabel>();
+        drag = listObject->AddComponent<game::MXDraggablePanel>();
+        list = listObject->AddComponent<game::UIObjectList>();
+        list->m_listItemTemplate = row;
+        listObject->get_transform()->set_localPosition(VantaEngine::Vector3(0, 500, 0));
+        listObject->SetActive(true);
+        entries = objrt::Array<objrt::Ref<System::Object>>::New(kListEntries);
+        for (int i = 0; i < kListEntries; ++i)
+            (*entries)[i] = System::String::NewUtf8("Entry " + std::to_string(i));
+        list->SetData(entries);
+        list->CreateList(kListRows, kListEntries, static_cast<int32_t>(kListPitch), game::ListType::Vertical, false);
+        ThePlayer().fixture->Frame();
+    }
+    // Rows moved since the start; the direction turns at either end.
+    int offset = 0;
+    int direction = 1;
+    float Step()
+    {
+        if (offset + direction > kListEntries - kListRows || offset + direction < 0)
+            direction = -direction;
+        offset += direction;
+        return kListPitch * static_cast<float>(direction);
+    }
+};
+
+ListScene& TheListScene()
+{
+    static ListScene* s_Scene = new ListScene();
+    return *s_Scene;
+}
+
+void BM_ListScroll(benchmark::State& state)
+{
+    ListScene& scene = TheListScene();
+    for (auto _ : state)
+    {
+        scene.drag->MoveRelative(VantaEngine::Vector3(0, scene.Step(), 0));
+        ThePlayer().fixture->Frame();
+    }
+    // The head row shows the entry the list has reached.
+    objrt::Ref<game::SampleObjectListItem> head = nullptr;
+    for (int i = 0; i < kListRows; ++i)
+    {
+        objrt::Ref<game::SampleObjectListItem> item =
+            scene.list->get_createdItems()->get_Item(i)->GetComponent<game::SampleObjectListItem>();
+        if (!head || item->m_currentIndex < head->m_currentIndex)
+            head = item;
+    }
+    if (scene.offset > 1 && head->m_currentIndex == 0)
+        state.SkipWithError("the list recycled nothing");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Baseline_ListScroll(benchmark::State& state)
+{
+    ListScene& scene = TheListScene();
+    // The rows and labels by hand (the scene keeps them alive), the rows' own checks
+    // off meanwhile: pool position k shows the entry of the window that is k modulo 12.
+    std::vector<VantaEngine::Transform*> rows;
+    std::vector<game::UILabel*> labels;
+    std::vector<int> shown(kListRows);
+    const auto entryAt = [&](int k) { return scene.offset + ((k - scene.offset) % kListRows + kListRows) % kListRows; };
+    for (int k = 0; k < kListRows; ++k)
+    {
+        objrt::Ref<VantaEngine::GameObject> go = scene.list->get_createdItems()->get_Item(k);
+        objrt::Ref<game::SampleObjectListItem> item = go->GetComponent<game::SampleObjectListItem>();
+        item->set_enabled(false);
+        rows.push_back(go->get_transform().Get());
+        labels.push_back(item->m_label.Get());
+        shown[k] = entryAt(k);
+        go->get_transform()->set_localPosition(VantaEngine::Vector3(0, -kListPitch * shown[k], 0));
+        item->m_label->set_text((*scene.entries)[shown[k]]->ToString());
+    }
+    objrt::Ref<VantaEngine::Transform> t = scene.listObject->get_transform();
+    for (auto _ : state)
+    {
+        const int before = scene.offset;
+        const float dy = scene.Step();
+        t->set_localPosition(t->get_localPosition() + VantaEngine::Vector3(0, dy, 0));
+        VantaEngine::Vector4 clip = scene.panel->get_clipRange();
+        clip.y -= dy;
+        scene.panel->set_clipRange(clip);
+        // The row that left one end takes the entry entering at the other.
+        const int entering = dy > 0 ? before + kListRows : scene.offset;
+        const int k = entering % kListRows;
+        shown[k] = entering;
+        objrt::Ref<VantaEngine::Transform> row(rows[k]);
+        row->set_localPosition(VantaEngine::Vector3(0, -kListPitch * entering, 0));
+        objrt::Ref<game::UILabel>(labels[k])->set_text((*scene.entries)[entering]->ToString());
+        ThePlayer().fixture->Frame();
+    }
+    // Handed back to the list as the loop left them.
+    for (int k = 0; k < kListRows; ++k)
+    {
+        objrt::Ref<game::SampleObjectListItem> item =
+            scene.list->get_createdItems()->get_Item(k)->GetComponent<game::SampleObjectListItem>();
+        item->m_currentIndex = shown[k];
+        item->set_enabled(true);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_ListScroll)->Name("ListScroll/1000");
+BENCHMARK(BM_Baseline_ListScroll)->Name("Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels");
+
 // ---- Battle set-up: a quest battle built for each of 100 dungeons (each
 // wave's battle group chosen by weight, its mob groups ordered by position, the
 // loot rolled and handed to the mobs) beside plain C++ doing the same table walks,
@@ -2065,6 +2206,7 @@ int main(int argc, char** argv)
             {"ResourceCheck/2000", "Baseline/ResourceCheck/2000_plain_file_tests_and_lookups"},
             {"InboxRead/200_messages", "Baseline/InboxRead/json_deserialize_same_text"},
             {"BattleUnit/attribute_reads", "Baseline/BattleUnit/plain_structs_same_sums"},
+            {"ListScroll/1000", "Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels"},
         });
     return 0;
 }

@@ -456,3 +456,76 @@ TEST(WidgetShotsTest, LevelSixEquipsTheHeroAndBuildsTheStorage)
     EXPECT_TRUE(Near(a.AtRoot(-205, -155, 720.0f), 96, 96, 96)) << "the background's corner";
     EXPECT_TRUE(Near(a.AtRoot(0, -170, 720.0f), 0, 0, 0)) << "below the storage";
 }
+
+// Level 7, the game's dynamic-size list: 40 entries over a ring of 8 rows in the lists'
+// draggable panel, pulled up four times by 250 points (over 2000 units of finger travel,
+// the list moving half of it and coasting on), twice. The ring keeps the clip full of
+// its red and blue rows while the list travels far past its 8 rows' length; the second
+// shot differs inside the clip; nothing is drawn left of it; both runs hash alike.
+TEST(WidgetShotsTest, LevelSevenKeepsTheClipFullOfRecycledRowsAfterALongDrag)
+{
+    vanta::test::TempDir temp;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 7\nf30 drag 240 290 240 40 10\nf50 drag 240 290 240 40 10\n"
+                                  "f70 drag 240 290 240 40 10\nf90 drag 240 290 240 40 10\n");
+    const std::string runs[] = {temp / "first", temp / "second"};
+    std::map<std::string, std::string> hashes[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_WIDGETS_BUNDLE, "--run-dir", runs[r],
+                                           "--size", "480x320", "--scale", "1", "--frames", "200", "--input", input,
+                                           "--screenshot-at", "20:a.png", "--screenshot-at", "190:b.png",
+                                           "--frame-hash", "h.txt"},
+                                          runs[r] + ".log"),
+                  0)
+            << vanta::test::ReadFile(runs[r] + ".log");
+        hashes[r] = HashLines(runs[r] + "/out/h.txt");
+        const std::string log = vanta::test::ReadFile(runs[r] + ".log");
+        EXPECT_NE(log.find("Loaded level 7"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    }
+    ASSERT_EQ(hashes[0].count("190"), 1u);
+    EXPECT_EQ(hashes[0], hashes[1]);
+
+    for (int r = 0; r < 2; ++r)
+    {
+        Image shots[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_TRUE(vanta::test::DecodePng(runs[r] + "/out/" + (i ? "b.png" : "a.png"), shots[i].width,
+                                               shots[i].height, shots[i].rgba));
+            ASSERT_EQ(shots[i].width, 320);
+            ASSERT_EQ(shots[i].height, 480);
+        }
+        const Image &a = shots[0], &b = shots[1];
+        // The clip: 300 x 600 units at the centre of a root 720 units (480 pixels) high.
+        const auto inClip = [](int x, int y) { return x > 61 && x < 259 && y > 41 && y < 439; };
+        int red[2] = {0, 0}, blue[2] = {0, 0}, empty[2] = {0, 0}, changed = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+            {
+                const uint8_t* p[2] = {a.At(x, y), b.At(x, y)};
+                if (x < 59)
+                {
+                    ASSERT_TRUE(Near(p[0], 0, 0, 0) && Near(p[1], 0, 0, 0)) << x << "," << y;
+                    continue;
+                }
+                if (!inClip(x, y))
+                    continue;
+                for (int i = 0; i < 2; ++i)
+                {
+                    red[i] += p[i][0] > 100 && p[i][1] < 40 && p[i][2] < 40;
+                    blue[i] += p[i][2] > 100 && p[i][0] < 40 && p[i][1] < 40;
+                    empty[i] += p[i][0] < 40 && p[i][1] < 40 && p[i][2] < 40;
+                }
+                changed += !Near(p[0], p[1][0], p[1][1], p[1][2]);
+            }
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(empty[i], 0) << "shot " << i << ": the rows fill the clip";
+            EXPECT_GT(red[i], 25000) << "shot " << i;
+            EXPECT_GT(blue[i], 25000) << "shot " << i;
+        }
+        EXPECT_GT(changed, 1000) << "the rows moved";
+    }
+}

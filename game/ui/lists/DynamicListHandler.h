@@ -1,0 +1,154 @@
+#pragma once
+// DynamicListHandler<T> turns the grid list into a recycling list over entries of a
+// reference type T: it keeps the entries, creates item objects for the visible rows
+// plus one, gives each item its entry and keeps the list's widget bounds current.
+// Each item object carries a DynamicListItem<T>, which watches its own place while the
+// list is dragged and, once it has left the created block by more than a cell, jumps
+// to the block's other end and takes the entry that belongs there. Both are typed
+// views of one erased class each (DynamicListHandlerImpl and DynamicListItemImpl,
+// registered as the generic definitions "DynamicListHandler`1" and
+// "DynamicListItem`1"), as the toolkit's BetterList is. Components are bound to
+// scripts by class name, so a screen derives its own concrete handler and item from
+// the erased classes and reaches them through the views; an item finds the handler
+// on its parent, and the entries' type is the screen's to keep alike.
+#include "System/Collections/Generic/List.h"
+#include "game/base/Task.h"
+#include "game/ui/lists/DynamicList.h"
+#include "objrt/delegate.h"
+
+namespace game
+{
+class DraggablePanel;
+
+class DynamicListBoundDelegate : public objrt::DelegateOf<void()>
+{
+    OBJRT_CLASS(DynamicListBoundDelegate, objrt::DelegateOf<void()>)
+};
+
+class DynamicListHandlerImpl : public DynamicList
+{
+    OBJRT_CLASS(DynamicListHandlerImpl, DynamicList)
+
+public:
+    using Entries = System::Collections::Generic::List<objrt::Ref<System::Object>>;
+
+    int32_t m_gap;
+    int32_t m_visibleRowCol;
+    int32_t m_objcount;
+    objrt::Ref<Entries> m_objectList;
+
+    void ctor();
+    objrt::Ref<Entries> get_ObjectList() { return m_objectList; }
+    void OnEnable();
+    void OnDisable();
+    // Gives every created object its entry (the handler's own Init, not the grid's).
+    void InitEntries();
+    void InitItemData(int32_t index, int32_t spare, objrt::Ref<ListRecycling::Data> data);
+    void GetNewBounds();
+    // Appends one entry; Build lays the objects out for all of them.
+    void AddEntry(objrt::Ref<System::Object> entry) { m_objectList->Add(entry); }
+    void Build(bool loop, ListType listType);
+};
+
+class DynamicListItemImpl : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(DynamicListItemImpl, VantaEngine::RiziBehaviour)
+
+public:
+    using Vector3 = VantaEngine::Vector3;
+
+    struct Statics
+    {
+        // Invoked after each vertical recycling move: every enabled handler
+        // refreshes its bounds.
+        objrt::Ref<DynamicListBoundDelegate> ComputeNewBounds;
+        objrt::Ref<System::Delegate> GetDataFromControlLayer;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<DynamicListItemImpl>(); }
+
+    ListType m_listType;
+    int32_t m_currentIndex;
+    int32_t m_currentRow;
+    int32_t m_currentCol;
+    int32_t m_totalCreatedRowCol;
+    int32_t m_maxCol;
+    int32_t m_totalRealRowCol;
+    int32_t m_itemSize;
+    objrt::Bool m_loop;
+    objrt::Ref<UlviBase::Task> m_currentTask;
+    float offsetX;
+    float offsetY;
+    float referenceValue;
+    VantaEngine::Vector4 m_clipRange;
+    Vector3 m_parentLocal;
+    Vector3 m_parentStartPos;
+    objrt::Ref<DraggablePanel> m_draggablePanel;
+    objrt::Ref<DynamicListHandlerImpl> m_dynamicListHandler;
+    objrt::Bool m_disable;
+    objrt::Ref<System::Object> m_object;
+    objrt::Ref<DynamicList::BoundPos> m_boundPos;
+    int32_t m_entryCount;
+
+    void ctor();
+    virtual int32_t GetIndex() { return m_currentIndex; }
+    virtual void SetData(objrt::Ref<ListRecycling::Data>) {}
+    virtual void InitItem(Vector3 parentStartPos, int32_t index, int32_t entryCount, int32_t createdCount,
+                          int32_t maxCol, int32_t itemSize, ListType listType, bool loop);
+    virtual void UpdateItem(int32_t index);
+    virtual void UpdateClippingRange() {}
+    virtual void LateUpdate() { UpdateClippingRange(); }
+    virtual void UpdateTransformPos() {}
+    virtual void OnEnable();
+    virtual void OnDisable();
+    void OnDragStarted() {}
+    void OnDragEnded();
+    void Start();
+    void Update();
+
+private:
+    // Shows the entry of the current row and column, or hides the cell (its children)
+    // when that lies past the last entry.
+    void Show();
+};
+
+// The typed views.
+template <class T> class DynamicListHandler
+{
+public:
+    using ObjrtViewOf = DynamicListHandlerImpl;
+    static objrt::ClassInfo* StaticClass()
+    {
+        static objrt::ClassInfo* const k = objrt::MakeGenericInstance(DynamicListHandlerImpl::StaticClass(),
+                                                                      {objrt::detail::TypeRecordFor<objrt::Ref<T>>()});
+        return k;
+    }
+    DynamicListHandler() = delete;
+    DynamicListHandlerImpl* Object() { return reinterpret_cast<DynamicListHandlerImpl*>(this); }
+    // Appends the entries (nothing is removed first) and builds the objects.
+    void LocalCreateList(objrt::Ref<System::Collections::Generic::List<objrt::Ref<T>>> entries, bool loop,
+                         ListType listType)
+    {
+        for (int32_t i = 0; i < entries->get_Count(); ++i)
+            Object()->AddEntry(entries->get_Item(i));
+        Object()->Build(loop, listType);
+    }
+    void Init() { Object()->InitEntries(); }
+    objrt::Ref<T> Entry(int32_t index) { return Object()->m_objectList->get_Item(index).template Cast<T>(); }
+};
+
+template <class T> class DynamicListItem
+{
+public:
+    using ObjrtViewOf = DynamicListItemImpl;
+    static objrt::ClassInfo* StaticClass()
+    {
+        static objrt::ClassInfo* const k = objrt::MakeGenericInstance(DynamicListItemImpl::StaticClass(),
+                                                                      {objrt::detail::TypeRecordFor<objrt::Ref<T>>()});
+        return k;
+    }
+    DynamicListItem() = delete;
+    DynamicListItemImpl* Object() { return reinterpret_cast<DynamicListItemImpl*>(this); }
+    objrt::Ref<T> get_object() { return Object()->m_object.template Cast<T>(); }
+};
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Samples of the lists. A sample of the dynamic-size list for the widget bundle: it builds itself at start
+// (in its direction, without looping) over a number of entries with no data behind them, and its rows tint their first
+// sprite by pool position (even: the first colour, odd: the second), so recycled rows
+// can be told apart while the list is dragged.
+#include "api/values/Color.h"
+#include "game/ui/lists/BaseDynamicSizeList.h"
+#include "game/ui/lists/UIObjectList.h"
+
+namespace game
+{
+class UILabel;
+
+class SampleDynamicSizeList : public BaseDynamicSizeList
+{
+    OBJRT_CLASS(SampleDynamicSizeList, BaseDynamicSizeList)
+
+public:
+    int32_t m_entries;
+    int32_t m_rows;
+    ListType m_direction;
+
+    void ctor() { BaseDynamicSizeList::ctor(); }
+    void Start();
+};
+
+class SampleDynamicSizeListItem : public BaseDynamicSizeListItem
+{
+    OBJRT_CLASS(SampleDynamicSizeListItem, BaseDynamicSizeListItem)
+
+public:
+    VantaEngine::Color m_evenColor;
+    VantaEngine::Color m_oddColor;
+
+    void ctor() { BaseDynamicSizeListItem::ctor(); }
+    void InitItem(int32_t index) override;
+};
+
+// An object list row that shows its data entry's text in its label; an index outside
+// the data shows nothing new.
+class SampleObjectListItem : public UIObjectListItem
+{
+    OBJRT_CLASS(SampleObjectListItem, UIObjectListItem)
+
+public:
+    objrt::Ref<UILabel> m_label;
+    objrt::Ref<ListRecycling::Data> m_entries;
+
+    void ctor() { UIObjectListItem::ctor(); }
+    void SetData(objrt::Ref<ListRecycling::Data> data) override { m_entries = data; }
+    void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
+                  int32_t itemSize, ListType listType, bool loop) override;
+    void UpdateItem(int32_t index) override;
+};
+}
