@@ -67,6 +67,11 @@ void AnalyticsManager::trackUnitShard(uint32_t unitID, AREA areaChanged, int32_t
     Record("trackUnitShard " + std::to_string(unitID) + " " + Name(areaChanged) + " " + std::to_string(shardCount));
 }
 
+void AnalyticsManager::trackViewCount(Ref<System::String> viewName)
+{
+    Record("trackViewCount " + objrt::ToUtf8(viewName));
+}
+
 void AnalyticsManager::TrackDungeonComplete(Ref<System::String> kind, Ref<System::String> refName)
 {
     Record("TrackDungeonComplete " + objrt::ToUtf8(kind) + " " + objrt::ToUtf8(refName));
@@ -106,6 +111,7 @@ OBJRT_REGISTER(game::AnalyticsManager, "", "AnalyticsManager")
     c.Method("TrackDailyCompleted", &T::TrackDailyCompleted, Public | Static);
     c.Method("trackUnitShard", &T::trackUnitShard, Public | Static);
     c.Method("trackResourceEarning", &T::trackResourceEarning, Public | Static);
+    c.Method("trackViewCount", &T::trackViewCount, Public | Static);
     c.Method("TrackDungeonComplete", &T::TrackDungeonComplete, Public | Static);
     c.Method("TrackDungeonCompleteWithLevel", &T::TrackDungeonCompleteWithLevel, Public | Static);
     c.Method("TrackVortexComplete", &T::TrackVortexComplete, Public | Static);

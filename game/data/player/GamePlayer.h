@@ -332,6 +332,12 @@ public:
     static int32_t GetShardAmount(objrt::Ref<Unit> playerUnit);
     static int32_t ShardAmountForRarity(int32_t rarity);
     static int32_t CompareUnitElement(int32_t, int32_t) { return 0; }
+    // The master-data objects the game state refers to, for the content check; none
+    // until the boot fills it.
+    static objrt::Ref<UlviBase::MetaObjectList> GetAllObjectsFromGameState(objrt::Ref<System::String>)
+    {
+        return objrt::New<UlviBase::MetaObjectList>();
+    }
     // Services and formulas (see GameServices.cpp). Starts the service host, the
     // store manager's object, the plugin manager and the platform's game service;
     // every step may be repeated.
