@@ -7,12 +7,13 @@
 #include "api/Physics.h"
 #include "api/Resources.h"
 #include "api/Textures.h"
+#include "api/services/Debug.h"
 #include "api/services/Random.h"
 #include "api/services/Time.h"
 #include "game/base/D.h"
 #include "game/content/LocalizationService.h"
 #include "game/content/ResourceService.h"
-#include "game/content/Text.h"
+#include "game/content/SqlText.h"
 #include "game/content/UnitAssetService.h"
 #include "game/data/records/LoadingScreenRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
@@ -95,9 +96,10 @@ void Fade::Update()
 
 void Fade::SetBackground(const char* path)
 {
+    // Drawn through the widget's own shader, as the prefab sets it.
     Ref<VE::Texture> texture = LoadTexture(path);
     if (texture && Alive(m_imgBackground))
-        VantaExtensions::GeneralExtensions::SetTexture(m_imgBackground, texture, false);
+        m_imgBackground->set_mainTexture(texture);
 }
 
 objrt::Coro Fade::FadeOutCoroutine(bool isBlack, float duration)
@@ -233,18 +235,40 @@ objrt::Coro Fade::LoadingTextAnimCoroutine()
     }
 }
 
-void Fade::SetHint()
+namespace
 {
-    if (m_hintLength == 0)
-        m_hintLength = Text::SizeByKey(String::NewUtf8("LOADING_TIP_"));
-    if (m_hintLength < 2)
-        return;
-    int32_t n = VE::Random::Range(1, m_hintLength);
+std::string TipKey(int32_t n)
+{
     char key[32];
     std::snprintf(key, sizeof key, "LOADING_TIP_%02d", n);
-    Ref<String> tip = Text::Get(String::NewUtf8(key));
-    if (tip && tip->Length() > 0 && Alive(m_hint))
-        m_hint->set_text(tip);
+    return key;
+}
+
+// The tip's text from the localized-text database; empty when it has none.
+std::string Tip(int32_t n)
+{
+    const std::string key = TipKey(n);
+    Ref<String> text = SqlText::LoadSqlText(String::NewUtf8(key), nullptr);
+    std::string value = text ? objrt::ToUtf8(text) : std::string();
+    return value == key ? std::string() : value;
+}
+}
+
+void Fade::SetHint()
+{
+    // The tips are numbered from 01 without gaps; the count is one past the last.
+    if (m_hintLength == 0)
+    {
+        int32_t n = 1;
+        while (n < 100 && !Tip(n).empty())
+            ++n;
+        m_hintLength = n;
+    }
+    if (m_hintLength < 2)
+        return;
+    std::string tip = Tip(VE::Random::Range(1, m_hintLength));
+    if (!tip.empty() && Alive(m_hint))
+        m_hint->set_text(String::NewUtf8(tip));
 }
 
 void Fade::SetElementImage(Ref<MPlayerUnitData> unit)
@@ -266,7 +290,7 @@ void Fade::SetElementImage(Ref<MPlayerUnitData> unit)
     m_imgElement->set_spriteName(String::NewUtf8(icon));
     if (Alive(m_imgBackgroundElement))
         if (Ref<VE::Texture> texture = LoadTexture(background))
-            VantaExtensions::GeneralExtensions::SetTexture(m_imgBackgroundElement, texture, false);
+            m_imgBackgroundElement->set_mainTexture(texture);
 }
 
 objrt::Coro Fade::loadUnitCoroutine(uint32_t unitID)
