@@ -172,6 +172,10 @@ protected:
         Ref<VantaEngine::GameObject> layer = objrt::New<VantaEngine::GameObject>(String::NewUtf8("Fade"));
         Ref<game::Fade> fade = layer->AddComponent<game::Fade>();
         UlviBase::Service::Get<game::PopupService>()->m_fadeObject = layer;
+        // Its waking asked to be kept; a stand-in may have recorded the request.
+        for (InstanceID id : game_test::KeptObjects())
+            if (Object* kept = Object::FindByInstanceID(id))
+                DontDestroyOnLoad(kept);
         return fade;
     }
     static int Count(const Ref<game::AnalyticsManager::Lines>& lines, const std::string& line)
