@@ -395,7 +395,6 @@ void SceneService::PreloadAsset()
 
 void SceneService::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VE::WWW>, Ref<String>)
 {
-    m_retryCount = 0;
     UlviBase::Service::Get<ResourceService>()->SaveAssetVersionLocally(downloader->GetFileName(), downloader->GetTag());
 }
 
