@@ -43,6 +43,13 @@ Ref<AsyncOperation> Application::LoadLevelAsync(Ref<String> levelName, int32_t i
     return Ref<AsyncOperation>::FromRaw(call(levelName.Get(), index, additive, mustCompleteNextFrame));
 }
 
+bool Application::CanStreamedLevelBeLoaded(Ref<String> levelName)
+{
+    static auto call =
+        OBJRT_ICALL(bool(String*), "VantaEngine.Application::CanStreamedLevelBeLoaded(System.String)");
+    return call(levelName.Get());
+}
+
 bool Application::get_isPlaying()
 {
     static auto call = OBJRT_ICALL(bool(), "VantaEngine.Application::get_isPlaying()");
@@ -227,6 +234,7 @@ OBJRT_REGISTER(VantaEngine::Application, "VantaEngine", "Application")
     c.Sealed();
     c.StaticField("s_LogCallback", &T::Statics::s_LogCallback, Private);
     c.Method("Quit", &T::Quit, Public);
+    c.Method("CanStreamedLevelBeLoaded", &T::CanStreamedLevelBeLoaded, Public);
     c.Method("LoadLevel", &T::LoadLevel, Public);
     c.Method<Ref<VantaEngine::AsyncOperation>(Ref<String>)>("LoadLevelAsync", &T::LoadLevelAsync, Public);
     c.Method<Ref<VantaEngine::AsyncOperation>(Ref<String>, int32_t, bool, bool)>("LoadLevelAsync",

@@ -132,6 +132,8 @@ public:
     static Statics& S() { return objrt::StaticsOf<Application>(); }
 
     static void Quit();
+    // Whether the build lists a level of that name.
+    static bool CanStreamedLevelBeLoaded(objrt::Ref<System::String> levelName);
     static void LoadLevel(objrt::Ref<System::String> name) { LoadLevelAsync(name, -1, false, true); }
     static objrt::Ref<AsyncOperation> LoadLevelAsync(objrt::Ref<System::String> levelName)
     {

@@ -83,6 +83,11 @@ void AnalyticsManager::trackFriendRequestAccepted(Ref<System::String> playerKey)
     Record("trackFriendRequestAccepted " + objrt::ToUtf8(playerKey));
 }
 
+void AnalyticsManager::trackViewCount(Ref<System::String> viewName)
+{
+    Record("trackViewCount " + objrt::ToUtf8(viewName));
+}
+
 void AnalyticsManager::TrackDungeonComplete(Ref<System::String> kind, Ref<System::String> refName)
 {
     Record("TrackDungeonComplete " + objrt::ToUtf8(kind) + " " + objrt::ToUtf8(refName));
@@ -125,6 +130,7 @@ OBJRT_REGISTER(game::AnalyticsManager, "", "AnalyticsManager")
     c.Method("trackFacebookLogin", &T::trackFacebookLogin, Public | Static);
     c.Method("trackFriendRequestAccepted", &T::trackFriendRequestAccepted, Public | Static);
     c.Method("trackResourceEarning", &T::trackResourceEarning, Public | Static);
+    c.Method("trackViewCount", &T::trackViewCount, Public | Static);
     c.Method("TrackDungeonComplete", &T::TrackDungeonComplete, Public | Static);
     c.Method("TrackDungeonCompleteWithLevel", &T::TrackDungeonCompleteWithLevel, Public | Static);
     c.Method("TrackVortexComplete", &T::TrackVortexComplete, Public | Static);

@@ -55,6 +55,9 @@ public:
     static void TrackVortexComplete(objrt::Ref<System::String> eventType, objrt::Ref<System::String> difficulty,
                                     int32_t playerLevel);
 
+    // A screen or scene asked for, also when the request is then dropped.
+    static void trackViewCount(objrt::Ref<System::String> viewName);
+
     // The events recorded so far, oldest first.
     static objrt::Ref<Lines> get_Events() { return S().s_events; }
 };

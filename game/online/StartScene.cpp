@@ -17,6 +17,10 @@
 #include "game/online/FacebookHelper.h"
 #include "game/online/GameServerService.h"
 #include "game/online/TextStartup.h"
+#include "api/services/Application.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/Fade.h"
+#include "game/ui/SceneService.h"
 #include "game/ui/PopupService.h"
 #include "game/plugins/PXUtilServiceManager.h"
 #include "objrt/box.h"
@@ -96,7 +100,25 @@ void StartScene::SaveSocialDetails()
 
 void StartScene::CheckContent()
 {
-    ContentCheck::Start(Ref<VantaEngine::RiziBehaviour>(this));
+    StartCoroutine(Ref<System::Collections::IEnumerator>(EnterHomeFlow()));
+}
+
+objrt::Coro StartScene::EnterHomeFlow()
+{
+    Ref<ContentCheck> check = objrt::New<ContentCheck>();
+    co_yield Ref<System::Object>(VantaExtensions::CoroutineExtensions::StartTask(
+                                     this, Ref<System::Collections::IEnumerator>(check->Run(this)))
+                                     ->get_UntilDone());
+    while (!m_textReady)
+        co_yield nullptr;
+    Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>();
+    // A bundle without the home screen (the demo's) stays on the start scene.
+    if (!scenes || !VantaEngine::Application::CanStreamedLevelBeLoaded(SceneService::get_MainScreenScene()))
+        co_return;
+    // The boot's loading screen shows its progress.
+    if (Ref<Fade> fade = scenes->get_Fade())
+        fade->SetProgressBarActive(true);
+    scenes->EnterMainScreen(true);
 }
 
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
@@ -112,7 +134,9 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     if (status != GameLoadingStatus::Fetched_User_Data)
         return;
     // A newer localized-text database from the server.
-    TextStartup::CheckDownload(nullptr);
+    Ref<StartScene> self(this);
+    TextStartup::CheckDownload(
+        objrt::NewDelegate<UlviAction>([self](Ref<objrt::Array<Ref<System::Object>>>) { self->m_textReady = true; }));
     Ref<GameServerService> gameServer = UlviBase::Service::Get<GameServerService>();
     gameServer->StartCoroutine(gameServer->CheckDailyLogin());
     UlviBase::Analytics::AnalyticsFileManager::GetS3AuthenticationDetails(false);
@@ -244,6 +268,7 @@ OBJRT_REGISTER(game::StartScene, "", "StartScene")
     using T = game::StartScene;
     c.Implements<UlviBase::IGameLoader>();
     c.Field("m_playerHandler", &T::m_playerHandler, Private);
+    c.Field("m_textReady", &T::m_textReady, Private);
     c.Method("Start", &T::Start, Private);
     c.Method("CurrentProgress", &T::CurrentProgress, Public | Virtual);
     c.Method("LoadingFailed", &T::LoadingFailed, Public | Virtual);
@@ -256,5 +281,7 @@ OBJRT_REGISTER(game::StartScene, "", "StartScene")
     c.Method("StartGame", &T::StartGame, Public | Virtual);
     c.Method("SaveSocialDetails", &T::SaveSocialDetails, Public | Virtual);
     c.Method("ShowPopup", &T::ShowPopup, Public | Virtual);
+    c.Method("CheckContent", &T::CheckContent, Public);
+    c.Method("EnterHomeFlow", &T::EnterHomeFlow, Private);
     c.Method("GameInitializingProgress", &T::GameInitializingProgress, Public | Virtual);
 }

@@ -34,6 +34,8 @@ class StartScene : public VantaEngine::RiziBehaviour, public UlviBase::IGameLoad
 
 public:
     objrt::Ref<GamePlayerHandler> m_playerHandler;
+    // The newer localized texts are in (or none were offered).
+    objrt::Bool m_textReady;
 
     void Start();
 
@@ -50,7 +52,11 @@ public:
     void SaveSocialDetails() override;
     void ShowPopup(UlviBase::StatusCode code) override;
     void GameInitializingProgress(UlviBase::GameLoadingStatus status, int32_t current, int32_t total) override;
-    // Fetches the downloadable files the unit records name that the device lacks.
+    // Fetches the downloadable files the unit records name that the device lacks,
+    // then enters the home screen.
     void CheckContent();
+    // Once the texts and the content are in: the home screen under the loading
+    // screen with its progress bar.
+    objrt::Coro EnterHomeFlow();
 };
 }

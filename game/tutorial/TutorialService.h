@@ -27,6 +27,8 @@ public:
     objrt::Ref<IntList> m_queuedTypes;
 
     bool IsIdle() { return true; }
+    // No tutorial step runs yet, so the player counts as past the tutorial.
+    static bool isTutorialCompleted() { return true; }
     // Unless the summon point is already completed: the unit's kind is saved in the
     // player's settings and the point queued.
     void InitSummonTrigger(uint32_t unitId);

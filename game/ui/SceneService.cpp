@@ -1,10 +1,35 @@
 #include "game/ui/SceneService.h"
 
 #include "api/services/Application.h"
+#include "api/Resources.h"
+#include "api/services/Debug.h"
+#include "api/services/Time.h"
 #include "game/base/D.h"
+#include "game/base/Wire.h"
+#include "game/content/AssetBundleManager.h"
+#include "game/content/AssetService.h"
+#include "game/content/BattleAssetLoadingServices.h"
+#include "game/content/BattleAssetServices.h"
+#include "game/content/LocalizationConstant.h"
+#include "game/content/MorvaSoundService.h"
+#include "game/content/ResourceService.h"
+#include "game/content/SoundAssetService.h"
+#include "game/content/SqlText.h"
+#include "game/content/UnitAssetService.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
+#include "objrt/exceptions.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/data/records/DungeonRecords.h"
+#include "game/data/player/WaveData.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/online/AnalyticsManager.h"
 #include "game/online/GameStatus.h"
+#include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/Fade.h"
+#include "game/ui/PopupService.h"
 #include "objrt/delegate.h"
 #include "objrt/text.h"
 
@@ -12,6 +37,7 @@ namespace game
 {
 using objrt::Ref;
 using System::String;
+namespace VE = VantaEngine;
 
 namespace
 {
@@ -19,6 +45,44 @@ bool Is(const Ref<String>& a, const char* b)
 {
     return a && a->ToUtf8() == b;
 }
+
+template <class T> bool Alive(const Ref<T>& o)
+{
+    return o && VE::Object::op_Implicit(Ref<VE::Object>(o));
+}
+}
+
+void SceneService::ctor()
+{
+    UlviBase::CSingleton::ctor();
+    m_selectDungeonName = String::NewUtf8("");
+    m_isFadewithBackground = true;
+    m_isInitialLoading = true;
+}
+
+void SceneService::Awake()
+{
+    // A scene already named before the host woke the service stands.
+    if (!m_lastScene)
+        m_lastScene = String::NewUtf8("");
+    if (!m_currentScene)
+        m_currentScene = get_StartScene();
+}
+
+Ref<Fade> SceneService::get_Fade()
+{
+    if (Alive(m_fade))
+        return m_fade;
+    m_fade = nullptr;
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    // A bundle without the loading screen (a test's) changes scenes uncovered.
+    if (!popups || (!Alive(popups->m_fadeObject) &&
+                    !VE::Resources::Load<VE::GameObject>(String::NewUtf8("Persistent/Fade"))))
+        return nullptr;
+    Ref<VE::GameObject> layer = popups->get_Fade();
+    if (Alive(layer))
+        m_fade = layer->GetComponentInChildren<Fade>();
+    return m_fade;
 }
 
 objrt::Ref<System::String> SceneService::get_CurrentScene()
@@ -35,6 +99,8 @@ void SceneService::LoadScene(Ref<String> sceneName, bool isLoadingOn, Ref<String
 {
     if (Is(sceneName, "StartScene") && Is(get_CurrentScene(), "StartScene"))
         return;
+    // Every request is a view, also one dropped below.
+    AnalyticsManager::trackViewCount(sceneName);
     if (GameStatus::get_LoadingScene())
         return;
     GameStatus::set_LoadingScene(true);
@@ -42,27 +108,351 @@ void SceneService::LoadScene(Ref<String> sceneName, bool isLoadingOn, Ref<String
                                                 true);
 }
 
-objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool, Ref<String>, Ref<System::Object>)
+namespace
 {
+// Releases the scene lock when a change ends without reaching its finish (an
+// exception or the host going away), so that the player can still navigate.
+struct SceneLock
+{
+    bool held = true;
+    ~SceneLock()
+    {
+        if (held)
+            GameStatus::set_LoadingScene(false);
+    }
+    void Release()
+    {
+        held = false;
+        GameStatus::set_LoadingScene(false);
+    }
+};
+
+void Raise(const Ref<UlviAction>& event)
+{
+    if (event)
+        VantaExtensions::DelegateExtensions::InvokeEvent(event, objrt::Array<Ref<System::Object>>::New(0));
+}
+
+Ref<System::Object> Wait(SceneService* host, objrt::Coro coroutine)
+{
+    return Ref<System::Object>(VantaExtensions::CoroutineExtensions::StartTask(
+                                   host, Ref<System::Collections::IEnumerator>(std::move(coroutine)))
+                                   ->get_UntilDone());
+}
+
+Ref<SceneService::Tasks> Plan(Ref<SceneService::Tasks> tasks)
+{
+    Ref<SceneService::Tasks> list = objrt::New<SceneService::Tasks>();
+    if (tasks)
+        for (int32_t i = 0; i < tasks->get_Count(); ++i)
+            list->Add(tasks->get_Item(i));
+    return list;
+}
+}
+
+objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadingOn, Ref<String>, Ref<System::Object>)
+{
+    SceneLock lock;
+    // The black cover for the area and dungeon screens, and for the main and event
+    // screens entered without the loading screen.
+    if (Is(sceneName, "AreaSelect") || Is(sceneName, "DungeonSelect") ||
+        ((Is(sceneName, "MainScreen") || Is(sceneName, "VortexScene")) && !isLoadingOn))
+        m_isFadewithBackground = false;
+    co_yield Wait(this, FadeOut());
+
+    // The old scene goes, within one frame.
+    Raise(S().OnPreSceneLoaded);
     m_lastScene = get_CurrentScene();
     m_currentScene = sceneName;
+    if (Ref<AssetService> assets = UlviBase::Service::Get<AssetService>())
+    {
+        assets->UnLoadGameAssets();
+        assets->UnLoadLobbyAssets();
+        assets->UnloadUnusedAssetsFromResource();
+    }
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->CloseAllPopups();
+    UlviBase::Service::Get<UnitAssetService>()->releaseBattleAssets();
+    UlviBase::Service::Remove<PVEAssetLoadingService>();
+    UlviBase::Service::Remove<PVPAssetLoadingService>();
+    UlviBase::Service::Remove<EffectAssetService>();
+    UlviBase::Service::Remove<TerrainAssetService>();
+    UlviBase::Service::Remove<DungeonSelectAssetService>();
+    UlviBase::Service::Get<MorvaSoundService>()->clear();
+    UlviBase::Service::Get<SoundAssetService>()->clearBattleSoundAsset();
+    if (Ref<TextureManager> textures = TextureManager::get_Instance())
+        textures->UnloadAll();
+    VE::Time::set_timeScale(1.0f);
     co_yield nullptr;
-    // "DungeonSelect" has no level of its own: the main screen's level shows it.
-    Ref<String> level = Is(sceneName, "DungeonSelect") ? get_MainScreenScene() : sceneName;
+
+    // The new scene's preparation.
+    Ref<String> level = sceneName;
+    if (Is(sceneName, "BattleScene"))
+    {
+        co_yield Wait(this, preScenLoadingFlow(Plan(UlviBase::Service::Get<PVEAssetLoadingService>()->generateLoadingTask())));
+    }
+    else if (Is(sceneName, "DungeonSelect"))
+    {
+        // No level of its own: the main screen's level shows it.
+        level = get_MainScreenScene();
+    }
+    else if (Is(sceneName, "PVPArenaScene") || Is(sceneName, "GachaScreen"))
+    {
+        // The arena's and the summon list's data come from the server; until that
+        // request is made the change ends as it does without data: no level, and
+        // the lock is released.
+        D::Warn(objrt::text::Concat(sceneName, String::NewUtf8(" has no data: the scene change stops")), false);
+        lock.Release();
+        co_return;
+    }
+    else if (Is(sceneName, "PVPScene"))
+    {
+        co_yield Wait(this, preScenLoadingFlow(Plan(UlviBase::Service::Get<PVPAssetLoadingService>()->generateLoadingTask())));
+    }
+    else if (Is(sceneName, "MainScreen"))
+    {
+        if (m_isInitialLoading)
+        {
+            PreloadAsset();
+            Ref<UlviBase::MetaObjectList> objects = GameUtility::GetAllObjectsFromGameState(String::NewUtf8(""));
+            co_yield Wait(this, CheckResources(objects));
+            while (!m_initBundleLoadingTask)
+                co_yield nullptr;
+            co_yield Ref<System::Object>(m_initBundleLoadingTask->get_UntilDone());
+            m_isInitialLoading = false;
+        }
+    }
+    else if (Is(sceneName, "BossFightTutorialScene"))
+    {
+        co_yield Wait(this,
+                      preScenLoadingFlow(Plan(UlviBase::Service::Get<BossFightAssetLoadingService>()->generateLoadingTask())));
+    }
+
     // A level the build does not list: the engine has logged it; the change ends
     // without reporting a loaded scene, and the next change may start.
-    Ref<VantaEngine::AsyncOperation> loading = VantaEngine::Application::LoadLevelAsync(level);
+    Ref<VE::AsyncOperation> loading = VE::Application::LoadLevelAsync(level);
     if (!loading)
     {
-        GameStatus::set_LoadingScene(false);
+        lock.Release();
         co_return;
     }
     co_yield loading;
-    D::Warn(objrt::text::Concat(m_currentScene, String::NewUtf8(" is loaded successfully!")), false);
-    GameStatus::set_LoadingScene(false);
-    if (S().OnPostSceneLoaded)
-        VantaExtensions::DelegateExtensions::InvokeEvent(S().OnPostSceneLoaded,
-                                                         objrt::Array<Ref<System::Object>>::New(0));
+
+    if (Ref<Fade> fade = get_Fade())
+        fade->SetProgress(1.0f);
+    // On the engine's log: the game's own logger is off until the boot enables it.
+    VE::Debug::Log(objrt::text::Concat(m_currentScene, String::NewUtf8(" is loaded successfully!")));
+    lock.Release();
+    if (Ref<AssetService> assets = UlviBase::Service::Get<AssetService>())
+        assets->UnloadUnusedAssetsFromResource();
+    AssetBundleManager::UnloadAll();
+    co_yield Wait(this, FadeIn());
+    Raise(S().OnPostSceneLoaded);
+}
+
+objrt::Coro SceneService::FadeOut()
+{
+    Ref<Fade> fade = get_Fade();
+    if (fade)
+    {
+        if (m_isFadewithBackground)
+            co_yield Wait(this, fade->FadeOutCoroutine(false, -1.0f));
+        else
+            co_yield Wait(this, fade->FadeOutCoroutine(true, 0.3f));
+    }
+    m_isFadewithBackground = true;
+}
+
+objrt::Coro SceneService::FadeIn()
+{
+    if (Ref<Fade> fade = get_Fade())
+        co_yield Wait(this, fade->FadeInCoroutine(-1.0f));
+}
+
+objrt::Coro SceneService::preScenLoadingFlow(Ref<Tasks> loadingTaskList)
+{
+    if (!loadingTaskList || loadingTaskList->get_Count() < 1)
+    {
+        co_yield nullptr;
+        co_return;
+    }
+    float step = 0.9f / static_cast<float>(loadingTaskList->get_Count());
+    float progress = 0.0f;
+    for (int32_t i = 0; i < loadingTaskList->get_Count(); ++i)
+    {
+        Ref<UlviBase::Task> task = loadingTaskList->get_Item(i);
+        progress += step;
+        if (task)
+        {
+            task->Start();
+            co_yield Ref<System::Object>(task->get_UntilDone());
+        }
+        if (Ref<Fade> fade = get_Fade())
+            fade->SetProgress(progress);
+    }
+}
+
+objrt::Coro SceneService::CheckResources(Ref<UlviBase::MetaObjectList> metaObjects)
+{
+    VE::Debug::Log(String::NewUtf8("Scene Service........ CheckResources called"));
+    bool attached = false;
+    if (TutorialService::isTutorialCompleted())
+    {
+        Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>();
+        Ref<ResourceService::DownloadList> missing = objrt::New<ResourceService::DownloadList>();
+        double started = UlviBase::UlviBaseUtilities::GetCurrentTime();
+        co_yield Wait(this, resources->GetMissingResources(metaObjects ? metaObjects : objrt::New<UlviBase::MetaObjectList>(),
+                                                           missing, true));
+        VE::Debug::Log(String::NewUtf8("Scene Service ========== Resource Checking time is " +
+                                       std::to_string(UlviBase::UlviBaseUtilities::GetCurrentTime() - started)));
+        // What is missing is fetched under the loading screen; the completion
+        // continues the change (or asks the player to retry).
+        m_downloader = resources->GetDownloaderForResources(missing);
+        if (m_downloader)
+        {
+            m_downloadTaskCnt = missing->get_Count();
+            m_downloader->SetDelegate(Ref<UlviBase::IMultiDownloader>(this));
+            m_downloader->SetParallelTask(GameConstant::DLC_PARALLEL_TASK_COUNT, this);
+            m_downloader->StartDownloading(false);
+            attached = true;
+        }
+    }
+    if (attached)
+        co_return;
+    if (Is(m_currentScene, "MainScreen"))
+    {
+        m_initBundleLoadingTask = VantaExtensions::CoroutineExtensions::StartTask(
+            this, Ref<System::Collections::IEnumerator>(preScenLoadingFlow(objrt::New<Tasks>())));
+        co_yield nullptr;
+    }
+    else if (Is(m_currentScene, "DungeonSelect"))
+    {
+        co_yield Wait(this, LoadDungeonScene());
+    }
+}
+
+objrt::Coro SceneService::LoadDungeonScene()
+{
+    // The dungeon screen's prefab comes with the dungeon screens; the level alone
+    // for now.
+    if (!Is(m_currentScene, "DungeonSelect"))
+        co_return;
+    if (Ref<VE::AsyncOperation> loading = VE::Application::LoadLevelAsync(m_currentScene))
+        co_yield loading;
+}
+
+void SceneService::PreloadAsset()
+{
+    Ref<GameMetaManager> manager = nullptr;
+    try
+    {
+        manager = GameUtility::GetMetaManager();
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return;
+    }
+    Ref<TextureManager> textures = TextureManager::get_Instance();
+    if (!manager || !textures)
+        return;
+    auto queue = [&](const Ref<String>& url, const std::string& bundle)
+    {
+        if (!url || url->Length() == 0)
+            return;
+        Ref<TextureLoadInfo> info = objrt::New<TextureLoadInfo>(nullptr, url, String::NewUtf8(bundle), true);
+        textures->LoadTexture(info, nullptr);
+    };
+    Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>();
+    Ref<UlviBase::MetaTable<MPlayerUnitData>> units = nullptr;
+    try
+    {
+        units = manager->GetMetaTable<UlviBase::MetaTable<MPlayerUnitData>>("unit_data");
+    }
+    catch (const objrt::ManagedException&)
+    {
+    }
+    if (units && units->data)
+        for (auto entry : *units->data)
+            if (entry.value)
+                queue(resources->GetAssetPathForObject(entry.value, String::NewUtf8("td"), String::NewUtf8("k")),
+                      "t" + std::to_string(entry.value->get_DisplayUnit()));
+    Ref<GamePlayer> player = nullptr;
+    try
+    {
+        player = GameUtility::GetGamePlayer();
+    }
+    catch (const objrt::ManagedException&)
+    {
+    }
+    if (player && player->units)
+        for (auto entry : *player->units)
+            if (entry.value)
+                if (Ref<MPlayerUnitData> record = entry.value->getMetaUnitData())
+                    queue(resources->GetAssetPathForObject(record, String::NewUtf8("od"), String::NewUtf8("k")),
+                          "o" + std::to_string(record->get_DisplayUnit()));
+    // Material and equipment icons join once their tables have records.
+}
+
+void SceneService::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VE::WWW>, Ref<String>)
+{
+    UlviBase::Service::Get<ResourceService>()->SaveAssetVersionLocally(downloader->GetFileName(), downloader->GetTag());
+}
+
+void SceneService::DownloadProgress(int32_t completedCount, int32_t, int32_t totalCount)
+{
+    Ref<Fade> fade = get_Fade();
+    if (!fade)
+        return;
+    fade->SetLoadingText(SqlText::LoadSqlText(String::NewUtf8(LocalizationConstant::DOWNLOADING_ASSETS_TEXT), nullptr),
+                         completedCount, totalCount);
+    if (m_downloadTaskCnt > 0)
+        fade->SetProgress(static_cast<float>(completedCount) / static_cast<float>(m_downloadTaskCnt));
+}
+
+void SceneService::AllDownloadComplete(int32_t failCount)
+{
+    D::Warn(String::NewUtf8("Scene service = AllDownloadComplete and fail count is " + std::to_string(failCount)), false);
+    if (failCount < 1)
+    {
+        m_retryCount = 0;
+        if (Is(m_currentScene, "MainScreen"))
+            m_initBundleLoadingTask = VantaExtensions::CoroutineExtensions::StartTask(
+                this, Ref<System::Collections::IEnumerator>(preScenLoadingFlow(objrt::New<Tasks>())));
+        else if (Is(m_currentScene, "DungeonSelect"))
+            VantaExtensions::CoroutineExtensions::StartTask(this,
+                                                            Ref<System::Collections::IEnumerator>(LoadDungeonScene()));
+        return;
+    }
+    D::Warn(String::NewUtf8("Scene service = Downloading Failed with fail Count " + std::to_string(failCount)), false);
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<SceneService> self(this);
+    Ref<VE::GameObject> popup = nullptr;
+    if (m_retryCount > GameConstant::DLC_RETRY_COUNT && !Is(m_currentScene, "MainScreen"))
+    {
+        D::Error(String::NewUtf8("Fail Limit exceeded Popup"), false);
+        popup = popups->ShowGeneralInfoPopup(
+            String::NewUtf8(LocalizationConstant::POPUP_ERROR_TEXT), String::NewUtf8("POPUP_DOWNLOAD_LIMIT_EXCEED_TEXT"),
+            String::NewUtf8(""), true, objrt::NewDelegate<UlviAction>([self](Ref<objrt::Array<Ref<System::Object>>>) {
+                self->m_retryCount = 0;
+                self->EnterMainScreen(false);
+            }),
+            true);
+    }
+    else
+    {
+        D::Warn(String::NewUtf8("Going to show Downloading fail popup"), false);
+        popup = popups->ShowGeneralInfoPopup(
+            String::NewUtf8(LocalizationConstant::POPUP_ERROR_TEXT), String::NewUtf8("POPUP_DOWNLOAD_FAILED_TEXT"),
+            String::NewUtf8("POPUP_DOWNLOAD_TEXT"), true,
+            objrt::NewDelegate<UlviAction>([self](Ref<objrt::Array<Ref<System::Object>>>) {
+                ++self->m_retryCount;
+                if (self->m_downloader)
+                    self->m_downloader->retryFailedRequest(false);
+            }),
+            true);
+    }
+    // Above the loading screen.
+    popups->SetCameraDepth(popup, 200);
 }
 
 void SceneService::EnterMainScreen(bool isLoadingOn)
@@ -118,6 +508,16 @@ void SceneService::Restart(objrt::Ref<System::String>)
     m_currentScene = get_StartScene();
 }
 
+void SceneService::add_OnPreSceneLoaded(objrt::Ref<UlviAction> handler)
+{
+    objrt::AddHandler(S().OnPreSceneLoaded, handler);
+}
+
+void SceneService::remove_OnPreSceneLoaded(objrt::Ref<UlviAction> handler)
+{
+    objrt::RemoveHandler(S().OnPreSceneLoaded, handler);
+}
+
 void SceneService::add_OnPostSceneLoaded(objrt::Ref<UlviAction> handler)
 {
     objrt::AddHandler(S().OnPostSceneLoaded, handler);
@@ -134,12 +534,34 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::SceneService, "", "SceneService")
 {
     using T = game::SceneService;
+    c.Implements<UlviBase::IMultiDownloader>();
+    c.StaticField("OnPreSceneLoaded", &T::Statics::OnPreSceneLoaded, Private);
     c.StaticField("OnPostSceneLoaded", &T::Statics::OnPostSceneLoaded, Private);
     c.Field("m_lastScene", &T::m_lastScene, Private);
     c.Field("m_currentScene", &T::m_currentScene, Private);
+    c.Field("m_fade", &T::m_fade, Private);
+    c.Field("m_selectDungeonName", &T::m_selectDungeonName, Private);
     c.Field("m_isUnlockNewDungeon", &T::m_isUnlockNewDungeon, Private);
+    c.Field("m_isFadewithBackground", &T::m_isFadewithBackground, Private);
+    c.Field("m_downloader", &T::m_downloader, Private);
+    c.Field("m_downloadTaskCnt", &T::m_downloadTaskCnt, Private);
+    c.Field("m_isInitialLoading", &T::m_isInitialLoading, Private);
+    c.Field("m_initBundleLoadingTask", &T::m_initBundleLoadingTask, Private);
     c.Field("m_sceneLoadingTask", &T::m_sceneLoadingTask, Private);
+    c.Field("m_retryCount", &T::m_retryCount, Private);
     c.Field("m_restarts", &T::m_restarts, Private);
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("FadeOut", &T::FadeOut, Private);
+    c.Method("FadeIn", &T::FadeIn, Private);
+    c.Method("preScenLoadingFlow", &T::preScenLoadingFlow, Private);
+    c.Method("CheckResources", &T::CheckResources, Private);
+    c.Method("LoadDungeonScene", &T::LoadDungeonScene, Private);
+    c.Method("PreloadAsset", &T::PreloadAsset, Private);
+    c.Method("SingleDownloadSuccess", &T::SingleDownloadSuccess, Public | Virtual);
+    c.Method("SingleDownloadFailed", &T::SingleDownloadFailed, Public | Virtual);
+    c.Method("AllDownloadComplete", &T::AllDownloadComplete, Public | Virtual);
+    c.Method("DownloadProgress", &T::DownloadProgress, Public | Virtual);
     c.Property("CurrentScene", &T::get_CurrentScene, &T::set_CurrentScene, Public);
     c.Property("LastScene", &T::get_LastScene, nullptr, Public);
     c.Property("getSceneLoadTask", &T::get_getSceneLoadTask, nullptr, Public);
@@ -180,6 +602,8 @@ OBJRT_REGISTER(game::SceneService, "", "SceneService")
     c.Method("IsVortexScene", &T::IsVortexScene, Public);
     c.Method("IsGachaScene", &T::IsGachaScene, Public);
     c.Method("Restart", &T::Restart, Public);
+    c.Method("add_OnPreSceneLoaded", &T::add_OnPreSceneLoaded, Public);
+    c.Method("remove_OnPreSceneLoaded", &T::remove_OnPreSceneLoaded, Public);
     c.Method("add_OnPostSceneLoaded", &T::add_OnPostSceneLoaded, Public);
     c.Method("remove_OnPostSceneLoaded", &T::remove_OnPostSceneLoaded, Public);
 }

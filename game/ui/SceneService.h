@@ -2,25 +2,35 @@
 // The scene service: scene navigation of the game. The host registers it first.
 // The catalogue of the game's scenes (each name is a level of the build and the key
 // a change dispatches on), the Enter* family every screen moves through, the queries
-// of the current scene, and a scene change in its least form: one change at a time
-// (GameStatus.LoadingScene), "DungeonSelect" shown by the "MainScreen" level, the
-// level loaded asynchronously and OnPostSceneLoaded raised once it is there.
+// of the current scene, and the scene change: one at a time (GameStatus.LoadingScene),
+// under the loading screen; the old scene's assets, popups, per-scene services and
+// sounds released, the new scene's loading plan or first-start content check run,
+// the level loaded asynchronously, the screen uncovered, listeners told before and
+// after.
+#include "game/base/Downloader.h"
+#include "game/base/Records.h"
 #include "game/base/Service.h"
 #include "game/plugins/UlviAction.h"
 #include "game/base/Task.h"
+#include "System/Collections/Generic/List.h"
 
 namespace game
 {
+class Fade;
 class MDungeonData;
 
-class SceneService : public UlviBase::CSingleton
+class SceneService : public UlviBase::CSingleton, public UlviBase::IMultiDownloader
 {
     OBJRT_CLASS(SceneService, UlviBase::CSingleton)
 
 public:
+    using Tasks = System::Collections::Generic::List<objrt::Ref<UlviBase::Task>>;
+
     struct Statics
     {
-        // Raised once a new scene has loaded.
+        // Raised once per change after the cover, before the old scene is released.
+        objrt::Ref<UlviAction> OnPreSceneLoaded;
+        // Raised once a new scene has loaded and the screen is uncovered.
         objrt::Ref<UlviAction> OnPostSceneLoaded;
         static void Init(Statics&) {}
     };
@@ -28,9 +38,24 @@ public:
 
     objrt::Ref<System::String> m_lastScene;
     objrt::Ref<System::String> m_currentScene;
+    objrt::Ref<Fade> m_fade;
+    objrt::Ref<System::String> m_selectDungeonName;
     objrt::Bool m_isUnlockNewDungeon;
+    // Whether the next cover is the full loading screen (else the black one).
+    objrt::Bool m_isFadewithBackground;
+    objrt::Ref<UlviBase::MultiDownloader> m_downloader;
+    int32_t m_downloadTaskCnt;
+    // Until the first main-screen entry has run its first-start preparation.
+    objrt::Bool m_isInitialLoading;
+    objrt::Ref<UlviBase::Task> m_initBundleLoadingTask;
     objrt::Ref<UlviBase::Task> m_sceneLoadingTask;
+    int32_t m_retryCount;
     int32_t m_restarts;
+
+    void ctor();
+    void Awake();
+    // The loading screen's component; found again while the popup service has none.
+    objrt::Ref<Fade> get_Fade();
 
     // The current scene's name; the start scene until another is entered.
     objrt::Ref<System::String> get_CurrentScene();
@@ -83,12 +108,33 @@ public:
     void EnterLobby(bool isLoadingOn);
     void EnterBattleRewardScene(bool isLoadingOn);
 
+    // Covers with the full loading screen or, after the black-fade choice, the
+    // black cover; the next cover is the full one again.
+    objrt::Coro FadeOut();
+    objrt::Coro FadeIn();
+    // Runs the tasks one after another, each an equal share of 90 % of the bar.
+    objrt::Coro preScenLoadingFlow(objrt::Ref<Tasks> loadingTaskList);
+    // The first-start content check: missing files of the records fetched through
+    // the downloader, whose completion lets the first main-screen entry go on.
+    objrt::Coro CheckResources(objrt::Ref<UlviBase::MetaObjectList> metaObjects);
+    objrt::Coro LoadDungeonScene();
+    // Queues persistent texture loads of the unit, item and equipment icons.
+    void PreloadAsset();
+
+    void SingleDownloadSuccess(objrt::Ref<UlviBase::Downloader> downloader, objrt::Ref<VantaEngine::WWW> www,
+                               objrt::Ref<System::String> path) override;
+    void SingleDownloadFailed(objrt::Ref<UlviBase::Downloader>, objrt::Ref<VantaEngine::WWW>) override {}
+    void AllDownloadComplete(int32_t failCount) override;
+    void DownloadProgress(int32_t completedCount, int32_t failedCount, int32_t totalCount) override;
+
     // Queries of the current scene (ordinal comparisons).
     bool IsMainScene();
     bool IsVortexScene();
     bool IsGachaScene();
     // Goes back to the start scene (a fresh start of the game flow).
     void Restart(objrt::Ref<System::String> language);
+    static void add_OnPreSceneLoaded(objrt::Ref<UlviAction> handler);
+    static void remove_OnPreSceneLoaded(objrt::Ref<UlviAction> handler);
     static void add_OnPostSceneLoaded(objrt::Ref<UlviAction> handler);
     static void remove_OnPostSceneLoaded(objrt::Ref<UlviAction> handler);
 };

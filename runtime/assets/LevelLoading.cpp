@@ -529,6 +529,16 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, PostLoadQueue
 // ---------------------------------------------------------------------------
 // Requests
 
+bool CanLoadLevel(const std::string& name)
+{
+    PersistentManager* manager = GetPersistentManagerIfCreated();
+    if (manager && manager->IsMemoryStreamLoaded("BuildPlayer-" + name))
+        return true;
+    BuildSettings* settings = GetBuildSettings();
+    int index = settings ? settings->GetLevelIndexByName(name) : -1;
+    return index >= 0 && FileExists(DataFilePath(settings->GetLevelFileName(index)));
+}
+
 bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath,
                    int& resolvedIndex)
 {

@@ -101,6 +101,8 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, PostLoadQueue
 // assets. False, after the build-settings error, when there is no such level.
 bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath,
                    int& resolvedIndex);
+// Whether a level of that name is in the build and its file present (no message).
+bool CanLoadLevel(const std::string& name);
 // The script call behind Application.LoadLevel and LoadLevelAsync: null (after the
 // message) for an unknown level, else the queued operation (caller owns a reference).
 PreloadLevelOperation* LoadLevelAsync(const std::string& name, int index, bool additive, bool mustCompleteNextFrame);

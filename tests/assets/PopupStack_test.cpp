@@ -750,8 +750,10 @@ protected:
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
                 m_Resources->m_Container.emplace(name, prefab);
-                // The sounds and shipped banners beside the prefabs are no prefabs.
-                if (name.rfind("sounds/", 0) != 0 && name.rfind("textures/banner/", 0) != 0)
+                // The sounds, shipped banners and loading-screen images beside the
+                // prefabs are no prefabs.
+                if (name.rfind("sounds/", 0) != 0 && name.rfind("textures/banner/", 0) != 0 && name != "black" &&
+                    name.rfind("loadingscreen/", 0) != 0)
                     m_Names.push_back(name);
             }
         }

@@ -89,6 +89,7 @@ StubSignature Stub(const char* name)
 std::vector<StubSignature> StubSignatures()
 {
     return {
+        Stub<bool(String*)>("VantaEngine.Application::CanStreamedLevelBeLoaded(System.String)"),
         Stub<int32_t()>("VantaEngine.Application::GetUserAuthorizationRequestMode_Internal()"),
         Stub<System::Object*(String*, int32_t, bool, bool)>("VantaEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)"),
         Stub<void(String*)>("VantaEngine.Application::OpenURL(System.String)"),

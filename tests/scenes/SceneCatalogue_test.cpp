@@ -2,10 +2,18 @@
 // player loop, over a data folder of three levels (the start scene and two generated
 // levels, "MainScreen" and "AreaSelect", each a root object of its name): one change at
 // a time, the dungeon selection on the main screen's level, the start scene not
-// re-entered from itself, and a scene the build does not list.
+// re-entered from itself, and a scene the build does not list; the steps of a change in
+// order, the cover each scene gets, a loading plan's shares of the bar, the first
+// home-screen entry's content check and the download popups.
 #include "game/base/D.h"
 #include "game/base/Service.h"
+#include "api/services/Debug.h"
+#include "game/content/BattleAssetLoadingServices.h"
+#include "game/online/AnalyticsManager.h"
 #include "game/online/GameStatus.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/Fade.h"
+#include "game/ui/PopupService.h"
 #include "game/tests/GameTestSupport.h"
 #include "game/ui/SceneService.h"
 #include "runtime/assets/AssetLoading.h"
@@ -83,6 +91,15 @@ bool WriteContent(const std::string& text, const std::string& path)
     return writer.WriteToFile(path);
 }
 
+using Floats = System::Collections::Generic::List<float>;
+
+// A task of a loading plan: notes the bar's target when it starts.
+objrt::Coro RecordProgress(Ref<game::Fade> fade, Ref<Floats> seen)
+{
+    seen->Add(fade->m_targetProgress);
+    co_yield nullptr;
+}
+
 int FirstLines(const vanta::test::LogCapture& log, const std::string& text)
 {
     int n = 0;
@@ -149,6 +166,25 @@ protected:
         Frames(1);
     }
     static std::string Text(const Ref<String>& s) { return s ? objrt::ToUtf8(s) : std::string("(null)"); }
+    // A loading screen the popup service keeps, kept across loads as in a player.
+    Ref<game::Fade> AttachFade()
+    {
+        Ref<VantaEngine::GameObject> layer = objrt::New<VantaEngine::GameObject>(String::NewUtf8("Fade"));
+        Ref<game::Fade> fade = layer->AddComponent<game::Fade>();
+        UlviBase::Service::Get<game::PopupService>()->m_fadeObject = layer;
+        // Its waking asked to be kept; a stand-in may have recorded the request.
+        for (InstanceID id : game_test::KeptObjects())
+            if (Object* kept = Object::FindByInstanceID(id))
+                DontDestroyOnLoad(kept);
+        return fade;
+    }
+    static int Count(const Ref<game::AnalyticsManager::Lines>& lines, const std::string& line)
+    {
+        int n = 0;
+        for (int32_t i = 0; i < lines->get_Count(); ++i)
+            n += objrt::ToUtf8(lines->get_Item(i)) == line;
+        return n;
+    }
 
     vanta::test::TempDir m_Data;
     Object* m_Settings = nullptr;
@@ -242,5 +278,171 @@ TEST_F(SceneCatalogueTest, TheCatalogueNamesItsScenes)
     };
     for (const auto& [get, name] : names)
         EXPECT_EQ(Text(get()), name);
+}
+
+// One log holds a change's steps: listeners told before anything goes (the old scene
+// still current), the per-scene services removed from the host, the level, then the
+// listeners told after.
+TEST_F(SceneCatalogueTest, AChangeTellsListenersReleasesTheOldSceneThenLoadsTheLevel)
+{
+    vanta::test::LogCapture log;
+    Ref<game::PVEAssetLoadingService> before = UlviBase::Service::Get<game::PVEAssetLoadingService>();
+    Ref<SceneService> scenes = m_Scenes;
+    Ref<UlviAction> pre = objrt::NewDelegate<UlviAction>([scenes](Ref<objrt::Array<Ref<System::Object>>>) {
+        VantaEngine::Debug::Log(String::NewUtf8("pre in " + objrt::ToUtf8(scenes->get_CurrentScene())));
+    });
+    Ref<UlviAction> post = objrt::NewDelegate<UlviAction>(
+        [](Ref<objrt::Array<Ref<System::Object>>>) { VantaEngine::Debug::Log(String::NewUtf8("post")); });
+    SceneService::add_OnPreSceneLoaded(pre);
+    SceneService::add_OnPostSceneLoaded(post);
+    m_Scenes->EnterAreaSelect(false, nullptr);
+    UntilLoaded();
+    Frames(30);
+    SceneService::remove_OnPreSceneLoaded(pre);
+    SceneService::remove_OnPostSceneLoaded(post);
+    std::vector<std::string> steps;
+    for (const auto& m : log.Messages())
+    {
+        std::string line = m.text.substr(0, m.text.find('\n'));
+        if (line == "pre in StartScene" || line == "AreaSelect is loaded successfully!" || line == "post")
+            steps.push_back(line);
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"pre in StartScene", "AreaSelect is loaded successfully!", "post"}));
+    EXPECT_NE(UlviBase::Service::Get<game::PVEAssetLoadingService>(), before) << "made afresh after the release";
+}
+
+// A request dropped while a change runs is still a view.
+TEST_F(SceneCatalogueTest, ADroppedRequestIsCountedByTheAnalytics)
+{
+    game::AnalyticsManager::get_Events()->Clear();
+    m_Scenes->EnterAreaSelect(false, nullptr);
+    m_Scenes->EnterMainScreen(true);
+    UntilLoaded();
+    Ref<game::AnalyticsManager::Lines> events = game::AnalyticsManager::get_Events();
+    EXPECT_EQ(Count(events, "trackViewCount AreaSelect"), 1);
+    EXPECT_EQ(Count(events, "trackViewCount MainScreen"), 1);
+    EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "AreaSelect");
+}
+
+// The black cover for the area and dungeon screens and for the main and event screens
+// entered without the loading screen; the full loading screen otherwise, and again
+// after every black one.
+TEST_F(SceneCatalogueTest, EachSceneGetsItsCover)
+{
+    Ref<game::Fade> fade = AttachFade();
+    const struct
+    {
+        const char* scene;
+        bool isLoadingOn;
+        bool black;
+    } cases[] = {
+        {"AreaSelect", true, true},   {"DungeonSelect", true, true}, {"MainScreen", false, true},
+        {"VortexScene", false, true}, {"MainScreen", true, false},   {"VortexScene", true, false},
+        {"UnitScene", false, false},  {"AreaSelect", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.scene);
+        m_Scenes->LoadScene(String::NewUtf8(c.scene), c.isLoadingOn, String::NewUtf8(""), nullptr);
+        Frames(1);
+        EXPECT_EQ(static_cast<bool>(fade->m_isblack), c.black);
+        UntilLoaded();
+        EXPECT_TRUE(m_Scenes->m_isFadewithBackground) << "the next cover is the full one";
+        Frames(30);
+    }
+}
+
+// Four tasks: the bar's target after each is its equal share of 90 %.
+TEST_F(SceneCatalogueTest, APlanOfFourTasksMovesTheBarInEqualSharesOfNinetyPercent)
+{
+    Ref<game::Fade> fade = AttachFade();
+    Ref<Floats> seen = objrt::New<Floats>();
+    Ref<SceneService::Tasks> plan = objrt::New<SceneService::Tasks>();
+    for (int i = 0; i < 4; ++i)
+        plan->Add(objrt::New<UlviBase::Task>(Ref<VantaEngine::RiziBehaviour>(m_Scenes),
+                                             Ref<System::Collections::IEnumerator>(RecordProgress(fade, seen)), false));
+    Ref<UlviBase::Task> flow = VantaExtensions::CoroutineExtensions::StartTask(
+        m_Scenes, Ref<System::Collections::IEnumerator>(m_Scenes->preScenLoadingFlow(plan)));
+    for (int i = 0; i < 30 && flow->get_Running(); ++i)
+        Frames(1);
+    seen->Add(fade->m_targetProgress);
+    ASSERT_EQ(seen->get_Count(), 5);
+    const float expected[] = {0.0f, 0.225f, 0.45f, 0.675f, 0.9f};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(seen->get_Item(i), expected[i], 1e-5f) << i;
+}
+
+// Only the first entry of the main screen runs the content check.
+TEST_F(SceneCatalogueTest, TheFirstMainScreenEntryPreparesOnce)
+{
+    vanta::test::LogCapture log;
+    EXPECT_TRUE(m_Scenes->m_isInitialLoading);
+    m_Scenes->EnterMainScreen(true);
+    UntilLoaded();
+    EXPECT_FALSE(m_Scenes->m_isInitialLoading);
+    m_Scenes->EnterAreaSelect(false, nullptr);
+    UntilLoaded();
+    m_Scenes->EnterMainScreen(true);
+    UntilLoaded();
+    EXPECT_TRUE(m_Scenes->IsMainScene());
+    EXPECT_EQ(FirstLines(log, "Scene Service........ CheckResources called"), 1);
+    EXPECT_EQ(FirstLines(log, "MainScreen is loaded successfully!"), 2);
+}
+
+// A failed download asks to retry; past the limit, outside the main screen, the limit
+// popup sends the player home instead.
+TEST_F(SceneCatalogueTest, AFailedDownloadOffersARetryUntilTheLimit)
+{
+    const struct
+    {
+        const char* scene;
+        int32_t retries;
+        const char* line;
+    } cases[] = {
+        {"DungeonSelect", 0, "Going to show Downloading fail popup"},
+        {"DungeonSelect", 100, "Going to show Downloading fail popup"},
+        {"DungeonSelect", 101, "Fail Limit exceeded Popup"},
+        {"MainScreen", 101, "Going to show Downloading fail popup"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.retries));
+        vanta::test::LogCapture log;
+        m_Scenes->m_currentScene = String::NewUtf8(c.scene);
+        m_Scenes->m_retryCount = c.retries;
+        m_Scenes->AllDownloadComplete(1);
+        EXPECT_EQ(FirstLines(log, c.line), 1);
+        EXPECT_EQ(FirstLines(log, "Scene service = Downloading Failed with fail Count 1"), 1);
+    }
+    // A complete download resets the count.
+    m_Scenes->m_currentScene = String::NewUtf8("AreaSelect");
+    m_Scenes->AllDownloadComplete(0);
+    EXPECT_EQ(m_Scenes->m_retryCount, 0);
+}
+
+// The arena's data request is not made yet: the change stops as without data, and the
+// player can navigate on.
+TEST_F(SceneCatalogueTest, TheArenaWithoutDataStopsTheChangeAndFreesTheLock)
+{
+    m_Scenes->EnterPVPArenaScene(true);
+    UntilLoaded();
+    EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "PVPArenaScene");
+    EXPECT_EQ(m_Posted, 0);
+    m_Scenes->EnterAreaSelect(false, nullptr);
+    UntilLoaded();
+    EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "AreaSelect");
+}
+
+// A change that fails on its way leaves the lock free.
+TEST_F(SceneCatalogueTest, AChangeThatThrowsFreesTheLock)
+{
+    Ref<UlviAction> pre = objrt::NewDelegate<UlviAction>(
+        [](Ref<objrt::Array<Ref<System::Object>>>) { objrt::ThrowOf<System::InvalidOperationException>("broken"); });
+    SceneService::add_OnPreSceneLoaded(pre);
+    m_Scenes->m_currentScene = String::NewUtf8("AreaSelect");
+    m_Scenes->EnterBattleScene(true);
+    UntilLoaded();
+    SceneService::remove_OnPreSceneLoaded(pre);
+    EXPECT_FALSE(GameStatus::get_LoadingScene());
 }
 } // namespace

@@ -410,6 +410,12 @@ public:
     // (repeats allowed), from a generator seeded by the device clock on the first
     // step; callers take a bounded number. An empty dictionary yields nothing.
     static objrt::Ref<System::Collections::IEnumerator> RandomValues(objrt::Ref<SocialData::Players> dict);
+    // The master-data objects the game state refers to, for the content check; none
+    // until the boot fills it.
+    static objrt::Ref<UlviBase::MetaObjectList> GetAllObjectsFromGameState(objrt::Ref<System::String>)
+    {
+        return objrt::New<UlviBase::MetaObjectList>();
+    }
     // Services and formulas (see GameServices.cpp). Starts the service host, the
     // store manager's object, the plugin manager and the platform's game service;
     // every step may be repeated.

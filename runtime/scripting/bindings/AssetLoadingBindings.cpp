@@ -115,6 +115,11 @@ ScriptingObject* Application_LoadLevelAsync(ScriptingString* name, int32_t index
     return operation ? WrapOperation(operation) : nullptr;
 }
 
+bool Application_CanStreamedLevelBeLoaded(ScriptingString* name)
+{
+    return name && CanLoadLevel(ScriptingStringToUTF8(name));
+}
+
 ScriptingObject* Resources_UnloadUnusedAssets()
 {
     return WrapOperation(UnloadUnusedAssetsOperation::Create());
@@ -209,6 +214,7 @@ void InstallAssetLoadingBindings()
 {
     RegisterInternalCall("VantaEngine.AsyncOperation::InternalDestroy", &AsyncOperation_InternalDestroy);
     RegisterInternalCall("VantaEngine.Application::LoadLevelAsync", &Application_LoadLevelAsync);
+    RegisterInternalCall("VantaEngine.Application::CanStreamedLevelBeLoaded", &Application_CanStreamedLevelBeLoaded);
     RegisterInternalCall("VantaEngine.Object::DontDestroyOnLoad", &Object_DontDestroyOnLoad);
     RegisterInternalCall("VantaEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);
     AddCoroutineYieldHook(&YieldAsyncOperation);

@@ -1,0 +1,121 @@
+#include "game/ui/HeroRushAnimationControl.h"
+
+#include "api/services/Time.h"
+#include "game/base/D.h"
+#include "game/ui/Extensions.h"
+#include "game/widgets/UISlider.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+namespace VE = VantaEngine;
+
+namespace
+{
+template <class T> bool Alive(const Ref<T>& o)
+{
+    return o && VE::Object::op_Implicit(Ref<VE::Object>(o));
+}
+
+// Plays the clip by its name; false without an animation, a clip or a state of it.
+bool TryPlayClip(const Ref<VE::Animation>& animation, const Ref<VE::AnimationClip>& clip)
+{
+    if (!Alive(animation) || !Alive(clip))
+        return false;
+    Ref<String> name = clip->get_name();
+    if (!animation->GetState(name))
+        return false;
+    return animation->Play(name);
+}
+
+// Back to the first frame of the current clip.
+void ResetAnimation(const Ref<VE::Animation>& animation)
+{
+    if (!Alive(animation) || !animation->get_clip())
+        return;
+    if (Ref<VE::AnimationState> state = animation->GetState(animation->get_clip()->get_name()))
+    {
+        state->set_time(0.0f);
+        animation->Sample();
+    }
+}
+}
+
+void HeroRushAnimationControl::OnEnable()
+{
+    VantaExtensions::CoroutineExtensions::StartTask(this, Ref<System::Collections::IEnumerator>(initAnimation()));
+}
+
+objrt::Coro HeroRushAnimationControl::initAnimation()
+{
+    D::Warn(String::NewUtf8("Hello this init anim is played!!!!!"), false);
+    m_targetAnim = GetComponent<VE::Animation>();
+    TryPlayClip(m_targetAnim, m_initAnimClip);
+    if (Alive(m_initAnimClip))
+        co_yield objrt::New<VE::WaitForSeconds>(m_initAnimClip->get_length());
+    if (!Alive(m_targetAnim))
+        co_return;
+    m_targetAnim->set_clip(m_indicateAnimClip);
+    m_targetAnim->Play();
+}
+
+void HeroRushAnimationControl::OnDisable()
+{
+    if (!Alive(m_targetAnim))
+        return;
+    m_targetAnim->set_clip(m_initAnimClip);
+    ResetAnimation(m_targetAnim);
+    m_targetAnim->Stop();
+}
+
+void HeroRushAnimationControl::dragButtonSlider(VE::Vector2 delta)
+{
+    if (!Alive(m_targetAnim))
+        return;
+    if (m_targetAnim->get_clip() != m_dragAnimClip)
+    {
+        m_targetAnim->Stop();
+        m_targetAnim->set_clip(m_dragAnimClip);
+        m_targetAnim->Play();
+        set_dragButtonSliderValue(0.0f);
+        return;
+    }
+    set_dragButtonSliderValue(get_dragButtonSliderValue() + delta.get_magnitude() * 0.85f * VE::Time::get_deltaTime());
+}
+
+void HeroRushAnimationControl::changeToDragClip()
+{
+    ResetAnimation(m_targetAnim);
+}
+
+float HeroRushAnimationControl::get_dragButtonSliderValue()
+{
+    return Alive(m_dragButtonSlider) ? m_dragButtonSlider->get_sliderValue() : 0.0f;
+}
+
+void HeroRushAnimationControl::set_dragButtonSliderValue(float value)
+{
+    if (Alive(m_dragButtonSlider))
+        m_dragButtonSlider->set_sliderValue(value);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::HeroRushAnimationControl, "", "HeroRushAnimationControl")
+{
+    using T = game::HeroRushAnimationControl;
+    c.Field("m_targetAnim", &T::m_targetAnim, Private);
+    c.Field("m_initAnimClip", &T::m_initAnimClip, Public);
+    c.Field("m_indicateAnimClip", &T::m_indicateAnimClip, Public);
+    c.Field("m_dragAnimClip", &T::m_dragAnimClip, Public);
+    c.Field("m_dragButtonSlider", &T::m_dragButtonSlider, Public);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("initAnimation", &T::initAnimation, Private);
+    c.Method("dragButtonSlider", &T::dragButtonSlider, Public);
+    c.Method("changeToDragClip", &T::changeToDragClip, Public);
+    c.Method("getTargetAnim", &T::getTargetAnim, Public);
+    c.Property("dragButtonSliderValue", &T::get_dragButtonSliderValue, &T::set_dragButtonSliderValue, Public);
+}
