@@ -41,6 +41,18 @@ void sk2dSpriteDefinition::AttachPoint::ctor()
     name = String::Empty();
 }
 
+void sk2dSpriteDefinition::AttachPoint::CopyFrom(Ref<AttachPoint> src)
+{
+    name = src->name;
+    position = src->position;
+    angle = src->angle;
+}
+
+bool sk2dSpriteDefinition::AttachPoint::CompareTo(Ref<AttachPoint> src)
+{
+    return SameName(name, src->name) && position == src->position && angle == src->angle;
+}
+
 void sk2dSpriteDefinition::ctor()
 {
     System::Object::ctor();
@@ -465,6 +477,8 @@ OBJRT_REGISTER(game::sk2dSpriteDefinition::AttachPoint, "", "AttachPoint")
     c.Field("position", &T::position, Public);
     c.Field("angle", &T::angle, Public);
     c.Ctor(&T::ctor);
+    c.Method("CopyFrom", &T::CopyFrom);
+    c.Method("CompareTo", &T::CompareTo);
 }
 
 OBJRT_REGISTER(game::sk2dSpriteDefinition, "", "sk2dSpriteDefinition")

@@ -65,6 +65,9 @@ public:
         float angle;
 
         void ctor();
+        void CopyFrom(objrt::Ref<AttachPoint> src);
+        // Equal names, positions equal as vectors, angles exactly equal.
+        bool CompareTo(objrt::Ref<AttachPoint> src);
     };
 
     objrt::Ref<System::String> name;
