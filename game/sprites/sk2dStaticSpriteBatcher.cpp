@@ -560,6 +560,9 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
     BuildPhysicsMesh();
 }
 
+// Collider components go at once: the pass may replace a 2D collider by a 3D
+// one (or the other way) in the same call, and the engine refuses a collider
+// beside one of the other physics still waiting for the end of the frame.
 void sk2dStaticSpriteBatcher::BuildPhysicsMesh()
 {
     Ref<VE::GameObject> go = get_gameObject();
@@ -571,7 +574,7 @@ void sk2dStaticSpriteBatcher::BuildPhysicsMesh()
             return;
         if (!generate)
         {
-            VE::Object::Destroy(meshCollider);
+            VE::Object::DestroyImmediate(meshCollider);
             meshCollider = nullptr;
         }
     }
@@ -579,7 +582,7 @@ void sk2dStaticSpriteBatcher::BuildPhysicsMesh()
     if (!generate)
     {
         for (int32_t i = 0; i < LengthOf(edges); ++i)
-            VE::Object::Destroy((*edges)[i]);
+            VE::Object::DestroyImmediate((*edges)[i]);
         return;
     }
     int32_t numEdges = 0, numVertices = 0, numIndices = 0;
@@ -624,13 +627,13 @@ void sk2dStaticSpriteBatcher::BuildPhysicsMesh()
                 colliderMesh = nullptr;
             }
             if (static_cast<bool>(meshCollider))
-                VE::Object::Destroy(meshCollider);
+                VE::Object::DestroyImmediate(meshCollider);
             BuildPhysicsMesh2D(edges, numEdges);
         }
         else
         {
             for (int32_t i = 0; i < LengthOf(edges); ++i)
-                VE::Object::Destroy((*edges)[i]);
+                VE::Object::DestroyImmediate((*edges)[i]);
             BuildPhysicsMesh3D(meshCollider, CheckFlag(Flags::FlattenDepth), numVertices, numIndices);
         }
         return;
@@ -641,9 +644,9 @@ void sk2dStaticSpriteBatcher::BuildPhysicsMesh()
         colliderMesh = nullptr;
     }
     if (static_cast<bool>(meshCollider))
-        VE::Object::Destroy(meshCollider);
+        VE::Object::DestroyImmediate(meshCollider);
     for (int32_t i = 0; i < LengthOf(edges); ++i)
-        VE::Object::Destroy((*edges)[i]);
+        VE::Object::DestroyImmediate((*edges)[i]);
 }
 
 void sk2dStaticSpriteBatcher::BuildPhysicsMesh3D(Ref<VE::MeshCollider> meshCollider, bool flattenDepth,
@@ -702,7 +705,7 @@ void sk2dStaticSpriteBatcher::BuildPhysicsMesh2D(Ref<objrt::Array<Ref<VE::EdgeCo
                                                  int32_t numEdgeColliders)
 {
     for (int32_t i = numEdgeColliders; i < LengthOf(edgeColliders); ++i)
-        VE::Object::Destroy((*edgeColliders)[i]);
+        VE::Object::DestroyImmediate((*edgeColliders)[i]);
     if (LengthOf(edgeColliders) < numEdgeColliders)
     {
         auto grown = objrt::Array<Ref<VE::EdgeCollider2D>>::New(numEdgeColliders);
