@@ -317,6 +317,8 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
 {
     const int32_t n = batchedSprites->Length();
     bool needNormals = false, needTangents = false, needUv2 = false;
+    // Every record's definition, looked up (and its geometry checked) once.
+    auto defs = objrt::Array<Ref<sk2dSpriteDefinition>>::New(n);
     for (int32_t i = 0; i < n; ++i)
     {
         Ref<BS> b = (*batchedSprites)[i];
@@ -326,7 +328,8 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
             needUv2 = needUv2 || (font && font->textureGradients);
             continue;
         }
-        if (Ref<sk2dSpriteDefinition> d = b->GetSpriteDefinition())
+        (*defs)[i] = b->GetSpriteDefinition();
+        if (Ref<sk2dSpriteDefinition> d = (*defs)[i])
         {
             needNormals = needNormals || LengthOf(d->normals) > 0;
             needTangents = needTangents || LengthOf(d->tangents) > 0;
@@ -344,7 +347,7 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
         if (b->type == Type::EmptyGameObject)
             break;
         int32_t v = 0, x = 0;
-        Ref<sk2dSpriteDefinition> d = b->type == Type::TextMesh ? nullptr : b->GetSpriteDefinition();
+        Ref<sk2dSpriteDefinition> d = (*defs)[drawn];
         switch (b->type)
         {
         case Type::Sprite:
@@ -413,10 +416,18 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
     };
 
     int32_t baseV = 0;
+    Ref<objrt::Array<Vector3>> pos = nullptr, nrm = nullptr;
+    Ref<objrt::Array<Vector2>> uv = nullptr, uv2 = nullptr;
+    Ref<objrt::Array<VE::Color32>> col = nullptr;
+    Ref<objrt::Array<Vector4>> tan = nullptr;
+    Ref<objrt::Array<int32_t>> idx = nullptr;
+    run.reserve(static_cast<size_t>(count) * 3 / 2);
     for (int32_t i = 0; i < drawn; ++i)
     {
         Ref<BS> b = (*batchedSprites)[i];
-        Ref<VE::Material> m = GetMaterial(b);
+        Ref<VE::Material> m = b->type == Type::TextMesh ? (*allTextMeshData)[b->xRefId]->font->materialInst
+                              : (*defs)[i]                ? (*defs)[i]->materialInst
+                                                          : nullptr;
         // A record without a material opens a run of its own (an empty
         // material) as a record of any other material does.
         if (!open || !SameObject(m, current))
@@ -427,15 +438,20 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
             open = true;
         }
         const int32_t v = nv[static_cast<size_t>(i)], x = ni[static_cast<size_t>(i)];
-        auto pos = objrt::Array<Vector3>::New(v);
-        auto uv = objrt::Array<Vector2>::New(v);
-        auto col = objrt::Array<VE::Color32>::New(v);
-        auto nrm = objrt::Array<Vector3>::New(needNormals ? v : 0);
-        auto tan = objrt::Array<Vector4>::New(needTangents ? v : 0);
-        auto uv2 = objrt::Array<Vector2>::New(v);
-        auto idx = objrt::Array<int32_t>::New(x);
+        // Scratch arrays of the record's counts, kept while the next record has the same.
+        if (LengthOf(pos) != v)
+        {
+            pos = objrt::Array<Vector3>::New(v);
+            uv = objrt::Array<Vector2>::New(v);
+            col = objrt::Array<VE::Color32>::New(v);
+            nrm = objrt::Array<Vector3>::New(needNormals ? v : 0);
+            tan = objrt::Array<Vector4>::New(needTangents ? v : 0);
+            uv2 = objrt::Array<Vector2>::New(v);
+        }
+        if (LengthOf(idx) != x)
+            idx = objrt::Array<int32_t>::New(x);
         Vector3 boundsCenter(0, 0, 0), boundsExtents(0, 0, 0);
-        Ref<sk2dSpriteDefinition> d = b->type == Type::TextMesh ? nullptr : b->GetSpriteDefinition();
+        Ref<sk2dSpriteDefinition> d = (*defs)[i];
         const Vector3 one(1, 1, 1);
         switch (b->type)
         {
