@@ -16,11 +16,20 @@
 #include "game/sprites/sk2dFontData.h"
 #include "game/sprites/sk2dStaticSpriteBatcher.h"
 #include "objrt/exceptions.h"
+#include "runtime/physics2d/Physics2DSettings.h"
+#include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/render/Camera.h"
 
 namespace
 {
 using objrt::Ref;
+
+// The batch's 2D colliders are engine components of the 2D physics.
+void RegisterClasses()
+{
+    RegisterRenderClasses();
+    RegisterPhysics2DClasses();
+}
 using vanta::fuzz::Check;
 namespace VE = VantaEngine;
 using Def = game::sk2dSpriteDefinition;
@@ -66,7 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static vanta::fuzz::GuiWorld* world = []
     {
         auto* w = new vanta::fuzz::GuiWorld();
-        vanta::fuzz::StartScriptPlayer(*w, "MorvaKits.dll", &RegisterRenderClasses, nullptr);
+        vanta::fuzz::StartScriptPlayer(*w, "MorvaKits.dll", &RegisterClasses, nullptr);
+        StartPhysics2DModule();
+        auto* settings = static_cast<Physics2DSettings*>(
+            Object::Produce(Physics2DSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        settings->Reset();
+        settings->PostLoad(0);
+        SetManagerInSlot(kPhysics2DSettingsSlot, settings);
         return w;
     }();
     if (size > 4096)
