@@ -3,6 +3,7 @@
 // malformed lines, and the whole-texture sprite component.
 #include "game/sprites/SpriteCollectionGenerator.h"
 #include "game/sprites/SpriteTestSupport.h"
+#include "game/sprites/sk2dSprite.h"
 #include "game/sprites/sk2dSpriteFromTexture.h"
 
 #include "runtime/objects/GameObject.h"
@@ -161,5 +162,23 @@ TEST_F(GeneratorTest, SpriteFromTextureAnchorsInWholePixelsAndReplacesItsCollect
 
     f->Clear();
     EXPECT_FALSE(f->get_HasSpriteCollection());
+}
+} // namespace sprites_test
+
+namespace sprites_test
+{
+TEST_F(GeneratorTest, TheCollectionAndSpriteEntryPointsMakeTheSameCollections)
+{
+    Ref<sk2dSpriteCollectionData> c = sk2dSpriteCollectionData::CreateFromTexturePacker(
+        sk2dSpriteCollectionSize::PixelsPerMeter(100), S("w 8\nh 8\n~\nn a\ns 0 0 4 4\n~\n"), Texture(8, 8));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->get_Count(), 1);
+    Ref<VE::GameObject> go = game::sk2dSprite::CreateFromTexture(
+        Texture(16, 8), sk2dSpriteCollectionSize::PixelsPerMeter(100), VE::Rect(0, 0, 16, 8), Vector2(8, 4));
+    ASSERT_TRUE(go);
+    Ref<game::sk2dSprite> s = go->GetComponent<game::sk2dSprite>();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(ToUtf8(Def(s->collection, 0)->name), "Unnamed");
+    EXPECT_NEAR((*s->meshVertices)[3].x, 0.08f, 1e-6f);
 }
 } // namespace sprites_test

@@ -205,6 +205,15 @@ public:
     // The definition at `id` of the resolved collection, or none outside it.
     objrt::Ref<sk2dSpriteDefinition> DefinitionAt(int32_t id);
 
+    // Collections made at run time (the generator's operations of the same names).
+    static objrt::Ref<sk2dSpriteCollectionData> CreateFromTexture(
+        objrt::Ref<VantaEngine::Texture> texture, objrt::Ref<sk2dSpriteCollectionSize> size,
+        ArrayOf<objrt::Ref<System::String>> names, ArrayOf<VantaEngine::Rect> regions,
+        ArrayOf<VantaEngine::Vector2> anchors);
+    static objrt::Ref<sk2dSpriteCollectionData> CreateFromTexturePacker(objrt::Ref<sk2dSpriteCollectionSize> size,
+                                                                       objrt::Ref<System::String> texturePackerData,
+                                                                       objrt::Ref<VantaEngine::Texture> texture);
+
 private:
     void Init();
     void DestroyTextureInsts();
