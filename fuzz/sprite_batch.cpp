@@ -173,6 +173,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     catch (const objrt::ManagedException&)
     {
     }
+    // The batcher destroys its meshes at the end of a frame, which never comes here.
+    if (b->mesh)
+        VE::Object::DestroyImmediate(b->mesh);
+    if (b->colliderMesh)
+        VE::Object::DestroyImmediate(b->colliderMesh);
     VE::Object::DestroyImmediate(go);
     VE::Object::DestroyImmediate(sheet);
     return 0;

@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             {
                 Ref<game::sk2dSprite> s = game::sk2dSprite::AddComponent(go, c, i);
                 Check(s->meshVertices->Length() == s->meshColors->Length());
+                // The sprite destroys its mesh at the end of a frame, which never comes here.
+                VE::Object::DestroyImmediate(s->mesh);
                 VE::Object::DestroyImmediate(s);
             }
             VE::Object::DestroyImmediate(go);

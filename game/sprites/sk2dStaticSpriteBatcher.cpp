@@ -251,7 +251,7 @@ void sk2dStaticSpriteBatcher::SortBatchedSprites()
     batchedSprites = sorted;
 }
 
-bool sk2dStaticSpriteBatcher::CheckRecords()
+bool sk2dStaticSpriteBatcher::CheckRecords(bool upgraded)
 {
     const int32_t n = batchedSprites->Length();
     const int32_t texts = LengthOf(allTextMeshData);
@@ -267,9 +267,9 @@ bool sk2dStaticSpriteBatcher::CheckRecords()
         Ref<BS> b = (*batchedSprites)[i];
         if (!b)
             return fail(i, "is missing");
-        if (b->parentId < -1 || b->parentId >= n)
+        if ((upgraded || version == 2) && (b->parentId < -1 || b->parentId >= n))
             return fail(i, "names a parent outside the records");
-        if (b->type == Type::TextMesh)
+        if (upgraded && b->type == Type::TextMesh)
         {
             if (b->xRefId < 0 || b->xRefId >= texts)
                 return fail(i, "names a text record outside the text records");
@@ -285,13 +285,14 @@ bool sk2dStaticSpriteBatcher::CheckRecords()
 
 void sk2dStaticSpriteBatcher::Build()
 {
-    if (batchedSprites && !CheckRecords())
+    // Records are checked before the upgrade for what it reads (the records, and
+    // the parents of version-2 data it places) and after it for the rest.
+    bool ok = !batchedSprites || CheckRecords(false);
+    if (ok)
     {
-        if (static_cast<bool>(mesh))
-            mesh->Clear();
-        return;
+        UpgradeData();
+        ok = !batchedSprites || CheckRecords(true);
     }
-    UpgradeData();
     if (!static_cast<bool>(mesh))
     {
         mesh = objrt::New<VE::Mesh>();
@@ -301,6 +302,8 @@ void sk2dStaticSpriteBatcher::Build()
     }
     else
         mesh->Clear();
+    if (!ok)
+        return;
     if (static_cast<bool>(colliderMesh))
     {
         VE::Object::Destroy(colliderMesh);

@@ -131,9 +131,9 @@ public:
 
 private:
     // Null records, parents or text references out of range, text records
-    // without their font, or more vertices than one mesh takes: reported once
-    // naming the record; the build then stops with the mesh empty.
-    bool CheckRecords();
+    // without their font: reported once naming the record; the build then
+    // stops with the mesh empty. Before the upgrade only what it reads.
+    bool CheckRecords(bool upgraded);
     void SortBatchedSprites();
     objrt::Ref<VantaEngine::Material> GetMaterial(const objrt::Ref<sk2dBatchedSprite>& bs);
     void BuildRenderMesh();

@@ -80,9 +80,10 @@ TEST_F(BatcherTest, NoRecordsGiveAnEmptyMeshAndOldDataIsUpgraded)
     ASSERT_TRUE(none->mesh);
     EXPECT_EQ(VertexCount(none->mesh), 0);
 
+    // Version-1 parents are dropped by the upgrade, so one outside the records is no error.
     Ref<sk2dBatchedSprite> empty = Record(nullptr, -1), sprite = Record(nullptr, 0);
     empty->parentId = 1;
-    sprite->parentId = 0;
+    sprite->parentId = 7;
     Ref<sk2dStaticSpriteBatcher> old = Batcher({empty, sprite}, 1);
     old->spriteCollection = m_Sheet;
     old->_scale = Vector3(0, 0, 0);
