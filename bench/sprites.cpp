@@ -9,6 +9,11 @@
 // into the mesh's buffers, positions and texture coordinates sent, the bounds set).
 // The baseline lays out the same 32 glyph quads by hand into each of 200 meshes of
 // 32 quads' triangles.
+//
+// Static batch: a batcher of 500 sprite records and 10 text records of 16
+// characters rebuilt into its one mesh (sort, matrices, every record's geometry,
+// colours, the material runs as sub-meshes, no colliders). The baseline writes the
+// same 500 + 160 quads by hand into one mesh with the same two sub-meshes.
 #include <benchmark/benchmark.h>
 
 #include "api/GameObject.h"
@@ -16,6 +21,7 @@
 #include "bench/support/RatioReporter.h"
 #include "game/sprites/sk2dSprite.h"
 #include "game/sprites/sk2dSpriteAnimator.h"
+#include "game/sprites/sk2dStaticSpriteBatcher.h"
 #include "game/sprites/sk2dTextMesh.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
@@ -306,8 +312,147 @@ void BM_Baseline_TextQuads(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kTexts);
 }
+constexpr int kBatchSprites = 500;
+constexpr int kBatchTexts = 10;
+constexpr int kBatchTextChars = 16;
+
+Ref<game::sk2dStaticSpriteBatcher>& TheBatch()
+{
+    static Ref<game::sk2dStaticSpriteBatcher>* s_Batch = []
+    {
+        TextScene& text = TheTextScene();
+        Scene& scene = TheScene();
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Batch"));
+        go->AddComponent<VE::MeshFilter>();
+        go->AddComponent<VE::MeshRenderer>();
+        go->SetActive(false);
+        auto* batch = new Ref<game::sk2dStaticSpriteBatcher>(go->AddComponent<game::sk2dStaticSpriteBatcher>());
+        Ref<game::sk2dStaticSpriteBatcher>& b = *batch;
+        Keep(b);
+        b->version = game::sk2dStaticSpriteBatcher::CURRENT_VERSION;
+        b->flags = game::sk2dStaticSpriteBatcher::Flags::None;
+        b->batchedSprites = game::sk2dStaticSpriteBatcher::Records::New(kBatchSprites + kBatchTexts);
+        b->allTextMeshData = objrt::Array<Ref<game::sk2dTextMeshData>>::New(kBatchTexts);
+        for (int i = 0; i < kBatchSprites; ++i)
+        {
+            Ref<game::sk2dBatchedSprite> r = objrt::New<game::sk2dBatchedSprite>();
+            r->spriteCollection = scene.sheet;
+            r->spriteId = i % kFrames;
+            r->position = VE::Vector3(0.32f * (i % 25), 0.32f * (i / 25), 0);
+            r->relativeMatrix = VE::Matrix4x4::TRS(r->position, VE::Quaternion::get_identity(), VE::Vector3(1, 1, 1));
+            (*b->batchedSprites)[i] = r;
+        }
+        for (int i = 0; i < kBatchTexts; ++i)
+        {
+            Ref<game::sk2dTextMeshData> t = objrt::New<game::sk2dTextMeshData>();
+            t->font = text.font;
+            t->text = System::String::NewUtf8("Sixteen letters.");
+            t->maxChars = kBatchTextChars;
+            (*b->allTextMeshData)[i] = t;
+            Ref<game::sk2dBatchedSprite> r = objrt::New<game::sk2dBatchedSprite>();
+            r->type = game::sk2dBatchedSprite::Type::TextMesh;
+            r->spriteId = -1;
+            r->xRefId = i;
+            r->formattedText = t->text;
+            r->position = VE::Vector3(0, -0.3f * i, 0);
+            r->relativeMatrix = VE::Matrix4x4::TRS(r->position, VE::Quaternion::get_identity(), VE::Vector3(1, 1, 1));
+            (*b->batchedSprites)[kBatchSprites + i] = r;
+        }
+        go->SetActive(true);
+        return batch;
+    }();
+    return *s_Batch;
+}
+
+void BM_StaticBatch(benchmark::State& state)
+{
+    Ref<game::sk2dStaticSpriteBatcher>& batch = TheBatch();
+    for (auto _ : state)
+    {
+        batch->Build();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * (kBatchSprites + kBatchTexts));
+}
+
+void BM_Baseline_BatchQuads(benchmark::State& state)
+{
+    using VE::Vector2;
+    using VE::Vector3;
+    TextScene& text = TheTextScene();
+    Scene& scene = TheScene();
+    constexpr int kQuads = kBatchSprites + kBatchTexts * kBatchTextChars;
+    static Ref<VE::Mesh> mesh = []
+    {
+        Ref<VE::Mesh> m = objrt::New<VE::Mesh>();
+        Keep(m);
+        return m;
+    }();
+    const std::u16string_view letters = u"Sixteen letters.";
+    for (auto _ : state)
+    {
+        auto positions = objrt::Array<Vector3>::New(4 * kQuads);
+        auto uvs = objrt::Array<Vector2>::New(4 * kQuads);
+        auto colors = objrt::Array<VE::Color32>::New(4 * kQuads);
+        auto spriteTris = objrt::Array<int32_t>::New(6 * kBatchSprites);
+        auto textTris = objrt::Array<int32_t>::New(6 * kBatchTexts * kBatchTextChars);
+        int q = 0;
+        for (int i = 0; i < kBatchSprites; ++i, ++q)
+        {
+            const Ref<game::sk2dSpriteDefinition>& d = (*scene.sheet->spriteDefinitions)[i % kFrames];
+            const Vector3 at(0.32f * (i % 25), 0.32f * (i / 25), 0);
+            for (int k = 0; k < 4; ++k)
+            {
+                (*positions)[4 * q + k] = (*d->positions)[k] + at;
+                (*uvs)[4 * q + k] = (*d->uvs)[k];
+                (*colors)[4 * q + k] = VE::Color32(255, 255, 255, 255);
+            }
+            const int32_t quad[6] = {0, 3, 1, 2, 3, 0};
+            for (int k = 0; k < 6; ++k)
+                (*spriteTris)[6 * i + k] = 4 * q + quad[k];
+        }
+        int t = 0;
+        for (int i = 0; i < kBatchTexts; ++i)
+        {
+            float pen = 0;
+            for (int c = 0; c < kBatchTextChars; ++c, ++q, ++t)
+            {
+                const Ref<game::sk2dFontChar>& g = (*text.font->chars)[letters[static_cast<size_t>(c)] & 127];
+                const float y = -0.3f * i;
+                Vector3* p = positions->Data() + 4 * q;
+                Vector2* uv = uvs->Data() + 4 * q;
+                p[0] = Vector3(pen + g->p0.x, y + g->p0.y, 0);
+                p[1] = Vector3(pen + g->p1.x, y + g->p0.y, 0);
+                p[2] = Vector3(pen + g->p0.x, y + g->p1.y, 0);
+                p[3] = Vector3(pen + g->p1.x, y + g->p1.y, 0);
+                uv[0] = Vector2(g->uv0.x, g->uv0.y);
+                uv[1] = Vector2(g->uv1.x, g->uv0.y);
+                uv[2] = Vector2(g->uv0.x, g->uv1.y);
+                uv[3] = Vector2(g->uv1.x, g->uv1.y);
+                for (int k = 0; k < 4; ++k)
+                    (*colors)[4 * q + k] = VE::Color32(255, 255, 255, 255);
+                const int32_t quad[6] = {0, 1, 3, 2, 0, 3};
+                for (int k = 0; k < 6; ++k)
+                    (*textTris)[6 * t + k] = 4 * q + quad[k];
+                pen += g->advance;
+            }
+        }
+        mesh->Clear();
+        mesh->set_vertices(positions);
+        mesh->set_uv(uvs);
+        mesh->set_colors32(colors);
+        mesh->set_subMeshCount(2);
+        mesh->SetTriangles(spriteTris, 0);
+        mesh->SetTriangles(textTris, 1);
+        mesh->RecalculateBounds();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * (kBatchSprites + kBatchTexts));
+}
 } // namespace
 
+BENCHMARK(BM_StaticBatch)->Name("StaticBatch/500");
+BENCHMARK(BM_Baseline_BatchQuads)->Name("Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes");
 BENCHMARK(BM_SpriteAnimate)->Name("SpriteAnimate/1000");
 BENCHMARK(BM_Baseline_FlipBook)->Name("Baseline/SpriteAnimate/plain_4_positions_and_uvs_into_1000_meshes");
 BENCHMARK(BM_TextCommit)->Name("TextCommit/200");
@@ -326,6 +471,7 @@ int main(int argc, char** argv)
     vanta::bench::RunWithBaselines(
         argc, argv, "Sprites relative to their baselines:",
         {{"SpriteAnimate/1000", "Baseline/SpriteAnimate/plain_4_positions_and_uvs_into_1000_meshes"},
-         {"TextCommit/200", "Baseline/TextCommit/plain_32_glyph_quads_into_200_meshes"}});
+         {"TextCommit/200", "Baseline/TextCommit/plain_32_glyph_quads_into_200_meshes"},
+         {"StaticBatch/500", "Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes"}});
     return 0;
 }

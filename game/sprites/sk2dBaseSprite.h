@@ -13,6 +13,7 @@
 #include "api/Renderer.h"
 #include "api/values/Color.h"
 #include "api/values/Geometry.h"
+#include "game/sprites/SpriteCollectionGenerator.h"
 #include "game/sprites/sk2dSpriteCollectionData.h"
 
 namespace game
@@ -149,6 +150,22 @@ public:
     {
         const int32_t id = IdOrReport(spriteCollection, spriteName);
         return id == -1 ? nullptr : AddComponent<T>(go, spriteCollection, id);
+    }
+
+    // A new game object showing a one-sprite collection made from a region of
+    // the texture; none when the collection cannot be made.
+    template <class T>
+    static objrt::Ref<VantaEngine::GameObject> CreateFromTexture(objrt::Ref<VantaEngine::Texture> texture,
+                                                                 objrt::Ref<sk2dSpriteCollectionSize> size,
+                                                                 VantaEngine::Rect region, VantaEngine::Vector2 anchor)
+    {
+        objrt::Ref<sk2dSpriteCollectionData> c =
+            sk2dRuntime::SpriteCollectionGenerator::CreateFromTexture(texture, size, region, anchor);
+        if (!c)
+            return nullptr;
+        objrt::Ref<VantaEngine::GameObject> go = objrt::New<VantaEngine::GameObject>();
+        AddComponent<T>(go, c, 0);
+        return go;
     }
 
 protected:

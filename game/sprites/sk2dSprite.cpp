@@ -238,6 +238,7 @@ OBJRT_REGISTER(game::sk2dSprite, "", "sk2dSprite")
         "AddComponent", &T::AddComponent);
     c.Method<objrt::Ref<T>(objrt::Ref<VantaEngine::GameObject>, objrt::Ref<game::sk2dSpriteCollectionData>,
                            objrt::Ref<System::String>)>("AddComponent", &T::AddComponent);
+    c.Method("CreateFromTexture", &T::CreateFromTexture);
     c.Method("UpdateMaterial", &T::UpdateMaterial, Public | Virtual);
     c.Method("UpdateColors", &T::UpdateColors, Public | Virtual);
     c.Method("UpdateVertices", &T::UpdateVertices, Public | Virtual);

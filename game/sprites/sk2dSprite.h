@@ -36,6 +36,13 @@ public:
         return sk2dBaseSprite::AddComponent<sk2dSprite>(go, spriteCollection, spriteName);
     }
 
+    static objrt::Ref<VantaEngine::GameObject> CreateFromTexture(objrt::Ref<VantaEngine::Texture> texture,
+                                                                 objrt::Ref<sk2dSpriteCollectionSize> size,
+                                                                 VantaEngine::Rect region, VantaEngine::Vector2 anchor)
+    {
+        return sk2dBaseSprite::CreateFromTexture<sk2dSprite>(texture, size, region, anchor);
+    }
+
     // The plain sprite gives its renderer the current definition's material
     // whenever the renderer's shared material differs, as the sliced and
     // clipped sprites do: collections made at run time have no other way to

@@ -1,5 +1,7 @@
 #include "game/sprites/sk2dSpriteCollectionData.h"
 
+#include "game/sprites/SpriteCollectionGenerator.h"
+
 #include "api/Resources.h"
 #include "api/services/Debug.h"
 #include "game/sprites/sk2dSystem.h"
@@ -39,6 +41,18 @@ void sk2dSpriteDefinition::AttachPoint::ctor()
 {
     System::Object::ctor();
     name = String::Empty();
+}
+
+void sk2dSpriteDefinition::AttachPoint::CopyFrom(Ref<AttachPoint> src)
+{
+    name = src->name;
+    position = src->position;
+    angle = src->angle;
+}
+
+bool sk2dSpriteDefinition::AttachPoint::CompareTo(Ref<AttachPoint> src)
+{
+    return SameName(name, src->name) && position == src->position && angle == src->angle;
 }
 
 void sk2dSpriteDefinition::ctor()
@@ -402,6 +416,22 @@ void sk2dSpriteCollectionData::UnloadTextures()
     c->DestroyTextureInsts();
 }
 
+Ref<sk2dSpriteCollectionData> sk2dSpriteCollectionData::CreateFromTexture(Ref<VE::Texture> texture,
+                                                                         Ref<sk2dSpriteCollectionSize> size,
+                                                                         ArrayOf<Ref<String>> names,
+                                                                         ArrayOf<VE::Rect> regions,
+                                                                         ArrayOf<VE::Vector2> anchors)
+{
+    return sk2dRuntime::SpriteCollectionGenerator::CreateFromTexture(texture, size, names, regions, anchors);
+}
+
+Ref<sk2dSpriteCollectionData> sk2dSpriteCollectionData::CreateFromTexturePacker(Ref<sk2dSpriteCollectionSize> size,
+                                                                               Ref<String> texturePackerData,
+                                                                               Ref<VE::Texture> texture)
+{
+    return sk2dRuntime::SpriteCollectionGenerator::CreateFromTexturePacker(size, texturePackerData, texture);
+}
+
 void sk2dSpriteCollectionData::OnDestroy()
 {
     if (transient)
@@ -465,6 +495,8 @@ OBJRT_REGISTER(game::sk2dSpriteDefinition::AttachPoint, "", "AttachPoint")
     c.Field("position", &T::position, Public);
     c.Field("angle", &T::angle, Public);
     c.Ctor(&T::ctor);
+    c.Method("CopyFrom", &T::CopyFrom);
+    c.Method("CompareTo", &T::CompareTo);
 }
 
 OBJRT_REGISTER(game::sk2dSpriteDefinition, "", "sk2dSpriteDefinition")
@@ -572,6 +604,8 @@ OBJRT_REGISTER(game::sk2dSpriteCollectionData, "", "sk2dSpriteCollectionData")
     c.Property("FirstValidDefinition", &T::get_FirstValidDefinition, nullptr);
     c.Property("FirstValidDefinitionIndex", &T::get_FirstValidDefinitionIndex, nullptr);
     c.Method("InitDictionary", &T::InitDictionary);
+    c.Method("CreateFromTexture", &T::CreateFromTexture);
+    c.Method("CreateFromTexturePacker", &T::CreateFromTexturePacker);
     c.Method("InitMaterialIds", &T::InitMaterialIds);
     c.Method("ResetPlatformData", &T::ResetPlatformData);
     c.Method("UnloadTextures", &T::UnloadTextures);

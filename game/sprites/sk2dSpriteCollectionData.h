@@ -65,6 +65,9 @@ public:
         float angle;
 
         void ctor();
+        void CopyFrom(objrt::Ref<AttachPoint> src);
+        // Equal names, positions equal as vectors, angles exactly equal.
+        bool CompareTo(objrt::Ref<AttachPoint> src);
     };
 
     objrt::Ref<System::String> name;
@@ -201,6 +204,15 @@ public:
 
     // The definition at `id` of the resolved collection, or none outside it.
     objrt::Ref<sk2dSpriteDefinition> DefinitionAt(int32_t id);
+
+    // Collections made at run time (the generator's operations of the same names).
+    static objrt::Ref<sk2dSpriteCollectionData> CreateFromTexture(
+        objrt::Ref<VantaEngine::Texture> texture, objrt::Ref<sk2dSpriteCollectionSize> size,
+        ArrayOf<objrt::Ref<System::String>> names, ArrayOf<VantaEngine::Rect> regions,
+        ArrayOf<VantaEngine::Vector2> anchors);
+    static objrt::Ref<sk2dSpriteCollectionData> CreateFromTexturePacker(objrt::Ref<sk2dSpriteCollectionSize> size,
+                                                                       objrt::Ref<System::String> texturePackerData,
+                                                                       objrt::Ref<VantaEngine::Texture> texture);
 
 private:
     void Init();

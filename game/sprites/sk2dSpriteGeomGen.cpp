@@ -112,6 +112,42 @@ constexpr int32_t kSlicedTable[54] = {0, 4,  1,  1,  4,  5,  1,  5,  2,  2,  5, 
                                       9, 13, 10, 10, 13, 14, 10, 14, 11, 11, 14, 15, 5, 9,  6, 6, 9,  10};
 } // namespace
 
+void G::SetBoxMeshData(ArrayOf<Vector3> pos, ArrayOf<int32_t> indices, int32_t posOffset, int32_t indicesOffset,
+                       int32_t vStart, Vector3 origin, Vector3 extents, VE::Matrix4x4 mat, Vector3 baseScale)
+{
+    Statics& st = S();
+    VE::Matrix4x4& b = st.boxScaleMatrix;
+    b.m00 = extents.x * baseScale.x;
+    b.m11 = extents.y * baseScale.y;
+    b.m22 = extents.z * baseScale.z;
+    b.m03 = origin.x * baseScale.x;
+    b.m13 = origin.y * baseScale.y;
+    b.m23 = origin.z * baseScale.z;
+    const VE::Matrix4x4 m = mat * b;
+    for (int32_t i = 0; i < 8; ++i)
+        (*pos)[posOffset + i] = m.MultiplyPoint((*st.boxUnitVertices)[i]);
+    const float det = mat.m00 * mat.m11 * mat.m22 * baseScale.x * baseScale.y * baseScale.z;
+    const ArrayOf<int32_t>& table = det < 0 ? st.boxIndicesBack : st.boxIndicesFwd;
+    for (int32_t i = 0; i < 36; ++i)
+        (*indices)[indicesOffset + i] = vStart + (*table)[i];
+}
+
+void G::SetSpriteDefinitionMeshData(ArrayOf<Vector3> pos, ArrayOf<int32_t> indices, int32_t posOffset,
+                                    int32_t indicesOffset, int32_t vStart, Def spriteDef, VE::Matrix4x4 mat,
+                                    Vector3 baseScale)
+{
+    const ArrayOf<Vector3>& v = spriteDef->colliderVertices;
+    for (int32_t i = 0; i < v->Length(); ++i)
+    {
+        const Vector3 p = (*v)[i];
+        (*pos)[posOffset + i] = mat.MultiplyPoint(Vector3(p.x * baseScale.x, p.y * baseScale.y, p.z * baseScale.z));
+    }
+    const ArrayOf<int32_t>& table =
+        mat.m00 * mat.m11 * mat.m22 < 0 ? spriteDef->colliderIndicesBack : spriteDef->colliderIndicesFwd;
+    for (int32_t i = 0; i < table->Length(); ++i)
+        (*indices)[indicesOffset + i] = vStart + (*table)[i];
+}
+
 void G::Statics::Init(Statics& s)
 {
     const int32_t back[36] = {0, 1, 2, 2, 1, 3, 6, 5, 4, 7, 5, 6, 3, 7, 6, 2, 3, 6,
@@ -398,6 +434,8 @@ OBJRT_REGISTER(game::sk2dSpriteGeomGen, "", "sk2dSpriteGeomGen")
     c.StaticField("boxUnitVertices", &T::Statics::boxUnitVertices, Public);
     c.StaticField("boxScaleMatrix", &T::Statics::boxScaleMatrix, Public);
     c.Method("GetAnchorOffset", &T::GetAnchorOffset);
+    c.Method("SetBoxMeshData", &T::SetBoxMeshData);
+    c.Method("SetSpriteDefinitionMeshData", &T::SetSpriteDefinitionMeshData);
     c.Method("SetSpriteColors", &T::SetSpriteColors);
     c.Method("GetSpriteGeomDesc", &T::GetSpriteGeomDesc);
     c.Method("SetSpriteGeom", &T::SetSpriteGeom);

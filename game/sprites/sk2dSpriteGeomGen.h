@@ -70,6 +70,15 @@ public:
     static void SetTiledSpriteGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> uv, int32_t offset, Vector3& boundsCenter,
                                    Vector3& boundsExtents, Def spriteDef, Vector3 scale, Vector2 dimensions,
                                    Anchor anchor, float colliderOffsetZ, float colliderExtentZ);
+    // A box spanning origin ± extents (scaled by baseScale) through mat: 8
+    // vertices and 36 indices, wound back to front when mat and baseScale mirror it.
+    static void SetBoxMeshData(ArrayOf<Vector3> pos, ArrayOf<int32_t> indices, int32_t posOffset,
+                               int32_t indicesOffset, int32_t vStart, Vector3 origin, Vector3 extents,
+                               VantaEngine::Matrix4x4 mat, Vector3 baseScale);
+    // The definition's collider mesh through mat, wound by mat's mirroring alone.
+    static void SetSpriteDefinitionMeshData(ArrayOf<Vector3> pos, ArrayOf<int32_t> indices, int32_t posOffset,
+                                            int32_t indicesOffset, int32_t vStart, Def spriteDef,
+                                            VantaEngine::Matrix4x4 mat, Vector3 baseScale);
     static void SetTiledSpriteIndices(ArrayOf<int32_t> indices, int32_t offset, int32_t vStart, Def spriteDef,
                                       Vector2 dimensions);
 };
