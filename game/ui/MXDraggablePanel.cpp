@@ -421,31 +421,28 @@ void MXDragPanelContents::OnScroll(float delta)
 }
 
 #include "api/CommonClasses.h"
+#include "game/widgets/DragPanelRegister.h"
 
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::MXDraggablePanelOnDragStarted, "", "OnDragStarted")
 {
-    c.Nested<game::MXDraggablePanel>();
-    objrt::RegisterDelegateClass(c);
+    game::DragPanelRegister::Delegate<game::MXDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::MXDraggablePanelOnDragFinished, "", "OnDragFinished")
 {
-    c.Nested<game::MXDraggablePanel>();
-    objrt::RegisterDelegateClass(c);
+    game::DragPanelRegister::Delegate<game::MXDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::MXDraggablePanel::DragEffect, "", "DragEffect")
 {
-    c.Nested<game::MXDraggablePanel>();
-    c.Enum({{"None", 0}, {"Momentum", 1}, {"MomentumAndSpring", 2}});
+    game::DragPanelRegister::DragEffect<game::MXDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::MXDraggablePanel::ShowCondition, "", "ShowCondition")
 {
-    c.Nested<game::MXDraggablePanel>();
-    c.Enum({{"Always", 0}, {"OnlyIfNeeded", 1}, {"WhenDragging", 2}});
+    game::DragPanelRegister::ShowCondition<game::MXDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::MXDraggablePanel, "", "MXDraggablePanel")
@@ -453,19 +450,7 @@ OBJRT_REGISTER(game::MXDraggablePanel, "", "MXDraggablePanel")
     using T = game::MXDraggablePanel;
     c.StaticField("OnDragCenterDone", &T::Statics::OnDragCenterDone, Public);
     c.Field("m_centerOnChild", &T::m_centerOnChild, Public);
-    c.Field("restrictWithinPanel", &T::restrictWithinPanel, Public);
-    c.Field("disableDragIfFits", &T::disableDragIfFits, Public);
-    c.Field("dragEffect", &T::dragEffect, Public);
-    c.Field("smoothDragStart", &T::smoothDragStart, Public);
-    c.Field("scale", &T::scale, Public);
-    c.Field("scrollWheelFactor", &T::scrollWheelFactor, Public);
-    c.Field("momentumAmount", &T::momentumAmount, Public);
-    c.Field("relativePositionOnReset", &T::relativePositionOnReset, Public);
-    c.Field("repositionClipping", &T::repositionClipping, Public);
-    c.Field("horizontalScrollBar", &T::horizontalScrollBar, Public);
-    c.Field("verticalScrollBar", &T::verticalScrollBar, Public);
-    c.Field("showScrollBars", &T::showScrollBars, Public);
-    c.Field("onDragFinished", &T::onDragFinished, Public | NotSerialized);
+    game::DragPanelRegister::Settings(c);
     c.Field("onDragStarted", &T::onDragStarted, Public | NotSerialized);
     c.Field("m_Trans", &T::m_Trans, Private | NotSerialized);
     c.Field("m_Panel", &T::m_Panel, Private | NotSerialized);
@@ -490,21 +475,7 @@ OBJRT_REGISTER(game::MXDraggablePanel, "", "MXDraggablePanel")
     c.Field("m_multiDimenList", &T::m_multiDimenList, Private | NotSerialized);
     c.Field("m_moveRelativeTaskQue", &T::m_moveRelativeTaskQue, Private | NotSerialized);
     c.Ctor(&T::ctor);
-    c.Property("panel", &T::get_panel, nullptr, Public);
-    c.Property("bounds", &T::get_bounds, &T::set_bounds, Public);
-    c.Property("shouldMove", &T::get_shouldMove, nullptr, Public);
-    c.Property("shouldMoveHorizontally", &T::get_shouldMoveHorizontally, nullptr, Public);
-    c.Property("shouldMoveVertically", &T::get_shouldMoveVertically, nullptr, Public);
-    c.Property("currentMomentum", &T::get_currentMomentum, &T::set_currentMomentum, Public);
-    c.Property("centeredObject", &T::get_centeredObject, nullptr, Public);
-    c.Method("OnEnable", &T::OnEnable, Private);
-    c.Method("OnDisable", &T::OnDisable, Private);
-    c.Method("RestrictWithinBounds", &T::RestrictWithinBounds, Public);
-    c.Method("MoveRelative", &T::MoveRelative, Public);
-    c.Method("MoveAbsolute", &T::MoveAbsolute, Public);
-    c.Method("Press", &T::Press, Public);
-    c.Method("Drag", &T::Drag, Public);
-    c.Method("Scroll", &T::Scroll, Public);
+    game::DragPanelRegister::ListPanelSteps(c);
     c.Method("UpdateScrollbars", &T::UpdateScrollbars, Public);
     c.Method("Recenter", &T::Recenter, Public);
     c.Method("SetDragAmount", &T::SetDragAmount, Public);
@@ -527,10 +498,5 @@ OBJRT_REGISTER(game::MXDragPanelContents, "", "MXDragPanelContents")
     using T = game::MXDragPanelContents;
     c.Field("draggablePanel", &T::draggablePanel, Public);
     c.Field("panel", &T::panel, Public);
-    c.Ctor(&T::ctor);
-    c.Method("Awake", &T::Awake, Private);
-    c.Method("Start", &T::Start, Private);
-    c.Method("OnPress", &T::OnPress, Private);
-    c.Method("OnDrag", &T::OnDrag, Private);
-    c.Method("OnScroll", &T::OnScroll, Private);
+    game::DragPanelRegister::ForwarderMessages(c);
 }

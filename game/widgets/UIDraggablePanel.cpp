@@ -311,43 +311,29 @@ void UIDragPanelContents::OnScroll(float delta)
 }
 
 #include "api/CommonClasses.h"
+#include "game/widgets/DragPanelRegister.h"
 
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::UIDraggablePanelOnDragFinished, "", "OnDragFinished")
 {
-    c.Nested<game::UIDraggablePanel>();
-    objrt::RegisterDelegateClass(c);
+    game::DragPanelRegister::Delegate<game::UIDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::UIDraggablePanel::DragEffect, "", "DragEffect")
 {
-    c.Nested<game::UIDraggablePanel>();
-    c.Enum({{"None", 0}, {"Momentum", 1}, {"MomentumAndSpring", 2}});
+    game::DragPanelRegister::DragEffect<game::UIDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::UIDraggablePanel::ShowCondition, "", "ShowCondition")
 {
-    c.Nested<game::UIDraggablePanel>();
-    c.Enum({{"Always", 0}, {"OnlyIfNeeded", 1}, {"WhenDragging", 2}});
+    game::DragPanelRegister::ShowCondition<game::UIDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::UIDraggablePanel, "", "UIDraggablePanel")
 {
     using T = game::UIDraggablePanel;
-    c.Field("restrictWithinPanel", &T::restrictWithinPanel, Public);
-    c.Field("disableDragIfFits", &T::disableDragIfFits, Public);
-    c.Field("dragEffect", &T::dragEffect, Public);
-    c.Field("smoothDragStart", &T::smoothDragStart, Public);
-    c.Field("scale", &T::scale, Public);
-    c.Field("scrollWheelFactor", &T::scrollWheelFactor, Public);
-    c.Field("momentumAmount", &T::momentumAmount, Public);
-    c.Field("relativePositionOnReset", &T::relativePositionOnReset, Public);
-    c.Field("repositionClipping", &T::repositionClipping, Public);
-    c.Field("horizontalScrollBar", &T::horizontalScrollBar, Public);
-    c.Field("verticalScrollBar", &T::verticalScrollBar, Public);
-    c.Field("showScrollBars", &T::showScrollBars, Public);
-    c.Field("onDragFinished", &T::onDragFinished, Public | NotSerialized);
+    game::DragPanelRegister::Settings(c);
     c.Field("mTrans", &T::mTrans, Private | NotSerialized);
     c.Field("mPanel", &T::mPanel, Private | NotSerialized);
     c.Field("mPlane", &T::mPlane, Private | NotSerialized);
@@ -386,10 +372,5 @@ OBJRT_REGISTER(game::UIDragPanelContents, "", "UIDragPanelContents")
     c.Field("draggablePanel", &T::draggablePanel, Public);
     c.Field("panel", &T::panel, Private);
     c.Attr<VantaEngine::SerializeField>();
-    c.Ctor(&T::ctor);
-    c.Method("Awake", &T::Awake, Private);
-    c.Method("Start", &T::Start, Private);
-    c.Method("OnPress", &T::OnPress, Private);
-    c.Method("OnDrag", &T::OnDrag, Private);
-    c.Method("OnScroll", &T::OnScroll, Private);
+    game::DragPanelRegister::ForwarderMessages(c);
 }

@@ -296,49 +296,34 @@ void DraggableContents::OnScroll(float delta) { DragContents::Scroll(*this, delt
 }
 
 #include "api/CommonClasses.h"
+#include "game/widgets/DragPanelRegister.h"
 
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::DraggablePanelOnDragStarted, "", "OnDragStarted")
 {
-    c.Nested<game::DraggablePanel>();
-    objrt::RegisterDelegateClass(c);
+    game::DragPanelRegister::Delegate<game::DraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::DraggablePanelOnDragFinished, "", "OnDragFinished")
 {
-    c.Nested<game::DraggablePanel>();
-    objrt::RegisterDelegateClass(c);
+    game::DragPanelRegister::Delegate<game::DraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::DraggablePanel::DragEffect, "", "DragEffect")
 {
-    c.Nested<game::DraggablePanel>();
-    c.Enum({{"None", 0}, {"Momentum", 1}, {"MomentumAndSpring", 2}});
+    game::DragPanelRegister::DragEffect<game::DraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::DraggablePanel::ShowCondition, "", "ShowCondition")
 {
-    c.Nested<game::DraggablePanel>();
-    c.Enum({{"Always", 0}, {"OnlyIfNeeded", 1}, {"WhenDragging", 2}});
+    game::DragPanelRegister::ShowCondition<game::DraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::DraggablePanel, "", "DraggablePanel")
 {
     using T = game::DraggablePanel;
-    c.Field("restrictWithinPanel", &T::restrictWithinPanel, Public);
-    c.Field("disableDragIfFits", &T::disableDragIfFits, Public);
-    c.Field("dragEffect", &T::dragEffect, Public);
-    c.Field("smoothDragStart", &T::smoothDragStart, Public);
-    c.Field("scale", &T::scale, Public);
-    c.Field("scrollWheelFactor", &T::scrollWheelFactor, Public);
-    c.Field("momentumAmount", &T::momentumAmount, Public);
-    c.Field("relativePositionOnReset", &T::relativePositionOnReset, Public);
-    c.Field("repositionClipping", &T::repositionClipping, Public);
-    c.Field("horizontalScrollBar", &T::horizontalScrollBar, Public);
-    c.Field("verticalScrollBar", &T::verticalScrollBar, Public);
-    c.Field("showScrollBars", &T::showScrollBars, Public);
-    c.Field("onDragFinished", &T::onDragFinished, Public | NotSerialized);
+    game::DragPanelRegister::Settings(c);
     c.Field("onDragStarted", &T::onDragStarted, Public | NotSerialized);
     c.Field("m_Trans", &T::m_Trans, Private | NotSerialized);
     c.Field("m_Panel", &T::m_Panel, Private | NotSerialized);
@@ -357,20 +342,7 @@ OBJRT_REGISTER(game::DraggablePanel, "", "DraggablePanel")
     c.Field("m_boundMaxY", &T::m_boundMaxY, Public | NotSerialized);
     c.Field("m_DropDrag", &T::m_DropDrag, Public | NotSerialized);
     c.Ctor(&T::ctor);
-    c.Property("panel", &T::get_panel, nullptr, Public);
-    c.Property("bounds", &T::get_bounds, &T::set_bounds, Public);
-    c.Property("shouldMove", &T::get_shouldMove, nullptr, Public);
-    c.Property("shouldMoveHorizontally", &T::get_shouldMoveHorizontally, nullptr, Public);
-    c.Property("shouldMoveVertically", &T::get_shouldMoveVertically, nullptr, Public);
-    c.Property("currentMomentum", &T::get_currentMomentum, &T::set_currentMomentum, Public);
-    c.Method("OnEnable", &T::OnEnable, Private);
-    c.Method("OnDisable", &T::OnDisable, Private);
-    c.Method("RestrictWithinBounds", &T::RestrictWithinBounds, Public);
-    c.Method("MoveRelative", &T::MoveRelative, Public);
-    c.Method("MoveAbsolute", &T::MoveAbsolute, Public);
-    c.Method("Press", &T::Press, Public);
-    c.Method("Drag", &T::Drag, Public);
-    c.Method("Scroll", &T::Scroll, Public);
+    game::DragPanelRegister::ListPanelSteps(c);
     c.Method("DisableSpring", &T::DisableSpring, Public);
     c.Method("SetDragAmount", &T::SetDragAmount, Public);
     c.Method("ResetPosition", &T::ResetPosition, Public);
@@ -388,12 +360,7 @@ OBJRT_REGISTER(game::DragPanelContents, "", "DragPanelContents")
     c.Field("draggablePanel", &T::draggablePanel, Public);
     c.Field("panel", &T::panel, Private);
     c.Attr<VantaEngine::SerializeField>();
-    c.Ctor(&T::ctor);
-    c.Method("Awake", &T::Awake, Private);
-    c.Method("Start", &T::Start, Private);
-    c.Method("OnPress", &T::OnPress, Private);
-    c.Method("OnDrag", &T::OnDrag, Private);
-    c.Method("OnScroll", &T::OnScroll, Private);
+    game::DragPanelRegister::ForwarderMessages(c);
 }
 
 OBJRT_REGISTER(game::DraggableContents, "", "DraggableContents")
@@ -402,10 +369,5 @@ OBJRT_REGISTER(game::DraggableContents, "", "DraggableContents")
     c.Field("draggablePanel", &T::draggablePanel, Public);
     c.Field("panel", &T::panel, Private);
     c.Attr<VantaEngine::SerializeField>();
-    c.Ctor(&T::ctor);
-    c.Method("Awake", &T::Awake, Private);
-    c.Method("Start", &T::Start, Private);
-    c.Method("OnPress", &T::OnPress, Private);
-    c.Method("OnDrag", &T::OnDrag, Private);
-    c.Method("OnScroll", &T::OnScroll, Private);
+    game::DragPanelRegister::ForwarderMessages(c);
 }
