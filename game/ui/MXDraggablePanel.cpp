@@ -31,12 +31,7 @@ bool Exists(const Ref<VE::Object>& o)
 void MXDraggablePanel::ctor()
 {
     IgnoreTimeScale::ctor();
-    restrictWithinPanel = true;
-    dragEffect = DragEffect::MomentumAndSpring;
-    smoothDragStart = true;
-    scale = Vector3(1.0f, 1.0f, 1.0f);
-    momentumAmount = 35.0f;
-    showScrollBars = ShowCondition::OnlyIfNeeded;
+    DragPanelSteps::DefaultSettings(*this);
     m_DragID = kNoDrag;
     m_moveRelativeTaskQue = objrt::New<TaskQueue>();
 }

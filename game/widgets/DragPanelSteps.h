@@ -27,6 +27,19 @@ using VantaEngine::Vector3;
 // The drag id of no touch.
 inline constexpr int32_t kNoDrag = -10;
 
+// The settings every panel starts with: kept inside its window with a spring,
+// a smoothed drag start, moving on both axes, a momentum of 35 and its bars shown
+// only when needed.
+template <class Panel> void DefaultSettings(Panel& p)
+{
+    p.restrictWithinPanel = true;
+    p.dragEffect = Panel::DragEffect::MomentumAndSpring;
+    p.smoothDragStart = true;
+    p.scale = Vector3(1.0f, 1.0f, 1.0f);
+    p.momentumAmount = 35.0f;
+    p.showScrollBars = Panel::ShowCondition::OnlyIfNeeded;
+}
+
 // Contents `size` long on x (or y), widened by a soft clip's edge on both
 // sides, are longer than the clip window.
 bool OverflowsX(objrt::Ref<UIPanel> panel, float size);

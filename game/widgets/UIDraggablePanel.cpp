@@ -27,12 +27,7 @@ bool Exists(const Ref<VE::Object>& o)
 void UIDraggablePanel::ctor()
 {
     IgnoreTimeScale::ctor();
-    restrictWithinPanel = true;
-    dragEffect = DragEffect::MomentumAndSpring;
-    smoothDragStart = true;
-    scale = Vector3(1.0f, 1.0f, 1.0f);
-    momentumAmount = 35.0f;
-    showScrollBars = ShowCondition::OnlyIfNeeded;
+    DragPanelSteps::DefaultSettings(*this);
     mDragID = kNoDrag;
 }
 

@@ -26,12 +26,7 @@ bool Exists(const Ref<VE::Object>& o)
 void DraggablePanel::ctor()
 {
     IgnoreTimeScale::ctor();
-    restrictWithinPanel = true;
-    dragEffect = DragEffect::MomentumAndSpring;
-    smoothDragStart = true;
-    scale = Vector3(1.0f, 1.0f, 1.0f);
-    momentumAmount = 35.0f;
-    showScrollBars = ShowCondition::OnlyIfNeeded;
+    DragPanelSteps::DefaultSettings(*this);
     m_DragID = kNoDrag;
 }
 
