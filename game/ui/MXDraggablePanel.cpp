@@ -99,12 +99,7 @@ void MXDraggablePanel::Awake()
 void MXDraggablePanel::Start()
 {
     UpdateScrollbars(true);
-    if (Exists(horizontalScrollBar))
-        horizontalScrollBar->set_alpha(
-            showScrollBars == ShowCondition::Always || get_shouldMoveHorizontally() ? 1.0f : 0.0f);
-    if (Exists(verticalScrollBar))
-        verticalScrollBar->set_alpha(showScrollBars == ShowCondition::Always || get_shouldMoveVertically() ? 1.0f
-                                                                                                         : 0.0f);
+    DragPanelSteps::StartBars(*this, false);
 }
 
 void MXDraggablePanel::UpdateScrollbars(bool recalculateBounds)
@@ -308,11 +303,7 @@ void MXDraggablePanel::DisableSpring()
 
 void MXDraggablePanel::OnHorizontalBar(Ref<UIScrollBar>)
 {
-    if (m_IgnoreCallBacks)
-        return;
-    const float h = Exists(horizontalScrollBar) ? horizontalScrollBar->get_scrollValue() : 0.0f;
-    const float v = Exists(verticalScrollBar) ? verticalScrollBar->get_scrollValue() : 0.0f;
-    SetDragAmount(h, v, false);
+    DragPanelSteps::FollowBars(*this, m_IgnoreCallBacks);
 }
 
 void MXDraggablePanel::OnVerticalBar(Ref<UIScrollBar> sb)

@@ -12,13 +12,12 @@
 #include "api/values/Vector.h"
 #include "game/widgets/SpringPanel.h"
 #include "game/widgets/UIPanel.h"
+#include "game/widgets/UIScrollBar.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTools.h"
 
 namespace game
 {
-class UIScrollBar;
-
 namespace DragPanelSteps
 {
 using VantaEngine::Vector2;
@@ -38,6 +37,40 @@ template <class Panel> void DefaultSettings(Panel& p)
     p.scale = Vector3(1.0f, 1.0f, 1.0f);
     p.momentumAmount = 35.0f;
     p.showScrollBars = Panel::ShowCondition::OnlyIfNeeded;
+}
+
+// At start each bar shows when always asked to or when its axis overflows, and
+// (when `follow`) moves the contents when dragged.
+template <class Panel> void StartBars(Panel& p, bool follow)
+{
+    using Change = UIScrollBar::OnScrollBarChange;
+    if (VantaEngine::Object::op_Implicit(p.horizontalScrollBar))
+    {
+        if (follow)
+            objrt::AddHandler(p.horizontalScrollBar->onChange, objrt::NewDelegate<Change>(&p, &Panel::OnHorizontalBar));
+        p.horizontalScrollBar->set_alpha(
+            p.showScrollBars == Panel::ShowCondition::Always || p.get_shouldMoveHorizontally() ? 1.0f : 0.0f);
+    }
+    if (VantaEngine::Object::op_Implicit(p.verticalScrollBar))
+    {
+        if (follow)
+            objrt::AddHandler(p.verticalScrollBar->onChange, objrt::NewDelegate<Change>(&p, &Panel::OnVerticalBar));
+        p.verticalScrollBar->set_alpha(
+            p.showScrollBars == Panel::ShowCondition::Always || p.get_shouldMoveVertically() ? 1.0f : 0.0f);
+    }
+}
+
+// A dragged bar puts the window at both bars' values (a missing bar reads 0),
+// unless the panel is setting the bars itself.
+template <class Panel> void FollowBars(Panel& p, bool ignoreCallbacks)
+{
+    if (ignoreCallbacks)
+        return;
+    const float x = VantaEngine::Object::op_Implicit(p.horizontalScrollBar) ? p.horizontalScrollBar->get_scrollValue()
+                                                                            : 0.0f;
+    const float y =
+        VantaEngine::Object::op_Implicit(p.verticalScrollBar) ? p.verticalScrollBar->get_scrollValue() : 0.0f;
+    p.SetDragAmount(x, y, false);
 }
 
 // Contents `size` long on x (or y), widened by a soft clip's edge on both

@@ -70,20 +70,7 @@ void UIDraggablePanel::Awake()
 void UIDraggablePanel::Start()
 {
     UpdateScrollbars(true);
-    if (Exists(horizontalScrollBar))
-    {
-        objrt::AddHandler(horizontalScrollBar->onChange,
-                          objrt::NewDelegate<UIScrollBar::OnScrollBarChange>(this, &UIDraggablePanel::OnHorizontalBar));
-        horizontalScrollBar->set_alpha(showScrollBars == ShowCondition::Always || get_shouldMoveHorizontally() ? 1.0f
-                                                                                                           : 0.0f);
-    }
-    if (Exists(verticalScrollBar))
-    {
-        objrt::AddHandler(verticalScrollBar->onChange,
-                          objrt::NewDelegate<UIScrollBar::OnScrollBarChange>(this, &UIDraggablePanel::OnVerticalBar));
-        verticalScrollBar->set_alpha(showScrollBars == ShowCondition::Always || get_shouldMoveVertically() ? 1.0f
-                                                                                                       : 0.0f);
-    }
+    DragPanelSteps::StartBars(*this, true);
 }
 
 void UIDraggablePanel::UpdateScrollbars(bool recalculateBounds)
@@ -143,11 +130,7 @@ void UIDraggablePanel::ResetPosition()
 
 void UIDraggablePanel::OnHorizontalBar(Ref<UIScrollBar>)
 {
-    if (mIgnoreCallbacks)
-        return;
-    const float x = Exists(horizontalScrollBar) ? horizontalScrollBar->get_scrollValue() : 0.0f;
-    const float y = Exists(verticalScrollBar) ? verticalScrollBar->get_scrollValue() : 0.0f;
-    SetDragAmount(x, y, false);
+    DragPanelSteps::FollowBars(*this, mIgnoreCallbacks);
 }
 
 void UIDraggablePanel::OnVerticalBar(Ref<UIScrollBar> sb)

@@ -75,20 +75,7 @@ void DraggablePanel::Awake()
 void DraggablePanel::Start()
 {
     UpdateScrollbars(true);
-    if (Exists(horizontalScrollBar))
-    {
-        objrt::AddHandler(horizontalScrollBar->onChange,
-                          objrt::NewDelegate<UIScrollBar::OnScrollBarChange>(this, &DraggablePanel::OnHorizontalBar));
-        horizontalScrollBar->set_alpha(
-            showScrollBars == ShowCondition::Always || get_shouldMoveHorizontally() ? 1.0f : 0.0f);
-    }
-    if (Exists(verticalScrollBar))
-    {
-        objrt::AddHandler(verticalScrollBar->onChange,
-                          objrt::NewDelegate<UIScrollBar::OnScrollBarChange>(this, &DraggablePanel::OnVerticalBar));
-        verticalScrollBar->set_alpha(showScrollBars == ShowCondition::Always || get_shouldMoveVertically() ? 1.0f
-                                                                                                       : 0.0f);
-    }
+    DragPanelSteps::StartBars(*this, true);
 }
 
 void DraggablePanel::UpdateScrollbars(bool recalculate)
@@ -229,11 +216,7 @@ void DraggablePanel::ResetPosition()
 
 void DraggablePanel::OnHorizontalBar(Ref<UIScrollBar>)
 {
-    if (m_IgnoreCallBacks)
-        return;
-    const float h = Exists(horizontalScrollBar) ? horizontalScrollBar->get_scrollValue() : 0.0f;
-    const float v = Exists(verticalScrollBar) ? verticalScrollBar->get_scrollValue() : 0.0f;
-    SetDragAmount(h, v, false);
+    DragPanelSteps::FollowBars(*this, m_IgnoreCallBacks);
 }
 
 void DraggablePanel::OnVerticalBar(Ref<UIScrollBar> sb)
