@@ -18,6 +18,7 @@
 
 #include "fuzz/support/Check.h"
 #include "fuzz/support/GuiWorld.h"
+#include "fuzz/support/SmallValues.h"
 #include "game/sprites/sk2dSlicedSprite.h"
 #include "game/sprites/sk2dSprite.h"
 #include "game/sprites/sk2dSpriteAnimator.h"
@@ -32,27 +33,8 @@ using vanta::fuzz::Check;
 namespace VE = VantaEngine;
 using Def = game::sk2dSpriteDefinition;
 
-struct Reader
-{
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    uint8_t U8() { return at < size ? data[at++] : 0; }
-    int8_t S8() { return static_cast<int8_t>(U8()); }
-    float F() { return S8() / 8.0f; }
-    bool Done() const { return at >= size; }
-};
-
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using Reader = vanta::fuzz::SmallValues<8>;
+using vanta::fuzz::Try;
 
 Ref<Def> ReadDefinition(Reader& in, int id)
 {

@@ -19,6 +19,7 @@
 
 #include "fuzz/support/Check.h"
 #include "fuzz/support/GuiWorld.h"
+#include "fuzz/support/SmallValues.h"
 #include "game/sprites/sk2dTextMesh.h"
 #include "objrt/exceptions.h"
 #include "runtime/render/Camera.h"
@@ -29,27 +30,8 @@ using objrt::Ref;
 using vanta::fuzz::Check;
 namespace VE = VantaEngine;
 
-struct Reader
-{
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    uint8_t U8() { return at < size ? data[at++] : 0; }
-    int8_t S8() { return static_cast<int8_t>(U8()); }
-    float F() { return S8() / 4.0f; }
-    bool Done() const { return at >= size; }
-};
-
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using Reader = vanta::fuzz::SmallValues<4>;
+using vanta::fuzz::Try;
 
 Ref<game::sk2dFontChar> ReadGlyph(Reader& in)
 {

@@ -24,11 +24,6 @@ template <class E> int32_t LengthOf(const Ref<objrt::Array<E>>& a)
 {
     return a ? a->Length() : 0;
 }
-
-bool SameName(const Ref<String>& a, const Ref<String>& b)
-{
-    return objrt::text::CompareOrdinal(a.Get(), b.Get()) == 0;
-}
 } // namespace
 
 void sk2dFontChar::ctor()
@@ -57,25 +52,11 @@ Ref<sk2dFontData> sk2dFontData::get_inst()
         platformSpecificData = this;
     else
     {
-        Ref<String> current = sk2dSystem::get_CurrentPlatform();
-        Ref<String> guid = String::Empty();
-        for (int32_t i = 0; i < LengthOf(fontPlatforms); ++i)
-            if (SameName((*fontPlatforms)[i], current))
-            {
-                if (i < LengthOf(fontPlatformGUIDs))
-                    guid = (*fontPlatformGUIDs)[i];
-                break;
-            }
-        if (objrt::text::IsNullOrEmpty(guid) && LengthOf(fontPlatformGUIDs) > 0)
-            guid = (*fontPlatformGUIDs)[0];
-        platformSpecificData = sk2dSystem::LoadResourceByGUID<sk2dFontData>(guid);
+        platformSpecificData = sk2dSystem::LoadPlatformVariant<sk2dFontData>(
+            fontPlatforms, fontPlatformGUIDs, String::Empty(), OBJRT_STR("Unable to load the font variant "));
         // A variant that cannot be loaded leaves the proxy to answer for itself.
         if (!Alive(platformSpecificData))
-        {
-            VE::Debug::LogError(objrt::text::Concat(OBJRT_STR("Unable to load the font variant "),
-                                                    guid ? guid : String::Empty()));
             platformSpecificData = this;
-        }
     }
     platformSpecificData->Init();
     return platformSpecificData;

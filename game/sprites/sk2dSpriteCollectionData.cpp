@@ -24,11 +24,6 @@ template <class E> int32_t LengthOf(const Ref<objrt::Array<E>>& a)
 {
     return a ? a->Length() : 0;
 }
-
-bool SameName(const Ref<String>& a, const Ref<String>& b)
-{
-    return objrt::text::CompareOrdinal(a.Get(), b.Get()) == 0;
-}
 } // namespace
 
 void sk2dCollider2DData::ctor()
@@ -203,24 +198,11 @@ Ref<sk2dSpriteCollectionData> sk2dSpriteCollectionData::get_inst()
             platformSpecificData = this;
         else
         {
-            Ref<String> current = sk2dSystem::get_CurrentPlatform();
-            Ref<String> guid = nullptr;
-            for (int32_t i = 0; i < LengthOf(spriteCollectionPlatforms); ++i)
-                if (SameName((*spriteCollectionPlatforms)[i], current))
-                {
-                    if (i < LengthOf(spriteCollectionPlatformGUIDs))
-                        guid = (*spriteCollectionPlatformGUIDs)[i];
-                    break;
-                }
-            if (objrt::text::IsNullOrEmpty(guid) && LengthOf(spriteCollectionPlatformGUIDs) > 0)
-                guid = (*spriteCollectionPlatformGUIDs)[0];
-            platformSpecificData = sk2dSystem::LoadResourceByGUID<sk2dSpriteCollectionData>(guid);
+            platformSpecificData = sk2dSystem::LoadPlatformVariant<sk2dSpriteCollectionData>(
+                spriteCollectionPlatforms, spriteCollectionPlatformGUIDs, nullptr,
+                OBJRT_STR("Unable to load the sprite collection variant "));
             if (!Alive(platformSpecificData))
-            {
-                VE::Debug::LogError(objrt::text::Concat(OBJRT_STR("Unable to load the sprite collection variant "),
-                                                        guid ? guid : String::Empty()));
                 platformSpecificData = this;
-            }
         }
     }
     platformSpecificData->Init();

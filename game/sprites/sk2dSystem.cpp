@@ -1,5 +1,6 @@
 #include "game/sprites/sk2dSystem.h"
 
+#include "api/services/Debug.h"
 #include "objrt/text.h"
 
 namespace game
@@ -14,6 +15,29 @@ bool SameName(const Ref<String>& a, const Ref<String>& b)
     return objrt::text::CompareOrdinal(a.Get(), b.Get()) == 0;
 }
 } // namespace
+
+Ref<String> sk2dSystem::PlatformVariantGUID(Ref<Names> platforms, Ref<Names> guids, Ref<String> none)
+{
+    Ref<String> current = get_CurrentPlatform();
+    Ref<String> guid = none;
+    const int32_t count = platforms ? platforms->Length() : 0;
+    const int32_t guidCount = guids ? guids->Length() : 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (SameName((*platforms)[i], current))
+        {
+            if (i < guidCount)
+                guid = (*guids)[i];
+            break;
+        }
+    if (objrt::text::IsNullOrEmpty(guid) && guidCount > 0)
+        guid = (*guids)[0];
+    return guid;
+}
+
+void sk2dSystem::LogVariantFailure(Ref<String> failure, Ref<String> guid)
+{
+    VantaEngine::Debug::LogError(objrt::text::Concat(failure, guid ? guid : String::Empty()));
+}
 
 void sk2dAssetPlatform::ctor()
 {

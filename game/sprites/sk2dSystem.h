@@ -82,5 +82,24 @@ public:
         return LoadResourceObjectByGUID(guid).template As<T>();
     }
     static objrt::Ref<VantaEngine::Object> LoadResourceObjectByGUID(objrt::Ref<System::String> guid);
+
+    using Names = objrt::Array<objrt::Ref<System::String>>;
+    // The GUID of the variant named for the current platform, else the first
+    // GUID, else `none`.
+    static objrt::Ref<System::String> PlatformVariantGUID(objrt::Ref<Names> platforms, objrt::Ref<Names> guids,
+                                                          objrt::Ref<System::String> none);
+    // That variant loaded as a T; none, with an error of `failure` and the
+    // GUID, when it cannot be loaded.
+    template <class T>
+    static objrt::Ref<T> LoadPlatformVariant(objrt::Ref<Names> platforms, objrt::Ref<Names> guids,
+                                             objrt::Ref<System::String> none, objrt::Ref<System::String> failure)
+    {
+        objrt::Ref<System::String> guid = PlatformVariantGUID(platforms, guids, none);
+        objrt::Ref<T> loaded = LoadResourceByGUID<T>(guid);
+        if (!static_cast<bool>(loaded))
+            LogVariantFailure(failure, guid);
+        return loaded;
+    }
+    static void LogVariantFailure(objrt::Ref<System::String> failure, objrt::Ref<System::String> guid);
 };
 } // namespace game

@@ -1,12 +1,12 @@
 #include "game/ui/MXDraggablePanel.h"
 
-#include "api/Screen.h"
 #include "api/services/Application.h"
 #include "api/services/Time.h"
 #include "api/values/Mathf.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/lists/MultiDimensionList.h"
 #include "game/widgets/DragMath.h"
+#include "game/widgets/DragPanelSteps.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UIScrollBar.h"
@@ -31,12 +31,7 @@ bool Exists(const Ref<VE::Object>& o)
 void MXDraggablePanel::ctor()
 {
     IgnoreTimeScale::ctor();
-    restrictWithinPanel = true;
-    dragEffect = DragEffect::MomentumAndSpring;
-    smoothDragStart = true;
-    scale = Vector3(1.0f, 1.0f, 1.0f);
-    momentumAmount = 35.0f;
-    showScrollBars = ShowCondition::OnlyIfNeeded;
+    DragPanelSteps::DefaultSettings(*this);
     m_DragID = kNoDrag;
     m_moveRelativeTaskQue = objrt::New<TaskQueue>();
 }
@@ -63,18 +58,12 @@ MXDraggablePanel::Bounds MXDraggablePanel::get_bounds()
 
 bool MXDraggablePanel::get_shouldMoveHorizontally()
 {
-    float size = get_bounds().get_size().x;
-    if (m_Panel->get_clipping() == UIPanel::Clipping::SoftClip)
-        size += m_Panel->get_clipSoftness().x * 2.0f;
-    return size > m_Panel->get_clipRange().z;
+    return DragPanelSteps::OverflowsX(m_Panel, get_bounds().get_size().x);
 }
 
 bool MXDraggablePanel::get_shouldMoveVertically()
 {
-    float size = get_bounds().get_size().y;
-    if (m_Panel->get_clipping() == UIPanel::Clipping::SoftClip)
-        size += m_Panel->get_clipSoftness().y * 2.0f;
-    return size > m_Panel->get_clipRange().w;
+    return DragPanelSteps::OverflowsY(m_Panel, get_bounds().get_size().y);
 }
 
 bool MXDraggablePanel::get_shouldMove()
@@ -83,15 +72,8 @@ bool MXDraggablePanel::get_shouldMove()
         return true;
     if (!Exists(m_Panel))
         m_Panel = GetComponent<UIPanel>();
-    const Vector4 clip = m_Panel->get_clipRange();
     const Bounds b = get_bounds();
-    const float hx = clip.z == 0.0f ? static_cast<float>(VE::Screen::get_width()) : clip.z * 0.5f;
-    const float hy = clip.w == 0.0f ? static_cast<float>(VE::Screen::get_height()) : clip.w * 0.5f;
-    if (!Mathf::Approximately(scale.x, 0.0f) && (b.get_min().x < clip.x - hx || b.get_max().x > clip.x + hx))
-        return true;
-    if (!Mathf::Approximately(scale.y, 0.0f) && (b.get_min().y < clip.y - hy || b.get_max().y > clip.y + hy))
-        return true;
-    return false;
+    return DragPanelSteps::LeavesWindow(m_Panel, b.get_min(), b.get_max(), scale);
 }
 
 bool MXDraggablePanel::Clips()
@@ -102,8 +84,7 @@ bool MXDraggablePanel::Clips()
 MXDraggablePanel::Vector3 MXDraggablePanel::ConstrainOffset()
 {
     const Bounds b = get_bounds();
-    return m_Panel->CalculateConstrainOffset(Vector2(b.get_min().x, b.get_min().y),
-                                             Vector2(b.get_max().x, b.get_max().y));
+    return DragPanelSteps::ConstrainOffset(m_Panel, b.get_min(), b.get_max());
 }
 
 void MXDraggablePanel::Awake()
@@ -118,12 +99,7 @@ void MXDraggablePanel::Awake()
 void MXDraggablePanel::Start()
 {
     UpdateScrollbars(true);
-    if (Exists(horizontalScrollBar))
-        horizontalScrollBar->set_alpha(
-            showScrollBars == ShowCondition::Always || get_shouldMoveHorizontally() ? 1.0f : 0.0f);
-    if (Exists(verticalScrollBar))
-        verticalScrollBar->set_alpha(showScrollBars == ShowCondition::Always || get_shouldMoveVertically() ? 1.0f
-                                                                                                         : 0.0f);
+    DragPanelSteps::StartBars(*this, false);
 }
 
 void MXDraggablePanel::UpdateScrollbars(bool recalculateBounds)
@@ -153,14 +129,8 @@ void MXDraggablePanel::UpdateScrollbars(bool recalculateBounds)
     if (Exists(horizontalScrollBar) && bmax.x > bmin.x)
     {
         const Vector4 clip = m_Panel->get_clipRange();
-        const float width = bmax.x - bmin.x;
-        const float lead = Mathf::Clamp01((clip.x - clip.z * 0.5f - b.get_min().x) / width);
-        const float trail = Mathf::Clamp01((b.get_max().x - clip.z * 0.5f - clip.x) / width);
-        const float sum = lead + trail;
-        m_IgnoreCallBacks = true;
-        horizontalScrollBar->set_barSize(1.0f - sum);
-        horizontalScrollBar->set_scrollValue(sum > 0.001f ? lead / sum : 0.0f);
-        m_IgnoreCallBacks = false;
+        DragPanelSteps::FitBar(horizontalScrollBar, clip.x - clip.z * 0.5f - b.get_min().x,
+                               b.get_max().x - clip.z * 0.5f - clip.x, bmax.x - bmin.x, false, m_IgnoreCallBacks);
     }
     // The vertical bar follows the grid list's rows; without one it keeps its values.
     if (Exists(verticalScrollBar) && bmax.y > bmin.y && Exists(m_multiDimenList))
@@ -182,25 +152,13 @@ void MXDraggablePanel::MoveRelative(Vector3 relative)
 
 void MXDraggablePanel::MoveAbsolute(Vector3 absolute)
 {
-    const Vector3 a = m_Trans->InverseTransformPoint(absolute);
-    const Vector3 b = m_Trans->InverseTransformPoint(Vector3::get_zero());
-    MoveRelative(a - b);
+    MoveRelative(DragPanelSteps::LocalOffset(m_Trans, absolute));
 }
 
 bool MXDraggablePanel::RestrictWithinBounds(bool instant)
 {
-    const Vector3 constraint = ConstrainOffset();
-    if (constraint.get_magnitude() <= 0.001f)
-        return false;
-    if (instant || dragEffect != DragEffect::MomentumAndSpring)
-    {
-        MoveRelative(constraint);
-        m_Momentum = Vector3::get_zero();
-        m_Scroll = 0.0f;
-        return true;
-    }
-    SpringPanel::Begin(m_Panel->get_gameObject(), m_Trans->get_localPosition() + constraint, 13.0f);
-    return true;
+    return DragPanelSteps::Restrict(ConstrainOffset(), !instant && dragEffect == DragEffect::MomentumAndSpring, m_Panel,
+                                    m_Trans, m_Momentum, m_Scroll, [this](Vector3 c) { MoveRelative(c); });
 }
 
 void MXDraggablePanel::Press(bool pressed)
@@ -246,28 +204,10 @@ void MXDraggablePanel::Drag(Vector2)
         return;
     if (WidgetTools::GetActive(get_gameObject()) && m_ShouldMove && !m_DropDrag)
     {
-        UICamera::Statics& cam = UICamera::S();
-        if (m_DragID == kNoDrag)
-            m_DragID = cam.currentTouchID;
-        Ref<UICamera::MouseOrTouch> touch = cam.currentTouch;
-        touch->clickNotification = UICamera::ClickNotification::BasedOnDelta;
-        Vector2 point = touch->pos;
-        if (smoothDragStart)
+        Vector3 offset;
+        if (DragPanelSteps::TouchStep({m_DragID, m_DragStarted, m_DragStartOffset, m_Plane, m_LastPos, m_Momentum},
+                                      smoothDragStart, m_Trans, scale, momentumAmount, offset))
         {
-            if (!m_DragStarted)
-            {
-                m_DragStarted = true;
-                m_DragStartOffset = touch->totalDelta;
-            }
-            point = touch->pos - m_DragStartOffset;
-        }
-        Vector3 hit;
-        if (DragMath::PlaneHit(cam.currentCamera, point, m_Plane, hit))
-        {
-            Vector3 offset = hit - m_LastPos;
-            m_LastPos = hit;
-            offset = DragMath::ScaleInAxes(m_Trans, offset, scale);
-            m_Momentum = DragMath::AddMomentum(m_Momentum, offset, momentumAmount);
             if (ConstrainOffset().get_magnitude() > 0.001f)
             {
                 // Past an edge the content follows the finger at half speed.
@@ -343,39 +283,9 @@ void MXDraggablePanel::Recenter()
 void MXDraggablePanel::SetDragAmount(float x, float y, bool updateScrollbars)
 {
     DisableSpring();
-    const Bounds b = get_bounds();
-    if (b.get_min().x == b.get_max().x || b.get_min().y == b.get_max().y)
-        return;
-    Vector4 clip = m_Panel->get_clipRange();
-    const float hx = clip.z * 0.5f;
-    const float hy = clip.w * 0.5f;
-    float left = b.get_min().x + hx;
-    float right = b.get_max().x - hx;
-    float top = m_boundMaxY - hy;
-    float bottom = (m_boundMaxY - m_ListSize) + hy;
-    if (m_Panel->get_clipping() == UIPanel::Clipping::SoftClip)
-    {
-        const Vector2 soft = m_Panel->get_clipSoftness();
-        left -= soft.x;
-        right += soft.x;
-        bottom -= soft.y;
-        top += soft.y;
-    }
-    const float ox = Mathf::Lerp(left, right, x);
-    const float oy = Mathf::Lerp(top, bottom, y);
-    if (!updateScrollbars)
-    {
-        Vector3 pos = m_Trans->get_localPosition();
-        if (scale.x != 0.0f)
-            pos.x += clip.x - ox;
-        if (scale.y != 0.0f)
-            pos.y += clip.y - oy;
-        m_Trans->set_localPosition(pos);
-    }
-    clip.x = ox;
-    clip.y = oy;
-    m_Panel->set_clipRange(clip);
-    if (updateScrollbars)
+    if (DragPanelSteps::PlaceWindow(m_Trans, m_Panel, scale, get_bounds(), m_boundMaxY - m_ListSize, m_boundMaxY, x, y,
+                                    updateScrollbars) &&
+        updateScrollbars)
         UpdateScrollbars(false);
 }
 
@@ -388,18 +298,12 @@ void MXDraggablePanel::ResetPosition()
 
 void MXDraggablePanel::DisableSpring()
 {
-    Ref<SpringPanel> sp = GetComponent<SpringPanel>();
-    if (Exists(sp))
-        sp->set_enabled(false);
+    DragPanelSteps::DisableSpring(*this);
 }
 
 void MXDraggablePanel::OnHorizontalBar(Ref<UIScrollBar>)
 {
-    if (m_IgnoreCallBacks)
-        return;
-    const float h = Exists(horizontalScrollBar) ? horizontalScrollBar->get_scrollValue() : 0.0f;
-    const float v = Exists(verticalScrollBar) ? verticalScrollBar->get_scrollValue() : 0.0f;
-    SetDragAmount(h, v, false);
+    DragPanelSteps::FollowBars(*this, m_IgnoreCallBacks);
 }
 
 void MXDraggablePanel::OnVerticalBar(Ref<UIScrollBar> sb)
@@ -460,109 +364,71 @@ void MXDraggablePanel::LateUpdate()
         if (showScrollBars == ShowCondition::WhenDragging && m_DragID == kNoDrag &&
             m_Momentum.get_magnitude() <= 0.01f)
             vertical = horizontal = false;
-        for (auto [bar, show] :
-             {std::pair{verticalScrollBar.Get(), vertical}, std::pair{horizontalScrollBar.Get(), horizontal}})
-        {
-            Ref<UIScrollBar> sb(bar);
-            if (!Exists(sb))
-                continue;
-            const float alpha = sb->get_alpha();
-            const float next = show ? Mathf::Clamp01(alpha + delta * 6.0f) : Mathf::Clamp01(alpha - delta * 3.0f);
-            if (alpha != next)
-                sb->set_alpha(next);
-        }
+        DragPanelSteps::FadeBars(verticalScrollBar, vertical, horizontalScrollBar, horizontal, delta);
     }
-    if (m_ShouldMove && !m_Pressed)
-    {
-        m_Momentum = m_Momentum - scale * (m_Scroll * 0.05f);
-        if (m_Momentum.get_magnitude() > 0.0001f)
-        {
-            m_Scroll = WidgetMath::SpringLerp(m_Scroll, 0.0f, 20.0f, delta);
-            const Vector3 offset = WidgetMath::SpringDampen(m_Momentum, 9.0f, delta);
-            MoveAbsolute(offset);
-            if (restrictWithinPanel && Clips())
-                RestrictWithinBounds(false);
-            return;
-        }
-        m_Scroll = 0.0f;
-        m_Momentum = Vector3::get_zero();
-    }
-    else
-        m_Scroll = 0.0f;
-    WidgetMath::SpringDampen(m_Momentum, 9.0f, delta);
+    DragPanelSteps::CoastStep(m_ShouldMove, m_Pressed, scale, m_Momentum, m_Scroll, delta, [this](Vector3 offset) {
+        MoveAbsolute(offset);
+        if (restrictWithinPanel && Clips())
+            RestrictWithinBounds(false);
+    });
 }
 
 // ---------------------------------------------------------------------------
 
 void MXDragPanelContents::Awake()
 {
-    if (!Exists(panel))
-        return;
-    if (!Exists(draggablePanel))
-    {
-        draggablePanel = panel->GetComponent<MXDraggablePanel>();
-        if (!Exists(draggablePanel))
-            draggablePanel = panel->get_gameObject()->AddComponent<MXDraggablePanel>();
-    }
-    panel = nullptr;
+    DragContents::Awake<MXDraggablePanel>(*this);
 }
 
 void MXDragPanelContents::Start()
 {
-    if (!Exists(draggablePanel))
-        draggablePanel = WidgetTools::FindInParents<MXDraggablePanel>(get_gameObject());
+    DragContents::Start<MXDraggablePanel>(*this);
 }
 
 bool MXDragPanelContents::Forwards()
 {
-    return get_enabled() && WidgetTools::GetActive(get_gameObject()) && Exists(draggablePanel);
+    return DragContents::Live(*this);
 }
 
 void MXDragPanelContents::OnPress(bool pressed)
 {
-    if (Forwards())
-        draggablePanel->Press(pressed);
+    DragContents::Press(*this, pressed);
 }
 
 void MXDragPanelContents::OnDrag(VE::Vector2 delta)
 {
-    if (Forwards())
-        draggablePanel->Drag(delta);
+    DragContents::Drag(*this, delta);
 }
 
 void MXDragPanelContents::OnScroll(float delta)
 {
-    if (Forwards())
-        draggablePanel->Scroll(delta);
+    DragContents::Scroll(*this, delta);
 }
 }
 
 #include "api/CommonClasses.h"
+#include "game/widgets/DragPanelRegister.h"
 
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::MXDraggablePanelOnDragStarted, "", "OnDragStarted")
 {
-    c.Nested<game::MXDraggablePanel>();
-    objrt::RegisterDelegateClass(c);
+    game::DragPanelRegister::Delegate<game::MXDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::MXDraggablePanelOnDragFinished, "", "OnDragFinished")
 {
-    c.Nested<game::MXDraggablePanel>();
-    objrt::RegisterDelegateClass(c);
+    game::DragPanelRegister::Delegate<game::MXDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::MXDraggablePanel::DragEffect, "", "DragEffect")
 {
-    c.Nested<game::MXDraggablePanel>();
-    c.Enum({{"None", 0}, {"Momentum", 1}, {"MomentumAndSpring", 2}});
+    game::DragPanelRegister::DragEffect<game::MXDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::MXDraggablePanel::ShowCondition, "", "ShowCondition")
 {
-    c.Nested<game::MXDraggablePanel>();
-    c.Enum({{"Always", 0}, {"OnlyIfNeeded", 1}, {"WhenDragging", 2}});
+    game::DragPanelRegister::ShowCondition<game::MXDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::MXDraggablePanel, "", "MXDraggablePanel")
@@ -570,19 +436,7 @@ OBJRT_REGISTER(game::MXDraggablePanel, "", "MXDraggablePanel")
     using T = game::MXDraggablePanel;
     c.StaticField("OnDragCenterDone", &T::Statics::OnDragCenterDone, Public);
     c.Field("m_centerOnChild", &T::m_centerOnChild, Public);
-    c.Field("restrictWithinPanel", &T::restrictWithinPanel, Public);
-    c.Field("disableDragIfFits", &T::disableDragIfFits, Public);
-    c.Field("dragEffect", &T::dragEffect, Public);
-    c.Field("smoothDragStart", &T::smoothDragStart, Public);
-    c.Field("scale", &T::scale, Public);
-    c.Field("scrollWheelFactor", &T::scrollWheelFactor, Public);
-    c.Field("momentumAmount", &T::momentumAmount, Public);
-    c.Field("relativePositionOnReset", &T::relativePositionOnReset, Public);
-    c.Field("repositionClipping", &T::repositionClipping, Public);
-    c.Field("horizontalScrollBar", &T::horizontalScrollBar, Public);
-    c.Field("verticalScrollBar", &T::verticalScrollBar, Public);
-    c.Field("showScrollBars", &T::showScrollBars, Public);
-    c.Field("onDragFinished", &T::onDragFinished, Public | NotSerialized);
+    game::DragPanelRegister::Settings(c);
     c.Field("onDragStarted", &T::onDragStarted, Public | NotSerialized);
     c.Field("m_Trans", &T::m_Trans, Private | NotSerialized);
     c.Field("m_Panel", &T::m_Panel, Private | NotSerialized);
@@ -607,21 +461,7 @@ OBJRT_REGISTER(game::MXDraggablePanel, "", "MXDraggablePanel")
     c.Field("m_multiDimenList", &T::m_multiDimenList, Private | NotSerialized);
     c.Field("m_moveRelativeTaskQue", &T::m_moveRelativeTaskQue, Private | NotSerialized);
     c.Ctor(&T::ctor);
-    c.Property("panel", &T::get_panel, nullptr, Public);
-    c.Property("bounds", &T::get_bounds, &T::set_bounds, Public);
-    c.Property("shouldMove", &T::get_shouldMove, nullptr, Public);
-    c.Property("shouldMoveHorizontally", &T::get_shouldMoveHorizontally, nullptr, Public);
-    c.Property("shouldMoveVertically", &T::get_shouldMoveVertically, nullptr, Public);
-    c.Property("currentMomentum", &T::get_currentMomentum, &T::set_currentMomentum, Public);
-    c.Property("centeredObject", &T::get_centeredObject, nullptr, Public);
-    c.Method("OnEnable", &T::OnEnable, Private);
-    c.Method("OnDisable", &T::OnDisable, Private);
-    c.Method("RestrictWithinBounds", &T::RestrictWithinBounds, Public);
-    c.Method("MoveRelative", &T::MoveRelative, Public);
-    c.Method("MoveAbsolute", &T::MoveAbsolute, Public);
-    c.Method("Press", &T::Press, Public);
-    c.Method("Drag", &T::Drag, Public);
-    c.Method("Scroll", &T::Scroll, Public);
+    game::DragPanelRegister::ListPanelSteps(c);
     c.Method("UpdateScrollbars", &T::UpdateScrollbars, Public);
     c.Method("Recenter", &T::Recenter, Public);
     c.Method("SetDragAmount", &T::SetDragAmount, Public);
@@ -644,10 +484,5 @@ OBJRT_REGISTER(game::MXDragPanelContents, "", "MXDragPanelContents")
     using T = game::MXDragPanelContents;
     c.Field("draggablePanel", &T::draggablePanel, Public);
     c.Field("panel", &T::panel, Public);
-    c.Ctor(&T::ctor);
-    c.Method("Awake", &T::Awake, Private);
-    c.Method("Start", &T::Start, Private);
-    c.Method("OnPress", &T::OnPress, Private);
-    c.Method("OnDrag", &T::OnDrag, Private);
-    c.Method("OnScroll", &T::OnScroll, Private);
+    game::DragPanelRegister::ForwarderMessages(c);
 }

@@ -3,6 +3,7 @@
 #include "api/Transform.h"
 #include "api/VantaObject.h"
 #include "game/base/D.h"
+#include "game/ui/lists/ListRecycling.h"
 
 #include <algorithm>
 #include <string>
@@ -44,23 +45,10 @@ void MXList::RefreshList(int32_t count)
     for (int32_t i = 0; i < count; ++i)
     {
         SwitchItemTemplate(m_listItemTemplate, i);
-        Ref<VE::GameObject> item = nullptr;
-        if (i < m_createdItems->get_Count())
-            item = m_createdItems->get_Item(i);
-        else
-        {
-            item = VE::Object::Instantiate(m_listItemTemplate).As<VE::GameObject>();
-            m_createdItems->Add(item);
-        }
-        Ref<VE::Transform> t = item->get_transform();
-        t->set_parent(get_transform());
-        t->set_localPosition(Vector3(0.0f, 0.0f, 0.0f));
-        const float along = static_cast<float>(i * m_size);
-        t->set_localPosition(t->get_localPosition() + (m_listType == ListType::Horizontal ? Vector3(along, 0.0f, 0.0f)
-                                                                                          : Vector3(0.0f, -along, 0.0f)));
-        t->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
-        item->SetActive(true);
-        item->set_name(System::String::NewUtf8(std::to_string(i)));
+        if (!VE::Object::op_Implicit(ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i,
+                                                          ListRecycling::LineOffset(m_listType, i, m_size))))
+            // Without a template to clone the list fails as cloning nothing does.
+            VE::Object::Instantiate(m_listItemTemplate);
         RefreshListContent(i);
     }
     for (int32_t i = count; i < m_createdItems->get_Count(); ++i)
@@ -124,9 +112,7 @@ bool MXListItem::Recycle()
     auto forward = [&]() {
         if (!m_loop && m_currentIndex >= R - N)
             return false;
-        m_currentIndex += N;
-        if (m_loop && R > 0)
-            m_currentIndex %= R;
+        m_currentIndex = ListRecycling::StepOn(m_currentIndex, N, R, m_loop);
         return true;
     };
     if (m_listType == ListType::Vertical)

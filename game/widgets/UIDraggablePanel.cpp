@@ -1,9 +1,8 @@
 #include "game/widgets/UIDraggablePanel.h"
 
 #include "api/services/Application.h"
-#include "api/Screen.h"
-#include "api/values/Mathf.h"
 #include "game/widgets/DragMath.h"
+#include "game/widgets/DragPanelSteps.h"
 #include "game/widgets/SpringPanel.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UIPanel.h"
@@ -15,7 +14,6 @@ namespace game
 {
 namespace VE = VantaEngine;
 using objrt::Ref;
-using VE::Mathf;
 using VE::Vector4;
 
 namespace
@@ -29,12 +27,7 @@ bool Exists(const Ref<VE::Object>& o)
 void UIDraggablePanel::ctor()
 {
     IgnoreTimeScale::ctor();
-    restrictWithinPanel = true;
-    dragEffect = DragEffect::MomentumAndSpring;
-    smoothDragStart = true;
-    scale = Vector3(1.0f, 1.0f, 1.0f);
-    momentumAmount = 35.0f;
-    showScrollBars = ShowCondition::OnlyIfNeeded;
+    DragPanelSteps::DefaultSettings(*this);
     mDragID = kNoDrag;
 }
 
@@ -50,18 +43,12 @@ UIDraggablePanel::Bounds UIDraggablePanel::get_bounds()
 
 bool UIDraggablePanel::get_shouldMoveHorizontally()
 {
-    float size = get_bounds().get_size().x;
-    if (mPanel->get_clipping() == UIPanel::Clipping::SoftClip)
-        size += mPanel->get_clipSoftness().x * 2.0f;
-    return size > mPanel->get_clipRange().z;
+    return DragPanelSteps::OverflowsX(mPanel, get_bounds().get_size().x);
 }
 
 bool UIDraggablePanel::get_shouldMoveVertically()
 {
-    float size = get_bounds().get_size().y;
-    if (mPanel->get_clipping() == UIPanel::Clipping::SoftClip)
-        size += mPanel->get_clipSoftness().y * 2.0f;
-    return size > mPanel->get_clipRange().w;
+    return DragPanelSteps::OverflowsY(mPanel, get_bounds().get_size().y);
 }
 
 bool UIDraggablePanel::get_shouldMove()
@@ -70,21 +57,8 @@ bool UIDraggablePanel::get_shouldMove()
         return true;
     if (!Exists(mPanel))
         mPanel = GetComponent<UIPanel>();
-    const Vector4 clip = mPanel->get_clipRange();
     const Bounds b = get_bounds();
-    const float hx = clip.z == 0.0f ? static_cast<float>(VE::Screen::get_width()) : clip.z * 0.5f;
-    const float hy = clip.w == 0.0f ? static_cast<float>(VE::Screen::get_height()) : clip.w * 0.5f;
-    if (!Mathf::Approximately(scale.x, 0.0f))
-    {
-        if (b.get_min().x < clip.x - hx || b.get_max().x > clip.x + hx)
-            return true;
-    }
-    if (!Mathf::Approximately(scale.y, 0.0f))
-    {
-        if (b.get_min().y < clip.y - hy || b.get_max().y > clip.y + hy)
-            return true;
-    }
-    return false;
+    return DragPanelSteps::LeavesWindow(mPanel, b.get_min(), b.get_max(), scale);
 }
 
 void UIDraggablePanel::Awake()
@@ -96,20 +70,7 @@ void UIDraggablePanel::Awake()
 void UIDraggablePanel::Start()
 {
     UpdateScrollbars(true);
-    if (Exists(horizontalScrollBar))
-    {
-        objrt::AddHandler(horizontalScrollBar->onChange,
-                          objrt::NewDelegate<UIScrollBar::OnScrollBarChange>(this, &UIDraggablePanel::OnHorizontalBar));
-        horizontalScrollBar->set_alpha(showScrollBars == ShowCondition::Always || get_shouldMoveHorizontally() ? 1.0f
-                                                                                                           : 0.0f);
-    }
-    if (Exists(verticalScrollBar))
-    {
-        objrt::AddHandler(verticalScrollBar->onChange,
-                          objrt::NewDelegate<UIScrollBar::OnScrollBarChange>(this, &UIDraggablePanel::OnVerticalBar));
-        verticalScrollBar->set_alpha(showScrollBars == ShowCondition::Always || get_shouldMoveVertically() ? 1.0f
-                                                                                                       : 0.0f);
-    }
+    DragPanelSteps::StartBars(*this, true);
 }
 
 void UIDraggablePanel::UpdateScrollbars(bool recalculateBounds)
@@ -140,26 +101,14 @@ void UIDraggablePanel::UpdateScrollbars(bool recalculateBounds)
     if (Exists(horizontalScrollBar) && bmax.x > bmin.x)
     {
         const float extents = clip.z * 0.5f;
-        const float width = bmax.x - bmin.x;
-        const float lo = Mathf::Clamp01((clip.x - extents - b.get_min().x) / width);
-        const float hi = Mathf::Clamp01((b.get_max().x - extents - clip.x) / width);
-        const float sum = lo + hi;
-        mIgnoreCallbacks = true;
-        horizontalScrollBar->set_barSize(1.0f - sum);
-        horizontalScrollBar->set_scrollValue(sum > 0.001f ? lo / sum : 0.0f);
-        mIgnoreCallbacks = false;
+        DragPanelSteps::FitBar(horizontalScrollBar, clip.x - extents - b.get_min().x, b.get_max().x - extents - clip.x,
+                               bmax.x - bmin.x, false, mIgnoreCallbacks);
     }
     if (Exists(verticalScrollBar) && bmax.y > bmin.y)
     {
         const float extents = clip.w * 0.5f;
-        const float height = bmax.y - bmin.y;
-        const float lo = Mathf::Clamp01((clip.y - extents - bmin.y) / height);
-        const float hi = Mathf::Clamp01((bmax.y - extents - clip.y) / height);
-        const float sum = lo + hi;
-        mIgnoreCallbacks = true;
-        verticalScrollBar->set_barSize(1.0f - sum);
-        verticalScrollBar->set_scrollValue(sum > 0.001f ? 1.0f - lo / sum : 0.0f);
-        mIgnoreCallbacks = false;
+        DragPanelSteps::FitBar(verticalScrollBar, clip.y - extents - bmin.y, bmax.y - extents - clip.y,
+                               bmax.y - bmin.y, true, mIgnoreCallbacks);
     }
 }
 
@@ -167,38 +116,8 @@ void UIDraggablePanel::SetDragAmount(float x, float y, bool updateScrollbars)
 {
     DisableSpring();
     const Bounds b = get_bounds();
-    if (b.get_min().x == b.get_max().x || b.get_min().y == b.get_max().y)
-        return;
-    Vector4 clip = mPanel->get_clipRange();
-    const float hx = clip.z * 0.5f;
-    const float hy = clip.w * 0.5f;
-    float left = b.get_min().x + hx;
-    float right = b.get_max().x - hx;
-    float bottom = b.get_min().y + hy;
-    float top = b.get_max().y - hy;
-    if (mPanel->get_clipping() == UIPanel::Clipping::SoftClip)
-    {
-        const Vector2 soft = mPanel->get_clipSoftness();
-        left -= soft.x;
-        right += soft.x;
-        bottom -= soft.y;
-        top += soft.y;
-    }
-    const float ox = Mathf::Lerp(left, right, x);
-    const float oy = Mathf::Lerp(top, bottom, y);
-    if (!updateScrollbars)
-    {
-        Vector3 pos = mTrans->get_localPosition();
-        if (scale.x != 0.0f)
-            pos.x += clip.x - ox;
-        if (scale.y != 0.0f)
-            pos.y += clip.y - oy;
-        mTrans->set_localPosition(pos);
-    }
-    clip.x = ox;
-    clip.y = oy;
-    mPanel->set_clipRange(clip);
-    if (updateScrollbars)
+    if (DragPanelSteps::PlaceWindow(mTrans, mPanel, scale, b, b.get_min().y, b.get_max().y, x, y, updateScrollbars) &&
+        updateScrollbars)
         UpdateScrollbars(false);
 }
 
@@ -211,11 +130,7 @@ void UIDraggablePanel::ResetPosition()
 
 void UIDraggablePanel::OnHorizontalBar(Ref<UIScrollBar>)
 {
-    if (mIgnoreCallbacks)
-        return;
-    const float x = Exists(horizontalScrollBar) ? horizontalScrollBar->get_scrollValue() : 0.0f;
-    const float y = Exists(verticalScrollBar) ? verticalScrollBar->get_scrollValue() : 0.0f;
-    SetDragAmount(x, y, false);
+    DragPanelSteps::FollowBars(*this, mIgnoreCallbacks);
 }
 
 void UIDraggablePanel::OnVerticalBar(Ref<UIScrollBar> sb)
@@ -226,26 +141,14 @@ void UIDraggablePanel::OnVerticalBar(Ref<UIScrollBar> sb)
 bool UIDraggablePanel::RestrictWithinBounds(bool instant)
 {
     const Bounds b = get_bounds();
-    const Vector3 constraint = mPanel->CalculateConstrainOffset(Vector2(b.get_min().x, b.get_min().y),
-                                                               Vector2(b.get_max().x, b.get_max().y));
-    if (constraint.get_magnitude() <= 0.001f)
-        return false;
-    if (!instant && dragEffect == DragEffect::MomentumAndSpring)
-        SpringPanel::Begin(mPanel->get_gameObject(), mTrans->get_localPosition() + constraint, 13.0f);
-    else
-    {
-        MoveRelative(constraint);
-        mMomentum = Vector3::get_zero();
-        mScroll = 0.0f;
-    }
-    return true;
+    return DragPanelSteps::Restrict(DragPanelSteps::ConstrainOffset(mPanel, b.get_min(), b.get_max()),
+                                    !instant && dragEffect == DragEffect::MomentumAndSpring, mPanel, mTrans, mMomentum,
+                                    mScroll, [this](Vector3 c) { MoveRelative(c); });
 }
 
 void UIDraggablePanel::DisableSpring()
 {
-    Ref<SpringPanel> sp = GetComponent<SpringPanel>();
-    if (Exists(sp))
-        sp->set_enabled(false);
+    DragPanelSteps::DisableSpring(*this);
 }
 
 void UIDraggablePanel::MoveRelative(Vector3 relative)
@@ -256,9 +159,7 @@ void UIDraggablePanel::MoveRelative(Vector3 relative)
 
 void UIDraggablePanel::MoveAbsolute(Vector3 absolute)
 {
-    const Vector3 a = mTrans->InverseTransformPoint(absolute);
-    const Vector3 b = mTrans->InverseTransformPoint(Vector3::get_zero());
-    MoveRelative(a - b);
+    MoveRelative(DragPanelSteps::LocalOffset(mTrans, absolute));
 }
 
 void UIDraggablePanel::Press(bool pressed)
@@ -297,31 +198,12 @@ void UIDraggablePanel::Drag(Vector2)
 {
     if (!get_enabled() || !WidgetTools::GetActive(get_gameObject()) || !mShouldMove)
         return;
-    UICamera::Statics& cam = UICamera::S();
-    if (mDragID == kNoDrag)
-        mDragID = cam.currentTouchID;
-    Ref<UICamera::MouseOrTouch> touch = cam.currentTouch;
-    touch->clickNotification = UICamera::ClickNotification::BasedOnDelta;
-    Vector2 point = touch->pos;
-    if (smoothDragStart)
-    {
-        if (!mDragStarted)
-        {
-            mDragStarted = true;
-            mDragStartOffset = touch->totalDelta;
-        }
-        point = touch->pos - mDragStartOffset;
-    }
-    Vector3 hit;
-    if (!DragMath::PlaneHit(cam.currentCamera, point, mPlane, hit))
+    Vector3 offset;
+    if (!DragPanelSteps::TouchStep({mDragID, mDragStarted, mDragStartOffset, mPlane, mLastPos, mMomentum},
+                                   smoothDragStart, mTrans, scale, momentumAmount, offset))
         return;
-    Vector3 offset = hit - mLastPos;
-    mLastPos = hit;
-    offset = DragMath::ScaleInAxes(mTrans, offset, scale);
-    mMomentum = DragMath::AddMomentum(mMomentum, offset, momentumAmount);
     const Bounds b = get_bounds();
-    Vector3 constraint = mPanel->CalculateConstrainOffset(Vector2(b.get_min().x, b.get_min().y),
-                                                         Vector2(b.get_max().x, b.get_max().y));
+    Vector3 constraint = DragPanelSteps::ConstrainOffset(mPanel, b.get_min(), b.get_max());
     constraint.z = 0.0f;
     if (constraint.get_magnitude() <= 0.001f)
         MoveAbsolute(offset);
@@ -364,121 +246,72 @@ void UIDraggablePanel::LateUpdate()
         bool horizontal = get_shouldMoveHorizontally();
         if (showScrollBars == ShowCondition::WhenDragging && mDragID == kNoDrag && mMomentum.get_magnitude() <= 0.01f)
             vertical = horizontal = false;
-        for (auto [bar, show] : {std::pair{verticalScrollBar.Get(), vertical}, std::pair{horizontalScrollBar.Get(), horizontal}})
-        {
-            Ref<UIScrollBar> sb(bar);
-            if (!Exists(sb))
-                continue;
-            const float alpha = sb->get_alpha();
-            const float next = show ? Mathf::Clamp01(alpha + delta * 6.0f) : Mathf::Clamp01(alpha - delta * 3.0f);
-            if (alpha != next)
-                sb->set_alpha(next);
-        }
+        DragPanelSteps::FadeBars(verticalScrollBar, vertical, horizontalScrollBar, horizontal, delta);
     }
-    if (mShouldMove && !mPressed)
-    {
-        mMomentum = mMomentum - scale * (mScroll * 0.05f);
-        if (mMomentum.get_magnitude() > 0.0001f)
-        {
-            mScroll = WidgetMath::SpringLerp(mScroll, 0.0f, 20.0f, delta);
-            const Vector3 offset = WidgetMath::SpringDampen(mMomentum, 9.0f, delta);
-            MoveAbsolute(offset);
-            if (restrictWithinPanel && mPanel->get_clipping() != UIPanel::Clipping::None)
-                RestrictWithinBounds(false);
-            return;
-        }
-        mScroll = 0.0f;
-        mMomentum = Vector3::get_zero();
-    }
-    else
-        mScroll = 0.0f;
-    WidgetMath::SpringDampen(mMomentum, 9.0f, delta);
+    DragPanelSteps::CoastStep(mShouldMove, mPressed, scale, mMomentum, mScroll, delta, [this](Vector3 offset) {
+        MoveAbsolute(offset);
+        if (restrictWithinPanel && mPanel->get_clipping() != UIPanel::Clipping::None)
+            RestrictWithinBounds(false);
+    });
 }
 
 // ---------------------------------------------------------------------------
 
 void UIDragPanelContents::Awake()
 {
-    if (Exists(panel))
-    {
-        if (!Exists(draggablePanel))
-        {
-            draggablePanel = panel->GetComponent<UIDraggablePanel>();
-            if (!Exists(draggablePanel))
-                draggablePanel = panel->get_gameObject()->AddComponent<UIDraggablePanel>();
-        }
-        panel = nullptr;
-    }
+    DragContents::Awake<UIDraggablePanel>(*this);
 }
 
 void UIDragPanelContents::Start()
 {
-    if (!Exists(draggablePanel))
-        draggablePanel = WidgetTools::FindInParents<UIDraggablePanel>(get_gameObject());
+    DragContents::Start<UIDraggablePanel>(*this);
 }
 
 bool UIDragPanelContents::Forwards()
 {
-    return get_enabled() && WidgetTools::GetActive(get_gameObject()) && Exists(draggablePanel);
+    return DragContents::Live(*this);
 }
 
 void UIDragPanelContents::OnPress(bool pressed)
 {
-    if (Forwards())
-        draggablePanel->Press(pressed);
+    DragContents::Press(*this, pressed);
 }
 
 void UIDragPanelContents::OnDrag(VE::Vector2 delta)
 {
-    if (Forwards())
-        draggablePanel->Drag(delta);
+    DragContents::Drag(*this, delta);
 }
 
 void UIDragPanelContents::OnScroll(float delta)
 {
-    if (Forwards())
-        draggablePanel->Scroll(delta);
+    DragContents::Scroll(*this, delta);
 }
 }
 
 #include "api/CommonClasses.h"
+#include "game/widgets/DragPanelRegister.h"
 
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::UIDraggablePanelOnDragFinished, "", "OnDragFinished")
 {
-    c.Nested<game::UIDraggablePanel>();
-    objrt::RegisterDelegateClass(c);
+    game::DragPanelRegister::Delegate<game::UIDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::UIDraggablePanel::DragEffect, "", "DragEffect")
 {
-    c.Nested<game::UIDraggablePanel>();
-    c.Enum({{"None", 0}, {"Momentum", 1}, {"MomentumAndSpring", 2}});
+    game::DragPanelRegister::DragEffect<game::UIDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::UIDraggablePanel::ShowCondition, "", "ShowCondition")
 {
-    c.Nested<game::UIDraggablePanel>();
-    c.Enum({{"Always", 0}, {"OnlyIfNeeded", 1}, {"WhenDragging", 2}});
+    game::DragPanelRegister::ShowCondition<game::UIDraggablePanel>(c);
 }
 
 OBJRT_REGISTER(game::UIDraggablePanel, "", "UIDraggablePanel")
 {
     using T = game::UIDraggablePanel;
-    c.Field("restrictWithinPanel", &T::restrictWithinPanel, Public);
-    c.Field("disableDragIfFits", &T::disableDragIfFits, Public);
-    c.Field("dragEffect", &T::dragEffect, Public);
-    c.Field("smoothDragStart", &T::smoothDragStart, Public);
-    c.Field("scale", &T::scale, Public);
-    c.Field("scrollWheelFactor", &T::scrollWheelFactor, Public);
-    c.Field("momentumAmount", &T::momentumAmount, Public);
-    c.Field("relativePositionOnReset", &T::relativePositionOnReset, Public);
-    c.Field("repositionClipping", &T::repositionClipping, Public);
-    c.Field("horizontalScrollBar", &T::horizontalScrollBar, Public);
-    c.Field("verticalScrollBar", &T::verticalScrollBar, Public);
-    c.Field("showScrollBars", &T::showScrollBars, Public);
-    c.Field("onDragFinished", &T::onDragFinished, Public | NotSerialized);
+    game::DragPanelRegister::Settings(c);
     c.Field("mTrans", &T::mTrans, Private | NotSerialized);
     c.Field("mPanel", &T::mPanel, Private | NotSerialized);
     c.Field("mPlane", &T::mPlane, Private | NotSerialized);
@@ -517,10 +350,5 @@ OBJRT_REGISTER(game::UIDragPanelContents, "", "UIDragPanelContents")
     c.Field("draggablePanel", &T::draggablePanel, Public);
     c.Field("panel", &T::panel, Private);
     c.Attr<VantaEngine::SerializeField>();
-    c.Ctor(&T::ctor);
-    c.Method("Awake", &T::Awake, Private);
-    c.Method("Start", &T::Start, Private);
-    c.Method("OnPress", &T::OnPress, Private);
-    c.Method("OnDrag", &T::OnDrag, Private);
-    c.Method("OnScroll", &T::OnScroll, Private);
+    game::DragPanelRegister::ForwarderMessages(c);
 }
