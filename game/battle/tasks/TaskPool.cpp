@@ -22,16 +22,21 @@ Coro TaskPool::checkFlow()
 {
     while (m_taskList && m_taskList->get_Count() > 0)
     {
-        Ref<TaskList> removeTaskList = objrt::New<TaskList>();
-        for (int32_t i = 0; i < m_taskList->get_Count(); ++i)
+        // The tasks that no longer run leave the list in one pass, the others
+        // keep their order.
+        int32_t kept = 0;
+        int32_t count = m_taskList->get_Count();
+        for (int32_t i = 0; i < count; ++i)
         {
             Ref<Task> task = m_taskList->get_Item(i);
             if (!task->get_Running())
-                removeTaskList->Add(task);
+                continue;
+            if (kept != i)
+                m_taskList->set_Item(kept, task);
+            ++kept;
         }
-        for (int32_t i = 0; i < removeTaskList->get_Count(); ++i)
-            m_taskList->Remove(removeTaskList->get_Item(i));
-        removeTaskList->Clear();
+        if (kept < count)
+            m_taskList->RemoveRange(kept, count - kept);
         co_yield nullptr;
     }
 }
