@@ -109,6 +109,8 @@
 
 #include "bench/support/RatioReporter.h"
 #include "game/online/InboxService.h"
+#include "game/battle/tasks/DelayTask.h"
+#include "game/battle/tasks/TaskPool.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -2167,6 +2169,71 @@ void BM_Baseline_AttributeReads(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kAttributes);
 }
 
+// 1000 started delay tasks parked in one pool: paused, resumed, ended and
+// dropped by one check pass of the pool, beside the same on a plain loop over
+// 1000 flag records.
+void BM_TaskPool(benchmark::State& state)
+{
+    ThePlayer();
+    objrt::Ref<VantaEngine::GameObject> holder = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Pool"));
+    objrt::Ref<game::TaskPool> pool = holder->AddComponent<game::TaskPool>();
+    std::vector<objrt::Ref<UlviBase::Task>> started;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        // The killed tasks of the previous round end their coroutines.
+        ThePlayer().fixture->Frame();
+        objrt::Ref<game::TaskPool::TaskList> list = objrt::New<game::TaskPool::TaskList>();
+        for (int i = 0; i < kTasks; ++i)
+        {
+            objrt::Ref<UlviBase::Task> task = objrt::New<game::DelayTask>(10.0f);
+            task->Start();
+            list->Add(task);
+        }
+        pool->m_taskList = list;
+        objrt::Ref<System::Collections::IEnumerator> check = pool->checkFlow();
+        state.ResumeTiming();
+        pool->pause();
+        pool->unPause();
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+            list->get_Item(i)->Kill();
+        check->MoveNext();
+        benchmark::DoNotOptimize(pool->isEmpty());
+    }
+    pool->m_taskList = nullptr;
+    UlviBase::Service::Get<UlviBase::TaskManager>()->StopAllCoroutines();
+    ThePlayer().fixture->Frame();
+    VantaEngine::Object::DestroyImmediate(holder);
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+void BM_Baseline_TaskPool(benchmark::State& state)
+{
+    struct Flags
+    {
+        bool running;
+        bool paused;
+    };
+    std::vector<Flags> flags;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        flags.assign(kTasks, Flags{true, false});
+        state.ResumeTiming();
+        for (Flags& f : flags)
+            f.paused = true;
+        for (Flags& f : flags)
+            f.paused = false;
+        for (Flags& f : flags)
+            f.running = false;
+        std::erase_if(flags, [](const Flags& f) { return !f.running; });
+        benchmark::DoNotOptimize(flags.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+BENCHMARK(BM_TaskPool)->Name("TaskPool/1000")->Iterations(100);
+BENCHMARK(BM_Baseline_TaskPool)->Name("Baseline/TaskPool/1000_flags_plain_loop")->Iterations(100);
 BENCHMARK(BM_AttributeReads)->Name("BattleUnit/attribute_reads");
 BENCHMARK(BM_Baseline_AttributeReads)->Name("Baseline/BattleUnit/plain_structs_same_sums");
 
@@ -2206,6 +2273,7 @@ int main(int argc, char** argv)
             {"ResourceCheck/2000", "Baseline/ResourceCheck/2000_plain_file_tests_and_lookups"},
             {"InboxRead/200_messages", "Baseline/InboxRead/json_deserialize_same_text"},
             {"BattleUnit/attribute_reads", "Baseline/BattleUnit/plain_structs_same_sums"},
+            {"TaskPool/1000", "Baseline/TaskPool/1000_flags_plain_loop"},
             {"ListScroll/1000", "Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels"},
         });
     return 0;
