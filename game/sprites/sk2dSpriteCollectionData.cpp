@@ -24,6 +24,11 @@ template <class E> int32_t LengthOf(const Ref<objrt::Array<E>>& a)
 {
     return a ? a->Length() : 0;
 }
+
+bool SameName(const Ref<String>& a, const Ref<String>& b)
+{
+    return objrt::text::CompareOrdinal(a.Get(), b.Get()) == 0;
+}
 } // namespace
 
 void sk2dCollider2DData::ctor()
