@@ -1,5 +1,6 @@
 #include "game/ui/lists/ListSamples.h"
 
+#include "game/ui/lists/ScrollIndicator.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIWidget.h"
 
@@ -35,6 +36,13 @@ void SampleObjectListItem::UpdateItem(int32_t index)
     objrt::Ref<System::Object> entry = (*m_entries)[index];
     m_label->set_text(entry ? entry->ToString() : System::String::NewUtf8(""));
 }
+
+void SampleGridList::Start()
+{
+    CreateList(m_createCount, m_entries, m_numItemPerRow, m_cellWidth, m_cellHeight, ListType::Vertical, false);
+    if (VE::Object::op_Implicit(m_indicator))
+        m_indicator->CreateScrollIndicator(static_cast<uint32_t>(std::max<int32_t>(0, m_pages)));
+}
 }
 
 using namespace objrt::attrs;
@@ -67,4 +75,17 @@ OBJRT_REGISTER(game::SampleObjectListItem, "", "SampleObjectListItem")
     c.Method("SetData", &T::SetData, Public);
     c.Method("InitItem", &T::InitItem, Public);
     c.Method("UpdateItem", &T::UpdateItem, Public);
+}
+
+OBJRT_REGISTER(game::SampleGridList, "", "SampleGridList")
+{
+    using T = game::SampleGridList;
+    c.Field("m_entries", &T::m_entries, Public);
+    c.Field("m_createCount", &T::m_createCount, Public);
+    c.Field("m_cellWidth", &T::m_cellWidth, Public);
+    c.Field("m_cellHeight", &T::m_cellHeight, Public);
+    c.Field("m_indicator", &T::m_indicator, Public);
+    c.Field("m_pages", &T::m_pages, Public);
+    c.Ctor(&T::ctor);
+    c.Method("Start", &T::Start, Private);
 }
