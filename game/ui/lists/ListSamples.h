@@ -73,4 +73,22 @@ public:
     void ctor() { MultiDimensionList::ctor(); }
     void Start();
 };
+
+// A grid cell that shows its data entry's text in its label; a cell past the data
+// keeps its text (it is scaled to nothing).
+class SampleGridListItem : public MultiDimensionListItem
+{
+    OBJRT_CLASS(SampleGridListItem, MultiDimensionListItem)
+
+public:
+    objrt::Ref<UILabel> m_label;
+    objrt::Ref<ListRecycling::Data> m_entries;
+
+    void ctor() { MultiDimensionListItem::ctor(); }
+    void SetData(objrt::Ref<ListRecycling::Data> data) override { m_entries = data; }
+    using MultiDimensionListItem::InitItem;
+    void InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow, int32_t dataCount,
+                  int32_t widthGap, int32_t heightGap, ListType listType, bool loop) override;
+    void UpdateItem(int32_t index) override;
+};
 }
