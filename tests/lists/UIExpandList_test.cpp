@@ -2,6 +2,8 @@
 // before another opens, the layout frames after a row's animation, a row scrolled into
 // the window before it opens, and a growing row pushing the rows after it.
 #include "game/ui/MXDraggablePanel.h"
+#include "game/ui/lists/DraggablePanel.h"
+#include "game/ui/lists/ExpandableItemList.h"
 #include "game/ui/lists/UIExpandList.h"
 #include "tests/lists/ListsTestSupport.h"
 
@@ -49,6 +51,27 @@ public:
     {
         Ref<VE::Transform> sprite = get_transform()->GetChild(0);
         sprite->set_localScale(Vector3(300, height, 1));
+    }
+};
+
+// The same row on the dynamic-size twin.
+class GrowingDynamicRow : public game::ExpandableListItem
+{
+    OBJRT_CLASS(GrowingDynamicRow, game::ExpandableListItem)
+
+public:
+    void ctor() { game::ExpandableListItem::ctor(); }
+    objrt::Coro ExpandItemCoroutine() override
+    {
+        Calls().push_back("open " + objrt::ToUtf8(get_gameObject()->get_name()));
+        co_yield nullptr;
+        co_yield nullptr;
+    }
+    objrt::Coro CloseItemCoroutine() override
+    {
+        Calls().push_back("close " + objrt::ToUtf8(get_gameObject()->get_name()));
+        co_yield nullptr;
+        co_yield nullptr;
     }
 };
 
@@ -115,6 +138,46 @@ TEST_F(ExpandListTest, AGrowingRowPushesTheRowsAfterItAndTheLayoutRunsThreeFrame
     EXPECT_FLOAT_EQ(m_List->m_DataListSize.y, before + 200.0f);
 }
 
+// A request made while the layout loop runs: the base UI list's twin leaves it queued
+// until a later request, the dynamic-size twin handles it after the current row.
+TEST_F(ExpandListTest, ARequestDuringTheLayoutWaitsForALaterRequest)
+{
+    Row("1")->ItemStartResize(true);
+    Frame(3);
+    Row("3")->ItemStartResize(false);
+    FramesUntilDone();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"open 1"}));
+    EXPECT_EQ(m_List->m_ResizingQueue->get_Count(), 1);
+}
+
+class ExpandableItemListTest : public ListsTest
+{
+};
+
+TEST_F(ExpandableItemListTest, ARequestDuringTheLayoutIsHandledAfterTheCurrentRow)
+{
+    Calls().clear();
+    BuildPanel();
+    ::GameObject* row = Template(300, 100);
+    Add<GrowingDynamicRow>(row);
+    Ref<game::DraggablePanel> drag = Add<game::DraggablePanel>(m_PanelObject);
+    Ref<game::ExpandableItemList> list = Add<game::ExpandableItemList>(m_PanelObject);
+    list->m_listItemTemplate = Script(row);
+    list->m_panel = drag;
+    list->Awake();
+    list->CreateList(4, 10, ListType::Vertical, false);
+    for (int i = 0; i < 4; ++i)
+        Child(std::to_string(i).c_str())->GetComponent<GrowingDynamicRow>()->m_List = PanelScript();
+    Frame();
+    Child("1")->GetComponent<GrowingDynamicRow>()->ItemStartResize(true);
+    Frame(3);
+    Child("3")->GetComponent<GrowingDynamicRow>()->ItemStartResize(false);
+    for (int i = 0; i < 100 && list->get_isResizing(); ++i)
+        Frame();
+    EXPECT_FALSE(list->get_isResizing());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"open 1", "close 3"}));
+}
+
 TEST_F(ExpandListTest, ARowAboveTheWindowIsScrolledToItsTopBeforeItOpens)
 {
     m_Drag->MoveRelative(Vector3(0, 150, 0));
@@ -132,5 +195,11 @@ OBJRT_REGISTER(GrowingRow, "", "GrowingRow")
 {
     using T = GrowingRow;
     c.Field("m_grow", &T::m_grow, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(GrowingDynamicRow, "", "GrowingDynamicRow")
+{
+    using T = GrowingDynamicRow;
     c.Ctor(&T::ctor);
 }

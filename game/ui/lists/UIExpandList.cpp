@@ -1,5 +1,7 @@
 #include "game/ui/lists/UIExpandList.h"
 
+#include "game/ui/lists/ExpandableLists.h"
+
 #include "api/VantaObject.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MXDraggablePanel.h"
@@ -51,13 +53,7 @@ void UIExpandList::ctor()
 
 Ref<UlviBase::Task> UIExpandList::OnItemStartResize(Ref<System::String> name, bool expand)
 {
-    if (!m_ResizingQueue)
-        m_ResizingQueue = objrt::New<Queue>();
-    // Opening another row closes the row resized last first, open or not.
-    if (expand && ExpandExists(m_ResizingItem) && objrt::ToUtf8(m_ResizingItem->get_name()) != (name ? objrt::ToUtf8(name) : std::string()))
-        m_ResizingQueue->Enqueue(objrt::New<ResizeQueueEntry>(m_ResizingItem->get_name(), false));
-    m_ResizingQueue->Enqueue(objrt::New<ResizeQueueEntry>(name, expand));
-    m_WaitingFramesLeft = m_WaitingFramesCnt;
+    ExpandableLists::Enqueue<UIExpandList, ResizeQueueEntry>(*this, name, expand);
     if (get_isResizing())
         return m_ResizingCoroutine;
     m_ResizingCoroutine = VantaExtensions::CoroutineExtensions::StartTask(this, StartResizeProcess());
@@ -89,25 +85,7 @@ objrt::Coro UIExpandList::StartResizeProcess()
 
 void UIExpandList::PreItemResizing(bool expand)
 {
-    if (!expand || !ExpandExists(m_ResizingItem) || !ExpandExists(m_panel))
-        return;
-    Ref<UIPanel> panel = m_panel->GetComponent<UIPanel>();
-    if (!ExpandExists(panel))
-        return;
-    const VE::Vector4 clip = panel->get_clipRange();
-    const Vector3 p = GetItemPosRelativeToClipping(m_ResizingItem);
-    const Vector3 e = m_preExtent;
-    if (m_listType == ListType::Vertical)
-    {
-        if (p.y < 0.0f)
-            m_panel->MoveRelative(Vector3(0.0f, p.y, 0.0f));
-        else if (p.y + 2.0f * e.y > clip.w)
-            m_panel->MoveRelative(Vector3(0.0f, p.y + 2.0f * e.y - clip.w, 0.0f));
-    }
-    else if (p.x < 0.0f)
-        m_panel->MoveRelative(Vector3(-p.x, 0.0f, 0.0f));
-    else if (p.x + 2.0f * e.x > clip.z)
-        m_panel->MoveRelative(Vector3(clip.z - p.x - 2.0f * e.x, 0.0f, 0.0f));
+    ExpandableLists::PreItemResizing(*this, expand);
 }
 
 objrt::Coro UIExpandList::UpdateItemResizing(Ref<UlviBase::Task> animation)
@@ -138,51 +116,12 @@ objrt::Coro UIExpandList::UpdateItemResizing(Ref<UlviBase::Task> animation)
 
 void UIExpandList::UpdateItemResizing()
 {
-    if (!ExpandExists(m_ResizingItem))
-        return;
-    const VE::Bounds b = WidgetMath::CalculateRelativeWidgetBounds(get_transform(), m_ResizingItem->get_transform());
-    const Vector3 p = GetItemPosRelativeToClipping(m_ResizingItem);
-    const Vector3 x = b.get_extents();
-    const Vector3 over = p + x * 2.0f - m_ClippingSize;
-    if (ExpandExists(m_panel))
-    {
-        if (m_listType == ListType::Horizontal && over.x > 0.0f)
-            m_panel->MoveRelative(Vector3(-over.x, 0.0f, 0.0f));
-        else if (m_listType == ListType::Vertical && over.y > 0.0f)
-            m_panel->MoveRelative(Vector3(0.0f, over.y, 0.0f));
-    }
-    m_DataListSize = m_DataListSize + (x - m_preExtent) * 2.0f;
-    if (ExpandExists(m_panel))
-        m_panel->m_ListSize = m_listType == ListType::Vertical ? m_DataListSize.y : m_DataListSize.x;
-    m_preExtent = x;
+    ExpandableLists::MeasureResizingItem(*this);
 }
 
 void UIExpandList::UpdateItemPosition()
 {
-    Ref<VE::GameObject> first = GetFirstItem();
-    if (!ExpandExists(first) || m_createdItemCnt < 1)
-        return;
-    Ref<VE::Transform> list = get_transform();
-    const Vector3 start = first->get_transform()->get_localPosition();
-    float x = start.x;
-    float y = start.y;
-    int32_t k = m_FirstItemName;
-    for (int32_t i = 0; i < m_createdItemCnt; ++i)
-    {
-        Ref<VE::GameObject> row = GetItem(System::String::NewUtf8(std::to_string(k)));
-        k = ListRecycling::Wrap(k + 1, m_createdItemCnt);
-        if (!ExpandExists(row))
-            continue;
-        Ref<VE::Transform> t = row->get_transform();
-        t->set_parent(list);
-        t->set_localPosition(Vector3(x, y, 0.0f));
-        t->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
-        const Vector3 e = WidgetMath::CalculateRelativeWidgetBounds(list, t).get_extents();
-        if (m_listType == ListType::Horizontal)
-            x += 2.0f * e.x;
-        else
-            y -= 2.0f * e.y;
-    }
+    ExpandableLists::LayOutRows(*this);
 }
 }
 
