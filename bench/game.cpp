@@ -35,6 +35,8 @@
 // the same dictionary written and parsed alone.
 // The draggable panel: a drag frame of the game's panel over 200 widgets beside the
 // same transform and clip offset moved directly before the same frame.
+// The grid list: a frame of a grid of 3 cells a row over 600 entries dragged one row,
+// beside a plain loop moving the same row and setting its three labels.
 // The battle units: the 31 attribute readers of a unit carrying three statuses on
 // each attribute, beside plain C++ summing the same floats from vectors of
 // structs, with the same chance draw of the engine's generator per status.
@@ -77,6 +79,7 @@
 #include "api/Transform.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/ui/lists/ListSamples.h"
+#include "game/ui/lists/MultiDimensionList.h"
 #include "game/ui/lists/UIObjectList.h"
 #include "game/widgets/UILabel.h"
 #include "game/ui/PopupService.h"
@@ -1369,6 +1372,147 @@ void BM_Baseline_ListScroll(benchmark::State& state)
 BENCHMARK(BM_ListScroll)->Name("ListScroll/1000");
 BENCHMARK(BM_Baseline_ListScroll)->Name("Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels");
 
+// ---- Grid scroll: a frame of a grid list of 3 cells a row over 600 entries through 5
+// pooled rows, moved by one row (the cells' position checks, the row that left the
+// window jumping by the pool's rows with its three new entries' texts in their labels,
+// then the player's frame), beside the same list moved and the same row jumped and
+// relabelled by a plain loop before the same frame. The grid runs to its end and back.
+constexpr int kGridPerRow = 3;
+constexpr int kGridPoolRows = 5;
+constexpr int kGridEntries = 600;
+constexpr int kGridRows = kGridEntries / kGridPerRow;
+constexpr float kGridPitch = 150.0f;
+
+struct GridScene
+{
+    objrt::Ref<VantaEngine::GameObject> listObject;
+    objrt::Ref<game::UIPanel> panel;
+    objrt::Ref<game::MXDraggablePanel> drag;
+    objrt::Ref<game::MultiDimensionList> list;
+    objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> entries;
+    GridScene()
+    {
+        TheListScene();
+        listObject = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("GridBench"));
+        listObject->SetActive(false);
+        panel = listObject->AddComponent<game::UIPanel>();
+        panel->set_clipping(game::UIPanel::Clipping::AlphaClip);
+        panel->set_clipRange(VantaEngine::Vector4(120, -300, 360, 600));
+        objrt::Ref<VantaEngine::GameObject> cell = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Cell"));
+        cell->get_transform()->set_parent(listObject->get_transform());
+        objrt::Ref<VantaEngine::GameObject> text = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Text"));
+        text->get_transform()->set_parent(cell->get_transform());
+        objrt::Ref<game::SampleGridListItem> item = cell->AddComponent<game::SampleGridListItem>();
+        item->m_label = text->AddComponent<game::UILabel>();
+        drag = listObject->AddComponent<game::MXDraggablePanel>();
+        list = listObject->AddComponent<game::MultiDimensionList>();
+        list->m_listItemTemplate = cell;
+        list->m_numItemPerRow = kGridPerRow;
+        list->m_visibleRow = kGridPoolRows;
+        listObject->get_transform()->set_localPosition(VantaEngine::Vector3(-120, 300, 0));
+        listObject->SetActive(true);
+        entries = objrt::Array<objrt::Ref<System::Object>>::New(kGridEntries);
+        for (int i = 0; i < kGridEntries; ++i)
+            (*entries)[i] = System::String::NewUtf8("Item " + std::to_string(i));
+        list->SetData(entries);
+        list->CreateList(kGridPerRow * kGridPoolRows, kGridEntries, kGridPerRow, 120, static_cast<int32_t>(kGridPitch),
+                         game::ListType::Vertical, false);
+        ThePlayer().fixture->Frame();
+    }
+    int offset = 0;
+    int direction = 1;
+    float Step()
+    {
+        if (offset + direction > kGridRows - kGridPoolRows - 1 || offset + direction < 0)
+            direction = -direction;
+        offset += direction;
+        return kGridPitch * static_cast<float>(direction);
+    }
+};
+
+GridScene& TheGridScene()
+{
+    static GridScene* s_Scene = new GridScene();
+    return *s_Scene;
+}
+
+void BM_GridScroll(benchmark::State& state)
+{
+    GridScene& scene = TheGridScene();
+    for (auto _ : state)
+    {
+        scene.drag->MoveRelative(VantaEngine::Vector3(0, scene.Step(), 0));
+        ThePlayer().fixture->Frame();
+    }
+    int lowest = kGridEntries;
+    for (int i = 0; i < kGridPerRow * kGridPoolRows; ++i)
+        lowest = std::min(lowest, scene.list->get_createdItems()->get_Item(i)->GetComponent<game::SampleGridListItem>()
+                                      ->m_currentIndex);
+    if (scene.offset > 2 && lowest == 0)
+        state.SkipWithError("the grid recycled nothing");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Baseline_GridScroll(benchmark::State& state)
+{
+    GridScene& scene = TheGridScene();
+    // The cells and labels by hand, the cells' own checks off meanwhile: pool row k
+    // shows the data row of the window that is k modulo the pool's rows.
+    constexpr int kCells = kGridPerRow * kGridPoolRows;
+    std::vector<VantaEngine::Transform*> cells;
+    std::vector<game::UILabel*> labels;
+    std::vector<int> shown(kCells);
+    const auto rowAt = [&](int k) {
+        return scene.offset + ((k - scene.offset) % kGridPoolRows + kGridPoolRows) % kGridPoolRows;
+    };
+    for (int c = 0; c < kCells; ++c)
+    {
+        objrt::Ref<VantaEngine::GameObject> go = scene.list->get_createdItems()->get_Item(c);
+        objrt::Ref<game::SampleGridListItem> item = go->GetComponent<game::SampleGridListItem>();
+        item->set_enabled(false);
+        cells.push_back(go->get_transform().Get());
+        labels.push_back(item->m_label.Get());
+        const int row = rowAt(c / kGridPerRow);
+        shown[c] = row * kGridPerRow + c % kGridPerRow;
+        go->get_transform()->set_localPosition(
+            VantaEngine::Vector3(120.0f * static_cast<float>(c % kGridPerRow), -kGridPitch * row, 0));
+        item->m_label->set_text((*scene.entries)[shown[c]]->ToString());
+    }
+    objrt::Ref<VantaEngine::Transform> t = scene.listObject->get_transform();
+    for (auto _ : state)
+    {
+        const int before = scene.offset;
+        const float dy = scene.Step();
+        t->set_localPosition(t->get_localPosition() + VantaEngine::Vector3(0, dy, 0));
+        VantaEngine::Vector4 clip = scene.panel->get_clipRange();
+        clip.y -= dy;
+        scene.panel->set_clipRange(clip);
+        const int entering = dy > 0 ? before + kGridPoolRows : scene.offset;
+        const int k = entering % kGridPoolRows;
+        for (int col = 0; col < kGridPerRow; ++col)
+        {
+            const int c = k * kGridPerRow + col;
+            shown[c] = entering * kGridPerRow + col;
+            objrt::Ref<VantaEngine::Transform>(cells[c])->set_localPosition(
+                VantaEngine::Vector3(120.0f * static_cast<float>(col), -kGridPitch * entering, 0));
+            objrt::Ref<game::UILabel>(labels[c])->set_text((*scene.entries)[shown[c]]->ToString());
+        }
+        ThePlayer().fixture->Frame();
+    }
+    for (int c = 0; c < kCells; ++c)
+    {
+        objrt::Ref<game::SampleGridListItem> item =
+            scene.list->get_createdItems()->get_Item(c)->GetComponent<game::SampleGridListItem>();
+        item->m_currentIndex = shown[c];
+        item->m_currentRow = shown[c] / kGridPerRow;
+        item->set_enabled(true);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_GridScroll)->Name("GridScroll/600");
+BENCHMARK(BM_Baseline_GridScroll)->Name("Baseline/GridScroll/600_plain_loop_moving_a_row_and_its_three_labels");
+
 // ---- Battle set-up: a quest battle built for each of 100 dungeons (each
 // wave's battle group chosen by weight, its mob groups ordered by position, the
 // loot rolled and handed to the mobs) beside plain C++ doing the same table walks,
@@ -2275,6 +2419,7 @@ int main(int argc, char** argv)
             {"BattleUnit/attribute_reads", "Baseline/BattleUnit/plain_structs_same_sums"},
             {"TaskPool/1000", "Baseline/TaskPool/1000_flags_plain_loop"},
             {"ListScroll/1000", "Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels"},
+            {"GridScroll/600", "Baseline/GridScroll/600_plain_loop_moving_a_row_and_its_three_labels"},
         });
     return 0;
 }

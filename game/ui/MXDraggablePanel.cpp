@@ -135,12 +135,12 @@ void MXDraggablePanel::UpdateScrollbars(bool recalculateBounds)
     // The vertical bar follows the grid list's rows; without one it keeps its values.
     if (Exists(verticalScrollBar) && bmax.y > bmin.y && Exists(m_multiDimenList))
     {
-        const float start = m_multiDimenList->startPos.y;
+        const float start = m_multiDimenList->get_startPos().y;
         verticalScrollBar->set_scrollValue((m_Trans->get_localPosition().y - start) /
                                            (m_multiDimenList->GetEndPos().y - start));
         const int32_t rows = m_multiDimenList->GetRowCount();
         verticalScrollBar->set_barSize(
-            rows == 0 ? 1.0f : Mathf::Clamp01(m_multiDimenList->maxOnScreen / static_cast<float>(rows)));
+            rows == 0 ? 1.0f : Mathf::Clamp01(m_multiDimenList->m_maxOnScreen / static_cast<float>(rows)));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "api/values/Vector.h"
-#include "game/ui/lists/MultiDimensionList.h"
+#include "game/ui/lists/ListType.h"
 
 namespace game
 {

@@ -74,7 +74,8 @@ public:
     void OnKey(VantaEngine::KeyCode key);
     void Init();
     void Set(float input, bool force);
-    void UpdateDrag();
+    // The value under the current touch; sliders that measure it otherwise override it.
+    virtual void UpdateDrag();
     void OnPressThumb(objrt::Ref<VantaEngine::GameObject> go, bool pressed);
     void OnDragThumb(objrt::Ref<VantaEngine::GameObject> go, VantaEngine::Vector2 delta);
 };

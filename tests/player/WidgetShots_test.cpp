@@ -529,3 +529,62 @@ TEST(WidgetShotsTest, LevelSevenKeepsTheClipFullOfRecycledRowsAfterALongDrag)
         EXPECT_GT(changed, 1000) << "the rows moved";
     }
 }
+
+// Level 8 on a 480 x 320 screen at scale 1, landscape (the device turned as the
+// bundle's orientation asks): the grid list's seven green cells in rows of three, the
+// page dots, and the amount slider tapped at 84 % of its bar, which snaps to the
+// fourth of its five steps (0.75).
+TEST(WidgetShotsTest, LevelEightLaysOutTheGridAndSnapsTheTappedSlider)
+{
+    vanta::test::TempDir temp;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 8\nf30 tap 300 280\n");
+    const std::string runs[] = {temp / "first", temp / "second"};
+    std::map<std::string, std::string> hashes[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_WIDGETS_BUNDLE, "--run-dir", runs[r],
+                                           "--size", "480x320", "--scale", "1", "--orientation", "1", "--frames",
+                                           "80", "--input", input, "--screenshot-at", "20:a.png", "--screenshot-at",
+                                           "60:b.png", "--frame-hash", "h.txt"},
+                                          runs[r] + ".log"),
+                  0)
+            << vanta::test::ReadFile(runs[r] + ".log");
+        hashes[r] = HashLines(runs[r] + "/out/h.txt");
+        const std::string log = vanta::test::ReadFile(runs[r] + ".log");
+        EXPECT_NE(log.find("Loaded level 8"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+        EXPECT_EQ(log.find("serialization layout"), std::string::npos) << log;
+    }
+    ASSERT_EQ(hashes[0].count("60"), 1u);
+    EXPECT_EQ(hashes[0], hashes[1]);
+
+    Image shots[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/" + (i ? "b.png" : "a.png"), shots[i].width,
+                                           shots[i].height, shots[i].rgba));
+        ASSERT_EQ(shots[i].width, 480);
+        ASSERT_EQ(shots[i].height, 320);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        const Image& shot = shots[i];
+        for (int cell = 0; cell < 9; ++cell)
+        {
+            const float x = -120.0f + 120.0f * (cell % 3);
+            const float y = 250.0f - 150.0f * (cell / 3);
+            const bool green = cell < 7;
+            EXPECT_TRUE(Near(shot.AtRoot(x, y), 0, green ? 255 : 0, 0)) << "shot " << i << " cell " << cell;
+        }
+        EXPECT_TRUE(Near(shot.AtRoot(-60, -170), 255, 255, 255)) << "shot " << i << ": the first dot";
+        EXPECT_TRUE(Near(shot.AtRoot(-40, -170), 0, 0, 0)) << "shot " << i << ": between the dots";
+    }
+    const float bar[] = {-150, -50, 50, 90, 110, 150};
+    for (float x : bar)
+    {
+        EXPECT_TRUE(Near(shots[0].AtRoot(x, -270), 0, 0, 0)) << "a: the empty bar at " << x;
+        const int v = x < 100 ? 255 : 0;
+        EXPECT_TRUE(Near(shots[1].AtRoot(x, -270), v, v, v)) << "b: the bar at " << x;
+    }
+}

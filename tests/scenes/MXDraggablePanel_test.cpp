@@ -352,7 +352,7 @@ TEST_F(MXDraggablePanelTest, TheVerticalBarFollowsTheGridListOnThePanel)
     const float untouched = bar->get_scrollValue();
     EXPECT_EQ(untouched, 0.0f) << "without a grid list the bar keeps its value";
     Ref<GridRows> grid = Add<GridRows>(m_PanelObject);
-    grid->maxOnScreen = 6.0f;
+    grid->m_maxOnScreen = 6.0f;
     m_Drag->Awake();
     m_Drag->MoveRelative(Vector3(0, 100, 0));
     EXPECT_FLOAT_EQ(bar->get_scrollValue(), 0.25f);

@@ -7,7 +7,7 @@
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "api/values/Vector.h"
-#include "game/ui/lists/MultiDimensionList.h"
+#include "game/ui/lists/ListType.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "game/ui/lists/ListSamples.h"
 
+#include "game/ui/lists/ScrollIndicator.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIWidget.h"
 
@@ -30,6 +31,31 @@ void SampleObjectListItem::InitItem(Vector3 parentStartPos, int32_t index, int32
 void SampleObjectListItem::UpdateItem(int32_t index)
 {
     UIObjectListItem::UpdateItem(index);
+    if (!VE::Object::op_Implicit(m_label) || !m_entries || index < 0 || index >= m_entries->Length())
+        return;
+    objrt::Ref<System::Object> entry = (*m_entries)[index];
+    m_label->set_text(entry ? entry->ToString() : System::String::NewUtf8(""));
+}
+
+void SampleGridList::Start()
+{
+    CreateList(m_createCount, m_entries, m_numItemPerRow, m_cellWidth, m_cellHeight, ListType::Vertical, false);
+    if (VE::Object::op_Implicit(m_indicator))
+        m_indicator->CreateScrollIndicator(static_cast<uint32_t>(std::max<int32_t>(0, m_pages)));
+}
+
+void SampleGridListItem::InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow,
+                                  int32_t dataCount, int32_t widthGap, int32_t heightGap, ListType listType,
+                                  bool loop)
+{
+    MultiDimensionListItem::InitItem(startPos, index, poolRows, itemsPerRow, dataCount, widthGap, heightGap,
+                                     listType, loop);
+    UpdateItem(index);
+}
+
+void SampleGridListItem::UpdateItem(int32_t index)
+{
+    MultiDimensionListItem::UpdateItem(index);
     if (!VE::Object::op_Implicit(m_label) || !m_entries || index < 0 || index >= m_entries->Length())
         return;
     objrt::Ref<System::Object> entry = (*m_entries)[index];
@@ -66,5 +92,28 @@ OBJRT_REGISTER(game::SampleObjectListItem, "", "SampleObjectListItem")
     c.Ctor(&T::ctor);
     c.Method("SetData", &T::SetData, Public);
     c.Method("InitItem", &T::InitItem, Public);
+    c.Method("UpdateItem", &T::UpdateItem, Public);
+}
+
+OBJRT_REGISTER(game::SampleGridList, "", "SampleGridList")
+{
+    using T = game::SampleGridList;
+    c.Field("m_entries", &T::m_entries, Public);
+    c.Field("m_createCount", &T::m_createCount, Public);
+    c.Field("m_cellWidth", &T::m_cellWidth, Public);
+    c.Field("m_cellHeight", &T::m_cellHeight, Public);
+    c.Field("m_indicator", &T::m_indicator, Public);
+    c.Field("m_pages", &T::m_pages, Public);
+    c.Ctor(&T::ctor);
+    c.Method("Start", &T::Start, Private);
+}
+
+OBJRT_REGISTER(game::SampleGridListItem, "", "SampleGridListItem")
+{
+    using T = game::SampleGridListItem;
+    c.Field("m_label", &T::m_label, Public);
+    c.Field("m_entries", &T::m_entries, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("SetData", &T::SetData, Public);
     c.Method("UpdateItem", &T::UpdateItem, Public);
 }

@@ -1,30 +1,61 @@
 #pragma once
-// The grid list the game's draggable panel reads for its vertical bar: where the
-// content starts and ends, how many rows it has and how many fit the view. The list
-// itself (its rows, recycling and data) is built with the game's other lists.
-#include "api/Behaviours.h"
-#include "api/values/Vector.h"
+// The grid form of the object list: pooled items laid out in rows of a fixed number
+// of cells at fixed column and row pitches. While a vertical grid is dragged each
+// cell checks its place; a cell that left the pooled window jumps by the pool's rows
+// to the other end and takes the index there. Cells past the data stay active but
+// are scaled to nothing, so they keep their position task.
+#include "game/ui/lists/UIObjectList.h"
 
 namespace game
 {
-// The direction a list runs in, shared by the game's lists.
-enum class ListType : int32_t
+class MultiDimensionList : public UIObjectList
 {
-    Horizontal = 0,
-    Vertical = 1,
-};
-
-class MultiDimensionList : public VantaEngine::RiziBehaviour
-{
-    OBJRT_CLASS(MultiDimensionList, VantaEngine::RiziBehaviour)
+    OBJRT_CLASS(MultiDimensionList, UIObjectList)
 
 public:
-    VantaEngine::Vector3 startPos;
-    float maxOnScreen;
+    int32_t m_heightGap;
+    int32_t m_widthGap;
+    int32_t m_numItemPerRow;
+    int32_t m_visibleRow;
 
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
-    // The content's end position; the start while the list has no rows.
-    virtual VantaEngine::Vector3 GetEndPos() { return startPos; }
-    virtual int32_t GetRowCount() { return 0; }
+    void ctor();
+    // Builds the grid: a pool of the smaller of createCount and dataCount cells.
+    virtual void CreateList(int32_t createCount, int32_t dataCount, int32_t itemsPerRow, int32_t widthGap,
+                            int32_t heightGap, ListType listType, bool loop);
+    void InitializeList(int32_t count, int32_t itemsPerRow) override;
+    void Init() override { UIObjectList::Init(); }
+    void RefreshListContent(int32_t index) override;
+    void ScrollToEnd() override;
+    int32_t GetRowCount() override;
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    // The content's position when its last row is at the bottom of the view.
+    virtual VantaEngine::Vector3 GetEndPos();
+
+    // Data rows for the data count (0 without cells per row).
+    int32_t Rows();
+};
+
+class MultiDimensionListItem : public UIObjectListItem
+{
+    OBJRT_CLASS(MultiDimensionListItem, UIObjectListItem)
+
+public:
+    int32_t m_currentRow;
+    int32_t m_currentCol;
+    int32_t m_realRow;
+    int32_t m_realCol;
+    int32_t m_createdRow;
+    int32_t m_createdCol;
+    int32_t m_extendedRealItemCount;
+
+    void ctor() { UIObjectListItem::ctor(); }
+    using UIObjectListItem::InitItem;
+    virtual void InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow, int32_t dataCount,
+                          int32_t widthGap, int32_t heightGap, ListType listType, bool loop);
+    void UpdateItem(int32_t index) override;
+    // Empty cells stay active at a scale of 0.000001.
+    void setEmpty(bool empty);
+    bool CheckPosition() override;
 };
 }

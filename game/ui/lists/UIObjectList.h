@@ -116,7 +116,7 @@ public:
 
     // One position check; false when the reference value is exactly 0 (the check
     // ends there).
-    bool CheckPosition();
+    virtual bool CheckPosition();
 
 private:
     bool TaskRunning();

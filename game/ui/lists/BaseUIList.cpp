@@ -1,0 +1,303 @@
+#include "game/ui/lists/BaseUIList.h"
+
+#include "api/VantaObject.h"
+#include "game/ui/MXDraggablePanel.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/WidgetMath.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace game
+{
+namespace VE = VantaEngine;
+using objrt::Ref;
+
+namespace
+{
+bool UIListExists(const Ref<VE::Object>& o)
+{
+    return VE::Object::op_Implicit(o);
+}
+}
+
+void BaseUIList::ctor()
+{
+    VE::RiziBehaviour::ctor();
+    m_createdItems = objrt::New<ListRecycling::Items>();
+}
+
+void BaseUIList::Awake()
+{
+    Init();
+    if (UIListExists(m_listItemTemplate))
+        m_listItemTemplate->SetActive(false);
+    Ref<UIPanel> panel = ClipPanel();
+    if (UIListExists(panel))
+    {
+        const VE::Vector4 clip = panel->get_clipRange();
+        m_ClippingPos = Vector3(clip.x, clip.y, 0.0f);
+        m_ClippingStartPos = m_ClippingPos;
+        m_ClippingSize = Vector3(clip.z, clip.w, 0.0f);
+    }
+    m_firstItemPos = Vector3::get_zero();
+    m_ListGoingUpOrLeft = true;
+}
+
+void BaseUIList::InitializeList(int32_t count)
+{
+    Ref<VE::Transform> list = get_transform();
+    Vector3 offset = Vector3::get_zero();
+    int32_t placed = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<VE::GameObject> item = ListRecycling::Place(list, m_createdItems, m_listItemTemplate, i, offset);
+        if (!UIListExists(item))
+            break;
+        ++placed;
+        RefreshListContent(i);
+        // Placed before its size is known, sized once its content is filled.
+        const Vector3 extents = WidgetMath::CalculateRelativeWidgetBounds(list, item->get_transform()).get_extents();
+        if (m_listType == ListType::Horizontal)
+            offset.x += 2.0f * extents.x;
+        else
+            offset.y -= 2.0f * extents.y;
+    }
+    ListRecycling::DeactivateFrom(m_createdItems, placed);
+    m_createdItemCnt = placed;
+    m_FirstItemName = 0;
+}
+
+void BaseUIList::CreateList(int32_t createCount, int32_t dataCount, int32_t gapSize, ListType listType, bool loop)
+{
+    m_dataCount = std::max<int32_t>(0, dataCount);
+    m_listType = listType;
+    m_loop = loop;
+    m_gapSize = static_cast<float>(gapSize);
+    // A loop over no rows still builds one item (showing row 0).
+    m_createdItemCnt = ListRecycling::PoolSize(createCount, m_dataCount, loop);
+    InitializeList(m_createdItemCnt);
+    if (UIListExists(m_listItemTemplate))
+        m_TemplateBounds =
+            WidgetMath::CalculateRelativeWidgetBounds(get_transform(), m_listItemTemplate->get_transform(), true);
+    m_DataListSize = m_TemplateBounds.get_extents() * 2.0f * static_cast<float>(m_dataCount);
+    m_InitBound = WidgetMath::CalculateRelativeWidgetBounds(get_transform());
+    if (!UIListExists(m_panel))
+        return;
+    UpdatePanelSimBound(m_DataListSize);
+    m_panel->m_ListSize = m_listType == ListType::Horizontal ? m_DataListSize.x : m_DataListSize.y;
+    m_panel->UpdateScrollbars(false);
+}
+
+void BaseUIList::RefreshListContent(int32_t index)
+{
+    Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
+    if (!UIListExists(go))
+        return;
+    Ref<BaseUIListItem> item = go->GetComponent<BaseUIListItem>();
+    if (!UIListExists(item))
+        return;
+    item->SetData(m_data);
+    item->InitItem(index);
+}
+
+void BaseUIList::UpdatePanelSimBound(Vector3 listSize)
+{
+    if (!UIListExists(m_panel))
+        return;
+    const Vector3 min = m_InitBound.get_min();
+    const Vector3 max = m_InitBound.get_max();
+    Bounds b;
+    if (m_listType == ListType::Vertical)
+        b.SetMinMax(Vector3(min.x, max.y - listSize.y, min.z), max);
+    else
+        b.SetMinMax(min, Vector3(min.x + listSize.x, max.y, max.z));
+    m_panel->set_bounds(b);
+}
+
+Ref<VE::GameObject> BaseUIList::GetItem(Ref<System::String> name)
+{
+    if (m_createdItemCnt < 1)
+        return nullptr;
+    Ref<VE::Transform> child = get_transform()->Find(name);
+    return UIListExists(child) ? child->get_gameObject() : Ref<VE::GameObject>(nullptr);
+}
+
+Ref<VE::GameObject> BaseUIList::ItemNamed(int32_t name)
+{
+    return GetItem(System::String::NewUtf8(std::to_string(name)));
+}
+
+Ref<VE::GameObject> BaseUIList::GetFirstItem()
+{
+    if (m_createdItemCnt < 1)
+        return nullptr;
+    return ItemNamed(m_FirstItemName);
+}
+
+Ref<VE::GameObject> BaseUIList::GetLastItem()
+{
+    if (m_createdItemCnt < 1)
+        return nullptr;
+    return ItemNamed(ListRecycling::Wrap(m_createdItemCnt + m_FirstItemName - 1, m_createdItemCnt));
+}
+
+Ref<UIPanel> BaseUIList::ClipPanel()
+{
+    return UIListExists(m_panel) ? m_panel->GetComponent<UIPanel>() : Ref<UIPanel>(nullptr);
+}
+
+void BaseUIList::UpdateClippingPos()
+{
+    Ref<UIPanel> panel = ClipPanel();
+    if (!UIListExists(panel))
+        return;
+    const VE::Vector4 clip = panel->get_clipRange();
+    m_ClippingPos = Vector3(clip.x, clip.y, 0.0f);
+}
+
+BaseUIList::Vector3 BaseUIList::GetItemPosRelativeToClipping(Ref<VE::GameObject> item)
+{
+    UpdateClippingPos();
+    const Vector3 local = item->get_transform()->get_localPosition();
+    if (m_listType == ListType::Vertical)
+        return (m_ClippingPos - local) - m_ClippingStartPos;
+    // Mirrored on x: the content dragged left by d moves the clip right by d, so the
+    // first item at local x 0 gives −d, and pulling the content right past its start
+    // gives a value above 0.
+    return local - (m_ClippingPos - m_ClippingStartPos);
+}
+
+void BaseUIList::UpdateWhenListDragging()
+{
+    if (m_createdItemCnt < 1)
+        return;
+    Ref<VE::GameObject> first = GetFirstItem();
+    Ref<VE::GameObject> last = GetLastItem();
+    if (!UIListExists(first) || !UIListExists(last))
+        return;
+    Ref<VE::Transform> list = get_transform();
+    const Bounds firstBounds = WidgetMath::CalculateRelativeWidgetBounds(list, first->get_transform());
+    const Bounds lastBounds = WidgetMath::CalculateRelativeWidgetBounds(list, last->get_transform());
+    const Vector3 p = GetItemPosRelativeToClipping(first);
+    const Vector3 moved = m_firstItemPos - p;
+    m_ListGoingUpOrLeft = m_listType == ListType::Vertical ? moved.y > 0.0f : moved.x > 0.0f;
+    const float c = m_listType == ListType::Vertical ? p.y : p.x;
+    const float s = m_listType == ListType::Vertical ? 2.0f * firstBounds.get_extents().y
+                                                     : 2.0f * lastBounds.get_extents().x;
+    const float threshold = m_loop ? -s * 2.0f : -s;
+    if (c <= threshold)
+        OnListHitTopOrLeft();
+    else if (c > 0.0f)
+        OnListHitBottomOrRight();
+    Ref<VE::GameObject> head = GetFirstItem();
+    if (UIListExists(head))
+        m_firstItemPos = GetItemPosRelativeToClipping(head);
+}
+
+void BaseUIList::OnListHitTopOrLeft()
+{
+    const int32_t n = m_createdItemCnt;
+    Ref<VE::GameObject> first = GetFirstItem();
+    if (n < 1 || !UIListExists(first))
+        return;
+    Ref<BaseUIListItem> item = first->GetComponent<BaseUIListItem>();
+    if (!UIListExists(item))
+        return;
+    if (!m_loop && item->m_dataIndex >= m_dataCount - n)
+        return;
+    item->m_dataIndex += n;
+    const Vector3 extents = WidgetMath::CalculateRelativeWidgetBounds(get_transform()).get_extents();
+    if (m_loop)
+        item->m_dataIndex = ListRecycling::Wrap(item->m_dataIndex, n);
+    item->UpdateItem();
+    Ref<VE::Transform> t = first->get_transform();
+    t->set_localPosition(t->get_localPosition() + (m_listType == ListType::Vertical
+                                                       ? Vector3(0.0f, -2.0f * extents.y, 0.0f)
+                                                       : Vector3(2.0f * extents.x, 0.0f, 0.0f)));
+    m_FirstItemName = ListRecycling::Wrap(m_FirstItemName + 1, n);
+}
+
+void BaseUIList::OnListHitBottomOrRight()
+{
+    const int32_t n = m_createdItemCnt;
+    Ref<VE::GameObject> last = GetLastItem();
+    if (n < 1 || !UIListExists(last))
+        return;
+    Ref<BaseUIListItem> item = last->GetComponent<BaseUIListItem>();
+    if (!UIListExists(item))
+        return;
+    if (!m_loop && item->m_dataIndex < n)
+        return;
+    const int32_t j = item->m_dataIndex - n;
+    if (!(m_loop && j < 0))
+        item->m_dataIndex = j;
+    item->UpdateItem();
+    const Vector3 extents = WidgetMath::CalculateRelativeWidgetBounds(get_transform()).get_extents();
+    Ref<VE::Transform> t = last->get_transform();
+    t->set_localPosition(t->get_localPosition() + (m_listType == ListType::Vertical
+                                                       ? Vector3(0.0f, 2.0f * extents.y, 0.0f)
+                                                       : Vector3(-2.0f * extents.x, 0.0f, 0.0f)));
+    // Items keep the names "0" to n − 1 for life; the moved one is the new head.
+    std::string name = last->get_name()->ToUtf8();
+    m_FirstItemName = static_cast<int32_t>(std::strtol(name.c_str(), nullptr, 10));
+}
+}
+
+#include "api/CommonClasses.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::BaseUIListItem, "", "BaseUIListItem")
+{
+    using T = game::BaseUIListItem;
+    c.Field("m_List", &T::m_List, Family);
+    c.Field("m_dataIndex", &T::m_dataIndex, Public);
+    c.Ctor(&T::ctor);
+    c.Method("SetData", &T::SetData, Public);
+    c.Method("InitItem", &T::InitItem, Public);
+    c.Method("UpdateItem", &T::UpdateItem, Public);
+}
+
+OBJRT_REGISTER(game::BaseUIList, "", "BaseUIList")
+{
+    using T = game::BaseUIList;
+    c.Field("m_listItemTemplate", &T::m_listItemTemplate, Family);
+    c.Attr<VantaEngine::SerializeField>();
+    c.Field("m_panel", &T::m_panel, Family);
+    c.Attr<VantaEngine::SerializeField>();
+    c.Field("m_listType", &T::m_listType, Family);
+    c.Field("m_size", &T::m_size, Family);
+    c.Field("m_createdItemCnt", &T::m_createdItemCnt, Family);
+    c.Field("m_dataCount", &T::m_dataCount, Family);
+    c.Field("m_createdItems", &T::m_createdItems, Family | NotSerialized);
+    c.Field("m_data", &T::m_data, Private | NotSerialized);
+    c.Field("m_loop", &T::m_loop, Private);
+    c.Field("m_FirstItemName", &T::m_FirstItemName, Family | NotSerialized);
+    c.Field("m_ClippingPos", &T::m_ClippingPos, Family | NotSerialized);
+    c.Field("m_ClippingSize", &T::m_ClippingSize, Family | NotSerialized);
+    c.Field("m_ClippingStartPos", &T::m_ClippingStartPos, Family | NotSerialized);
+    c.Field("m_TemplateBounds", &T::m_TemplateBounds, Family | NotSerialized);
+    c.Field("m_DataListSize", &T::m_DataListSize, Family | NotSerialized);
+    c.Field("m_InitBound", &T::m_InitBound, Private | NotSerialized);
+    c.Field("m_firstItemPos", &T::m_firstItemPos, Private | NotSerialized);
+    c.Field("m_ListGoingUpOrLeft", &T::m_ListGoingUpOrLeft, Family | NotSerialized);
+    c.Field("m_gapSize", &T::m_gapSize, Family | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("Update", &T::Update, Private);
+    c.Method("SetData", &T::SetData, Public);
+    c.Method("CreateList", &T::CreateList, Public);
+    c.Method("InitializeList", &T::InitializeList, Public);
+    c.Method("Init", &T::Init, Public);
+    c.Method("RefreshListContent", &T::RefreshListContent, Public);
+    c.Method("UpdateList", &T::UpdateList, Public);
+    c.Method("UpdatePanelSimBound", &T::UpdatePanelSimBound, Public);
+    c.Method("GetItem", &T::GetItem, Public);
+    c.Method("GetFirstItem", &T::GetFirstItem, Public);
+    c.Method("GetLastItem", &T::GetLastItem, Public);
+    c.Method("GetItemPosRelativeToClipping", &T::GetItemPosRelativeToClipping, Public);
+    c.Method("UpdateClippingPos", &T::UpdateClippingPos, Public);
+    c.Method("OnListHitTopOrLeft", &T::OnListHitTopOrLeft, Public);
+    c.Method("OnListHitBottomOrRight", &T::OnListHitBottomOrRight, Public);
+}
