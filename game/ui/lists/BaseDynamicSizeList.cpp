@@ -1,12 +1,10 @@
 #include "game/ui/lists/BaseDynamicSizeList.h"
+#include "game/ui/lists/RingListSteps.h"
 
 #include "api/VantaObject.h"
 #include "game/ui/lists/DraggablePanel.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/WidgetMath.h"
-
-#include <cstdlib>
-#include <string>
 
 namespace game
 {
@@ -161,77 +159,17 @@ BaseDynamicSizeList::Vector3 BaseDynamicSizeList::GetItemPosRelativeToClipping(R
 
 void BaseDynamicSizeList::UpdateWhenListDragging()
 {
-    if (m_createdItemCnt < 1)
-        return;
-    Ref<VE::GameObject> first = GetFirstItem();
-    Ref<VE::GameObject> last = GetLastItem();
-    if (!Exists(first) || !Exists(last))
-        return;
-    Ref<VE::Transform> list = get_transform();
-    const Bounds firstBounds = WidgetMath::CalculateRelativeWidgetBounds(list, first->get_transform());
-    const Bounds lastBounds = WidgetMath::CalculateRelativeWidgetBounds(list, last->get_transform());
-    const Vector3 p = GetItemPosRelativeToClipping(first);
-    const Vector3 moved = m_firstItemPos - p;
-    m_ListGoingUpOrLeft = m_listType == ListType::Vertical ? moved.y > 0.0f : moved.x > 0.0f;
-    const float c = m_listType == ListType::Vertical ? p.y : p.x;
-    const float s = m_listType == ListType::Vertical ? 2.0f * firstBounds.get_extents().y
-                                                     : 2.0f * lastBounds.get_extents().x;
-    const float threshold = m_loop ? -s * 2.0f : -s;
-    if (c <= threshold)
-        OnListHitTopOrLeft();
-    else if (c > 0.0f)
-        OnListHitBottomOrRight();
-    Ref<VE::GameObject> head = GetFirstItem();
-    if (Exists(head))
-        m_firstItemPos = GetItemPosRelativeToClipping(head);
+    ring_list::UpdateWhenDragging<BaseDynamicSizeList, BaseDynamicSizeListItem>(*this);
 }
 
 void BaseDynamicSizeList::OnListHitTopOrLeft()
 {
-    const int32_t n = m_createdItemCnt;
-    Ref<VE::GameObject> first = GetFirstItem();
-    if (n < 1 || !Exists(first))
-        return;
-    Ref<BaseDynamicSizeListItem> item = first->GetComponent<BaseDynamicSizeListItem>();
-    if (!Exists(item))
-        return;
-    if (!m_loop && item->m_dataIndex >= m_dataCount - n)
-        return;
-    item->m_dataIndex += n;
-    const Vector3 extents = WidgetMath::CalculateRelativeWidgetBounds(get_transform()).get_extents();
-    if (m_loop)
-        item->m_dataIndex = ListRecycling::Wrap(item->m_dataIndex, n);
-    item->UpdateItem();
-    Ref<VE::Transform> t = first->get_transform();
-    t->set_localPosition(t->get_localPosition() + (m_listType == ListType::Vertical
-                                                       ? Vector3(0.0f, -2.0f * extents.y, 0.0f)
-                                                       : Vector3(2.0f * extents.x, 0.0f, 0.0f)));
-    m_FirstItemName = ListRecycling::Wrap(m_FirstItemName + 1, n);
+    ring_list::HitTopOrLeft<BaseDynamicSizeList, BaseDynamicSizeListItem>(*this);
 }
 
 void BaseDynamicSizeList::OnListHitBottomOrRight()
 {
-    const int32_t n = m_createdItemCnt;
-    Ref<VE::GameObject> last = GetLastItem();
-    if (n < 1 || !Exists(last))
-        return;
-    Ref<BaseDynamicSizeListItem> item = last->GetComponent<BaseDynamicSizeListItem>();
-    if (!Exists(item))
-        return;
-    if (!m_loop && item->m_dataIndex < n)
-        return;
-    const int32_t j = item->m_dataIndex - n;
-    if (!(m_loop && j < 0))
-        item->m_dataIndex = j;
-    item->UpdateItem();
-    const Vector3 extents = WidgetMath::CalculateRelativeWidgetBounds(get_transform()).get_extents();
-    Ref<VE::Transform> t = last->get_transform();
-    t->set_localPosition(t->get_localPosition() + (m_listType == ListType::Vertical
-                                                       ? Vector3(0.0f, 2.0f * extents.y, 0.0f)
-                                                       : Vector3(-2.0f * extents.x, 0.0f, 0.0f)));
-    // Items keep the names "0" to n − 1 for life; the moved one is the new head.
-    std::string name = last->get_name()->ToUtf8();
-    m_FirstItemName = static_cast<int32_t>(std::strtol(name.c_str(), nullptr, 10));
+    ring_list::HitBottomOrRight<BaseDynamicSizeList, BaseDynamicSizeListItem>(*this);
 }
 }
 
