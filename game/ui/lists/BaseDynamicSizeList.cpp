@@ -44,26 +44,7 @@ void BaseDynamicSizeList::Awake()
 
 void BaseDynamicSizeList::InitializeList(int32_t count)
 {
-    Ref<VE::Transform> list = get_transform();
-    Vector3 offset = Vector3::get_zero();
-    int32_t placed = 0;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        Ref<VE::GameObject> item = ListRecycling::Place(list, m_createdItems, m_listItemTemplate, i, offset);
-        if (!Exists(item))
-            break;
-        ++placed;
-        RefreshListContent(i);
-        // Placed before its size is known, sized once its content is filled.
-        const Vector3 extents = WidgetMath::CalculateRelativeWidgetBounds(list, item->get_transform()).get_extents();
-        if (m_listType == ListType::Horizontal)
-            offset.x += 2.0f * extents.x;
-        else
-            offset.y -= 2.0f * extents.y;
-    }
-    ListRecycling::DeactivateFrom(m_createdItems, placed);
-    m_createdItemCnt = placed;
-    m_FirstItemName = 0;
+    ring_list::Initialize(*this, count);
 }
 
 void BaseDynamicSizeList::CreateList(int32_t displayCount, int32_t dataCount, ListType listType, bool loop)
@@ -88,28 +69,12 @@ void BaseDynamicSizeList::CreateList(int32_t displayCount, int32_t dataCount, Li
 
 void BaseDynamicSizeList::RefreshListContent(int32_t index)
 {
-    Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
-    if (!Exists(go))
-        return;
-    Ref<BaseDynamicSizeListItem> item = go->GetComponent<BaseDynamicSizeListItem>();
-    if (!Exists(item))
-        return;
-    item->SetData(m_data);
-    item->InitItem(index);
+    ring_list::RefreshContent<BaseDynamicSizeList, BaseDynamicSizeListItem>(*this, index);
 }
 
 void BaseDynamicSizeList::UpdatePanelSimBound(Vector3 listSize)
 {
-    if (!Exists(m_panel))
-        return;
-    const Vector3 min = m_InitBound.get_min();
-    const Vector3 max = m_InitBound.get_max();
-    Bounds b;
-    if (m_listType == ListType::Vertical)
-        b.SetMinMax(Vector3(min.x, max.y - listSize.y, min.z), max);
-    else
-        b.SetMinMax(min, Vector3(min.x + listSize.x, max.y, max.z));
-    m_panel->set_bounds(b);
+    ring_list::SetSimulatedBounds(*this, listSize);
 }
 
 Ref<VE::GameObject> BaseDynamicSizeList::GetItem(Ref<System::String> name)
@@ -117,26 +82,22 @@ Ref<VE::GameObject> BaseDynamicSizeList::GetItem(Ref<System::String> name)
     if (m_createdItemCnt < 1)
         return nullptr;
     Ref<VE::Transform> child = get_transform()->Find(name);
-    return Exists(child) ? child->get_gameObject() : Ref<VE::GameObject>(nullptr);
+    return ring_list::Alive(child) ? child->get_gameObject() : Ref<VE::GameObject>(nullptr);
 }
 
 Ref<VE::GameObject> BaseDynamicSizeList::ItemNamed(int32_t name)
 {
-    return GetItem(System::String::NewUtf8(std::to_string(name)));
+    return ring_list::ItemNamed(*this, name);
 }
 
 Ref<VE::GameObject> BaseDynamicSizeList::GetFirstItem()
 {
-    if (m_createdItemCnt < 1)
-        return nullptr;
-    return ItemNamed(m_FirstItemName);
+    return ring_list::FirstItem(*this);
 }
 
 Ref<VE::GameObject> BaseDynamicSizeList::GetLastItem()
 {
-    if (m_createdItemCnt < 1)
-        return nullptr;
-    return ItemNamed(ListRecycling::Wrap(m_createdItemCnt + m_FirstItemName - 1, m_createdItemCnt));
+    return ring_list::LastItem(*this);
 }
 
 void BaseDynamicSizeList::UpdateClippingPos()

@@ -18,6 +18,85 @@ inline bool Alive(const objrt::Ref<VantaEngine::Object>& o)
     return VantaEngine::Object::op_Implicit(o);
 }
 
+// Places count items from the template one after the other, each filled before it is
+// measured; items past the last one placed are deactivated.
+template <class List> void Initialize(List& list, int32_t count)
+{
+    using Vector3 = VantaEngine::Vector3;
+    objrt::Ref<VantaEngine::Transform> transform = list.get_transform();
+    Vector3 offset = Vector3::get_zero();
+    int32_t placed = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        objrt::Ref<VantaEngine::GameObject> item =
+            ListRecycling::Place(transform, list.m_createdItems, list.m_listItemTemplate, i, offset);
+        if (!Alive(item))
+            break;
+        ++placed;
+        list.RefreshListContent(i);
+        // Placed before its size is known, sized once its content is filled.
+        const Vector3 extents =
+            WidgetMath::CalculateRelativeWidgetBounds(transform, item->get_transform()).get_extents();
+        if (list.m_listType == ListType::Horizontal)
+            offset.x += 2.0f * extents.x;
+        else
+            offset.y -= 2.0f * extents.y;
+    }
+    ListRecycling::DeactivateFrom(list.m_createdItems, placed);
+    list.m_createdItemCnt = placed;
+    list.m_FirstItemName = 0;
+}
+
+// The item at a pool position gets the data and its row.
+template <class List, class Item> void RefreshContent(List& list, int32_t index)
+{
+    objrt::Ref<VantaEngine::GameObject> go = ListRecycling::At(list.m_createdItems, index);
+    if (!Alive(go))
+        return;
+    objrt::Ref<Item> item = go->template GetComponent<Item>();
+    if (!Alive(item))
+        return;
+    item->SetData(list.m_data);
+    item->InitItem(index);
+}
+
+// The panel's bounds as if every row of the data existed.
+template <class List> void SetSimulatedBounds(List& list, VantaEngine::Vector3 listSize)
+{
+    using Vector3 = VantaEngine::Vector3;
+    if (!Alive(list.m_panel))
+        return;
+    const Vector3 min = list.m_InitBound.get_min();
+    const Vector3 max = list.m_InitBound.get_max();
+    VantaEngine::Bounds b;
+    if (list.m_listType == ListType::Vertical)
+        b.SetMinMax(Vector3(min.x, max.y - listSize.y, min.z), max);
+    else
+        b.SetMinMax(min, Vector3(min.x + listSize.x, max.y, max.z));
+    list.m_panel->set_bounds(b);
+}
+
+// The item named by its pool position ("0" to n − 1), or none.
+template <class List> objrt::Ref<VantaEngine::GameObject> ItemNamed(List& list, int32_t name)
+{
+    if (list.m_createdItemCnt < 1)
+        return nullptr;
+    objrt::Ref<VantaEngine::Transform> child = list.get_transform()->Find(System::String::NewUtf8(std::to_string(name)));
+    return Alive(child) ? child->get_gameObject() : objrt::Ref<VantaEngine::GameObject>(nullptr);
+}
+
+template <class List> objrt::Ref<VantaEngine::GameObject> FirstItem(List& list)
+{
+    return ItemNamed(list, list.m_FirstItemName);
+}
+
+template <class List> objrt::Ref<VantaEngine::GameObject> LastItem(List& list)
+{
+    if (list.m_createdItemCnt < 1)
+        return nullptr;
+    return ItemNamed(list, ListRecycling::Wrap(list.m_createdItemCnt + list.m_FirstItemName - 1, list.m_createdItemCnt));
+}
+
 // The first item moves a pool further on, to the end of the ring.
 template <class List, class Item> void HitTopOrLeft(List& list)
 {
