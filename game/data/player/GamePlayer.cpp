@@ -691,6 +691,7 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
 {
     c.Method("GetGamePlayer", &game::GameUtility::GetGamePlayer, Public);
+    c.Method("GetUnlockArenaLevel", &game::GameUtility::GetUnlockArenaLevel, Public);
     c.Property("StreamingAssetPath", &game::GameUtility::get_StreamingAssetPath, nullptr, Public);
     c.Method("GetMetaManager", &game::GameUtility::GetMetaManager, Public);
     c.Method("GetGameStateManager", &game::GameUtility::GetGameStateManager, Public);

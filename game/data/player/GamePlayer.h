@@ -406,6 +406,9 @@ public:
     static int32_t GetShardAmount(objrt::Ref<Unit> playerUnit);
     static int32_t ShardAmountForRarity(int32_t rarity);
     static int32_t CompareUnitElement(int32_t, int32_t) { return 0; }
+    // The player level that opens the arena: the game variable
+    // CUSTOM_VARIABLE_UNLOCK_ARENA as an integer, 0 when missing or no number.
+    static int32_t GetUnlockArenaLevel();
     // An endless draw of the dictionary's values, each uniform over all of them
     // (repeats allowed), from a generator seeded by the device clock on the first
     // step; callers take a bounded number. An empty dictionary yields nothing.
