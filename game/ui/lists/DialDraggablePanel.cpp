@@ -8,6 +8,7 @@
 #include "game/tween/HashTweenPath.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/lists/DialMenuItem.h"
+#include "game/ui/lists/ListRecycling.h"
 #include "game/ui/lists/ScrollIndicator.h"
 #include "game/widgets/DragMath.h"
 #include "game/widgets/DragPanelSteps.h"

@@ -392,6 +392,7 @@ void DialMenuItem::OnDialMenuButtonClicked(Ref<System::Object>)
     }
     if (!Exists(m_dialDragPanel))
         return;
+    // Without a selection marker the selection point is taken at the world's origin.
     const float selectorX = Exists(m_selectorObj) ? m_selectorObj->get_transform()->get_position().x : 0.0f;
     if (get_transform()->get_position().x >= selectorX)
         m_dialDragPanel->ScrollLeftByOne();
