@@ -315,11 +315,6 @@ int32_t GamePlayer::GetCurrentFriendLimit()
 {
     return std::min(friend_capacity_purchased, kFriendMaxLimit);
 }
-
-int32_t GameUtility::GetUnlockArenaLevel()
-{
-    return GameVariableInt(GameConstant::CUSTOM_VARIABLE_UNLOCK_ARENA);
-}
 }
 
 namespace game
