@@ -12,6 +12,7 @@
 #include "game/content/LocalizationConstant.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/content/SqlText.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
@@ -253,6 +254,37 @@ Ref<String> LocalizationService::GetLocalizedText(Ref<String> enumKey, Ref<VE::G
     return UlviBase::Service::Get<SqlText>()->LoadSqlText(enumKey, gameObjRef);
 }
 
+Ref<String> LocalizationService::GetLocalizedFeatureLockTitle(Ref<VE::GameObject> gameObjRef)
+{
+    return GetLocalizedText(S(LocalizationConstant::FEATURE_LOCKED_TITLE), gameObjRef);
+}
+
+Ref<String> LocalizationService::GetLocalizedFeatureLockDescription(FEATURE_TYPE featureType,
+                                                                    Ref<VE::GameObject> gameObjRef)
+{
+    // The features with a name and an unlock level of their own; the others come
+    // with the screens that lock them. The vortex event is named with the level the
+    // home screen's dial opens it at, so that its notice never reads level 0.
+    Ref<String> name = String::Empty();
+    int32_t level = 0;
+    if (featureType == FEATURE_TYPE::ARENA)
+    {
+        name = GetLocalizedText(S(LocalizationConstant::ARENA_TEXT), gameObjRef);
+        level = GameUtility::GetUnlockArenaLevel();
+    }
+    else if (featureType == FEATURE_TYPE::VORTEX)
+    {
+        name = GetLocalizedText(S(LocalizationConstant::VORTEX_TEXT), gameObjRef);
+        level = GameConstant::VORTEX_UNLOCK_LEVEL;
+    }
+    Ref<String> text = GetLocalizedText(S(LocalizationConstant::FEATURE_LOCKED_DESC), gameObjRef);
+    auto args = objrt::Array<Ref<System::Object>>::New(2);
+    (*args)[0] = name;
+    (*args)[1] = objrt::Box(level);
+    Ref<String> filled;
+    return text && TryFormat(text, filled, args) ? filled : text;
+}
+
 void LocalizationService::SetKeyed(Ref<UILabel> label, const char* pattern, int64_t id, bool autoConstraint)
 {
     if (!Alive(label))
@@ -436,6 +468,16 @@ void LocalizationService::SetLocalizedUnitDynamicSkillDescription(Ref<UILabel> l
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(game::FEATURE_TYPE, "", "FEATURE_TYPE")
+{
+    c.Enum({{"HONOR_SUMMON", 0},   {"PREMIUM_SUMMON", 1}, {"ARENA", 2},          {"VORTEX", 3},
+            {"VORTEX_SPECIAL_EVENT", 4}, {"QUEST", 5}, {"VILLAGE", 6},          {"ACHIEVEMENT", 7},
+            {"SOCIAL", 8},         {"INBOX", 9},          {"VORTEX_EASY", 10},   {"VORTEX_NORMAL", 11},
+            {"VORTEX_HARD", 12},   {"VORTEX_EXTREME", 13}, {"VORTEX_HELL", 14},  {"VORTEX_GODLIKE", 15},
+            {"SKILL", 16},         {"GOLD_CONVERTER", 17}, {"MERCHANT", 18},     {"BLACKSMITH", 19},
+            {"BOUNTY", 20}});
+}
+
 OBJRT_REGISTER(game::UnitSkillType, "", "UnitSkillType")
 {
     c.Enum({{"LEADER_SKILL", 0}, {"ACTIVE_SKILL", 1}, {"PASSIVE_SKILL", 2}});
@@ -488,4 +530,6 @@ OBJRT_REGISTER(game::LocalizationService, "", "LocalizationService")
     c.Method("GetFontFromPath", &T::GetFontFromPath, Public);
     c.Method("GetAtlasFromPath", &T::GetAtlasFromPath, Public);
     c.Method("GetLocalizedText", &T::GetLocalizedText, Public);
+    c.Method("GetLocalizedFeatureLockTitle", &T::GetLocalizedFeatureLockTitle, Public);
+    c.Method("GetLocalizedFeatureLockDescription", &T::GetLocalizedFeatureLockDescription, Public);
 }

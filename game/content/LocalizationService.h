@@ -32,6 +32,32 @@ enum class UnitSkillType : int32_t
     PASSIVE_SKILL = 2,
 };
 
+// The game's features that unlock with the player's level or the tutorial.
+enum class FEATURE_TYPE : int32_t
+{
+    HONOR_SUMMON = 0,
+    PREMIUM_SUMMON = 1,
+    ARENA = 2,
+    VORTEX = 3,
+    VORTEX_SPECIAL_EVENT = 4,
+    QUEST = 5,
+    VILLAGE = 6,
+    ACHIEVEMENT = 7,
+    SOCIAL = 8,
+    INBOX = 9,
+    VORTEX_EASY = 10,
+    VORTEX_NORMAL = 11,
+    VORTEX_HARD = 12,
+    VORTEX_EXTREME = 13,
+    VORTEX_HELL = 14,
+    VORTEX_GODLIKE = 15,
+    SKILL = 16,
+    GOLD_CONVERTER = 17,
+    MERCHANT = 18,
+    BLACKSMITH = 19,
+    BOUNTY = 20,
+};
+
 class LocalizationService : public UlviBase::CSingleton
 {
     OBJRT_CLASS(LocalizationService, UlviBase::CSingleton)
@@ -112,6 +138,13 @@ public:
     static objrt::Ref<System::String> GetLocalizedText(objrt::Ref<System::String> enumKey,
                                                        objrt::Ref<VantaEngine::GameObject> gameObjRef);
 
+    // The title of the notice that a feature is still locked (FEATURE_LOCKED_TITLE).
+    static objrt::Ref<System::String> GetLocalizedFeatureLockTitle(objrt::Ref<VantaEngine::GameObject> gameObjRef);
+    // The notice's text (FEATURE_LOCKED_DESC) with {0} the feature's name and {1}
+    // the level that unlocks it; a feature without a name and level of its own
+    // gets the empty text and 0, and a template that cannot be filled shows as it is.
+    static objrt::Ref<System::String> GetLocalizedFeatureLockDescription(FEATURE_TYPE featureType,
+                                                                         objrt::Ref<VantaEngine::GameObject> gameObjRef);
     // Setters: the text of the pattern's key for the id on the label (nothing for no label).
     void SetLocalizedItemName(objrt::Ref<UILabel> label, uint32_t metaItemID, bool autoConstraint);
     void SetLocalizedEvolutionMaterialName(objrt::Ref<UILabel> label, uint32_t evoMaterialID, bool autoConstraint);
