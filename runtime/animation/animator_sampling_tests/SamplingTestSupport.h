@@ -69,7 +69,7 @@ struct TestClip
 
 // A dense clip of `curves` curves over [0, 1] at `rate` frames a second, curve k at
 // time t taking f(k, t); channel i of the muscle clip's index array named by channels.
-inline std::unique_ptr<TestClip> DenseClip(uint32_t curves, float rate, const std::function<float(uint32_t, float)>& f)
+inline std::unique_ptr<TestClip> MakeDenseClip(uint32_t curves, float rate, const std::function<float(uint32_t, float)>& f)
 {
     auto clip = std::make_unique<TestClip>();
     const int32_t frames = static_cast<int32_t>(std::lround(rate)) + 1;
