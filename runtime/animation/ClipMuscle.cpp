@@ -68,6 +68,15 @@ const char* CheckClipStorage(const Clip& clip)
     return nullptr;
 }
 
+const char* CheckClipChannels(const ClipMuscleConstant& constant)
+{
+    const uint32_t curves = GetClipTotalCurveCount(constant);
+    for (int32_t index : constant.m_IndexArray)
+        if (index < -1 || (index >= 0 && static_cast<uint32_t>(index) >= curves))
+            return "a humanoid channel names a curve the clip does not have";
+    return nullptr;
+}
+
 StreamedClipMemory* CreateStreamedClipMemory(const StreamedClip& clip, memory::Allocator& allocator)
 {
     StreamedClipMemory* memory = allocator.Construct<StreamedClipMemory>();

@@ -272,6 +272,9 @@ uint32_t GetClipTotalCurveCount(const ClipMuscleConstant& constant);
 // times never falling (and never NaN); the dense table holds exactly
 // m_FrameCount x m_CurveCount values, with at least one row when it has curves.
 const char* CheckClipStorage(const Clip& clip);
+// Why the humanoid channels of a read muscle clip cannot be sampled safely, or null:
+// every channel index is -1 or names one of the clip's curves.
+const char* CheckClipChannels(const ClipMuscleConstant& constant);
 
 // One streamed curve's current cubic segment.
 struct StreamedCacheEntry
