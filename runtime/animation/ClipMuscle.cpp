@@ -110,7 +110,8 @@ void SeekStreamedClip(const StreamedClip& clip, StreamedClipMemory& memory, floa
 {
     if (time == memory.time)
         return;
-    if (time < memory.time)
+    // Going back, or from or to a time that is not a number, reads from the start again.
+    if (!(time > memory.time))
     {
         memory.time = -std::numeric_limits<float>::infinity();
         memory.offset = 0;

@@ -295,7 +295,8 @@ struct StreamedClipMemory
 
 StreamedClipMemory* CreateStreamedClipMemory(const StreamedClip& clip, memory::Allocator& allocator);
 void DestroyStreamedClipMemory(StreamedClipMemory* memory, memory::Allocator& allocator);
-// Applies every frame up to the time (rewinding first when the time went back).
+// Applies every frame up to the time (rewinding first when the time went back or either
+// time is not a number).
 void SeekStreamedClip(const StreamedClip& clip, StreamedClipMemory& memory, float time);
 // Seeks, then writes one value per streamed curve.
 void EvaluateStreamedClip(const StreamedClip& clip, StreamedClipMemory& memory, float time, float* out);

@@ -64,6 +64,10 @@ TEST(ClipSampling, StreamedCurveForwardAndRewind)
     // Going back restarts the stream.
     EXPECT_EQ(SampleClipCurve(c.clip, 0.2f, *state, 0), 1.0f);
     EXPECT_EQ(state->m_Cache->offset, 7u);
+    // A time that is not a number leaves the cache able to restart.
+    SampleClipCurves(c.clip, std::numeric_limits<float>::quiet_NaN(), *state, &out);
+    EXPECT_EQ(SampleClipCurve(c.clip, 0.5f, *state, 0), 1.0f);
+    EXPECT_EQ(state->m_Cache->offset, 7u);
     DestroyClipSamplingState(state, allocator);
     EXPECT_TRUE(allocator.live.empty());
 }

@@ -345,7 +345,9 @@ void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipLeafInput& in, 
         motion.m_TargetX = target;
     }
 
-    // 9. The step between the previous and the current time.
+    // 9. The step between the previous and the current time, from rotations and
+    // translations only: clips carry unit scales on their roots, and a stop root of
+    // another scale changes only the translation of a wrapped step.
     xform dx;
     if (clip.m_LoopTime)
     {
