@@ -425,6 +425,15 @@ TEST_F(HumanClip, WithoutMotionCurvesTheRootIsProjected)
     Run(0.2f, 0.6f);
     EXPECT_EQ(motion.m_DX.t.y, 0.0f);
     EXPECT_NEAR(pose.m_RootX.t.y, 0.06f, 1e-4f);
+    // Across the seam the stop root counts as of unit scale: a start root of scale 2
+    // gives the step of scale 1.
+    clip->muscle.m_LoopTime = true;
+    clip->muscle.m_DeltaPose.m_RootX = Xf(0, 0, -2);
+    const xform unit = Run(0.9f, 0.1f).m_DX;
+    EXPECT_GT(unit.t.z, 0.3f); // on to the stop, then from the start: no jump back
+    clip->muscle.m_StartX.s = float4(2, 2, 2, 1);
+    const xform scaled = Run(0.9f, 0.1f).m_DX;
+    EXPECT_VEC3_NEAR(scaled.t, unit.t.x, unit.t.y, unit.t.z, 1e-6f);
 }
 
 TEST_F(HumanClip, LoopBlendCorrectsMusclesAndGoals)

@@ -345,17 +345,22 @@ void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipLeafInput& in, 
         motion.m_TargetX = target;
     }
 
-    // 9. The step between the previous and the current time, from rotations and
-    // translations only: clips carry unit scales on their roots, and a stop root of
-    // another scale changes only the translation of a wrapped step.
+    // 9. The step between the previous and the current time.
     xform dx;
     if (clip.m_LoopTime)
     {
         if (std::fabs(c - p) > 0.5f)
         {
-            const xform seam = c < p ? ComposeRT(frameStop, InverseRT(frameStart))
-                                     : ComposeRT(frameStart, InverseRT(frameStop));
-            dx = ComposeRT(ComposeRT(InverseRT(mp), seam), mc);
+            // Without motion curves the seam's stop frame is projected from the stop root
+            // composed as if the clip's start root and delta root had unit scales (the
+            // projected frames themselves have unit scale).
+            const xform seamStop =
+                motionCurves ? frameStop
+                             : ProjectBodyRoot(clip, ComposeRT(clip.m_StartX, InverseRT(clip.m_DeltaPose.m_RootX)),
+                                               ComposeRT(clip.m_LeftFootStartX, InverseRT(delta[0].m_X)),
+                                               ComposeRT(clip.m_RightFootStartX, InverseRT(delta[1].m_X)));
+            const xform seam = c < p ? Compose(seamStop, Inverse(frameStart)) : Compose(frameStart, Inverse(seamStop));
+            dx = Compose(ComposeRT(InverseRT(mp), seam), mc);
         }
         else if (c != p)
             dx = ComposeRT(InverseRT(mp), mc);

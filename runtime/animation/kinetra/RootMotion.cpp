@@ -135,9 +135,10 @@ void EvaluateClipMotion(const ClipMuscleConstant& clip, const ClipLeafInput& in,
     {
         if (std::fabs(pc - pp) > 0.5f)
         {
-            const xform seam = pc < pp ? ComposeRT(frameStop, InverseRT(frameStart))
-                                       : ComposeRT(frameStart, InverseRT(frameStop));
-            dx = ComposeRT(ComposeRT(InverseRT(framePrevious), seam), frameCurrent);
+            // The inverse drops the scale of what it inverts; the stored frames keep theirs.
+            const xform seam = pc < pp ? Compose(frameStop, InverseRT(frameStart))
+                                       : Compose(frameStart, InverseRT(frameStop));
+            dx = Compose(ComposeRT(InverseRT(framePrevious), seam), frameCurrent);
         }
         else if (pc != pp)
             dx = Step(framePrevious, frameCurrent);
