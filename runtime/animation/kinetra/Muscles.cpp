@@ -109,7 +109,7 @@ float4 TanHalfApprox(const float4& angle)
         const float a = Lane(angle, i);
         const float s = a > 0 ? 1.0f : a < 0 ? -1.0f : 0.0f;
         // Adding and taking away pi/2 rounds |a| / 2 to the float spacing near pi/2.
-        volatile float sum = std::fabs(a) * 0.5f + 1.5707964f;
+        const float sum = std::fabs(a) * 0.5f + 1.5707964f;
         float h = s * (sum - 1.5707964f);
         h = std::fmin(std::fmax(h, -1.57079542f), 1.57079732f);
         const float h2 = h * h;

@@ -81,7 +81,7 @@ float4 OrientationOffset(float degrees)
     const float a = degrees * 0.017453292f;
     const float sign = a > 0 ? 1.0f : a < 0 ? -1.0f : 0.0f;
     // The sum and difference round |a| / 2 to the float spacing near pi/2.
-    volatile float sum = 0.5f * std::fabs(a) + 1.5707964f;
+    const float sum = 0.5f * std::fabs(a) + 1.5707964f;
     float h = (sum - 1.5707964f) * sign;
     h = std::fmin(std::fmax(h, -1.5707954f), 1.5707954f);
     return QuatNormalize(float4(0, std::tan(h), 0, 1));
