@@ -197,6 +197,7 @@ void BM_Baseline_CurveLoop(benchmark::State& state)
 
 void RegisterSetBindingsBenchmarks();
 void RegisterValueBlendBenchmarks();
+void RegisterClipSampleBenchmarks();
 
 int main(int argc, char** argv)
 {
@@ -207,6 +208,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("LegacySample/100x2x10", &BM_LegacySample);
     benchmark::RegisterBenchmark("Baseline_CurveLoop/100x2x10", &BM_Baseline_CurveLoop);
     RegisterValueBlendBenchmarks();
+    RegisterClipSampleBenchmarks();
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Relative to their baselines (higher is faster): the stream bytes per second of reading a clip of 200 "
@@ -214,9 +216,12 @@ int main(int argc, char** argv)
         "a controller's set bindings (20 clips x 60 curves) against hashing the same bindings and sorting their "
         "keys; the components per second of one frame of 100 legacy Animations blending two states on 10 "
         "transforms against a loop evaluating the same curves and setting the positions; the slots per second "
-        "of blending four leaves of 500 positions, rotations and floats against a plain loop of the same sums:",
+        "of blending four leaves of 500 positions, rotations and floats against a plain loop of the same sums; the "
+        "curves per second of sampling a dense clip of 300 curves at successive times against evaluating 300 "
+        "keyframed curves of the same values:",
         {{"ClipRead/200x60/manual_time", "Baseline_Memcpy/200x60"},
          {"SetBindings/20x60", "Baseline_HashAndSort/20x60"},
          {"LegacySample/100x2x10", "Baseline_CurveLoop/100x2x10"},
-         {"ValueBlend/4x500", "Baseline_PlainBlend/4x500"}});
+         {"ValueBlend/4x500", "Baseline_PlainBlend/4x500"},
+         {"ClipSample/dense300", "Baseline_CurveEvaluate/keyed300"}});
 }

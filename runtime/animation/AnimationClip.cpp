@@ -291,8 +291,12 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
         if constexpr (TransferFunction::IsReading())
         {
             if (context.error.empty() && m_MuscleClip && m_MuscleClip->m_Clip)
+            {
                 if (const char* why = kinetra::CheckClipStorage(*m_MuscleClip->m_Clip))
                     context.Refuse(why);
+                else if (const char* channels = kinetra::CheckClipChannels(*m_MuscleClip))
+                    context.Refuse(channels);
+            }
             if (!context.error.empty())
             {
                 char message[512];

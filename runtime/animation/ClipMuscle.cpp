@@ -68,6 +68,15 @@ const char* CheckClipStorage(const Clip& clip)
     return nullptr;
 }
 
+const char* CheckClipChannels(const ClipMuscleConstant& constant)
+{
+    const uint32_t curves = GetClipTotalCurveCount(constant);
+    for (int32_t index : constant.m_IndexArray)
+        if (index < -1 || (index >= 0 && static_cast<uint32_t>(index) >= curves))
+            return "a humanoid channel names a curve the clip does not have";
+    return nullptr;
+}
+
 StreamedClipMemory* CreateStreamedClipMemory(const StreamedClip& clip, memory::Allocator& allocator)
 {
     StreamedClipMemory* memory = allocator.Construct<StreamedClipMemory>();
@@ -101,7 +110,8 @@ void SeekStreamedClip(const StreamedClip& clip, StreamedClipMemory& memory, floa
 {
     if (time == memory.time)
         return;
-    if (time < memory.time)
+    // Going back, or from or to a time that is not a number, reads from the start again.
+    if (!(time > memory.time))
     {
         memory.time = -std::numeric_limits<float>::infinity();
         memory.offset = 0;

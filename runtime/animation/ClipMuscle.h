@@ -272,6 +272,9 @@ uint32_t GetClipTotalCurveCount(const ClipMuscleConstant& constant);
 // times never falling (and never NaN); the dense table holds exactly
 // m_FrameCount x m_CurveCount values, with at least one row when it has curves.
 const char* CheckClipStorage(const Clip& clip);
+// Why the humanoid channels of a read muscle clip cannot be sampled safely, or null:
+// every channel index is -1 or names one of the clip's curves.
+const char* CheckClipChannels(const ClipMuscleConstant& constant);
 
 // One streamed curve's current cubic segment.
 struct StreamedCacheEntry
@@ -292,7 +295,8 @@ struct StreamedClipMemory
 
 StreamedClipMemory* CreateStreamedClipMemory(const StreamedClip& clip, memory::Allocator& allocator);
 void DestroyStreamedClipMemory(StreamedClipMemory* memory, memory::Allocator& allocator);
-// Applies every frame up to the time (rewinding first when the time went back).
+// Applies every frame up to the time (rewinding first when the time went back or either
+// time is not a number).
 void SeekStreamedClip(const StreamedClip& clip, StreamedClipMemory& memory, float time);
 // Seeks, then writes one value per streamed curve.
 void EvaluateStreamedClip(const StreamedClip& clip, StreamedClipMemory& memory, float time, float* out);

@@ -164,6 +164,27 @@ TEST(MuscleClip, CountAboveCapacityIsRefused)
     DestroyClip(clip);
 }
 
+TEST(MuscleClip, ChannelBeyondTheCurvesIsRefused)
+{
+    AnimationClip* clip = NewClip();
+    const std::vector<uint8_t> good = animation_test::WriteClip(*clip);
+    // The clip has no curves: channel 7 ("RootT.x") may only be -1.
+    for (uint32_t index : {0u, 1000u, 0x7FFFFFFFu, 0xFFFFFFFEu})
+    {
+        std::vector<uint8_t> bytes = good;
+        PutWord(bytes, kIndexCount + 4 + 4 * 7, index);
+        AnimationClip* read = NewClip();
+        read->SetAnimationType(AnimationClip::kGeneric);
+        LogCapture log;
+        animation_test::ReadClip(*read, bytes);
+        EXPECT_EQ(read->GetMuscleClip(), nullptr) << index;
+        EXPECT_NE(log.ConsoleText().find("a humanoid channel names a curve the clip does not have"), std::string::npos)
+            << index;
+        DestroyClip(read);
+    }
+    DestroyClip(clip);
+}
+
 // One frame at 0 with keys for curves 0 and 1, then the closing frame.
 struct KeyStream
 {

@@ -1,0 +1,240 @@
+#include "runtime/animation/kinetra/Muscles.h"
+
+#include "runtime/animation/kinetra/XformMath.h"
+
+#include <cmath>
+
+namespace kinetra
+{
+using namespace math;
+
+namespace
+{
+float Lane(const float4& v, int i)
+{
+    return (&v.x)[i];
+}
+float& Lane(float4& v, int i)
+{
+    return (&v.x)[i];
+}
+
+// w, or 1e-6 when w is exactly 0.
+float Guard(float w)
+{
+    return w == 0.0f ? 1e-6f : w;
+}
+
+float HalfAngle(float tangentNumerator, float w)
+{
+    return 2.0f * std::atan(tangentNumerator * Reciprocal(Guard(w)));
+}
+
+bool SignedType(uint32_t type)
+{
+    return type != 3;
+}
+}
+
+const int32_t kBodyMuscleTable[kHumanBoneCount][3] = {
+    {-1, -1, -1}, // Hips
+    {18, 19, 20}, // LeftUpperLeg
+    {26, 27, 28}, // RightUpperLeg
+    {21, -1, 22}, // LeftLowerLeg
+    {29, -1, 30}, // RightLowerLeg
+    {23, 24, -1}, // LeftFoot
+    {31, 32, -1}, // RightFoot
+    {0, 1, 2},    // Spine
+    {3, 4, 5},    // Chest
+    {6, 7, 8},    // Neck
+    {9, 10, 11},  // Head
+    {34, 35, -1}, // LeftShoulder
+    {43, 44, -1}, // RightShoulder
+    {36, 37, 38}, // LeftUpperArm
+    {45, 46, 47}, // RightUpperArm
+    {39, -1, 40}, // LeftLowerArm
+    {48, -1, 49}, // RightLowerArm
+    {41, 42, -1}, // LeftHand
+    {50, 51, -1}, // RightHand
+    {25, -1, -1}, // LeftToes
+    {33, -1, -1}, // RightToes
+    {12, 13, -1}, // LeftEye
+    {14, 15, -1}, // RightEye
+    {16, 17, -1}, // Jaw
+};
+
+const int32_t kFingerMuscleTable[3][3] = {
+    {0, 1, -1},  // Proximal: "1 Stretched", "Spread"
+    {2, -1, -1}, // Intermediate: "2 Stretched"
+    {3, -1, -1}, // Distal: "3 Stretched"
+};
+
+float4 AngleToMuscle(const Limit& limit, const float4& angle)
+{
+    const float4 minimum = ReciprocalClamped(Scale(limit.m_Min, -1.0f));
+    const float4 maximum = ReciprocalClamped(limit.m_Max);
+    float4 out;
+    for (int i = 0; i < 4; ++i)
+    {
+        const float a = Lane(angle, i);
+        const float low = Lane(limit.m_Min, i), high = Lane(limit.m_Max, i);
+        if (a < 0)
+            Lane(out, i) = low < 0 ? a * Lane(minimum, i) : low > 0 ? a : 0.0f;
+        else
+            Lane(out, i) = high > 0 ? a * Lane(maximum, i) : high < 0 ? a : 0.0f;
+    }
+    return out;
+}
+
+float4 MuscleToAngle(const Limit& limit, const float4& muscle)
+{
+    float4 out;
+    for (int i = 0; i < 4; ++i)
+    {
+        const float m = Lane(muscle, i);
+        const float low = Lane(limit.m_Min, i), high = Lane(limit.m_Max, i);
+        if (m < 0)
+            Lane(out, i) = low < 0 ? m * -low : low > 0 ? m : 0.0f;
+        else
+            Lane(out, i) = high > 0 ? m * high : high < 0 ? m : 0.0f;
+    }
+    return out;
+}
+
+float4 TanHalfApprox(const float4& angle)
+{
+    float4 out;
+    for (int i = 0; i < 4; ++i)
+    {
+        const float a = Lane(angle, i);
+        const float s = a > 0 ? 1.0f : a < 0 ? -1.0f : 0.0f;
+        // Adding and taking away pi/2 rounds |a| / 2 to the float spacing near pi/2.
+        const float sum = std::fabs(a) * 0.5f + 1.5707964f;
+        float h = s * (sum - 1.5707964f);
+        h = std::fmin(std::fmax(h, -1.57079542f), 1.57079732f);
+        const float h2 = h * h;
+        const float numerator = h * (1.0f - 0.095782302f * h2);
+        const float denominator = 1.0f - 0.42911619f * h2 + 0.0097099366f * h2 * h2;
+        Lane(out, i) = numerator * Reciprocal(denominator);
+    }
+    return out;
+}
+
+float4 RotationToMuscles(const Axes& axes, const float4& q)
+{
+    const float4 p = QuatNormalize(QuatMul(QuatMul(QuatConj(axes.m_PreQ), q), axes.m_PostQ));
+    float4 a;
+    switch (axes.m_Type)
+    {
+    case 1:
+    case 2:
+    {
+        const float4 twist = QuatNormalize(float4(p.x, 0, 0, p.w));
+        const float4 swing = axes.m_Type == 1 ? QuatMul(p, QuatConj(twist)) : QuatMul(QuatConj(twist), p);
+        a = float4(HalfAngle(twist.x, twist.w), HalfAngle(swing.y, swing.w), HalfAngle(swing.z, swing.w), 0);
+        break;
+    }
+    case 3:
+    {
+        constexpr float K = 0.4999989867f;
+        constexpr float kHalfPi = 1.57079632679f;
+        const float k = p.x * p.z - p.w * p.y;
+        if (k >= K)
+            a = float4(std::atan2(p.w * p.x - p.z * p.y, -(p.z * p.x + p.w * p.y)), -kHalfPi, 0, 0);
+        else if (k <= -K)
+            a = float4(std::atan2(p.w * p.x - p.z * p.y, p.z * p.x + p.w * p.y), kHalfPi, 0, 0);
+        else
+            a = float4(std::atan2(p.w * p.x + p.y * p.z, 0.5f - (p.x * p.x + p.y * p.y)),
+                       static_cast<float>(-std::asin(2.0 * static_cast<double>(k))),
+                       std::atan2(p.w * p.z + p.x * p.y, 0.5f - (p.y * p.y + p.z * p.z)), 0);
+        break;
+    }
+    default:
+        a = float4(HalfAngle(p.x, p.w), HalfAngle(p.y, p.w), HalfAngle(p.z, p.w), 0);
+        break;
+    }
+    if (SignedType(axes.m_Type))
+        a = Mul(a, axes.m_Sgn);
+    return AngleToMuscle(axes.m_Limit, a);
+}
+
+float4 MusclesToRotation(const Axes& axes, const float4& muscles)
+{
+    float4 a = MuscleToAngle(axes.m_Limit, muscles);
+    if (SignedType(axes.m_Type))
+        a = Mul(a, axes.m_Sgn);
+    float4 c;
+    if (axes.m_Type == 3)
+    {
+        const float4 qx(std::sin(a.x * 0.5f), 0, 0, std::cos(a.x * 0.5f));
+        const float4 qy(0, std::sin(a.y * 0.5f), 0, std::cos(a.y * 0.5f));
+        const float4 qz(0, 0, std::sin(a.z * 0.5f), std::cos(a.z * 0.5f));
+        c = QuatMul(QuatMul(qz, qy), qx);
+    }
+    else
+    {
+        const float4 t = TanHalfApprox(a);
+        if (axes.m_Type == 1)
+            c = QuatNormalize(float4(t.x, t.y + t.x * t.z, t.z - t.x * t.y, 1));
+        else if (axes.m_Type == 2)
+            c = QuatNormalize(float4(t.x, t.y - t.x * t.z, t.z + t.x * t.y, 1));
+        else
+            c = QuatNormalize(float4(t.x, t.y, t.z, 1));
+    }
+    return QuatNormalize(QuatMul(QuatMul(axes.m_PreQ, c), QuatConj(axes.m_PostQ)));
+}
+
+void BoneRotationToMuscles(float4& out, const Skeleton& skeleton, const SkeletonPose& pose, int32_t node)
+{
+    const float4& q = pose.m_X[static_cast<uint32_t>(node)].q;
+    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+    if (axes < 0)
+    {
+        const float r = Reciprocal(Guard(q.w));
+        out = float4(q.x * r, q.y * r, q.z * r, 0);
+        return;
+    }
+    out = RotationToMuscles(skeleton.m_AxesArray[static_cast<uint32_t>(axes)], q);
+}
+
+void MusclesToBoneRotation(const Skeleton& skeleton, SkeletonPose& pose, const float4& muscles, int32_t node)
+{
+    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+    float4& q = pose.m_X[static_cast<uint32_t>(node)].q;
+    if (axes < 0)
+        q = QuatNormalize(float4(muscles.x, muscles.y, muscles.z, 1));
+    else
+        q = MusclesToRotation(skeleton.m_AxesArray[static_cast<uint32_t>(axes)], muscles);
+}
+
+float4 BodyBoneMuscles(const HumanPose& pose, uint32_t bone)
+{
+    const int32_t* entry = kBodyMuscleTable[bone];
+    auto value = [&pose](int32_t muscle) { return muscle < 0 ? 0.0f : pose.m_DoFArray[static_cast<uint32_t>(muscle)]; };
+    return float4(value(entry[2]), value(entry[1]), value(entry[0]), 0);
+}
+
+void ApplyBodyBoneMuscles(const Human& human, const HumanPose& humanPose, SkeletonPose& pose, uint32_t bone)
+{
+    const int32_t node = human.m_HumanBoneIndex[bone];
+    if (node < 0)
+        return;
+    MusclesToBoneRotation(*human.m_Skeleton, pose, BodyBoneMuscles(humanPose, bone), node);
+}
+
+void ApplyHandMuscles(const Hand& hand, const Skeleton& skeleton, const HandPose& handPose, SkeletonPose& pose)
+{
+    for (uint32_t finger = 0; finger < 5; ++finger)
+        for (uint32_t phalanx = 0; phalanx < 3; ++phalanx)
+        {
+            const int32_t node = hand.m_HandBoneIndex[3 * finger + phalanx];
+            if (node < 0)
+                continue;
+            const int32_t* entry = kFingerMuscleTable[phalanx];
+            auto value = [&](int32_t offset) {
+                return offset < 0 ? 0.0f : handPose.m_DoFArray[4 * finger + static_cast<uint32_t>(offset)];
+            };
+            MusclesToBoneRotation(skeleton, pose, float4(0, value(entry[1]), value(entry[0]), 0), node);
+        }
+}
+}

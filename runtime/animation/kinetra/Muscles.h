@@ -1,0 +1,39 @@
+#pragma once
+// Bone rotations and muscle values. Each human bone's Axes record gives its joint frame
+// (m_PreQ on the parent side, m_PostQ on the bone side), how a rotation splits into
+// three angles (m_Type: 0 full, 1 swing after twist, 2 twist after swing, 3 Euler; any
+// other value acts as 0), their signs and ranges; a muscle value is an angle scaled by
+// the range on its side, so the bone's range maps to about -1 .. 1. The x axis is the
+// twist axis. The body's 52 muscles and each hand's 20 finger values drive the axes of
+// the table in Muscles.cpp.
+#include "runtime/animation/ClipMuscle.h"
+#include "runtime/animation/kinetra/AvatarConstant.h"
+
+#include <cstdint>
+
+namespace kinetra
+{
+float4 AngleToMuscle(const Limit& limit, const float4& angle);
+float4 MuscleToAngle(const Limit& limit, const float4& muscle);
+// tan(a / 2) lane by lane by a rational approximation of the clamped half angle.
+float4 TanHalfApprox(const float4& angle);
+float4 RotationToMuscles(const Axes& axes, const float4& q);
+float4 MusclesToRotation(const Axes& axes, const float4& muscles);
+// A node without axes takes the half-angle tangents of its raw rotation.
+void BoneRotationToMuscles(float4& out, const Skeleton& skeleton, const SkeletonPose& pose, int32_t node);
+// Writes only the node's rotation.
+void MusclesToBoneRotation(const Skeleton& skeleton, SkeletonPose& pose, const float4& muscles, int32_t node);
+
+// The body muscle on each axis of each human bone, in the order z, y, x; -1 for none.
+extern const int32_t kBodyMuscleTable[kHumanBoneCount][3];
+// The finger value (offset within a finger's four) on each axis of each phalanx, z, y, x.
+extern const int32_t kFingerMuscleTable[3][3];
+// The muscle vector (x, y, z, 0) of one body bone read from the pose's muscles.
+float4 BodyBoneMuscles(const HumanPose& pose, uint32_t bone);
+
+// The bone's local rotation in a pose of the human skeleton; a bone the avatar lacks
+// is left alone.
+void ApplyBodyBoneMuscles(const Human& human, const HumanPose& humanPose, SkeletonPose& pose, uint32_t bone);
+// The local rotations of the hand's phalanges.
+void ApplyHandMuscles(const Hand& hand, const Skeleton& skeleton, const HandPose& handPose, SkeletonPose& pose);
+}

@@ -1,0 +1,125 @@
+#include "runtime/animation/kinetra/SkeletonPoseChain.h"
+
+#include "runtime/animation/kinetra/XformMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kinetra
+{
+using namespace math;
+
+void PoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
+                       int32_t stop)
+{
+    const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
+    if (parent < 0)
+    {
+        global.m_X[node] = local.m_X[node];
+        return;
+    }
+    if (node != stop)
+        PoseChainToGlobal(skeleton, local, global, parent, stop);
+    global.m_X[node] = Compose(global.m_X[parent], local.m_X[node]);
+}
+
+void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                               int32_t node, int32_t stop)
+{
+    const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
+    if (parent < 0)
+    {
+        global.m_X[node].q = local.m_X[node].q;
+        return;
+    }
+    if (node != stop)
+        PoseChainRotationToGlobal(skeleton, local, global, parent, stop);
+    global.m_X[node].q = QuatNormalize(QuatMul(global.m_X[parent].q, local.m_X[node].q));
+}
+
+void PoseChainToLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local, int32_t node,
+                      int32_t stop)
+{
+    for (;;)
+    {
+        const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
+        if (parent < 0)
+        {
+            local.m_X[node] = global.m_X[node];
+            return;
+        }
+        local.m_X[node] = Relative(global.m_X[parent], global.m_X[node]);
+        if (node == stop)
+            return;
+        node = parent;
+    }
+}
+
+void PoseChainRotationToLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
+                              int32_t node, int32_t stop)
+{
+    for (;;)
+    {
+        const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
+        if (parent < 0)
+        {
+            local.m_X[node].q = global.m_X[node].q;
+            return;
+        }
+        local.m_X[node].q = QuatNormalize(QuatMul(QuatConj(global.m_X[parent].q), global.m_X[node].q));
+        if (node == stop)
+            return;
+        node = parent;
+    }
+}
+
+void ScatterPoseByIndex(const SkeletonPose& source, SkeletonPose& destination, uint32_t count,
+                        const int32_t* index)
+{
+    for (uint32_t k = 0; k < count; ++k)
+        if (index[k] >= 0)
+            destination.m_X[static_cast<uint32_t>(index[k])] = source.m_X[k];
+}
+
+void RealignBoneDirection(const Skeleton& skeleton, const float4& a, float4& x, int32_t node)
+{
+    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+    if (axes < 0)
+        return;
+    const float4& post = skeleton.m_AxesArray[static_cast<uint32_t>(axes)].m_PostQ;
+    const float4 axis(1, 0, 0, 0);
+    const float4 u = Rotate(QuatNormalize(QuatMul(a, post)), axis);
+    const float4 v = Rotate(QuatNormalize(QuatMul(x, post)), axis);
+    const float lengths = Dot3(u, u) * Dot3(v, v);
+    const float root = lengths > 0 ? std::sqrt(lengths) : 0.0f;
+    const float4 c = Cross(v, u);
+    float4 r(c.x, c.y, c.z, Dot3(v, u) + root);
+    if (Dot3(r, r) + r.w * r.w <= 1e-12f * std::max(lengths, 1e-30f))
+    {
+        // Opposite directions: any half turn about an axis perpendicular to the bone.
+        const float4 side = std::fabs(v.x) < 0.9f * std::sqrt(Dot3(v, v)) ? float4(1, 0, 0, 0) : float4(0, 1, 0, 0);
+        const float4 p = Cross(v, side);
+        r = float4(p.x, p.y, p.z, 0);
+    }
+    r = QuatNormalize(r);
+    x = QuatNormalize(QuatMul(r, x));
+}
+
+void CopySkeletonPoseXforms(const SkeletonPose& source, SkeletonPose& destination)
+{
+    std::copy_n(source.m_X.begin(), std::min(source.m_X.count, destination.m_X.count), destination.m_X.begin());
+}
+
+void LocalPoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
+{
+    const uint32_t count = skeleton.NodeCount();
+    if (count == 0)
+        return;
+    global.m_X[0] = local.m_X[0];
+    for (uint32_t i = 1; i < count; ++i)
+    {
+        const int32_t parent = skeleton.m_Node[i].m_ParentId;
+        global.m_X[i] = parent < 0 ? local.m_X[i] : Compose(global.m_X[static_cast<uint32_t>(parent)], local.m_X[i]);
+    }
+}
+}

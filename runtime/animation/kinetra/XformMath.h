@@ -1,0 +1,162 @@
+#pragma once
+// Quaternion and xform arithmetic of the clip, pose and skeleton stages. Quaternions are
+// (x, y, z, w); the Hamilton product a * b applies b first. Normalisation and
+// reciprocals go through the estimate-and-refine helpers of Float4Math.h.
+#include "runtime/animation/kinetra/Float4Math.h"
+
+#include <cfloat>
+
+namespace kinetra::math
+{
+inline float4 ToFloat4(__m128 v)
+{
+    float4 out;
+    Store(out, v);
+    return out;
+}
+
+inline float4 QuatMul(const float4& a, const float4& b)
+{
+    return float4(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                  a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+}
+inline float4 QuatConj(const float4& q)
+{
+    return float4(-q.x, -q.y, -q.z, q.w);
+}
+inline float4 QuatNormalize(const float4& q)
+{
+    return ToFloat4(NormalizeQuaternion(Load(q)));
+}
+// normalize(x w, y w, z w, w of q): the rotation scaled toward the identity (not a slerp).
+inline float4 QuatWeight(const float4& q, float w)
+{
+    return QuatNormalize(float4(q.x * w, q.y * w, q.z * w, q.w));
+}
+
+inline float4 Add(const float4& a, const float4& b)
+{
+    return float4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
+}
+inline float4 Sub(const float4& a, const float4& b)
+{
+    return float4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
+}
+inline float4 Mul(const float4& a, const float4& b)
+{
+    return float4(a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w);
+}
+inline float4 Scale(const float4& a, float s)
+{
+    return float4(a.x * s, a.y * s, a.z * s, a.w * s);
+}
+inline float Dot3(const float4& a, const float4& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline float4 Cross(const float4& a, const float4& b)
+{
+    return float4(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0);
+}
+
+// The vector part of q * (v, 0) * conj(q) for a unit q; w is 0.
+inline float4 Rotate(const float4& q, const float4& v)
+{
+    const float4 u(q.x, q.y, q.z, 0);
+    const float4 t = Scale(Cross(u, v), 2.0f);
+    const float4 r = Add(Add(v, Scale(t, q.w)), Cross(u, t));
+    return float4(r.x, r.y, r.z, 0);
+}
+
+// 1 / v per lane: the estimate and the first refinement clamped to the finite floats,
+// the second refinement not (so 1 / 0 ends at infinity).
+inline float4 ReciprocalClamped(const float4& value)
+{
+    const __m128 v = Load(value);
+    const __m128 two = _mm_set1_ps(2.0f);
+    const __m128 high = _mm_set1_ps(FLT_MAX);
+    const __m128 low = _mm_set1_ps(-FLT_MAX);
+    __m128 x = _mm_max_ps(_mm_min_ps(_mm_rcp_ps(v), high), low);
+    x = _mm_mul_ps(x, _mm_sub_ps(two, _mm_mul_ps(v, x)));
+    x = _mm_max_ps(_mm_min_ps(x, high), low);
+    x = _mm_mul_ps(x, _mm_sub_ps(two, _mm_mul_ps(v, x)));
+    return ToFloat4(x);
+}
+
+// a after b: t = a.t + rotate(a.q, a.s * b.t), q = normalize(a.q * b.q), s = a.s * b.s.
+inline xform Compose(const xform& a, const xform& b)
+{
+    xform out;
+    out.t = Add(a.t, Rotate(a.q, Mul(a.s, b.t)));
+    out.t.w = 0;
+    out.q = QuatNormalize(QuatMul(a.q, b.q));
+    out.s = Mul(a.s, b.s);
+    return out;
+}
+// The child that composed after `parent` gives `global`.
+inline xform Relative(const xform& parent, const xform& global)
+{
+    const float4 r = ReciprocalClamped(parent.s);
+    xform out;
+    out.t = Mul(Rotate(QuatConj(parent.q), Sub(global.t, parent.t)), r);
+    out.t.w = 0;
+    out.q = QuatNormalize(QuatMul(QuatConj(parent.q), global.q));
+    out.s = Mul(global.s, r);
+    return out;
+}
+// The full inverse, with scale: {r * rotate(conj q, -t), conj q, r}, r = 1 / s.
+inline xform Inverse(const xform& a)
+{
+    const float4 r = ReciprocalClamped(a.s);
+    xform out;
+    out.t = Mul(r, Rotate(QuatConj(a.q), Scale(a.t, -1.0f)));
+    out.t.w = 0;
+    out.q = QuatConj(a.q);
+    out.s = r;
+    out.s.w = 1;
+    return out;
+}
+
+// Rotation and translation only (unit scales): a after b, and the inverse.
+inline xform ComposeRT(const xform& a, const xform& b)
+{
+    xform out;
+    out.t = Add(a.t, Rotate(a.q, b.t));
+    out.t.w = 0;
+    out.q = QuatNormalize(QuatMul(a.q, b.q));
+    return out;
+}
+inline xform InverseRT(const xform& a)
+{
+    xform out;
+    out.t = Rotate(QuatConj(a.q), Scale(a.t, -1.0f));
+    out.q = QuatConj(a.q);
+    return out;
+}
+// inverse(a) after b, rotation and translation only.
+inline xform RelativeRT(const xform& a, const xform& b)
+{
+    xform out;
+    out.t = Rotate(QuatConj(a.q), Sub(b.t, a.t));
+    out.q = QuatNormalize(QuatMul(QuatConj(a.q), b.q));
+    return out;
+}
+
+// The reflection across the YZ plane.
+inline xform Mirror(const xform& a)
+{
+    xform out = a;
+    out.t.x = -a.t.x;
+    out.q = float4(a.q.x, -a.q.y, -a.q.z, a.q.w);
+    return out;
+}
+
+// {t w, normalize(q.xyz w, q.w), unit scale}.
+inline xform WeightedXform(const xform& x, float w)
+{
+    xform out;
+    out.t = Scale(x.t, w);
+    out.q = QuatWeight(x.q, w);
+    return out;
+}
+}
