@@ -26,6 +26,21 @@ public:
 
     objrt::Coro onEnterFlow(objrt::Ref<VantaEngine::GameObject> owner, objrt::Ref<VantaEngine::GameObject> effectPrefab,
                             VantaEngine::Vector3 position, bool isRandomPos, bool hasRightSideEffect);
+
+protected:
+    // The placing step both effect kinds share: takes an instance from the pool,
+    // plays its sound, places, mirrors and layers it, and appends its particle
+    // task and its return to the pool. The base position is read when placing.
+    // False (after the message) when there is nothing to place.
+    struct Placing
+    {
+        const char* level;  // "[WARNING]" or "[ERROR]"
+        bool error;         // messages through the error log
+        bool followObject;  // the base position is the follow object's
+    };
+    bool placeEffect(const Placing& kind, objrt::Ref<VantaEngine::GameObject> owner,
+                     objrt::Ref<VantaEngine::GameObject> effectPrefab, VantaEngine::Vector3 position,
+                     objrt::Ref<VantaEngine::GameObject> followObj, bool isRandomPos, bool rightSide);
 };
 
 class BackgroundEffectTask : public EffectTask

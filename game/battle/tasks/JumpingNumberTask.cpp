@@ -1,7 +1,13 @@
 #include "game/battle/tasks/JumpingNumberTask.h"
 
+#include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/battle/data/BattleService.h"
+#include "game/battle/presentation/AlwaysFacingCamera.h"
+#include "game/battle/presentation/BattlePools.h"
+#include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/CameraHandler.h"
+#include "game/battle/presentation/JumpNumAnime.h"
 
 namespace game
 {
@@ -19,7 +25,37 @@ void JumpingNumberTask::ctor(Ref<VantaEngine::GameObject> target, JumpingNumType
 
 Coro JumpingNumberTask::onEnterFlow()
 {
-    co_return;
+    Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
+    Ref<NonLoopResourcePool> resourcePool = battle->get_resourcePool();
+    const VantaEngine::Vector3 relativePos(0.0f, m_target->GetComponent<BattleUnitView>()->getSize().y, 0.0f);
+    Ref<BattlePrefabPool> prefabs = battle->get_battlePrefabPool();
+    Ref<VantaEngine::GameObject> prefab;
+    switch (m_numType)
+    {
+    case JumpingNumType::DAMAGE:
+    case JumpingNumType::MP_BURN:
+    case JumpingNumType::REFLECT:
+        prefab = prefabs->get_damageNumberPrefab();
+        break;
+    case JumpingNumType::RECOVER_HP:
+    case JumpingNumType::RECOVER_MP:
+        prefab = prefabs->get_recoverNumberPrefab();
+        break;
+    case JumpingNumType::CRITICAL_DAMAGE:
+        prefab = prefabs->get_criticalNumberPrefab();
+        break;
+    }
+    Ref<VantaEngine::GameObject> jumpNum = resourcePool->getResource(prefab);
+    if (!jumpNum)
+    {
+        D::Error(System::String::NewUtf8("[ERROR]JumpingNumberTask->onEnterFlow: damage number prefab is null."), false);
+        co_return;
+    }
+    jumpNum->GetComponent<alwaysFacingCamera>()->setCamera(
+        resourcePool->get_gameObject()->GetComponent<CameraHandler>()->get_camera3D(), false);
+    addTask(jumpNum->GetComponent<JumpNumAnime>()->generateTask(m_numType, 1.0f, m_value, m_target, relativePos));
+    addTask(resourcePool->enqueueIdleResourceFlow(jumpNum, prefab->get_name()));
+    co_yield nullptr;
 }
 }
 

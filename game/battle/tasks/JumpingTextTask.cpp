@@ -1,7 +1,14 @@
 #include "game/battle/tasks/JumpingTextTask.h"
 
+#include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/battle/data/BattleService.h"
+#include "game/battle/presentation/AlwaysFacingCamera.h"
+#include "game/battle/presentation/BattlePools.h"
+#include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/CameraHandler.h"
+#include "game/battle/presentation/JumpNumAnime.h"
+#include "game/content/LocalizationConstant.h"
 
 namespace game
 {
@@ -18,7 +25,28 @@ void JumpingTextTask::ctor(Ref<VantaEngine::GameObject> target, JumpingTextType 
 
 Coro JumpingTextTask::onEnterFlow()
 {
-    co_return;
+    Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
+    Ref<NonLoopResourcePool> resourcePool = battle->get_resourcePool();
+    Ref<VantaEngine::GameObject> textPrefab = battle->get_battlePrefabPool()->get_jumpingTextPrefab();
+    Ref<VantaEngine::GameObject> textObject = resourcePool->getResource(textPrefab);
+    if (!textObject)
+    {
+        D::Error(System::String::NewUtf8("[ERROR]JumpingTextTask->onEnterFlow: prefab for jumping text can't be null."),
+                 false);
+        co_return;
+    }
+    Ref<DamageTextAnime> textControl = textObject->GetComponent<DamageTextAnime>();
+    // Types compare whole: a combination of bits sets no text.
+    if (m_type == JumpingTextType::DODGE)
+        textControl->setText(System::String::NewUtf8(LocalizationConstant::DODGE_TEXT));
+    else if (m_type == JumpingTextType::ABSORB)
+        textControl->setText(System::String::NewUtf8(LocalizationConstant::ABSORB_TEXT));
+    textObject->GetComponent<alwaysFacingCamera>()->setCamera(
+        resourcePool->get_gameObject()->GetComponent<CameraHandler>()->get_camera3D(), false);
+    const VantaEngine::Vector3 relativePos(0.0f, m_target->GetComponent<BattleUnitView>()->getSize().y, 0.0f);
+    addTask(textControl->generateTask(m_target, relativePos));
+    addTask(resourcePool->enqueueIdleResourceFlow(textObject, textPrefab->get_name()));
+    co_yield nullptr;
 }
 }
 
