@@ -195,6 +195,12 @@ TEST_F(MediaAndEffectsTest, TheParticleFlowWaitsOnlyForTheSystemsDurationAndStar
     Ref<game::ParticleTask> empty = objrt::New<game::ParticleTask>(Task::Host(nullptr));
     empty->Pause();
     EXPECT_TRUE(empty->get_Paused());
+    // An effect without particles: the default flow ends at once, without an error.
+    Ref<game::ParticleTask> none = objrt::New<game::ParticleTask>(
+        Task::Host(nullptr), Ref<VantaEngine::ParticleSystem>(), Task::Enumerator(nullptr));
+    none->Start();
+    EXPECT_FALSE(none->get_Running());
+    EXPECT_TRUE(m_log->Messages().empty());
 }
 
 TEST_F(MediaAndEffectsTest, ASilentSourceEndsAtOnceAndKillingLeavesTheMediumAlone)

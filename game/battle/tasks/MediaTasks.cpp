@@ -8,6 +8,7 @@
 #include "game/battle/presentation/ITweenMoveAlongPath.h"
 #include "game/sprites/sk2dSpriteAnimator.h"
 #include "game/tween/HashTween.h"
+#include "game/ui/AnimationExtensions.h"
 #include "game/widgets/UITweener.h"
 
 namespace game
@@ -109,6 +110,7 @@ Coro ParticleTask::taskFlow()
         for (Ref<VantaEngine::Animation> animation : *animations)
         {
             animation->set_playAutomatically(false);
+            VantaExtensions::AnimationExtensions::Reset(animation);
             animation->Play();
         }
         Ref<objrt::Array<Ref<ITweenMoveAlongPath>>> paths = parent->GetComponentsInChildren<ITweenMoveAlongPath>(true);
