@@ -27,11 +27,17 @@
 #include "game/battle/tasks/MediaTasks.h"
 #include "game/battle/tasks/TaskWrapper.h"
 #include "game/battle/tasks/TasksTestSupport.h"
+#include "game/content/SqlText.h"
 #include "game/sprites/sk2dSpriteAnimator.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/box.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioManager.h"
+#include "runtime/audio/AudioTestSupport.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/particles/ParticleSystem.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "tests/support/LogCapture.h"
 
 #include <cmath>
@@ -203,20 +209,55 @@ TEST_F(MediaAndEffectsTest, TheParticleFlowWaitsOnlyForTheSystemsDurationAndStar
     EXPECT_TRUE(m_log->Messages().empty());
 }
 
-TEST_F(MediaAndEffectsTest, ASilentSourceEndsAtOnceAndKillingLeavesTheMediumAlone)
+TEST_F(MediaAndEffectsTest, ASilentSourceEndsAtOnceAndAResumedSourcePlaysAgain)
 {
-    Ref<GameObject> speaker = Unit("speaker", Vector3::get_zero());
-    Ref<VantaEngine::AudioSource> source = speaker->AddComponent<VantaEngine::AudioSource>();
-    Ref<game::AudioTask> silent = objrt::New<game::AudioTask>(Task::Host(nullptr), source, Task::Enumerator(nullptr));
-    silent->Start();
-    EXPECT_FALSE(silent->get_Running());
+    auto* manager =
+        static_cast<AudioManager*>(Object::Produce(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    SetManagerInSlot(kAudioManagerSlot, manager);
+    manager->PostLoad(0);
+    auto* clip =
+        static_cast<::AudioClip*>(Object::Produce(::AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->Reset();
+    clip->m_Type = kAudioTypeWAV;
+    clip->m_3D = false;
+    const std::vector<uint8_t> bytes = audio_test::SineWav(2.0, 8000);
+    clip->SetAudioData(bytes.data(), bytes.size());
+    ASSERT_TRUE(clip->Reload());
+    {
+        Ref<GameObject> speaker = Unit("speaker", Vector3::get_zero());
+        Ref<VantaEngine::AudioSource> source = speaker->AddComponent<VantaEngine::AudioSource>();
+        // No clip: not playing right after Play, the default flow ends in its first step.
+        Ref<game::AudioTask> silent =
+            objrt::New<game::AudioTask>(Task::Host(nullptr), source, Task::Enumerator(nullptr));
+        silent->Start();
+        EXPECT_FALSE(silent->get_Running());
 
-    // A source that is not playing is played again by the resume.
-    Ref<game::AudioTask> later = objrt::New<game::AudioTask>(Task::Host(nullptr));
-    later->set_audioSource(source);
-    later->Pause();
-    later->UnPause();
-    EXPECT_FALSE(later->get_Paused());
+        source->set_clip(Ref<VantaEngine::AudioClip>(static_cast<VantaEngine::AudioClip*>(GetScriptingWrapper(clip))));
+        Ref<game::AudioTask> sound =
+            objrt::New<game::AudioTask>(Task::Host(nullptr), source, Task::Enumerator(nullptr));
+        sound->Start();
+        Step();
+        EXPECT_TRUE(source->get_isPlaying());
+        sound->Pause();
+        EXPECT_FALSE(source->get_isPlaying());
+        Frames(2, 15);
+        EXPECT_TRUE(sound->get_Running());
+        // Stopped meanwhile, the source plays again on the resume and the flow waits for it.
+        source->Stop();
+        sound->UnPause();
+        EXPECT_TRUE(source->get_isPlaying());
+        Step();
+        EXPECT_TRUE(sound->get_Running());
+        // Killed, the task leaves its source playing.
+        sound->Kill();
+        Step();
+        EXPECT_TRUE(source->get_isPlaying());
+        VantaEngine::Object::DestroyImmediate(speaker);
+    }
+    DestroyObjectNow(clip);
+    DestroyObjectNow(manager);
+    SetManagerInSlot(kAudioManagerSlot, nullptr);
 
     // The unit animation flow ends in its first step when the animation has no length.
     Ref<GameObject> unit = BattleUnit("unit", Vector3::get_zero(), 2.0f, game::UNIT_SIDE::PLAYER);
@@ -232,10 +273,10 @@ TEST_F(MediaAndEffectsTest, AStunnedUnitStaysPausedWhenItsAnimationTaskResumes)
     Ref<GameObject> unit = BattleUnit("unit", Vector3::get_zero(), 2.0f, game::UNIT_SIDE::PLAYER);
     Ref<game::sk2dSpriteAnimator> animator = unit->AddComponent<game::sk2dSpriteAnimator>();
     Ref<game::AnimationPlayer> player = unit->AddComponent<game::AnimationPlayer>();
-    Ref<game::UnitAnimationTask> task =
-        objrt::New<game::UnitAnimationTask>(Task::Host(nullptr), player, Task::Enumerator(game::DelayTask::delayFlow(2.0f)));
-    Ref<game::TaskWithAnime> withAnime =
-        objrt::New<game::TaskWithAnime>(Task::Host(nullptr), Task::Enumerator(game::DelayTask::delayFlow(2.0f)), player);
+    Ref<game::UnitAnimationTask> task = objrt::New<game::UnitAnimationTask>(
+        Task::Host(nullptr), player, Task::Enumerator(game::DelayTask::delayFlow(2.0f)));
+    Ref<game::TaskWithAnime> withAnime = objrt::New<game::TaskWithAnime>(
+        Task::Host(nullptr), Task::Enumerator(game::DelayTask::delayFlow(2.0f)), player);
     task->Start();
     withAnime->Start();
 
@@ -262,8 +303,8 @@ TEST_F(MediaAndEffectsTest, AStunnedUnitStaysPausedWhenItsAnimationTaskResumes)
     Ref<game::TaskWithAnime> bare =
         objrt::New<game::TaskWithAnime>(Task::Host(nullptr), Task::Enumerator(nullptr), nullptr);
     EXPECT_EQ(Logged("[TaskWithAnime] input coroutine can't be null"), 1);
-    Ref<game::ITweenTask> tween =
-        objrt::New<game::ITweenTask>(Task::Host(nullptr), unit, Task::Enumerator(nullptr), Ref<game::AnimationPlayer>());
+    Ref<game::ITweenTask> tween = objrt::New<game::ITweenTask>(Task::Host(nullptr), unit, Task::Enumerator(nullptr),
+                                                               Ref<game::AnimationPlayer>());
     EXPECT_EQ(Logged("[ITweenTask] input coroutine can't be null"), 1);
     tween->Start();
     EXPECT_FALSE(tween->get_Running());
@@ -329,8 +370,8 @@ TEST_F(MediaAndEffectsTest, EffectsArePlacedByTheirPositionTypeAndMirroredForOpp
         // The first instance the pool hands out is the one placed: take it back
         // after placing by looking for the clone.
         task->Start();
-        Ref<GameObject> effect = VantaEngine::GameObject::Find(
-            System::String::NewUtf8((std::string(c.name) + "(Clone)").c_str()));
+        Ref<GameObject> effect =
+            VantaEngine::GameObject::Find(System::String::NewUtf8((std::string(c.name) + "(Clone)").c_str()));
         ASSERT_TRUE(effect);
         const Vector3 placed = effect->get_transform()->get_position();
         EXPECT_NEAR(placed.y, position.y + c.up, 1e-5f);
@@ -376,7 +417,8 @@ TEST_F(MediaAndEffectsTest, BackgroundEffectsChooseTheOwnersPrefabAndEndAtOnceWi
     // Without the right-side prefab the normal one is used, mirrored.
     rightSide->m_heroicBgFXPrefab = nullptr;
     Ref<GameObject> follow = Unit("follow", Vector3(0.0f, 5.0f, 0.0f));
-    Ref<game::BackgroundEffectTask> following = objrt::New<game::BackgroundEffectTask>(opponent, follow, Ref<GameObject>());
+    Ref<game::BackgroundEffectTask> following =
+        objrt::New<game::BackgroundEffectTask>(opponent, follow, Ref<GameObject>());
     following->Start();
     effect = VantaEngine::GameObject::Find(System::String::NewUtf8("normalBg(Clone)"));
     ASSERT_TRUE(effect);
@@ -397,7 +439,8 @@ TEST_F(MediaAndEffectsTest, BackgroundEffectsChooseTheOwnersPrefabAndEndAtOnceWi
 
 TEST_F(MediaAndEffectsTest, NumbersPickTheirPrefabByTypeAndStartAtTheTopOfTheUnit)
 {
-    auto NumberPrefab = [](const char* name) {
+    auto NumberPrefab = [](const char* name)
+    {
         Ref<GameObject> prefab = Unit(name, Vector3::get_zero());
         prefab->AddComponent<game::alwaysFacingCamera>();
         prefab->AddComponent<RecordingNumberAnime>();
@@ -406,9 +449,11 @@ TEST_F(MediaAndEffectsTest, NumbersPickTheirPrefabByTypeAndStartAtTheTopOfTheUni
     m_prefabs->m_damageNumberPrefab = NumberPrefab("damage");
     m_prefabs->m_recoverNumberPrefab = NumberPrefab("recover");
     m_prefabs->m_criticalNumberPrefab = NumberPrefab("critical");
-    auto PrefabNamed = [&](const std::string& name) {
-        return name == "damage" ? m_prefabs->m_damageNumberPrefab
-                                : name == "recover" ? m_prefabs->m_recoverNumberPrefab : m_prefabs->m_criticalNumberPrefab;
+    auto PrefabNamed = [&](const std::string& name)
+    {
+        return name == "damage"    ? m_prefabs->m_damageNumberPrefab
+               : name == "recover" ? m_prefabs->m_recoverNumberPrefab
+                                   : m_prefabs->m_criticalNumberPrefab;
     };
     Ref<GameObject> target = BattleUnit("target", Vector3::get_zero(), 3.0f, game::UNIT_SIDE::OPPONENT);
     struct Case
@@ -438,7 +483,9 @@ TEST_F(MediaAndEffectsTest, NumbersPickTheirPrefabByTypeAndStartAtTheTopOfTheUni
         EXPECT_EQ(anime->m_num, 42);
         EXPECT_TRUE(Near(anime->m_relativePos, Vector3(0.0f, 3.0f, 0.0f)));
         EXPECT_TRUE(number->GetComponent<game::alwaysFacingCamera>()->m_Camera);
-        Ref<System::Collections::IEnumerator>(m_pool->enqueueIdleResourceFlow(number, System::String::NewUtf8(c.prefab)))->MoveNext();
+        Ref<System::Collections::IEnumerator>(
+            m_pool->enqueueIdleResourceFlow(number, System::String::NewUtf8(c.prefab)))
+            ->MoveNext();
     }
 
     // An empty pool result logs the error and ends.
@@ -464,16 +511,24 @@ TEST_F(MediaAndEffectsTest, TextsShowTheDodgeAndAbsorbKeysAndNothingForOtherType
     EXPECT_EQ(Logged("[ERROR]JumpingTextTask->onEnterFlow: prefab for jumping text can't be null."), 1);
 
     m_prefabs->m_jumpingTextPrefab = prefab;
+    // The texts of the two keys, as the text service keeps them once read.
+    Ref<game::SqlText> texts = UlviBase::Service::Get<game::SqlText>();
+    game::SqlText::S().s_currentText->set_Item(
+        System::String::NewUtf8("DODGE_TEXT"),
+        objrt::New<game::SqlString>(System::String::NewUtf8("Dodged"), texts->get_gameObject()));
+    game::SqlText::S().s_currentText->set_Item(
+        System::String::NewUtf8("ABSORB_TEXT"),
+        objrt::New<game::SqlString>(System::String::NewUtf8("Absorbed"), texts->get_gameObject()));
     struct Case
     {
         JumpingTextType type;
-        bool writes;
+        const char* shown;
     };
     const Case cases[] = {
-        {JumpingTextType::DODGE, true},
-        {JumpingTextType::ABSORB, true},
-        {JumpingTextType(36), false},
-        {JumpingTextType::CRITICAL, false},
+        {JumpingTextType::DODGE, "Dodged"},
+        {JumpingTextType::ABSORB, "Absorbed"},
+        {JumpingTextType(36), "before"},
+        {JumpingTextType::CRITICAL, "before"},
     };
     for (const Case& c : cases)
     {
@@ -484,7 +539,7 @@ TEST_F(MediaAndEffectsTest, TextsShowTheDodgeAndAbsorbKeysAndNothingForOtherType
         Ref<System::Collections::IEnumerator>(m_pool->enqueueIdleResourceFlow(shown, prefab->get_name()))->MoveNext();
         Ref<game::JumpingTextTask> task = objrt::New<game::JumpingTextTask>(target, c.type);
         task->Start();
-        EXPECT_EQ(label->get_text()->ToUtf8() != "before", c.writes) << label->get_text()->ToUtf8();
+        EXPECT_EQ(label->get_text()->ToUtf8(), c.shown);
         // The placing step, the base animation's missing task and the return.
         EXPECT_EQ(FramesUntilDone(task), 2);
     }
@@ -495,12 +550,13 @@ TEST_F(MediaAndEffectsTest, AWrapperCallsItsActionsWithTheirWaits)
     std::vector<int> calls;
     int frame = 0;
     // Each call records its value, the frame and the count of its arguments.
-    auto Action = [&](int value) {
+    auto Action = [&](int value)
+    {
         std::vector<int>* log = &calls;
         int* at = &frame;
-        return objrt::NewDelegate<UlviAction>([log, at, value](Ref<objrt::Array<Ref<System::Object>>> args) {
-            log->push_back(value * 100 + *at + (args ? args->Length() : 0) * 10);
-        });
+        return objrt::NewDelegate<UlviAction>(
+            [log, at, value](Ref<objrt::Array<Ref<System::Object>>> args)
+            { log->push_back(value * 100 + *at + (args ? args->Length() : 0) * 10); });
     };
     Ref<game::TaskWrapper> instant = objrt::New<game::TaskWrapper>(Task::Host(nullptr));
     instant->addCoroutine(int32_t(0), Action(1), nullptr);
