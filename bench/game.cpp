@@ -2417,7 +2417,8 @@ int main(int argc, char** argv)
             {"ResourceCheck/2000", "Baseline/ResourceCheck/2000_plain_file_tests_and_lookups"},
             {"InboxRead/200_messages", "Baseline/InboxRead/json_deserialize_same_text"},
             {"BattleUnit/attribute_reads", "Baseline/BattleUnit/plain_structs_same_sums"},
-            {"TaskPool/1000", "Baseline/TaskPool/1000_flags_plain_loop"},
+            // Rows of a fixed iteration count carry it in their names.
+            {"TaskPool/1000/iterations:100", "Baseline/TaskPool/1000_flags_plain_loop/iterations:100"},
             {"ListScroll/1000", "Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels"},
             {"GridScroll/600", "Baseline/GridScroll/600_plain_loop_moving_a_row_and_its_three_labels"},
         });

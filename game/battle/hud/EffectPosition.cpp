@@ -1,0 +1,16 @@
+#include "game/battle/hud/EffectPosition.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::Unit_Relate_Pos_Type, "", "Unit_Relate_Pos_Type")
+{
+    c.Enum({{"HEAD", 0}, {"WAIST", 1}, {"FEET", 2}});
+}
+
+OBJRT_REGISTER(game::EffectPosition, "", "EffectPosition")
+{
+    using T = game::EffectPosition;
+    c.Field("m_effectRelativePosType", &T::m_effectRelativePosType, Public);
+    c.Ctor(&T::ctor);
+    c.Property("effectRelativePosType", &T::get_effectRelativePosType, &T::set_effectRelativePosType, Public);
+}
