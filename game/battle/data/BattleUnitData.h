@@ -186,7 +186,7 @@ public:
             m_statusGroupList = objrt::New<Groups>();
         objrt::Ref<T> found = nullptr;
         for (objrt::Ref<OverTimeGroup> group : *m_statusGroupList)
-            if (group && group.Is<T>())
+            if (group && (group->klass() == T::StaticClass() || group.Is<T>()))
             {
                 found = group.As<T>();
                 break;
