@@ -604,14 +604,16 @@ void TauntGroup::ctor()
 void TauntGroup::removeAll()
 {
     OverTimeGroup::removeAll();
+    removeEffectWhenEmpty();
 }
 
 void TauntGroup::removeAllTurnBaseStatus()
 {
     OverTimeGroup::removeAllTurnBaseStatus();
+    removeEffectWhenEmpty();
 }
 
-void TauntGroup::cleanUp()
+void TauntGroup::removeEffectWhenEmpty()
 {
     if (get_isEmpty())
         removeLoopEffect("FXw_TauntFx");

@@ -222,7 +222,8 @@ public:
     void tryRemoveEffect();
 };
 
-// The owner draws the attacks; its effect goes only with a removal.
+// The owner draws the attacks. Its effect goes only with a removal: a taunt that
+// runs out by counting down keeps it until the next removal.
 class TauntGroup : public OverTimeGroup
 {
     OBJRT_CLASS(TauntGroup, OverTimeGroup)
@@ -232,8 +233,8 @@ public:
     void removeAll() override;
     void removeAllTurnBaseStatus() override;
 
-protected:
-    void cleanUp() override;
+private:
+    void removeEffectWhenEmpty();
 };
 
 class DmgReductionGroup : public OverTimeGroup

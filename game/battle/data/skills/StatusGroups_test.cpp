@@ -5,6 +5,7 @@
 #include "game/base/CompositeTasks.h"
 #include "game/battle/data/DamageInfo.h"
 #include "game/battle/data/skills/BattleStatusTestSupport.h"
+#include "game/battle/data/skills/Debuff.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/tasks/JumpingNumberTask.h"
 
@@ -12,6 +13,24 @@
 
 namespace battle_status_test
 {
+// A debuff whose apply task is one frame, counting the targets it was made for.
+class CountingDebuff : public game::Debuff
+{
+    OBJRT_CLASS(CountingDebuff, game::Debuff)
+
+public:
+    int32_t m_applied;
+
+    void ctor() { game::Debuff::ctor(); }
+    Ref<UlviBase::Task> generateApplyTask(Ref<GameObject>) override
+    {
+        ++m_applied;
+        return objrt::New<UlviBase::Task>(UlviBase::Task::Host(nullptr), UlviBase::Task::Enumerator(OneFrame()),
+                                          false);
+    }
+    static objrt::Coro OneFrame() { co_yield nullptr; }
+};
+
 namespace
 {
 using namespace game;
@@ -151,13 +170,18 @@ TEST_F(StatusGroupsTest, TickFlowsWorkOnTheirFirstResumeYieldOnceAndSkipAKnocked
     Ref<BattleUnitData> unit = Unit(Stats{}, "Ticking");
     unit->addStatusOverTime<TauntGroup>(Record(1, 1));
     unit->addStatusOverTime<SilenceGroup>(Record(1, 1));
+    ShowEffect(unit, "FXw_TauntFx");
     Ref<System::Collections::IEnumerator> start = unit->updateUnitStatusOverTimesStartTurnFlow();
     EXPECT_TRUE(unit->get_isTaunting());
     EXPECT_TRUE(start->MoveNext());
-    // The start tick counts the taunt down, not the silence.
+    // The start tick counts the taunt down, not the silence; the taunt's look
+    // stays until a removal.
     EXPECT_FALSE(unit->get_isTaunting());
+    EXPECT_TRUE(Shows(unit, "FXw_TauntFx"));
     EXPECT_TRUE(unit->get_isSilenced());
     EXPECT_FALSE(start->MoveNext());
+    unit->removeTurnBaseStatus();
+    EXPECT_FALSE(Shows(unit, "FXw_TauntFx"));
     EXPECT_EQ(Drain(unit->updateUnitStatusOverTimesEndTurnFlow()), 1);
     EXPECT_FALSE(unit->get_isSilenced());
 
@@ -272,6 +296,39 @@ TEST_F(StatusGroupsTest, AReflectionStrikesEveryAttackerBackButNeverKnocksOut)
     EXPECT_EQ(Shown(owner), (std::vector<int32_t>{120, 120}));
 }
 
+TEST_F(StatusGroupsTest, DebuffsOnStrikeMergeByClassAndApplyToTheVictimAfterEveryStrike)
+{
+    Ref<BattleUnitData> owner = Unit(Stats{}, "Striker");
+    Ref<BattleUnitData> victim = Unit(Stats{}, "Victim", UNIT_SIDE::OPPONENT);
+    auto grant = [&] {
+        Ref<StatusOnStrikeGroup::Debuffs> debuffs = objrt::New<StatusOnStrikeGroup::Debuffs>();
+        Ref<CountingDebuff> poison = objrt::New<CountingDebuff>();
+        poison->get_dataList()->Add(Record(-5, 3));
+        debuffs->Add(poison);
+        owner->getStatusOverTimeGroup<StatusOnStrikeGroup>()->addDebuffList(debuffs);
+    };
+    // Granted twice: one debuff with both records.
+    grant();
+    grant();
+    Ref<StatusOnStrikeGroup> group = owner->getStatusOverTimeGroup<StatusOnStrikeGroup>();
+    ASSERT_EQ(group->m_debuffList->get_Count(), 1);
+    Ref<CountingDebuff> merged = group->m_debuffList->get_Item(0).As<CountingDebuff>();
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->get_dataList()->get_Count(), 2);
+    // Its records never count down.
+    EndTick(owner);
+    EXPECT_EQ(merged->get_dataList()->get_Count(), 2);
+
+    Ref<DamageInfo> info = objrt::New<DamageInfo>();
+    info->m_vitimGroup = objrt::New<UnitGroup>(victim->get_gameObject());
+    owner->triggerStatusOverTime(Trigger_Point::POST_STRIKE, info);
+    EXPECT_EQ(merged->m_applied, 1);
+    EXPECT_EQ(owner->get_gameObject()->GetComponent<TaskPool>()->m_taskList->get_Count(), 1);
+    // No victims: nothing.
+    owner->triggerStatusOverTime(Trigger_Point::POST_STRIKE, objrt::New<DamageInfo>());
+    EXPECT_EQ(merged->m_applied, 1);
+}
+
 TEST_F(StatusGroupsTest, ShieldsAbsorbOldestFirstAndTheLastOneTakesItsLookAlong)
 {
     Ref<BattleUnitData> owner = Unit(Stats{.def = 0, .element = ELEMENT_TYPE::NONE}, "Shielded");
@@ -319,6 +376,11 @@ OBJRT_REGISTER(battle_status_test::RecordingControl, "GameTests", "RecordingCont
 OBJRT_REGISTER(battle_status_test::HandlerDouble, "GameTests", "HandlerDouble")
 {
     c.Ctor(&battle_status_test::HandlerDouble::ctor);
+}
+
+OBJRT_REGISTER(battle_status_test::CountingDebuff, "GameTests", "CountingDebuff")
+{
+    c.Ctor(&battle_status_test::CountingDebuff::ctor);
 }
 
 OBJRT_REGISTER(battle_status_test::RecordingAnimation, "GameTests", "RecordingAnimation")
