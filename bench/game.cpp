@@ -114,6 +114,11 @@
 #include "game/online/InboxService.h"
 #include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/TaskPool.h"
+#include "game/battle/control/BattleUnitControl.h"
+#include "game/battle/data/OneAttack.h"
+#include "game/battle/data/OverTimeEffectData.h"
+#include "game/battle/data/skills/OverTimeGroup.h"
+#include "game/battle/formulas/BattleStrategy.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -133,6 +138,19 @@
 #include <array>
 #include <unordered_map>
 #include <vector>
+
+namespace bench_battle
+{
+// A unit control that shows nothing: the bench measures the hits alone.
+class QuietControl : public game::BattleUnitControl
+{
+    OBJRT_CLASS(QuietControl, game::BattleUnitControl)
+
+public:
+    void ctor() { game::BattleUnitControl::ctor(); }
+    void addJumpText(int32_t, game::JumpingNumType) override {}
+};
+}
 
 namespace
 {
@@ -2376,6 +2394,237 @@ void BM_Baseline_TaskPool(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kTasks);
 }
 
+// One hit through the attack record and the formula service: the record is made
+// and decided, its hit landed on the target through a control that shows
+// nothing (the presentation tasks are the battle's, not the hit's).
+constexpr int kHits = 10000;
+
+objrt::Ref<game::BattleUnitData> HitUnit(const char* name, float atk, float def, game::ELEMENT_TYPE element)
+{
+    objrt::Ref<game::UnitBaseData> base = objrt::New<game::UnitBaseData>();
+    auto pair = [](float v) { return objrt::New<game::UnitBaseAttribute>(v, 0.0f); };
+    base->m_elementType = element;
+    base->HP = pair(1000000);
+    base->MP = pair(100);
+    base->ATK = pair(atk);
+    base->DEF = pair(def);
+    base->DEX = pair(30);
+    base->REC = pair(40);
+    base->HitAccuracy = pair(100);
+    base->Dodge = pair(0);
+    base->CriticalChance = pair(10);
+    base->CriticalDmg = pair(150);
+    base->DebuffResists = objrt::New<game::UnitBaseData::Attributes>();
+    for (int i = 0; i < game::UnitBaseData::kDebuffCount; ++i)
+        base->DebuffResists->Add(pair(0));
+    base->Speed = pair(2);
+    for (objrt::Ref<game::UnitBaseAttribute>* slot :
+         {&base->MPDrain, &base->HPDrain, &base->MPGainOnBattleEnd, &base->HPGainOnBattleEnd, &base->MPGainWhenHitted,
+          &base->MPGainOnTargetKO, &base->HPGainWhenHitted, &base->ElementWeaknessBonus, &base->ComboCoolDownReduction})
+        *slot = pair(0);
+    objrt::Ref<game::UnitData> data = objrt::New<game::UnitData>();
+    data->set_unitBaseData(base);
+    objrt::Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+    object->AddComponent<bench_battle::QuietControl>();
+    objrt::Ref<game::BattleUnitData> unit = object->AddComponent<game::BattleUnitData>();
+    unit->init(data);
+    for (objrt::Ref<game::UnitAttribute> attribute :
+         {objrt::Ref<game::UnitAttribute>(unit->MaxHP), objrt::Ref<game::UnitAttribute>(unit->MaxMP),
+          objrt::Ref<game::UnitAttribute>(unit->ATK), objrt::Ref<game::UnitAttribute>(unit->DEF),
+          objrt::Ref<game::UnitAttribute>(unit->DEX), objrt::Ref<game::UnitAttribute>(unit->REC),
+          objrt::Ref<game::UnitAttribute>(unit->Speed)})
+        attribute->initBaseValue();
+    for (objrt::Ref<game::UnitAttribute> share : {unit->HitAccuracy, unit->Dodge, unit->CriticalChance,
+                                                  unit->CriticalDmg, unit->ElementWeaknessBonus,
+                                                  unit->ComboCoolDownReduction})
+        share->initBaseValue();
+    unit->initDynamicStates();
+    // A damage reduction on the target, and the groups its questions create.
+    objrt::Ref<game::DmgReductionData> reduction =
+        objrt::New<game::DmgReductionData>(objrt::Ref<game::SkillProcess>(nullptr));
+    reduction->m_value = 0.1f;
+    reduction->m_turn = 99;
+    unit->addStatusOverTime<game::DmgReductionGroup>(reduction);
+    (void)unit->get_isDefenceIgnored();
+    (void)unit->get_isEnergyFieldIgnored();
+    return unit;
+}
+
+void BM_BattleHit(benchmark::State& state)
+{
+    ThePlayer();
+    TablesScope scope(objrt::New<game::GameMetaManager>());
+    objrt::Ref<game::BattleStrategy> formulas = UlviBase::Service::Get<game::BattleStrategy>();
+    formulas->m_elementBonus = 25.0f;
+    objrt::Ref<game::BattleUnitData> attacker = HitUnit("Attacker", 300, 50, game::ELEMENT_TYPE::FIRE);
+    objrt::Ref<game::BattleUnitData> target = HitUnit("Target", 200, 90, game::ELEMENT_TYPE::EARTH);
+    int64_t dealt = 0;
+    for (auto _ : state)
+    {
+        target->setHP(target->get_maxHp());
+        for (int i = 0; i < kHits; ++i)
+        {
+            objrt::Ref<game::OneAttack> attack =
+                objrt::New<game::OneAttack>(attacker->get_gameObject(), target->get_gameObject());
+            attack->calculateDamage();
+            objrt::Ref<game::DamageInfo> info = objrt::New<game::DamageInfo>();
+            info->m_attackerGroup = objrt::New<game::UnitGroup>(attacker->get_gameObject());
+            info->m_vitimGroup = objrt::New<game::UnitGroup>(target->get_gameObject());
+            const float total = attacker->getAtkWithRandom(nullptr);
+            info->m_totalAttack = total;
+            objrt::Ref<game::DamageData> hit = attack->get_damageList()->get_Item(0);
+            info->m_data = hit;
+            attack->singleDamage(hit, info, total, true);
+            dealt += attack->get_totalDamage();
+        }
+        benchmark::DoNotOptimize(dealt);
+    }
+    VantaEngine::Object::DestroyImmediate(attacker->get_gameObject());
+    VantaEngine::Object::DestroyImmediate(target->get_gameObject());
+    state.SetItemsProcessed(state.iterations() * kHits);
+}
+
+void BM_Baseline_BattleHit(benchmark::State& state)
+{
+    ThePlayer();
+    // The same units as plain structs: attributes with their status lists, a
+    // unit's groups as kinds with their records, the same draws and formula.
+    struct Status
+    {
+        float value;
+        float chance;
+    };
+    struct Attribute
+    {
+        float base;
+        std::vector<Status> statuses;
+        float value() const
+        {
+            float sum = base;
+            for (const Status& status : statuses)
+                sum += status.value;
+            return sum;
+        }
+    };
+    struct Group
+    {
+        int kind;
+        int point;
+        std::vector<Status> records;
+    };
+    struct UnitStruct
+    {
+        int element;
+        int hp, maxHp;
+        Attribute atk, def, accuracy, dodge, crit, weakness;
+        std::vector<Group> groups;
+        const Group* find(int kind) const
+        {
+            for (const Group& group : groups)
+                if (group.kind == kind)
+                    return &group;
+            return nullptr;
+        }
+    };
+    struct Hit
+    {
+        float percent;
+        int element;
+        int type;
+    };
+    auto draw = [](float chance) { return VantaEngine::Random::Range(0.0f, 1.0f) <= chance; };
+    auto anyChance = [&](const Group* group) {
+        if (group)
+            for (const Status& record : group->records)
+                if (draw(record.chance))
+                    return true;
+        return false;
+    };
+    UnitStruct attacker{5, 1000000, 1000000, {300, {}}, {50, {}}, {1.0f, {}}, {0, {}}, {0.1f, {}}, {0, {}}, {}};
+    UnitStruct target{3, 1000000, 1000000, {200, {}}, {90, {}}, {1.0f, {}}, {0, {}}, {0.1f, {}}, {0, {}}, {}};
+    for (UnitStruct* unit : {&attacker, &target})
+    {
+        unit->groups.push_back({0, 0, {{0.1f, 1.0f}}}); // damage reduction
+        unit->groups.push_back({1, 0, {}});             // ignore defence
+        unit->groups.push_back({2, 0, {}});             // ignore energy field
+    }
+    const float bonus = 0.25f;
+    auto correlation = [&](int a, int d) {
+        if (a == 0 || d == 0 || a == d)
+            return 1.0f;
+        auto cycle = [](int e) { return e == 5 ? 6 : e == 6 ? 5 : e; };
+        const int x = cycle(a), y = cycle(d);
+        if (x >= 7 && y >= 7)
+            return 1.0f - bonus;
+        if (x >= 7 || y >= 7)
+            return 1.0f;
+        const int distance = std::abs(x - y);
+        if (distance == 1)
+            return x < y ? 1.0f + bonus : 1.0f - bonus;
+        if (distance == 3)
+            return x > y ? 1.0f + bonus : 1.0f - bonus;
+        return 1.0f;
+    };
+    int64_t dealt = 0;
+    for (auto _ : state)
+    {
+        target.hp = target.maxHp;
+        for (int i = 0; i < kHits; ++i)
+        {
+            // The records of one attack, as plain C++ would make them: the
+            // attack with its hit list, and the hit's sides.
+            struct Attack
+            {
+                std::vector<Hit> hits;
+                int totalDamage = 0;
+            };
+            struct Info
+            {
+                std::vector<UnitStruct*> attackers, victims;
+                float totalAttack = 0;
+                int suffered = 0;
+            };
+            auto attack = std::make_unique<Attack>();
+            attack->hits.push_back(Hit{1.0f, attacker.element, 0});
+            Hit* hit = &attack->hits[0];
+            auto info = std::make_unique<Info>();
+            info->attackers.push_back(&attacker);
+            info->victims.push_back(&target);
+            float miss = std::max(0.0f, (1.0f - attacker.accuracy.value()) + target.dodge.value());
+            hit->type = draw(miss) ? 3 : draw(std::max(0.0f, attacker.crit.value())) ? 2 : 1;
+            const float total = std::max(0.0f, attacker.atk.value() * (1.0f + VantaEngine::Random::Range(-0.2f, 0.2f)));
+            if (hit->type == 3)
+                continue;
+            for (const Group& group : target.groups)
+                if (group.point == 16 && !group.records.empty())
+                    benchmark::DoNotOptimize(group);
+            const float reduction = anyChance(attacker.find(1)) ? 0.0f : target.def.value() / 3.0f;
+            float factor = correlation(hit->element, target.element);
+            if (factor > 1.0f)
+                factor += attacker.weakness.value();
+            float damage = (total - reduction) * std::max(factor, 0.0f);
+            damage = std::max(damage, attacker.atk.value() / 3.0f);
+            (void)anyChance(attacker.find(2));
+            float removed = 0;
+            if (const Group* group = target.find(0))
+                for (const Status& record : group->records)
+                    removed += draw(record.chance) ? record.value : 0.0f;
+            const int amount = std::max(1, static_cast<int>(std::floor(damage * hit->percent * std::max(0.0f, 1.0f - removed))));
+            info->suffered = amount;
+            attack->totalDamage += amount;
+            target.hp = std::max(0, target.hp - amount);
+            dealt += attack->totalDamage;
+            benchmark::DoNotOptimize(info.get());
+        }
+        benchmark::DoNotOptimize(dealt);
+    }
+    state.SetItemsProcessed(state.iterations() * kHits);
+}
+
+BENCHMARK(BM_BattleHit)->Name("BattleHit/OneAttack_10000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_BattleHit)->Name("Baseline/BattleHit/plain_structs_same_formula_and_draws_10000")
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_TaskPool)->Name("TaskPool/1000")->Iterations(100);
 BENCHMARK(BM_Baseline_TaskPool)->Name("Baseline/TaskPool/1000_flags_plain_loop")->Iterations(100);
 BENCHMARK(BM_AttributeReads)->Name("BattleUnit/attribute_reads");
@@ -2419,8 +2668,16 @@ int main(int argc, char** argv)
             {"BattleUnit/attribute_reads", "Baseline/BattleUnit/plain_structs_same_sums"},
             // Rows of a fixed iteration count carry it in their names.
             {"TaskPool/1000/iterations:100", "Baseline/TaskPool/1000_flags_plain_loop/iterations:100"},
+            {"BattleHit/OneAttack_10000", "Baseline/BattleHit/plain_structs_same_formula_and_draws_10000"},
             {"ListScroll/1000", "Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels"},
             {"GridScroll/600", "Baseline/GridScroll/600_plain_loop_moving_a_row_and_its_three_labels"},
         });
     return 0;
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(bench_battle::QuietControl, "BenchGame", "QuietControl")
+{
+    c.Ctor(&bench_battle::QuietControl::ctor);
 }

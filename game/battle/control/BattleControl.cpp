@@ -19,6 +19,10 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::BattleControl, "", "BattleControl")
 {
     using T = game::BattleControl;
+    c.Field("m_skillsCastedWithinOneTurn", &T::m_skillsCastedWithinOneTurn, Private);
+    c.Field("m_comboCastedCount", &T::m_comboCastedCount, Private);
     c.Ctor(&T::ctor);
+    c.Property("skillsCastedWithinOneTurn", &T::get_skillsCastedWithinOneTurn, nullptr, Public);
+    c.Property("comboCastedCount", &T::get_comboCastedCount, &T::set_comboCastedCount, Public);
     c.Method("calculateAOEActionPos", &T::calculateAOEActionPos, Public);
 }

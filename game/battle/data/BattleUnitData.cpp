@@ -376,6 +376,120 @@ bool BattleUnitData::get_isEnergyFieldIgnored()
     return getStatusOverTimeGroup<IgnoreEnergyFieldGroup>()->isTriggered(nullptr);
 }
 
+void BattleUnitData::triggerStatusOverTime(Trigger_Point point, Ref<DamageInfo> info)
+{
+    if (!m_statusGroupList)
+        return;
+    // A group's reaction may add a group (a debuff on its own owner): the list
+    // is read by index so that the addition is safe.
+    for (int32_t i = 0; i < m_statusGroupList->get_Count(); ++i)
+        if (Ref<OverTimeGroup> group = m_statusGroupList->get_Item(i))
+            group->trigger(point, info);
+}
+
+objrt::Coro BattleUnitData::triggerStatusOverTimeFlow(Trigger_Point point, Ref<DamageInfo> info)
+{
+    triggerStatusOverTime(point, info);
+    co_yield nullptr;
+}
+
+void BattleUnitData::RefreshStatusIcons()
+{
+    if (Ref<BattleUnitView> view = GetComponent<BattleUnitView>())
+        view->updateIconsAvatarStatus();
+}
+
+objrt::Coro BattleUnitData::updateUnitStatusOverTimesStartTurnFlow()
+{
+    if (get_isKOed())
+        co_return;
+    if (m_statusGroupList)
+        for (int32_t i = 0; i < m_statusGroupList->get_Count(); ++i)
+        {
+            Ref<OverTimeGroup> group = m_statusGroupList->get_Item(i);
+            if (group && group->get_updateStartAction())
+                group->updateTurn();
+        }
+    for (Ref<UnitAttribute> attribute : {Ref<UnitAttribute>(MaxHP), Ref<UnitAttribute>(DEF), Ref<UnitAttribute>(DEX),
+                                         Ref<UnitAttribute>(REC), Dodge})
+        attribute->updateTurn();
+    for (Ref<UnitAttribute> resist : *DebuffResists)
+        resist->updateTurn();
+    for (Ref<UnitAttribute> attribute :
+         {Ref<UnitAttribute>(Speed), Ref<UnitAttribute>(MPGainOnBattleEnd), Ref<UnitAttribute>(HPGainOnBattleEnd),
+          Ref<UnitAttribute>(MPGainWhenHitted), Ref<UnitAttribute>(MPGainOnTargetKO),
+          Ref<UnitAttribute>(HPGainWhenHitted)})
+        attribute->updateTurn();
+    RefreshStatusIcons();
+    co_yield nullptr;
+}
+
+objrt::Coro BattleUnitData::updateUnitStatusOverTimesEndTurnFlow()
+{
+    if (get_isKOed())
+        co_return;
+    if (m_statusGroupList)
+        for (int32_t i = 0; i < m_statusGroupList->get_Count(); ++i)
+        {
+            Ref<OverTimeGroup> group = m_statusGroupList->get_Item(i);
+            if (group && !group->get_updateStartAction())
+                group->updateTurn();
+        }
+    for (Ref<UnitAttribute> attribute :
+         {Ref<UnitAttribute>(ATK), HitAccuracy, CriticalChance, CriticalDmg, Ref<UnitAttribute>(MPDrain),
+          Ref<UnitAttribute>(HPDrain), ElementWeaknessBonus, ComboCoolDownReduction})
+        attribute->updateTurn();
+    RefreshStatusIcons();
+    co_yield nullptr;
+}
+
+template <class Each> void BattleUnitData::ForRemovableAttributes(Each each)
+{
+    for (Ref<UnitAttribute> attribute :
+         {Ref<UnitAttribute>(MaxHP), Ref<UnitAttribute>(ATK), Ref<UnitAttribute>(DEF), Ref<UnitAttribute>(DEX),
+          Ref<UnitAttribute>(REC), HitAccuracy, Dodge, CriticalChance, CriticalDmg})
+        each(attribute);
+    for (Ref<UnitAttribute> resist : *DebuffResists)
+        each(resist);
+    for (Ref<UnitAttribute> attribute :
+         {Ref<UnitAttribute>(Speed), Ref<UnitAttribute>(MPDrain), Ref<UnitAttribute>(HPDrain),
+          Ref<UnitAttribute>(MPGainOnBattleEnd), Ref<UnitAttribute>(HPGainOnBattleEnd),
+          Ref<UnitAttribute>(MPGainWhenHitted), Ref<UnitAttribute>(MPGainOnTargetKO), ElementWeaknessBonus,
+          ComboCoolDownReduction})
+        each(attribute);
+}
+
+void BattleUnitData::removeTurnBaseStatus()
+{
+    if (m_statusGroupList)
+        for (int32_t i = 0; i < m_statusGroupList->get_Count(); ++i)
+            if (Ref<OverTimeGroup> group = m_statusGroupList->get_Item(i))
+                group->removeAllTurnBaseStatus();
+    ForRemovableAttributes([](const Ref<UnitAttribute>& attribute) { attribute->removeAllTurnBaseStatus(); });
+    RefreshStatusIcons();
+}
+
+objrt::Coro BattleUnitData::removeTurnBaseStatusFlow()
+{
+    removeTurnBaseStatus();
+    co_yield nullptr;
+}
+
+void BattleUnitData::removeAllStatus()
+{
+    if (m_statusGroupList)
+        for (int32_t i = 0; i < m_statusGroupList->get_Count(); ++i)
+            if (Ref<OverTimeGroup> group = m_statusGroupList->get_Item(i))
+                group->removeAll();
+    ForRemovableAttributes([](const Ref<UnitAttribute>& attribute) { attribute->removeAllStatus(); });
+}
+
+objrt::Coro BattleUnitData::removeAllStatusFlow()
+{
+    removeAllStatus();
+    co_yield nullptr;
+}
+
 Ref<BattleUnitData::Units> BattleUnitData::get_myKillerList()
 {
     if (!m_myKillerList)
@@ -511,6 +625,14 @@ OBJRT_REGISTER(game::BattleUnitData, "", "BattleUnitData")
     c.Property("minDamagePercent", &T::get_minDamagePercent, nullptr, Public);
     c.Property("HPRecoverBonus", &T::get_HPRecoverBonus, nullptr, Public);
     c.Property("MPRecoverBonus", &T::get_MPRecoverBonus, nullptr, Public);
+    c.Method("triggerStatusOverTime", &T::triggerStatusOverTime, Public);
+    c.Method("triggerStatusOverTimeFlow", &T::triggerStatusOverTimeFlow, Public);
+    c.Method("updateUnitStatusOverTimesStartTurnFlow", &T::updateUnitStatusOverTimesStartTurnFlow, Public);
+    c.Method("updateUnitStatusOverTimesEndTurnFlow", &T::updateUnitStatusOverTimesEndTurnFlow, Public);
+    c.Method("removeTurnBaseStatus", &T::removeTurnBaseStatus, Public);
+    c.Method("removeTurnBaseStatusFlow", &T::removeTurnBaseStatusFlow, Public);
+    c.Method("removeAllStatus", &T::removeAllStatus, Public);
+    c.Method("removeAllStatusFlow", &T::removeAllStatusFlow, Public);
     c.Property("isTaunting", &T::get_isTaunting, nullptr, Public);
     c.Property("isBurn", &T::get_isBurn, nullptr, Public);
     c.Property("isConfused", &T::get_isConfused, nullptr, Public);

@@ -9,6 +9,7 @@
 #include "game/battle/data/UnitAttributes.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/plugins/UlviAction.h"
+#include "objrt/coro.h"
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/List.h"
@@ -185,7 +186,7 @@ public:
             m_statusGroupList = objrt::New<Groups>();
         objrt::Ref<T> found = nullptr;
         for (objrt::Ref<OverTimeGroup> group : *m_statusGroupList)
-            if (group && group.Is<T>())
+            if (group && (group->klass() == T::StaticClass() || group.Is<T>()))
             {
                 found = group.As<T>();
                 break;
@@ -202,6 +203,22 @@ public:
     {
         getStatusOverTimeGroup<T>()->add(data);
     }
+    // Every group reacts to the trigger point, in list order.
+    void triggerStatusOverTime(Trigger_Point point, objrt::Ref<DamageInfo> info);
+    // The coroutines below do their whole work when first resumed, yield once
+    // and end; the two ticks end at once, without work, for a knocked-out unit.
+    objrt::Coro triggerStatusOverTimeFlow(Trigger_Point point, objrt::Ref<DamageInfo> info);
+    // The start-of-action tick: the groups and attributes that protect or serve
+    // the unit between its actions count down.
+    objrt::Coro updateUnitStatusOverTimesStartTurnFlow();
+    // The end-of-action tick: the rest count down (maximum MP never does).
+    objrt::Coro updateUnitStatusOverTimesEndTurnFlow();
+    // Removes every status that counts down (between waves).
+    void removeTurnBaseStatus();
+    objrt::Coro removeTurnBaseStatusFlow();
+    // Removes every status (knock-out, end of battle).
+    void removeAllStatus();
+    objrt::Coro removeAllStatusFlow();
     bool get_isTaunting();
     bool get_isBurn();
     bool get_isConfused();
@@ -232,6 +249,9 @@ public:
     void set_heroicProjectile(objrt::Ref<VantaEngine::GameObject> value) { m_heroicProjectile = value; }
 
 private:
+    // The attributes both removals act on, in their order.
+    template <class Each> void ForRemovableAttributes(Each each);
+    void RefreshStatusIcons();
     void HPChanged();
     void MPChanged();
     // The MP or HP gain of a drain or gain attribute with the recovery share.

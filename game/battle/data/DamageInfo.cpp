@@ -9,21 +9,19 @@ using objrt::Ref;
 namespace
 {
 // The mean of a member value: each member's share added in list order.
-template <class Value> float GroupMean(const Ref<UnitGroup::Units>& units, Value value)
+template <class Value> float GroupMean(UnitGroup& group, Value value)
 {
+    const Ref<UnitGroup::Units>& units = group.m_unitList;
     float mean = 0.0f;
     for (int32_t i = 0; i < units->get_Count(); ++i)
-    {
-        Ref<BattleUnitData> data = units->get_Item(i)->GetComponent<BattleUnitData>();
-        mean += value(*data) / static_cast<float>(units->get_Count());
-    }
+        mean += value(*group.MemberData(i)) / static_cast<float>(units->get_Count());
     return mean;
 }
 
-template <class Flag> bool AnyMember(const Ref<UnitGroup::Units>& units, Flag flag)
+template <class Flag> bool AnyMember(UnitGroup& group, Flag flag)
 {
-    for (int32_t i = 0; i < units->get_Count(); ++i)
-        if (flag(*units->get_Item(i)->GetComponent<BattleUnitData>()))
+    for (int32_t i = 0; i < group.m_unitList->get_Count(); ++i)
+        if (flag(*group.MemberData(i)))
             return true;
     return false;
 }
@@ -65,42 +63,55 @@ void UnitGroup::ctor(Ref<Units> unitList)
     m_unitList = unitList;
 }
 
+Ref<BattleUnitData> UnitGroup::MemberData(int32_t index)
+{
+    Ref<VantaEngine::GameObject> unit = m_unitList->get_Item(index);
+    if (index != 0)
+        return unit->GetComponent<BattleUnitData>();
+    // The first member's battle state is kept while the first member stays.
+    if (!m_firstData || m_firstUnit.Get() != unit.Get())
+    {
+        m_firstUnit = unit;
+        m_firstData = unit->GetComponent<BattleUnitData>();
+    }
+    return m_firstData;
+}
+
 ELEMENT_TYPE UnitGroup::get_elementType()
 {
-    Ref<VantaEngine::GameObject> first = get_unit();
-    if (!first)
+    if (get_isEmpty())
         return ELEMENT_TYPE::NONE;
-    return first->GetComponent<BattleUnitData>()->get_elementType();
+    return MemberData(0)->get_elementType();
 }
 
 float UnitGroup::get_atk()
 {
-    return GroupMean(m_unitList, [](BattleUnitData& unit) { return unit.getAtk(); });
+    return GroupMean(*this, [](BattleUnitData& unit) { return unit.getAtk(); });
 }
 
 float UnitGroup::get_defDamageReduction()
 {
-    return GroupMean(m_unitList, [](BattleUnitData& unit) { return unit.getDefDamageReduction(nullptr); });
+    return GroupMean(*this, [](BattleUnitData& unit) { return unit.getDefDamageReduction(nullptr); });
 }
 
 float UnitGroup::getDmgReduction(Ref<DamageInfo> info)
 {
-    return GroupMean(m_unitList, [&info](BattleUnitData& unit) { return unit.getDmgReduction(info); });
+    return GroupMean(*this, [&info](BattleUnitData& unit) { return unit.getDmgReduction(info); });
 }
 
 float UnitGroup::get_elementWeaknessBonus()
 {
-    return GroupMean(m_unitList, [](BattleUnitData& unit) { return unit.getElementWeaknessBonus(nullptr); });
+    return GroupMean(*this, [](BattleUnitData& unit) { return unit.getElementWeaknessBonus(nullptr); });
 }
 
 bool UnitGroup::get_isDefenceIgnored()
 {
-    return AnyMember(m_unitList, [](BattleUnitData& unit) { return unit.get_isDefenceIgnored(); });
+    return AnyMember(*this, [](BattleUnitData& unit) { return unit.get_isDefenceIgnored(); });
 }
 
 bool UnitGroup::get_isEnergyFieldIgnored()
 {
-    return AnyMember(m_unitList, [](BattleUnitData& unit) { return unit.get_isEnergyFieldIgnored(); });
+    return AnyMember(*this, [](BattleUnitData& unit) { return unit.get_isEnergyFieldIgnored(); });
 }
 }
 
@@ -126,6 +137,8 @@ OBJRT_REGISTER(game::UnitGroup, "", "UnitGroup")
 {
     using T = game::UnitGroup;
     c.Field("m_unitList", &T::m_unitList, Private);
+    c.Field("m_firstUnit", &T::m_firstUnit, Private);
+    c.Field("m_firstData", &T::m_firstData, Private);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<VantaEngine::GameObject>)>(&T::ctor);
     c.Ctor<void(objrt::Ref<T::Units>)>(&T::ctor);

@@ -40,6 +40,9 @@ public:
     using Units = System::Collections::Generic::List<objrt::Ref<VantaEngine::GameObject>>;
 
     objrt::Ref<Units> m_unitList;
+    // The first member and its battle state, looked up once while it stays first.
+    objrt::Ref<VantaEngine::GameObject> m_firstUnit;
+    objrt::Ref<class BattleUnitData> m_firstData;
 
     void ctor();
     void ctor(objrt::Ref<VantaEngine::GameObject> unit);
@@ -60,6 +63,8 @@ public:
     // True when any member has the flag.
     bool get_isDefenceIgnored();
     bool get_isEnergyFieldIgnored();
+    // The battle state of member `index`.
+    objrt::Ref<class BattleUnitData> MemberData(int32_t index);
 };
 
 class DamageInfo : public System::Object

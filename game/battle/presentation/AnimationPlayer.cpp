@@ -42,4 +42,7 @@ OBJRT_REGISTER(game::AnimationPlayer, "", "AnimationPlayer")
     c.Ctor(&T::ctor);
     c.Method("pause", &T::pause, Public);
     c.Method("unPause", &T::unPause, Public);
+    c.Method("play", &T::play, Public | Virtual);
+    c.Method("clearEffect", &T::clearEffect, Public | Virtual);
+    c.Method("updateUnitPoisionColor", &T::updateUnitPoisionColor, Public | Virtual);
 }

@@ -19,7 +19,11 @@ public:
     // Resumes it, unless the unit's battle data says it is stunned.
     void unPause();
     // Starts the named animation (with its sound) and answers its length in seconds.
-    float play(UnitAnimName name, bool withSound);
+    virtual float play(UnitAnimName name, bool withSound);
+    // Puts the unit's normal look back after a hit flash or a stun.
+    virtual void clearEffect() {}
+    // Tints the unit while it is poisoned.
+    virtual void updateUnitPoisionColor(bool) {}
     // Plays the unit's special animation in a loop.
     objrt::Coro startLoopSpecialAnimationFlow();
 };

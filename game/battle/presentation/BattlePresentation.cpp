@@ -48,6 +48,8 @@ OBJRT_REGISTER(game::UnitEffectCollection, "", "UnitEffectCollection")
 {
     using T = game::UnitEffectCollection;
     c.Field("m_heroicBgFXPrefab", &T::m_heroicBgFXPrefab, Public);
+    c.Field("m_normalImpactFXPrefab", &T::m_normalImpactFXPrefab, Public);
+    c.Field("m_heroicImpactFXPrefab", &T::m_heroicImpactFXPrefab, Public);
     c.Ctor(&T::ctor);
 }
 
@@ -55,6 +57,14 @@ OBJRT_REGISTER(game::UnitEffectRightSideCollection, "", "UnitEffectRightSideColl
 {
     using T = game::UnitEffectRightSideCollection;
     c.Field("m_heroicBgFXPrefab", &T::m_heroicBgFXPrefab, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::UnitSoundCollection, "", "UnitSoundCollection")
+{
+    using T = game::UnitSoundCollection;
+    c.Field("m_impactClip", &T::m_impactClip, Public);
+    c.Field("m_hitClip", &T::m_hitClip, Public);
     c.Ctor(&T::ctor);
 }
 

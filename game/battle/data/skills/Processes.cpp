@@ -1,0 +1,184 @@
+// The constructors of the process classes and the registration of the base
+// and every process class.
+#include "game/battle/data/skills/BuffFxProcess.h"
+#include "game/battle/data/skills/DamageModifierProcesses.h"
+#include "game/battle/data/skills/ShieldProcesses.h"
+#include "game/battle/data/skills/StatusFxProcess.h"
+#include "game/data/player/PlayerRecords.h"
+
+namespace game
+{
+using objrt::Ref;
+
+void BuffFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
+{
+    SkillProcess::ctor(data, skillType, skillLevel);
+}
+
+void BuffFxProcess::ctor(Ref<Equipment>)
+{
+    SkillProcess::ctor();
+    MakeSelfRecord();
+}
+
+void BuffFxProcess::ctor(int32_t)
+{
+    SkillProcess::ctor();
+    MakeSelfRecord();
+}
+
+void StatusFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
+{
+    SkillProcess::ctor(data, skillType, skillLevel);
+    m_isMultipleTarget = true;
+    // Allies are armed before the damage, enemies struck after it.
+    Ref<ProcessData::Texts> variables = data ? data->get_varList() : nullptr;
+    const bool readsNothing = !variables || variables->get_Count() == 0;
+    m_castPoint = (data && data->get_isTargetingAlly()) || readsNothing ? SkillCastPoint::PRE_ATTACK
+                                                                      : SkillCastPoint::POST_ATTACK;
+}
+
+void StatusFxProcess::ctor(Ref<Equipment>)
+{
+    SkillProcess::ctor();
+    m_isMultipleTarget = true;
+    MakeSelfRecord();
+    m_skillType = Skill_Type::BUFF;
+}
+
+void StatusResistanceFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
+{
+    SkillProcess::ctor(data, skillType, skillLevel);
+}
+
+void StatusResistanceFxProcess::ctor(Ref<Equipment>)
+{
+    SkillProcess::ctor();
+    MakeSelfRecord();
+}
+
+void EnergyFieldFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
+{
+    StatusFxProcess::ctor(data, skillType, skillLevel);
+}
+
+void StackFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
+{
+    BuffFxProcess::ctor(data, skillType, skillLevel);
+}
+
+void TauntFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
+{
+    SkillProcess::ctor(data, skillType, skillLevel);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::Skill_Type, "", "Skill_Type")
+{
+    c.Enum({{"TRIGGERED", 0}, {"PASSIVE", 1}, {"BUFF", 2}});
+}
+
+OBJRT_REGISTER(game::SkillCastPoint, "", "SkillCastPoint")
+{
+    c.Enum({{"NONE", 0}, {"ENTER_BATTLE", 1}, {"ON_STRIKE", 2}, {"PRE_ATTACK", 3}, {"POST_ATTACK", 4}});
+}
+
+OBJRT_REGISTER(game::SkillProcess, "", "SkillProcess")
+{
+    using T = game::SkillProcess;
+    c.Field("m_processData", &T::m_processData, Private);
+    c.Field("m_skillLevel", &T::m_skillLevel, Private);
+    c.Field("m_skillType", &T::m_skillType, Private);
+    c.Field("m_castPoint", &T::m_castPoint, Private);
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Property("data", &T::get_data, nullptr, Public);
+    c.Property("skillType", &T::get_skillType, nullptr, Public);
+    c.Property("castPoint", &T::get_castPoint, nullptr, Public);
+    c.StaticField("s_buffKeys", &T::Statics::s_buffKeys, Private);
+    c.Method("getTargetList", &T::getTargetList, Public | Virtual);
+    c.Method("runProcess", &T::runProcess, Public | Virtual);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("generateTask", &T::generateTask, Public | Virtual);
+    c.Method("emptyFlow", &T::emptyFlow, Public);
+    c.Method("parseTurnData", &T::parseTurnData, Public);
+    c.Method("parseBuffData", &T::parseBuffData, Public);
+    c.Method("applyBuffFlow", &T::applyBuffFlow, Public);
+    c.Method("applyBuffs", &T::applyBuffs, Public);
+    c.Method("applyBuff", &T::applyBuff, Public);
+}
+
+OBJRT_REGISTER(game::BuffFxProcess, "", "BuffFxProcess")
+{
+    using T = game::BuffFxProcess;
+    c.Field("m_turn", &T::m_turn, Private);
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<game::Equipment>)>(&T::ctor);
+    c.Ctor<void(int32_t)>(&T::ctor);
+    c.Method("parseData", &T::parseData, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::StatusFxProcess, "", "StatusFxProcess")
+{
+    using T = game::StatusFxProcess;
+    c.Field("m_isMultipleTarget", &T::m_isMultipleTarget, Private);
+    c.Property("isMultipleTarget", &T::get_isMultipleTarget, &T::set_isMultipleTarget, Public);
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<game::Equipment>)>(&T::ctor);
+    c.Method("parseData", &T::parseData, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::StatusResistanceFxProcess, "", "StatusResistanceFxProcess")
+{
+    using T = game::StatusResistanceFxProcess;
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<game::Equipment>)>(&T::ctor);
+}
+
+OBJRT_REGISTER(game::EnergyFieldFxProcess, "", "EnergyFieldFxProcess")
+{
+    using T = game::EnergyFieldFxProcess;
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+}
+
+OBJRT_REGISTER(game::StackFxProcess, "", "StackFxProcess")
+{
+    using T = game::StackFxProcess;
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+}
+
+OBJRT_REGISTER(game::DmgReductionProcess, "", "DmgReductionProcess")
+{
+    using T = game::DmgReductionProcess;
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Method("parseData", &T::parseData, Public | Virtual);
+}
+
+#define MORVA_REGISTER_PROCESS(Name)                                                                                   \
+    OBJRT_REGISTER(game::Name, "", #Name)                                                                              \
+    {                                                                                                                  \
+        c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&game::Name::ctor);                     \
+    }
+MORVA_REGISTER_PROCESS(TauntFxProcess)
+MORVA_REGISTER_PROCESS(RecoverFxProcess)
+MORVA_REGISTER_PROCESS(HealStatusFxProcess)
+MORVA_REGISTER_PROCESS(ReduceHpMpFxProcess)
+MORVA_REGISTER_PROCESS(LeechHpFxProcess)
+MORVA_REGISTER_PROCESS(HpMpOnHitFxProcess)
+MORVA_REGISTER_PROCESS(HpMpOnAttackFxProcess)
+MORVA_REGISTER_PROCESS(LeechMpFxProcess)
+MORVA_REGISTER_PROCESS(ReduceComboCooldownFXProcess)
+MORVA_REGISTER_PROCESS(ReflectFxProcess)
+MORVA_REGISTER_PROCESS(IgnoreDefFxProcess)
+MORVA_REGISTER_PROCESS(IgnoreEnergyFieldFxProcess)
+MORVA_REGISTER_PROCESS(ElementWeaknessBonusFxProcess)
+MORVA_REGISTER_PROCESS(ShieldFxProcess)
+MORVA_REGISTER_PROCESS(ShieldBreakFxProcess)
+MORVA_REGISTER_PROCESS(ReviveFxProcess)
+#undef MORVA_REGISTER_PROCESS
