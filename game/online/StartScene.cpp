@@ -925,6 +925,40 @@ void StartScene::FacebookLoginCancel()
 
 // Resume of an interrupted battle.
 
+bool StartScene::ReadQuestResume(Ref<UlviBase::Dict> record, uint32_t* questId)
+{
+    Ref<System::Object> id = nullptr;
+    if (!record || !record->TryGetValue(Text(GameConstant::KEY_QUEST_ID), id) || !id)
+        return false;
+    try
+    {
+        *questId = UlviBase::ToUInt32(id);
+        return true;
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return false;
+    }
+}
+
+Ref<UlviBase::Dict> StartScene::EventResumeRequest(Ref<UlviBase::Dict> record)
+{
+    Ref<UlviBase::Dict> request = objrt::New<UlviBase::Dict>();
+    request->set_Item(Text("event_type"), StringEntry(record, GameConstant::KEY_EVENT_TYPE));
+    request->set_Item(Text("event_mission_id"), StringEntry(record, GameConstant::KEY_EVENT_MISSION_ID));
+    return request;
+}
+
+bool StartScene::ReadEventStart(Ref<MEventStartData> start, std::string_view json)
+{
+    if (!start || !UlviBase::Json::ReadInto(start, json))
+        return false;
+    // The battle goes on at its current wave: the answer must hold it.
+    if (!start->battle_data || start->current_wave < 0 || start->current_wave >= start->battle_data->get_Count())
+        return false;
+    return true;
+}
+
 Ref<UlviBase::Dict> StartScene::ResumeRecord(const char* subKey)
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
@@ -951,9 +985,7 @@ void StartScene::ContinueEvent()
         return;
     }
     SelectAlly(player, record);
-    Ref<UlviBase::Dict> request = objrt::New<UlviBase::Dict>();
-    request->set_Item(Text("event_type"), StringEntry(record, GameConstant::KEY_EVENT_TYPE));
-    request->set_Item(Text("event_mission_id"), StringEntry(record, GameConstant::KEY_EVENT_MISSION_ID));
+    Ref<UlviBase::Dict> request = EventResumeRequest(record);
     Ref<StartScene> self(this);
     UlviBase::Service::Get<UlviBase::ServerService>()->ContinueEvent(
         request, 0, objrt::NewDelegate<UlviAction>([self](Args args) { self->ContinueEventResponse(args); }));
@@ -973,7 +1005,7 @@ void StartScene::ContinueEventResponse(Args args)
         Ref<MEventStartData> start = objrt::New<MEventStartData>();
         Ref<GamePlayer> player = GameUtility::GetGamePlayer();
         // An answer that is no event start is refused like a failed request.
-        if (player && json && UlviBase::Json::ReadInto(start, objrt::ToUtf8(json)))
+        if (player && json && ReadEventStart(start, objrt::ToUtf8(json)))
         {
             player->GetBattleForQuest(start, nullptr, nullptr);
             if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
@@ -1007,28 +1039,28 @@ void StartScene::ContinueQuestBattle()
 {
     Ref<UlviBase::Dict> record = ResumeRecord(GameConstant::KEY_QUEST_BATTLE_TEMP_DATA);
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    Ref<System::Object> id = nullptr;
     uint32_t questId = 0;
-    bool readable = record && player && record->TryGetValue(Text(GameConstant::KEY_QUEST_ID), id) && id;
-    if (readable)
-    {
-        try
-        {
-            questId = UlviBase::ToUInt32(id);
-        }
-        catch (const objrt::ManagedException&)
-        {
-            readable = false;
-        }
-    }
     // A record without a quest id that reads as one has nothing to resume.
-    if (!readable)
+    if (!player || !ReadQuestResume(record, &questId))
     {
         EnterMainScene();
         return;
     }
     SelectAlly(player, record);
-    player->GetBattleForQuest(questId, false);
+    // The record comes from the saved state: a quest the master data no longer
+    // holds cannot be rebuilt, and the player goes home instead.
+    try
+    {
+        player->GetBattleForQuest(questId, false);
+    }
+    catch (const objrt::ManagedException& error)
+    {
+        D::Error(objrt::text::Concat(Text("StartScene: the interrupted quest cannot be resumed: "),
+                                     Ref<System::Exception>(error.Object())->get_Message()),
+                 false);
+        EnterMainScene();
+        return;
+    }
     if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
         scenes->EnterBattleScene(true);
 }

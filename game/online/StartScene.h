@@ -21,6 +21,7 @@
 namespace game
 {
 class FBResult;
+class MEventStartData;
 class UILabel;
 class UISlider;
 
@@ -169,7 +170,13 @@ public:
     void FacebookLoginConfirm();
     void FacebookLoginCancel();
 
-    // The resume or discard of an interrupted battle.
+    // The resume or discard of an interrupted battle. The record and the server's
+    // answer are outside data: a quest id that does not read as one, an answer that
+    // is not an event start holding its current wave, are refused.
+    static bool ReadQuestResume(objrt::Ref<UlviBase::Dict> record, uint32_t* questId);
+    // {"event_type", "event_mission_id"}: the record's texts, null where not texts.
+    static objrt::Ref<UlviBase::Dict> EventResumeRequest(objrt::Ref<UlviBase::Dict> record);
+    static bool ReadEventStart(objrt::Ref<MEventStartData> start, std::string_view json);
     void ContinueEvent();
     void ContinueEventResponse(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     void ClearEventData();
