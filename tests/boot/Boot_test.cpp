@@ -12,6 +12,8 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/SocialData.h"
 #include "game/data/player/WaveData.h"
+#include "game/data/records/EventRecords.h"
+#include "api/services/Application.h"
 #include "game/data/records/ParentZoneRecords.h"
 #include "game/debug/DebugButtonHanlder.h"
 #include "game/online/GameStatus.h"
@@ -423,6 +425,47 @@ TEST_F(BootTest, AResumeStoresOnlyKnownAlliesAndDiscardingRemovesTheEntry)
     scene->ClearQuestBattle();
     EXPECT_FALSE(m_Player->GetExtraInfo(S("curr-level"), S("event-temp-data")));
     EXPECT_FALSE(m_Player->GetExtraInfo(S("curr-level"), S("quest-temp-data")));
+}
+// The splash's end and a tap both start the boot: the bar fades in for each, the
+// loader is configured once; a text database the library rejects is made again.
+TEST_F(BootTest, TheSplashAndATapConfigureOnceAndARejectedDatabaseIsRemade)
+{
+    const std::string db = objrt::ToUtf8(VantaEngine::Application::get_persistentDataPath()) + "/localized.sq";
+    std::ofstream(db, std::ios::binary) << std::string(4096, 'x');
+    Ref<game::StartScene> scene = Scene();
+    vanta::test::LogCapture log;
+    scene->OnSplashDone(nullptr);
+    Frames(5);
+    scene->OnTapAnywhereClicked();
+    Frames(60);
+    EXPECT_EQ(Lines(log, "StartScene Configure() called"), 1) << log.ConsoleText();
+    EXPECT_TRUE(scene->m_downloadStarted);
+    EXPECT_EQ(LinesStartingWith(log, "Sqlite Exception catched "), 1) << log.ConsoleText();
+    std::ifstream again(db, std::ios::binary);
+    std::string head(16, '\0');
+    again.read(head.data(), 16);
+    EXPECT_NE(head, std::string(16, 'x')) << "the rejected file is gone";
+}
+
+// The server's answer to an event resumption: the event start of the fixture builds
+// the battle; an answer without its current wave asks to retry or end.
+TEST_F(BootTest, AnEventAnswerBuildsTheBattleUnlessItLacksItsWave)
+{
+    Ref<game::StartScene> scene = Scene();
+    std::ifstream in(std::string(VANTA_TEST_ANSWERS) + "/event_start.json", std::ios::binary);
+    const std::string fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(fixture.empty());
+    const struct
+    {
+        std::string json;
+        bool built;
+    } cases[] = {{fixture, true}, {R"({"current_wave": 3, "battle_data": []})", false}, {"[1, 2]", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.json.substr(0, 40));
+        Ref<game::MEventStartData> start = objrt::New<game::MEventStartData>();
+        EXPECT_EQ(game::StartScene::ReadEventStart(start, c.json), c.built);
+    }
 }
 }
 }
