@@ -48,15 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto read = [](std::string_view text) {
         GameStatus::set_DataSheetVersion(-7);
         GameStatus::set_PromoAssetsVersion(-9);
-        GameStatus::ReadVersions(text);
+        const int32_t parts = GameStatus::ReadVersions(text);
         const int32_t dataSheet = GameStatus::get_DataSheetVersion();
         const int32_t promo = GameStatus::get_PromoAssetsVersion();
-        // The second version is never read without the first.
-        vanta::fuzz::Check(dataSheet != -7 || promo == -9);
-        if (dataSheet == -7 || promo == -9)
+        // What was not read stays as it was.
+        vanta::fuzz::Check(parts >= 0 && parts <= 2);
+        vanta::fuzz::Check(parts >= 1 || dataSheet == -7);
+        vanta::fuzz::Check(parts >= 2 || promo == -9);
+        if (parts < 2)
             return;
         // What was read, written in the file's form, reads back the same.
-        GameStatus::ReadVersions(std::to_string(dataSheet) + "_" + std::to_string(promo));
+        vanta::fuzz::Check(GameStatus::ReadVersions(std::to_string(dataSheet) + "_" + std::to_string(promo)) == 2);
         vanta::fuzz::Check(GameStatus::get_DataSheetVersion() == dataSheet && GameStatus::get_PromoAssetsVersion() == promo);
     };
     read(bytes);

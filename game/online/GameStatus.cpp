@@ -51,21 +51,22 @@ bool ParseInt(std::string_view text, int32_t* value)
 }
 }
 
-void GameStatus::ReadVersions(std::string_view text)
+int32_t GameStatus::ReadVersions(std::string_view text)
 {
     text = Trim(text);
     size_t cut = text.find('_');
     int32_t value = 0;
     if (!ParseInt(text.substr(0, cut), &value))
-        return;
+        return 0;
     S().DataSheetVersion = value;
     if (cut == std::string_view::npos)
-        return;
+        return 1;
     std::string_view rest = text.substr(cut + 1);
     // Only the first two parts are read.
     if (!ParseInt(rest.substr(0, rest.find('_')), &value))
-        return;
+        return 1;
     S().PromoAssetsVersion = value;
+    return 2;
 }
 
 void GameStatus::SaveVersionInfo()

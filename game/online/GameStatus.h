@@ -65,7 +65,8 @@ public:
     // decrypt is deleted; a text that does not read as "<int>_<int>" sets what it
     // reads up to its fault (the first number alone, or nothing).
     static void LoadVersionInfo();
-    // The versions in a decrypted text: each part read is stored, the rest stays.
-    static void ReadVersions(std::string_view text);
+    // The versions in a decrypted text: each part read is stored, the rest stays;
+    // how many were read (0 to 2).
+    static int32_t ReadVersions(std::string_view text);
 };
 }
