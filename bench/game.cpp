@@ -61,6 +61,8 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/BundleRecords.h"
 #include "game/data/records/DungeonRecords.h"
+#include "game/data/records/MonsterRecords.h"
+#include "game/data/player/WaveData.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
@@ -137,6 +139,7 @@
 #include <string>
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace bench_battle
@@ -2630,6 +2633,81 @@ BENCHMARK(BM_Baseline_TaskPool)->Name("Baseline/TaskPool/1000_flags_plain_loop")
 BENCHMARK(BM_AttributeReads)->Name("BattleUnit/attribute_reads");
 BENCHMARK(BM_Baseline_AttributeReads)->Name("Baseline/BattleUnit/plain_structs_same_sums");
 
+// The boot's download lists: the game state's list of a player with 300 units of 100
+// kinds (each kind's record once) and the full list of 100 unit, 200 monster and 100
+// dungeon records, beside a plain loop collecting the same records' pointers into a
+// std::unordered_set and the tables' into a vector.
+constexpr int kListUnits = 300;
+constexpr int kListKinds = 100;
+
+objrt::Ref<game::GameMetaManager> ListTables()
+{
+    static objrt::Handle<game::GameMetaManager> s_manager;
+    if (s_manager.Target())
+        return s_manager.Target();
+    ThePlayer();
+    objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+    auto put = [&](const char* name, int rows) {
+        manager->PopulateTable(System::String::NewUtf8(name),
+                               UlviBase::Json::Deserialize(std::string_view(SetUpTables::Table(rows, [](int) {
+                                   return std::string();
+                               }))).As<UlviBase::Dict>());
+    };
+    put("unit_data", kListKinds);
+    put("monster_data", 2 * kListKinds);
+    put("dungeon_stats", kListKinds);
+    s_manager = objrt::Handle<game::GameMetaManager>(manager);
+    return manager;
+}
+
+void ListUnits()
+{
+    objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+    for (int u = 0; u < kListUnits; ++u)
+        player->AddUnit(static_cast<uint32_t>(1 + u % kListKinds), true, false);
+}
+
+void BM_DownloadLists(benchmark::State& state)
+{
+    TablesScope scope(ListTables());
+    ListUnits();
+    for (auto _ : state)
+    {
+        objrt::Ref<UlviBase::MetaObjectList> game = game::GameUtility::GetAllObjectsFromGameState(nullptr);
+        objrt::Ref<UlviBase::MetaObjectList> full = game::GameUtility::GetFullDLCData();
+        benchmark::DoNotOptimize(game->get_Count() + full->get_Count());
+    }
+    state.SetItemsProcessed(state.iterations() * (kListUnits + 4 * kListKinds));
+}
+
+void BM_Baseline_DownloadLists(benchmark::State& state)
+{
+    TablesScope scope(ListTables());
+    ListUnits();
+    objrt::Ref<game::GameMetaManager> manager = ListTables();
+    objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+    for (auto _ : state)
+    {
+        std::unordered_set<UlviBase::MBaseObject*> seen;
+        for (auto entry : *player->GetAllUnits())
+            if (objrt::Ref<UlviBase::MetaObjectList> records = entry.value->GetAllMetaObjects())
+                for (objrt::Ref<UlviBase::MBaseObject> record : *records)
+                    seen.insert(record.Get());
+        std::vector<UlviBase::MBaseObject*> full;
+        for (game::MPlayerUnitData* row : RowsOf<game::MPlayerUnitData>(manager, "unit_data"))
+            full.push_back(row);
+        for (game::MMobUnitData* row : RowsOf<game::MMobUnitData>(manager, "monster_data"))
+            full.push_back(row);
+        for (game::MDungeonData* row : RowsOf<game::MDungeonData>(manager, "dungeon_stats"))
+            full.push_back(row);
+        benchmark::DoNotOptimize(seen.size() + full.size());
+    }
+    state.SetItemsProcessed(state.iterations() * (kListUnits + 4 * kListKinds));
+}
+
+BENCHMARK(BM_DownloadLists)->Name("DownloadLists/GameState_300_units_and_full_dlc");
+BENCHMARK(BM_Baseline_DownloadLists)->Name("Baseline/DownloadLists/unordered_set_of_the_same_pointers");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -2669,6 +2747,7 @@ int main(int argc, char** argv)
             // Rows of a fixed iteration count carry it in their names.
             {"TaskPool/1000/iterations:100", "Baseline/TaskPool/1000_flags_plain_loop/iterations:100"},
             {"BattleHit/OneAttack_10000", "Baseline/BattleHit/plain_structs_same_formula_and_draws_10000"},
+            {"DownloadLists/GameState_300_units_and_full_dlc", "Baseline/DownloadLists/unordered_set_of_the_same_pointers"},
             {"ListScroll/1000", "Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels"},
             {"GridScroll/600", "Baseline/GridScroll/600_plain_loop_moving_a_row_and_its_three_labels"},
         });

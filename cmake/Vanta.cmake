@@ -34,8 +34,10 @@ if(VANTA_FUZZ)
     message(FATAL_ERROR "VANTA_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
   # Instrument every library for coverage; only fuzz targets link the fuzzer main.
-  # Any undefined-behaviour report ends the run, whatever UBSAN_OPTIONS says.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+  # Any undefined-behaviour report ends the run, whatever UBSAN_OPTIONS says. The
+  # function-type check is left out: clang 14 cannot assemble it in coroutines
+  # instrumented for coverage ("Cannot represent a difference across sections").
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(VANTA_OBJECTS_ON_MALLOC)

@@ -1748,6 +1748,7 @@ const FixtureAnswer* FixtureAnswers()
         {"base/arena/battle_log/", "arena_battle_log.json"},
         {"base/arena/shop_main/", "arena_shop.json"},
         {"base/shop_peddler/main/", "peddler.json"},
+        {"base/event/continue/", "event_start.json"},
         {nullptr, nullptr},
     };
     return kFixtures;
