@@ -1,7 +1,6 @@
 #include "game/battle/hud/AnimationScale.h"
 #include "game/ui/BlockingHandler.h"
 #include "game/ui/FadePopup.h"
-#include "game/ui/GUIMenuSlide.h"
 #include "game/ui/GemTooltipHandler.h"
 #include "game/ui/RefillToolTipHandler.h"
 #include "game/ui/TooltipPopupHandler.h"
@@ -20,13 +19,6 @@ OBJRT_REGISTER(game::BlockingHandler, "", "BlockingHandler")
     using T = game::BlockingHandler;
     c.Field("m_label", &T::m_label, Public);
     c.Method("SetText", &T::SetText, Public);
-}
-
-OBJRT_REGISTER(game::GUIMenuSlide, "", "GUIMenuSlide")
-{
-    using T = game::GUIMenuSlide;
-    c.Field("m_slideOuts", &T::m_slideOuts, Private);
-    c.Method("DoSlideOut", &T::DoSlideOut, Public);
 }
 
 OBJRT_REGISTER(game::AnimationScale, "", "AnimationScale")

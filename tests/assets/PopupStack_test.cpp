@@ -699,10 +699,10 @@ TEST_F(PopupStackTest, TheAnimatedCloseFadesScalesAndSlidesBeforeTheCountersDrop
     EXPECT_EQ(popups->m_popupStack->get_Count(), 1) << "off the stack at once";
     EXPECT_EQ(other->GetComponent<game::AnimationScale>()->m_closings, 1);
     Ref<game::GUIMenuSlide> menu = other->GetComponentInChildren<game::GUIMenuSlide>();
-    EXPECT_EQ(menu->m_slideOuts, 0) << "after the scale animation";
+    EXPECT_EQ(menu->m_slideState, game::GUIMenuSlide::SlideType::NONE) << "after the scale animation";
     Ref<game::UILabel> faded = other->GetComponentInChildren<game::UILabel>();
     Frames(2);
-    EXPECT_EQ(menu->m_slideOuts, 1);
+    EXPECT_EQ(menu->m_slideState, game::GUIMenuSlide::SlideType::SLIDE_OUT);
     EXPECT_LT(faded->get_alpha(), 0.7f);
     EXPECT_GT(faded->get_alpha(), 0.0f);
     EXPECT_EQ(Counters(popups), (std::vector<int32_t>{12, 4, 91})) << "counted while sliding out";
