@@ -1,6 +1,5 @@
 #include "game/battle/hud/AnimationScale.h"
 #include "game/ui/BlockingHandler.h"
-#include "game/ui/FadePopup.h"
 #include "game/ui/GemTooltipHandler.h"
 #include "game/ui/RefillToolTipHandler.h"
 #include "game/ui/TooltipPopupHandler.h"
@@ -12,7 +11,6 @@ OBJRT_REGISTER(game::TooltipPopupHandler, "", "TooltipPopupHandler") {}
 OBJRT_REGISTER(game::UIEquipTooltipHandler, "", "UIEquipTooltipHandler") {}
 OBJRT_REGISTER(game::GemTooltipHandler, "", "GemTooltipHandler") {}
 OBJRT_REGISTER(game::RefillToolTipHandler, "", "RefillToolTipHandler") {}
-OBJRT_REGISTER(game::FadePopup, "", "FadePopup") {}
 
 OBJRT_REGISTER(game::BlockingHandler, "", "BlockingHandler")
 {
