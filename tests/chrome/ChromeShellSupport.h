@@ -8,6 +8,7 @@
 #include "api/Transform.h"
 #include "api/services/Time.h"
 #include "plat/sandbox.h"
+#include "tests/chrome/ChromeTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/widget_events/WidgetEventsTestSupport.h"
 

@@ -6,6 +6,7 @@
 #include "game/ui/ParticleEffectTestHandler.h"
 #include "game/ui/RunningBoarder.h"
 #include "game/widgets/WidgetTestSupport.h"
+#include "tests/chrome/ChromeTestSupport.h"
 
 #include "api/ParticleSystem.h"
 #include "api/Renderer.h"
@@ -28,11 +29,6 @@ namespace
 {
 using namespace widgets_test;
 using VE::Vector3;
-
-Ref<System::String> S(const char* text)
-{
-    return System::String::NewUtf8(text);
-}
 
 class DecorationsTest : public WidgetFixture
 {

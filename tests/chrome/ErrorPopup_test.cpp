@@ -2,6 +2,7 @@
 // drop, and the button that closes the top popup before running the callback.
 #include "game/ui/ErrorPopupHandler.h"
 #include "game/widgets/WidgetTestSupport.h"
+#include "tests/chrome/ChromeTestSupport.h"
 
 #include "api/Transform.h"
 #include "game/base/D.h"
@@ -21,11 +22,6 @@ namespace
 using namespace widgets_test;
 using game::ErrorPopupHandler;
 using game::GameErrorType;
-
-Ref<System::String> S(const char* text)
-{
-    return System::String::NewUtf8(text);
-}
 
 struct Call
 {
