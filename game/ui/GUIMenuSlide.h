@@ -11,7 +11,12 @@ class GUIMenuSlide : public VantaEngine::RiziBehaviour
 
 public:
     int32_t m_slideOuts;
+    int32_t m_slideIns;
+    objrt::Bool m_hiding;
 
-    void DoSlideOut(float delay) { (void)delay, ++m_slideOuts; }
+    void DoSlideOut(float delay) { (void)delay, ++m_slideOuts, m_hiding = true; }
+    void DoSlideIn(float delay) { (void)delay, ++m_slideIns, m_hiding = false; }
+    // Off the screen or sliding off.
+    bool IsHiding() { return m_hiding; }
 };
 }

@@ -26,7 +26,11 @@ OBJRT_REGISTER(game::GUIMenuSlide, "", "GUIMenuSlide")
 {
     using T = game::GUIMenuSlide;
     c.Field("m_slideOuts", &T::m_slideOuts, Private);
+    c.Field("m_slideIns", &T::m_slideIns, Private);
+    c.Field("m_hiding", &T::m_hiding, Private);
     c.Method("DoSlideOut", &T::DoSlideOut, Public);
+    c.Method("DoSlideIn", &T::DoSlideIn, Public);
+    c.Method("IsHiding", &T::IsHiding, Public);
 }
 
 OBJRT_REGISTER(game::AnimationScale, "", "AnimationScale")
