@@ -43,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace
 {
@@ -782,9 +783,42 @@ protected:
     std::vector<std::string> m_Names;
 };
 
+// The catalogue's layers: name and handler class ("-" for none), one a line.
+std::vector<std::pair<std::string, std::string>> CatalogueLayers()
+{
+    std::ifstream in(std::string(VANTA_WIDGET_SHADERS) + "/../../game/prefabs/catalogue.txt");
+    std::vector<std::pair<std::string, std::string>> layers;
+    std::string name, handler;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#' && std::istringstream(line) >> name >> handler)
+            layers.emplace_back(name, handler);
+    return layers;
+}
+
+TEST_F(GameBundlePrefabsTest, EveryCatalogueLayerOfTheBundleOpensWithItsHandler)
+{
+    const auto layers = CatalogueLayers();
+    ASSERT_GT(layers.size(), 100u);
+    Ref<PopupService> popups = Popups();
+    for (const auto& [name, handler] : layers)
+    {
+        SCOPED_TRACE(name);
+        Ref<VE::GameObject> layer = popups->CreateUiLayer(S(name), false);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(objrt::ToUtf8(layer->get_name()), name + "(Clone)");
+        auto scripts = layer->GetComponentsInChildren<VE::RiziBehaviour>(true);
+        int found = 0;
+        for (int32_t i = 0; i < scripts->Length(); ++i)
+            found += objrt::ToUtf8((*scripts)[i]->GetType()->get_Name()) == handler;
+        EXPECT_EQ(found, handler == "-" ? 0 : 1);
+        popups->CloseTopestPopup(false);
+    }
+}
+
 TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
 {
-    ASSERT_EQ(m_Names.size(), 23u) << "19 prefabs and the 4 names of the font";
+    ASSERT_EQ(m_Names.size(), 23u + CatalogueLayers().size())
+        << "19 prefabs, the 4 names of the font and the catalogue's least layers";
     vanta::test::LogCapture log;
     Ref<PopupService> popups = Popups();
     EXPECT_TRUE(popups->m_fadePopup) << "made when the service woke";
