@@ -1153,10 +1153,10 @@ void PopupService::ChangeHeaderLayerTitle(Ref<String> headerTitle)
     if (!Alive(m_headerLayerObj))
         return;
     Ref<HeaderLayerHandler> handler = FindHandler<HeaderLayerHandler>(m_headerLayerObj);
-    if (!Alive(handler) || !Alive(handler->headerTitleLabel))
+    if (!Alive(handler) || !Alive(handler->m_headerTitleLabel))
         return;
-    handler->headerTitleLabel->set_text(headerTitle ? headerTitle : String::Empty());
-    VantaExtensions::GeneralExtensions::ConstraintSize(handler->headerTitleLabel, 0, 0);
+    handler->m_headerTitleLabel->set_text(headerTitle ? headerTitle : String::Empty());
+    VantaExtensions::GeneralExtensions::ConstraintSize(handler->m_headerTitleLabel, 0, 0);
 }
 
 void PopupService::HideHeaderLayer()

@@ -1,6 +1,8 @@
 // The screen and popup catalogue: every member opens its prefab with its placement
 // and camera depth, keeps its field, records its view and initialises its handler
 // (recorded by the service instead of made); the bars' further steps.
+#include "game/tween/HashTween.h"
+#include "runtime/scripting/RiziScript.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 #include "game/screens/battle/BattleAddfriendPopupHandler.h"
@@ -480,10 +482,13 @@ TEST_F(CatalogueTest, TheStatusBarOnPopup4HasDepth6AndASecondReplacesIt)
 
 TEST_F(CatalogueTest, TheHeaderOpensOnceAndASecondCallSlidesItInAndRetitlesIt)
 {
+    // A bundle's script registry names the tween component the slides add; here it is made.
+    if (FindRiziScriptByClassName("HashTween") == nullptr)
+        CreateRiziScriptForClass(game::HashTween::StaticClass());
     Ref<VE::GameObject> prefab = Prefab("HeaderLayer");
     Ref<game::HeaderLayerHandler> handler = prefab->AddComponent<game::HeaderLayerHandler>();
     Ref<game::UILabel> title = Make("Title", prefab)->AddComponent<game::UILabel>();
-    handler->headerTitleLabel = title;
+    handler->m_headerTitleLabel = title;
     prefab->AddComponent<game::GUIMenuSlide>();
     Ref<PopupService> popups = Popups();
 
@@ -493,17 +498,27 @@ TEST_F(CatalogueTest, TheHeaderOpensOnceAndASecondCallSlidesItInAndRetitlesIt)
     EXPECT_EQ(header->get_layer(), 16);
     EXPECT_EQ(CameraDepth(header), 8.0f);
     Ref<game::HeaderLayerHandler> shown = header->GetComponentInChildren<game::HeaderLayerHandler>();
-    EXPECT_EQ(objrt::ToUtf8(shown->headerTitleLabel->get_text()), "Units");
+    EXPECT_EQ(objrt::ToUtf8(shown->get_headerTitleLabel()->get_text()), "Units");
 
-    popups->HideHeaderLayer();
+    // The header slides up to 500 and back (its slide starts with the layer's first frame).
     Ref<game::GUIMenuSlide> slide = header->GetComponentInChildren<game::GUIMenuSlide>();
+    slide->m_useWidgetBound = false;
+    slide->m_offset = VE::Vector3(0, 500, 0);
+    slide->m_playSound = false;
+    Step();
+    popups->HideHeaderLayer();
+    EXPECT_EQ(slide->m_slideState, game::GUIMenuSlide::SlideType::SLIDE_OUT);
+    for (int i = 0; i < 30; ++i)
+        Step();
     EXPECT_TRUE(slide->IsHiding());
     popups->ShowHeaderLayer(S("Shop"), false, false);
     EXPECT_EQ(popups->m_headerLayerObj, header);
     EXPECT_EQ(popups->m_layerMap->get_Count(), 1);
+    EXPECT_EQ(slide->m_slideState, game::GUIMenuSlide::SlideType::SLIDE_IN);
+    for (int i = 0; i < 40; ++i)
+        Step();
     EXPECT_FALSE(slide->IsHiding());
-    EXPECT_EQ(slide->m_slideIns, 1);
-    EXPECT_EQ(objrt::ToUtf8(shown->headerTitleLabel->get_text()), "Shop");
+    EXPECT_EQ(objrt::ToUtf8(shown->get_headerTitleLabel()->get_text()), "Shop");
 
     popups->DestroyHeaderLayer();
     Step();
@@ -603,13 +618,22 @@ TEST_F(CatalogueTest, TheNavigationTouchesAndTheSideMenu)
     popups->SetNavigationLayerTouches(false);
     for (const auto& collider : colliders)
         EXPECT_FALSE(collider->get_enabled());
+    if (FindRiziScriptByClassName("HashTween") == nullptr)
+        CreateRiziScriptForClass(game::HashTween::StaticClass());
     Ref<game::GUIMenuSlide> slide = bar->AddComponent<game::GUIMenuSlide>();
+    slide->m_useWidgetBound = false;
+    slide->m_offset = VE::Vector3(0, 500, 0);
+    slide->m_playSound = false;
+    Step(); // the slide starts
     popups->SetNavigationLayerTouches(true);
     popups->HideNavigationLayer(true);
     EXPECT_FALSE(colliders[6]->get_enabled());
-    EXPECT_EQ(slide->m_slideOuts, 1);
+    EXPECT_EQ(slide->m_slideState, game::GUIMenuSlide::SlideType::SLIDE_OUT);
+    Step(30);
+    ASSERT_TRUE(slide->IsHiding());
+    slide->m_slideState = game::GUIMenuSlide::SlideType::NONE;
     popups->HideNavigationLayer(false);
-    EXPECT_EQ(slide->m_slideOuts, 1);
+    EXPECT_EQ(slide->m_slideState, game::GUIMenuSlide::SlideType::NONE) << "already hidden: not slid again";
 
     Ref<game::UISideMenu> side = Make("SideMenu")->AddComponent<game::UISideMenu>();
     EXPECT_EQ(popups->m_sideMenuUI, side);
