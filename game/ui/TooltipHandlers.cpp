@@ -1,7 +1,5 @@
 #include "game/battle/hud/AnimationScale.h"
 #include "game/ui/BlockingHandler.h"
-#include "game/ui/GemTooltipHandler.h"
-#include "game/ui/RefillToolTipHandler.h"
 #include "game/ui/TooltipPopupHandler.h"
 #include "game/ui/UIEquipTooltipHandler.h"
 
@@ -9,8 +7,6 @@ using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::TooltipPopupHandler, "", "TooltipPopupHandler") {}
 OBJRT_REGISTER(game::UIEquipTooltipHandler, "", "UIEquipTooltipHandler") {}
-OBJRT_REGISTER(game::GemTooltipHandler, "", "GemTooltipHandler") {}
-OBJRT_REGISTER(game::RefillToolTipHandler, "", "RefillToolTipHandler") {}
 
 OBJRT_REGISTER(game::BlockingHandler, "", "BlockingHandler")
 {

@@ -27,6 +27,13 @@ protected:
     {
         plat::SetHomeDirectory(m_Home.Path());
         WidgetEventsTest::SetUp();
+        // Keeping an object across level loads belongs to level switching (the game's
+        // services ask for it); until the engine registers it, a stand-in records them.
+        if (objrt::icalls::Resolve(game_test::kKeepAcrossLoads) == nullptr || game_test::KeepStandInInstalled())
+        {
+            game_test::KeepStandInInstalled() = true;
+            objrt::icalls::Add(game_test::kKeepAcrossLoads, &game_test::KeepAcrossLoads);
+        }
         m_Shell.Player().time->SetMaximumDeltaTime(1.0f);
         m_Camera = EventCamera("camera");
         Steps(3, 0.25f); // the player's first frames run on the default step
