@@ -6,6 +6,7 @@
 #include "tests/chrome/ChromeShellSupport.h"
 
 #include "api/Camera.h"
+#include "api/Screen.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/tests/MasterDataTestSupport.h"
@@ -13,6 +14,7 @@
 #include "game/widgets/UISprite.h"
 #include "System/DateTime.h"
 
+#include <cmath>
 #include <string>
 
 namespace chrome_test
@@ -70,31 +72,36 @@ TEST_F(TooltipTest, ThePlacementKeepsTheInitialBoxInsideTheScreen)
 {
     Ref<VE::GameObject> root = Make("Root");
     Ref<VE::Transform> tip = Make("Tip", root)->get_transform();
+    // The screen as the scripts see it (the whole program may have installed another size).
+    const float w = static_cast<float>(VE::Screen::get_width()), h = static_cast<float>(VE::Screen::get_height());
+    const float ratio = h * 0.5f / UiCamera()->get_orthographicSize();
     auto place = [&](Vector3 anchor, float offsetX, float raise) {
         TooltipPlacement rule{anchor, offsetX, 0.0f, raise, Vector3(200, 100, 1), 0.5f, VE::Vector2(0, 0), -30.0f};
         Vector3 viewport;
         EXPECT_TRUE(TooltipPlacement::Place(rule, UiCamera(), tip, &viewport));
+        // On whole units at the depth.
+        const Vector3 world = UiCamera()->ViewportToWorldPoint(viewport);
+        EXPECT_EQ(tip->get_localPosition(), Vector3(std::round(world.x), std::round(world.y), -30.0f));
         return viewport;
     };
-    // Near the right edge x stops at 1 − 200 / 640.
-    Vector3 v = place(Vector3(630, 500, 0), 0, 0);
-    EXPECT_NEAR(v.x, 1.0f - 200.0f / 640.0f, 1e-6f);
-    EXPECT_EQ(tip->get_localPosition(), Vector3(120, 20, -30));
-    // Near the bottom y stays at 100 / 960 or above.
-    v = place(Vector3(300, 10, 0), 0, 0);
-    EXPECT_NEAR(v.y, 100.0f / 960.0f, 1e-6f);
-    EXPECT_EQ(tip->get_localPosition(), Vector3(-20, -380, -30));
+    // Near the right edge x stops at 1 − the initial width in screen terms.
+    Vector3 v = place(Vector3(w - 10, h / 2, 0), 0, 0);
+    EXPECT_NEAR(v.x, 1.0f - ratio * 200.0f / w, 1e-6f);
+    EXPECT_NEAR(v.y, 0.5f, 1e-6f);
+    // Near the bottom y stays at the initial height in screen terms or above.
+    v = place(Vector3(w / 2, 10, 0), 0, 0);
+    EXPECT_NEAR(v.y, ratio * 100.0f / h, 1e-6f);
     // Near the left edge with a negative offset x is 0.
-    v = place(Vector3(5, 500, 0), -50, 0);
+    v = place(Vector3(5, h / 2, 0), -50, 0);
     EXPECT_EQ(v.x, 0.0f);
-    EXPECT_EQ(tip->get_localPosition().x, -320.0f);
     // Raised by the background's current height in pixels.
-    place(Vector3(300, 400, 0), 0, 60);
-    EXPECT_EQ(tip->get_localPosition(), Vector3(-20, -20, -30));
+    v = place(Vector3(w / 2, h / 2, 0), 0, 60);
+    EXPECT_NEAR(v.y, (h / 2 + ratio * 60.0f) / h, 1e-6f);
     // Without a camera nothing moves.
+    const Vector3 before = tip->get_localPosition();
     TooltipPlacement rule{Vector3(0, 0, 0), 0, 0, 0, Vector3(1, 1, 1), 0.5f, VE::Vector2(0, 0), 0};
     EXPECT_FALSE(TooltipPlacement::Place(rule, nullptr, tip));
-    EXPECT_EQ(tip->get_localPosition(), Vector3(-20, -20, -30));
+    EXPECT_EQ(tip->get_localPosition(), before);
 }
 
 TEST_F(TooltipTest, TheEnergyTooltipCountsDownToTheNextPointOrReadsFull)
