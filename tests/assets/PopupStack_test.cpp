@@ -19,6 +19,11 @@
 #include "game/ui/Blur.h"
 #include "game/ui/FadePopup.h"
 #include "game/ui/GUIMenuSlide.h"
+#include "game/screens/home/HeaderLayerHandler.h"
+#include "game/screens/home/StaminaBarLayerHandler.h"
+#include "game/ui/WidgetEffects.h"
+#include "game/widgets/UISlider.h"
+#include "api/services/Time.h"
 #include "game/ui/GemTooltipHandler.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/ui/PopupService.h"
@@ -880,3 +885,44 @@ TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWha
         EXPECT_EQ(message.text.find("does not exist"), std::string::npos) << message.text;
 }
 } // namespace
+
+// The bundle's fade overlay covers the screen through its alpha holder with its camera
+// on, and its stamina bar and header carry the widgets their handlers fill.
+TEST_F(GameBundlePrefabsTest, TheFadeStaminaBarAndHeaderComeWithTheirWidgets)
+{
+    Ref<PopupService> popups = Popups();
+    Ref<game::FadePopup> fade = popups->m_fadePopup;
+    ASSERT_TRUE(fade);
+    ASSERT_TRUE(fade->m_alphaControl);
+    ASSERT_TRUE(fade->m_camera);
+    EXPECT_FALSE(fade->m_camera->get_enabled()) << "inert until it covers";
+    Ref<System::Collections::IEnumerator> cover = fade->FadeOutCoroutine();
+    for (int i = 0; i < 10 && cover->MoveNext(); ++i)
+        Frames(1);
+    EXPECT_EQ(fade->m_alphaControl->m_alpha, 1.0f);
+    EXPECT_TRUE(fade->m_camera->get_enabled());
+    Ref<System::Collections::IEnumerator> uncover = fade->FadeInCoroutine();
+    for (int i = 0; i < 10 && uncover->MoveNext(); ++i)
+        Frames(1);
+    EXPECT_EQ(fade->m_alphaControl->m_alpha, 0.0f);
+    EXPECT_FALSE(fade->m_camera->get_enabled());
+
+    Ref<VE::GameObject> bar = popups->CreateUiLayer(S("StaminaBarLayer"), false);
+    ASSERT_TRUE(bar);
+    Ref<game::StaminaBarLayerHandler> stamina = bar->GetComponentInChildren<game::StaminaBarLayerHandler>();
+    ASSERT_TRUE(stamina);
+    EXPECT_TRUE(stamina->m_playerStaminaValueLabel);
+    EXPECT_TRUE(stamina->m_playerStaminaRefillTimeLabel);
+    ASSERT_TRUE(stamina->m_staminaProgressBarObj);
+    EXPECT_TRUE(stamina->m_staminaProgressBarObj->GetComponent<game::UISlider>());
+    Ref<VE::GameObject> header = popups->CreateUiLayer(S("HeaderLayer"), false);
+    ASSERT_TRUE(header);
+    Ref<game::HeaderLayerHandler> handler = header->GetComponentInChildren<game::HeaderLayerHandler>();
+    ASSERT_TRUE(handler);
+    EXPECT_TRUE(handler->get_headerTitleLabel());
+    EXPECT_TRUE(handler->get_getBackBtnObj());
+    EXPECT_TRUE(handler->get_gethomeBtnObj());
+    ASSERT_TRUE(handler->m_bannerObj);
+    handler->Init(true);
+    EXPECT_TRUE(handler->m_bannerObj->get_activeSelf());
+}
