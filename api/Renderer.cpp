@@ -140,6 +140,10 @@ OBJRT_REGISTER(VantaEngine::MeshRenderer, "VantaEngine", "MeshRenderer")
 {
     c.Sealed();
 }
+OBJRT_REGISTER(VantaEngine::TrailRenderer, "VantaEngine", "TrailRenderer")
+{
+    c.Sealed();
+}
 OBJRT_REGISTER(VantaEngine::SpriteRenderer, "VantaEngine", "SpriteRenderer")
 {
     using T = VantaEngine::SpriteRenderer;

@@ -1,7 +1,8 @@
 #pragma once
 // VantaEngine.Renderer (the enabled state, the material slots shared or as the
 // renderer's own copies, the world bounds and the 2D sort settings), and its member-less
-// VantaEngine.MeshRenderer and VantaEngine.SpriteRenderer with its colour.
+// VantaEngine.MeshRenderer and VantaEngine.TrailRenderer, and VantaEngine.SpriteRenderer
+// with its colour.
 #include "api/Behaviours.h"
 #include "api/Material.h"
 #include "api/values/Color.h"
@@ -39,6 +40,12 @@ public:
 class MeshRenderer : public Renderer
 {
     OBJRT_CLASS(MeshRenderer, Renderer)
+};
+
+// The trail renderer; scripts switch it on and off through Renderer.enabled.
+class TrailRenderer : public Renderer
+{
+    OBJRT_CLASS(TrailRenderer, Renderer)
 };
 
 class SpriteRenderer : public Renderer

@@ -79,6 +79,7 @@
 #include "api/Camera.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
+#include "api/services/Time.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/ui/lists/ListSamples.h"
 #include "game/ui/lists/MultiDimensionList.h"
@@ -121,6 +122,7 @@
 #include "game/battle/data/OverTimeEffectData.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/formulas/BattleStrategy.h"
+#include "game/ui/MovementExtensions.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -2334,6 +2336,55 @@ void BM_Baseline_AttributeReads(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kAttributes);
 }
 
+// One frame of 1000 movement coroutines moving 1000 objects by an offset over a
+// long time (hosted on the task manager), beside a plain loop writing the same 1000
+// local positions through the same transform calls.
+constexpr int kMovers = 1000;
+
+std::vector<objrt::Ref<VantaEngine::GameObject>> Movers()
+{
+    std::vector<objrt::Ref<VantaEngine::GameObject>> movers;
+    for (int i = 0; i < kMovers; ++i)
+        movers.push_back(objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Mover")));
+    return movers;
+}
+
+void BM_MovementCoroutines(benchmark::State& state)
+{
+    Player& player = ThePlayer();
+    objrt::Ref<UlviBase::TaskManager> host = UlviBase::Service::Get<UlviBase::TaskManager>();
+    std::vector<objrt::Ref<VantaEngine::GameObject>> movers = Movers();
+    for (const auto& mover : movers)
+        host->StartCoroutine(
+            VantaExtensions::UlviMovementExtensions::MoveBy(mover, VantaEngine::Vector3(1000, 500, 0), 1.0e6f));
+    for (auto _ : state)
+        player.fixture->Frame();
+    host->StopAllCoroutines();
+    player.fixture->Frame();
+    for (const auto& mover : movers)
+        VantaEngine::Object::DestroyImmediate(mover);
+    state.SetItemsProcessed(state.iterations() * kMovers);
+}
+
+void BM_Baseline_MovementCoroutines(benchmark::State& state)
+{
+    ThePlayer();
+    std::vector<objrt::Ref<VantaEngine::GameObject>> movers = Movers();
+    const VantaEngine::Vector3 speed = VantaEngine::Vector3(1000, 500, 0) / 1.0e6f;
+    for (auto _ : state)
+    {
+        const float dt = VantaEngine::Time::get_deltaTime();
+        for (const auto& mover : movers)
+        {
+            objrt::Ref<VantaEngine::Transform> t = mover->get_transform();
+            t->set_localPosition(t->get_localPosition() + speed * dt);
+        }
+    }
+    for (const auto& mover : movers)
+        VantaEngine::Object::DestroyImmediate(mover);
+    state.SetItemsProcessed(state.iterations() * kMovers);
+}
+
 // 1000 started delay tasks parked in one pool: paused, resumed, ended and
 // dropped by one check pass of the pool, beside the same on a plain loop over
 // 1000 flag records.
@@ -2629,6 +2680,8 @@ BENCHMARK(BM_Baseline_BattleHit)->Name("Baseline/BattleHit/plain_structs_same_fo
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_TaskPool)->Name("TaskPool/1000")->Iterations(100);
+BENCHMARK(BM_MovementCoroutines)->Name("MovementCoroutines/1000");
+BENCHMARK(BM_Baseline_MovementCoroutines)->Name("Baseline/MovementCoroutines/1000_plain_loop_writing_positions");
 BENCHMARK(BM_Baseline_TaskPool)->Name("Baseline/TaskPool/1000_flags_plain_loop")->Iterations(100);
 BENCHMARK(BM_AttributeReads)->Name("BattleUnit/attribute_reads");
 BENCHMARK(BM_Baseline_AttributeReads)->Name("Baseline/BattleUnit/plain_structs_same_sums");
@@ -2748,6 +2801,7 @@ int main(int argc, char** argv)
             {"TaskPool/1000/iterations:100", "Baseline/TaskPool/1000_flags_plain_loop/iterations:100"},
             {"BattleHit/OneAttack_10000", "Baseline/BattleHit/plain_structs_same_formula_and_draws_10000"},
             {"DownloadLists/GameState_300_units_and_full_dlc", "Baseline/DownloadLists/unordered_set_of_the_same_pointers"},
+            {"MovementCoroutines/1000", "Baseline/MovementCoroutines/1000_plain_loop_writing_positions"},
             {"ListScroll/1000", "Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels"},
             {"GridScroll/600", "Baseline/GridScroll/600_plain_loop_moving_a_row_and_its_three_labels"},
         });

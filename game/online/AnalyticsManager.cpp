@@ -88,6 +88,11 @@ void AnalyticsManager::trackViewCount(Ref<System::String> viewName)
     Record("trackViewCount " + objrt::ToUtf8(viewName));
 }
 
+void AnalyticsManager::TrackShopEnter(Ref<System::String> shopName)
+{
+    Record("TrackShopEnter " + objrt::ToUtf8(shopName));
+}
+
 void AnalyticsManager::TrackDungeonComplete(Ref<System::String> kind, Ref<System::String> refName)
 {
     Record("TrackDungeonComplete " + objrt::ToUtf8(kind) + " " + objrt::ToUtf8(refName));
@@ -131,6 +136,7 @@ OBJRT_REGISTER(game::AnalyticsManager, "", "AnalyticsManager")
     c.Method("trackFriendRequestAccepted", &T::trackFriendRequestAccepted, Public | Static);
     c.Method("trackResourceEarning", &T::trackResourceEarning, Public | Static);
     c.Method("trackViewCount", &T::trackViewCount, Public | Static);
+    c.Method("TrackShopEnter", &T::TrackShopEnter, Public | Static);
     c.Method("TrackDungeonComplete", &T::TrackDungeonComplete, Public | Static);
     c.Method("TrackDungeonCompleteWithLevel", &T::TrackDungeonCompleteWithLevel, Public | Static);
     c.Method("TrackVortexComplete", &T::TrackVortexComplete, Public | Static);

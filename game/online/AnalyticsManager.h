@@ -57,6 +57,8 @@ public:
 
     // A screen or scene asked for, also when the request is then dropped.
     static void trackViewCount(objrt::Ref<System::String> viewName);
+    // A shop entered: "Arena" or "Normal".
+    static void TrackShopEnter(objrt::Ref<System::String> shopName);
 
     // The events recorded so far, oldest first.
     static objrt::Ref<Lines> get_Events() { return S().s_events; }

@@ -189,8 +189,12 @@ Coro UlviMovementExtensions::rotateBy2D(Ref<GameObject> obj, float degree, float
 Coro UlviMovementExtensions::MoveBy(Ref<GameObject> obj, Vector3 offset, float time)
 {
     const Vector3 speed = offset / time;
+    // The transform lives as long as its object: a destroyed object fails the step.
+    Ref<VantaEngine::Transform> transform;
     while (time > 0.0f)
     {
+        if (!transform)
+            transform = obj->get_transform();
         float deltaTime = Time::get_deltaTime();
         Vector3 delta = speed * deltaTime;
         time -= deltaTime;
@@ -200,7 +204,6 @@ Coro UlviMovementExtensions::MoveBy(Ref<GameObject> obj, Vector3 offset, float t
             float tmpTime = time + deltaTime;
             delta = Vector3::Lerp(Vector3::get_zero(), delta, tmpTime / deltaTime);
         }
-        Ref<VantaEngine::Transform> transform = obj->get_transform();
         transform->set_localPosition(transform->get_localPosition() + delta);
         co_yield nullptr;
     }

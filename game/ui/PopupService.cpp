@@ -913,11 +913,6 @@ PopupService::GameObjectRef PopupService::ShowCharacterSelectConfirmPopup(Ref<St
     return layer;
 }
 
-void PopupService::ShowConvertGoldPopup()
-{
-    ++m_convertGoldOffers;
-    ::D::Log(String::NewUtf8("ShowConvertGoldPopup"), false);
-}
 
 }
 

@@ -20,6 +20,7 @@
 #include "objrt/coro.h"
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
+#include "System/Collections/NonGeneric.h"
 #include "System/Collections/Generic/StackQueue.h"
 
 namespace UlviBase
@@ -36,6 +37,42 @@ class GemTooltipHandler;
 class RefillToolTipHandler;
 class FadePopup;
 class UIWidget;
+class UISideMenu;
+class AchievementData;
+class AppstoreItem;
+class CraftingBuilding;
+class Equipment;
+class Gacha;
+class GachaItem;
+class GachaToken;
+class InboxObject;
+class Item;
+class MComboData;
+class MDailyLoginReward;
+class MDungeonData;
+class MEventData;
+class MEventLocationData;
+class MEvolutionMaterial;
+class MItemEquipment;
+class MItemRecipe;
+class MPVPShopItem;
+class MShopFirstTimePromo;
+class MShopPackInfo;
+class MShopSalePromo;
+class MUnit;
+class NewsData;
+class PVPData;
+class PVPDefenseData;
+class SocialPlayer;
+class StageResult;
+class UIPVPPlayerInfo;
+class Unit;
+enum class ACHIEVEMENT_LIST_TYPE : int32_t;
+enum class EquipmentType : int32_t;
+enum class GachaType : int32_t;
+enum class SHOP_PEDDLER_TYPE : int32_t;
+enum class ShopPopupType : int32_t;
+enum class SocialTabType : int32_t;
 
 enum class GameErrorType : int32_t
 {
@@ -86,6 +123,9 @@ public:
         objrt::Bool forceUpdateShown;  // the forced-update popup is up
         objrt::Bool m_isErrorShowing;  // the maintenance popup has been shown in this run
         objrt::Bool betaUpdateShown;   // the beta-update popup is up
+        // When set (by tests), the catalogue's members record each handler call here,
+        // as "Class.Method(arguments)", instead of making it.
+        objrt::Ref<System::Collections::Generic::List<objrt::Ref<System::String>>> handlerCalls;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<PopupService>(); }
@@ -125,6 +165,31 @@ public:
     GameObjectRef m_dailyLoginPopup;
     GameObjectRef m_errorPopup;
     int32_t m_convertGoldOffers;
+    // The layers the catalogue keeps.
+    GameObjectRef m_vortexEventLayerObj;
+    GameObjectRef m_vortexDifficultyObj;
+    GameObjectRef m_headerLayerObj;
+    GameObjectRef m_statusLayerObj;
+    GameObjectRef m_staminaLayerObj;
+    GameObjectRef m_navigationLayerObj;
+    GameObjectRef m_backgroundLayerObj;
+    GameObjectRef m_squadMenuObj;
+    GameObjectRef m_mainMenuLayerObj;
+    GameObjectRef m_materialsLocationObj;
+    GameObjectRef m_soulShardsObj;
+    GameObjectRef m_teamFormationObj;
+    GameObjectRef m_unitDetailObj;
+    GameObjectRef m_unitThumbnailLayerObj;
+    GameObjectRef m_battlemainMenuLayerObj;
+    GameObjectRef m_battleConfirmationLayerObj;
+    GameObjectRef m_goGachaTypeSelectLayer;
+    GameObjectRef m_shopMainLayerObj;
+    GameObjectRef m_blacksmithPopup;
+    GameObjectRef m_itemHousePopup;
+    GameObjectRef m_friendsSelectLayerObj;
+    GameObjectRef m_morvaCheatLayerObj;
+    GameObjectRef m_debugLongConleObject;
+    objrt::Ref<UISideMenu> m_sideMenuUI;
 
     void ctor();
     // Makes the fade overlay when missing and subscribes the forced-update handler.
@@ -287,12 +352,177 @@ public:
                                                   objrt::Ref<System::String> buttonLabel2_Name,
                                                   objrt::Ref<UlviAction> yesAction, objrt::Ref<UlviAction> noAction,
                                                   bool aboveEverything);
-    // The offer to convert gems into gold, made when the player is short of gold;
-    // counted (and logged) until the popup is drawn.
-    void ShowConvertGoldPopup();
+    // How often the gold converter was asked for.
     int32_t get_ConvertGoldOffers() { return m_convertGoldOffers; }
     // The widget's alpha from one value to another over the seconds.
     objrt::Coro FadeFlow(objrt::Ref<UIWidget> widget, float from, float to, float duration);
+    // The catalogue: one member per screen, bar and popup. Each creates its layer
+    // (stacked, placed, or above everything), keeps it where named, records its
+    // analytics view and initialises the layer's handler; a layer without the
+    // handler is a content error (logged, nothing initialised).
+    void ShowMainScreenScene();
+    void ShowGachaScreenScene();
+    void ShowVillageScene();
+    void ShowBattleConfirmScene();
+    GameObjectRef ShowDungeonSelectLayer();
+    void ShowAreaSelectScene();
+    void ShowDungeonBgLayer();
+    void ShowDungeonConfirmLayer(objrt::Ref<MDungeonData> dungeonData);
+    GameObjectRef ShowVortexEventsLayer(objrt::Ref<MEventData> eventData, int32_t imageID);
+    GameObjectRef ShowVortexMenu();
+    GameObjectRef ShowBountyMenu();
+    GameObjectRef ShowVortexDifficultyPopup(objrt::Ref<MEventData> eventData);
+    GameObjectRef ShowVortexDifficultyPopup(objrt::Ref<MEventData> eventData, objrt::Ref<MEventLocationData> locationData);
+    GameObjectRef ShowElementCorrelationPopup();
+    void ShowSplashPopup();
+    void ShowLeaderboard();
+    void ShowHeaderLayer(objrt::Ref<System::String> headerTitle, bool showCampButton, bool showBanner);
+    void ShowStatusLayer(bool isTopLeft, bool isTopCenter, bool isTopRight, MorvaLayer layer);
+    void ShowStaminaLayer();
+    void ShowSquadMenu();
+    GameObjectRef ShowMainMenuUILayer();
+    GameObjectRef ShowSettingsMenuPopup();
+    GameObjectRef ShowFaqPopup();
+    GameObjectRef ShowLanguageSettingsPopup();
+    GameObjectRef ShowComboListPopup();
+    GameObjectRef ShowComboListPopup(objrt::Ref<System::Collections::Generic::List<objrt::Ref<MComboData>>> metaComboDataList);
+    GameObjectRef ShowCreditsInfoPopup();
+    GameObjectRef ShowFacebookAccountPopup();
+    GameObjectRef ShowPlayerProfileLayer();
+    GameObjectRef ShowAvatarChangeLayer();
+    void ShowAchievementLayer(ACHIEVEMENT_LIST_TYPE currentDisplayList);
+    void ShowAchievementInfoPopup(objrt::Ref<AchievementData> achievementData, bool aboveEverything, objrt::Ref<UlviAction> action);
+    GameObjectRef ShowDailyLoginPopup();
+    GameObjectRef ShowDailyLoginConfirmPopup(objrt::Ref<MDailyLoginReward> claimReward, objrt::Ref<UlviAction> action, bool aboveEverything);
+    GameObjectRef ShowEarlyBirdPopup();
+    void ShowInboxLayer();
+    GameObjectRef ShowInboxLetterDetailPopup();
+    GameObjectRef ShowInboxRewardPopup(objrt::Ref<InboxObject> inboxObj);
+    void ShowNewsPopup(objrt::Ref<System::Collections::Generic::List<objrt::Ref<NewsData>>> newsDataList, double currentTime);
+    void ShowNewAreaUnlockPopup(bool aboveEverything);
+    GameObjectRef ShowWorldLevelSelectionPopup(bool aboveEverything);
+    void ShowVipBenefitLayer();
+    void ShowCharacterSelectionLayer();
+    void ShowCharacterDetailLayer(objrt::Ref<MUnit> metaUnit);
+    void ShowUnitHowToGetLayer(objrt::Ref<Unit> unit);
+    void ShowUnitSummonLayer(objrt::Ref<Unit> unit);
+    void ShowUnitPromotionDetailLayer(objrt::Ref<Unit> unit, objrt::Ref<UlviAction> yesAction);
+    void ShowUnitEvolveDetailLayer(objrt::Ref<Unit> unit);
+    void ShowSortLayer(objrt::Ref<System::Collections::ArrayList> elements, int32_t sortType);
+    void ShowMaterialsLocation(objrt::Ref<Unit> currentUnit, objrt::Ref<MEvolutionMaterial> evoItem, uint32_t itemid, int32_t count, bool isPromo);
+    void ShowSoulShards();
+    void ShowTeamFormation();
+    void ShowUnitDetail(objrt::Ref<Unit> unitData);
+    void ShowUnitDetail(objrt::Ref<System::Collections::Generic::List<objrt::Ref<Unit>>> unitList, int32_t index);
+    void ShowUnitDetailPopup(objrt::Ref<Unit> unitData);
+    void ShowUnitThumbnailPopup(objrt::Ref<Unit> unitData, bool isUnitInSquad, VantaEngine::Vector3 fromPos, VantaEngine::Vector3 toPos);
+    void ShowUnitEnhance(objrt::Ref<Unit> unitData);
+    void ShowUnitEvolve(objrt::Ref<Unit> unitData);
+    void ShowUnitEquip(objrt::Ref<Unit> unitData);
+    void ShowEquipPopup(EquipmentType equipmentType, objrt::Ref<Unit> unit);
+    void ShowSellSquadMenu();
+    void ShowUnitEnhanceSuccess(objrt::Ref<Unit> unitData, objrt::Ref<System::Collections::Generic::List<objrt::Ref<Unit>>> enhanceUnitList);
+    void ShowUnitEvolveSuccess(objrt::Ref<Unit> unitData, objrt::Ref<System::Collections::Generic::List<int32_t>> materialList);
+    GameObjectRef ShowSquadSelectionLayer(bool isPvp, bool isClickedOnBatttleConfirm);
+    void ShowPartyLayer();
+    void ShowUnitSelectPopup(bool isPvp);
+    void ShowUnitSelectPopup(bool isPvp, objrt::Ref<MDungeonData> p_dungeonData);
+    void ShowUnitSelectLayer(int32_t selectedUnitId, bool isLeader, bool isClickedOnBattleConfirm, bool isPvp, bool isMulti);
+    void ShowEnhanceUnitSelectLayer(objrt::Ref<System::Collections::Generic::List<objrt::Ref<Unit>>> unitList, objrt::Ref<objrt::Array<objrt::Ref<Unit>>> selectedUnitList);
+    void ShowMainBattleMenuLayer();
+    void ShowBattleQuitMenuLayer();
+    void ShowBattleItemMenuLayer();
+    void ShowBattlePauseMenuLayer();
+    void ShowBattleRetryMenuLayer();
+    GameObjectRef ShowBattleConfirmLayer();
+    GameObjectRef ShowBattleTeamInfoPopup();
+    GameObjectRef ShowManageItemLayer(int32_t slotIndex);
+    void ShowBattleResultPopup();
+    void ShowBattleSummaryPopup(objrt::Ref<SocialPlayer> allyData);
+    void ShowLevelupPopup(objrt::Ref<StageResult> stageResult, int32_t oldPlayerLevel, int32_t newPlayerLevel);
+    void ShowMorvaPassLevelupPopup(int32_t oldPlayerLevel, int32_t newPlayerLevel);
+    void ShowAchievementLevelupPopup(int32_t oldPlayerLevel, int32_t newPlayerLevel);
+    void ShowShopPeddlerUnlockedPopup(SHOP_PEDDLER_TYPE type);
+    void ShowAddFriendPopup(objrt::Ref<StageResult> stageResult);
+    void ShowMorvaPassBattleResult(objrt::Ref<System::Collections::Generic::List<objrt::Ref<StageResult>>> stageResults);
+    void ShowPVPSquad();
+    void ShowPVPRecord();
+    void ShowPVPRankInfo();
+    void ShowPVPRanking();
+    void ShowPVPResult();
+    void ShowPVPBattleResult(objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<System::Object>>> pvpResult);
+    void ShowPVPDefenseResult(objrt::Ref<PVPDefenseData> pvpDefenseData);
+    void ShowPVPShop();
+    void ShowPVPShopConfirm(objrt::Ref<MPVPShopItem> item, int32_t slotId);
+    GameObjectRef ShowPVPReplenishConfirm();
+    void ShowPVPConfirmation(objrt::Ref<PVPData> pvpData, objrt::Ref<UIPVPPlayerInfo> pvpPlayerInfo);
+    GameObjectRef ShowGachaSelectPopup(GachaType gachaType, objrt::Ref<GachaToken> gachaToken);
+    void ShowGachaTypeSelectLayer(objrt::Ref<System::Collections::Generic::List<objrt::Ref<Gacha>>> gachaList);
+    GameObjectRef ShowGachaResultLayer();
+    void ShowGachaUnitPopup(uint32_t unitID, bool isNewUnit);
+    void ShowGachaUnitDetailLayer(GachaType gachaType, objrt::Ref<Gacha> gachaData, objrt::Ref<System::Collections::Generic::Dictionary<uint32_t, int32_t>> duplicateUnitShardDictionary, objrt::Ref<System::Collections::Generic::List<objrt::Ref<GachaItem>>> gachaItemList);
+    void ShowShopConfirmPopup(ShopPopupType popupType, objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<System::String> priceAmount, objrt::Ref<System::String> buttonName1, objrt::Ref<UlviAction> buttonAction1, objrt::Ref<System::String> buttonName2, objrt::Ref<UlviAction> buttonAction2, int32_t purchaseQty, int32_t purchaseQty2);
+    void ShowShopNewConfirmPopup(objrt::Ref<MShopPackInfo> item, objrt::Ref<MShopFirstTimePromo> firstTimePromo, objrt::Ref<MShopSalePromo> salePromo, objrt::Ref<System::String> buttonName1, objrt::Ref<UlviAction> buttonAction1);
+    GameObjectRef ShowShopUILayer();
+    GameObjectRef ShowShopUIPopup();
+    GameObjectRef ShowShopIAPPopup(ShopPopupType type, objrt::Ref<AppstoreItem> item);
+    void ShowNormalShop();
+    GameObjectRef ShowNormalShopReplenishConfirm();
+    void ShowNormalShopConfirm(objrt::Ref<MPVPShopItem> item);
+    void ShowJapanTransactionInfoPopup(bool aboveEverything);
+    void ShowJapanTransactionChildProtectionPopup(bool aboveEverything);
+    GameObjectRef ShowConvertGoldPopup();
+    void ShowConvertShardPopup();
+    void ShowShopPeddlerUI();
+    GameObjectRef ShowBlackSmithLayer();
+    GameObjectRef ShowApothecaryLayer();
+    GameObjectRef ShowCraftItemRecipePopup(objrt::Ref<MItemRecipe> itemRecipe, objrt::Ref<MItemEquipment> itemGroup, int32_t quantity, int32_t maxCraftAmount);
+    void ShowInsufficientCraftPopup(objrt::Ref<MItemRecipe> iteMItemRecipe, objrt::Ref<CraftingBuilding> building);
+    void ShowInsufficientCraftPopup(objrt::Ref<MEvolutionMaterial> currentEvoItem, objrt::Ref<MEvolutionMaterial> requiredEvoItem, int32_t currentEvoItemQty, int32_t requestAmountQty);
+    GameObjectRef ShowItemHouseLayer();
+    GameObjectRef ShowMaterialHouseLayer();
+    GameObjectRef ShowEvoMaterialCombinePopup(objrt::Ref<MEvolutionMaterial> currentMaterial, objrt::Ref<MEvolutionMaterial> requiredMaterial);
+    void ShowEvoCraftSuccessPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<MEvolutionMaterial> evoMaterial, int32_t amountCrafted, bool aboveEverything);
+    void ShowVillageCraftPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<MItemEquipment> itemGroup, int32_t amountCrafted, bool aboveEverything);
+    void ShowCraftUpgradePopup(int32_t buildingID);
+    void ShowResourceUpgradePopup(int32_t buildingID);
+    void ShowResourcePopup();
+    void ShowSellItemPopup(objrt::Ref<Item> item);
+    void ShowSellEquipPopup(objrt::Ref<Equipment> equip);
+    GameObjectRef ShowSellItemSuccessPopup(objrt::Ref<Item> item, int32_t numberSold, int32_t totalPrice, objrt::Ref<UlviAction> okAction);
+    GameObjectRef ShowSellEquipmentSuccessPopup(objrt::Ref<Equipment> equipment, int32_t numberSold, int32_t totalPrice, objrt::Ref<UlviAction> okAction);
+    GameObjectRef ShowItemQtyPopup(objrt::Ref<Item> selectedItem, bool isFill);
+    GameObjectRef ShowFriendUILayer();
+    void ShowSocialFriendLayer();
+    void ShowSocialFriendPopup(SocialTabType tabType, objrt::Ref<SocialPlayer> friendData, bool aboveEverything);
+    void ShowInviteFriendPopup(bool aboveEverything);
+    void ShowDeleteConfirmPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<System::String> yesButtonText, objrt::Ref<System::String> noButtonText, objrt::Ref<System::String> message2, objrt::Ref<UlviAction> yesAction, objrt::Ref<UlviAction> noAction, bool aboveEverything);
+    GameObjectRef ShowFacebookLoginPopup();
+    GameObjectRef ShowEnterPlayernamePopup();
+    GameObjectRef ShowEditPlayernamePopup();
+    GameObjectRef ShowTermsConditionPopup();
+    GameObjectRef ShowTermsAndConditionPopup();
+    void ShowDebugConsoleLayer();
+    void ShowTutorialDebugLayer();
+    void ShowDebgLogConsoleLayer();
+    GameObjectRef ShowSingleUnitAddPopup_DEBUG();
+    GameObjectRef ShowLevelUpUnitPopup_DEBUG();
+    GameObjectRef ShowAddSocialPointPopup_DEBUG();
+    void ShowUnitTester();
+    GameObjectRef ShowSetPlayerLevelPopup_DEBUG();
+
+    // The bars' operations that create nothing.
+    void ChangeHeaderLayerTitle(objrt::Ref<System::String> headerTitle);
+    void HideHeaderLayer();
+    void DestroyHeaderLayer();
+    void ShowNavigationLayer(bool /*forceSlideIn*/) {}
+    void ShowBackgroundLayer() {}
+    void HideNavigationLayer(bool forceSlideOut);
+    void SetNavigationLayerTouches(bool value);
+    void ShowSideMenu(bool isEnable);
+    void set_UISideMenu(objrt::Ref<UISideMenu> value) { m_sideMenuUI = value; }
+    GameObjectRef get_GetShowStatusLayerObj() { return m_statusLayerObj; }
+
     // The shared handling of a server's error status: the first maintenance status
     // (5) of the run opens the maintenance popup, whose button quits; later ones are
     // logged. True for maintenance, false for any other status.

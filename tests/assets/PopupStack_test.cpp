@@ -19,6 +19,11 @@
 #include "game/ui/Blur.h"
 #include "game/ui/FadePopup.h"
 #include "game/ui/GUIMenuSlide.h"
+#include "game/screens/home/HeaderLayerHandler.h"
+#include "game/screens/home/StaminaBarLayerHandler.h"
+#include "game/ui/WidgetEffects.h"
+#include "game/widgets/UISlider.h"
+#include "api/services/Time.h"
 #include "game/ui/GemTooltipHandler.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/ui/PopupService.h"
@@ -43,6 +48,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace
 {
@@ -699,10 +705,10 @@ TEST_F(PopupStackTest, TheAnimatedCloseFadesScalesAndSlidesBeforeTheCountersDrop
     EXPECT_EQ(popups->m_popupStack->get_Count(), 1) << "off the stack at once";
     EXPECT_EQ(other->GetComponent<game::AnimationScale>()->m_closings, 1);
     Ref<game::GUIMenuSlide> menu = other->GetComponentInChildren<game::GUIMenuSlide>();
-    EXPECT_EQ(menu->m_slideOuts, 0) << "after the scale animation";
+    EXPECT_EQ(menu->m_slideState, game::GUIMenuSlide::SlideType::NONE) << "after the scale animation";
     Ref<game::UILabel> faded = other->GetComponentInChildren<game::UILabel>();
     Frames(2);
-    EXPECT_EQ(menu->m_slideOuts, 1);
+    EXPECT_EQ(menu->m_slideState, game::GUIMenuSlide::SlideType::SLIDE_OUT);
     EXPECT_LT(faded->get_alpha(), 0.7f);
     EXPECT_GT(faded->get_alpha(), 0.0f);
     EXPECT_EQ(Counters(popups), (std::vector<int32_t>{12, 4, 91})) << "counted while sliding out";
@@ -782,9 +788,42 @@ protected:
     std::vector<std::string> m_Names;
 };
 
+// The catalogue's layers: name and handler class ("-" for none), one a line.
+std::vector<std::pair<std::string, std::string>> CatalogueLayers()
+{
+    std::ifstream in(std::string(VANTA_WIDGET_SHADERS) + "/../../game/prefabs/catalogue.txt");
+    std::vector<std::pair<std::string, std::string>> layers;
+    std::string name, handler;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#' && std::istringstream(line) >> name >> handler)
+            layers.emplace_back(name, handler);
+    return layers;
+}
+
+TEST_F(GameBundlePrefabsTest, EveryCatalogueLayerOfTheBundleOpensWithItsHandler)
+{
+    const auto layers = CatalogueLayers();
+    ASSERT_GT(layers.size(), 100u);
+    Ref<PopupService> popups = Popups();
+    for (const auto& [name, handler] : layers)
+    {
+        SCOPED_TRACE(name);
+        Ref<VE::GameObject> layer = popups->CreateUiLayer(S(name), false);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(objrt::ToUtf8(layer->get_name()), name + "(Clone)");
+        auto scripts = layer->GetComponentsInChildren<VE::RiziBehaviour>(true);
+        int found = 0;
+        for (int32_t i = 0; i < scripts->Length(); ++i)
+            found += objrt::ToUtf8((*scripts)[i]->GetType()->get_Name()) == handler;
+        EXPECT_EQ(found, handler == "-" ? 0 : 1);
+        popups->CloseTopestPopup(false);
+    }
+}
+
 TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
 {
-    ASSERT_EQ(m_Names.size(), 23u) << "19 prefabs and the 4 names of the font";
+    ASSERT_EQ(m_Names.size(), 23u + CatalogueLayers().size())
+        << "19 prefabs, the 4 names of the font and the catalogue's least layers";
     vanta::test::LogCapture log;
     Ref<PopupService> popups = Popups();
     EXPECT_TRUE(popups->m_fadePopup) << "made when the service woke";
@@ -846,3 +885,44 @@ TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWha
         EXPECT_EQ(message.text.find("does not exist"), std::string::npos) << message.text;
 }
 } // namespace
+
+// The bundle's fade overlay covers the screen through its alpha holder with its camera
+// on, and its stamina bar and header carry the widgets their handlers fill.
+TEST_F(GameBundlePrefabsTest, TheFadeStaminaBarAndHeaderComeWithTheirWidgets)
+{
+    Ref<PopupService> popups = Popups();
+    Ref<game::FadePopup> fade = popups->m_fadePopup;
+    ASSERT_TRUE(fade);
+    ASSERT_TRUE(fade->m_alphaControl);
+    ASSERT_TRUE(fade->m_camera);
+    EXPECT_FALSE(fade->m_camera->get_enabled()) << "inert until it covers";
+    Ref<System::Collections::IEnumerator> cover = fade->FadeOutCoroutine();
+    for (int i = 0; i < 10 && cover->MoveNext(); ++i)
+        Frames(1);
+    EXPECT_EQ(fade->m_alphaControl->m_alpha, 1.0f);
+    EXPECT_TRUE(fade->m_camera->get_enabled());
+    Ref<System::Collections::IEnumerator> uncover = fade->FadeInCoroutine();
+    for (int i = 0; i < 10 && uncover->MoveNext(); ++i)
+        Frames(1);
+    EXPECT_EQ(fade->m_alphaControl->m_alpha, 0.0f);
+    EXPECT_FALSE(fade->m_camera->get_enabled());
+
+    Ref<VE::GameObject> bar = popups->CreateUiLayer(S("StaminaBarLayer"), false);
+    ASSERT_TRUE(bar);
+    Ref<game::StaminaBarLayerHandler> stamina = bar->GetComponentInChildren<game::StaminaBarLayerHandler>();
+    ASSERT_TRUE(stamina);
+    EXPECT_TRUE(stamina->m_playerStaminaValueLabel);
+    EXPECT_TRUE(stamina->m_playerStaminaRefillTimeLabel);
+    ASSERT_TRUE(stamina->m_staminaProgressBarObj);
+    EXPECT_TRUE(stamina->m_staminaProgressBarObj->GetComponent<game::UISlider>());
+    Ref<VE::GameObject> header = popups->CreateUiLayer(S("HeaderLayer"), false);
+    ASSERT_TRUE(header);
+    Ref<game::HeaderLayerHandler> handler = header->GetComponentInChildren<game::HeaderLayerHandler>();
+    ASSERT_TRUE(handler);
+    EXPECT_TRUE(handler->get_headerTitleLabel());
+    EXPECT_TRUE(handler->get_getBackBtnObj());
+    EXPECT_TRUE(handler->get_gethomeBtnObj());
+    ASSERT_TRUE(handler->m_bannerObj);
+    handler->Init(true);
+    EXPECT_TRUE(handler->m_bannerObj->get_activeSelf());
+}

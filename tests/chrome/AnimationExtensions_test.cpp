@@ -2,6 +2,7 @@
 // stepped by the player's frames.
 #include "game/ui/AnimationExtensions.h"
 #include "tests/chrome/ChromeTestSupport.h"
+#include "game/widgets/WidgetTestSupport.h"
 
 #include "api/Animation.h"
 #include "game/base/Task.h"
@@ -18,12 +19,16 @@ namespace
 using A = VantaExtensions::AnimationExtensions;
 using System::Collections::IEnumerator;
 
-class AnimationExtensionsTest : public ChromeFixture
+// On the toolkit's fixture, whose class registrations (graphics, shaders) must come
+// before the first clip is made in the process.
+class AnimationExtensionsTest : public widgets_test::WidgetFixture
 {
 protected:
     void SetUp() override
     {
-        ChromeFixture::SetUp();
+        WidgetFixture::SetUp();
+        m_Player->time->SetMaximumDeltaTime(1.0f);
+        Frames(3, 15); // the player's first frames run on the default step
         // The loop's hooks were cleared: a fresh manager installs its update again.
         DestroyAnimationManager();
         CreateAnimationManager();
@@ -61,7 +66,7 @@ protected:
         for (InstanceID id : m_Clips)
             if (::Object* clip = ::Object::FindByInstanceID(id))
                 DestroyObjectNow(clip);
-        ChromeFixture::TearDown();
+        WidgetFixture::TearDown();
     }
     static Ref<VE::AnimationState> St(const Ref<VE::Animation>& anim, const char* name)
     {

@@ -6,8 +6,10 @@
 #include "api/Transform.h"
 #include "api/services/Time.h"
 #include "game/tests/GameTestSupport.h"
+#include "game/tween/HashTween.h"
 #include "objrt/text.h"
 #include "runtime/player/TimeManager.h"
+#include "runtime/scripting/RiziScript.h"
 
 #include <cmath>
 
@@ -30,6 +32,9 @@ protected:
         m_Player->time->SetMaximumDeltaTime(1.0f);
         m_Player->time->SetFixedDeltaTime(0.25f);
         Frames(3, 15); // the player's first frames run on the default step
+        // A bundle's script registry names the tween component's class; here it is made.
+        if (FindRiziScriptByClassName("HashTween") == nullptr)
+            CreateRiziScriptForClass(game::HashTween::StaticClass());
     }
     // One frame of that many seconds (a multiple of 1/60).
     void Step(float seconds) { Frames(1, static_cast<uint64_t>(std::lround(seconds * 60.0f))); }

@@ -113,7 +113,7 @@ TEST(WidgetShotsTest, TwoRunsDrawTheClippedPanelAlike)
         ASSERT_EQ(RunPlayer(runs[r]), 0) << vanta::test::ReadFile(runs[r] + ".log");
         hashes[r] = HashLines(runs[r] + "/out/h.txt");
         const std::string log = vanta::test::ReadFile(runs[r] + ".log");
-        EXPECT_NE(log.find("Loaded level 0: 37 objects"), std::string::npos) << log;
+        EXPECT_NE(log.find("Loaded level 0: 38 objects"), std::string::npos) << log;
         EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     }
     ASSERT_EQ(hashes[0].count("10"), 1u);
@@ -587,4 +587,54 @@ TEST(WidgetShotsTest, LevelEightLaysOutTheGridAndSnapsTheTappedSlider)
         const int v = x < 100 ? 255 : 0;
         EXPECT_TRUE(Near(shots[1].AtRoot(x, -270), v, v, v)) << "b: the bar at " << x;
     }
+}
+
+// Level 9 on a 480 x 320 screen at scale 1, landscape: the yellow menu slides in from
+// one width to the left at start (the centre still black at frame 8, yellow at 60), and
+// the green button's tap at frame 70 slides it out again (the centre black at 125).
+TEST(WidgetShotsTest, LevelNineSlidesTheMenuInAndTheButtonSlidesItOut)
+{
+    vanta::test::TempDir temp;
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 9\nf70 tap 240 271\n");
+    const std::string runs[] = {temp / "first", temp / "second"};
+    std::map<std::string, std::string> hashes[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_WIDGETS_BUNDLE, "--run-dir", runs[r],
+                                           "--size", "480x320", "--scale", "1", "--orientation", "1", "--frames",
+                                           "130", "--input", input, "--screenshot-at", "8:a.png", "--screenshot-at",
+                                           "60:b.png", "--screenshot-at", "125:c.png", "--frame-hash", "h.txt"},
+                                          runs[r] + ".log"),
+                  0)
+            << vanta::test::ReadFile(runs[r] + ".log");
+        hashes[r] = HashLines(runs[r] + "/out/h.txt");
+        const std::string log = vanta::test::ReadFile(runs[r] + ".log");
+        EXPECT_NE(log.find("Loaded level 9"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Can't add component"), std::string::npos) << log;
+    }
+    ASSERT_EQ(hashes[0].count("125"), 1u);
+    EXPECT_EQ(hashes[0], hashes[1]);
+
+    Image shots[3];
+    const char* names[] = {"a.png", "b.png", "c.png"};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(vanta::test::DecodePng(runs[0] + "/out/" + names[i], shots[i].width, shots[i].height,
+                                           shots[i].rgba));
+        ASSERT_EQ(shots[i].width, 480);
+        ASSERT_EQ(shots[i].height, 320);
+    }
+    const bool yellow[] = {false, true, false};
+    for (int i = 0; i < 3; ++i)
+    {
+        const int v = yellow[i] ? 255 : 0;
+        EXPECT_TRUE(Near(shots[i].AtRoot(0, 0), v, v, 0)) << names[i] << ": the centre";
+        EXPECT_TRUE(Near(shots[i].AtRoot(60, 40), v, v, 0)) << names[i] << ": inside the menu's home";
+        EXPECT_TRUE(Near(shots[i].AtRoot(0, -250), 0, 255, 0)) << names[i] << ": the button";
+        EXPECT_TRUE(Near(shots[i].AtRoot(-60, -250), 0, 255, 0)) << names[i] << ": the button";
+    }
+    // Slid out, the menu waits one width to the left of home.
+    EXPECT_TRUE(Near(shots[2].AtRoot(-300, 0), 255, 255, 0));
 }

@@ -1,0 +1,5 @@
+#include "game/screens/battle/BattleAddfriendPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::BattleAddfriendPopupHandler, "", "BattleAddfriendPopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/battle/BattleItemLayerHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::BattleItemLayerHandler, "", "BattleItemLayerHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/battle/BattleStatsPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::BattleStatsPopupHandler, "", "BattleStatsPopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/battle/LevelupPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::LevelupPopupHandler, "", "LevelupPopupHandler") {}

@@ -1,0 +1,20 @@
+#pragma once
+// The level-up after a battle, a pass-ticket sweep or an achievement.
+// The popup service opens it and calls its initialisation; the screen itself
+// fills the bodies in.
+#include "api/Behaviours.h"
+
+namespace game
+{
+class StageResult;
+
+class LevelupPopupHandler : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(LevelupPopupHandler, VantaEngine::RiziBehaviour)
+
+public:
+    void InitPopupwithData(objrt::Ref<StageResult> /*stageResult*/, int32_t /*oldLevel*/, int32_t /*newLevel*/) {}
+    void InitMorvaPassPopupwithData(int32_t /*oldLevel*/, int32_t /*newLevel*/) {}
+    void InitAchievementLevelupData(int32_t /*oldLevel*/, int32_t /*newLevel*/) {}
+};
+}

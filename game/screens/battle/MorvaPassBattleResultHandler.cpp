@@ -1,0 +1,5 @@
+#include "game/screens/battle/MorvaPassBattleResultHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::MorvaPassBattleResultHandler, "", "MorvaPassBattleResultHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/battle/TeamInfoPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::TeamInfoPopupHandler, "", "TeamInfoPopupHandler") {}

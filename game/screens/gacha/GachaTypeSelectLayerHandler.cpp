@@ -1,0 +1,5 @@
+#include "game/screens/gacha/GachaTypeSelectLayerHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::GachaTypeSelectLayerHandler, "", "GachaTypeSelectLayerHandler") {}

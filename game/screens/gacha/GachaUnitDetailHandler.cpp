@@ -1,0 +1,5 @@
+#include "game/screens/gacha/GachaUnitDetailHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::GachaUnitDetailHandler, "", "GachaUnitDetailHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/gacha/GachaUnitPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::GachaUnitPopupHandler, "", "GachaUnitPopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/menus/EditPlayerNamePopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::EditPlayerNamePopupHandler, "", "EditPlayerNamePopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/menus/InboxRewardPopup.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::InboxRewardPopup, "", "InboxRewardPopup") {}

@@ -1,0 +1,5 @@
+#include "game/screens/menus/PlayerAvatarEditLayerHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::PlayerAvatarEditLayerHandler, "", "PlayerAvatarEditLayerHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/menus/SelCharDetailLayerHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::SelCharDetailLayerHandler, "", "SelCharDetailLayerHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/party/PartysetupLayerHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::PartysetupLayerHandler, "", "PartysetupLayerHandler") {}

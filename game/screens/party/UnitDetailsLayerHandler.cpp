@@ -1,0 +1,5 @@
+#include "game/screens/party/UnitDetailsLayerHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UnitDetailsLayerHandler, "", "UnitDetailsLayerHandler") {}

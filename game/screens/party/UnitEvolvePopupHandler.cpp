@@ -1,0 +1,5 @@
+#include "game/screens/party/UnitEvolvePopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UnitEvolvePopupHandler, "", "UnitEvolvePopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/party/UnitPromotionDetailsHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UnitPromotionDetailsHandler, "", "UnitPromotionDetailsHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/party/UnitSelectLayerHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UnitSelectLayerHandler, "", "UnitSelectLayerHandler") {}

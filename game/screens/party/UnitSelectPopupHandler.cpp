@@ -1,0 +1,5 @@
+#include "game/screens/party/UnitSelectPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UnitSelectPopupHandler, "", "UnitSelectPopupHandler") {}

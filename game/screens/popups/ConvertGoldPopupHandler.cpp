@@ -1,0 +1,5 @@
+#include "game/screens/popups/ConvertGoldPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::ConvertGoldPopupHandler, "", "ConvertGoldPopupHandler") {}

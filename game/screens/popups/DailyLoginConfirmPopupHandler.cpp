@@ -1,0 +1,5 @@
+#include "game/screens/popups/DailyLoginConfirmPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::DailyLoginConfirmPopupHandler, "", "DailyLoginConfirmPopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/popups/ItemSellSuccessPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::ItemSellSuccessPopupHandler, "", "ItemSellSuccessPopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/popups/SoulShardPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::SoulShardPopupHandler, "", "SoulShardPopupHandler") {}

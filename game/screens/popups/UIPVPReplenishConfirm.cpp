@@ -1,0 +1,5 @@
+#include "game/screens/popups/UIPVPReplenishConfirm.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UIPVPReplenishConfirm, "", "UIPVPReplenishConfirm") {}

@@ -1,0 +1,16 @@
+#pragma once
+// A popup of its own.
+// The popup service opens it and calls its initialisation; the screen itself
+// fills the bodies in.
+#include "api/Behaviours.h"
+
+namespace game
+{
+class UnlockNewAreaPopupHandler : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(UnlockNewAreaPopupHandler, VantaEngine::RiziBehaviour)
+
+public:
+    void InitPopupWithData() {}
+};
+}

@@ -1,0 +1,5 @@
+#include "game/screens/popups/VillageCraftPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::VillageCraftPopupHandler, "", "VillageCraftPopupHandler") {}

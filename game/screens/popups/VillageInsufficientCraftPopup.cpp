@@ -1,0 +1,5 @@
+#include "game/screens/popups/VillageInsufficientCraftPopup.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::VillageInsufficientCraftPopup, "", "VillageInsufficientCraftPopup") {}

@@ -1,0 +1,5 @@
+#include "game/screens/pvp/UIPVPConfirmation.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UIPVPConfirmation, "", "UIPVPConfirmation") {}

@@ -1,0 +1,5 @@
+#include "game/screens/shop/JapanTransactionChildProtectionPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::JapanTransactionChildProtectionPopupHandler, "", "JapanTransactionChildProtectionPopupHandler") {}

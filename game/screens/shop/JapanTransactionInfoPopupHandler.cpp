@@ -1,0 +1,5 @@
+#include "game/screens/shop/JapanTransactionInfoPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::JapanTransactionInfoPopupHandler, "", "JapanTransactionInfoPopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/shop/ShopIAPPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::ShopIAPPopupHandler, "", "ShopIAPPopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/shop/UINormalShopConfirm.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UINormalShopConfirm, "", "UINormalShopConfirm") {}

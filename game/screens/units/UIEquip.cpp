@@ -1,0 +1,5 @@
+#include "game/screens/units/UIEquip.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UIEquip, "", "UIEquip") {}

@@ -1,0 +1,5 @@
+#include "game/screens/units/UIUnitEquipment.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UIUnitEquipment, "", "UIUnitEquipment") {}

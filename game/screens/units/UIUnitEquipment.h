@@ -1,0 +1,18 @@
+#pragma once
+// The equipment of a unit.
+// The popup service opens it and calls its initialisation; the screen itself
+// fills the bodies in.
+#include "api/Behaviours.h"
+
+namespace game
+{
+class Unit;
+
+class UIUnitEquipment : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(UIUnitEquipment, VantaEngine::RiziBehaviour)
+
+public:
+    void Init(objrt::Ref<Unit> /*unitData*/) {}
+};
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The evolution of a unit.
+// The popup service opens it and calls its initialisation; the screen itself
+// fills the bodies in.
+#include "api/Behaviours.h"
+
+namespace game
+{
+class Unit;
+
+class UIUnitEvolve : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(UIUnitEvolve, VantaEngine::RiziBehaviour)
+
+public:
+    void Init(objrt::Ref<Unit> /*unitData*/) {}
+};
+}

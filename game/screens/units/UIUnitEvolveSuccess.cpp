@@ -1,0 +1,5 @@
+#include "game/screens/units/UIUnitEvolveSuccess.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UIUnitEvolveSuccess, "", "UIUnitEvolveSuccess") {}

@@ -1,0 +1,5 @@
+#include "game/screens/units/UnitSummonPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UnitSummonPopupHandler, "", "UnitSummonPopupHandler") {}

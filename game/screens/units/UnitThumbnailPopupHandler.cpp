@@ -1,0 +1,5 @@
+#include "game/screens/units/UnitThumbnailPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UnitThumbnailPopupHandler, "", "UnitThumbnailPopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/village/BaseBuildingUpgradePopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::BaseBuildingUpgradePopupHandler, "", "BaseBuildingUpgradePopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/village/CraftBuildingLayerHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::CraftBuildingLayerHandler, "", "CraftBuildingLayerHandler") {}

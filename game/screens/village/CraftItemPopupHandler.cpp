@@ -1,0 +1,5 @@
+#include "game/screens/village/CraftItemPopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::CraftItemPopupHandler, "", "CraftItemPopupHandler") {}

@@ -1,0 +1,5 @@
+#include "game/screens/village/ResourcePopupHandler.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::ResourcePopupHandler, "", "ResourcePopupHandler") {}

@@ -1,0 +1,203 @@
+#include "game/ui/RefillToolTipHandler.h"
+
+#include "api/YieldInstructions.h"
+#include "api/services/Input.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/plugins/GeneralExtensions.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/TooltipPlacement.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
+#include "game/widgets/WidgetTools.h"
+#include "objrt/box.h"
+#include "objrt/exceptions.h"
+#include "objrt/fmt.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+using VantaEngine::Vector3;
+namespace VE = VantaEngine;
+
+namespace
+{
+bool Alive(const Ref<VE::Object>& o)
+{
+    return o && VE::Object::op_Implicit(o);
+}
+
+Ref<TimeBasedResource> PlayersEnergy()
+{
+    try
+    {
+        Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+        return player ? player->GetTimeBasedResource(String::NewUtf8(GameConstant::KEY_ENERGY))
+                      : Ref<TimeBasedResource>(nullptr);
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return nullptr;
+    }
+}
+}
+
+void RefillToolTipHandler::ctor()
+{
+    VE::RiziBehaviour::ctor();
+    scalingTransitions = true;
+    m_tooltipDepth = -30.0f;
+    mTarget = 0.0f;
+    mCurrent = 0.0f;
+    m_offsetx = -70.0f;
+    m_offsety = -110.0f;
+    offsetToScreenRatio = 0.5f;
+}
+
+void RefillToolTipHandler::Awake()
+{
+    mTrans = m_refillTransform;
+    mWidgets = mTrans->get_gameObject()->GetComponentsInChildren<UIWidget>(true);
+    mPos = mTrans->get_localPosition();
+    mSize = m_slicedBackground->get_transform()->get_localScale();
+    if (!Alive(uiCamera))
+        uiCamera = WidgetTools::FindCameraForLayer(get_gameObject()->get_layer());
+    SetAlpha(0.0f);
+    if (Alive(uiCamera))
+        uiCamera->set_depth(500.0f);
+}
+
+void RefillToolTipHandler::Update()
+{
+    UpdateTooltipAlpha();
+    UpdateTooltipLocalPos();
+}
+
+void RefillToolTipHandler::SetAlpha(float alpha)
+{
+    for (int32_t i = 0; mWidgets && i < mWidgets->Length(); ++i)
+    {
+        Ref<UIWidget> widget = (*mWidgets)[i];
+        VE::Color c = widget->get_color();
+        c.a = alpha;
+        widget->set_color(c);
+    }
+}
+
+void RefillToolTipHandler::UpdateTooltipAlpha()
+{
+    if (mCurrent == mTarget)
+        return;
+    mCurrent = mTarget;
+    SetAlpha(mCurrent * mCurrent);
+    if (scalingTransitions)
+    {
+        const float s = 1.5f - 0.5f * mCurrent;
+        mTrans->set_localScale(Vector3(s, s, s));
+    }
+}
+
+void RefillToolTipHandler::UpdateTooltipLocalPos()
+{
+    // The tooltip follows the finger.
+    TooltipPlacement rule{VE::Input::get_mousePosition(),
+                          0.0f,
+                          0.0f,
+                          m_slicedBackground->get_transform()->get_localScale().y,
+                          mSize,
+                          offsetToScreenRatio,
+                          VE::Vector2(m_offsetx, m_offsety),
+                          m_tooltipDepth};
+    rule.anchor.z = 0.0f;
+    TooltipPlacement::Place(rule, uiCamera, mTrans, &mPos);
+}
+
+void RefillToolTipHandler::ShowToolTip()
+{
+    getTimeBasedResources();
+    mTarget = 1.0f;
+}
+
+void RefillToolTipHandler::getTimeBasedResources()
+{
+    m_energyTable = PlayersEnergy();
+    if (m_energyTable)
+        VantaExtensions::CoroutineExtensions::StartTask(this, UpdateEnergyTime());
+}
+
+Ref<String> RefillToolTipHandler::TimeText(int32_t remaining)
+{
+    const int32_t s = remaining % 60, m = remaining / 60 % 60, h = remaining / 3600 % 24;
+    if (h >= 1)
+        return objrt::fmt::Format(" {0:00}:{1:00}:{2:00}", objrt::Box(h), objrt::Box(m), objrt::Box(s));
+    return objrt::fmt::Format(" {0:00}:{1:00}", objrt::Box(m), objrt::Box(s));
+}
+
+objrt::Coro RefillToolTipHandler::UpdateEnergyTime()
+{
+    while (m_energyTable)
+    {
+        const int32_t remaining = m_energyTable->GetRemainingTime();
+        if (remaining >= 1)
+        {
+            m_fullLabel->get_gameObject()->SetActive(false);
+            m_refillTimeLine->SetActive(true);
+            m_frontLabel->set_text(String::NewUtf8(" +1 "));
+            m_tailLabel->set_text(TimeText(remaining));
+            VantaExtensions::GeneralExtensions::FormatLine(m_refillTimeLine, UIWidget::Pivot::Center, 0.0f);
+            co_yield objrt::New<VE::WaitForSeconds>(1.0f);
+            if (remaining <= 1)
+                m_energyTable = PlayersEnergy();
+            continue;
+        }
+        if (remaining == -1)
+        {
+            m_refillTimeLine->SetActive(false);
+            m_fullLabel->get_gameObject()->SetActive(true);
+            m_fullLabel->set_text(String::NewUtf8("Full Energy"));
+            VantaExtensions::GeneralExtensions::ConstraintSize(m_fullLabel, 0, 0);
+        }
+        // While full the check runs every frame.
+        co_yield nullptr;
+        m_energyTable = PlayersEnergy();
+    }
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::RefillToolTipHandler, "", "RefillToolTipHandler")
+{
+    using T = game::RefillToolTipHandler;
+    c.Field("uiCamera", &T::uiCamera, Public);
+    c.Field("scalingTransitions", &T::scalingTransitions, Public);
+    c.Field("m_tooltipDepth", &T::m_tooltipDepth, Public);
+    c.Field("mTrans", &T::mTrans, Private | NotSerialized);
+    c.Field("mTarget", &T::mTarget, Private | NotSerialized);
+    c.Field("mCurrent", &T::mCurrent, Private | NotSerialized);
+    c.Field("mPos", &T::mPos, Private | NotSerialized);
+    c.Field("mSize", &T::mSize, Private | NotSerialized);
+    c.Field("m_offsetx", &T::m_offsetx, Public);
+    c.Field("m_offsety", &T::m_offsety, Public);
+    c.Field("mWidgets", &T::mWidgets, Private | NotSerialized);
+    c.Field("offsetToScreenRatio", &T::offsetToScreenRatio, Public);
+    c.Field("m_fullLabel", &T::m_fullLabel, Public);
+    c.Field("m_frontLabel", &T::m_frontLabel, Public);
+    c.Field("m_tailLabel", &T::m_tailLabel, Public);
+    c.Field("m_refillTimeLine", &T::m_refillTimeLine, Public);
+    c.Field("m_refillTransform", &T::m_refillTransform, Public);
+    c.Field("m_slicedBackground", &T::m_slicedBackground, Public);
+    c.Field("m_energyTable", &T::m_energyTable, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("Update", &T::Update, Private);
+    c.Method("ShowToolTip", &T::ShowToolTip, Public);
+    c.Method("HideToolTip", &T::HideToolTip, Public);
+    c.Method("getTimeBasedResources", &T::getTimeBasedResources, Public);
+    c.Method("UpdateEnergyTime", &T::UpdateEnergyTime, Private);
+    c.Method("SetAlpha", &T::SetAlpha, Public);
+    c.Method("UpdateTooltipAlpha", &T::UpdateTooltipAlpha, Public);
+    c.Method("UpdateTooltipLocalPos", &T::UpdateTooltipLocalPos, Public);
+}

@@ -1,0 +1,233 @@
+#include "game/ui/TooltipPopupHandler.h"
+
+#include "api/services/Input.h"
+#include "game/content/MorvaExtensions.h"
+#include "game/plugins/GeneralExtensions.h"
+#include "game/ui/TooltipPlacement.h"
+#include "game/widgets/UIFont.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
+#include "game/widgets/UITexture.h"
+#include "game/widgets/WidgetMath.h"
+#include "game/widgets/WidgetTools.h"
+#include "objrt/box.h"
+#include "objrt/fmt.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+using VantaEngine::Vector3;
+namespace VE = VantaEngine;
+
+namespace
+{
+bool Alive(const Ref<VE::Object>& o)
+{
+    return o && VE::Object::op_Implicit(o);
+}
+
+void Fit(const Ref<UILabel>& label)
+{
+    VantaExtensions::GeneralExtensions::ConstraintSize(label, 0, 0);
+}
+
+void MoveTo(const Ref<UILabel>& label, float x, float y)
+{
+    Ref<VE::Transform> t = label->get_transform();
+    t->set_localPosition(Vector3(x, y, t->get_localPosition().z));
+}
+}
+
+void TooltipPopupHandler::ctor()
+{
+    VE::RiziBehaviour::ctor();
+    m_tooltipDepth = -30.0f;
+    mTarget = 0.0f;
+    mCurrent = 0.0f;
+    offsetToScreenRatio = 0.5f;
+}
+
+void TooltipPopupHandler::Awake()
+{
+    mTrans = m_itemTransform;
+    mWidgets = mTrans->get_gameObject()->GetComponentsInChildren<UIWidget>(true);
+    mPos = mTrans->get_localPosition();
+    mSize = m_slicedBackground->get_transform()->get_localScale();
+    if (!Alive(uiCamera))
+        uiCamera = WidgetTools::FindCameraForLayer(get_gameObject()->get_layer());
+    SetAlpha(0.0f);
+    if (Alive(uiCamera))
+        uiCamera->set_depth(500.0f);
+    VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_ownedLabel, String::NewUtf8("TOOLTIP_OWNED_TEXT"), true,
+                                                          nullptr);
+    VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_valueLabe, String::NewUtf8("TOOLTIP_VALUE_TEXT"), true,
+                                                          nullptr);
+    m_offsetx = -0.5f * mSize.x;
+    // The only time the anchor is sampled.
+    m_tooltipPos = VE::Input::get_mousePosition();
+    m_tooltipPos.z = 0.0f;
+}
+
+void TooltipPopupHandler::Update()
+{
+    UpdateTooltipAlpha();
+    UpdateTooltipLocalPos();
+}
+
+void TooltipPopupHandler::SetAlpha(float alpha)
+{
+    for (int32_t i = 0; mWidgets && i < mWidgets->Length(); ++i)
+    {
+        Ref<UIWidget> widget = (*mWidgets)[i];
+        VE::Color c = widget->get_color();
+        c.a = alpha;
+        widget->set_color(c);
+    }
+}
+
+void TooltipPopupHandler::UpdateTooltipAlpha()
+{
+    if (mCurrent == mTarget)
+        return;
+    mCurrent = mTarget;
+    SetAlpha(mCurrent * mCurrent);
+}
+
+void TooltipPopupHandler::UpdateTooltipLocalPos()
+{
+    TooltipPlacement rule{m_tooltipPos,
+                          m_offsetx,
+                          m_offsety,
+                          m_slicedBackground->get_transform()->get_localScale().y,
+                          mSize,
+                          offsetToScreenRatio,
+                          VE::Vector2(0.0f, 0.0f),
+                          m_tooltipDepth};
+    TooltipPlacement::Place(rule, uiCamera, mTrans, &mPos);
+}
+
+void TooltipPopupHandler::UpdateTooltipSize()
+{
+    Ref<UIFont> font = m_itemDescLabel->get_font();
+    const int32_t lines =
+        font ? static_cast<int32_t>(
+                   font->CalculatePrintedSize(m_itemDescLabel->get_processedText(), true, UIFont::SymbolStyle::None).y)
+             : 1;
+    Ref<VE::Transform> background = m_slicedBackground->get_transform();
+    const Vector3 scale = background->get_localScale();
+    const float lineHeight = m_itemDescLabel->get_transform()->get_localScale().y;
+    background->set_localScale(Vector3(scale.x, mSize.y + lineHeight * static_cast<float>(lines - 1), scale.z));
+}
+
+void TooltipPopupHandler::ShowToolTip(Ref<UITexture> texture, Ref<String> title, Ref<String> description,
+                                      int32_t quantity, float offsetY)
+{
+    m_itemTexture = texture;
+    m_offsety = offsetY;
+    m_itemInfoPanel->SetActive(true);
+    m_itemTitleLabel->set_text(title);
+    Fit(m_itemTitleLabel);
+    m_itemDescLabel->set_text(description);
+    Fit(m_itemDescLabel);
+    m_itemQtyLabel->set_text(objrt::fmt::Format("{0}", objrt::Box(quantity)));
+    Fit(m_itemQtyLabel);
+    UpdateTooltipSize();
+    mTarget = 1.0f;
+}
+
+void TooltipPopupHandler::ShowTooltip(Ref<String> title, Ref<String> description, float offsetX, float offsetY)
+{
+    m_offsetx = offsetX;
+    m_offsety = offsetY;
+    m_itemTitleLabel->set_text(title);
+    m_itemTitleLabel->set_pivot(UIWidget::Pivot::Center);
+    Fit(m_itemTitleLabel);
+    m_itemDescLabel->set_text(description);
+    m_itemDescLabel->set_pivot(UIWidget::Pivot::Center);
+    Fit(m_itemDescLabel);
+    m_itemQtyLabel->set_text(String::Empty());
+    setmsgonly();
+    UpdateTooltipSize();
+    mTarget = 1.0f;
+}
+
+void TooltipPopupHandler::ShowSkillTooltip(Ref<String> title, Ref<String> description, float offsetX, float offsetY,
+                                           float descOffsetX, float descOffsetY)
+{
+    m_offsetx = offsetX;
+    m_offsety = offsetY;
+    m_itemTitleLabel->set_text(title);
+    m_itemDescLabel->set_text(description);
+    m_itemQtyLabel->set_text(String::Empty());
+    mTarget = 1.0f;
+    Ref<VE::Transform> desc = m_itemDescLabel->get_transform();
+    // The printed lines: the description's height in its own units.
+    const int32_t n = static_cast<int32_t>(WidgetMath::CalculateRelativeWidgetBounds(desc).get_size().y);
+    if (n >= 2)
+    {
+        Ref<VE::Transform> background = m_slicedBackground->get_transform();
+        const Vector3 s = background->get_localScale();
+        background->set_localScale(Vector3(s.x, s.y + static_cast<float>(n - 1) * kSkillLineHeight, s.z));
+    }
+    desc->set_localPosition(desc->get_localPosition() + Vector3(descOffsetX, descOffsetY, 0.0f));
+}
+
+void TooltipPopupHandler::setmsgonly()
+{
+    MoveTo(m_itemTitleLabel, 230.0f, -35.0f);
+    MoveTo(m_itemDescLabel, 230.0f, -92.0f);
+}
+
+void TooltipPopupHandler::revertmsgonly()
+{
+    MoveTo(m_itemTitleLabel, 130.0f, -41.0f);
+    MoveTo(m_itemDescLabel, 130.0f, -54.0f);
+    m_offsetx = 0.0f;
+    m_offsety = 0.0f;
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::TooltipPopupHandler, "", "TooltipPopupHandler")
+{
+    using T = game::TooltipPopupHandler;
+    c.Field("uiCamera", &T::uiCamera, Public);
+    c.Field("m_tooltipDepth", &T::m_tooltipDepth, Public);
+    c.Field("mTrans", &T::mTrans, Private | NotSerialized);
+    c.Field("mTarget", &T::mTarget, Private | NotSerialized);
+    c.Field("mCurrent", &T::mCurrent, Private | NotSerialized);
+    c.Field("mPos", &T::mPos, Private | NotSerialized);
+    c.Field("mSize", &T::mSize, Private | NotSerialized);
+    c.Field("m_offsetx", &T::m_offsetx, Private | NotSerialized);
+    c.Field("m_offsety", &T::m_offsety, Private | NotSerialized);
+    c.Field("mWidgets", &T::mWidgets, Private | NotSerialized);
+    c.Field("offsetToScreenRatio", &T::offsetToScreenRatio, Public);
+    c.Field("m_itemInfoPanel", &T::m_itemInfoPanel, Public);
+    c.Field("m_itemTransform", &T::m_itemTransform, Public);
+    c.Field("m_itemTexture", &T::m_itemTexture, Public);
+    c.Field("m_itemTitleLabel", &T::m_itemTitleLabel, Public);
+    c.Field("m_itemDescLabel", &T::m_itemDescLabel, Public);
+    c.Field("m_itemQtyLabel", &T::m_itemQtyLabel, Public);
+    c.Field("m_itemSellPriceValue", &T::m_itemSellPriceValue, Public);
+    c.Field("m_slicedBackground", &T::m_slicedBackground, Public);
+    c.Field("m_ownedLabel", &T::m_ownedLabel, Public);
+    c.Field("m_valueLabe", &T::m_valueLabe, Public);
+    c.Field("m_tooltipPos", &T::m_tooltipPos, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("Update", &T::Update, Private);
+    using G = objrt::Ref<game::UITexture>;
+    using S = objrt::Ref<System::String>;
+    c.Method<void(G, S, S, int32_t, float)>("ShowToolTip", &T::ShowToolTip, Public);
+    c.Method("ShowTooltip", &T::ShowTooltip, Public);
+    c.Method("ShowSkillTooltip", &T::ShowSkillTooltip, Public);
+    c.Method("HideToolTip", &T::HideToolTip, Public);
+    c.Method("setmsgonly", &T::setmsgonly, Public);
+    c.Method("revertmsgonly", &T::revertmsgonly, Public);
+    c.Method("SetAlpha", &T::SetAlpha, Public);
+    c.Method("UpdateTooltipAlpha", &T::UpdateTooltipAlpha, Public);
+    c.Method("UpdateTooltipLocalPos", &T::UpdateTooltipLocalPos, Public);
+    c.Method("UpdateTooltipSize", &T::UpdateTooltipSize, Public);
+}
