@@ -344,14 +344,19 @@ TEST_F(BootTest, TheLoginStepsCaptionAskANameAndDecline)
     EXPECT_EQ(objrt::ToUtf8(scene->m_playAsGuestLabel->get_text()), "Play as Guest");
 
     vanta::test::LogCapture log;
+    // This fixture loads no layer prefabs: the catalogue's refusal names each layer
+    // it was asked to open.
+    auto nameEntries = [&log] {
+        return LinesStartingWith(log, "The layer prefab UiLayers/Start_EnterPlayernamePopup ");
+    };
     m_Player->set_IsDirty(false);
     scene->StartGame();
-    EXPECT_EQ(Lines(log, "PopupService: Start_EnterPlayernamePopup"), 0);
+    EXPECT_EQ(nameEntries(), 0);
     EXPECT_FALSE(m_Player->get_IsDirty());
     m_Player->isNewUser = true;
     scene->_userInitiatedSignIn = true;
     scene->StartGame();
-    EXPECT_EQ(Lines(log, "PopupService: Start_EnterPlayernamePopup"), 1);
+    EXPECT_EQ(nameEntries(), 1);
     EXPECT_FALSE(scene->_userInitiatedSignIn);
     EXPECT_TRUE(m_Player->get_IsDirty());
 
