@@ -2,6 +2,7 @@
 
 #include "runtime/animation/kinetra/AvatarBlocks.h"
 #include "runtime/animation/kinetra/AvatarConstant.h"
+#include "runtime/animation/kinetra/HumanIK.h"
 #include "runtime/animation/kinetra/LimbTwist.h"
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
 #include "runtime/animation/kinetra/XformMath.h"
@@ -20,6 +21,31 @@ void IntegrateAvatarRoot(const AvatarConstant& avatar, const AvatarInput&, Avata
     if (human)
         d.t = Scale(d.t, avatar.m_Human->m_Scale);
     memory.m_AvatarX = Compose(memory.m_AvatarX, d);
+}
+
+void IKPass(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& output, AvatarRuntimeMemory& memory,
+            AvatarWorkspace& workspace, const ControllerConstant* controller)
+{
+    if (!controller || !avatar.IsHuman() || !output.m_FullPose || !workspace.m_BodySkeletonPoseLocal)
+        return;
+    HumanPose& pose = *output.m_FullPose;
+    bool wanted = pose.m_LookAtWeight.x > 0 || pose.m_LookAtWeight.y > 0 || pose.m_LookAtWeight.z > 0 ||
+                  pose.m_LookAtWeight.w > 0;
+    for (const HumanGoal& goal : pose.m_GoalArray)
+        wanted = wanted || goal.m_WeightT > 0 || goal.m_WeightR > 0;
+    SkeletonPose& local = *workspace.m_BodySkeletonPoseLocal;
+    local.m_X[0] = pose.m_RootX;
+    if (wanted)
+    {
+        const Human& human = *avatar.m_Human;
+        LocalPoseToGlobal(*human.m_Skeleton, local, *workspace.m_BodySkeletonPoseGlobal);
+        SolveHumanIK(human, pose, local, *workspace.m_BodySkeletonPoseGlobal, *workspace.m_BodySkeletonPoseScratch);
+    }
+    memory.m_LeftFootX = pose.m_GoalArray[0].m_X;
+    memory.m_RightFootX = pose.m_GoalArray[1].m_X;
+    pose.m_LookAtWeight = float4(0, 0, 0, 0);
+    for (HumanGoal& goal : pose.m_GoalArray)
+        goal.m_WeightT = goal.m_WeightR = 0;
 }
 
 void WriteHumanPoseToAvatarSkeleton(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& output,

@@ -12,6 +12,7 @@ struct AvatarInput;
 struct AvatarOutput;
 struct AvatarRuntimeMemory;
 struct AvatarWorkspace;
+struct ControllerConstant;
 struct Skeleton;
 struct SkeletonPose;
 struct SkeletonValueIndices;
@@ -21,6 +22,11 @@ struct ValueArray;
 // bone stays.
 void IntegrateAvatarRoot(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
                          AvatarRuntimeMemory& memory, AvatarWorkspace& workspace);
+// Solves look-at and limb goals on the human skeleton when any weight of the full pose
+// asks for it, keeps the feet goals for the next frame's stabilization and clears the
+// weights it used, so a second pass only acts on weights set since.
+void IKPass(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
+            AvatarRuntimeMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller);
 // The first human skeleton pose of the workspace into the output skeleton pose.
 void WriteHumanPoseToAvatarSkeleton(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
                                     AvatarRuntimeMemory& memory, AvatarWorkspace& workspace);
