@@ -8,6 +8,7 @@
 #include "runtime/animation/kinetra/ControllerConstant.h"
 #include "runtime/animation/kinetra/HumanIK.h"
 #include "runtime/animation/kinetra/Muscles.h"
+#include "runtime/animation/kinetra/Retarget.h"
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
 #include "runtime/animation/kinetra/XformMath.h"
 
@@ -207,4 +208,122 @@ TEST_F(RigIK, LookAtTurnsTheHeadTowardTheTargetByItsWeight)
     Pass();
     for (uint32_t i = 1; i < still.size(); ++i)
         EXPECT_EQ(QuatDistance(Local().m_X[i].q, still[i].q), 0.0f) << i;
+}
+
+namespace
+{
+float FootLength(const Human& human, uint32_t bone)
+{
+    const Skeleton& skeleton = *human.m_Skeleton;
+    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(human.m_HumanBoneIndex[bone])].m_AxesId;
+    return skeleton.m_AxesArray[static_cast<uint32_t>(axes)].m_Length;
+}
+}
+
+TEST_F(RigIK, RetargetingScalesTheRootAndGoalsAndBacksTheFeetOff)
+{
+    human->m_Scale = 2;
+    HumanPose source;
+    InitHumanPose(source);
+    source.m_RootX = sampling_test::Xf(0.1f, 0.9f, 0.2f);
+    source.m_GoalArray[0].m_X = sampling_test::Xf(0.1f, 0.05f, 0.3f);
+    source.m_GoalArray[2].m_X = sampling_test::Xf(0.4f, 1.0f, 0.1f);
+    for (float& m : source.m_DoFArray)
+        m = 0.1f;
+    RetargetHumanPose(*human, source, nullptr, xform(), Pose(), Local(), *workspace->m_BodySkeletonPoseGlobal);
+    EXPECT_NEAR(Pose().m_RootX.t.y, 1.8f, 1e-5f);
+    EXPECT_NEAR(Pose().m_GoalArray[2].m_X.t.x, 0.8f, 1e-5f);
+    EXPECT_NEAR(Pose().m_GoalArray[0].m_X.t.x, 0.2f - FootLength(*human, kLeftFoot), 1e-5f);
+    EXPECT_NEAR(Pose().m_GoalArray[0].m_X.t.z, 0.6f, 1e-5f);
+    EXPECT_EQ(Pose().m_DoFArray[20], 0.1f);
+    EXPECT_EQ(Local().m_X[0].t.y, Pose().m_RootX.t.y);
+}
+
+TEST_F(RigIK, APlacementTurnsTheWholeBody)
+{
+    HumanPose source;
+    InitHumanPose(source);
+    source.m_RootX = sampling_test::Xf(0, 1, 0);
+    for (float& m : source.m_DoFArray)
+        m = 0.2f;
+    RetargetHumanPose(*human, source, nullptr, xform(), Pose(), Local(), *workspace->m_BodySkeletonPoseGlobal);
+    const float4 straight = math::Sub(Global(kLeftHand).t, Pose().m_RootX.t);
+    const xform turn = sampling_test::Xf(0, 0, 0, sampling_test::AboutY(1.5707964f));
+    RetargetHumanPose(*human, source, nullptr, turn, Pose(), Local(), *workspace->m_BodySkeletonPoseGlobal);
+    const float4 turned = math::Sub(Global(kLeftHand).t, Pose().m_RootX.t);
+    const float4 expected = math::Rotate(turn.q, straight);
+    EXPECT_NEAR(turned.x, expected.x, 1e-4f);
+    EXPECT_NEAR(turned.y, expected.y, 1e-4f);
+    EXPECT_NEAR(turned.z, expected.z, 1e-4f);
+    EXPECT_EQ(Pose().m_DoFArray[5], 0.2f);
+}
+
+TEST_F(RigIK, MusclesOfMissingBonesFoldIntoTheBonesStandingIn)
+{
+    HumanPose pose;
+    for (uint32_t i = 0; i < HumanPose::kDoFCount; ++i)
+        pose.m_DoFArray[i] = 1.0f;
+    human->m_HumanBoneIndex[kNeck] = -1;
+    human->m_HumanBoneIndex[kLeftShoulder] = -1;
+    human->m_HumanBoneIndex[kChest] = -1;
+    FoldMissingBoneMuscles(*human, pose);
+    EXPECT_EQ(pose.m_DoFArray[9], 2);
+    EXPECT_EQ(pose.m_DoFArray[6], 0);
+    EXPECT_EQ(pose.m_DoFArray[0], 2);
+    EXPECT_EQ(pose.m_DoFArray[3], 0);
+    EXPECT_FLOAT_EQ(pose.m_DoFArray[36], 1.15f);
+    EXPECT_FLOAT_EQ(pose.m_DoFArray[37], 1.28125f);
+    EXPECT_EQ(pose.m_DoFArray[34], 0);
+    EXPECT_EQ(pose.m_DoFArray[45], 1); // the right shoulder is there
+}
+
+TEST_F(RigIK, FootStabilizationLimitsTheFeetToTheAllowedSpeed)
+{
+    human->m_Scale = 1;
+    human->m_FeetSpacing = 0.1f;
+    struct Case
+    {
+        bool stabilize;
+        float extraSpeed; // units a second of root motion beyond the blend
+        float dt;
+        float moved; // expected distance of the left goal from its stored foot along x
+    };
+    // The goal asks for 1 unit of motion; the stored foot is at the origin.
+    const Case cases[] = {
+        {false, 0, 0.1f, 1.0f},     // not stabilized: the goal as posed
+        {true, 0, 0.1f, 0.0f},      // planted feet, root as blended: snaps to the stored foot
+        {true, 0.5f, 0.1f, 0.05f},  // 0.5 units a second
+        {true, 1.5f, 0.1f, 0.3f},   // above 1 unit a second the allowance doubles
+        {true, 1.5f, 0.0f, 1.0f},   // no time: no stabilization this frame
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.extraSpeed);
+        memory->m_FirstEval = false;
+        memory->m_AvatarX = xform();
+        memory->m_LeftFootX = xform();
+        workspace->m_AvatarXAfterMotion = sampling_test::Xf(c.extraSpeed * c.dt, 0, 0);
+        workspace->m_FootSpeeds = float4(0, 0, 0, 0);
+        input->m_StabilizeFeet = c.stabilize;
+        input->m_DeltaTime = c.dt;
+        Pose().m_GoalArray[0].m_X = sampling_test::Xf(1, 0, 0);
+        Pose().m_GoalArray[0].m_WeightT = 0;
+        StabilizeFootGoal(1, *avatar, *input, *memory, *workspace, *output);
+        const HumanGoal& goal = Pose().m_GoalArray[0];
+        EXPECT_EQ(goal.m_WeightT, 1);
+        EXPECT_EQ(goal.m_WeightR, 1);
+        EXPECT_NEAR(goal.m_X.t.x, c.moved, 1e-5f);
+        EXPECT_NEAR(goal.m_X.t.z, -0.1f, 1e-6f); // the left foot's spacing
+        if (!c.stabilize || c.dt == 0)
+            EXPECT_EQ(memory->m_LeftFootX.t.x, 0);
+    }
+    // The right foot goes the other way; a goal turned 90 degrees about x puts the
+    // spacing on the dropped y axis.
+    Pose().m_GoalArray[1].m_X = sampling_test::Xf(0, 0, 0, sampling_test::AboutX(1.5707964f));
+    input->m_StabilizeFeet = false;
+    StabilizeFootGoal(0, *avatar, *input, *memory, *workspace, *output);
+    EXPECT_NEAR(Pose().m_GoalArray[1].m_X.t.z, 0, 1e-6f);
+    Pose().m_GoalArray[1].m_X = xform();
+    StabilizeFootGoal(0, *avatar, *input, *memory, *workspace, *output);
+    EXPECT_NEAR(Pose().m_GoalArray[1].m_X.t.z, 0.1f, 1e-6f);
 }

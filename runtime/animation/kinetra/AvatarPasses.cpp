@@ -3,7 +3,10 @@
 #include "runtime/animation/kinetra/AvatarBlocks.h"
 #include "runtime/animation/kinetra/AvatarConstant.h"
 #include "runtime/animation/kinetra/HumanIK.h"
+#include "runtime/animation/kinetra/HumanPoseBlend.h"
 #include "runtime/animation/kinetra/LimbTwist.h"
+#include "runtime/animation/kinetra/ControllerConstant.h"
+#include "runtime/animation/kinetra/Retarget.h"
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
 #include "runtime/animation/kinetra/XformMath.h"
 
@@ -21,6 +24,32 @@ void IntegrateAvatarRoot(const AvatarConstant& avatar, const AvatarInput&, Avata
     if (human)
         d.t = Scale(d.t, avatar.m_Human->m_Scale);
     memory.m_AvatarX = Compose(memory.m_AvatarX, d);
+}
+
+void RetargetPass(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
+                  AvatarRuntimeMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller)
+{
+    if (!controller || !avatar.IsHuman() || !output.m_FullPose || !output.m_RootPose ||
+        !workspace.m_BodySkeletonPoseLocal)
+        return;
+    const xform placement = memory.m_AvatarX;
+    HumanPose reference;
+    InitHumanPose(reference);
+    const HumanPose* referencePose = nullptr;
+    if (input.m_LayersAffectMassCenter)
+        CopyHumanPose(*output.m_RootPose, *output.m_FullPose, false);
+    else if (controller->m_LayerArray.count >= 2)
+    {
+        CopyHumanPose(reference, *output.m_FullPose, false);
+        referencePose = &reference;
+    }
+    RetargetHumanPose(*avatar.m_Human, *output.m_RootPose, referencePose, placement, *output.m_FullPose,
+                      *workspace.m_BodySkeletonPoseLocal, *workspace.m_BodySkeletonPoseGlobal);
+    if (workspace.m_IKOnFeet)
+    {
+        StabilizeFootGoal(1, avatar, input, memory, workspace, output);
+        StabilizeFootGoal(0, avatar, input, memory, workspace, output);
+    }
 }
 
 void IKPass(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& output, AvatarRuntimeMemory& memory,

@@ -22,6 +22,11 @@ struct ValueArray;
 // bone stays.
 void IntegrateAvatarRoot(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
                          AvatarRuntimeMemory& memory, AvatarWorkspace& workspace);
+// Maps the blended human pose onto the avatar's body (with two or more layers the limbs
+// take the full pose's muscles, the placement the root pose's) and, when a playing state
+// asks for IK on the feet, stabilizes both feet.
+void RetargetPass(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
+                  AvatarRuntimeMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller);
 // Solves look-at and limb goals on the human skeleton when any weight of the full pose
 // asks for it, keeps the feet goals for the next frame's stabilization and clears the
 // weights it used, so a second pass only acts on weights set since.
