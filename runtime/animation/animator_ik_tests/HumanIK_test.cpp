@@ -327,3 +327,12 @@ TEST_F(RigIK, FootStabilizationLimitsTheFeetToTheAllowedSpeed)
     StabilizeFootGoal(0, *avatar, *input, *memory, *workspace, *output);
     EXPECT_NEAR(Pose().m_GoalArray[1].m_X.t.z, 0.1f, 1e-6f);
 }
+
+TEST_F(RigIK, AHumanLackingABoneTheStagesReadIsNamed)
+{
+    EXPECT_EQ(MissingHumanStageBone(*avatar), nullptr);
+    human->m_HumanBoneIndex[kChest] = -1; // optional: the stages test for it
+    EXPECT_EQ(MissingHumanStageBone(*avatar), nullptr);
+    human->m_HumanBoneIndex[kLeftHand] = -1;
+    EXPECT_STREQ(MissingHumanStageBone(*avatar), "LeftHand");
+}
