@@ -6,7 +6,10 @@
 #include "runtime/animation/kinetra/AvatarBlocks.h"
 #include "runtime/animation/kinetra/AvatarPasses.h"
 #include "runtime/animation/kinetra/ControllerConstant.h"
+#include "runtime/animation/AnimatorBindings.h"
+#include "runtime/animation/kinetra/ClipSampling.h"
 #include "runtime/animation/kinetra/HumanIK.h"
+#include "runtime/animation/kinetra/LayerEvaluation.h"
 #include "runtime/animation/kinetra/Muscles.h"
 #include "runtime/animation/kinetra/Retarget.h"
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
@@ -335,4 +338,32 @@ TEST_F(RigIK, AHumanLackingABoneTheStagesReadIsNamed)
     EXPECT_EQ(MissingHumanStageBone(*avatar), nullptr);
     human->m_HumanBoneIndex[kLeftHand] = -1;
     EXPECT_STREQ(MissingHumanStageBone(*avatar), "LeftHand");
+}
+
+TEST_F(RigIK, TheFirstFrameAppliesNoPivotCorrection)
+{
+    ControllerBindingConstant bindings;
+    bindings.avatar = avatar;
+    ClipSamplingSet sampling;
+    human->m_Scale = 2;
+    Pose().m_GoalArray[0].m_X = sampling_test::Xf(1, 0, 0);
+    Pose().m_GoalArray[1].m_X = sampling_test::Xf(0, 0, 1);
+    memory->m_Pivot = float4(5, 0, 5, 0);
+    memory->m_FirstEval = true;
+    input->m_FeetPivotWeight = 1;
+    EvaluateControllerLayers(bindings, *input, *output, *memory, *workspace, sampling);
+    EXPECT_EQ(output->m_Motion->m_DX.t.x, 0);
+    // Feet still: the pivot sits half way between the feet.
+    EXPECT_EQ(memory->m_PivotWeight, 0.5f);
+    EXPECT_NEAR(memory->m_Pivot.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(memory->m_Pivot.z, 0.5f, 1e-6f);
+    // The next frame moves the step by the pivot's offset from the previous feet (both
+    // at the origin here), the height dropped, and the avatar by that in human scale.
+    memory->m_FirstEval = false;
+    memory->m_Pivot = float4(0.5f, 3, 0.5f, 0);
+    EvaluateControllerLayers(bindings, *input, *output, *memory, *workspace, sampling);
+    EXPECT_NEAR(output->m_Motion->m_DX.t.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(output->m_Motion->m_DX.t.y, 0, 1e-6f);
+    EXPECT_NEAR(output->m_Motion->m_DX.t.z, 0.5f, 1e-6f);
+    EXPECT_NEAR(workspace->m_AvatarXAfterMotion.t.x, 1.0f, 1e-6f);
 }

@@ -149,9 +149,12 @@ void EvaluateControllerLayers(const ControllerBindingConstant& bindings, const A
                               AvatarOutput& output, AvatarMemory& memory, AvatarWorkspace& workspace,
                               ClipSamplingSet& sampling)
 {
-    ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
-    SetValueMask(*cw.m_ReadMask, true);
-    cw.m_LeafInfoCount = 0;
+    ControllerWorkspace* cw = workspace.m_ControllerWorkspace;
+    if (cw)
+    {
+        SetValueMask(*cw->m_ReadMask, true);
+        cw->m_LeafInfoCount = 0;
+    }
     const AvatarConstant& avatar = *bindings.avatar;
     const bool human = avatar.IsHuman();
     const bool generic = avatar.m_RootMotionBoneIndex != -1;
@@ -163,7 +166,7 @@ void EvaluateControllerLayers(const ControllerBindingConstant& bindings, const A
 
     const ControllerConstant* controller = bindings.controller;
     ControllerMemory* cm = memory.m_ControllerMemory.Get();
-    if (controller && cm && cm->m_StateMachineMemory.count != 0)
+    if (controller && cm && cw && cm->m_StateMachineMemory.count != 0)
     {
         const AnimationSet& set = *bindings.animationSet;
         for (uint32_t L = 0; L < controller->m_LayerArray.count; ++L)
@@ -180,15 +183,15 @@ void EvaluateControllerLayers(const ControllerBindingConstant& bindings, const A
             const uint32_t n = EvaluateLayer(bindings, input, L, memory, workspace,
                                              L == 0 ? &output.m_DynamicValues : nullptr, sampling, direct);
             if (set.m_LayerValueMasks && set.m_LayerValueMasks[L])
-                AndValueMask(*cw.m_LayerMask, *set.m_LayerValueMasks[L]);
+                AndValueMask(*cw->m_LayerMask, *set.m_LayerValueMasks[L]);
             if (direct)
             {
-                CopyValueMask(*cw.m_ReadMask, *cw.m_LayerMask);
-                InvertValueMask(*cw.m_ReadMask);
+                CopyValueMask(*cw->m_ReadMask, *cw->m_LayerMask);
+                InvertValueMask(*cw->m_ReadMask);
             }
             else
-                BlendLayerIntoOutput(*bindings.defaultValues, *cw.m_LayerValues, *cw.m_LayerMask, weight, additive,
-                                     *output.m_DynamicValues, *cw.m_ReadMask);
+                BlendLayerIntoOutput(*bindings.defaultValues, *cw->m_LayerValues, *cw->m_LayerMask, weight, additive,
+                                     *output.m_DynamicValues, *cw->m_ReadMask);
             if (motion)
             {
                 if (L == 0 && n == 0)
@@ -197,7 +200,7 @@ void EvaluateControllerLayers(const ControllerBindingConstant& bindings, const A
                 {
                     const bool layerRootMotion =
                         generic && bindings.layerMasksRootMotionBone && bindings.layerMasksRootMotionBone[L];
-                    AccumulateLayerMotion(*cw.m_LayerMotion, L, weight, additive, *output.m_Motion, layerRootMotion,
+                    AccumulateLayerMotion(*cw->m_LayerMotion, L, weight, additive, *output.m_Motion, layerRootMotion,
                                           human, layer.m_BodyMask);
                 }
             }
@@ -209,11 +212,11 @@ void EvaluateControllerLayers(const ControllerBindingConstant& bindings, const A
                     ClearHumanPose(*output.m_FullPose);
                 }
                 else
-                    AccumulateLayerHumanPose(*avatar.m_Human, *cw.m_LayerHumanPose, layer.m_BodyMask, L, weight,
+                    AccumulateLayerHumanPose(*avatar.m_Human, *cw->m_LayerHumanPose, layer.m_BodyMask, L, weight,
                                              additive, *output.m_FullPose, *output.m_RootPose);
             }
         }
-        CopyValueArrayMasked(*bindings.defaultValues, *output.m_DynamicValues, *cw.m_ReadMask);
+        CopyValueArrayMasked(*bindings.defaultValues, *output.m_DynamicValues, *cw->m_ReadMask);
         if (controller->m_Values && cm->m_Values)
             CopyAnimatedParameters(*bindings.values, *output.m_DynamicValues, *controller->m_Values, *cm->m_Values,
                                    set.m_ControllerValueLinks);
