@@ -42,7 +42,7 @@ struct Layers : ::testing::Test
     ClipSamplingSet* sampling = nullptr;
     ControllerBindingConstant bindings;
 
-    void Load(const std::string& layers)
+    void Load(const std::string& layers, int32_t rootMotionBone = -1)
     {
         a = MakeClip({FloatCurve(HashName("F1")), FloatCurve(HashName("F2"))}, 0, {2, 3});
         b = MakeClip({FloatCurve(HashName("F1")), FloatCurve(HashName("F3"))}, 0, {4, 5});
@@ -56,7 +56,7 @@ struct Layers : ::testing::Test
         set = controller->GetAnimationSetBindings()->animationSet;
         ASSERT_NE(set->m_ValueArrayConstant, nullptr);
         const ValueArrayConstant& dynamic = *set->m_ValueArrayConstant;
-        avatar = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, xform(), allocator);
+        avatar = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, rootMotionBone, xform(), allocator);
         memory = CreateAvatarMemory(*avatar, allocator);
         input = CreateAvatarInput(*avatar, allocator);
         workspace = CreateAvatarWorkspace(*avatar, allocator);
@@ -217,6 +217,20 @@ TEST_F(Layers, AnInterruptedTransitionBlendsTheSnapshotAgainstTheNewState)
     EXPECT_FLOAT_EQ(Work().m_LeafInfos[0].m_Weight, 0.3f);
     // The snapshot follows the blend.
     EXPECT_NEAR(snapshot.m_DynamicValuesBlending->m_FloatValues[Slot("F1")], 7.6f, 1e-5f);
+}
+
+TEST_F(Layers, GravityWeightFollowsTheClipsLoopBlendPositionY)
+{
+    Load("layer Base; state A clip 0 loop", 0);
+    ASSERT_NE(output->m_Motion, nullptr);
+    for (bool positionY : {true, false})
+    {
+        a->GetMuscleClip()->m_LoopBlendPositionY = positionY;
+        output->m_Motion->m_GravityWeight = 0.5f;
+        Frame(0.1f);
+        EXPECT_EQ(Work().m_ClipOutputs->m_Motions[0]->m_GravityWeight, positionY ? 1.0f : 0.0f);
+        EXPECT_EQ(output->m_Motion->m_GravityWeight, positionY ? 1.0f : 0.0f);
+    }
 }
 
 TEST(FeetPivot, WeightFollowsTheSlowerFoot)
