@@ -467,7 +467,8 @@ bool WriteAnimatorController(const std::string& text, FieldWriter& fields, std::
             fields.UInt32(hasClip ? 1 : 0);
             if (hasClip)
                 fields.UInt32(clipID);
-            fields.UInt32(0);
+            // m_IndexOffset: the state's leaf is the controller's clip slot.
+            fields.UInt32(hasClip ? static_cast<uint32_t>(state.clip) : 0);
             fields.UInt32(hasClip ? 1 : 0); // m_BlendTreeConstantArray
             if (hasClip)
             {

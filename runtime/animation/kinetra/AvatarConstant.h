@@ -278,4 +278,9 @@ struct alignas(16) AvatarConstant
 // pose arrays one per node, human bone, hand and collider indices, the index arrays
 // and the root-motion bone).
 const char* CheckAvatarConstant(const AvatarConstant& constant);
+// For a human avatar, the name of the first bone the humanoid stages read without a test
+// (hips, spine, head, both legs with feet, both arms with hands) that the human lacks, or
+// of the missing avatar node of a human node; null when nothing is missing or the avatar
+// is not human. An Animator does not bind such an avatar.
+const char* MissingHumanStageBone(const AvatarConstant& constant);
 }

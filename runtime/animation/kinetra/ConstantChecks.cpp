@@ -274,4 +274,23 @@ uint32_t GetBlendTreeMaxBlendCount(const BlendTreeConstant& tree)
     }
     return leaves[0];
 }
+
+const char* MissingHumanStageBone(const AvatarConstant& constant)
+{
+    if (!constant.IsHuman())
+        return nullptr;
+    const Human& human = *constant.m_Human;
+    static const HumanBone kRequired[] = {kHips,         kSpine,         kHead,          kLeftUpperLeg,  kRightUpperLeg,
+                                          kLeftLowerLeg, kRightLowerLeg, kLeftFoot,      kRightFoot,     kLeftUpperArm,
+                                          kRightUpperArm, kLeftLowerArm, kRightLowerArm, kLeftHand,      kRightHand};
+    for (HumanBone bone : kRequired)
+        if (human.m_HumanBoneIndex[bone] < 0)
+            return kHumanBoneNames[bone];
+    if (constant.m_HumanSkeletonIndexArray.count != human.m_Skeleton->NodeCount())
+        return "the human skeleton's avatar nodes";
+    for (int32_t node : constant.m_HumanSkeletonIndexArray)
+        if (node < 0)
+            return "a human skeleton node in the avatar skeleton";
+    return nullptr;
+}
 }

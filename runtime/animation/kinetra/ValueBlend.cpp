@@ -115,6 +115,20 @@ void AndValueMask(ValueArrayMask& destination, const ValueArrayMask& source)
     CombineMaskList(destination.m_ScaleValues, source.m_ScaleValues, true);
 }
 
+void OrValueMask(ValueArrayMask& destination, const ValueArrayMask& source)
+{
+    auto combine = [](BlobArray<bool>& d, const BlobArray<bool>& s) {
+        const uint32_t count = std::min(d.count, s.count);
+        for (uint32_t i = 0; i < count; ++i)
+            d[i] = d[i] || s[i];
+    };
+    combine(destination.m_IntValues, source.m_IntValues);
+    combine(destination.m_FloatValues, source.m_FloatValues);
+    combine(destination.m_PositionValues, source.m_PositionValues);
+    combine(destination.m_QuaternionValues, source.m_QuaternionValues);
+    combine(destination.m_ScaleValues, source.m_ScaleValues);
+}
+
 void InvertValueMask(ValueArrayMask& mask)
 {
     ForEachMaskList(mask, [](BlobArray<bool>& list) {

@@ -15,6 +15,8 @@ struct ValueArrayConstant;
 void SetValueMask(ValueArrayMask& mask, bool value);
 void CopyValueMask(ValueArrayMask& destination, const ValueArrayMask& source);
 void AndValueMask(ValueArrayMask& destination, const ValueArrayMask& source);
+// Each flag of the destination is also set where the source's is.
+void OrValueMask(ValueArrayMask& destination, const ValueArrayMask& source);
 void InvertValueMask(ValueArrayMask& mask);
 
 // Slots 0 .. min(source, destination count) - 1 of each of the six lists.

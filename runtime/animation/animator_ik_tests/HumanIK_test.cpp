@@ -1,0 +1,369 @@
+// Limb IK, look-at and the IK pass on the humanoid rig from the content tool's rows.
+#include "runtime/animation/Avatar.h"
+#include "runtime/animation/animator_eval_tests/EvalTestSupport.h"
+#include "runtime/animation/animator_sampling_tests/SamplingTestSupport.h"
+#include "runtime/animation/animator_tests/AnimatorAssetsTestSupport.h"
+#include "runtime/animation/kinetra/AvatarBlocks.h"
+#include "runtime/animation/kinetra/AvatarPasses.h"
+#include "runtime/animation/kinetra/ControllerConstant.h"
+#include "runtime/animation/AnimatorBindings.h"
+#include "runtime/animation/kinetra/ClipSampling.h"
+#include "runtime/animation/kinetra/HumanIK.h"
+#include "runtime/animation/kinetra/LayerEvaluation.h"
+#include "runtime/animation/kinetra/Muscles.h"
+#include "runtime/animation/kinetra/Retarget.h"
+#include "runtime/animation/kinetra/SkeletonPoseChain.h"
+#include "runtime/animation/kinetra/XformMath.h"
+
+#include <gtest/gtest.h>
+
+using namespace kinetra;
+using animator_eval::CountingAllocator;
+
+namespace
+{
+struct RigIK : ::testing::Test
+{
+    Avatar* asset = nullptr;
+    AvatarConstant* avatar = nullptr;
+    Human* human = nullptr;
+    CountingAllocator allocator;
+    AvatarRuntimeMemory* memory = nullptr;
+    AvatarInput* input = nullptr;
+    AvatarWorkspace* workspace = nullptr;
+    AvatarOutput* output = nullptr;
+    ControllerConstant controller;
+
+    void SetUp() override
+    {
+        asset = animator_test::Produce<Avatar>();
+        animator_test::Read(*asset, animator_test::HumanoidAvatarStream("HumanoidAvatar"));
+        avatar = const_cast<AvatarConstant*>(asset->GetAsset());
+        ASSERT_NE(avatar, nullptr);
+        human = avatar->m_Human.Get();
+        memory = CreateAvatarMemory(*avatar, allocator);
+        input = CreateAvatarInput(*avatar, allocator);
+        workspace = CreateAvatarWorkspace(*avatar, allocator);
+        output = CreateAvatarOutput(*avatar, true, allocator);
+        human->m_ArmStretch = human->m_LegStretch = 0;
+        Reset();
+    }
+    void Reset()
+    {
+        CopySkeletonPoseXforms(*human->m_SkeletonPose, Local());
+        InitHumanPose(Pose());
+        Pose().m_RootX = Local().m_X[0];
+    }
+    void TearDown() override
+    {
+        DestroyAvatarOutput(output, allocator);
+        DestroyAvatarInput(input, allocator);
+        DestroyAvatarMemory(memory, allocator);
+        DestroyAvatarWorkspace(workspace, allocator);
+        EXPECT_TRUE(allocator.live.empty());
+        DestroyObjectNow(asset);
+    }
+    SkeletonPose& Local() { return *workspace->m_BodySkeletonPoseLocal; }
+    HumanPose& Pose() { return *output->m_FullPose; }
+    int32_t Node(uint32_t bone) { return human->m_HumanBoneIndex[bone]; }
+    xform Global(uint32_t bone)
+    {
+        SkeletonPose& global = *workspace->m_BodySkeletonPoseGlobal;
+        LocalPoseToGlobal(*human->m_Skeleton, Local(), global);
+        return global.m_X[static_cast<uint32_t>(Node(bone))];
+    }
+    void Pass() { IKPass(*avatar, *input, *output, *memory, *workspace, &controller); }
+    float Distance(const float4& a, const float4& b) { return std::sqrt(math::Dot3(math::Sub(a, b), math::Sub(a, b))); }
+};
+
+float QuatDistance(const float4& a, const float4& b)
+{
+    return 1.0f - std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+}
+}
+
+TEST_F(RigIK, WithoutWeightsThePassOnlyStoresTheFeetAndTheRoot)
+{
+    const std::vector<xform> before(Local().m_X.begin(), Local().m_X.end());
+    Pose().m_GoalArray[0].m_X = sampling_test::Xf(0.1f, 0, 0);
+    Pose().m_GoalArray[1].m_X = sampling_test::Xf(-0.1f, 0, 0);
+    Pose().m_GoalArray[2].m_X = sampling_test::Xf(5, 5, 5);
+    Pose().m_RootX = sampling_test::Xf(0, 1.5f, 0);
+    Pass();
+    EXPECT_EQ(memory->m_LeftFootX.t.x, 0.1f);
+    EXPECT_EQ(memory->m_RightFootX.t.x, -0.1f);
+    EXPECT_EQ(Local().m_X[0].t.y, 1.5f);
+    for (uint32_t i = 1; i < before.size(); ++i)
+        EXPECT_EQ(QuatDistance(Local().m_X[i].q, before[i].q), 0.0f) << i;
+}
+
+TEST_F(RigIK, AReachableHandGoalIsReachedAndASecondPassDoesNoIK)
+{
+    // A bent elbow gives the solve its bend axis (a straight limb keeps its mid joint).
+    MusclesToBoneRotation(*human->m_Skeleton, Local(), float4(0, 0, 0.4f, 0), Node(kLeftLowerArm));
+    const xform hand = Global(kLeftHand);
+    const xform shoulder = Global(kLeftUpperArm);
+    HumanGoal& goal = Pose().m_GoalArray[2];
+    goal.m_X = hand;
+    goal.m_X.t = math::Add(math::Scale(math::Add(hand.t, shoulder.t), 0.5f), float4(0, 0, 0.15f, 0));
+    goal.m_WeightT = 1;
+    Pass();
+    EXPECT_LT(Distance(Global(kLeftHand).t, goal.m_X.t), 1e-4f);
+    EXPECT_EQ(goal.m_WeightT, 0);
+    const float4 reached = Global(kLeftHand).t;
+    goal.m_X.t = math::Add(goal.m_X.t, float4(0, 0.1f, 0, 0));
+    Pass();
+    EXPECT_EQ(Distance(Global(kLeftHand).t, reached), 0.0f);
+}
+
+TEST_F(RigIK, AGoalBeyondReachStretchesTheLimbThenStraightensIt)
+{
+    human->m_ArmStretch = 0.05f;
+    const float4 top = Global(kLeftUpperArm).t;
+    const float length = Distance(Global(kLeftLowerArm).t, top) + Distance(Global(kLeftHand).t, Global(kLeftLowerArm).t);
+    HumanGoal& goal = Pose().m_GoalArray[2];
+    goal.m_X.t = math::Add(top, float4(2 * length, -0.3f * length, 0.2f * length, 0));
+    goal.m_WeightT = 1.5f; // acts as 1
+    Pass();
+    const float reach = Distance(Global(kLeftHand).t, top);
+    EXPECT_NEAR(reach, 1.05f * length, 1e-3f);
+    // Straight toward the goal.
+    const float4 toGoal = math::Sub(goal.m_X.t, top);
+    const float4 toHand = math::Sub(Global(kLeftHand).t, top);
+    EXPECT_NEAR(math::Dot3(toGoal, toHand) / (Distance(goal.m_X.t, top) * reach), 1.0f, 1e-4f);
+}
+
+TEST_F(RigIK, HalfWeightTurnsTheMidJointHalfWay)
+{
+    auto bend = [this]() {
+        MusclesToBoneRotation(*human->m_Skeleton, Local(), float4(0, 0, 0.4f, 0), Node(kLeftLowerArm));
+    };
+    bend();
+    const xform hand = Global(kLeftHand);
+    const xform shoulder = Global(kLeftUpperArm);
+    const float4 target = math::Add(math::Scale(math::Add(hand.t, shoulder.t), 0.5f), float4(0, 0.1f, 0.1f, 0));
+    const uint32_t mid = static_cast<uint32_t>(Node(kLeftLowerArm));
+    const float4 rest = Local().m_X[mid].q;
+    float4 full;
+    for (float w : {1.0f, 0.5f})
+    {
+        Reset();
+        bend();
+        Pose().m_GoalArray[2].m_X.t = target;
+        Pose().m_GoalArray[2].m_WeightT = w;
+        Pass();
+        if (w == 1.0f)
+            full = Local().m_X[mid].q;
+    }
+    const float4 sign = math::Dot3(rest, full) + rest.w * full.w >= 0 ? full : math::Scale(full, -1.0f);
+    const float4 half = math::QuatNormalize(math::Add(rest, math::Scale(math::Sub(sign, rest), 0.5f)));
+    EXPECT_GT(QuatDistance(full, rest), 1e-4f);
+    EXPECT_LT(QuatDistance(Local().m_X[mid].q, half), 1e-5f);
+}
+
+TEST_F(RigIK, RotationGoalGivesTheHandTheGoalInItsAxesFrame)
+{
+    for (float sign : {1.0f, -1.0f})
+    {
+        Reset();
+        const float4 q = sampling_test::AboutZ(0.6f);
+        Pose().m_GoalArray[3].m_X.q = math::Scale(q, sign);
+        Pose().m_GoalArray[3].m_WeightR = 1;
+        Pass();
+        const float4 got = AxesFrameRotation(*human, Node(kRightHand), Global(kRightHand).q);
+        EXPECT_LT(QuatDistance(got, q), 1e-5f) << sign;
+    }
+}
+
+TEST_F(RigIK, LookAtClampPullsTheTargetHalfWayToTheLookRay)
+{
+    // Looking down -y from the origin; a target at 90 degrees on +x.
+    const float4 clamped = ClampLookAtTarget(float4(1, 0, 0, 0), float4(0, 0, 0, 0), float4(0, 0, 0, 1), 1.0f);
+    EXPECT_NEAR(clamped.x, 1, 1e-4f);
+    EXPECT_NEAR(clamped.y, -1, 1e-4f);
+    EXPECT_NEAR(clamped.z, 0, 1e-4f);
+    const float4 kept = ClampLookAtTarget(float4(1, 0, 0, 0), float4(0, 0, 0, 0), float4(0, 0, 0, 1), 0.5f);
+    EXPECT_NEAR(kept.x, 1, 1e-4f);
+    EXPECT_NEAR(kept.y, 0, 1e-4f);
+}
+
+TEST_F(RigIK, LookAtTurnsTheHeadTowardTheTargetByItsWeight)
+{
+    const xform head = Global(kHead);
+    const float4 target = math::Add(head.t, float4(1, 0, 2, 0));
+    auto angleToTarget = [&]() {
+        const xform h = Global(kHead);
+        const float4 look = math::Scale(math::Rotate(AxesFrameRotation(*human, Node(kHead), h.q), float4(0, 1, 0, 0)), -1);
+        const float4 to = math::Sub(target, h.t);
+        return std::acos(std::clamp(math::Dot3(look, to) / std::sqrt(math::Dot3(to, to) * math::Dot3(look, look)), -1.0f, 1.0f));
+    };
+    const float before = angleToTarget();
+    Pose().m_LookAtPosition = target;
+    Pose().m_LookAtWeight = float4(0, 0, 1, 0);
+    Pass();
+    const float after = angleToTarget();
+    EXPECT_LT(after, before * 0.25f);
+    // The same target at the head's own position turns nothing.
+    Reset();
+    const std::vector<xform> still(Local().m_X.begin(), Local().m_X.end());
+    Pose().m_LookAtPosition = Global(kHead).t;
+    Pose().m_LookAtWeight = float4(0, 1, 1, 1);
+    Pass();
+    for (uint32_t i = 1; i < still.size(); ++i)
+        EXPECT_EQ(QuatDistance(Local().m_X[i].q, still[i].q), 0.0f) << i;
+}
+
+namespace
+{
+float FootLength(const Human& human, uint32_t bone)
+{
+    const Skeleton& skeleton = *human.m_Skeleton;
+    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(human.m_HumanBoneIndex[bone])].m_AxesId;
+    return skeleton.m_AxesArray[static_cast<uint32_t>(axes)].m_Length;
+}
+}
+
+TEST_F(RigIK, RetargetingScalesTheRootAndGoalsAndBacksTheFeetOff)
+{
+    human->m_Scale = 2;
+    HumanPose source;
+    InitHumanPose(source);
+    source.m_RootX = sampling_test::Xf(0.1f, 0.9f, 0.2f);
+    source.m_GoalArray[0].m_X = sampling_test::Xf(0.1f, 0.05f, 0.3f);
+    source.m_GoalArray[2].m_X = sampling_test::Xf(0.4f, 1.0f, 0.1f);
+    for (float& m : source.m_DoFArray)
+        m = 0.1f;
+    RetargetHumanPose(*human, source, nullptr, xform(), Pose(), Local(), *workspace->m_BodySkeletonPoseGlobal);
+    EXPECT_NEAR(Pose().m_RootX.t.y, 1.8f, 1e-5f);
+    EXPECT_NEAR(Pose().m_GoalArray[2].m_X.t.x, 0.8f, 1e-5f);
+    EXPECT_NEAR(Pose().m_GoalArray[0].m_X.t.x, 0.2f - FootLength(*human, kLeftFoot), 1e-5f);
+    EXPECT_NEAR(Pose().m_GoalArray[0].m_X.t.z, 0.6f, 1e-5f);
+    EXPECT_EQ(Pose().m_DoFArray[20], 0.1f);
+    EXPECT_EQ(Local().m_X[0].t.y, Pose().m_RootX.t.y);
+}
+
+TEST_F(RigIK, APlacementTurnsTheWholeBody)
+{
+    HumanPose source;
+    InitHumanPose(source);
+    source.m_RootX = sampling_test::Xf(0, 1, 0);
+    for (float& m : source.m_DoFArray)
+        m = 0.2f;
+    RetargetHumanPose(*human, source, nullptr, xform(), Pose(), Local(), *workspace->m_BodySkeletonPoseGlobal);
+    const float4 straight = math::Sub(Global(kLeftHand).t, Pose().m_RootX.t);
+    const xform turn = sampling_test::Xf(0, 0, 0, sampling_test::AboutY(1.5707964f));
+    RetargetHumanPose(*human, source, nullptr, turn, Pose(), Local(), *workspace->m_BodySkeletonPoseGlobal);
+    const float4 turned = math::Sub(Global(kLeftHand).t, Pose().m_RootX.t);
+    const float4 expected = math::Rotate(turn.q, straight);
+    EXPECT_NEAR(turned.x, expected.x, 1e-4f);
+    EXPECT_NEAR(turned.y, expected.y, 1e-4f);
+    EXPECT_NEAR(turned.z, expected.z, 1e-4f);
+    EXPECT_EQ(Pose().m_DoFArray[5], 0.2f);
+}
+
+TEST_F(RigIK, MusclesOfMissingBonesFoldIntoTheBonesStandingIn)
+{
+    HumanPose pose;
+    for (uint32_t i = 0; i < HumanPose::kDoFCount; ++i)
+        pose.m_DoFArray[i] = 1.0f;
+    human->m_HumanBoneIndex[kNeck] = -1;
+    human->m_HumanBoneIndex[kLeftShoulder] = -1;
+    human->m_HumanBoneIndex[kChest] = -1;
+    FoldMissingBoneMuscles(*human, pose);
+    EXPECT_EQ(pose.m_DoFArray[9], 2);
+    EXPECT_EQ(pose.m_DoFArray[6], 0);
+    EXPECT_EQ(pose.m_DoFArray[0], 2);
+    EXPECT_EQ(pose.m_DoFArray[3], 0);
+    EXPECT_FLOAT_EQ(pose.m_DoFArray[36], 1.15f);
+    EXPECT_FLOAT_EQ(pose.m_DoFArray[37], 1.28125f);
+    EXPECT_EQ(pose.m_DoFArray[34], 0);
+    EXPECT_EQ(pose.m_DoFArray[45], 1); // the right shoulder is there
+}
+
+TEST_F(RigIK, FootStabilizationLimitsTheFeetToTheAllowedSpeed)
+{
+    human->m_Scale = 1;
+    human->m_FeetSpacing = 0.1f;
+    struct Case
+    {
+        bool stabilize;
+        float extraSpeed; // units a second of root motion beyond the blend
+        float dt;
+        float moved; // expected distance of the left goal from its stored foot along x
+    };
+    // The goal asks for 1 unit of motion; the stored foot is at the origin.
+    const Case cases[] = {
+        {false, 0, 0.1f, 1.0f},     // not stabilized: the goal as posed
+        {true, 0, 0.1f, 0.0f},      // planted feet, root as blended: snaps to the stored foot
+        {true, 0.5f, 0.1f, 0.05f},  // 0.5 units a second
+        {true, 1.5f, 0.1f, 0.3f},   // above 1 unit a second the allowance doubles
+        {true, 1.5f, 0.0f, 1.0f},   // no time: no stabilization this frame
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.extraSpeed);
+        memory->m_FirstEval = false;
+        memory->m_AvatarX = xform();
+        memory->m_LeftFootX = xform();
+        workspace->m_AvatarXAfterMotion = sampling_test::Xf(c.extraSpeed * c.dt, 0, 0);
+        workspace->m_FootSpeeds = float4(0, 0, 0, 0);
+        input->m_StabilizeFeet = c.stabilize;
+        input->m_DeltaTime = c.dt;
+        Pose().m_GoalArray[0].m_X = sampling_test::Xf(1, 0, 0);
+        Pose().m_GoalArray[0].m_WeightT = 0;
+        StabilizeFootGoal(1, *avatar, *input, *memory, *workspace, *output);
+        const HumanGoal& goal = Pose().m_GoalArray[0];
+        EXPECT_EQ(goal.m_WeightT, 1);
+        EXPECT_EQ(goal.m_WeightR, 1);
+        EXPECT_NEAR(goal.m_X.t.x, c.moved, 1e-5f);
+        EXPECT_NEAR(goal.m_X.t.z, -0.1f, 1e-6f); // the left foot's spacing
+        if (!c.stabilize || c.dt == 0)
+            EXPECT_EQ(memory->m_LeftFootX.t.x, 0);
+    }
+    // The right foot goes the other way; a goal turned 90 degrees about x puts the
+    // spacing on the dropped y axis.
+    Pose().m_GoalArray[1].m_X = sampling_test::Xf(0, 0, 0, sampling_test::AboutX(1.5707964f));
+    input->m_StabilizeFeet = false;
+    StabilizeFootGoal(0, *avatar, *input, *memory, *workspace, *output);
+    EXPECT_NEAR(Pose().m_GoalArray[1].m_X.t.z, 0, 1e-6f);
+    Pose().m_GoalArray[1].m_X = xform();
+    StabilizeFootGoal(0, *avatar, *input, *memory, *workspace, *output);
+    EXPECT_NEAR(Pose().m_GoalArray[1].m_X.t.z, 0.1f, 1e-6f);
+}
+
+TEST_F(RigIK, AHumanLackingABoneTheStagesReadIsNamed)
+{
+    EXPECT_EQ(MissingHumanStageBone(*avatar), nullptr);
+    human->m_HumanBoneIndex[kChest] = -1; // optional: the stages test for it
+    EXPECT_EQ(MissingHumanStageBone(*avatar), nullptr);
+    human->m_HumanBoneIndex[kLeftHand] = -1;
+    EXPECT_STREQ(MissingHumanStageBone(*avatar), "LeftHand");
+}
+
+TEST_F(RigIK, TheFirstFrameAppliesNoPivotCorrection)
+{
+    ControllerBindingConstant bindings;
+    bindings.avatar = avatar;
+    ClipSamplingSet sampling;
+    human->m_Scale = 2;
+    Pose().m_GoalArray[0].m_X = sampling_test::Xf(1, 0, 0);
+    Pose().m_GoalArray[1].m_X = sampling_test::Xf(0, 0, 1);
+    memory->m_Pivot = float4(5, 0, 5, 0);
+    memory->m_FirstEval = true;
+    input->m_FeetPivotWeight = 1;
+    EvaluateControllerLayers(bindings, *input, *output, *memory, *workspace, sampling);
+    EXPECT_EQ(output->m_Motion->m_DX.t.x, 0);
+    // Feet still: the pivot sits half way between the feet.
+    EXPECT_EQ(memory->m_PivotWeight, 0.5f);
+    EXPECT_NEAR(memory->m_Pivot.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(memory->m_Pivot.z, 0.5f, 1e-6f);
+    // The next frame moves the step by the pivot's offset from the previous feet (both
+    // at the origin here), the height dropped, and the avatar by that in human scale.
+    memory->m_FirstEval = false;
+    memory->m_Pivot = float4(0.5f, 3, 0.5f, 0);
+    EvaluateControllerLayers(bindings, *input, *output, *memory, *workspace, sampling);
+    EXPECT_NEAR(output->m_Motion->m_DX.t.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(output->m_Motion->m_DX.t.y, 0, 1e-6f);
+    EXPECT_NEAR(output->m_Motion->m_DX.t.z, 0.5f, 1e-6f);
+    EXPECT_NEAR(workspace->m_AvatarXAfterMotion.t.x, 1.0f, 1e-6f);
+}
