@@ -6,6 +6,10 @@
 #include "api/services/Application.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/RecordForm.h"
+#include "game/data/records/DungeonRecords.h"
+#include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/data/records/MonsterRecords.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
 
@@ -709,4 +713,38 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
     c.Method("GetDungeonData", &game::GameUtility::GetDungeonData, Public);
     c.Method("GetDungeonNodeList", &game::GameUtility::GetDungeonNodeList, Public);
     c.Method("FinishBattleByPass", &game::GameUtility::FinishBattleByPass, Public);
+    using U = game::GameUtility;
+    c.Method("IsDungeonUnlock", static_cast<bool (*)(objrt::Ref<game::MDungeonData>)>(&U::IsDungeonUnlock), Public);
+    c.Method("IsDungeonUnlock", static_cast<bool (*)(uint32_t)>(&U::IsDungeonUnlock), Public);
+    c.Method("IsEliteDungeonUnlocked", &U::IsEliteDungeonUnlocked, Public);
+    c.Method("IsChapterComplete", &U::IsChapterComplete, Public);
+    c.Method("IsNodeComplete", &U::IsNodeComplete, Public);
+    c.Method("GetFirstNode", &U::GetFirstNode, Public);
+    c.Method("GetLastNode", &U::GetLastNode, Public);
+    c.Method("GetNormalDungeonData", &U::GetNormalDungeonData, Public);
+    c.Method("GetEliteDungeonData", &U::GetEliteDungeonData, Public);
+    c.Method("GetEliteDungeonID", &U::GetEliteDungeonID, Public);
+    c.Method("GetUnlockedChapter", &U::GetUnlockedChapter, Public);
+    c.Method("GetDungeonNodeListNormalAndElite", &U::GetDungeonNodeListNormalAndElite, Public);
+    c.Method("GetDungeonClearedStars", &U::GetDungeonClearedStars, Public);
+    c.Method("GetDungeonListByUnitId", &U::GetDungeonListByUnitId, Public);
+    c.Method("GetUnitData", &U::GetUnitData, Public);
+    c.Method("GetMobUnitData", &U::GetMobUnitData, Public);
+    c.Method("GetItemData", &U::GetItemData, Public);
+    c.Method("GetEquipmentData", &U::GetEquipmentData, Public);
+    c.Method("GetUnlockVortexEvolveLevel", &U::GetUnlockVortexEvolveLevel, Public);
+    c.Method("GetUnlockVortexExpLevel", &U::GetUnlockVortexExpLevel, Public);
+    c.Method("GetUnlockVortexGoldLevel", &U::GetUnlockVortexGoldLevel, Public);
+    c.Method("GetExpForPotion", &U::GetExpForPotion, Public);
+    c.Method("GetUnlockSkillLevel", &U::GetUnlockSkillLevel, Public);
+    c.Method("GetUnlockArenaLevel", &U::GetUnlockArenaLevel, Public);
+    c.Method("GetUnlockGoldConverterLevel", &U::GetUnlockGoldConverterLevel, Public);
+    c.Method("GetUnlockMerchantLevel", &U::GetUnlockMerchantLevel, Public);
+    c.Method("GetUnlockBlacksmithLevel", &U::GetUnlockBlacksmithLevel, Public);
+    c.Method("GetUnlockBountyLevel", &U::GetUnlockBountyLevel, Public);
+}
+
+OBJRT_REGISTER(game::VortexType, "", "VortexType")
+{
+    c.Enum({{"Easy", 0}, {"Normal", 1}, {"Hard", 2}, {"Extreme", 3}, {"Hell", 4}, {"GodLike", 5}});
 }

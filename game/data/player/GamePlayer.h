@@ -26,7 +26,29 @@ class MResourceBuildingsData;
 class MCraftingBuildingData;
 class MSpecialUnit;
 class MUnit;
+class MUnitData;
+class MMobUnitData;
 enum class DUNGEON_TYPE : int32_t;
+
+// A dungeon that drops a unit, as the unit's how-to-obtain list shows it.
+struct HowToGetData
+{
+    uint32_t zoneID;
+    objrt::Bool isUnlocked;
+    objrt::Bool isEliteDungeon;
+    int32_t starsCleared;
+};
+
+// The difficulties of the vortex dungeons: positions in their unlock-level lists.
+enum class VortexType : int32_t
+{
+    Easy = 0,
+    Normal = 1,
+    Hard = 2,
+    Extreme = 3,
+    Hell = 4,
+    GodLike = 5,
+};
 
 class GamePlayer : public UlviBase::Player
 {
@@ -452,5 +474,53 @@ public:
     // The chapter's dungeons of the type, in table order.
     static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MDungeonData>>> GetDungeonNodeList(int32_t chapterId,
                                                                                                       DUNGEON_TYPE type);
+
+    // Dungeon, chapter, node and unlock queries (see DungeonQueries.cpp). Each
+    // table walk takes the records in load order and the first match wins; a
+    // missing table matches nothing. None of them changes the player.
+    using DungeonList = System::Collections::Generic::List<objrt::Ref<MDungeonData>>;
+    // Elite dungeons by their normal twin; others while the player's furthest
+    // normal node is at least their id. False for none.
+    static bool IsDungeonUnlock(objrt::Ref<MDungeonData> dungeonData);
+    static bool IsDungeonUnlock(uint32_t id);
+    // Chapter 1 complete and the normal node of the same chapter and node cleared.
+    static bool IsEliteDungeonUnlocked(objrt::Ref<MDungeonData> dungeonData);
+    // The chapter's normal node 15 is cleared; never for a chapter without one.
+    static bool IsChapterComplete(int32_t chapter);
+    // The player's "level_stats" history holds the dungeon.
+    static bool IsNodeComplete(objrt::Ref<MDungeonData> dungeonData);
+    static objrt::Ref<MDungeonData> GetFirstNode(int32_t chapter);
+    static objrt::Ref<MDungeonData> GetLastNode(int32_t chapter);
+    // The first non-elite record of the same chapter and node (of any other kind).
+    static objrt::Ref<MDungeonData> GetNormalDungeonData(objrt::Ref<MDungeonData> dungeonData);
+    static objrt::Ref<MDungeonData> GetEliteDungeonData(objrt::Ref<MDungeonData> dungeonData);
+    static int32_t GetEliteDungeonID(objrt::Ref<MDungeonData> dungeonData);
+    // The chapter of the player's furthest normal node; 0 without its record.
+    static int32_t GetUnlockedChapter();
+    static objrt::Ref<DungeonList> GetDungeonNodeListNormalAndElite(int32_t chapterId);
+    // 0 never cleared, 1 cleared without a star count, else the count.
+    static int32_t GetDungeonClearedStars(uint32_t dungeonId);
+    // One entry per dungeon and loot row of its group that drops the unit, in
+    // dungeon then loot order (so a group listing the unit twice lists it twice).
+    static objrt::Ref<System::Collections::Generic::List<HowToGetData>> GetDungeonListByUnitId(uint32_t unitId);
+    // The monster record of the id, else the playable unit's.
+    static objrt::Ref<MUnitData> GetUnitData(uint32_t id);
+    static objrt::Ref<MMobUnitData> GetMobUnitData(uint32_t id);
+    static objrt::Ref<MItemMaterial> GetItemData(int32_t itemId);
+    static objrt::Ref<MItemEquipment> GetEquipmentData(int32_t equipmentId);
+    // The player level opening the vortex kind at that difficulty: the entry at the
+    // difficulty's position of the ";" list of game variables 46 to 48; 0 without
+    // a variable, an entry or a number.
+    static int32_t GetUnlockVortexEvolveLevel(VortexType type);
+    static int32_t GetUnlockVortexExpLevel(VortexType type);
+    static int32_t GetUnlockVortexGoldLevel(VortexType type);
+    // The game variable as a number; 0 without the variable or a number.
+    static int32_t GetExpForPotion(uint32_t potionKey);
+    static int32_t GetUnlockSkillLevel();
+    static int32_t GetUnlockArenaLevel();
+    static int32_t GetUnlockGoldConverterLevel();
+    static int32_t GetUnlockMerchantLevel();
+    static int32_t GetUnlockBlacksmithLevel() { return 0; }
+    static int32_t GetUnlockBountyLevel() { return 0; }
 };
 }
