@@ -2,6 +2,7 @@
 
 #include "tools/devserver/Accounts.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace devserver
@@ -152,9 +153,14 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
             return kStatusConversionLimit;
         if (gems < cost)
             return kStatusNotEnoughGems;
-        // The server does not keep the player's level: the yield is the first level's.
+        // The yield of the level the player information reports (the first without one).
+        int64_t playerLevel = 1;
+        if (envelope.IsObject())
+            if (auto info = envelope.FindMember("UB_PLAYER_INFO"); info != envelope.MemberEnd())
+                playerLevel = std::max<int64_t>(1, IntOf(info->value, "level", 1));
         int64_t gold = 0;
-        if (const rapidjson::Value* level = Record("gold_conversion_level", 1); level != nullptr && resType == 3)
+        if (const rapidjson::Value* level = Record("gold_conversion_level", playerLevel);
+            level != nullptr && resType == 3)
             if (auto gd = level->FindMember("gd"); gd != level->MemberEnd())
                 gold = IntOf(gd->value, std::to_string(spends.conversions + 1).c_str(), 0);
         ++spends.conversions;
