@@ -52,14 +52,6 @@ protected:
     {
         return Make(name, root)->AddComponent<game::UILabel>();
     }
-    static void UseBundleTexts()
-    {
-        std::string data = objrt::ToUtf8(VE::Application::get_persistentDataPath());
-        std::filesystem::create_directories(data);
-        std::filesystem::copy_file(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/Raw/SqlText/localized.sq",
-                                   data + "/localized.sq", std::filesystem::copy_options::overwrite_existing);
-        game::SqlText::ConfigureDb(S("localized.sq"));
-    }
     Ref<game::ConvertGoldPopupHandler> Open()
     {
         Layer layer = Popups()->ShowConvertGoldPopup();

@@ -6,6 +6,8 @@
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "Classes/Vanta/WWWConnection.h"
 #include "api/Camera.h"
+#include "api/services/Application.h"
+#include "game/content/SqlText.h"
 #include "api/Physics.h"
 #include "api/Transform.h"
 #include "game/base/DeploymentSettings.h"
@@ -42,6 +44,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -148,6 +151,15 @@ protected:
         m_Loader->m_gameStateManager->set_GamePlayer(player);
     }
     Ref<game::GamePlayer> Player() { return game::GameUtility::GetGamePlayer(); }
+    // The game bundle's localized texts.
+    static void UseBundleTexts()
+    {
+        std::string data = objrt::ToUtf8(VE::Application::get_persistentDataPath());
+        std::filesystem::create_directories(data);
+        std::filesystem::copy_file(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/Raw/SqlText/localized.sq",
+                                   data + "/localized.sq", std::filesystem::copy_options::overwrite_existing);
+        game::SqlText::ConfigureDb(S("localized.sq"));
+    }
     // Frames (each giving the network a millisecond) until the condition holds.
     template <class P> bool StepUntil(P done, int limit = 4000)
     {
