@@ -188,7 +188,8 @@ void ConvertGoldPopupHandler::OnConvertClicked()
         return;
     }
     DisableButton(m_convertButton);
-    Popups()->get_Blocking()->SetActive(true);
+    if (Ref<VantaEngine::GameObject> blocking = Popups()->get_Blocking(); Alive(blocking))
+        blocking->SetActive(true);
     UlviBase::Service::Get<UlviBase::ServerService>()->ConvertGemToResources(
         0, static_cast<uint32_t>(player->vip_rank), 3,
         objrt::NewDelegate<UlviAction>(this, &ConvertGoldPopupHandler::ConvertGemToResourcesRequestCompleted));
@@ -202,7 +203,8 @@ void ConvertGoldPopupHandler::ConvertGemToResourcesRequestCompleted(Args param)
     // The shop opener of the notice below: the subscribers of this moment, this
     // popup's own among them (closing it ends its subscription).
     Ref<UlviAction> toShop = S().OnInsufficientGemPurchase;
-    popups->get_Blocking()->SetActive(false);
+    if (Ref<VantaEngine::GameObject> blocking = popups->get_Blocking(); Alive(blocking))
+        blocking->SetActive(false);
     popups->CloseTopestPopup(true);
     if (response && response->IsSuccess())
     {
