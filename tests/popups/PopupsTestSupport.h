@@ -88,8 +88,9 @@ protected:
         {
             m_Server->Stop();
             plat::MainQueue::Get().Drain();
-            if (m_Loader)
-                m_Loader->m_gameStateManager->set_GamePlayer(nullptr);
+            if (Ref<UlviBase::GameLoader> loader = m_Loader.Target())
+                loader->m_gameStateManager->set_GamePlayer(nullptr);
+            m_Loader.Reset();
             m_KeepPlayer.Reset();
         }
         SetManagerInSlot(kResourceManagerSlot, nullptr);
@@ -137,18 +138,19 @@ protected:
         UlviBase::HttpTask::S().security_salt = S(devserver::ReadSetting(VANTA_TEST_DEPLOYMENT_SETTINGS, "SecuritySalt"));
         UlviBase::HttpTask::S().e_token = S(devserver::ReadSetting(VANTA_TEST_DEPLOYMENT_SETTINGS, "EncryptionSalt"));
         UlviBase::UlviBaseConstants::set_GameServerClientId(S("client-1"));
-        m_Loader = objrt::New<UlviBase::GameLoader>();
-        m_Loader->m_gameStateManager = UlviBase::Service::Get<UlviBase::GameStateManager>();
-        m_Loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
-        UlviBase::GameLoader::set_Instance(m_Loader);
+        Ref<UlviBase::GameLoader> loader = objrt::New<UlviBase::GameLoader>();
+        m_Loader = objrt::Handle<UlviBase::GameLoader>(loader);
+        loader->m_gameStateManager = UlviBase::Service::Get<UlviBase::GameStateManager>();
+        loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
+        UlviBase::GameLoader::set_Instance(loader);
         std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
         UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
         UlviBase::UlviBaseDomain::set_ConnectServer(UlviBase::ServerType::UlviLive);
         UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
         Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
-        player->RunDefaultStateScript();
         m_KeepPlayer = objrt::Handle<UlviBase::Player>(player);
-        m_Loader->m_gameStateManager->set_GamePlayer(player);
+        player->RunDefaultStateScript();
+        loader->m_gameStateManager->set_GamePlayer(player);
     }
     Ref<game::GamePlayer> Player() { return game::GameUtility::GetGamePlayer(); }
     // The game bundle's localized texts.
@@ -277,7 +279,7 @@ protected:
     std::string m_OldStateRoot;
     std::string m_OldBundle;
     std::unique_ptr<devserver::Server> m_Server;
-    Ref<UlviBase::GameLoader> m_Loader;
+    objrt::Handle<UlviBase::GameLoader> m_Loader;
     objrt::Handle<UlviBase::Player> m_KeepPlayer;
 };
 }
