@@ -2392,8 +2392,12 @@ constexpr int kNewsRows = 100;
 
 struct NewsPopupWorld
 {
-    objrt::Ref<game::NewsPopupHandler> popup;
-    objrt::Ref<game::NewsPopupHandler::NewsList> items;
+    // Held as handles: the world outlives every collection.
+    objrt::Handle<game::NewsPopupHandler> popupHandle;
+    objrt::Handle<game::NewsPopupHandler::NewsList> itemsHandle;
+    objrt::Handle<game::GamePlayer> playerHandle;
+    objrt::Ref<game::NewsPopupHandler> popup() { return popupHandle.Target(); }
+    objrt::Ref<game::NewsPopupHandler::NewsList> items() { return itemsHandle.Target(); }
     NewsPopupWorld()
     {
         ThePopupLayerPrefab();
@@ -2401,10 +2405,12 @@ struct NewsPopupWorld
         loader->m_gameStateManager = UlviBase::Service::Get<UlviBase::GameStateManager>();
         UlviBase::GameLoader::set_Instance(loader);
         objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        playerHandle = objrt::Handle<game::GamePlayer>(player);
         player->RunDefaultStateScript();
         loader->m_gameStateManager->m_player = player;
         objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("News"));
-        popup = root->AddComponent<game::NewsPopupHandler>();
+        objrt::Ref<game::NewsPopupHandler> popup = root->AddComponent<game::NewsPopupHandler>();
+        popupHandle = objrt::Handle<game::NewsPopupHandler>(popup);
         popup->m_newsListPanel = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("NewsList"));
         objrt::Ref<VantaEngine::GameObject> row = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Row"));
         row->get_transform()->set_parent(popup->m_newsListPanel->get_transform());
@@ -2420,7 +2426,8 @@ struct NewsPopupWorld
         header->m_newLabel = child("New")->AddComponent<game::UILabel>();
         header->m_selectedFrame = child("Frame");
         popup->m_templateObject = row;
-        items = objrt::New<game::NewsPopupHandler::NewsList>();
+        objrt::Ref<game::NewsPopupHandler::NewsList> items = objrt::New<game::NewsPopupHandler::NewsList>();
+        itemsHandle = objrt::Handle<game::NewsPopupHandler::NewsList>(items);
         for (int i = 0; i < kNewsRows; ++i)
         {
             objrt::Ref<game::NewsData> item = objrt::New<game::NewsData>();
@@ -2434,7 +2441,7 @@ struct NewsPopupWorld
     // Every row but the template goes.
     void Clear()
     {
-        objrt::Ref<VantaEngine::Transform> list = popup->m_newsListPanel->get_transform();
+        objrt::Ref<VantaEngine::Transform> list = popup()->m_newsListPanel->get_transform();
         while (list->get_childCount() > 1)
             VantaEngine::Object::DestroyImmediate(list->GetChild(1)->get_gameObject());
     }
@@ -2451,27 +2458,28 @@ void BM_NewsPopupInit(benchmark::State& state)
     NewsPopupWorld& world = TheNewsPopupWorld();
     for (auto _ : state)
     {
-        world.popup->StopAllCoroutines();
-        world.popup->Init(world.items, 1798675200.0);
+        world.popup()->StopAllCoroutines();
+        world.popup()->Init(world.items(), 1798675200.0);
         state.PauseTiming();
         world.Clear();
         state.ResumeTiming();
     }
-    world.popup->StopAllCoroutines();
+    world.popup()->StopAllCoroutines();
     state.SetItemsProcessed(state.iterations() * kNewsRows);
 }
 
 void BM_Baseline_NewsPopupInit(benchmark::State& state)
 {
     NewsPopupWorld& world = TheNewsPopupWorld();
-    objrt::Ref<VantaEngine::Transform> list = world.popup->m_newsListPanel->get_transform();
+    objrt::Ref<game::NewsPopupHandler> popup = world.popup();
+    objrt::Ref<VantaEngine::Transform> list = popup->m_newsListPanel->get_transform();
     for (auto _ : state)
     {
         float y = 0;
         for (int i = 0; i < kNewsRows; ++i)
         {
             objrt::Ref<VantaEngine::GameObject> row =
-                VantaEngine::Object::Instantiate(world.popup->m_templateObject).As<VantaEngine::GameObject>();
+                VantaEngine::Object::Instantiate(popup->m_templateObject).As<VantaEngine::GameObject>();
             objrt::Ref<VantaEngine::Transform> transform = row->get_transform();
             transform->set_parent(list);
             transform->set_localPosition(VantaEngine::Vector3{0, y, -1});
