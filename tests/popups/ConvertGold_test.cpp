@@ -174,3 +174,17 @@ TEST_F(ConvertGoldTest, OtherFailuresAndIncompleteAnswersAreConnectionErrors)
     }
 }
 }
+
+namespace
+{
+TEST_F(ConvertGoldTest, BelowTheUnlockLevelTheFeatureLockNoticeOpensInstead)
+{
+    Ref<game::GameMetaManager> manager = game::GameUtility::GetMetaManager();
+    manager->PopulateTable(S("game_variables"),
+                           UlviBase::Json::Deserialize(std::string_view(R"({"key": "9", "data": {"51": {"_id": 51, "v": "50"}}})"))
+                               .As<UlviBase::Dict>());
+    EXPECT_FALSE(Popups()->ShowConvertGoldPopup());
+    ASSERT_EQ(Popups()->m_popupStack->get_Count(), 1);
+    EXPECT_EQ(TopInfo(), (std::vector<std::string>{"Locked", "Gold Converter opens at level 50.", "OK"}));
+}
+}
