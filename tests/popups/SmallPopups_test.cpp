@@ -1,12 +1,14 @@
 // The small popups: the daily reward doubled from its VIP rank and the shard count
 // centred with its symbol, the friend confirmation's second line only when given, the
-// number sold, and the owned-of-needed count of the insufficient-material notice.
+// number sold, the owned-of-needed count of the insufficient-material notice and the
+// chapter choice's locks.
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/PlayerLevelRecords.h"
 #include "game/screens/popups/DailyLoginConfirmPopupHandler.h"
 #include "game/screens/popups/FriendConfirmPopupHandler.h"
 #include "game/screens/popups/ItemSellSuccessPopupHandler.h"
 #include "game/screens/popups/VillageInsufficientCraftPopup.h"
+#include "game/screens/popups/WorldLevelSelectionPopupHandler.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 namespace
@@ -91,5 +93,45 @@ TEST_F(SmallPopupsTest, TheInsufficientMaterialShowsOwnedOfNeeded)
     root->AddComponent<game::VillageInsufficientCraftPopup>()->m_requiredLabelQty = Label(root, "Qty");
     Popups()->ShowInsufficientCraftPopup(Ref<game::MEvolutionMaterial>(), Ref<game::MEvolutionMaterial>(), 1, 3);
     EXPECT_EQ(Text(Layer<game::VillageInsufficientCraftPopup>("")->m_requiredLabelQty), "[FF5500]1[FFFFFF]/3");
+}
+}
+
+namespace
+{
+TEST_F(SmallPopupsTest, ChaptersBeyondTheUnlockedOneAreLockedAndATapReportsItsChapter)
+{
+    game::GameUtility::GetMetaManager()->PopulateTable(
+        S("dungeon_stats"),
+        UlviBase::Json::Deserialize(std::string_view(R"({"key": "1", "data": {"9002": {"_id": 9002, "dt": 1, "ch": 2, "no": 1}}})"))
+            .As<UlviBase::Dict>());
+    Player()->m_curNormalNode = 9002;
+    Ref<VE::GameObject> root = Prefab("WorldLevelSelectionPopup");
+    Ref<game::WorldLevelSelectionPopupHandler> prefab = root->AddComponent<game::WorldLevelSelectionPopupHandler>();
+    prefab->m_buttonList = objrt::Array<Ref<VE::GameObject>>::New(6);
+    for (int i = 0; i < 6; ++i)
+    {
+        Ref<VE::GameObject> button = Make(("Chapter" + std::to_string(i + 1)).c_str(), root);
+        button->AddComponent<VE::BoxCollider>();
+        Make("LockIcon", button);
+        Make("Label", button)->AddComponent<game::UILabel>();
+        (*prefab->m_buttonList)[i] = button;
+    }
+    int reported = 0;
+    int* chapter = &reported;
+    objrt::AddHandler(game::WorldLevelSelectionPopupHandler::S().OnChangeLevelSelect,
+                      objrt::NewDelegate<UlviAction>([chapter](Ref<objrt::Array<Ref<System::Object>>> args) {
+                          *chapter = objrt::Unbox<int32_t>((*args)[0]);
+                      }));
+    Popups()->ShowWorldLevelSelectionPopup(false);
+    Ref<game::WorldLevelSelectionPopupHandler> popup = Layer<game::WorldLevelSelectionPopupHandler>("");
+    for (int i = 0; i < 6; ++i)
+    {
+        Ref<VE::GameObject> button = (*popup->m_buttonList)[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(button->get_transform()->Find(S("LockIcon"))->get_gameObject()->get_activeSelf(), i >= 2);
+        EXPECT_EQ(button->GetComponent<VE::BoxCollider>()->get_enabled(), i < 2);
+    }
+    popup->OnLevelButtonClicked((*popup->m_buttonList)[1]);
+    EXPECT_EQ(reported, 2);
 }
 }
