@@ -86,6 +86,10 @@
 #include "game/ui/lists/UIObjectList.h"
 #include "game/widgets/UILabel.h"
 #include "game/ui/PopupService.h"
+#include "game/data/player/NewsArenaRecords.h"
+#include "game/screens/menus/NewsHeaderObject.h"
+#include "game/screens/popups/NewsPopupHandler.h"
+#include "game/widgets/WidgetMath.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
 #include "runtime/gfx/surface/ScreenManager.h"
@@ -2760,6 +2764,117 @@ void BM_Baseline_DownloadLists(benchmark::State& state)
 
 BENCHMARK(BM_DownloadLists)->Name("DownloadLists/GameState_300_units_and_full_dlc");
 BENCHMARK(BM_Baseline_DownloadLists)->Name("Baseline/DownloadLists/unordered_set_of_the_same_pointers");
+// ---- News popup: Init of 100 news rows (sorted, instantiated from the template
+// row, placed by their measured height and filled) beside instantiating, placing and
+// measuring the same 100 rows directly.
+constexpr int kNewsRows = 100;
+
+struct NewsPopupWorld
+{
+    // Held as handles: the world outlives every collection.
+    objrt::Handle<game::NewsPopupHandler> popupHandle;
+    objrt::Handle<game::NewsPopupHandler::NewsList> itemsHandle;
+    objrt::Handle<game::GamePlayer> playerHandle;
+    objrt::Ref<game::NewsPopupHandler> popup() { return popupHandle.Target(); }
+    objrt::Ref<game::NewsPopupHandler::NewsList> items() { return itemsHandle.Target(); }
+    NewsPopupWorld()
+    {
+        ThePopupLayerPrefab();
+        objrt::Ref<UlviBase::GameLoader> loader = objrt::New<UlviBase::GameLoader>();
+        loader->m_gameStateManager = UlviBase::Service::Get<UlviBase::GameStateManager>();
+        UlviBase::GameLoader::set_Instance(loader);
+        objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        playerHandle = objrt::Handle<game::GamePlayer>(player);
+        player->RunDefaultStateScript();
+        loader->m_gameStateManager->m_player = player;
+        objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("News"));
+        objrt::Ref<game::NewsPopupHandler> popup = root->AddComponent<game::NewsPopupHandler>();
+        popupHandle = objrt::Handle<game::NewsPopupHandler>(popup);
+        popup->m_newsListPanel = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("NewsList"));
+        objrt::Ref<VantaEngine::GameObject> row = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Row"));
+        row->get_transform()->set_parent(popup->m_newsListPanel->get_transform());
+        objrt::Ref<game::NewsHeaderObject> header = row->AddComponent<game::NewsHeaderObject>();
+        auto child = [&](const char* name) {
+            objrt::Ref<VantaEngine::GameObject> go = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+            go->get_transform()->set_parent(row->get_transform());
+            return go;
+        };
+        child("Strip")->AddComponent<game::UISprite>()->get_transform()->set_localScale(VantaEngine::Vector3{228, 36, 1});
+        header->m_titleLabel = child("Title")->AddComponent<game::UILabel>();
+        header->m_timeLabel = child("Time")->AddComponent<game::UILabel>();
+        header->m_newLabel = child("New")->AddComponent<game::UILabel>();
+        header->m_selectedFrame = child("Frame");
+        popup->m_templateObject = row;
+        objrt::Ref<game::NewsPopupHandler::NewsList> items = objrt::New<game::NewsPopupHandler::NewsList>();
+        itemsHandle = objrt::Handle<game::NewsPopupHandler::NewsList>(items);
+        for (int i = 0; i < kNewsRows; ++i)
+        {
+            objrt::Ref<game::NewsData> item = objrt::New<game::NewsData>();
+            item->news_id = 1000 + i;
+            item->weight = (i * 37) % kNewsRows;
+            item->title = System::String::NewUtf8("News " + std::to_string(i));
+            item->expire_time = 1798675200.0 + 3600.0 * i;
+            items->Add(item);
+        }
+    }
+    // Every row but the template goes.
+    void Clear()
+    {
+        objrt::Ref<VantaEngine::Transform> list = popup()->m_newsListPanel->get_transform();
+        while (list->get_childCount() > 1)
+            VantaEngine::Object::DestroyImmediate(list->GetChild(1)->get_gameObject());
+    }
+};
+
+NewsPopupWorld& TheNewsPopupWorld()
+{
+    static NewsPopupWorld* s_World = new NewsPopupWorld();
+    return *s_World;
+}
+
+void BM_NewsPopupInit(benchmark::State& state)
+{
+    NewsPopupWorld& world = TheNewsPopupWorld();
+    for (auto _ : state)
+    {
+        world.popup()->StopAllCoroutines();
+        world.popup()->Init(world.items(), 1798675200.0);
+        state.PauseTiming();
+        world.Clear();
+        state.ResumeTiming();
+    }
+    world.popup()->StopAllCoroutines();
+    state.SetItemsProcessed(state.iterations() * kNewsRows);
+}
+
+void BM_Baseline_NewsPopupInit(benchmark::State& state)
+{
+    NewsPopupWorld& world = TheNewsPopupWorld();
+    objrt::Ref<game::NewsPopupHandler> popup = world.popup();
+    objrt::Ref<VantaEngine::Transform> list = popup->m_newsListPanel->get_transform();
+    for (auto _ : state)
+    {
+        float y = 0;
+        for (int i = 0; i < kNewsRows; ++i)
+        {
+            objrt::Ref<VantaEngine::GameObject> row =
+                VantaEngine::Object::Instantiate(popup->m_templateObject).As<VantaEngine::GameObject>();
+            objrt::Ref<VantaEngine::Transform> transform = row->get_transform();
+            transform->set_parent(list);
+            transform->set_localPosition(VantaEngine::Vector3{0, y, -1});
+            transform->set_localScale(VantaEngine::Vector3{1, 1, 1});
+            y -= game::WidgetMath::CalculateRelativeWidgetBounds(transform).get_size().y;
+        }
+        state.PauseTiming();
+        world.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kNewsRows);
+}
+
+BENCHMARK(BM_NewsPopupInit)->Name("NewsPopupInit/100")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_NewsPopupInit)->Name("Baseline/NewsPopupInit/100_instantiate_place_measure")
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -2804,6 +2919,7 @@ int main(int argc, char** argv)
             {"MovementCoroutines/1000", "Baseline/MovementCoroutines/1000_plain_loop_writing_positions"},
             {"ListScroll/1000", "Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels"},
             {"GridScroll/600", "Baseline/GridScroll/600_plain_loop_moving_a_row_and_its_three_labels"},
+            {"NewsPopupInit/100", "Baseline/NewsPopupInit/100_instantiate_place_measure"},
         });
     return 0;
 }

@@ -88,6 +88,11 @@ void AnalyticsManager::trackViewCount(Ref<System::String> viewName)
     Record("trackViewCount " + objrt::ToUtf8(viewName));
 }
 
+void AnalyticsManager::TrackGemWithCount(Ref<System::String> type, int32_t amount, int32_t count)
+{
+    Record("TrackGemWithCount " + objrt::ToUtf8(type) + " " + std::to_string(amount) + " " + std::to_string(count));
+}
+
 void AnalyticsManager::TrackShopEnter(Ref<System::String> shopName)
 {
     Record("TrackShopEnter " + objrt::ToUtf8(shopName));
@@ -137,6 +142,7 @@ OBJRT_REGISTER(game::AnalyticsManager, "", "AnalyticsManager")
     c.Method("trackResourceEarning", &T::trackResourceEarning, Public | Static);
     c.Method("trackViewCount", &T::trackViewCount, Public | Static);
     c.Method("TrackShopEnter", &T::TrackShopEnter, Public | Static);
+    c.Method("TrackGemWithCount", &T::TrackGemWithCount, Public | Static);
     c.Method("TrackDungeonComplete", &T::TrackDungeonComplete, Public | Static);
     c.Method("TrackDungeonCompleteWithLevel", &T::TrackDungeonCompleteWithLevel, Public | Static);
     c.Method("TrackVortexComplete", &T::TrackVortexComplete, Public | Static);

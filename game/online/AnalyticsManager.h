@@ -57,6 +57,8 @@ public:
 
     // A screen or scene asked for, also when the request is then dropped.
     static void trackViewCount(objrt::Ref<System::String> viewName);
+    // Gems spent on something counted: what, how many gems, and its count.
+    static void TrackGemWithCount(objrt::Ref<System::String> type, int32_t amount, int32_t count);
     // A shop entered: "Arena" or "Normal".
     static void TrackShopEnter(objrt::Ref<System::String> shopName);
 

@@ -3,6 +3,8 @@
 #include "api/Transform.h"
 #include "api/services/Debug.h"
 #include "api/Physics.h"
+#include "game/content/LocalizationService.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/online/AnalyticsManager.h"
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/home/StaminaBarLayerHandler.h"
@@ -1259,6 +1261,24 @@ void PopupService::ShowGachaTypeSelectLayer(Ref<System::Collections::Generic::Li
 GameObjectRef PopupService::ShowConvertGoldPopup()
 {
     ++m_convertGoldOffers;
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    const int32_t unlockLevel = GameUtility::GetUnlockGoldConverterLevel();
+    if (player && player->GetCurrentLevel() < unlockLevel)
+    {
+        // The feature-lock notice: its title, and its description naming the
+        // converter and the level it opens at.
+        Ref<String> title = LocalizationService::GetLocalizedText(String::NewUtf8("FEATURE_LOCKED_TITLE"), nullptr);
+        Ref<String> description;
+        auto args = objrt::Array<Ref<System::Object>>::New(2);
+        (*args)[0] = LocalizationService::GetLocalizedText(String::NewUtf8("GOLD_CONVERTER_TEXT"), nullptr);
+        (*args)[1] = String::NewUtf8(std::to_string(unlockLevel));
+        if (!LocalizationService::TryFormat(
+                LocalizationService::GetLocalizedText(String::NewUtf8("FEATURE_LOCKED_DESC"), nullptr), description,
+                args))
+            description = LocalizationService::GetLocalizedText(String::NewUtf8("FEATURE_LOCKED_DESC"), nullptr);
+        ShowGeneralInfoPopup(title, description, String::Empty(), true, nullptr, false);
+        return nullptr;
+    }
     GameObjectRef layer = CreateUiLayer(String::NewUtf8("ConvertGoldUi"), true);
     InitHandler<ConvertGoldPopupHandler>(layer, "ConvertGoldPopupHandler.Init",
                                          [](const Ref<ConvertGoldPopupHandler>& handler) { handler->Init(); });

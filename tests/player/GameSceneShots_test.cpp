@@ -29,7 +29,9 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
     for (int i = 0; i < 9; ++i)
     {
         SCOPED_TRACE(levels[i]);
-        EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": 12 objects"), std::string::npos);
+        // The MainScreen level also holds the home screen's handler.
+        EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": " + (i == 0 ? "15" : "12") + " objects"),
+                  std::string::npos);
         Image shot = Shot(std::string(levels[i]) + ".png");
         ASSERT_EQ(shot.width, 568);
         EXPECT_TRUE(Near(shot.AtRoot(0, 100), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";

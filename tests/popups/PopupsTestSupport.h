@@ -2,10 +2,22 @@
 // The popups' tests: a running player on the virtual clock with the widget toolkit,
 // layer prefabs made in memory and entered in the resource table under "UiLayers",
 // and readers of what the popup service made.
+#include "Classes/Plugins/PluginNatives.h"
+#include "Classes/Vanta/SystemInfoBindings.h"
+#include "Classes/Vanta/WWWConnection.h"
 #include "api/Camera.h"
+#include "api/services/Application.h"
+#include "game/content/SqlText.h"
 #include "api/Physics.h"
 #include "api/Transform.h"
+#include "game/base/DeploymentSettings.h"
+#include "game/base/Endpoints.h"
+#include "game/base/GameLoader.h"
+#include "game/base/Http.h"
+#include "game/base/Records.h"
 #include "game/base/Service.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/content/AssetService.h"
 #include "game/online/AnalyticsManager.h"
 #include "game/ui/GeneralPopups.h"
@@ -17,11 +29,25 @@
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
+#include "plat/bundle.h"
+#include "plat/keychain.h"
+#include "plat/queue.h"
+#include "plat/sandbox.h"
+#include "runtime/core/webstream/WebStream.h"
+#include "runtime/scripting/bindings/Bindings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/devserver/DevServer.h"
+#include "tools/devserver/Wire.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -58,14 +84,118 @@ protected:
     }
     void TearDown() override
     {
+        if (m_Server)
+        {
+            m_Server->Stop();
+            plat::MainQueue::Get().Drain();
+            if (Ref<UlviBase::GameLoader> loader = m_Loader.Target())
+                loader->m_gameStateManager->set_GamePlayer(nullptr);
+            m_Loader.Reset();
+            m_KeepPlayer.Reset();
+        }
         SetManagerInSlot(kResourceManagerSlot, nullptr);
         DestroyObjectNow(m_Resources);
         widgets_test::WidgetFixture::TearDown();
+        if (m_Server)
+        {
+            plat::MainQueue::Get().Drain();
+            SetWWWFactory(nullptr);
+            ShutdownWebStreams();
+            DestroyDownloadChunkPool();
+            SetShellQueryHooks(nullptr);
+            ResetPluginNativesForTesting();
+            plat::SetStateRoot(m_OldStateRoot);
+            plat::Bundle::Main().SetPath(m_OldBundle);
+        }
+    }
+    // The development server on 127.0.0.1 with the shipped seed, the game's web
+    // requests and a game loader with a fresh player of the default state and the
+    // seed's master data.
+    void StartServer()
+    {
+        RegisterPluginNatives();
+        RegisterSystemInfoBindings();
+        ResetPluginNativesForTesting();
+        m_OldStateRoot = plat::GetStateRoot();
+        plat::SetStateRoot(m_Device.Path());
+        m_OldBundle = plat::Bundle::Main().GetPath();
+        std::ofstream(m_Bundle / "Info.json") << R"({"CFBundleVersion": "1.1.9"})";
+        plat::Bundle::Main().SetPath(m_Bundle.Path());
+        UlviBase::DeploymentSettings::LoadFrom(S(VANTA_TEST_DEPLOYMENT_SETTINGS));
+        static ShellQueryHooks hooks;
+        hooks.internetReachability = [] { return 2; };
+        SetShellQueryHooks(&hooks);
+        CreateWebStreamList();
+        CreateDownloadChunkPool();
+        InstallPlatformWWW();
+        devserver::Options options;
+        options.stateDir = m_State.Path();
+        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
+        options.seed = VANTA_DEVSERVER_SEEDS;
+        m_Server = std::make_unique<devserver::Server>(options);
+        std::string error;
+        ASSERT_TRUE(m_Server->Start(&error)) << error;
+        UlviBase::HttpTask::S().security_salt = S(devserver::ReadSetting(VANTA_TEST_DEPLOYMENT_SETTINGS, "SecuritySalt"));
+        UlviBase::HttpTask::S().e_token = S(devserver::ReadSetting(VANTA_TEST_DEPLOYMENT_SETTINGS, "EncryptionSalt"));
+        UlviBase::UlviBaseConstants::set_GameServerClientId(S("client-1"));
+        Ref<UlviBase::GameLoader> loader = objrt::New<UlviBase::GameLoader>();
+        m_Loader = objrt::Handle<UlviBase::GameLoader>(loader);
+        loader->m_gameStateManager = UlviBase::Service::Get<UlviBase::GameStateManager>();
+        loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
+        UlviBase::GameLoader::set_Instance(loader);
+        std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
+        UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
+        UlviBase::UlviBaseDomain::set_ConnectServer(UlviBase::ServerType::UlviLive);
+        UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
+        Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        m_KeepPlayer = objrt::Handle<UlviBase::Player>(player);
+        player->RunDefaultStateScript();
+        loader->m_gameStateManager->set_GamePlayer(player);
+    }
+    Ref<game::GamePlayer> Player() { return game::GameUtility::GetGamePlayer(); }
+    // The game bundle's localized texts.
+    static void UseBundleTexts()
+    {
+        std::string data = objrt::ToUtf8(VE::Application::get_persistentDataPath());
+        std::filesystem::create_directories(data);
+        std::filesystem::copy_file(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/Raw/SqlText/localized.sq",
+                                   data + "/localized.sq", std::filesystem::copy_options::overwrite_existing);
+        game::SqlText::ConfigureDb(S("localized.sq"));
+    }
+    // Frames (each giving the network a millisecond) until the condition holds.
+    template <class P> bool StepUntil(P done, int limit = 4000)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            plat::MainQueue::Get().Drain();
+            Frames(1);
+        }
+        return done();
+    }
+    // The game-server paths the server recorded, in order.
+    std::vector<std::string> Paths()
+    {
+        std::vector<std::string> paths;
+        std::ifstream in(m_Server->RecordPath());
+        for (std::string line; std::getline(in, line);)
+        {
+            size_t at = line.find("\"path\":\"");
+            if (at == std::string::npos)
+                continue;
+            at += 8;
+            std::string path = line.substr(at, line.find('"', at) - at);
+            path.erase(0, path.find_first_not_of('/'));
+            paths.push_back(path.substr(0, path.find('?')));
+        }
+        return paths;
     }
     static bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
-    static std::string Key(const std::string& name)
+    static std::string Key(const std::string& name, const char* folder = "uilayers/")
     {
-        std::string key = "uilayers/" + name;
+        std::string key = folder + name;
         for (char& c : key)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return key;
@@ -83,6 +213,14 @@ protected:
         return root;
     }
     void Forget(const std::string& name) { m_Resources->m_Container.erase(Key(name)); }
+    // The blocking overlay of the folder "Persistent" (inactive until switched on).
+    void BlockingPrefab()
+    {
+        Ref<VE::GameObject> root = Make("Blocking");
+        root->SetActive(false);
+        m_Resources->m_Container.emplace(Key("Blocking", "persistent/"),
+                                         PPtr<Object>(Object::FindByInstanceID(root->GetInstanceID())));
+    }
     // The information popup with its title, message and button labels.
     Ref<game::GeneralInfoPopupHandler> InfoPrefab()
     {
@@ -135,5 +273,13 @@ protected:
     }
 
     ResourceManager* m_Resources = nullptr;
+    vanta::test::TempDir m_Device;
+    vanta::test::TempDir m_Bundle;
+    vanta::test::TempDir m_State;
+    std::string m_OldStateRoot;
+    std::string m_OldBundle;
+    std::unique_ptr<devserver::Server> m_Server;
+    objrt::Handle<UlviBase::GameLoader> m_Loader;
+    objrt::Handle<UlviBase::Player> m_KeepPlayer;
 };
 }

@@ -284,6 +284,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         a.key = "pk-" + random;
         a.serverIdentifier = "local";
         a.name = "Player";
+        a.primaryCurrency = static_cast<int>(startingGems_);
         a.lastLogin = now_();
         if (!db_.Prepare(kInsertAccount)
                  ->Bind(1, a.key)
@@ -294,7 +295,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
                  .Bind(6, int64_t{a.socialType})
                  .Bind(7, a.lastLogin)
                  .Run() ||
-            !db_.Prepare(kInsertState)->Bind(1, a.key).Bind(2, int64_t{0}).Bind(3, int64_t{0}).Bind(4, int64_t{0}).Run() ||
+            !db_.Prepare(kInsertState)->Bind(1, a.key).Bind(2, int64_t{0}).Bind(3, int64_t{0}).Bind(4, startingGems_).Run() ||
             !NewSession(a))
             return kStatusServerFailure;
         LoginRecord(a, true, parts);

@@ -56,6 +56,8 @@ public:
     void SetStateStore(StateStore store) { store_ = std::move(store); }
     // The gems ("da") each shop pack credits, by pack id (master data "shop_pack").
     void SetPackAmounts(std::map<int64_t, int64_t> amounts) { packAmounts_ = std::move(amounts); }
+    // The gems a new account starts with (seed "starting_gems").
+    void SetStartingGems(int64_t gems) { startingGems_ = gems; }
 
     // Whether the path key is one the accounts answer.
     static bool Handles(const std::string& key);
@@ -101,5 +103,6 @@ private:
     rapidjson::Document config_;
     StateStore store_;
     std::map<int64_t, int64_t> packAmounts_;
+    int64_t startingGems_ = 0;
 };
 }

@@ -45,6 +45,12 @@ CREATE TABLE IF NOT EXISTS purchases(
     pack_id INTEGER NOT NULL,
     amount INTEGER NOT NULL,
     PRIMARY KEY(player_key, transaction_id));
+CREATE TABLE IF NOT EXISTS gem_spends(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    day INTEGER NOT NULL,
+    conversions INTEGER NOT NULL,
+    quest_refills INTEGER NOT NULL,
+    arena_refills INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS friends(
     player_key TEXT NOT NULL,
     friend_key TEXT NOT NULL,

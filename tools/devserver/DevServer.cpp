@@ -4,6 +4,7 @@
 #include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Social.h"
+#include "tools/devserver/Conversions.h"
 #include "tools/devserver/DailyLogin.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Store.h"
@@ -436,6 +437,7 @@ struct Server::State
     CredentialStore credentials{[this] { return Now(); }};
     std::unique_ptr<Accounts> accounts;  // when the options ask for them
     std::unique_ptr<DailyLogins> dailyLogins;
+    std::unique_ptr<Conversions> conversions;
     std::unique_ptr<Social> social;
     rapidjson::Document fixtures;  // path key -> the call data of its fixture file
     rapidjson::Document news;      // the seed's news list
@@ -716,7 +718,9 @@ struct Server::State
     {
         // The social paths answer from the player's state unless the seed answers them.
         bool socialPath = Social::Handles(key) && !own.HasMember("call_data") && !Seeded(key);
-        if (DailyLogins::Handles(key) || socialPath)
+        // Gems are an account's: without accounts these paths answer as the table does.
+        bool spendPath = accounts && Conversions::Handles(key) && !Seeded(key);
+        if (DailyLogins::Handles(key) || socialPath || spendPath)
         {
             std::string playerKey;
             if (accounts)
@@ -734,6 +738,8 @@ struct Server::State
             }
             if (socialPath)
                 return social->Answer(key, playerKey, Now(), envelope, own);
+            if (spendPath)
+                return conversions->Answer(key, playerKey, envelope, own);
             // Without accounts an envelope that names no player shares one cycle.
             return dailyLogins->Answer(key, playerKey, own);
         }
@@ -1479,6 +1485,8 @@ bool Server::Start(std::string* error)
             return false;
     }
     s.dailyLogins = std::make_unique<DailyLogins>(s.db, [&s] { return s.Now(); });
+    s.conversions = std::make_unique<Conversions>(s.db, [&s] { return s.Now(); });
+    s.conversions->SetMasterData(&s.masterData);
     s.social = std::make_unique<Social>(s.db, [&s] { return s.Now(); });
     if (!s.IndexExistingObjects(error))
         return false;
@@ -1559,6 +1567,15 @@ bool Server::Start(std::string* error)
         }
         if (auto it = seed.FindMember("social"); it != seed.MemberEnd() && !s.social->SetSeed(it->value, error))
             return false;
+        if (auto it = seed.FindMember("gem_spends"); it != seed.MemberEnd() && !s.conversions->SetRules(it->value, error))
+            return false;
+        if (auto it = seed.FindMember("starting_gems"); it != seed.MemberEnd())
+        {
+            if (!it->value.IsInt64() || it->value.GetInt64() < 0 || it->value.GetInt64() > (int64_t{1} << 31))
+                return fail("starting_gems of the seed is not a count");
+            if (s.accounts)
+                s.accounts->SetStartingGems(it->value.GetInt64());
+        }
         if (auto it = seed.FindMember("faults"); it != seed.MemberEnd() && it->value.IsObject())
             for (auto& m : it->value.GetObject())
                 if (!SetFault(m.name.GetString(), Write(m.value)))

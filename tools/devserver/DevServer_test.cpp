@@ -1,4 +1,5 @@
 #include "tools/devserver/Accounts.h"
+#include "tools/devserver/Conversions.h"
 #include "tools/devserver/DailyLogin.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/Endpoints.h"
@@ -1206,4 +1207,76 @@ TEST_F(DevServerTest, SocialPathsKeepEachPlayersFriendsAndTheGraphAnswersTheSeed
         EXPECT_NE(a.body.find(g.holds), std::string::npos) << g.path << " " << a.body;
     }
 }
+}
+
+// Gems spent outside the store, from the shipped seed's master data and rules: a new
+// account's 500 gems, the converter's price and yield per conversion of the day and
+// its VIP limit, the refills' daily limits, and 800 for a player short of gems.
+TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
+{
+    int64_t now = 1767225600 + 3600;
+    clock = [&now] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    EXPECT_EQ(login["primary_currency"].GetInt(), 500);
+    struct Case
+    {
+        const char* what;
+        const char* path;
+        const char* params;
+        int status;
+        const char* call;  // members checked, "name=value,..."
+        int gems;          // the sync block's balance, -1 for none
+    };
+    const Case cases[] = {
+        {"first conversion", "gem_converter/do", R"({"vip_level":0,"res_type":3})", 0, "dc=10,ca=1100,cl=3,cc=1", 490},
+        {"second", "gem_converter/do", R"({"vip_level":0,"res_type":3})", 0, "dc=20,ca=1200,cc=2", 470},
+        {"third", "gem_converter/do", R"({"vip_level":0,"res_type":3})", 0, "dc=30,ca=1300,cc=3", 440},
+        {"past the VIP limit", "gem_converter/do", R"({"vip_level":0,"res_type":3})", kStatusConversionLimit, "", -1},
+        {"quest refill", "quest/recover_quest_energy_full", "", 0, "erc=1,erl=3,recovered_energy=30", 390},
+        {"quest refill 2", "quest/recover_quest_energy_full", "", 0, "erc=2", 340},
+        {"quest refill 3", "quest/recover_quest_energy_full", "", 0, "erc=3", 290},
+        {"quest refill past the limit", "quest/recover_quest_energy_full", "", kStatusQuestRefillLimit, "", -1},
+        {"arena refill", "arena/reover_arena_energy_full", "", 0, "before_arena_energy=0,after_arena_energy=5,erc=1", 260},
+        {"arena refill 2", "arena/reover_arena_energy_full", "", 0, "erc=2", 230},
+        {"arena refill 3", "arena/reover_arena_energy_full", "", 0, "erc=3", 200},
+        {"arena refill past the limit", "arena/reover_arena_energy_full", "", kStatusArenaRefillLimit, "", -1},
+        {"elite tries", "quest/recover_elite_tries", R"({"refill_count":1})", 0, "", 180},
+        {"item extension", "shop/purchase_items_extension", R"({"purchase_id":1})", 0, "purchase_id=1", 130},
+        {"friend extension", "shop/purchase_friends_extension", R"({"purchase_id":1})", 0, "", 80},
+        {"unit extension", "shop/purchase_inventory_extension", R"({"purchase_id":1})", 0, "", 30},
+        {"short for an extension", "shop/purchase_items_extension", R"({"purchase_id":1})", kStatusNotEnoughGems, "", -1},
+    };
+    for (const Case& c : cases)
+    {
+        rapidjson::Document answer = Call(std::string("/base/") + c.path + "/?", key, session, c.params);
+        ASSERT_EQ(Status(answer), c.status) << c.what;
+        if (c.status != 0)
+            continue;
+        rapidjson::Document call = CallData(answer);
+        ASSERT_TRUE(call.IsObject()) << c.what;
+        std::string checks = c.call;
+        for (size_t at = 0; at < checks.size();)
+        {
+            size_t end = checks.find(',', at);
+            std::string pair = checks.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? checks.size() : end + 1;
+            std::string name = pair.substr(0, pair.find('='));
+            ASSERT_TRUE(call.HasMember(name.c_str())) << c.what << " " << name;
+            EXPECT_EQ(call[name.c_str()].GetInt64(), std::stoll(pair.substr(pair.find('=') + 1))) << c.what << " " << name;
+        }
+        rapidjson::Document sync;
+        sync.Parse(Rc4(kToken, Base64Decode(answer["sync_data"].GetString()).value_or("")).value_or("null").c_str());
+        ASSERT_TRUE(sync.IsObject()) << c.what;
+        EXPECT_EQ(sync["primary_currency"].GetInt(), c.gems) << c.what;
+    }
+    // The next UTC day counts again.
+    now += 86400;
+    ASSERT_TRUE(server->SetAccountFlags(key, R"({"other_device":false,"reset_data":0,"primary_currency":100})"));
+    EXPECT_EQ(Status(Call("/base/quest/recover_quest_energy_full/?", key, session)), 0);
+    ASSERT_TRUE(server->SetAccountFlags(key, R"({"other_device":false,"reset_data":0,"primary_currency":9})"));
+    EXPECT_EQ(Status(Call("/base/gem_converter/do/?", key, session, R"({"vip_level":0,"res_type":3})")),
+              kStatusNotEnoughGems);
 }

@@ -334,6 +334,9 @@ public:
     // Short of gold: false, nothing taken, the gold conversion offered.
     bool DeductGold(uint32_t amount);
     int32_t GetCurrentFriendLimit();
+    // Friend capacity is not sold yet: never raised.
+    bool CanIncreaseFriendLimit() { return false; }
+    bool IncreaseFriendLimit() { return false; }
     // NullReferenceException without social data.
     bool IsFriend(objrt::Ref<System::String> playerKey);
     // The debug line of every unit, then of every zone; NullReferenceException

@@ -1,19 +1,54 @@
 #pragma once
-// A popup of its own.
-// The popup service opens it and calls its initialisation; the screen itself
-// fills the bodies in.
+// The popup that explains one achievement: its fixed title and message and as many
+// reward slots as the prefab holds, filled in a fixed order (gold, experience, gems,
+// shards, arena coins, items, materials, units) from the achievement's master
+// record; OK closes it and then runs the caller's action.
 #include "api/Behaviours.h"
+#include "api/GameObject.h"
 #include "game/plugins/UlviAction.h"
 
 namespace game
 {
 class AchievementData;
+class UILabel;
+
+// The reward kinds whose icon the slot takes from the kind.
+enum class REWARD_TYPE : int32_t
+{
+    ITEM = 1,
+    EXP = 5,
+    BATTLECOIN = 6,
+    ENERGY = 8,
+    ICON_GOLD = 11,
+    ICON_DIAMOND = 12,
+    ICON_ARENACOIN = 15,
+};
 
 class AchievementInfoPopupHandler : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(AchievementInfoPopupHandler, VantaEngine::RiziBehaviour)
 
 public:
-    void Init(objrt::Ref<AchievementData> /*achievementData*/, objrt::Ref<UlviAction> /*okAction*/) {}
+    using GameObjects = objrt::Array<objrt::Ref<VantaEngine::GameObject>>;
+    using Labels = objrt::Array<objrt::Ref<UILabel>>;
+
+    objrt::Ref<UILabel> m_okBtnLabel;
+    objrt::Ref<UILabel> m_labelTitle;
+    objrt::Ref<UILabel> m_labelMessage;
+    objrt::Ref<GameObjects> m_rewardItems;
+    objrt::Ref<Labels> m_rewardNames;
+    objrt::Ref<Labels> m_rewardQuantities;
+    objrt::Ref<VantaEngine::GameObject> m_achievementOkButton;
+    objrt::Ref<UlviAction> m_okAction;
+    objrt::Ref<AchievementData> m_achievementData;
+
+    void Start();
+    void Init(objrt::Ref<AchievementData> achievementData, objrt::Ref<UlviAction> okAction);
+    objrt::Ref<VantaEngine::GameObject> get_GetOkButton() { return m_achievementOkButton; }
+    void SetRewardDetails(int32_t curRewardCount, objrt::Ref<System::String> amountText,
+                          objrt::Ref<System::String> rewardName, REWARD_TYPE rewardType);
+    void HideRewards();
+    void OnOkClicked();
+    void OnCloseClicked();
 };
 }

@@ -1,5 +1,298 @@
 #include "game/screens/popups/ConvertGoldPopupHandler.h"
 
+#include "game/base/Http.h"
+#include "game/base/Records.h"
+#include "game/base/Response.h"
+#include "game/base/Json.h"
+#include "game/base/Service.h"
+#include "game/base/server/ServerService.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/content/LocalizationConstant.h"
+#include "game/content/LocalizationService.h"
+#include "game/content/MorvaExtensions.h"
+#include "game/content/SqlText.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/online/AnalyticsManager.h"
+#include "game/plugins/GeneralExtensions.h"
+#include "game/plugins/PXUtilServiceManager.h"
+#include "game/screens/home/StatusLayerHandler.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/PopupService.h"
+#include "game/widgets/UIButton.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
+#include "objrt/delegate.h"
+
+#include <string>
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+using VantaExtensions::GeneralExtensions;
+using VantaExtensions::MorvaExtensions;
+
+namespace
+{
+bool Alive(const Ref<VantaEngine::Object>& object)
+{
+    return VantaEngine::Object::op_Implicit(object);
+}
+
+Ref<String> Key(const char* key)
+{
+    return String::NewUtf8(key);
+}
+
+Ref<PopupService> Popups()
+{
+    return UlviBase::Service::Get<PopupService>();
+}
+
+Ref<GemConversionData> Conversions()
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    return player ? player->gem_conversion : nullptr;
+}
+
+// The button's look and touch: the pressed sprite and disabled, or released.
+void DisableButton(const Ref<VantaEngine::GameObject>& button)
+{
+    if (!Alive(button))
+        return;
+    if (Ref<UISprite> sprite = button->GetComponentInChildren<UISprite>(); Alive(sprite))
+        GeneralExtensions::SetSprite(sprite, Key("btn_common_green_press_3Parts"), false, 0);
+    if (Ref<UIButton> touch = button->GetComponent<UIButton>(); Alive(touch))
+        touch->set_isEnabled(false);
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+void Info(const char* title, const char* message, const Ref<UlviAction>& action)
+{
+    Popups()->ShowGeneralInfoPopup(Key(title), Key(message), String::Empty(), true, action, true);
+}
+}
+
+Ref<GoldConverterData> GoldConverterData::FromAnswer(Ref<String> decoded)
+{
+    if (!decoded)
+        return nullptr;
+    const std::string text = objrt::ToUtf8(decoded);
+    Ref<UlviBase::Dict> members = UlviBase::Json::Deserialize(text).As<UlviBase::Dict>();
+    if (!members)
+        return nullptr;
+    for (const char* name : {"dc", "ca", "cl", "cc", "cct"})
+    {
+        Ref<System::Object> value;
+        if (!members->TryGetValue(String::NewUtf8(name), value) || !value)
+            return nullptr;
+    }
+    // A member that is no integer of the field's range fails the read.
+    return UlviBase::Json::Read<GoldConverterData>(text);
+}
+
+void ConvertGoldPopupHandler::OnEnable()
+{
+    if (!m_navigateToGem)
+        m_navigateToGem = objrt::NewDelegate<UlviAction>(this, &ConvertGoldPopupHandler::NavigateToGem);
+    if (!m_backKey)
+        m_backKey = objrt::NewDelegate<System::Action<>>(this, &ConvertGoldPopupHandler::OnCloseClicked);
+    objrt::AddHandler(S().OnInsufficientGemPurchase, m_navigateToGem);
+    objrt::AddHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_backKey);
+}
+
+void ConvertGoldPopupHandler::OnDisable()
+{
+    objrt::RemoveHandler(S().OnInsufficientGemPurchase, m_navigateToGem);
+    objrt::RemoveHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_backKey);
+}
+
+void ConvertGoldPopupHandler::Init()
+{
+    MorvaExtensions::SetLocalizedSqlText(m_labelTitle, Key(LocalizationConstant::POPUP_CONVERT_GOLD_TITLE), true,
+                                         nullptr);
+    Ref<VantaEngine::GameObject> holder = Alive(m_labelMessage) ? m_labelMessage->get_gameObject() : nullptr;
+    Ref<String> message = SqlText::LoadSqlText(Key(LocalizationConstant::POPUP_CONVERT_GOLD_MESSAGE), holder);
+    Ref<String> remain = SqlText::LoadSqlText(Key(LocalizationConstant::POPUP_CONVERT_GOLD_REMAIN_TEXT), holder);
+    Ref<GemConversionData> conversions = Conversions();
+    if (!conversions)
+        return;
+    if (Alive(m_labelMessage))
+    {
+        m_labelMessage->set_text(message ? message : String::Empty());
+        GeneralExtensions::ConstraintSize(m_labelMessage, 0, 0);
+    }
+    if (Alive(m_labelRemainConversion))
+    {
+        m_labelRemainConversion->set_text(String::NewUtf8(
+            Replace(remain ? objrt::ToUtf8(remain) : std::string(), "%d",
+                    std::to_string(conversions->GetRemainingConversions()))));
+        GeneralExtensions::ConstraintSize(m_labelRemainConversion, 0, 0);
+    }
+    if (conversions->HasConvertLimitReachForTheDay())
+        DisableButton(m_convertButton);
+    if (Alive(m_gemCountLabel))
+        m_gemCountLabel->set_text(String::NewUtf8(std::to_string(conversions->GetGem()) +
+                                                  objrt::ToUtf8(MorvaConstant::S().GEM_ICON_TEXT)));
+    if (Alive(m_goldCountLabel))
+        m_goldCountLabel->set_text(String::NewUtf8(std::to_string(conversions->GetGold()) +
+                                                   objrt::ToUtf8(MorvaConstant::S().GOLD_ICON_TEXT)));
+}
+
+void ConvertGoldPopupHandler::NavigateToGem(Args)
+{
+    Popups()->ShowShopUIPopup();
+}
+
+void ConvertGoldPopupHandler::OnCloseClicked()
+{
+    Popups()->CloseTopestAnimatedPopup(true, false);
+}
+
+void ConvertGoldPopupHandler::OnConvertPressed(Ref<VantaEngine::GameObject> convertBtn)
+{
+    if (!Alive(convertBtn))
+        return;
+    if (Ref<UISprite> sprite = convertBtn->GetComponentInChildren<UISprite>(); Alive(sprite))
+        GeneralExtensions::SetSprite(sprite, Key("btn_common_green_press_3Parts"), false, 0);
+    if (Ref<UILabel> caption = convertBtn->GetComponentInChildren<UILabel>(); Alive(caption) && m_pressedFont)
+        caption->set_font(m_pressedFont);
+}
+
+void ConvertGoldPopupHandler::OnConvertReleased(Ref<VantaEngine::GameObject> convertBtn)
+{
+    if (!Alive(convertBtn))
+        return;
+    if (Ref<UISprite> sprite = convertBtn->GetComponentInChildren<UISprite>(); Alive(sprite))
+        GeneralExtensions::SetSprite(sprite, Key("btn_common_green_3Parts"), false, 0);
+    if (Ref<UILabel> caption = convertBtn->GetComponentInChildren<UILabel>(); Alive(caption) && m_releasedFont)
+        caption->set_font(m_releasedFont);
+}
+
+void ConvertGoldPopupHandler::OnConvertClicked()
+{
+    Ref<GemConversionData> conversions = Conversions();
+    if (!conversions)
+        return;
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (!player->isEnoughPremiumCurrency(conversions->GetGem()))
+    {
+        Info("POPUP_ERROR_TEXT", "SHOP_INSUFFICIENT_GEM_TEXT", nullptr);
+        return;
+    }
+    DisableButton(m_convertButton);
+    if (Ref<VantaEngine::GameObject> blocking = Popups()->get_Blocking(); Alive(blocking))
+        blocking->SetActive(true);
+    UlviBase::Service::Get<UlviBase::ServerService>()->ConvertGemToResources(
+        0, static_cast<uint32_t>(player->vip_rank), 3,
+        objrt::NewDelegate<UlviAction>(this, &ConvertGoldPopupHandler::ConvertGemToResourcesRequestCompleted));
+}
+
+void ConvertGoldPopupHandler::ConvertGemToResourcesRequestCompleted(Args param)
+{
+    Ref<PopupService> popups = Popups();
+    Ref<UlviBase::HttpResponse> response =
+        param && param->Length() > 0 ? (*param)[0].As<UlviBase::HttpResponse>() : nullptr;
+    // The shop opener of the notice below: the subscribers of this moment, this
+    // popup's own among them (closing it ends its subscription).
+    Ref<UlviAction> toShop = S().OnInsufficientGemPurchase;
+    if (Ref<VantaEngine::GameObject> blocking = popups->get_Blocking(); Alive(blocking))
+        blocking->SetActive(false);
+    popups->CloseTopestPopup(true);
+    if (response && response->IsSuccess())
+    {
+        // An answer without the conversion's five numbers is a failed connection.
+        if (Ref<GoldConverterData> result = GoldConverterData::FromAnswer(response->GetDecodedResponse()))
+        {
+            Ref<GemConversionData> conversions = Conversions();
+            if (!conversions)
+                return;
+            auto args = objrt::Array<Ref<System::Object>>::New(2);
+            (*args)[0] = objrt::Box(result->get_ConversionCost());
+            (*args)[1] = objrt::Box(result->get_ConversionAmount());
+            Ref<String> message;
+            Ref<String> format = SqlText::LoadSqlText(Key(LocalizationConstant::POPUP_CONVERT_GOLD_CONFIRM), nullptr);
+            if (!LocalizationService::TryFormat(format, message, args))
+                message = format;
+            popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Key(LocalizationConstant::POPUP_CONVERT_GOLD_TITLE), nullptr),
+                                         message, SqlText::LoadSqlText(Key(LocalizationConstant::OK_TEXT), nullptr),
+                                         true, nullptr, false);
+            conversions->ConvertGemToGoldGains(result->get_ConversionAmount());
+            if (Alive(popups->get_GetShowStatusLayerObj()))
+                if (Ref<StatusLayerHandler> bar =
+                        popups->get_GetShowStatusLayerObj()->GetComponentInChildren<StatusLayerHandler>();
+                    Alive(bar))
+                    bar->updateData();
+            AnalyticsManager::trackResourceSpending(UlviBase::Analytics::SPEND_EVENT::GOLD,
+                                                    UlviBase::Analytics::RESOURCE_TYPE::PREMIUM_CURRENCY,
+                                                    result->get_ConversionCost());
+            AnalyticsManager::TrackGemWithCount(Key("Gold Converter"), result->get_ConversionCost(),
+                                                result->get_ConversionCount());
+            if (Ref<AchievementManager> achievements = GameUtility::GetAchievementManager())
+                achievements->AchievmentActionCompleted(AchievementType::TimeUseMidas, 0, 1);
+            return;
+        }
+    }
+    else if (response && response->get_Status() == UlviBase::StatusCode::NOT_ENOUGH_GEMS)
+    {
+        Popups()->ShowGeneralInfoPopup(Key(LocalizationConstant::POPUP_PURCHASE_UNSUCCESSFUL_TEXT),
+                                       Key("SHOP_INSUFFICIENT_GEM_UNITSTORAGE"), String::Empty(), true, toShop,
+                                       true);
+        return;
+    }
+    else if (response && PopupService::HandleErrorMessage(response->status_data))
+        return;
+    Info(LocalizationConstant::POPUP_CONNECTION_ERROR_TEXT, LocalizationConstant::POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT,
+         nullptr);
+}
+}
+
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::ConvertGoldPopupHandler, "", "ConvertGoldPopupHandler") {}
+OBJRT_REGISTER(game::GoldConverterData, "", "GoldConverterData")
+{
+    using T = game::GoldConverterData;
+    c.Field("dc", &T::dc, Private);
+    c.Field("ca", &T::ca, Private);
+    c.Field("cl", &T::cl, Private);
+    c.Field("cc", &T::cc, Private);
+    c.Field("cct", &T::cct, Private);
+    c.Property("ConversionCost", &T::get_ConversionCost, nullptr, Public);
+    c.Property("ConversionAmount", &T::get_ConversionAmount, nullptr, Public);
+    c.Property("ConversionLimit", &T::get_ConversionLimit, nullptr, Public);
+    c.Property("ConversionCount", &T::get_ConversionCount, nullptr, Public);
+    c.Property("ConversionCrit", &T::get_ConversionCrit, nullptr, Public);
+}
+
+OBJRT_REGISTER(game::ConvertGoldPopupHandler, "", "ConvertGoldPopupHandler")
+{
+    using T = game::ConvertGoldPopupHandler;
+    c.Field("m_labelTitle", &T::m_labelTitle, Public);
+    c.Field("m_labelMessage", &T::m_labelMessage, Public);
+    c.Field("m_labelRemainConversion", &T::m_labelRemainConversion, Public);
+    c.Field("m_pressedFont", &T::m_pressedFont, Public);
+    c.Field("m_releasedFont", &T::m_releasedFont, Public);
+    c.Field("m_convertButton", &T::m_convertButton, Public);
+    c.Field("m_gemCountLabel", &T::m_gemCountLabel, Public);
+    c.Field("m_goldCountLabel", &T::m_goldCountLabel, Public);
+    c.Field("m_convertAction", &T::m_convertAction, Private);
+    c.Field("m_isPersistenceLayer", &T::m_isPersistenceLayer, Private);
+    c.StaticField("OnInsufficientGemPurchase", &T::Statics::OnInsufficientGemPurchase, Public);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("Init", &T::Init, Public);
+    c.Property("GetConvertButton", &T::get_GetConvertButton, nullptr, Public);
+    c.Method("NavigateToGem", &T::NavigateToGem, Public);
+    c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
+    c.Method("OnConvertPressed", &T::OnConvertPressed, Public);
+    c.Method("OnConvertReleased", &T::OnConvertReleased, Public);
+    c.Method("OnConvertClicked", &T::OnConvertClicked, Public);
+    c.Method("ConvertGemToResourcesRequestCompleted", &T::ConvertGemToResourcesRequestCompleted, Public);
+}

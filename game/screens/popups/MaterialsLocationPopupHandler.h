@@ -1,12 +1,19 @@
 #pragma once
-// A popup of its own.
-// The popup service opens it and calls its initialisation; the screen itself
-// fills the bodies in.
+// Where to get a material: its name, how many the player owns against how many are
+// needed (red when short, green when enough) and the big-node dungeons whose loot
+// holds it, in id order, one row each (elite ones only for a promotion).
 #include "api/Behaviours.h"
+#include "api/GameObject.h"
+#include "game/plugins/UlviAction.h"
+#include "System/Collections/Generic/List.h"
 
 namespace game
 {
+class MDungeonData;
 class MEvolutionMaterial;
+class MaterialsLocationItem;
+class UILabel;
+class UITexture;
 class Unit;
 
 class MaterialsLocationPopupHandler : public VantaEngine::RiziBehaviour
@@ -14,6 +21,23 @@ class MaterialsLocationPopupHandler : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(MaterialsLocationPopupHandler, VantaEngine::RiziBehaviour)
 
 public:
-    void Init(objrt::Ref<Unit> /*currentUnit*/, objrt::Ref<MEvolutionMaterial> /*evoItem2*/, uint32_t /*itemid*/, int32_t /*count*/, bool /*isPromo*/) {}
+    objrt::Ref<UILabel> m_headerTitle;
+    objrt::Ref<UILabel> m_locationsFoundTitle;
+    objrt::Ref<UILabel> m_okBtnLabel;
+    objrt::Ref<UITexture> m_materialTexture;
+    objrt::Ref<UILabel> m_materialName;
+    objrt::Ref<UILabel> m_materialQuantity;
+    objrt::Ref<UILabel> m_labelCenter;
+    objrt::Ref<VantaEngine::GameObject> m_materialLocationListObject;
+    objrt::Ref<VantaEngine::GameObject> m_materialLocationItemObject;
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<MaterialsLocationItem>>> m_materialLocationItemsList;
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<MDungeonData>>> m_dungeondataList;
+    objrt::Ref<UlviAction> m_okAction;
+
+    void Start();
+    void Init(objrt::Ref<Unit> currentUnit, objrt::Ref<MEvolutionMaterial> evoItem2, uint32_t itemid, int32_t count,
+              bool isPromo);
+    void OnOkClicked();
+    void OnCloseClicked();
 };
 }

@@ -1,18 +1,46 @@
 #pragma once
-// A popup of its own.
-// The popup service opens it and calls its initialisation; the screen itself
-// fills the bodies in.
+// The notice that an evolution material is short: the material, the one required and
+// how many are owned (orange) of how many (white).
 #include "api/Behaviours.h"
+#include "api/GameObject.h"
+#include "game/plugins/UlviAction.h"
 
 namespace game
 {
 class MEvolutionMaterial;
+class UILabel;
+class UITexture;
 
 class VillageInsufficientCraftPopup : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(VillageInsufficientCraftPopup, VantaEngine::RiziBehaviour)
 
 public:
-    void InitEvoPopup(objrt::Ref<MEvolutionMaterial> /*currentEvoItem*/, objrt::Ref<MEvolutionMaterial> /*requiredEvoItem*/, int32_t /*currentOwnQty*/, int32_t /*requestAmountQty*/) {}
+    struct Statics
+    {
+        // Set by whoever opens the notice from the unit hub; the next OK clears it.
+        objrt::Bool m_isFromUIUnitSquad;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<VillageInsufficientCraftPopup>(); }
+
+    objrt::Ref<UILabel> m_labelTitle;
+    objrt::Ref<UILabel> m_labelMessage;
+    objrt::Ref<UILabel> m_labelItemName;
+    objrt::Ref<UITexture> m_requiredItemTexture;
+    objrt::Ref<UILabel> m_requiredLabelName;
+    objrt::Ref<UILabel> m_requiredLabelQty;
+    objrt::Ref<UITexture> m_itemTexture;
+    int32_t m_maxCraftAvailableQty;
+
+    void ctor()
+    {
+        VantaEngine::RiziBehaviour::ctor();
+        m_maxCraftAvailableQty = 9999;
+    }
+    static void set_isFromUIUnitSquad(bool value) { S().m_isFromUIUnitSquad = value; }
+    void InitEvoPopup(objrt::Ref<MEvolutionMaterial> currentEvoItem, objrt::Ref<MEvolutionMaterial> requiredEvoItem,
+                      int32_t currentOwnQty, int32_t requestAmountQty);
+    void OnOkClicked();
 };
 }

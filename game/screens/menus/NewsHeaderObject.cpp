@@ -1,0 +1,131 @@
+#include "game/screens/menus/NewsHeaderObject.h"
+
+#include "game/content/MorvaExtensions.h"
+#include "game/content/SqlText.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/NewsArenaRecords.h"
+#include "game/online/AnalyticsManager.h"
+#include "game/plugins/GeneralExtensions.h"
+#include "game/ui/Extensions.h"
+#include "game/widgets/UILabel.h"
+#include "objrt/box.h"
+
+#include <cmath>
+#include <string>
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+
+namespace
+{
+bool Alive(const Ref<VantaEngine::Object>& object)
+{
+    return VantaEngine::Object::op_Implicit(object);
+}
+
+std::string Text(const char* key, const Ref<VantaEngine::GameObject>& holder)
+{
+    Ref<String> text = SqlText::LoadSqlText(String::NewUtf8(key), holder);
+    return text ? objrt::ToUtf8(text) : std::string();
+}
+}
+
+void NewsHeaderObject::Init(Ref<NewsData> newsData, double currentTime)
+{
+    m_newsData = newsData;
+    if (!newsData)
+        return;
+    if (Alive(m_titleLabel))
+    {
+        m_titleLabel->set_text(newsData->title ? newsData->title : String::Empty());
+        VantaExtensions::GeneralExtensions::ConstraintSize(m_titleLabel, 0, 0);
+    }
+    if (Alive(m_newLabel))
+    {
+        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_newLabel, String::NewUtf8("NEW_TEXT"), true, nullptr);
+        m_newLabel->get_gameObject()->SetActive(newsData->IsNew());
+    }
+    UpdateTimeLabel(currentTime);
+}
+
+void NewsHeaderObject::UpdateTimeLabel(double currentTime)
+{
+    if (!Alive(m_timeLabel) || !m_newsData)
+        return;
+    Ref<VantaEngine::GameObject> holder = m_timeLabel->get_gameObject();
+    const double left = m_newsData->expire_time - currentTime;
+    if (left > 0)
+    {
+        const int64_t minutes = static_cast<int64_t>(std::floor(left / 60.0));
+        const int64_t days = minutes / (24 * 60), hours = minutes / 60 % 24, rest = minutes % 60;
+        std::string text = days >= 1 ? std::to_string(days) + Text("DAYS_SHORT_TEXT", holder) + " " +
+                                           std::to_string(hours) + Text("HOURS_SHORT_TEXT", holder)
+                                     : std::to_string(hours) + Text("HOURS_SHORT_TEXT", holder) + " " +
+                                           std::to_string(rest) + Text("MINUTES_SHORT_TEXT", holder);
+        m_timeLabel->set_text(String::NewUtf8(text + " " + Text("NEWS_TIME_LEFT", holder)));
+        m_timeLabel->set_color(VantaEngine::Color(96 / 255.0f, 191 / 255.0f, 3 / 255.0f));
+    }
+    else
+    {
+        m_timeLabel->set_text(String::NewUtf8(Text("NEWS_EXPIRED", holder)));
+        m_timeLabel->set_color(VantaEngine::Color(179 / 255.0f, 44 / 255.0f, 18 / 255.0f));
+    }
+}
+
+void NewsHeaderObject::Selected()
+{
+    if (Alive(m_selectedFrame))
+        m_selectedFrame->SetActive(true);
+}
+
+void NewsHeaderObject::UnSelected()
+{
+    if (Alive(m_selectedFrame))
+        m_selectedFrame->SetActive(false);
+}
+
+void NewsHeaderObject::HideNewLabel()
+{
+    if (Alive(m_newLabel))
+        m_newLabel->get_gameObject()->SetActive(false);
+}
+
+void NewsHeaderObject::OnHeaderClicked()
+{
+    if (!m_newsData)
+        return;
+    if (m_newsData->IsNew())
+    {
+        HideNewLabel();
+        Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+        player->newsReadList->Add(m_newsData->news_id);
+        player->set_IsDirty(true);
+        AnalyticsManager::trackViewCount(String::NewUtf8("News_" + std::to_string(m_newsData->news_id)));
+    }
+    auto args = objrt::Array<Ref<System::Object>>::New(1);
+    (*args)[0] = objrt::Box(m_newsData->news_id);
+    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnNewsHeaderObjectClicked, args);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::NewsHeaderObject, "", "NewsHeaderObject")
+{
+    using T = game::NewsHeaderObject;
+    c.Field("m_titleLabel", &T::m_titleLabel, Public);
+    c.Field("m_newLabel", &T::m_newLabel, Public);
+    c.Field("m_timeLabel", &T::m_timeLabel, Public);
+    c.Field("m_selectedFrame", &T::m_selectedFrame, Public);
+    c.Field("m_newsData", &T::m_newsData, Private);
+    c.StaticField("OnNewsHeaderObjectClicked", &T::Statics::OnNewsHeaderObjectClicked, Public);
+    c.Method("Init", &T::Init, Public);
+    c.Method("UpdateTimeLabel", &T::UpdateTimeLabel, Public);
+    c.Method("Selected", &T::Selected, Public);
+    c.Method("UnSelected", &T::UnSelected, Public);
+    c.Method("HideNewLabel", &T::HideNewLabel, Public);
+    c.Method("GetNewsData", &T::GetNewsData, Public);
+    c.Method("OnHeaderClicked", &T::OnHeaderClicked, Public);
+}

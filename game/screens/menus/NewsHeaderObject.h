@@ -1,0 +1,43 @@
+#pragma once
+// A header row of the news popup: the item's title, a "new" mark while the player
+// has not read it, a time-left label and a selection frame. Tapping it marks the
+// item read and tells the popup through a static event.
+#include "api/Behaviours.h"
+#include "api/GameObject.h"
+#include "game/plugins/UlviAction.h"
+
+namespace game
+{
+class NewsData;
+class UILabel;
+
+class NewsHeaderObject : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(NewsHeaderObject, VantaEngine::RiziBehaviour)
+
+public:
+    struct Statics
+    {
+        // Raised with the news id when a row is tapped.
+        objrt::Ref<UlviAction> OnNewsHeaderObjectClicked;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<NewsHeaderObject>(); }
+
+    objrt::Ref<UILabel> m_titleLabel;
+    objrt::Ref<UILabel> m_newLabel;
+    objrt::Ref<UILabel> m_timeLabel;
+    objrt::Ref<VantaEngine::GameObject> m_selectedFrame;
+    objrt::Ref<NewsData> m_newsData;
+
+    void Init(objrt::Ref<NewsData> newsData, double currentTime);
+    // Days and hours, or hours and minutes, left, in green; the expired text in red.
+    void UpdateTimeLabel(double currentTime);
+    void Selected();
+    void UnSelected();
+    void HideNewLabel();
+    objrt::Ref<NewsData> GetNewsData() { return m_newsData; }
+    // The row's button: a new item is marked read, then the event is raised.
+    void OnHeaderClicked();
+};
+}

@@ -1,5 +1,0 @@
-#include "game/screens/popups/ItemSellSuccessPopupHandler.h"
-
-using namespace objrt::attrs;
-
-OBJRT_REGISTER(game::ItemSellSuccessPopupHandler, "", "ItemSellSuccessPopupHandler") {}

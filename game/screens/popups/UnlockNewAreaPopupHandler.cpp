@@ -1,5 +1,0 @@
-#include "game/screens/popups/UnlockNewAreaPopupHandler.h"
-
-using namespace objrt::attrs;
-
-OBJRT_REGISTER(game::UnlockNewAreaPopupHandler, "", "UnlockNewAreaPopupHandler") {}

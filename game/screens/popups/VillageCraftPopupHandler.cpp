@@ -1,5 +1,0 @@
-#include "game/screens/popups/VillageCraftPopupHandler.h"
-
-using namespace objrt::attrs;
-
-OBJRT_REGISTER(game::VillageCraftPopupHandler, "", "VillageCraftPopupHandler") {}

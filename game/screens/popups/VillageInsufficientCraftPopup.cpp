@@ -1,5 +1,0 @@
-#include "game/screens/popups/VillageInsufficientCraftPopup.h"
-
-using namespace objrt::attrs;
-
-OBJRT_REGISTER(game::VillageInsufficientCraftPopup, "", "VillageInsufficientCraftPopup") {}

@@ -1,0 +1,189 @@
+// The news popup: rows lowest weight first and stacked by their measured height, the
+// first selected a frame after opening and marked read, the minute countdown, the go
+// links (those without a target do nothing) and the back key.
+#include "api/YieldInstructions.h"
+#include "game/data/player/NewsArenaRecords.h"
+#include "game/plugins/PXUtilServiceManager.h"
+#include "game/screens/home/MainScreenSceneHandler.h"
+#include "game/screens/home/StatusLayerHandler.h"
+#include "game/screens/menus/NewsDetailHandler.h"
+#include "game/screens/menus/NewsHeaderObject.h"
+#include "game/screens/popups/ConvertGoldPopupHandler.h"
+#include "game/screens/popups/NewsPopupHandler.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/ui/Extensions.h"
+#include "game/widgets/UISprite.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+namespace
+{
+using namespace popups_test;
+using Layer = PopupService::GameObjectRef;
+using NewsList = game::NewsPopupHandler::NewsList;
+
+constexpr double kNow = 1798675200;  // 2026-12-31 00:00 UTC
+
+class NewsTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        UseBundleTexts();
+        game_test::InstallMasterData({"gold_conversion_draw", "gold_conversion_level", "vip_info", "game_variables"},
+                                     VANTA_DEVSERVER_SEEDS "/masterdata");
+        Ref<VE::GameObject> root = Prefab("NewsPopup");
+        Ref<game::NewsPopupHandler> handler = root->AddComponent<game::NewsPopupHandler>();
+        Ref<VE::GameObject> list = Make("NewsList", root);
+        Ref<VE::GameObject> row = Make("Template", list);
+        Ref<game::NewsHeaderObject> header = row->AddComponent<game::NewsHeaderObject>();
+        Ref<game::UISprite> strip = Make("Strip", row)->AddComponent<game::UISprite>();
+        strip->get_transform()->set_localScale(VE::Vector3{228, 36, 1});
+        header->m_titleLabel = Make("Title", row)->AddComponent<game::UILabel>();
+        header->m_timeLabel = Make("Time", row)->AddComponent<game::UILabel>();
+        header->m_newLabel = Make("New", row)->AddComponent<game::UILabel>();
+        header->m_selectedFrame = Make("Frame", row);
+        header->m_selectedFrame->SetActive(false);
+        Ref<VE::GameObject> detail = Make("Detail", root);
+        Ref<game::NewsDetailHandler> pane = detail->AddComponent<game::NewsDetailHandler>();
+        pane->m_titleLabel = Make("Title", detail)->AddComponent<game::UILabel>();
+        pane->m_titleLabel->set_text(S("from the prefab"));
+        handler->m_newsListPanel = list;
+        handler->m_templateObject = row;
+        handler->m_newsDetailHandler = pane;
+        Make("MainScreenScene")->AddComponent<game::MainScreenSceneHandler>()->m_newsCounter = -1;
+    }
+    static Ref<game::NewsData> Item(int32_t id, int32_t weight, double expires, int32_t link = 0)
+    {
+        Ref<game::NewsData> item = objrt::New<game::NewsData>();
+        item->news_id = id;
+        item->weight = weight;
+        item->title = S("News " + std::to_string(id));
+        item->time = kNow - 100;
+        item->expire_time = expires;
+        item->link = link;
+        return item;
+    }
+    Ref<game::NewsPopupHandler> Open(Ref<NewsList> items)
+    {
+        Popups()->ShowNewsPopup(items, kNow);
+        Layer layer = Popups()->m_popupStack->Peek();
+        return layer->GetComponentInChildren<game::NewsPopupHandler>();
+    }
+    // The active rows under the list: name, position y, selected.
+    struct Row
+    {
+        std::string name;
+        float y;
+        bool selected;
+        std::string time;
+        bool operator==(const Row&) const = default;
+    };
+    static std::vector<Row> Rows(const Ref<game::NewsPopupHandler>& popup)
+    {
+        std::vector<Row> rows;
+        Ref<VE::Transform> list = popup->m_newsListPanel->get_transform();
+        for (int32_t i = 0; i < list->get_childCount(); ++i)
+        {
+            Ref<VE::Transform> row = list->GetChild(i);
+            if (!row->get_gameObject()->get_activeSelf())
+                continue;
+            Ref<game::NewsHeaderObject> header = row->get_gameObject()->GetComponent<game::NewsHeaderObject>();
+            rows.push_back({objrt::ToUtf8(row->get_name()), row->get_localPosition().y,
+                            header->m_selectedFrame->get_activeSelf(),
+                            objrt::ToUtf8(header->m_timeLabel->get_text())});
+        }
+        return rows;
+    }
+    // A minute of game time, in frames of a third of a second.
+    void Minute() { Frames(181, 20); }
+    void Link(int32_t link, int32_t chapter = 0)
+    {
+        auto args = objrt::Array<Ref<System::Object>>::New(2);
+        (*args)[0] = objrt::Box(link);
+        (*args)[1] = objrt::Box(chapter);
+        VantaExtensions::DelegateExtensions::InvokeEvent(game::NewsDetailHandler::S().OnNewsLinkButtonClicked, args);
+    }
+};
+
+TEST_F(NewsTest, AnEmptyListMakesNoRowsAndKeepsThePrefabsDetail)
+{
+    Ref<game::NewsPopupHandler> popup = Open(objrt::New<NewsList>());
+    Step(2);
+    EXPECT_TRUE(Rows(popup).empty());
+    EXPECT_EQ(objrt::ToUtf8(popup->m_newsDetailHandler->m_titleLabel->get_text()), "from the prefab");
+    Minute();
+    EXPECT_EQ(popup->m_currentTime, kNow + 60) << "the countdown still runs";
+}
+
+TEST_F(NewsTest, TheLowestWeightComesFirstIsSelectedAFrameLaterAndIsMarkedRead)
+{
+    Ref<NewsList> items = objrt::New<NewsList>();
+    items->Add(Item(101, 3, kNow + 2 * 86400 + 3 * 3600 + 30 * 60));
+    items->Add(Item(102, 1, kNow + 5 * 3600 + 10 * 60 + 30));
+    items->Add(Item(103, 2, kNow - 1));
+    Ref<game::NewsPopupHandler> popup = Open(items);
+    EXPECT_EQ(objrt::ToUtf8(items->get_Item(0)->title), "News 102") << "the caller's list, sorted in place";
+    EXPECT_TRUE(Player()->newsReadList->Contains(102));
+    EXPECT_FALSE(Player()->newsReadList->Contains(101));
+    std::vector<Row> rows = Rows(popup);
+    ASSERT_EQ(rows.size(), 4u) << "the template is still active before Start";
+    Step(1);
+    rows = Rows(popup);
+    ASSERT_EQ(rows.size(), 3u);
+    // Stacked down by the measured height of a row (its 36-unit strip).
+    const float pitch = -rows[1].y;
+    EXPECT_NEAR(pitch, 36.0f, 1.0f);
+    EXPECT_EQ(rows[0], (Row{"102", 0, true, "5h 10m left"}));
+    EXPECT_EQ(rows[1], (Row{"103", -pitch, false, "Expired"}));
+    EXPECT_EQ(rows[2], (Row{"101", -2 * pitch, false, "2d 3h left"}));
+    EXPECT_EQ(objrt::ToUtf8(popup->m_newsDetailHandler->m_titleLabel->get_text()), "News 102");
+    EXPECT_EQ(VE::GameObject::Find(S("MainScreenScene"))->GetComponent<game::MainScreenSceneHandler>()->m_newsCounter, 2);
+
+    // A minute later every header's time left is a minute less.
+    Minute();
+    rows = Rows(popup);
+    EXPECT_EQ(rows[0].time, "5h 9m left");
+    EXPECT_EQ(rows[2].time, "2d 3h left");
+    EXPECT_EQ(popup->m_currentTime, kNow + 60);
+}
+
+TEST_F(NewsTest, LinksWithoutATargetDoNothingAndTheGoldConverterNeedsTheStatusBar)
+{
+    Prefab("StatusLayer")->AddComponent<game::StatusLayerHandler>();
+    Prefab("ConvertGoldUi")->AddComponent<game::ConvertGoldPopupHandler>();
+    Ref<NewsList> items = objrt::New<NewsList>();
+    items->Add(Item(1, 1, kNow + 3600, 9));
+    Open(items);
+    Step(1);
+    for (int32_t link : {0, 6, 7, 10, 11})
+    {
+        Link(link);
+        Step(1);
+        EXPECT_EQ(Popups()->m_popupStack->get_Count(), 1) << link;
+    }
+    Link(9);
+    Step(1);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), 1) << "no status bar: the popup stays";
+    Popups()->ShowStatusLayer(true, true, true, MorvaLayer::Popup4);
+    PopupService::S().handlerCalls = objrt::New<System::Collections::Generic::List<Ref<String>>>();
+    Link(9);
+    EXPECT_EQ(Texts(PopupService::S().handlerCalls), (std::vector<std::string>{"ConvertGoldPopupHandler.Init()"}));
+    Step(3);
+    ASSERT_EQ(Popups()->m_popupStack->get_Count(), 1);
+    EXPECT_EQ(objrt::ToUtf8(Popups()->m_popupStack->Peek()->get_name()), "ConvertGoldUi(Clone)");
+}
+
+TEST_F(NewsTest, TheBackKeyClosesThePopup)
+{
+    Open(objrt::New<NewsList>());
+    Step(1);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::PXUtilServiceManager::S().onAndroidBackClicked);
+    Step(3);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), 0);
+    EXPECT_FALSE(game::PXUtilServiceManager::S().onAndroidBackClicked) << "unsubscribed with the popup";
+}
+}
