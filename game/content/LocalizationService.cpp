@@ -277,6 +277,11 @@ Ref<String> LocalizationService::GetLocalizedFeatureLockDescription(FEATURE_TYPE
         name = GetLocalizedText(S(LocalizationConstant::VORTEX_TEXT), gameObjRef);
         level = GameConstant::VORTEX_UNLOCK_LEVEL;
     }
+    else if (featureType == FEATURE_TYPE::GOLD_CONVERTER)
+    {
+        name = GetLocalizedText(S(LocalizationConstant::GOLD_CONVERTER_TEXT), gameObjRef);
+        level = GameUtility::GetUnlockGoldConverterLevel();
+    }
     Ref<String> text = GetLocalizedText(S(LocalizationConstant::FEATURE_LOCKED_DESC), gameObjRef);
     auto args = objrt::Array<Ref<System::Object>>::New(2);
     (*args)[0] = name;

@@ -1265,17 +1265,10 @@ GameObjectRef PopupService::ShowConvertGoldPopup()
     const int32_t unlockLevel = GameUtility::GetUnlockGoldConverterLevel();
     if (player && player->GetCurrentLevel() < unlockLevel)
     {
-        // The feature-lock notice: its title, and its description naming the
-        // converter and the level it opens at.
-        Ref<String> title = LocalizationService::GetLocalizedText(String::NewUtf8("FEATURE_LOCKED_TITLE"), nullptr);
-        Ref<String> description;
-        auto args = objrt::Array<Ref<System::Object>>::New(2);
-        (*args)[0] = LocalizationService::GetLocalizedText(String::NewUtf8("GOLD_CONVERTER_TEXT"), nullptr);
-        (*args)[1] = String::NewUtf8(std::to_string(unlockLevel));
-        if (!LocalizationService::TryFormat(
-                LocalizationService::GetLocalizedText(String::NewUtf8("FEATURE_LOCKED_DESC"), nullptr), description,
-                args))
-            description = LocalizationService::GetLocalizedText(String::NewUtf8("FEATURE_LOCKED_DESC"), nullptr);
+        // The feature-lock notice naming the converter and the level it opens at.
+        Ref<String> title = LocalizationService::GetLocalizedFeatureLockTitle(nullptr);
+        Ref<String> description =
+            LocalizationService::GetLocalizedFeatureLockDescription(FEATURE_TYPE::GOLD_CONVERTER, nullptr);
         ShowGeneralInfoPopup(title, description, String::Empty(), true, nullptr, false);
         return nullptr;
     }
