@@ -24,7 +24,7 @@ endmacro()
 # The keys of a settings file, after checking the file's lines.
 function(read_keys file key salt token)
   file(READ ${file} _text)
-  string(REGEX MATCH "^# [^\n]*\nSecurityKey=([^\n]*)\nSecuritySalt=([^\n]*)\nEncryptionSalt=([^\n]*)\nAccountServiceDevelopmentUrl=http://127\\.0\\.0\\.1:8610/\nAccountServiceProductionUrl=http://127\\.0\\.0\\.1:8610/\nPublisherPageUrl=http://127\\.0\\.0\\.1:8611/\nAppUrl=itms-apps://[^\n]+\nGameServerBaseUrl=http://game\\.morva\\.invalid/\nObjectStoreUrl=http://store\\.morva\\.invalid/\nIdentityServiceUrl=http://identity\\.morva\\.invalid/\nSocialGraphUrl=http://graph\\.morva\\.invalid/\nDefaultIdentityPoolId=us-east-1:[0-9a-f-]+\nClientAppKey=[A-Za-z0-9]+\n$"
+  string(REGEX MATCH "^# [^\n]*\nSecurityKey=([^\n]*)\nSecuritySalt=([^\n]*)\nEncryptionSalt=([^\n]*)\nAccountServiceDevelopmentUrl=http://127\\.0\\.0\\.1:8610/\nAccountServiceProductionUrl=http://127\\.0\\.0\\.1:8610/\nPublisherPageUrl=http://127\\.0\\.0\\.1:8611/\nAppUrl=itms-apps://[^\n]+\nGameServerBaseUrl=http://game\\.morva\\.invalid/\nObjectStoreUrl=http://store\\.morva\\.invalid/\nIdentityServiceUrl=http://identity\\.morva\\.invalid/\nSocialGraphUrl=http://graph\\.morva\\.invalid/\nDefaultIdentityPoolId=us-east-1:[0-9a-f-]+\nClientAppKey=[A-Za-z0-9]+\nAttributionDevKey=[A-Za-z0-9]+\nStoreAppId=[0-9]+\nMeasurementAdvertiserId=[0-9]+\nMeasurementConversionKey=[0-9a-f]+\nEventAnalyticsIosAppId=[0-9a-f]+\nEventAnalyticsIosAppKey=[A-Za-z0-9]+\nEventAnalyticsAndroidAppId=[0-9a-f]+\nEventAnalyticsAndroidAppKey=[A-Za-z0-9]+\nPackageName=[a-z.]+\n$"
     _match "${_text}")
   if(NOT _match)
     message(SEND_ERROR "${file} is not in the settings format:\n${_text}")
@@ -77,7 +77,7 @@ set(_kept "# Settings of this deployment.\nSecurityKey=kept\nEncryptionSalt=kept
 file(WRITE ${WORK}/kept/deployment-settings.txt "${_kept}")
 vanta_deployment_settings(${WORK}/kept/deployment-settings.txt)
 file(READ ${WORK}/kept/deployment-settings.txt _text)
-string(REGEX MATCH "^# Settings of this deployment\\.\nSecurityKey=kept\nEncryptionSalt=kept-token\nSecuritySalt=([^\n]*)\nAppUrl=itms-apps://[^\n]+\nGameServerBaseUrl=http://game\\.morva\\.invalid/\nObjectStoreUrl=http://store\\.morva\\.invalid/\nIdentityServiceUrl=http://identity\\.morva\\.invalid/\nSocialGraphUrl=http://graph\\.morva\\.invalid/\nDefaultIdentityPoolId=us-east-1:[0-9a-f-]+\nClientAppKey=[A-Za-z0-9]+\n$" _match "${_text}")
+string(REGEX MATCH "^# Settings of this deployment\\.\nSecurityKey=kept\nEncryptionSalt=kept-token\nSecuritySalt=([^\n]*)\nAppUrl=itms-apps://[^\n]+\nGameServerBaseUrl=http://game\\.morva\\.invalid/\nObjectStoreUrl=http://store\\.morva\\.invalid/\nIdentityServiceUrl=http://identity\\.morva\\.invalid/\nSocialGraphUrl=http://graph\\.morva\\.invalid/\nDefaultIdentityPoolId=us-east-1:[0-9a-f-]+\nClientAppKey=[A-Za-z0-9]+\nAttributionDevKey=[A-Za-z0-9]+\nStoreAppId=[0-9]+\nMeasurementAdvertiserId=[0-9]+\nMeasurementConversionKey=[0-9a-f]+\nEventAnalyticsIosAppId=[0-9a-f]+\nEventAnalyticsIosAppKey=[A-Za-z0-9]+\nEventAnalyticsAndroidAppId=[0-9a-f]+\nEventAnalyticsAndroidAppKey=[A-Za-z0-9]+\nPackageName=[a-z.]+\n$" _match "${_text}")
 if(NOT _match)
   fail("an existing settings file was not kept with a checksum key added:\n${_text}")
 else()

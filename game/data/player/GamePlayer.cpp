@@ -672,6 +672,8 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("GetFormationIds", &T::GetFormationIds, Public);
     c.Method("GetFormation", &T::GetFormation, Public);
     c.Method("GetLeaderIDForFormation", &T::GetLeaderIDForFormation, Public);
+    c.Method("GetPVPFormation", &T::GetPVPFormation, Public);
+    c.Method("GetPVPLeaderIDForFormation", &T::GetPVPLeaderIDForFormation, Public);
     c.Method("GetCurrentLeaderUnit", &T::GetCurrentLeaderUnit, Public);
     c.Method("GetCurrentLeaderUnitID", &T::GetCurrentLeaderUnitID, Public);
     c.Method("GetAllyLocation", &T::GetAllyLocation, Public);

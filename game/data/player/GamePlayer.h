@@ -297,6 +297,9 @@ public:
     // One entry per slot: null for an empty slot or an id naming no unit.
     objrt::Ref<UnitList> GetFormation(int32_t idx);
     uint32_t GetLeaderIDForFormation(int32_t idx);
+    // The arena squads' counterparts: none past the last squad, an entry per slot.
+    objrt::Ref<UnitList> GetPVPFormation(int32_t idx);
+    uint32_t GetPVPLeaderIDForFormation(int32_t idx);
     objrt::Ref<Unit> GetCurrentLeaderUnit();
     uint32_t GetCurrentLeaderUnitID();
     int32_t GetAllyLocation(int32_t formationIdx);
