@@ -186,7 +186,7 @@ TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
         EXPECT_FALSE(Values(dungeon->GetLootList()).empty()) << dungeon->get_ID();
         EXPECT_FALSE(Values(dungeon->GetTicketLootList()).empty()) << dungeon->get_ID();
     }
-    EXPECT_EQ(dungeons, 2);
+    EXPECT_EQ(dungeons, 3) << "two quests and the tutorial's boss battle";
     for (const Ref<game::MItemLoot>& entry : All<game::MItemLoot>("loot_data"))
     {
         if (entry->t == 4)
