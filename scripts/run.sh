@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, builds (run build, -O2 -g1) only what the run needs (the player, the
-# development server and the demo bundle, not the tests and benchmarks), starts the
-# development server on a free port of 127.0.0.1 with the shipped seed and the
-# build's downloadable content (build/run/content/dlc), and runs
-# the player on the demo bundle with the game's addresses mapped to that server.
-# The server stops when the player ends. Without --frames or --seconds the player
-# runs 300 display-link ticks, time for the game's loader to log in and load. The
-# player's whole console output is kept in build/run/player/console.txt and the
-# loader's progress lines are shown again once the player has ended. Extra
+# development server, the game bundle and the downloadable content, not the tests
+# and benchmarks), starts the development server on a free port of 127.0.0.1 with
+# the shipped seed and the build's downloadable content (build/run/content/dlc),
+# and runs the player on the game bundle with the game's addresses mapped to that
+# server: the splash, the boot scene, the text and content downloads and the
+# hand-off to the home screen. The server stops when the player ends. Without
+# --frames or --seconds the player runs 60 seconds of game time. The player's whole
+# console output is kept in build/run/player/console.txt and the boot's lines are
+# shown again once the player has ended. Extra
 # arguments go to the player, e.g. scripts/run.sh --frames 600 --input FILE;
 # relative input paths in them are taken from the folder the script was started from,
 # relative output paths are under build/run/player/out. --help prints the usage without
@@ -19,12 +20,14 @@ for arg in "$@"; do
     -h|--help)
       cat <<EOF
 usage: scripts/run.sh [player options]
-Builds the player, the development server and the demo bundle (Run configuration,
-build/run), starts the server and runs the player on the demo bundle with the game's
-addresses mapped to it; the whole console output is kept in
-build/run/player/console.txt. Without --frames or --seconds the player runs 300
-display-link ticks. Relative input paths are taken from the current folder; the
-player's outputs with relative paths go under build/run/player/out.
+Builds the player, the development server, the game bundle and its downloadable
+content (Run configuration, build/run), starts the server serving that content and
+runs the player on the game bundle with the game's addresses mapped to it: the
+splash, the boot scene's loading and downloads, then the home screen. The whole
+console output is kept in build/run/player/console.txt, the boot's lines are shown
+again at the end. Without --frames or --seconds the player runs 60 seconds. Relative
+input paths are taken from the current folder; the player's outputs with relative
+paths go under build/run/player/out.
 EOF
       player=$root/build/run/bin/vanta-player
       if [[ -x $player ]]; then
@@ -40,8 +43,8 @@ done
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
 cmake -S "$root" -B "$root/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Run >/dev/null
-cmake --build "$root/build/run" -j "$(nproc)" --target vanta-player vanta-devserver demo_content game_dlc dlc_content
-bundle=$root/build/run/content/demo
+cmake --build "$root/build/run" -j "$(nproc)" --target vanta-player vanta-devserver game_content game_dlc dlc_content
+bundle=$root/build/run/content/game
 settings=$bundle/Data/deployment-settings.txt
 state=$root/build/run/devserver
 ready=$state/ready
@@ -51,7 +54,7 @@ mkdir -p "$state" "$dlc"
 "$root/build/run/bin/vanta-devserver" --port 0 --state "$state" --settings "$settings" \
   --seed "$root/content/devserver" --content "$dlc" --ready-file "$ready" --detach
 trap '"$root/build/run/bin/vanta-devserver" --stop "$ready" || true' EXIT
-limits=(--frames 300)
+limits=(--seconds 60)
 for arg in "$@"; do
   case $arg in --frames|--frames=*|--seconds|--seconds=*) limits=() ;; esac
 done
@@ -64,8 +67,10 @@ status=0
 "$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$root/build/run/player" \
   --url-map-file "$ready.url-map" "${limits[@]}" "$@" 2>&1 \
   | (trap '' INT; exec tee "$console") || status=${PIPESTATUS[0]}
-echo "run.sh: the game loader's progress (the player's output is in $console, the whole log with every" \
+echo "run.sh: the boot's lines (the player's output is in $console, the whole log with every" \
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"
-grep -E '^(GameInitializingProgress|CurrentProgress|LoadingFailed|ShowPopup) ' "$console" \
-  | grep -Ev '^GameInitializingProgress None [0-9]+/[0-9]+$' || echo "  (no line from the loader)"
+# The boot's steps in order; of the progress reports only each phase's last.
+grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level )' \
+  "$console" | awk '!/^Start Scene GameInitializingProgress/ || $7 == $11' \
+  || echo "  (no line from the boot)"
 exit "$status"

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """scripts/run.sh over stand-ins of what it builds and runs (setup, cmake, the player
 and the development server), in a copy of its folder layout: --help prints the usage and
-builds nothing; a time limit alone sets no tick limit; Ctrl-C (SIGINT to the whole
-process group, as a terminal sends it) leaves the player's closing lines in the console
-file and the script ends with the player's status."""
+builds nothing; the game bundle runs 60 seconds unless a limit is given; Ctrl-C (SIGINT
+to the whole process group, as a terminal sends it) leaves the player's closing lines in
+the console file, the script ends with the player's status and the boot's lines are shown
+again in order, of the progress reports only each phase's last."""
 import os
 import shutil
 import signal
@@ -21,7 +22,13 @@ PLAYER = """#!/usr/bin/env bash
 printf '%s\\n' "$@" > "$(dirname "$0")/player-args.txt"
 trap 'echo "Ran 3 frames (stopped by a signal), shutting down."; sleep 0.2; echo "Presented 3 frames."; exit 130' INT
 echo "-> applicationDidFinishLaunching()"
+echo "StartScene Configure() called"
+echo "Start Scene GameInitializingProgress Current Count = 1 Total Count = 2"
+echo "Start Scene GameInitializingProgress Current Count = 2 Total Count = 2"
 echo "CurrentProgress Fetched_User_Data"
+echo "Start Scene........ CurrentProgress called for status code Fetched_User_Data"
+echo "StartScene = AllDownloadComplete and fail count is 0"
+echo "[TutorialService]: InitTutorialCheckpoint - 0"
 for i in $(seq 1 200); do echo "tick $i"; sleep 0.05; done
 echo "Ran 200 frames (stopped by the host), shutting down."
 """
@@ -55,7 +62,7 @@ class RunScript(unittest.TestCase):
         executable(os.path.join(self.bin, "cmake"), f'echo "cmake $*" >> {self.calls}\n')
         executable(os.path.join(self.root, "build/run/bin/vanta-player"), PLAYER)
         executable(os.path.join(self.root, "build/run/bin/vanta-devserver"), DEVSERVER)
-        settings = os.path.join(self.root, "build/run/content/demo/Data/deployment-settings.txt")
+        settings = os.path.join(self.root, "build/run/content/game/Data/deployment-settings.txt")
         os.makedirs(os.path.dirname(settings))
         with open(settings, "w") as f:
             f.write("GameServerBaseUrl=https://game.example/\nObjectStoreUrl=https://store.example/\n"
@@ -90,10 +97,12 @@ class RunScript(unittest.TestCase):
                                   text=True, timeout=60)
             self.assertEqual(done.returncode, 0, done.stderr)
             args = self.read("build/run/bin/player-args.txt").split("\n")
-            self.assertNotIn("300", args)
+            self.assertNotIn("60", args)
             self.assertEqual(args[-1 - len(limit):-1], limit)
         done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
-        self.assertIn("--frames\n300\n", self.read("build/run/bin/player-args.txt"))
+        self.assertIn("--seconds\n60\n", self.read("build/run/bin/player-args.txt"))
+        self.assertIn("--bundle\n" + os.path.join(self.root, "build/run/content/game") + "\n",
+                      self.read("build/run/bin/player-args.txt"))
         # The player takes every address from the map the server wrote beside its ready file.
         ready = os.path.join(self.root, "build/run/devserver/ready")
         self.assertIn("--url-map-file\n" + ready + ".url-map\n", self.read("build/run/bin/player-args.txt"))
@@ -110,10 +119,14 @@ class RunScript(unittest.TestCase):
         text = self.read("build/run/player/console.txt")
         self.assertIn("Ran 3 frames (stopped by a signal), shutting down.\nPresented 3 frames.\n", text)
         self.assertEqual(run.returncode, 130, output)
-        # The loader's progress is shown again after the player ended.
-        self.assertIn("run.sh: the game loader's progress (the player's output is in " + console + ", the whole "
+        # The boot's lines are shown again after the player ended.
+        self.assertIn("run.sh: the boot's lines (the player's output is in " + console + ", the whole "
                       "log with every stack trace in " + self.root + "/build/run/player/home/Library/Logs/system.log):\n"
-                      "CurrentProgress Fetched_User_Data\n", output)
+                      "StartScene Configure() called\n"
+                      "Start Scene GameInitializingProgress Current Count = 2 Total Count = 2\n"
+                      "Start Scene........ CurrentProgress called for status code Fetched_User_Data\n"
+                      "StartScene = AllDownloadComplete and fail count is 0\n"
+                      "[TutorialService]: InitTutorialCheckpoint - 0\n", output)
 
 
 if __name__ == "__main__":

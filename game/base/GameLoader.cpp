@@ -292,7 +292,11 @@ void GameStateManager::OnDestroy()
 {
     game::PXUtilServiceManager::remove_remoteRegistrationDidSucceed(PushTokenHandler());
     _isDestroying = true;
-    PostGameStateOnS3();
+    // At shutdown the host is switched off before it goes, and its coroutines cannot
+    // start: the quit has posted the state already.
+    Ref<VantaEngine::GameObject> host = get_gameObject();
+    if (host && host->get_activeInHierarchy())
+        PostGameStateOnS3();
 }
 
 void GameStateManager::add_OnStatePosted(Ref<OnGameStatePostedToS3> handler)
@@ -621,26 +625,59 @@ Ref<Player> GameLoader::SaverPlayer()
     return m_gameStateManager ? m_gameStateManager->get_GamePlayer() : nullptr;
 }
 
+namespace
+{
+// Each report to the game is one line of the log: "<report> <status> [<details>]".
+void ReportLine(const char* report, GameLoadingStatus status, const std::string& details)
+{
+    std::string line = std::string(report) + " " + objrt::ToUtf8(objrt::Box(status)->ToString());
+    if (!details.empty())
+        line += " " + details;
+    VantaEngine::Debug::Log(String::NewUtf8(line));
+}
+}
+
 void GameLoader::Failed(StatusCode code)
 {
-    if (m_gameLoader)
-        m_gameLoader->LoadingFailed(m_loadingStatus, objrt::New<ResponseStatus>(code, String::Empty()));
+    Failed(objrt::New<ResponseStatus>(code, String::Empty()));
+}
+
+void GameLoader::Failed(Ref<ResponseStatus> status)
+{
+    if (!m_gameLoader)
+        return;
+    ReportLine("LoadingFailed", m_loadingStatus, std::to_string(static_cast<int32_t>(status->status_no)));
+    m_gameLoader->LoadingFailed(m_loadingStatus, status);
 }
 
 void GameLoader::Failed(Ref<HttpResponse> response)
 {
-    if (!m_gameLoader)
-        return;
     Ref<ResponseStatus> status = response ? response->status_data : nullptr;
     if (!status)
         status = objrt::New<ResponseStatus>(StatusCode::UNKNOWN, String::Empty());
-    m_gameLoader->LoadingFailed(m_loadingStatus, status);
+    Failed(status);
 }
 
 void GameLoader::Progress(int32_t current, int32_t total)
 {
-    if (m_gameLoader)
-        m_gameLoader->GameInitializingProgress(m_loadingStatus, current, total);
+    if (!m_gameLoader)
+        return;
+    // The master data's files are many: their load is one line, at its end.
+    if (m_loadingStatus != GameLoadingStatus::None || current == total)
+        ReportLine("GameInitializingProgress", m_loadingStatus, std::to_string(current) + "/" + std::to_string(total));
+    m_gameLoader->GameInitializingProgress(m_loadingStatus, current, total);
+}
+
+void GameLoader::Reached(GameLoadingStatus status)
+{
+    ReportLine("CurrentProgress", status, "");
+    m_gameLoader->CurrentProgress(status);
+}
+
+void GameLoader::AskPopup(StatusCode code)
+{
+    VantaEngine::Debug::Log(String::NewUtf8("ShowPopup " + std::to_string(static_cast<int32_t>(code))));
+    m_gameLoader->ShowPopup(code);
 }
 
 void GameLoader::Configure(Ref<IGameLoader> loader)
@@ -792,7 +829,7 @@ void GameLoader::LoginRequestCompleted(Ref<Args> args)
 
     RequestSession();
     if (m_gameLoader)
-        m_gameLoader->CurrentProgress(GameLoadingStatus::Connect);
+        Reached(GameLoadingStatus::Connect);
 }
 
 void GameLoader::SessionRequestCompleted(Ref<Args> args)
@@ -807,7 +844,7 @@ void GameLoader::OnSessionAnswer(Ref<HttpResponse> response)
         if (response && response->get_Status() == StatusCode::PLAYING_FROM_OTHER_DEVICE)
         {
             if (m_gameLoader)
-                m_gameLoader->ShowPopup(StatusCode::PLAYING_FROM_OTHER_DEVICE);
+                AskPopup(StatusCode::PLAYING_FROM_OTHER_DEVICE);
         }
         else
             Failed(response);
@@ -831,14 +868,14 @@ void GameLoader::OnSessionAnswer(Ref<HttpResponse> response)
     if (r->reset_data == 1)
     {
         if (m_gameLoader)
-            m_gameLoader->ShowPopup(StatusCode::GAME_STATE_RESET);
+            AskPopup(StatusCode::GAME_STATE_RESET);
         return;
     }
     if (!IsEmpty(config->live_version))
     {
         StatusCode update = VersionCheck(Utf8(game::UtilityBinding::getBundleVersion()), Utf8(config->live_version));
         if (update != StatusCode::SUCCESS && m_gameLoader)
-            m_gameLoader->ShowPopup(update);
+            AskPopup(update);
         if (update == StatusCode::FORCE_UPDATE)
             return;
     }
@@ -861,7 +898,7 @@ void GameLoader::OnSessionAnswer(Ref<HttpResponse> response)
     m_loadingStatus = GameLoadingStatus::Fetched_User_Data;
     Progress(3, 3);
     if (m_gameLoader)
-        m_gameLoader->CurrentProgress(GameLoadingStatus::Fetched_User_Data);
+        Reached(GameLoadingStatus::Fetched_User_Data);
 }
 
 // ---- social mapping and migration
@@ -974,7 +1011,7 @@ void GameLoader::MapSocialRequestCompleted(Ref<Args> args)
     if (response && response->get_Status() == StatusCode::SOCIAL_ALREADY_BOUND)
     {
         if (m_gameLoader)
-            m_gameLoader->ShowPopup(StatusCode::SOCIAL_ALREADY_BOUND);
+            AskPopup(StatusCode::SOCIAL_ALREADY_BOUND);
         return;
     }
     Failed(response);

@@ -319,9 +319,15 @@ public:
     static StatusCode VersionCheck(std::string_view bundle, std::string_view live);
 
 private:
+    // The reports to the game, each also logged as one line ("GameInitializingProgress
+    // <status> <current>/<total>", "CurrentProgress <status>", "LoadingFailed <status>
+    // <code>", "ShowPopup <code>"), whichever boot scene listens.
     void Failed(StatusCode code);
+    void Failed(objrt::Ref<ResponseStatus> status);
     void Failed(objrt::Ref<HttpResponse> response);
     void Progress(int32_t current, int32_t total);
+    void Reached(GameLoadingStatus status);
+    void AskPopup(StatusCode code);
     void RequestTime();
     void RequestSession();
     objrt::Ref<Player> SaverPlayer();

@@ -334,6 +334,11 @@ void FacebookHelper::FeedFriend(Ref<String> friend_fbid, Ref<FacebookDelegate> c
     Sdk().FeedDialog(story, Deliver(nullptr, callback));
 }
 
+bool FacebookHelper::IsLoggedIn()
+{
+    return Sdk().IsLoggedIn();
+}
+
 bool FacebookHelper::IsFacebookAccountBound()
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();

@@ -105,6 +105,8 @@ public:
     static void FeedFriend(objrt::Ref<System::String> friend_fbid, objrt::Ref<FacebookDelegate> callback);
     static void clearFriendsData() { S().fbFriends->Clear(); }
     static bool IsFacebookAccountBound();
+    // The social network reports a logged-in user.
+    static bool IsLoggedIn();
     static void SaveSocialDetails();
     static void ClearSocialDetails();
     static void CallFBLogout();

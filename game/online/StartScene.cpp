@@ -2,30 +2,53 @@
 
 #include "game/base/D.h"
 
+#include "api/Screen.h"
+#include "api/YieldInstructions.h"
+#include "api/services/Application.h"
 #include "api/services/Debug.h"
+#include "api/services/PlayerPrefs.h"
+#include "api/services/Time.h"
 #include "game/base/AnalyticsFileManager.h"
 #include "game/base/DeploymentSettings.h"
-#include "game/base/Http.h"
 #include "game/base/Encryption.h"
+#include "game/base/Http.h"
 #include "game/base/Json.h"
+#include "game/base/ManagedText.h"
+#include "game/base/Response.h"
 #include "game/base/WireCodec.h"
-#include "game/data/meta/TableFile.h"
+#include "game/base/server/ServerService.h"
+#include "game/content/LocalizationConstant.h"
+#include "game/content/LocalizationService.h"
+#include "game/content/MorvaSoundService.h"
+#include "game/content/ResourceService.h"
+#include "game/content/SqlText.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
-#include "game/content/MorvaSoundService.h"
-#include "game/online/ContentCheck.h"
+#include "game/data/meta/TableFile.h"
+#include "game/data/records/EventRecords.h"
+#include "game/debug/DebugButtonHanlder.h"
 #include "game/online/FacebookHelper.h"
 #include "game/online/GameServerService.h"
-#include "game/online/TextStartup.h"
-#include "api/services/Application.h"
+#include "game/online/SplashHandler.h"
+#include "game/plugins/AppstoreManager.h"
+#include "game/plugins/GeneralExtensions.h"
+#include "game/plugins/PXUtilServiceManager.h"
+#include "game/plugins/SqliteDatabase.h"
+#include "game/plugins/UtilityBinding.h"
+#include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
-#include "game/ui/SceneService.h"
 #include "game/ui/PopupService.h"
-#include "game/plugins/PXUtilServiceManager.h"
+#include "game/ui/SceneService.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UISlider.h"
 #include "objrt/box.h"
+#include "objrt/delegate.h"
 #include "objrt/exceptions.h"
+#include "objrt/text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -34,17 +57,70 @@ namespace game
 using objrt::Ref;
 using System::String;
 using UlviBase::GameLoadingStatus;
+using UlviBase::StatusCode;
+using Args = Ref<objrt::Array<Ref<System::Object>>>;
 
 namespace
 {
-std::string Name(GameLoadingStatus status)
+constexpr const char* kBgmSplash = "BGM_SPLASH";
+
+Ref<String> Text(const char* text)
 {
-    return objrt::ToUtf8(objrt::Box(status)->ToString());
+    return String::NewUtf8(text);
 }
 
 void Line(const std::string& text)
 {
     VantaEngine::Debug::Log(String::NewUtf8(text));
+}
+
+std::string CodeName(StatusCode code)
+{
+    return objrt::ToUtf8(objrt::Box(code)->ToString());
+}
+
+// The localized text of a key (the key itself where the database lacks it).
+Ref<String> Localized(const char* key)
+{
+    return LocalizationService::GetLocalizedText(Text(key), nullptr);
+}
+
+template <class F> Ref<UlviAction> Action(F body)
+{
+    return objrt::NewDelegate<UlviAction>([body](Args) { body(); });
+}
+
+Ref<String> Setting(const char* name, const char* fallback)
+{
+    Ref<String> value = UlviBase::DeploymentSettings::Get(name);
+    return value ? value : Text(fallback);
+}
+
+bool Same(const Ref<String>& a, const Ref<String>& b)
+{
+    return a && b && objrt::ToUtf8(a) == objrt::ToUtf8(b);
+}
+
+void PlaySplashMusic()
+{
+    if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
+        sound->playBGM(Text(kBgmSplash), 1.0f, 1.0f, 128);
+}
+
+Args OneArgument(Ref<System::Object> value)
+{
+    Args args = objrt::Array<Ref<System::Object>>::New(1);
+    (*args)[0] = value;
+    return args;
+}
+
+// A string entry of a record; none when absent or not a string.
+Ref<String> StringEntry(const Ref<UlviBase::Dict>& record, const char* key)
+{
+    Ref<System::Object> value = nullptr;
+    if (!record || !record->TryGetValue(Text(key), value))
+        return nullptr;
+    return value.As<String>();
 }
 }
 
@@ -79,116 +155,401 @@ Ref<UlviBase::Player> GamePlayerHandler::GetPlayer()
     return read;
 }
 
-void StartScene::Start()
+// Servers.
+
+Ref<String> StartScene::get_PROD_URL()
+{
+    return Setting("GameServerBaseUrl", "http://game.morva.invalid/");
+}
+
+Ref<String> StartScene::get_DEV_URL()
+{
+    return Setting("DevServerUrl", "http://dev.morva.invalid/");
+}
+
+Ref<String> StartScene::get_STAGE_URL()
+{
+    return Setting("StageServerUrl", "http://stage.morva.invalid/");
+}
+
+Ref<String> StartScene::get_DEV_BETA_URL()
+{
+    return Setting("DevBetaServerUrl", "http://devbeta.morva.invalid/");
+}
+
+void StartScene::add_OnFacebookLogin(Ref<UlviAction> handler)
+{
+    objrt::AddHandler(S().OnFacebookLogin, handler);
+}
+
+void StartScene::remove_OnFacebookLogin(Ref<UlviAction> handler)
+{
+    objrt::RemoveHandler(S().OnFacebookLogin, handler);
+}
+
+// Start-up.
+
+void StartScene::ctor()
+{
+    VantaEngine::RiziBehaviour::ctor();
+    m_isConnectSuccess = true;
+}
+
+void StartScene::Awake()
 {
     GameUtility::InitializeGameServices();
-    // The texts first: every popup of the boot shows them.
-    TextStartup::Configure();
-    UlviBase::HttpTask::S().security_salt = GameConstant::get_SECURITY_SALT();
-    UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
-    UlviBase::Service::Get<MorvaSoundService>()->LoadSoundSettings();
-    m_playerHandler = objrt::New<GamePlayerHandler>();
-    UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
-    PXUtilServiceManager::MakeAlive();
+    InitUI();
+    SetScreenOrientation();
+    EnablePlayButton(false);
+    if (m_progressBar)
+        VantaExtensions::GeneralExtensions::TweenAllAlpha(m_progressBar, 0.0f, 0.0f);
+    if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
+        sound->LoadSoundSettings();
+    PlaySplashMusic();
+    if (m_progressSlider)
+        m_progressSlider->set_sliderValue(0.0f);
+}
+
+void StartScene::InitUI()
+{
+    m_currentSeverUrl = get_PROD_URL();
+    if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
+        sound->playUISound(Text("ui_swoosh"), SoundOpt::None, false, 1.0f, 1.0f, 128);
+    if (m_versionLabel)
+        m_versionLabel->set_text(UtilityBinding::getBundleVersion());
+    if (!m_serverLabel)
+        return;
+    m_serverLabel->set_enabled(false);
+    if (!DebugButtonHanlder::get_IsDebugMode())
+        return;
+    m_serverLabel->set_enabled(true);
+    if (Same(m_currentSeverUrl, get_DEV_URL()))
+        m_serverLabel->set_text(Text("Server: Dev"));
+    else if (Same(m_currentSeverUrl, get_STAGE_URL()))
+        m_serverLabel->set_text(Text("Server: Staging"));
+    else if (Same(m_currentSeverUrl, get_PROD_URL()))
+        m_serverLabel->set_text(Text("Server: Production"));
+}
+
+void StartScene::SetScreenOrientation()
+{
+    using VantaEngine::Screen;
+    Screen::set_autorotateToPortrait(false);
+    Screen::set_autorotateToPortraitUpsideDown(false);
+    Screen::set_autorotateToLandscapeRight(true);
+    Screen::set_autorotateToLandscapeLeft(true);
+    Screen::set_orientation(VantaEngine::ScreenOrientation::AutoRotation);
+}
+
+void StartScene::OnEnable()
+{
+    Ref<StartScene> self(this);
+    m_backHandler = objrt::NewDelegate<System::Action<>>([self]() { self->OnAndroidBackClicked(); });
+    m_splashHandler = objrt::NewDelegate<UlviAction>([self](Args args) { self->OnSplashDone(args); });
+    m_debugOnHandler = objrt::NewDelegate<UlviAction>([self](Args args) { self->OnDebugModeOn(args); });
+    m_debugOffHandler = objrt::NewDelegate<UlviAction>([self](Args args) { self->OnDebugModeOff(args); });
+    PXUtilServiceManager::add_onAndroidBackClicked(m_backHandler);
+    SplashHandler::add_OnSplashDone(m_splashHandler);
+    DebugButtonHanlder::add_OnDebugModeOn(m_debugOnHandler);
+    DebugButtonHanlder::add_OnDebugModeOff(m_debugOffHandler);
+}
+
+void StartScene::OnDisable()
+{
+    PXUtilServiceManager::remove_onAndroidBackClicked(m_backHandler);
+    SplashHandler::remove_OnSplashDone(m_splashHandler);
+    DebugButtonHanlder::remove_OnDebugModeOn(m_debugOnHandler);
+    DebugButtonHanlder::remove_OnDebugModeOff(m_debugOffHandler);
+}
+
+void StartScene::Start()
+{
     FacebookHelper::CallFBInit(nullptr);
 }
 
-void StartScene::SaveSocialDetails()
+void StartScene::Update()
 {
-    FacebookHelper::SaveSocialDetails();
+    if (!m_progressSlider)
+        return;
+    float value = m_progressSlider->get_sliderValue();
+    if (value >= m_targetProgress)
+        return;
+    value += kBarSpeed * VantaEngine::Time::get_deltaTime();
+    m_progressSlider->set_sliderValue(value);
+    // The slider may pass the target by a frame's step; the label stops at 100.
+    if (m_progressText)
+    {
+        int32_t percent = std::min(100, static_cast<int32_t>(std::trunc(m_progressSlider->get_sliderValue() * 100.0f)));
+        m_progressText->set_text(String::NewUtf8(std::to_string(percent) + "%"));
+    }
 }
 
-void StartScene::CheckContent()
+void StartScene::OnSplashDone(Args)
 {
-    StartCoroutine(Ref<System::Collections::IEnumerator>(EnterHomeFlow()));
+    StartCoroutine(Ref<System::Collections::IEnumerator>(InitGame()));
 }
 
-objrt::Coro StartScene::EnterHomeFlow()
+void StartScene::OnTapAnywhereClicked()
 {
-    Ref<ContentCheck> check = objrt::New<ContentCheck>();
-    co_yield Ref<System::Object>(VantaExtensions::CoroutineExtensions::StartTask(
-                                     this, Ref<System::Collections::IEnumerator>(check->Run(this)))
-                                     ->get_UntilDone());
-    while (!m_textReady)
-        co_yield nullptr;
-    Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>();
-    // A bundle without the home screen (the demo's) stays on the start scene.
-    if (!scenes || !VantaEngine::Application::CanStreamedLevelBeLoaded(SceneService::get_MainScreenScene()))
+    StartCoroutine(Ref<System::Collections::IEnumerator>(InitGame()));
+}
+
+objrt::Coro StartScene::InitGame()
+{
+    SetInfoText(String::Empty());
+    m_targetProgress = 0.0f;
+    if (m_progressBar)
+        VantaExtensions::GeneralExtensions::TweenAllAlpha(m_progressBar, 1.0f, kBarFadeIn);
+    co_yield objrt::New<VantaEngine::WaitForSeconds>(kBarFadeIn);
+    if (m_downloadStarted)
         co_return;
-    // The boot's loading screen shows its progress.
-    if (Ref<Fade> fade = scenes->get_Fade())
-        fade->SetProgressBarActive(true);
-    scenes->EnterMainScreen(true);
+    m_downloadStarted = true;
+    if (m_tapAnywhereGameObject)
+        m_tapAnywhereGameObject->SetActive(false);
+    Configure();
 }
+
+void StartScene::Configure()
+{
+    UlviBase::Service::Get<LocalizationService>()->LoadFontsFromDisk();
+    UlviBase::Service::Get<SqlText>()->LoadLanguageSetting();
+    Line("StartScene Configure() called");
+    Ref<String> db = Text(GameConstant::SQLITE_DB_FILE_NAME);
+    SqlText::ConfigureDb(db);
+    try
+    {
+        SqlText::CheckDBConnection(Text(LocalizationConstant::START_TEXT));
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        Ref<SqliteException> rejected = Ref<System::Exception>(e.Object()).As<SqliteException>();
+        if (!rejected)
+            throw;
+        // A database file the library rejects is made again from the shipped one.
+        D::Warn(objrt::text::Concat(Text("Sqlite Exception catched "), rejected->get_Message()), false);
+        std::error_code error;
+        std::filesystem::remove(objrt::ToUtf8(VantaEngine::Application::get_persistentDataPath()) + "/" +
+                                    GameConstant::SQLITE_DB_FILE_NAME,
+                                error);
+        SqlText::ConfigureDb(db);
+    }
+    GameUtility::RegisterForPushNotification();
+    StartCoroutine(Ref<System::Collections::IEnumerator>(CheckAndDownloadPrerequiredAssetsCoroutine()));
+}
+
+objrt::Coro StartScene::CheckAndDownloadPrerequiredAssetsCoroutine()
+{
+    InitializeGame();
+    co_yield nullptr;
+}
+
+void StartScene::InitializeGame()
+{
+    UlviBase::HttpTask::S().security_salt = GameConstant::get_SECURITY_SALT();
+    UlviBase::HttpTask::S().e_token = GameConstant::get_ENCRYPTION_SALT();
+    if (!m_playerHandler)
+        m_playerHandler = objrt::New<GamePlayerHandler>();
+    UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
+    VantaEngine::Screen::set_sleepTimeout(-1);
+    if (Ref<UlviBase::GameStateManager> saver = GameUtility::GetGameStateManager())
+        saver->get_UBDefault()->publisher_id = Text("JP");
+    AppstoreManager::loadTransactionHistory();
+}
+
+void StartScene::LoadGame()
+{
+    StartCoroutine(Ref<System::Collections::IEnumerator>(CheckAndDownloadPrerequiredAssetsCoroutine()));
+}
+
+void StartScene::SetServer()
+{
+    m_currentSeverUrl = get_PROD_URL();
+}
+
+void StartScene::ResetProgressBar()
+{
+    m_targetProgress = 0.0f;
+    if (m_progressSlider)
+        m_progressSlider->set_sliderValue(0.0f);
+    if (m_progressText)
+        m_progressText->set_text(Text("0%"));
+}
+
+void StartScene::HideProgressBar()
+{
+    if (m_progressBar)
+        m_progressBar->SetActive(false);
+}
+
+void StartScene::EnablePlayButton(bool enable)
+{
+    if (enable)
+        InitLocalizedText();
+    if (m_facebookBtn)
+        m_facebookBtn->SetActive(enable);
+    if (m_playAsGuestBtn)
+        m_playAsGuestBtn->SetActive(enable);
+}
+
+void StartScene::InitLocalizedText()
+{
+    auto caption = [](const Ref<UILabel>& label, const char* key, const char* fallback) {
+        if (!label)
+            return;
+        Ref<String> text = Localized(key);
+        // A missing text comes back as its key.
+        if (game_text::IsEmpty(text) || objrt::ToUtf8(text) == key)
+            text = Text(fallback);
+        label->set_text(text);
+        VantaExtensions::GeneralExtensions::ConstraintSize(label, 0, 1);
+    };
+    caption(m_facebookBtnLabel, LocalizationConstant::CONNECT_FACEBOOK_TEXT, "Connect to Facebook");
+    caption(m_playAsGuestLabel, LocalizationConstant::PLAY_AS_GUEST_TEXT, "Play as Guest");
+}
+
+void StartScene::SetInfoText(Ref<String> text)
+{
+    if (!m_progressInfoText)
+        return;
+    m_progressInfoText->set_text(text);
+    VantaExtensions::GeneralExtensions::ConstraintSize(m_progressInfoText, 0, 1);
+}
+
+void StartScene::EnterMainScene()
+{
+    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
+        scenes->EnterMainScreen(true);
+}
+
+void StartScene::OnAndroidBackClicked()
+{
+    PXUtilServiceManager::MinimizeApp();
+}
+
+void StartScene::OnDebugModeOn(Args)
+{
+    if (!DebugButtonHanlder::get_IsDebugMode() || !m_serverLabel)
+        return;
+    InitUI();
+}
+
+void StartScene::OnDebugModeOff(Args)
+{
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->DestroyDebugInfo();
+}
+
+void StartScene::OnDevClicked()
+{
+    if (DebugButtonHanlder::get_IsDebugMode())
+    {
+        VantaEngine::PlayerPrefs::SetString(Text("curr-server"), Text(GameConstant::KEY_DEV_SERVER));
+        VantaEngine::PlayerPrefs::Save();
+    }
+    m_currentSeverUrl = get_DEV_URL();
+    Configure();
+}
+
+void StartScene::OnStageClicked()
+{
+    if (DebugButtonHanlder::get_IsDebugMode())
+    {
+        VantaEngine::PlayerPrefs::SetString(Text("curr-server"), Text(GameConstant::KEY_QA_SERVER));
+        VantaEngine::PlayerPrefs::Save();
+    }
+    m_currentSeverUrl = get_STAGE_URL();
+    Configure();
+}
+
+// The loader's reports.
 
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
 {
-    Line("GameInitializingProgress " + Name(status) + " " + std::to_string(current) + "/" + std::to_string(total));
+    Line("Start Scene GameInitializingProgress Current Count = " + std::to_string(current) +
+         " Total Count = " + std::to_string(total));
     if (status == GameLoadingStatus::None && current == total)
         UlviBase::GameLoader::get_Instance()->LoadGame();
+    // A total of 0 reports nothing to measure: the bar stays.
+    float share = total > 0 ? static_cast<float>(current) / static_cast<float>(total) : 0.0f;
+    if (status == GameLoadingStatus::None || status == GameLoadingStatus::Configured)
+    {
+        const char* dots = Same(m_currentSeverUrl, get_PROD_URL()) ? "..." : "..";
+        SetInfoText(objrt::text::Concat(Localized("INIT_GAME_TEXT"), Text(dots)));
+        if (total > 0)
+            m_targetProgress = share * 60.0f / 100.0f;
+    }
+    else if (status == GameLoadingStatus::GetTime || status == GameLoadingStatus::Login ||
+             status == GameLoadingStatus::Connect)
+    {
+        SetInfoText(objrt::text::Concat(Localized("CONNECTING_TO_SERVER_TEXT"), Text("...")));
+        if (total > 0)
+            m_targetProgress = (share * 30.0f + 60.0f) / 100.0f;
+    }
 }
 
-void StartScene::CurrentProgress(GameLoadingStatus status)
+void StartScene::RunFetchedUserDataSteps()
 {
-    Line("CurrentProgress " + Name(status));
-    if (status != GameLoadingStatus::Fetched_User_Data)
-        return;
-    // A newer localized-text database from the server.
-    Ref<StartScene> self(this);
-    TextStartup::CheckDownload(
-        objrt::NewDelegate<UlviAction>([self](Ref<objrt::Array<Ref<System::Object>>>) { self->m_textReady = true; }));
-    Ref<GameServerService> gameServer = UlviBase::Service::Get<GameServerService>();
-    gameServer->StartCoroutine(gameServer->CheckDailyLogin());
     UlviBase::Analytics::AnalyticsFileManager::GetS3AuthenticationDetails(false);
     UlviBase::Analytics::UlviBaseTracking::TrackLogin();
-    // Badge, sound and alert, once logged in: the manager binds the device token the
-    // platform answers to the account, whose access token is known from now on.
-    GameUtility::RegisterForPushNotification();
-    CheckContent();
-    // The energy pool is sized for the player's level once connected.
+    if (Ref<UlviBase::GameStateManager> saver = GameUtility::GetGameStateManager())
+        saver->PostGameStateOnS3WithoutAdditionalConditions();
+    if (Ref<GameServerService> gameServer = UlviBase::Service::Get<GameServerService>())
+        gameServer->StartCoroutine(gameServer->CheckDailyLogin());
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
+        // The energy pool is sized for the player's level once connected.
         player->SetConfiguration();
         // The friends added and deleted here go to the server, then the requests
         // and the strangers come back.
         player->updateSocialData();
-        // A state from before one record per kind holds duplicates: they become
-        // shards of the kind, once per player.
-        if (!player->GetDuplicateUnitCompleteStatus())
-        {
-            D::Warn(String::NewUtf8("[StartScene] - Removing duplicate unit, giving unit shards for the first time!"),
-                    true);
-            player->GiveDuplicateUnitShard();
-            player->SetDuplicateUnitCompleteStatus();
-        }
     }
+}
+
+void StartScene::ConvertDuplicateUnits(Ref<GamePlayer> player)
+{
+    // A state from before one record per kind holds duplicates: they become
+    // shards of the kind, once per player.
+    if (!player || player->GetDuplicateUnitCompleteStatus())
+        return;
+    D::Warn(Text("[StartScene] - Removing duplicate unit, giving unit shards for the first time!"), true);
+    player->GiveDuplicateUnitShard();
+    player->SetDuplicateUnitCompleteStatus();
+}
+
+void StartScene::CurrentProgress(GameLoadingStatus status)
+{
+    Line("Start Scene........ CurrentProgress called for status code " +
+         objrt::ToUtf8(objrt::Box(status)->ToString()));
+    if (status != GameLoadingStatus::Fetched_User_Data)
+        return;
+    RunFetchedUserDataSteps();
+    // A retry after a failed connection that reaches the player data goes on.
+    if (!m_isConnectSuccess)
+    {
+        Line("StartScene: the connection succeeded on a retry");
+        m_isConnectSuccess = true;
+    }
+    Line(" ============== Connect Success =================");
+    if (UlviBase::UlviBaseUtilities::IsNetworkNotAvailable() || !UlviBase::UlviBaseUtilities::getConfigData())
+        return;
+    StartLocalizationDownload();
 }
 
 void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseStatus> error)
 {
-    UlviBase::StatusCode code = error ? error->status_no : UlviBase::StatusCode::UNKNOWN;
-    Line("LoadingFailed " + Name(status) + " " + std::to_string(static_cast<int>(code)));
-    // A plain line: the demo runs without a server, where the loader's first step fails.
-    Line("Loading Failed Error code = " + objrt::ToUtf8(objrt::Box(code)->ToString()));
-    using UlviBase::StatusCode;
+    StatusCode code = error ? error->status_no : StatusCode::UNKNOWN;
+    D::Error(String::NewUtf8("Loading Failed Error code = " + CodeName(code)), false);
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
-    // The shared error step first (maintenance); the scene's own popups otherwise.
-    if (PopupService::HandleErrorMessage(error))
-        return;
-    auto retry = [] {
-        return objrt::NewDelegate<UlviAction>(
-            [](Ref<objrt::Array<Ref<System::Object>>>) { UlviBase::GameLoader::get_Instance()->retry(); });
-    };
     auto inform = [&](const char* title, const char* message, const char* button, Ref<UlviAction> action) {
-        popups->ShowErrorPopup(String::NewUtf8(title), String::NewUtf8(message), GameErrorType::OtherErrors,
-                               String::NewUtf8(button), action, true);
+        if (popups)
+            popups->ShowGeneralInfoPopup(Text(title), Text(message), Text(button), true, action, true);
     };
+    auto retry = [] { return Action([] { UlviBase::GameLoader::get_Instance()->retry(); }); };
     switch (code)
     {
     case StatusCode::GAME_STATE_NOT_LOADED:
-        inform("POPUP_ERROR_TEXT", "POPUP_GAMESTATE_ERROR_TEXT", "POPUP_RESTORE_TEXT",
-               objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>>) {
-                   UlviBase::Service::Get<UlviBase::GameStateManager>()->RestoreGameStateFromS3();
+        inform("POPUP_ERROR_TEXT", "POPUP_GAMESTATE_ERROR_TEXT", "POPUP_RESTORE_TEXT", Action([] {
+                   UlviBase::GameLoader::get_Instance()->get_GameStateManager()->RestoreGameStateFromS3();
                }));
         break;
     case StatusCode::META_DATA_NOT_LOADED:
@@ -197,15 +558,20 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
     case StatusCode::FORCE_UPDATE:
         PopupService::ForceUpdateRequired(nullptr);
         break;
+    case StatusCode::PROMPT_UPDATE:
+        break;
     case StatusCode::CONNECTION_PROBLEM:
     case StatusCode::UNKNOW_ERROR:
     case StatusCode::UNKNOWN:
         inform("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", "POPUP_RETRY_TEXT", retry());
         break;
+    case StatusCode::MAINTANCE_MODE:
+        PopupService::HandleErrorMessage(error);
+        break;
     default:
         break;
     }
-    if (code == UlviBase::StatusCode::INVALID_PLAYER_KEY)
+    if (code == StatusCode::INVALID_PLAYER_KEY)
     {
         // The server no longer knows the account the saved game belongs to: the
         // loader does not log in again by itself, so say how to start over.
@@ -214,16 +580,47 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
             "is kept; to play as a new player, remove the saved game " +
             objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath()) + " and start the game again."));
     }
+    if (status == GameLoadingStatus::Connect)
+        m_isConnectSuccess = false;
 }
 
-void StartScene::ShowPopup(UlviBase::StatusCode code)
+void StartScene::ShowPopup(StatusCode code)
 {
-    Line("ShowPopup " + std::to_string(static_cast<int>(code)));
+    Line("StartScene ShowPopup called and Error code is " + CodeName(code));
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    switch (code)
+    {
+    case StatusCode::FORCE_UPDATE:
+        PopupService::ForceUpdateRequired(nullptr);
+        break;
+    case StatusCode::GAME_STATE_RESET:
+        PopupService::BetaUpdate(nullptr);
+        break;
+    case StatusCode::PLAYING_FROM_OTHER_DEVICE:
+        if (popups)
+            popups->ShowGeneralInfoPopup(Text("POPUP_PLAYING_FROM_OTHER_DEVICE_TITLE"),
+                                         Text("POPUP_PLAYING_FROM_OTHER_DEVICE_TEXT"), Text("OK_TEXT"), false,
+                                         Action([] { UlviBase::GameLoader::get_Instance()->MigrateDevice(); }), true);
+        break;
+    case StatusCode::SOCIAL_ALREADY_BOUND:
+        if (popups)
+        {
+            Ref<StartScene> self(this);
+            popups->ShowGeneralConfirmPopup(
+                Text("POPUP_SOCIAL_ALREADY_BOUND_TITLE"), Text("POPUP_SOCIAL_ALREADY_BOUND_TEXT"),
+                Text("POPUP_SOCIAL_ALREADY_BOUND_YES_BUTTON"), Text("POPUP_SOCIAL_ALREADY_BOUND_NO_BUTTON"),
+                Action([self] { self->FacebookLoginConfirm(); }), Action([self] { self->FacebookLoginCancel(); }),
+                false, true);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 Ref<UlviBase::IGameState> StartScene::GetGamePlayerHandler()
 {
-    return m_playerHandler;
+    return objrt::New<GamePlayerHandler>();
 }
 
 Ref<String> StartScene::GetClientAppKey()
@@ -233,23 +630,417 @@ Ref<String> StartScene::GetClientAppKey()
 
 Ref<String> StartScene::GetGameServerClientId()
 {
-    Ref<String> id = UlviBase::DeploymentSettings::Get("GameServerClientId");
-    return id ? id : String::NewUtf8("morva-client");
+    return GameConstant::get_MORVA_CLIENT_KEY();
 }
 
 Ref<String> StartScene::GetLogType()
 {
-    return String::NewUtf8("none");
+    return Text("test-log");
 }
 
 Ref<String> StartScene::GetGameServerBaseUrl()
 {
-    return UlviBase::DeploymentSettings::Get("GameServerBaseUrl");
+    return get_PROD_URL();
 }
 
 Ref<System::Type> StartScene::GetGameMetaManager()
 {
     return objrt::TypeOf<GameMetaManager>();
+}
+
+void StartScene::SaveSocialDetails()
+{
+    FacebookHelper::SaveSocialDetails();
+}
+
+// The downloads.
+
+void StartScene::StartLocalizationDownload()
+{
+    Ref<ConfigData> config = UlviBase::UlviBaseUtilities::getConfigData();
+    if (!config)
+        return;
+    Ref<MTFDownloader> downloader = objrt::New<MTFDownloader>();
+    downloader->SetDelegate(Ref<IMTFDownloader>(this));
+    StartCoroutine(Ref<System::Collections::IEnumerator>(
+        downloader->CheckAndDownloadLocalization(config->dlc_base_url, config->localization_file_name)));
+}
+
+void StartScene::MTFDownloadSuccess(Ref<String>)
+{
+    m_targetProgress = 0.9f;
+    StartCoroutine(Ref<System::Collections::IEnumerator>(CheckDLC()));
+}
+
+void StartScene::MTFDownloadFailed(Ref<String>)
+{
+    Ref<StartScene> self(this);
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->ShowGeneralInfoPopup(Text("MTF_DOWNLOAD_FAIL_TITLE_TEXT"), Text("MTF_DOWNLOAD_FAIL_DESC_TEXT"),
+                                     Text("RETRY_TEXT"), true, Action([self] { self->StartLocalizationDownload(); }),
+                                     true);
+}
+
+objrt::Coro StartScene::CheckDLC()
+{
+    SetInfoText(Localized("CHECK_ASSET"));
+    Ref<String> assetType = UlviBase::UlviBaseUtilities::GetAssetTypeForDevice();
+    bool sd = assetType && objrt::ToUtf8(assetType).find("sd") != std::string::npos;
+    VantaEngine::PlayerPrefs::SetString(Text("ass-t"), Text(sd ? "sd" : "hd"));
+    VantaEngine::PlayerPrefs::Save();
+    UlviBase::UlviBaseUtilities::ResetDeviceTypeKey();
+    Ref<UlviBase::MetaObjectList> records = GameUtility::GetFullDLCData();
+    double started = UlviBase::UlviBaseUtilities::GetCurrentTime();
+    Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>();
+    Ref<ResourceService::DownloadList> missing = objrt::New<ResourceService::DownloadList>();
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<VantaEngine::RiziBehaviour> host =
+        popups ? Ref<VantaEngine::RiziBehaviour>(popups) : Ref<VantaEngine::RiziBehaviour>(this);
+    co_yield Ref<System::Object>(
+        objrt::New<UlviBase::Task>(host,
+                                   Ref<System::Collections::IEnumerator>(
+                                       resources->GetMissingResources(records, missing, false)),
+                                   true)
+            ->get_UntilDone());
+    Line("StartScene ========== Resource Checking time is " +
+         std::to_string(UlviBase::UlviBaseUtilities::GetCurrentTime() - started));
+    m_targetProgress = 1.0f;
+    co_yield objrt::New<VantaEngine::WaitForSeconds>(kCheckWait);
+    Ref<UlviBase::MultiDownloader> downloader = resources->GetDownloaderForResources(missing);
+    if (!downloader)
+    {
+        m_targetProgress = 1.0f;
+        co_yield objrt::New<VantaEngine::WaitForSeconds>(kCheckWait);
+        FinishDownloads();
+        co_return;
+    }
+    ResetProgressBar();
+    m_downloader = downloader;
+    downloader->SetDelegate(Ref<UlviBase::IMultiDownloader>(this));
+    downloader->SetParallelTask(GameConstant::DLC_PARALLEL_TASK_COUNT, this);
+    m_downloadTaskCnt = downloader->get_TotalTask();
+    SetInfoText(Localized(LocalizationConstant::DOWNLOADING_ASSETS_TEXT));
+    co_yield Ref<System::Object>(downloader->StartDownloading(false)->get_UntilDone());
+}
+
+void StartScene::FinishDownloads()
+{
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->HidePolling();
+    PlaySplashMusic();
+    StartGameAfterServerSuccess();
+    HideProgressBar();
+}
+
+void StartScene::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VantaEngine::WWW>, Ref<String>)
+{
+    if (Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>())
+        resources->SaveAssetVersionLocally(downloader->GetFileName(), downloader->GetTag());
+}
+
+void StartScene::SingleDownloadFailed(Ref<UlviBase::Downloader>, Ref<VantaEngine::WWW> www)
+{
+    D::Error(objrt::text::Concat(Text("StartScene download fail: "), www ? www->get_url() : String::Empty()), false);
+}
+
+void StartScene::AllDownloadComplete(int32_t failCount)
+{
+    // The run's outcome on the normal path is a plain line.
+    Line("StartScene = AllDownloadComplete and fail count is " + std::to_string(failCount));
+    if (failCount <= 0)
+    {
+        m_retryCount = 0;
+        m_targetProgress = 1.0f;
+        FinishDownloads();
+        return;
+    }
+    D::Warn(String::NewUtf8("StartScene = Downloading Failed with fail Count " + std::to_string(failCount)), false);
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<StartScene> self(this);
+    if (m_retryCount == 0)
+    {
+        ResetProgressBar();
+        m_retryCount = 1;
+        if (m_downloader)
+            m_downloader->retryFailedRequest(false);
+    }
+    else if (m_retryCount < GameConstant::DLC_RETRY_COUNT)
+    {
+        ResetProgressBar();
+        D::Warn(Text("Going to show Downloading fail popup"), false);
+        if (popups)
+            popups->ShowGeneralInfoPopup(Text("POPUP_ERROR_TEXT"), Text("POPUP_DOWNLOAD_FAILED_TEXT"),
+                                         Text("POPUP_DOWNLOAD_TEXT"), true, Action([self] {
+                                             ++self->m_retryCount;
+                                             if (self->m_downloader)
+                                                 self->m_downloader->retryFailedRequest(false);
+                                         }),
+                                         true);
+    }
+    else
+    {
+        D::Error(Text("Fail Limit exceeded Popup"), false);
+        if (popups)
+            popups->ShowGeneralInfoPopup(Text("POPUP_ERROR_TEXT"), Text("POPUP_DOWNLOAD_LIMIT_EXCEED_TEXT"),
+                                         Text("OK_TEXT"), true, Action([self] {
+                                             self->m_retryCount = 0;
+                                             self->m_targetProgress = 1.0f;
+                                             self->FinishDownloads();
+                                         }),
+                                         true);
+    }
+}
+
+void StartScene::DownloadProgress(int32_t completedCount, int32_t, int32_t totalCount)
+{
+    Ref<String> text = Localized(LocalizationConstant::DOWNLOADING_ASSETS_TEXT);
+    SetInfoText(String::NewUtf8(objrt::ToUtf8(text) + " (" + std::to_string(completedCount) + "/" +
+                                std::to_string(totalCount) + ")"));
+    if (totalCount > 0)
+        m_targetProgress = static_cast<float>(completedCount) / static_cast<float>(totalCount);
+}
+
+// The hand-off.
+
+void StartScene::StartGameAfterServerSuccess()
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (player)
+    {
+        ConvertDuplicateUnits(player);
+        if (player->GetPlayerVIPLevel() != player->vip_rank)
+            player->SetPlayerVIPLevel(player->vip_rank);
+    }
+    // The loading screen that covers the way on shows its progress.
+    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
+        if (Ref<Fade> fade = scenes->get_Fade())
+            fade->SetProgressBarActive(true);
+    TutorialService::InitTutorialCheckpoint();
+}
+
+// Login, terms and name.
+
+void StartScene::InitTermsAndConditionUI()
+{
+    UlviBase::Service::Get<PopupService>()->ShowTermsConditionPopup();
+}
+
+void StartScene::OnTermsAndConditionClicked()
+{
+    UlviBase::Service::Get<PopupService>()->ShowTermsAndConditionPopup();
+}
+
+void StartScene::InitLoginUI()
+{
+    UlviBase::Service::Get<PopupService>()->ShowFacebookLoginPopup();
+}
+
+void StartScene::DoFacebookLogin()
+{
+    Line("Facebook LoginButtonPressed");
+    _userInitiatedSignIn = true;
+    Ref<StartScene> self(this);
+    FacebookHelper::CallFBLogin(
+        objrt::NewDelegate<FacebookDelegate>([self](Ref<FBResult> result) { self->OnFacebookLoginComplete(result); }));
+}
+
+void StartScene::OnConnectFacebookClicked()
+{
+    DoFacebookLogin();
+    EnablePlayButton(false);
+}
+
+void StartScene::OnFacebookLoginComplete(Ref<FBResult> result)
+{
+    Ref<String> error = result ? result->get_Error() : Text("no login result");
+    if (game_text::IsEmpty(error) && FacebookHelper::IsLoggedIn())
+        return;
+    D::Error(error ? error : Text("the login ended without a user"), false);
+    EnablePlayButton(true);
+}
+
+void StartScene::OnPlayAsGuestClicked()
+{
+    InitPlayerNameUI();
+}
+
+void StartScene::InitPlayerNameUI()
+{
+    UlviBase::Service::Get<PopupService>()->ShowEnterPlayernamePopup();
+}
+
+void StartScene::StartGame()
+{
+    if (!_userInitiatedSignIn)
+        return;
+    _userInitiatedSignIn = false;
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    bool defaultName = !player || game_text::IsEmpty(player->name) || objrt::ToUtf8(player->name) == "morva-Ziride";
+    if ((player && player->isNewUser) || defaultName)
+        InitPlayerNameUI();
+    else if (TutorialService::isTutorialCompleted())
+        EnterMainScene();
+    else
+        TutorialService::EndStartSceneSequence();
+    if (player)
+        player->set_IsDirty(true);
+}
+
+void StartScene::JumpToTutorialScene()
+{
+    if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+    {
+        player->name = player->game_user_id;
+        player->isNewUser = false;
+        player->set_IsDirty(true);
+    }
+    else
+    {
+        D::Error(Text("null == gamePlayer"), false);
+    }
+    TutorialService::EndStartSceneSequence();
+}
+
+void StartScene::ClearSocialDetails()
+{
+    FacebookHelper::ClearSocialDetails();
+}
+
+void StartScene::FacebookLoginConfirm()
+{
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        if (Ref<VantaEngine::GameObject> blocking = popups->get_Blocking())
+            blocking->SetActive(true);
+    UlviBase::GameLoader::get_Instance()->MigrateSocial();
+    if (Ref<UlviAction> login = S().OnFacebookLogin)
+        login->Invoke(OneArgument(objrt::Box(true)));
+}
+
+void StartScene::FacebookLoginCancel()
+{
+    FacebookHelper::CallFBLogout();
+    if (Ref<UlviAction> login = S().OnFacebookLogin)
+        login->Invoke(OneArgument(objrt::Box(false)));
+}
+
+// Resume of an interrupted battle.
+
+Ref<UlviBase::Dict> StartScene::ResumeRecord(const char* subKey)
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    return player ? player->GetExtraInfo(Text(GameConstant::KEY_CURRENT_SELECTED_LEVEL), Text(subKey)) : nullptr;
+}
+
+void StartScene::SelectAlly(const Ref<GamePlayer>& player, const Ref<UlviBase::Dict>& record)
+{
+    Ref<String> key = StringEntry(record, GameConstant::KEY_SELECTED_ALLY);
+    if (!key)
+        return;
+    // An ally the player no longer knows is not stored: the battle goes without.
+    if (Ref<SocialPlayer> ally = player->GetAlly(key))
+        player->SetOtherData(Text(GameConstant::KEY_SELECTED_ALLY), ally);
+}
+
+void StartScene::ContinueEvent()
+{
+    Ref<UlviBase::Dict> record = ResumeRecord(GameConstant::KEY_EVENT_BATTLE_TEMP_DATA);
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (!record || !player)
+    {
+        EnterMainScene();
+        return;
+    }
+    SelectAlly(player, record);
+    Ref<UlviBase::Dict> request = objrt::New<UlviBase::Dict>();
+    request->set_Item(Text("event_type"), StringEntry(record, GameConstant::KEY_EVENT_TYPE));
+    request->set_Item(Text("event_mission_id"), StringEntry(record, GameConstant::KEY_EVENT_MISSION_ID));
+    Ref<StartScene> self(this);
+    UlviBase::Service::Get<UlviBase::ServerService>()->ContinueEvent(
+        request, 0, objrt::NewDelegate<UlviAction>([self](Args args) { self->ContinueEventResponse(args); }));
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->CloseTopestPopup(true);
+}
+
+void StartScene::ContinueEventResponse(Args args)
+{
+    Ref<UlviBase::HttpResponse> response =
+        args && args->Length() > 0 ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
+    if (response && response->IsSuccess())
+    {
+        Line("Get Continue Start success");
+        Ref<String> json = response->GetDecodedResponse();
+        Line("GetEventList Json is " + objrt::ToUtf8(json ? json : String::Empty()));
+        Ref<MEventStartData> start = objrt::New<MEventStartData>();
+        Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+        // An answer that is no event start is refused like a failed request.
+        if (player && json && UlviBase::Json::ReadInto(start, objrt::ToUtf8(json)))
+        {
+            player->GetBattleForQuest(start, nullptr, nullptr);
+            if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
+                scenes->EnterBattleScene(true);
+            return;
+        }
+    }
+    else if (response && PopupService::HandleErrorMessage(response->status_data))
+    {
+        return;
+    }
+    Ref<StartScene> self(this);
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->ShowGeneralConfirmPopup(Text("EVENT_CONTINUE_FAIL_TITLE"), Text("EVENT_CONTINUE_FAIL_MSG"),
+                                        Text("EVENT_CONTINUE_FAIL_BTN"), Text("EVENT_END_BTN"),
+                                        Action([self] { self->ContinueEvent(); }),
+                                        Action([self] { self->ClearEventData(); }), false, true);
+}
+
+void StartScene::ClearEventData()
+{
+    if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+    {
+        player->ClearExtraInfo(Text(GameConstant::KEY_CURRENT_SELECTED_LEVEL), nullptr);
+        player->set_IsDirty(true);
+    }
+    EnterMainScene();
+}
+
+void StartScene::ContinueQuestBattle()
+{
+    Ref<UlviBase::Dict> record = ResumeRecord(GameConstant::KEY_QUEST_BATTLE_TEMP_DATA);
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<System::Object> id = nullptr;
+    uint32_t questId = 0;
+    bool readable = record && player && record->TryGetValue(Text(GameConstant::KEY_QUEST_ID), id) && id;
+    if (readable)
+    {
+        try
+        {
+            questId = UlviBase::ToUInt32(id);
+        }
+        catch (const objrt::ManagedException&)
+        {
+            readable = false;
+        }
+    }
+    // A record without a quest id that reads as one has nothing to resume.
+    if (!readable)
+    {
+        EnterMainScene();
+        return;
+    }
+    SelectAlly(player, record);
+    player->GetBattleForQuest(questId, false);
+    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
+        scenes->EnterBattleScene(true);
+}
+
+void StartScene::ClearQuestBattle()
+{
+    if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+    {
+        player->ClearExtraInfo(Text(GameConstant::KEY_CURRENT_SELECTED_LEVEL), nullptr);
+        player->set_IsDirty(true);
+    }
+    EnterMainScene();
 }
 }
 
@@ -266,10 +1057,37 @@ OBJRT_REGISTER(game::GamePlayerHandler, "", "GamePlayerHandler")
 OBJRT_REGISTER(game::StartScene, "", "StartScene")
 {
     using T = game::StartScene;
+    c.Implements<game::IMTFDownloader>();
     c.Implements<UlviBase::IGameLoader>();
+    c.Implements<UlviBase::IMultiDownloader>();
+    c.Ctor<void()>(&T::ctor);
+    c.Field("_userInitiatedSignIn", &T::_userInitiatedSignIn, Private);
+    c.Field("m_tapAnywhereGameObject", &T::m_tapAnywhereGameObject, Public);
+    c.Field("m_progressBar", &T::m_progressBar, Public);
+    c.Field("m_progressSlider", &T::m_progressSlider, Public);
+    c.Field("m_progressText", &T::m_progressText, Public);
+    c.Field("m_progressInfoText", &T::m_progressInfoText, Public);
+    c.Field("m_versionLabel", &T::m_versionLabel, Public);
+    c.Field("m_serverLabel", &T::m_serverLabel, Public);
+    c.Field("m_isConnectSuccess", &T::m_isConnectSuccess, Private);
+    c.Field("m_facebookBtn", &T::m_facebookBtn, Public);
+    c.Field("m_playAsGuestBtn", &T::m_playAsGuestBtn, Public);
+    c.Field("m_facebookBtnLabel", &T::m_facebookBtnLabel, Public);
+    c.Field("m_playAsGuestLabel", &T::m_playAsGuestLabel, Public);
+    c.StaticField("OnFacebookLogin", &T::Statics::OnFacebookLogin, Private);
+    c.Field("m_currentSeverUrl", &T::m_currentSeverUrl, Private);
+    c.Field("m_targetProgress", &T::m_targetProgress, Private);
+    c.Field("m_downloadStarted", &T::m_downloadStarted, Private);
+    c.Field("m_downloader", &T::m_downloader, Private);
+    c.Field("m_downloadTaskCnt", &T::m_downloadTaskCnt, Private);
+    c.Field("m_retryCount", &T::m_retryCount, Private);
     c.Field("m_playerHandler", &T::m_playerHandler, Private);
-    c.Field("m_textReady", &T::m_textReady, Private);
-    c.Method("Start", &T::Start, Private);
+    c.Field("m_backHandler", &T::m_backHandler, Private);
+    c.Field("m_splashHandler", &T::m_splashHandler, Private);
+    c.Field("m_debugOnHandler", &T::m_debugOnHandler, Private);
+    c.Field("m_debugOffHandler", &T::m_debugOffHandler, Private);
+    c.Method("MTFDownloadSuccess", &T::MTFDownloadSuccess, Public | Virtual);
+    c.Method("MTFDownloadFailed", &T::MTFDownloadFailed, Public | Virtual);
     c.Method("CurrentProgress", &T::CurrentProgress, Public | Virtual);
     c.Method("LoadingFailed", &T::LoadingFailed, Public | Virtual);
     c.Method("GetGamePlayerHandler", &T::GetGamePlayerHandler, Public | Virtual);
@@ -281,7 +1099,29 @@ OBJRT_REGISTER(game::StartScene, "", "StartScene")
     c.Method("StartGame", &T::StartGame, Public | Virtual);
     c.Method("SaveSocialDetails", &T::SaveSocialDetails, Public | Virtual);
     c.Method("ShowPopup", &T::ShowPopup, Public | Virtual);
-    c.Method("CheckContent", &T::CheckContent, Public);
-    c.Method("EnterHomeFlow", &T::EnterHomeFlow, Private);
     c.Method("GameInitializingProgress", &T::GameInitializingProgress, Public | Virtual);
+    c.Method("SingleDownloadSuccess", &T::SingleDownloadSuccess, Public | Virtual);
+    c.Method("SingleDownloadFailed", &T::SingleDownloadFailed, Public | Virtual);
+    c.Method("AllDownloadComplete", &T::AllDownloadComplete, Public | Virtual);
+    c.Method("DownloadProgress", &T::DownloadProgress, Public | Virtual);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("Start", &T::Start, Private);
+    c.Method("Update", &T::Update, Private);
+    c.Method("OnDestroy", &T::OnDestroy, Private);
+    c.Method("OnTapAnywhereClicked", &T::OnTapAnywhereClicked, Public);
+    c.Method("InitGame", &T::InitGame, Private);
+    c.Method("Configure", &T::Configure, Private);
+    c.Method("CheckAndDownloadPrerequiredAssetsCoroutine", &T::CheckAndDownloadPrerequiredAssetsCoroutine, Private);
+    c.Method("CheckDLC", &T::CheckDLC, Private);
+    c.Method("OnTermsAndConditionClicked", &T::OnTermsAndConditionClicked, Public);
+    c.Method("OnConnectFacebookClicked", &T::OnConnectFacebookClicked, Public);
+    c.Method("OnPlayAsGuestClicked", &T::OnPlayAsGuestClicked, Public);
+    c.Method("OnDevClicked", &T::OnDevClicked, Public);
+    c.Method("OnStageClicked", &T::OnStageClicked, Public);
+    c.Method("ContinueEvent", &T::ContinueEvent, Public);
+    c.Method("ClearEventData", &T::ClearEventData, Public);
+    c.Method("ContinueQuestBattle", &T::ContinueQuestBattle, Public);
+    c.Method("ClearQuestBattle", &T::ClearQuestBattle, Public);
 }

@@ -2,6 +2,9 @@
 
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/ui/SceneService.h"
+#include "api/services/Application.h"
+#include "api/services/Debug.h"
 
 namespace game
 {
@@ -37,6 +40,27 @@ void TutorialService::InitTrigger(int32_t point, const char* settingKey, uint32_
 }
 }
 
+namespace game
+{
+void TutorialService::InitTutorialCheckpoint()
+{
+    objrt::Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    int32_t checkpoint = player ? player->GetLastCompletedTutorialStep() : 0;
+    VantaEngine::Debug::Log(
+        System::String::NewUtf8("[TutorialService]: InitTutorialCheckpoint - " + std::to_string(checkpoint)));
+    // No tutorial step runs yet: every player goes to the home screen (a bundle
+    // without it stays where it is).
+    objrt::Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>();
+    if (scenes && VantaEngine::Application::CanStreamedLevelBeLoaded(SceneService::get_MainScreenScene()))
+        scenes->EnterMainScreen(true);
+}
+
+void TutorialService::EndStartSceneSequence()
+{
+    VantaEngine::Debug::Log(System::String::NewUtf8("[TutorialService]: StartSceneSeqState EndState"));
+}
+}
+
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::TutorialService, "", "TutorialService")
@@ -47,4 +71,5 @@ OBJRT_REGISTER(game::TutorialService, "", "TutorialService")
     c.Method("IsIdle", &T::IsIdle, Public);
     c.Method("InitSummonTrigger", &T::InitSummonTrigger, Public);
     c.Method("InitEvolveTrigger", &T::InitEvolveTrigger, Public);
+    c.Method("InitTutorialCheckpoint", &T::InitTutorialCheckpoint, Public);
 }

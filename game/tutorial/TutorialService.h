@@ -36,6 +36,13 @@ public:
     void InitEvolveTrigger(uint32_t unitId);
     // The player's completed tutorial points hold the point.
     static bool IsTriggerCompleted(int32_t point);
+    // Where the boot goes once its content is in: logs the saved checkpoint (the
+    // player's last completed tutorial step) and, the tutorial counting as completed,
+    // enters the main screen.
+    static void InitTutorialCheckpoint();
+    // Ends the boot scene's first-run sequence (terms, login, name), which moves the
+    // tutorial on to its opening battle; with no sequence running it only logs.
+    static void EndStartSceneSequence();
 
 private:
     void InitTrigger(int32_t point, const char* settingKey, uint32_t unitId);

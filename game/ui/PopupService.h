@@ -217,6 +217,14 @@ public:
     void ShowFrameRate();
     void ShowDebugInfo();
     void DestroyDebugInfo();
+    // The first-run popups of the boot scene: terms ("Start_TermsConditionsPopup"),
+    // the terms text ("TermsAndConditionPopup"), the login choice
+    // ("Start_FacebookLoginPopup") and the name entry ("Start_EnterPlayernamePopup").
+    // Until their prefabs exist each logs its layer's name.
+    void ShowTermsConditionPopup();
+    void ShowTermsAndConditionPopup();
+    void ShowFacebookLoginPopup();
+    void ShowEnterPlayernamePopup();
     void DestroyTooltipPopup();
     void DestroyRefillTooltipPopup();
     // An instance of the prefab of the folder "Persistent"; null (with an error unless

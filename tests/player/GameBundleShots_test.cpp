@@ -1,8 +1,8 @@
 // The game bundle in the player against a development server of its own (the bundle's
 // deployment settings, the shipped seeds, a fresh state), tried as a new user: the start
 // scene logs in to the player data under its title; with the server's login failing once,
-// the error popup's panel covers the scene until its OK button, tapped at the view's
-// centre, retries and the player data arrives; the first run downloads the server's
+// the connection popup's panel covers the scene until its retry button, tapped at the
+// view's centre, retries and the player data arrives; the first run downloads the server's
 // newer localized texts, the next keeps them, and a server under maintenance shows its
 // popup in English, whose button quits. Screens of 568 x 320 points at scale 1.
 #include "tests/player/GameBundleShotsSupport.h"
@@ -32,7 +32,7 @@ TEST_F(GameBundleShotsTest, TheStartSceneLogsInUnderItsTitle)
     EXPECT_GT(bright, 10) << "the title's letters";
 }
 
-// The boot scene answers a failed login with the error popup, whose button retries.
+// The boot scene answers a failed login with the connection popup, whose button retries.
 TEST_F(GameBundleShotsTest, ALoginThatFailsOnceShowsTheErrorPopupUntilItsButtonRetries)
 {
     httplib::Client server("127.0.0.1", m_Port);
@@ -40,12 +40,12 @@ TEST_F(GameBundleShotsTest, ALoginThatFailsOnceShowsTheErrorPopupUntilItsButtonR
                              "application/json");
     ASSERT_TRUE(fault);
     ASSERT_EQ(fault->status, 200);
-    ASSERT_EQ(Run("log:\"Error popup\"+30 screenshot popup.png\n+30 tap 284 160\n"
+    ASSERT_EQ(Run("log:\"LoadingFailed Login\"+30 screenshot popup.png\n+30 tap 284 160\n"
                   "log:\"CurrentProgress Fetched_User_Data\"+5 screenshot after.png\n+5 quit\n"),
               0)
         << Log();
     const std::string log = Log();
-    const size_t popup = log.find("Error popup: ");
+    const size_t popup = log.find("LoadingFailed Login -1");
     ASSERT_NE(popup, std::string::npos) << log;
     EXPECT_NE(log.find("CurrentProgress Fetched_User_Data", popup), std::string::npos) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;

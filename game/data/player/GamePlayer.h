@@ -458,12 +458,24 @@ public:
     // (repeats allowed), from a generator seeded by the device clock on the first
     // step; callers take a bounded number. An empty dictionary yields nothing.
     static objrt::Ref<System::Collections::IEnumerator> RandomValues(objrt::Ref<SocialData::Players> dict);
-    // The master-data objects the game state refers to, for the content check; none
-    // until the boot fills it.
-    static objrt::Ref<UlviBase::MetaObjectList> GetAllObjectsFromGameState(objrt::Ref<System::String>)
-    {
-        return objrt::New<UlviBase::MetaObjectList>();
-    }
+    // Download lists (see DownloadLists.cpp): master-data records whose assets a
+    // screen needs, in order of first appearance, each once. The player's units,
+    // the current zone's records (see GetAllObjectsFromZone) and the starter units.
+    static objrt::Ref<UlviBase::MetaObjectList> GetAllObjectsFromGameState(objrt::Ref<System::String> sceneName);
+    // The next-zone entry of the player's extra information, made from the tutorial
+    // level and saved when missing; none without a player or without the levels.
+    static objrt::Ref<UlviBase::Dict> GetNextZoneData();
+    // The records of the zones of the zone's dungeon type up to its pack limit
+    // (Pack for "DungeonSelect", otherwise Flag).
+    static objrt::Ref<UlviBase::MetaObjectList> GetAllObjectsFromZone(objrt::Ref<MParentZone> zone,
+                                                                     objrt::Ref<System::String> sceneName);
+    using ParentZones = System::Collections::Generic::List<objrt::Ref<MParentZone>>;
+    // The zones of the type, in table order, whose Pack is at most packId (-1: every
+    // pack); none without the table.
+    static objrt::Ref<ParentZones> GetAllZones(int32_t type, int32_t packId);
+    // Every record of "unit_data", "monster_data" and "dungeon_stats", table after
+    // table, without the repeat test; a missing table adds nothing.
+    static objrt::Ref<UlviBase::MetaObjectList> GetFullDLCData();
     // Services and formulas (see GameServices.cpp). Starts the service host, the
     // store manager's object, the plugin manager and the platform's game service;
     // every step may be repeated.

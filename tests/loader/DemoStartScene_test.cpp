@@ -1,16 +1,16 @@
-// The boot scene's reports from the game loader, with the shell's bindings on the
-// virtual clock: once the player is loaded its energy is sized for its level.
+// The demo's boot, with the shell's bindings on the virtual clock: once the player is
+// loaded its energy is sized for its level (the steps both boots take).
 #include "api/GameObject.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
-#include "game/online/StartScene.h"
+#include "game/demo/DemoStartScene.h"
 #include "tests/online/OnlineTestSupport.h"
 
 namespace game_test
 {
-using StartSceneTest = OnlineFixture;
+using DemoStartSceneTest = OnlineFixture;
 
-TEST_F(StartSceneTest, TheEnergyIsSizedForTheLevelOnceThePlayerIsLoaded)
+TEST_F(DemoStartSceneTest, TheEnergyIsSizedForTheLevelOnceThePlayerIsLoaded)
 {
     objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
     manager->PopulateTable(S("player_xp_data"), UlviBase::Json::Deserialize(std::string_view(
@@ -23,7 +23,7 @@ TEST_F(StartSceneTest, TheEnergyIsSizedForTheLevelOnceThePlayerIsLoaded)
     loader->get_GameStateManager()->set_GamePlayer(player);
 
     objrt::Ref<VantaEngine::GameObject> host = objrt::New<VantaEngine::GameObject>(S("StartScene"));
-    objrt::Ref<game::StartScene> scene = host->AddComponent<game::StartScene>();
+    objrt::Ref<game::DemoStartScene> scene = host->AddComponent<game::DemoStartScene>();
     objrt::Ref<game::TimeBasedResource> energy = player->GetTimeBasedResource(S("energy"));
     scene->CurrentProgress(UlviBase::GameLoadingStatus::Connect);
     EXPECT_EQ(energy->max_value, 15);
