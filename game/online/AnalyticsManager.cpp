@@ -1,4 +1,5 @@
 #include "game/online/AnalyticsManager.h"
+#include "game/online/EventAnalyticsClient.h"
 
 #include "api/Attributes.h"
 #include "api/GameObject.h"

@@ -6,7 +6,6 @@
 // install trackers, the category-and-name client and the hit client, in that order
 // unless an operation says otherwise. The kits' keys and ids are deployment
 // settings; the facade passes them at set-up and never logs them. No state.
-#include "api/Behaviours.h"
 #include "game/base/AnalyticsFileManager.h"
 #include "game/data/records/AchievementRecords.h"
 #include "objrt/register.h"
@@ -54,17 +53,6 @@ enum class TutorialCPStateID : int32_t
     EventDungeon = 44,
     CompleteTutorial = 50,
     MAX = 99,
-};
-
-// The categorised-event client's scene component; the facade finds it, or makes
-// it, when it sets the kits up.
-class EventAnalyticsClient : public VantaEngine::RiziBehaviour
-{
-    OBJRT_CLASS(EventAnalyticsClient, VantaEngine::RiziBehaviour)
-
-public:
-    objrt::Bool m_configured;
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
 };
 
 class AnalyticsManager : public System::Object

@@ -12,6 +12,7 @@
 #include "game/data/records/GachaRecords.h"
 #include "game/data/records/QuestLevelRecords.h"
 #include "game/online/AnalyticsManager.h"
+#include "game/online/EventAnalyticsClient.h"
 #include "game/plugins/UtilityBinding.h"
 #include "plat/analytics.h"
 
