@@ -5,6 +5,7 @@
 #include "Classes/Vanta/NativeMessageQueue.h"
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/base/Http.h"
 #include "game/online/IAPService.h"
 #include "game/plugins/AppstoreManager.h"
 #include "game/tests/GameTestSupport.h"
@@ -243,6 +244,36 @@ TEST_F(IAPServiceTest, PriceListEntriesAreReadByTheirKeys)
         }
         EXPECT_TRUE(raised) << broken;
     }
+}
+}
+}
+
+namespace game_test
+{
+namespace
+{
+// A credited purchase of a product the catalogue was never handed: the catalogue
+// raises "Invalid Item", the store manager logs it and keeps the transaction
+// unconfirmed, and the error goes no further.
+TEST_F(IAPServiceTest, ACreditedPurchaseTheCatalogueRefusesIsLoggedAndKeptUnconfirmed)
+{
+    Store()->LoadProductList(Packs({{7, "gems100"}}, ShopState::ShopStateIAP));
+    Passes(6);
+    Ref<AppstoreItem> item = objrt::New<AppstoreItem>();
+    item->productId = String::NewUtf8("bundle9");
+    item->paymentTransaction = objrt::New<game::PaymentTransaction>();
+    item->paymentTransaction->transactionIdentifier = String::NewUtf8("t-1");
+    game::AppstoreManager::S().s_savedItem = item;
+    Ref<UlviBase::HttpResponse> response = objrt::New<UlviBase::HttpResponse>();
+    response->status_data = objrt::New<UlviBase::ResponseStatus>(UlviBase::StatusCode::SUCCESS, Ref<String>());
+    response->call_data = String::NewUtf8(R"({"topup_amount": 5})");
+    auto args = objrt::Array<Ref<System::Object>>::New(2);
+    (*args)[0] = response;
+    (*args)[1] = objrt::Box(int32_t{0});
+    game::AppstoreManager::OnPurchaseReportResponse(args);
+    EXPECT_EQ(Events("done"), 0);
+    EXPECT_EQ(Logged("The purchase of bundle9 was credited but not taken: Invalid Item"), 1);
+    EXPECT_FALSE(game::AppstoreManager::S().s_savedItem);
 }
 }
 }
