@@ -185,4 +185,24 @@ TEST_F(GameHelpersTest, UnitLevelAndInventoryEdits)
     GameUtility::ClearEvolutionItemInventory_DEBUG();
     EXPECT_FALSE(Player()->evolve_item_inventory);
 }
+
+// The tutorial's boss battle over the development server's master data: quest
+// 11111 made the player's current battle, no pass ticket.
+TEST_F(GameHelpersTest, TheTutorialBossBattleIsQuest11111OfTheServersMasterData)
+{
+    Install({"dungeon_stats", "dungeon_battle_group", "mob_group", "mob_group_data", "monster_data", "loot_data",
+             "master_loot_list", "boss_group", "level_stats", "game_variables", "items_data", "items_main_group",
+             "equipment_data", "evo_material_list"},
+            VANTA_DEVSERVER_MASTERDATA);
+    UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(Player());
+    Ref<game::BattleData> battle = GameUtility::GetFinalBossBattleForTutorial();
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->qid, 11111u);
+    EXPECT_FALSE(static_cast<bool>(battle->m_bPassTicket));
+    EXPECT_EQ(Player()->battleData.Raw(), battle.Raw());
+    ASSERT_TRUE(battle->get_waveList());
+    EXPECT_GT(battle->get_waveList()->get_Count(), 0);
+    EXPECT_EQ(Logged("[GameUtility] getting boss data!: "), 1);
 }
+}
+
