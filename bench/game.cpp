@@ -2875,6 +2875,110 @@ void BM_Baseline_NewsPopupInit(benchmark::State& state)
 BENCHMARK(BM_NewsPopupInit)->Name("NewsPopupInit/100")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_NewsPopupInit)->Name("Baseline/NewsPopupInit/100_instantiate_place_measure")
     ->Unit(benchmark::kMillisecond);
+// ---- dungeon unlock queries
+
+constexpr int kChapters = 15;
+
+// Fifteen chapters of fifteen normal nodes, each with its elite twin after it; the
+// player has cleared the first chapter and up to node 7 of the second.
+objrt::Ref<game::GameMetaManager> ChapterTables()
+{
+    std::string json = "{\"data\":{";
+    bool first = true;
+    for (int chapter = 1; chapter <= kChapters; ++chapter)
+        for (int node = 1; node <= 15; ++node)
+            for (int type : {1, 2})
+            {
+                int id = type * 100000 + chapter * 100 + node;
+                json += std::string(first ? "\"" : ",\"") + std::to_string(id) + "\":{\"_id\":" + std::to_string(id) +
+                        ",\"dt\":" + std::to_string(type) + ",\"ch\":" + std::to_string(chapter) +
+                        ",\"no\":" + std::to_string(node) + "}";
+                first = false;
+            }
+    objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+    manager->PopulateTable(System::String::NewUtf8("dungeon_stats"),
+                           UlviBase::Json::Deserialize(std::string_view(json + "},\"key\":\"1\"}")).As<UlviBase::Dict>());
+    return manager;
+}
+
+std::vector<int> ClearedNodes()
+{
+    std::vector<int> ids;
+    for (int node = 1; node <= 15; ++node)
+        ids.push_back(100000 + 100 + node);
+    for (int node = 1; node <= 7; ++node)
+        ids.push_back(100000 + 200 + node);
+    return ids;
+}
+
+void BM_DungeonUnlock(benchmark::State& state)
+{
+    ThePlayer();
+    objrt::Ref<game::GameMetaManager> tables = ChapterTables();
+    TablesScope scope(tables);
+    objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+    for (int id : ClearedNodes())
+        player->SavePlayerHistory(System::String::NewUtf8("level_stats"), id, objrt::New<UlviBase::Dict>());
+    player->m_curNormalNode = 100000 + 208;
+    std::vector<game::MDungeonData*> dungeons = RowsOf<game::MDungeonData>(tables, "dungeon_stats");
+    for (auto _ : state)
+    {
+        int32_t open = 0;
+        for (game::MDungeonData* dungeon : dungeons)
+            open += game::GameUtility::IsDungeonUnlock(objrt::Ref<game::MDungeonData>(dungeon)) ? 1 : 0;
+        benchmark::DoNotOptimize(open);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(dungeons.size()));
+}
+
+void BM_Baseline_DungeonUnlock(benchmark::State& state)
+{
+    struct Dungeon
+    {
+        int id, type, chapter, node;
+    };
+    std::vector<Dungeon> dungeons;
+    for (int chapter = 1; chapter <= kChapters; ++chapter)
+        for (int node = 1; node <= 15; ++node)
+            for (int type : {1, 2})
+                dungeons.push_back({type * 100000 + chapter * 100 + node, type, chapter, node});
+    // The history as a map keyed by decimal text, as the player's is.
+    std::unordered_map<std::string, int> cleared;
+    for (int id : ClearedNodes())
+        cleared[std::to_string(id)] = 1;
+    const int furthest = 100000 + 208;
+    auto find = [&](auto match) -> const Dungeon* {
+        for (const Dungeon& d : dungeons)
+            if (match(d))
+                return &d;
+        return nullptr;
+    };
+    auto complete = [&](const Dungeon* d) { return d && cleared.count(std::to_string(d->id)) != 0; };
+    for (auto _ : state)
+    {
+        int32_t open = 0;
+        for (const Dungeon& dungeon : dungeons)
+        {
+            bool unlocked;
+            if (dungeon.type == 2)
+            {
+                const Dungeon* last = find([](const Dungeon& d) { return d.chapter == 1 && d.type == 1 && d.node == 15; });
+                const Dungeon* twin = find([&](const Dungeon& d) {
+                    return d.type != 2 && d.chapter == dungeon.chapter && d.node == dungeon.node;
+                });
+                unlocked = complete(last) && complete(twin);
+            }
+            else
+                unlocked = furthest >= dungeon.id;
+            open += unlocked ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(open);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(dungeons.size()));
+}
+
+BENCHMARK(BM_DungeonUnlock)->Name("DungeonQueries/IsDungeonUnlock_every_dungeon_of_15_chapters");
+BENCHMARK(BM_Baseline_DungeonUnlock)->Name("Baseline/DungeonQueries/plain_vectors_of_structs_same_walks");
 
 int main(int argc, char** argv)
 {
@@ -2920,6 +3024,8 @@ int main(int argc, char** argv)
             {"ListScroll/1000", "Baseline/ListScroll/1000_plain_loop_moving_rows_and_labels"},
             {"GridScroll/600", "Baseline/GridScroll/600_plain_loop_moving_a_row_and_its_three_labels"},
             {"NewsPopupInit/100", "Baseline/NewsPopupInit/100_instantiate_place_measure"},
+            {"DungeonQueries/IsDungeonUnlock_every_dungeon_of_15_chapters",
+             "Baseline/DungeonQueries/plain_vectors_of_structs_same_walks"},
         });
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "game/online/StartScene.h"
 
+#include "game/online/AnalyticsManager.h"
+
 #include "game/base/D.h"
 
 #include "api/Screen.h"
@@ -199,6 +201,7 @@ void StartScene::Awake()
 {
     GameUtility::InitializeGameServices();
     InitUI();
+    AnalyticsManager::Init();
     SetScreenOrientation();
     EnablePlayButton(false);
     if (m_progressBar)
@@ -490,7 +493,9 @@ void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t curr
 void StartScene::RunFetchedUserDataSteps()
 {
     UlviBase::Analytics::AnalyticsFileManager::GetS3AuthenticationDetails(false);
-    UlviBase::Analytics::UlviBaseTracking::TrackLogin();
+    AnalyticsManager::trackLogin();
+    AnalyticsManager::trackPlayerLevel();
+    AnalyticsManager::trackTotalFriend();
     if (Ref<UlviBase::GameStateManager> saver = GameUtility::GetGameStateManager())
         saver->PostGameStateOnS3WithoutAdditionalConditions();
     if (Ref<GameServerService> gameServer = UlviBase::Service::Get<GameServerService>())
@@ -807,9 +812,14 @@ void StartScene::StartGameAfterServerSuccess()
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     if (player)
     {
+        if (!TutorialService::isTutorialCompleted() && player->isNewUser)
+            AnalyticsManager::trackInstall();
         ConvertDuplicateUnits(player);
         if (player->GetPlayerVIPLevel() != player->vip_rank)
+        {
             player->SetPlayerVIPLevel(player->vip_rank);
+            AnalyticsManager::TrackVIPRank(player->vip_rank);
+        }
     }
     // The loading screen that covers the way on shows its progress.
     if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())

@@ -534,7 +534,24 @@ void AppstoreManager::OnPurchaseReportResponse(Ref<objrt::Array<Ref<System::Obje
                     response->get_Status() == UlviBase::StatusCode::SUCCESS && map && Int(Value(map, "topup_amount")) >= 1 &&
                     !transactionAlreadySent(item->paymentTransaction->transactionIdentifier);
     if (credited)
-        Raise(S().marketPurchaseDidSucceed, item, map);
+    {
+        // A listener's failure (the catalogue's "Invalid Item" for a product it was
+        // never handed) is logged here and goes no further: the transaction stays
+        // unconfirmed in the history, to be reported again.
+        try
+        {
+            Raise(S().marketPurchaseDidSucceed, item, map);
+        }
+        catch (const objrt::ManagedException& failure)
+        {
+            System::Exception* exception = failure.Object();
+            Ref<String> message = exception ? exception->get_Message() : nullptr;
+            VantaEngine::Debug::LogError(Text("The purchase of " + Utf8(item->productId) +
+                                              " was credited but not taken: " + Utf8(message)));
+            S().s_savedItem = nullptr;
+            return;
+        }
+    }
     else
         Raise(S().marketPurchaseDidFail, Text("The purchase was not credited."));
     addToSentList(item);

@@ -28,8 +28,8 @@ Ref<String> UtilityBinding::_getBundleVersion()
 
 Ref<String> UtilityBinding::_getPlayerSecret(Ref<String> service, Ref<String> key)
 {
-    static auto call =
-        OBJRT_ICALL(String*(String*, String*), "UtilityBinding::_getPlayerSecret(System.String,System.String)");
+    // Looked up at each call, so that a keychain the shell registers later is the one used.
+    auto call = OBJRT_ICALL(String*(String*, String*), "UtilityBinding::_getPlayerSecret(System.String,System.String)");
     return call(service.Get(), key.Get());
 }
 

@@ -6,6 +6,7 @@
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
 #include "runtime/objects/GameObject.h"
+#include "plat/analytics.h"
 #include "plat/sandbox.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -26,6 +27,11 @@ inline bool& KeepStandInInstalled()
     static bool s_Installed = false;
     return s_Installed;
 }
+// Until the shell registers its keychain (programs without the shell never do), a
+// device that holds no secret: the game reads no player key and the analytics
+// files stay unwritten. The shell's registration replaces it.
+inline System::String* NoStoredSecret(System::String*, System::String*) { return nullptr; }
+inline constexpr const char* kPlayerSecret = "UtilityBinding::_getPlayerSecret";
 inline std::vector<InstanceID>& KeptObjects()
 {
     static std::vector<InstanceID> s_Kept;
@@ -42,6 +48,7 @@ protected:
     void SetUp() override
     {
         objrt::ResetStatics();
+        plat::ClearRecordedKitCalls();
         // Keeping an object across level loads belongs to level switching; until
         // the engine registers it, a stand-in records the kept objects.
         if (objrt::icalls::Resolve(kKeepAcrossLoads) == nullptr || KeepStandInInstalled())
@@ -50,6 +57,8 @@ protected:
             objrt::icalls::Add(kKeepAcrossLoads, &KeepAcrossLoads);
         }
         KeptObjects().clear();
+        if (objrt::icalls::Resolve(kPlayerSecret) == nullptr)
+            objrt::icalls::Add(kPlayerSecret, &NoStoredSecret);
         plat::SetHomeDirectory(m_Home.Path());
         m_Player = std::make_unique<player_test::PlayerFixture>();
         m_Registry = static_cast<RiziManager*>(

@@ -8,6 +8,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/data/records/RecordTestSupport.h"
 #include "game/online/AnalyticsManager.h"
+#include "game/tests/AnalyticsTestSupport.h"
 #include "game/online/FacebookHelper.h"
 #include "objrt/box.h"
 
@@ -282,7 +283,8 @@ TEST_F(SocialTest, RequestsLapseAtTheirExpiry)
     EXPECT_EQ(Social()->friendRequests->get_Count(), 3);
     ASSERT_TRUE(Player()->AcceptFriendRequest(S("later")));
     EXPECT_TRUE(Player()->IsFriend(S("later")));
-    EXPECT_EQ(game::AnalyticsManager::get_Events()->get_Count(), 1);
+    EXPECT_EQ(game_test::KitLines({"Profile"}),
+              std::vector<std::string>{"Profile TrackEvent Social|Friend_Request_Accepted"});
 }
 
 TEST_F(SocialTest, AlliesTakeUsableFriendsFirstThenRestingOnesThenStrangersAndTheBot)

@@ -7,6 +7,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/RecordTestSupport.h"
 #include "game/online/AnalyticsManager.h"
+#include "game/tests/AnalyticsTestSupport.h"
 #include "game/plugins/NativeGameServicesManager.h"
 #include "plat/gamekit.h"
 #include "plat/profile.h"
@@ -89,7 +90,14 @@ protected:
                 reports.push_back(line);
         return reports;
     }
-    static int Completions() { return game::AnalyticsManager::get_Events()->get_Count(); }
+    // The achievements reported to analytics (one hit each).
+    static int Completions()
+    {
+        int n = 0;
+        for (const std::string& line : game_test::KitLines({"Hit"}))
+            n += line.find("Achievement|Completed|") != std::string::npos;
+        return n;
+    }
     objrt::Handle<GamePlayer> m_PlayerRecord;
 };
 

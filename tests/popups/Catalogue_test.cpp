@@ -86,6 +86,7 @@
 #include "game/ui/GUIMenuSlide.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/widgets/UILabel.h"
+#include "game/tests/AnalyticsTestSupport.h"
 
 namespace
 {
@@ -410,7 +411,7 @@ TEST_F(CatalogueTest, EveryMemberOpensItsLayerAndInitialisesItsHandler)
         UlviBase::Service::Remove<PopupService>();
         Ref<PopupService> popups = Popups();
         PopupService::S().handlerCalls = objrt::New<System::Collections::Generic::List<Ref<String>>>();
-        const int32_t events = game::AnalyticsManager::get_Events()->get_Count();
+        plat::ClearRecordedKitCalls();
 
         Layer returned = member.open(popups);
 
@@ -436,9 +437,7 @@ TEST_F(CatalogueTest, EveryMemberOpensItsLayerAndInitialisesItsHandler)
         EXPECT_EQ(Alive(returned), member.returnsLayer);
         if (member.returnsLayer)
             EXPECT_EQ(returned, layer);
-        std::vector<std::string> recorded;
-        for (int32_t i = events; i < game::AnalyticsManager::get_Events()->get_Count(); ++i)
-            recorded.push_back(objrt::ToUtf8(game::AnalyticsManager::get_Events()->get_Item(i)));
+        const std::vector<std::string> recorded = game_test::ViewsAndShops();
         std::vector<std::string> expected;
         if (member.view)
             expected.push_back(std::string("trackViewCount ") + member.view);
@@ -549,9 +548,8 @@ TEST_F(CatalogueTest, TheBattleMenuMovesLeftAndTheSquadMenuSitsAtTheOrigin)
     EXPECT_EQ(popups->m_battlemainMenuLayerObj->get_transform()->get_localPosition().x, -30.0f);
     popups->ShowSquadMenu();
     EXPECT_TRUE(Alive(popups->m_squadMenuObj));
-    EXPECT_EQ(objrt::ToUtf8(game::AnalyticsManager::get_Events()->get_Item(
-                  game::AnalyticsManager::get_Events()->get_Count() - 1)),
-              "trackViewCount SquadMenu");
+    ASSERT_FALSE(game_test::ViewsAndShops().empty());
+    EXPECT_EQ(game_test::ViewsAndShops().back(), "trackViewCount SquadMenu");
 }
 
 TEST_F(CatalogueTest, ThePvpSquadOpensTheHeaderAndTheSquadSelection)

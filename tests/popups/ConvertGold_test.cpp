@@ -7,6 +7,7 @@
 #include "game/data/player/PlayerRecords.h"
 #include "game/screens/home/StatusLayerHandler.h"
 #include "game/screens/popups/ConvertGoldPopupHandler.h"
+#include "game/tests/AnalyticsTestSupport.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UISprite.h"
@@ -119,12 +120,10 @@ TEST_F(ConvertGoldTest, ExactlyTheGemsNeededConvertAndTheAnswerIsApplied)
     EXPECT_EQ(Player()->GetGold(), gold + 20000);
     EXPECT_EQ(Player()->gem_conversion->m_numConversionsMade, 1);
     EXPECT_EQ(bar->m_refreshes, refreshes + 1);
-    auto events = game::AnalyticsManager::get_Events();
-    std::vector<std::string> last;
-    for (int32_t i = std::max(0, events->get_Count() - 2); i < events->get_Count(); ++i)
-        last.push_back(objrt::ToUtf8(events->get_Item(i)));
-    EXPECT_EQ(last, (std::vector<std::string>{"trackResourceSpending GOLD PREMIUM_CURRENCY 50",
-                                              "TrackGemWithCount Gold Converter 50 1"}));
+    const std::vector<std::string> hits = game_test::KitLines({"Hit"});
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ(hits[hits.size() - 2], "Hit EventHit Resource|Spend_PREMIUM_CURRENCY|GOLD|50");
+    EXPECT_EQ(hits.back().rfind("Hit EventHit Gem|Gold Converter Count 1|Amount 50 Player Level ", 0), 0u) << hits.back();
 }
 
 TEST_F(ConvertGoldTest, TooFewGemsSendNothing)

@@ -11,6 +11,7 @@
 #include "api/Physics.h"
 #include "api/Transform.h"
 #include "game/base/DeploymentSettings.h"
+#include "game/base/Encryption.h"
 #include "game/base/Endpoints.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Http.h"
@@ -78,6 +79,10 @@ protected:
     {
         InstallAssetLoadingBindings();
         widgets_test::WidgetFixture::SetUp();
+        // The analytics' view counts are kept encrypted with the deployment's key.
+        UlviBase::DeploymentSettings::LoadFrom(System::String::NewUtf8(VANTA_TEST_DEPLOYMENT_SETTINGS));
+        VantaExtensions::EncryptionExtensions::S().SecurityKey =
+            UlviBase::DeploymentSettings::Get(UlviBase::DeploymentSettings::kSecurityKey);
         m_Resources = static_cast<ResourceManager*>(
             Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInSlot(kResourceManagerSlot, m_Resources);

@@ -4,6 +4,7 @@
 // changed nothing, and the peddler kinds that only run the caller's action.
 #include "game/data/meta/GameConstant.h"
 #include "game/screens/popups/ShopPopupHandler.h"
+#include "game/tests/AnalyticsTestSupport.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "tests/popups/PopupsTestSupport.h"
 
@@ -120,8 +121,9 @@ TEST_F(ShopTest, AnArenaRefillThatChangedNothingIsFullAndStillCounted)
     ASSERT_TRUE(StepUntil([&] { return Answered(); }));
     EXPECT_EQ(TopInfo()[1], "SHOP_INFO_ARENA_ENERGY_FULL_TEXT");
     EXPECT_EQ(raised, 0);
-    auto events = game::AnalyticsManager::get_Events();
-    EXPECT_EQ(objrt::ToUtf8(events->get_Item(events->get_Count() - 1)), "TrackGemWithCount Arena Stamina 30 2");
+    const std::vector<std::string> hits = game_test::KitLines({"Hit"});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.back().rfind("Hit EventHit Gem|Arena Stamina Count 2|Amount 30 Player Level ", 0), 0u) << hits.back();
 }
 
 TEST_F(ShopTest, ThePeddlerKindsOnlyRunTheAction)

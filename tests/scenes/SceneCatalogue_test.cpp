@@ -9,7 +9,10 @@
 #include "game/base/Service.h"
 #include "api/services/Debug.h"
 #include "game/content/BattleAssetLoadingServices.h"
+#include "game/base/DeploymentSettings.h"
+#include "game/base/Encryption.h"
 #include "game/online/AnalyticsManager.h"
+#include "game/tests/AnalyticsTestSupport.h"
 #include "game/online/GameStatus.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
@@ -116,6 +119,10 @@ protected:
         AddClassRegistration(&RegisterAssetClasses);
         InstallAssetLoadingBindings();
         GameFixture::SetUp();
+        // A scene change counts a view, which the base recorder keeps encrypted.
+        UlviBase::DeploymentSettings::LoadFrom(String::NewUtf8(VANTA_TEST_DEPLOYMENT_SETTINGS));
+        VantaExtensions::EncryptionExtensions::S().SecurityKey =
+            UlviBase::DeploymentSettings::Get(UlviBase::DeploymentSettings::kSecurityKey);
         GetPlayerLoopServices().preloadQueueUpdate = &UpdatePreloadQueue;
         ASSERT_TRUE(WriteContent(kSettings, m_Data / "settings"));
         ASSERT_TRUE(WriteContent(LevelText("StartSceneRoot"), m_Data / "mainData"));
@@ -178,11 +185,11 @@ protected:
                 DontDestroyOnLoad(kept);
         return fade;
     }
-    static int Count(const Ref<game::AnalyticsManager::Lines>& lines, const std::string& line)
+    static int Count(const std::vector<std::string>& lines, const std::string& line)
     {
         int n = 0;
-        for (int32_t i = 0; i < lines->get_Count(); ++i)
-            n += objrt::ToUtf8(lines->get_Item(i)) == line;
+        for (const std::string& l : lines)
+            n += l == line;
         return n;
     }
 
@@ -314,13 +321,13 @@ TEST_F(SceneCatalogueTest, AChangeTellsListenersReleasesTheOldSceneThenLoadsTheL
 // A request dropped while a change runs is still a view.
 TEST_F(SceneCatalogueTest, ADroppedRequestIsCountedByTheAnalytics)
 {
-    game::AnalyticsManager::get_Events()->Clear();
+    plat::ClearRecordedKitCalls();
     m_Scenes->EnterAreaSelect(false, nullptr);
     m_Scenes->EnterMainScreen(true);
     UntilLoaded();
-    Ref<game::AnalyticsManager::Lines> events = game::AnalyticsManager::get_Events();
-    EXPECT_EQ(Count(events, "trackViewCount AreaSelect"), 1);
-    EXPECT_EQ(Count(events, "trackViewCount MainScreen"), 1);
+    std::vector<std::string> events = game_test::KitLines({"Hit"});
+    EXPECT_EQ(Count(events, "Hit ScreenView AreaSelect"), 1);
+    EXPECT_EQ(Count(events, "Hit ScreenView MainScreen"), 1);
     EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "AreaSelect");
 }
 

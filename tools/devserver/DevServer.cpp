@@ -440,6 +440,9 @@ struct Server::State
     std::unique_ptr<Conversions> conversions;
     std::unique_ptr<Social> social;
     rapidjson::Document fixtures;  // path key -> the call data of its fixture file
+    rapidjson::Document leagues;   // the arena's league list (arena_leagues.json), when fixtures are read
+    std::map<std::string, std::string> arenaFormations;  // player key -> its last "formation_arena" (JSON)
+    static constexpr size_t kMaxArenaFormations = 4096;
     rapidjson::Document news;      // the seed's news list
     std::vector<std::pair<std::string, std::string>> settingUrls;  // kMappedSettings with their values
     std::vector<std::string> contentUrls;  // the seed's "dlc_base_url" values
@@ -714,6 +717,81 @@ struct Server::State
     // The answers the server makes itself: the daily-login cycle of the player
     // the envelope names (its session checked when there are accounts), the news
     // of the seed and the fixture answers; other keys leave `own` as it is.
+    // The player the envelope names: its session checked when there are accounts
+    // (a refusal's status returned), else the "UB_DEFAULT" block's player key.
+    int IdentifyPlayer(const rapidjson::Value& envelope, std::string* playerKey)
+    {
+        if (accounts)
+            return accounts->Identify(envelope, playerKey);
+        if (envelope.IsObject())
+        {
+            auto block = envelope.FindMember("UB_DEFAULT");
+            if (block != envelope.MemberEnd() && block->value.IsObject())
+                if (auto pk = block->value.FindMember("player_key");
+                    pk != block->value.MemberEnd() && pk->value.IsString())
+                    playerKey->assign(pk->value.GetString(), pk->value.GetStringLength());
+        }
+        return 0;
+    }
+
+    // The arena's main answer and formation update: each keeps the request's
+    // "formation_arena" as the player's; the main answer is its fixture with the
+    // player's key, and the league list when the request asks for it
+    // ("need_league_detail_list" 1); the update answers the formation it kept.
+    int ArenaAnswer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& own)
+    {
+        std::string playerKey;
+        if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+            return refused;
+        auto& a = own.GetAllocator();
+        const rapidjson::Value* params = nullptr;
+        if (envelope.IsObject())
+            if (auto p = envelope.FindMember("UB_API_PARAMS"); p != envelope.MemberEnd() && p->value.IsObject())
+                params = &p->value;
+        std::string kept;
+        {
+            std::lock_guard lock(mutex);
+            if (params != nullptr)
+                if (auto f = params->FindMember("formation_arena"); f != params->MemberEnd() && f->value.IsObject())
+                {
+                    rapidjson::StringBuffer text;
+                    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+                    f->value.Accept(writer);
+                    // A bounded table: the oldest key makes room for a new one.
+                    if (arenaFormations.size() >= kMaxArenaFormations && !arenaFormations.count(playerKey))
+                        arenaFormations.erase(arenaFormations.begin());
+                    arenaFormations[playerKey] = text.GetString();
+                }
+            if (auto it = arenaFormations.find(playerKey); it != arenaFormations.end())
+                kept = it->second;
+        }
+        rapidjson::Value call(rapidjson::kObjectType);
+        if (key == "base/arena/update_formation/")
+        {
+            rapidjson::Document formation;
+            if (!kept.empty() && ParseBounded(formation, kept))
+                call.AddMember("formation_arena", rapidjson::Value(formation, a), a);
+        }
+        else
+        {
+            if (auto it = fixtures.FindMember(key.c_str()); it != fixtures.MemberEnd() && it->value.IsObject())
+                call.CopyFrom(it->value, a);
+            if (call.HasMember("player_key"))
+                call["player_key"].SetString(playerKey.c_str(), static_cast<rapidjson::SizeType>(playerKey.size()), a);
+            bool wantLeagues = false;
+            if (params != nullptr)
+                if (auto n = params->FindMember("need_league_detail_list"); n != params->MemberEnd() && n->value.IsInt())
+                    wantLeagues = n->value.GetInt() == 1;
+            if (wantLeagues && leagues.IsObject())
+            {
+                call.RemoveMember("league_detail_list");
+                call.AddMember("league_detail_list", rapidjson::Value(leagues, a), a);
+            }
+        }
+        own.AddMember("call_data", call, a);
+        return 0;
+    }
+
     int OwnAnswer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& own)
     {
         // The social paths answer from the player's state unless the seed answers them.
@@ -723,19 +801,8 @@ struct Server::State
         if (DailyLogins::Handles(key) || socialPath || spendPath)
         {
             std::string playerKey;
-            if (accounts)
-            {
-                if (int refused = accounts->Identify(envelope, &playerKey); refused != 0)
-                    return refused;
-            }
-            else if (envelope.IsObject())
-            {
-                auto block = envelope.FindMember("UB_DEFAULT");
-                if (block != envelope.MemberEnd() && block->value.IsObject())
-                    if (auto pk = block->value.FindMember("player_key");
-                        pk != block->value.MemberEnd() && pk->value.IsString())
-                        playerKey.assign(pk->value.GetString(), pk->value.GetStringLength());
-            }
+            if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+                return refused;
             if (socialPath)
                 return social->Answer(key, playerKey, Now(), envelope, own);
             if (spendPath)
@@ -745,6 +812,8 @@ struct Server::State
         }
         if (own.HasMember("call_data"))
             return 0;
+        if ((key == "base/arena/main/" || key == "base/arena/update_formation/") && !Seeded(key))
+            return ArenaAnswer(key, envelope, own);
         auto& a = own.GetAllocator();
         if (key == "base/news/listing/")
         {
@@ -1506,6 +1575,14 @@ bool Server::Start(std::string* error)
             s.fixtures.AddMember(rapidjson::Value(fixture->key, s.fixtures.GetAllocator()),
                                  rapidjson::Value(answer, s.fixtures.GetAllocator()), s.fixtures.GetAllocator());
         }
+    if (!s.options.answersDir.empty())
+    {
+        fs::path file = fs::path(s.options.answersDir) / "arena_leagues.json";
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in || !ParseBounded(s.leagues, text) || !s.leagues.IsObject())
+            return fail("the answers folder has no league list object " + file.string());
+    }
     std::string seedFile = s.options.seed;
     if (!seedFile.empty() && fs::is_directory(seedFile, ec))
     {
@@ -1764,6 +1841,10 @@ const FixtureAnswer* FixtureAnswers()
         {"base/bundle/early/", "early_bird.json"},
         {"base/arena/battle_log/", "arena_battle_log.json"},
         {"base/arena/shop_main/", "arena_shop.json"},
+        {"base/arena/main/", "arena_main.json"},
+        {"base/arena/start_battle/", "arena_start_battle.json"},
+        {"base/gacha/main/", "gacha_list.json"},
+        {"base/event/main/", "event_list.json"},
         {"base/shop_peddler/main/", "peddler.json"},
         {"base/event/continue/", "event_start.json"},
         {nullptr, nullptr},

@@ -37,8 +37,9 @@ struct Options
     // social, migration and credentials requests must name them. Off, those paths
     // answer from the seed alone.
     bool accounts = false;
-    // A folder of answer fixtures: the answers of the achievement, bundle, arena
-    // log, arena shop and peddler requests (see FixtureAnswers). Empty: none.
+    // A folder of answer fixtures: the answers of the achievement, bundle, arena,
+    // arena log, arena shop, gacha, event and peddler requests (see FixtureAnswers)
+    // and the arena's league list (arena_leagues.json). Empty: none.
     std::string answersDir;
     // A folder served read-only under "content/" instead of DIR/content. Empty: DIR/content.
     std::string contentDir;

@@ -5,6 +5,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/RecordTestSupport.h"
 #include "game/online/AnalyticsManager.h"
+#include "game/tests/AnalyticsTestSupport.h"
 #include "System/DateTime.h"
 
 namespace
@@ -84,12 +85,12 @@ protected:
         Ref<AchievementData> data = Stored(id);
         return data ? data->currentCount : -1000;
     }
+    // The reports since the last look: the level-ups' tracker actions and the
+    // achievements' hits.
     static std::vector<std::string> Events()
     {
-        std::vector<std::string> lines;
-        for (const Ref<String>& line : Values(game::AnalyticsManager::get_Events()))
-            lines.push_back(objrt::ToUtf8(line));
-        game::AnalyticsManager::get_Events()->Clear();
+        std::vector<std::string> lines = game_test::KitLines({"Measurement", "Hit"});
+        plat::ClearRecordedKitCalls();
         return lines;
     }
     static std::vector<uint32_t> Ids(const Ref<AchievementManager::List>& list)
@@ -167,7 +168,7 @@ TEST_F(AchievementsTest, TheReachingReportTellsAnalyticsOnce)
     EXPECT_EQ(Events(), std::vector<std::string>{});
     Report(12, 5, 5);
     EXPECT_EQ(Count(1), 13);
-    EXPECT_EQ(Events(), std::vector<std::string>{"TrackAchievementCompleted OneTime 1"});
+    EXPECT_EQ(Events(), std::vector<std::string>{"Hit EventHit Achievement|Completed|Category OneTime ID 1 Player Level 1|1"});
     // Complete: the count stays and nothing more is told.
     Report(12, 5, 1);
     EXPECT_EQ(Count(1), 13);
@@ -202,7 +203,8 @@ TEST_F(AchievementsTest, TheReachingReportTellsAnalyticsOnce)
                                        "3": {"_id": 3, "xp": 600, "st": 20}}, "key": "1"})"));
     EXPECT_EQ(Player()->AddXP(350), 2);
     EXPECT_EQ(Count(10), 3);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"trackPlayerLevel 1 3 350", "TrackAchievementCompleted OneTime 10"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Measurement MeasureAction Player-Level|3",
+                                                  "Hit EventHit Achievement|Completed|Category OneTime ID 10 Player Level 3|1"}));
 }
 
 TEST_F(AchievementsTest, DailyAndRepeatableRecordsStartAfresh)
@@ -216,15 +218,15 @@ TEST_F(AchievementsTest, DailyAndRepeatableRecordsStartAfresh)
     Report(39, 0, 20);
     EXPECT_EQ(Count(5), 20);
     EXPECT_DOUBLE_EQ(Stored(5)->createdTime, g_Now);
-    EXPECT_EQ(Events(), std::vector<std::string>{"TrackDailyCompleted Daily 5"});
+    EXPECT_EQ(Events(), std::vector<std::string>{"Hit EventHit Daily Achievement|Completed|Category Daily ID 5 Player Level 1|1"});
 
     Report(38, 0, 1);
-    EXPECT_EQ(Events(), std::vector<std::string>{"TrackAchievementCompleted Repeatable 6"});
+    EXPECT_EQ(Events(), std::vector<std::string>{"Hit EventHit Achievement|Completed|Category Repeatable ID 6 Player Level 1|1"});
     Stored(6)->set_IsClaimed(true);
     Report(38, 0, 1);
     EXPECT_EQ(Count(6), 1);
     EXPECT_FALSE(Stored(6)->isClaimed);
-    EXPECT_EQ(Events(), std::vector<std::string>{"TrackAchievementCompleted Repeatable 6"});
+    EXPECT_EQ(Events(), std::vector<std::string>{"Hit EventHit Achievement|Completed|Category Repeatable ID 6 Player Level 1|1"});
 }
 
 TEST_F(AchievementsTest, ListsMergeTheServerAndHoldChainedAchievementsBack)

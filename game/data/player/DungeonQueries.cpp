@@ -181,7 +181,7 @@ int32_t GameUtility::GetDungeonClearedStars(uint32_t dungeonId)
     Ref<UlviBase::Dict> history = Player()->GetPlayerHistory(String::NewUtf8(kLevelStats), dungeonId);
     if (!history)
         return 0;
-    Ref<System::Object> stars;
+    Ref<System::Object> stars = nullptr;
     if (!history->TryGetValue(String::NewUtf8(GameConstant::KEY_LEVEL_STARS_GAINED), stars))
         return 1;
     return UlviBase::form::ToInt32(stars);

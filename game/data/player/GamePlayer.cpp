@@ -6,7 +6,11 @@
 #include "api/services/Application.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/RecordForm.h"
+#include "game/data/records/ComboRecords.h"
 #include "game/data/records/DungeonRecords.h"
+#include "game/data/records/LoadingScreenRecords.h"
+#include "game/data/records/ShopRecords.h"
+#include "game/plugins/AppstoreManager.h"
 #include "game/data/records/EquipmentRecords.h"
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/MonsterRecords.h"
@@ -668,6 +672,8 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("GetFormationIds", &T::GetFormationIds, Public);
     c.Method("GetFormation", &T::GetFormation, Public);
     c.Method("GetLeaderIDForFormation", &T::GetLeaderIDForFormation, Public);
+    c.Method("GetPVPFormation", &T::GetPVPFormation, Public);
+    c.Method("GetPVPLeaderIDForFormation", &T::GetPVPLeaderIDForFormation, Public);
     c.Method("GetCurrentLeaderUnit", &T::GetCurrentLeaderUnit, Public);
     c.Method("GetCurrentLeaderUnitID", &T::GetCurrentLeaderUnitID, Public);
     c.Method("GetAllyLocation", &T::GetAllyLocation, Public);
@@ -742,6 +748,34 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
     c.Method("GetUnlockMerchantLevel", &U::GetUnlockMerchantLevel, Public);
     c.Method("GetUnlockBlacksmithLevel", &U::GetUnlockBlacksmithLevel, Public);
     c.Method("GetUnlockBountyLevel", &U::GetUnlockBountyLevel, Public);
+    c.StaticField("m_isSmallNodeEnable", &U::Statics::m_isSmallNodeEnable, Private);
+    c.Property("IsSmallNodeEnable", &U::get_IsSmallNodeEnable, &U::set_IsSmallNodeEnable, Public);
+    c.Method("AddAllEquipmentInInventory_DEBUG", &U::AddAllEquipmentInInventory_DEBUG, Public);
+    c.Method("AddAllItemsInInventory_DEBUG", &U::AddAllItemsInInventory_DEBUG, Public);
+    c.Method("AddAllUnitsInInventory_DEBUG", &U::AddAllUnitsInInventory_DEBUG, Public);
+    c.Method("AddAllEvolutionItemsInInventory_DEBUG", &U::AddAllEvolutionItemsInInventory_DEBUG, Public);
+    c.Method("UnlockZonesAndQuests_DEBUG", &U::UnlockZonesAndQuests_DEBUG, Public);
+    c.Method("UnlockZone_DEBUG", &U::UnlockZone_DEBUG, Public);
+    c.Method("GetAllPossibleCombos", &U::GetAllPossibleCombos, Public);
+    c.Method("GetStoryTellingData", &U::GetStoryTellingData, Public);
+    c.Method("GetUniqueID", &U::GetUniqueID, Public);
+    c.Method("GetUnitColorForPromotionLevel", &U::GetUnitColorForPromotionLevel, Public);
+    c.Method("GetFinalBossBattleForTutorial", &U::GetFinalBossBattleForTutorial, Public);
+    c.Method("GetPlayerUnitsForStartBossBattle", &U::GetPlayerUnitsForStartBossBattle, Public);
+    c.Method("GetAppStoreItemListFromServerList", &U::GetAppStoreItemListFromServerList, Public);
+    c.Method("GetRandomTipIDForLoadingScreen", &U::GetRandomTipIDForLoadingScreen, Public);
+    c.Method("CopyAssetsForHDDevice", &U::CopyAssetsForHDDevice, Public);
+    c.Method("CopyFilesFromDir", &U::CopyFilesFromDir, Public);
+    c.Method("IncreaseUnitLevel_DEBUG", &U::IncreaseUnitLevel_DEBUG, Public);
+    c.Method("SetPlayerLevel_DEBUG", &U::SetPlayerLevel_DEBUG, Public);
+    c.Method("ClearDLCData_DEBUG", &U::ClearDLCData_DEBUG, Public);
+    c.Method("ClearItemInventory_DEBUG", &U::ClearItemInventory_DEBUG, Public);
+    c.Method("ClearEvolutionItemInventory_DEBUG", &U::ClearEvolutionItemInventory_DEBUG, Public);
+}
+
+OBJRT_REGISTER(game::ShopState, "", "ShopState")
+{
+    c.Enum({{"ShopStateMain", 0}, {"ShopStateIAP", 1}, {"ShopStateIAPOnly", 2}, {"ShopStateBundle", 3}});
 }
 
 OBJRT_REGISTER(game::VortexType, "", "VortexType")

@@ -28,7 +28,21 @@ class MSpecialUnit;
 class MUnit;
 class MUnitData;
 class MMobUnitData;
+class MComboData;
+class MStoryTellingData;
+class MShopPackInfo;
+class AppstoreItem;
 enum class DUNGEON_TYPE : int32_t;
+
+// Which shop a product list belongs to; only the gem (1) and bundle (3) shops
+// have a store catalogue.
+enum class ShopState : int32_t
+{
+    ShopStateMain = 0,
+    ShopStateIAP = 1,
+    ShopStateIAPOnly = 2,
+    ShopStateBundle = 3,
+};
 
 // A dungeon that drops a unit, as the unit's how-to-obtain list shows it.
 struct HowToGetData
@@ -283,6 +297,9 @@ public:
     // One entry per slot: null for an empty slot or an id naming no unit.
     objrt::Ref<UnitList> GetFormation(int32_t idx);
     uint32_t GetLeaderIDForFormation(int32_t idx);
+    // The arena squads' counterparts: none past the last squad, an entry per slot.
+    objrt::Ref<UnitList> GetPVPFormation(int32_t idx);
+    uint32_t GetPVPLeaderIDForFormation(int32_t idx);
     objrt::Ref<Unit> GetCurrentLeaderUnit();
     uint32_t GetCurrentLeaderUnitID();
     int32_t GetAllyLocation(int32_t formationIdx);
@@ -405,6 +422,15 @@ class GameUtility : public System::Object
     OBJRT_CLASS(GameUtility, System::Object)
 
 public:
+    struct Statics
+    {
+        // The quest map's small nodes below the furthest node are open; set only
+        // by the zone grant, never saved.
+        objrt::Bool m_isSmallNodeEnable;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<GameUtility>(); }
+
     // The state saver's player as the game's record; null without one.
     // NullReferenceException without a game loader (asking makes none) or without
     // its state saver; InvalidCastException for a player of another class.
@@ -537,5 +563,59 @@ public:
     static int32_t GetUnlockMerchantLevel();
     static int32_t GetUnlockBlacksmithLevel() { return 0; }
     static int32_t GetUnlockBountyLevel() { return 0; }
+
+    // Developer grants (see DeveloperGrants.cpp). The inventory grants add every
+    // record of the kind (None: all kinds) and mark the player changed; a missing
+    // table does nothing at all.
+    static bool get_IsSmallNodeEnable();
+    static void set_IsSmallNodeEnable(bool value);
+    static void AddAllEquipmentInInventory_DEBUG(EquipmentType type);
+    static void AddAllItemsInInventory_DEBUG(inventory::ItemType type);
+    static void AddAllUnitsInInventory_DEBUG();
+    // 99 of every evolution material.
+    static void AddAllEvolutionItemsInInventory_DEBUG();
+    // Opens every normal dungeon node (the highest normal id becomes the furthest
+    // node) and sets the small-node flag.
+    static void UnlockZonesAndQuests_DEBUG(bool enableSmallNode);
+    // Marks the zone's last quest (highest level, then node) reached and opens the
+    // level it unlocks, in the next zone when it lies there. A zone without record
+    // or quests, or a last quest unlocking no known level, raises before anything
+    // changes. Does not mark the player changed.
+    static void UnlockZone_DEBUG(uint32_t zoneId);
+
+    // Combos, story, tips and other helpers (see GameHelpers.cpp).
+    using ComboList = System::Collections::Generic::List<objrt::Ref<MComboData>>;
+    // Every combo of three distinct squad members in each element order, once per
+    // order; none below three units or without a combo. An order without a combo
+    // is asked for again when it recurs.
+    static objrt::Ref<ComboList> GetAllPossibleCombos(objrt::Ref<System::Collections::Generic::List<objrt::Ref<Unit>>> units);
+    // The level's dialogue lines sorted by record id; none without the table.
+    static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MStoryTellingData>>> GetStoryTellingData(uint32_t levelId);
+    static uint32_t GetUniqueID();
+    static objrt::Ref<System::String> GetUnitColorForPromotionLevel(int32_t level);
+    // The tutorial's boss battle (quest 11111), made the player's current battle.
+    static objrt::Ref<BattleData> GetFinalBossBattleForTutorial();
+    // The tutorial boss battle's fixed squad of six new units.
+    static objrt::Ref<System::Collections::Generic::List<objrt::Ref<Unit>>> GetPlayerUnitsForStartBossBattle();
+    // One store item per pack, in order; none for no packs.
+    static objrt::Ref<System::Collections::Generic::List<objrt::Ref<AppstoreItem>>> GetAppStoreItemListFromServerList(
+        objrt::Ref<System::Collections::Generic::List<objrt::Ref<MShopPackInfo>>> packs, ShopState pack_type);
+    // A tip id from 1 to the count of game variable 1; 1 without the variable.
+    static int32_t GetRandomTipIDForLoadingScreen();
+    // Copies the shipped terrain, dungeon-select and sound files into the
+    // downloadable-content folder; a missing source folder is skipped with a warning.
+    static void CopyAssetsForHDDevice();
+    // Each file to `dataPath` + its name, unless its extension is excluded or the
+    // destination exists.
+    static void CopyFilesFromDir(objrt::Ref<objrt::Array<objrt::Ref<System::String>>> files,
+                                 objrt::Ref<System::String> dataPath);
+    // Sets a collection unit's experience and gained stats to those of the level;
+    // false without the unit or above its level cap.
+    static bool IncreaseUnitLevel_DEBUG(uint32_t unit_dbid, int32_t newLevel);
+    // 0: the highest level (the rows of "player_xp_data").
+    static void SetPlayerLevel_DEBUG(int32_t newLevel);
+    static void ClearDLCData_DEBUG();
+    static void ClearItemInventory_DEBUG();
+    static void ClearEvolutionItemInventory_DEBUG();
 };
 }

@@ -5,6 +5,7 @@
 #include "game/data/records/RecipeRecords.h"
 #include "game/data/records/RecordTestSupport.h"
 #include "game/online/AnalyticsManager.h"
+#include "game/tests/AnalyticsTestSupport.h"
 #include "game/ui/PopupService.h"
 
 namespace
@@ -169,7 +170,7 @@ TEST_F(InventoryTest, CraftingChecksMaterialsAndGoldFirst)
     EXPECT_EQ(Amount(3), 5);
     EXPECT_EQ(Player()->GetEquipmentFromInventory(201)->amount, 2);
     EXPECT_EQ(Player()->GetEquipmentFromInventory(202), nullptr);
-    EXPECT_EQ(game::AnalyticsManager::get_Events()->get_Count(), 0);
+    EXPECT_EQ(game_test::KitLines(), std::vector<std::string>{});
 
     // Done: each requirement once, the cost, one more piece.
     Player()->AddGold(50);
@@ -183,12 +184,14 @@ TEST_F(InventoryTest, CraftingChecksMaterialsAndGoldFirst)
     EXPECT_EQ(Player()->GetEquipmentFromInventory(1)->amount, 9);
     EXPECT_EQ(Player()->GetGold(), 0u);
     // Analytics hears of each material spent, then the crafting and its gold.
-    std::vector<std::string> events;
-    for (const Ref<String>& line : Values(game::AnalyticsManager::get_Events()))
-        events.push_back(objrt::ToUtf8(line));
-    EXPECT_EQ(events, (std::vector<std::string>{"trackItems 3 0 MATERIAL CRAFT -2", "trackItems 201 0 MATERIAL CRAFT -1",
-                                                "trackItems 1 0 MATERIAL CRAFT -1", "trackCrafting 3,201,1 202",
-                                                "trackResourceSpending CRAFT GOLD 100"}));
+    const char* kNamedNone = "|none|0|none|0";
+    EXPECT_EQ(game_test::KitLines({"Event"}),
+              (std::vector<std::string>{std::string("Event TrackEvent In-Game|Items|CRAFT|MATERIAL|item_3|-2") + kNamedNone,
+                                        std::string("Event TrackEvent In-Game|Items|CRAFT|MATERIAL|item_201|-1") + kNamedNone,
+                                        std::string("Event TrackEvent In-Game|Items|CRAFT|MATERIAL|item_1|-1") + kNamedNone,
+                                        "Event TrackEvent Blacksmith|Crafting|202",
+                                        "Event TrackEvent Resource|Spent_GOLD|CRAFT||100",
+                                        std::string("Event TrackEvent Resource|Spent_GOLD|CRAFT||CRAFT|100") + kNamedNone}));
     EXPECT_EQ(Player()->CreateEquipmentFromRecipe(nullptr), nullptr);
 }
 }

@@ -87,6 +87,27 @@ Ref<GamePlayer::UnitList> GamePlayer::GetFormation(int32_t idx)
     return list;
 }
 
+Ref<GamePlayer::UnitList> GamePlayer::GetPVPFormation(int32_t idx)
+{
+    if (!pvp_formations || !InRange(idx, pvp_formations->get_Count()))
+        return nullptr;
+    Ref<IntList> squad = Squad(pvp_formations, idx);
+    Ref<UnitList> list = objrt::New<UnitList>(squad->get_Count());
+    for (int32_t i = 0; i < squad->get_Count(); ++i)
+    {
+        int32_t id = squad->get_Item(i);
+        list->Add(id < 1 ? nullptr : GetUnitByID(id));
+    }
+    return list;
+}
+
+uint32_t GamePlayer::GetPVPLeaderIDForFormation(int32_t idx)
+{
+    if (!pvp_curr_leader_unit || !InRange(idx, pvp_curr_leader_unit->get_Count()))
+        return 0;
+    return pvp_curr_leader_unit->get_Item(idx);
+}
+
 uint32_t GamePlayer::GetLeaderIDForFormation(int32_t idx)
 {
     if (!curr_leader_unit || !InRange(idx, curr_leader_unit->get_Count()))

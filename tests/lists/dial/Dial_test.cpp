@@ -11,7 +11,10 @@
 
 #include "game/data/player/PlayerRecords.h"
 #include "game/debug/MorvaCheatLayerHandler.h"
+#include "game/base/DeploymentSettings.h"
+#include "game/base/Encryption.h"
 #include "game/online/AnalyticsManager.h"
+#include "game/tests/AnalyticsTestSupport.h"
 #include "game/online/GameStatus.h"
 #include "game/screens/achievements/AchievementListItem.h"
 #include "game/ui/GeneralPopups.h"
@@ -61,6 +64,10 @@ protected:
     void SetUp() override
     {
         TextFixture::SetUp();
+        // The analytics' view counts are kept encrypted with the deployment's key.
+        UlviBase::DeploymentSettings::LoadFrom(System::String::NewUtf8(VANTA_TEST_DEPLOYMENT_SETTINGS));
+        VantaExtensions::EncryptionExtensions::S().SecurityKey =
+            UlviBase::DeploymentSettings::Get(UlviBase::DeploymentSettings::kSecurityKey);
         LoadBundlePrefabs();
         UseDatabase(kRows);
         m_SavedHooks = GetShellQueryHooks();
@@ -108,13 +115,9 @@ protected:
     static std::vector<std::string> Views()
     {
         std::vector<std::string> views;
-        Ref<game::AnalyticsManager::Lines> lines = game::AnalyticsManager::get_Events();
-        for (int32_t i = 0; lines && i < lines->get_Count(); ++i)
-        {
-            const std::string line = objrt::ToUtf8(lines->get_Item(i));
+        for (const std::string& line : game_test::ViewsAndShops())
             if (line.rfind("trackViewCount ", 0) == 0)
                 views.push_back(line.substr(15));
-        }
         return views;
     }
     void Click(int i) { m_Dial.Menu(i)->OnDialMenuButtonClicked(nullptr); }

@@ -6,6 +6,7 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/units/UnitsTestSupport.h"
 #include "game/online/AnalyticsManager.h"
+#include "game/tests/AnalyticsTestSupport.h"
 
 namespace
 {
@@ -124,10 +125,9 @@ TEST_F(CompletionTest, AFirstClearRecordsTheQuestAndTheChapterAndGrants)
     EXPECT_FALSE(Player()->GetExtraInfo(String::NewUtf8("curr-level"), String::NewUtf8("quest-temp-data")));
     EXPECT_FALSE(Player()->GetOtherData(String::NewUtf8(game::GameConstant::KEY_SELECTED_ALLY)));
     EXPECT_EQ(g_Posts, 1);
-    auto events = game::AnalyticsManager::get_Events();
     bool tracked = false;
-    for (int32_t i = 0; i < events->get_Count(); ++i)
-        tracked |= objrt::ToUtf8(events->get_Item(i)) == "TrackDungeonCompleteWithLevel Normal q10 1";
+    for (const std::string& line : game_test::KitLines({"Profile"}))
+        tracked |= line == "Profile TrackEvent In-Game|Dungeon_Normal_q10_Level_1";
     EXPECT_TRUE(tracked);
 
     // A later quest of the chapter leaves the chapter's record.
@@ -197,8 +197,9 @@ TEST_F(CompletionTest, AnEventBattleAnswersTrueAndGrantsNothing)
     EXPECT_EQ(Player()->m_curNormalNode, 10);
     EXPECT_TRUE(Player()->GetExtraInfo(String::NewUtf8("curr-level"), String::NewUtf8("event-temp-data")));
     EXPECT_EQ(g_Posts, 0);
-    auto events = game::AnalyticsManager::get_Events();
-    EXPECT_EQ(objrt::ToUtf8(events->get_Item(events->get_Count() - 1)), "TrackVortexComplete GOLD EASY 1");
+    std::vector<std::string> events = game_test::KitLines({"Profile"});
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "Profile TrackEvent In-Game|Vortex_CompleteGOLD_EASY_Level_1");
     battle->curr_wave = 2;
     EXPECT_EQ(Json(battle->GetEventParameters()), R"({"event_mission_id":4,"event_type":2,"current_wave":0,"stars":2})");
 }
