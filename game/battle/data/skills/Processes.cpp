@@ -10,23 +10,6 @@ namespace game
 {
 using objrt::Ref;
 
-void BuffFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
-{
-    SkillProcess::ctor(data, skillType, skillLevel);
-}
-
-void BuffFxProcess::ctor(Ref<Equipment>)
-{
-    SkillProcess::ctor();
-    MakeSelfRecord();
-}
-
-void BuffFxProcess::ctor(int32_t)
-{
-    SkillProcess::ctor();
-    MakeSelfRecord();
-}
-
 void StatusFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
 {
     SkillProcess::ctor(data, skillType, skillLevel);
@@ -60,11 +43,6 @@ void StatusResistanceFxProcess::ctor(Ref<Equipment>)
 void EnergyFieldFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
 {
     StatusFxProcess::ctor(data, skillType, skillLevel);
-}
-
-void StackFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
-{
-    BuffFxProcess::ctor(data, skillType, skillLevel);
 }
 
 void TauntFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
@@ -114,11 +92,16 @@ OBJRT_REGISTER(game::BuffFxProcess, "", "BuffFxProcess")
 {
     using T = game::BuffFxProcess;
     c.Field("m_turn", &T::m_turn, Private);
+    c.Field("m_buffMap", &T::m_buffMap, Private);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
     c.Ctor<void(objrt::Ref<game::Equipment>)>(&T::ctor);
     c.Ctor<void(int32_t)>(&T::ctor);
+    c.Ctor<void(int32_t, int32_t)>(&T::ctor);
+    c.Property("buffMap", &T::get_buffMap, nullptr, Public);
     c.Method("parseData", &T::parseData, Public | Virtual);
+    c.Method("parseEquipData", &T::parseEquipData, Public);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::StatusFxProcess, "", "StatusFxProcess")
@@ -151,6 +134,7 @@ OBJRT_REGISTER(game::StackFxProcess, "", "StackFxProcess")
 {
     using T = game::StackFxProcess;
     c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Method("parseData", &T::parseData, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::DmgReductionProcess, "", "DmgReductionProcess")
