@@ -10,45 +10,6 @@ namespace game
 {
 using objrt::Ref;
 
-void StatusFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
-{
-    SkillProcess::ctor(data, skillType, skillLevel);
-    m_isMultipleTarget = true;
-    // Allies are armed before the damage, enemies struck after it.
-    Ref<ProcessData::Texts> variables = data ? data->get_varList() : nullptr;
-    const bool readsNothing = !variables || variables->get_Count() == 0;
-    m_castPoint = (data && data->get_isTargetingAlly()) || readsNothing ? SkillCastPoint::PRE_ATTACK
-                                                                      : SkillCastPoint::POST_ATTACK;
-}
-
-void StatusFxProcess::ctor(Ref<Equipment>)
-{
-    SkillProcess::ctor();
-    m_isMultipleTarget = true;
-    MakeSelfRecord();
-    m_skillType = Skill_Type::BUFF;
-}
-
-void StatusResistanceFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
-{
-    SkillProcess::ctor(data, skillType, skillLevel);
-}
-
-void StatusResistanceFxProcess::ctor(Ref<Equipment>)
-{
-    SkillProcess::ctor();
-    MakeSelfRecord();
-}
-
-void EnergyFieldFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
-{
-    StatusFxProcess::ctor(data, skillType, skillLevel);
-}
-
-void TauntFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
-{
-    SkillProcess::ctor(data, skillType, skillLevel);
-}
 }
 
 using namespace objrt::attrs;
@@ -107,17 +68,35 @@ OBJRT_REGISTER(game::BuffFxProcess, "", "BuffFxProcess")
 OBJRT_REGISTER(game::StatusFxProcess, "", "StatusFxProcess")
 {
     using T = game::StatusFxProcess;
+    c.Field("m_turn", &T::m_turn, Private);
+    c.Field("m_debuffList", &T::m_debuffList, Private);
     c.Field("m_isMultipleTarget", &T::m_isMultipleTarget, Private);
     c.Property("isMultipleTarget", &T::get_isMultipleTarget, &T::set_isMultipleTarget, Public);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
     c.Ctor<void(objrt::Ref<game::Equipment>)>(&T::ctor);
+    c.StaticField("s_debuffKeys", &T::Statics::s_debuffKeys, Private);
+    c.Property("debuffList", &T::get_debuffList, nullptr, Public);
     c.Method("parseData", &T::parseData, Public | Virtual);
+    c.Method("parseDeBuff", &T::parseDeBuff, Public);
+    c.Method("getTargetList", &T::getTargetList, Public | Virtual);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("passiveBuffFlow", &T::passiveBuffFlow, Public);
 }
 
 OBJRT_REGISTER(game::StatusResistanceFxProcess, "", "StatusResistanceFxProcess")
 {
     using T = game::StatusResistanceFxProcess;
+    c.Field("m_turn", &T::m_turn, Private);
+    c.Field("m_resistDataMap", &T::m_resistDataMap, Private);
+    c.StaticField("s_resistKeys", &T::Statics::s_resistKeys, Private);
+    c.Property("resistDataMap", &T::get_resistDataMap, nullptr, Public);
+    c.Method("parseData", &T::parseData, Public);
+    c.Method("parseEquipData", &T::parseEquipData, Public);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("applyResistFlow", &T::applyResistFlow, Public);
+    c.Method("applyResists", &T::applyResists, Public);
+    c.Method("applyResist", &T::applyResist, Public);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
     c.Ctor<void(objrt::Ref<game::Equipment>)>(&T::ctor);
@@ -149,7 +128,18 @@ OBJRT_REGISTER(game::DmgReductionProcess, "", "DmgReductionProcess")
     {                                                                                                                  \
         c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&game::Name::ctor);                     \
     }
-MORVA_REGISTER_PROCESS(TauntFxProcess)
+OBJRT_REGISTER(game::TauntFxProcess, "", "TauntFxProcess")
+{
+    using T = game::TauntFxProcess;
+    c.Field("m_turn", &T::m_turn, Private);
+    c.Field("m_buffMap", &T::m_buffMap, Private);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Property("buffMap", &T::get_buffMap, nullptr, Public);
+    c.Method("parseData", &T::parseData, Public);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("applyTauntFlow", &T::applyTauntFlow, Public);
+}
+
 MORVA_REGISTER_PROCESS(RecoverFxProcess)
 MORVA_REGISTER_PROCESS(HealStatusFxProcess)
 MORVA_REGISTER_PROCESS(ReduceHpMpFxProcess)
