@@ -105,6 +105,13 @@ OBJRT_REGISTER(game::StatusResistanceFxProcess, "", "StatusResistanceFxProcess")
 OBJRT_REGISTER(game::EnergyFieldFxProcess, "", "EnergyFieldFxProcess")
 {
     using T = game::EnergyFieldFxProcess;
+    c.Field("m_dmgReductionData", &T::m_dmgReductionData, Private);
+    c.Field("m_reflectData", &T::m_reflectData, Private);
+    c.Field("m_elementType", &T::m_elementType, Private);
+    c.Method("parseData", &T::parseData, Public | Virtual);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("applyDmgReductionFlow", &T::applyDmgReductionFlow, Public);
+    c.Method("applyReflectFlow", &T::applyReflectFlow, Public);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
 }
@@ -119,8 +126,55 @@ OBJRT_REGISTER(game::StackFxProcess, "", "StackFxProcess")
 OBJRT_REGISTER(game::DmgReductionProcess, "", "DmgReductionProcess")
 {
     using T = game::DmgReductionProcess;
+    c.Field("m_data", &T::m_data, Private);
     c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
     c.Method("parseData", &T::parseData, Public | Virtual);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("applyDmgReduction", &T::applyDmgReduction, Public);
+}
+
+OBJRT_REGISTER(game::ReflectFxProcess, "", "ReflectFxProcess")
+{
+    using T = game::ReflectFxProcess;
+    c.Field("m_dmgPercent", &T::m_dmgPercent, Private);
+    c.Field("m_dmg", &T::m_dmg, Private);
+    c.Field("m_chance", &T::m_chance, Private);
+    c.Field("m_turn", &T::m_turn, Private);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Method("parseData", &T::parseData, Public);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("applyReflectFlow", &T::applyReflectFlow, Public);
+}
+
+OBJRT_REGISTER(game::IgnoreDefFxProcess, "", "IgnoreDefFxProcess")
+{
+    using T = game::IgnoreDefFxProcess;
+    c.Field("m_chance", &T::m_chance, Private);
+    c.Field("m_turn", &T::m_turn, Private);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Method("parseData", &T::parseData, Public);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("applyIgnoreDefFlow", &T::applyIgnoreDefFlow, Public);
+}
+
+OBJRT_REGISTER(game::IgnoreEnergyFieldFxProcess, "", "IgnoreEnergyFieldFxProcess")
+{
+    using T = game::IgnoreEnergyFieldFxProcess;
+    c.Field("m_chance", &T::m_chance, Private);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Method("parseData", &T::parseData, Public);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("applyIgnoreDefFlow", &T::applyIgnoreDefFlow, Public);
+}
+
+OBJRT_REGISTER(game::ElementWeaknessBonusFxProcess, "", "ElementWeaknessBonusFxProcess")
+{
+    using T = game::ElementWeaknessBonusFxProcess;
+    c.Field("m_value", &T::m_value, Private);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Method("parseData", &T::parseData, Public);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("applyFlow", &T::applyFlow, Public);
 }
 
 #define MORVA_REGISTER_PROCESS(Name)                                                                                   \
@@ -148,10 +202,6 @@ MORVA_REGISTER_PROCESS(HpMpOnHitFxProcess)
 MORVA_REGISTER_PROCESS(HpMpOnAttackFxProcess)
 MORVA_REGISTER_PROCESS(LeechMpFxProcess)
 MORVA_REGISTER_PROCESS(ReduceComboCooldownFXProcess)
-MORVA_REGISTER_PROCESS(ReflectFxProcess)
-MORVA_REGISTER_PROCESS(IgnoreDefFxProcess)
-MORVA_REGISTER_PROCESS(IgnoreEnergyFieldFxProcess)
-MORVA_REGISTER_PROCESS(ElementWeaknessBonusFxProcess)
 MORVA_REGISTER_PROCESS(ShieldFxProcess)
 MORVA_REGISTER_PROCESS(ShieldBreakFxProcess)
 MORVA_REGISTER_PROCESS(ReviveFxProcess)

@@ -352,10 +352,4 @@ Coro TauntFxProcess::applyTauntFlow(Ref<Targets> targetList)
     co_yield nullptr;
 }
 
-// ---- EnergyFieldFxProcess
-
-void EnergyFieldFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel)
-{
-    StatusFxProcess::ctor(data, skillType, skillLevel);
-}
 }

@@ -8,6 +8,7 @@
 
 namespace game
 {
+class DmgReductionData;
 class Equipment;
 struct StatusData;
 
@@ -96,8 +97,18 @@ class EnergyFieldFxProcess : public StatusFxProcess
     OBJRT_CLASS(EnergyFieldFxProcess, StatusFxProcess)
 
 public:
+    objrt::Ref<DmgReductionData> m_dmgReductionData;
+    objrt::Ref<OverTimeEffectData> m_reflectData;
+    ELEMENT_TYPE m_elementType;
+
     void ctor() { StatusFxProcess::ctor(); }
     void ctor(objrt::Ref<ProcessData> data, Skill_Type skillType, int32_t skillLevel);
+    // Reduction, reflection, element, then debuffs from entry 3 on; every
+    // record lasts the process's turns (the rest of the battle once built).
+    void parseData() override;
+    objrt::Ref<UlviBase::Task> genereateTask(objrt::Ref<VantaEngine::GameObject> owner) override;
+    objrt::Coro applyDmgReductionFlow(objrt::Ref<Targets> targetList);
+    objrt::Coro applyReflectFlow(objrt::Ref<Targets> targetList);
 };
 
 // The owner draws the opponents' attacks.
