@@ -177,6 +177,36 @@ OBJRT_REGISTER(game::ElementWeaknessBonusFxProcess, "", "ElementWeaknessBonusFxP
     c.Method("applyFlow", &T::applyFlow, Public);
 }
 
+OBJRT_REGISTER(game::ShieldFxProcess, "", "ShieldFxProcess")
+{
+    using T = game::ShieldFxProcess;
+    c.Field("m_dataList", &T::m_dataList, Private);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("applyFlow", &T::applyFlow, Public);
+}
+
+OBJRT_REGISTER(game::ShieldBreakFxProcess, "", "ShieldBreakFxProcess")
+{
+    using T = game::ShieldBreakFxProcess;
+    c.Field("m_chance", &T::m_chance, Private);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::ReviveFxProcess, "", "ReviveFxProcess")
+{
+    using T = game::ReviveFxProcess;
+    c.Field("m_hpPercent", &T::m_hpPercent, Private);
+    c.Field("m_chance", &T::m_chance, Private);
+    c.Field("m_limit", &T::m_limit, Private);
+    c.Field("m_reviveUnitID", &T::m_reviveUnitID, Private);
+    c.Ctor<void(objrt::Ref<game::ProcessData>, game::Skill_Type, int32_t)>(&T::ctor);
+    c.Method("genereateTask", &T::genereateTask, Public | Virtual);
+    c.Method("mainFlow", &T::mainFlow, Public);
+    c.Method("reviveFlow", &T::reviveFlow, Public);
+}
+
 #define MORVA_REGISTER_PROCESS(Name)                                                                                   \
     OBJRT_REGISTER(game::Name, "", #Name)                                                                              \
     {                                                                                                                  \
@@ -202,7 +232,4 @@ MORVA_REGISTER_PROCESS(HpMpOnHitFxProcess)
 MORVA_REGISTER_PROCESS(HpMpOnAttackFxProcess)
 MORVA_REGISTER_PROCESS(LeechMpFxProcess)
 MORVA_REGISTER_PROCESS(ReduceComboCooldownFXProcess)
-MORVA_REGISTER_PROCESS(ShieldFxProcess)
-MORVA_REGISTER_PROCESS(ShieldBreakFxProcess)
-MORVA_REGISTER_PROCESS(ReviveFxProcess)
 #undef MORVA_REGISTER_PROCESS
