@@ -285,7 +285,7 @@ TEST_F(MediaAndEffectsTest, AStunnedUnitStaysPausedWhenItsAnimationTaskResumes)
     task->UnPause();
     EXPECT_FALSE(animator->get_Paused());
 
-    unit->GetComponent<game::BattleUnitData>()->getStatusOverTimeGroup<game::StunGroup>()->m_statusList->Add(
+    unit->GetComponent<game::BattleUnitData>()->getStatusOverTimeGroup<game::StunGroup>()->m_dataList->Add(
         objrt::New<game::OverTimeEffectData>(nullptr, 0.0f, 2, false, false));
     for (Ref<Task> t : {Ref<Task>(task), Ref<Task>(withAnime)})
     {
