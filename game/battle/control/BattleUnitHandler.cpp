@@ -1,4 +1,5 @@
 #include "game/battle/control/BattleUnitHandler.h"
+#include "game/battle/data/MonsterDefinitions.h"
 
 namespace game
 {
@@ -31,4 +32,5 @@ OBJRT_REGISTER(game::BattleUnitHandler, "", "BattleUnitHandler")
     c.Method("getTarget", &T::getTarget, Public | Virtual);
     c.Method("getTauntingTarget", &T::getTauntingTarget, Public | Virtual);
     c.Method("getUnitMap", &T::getUnitMap, Public | Virtual);
+    c.Method("initOpponent", &T::initOpponent, Public | Virtual);
 }

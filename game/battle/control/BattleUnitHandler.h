@@ -10,6 +10,8 @@
 
 namespace game
 {
+class MobData;
+
 class BattleUnitHandler : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(BattleUnitHandler, VantaEngine::RiziBehaviour)
@@ -26,5 +28,8 @@ public:
     virtual objrt::Ref<Units> getTauntingTarget(objrt::Ref<VantaEngine::GameObject> owner, bool isMultipleTarget);
     // The side's units by formation slot.
     virtual objrt::Ref<UnitMap> getUnitMap(UNIT_SIDE side);
+    // Brings a new opponent of the definition into the battle; none here, the
+    // battle's own handler builds it.
+    virtual objrt::Ref<VantaEngine::GameObject> initOpponent(objrt::Ref<MobData>, int32_t) { return nullptr; }
 };
 }

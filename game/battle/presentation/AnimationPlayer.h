@@ -22,6 +22,8 @@ public:
     virtual float play(UnitAnimName name, bool withSound);
     // Puts the unit's normal look back after a hit flash or a stun.
     virtual void clearEffect() {}
+    // Shows the unit's stunned look.
+    virtual void stunned() {}
     // Tints the unit while it is poisoned.
     virtual void updateUnitPoisionColor(bool) {}
     // Plays the unit's special animation in a loop.

@@ -51,8 +51,8 @@ public:
     // The unit's visual size; y is its height.
     VantaEngine::Vector3 getSize() { return m_size; }
     // Refreshes the status icons of the unit's avatar.
-    void updateIconsAvatarStatus() {}
+    virtual void updateIconsAvatarStatus() {}
     // Refreshes one buff icon of the unit's HP bar.
-    void updateIcons(Icon_Type) {}
+    virtual void updateIcons(Icon_Type) {}
 };
 }

@@ -5,6 +5,8 @@
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "System/Collections/Generic/Dictionary.h"
+#include "game/battle/hud/EffectPosition.h"
+#include "objrt/coro.h"
 
 namespace game
 {
@@ -31,6 +33,13 @@ class LoopStatusEffectPool : public LoopResourcePool
 
 public:
     void ctor() { LoopResourcePool::ctor(); }
+    // Shows the named looping effect on the target at its head, waist or feet,
+    // mirrored for opponents; a unit shows each effect at most once.
+    void addLoopSkillEffect(objrt::Ref<VantaEngine::GameObject> target, objrt::Ref<System::String> name,
+                            Unit_Relate_Pos_Type posType, bool scaleWithTarget);
+    // The same on its first step, then one frame.
+    objrt::Coro addFlow(objrt::Ref<VantaEngine::GameObject> target, objrt::Ref<System::String> prefabName,
+                        Unit_Relate_Pos_Type posType);
     // Removes and destroys the effect named by the array's first element; an
     // effect that is not on is left alone.
     void removeLoopingSkillEffect(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);

@@ -1,0 +1,152 @@
+// Shields, shield breaks and revivals.
+#include "game/battle/data/skills/BattleStatusTestSupport.h"
+#include "game/battle/data/MonsterDefinitions.h"
+#include "game/battle/data/skills/OverTimeGroup.h"
+#include "game/battle/data/skills/ShieldProcesses.h"
+
+#include <initializer_list>
+
+namespace battle_status_test
+{
+// Answers a revival by monster with a fresh unit and notes the definition.
+class OpeningHandler : public HandlerDouble
+{
+    OBJRT_CLASS(OpeningHandler, HandlerDouble)
+
+public:
+    objrt::Ref<game::MobData> m_opened;
+    objrt::Ref<GameObject> m_created;
+
+    void ctor() { HandlerDouble::ctor(); }
+    objrt::Ref<GameObject> initOpponent(objrt::Ref<game::MobData> data, int32_t) override
+    {
+        m_opened = data;
+        return m_created;
+    }
+};
+
+namespace
+{
+using namespace game;
+using battle_units_test::Stats;
+
+Ref<ProcessData> ShieldRecord(PROC_TYPE type, std::initializer_list<const char*> variables)
+{
+    Ref<ProcessData> record = objrt::New<ProcessData>();
+    record->set_type(type);
+    record->set_TargetType(SkillProcess::kSelfTarget);
+    Ref<ProcessData::Texts> list = objrt::New<ProcessData::Texts>();
+    for (const char* variable : variables)
+        list->Add(System::String::NewUtf8(variable));
+    record->set_varList(list);
+    return record;
+}
+
+class ShieldProcessTest : public BattleStatusFixture
+{
+protected:
+    static void RunAll(const Ref<UlviBase::Task>& task)
+    {
+        Ref<UlviBase::ParallelTasks> parallel = task.As<UlviBase::ParallelTasks>();
+        ASSERT_TRUE(parallel);
+        for (Ref<UlviBase::Task> child : *parallel->m_tasks)
+            Drain(child->get_coroutine());
+    }
+    static int32_t Shields(const Ref<BattleUnitData>& unit)
+    {
+        Ref<ShieldGroup> group = unit->getStatusOverTimeGroup<ShieldGroup>();
+        return group->m_dataList ? group->m_dataList->get_Count() : 0;
+    }
+};
+
+TEST_F(ShieldProcessTest, ShieldsLandWithOneEffectAndBreaksTakeTheOldest)
+{
+    struct
+    {
+        const char* count;
+        int32_t shields;
+    } cases[] = {{"2", 2}, {"0", 0}, {"x", 0}};
+    for (const auto& c : cases)
+    {
+        Ref<BattleUnitData> unit = Unit(Stats{}, c.count);
+        Handler()->m_targets->Clear();
+        Handler()->m_targets->Add(unit->get_gameObject());
+        Ref<ShieldFxProcess> shield = objrt::New<ShieldFxProcess>(
+            ShieldRecord(PROC_TYPE::SHIELD_FX, {"500;50", "10;0", "fire", c.count, "3;0"}), Skill_Type::TRIGGERED, 2);
+        for (int round = 0; round < 2; ++round)
+            RunAll(shield->genereateTask(unit->get_gameObject()));
+        ASSERT_EQ(shield->get_dataList()->get_Count(), c.shields) << c.count;
+        for (Ref<ShieldEffectData> record : *shield->get_dataList())
+        {
+            EXPECT_FLOAT_EQ(record->m_hp, 600.0f);
+            EXPECT_FLOAT_EQ(record->m_def, 10.0f);
+            EXPECT_EQ(record->m_turn, 3);
+        }
+        EXPECT_EQ(Shows(unit, "FXw_Generic_ShieldFx"), c.shields > 0) << c.count;
+        EXPECT_EQ(unit->get_gameObject()->GetComponent<LoopStatusEffectPool>()->get_runningResourcePool()->get_Count(),
+                  c.shields > 0 ? 1 : 0);
+    }
+    EXPECT_EQ(Logged("[ERROR]ShieldFxProcess->parseData: invalid shield count var x"), 1);
+
+    Handler()->m_targets->Clear();
+    std::vector<Ref<BattleUnitData>> units;
+    for (int i = 0; i < 3; ++i)
+    {
+        units.push_back(Unit(Stats{}, "Shielded"));
+        Handler()->m_targets->Add(units.back()->get_gameObject());
+    }
+    RunAll(objrt::New<ShieldFxProcess>(ShieldRecord(PROC_TYPE::SHIELD_FX, {"100;0", "0;0", "fire", "2", "3;0"}),
+                                       Skill_Type::TRIGGERED, 0)
+               ->genereateTask(units[0]->get_gameObject()));
+    Handler()->m_targets->RemoveAt(2);
+    objrt::New<ShieldBreakFxProcess>(ShieldRecord(PROC_TYPE::SHIELD_BREAK_FX, {"100;0"}), Skill_Type::TRIGGERED, 0)
+        ->genereateTask(units[0]->get_gameObject());
+    EXPECT_EQ(Shields(units[0]), 1);
+    EXPECT_EQ(Shields(units[1]), 1);
+    EXPECT_EQ(Shields(units[2]), 2);
+}
+
+TEST_F(ShieldProcessTest, RevivalsGiveBackAShareOfHPOrPutAMonsterInTheSlot)
+{
+    struct
+    {
+        const char* percent;
+        int32_t hp;
+    } cases[] = {{"30;0", 300}, {"0;0", 1}};
+    for (const auto& c : cases)
+    {
+        Ref<BattleUnitData> fallen = Unit(Stats{.hp = 1000}, "Fallen");
+        fallen->setHP(0);
+        Handler()->m_targets->Clear();
+        Handler()->m_targets->Add(fallen->get_gameObject());
+        Ref<ReviveFxProcess> revive = objrt::New<ReviveFxProcess>(
+            ShieldRecord(PROC_TYPE::REVIVE_FX, {c.percent, "", "0", "100;0"}), Skill_Type::TRIGGERED, 0);
+        EXPECT_EQ(revive->get_castPoint(), SkillCastPoint::POST_ATTACK);
+        Ref<UlviBase::LinkListTask> list = objrt::New<UlviBase::LinkListTask>(UlviBase::Task::Host(nullptr));
+        Drain(revive->mainFlow(fallen->get_gameObject(), list));
+        EXPECT_TRUE(fallen->get_isKOed());
+        Drain(revive->reviveFlow(fallen->get_gameObject()));
+        EXPECT_EQ(fallen->get_HP(), c.hp) << c.percent;
+    }
+
+    // A monster id: the handler opens a new opponent in the fallen unit's slot.
+    Ref<GameObject> manager = UlviBase::Service::Get<BattleService>()->get_battleManager();
+    Ref<OpeningHandler> opening = manager->AddComponent<OpeningHandler>();
+    VantaEngine::Object::DestroyImmediate(Handler(), false);
+    Ref<BattleUnitData> fallen = Unit(Stats{}, "Fallen", UNIT_SIDE::OPPONENT, 4);
+    fallen->setHP(0);
+    opening->m_created = Unit(Stats{}, "Risen", UNIT_SIDE::OPPONENT, 4)->get_gameObject();
+    Ref<ReviveFxProcess> replace = objrt::New<ReviveFxProcess>(
+        ShieldRecord(PROC_TYPE::REVIVE_FX, {"30;0", "", "501", "100;0"}), Skill_Type::TRIGGERED, 0);
+    Drain(replace->reviveFlow(fallen->get_gameObject()));
+    ASSERT_TRUE(opening->m_opened);
+    EXPECT_EQ(opening->m_opened->get_formationID(), 4);
+    EXPECT_TRUE(fallen->get_isKOed());
+}
+}
+}
+
+OBJRT_REGISTER(battle_status_test::OpeningHandler, "GameTests", "OpeningHandler")
+{
+    c.Ctor(&battle_status_test::OpeningHandler::ctor);
+}
