@@ -42,10 +42,8 @@ const char kUsage[] =
     "  --port N          the port on 127.0.0.1 (0, the default: a free one); a busy port is an error\n"
     "  --seed FILE|DIR   answers, faults and identity pools (FILE), or a folder with demo.json, config.json\n"
     "                    and masterdata/<table>.json\n"
-    "  --answers DIR     the answer fixtures of the achievement, bundle, arena, arena log, arena shop, gacha,
-"
-    "                    event, event-resume and peddler requests (default: the source tree's game/tests/answers)
-"
+    "  --answers DIR     the answer fixtures of the achievement, bundle, arena, arena log, arena shop, gacha,\n"
+    "                    event, event-resume and peddler requests (default: the source tree's game/tests/answers)\n"
     "  --content DIR     the folder served read-only under content/ (default: the state's content/); the\n"
     "                    configuration answers name it as dlc_base_url (http://127.0.0.1:PORT/content)\n"
     "  --ready-file F    once listening: F holds the port and the process id, F.url-map the player's URL map\n"
