@@ -39,10 +39,6 @@ std::string Utf8(const Ref<String>& text)
 {
     return text ? objrt::ToUtf8(text) : std::string();
 }
-std::string Utf8(const Ref<System::Object>& value)
-{
-    return value ? objrt::ToUtf8(value->ToString()) : std::string();
-}
 
 plat::SocialNetworkFake& Sdk()
 {

@@ -456,7 +456,7 @@ TEST_F(BootTest, TheSplashAndATapConfigureOnceAndARejectedDatabaseIsRemade)
 // the battle; an answer without its current wave asks to retry or end.
 TEST_F(BootTest, AnEventAnswerBuildsTheBattleUnlessItLacksItsWave)
 {
-    Ref<game::StartScene> scene = Scene();
+    [[maybe_unused]] Ref<game::StartScene> scene = Scene();
     std::ifstream in(std::string(VANTA_TEST_ANSWERS) + "/event_start.json", std::ios::binary);
     const std::string fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(fixture.empty());

@@ -235,7 +235,7 @@ objrt::Coro SleepThenWake()
 TEST_F(MovementTest, TheSleepTaskFinishesItsWaitingCoroutineWhenTheSleepEnds)
 {
     g_Woke = false;
-    Ref<UlviBase::Task> waiter = UlviBase::Task::Create(nullptr, SleepThenWake(), true);
+    [[maybe_unused]] Ref<UlviBase::Task> waiter = UlviBase::Task::Create(nullptr, SleepThenWake(), true);
     // The sleep's first step runs at once on the last frame's 0.25 s.
     Step(0.25f);
     EXPECT_FALSE(g_Woke);

@@ -249,7 +249,7 @@ TEST_F(OnlineTest, UnreadableAnswersEndSucceededWithoutPopup)
 
 TEST_F(OnlineTest, ANewerLiveVersionStopsTheQueueForGood)
 {
-    Ref<game::PopupService> popups = Popups();
+    [[maybe_unused]] Ref<game::PopupService> popups = Popups();
     vanta::test::LogCapture log;
     ASSERT_TRUE(Fault("base/player/connect/", R"({"config_data": {"live_version": "1.2"}})"));
     PostGame("base/player/connect/?", "{}", 1);

@@ -433,10 +433,14 @@ TEST_F(CatalogueTest, EveryMemberOpensItsLayerAndInitialisesItsHandler)
             EXPECT_EQ(CameraDepth(layer), above ? 91.0f : static_cast<float>(target - 8));
         }
         if (member.field)
+        {
             EXPECT_EQ((*popups).*(member.field), layer);
+        }
         EXPECT_EQ(Alive(returned), member.returnsLayer);
         if (member.returnsLayer)
+        {
             EXPECT_EQ(returned, layer);
+        }
         const std::vector<std::string> recorded = game_test::ViewsAndShops();
         std::vector<std::string> expected;
         if (member.view)

@@ -26,7 +26,7 @@ protected:
             return;
         UseBundleTexts();
     }
-    template <class T> Ref<T> Layer(const char* prefab)
+    template <class T> Ref<T> Layer([[maybe_unused]] const char* prefab)
     {
         return Popups()->m_popupStack->Peek()->GetComponentInChildren<T>();
     }

@@ -300,7 +300,7 @@ TEST_F(MediaAndEffectsTest, AStunnedUnitStaysPausedWhenItsAnimationTaskResumes)
     VantaEngine::Object::DestroyImmediate(player);
     withAnime->Pause();
     EXPECT_TRUE(withAnime->get_Paused());
-    Ref<game::TaskWithAnime> bare =
+    [[maybe_unused]] Ref<game::TaskWithAnime> bare =
         objrt::New<game::TaskWithAnime>(Task::Host(nullptr), Task::Enumerator(nullptr), nullptr);
     EXPECT_EQ(Logged("[TaskWithAnime] input coroutine can't be null"), 1);
     Ref<game::ITweenTask> tween = objrt::New<game::ITweenTask>(Task::Host(nullptr), unit, Task::Enumerator(nullptr),

@@ -89,11 +89,6 @@ void ReleaseStateWrapper(ScriptingGCHandle handle)
     ScriptingGCHandleFree(handle);
 }
 
-AnimationClip* ClipOf(ScriptingObject* wrapper)
-{
-    return ScriptingObjectToEngineObject<AnimationClip>(wrapper);
-}
-
 // ---- AnimationEvent ----
 
 void AnimationEvent_Create(ScriptingObject* self)

@@ -83,7 +83,9 @@ TEST_F(RecoveryProcessTest, RecoversHealAtOnceOrOverTurns)
         Ref<RecoverHPGroup> group = unit->getStatusOverTimeGroup<RecoverHPGroup>();
         EXPECT_EQ(group->m_dataList ? group->m_dataList->get_Count() : 0, c.overTurns) << c.variables[0];
         if (c.overTurns > 0)
+        {
             EXPECT_EQ(group->m_dataList->get_Item(0)->m_turn, 3);
+        }
     }
 }
 
