@@ -335,15 +335,18 @@ void BM_SqlTextLookup(benchmark::State& state)
 {
     ThePlayer();
     TheDatabase();
-    std::vector<objrt::Ref<System::String>> keys;
+    // A managed list: a collection does not see references kept in a std::vector.
+    using Keys = System::Collections::Generic::List<objrt::Ref<System::String>>;
+    objrt::Handle<Keys> keys(objrt::New<Keys>());
     for (int i = 0; i < 1000; ++i)
-        keys.push_back(System::String::NewUtf8("KEY_" + std::to_string(i * 2)));
+        keys.Target()->Add(System::String::NewUtf8("KEY_" + std::to_string(i * 2)));
     objrt::Ref<System::String> name = System::String::NewUtf8("localized.sq");
     for (auto _ : state)
     {
         game::SqlText::ConfigureDb(name);
-        for (const auto& key : keys)
-            benchmark::DoNotOptimize(game::SqlText::LoadSqlText(key, nullptr).Raw());
+        objrt::Ref<Keys> list = keys.Target();
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+            benchmark::DoNotOptimize(game::SqlText::LoadSqlText(list->get_Item(i), nullptr).Raw());
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
@@ -2775,18 +2778,25 @@ struct NewsPopupWorld
     objrt::Handle<game::NewsPopupHandler> popupHandle;
     objrt::Handle<game::NewsPopupHandler::NewsList> itemsHandle;
     objrt::Handle<game::GamePlayer> playerHandle;
+    objrt::Handle<UlviBase::GameLoader> loaderHandle;
     objrt::Ref<game::NewsPopupHandler> popup() { return popupHandle.Target(); }
+    // Other rows install loaders of their own: the popup reads this world's player.
+    void Install()
+    {
+        objrt::Ref<UlviBase::GameLoader> loader = loaderHandle.Target();
+        loader->m_gameStateManager = UlviBase::Service::Get<UlviBase::GameStateManager>();
+        loader->m_gameStateManager->m_player = playerHandle.Target();
+        UlviBase::GameLoader::set_Instance(loader);
+    }
     objrt::Ref<game::NewsPopupHandler::NewsList> items() { return itemsHandle.Target(); }
     NewsPopupWorld()
     {
         ThePopupLayerPrefab();
-        objrt::Ref<UlviBase::GameLoader> loader = objrt::New<UlviBase::GameLoader>();
-        loader->m_gameStateManager = UlviBase::Service::Get<UlviBase::GameStateManager>();
-        UlviBase::GameLoader::set_Instance(loader);
+        loaderHandle = objrt::Handle<UlviBase::GameLoader>(objrt::New<UlviBase::GameLoader>());
         objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
         playerHandle = objrt::Handle<game::GamePlayer>(player);
         player->RunDefaultStateScript();
-        loader->m_gameStateManager->m_player = player;
+        Install();
         objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("News"));
         objrt::Ref<game::NewsPopupHandler> popup = root->AddComponent<game::NewsPopupHandler>();
         popupHandle = objrt::Handle<game::NewsPopupHandler>(popup);
@@ -2835,6 +2845,7 @@ NewsPopupWorld& TheNewsPopupWorld()
 void BM_NewsPopupInit(benchmark::State& state)
 {
     NewsPopupWorld& world = TheNewsPopupWorld();
+    world.Install();
     for (auto _ : state)
     {
         world.popup()->StopAllCoroutines();

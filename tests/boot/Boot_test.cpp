@@ -71,10 +71,13 @@ protected:
         OnlineFixture::SetUp();
         ::D::S().s_enabled = true;
         m_Manager = objrt::New<game::GameMetaManager>();
+        m_Roots = Roots{objrt::Handle<game::GameMetaManager>(m_Manager)};
         m_Loader = UlviBase::GameLoader::get_Instance();
         m_Loader->set_MetaDataManager(m_Manager);
         m_Player = objrt::New<game::GamePlayer>();
         m_Player->RunDefaultStateScript();
+        m_Roots.player = objrt::Handle<game::GamePlayer>(m_Player);
+        m_Roots.loader = objrt::Handle<UlviBase::GameLoader>(m_Loader);
         m_Loader->get_GameStateManager()->set_GamePlayer(m_Player);
     }
     void TearDown() override
@@ -83,6 +86,7 @@ protected:
         m_Player = nullptr;
         m_Manager = nullptr;
         m_Loader = nullptr;
+        m_Roots = Roots{};
         OnlineFixture::TearDown();
     }
     void Table(const char* name, const char* json) { m_Manager->PopulateTable(S(name), Dict(json)); }
@@ -98,6 +102,13 @@ protected:
     Ref<game::GameMetaManager> m_Manager;
     Ref<UlviBase::GameLoader> m_Loader;
     Ref<game::GamePlayer> m_Player;
+    // The fixture's objects as collection roots: its members are not scanned.
+    struct Roots
+    {
+        objrt::Handle<game::GameMetaManager> manager;
+        objrt::Handle<game::GamePlayer> player;
+        objrt::Handle<UlviBase::GameLoader> loader;
+    } m_Roots;
 };
 
 // The splash's sequence: its waits, then the event once, then it removes itself;

@@ -96,9 +96,13 @@ void NewsPopupHandler::Init(Ref<NewsList> newsDataList, double currentTime)
                 {
                     if (Alive(header))
                         header->HideNewLabel();
+                    // Without a player's state (or its read list) there is nothing to mark.
                     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-                    player->newsReadList->Add(item->news_id);
-                    player->set_IsDirty(true);
+                    if (player && player->newsReadList)
+                    {
+                        player->newsReadList->Add(item->news_id);
+                        player->set_IsDirty(true);
+                    }
                 }
             }
         }
