@@ -11,6 +11,7 @@
 
 #include "System/DateTime.h"
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/player/GamePlayer.h"
@@ -35,16 +36,7 @@ int64_t DeviceClock()
     return (g_DeviceSeconds + 62135596800LL) * 10000000LL;
 }
 
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 template <class L> void ShopLookUps(const Ref<L>& shop)
 {

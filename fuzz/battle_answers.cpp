@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/player/GamePlayer.h"
@@ -28,16 +29,7 @@ void DropLogLine(int32_t, String*, System::Object*) {}
 // login): the lower bound.
 int32_t LowestInRange(int32_t min, int32_t) { return min; }
 
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 void RunBattle(const Ref<game::MEventStartData>& start)
 {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/battle/data/Squad.h"
@@ -28,16 +29,7 @@ void DropLogLine(int32_t, String*, System::Object*) {}
 // login): the lower bound.
 int32_t LowestInRange(int32_t min, int32_t) { return min; }
 
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 constexpr const char* kTables[][2] = {
     {"unit_data", R"({"1": {"_id": 1, "hp": 100, "at": 50, "df": 40, "dx": 30, "rc": 20, "ct": 1, "br": 1, "el": 5,

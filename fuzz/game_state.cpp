@@ -9,6 +9,7 @@
 
 #include "System/DateTime.h"
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -26,16 +27,7 @@ void DropLogLine(int32_t, String*, System::Object*) {}
 int64_t g_DeviceSeconds = 0;
 int64_t DeviceClock() { return (g_DeviceSeconds + 62135596800LL) * 10000000LL; }
 
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 std::string JsonOf(const Ref<game::GamePlayer>& player)
 {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Wire.h"
 #include "game/base/Json.h"
@@ -81,34 +82,12 @@ constexpr int kTableCount = static_cast<int>(std::size(kTables));
 // The demo seed's text of each table, read once.
 const std::vector<std::string>& Seeds()
 {
-    static const std::vector<std::string> seeds = [] {
-        std::vector<std::string> texts;
-        for (const char* table : kTables)
-        {
-#ifdef VANTA_DEVSERVER_SEEDS
-            std::ifstream in(std::string(VANTA_DEVSERVER_SEEDS) + "/masterdata/" + table + ".json", std::ios::binary);
-            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-#else
-            (void)table;
-            texts.emplace_back();
-#endif
-        }
-        return texts;
-    }();
+    static const std::vector<std::string> seeds = vanta::fuzz::ReadSeedTables(kTables);
     return seeds;
 }
 
 // Runs one operation; a managed error is an answer like any other.
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 template <class T> void EachRecord(const Ref<game::GameMetaManager>& manager, const char* table,
                                    const std::function<void(const Ref<T>&)>& run)
