@@ -22,8 +22,6 @@ namespace
 using objrt::Ref;
 using System::String;
 
-void DropLogLine(int32_t, String*, System::Object*) {}
-
 int64_t g_DeviceSeconds = 0;
 int64_t DeviceClock() { return (g_DeviceSeconds + 62135596800LL) * 10000000LL; }
 
@@ -105,11 +103,7 @@ void Operations(const Ref<game::GamePlayer>& player)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
+        vanta::fuzz::StartQuietRuntime();
         objrt::time::SetClock(&DeviceClock);
         return true;
     }();

@@ -60,8 +60,6 @@ using objrt::Ref;
 using System::String;
 using UlviBase::Dict;
 
-void DropLogLine(int32_t, String*, System::Object*) {}
-
 const char* const kTables[] = {"unit_stats",       "unit_data",          "unit_xp_data",           "unit_xp",
                                "special_unit_xp",  "class_type_data",    "class_type",             "unit_skill_data",
                                "unit_master_skills", "skill_sub_group",  "monster_ai",             "monster_ai_group",
@@ -391,11 +389,7 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
+        vanta::fuzz::StartQuietRuntime();
         // The device's asset key as a phone with the high-definition set has it.
         UlviBase::UlviBaseUtilities::S()._deviceTypeKey = String::NewUtf8("i");
         return true;
