@@ -42,7 +42,9 @@ template <class H> void Awake(H& h, const objrt::Ref<VantaEngine::Transform>& to
     h.mWidgets = h.mTrans->get_gameObject()->template GetComponentsInChildren<UIWidget>(true);
     h.mPos = h.mTrans->get_localPosition();
     h.mSize = h.m_slicedBackground->get_transform()->get_localScale();
-    const auto alive = [&h] { return h.uiCamera && VantaEngine::Object::op_Implicit(objrt::Ref<VantaEngine::Object>(h.uiCamera)); };
+    const auto alive = [&h] {
+        return h.uiCamera && VantaEngine::Object::op_Implicit(objrt::Ref<VantaEngine::Object>(h.uiCamera));
+    };
     if (!alive())
         h.uiCamera = WidgetTools::FindCameraForLayer(h.get_gameObject()->get_layer());
     h.SetAlpha(0.0f);
