@@ -18,6 +18,7 @@
 #include "api/VantaObject.h"
 #include "fuzz/support/GameTargets.h"
 #include "fuzz/support/GuiWorld.h"
+#include "fuzz/support/SeededTables.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/base/Service.h"
@@ -72,7 +73,6 @@ namespace
 using fuzz_battle_rules::Handler;
 using objrt::Ref;
 using System::String;
-using UlviBase::Dict;
 using VantaEngine::GameObject;
 namespace VE = VantaEngine;
 
@@ -242,20 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const char* table = kTables[data[0] % std::size(kTables)];
-    Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
-    for (size_t i = 0; i < std::size(kSeedTables); ++i)
-        if (std::string(kSeedTables[i]) != table)
-            manager->PopulateTable(String::NewUtf8(kSeedTables[i]),
-                                   UlviBase::Json::Deserialize(std::string_view(Seeds()[i])).As<Dict>());
-    Ref<UlviBase::GameLoader> loader =
-        Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
-    loader->set_MetaDataManager(manager);
-    UlviBase::GameLoader::set_Instance(loader);
-    Try([&] {
-        Ref<Dict> dict = UlviBase::Json::Deserialize(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1))
-                             .As<Dict>();
-        manager->PopulateTable(String::NewUtf8(table), dict);
-    });
+    Ref<game::GameMetaManager> manager = vanta::fuzz::InstallSeededTables(
+        kSeedTables, Seeds(), table, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     std::vector<objrt::Ref<VE::GameObject>> made;
     objrt::Ref<VE::GameObject> battleManager = objrt::New<VE::GameObject>(String::NewUtf8("BattleManager"));
