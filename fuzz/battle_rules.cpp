@@ -16,7 +16,9 @@
 
 #include "api/GameObject.h"
 #include "api/VantaObject.h"
+#include "fuzz/support/GameTargets.h"
 #include "fuzz/support/GuiWorld.h"
+#include "fuzz/support/SeededTables.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/base/Service.h"
@@ -71,7 +73,6 @@ namespace
 using fuzz_battle_rules::Handler;
 using objrt::Ref;
 using System::String;
-using UlviBase::Dict;
 using VantaEngine::GameObject;
 namespace VE = VantaEngine;
 
@@ -86,43 +87,11 @@ const char* const kSeedTables[] = {"unit_skill_data", "monster_ai", "game_variab
 
 const std::vector<std::string>& Seeds()
 {
-    static const std::vector<std::string> seeds = [] {
-        std::vector<std::string> texts;
-        for (const char* table : kSeedTables)
-        {
-#ifdef VANTA_DEVSERVER_SEEDS
-            std::ifstream in(std::string(VANTA_DEVSERVER_SEEDS) + "/masterdata/" + table + ".json", std::ios::binary);
-            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-#else
-            (void)table;
-            texts.emplace_back();
-#endif
-        }
-        return texts;
-    }();
+    static const std::vector<std::string> seeds = vanta::fuzz::ReadSeedTables(kSeedTables);
     return seeds;
 }
 
-vanta::fuzz::GuiWorld& TheWorld()
-{
-    static vanta::fuzz::GuiWorld* s_World = [] {
-        auto* world = new vanta::fuzz::GuiWorld();
-        vanta::fuzz::StartScriptPlayer(*world, "Morva.dll", nullptr, nullptr);
-        return world;
-    }();
-    return *s_World;
-}
-
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 Ref<game::UnitBaseAttribute> Pair(float initial)
 {
@@ -269,24 +238,12 @@ void Rules(const Ref<game::GameMetaManager>& manager, const Ref<game::BattleUnit
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TheWorld();
+    vanta::fuzz::GameScriptWorld();
     if (size == 0)
         return 0;
     const char* table = kTables[data[0] % std::size(kTables)];
-    Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
-    for (size_t i = 0; i < std::size(kSeedTables); ++i)
-        if (std::string(kSeedTables[i]) != table)
-            manager->PopulateTable(String::NewUtf8(kSeedTables[i]),
-                                   UlviBase::Json::Deserialize(std::string_view(Seeds()[i])).As<Dict>());
-    Ref<UlviBase::GameLoader> loader =
-        Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
-    loader->set_MetaDataManager(manager);
-    UlviBase::GameLoader::set_Instance(loader);
-    Try([&] {
-        Ref<Dict> dict = UlviBase::Json::Deserialize(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1))
-                             .As<Dict>();
-        manager->PopulateTable(String::NewUtf8(table), dict);
-    });
+    Ref<game::GameMetaManager> manager = vanta::fuzz::InstallSeededTables(
+        kSeedTables, Seeds(), table, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     std::vector<objrt::Ref<VE::GameObject>> made;
     objrt::Ref<VE::GameObject> battleManager = objrt::New<VE::GameObject>(String::NewUtf8("BattleManager"));
@@ -324,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The tasks the hits started (numbers, texts, task pools' checks) end within
     // a few frames.
     for (int frame = 0; frame < kSettleFrames; ++frame)
-        TheWorld().player->Frame(15);
+        vanta::fuzz::GameScriptWorld().player->Frame(15);
     for (const objrt::Ref<VE::GameObject>& object : made)
         VE::Object::DestroyImmediate(object);
     UlviBase::Service::Get<game::BattleService>()->set_battleManager(nullptr);

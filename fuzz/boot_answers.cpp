@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/Json.h"
 #include "game/data/records/EventRecords.h"
 #include "game/online/StartScene.h"
@@ -17,18 +18,12 @@ namespace
 {
 using objrt::Ref;
 using System::String;
-
-void DropLogLine(int32_t, String*, System::Object*) {}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
+        vanta::fuzz::StartQuietRuntime();
         return true;
     }();
     (void)started;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/content/AssetService.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "objrt/gc.h"
@@ -17,17 +18,12 @@ using objrt::Ref;
 using System::String;
 using vanta::fuzz::Check;
 
-void DropLogLine(int32_t, String*, System::Object*) {}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
+        vanta::fuzz::StartQuietRuntime();
         return true;
     }();
     (void)started;

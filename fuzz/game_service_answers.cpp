@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/battle/data/Squad.h"
@@ -23,21 +24,7 @@ namespace
 using objrt::Ref;
 using System::String;
 
-void DropLogLine(int32_t, String*, System::Object*) {}
-// The engine's random range without the engine (a new player's bot draws its last
-// login): the lower bound.
-int32_t LowestInRange(int32_t min, int32_t) { return min; }
-
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 constexpr const char* kTables[][2] = {
     {"unit_data", R"({"1": {"_id": 1, "hp": 100, "at": 50, "df": 40, "dx": 30, "rc": 20, "ct": 1, "br": 1, "el": 5,
@@ -167,12 +154,7 @@ void RunAnswer(uint8_t form, std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
-        objrt::icalls::Add("VantaEngine.Random::RandomRangeInt(System.Int32,System.Int32)", &LowestInRange);
+        vanta::fuzz::StartQuietRuntime(true);
         return true;
     }();
     (void)started;

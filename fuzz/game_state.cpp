@@ -9,6 +9,7 @@
 
 #include "System/DateTime.h"
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -21,21 +22,10 @@ namespace
 using objrt::Ref;
 using System::String;
 
-void DropLogLine(int32_t, String*, System::Object*) {}
-
 int64_t g_DeviceSeconds = 0;
 int64_t DeviceClock() { return (g_DeviceSeconds + 62135596800LL) * 10000000LL; }
 
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 std::string JsonOf(const Ref<game::GamePlayer>& player)
 {
@@ -113,11 +103,7 @@ void Operations(const Ref<game::GamePlayer>& player)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
+        vanta::fuzz::StartQuietRuntime();
         objrt::time::SetClock(&DeviceClock);
         return true;
     }();

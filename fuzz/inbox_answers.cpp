@@ -9,6 +9,7 @@
 
 #include "fuzz/support/Check.h"
 #include "fuzz/support/GamePlayerWorld.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/base/Service.h"
@@ -25,16 +26,7 @@ using objrt::Ref;
 using System::String;
 
 
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Wire.h"
 #include "game/base/Json.h"
@@ -59,8 +60,6 @@ using objrt::Ref;
 using System::String;
 using UlviBase::Dict;
 
-void DropLogLine(int32_t, String*, System::Object*) {}
-
 const char* const kTables[] = {"unit_stats",       "unit_data",          "unit_xp_data",           "unit_xp",
                                "special_unit_xp",  "class_type_data",    "class_type",             "unit_skill_data",
                                "unit_master_skills", "skill_sub_group",  "monster_ai",             "monster_ai_group",
@@ -81,34 +80,12 @@ constexpr int kTableCount = static_cast<int>(std::size(kTables));
 // The demo seed's text of each table, read once.
 const std::vector<std::string>& Seeds()
 {
-    static const std::vector<std::string> seeds = [] {
-        std::vector<std::string> texts;
-        for (const char* table : kTables)
-        {
-#ifdef VANTA_DEVSERVER_SEEDS
-            std::ifstream in(std::string(VANTA_DEVSERVER_SEEDS) + "/masterdata/" + table + ".json", std::ios::binary);
-            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-#else
-            (void)table;
-            texts.emplace_back();
-#endif
-        }
-        return texts;
-    }();
+    static const std::vector<std::string> seeds = vanta::fuzz::ReadSeedTables(kTables);
     return seeds;
 }
 
 // Runs one operation; a managed error is an answer like any other.
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 template <class T> void EachRecord(const Ref<game::GameMetaManager>& manager, const char* table,
                                    const std::function<void(const Ref<T>&)>& run)
@@ -412,11 +389,7 @@ void RunOperations(const Ref<game::GameMetaManager>& manager, const char* table)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
+        vanta::fuzz::StartQuietRuntime();
         // The device's asset key as a phone with the high-definition set has it.
         UlviBase::UlviBaseUtilities::S()._deviceTypeKey = String::NewUtf8("i");
         return true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/DeploymentSettings.h"
 #include "game/base/Json.h"
 #include "game/base/WireCodec.h"
@@ -23,7 +24,6 @@ using objrt::Ref;
 using System::String;
 
 // The engine's log is not running here.
-void DropLogLine(int32_t, String*, System::Object*) {}
 
 // Every table of the manager reads back: versions, dictionary forms, lookups.
 void ReadBack(const Ref<game::GameMetaManager>& manager)
@@ -44,11 +44,7 @@ void ReadBack(const Ref<game::GameMetaManager>& manager)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
+        vanta::fuzz::StartQuietRuntime();
         return true;
     }();
     (void)started;

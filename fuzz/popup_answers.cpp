@@ -11,6 +11,7 @@
 #include "api/GameObject.h"
 #include "fuzz/support/Check.h"
 #include "fuzz/support/GamePlayerWorld.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/Http.h"
 #include "game/base/Json.h"
 #include "game/base/Response.h"
@@ -33,16 +34,7 @@ using objrt::Ref;
 using System::String;
 namespace VE = VantaEngine;
 
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 struct Hosts
 {

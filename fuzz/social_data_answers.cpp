@@ -10,6 +10,7 @@
 
 #include "fuzz/support/Check.h"
 #include "fuzz/support/GamePlayerWorld.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -25,16 +26,7 @@ using objrt::Ref;
 using System::String;
 
 
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 // What the friend screens and the battle set-up ask of the lists.
 void RunSocial(const Ref<game::SocialData>& social)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/support/GameTargets.h"
 #include "game/online/IAPService.h"
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
@@ -13,18 +14,12 @@ namespace
 {
 using objrt::Ref;
 using System::String;
-
-void DropLogLine(int32_t, String*, System::Object*) {}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
+        vanta::fuzz::StartQuietRuntime();
         return true;
     }();
     (void)started;

@@ -15,7 +15,9 @@
 
 #include "api/GameObject.h"
 #include "api/VantaObject.h"
+#include "fuzz/support/GameTargets.h"
 #include "fuzz/support/GuiWorld.h"
+#include "fuzz/support/SeededTables.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/base/Records.h"
@@ -36,7 +38,6 @@ namespace
 {
 using objrt::Ref;
 using System::String;
-using UlviBase::Dict;
 namespace VE = VantaEngine;
 
 // The records of one kind turned into units, per input.
@@ -49,43 +50,11 @@ const char* const kSeedTables[] = {"unit_data",       "monster_data", "class_typ
 
 const std::vector<std::string>& Seeds()
 {
-    static const std::vector<std::string> seeds = [] {
-        std::vector<std::string> texts;
-        for (const char* table : kSeedTables)
-        {
-#ifdef VANTA_DEVSERVER_SEEDS
-            std::ifstream in(std::string(VANTA_DEVSERVER_SEEDS) + "/masterdata/" + table + ".json", std::ios::binary);
-            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-#else
-            (void)table;
-            texts.emplace_back();
-#endif
-        }
-        return texts;
-    }();
+    static const std::vector<std::string> seeds = vanta::fuzz::ReadSeedTables(kSeedTables);
     return seeds;
 }
 
-vanta::fuzz::GuiWorld& TheWorld()
-{
-    static vanta::fuzz::GuiWorld* s_World = [] {
-        auto* world = new vanta::fuzz::GuiWorld();
-        vanta::fuzz::StartScriptPlayer(*world, "Morva.dll", nullptr, nullptr);
-        return world;
-    }();
-    return *s_World;
-}
-
-void Try(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const objrt::ManagedException&)
-    {
-    }
-}
+using vanta::fuzz::Try;
 
 // Every value the battle reads of a unit, its HP and MP changes and the status
 // operations of its attributes.
@@ -195,24 +164,12 @@ void EachAttribute(game::BattleUnitData& unit, const std::function<void(game::Un
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TheWorld();
+    vanta::fuzz::GameScriptWorld();
     if (size == 0)
         return 0;
     const char* table = kTables[data[0] % std::size(kTables)];
-    Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
-    for (size_t i = 0; i < std::size(kSeedTables); ++i)
-        if (std::string(kSeedTables[i]) != table)
-            manager->PopulateTable(String::NewUtf8(kSeedTables[i]),
-                                   UlviBase::Json::Deserialize(std::string_view(Seeds()[i])).As<Dict>());
-    Ref<UlviBase::GameLoader> loader =
-        Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
-    loader->set_MetaDataManager(manager);
-    UlviBase::GameLoader::set_Instance(loader);
-    Try([&] {
-        Ref<Dict> dict = UlviBase::Json::Deserialize(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1))
-                             .As<Dict>();
-        manager->PopulateTable(String::NewUtf8(table), dict);
-    });
+    Ref<game::GameMetaManager> manager = vanta::fuzz::InstallSeededTables(
+        kSeedTables, Seeds(), table, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     std::vector<Ref<VE::GameObject>> made;
     int count = 0;

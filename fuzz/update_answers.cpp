@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/online/UpdateService.h"
@@ -16,20 +17,12 @@ namespace
 {
 using objrt::Ref;
 using System::String;
-
-void DropLogLine(int32_t, String*, System::Object*) {}
-int32_t LowestInRange(int32_t min, int32_t) { return min; }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
-        objrt::icalls::Add("VantaEngine.Random::RandomRangeInt(System.Int32,System.Int32)", &LowestInRange);
+        vanta::fuzz::StartQuietRuntime(true);
         return true;
     }();
     (void)started;

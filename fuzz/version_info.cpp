@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "game/base/DeploymentSettings.h"
 #include "game/base/Encryption.h"
 #include "game/online/GameStatus.h"
@@ -18,18 +19,12 @@ namespace
 {
 using objrt::Ref;
 using System::String;
-
-void DropLogLine(int32_t, String*, System::Object*) {}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        objrt::InitOptions options;
-        options.domainName = "fuzz";
-        objrt::Init(options);
-        objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
-                           &DropLogLine);
+        vanta::fuzz::StartQuietRuntime();
         // A key of the run's own, as a deployment has one: which key does not matter
         // to the reader.
         Ref<objrt::Array<uint8_t>> random = objrt::crypto::RandomBytes(32);

@@ -109,4 +109,15 @@ inline GuiWorld* MakeGuiWorld(const char* image, ScriptingClass* (*probeClass)()
         std::abort();
     return world;
 }
+// One player per process over the game's script image, with nothing beyond the
+// GUI world.
+inline GuiWorld& GameScriptWorld()
+{
+    static GuiWorld* s_World = [] {
+        auto* world = new GuiWorld();
+        StartScriptPlayer(*world, "Morva.dll", nullptr, nullptr);
+        return world;
+    }();
+    return *s_World;
+}
 } // namespace vanta::fuzz

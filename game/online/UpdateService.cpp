@@ -77,6 +77,19 @@ template <class T> Ref<T> ReadRecord(const Ref<String>& decoded, const char* wha
         ::D::Error(String::NewUtf8(std::string("The ") + what + " answer is no record; nothing kept."), false);
     return record;
 }
+
+// Keeps the answer's record of T in the player's store under key (through
+// `store`, the arena's or the other data's); false, nothing kept, when the text
+// is no such record.
+template <class T>
+bool Keep(const Ref<String>& decoded, const char* what, void (GamePlayer::*store)(Ref<String>, Ref<System::Object>),
+          const char* key)
+{
+    Ref<T> data = ReadRecord<T>(decoded, what);
+    if (data)
+        ((*Player()).*store)(Text(key), data);
+    return static_cast<bool>(data);
+}
 }
 
 Ref<Dict> UpdateService::ArenaFormation(Ref<GamePlayer> player)
@@ -111,42 +124,27 @@ Ref<Dict> UpdateService::ArenaFormation(Ref<GamePlayer> player)
 
 bool UpdateService::KeepArenaMain(Ref<String> decoded)
 {
-    Ref<PVPData> data = ReadRecord<PVPData>(decoded, "arena");
-    if (data)
-        Player()->SetPVPData(Text(GameConstant::KEY_PVP_MAIN_DATA), data);
-    return static_cast<bool>(data);
+    return Keep<PVPData>(decoded, "arena", &GamePlayer::SetPVPData, GameConstant::KEY_PVP_MAIN_DATA);
 }
 
 bool UpdateService::KeepBattleDetail(Ref<String> decoded)
 {
-    Ref<PVPBattleDetail> data = ReadRecord<PVPBattleDetail>(decoded, "arena battle");
-    if (data)
-        Player()->SetPVPData(Text(GameConstant::KEY_PVP_BATTLE_DATA), data);
-    return static_cast<bool>(data);
+    return Keep<PVPBattleDetail>(decoded, "arena battle", &GamePlayer::SetPVPData, GameConstant::KEY_PVP_BATTLE_DATA);
 }
 
 bool UpdateService::KeepArenaShop(Ref<String> decoded)
 {
-    Ref<MPVPShopMainData> data = ReadRecord<MPVPShopMainData>(decoded, "arena shop");
-    if (data)
-        Player()->SetPVPData(Text(GameConstant::KEY_PVP_SHOP), data);
-    return static_cast<bool>(data);
+    return Keep<MPVPShopMainData>(decoded, "arena shop", &GamePlayer::SetPVPData, GameConstant::KEY_PVP_SHOP);
 }
 
 bool UpdateService::KeepGachaList(Ref<String> decoded)
 {
-    Ref<GachaData> data = ReadRecord<GachaData>(decoded, "gacha");
-    if (data)
-        Player()->SetOtherData(Text(GameConstant::KEY_GACHA_LIST), data);
-    return static_cast<bool>(data);
+    return Keep<GachaData>(decoded, "gacha", &GamePlayer::SetOtherData, GameConstant::KEY_GACHA_LIST);
 }
 
 bool UpdateService::KeepEventList(Ref<String> decoded)
 {
-    Ref<MEventMainData> data = ReadRecord<MEventMainData>(decoded, "event");
-    if (data)
-        Player()->SetOtherData(Text(GameConstant::KEY_EVENT_MAIN_DATA), data);
-    return static_cast<bool>(data);
+    return Keep<MEventMainData>(decoded, "event", &GamePlayer::SetOtherData, GameConstant::KEY_EVENT_MAIN_DATA);
 }
 
 void UpdateService::ShowArenaFailure(Ref<ResponseStatus> status)

@@ -226,11 +226,7 @@ void MXDraggablePanel::Drag(Vector2)
 
 void MXDraggablePanel::Scroll(float delta)
 {
-    if (!get_enabled() || !WidgetTools::GetActive(get_gameObject()) || scrollWheelFactor == 0.0f)
-        return;
-    DisableSpring();
-    m_ShouldMove = get_shouldMove();
-    DragMath::AddScroll(m_Scroll, delta, scrollWheelFactor);
+    DragPanelSteps::WheelStep(*this, m_ShouldMove, m_Scroll, delta);
 }
 
 void MXDraggablePanel::Recenter()
@@ -357,15 +353,7 @@ void MXDraggablePanel::LateUpdate()
     if (!VE::Application::get_isPlaying())
         return;
     const float delta = UpdateRealTimeDelta();
-    if (showScrollBars != ShowCondition::Always)
-    {
-        bool vertical = get_shouldMoveVertically();
-        bool horizontal = get_shouldMoveHorizontally();
-        if (showScrollBars == ShowCondition::WhenDragging && m_DragID == kNoDrag &&
-            m_Momentum.get_magnitude() <= 0.01f)
-            vertical = horizontal = false;
-        DragPanelSteps::FadeBars(verticalScrollBar, vertical, horizontalScrollBar, horizontal, delta);
-    }
+    DragPanelSteps::ShowBarsStep(*this, m_DragID != kNoDrag, m_Momentum, delta);
     DragPanelSteps::CoastStep(m_ShouldMove, m_Pressed, scale, m_Momentum, m_Scroll, delta, [this](Vector3 offset) {
         MoveAbsolute(offset);
         if (restrictWithinPanel && Clips())

@@ -24,11 +24,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
-
 Ref<TimeBasedResource> PlayersEnergy()
 {
     try
@@ -58,15 +53,7 @@ void RefillToolTipHandler::ctor()
 
 void RefillToolTipHandler::Awake()
 {
-    mTrans = m_refillTransform;
-    mWidgets = mTrans->get_gameObject()->GetComponentsInChildren<UIWidget>(true);
-    mPos = mTrans->get_localPosition();
-    mSize = m_slicedBackground->get_transform()->get_localScale();
-    if (!Alive(uiCamera))
-        uiCamera = WidgetTools::FindCameraForLayer(get_gameObject()->get_layer());
-    SetAlpha(0.0f);
-    if (Alive(uiCamera))
-        uiCamera->set_depth(500.0f);
+    TooltipSteps::Awake(*this, m_refillTransform);
 }
 
 void RefillToolTipHandler::Update()
@@ -77,21 +64,13 @@ void RefillToolTipHandler::Update()
 
 void RefillToolTipHandler::SetAlpha(float alpha)
 {
-    for (int32_t i = 0; mWidgets && i < mWidgets->Length(); ++i)
-    {
-        Ref<UIWidget> widget = (*mWidgets)[i];
-        VE::Color c = widget->get_color();
-        c.a = alpha;
-        widget->set_color(c);
-    }
+    TooltipSteps::SetAlpha(mWidgets, alpha);
 }
 
 void RefillToolTipHandler::UpdateTooltipAlpha()
 {
-    if (mCurrent == mTarget)
+    if (!TooltipSteps::StepAlpha(*this))
         return;
-    mCurrent = mTarget;
-    SetAlpha(mCurrent * mCurrent);
     if (scalingTransitions)
     {
         const float s = 1.5f - 0.5f * mCurrent;

@@ -41,4 +41,15 @@ bool TooltipPlacement::Place(const TooltipPlacement& rule, const Ref<VE::Camera>
     trans->set_localPosition(local);
     return true;
 }
+
+void TooltipSteps::SetAlpha(const Ref<objrt::Array<Ref<UIWidget>>>& widgets, float alpha)
+{
+    for (int32_t i = 0; widgets && i < widgets->Length(); ++i)
+    {
+        Ref<UIWidget> widget = (*widgets)[i];
+        VE::Color c = widget->get_color();
+        c.a = alpha;
+        widget->set_color(c);
+    }
+}
 }

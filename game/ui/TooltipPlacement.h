@@ -2,10 +2,13 @@
 // The placement rule the tooltips share: from a point in screen pixels, raised by the
 // background's current height, to viewport terms kept so that a box of the tooltip's
 // initial size hangs right and down from it inside the screen, then into the
-// interface's local space on whole units at the tooltip's depth.
+// interface's local space on whole units at the tooltip's depth. The handlers'
+// shared steps (waking, hiding and the alpha) follow.
 #include "api/Camera.h"
 #include "api/Transform.h"
 #include "api/values/Vector.h"
+#include "game/widgets/UIWidget.h"
+#include "game/widgets/WidgetTools.h"
 
 namespace game
 {
@@ -24,4 +27,39 @@ struct TooltipPlacement
     static bool Place(const TooltipPlacement& rule, const objrt::Ref<VantaEngine::Camera>& camera,
                       const objrt::Ref<VantaEngine::Transform>& trans, VantaEngine::Vector3* viewport = nullptr);
 };
+
+namespace TooltipSteps
+{
+// Every widget of the tooltip at the given alpha.
+void SetAlpha(const objrt::Ref<objrt::Array<objrt::Ref<UIWidget>>>& widgets, float alpha);
+
+// On waking the handler keeps the tooltip's transform, widgets and place and
+// the background's size, finds the interface camera when none is given, hides
+// the tooltip and draws the camera above the others.
+template <class H> void Awake(H& h, const objrt::Ref<VantaEngine::Transform>& tooltip)
+{
+    h.mTrans = tooltip;
+    h.mWidgets = h.mTrans->get_gameObject()->template GetComponentsInChildren<UIWidget>(true);
+    h.mPos = h.mTrans->get_localPosition();
+    h.mSize = h.m_slicedBackground->get_transform()->get_localScale();
+    const auto alive = [&h] {
+        return h.uiCamera && VantaEngine::Object::op_Implicit(objrt::Ref<VantaEngine::Object>(h.uiCamera));
+    };
+    if (!alive())
+        h.uiCamera = WidgetTools::FindCameraForLayer(h.get_gameObject()->get_layer());
+    h.SetAlpha(0.0f);
+    if (alive())
+        h.uiCamera->set_depth(500.0f);
+}
+
+// The alpha jumps to its target, shown as its square; false when already there.
+template <class H> bool StepAlpha(H& h)
+{
+    if (h.mCurrent == h.mTarget)
+        return false;
+    h.mCurrent = h.mTarget;
+    h.SetAlpha(h.mCurrent * h.mCurrent);
+    return true;
+}
+}
 }

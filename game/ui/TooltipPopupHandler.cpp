@@ -22,11 +22,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
-
 void Fit(const Ref<UILabel>& label)
 {
     VantaExtensions::GeneralExtensions::ConstraintSize(label, 0, 0);
@@ -50,15 +45,7 @@ void TooltipPopupHandler::ctor()
 
 void TooltipPopupHandler::Awake()
 {
-    mTrans = m_itemTransform;
-    mWidgets = mTrans->get_gameObject()->GetComponentsInChildren<UIWidget>(true);
-    mPos = mTrans->get_localPosition();
-    mSize = m_slicedBackground->get_transform()->get_localScale();
-    if (!Alive(uiCamera))
-        uiCamera = WidgetTools::FindCameraForLayer(get_gameObject()->get_layer());
-    SetAlpha(0.0f);
-    if (Alive(uiCamera))
-        uiCamera->set_depth(500.0f);
+    TooltipSteps::Awake(*this, m_itemTransform);
     VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_ownedLabel, String::NewUtf8("TOOLTIP_OWNED_TEXT"), true,
                                                           nullptr);
     VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_valueLabe, String::NewUtf8("TOOLTIP_VALUE_TEXT"), true,
@@ -77,21 +64,12 @@ void TooltipPopupHandler::Update()
 
 void TooltipPopupHandler::SetAlpha(float alpha)
 {
-    for (int32_t i = 0; mWidgets && i < mWidgets->Length(); ++i)
-    {
-        Ref<UIWidget> widget = (*mWidgets)[i];
-        VE::Color c = widget->get_color();
-        c.a = alpha;
-        widget->set_color(c);
-    }
+    TooltipSteps::SetAlpha(mWidgets, alpha);
 }
 
 void TooltipPopupHandler::UpdateTooltipAlpha()
 {
-    if (mCurrent == mTarget)
-        return;
-    mCurrent = mTarget;
-    SetAlpha(mCurrent * mCurrent);
+    TooltipSteps::StepAlpha(*this);
 }
 
 void TooltipPopupHandler::UpdateTooltipLocalPos()

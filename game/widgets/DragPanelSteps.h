@@ -2,15 +2,19 @@
 // The steps every draggable, clipped panel takes alike (the toolkit's and the
 // game's own list panels): whether the contents overflow the window, a drag
 // step from the current touch, the scroll bars' fit, placing the window at a
-// drag amount, keeping the contents inside, the coasting after release and the
-// bars' fading. Each panel keeps its own fields and its own rules (what its
-// bounds are, how fast it follows the finger, when it springs back) and hands
-// them to these steps. The contents' forwarders share one template.
+// drag amount, keeping the contents inside, the wheel, the coasting after
+// release and the bars' fading; the game's list panels also share their press,
+// their bars' fit and their placing. Each panel keeps its own fields and its own
+// rules (what its bounds are, how fast it follows the finger, when it springs
+// back) and hands them to these steps. The contents' forwarders share one
+// template.
 #include "api/Transform.h"
 #include "api/values/Geometry.h"
 #include "api/values/Mathf.h"
 #include "api/values/Vector.h"
+#include "game/widgets/DragMath.h"
 #include "game/widgets/SpringPanel.h"
+#include "game/widgets/UICamera.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UIScrollBar.h"
 #include "game/widgets/WidgetMath.h"
@@ -172,6 +176,112 @@ void CoastStep(bool shouldMove, bool pressed, Vector3 scale, Vector3& momentum, 
     else
         scroll = 0.0f;
     WidgetMath::SpringDampen(momentum, 9.0f, delta);
+}
+}
+
+namespace DragPanelSteps
+{
+// The wheel, while the panel is enabled and active and has a wheel factor,
+// stops the spring and gathers scroll for the coasting.
+template <class Panel> void WheelStep(Panel& p, objrt::Bool& shouldMove, float& scroll, float delta)
+{
+    if (!p.get_enabled() || !WidgetTools::GetActive(p.get_gameObject()) || p.scrollWheelFactor == 0.0f)
+        return;
+    p.DisableSpring();
+    shouldMove = p.get_shouldMove();
+    DragMath::AddScroll(scroll, delta, p.scrollWheelFactor);
+}
+
+// Unless always shown, each bar fades in while its axis overflows; bars shown
+// only while dragging fade out once the panel is neither held nor coasting.
+template <class Panel> void ShowBarsStep(Panel& p, bool held, Vector3 momentum, float delta)
+{
+    if (p.showScrollBars == Panel::ShowCondition::Always)
+        return;
+    const bool live =
+        p.showScrollBars != Panel::ShowCondition::WhenDragging || held || momentum.get_magnitude() > 0.01f;
+    FadeBars(p.verticalScrollBar, live && p.get_shouldMoveVertically(), p.horizontalScrollBar,
+             live && p.get_shouldMoveHorizontally(), delta);
+}
+
+// The game's list panels (bounds given, a list length below the top edge at
+// m_boundMaxY) share these steps.
+namespace List
+{
+// A press: a smoothed start begins afresh; while the panel is enabled and
+// active a release frees the current touch's drag, and a panel that moves
+// takes the press (stopping and aiming the drag plane at the touch). True for
+// the release of a panel that moves, which the panel finishes by its own rules.
+template <class Panel> bool Press(Panel& p, bool pressed)
+{
+    if (p.smoothDragStart && pressed)
+    {
+        p.m_DragStarted = false;
+        p.m_DragStartOffset = Vector2(0.0f, 0.0f);
+    }
+    if (!p.get_enabled() || !WidgetTools::GetActive(p.get_gameObject()))
+        return false;
+    if (!pressed && p.m_DragID == UICamera::S().currentTouchID)
+        p.m_DragID = kNoDrag;
+    p.m_ShouldMove = p.get_shouldMove();
+    if (!p.m_ShouldMove)
+        return false;
+    p.m_Pressed = pressed;
+    if (!pressed)
+        return true;
+    p.m_Momentum = Vector3::get_zero();
+    p.m_Scroll = 0.0f;
+    p.DisableSpring();
+    p.m_LastPos = UICamera::S().lastHit.get_point();
+    p.m_Plane = DragMath::FacingPlane(p.m_Trans->get_rotation(), p.m_LastPos);
+    return false;
+}
+
+// The bars fit the given bounds across and the list's full length down (a list
+// without length leaves the vertical bar alone).
+template <class Panel> void FitBars(Panel& p, bool recalculate)
+{
+    if (!VantaEngine::Object::op_Implicit(p.m_Panel) ||
+        (!VantaEngine::Object::op_Implicit(p.horizontalScrollBar) &&
+         !VantaEngine::Object::op_Implicit(p.verticalScrollBar)))
+        return;
+    if (recalculate)
+        p.m_ShouldMove = p.get_shouldMove();
+    const Vector3 min = p.m_Bounds.get_min();
+    const Vector3 max = p.m_Bounds.get_max();
+    Vector2 bmin(min.x, min.y);
+    Vector2 bmax(max.x, max.y);
+    if (p.m_Panel->get_clipping() == UIPanel::Clipping::SoftClip)
+    {
+        const Vector2 soft = p.m_Panel->get_clipSoftness();
+        bmin = bmin - soft;
+        bmax = bmax + soft;
+    }
+    const VantaEngine::Vector4 clip = p.m_Panel->get_clipRange();
+    if (VantaEngine::Object::op_Implicit(p.horizontalScrollBar) && bmax.x > bmin.x)
+    {
+        const float e = clip.z * 0.5f;
+        FitBar(p.horizontalScrollBar, clip.x - e - min.x, max.x - e - clip.x, bmax.x - bmin.x, false,
+               p.m_IgnoreCallBacks);
+    }
+    const float length = p.m_ListSize;
+    if (VantaEngine::Object::op_Implicit(p.verticalScrollBar) && bmax.y > bmin.y && length > 0.0f)
+    {
+        const float e = clip.w * 0.5f;
+        FitBar(p.verticalScrollBar, clip.y - e - (p.m_boundMaxY - length), p.m_boundMaxY - e - clip.y, length, true,
+               p.m_IgnoreCallBacks);
+    }
+}
+
+// Places the window over the bounds across and the list's length down.
+template <class Panel> void SetDragAmount(Panel& p, float x, float y, bool updateScrollbars)
+{
+    p.DisableSpring();
+    if (PlaceWindow(p.m_Trans, p.m_Panel, p.scale, p.m_Bounds, p.m_boundMaxY - p.m_ListSize, p.m_boundMaxY, x, y,
+                    updateScrollbars) &&
+        updateScrollbars)
+        p.UpdateScrollbars(false);
+}
 }
 }
 

@@ -220,11 +220,7 @@ void UIDraggablePanel::Drag(Vector2)
 
 void UIDraggablePanel::Scroll(float delta)
 {
-    if (!get_enabled() || !WidgetTools::GetActive(get_gameObject()) || scrollWheelFactor == 0.0f)
-        return;
-    DisableSpring();
-    mShouldMove = get_shouldMove();
-    DragMath::AddScroll(mScroll, delta, scrollWheelFactor);
+    DragPanelSteps::WheelStep(*this, mShouldMove, mScroll, delta);
 }
 
 void UIDraggablePanel::LateUpdate()
@@ -240,14 +236,7 @@ void UIDraggablePanel::LateUpdate()
     if (!VE::Application::get_isPlaying())
         return;
     const float delta = UpdateRealTimeDelta();
-    if (showScrollBars != ShowCondition::Always)
-    {
-        bool vertical = get_shouldMoveVertically();
-        bool horizontal = get_shouldMoveHorizontally();
-        if (showScrollBars == ShowCondition::WhenDragging && mDragID == kNoDrag && mMomentum.get_magnitude() <= 0.01f)
-            vertical = horizontal = false;
-        DragPanelSteps::FadeBars(verticalScrollBar, vertical, horizontalScrollBar, horizontal, delta);
-    }
+    DragPanelSteps::ShowBarsStep(*this, mDragID != kNoDrag, mMomentum, delta);
     DragPanelSteps::CoastStep(mShouldMove, mPressed, scale, mMomentum, mScroll, delta, [this](Vector3 offset) {
         MoveAbsolute(offset);
         if (restrictWithinPanel && mPanel->get_clipping() != UIPanel::Clipping::None)

@@ -25,7 +25,6 @@ namespace game
 namespace VE = VantaEngine;
 using objrt::Ref;
 using VE::Mathf;
-using VE::Vector4;
 
 namespace
 {
@@ -139,28 +138,8 @@ void DialDraggablePanel::Start()
 
 void DialDraggablePanel::Press(bool pressed)
 {
-    if (smoothDragStart && pressed)
-    {
-        m_DragStarted = false;
-        m_DragStartOffset = Vector2(0.0f, 0.0f);
-    }
-    if (!Usable())
+    if (!DragPanelSteps::List::Press(*this, pressed))
         return;
-    if (!pressed && m_DragID == UICamera::S().currentTouchID)
-        m_DragID = kNoDrag;
-    m_ShouldMove = get_shouldMove();
-    if (!m_ShouldMove)
-        return;
-    m_Pressed = pressed;
-    if (pressed)
-    {
-        m_Momentum = Vector3::get_zero();
-        m_Scroll = 0.0f;
-        DisableSpring();
-        m_LastPos = UICamera::S().lastHit.get_point();
-        m_Plane = DragMath::FacingPlane(m_Trans->get_rotation(), m_LastPos);
-        return;
-    }
     // The release springs the dial to the item last selected.
     if (restrictWithinPanel && Clips() && dragEffect == DragEffect::MomentumAndSpring)
         RestrictWithinBounds(false);
@@ -197,11 +176,7 @@ void DialDraggablePanel::Drag(Vector2 delta)
 
 void DialDraggablePanel::Scroll(float delta)
 {
-    if (!Usable() || scrollWheelFactor == 0.0f)
-        return;
-    DisableSpring();
-    m_ShouldMove = get_shouldMove();
-    DragMath::AddScroll(m_Scroll, delta, scrollWheelFactor);
+    DragPanelSteps::WheelStep(*this, m_ShouldMove, m_Scroll, delta);
 }
 
 void DialDraggablePanel::TurnTo(int32_t target, float nudge, bool direction)
@@ -309,43 +284,12 @@ void DialDraggablePanel::DisableSpring()
 
 void DialDraggablePanel::UpdateScrollbars(bool recalculateBounds)
 {
-    if (!Exists(m_Panel) || (!Exists(horizontalScrollBar) && !Exists(verticalScrollBar)))
-        return;
-    if (recalculateBounds)
-        m_ShouldMove = get_shouldMove();
-    const Vector3 min = m_Bounds.get_min();
-    const Vector3 max = m_Bounds.get_max();
-    Vector2 bmin(min.x, min.y);
-    Vector2 bmax(max.x, max.y);
-    if (m_Panel->get_clipping() == UIPanel::Clipping::SoftClip)
-    {
-        const Vector2 soft = m_Panel->get_clipSoftness();
-        bmin = bmin - soft;
-        bmax = bmax + soft;
-    }
-    const Vector4 clip = m_Panel->get_clipRange();
-    if (Exists(horizontalScrollBar) && bmax.x > bmin.x)
-    {
-        const float e = clip.z * 0.5f;
-        DragPanelSteps::FitBar(horizontalScrollBar, clip.x - e - min.x, max.x - e - clip.x, bmax.x - bmin.x, false,
-                               m_IgnoreCallBacks);
-    }
-    // The dial has no length of its own unless the scene gives one.
-    if (Exists(verticalScrollBar) && bmax.y > bmin.y && m_ListSize > 0.0f)
-    {
-        const float e = clip.w * 0.5f;
-        DragPanelSteps::FitBar(verticalScrollBar, clip.y - e - (m_boundMaxY - m_ListSize), m_boundMaxY - e - clip.y,
-                               m_ListSize, true, m_IgnoreCallBacks);
-    }
+    DragPanelSteps::List::FitBars(*this, recalculateBounds);
 }
 
 void DialDraggablePanel::SetDragAmount(float x, float y, bool updateScrollbars)
 {
-    DisableSpring();
-    if (DragPanelSteps::PlaceWindow(m_Trans, m_Panel, scale, m_Bounds, m_boundMaxY - m_ListSize, m_boundMaxY, x, y,
-                                    updateScrollbars) &&
-        updateScrollbars)
-        UpdateScrollbars(false);
+    DragPanelSteps::List::SetDragAmount(*this, x, y, updateScrollbars);
 }
 
 void DialDraggablePanel::ResetPosition()
@@ -388,18 +332,7 @@ void DialDraggablePanel::LateUpdate()
     if (!VE::Application::get_isPlaying())
         return;
     const float delta = UpdateRealTimeDelta();
-    if (showScrollBars != ShowCondition::Always)
-    {
-        bool vertical = false;
-        bool horizontal = false;
-        if (showScrollBars != ShowCondition::WhenDragging || m_DragID != kNoDrag ||
-            m_Momentum.get_magnitude() > 0.01f)
-        {
-            vertical = get_shouldMoveVertically();
-            horizontal = get_shouldMoveHorizontally();
-        }
-        DragPanelSteps::FadeBars(verticalScrollBar, vertical, horizontalScrollBar, horizontal, delta);
-    }
+    DragPanelSteps::ShowBarsStep(*this, m_DragID != kNoDrag, m_Momentum, delta);
     if (!Exists(m_Trans))
         return;
     // Coasting re-aims the spring at the snap target every frame.

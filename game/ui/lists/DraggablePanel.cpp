@@ -13,7 +13,6 @@ namespace game
 {
 namespace VE = VantaEngine;
 using objrt::Ref;
-using VE::Vector4;
 
 namespace
 {
@@ -80,36 +79,7 @@ void DraggablePanel::Start()
 
 void DraggablePanel::UpdateScrollbars(bool recalculate)
 {
-    if (!Exists(m_Panel) || (!Exists(horizontalScrollBar) && !Exists(verticalScrollBar)))
-        return;
-    if (recalculate)
-        m_ShouldMove = get_shouldMove();
-    const Vector3 min = m_Bounds.get_min();
-    const Vector3 max = m_Bounds.get_max();
-    Vector2 bmin(min.x, min.y);
-    Vector2 bmax(max.x, max.y);
-    if (m_Panel->get_clipping() == UIPanel::Clipping::SoftClip)
-    {
-        const Vector2 soft = m_Panel->get_clipSoftness();
-        bmin = bmin - soft;
-        bmax = bmax + soft;
-    }
-    const Vector4 clip = m_Panel->get_clipRange();
-    if (Exists(horizontalScrollBar) && bmax.x > bmin.x)
-    {
-        const float e = clip.z * 0.5f;
-        DragPanelSteps::FitBar(horizontalScrollBar, clip.x - e - min.x, max.x - e - clip.x, bmax.x - bmin.x, false,
-                               m_IgnoreCallBacks);
-    }
-    // The vertical bar runs over the list's full length, not over the rows that exist;
-    // a list without length leaves it alone.
-    const float length = m_ListSize;
-    if (Exists(verticalScrollBar) && bmax.y > bmin.y && length > 0.0f)
-    {
-        const float e = clip.w * 0.5f;
-        DragPanelSteps::FitBar(verticalScrollBar, clip.y - e - (m_boundMaxY - length), m_boundMaxY - e - clip.y,
-                               length, true, m_IgnoreCallBacks);
-    }
+    DragPanelSteps::List::FitBars(*this, recalculate);
 }
 
 void DraggablePanel::MoveRelative(Vector3 relative)
@@ -131,28 +101,8 @@ bool DraggablePanel::RestrictWithinBounds(bool instant)
 
 void DraggablePanel::Press(bool pressed)
 {
-    if (smoothDragStart && pressed)
-    {
-        m_DragStarted = false;
-        m_DragStartOffset = Vector2(0.0f, 0.0f);
-    }
-    if (!Usable())
+    if (!DragPanelSteps::List::Press(*this, pressed))
         return;
-    if (!pressed && m_DragID == UICamera::S().currentTouchID)
-        m_DragID = kNoDrag;
-    m_ShouldMove = get_shouldMove();
-    if (!m_ShouldMove)
-        return;
-    m_Pressed = pressed;
-    if (pressed)
-    {
-        m_Momentum = Vector3::get_zero();
-        m_Scroll = 0.0f;
-        DisableSpring();
-        m_LastPos = UICamera::S().lastHit.get_point();
-        m_Plane = DragMath::FacingPlane(m_Trans->get_rotation(), m_LastPos);
-        return;
-    }
     // Under MomentumAndSpring the coasting pulls the contents back, not the release.
     if (restrictWithinPanel && Clips() && dragEffect != DragEffect::MomentumAndSpring)
         RestrictWithinBounds(false);
@@ -186,11 +136,7 @@ void DraggablePanel::Drag()
 
 void DraggablePanel::Scroll(float delta)
 {
-    if (!Usable() || scrollWheelFactor == 0.0f)
-        return;
-    DisableSpring();
-    m_ShouldMove = get_shouldMove();
-    DragMath::AddScroll(m_Scroll, delta, scrollWheelFactor);
+    DragPanelSteps::WheelStep(*this, m_ShouldMove, m_Scroll, delta);
 }
 
 void DraggablePanel::DisableSpring()
@@ -200,12 +146,7 @@ void DraggablePanel::DisableSpring()
 
 void DraggablePanel::SetDragAmount(float x, float y, bool updateScrollbars)
 {
-    DisableSpring();
-    // The vertical range is the list's full length below its top edge.
-    if (DragPanelSteps::PlaceWindow(m_Trans, m_Panel, scale, m_Bounds, m_boundMaxY - m_ListSize, m_boundMaxY, x, y,
-                                    updateScrollbars) &&
-        updateScrollbars)
-        UpdateScrollbars(false);
+    DragPanelSteps::List::SetDragAmount(*this, x, y, updateScrollbars);
 }
 
 void DraggablePanel::ResetPosition()
@@ -236,18 +177,7 @@ void DraggablePanel::LateUpdate()
     if (!VE::Application::get_isPlaying())
         return;
     const float delta = UpdateRealTimeDelta();
-    if (showScrollBars != ShowCondition::Always)
-    {
-        bool vertical = false;
-        bool horizontal = false;
-        if (showScrollBars != ShowCondition::WhenDragging || m_DragID != kNoDrag ||
-            m_Momentum.get_magnitude() > 0.01f)
-        {
-            vertical = get_shouldMoveVertically();
-            horizontal = get_shouldMoveHorizontally();
-        }
-        DragPanelSteps::FadeBars(verticalScrollBar, vertical, horizontalScrollBar, horizontal, delta);
-    }
+    DragPanelSteps::ShowBarsStep(*this, m_DragID != kNoDrag, m_Momentum, delta);
     DragPanelSteps::CoastStep(m_ShouldMove, m_Pressed, scale, m_Momentum, m_Scroll, delta, [this](Vector3 offset) {
         MoveAbsolute(offset);
         if (restrictWithinPanel && Clips())

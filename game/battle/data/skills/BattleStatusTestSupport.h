@@ -2,8 +2,9 @@
 // Shared pieces of the battle status tests: a control double that records what
 // reaches a unit (numbers, HP changes, hit reactions, follow-ups) and still
 // changes its battle state, a unit handler double that answers the targets and
-// unit maps it is given, an animation double, and a fixture with a battle
-// manager, the formula service's tuning values and units built in code.
+// unit maps it is given, an animation double, a fixture with a battle manager,
+// the formula service's tuning values and units built in code, and skill
+// process records built in code.
 #include "api/services/Time.h"
 #include "game/base/Service.h"
 #include "game/battle/control/BattleControl.h"
@@ -11,12 +12,14 @@
 #include "game/battle/control/BattleUnitHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitsTestSupport.h"
+#include "game/battle/data/skills/SkillProcess.h"
 #include "game/battle/formulas/BattleStrategy.h"
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/LoopResourcePool.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "runtime/player/TimeManager.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,25 @@ using VantaEngine::GameObject;
 // Managed classes hold managed lists only.
 using Ints = System::Collections::Generic::List<int32_t>;
 using Floats = System::Collections::Generic::List<float>;
+
+// A process record of the type aimed at `target` (the caster when not given),
+// with these variables.
+inline Ref<game::ProcessData> ProcessRecord(game::PROC_TYPE type, int32_t target,
+                                            std::initializer_list<const char*> variables)
+{
+    Ref<game::ProcessData> record = objrt::New<game::ProcessData>();
+    record->set_type(type);
+    record->set_TargetType(target);
+    Ref<game::ProcessData::Texts> list = objrt::New<game::ProcessData::Texts>();
+    for (const char* variable : variables)
+        list->Add(System::String::NewUtf8(variable));
+    record->set_varList(list);
+    return record;
+}
+inline Ref<game::ProcessData> ProcessRecord(game::PROC_TYPE type, std::initializer_list<const char*> variables)
+{
+    return ProcessRecord(type, game::SkillProcess::kSelfTarget, variables);
+}
 
 class RecordingControl : public game::BattleUnitControl
 {

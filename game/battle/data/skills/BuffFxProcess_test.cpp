@@ -3,7 +3,6 @@
 #include "game/battle/data/skills/BuffFxProcess.h"
 #include "game/data/player/PlayerRecords.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,18 +12,6 @@ namespace
 {
 using namespace game;
 using battle_units_test::Stats;
-
-Ref<ProcessData> BuffRecord(PROC_TYPE type, std::initializer_list<const char*> variables)
-{
-    Ref<ProcessData> record = objrt::New<ProcessData>();
-    record->set_type(type);
-    record->set_TargetType(SkillProcess::kSelfTarget);
-    Ref<ProcessData::Texts> list = objrt::New<ProcessData::Texts>();
-    for (const char* variable : variables)
-        list->Add(System::String::NewUtf8(variable));
-    record->set_varList(list);
-    return record;
-}
 
 struct Entry
 {
@@ -74,7 +61,7 @@ TEST_F(BuffFxProcessTest, SkillRecordsGrowWithTheLevelAndStackingRecordsStack)
 {
     const auto variables = {"atk", "20;2", "def", "10;0", "", "", "", "", "3;0", ""};
     Ref<BuffFxProcess> buff =
-        objrt::New<BuffFxProcess>(BuffRecord(PROC_TYPE::BUFF_FX, variables), Skill_Type::PASSIVE, 5);
+        objrt::New<BuffFxProcess>(ProcessRecord(PROC_TYPE::BUFF_FX, variables), Skill_Type::PASSIVE, 5);
     EXPECT_EQ(buff->get_castPoint(), SkillCastPoint::PRE_ATTACK);
     EXPECT_EQ(buff->m_turn, 3);
     ExpectEntries(buff, {{"atk", 0.3f, 3, true, false}, {"def", 0.1f, 3, true, false}}, "buff");
@@ -83,16 +70,16 @@ TEST_F(BuffFxProcessTest, SkillRecordsGrowWithTheLevelAndStackingRecordsStack)
 
     // The stacking kind runs its own parsing through the virtual slot.
     Ref<BuffFxProcess> stack =
-        objrt::New<StackFxProcess>(BuffRecord(PROC_TYPE::STACK_FX, variables), Skill_Type::PASSIVE, 5);
+        objrt::New<StackFxProcess>(ProcessRecord(PROC_TYPE::STACK_FX, variables), Skill_Type::PASSIVE, 5);
     EXPECT_EQ(stack->get_castPoint(), SkillCastPoint::PRE_ATTACK);
     ExpectEntries(stack, {{"atk", 0.3f, 3, true, true}, {"def", 0.1f, 3, true, true}}, "stack");
 
     // An invalid turn count leaves the map empty; an empty list reads nothing.
     Ref<BuffFxProcess> badTurns = objrt::New<BuffFxProcess>(
-        BuffRecord(PROC_TYPE::BUFF_FX, {"atk", "20;2", "", "", "", "", "", "", "x", ""}), Skill_Type::PASSIVE, 5);
+        ProcessRecord(PROC_TYPE::BUFF_FX, {"atk", "20;2", "", "", "", "", "", "", "x", ""}), Skill_Type::PASSIVE, 5);
     EXPECT_EQ(badTurns->m_turn, -1);
     ExpectEntries(badTurns, {}, "bad turns");
-    Ref<BuffFxProcess> empty = objrt::New<BuffFxProcess>(BuffRecord(PROC_TYPE::BUFF_FX, {}), Skill_Type::PASSIVE, 5);
+    Ref<BuffFxProcess> empty = objrt::New<BuffFxProcess>(ProcessRecord(PROC_TYPE::BUFF_FX, {}), Skill_Type::PASSIVE, 5);
     EXPECT_FALSE(empty->get_buffMap());
 }
 
@@ -101,8 +88,8 @@ TEST_F(BuffFxProcessTest, TheTaskPutsTheBuffsOnTheTargetsOnItsFirstStep)
     Ref<BattleUnitData> owner = Unit(Stats{.atk = 100, .def = 50}, "Owner");
     Handler()->m_targets->Add(owner->get_gameObject());
     Ref<BuffFxProcess> buff = objrt::New<BuffFxProcess>(
-        BuffRecord(PROC_TYPE::BUFF_FX, {"atk", "20;2", "def", "10;0", "", "", "", "", "3;0", ""}), Skill_Type::PASSIVE,
-        5);
+        ProcessRecord(PROC_TYPE::BUFF_FX, {"atk", "20;2", "def", "10;0", "", "", "", "", "3;0", ""}),
+        Skill_Type::PASSIVE, 5);
     Ref<UlviBase::Task> task = buff->genereateTask(owner->get_gameObject());
     ASSERT_TRUE(task);
     EXPECT_TRUE(owner->ATK->get_noStatus());
@@ -112,7 +99,7 @@ TEST_F(BuffFxProcessTest, TheTaskPutsTheBuffsOnTheTargetsOnItsFirstStep)
 
     // Without targets or buffs the task still exists.
     Handler()->m_targets->Clear();
-    EXPECT_TRUE(objrt::New<BuffFxProcess>(BuffRecord(PROC_TYPE::BUFF_FX, {}), Skill_Type::PASSIVE, 0)
+    EXPECT_TRUE(objrt::New<BuffFxProcess>(ProcessRecord(PROC_TYPE::BUFF_FX, {}), Skill_Type::PASSIVE, 0)
                     ->genereateTask(owner->get_gameObject()));
 }
 

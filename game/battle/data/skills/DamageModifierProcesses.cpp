@@ -8,6 +8,7 @@
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
+#include "game/battle/data/skills/ProcessParams.h"
 #include "game/battle/data/skills/StatusFxProcess.h"
 #include "game/battle/presentation/LoopResourcePool.h"
 #include "objrt/fmt.h"
@@ -20,57 +21,24 @@ using objrt::Coro;
 using objrt::Ref;
 using System::String;
 using VantaEngine::GameObject;
+using ProcessParams::ControlOf;
+using ProcessParams::HasVariables;
 
 namespace
 {
-enum class PairStatus
-{
-    Absent,
-    Valid,
-};
-
-// Entry `text` as "base;increment". Anything but two parts is absent; two parts
-// that are not both numbers are absent too, with a warning naming the process.
-PairStatus ReadPair(const Ref<String>& text, const char* process, float& base, float& increment)
-{
-    Ref<MorvaUtility::Texts> parts = MorvaUtility::splitParam(text);
-    if (!parts || parts->Length() != 2)
-        return PairStatus::Absent;
-    if (!objrt::fmt::TryParseSingle((*parts)[0], base) || !objrt::fmt::TryParseSingle((*parts)[1], increment))
-    {
-        D::Warn(String::NewUtf8(std::string("[ERROR]") + process + "->parseData: invalid value " +
-                                objrt::ToUtf8(text)),
-                false);
-        return PairStatus::Absent;
-    }
-    return PairStatus::Valid;
-}
-
 // Adds the fraction pair's worth at `level` to `field`.
 void AddFraction(const Ref<String>& text, const char* process, float level, float& field)
 {
-    float base = 0.0f;
-    float increment = 0.0f;
-    if (ReadPair(text, process, base, increment) == PairStatus::Valid)
-        field += base / 100.0f + increment * level / 100.0f;
+    float value = 0.0f;
+    if (ProcessParams::Percent(text, process, level, value))
+        field += value;
 }
 
 void AddFlat(const Ref<String>& text, const char* process, float level, float& field)
 {
-    float base = 0.0f;
-    float increment = 0.0f;
-    if (ReadPair(text, process, base, increment) == PairStatus::Valid)
-        field += base + increment * level;
-}
-
-bool HasVariables(const Ref<ProcessData>& data)
-{
-    return data && data->get_varList() && data->get_varList()->get_Count() > 0;
-}
-
-UlviBase::Task::Host ControlOf(const Ref<GameObject>& owner)
-{
-    return owner ? Ref<VantaEngine::RiziBehaviour>(owner->GetComponent<BattleUnitControl>()) : nullptr;
+    float value = 0.0f;
+    if (ProcessParams::Flat(text, process, level, value))
+        field += value;
 }
 
 Ref<UlviBase::Task> Plain(const Ref<GameObject>& owner, Coro flow)
@@ -293,7 +261,7 @@ void EnergyFieldFxProcess::parseData()
     m_elementType = ELEMENT_TYPE::NONE;
     float base = 0.0f;
     float increment = 0.0f;
-    if (ReadPair(Variable(0), "EnergyFieldFxProcess", base, increment) == PairStatus::Valid)
+    if (ProcessParams::ReadPair(Variable(0), "EnergyFieldFxProcess", base, increment))
     {
         m_dmgReductionData = objrt::New<DmgReductionData>(Ref<SkillProcess>(this));
         m_dmgReductionData->m_applyChance = 1.0f;
@@ -306,7 +274,7 @@ void EnergyFieldFxProcess::parseData()
     int32_t element = 0;
     if (Ref<String> entry = Variable(2); entry && objrt::fmt::TryParseInt32(entry, element))
         m_elementType = static_cast<ELEMENT_TYPE>(element);
-    if (ReadPair(Variable(1), "EnergyFieldFxProcess", base, increment) == PairStatus::Valid)
+    if (ProcessParams::ReadPair(Variable(1), "EnergyFieldFxProcess", base, increment))
         m_reflectData = objrt::New<OverTimeEffectData>(Ref<SkillProcess>(this), base / 100.0f + increment * level / 100.0f,
                                                        m_turn, true, 1.0f);
     const int32_t pairs = VariableCount() > 3 ? (VariableCount() - 3) / 2 : 0;

@@ -5,26 +5,12 @@
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/data/skills/StatusFxProcess.h"
 
-#include <initializer_list>
-
 namespace battle_status_test
 {
 namespace
 {
 using namespace game;
 using battle_units_test::Stats;
-
-Ref<ProcessData> ModifierRecord(PROC_TYPE type, std::initializer_list<const char*> variables)
-{
-    Ref<ProcessData> record = objrt::New<ProcessData>();
-    record->set_type(type);
-    record->set_TargetType(SkillProcess::kSelfTarget);
-    Ref<ProcessData::Texts> list = objrt::New<ProcessData::Texts>();
-    for (const char* variable : variables)
-        list->Add(System::String::NewUtf8(variable));
-    record->set_varList(list);
-    return record;
-}
 
 template <class Group> Ref<OverTimeEffectData::Records> RecordsOf(const Ref<BattleUnitData>& unit)
 {
@@ -59,8 +45,8 @@ protected:
 TEST_F(DamageModifierProcessTest, ReductionsAndReflectionsLandTheirRecords)
 {
     Ref<BattleUnitData> unit = Target();
-    Run(objrt::New<DmgReductionProcess>(
-            ModifierRecord(PROC_TYPE::DMG_REDUCTION, {"20;5", "earth", "all", "0;0", "3;0"}), Skill_Type::PASSIVE, 2),
+    Run(objrt::New<DmgReductionProcess>(ProcessRecord(PROC_TYPE::DMG_REDUCTION, {"20;5", "earth", "all", "0;0", "3;0"}),
+                                        Skill_Type::PASSIVE, 2),
         unit);
     Ref<OverTimeEffectData::Records> reductions = RecordsOf<DmgReductionGroup>(unit);
     ASSERT_EQ(reductions->get_Count(), 1);
@@ -81,7 +67,7 @@ TEST_F(DamageModifierProcessTest, ReductionsAndReflectionsLandTheirRecords)
     for (const auto& c : reflections)
     {
         Ref<BattleUnitData> target = Target();
-        Run(objrt::New<ReflectFxProcess>(ModifierRecord(PROC_TYPE::REFLECT_FX, {c.percent, c.flat, "100;0", "2;0"}),
+        Run(objrt::New<ReflectFxProcess>(ProcessRecord(PROC_TYPE::REFLECT_FX, {c.percent, c.flat, "100;0", "2;0"}),
                                          Skill_Type::PASSIVE, 1),
             target);
         Ref<OverTimeEffectData::Records> records = RecordsOf<DmgReflectGroup>(target);
@@ -96,14 +82,14 @@ TEST_F(DamageModifierProcessTest, ReductionsAndReflectionsLandTheirRecords)
 TEST_F(DamageModifierProcessTest, IgnoringDefenceTheWeaknessBonusAndEnergyFields)
 {
     Ref<BattleUnitData> unit = Target();
-    Ref<IgnoreDefFxProcess> ignore =
-        objrt::New<IgnoreDefFxProcess>(ModifierRecord(PROC_TYPE::IGNORE_DEF_FX, {"100;0", "2;0"}), Skill_Type::PASSIVE, 0);
+    Ref<IgnoreDefFxProcess> ignore = objrt::New<IgnoreDefFxProcess>(
+        ProcessRecord(PROC_TYPE::IGNORE_DEF_FX, {"100;0", "2;0"}), Skill_Type::PASSIVE, 0);
     EXPECT_FLOAT_EQ(ignore->m_chance, 1.0f);
     Run(ignore, unit);
     EXPECT_TRUE(unit->get_isDefenceIgnored());
 
     const float bonus = unit->ElementWeaknessBonus->getValue(nullptr);
-    Run(objrt::New<ElementWeaknessBonusFxProcess>(ModifierRecord(PROC_TYPE::ELEMENT_WEAKNESS_BONUS_FX, {"5;1"}),
+    Run(objrt::New<ElementWeaknessBonusFxProcess>(ProcessRecord(PROC_TYPE::ELEMENT_WEAKNESS_BONUS_FX, {"5;1"}),
                                                   Skill_Type::PASSIVE, 5),
         unit);
     EXPECT_FLOAT_EQ(unit->ElementWeaknessBonus->getValue(nullptr), bonus + 0.1f);
@@ -111,7 +97,7 @@ TEST_F(DamageModifierProcessTest, IgnoringDefenceTheWeaknessBonusAndEnergyFields
     // An energy field: every record for the rest of the battle, any element.
     Ref<BattleUnitData> field = Target();
     Ref<EnergyFieldFxProcess> energy = objrt::New<EnergyFieldFxProcess>(
-        ModifierRecord(PROC_TYPE::ENERGY_FIELD_FX, {"30;0", "bad", "5", "stun", "100;0;0;0"}), Skill_Type::PASSIVE, 3);
+        ProcessRecord(PROC_TYPE::ENERGY_FIELD_FX, {"30;0", "bad", "5", "stun", "100;0;0;0"}), Skill_Type::PASSIVE, 3);
     EXPECT_EQ(energy->get_castPoint(), SkillCastPoint::PRE_ATTACK);
     EXPECT_EQ(energy->m_elementType, ELEMENT_TYPE::FIRE);
     EXPECT_FALSE(energy->m_reflectData);
@@ -126,7 +112,7 @@ TEST_F(DamageModifierProcessTest, IgnoringDefenceTheWeaknessBonusAndEnergyFields
 
     Ref<BattleUnitData> attacker = Target();
     EXPECT_FALSE(attacker->get_isEnergyFieldIgnored());
-    Run(objrt::New<IgnoreEnergyFieldFxProcess>(ModifierRecord(PROC_TYPE::IGNORE_ENERGY_FIELD_FX, {"100;0"}),
+    Run(objrt::New<IgnoreEnergyFieldFxProcess>(ProcessRecord(PROC_TYPE::IGNORE_ENERGY_FIELD_FX, {"100;0"}),
                                                Skill_Type::PASSIVE, 0),
         attacker);
     EXPECT_TRUE(attacker->get_isEnergyFieldIgnored());

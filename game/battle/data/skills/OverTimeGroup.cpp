@@ -73,6 +73,22 @@ void BurnMP(const Ref<GameObject>& unit, int32_t amount)
         data->deductMP(amount);
 }
 
+// A turn's recovery: each record's random amount between its bounds, plus its
+// share of `max` for a percentage, rounded down.
+template <class Max> int32_t Recovered(const Ref<OverTimeGroup::Records>& records, const Ref<Max>& max)
+{
+    float sum = 0.0f;
+    for (Ref<OverTimeEffectData> record : *records)
+    {
+        if (!record)
+            continue;
+        sum += VantaEngine::Random::Range(record->m_min, record->m_max);
+        if (record->m_isPercent)
+            sum += record->getValue(nullptr) * max->getValue(nullptr);
+    }
+    return Mathf::FloorToInt(sum);
+}
+
 void Queue(const Ref<GameObject>& owner, const Ref<UlviBase::Task>& task)
 {
     if (Ref<TaskPool> pool = owner ? owner->GetComponent<TaskPool>() : nullptr)
@@ -327,16 +343,7 @@ void RecoverHPGroup::trigger(Trigger_Point point, Ref<DamageInfo>)
     Ref<BattleUnitData> data = DataOf(m_owner);
     if (!acts(point) || !data)
         return;
-    float sum = 0.0f;
-    for (Ref<OverTimeEffectData> record : *m_dataList)
-    {
-        if (!record)
-            continue;
-        sum += VantaEngine::Random::Range(record->m_min, record->m_max);
-        if (record->m_isPercent)
-            sum += record->getValue(nullptr) * data->MaxHP->getValue(nullptr);
-    }
-    const int32_t amount = Mathf::FloorToInt(sum);
+    const int32_t amount = Recovered(m_dataList, data->MaxHP);
     if (amount < 1)
         return;
     Heal(m_owner, amount);
@@ -355,16 +362,7 @@ void RecoverMPGroup::trigger(Trigger_Point point, Ref<DamageInfo>)
     Ref<BattleUnitData> data = DataOf(m_owner);
     if (!acts(point) || !data)
         return;
-    float sum = 0.0f;
-    for (Ref<OverTimeEffectData> record : *m_dataList)
-    {
-        if (!record)
-            continue;
-        sum += VantaEngine::Random::Range(record->m_min, record->m_max);
-        if (record->m_isPercent)
-            sum += record->getValue(nullptr) * data->MaxMP->getValue(nullptr);
-    }
-    const int32_t amount = Mathf::FloorToInt(sum);
+    const int32_t amount = Recovered(m_dataList, data->MaxMP);
     if (amount < 1)
         return;
     GainMP(m_owner, amount);

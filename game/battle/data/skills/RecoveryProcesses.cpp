@@ -12,6 +12,7 @@
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
+#include "game/battle/data/skills/ProcessParams.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/tasks/EffectTask.h"
 #include "game/battle/tasks/JumpingNumberTask.h"
@@ -27,55 +28,11 @@ using objrt::Coro;
 using objrt::Ref;
 using System::String;
 using VantaEngine::GameObject;
+using ProcessParams::ControlOf;
+using ProcessParams::HasVariables;
 
 namespace
 {
-// "base;increment" worth base + increment × level; false, the field left alone,
-// for anything but two parts; two parts that are not numbers warn as well.
-bool Pair(const Ref<String>& text, const char* process, int32_t level, float& value)
-{
-    Ref<MorvaUtility::Texts> parts = MorvaUtility::splitParam(text);
-    if (!parts || parts->Length() != 2)
-        return false;
-    float base = 0.0f;
-    float increment = 0.0f;
-    if (!objrt::fmt::TryParseSingle((*parts)[0], base) || !objrt::fmt::TryParseSingle((*parts)[1], increment))
-    {
-        D::Warn(String::NewUtf8(std::string("[ERROR]") + process + "->parseData: invalid value " + objrt::ToUtf8(text)),
-                false);
-        return false;
-    }
-    value = base + increment * static_cast<float>(level);
-    return true;
-}
-
-bool Percent(const Ref<String>& text, const char* process, int32_t level, float& value)
-{
-    Ref<MorvaUtility::Texts> parts = MorvaUtility::splitParam(text);
-    if (!parts || parts->Length() != 2)
-        return false;
-    float base = 0.0f;
-    float increment = 0.0f;
-    if (!objrt::fmt::TryParseSingle((*parts)[0], base) || !objrt::fmt::TryParseSingle((*parts)[1], increment))
-    {
-        D::Warn(String::NewUtf8(std::string("[ERROR]") + process + "->parseData: invalid value " + objrt::ToUtf8(text)),
-                false);
-        return false;
-    }
-    value = base / 100.0f + increment * static_cast<float>(level) / 100.0f;
-    return true;
-}
-
-bool HasVariables(const Ref<ProcessData>& data)
-{
-    return data && data->get_varList() && data->get_varList()->get_Count() > 0;
-}
-
-UlviBase::Task::Host ControlOf(const Ref<GameObject>& owner)
-{
-    return owner ? Ref<VantaEngine::RiziBehaviour>(owner->GetComponent<BattleUnitControl>()) : nullptr;
-}
-
 Ref<UlviBase::ParallelTasks> WithEmptyFlow(SkillProcess* process, const Ref<GameObject>& owner)
 {
     Ref<UlviBase::ParallelTasks> tasks = objrt::New<UlviBase::ParallelTasks>(ControlOf(owner));
@@ -115,14 +72,14 @@ void RecoverFxProcess::parseData()
     m_turn = parseTurnData(m_skillLevel, 6);
     if (m_turn < 0)
         return;
-    if (Pair(Variable(0), "RecoverFxProcess", m_skillLevel, m_minHP) &&
-        !Pair(Variable(1), "RecoverFxProcess", m_skillLevel, m_maxHP))
+    if (ProcessParams::Flat(Variable(0), "RecoverFxProcess", m_skillLevel, m_minHP) &&
+        !ProcessParams::Flat(Variable(1), "RecoverFxProcess", m_skillLevel, m_maxHP))
         m_maxHP = m_minHP;
-    Percent(Variable(2), "RecoverFxProcess", m_skillLevel, m_hpPercent);
-    if (Pair(Variable(3), "RecoverFxProcess", m_skillLevel, m_minMP) &&
-        !Pair(Variable(4), "RecoverFxProcess", m_skillLevel, m_maxMP))
+    ProcessParams::Percent(Variable(2), "RecoverFxProcess", m_skillLevel, m_hpPercent);
+    if (ProcessParams::Flat(Variable(3), "RecoverFxProcess", m_skillLevel, m_minMP) &&
+        !ProcessParams::Flat(Variable(4), "RecoverFxProcess", m_skillLevel, m_maxMP))
         m_maxMP = m_minMP;
-    Percent(Variable(5), "RecoverFxProcess", m_skillLevel, m_mpPercent);
+    ProcessParams::Percent(Variable(5), "RecoverFxProcess", m_skillLevel, m_mpPercent);
 }
 
 Ref<UlviBase::Task> RecoverFxProcess::genereateTask(Ref<GameObject> owner)
@@ -294,11 +251,11 @@ void ReduceHpMpFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int3
 
 void ReduceHpMpFxProcess::parseData()
 {
-    Percent(Variable(0), "ReduceHpMpFxProcess", m_skillLevel, m_hpPercent);
-    Pair(Variable(1), "ReduceHpMpFxProcess", m_skillLevel, m_hpAmount);
-    Percent(Variable(2), "ReduceHpMpFxProcess", m_skillLevel, m_mpPercent);
-    Pair(Variable(3), "ReduceHpMpFxProcess", m_skillLevel, m_mpAmount);
-    Percent(Variable(4), "ReduceHpMpFxProcess", m_skillLevel, m_chance);
+    ProcessParams::Percent(Variable(0), "ReduceHpMpFxProcess", m_skillLevel, m_hpPercent);
+    ProcessParams::Flat(Variable(1), "ReduceHpMpFxProcess", m_skillLevel, m_hpAmount);
+    ProcessParams::Percent(Variable(2), "ReduceHpMpFxProcess", m_skillLevel, m_mpPercent);
+    ProcessParams::Flat(Variable(3), "ReduceHpMpFxProcess", m_skillLevel, m_mpAmount);
+    ProcessParams::Percent(Variable(4), "ReduceHpMpFxProcess", m_skillLevel, m_chance);
 }
 
 Ref<UlviBase::Task> ReduceHpMpFxProcess::genereateTask(Ref<GameObject> owner)
@@ -368,8 +325,8 @@ void LeechHpFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t
 
 void LeechHpFxProcess::parseData()
 {
-    Percent(Variable(0), "LeechHpFxProcess", m_skillLevel, m_hpPercent);
-    Percent(Variable(1), "LeechHpFxProcess", m_skillLevel, m_chance);
+    ProcessParams::Percent(Variable(0), "LeechHpFxProcess", m_skillLevel, m_hpPercent);
+    ProcessParams::Percent(Variable(1), "LeechHpFxProcess", m_skillLevel, m_chance);
     m_turn = parseTurnData(m_skillLevel, 2);
 }
 
@@ -425,9 +382,9 @@ void HpMpOnHitFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32
 
 void HpMpOnHitFxProcess::parseData()
 {
-    Pair(Variable(0), "HpMpOnHitFxProcess", m_skillLevel, m_hpAmoumt);
-    Pair(Variable(1), "HpMpOnHitFxProcess", m_skillLevel, m_mpAmount);
-    Percent(Variable(2), "HpMpOnHitFxProcess", m_skillLevel, m_chance);
+    ProcessParams::Flat(Variable(0), "HpMpOnHitFxProcess", m_skillLevel, m_hpAmoumt);
+    ProcessParams::Flat(Variable(1), "HpMpOnHitFxProcess", m_skillLevel, m_mpAmount);
+    ProcessParams::Percent(Variable(2), "HpMpOnHitFxProcess", m_skillLevel, m_chance);
     m_turn = parseTurnData(m_skillLevel, 3);
 }
 
@@ -448,9 +405,9 @@ void HpMpOnAttackFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, in
 
 void HpMpOnAttackFxProcess::parseData()
 {
-    Pair(Variable(0), "HpMpOnAttackFxProcess", m_skillLevel, m_hpAmoumt);
-    Pair(Variable(1), "HpMpOnAttackFxProcess", m_skillLevel, m_mpAmount);
-    Percent(Variable(2), "HpMpOnAttackFxProcess", m_skillLevel, m_chance);
+    ProcessParams::Flat(Variable(0), "HpMpOnAttackFxProcess", m_skillLevel, m_hpAmoumt);
+    ProcessParams::Flat(Variable(1), "HpMpOnAttackFxProcess", m_skillLevel, m_mpAmount);
+    ProcessParams::Percent(Variable(2), "HpMpOnAttackFxProcess", m_skillLevel, m_chance);
     m_turn = parseTurnData(m_skillLevel, 3);
 }
 
@@ -475,10 +432,10 @@ void LeechMpFxProcess::parseData()
 {
     m_data = objrt::New<LeechMPData>(Ref<SkillProcess>(this));
     m_data->m_applyChance = 1.0f;
-    Percent(Variable(0), "LeechMpFxProcess", m_skillLevel, m_data->m_mpBurnPercent);
-    Pair(Variable(1), "LeechMpFxProcess", m_skillLevel, m_data->m_mpBurn);
-    Percent(Variable(2), "LeechMpFxProcess", m_skillLevel, m_data->m_mpGainPercent);
-    Percent(Variable(3), "LeechMpFxProcess", m_skillLevel, m_data->m_applyChance);
+    ProcessParams::Percent(Variable(0), "LeechMpFxProcess", m_skillLevel, m_data->m_mpBurnPercent);
+    ProcessParams::Flat(Variable(1), "LeechMpFxProcess", m_skillLevel, m_data->m_mpBurn);
+    ProcessParams::Percent(Variable(2), "LeechMpFxProcess", m_skillLevel, m_data->m_mpGainPercent);
+    ProcessParams::Percent(Variable(3), "LeechMpFxProcess", m_skillLevel, m_data->m_applyChance);
     m_turn = parseTurnData(m_skillLevel, 4);
     m_data->m_turn = m_turn;
     m_data->m_initTurn = m_turn;
@@ -511,7 +468,7 @@ void ReduceComboCooldownFXProcess::ctor(Ref<ProcessData> data, Skill_Type skillT
 
 void ReduceComboCooldownFXProcess::parseData()
 {
-    Percent(Variable(0), "ReduceComboCooldownFXProcess", m_skillLevel, m_value);
+    ProcessParams::Percent(Variable(0), "ReduceComboCooldownFXProcess", m_skillLevel, m_value);
 }
 
 Ref<UlviBase::Task> ReduceComboCooldownFXProcess::genereateTask(Ref<GameObject> owner)

@@ -4,26 +4,12 @@
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/data/skills/RecoveryProcesses.h"
 
-#include <initializer_list>
-
 namespace battle_status_test
 {
 namespace
 {
 using namespace game;
 using battle_units_test::Stats;
-
-Ref<ProcessData> GainRecord(PROC_TYPE type, std::initializer_list<const char*> variables)
-{
-    Ref<ProcessData> record = objrt::New<ProcessData>();
-    record->set_type(type);
-    record->set_TargetType(SkillProcess::kSelfTarget);
-    Ref<ProcessData::Texts> list = objrt::New<ProcessData::Texts>();
-    for (const char* variable : variables)
-        list->Add(System::String::NewUtf8(variable));
-    record->set_varList(list);
-    return record;
-}
 
 class RecoveryProcessTest : public BattleStatusFixture
 {
@@ -97,7 +83,7 @@ TEST_F(RecoveryProcessTest, HealingStatusesLeechesGainsAndTheCoolDownCut)
     unit->addStatusOverTime<BurnGroup>(record);
     unit->addStatusOverTime<StunGroup>(record);
     Ref<HealStatusFxProcess> heal = objrt::New<HealStatusFxProcess>(
-        GainRecord(PROC_TYPE::HEAL_STATUS, {"poison", "burn", "Stun"}), Skill_Type::TRIGGERED, 0);
+        ProcessRecord(PROC_TYPE::HEAL_STATUS, {"poison", "burn", "Stun"}), Skill_Type::TRIGGERED, 0);
     RunAll(heal->genereateTask(unit->get_gameObject()));
     EXPECT_FALSE(unit->get_isPoisoned());
     EXPECT_FALSE(unit->get_isBurn());
@@ -107,20 +93,20 @@ TEST_F(RecoveryProcessTest, HealingStatusesLeechesGainsAndTheCoolDownCut)
 
     Ref<BattleUnitData> hit = Target(1000);
     Ref<HpMpOnHitFxProcess> onHit = objrt::New<HpMpOnHitFxProcess>(
-        GainRecord(PROC_TYPE::HP_MP_ON_HIT_FX, {"0;0", "20;0", "50;0", "2;0"}), Skill_Type::PASSIVE, 0);
+        ProcessRecord(PROC_TYPE::HP_MP_ON_HIT_FX, {"0;0", "20;0", "50;0", "2;0"}), Skill_Type::PASSIVE, 0);
     RunAll(onHit->genereateTask(hit->get_gameObject()));
     EXPECT_TRUE(hit->HPGainWhenHitted->get_noStatus());
     ASSERT_FALSE(hit->MPGainWhenHitted->get_noStatus());
 
     Ref<LeechHpFxProcess> leech = objrt::New<LeechHpFxProcess>(
-        GainRecord(PROC_TYPE::LEECH_HP_FX, {"20;0", "50;0", "2;0"}), Skill_Type::PASSIVE, 0);
+        ProcessRecord(PROC_TYPE::LEECH_HP_FX, {"20;0", "50;0", "2;0"}), Skill_Type::PASSIVE, 0);
     RunAll(leech->genereateTask(hit->get_gameObject()));
     Ref<LeechHPGroup> leeches = hit->getStatusOverTimeGroup<LeechHPGroup>();
     ASSERT_TRUE(leeches->m_dataList);
     EXPECT_FLOAT_EQ(leeches->m_dataList->get_Item(0)->m_applyChance, 0.5f);
 
     const float cut = hit->ComboCoolDownReduction->getValue(nullptr);
-    RunAll(objrt::New<ReduceComboCooldownFXProcess>(GainRecord(PROC_TYPE::REDUCE_COMBO_COOLDOWN_FX, {"10;2"}),
+    RunAll(objrt::New<ReduceComboCooldownFXProcess>(ProcessRecord(PROC_TYPE::REDUCE_COMBO_COOLDOWN_FX, {"10;2"}),
                                                     Skill_Type::PASSIVE, 5)
                ->genereateTask(hit->get_gameObject()));
     EXPECT_FLOAT_EQ(hit->ComboCoolDownReduction->getValue(nullptr), cut + 0.2f);
@@ -135,7 +121,8 @@ TEST_F(RecoveryProcessTest, HealingStatusesLeechesGainsAndTheCoolDownCut)
     {
         Ref<BattleUnitData> victim = Target(1000);
         RunAll(objrt::New<ReduceHpMpFxProcess>(
-                   GainRecord(PROC_TYPE::REDUCE_HP_MP_FX, {"10;0", "50;0", "0;0", "0;0", c.chance}), Skill_Type::PASSIVE, 0)
+                   ProcessRecord(PROC_TYPE::REDUCE_HP_MP_FX, {"10;0", "50;0", "0;0", "0;0", c.chance}),
+                   Skill_Type::PASSIVE, 0)
                    ->genereateTask(victim->get_gameObject()));
         EXPECT_EQ(1000 - victim->get_HP(), c.lost) << c.chance;
         EXPECT_EQ(Values(ControlOf(victim)->m_damages), c.lost ? std::vector<int32_t>{150} : std::vector<int32_t>{});

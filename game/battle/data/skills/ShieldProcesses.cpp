@@ -11,6 +11,7 @@
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
+#include "game/battle/data/skills/ProcessParams.h"
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/LoopResourcePool.h"
@@ -31,31 +32,11 @@ using objrt::Coro;
 using objrt::Ref;
 using System::String;
 using VantaEngine::GameObject;
+using ProcessParams::ControlOf;
+using ProcessParams::HasVariables;
 
 namespace
 {
-bool Pair(const Ref<String>& text, int32_t level, float& value)
-{
-    Ref<MorvaUtility::Texts> parts = MorvaUtility::splitParam(text);
-    float base = 0.0f;
-    float increment = 0.0f;
-    if (!parts || parts->Length() != 2 || !objrt::fmt::TryParseSingle((*parts)[0], base) ||
-        !objrt::fmt::TryParseSingle((*parts)[1], increment))
-        return false;
-    value = base + increment * static_cast<float>(level);
-    return true;
-}
-
-bool HasVariables(const Ref<ProcessData>& data)
-{
-    return data && data->get_varList() && data->get_varList()->get_Count() > 0;
-}
-
-UlviBase::Task::Host ControlOf(const Ref<GameObject>& owner)
-{
-    return owner ? Ref<VantaEngine::RiziBehaviour>(owner->GetComponent<BattleUnitControl>()) : nullptr;
-}
-
 Ref<BattleUnitHandler> Handler()
 {
     Ref<BattleService> service = UlviBase::Service::Get<BattleService>();
@@ -91,8 +72,8 @@ void ShieldFxProcess::parseData()
     const int32_t turn = parseTurnData(m_skillLevel, 4);
     float hp = 0.0f;
     float def = 0.0f;
-    Pair(Variable(0), m_skillLevel, hp);
-    Pair(Variable(1), m_skillLevel, def);
+    ProcessParams::Flat(Variable(0), nullptr, m_skillLevel, hp);
+    ProcessParams::Flat(Variable(1), nullptr, m_skillLevel, def);
     const ELEMENT_TYPE element = MorvaUtility::parseElementType(Variable(2));
     for (int32_t i = 0; i < count; ++i)
     {
@@ -148,7 +129,7 @@ void ShieldBreakFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int
 
 void ShieldBreakFxProcess::parseData()
 {
-    if (Pair(Variable(0), m_skillLevel, m_chance))
+    if (ProcessParams::Flat(Variable(0), nullptr, m_skillLevel, m_chance))
         m_chance /= 100.0f;
 }
 
@@ -177,12 +158,12 @@ void ReviveFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t 
 
 void ReviveFxProcess::parseData()
 {
-    if (Pair(Variable(0), m_skillLevel, m_hpPercent))
+    if (ProcessParams::Flat(Variable(0), nullptr, m_skillLevel, m_hpPercent))
         m_hpPercent /= 100.0f;
     Ref<String> id = Variable(2);
     if (!id || !objrt::fmt::TryParseInt32(id, m_reviveUnitID))
         m_reviveUnitID = 0;
-    if (Pair(Variable(3), m_skillLevel, m_chance))
+    if (ProcessParams::Flat(Variable(3), nullptr, m_skillLevel, m_chance))
         m_chance /= 100.0f;
 }
 

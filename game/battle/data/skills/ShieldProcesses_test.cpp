@@ -4,8 +4,6 @@
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/data/skills/ShieldProcesses.h"
 
-#include <initializer_list>
-
 namespace battle_status_test
 {
 // Answers a revival by monster with a fresh unit and notes the definition.
@@ -29,18 +27,6 @@ namespace
 {
 using namespace game;
 using battle_units_test::Stats;
-
-Ref<ProcessData> ShieldRecord(PROC_TYPE type, std::initializer_list<const char*> variables)
-{
-    Ref<ProcessData> record = objrt::New<ProcessData>();
-    record->set_type(type);
-    record->set_TargetType(SkillProcess::kSelfTarget);
-    Ref<ProcessData::Texts> list = objrt::New<ProcessData::Texts>();
-    for (const char* variable : variables)
-        list->Add(System::String::NewUtf8(variable));
-    record->set_varList(list);
-    return record;
-}
 
 class ShieldProcessTest : public BattleStatusFixture
 {
@@ -72,7 +58,7 @@ TEST_F(ShieldProcessTest, ShieldsLandWithOneEffectAndBreaksTakeTheOldest)
         Handler()->m_targets->Clear();
         Handler()->m_targets->Add(unit->get_gameObject());
         Ref<ShieldFxProcess> shield = objrt::New<ShieldFxProcess>(
-            ShieldRecord(PROC_TYPE::SHIELD_FX, {"500;50", "10;0", "fire", c.count, "3;0"}), Skill_Type::TRIGGERED, 2);
+            ProcessRecord(PROC_TYPE::SHIELD_FX, {"500;50", "10;0", "fire", c.count, "3;0"}), Skill_Type::TRIGGERED, 2);
         for (int round = 0; round < 2; ++round)
             RunAll(shield->genereateTask(unit->get_gameObject()));
         ASSERT_EQ(shield->get_dataList()->get_Count(), c.shields) << c.count;
@@ -95,11 +81,11 @@ TEST_F(ShieldProcessTest, ShieldsLandWithOneEffectAndBreaksTakeTheOldest)
         units.push_back(Unit(Stats{}, "Shielded"));
         Handler()->m_targets->Add(units.back()->get_gameObject());
     }
-    RunAll(objrt::New<ShieldFxProcess>(ShieldRecord(PROC_TYPE::SHIELD_FX, {"100;0", "0;0", "fire", "2", "3;0"}),
+    RunAll(objrt::New<ShieldFxProcess>(ProcessRecord(PROC_TYPE::SHIELD_FX, {"100;0", "0;0", "fire", "2", "3;0"}),
                                        Skill_Type::TRIGGERED, 0)
                ->genereateTask(units[0]->get_gameObject()));
     Handler()->m_targets->RemoveAt(2);
-    objrt::New<ShieldBreakFxProcess>(ShieldRecord(PROC_TYPE::SHIELD_BREAK_FX, {"100;0"}), Skill_Type::TRIGGERED, 0)
+    objrt::New<ShieldBreakFxProcess>(ProcessRecord(PROC_TYPE::SHIELD_BREAK_FX, {"100;0"}), Skill_Type::TRIGGERED, 0)
         ->genereateTask(units[0]->get_gameObject());
     EXPECT_EQ(Shields(units[0]), 1);
     EXPECT_EQ(Shields(units[1]), 1);
@@ -120,7 +106,7 @@ TEST_F(ShieldProcessTest, RevivalsGiveBackAShareOfHPOrPutAMonsterInTheSlot)
         Handler()->m_targets->Clear();
         Handler()->m_targets->Add(fallen->get_gameObject());
         Ref<ReviveFxProcess> revive = objrt::New<ReviveFxProcess>(
-            ShieldRecord(PROC_TYPE::REVIVE_FX, {c.percent, "", "0", "100;0"}), Skill_Type::TRIGGERED, 0);
+            ProcessRecord(PROC_TYPE::REVIVE_FX, {c.percent, "", "0", "100;0"}), Skill_Type::TRIGGERED, 0);
         EXPECT_EQ(revive->get_castPoint(), SkillCastPoint::POST_ATTACK);
         Ref<UlviBase::LinkListTask> list = objrt::New<UlviBase::LinkListTask>(UlviBase::Task::Host(nullptr));
         Drain(revive->mainFlow(fallen->get_gameObject(), list));
@@ -137,7 +123,7 @@ TEST_F(ShieldProcessTest, RevivalsGiveBackAShareOfHPOrPutAMonsterInTheSlot)
     fallen->setHP(0);
     opening->m_created = Unit(Stats{}, "Risen", UNIT_SIDE::OPPONENT, 4)->get_gameObject();
     Ref<ReviveFxProcess> replace = objrt::New<ReviveFxProcess>(
-        ShieldRecord(PROC_TYPE::REVIVE_FX, {"30;0", "", "501", "100;0"}), Skill_Type::TRIGGERED, 0);
+        ProcessRecord(PROC_TYPE::REVIVE_FX, {"30;0", "", "501", "100;0"}), Skill_Type::TRIGGERED, 0);
     Drain(replace->reviveFlow(fallen->get_gameObject()));
     ASSERT_TRUE(opening->m_opened);
     EXPECT_EQ(opening->m_opened->get_formationID(), 4);

@@ -7,6 +7,7 @@
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/MorvaUtility.h"
+#include "game/battle/data/skills/ProcessParams.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "objrt/fmt.h"
 
@@ -23,16 +24,6 @@ namespace
 std::string Utf8(const Ref<String>& text)
 {
     return text ? objrt::ToUtf8(text) : std::string();
-}
-
-// "base;increment" as two floats; false for any other form.
-bool ParsePair(const Ref<String>& text, float& base, float& increment)
-{
-    Ref<MorvaUtility::Texts> parts = MorvaUtility::splitParam(text);
-    if (!parts || parts->Length() != 2)
-        return false;
-    return objrt::fmt::TryParseSingle((*parts)[0], base) &&
-           objrt::fmt::TryParseSingle((*parts)[1], increment);
 }
 
 enum BuffKey : int32_t
@@ -103,7 +94,7 @@ int32_t SkillProcess::parseTurnData(int32_t, int32_t col)
     Ref<String> entry = Variable(col);
     float base = 0.0f;
     float increment = 0.0f;
-    if (!ParsePair(entry, base, increment))
+    if (!ProcessParams::ReadPair(entry, nullptr, base, increment))
     {
         D::Error(String::NewUtf8("[ERROR]SkillProcess->parseTurnData: invalid turn for skill at col " +
                                  std::to_string(col + 1) + " col value is " + Utf8(entry)),
@@ -126,7 +117,7 @@ Ref<SkillProcess::BuffMap> SkillProcess::parseBuffData(int32_t buffCount, int32_
         Ref<String> value = Variable(2 * i + 1);
         float base = 0.0f;
         float increment = 0.0f;
-        if (!ParsePair(value, base, increment))
+        if (!ProcessParams::ReadPair(value, nullptr, base, increment))
         {
             D::Warn(String::NewUtf8("[ERROR]SkillProcess->parseBuffData: invalid buff" + std::to_string(i) + ": " +
                                     Utf8(key) + "-" + Utf8(value)),

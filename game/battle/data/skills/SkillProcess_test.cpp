@@ -37,21 +37,9 @@ namespace
 using namespace game;
 using battle_units_test::Stats;
 
-Ref<ProcessData> Record(PROC_TYPE type, int32_t target, std::initializer_list<const char*> variables)
-{
-    Ref<ProcessData> record = objrt::New<ProcessData>();
-    record->set_type(type);
-    record->set_TargetType(target);
-    Ref<ProcessData::Texts> list = objrt::New<ProcessData::Texts>();
-    for (const char* variable : variables)
-        list->Add(System::String::NewUtf8(variable));
-    record->set_varList(list);
-    return record;
-}
-
 Ref<DamageProcess> Damage(std::initializer_list<const char*> variables, int32_t level = 0)
 {
-    return objrt::New<DamageProcess>(Record(PROC_TYPE::DAMAGE_FX, 1, variables), Skill_Type::TRIGGERED, level);
+    return objrt::New<DamageProcess>(ProcessRecord(PROC_TYPE::DAMAGE_FX, 1, variables), Skill_Type::TRIGGERED, level);
 }
 
 std::vector<float> Shares(const Ref<DamageProcess>& process)
@@ -78,14 +66,14 @@ TEST_F(SkillProcessTest, TurnCountsGrowWithTheLevelAndAMalformedOneIsMinusOne)
     for (const auto& c : cases)
     {
         Ref<SkillProcess> process = objrt::New<SkillProcess>(
-            Record(PROC_TYPE::BUFF_FX, 1, {"", "", "", "", "", "", "", "", c.entry, ""}), Skill_Type::PASSIVE,
+            ProcessRecord(PROC_TYPE::BUFF_FX, 1, {"", "", "", "", "", "", "", "", c.entry, ""}), Skill_Type::PASSIVE,
             c.level);
         EXPECT_EQ(process->parseTurnData(c.level, SkillProcess::kTurnColumn), c.turns) << c.entry;
     }
     EXPECT_EQ(Logged(std::string("[ERROR]SkillProcess->parseTurnData: invalid turn for skill at col 9 col value is abc")),
               1);
     Ref<SkillProcess> shortList =
-        objrt::New<SkillProcess>(Record(PROC_TYPE::BUFF_FX, 1, {"atk", "1;0"}), Skill_Type::PASSIVE, 0);
+        objrt::New<SkillProcess>(ProcessRecord(PROC_TYPE::BUFF_FX, 1, {"atk", "1;0"}), Skill_Type::PASSIVE, 0);
     EXPECT_EQ(shortList->parseTurnData(0, SkillProcess::kTurnColumn), -1);
     EXPECT_EQ(Logged("[ERROR]SkillProcess->parseData: must have 10 vars instead of 2"), 1);
 }
@@ -93,7 +81,7 @@ TEST_F(SkillProcessTest, TurnCountsGrowWithTheLevelAndAMalformedOneIsMinusOne)
 TEST_F(SkillProcessTest, BuffPairsGatherByKeySkipMalformedValuesAndStopAtAShortList)
 {
     Ref<SkillProcess> process = objrt::New<SkillProcess>(
-        Record(PROC_TYPE::BUFF_FX, 1, {"atk", "10;2", "def", "10", "atk", "5;0", "", "1;0", "3;0", ""}),
+        ProcessRecord(PROC_TYPE::BUFF_FX, 1, {"atk", "10;2", "def", "10", "atk", "5;0", "", "1;0", "3;0", ""}),
         Skill_Type::PASSIVE, 5);
     Ref<SkillProcess::BuffMap> map = process->parseBuffData(SkillProcess::kBuffPairs, 5, 3, false, false);
     EXPECT_EQ(map->get_Count(), 2);
@@ -109,7 +97,7 @@ TEST_F(SkillProcessTest, BuffPairsGatherByKeySkipMalformedValuesAndStopAtAShortL
     EXPECT_EQ(Logged("[ERROR]SkillProcess->parseBuffData: invalid buff1: def-10"), 1);
 
     Ref<SkillProcess> shortList =
-        objrt::New<SkillProcess>(Record(PROC_TYPE::BUFF_FX, 1, {"atk", "10;0", "def"}), Skill_Type::PASSIVE, 0);
+        objrt::New<SkillProcess>(ProcessRecord(PROC_TYPE::BUFF_FX, 1, {"atk", "10;0", "def"}), Skill_Type::PASSIVE, 0);
     EXPECT_EQ(shortList->parseBuffData(SkillProcess::kBuffPairs, 0, 1, false, false)->get_Count(), 1);
 
     // Applying: every key on every target; an unknown key changes nothing.
@@ -119,8 +107,8 @@ TEST_F(SkillProcessTest, BuffPairsGatherByKeySkipMalformedValuesAndStopAtAShortL
     targets->Add(first->get_gameObject());
     targets->Add(second->get_gameObject());
     Ref<SkillProcess> buffs = objrt::New<SkillProcess>(
-        Record(PROC_TYPE::BUFF_FX, 1, {"atk", "50;0", "speed", "50;0", "", "", "", "", "2;0", ""}), Skill_Type::PASSIVE,
-        0);
+        ProcessRecord(PROC_TYPE::BUFF_FX, 1, {"atk", "50;0", "speed", "50;0", "", "", "", "", "2;0", ""}),
+        Skill_Type::PASSIVE, 0);
     Ref<System::Collections::IEnumerator> flow =
         buffs->applyBuffFlow(buffs->parseBuffData(SkillProcess::kBuffPairs, 0, 2, true, false), targets);
     EXPECT_TRUE(first->ATK->get_noStatus());
@@ -163,8 +151,8 @@ TEST_F(SkillProcessTest, ADamageProcessCutsItsShareAtItsLevelIntoHits)
     for (const auto& c : cases)
     {
         Ref<DamageProcess> other = objrt::New<DamageProcess>(
-            Record(PROC_TYPE::DAMAGE_FX, 1, {c.variables[0], c.variables[1], c.variables[2], c.variables[3],
-                                             c.variables[4]}),
+            ProcessRecord(PROC_TYPE::DAMAGE_FX, 1,
+                          {c.variables[0], c.variables[1], c.variables[2], c.variables[3], c.variables[4]}),
             Skill_Type::TRIGGERED, 0);
         EXPECT_EQ(Shares(other), c.shares) << c.variables[2];
         EXPECT_EQ(other->get_isMultiTarget(), c.multiple) << c.variables[0];
@@ -207,11 +195,12 @@ TEST_F(SkillProcessTest, ASkillBuildsAProcessPerRecordAndGroupsTheirTasksByCastP
 {
     Ref<SkillBaseData> base = objrt::New<SkillBaseData>();
     base->m_processDataList = objrt::New<SkillBaseData::Processes>();
-    base->m_processDataList->Add(Record(PROC_TYPE::BUFF_FX, 0x10000, {"atk", "10;0", "", "", "", "", "", "", "2;0", ""}));
-    base->m_processDataList->Add(Record(PROC_TYPE::DAMAGE_FX, 1, {"one", "100;0", "100", "", ""}));
-    base->m_processDataList->Add(Record(PROC_TYPE::STATUS_FX, 1, {"poison", "1"}));
-    base->m_processDataList->Add(Record(PROC_TYPE::REVIVE_FX, 512, {"50"}));
-    base->m_processDataList->Add(Record(static_cast<PROC_TYPE>(40), 1, {}));
+    base->m_processDataList->Add(
+        ProcessRecord(PROC_TYPE::BUFF_FX, 0x10000, {"atk", "10;0", "", "", "", "", "", "", "2;0", ""}));
+    base->m_processDataList->Add(ProcessRecord(PROC_TYPE::DAMAGE_FX, 1, {"one", "100;0", "100", "", ""}));
+    base->m_processDataList->Add(ProcessRecord(PROC_TYPE::STATUS_FX, 1, {"poison", "1"}));
+    base->m_processDataList->Add(ProcessRecord(PROC_TYPE::REVIVE_FX, 512, {"50"}));
+    base->m_processDataList->Add(ProcessRecord(static_cast<PROC_TYPE>(40), 1, {}));
     Ref<SkillData> data = objrt::New<SkillData>(base);
     data->set_level(1);
     Ref<NewSkill> skill = objrt::New<NewSkill>(data, Skill_Type::TRIGGERED);

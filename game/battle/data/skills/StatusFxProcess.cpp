@@ -10,6 +10,7 @@
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
+#include "game/battle/data/skills/ProcessParams.h"
 #include "game/battle/presentation/LoopResourcePool.h"
 #include "game/data/player/PlayerRecords.h"
 #include "objrt/fmt.h"
@@ -22,6 +23,7 @@ using objrt::Coro;
 using objrt::Ref;
 using System::String;
 using VantaEngine::GameObject;
+using ProcessParams::ControlOf;
 
 namespace
 {
@@ -92,10 +94,6 @@ std::string Utf8(const Ref<String>& text)
     return text ? objrt::ToUtf8(text) : std::string();
 }
 
-UlviBase::Task::Host ControlOf(const Ref<GameObject>& owner)
-{
-    return owner ? Ref<VantaEngine::RiziBehaviour>(owner->GetComponent<BattleUnitControl>()) : nullptr;
-}
 }
 
 // ---- StatusFxProcess

@@ -50,18 +50,6 @@ namespace
 using namespace game;
 using battle_units_test::Stats;
 
-Ref<ProcessData> StatusRecord(PROC_TYPE type, int32_t target, std::initializer_list<const char*> variables)
-{
-    Ref<ProcessData> record = objrt::New<ProcessData>();
-    record->set_type(type);
-    record->set_TargetType(target);
-    Ref<ProcessData::Texts> list = objrt::New<ProcessData::Texts>();
-    for (const char* variable : variables)
-        list->Add(System::String::NewUtf8(variable));
-    record->set_varList(list);
-    return record;
-}
-
 std::string ClassName(const Ref<Debuff>& debuff)
 {
     return objrt::ToUtf8(debuff->GetType()->get_Name());
@@ -157,8 +145,8 @@ TEST_F(StatusFxProcessTest, DebuffKeysAndValuesBuildOneDebuffPerKind)
         }
     }
     Ref<StatusFxProcess> malformed = objrt::New<StatusFxProcess>(
-        StatusRecord(PROC_TYPE::STATUS_FX, 1, {"stun", "50;0;1", "", "", "", "", "", "", "1;0"}), Skill_Type::TRIGGERED,
-        0);
+        ProcessRecord(PROC_TYPE::STATUS_FX, 1, {"stun", "50;0;1", "", "", "", "", "", "", "1;0"}),
+        Skill_Type::TRIGGERED, 0);
     EXPECT_EQ(malformed->get_debuffList()->get_Count(), 0);
     EXPECT_EQ(Logged("[ERROR]StatusFxProcess->parseDebuffData: invalid buff0: stun-50;0;1"), 1);
 }
@@ -169,7 +157,7 @@ TEST_F(StatusFxProcessTest, AimedAtEnemiesItStrikesAfterTheDamageAndAimedAtAllie
     Handler()->m_targets->Add(enemy->get_gameObject());
     const auto variables = {"slow", "100;0;3;0", "", "", "", "", "", "", "2;0"};
     Ref<StatusFxProcess> strike =
-        objrt::New<StatusFxProcess>(StatusRecord(PROC_TYPE::STATUS_FX, 1, variables), Skill_Type::TRIGGERED, 0);
+        objrt::New<StatusFxProcess>(ProcessRecord(PROC_TYPE::STATUS_FX, 1, variables), Skill_Type::TRIGGERED, 0);
     EXPECT_EQ(strike->get_castPoint(), SkillCastPoint::POST_ATTACK);
     Ref<UlviBase::Task> task = strike->genereateTask(enemy->get_gameObject());
     ASSERT_TRUE(task.Is<UlviBase::ParallelTasks>());
@@ -190,7 +178,7 @@ TEST_F(StatusFxProcessTest, AimedAtEnemiesItStrikesAfterTheDamageAndAimedAtAllie
     Handler()->m_targets->Clear();
     Handler()->m_targets->Add(ally->get_gameObject());
     Ref<StatusFxProcess> arm =
-        objrt::New<StatusFxProcess>(StatusRecord(PROC_TYPE::STATUS_FX, 0x200, variables), Skill_Type::TRIGGERED, 0);
+        objrt::New<StatusFxProcess>(ProcessRecord(PROC_TYPE::STATUS_FX, 0x200, variables), Skill_Type::TRIGGERED, 0);
     EXPECT_EQ(arm->get_castPoint(), SkillCastPoint::PRE_ATTACK);
     const float allyDex = ally->DEX->getValue(nullptr);
     Ref<UlviBase::Task> armTask = arm->genereateTask(ally->get_gameObject());
@@ -203,7 +191,7 @@ TEST_F(StatusFxProcessTest, AimedAtEnemiesItStrikesAfterTheDamageAndAimedAtAllie
 
     // Nothing to inflict: no task.
     Ref<StatusFxProcess> nothing = objrt::New<StatusFxProcess>(
-        StatusRecord(PROC_TYPE::STATUS_FX, 1, {"none", "100;0;3;0", "", "", "", "", "", "", "2;0"}),
+        ProcessRecord(PROC_TYPE::STATUS_FX, 1, {"none", "100;0;3;0", "", "", "", "", "", "", "2;0"}),
         Skill_Type::TRIGGERED, 0);
     EXPECT_FALSE(nothing->genereateTask(enemy->get_gameObject()));
 }
@@ -259,7 +247,7 @@ TEST_F(StatusFxProcessTest, ResistanceKeysRaiseTheirIndexesAndEquipmentCarriesIt
         Handler()->m_targets->Clear();
         Handler()->m_targets->Add(unit->get_gameObject());
         Ref<StatusResistanceFxProcess> process = objrt::New<StatusResistanceFxProcess>(
-            StatusRecord(PROC_TYPE::STATUS_RESISTANCE_FX, 1, {c.key, "40;0", "", "", "", "", "", "", "3;0"}),
+            ProcessRecord(PROC_TYPE::STATUS_RESISTANCE_FX, 1, {c.key, "40;0", "", "", "", "", "", "", "3;0"}),
             Skill_Type::PASSIVE, 0);
         Drain(process->genereateTask(unit->get_gameObject())->get_coroutine());
         std::vector<int32_t> raised;
@@ -302,7 +290,7 @@ TEST_F(StatusFxProcessTest, ATauntBuffsItsTargetAndShowsOneEffectHoweverOftenItL
     Ref<BattleUnitData> unit = Unit(Stats{.def = 50}, "Taunter");
     Handler()->m_targets->Add(unit->get_gameObject());
     Ref<TauntFxProcess> taunt = objrt::New<TauntFxProcess>(
-        StatusRecord(PROC_TYPE::TAUNT_FX, SkillProcess::kSelfTarget, {"def", "20;0", "", "", "", "", "", "", "2;0"}),
+        ProcessRecord(PROC_TYPE::TAUNT_FX, SkillProcess::kSelfTarget, {"def", "20;0", "", "", "", "", "", "", "2;0"}),
         Skill_Type::TRIGGERED, 0);
     EXPECT_FALSE(unit->get_isTaunting());
     for (int round = 0; round < 2; ++round)

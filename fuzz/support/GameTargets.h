@@ -1,0 +1,70 @@
+#pragma once
+// What the game's fuzz targets share: the managed runtime started quietly, a
+// step whose managed exceptions are the game's answer to hostile input rather
+// than a fault, and the development server's seed text of master tables for
+// their starting records.
+#include "objrt/exceptions.h"
+#include "objrt/gc.h"
+#include "objrt/icalls.h"
+#include "objrt/string.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace vanta::fuzz
+{
+namespace detail
+{
+inline void DropLogLine(int32_t, System::String*, System::Object*) {}
+inline int32_t LowestInRange(int32_t min, int32_t) { return min; }
+}
+
+// The managed runtime under the domain "fuzz" with the engine's log lines
+// dropped (hostile input makes the game warn); `lowestRandom` answers every
+// random integer range with its lower bound, for code that draws one without
+// the engine.
+inline void StartQuietRuntime(bool lowestRandom = false)
+{
+    objrt::InitOptions options;
+    options.domainName = "fuzz";
+    objrt::Init(options);
+    objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)",
+                       &detail::DropLogLine);
+    if (lowestRandom)
+        objrt::icalls::Add("VantaEngine.Random::RandomRangeInt(System.Int32,System.Int32)", &detail::LowestInRange);
+}
+
+inline void Try(const std::function<void()>& operation)
+{
+    try
+    {
+        operation();
+    }
+    catch (const objrt::ManagedException&)
+    {
+    }
+}
+
+// The seed's text of each table, in order (empty for a table without a seed, and
+// for all of them in a target built without VANTA_DEVSERVER_SEEDS).
+template <std::size_t N> std::vector<std::string> ReadSeedTables(const char* const (&tables)[N])
+{
+    std::vector<std::string> texts;
+    for (const char* table : tables)
+    {
+#ifdef VANTA_DEVSERVER_SEEDS
+        std::ifstream in(std::string(VANTA_DEVSERVER_SEEDS) + "/masterdata/" + table + ".json", std::ios::binary);
+        texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+#else
+        (void)table;
+        texts.emplace_back();
+#endif
+    }
+    return texts;
+}
+} // namespace vanta::fuzz
