@@ -45,24 +45,16 @@ inline float First(__m128 v)
 {
     return _mm_cvtss_f32(v);
 }
-// 1 / v: estimate, then x' = x (2 - v x) twice.
+// 1 / v, correctly rounded: the hardware estimates differ between processors, and the
+// evaluation must give the same values on every machine (an identity stays exact).
 inline __m128 Reciprocal(__m128 v)
 {
-    const __m128 two = _mm_set1_ps(2.0f);
-    __m128 x = _mm_rcp_ps(v);
-    x = _mm_mul_ps(x, _mm_sub_ps(two, _mm_mul_ps(v, x)));
-    x = _mm_mul_ps(x, _mm_sub_ps(two, _mm_mul_ps(v, x)));
-    return x;
+    return _mm_div_ps(_mm_set1_ps(1.0f), v);
 }
-// 1 / sqrt(v): estimate, then x' = x (3 - v x^2) / 2 twice.
+// 1 / sqrt(v), correctly rounded for the same reason.
 inline __m128 ReciprocalSqrt(__m128 v)
 {
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 three = _mm_set1_ps(3.0f);
-    __m128 x = _mm_rsqrt_ps(v);
-    x = _mm_mul_ps(_mm_mul_ps(half, x), _mm_sub_ps(three, _mm_mul_ps(v, _mm_mul_ps(x, x))));
-    x = _mm_mul_ps(_mm_mul_ps(half, x), _mm_sub_ps(three, _mm_mul_ps(v, _mm_mul_ps(x, x))));
-    return x;
+    return _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(v));
 }
 inline float Reciprocal(float v)
 {
