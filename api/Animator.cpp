@@ -3,11 +3,16 @@
 #include "api/Animator.h"
 
 #include "objrt/icalls.h"
+#include "runtime/animation/Animator.h"
+
+#include <cstring>
 
 namespace VantaEngine
 {
 using objrt::Ref;
 using System::String;
+
+static_assert(sizeof(AnimatorStateInfo) == sizeof(::AnimatorStateInfo));
 
 // ---- records ----
 
@@ -75,9 +80,12 @@ void Animator::ResetTriggerString(Ref<String> name)
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t layerIndex)
 {
-    static auto call = OBJRT_ICALL(AnimatorStateInfo(System::Object*, int32_t),
+    static auto call = OBJRT_ICALL(::AnimatorStateInfo(System::Object*, int32_t),
                                    "VantaEngine.Animator::GetCurrentAnimatorStateInfo(System.Int32)");
-    return call(this, layerIndex);
+    const ::AnimatorStateInfo engine = call(this, layerIndex);
+    AnimatorStateInfo info;
+    std::memcpy(&info, &engine, sizeof info);
+    return info;
 }
 
 void Animator::set_speed(float value)

@@ -134,7 +134,7 @@ public:
     {
         AnimationClip* idle = BundleClip(kKnightIdle);
         AnimationClip* attack = BundleClip(kKnightAttack);
-        return Controller("param attack trigger; param guard bool; param speed float; clip $0 1; clip $1 0.5; "
+        return Controller("param attack trigger; param guard bool; param speed float; clip $0 1; clip $1 1; "
                           "layer Base; state Idle clip 0 loop; state Attack clip 1; "
                           "transition Idle Attack duration 0 if attack; transition Attack Idle exit 1.0",
                           {idle, attack});
