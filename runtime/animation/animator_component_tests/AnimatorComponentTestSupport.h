@@ -8,6 +8,7 @@
 #include "runtime/animation/AnimatorController.h"
 #include "runtime/animation/Avatar.h"
 #include "runtime/animation/animator_tests/AnimatorAssetsTestSupport.h"
+#include "runtime/animation/kinetra/NameHash.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -140,12 +141,58 @@ public:
                           {idle, attack});
     }
 
+    // A generic clip whose curves are `bindings`: the first `animated` in the dense table
+    // (none here), the rest constant with the given values.
+    AnimationClip* ConstantClip(const std::vector<GenericBinding>& bindings, const std::vector<float>& constants)
+    {
+        auto* clip = Keep(Produce<AnimationClip>());
+        clip->SetAnimationType(AnimationClip::kGeneric);
+        animator_test::Write(*clip); // gives the clip a default muscle clip
+        kinetra::ClipMuscleConstant* muscle = clip->GetMuscleClip();
+        muscle->m_Clip->m_DenseClip.m_CurveCount = 0;
+        BlobArray<float>& data = muscle->m_Clip->m_ConstantClip.data;
+        data.count = static_cast<uint32_t>(constants.size());
+        data.data.Set(clip->GetAllocator().ConstructArray<float>(constants.size()));
+        for (size_t i = 0; i < constants.size(); ++i)
+            data[static_cast<uint32_t>(i)] = constants[i];
+        for (const GenericBinding& binding : bindings)
+            clip->m_ClipBindingConstant.genericBindings.PushBack(binding);
+        return clip;
+    }
+
+    // A knight clip whose curves act on the transform at `path` below the Animator.
+    AnimationClip* BundleClipAt(int64_t pathID, const char* path)
+    {
+        AnimationClip* clip = BundleClip(pathID);
+        for (GenericBinding& binding : clip->m_ClipBindingConstant.genericBindings)
+            binding.path = kinetra::HashName(path);
+        return clip;
+    }
+
+    Avatar* HumanoidAvatar()
+    {
+        auto* avatar = Keep(Produce<Avatar>());
+        animator_test::Read(*avatar, animator_test::HumanoidAvatarStream("HumanoidAvatar"));
+        return avatar;
+    }
+
     GameObject* MakeObject(const char* name, GameObject* parent = nullptr)
     {
         GameObject* gameObject = objects_test::NewGameObjectWithTransform(name, parent);
         if (!parent)
             m_Objects.push_back(gameObject->GetInstanceID());
         return gameObject;
+    }
+
+    // Adds the component and activates the game object (or post-loads the component
+    // on an active one).
+    static void Attach(Component* component, GameObject* gameObject)
+    {
+        gameObject->AddComponentInternal(component);
+        if (!gameObject->IsActiveInHierarchy())
+            gameObject->Activate();
+        else
+            component->PostLoad(0);
     }
 
     // An Animator on a new (or the given) game object with the controller, activated.
