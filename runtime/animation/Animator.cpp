@@ -3,12 +3,14 @@
 // parameters scripts set.
 #include "runtime/animation/Animator.h"
 
+#include "runtime/animation/AnimationClip.h"
 #include "runtime/animation/AnimationSetBindings.h"
 #include "runtime/animation/AnimatorBindings.h"
 #include "runtime/animation/AnimatorController.h"
 #include "runtime/animation/Avatar.h"
 #include "runtime/animation/AvatarRootSearch.h"
 #include "runtime/animation/KinetraAnimation.h"
+#include "runtime/animation/legacy/Animation.h"
 #include "runtime/animation/kinetra/AnimationSet.h"
 #include "runtime/animation/kinetra/AvatarBlocks.h"
 #include "runtime/animation/kinetra/ClipSampling.h"
@@ -57,6 +59,13 @@ void TransformChangedMessage(Object* receiver, int, MessageData& data)
     static_cast<Animator*>(receiver)->OnTransformChanged(data.GetInt());
 }
 
+// A clip event of an Animator goes to the script components of its game object.
+void FireClipEvent(AnimationEvent& event, Object* target)
+{
+    if (target && target->GetClassID() == Animator::kClassID)
+        FireAnimationEvent(event, nullptr, *static_cast<Animator*>(target));
+}
+
 void ComponentAddedMessage(Object* receiver, int, MessageData& data)
 {
     Object* added = data.GetPointer<Object>();
@@ -90,6 +99,7 @@ void Animator::InitializeClass()
     RegisterMessageHandler(kClassID, kOnDidModifyMotion, &ClearBindingsMessage, 0);
     RegisterMessageHandler(kClassID, kOnDidModifyAvatar, &ClearBindingsMessage, 0);
     RegisterMessageHandler(kClassID, kOnDidAddComponent, &ComponentAddedMessage, kOnDidAddComponent.parameterClassID);
+    AnimationClip::SetEventFirer(&FireClipEvent);
     CreateAnimatorManager();
     CreateKinetraAnimation();
     RegisterRenamedField("ControllerConstant", "m_HumanLayerCount", "m_LayerCount");
@@ -101,6 +111,7 @@ void Animator::InitializeClass()
 
 void Animator::CleanupClass()
 {
+    AnimationClip::SetEventFirer(nullptr);
     DestroyAnimatorManager();
     DestroyKinetraAnimation();
 }

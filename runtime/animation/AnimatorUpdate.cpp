@@ -197,7 +197,8 @@ void FireAnimationEvents(Animator& animator)
     const AnimationClipList clips = controller->GetAnimationClips();
     for (uint32_t i = 0;; ++i)
     {
-        if (!animator.HasBoundData())
+        // Handlers run script code: a disabled or unbound Animator fires nothing more.
+        if (!animator.HasBoundData() || !animator.GetEnabled())
             break;
         kinetra::ControllerWorkspace* cw = animator.GetWorkspace()->m_ControllerWorkspace;
         if (!cw || i >= cw->m_LeafInfoCount)
