@@ -271,6 +271,9 @@ void Animator::BindAvatarAndController()
     if (!controller)
         return;
     m_ControllerLink.SetTarget(controller->GetDependents());
+    for (const PPtr<AnimationClip>& clip : controller->GetAnimationClips())
+        if (AnimationClip* resolved = clip.Get(); resolved && resolved->HasEvents())
+            m_HasClipEvents = true;
     m_ControllerConstant = controller->GetAsset();
     m_AnimationSetBindings = controller->GetAnimationSetBindings();
     if (!m_AnimationSetBindings || !m_ControllerConstant || !m_AnimationSetBindings->animationSet)
@@ -321,6 +324,7 @@ void Animator::ClearBindings()
     if (m_OwnsDefaultAvatarConstant)
         kinetra::DestroyAvatarConstant(const_cast<kinetra::AvatarConstant*>(m_AvatarConstant), m_Allocator);
     m_OwnsDefaultAvatarConstant = false;
+    m_HasClipEvents = false;
     m_ClipMemory = nullptr;
     m_ControllerBindings = nullptr;
     m_AvatarBindings = nullptr;

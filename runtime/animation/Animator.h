@@ -154,6 +154,9 @@ public:
         m_DeltaPosition = position;
         m_DeltaRotation = rotation;
     }
+    // Whether a clip of the bound controller has events (read at binding; a changed
+    // clip drops the bindings).
+    bool HasClipEvents() const { return m_HasClipEvents; }
     // Times BindAvatarAndController built evaluation data (tests see rebuilds).
     uint32_t GetBindCount() const { return m_BindCount; }
 
@@ -193,6 +196,7 @@ private:
     bool m_AllowConstantClipSamplingOptimization = true;
     bool m_HasTransformHierarchy = true;
     uint32_t m_BindCount = 0;
+    bool m_HasClipEvents = false;
 };
 
 template <class TransferFunction>

@@ -336,7 +336,7 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
         }
         RunJobGroup(list, &StateMachineJob);
         for (Animator* animator : list)
-            if (animator->HasBoundData())
+            if (animator->HasBoundData() && animator->HasClipEvents())
                 FireAnimationEvents(*animator);
         for (Animator* animator : list)
             if (animator->HasBoundData())
@@ -355,7 +355,7 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
         if (!animator->IsBound() || !animator->IsVisible())
             continue;
         list.push_back(animator);
-        const bool human = animator->IsHuman() && animator->GetAvatarConstantPtr()->IsHuman();
+        const bool human = animator->GetAvatarConstantPtr()->IsHuman();
         SetFlags(*animator, human, true);
         if (human)
             humans.push_back(animator);
