@@ -198,6 +198,7 @@ void BM_Baseline_CurveLoop(benchmark::State& state)
 void RegisterSetBindingsBenchmarks();
 void RegisterValueBlendBenchmarks();
 void RegisterClipSampleBenchmarks();
+void RegisterAnimatorBatchBenchmarks();
 
 int main(int argc, char** argv)
 {
@@ -209,6 +210,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Baseline_CurveLoop/100x2x10", &BM_Baseline_CurveLoop);
     RegisterValueBlendBenchmarks();
     RegisterClipSampleBenchmarks();
+    RegisterAnimatorBatchBenchmarks();
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Relative to their baselines (higher is faster): the stream bytes per second of reading a clip of 200 "
@@ -218,10 +220,12 @@ int main(int argc, char** argv)
         "transforms against a loop evaluating the same curves and setting the positions; the slots per second "
         "of blending four leaves of 500 positions, rotations and floats against a plain loop of the same sums; the "
         "curves per second of sampling a dense clip of 300 curves at successive times against evaluating 300 "
-        "keyframed curves of the same values:",
+        "keyframed curves of the same values; the bones per second of one frame of 200 generic Animators of 20 bones "
+        "on two workers against one thread evaluating the same curves and setting the same positions:",
         {{"ClipRead/200x60/manual_time", "Baseline_Memcpy/200x60"},
          {"SetBindings/20x60", "Baseline_HashAndSort/20x60"},
          {"LegacySample/100x2x10", "Baseline_CurveLoop/100x2x10"},
          {"ValueBlend/4x500", "Baseline_PlainBlend/4x500"},
-         {"ClipSample/dense300", "Baseline_CurveEvaluate/keyed300"}});
+         {"ClipSample/dense300", "Baseline_CurveEvaluate/keyed300"},
+         {"AnimatorBatch/200x20/real_time", "Baseline_CurveEvaluate/200x20/real_time"}});
 }

@@ -1,4 +1,6 @@
 #include "runtime/animation/AnimationClip.h"
+
+#include "runtime/animation/Animator.h"
 #include "runtime/animation/legacy/Animation.h"
 
 #include "runtime/animation/AnimatorController.h"
@@ -383,6 +385,8 @@ void RegisterAnimationClasses()
                            &AnimatorOverrideController::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass, nullptr,
                            &Animation::CleanupClass);
+    RegisterClassCallbacks(Animator::kClassID, &Animator::RegisterClass, &Animator::InitializeClass, nullptr,
+                           &Animator::CleanupClass);
 }
 
 void InstallAnimationModule()

@@ -7,7 +7,8 @@
 //       first + 2i, its Transform first + 2i + 1; bone 0 (Hips) is the parent's child.
 // Controller lines, separated by ';' or new lines:
 //   param <name> float|int|bool|trigger [default]
-//   clip <file id> <path id> [<length seconds>]          one clip slot, in order
+//   clip <file id> <path id> [<duration scale>]          one clip slot, in order; the scale
+//       multiplies the clip's own length (1, the default, plays it at its length)
 //   layer <name> [weight <w>]                            a layer with its own state machine
 //   state <name> [clip <slot>] [speed <s>] [ikonfeet] [loop]   (the first is the default)
 //   transition <from> <to> [duration <d>] [offset <o>] [exit <t>] [if <param>]

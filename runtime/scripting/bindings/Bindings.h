@@ -104,6 +104,8 @@ System::Object* MakeCollision2DScriptObject(const void* record);
 void RegisterAnimationCurveBindings();
 // The legacy Animation, its states, clips and events; installs the animation's hooks.
 void RegisterLegacyAnimationBindings();
+// The Animator: parameters, state requests, state info, speed and controller.
+void RegisterAnimatorBindings();
 
 #include "runtime/core/math/Vector.h"
 

@@ -144,4 +144,5 @@ void RegisterBuiltInBindings()
     RegisterPhysics2DBindings();
     RegisterAnimationCurveBindings();
     RegisterLegacyAnimationBindings();
+    RegisterAnimatorBindings();
 }

@@ -1,0 +1,139 @@
+// The Animator's update on the player loop: a two-state knight controller (idle, then
+// attack on a trigger) moving its game object; speeds, time scale 0, the fixed-step
+// list and workers against inline runs.
+#include "runtime/animation/animator_component_tests/AnimatorComponentTestSupport.h"
+#include "runtime/animation/kinetra/RuntimeMemory.h"
+#include "runtime/animation/kinetra/NameHash.h"
+
+#include <gtest/gtest.h>
+
+using animator_component_test::AnimatorFixture;
+
+namespace
+{
+int32_t Hash(const char* name)
+{
+    return AnimatorStringToHash(name);
+}
+
+struct AnimatorUpdate : ::testing::Test
+{
+    AnimatorFixture fixture;
+};
+
+TEST_F(AnimatorUpdate, ATriggerMovesToAttackAndTheTransformFollows)
+{
+    Animator* animator = fixture.MakeAnimator(fixture.KnightController());
+    ASSERT_TRUE(animator->IsBound());
+    for (int i = 0; i < 5; ++i)
+        fixture.Frame();
+    AnimatorStateInfo info;
+    ASSERT_TRUE(animator->GetAnimatorStateInfo(0, info));
+    EXPECT_EQ(info.m_Name, Hash("Idle"));
+    EXPECT_NEAR(AnimatorFixture::X(animator), 0.0f, 1e-5f);
+
+    EXPECT_EQ(animator->SetBoolValue(Hash("attack"), true), 0);
+    for (int i = 0; i < 10; ++i)
+        fixture.Frame();
+    ASSERT_TRUE(animator->GetAnimatorStateInfo(0, info));
+    EXPECT_EQ(info.m_Name, Hash("Attack"));
+    EXPECT_GT(AnimatorFixture::X(animator), 0.5f);
+}
+}
+
+#include "runtime/core/threads/JobScheduler.h"
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+TEST_F(AnimatorUpdate, ADeltaOfZeroKeepsTheFirstEvaluationFlagAndStillWrites)
+{
+    GameObject* gameObject = fixture.MakeObject("Paused");
+    GameObject* blade = fixture.MakeObject("Blade", gameObject);
+    AnimationClip* attack = fixture.BundleClipAt(animator_component_test::kKnightAttack, "Blade");
+    Animator* animator =
+        fixture.MakeAnimator(fixture.Controller("clip $0 1; layer Base; state Attack clip 0 loop", {attack}), gameObject);
+    ASSERT_TRUE(animator->IsBound());
+    animator->GotoState(0, 0, 0.5f, 0.0f, 0.0f);
+    UpdateAnimators(&animator, 1, 0.0f, 1, 1, 0.0f);
+    EXPECT_TRUE(animator->GetMemory()->m_FirstEval);
+    EXPECT_NEAR(AnimatorFixture::X(blade), 1.5f, 1e-4f);
+    UpdateAnimators(&animator, 1, 0.1f, 1, 1, 0.0f);
+    EXPECT_FALSE(animator->GetMemory()->m_FirstEval);
+    EXPECT_NEAR(AnimatorFixture::X(blade), 2.1f, 1e-4f);
+}
+
+TEST_F(AnimatorUpdate, SpeedScalesTheControllersStepAndMayReverseIt)
+{
+    struct Row
+    {
+        float speed;
+        float expectedStep; // normalized time per update of 0.1 s over Idle's 1 s
+    };
+    const Row rows[] = {{1.0f, 0.1f}, {0.0f, 0.0f}, {-1.0f, -0.1f}, {2.5f, 0.25f}};
+    AnimatorController* controller = fixture.KnightController();
+    for (const Row& row : rows)
+    {
+        Animator* animator = fixture.MakeAnimator(controller);
+        animator->GotoState(0, 0, 0.5f, 0.0f, 0.0f);
+        UpdateAnimators(&animator, 1, 0.1f, 1, 1, 0.0f);
+        AnimatorStateInfo before;
+        ASSERT_TRUE(animator->GetAnimatorStateInfo(0, before));
+        animator->SetSpeed(row.speed);
+        UpdateAnimators(&animator, 1, 0.1f, 1, 1, 0.0f);
+        AnimatorStateInfo after;
+        ASSERT_TRUE(animator->GetAnimatorStateInfo(0, after));
+        EXPECT_NEAR(animator->GetInput()->m_DeltaTime, 0.1f * row.speed, 1e-6f) << row.speed;
+        EXPECT_NEAR(after.m_NormalizedTime - before.m_NormalizedTime, row.expectedStep, 1e-5f) << row.speed;
+    }
+}
+
+TEST_F(AnimatorUpdate, ARootWithoutRootMotionBoneTakesItsCurvesDirectly)
+{
+    Animator* animator = fixture.MakeAnimator(fixture.KnightController());
+    ASSERT_TRUE(animator->GetApplyRootMotion());
+    ASSERT_EQ(animator->GetAvatarConstantPtr()->m_RootMotionBoneIndex, -1);
+    animator->GotoState(0, AnimatorStringToHash("Attack"), 0.5f, 0.0f, 0.0f);
+    UpdateAnimators(&animator, 1, 0.0f, 1, 1, 0.0f);
+    EXPECT_NEAR(AnimatorFixture::X(animator), 1.5f, 1e-4f);
+    EXPECT_EQ(animator->GetDeltaPosition().x, 0.0f);
+    EXPECT_EQ(animator->GetDeltaPosition().y, 0.0f);
+}
+
+TEST_F(AnimatorUpdate, TwoWorkersGiveTheInlineResultBitForBit)
+{
+    AnimatorController* controller = fixture.KnightController();
+    auto run = [&](int workers) {
+        JobScheduler scheduler(workers, JobScheduler::kDefaultGroupCount, -1);
+        SetAnimatorJobScheduler(&scheduler);
+        std::vector<Animator*> animators;
+        for (int i = 0; i < 24; ++i)
+        {
+            Animator* animator = fixture.MakeAnimator(controller);
+            animator->SetSpeed(0.5f + 0.1f * static_cast<float>(i));
+            animators.push_back(animator);
+        }
+        std::vector<float> positions;
+        for (int frame = 0; frame < 20; ++frame)
+        {
+            if (frame == 3)
+                for (Animator* animator : animators)
+                    animator->SetBoolValue(AnimatorStringToHash("attack"), true);
+            UpdateAnimators(animators.data(), static_cast<int>(animators.size()), 1.0f / 30.0f, 1, 1, 0.0f);
+            for (Animator* animator : animators)
+                positions.push_back(AnimatorFixture::X(animator));
+        }
+        SetAnimatorJobScheduler(nullptr);
+        for (Animator* animator : animators)
+            animator->GetGameObjectPtr()->Deactivate(0);
+        return positions;
+    };
+    const std::vector<float> inline0 = run(0);
+    const std::vector<float> workers2 = run(2);
+    ASSERT_EQ(inline0.size(), workers2.size());
+    EXPECT_EQ(std::memcmp(inline0.data(), workers2.data(), inline0.size() * sizeof(float)), 0);
+    EXPECT_GT(*std::max_element(inline0.begin(), inline0.end()), 1.0f);
+}
+}

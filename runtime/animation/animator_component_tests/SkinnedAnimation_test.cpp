@@ -1,0 +1,88 @@
+// The skinned-mesh interface of the animator module: mapping mesh bones onto the
+// avatar's skeleton (with its error each try), and bone matrices before the first
+// evaluation (the avatar's default pose placed at the Animator).
+#include "runtime/animation/KinetraAnimation.h"
+#include "runtime/animation/animator_component_tests/AnimatorComponentTestSupport.h"
+#include "runtime/animation/kinetra/AvatarConstant.h"
+#include "runtime/player/EngineModules.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using animator_component_test::AnimatorFixture;
+
+namespace
+{
+struct SkinnedAnimation : ::testing::Test
+{
+    AnimatorFixture fixture;
+
+    Animator* WithoutHierarchy(Avatar* avatar)
+    {
+        GameObject* gameObject = fixture.MakeObject("Skinned");
+        auto* animator =
+            static_cast<Animator*>(Object::Produce(Animator::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        animator->Reset();
+        animator->SetHasTransformHierarchy(false);
+        animator->SetAvatar(avatar);
+        AnimatorFixture::Attach(animator, gameObject);
+        return animator;
+    }
+};
+
+TEST_F(SkinnedAnimation, TheModuleInstallsItsInterface)
+{
+    EXPECT_NE(dynamic_cast<KinetraAnimation*>(GetIAnimation()), nullptr);
+}
+
+TEST_F(SkinnedAnimation, BonesMapOntoTheSkeletonUpToTheFirstMissingOne)
+{
+    Avatar* avatar = fixture.HumanoidAvatar();
+    IAnimation& animation = *GetIAnimation();
+
+    Animator* keeping = fixture.MakeAnimator(nullptr, nullptr, avatar);
+    int16_t untouched[2] = {7, 7};
+    const uint32_t one = 1;
+    EXPECT_FALSE(animation.MapBonesToSkeleton(*keeping, &one, 1, untouched));
+    EXPECT_EQ(untouched[0], 7);
+
+    Animator* animator = WithoutHierarchy(avatar);
+    const kinetra::Skeleton& skeleton = *avatar->GetAsset()->m_AvatarSkeleton;
+    ASSERT_GE(skeleton.NodeCount(), 4u);
+    EXPECT_TRUE(animation.MapBonesToSkeleton(*animator, nullptr, 0, nullptr));
+    const uint32_t bones[4] = {skeleton.m_ID[0], skeleton.m_ID[1], 0xDEADBEEFu, skeleton.m_ID[3]};
+    int16_t indices[4] = {9, 9, 9, 9};
+    LogCapture log;
+    EXPECT_FALSE(animation.MapBonesToSkeleton(*animator, bones, 4, indices));
+    EXPECT_EQ(indices[0], 0);
+    EXPECT_EQ(indices[1], 1);
+    EXPECT_EQ(indices[2], -1);
+    EXPECT_EQ(indices[3], 9);
+    const std::string error = "The input bones do not match the skeleton of the Avatar(HumanoidAvatar).\nPlease check "
+                              "if the Avatar is generated in optimized mode, or if the Avatar is valid for the "
+                              "attached SkinnedMeshRenderer.";
+    EXPECT_EQ(log.CountMessages(error), 1);
+    EXPECT_FALSE(animation.MapBonesToSkeleton(*animator, bones, 4, indices));
+    EXPECT_EQ(log.CountMessages(error), 2);
+}
+
+TEST_F(SkinnedAnimation, MatricesBeforeTheFirstEvaluationAreTheDefaultPoseAtTheAnimator)
+{
+    Avatar* avatar = fixture.HumanoidAvatar();
+    Animator* animator = WithoutHierarchy(avatar);
+    Transform* transform = animator->GetGameObjectPtr()->GetTransformComponent();
+    transform->SetPosition(Vector3f(3, 4, 5));
+    EXPECT_EQ(GetIAnimation()->GetGlobalSkeletonPose(*animator), nullptr);
+    const uint16_t nodes[2] = {0, 1};
+    Matrix4x4f out[2];
+    ASSERT_TRUE(GetIAnimation()->ComputeBoneMatrices(*animator, nodes, 2, out));
+    const Vector3f root = out[0].GetPosition();
+    EXPECT_NEAR(root.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(root.y, 4.0f, 1e-5f);
+    EXPECT_NEAR(root.z, 5.0f, 1e-5f);
+    const kinetra::xform& child = avatar->GetAsset()->m_DefaultPose->m_X[1];
+    const Vector3f second = out[1].GetPosition();
+    EXPECT_NEAR(second.x, 3.0f + child.t.x, 1e-4f);
+    EXPECT_NEAR(second.y, 4.0f + child.t.y, 1e-4f);
+}
+}

@@ -1,0 +1,351 @@
+// The script Animator over the bridge in a running player: names hashed to states and
+// parameters, the current state's record, a destroyed Animator, the script callbacks
+// of the update (root motion taken over by "OnAnimatorMove", "OnAnimatorIK" per IK layer,
+// an event handler disabling its Animator) and a canvas Button's animation transition
+// reaching a real Animator.
+#include "api/Animator.h"
+#include "api/GameObject.h"
+#include "api/ui/Button.h"
+#include "objrt/exceptions.h"
+#include "runtime/animation/Animator.h"
+#include "runtime/animation/animator_component_tests/AnimatorComponentTestSupport.h"
+#include "runtime/animation/kinetra/NameHash.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
+#include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace animator_script_test
+{
+std::vector<std::string>& Calls()
+{
+    static std::vector<std::string> s_Calls;
+    return s_Calls;
+}
+
+// Takes over the root motion: records the call and leaves the transform where it is.
+class MoveReceiver : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(MoveReceiver, VantaEngine::RiziBehaviour)
+
+public:
+    void OnAnimatorMove() { Calls().push_back("move"); }
+};
+
+class IKReceiver : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(IKReceiver, VantaEngine::RiziBehaviour)
+
+public:
+    void OnAnimatorIK(int32_t layer) { Calls().push_back("ik " + std::to_string(layer)); }
+};
+
+// A clip event handler that disables its Animator on the first call.
+class DisablingHandler : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(DisablingHandler, VantaEngine::RiziBehaviour)
+
+public:
+    void Hit()
+    {
+        Calls().push_back("hit");
+        GetComponent<VantaEngine::Animator>()->set_enabled(false);
+    }
+};
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(animator_script_test::MoveReceiver, "", "MoveReceiver")
+{
+    c.Method("OnAnimatorMove", &animator_script_test::MoveReceiver::OnAnimatorMove, Private);
+}
+
+OBJRT_REGISTER(animator_script_test::IKReceiver, "", "IKReceiver")
+{
+    c.Method("OnAnimatorIK", &animator_script_test::IKReceiver::OnAnimatorIK, Private);
+}
+
+OBJRT_REGISTER(animator_script_test::DisablingHandler, "", "DisablingHandler")
+{
+    c.Method("Hit", &animator_script_test::DisablingHandler::Hit, Public);
+}
+
+namespace
+{
+using namespace animator_script_test;
+using animator_component_test::BundleObject;
+using objrt::Ref;
+using System::String;
+namespace VE = VantaEngine;
+
+std::string RaisedBy(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        return e.what();
+    }
+    return "";
+}
+
+// Logged messages that begin with the text (the log appends the script stack trace).
+int CountStartingWith(const vanta::test::LogCapture& log, const std::string& text)
+{
+    int count = 0;
+    for (const std::string& logged : log.Texts())
+        count += logged.compare(0, text.size(), text) == 0;
+    return count;
+}
+
+Ref<String> Text(const char* text)
+{
+    return String::NewUtf8(text);
+}
+
+class AnimatorScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Player = std::make_unique<player_test::PlayerFixture>();
+        Calls().clear();
+        m_Registry = static_cast<RiziManager*>(
+            ::Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll", "animator-script-tests.dll"});
+        m_Registry->PostLoad(0);
+        // The loop's hooks were cleared: a fresh manager installs its stages again.
+        DestroyAnimatorManager();
+        CreateAnimatorManager();
+    }
+    void TearDown() override
+    {
+        for (InstanceID id : m_Objects)
+            if (::Object* object = ::Object::FindByInstanceID(id))
+                DestroyObjectImmediate(object);
+        for (int classID : {int(kClassRiziBehaviour), int(RiziScript::kClassID)})
+        {
+            std::vector<::Object*> left;
+            ::Object::FindObjectsOfClass(classID, &left, 0);
+            for (::Object* object : left)
+                DestroyObjectNow(object);
+        }
+        if (RiziManager* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        m_Player.reset();
+    }
+
+    template <class T>
+    T* Keep(T* object)
+    {
+        m_Objects.insert(m_Objects.begin(), object->GetInstanceID());
+        return object;
+    }
+    AnimationClip* BundleClip(int64_t pathID)
+    {
+        auto* clip = Keep(static_cast<AnimationClip*>(
+            ::Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+        animator_test::Read(*clip, BundleObject(pathID));
+        clip->PostLoad(0);
+        return clip;
+    }
+    AnimatorController* Controller(std::string text, const std::vector<AnimationClip*>& clips)
+    {
+        for (size_t i = clips.size(); i-- > 0;)
+        {
+            const std::string key = "$" + std::to_string(i);
+            for (size_t at; (at = text.find(key)) != std::string::npos;)
+                text.replace(at, key.size(), std::to_string(clips[i]->GetInstanceID()) + " 0");
+        }
+        auto* controller = Keep(static_cast<AnimatorController*>(
+            ::Object::Produce(AnimatorController::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+        const std::vector<uint8_t> stream = animator_test::ControllerStream("Controller", text);
+        EXPECT_FALSE(stream.empty()) << text;
+        animator_test::Read(*controller, stream);
+        controller->PostLoad(0);
+        return controller;
+    }
+    AnimatorController* Knight()
+    {
+        return Controller("param attack trigger; param guard bool; param Pressed trigger; param Normal trigger; "
+                          "clip $0 1; clip $1 1; layer Base; state Idle clip 0 loop; state Attack clip 1; "
+                          "transition Idle Attack duration 0 if attack; transition Attack Idle exit 1.0; "
+                          "layer Upper weight 0; state Guard clip 0 loop",
+                          {BundleClip(animator_component_test::kKnightIdle),
+                           BundleClip(animator_component_test::kKnightAttack)});
+    }
+    ::GameObject* MakeObject(const char* name = "Animated")
+    {
+        ::GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_Objects.push_back(gameObject->GetInstanceID());
+        gameObject->Activate();
+        return gameObject;
+    }
+    ::Animator* AddAnimator(::GameObject& gameObject, RuntimeAnimatorController* controller, Avatar* avatar = nullptr)
+    {
+        std::string error;
+        auto* animator =
+            static_cast<::Animator*>(AddComponentWithRequirements(gameObject, ::Animator::kClassID, nullptr, &error));
+        EXPECT_EQ(error, "");
+        if (avatar)
+            animator->SetAvatar(avatar);
+        animator->SetRuntimeAnimatorController(controller);
+        return animator;
+    }
+    template <class Script>
+    Ref<Script> AddScript(::GameObject& gameObject)
+    {
+        std::string error;
+        Component* added = AddComponentWithRequirements(
+            gameObject, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(Script::StaticClass()), &error);
+        EXPECT_EQ(error, "");
+        auto* behaviour = dynamic_cast<RiziBehaviour*>(added);
+        return behaviour ? Ref<Script>::FromRaw(behaviour->GetInstance()) : nullptr;
+    }
+    static Ref<VE::Animator> Script(::Animator* animator)
+    {
+        return Ref<VE::Animator>::FromRaw(GetScriptingWrapper(animator));
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_Player->Frame(1);
+    }
+
+    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    RiziManager* m_Registry = nullptr;
+    std::vector<InstanceID> m_Objects;
+};
+
+TEST_F(AnimatorScriptTest, NamesHashToTheStoredIdsAndZeroForNullOrEmpty)
+{
+    EXPECT_EQ(VE::Animator::StringToHash(Text("Idle")), static_cast<int32_t>(0x7c161a2bu));
+    EXPECT_EQ(VE::Animator::StringToHash(nullptr), 0);
+    EXPECT_EQ(VE::Animator::StringToHash(Text("")), 0);
+    const char16_t leadingNul[] = {0, u'I', 0};
+    EXPECT_EQ(VE::Animator::StringToHash(String::NewUtf16(leadingNul, 2)), 0);
+}
+
+TEST_F(AnimatorScriptTest, ATriggerByNameMovesTheStateAndTheRecordNamesIt)
+{
+    ::GameObject* gameObject = MakeObject();
+    AnimatorController* controller = Knight();
+    Ref<VE::Animator> animator = Script(AddAnimator(*gameObject, controller));
+    ASSERT_TRUE(animator);
+    EXPECT_EQ(animator->get_runtimeAnimatorController().Raw(), GetScriptingWrapper(controller));
+    Frames(3);
+    VE::AnimatorStateInfo idle = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(idle.IsName(Text("Idle")));
+    EXPECT_TRUE(idle.IsName(Text("Base.Idle"))); // the path hash
+    EXPECT_EQ(idle.get_nameHash(), idle.m_Path);
+    EXPECT_TRUE(idle.get_loop());
+    animator->SetBool(Text("missing"), true); // nothing, no exception
+    animator->SetTrigger(Text("attack"));
+    Frames(6);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(Text("Attack")));
+    EXPECT_GT(gameObject->GetTransformComponent()->GetLocalPosition().x, 0.1f);
+
+    // Play by name, -1 searching the layers in order; the second layer's own state.
+    animator->Play(Text("Idle"), -1, 0.0f);
+    animator->CrossFade(Text("Guard"), 0.0f);
+    Frames(1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(Text("Idle")));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(1).IsName(Text("Guard")));
+
+    vanta::test::LogCapture log;
+    VE::AnimatorStateInfo none = animator->GetCurrentAnimatorStateInfo(99);
+    EXPECT_EQ(none.m_Name, 0);
+    EXPECT_EQ(none.m_Length, 0.0f);
+    EXPECT_EQ(CountStartingWith(log, "Invalid Layer Index"), 1);
+
+    animator->set_runtimeAnimatorController(nullptr);
+    EXPECT_FALSE(animator->get_runtimeAnimatorController());
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).m_Name, 0);
+}
+
+TEST_F(AnimatorScriptTest, ADestroyedAnimatorRaisesAnEmptyNullReference)
+{
+    ::GameObject* gameObject = MakeObject();
+    ::Animator* native = AddAnimator(*gameObject, Knight());
+    Ref<VE::Animator> animator = Script(native);
+    animator->set_speed(-1.0f);
+    EXPECT_EQ(native->GetSpeed(), -1.0f);
+    DestroyObjectImmediate(native);
+    EXPECT_EQ(RaisedBy([&] { animator->SetTrigger(Text("attack")); }), "System.NullReferenceException: ");
+    EXPECT_EQ(RaisedBy([&] { animator->GetCurrentAnimatorStateInfo(0); }), "System.NullReferenceException: ");
+}
+
+TEST_F(AnimatorScriptTest, AButtonsAnimationTransitionSetsItsTriggerOnARealAnimator)
+{
+    ::GameObject* gameObject = MakeObject("Button");
+    ::Animator* native = AddAnimator(*gameObject, Knight());
+    Ref<VE::UI::Button> button = AddScript<VE::UI::Button>(*gameObject);
+    ASSERT_TRUE(button);
+    button->set_transition(VE::UI::Selectable::Transition::Animation);
+    Frames(1);
+    button->DoStateTransition(VE::UI::Selectable::SelectionState::Pressed, false);
+    EXPECT_TRUE(native->GetBoolValue(AnimatorStringToHash("Pressed")));
+    button->DoStateTransition(VE::UI::Selectable::SelectionState::Normal, false);
+    EXPECT_FALSE(native->GetBoolValue(AnimatorStringToHash("Pressed")));
+    EXPECT_TRUE(native->GetBoolValue(AnimatorStringToHash("Normal")));
+}
+
+TEST_F(AnimatorScriptTest, AnEventHandlerDisablingItsAnimatorStopsItsRemainingEvents)
+{
+    AnimationClip* idle = BundleClip(animator_component_test::kKnightIdle);
+    for (float time : {0.05f, 0.06f})
+    {
+        AnimationEvent event;
+        event.time = time;
+        event.functionName = "Hit";
+        idle->m_Events.push_back(event);
+    }
+    idle->PostLoad(0);
+    ::GameObject* gameObject = MakeObject();
+    ::Animator* native = AddAnimator(
+        *gameObject, Controller("clip $0 1; layer Base; state Idle clip 0 loop; layer Second; state Idle2 clip 0 loop",
+                                {idle}));
+    AddScript<DisablingHandler>(*gameObject);
+    Frames(8);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"hit"}));
+    EXPECT_FALSE(native->GetEnabled());
+}
+
+TEST_F(AnimatorScriptTest, AMoveReceiverOwnsTheRootMotionAndIKLayersCallBackInOrder)
+{
+    auto* avatar = Keep(static_cast<Avatar*>(::Object::Produce(Avatar::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    animator_test::Read(*avatar, animator_test::HumanoidAvatarStream("HumanoidAvatar"));
+    AnimationClip* walk = BundleClip(302);
+    AnimatorController* controller =
+        Controller("clip $0 1; layer Base; state Walk clip 0 loop; layer Upper; state Wave clip 0 loop", {walk});
+    ::GameObject* gameObject = MakeObject("Humanoid");
+    ::Animator* native = AddAnimator(*gameObject, controller, avatar);
+    AddScript<MoveReceiver>(*gameObject);
+    AddScript<IKReceiver>(*gameObject);
+    gameObject->GetTransformComponent()->SetPosition(Vector3f(5, 0, 0));
+    Frames(3);
+    ASSERT_TRUE(native->HasBoundData());
+    std::vector<std::string> oneFrame(Calls().end() - 3, Calls().end());
+    EXPECT_EQ(oneFrame, (std::vector<std::string>{"move", "ik 0", "ik 1"}));
+    const Vector3f position = gameObject->GetTransformComponent()->GetPosition();
+    EXPECT_EQ(position.x, 5.0f);
+    EXPECT_EQ(position.z, 0.0f);
+}
+}
