@@ -138,12 +138,6 @@ void AchievementInfoPopupHandler::OnCloseClicked()
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::REWARD_TYPE, "", "REWARD_TYPE")
-{
-    c.Enum({{"ITEM", 1}, {"EXP", 5}, {"BATTLECOIN", 6}, {"ENERGY", 8}, {"ICON_GOLD", 11}, {"ICON_DIAMOND", 12},
-            {"ICON_ARENACOIN", 15}});
-}
-
 OBJRT_REGISTER(game::AchievementInfoPopupHandler, "", "AchievementInfoPopupHandler")
 {
     using T = game::AchievementInfoPopupHandler;

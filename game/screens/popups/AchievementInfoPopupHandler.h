@@ -5,24 +5,13 @@
 // record; OK closes it and then runs the caller's action.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "game/battle/data/MorvaCommon.h"
 #include "game/plugins/UlviAction.h"
 
 namespace game
 {
 class AchievementData;
 class UILabel;
-
-// The reward kinds whose icon the slot takes from the kind.
-enum class REWARD_TYPE : int32_t
-{
-    ITEM = 1,
-    EXP = 5,
-    BATTLECOIN = 6,
-    ENERGY = 8,
-    ICON_GOLD = 11,
-    ICON_DIAMOND = 12,
-    ICON_ARENACOIN = 15,
-};
 
 class AchievementInfoPopupHandler : public VantaEngine::RiziBehaviour
 {
