@@ -14,6 +14,9 @@
 #include "game/widgets/UITexture.h"
 #include "objrt/io.h"
 #include "tests/popups/PopupsTestSupport.h"
+#include "tools/serialized/AtlasDescription.h"
+
+#include <set>
 
 namespace
 {
@@ -260,5 +263,42 @@ TEST_F(MorvaCommonTest, LevelLabelFollowsTheElement)
     MorvaCommon::SetUnitLevelThumb(sprite, 3902);
     EXPECT_EQ(objrt::ToUtf8(sprite->get_spriteName()), "thumbnail_lvl_label_earth");
     EXPECT_EQ(Logged(log, "Element doesn't exist"), 1);
+}
+}
+
+namespace
+{
+// Every named icon the helpers look up has a picture in the bundle's built-in icons.
+TEST(PlaceholderIcons, TheBundleHoldsEveryNamedIcon)
+{
+    std::ifstream in(VANTA_DEVSERVER_SEEDS "/../game/icons.txt");
+    std::set<std::string> names;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("  string m_Name \"", 0) == 0)
+            names.insert(line.substr(17, line.size() - 18));
+    std::set<std::string> wanted = {"DailyQuest/icon_daily_quest_completed", "Unit/empty_portrait"};
+    for (int32_t kind = 0; kind <= 16; ++kind)
+    {
+        const std::string name = objrt::ToUtf8(MorvaCommon::RewardIconName(static_cast<REWARD_TYPE>(kind)));
+        if (!name.empty())
+            wanted.insert(objrt::ToUtf8(MorvaCommon::RewardIconFolder(static_cast<REWARD_TYPE>(kind))) + name);
+    }
+    EXPECT_EQ(names, wanted);
+}
+
+// A label is written in white over the cell's colour, centred; bad labels are refused.
+TEST(PlaceholderIcons, AtlasCellsCarryTheirLabel)
+{
+    serialized::AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription("32 32; a 0 0 32 32 200 0 0 255 flat label X", atlas, error)) << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(31 - y) * 32 + x) * 4]; };
+    EXPECT_EQ((std::vector<int>{at(0, 0)[0], at(0, 0)[1], at(0, 0)[2]}), (std::vector<int>{200, 0, 0}));
+    EXPECT_EQ((std::vector<int>{at(16, 16)[0], at(16, 16)[1], at(16, 16)[2]}), (std::vector<int>{255, 255, 255}));
+    for (const char* bad : {"32 32; a 0 0 32 32 1 2 3 255 label", "32 32; a 0 0 32 32 1 2 3 255 label A label B",
+                            "32 32; a 0 0 32 32 1 2 3 255 label 12345678901234567"})
+        EXPECT_FALSE(serialized::ParseAtlasDescription(bad, atlas, error)) << bad;
+    EXPECT_TRUE(serialized::ParseAtlasDescription("32 32; a 0 0 32 32 1 2 3 255 edge 1 label 211", atlas, error));
 }
 }
