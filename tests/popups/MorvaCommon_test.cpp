@@ -36,25 +36,12 @@ protected:
         UlviBase::LocalPath::S()._dlcPath = nullptr;
         UlviBase::UlviBaseUtilities::ResetDeviceTypeKey();
         game_test::InstallMasterData({"unit_data", "monster_data"}, VANTA_DEVSERVER_SEEDS "/masterdata");
-        Ref<game::TextureManager> textures = game::TextureManager::get_Instance();
-        textures->m_loadingQueue->Clear();
-        textures->m_dictTexturePool->Clear();
-        textures->m_dictTexturePersistPool->Clear();
+        ClearTextureLoader();
     }
     void TearDown() override
     {
         UlviBase::LocalPath::S()._dlcPath = nullptr;
         PopupsFixture::TearDown();
-    }
-    // A built-in texture under the resource path.
-    Ref<VE::Texture2D> Builtin(const std::string& path)
-    {
-        Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(4, 4);
-        texture->set_name(S(path.substr(path.rfind('/') + 1)));
-        m_Resources->m_Container.emplace(Key(path, ""),
-                                         PPtr<Object>(Object::FindByInstanceID(texture->GetInstanceID())));
-        m_Keep.push_back(objrt::Handle<VE::Texture2D>(texture));
-        return texture;
     }
     // A texture widget under a root, with or without a script component on the root.
     Ref<game::UITexture> Widget(bool hosted)
@@ -64,25 +51,9 @@ protected:
             root->AddComponent<game::MorvaCommon>();
         return Make("Icon", Make("Panel", root))->AddComponent<game::UITexture>();
     }
-    // The loader's queued requests: (url, name, persistent).
-    static std::vector<std::tuple<std::string, std::string, bool>> Queued()
-    {
-        std::vector<std::tuple<std::string, std::string, bool>> out;
-        Ref<game::TextureManager::Queue> queue = game::TextureManager::get_Instance()->m_loadingQueue;
-        auto items = queue->ToArray();
-        for (const Ref<game::TextureLoadInfo>& info : *items)
-            out.emplace_back(objrt::ToUtf8(info->m_url), objrt::ToUtf8(info->m_bundleName), info->m_bPersist);
-        return out;
-    }
-    static std::string TextureName(const Ref<game::UITexture>& widget)
-    {
-        Ref<VE::Texture> texture = widget->get_mainTexture();
-        return Alive(texture) ? objrt::ToUtf8(texture->get_name()) : std::string("(none)");
-    }
     static std::string Streaming() { return objrt::ToUtf8(game::GameUtility::get_StreamingAssetPath()); }
     static std::string Dlc() { return objrt::ToUtf8(UlviBase::LocalPath::get_DLCPath()); }
 
-    std::vector<objrt::Handle<VE::Texture2D>> m_Keep;
 };
 
 TEST_F(MorvaCommonTest, ArtIdsAndNumberTexts)
@@ -101,14 +72,14 @@ TEST_F(MorvaCommonTest, UnitIconIsRequestedOnTheHostUnderTheArtId)
     unhosted->get_transform()->set_localScale(VE::Vector3{2, 3, 1});
     EXPECT_FALSE(MorvaCommon::SetUnitIconTexture(unhosted, 3901, true));
     EXPECT_EQ(unhosted->get_transform()->get_localScale().z, 1.0f);
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(QueuedTextures().empty());
 
     Ref<game::UITexture> icon = Widget(true);
     icon->get_transform()->set_localScale(VE::Vector3{2, 3, 1});
     EXPECT_TRUE(MorvaCommon::SetUnitIconTexture(icon, 3901, true));
     const VE::Vector3 scale = icon->get_transform()->get_localScale();
     EXPECT_EQ((std::vector<float>{scale.x, scale.y, scale.z}), (std::vector<float>{3, 3, 0}));
-    auto queued = Queued();
+    auto queued = QueuedTextures();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(std::get<1>(queued[0]), "t211");
     EXPECT_FALSE(std::get<2>(queued[0]));
@@ -117,7 +88,7 @@ TEST_F(MorvaCommonTest, UnitIconIsRequestedOnTheHostUnderTheArtId)
     // A unit without a record: the task ends without touching the widget.
     Ref<game::UITexture> unknown = Widget(true);
     EXPECT_TRUE(MorvaCommon::SetUnitIconTexture(unknown, 987654, false));
-    EXPECT_EQ(Queued().size(), 1u);
+    EXPECT_EQ(QueuedTextures().size(), 1u);
     EXPECT_TRUE(unknown->get_enabled());
 
     // A picture of that name already loaded shows at once.
@@ -142,7 +113,7 @@ TEST_F(MorvaCommonTest, UnitIconByArtIdPrefersTheDownloadedFile)
     std::filesystem::create_directories(std::filesystem::path(downloaded).parent_path());
     std::ofstream(downloaded) << "bundle";
     run(205);
-    auto queued = Queued();
+    auto queued = QueuedTextures();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[0], std::make_tuple(Streaming() + "/UnitIcon/t205", std::string("t205"), false));
     EXPECT_EQ(queued[1], std::make_tuple("file:///" + downloaded, std::string("t205"), false));
@@ -173,7 +144,7 @@ TEST_F(MorvaCommonTest, ItemIconsAndCardPortraits)
     EXPECT_FALSE(MorvaCommon::SetUnitCardPortraitTexture(Widget(false), Ref<game::MUnitData>(nullptr), false));
     EXPECT_TRUE(MorvaCommon::SetUnitCardPortraitTexture(Widget(false), game::GameUtility::GetUnitData(3902), false));
 
-    auto queued = Queued();
+    auto queued = QueuedTextures();
     ASSERT_EQ(queued.size(), 4u);
     EXPECT_EQ(queued[0], std::make_tuple(Streaming() + "/Items/3021", std::string("3021"), false));
     EXPECT_EQ(queued[1], std::make_tuple("file:///" + downloaded, std::string("3022"), false));

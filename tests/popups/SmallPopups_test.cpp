@@ -55,6 +55,12 @@ TEST_F(SmallPopupsTest, TheDailyRewardIsDoubledFromItsVipRankAndShardsAreCentred
         EXPECT_EQ(Text(Layer<game::DailyLoginConfirmPopupHandler>("")->m_labelQuantity), shown) << rank;
         Popups()->CloseAllPopups();
     }
+    // The gold's icon is the built-in coin.
+    Builtin("RewardIcons/icon_coin");
+    prefab->m_textureReward = Make("Icon", root)->AddComponent<game::UITexture>();
+    Popups()->ShowDailyLoginConfirmPopup(gold, nullptr, true);
+    EXPECT_EQ(TextureName(Layer<game::DailyLoginConfirmPopupHandler>("")->m_textureReward), "icon_coin");
+    Popups()->CloseAllPopups();
     Ref<game::MDailyLoginReward> shards = objrt::New<game::MDailyLoginReward>();
     shards->rt = static_cast<int32_t>(game::DailyLoginRewardType::Shard);
     shards->rq = 10;

@@ -12,6 +12,7 @@ namespace game
 {
 class AchievementData;
 class UILabel;
+class UITexture;
 
 class AchievementInfoPopupHandler : public VantaEngine::RiziBehaviour
 {
@@ -37,6 +38,10 @@ public:
     void SetRewardDetails(int32_t curRewardCount, objrt::Ref<System::String> amountText,
                           objrt::Ref<System::String> rewardName, REWARD_TYPE rewardType);
     void HideRewards();
+    // The unit icon on the texture, then one frame.
+    objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, uint32_t id);
+    // The first texture widget of the slot, or none.
+    objrt::Ref<UITexture> SlotTexture(int32_t index);
     void OnOkClicked();
     void OnCloseClicked();
 };
