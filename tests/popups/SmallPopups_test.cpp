@@ -7,6 +7,7 @@
 #include "game/screens/popups/DailyLoginConfirmPopupHandler.h"
 #include "game/screens/popups/FriendConfirmPopupHandler.h"
 #include "game/screens/popups/ItemSellSuccessPopupHandler.h"
+#include "game/screens/popups/SoulShardPopupHandler.h"
 #include "game/screens/popups/VillageInsufficientCraftPopup.h"
 #include "game/screens/popups/WorldLevelSelectionPopupHandler.h"
 #include "tests/popups/PopupsTestSupport.h"
@@ -139,5 +140,22 @@ TEST_F(SmallPopupsTest, ChaptersBeyondTheUnlockedOneAreLockedAndATapReportsItsCh
     }
     popup->OnLevelButtonClicked((*popup->m_buttonList)[1]);
     EXPECT_EQ(reported, 2);
+}
+}
+
+namespace
+{
+TEST_F(SmallPopupsTest, TheSoulShardsNoticeClosesOnOkAndClose)
+{
+    Prefab("SoulShardsPopup")->AddComponent<game::SoulShardPopupHandler>();
+    for (bool ok : {true, false})
+    {
+        Popups()->ShowSoulShards();
+        ASSERT_EQ(Popups()->m_popupStack->get_Count(), 1);
+        Ref<game::SoulShardPopupHandler> notice = Layer<game::SoulShardPopupHandler>("");
+        ok ? notice->OnOkClicked() : notice->OnCloseClicked();
+        Step(30);
+        EXPECT_EQ(Popups()->m_popupStack->get_Count(), 0) << ok;
+    }
 }
 }
