@@ -756,10 +756,13 @@ protected:
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
                 m_Resources->m_Container.emplace(name, prefab);
-                // The sounds, shipped banners and loading-screen images beside the
-                // prefabs are no prefabs.
+                // The sounds, shipped banners, loading-screen images and built-in
+                // icons beside the prefabs are no prefabs.
+                bool icon = false;
+                for (const char* folder : {"itemicons/", "rewardicons/", "dailyquest/", "unit/"})
+                    icon = icon || name.rfind(folder, 0) == 0;
                 if (name.rfind("sounds/", 0) != 0 && name.rfind("textures/banner/", 0) != 0 && name != "black" &&
-                    name.rfind("loadingscreen/", 0) != 0)
+                    name.rfind("loadingscreen/", 0) != 0 && !icon)
                     m_Names.push_back(name);
             }
         }

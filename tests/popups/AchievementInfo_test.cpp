@@ -22,9 +22,10 @@ protected:
         UseBundleTexts();
     }
     // The popup with `slots` reward slots, each a name and a quantity label.
-    Ref<game::AchievementInfoPopupHandler> Open(const std::string& record, int slots)
+    Ref<game::AchievementInfoPopupHandler> Open(const std::string& record, int slots, bool icons = false)
     {
         Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        manager->PopulateTable(S("unit_data"), game_test::MasterDataFixture("unit_data", VANTA_DEVSERVER_SEEDS "/masterdata"));
         manager->PopulateTable(S("achievement"), UlviBase::Json::Deserialize(
                                                      std::string_view(R"({"key": "1", "data": {"7": )" + record + "}}"))
                                                      .As<UlviBase::Dict>());
@@ -41,6 +42,8 @@ protected:
             (*handler->m_rewardItems)[i] = slot;
             (*handler->m_rewardNames)[i] = Make("Name", slot)->AddComponent<game::UILabel>();
             (*handler->m_rewardQuantities)[i] = Make("Quantity", slot)->AddComponent<game::UILabel>();
+            if (icons)
+                Make("Icon", slot)->AddComponent<game::UITexture>();
         }
         Popups()->ShowAchievementInfoPopup(objrt::New<game::AchievementData>(7u), true, nullptr);
         return Popups()->m_popupStack->Peek()->GetComponentInChildren<game::AchievementInfoPopupHandler>();
@@ -66,6 +69,25 @@ TEST_F(AchievementInfoTest, RewardsFillTheSlotsInOrderAndTheRestStayHidden)
     std::vector<std::string> shards = Shown(Open(R"({"_id": 7, "sq": 5, "si": 3901})", 3));
     ASSERT_EQ(shards.size(), 1u);
     EXPECT_EQ(shards[0].substr(0, 5), "5{S} ");
+}
+
+TEST_F(AchievementInfoTest, IconsFollowTheRewardKind)
+{
+    ClearTextureLoader();
+    Builtin("RewardIcons/icon_coin");
+    Builtin("RewardIcons/icon_gem");
+    Ref<game::AchievementInfoPopupHandler> popup =
+        Open(R"({"_id": 7, "cn": 500, "dm": 20, "sq": 5, "si": 3901, "item": {"a": {"i": 3021, "q": 1}}, "unit": {"b": {"i": 3902, "q": 1}}})",
+             5, true);
+    std::vector<std::string> icons;
+    for (int i = 0; i < 2; ++i)
+        icons.push_back(TextureName((*popup->m_rewardItems)[i]->GetComponentInChildren<game::UITexture>()));
+    EXPECT_EQ(icons, (std::vector<std::string>{"icon_coin", "icon_gem"}));
+    // The shards' unit icon, the item's and the unit's are requested from the loader.
+    std::vector<std::string> requested;
+    for (const auto& request : QueuedTextures())
+        requested.push_back(std::get<1>(request));
+    EXPECT_EQ(requested, (std::vector<std::string>{"t211", "3021", "t212"}));
 }
 
 TEST_F(AchievementInfoTest, OkWithoutAnActionOnlyCloses)

@@ -20,11 +20,14 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/content/AssetService.h"
+#include "game/content/BattleAssetServices.h"
+#include "api/Textures.h"
 #include "game/online/AnalyticsManager.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UITexture.h"
 #include "game/widgets/WidgetTestSupport.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/ResourceManager.h"
@@ -49,6 +52,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -247,6 +251,39 @@ protected:
                 objrt::ToUtf8(info->m_okBtnLabel->get_text())};
     }
     Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
+    // A built-in texture under the resource path, named by its last part.
+    Ref<VE::Texture2D> Builtin(const std::string& path)
+    {
+        Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(4, 4);
+        texture->set_name(S(path.substr(path.rfind('/') + 1)));
+        m_Resources->m_Container.erase(Key(path, ""));
+        m_Resources->m_Container.emplace(Key(path, ""),
+                                         PPtr<Object>(Object::FindByInstanceID(texture->GetInstanceID())));
+        m_KeepTextures.push_back(objrt::Handle<VE::Texture2D>(texture));
+        return texture;
+    }
+    // The texture loader's queued requests: (url, name, persistent).
+    static std::vector<std::tuple<std::string, std::string, bool>> QueuedTextures()
+    {
+        std::vector<std::tuple<std::string, std::string, bool>> out;
+        auto items = game::TextureManager::get_Instance()->m_loadingQueue->ToArray();
+        for (const Ref<game::TextureLoadInfo>& info : *items)
+            out.emplace_back(objrt::ToUtf8(info->m_url), objrt::ToUtf8(info->m_bundleName), info->m_bPersist);
+        return out;
+    }
+    static void ClearTextureLoader()
+    {
+        Ref<game::TextureManager> textures = game::TextureManager::get_Instance();
+        textures->m_loadingQueue->Clear();
+        textures->m_dictTexturePool->Clear();
+        textures->m_dictTexturePersistPool->Clear();
+    }
+    // The name of the texture a widget shows, "(none)" without one.
+    static std::string TextureName(const Ref<game::UITexture>& widget)
+    {
+        Ref<VE::Texture> texture = Alive(widget) ? widget->get_mainTexture() : nullptr;
+        return Alive(texture) ? objrt::ToUtf8(texture->get_name()) : std::string("(none)");
+    }
     // The layer made from the prefab: the top of the stack or the placed layer.
     static PopupService::GameObjectRef OnlyLayer(const Ref<PopupService>& popups, const std::string& prefab)
     {
@@ -286,5 +323,6 @@ protected:
     std::unique_ptr<devserver::Server> m_Server;
     objrt::Handle<UlviBase::GameLoader> m_Loader;
     objrt::Handle<UlviBase::Player> m_KeepPlayer;
+    std::vector<objrt::Handle<VE::Texture2D>> m_KeepTextures;
 };
 }

@@ -2,6 +2,7 @@
 // amounts, the VIP bonus of the reached rank cut to a whole number, and Buy handing
 // the total on.
 #include "game/data/records/ShopRecords.h"
+#include "game/online/IAPService.h"
 #include "game/screens/popups/ShopNewConfirmPopup.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UISprite.h"
@@ -84,5 +85,24 @@ TEST_F(ShopNewConfirmTest, APromotionAndTheVipBonusMakeTheTotalThatBuyHandsOn)
     popup->OnBuyClicked();
     EXPECT_EQ(m_bought, 330);
     EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[1], "330 Gems successfully added.");
+}
+
+TEST_F(ShopNewConfirmTest, TheStoresPriceTextReplacesThePacksOwn)
+{
+    Ref<game::IAPService> store = UlviBase::Service::Get<game::IAPService>();
+    Ref<game::AppstoreItem> product = objrt::New<game::AppstoreItem>();
+    product->localizedPriceString = S("");
+    store->m_appStoreItemDict->set_Item(S("pack"), product);
+    Ref<game::ShopNewConfirmPopup> popup = Open(Pack(155));
+    EXPECT_EQ(Text(popup->m_priceValue), "$4.99") << "an empty store price keeps the pack's";
+    Popups()->CloseAllPopups();
+    product->localizedPriceString = S("4,99 EUR");
+    popup = Open(Pack(155));
+    EXPECT_EQ(Text(popup->m_priceValue), "4,99 EUR");
+    Popups()->CloseAllPopups();
+    Ref<game::MShopPackInfo> other = Pack(155);
+    other->pid = S("unknown");
+    EXPECT_EQ(Text(Open(other)->m_priceValue), "$4.99");
+    store->m_appStoreItemDict->Clear();
 }
 }

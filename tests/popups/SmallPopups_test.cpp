@@ -7,6 +7,7 @@
 #include "game/screens/popups/DailyLoginConfirmPopupHandler.h"
 #include "game/screens/popups/FriendConfirmPopupHandler.h"
 #include "game/screens/popups/ItemSellSuccessPopupHandler.h"
+#include "game/screens/popups/SoulShardPopupHandler.h"
 #include "game/screens/popups/VillageInsufficientCraftPopup.h"
 #include "game/screens/popups/WorldLevelSelectionPopupHandler.h"
 #include "tests/popups/PopupsTestSupport.h"
@@ -55,6 +56,12 @@ TEST_F(SmallPopupsTest, TheDailyRewardIsDoubledFromItsVipRankAndShardsAreCentred
         EXPECT_EQ(Text(Layer<game::DailyLoginConfirmPopupHandler>("")->m_labelQuantity), shown) << rank;
         Popups()->CloseAllPopups();
     }
+    // The gold's icon is the built-in coin.
+    Builtin("RewardIcons/icon_coin");
+    prefab->m_textureReward = Make("Icon", root)->AddComponent<game::UITexture>();
+    Popups()->ShowDailyLoginConfirmPopup(gold, nullptr, true);
+    EXPECT_EQ(TextureName(Layer<game::DailyLoginConfirmPopupHandler>("")->m_textureReward), "icon_coin");
+    Popups()->CloseAllPopups();
     Ref<game::MDailyLoginReward> shards = objrt::New<game::MDailyLoginReward>();
     shards->rt = static_cast<int32_t>(game::DailyLoginRewardType::Shard);
     shards->rq = 10;
@@ -133,5 +140,22 @@ TEST_F(SmallPopupsTest, ChaptersBeyondTheUnlockedOneAreLockedAndATapReportsItsCh
     }
     popup->OnLevelButtonClicked((*popup->m_buttonList)[1]);
     EXPECT_EQ(reported, 2);
+}
+}
+
+namespace
+{
+TEST_F(SmallPopupsTest, TheSoulShardsNoticeClosesOnOkAndClose)
+{
+    Prefab("SoulShardsPopup")->AddComponent<game::SoulShardPopupHandler>();
+    for (bool ok : {true, false})
+    {
+        Popups()->ShowSoulShards();
+        ASSERT_EQ(Popups()->m_popupStack->get_Count(), 1);
+        Ref<game::SoulShardPopupHandler> notice = Layer<game::SoulShardPopupHandler>("");
+        ok ? notice->OnOkClicked() : notice->OnCloseClicked();
+        Step(30);
+        EXPECT_EQ(Popups()->m_popupStack->get_Count(), 0) << ok;
+    }
 }
 }

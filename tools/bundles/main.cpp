@@ -8,11 +8,14 @@
 //     id (the name without its first character), an icon or portrait the texture of
 //     its name, a sound the clip of its name, a terrain, map or scene the game object
 //     of its name. Writes <out>/.stamp last.
-//   vanta-placeholders raw <out dir>
-//     The bundles shipped under the application's Raw folder: the battle effects
+//   vanta-placeholders raw <out dir> [<masterdata dir>]
+//     The bundles shipped under the application's Raw folder: the unit icons of the
+//     master data's units and monsters (UnitIcon/<name>, with the master data), the battle effects
 //     (Effects/<name>), the default and arena terrains (Terrains/), the default
 //     dungeon-select scene (DungeonSelect/) and the battle effect sounds (Sounds/).
 //     Writes <out>/.stamp last.
+// A placeholder picture is a tile of a colour of its own with its number (or initial)
+// written on it.
 // Master data are outside input of the build only in name; file names that would
 // leave the output folder are refused all the same.
 #include "tools/serialized/SerializedFileWriter.h"
@@ -20,6 +23,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,10 +54,24 @@ std::string Colour(const std::string& name)
            std::to_string(60 + (hash >> 16) % 180) + " 255";
 }
 
+// What a placeholder picture says: the digits of a name like "t211", else its first
+// character.
+std::string Label(const std::string& name)
+{
+    std::string digits;
+    for (size_t i = 1; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
+        digits += name[i];
+    if (!digits.empty() && digits.size() == name.size() - 1 && digits.size() <= 6)
+        return digits;
+    const unsigned char first = name.empty() ? '?' : static_cast<unsigned char>(name[0]);
+    return first > 32 && first < 127 && first != '"' && first != ';' ? std::string(1, static_cast<char>(first)) : "?";
+}
+
 void AddTexture(Asset& asset, int id, const std::string& name)
 {
     const std::string atlas = "cell" + std::to_string(id);
-    asset.text += "atlas " + atlas + " \"16 16; c 0 0 16 16 " + Colour(name) + " flat\"\nobject " +
+    asset.text += "atlas " + atlas + " \"48 48; c 0 0 48 48 " + Colour(name) + " edge 2 label " + Label(name) +
+                  "\"\nobject " +
                   std::to_string(id) + " Texture2D\n  string m_Name \"" + name + "\"\n  atlastexture " + atlas + "\n";
     asset.named.emplace_back(name, id);
 }
@@ -217,8 +235,43 @@ int Dlc(const fs::path& masterData, const fs::path& out)
     return Stamp(out) ? 0 : 1;
 }
 
-int Raw(const fs::path& out)
+// The streaming copies of the unit icons: UnitIcon/<name> for the icon ("td") of every
+// unit and monster record of the master data.
+bool StreamingUnitIcons(const fs::path& masterData, const fs::path& out)
 {
+    for (const char* table : {"unit_data.json", "monster_data.json"})
+    {
+        std::ifstream in(masterData / table, std::ios::binary);
+        std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rapidjson::Document doc;
+        doc.Parse(json.c_str(), json.size());
+        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsObject())
+            continue;
+        const rapidjson::Value& data = doc["data"];
+        for (auto record = data.MemberBegin(); record != data.MemberEnd(); ++record)
+        {
+            const rapidjson::Value& value = record->value;
+            if (!value.IsObject() || !value.HasMember("_assets") || !value["_assets"].IsObject() ||
+                !value["_assets"].HasMember("td") || !value["_assets"]["td"].IsObject() ||
+                !value["_assets"]["td"].HasMember("k") || !value["_assets"]["td"]["k"].IsString())
+                continue;
+            const std::string name = value["_assets"]["td"]["k"].GetString();
+            if (!SafeName(name))
+            {
+                std::fprintf(stderr, "vanta-placeholders: %s: refused the file name \"%s\"\n", table, name.c_str());
+                return false;
+            }
+            if (!WriteBundle(out / "UnitIcon" / name, AssetFor("uniticon", name), name))
+                return false;
+        }
+    }
+    return true;
+}
+
+int Raw(const fs::path& out, const fs::path& masterData)
+{
+    if (!masterData.empty() && !StreamingUnitIcons(masterData, out))
+        return 1;
     const char* effects[] = {
         "FXw_reflect_air", "FXw_reflect_fire", "FXw_reflect_water", "FXw_reflect_earth", "FXw_reflect_dark",
         "FXw_reflect_light", "FXw_debuff_poison", "FX_Poison_BattleFx", "FXw_energyfield_air",
@@ -247,9 +300,9 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "dlc" && argc == 4)
         return Dlc(argv[2], argv[3]);
-    if (mode == "raw" && argc == 3)
-        return Raw(argv[2]);
+    if (mode == "raw" && (argc == 3 || argc == 4))
+        return Raw(argv[2], argc == 4 ? fs::path(argv[3]) : fs::path());
     std::fprintf(stderr, "usage: vanta-placeholders dlc <masterdata dir> <out dir>\n"
-                         "       vanta-placeholders raw <out dir>\n");
+                         "       vanta-placeholders raw <out dir> [<masterdata dir>]\n");
     return 2;
 }

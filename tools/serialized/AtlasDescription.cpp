@@ -114,16 +114,29 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
             error = "atlas: sprite '" + s.name + "' needs x y w h r g b a";
             return false;
         }
-        if (in >> extra)
+        bool styled = false;
+        while (in >> extra)
         {
-            std::string more;
-            bool ok = extra == "flat" || (extra == "edge" && (in >> s.edge) && s.edge >= 0);
-            if (!ok || (in >> more))
+            bool ok = false;
+            if (!styled && (extra == "flat" || extra == "edge"))
             {
-                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\"";
+                ok = extra == "flat" || ((in >> s.edge) && s.edge >= 0);
+                s.flat = extra == "flat";
+                styled = true;
+            }
+            else if (extra == "label" && s.label.empty())
+            {
+                ok = (in >> s.label) && s.label.size() <= 16;
+                for (char ch : s.label)
+                    ok = ok && ch > 32 && ch < 127;
+                styled = true;
+            }
+            if (!ok)
+            {
+                error = "atlas: sprite '" + s.name +
+                        "' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\" and \"label <text>\"";
                 return false;
             }
-            s.flat = extra == "flat";
         }
         if (s.width < 1 || s.height < 1 || s.x < 0 || s.y < 0 || s.x > out.width - s.width ||
             s.y > out.height - s.height)
@@ -146,6 +159,8 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
         s.rgba[1] = static_cast<uint8_t>(g);
         s.rgba[2] = static_cast<uint8_t>(b);
         s.rgba[3] = static_cast<uint8_t>(a);
+        if (!s.label.empty() && !RenderAtlasLabel(s, error))
+            return false;
         out.sprites.push_back(s);
         out.fontCell.resize(out.sprites.size(), false);
     }
@@ -236,6 +251,63 @@ bool RenderAtlasFont(AtlasFont& font, std::string& error)
     return ok;
 }
 
+bool RenderAtlasLabel(AtlasSprite& sprite, std::string& error)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        error = "atlas: FreeType does not start";
+        return false;
+    }
+    FT_Face face = nullptr;
+    const bool ok = FT_New_Face(library, kAtlasLabelFace, 0, &face) == 0;
+    if (!ok)
+        error = std::string("atlas: cannot read the label face ") + kAtlasLabelFace;
+    const int32_t w = sprite.width, h = sprite.height;
+    sprite.labelCoverage.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    // The largest size (at most 3/4 of the cell's height) whose text fits the cell
+    // less a margin of an eighth of its width.
+    for (int32_t size = h * 3 / 4; ok && size >= 4; --size)
+    {
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0)
+            continue;
+        int32_t width = 0;
+        for (char ch : sprite.label)
+            if (FT_Load_Char(face, static_cast<unsigned char>(ch), FT_LOAD_DEFAULT) == 0)
+                width += static_cast<int32_t>((face->glyph->advance.x + 32) >> 6);
+        const int32_t ascender = static_cast<int32_t>(face->size->metrics.ascender >> 6);
+        const int32_t descender = static_cast<int32_t>(face->size->metrics.descender >> 6);
+        if (width > w - w / 4 && size > 4)
+            continue;
+        int32_t penX = (w - width) / 2;
+        const int32_t baseline = (h - (ascender - descender)) / 2 + ascender;
+        for (char ch : sprite.label)
+        {
+            if (FT_Load_Char(face, static_cast<unsigned char>(ch), FT_LOAD_RENDER) != 0)
+                continue;
+            const FT_GlyphSlot slot = face->glyph;
+            const FT_Bitmap& bitmap = slot->bitmap;
+            for (int32_t row = 0; row < static_cast<int32_t>(bitmap.rows); ++row)
+                for (int32_t col = 0; col < static_cast<int32_t>(bitmap.width); ++col)
+                {
+                    const int32_t x = penX + slot->bitmap_left + col, y = baseline - slot->bitmap_top + row;
+                    if (x < 0 || y < 0 || x >= w || y >= h)
+                        continue;
+                    uint8_t& c = sprite.labelCoverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                                      static_cast<std::size_t>(x)];
+                    const uint8_t v = bitmap.buffer[static_cast<std::ptrdiff_t>(row) * bitmap.pitch + col];
+                    c = v > c ? v : c;
+                }
+            penX += static_cast<int32_t>((slot->advance.x + 32) >> 6);
+        }
+        break;
+    }
+    if (face)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return ok;
+}
+
 std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
 {
     const std::size_t w = static_cast<std::size_t>(atlas.width), h = static_cast<std::size_t>(atlas.height);
@@ -256,6 +328,16 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
                 for (int c = 0; c < 3; ++c)
                     p[c] = border ? static_cast<uint8_t>(s.rgba[c] / 2) : s.rgba[c];
                 p[3] = s.rgba[3];
+                if (!s.labelCoverage.empty())
+                {
+                    // White text over the cell, blended by its coverage.
+                    const uint32_t k = s.labelCoverage[static_cast<std::size_t>(y - s.y) *
+                                                           static_cast<std::size_t>(s.width) +
+                                                       static_cast<std::size_t>(x - s.x)];
+                    for (int c = 0; c < 3; ++c)
+                        p[c] = static_cast<uint8_t>((p[c] * (255 - k) + 255 * k) / 255);
+                    p[3] = static_cast<uint8_t>(p[3] + (255 - p[3]) * k / 255);
+                }
             }
     }
     for (const AtlasFont& f : atlas.fonts)

@@ -7,9 +7,10 @@
 // the texture's top edge.
 //
 // Description: "<width> <height>" and then, for each sprite after a ';',
-// "<name> <x> <y> <w> <h> <r> <g> <b> <a> [flat | edge <n>]" (channels 0..255;
-// "flat" paints the border in the cell's own colour, "edge" makes it n pixels
-// wide). Names are unique;
+// "<name> <x> <y> <w> <h> <r> <g> <b> <a> [flat | edge <n>] [label <text>]" (channels
+// 0..255; "flat" paints the border in the cell's own colour, "edge" makes it n pixels
+// wide; "label" writes the text, printable ASCII without spaces, in white bold
+// DejaVu Sans centred in the cell, sized to fit it). Names are unique;
 // cells lie inside the texture and are at least 1 pixel; the texture is at
 // most 4096 pixels a side.
 //
@@ -32,6 +33,8 @@ struct AtlasSprite
     uint8_t rgba[4] = {0, 0, 0, 0};
     bool flat = false;
     int32_t edge = 2; // width of the half-bright border in pixels
+    std::string label;
+    std::vector<uint8_t> labelCoverage; // width x height, rows from the cell's top; empty without a label
 };
 
 struct AtlasGlyph
@@ -72,6 +75,11 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
 // Renders the font's glyphs into its coverage and lays them out; false with the
 // reason when the face cannot be read or the glyphs do not fit the cell.
 bool RenderAtlasFont(AtlasFont& font, std::string& error);
+// The face a sprite's label is written in.
+inline constexpr const char* kAtlasLabelFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Renders the sprite's label into its coverage; false with the reason when the face
+// cannot be read.
+bool RenderAtlasLabel(AtlasSprite& sprite, std::string& error);
 // RGBA32 pixels, bottom row first (as a texture stores them); uncovered pixels are
 // transparent black.
 std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas);

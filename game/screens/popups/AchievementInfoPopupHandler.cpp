@@ -9,7 +9,9 @@
 #include "game/data/records/AchievementRecords.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/Extensions.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UITexture.h"
 
 #include <string>
 
@@ -36,6 +38,21 @@ int32_t Slots(const Ref<AchievementInfoPopupHandler::GameObjects>& items)
 {
     return items ? items->Length() : 0;
 }
+}
+
+Ref<UITexture> AchievementInfoPopupHandler::SlotTexture(int32_t index)
+{
+    Ref<VantaEngine::GameObject> slot = At(m_rewardItems, index);
+    if (!Alive(slot))
+        return nullptr;
+    Ref<UITexture> texture = slot->GetComponentInChildren<UITexture>();
+    return Alive(texture) ? texture : nullptr;
+}
+
+objrt::Coro AchievementInfoPopupHandler::LoadUnitAndSetTexture(Ref<UITexture> texture, uint32_t id)
+{
+    MorvaCommon::SetUnitIconTexture(texture, id, false);
+    co_yield nullptr;
 }
 
 void AchievementInfoPopupHandler::Start()
@@ -75,6 +92,9 @@ void AchievementInfoPopupHandler::Init(Ref<AchievementData> achievementData, Ref
                                             objrt::ToUtf8(MorvaConstant::S().SHARD_ICON_TEXT)),
                          String::Empty(), REWARD_TYPE::ITEM);
         names->SetLocalizedUnitName(At(m_rewardNames, i), static_cast<uint32_t>(record->get_ShardsID()), true);
+        if (Ref<UITexture> icon = SlotTexture(i))
+            VantaExtensions::CoroutineExtensions::StartTask(
+                this, MorvaCommon::SetUnitIconTextureCoroutine(icon, static_cast<int32_t>(record->get_ShardsID())));
         ++i;
     }
     if (record->get_BattleCoins() >= 1 && i < n)
@@ -90,6 +110,8 @@ void AchievementInfoPopupHandler::Init(Ref<AchievementData> achievementData, Ref
                 continue;
             SetRewardDetails(i, text(request->get_Quantity()), String::Empty(), REWARD_TYPE::ITEM);
             names->SetLocalizedItemName(At(m_rewardNames, i), request->get_ID(), true);
+            if (Ref<UITexture> icon = SlotTexture(i))
+                MorvaCommon::SetItemIconTexture(icon, static_cast<int32_t>(request->get_ID()), false);
             ++i;
         }
     }
@@ -101,12 +123,15 @@ void AchievementInfoPopupHandler::Init(Ref<AchievementData> achievementData, Ref
             continue;
         SetRewardDetails(i, String::Empty(), String::Empty(), REWARD_TYPE::ITEM);
         names->SetLocalizedUnitName(At(m_rewardNames, i), request->get_ID(), true);
+        if (Ref<UITexture> icon = SlotTexture(i))
+            StartCoroutine(Ref<System::Collections::IEnumerator>(
+                LoadUnitAndSetTexture(icon, static_cast<uint32_t>(request->get_ID()))));
         ++i;
     }
 }
 
 void AchievementInfoPopupHandler::SetRewardDetails(int32_t curRewardCount, Ref<String> amountText,
-                                                   Ref<String> rewardName, REWARD_TYPE)
+                                                   Ref<String> rewardName, REWARD_TYPE rewardType)
 {
     if (Ref<VantaEngine::GameObject> slot = At(m_rewardItems, curRewardCount); Alive(slot))
         slot->SetActive(true);
@@ -114,6 +139,10 @@ void AchievementInfoPopupHandler::SetRewardDetails(int32_t curRewardCount, Ref<S
         quantity->set_text(amountText ? amountText : String::Empty());
     if (rewardName && rewardName->Length() > 0)
         MorvaExtensions::SetLocalizedSqlText(At(m_rewardNames, curRewardCount), rewardName, true, nullptr);
+    // The callers of the item kind set the icon themselves.
+    if (rewardType != REWARD_TYPE::ITEM)
+        if (Ref<UITexture> icon = SlotTexture(curRewardCount))
+            MorvaCommon::SetRewardIconTexture(icon, rewardType, false);
 }
 
 void AchievementInfoPopupHandler::HideRewards()
@@ -138,12 +167,6 @@ void AchievementInfoPopupHandler::OnCloseClicked()
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::REWARD_TYPE, "", "REWARD_TYPE")
-{
-    c.Enum({{"ITEM", 1}, {"EXP", 5}, {"BATTLECOIN", 6}, {"ENERGY", 8}, {"ICON_GOLD", 11}, {"ICON_DIAMOND", 12},
-            {"ICON_ARENACOIN", 15}});
-}
-
 OBJRT_REGISTER(game::AchievementInfoPopupHandler, "", "AchievementInfoPopupHandler")
 {
     using T = game::AchievementInfoPopupHandler;
@@ -160,6 +183,7 @@ OBJRT_REGISTER(game::AchievementInfoPopupHandler, "", "AchievementInfoPopupHandl
     c.Method("Init", &T::Init, Public);
     c.Property("GetOkButton", &T::get_GetOkButton, nullptr, Public);
     c.Method("SetRewardDetails", &T::SetRewardDetails, Public);
+    c.Method("LoadUnitAndSetTexture", &T::LoadUnitAndSetTexture, Private);
     c.Method("HideRewards", &T::HideRewards, Public);
     c.Method("OnOkClicked", &T::OnOkClicked, Public);
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);

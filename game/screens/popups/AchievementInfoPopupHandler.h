@@ -5,24 +5,14 @@
 // record; OK closes it and then runs the caller's action.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "game/battle/data/MorvaCommon.h"
 #include "game/plugins/UlviAction.h"
 
 namespace game
 {
 class AchievementData;
 class UILabel;
-
-// The reward kinds whose icon the slot takes from the kind.
-enum class REWARD_TYPE : int32_t
-{
-    ITEM = 1,
-    EXP = 5,
-    BATTLECOIN = 6,
-    ENERGY = 8,
-    ICON_GOLD = 11,
-    ICON_DIAMOND = 12,
-    ICON_ARENACOIN = 15,
-};
+class UITexture;
 
 class AchievementInfoPopupHandler : public VantaEngine::RiziBehaviour
 {
@@ -48,6 +38,10 @@ public:
     void SetRewardDetails(int32_t curRewardCount, objrt::Ref<System::String> amountText,
                           objrt::Ref<System::String> rewardName, REWARD_TYPE rewardType);
     void HideRewards();
+    // The unit icon on the texture, then one frame.
+    objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, uint32_t id);
+    // The first texture widget of the slot, or none.
+    objrt::Ref<UITexture> SlotTexture(int32_t index);
     void OnOkClicked();
     void OnCloseClicked();
 };

@@ -12,6 +12,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/ShopRecords.h"
 #include "game/data/records/VipRecords.h"
+#include "game/online/IAPService.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
@@ -158,9 +159,18 @@ void ShopNewConfirmPopup::init(Ref<MShopPackInfo> item, Ref<MShopFirstTimePromo>
         }
     if (subscription && Alive(m_iconSprite))
         GeneralExtensions::SetSprite(m_iconSprite, String::NewUtf8("gem_subscription"), false, 0);
-    // The store's localized price is not known here: the pack's own price shows.
-    const std::string price = "$" + FloatText(item->p);
+    // The store's price text for the device's locale when the store knows the pack,
+    // else the pack's own price in dollars.
+    std::string price = "$" + FloatText(item->p);
     Put(m_priceValue, price);
+    if (Ref<AppstoreItem> product =
+            UlviBase::Service::Get<IAPService>()->getItemWithProductID(item->pid, ShopState::ShopStateIAP);
+        product && product->localizedPriceString && product->localizedPriceString->Length() > 0)
+    {
+        price = objrt::ToUtf8(product->localizedPriceString);
+        if (Alive(m_priceValue))
+            m_priceValue->set_text(product->localizedPriceString);
+    }
     if (item->bid >= 1)
         return;
     Put(m_bundleName, std::to_string(total) + " gems");

@@ -2,6 +2,7 @@
 // deletion, the item sold, the crafting result, the insufficient material and the
 // new-area notice.
 #include "game/base/Service.h"
+#include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/LocalizationConstant.h"
 #include "game/content/LocalizationService.h"
@@ -22,6 +23,7 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UITexture.h"
 #include "objrt/box.h"
 
 #include <string>
@@ -73,6 +75,25 @@ Ref<LocalizationService> Names()
 {
     return UlviBase::Service::Get<LocalizationService>();
 }
+
+// The icons of the popups, on the widget the prefab gives (none: no icon).
+void ItemIcon(const Ref<UITexture>& texture, int64_t id)
+{
+    if (Alive(texture))
+        MorvaCommon::SetItemIconTexture(texture, static_cast<int32_t>(id), false);
+}
+
+void RewardIcon(const Ref<UITexture>& texture, REWARD_TYPE kind)
+{
+    if (Alive(texture))
+        MorvaCommon::SetRewardIconTexture(texture, kind, false);
+}
+
+void UnitIcon(const Ref<UITexture>& texture, uint32_t id)
+{
+    if (Alive(texture))
+        MorvaCommon::SetUnitIconTexture(texture, id, false);
+}
 }
 
 // ---- daily login
@@ -92,17 +113,39 @@ void DailyLoginConfirmPopupHandler::Init(Ref<MDailyLoginReward> claimReward, Ref
     const uint32_t id = claimReward->GetRewardID();
     switch (claimReward->get_RewardType())
     {
-    case DailyLoginRewardType::Gold: Keyed(m_labelName, LocalizationConstant::GOLD_TEXT); break;
+    case DailyLoginRewardType::Gold:
+        Keyed(m_labelName, LocalizationConstant::GOLD_TEXT);
+        RewardIcon(m_textureReward, REWARD_TYPE::ICON_GOLD);
+        break;
     case DailyLoginRewardType::Item:
     case DailyLoginRewardType::Material:
-    case DailyLoginRewardType::EvolutionMaterial: Names()->SetLocalizedItemName(m_labelName, id, true); break;
-    case DailyLoginRewardType::Diamonds: Keyed(m_labelName, LocalizationConstant::SHOP_GEM_TEXT); break;
-    case DailyLoginRewardType::Unit: Names()->SetLocalizedUnitName(m_labelName, id, true); break;
-    case DailyLoginRewardType::Energy: Keyed(m_labelName, "SHOP_ENERGY_TEXT"); break;
-    case DailyLoginRewardType::MorvaPass: Keyed(m_labelName, "VIP_RANK_REWARD_TITLE"); break;
-    case DailyLoginRewardType::ArenaCoin: Keyed(m_labelName, LocalizationConstant::ARENA_COINS_TEXT); break;
+    case DailyLoginRewardType::EvolutionMaterial:
+        Names()->SetLocalizedItemName(m_labelName, id, true);
+        ItemIcon(m_textureReward, id);
+        break;
+    case DailyLoginRewardType::Diamonds:
+        Keyed(m_labelName, LocalizationConstant::SHOP_GEM_TEXT);
+        RewardIcon(m_textureReward, REWARD_TYPE::ICON_DIAMOND);
+        break;
+    case DailyLoginRewardType::Unit:
+        Names()->SetLocalizedUnitName(m_labelName, id, true);
+        UnitIcon(m_textureReward, id);
+        break;
+    case DailyLoginRewardType::Energy:
+        Keyed(m_labelName, "SHOP_ENERGY_TEXT");
+        RewardIcon(m_textureReward, REWARD_TYPE::ENERGY);
+        break;
+    case DailyLoginRewardType::MorvaPass:
+        Keyed(m_labelName, "VIP_RANK_REWARD_TITLE");
+        ItemIcon(m_textureReward, id);
+        break;
+    case DailyLoginRewardType::ArenaCoin:
+        Keyed(m_labelName, LocalizationConstant::ARENA_COINS_TEXT);
+        RewardIcon(m_textureReward, REWARD_TYPE::ICON_ARENACOIN);
+        break;
     case DailyLoginRewardType::Shard:
         Names()->SetLocalizedUnitName(m_labelName, id, true);
+        UnitIcon(m_textureReward, id);
         if (Alive(m_labelQuantity))
         {
             m_labelQuantity->set_text(
@@ -173,7 +216,10 @@ void ItemSellSuccessPopupHandler::Init(Ref<Item> item, int32_t numberSold, int32
     m_currentItem = item;
     Put(m_soldQuantity, "x" + std::to_string(numberSold));
     if (item)
+    {
+        ItemIcon(m_itemTexture, item->itemId);
         Names()->SetLocalizedItemName(m_itemName, item->itemId, true);
+    }
 }
 
 void ItemSellSuccessPopupHandler::Init(Ref<Equipment> equipment, int32_t numberSold, int32_t, Ref<UlviAction> okAction)
@@ -182,7 +228,10 @@ void ItemSellSuccessPopupHandler::Init(Ref<Equipment> equipment, int32_t numberS
     m_currentEqupment = equipment;
     Put(m_soldQuantity, "x" + std::to_string(numberSold));
     if (equipment)
+    {
+        ItemIcon(m_itemTexture, equipment->equipmentId);
         Names()->SetLocalizedItemName(m_itemName, equipment->equipmentId, true);
+    }
 }
 
 void ItemSellSuccessPopupHandler::OnOkClicked()
@@ -219,7 +268,10 @@ void VillageCraftPopupHandler::Init(Ref<String> enumTitle, Ref<String>, Ref<MIte
     Keyed(m_labelTitle, enumTitle);
     Put(m_itemQty, std::to_string(amountCrafted));
     if (itemGroup)
+    {
         Names()->SetLocalizedItemName(m_labelItemName, itemGroup->get_ID(), true);
+        ItemIcon(m_itemTexture, itemGroup->get_ID());
+    }
 }
 
 void VillageCraftPopupHandler::InitEvolutionData(Ref<String> enumTitle, Ref<String>, Ref<MEvolutionMaterial> evoItem,
@@ -228,7 +280,10 @@ void VillageCraftPopupHandler::InitEvolutionData(Ref<String> enumTitle, Ref<Stri
     Keyed(m_labelTitle, enumTitle);
     Put(m_itemQty, std::to_string(amountCrafted));
     if (evoItem)
+    {
         Names()->SetLocalizedEvolutionMaterialName(m_labelItemName, evoItem->get_ID(), true);
+        ItemIcon(m_itemTexture, evoItem->get_ID());
+    }
 }
 
 void VillageCraftPopupHandler::OnOkClicked()
@@ -245,9 +300,13 @@ void VillageInsufficientCraftPopup::InitEvoPopup(Ref<MEvolutionMaterial> current
     Keyed(m_labelTitle, "VILLAGE_INSUFFICIENT_MATERIAL_TITLE");
     Keyed(m_labelMessage, "VILLAGE_INSUFFICIENT_MATERIAL_TEXT");
     if (currentEvoItem)
+    {
         Names()->SetLocalizedEvolutionMaterialName(m_labelItemName, currentEvoItem->get_ID(), true);
+        ItemIcon(m_itemTexture, currentEvoItem->get_ID());
+    }
     if (requiredEvoItem)
     {
+        ItemIcon(m_requiredItemTexture, requiredEvoItem->get_ID());
         Ref<String> format = SqlText::LoadSqlText(String::NewUtf8("MATERIAL_{0:0000}"), nullptr);
         auto args = objrt::Array<Ref<System::Object>>::New(1);
         (*args)[0] = objrt::Box(requiredEvoItem->get_ID());

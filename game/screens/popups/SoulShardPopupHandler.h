@@ -1,7 +1,5 @@
 #pragma once
-// A popup of its own.
-// The popup service opens it and calls its initialisation; the screen itself
-// fills the bodies in.
+// The soul-shards notice: its prefab says it all; OK and Close close it.
 #include "api/Behaviours.h"
 
 namespace game
@@ -11,5 +9,7 @@ class SoulShardPopupHandler : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(SoulShardPopupHandler, VantaEngine::RiziBehaviour)
 
 public:
+    void OnOkClicked();
+    void OnCloseClicked();
 };
 }

@@ -1,0 +1,275 @@
+// The pictures put on widgets: art ids, the loader's names and sources, the built-in
+// item, reward and daily-quest icons with their "black" fallback, the battle
+// thumbnail with the default unit's, and the element-coloured level label.
+#include "api/Textures.h"
+#include "game/base/D.h"
+#include "game/base/Wire.h"
+#include "game/battle/data/MorvaCommon.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/content/BattleAssetServices.h"
+#include "game/content/UnitAssetService.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/widgets/UISprite.h"
+#include "game/widgets/UITexture.h"
+#include "objrt/io.h"
+#include "tests/popups/PopupsTestSupport.h"
+#include "tools/serialized/AtlasDescription.h"
+
+#include <set>
+
+namespace
+{
+using namespace popups_test;
+using game::MorvaCommon;
+using game::REWARD_TYPE;
+
+class MorvaCommonTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        UlviBase::LocalPath::S()._dlcPath = nullptr;
+        UlviBase::UlviBaseUtilities::ResetDeviceTypeKey();
+        game_test::InstallMasterData({"unit_data", "monster_data"}, VANTA_DEVSERVER_SEEDS "/masterdata");
+        ClearTextureLoader();
+    }
+    void TearDown() override
+    {
+        UlviBase::LocalPath::S()._dlcPath = nullptr;
+        PopupsFixture::TearDown();
+    }
+    // A texture widget under a root, with or without a script component on the root.
+    Ref<game::UITexture> Widget(bool hosted)
+    {
+        Ref<VE::GameObject> root = Make("Root");
+        if (hosted)
+            root->AddComponent<game::MorvaCommon>();
+        return Make("Icon", Make("Panel", root))->AddComponent<game::UITexture>();
+    }
+    static std::string Streaming() { return objrt::ToUtf8(game::GameUtility::get_StreamingAssetPath()); }
+    static std::string Dlc() { return objrt::ToUtf8(UlviBase::LocalPath::get_DLCPath()); }
+
+};
+
+TEST_F(MorvaCommonTest, ArtIdsAndNumberTexts)
+{
+    EXPECT_EQ(MorvaCommon::GetAssetID(987654), 1);
+    EXPECT_EQ(MorvaCommon::GetAssetID(Ref<game::MUnitData>(nullptr)), 1);
+    EXPECT_EQ(MorvaCommon::GetAssetID(3901), 211);
+    const std::pair<int32_t, const char*> texts[] = {{7, "0007"}, {12345, "12345"}, {0, "0000"}, {205, "0205"}};
+    for (const auto& [id, text] : texts)
+        EXPECT_EQ(objrt::ToUtf8(MorvaCommon::ConvertUnitIDToString(id)), text) << id;
+}
+
+TEST_F(MorvaCommonTest, UnitIconIsRequestedOnTheHostUnderTheArtId)
+{
+    Ref<game::UITexture> unhosted = Widget(false);
+    unhosted->get_transform()->set_localScale(VE::Vector3{2, 3, 1});
+    EXPECT_FALSE(MorvaCommon::SetUnitIconTexture(unhosted, 3901, true));
+    EXPECT_EQ(unhosted->get_transform()->get_localScale().z, 1.0f);
+    EXPECT_TRUE(QueuedTextures().empty());
+
+    Ref<game::UITexture> icon = Widget(true);
+    icon->get_transform()->set_localScale(VE::Vector3{2, 3, 1});
+    EXPECT_TRUE(MorvaCommon::SetUnitIconTexture(icon, 3901, true));
+    const VE::Vector3 scale = icon->get_transform()->get_localScale();
+    EXPECT_EQ((std::vector<float>{scale.x, scale.y, scale.z}), (std::vector<float>{3, 3, 0}));
+    auto queued = QueuedTextures();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(std::get<1>(queued[0]), "t211");
+    EXPECT_FALSE(std::get<2>(queued[0]));
+    EXPECT_FALSE(icon->get_enabled()); // no placeholder: hidden until it arrives
+
+    // A unit without a record: the task ends without touching the widget.
+    Ref<game::UITexture> unknown = Widget(true);
+    EXPECT_TRUE(MorvaCommon::SetUnitIconTexture(unknown, 987654, false));
+    EXPECT_EQ(QueuedTextures().size(), 1u);
+    EXPECT_TRUE(unknown->get_enabled());
+
+    // A picture of that name already loaded shows at once.
+    Ref<VE::Texture2D> loaded = objrt::New<VE::Texture2D>(4, 4);
+    loaded->set_name(S("t211"));
+    game::TextureManager::get_Instance()->m_dictTexturePool->set_Item(S("t211"), loaded);
+    Ref<game::UITexture> again = Widget(true);
+    EXPECT_TRUE(MorvaCommon::SetUnitIconTexture(again, 3901, false));
+    EXPECT_EQ(TextureName(again), "t211");
+}
+
+TEST_F(MorvaCommonTest, UnitIconByArtIdPrefersTheDownloadedFile)
+{
+    auto run = [&](int32_t artId) {
+        Ref<objrt::CoroEnumerator> flow = MorvaCommon::SetUnitIconTextureFlow(Widget(false), artId).Enumerator();
+        EXPECT_TRUE(flow->MoveNext()); // the request, then one frame
+        EXPECT_FALSE(flow->MoveNext());
+    };
+    run(205);
+    const std::string key = objrt::ToUtf8(UlviBase::UlviBaseUtilities::GetDeviceTypeKey());
+    const std::string downloaded = Dlc() + "uniticon/" + key + "/t205";
+    std::filesystem::create_directories(std::filesystem::path(downloaded).parent_path());
+    std::ofstream(downloaded) << "bundle";
+    run(205);
+    auto queued = QueuedTextures();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0], std::make_tuple(Streaming() + "/UnitIcon/t205", std::string("t205"), false));
+    EXPECT_EQ(queued[1], std::make_tuple("file:///" + downloaded, std::string("t205"), false));
+}
+
+TEST_F(MorvaCommonTest, ItemIconsAndCardPortraits)
+{
+    Ref<game::UITexture> none = Widget(false);
+    none->get_transform()->set_localScale(VE::Vector3{2, 3, 1});
+    EXPECT_FALSE(MorvaCommon::SetItemIconTexture(none, 0, true));
+    EXPECT_EQ(none->get_transform()->get_localScale().x, 2.0f);
+
+    Ref<game::UITexture> item = Widget(false);
+    item->get_transform()->set_localScale(VE::Vector3{2, 3, 1});
+    EXPECT_TRUE(MorvaCommon::SetItemIconTexture(item, 3021, true));
+    const VE::Vector3 scale = item->get_transform()->get_localScale();
+    EXPECT_EQ((std::vector<float>{scale.x, scale.y, scale.z}), (std::vector<float>{3, 3, 0}));
+    const std::string downloaded = Dlc() + "/Items/3022";
+    std::filesystem::create_directories(std::filesystem::path(downloaded).parent_path());
+    std::ofstream(downloaded) << "bundle";
+    EXPECT_TRUE(MorvaCommon::SetItemIconTexture(Widget(false), 3022u, false));
+
+    Builtin("Unit/empty_portrait");
+    Ref<game::UITexture> portrait = Widget(false);
+    EXPECT_FALSE(MorvaCommon::SetUnitCardPortraitTexture(Widget(false), 987654, true));
+    EXPECT_TRUE(MorvaCommon::SetUnitCardPortraitTexture(portrait, 3901, true));
+    EXPECT_EQ(TextureName(portrait), "empty_portrait");
+    EXPECT_FALSE(MorvaCommon::SetUnitCardPortraitTexture(Widget(false), Ref<game::MUnitData>(nullptr), false));
+    EXPECT_TRUE(MorvaCommon::SetUnitCardPortraitTexture(Widget(false), game::GameUtility::GetUnitData(3902), false));
+
+    auto queued = QueuedTextures();
+    ASSERT_EQ(queued.size(), 4u);
+    EXPECT_EQ(queued[0], std::make_tuple(Streaming() + "/Items/3021", std::string("3021"), false));
+    EXPECT_EQ(queued[1], std::make_tuple("file:///" + downloaded, std::string("3022"), false));
+    EXPECT_EQ(std::get<1>(queued[2]), "o211");
+    EXPECT_FALSE(std::get<2>(queued[2]));
+    EXPECT_EQ(std::get<1>(queued[3]), "o212");
+    EXPECT_TRUE(std::get<2>(queued[3]));
+}
+
+TEST_F(MorvaCommonTest, RewardIconsByKind)
+{
+    Builtin("black");
+    struct Row
+    {
+        REWARD_TYPE kind;
+        const char* path; // the built-in path looked up
+    };
+    const Row rows[] = {
+        {REWARD_TYPE::DIAMOND, "ItemIcons/gem"},           {REWARD_TYPE::GOLDCOIN, "ItemIcons/gold"},
+        {REWARD_TYPE::ENERGY, "ItemIcons/energy"},         {REWARD_TYPE::ARENA_COIN, "ItemIcons/arena_coin"},
+        {REWARD_TYPE::MORVA_PASS, "ItemIcons/morva_pass"}, {REWARD_TYPE::EXP, "RewardIcons/icon_xp"},
+        {REWARD_TYPE::ICON_SHARD, "RewardIcons/icon_soulShard"}, {REWARD_TYPE::EQUIPMENT, "RewardIcons/"},
+        {REWARD_TYPE::UNIT, "RewardIcons/"},
+    };
+    for (const Row& row : rows)
+    {
+        Ref<game::UITexture> widget = Widget(false);
+        EXPECT_FALSE(MorvaCommon::SetRewardIconTexture(widget, row.kind, false)) << row.path;
+        EXPECT_EQ(TextureName(widget), "black") << row.path;
+        Builtin(row.path);
+        EXPECT_TRUE(MorvaCommon::SetRewardIconTexture(widget, row.kind, false)) << row.path;
+        const std::string path = row.path;
+        EXPECT_EQ(TextureName(widget), path.substr(path.rfind('/') + 1)) << row.path;
+        m_Resources->m_Container.erase(Key(path, ""));
+    }
+}
+
+TEST_F(MorvaCommonTest, DailyQuestIconsWarnWhenMissing)
+{
+    Builtin("black");
+    vanta::test::LogCapture log;
+    Ref<game::UITexture> widget = Widget(false);
+    EXPECT_FALSE(MorvaCommon::SetDailyQuestTexture(widget, true, 12, false));
+    EXPECT_EQ(TextureName(widget), "black");
+    EXPECT_EQ(Logged(log, "Unable to find texture for Daily Quest ID: 12"), 1);
+    Builtin("DailyQuest/icon_daily_quest_completed");
+    Builtin("DailyQuest/12");
+    EXPECT_TRUE(MorvaCommon::SetDailyQuestTexture(widget, true, 12, false));
+    EXPECT_EQ(TextureName(widget), "icon_daily_quest_completed");
+    EXPECT_TRUE(MorvaCommon::SetDailyQuestTexture(widget, false, 12, true));
+    EXPECT_EQ(TextureName(widget), "12");
+}
+
+TEST_F(MorvaCommonTest, BattleThumbnailFallsBackToTheDefaultUnit)
+{
+    Ref<game::UnitAssetService> units = UlviBase::Service::Get<game::UnitAssetService>();
+    if (!units->m_battleUnitAssets)
+        units->m_battleUnitAssets = objrt::New<game::UnitAssetCollection>();
+    Ref<VE::Texture2D> fallback = objrt::New<VE::Texture2D>(4, 4);
+    fallback->set_name(S("t110"));
+    Ref<VE::Texture2D> own = objrt::New<VE::Texture2D>(4, 4);
+    own->set_name(S("t211"));
+    units->m_battleUnitAssets->setAsset(game::MorvaConstant::S().DEFAULT_UNITID, game::UNIT_ASSET_TYPE::THUMB, fallback);
+    Ref<game::UITexture> widget = Widget(false);
+    EXPECT_FALSE(MorvaCommon::SetBattleUnitIconTexture(widget, 211, false));
+    EXPECT_EQ(TextureName(widget), "t110");
+    units->m_battleUnitAssets->setAsset(211, game::UNIT_ASSET_TYPE::THUMB, own);
+    EXPECT_TRUE(MorvaCommon::SetBattleUnitIconTexture(widget, 211, false));
+    EXPECT_EQ(TextureName(widget), "t211");
+    units->m_battleUnitAssets->clear();
+}
+
+TEST_F(MorvaCommonTest, LevelLabelFollowsTheElement)
+{
+    vanta::test::LogCapture log;
+    Ref<game::UISprite> sprite = Make("Label")->AddComponent<game::UISprite>();
+    sprite->set_spriteName(S("before"));
+    MorvaCommon::SetUnitLevelThumb(sprite, 987654); // no record
+    EXPECT_EQ(objrt::ToUtf8(sprite->get_spriteName()), "before");
+    MorvaCommon::SetUnitLevelThumb(sprite, 3901); // fire
+    EXPECT_EQ(objrt::ToUtf8(sprite->get_spriteName()), "thumbnail_lvl_label_fire");
+    MorvaCommon::SetUnitLevelThumb(sprite, 3902); // water
+    EXPECT_EQ(objrt::ToUtf8(sprite->get_spriteName()), "thumbnail_lvl_label_water");
+    MorvaCommon::SetUnitLevelThumb(sprite, 3903); // earth
+    EXPECT_EQ(objrt::ToUtf8(sprite->get_spriteName()), "thumbnail_lvl_label_earth");
+    game::GameUtility::GetUnitData(3902).As<game::MPlayerUnitData>()->el = 0; // no element
+    MorvaCommon::SetUnitLevelThumb(sprite, 3902);
+    EXPECT_EQ(objrt::ToUtf8(sprite->get_spriteName()), "thumbnail_lvl_label_earth");
+    EXPECT_EQ(Logged(log, "Element doesn't exist"), 1);
+}
+}
+
+namespace
+{
+// Every named icon the helpers look up has a picture in the bundle's built-in icons.
+TEST(PlaceholderIcons, TheBundleHoldsEveryNamedIcon)
+{
+    std::ifstream in(VANTA_DEVSERVER_SEEDS "/../game/icons.txt");
+    std::set<std::string> names;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("  string m_Name \"", 0) == 0)
+            names.insert(line.substr(17, line.size() - 18));
+    std::set<std::string> wanted = {"DailyQuest/icon_daily_quest_completed", "Unit/empty_portrait"};
+    for (int32_t kind = 0; kind <= 16; ++kind)
+    {
+        const std::string name = objrt::ToUtf8(MorvaCommon::RewardIconName(static_cast<REWARD_TYPE>(kind)));
+        if (!name.empty())
+            wanted.insert(objrt::ToUtf8(MorvaCommon::RewardIconFolder(static_cast<REWARD_TYPE>(kind))) + name);
+    }
+    EXPECT_EQ(names, wanted);
+}
+
+// A label is written in white over the cell's colour, centred; bad labels are refused.
+TEST(PlaceholderIcons, AtlasCellsCarryTheirLabel)
+{
+    serialized::AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription("32 32; a 0 0 32 32 200 0 0 255 flat label X", atlas, error)) << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(31 - y) * 32 + x) * 4]; };
+    EXPECT_EQ((std::vector<int>{at(0, 0)[0], at(0, 0)[1], at(0, 0)[2]}), (std::vector<int>{200, 0, 0}));
+    EXPECT_EQ((std::vector<int>{at(16, 16)[0], at(16, 16)[1], at(16, 16)[2]}), (std::vector<int>{255, 255, 255}));
+    for (const char* bad : {"32 32; a 0 0 32 32 1 2 3 255 label", "32 32; a 0 0 32 32 1 2 3 255 label A label B",
+                            "32 32; a 0 0 32 32 1 2 3 255 label 12345678901234567"})
+        EXPECT_FALSE(serialized::ParseAtlasDescription(bad, atlas, error)) << bad;
+    EXPECT_TRUE(serialized::ParseAtlasDescription("32 32; a 0 0 32 32 1 2 3 255 edge 1 label 211", atlas, error));
+}
+}
