@@ -34,6 +34,9 @@
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITweener.h"
+#include "game/tween/HashTween.h"
+#include "game/widgets/WidgetMath.h"
+#include "runtime/scripting/RiziScript.h"
 #include "game/widgets/WidgetTestSupport.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/ResourceManager.h"
@@ -925,4 +928,29 @@ TEST_F(GameBundlePrefabsTest, TheFadeStaminaBarAndHeaderComeWithTheirWidgets)
     ASSERT_TRUE(handler->m_bannerObj);
     handler->Init(true);
     EXPECT_TRUE(handler->m_bannerObj->get_activeSelf());
+}
+
+// The bundle's header slides out to the top when hidden and back in when shown again.
+TEST_F(GameBundlePrefabsTest, TheHeaderSlidesOutToTheTopAndBackIn)
+{
+    // The bundle's main data names the tween component's class; here it is made.
+    if (FindRiziScriptByClassName("HashTween") == nullptr)
+        CreateRiziScriptForClass(game::HashTween::StaticClass());
+    Ref<PopupService> popups = Popups();
+    popups->ShowHeaderLayer(S("Units"), false, false);
+    ASSERT_TRUE(popups->m_headerLayerObj);
+    Ref<game::GUIMenuSlide> slide = popups->m_headerLayerObj->GetComponentInChildren<game::GUIMenuSlide>();
+    ASSERT_TRUE(slide) << "the header's panel carries its slide";
+    Frames(1);
+    Ref<VE::Transform> panel = slide->get_transform();
+    const float height = game::WidgetMath::CalculateRelativeWidgetBounds(panel).get_size().y;
+    EXPECT_GT(height, 30.0f);
+    EXPECT_FALSE(slide->IsHiding());
+    popups->HideHeaderLayer();
+    Frames(20, 2); // 0.67 s
+    EXPECT_TRUE(slide->IsHiding());
+    EXPECT_NEAR(panel->get_localPosition().y, height, 1e-3f) << "above the top by its own height";
+    popups->ShowHeaderLayer(S("Items"), false, false);
+    Frames(20, 2);
+    EXPECT_FALSE(slide->IsHiding()) << "back at home";
 }
