@@ -10,13 +10,20 @@
 #include "game/base/D.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
+#include "game/battle/formulas/SkillDataParser.h"
+#include "game/content/SqlText.h"
 #include "game/data/records/EquipmentRecords.h"
+#include "game/screens/units/UnitSkillObject.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
 #include "tests/support/LogCapture.h"
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace chrome_tooltip_content_test
 {
@@ -130,6 +137,22 @@ protected:
         e->amount = 1;
         return e;
     }
+    // A localized-text database of these English texts (key, text).
+    static void Texts(const std::vector<std::pair<std::string, std::string>>& rows)
+    {
+        const std::string folder = objrt::ToUtf8(VE::Application::get_persistentDataPath());
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/localized.sq";
+        std::remove(path.c_str());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        std::string sql = "CREATE TABLE localized_texts (TOKEN TEXT, EN TEXT, JP TEXT, FR TEXT, PR TEXT, ES TEXT);";
+        for (const auto& [key, text] : rows)
+            sql += "INSERT INTO localized_texts VALUES ('" + key + "', '" + text + "', '', '', '', '');";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        game::SqlText::ConfigureDb(S("localized.sq"));
+    }
     static float Height(const Ref<game::UISlicedSprite>& background)
     {
         return background->get_transform()->get_localScale().y;
@@ -204,6 +227,45 @@ TEST_F(TooltipContentTest, ASummonableUnitWithoutItsRecordLogsAndShowsNothing)
     EXPECT_NE(text.find("SKD_00123"), std::string::npos) << "the skill's template key without a text: " << text;
     Step();
     EXPECT_EQ(unit->m_rarityControl->m_rarity, 5);
+}
+
+TEST_F(TooltipContentTest, ASkillsDescriptionTakesItsNumbersAtTheSkillLevel)
+{
+    Texts({{"SKD_00123", "Deals {0} damage."},
+           {"SKD_00124", "{0} then {1}."},
+           {"SKD_00125", "Six {0}."},
+           {"SKD_00126", "Brace {x} {0}."},
+           {"ULTIMATE_SKILL_TEXT", "Ultimate"}});
+    // 123: damage 120 + 15 a level; 124: a status with its first and third pairs;
+    // 125: six numbers; 126: a template with a stray brace.
+    Table("unit_skill_data",
+          R"({"data": {"123": {"_id": 123, "p1": 23, "p1tp": "1", "p1v": {"2": "120;15"}},
+                       "124": {"_id": 124, "p1": 1, "p1tp": "1", "p1v": {"1": "a", "2": "1.5;0.333", "5": "c",
+                                                                        "6": "10;0"}},
+                       "125": {"_id": 125, "p1": 1, "p1tp": "1",
+                               "p1v": {"1": "a", "2": "1;0", "3": "b", "4": "2;0", "5": "c", "6": "3;0", "7": "d",
+                                       "8": "4;0"},
+                               "p2": 23, "p2tp": "1", "p2v": {"2": "5;0"}, "p3": 15, "p3tp": "1",
+                               "p3v": {"1": "6;0"}},
+                       "126": {"_id": 126, "p1": 23, "p1tp": "1", "p1v": {"2": "7;1"}}},
+              "key": "123"})");
+    const auto describe = [](int32_t id, int32_t level) {
+        Ref<game::UnitSkillObject> skill =
+            objrt::New<game::UnitSkillObject>(id, level, 0, true, false, nullptr, false, false, false);
+        return objrt::ToUtf8(objrt::New<game::SkillDataParser>(skill, nullptr)->GetProcessedValue());
+    };
+    EXPECT_EQ(describe(123, 3), "Deals 165 damage.");
+    EXPECT_EQ(describe(123, 0), "Deals 135 damage.") << "level 0 counts as 1";
+    EXPECT_EQ(describe(124, 2), "2.17 then 10.");
+    EXPECT_EQ(describe(125, 1), "Six {0}.") << "more than five numbers keep the template";
+    EXPECT_EQ(describe(126, 1), "Brace {x} 8.");
+    EXPECT_EQ(describe(999, 1), "SKD_00999") << "no record: the template as it is";
+
+    // The summonable unit's tooltip puts its trigger skill under the caption.
+    Table("unit_data", R"({"data": {"501": {"_id": 501, "br": 5, "ts": 123}}, "key": "501"})");
+    Ref<TooltipPopupHandler> tip = ItemTooltip();
+    tip->ShowGachaUnitToolTip(501u, 0.0f);
+    EXPECT_EQ(T(tip->m_itemDescLabel), "Ultimate:\nDeals 135 damage.");
 }
 
 TEST_F(TooltipContentTest, EveryBonusLineBeyondTheFirstGrowsThePanel)
