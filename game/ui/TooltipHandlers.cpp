@@ -1,10 +1,8 @@
 #include "game/battle/hud/AnimationScale.h"
 #include "game/ui/BlockingHandler.h"
-#include "game/ui/UIEquipTooltipHandler.h"
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::UIEquipTooltipHandler, "", "UIEquipTooltipHandler") {}
 
 OBJRT_REGISTER(game::BlockingHandler, "", "BlockingHandler")
 {

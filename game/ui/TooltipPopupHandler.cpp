@@ -1,6 +1,21 @@
 #include "game/ui/TooltipPopupHandler.h"
 
+#include "api/YieldInstructions.h"
 #include "api/services/Input.h"
+#include "game/base/D.h"
+#include "game/base/Service.h"
+#include "game/battle/formulas/SkillDataParser.h"
+#include "game/content/LocalizationService.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/data/player/WaveData.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/data/records/MonsterRecords.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/RecordFields.h"
+#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/screens/units/UnitSkillObject.h"
+#include "game/ui/Extensions.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/TooltipPlacement.h"
@@ -25,6 +40,30 @@ namespace
 void Fit(const Ref<UILabel>& label)
 {
     VantaExtensions::GeneralExtensions::ConstraintSize(label, 0, 0);
+}
+
+Ref<LocalizationService> Names()
+{
+    return UlviBase::Service::Get<LocalizationService>();
+}
+
+// The player, or none without a loader, its state saver or a player.
+Ref<GamePlayer> CurrentPlayer()
+{
+    try
+    {
+        return GameUtility::GetGamePlayer();
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return nullptr;
+    }
+}
+
+Ref<MPlayerUnitData> PlayableUnitRecord(uint32_t unitId)
+{
+    Ref<UlviBase::MetaManager> manager = records::LoaderMetaManager(false);
+    return manager ? manager->GetMetaObject(unitId, String::NewUtf8("unit_data")).As<MPlayerUnitData>() : nullptr;
 }
 
 void MoveTo(const Ref<UILabel>& label, float x, float y)
@@ -114,6 +153,110 @@ void TooltipPopupHandler::ShowToolTip(Ref<UITexture> texture, Ref<String> title,
     mTarget = 1.0f;
 }
 
+void TooltipPopupHandler::ShowSellValue(int32_t sellPrice)
+{
+    m_itemSellPriceValue->set_text(objrt::fmt::Format("{0} {1}", objrt::Box(sellPrice), String::NewUtf8("{C}")));
+    Fit(m_itemSellPriceValue);
+}
+
+void TooltipPopupHandler::StartRarity(int32_t rarity)
+{
+    VantaExtensions::CoroutineExtensions::StartTask(this, SetRarity(rarity));
+}
+
+objrt::Coro TooltipPopupHandler::SetRarity(int32_t rarity)
+{
+    co_yield objrt::New<VE::WaitForEndOfFrame>();
+    if (m_rarityControl && VE::Object::op_Implicit(m_rarityControl))
+        m_rarityControl->SetRarity(rarity, true);
+}
+
+// A master record that is missing leaves the sell value and the stars as they are.
+void TooltipPopupHandler::ShowToolTip(uint32_t itemId, int32_t quantity, float offsetY)
+{
+    m_offsety = offsetY;
+    Ref<GamePlayer> player = CurrentPlayer();
+    if (Ref<Item> held = player ? player->GetItemFromInventory(itemId) : nullptr)
+        if (Ref<MItemMaterial> record = held->getMetaItem())
+        {
+            ShowSellValue(record->get_SellPrice());
+            StartRarity(record->get_Rarity());
+        }
+    m_itemInfoPanel->SetActive(true);
+    Names()->SetLocalizedItemName(m_itemTitleLabel, itemId, false);
+    Names()->SetLocalizedItemDescription(m_itemDescLabel, itemId, false);
+    Fit(m_itemDescLabel);
+    if (quantity < 1)
+        m_itemQtyLabel->get_gameObject()->SetActive(false);
+    else
+    {
+        m_itemQtyLabel->get_gameObject()->SetActive(true);
+        m_itemQtyLabel->set_text(objrt::fmt::Format("{0}", objrt::Box(quantity)));
+        Fit(m_itemQtyLabel);
+    }
+    UpdateTooltipSize();
+    mTarget = 1.0f;
+}
+
+void TooltipPopupHandler::ShowItemToolTip(uint32_t itemId, float offsetY)
+{
+    m_offsety = offsetY;
+    Ref<GamePlayer> player = CurrentPlayer();
+    Ref<Item> held = player ? player->GetItemFromInventory(itemId) : nullptr;
+    Ref<MItemMaterial> record = held ? held->getMetaItem() : GameUtility::GetItemData(static_cast<int32_t>(itemId));
+    if (record)
+        ShowSellValue(record->get_SellPrice());
+    m_itemQtyLabel->set_text(objrt::fmt::Format("{0}", objrt::Box(held ? held->amount : 0)));
+    Fit(m_itemQtyLabel);
+    if (record)
+        StartRarity(record->get_Rarity());
+    m_itemInfoPanel->SetActive(true);
+    Names()->SetLocalizedItemName(m_itemTitleLabel, itemId, false);
+    Names()->SetLocalizedItemDescription(m_itemDescLabel, itemId, false);
+    Fit(m_itemDescLabel);
+    UpdateTooltipSize();
+    mTarget = 1.0f;
+}
+
+void TooltipPopupHandler::ShowUnitToolTip(uint32_t unitId, float offsetY)
+{
+    m_offsety = offsetY;
+    Ref<MMobUnitData> record = GameUtility::GetMobUnitData(unitId);
+    Names()->SetLocalizedUnitName(m_itemTitleLabel, unitId, false);
+    Names()->SetLocalizedUnitSummonDescription(m_itemDescLabel, unitId, false);
+    Fit(m_itemDescLabel);
+    m_itemInfoPanel->SetActive(false);
+    if (record)
+        StartRarity(record->get_BaseRarity());
+    UpdateTooltipSize();
+    mTarget = 1.0f;
+}
+
+void TooltipPopupHandler::ShowGachaUnitToolTip(uint32_t unitId, float offsetY)
+{
+    m_offsety = offsetY;
+    Ref<MPlayerUnitData> record = PlayableUnitRecord(unitId);
+    if (!record)
+    {
+        D::Error(String::NewUtf8("[TooltipPopupHandler] - Player unit data is null"), false);
+        return;
+    }
+    Ref<Unit> unit = objrt::New<Unit>(unitId);
+    Names()->SetLocalizedUnitName(m_itemTitleLabel, unitId, false);
+    Ref<UnitSkillObject> skill = objrt::New<UnitSkillObject>(record->get_TriggerSkill(), unit->m_triggeredSkillLevel,
+                                                             unit->GetLevelCostForTriggerSkill(), true, false, unit,
+                                                             false, false, false);
+    Ref<SkillDataParser> parser = objrt::New<SkillDataParser>(skill, get_gameObject());
+    Ref<String> caption = LocalizationService::GetLocalizedText(String::NewUtf8("ULTIMATE_SKILL_TEXT"), get_gameObject());
+    m_itemDescLabel->set_text(
+        objrt::fmt::Format("{0}:\n{1}", caption ? caption : String::Empty(), parser->GetProcessedValue()));
+    Fit(m_itemDescLabel);
+    m_itemInfoPanel->SetActive(false);
+    StartRarity(record->get_BaseRarity());
+    UpdateTooltipSize();
+    mTarget = 1.0f;
+}
+
 void TooltipPopupHandler::ShowTooltip(Ref<String> title, Ref<String> description, float offsetX, float offsetY)
 {
     m_offsetx = offsetX;
@@ -190,6 +333,7 @@ OBJRT_REGISTER(game::TooltipPopupHandler, "", "TooltipPopupHandler")
     c.Field("m_itemQtyLabel", &T::m_itemQtyLabel, Public);
     c.Field("m_itemSellPriceValue", &T::m_itemSellPriceValue, Public);
     c.Field("m_slicedBackground", &T::m_slicedBackground, Public);
+    c.Field("m_rarityControl", &T::m_rarityControl, Public);
     c.Field("m_ownedLabel", &T::m_ownedLabel, Public);
     c.Field("m_valueLabe", &T::m_valueLabe, Public);
     c.Field("m_tooltipPos", &T::m_tooltipPos, Private | NotSerialized);
@@ -199,6 +343,10 @@ OBJRT_REGISTER(game::TooltipPopupHandler, "", "TooltipPopupHandler")
     using G = objrt::Ref<game::UITexture>;
     using S = objrt::Ref<System::String>;
     c.Method<void(G, S, S, int32_t, float)>("ShowToolTip", &T::ShowToolTip, Public);
+    c.Method<void(uint32_t, int32_t, float)>("ShowToolTip", &T::ShowToolTip, Public);
+    c.Method("ShowItemToolTip", &T::ShowItemToolTip, Public);
+    c.Method("ShowUnitToolTip", &T::ShowUnitToolTip, Public);
+    c.Method("ShowGachaUnitToolTip", &T::ShowGachaUnitToolTip, Public);
     c.Method("ShowTooltip", &T::ShowTooltip, Public);
     c.Method("ShowSkillTooltip", &T::ShowSkillTooltip, Public);
     c.Method("HideToolTip", &T::HideToolTip, Public);
@@ -208,4 +356,5 @@ OBJRT_REGISTER(game::TooltipPopupHandler, "", "TooltipPopupHandler")
     c.Method("UpdateTooltipAlpha", &T::UpdateTooltipAlpha, Public);
     c.Method("UpdateTooltipLocalPos", &T::UpdateTooltipLocalPos, Public);
     c.Method("UpdateTooltipSize", &T::UpdateTooltipSize, Public);
+    c.Method("SetRarity", &T::SetRarity, Private);
 }

@@ -7,10 +7,12 @@
 #include "api/Camera.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
+#include "objrt/coro.h"
 
 namespace game
 {
 class UILabel;
+class UnitRarityControlNew;
 class UISlicedSprite;
 class UITexture;
 class UIWidget;
@@ -41,6 +43,7 @@ public:
     objrt::Ref<UILabel> m_itemQtyLabel;
     objrt::Ref<UILabel> m_itemSellPriceValue;
     objrt::Ref<UISlicedSprite> m_slicedBackground;
+    objrt::Ref<UnitRarityControlNew> m_rarityControl;
     objrt::Ref<UILabel> m_ownedLabel;
     objrt::Ref<UILabel> m_valueLabe;
     VantaEngine::Vector3 m_tooltipPos;
@@ -51,6 +54,15 @@ public:
     // A free item-style tooltip.
     void ShowToolTip(objrt::Ref<UITexture> texture, objrt::Ref<System::String> title,
                      objrt::Ref<System::String> description, int32_t quantity, float offsetY);
+    // An inventory item with the given quantity (hidden below 1); the sell value and
+    // stars only when the player holds it.
+    void ShowToolTip(uint32_t itemId, int32_t quantity, float offsetY);
+    // An item with the player's own quantity ("0" when not held) and its sell value.
+    void ShowItemToolTip(uint32_t itemId, float offsetY);
+    // A monster or unit with its summon description.
+    void ShowUnitToolTip(uint32_t unitId, float offsetY);
+    // A summonable unit with its trigger skill; nothing without its playable record.
+    void ShowGachaUnitToolTip(uint32_t unitId, float offsetY);
     // A message-only tooltip.
     void ShowTooltip(objrt::Ref<System::String> title, objrt::Ref<System::String> description, float offsetX,
                      float offsetY);
@@ -65,5 +77,12 @@ public:
     void UpdateTooltipLocalPos();
     // One description line height more for every printed line past the first.
     void UpdateTooltipSize();
+    // The stars, centred, at the end of the frame the tooltip was filled in.
+    objrt::Coro SetRarity(int32_t rarity);
+
+private:
+    // A sell value written as it is shown: the price, a space and the coin symbol.
+    void ShowSellValue(int32_t sellPrice);
+    void StartRarity(int32_t rarity);
 };
 }

@@ -34,6 +34,12 @@
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITweener.h"
+#include "game/data/records/EquipmentRecords.h"
+#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/widgets/UITexture.h"
+#include "game/tween/HashTween.h"
+#include "game/widgets/WidgetMath.h"
+#include "runtime/scripting/RiziScript.h"
 #include "game/widgets/WidgetTestSupport.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/ResourceManager.h"
@@ -928,4 +934,74 @@ TEST_F(GameBundlePrefabsTest, TheFadeStaminaBarAndHeaderComeWithTheirWidgets)
     ASSERT_TRUE(handler->m_bannerObj);
     handler->Init(true);
     EXPECT_TRUE(handler->m_bannerObj->get_activeSelf());
+}
+
+// The bundle's header slides out to the top when hidden and back in when shown again.
+TEST_F(GameBundlePrefabsTest, TheHeaderSlidesOutToTheTopAndBackIn)
+{
+    // The bundle's main data names the tween component's class; here it is made.
+    if (FindRiziScriptByClassName("HashTween") == nullptr)
+        CreateRiziScriptForClass(game::HashTween::StaticClass());
+    Ref<PopupService> popups = Popups();
+    popups->ShowHeaderLayer(S("Units"), false, false);
+    ASSERT_TRUE(popups->m_headerLayerObj);
+    Ref<game::GUIMenuSlide> slide = popups->m_headerLayerObj->GetComponentInChildren<game::GUIMenuSlide>();
+    ASSERT_TRUE(slide) << "the header's panel carries its slide";
+    Frames(1);
+    Ref<VE::Transform> panel = slide->get_transform();
+    const float height = game::WidgetMath::CalculateRelativeWidgetBounds(panel).get_size().y;
+    EXPECT_GT(height, 30.0f);
+    EXPECT_FALSE(slide->IsHiding());
+    popups->HideHeaderLayer();
+    Frames(20, 2); // 0.67 s
+    EXPECT_TRUE(slide->IsHiding());
+    EXPECT_NEAR(panel->get_localPosition().y, height, 1e-3f) << "above the top by its own height";
+    popups->ShowHeaderLayer(S("Items"), false, false);
+    Frames(20, 2);
+    EXPECT_FALSE(slide->IsHiding()) << "back at home";
+}
+
+// The bundle's item and equipment tooltips come with every widget their handlers fill,
+// start transparent and show in one frame.
+TEST_F(GameBundlePrefabsTest, TheTooltipsComeWithTheirWidgetsAndShowInOneFrame)
+{
+    Ref<PopupService> popups = Popups();
+    Ref<game::TooltipPopupHandler> tip = popups->get_TooltipPopup();
+    ASSERT_TRUE(tip);
+    for (const auto& widget : {Ref<VE::Object>(tip->uiCamera), Ref<VE::Object>(tip->m_itemInfoPanel),
+                               Ref<VE::Object>(tip->m_itemTransform), Ref<VE::Object>(tip->m_itemTexture),
+                               Ref<VE::Object>(tip->m_itemTitleLabel), Ref<VE::Object>(tip->m_itemDescLabel),
+                               Ref<VE::Object>(tip->m_itemQtyLabel), Ref<VE::Object>(tip->m_itemSellPriceValue),
+                               Ref<VE::Object>(tip->m_slicedBackground), Ref<VE::Object>(tip->m_rarityControl),
+                               Ref<VE::Object>(tip->m_ownedLabel), Ref<VE::Object>(tip->m_valueLabe)})
+        EXPECT_TRUE(widget && VE::Object::op_Implicit(widget));
+    EXPECT_EQ(tip->m_itemTitleLabel->get_color().a, 0.0f) << "transparent at first";
+    EXPECT_EQ(tip->uiCamera->get_depth(), 500.0f);
+    tip->ShowTooltip(S("Locked"), S("Clear the first chapter."), 0, 0);
+    Frames(1);
+    EXPECT_EQ(tip->m_itemTitleLabel->get_color().a, 1.0f);
+    EXPECT_EQ(tip->m_itemTransform->get_localPosition().z, -30.0f) << "placed";
+    ASSERT_TRUE(tip->m_rarityControl->m_starTemplate);
+    tip->m_rarityControl->SetRarity(3, true);
+    EXPECT_EQ(tip->m_rarityControl->m_stars->get_Count(), 3);
+
+    Ref<game::UIEquipTooltipHandler> equip = popups->get_UIEquipTooltipPopup();
+    ASSERT_TRUE(equip);
+    ASSERT_TRUE(equip->m_compareobj);
+    ASSERT_TRUE(equip->m_cmpDescLabel);
+    ASSERT_TRUE(equip->m_unitRarityControl);
+    ASSERT_TRUE(equip->m_cmpunitRarityControl);
+    Ref<game::MItemEquipment> sword = objrt::New<game::MItemEquipment>();
+    sword->hp = S("120");
+    sword->at = S("30");
+    sword->dg = S("5");
+    sword->r = 2;
+    const float base = equip->m_slicedBackground->get_transform()->get_localScale().y;
+    equip->ShowTooltip(sword);
+    EXPECT_FALSE(equip->m_compareobj->get_activeSelf());
+    EXPECT_EQ(equip->m_slicedBackground->get_transform()->get_localScale().y, base + 46.0f);
+    EXPECT_EQ(equip->m_itemDescLabel->get_color().a, 1.0f) << "shown in the same call";
+    EXPECT_EQ(equip->m_itemTransform->get_localPosition().z, -1000.0f);
+    EXPECT_EQ(equip->m_unitRarityControl->m_stars->get_Count(), 2);
+    EXPECT_TRUE(popups->get_SkillTooltipPopup());
 }

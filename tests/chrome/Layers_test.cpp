@@ -9,6 +9,7 @@
 #include "game/data/player/PlayerRecords.h"
 #include "game/screens/popups/ShopPopupHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
+#include "game/ui/Extensions.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
 #include "System/DateTime.h"
@@ -21,6 +22,7 @@ namespace chrome_layers_test
 namespace
 {
 using namespace popups_test;
+using game::ShopPopupHandler;
 using game::StaminaBarLayerHandler;
 using game::TimeBasedResource;
 
@@ -176,6 +178,21 @@ TEST_F(LayersTest, OneRefillTimerRunsWhateverTheRefreshes)
     m_Stamina->UpdateStamina();
     Step();
     EXPECT_EQ(objrt::ToUtf8(m_Stamina->m_playerStaminaRefillTimeLabel->get_text()), "Full Energy");
+}
+
+TEST_F(LayersTest, ABoughtRefillRefreshesTheBarOnlyWhileItIsEnabled)
+{
+    SetEnergy(10, 50);
+    m_Stamina->UpdateStamina();
+    SetEnergy(40, 50);
+    ASSERT_TRUE(ShopPopupHandler::S().OnEnergyRestored);
+    VantaExtensions::DelegateExtensions::InvokeEvent(ShopPopupHandler::S().OnEnergyRestored, nullptr);
+    EXPECT_EQ(objrt::ToUtf8(m_Stamina->m_playerStaminaValueLabel->get_text()), "40/50");
+    m_Stamina->get_gameObject()->SetActive(false);
+    SetEnergy(45, 50);
+    if (ShopPopupHandler::S().OnEnergyRestored)
+        VantaExtensions::DelegateExtensions::InvokeEvent(ShopPopupHandler::S().OnEnergyRestored, nullptr);
+    EXPECT_EQ(objrt::ToUtf8(m_Stamina->m_playerStaminaValueLabel->get_text()), "40/50") << "unsubscribed";
 }
 
 int g_HeaderEvents = 0;

@@ -52,6 +52,18 @@ void StaminaBarLayerHandler::Awake()
         SqlText::LoadSqlText(String::NewUtf8(LocalizationConstant::REFILL_STAMINA_BATTLE_TEXT), get_gameObject());
 }
 
+void StaminaBarLayerHandler::OnEnable()
+{
+    if (!m_energyRestored)
+        m_energyRestored = objrt::NewDelegate<UlviAction>(this, &StaminaBarLayerHandler::OnEnergyRestored);
+    objrt::AddHandler(ShopPopupHandler::S().OnEnergyRestored, m_energyRestored);
+}
+
+void StaminaBarLayerHandler::OnDisable()
+{
+    objrt::RemoveHandler(ShopPopupHandler::S().OnEnergyRestored, m_energyRestored);
+}
+
 
 Ref<String> StaminaBarLayerHandler::CountdownText(int32_t remaining)
 {
@@ -178,7 +190,10 @@ OBJRT_REGISTER(game::StaminaBarLayerHandler, "", "StaminaBarLayerHandler")
     c.Field("m_energyTable", &T::m_energyTable, Private | NotSerialized);
     c.Field("restoreEnergyText", &T::restoreEnergyText, Private | NotSerialized);
     c.Field("m_refillTask", &T::m_refillTask, Private | NotSerialized);
+    c.Field("m_energyRestored", &T::m_energyRestored, Private | NotSerialized);
     c.Method("Awake", &T::Awake, Private);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("UpdateStamina", &T::UpdateStamina, Public);
     c.Method("IsSufficientStamina", &T::IsSufficientStamina, Public);
     c.Method("DeductStaminaBy", &T::DeductStaminaBy, Public);

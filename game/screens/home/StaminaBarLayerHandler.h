@@ -34,14 +34,19 @@ public:
     objrt::Ref<System::String> restoreEnergyText;
     // The running refill timer.
     objrt::Ref<UlviBase::Task> m_refillTask;
+    // OnEnergyRestored as a handler of the shop's event while the layer is enabled.
+    objrt::Ref<UlviAction> m_energyRestored;
 
     void Awake();
+    void OnEnable();
+    void OnDisable();
     // Value, bar and countdown; nothing without a player or an energy resource.
     void UpdateStamina();
     // Enough energy, or the refill offer and false.
     bool IsSufficientStamina(int32_t amount);
     // Deducts when sufficient, refreshes and raises OnBattleDeductStaminaSuccess.
     void DeductStaminaBy(int32_t amount);
+    // A purchase refilled the energy: the bar shows it.
     void OnEnergyRestored(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args) { (void)args, UpdateStamina(); }
     // The plus button: the refill offer, or a notice when energy is full.
     void OnIncreaseStaminaClicked();
