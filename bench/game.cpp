@@ -56,6 +56,7 @@
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/skills/SkillProcess.h"
 #include "game/battle/data/PlayerUnitData.h"
+#include "game/battle/presentation/BattleDrops.h"
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
@@ -160,6 +161,16 @@ class QuietControl : public game::BattleUnitControl
 public:
     void ctor() { game::BattleUnitControl::ctor(); }
     void addJumpText(int32_t, game::JumpingNumType) override {}
+};
+
+// A drop of a fixed size, as its sprite would measure.
+class SizedDrop : public game::DropItem
+{
+    OBJRT_CLASS(SizedDrop, game::DropItem)
+
+public:
+    void ctor() { game::DropItem::ctor(); }
+    VantaEngine::Vector3 getSize() override { return VantaEngine::Vector3(0.5f, 0.5f, 0.0f); }
 };
 }
 
@@ -3219,6 +3230,129 @@ BENCHMARK(BM_SkillBuild)->Name("SkillBuild/300_units")->Unit(benchmark::kMillise
 BENCHMARK(BM_Baseline_SkillBuild)->Name("Baseline/SkillBuild/plain_parse_and_struct_sums_300_units")
     ->Unit(benchmark::kMillisecond);
 
+// A fallen enemy's drops: `generateTask` of 100 drops with four bounce heights
+// each (times, gravity, landing points and the bounce tasks), beside plain C++
+// computing the same bounce times and landing points into vectors.
+namespace bench_drops
+{
+constexpr int kDrops = 100;
+constexpr float kHeights[4] = {1.5f, 0.8f, 0.4f, 0.15f};
+constexpr float kDropTime = 1.0f;
+
+VantaEngine::Vector3 EndOf(int i)
+{
+    return VantaEngine::Vector3(0.05f * static_cast<float>(i % 10) - 0.25f, 0.0f, 0.03f * static_cast<float>(i / 10));
+}
+}
+
+void BM_DropBounce(benchmark::State& state)
+{
+    using namespace bench_drops;
+    ThePlayer();
+    objrt::Ref<VantaEngine::GameObject> owner = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Owner"));
+    using Drops = System::Collections::Generic::List<objrt::Ref<game::DropItem>>;
+    objrt::Handle<Drops> drops(objrt::New<Drops>());
+    for (int i = 0; i < kDrops; ++i)
+    {
+        objrt::Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Drop"));
+        objrt::Ref<game::DropItem> drop = object->AddComponent<bench_battle::SizedDrop>();
+        objrt::Ref<game::DropItem::Heights> heights = objrt::Array<float>::New(4);
+        for (int32_t k = 0; k < 4; ++k)
+            (*heights)[k] = kHeights[k];
+        drop->set_jumpHeights(heights);
+        drop->set_dropDuration(kDropTime);
+        drop->init(owner, nullptr);
+        drop->set_endPos(EndOf(i));
+        drops.Target()->Add(drop);
+    }
+    int64_t bounces = 0;
+    for (auto _ : state)
+    {
+        for (objrt::Ref<game::DropItem> drop : *drops.Target())
+            bounces += drop->generateTask(kDrops)->get_taskCnt();
+        benchmark::DoNotOptimize(bounces);
+    }
+    for (objrt::Ref<game::DropItem> drop : *drops.Target())
+        VantaEngine::Object::DestroyImmediate(drop->get_gameObject());
+    VantaEngine::Object::DestroyImmediate(owner);
+    state.SetItemsProcessed(state.iterations() * kDrops);
+}
+
+void BM_Baseline_DropBounce(benchmark::State& state)
+{
+    using namespace bench_drops;
+    // The same series of bounce groups as plain heap objects: each group a sound
+    // step and an arc step with its target, gravity and speed.
+    struct Step
+    {
+        virtual ~Step() = default;
+    };
+    struct SoundStep : Step
+    {
+        explicit SoundStep(float v) : volume(v) {}
+        float volume;
+    };
+    struct ArcStep : Step
+    {
+        ArcStep(float px, float py, float pz, float g, float v) : x(px), y(py), z(pz), gravity(g), speed(v) {}
+        float x, y, z, gravity, speed;
+    };
+    struct Group
+    {
+        std::vector<std::unique_ptr<Step>> steps;
+    };
+    struct Series
+    {
+        std::vector<std::unique_ptr<Group>> groups;
+    };
+    // Each drop's series stays until the drop's next one, as the game's tasks do.
+    std::vector<std::unique_ptr<Series>> made(kDrops);
+    int64_t bounces = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kDrops; ++i)
+        {
+            // Start at the owner (0, 0, 0); land half the drop's height above the
+            // landing point.
+            const VantaEngine::Vector3 end = EndOf(i);
+            const float sx = 0.0f, sy = 0.0f, sz = 0.0f;
+            const float lx = end.x, ly = end.y + 0.25f, lz = end.z;
+            const float vx = (lx - sx) / kDropTime, vz = (lz - sz) / kDropTime;
+            float times[4];
+            float total = 0.0f;
+            float y0 = sy;
+            for (int k = 0; k < 4; ++k)
+            {
+                times[k] = std::sqrt(2.0f * kHeights[k]) + std::sqrt(2.0f * (y0 + kHeights[k] - ly));
+                total += times[k];
+                y0 = ly;
+            }
+            const float gravity = (total / kDropTime) * (total / kDropTime);
+            const float speed = std::sqrt(vx * vx + vz * vz);
+            auto series = std::make_unique<Series>();
+            float px = sx, pz = sz;
+            for (int k = 0; k < 4; ++k)
+            {
+                const float share = times[k] / total * kDropTime;
+                px += vx * share;
+                pz += vz * share;
+                auto group = std::make_unique<Group>();
+                group->steps.push_back(std::make_unique<SoundStep>(1.0f / kDrops));
+                group->steps.push_back(std::make_unique<ArcStep>(px, ly, pz, gravity, speed));
+                series->groups.push_back(std::move(group));
+            }
+            bounces += static_cast<int64_t>(series->groups.size());
+            benchmark::DoNotOptimize(series.get());
+            made[i] = std::move(series);
+        }
+        benchmark::DoNotOptimize(bounces);
+    }
+    state.SetItemsProcessed(state.iterations() * kDrops);
+}
+
+BENCHMARK(BM_DropBounce)->Name("DropBounce/100_drops");
+BENCHMARK(BM_Baseline_DropBounce)->Name("Baseline/DropBounce/plain_times_and_landing_points_100_drops");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -3266,6 +3400,7 @@ int main(int argc, char** argv)
             {"DungeonQueries/IsDungeonUnlock_every_dungeon_of_15_chapters",
              "Baseline/DungeonQueries/plain_vectors_of_structs_same_walks"},
             {"SkillBuild/300_units", "Baseline/SkillBuild/plain_parse_and_struct_sums_300_units"},
+            {"DropBounce/100_drops", "Baseline/DropBounce/plain_times_and_landing_points_100_drops"},
         });
     return 0;
 }
@@ -3275,4 +3410,10 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(bench_battle::QuietControl, "BenchGame", "QuietControl")
 {
     c.Ctor(&bench_battle::QuietControl::ctor);
+}
+
+OBJRT_REGISTER(bench_battle::SizedDrop, "BenchGame", "SizedDrop")
+{
+    c.Ctor(&bench_battle::SizedDrop::ctor);
+    c.Method("getSize", &bench_battle::SizedDrop::getSize, Public | Virtual);
 }
