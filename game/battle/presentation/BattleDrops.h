@@ -4,6 +4,7 @@
 // heart, MP orb and reward kinds of drop.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "api/values/Vector.h"
 #include "game/base/CompositeTasks.h"
 #include "objrt/coro.h"
 #include "objrt/prelude.h"
