@@ -55,6 +55,9 @@
 #include "api/services/Random.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/skills/SkillProcess.h"
+#include "game/battle/data/PlayerUnitData.h"
+#include "game/battle/presentation/BattleDrops.h"
+#include "game/battle/data/UnitDefinitions.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/meta/TableFile.h"
@@ -158,6 +161,16 @@ class QuietControl : public game::BattleUnitControl
 public:
     void ctor() { game::BattleUnitControl::ctor(); }
     void addJumpText(int32_t, game::JumpingNumType) override {}
+};
+
+// A drop of a fixed size, as its sprite would measure.
+class SizedDrop : public game::DropItem
+{
+    OBJRT_CLASS(SizedDrop, game::DropItem)
+
+public:
+    void ctor() { game::DropItem::ctor(); }
+    VantaEngine::Vector3 getSize() override { return VantaEngine::Vector3(0.5f, 0.5f, 0.0f); }
 };
 }
 
@@ -2991,6 +3004,355 @@ void BM_Baseline_DungeonUnlock(benchmark::State& state)
 BENCHMARK(BM_DungeonUnlock)->Name("DungeonQueries/IsDungeonUnlock_every_dungeon_of_15_chapters");
 BENCHMARK(BM_Baseline_DungeonUnlock)->Name("Baseline/DungeonQueries/plain_vectors_of_structs_same_walks");
 
+// A player unit entering battle: `PlayerUnitData.init` of 300 units built in
+// code, each with a heroic skill, two passive skills and a passive buff (one
+// damage, buff, shield and recovery process), at level 10 and rank 7, beside
+// plain C++ parsing the same variable texts and summing the same statistics
+// into structs.
+namespace bench_skills
+{
+constexpr int kSkillUnits = 300;
+constexpr int32_t kSkillLevel = 3;
+constexpr int32_t kUnitLevel = 10;
+
+struct SkillTexts
+{
+    game::PROC_TYPE type;
+    std::vector<const char*> variables;
+};
+
+const SkillTexts kSkills[4] = {
+    {game::PROC_TYPE::DAMAGE_FX, {"one", "150;10", "30;30;40", "100;80", "fire"}},
+    {game::PROC_TYPE::BUFF_FX, {"atk", "20;2", "def", "10;1", "", "", "", "", "3;0"}},
+    {game::PROC_TYPE::SHIELD_FX, {"500;50", "10;0", "fire", "2", "3;0"}},
+    {game::PROC_TYPE::RECOVER_FX, {"100;10", "", "10;0", "", "", "", "3;0"}},
+};
+
+// Initial value and growth of HP, MP, ATK, DEF, DEX, REC, accuracy, dodge,
+// critical chance, critical damage, the eleven resistances and speed.
+constexpr float kBase[][2] = {{500, 50}, {100, 0}, {120, 16}, {80, 11}, {30, 1}, {40, 5}, {95, 0.1f}, {5, 0.05f},
+                              {10, 0.1f}, {150, 0.5f}, {20, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                              {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {2, 0}};
+
+objrt::Ref<game::SkillData> Skill(const SkillTexts& texts, int32_t id)
+{
+    objrt::Ref<game::ProcessData> record = objrt::New<game::ProcessData>();
+    record->set_type(texts.type);
+    record->set_TargetType(texts.type == game::PROC_TYPE::DAMAGE_FX ? 32 : game::SkillProcess::kSelfTarget);
+    objrt::Ref<game::ProcessData::Texts> list = objrt::New<game::ProcessData::Texts>();
+    for (const char* variable : texts.variables)
+        list->Add(System::String::NewUtf8(variable));
+    record->set_varList(list);
+    objrt::Ref<game::SkillBaseData::Processes> processes = objrt::New<game::SkillBaseData::Processes>();
+    processes->Add(record);
+    objrt::Ref<game::SkillData> skill =
+        objrt::New<game::SkillData>(objrt::New<game::SkillBaseData>(processes, id, System::String::NewUtf8("100;5")));
+    skill->set_level(kSkillLevel);
+    return skill;
+}
+
+objrt::Ref<game::PlayerData> Definition(int32_t index)
+{
+    objrt::Ref<game::UnitBaseData> base = objrt::New<game::UnitBaseData>();
+    auto pair = [](const float (&v)[2]) { return objrt::New<game::UnitBaseAttribute>(v[0], v[1]); };
+    base->m_elementType = game::ELEMENT_TYPE::FIRE;
+    base->HP = pair(kBase[0]);
+    base->MP = pair(kBase[1]);
+    base->ATK = pair(kBase[2]);
+    base->DEF = pair(kBase[3]);
+    base->DEX = pair(kBase[4]);
+    base->REC = pair(kBase[5]);
+    base->HitAccuracy = pair(kBase[6]);
+    base->Dodge = pair(kBase[7]);
+    base->CriticalChance = pair(kBase[8]);
+    base->CriticalDmg = pair(kBase[9]);
+    base->DebuffResists = objrt::New<game::UnitBaseData::Attributes>();
+    for (int i = 0; i < game::UnitBaseData::kDebuffCount; ++i)
+        base->DebuffResists->Add(pair(kBase[10 + i]));
+    base->Speed = pair(kBase[21]);
+    for (objrt::Ref<game::UnitBaseAttribute>* slot :
+         {&base->MPDrain, &base->HPDrain, &base->MPGainOnBattleEnd, &base->HPGainOnBattleEnd, &base->MPGainWhenHitted,
+          &base->MPGainOnTargetKO, &base->HPGainWhenHitted, &base->ElementWeaknessBonus, &base->ComboCoolDownReduction})
+        *slot = objrt::New<game::UnitBaseAttribute>(0.0f, 0.0f);
+    objrt::Ref<game::PlayerSpecData> spec = objrt::New<game::PlayerSpecData>();
+    spec->set_triggeredSkillData(Skill(kSkills[0], index * 4));
+    objrt::Ref<game::PlayerSpecData::Skills> passives = objrt::New<game::PlayerSpecData::Skills>();
+    passives->Add(Skill(kSkills[1], index * 4 + 1));
+    passives->Add(Skill(kSkills[2], index * 4 + 2));
+    spec->set_passiveSkillDataList(passives);
+    spec->set_passiveBuffData(Skill(kSkills[3], index * 4 + 3));
+    objrt::Ref<game::PlayerData> data = objrt::New<game::PlayerData>();
+    data->set_unitBaseData(base);
+    data->set_playerSpecData(spec);
+    data->level = kUnitLevel;
+    data->rarity = 3;
+    data->promotionRank = 7;
+    return data;
+}
+
+// The plain form: a pair "a;b" read with strtof, a list "a;b;c" into floats.
+std::vector<float> Split(const std::string& text)
+{
+    std::vector<float> parts;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            parts.push_back(std::strtof(text.substr(start, end - start).c_str(), nullptr));
+        start = end + 1;
+    }
+    return parts;
+}
+
+struct PlainProcess
+{
+    std::vector<std::string> keys;
+    std::vector<float> values;
+    int32_t turns = 0;
+};
+
+struct PlainSkillUnit
+{
+    float stats[22];
+    float maxMP;
+    PlainProcess processes[4];
+};
+}
+
+void BM_SkillBuild(benchmark::State& state)
+{
+    ThePlayer();
+    TablesScope scope(objrt::New<game::GameMetaManager>());
+    using Units = System::Collections::Generic::List<objrt::Ref<game::PlayerUnitData>>;
+    using Definitions = System::Collections::Generic::List<objrt::Ref<game::PlayerData>>;
+    objrt::Handle<Units> units(objrt::New<Units>());
+    objrt::Handle<Definitions> definitions(objrt::New<Definitions>());
+    for (int i = 0; i < bench_skills::kSkillUnits; ++i)
+    {
+        objrt::Ref<VantaEngine::GameObject> object =
+            objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Unit"));
+        units.Target()->Add(object->AddComponent<game::PlayerUnitData>());
+        definitions.Target()->Add(bench_skills::Definition(i));
+    }
+    int64_t mp = 0;
+    for (auto _ : state)
+    {
+        Units& list = *units.Target();
+        Definitions& data = *definitions.Target();
+        for (int32_t i = 0; i < list.get_Count(); ++i)
+        {
+            objrt::Ref<game::PlayerUnitData> unit = list.get_Item(i);
+            unit->init(data.get_Item(i));
+            mp += unit->get_maxMP();
+        }
+        benchmark::DoNotOptimize(mp);
+    }
+    for (objrt::Ref<game::PlayerUnitData> unit : *units.Target())
+        VantaEngine::Object::DestroyImmediate(unit->get_gameObject());
+    state.SetItemsProcessed(state.iterations() * bench_skills::kSkillUnits);
+}
+
+void BM_Baseline_SkillBuild(benchmark::State& state)
+{
+    using namespace bench_skills;
+    // The same texts per unit, as each unit's records hold their own.
+    std::vector<std::vector<std::vector<std::string>>> texts(kSkillUnits);
+    for (auto& unit : texts)
+        for (const SkillTexts& skill : kSkills)
+            unit.emplace_back(skill.variables.begin(), skill.variables.end());
+    // The tables the unit reads (game variables, rarity and rank growth), looked
+    // up by name and id as the game looks them up; all empty, as in the run.
+    std::unordered_map<std::string, std::unordered_map<int64_t, float>> tables = {
+        {"game_variables", {}}, {"evolution_data", {}}, {"promotion_growth", {}}, {"class_type_data", {}}};
+    auto lookUp = [&tables](const char* table, int64_t id, float missing) {
+        const auto& rows = tables.at(std::string(table));
+        auto row = rows.find(id);
+        return row == rows.end() ? missing : row->second;
+    };
+    std::vector<PlainSkillUnit> units(kSkillUnits);
+    int64_t mp = 0;
+    for (auto _ : state)
+    {
+        for (int u = 0; u < kSkillUnits; ++u)
+        {
+            PlainSkillUnit& unit = units[u];
+            for (int k = 0; k < 22; ++k)
+            {
+                const bool share = k >= 6 && k < 21;
+                const bool grows = k >= 2 && k < 6;
+                const float modifier = lookUp("evolution_data", 3, 1.0f) + lookUp("promotion_growth", 7, 1.0f);
+                const float growth = grows ? lookUp("class_type_data", 0, 1.0f) : 1.0f;
+                unit.stats[k] =
+                    (share ? kBase[k][0] / 100.0f : kBase[k][0]) + kUnitLevel * kBase[k][1] * growth * modifier;
+            }
+            float gains = 0.0f;
+            for (int64_t id = 11; id <= 15; ++id)
+                gains += lookUp("game_variables", id, 0.0f) / 100.0f;
+            const std::vector<float> cost = Split("100;5");
+            unit.maxMP = cost[0] + kSkillLevel * cost[1] + gains;
+            for (int p = 0; p < 4; ++p)
+            {
+                PlainProcess& process = unit.processes[p];
+                process.keys.clear();
+                process.values.clear();
+                const std::vector<std::string>& vars = texts[u][p];
+                for (size_t v = 0; v < vars.size(); ++v)
+                {
+                    const std::string& text = vars[v];
+                    if (text.empty())
+                        continue;
+                    if (text.find(';') == std::string::npos && !std::isdigit(static_cast<unsigned char>(text[0])))
+                    {
+                        process.keys.push_back(text);
+                        continue;
+                    }
+                    const std::vector<float> parts = Split(text);
+                    if (parts.size() == 2)
+                        process.values.push_back((parts[0] + kSkillLevel * parts[1]) / 100.0f);
+                    else
+                        for (float part : parts)
+                            process.values.push_back(part / 100.0f);
+                }
+                process.turns = static_cast<int32_t>(Split(vars.back().empty() ? "0" : vars.back())[0]);
+            }
+            mp += static_cast<int64_t>(unit.maxMP);
+        }
+        benchmark::DoNotOptimize(mp);
+        benchmark::DoNotOptimize(units.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSkillUnits);
+}
+
+BENCHMARK(BM_SkillBuild)->Name("SkillBuild/300_units")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_SkillBuild)->Name("Baseline/SkillBuild/plain_parse_and_struct_sums_300_units")
+    ->Unit(benchmark::kMillisecond);
+
+// A fallen enemy's drops: `generateTask` of 100 drops with four bounce heights
+// each (times, gravity, landing points and the bounce tasks), beside plain C++
+// computing the same bounce times and landing points into vectors.
+namespace bench_drops
+{
+constexpr int kDrops = 100;
+constexpr float kHeights[4] = {1.5f, 0.8f, 0.4f, 0.15f};
+constexpr float kDropTime = 1.0f;
+
+VantaEngine::Vector3 EndOf(int i)
+{
+    return VantaEngine::Vector3(0.05f * static_cast<float>(i % 10) - 0.25f, 0.0f, 0.03f * static_cast<float>(i / 10));
+}
+}
+
+void BM_DropBounce(benchmark::State& state)
+{
+    using namespace bench_drops;
+    ThePlayer();
+    objrt::Ref<VantaEngine::GameObject> owner = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Owner"));
+    using Drops = System::Collections::Generic::List<objrt::Ref<game::DropItem>>;
+    objrt::Handle<Drops> drops(objrt::New<Drops>());
+    for (int i = 0; i < kDrops; ++i)
+    {
+        objrt::Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Drop"));
+        objrt::Ref<game::DropItem> drop = object->AddComponent<bench_battle::SizedDrop>();
+        objrt::Ref<game::DropItem::Heights> heights = objrt::Array<float>::New(4);
+        for (int32_t k = 0; k < 4; ++k)
+            (*heights)[k] = kHeights[k];
+        drop->set_jumpHeights(heights);
+        drop->set_dropDuration(kDropTime);
+        drop->init(owner, nullptr);
+        drop->set_endPos(EndOf(i));
+        drops.Target()->Add(drop);
+    }
+    int64_t bounces = 0;
+    for (auto _ : state)
+    {
+        for (objrt::Ref<game::DropItem> drop : *drops.Target())
+            bounces += drop->generateTask(kDrops)->get_taskCnt();
+        benchmark::DoNotOptimize(bounces);
+    }
+    for (objrt::Ref<game::DropItem> drop : *drops.Target())
+        VantaEngine::Object::DestroyImmediate(drop->get_gameObject());
+    VantaEngine::Object::DestroyImmediate(owner);
+    state.SetItemsProcessed(state.iterations() * kDrops);
+}
+
+void BM_Baseline_DropBounce(benchmark::State& state)
+{
+    using namespace bench_drops;
+    // The same series of bounce groups as plain heap objects: each group a sound
+    // step and an arc step with its target, gravity and speed.
+    struct Step
+    {
+        virtual ~Step() = default;
+    };
+    struct SoundStep : Step
+    {
+        explicit SoundStep(float v) : volume(v) {}
+        float volume;
+    };
+    struct ArcStep : Step
+    {
+        ArcStep(float px, float py, float pz, float g, float v) : x(px), y(py), z(pz), gravity(g), speed(v) {}
+        float x, y, z, gravity, speed;
+    };
+    struct Group
+    {
+        std::vector<std::unique_ptr<Step>> steps;
+    };
+    struct Series
+    {
+        std::vector<std::unique_ptr<Group>> groups;
+    };
+    // Each drop's series stays until the drop's next one, as the game's tasks do.
+    std::vector<std::unique_ptr<Series>> made(kDrops);
+    int64_t bounces = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kDrops; ++i)
+        {
+            // Start at the owner (0, 0, 0); land half the drop's height above the
+            // landing point.
+            const VantaEngine::Vector3 end = EndOf(i);
+            const float sx = 0.0f, sy = 0.0f, sz = 0.0f;
+            const float lx = end.x, ly = end.y + 0.25f, lz = end.z;
+            const float vx = (lx - sx) / kDropTime, vz = (lz - sz) / kDropTime;
+            float times[4];
+            float total = 0.0f;
+            float y0 = sy;
+            for (int k = 0; k < 4; ++k)
+            {
+                times[k] = std::sqrt(2.0f * kHeights[k]) + std::sqrt(2.0f * (y0 + kHeights[k] - ly));
+                total += times[k];
+                y0 = ly;
+            }
+            const float gravity = (total / kDropTime) * (total / kDropTime);
+            const float speed = std::sqrt(vx * vx + vz * vz);
+            auto series = std::make_unique<Series>();
+            float px = sx, pz = sz;
+            for (int k = 0; k < 4; ++k)
+            {
+                const float share = times[k] / total * kDropTime;
+                px += vx * share;
+                pz += vz * share;
+                auto group = std::make_unique<Group>();
+                group->steps.push_back(std::make_unique<SoundStep>(1.0f / kDrops));
+                group->steps.push_back(std::make_unique<ArcStep>(px, ly, pz, gravity, speed));
+                series->groups.push_back(std::move(group));
+            }
+            bounces += static_cast<int64_t>(series->groups.size());
+            benchmark::DoNotOptimize(series.get());
+            made[i] = std::move(series);
+        }
+        benchmark::DoNotOptimize(bounces);
+    }
+    state.SetItemsProcessed(state.iterations() * kDrops);
+}
+
+BENCHMARK(BM_DropBounce)->Name("DropBounce/100_drops");
+BENCHMARK(BM_Baseline_DropBounce)->Name("Baseline/DropBounce/plain_times_and_landing_points_100_drops");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -3037,6 +3399,8 @@ int main(int argc, char** argv)
             {"NewsPopupInit/100", "Baseline/NewsPopupInit/100_instantiate_place_measure"},
             {"DungeonQueries/IsDungeonUnlock_every_dungeon_of_15_chapters",
              "Baseline/DungeonQueries/plain_vectors_of_structs_same_walks"},
+            {"SkillBuild/300_units", "Baseline/SkillBuild/plain_parse_and_struct_sums_300_units"},
+            {"DropBounce/100_drops", "Baseline/DropBounce/plain_times_and_landing_points_100_drops"},
         });
     return 0;
 }
@@ -3046,4 +3410,10 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(bench_battle::QuietControl, "BenchGame", "QuietControl")
 {
     c.Ctor(&bench_battle::QuietControl::ctor);
+}
+
+OBJRT_REGISTER(bench_battle::SizedDrop, "BenchGame", "SizedDrop")
+{
+    c.Ctor(&bench_battle::SizedDrop::ctor);
+    c.Method("getSize", &bench_battle::SizedDrop::getSize, Public | Virtual);
 }

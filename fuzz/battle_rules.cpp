@@ -4,9 +4,10 @@
 // other tables. Every skill record becomes skills of each kind with their
 // processes, cast-point tasks and, for its damage processes, attack records
 // decided and played between units built in code (a bounded number of steps);
-// every AI record becomes a rule asked for its skill over turns, HP, statuses,
-// casts, combos, knock-outs and dodges. Any bytes give results or managed
-// errors, never a crash or an unbounded loop.
+// its other processes act on the target as a cast would. Every AI record
+// becomes a rule asked for its skill over turns, HP, statuses, casts, combos,
+// knock-outs and dodges. Any bytes give results or managed errors, never a
+// crash or an unbounded loop.
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "fuzz/support/GameTargets.h"
 #include "fuzz/support/GuiWorld.h"
 #include "fuzz/support/SeededTables.h"
+#include "game/base/CompositeTasks.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/base/Service.h"
@@ -153,6 +155,22 @@ void Run(Ref<System::Collections::IEnumerator> flow)
     }
 }
 
+// Resumes the task's own coroutine, or those of its parallel parts, each at
+// most kMaxSteps times; nested parts a few levels deep.
+void RunTask(const Ref<UlviBase::Task>& task, int depth = 0)
+{
+    if (!task || depth > 3)
+        return;
+    if (Ref<UlviBase::ParallelTasks> parallel = task.As<UlviBase::ParallelTasks>())
+    {
+        if (parallel->m_tasks)
+            for (Ref<UlviBase::Task> part : *parallel->m_tasks)
+                RunTask(part, depth + 1);
+        return;
+    }
+    Run(task->get_coroutine());
+}
+
 void Skills(const Ref<game::GameMetaManager>& manager, const Ref<game::BattleUnitData>& attacker,
             const Ref<game::BattleUnitData>& target)
 {
@@ -186,7 +204,11 @@ void Skills(const Ref<game::GameMetaManager>& manager, const Ref<game::BattleUni
                     });
                     Ref<game::DamageProcess> damage = process.As<game::DamageProcess>();
                     if (!damage)
+                    {
+                        // The process acts on the target as a cast would.
+                        Try([&] { RunTask(process->genereateTask(attacker->get_gameObject())); });
                         continue;
+                    }
                     Try([&] { (void)damage->genereateTask(attacker->get_gameObject()); });
                     Try([&] {
                         Ref<game::OneAttack> attack = objrt::New<game::OneAttack>(

@@ -112,10 +112,18 @@ TEST_F(DamageModifierProcessTest, IgnoringDefenceTheWeaknessBonusAndEnergyFields
 
     Ref<BattleUnitData> attacker = Target();
     EXPECT_FALSE(attacker->get_isEnergyFieldIgnored());
+    // A fire hit on the field: its 30 % cut, unless the attacker ignores fields.
+    Ref<DamageInfo> hit = objrt::New<DamageInfo>();
+    hit->m_attackerGroup = objrt::New<UnitGroup>(attacker->get_gameObject());
+    hit->m_vitimGroup = objrt::New<UnitGroup>(field->get_gameObject());
+    hit->m_data = objrt::New<DamageData>();
+    hit->m_data->m_elementType = ELEMENT_TYPE::FIRE;
+    EXPECT_FLOAT_EQ(field->getDmgReduction(hit), 0.7f);
     Run(objrt::New<IgnoreEnergyFieldFxProcess>(ProcessRecord(PROC_TYPE::IGNORE_ENERGY_FIELD_FX, {"100;0"}),
                                                Skill_Type::PASSIVE, 0),
         attacker);
     EXPECT_TRUE(attacker->get_isEnergyFieldIgnored());
+    EXPECT_FLOAT_EQ(field->getDmgReduction(hit), 1.0f);
 }
 }
 }

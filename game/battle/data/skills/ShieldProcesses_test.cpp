@@ -2,6 +2,7 @@
 #include "game/battle/data/skills/BattleStatusTestSupport.h"
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
+#include "game/battle/data/MobUnitData.h"
 #include "game/battle/data/skills/ShieldProcesses.h"
 
 namespace battle_status_test
@@ -19,6 +20,10 @@ public:
     objrt::Ref<GameObject> initOpponent(objrt::Ref<game::MobData> data, int32_t) override
     {
         m_opened = data;
+        // A monster unit of the definition when the object is one.
+        if (m_created)
+            if (objrt::Ref<game::MobUnitData> mob = m_created->GetComponent<game::MobUnitData>())
+                mob->init(data);
         return m_created;
     }
 };
@@ -115,19 +120,36 @@ TEST_F(ShieldProcessTest, RevivalsGiveBackAShareOfHPOrPutAMonsterInTheSlot)
         EXPECT_EQ(fallen->get_HP(), c.hp) << c.percent;
     }
 
-    // A monster id: the handler opens a new opponent in the fallen unit's slot.
+    // A monster id: the handler opens a new opponent in the fallen unit's slot,
+    // whose passive buff task starts on its task pool.
     Ref<GameObject> manager = UlviBase::Service::Get<BattleService>()->get_battleManager();
     Ref<OpeningHandler> opening = manager->AddComponent<OpeningHandler>();
     VantaEngine::Object::DestroyImmediate(Handler(), false);
     Ref<BattleUnitData> fallen = Unit(Stats{}, "Fallen", UNIT_SIDE::OPPONENT, 4);
     fallen->setHP(0);
-    opening->m_created = Unit(Stats{}, "Risen", UNIT_SIDE::OPPONENT, 4)->get_gameObject();
-    Ref<ReviveFxProcess> replace = objrt::New<ReviveFxProcess>(
-        ProcessRecord(PROC_TYPE::REVIVE_FX, {"30;0", "", "501", "100;0"}), Skill_Type::TRIGGERED, 0);
-    Drain(replace->reviveFlow(fallen->get_gameObject()));
-    ASSERT_TRUE(opening->m_opened);
-    EXPECT_EQ(opening->m_opened->get_formationID(), 4);
-    EXPECT_TRUE(fallen->get_isKOed());
+    struct
+    {
+        const char* monster;
+        bool buffed;
+    } revivals[] = {{"503", true}, {"501", false}};
+    for (const auto& c : revivals)
+    {
+        Ref<GameObject> risen = objrt::New<GameObject>(System::String::NewUtf8("Risen"));
+        risen->AddComponent<RecordingControl>();
+        Ref<TaskPool> pool = risen->AddComponent<TaskPool>();
+        risen->AddComponent<LoopStatusEffectPool>();
+        risen->AddComponent<RecordingAnimation>();
+        risen->AddComponent<MobUnitData>();
+        opening->m_created = risen;
+        opening->m_opened = nullptr;
+        Ref<ReviveFxProcess> replace = objrt::New<ReviveFxProcess>(
+            ProcessRecord(PROC_TYPE::REVIVE_FX, {"30;0", "", c.monster, "100;0"}), Skill_Type::TRIGGERED, 0);
+        Drain(replace->reviveFlow(fallen->get_gameObject()));
+        ASSERT_TRUE(opening->m_opened) << c.monster;
+        EXPECT_EQ(opening->m_opened->get_formationID(), 4);
+        EXPECT_EQ(!pool->isEmpty(), c.buffed) << c.monster;
+        EXPECT_TRUE(fallen->get_isKOed());
+    }
 }
 }
 }

@@ -1,0 +1,130 @@
+#pragma once
+// The things a knocked-out enemy leaves on the field: a drop placed at its owner
+// that bounces to its landing point with its sounds (DropItem), and the coin,
+// heart, MP orb and reward kinds of drop.
+#include "api/Behaviours.h"
+#include "api/GameObject.h"
+#include "api/values/Vector.h"
+#include "game/base/CompositeTasks.h"
+#include "objrt/coro.h"
+#include "objrt/prelude.h"
+#include "objrt/register.h"
+
+namespace game
+{
+class UITexture;
+
+class DropItem : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(DropItem, VantaEngine::RiziBehaviour)
+
+public:
+    using Heights = objrt::Array<float>;
+
+    objrt::Ref<UITexture> m_imgItem;
+    objrt::Ref<System::String> m_dropSound;
+    objrt::Ref<System::String> m_collectionSound;
+    VantaEngine::Vector2 m_dropDurationRange;
+    objrt::Ref<Heights> m_jumpHeights;
+    float m_dropTime;
+    VantaEngine::Vector3 m_endPos;
+    int32_t m_dropCnt;
+    objrt::Ref<VantaEngine::GameObject> m_battleManager;
+    VantaEngine::Vector3 m_ownerSize;
+    objrt::Ref<VantaEngine::GameObject> m_owner;
+    float m_groundY;
+    // Set by the base size when the drop has no sprite to measure.
+    objrt::Bool m_noSprite;
+
+    void ctor();
+
+    // Stores the owner and the battle manager and puts the drop at half the
+    // owner's height (at the owner itself when it has no unit view).
+    virtual void init(objrt::Ref<VantaEngine::GameObject> owner, objrt::Ref<VantaEngine::GameObject> battleManager);
+    // The drop sprite's size in the world.
+    virtual VantaEngine::Vector3 getSize();
+    // The bounces from where the drop is to its landing point, each with its
+    // landing sound at 1 / dropCount of the volume; together they last the drop
+    // time. A drop time of 0 or less, or a drop without sprite, gives no bounce.
+    objrt::Ref<UlviBase::SeriesTasks> generateTask(int32_t dropCount);
+    objrt::Coro playDroppingSound(float volumeFactor);
+    void playCollectionSound();
+    objrt::Ref<UITexture> GetItemTexture() { return m_imgItem; }
+
+    int32_t get_dropCnt() { return m_dropCnt; }
+    void set_dropCnt(int32_t value) { m_dropCnt = value; }
+    float get_dropDuration() { return m_dropTime; }
+    void set_dropDuration(float value) { m_dropTime = value; }
+    VantaEngine::Vector3 get_endPos() { return m_endPos; }
+    void set_endPos(VantaEngine::Vector3 value) { m_endPos = value; }
+    objrt::Ref<System::String> get_collectionSound() { return m_collectionSound; }
+    void set_collectionSound(objrt::Ref<System::String> value) { m_collectionSound = value; }
+    objrt::Ref<Heights> get_jumpHeights() { return m_jumpHeights; }
+    void set_jumpHeights(objrt::Ref<Heights> value) { m_jumpHeights = value; }
+    float get_groundY() { return m_groundY; }
+
+    void Start() {}
+    void Update() {}
+};
+
+class CoinDrop : public DropItem
+{
+    OBJRT_CLASS(CoinDrop, DropItem)
+
+public:
+    int32_t m_coinValue;
+
+    void ctor()
+    {
+        DropItem::ctor();
+        m_coinValue = 10;
+    }
+    void init(objrt::Ref<VantaEngine::GameObject> owner, objrt::Ref<VantaEngine::GameObject> battleManager) override
+    {
+        DropItem::init(owner, battleManager);
+    }
+    int32_t get_coinValue() { return m_coinValue; }
+    void set_coinValue(int32_t value) { m_coinValue = value; }
+};
+
+class HeartDrop : public DropItem
+{
+    OBJRT_CLASS(HeartDrop, DropItem)
+
+public:
+    int32_t m_HPPerOrb;
+
+    void ctor() { DropItem::ctor(); }
+    int32_t get_HPPerOrb() { return m_HPPerOrb; }
+    void set_HPPerOrb(int32_t value) { m_HPPerOrb = value; }
+};
+
+class MPOrbDrop : public DropItem
+{
+    OBJRT_CLASS(MPOrbDrop, DropItem)
+
+public:
+    int32_t m_MPPerOrb;
+
+    void ctor() { DropItem::ctor(); }
+    int32_t get_MPPerOrb() { return m_MPPerOrb; }
+    void set_MPPerOrb(int32_t value) { m_MPPerOrb = value; }
+};
+
+// A dropped reward that carries only its reward's id.
+class RewardDrop : public DropItem
+{
+    OBJRT_CLASS(RewardDrop, DropItem)
+
+public:
+    int32_t m_rewardID;
+
+    void ctor() { DropItem::ctor(); }
+    void init(objrt::Ref<VantaEngine::GameObject> owner, objrt::Ref<VantaEngine::GameObject> battleManager) override
+    {
+        DropItem::init(owner, battleManager);
+    }
+    int32_t get_rewardID() { return m_rewardID; }
+    void set_rewardID(int32_t value) { m_rewardID = value; }
+};
+}

@@ -1,0 +1,213 @@
+// Battle drops on the virtual clock: placing a drop at its owner, the bounces to
+// the landing point and their times, and the drops that cannot bounce.
+#include "game/battle/presentation/BattleDrops.h"
+#include "game/battle/tasks/TasksTestSupport.h"
+
+#include "game/base/D.h"
+
+#include "api/Camera.h"
+#include "api/Transform.h"
+#include "game/battle/presentation/AlwaysFacingCamera.h"
+#include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/tasks/MoveTasks.h"
+#include "tests/support/LogCapture.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace game_test
+{
+// A drop of a fixed size, as a sprite of that size would measure.
+class SizedDrop : public game::DropItem
+{
+    OBJRT_CLASS(SizedDrop, game::DropItem)
+
+public:
+    VantaEngine::Vector3 m_size;
+
+    void ctor() { game::DropItem::ctor(); }
+    VantaEngine::Vector3 getSize() override { return m_size; }
+};
+
+namespace
+{
+using objrt::Ref;
+using VantaEngine::GameObject;
+using VantaEngine::Vector3;
+
+class BattleDropsTest : public TasksFixture
+{
+protected:
+    void SetUp() override
+    {
+        TasksFixture::SetUp();
+        D::S().s_enabled = true;
+        // Fine steps, so that a bounce lands close to its computed time.
+        m_Player->time->SetFixedDeltaTime(1.0f / 60.0f);
+        Ref<GameObject> eye = objrt::New<GameObject>(System::String::NewUtf8("Camera"));
+        m_camera = objrt::Handle<VantaEngine::Camera>(eye->AddComponent<VantaEngine::Camera>());
+    }
+    void TearDown() override
+    {
+        m_camera.Reset();
+        TasksFixture::TearDown();
+    }
+    // A drop of size (1, 2, 0) facing the camera, with the heights and time.
+    Ref<SizedDrop> Drop(std::initializer_list<float> heights, float time)
+    {
+        Ref<GameObject> object = objrt::New<GameObject>(System::String::NewUtf8("Drop"));
+        Ref<SizedDrop> drop = object->AddComponent<SizedDrop>();
+        drop->m_size = Vector3(1.0f, 2.0f, 0.0f);
+        Ref<game::DropItem::Heights> list = objrt::Array<float>::New(static_cast<int32_t>(heights.size()));
+        int32_t i = 0;
+        for (float h : heights)
+            (*list)[i++] = h;
+        drop->set_jumpHeights(list);
+        drop->set_dropDuration(time);
+        object->AddComponent<game::alwaysFacingCamera>()->setCamera(m_camera.Target(), false);
+        return drop;
+    }
+    // Runs frames of 1/60 s until the task ends; the seconds it took.
+    float Run(const Ref<UlviBase::Task>& task, int limit = 2000)
+    {
+        task->Start();
+        int frames = 0;
+        while (task->get_Running() && frames < limit)
+        {
+            Frames(1, 1);
+            ++frames;
+        }
+        EXPECT_FALSE(task->get_Running());
+        return static_cast<float>(frames) / 60.0f;
+    }
+    static void ExpectNear(Vector3 actual, Vector3 expected, float tolerance)
+    {
+        EXPECT_NEAR(actual.x, expected.x, tolerance);
+        EXPECT_NEAR(actual.y, expected.y, tolerance);
+        EXPECT_NEAR(actual.z, expected.z, tolerance);
+    }
+
+    vanta::test::LogCapture m_Log;
+    objrt::Handle<VantaEngine::Camera> m_camera;
+};
+
+TEST_F(BattleDropsTest, ADropStartsAtHalfItsOwnersHeightOrAtAPlainOwner)
+{
+    Ref<GameObject> unit = Unit("Unit", Vector3(2.0f, 0.0f, 1.0f));
+    Ref<game::BattleUnitView> view = unit->AddComponent<game::BattleUnitView>();
+    view->m_size = Vector3(1.0f, 3.0f, 0.0f);
+    Ref<SizedDrop> drop = Drop({1.0f}, 1.0f);
+    drop->init(unit, nullptr);
+    ExpectNear(drop->get_transform()->get_position(), Vector3(2.0f, 1.5f, 1.0f), 1e-5f);
+
+    Ref<GameObject> plain = Unit("Plain", Vector3(-1.0f, 0.5f, 0.0f));
+    drop->init(plain, nullptr);
+    ExpectNear(drop->get_transform()->get_position(), Vector3(-1.0f, 0.5f, 0.0f), 1e-5f);
+    EXPECT_EQ(objrt::New<game::CoinDrop>()->get_coinValue(), 10);
+}
+
+TEST_F(BattleDropsTest, BouncesShareTheDropTimeByTheirHeightsAndEndOnTheLandingPoint)
+{
+    // Owner at the origin, landing 4 to the right: L = (4, 1, 0) with half the
+    // drop's height 1 above the ground; the drop starts at (0, 3, 0).
+    Ref<GameObject> unit = Unit("Unit", Vector3(0.0f, 0.0f, 0.0f));
+    Ref<SizedDrop> drop = Drop({2.0f, 1.0f, 0.5f, 0.125f}, 1.2f);
+    drop->init(unit, nullptr);
+    drop->get_transform()->set_position(Vector3(0.0f, 3.0f, 0.0f));
+    drop->set_endPos(Vector3(4.0f, 0.0f, 0.0f));
+    Ref<UlviBase::SeriesTasks> series = drop->generateTask(4);
+    EXPECT_FLOAT_EQ(drop->get_groundY(), 1.0f);
+    ASSERT_EQ(series->get_taskCnt(), 4);
+
+    // t = sqrt(2h) + sqrt(2(y0 + h - ground)): 2 + sqrt(8), then 2 sqrt(2h).
+    const std::vector<float> t = {2.0f + std::sqrt(8.0f), 2.0f * std::sqrt(2.0f), 2.0f, 1.0f};
+    const float total = t[0] + t[1] + t[2] + t[3];
+    const float gravity = (total / 1.2f) * (total / 1.2f);
+    std::vector<Ref<game::ParabolaToTask>> arcs;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        Ref<UlviBase::ParallelTasks> bounce = series->m_tasks->get_Item(i).As<UlviBase::ParallelTasks>();
+        ASSERT_TRUE(bounce);
+        ASSERT_EQ(bounce->get_taskCnt(), 2);
+        arcs.push_back(bounce->m_tasks->get_Item(1).As<game::ParabolaToTask>());
+        ASSERT_TRUE(arcs.back());
+    }
+    objrt::Handle<game::ParabolaToTask> held[] = {objrt::Handle<game::ParabolaToTask>(arcs[0]),
+                                                  objrt::Handle<game::ParabolaToTask>(arcs[1]),
+                                                  objrt::Handle<game::ParabolaToTask>(arcs[2]),
+                                                  objrt::Handle<game::ParabolaToTask>(arcs[3])};
+    arcs.clear();
+
+    // Played out, the bounces take the drop time (each may end within a step or
+    // two of its share) and end on the landing point.
+    const float seconds = Run(series);
+    EXPECT_NEAR(seconds, 1.2f, 8.0f / 60.0f);
+    ExpectNear(drop->get_transform()->get_position(), Vector3(4.0f, 1.0f, 0.0f), 1e-3f);
+    // Each bounce moved at |v| under the stretched gravity, its share of the way.
+    float x = 0.0f;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        Ref<game::ParabolaToTask> arc = held[i].Target();
+        EXPECT_FLOAT_EQ(arc->m_linearSpeed, 4.0f / 1.2f);
+        EXPECT_NEAR(arc->m_baseAccelerationY, gravity, gravity * 1e-5f);
+        x += 4.0f * t[i] / total;
+    }
+    EXPECT_NEAR(x, 4.0f, 1e-5f);
+
+}
+
+TEST_F(BattleDropsTest, DropsThatCannotBounceStayWhereTheyWerePut)
+{
+    Ref<GameObject> unit = Unit("Unit", Vector3(0.0f, 0.0f, 0.0f));
+    struct
+    {
+        std::vector<float> heights;
+        float time;
+        const char* error;
+    } cases[] = {
+        {{}, 1.0f, nullptr},
+        {{1.0f}, 0.0f, "[ERROR]DropItem->generateTask: the drop time must be above 0"},
+        {{1.0f}, -1.0f, "[ERROR]DropItem->generateTask: the drop time must be above 0"},
+    };
+    for (const auto& c : cases)
+    {
+        Ref<SizedDrop> drop = Drop({}, c.time);
+        Ref<game::DropItem::Heights> list = objrt::Array<float>::New(static_cast<int32_t>(c.heights.size()));
+        for (size_t i = 0; i < c.heights.size(); ++i)
+            (*list)[static_cast<int32_t>(i)] = c.heights[i];
+        drop->set_jumpHeights(list);
+        drop->init(unit, nullptr);
+        drop->set_endPos(Vector3(3.0f, 0.0f, 0.0f));
+        Ref<UlviBase::SeriesTasks> series = drop->generateTask(1);
+        EXPECT_EQ(series->get_taskCnt(), 0) << c.time;
+        EXPECT_FLOAT_EQ(drop->get_groundY(), 1.0f) << c.time;
+        Run(series);
+        ExpectNear(drop->get_transform()->get_position(), Vector3::get_zero(), 1e-6f);
+        if (c.error)
+        {
+            EXPECT_EQ(m_Log.Count(c.error), 1u) << c.time;
+        }
+        m_Log.Clear();
+    }
+
+    // A plain drop without a sprite has no size to land by.
+    Ref<GameObject> object = objrt::New<GameObject>(System::String::NewUtf8("Bare"));
+    Ref<game::DropItem> bare = object->AddComponent<game::CoinDrop>();
+    Ref<game::DropItem::Heights> one = objrt::Array<float>::New(1);
+    (*one)[0] = 1.0f;
+    bare->set_jumpHeights(one);
+    bare->set_dropDuration(1.0f);
+    bare->init(unit, nullptr);
+    EXPECT_EQ(bare->generateTask(1)->get_taskCnt(), 0);
+    EXPECT_EQ(m_Log.Count("[ERROR]DropItem->getSize: the drop has no sprite"), 1u);
+}
+}
+}
+
+OBJRT_REGISTER(game_test::SizedDrop, "GameTests", "SizedDrop")
+{
+    c.Ctor(&game_test::SizedDrop::ctor);
+    c.Method("getSize", &game_test::SizedDrop::getSize, objrt::attrs::Public | objrt::attrs::Virtual);
+}
