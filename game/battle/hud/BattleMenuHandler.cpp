@@ -5,4 +5,6 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
 {
     c.Ctor(&game::BattleMenuHandler::ctor);
+    c.Method("showUI", &game::BattleMenuHandler::showUI, Public | Virtual);
+    c.Method("hideUI", &game::BattleMenuHandler::hideUI, Public | Virtual);
 }

@@ -10,5 +10,8 @@ class BattleMenuHandler : public VantaEngine::RiziBehaviour
 
 public:
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    // Slide the HUD's panels in or out.
+    virtual void showUI() {}
+    virtual void hideUI() {}
 };
 }
