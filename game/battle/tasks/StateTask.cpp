@@ -84,20 +84,29 @@ void StateTask::initWaveStartSkills()
     addTask(Ref<Task>(oneByOne));
 }
 
-Coro StateTask::battleCompletedFlow()
+Ref<BattleCompleteData> StateTask::buildBattleCompleteData()
 {
     Ref<BattleCompleteData::Shares> shares = objrt::New<BattleCompleteData::Shares>();
     for (Ref<GameObject> unit : *m_unitHandler->getUnitList(UNIT_SIDE::PLAYER))
     {
+        // A unit without its owned record has no entry (the record is the key).
         Ref<PlayerUnitData> data = unit->GetComponent<PlayerUnitData>();
-        shares->Add(data->get_playerUnit(),
-                    static_cast<float>(data->get_HP()) / static_cast<float>(data->get_maxHp()));
+        Ref<Unit> owned = data ? data->get_playerUnit() : nullptr;
+        if (owned)
+            shares->set_Item(owned, static_cast<float>(data->get_HP()) / static_cast<float>(data->get_maxHp()));
     }
+    Ref<BattleCompleteData> result = objrt::New<BattleCompleteData>();
+    result->units = shares;
+    return result;
+}
+
+Coro StateTask::battleCompletedFlow()
+{
+    Ref<BattleCompleteData> result = buildBattleCompleteData();
+    // The peddler is kept before the battle data records the completion.
     Ref<ShopPeddlerHandler> peddler = m_battleManager->GetComponent<ShopPeddlerHandler>();
     if (peddler && peddler->didShopPeddlerAppear())
         GameUtility::GetGamePlayer()->shop_peddler->AquireShopPeddler(static_cast<int32_t>(SHOP_PEDDLER_TYPE::GRISTEL));
-    Ref<BattleCompleteData> result = objrt::New<BattleCompleteData>();
-    result->units = shares;
     if (m_stageHandler->get_battleSetupData()->BattleCompleted(result))
         SendEventDataOnServer();
     else
@@ -225,6 +234,7 @@ OBJRT_REGISTER(game::StateTask, "", "StateTask")
     c.Method("removePlayerActionTask", &T::removePlayerActionTask, Public | Virtual);
     c.Method("initWaveStartSkills", &T::initWaveStartSkills, Public);
     c.Method("battleCompletedFlow", &T::battleCompletedFlow, Public);
+    c.Method("buildBattleCompleteData", &T::buildBattleCompleteData, Public);
     c.Method("SendEventDataOnServer", &T::SendEventDataOnServer, Public);
     c.Method("EventEndCompleted", &T::EventEndCompleted, Public);
     c.Method("RetryEventEnd", &T::RetryEventEnd, Private);

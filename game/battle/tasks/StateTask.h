@@ -16,6 +16,7 @@ class StageHandler;
 class BattleUnitHandler;
 class BattleControl;
 class TerrainHandler;
+class BattleCompleteData;
 
 class StateTask : public UlviBase::LinkListTask
 {
@@ -53,6 +54,8 @@ public:
     // The end of a won quest battle: the result to the battle data, then the
     // result popup, or the event end sent to the server first.
     objrt::Coro battleCompletedFlow();
+    // The record of the won battle: each player unit and the share of its HP left.
+    objrt::Ref<BattleCompleteData> buildBattleCompleteData();
     // Sends the end of the event battle to the game server.
     void SendEventDataOnServer();
     // The answer to the event end: the event's rewards and the result popup, or

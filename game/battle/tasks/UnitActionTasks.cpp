@@ -65,14 +65,14 @@ Coro UnitRunTask::onEnterFlow(Ref<GameObject> owner, Ref<GameObject> target)
     const Vector3 place = manager->GetComponent<TerrainHandler>()->getCurrentUnitStopPos(target);
     const Vector3 start = owner->get_transform()->get_position();
     const int32_t direction = Direction(start, place);
-    moveFlow(owner, place, direction, direction);
+    addTask(Task::Enumerator(moveFlow(owner, place, direction, direction)));
     co_yield nullptr;
 }
 
 Coro UnitRunTask::onEnterFlow(Ref<GameObject> owner, Vector3 position)
 {
     const int32_t direction = Direction(owner->get_transform()->get_position(), position);
-    moveFlow(owner, position, direction, direction);
+    addTask(Task::Enumerator(moveFlow(owner, position, direction, direction)));
     co_yield nullptr;
 }
 
