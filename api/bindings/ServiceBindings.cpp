@@ -1,6 +1,7 @@
 // The internal calls of time, random numbers and player preferences.
 #include "api/bindings/ApiBindings.h"
 #include "runtime/core/files/PlayerPrefs.h"
+#include "plat/host.h"
 #include "runtime/core/math/Random.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/scripting/ScriptingApi.h"
@@ -167,6 +168,10 @@ void RegisterTimeBindings()
 
 void RegisterRandomBindings()
 {
+    // A seed the command line chose (or the virtual clock's 0) replaces the calendar's.
+    uint32_t seed = 0;
+    if (plat::GetRandomSeed(seed))
+        g_Random.SetSeed(seed);
     RegisterInternalCall("VantaEngine.Random::get_value", &RandomValue);
     RegisterInternalCall("VantaEngine.Random::Range", &RandomRange);
     RegisterInternalCall("VantaEngine.Random::RandomRangeInt", &RandomRangeInt);

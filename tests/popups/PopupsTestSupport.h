@@ -141,6 +141,7 @@ protected:
         options.stateDir = m_State.Path();
         options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
         options.seed = VANTA_DEVSERVER_SEEDS;
+        options.answersDir = m_AnswersDir;
         m_Server = std::make_unique<devserver::Server>(options);
         std::string error;
         ASSERT_TRUE(m_Server->Start(&error)) << error;
@@ -321,6 +322,8 @@ protected:
     std::string m_OldStateRoot;
     std::string m_OldBundle;
     std::unique_ptr<devserver::Server> m_Server;
+    // The answer fixtures the server reads (none when empty).
+    std::string m_AnswersDir;
     objrt::Handle<UlviBase::GameLoader> m_Loader;
     objrt::Handle<UlviBase::Player> m_KeepPlayer;
     std::vector<objrt::Handle<VE::Texture2D>> m_KeepTextures;

@@ -1847,6 +1847,7 @@ const FixtureAnswer* FixtureAnswers()
         {"base/event/main/", "event_list.json"},
         {"base/shop_peddler/main/", "peddler.json"},
         {"base/event/continue/", "event_start.json"},
+        {"base/event/end/", "event_end.json"},
         {nullptr, nullptr},
     };
     return kFixtures;

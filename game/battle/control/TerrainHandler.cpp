@@ -17,4 +17,5 @@ OBJRT_REGISTER(game::TerrainHandler, "", "TerrainHandler")
     using T = game::TerrainHandler;
     c.Ctor(&T::ctor);
     c.Method("getCurrentUnitStopPos", &T::getCurrentUnitStopPos, Public);
+    c.Method("updatePlayerPosition", &T::updatePlayerPosition, Public);
 }

@@ -14,5 +14,7 @@ public:
     // The unit's stop point at the current stage: where it stands now until the
     // stages place their units.
     VantaEngine::Vector3 getCurrentUnitStopPos(objrt::Ref<VantaEngine::GameObject> unit);
+    // Puts the player units back on their stop points; the stages place them.
+    void updatePlayerPosition() {}
 };
 }

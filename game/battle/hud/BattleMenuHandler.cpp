@@ -19,4 +19,6 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Field("m_lastAvatarUnit", &T::m_lastAvatarUnit, Private);
     c.Ctor(&T::ctor);
     c.Method("startAvatarBuff", &T::startAvatarBuff, Public);
+    c.Method("showUI", &game::BattleMenuHandler::showUI, Public | Virtual);
+    c.Method("hideUI", &game::BattleMenuHandler::hideUI, Public | Virtual);
 }

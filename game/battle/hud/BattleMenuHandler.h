@@ -18,5 +18,8 @@ public:
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     // Hands the icon mask to the avatar button of the unit's formation slot.
     objrt::Coro startAvatarBuff(int32_t mask, objrt::Ref<VantaEngine::GameObject> unit);
+    // Slide the HUD's panels in or out.
+    virtual void showUI() {}
+    virtual void hideUI() {}
 };
 }

@@ -93,6 +93,8 @@ protected:
         m_pool = m_manager->AddComponent<game::NonLoopResourcePool>();
         m_prefabs = m_manager->AddComponent<game::BattlePrefabPool>();
         m_manager->AddComponent<game::CameraHandler>()->set_camera3D(camera);
+        // The service host runs already, as in a battle entered from the game.
+        UlviBase::Service::Init();
         m_manager->AddComponent<game::BattleControl>();
         UlviBase::Service::Get<game::BattleService>()->set_battleManager(m_manager);
     }

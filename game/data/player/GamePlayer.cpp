@@ -627,6 +627,7 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("GetExtraInfo", &T::GetExtraInfo, Public);
     c.Method("SaveExtraInfo", &T::SaveExtraInfo, Public);
     c.Method("ClearExtraInfo", &T::ClearExtraInfo, Public);
+    c.Method("ClearEventData", &T::ClearEventData, Public);
     c.Method("AddPass", &T::AddPass, Public);
     c.Method("DeductPass", &T::DeductPass, Public);
     c.Method("GetPass", &T::GetPass, Public);

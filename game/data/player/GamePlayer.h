@@ -406,6 +406,8 @@ public:
                        objrt::Ref<UlviBase::Dict> data);
     // No sub key removes the whole main entry; whether something was removed.
     bool ClearExtraInfo(objrt::Ref<System::String> mainKey, objrt::Ref<System::String> subKey);
+    // Drops the record of the battle under way ("curr-level") and marks the state dirty.
+    void ClearEventData();
 
     bool AddPass(uint32_t amount);
     bool DeductPass(uint32_t amount);

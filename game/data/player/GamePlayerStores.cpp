@@ -2,6 +2,7 @@
 // (memory only) and the saved history tables and extra records (two levels of
 // text keys).
 #include "game/data/player/GamePlayer.h"
+#include "game/data/meta/GameConstant.h"
 
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
@@ -123,5 +124,11 @@ bool GamePlayer::ClearExtraInfo(Ref<String> mainKey, Ref<String> subKey)
     if (!held)
         objrt::ThrowNullReference("The store holds a null record.");
     return held.Cast<Dict>()->Remove(subKey);
+}
+
+void GamePlayer::ClearEventData()
+{
+    ClearExtraInfo(String::NewUtf8(GameConstant::KEY_CURRENT_SELECTED_LEVEL), nullptr);
+    set_IsDirty(true);
 }
 }

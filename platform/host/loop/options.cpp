@@ -48,6 +48,8 @@ const char kHostUsage[] =
     "  --metal-trace FILE        the recording Metal device writes each command buffer it runs,\n"
     "                            one line per command\n"
     "  --clock virtual|real      virtual: time moves 1/60 s per refresh; real: wall time (virtual)\n"
+    "  --seed N                  seed of the engine's random generator, 0 to 4294967295 (0 with\n"
+    "                            the virtual clock, the calendar time with the real clock)\n"
     "  --frames N                stop after N display-link ticks (60 without --seconds)\n"
     "  --seconds S               stop after S seconds of clock time (no limit)\n"
     "  --max-wall-seconds S      watchdog: exit with status 4 after S real seconds (none)\n"
@@ -92,8 +94,11 @@ const char kHostUsage[] =
 
 namespace
 {
+bool g_HasRandomSeed = false;
+uint32_t g_RandomSeed = 0;
+
 const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--profile", "--size",
-                                   "--scale",  "--orientation", "--gfx", "--clock",   "--frames",
+                                   "--scale",  "--orientation", "--gfx", "--clock",   "--seed", "--frames",
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--audio-capture", "--url-map",
                                    "--url-map-file", "--net", "--gamecenter-config", "--gamecenter-callbacks",
@@ -254,6 +259,12 @@ bool ParseUrlMapFile(const std::string& text, const std::string& fileName,
     return true;
 }
 
+bool GetRandomSeed(uint32_t& seed)
+{
+    seed = g_RandomSeed;
+    return g_HasRandomSeed;
+}
+
 int HostInit(int& argc, char**& argv, HostOptions& options)
 {
     static std::vector<char*> s_Remaining;
@@ -384,6 +395,11 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             if (clock != "virtual" && clock != "real")
                 return UsageError("--clock needs virtual or real, not '" + clock + "'");
             options.realClock = clock == "real";
+        }
+        else if (name == "--seed")
+        {
+            if (!ParseLong(value, options.seed) || options.seed > 0xFFFFFFFFL)
+                return UsageError(std::string("--seed needs a whole number from 0 to 4294967295, not '") + value + "'");
         }
         else if (name == "--frames")
         {
@@ -624,6 +640,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         return kExitOutputFailed;
     }
     Clock::SetMode(options.realClock ? Clock::Mode::Real : Clock::Mode::Virtual);
+    g_HasRandomSeed = options.seed >= 0 || !options.realClock;
+    g_RandomSeed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 0u;
     for (const auto& [from, to] : options.urlMap)
         net::AddUrlMapping(from, to);
     gameService.stateFolder = options.stateRoot + "/gamecenter";

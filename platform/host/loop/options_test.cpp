@@ -460,3 +460,42 @@ TEST(HostSystemFontsTest, LinksTheHostFontsIntoTheSystemRootOnce)
               "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     EXPECT_EQ(plat::LinkHostSystemFonts(temp.Path()), links) << "existing links are kept";
 }
+
+namespace
+{
+// The random seed: --seed N, else 0 under the virtual clock, else none (the calendar);
+// a seed out of range or not a whole number is a usage error.
+TEST_F(HostOptionsTest, TheSeedComesFromTheCommandLineOrIsZeroUnderTheVirtualClock)
+{
+    struct Case
+    {
+        std::vector<std::string> flags;
+        bool chosen;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {{"--seed", "42"}, true, 42},
+        {{"--seed=4294967295", "--clock", "real"}, true, 4294967295u},
+        {{}, true, 0},
+        {{"--clock", "real"}, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        plat::HostOptions options;
+        std::string errors;
+        EXPECT_EQ(Init(c.flags, options, errors), -1) << errors;
+        uint32_t seed = 7;
+        EXPECT_EQ(plat::GetRandomSeed(seed), c.chosen) << c.seed;
+        if (c.chosen)
+            EXPECT_EQ(seed, c.seed);
+    }
+    for (const char* bad : {"4294967296", "-1", "x", "1.5"})
+    {
+        plat::HostOptions options;
+        std::string errors;
+        EXPECT_EQ(Init({"--seed", bad}, options, errors), plat::kExitUsage) << bad;
+        EXPECT_NE(errors.find("--seed needs a whole number from 0 to 4294967295"), std::string::npos) << errors;
+    }
+    EXPECT_NE(std::string(plat::kHostUsage).find("--seed N"), std::string::npos);
+}
+}

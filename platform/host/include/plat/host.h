@@ -36,6 +36,7 @@ struct HostOptions
     std::string gfx = "auto";  // auto, gles3, gles2, metal-recording
     std::string metalTraceFile; // --metal-trace FILE (relative paths are under <run-dir>/out)
     bool realClock = false;    // --clock real
+    long seed = -1;            // --seed N; negative: not given
     // Display-link ticks (--frames); HostInit makes it kDefaultFrames when neither
     // --frames nor --seconds is given (a time limit alone sets no tick limit).
     long frames = -1;
@@ -70,6 +71,11 @@ struct HostOptions
 };
 
 extern const char kHostUsage[];
+
+// The seed HostInit chose for the engine's random generator: --seed N, else 0 under
+// the virtual clock, so that a run repeats; false under the real clock without
+// --seed (and before HostInit), when the engine seeds from the calendar.
+bool GetRandomSeed(uint32_t& seed);
 inline constexpr long kDefaultFrames = 60;
 
 // --url-map-file FILE: one FROM=TO a line, as --url-map takes them; lines that are

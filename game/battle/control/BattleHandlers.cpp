@@ -1,0 +1,58 @@
+// The registrations of the battle manager's stage, peddler and controller classes.
+#include "game/battle/control/PVEControl.h"
+#include "game/battle/control/PVPControl.h"
+#include "game/battle/control/ShopPeddlerHandler.h"
+#include "game/battle/control/StageHandler.h"
+#include "game/data/player/WaveData.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::StageType, "", "StageType")
+{
+    c.Enum({{"MINIONS", 0}, {"MINI_BOSS", 1}, {"FINAL_BOSS", 2}});
+}
+
+OBJRT_REGISTER(game::StageData, "", "StageData")
+{
+    using T = game::StageData;
+    c.Field("m_stageType", &T::m_stageType, Public);
+    c.Field("m_EnemyPrefabs", &T::m_EnemyPrefabs, Public);
+    c.Field("m_mobUnitList", &T::m_mobUnitList, Public);
+    c.Ctor(&T::ctor);
+}
+
+OBJRT_REGISTER(game::StageHandler, "", "StageHandler")
+{
+    using T = game::StageHandler;
+    c.Field("m_stageDataList", &T::m_stageDataList, Private);
+    c.Field("m_stageBGM", &T::m_stageBGM, Private);
+    c.Field("m_bossBGM", &T::m_bossBGM, Private);
+    c.Field("m_currentStageIndex", &T::m_currentStageIndex, Private);
+    c.Field("m_battleSetupData", &T::m_battleSetupData, Private);
+    c.Ctor(&T::ctor);
+    c.Method("Start", &T::Start, Private);
+    c.Method("initStageData", &T::initStageData, Public | Virtual);
+    c.Property("battleSetupData", &T::get_battleSetupData, nullptr, Public);
+    c.Property("stageDataList", &T::get_stageDataList, &T::set_stageDataList, Public);
+    c.Property("currentStageIndex", &T::get_currentStageIndex, &T::set_currentStageIndex, Public);
+}
+
+OBJRT_REGISTER(game::ShopPeddlerHandler, "", "ShopPeddlerHandler")
+{
+    using T = game::ShopPeddlerHandler;
+    c.Field("m_boolDidShopPeddlerAppear", &T::m_boolDidShopPeddlerAppear, Private);
+    c.Field("currentPeddlerType", &T::currentPeddlerType, Public);
+    c.Field("m_objectSpawnedPeddler", &T::m_objectSpawnedPeddler, Private);
+    c.Ctor(&T::ctor);
+    c.Method("didShopPeddlerAppear", &T::didShopPeddlerAppear, Public);
+}
+
+OBJRT_REGISTER(game::PVEControl, "", "PVEControl")
+{
+    c.Ctor(&game::PVEControl::ctor);
+}
+
+OBJRT_REGISTER(game::PVPControl, "", "PVPControl")
+{
+    c.Ctor(&game::PVPControl::ctor);
+}

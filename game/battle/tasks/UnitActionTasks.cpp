@@ -1,0 +1,258 @@
+// The unit action tasks the battle's controls build: moves, the hit reaction, the
+// skill task and the heroic rush, each with the part of its work the battle's
+// actions need now.
+#include "api/Transform.h"
+#include "game/base/Service.h"
+#include "game/battle/control/BattleUnitControl.h"
+#include "game/battle/control/TerrainHandler.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/data/SkillDefinitions.h"
+#include "game/battle/data/skills/NewSkill.h"
+#include "game/battle/data/skills/SkillProcess.h"
+#include "game/battle/tasks/PassiveSkillTask.h"
+#include "game/battle/tasks/TriggeredSkillTask.h"
+#include "game/battle/tasks/UnitHittedTask.h"
+#include "game/battle/tasks/UnitMoveTasks.h"
+
+namespace game
+{
+using objrt::Coro;
+using objrt::Ref;
+using UlviBase::Task;
+using VantaEngine::GameObject;
+using VantaEngine::Vector3;
+
+namespace
+{
+Task::Host BattleServiceHost()
+{
+    return Task::Host(UlviBase::Service::Get<BattleService>());
+}
+
+int32_t Direction(Vector3 from, Vector3 to)
+{
+    return to.x <= from.x ? 1 : -1;
+}
+
+bool HasProcess(const Ref<PassiveSkillTask::Processes>& processes, PROC_TYPE type)
+{
+    if (!processes)
+        return false;
+    for (Ref<SkillProcess> process : *processes)
+        if (process && process->get_data() && process->get_data()->get_type() == type)
+            return true;
+    return false;
+}
+}
+
+void UnitRunTask::ctor(Ref<GameObject> owner, Ref<GameObject> target)
+{
+    UlviBase::LinkListTask::ctor(BattleServiceHost());
+    m_isMovingBack = false;
+    addTask(Task::Enumerator(onEnterFlow(owner, target)));
+}
+
+void UnitRunTask::ctor(Ref<GameObject> owner, Vector3 position, bool isMovingBack)
+{
+    UlviBase::LinkListTask::ctor(BattleServiceHost());
+    m_isMovingBack = isMovingBack;
+    addTask(Task::Enumerator(onEnterFlow(owner, position)));
+}
+
+Coro UnitRunTask::onEnterFlow(Ref<GameObject> owner, Ref<GameObject> target)
+{
+    Ref<GameObject> manager = UlviBase::Service::Get<BattleService>()->get_battleManager();
+    const Vector3 place = manager->GetComponent<TerrainHandler>()->getCurrentUnitStopPos(target);
+    const Vector3 start = owner->get_transform()->get_position();
+    const int32_t direction = Direction(start, place);
+    addTask(Task::Enumerator(moveFlow(owner, place, direction, direction)));
+    co_yield nullptr;
+}
+
+Coro UnitRunTask::onEnterFlow(Ref<GameObject> owner, Vector3 position)
+{
+    const int32_t direction = Direction(owner->get_transform()->get_position(), position);
+    addTask(Task::Enumerator(moveFlow(owner, position, direction, direction)));
+    co_yield nullptr;
+}
+
+// The unit is placed at its destination; the run and leap animations come with
+// the battle's movement.
+Coro UnitRunTask::moveFlow(Ref<GameObject> owner, Vector3 destination, int32_t, int32_t)
+{
+    owner->get_transform()->set_position(destination);
+    co_return;
+}
+
+Coro UnitCastTask::moveFlow(Ref<GameObject>, Vector3, int32_t, int32_t)
+{
+    co_return;
+}
+
+void UnitHittedTask::ctor(Ref<GameObject> owner, bool isLastDamage, bool isCritical)
+{
+    UlviBase::LinkListTask::ctor(BattleServiceHost());
+    m_owner = owner;
+    m_isLastDamage = isLastDamage;
+    m_isCritical = isCritical;
+    addTask(Task::Enumerator(onEnterFlow()));
+}
+
+void UnitHittedTask::onHitted(bool isLastDamage, bool isCritical)
+{
+    m_isLastDamage = isLastDamage;
+    m_isCritical = isCritical;
+    m_isHitted = true;
+}
+
+// The unit's hit animation, played again for each hit that arrives meanwhile.
+Coro UnitHittedTask::onEnterFlow()
+{
+    Ref<BattleUnitControl> control = m_owner->GetComponent<BattleUnitControl>();
+    do
+    {
+        m_isHitted = false;
+        co_yield Ref<System::Object>(control->hitAnimationFlow().Enumerator());
+    } while (m_isHitted);
+}
+
+void PassiveSkillTask::ctor(Ref<GameObject> battleManager, Ref<GameObject> actionUnit, Ref<NewSkill> skill,
+                            Ref<Rules> aiList, int32_t skillIndex)
+{
+    UlviBase::LinkListTask::ctor(Host(actionUnit->GetComponent<BattleUnitControl>()));
+    m_battleManager = battleManager;
+    m_actionUnit = actionUnit;
+    m_aiList = aiList;
+    m_skillIndex = skillIndex;
+    m_processList = objrt::New<Processes>();
+    if (skill)
+    {
+        m_skillList = objrt::New<Skills>();
+        m_skillList->Add(skill);
+        if (Ref<Processes> processes = skill->get_processList())
+            m_processList->AddRange(processes);
+    }
+    m_getFirst = HasProcess(m_processList, PROC_TYPE::REVIVE_FX);
+    m_isInsert = false;
+    addTask(Task::Enumerator(onEnterFlow()));
+}
+
+void PassiveSkillTask::ctor(Ref<GameObject> battleManager, Ref<GameObject> actionUnit, Ref<Skills> skills,
+                            Ref<Rules> aiList, Ref<Task> koTask)
+{
+    UlviBase::LinkListTask::ctor(Host(actionUnit->GetComponent<BattleUnitControl>()));
+    m_battleManager = battleManager;
+    m_actionUnit = actionUnit;
+    m_koTask = koTask;
+    m_aiList = aiList;
+    m_skillIndex = -1;
+    m_processList = objrt::New<Processes>();
+    if (skills)
+        for (Ref<NewSkill> skill : *skills)
+            if (skill && skill->get_processList())
+                m_processList->AddRange(skill->get_processList());
+    m_skillList = skills;
+    m_isInsert = true;
+    addTask(Task::Enumerator(onEnterFlow()));
+}
+
+bool PassiveSkillTask::get_hasDmgProcess()
+{
+    return HasProcess(m_processList, PROC_TYPE::DAMAGE_FX);
+}
+
+bool PassiveSkillTask::get_hasReviveProcess()
+{
+    return HasProcess(m_processList, PROC_TYPE::REVIVE_FX);
+}
+
+// The processes of the skills play side by side; the skills' cast sequence comes
+// with the battle's passive skills.
+Coro PassiveSkillTask::onEnterFlow()
+{
+    Ref<BattleUnitControl> control = m_actionUnit->GetComponent<BattleUnitControl>();
+    co_yield Ref<System::Object>(control->passiveSkillFlow(m_processList, Ref<UlviBase::LinkListTask>(this)).Enumerator());
+}
+
+void TriggeredSkillTask::ctor(Ref<GameObject> battleManager, Ref<GameObject> actionUnit)
+{
+    UlviBase::LinkListTask::ctor(Host(actionUnit->GetComponent<BattleUnitControl>()));
+    m_battleManager = battleManager;
+    m_actionUnit = actionUnit;
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UnitRunTask, "", "UnitRunTask")
+{
+    using T = game::UnitRunTask;
+    using objrt::Ref;
+    using GO = Ref<VantaEngine::GameObject>;
+    using V = VantaEngine::Vector3;
+    c.Field("m_isMovingBack", &T::m_isMovingBack, Family);
+    c.Ctor<void(GO, GO)>(&T::ctor);
+    c.Ctor<void(GO, V, bool)>(&T::ctor);
+    c.Method<objrt::Coro(GO, GO)>("onEnterFlow", &T::onEnterFlow, Family | Virtual);
+    c.Method<objrt::Coro(GO, V)>("onEnterFlow", &T::onEnterFlow, Family | Virtual);
+    c.Method("moveFlow", &T::moveFlow, Family | Virtual);
+}
+
+OBJRT_REGISTER(game::UnitLeapTask, "", "UnitLeapTask")
+{
+    using T = game::UnitLeapTask;
+    using GO = objrt::Ref<VantaEngine::GameObject>;
+    c.Ctor<void(GO, GO)>(&T::ctor);
+    c.Ctor<void(GO, VantaEngine::Vector3, bool)>(&T::ctor);
+}
+
+OBJRT_REGISTER(game::UnitCastTask, "", "UnitCastTask")
+{
+    using T = game::UnitCastTask;
+    using GO = objrt::Ref<VantaEngine::GameObject>;
+    c.Ctor<void(GO, GO)>(&T::ctor);
+    c.Ctor<void(GO, VantaEngine::Vector3, bool)>(&T::ctor);
+    c.Method("moveFlow", &T::moveFlow, Family | Virtual);
+}
+
+OBJRT_REGISTER(game::UnitHittedTask, "", "UnitHittedTask")
+{
+    using T = game::UnitHittedTask;
+    c.Field("m_owner", &T::m_owner, Private);
+    c.Field("m_isHitted", &T::m_isHitted, Private);
+    c.Field("m_isLastDamage", &T::m_isLastDamage, Private);
+    c.Field("m_isCritical", &T::m_isCritical, Private);
+    c.Ctor(&T::ctor);
+    c.Method("onHitted", &T::onHitted, Public);
+    c.Method("onEnterFlow", &T::onEnterFlow, Private);
+}
+
+OBJRT_REGISTER(game::PassiveSkillTask, "", "PassiveSkillTask")
+{
+    using T = game::PassiveSkillTask;
+    using objrt::Ref;
+    using GO = Ref<VantaEngine::GameObject>;
+    c.Field("m_battleManager", &T::m_battleManager, Family);
+    c.Field("m_actionUnit", &T::m_actionUnit, Family);
+    c.Field("m_getFirst", &T::m_getFirst, Family);
+    c.Field("m_processList", &T::m_processList, Private);
+    c.Field("m_aiList", &T::m_aiList, Private);
+    c.Field("m_skillList", &T::m_skillList, Private);
+    c.Field("m_koTask", &T::m_koTask, Private);
+    c.Field("m_skillIndex", &T::m_skillIndex, Private);
+    c.Field("m_isInsert", &T::m_isInsert, Private);
+    c.Ctor<void(GO, GO, Ref<game::NewSkill>, Ref<T::Rules>, int32_t)>(&T::ctor);
+    c.Ctor<void(GO, GO, Ref<T::Skills>, Ref<T::Rules>, Ref<UlviBase::Task>)>(&T::ctor);
+    c.Property("hasDmgProcess", &T::get_hasDmgProcess, nullptr, Public);
+    c.Property("hasReviveProcess", &T::get_hasReviveProcess, nullptr, Public);
+    c.Property("koTask", nullptr, &T::set_koTask, Public);
+    c.Method("onEnterFlow", &T::onEnterFlow, Public);
+}
+
+OBJRT_REGISTER(game::TriggeredSkillTask, "", "TriggeredSkillTask")
+{
+    using T = game::TriggeredSkillTask;
+    c.Field("m_battleManager", &T::m_battleManager, Family);
+    c.Field("m_actionUnit", &T::m_actionUnit, Family);
+    c.Ctor(&T::ctor);
+}
