@@ -2,4 +2,8 @@
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::MorvaPassBattleResultHandler, "", "MorvaPassBattleResultHandler") {}
+OBJRT_REGISTER(game::MorvaPassBattleResultHandler, "", "MorvaPassBattleResultHandler")
+{
+    using T = game::MorvaPassBattleResultHandler;
+    c.StaticField("OnOKClicked", &T::Statics::OnOKClicked, Public);
+}

@@ -4,6 +4,7 @@
 // fills the bodies in.
 #include "api/Behaviours.h"
 #include "System/Collections/Generic/List.h"
+#include "game/plugins/UlviAction.h"
 
 namespace game
 {
@@ -14,6 +15,14 @@ class MorvaPassBattleResultHandler : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(MorvaPassBattleResultHandler, VantaEngine::RiziBehaviour)
 
 public:
+    struct Statics
+    {
+        // Raised by the popup's OK button; the dungeon confirmation refreshes on it.
+        objrt::Ref<UlviAction> OnOKClicked;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<MorvaPassBattleResultHandler>(); }
+
     void Init(objrt::Ref<System::Collections::Generic::List<objrt::Ref<StageResult>>> /*stageResults*/) {}
 };
 }
