@@ -23,6 +23,11 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<MorvaPassBattleResultHandler>(); }
 
-    void Init(objrt::Ref<System::Collections::Generic::List<objrt::Ref<StageResult>>> /*stageResults*/) {}
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<StageResult>>> m_stageResults;
+
+    void Init(objrt::Ref<System::Collections::Generic::List<objrt::Ref<StageResult>>> stageResults)
+    {
+        m_stageResults = stageResults;
+    }
 };
 }
