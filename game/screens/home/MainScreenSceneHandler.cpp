@@ -4,8 +4,11 @@
 #include "game/base/Json.h"
 #include "game/base/Response.h"
 #include "game/base/Service.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/online/GameServerService.h"
+#include "game/screens/home/MainScreenUnitListHandler.h"
+#include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/SceneService.h"
 #include "objrt/box.h"
@@ -14,6 +17,13 @@
 namespace game
 {
 using objrt::Ref;
+
+void MainScreenSceneHandler::ctor()
+{
+    VantaEngine::RiziBehaviour::ctor();
+    m_minAnimationTime = 5.0f;
+    m_maxAnimationTime = 10.0f;
+}
 
 void MainScreenSceneHandler::Start()
 {
@@ -24,37 +34,42 @@ void MainScreenSceneHandler::Start()
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
     popups->ShowStatusLayer(true, true, true, MorvaLayer::Popup4);
     if (!S().s_newsShown)
-        FetchDataAndShowNews();
+    {
+        S().s_newsShown = true;
+        VantaExtensions::CoroutineExtensions::StartTask(this, FetchDataAndShowNews());
+    }
 }
 
-void MainScreenSceneHandler::FetchDataAndShowNews()
+objrt::Coro MainScreenSceneHandler::FetchDataAndShowNews()
 {
-    S().s_newsShown = true;
-    UlviBase::Service::Get<GameServerService>()->GetServerNewsData(
-        0, objrt::NewDelegate<UlviAction>(this, &MainScreenSceneHandler::FetchNewsCompleted));
-}
-
-void MainScreenSceneHandler::FetchNewsCompleted(Args param)
-{
-    Ref<UlviBase::HttpResponse> response =
-        param && param->Length() > 0 ? (*param)[0].As<UlviBase::HttpResponse>() : nullptr;
+    Ref<UlviBase::HttpTask> task = UlviBase::Service::Get<GameServerService>()->GetServerNewsData(0, nullptr);
+    co_yield task->get_UntilDone();
+    Ref<UlviBase::HttpResponse> response = task->get_Response();
     if (!response || !response->IsSuccess())
     {
         if (response)
             PopupService::HandleErrorMessage(response->status_data);
-        return;
+        co_return;
     }
     Ref<System::String> decoded = response->GetDecodedResponse();
     Ref<ServerNewsData> news = decoded ? UlviBase::Json::Read<ServerNewsData>(objrt::ToUtf8(decoded)) : nullptr;
     if (!news || !news->news_list)
-        return;
+        co_return;
     UlviBase::Service::Get<PopupService>()->ShowNewsPopup(news->news_list, response->status_data->time);
+}
+
+void MainScreenSceneHandler::SetNewsCounterLabel(int32_t count)
+{
+    m_newsCounter = count;
+    if (m_newsCountObject)
+        m_newsCountObject->SetActive(count > 0);
 }
 
 void MainScreenSceneHandler::OnChangeLevelSelect(Args param)
 {
     if (param && param->Length() > 0 && (*param)[0])
-        m_selectedChapter = objrt::Unbox<int32_t>((*param)[0]);
+        if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+            player->m_selectedChapter = objrt::Unbox<int32_t>((*param)[0]);
 }
 
 void MainScreenSceneHandler::OnInboxClicked()
@@ -68,12 +83,12 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::MainScreenSceneHandler, "", "MainScreenSceneHandler")
 {
     using T = game::MainScreenSceneHandler;
+    c.Ctor(&T::ctor);
     c.Field("m_newsCounter", &T::m_newsCounter, Private);
-    c.Field("m_selectedChapter", &T::m_selectedChapter, Private);
     c.StaticField("s_newsShown", &T::Statics::s_newsShown, Private);
+    c.StaticField("gotInboxData", &T::Statics::gotInboxData, Private);
     c.Method("Start", &T::Start, Private);
-    c.Method("FetchDataAndShowNews", &T::FetchDataAndShowNews, Public);
-    c.Method("FetchNewsCompleted", &T::FetchNewsCompleted, Public);
+    c.Method("FetchDataAndShowNews", &T::FetchDataAndShowNews, Private);
     c.Method("SetNewsCounterLabel", &T::SetNewsCounterLabel, Public);
     c.Method("OnChangeLevelSelect", &T::OnChangeLevelSelect, Public);
     c.Method("OnInboxClicked", &T::OnInboxClicked, Public);

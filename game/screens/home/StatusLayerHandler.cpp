@@ -10,6 +10,17 @@ namespace game
 using objrt::Ref;
 using System::String;
 
+void StatusLayerHandler::ctor()
+{
+    VantaEngine::RiziBehaviour::ctor();
+    m_pvpGemObjs = objrt::New<ObjectList>();
+}
+
+void StatusLayerHandler::updateData()
+{
+    ++m_refreshes;
+}
+
 void StatusLayerHandler::init(bool isTopLeft, bool isTopCenter, bool isTopRight)
 {
     m_isTopLeft = isTopLeft;
@@ -41,6 +52,7 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::StatusLayerHandler, "", "StatusLayerHandler")
 {
     using T = game::StatusLayerHandler;
+    c.Ctor(&T::ctor);
     c.Field("m_isTopLeft", &T::m_isTopLeft, Private);
     c.Field("m_isTopCenter", &T::m_isTopCenter, Private);
     c.Field("m_isTopRight", &T::m_isTopRight, Private);
