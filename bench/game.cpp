@@ -130,6 +130,10 @@
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/formulas/BattleStrategy.h"
 #include "game/ui/MovementExtensions.h"
+#include "game/screens/world/DungeonConfirmLayerHandler.h"
+#include "game/data/records/MobGroupRecords.h"
+#include "game/data/records/EventRecords.h"
+#include "game/data/player/BattleData.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -3352,6 +3356,179 @@ void BM_Baseline_DropBounce(benchmark::State& state)
 
 BENCHMARK(BM_DropBounce)->Name("DropBounce/100_drops");
 BENCHMARK(BM_Baseline_DropBounce)->Name("Baseline/DropBounce/plain_times_and_landing_points_100_drops");
+// ---- Dungeon confirmation: initWithData of each of 100 dungeons (one chapter; the
+// last wave's monsters sorted bosses first, the loot filtered, sorted by id and made
+// unique, the stars from the history, the arrows over the chapter's dungeons and
+// the labels written) beside plain C++ doing the same look-ups in vectors of
+// structs, the same sorts and the same label writes. The player's battle is an
+// event's, so the layer makes no quest battle, and the layer has no rows to
+// instantiate: both sides measure the screen's own work.
+
+struct ConfirmWidgets
+{
+    objrt::Handle<VantaEngine::GameObject> root;
+    std::vector<objrt::Handle<game::UILabel>> labels;
+};
+
+objrt::Ref<game::DungeonConfirmLayerHandler> ConfirmLayer(ConfirmWidgets& keep)
+{
+    objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Layer"));
+    keep.root = objrt::Handle<VantaEngine::GameObject>(root);
+    objrt::Ref<game::DungeonConfirmLayerHandler> h = root->AddComponent<game::DungeonConfirmLayerHandler>();
+    auto child = [&](const char* name) {
+        objrt::Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+        object->get_transform()->set_parent(root->get_transform());
+        return object;
+    };
+    for (objrt::Ref<game::UILabel>* label : {&h->m_labelDungeonTitle, &h->m_headerTitle, &h->m_labelDugeonDesc,
+                                             &h->m_labelWaveValue, &h->m_labelEnergyValue, &h->m_labelPassTicketLeft,
+                                             &h->m_labelRetries, &h->m_nextLabel, &h->m_enemiesLabel, &h->m_mayDropLabel})
+    {
+        *label = child("Label")->AddComponent<game::UILabel>();
+        keep.labels.emplace_back(*label);
+    }
+    for (objrt::Ref<VantaEngine::GameObject>* button :
+         {&h->m_passTicketBtn, &h->m_passTenTicketBtn, &h->m_normalBtn, &h->m_eliteBtn, &h->m_raidBtn,
+          &h->m_rightArrowBtn, &h->m_leftArrowBtn, &h->m_refreshBtn, &h->m_dungeonConfirmNextButton})
+        *button = child("Button");
+    return h;
+}
+
+void EventBattle(const objrt::Ref<game::GamePlayer>& player)
+{
+    objrt::Ref<game::BattleData> battle = objrt::New<game::BattleData>();
+    battle->event_data = objrt::New<game::MEventStartData>();
+    player->battleData = battle;
+    for (uint32_t id = 1; id <= kSetUpDungeons; id += 3)
+    {
+        objrt::Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>();
+        record->set_Item(System::String::NewUtf8("stars"), objrt::Box(static_cast<int32_t>(id % 4)));
+        player->SavePlayerHistory(System::String::NewUtf8("level_stats"), id, record);
+    }
+}
+
+void BM_DungeonConfirmInit(benchmark::State& state)
+{
+    TablesScope scope(SetUpTables::Get().manager.Target());
+    objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+    EventBattle(player);
+    ConfirmWidgets keep;
+    objrt::Ref<game::DungeonConfirmLayerHandler> layer = ConfirmLayer(keep);
+    std::vector<game::MDungeonData*> dungeons = RowsOf<game::MDungeonData>(SetUpTables::Get().manager.Target(), "dungeon_stats");
+    for (auto _ : state)
+    {
+        for (game::MDungeonData* dungeon : dungeons)
+            layer->initWithData(objrt::Ref<game::MDungeonData>(dungeon));
+        benchmark::DoNotOptimize(layer->m_totalMonsterIds->get_Count());
+    }
+    VantaEngine::Object::DestroyImmediate(keep.root.Target());
+    state.SetItemsProcessed(state.iterations() * kSetUpDungeons);
+}
+
+void BM_Baseline_DungeonConfirmInit(benchmark::State& state)
+{
+    TablesScope scope(SetUpTables::Get().manager.Target());
+    objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+    EventBattle(player);
+    ConfirmWidgets keep;
+    objrt::Ref<game::DungeonConfirmLayerHandler> layer = ConfirmLayer(keep);
+    objrt::Ref<game::GameMetaManager> manager = SetUpTables::Get().manager.Target();
+    struct Dungeon { uint32_t id; int32_t type, chapter, node, big, stamina, mr, lr; };
+    struct Group { int32_t gi, mq, rl; };
+    struct Slot { int32_t gi, mt, mi; };
+    struct Loot { int32_t ri, t, li; };
+    std::vector<Dungeon> dungeons;
+    for (game::MDungeonData* d : RowsOf<game::MDungeonData>(manager, "dungeon_stats"))
+        dungeons.push_back({d->get_ID(), d->dt, d->ch, d->no, d->bn, d->st, d->mr, d->lr});
+    std::vector<Group> groups;
+    for (game::MDungeonBattleGroup* g : RowsOf<game::MDungeonBattleGroup>(manager, "dungeon_battle_group"))
+        groups.push_back({g->gi, g->mq, g->rl});
+    std::vector<Slot> slots;
+    for (game::MDungeonMobGroup* m : RowsOf<game::MDungeonMobGroup>(manager, "mob_group_data"))
+        slots.push_back({m->gi, m->mt, m->mi});
+    std::vector<Loot> loot;
+    for (game::MItemLoot* l : RowsOf<game::MItemLoot>(manager, "loot_data"))
+        loot.push_back({l->ri, l->t, l->li});
+    std::unordered_map<uint32_t, int32_t> stars;
+    for (uint32_t id = 1; id <= kSetUpDungeons; id += 3)
+        stars[id] = static_cast<int32_t>(id % 4);
+    const int64_t furthest = player->m_curNormalNode;
+    auto write = [](const objrt::Ref<game::UILabel>& label, const std::string& text) {
+        label->set_text(System::String::NewUtf8(text));
+    };
+    for (auto _ : state)
+    {
+        std::size_t shown = 0;
+        for (const Dungeon& d : dungeons)
+        {
+            // Tabs and arrows over the chapter's dungeons of the same kind.
+            std::vector<const Dungeon*> chapter;
+            for (const Dungeon& c : dungeons)
+                if ((c.type == 1 || c.type == 2) && c.chapter == d.chapter)
+                    chapter.push_back(&c);
+            const Dungeon* next = nullptr;
+            const Dungeon* prev = nullptr;
+            for (const Dungeon* c : chapter)
+            {
+                if (c->type != d.type)
+                    continue;
+                if (c->node > d.node && ((!next && c->big) || (next && c->node < next->node && (c->big || c->id == furthest))))
+                    next = c;
+                if (c->node < d.node && c->big && (!prev || c->node > prev->node))
+                    prev = c;
+            }
+            const std::string id = std::to_string(d.id);
+            write(layer->m_labelDugeonDesc, "STAGE_DESCRIPTION_" + id);
+            write(layer->m_labelWaveValue, "3");
+            write(layer->m_labelEnergyValue, std::to_string(d.stamina));
+            write(layer->m_labelPassTicketLeft, "0");
+            auto found = stars.find(d.id);
+            const int32_t rating = found == stars.end() ? 0 : found->second;
+            // The last wave's monsters, bosses first.
+            std::vector<uint32_t> monsters;
+            for (const Group& g : groups)
+            {
+                if (g.gi != d.mr || g.mq != 3)
+                    continue;
+                std::vector<const Slot*> own;
+                for (const Slot& s : slots)
+                    if (s.gi == g.rl && s.mi >= 1)
+                        own.push_back(&s);
+                std::stable_sort(own.begin(), own.end(), [](const Slot* a, const Slot* b) { return a->mt < b->mt; });
+                for (const Slot* s : own)
+                    if (s->mt == 3)
+                        monsters.push_back(static_cast<uint32_t>(s->mi));
+                for (const Slot* s : own)
+                    if (s->mt != 0 && s->mt != 3)
+                        monsters.push_back(static_cast<uint32_t>(s->mi));
+            }
+            // The drops: no gold outside gold dungeons, by id, one per id.
+            std::vector<const Loot*> rows;
+            for (const Loot& l : loot)
+                if (l.ri == d.lr && (d.type == 5 || l.t != 2))
+                    rows.push_back(&l);
+            std::stable_sort(rows.begin(), rows.end(), [](const Loot* a, const Loot* b) { return a->li < b->li; });
+            std::vector<const Loot*> drops;
+            uint32_t previous = 4294967295u;
+            for (const Loot* l : rows)
+                if (static_cast<uint32_t>(l->li) != previous)
+                {
+                    previous = static_cast<uint32_t>(l->li);
+                    drops.push_back(l);
+                }
+            write(layer->m_headerTitle, "AREA_" + std::to_string(d.chapter) + " " + std::to_string(d.chapter) + "-" +
+                                            std::to_string(d.node));
+            write(layer->m_labelDungeonTitle, "STAGE_NAME_" + id);
+            shown += monsters.size() + drops.size() + static_cast<std::size_t>(rating) + (next ? 1 : 0) + (prev ? 1 : 0);
+        }
+        benchmark::DoNotOptimize(shown);
+    }
+    VantaEngine::Object::DestroyImmediate(keep.root.Target());
+    state.SetItemsProcessed(state.iterations() * kSetUpDungeons);
+}
+
+BENCHMARK(BM_DungeonConfirmInit)->Name("DungeonConfirmInit/100_dungeons");
+BENCHMARK(BM_Baseline_DungeonConfirmInit)->Name("Baseline/DungeonConfirmInit/100_plain_struct_walks_sorts_and_label_writes");
 
 int main(int argc, char** argv)
 {
@@ -3401,6 +3578,8 @@ int main(int argc, char** argv)
              "Baseline/DungeonQueries/plain_vectors_of_structs_same_walks"},
             {"SkillBuild/300_units", "Baseline/SkillBuild/plain_parse_and_struct_sums_300_units"},
             {"DropBounce/100_drops", "Baseline/DropBounce/plain_times_and_landing_points_100_drops"},
+            {"DungeonConfirmInit/100_dungeons",
+             "Baseline/DungeonConfirmInit/100_plain_struct_walks_sorts_and_label_writes"},
         });
     return 0;
 }
