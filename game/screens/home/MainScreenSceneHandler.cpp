@@ -440,7 +440,7 @@ void MainScreenSceneHandler::getFormation()
     auto unitArray = Squad::Units::New(units ? units->get_Count() : 0);
     for (int32_t i = 0; units && i < units->get_Count(); ++i)
         (*unitArray)[i] = units->get_Item(i);
-    Ref<Squad> squad = objrt::New<Squad>(idArray, player->GetLeaderIDForFormation(id), nullptr, unitArray);
+    Ref<Squad> squad = objrt::New<Squad>(idArray, static_cast<int32_t>(player->GetLeaderIDForFormation(id)), -1, unitArray);
     auto squads = objrt::Array<Ref<Squad>>::New(1);
     (*squads)[0] = SortSquadLeaderFirst(squad);
     if (Ref<MainScreenUnitListHandler> list = GetComponentInChildren<MainScreenUnitListHandler>())
@@ -457,7 +457,7 @@ Ref<Squad> MainScreenSceneHandler::SortSquadLeaderFirst(Ref<Squad> squad)
         if (Ref<Unit> unit = (*squad->m_units)[i])
         {
             ++count;
-            if (leader < 0 && unit->get_ID() == squad->m_leaderID)
+            if (leader < 0 && static_cast<int64_t>(unit->get_ID()) == squad->m_leadeId)
                 leader = i;
         }
     auto units = Squad::Units::New(count);
@@ -473,11 +473,10 @@ Ref<Squad> MainScreenSceneHandler::SortSquadLeaderFirst(Ref<Squad> squad)
     for (int32_t i = 0; i < slots; ++i)
         if (Ref<Unit> unit = (*squad->m_units)[i]; unit && i != leader)
             put(unit);
-    Ref<Squad> sorted = objrt::New<Squad>(nullptr, squad ? squad->m_leaderID : 0u, squad ? squad->m_ally : nullptr,
+    Ref<Squad> sorted = objrt::New<Squad>(nullptr, squad ? squad->m_leadeId : 0, squad ? squad->m_allyPosIdx : -1,
                                           nullptr);
     sorted->m_units = units;
     sorted->m_unitIDs = ids;
-    sorted->m_allyPosition = squad ? squad->m_allyPosition : -1;
     return sorted;
 }
 
