@@ -81,14 +81,36 @@ void DelayedCallManager::Schedule(Callback callback, Object* object, float delay
     entry.object = object ? object->GetInstanceID() : 0;
     entry.mode = mode;
     entry.stamp = m_UpdateStamp;
-    m_Queue.insert(entry);
+    Insert(entry);
+}
+
+void DelayedCallManager::Insert(const Entry& entry)
+{
+    // Most calls are due no earlier than every queued one (the next frame's calls of
+    // running coroutines): the end as hint makes those insertions constant time, and
+    // any other goes after its equals as a plain insertion does.
+    m_Queue.insert(m_Queue.end(), entry);
+    for (int bit = 0; bit < kModeBits; ++bit)
+        m_ModeBitCounts[bit] += (entry.mode >> bit) & 1;
 }
 
 DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator it)
 {
     if (it == m_NextEntry)
         ++m_NextEntry;
+    for (int bit = 0; bit < kModeBits; ++bit)
+        m_ModeBitCounts[bit] -= (it->mode >> bit) & 1;
     return m_Queue.erase(it);
+}
+
+bool DelayedCallManager::HasCallsFor(int modeMask) const
+{
+    if (modeMask & ~((1 << kModeBits) - 1))
+        return true;
+    for (int bit = 0; bit < kModeBits; ++bit)
+        if (((modeMask >> bit) & 1) && m_ModeBitCounts[bit] > 0)
+            return true;
+    return false;
 }
 
 void DelayedCallManager::Update(int modeMask)
@@ -96,6 +118,8 @@ void DelayedCallManager::Update(int modeMask)
     double now = CurrentTime();
     int frame = CurrentFrame();
     ++m_UpdateStamp;
+    if (!HasCallsFor(modeMask))
+        return;
     // A call may destroy its object (or others) before its clean-up reads the user data.
     ObjectDeletionDeferral deferral;
 
@@ -127,7 +151,7 @@ void DelayedCallManager::Update(int modeMask)
             again.time += static_cast<double>(again.repeatRate);
             if (again.mode & kWaitForNextFrame)
                 again.frame = CurrentFrame() + 1;
-            m_Queue.insert(again);
+            Insert(again);
             Remove(it);
             callback(object, userData);
         }

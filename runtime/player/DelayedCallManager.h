@@ -104,14 +104,22 @@ private:
     };
     using Queue = std::multiset<Entry, std::less<Entry>, DelayedCallNodeAllocator<Entry>>;
 
+    // Inserts the entry and counts its mode bits.
+    void Insert(const Entry& entry);
     // Erases the entry, moving m_NextEntry on when it points at it.
     Queue::iterator Remove(Queue::iterator it);
+    // True when some queued call has a mode bit of the mask.
+    bool HasCallsFor(int modeMask) const;
     template <class Match>
     void RemoveMatching(InstanceID object, Match match);
 
     Queue m_Queue;
     Queue::iterator m_NextEntry;
     int m_UpdateStamp = 0;
+    // Queued calls per mode bit: a pass with no call of its mode skips the queue's walk
+    // (most passes of a frame, when coroutines wait for the next frame).
+    static constexpr int kModeBits = 8;
+    int m_ModeBitCounts[kModeBits] = {};
 };
 
 // The manager in manager slot 8, or null before it exists.
