@@ -36,6 +36,7 @@
 #include "game/widgets/UITweener.h"
 #include "game/data/records/EquipmentRecords.h"
 #include "game/screens/party/UnitRarityControlNew.h"
+#include "game/screens/units/UnitThumbnailPopupHandler.h"
 #include "game/widgets/UITexture.h"
 #include "game/tween/HashTween.h"
 #include "game/widgets/WidgetMath.h"
@@ -1001,4 +1002,24 @@ TEST_F(GameBundlePrefabsTest, TheTooltipsComeWithTheirWidgetsAndShowInOneFrame)
     EXPECT_EQ(equip->m_itemTransform->get_localPosition().z, -1000.0f);
     EXPECT_EQ(equip->m_unitRarityControl->m_stars->get_Count(), 2);
     EXPECT_TRUE(popups->get_SkillTooltipPopup());
+}
+
+// The bundle's unit thumbnail opens with the widgets its handler fills; without a unit
+// it stays as the prefab has it.
+TEST_F(GameBundlePrefabsTest, TheUnitThumbnailOpensWithItsWidgets)
+{
+    Ref<PopupService> popups = Popups();
+    Ref<VE::GameObject> layer = popups->CreateUiLayer(S("UnitThumbnailPopup"), false);
+    ASSERT_TRUE(layer);
+    Ref<game::UnitThumbnailPopupHandler> thumb = layer->GetComponentInChildren<game::UnitThumbnailPopupHandler>();
+    ASSERT_TRUE(thumb);
+    for (const auto& widget : {Ref<VE::Object>(thumb->m_unitTexture), Ref<VE::Object>(thumb->m_unitRarityControl),
+                               Ref<VE::Object>(thumb->m_labelLevel), Ref<VE::Object>(thumb->m_unitIconObj),
+                               Ref<VE::Object>(thumb->m_leaderIcon), Ref<VE::Object>(thumb->m_friendIcon),
+                               Ref<VE::Object>(thumb->m_promotionBG), Ref<VE::Object>(thumb->m_promotionLabel),
+                               Ref<VE::Object>(thumb->m_levelThumbnail)})
+        EXPECT_TRUE(widget && VE::Object::op_Implicit(widget));
+    EXPECT_NE(thumb->get_gameObject().Get(), layer.Get()) << "it moves without its camera";
+    EXPECT_FALSE(thumb->m_leaderIcon->get_activeSelf());
+    popups->CloseTopestPopup(false);
 }
