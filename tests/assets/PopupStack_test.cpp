@@ -1023,3 +1023,33 @@ TEST_F(GameBundlePrefabsTest, TheUnitThumbnailOpensWithItsWidgets)
     EXPECT_FALSE(thumb->m_leaderIcon->get_activeSelf());
     popups->CloseTopestPopup(false);
 }
+
+// The bundle's gem and energy tooltips come with the labels their handlers fill.
+TEST_F(GameBundlePrefabsTest, TheGemAndEnergyTooltipsComeWithTheirLabels)
+{
+    UseBundleTexts();
+    Ref<PopupService> popups = Popups();
+    Ref<game::GemTooltipHandler> gem = popups->get_GemTooltipPopup();
+    ASSERT_TRUE(gem);
+    for (const auto& label : {gem->m_titleLabel, gem->m_paidGemsLabel, gem->m_freeGemsLabel, gem->m_paidGemsValue,
+                              gem->m_freeGemsValue, gem->m_noteLabel})
+        ASSERT_TRUE(label);
+    gem->Init(S("12"), S("30"));
+    EXPECT_EQ(objrt::ToUtf8(gem->m_paidGemsValue->get_text()).rfind("12 ", 0), 0u);
+    EXPECT_EQ(objrt::ToUtf8(gem->m_freeGemsValue->get_text()).rfind("30 ", 0), 0u);
+
+    Ref<game::RefillToolTipHandler> refill = popups->get_RefillTooltipPopup();
+    ASSERT_TRUE(refill);
+    ASSERT_TRUE(refill->m_fullLabel);
+    ASSERT_TRUE(refill->m_frontLabel);
+    ASSERT_TRUE(refill->m_tailLabel);
+    ASSERT_TRUE(refill->m_refillTimeLine);
+    ASSERT_TRUE(refill->m_refillTransform);
+    ASSERT_TRUE(refill->m_slicedBackground);
+    EXPECT_EQ(refill->m_frontLabel->get_color().a, 0.0f) << "transparent at first";
+    refill->ShowToolTip(); // no player: no countdown, the prefab's texts stay
+    Frames(1);
+    EXPECT_EQ(refill->m_frontLabel->get_color().a, 1.0f);
+    EXPECT_EQ(refill->m_refillTransform->get_localScale(), VE::Vector3(1, 1, 1));
+    EXPECT_EQ(objrt::ToUtf8(refill->m_frontLabel->get_text()), " +1 ");
+}
