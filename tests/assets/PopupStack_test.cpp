@@ -36,6 +36,7 @@
 #include "game/widgets/UITweener.h"
 #include "game/data/records/EquipmentRecords.h"
 #include "game/screens/party/UnitRarityControlNew.h"
+#include "game/screens/units/UnitThumbnailPopupHandler.h"
 #include "game/widgets/UITexture.h"
 #include "game/tween/HashTween.h"
 #include "game/widgets/WidgetMath.h"
@@ -1004,4 +1005,54 @@ TEST_F(GameBundlePrefabsTest, TheTooltipsComeWithTheirWidgetsAndShowInOneFrame)
     EXPECT_EQ(equip->m_itemTransform->get_localPosition().z, -1000.0f);
     EXPECT_EQ(equip->m_unitRarityControl->m_stars->get_Count(), 2);
     EXPECT_TRUE(popups->get_SkillTooltipPopup());
+}
+
+// The bundle's unit thumbnail opens with the widgets its handler fills; without a unit
+// it stays as the prefab has it.
+TEST_F(GameBundlePrefabsTest, TheUnitThumbnailOpensWithItsWidgets)
+{
+    Ref<PopupService> popups = Popups();
+    Ref<VE::GameObject> layer = popups->CreateUiLayer(S("UnitThumbnailPopup"), false);
+    ASSERT_TRUE(layer);
+    Ref<game::UnitThumbnailPopupHandler> thumb = layer->GetComponentInChildren<game::UnitThumbnailPopupHandler>();
+    ASSERT_TRUE(thumb);
+    for (const auto& widget : {Ref<VE::Object>(thumb->m_unitTexture), Ref<VE::Object>(thumb->m_unitRarityControl),
+                               Ref<VE::Object>(thumb->m_labelLevel), Ref<VE::Object>(thumb->m_unitIconObj),
+                               Ref<VE::Object>(thumb->m_leaderIcon), Ref<VE::Object>(thumb->m_friendIcon),
+                               Ref<VE::Object>(thumb->m_promotionBG), Ref<VE::Object>(thumb->m_promotionLabel),
+                               Ref<VE::Object>(thumb->m_levelThumbnail)})
+        EXPECT_TRUE(widget && VE::Object::op_Implicit(widget));
+    EXPECT_NE(thumb->get_gameObject().Get(), layer.Get()) << "it moves without its camera";
+    EXPECT_FALSE(thumb->m_leaderIcon->get_activeSelf());
+    popups->CloseTopestPopup(false);
+}
+
+// The bundle's gem and energy tooltips come with the labels their handlers fill.
+TEST_F(GameBundlePrefabsTest, TheGemAndEnergyTooltipsComeWithTheirLabels)
+{
+    UseBundleTexts();
+    Ref<PopupService> popups = Popups();
+    Ref<game::GemTooltipHandler> gem = popups->get_GemTooltipPopup();
+    ASSERT_TRUE(gem);
+    for (const auto& label : {gem->m_titleLabel, gem->m_paidGemsLabel, gem->m_freeGemsLabel, gem->m_paidGemsValue,
+                              gem->m_freeGemsValue, gem->m_noteLabel})
+        ASSERT_TRUE(label);
+    gem->Init(S("12"), S("30"));
+    EXPECT_EQ(objrt::ToUtf8(gem->m_paidGemsValue->get_text()).rfind("12 ", 0), 0u);
+    EXPECT_EQ(objrt::ToUtf8(gem->m_freeGemsValue->get_text()).rfind("30 ", 0), 0u);
+
+    Ref<game::RefillToolTipHandler> refill = popups->get_RefillTooltipPopup();
+    ASSERT_TRUE(refill);
+    ASSERT_TRUE(refill->m_fullLabel);
+    ASSERT_TRUE(refill->m_frontLabel);
+    ASSERT_TRUE(refill->m_tailLabel);
+    ASSERT_TRUE(refill->m_refillTimeLine);
+    ASSERT_TRUE(refill->m_refillTransform);
+    ASSERT_TRUE(refill->m_slicedBackground);
+    EXPECT_EQ(refill->m_frontLabel->get_color().a, 0.0f) << "transparent at first";
+    refill->ShowToolTip(); // no player: no countdown, the prefab's texts stay
+    Frames(1);
+    EXPECT_EQ(refill->m_frontLabel->get_color().a, 1.0f);
+    EXPECT_EQ(refill->m_refillTransform->get_localScale(), VE::Vector3(1, 1, 1));
+    EXPECT_EQ(objrt::ToUtf8(refill->m_frontLabel->get_text()), " +1 ");
 }
