@@ -61,6 +61,18 @@ TEST_F(MorvaCommonTest, ArtIdsAndNumberTexts)
     EXPECT_EQ(MorvaCommon::GetAssetID(987654), 1);
     EXPECT_EQ(MorvaCommon::GetAssetID(Ref<game::MUnitData>(nullptr)), 1);
     EXPECT_EQ(MorvaCommon::GetAssetID(3901), 211);
+    // A record whose model is that of display unit 205: its icon is "t205".
+    Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+    manager->PopulateTable(S("unit_data"), UlviBase::Json::Deserialize(std::string_view(
+                                               R"({"key": "1", "data": {"4001": {"_id": 4001, "el": 5,
+                                                   "_assets": {"ad": {"k": "u205", "i": "1"}}}}})"))
+                                               .As<UlviBase::Dict>());
+    UlviBase::GameLoader::get_Instance()->set_MetaDataManager(manager);
+    EXPECT_EQ(MorvaCommon::GetAssetID(4001), 205);
+    EXPECT_EQ(MorvaCommon::GetAssetID(game::GameUtility::GetUnitData(4001)), 205);
+    EXPECT_TRUE(MorvaCommon::SetUnitIconTexture(Widget(true), 4001, false));
+    ASSERT_EQ(QueuedTextures().size(), 1u);
+    EXPECT_EQ(std::get<1>(QueuedTextures()[0]), "t205");
     const std::pair<int32_t, const char*> texts[] = {{7, "0007"}, {12345, "12345"}, {0, "0000"}, {205, "0205"}};
     for (const auto& [id, text] : texts)
         EXPECT_EQ(objrt::ToUtf8(MorvaCommon::ConvertUnitIDToString(id)), text) << id;
