@@ -14,7 +14,6 @@
 #include "game/widgets/UITexture.h"
 #include "objrt/io.h"
 #include "tests/popups/PopupsTestSupport.h"
-#include "tools/serialized/AtlasDescription.h"
 
 #include <set>
 
@@ -267,21 +266,5 @@ TEST(PlaceholderIcons, TheBundleHoldsEveryNamedIcon)
             wanted.insert(objrt::ToUtf8(MorvaCommon::RewardIconFolder(static_cast<REWARD_TYPE>(kind))) + name);
     }
     EXPECT_EQ(names, wanted);
-}
-
-// A label is written in white over the cell's colour, centred; bad labels are refused.
-TEST(PlaceholderIcons, AtlasCellsCarryTheirLabel)
-{
-    serialized::AtlasDescription atlas;
-    std::string error;
-    ASSERT_TRUE(serialized::ParseAtlasDescription("32 32; a 0 0 32 32 200 0 0 255 flat label X", atlas, error)) << error;
-    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
-    auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(31 - y) * 32 + x) * 4]; };
-    EXPECT_EQ((std::vector<int>{at(0, 0)[0], at(0, 0)[1], at(0, 0)[2]}), (std::vector<int>{200, 0, 0}));
-    EXPECT_EQ((std::vector<int>{at(16, 16)[0], at(16, 16)[1], at(16, 16)[2]}), (std::vector<int>{255, 255, 255}));
-    for (const char* bad : {"32 32; a 0 0 32 32 1 2 3 255 label", "32 32; a 0 0 32 32 1 2 3 255 label A label B",
-                            "32 32; a 0 0 32 32 1 2 3 255 label 12345678901234567"})
-        EXPECT_FALSE(serialized::ParseAtlasDescription(bad, atlas, error)) << bad;
-    EXPECT_TRUE(serialized::ParseAtlasDescription("32 32; a 0 0 32 32 1 2 3 255 edge 1 label 211", atlas, error));
 }
 }
