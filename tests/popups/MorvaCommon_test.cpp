@@ -8,6 +8,7 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/BattleAssetServices.h"
 #include "game/content/UnitAssetService.h"
+#include "game/ui/Extensions.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UISprite.h"
@@ -266,5 +267,25 @@ TEST(PlaceholderIcons, TheBundleHoldsEveryNamedIcon)
             wanted.insert(objrt::ToUtf8(MorvaCommon::RewardIconFolder(static_cast<REWARD_TYPE>(kind))) + name);
     }
     EXPECT_EQ(names, wanted);
+}
+}
+
+namespace
+{
+// The bundle's streaming unit icon arrives on the widget through the texture loader.
+TEST_F(MorvaCommonTest, TheShippedUnitIconLoadsOntoTheWidget)
+{
+    const std::string data = objrt::ToUtf8(VE::Application::get_dataPath());
+    std::filesystem::create_directories(data + "/Raw/UnitIcon");
+    std::filesystem::copy_file(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/Raw/UnitIcon/t211",
+                               data + "/Raw/UnitIcon/t211", std::filesystem::copy_options::overwrite_existing);
+    Ref<game::UITexture> icon = Widget(true);
+    Ref<VE::RiziBehaviour> host = MorvaCommon::HostOf(icon);
+    ASSERT_TRUE(host);
+    VantaExtensions::CoroutineExtensions::StartTask(host, MorvaCommon::SetUnitIconTextureFlow(icon, 211));
+    EXPECT_FALSE(icon->get_enabled());
+    ASSERT_TRUE(StepUntil([&] { return icon->get_enabled() && TextureName(icon) == "t211"; }, 600));
+    EXPECT_EQ(icon->get_mainTexture()->get_width(), 48);
+    EXPECT_TRUE(game::TextureManager::get_Instance()->m_dictTexturePool->ContainsKey(S("t211")));
 }
 }
