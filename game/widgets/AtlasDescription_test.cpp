@@ -32,6 +32,15 @@ TEST(AtlasDescriptionTest, RefusesSpritesOutsideTheTextureAndBadValues)
                           Case{"8 8; a 0 0 8 8 1 2 3 4 edge -1",
                                "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 flat 3",
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\""},
+                          Case{"8 8; a 0 0 8 8 1 2 3 4 edge 1 label 211", ""},
+                          Case{"8 8; a 0 0 8 8 1 2 3 4 label A flat", ""},
+                          Case{"8 8; a 0 0 8 8 1 2 3 4 label", "atlas: sprite 'a' needs a label of 1 to 16 printable characters"},
+                          Case{"8 8; a 0 0 8 8 1 2 3 4 label 12345678901234567",
+                               "atlas: sprite 'a' needs a label of 1 to 16 printable characters"},
+                          Case{"8 8; a 0 0 8 8 1 2 3 4 label A label B",
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\""},
+                          Case{"8 8; a 0 0 8 8 1 2 3 4 flat edge 2",
                                "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\""}})
     {
         AtlasDescription atlas;
@@ -142,5 +151,17 @@ TEST(AtlasDescriptionTest, AFontCellHoldsTheRenderedGlyphsAndSymbols)
         "64 64; font f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 0 0 16 16 20", atlas, error));
     EXPECT_EQ(error, "atlas: font 'f': the glyphs do not fit the cell");
     EXPECT_FALSE(serialized::ParseAtlasDescription("64 64; symbol {X} nothing", atlas, error));
+}
+
+// A label is written in white over the cell's colour, centred.
+TEST(AtlasDescriptionTest, ALabelIsWrittenWhiteInTheMiddleOfItsCell)
+{
+    AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription("32 32; a 0 0 32 32 200 0 0 255 flat label X", atlas, error)) << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(31 - y) * 32 + static_cast<size_t>(x)) * 4]; };
+    EXPECT_EQ((std::vector<int>{at(0, 0)[0], at(0, 0)[1], at(0, 0)[2]}), (std::vector<int>{200, 0, 0}));
+    EXPECT_EQ((std::vector<int>{at(16, 16)[0], at(16, 16)[1], at(16, 16)[2]}), (std::vector<int>{255, 255, 255}));
 }
 }

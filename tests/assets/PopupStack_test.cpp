@@ -2,7 +2,10 @@
 // render layers and camera depths of their own, the counters of the stack, placed
 // layers by name, the queries, and the tutorial's arrows and layers.
 #include "api/Camera.h"
+#include "api/Resources.h"
+#include "api/Textures.h"
 #include "api/Transform.h"
+#include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/hud/AnimationScale.h"
 #include "api/services/Application.h"
@@ -23,6 +26,7 @@
 #include "game/screens/home/StaminaBarLayerHandler.h"
 #include "game/ui/WidgetEffects.h"
 #include "game/widgets/UISlider.h"
+#include "game/widgets/UITexture.h"
 #include "api/services/Time.h"
 #include "game/ui/GemTooltipHandler.h"
 #include "game/ui/GeneralPopups.h"
@@ -1055,4 +1059,24 @@ TEST_F(GameBundlePrefabsTest, TheGemAndEnergyTooltipsComeWithTheirLabels)
     EXPECT_EQ(refill->m_frontLabel->get_color().a, 1.0f);
     EXPECT_EQ(refill->m_refillTransform->get_localScale(), VE::Vector3(1, 1, 1));
     EXPECT_EQ(objrt::ToUtf8(refill->m_frontLabel->get_text()), " +1 ");
+namespace
+{
+// The built-in icons of the bundle load as textures by their paths, and the icon
+// helpers put them on widgets.
+TEST_F(GameBundlePrefabsTest, TheBuiltInIconsLoadByTheirPaths)
+{
+    for (const char* path : {"ItemIcons/gem", "ItemIcons/morva_pass", "RewardIcons/icon_xp",
+                             "DailyQuest/icon_daily_quest_completed", "Unit/empty_portrait"})
+    {
+        Ref<VE::Texture> icon = VE::Resources::Load<VE::Texture>(S(path));
+        ASSERT_TRUE(VE::Object::op_Implicit(icon)) << path;
+        EXPECT_EQ(icon->get_width(), 64) << path;
+    }
+    Ref<game::UITexture> widget = Make("Icon")->AddComponent<game::UITexture>();
+    EXPECT_TRUE(game::MorvaCommon::SetRewardIconTexture(widget, game::REWARD_TYPE::DIAMOND, false));
+    EXPECT_EQ(objrt::ToUtf8(widget->get_mainTexture()->get_name()), "ItemIcons/gem");
+    EXPECT_TRUE(game::MorvaCommon::SetDailyQuestTexture(widget, true, 12, false));
+    EXPECT_FALSE(game::MorvaCommon::SetRewardIconTexture(widget, game::REWARD_TYPE::EQUIPMENT, false));
+    EXPECT_EQ(objrt::ToUtf8(widget->get_mainTexture()->get_name()), "black");
+}
 }

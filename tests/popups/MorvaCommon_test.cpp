@@ -8,13 +8,13 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/BattleAssetServices.h"
 #include "game/content/UnitAssetService.h"
+#include "game/ui/Extensions.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
 #include "objrt/io.h"
 #include "tests/popups/PopupsTestSupport.h"
-#include "tools/serialized/AtlasDescription.h"
 
 #include <set>
 
@@ -61,6 +61,18 @@ TEST_F(MorvaCommonTest, ArtIdsAndNumberTexts)
     EXPECT_EQ(MorvaCommon::GetAssetID(987654), 1);
     EXPECT_EQ(MorvaCommon::GetAssetID(Ref<game::MUnitData>(nullptr)), 1);
     EXPECT_EQ(MorvaCommon::GetAssetID(3901), 211);
+    // A record whose model is that of display unit 205: its icon is "t205".
+    Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+    manager->PopulateTable(S("unit_data"), UlviBase::Json::Deserialize(std::string_view(
+                                               R"({"key": "1", "data": {"4001": {"_id": 4001, "el": 5,
+                                                   "_assets": {"ad": {"k": "u205", "i": "1"}}}}})"))
+                                               .As<UlviBase::Dict>());
+    UlviBase::GameLoader::get_Instance()->set_MetaDataManager(manager);
+    EXPECT_EQ(MorvaCommon::GetAssetID(4001), 205);
+    EXPECT_EQ(MorvaCommon::GetAssetID(game::GameUtility::GetUnitData(4001)), 205);
+    EXPECT_TRUE(MorvaCommon::SetUnitIconTexture(Widget(true), 4001, false));
+    ASSERT_EQ(QueuedTextures().size(), 1u);
+    EXPECT_EQ(std::get<1>(QueuedTextures()[0]), "t205");
     const std::pair<int32_t, const char*> texts[] = {{7, "0007"}, {12345, "12345"}, {0, "0000"}, {205, "0205"}};
     for (const auto& [id, text] : texts)
         EXPECT_EQ(objrt::ToUtf8(MorvaCommon::ConvertUnitIDToString(id)), text) << id;
@@ -256,20 +268,24 @@ TEST(PlaceholderIcons, TheBundleHoldsEveryNamedIcon)
     }
     EXPECT_EQ(names, wanted);
 }
+}
 
-// A label is written in white over the cell's colour, centred; bad labels are refused.
-TEST(PlaceholderIcons, AtlasCellsCarryTheirLabel)
+namespace
 {
-    serialized::AtlasDescription atlas;
-    std::string error;
-    ASSERT_TRUE(serialized::ParseAtlasDescription("32 32; a 0 0 32 32 200 0 0 255 flat label X", atlas, error)) << error;
-    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
-    auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(31 - y) * 32 + x) * 4]; };
-    EXPECT_EQ((std::vector<int>{at(0, 0)[0], at(0, 0)[1], at(0, 0)[2]}), (std::vector<int>{200, 0, 0}));
-    EXPECT_EQ((std::vector<int>{at(16, 16)[0], at(16, 16)[1], at(16, 16)[2]}), (std::vector<int>{255, 255, 255}));
-    for (const char* bad : {"32 32; a 0 0 32 32 1 2 3 255 label", "32 32; a 0 0 32 32 1 2 3 255 label A label B",
-                            "32 32; a 0 0 32 32 1 2 3 255 label 12345678901234567"})
-        EXPECT_FALSE(serialized::ParseAtlasDescription(bad, atlas, error)) << bad;
-    EXPECT_TRUE(serialized::ParseAtlasDescription("32 32; a 0 0 32 32 1 2 3 255 edge 1 label 211", atlas, error));
+// The bundle's streaming unit icon arrives on the widget through the texture loader.
+TEST_F(MorvaCommonTest, TheShippedUnitIconLoadsOntoTheWidget)
+{
+    const std::string data = objrt::ToUtf8(VE::Application::get_dataPath());
+    std::filesystem::create_directories(data + "/Raw/UnitIcon");
+    std::filesystem::copy_file(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/Raw/UnitIcon/t211",
+                               data + "/Raw/UnitIcon/t211", std::filesystem::copy_options::overwrite_existing);
+    Ref<game::UITexture> icon = Widget(true);
+    Ref<VE::RiziBehaviour> host = MorvaCommon::HostOf(icon);
+    ASSERT_TRUE(host);
+    VantaExtensions::CoroutineExtensions::StartTask(host, MorvaCommon::SetUnitIconTextureFlow(icon, 211));
+    EXPECT_FALSE(icon->get_enabled());
+    ASSERT_TRUE(StepUntil([&] { return icon->get_enabled() && TextureName(icon) == "t211"; }, 600));
+    EXPECT_EQ(icon->get_mainTexture()->get_width(), 48);
+    EXPECT_TRUE(game::TextureManager::get_Instance()->m_dictTexturePool->ContainsKey(S("t211")));
 }
 }

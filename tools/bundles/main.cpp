@@ -9,8 +9,9 @@
 //     its name, a sound the clip of its name, a terrain, map or scene the game object
 //     of its name. Writes <out>/.stamp last.
 //   vanta-placeholders raw <out dir> [<masterdata dir>]
-//     The bundles shipped under the application's Raw folder: the unit icons of the
-//     master data's units and monsters (UnitIcon/<name>, with the master data), the battle effects
+//     The bundles shipped under the application's Raw folder: the unit icons and card
+//     portraits of the master data's units and monsters (UnitIcon/<name>,
+//     UnitPortrait/<name>, with the master data), the battle effects
 //     (Effects/<name>), the default and arena terrains (Terrains/), the default
 //     dungeon-select scene (DungeonSelect/) and the battle effect sounds (Sounds/).
 //     Writes <out>/.stamp last.
@@ -235,9 +236,10 @@ int Dlc(const fs::path& masterData, const fs::path& out)
     return Stamp(out) ? 0 : 1;
 }
 
-// The streaming copies of the unit icons: UnitIcon/<name> for the icon ("td") of every
-// unit and monster record of the master data.
-bool StreamingUnitIcons(const fs::path& masterData, const fs::path& out)
+// The streaming copies of the unit icons and card portraits: UnitIcon/<name> for the
+// icon ("td") and UnitPortrait/<name> for the portrait ("od") of every unit and
+// monster record of the master data.
+bool StreamingUnitPictures(const fs::path& masterData, const fs::path& out)
 {
     for (const char* table : {"unit_data.json", "monster_data.json"})
     {
@@ -251,18 +253,23 @@ bool StreamingUnitIcons(const fs::path& masterData, const fs::path& out)
         for (auto record = data.MemberBegin(); record != data.MemberEnd(); ++record)
         {
             const rapidjson::Value& value = record->value;
-            if (!value.IsObject() || !value.HasMember("_assets") || !value["_assets"].IsObject() ||
-                !value["_assets"].HasMember("td") || !value["_assets"]["td"].IsObject() ||
-                !value["_assets"]["td"].HasMember("k") || !value["_assets"]["td"]["k"].IsString())
+            if (!value.IsObject() || !value.HasMember("_assets") || !value["_assets"].IsObject())
                 continue;
-            const std::string name = value["_assets"]["td"]["k"].GetString();
-            if (!SafeName(name))
+            const rapidjson::Value& assets = value["_assets"];
+            for (const auto& [kind, folder] : {std::pair{"td", "UnitIcon"}, std::pair{"od", "UnitPortrait"}})
             {
-                std::fprintf(stderr, "vanta-placeholders: %s: refused the file name \"%s\"\n", table, name.c_str());
-                return false;
+                if (!assets.HasMember(kind) || !assets[kind].IsObject() || !assets[kind].HasMember("k") ||
+                    !assets[kind]["k"].IsString())
+                    continue;
+                const std::string name = assets[kind]["k"].GetString();
+                if (!SafeName(name))
+                {
+                    std::fprintf(stderr, "vanta-placeholders: %s: refused the file name \"%s\"\n", table, name.c_str());
+                    return false;
+                }
+                if (!WriteBundle(out / folder / name, AssetFor("uniticon", name), name))
+                    return false;
             }
-            if (!WriteBundle(out / "UnitIcon" / name, AssetFor("uniticon", name), name))
-                return false;
         }
     }
     return true;
@@ -270,7 +277,7 @@ bool StreamingUnitIcons(const fs::path& masterData, const fs::path& out)
 
 int Raw(const fs::path& out, const fs::path& masterData)
 {
-    if (!masterData.empty() && !StreamingUnitIcons(masterData, out))
+    if (!masterData.empty() && !StreamingUnitPictures(masterData, out))
         return 1;
     const char* effects[] = {
         "FXw_reflect_air", "FXw_reflect_fire", "FXw_reflect_water", "FXw_reflect_earth", "FXw_reflect_dark",

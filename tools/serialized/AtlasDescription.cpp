@@ -117,26 +117,27 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
         bool styled = false;
         while (in >> extra)
         {
-            bool ok = false;
-            if (!styled && (extra == "flat" || extra == "edge"))
+            if (extra == "label" && s.label.empty())
             {
-                ok = extra == "flat" || ((in >> s.edge) && s.edge >= 0);
-                s.flat = extra == "flat";
-                styled = true;
-            }
-            else if (extra == "label" && s.label.empty())
-            {
-                ok = (in >> s.label) && s.label.size() <= 16;
+                // Printable ASCII without spaces, at most 16 characters.
+                bool ok = (in >> s.label) && s.label.size() <= 16;
                 for (char ch : s.label)
                     ok = ok && ch > 32 && ch < 127;
-                styled = true;
+                if (!ok)
+                {
+                    error = "atlas: sprite '" + s.name + "' needs a label of 1 to 16 printable characters";
+                    return false;
+                }
+                continue;
             }
+            const bool ok = !styled && (extra == "flat" || (extra == "edge" && (in >> s.edge) && s.edge >= 0));
             if (!ok)
             {
-                error = "atlas: sprite '" + s.name +
-                        "' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\" and \"label <text>\"";
+                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\"";
                 return false;
             }
+            s.flat = extra == "flat";
+            styled = true;
         }
         if (s.width < 1 || s.height < 1 || s.x < 0 || s.y < 0 || s.x > out.width - s.width ||
             s.y > out.height - s.height)
