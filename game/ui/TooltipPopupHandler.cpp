@@ -4,6 +4,7 @@
 #include "api/services/Input.h"
 #include "game/base/D.h"
 #include "game/base/Service.h"
+#include "game/battle/data/MorvaCommon.h"
 #include "game/battle/formulas/SkillDataParser.h"
 #include "game/content/LocalizationService.h"
 #include "game/data/player/GamePlayer.h"
@@ -194,6 +195,7 @@ void TooltipPopupHandler::ShowToolTip(uint32_t itemId, int32_t quantity, float o
         m_itemQtyLabel->set_text(objrt::fmt::Format("{0}", objrt::Box(quantity)));
         Fit(m_itemQtyLabel);
     }
+    MorvaCommon::SetItemIconTexture(m_itemTexture, itemId, false);
     UpdateTooltipSize();
     mTarget = 1.0f;
 }
@@ -214,6 +216,7 @@ void TooltipPopupHandler::ShowItemToolTip(uint32_t itemId, float offsetY)
     Names()->SetLocalizedItemName(m_itemTitleLabel, itemId, false);
     Names()->SetLocalizedItemDescription(m_itemDescLabel, itemId, false);
     Fit(m_itemDescLabel);
+    MorvaCommon::SetItemIconTexture(m_itemTexture, itemId, false);
     UpdateTooltipSize();
     mTarget = 1.0f;
 }
@@ -226,6 +229,7 @@ void TooltipPopupHandler::ShowUnitToolTip(uint32_t unitId, float offsetY)
     Names()->SetLocalizedUnitSummonDescription(m_itemDescLabel, unitId, false);
     Fit(m_itemDescLabel);
     m_itemInfoPanel->SetActive(false);
+    MorvaCommon::SetUnitIconTexture(m_itemTexture, unitId, false);
     if (record)
         StartRarity(record->get_BaseRarity());
     UpdateTooltipSize();
@@ -252,6 +256,7 @@ void TooltipPopupHandler::ShowGachaUnitToolTip(uint32_t unitId, float offsetY)
         objrt::fmt::Format("{0}:\n{1}", caption ? caption : String::Empty(), parser->GetProcessedValue()));
     Fit(m_itemDescLabel);
     m_itemInfoPanel->SetActive(false);
+    MorvaCommon::SetUnitIconTexture(m_itemTexture, unitId, false);
     StartRarity(record->get_BaseRarity());
     UpdateTooltipSize();
     mTarget = 1.0f;

@@ -2,6 +2,7 @@
 
 #include "api/services/Input.h"
 #include "game/base/Service.h"
+#include "game/battle/data/MorvaCommon.h"
 #include "game/content/LocalizationService.h"
 #include "game/content/SqlText.h"
 #include "game/data/player/PlayerRecords.h"
@@ -266,7 +267,7 @@ void ShowStars(const Ref<UnitRarityControlNew>& control, int32_t rarity)
 }
 
 void UIEquipTooltipHandler::Setup(Ref<UILabel> title, Ref<UILabel> description, Ref<UISlicedSprite> background,
-                                  Ref<MItemEquipment> record, Ref<UITexture> /*icon*/,
+                                  Ref<MItemEquipment> record, Ref<UITexture> icon,
                                   Ref<UnitRarityControlNew> rarity, bool white)
 {
     background->get_transform()->set_localScale(mSize);
@@ -283,6 +284,7 @@ void UIEquipTooltipHandler::Setup(Ref<UILabel> title, Ref<UILabel> description, 
     description->set_text(Str(TrimLineFeeds(text)));
     Grow(background, count);
     Fit(description);
+    MorvaCommon::SetItemIconTexture(icon, static_cast<uint32_t>(record->get_ID()), false);
     ShowStars(rarity, record->get_Rarity());
 }
 

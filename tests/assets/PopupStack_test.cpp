@@ -1059,6 +1059,8 @@ TEST_F(GameBundlePrefabsTest, TheGemAndEnergyTooltipsComeWithTheirLabels)
     EXPECT_EQ(refill->m_frontLabel->get_color().a, 1.0f);
     EXPECT_EQ(refill->m_refillTransform->get_localScale(), VE::Vector3(1, 1, 1));
     EXPECT_EQ(objrt::ToUtf8(refill->m_frontLabel->get_text()), " +1 ");
+}
+
 namespace
 {
 // The built-in icons of the bundle load as textures by their paths, and the icon

@@ -1,4 +1,5 @@
 #include "game/screens/units/UnitThumbnailPopupHandler.h"
+#include "game/battle/data/MorvaCommon.h"
 
 #include "api/YieldInstructions.h"
 #include "api/services/Application.h"
@@ -136,8 +137,10 @@ objrt::Coro UnitThumbnailPopupHandler::LoadUnitThumbnail(uint32_t unitId)
                       this, Ref<System::Collections::IEnumerator>(
                                 units->loadSingleUnitFlow(unitId, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB))))
             ->get_UntilDone();
+    MorvaCommon::SetUnitIconTexture(m_unitTexture, unitId, false);
     if (Alive(m_unitTexture))
         m_unitTexture->get_transform()->set_localScale(Vector3(110.0f, 110.0f, 1.0f));
+    MorvaCommon::SetUnitLevelThumb(m_levelThumbnail, unitId);
 }
 
 void UnitThumbnailPopupHandler::MovePopup(Vector3 from, Vector3 to)
