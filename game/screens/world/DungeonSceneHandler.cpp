@@ -33,6 +33,7 @@
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
+#include "objrt/exceptions.h"
 #include "objrt/fmt.h"
 
 #include <algorithm>
@@ -438,8 +439,19 @@ objrt::Coro DungeonSceneHandler::PopulateDungeonData()
         Ref<DungeonNodeHandler> handler = node->GetComponent<DungeonNodeHandler>();
         if (!quest || !Alive(handler))
             continue;
-        Ref<BattleData> battle = player->GetBattleForQuest(quest->get_ID(), false);
-        Ref<WaveData> shown = battle ? battle->GetUnitsToDisplay() : nullptr;
+        // A quest without a battle of its own (no dungeon record, no wave to choose)
+        // shows no monsters; the node still opens.
+        Ref<WaveData> shown = nullptr;
+        try
+        {
+            Ref<BattleData> battle = player->GetBattleForQuest(quest->get_ID(), false);
+            shown = battle ? battle->GetUnitsToDisplay() : nullptr;
+        }
+        catch (const objrt::ManagedException&)
+        {
+            D::Warn(String::NewUtf8("[DungeonSceneHandler] - No battle for quest " + std::to_string(quest->get_ID())),
+                    false);
+        }
         if (shown)
             if (auto records = shown->GetAllMetaObjects())
                 for (Ref<UlviBase::MBaseObject> record : *records)
