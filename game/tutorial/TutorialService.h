@@ -29,6 +29,11 @@ public:
     bool IsIdle() { return true; }
     // No tutorial step runs yet, so the player counts as past the tutorial.
     static bool isTutorialCompleted() { return true; }
+    // Starts the first pending trigger point, if any, and tells whether one started;
+    // none is pending while no tutorial step runs.
+    static bool CheckAllTrigger() { return false; }
+    // The trigger point's tutorial is behind the player (so far every one is).
+    static bool IsTriggerPointCompleted(int32_t /*point*/) { return true; }
     // Unless the summon point is already completed: the unit's kind is saved in the
     // player's settings and the point queued.
     void InitSummonTrigger(uint32_t unitId);

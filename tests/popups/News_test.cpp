@@ -54,7 +54,11 @@ protected:
         handler->m_newsListPanel = list;
         handler->m_templateObject = row;
         handler->m_newsDetailHandler = pane;
-        Make("MainScreenScene")->AddComponent<game::MainScreenSceneHandler>()->m_newsCounter = -1;
+        Ref<game::MainScreenSceneHandler> home = Make("MainScreenScene")->AddComponent<game::MainScreenSceneHandler>();
+        home->m_newsCounter = -1;
+        // Only the news counter is read here; disabled, the home screen hears no
+        // screen events (the back key among them).
+        home->set_enabled(false);
     }
     static Ref<game::NewsData> Item(int32_t id, int32_t weight, double expires, int32_t link = 0)
     {

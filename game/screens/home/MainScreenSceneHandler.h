@@ -37,7 +37,7 @@ public:
     {
         // The inbox was fetched in this run.
         objrt::Bool gotInboxData;
-        // The news were shown on entry in this run.
+        // The news were opened on entry in this run.
         objrt::Bool s_newsShown;
         // Made on first use: the quit confirmation and the empty-news OK.
         objrt::Ref<UlviAction> s_quitAction;
@@ -170,7 +170,9 @@ public:
     objrt::Coro FetchInboxDataAndUpdateInboxCount();
     objrt::Coro FetchDataAndShowInbox();
     objrt::Coro FetchDataAndShowAchievements();
-    objrt::Coro FetchDataAndUpdateNewsCounter();
+    // The news badge; with showNews (the first entry of a run) also the news popup
+    // when the list is not empty.
+    objrt::Coro FetchDataAndUpdateNewsCounter(bool showNews);
     objrt::Coro FetchDataAndShowNews();
     objrt::Coro OpenDailyLoginPopup();
     objrt::Coro SwitchToShopPeddler();

@@ -7,4 +7,10 @@ OBJRT_REGISTER(game::ACHIEVEMENT_LIST_TYPE, "", "ACHIEVEMENT_LIST_TYPE")
     c.Enum({{"DAILY", 0}, {"REPEATABLE", 1}, {"TROPHIES", 2}, {"COUNT", 3}});
 }
 
-OBJRT_REGISTER(game::AchievementLayerHandler, "", "AchievementLayerHandler") {}
+OBJRT_REGISTER(game::AchievementLayerHandler, "", "AchievementLayerHandler")
+{
+    using T = game::AchievementLayerHandler;
+    c.StaticField("OnAchievementClaim", &T::Statics::OnAchievementClaim, Public);
+    c.StaticField("OnAchievementOnGoingClick", &T::Statics::OnAchievementOnGoingClick, Public);
+    c.StaticField("OnCloseAchievementPopupEvent", &T::Statics::OnCloseAchievementPopupEvent, Public);
+}

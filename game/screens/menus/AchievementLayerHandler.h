@@ -3,6 +3,7 @@
 // The popup service opens it and calls its initialisation; the screen itself
 // fills the bodies in.
 #include "api/Behaviours.h"
+#include "game/plugins/UlviAction.h"
 
 namespace game
 {
@@ -21,6 +22,18 @@ class AchievementLayerHandler : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(AchievementLayerHandler, VantaEngine::RiziBehaviour)
 
 public:
+    struct Statics
+    {
+        // No arguments: a reward was claimed.
+        objrt::Ref<UlviAction> OnAchievementClaim;
+        // The "go" button of an achievement in progress: a value and the achievement type.
+        objrt::Ref<UlviAction> OnAchievementOnGoingClick;
+        // No arguments: the screen closed.
+        objrt::Ref<UlviAction> OnCloseAchievementPopupEvent;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<AchievementLayerHandler>(); }
+
     void Init(ACHIEVEMENT_LIST_TYPE /*currentShowList*/) {}
 };
 }
