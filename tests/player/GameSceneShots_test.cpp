@@ -42,6 +42,21 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
             EXPECT_TRUE(Near(shot.AtRoot(156, -130), 40, 180, 220)) << "the summon door";
             continue;
         }
+        if (i == 1 || i == 2)
+        {
+            // The AreaSelect and VortexScene levels hold their screens: the area
+            // selection's enter button at (284, 290) of the view, the vortex scene's
+            // way back to the quests at (494, 290) and its gold tile at (84, 160).
+            EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": "), std::string::npos);
+            if (i == 1)
+                EXPECT_TRUE(Near(shot.AtRoot(0, -140), kGreen[0], kGreen[1], kGreen[2])) << "the enter button";
+            else
+            {
+                EXPECT_TRUE(Near(shot.AtRoot(210, -142), kGreen[0], kGreen[1], kGreen[2])) << "the quests button";
+                EXPECT_TRUE(Near(shot.AtRoot(-200, -20), 20, 48, 120)) << "the gold tile (a tinted panel)";
+            }
+            continue;
+        }
         EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": 12 objects"), std::string::npos);
         // The name's letters at the centre, a row as wide as the name is long.
         int bright = 0, left = 1000, right = -1000;

@@ -2,6 +2,7 @@
 
 #include "api/GameObject.h"
 #include "api/Transform.h"
+#include "game/base/GameLoader.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/BattleAssetServices.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -28,6 +29,18 @@ namespace VE = VantaEngine;
 
 namespace
 {
+// The player and master data; none while no game loader runs (a level loaded by hand).
+Ref<GamePlayer> SafePlayer()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    Ref<UlviBase::GameStateManager> saver = loader ? loader->get_GameStateManager() : nullptr;
+    return saver ? saver->get_GamePlayer().As<GamePlayer>() : Ref<GamePlayer>(nullptr);
+}
+Ref<GameMetaManager> SafeMetaManager()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    return loader ? loader->get_MetaDataManager().As<GameMetaManager>() : Ref<GameMetaManager>(nullptr);
+}
 bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 constexpr float kSelectRange = 150.0f;
 }
@@ -138,7 +151,7 @@ void AreaMenuItem::SetItemBgSprite(int32_t dataIndex)
     if (m_unlockedZoneMap && m_unlockedZoneMap->get_Count() > 0 && zone && m_unlockedZoneMap->TryGetValue(zone, owned) &&
         owned)
         record = owned->GetMParentZone();
-    else if (Ref<GameMetaManager> manager = GameUtility::GetMetaManager(); manager && zone)
+    else if (Ref<GameMetaManager> manager = SafeMetaManager(); manager && zone)
     {
         int32_t id = 0;
         if (objrt::fmt::TryParseInt32(zone, id))

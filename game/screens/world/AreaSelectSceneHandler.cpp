@@ -39,6 +39,18 @@ namespace VE = VantaEngine;
 
 namespace
 {
+// The player and master data; none while no game loader runs (a level loaded by hand).
+Ref<GamePlayer> SafePlayer()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    Ref<UlviBase::GameStateManager> saver = loader ? loader->get_GameStateManager() : nullptr;
+    return saver ? saver->get_GamePlayer().As<GamePlayer>() : Ref<GamePlayer>(nullptr);
+}
+Ref<GameMetaManager> SafeMetaManager()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    return loader ? loader->get_MetaDataManager().As<GameMetaManager>() : Ref<GameMetaManager>(nullptr);
+}
 bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 bool ListActive(const Ref<AreaMenuListHandler>& list)
@@ -65,7 +77,7 @@ void AreaSelectSceneHandler::Start()
     popups->ShowStaminaLayer();
     ShowList(m_areaMenuHandler, true);
     ShowList(m_heroicAreaMenuHandler, true);
-    if (GameUtility::GetMetaManager())
+    if (SafeMetaManager())
     {
         LoadListForNormalZones();
         MoveToPreselectedZone();
@@ -90,7 +102,7 @@ void AreaSelectSceneHandler::ShowNextLocationStory()
 {
     if (!TutorialService::isTutorialCompleted())
         return;
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<GamePlayer> player = SafePlayer();
     Ref<BattleData> battle = player ? player->battleData : nullptr;
     Ref<StageResult> result = battle ? battle->GetLastStageResult() : nullptr;
     if (!result || !result->m_zoneCompleted)
@@ -104,8 +116,8 @@ void AreaSelectSceneHandler::ShowNextLocationStory()
 void AreaSelectSceneHandler::LoadList(int32_t dungeonKind, const Ref<AreaMenuListHandler>& list)
 {
     m_zoneIdList = objrt::New<ZoneIds>();
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    Ref<GamePlayer> player = SafePlayer();
+    Ref<GameMetaManager> manager = SafeMetaManager();
     auto table = manager ? manager->GetMetaTable<UlviBase::MetaTable<MParentZone>>("parent_zone") : nullptr;
     std::vector<std::string> ids;
     if (table && table->data && player)
@@ -157,7 +169,7 @@ void AreaSelectSceneHandler::MoveToLastZoneUnlocked()
 
 void AreaSelectSceneHandler::MoveToPreselectedZone()
 {
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<GamePlayer> player = SafePlayer();
     Ref<String> current = player ? player->get_CurrentParentZoneID() : nullptr;
     if (!current || current->Length() == 0)
     {
@@ -207,7 +219,7 @@ void AreaSelectSceneHandler::OnAreaSelected(Args args)
     Ref<String> key = String::NewUtf8("AREA_" + objrt::ToUtf8(id));
     VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_areaNameLabel, key, true, nullptr);
     Popups()->ChangeHeaderLayerTitle(LocalizationService::GetLocalizedText(key, get_gameObject()));
-    if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+    if (Ref<GamePlayer> player = SafePlayer())
         player->set_CurrentParentZoneID(id);
 }
 
@@ -241,7 +253,7 @@ void AreaSelectSceneHandler::OnAreaClicked(Ref<VE::GameObject> clicked)
             list->ScrollByOne(step, false);
     if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
         sound->playUISound(String::NewUtf8("ui_v_swipe02"), SoundOpt::None, false, 1.0f, 1.0f, 128);
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<GamePlayer> player = SafePlayer();
     if (player && m_selectedZoneIndex >= 0 && m_selectedZoneIndex < m_zoneIdList->get_Count())
         player->set_CurrentParentZoneID(m_zoneIdList->get_Item(m_selectedZoneIndex));
 }
@@ -288,7 +300,7 @@ OBJRT_REGISTER(game::AreaSelectSceneHandler, "", "AreaSelectSceneHandler")
     c.Field("m_selectedZoneIndex", &T::m_selectedZoneIndex, Private | NotSerialized);
     c.Field("m_isSelectedValidZone", &T::m_isSelectedValidZone, Private | NotSerialized);
     c.Field("m_scrollIndicator", &T::m_scrollIndicator, Public);
-    c.Field("m_areaFxList", &T::m_areaFxList, Public);
+    c.Field("m_areaFxList", &T::m_areaFxList, Private | NotSerialized);
     c.Field("m_onAreaSelected", &T::m_onAreaSelected, Private | NotSerialized);
     c.Field("m_onBack", &T::m_onBack, Private | NotSerialized);
     c.Ctor(&T::ctor);
