@@ -166,3 +166,45 @@ TEST_F(DungeonMapTest, ReleasingAFocusedMapSpringsBackToTheNode)
     EXPECT_FALSE(static_cast<bool>(panel->restrictWithinPanel));
 }
 }
+
+#include "game/battle/data/UnitAssetCollection.h"
+#include "game/content/UnitAssetService.h"
+#include "game/data/records/MonsterRecords.h"
+
+namespace
+{
+using namespace dungeons_test;
+
+TEST_F(DungeonMapTest, BossUnitsStandAsTheyAreAndOthersMirrored)
+{
+    Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+    ASSERT_TRUE(assets->m_unitAssets);
+    // The Cave Bat with its prefab, thumbnail and portrait held: the load flow has
+    // nothing left to fetch and the held prefab is used.
+    Ref<game::MUnitData> bat = assets->getMUnitFromID(3601);
+    ASSERT_TRUE(bat);
+    const uint32_t display = bat->get_DisplayUnit();
+    Ref<VE::GameObject> prefab = Make("UnitPrefab");
+    prefab->AddComponent<VE::BoxCollider>();
+    for (game::UNIT_ASSET_TYPE type :
+         {game::UNIT_ASSET_TYPE::PREFAB, game::UNIT_ASSET_TYPE::THUMB, game::UNIT_ASSET_TYPE::PORTRAIT})
+        assets->m_unitAssets->setAsset(display, type, prefab);
+    Ref<VE::GameObject> root = Make("Node");
+    Ref<game::DungeonNodeHandler> node = root->AddComponent<game::DungeonNodeHandler>();
+    node->m_unitObjRoot = Make("UnitRoot", root);
+    for (bool boss : {false, true})
+    {
+        SCOPED_TRACE(boss);
+        node->StartCoroutine(node->LoadUnit(3601, boss));
+        ASSERT_TRUE(StepUntil([&] { return Alive(node->m_unitObj); }, 50));
+        Step(2);
+        const VE::Vector3 scale = node->m_unitObj->get_transform()->get_localScale();
+        EXPECT_FLOAT_EQ(scale.x, boss ? 70.0f : -70.0f);
+        EXPECT_FLOAT_EQ(scale.y, 70.0f);
+        EXPECT_EQ(node->m_unitObj->get_transform()->get_localPosition(), VE::Vector3(0, -9, -100));
+        EXPECT_FALSE(node->m_unitObj->get_transform()->GetChild(0)->GetComponent<VE::BoxCollider>()->get_enabled());
+        VE::Object::DestroyImmediate(node->m_unitObj);
+    }
+    assets->m_unitAssets->clear();
+}
+}
