@@ -1,8 +1,8 @@
 #pragma once
 // The tutorial's pointing arrow: initialised with the object it points at, the
 // arrow's direction and, as asked, an offset, the camera that sees the target and
-// the size of the touch area over it, or as a swipe arrow; the pointing itself
-// comes with the home screens.
+// the size of the touch area over it, or as a swipe hint. The touch box over the
+// target passes taps on to it; the arrow bobs along a path and turns by direction.
 #include "api/Behaviours.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
@@ -10,6 +10,8 @@
 
 namespace game
 {
+class ProjectCollisionBox;
+
 enum class ArrowDirection : int32_t
 {
     OPPOSITE = 0,
@@ -23,7 +25,18 @@ class TutorialArrowLayerHandler : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(TutorialArrowLayerHandler, VantaEngine::RiziBehaviour)
 
 public:
-    objrt::Ref<VantaEngine::GameObject> m_target;
+    using GameObjectRef = objrt::Ref<VantaEngine::GameObject>;
+
+    GameObjectRef m_uiCameraObj;
+    GameObjectRef m_arrowRootObj;
+    GameObjectRef m_arrowNormal;
+    GameObjectRef m_arrowSwipeTrevask;
+    GameObjectRef m_arrowSwipe;
+    GameObjectRef m_targetObj;
+    GameObjectRef m_blockObj;
+    objrt::Ref<ProjectCollisionBox> m_projectCollisionBox;
+    // What the last init was given.
+    GameObjectRef m_target;
     ArrowDirection m_direction;
     objrt::Bool m_isSendingMsg;
     objrt::Ref<VantaEngine::Camera> m_targetCamera;
@@ -32,38 +45,24 @@ public:
     objrt::Bool m_isSwipe;
     objrt::Bool m_isTrevask;
 
-    void initTutorialArrow(objrt::Ref<VantaEngine::GameObject> targetObj, ArrowDirection arrowDirect, bool isSendingMsg)
-    {
-        m_target = targetObj;
-        m_direction = arrowDirect;
-        m_isSendingMsg = isSendingMsg;
-    }
-    void initTutorialArrow(objrt::Ref<VantaEngine::GameObject> targetObj, objrt::Ref<VantaEngine::Camera> targetCamera,
-                           VantaEngine::Vector2 colliderSize, ArrowDirection arrowDirect, bool isSendingMsg)
-    {
-        initTutorialArrow(targetObj, arrowDirect, isSendingMsg);
-        m_targetCamera = targetCamera;
-        m_colliderSize = colliderSize;
-    }
-    void initTutorialArrowOffset(objrt::Ref<VantaEngine::GameObject> targetObj, VantaEngine::Vector3 offset,
-                                 ArrowDirection arrowDirect, bool isSendingMsg)
-    {
-        initTutorialArrow(targetObj, arrowDirect, isSendingMsg);
-        m_offset = offset;
-    }
-    void initTutorialArrowOffset(objrt::Ref<VantaEngine::GameObject> targetObj,
-                                 objrt::Ref<VantaEngine::Camera> targetCamera, VantaEngine::Vector3 offset,
-                                 VantaEngine::Vector2 colliderSize, ArrowDirection arrowDirect, bool isSendingMsg)
-    {
-        initTutorialArrow(targetObj, targetCamera, colliderSize, arrowDirect, isSendingMsg);
-        m_offset = offset;
-    }
-    void initTutorialSwipeArrow(objrt::Ref<VantaEngine::GameObject> targetObj, ArrowDirection arrowDirect,
-                                bool isSendingMsg, bool isTrevask)
-    {
-        initTutorialArrow(targetObj, arrowDirect, isSendingMsg);
-        m_isSwipe = true;
-        m_isTrevask = isTrevask;
-    }
+    GameObjectRef get_GetTutorialSwipeArrow() { return m_arrowSwipe; }
+    // The bobbing path and the turn: 0 (-90 degrees), 1 (0), 2 (90), 3 (20); any
+    // other value only resets the turn.
+    void SetArrowDirection(ArrowDirection arrowDirection);
+    void initTutorialArrow(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg);
+    void initTutorialArrow(GameObjectRef targetObj, objrt::Ref<VantaEngine::Camera> targetCamera,
+                           VantaEngine::Vector2 colliderSize, ArrowDirection arrowDirect, bool isSendingMsg);
+    void initTutorialArrowOffset(GameObjectRef targetObj, VantaEngine::Vector3 offset, ArrowDirection arrowDirect,
+                                 bool isSendingMsg);
+    void initTutorialArrowOffset(GameObjectRef targetObj, objrt::Ref<VantaEngine::Camera> targetCamera,
+                                 VantaEngine::Vector3 offset, VantaEngine::Vector2 colliderSize,
+                                 ArrowDirection arrowDirect, bool isSendingMsg);
+    void initTutorialSwipeArrow(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg, bool isTrevask);
+
+private:
+    // The box's target and flag, the blocker hidden.
+    void Target(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg);
+    void AlignToCamera(objrt::Ref<VantaEngine::Camera> targetCamera);
+    void ShowNormalArrow();
 };
 }

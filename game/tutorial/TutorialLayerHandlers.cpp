@@ -52,6 +52,14 @@ OBJRT_REGISTER(game::ArrowDirection, "", "ArrowDirection")
 OBJRT_REGISTER(game::TutorialArrowLayerHandler, "", "TutorialArrowLayerHandler")
 {
     using T = game::TutorialArrowLayerHandler;
+    c.Field("m_uiCameraObj", &T::m_uiCameraObj, Public);
+    c.Field("m_arrowRootObj", &T::m_arrowRootObj, Public);
+    c.Field("m_arrowNormal", &T::m_arrowNormal, Public);
+    c.Field("m_arrowSwipeTrevask", &T::m_arrowSwipeTrevask, Public);
+    c.Field("m_arrowSwipe", &T::m_arrowSwipe, Public);
+    c.Field("m_targetObj", &T::m_targetObj, Public);
+    c.Field("m_blockObj", &T::m_blockObj, Public);
+    c.Field("m_projectCollisionBox", &T::m_projectCollisionBox, Public);
     c.Field("m_target", &T::m_target, Private);
     c.Field("m_direction", &T::m_direction, Private);
     using G = objrt::Ref<VantaEngine::GameObject>;
@@ -70,4 +78,6 @@ OBJRT_REGISTER(game::TutorialArrowLayerHandler, "", "TutorialArrowLayerHandler")
     c.Method<void(G, V3, D, bool)>("initTutorialArrowOffset", &T::initTutorialArrowOffset, Public);
     c.Method<void(G, C, V3, V2, D, bool)>("initTutorialArrowOffset", &T::initTutorialArrowOffset, Public);
     c.Method("initTutorialSwipeArrow", &T::initTutorialSwipeArrow, Public);
+    c.Method("SetArrowDirection", &T::SetArrowDirection, Public);
+    c.Property("GetTutorialSwipeArrow", &T::get_GetTutorialSwipeArrow, nullptr, Public);
 }

@@ -1,6 +1,7 @@
 // The game bundle's scene levels in the player against a development server of its
 // own: each level after the start scene, loaded as a script's level load does, shows
-// its name at the centre over its camera's dark slate, and none raises an exception.
+// its name at the centre over its camera's dark slate (the MainScreen level its home
+// screen), and none raises an exception.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +30,34 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
     for (int i = 0; i < 9; ++i)
     {
         SCOPED_TRACE(levels[i]);
-        // The MainScreen level also holds the home screen's handler.
-        EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": " + (i == 0 ? "15" : "12") + " objects"),
-                  std::string::npos);
         Image shot = Shot(std::string(levels[i]) + ".png");
         ASSERT_EQ(shot.width, 568);
         EXPECT_TRUE(Near(shot.AtRoot(0, 100), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";
         EXPECT_FALSE(Near(shot.AtRoot(0, 100), kTeal[0], kTeal[1], kTeal[2])) << "not the start scene's";
+        if (i == 0)
+        {
+            // The MainScreen level is the home screen: its summon door (sky blue) at
+            // (440, 290) of the view and its handler.
+            EXPECT_NE(log.find("Loaded level 1: "), std::string::npos);
+            EXPECT_TRUE(Near(shot.AtRoot(156, -130), 40, 180, 220)) << "the summon door";
+            continue;
+        }
+        if (i == 1 || i == 2)
+        {
+            // The AreaSelect and VortexScene levels hold their screens: the area
+            // selection's enter button at (284, 290) of the view, the vortex scene's
+            // way back to the quests at (494, 290) and its gold tile at (84, 160).
+            EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": "), std::string::npos);
+            if (i == 1)
+                EXPECT_TRUE(Near(shot.AtRoot(0, -140), kGreen[0], kGreen[1], kGreen[2])) << "the enter button";
+            else
+            {
+                EXPECT_TRUE(Near(shot.AtRoot(210, -142), kGreen[0], kGreen[1], kGreen[2])) << "the quests button";
+                EXPECT_TRUE(Near(shot.AtRoot(-200, -20), 20, 48, 120)) << "the gold tile (a tinted panel)";
+            }
+            continue;
+        }
+        EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": 12 objects"), std::string::npos);
         // The name's letters at the centre, a row as wide as the name is long.
         int bright = 0, left = 1000, right = -1000;
         for (int x = -200; x <= 200; ++x)

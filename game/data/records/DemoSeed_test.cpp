@@ -132,7 +132,8 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
         for (const Ref<game::MMobUnitData>& monster : monsters)
             EXPECT_TRUE(monster) << battle->get_ID();
     }
-    EXPECT_EQ(waves, 6) << "three battle groups of the quests and the three waves of the tutorial's boss battle";
+    EXPECT_EQ(waves, 16) << "three battle groups of the quests, the three waves of the tutorial's boss battle and "
+                            "the ten filled waves of chapter 1's dungeons";
     for (const Ref<game::MMobGroup>& group : All<game::MMobGroup>("mob_group"))
         EXPECT_TRUE(Manager()->GetMetaObject(group->get_MobId(), String::NewUtf8("monster_data"))) << group->get_ID();
     for (const Ref<game::MMobAI>& rule : All<game::MMobAI>("monster_ai"))
@@ -186,7 +187,8 @@ TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
         EXPECT_FALSE(Values(dungeon->GetLootList()).empty()) << dungeon->get_ID();
         EXPECT_FALSE(Values(dungeon->GetTicketLootList()).empty()) << dungeon->get_ID();
     }
-    EXPECT_EQ(dungeons, 3) << "two quests and the tutorial's boss battle";
+    EXPECT_EQ(dungeons, 19) << "two quests, the tutorial's boss battle and chapter 1's eight dungeons with their "
+                               "elite twins";
     for (const Ref<game::MItemLoot>& entry : All<game::MItemLoot>("loot_data"))
     {
         if (entry->t == 4)

@@ -1,12 +1,14 @@
 #include "game/screens/world/VortexSceneHandler.h"
 
 #include "game/base/D.h"
+#include "game/base/GameLoader.h"
 #include "game/base/Service.h"
 #include "game/base/Wire.h"
 #include "game/content/LocalizationConstant.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/content/SqlText.h"
 #include "game/data/meta/GameConstant.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/BattleData.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/EventRecords.h"
@@ -34,6 +36,18 @@ namespace VE = VantaEngine;
 
 namespace
 {
+// The player and master data; none while no game loader runs (a level loaded by hand).
+Ref<GamePlayer> SafePlayer()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    Ref<UlviBase::GameStateManager> saver = loader ? loader->get_GameStateManager() : nullptr;
+    return saver ? saver->get_GamePlayer().As<GamePlayer>() : Ref<GamePlayer>(nullptr);
+}
+Ref<GameMetaManager> SafeMetaManager()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    return loader ? loader->get_MetaDataManager().As<GameMetaManager>() : Ref<GameMetaManager>(nullptr);
+}
 bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Key(const char* key) { return String::NewUtf8(key); }
 Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
@@ -97,7 +111,7 @@ void VortexSceneHandler::InitUI()
 
 void VortexSceneHandler::InitEventData()
 {
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<GamePlayer> player = SafePlayer();
     if (!player)
     {
         D::Log(Key("Gameplayer is NULL, something is wrong!"), false);
@@ -211,7 +225,7 @@ void VortexSceneHandler::OnEnable()
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_showTooltip);
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_hideTooltip);
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_hideTooltip);
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<GamePlayer> player = SafePlayer();
     if (player && player->get_isAutoOpenDungeon())
         SceneService::add_OnPostSceneLoaded(m_retryReopen);
 }
@@ -328,7 +342,7 @@ void VortexSceneHandler::OnVortexSelected(Args param)
 
 void VortexSceneHandler::AutoOpenRetryNode(Args)
 {
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<GamePlayer> player = SafePlayer();
     Ref<BattleData> battle = player ? player->battleData : nullptr;
     if (!battle || !battle->get_eventData() || !battle->get_eventLocationData())
         return;

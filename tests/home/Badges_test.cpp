@@ -1,0 +1,149 @@
+// The home screen's notices: the inbox badge over letters read and claimed and its
+// one fetch a run against the development server, the news count, the early-offer
+// and peddler countdowns, the daily-login tap waiting for the login answer, and the
+// empty news answer.
+#include "game/base/Http.h"
+#include "game/data/player/InboxRecords.h"
+#include "game/data/player/NewsArenaRecords.h"
+#include "game/online/InboxService.h"
+#include "tests/home/HomeTestSupport.h"
+
+#include <algorithm>
+
+namespace
+{
+using namespace home_test;
+
+class BadgesTest : public HomeFixture
+{
+protected:
+    bool WithServer() override { return true; }
+    int Requests(const std::string& path)
+    {
+        std::vector<std::string> paths = Paths();
+        return static_cast<int>(std::count(paths.begin(), paths.end(), path));
+    }
+    static Ref<game::InboxObject> Letter(int32_t id)
+    {
+        Ref<game::InboxObject> letter = objrt::New<game::InboxObject>();
+        letter->message_id = id;
+        letter->title = S("letter");
+        letter->expire_time = kStart + 86400;
+        return letter;
+    }
+    bool Blocking()
+    {
+        Ref<VE::GameObject> blocking = Popups()->get_Blocking();
+        return blocking && blocking->get_activeSelf();
+    }
+};
+
+TEST_F(BadgesTest, TheInboxBadgeCountsUnreadUnclaimedLettersAndFetchesOnceARun)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    home->UpdateInboxCount();
+    ASSERT_TRUE(StepUntil([&] { return game::MainScreenSceneHandler::S().gotInboxData; }));
+    EXPECT_EQ(Requests("base/inbox/main/"), 1);
+    home->UpdateInboxCount();
+    Step(3);
+    EXPECT_EQ(Requests("base/inbox/main/"), 1) << "one fetch a run";
+
+    // Three letters: one read, one with its reward claimed.
+    Ref<game::InboxService> inbox = UlviBase::Service::Get<game::InboxService>();
+    inbox->m_inboxBroadcastObjectList->Clear();
+    inbox->m_inboxPlayerObjectList->Clear();
+    for (int32_t id : {501, 502, 503})
+        inbox->m_inboxPlayerObjectList->Add(Letter(id));
+    inbox->m_inboxPlayerObjectList->get_Item(0)->SetIsRead();
+    inbox->m_inboxPlayerObjectList->get_Item(1)->is_claimed = true;
+    home->UpdateInboxCount();
+    Step(2);
+    EXPECT_TRUE(home->m_inboxCountObj->get_activeSelf());
+    EXPECT_EQ(Text(home->m_inboxCountLabel), "1");
+    // The last unread letter read, through the inbox layer's view event.
+    inbox->m_inboxPlayerObjectList->get_Item(2)->SetIsRead();
+    home->OnInboxView(NoArgs());
+    Step(2);
+    EXPECT_FALSE(home->m_inboxCountObj->get_activeSelf());
+}
+
+TEST_F(BadgesTest, TheNewsBadgeShowsWhileAnItemIsUnread)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    const char* five = R"({"news_list":[{"news_id":1},{"news_id":2},{"news_id":3},{"news_id":4},{"news_id":5}]})";
+    Player()->newsReadList->Add(2);
+    Player()->newsReadList->Add(4);
+    EXPECT_EQ(game::MainScreenSceneHandler::CountNewNews(S(five)), 3);
+    home->SetNewsCounterLabel(3);
+    EXPECT_TRUE(home->m_newsCountObject->get_activeSelf());
+    for (int32_t id : {1, 3, 5})
+        Player()->newsReadList->Add(id);
+    EXPECT_EQ(game::MainScreenSceneHandler::CountNewNews(S(five)), 0);
+    home->SetNewsCounterLabel(0);
+    EXPECT_FALSE(home->m_newsCountObject->get_activeSelf());
+    EXPECT_EQ(game::MainScreenSceneHandler::CountNewNews(S("not json")), 0);
+}
+
+TEST_F(BadgesTest, CountdownsOfTheEarlyOfferAndThePeddler)
+{
+    const std::pair<double, const char*> early[] = {
+        {3725, "[FFFF00]01:02:05"}, {65, "[FFFF00]01:05"}, {108000, "[FFFF00]30:00:00"}};
+    for (const auto& [left, text] : early)
+        EXPECT_EQ(objrt::ToUtf8(game::MainScreenSceneHandler::EarlyBirdText(left)), text) << left;
+    const std::pair<double, const char*> peddler[] = {{90061, "01:01:01"}, {59, "00:59"}, {86400, "00:00"}};
+    for (const auto& [left, text] : peddler)
+        EXPECT_EQ(objrt::ToUtf8(game::MainScreenSceneHandler::PeddlerText(left)), text) << left;
+
+    // Under a second left the offer ends for good.
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    const int64_t now = game::GameUtility::GetCurrentServerTime();
+    Player()->SetEarlyBirdPromoStatus(1);
+    Player()->SetEarlyBirdDuration(static_cast<int32_t>(now + 65));
+    home->InitEarlyBird(false);
+    EXPECT_TRUE(home->m_earlyBirdBtn->get_activeSelf());
+    Step(1);
+    EXPECT_EQ(Text(home->m_earlyBirdTimeLeft).substr(0, 8), "[FFFF00]");
+    Player()->SetEarlyBirdDuration(static_cast<int32_t>(now));
+    Step(1);
+    EXPECT_EQ(Player()->GetEarlyBirdPromoStatus(), 2);
+    EXPECT_FALSE(home->m_earlyBirdBtn->get_activeSelf());
+}
+
+TEST_F(BadgesTest, TheDailyLoginTapWaitsForTheLoginAnswerAtMostFiveSeconds)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    Prefab("DailyLoginPopup");
+    Player()->m_hasLoginData = false;
+    home->OnDailyLoginClicked();
+    Step(1);
+    EXPECT_TRUE(Blocking());
+    Frames(60, 2); // two seconds
+    EXPECT_TRUE(Stack().empty());
+    Player()->m_hasLoginData = true;
+    Frames(6, 2);
+    EXPECT_FALSE(Blocking());
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"DailyLoginPopup(Clone)"}));
+
+    Popups()->CloseAllPopups();
+    Step(3);
+    Player()->m_hasLoginData = false;
+    home->OnDailyLoginClicked();
+    Frames(30 * 4, 2);
+    EXPECT_TRUE(Stack().empty()) << "still waiting after four seconds";
+    Frames(30 * 4, 2);
+    EXPECT_FALSE(Blocking());
+    EXPECT_EQ(TopTexts().size(), 2u) << "the connection error after five seconds";
+}
+
+TEST_F(BadgesTest, OpeningTheNewsShowsThemAndCountsTheNewOnes)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    Prefab("NewsPopup");
+    home->OnNewsButtonCllicked();
+    ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"NewsPopup(Clone)"}));
+    EXPECT_EQ(Requests("base/news/listing/"), 1);
+    EXPECT_GT(home->m_newsCounter, 0);
+    EXPECT_FALSE(Blocking());
+}
+}

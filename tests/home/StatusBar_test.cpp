@@ -1,0 +1,116 @@
+// The status bar over the fixture player on the virtual clock: energy value, fill
+// and countdown, a day's wrap, the sliver of an empty bar, "Full Energy" and its
+// restart, currency grouping and the gold count-up.
+#include "game/data/player/PlayerRecords.h"
+#include "tests/home/HomeTestSupport.h"
+
+namespace
+{
+using namespace home_test;
+using game::TimeBasedResource;
+
+class StatusBarTest : public HomeFixture
+{
+protected:
+    void SetUp() override
+    {
+        HomeFixture::SetUp();
+        Ref<VE::GameObject> layer = Make("StatusLayer");
+        layer->SetActive(false);
+        m_Bar = layer->AddComponent<game::StatusLayerHandler>();
+        m_Bar->m_playerStaminaValueLabel = Label("Energy", layer);
+        m_Bar->m_playerStaminaRefillTimeLabel = Label("Refill", layer);
+        m_Bar->m_staminaProgressBarObj = Make("EnergyBar", layer);
+        Ref<VE::GameObject> fill = Make("Fill", m_Bar->m_staminaProgressBarObj);
+        fill->get_transform()->set_localScale(VE::Vector3(100, 4, 1));
+        fill->AddComponent<game::UISprite>();
+        m_Slider = m_Bar->m_staminaProgressBarObj->AddComponent<game::UISlider>();
+        m_Slider->foreground = fill->get_transform();
+        m_Bar->m_goldBarObj = Make("Gold", layer);
+        m_Gold = Label("Amount", m_Bar->m_goldBarObj);
+        m_Bar->m_diamondBarObj = Make("Gems", layer);
+        m_Gems = Label("Amount", m_Bar->m_diamondBarObj);
+        m_Bar->m_anchorObjTopLeft = Make("TopLeft", layer);
+        m_Bar->m_anchorObjTopRight = Make("TopRight", layer);
+        layer->SetActive(true);
+    }
+    Ref<TimeBasedResource> Energy() { return Player()->GetTimeBasedResource(S("energy")); }
+    // Value and maximum with that many seconds to the next point.
+    void SetEnergy(int32_t value, int32_t max, int32_t remaining = 300)
+    {
+        Energy()->fill_time = 300;
+        Energy()->value = value;
+        Energy()->max_value = max;
+        Energy()->last_save_time = g_Now - (300 - remaining);
+    }
+    // One second of game and server time.
+    void Second()
+    {
+        g_Now += 1;
+        Frames(32, 2);
+    }
+    std::string Refill() { return Text(m_Bar->m_playerStaminaRefillTimeLabel); }
+
+    Ref<game::StatusLayerHandler> m_Bar;
+    Ref<game::UISlider> m_Slider;
+    Ref<game::UILabel> m_Gold;
+    Ref<game::UILabel> m_Gems;
+};
+
+TEST_F(StatusBarTest, EnergyValueFillAndCountdown)
+{
+    SetEnergy(12, 20, 125);
+    m_Bar->updateData();
+    Step(1);
+    EXPECT_EQ(Text(m_Bar->m_playerStaminaValueLabel), "12/20");
+    EXPECT_FLOAT_EQ(m_Slider->get_sliderValue(), 0.6f);
+    EXPECT_EQ(Refill(), " +1 in 02:05");
+    Second();
+    EXPECT_EQ(Refill(), " +1 in 02:04");
+
+    // Hours wrap at a day; an empty bar shows a sliver.
+    SetEnergy(0, 20, 300);
+    Energy()->fill_time = 90061;
+    m_Bar->updateData();
+    Step(1);
+    EXPECT_EQ(Refill(), " +1 in 01:01:01");
+    EXPECT_FLOAT_EQ(m_Slider->get_sliderValue(), 0.1f);
+}
+
+TEST_F(StatusBarTest, FullEnergyAndItsRestartOnceSpent)
+{
+    SetEnergy(20, 20);
+    m_Bar->updateData();
+    Step(1);
+    EXPECT_EQ(Refill(), "Full Energy");
+    Energy()->DeductValue(1);
+    Step(2);
+    EXPECT_EQ(Refill(), " +1 in 05:00") << "restarted within a frame of the spending";
+    EXPECT_EQ(Text(m_Bar->m_playerStaminaValueLabel), "19/20");
+}
+
+TEST_F(StatusBarTest, CurrenciesAreGroupedAndGoldCountsUp)
+{
+    Player()->set_premium_currency(1234567);
+    m_Bar->updateData();
+    EXPECT_EQ(Text(m_Gems), "1,234,567");
+    m_Bar->SetGoldImmediately(1000);
+    EXPECT_EQ(Text(m_Gold), "1,000");
+    Ref<UlviBase::Task> task = m_Bar->SetGoldSmoothly(500, true);
+    EXPECT_DOUBLE_EQ(m_Bar->m_currGold, 1500) << "the target at once";
+    int frames = 0;
+    while (Text(m_Gold) != "1,500" && frames < 60)
+    {
+        Frames(1, 2);
+        ++frames;
+    }
+    EXPECT_EQ(Text(m_Gold), "1,500");
+    EXPECT_GE(frames, 4) << "about a sixth of a second at 30 frames a second";
+    EXPECT_LE(frames, 7);
+    // Two more move one unit a frame, the first at once.
+    m_Bar->SetGoldSmoothly(2, true);
+    EXPECT_EQ(Text(m_Gold), "1,501");
+    Frames(1, 2);
+    EXPECT_EQ(Text(m_Gold), "1,502");
+}
+}
