@@ -68,13 +68,6 @@ OBJRT_REGISTER(game::UnitSoundCollection, "", "UnitSoundCollection")
     c.Ctor(&T::ctor);
 }
 
-OBJRT_REGISTER(game::ITweenMoveAlongPath, "", "ITweenMoveAlongPath")
-{
-    using T = game::ITweenMoveAlongPath;
-    c.Ctor(&T::ctor);
-    c.Method("start", &T::start, Public);
-}
-
 OBJRT_REGISTER(game::JumpNumAnime, "", "JumpNumAnime")
 {
     c.Ctor(&game::JumpNumAnime::ctor);
