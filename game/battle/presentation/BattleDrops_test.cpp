@@ -1,6 +1,7 @@
 // Battle drops on the virtual clock: placing a drop at its owner, the bounces to
 // the landing point and their times, and the drops that cannot bounce.
 #include "game/battle/presentation/BattleDrops.h"
+#include "game/battle/data/UnitAssetCollection.h"
 #include "game/battle/tasks/TasksTestSupport.h"
 
 #include "game/base/D.h"
@@ -313,6 +314,45 @@ TEST_F(BattleDropsTest, TheLogCheckWritesItsTwoLines)
     for (const auto& message : m_Log.Messages())
         lines.push_back(message.text.substr(0, message.text.find('\n')));
     EXPECT_EQ(lines, (std::vector<std::string>{"====rizi test start===", "100"}));
+}
+TEST_F(BattleDropsTest, TheUnitArtStoreKeepsLivingAssetsByKindAndUnit)
+{
+    using game::UNIT_ASSET_TYPE;
+    Ref<game::UnitAssetCollection> store = objrt::New<game::UnitAssetCollection>();
+    EXPECT_TRUE(store->isEmpty());
+    Ref<GameObject> first = objrt::New<GameObject>(System::String::NewUtf8("First"));
+    Ref<GameObject> gone = objrt::New<GameObject>(System::String::NewUtf8("Gone"));
+    VantaEngine::Object::DestroyImmediate(gone);
+
+    // A missing or destroyed asset leaves the earlier one in place.
+    store->setAsset(205, UNIT_ASSET_TYPE::THUMB, first);
+    store->setAsset(205, UNIT_ASSET_TYPE::THUMB, nullptr);
+    store->setAsset(205, UNIT_ASSET_TYPE::THUMB, gone);
+    EXPECT_EQ(store->getAsset(205, UNIT_ASSET_TYPE::THUMB).Get(), first.Get());
+    store->setAsset(205, UNIT_ASSET_TYPE::PORTRAIT, first);
+    EXPECT_EQ(store->getAssetCnt(205), 2);
+    EXPECT_EQ(store->getAssetCnt(206), 0);
+    EXPECT_FALSE(store->getAsset(205, UNIT_ASSET_TYPE::PREFAB));
+    EXPECT_EQ(store->getExistAssetUnitIDs(UNIT_ASSET_TYPE::PREFAB)->get_Count(), 0);
+
+    // Removing the only entry of a kind keeps the kind's empty map until clear.
+    EXPECT_TRUE(store->removeAsset(205, UNIT_ASSET_TYPE::PORTRAIT));
+    EXPECT_FALSE(store->removeAsset(205, UNIT_ASSET_TYPE::PORTRAIT));
+    EXPECT_EQ(store->getAssetCnt(205), 1);
+    EXPECT_TRUE(store->removeAsset(205, UNIT_ASSET_TYPE::THUMB));
+    EXPECT_FALSE(store->isEmpty());
+    store->clear();
+    EXPECT_TRUE(store->isEmpty());
+
+    // An entry whose object the engine destroyed counts as absent and stays.
+    Ref<GameObject> later = objrt::New<GameObject>(System::String::NewUtf8("Later"));
+    store->setAsset(301, UNIT_ASSET_TYPE::PREFAB, later);
+    VantaEngine::Object::DestroyImmediate(later);
+    EXPECT_FALSE(store->doesExist(301, UNIT_ASSET_TYPE::PREFAB));
+    EXPECT_FALSE(store->removeAsset(301, UNIT_ASSET_TYPE::PREFAB));
+    EXPECT_EQ(store->getAssetCnt(301), 1);
+    EXPECT_EQ(store->getExistAssetUnitIDs(UNIT_ASSET_TYPE::PREFAB)->get_Count(), 1);
+    VantaEngine::Object::DestroyImmediate(first);
 }
 }
 }
