@@ -257,5 +257,39 @@ TEST_F(BattleDropsProjectileTest, AVolleyOfOneArrowAimsExactlyAtTheTarget)
     Run(volley->generateDamageTask(nullptr, nullptr));
     EXPECT_LT(target->GetComponent<game::BattleUnitData>()->get_HP(), 1000);
 }
+TEST_F(BattleDropsProjectileTest, AnOrbFliesFromItsCasterAndTheComboOrbFromItsFirstUnit)
+{
+    Ref<GameObject> mage = Fighter("Mage", Vector3(0.0f, 0.0f, 0.0f), game::UNIT_SIDE::PLAYER, 2.0f);
+    Ref<GameObject> target = Fighter("Target", Vector3(6.0f, 0.0f, 0.0f), game::UNIT_SIDE::OPPONENT);
+    Ref<game::MagicOrb> orb = Launcher<game::MagicOrb>("Orb");
+    EXPECT_FLOAT_EQ(orb->getAnimationOffset(), 0.0f);
+    EXPECT_FALSE(orb->get_castingClip());
+    orb->initFactory(mage, Attack(mage, target));
+    Run(orb->generatePreMovementTask());
+    // At the caster's side, half its height up: (-0.5, 1, 0).
+    ExpectNear(orb->get_transform()->get_position(), Vector3(-0.5f, 1.0f, 0.0f), 1e-5f);
+    EXPECT_TRUE(orb->get_gameObject()->get_activeSelf());
+    Run(orb->generateMovementTask());
+    // Half the caster's height above the target, 0.2 nearer (no camera to face).
+    ExpectNear(orb->get_transform()->get_position(), Vector3(6.0f, 1.0f, 0.2f), 1e-4f);
+    Run(orb->generateDamageTask(nullptr, nullptr));
+    EXPECT_LT(target->GetComponent<game::BattleUnitData>()->get_HP(), 1000);
+
+    // The combo's orb stays where it is before flying from the first acting unit.
+    Ref<game::OneComboAttack::Units> actors = objrt::New<game::OneComboAttack::Units>();
+    actors->Add(mage);
+    Ref<game::OneComboAttack::Units> targets = objrt::New<game::OneComboAttack::Units>();
+    targets->Add(target);
+    Ref<game::MagicOrb> combo = Launcher<game::MagicOrb>("ComboOrb");
+    combo->get_transform()->set_position(Vector3(1.0f, 2.0f, 3.0f));
+    combo->initFactory(objrt::New<game::OneComboAttack>(actors, targets));
+    Run(combo->generateComboPreMovementTask());
+    ExpectNear(combo->get_transform()->get_position(), Vector3(1.0f, 2.0f, 3.0f), 1e-6f);
+    Run(combo->generateComboMovementTask());
+    ExpectNear(combo->get_transform()->get_position(), Vector3(6.0f, 1.0f, 0.2f), 1e-4f);
+    const int32_t before = target->GetComponent<game::BattleUnitData>()->get_HP();
+    Run(combo->generateComboDamageTask(nullptr, nullptr));
+    EXPECT_LT(target->GetComponent<game::BattleUnitData>()->get_HP(), before);
+}
 }
 }

@@ -21,7 +21,9 @@
 #include "game/battle/tasks/TaskPool.h"
 #include "game/content/MorvaSoundService.h"
 #include "game/plugins/GeneralExtensions.h"
+#include "game/ui/AnimationExtensions.h"
 #include "game/widgets/UITweener.h"
+#include "api/Animation.h"
 
 #include <cmath>
 
@@ -313,6 +315,74 @@ Ref<Task> MagicOrb::generateDamageEffectTask()
     return objrt::New<ParticleTask>(BattleHost(), m_damageEffect, Task::Enumerator(nullptr));
 }
 
+Ref<Task> MagicOrb::generateComboPreMovementTask()
+{
+    if (m_castingEffect)
+        return objrt::New<ParticleTask>(BattleHost(), m_castingEffect, Task::Enumerator(comboPreMovementFlow()));
+    return objrt::New<Task>(BattleHost(), Task::Enumerator(comboPreMovementFlow()), false);
+}
+
+Coro MagicOrb::comboPreMovementFlow()
+{
+    Ref<GameObject> first = m_comboAttack->get_actionUnitList()->get_Item(0);
+    Ref<BattleUnitData> data = first->GetComponent<BattleUnitData>();
+    if (data && data->get_unitSide() == UNIT_SIDE::OPPONENT)
+        get_transform()->set_localEulerAngles(Vector3(0.0f, 180.0f, 0.0f));
+    get_gameObject()->SetActive(true);
+    if (!m_castingEffect)
+    {
+        co_yield nullptr;
+        co_return;
+    }
+    if (Ref<VantaEngine::Transform> parent = m_castingEffect->get_transform()->get_parent())
+    {
+        Ref<GameObject> holder = parent->get_gameObject();
+        for (Ref<UITweener> tweener : *holder->GetComponentsInChildren<UITweener>(true))
+        {
+            tweener->Reset();
+            tweener->set_enabled(true);
+        }
+        for (Ref<VantaEngine::Animation> animation : *holder->GetComponentsInChildren<VantaEngine::Animation>(true))
+        {
+            animation->set_playAutomatically(false);
+            VantaExtensions::AnimationExtensions::Reset(animation);
+            animation->Play();
+        }
+    }
+    m_castingEffect->Play();
+    float time = 0.0f;
+    while (time < m_castingEffect->get_duration())
+    {
+        time += VantaEngine::Time::get_deltaTime();
+        co_yield nullptr;
+    }
+}
+
+Ref<Task> MagicOrb::generateComboMovementTask()
+{
+    Ref<Units> targets = m_comboAttack->get_targetList();
+    Vector3 aim = Vector3::get_zero();
+    if (targets->get_Count() >= 2)
+    {
+        for (Ref<GameObject> unit : *targets)
+            aim = aim + StopPoint(unit);
+        aim = aim / static_cast<float>(targets->get_Count());
+    }
+    else
+        aim = targets->get_Item(0)->get_transform()->get_position();
+    return generateMoveTask(m_comboAttack->get_actionUnitList()->get_Item(0), aim);
+}
+
+Ref<Task> MagicOrb::generateComboDamageTask(Ref<VantaEngine::AudioClip> clip, Ref<GameObject> impactEffect)
+{
+    (void)impactEffect;
+    Ref<UlviBase::ParallelTasks> damage = objrt::New<UlviBase::ParallelTasks>(BattleHost());
+    damage->addTask(Task::Enumerator(m_comboAttack->playFlow(clip)));
+    if (Ref<Task> effect = generateDamageEffectTask())
+        damage->addTask(effect);
+    return damage;
+}
+
 // ---- Meteor ----------------------------------------------------------------------
 
 Ref<Task> Meteor::generatePreMovementTask()
@@ -533,7 +603,12 @@ OBJRT_REGISTER(game::MagicOrb, "", "MagicOrb")
     c.Attr<VantaEngine::SerializeField>();
     c.Field("m_speed", &T::m_speed, Private);
     c.Attr<VantaEngine::SerializeField>();
+    c.Field("m_comboAttack", &T::m_comboAttack, Private | NotSerialized);
     c.Ctor(&T::ctor);
+    c.Method<void(objrt::Ref<game::OneComboAttack>)>("initFactory", &T::initFactory, Public);
+    c.Method("generateComboPreMovementTask", &T::generateComboPreMovementTask, Public);
+    c.Method("generateComboMovementTask", &T::generateComboMovementTask, Public);
+    c.Method("generateComboDamageTask", &T::generateComboDamageTask, Public);
     c.Property("castingEffect", &T::get_castingEffect, nullptr, Public);
     c.Property("movingEffect", &T::get_movingEffect, nullptr, Public);
     c.Property("damageEffect", &T::get_damageEffect, nullptr, Public);

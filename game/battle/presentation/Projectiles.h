@@ -23,6 +23,7 @@ class SpriteRenderer;
 namespace game
 {
 class OneAttack;
+class OneComboAttack;
 class FloatRange;
 
 class Projectile : public VantaEngine::RiziBehaviour
@@ -106,8 +107,12 @@ public:
     objrt::Ref<Clips> m_castingClipList;
     objrt::Ref<Clips> m_flyingClipList;
     float m_speed;
+    objrt::Ref<OneComboAttack> m_comboAttack;
 
     void ctor();
+    using Projectile::initFactory;
+    // The combo variant: the orb of a combo record, its first acting unit the owner.
+    void initFactory(objrt::Ref<OneComboAttack> combo) { m_comboAttack = combo; }
     objrt::Ref<VantaEngine::ParticleSystem> get_castingEffect() { return m_castingEffect; }
     objrt::Ref<VantaEngine::ParticleSystem> get_movingEffect() { return m_movingEffect; }
     objrt::Ref<VantaEngine::ParticleSystem> get_damageEffect() { return m_damageEffect; }
@@ -123,6 +128,14 @@ public:
     objrt::Ref<UlviBase::Task> generateDamageEffectTask();
     objrt::Coro preMovementFlow(objrt::Ref<VantaEngine::GameObject> owner);
     objrt::Coro movingEffectFlow(objrt::Ref<UlviBase::Task> move);
+    // The combo's orb keeps where it is, plays its casting effect without
+    // stopping it, flies from the first acting unit to the targets (a single
+    // target's own position) and plays the combo's hit with the damage effect.
+    objrt::Ref<UlviBase::Task> generateComboPreMovementTask();
+    objrt::Ref<UlviBase::Task> generateComboMovementTask();
+    objrt::Ref<UlviBase::Task> generateComboDamageTask(objrt::Ref<VantaEngine::AudioClip> clip,
+                                                       objrt::Ref<VantaEngine::GameObject> impactEffect);
+    objrt::Coro comboPreMovementFlow();
     // At the owner's side, half its height up.
     VantaEngine::Vector3 calculateStartPos(objrt::Ref<VantaEngine::GameObject> owner);
     // Half the owner's height above the point, facing the camera; without a
