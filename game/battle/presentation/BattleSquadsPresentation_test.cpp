@@ -35,6 +35,8 @@
 #include "tests/support/LogCapture.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,8 +81,10 @@ protected:
         if (FindRiziScriptByClassName("HashTween") == nullptr)
             CreateRiziScriptForClass(HashTween::StaticClass());
         m_Player->time->SetMaximumDeltaTime(1.0f);
-        for (const char* name : {"sk2d/BlendVertexColor", "Custom/CharacterAdditive", "Unlit/GreyScale"})
-            AddShader(name, std::string("Shader \"") + name + "\" { SubShader { Pass { } } }");
+        // The bundle's own sprite shaders.
+        AddShader("sk2d/BlendVertexColor", Source(VANTA_SPRITE_SHADERS "/BlendVertexColor.shader"));
+        AddShader("Custom/CharacterAdditive", Source(VANTA_GAME_SHADERS "/CharacterAdditive.shader"));
+        AddShader("Unlit/GreyScale", Source(VANTA_GAME_SHADERS "/GreyScale.shader"));
         m_log = std::make_unique<vanta::test::LogCapture>();
         D::S().s_enabled = true;
         if (!objrt::icalls::Resolve(kAnimatorSpeed) || m_speedStandIn)
@@ -103,6 +107,13 @@ protected:
     }
     // One frame of 0.25 s.
     void Step() { Frames(1, 15); }
+    static std::string Source(const char* path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     int Logged(const std::string& text) const { return sprites_test::CountContaining(*m_log, text); }
 
     // A clip of `frames` frames at 8 frames a second.
