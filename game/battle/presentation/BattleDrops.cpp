@@ -67,9 +67,8 @@ Ref<UlviBase::SeriesTasks> DropItem::generateTask(int32_t dropCount)
     const Vector3 lift(0.0f, halfHeight, 0.0f);
     // Without a camera to face, the landing point is the plain point above W.
     Ref<alwaysFacingCamera> facing = GetComponent<alwaysFacingCamera>();
-    Ref<VantaEngine::Camera> camera = facing ? facing->m_Camera : nullptr;
-    const Vector3 landing =
-        camera ? MorvaUtility::calculatePosIn2D(camera->get_gameObject(), world, lift) : world + lift;
+    Ref<GameObject> camera = facing ? facing->getCamera() : nullptr;
+    const Vector3 landing = camera ? MorvaUtility::calculatePosIn2D(camera, world, lift) : world + lift;
     m_groundY = landing.y;
     if (m_noSprite)
         return series;

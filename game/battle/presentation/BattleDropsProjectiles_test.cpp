@@ -15,6 +15,7 @@
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/OneAttack.h"
+#include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "tests/support/LogCapture.h"
@@ -290,6 +291,22 @@ TEST_F(BattleDropsProjectileTest, AnOrbFliesFromItsCasterAndTheComboOrbFromItsFi
     const int32_t before = target->GetComponent<game::BattleUnitData>()->get_HP();
     Run(combo->generateComboDamageTask(nullptr, nullptr));
     EXPECT_LT(target->GetComponent<game::BattleUnitData>()->get_HP(), before);
+}
+TEST_F(BattleDropsProjectileTest, ArrowsAndOrbsLeaveFromTheirOwnersLaunchPoint)
+{
+    Ref<GameObject> archer = Fighter("Archer", Vector3(0.0f, 0.0f, 0.0f), game::UNIT_SIDE::PLAYER);
+    Ref<GameObject> target = Fighter("Target", Vector3(8.0f, 0.0f, 0.0f), game::UNIT_SIDE::OPPONENT);
+    Ref<GameObject> bow = Unit("Bow", Vector3(0.5f, 1.25f, 0.0f));
+    bow->get_transform()->set_parent(archer->get_transform());
+    archer->AddComponent<game::AnimationPlayer>()->set_projectileTransform(bow->get_transform());
+    Ref<game::Arrow> arrow = Launcher<game::Arrow>("Arrow");
+    arrow->initFactory(archer, Attack(archer, target));
+    Run(arrow->generatePreMovementTask());
+    ExpectNear(arrow->get_transform()->get_position(), Vector3(0.5f, 1.25f, 0.0f), 1e-6f);
+    Ref<game::MagicOrb> orb = Launcher<game::MagicOrb>("Orb");
+    orb->initFactory(archer, Attack(archer, target));
+    Run(orb->generatePreMovementTask());
+    ExpectNear(orb->get_transform()->get_position(), Vector3(0.5f, 1.25f, 0.0f), 1e-6f);
 }
 }
 }

@@ -52,8 +52,17 @@ Vector3 SizeOf(const Ref<GameObject>& unit)
 // The camera a unit's 2D parts face; none without one.
 Ref<GameObject> FacedCamera(const Ref<GameObject>& unit)
 {
-    Ref<alwaysFacingCamera> facing = unit ? unit->GetComponentInChildren<alwaysFacingCamera>() : nullptr;
-    return facing && facing->m_Camera ? facing->m_Camera->get_gameObject() : nullptr;
+    Ref<AnimationPlayer> player = unit ? unit->GetComponent<AnimationPlayer>() : nullptr;
+    Ref<GameObject> parts = player ? player->get_2dParts() : nullptr;
+    Ref<alwaysFacingCamera> facing = parts ? parts->GetComponent<alwaysFacingCamera>() : nullptr;
+    return facing ? facing->getCamera() : nullptr;
+}
+
+// The unit's launch point: its animation player's projectile transform.
+Ref<VantaEngine::Transform> LaunchPoint(const Ref<GameObject>& unit)
+{
+    Ref<AnimationPlayer> player = unit ? unit->GetComponent<AnimationPlayer>() : nullptr;
+    return player ? player->get_projectileTransform() : nullptr;
 }
 
 Vector3 InFrame(const Ref<GameObject>& camera, Vector3 position, Vector3 offset)
@@ -155,9 +164,10 @@ Coro Arrow::preMovementFlow(Ref<GameObject> owner)
     get_gameObject()->SetActive(false);
     if (m_sprite)
         VantaExtensions::GeneralExtensions::setAlpha(m_sprite, 1.0f);
-    // Released where the owner stands until its animation player names a
-    // launch point of its own.
-    get_transform()->set_position(owner->get_transform()->get_position());
+    // Every ranged unit names its launch point; without one the arrow leaves
+    // from where the owner stands.
+    Ref<VantaEngine::Transform> launch = LaunchPoint(owner);
+    get_transform()->set_position(launch ? launch->get_position() : owner->get_transform()->get_position());
     Ref<BattleUnitData> data = owner->GetComponent<BattleUnitData>();
     const bool player = data && data->get_unitSide() == UNIT_SIDE::PLAYER;
     get_transform()->set_rotation(
@@ -240,7 +250,8 @@ Coro MagicOrb::preMovementFlow(Ref<GameObject> owner)
 {
     if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
         sound->playBattleSound(get_castingClip(), SoundOpt::None, 1.0f, 1.0f, 12);
-    get_transform()->set_position(calculateStartPos(owner));
+    Ref<VantaEngine::Transform> launch = LaunchPoint(owner);
+    get_transform()->set_position(launch ? launch->get_position() : calculateStartPos(owner));
     Ref<BattleUnitData> data = owner->GetComponent<BattleUnitData>();
     if (data && data->get_unitSide() == UNIT_SIDE::OPPONENT)
         get_transform()->set_localEulerAngles(Vector3(0.0f, 180.0f, 0.0f));
