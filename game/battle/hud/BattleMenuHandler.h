@@ -11,6 +11,15 @@ class BattleMenuHandler : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(BattleMenuHandler, VantaEngine::RiziBehaviour)
 
 public:
+    struct Statics
+    {
+        // The battle's counters the HUD shows: gold and souls collected.
+        int32_t UserCurrentGold;
+        int32_t UserCurrentSoul;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<BattleMenuHandler>(); }
+
     // The last avatar icon mask handed over, and the unit it was for.
     int32_t m_lastAvatarMask;
     objrt::Ref<VantaEngine::GameObject> m_lastAvatarUnit;
@@ -18,5 +27,7 @@ public:
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     // Hands the icon mask to the avatar button of the unit's formation slot.
     objrt::Coro startAvatarBuff(int32_t mask, objrt::Ref<VantaEngine::GameObject> unit);
+    // Shows the counters again; the HUD's top bar draws them.
+    virtual void updateTopUI() {}
 };
 }

@@ -2,6 +2,15 @@
 // the landing point and their times, and the drops that cannot bounce.
 #include "game/battle/presentation/BattleDrops.h"
 #include "game/battle/data/UnitAssetCollection.h"
+#include "game/base/GameLoader.h"
+#include "game/base/Service.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/hud/BattleMenuHandler.h"
+#include "game/content/BattleAssetLoadingServices.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/records/LootRecords.h"
 #include "game/battle/tasks/TasksTestSupport.h"
 
 #include "game/base/D.h"
@@ -353,6 +362,69 @@ TEST_F(BattleDropsTest, TheUnitArtStoreKeepsLivingAssetsByKindAndUnit)
     EXPECT_EQ(store->getAssetCnt(301), 1);
     EXPECT_EQ(store->getExistAssetUnitIDs(UNIT_ASSET_TYPE::PREFAB)->get_Count(), 1);
     VantaEngine::Object::DestroyImmediate(first);
+}
+TEST_F(BattleDropsTest, AnOpenedBoxShowsItsRewardAfterAFractionOfASecondAndBooksIt)
+{
+    auto loader = UlviBase::GameLoader::get_Instance();
+    loader->set_MetaDataManager(objrt::New<game::GameMetaManager>());
+    Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+    player->RunDefaultStateScript();
+    player->battleData = objrt::New<game::BattleData>();
+    player->battleData->ClearLastStageResult();
+    loader->get_GameStateManager()->set_GamePlayer(player);
+    Ref<game::PVEAssetLoadingService> assets = UlviBase::Service::Get<game::PVEAssetLoadingService>();
+    struct
+    {
+        game::ItemType type;
+        uint32_t reward;
+        int32_t quantity;
+        int32_t gold;
+        size_t materials;
+    } cases[] = {
+        {game::ItemType::GOLD, 150, 1, 150, 0},
+        {game::ItemType::ITEM, 3021, 3, 0, 3},
+        {game::ItemType::ITEM, 3021, 0, 0, 0},
+        {game::ItemType::DIAMOND, 1, 1, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        player->battleData->ClearLastStageResult();
+        Ref<game::StageResult> result = player->battleData->GetLastStageResult();
+        game::BattleMenuHandler::S().UserCurrentGold = 0;
+        game::BattleMenuHandler::S().UserCurrentSoul = 0;
+        assets->m_coinReward = 0;
+        Ref<GameObject> object = objrt::New<GameObject>(System::String::NewUtf8("TreasureBox"));
+        Ref<game::TreasureDrop> box = object->AddComponent<game::TreasureDrop>();
+        Ref<game::RewardItem> item = objrt::New<game::RewardItem>(static_cast<int32_t>(c.type), c.reward);
+        item->set_Quantity(c.quantity);
+        box->set_rewardItem(item);
+        Ref<UlviBase::LinkListTask> open = box->generateOpenBoxTask();
+        open->Start();
+        // Nothing pops out before 0.8 s.
+        int frames = 0;
+        while (!box->m_rewardObject && frames < 120)
+        {
+            Frames(1, 1);
+            ++frames;
+        }
+        EXPECT_TRUE(box->get_isOpening());
+        EXPECT_NEAR(static_cast<float>(frames) / 60.0f, 0.8f, 2.5f / 60.0f) << static_cast<int>(c.type);
+        for (int i = 0; i < 300 && open->get_Running(); ++i)
+            Frames(1, 1);
+        EXPECT_FALSE(open->get_Running());
+        EXPECT_EQ(static_cast<int32_t>(assets->m_coinReward), c.gold);
+        EXPECT_EQ(game::BattleMenuHandler::S().UserCurrentGold, c.gold);
+        EXPECT_EQ(result->gold, c.gold);
+        EXPECT_EQ(static_cast<size_t>(result->material_ids->get_Count()), c.materials);
+        for (int32_t id : *result->material_ids)
+            EXPECT_EQ(id, 3021);
+        EXPECT_EQ(game::BattleMenuHandler::S().UserCurrentSoul, 1) << static_cast<int>(c.type);
+        VantaEngine::Object::DestroyImmediate(object);
+    }
+    game::BattleMenuHandler::S().UserCurrentGold = 0;
+    game::BattleMenuHandler::S().UserCurrentSoul = 0;
+    loader->get_GameStateManager()->set_GamePlayer(nullptr);
+    loader->set_MetaDataManager(nullptr);
 }
 }
 }
