@@ -10,6 +10,11 @@
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 
+namespace VantaEngine
+{
+class Texture;
+}
+
 namespace game
 {
 class UITexture;
