@@ -125,6 +125,7 @@
 #include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "game/battle/control/BattleUnitControl.h"
+#include "game/battle/data/BattleResumeData.h"
 #include "game/battle/data/OneAttack.h"
 #include "game/battle/data/OverTimeEffectData.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
@@ -3529,6 +3530,57 @@ void BM_Baseline_DungeonConfirmInit(benchmark::State& state)
 
 BENCHMARK(BM_DungeonConfirmInit)->Name("DungeonConfirmInit/100_dungeons");
 BENCHMARK(BM_Baseline_DungeonConfirmInit)->Name("Baseline/DungeonConfirmInit/100_plain_struct_walks_sorts_and_label_writes");
+// A battle resume record of six units, two battle items and 50 rewards.
+objrt::Ref<game::BattleResumeData> FullResumeRecord()
+{
+    objrt::Ref<game::BattleResumeData> record = objrt::New<game::BattleResumeData>();
+    record->m_unitResumeDataList = objrt::New<game::BattleResumeData::Units>();
+    for (uint32_t slot = 0; slot < 6; ++slot)
+        record->m_unitResumeDataList->Add(objrt::New<game::UnitResumeData>(1000 + slot, 300 + slot, 20, slot == 2));
+    record->m_itemResumeDataList = objrt::New<game::BattleResumeData::Items>();
+    record->m_itemResumeDataList->Add(objrt::New<game::ItemResumeData>(61u, 5));
+    record->m_itemResumeDataList->Add(objrt::New<game::ItemResumeData>());
+    record->m_rewardList = objrt::New<game::BattleResumeData::Rewards>();
+    for (uint32_t i = 0; i < 50; ++i)
+        record->m_rewardList->Add(objrt::New<game::RewardItem>(static_cast<int32_t>(i % 5), 9000 + i));
+    record->m_currentWave = 3;
+    record->m_coinReward = 1250;
+    return record;
+}
+
+void BM_ResumeRecordRoundTrip(benchmark::State& state)
+{
+    ThePlayer();
+    objrt::Ref<game::BattleResumeData> record = FullResumeRecord();
+    for (auto _ : state)
+    {
+        std::string json = objrt::ToUtf8(UlviBase::Json::Serialize(record->ToDict()));
+        objrt::Ref<UlviBase::Dict> dict = UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>();
+        objrt::Ref<game::BattleResumeData> read = objrt::New<game::BattleResumeData>();
+        read->FromDict(objrt::New<UlviBase::DictionaryExtended>(dict));
+        if (!read->m_rewardList || read->m_rewardList->get_Count() != 50)
+            state.SkipWithError("the record did not read back");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Baseline_ResumeRecordRoundTrip(benchmark::State& state)
+{
+    ThePlayer();
+    objrt::Ref<UlviBase::Dict> dict = FullResumeRecord()->ToDict();
+    for (auto _ : state)
+    {
+        std::string json = objrt::ToUtf8(UlviBase::Json::Serialize(dict));
+        objrt::Ref<System::Object> value = UlviBase::Json::Deserialize(std::string_view(json));
+        if (!value)
+            state.SkipWithError("the record did not parse");
+        benchmark::DoNotOptimize(value.Raw());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_ResumeRecordRoundTrip)->Name("ResumeRecord/RoundTrip");
+BENCHMARK(BM_Baseline_ResumeRecordRoundTrip)->Name("Baseline/ResumeRecord/serialize_deserialize_its_dictionary");
 
 int main(int argc, char** argv)
 {
@@ -3580,6 +3632,7 @@ int main(int argc, char** argv)
             {"DropBounce/100_drops", "Baseline/DropBounce/plain_times_and_landing_points_100_drops"},
             {"DungeonConfirmInit/100_dungeons",
              "Baseline/DungeonConfirmInit/100_plain_struct_walks_sorts_and_label_writes"},
+            {"ResumeRecord/RoundTrip", "Baseline/ResumeRecord/serialize_deserialize_its_dictionary"},
         });
     return 0;
 }

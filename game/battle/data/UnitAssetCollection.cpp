@@ -1,4 +1,5 @@
 #include "game/battle/data/UnitAssetCollection.h"
+#include "game/battle/data/StageData.h"
 
 #include "game/data/meta/GameConstant.h"
 
@@ -21,9 +22,18 @@ Ref<VantaEngine::Object> UnitAssetCollection::getAsset(uint32_t unitID, UNIT_ASS
     return asset;
 }
 
+namespace
+{
+// Missing, or destroyed by the engine since it was stored.
+bool Gone(const Ref<VantaEngine::Object>& asset)
+{
+    return !VantaEngine::Object::op_Implicit(asset);
+}
+}
+
 void UnitAssetCollection::setAsset(uint32_t unitID, UNIT_ASSET_TYPE type, Ref<VantaEngine::Object> asset)
 {
-    if (!asset)
+    if (Gone(asset))
         return;
     Ref<Assets> assets = nullptr;
     if (!m_collection->TryGetValue(type, assets) || !assets)
@@ -36,22 +46,31 @@ void UnitAssetCollection::setAsset(uint32_t unitID, UNIT_ASSET_TYPE type, Ref<Va
 
 bool UnitAssetCollection::doesExist(uint32_t unitID, UNIT_ASSET_TYPE type)
 {
-    return static_cast<bool>(getAsset(unitID, type));
+    return !Gone(getAsset(unitID, type));
 }
 
 int32_t UnitAssetCollection::getAssetCnt(uint32_t unitID)
 {
+    if (!m_collection)
+        return 0;
     int32_t count = 0;
     for (UNIT_ASSET_TYPE type : {UNIT_ASSET_TYPE::THUMB, UNIT_ASSET_TYPE::PREFAB, UNIT_ASSET_TYPE::PORTRAIT})
-        count += doesExist(unitID, type) ? 1 : 0;
+    {
+        Ref<Assets> assets = nullptr;
+        if (m_collection->TryGetValue(type, assets) && assets && assets->ContainsKey(unitID))
+            ++count;
+    }
     return count;
 }
 
-void UnitAssetCollection::removeAsset(uint32_t unitID, UNIT_ASSET_TYPE type)
+bool UnitAssetCollection::removeAsset(uint32_t unitID, UNIT_ASSET_TYPE type)
 {
-    Ref<Assets> assets = nullptr;
-    if (m_collection->TryGetValue(type, assets) && assets)
-        assets->Remove(unitID);
+    if (!doesExist(unitID, type))
+        return false;
+    Ref<Assets> assets = m_collection->get_Item(type);
+    assets->set_Item(unitID, nullptr);
+    assets->Remove(unitID);
+    return true;
 }
 
 Ref<System::Collections::Generic::List<uint32_t>> UnitAssetCollection::getExistAssetUnitIDs(UNIT_ASSET_TYPE type)
@@ -60,14 +79,13 @@ Ref<System::Collections::Generic::List<uint32_t>> UnitAssetCollection::getExistA
     Ref<Assets> assets = nullptr;
     if (m_collection->TryGetValue(type, assets) && assets)
         for (auto entry : *assets)
-            if (entry.value)
-                ids->Add(entry.key);
+            ids->Add(entry.key);
     return ids;
 }
 
 bool UnitAssetCollection::isEmpty()
 {
-    return m_collection->get_Count() == 0;
+    return !m_collection || m_collection->get_Count() == 0;
 }
 
 void UnitAssetCollection::clear()
@@ -113,4 +131,18 @@ OBJRT_REGISTER(game::UnitAssetCollection, "", "UnitAssetCollection")
     c.Method("isEmpty", &T::isEmpty, Public);
     c.Method("clear", &T::clear, Public);
     c.Method("isStartUpData", &T::isStartUpData, Public);
+}
+
+OBJRT_REGISTER(game::StageType, "", "StageType")
+{
+    c.Enum({{"MINIONS", 0}, {"MINI_BOSS", 1}, {"FINAL_BOSS", 2}});
+}
+
+OBJRT_REGISTER(game::StageData, "", "StageData")
+{
+    using T = game::StageData;
+    c.Field("m_stageType", &T::m_stageType, Public);
+    c.Field("m_EnemyPrefabs", &T::m_EnemyPrefabs, Public);
+    c.Field("m_mobUnitList", &T::m_mobUnitList, Public);
+    c.Ctor(&T::ctor);
 }

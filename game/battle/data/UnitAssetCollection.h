@@ -29,17 +29,20 @@ public:
 
     void ctor();
     objrt::Ref<VantaEngine::Object> getAsset(uint32_t unitID, UNIT_ASSET_TYPE type);
-    // Ignores a null asset; replaces an earlier one.
+    // Ignores a missing or destroyed asset; replaces an earlier one.
     void setAsset(uint32_t unitID, UNIT_ASSET_TYPE type, objrt::Ref<VantaEngine::Object> asset);
     // An entry exists and its object is alive.
     bool doesExist(uint32_t unitID, UNIT_ASSET_TYPE type);
-    // How many of thumbnail, prefab and portrait are present (0 to 3).
+    // How many of thumbnail, prefab and portrait have an entry (0 to 3),
+    // whatever the entry holds.
     int32_t getAssetCnt(uint32_t unitID);
-    void removeAsset(uint32_t unitID, UNIT_ASSET_TYPE type);
+    // Removes a living entry; false, and the entry kept, otherwise.
+    bool removeAsset(uint32_t unitID, UNIT_ASSET_TYPE type);
     objrt::Ref<System::Collections::Generic::List<uint32_t>> getExistAssetUnitIDs(UNIT_ASSET_TYPE type);
     bool isEmpty();
     void clear();
-    // Only the art of the fixed start-up units is held.
+    // Only the art of the fixed start-up units is held (also when nothing is):
+    // the unit asset service then counts its unit art as not loaded.
     bool isStartUpData();
 };
 }

@@ -15,10 +15,13 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
 {
     using T = game::BattleMenuHandler;
+    c.StaticField("UserCurrentGold", &T::Statics::UserCurrentGold, Public);
+    c.StaticField("UserCurrentSoul", &T::Statics::UserCurrentSoul, Public);
     c.Field("m_lastAvatarMask", &T::m_lastAvatarMask, Private);
     c.Field("m_lastAvatarUnit", &T::m_lastAvatarUnit, Private);
     c.Ctor(&T::ctor);
     c.Method("startAvatarBuff", &T::startAvatarBuff, Public);
     c.Method("showUI", &game::BattleMenuHandler::showUI, Public | Virtual);
     c.Method("hideUI", &game::BattleMenuHandler::hideUI, Public | Virtual);
+    c.Method("updateTopUI", &T::updateTopUI, Public | Virtual);
 }

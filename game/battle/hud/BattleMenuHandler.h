@@ -11,6 +11,15 @@ class BattleMenuHandler : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(BattleMenuHandler, VantaEngine::RiziBehaviour)
 
 public:
+    struct Statics
+    {
+        // The battle's counters the HUD shows: gold and souls collected.
+        int32_t UserCurrentGold;
+        int32_t UserCurrentSoul;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<BattleMenuHandler>(); }
+
     // The last avatar icon mask handed over, and the unit it was for.
     int32_t m_lastAvatarMask;
     objrt::Ref<VantaEngine::GameObject> m_lastAvatarUnit;
@@ -21,5 +30,7 @@ public:
     // Slide the HUD's panels in or out.
     virtual void showUI() {}
     virtual void hideUI() {}
+    // Shows the counters again; the HUD's top bar draws them.
+    virtual void updateTopUI() {}
 };
 }

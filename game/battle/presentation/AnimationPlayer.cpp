@@ -319,6 +319,7 @@ void AnimationPlayer::selected()
 {
     if (ShaderIs(m_normalShader))
         SetShader(m_selectedShader);
+
     if (m_selectedTask && m_selectedTask->get_Running())
         return;
     m_selectedTask = VantaExtensions::CoroutineExtensions::StartTask(

@@ -10,9 +10,15 @@
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 
+namespace VantaEngine
+{
+class Texture;
+}
+
 namespace game
 {
 class UITexture;
+class RewardItem;
 
 class DropItem : public VantaEngine::RiziBehaviour
 {
@@ -126,5 +132,59 @@ public:
     }
     int32_t get_rewardID() { return m_rewardID; }
     void set_rewardID(int32_t value) { m_rewardID = value; }
+};
+
+// A treasure box: opened, it plays its opening and fades; 0.8 s after the
+// opening began its reward pops out above it, grows, flies to the HUD's
+// collection point and is booked into the stage result and the HUD counters.
+class TreasureDrop : public DropItem
+{
+    OBJRT_CLASS(TreasureDrop, DropItem)
+
+public:
+    struct Statics
+    {
+        float m_startYOffset;
+        float m_endYOffset;
+        float m_moveDuration;
+        float m_collectionDuration;
+        float m_endScale;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<TreasureDrop>(); }
+
+    objrt::Ref<VantaEngine::GameObject> m_openEffect;
+    objrt::Ref<RewardItem> m_rewardItem;
+    objrt::Ref<VantaEngine::GameObject> m_rewardObject;
+    objrt::Bool m_isOpening;
+    VantaEngine::Vector3 m_rewardScale;
+
+    void ctor() { DropItem::ctor(); }
+    objrt::Ref<VantaEngine::GameObject> get_owner() { return m_owner; }
+    void set_owner(objrt::Ref<VantaEngine::GameObject> value) { m_owner = value; }
+    objrt::Ref<RewardItem> get_rewardItem() { return m_rewardItem; }
+    void set_rewardItem(objrt::Ref<RewardItem> value) { m_rewardItem = value; }
+    bool get_isOpening() { return m_isOpening; }
+    void set_isOpening(bool value) { m_isOpening = value; }
+
+    // Half the box sprite's width and height, times the box's scale.
+    VantaEngine::Vector3 getSize() override;
+    objrt::Ref<UlviBase::LinkListTask> generateOpenBoxTask();
+    objrt::Coro startOpenFlow(objrt::Ref<UlviBase::LinkListTask> parentTask);
+    objrt::Coro openAnimationFlow();
+    objrt::Coro createItemFlow(objrt::Ref<UlviBase::LinkListTask> parentTask);
+    objrt::Coro moveItemFlow();
+    objrt::Coro itemScaleFlow();
+    objrt::Coro collectionFlow();
+    objrt::Coro updateDataFlow();
+    objrt::Coro removeFlow();
+    objrt::Ref<VantaEngine::GameObject> createRewardObject();
+
+private:
+    objrt::Ref<VantaEngine::GameObject> NewItemDrop();
+    objrt::Ref<VantaEngine::GameObject> createGoldObject();
+    objrt::Ref<VantaEngine::GameObject> CreateDropObject(objrt::Ref<VantaEngine::Texture> texture);
+    objrt::Ref<VantaEngine::GameObject> createMatierialObject();
+    VantaEngine::Vector3 PlacePoint();
 };
 }

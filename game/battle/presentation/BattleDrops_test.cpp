@@ -1,6 +1,16 @@
 // Battle drops on the virtual clock: placing a drop at its owner, the bounces to
 // the landing point and their times, and the drops that cannot bounce.
 #include "game/battle/presentation/BattleDrops.h"
+#include "game/battle/data/UnitAssetCollection.h"
+#include "game/base/GameLoader.h"
+#include "game/base/Service.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/hud/BattleMenuHandler.h"
+#include "game/content/BattleAssetLoadingServices.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/records/LootRecords.h"
 #include "game/battle/tasks/TasksTestSupport.h"
 
 #include "game/base/D.h"
@@ -9,9 +19,14 @@
 #include "api/Transform.h"
 #include "game/battle/presentation/AlwaysFacingCamera.h"
 #include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/ITweenMoveAlongPath.h"
+#include "api/bindings/ApiBindings.h"
+#include "game/tween/HashTween.h"
 #include "game/battle/tasks/MoveTasks.h"
+#include "runtime/scripting/RiziScript.h"
 #include "tests/support/LogCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -44,6 +59,9 @@ protected:
     {
         TasksFixture::SetUp();
         D::S().s_enabled = true;
+        // The path movers' tweens are added to their objects by class name.
+        if (FindRiziScriptByClassName("HashTween") == nullptr)
+            CreateRiziScriptForClass(game::HashTween::StaticClass());
         // Fine steps, so that a bounce lands close to its computed time.
         m_Player->time->SetFixedDeltaTime(1.0f / 60.0f);
         Ref<GameObject> eye = objrt::New<GameObject>(System::String::NewUtf8("Camera"));
@@ -202,6 +220,211 @@ TEST_F(BattleDropsTest, DropsThatCannotBounceStayWhereTheyWerePut)
     bare->init(unit, nullptr);
     EXPECT_EQ(bare->generateTask(1)->get_taskCnt(), 0);
     EXPECT_EQ(m_Log.Count("[ERROR]DropItem->getSize: the drop has no sprite"), 1u);
+}
+// Paths: a path object with the points, registered under the name when given.
+Ref<game::HashTweenPath> PathOf(const char* name, std::initializer_list<Vector3> points)
+{
+    Ref<GameObject> object = objrt::New<GameObject>(System::String::NewUtf8("Path"));
+    Ref<game::HashTweenPath> path = object->AddComponent<game::HashTweenPath>();
+    path->OnDisable();
+    path->nodes = objrt::New<game::HashTweenPath::Nodes>();
+    for (Vector3 point : points)
+        path->nodes->Add(point);
+    path->nodeCount = static_cast<int32_t>(points.size());
+    if (name)
+    {
+        path->pathName = System::String::NewUtf8(name);
+        path->OnEnable();
+    }
+    return path;
+}
+
+TEST_F(BattleDropsTest, PathMoversFollowTheirPathLocallyOrAsItStandsOnlyWhenStarted)
+{
+    struct
+    {
+        bool local;
+        Vector3 first, last;
+    } cases[] = {{true, Vector3(2.0f, 0.0f, 0.0f), Vector3(3.0f, 1.0f, 0.0f)},
+                 {false, Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 1.0f, 0.0f)}};
+    for (const auto& c : cases)
+    {
+        Ref<GameObject> object = Unit("Mover", Vector3(2.0f, 0.0f, 0.0f));
+        Ref<game::ITweenMoveAlongPath> mover = object->AddComponent<game::ITweenMoveAlongPath>();
+        mover->m_path = PathOf(nullptr, {Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 1.0f, 0.0f)});
+        mover->m_isLocal = c.local;
+        mover->m_startOnAwake = false;
+        mover->m_duration = 0.5f;
+        mover->m_easeType = game::HashTween::EaseType::linear;
+        Frames(10, 1);
+        EXPECT_FALSE(mover->get_isRunning());
+        ExpectNear(object->get_transform()->get_position(), Vector3(2.0f, 0.0f, 0.0f), 1e-6f);
+        mover->start();
+        EXPECT_TRUE(mover->get_isRunning());
+        // The move passes its first point early on.
+        float nearest = 1e9f;
+        for (int i = 0; i < 120 && mover->get_isRunning(); ++i)
+        {
+            Frames(1, 1);
+            nearest = std::min(nearest, (object->get_transform()->get_position() - c.first).get_magnitude());
+        }
+        EXPECT_LT(nearest, 0.1f) << c.local;
+        EXPECT_FALSE(mover->get_isRunning()) << c.local;
+        ExpectNear(object->get_transform()->get_position(), c.last, 1e-4f);
+    }
+
+    // A path of one point moves nothing and its flow ends on its first step.
+    Ref<GameObject> object = Unit("Still", Vector3(2.0f, 0.0f, 0.0f));
+    Ref<game::ITweenMoveAlongPath> still = object->AddComponent<game::ITweenMoveAlongPath>();
+    still->m_path = PathOf(nullptr, {Vector3(5.0f, 0.0f, 0.0f)});
+    Ref<System::Collections::IEnumerator> flow = still->startFlow();
+    EXPECT_FALSE(flow->MoveNext());
+    EXPECT_FALSE(still->get_isRunning());
+    Frames(5, 1);
+    ExpectNear(object->get_transform()->get_position(), Vector3(2.0f, 0.0f, 0.0f), 1e-6f);
+}
+
+TEST_F(BattleDropsTest, TheTrailMoverDrawsItsSecondPointWithinItsBoundsAndLeavesTheTrailAlone)
+{
+    Ref<game::HashTweenPath> trail = PathOf(
+        "trail1_pink", {Vector3(0.0f, 0.0f, 0.0f), Vector3(0.1f, 0.1f, 0.0f), Vector3(1.0f, 1.0f, 0.0f)});
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u})
+    {
+        ::ReseedScriptRandomForTests(seed);
+        Ref<GameObject> object = Unit("Spark", Vector3::get_zero());
+        Ref<game::itween_move> move = object->AddComponent<game::itween_move>();
+        move->m_exclusiveLowerLimit = -0.21f;
+        move->m_exclusiveUpperLimit = 0.54f;
+        move->m_mintime = 0.5f;
+        move->m_maxtime = 0.5f;
+        move->Start();
+        Ref<game::HashTween> tween = object->GetComponent<game::HashTween>();
+        ASSERT_TRUE(tween);
+        Frames(1, 1);
+        ASSERT_TRUE(tween->path);
+        const Vector3 second = (*tween->path->pts)[2];
+        EXPECT_GE(second.x, -0.21f);
+        EXPECT_LE(second.x, 0.54f);
+        EXPECT_GE(second.y, -0.51f);
+        EXPECT_LE(second.y, 0.54f);
+        EXPECT_FLOAT_EQ(second.z, -1.0f);
+        EXPECT_FLOAT_EQ(tween->time, 0.5f);
+        ExpectNear(trail->nodes->get_Item(1), Vector3(0.1f, 0.1f, 0.0f), 0.0f);
+        VantaEngine::Object::DestroyImmediate(object);
+    }
+    VantaEngine::Object::DestroyImmediate(trail->get_gameObject());
+}
+
+TEST_F(BattleDropsTest, TheLogCheckWritesItsTwoLines)
+{
+    Ref<GameObject> object = objrt::New<GameObject>(System::String::NewUtf8("Rizi"));
+    object->AddComponent<game::riziTest>()->Start();
+    std::vector<std::string> lines;
+    for (const auto& message : m_Log.Messages())
+        lines.push_back(message.text.substr(0, message.text.find('\n')));
+    EXPECT_EQ(lines, (std::vector<std::string>{"====rizi test start===", "100"}));
+}
+TEST_F(BattleDropsTest, TheUnitArtStoreKeepsLivingAssetsByKindAndUnit)
+{
+    using game::UNIT_ASSET_TYPE;
+    Ref<game::UnitAssetCollection> store = objrt::New<game::UnitAssetCollection>();
+    EXPECT_TRUE(store->isEmpty());
+    Ref<GameObject> first = objrt::New<GameObject>(System::String::NewUtf8("First"));
+    Ref<GameObject> gone = objrt::New<GameObject>(System::String::NewUtf8("Gone"));
+    VantaEngine::Object::DestroyImmediate(gone);
+
+    // A missing or destroyed asset leaves the earlier one in place.
+    store->setAsset(205, UNIT_ASSET_TYPE::THUMB, first);
+    store->setAsset(205, UNIT_ASSET_TYPE::THUMB, nullptr);
+    store->setAsset(205, UNIT_ASSET_TYPE::THUMB, gone);
+    EXPECT_EQ(store->getAsset(205, UNIT_ASSET_TYPE::THUMB).Get(), first.Get());
+    store->setAsset(205, UNIT_ASSET_TYPE::PORTRAIT, first);
+    EXPECT_EQ(store->getAssetCnt(205), 2);
+    EXPECT_EQ(store->getAssetCnt(206), 0);
+    EXPECT_FALSE(store->getAsset(205, UNIT_ASSET_TYPE::PREFAB));
+    EXPECT_EQ(store->getExistAssetUnitIDs(UNIT_ASSET_TYPE::PREFAB)->get_Count(), 0);
+
+    // Removing the only entry of a kind keeps the kind's empty map until clear.
+    EXPECT_TRUE(store->removeAsset(205, UNIT_ASSET_TYPE::PORTRAIT));
+    EXPECT_FALSE(store->removeAsset(205, UNIT_ASSET_TYPE::PORTRAIT));
+    EXPECT_EQ(store->getAssetCnt(205), 1);
+    EXPECT_TRUE(store->removeAsset(205, UNIT_ASSET_TYPE::THUMB));
+    EXPECT_FALSE(store->isEmpty());
+    store->clear();
+    EXPECT_TRUE(store->isEmpty());
+
+    // An entry whose object the engine destroyed counts as absent and stays.
+    Ref<GameObject> later = objrt::New<GameObject>(System::String::NewUtf8("Later"));
+    store->setAsset(301, UNIT_ASSET_TYPE::PREFAB, later);
+    VantaEngine::Object::DestroyImmediate(later);
+    EXPECT_FALSE(store->doesExist(301, UNIT_ASSET_TYPE::PREFAB));
+    EXPECT_FALSE(store->removeAsset(301, UNIT_ASSET_TYPE::PREFAB));
+    EXPECT_EQ(store->getAssetCnt(301), 1);
+    EXPECT_EQ(store->getExistAssetUnitIDs(UNIT_ASSET_TYPE::PREFAB)->get_Count(), 1);
+    VantaEngine::Object::DestroyImmediate(first);
+}
+TEST_F(BattleDropsTest, AnOpenedBoxShowsItsRewardAfterAFractionOfASecondAndBooksIt)
+{
+    auto loader = UlviBase::GameLoader::get_Instance();
+    loader->set_MetaDataManager(objrt::New<game::GameMetaManager>());
+    Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+    player->RunDefaultStateScript();
+    player->battleData = objrt::New<game::BattleData>();
+    player->battleData->ClearLastStageResult();
+    loader->get_GameStateManager()->set_GamePlayer(player);
+    Ref<game::PVEAssetLoadingService> assets = UlviBase::Service::Get<game::PVEAssetLoadingService>();
+    struct
+    {
+        game::ItemType type;
+        uint32_t reward;
+        int32_t quantity;
+        int32_t gold;
+        size_t materials;
+    } cases[] = {
+        {game::ItemType::GOLD, 150, 1, 150, 0},
+        {game::ItemType::ITEM, 3021, 3, 0, 3},
+        {game::ItemType::ITEM, 3021, 0, 0, 0},
+        {game::ItemType::DIAMOND, 1, 1, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        player->battleData->ClearLastStageResult();
+        Ref<game::StageResult> result = player->battleData->GetLastStageResult();
+        game::BattleMenuHandler::S().UserCurrentGold = 0;
+        game::BattleMenuHandler::S().UserCurrentSoul = 0;
+        assets->m_coinReward = 0;
+        Ref<GameObject> object = objrt::New<GameObject>(System::String::NewUtf8("TreasureBox"));
+        Ref<game::TreasureDrop> box = object->AddComponent<game::TreasureDrop>();
+        Ref<game::RewardItem> item = objrt::New<game::RewardItem>(static_cast<int32_t>(c.type), c.reward);
+        item->set_Quantity(c.quantity);
+        box->set_rewardItem(item);
+        Ref<UlviBase::LinkListTask> open = box->generateOpenBoxTask();
+        open->Start();
+        // Nothing pops out before 0.8 s.
+        int frames = 0;
+        while (!box->m_rewardObject && frames < 120)
+        {
+            Frames(1, 1);
+            ++frames;
+        }
+        EXPECT_TRUE(box->get_isOpening());
+        EXPECT_NEAR(static_cast<float>(frames) / 60.0f, 0.8f, 2.5f / 60.0f) << static_cast<int>(c.type);
+        for (int i = 0; i < 300 && open->get_Running(); ++i)
+            Frames(1, 1);
+        EXPECT_FALSE(open->get_Running());
+        EXPECT_EQ(static_cast<int32_t>(assets->m_coinReward), c.gold);
+        EXPECT_EQ(game::BattleMenuHandler::S().UserCurrentGold, c.gold);
+        EXPECT_EQ(result->gold, c.gold);
+        EXPECT_EQ(static_cast<size_t>(result->material_ids->get_Count()), c.materials);
+        for (int32_t id : *result->material_ids)
+            EXPECT_EQ(id, 3021);
+        EXPECT_EQ(game::BattleMenuHandler::S().UserCurrentSoul, 1) << static_cast<int>(c.type);
+        VantaEngine::Object::DestroyImmediate(object);
+    }
+    game::BattleMenuHandler::S().UserCurrentGold = 0;
+    game::BattleMenuHandler::S().UserCurrentSoul = 0;
+    loader->get_GameStateManager()->set_GamePlayer(nullptr);
+    loader->set_MetaDataManager(nullptr);
 }
 }
 }

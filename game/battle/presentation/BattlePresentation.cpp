@@ -39,13 +39,6 @@ OBJRT_REGISTER(game::alwaysFacingCamera, "", "alwaysFacingCamera")
     c.Method("Update", &T::Update, Private);
 }
 
-OBJRT_REGISTER(game::ITweenMoveAlongPath, "", "ITweenMoveAlongPath")
-{
-    using T = game::ITweenMoveAlongPath;
-    c.Ctor(&T::ctor);
-    c.Method("start", &T::start, Public);
-}
-
 OBJRT_REGISTER(game::JumpNumAnime, "", "JumpNumAnime")
 {
     c.Ctor(&game::JumpNumAnime::ctor);

@@ -204,11 +204,8 @@ void BattleUnitView::enableCrossHair(bool enable)
         t->set_localPosition(Vector3(0.0f, getSize().y / 2.0f, 0.0f) + Vector3(0.0f, 0.0f, 1.0f) * 0.05f);
         HashTween::Stop(m_crossHair);
         m_crossHair->SetActive(true);
-        HashTween::ScaleTo(m_crossHair,
-                           HashTween::Hash({tween_detail::ToArg("scale"), tween_detail::ToArg(m_endScale),
-                                            tween_detail::ToArg("time"), tween_detail::ToArg(m_scaleDuration),
-                                            tween_detail::ToArg("easetype"),
-                                            tween_detail::ToArg(HashTween::EaseType::easeInQuad)}));
+        HashTween::ScaleTo(m_crossHair, HashTween::HashOf("scale", m_endScale, "time", m_scaleDuration, "easetype",
+                                                          HashTween::EaseType::easeInQuad));
     }
     else
     {

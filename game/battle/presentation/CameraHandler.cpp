@@ -15,4 +15,5 @@ OBJRT_REGISTER(game::CameraHandler, "", "CameraHandler")
     c.Ctor(&T::ctor);
     c.Property("cameraContainer", &T::get_cameraContainer, &T::set_cameraContainer, Public);
     c.Property("camera3D", &T::get_camera3D, &T::set_camera3D, Public);
+    c.Method("GetItemCollectionPoint", &T::GetItemCollectionPoint, Public | Virtual);
 }

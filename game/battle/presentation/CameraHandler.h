@@ -4,6 +4,7 @@
 #include "api/Behaviours.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
+#include "api/values/Vector.h"
 
 namespace game
 {
@@ -28,5 +29,8 @@ public:
     void set_cameraContainer(objrt::Ref<VantaEngine::GameObject> value) { m_cameraContainer = value; }
     objrt::Ref<VantaEngine::Camera> get_camera3D() { return m_camera3D; }
     void set_camera3D(objrt::Ref<VantaEngine::Camera> value) { m_camera3D = value; }
+    // The world point under the HUD's collection icon, where collected rewards
+    // fly; the battle's effects place it.
+    virtual VantaEngine::Vector3 GetItemCollectionPoint() { return VantaEngine::Vector3::get_zero(); }
 };
 }

@@ -27,6 +27,7 @@
 #include "game/battle/tasks/MediaTasks.h"
 #include "game/battle/tasks/TaskWrapper.h"
 #include "game/battle/tasks/TasksTestSupport.h"
+#include "runtime/scripting/RiziScript.h"
 #include "game/content/SqlText.h"
 #include "game/sprites/sk2dSpriteAnimator.h"
 #include "game/widgets/UILabel.h"
@@ -163,7 +164,17 @@ TEST_F(MediaAndEffectsTest, TheParticleFlowWaitsOnlyForTheSystemsDurationAndStar
     widget->get_transform()->set_parent(parent->get_transform());
     Ref<game::TweenScale> tweener = widget->AddComponent<game::TweenScale>();
     tweener->set_enabled(false);
+    // The path mover's tween is added to its object by class name.
+    if (FindRiziScriptByClassName("HashTween") == nullptr)
+        CreateRiziScriptForClass(game::HashTween::StaticClass());
     Ref<game::ITweenMoveAlongPath> path = widget->AddComponent<game::ITweenMoveAlongPath>();
+    path->m_startOnAwake = false;
+    path->m_duration = 1.0f;
+    path->m_path = widget->AddComponent<game::HashTweenPath>();
+    path->m_path->nodes = objrt::New<game::HashTweenPath::Nodes>();
+    path->m_path->nodes->Add(Vector3::get_zero());
+    path->m_path->nodes->Add(Vector3(1.0f, 0.0f, 0.0f));
+    path->m_path->nodeCount = 2;
     Ref<VantaEngine::ParticleSystem> system = fx->GetComponent<VantaEngine::ParticleSystem>();
     Native(system)->GetSettings().looping = true;
 
@@ -173,7 +184,7 @@ TEST_F(MediaAndEffectsTest, TheParticleFlowWaitsOnlyForTheSystemsDurationAndStar
     EXPECT_FALSE(system->get_loop());
     EXPECT_TRUE(system->get_isPlaying());
     EXPECT_TRUE(tweener->get_enabled());
-    EXPECT_EQ(path->m_starts, 1);
+    EXPECT_TRUE(path->get_isRunning());
     // 0.25 s is added at each of the first four steps; the fifth ends the flow.
     Frames(3, 15);
     EXPECT_TRUE(task->get_Running());
