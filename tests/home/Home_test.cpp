@@ -78,7 +78,7 @@ TEST_F(HomeTest, SpecialAnimationsComeFiveToTenSecondsApartWithASquadOnly)
     for (int i = 0; i < 3; ++i)
         (*units)[i] = objrt::New<game::Unit>();
     auto squads = objrt::Array<Ref<game::Squad>>::New(1);
-    (*squads)[0] = objrt::New<game::Squad>(nullptr, 0u, nullptr, units);
+    (*squads)[0] = objrt::New<game::Squad>(nullptr, 0, -1, units);
     home->m_unitListHandler->createListWithData(squads);
     VantaExtensions::CoroutineExtensions::StartTask(home, home->PlayRandomUnitSpecialAnimation());
     std::vector<int> at;
@@ -173,8 +173,7 @@ TEST_F(HomeTest, TheLeaderComesFirstAndEmptySlotsGo)
             (*units)[i] = objrt::New<game::Unit>();
             (*units)[i]->set_ID(ids[i]);
         }
-    Ref<game::Squad> squad = objrt::New<game::Squad>(nullptr, 33u, nullptr, units);
-    squad->m_allyPosition = 2;
+    Ref<game::Squad> squad = objrt::New<game::Squad>(nullptr, 33, 2, units);
     Ref<game::Squad> sorted = game::MainScreenSceneHandler::SortSquadLeaderFirst(squad);
     std::vector<uint32_t> order, idOrder;
     for (int32_t i = 0; i < sorted->m_units->Length(); ++i)
@@ -183,8 +182,8 @@ TEST_F(HomeTest, TheLeaderComesFirstAndEmptySlotsGo)
         idOrder.push_back(static_cast<uint32_t>((*sorted->m_unitIDs)[i]));
     EXPECT_EQ(order, (std::vector<uint32_t>{33, 11, 44, 55}));
     EXPECT_EQ(idOrder, order);
-    EXPECT_EQ(sorted->m_leaderID, 33u);
-    EXPECT_EQ(sorted->m_allyPosition, 2);
+    EXPECT_EQ(sorted->m_leadeId, 33);
+    EXPECT_EQ(sorted->m_allyPosIdx, 2);
 }
 
 TEST_F(HomeTest, TheBackKeyAsksBeforeQuittingOnlyWithoutAPopup)
