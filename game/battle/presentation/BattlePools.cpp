@@ -2,6 +2,7 @@
 
 #include "game/base/D.h"
 #include "game/battle/data/MorvaUtility.h"
+#include "objrt/exceptions.h"
 
 namespace game
 {
@@ -42,12 +43,15 @@ BattlePrefabPool::GO BattlePrefabPool::getComboChargeEffectPrefab(ELEMENT_TYPE e
 
 BattlePrefabPool::GO BattlePrefabPool::getComboProjectilePrefab(int32_t index)
 {
+    // The caller keeps the index valid; a missing list raises as an empty one does.
+    if (!m_comboProjectilePrefabList)
+        objrt::ThrowNullReference("BattlePrefabPool: no combo projectile prefabs");
     return m_comboProjectilePrefabList->get_Item(index);
 }
 
 void NonLoopResourcePool::Awake()
 {
-    m_idleResourcePool = objrt::New<Idle>();
+    IdlePool();
 }
 
 Ref<NonLoopResourcePool::Idle> NonLoopResourcePool::IdlePool()

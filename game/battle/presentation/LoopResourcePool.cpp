@@ -19,7 +19,8 @@ using VantaEngine::Vector3;
 
 void LoopResourcePool::Start()
 {
-    m_runningResourcePool = objrt::New<Running>();
+    // Effects added before the first frame (the unit's set-up) are kept.
+    get_runningResourcePool();
     init();
 }
 
