@@ -27,9 +27,6 @@
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(CacheIndex, System::Object)
-VANTA_STAND_IN_CLASS(AnimatorStateInfo, System::Object)
-VANTA_STAND_IN_CLASS(AnimatorTransitionInfo, System::Object)
-VANTA_STAND_IN_CLASS(AnimationInfo, System::Object)
 VANTA_STAND_IN_CLASS(SkeletonBone, System::Object)
 VANTA_STAND_IN_CLASS(HumanBone, System::Object)
 

@@ -176,4 +176,7 @@ OBJRT_REGISTER(game::MorvaUtility, "", "MorvaUtility")
     c.Method("SetAlphaForGameObject", &T::SetAlphaForGameObject, Public);
     c.Method("SetAlphaForSpriteRenderer", &T::SetAlphaForSpriteRenderer, Public);
     c.Method("ExecuteCommand", &T::ExecuteCommand, Public);
+    c.Property("getSquadList", &T::get_getSquadList, nullptr, Public | Static);
+    c.Property("getPVPSquadList", &T::get_getPVPSquadList, nullptr, Public | Static);
+    c.Method("GetSquadForFormation", &T::GetSquadForFormation, Public | Static);
 }

@@ -27,6 +27,8 @@ class SpriteRenderer;
 
 namespace game
 {
+class Squad;
+
 // The unit animations; their clip names are MorvaConstant::ANIMATION_MAP's.
 enum class UnitAnimName : int32_t
 {
@@ -177,6 +179,14 @@ public:
     // A linear fade by the frame time, the end alpha set exactly at the end.
     static objrt::Coro SetAlphaForSpriteRenderer(objrt::Ref<VantaEngine::SpriteRenderer> renderer, float startAlpha,
                                                  float endAlpha, float duration);
+
+    // Squads of the player's saved formations (the selected ally placed), of the
+    // arena formations, and of one formation (none past the last; empty slots
+    // kept in the ids only when asked; the ally placed only when asked).
+    using SquadList = System::Collections::Generic::List<objrt::Ref<Squad>>;
+    static objrt::Ref<SquadList> get_getSquadList();
+    static objrt::Ref<SquadList> get_getPVPSquadList();
+    static objrt::Ref<Squad> GetSquadForFormation(int32_t index, bool keepEmptySlots, bool withAlly);
 
     // Runs the program with the arguments (no shell) and answers what it printed;
     // a failure logs "ExecuteCommand(), exception = " with its reason and answers "".

@@ -3,6 +3,7 @@
 // when asked (alwaysFacingCamera).
 #include "api/Behaviours.h"
 #include "api/Camera.h"
+#include "api/GameObject.h"
 
 namespace game
 {
@@ -20,5 +21,10 @@ public:
         m_Camera = camera;
         rotateHorizontal = rotateY;
     }
+    // The camera's object, none without a camera.
+    objrt::Ref<VantaEngine::GameObject> getCamera();
+    // Faces the camera: forward against its view, up along its up; then, when
+    // asked, turns the angles (ex, ey, ez) into (360 - ex, ey - 180, ez).
+    void Update();
 };
 }

@@ -1,5 +1,4 @@
 #include "game/battle/presentation/AlwaysFacingCamera.h"
-#include "game/battle/presentation/EffectCollections.h"
 #include "game/battle/presentation/ITweenMoveAlongPath.h"
 #include "game/battle/presentation/JumpNumAnime.h"
 #include "game/content/MorvaExtensions.h"
@@ -35,37 +34,9 @@ OBJRT_REGISTER(game::alwaysFacingCamera, "", "alwaysFacingCamera")
     c.Field("m_Camera", &T::m_Camera, Private);
     c.Field("rotateHorizontal", &T::rotateHorizontal, Public);
     c.Ctor(&T::ctor);
-}
-
-OBJRT_REGISTER(game::EffectSoundCollection, "", "EffectSoundCollection")
-{
-    using T = game::EffectSoundCollection;
-    c.Field("m_effectClip", &T::m_effectClip, Public);
-    c.Ctor(&T::ctor);
-}
-
-OBJRT_REGISTER(game::UnitEffectCollection, "", "UnitEffectCollection")
-{
-    using T = game::UnitEffectCollection;
-    c.Field("m_heroicBgFXPrefab", &T::m_heroicBgFXPrefab, Public);
-    c.Field("m_normalImpactFXPrefab", &T::m_normalImpactFXPrefab, Public);
-    c.Field("m_heroicImpactFXPrefab", &T::m_heroicImpactFXPrefab, Public);
-    c.Ctor(&T::ctor);
-}
-
-OBJRT_REGISTER(game::UnitEffectRightSideCollection, "", "UnitEffectRightSideCollection")
-{
-    using T = game::UnitEffectRightSideCollection;
-    c.Field("m_heroicBgFXPrefab", &T::m_heroicBgFXPrefab, Public);
-    c.Ctor(&T::ctor);
-}
-
-OBJRT_REGISTER(game::UnitSoundCollection, "", "UnitSoundCollection")
-{
-    using T = game::UnitSoundCollection;
-    c.Field("m_impactClip", &T::m_impactClip, Public);
-    c.Field("m_hitClip", &T::m_hitClip, Public);
-    c.Ctor(&T::ctor);
+    c.Method("setCamera", &T::setCamera, Public);
+    c.Method("getCamera", &T::getCamera, Public);
+    c.Method("Update", &T::Update, Private);
 }
 
 OBJRT_REGISTER(game::ITweenMoveAlongPath, "", "ITweenMoveAlongPath")

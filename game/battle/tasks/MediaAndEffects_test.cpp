@@ -125,7 +125,8 @@ protected:
     int Idle(const char* name)
     {
         Ref<game::NonLoopResourcePool::IdleQueue> queue;
-        if (!m_pool->m_idle || !m_pool->m_idle->TryGetValue(System::String::NewUtf8(name), queue))
+        if (!m_pool->m_idleResourcePool ||
+            !m_pool->m_idleResourcePool->TryGetValue(System::String::NewUtf8(name), queue))
             return 0;
         return queue->get_Count();
     }
@@ -334,7 +335,7 @@ TEST_F(MediaAndEffectsTest, TwoEffectsFromOnePrefabGetTwoInstancesAndEachGoesBac
     // The placing step, the particle duration (1 s) and the return: back in the
     // fifth frame after its start (the first started a frame before the loop).
     EXPECT_EQ(back[0] + 1, 5);
-    ASSERT_EQ(m_pool->m_idle->get_Item(System::String::NewUtf8("glow"))->get_Count(), 2);
+    ASSERT_EQ(m_pool->m_idleResourcePool->get_Item(System::String::NewUtf8("glow"))->get_Count(), 2);
     Ref<GameObject> a = m_pool->getResource(prefab);
     Ref<GameObject> b = m_pool->getResource(prefab);
     EXPECT_NE(a.Raw(), b.Raw());
@@ -402,9 +403,9 @@ TEST_F(MediaAndEffectsTest, BackgroundEffectsChooseTheOwnersPrefabAndEndAtOnceWi
     Ref<GameObject> opponent = BattleUnit("opponent", Vector3(3.0f, 0.0f, 0.0f), 2.0f, game::UNIT_SIDE::OPPONENT);
     Ref<GameObject> normal = EffectPrefab("normalBg", 1.0f);
     Ref<GameObject> mirrored = EffectPrefab("rightBg", 1.0f);
-    opponent->AddComponent<game::UnitEffectCollection>()->m_heroicBgFXPrefab = normal;
+    opponent->AddComponent<game::UnitEffectCollection>()->m_heroicBgFX = normal;
     Ref<game::UnitEffectRightSideCollection> rightSide = opponent->AddComponent<game::UnitEffectRightSideCollection>();
-    rightSide->m_heroicBgFXPrefab = mirrored;
+    rightSide->m_heroicBgFX = mirrored;
 
     Ref<game::BackgroundEffectTask::Targets> targets = objrt::New<game::BackgroundEffectTask::Targets>();
     targets->Add(Unit("t1", Vector3(-2.0f, 0.0f, 0.0f)));
@@ -417,7 +418,7 @@ TEST_F(MediaAndEffectsTest, BackgroundEffectsChooseTheOwnersPrefabAndEndAtOnceWi
     EXPECT_TRUE(Near(effect->get_transform()->get_position(), Vector3(-3.0f, 1.0f, 0.0f)));
 
     // Without the right-side prefab the normal one is used, mirrored.
-    rightSide->m_heroicBgFXPrefab = nullptr;
+    rightSide->m_heroicBgFX = nullptr;
     Ref<GameObject> follow = Unit("follow", Vector3(0.0f, 5.0f, 0.0f));
     Ref<game::BackgroundEffectTask> following =
         objrt::New<game::BackgroundEffectTask>(opponent, follow, Ref<GameObject>());

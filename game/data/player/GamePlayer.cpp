@@ -681,6 +681,7 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("IsAllyUnit", &T::IsAllyUnit, Public);
     c.Method("GetUnitsInAllFormations", &T::GetUnitsInAllFormations, Public);
     c.Method("ChangeFormation", &T::ChangeFormation, Public);
+    c.Method("ChangePVPFormation", &T::ChangePVPFormation, Public);
     c.Method("ChangeCurrentFormationIndex", &T::ChangeCurrentFormationIndex, Public);
     c.Method("GetNextEmptySlotIndexForFormation", &T::GetNextEmptySlotIndexForFormation, Public);
     c.Method("IsInSquad", &T::IsInSquad, Public);

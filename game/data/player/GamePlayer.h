@@ -311,6 +311,7 @@ public:
     bool IsAllyExistInSquad(int32_t formationIdx) { return GetAllyLocation(formationIdx) != -1; }
     // Keeps the list itself.
     void ChangeFormation(int32_t idx, objrt::Ref<IntList> newFormation);
+    void ChangePVPFormation(int32_t idx, objrt::Ref<IntList> newFormation);
     void ChangeCurrentFormationIndex(int32_t newIndex);
     int32_t GetNextEmptySlotIndexForFormation(int32_t formationID);
     int32_t IsInSquad(int32_t id);

@@ -180,6 +180,14 @@ void GamePlayer::ChangeFormation(int32_t idx, Ref<IntList> newFormation)
     set_IsDirty(true);
 }
 
+void GamePlayer::ChangePVPFormation(int32_t idx, Ref<IntList> newFormation)
+{
+    if (!pvp_formations || !InRange(idx, pvp_formations->get_Count()))
+        return;
+    pvp_formations->set_Item(idx, newFormation);
+    set_IsDirty(true);
+}
+
 void GamePlayer::ChangeCurrentFormationIndex(int32_t newIndex)
 {
     curr_formation_id = newIndex;

@@ -19,7 +19,7 @@ Ref<ArenaList<game::Squad>> PVPOpponentData::GetSquad()
         return nullptr;
     Ref<game::Squad::Ids> ids = current_formation ? current_formation->ToArray() : game::Squad::Ids::New(0);
     auto squads = objrt::New<ArenaList<game::Squad>>();
-    squads->Add(objrt::New<game::Squad>(ids, leader_id, Ref<SocialPlayer>(), current_formation_units->ToArray()));
+    squads->Add(objrt::New<game::Squad>(ids, static_cast<int32_t>(leader_id), -1, current_formation_units->ToArray()));
     return squads;
 }
 

@@ -17,6 +17,7 @@
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/LoopResourcePool.h"
 #include "game/battle/tasks/TaskPool.h"
+#include "game/content/BattleAssetServices.h"
 #include "runtime/player/TimeManager.h"
 
 #include <initializer_list>
@@ -207,6 +208,13 @@ protected:
         formulas->m_elementBonus = 25.0f;
         formulas->m_comboBaseModifier = 1.5f;
         formulas->m_comboElementBonus = 0.2f;
+        // Stand-in prefabs of the looping status effects the processes show.
+        Ref<game::EffectAssetService> effects = UlviBase::Service::Get<game::EffectAssetService>();
+        if (!effects->m_effectPool)
+            effects->m_effectPool = objrt::New<game::EffectAssetService::Pool>();
+        for (const char* name : {"FXw_Generic_ShieldFx", "FXw_TauntFx", "FXw_ReflectFx"})
+            effects->m_effectPool->set_Item(System::String::NewUtf8(name),
+                                            objrt::New<GameObject>(System::String::NewUtf8(name)));
     }
 
     // A unit with its battle state, a recording control, a task pool, a looping

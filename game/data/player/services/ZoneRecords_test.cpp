@@ -189,8 +189,8 @@ TEST_F(ZoneRecordsTest, OpponentSquadsFromTheArenaAnswer)
     Ref<game::Squad> two = full->GetOpponentFormation()->get_Item(0);
     EXPECT_EQ(two->m_units->Length(), 2);
     EXPECT_EQ((*two->m_unitIDs)[2], 4);
-    EXPECT_EQ(two->m_leaderID, 4u);
-    EXPECT_EQ(two->m_allyPosition, -1);
+    EXPECT_EQ(two->m_leadeId, 4);
+    EXPECT_EQ(two->m_allyPosIdx, -1);
 
     Ref<game::PVPOpponent> none = arena->matching_list->get_Item(2);
     EXPECT_FALSE(none->GetOpponentFormation());

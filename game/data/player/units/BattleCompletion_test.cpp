@@ -220,6 +220,6 @@ TEST_F(CompletionTest, TheWaveStepMovesOnAndKeepsTheResumeRecord)
     Player()->SaveExtraInfo(String::NewUtf8("curr-level"), String::NewUtf8("quest-temp-data"), entry);
     battle->WaveCompleted(3, objrt::New<game::BattleResumeData>());
     EXPECT_EQ(Json(Player()->GetExtraInfo(String::NewUtf8("curr-level"), String::NewUtf8("quest-temp-data"))),
-              R"({"qid":10,"unit-data":{}})");
+              R"({"qid":10,"unit-data":{"m_currentWave":0,"m_coinReward":0}})");
 }
 }
