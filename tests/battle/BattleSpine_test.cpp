@@ -4,7 +4,9 @@
 
 #include "api/services/Random.h"
 #include "objrt/icalls.h"
+#include "game/battle/data/DamageInfo.h"
 #include "game/battle/data/OverTimeEffectData.h"
+#include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/data/skills/NewSkill.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/data/skills/SkillProcess.h"
@@ -290,6 +292,32 @@ TEST_F(ControllerTest, TheServicesStartWhenNoneRunAndTheManagerIsRegistered)
     manager->AddComponent<game::BattleControl>();
     EXPECT_TRUE(UlviBase::Service::get_isAlive());
     EXPECT_EQ(UlviBase::Service::Get<game::BattleService>()->get_battleManager(), manager);
+}
+
+TEST_F(ControllerTest, DamageThroughTheControllerKeepsTheBattleStatistics)
+{
+    Ref<game::PlayerStatisticData> statistics = Manager()->AddComponent<game::PlayerStatisticData>();
+    Ref<GameObject> player = AddUnit("P0", UNIT_SIDE::PLAYER, 0, 10, 100);
+    Ref<GameObject> enemy = AddUnit("E0", UNIT_SIDE::OPPONENT, 0, 10, 50);
+    Step();
+    statistics->init();
+    Ref<Units> attackers = objrt::New<Units>();
+    attackers->Add(player);
+    Control()->updateHP(attackers, enemy, 80);
+    EXPECT_EQ(Data(enemy)->get_HP(), 0);
+    EXPECT_EQ(Data(enemy)->m_myKillerList, attackers);
+    EXPECT_EQ(statistics->get_totalDamageMade(), 80);
+    EXPECT_EQ(statistics->get_totalOverKillDamageMade(), 80);
+    EXPECT_EQ(statistics->get_defeatedUnitList()->get_Count(), 1);
+    // A hit on a unit already down counts whole as overkill.
+    Control()->updateHP(enemy, enemy, objrt::New<game::DamageInfo>());
+    Control()->updateHP(attackers, enemy, 10);
+    EXPECT_EQ(statistics->get_totalDamageMade(), 90);
+    EXPECT_EQ(statistics->get_totalOverKillDamageMade(), 90);
+    EXPECT_EQ(statistics->get_defeatedUnitList()->get_Count(), 1);
+    Control()->updateHP(attackers, player, 30);
+    EXPECT_EQ(statistics->get_totalDamageTaken(), 30);
+    EXPECT_EQ(Data(player)->get_HP(), 70);
 }
 
 class UnitControlTest : public SpineFixture

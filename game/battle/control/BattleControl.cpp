@@ -9,6 +9,7 @@
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/DamageInfo.h"
+#include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
 #include "game/battle/tasks/StateTask.h"
 #include "game/battle/tasks/TaskPool.h"
@@ -328,17 +329,28 @@ void BattleControl::updateHP(Ref<Units> attackerList, Ref<GameObject> target, Re
     updateHP(attackerList, target, damageInfo->m_damageSuffered);
 }
 
+// No battle flow calls these: they keep the damage rules of the battle statistics.
 void BattleControl::updateHP(Ref<Units> attackerList, Ref<GameObject> target, int32_t damage)
 {
+    Ref<PlayerStatisticData> statistics = GetComponent<PlayerStatisticData>();
     Ref<BattleUnitData> data = target->GetComponent<BattleUnitData>();
-    if (data->get_HP() >= 1)
+    const bool enemy = data->get_unitSide() == UNIT_SIDE::OPPONENT;
+    if (enemy)
+        statistics->addDamageMade(damage);
+    else
+        statistics->addDamageTaken(damage);
+    if (data->get_HP() >= 1 && target->GetComponent<BattleUnitControl>()->updateUnitHPWithDamage(damage))
     {
-        if (target->GetComponent<BattleUnitControl>()->updateUnitHPWithDamage(damage))
+        data->set_myKillerList(attackerList);
+        if (enemy)
         {
-            data->m_myKillerList = attackerList;
-            return;
+            statistics->addOverKillDamageMade(damage - data->get_HP());
+            statistics->addDefeatedUnit(target);
         }
+        return;
     }
+    if (data->get_HP() <= 0 && enemy)
+        statistics->addOverKillDamageMade(damage);
 }
 }
 
