@@ -81,6 +81,14 @@ public:
     objrt::Coro onEnterFlow() { co_yield nullptr; }
 };
 
+Ref<Task> BuffedUnitData::generatePassiveBuffTask()
+{
+    ++m_asked;
+    if (m_buffFrames <= 0)
+        return nullptr;
+    return objrt::New<game::DelayTask>(m_buffFrames);
+}
+
 namespace
 {
 using game::BattleUnitData;
@@ -506,6 +514,29 @@ TEST_F(UnitHandlerTest, AnEmptySideIsKnockedOutWithNothingToGive)
     EXPECT_EQ(removal.As<UlviBase::SeriesTasks>()->get_taskCnt(), 1);
 }
 
+TEST_F(UnitHandlerTest, PassiveBuffsOfTheLivingUnitsRunTogetherAndAreWaitedFor)
+{
+    Ref<GameObject> quick = AddUnit("E0", UNIT_SIDE::OPPONENT, 0, 10);
+    Ref<GameObject> slow = AddUnit("E1", UNIT_SIDE::OPPONENT, 1, 10);
+    Ref<GameObject> down = AddUnit("E2", UNIT_SIDE::OPPONENT, 2, 10);
+    Ref<GameObject> none = AddUnit("E3", UNIT_SIDE::OPPONENT, 3, 10);
+    Step();
+    quick->GetComponent<BuffedUnitData>()->m_buffFrames = 2;
+    slow->GetComponent<BuffedUnitData>()->m_buffFrames = 6;
+    down->GetComponent<BuffedUnitData>()->m_buffFrames = 2;
+    KnockOut(down);
+    Ref<game::BattleUnitHandler> handler = Handler();
+    Ref<Task> flow = objrt::New<Task>(Task::Host(handler),
+                                      Task::Enumerator(handler->applyPassiveBuffFlow(UNIT_SIDE::OPPONENT)), true);
+    const int frames = FramesUntil([&] { return !flow->get_Running(); });
+    EXPECT_GE(frames, 6);
+    EXPECT_LE(frames, 9);
+    EXPECT_EQ(quick->GetComponent<BuffedUnitData>()->m_asked, 1);
+    EXPECT_EQ(slow->GetComponent<BuffedUnitData>()->m_asked, 1);
+    EXPECT_EQ(none->GetComponent<BuffedUnitData>()->m_asked, 1);
+    EXPECT_EQ(down->GetComponent<BuffedUnitData>()->m_asked, 0);
+}
+
 TEST_F(UnitHandlerTest, KnockedOutUnitsStayInTheListsButNotInTheActiveOnes)
 {
     SixAndSix({10, 10, 10, 10, 10, 10}, {10, 10, 10, 10, 10, 10});
@@ -710,6 +741,13 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(battle_spine_test::ScriptedControl, "GameTests", "ScriptedControl")
 {
     c.Ctor(&battle_spine_test::ScriptedControl::ctor);
+}
+
+OBJRT_REGISTER(battle_spine_test::BuffedUnitData, "GameTests", "BuffedUnitData")
+{
+    c.Ctor(&battle_spine_test::BuffedUnitData::ctor);
+    c.Method("generatePassiveBuffTask", &battle_spine_test::BuffedUnitData::generatePassiveBuffTask,
+             Public | Virtual);
 }
 
 OBJRT_REGISTER(battle_spine_test::ScriptedHandler, "GameTests", "ScriptedHandler")
