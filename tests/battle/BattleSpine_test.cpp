@@ -623,18 +623,24 @@ protected:
     }
 };
 
-TEST_F(FlowChainTest, AnEmptyEntryFlowEndsTheStateAndTheNextOneRuns)
+TEST_F(FlowChainTest, AnEmptyEntryFlowEndsTheStateAndNoStateRunsBetweenStates)
 {
     Ref<UlviBase::LinkListTask> battle = objrt::New<UlviBase::LinkListTask>(Task::Host(Control()));
     Control()->set_battleTask(battle);
     Ref<EmptyState> first = objrt::New<EmptyState>(Manager());
     Ref<EmptyState> second = objrt::New<EmptyState>(Manager());
+    // Between the states a plain task runs (as the treasure boxes' collection does).
+    Ref<Task> between = objrt::New<game::DelayTask>(3);
     battle->addTask(Ref<Task>(first));
+    battle->addTask(between);
     battle->addTask(Ref<Task>(second));
     battle->Start();
     EXPECT_EQ(Control()->get_currentStateTask(), first);
-    int frames = FramesUntil([&] { return Control()->get_currentStateTask() == second; });
+    int frames = FramesUntil([&] { return between->get_Running(); });
     EXPECT_LE(frames, 3);
+    EXPECT_FALSE(Control()->get_currentStateTask());
+    FramesUntil([&] { return Control()->get_currentStateTask() == second; });
+    EXPECT_FALSE(between->get_Running());
     FramesUntil([&] { return !battle->get_Running(); });
     EXPECT_FALSE(Control()->get_currentStateTask());
 }
