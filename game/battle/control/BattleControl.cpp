@@ -156,9 +156,14 @@ Ref<BattleControl::Units> BattleControl::initAvailableUnitList()
         states->Add(i < seen && m_unitsSeen->get_Item(i) == unit ? m_statesSeen->get_Item(i)
                                                                  : unit->GetComponent<BattleUnitData>());
     }
-    m_unitsSeen = objrt::New<Units>(count);
+    if (!m_unitsSeen)
+    {
+        m_unitsSeen = objrt::New<Units>(count);
+        m_statesSeen = objrt::New<UnitStates>(count);
+    }
+    m_unitsSeen->Clear();
     m_unitsSeen->AddRange(units);
-    m_statesSeen = objrt::New<UnitStates>(count);
+    m_statesSeen->Clear();
     m_statesSeen->AddRange(states);
     m_availableStates = states;
     FilterAndSort(units, m_availableStates, m_highestDex, m_lowestDex);
