@@ -450,6 +450,21 @@ TEST_F(UnitControlTest, ProcessGroupsBeforeAndAfterDamage)
     EXPECT_FALSE(control->generatePostDamageSkillTask(objrt::New<Processes>()));
 }
 
+TEST_F(UnitControlTest, FloatingNumbersAndHitEffectsGoToTheUnitsTaskPool)
+{
+    Ref<GameObject> unit = AddUnit("U", UNIT_SIDE::PLAYER, 0, 10);
+    Step();
+    UlviBase::Service::Get<game::BattleService>()->set_battleManager(Manager());
+    Ref<game::TaskPool> pool = unit->GetComponent<game::TaskPool>();
+    ASSERT_TRUE(pool->isEmpty());
+    UnitControl(unit)->addJumpText(12, game::JumpingNumType::DAMAGE);
+    EXPECT_EQ(pool->m_taskList->get_Count(), 1);
+    UnitControl(unit)->addDamageEffect(nullptr, false);
+    EXPECT_EQ(pool->m_taskList->get_Count(), 2);
+    FramesUntil([&] { return pool->isEmpty(); });
+    EXPECT_TRUE(pool->isEmpty());
+}
+
 TEST_F(UnitControlTest, TwoQuickHitsPlayAsOneReaction)
 {
     Ref<GameObject> unit = AddUnit("U", UNIT_SIDE::PLAYER, 0, 10);
