@@ -124,8 +124,10 @@
 #include "game/online/InboxService.h"
 #include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/TaskPool.h"
+#include "game/battle/control/BattleControl.h"
 #include "game/battle/control/BattleUnitControl.h"
 #include "game/battle/data/BattleResumeData.h"
+#include "game/battle/control/BattleUnitHandler.h"
 #include "game/battle/data/OneAttack.h"
 #include "game/battle/data/OverTimeEffectData.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
@@ -3582,6 +3584,116 @@ void BM_Baseline_ResumeRecordRoundTrip(benchmark::State& state)
 BENCHMARK(BM_ResumeRecordRoundTrip)->Name("ResumeRecord/RoundTrip");
 BENCHMARK(BM_Baseline_ResumeRecordRoundTrip)->Name("Baseline/ResumeRecord/serialize_deserialize_its_dictionary");
 
+// The action order: 10000 picks of the next unit over six units a side, two of them
+// knocked out, through the controller's rebuild, filter and dexterity sort of the
+// handler's unit lists; beside a plain loop doing the same rebuild, filter and sort
+// over a vector of structs.
+constexpr int kOrderPicks = 10000;
+constexpr float kOrderDex[12] = {42, 35, 30, 27, 20, 14, 40, 33, 25, 22, 18, 11};
+constexpr bool kOrderKnockedOut[12] = {false, false, false, true, false, false,
+                                       false, true, false, false, false, false};
+
+void BM_ActionOrder(benchmark::State& state)
+{
+    ThePlayer();
+    TablesScope scope(objrt::New<game::GameMetaManager>());
+    objrt::Ref<game::BattleUnitHandler> handler = objrt::New<game::BattleUnitHandler>();
+    handler->Start();
+    std::vector<objrt::Handle<VantaEngine::GameObject>> objects;
+    for (int i = 0; i < 12; ++i)
+    {
+        objrt::Ref<game::BattleUnitData> unit = HitUnit("Unit", 100, 50, game::ELEMENT_TYPE::FIRE);
+        unit->DEX = objrt::New<game::DexAttribute>(objrt::New<game::UnitBaseAttribute>(kOrderDex[i], 0.0f));
+        unit->DEX->initBaseValue();
+        if (kOrderKnockedOut[i])
+            unit->setHP(int32_t{0});
+        const game::UNIT_SIDE side = i < 6 ? game::UNIT_SIDE::PLAYER : game::UNIT_SIDE::OPPONENT;
+        unit->set_unitSide(side);
+        unit->set_formationIndex(i % 6);
+        handler->getUnitMap(side)->Add(i % 6, unit->get_gameObject());
+        objects.emplace_back(unit->get_gameObject());
+    }
+    objrt::Ref<game::BattleControl> control = objrt::New<game::BattleControl>();
+    control->m_unitHandler = handler;
+    int64_t picked = 0;
+    for (auto _ : state)
+    {
+        control->resetGenerateNextUnit();
+        for (int i = 0; i < kOrderPicks; ++i)
+            picked += control->generateNextUnit() ? 1 : 0;
+        benchmark::DoNotOptimize(picked);
+    }
+    for (const objrt::Handle<VantaEngine::GameObject>& object : objects)
+        VantaEngine::Object::DestroyImmediate(object.Target());
+    state.SetItemsProcessed(state.iterations() * kOrderPicks);
+}
+
+void BM_Baseline_ActionOrder(benchmark::State& state)
+{
+    struct Unit
+    {
+        int dex;
+        bool knockedOut;
+    };
+    std::vector<Unit> units;
+    for (int i = 0; i < 12; ++i)
+        units.push_back({static_cast<int>(kOrderDex[i]), kOrderKnockedOut[i]});
+    std::vector<const Unit*> available;
+    bool turnOpen = false;
+    int iteration = 0, minDex = 0;
+    auto filterSort = [](std::vector<const Unit*>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Unit* u) { return u->knockedOut; }), list.end());
+        std::stable_sort(list.begin(), list.end(), [](const Unit* a, const Unit* b) { return a->dex > b->dex; });
+    };
+    auto rebuild = [&] {
+        available.clear();
+        for (const Unit& unit : units)
+            available.push_back(&unit);
+        filterSort(available);
+    };
+    auto take = [&] {
+        const Unit* first = available.front();
+        available.erase(available.begin());
+        return first;
+    };
+    auto newTurn = [&]() -> const Unit* {
+        rebuild();
+        turnOpen = true;
+        if (available.empty())
+            return nullptr;
+        iteration = 0;
+        minDex = available.back()->dex;
+        return take();
+    };
+    auto next = [&]() -> const Unit* {
+        if (!turnOpen)
+            return newTurn();
+        filterSort(available);
+        if (!available.empty() && available.front()->dex >= iteration * minDex)
+            return take();
+        rebuild();
+        if (available.empty())
+            return nullptr;
+        ++iteration;
+        if (available.front()->dex < iteration * minDex)
+            return newTurn();
+        return take();
+    };
+    int64_t picked = 0;
+    for (auto _ : state)
+    {
+        turnOpen = false;
+        for (int i = 0; i < kOrderPicks; ++i)
+            picked += next() ? 1 : 0;
+        benchmark::DoNotOptimize(picked);
+    }
+    state.SetItemsProcessed(state.iterations() * kOrderPicks);
+}
+
+BENCHMARK(BM_ActionOrder)->Name("ActionOrder/6v6")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_ActionOrder)->Name("Baseline/ActionOrder/6v6_plain_structs_rebuild_filter_sort")
+    ->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -3633,6 +3745,7 @@ int main(int argc, char** argv)
             {"DungeonConfirmInit/100_dungeons",
              "Baseline/DungeonConfirmInit/100_plain_struct_walks_sorts_and_label_writes"},
             {"ResumeRecord/RoundTrip", "Baseline/ResumeRecord/serialize_deserialize_its_dictionary"},
+            {"ActionOrder/6v6", "Baseline/ActionOrder/6v6_plain_structs_rebuild_filter_sort"},
         });
     return 0;
 }

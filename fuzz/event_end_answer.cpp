@@ -102,5 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Try([&] { state->EventEndCompleted(args); });
     vanta::fuzz::Check(!popups->get_IsPolling());
     Try([&] { popups->CloseAllPopups(); });
+    // One frame: the requests the grant queued (the state's upload) run and end,
+    // and the closed popups go.
+    vanta::fuzz::GamePlayerWorld::Get().fixture->Frame(1);
     return 0;
 }

@@ -105,6 +105,19 @@ public:
     Ref<GameObject> getRandomTarget(Ref<GameObject>) override { return m_random; }
 };
 
+// An enemy's battle state whose passive buffs take the frames given.
+class BuffedUnitData : public game::BattleUnitData
+{
+    OBJRT_CLASS(BuffedUnitData, game::BattleUnitData)
+
+public:
+    int32_t m_buffFrames;
+    int32_t m_asked;
+
+    void ctor() { game::BattleUnitData::ctor(); }
+    Ref<Task> generatePassiveBuffTask() override;
+};
+
 class SpineFixture : public popups_test::PopupsFixture
 {
 protected:
@@ -164,7 +177,7 @@ protected:
         if (side == UNIT_SIDE::PLAYER)
             data = object->AddComponent<game::PlayerUnitData>();
         else
-            data = object->AddComponent<game::BattleUnitData>();
+            data = object->AddComponent<BuffedUnitData>();
         Ref<game::UnitData> definition = battle_units_test::Definition(stats);
         definition->get_unitBaseData()->m_attackType = type;
         definition->set_unit(objrt::New<game::Unit>(static_cast<uint32_t>(100 + slot)));

@@ -4,7 +4,9 @@
 
 #include "api/services/Random.h"
 #include "objrt/icalls.h"
+#include "game/battle/data/DamageInfo.h"
 #include "game/battle/data/OverTimeEffectData.h"
+#include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/data/skills/NewSkill.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/data/skills/SkillProcess.h"
@@ -78,6 +80,14 @@ public:
     }
     objrt::Coro onEnterFlow() { co_yield nullptr; }
 };
+
+Ref<Task> BuffedUnitData::generatePassiveBuffTask()
+{
+    ++m_asked;
+    if (m_buffFrames <= 0)
+        return nullptr;
+    return objrt::New<game::DelayTask>(m_buffFrames);
+}
 
 namespace
 {
@@ -292,6 +302,32 @@ TEST_F(ControllerTest, TheServicesStartWhenNoneRunAndTheManagerIsRegistered)
     EXPECT_EQ(UlviBase::Service::Get<game::BattleService>()->get_battleManager(), manager);
 }
 
+TEST_F(ControllerTest, DamageThroughTheControllerKeepsTheBattleStatistics)
+{
+    Ref<game::PlayerStatisticData> statistics = Manager()->AddComponent<game::PlayerStatisticData>();
+    Ref<GameObject> player = AddUnit("P0", UNIT_SIDE::PLAYER, 0, 10, 100);
+    Ref<GameObject> enemy = AddUnit("E0", UNIT_SIDE::OPPONENT, 0, 10, 50);
+    Step();
+    statistics->init();
+    Ref<Units> attackers = objrt::New<Units>();
+    attackers->Add(player);
+    Control()->updateHP(attackers, enemy, 80);
+    EXPECT_EQ(Data(enemy)->get_HP(), 0);
+    EXPECT_EQ(Data(enemy)->m_myKillerList, attackers);
+    EXPECT_EQ(statistics->get_totalDamageMade(), 80);
+    EXPECT_EQ(statistics->get_totalOverKillDamageMade(), 80);
+    EXPECT_EQ(statistics->get_defeatedUnitList()->get_Count(), 1);
+    // A hit on a unit already down counts whole as overkill.
+    Control()->updateHP(enemy, enemy, objrt::New<game::DamageInfo>());
+    Control()->updateHP(attackers, enemy, 10);
+    EXPECT_EQ(statistics->get_totalDamageMade(), 90);
+    EXPECT_EQ(statistics->get_totalOverKillDamageMade(), 90);
+    EXPECT_EQ(statistics->get_defeatedUnitList()->get_Count(), 1);
+    Control()->updateHP(attackers, player, 30);
+    EXPECT_EQ(statistics->get_totalDamageTaken(), 30);
+    EXPECT_EQ(Data(player)->get_HP(), 70);
+}
+
 class UnitControlTest : public SpineFixture
 {
 };
@@ -414,6 +450,21 @@ TEST_F(UnitControlTest, ProcessGroupsBeforeAndAfterDamage)
     EXPECT_FALSE(control->generatePostDamageSkillTask(objrt::New<Processes>()));
 }
 
+TEST_F(UnitControlTest, FloatingNumbersAndHitEffectsGoToTheUnitsTaskPool)
+{
+    Ref<GameObject> unit = AddUnit("U", UNIT_SIDE::PLAYER, 0, 10);
+    Step();
+    UlviBase::Service::Get<game::BattleService>()->set_battleManager(Manager());
+    Ref<game::TaskPool> pool = unit->GetComponent<game::TaskPool>();
+    ASSERT_TRUE(pool->isEmpty());
+    UnitControl(unit)->addJumpText(12, game::JumpingNumType::DAMAGE);
+    EXPECT_EQ(pool->m_taskList->get_Count(), 1);
+    UnitControl(unit)->addDamageEffect(nullptr, false);
+    EXPECT_EQ(pool->m_taskList->get_Count(), 2);
+    FramesUntil([&] { return pool->isEmpty(); });
+    EXPECT_TRUE(pool->isEmpty());
+}
+
 TEST_F(UnitControlTest, TwoQuickHitsPlayAsOneReaction)
 {
     Ref<GameObject> unit = AddUnit("U", UNIT_SIDE::PLAYER, 0, 10);
@@ -476,6 +527,29 @@ TEST_F(UnitHandlerTest, AnEmptySideIsKnockedOutWithNothingToGive)
     EXPECT_FALSE(passive->get_Running());
     Ref<Task> removal = handler->removeAllUnitTask(UNIT_SIDE::OPPONENT);
     EXPECT_EQ(removal.As<UlviBase::SeriesTasks>()->get_taskCnt(), 1);
+}
+
+TEST_F(UnitHandlerTest, PassiveBuffsOfTheLivingUnitsRunTogetherAndAreWaitedFor)
+{
+    Ref<GameObject> quick = AddUnit("E0", UNIT_SIDE::OPPONENT, 0, 10);
+    Ref<GameObject> slow = AddUnit("E1", UNIT_SIDE::OPPONENT, 1, 10);
+    Ref<GameObject> down = AddUnit("E2", UNIT_SIDE::OPPONENT, 2, 10);
+    Ref<GameObject> none = AddUnit("E3", UNIT_SIDE::OPPONENT, 3, 10);
+    Step();
+    quick->GetComponent<BuffedUnitData>()->m_buffFrames = 2;
+    slow->GetComponent<BuffedUnitData>()->m_buffFrames = 6;
+    down->GetComponent<BuffedUnitData>()->m_buffFrames = 2;
+    KnockOut(down);
+    Ref<game::BattleUnitHandler> handler = Handler();
+    Ref<Task> flow = objrt::New<Task>(Task::Host(handler),
+                                      Task::Enumerator(handler->applyPassiveBuffFlow(UNIT_SIDE::OPPONENT)), true);
+    const int frames = FramesUntil([&] { return !flow->get_Running(); });
+    EXPECT_GE(frames, 6);
+    EXPECT_LE(frames, 9);
+    EXPECT_EQ(quick->GetComponent<BuffedUnitData>()->m_asked, 1);
+    EXPECT_EQ(slow->GetComponent<BuffedUnitData>()->m_asked, 1);
+    EXPECT_EQ(none->GetComponent<BuffedUnitData>()->m_asked, 1);
+    EXPECT_EQ(down->GetComponent<BuffedUnitData>()->m_asked, 0);
 }
 
 TEST_F(UnitHandlerTest, KnockedOutUnitsStayInTheListsButNotInTheActiveOnes)
@@ -564,18 +638,24 @@ protected:
     }
 };
 
-TEST_F(FlowChainTest, AnEmptyEntryFlowEndsTheStateAndTheNextOneRuns)
+TEST_F(FlowChainTest, AnEmptyEntryFlowEndsTheStateAndNoStateRunsBetweenStates)
 {
     Ref<UlviBase::LinkListTask> battle = objrt::New<UlviBase::LinkListTask>(Task::Host(Control()));
     Control()->set_battleTask(battle);
     Ref<EmptyState> first = objrt::New<EmptyState>(Manager());
     Ref<EmptyState> second = objrt::New<EmptyState>(Manager());
+    // Between the states a plain task runs (as the treasure boxes' collection does).
+    Ref<Task> between = objrt::New<game::DelayTask>(3);
     battle->addTask(Ref<Task>(first));
+    battle->addTask(between);
     battle->addTask(Ref<Task>(second));
     battle->Start();
     EXPECT_EQ(Control()->get_currentStateTask(), first);
-    int frames = FramesUntil([&] { return Control()->get_currentStateTask() == second; });
+    int frames = FramesUntil([&] { return between->get_Running(); });
     EXPECT_LE(frames, 3);
+    EXPECT_FALSE(Control()->get_currentStateTask());
+    FramesUntil([&] { return Control()->get_currentStateTask() == second; });
+    EXPECT_FALSE(between->get_Running());
     FramesUntil([&] { return !battle->get_Running(); });
     EXPECT_FALSE(Control()->get_currentStateTask());
 }
@@ -682,6 +762,13 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(battle_spine_test::ScriptedControl, "GameTests", "ScriptedControl")
 {
     c.Ctor(&battle_spine_test::ScriptedControl::ctor);
+}
+
+OBJRT_REGISTER(battle_spine_test::BuffedUnitData, "GameTests", "BuffedUnitData")
+{
+    c.Ctor(&battle_spine_test::BuffedUnitData::ctor);
+    c.Method("generatePassiveBuffTask", &battle_spine_test::BuffedUnitData::generatePassiveBuffTask,
+             Public | Virtual);
 }
 
 OBJRT_REGISTER(battle_spine_test::ScriptedHandler, "GameTests", "ScriptedHandler")

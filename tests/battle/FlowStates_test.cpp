@@ -8,10 +8,12 @@
 #include "game/battle/tasks/PassiveSkillTask.h"
 #include "game/battle/tasks/StateTask.h"
 #include "game/data/player/BattleData.h"
+#include "game/data/player/PlayerRecords.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/EventRecords.h"
 #include "game/ui/GeneralPopups.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -177,6 +179,26 @@ TEST_F(FlowStatesTest, AWonQuestShowsTheResultWithoutAnyRequest)
     EXPECT_TRUE(ResultOnTop()) << Top();
     EXPECT_TRUE(EventEndBodies().empty());
     EXPECT_FALSE(Popups()->get_IsPolling());
+}
+
+TEST_F(FlowStatesTest, APeddlerThatAppearedIsAcquiredAsGristelWhenTheQuestIsWon)
+{
+    ServerWithAnswers();
+    AddUnit("P0", UNIT_SIDE::PLAYER, 0, 10);
+    Step();
+    Control()->m_stageHandler->set_battleSetupData(objrt::New<game::BattleData>());
+    Manager()->GetComponent<game::ShopPeddlerHandler>()->m_boolDidShopPeddlerAppear = true;
+    Ref<PlainState> state = objrt::New<PlainState>(Manager());
+    state->addTask(Task::Enumerator(state->battleCompletedFlow()));
+    state->Start();
+    ASSERT_TRUE(StepUntil([&] { return !state->get_Running(); }));
+    ASSERT_TRUE(Player()->shop_peddler);
+    EXPECT_EQ(Player()->shop_peddler->GetShopType(), static_cast<int32_t>(game::SHOP_PEDDLER_TYPE::GRISTEL));
+    EXPECT_TRUE(StepUntil([&] {
+        std::vector<std::string> paths = Paths();
+        return std::find(paths.begin(), paths.end(), "base/shop_peddler/main/") != paths.end();
+    }));
+    EXPECT_TRUE(ResultOnTop()) << Top();
 }
 
 TEST_F(FlowStatesTest, AnEventEndPollsSendsItsFourKeysAndShowsTheResultAfterTheAnswer)

@@ -9,10 +9,13 @@
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/DamageInfo.h"
+#include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
 #include "game/battle/tasks/StateTask.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "game/data/player/GamePlayer.h"
+
+#include <vector>
 
 namespace game
 {
@@ -23,36 +26,56 @@ using VantaEngine::Vector3;
 
 namespace
 {
-int32_t DexOf(const Ref<GameObject>& unit)
+// Drops the knocked-out units and orders the rest by dexterity, highest first,
+// keeping the units' battle states (`states`, read once per rebuild) beside them.
+// The sort is a stable insertion sort in place, so units of equal dexterity keep
+// the handler's order (player units first, each side by slot insertion) and a run
+// is repeatable.
+// Answers the highest and the lowest dexterity (0 for no unit left).
+void FilterAndSort(const Ref<BattleControl::Units>& units, const Ref<BattleControl::UnitStates>& states,
+                   int32_t& highest, int32_t& lowest)
 {
-    return unit->GetComponent<BattleUnitData>()->getDex(nullptr);
-}
-
-bool KnockedOut(const Ref<GameObject>& unit)
-{
-    return unit->GetComponent<BattleUnitData>()->get_isKOed();
-}
-
-// Drops the knocked-out units and orders the rest by dexterity, highest first.
-// The sort is stable, so units of equal dexterity keep the handler's order
-// (player units first, each side by slot insertion): a run is repeatable.
-void FilterAndSort(const Ref<BattleControl::Units>& units)
-{
-    for (int32_t i = units->get_Count() - 1; i >= 0; --i)
-        if (KnockedOut(units->get_Item(i)))
-            units->RemoveAt(i);
-    units->SortWith([](const Ref<GameObject>& a, const Ref<GameObject>& b) {
-        const int32_t da = DexOf(a);
-        const int32_t db = DexOf(b);
-        return db > da ? 1 : (db < da ? -1 : 0);
-    });
-}
-
-Ref<GameObject> TakeFirst(const Ref<BattleControl::Units>& units)
-{
-    Ref<GameObject> first = units->get_Item(0);
-    units->RemoveAt(0);
-    return first;
+    // A battle has a dozen units: their dexterities fit on the stack.
+    const int32_t count = units->get_Count();
+    int32_t local[32];
+    std::vector<int32_t> spill;
+    int32_t* dex = local;
+    if (count > 32)
+    {
+        spill.resize(static_cast<size_t>(count));
+        dex = spill.data();
+    }
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<BattleUnitData> data = states->get_Item(i);
+        if (data->get_isKOed())
+            continue;
+        Ref<GameObject> unit = units->get_Item(i);
+        const int32_t value = data->getDex(nullptr);
+        int32_t at = kept;
+        while (at > 0 && dex[at - 1] < value)
+        {
+            dex[at] = dex[at - 1];
+            units->set_Item(at, units->get_Item(at - 1));
+            states->set_Item(at, states->get_Item(at - 1));
+            --at;
+        }
+        dex[at] = value;
+        if (at != i)
+        {
+            units->set_Item(at, unit);
+            states->set_Item(at, data);
+        }
+        ++kept;
+    }
+    if (kept < count)
+    {
+        units->RemoveRange(kept, count - kept);
+        states->RemoveRange(kept, count - kept);
+    }
+    highest = kept > 0 ? dex[0] : 0;
+    lowest = kept > 0 ? dex[kept - 1] : 0;
 }
 }
 
@@ -121,14 +144,43 @@ Ref<StateTask> BattleControl::get_currentStateTask()
 
 Ref<BattleControl::Units> BattleControl::initAvailableUnitList()
 {
+    // The units' battle states are looked up once: a unit in the same place of the
+    // handler's list as at the last rebuild keeps the state found then.
     Ref<Units> units = m_unitHandler->get_allUnitsList();
-    FilterAndSort(units);
+    const int32_t count = units->get_Count();
+    const int32_t seen = m_unitsSeen ? m_unitsSeen->get_Count() : 0;
+    Ref<UnitStates> states = objrt::New<UnitStates>(count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<GameObject> unit = units->get_Item(i);
+        states->Add(i < seen && m_unitsSeen->get_Item(i) == unit ? m_statesSeen->get_Item(i)
+                                                                 : unit->GetComponent<BattleUnitData>());
+    }
+    if (!m_unitsSeen)
+    {
+        m_unitsSeen = objrt::New<Units>(count);
+        m_statesSeen = objrt::New<UnitStates>(count);
+    }
+    m_unitsSeen->Clear();
+    m_unitsSeen->AddRange(units);
+    m_statesSeen->Clear();
+    m_statesSeen->AddRange(states);
+    m_availableStates = states;
+    FilterAndSort(units, m_availableStates, m_highestDex, m_lowestDex);
     return units;
 }
 
 void BattleControl::sortAvailableUnitList()
 {
-    FilterAndSort(m_avalaibleUnitList);
+    FilterAndSort(m_avalaibleUnitList, m_availableStates, m_highestDex, m_lowestDex);
+}
+
+Ref<GameObject> BattleControl::takeFirstAvailable()
+{
+    Ref<GameObject> first = m_avalaibleUnitList->get_Item(0);
+    m_avalaibleUnitList->RemoveAt(0);
+    m_availableStates->RemoveAt(0);
+    return first;
 }
 
 Ref<GameObject> BattleControl::generateNextUnit()
@@ -145,8 +197,8 @@ Ref<GameObject> BattleControl::generateNextUnitNewTurn()
     if (count == 0)
         return nullptr;
     m_iterationCnt = 0;
-    m_minDexForOneTurn = DexOf(m_avalaibleUnitList->get_Item(count - 1));
-    return TakeFirst(m_avalaibleUnitList);
+    m_minDexForOneTurn = m_lowestDex;
+    return takeFirstAvailable();
 }
 
 Ref<GameObject> BattleControl::generateNextUnitWithinIteration()
@@ -154,9 +206,9 @@ Ref<GameObject> BattleControl::generateNextUnitWithinIteration()
     sortAvailableUnitList();
     if (m_avalaibleUnitList->get_Count() == 0)
         return generateNextUnitNewIteration();
-    if (DexOf(m_avalaibleUnitList->get_Item(0)) < m_iterationCnt * m_minDexForOneTurn)
+    if (m_highestDex < m_iterationCnt * m_minDexForOneTurn)
         return generateNextUnitNewIteration();
-    return TakeFirst(m_avalaibleUnitList);
+    return takeFirstAvailable();
 }
 
 Ref<GameObject> BattleControl::generateNextUnitNewIteration()
@@ -165,9 +217,9 @@ Ref<GameObject> BattleControl::generateNextUnitNewIteration()
     if (m_avalaibleUnitList->get_Count() == 0)
         return nullptr;
     ++m_iterationCnt;
-    if (DexOf(m_avalaibleUnitList->get_Item(0)) < m_iterationCnt * m_minDexForOneTurn)
+    if (m_highestDex < m_iterationCnt * m_minDexForOneTurn)
         return generateNextUnitNewTurn();
-    return TakeFirst(m_avalaibleUnitList);
+    return takeFirstAvailable();
 }
 
 void BattleControl::resetSkillCastedList()
@@ -282,17 +334,28 @@ void BattleControl::updateHP(Ref<Units> attackerList, Ref<GameObject> target, Re
     updateHP(attackerList, target, damageInfo->m_damageSuffered);
 }
 
+// No battle flow calls these: they keep the damage rules of the battle statistics.
 void BattleControl::updateHP(Ref<Units> attackerList, Ref<GameObject> target, int32_t damage)
 {
+    Ref<PlayerStatisticData> statistics = GetComponent<PlayerStatisticData>();
     Ref<BattleUnitData> data = target->GetComponent<BattleUnitData>();
-    if (data->get_HP() >= 1)
+    const bool enemy = data->get_unitSide() == UNIT_SIDE::OPPONENT;
+    if (enemy)
+        statistics->addDamageMade(damage);
+    else
+        statistics->addDamageTaken(damage);
+    if (data->get_HP() >= 1 && target->GetComponent<BattleUnitControl>()->updateUnitHPWithDamage(damage))
     {
-        if (target->GetComponent<BattleUnitControl>()->updateUnitHPWithDamage(damage))
+        data->set_myKillerList(attackerList);
+        if (enemy)
         {
-            data->m_myKillerList = attackerList;
-            return;
+            statistics->addOverKillDamageMade(damage - data->get_HP());
+            statistics->addDefeatedUnit(target);
         }
+        return;
     }
+    if (data->get_HP() <= 0 && enemy)
+        statistics->addOverKillDamageMade(damage);
 }
 }
 
@@ -315,6 +378,11 @@ OBJRT_REGISTER(game::BattleControl, "", "BattleControl")
     c.Field("m_iterationCnt", &T::m_iterationCnt, Private);
     c.Field("m_minDexForOneTurn", &T::m_minDexForOneTurn, Private);
     c.Field("m_avalaibleUnitList", &T::m_avalaibleUnitList, Private);
+    c.Field("m_availableStates", &T::m_availableStates, Private);
+    c.Field("m_highestDex", &T::m_highestDex, Private);
+    c.Field("m_lowestDex", &T::m_lowestDex, Private);
+    c.Field("m_unitsSeen", &T::m_unitsSeen, Private);
+    c.Field("m_statesSeen", &T::m_statesSeen, Private);
     c.Ctor(&T::ctor);
     c.Method("init", &T::init, Public | Virtual);
     c.Method("pause", &T::pause, Public | Virtual);

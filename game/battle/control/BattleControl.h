@@ -42,6 +42,15 @@ public:
     int32_t m_iterationCnt;
     int32_t m_minDexForOneTurn;
     objrt::Ref<Units> m_avalaibleUnitList;
+    // The battle states of those units, in the same order (read once per rebuild).
+    using UnitStates = System::Collections::Generic::List<objrt::Ref<BattleUnitData>>;
+    objrt::Ref<UnitStates> m_availableStates;
+    // The highest and lowest dexterity of those units at their last sort.
+    int32_t m_highestDex;
+    int32_t m_lowestDex;
+    // All units at the last rebuild, and their battle states.
+    objrt::Ref<Units> m_unitsSeen;
+    objrt::Ref<UnitStates> m_statesSeen;
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
 
@@ -96,7 +105,11 @@ public:
     objrt::Ref<StateTask> get_currentStateTask();
 
     // The action order.
-    void resetGenerateNextUnit() { m_avalaibleUnitList = nullptr; }
+    void resetGenerateNextUnit()
+    {
+        m_avalaibleUnitList = nullptr;
+        m_availableStates = nullptr;
+    }
     objrt::Ref<VantaEngine::GameObject> generateNextUnit();
 
     // The skills cast since the last reset, each once.
@@ -127,5 +140,6 @@ public:
     objrt::Ref<VantaEngine::GameObject> generateNextUnitNewTurn();
     objrt::Ref<VantaEngine::GameObject> generateNextUnitWithinIteration();
     objrt::Ref<VantaEngine::GameObject> generateNextUnitNewIteration();
+    objrt::Ref<VantaEngine::GameObject> takeFirstAvailable();
 };
 }

@@ -11,6 +11,7 @@
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/DamageInfo.h"
 #include "game/battle/data/OneAttack.h"
+#include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/data/skills/SkillProcess.h"
 #include "game/battle/formulas/BattleStrategy.h"
 #include "game/battle/presentation/AnimationPlayer.h"
@@ -139,13 +140,14 @@ Coro BattleUnitControl::hitAnimationFlow()
 {
     Ref<AnimationPlayer> animation = GetComponent<AnimationPlayer>();
     const float duration = animation->play(UnitAnimName::HIT, true);
+    animation->setColor(VantaEngine::Color::get_red());
     float elapsed = 0;
     while (elapsed < duration)
     {
         elapsed += VantaEngine::Time::get_deltaTime();
         co_yield nullptr;
     }
-    animation->clearEffect();
+    animation->setColor(VantaEngine::Color::get_white());
     if (Data()->get_HP() <= 0)
         co_return;
     animation->play(UnitAnimName::IDLE, true);
@@ -329,6 +331,7 @@ Coro BattleUnitControl::postSkillDamageFlow(Ref<Attacks> attackList)
         }
     info->m_damageMade = total;
     info->m_vitimGroup = objrt::New<UnitGroup>(victims);
+    addDamageMadeToStatistics(total);
     Data()->triggerStatusOverTime(Trigger_Point::POST_DO_DAMAGE, info);
     mpDrain();
     hpDrain();
@@ -349,9 +352,20 @@ void BattleUnitControl::postNormalDamage(Ref<OneAttack> attack, int32_t totalDam
         if (answer && m_battleControl)
             m_battleControl->onPassiveSkillTriggered(Ref<Task>(answer));
     }
+    addDamageMadeToStatistics(totalDamage);
     Data()->triggerStatusOverTime(Trigger_Point::POST_DO_DAMAGE, info);
     mpDrain();
     hpDrain();
+}
+
+void BattleUnitControl::addDamageMadeToStatistics(int32_t damage)
+{
+    // The statistics are on the battle controller's object; a unit outside a
+    // battle (no controller) has none.
+    Ref<PlayerStatisticData> statistics =
+        m_battleControl ? m_battleControl->GetComponent<PlayerStatisticData>() : nullptr;
+    if (statistics)
+        statistics->addDamageMade(get_gameObject(), damage);
 }
 
 void BattleUnitControl::addJumpText(int32_t damage, JumpingNumType damageNumType)

@@ -128,6 +128,8 @@ public:
 
     // Steps of the operations above.
     virtual void init();
+    // Adds to this unit's damage made in the battle statistics.
+    void addDamageMadeToStatistics(int32_t damage);
     // The unit's battle state, looked up when init has not run yet.
     objrt::Ref<BattleUnitData> Data();
     virtual objrt::Ref<VantaEngine::GameObject> getBullsEyeTarget() { return nullptr; }
