@@ -7,20 +7,6 @@
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::StageType, "", "StageType")
-{
-    c.Enum({{"MINIONS", 0}, {"MINI_BOSS", 1}, {"FINAL_BOSS", 2}});
-}
-
-OBJRT_REGISTER(game::StageData, "", "StageData")
-{
-    using T = game::StageData;
-    c.Field("m_stageType", &T::m_stageType, Public);
-    c.Field("m_EnemyPrefabs", &T::m_EnemyPrefabs, Public);
-    c.Field("m_mobUnitList", &T::m_mobUnitList, Public);
-    c.Ctor(&T::ctor);
-}
-
 OBJRT_REGISTER(game::StageHandler, "", "StageHandler")
 {
     using T = game::StageHandler;

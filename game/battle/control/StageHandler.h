@@ -2,34 +2,12 @@
 // The battle's stages: one per wave of the quest, the current one, and the
 // quest's battle set-up.
 #include "api/Behaviours.h"
+#include "game/battle/data/StageData.h"
 #include "game/data/player/BattleData.h"
 #include "System/Collections/Generic/List.h"
 
 namespace game
 {
-class MobUnit;
-
-enum class StageType : int32_t
-{
-    MINIONS = 0,
-    MINI_BOSS = 1,
-    FINAL_BOSS = 2,
-};
-
-// One stage of a battle: its kind and the wave's enemies.
-class StageData : public System::Object
-{
-    OBJRT_CLASS(StageData, System::Object)
-
-public:
-    using Mobs = System::Collections::Generic::List<objrt::Ref<MobUnit>>;
-    StageType m_stageType;
-    objrt::Ref<objrt::Array<objrt::Ref<System::String>>> m_EnemyPrefabs;
-    objrt::Ref<Mobs> m_mobUnitList;
-
-    void ctor() { System::Object::ctor(); }
-};
-
 class StageHandler : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(StageHandler, VantaEngine::RiziBehaviour)
