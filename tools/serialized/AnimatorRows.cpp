@@ -410,7 +410,8 @@ bool WriteAnimatorController(const std::string& text, FieldWriter& fields, std::
     {
         fields.UInt32(static_cast<uint32_t>(i)); // m_StateMachineIndex
         fields.UInt32(0);                        // m_StateMachineMotionSetIndex
-        fields.UInt32(0), fields.UInt32(0);      // m_BodyMask
+        // m_BodyMask: a layer without an avatar mask covers every body part.
+        fields.UInt32(0xFFFFFFFFu), fields.UInt32(0xFFFFFFFFu);
         fields.UInt32(0);                        // m_SkeletonMask: empty
         fields.UInt32(name(layers[i].name));     // m_Binding
         fields.Int32(0);                         // blending: override
