@@ -231,6 +231,6 @@ int main(int argc, char** argv)
          {"LegacySample/100x2x10", "Baseline_CurveLoop/100x2x10"},
          {"ValueBlend/4x500", "Baseline_PlainBlend/4x500"},
          {"ClipSample/dense300", "Baseline_CurveEvaluate/keyed300"},
-         {"AnimatorBatch/200x20/real_time", "Baseline_CurveEvaluate/200x20/real_time"},
+         {"AnimatorBatch/200x20", "Baseline_CurveEvaluate/200x20"},
          {"HumanoidFrame/rig24", "Baseline_GenericFrame/rig24"}});
 }
