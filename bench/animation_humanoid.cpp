@@ -66,7 +66,7 @@ struct HumanoidFixture
         Avatar* avatar = animator_test::Produce<Avatar>();
         animator_test::Read(*avatar, animator_test::HumanoidAvatarStream("HumanoidAvatar"));
         AnimationClip* walk = animator_test::Produce<AnimationClip>();
-        animator_test::Read(*walk, animator_component_test::BundleObject(306));
+        animator_test::Read(*walk, animator_component_test::BundleObject(1048));
         walk->PostLoad(0);
         AnimatorController* humanController = animator_test::Produce<AnimatorController>();
         animator_test::Read(*humanController,

@@ -153,7 +153,7 @@ TEST_F(AnimatorUpdate, HumanWalkMovesTheHumanoidRightAndSwingsItsLegs)
         object->GetTransformComponent()->SetLocalPosition(Vector3f(bone.position[0], bone.position[1], bone.position[2]));
         bones.push_back(object);
     }
-    AnimationClip* walk = fixture.BundleClip(306);
+    AnimationClip* walk = fixture.BundleClip(1048);
     ASSERT_STREQ(walk->GetName(), "HumanWalk");
     Animator* animator = fixture.MakeAnimator(
         fixture.Controller("clip $0 1; layer Base; state Walk clip 0 loop", {walk}), root, fixture.HumanoidAvatar());
