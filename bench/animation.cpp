@@ -199,6 +199,7 @@ void RegisterSetBindingsBenchmarks();
 void RegisterValueBlendBenchmarks();
 void RegisterClipSampleBenchmarks();
 void RegisterAnimatorBatchBenchmarks();
+void RegisterHumanoidFrameBenchmarks();
 
 int main(int argc, char** argv)
 {
@@ -211,6 +212,7 @@ int main(int argc, char** argv)
     RegisterValueBlendBenchmarks();
     RegisterClipSampleBenchmarks();
     RegisterAnimatorBatchBenchmarks();
+    RegisterHumanoidFrameBenchmarks();
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Relative to their baselines (higher is faster): the stream bytes per second of reading a clip of 200 "
@@ -221,11 +223,14 @@ int main(int argc, char** argv)
         "of blending four leaves of 500 positions, rotations and floats against a plain loop of the same sums; the "
         "curves per second of sampling a dense clip of 300 curves at successive times against evaluating 300 "
         "keyframed curves of the same values; the bones per second of one frame of 200 generic Animators of 20 bones "
-        "on two workers against one thread evaluating the same curves and setting the same positions:",
+        "on two workers against one thread evaluating the same curves and setting the same positions; the bones per "
+        "second of one humanoid Animator frame of the 24-bone rig (layers, retargeting, foot IK, pose writing) against "
+        "a generic Animator frame of transform curves on the same bones:",
         {{"ClipRead/200x60/manual_time", "Baseline_Memcpy/200x60"},
          {"SetBindings/20x60", "Baseline_HashAndSort/20x60"},
          {"LegacySample/100x2x10", "Baseline_CurveLoop/100x2x10"},
          {"ValueBlend/4x500", "Baseline_PlainBlend/4x500"},
          {"ClipSample/dense300", "Baseline_CurveEvaluate/keyed300"},
-         {"AnimatorBatch/200x20/real_time", "Baseline_CurveEvaluate/200x20/real_time"}});
+         {"AnimatorBatch/200x20", "Baseline_CurveEvaluate/200x20"},
+         {"HumanoidFrame/rig24", "Baseline_GenericFrame/rig24"}});
 }

@@ -28,6 +28,7 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <cmath>
+#include <string>
 #include <cstring>
 #include <limits>
 #include <zlib.h>
@@ -240,6 +241,21 @@ void Animator::BindAvatarAndController()
         m_AvatarConstant = avatar->GetAsset();
         m_AvatarLink.SetTarget(avatar->GetUsers());
     }
+    if (m_AvatarConstant && m_AvatarConstant->IsHuman())
+        if (const char* missing = kinetra::MissingHumanStageBone(*m_AvatarConstant))
+        {
+            // The humanoid stages read these bones without a test: such an avatar is refused
+            // (said once per avatar constant; every later bind refuses it silently).
+            if (m_RefusedAvatarConstant != m_AvatarConstant)
+            {
+                m_RefusedAvatarConstant = m_AvatarConstant;
+                const std::string message = std::string("The Animator cannot play the avatar '") + avatar->GetName() +
+                                            "': its human lacks " + missing + ".";
+                ErrorStringObject(message.c_str(), avatar);
+            }
+            m_AvatarConstant = nullptr;
+            return;
+        }
     if (!m_AvatarConstant)
     {
         m_AvatarConstant = kinetra::CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,

@@ -197,6 +197,7 @@ private:
     bool m_HasTransformHierarchy = true;
     uint32_t m_BindCount = 0;
     bool m_HasClipEvents = false;
+    const kinetra::AvatarConstant* m_RefusedAvatarConstant = nullptr;
 };
 
 template <class TransferFunction>

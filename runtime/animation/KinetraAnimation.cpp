@@ -54,14 +54,15 @@ kinetra::float4 Float4(const Vector3f& v, float w)
 }
 }
 
-const kinetra::SkeletonPose* KinetraAnimation::GetGlobalSkeletonPose(Animator& animator)
+const kinetra::SkeletonPose* KinetraAnimation::GetGlobalSkeletonPose(Behaviour& behaviour)
 {
-    return animator.GetEvaluatedSkeletonPose();
+    return static_cast<Animator&>(behaviour).GetEvaluatedSkeletonPose();
 }
 
-bool KinetraAnimation::ComputeBoneMatrices(Animator& animator, const uint16_t* skeletonIndices, int count,
+bool KinetraAnimation::ComputeBoneMatrices(Behaviour& behaviour, const uint16_t* skeletonIndices, int count,
                                            Matrix4x4f* out)
 {
+    Animator& animator = static_cast<Animator&>(behaviour);
     if (const kinetra::SkeletonPose* pose = GetGlobalSkeletonPose(animator))
     {
         PoseMatrices(*pose, skeletonIndices, count, out);
@@ -98,9 +99,10 @@ IAnimation::JobFunction KinetraAnimation::GetBoneMatricesJobFunction()
     return &BoneMatricesJob;
 }
 
-bool KinetraAnimation::MapBonesToSkeleton(Animator& animator, const uint32_t* boneHashes, int count,
+bool KinetraAnimation::MapBonesToSkeleton(Behaviour& behaviour, const uint32_t* boneHashes, int count,
                                           int16_t* outIndices)
 {
+    Animator& animator = static_cast<Animator&>(behaviour);
     if (animator.GetHasTransformHierarchy())
         return false;
     const kinetra::AvatarConstant* constant = animator.GetAvatarConstant();

@@ -6,11 +6,11 @@
 class KinetraAnimation final : public IAnimation
 {
 public:
-    const kinetra::SkeletonPose* GetGlobalSkeletonPose(Animator& animator) override;
-    bool ComputeBoneMatrices(Animator& animator, const uint16_t* skeletonIndices, int count,
+    const kinetra::SkeletonPose* GetGlobalSkeletonPose(Behaviour& animator) override;
+    bool ComputeBoneMatrices(Behaviour& animator, const uint16_t* skeletonIndices, int count,
                              Matrix4x4f* out) override;
     JobFunction GetBoneMatricesJobFunction() override;
-    bool MapBonesToSkeleton(Animator& animator, const uint32_t* boneHashes, int count, int16_t* outIndices) override;
+    bool MapBonesToSkeleton(Behaviour& animator, const uint32_t* boneHashes, int count, int16_t* outIndices) override;
 };
 
 // Installs one KinetraAnimation as the IAnimation (nothing when one is installed), and removes it.

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class Animator;
+class Behaviour;
 namespace kinetra
 {
 struct SkeletonPose;
@@ -25,6 +25,7 @@ struct BoneMatricesJobData
     Matrix4x4f* outMatrices = nullptr;
 };
 
+// The animator passed to every operation is an Animator (class 95).
 class IAnimation
 {
 public:
@@ -34,13 +35,13 @@ public:
     IAnimation(const IAnimation&) = delete;
     IAnimation& operator=(const IAnimation&) = delete;
 
-    virtual const kinetra::SkeletonPose* GetGlobalSkeletonPose(Animator& animator) = 0;
-    virtual bool ComputeBoneMatrices(Animator& animator, const uint16_t* skeletonIndices, int count,
+    virtual const kinetra::SkeletonPose* GetGlobalSkeletonPose(Behaviour& animator) = 0;
+    virtual bool ComputeBoneMatrices(Behaviour& animator, const uint16_t* skeletonIndices, int count,
                                      Matrix4x4f* out) = 0;
     virtual JobFunction GetBoneMatricesJobFunction() = 0;
     // False (nothing written) for an animator keeping its transforms; false with an
     // error naming the avatar when a bone is missing (entries after it unwritten).
-    virtual bool MapBonesToSkeleton(Animator& animator, const uint32_t* boneHashes, int count,
+    virtual bool MapBonesToSkeleton(Behaviour& animator, const uint32_t* boneHashes, int count,
                                     int16_t* outIndices) = 0;
     virtual ~IAnimation() = default;
 };

@@ -14,6 +14,10 @@
 #include "runtime/core/webstream/Checksums.h"
 #include "runtime/objects/AnimationBindings.h"
 #include "runtime/render/RendererAnimationBindings.h"
+#include "runtime/player/Behaviour.h"
+#include "runtime/player/EngineModules.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/IAnimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +148,7 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, int mode) : Renderer
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
+    ForgetAnimator();
     GfxDevice* device = CurrentGfxDevicePtr();
     if (device && m_GPUSkinningInfo)
         device->DeleteGPUSkinningInfo(m_GPUSkinningInfo);
@@ -279,6 +284,7 @@ void SkinnedMeshRenderer::Deactivate(int mode)
 {
     Super::Deactivate(mode);
     Unlink();
+    ForgetAnimator();
 }
 
 void SkinnedMeshRenderer::SetMesh(PPtr<Mesh> mesh)
@@ -389,10 +395,63 @@ Transform* SkinnedMeshRenderer::GetReferenceTransform() const
     return GetRenderTransform();
 }
 
+void SkinnedMeshRenderer::OnAnimatorEvent(void* userData, Object*, int code)
+{
+    // 3: the Animator released its bindings; 2: it is being destroyed.
+    if (code == 3 || code == kObjectEventDestroyed)
+        static_cast<const SkinnedMeshRenderer*>(userData)->ForgetAnimator();
+}
+
+void SkinnedMeshRenderer::ForgetAnimator() const
+{
+    if (m_Animator)
+        m_Animator->RemoveEventCallback(&SkinnedMeshRenderer::OnAnimatorEvent,
+                                        const_cast<SkinnedMeshRenderer*>(this));
+    m_Animator = nullptr;
+    m_SkeletonIndices.Clear();
+}
+
+namespace
+{
+constexpr int kAnimatorClassID = 95;
+}
+
+bool SkinnedMeshRenderer::AnimatorBoneMatrices(Matrix4x4f* out, int n) const
+{
+    IAnimation* animation = GetIAnimation();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!animation || !m_CachedMesh || !gameObject)
+        return false;
+    if (!m_Animator)
+    {
+        Component* found = FindAncestorComponent(*gameObject, kAnimatorClassID);
+        if (!found)
+            return false;
+        m_Animator = static_cast<Behaviour*>(found);
+        m_Animator->AddEventCallback(&SkinnedMeshRenderer::OnAnimatorEvent, const_cast<SkinnedMeshRenderer*>(this));
+    }
+    const uint32_t bones = m_CachedMesh->GetBindPose().Size();
+    if (m_SkeletonIndices.Empty())
+    {
+        // A failed mapping leaves the list empty: the next use maps (and reports) again.
+        const DynamicArray<uint32_t>& hashes = m_CachedMesh->GetBoneNameHashes();
+        if (hashes.Size() < bones)
+            return false;
+        std::vector<int16_t> indices(bones, -1);
+        if (!animation->MapBonesToSkeleton(*m_Animator, hashes.begin(), static_cast<int>(bones), indices.data()))
+            return false;
+        for (int16_t index : indices)
+            m_SkeletonIndices.PushBack(static_cast<uint16_t>(index));
+    }
+    if (static_cast<uint32_t>(n) > m_SkeletonIndices.Size())
+        return false;
+    return animation->ComputeBoneMatrices(*m_Animator, m_SkeletonIndices.begin(), n, out);
+}
+
 bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int n) const
 {
-    // Bones from an animator's skeleton need the animation module, which is not built:
-    // a renderer without bone transforms gets no matrices.
+    if (n > 0 && m_Bones.Empty())
+        return AnimatorBoneMatrices(out, n);
     if (n <= 0 || static_cast<uint32_t>(n) > m_Bones.Size())
         return false;
     bool any = false;

@@ -17,6 +17,7 @@
 #include <optional>
 
 class GPUSkinningInfo;
+class Behaviour;
 class VBO;
 class VertexChannelMap;
 
@@ -106,6 +107,15 @@ private:
     bool UploadMesh();
     void SubmitSkinning(SkinningJob& job, bool last, uint32_t fence, int flags);
     bool ComputeSkinMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const;
+
+    // Without bone transforms, the bones come from the skeleton of the Animator above
+    // (through IAnimation): the Animator and the mesh bones' skeleton nodes, mapped on
+    // first use and again after the Animator drops its bindings or a mapping failed.
+    bool AnimatorBoneMatrices(Matrix4x4f* out, int n) const;
+    void ForgetAnimator() const;
+    static void OnAnimatorEvent(void* userData, Object* sender, int code);
+    mutable Behaviour* m_Animator = nullptr;
+    mutable DynamicArray<uint16_t> m_SkeletonIndices{kMemRenderer};
 
     PPtr<Mesh> m_Mesh;
     Mesh* m_CachedMesh = nullptr;

@@ -249,7 +249,9 @@ TEST_F(AnimatorScriptTest, ATriggerByNameMovesTheStateAndTheRecordNamesIt)
     AnimatorController* controller = Knight();
     Ref<VE::Animator> animator = Script(AddAnimator(*gameObject, controller));
     ASSERT_TRUE(animator);
+    ASSERT_TRUE(animator->get_runtimeAnimatorController());
     EXPECT_EQ(animator->get_runtimeAnimatorController().Raw(), GetScriptingWrapper(controller));
+    EXPECT_TRUE(animator->get_runtimeAnimatorController().Is<VE::RuntimeAnimatorController>());
     Frames(3);
     VE::AnimatorStateInfo idle = animator->GetCurrentAnimatorStateInfo(0);
     EXPECT_TRUE(idle.IsName(Text("Idle")));

@@ -1,6 +1,6 @@
 // The animation bundle in the player: its first level (a black orthographic camera, the
 // clips Slide, Spin and Walk, and the Animator's assets: the knight's clips, controller
-// and override, the humanoid rig with its avatar and controller) loads and runs ten
+// and override, the humanoid rig with its avatar, HumanWalk and the controller) loads and runs ten
 // ticks without an error.
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -20,7 +20,7 @@ TEST(AnimationClipsPlayerTest, FirstLevelLoadsItsClips)
                                            "--frames", "10"};
     ASSERT_EQ(vanta::test::RunProgram(args, runDir + ".log"), 0);
     const std::string log = vanta::test::ReadFile(runDir + ".log");
-    EXPECT_NE(log.find("Loaded level 0: 63 objects"), std::string::npos) << log;
+    EXPECT_NE(log.find("Loaded level 0: 64 objects"), std::string::npos) << log;
     EXPECT_NE(log.find("Ran 10 frames"), std::string::npos) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     EXPECT_EQ(log.find("Animation Clip"), std::string::npos) << log;

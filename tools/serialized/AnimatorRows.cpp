@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -229,17 +231,119 @@ void WriteHumanoidAvatar(const std::string& rootName, FieldWriter& fields)
     }
 }
 
-void WriteHumanoidRig(int64_t firstPathID, int64_t parentTransformPathID, const AddObjectFunction& add)
+void WriteHumanWalkClip(FieldWriter& fields)
+{
+    // Channels of the muscle clip's index array: MotionT.x, RootT.x, RootT.y, then the
+    // front-back muscles of the upper legs (18, 26) and upper arms (37, 46) after the
+    // 42 motion, root and goal channels.
+    constexpr int32_t kChannels[] = {0, 7, 8, 42 + 18, 42 + 26, 42 + 37, 42 + 46};
+    constexpr uint32_t kCurves = sizeof kChannels / sizeof kChannels[0];
+    constexpr int32_t kFrames = 31;
+    constexpr float kRate = 30;
+    auto value = [](uint32_t curve, float t) {
+        const float swing = std::sin(6.28318531f * t);
+        const float values[kCurves] = {t, t, 1.0f, 0.6f * swing, -0.6f * swing, -0.5f * swing, 0.5f * swing};
+        return values[curve];
+    };
+    const float zero[3] = {0, 0, 0};
+    fields.String("HumanWalk");
+    fields.Int32(2);                    // m_AnimationType: humanoid
+    fields.Bool(false), fields.Bool(true); // m_Compressed, m_UseHighQualityCurve
+    fields.Align();
+    for (int i = 0; i < 6; ++i)
+        fields.Int32(0); // no rotation, packed, position, scale, float or object-reference curves
+    fields.Float(kRate);
+    fields.Int32(2); // m_WrapMode: loop
+    for (int i = 0; i < 6; ++i)
+        fields.Float(0); // m_Center, m_Extent
+    fields.UInt32(4096); // m_MuscleClipSize: a hint
+    // m_DeltaPose: the neutral pose (root, look-at, four goals, both hands, the body).
+    Xform(fields, zero);
+    Float4(fields, 0, 0, 0, 0), Float4(fields, 0, 0, 0, 0);
+    fields.UInt32(4);
+    for (int goal = 0; goal < 4; ++goal)
+    {
+        Xform(fields, zero);
+        fields.Float(0), fields.Float(0);
+    }
+    for (int hand = 0; hand < 2; ++hand)
+    {
+        Xform(fields, zero);
+        fields.UInt32(20);
+        for (int i = 0; i < 24; ++i)
+            fields.Float(0); // 20 finger values and the grab overrides
+    }
+    fields.UInt32(52);
+    for (int i = 0; i < 52; ++i)
+        fields.Float(0);
+    // The start transforms, the motion's start and stop (1 unit along +x), the average speed.
+    for (int i = 0; i < 4; ++i)
+        Xform(fields, zero);
+    const float stop[3] = {1, 0, 0};
+    Xform(fields, stop);
+    Float4(fields, 1, 0, 0, 0);
+    // m_Clip: no key stream, the dense table, no constants.
+    fields.UInt32(0), fields.UInt32(0);
+    fields.Int32(kFrames);
+    fields.UInt32(kCurves);
+    fields.Float(kRate);
+    fields.Float(0);
+    fields.UInt32(kFrames * kCurves);
+    for (int32_t frame = 0; frame < kFrames; ++frame)
+        for (uint32_t curve = 0; curve < kCurves; ++curve)
+            fields.Float(value(curve, static_cast<float>(frame) / kRate));
+    fields.UInt32(0);
+    // m_Binding: one muscle value a curve.
+    fields.UInt32(kCurves);
+    for (uint32_t curve = 0; curve < kCurves; ++curve)
+        fields.UInt32(curve + 1), fields.UInt32(0), fields.UInt32(5), fields.UInt32(curve);
+    for (float time : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f})
+        fields.Float(time); // start, stop, orientation offset, level, cycle offset, angular speed
+    int32_t indices[134];
+    std::fill(std::begin(indices), std::end(indices), -1);
+    for (uint32_t curve = 0; curve < kCurves; ++curve)
+        indices[kChannels[curve]] = static_cast<int32_t>(curve);
+    fields.UInt32(134);
+    for (int32_t index : indices)
+        fields.Int32(index);
+    fields.UInt32(0); // m_ValueArrayDelta
+    // m_Mirror, then looping without loop blends, keeping the original height.
+    for (bool flag : {false, true, false, false, false, false, false, true, false, false})
+        fields.Bool(flag);
+    fields.Align();
+    fields.Int32(static_cast<int32_t>(kCurves)); // genericBindings: the Animator's muscle values
+    for (uint32_t curve = 0; curve < kCurves; ++curve)
+    {
+        fields.UInt32(0), fields.UInt32(curve + 1);
+        fields.PPtr(0, 0);
+        fields.UInt16(95);
+        fields.UInt8(8), fields.UInt8(0);
+    }
+    fields.Int32(0); // pptrCurveMapping
+    fields.Int32(0); // m_Events
+}
+
+void WriteHumanoidRig(int64_t firstPathID, int64_t parentTransformPathID, const AddObjectFunction& add,
+                      int64_t meshPathID, int64_t materialPathID)
 {
     const auto& bones = HumanoidRigBones();
     for (size_t i = 0; i < bones.size(); ++i)
     {
         const int64_t gameObject = firstPathID + 2 * static_cast<int64_t>(i);
         const int64_t transform = gameObject + 1;
+        const bool drawn = meshPathID != 0;
+        const int64_t filter = firstPathID + 2 * static_cast<int64_t>(bones.size()) + 2 + 2 * static_cast<int64_t>(i);
         FieldWriter object;
-        object.Int32(1);
+        object.Int32(drawn ? 3 : 1);
         object.Int32(4);
         object.PPtr(0, static_cast<int32_t>(transform));
+        if (drawn)
+        {
+            object.Int32(33);
+            object.PPtr(0, static_cast<int32_t>(filter));
+            object.Int32(23);
+            object.PPtr(0, static_cast<int32_t>(filter + 1));
+        }
         object.UInt32(0);
         object.String(bones[i].name);
         object.UInt16(0);
@@ -264,7 +368,33 @@ void WriteHumanoidRig(int64_t firstPathID, int64_t parentTransformPathID, const 
             bones[i].parent < 0 ? parentTransformPathID : firstPathID + 2 * int64_t(bones[i].parent) + 1;
         fields.PPtr(0, static_cast<int32_t>(father));
         add(transform, 4, fields.Bytes());
+        if (!drawn)
+            continue;
+        FieldWriter meshFilter;
+        meshFilter.PPtr(0, static_cast<int32_t>(gameObject));
+        meshFilter.PPtr(0, static_cast<int32_t>(meshPathID));
+        add(filter, 33, meshFilter.Bytes());
+        FieldWriter renderer;
+        renderer.PPtr(0, static_cast<int32_t>(gameObject));
+        renderer.Bool(true), renderer.Bool(false), renderer.Bool(false); // enabled, no shadows
+        renderer.UInt8(255);                                            // no lightmap
+        Float4(renderer, 1, 1, 0, 0);
+        renderer.Int32(1);
+        renderer.PPtr(0, static_cast<int32_t>(materialPathID));
+        renderer.Int32(0);       // m_SubsetIndices
+        renderer.PPtr(0, 0);     // m_StaticBatchRoot
+        renderer.Bool(false);    // m_UseLightProbes
+        renderer.Align();
+        renderer.PPtr(0, 0);     // m_LightProbeAnchor
+        renderer.Align();
+        renderer.UInt32(0);      // m_SortingLayerID
+        renderer.UInt16(0);      // m_SortingOrder
+        renderer.Align();
+        add(filter + 1, 23, renderer.Bytes());
     }
+    FieldWriter clip;
+    WriteHumanWalkClip(clip);
+    add(firstPathID + 2 * static_cast<int64_t>(bones.size()), 74, clip.Bytes());
 }
 
 bool WriteAnimatorController(const std::string& text, FieldWriter& fields, std::string& why)
@@ -410,7 +540,8 @@ bool WriteAnimatorController(const std::string& text, FieldWriter& fields, std::
     {
         fields.UInt32(static_cast<uint32_t>(i)); // m_StateMachineIndex
         fields.UInt32(0);                        // m_StateMachineMotionSetIndex
-        fields.UInt32(0), fields.UInt32(0);      // m_BodyMask
+        // m_BodyMask: a layer without an avatar mask covers every body part.
+        fields.UInt32(0xFFFFFFFFu), fields.UInt32(0xFFFFFFFFu);
         fields.UInt32(0);                        // m_SkeletonMask: empty
         fields.UInt32(name(layers[i].name));     // m_Binding
         fields.Int32(0);                         // blending: override

@@ -5,6 +5,10 @@
 //   humanoidrig <first path id> <parent transform path id>   (a line of its own) the
 //       rig's 24 bones as game objects with transforms: bone i's GameObject has path id
 //       first + 2i, its Transform first + 2i + 1; bone 0 (Hips) is the parent's child.
+//       Path id first + 48 is the clip HumanWalk: 1 s, looping, its motion (and body)
+//       moving 1 unit along +x while the upper legs and arms swing front and back.
+//       With "<mesh path id> <material path id>" after them, bone i also gets a MeshFilter
+//       (first + 50 + 2i) with that mesh and a MeshRenderer (first + 51 + 2i) with that material.
 // Controller lines, separated by ';' or new lines:
 //   param <name> float|int|bool|trigger [default]
 //   clip <file id> <path id> [<duration scale>]          one clip slot, in order; the scale
@@ -38,7 +42,10 @@ const std::vector<int>& HumanoidBoneOrder();
 bool WriteAnimatorController(const std::string& text, FieldWriter& fields, std::string& why);
 void WriteHumanoidAvatar(const std::string& rootName, FieldWriter& fields);
 using AddObjectFunction = std::function<void(int64_t pathID, int classID, const std::vector<uint8_t>& bytes)>;
-void WriteHumanoidRig(int64_t firstPathID, int64_t parentTransformPathID, const AddObjectFunction& add);
+void WriteHumanoidRig(int64_t firstPathID, int64_t parentTransformPathID, const AddObjectFunction& add,
+                      int64_t meshPathID = 0, int64_t materialPathID = 0);
+// The rig's walk clip (an AnimationClip's fields).
+void WriteHumanWalkClip(FieldWriter& fields);
 
 // The standard CRC-32 of a text, and of a transform path (names joined by '/').
 uint32_t AnimatorNameHash(const std::string& text);

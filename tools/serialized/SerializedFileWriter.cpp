@@ -1031,9 +1031,11 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
         }
         else if (word == "humanoidrig")
         {
-            int64_t first, parent;
+            int64_t first, parent, mesh = 0, material = 0;
             if (!ParseNumber(in, first) || !ParseNumber(in, parent))
                 return fail("humanoidrig needs the first path id and the parent transform's");
+            if (ParseNumber(in, mesh) && !ParseNumber(in, material))
+                return fail("humanoidrig's bone quads need a mesh and a material path id");
             bool clash = false;
             WriteHumanoidRig(first, parent, [&](int64_t pathID, int classID, const std::vector<uint8_t>& bytes) {
                 if (!ids.insert(pathID).second || writer.HasObject(pathID))
@@ -1041,7 +1043,7 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
                 Pending pending{pathID, classID, 0, FieldWriter(writer.bigEndian)};
                 pending.fields.Raw(bytes.data(), bytes.size());
                 objects.push_back(std::move(pending));
-            });
+            }, mesh, material);
             if (clash)
                 return fail("the humanoid rig's path ids are given twice");
             // A mark that refuses fields until the next object.

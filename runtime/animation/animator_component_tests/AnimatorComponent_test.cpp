@@ -166,3 +166,25 @@ TEST_F(AnimatorComponent, TheSerializedFormRoundTripsAndEndsUnaligned)
     DestroyObjectNow(copy);
 }
 }
+
+#include "runtime/animation/kinetra/AvatarConstant.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+TEST_F(AnimatorComponent, AHumanMissingABoneTheStagesReadIsRefusedOnceByName)
+{
+    Avatar* avatar = fixture.HumanoidAvatar();
+    auto* human = const_cast<kinetra::Human*>(avatar->GetAsset()->m_Human.Get());
+    const int32_t kept = human->m_HumanBoneIndex[kinetra::kLeftHand];
+    human->m_HumanBoneIndex[kinetra::kLeftHand] = -1;
+    LogCapture log;
+    Animator* animator = fixture.MakeAnimator(fixture.KnightController(), nullptr, avatar);
+    for (int i = 0; i < 3; ++i)
+        fixture.Frame();
+    EXPECT_FALSE(animator->IsBound());
+    EXPECT_EQ(log.CountMessages("The Animator cannot play the avatar 'HumanoidAvatar': its human lacks LeftHand."), 1)
+        << log.ConsoleText();
+    human->m_HumanBoneIndex[kinetra::kLeftHand] = kept;
+}
+}

@@ -137,3 +137,38 @@ TEST_F(AnimatorUpdate, TwoWorkersGiveTheInlineResultBitForBit)
     EXPECT_GT(*std::max_element(inline0.begin(), inline0.end()), 1.0f);
 }
 }
+
+namespace
+{
+// The bundle's HumanWalk on the generated rig through HumanoidController's state: the
+// body walks along +x about 1 unit a second and the legs swing.
+TEST_F(AnimatorUpdate, HumanWalkMovesTheHumanoidRightAndSwingsItsLegs)
+{
+    GameObject* root = fixture.MakeObject("Humanoid");
+    std::vector<GameObject*> bones;
+    for (const serialized::HumanoidBone& bone : serialized::HumanoidRigBones())
+    {
+        GameObject* parent = bone.parent < 0 ? root : bones[static_cast<size_t>(bone.parent)];
+        GameObject* object = fixture.MakeObject(bone.name, parent);
+        object->GetTransformComponent()->SetLocalPosition(Vector3f(bone.position[0], bone.position[1], bone.position[2]));
+        bones.push_back(object);
+    }
+    AnimationClip* walk = fixture.BundleClip(1048);
+    ASSERT_STREQ(walk->GetName(), "HumanWalk");
+    Animator* animator = fixture.MakeAnimator(
+        fixture.Controller("clip $0 1; layer Base; state Walk clip 0 loop", {walk}), root, fixture.HumanoidAvatar());
+    ASSERT_TRUE(animator->IsBound());
+    Transform* leftFoot = bones[3]->GetTransformComponent();
+    std::vector<float> footX;
+    for (int i = 0; i < 60; ++i)
+    {
+        fixture.Frame();
+        footX.push_back(leftFoot->GetPosition().x - root->GetTransformComponent()->GetPosition().x);
+    }
+    const float x = root->GetTransformComponent()->GetPosition().x;
+    EXPECT_GT(x, 0.8f);
+    EXPECT_LT(x, 1.2f);
+    EXPECT_GT(*std::max_element(footX.begin(), footX.end()) - *std::min_element(footX.begin(), footX.end()), 0.2f);
+    EXPECT_LT(leftFoot->GetPosition().y, bones[0]->GetTransformComponent()->GetPosition().y);
+}
+}

@@ -86,3 +86,43 @@ TEST_F(SkinnedAnimation, MatricesBeforeTheFirstEvaluationAreTheDefaultPoseAtTheA
     EXPECT_NEAR(second.y, 4.0f + child.t.y, 1e-4f);
 }
 }
+
+#include "runtime/render/Mesh.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
+
+namespace
+{
+TEST_F(SkinnedAnimation, ARendererWithoutBoneTransformsTakesTheAnimatorsSkeletonAndRetriesAFailedMapping)
+{
+    Avatar* avatar = fixture.HumanoidAvatar();
+    Animator* animator = WithoutHierarchy(avatar);
+    GameObject* body = fixture.MakeObject("Body", animator->GetGameObjectPtr());
+    animator->GetGameObjectPtr()->GetTransformComponent()->SetPosition(Vector3f(2, 0, 0));
+    const kinetra::Skeleton& skeleton = *avatar->GetAsset()->m_AvatarSkeleton;
+
+    auto* mesh = fixture.Keep(AnimatorFixture::Produce<Mesh>());
+    for (int i = 0; i < 2; ++i)
+        mesh->GetBindPoseForWriting().PushBack(Matrix4x4f::Identity());
+    mesh->GetBoneNameHashesForWriting().PushBack(skeleton.m_ID[0]);
+    mesh->GetBoneNameHashesForWriting().PushBack(0xDEADBEEFu);
+    auto* renderer = AnimatorFixture::Produce<SkinnedMeshRenderer>();
+    AnimatorFixture::Attach(renderer, body);
+    renderer->SetMesh(PPtr<Mesh>(mesh));
+    renderer->UpdateCachedMesh();
+
+    Matrix4x4f out[2];
+    LogCapture log;
+    EXPECT_FALSE(renderer->GetBoneWorldMatrices(out, 2));
+    EXPECT_FALSE(renderer->GetBoneWorldMatrices(out, 2));
+    EXPECT_EQ(log.All().size(), 2u) << log.ConsoleText(); // the error on every try
+
+    mesh->GetBoneNameHashesForWriting()[1] = skeleton.m_ID[1];
+    ASSERT_TRUE(renderer->GetBoneWorldMatrices(out, 2));
+    EXPECT_NEAR(out[0].GetPosition().x, 2.0f, 1e-5f);
+
+    // The Animator dropping its bindings makes the renderer map again on its next use.
+    animator->ClearBindings();
+    mesh->GetBoneNameHashesForWriting()[1] = 0xDEADBEEFu;
+    EXPECT_FALSE(renderer->GetBoneWorldMatrices(out, 2));
+}
+}

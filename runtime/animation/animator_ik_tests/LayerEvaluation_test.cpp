@@ -173,6 +173,23 @@ TEST_F(Layers, UpperLayersBlendByLayerAndMotionSetWeight)
     }
 }
 
+TEST_F(Layers, AGenericAvatarWithoutRootMotionBoneLeavesTheMotionAlone)
+{
+    Load("layer Base; state A clip 0 loop");
+    MotionOutput motion;
+    motion.m_DX.t = float4(7, 8, 9, 0);
+    motion.m_GravityWeight = 3;
+    const MotionOutput before = motion;
+    MotionOutput* own = output->m_Motion;
+    output->m_Motion = &motion;
+    Frame(0.1f);
+    output->m_Motion = own;
+    EXPECT_EQ(motion.m_DX, before.m_DX);
+    EXPECT_EQ(motion.m_MotionX, before.m_MotionX);
+    EXPECT_EQ(motion.m_GravityWeight, 3.0f);
+    EXPECT_FLOAT_EQ(Out("F1"), 2.0f); // the values are still evaluated
+}
+
 TEST_F(Layers, AMissingClipTakesNoSlot)
 {
     Load("layer Base; state M clip 2 loop; state A clip 0 loop; transition M A duration 0.5 if go");
