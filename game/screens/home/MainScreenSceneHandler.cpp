@@ -806,11 +806,7 @@ void MainScreenSceneHandler::UpdateInboxCountLabel()
         SetActive(m_inboxCountObj, false);
         return;
     }
-    int32_t count = 0;
-    Ref<InboxList> letters = inbox->GetAllInboxObject();
-    for (int32_t i = 0; letters && i < letters->get_Count(); ++i)
-        if (Ref<InboxObject> letter = letters->get_Item(i); letter && !letter->IsRewardClaimed() && !letter->IsRead())
-            ++count;
+    const int32_t count = CountUnreadLetters(inbox->GetAllInboxObject());
     if (count >= 1)
     {
         SetLabel(m_inboxCountLabel, objrt::Box(count)->ToString());
@@ -875,9 +871,17 @@ void MainScreenSceneHandler::OnAchievementClaim(Args)
     UpdateAchievementClaimCount();
 }
 
-void MainScreenSceneHandler::UpdateAchievementClaimCount()
+int32_t MainScreenSceneHandler::CountUnreadLetters(Ref<InboxList> letters)
 {
-    Ref<AchievementManager> manager = GameUtility::GetAchievementManager();
+    int32_t count = 0;
+    for (int32_t i = 0; letters && i < letters->get_Count(); ++i)
+        if (Ref<InboxObject> letter = letters->get_Item(i); letter && !letter->IsRewardClaimed() && !letter->IsRead())
+            ++count;
+    return count;
+}
+
+uint32_t MainScreenSceneHandler::CountClaimable(Ref<AchievementManager> manager)
+{
     uint32_t count = 0;
     for (AchievementCategory category :
          {AchievementCategory::Daily, AchievementCategory::Repeatable, AchievementCategory::OneTime})
@@ -887,6 +891,19 @@ void MainScreenSceneHandler::UpdateAchievementClaimCount()
             if (Ref<AchievementData> a = list->get_Item(i); a && a->IsCompleted() && !a->get_IsClaimed())
                 ++count;
     }
+    return count;
+}
+
+void MainScreenSceneHandler::KeepAchievementAnswer(Ref<String> json, Ref<AchievementManager> manager)
+{
+    Ref<ServerAchievementData> data = json ? UlviBase::Json::Read<ServerAchievementData>(objrt::ToUtf8(json)) : nullptr;
+    if (manager && data)
+        manager->SetServerAchievements(data);
+}
+
+void MainScreenSceneHandler::UpdateAchievementClaimCount()
+{
+    const uint32_t count = CountClaimable(GameUtility::GetAchievementManager());
     if (count != 0)
     {
         SetActive(m_claimCountObj, true);
@@ -918,10 +935,7 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowAchievements()
     {
         Ref<String> json = response->GetDecodedResponse();
         VE::Debug::Log(objrt::text::Concat(Text("Server response for Achievement is "), json));
-        Ref<ServerAchievementData> data =
-            json ? UlviBase::Json::Read<ServerAchievementData>(objrt::ToUtf8(json)) : nullptr;
-        if (Ref<AchievementManager> manager = GameUtility::GetAchievementManager(); manager && data)
-            manager->SetServerAchievements(data);
+        KeepAchievementAnswer(json, GameUtility::GetAchievementManager());
         popups->ShowAchievementLayer(static_cast<ACHIEVEMENT_LIST_TYPE>(0));
         co_return;
     }
