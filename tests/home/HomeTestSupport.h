@@ -17,6 +17,7 @@
 #include "game/screens/home/UIMapHandler.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
+#include "game/content/SqlText.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISlider.h"
@@ -97,6 +98,7 @@ protected:
         game::PXUtilServiceManager::S().onAndroidBackClicked = nullptr;
         game::AchievementLayerHandler::S() = {};
         game::DailyLoginLayerHandler::S() = {};
+        PopupService::S().m_isErrorShowing = false;
     }
     void ConfirmPrefab()
     {
