@@ -109,11 +109,11 @@ void UIMapHandler::Init(Ref<DungeonList> nodeDataList)
     Ref<VE::GameObject> scrollTo = count > 0 ? m_objNodeList->get_Item(0) : nullptr;
     // The first record of each node number, and the elite twins of the records'
     // chapters (the first elite record of a chapter and node), each found once.
-    std::vector<Ref<MDungeonData>> byNode(static_cast<size_t>(count) + 1);
+    auto byNode = objrt::Array<Ref<MDungeonData>>::New(count + 1);
     for (int32_t i = nodeDataList->get_Count() - 1; i >= 0; --i)
         if (Ref<MDungeonData> record = nodeDataList->get_Item(i))
             if (const int32_t node = record->get_Node(); node >= 1 && node <= count)
-                byNode[node] = record;
+                (*byNode)[node] = record;
     std::map<int32_t, std::vector<int32_t>> elites;
     auto eliteOf = [&](const Ref<MDungeonData>& record) {
         const int32_t chapter = record->get_Chapter(), node = record->get_Node();
@@ -134,7 +134,7 @@ void UIMapHandler::Init(Ref<DungeonList> nodeDataList)
     const bool smallNodes = GameUtility::get_IsSmallNodeEnable();
     for (int32_t i = 0; i < count; ++i)
     {
-        const Ref<MDungeonData>& record = byNode[i + 1];
+        Ref<MDungeonData> record = (*byNode)[i + 1];
         if (!record)
             continue;
         const int64_t id = record->get_ID();
