@@ -215,4 +215,29 @@ TEST_F(HomeTest, EnablingTwiceSubscribesOnceAndDisablingRemovesEverything)
     EXPECT_EQ(Subscribers(game::SceneService::S().OnPostSceneLoaded), 0);
     EXPECT_EQ(Subscribers(game::AchievementLayerHandler::S().OnAchievementClaim), 0);
 }
+
+TEST_F(HomeTest, TheClaimBadgeCountsCompletedUnclaimedAchievementsAndFollowsAClaim)
+{
+    m_Manager.Target()->PopulateTable(S("achievement"), game_test::MasterDataFixture("achievement", VANTA_HOME_FIXTURES));
+    Ref<game::AchievementManager> achievements = Player()->achievementMGR;
+    achievements->m_achievements = objrt::New<game::AchievementManager::Achievements>();
+    for (uint32_t id : {11u, 12u, 13u})
+    {
+        Ref<game::AchievementData> record = objrt::New<game::AchievementData>(id);
+        record->currentCount = 1;
+        record->isClaimed = id == 13;
+        achievements->m_achievements->Add(objrt::Box(id)->ToString(), record);
+    }
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    home->UpdateAchievementClaimCount();
+    EXPECT_TRUE(home->m_claimCountObj->get_activeSelf());
+    EXPECT_EQ(Text(home->m_claimCountLabel), "2") << "the daily and the one-time one";
+    achievements->m_achievements->get_Item(S("11"))->isClaimed = true;
+    Raise(game::AchievementLayerHandler::S().OnAchievementClaim);
+    EXPECT_EQ(Text(home->m_claimCountLabel), "1");
+    achievements->m_achievements->get_Item(S("12"))->isClaimed = true;
+    Raise(game::AchievementLayerHandler::S().OnAchievementClaim);
+    EXPECT_FALSE(home->m_claimCountObj->get_activeSelf());
 }
+}
+
