@@ -15,7 +15,11 @@
 #include "game/screens/home/MainScreenUnitListHandler.h"
 #include "game/screens/home/StatusLayerHandler.h"
 #include "game/screens/home/UIMapHandler.h"
+#include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
+#include "game/screens/menus/EditPlayerNamePopupHandler.h"
+#include "game/screens/menus/NavigationLayerHandler.h"
+#include "game/screens/village/CraftBuildingLayerHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/content/SqlText.h"
 #include "game/ui/GeneralPopups.h"
@@ -98,6 +102,10 @@ protected:
         game::PXUtilServiceManager::S().onAndroidBackClicked = nullptr;
         game::AchievementLayerHandler::S() = {};
         game::DailyLoginLayerHandler::S() = {};
+        game::NavigationLayerHandler::S() = {};
+        game::EditPlayerNamePopupHandler::S() = {};
+        game::LevelupPopupHandler::S() = {};
+        game::CraftBuildingLayerHandler::S() = {};
         PopupService::S().m_isErrorShowing = false;
     }
     void ConfirmPrefab()

@@ -35,7 +35,11 @@
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/home/MainScreenUnitListHandler.h"
 #include "game/screens/home/UIMapHandler.h"
+#include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
+#include "game/screens/menus/EditPlayerNamePopupHandler.h"
+#include "game/screens/menus/NavigationLayerHandler.h"
+#include "game/screens/village/CraftBuildingLayerHandler.h"
 #include "game/screens/popups/WorldLevelSelectionPopupHandler.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
@@ -179,6 +183,11 @@ void MainScreenSceneHandler::OnEnable()
     s[10] = make(&Self::RefreshMainSceneUI);
     s[11] = make(&Self::RefreshMainSceneUI);
     s[12] = make(&Self::OnPlayerLevelUp);
+    s[13] = make(&Self::onCampButtonClicked);
+    s[14] = make(&Self::onNonCampButtonClick);
+    s[15] = make(&Self::UpdatePlayerName);
+    s[16] = make(&Self::RefreshMainSceneUI);
+    s[17] = make(&Self::OnPlayerLevelUp);
     m_backKeyAction = objrt::NewDelegate<System::Action<>>(Ref<Self>(this), &Self::OnBackButtonClick);
     PXUtilServiceManager::add_onAndroidBackClicked(m_backKeyAction);
     objrt::AddHandler(HeaderLayerHandler::S().onHeaderbuttonClicked, s[0]);
@@ -196,6 +205,11 @@ void MainScreenSceneHandler::OnEnable()
     objrt::AddHandler(DailyLoginLayerHandler::S().OnDailyLoginCloseEvent, s[10]);
     objrt::AddHandler(AchievementLayerHandler::S().OnCloseAchievementPopupEvent, s[11]);
     MorvaCheatLayerHandler::add_OnplayerMaxLevelEvent(s[12]);
+    objrt::AddHandler(NavigationLayerHandler::S().OnCampButtonClick, s[13]);
+    objrt::AddHandler(NavigationLayerHandler::S().OnNonCampButtonClick, s[14]);
+    objrt::AddHandler(EditPlayerNamePopupHandler::S().OnEditPlayerName, s[15]);
+    objrt::AddHandler(CraftBuildingLayerHandler::S().OnBlackSmithLayerCloseEvent, s[16]);
+    objrt::AddHandler(LevelupPopupHandler::S().OnLevelUpPopupComplete, s[17]);
 }
 
 void MainScreenSceneHandler::OnDisable()
@@ -221,6 +235,11 @@ void MainScreenSceneHandler::OnDisable()
     objrt::RemoveHandler(DailyLoginLayerHandler::S().OnDailyLoginCloseEvent, s[10]);
     objrt::RemoveHandler(AchievementLayerHandler::S().OnCloseAchievementPopupEvent, s[11]);
     MorvaCheatLayerHandler::remove_OnplayerMaxLevelEvent(s[12]);
+    objrt::RemoveHandler(NavigationLayerHandler::S().OnCampButtonClick, s[13]);
+    objrt::RemoveHandler(NavigationLayerHandler::S().OnNonCampButtonClick, s[14]);
+    objrt::RemoveHandler(EditPlayerNamePopupHandler::S().OnEditPlayerName, s[15]);
+    objrt::RemoveHandler(CraftBuildingLayerHandler::S().OnBlackSmithLayerCloseEvent, s[16]);
+    objrt::RemoveHandler(LevelupPopupHandler::S().OnLevelUpPopupComplete, s[17]);
     m_subscriptions = nullptr;
     VantaExtensions::MorvaExtensions::ReleaseAttachedSqlText(get_gameObject());
 }
