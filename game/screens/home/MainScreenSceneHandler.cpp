@@ -1,4 +1,6 @@
 #include "game/screens/home/MainScreenSceneHandler.h"
+#include "game/base/CompositeTasks.h"
+#include "game/battle/data/MorvaCommon.h"
 
 #include "api/Resources.h"
 #include "api/Transform.h"
@@ -50,6 +52,7 @@
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
+#include "game/widgets/UITexture.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
@@ -350,10 +353,16 @@ void MainScreenSceneHandler::InitPlayerProfile()
         m_expSlider->set_sliderValue(player->GetCurrentExpForThisLevel() / next);
 }
 
+// The avatar's icon loads as a task on this component, so the profile shows at once.
 void MainScreenSceneHandler::UpdateUnitImage()
 {
-    // The avatar's icon texture comes with the unit icons; the profile keeps the
-    // prefab's placeholder until then.
+    Ref<GamePlayer> player = CurrentPlayer();
+    if (!player || !Alive(m_imgPlayerIcon))
+        return;
+    Ref<UlviBase::SeriesTasks> load = objrt::New<UlviBase::SeriesTasks>(Ref<VE::RiziBehaviour>(this));
+    load->addTask(Ref<System::Collections::IEnumerator>(
+        MorvaCommon::SetUnitIconTextureCoroutine(m_imgPlayerIcon, player->player_avatar_id)));
+    load->Start();
 }
 
 // ---- map and squad
