@@ -25,7 +25,13 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/LootRecords.h"
 #include "game/widgets/UITexture.h"
+#include "game/content/MorvaSoundService.h"
+#include "game/content/SoundAssetService.h"
 #include "runtime/assets/ResourceManager.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioManager.h"
+#include "runtime/audio/AudioTestSupport.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/serialize/PersistentManager.h"
 
 #include <cmath>
@@ -188,6 +194,55 @@ TEST_F(BattleDropsPrefabsTest, CoinsAndItemsBounceOntoTheirLandingPoints)
     Ref<VE::GameObject> coin = Spawn("uielement/coin");
     EXPECT_EQ(coin->GetComponent<game::CoinDrop>()->get_coinValue(), 10);
     EXPECT_TRUE(Spawn("morvaitems/itemdrop")->GetComponent<game::RewardDrop>());
+}
+
+TEST_F(BattleDropsPrefabsTest, EachBounceOfOneOfNDropsSoundsAtAnNthOfTheVolume)
+{
+    auto* audio = static_cast<AudioManager*>(
+        Object::Produce(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    audio->Reset();
+    SetManagerInSlot(kAudioManagerSlot, audio);
+    audio->PostLoad(0);
+    // The coin's drop sound, long enough to outlast the bounces.
+    auto* clip = static_cast<::AudioClip*>(
+        Object::Produce(::AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->Reset();
+    clip->SetName("coin_drop");
+    clip->m_Type = kAudioTypeWAV;
+    clip->m_3D = false;
+    const std::vector<uint8_t> wav = audio_test::SineWav(4.0, 8000);
+    clip->SetAudioData(wav.data(), wav.size());
+    ASSERT_TRUE(clip->Reload());
+    m_Resources->m_Container.emplace("sounds/coin_drop", PPtr<Object>(clip));
+    Ref<game::MorvaSoundService> sounds = UlviBase::Service::Get<game::MorvaSoundService>();
+    ASSERT_TRUE(sounds);
+
+    for (int count : {1, 4})
+    {
+        SCOPED_TRACE(count);
+        Ref<VE::GameObject> coin = Spawn("uielement/coin");
+        Ref<game::DropItem> drop = coin->GetComponent<game::DropItem>();
+        drop->init(Make("Owner"), nullptr);
+        drop->set_endPos(Vector3(1.0f, 0.0f, 0.0f));
+        const int before = sounds->get_gameObject()->GetComponents<VE::AudioSource>()->Length();
+        Ref<UlviBase::SeriesTasks> series = drop->generateTask(count);
+        series->Start();
+        for (int i = 0; i < 600 && series->get_Running(); ++i)
+            Frames(1, 1);
+        auto sources = sounds->get_gameObject()->GetComponents<VE::AudioSource>();
+        ASSERT_EQ(sources->Length() - before, drop->get_jumpHeights()->Length()) << "one sound per bounce";
+        for (int32_t i = before; i < sources->Length(); ++i)
+            EXPECT_FLOAT_EQ((*sources)[i]->get_volume(), 1.0f / static_cast<float>(count));
+        for (int32_t i = before; i < sources->Length(); ++i)
+            VE::Object::DestroyImmediate((*sources)[i]);
+        sounds->clearUISound();
+    }
+    UlviBase::Service::Remove<game::MorvaSoundService>();
+    UlviBase::Service::Remove<game::SoundAssetService>();
+    m_Resources->m_Container.erase("sounds/coin_drop");
+    DestroyObjectNow(clip);
+    SetManagerInSlot(kAudioManagerSlot, nullptr);
+    DestroyObjectNow(audio);
 }
 
 TEST_F(BattleDropsPrefabsTest, ProjectilesAndTheTrailPathComeWithTheirSettings)
