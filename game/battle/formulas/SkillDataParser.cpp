@@ -32,13 +32,20 @@ constexpr std::size_t kQuotedEntry = 40;
 struct Entries
 {
     Ref<ProcessData::Texts> list;
+    Ref<String> At(int32_t k) const
+    {
+        return list && k >= 0 && k < list->get_Count() ? list->get_Item(k) : nullptr;
+    }
     std::string operator[](int32_t k) const
     {
-        if (!list || k < 0 || k >= list->get_Count() || !list->get_Item(k))
-            return std::string();
-        return objrt::ToUtf8(list->get_Item(k));
+        Ref<String> entry = At(k);
+        return entry ? objrt::ToUtf8(entry) : std::string();
     }
-    bool Set(int32_t k) const { return !(*this)[k].empty(); }
+    bool Set(int32_t k) const
+    {
+        Ref<String> entry = At(k);
+        return entry && entry->Length() > 0;
+    }
 };
 
 // A plain decimal number ("-1", "0.5", "2e3"), nothing before or after it; no
@@ -149,7 +156,7 @@ std::string SkillDataParser::FillTemplate(std::string text, const std::vector<do
     for (std::size_t i = 0; i < numbers.size(); ++i)
     {
         const std::string token = "{" + std::to_string(i) + "}";
-        const std::string value = objrt::ToUtf8(objrt::fmt::Format("{0:0.##}", objrt::Box(numbers[i])));
+        const std::string value = objrt::ToUtf8(objrt::fmt::ToString(numbers[i], u"0.##"));
         for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
             text.replace(at, token.size(), value);
     }
