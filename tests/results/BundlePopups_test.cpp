@@ -1,9 +1,20 @@
-// The game bundle's level-up popup as the popup service opens it: every label the
-// handler fills is wired, the window slides in, and the OK button sits where the
-// reward scene's player taps it and sends the handler's OK.
+// The game bundle's result popups as the popup service opens them: the level-up
+// popup's labels are wired, its window slides in and its OK sits where the reward
+// scene's player taps it; the battle summary clones a row per squad unit and counts.
 #include "api/GameObject.h"
 #include "api/Transform.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/data/PlayerSquadData.h"
+#include "game/battle/data/UnitDefinitions.h"
+#include "game/battle/hud/MorvaAnimatedSlider.h"
+#include "game/battle/hud/UIPVPUnitStats.h"
+#include "game/data/player/WaveData.h"
+#include "game/screens/battle/BattleStatsPopupHandler.h"
 #include "game/screens/battle/LevelupPopupHandler.h"
+#include "game/screens/battle/MorvaAnimatedText.h"
+#include "game/tween/HashTween.h"
+#include "game/widgets/UISlider.h"
+#include "runtime/scripting/RiziScript.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/UIButtonAction.h"
 #include "game/widgets/UILabel.h"
@@ -16,19 +27,21 @@
 #include <string>
 #include <vector>
 
-namespace results_levelup_prefab_test
+namespace results_bundle_popups_test
 {
 namespace
 {
 using game::LevelupPopupHandler;
 using namespace popups_test;
 
-class LevelupPrefabTest : public PopupsFixture
+class BundlePopupsTest : public PopupsFixture
 {
 protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
+        if (FindRiziScriptByClassName("HashTween") == nullptr)
+            CreateRiziScriptForClass(game::HashTween::StaticClass());
         m_Tables = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData({}));
         m_Tables.Target()->PopulateTable(
             S("player_xp_data"),
@@ -53,11 +66,13 @@ protected:
             else if (std::regex_match(line, match, root))
                 roots[name] = std::stoi(match[1]);
         }
-        ASSERT_TRUE(roots.count("uilayers/battlerewardleveluppopup"));
-        PPtr<Object> layer;
-        layer.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(
-            m_File, roots["uilayers/battlerewardleveluppopup"]));
-        m_Resources->m_Container.emplace("uilayers/battlerewardleveluppopup", layer);
+        for (const char* path : {"uilayers/battlerewardleveluppopup", "uilayers/battlerewardstatspopup"})
+        {
+            ASSERT_TRUE(roots.count(path)) << path;
+            PPtr<Object> layer;
+            layer.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, roots[path]));
+            m_Resources->m_Container.emplace(path, layer);
+        }
     }
     void TearDown() override
     {
@@ -87,7 +102,7 @@ protected:
     const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
 };
 
-TEST_F(LevelupPrefabTest, TheBundlesPopupIsWiredAndItsOkSitsWhereThePlayerTaps)
+TEST_F(BundlePopupsTest, TheBundlesPopupIsWiredAndItsOkSitsWhereThePlayerTaps)
 {
     Popups()->ShowLevelupPopup(nullptr, 1, 2);
     PopupService::GameObjectRef layer = OnlyLayer(Popups(), "BattleRewardLevelupPopup");
@@ -116,6 +131,42 @@ TEST_F(LevelupPrefabTest, TheBundlesPopupIsWiredAndItsOkSitsWhereThePlayerTaps)
     ASSERT_TRUE(ok);
     EXPECT_TRUE(objrt::ReferenceEquals(ok->m_target, layer));
     EXPECT_EQ(ok->get_transform()->get_localPosition(), VE::Vector3(0, -110, 0));
+}
+
+TEST_F(BundlePopupsTest, TheBundlesSummaryClonesARowPerUnitAndCountsItsDamage)
+{
+    Ref<VE::GameObject> manager = Make("BattleManager");
+    Ref<game::PlayerStatisticData> statistics = manager->AddComponent<game::PlayerStatisticData>();
+    statistics->m_playerDamageMade = objrt::New<game::PlayerStatisticData::DamageMap>();
+    for (auto [id, damage] : {std::pair{205u, 1200}, std::pair{206u, 600}})
+    {
+        Ref<game::Unit> unit = objrt::New<game::Unit>();
+        unit->unit_id = id;
+        Ref<game::UnitData> record = objrt::New<game::UnitData>();
+        record->set_unit(unit);
+        statistics->m_playerDamageMade->Add(record, damage);
+    }
+    UlviBase::Service::Get<game::BattleService>()->set_battleManager(manager);
+    Popups()->ShowBattleSummaryPopup(nullptr);
+    PopupService::GameObjectRef layer = OnlyLayer(Popups(), "BattleRewardStatsPopup");
+    ASSERT_TRUE(Alive(layer));
+    Ref<game::BattleStatsPopupHandler> popup = layer->GetComponentInChildren<game::BattleStatsPopupHandler>();
+    ASSERT_TRUE(popup);
+    Step(2);
+    ASSERT_EQ(popup->m_unitStatsMenuItems->get_Count(), 2);
+    Ref<game::UIPVPUnitStatsItemHandler> first =
+        popup->m_unitStatsMenuItems->get_Item(0)->GetComponent<game::UIPVPUnitStatsItemHandler>();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(Alive(first->get_GetDamageLabel()));
+    EXPECT_TRUE(first->get_GetDamageLabel()->GetComponent<game::MorvaAnimatedText>());
+    ASSERT_TRUE(Alive(first->get_GetSlider()));
+    EXPECT_NEAR(first->get_GetSlider()->GetComponent<game::MorvaAnimatedSlider>()->GetDuration(), 200.0f / 150.0f, 1e-4f);
+    Step(90);
+    EXPECT_EQ(Text(first->get_GetDamageLabel()), "1,200");
+    EXPECT_FLOAT_EQ(first->get_GetSlider()->get_sliderValue(), 1.0f);
+    EXPECT_TRUE(popup->IsDamageAnimationComplete() ||
+                !popup->m_unitStatsMenuItems->get_Item(1)->GetComponent<game::UIPVPUnitStatsItemHandler>()
+                     ->get_GetSlider()->GetComponent<game::MorvaAnimatedSlider>()->IsAnimationCompleted());
 }
 }
 }
