@@ -48,6 +48,16 @@ using objrt::Ref;
 using VantaEngine::Vector3;
 namespace VE = VantaEngine;
 
+// The engine classes the sprites, widgets and bundle assets need, entered before the
+// object model starts: the program's first test starts it, whichever suite that is.
+const bool kEngineClasses = [] {
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterRenderClasses);
+    AddClassRegistration(&RegisterAssetClasses);
+    return true;
+}();
+
 std::string ShaderSource(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
