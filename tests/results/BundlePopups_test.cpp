@@ -8,8 +8,13 @@
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/battle/hud/MorvaAnimatedSlider.h"
 #include "game/battle/hud/UIPVPUnitStats.h"
+#include "game/data/player/SocialData.h"
 #include "game/data/player/WaveData.h"
+#include "game/screens/battle/BattleAddfriendPopupHandler.h"
 #include "game/screens/battle/BattleStatsPopupHandler.h"
+#include "game/screens/battle/MorvaPassBattleResultHandler.h"
+#include "game/screens/battle/ShopPeddlerUnlockedHandler.h"
+#include "game/screens/battle/TeamInfoPopupHandler.h"
 #include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/battle/MorvaAnimatedText.h"
 #include "game/tween/HashTween.h"
@@ -66,7 +71,9 @@ protected:
             else if (std::regex_match(line, match, root))
                 roots[name] = std::stoi(match[1]);
         }
-        for (const char* path : {"uilayers/battlerewardleveluppopup", "uilayers/battlerewardstatspopup"})
+        for (const char* path : {"uilayers/battlerewardleveluppopup", "uilayers/battlerewardstatspopup",
+                                 "uilayers/battlerewardshoppeddlerpopup", "uilayers/battlerewardaddfriendpopup",
+                                 "uilayers/battleteaminfopopup", "uilayers/morvapassbattleresult"})
         {
             ASSERT_TRUE(roots.count(path)) << path;
             PPtr<Object> layer;
@@ -167,6 +174,45 @@ TEST_F(BundlePopupsTest, TheBundlesSummaryClonesARowPerUnitAndCountsItsDamage)
     EXPECT_TRUE(popup->IsDamageAnimationComplete() ||
                 !popup->m_unitStatsMenuItems->get_Item(1)->GetComponent<game::UIPVPUnitStatsItemHandler>()
                      ->get_GetSlider()->GetComponent<game::MorvaAnimatedSlider>()->IsAnimationCompleted());
+}
+
+TEST_F(BundlePopupsTest, TheBundlesSmallerResultPopupsOpenWiredToTheirHandlers)
+{
+    Popups()->ShowShopPeddlerUnlockedPopup(game::SHOP_PEDDLER_TYPE::MERCHANT);
+    Ref<game::ShopPeddlerUnlockedHandler> peddler =
+        OnlyLayer(Popups(), "BattleRewardShopPeddlerPopup")->GetComponentInChildren<game::ShopPeddlerUnlockedHandler>();
+    ASSERT_TRUE(peddler);
+    EXPECT_TRUE(Alive(peddler->m_LayoutTitleTextLabel) && Alive(peddler->m_OkButtonLabel));
+    EXPECT_EQ(objrt::ToUtf8(peddler->m_PeddlerSprite->get_spriteName()), "merchant");
+
+    Ref<game::StageResult> result = objrt::New<game::StageResult>();
+    result->m_ally = objrt::New<game::SocialPlayer>();
+    result->m_ally->playerName = S("Aster");
+    Popups()->ShowAddFriendPopup(result);
+    Ref<game::BattleAddfriendPopupHandler> befriend =
+        OnlyLayer(Popups(), "BattleRewardAddFriendPopup")->GetComponentInChildren<game::BattleAddfriendPopupHandler>();
+    ASSERT_TRUE(befriend);
+    EXPECT_EQ(Text(befriend->m_friendName), "Aster");
+    EXPECT_TRUE(Alive(befriend->m_iconTexture) && Alive(befriend->m_animatedWindow));
+
+    PopupService::GameObjectRef team = Popups()->ShowBattleTeamInfoPopup();
+    Ref<game::TeamInfoPopupHandler> info = team->GetComponentInChildren<game::TeamInfoPopupHandler>();
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(Alive(info->get_GetCloseButton()) && Alive(info->get_GetSquadEditButton()));
+    EXPECT_TRUE(Alive(info->m_friendSkillDescription) && Alive(info->m_labelLeaderSkill));
+
+    Ref<game::MorvaPassBattleResultHandler::Results> sweeps = objrt::New<game::MorvaPassBattleResultHandler::Results>();
+    for (int i = 0; i < 3; ++i)
+        sweeps->Add(objrt::New<game::StageResult>());
+    Popups()->ShowMorvaPassBattleResult(sweeps);
+    Ref<game::MorvaPassBattleResultHandler> pass =
+        OnlyLayer(Popups(), "MorvaPassBattleResult")->GetComponentInChildren<game::MorvaPassBattleResultHandler>();
+    ASSERT_TRUE(pass);
+    ASSERT_EQ(pass->m_morvaPassBattleResultListItemsList->get_Count(), 3);
+    const float y0 = pass->m_morvaPassBattleResultListItemsList->get_Item(0)->get_transform()->get_localPosition().y;
+    const float y2 = pass->m_morvaPassBattleResultListItemsList->get_Item(2)->get_transform()->get_localPosition().y;
+    EXPECT_FLOAT_EQ(y0 - y2, 2 * 56.0f) << "two pitches of the template's collider";
+    EXPECT_TRUE(pass->m_morvaPassBattleResultListItemsList->get_Item(0)->noRewardsLabel->get_activeSelf());
 }
 }
 }
