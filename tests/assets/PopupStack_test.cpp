@@ -56,9 +56,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace
@@ -836,9 +838,32 @@ TEST_F(GameBundlePrefabsTest, EveryCatalogueLayerOfTheBundleOpensWithItsHandler)
 
 TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
 {
-    ASSERT_EQ(m_Names.size(), 26u + CatalogueLayers().size())
-        << "22 prefabs (the home atlas, chapter 1's map, the dungeon node and the unit thumbnail among them), "
-           "the 4 names of the font and the catalogue's least layers";
+    // The bundle holds exactly the prefab sources (their folder and name, lower case), the
+    // catalogue's least layers for the layers without a source of their own, and the 4 names of
+    // the font; the unit prefabs the build generates from the seed are checked where they are made.
+    {
+        const std::filesystem::path prefabs = std::string(VANTA_WIDGET_SHADERS) + "/../../game/prefabs";
+        auto lower = [](std::string text) {
+            for (char& c : text)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        };
+        std::set<std::string> expected = {"fonts/berlin_bold/berlin_bold", "fonts/berlin_reg_white/berlin_reg_white",
+                                          "fonts/english/berlin_sans_regular_en_prefab",
+                                          "fonts/english/berlin_sans_demi_bold_en_prefab"};
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(prefabs))
+            if (entry.is_regular_file() && entry.path().extension() == ".txt" &&
+                entry.path().filename() != "catalogue.txt")
+                expected.insert(lower(std::filesystem::relative(entry.path(), prefabs).replace_extension().string()));
+        for (const auto& layer : CatalogueLayers())
+            expected.insert("uilayers/" + lower(layer.first));
+        std::set<std::string> names;
+        for (const std::string& name : m_Names)
+            if (name.rfind("units/", 0) != 0)
+                names.insert(name);
+        ASSERT_EQ(std::vector<std::string>(names.begin(), names.end()),
+                  std::vector<std::string>(expected.begin(), expected.end()));
+    }
     vanta::test::LogCapture log;
     Ref<PopupService> popups = Popups();
     EXPECT_TRUE(popups->m_fadePopup) << "made when the service woke";
