@@ -86,37 +86,43 @@ float4 AngleToMuscle(const Limit& limit, const float4& angle)
     return out;
 }
 
+// Lane by lane: m < 0 scales by -min (min < 0), passes m (min > 0) or gives 0; m >= 0 the
+// same with max. Selected with masks so the four lanes go through one pass.
 float4 MuscleToAngle(const Limit& limit, const float4& muscle)
 {
+    const __m128 m = Load(muscle), low = Load(limit.m_Min), high = Load(limit.m_Max), zero = Zero();
+    const __m128 negative = _mm_cmplt_ps(m, zero);
+    const __m128 bound = _mm_or_ps(_mm_and_ps(negative, low), _mm_andnot_ps(negative, high));
+    const __m128 scale = _mm_or_ps(_mm_and_ps(negative, _mm_sub_ps(zero, low)), _mm_andnot_ps(negative, high));
+    // Scaled where the bound is on the muscle's side, m itself where it is on the other side.
+    const __m128 scaled = _mm_and_ps(_mm_or_ps(_mm_and_ps(negative, _mm_cmplt_ps(bound, zero)),
+                                               _mm_andnot_ps(negative, _mm_cmpgt_ps(bound, zero))),
+                                     _mm_mul_ps(m, scale));
+    const __m128 passed = _mm_and_ps(_mm_or_ps(_mm_and_ps(negative, _mm_cmpgt_ps(bound, zero)),
+                                               _mm_andnot_ps(negative, _mm_cmplt_ps(bound, zero))),
+                                     m);
     float4 out;
-    for (int i = 0; i < 4; ++i)
-    {
-        const float m = Lane(muscle, i);
-        const float low = Lane(limit.m_Min, i), high = Lane(limit.m_Max, i);
-        if (m < 0)
-            Lane(out, i) = low < 0 ? m * -low : low > 0 ? m : 0.0f;
-        else
-            Lane(out, i) = high > 0 ? m * high : high < 0 ? m : 0.0f;
-    }
+    Store(out, _mm_or_ps(scaled, passed));
     return out;
 }
 
 float4 TanHalfApprox(const float4& angle)
 {
+    const __m128 a = Load(angle), zero = Zero(), one = Splat(1.0f), halfPi = Splat(1.5707964f);
+    const __m128 sign = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(a, zero), one),
+                                  _mm_and_ps(_mm_cmplt_ps(a, zero), Splat(-1.0f)));
+    const __m128 magnitude = _mm_andnot_ps(Splat(-0.0f), a);
+    // Adding and taking away pi/2 rounds |a| / 2 to the float spacing near pi/2.
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(magnitude, Splat(0.5f)), halfPi);
+    __m128 h = _mm_mul_ps(sign, _mm_sub_ps(sum, halfPi));
+    // max_ps gives its second operand for a NaN lane, as fmax gives the number.
+    h = _mm_min_ps(_mm_max_ps(h, Splat(-1.57079542f)), Splat(1.57079732f));
+    const __m128 h2 = _mm_mul_ps(h, h);
+    const __m128 numerator = _mm_mul_ps(h, _mm_sub_ps(one, _mm_mul_ps(Splat(0.095782302f), h2)));
+    const __m128 denominator = _mm_add_ps(_mm_sub_ps(one, _mm_mul_ps(Splat(0.42911619f), h2)),
+                                          _mm_mul_ps(_mm_mul_ps(Splat(0.0097099366f), h2), h2));
     float4 out;
-    for (int i = 0; i < 4; ++i)
-    {
-        const float a = Lane(angle, i);
-        const float s = a > 0 ? 1.0f : a < 0 ? -1.0f : 0.0f;
-        // Adding and taking away pi/2 rounds |a| / 2 to the float spacing near pi/2.
-        const float sum = std::fabs(a) * 0.5f + 1.5707964f;
-        float h = s * (sum - 1.5707964f);
-        h = std::fmin(std::fmax(h, -1.57079542f), 1.57079732f);
-        const float h2 = h * h;
-        const float numerator = h * (1.0f - 0.095782302f * h2);
-        const float denominator = 1.0f - 0.42911619f * h2 + 0.0097099366f * h2 * h2;
-        Lane(out, i) = numerator * Reciprocal(denominator);
-    }
+    Store(out, _mm_mul_ps(numerator, Reciprocal(denominator)));
     return out;
 }
 
