@@ -86,11 +86,13 @@ float4 AngleToMuscle(const Limit& limit, const float4& angle)
     return out;
 }
 
+namespace
+{
 // Lane by lane: m < 0 scales by -min (min < 0), passes m (min > 0) or gives 0; m >= 0 the
 // same with max. Selected with masks so the four lanes go through one pass.
-float4 MuscleToAngle(const Limit& limit, const float4& muscle)
+__m128 MuscleToAngleLanes(const Limit& limit, __m128 m)
 {
-    const __m128 m = Load(muscle), low = Load(limit.m_Min), high = Load(limit.m_Max), zero = Zero();
+    const __m128 low = Load(limit.m_Min), high = Load(limit.m_Max), zero = Zero();
     const __m128 negative = _mm_cmplt_ps(m, zero);
     const __m128 bound = _mm_or_ps(_mm_and_ps(negative, low), _mm_andnot_ps(negative, high));
     const __m128 scale = _mm_or_ps(_mm_and_ps(negative, _mm_sub_ps(zero, low)), _mm_andnot_ps(negative, high));
@@ -101,14 +103,12 @@ float4 MuscleToAngle(const Limit& limit, const float4& muscle)
     const __m128 passed = _mm_and_ps(_mm_or_ps(_mm_and_ps(negative, _mm_cmpgt_ps(bound, zero)),
                                                _mm_andnot_ps(negative, _mm_cmplt_ps(bound, zero))),
                                      m);
-    float4 out;
-    Store(out, _mm_or_ps(scaled, passed));
-    return out;
+    return _mm_or_ps(scaled, passed);
 }
 
-float4 TanHalfApprox(const float4& angle)
+__m128 TanHalfApproxLanes(__m128 a)
 {
-    const __m128 a = Load(angle), zero = Zero(), one = Splat(1.0f), halfPi = Splat(1.5707964f);
+    const __m128 zero = Zero(), one = Splat(1.0f), halfPi = Splat(1.5707964f);
     const __m128 sign = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(a, zero), one),
                                   _mm_and_ps(_mm_cmplt_ps(a, zero), Splat(-1.0f)));
     const __m128 magnitude = _mm_andnot_ps(Splat(-0.0f), a);
@@ -121,9 +121,18 @@ float4 TanHalfApprox(const float4& angle)
     const __m128 numerator = _mm_mul_ps(h, _mm_sub_ps(one, _mm_mul_ps(Splat(0.095782302f), h2)));
     const __m128 denominator = _mm_add_ps(_mm_sub_ps(one, _mm_mul_ps(Splat(0.42911619f), h2)),
                                           _mm_mul_ps(_mm_mul_ps(Splat(0.0097099366f), h2), h2));
-    float4 out;
-    Store(out, _mm_mul_ps(numerator, Reciprocal(denominator)));
-    return out;
+    return _mm_mul_ps(numerator, Reciprocal(denominator));
+}
+}
+
+float4 MuscleToAngle(const Limit& limit, const float4& muscle)
+{
+    return ToFloat4(MuscleToAngleLanes(limit, Load(muscle)));
+}
+
+float4 TanHalfApprox(const float4& angle)
+{
+    return ToFloat4(TanHalfApproxLanes(Load(angle)));
 }
 
 float4 RotationToMuscles(const Axes& axes, const float4& q)
@@ -166,28 +175,38 @@ float4 RotationToMuscles(const Axes& axes, const float4& q)
 
 float4 MusclesToRotation(const Axes& axes, const float4& muscles)
 {
-    float4 a = MuscleToAngle(axes.m_Limit, muscles);
+    __m128 a = MuscleToAngleLanes(axes.m_Limit, Load(muscles));
     if (SignedType(axes.m_Type))
-        a = Mul(a, axes.m_Sgn);
-    float4 c;
+        a = _mm_mul_ps(a, Load(axes.m_Sgn));
+    __m128 c;
     if (axes.m_Type == 3)
     {
-        const float4 qx(std::sin(a.x * 0.5f), 0, 0, std::cos(a.x * 0.5f));
-        const float4 qy(0, std::sin(a.y * 0.5f), 0, std::cos(a.y * 0.5f));
-        const float4 qz(0, 0, std::sin(a.z * 0.5f), std::cos(a.z * 0.5f));
-        c = QuatMul(QuatMul(qz, qy), qx);
+        const float4 angle = ToFloat4(a);
+        const float4 qx(std::sin(angle.x * 0.5f), 0, 0, std::cos(angle.x * 0.5f));
+        const float4 qy(0, std::sin(angle.y * 0.5f), 0, std::cos(angle.y * 0.5f));
+        const float4 qz(0, 0, std::sin(angle.z * 0.5f), std::cos(angle.z * 0.5f));
+        c = Load(QuatMul(QuatMul(qz, qy), qx));
     }
     else
     {
-        const float4 t = TanHalfApprox(a);
-        if (axes.m_Type == 1)
-            c = QuatNormalize(float4(t.x, t.y + t.x * t.z, t.z - t.x * t.y, 1));
-        else if (axes.m_Type == 2)
-            c = QuatNormalize(float4(t.x, t.y - t.x * t.z, t.z + t.x * t.y, 1));
-        else
-            c = QuatNormalize(float4(t.x, t.y, t.z, 1));
+        // (t.x, t.y +- t.x t.z, t.z -+ t.x t.y, 1): the products only in the y and z lanes.
+        const __m128 t = TanHalfApproxLanes(a);
+        const __m128 one = Splat(1.0f);
+        const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        __m128 base = _mm_or_ps(_mm_and_ps(xyz, t), _mm_andnot_ps(xyz, one));
+        if (axes.m_Type == 1 || axes.m_Type == 2)
+        {
+            const __m128 sign = axes.m_Type == 1 ? _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(0x80000000u), 0, 0))
+                                                 : _mm_castsi128_ps(_mm_set_epi32(0, 0, static_cast<int>(0x80000000u), 0));
+            const __m128 product = _mm_xor_ps(
+                _mm_mul_ps(_mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 1, 2, 0))),
+                sign);
+            const __m128 yz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, 0));
+            base = _mm_or_ps(_mm_and_ps(yz, _mm_add_ps(base, product)), _mm_andnot_ps(yz, base));
+        }
+        c = NormalizeQuaternion(base);
     }
-    return QuatNormalize(QuatMul(QuatMul(axes.m_PreQ, c), QuatConj(axes.m_PostQ)));
+    return ToFloat4(NormalizeQuaternion(QuatMul(QuatMul(Load(axes.m_PreQ), c), QuatConj(Load(axes.m_PostQ)))));
 }
 
 void BoneRotationToMuscles(float4& out, const Skeleton& skeleton, const SkeletonPose& pose, int32_t node)

@@ -18,9 +18,8 @@ inline float4 ToFloat4(__m128 v)
 
 // Lane by lane the scalar sums in the same order, w a + x a (...) + y a (...) + z a (...),
 // with the subtracted products negated (x - y is x + -y), so the result is the same bits.
-inline float4 QuatMul(const float4& a, const float4& b)
+inline __m128 QuatMul(__m128 va, __m128 vb)
 {
-    const __m128 va = Load(a), vb = Load(b);
     const __m128 minusYW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, static_cast<int>(0x80000000u), 0));
     const __m128 minusZW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), static_cast<int>(0x80000000u), 0, 0));
     const __m128 minusXW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, static_cast<int>(0x80000000u)));
@@ -28,9 +27,17 @@ inline float4 QuatMul(const float4& a, const float4& b)
     const __m128 t2 = _mm_mul_ps(_mm_shuffle_ps(va, va, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(vb, vb, _MM_SHUFFLE(0, 1, 2, 3)));
     const __m128 t3 = _mm_mul_ps(_mm_shuffle_ps(va, va, _MM_SHUFFLE(1, 1, 1, 1)), _mm_shuffle_ps(vb, vb, _MM_SHUFFLE(1, 0, 3, 2)));
     const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(va, va, _MM_SHUFFLE(2, 2, 2, 2)), _mm_shuffle_ps(vb, vb, _MM_SHUFFLE(2, 3, 0, 1)));
-    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(t1, _mm_xor_ps(t2, minusYW)), _mm_xor_ps(t3, minusZW)),
-                                  _mm_xor_ps(t4, minusXW));
-    return ToFloat4(sum);
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(t1, _mm_xor_ps(t2, minusYW)), _mm_xor_ps(t3, minusZW)),
+                      _mm_xor_ps(t4, minusXW));
+}
+inline float4 QuatMul(const float4& a, const float4& b)
+{
+    return ToFloat4(QuatMul(Load(a), Load(b)));
+}
+inline __m128 QuatConj(__m128 q)
+{
+    return _mm_xor_ps(q, _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(0x80000000u), static_cast<int>(0x80000000u),
+                                                        static_cast<int>(0x80000000u))));
 }
 inline float4 QuatConj(const float4& q)
 {
