@@ -111,12 +111,17 @@ inline float4 ReciprocalClamped(const float4& value)
     return ToFloat4(x);
 }
 
+// v with w = 0, cleared by a mask: a store into the w lane would stall the next full load.
+inline float4 WithoutW(const float4& v)
+{
+    return ToFloat4(_mm_and_ps(Load(v), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))));
+}
+
 // a after b: t = a.t + rotate(a.q, a.s * b.t), q = normalize(a.q * b.q), s = a.s * b.s.
 inline xform Compose(const xform& a, const xform& b)
 {
     xform out;
-    out.t = Add(a.t, Rotate(a.q, Mul(a.s, b.t)));
-    out.t.w = 0;
+    out.t = WithoutW(Add(a.t, Rotate(a.q, Mul(a.s, b.t))));
     out.q = QuatNormalize(QuatMul(a.q, b.q));
     out.s = Mul(a.s, b.s);
     return out;
@@ -126,8 +131,7 @@ inline xform Relative(const xform& parent, const xform& global)
 {
     const float4 r = ReciprocalClamped(parent.s);
     xform out;
-    out.t = Mul(Rotate(QuatConj(parent.q), Sub(global.t, parent.t)), r);
-    out.t.w = 0;
+    out.t = WithoutW(Mul(Rotate(QuatConj(parent.q), Sub(global.t, parent.t)), r));
     out.q = QuatNormalize(QuatMul(QuatConj(parent.q), global.q));
     out.s = Mul(global.s, r);
     return out;
@@ -137,8 +141,7 @@ inline xform Inverse(const xform& a)
 {
     const float4 r = ReciprocalClamped(a.s);
     xform out;
-    out.t = Mul(r, Rotate(QuatConj(a.q), Scale(a.t, -1.0f)));
-    out.t.w = 0;
+    out.t = WithoutW(Mul(r, Rotate(QuatConj(a.q), Scale(a.t, -1.0f))));
     out.q = QuatConj(a.q);
     out.s = r;
     out.s.w = 1;
@@ -149,8 +152,7 @@ inline xform Inverse(const xform& a)
 inline xform ComposeRT(const xform& a, const xform& b)
 {
     xform out;
-    out.t = Add(a.t, Rotate(a.q, b.t));
-    out.t.w = 0;
+    out.t = WithoutW(Add(a.t, Rotate(a.q, b.t)));
     out.q = QuatNormalize(QuatMul(a.q, b.q));
     return out;
 }
