@@ -96,19 +96,11 @@ inline float4 Rotate(const float4& q, const float4& v)
     return ToFloat4(_mm_and_ps(r, xyz));
 }
 
-// 1 / v per lane: the estimate and the first refinement clamped to the finite floats,
-// the second refinement not (so 1 / 0 ends at infinity).
+// 1 / v per lane, correctly rounded (1 / 0 is infinity): the hardware estimate differs
+// between processors, and poses must come out the same on every machine.
 inline float4 ReciprocalClamped(const float4& value)
 {
-    const __m128 v = Load(value);
-    const __m128 two = _mm_set1_ps(2.0f);
-    const __m128 high = _mm_set1_ps(FLT_MAX);
-    const __m128 low = _mm_set1_ps(-FLT_MAX);
-    __m128 x = _mm_max_ps(_mm_min_ps(_mm_rcp_ps(v), high), low);
-    x = _mm_mul_ps(x, _mm_sub_ps(two, _mm_mul_ps(v, x)));
-    x = _mm_max_ps(_mm_min_ps(x, high), low);
-    x = _mm_mul_ps(x, _mm_sub_ps(two, _mm_mul_ps(v, x)));
-    return ToFloat4(x);
+    return ToFloat4(Reciprocal(Load(value)));
 }
 
 // v with w = 0, cleared by a mask: a store into the w lane would stall the next full load.
