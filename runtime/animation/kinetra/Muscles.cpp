@@ -144,7 +144,9 @@ float4 RotationToMuscles(const Axes& axes, const float4& q)
     case 1:
     case 2:
     {
-        const float4 twist = QuatNormalize(float4(p.x, 0, 0, p.w));
+        // (p.x, 0, 0, p.w) by a mask: lane stores would stall the normalisation's load.
+        const float4 twist = ToFloat4(NormalizeQuaternion(
+            _mm_and_ps(Load(p), _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, -1)))));
         const float4 swing = axes.m_Type == 1 ? QuatMul(p, QuatConj(twist)) : QuatMul(QuatConj(twist), p);
         a = float4(HalfAngle(twist.x, twist.w), HalfAngle(swing.y, swing.w), HalfAngle(swing.z, swing.w), 0);
         break;

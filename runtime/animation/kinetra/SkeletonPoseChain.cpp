@@ -92,8 +92,10 @@ void RealignBoneDirection(const Skeleton& skeleton, const float4& a, float4& x, 
     const float4 v = Rotate(QuatNormalize(QuatMul(x, post)), axis);
     const float lengths = Dot3(u, u) * Dot3(v, v);
     const float root = lengths > 0 ? std::sqrt(lengths) : 0.0f;
-    const float4 c = Cross(v, u);
-    float4 r(c.x, c.y, c.z, Dot3(v, u) + root);
+    // (v x u, v . u + root) put together in a register: lane stores would stall its load.
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    float4 r = ToFloat4(_mm_or_ps(_mm_and_ps(xyz, Cross(Load(v), Load(u))),
+                                  _mm_andnot_ps(xyz, Splat(Dot3(v, u) + root))));
     if (Dot3(r, r) + r.w * r.w <= 1e-12f * std::max(lengths, 1e-30f))
     {
         // Opposite directions: any half turn about an axis perpendicular to the bone.
