@@ -2,6 +2,7 @@
 
 #include "runtime/animation/kinetra/XformMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kinetra
@@ -135,9 +136,20 @@ float4 TanHalfApprox(const float4& angle)
     return ToFloat4(TanHalfApproxLanes(Load(angle)));
 }
 
-float4 RotationToMuscles(const Axes& axes, const float4& q)
+namespace
 {
-    const float4 p = QuatNormalize(QuatMul(QuatMul(QuatConj(axes.m_PreQ), q), axes.m_PostQ));
+// The conversions in stages, so that the batch forms can run one stage for several bones
+// before the next (independent bones then overlap in the processor). The single forms
+// run the same stages in a row, so both give the same bits.
+
+// The rotation in the joint frame: conj(pre) q post, normalised.
+__m128 JointRotation(const Axes& axes, const float4& q)
+{
+    return Load(QuatNormalize(QuatMul(QuatMul(QuatConj(axes.m_PreQ), q), axes.m_PostQ)));
+}
+
+float4 JointAngles(const Axes& axes, const float4& p)
+{
     float4 a;
     switch (axes.m_Type)
     {
@@ -170,68 +182,146 @@ float4 RotationToMuscles(const Axes& axes, const float4& q)
         a = float4(HalfAngle(p.x, p.w), HalfAngle(p.y, p.w), HalfAngle(p.z, p.w), 0);
         break;
     }
+    return a;
+}
+
+float4 AnglesToMuscles(const Axes& axes, float4 a)
+{
     if (SignedType(axes.m_Type))
         a = Mul(a, axes.m_Sgn);
     return AngleToMuscle(axes.m_Limit, a);
 }
 
-float4 MusclesToRotation(const Axes& axes, const float4& muscles)
+// Euler axes: the product of the three turns. Other types: the half-angle tangents with
+// the twist products, still to be normalised.
+__m128 JointFromMuscles(const Axes& axes, const float4& muscles)
 {
     __m128 a = MuscleToAngleLanes(axes.m_Limit, Load(muscles));
     if (SignedType(axes.m_Type))
         a = _mm_mul_ps(a, Load(axes.m_Sgn));
-    __m128 c;
     if (axes.m_Type == 3)
     {
         const float4 angle = ToFloat4(a);
         const float4 qx(std::sin(angle.x * 0.5f), 0, 0, std::cos(angle.x * 0.5f));
         const float4 qy(0, std::sin(angle.y * 0.5f), 0, std::cos(angle.y * 0.5f));
         const float4 qz(0, 0, std::sin(angle.z * 0.5f), std::cos(angle.z * 0.5f));
-        c = Load(QuatMul(QuatMul(qz, qy), qx));
+        return Load(QuatMul(QuatMul(qz, qy), qx));
     }
-    else
+    // (t.x, t.y +- t.x t.z, t.z -+ t.x t.y, 1): the products only in the y and z lanes.
+    const __m128 t = TanHalfApproxLanes(a);
+    const __m128 one = Splat(1.0f);
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    __m128 base = _mm_or_ps(_mm_and_ps(xyz, t), _mm_andnot_ps(xyz, one));
+    if (axes.m_Type == 1 || axes.m_Type == 2)
     {
-        // (t.x, t.y +- t.x t.z, t.z -+ t.x t.y, 1): the products only in the y and z lanes.
-        const __m128 t = TanHalfApproxLanes(a);
-        const __m128 one = Splat(1.0f);
-        const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-        __m128 base = _mm_or_ps(_mm_and_ps(xyz, t), _mm_andnot_ps(xyz, one));
-        if (axes.m_Type == 1 || axes.m_Type == 2)
-        {
-            const __m128 sign = axes.m_Type == 1 ? _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(0x80000000u), 0, 0))
-                                                 : _mm_castsi128_ps(_mm_set_epi32(0, 0, static_cast<int>(0x80000000u), 0));
-            const __m128 product = _mm_xor_ps(
-                _mm_mul_ps(_mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 1, 2, 0))),
-                sign);
-            const __m128 yz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, 0));
-            base = _mm_or_ps(_mm_and_ps(yz, _mm_add_ps(base, product)), _mm_andnot_ps(yz, base));
-        }
-        c = NormalizeQuaternion(base);
+        const __m128 sign = axes.m_Type == 1 ? _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(0x80000000u), 0, 0))
+                                             : _mm_castsi128_ps(_mm_set_epi32(0, 0, static_cast<int>(0x80000000u), 0));
+        const __m128 product = _mm_xor_ps(
+            _mm_mul_ps(_mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 1, 2, 0))),
+            sign);
+        const __m128 yz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, 0));
+        base = _mm_or_ps(_mm_and_ps(yz, _mm_add_ps(base, product)), _mm_andnot_ps(yz, base));
     }
-    return ToFloat4(NormalizeQuaternion(QuatMul(QuatMul(Load(axes.m_PreQ), c), QuatConj(Load(axes.m_PostQ)))));
+    return base;
+}
+
+__m128 NormalizedJoint(const Axes& axes, __m128 joint)
+{
+    return axes.m_Type == 3 ? joint : NormalizeQuaternion(joint);
+}
+
+// pre c conj(post), normalised.
+__m128 BoneFromJoint(const Axes& axes, __m128 c)
+{
+    return NormalizeQuaternion(QuatMul(QuatMul(Load(axes.m_PreQ), c), QuatConj(Load(axes.m_PostQ))));
+}
+
+const Axes* AxesOf(const Skeleton& skeleton, int32_t node)
+{
+    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+    return axes < 0 ? nullptr : &skeleton.m_AxesArray[static_cast<uint32_t>(axes)];
+}
+
+float4 RawRotationToMuscles(const float4& q)
+{
+    const float r = Reciprocal(Guard(q.w));
+    return float4(q.x * r, q.y * r, q.z * r, 0);
+}
+
+constexpr uint32_t kBatch = 8;
+}
+
+float4 RotationToMuscles(const Axes& axes, const float4& q)
+{
+    return AnglesToMuscles(axes, JointAngles(axes, ToFloat4(JointRotation(axes, q))));
+}
+
+float4 MusclesToRotation(const Axes& axes, const float4& muscles)
+{
+    return ToFloat4(BoneFromJoint(axes, NormalizedJoint(axes, JointFromMuscles(axes, muscles))));
 }
 
 void BoneRotationToMuscles(float4& out, const Skeleton& skeleton, const SkeletonPose& pose, int32_t node)
 {
     const float4& q = pose.m_X[static_cast<uint32_t>(node)].q;
-    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
-    if (axes < 0)
-    {
-        const float r = Reciprocal(Guard(q.w));
-        out = float4(q.x * r, q.y * r, q.z * r, 0);
-        return;
-    }
-    out = RotationToMuscles(skeleton.m_AxesArray[static_cast<uint32_t>(axes)], q);
+    const Axes* axes = AxesOf(skeleton, node);
+    out = axes ? RotationToMuscles(*axes, q) : RawRotationToMuscles(q);
 }
 
 void MusclesToBoneRotation(const Skeleton& skeleton, SkeletonPose& pose, const float4& muscles, int32_t node)
 {
-    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+    const Axes* axes = AxesOf(skeleton, node);
     float4& q = pose.m_X[static_cast<uint32_t>(node)].q;
-    if (axes < 0)
+    if (!axes)
         q = QuatNormalize(float4(muscles.x, muscles.y, muscles.z, 1));
     else
-        q = MusclesToRotation(skeleton.m_AxesArray[static_cast<uint32_t>(axes)], muscles);
+        q = MusclesToRotation(*axes, muscles);
+}
+
+void BoneRotationsToMuscles(float4* out, const Skeleton& skeleton, const SkeletonPose& pose, const int32_t* nodes,
+                            uint32_t count)
+{
+    for (uint32_t first = 0; first < count; first += kBatch)
+    {
+        const uint32_t n = std::min(kBatch, count - first);
+        const Axes* axes[kBatch];
+        float4 p[kBatch];
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            axes[k] = AxesOf(skeleton, nodes[first + k]);
+            const float4& q = pose.m_X[static_cast<uint32_t>(nodes[first + k])].q;
+            p[k] = axes[k] ? ToFloat4(JointRotation(*axes[k], q)) : q;
+        }
+        for (uint32_t k = 0; k < n; ++k)
+            if (axes[k])
+                p[k] = JointAngles(*axes[k], p[k]);
+        for (uint32_t k = 0; k < n; ++k)
+            out[first + k] = axes[k] ? AnglesToMuscles(*axes[k], p[k]) : RawRotationToMuscles(p[k]);
+    }
+}
+
+void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
+                            const int32_t* nodes, uint32_t count)
+{
+    for (uint32_t first = 0; first < count; first += kBatch)
+    {
+        const uint32_t n = std::min(kBatch, count - first);
+        const Axes* axes[kBatch];
+        __m128 c[kBatch];
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            axes[k] = AxesOf(skeleton, nodes[first + k]);
+            const float4& m = muscles[first + k];
+            c[k] = axes[k] ? JointFromMuscles(*axes[k], m) : Load(float4(m.x, m.y, m.z, 1));
+        }
+        for (uint32_t k = 0; k < n; ++k)
+            c[k] = axes[k] ? NormalizedJoint(*axes[k], c[k]) : NormalizeQuaternion(c[k]);
+        for (uint32_t k = 0; k < n; ++k)
+            if (axes[k])
+                c[k] = BoneFromJoint(*axes[k], c[k]);
+        for (uint32_t k = 0; k < n; ++k)
+            Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, c[k]);
+    }
 }
 
 float4 BodyBoneMuscles(const HumanPose& pose, uint32_t bone)
