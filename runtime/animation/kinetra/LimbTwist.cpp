@@ -67,21 +67,111 @@ void DistributeLimbTwist(const Human& human, SkeletonPose& local, SkeletonPose& 
     HoldChild(skeleton, local, work, f, held);
 }
 
+namespace
+{
+struct TwistPair
+{
+    uint32_t a, b;
+    float fraction;
+};
+
+// Whether the pairs (pair k and k + 4 on limb k) can run limb by limb in lockstep: each B
+// the child of its A, and no limb touching a node of another (the A's parents set to the
+// identity may be shared).
+bool LimbsAreSeparate(const Human& human, const TwistPair* pairs)
+{
+    const Skeleton& skeleton = *human.m_Skeleton;
+    int32_t nodes[8][3];
+    for (uint32_t k = 0; k < 8; ++k)
+    {
+        const int32_t a = human.m_HumanBoneIndex[pairs[k].a], b = human.m_HumanBoneIndex[pairs[k].b];
+        if (a < 0 || b < 0 || skeleton.m_Node[static_cast<uint32_t>(b)].m_ParentId != a)
+            return false;
+        nodes[k][0] = a, nodes[k][1] = b, nodes[k][2] = skeleton.m_Node[static_cast<uint32_t>(a)].m_ParentId;
+    }
+    for (uint32_t k = 0; k < 8; ++k)
+        for (uint32_t j = 0; j < 8; ++j)
+            if (k % 4 != j % 4)
+                for (int32_t node : nodes[k])
+                    if (node == nodes[j][0] || node == nodes[j][1])
+                        return false;
+    return true;
+}
+
+// DistributeLimbTwist for one pair on each of the four limbs, each stage for all four
+// before the next (so that the independent limbs overlap in the processor).
+void DistributeLimbTwistBatch(const Human& human, SkeletonPose& local, SkeletonPose& work, const TwistPair* pairs)
+{
+    constexpr uint32_t n = 4;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    int32_t a[n], b[n], parent[n];
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        a[k] = human.m_HumanBoneIndex[pairs[k].a];
+        b[k] = human.m_HumanBoneIndex[pairs[k].b];
+        parent[k] = skeleton.m_Node[static_cast<uint32_t>(a[k])].m_ParentId;
+    }
+    float4 a0[n], held[n], m[n];
+    // The frames: A and B relative to A's parent.
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t ua = static_cast<uint32_t>(a[k]);
+        if (parent[k] >= 0)
+        {
+            work.m_X[static_cast<uint32_t>(parent[k])].q = float4(0, 0, 0, 1);
+            work.m_X[ua].q = QuatNormalize(QuatMul(work.m_X[static_cast<uint32_t>(parent[k])].q, local.m_X[ua].q));
+        }
+        else
+            work.m_X[ua].q = local.m_X[ua].q;
+    }
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t ua = static_cast<uint32_t>(a[k]), ub = static_cast<uint32_t>(b[k]);
+        held[k] = work.m_X[ub].q = QuatNormalize(QuatMul(work.m_X[ua].q, local.m_X[ub].q));
+        a0[k] = local.m_X[ua].q;
+    }
+    BoneRotationsToMuscles(m, skeleton, local, a, n);
+    for (uint32_t k = 0; k < n; ++k)
+        m[k].x *= pairs[k].fraction;
+    MusclesToBoneRotations(skeleton, local, m, a, n);
+    RealignBoneDirections(skeleton, a0, local, a, n);
+    // B keeps its orientation relative to A's parent.
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t ua = static_cast<uint32_t>(a[k]);
+        work.m_X[ua].q = parent[k] >= 0
+                             ? QuatNormalize(QuatMul(work.m_X[static_cast<uint32_t>(parent[k])].q, local.m_X[ua].q))
+                             : local.m_X[ua].q;
+    }
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t ua = static_cast<uint32_t>(a[k]), ub = static_cast<uint32_t>(b[k]);
+        work.m_X[ub].q = held[k];
+        local.m_X[ub].q = QuatNormalize(QuatMul(QuatConj(work.m_X[ua].q), held[k]));
+    }
+}
+}
+
 void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work)
 {
-    struct Pair
+    // The lower pairs of the four limbs, then the upper pairs: the limbs share no bone, so
+    // this gives what limb after limb gives.
+    const TwistPair pairs[] = {
+        {kLeftLowerArm, kLeftHand, human.m_ForeArmTwist},     {kRightLowerArm, kRightHand, human.m_ForeArmTwist},
+        {kLeftLowerLeg, kLeftFoot, human.m_LegTwist},         {kRightLowerLeg, kRightFoot, human.m_LegTwist},
+        {kLeftUpperArm, kLeftLowerArm, human.m_ArmTwist},     {kRightUpperArm, kRightLowerArm, human.m_ArmTwist},
+        {kLeftUpperLeg, kLeftLowerLeg, human.m_UpperLegTwist}, {kRightUpperLeg, kRightLowerLeg, human.m_UpperLegTwist},
+    };
+    if (LimbsAreSeparate(human, pairs))
     {
-        uint32_t a, b;
-        float fraction;
-    };
-    const Pair pairs[] = {
-        {kLeftLowerArm, kLeftHand, human.m_ForeArmTwist},     {kLeftUpperArm, kLeftLowerArm, human.m_ArmTwist},
-        {kRightLowerArm, kRightHand, human.m_ForeArmTwist},   {kRightUpperArm, kRightLowerArm, human.m_ArmTwist},
-        {kLeftLowerLeg, kLeftFoot, human.m_LegTwist},         {kLeftUpperLeg, kLeftLowerLeg, human.m_UpperLegTwist},
-        {kRightLowerLeg, kRightFoot, human.m_LegTwist},       {kRightUpperLeg, kRightLowerLeg, human.m_UpperLegTwist},
-    };
-    for (const Pair& p : pairs)
-        DistributeLimbTwist(human, local, work, p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
+        DistributeLimbTwistBatch(human, local, work, pairs);
+        DistributeLimbTwistBatch(human, local, work, pairs + 4);
+        return;
+    }
+    // A skeleton with other bones between the limb bones: limb after limb.
+    for (uint32_t limb = 0; limb < 4; ++limb)
+        for (const TwistPair& p : {pairs[limb], pairs[limb + 4]})
+            DistributeLimbTwist(human, local, work, p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
 }
 
 void RollMidBoneToGoal(const Human& human, SkeletonPose& local, SkeletonPose& work, uint32_t midBone,
