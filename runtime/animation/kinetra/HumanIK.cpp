@@ -372,21 +372,40 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
             PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
             SolveLimbsIK(skeleton, &limbs[k], 1, local, global);
         }
+    uint32_t goals[4];
+    n = 0;
     for (uint32_t k = 0; k < 4; ++k)
     {
-        const HumanGoal& goal = pose.m_GoalArray[k];
         const LimbGoalBones& row = kLimbGoalTable[k];
-        const int32_t m = BoneNode(human, row.mid), e = BoneNode(human, row.end);
-        if (!(goal.m_WeightR > 0) || m < 0 || !HasAxes(human, e))
+        const int32_t t = BoneNode(human, row.top), m = BoneNode(human, row.mid), e = BoneNode(human, row.end);
+        if (!(pose.m_GoalArray[k].m_WeightR > 0) || m < 0 || !HasAxes(human, e))
             continue;
+        goals[n] = k;
+        limbs[n++] = Limb{t, m, e, {}, 0};
+    }
+    auto goalRotation = [&](uint32_t k) {
+        const HumanGoal& goal = pose.m_GoalArray[goals[k]];
+        const int32_t e = limbs[k].end;
         PoseChainToGlobal(skeleton, local, global, e, hips);
         const float4 c = AxesFrameRotation(human, e, X(global, e).q);
         float4 g = goal.m_X.q;
         if (Dot4(c, g) < 0)
             g = Scale(g, -1.0f);
-        float4 q = QuatNormalize(Add(c, Scale(Sub(g, c), std::clamp(goal.m_WeightR, 0.0f, 1.0f))));
-        q = AxesFrameRotationInverse(human, e, q);
-        ApplyLimbGoalRotation(human, q, k, local, global, work);
+        const float4 q = QuatNormalize(Add(c, Scale(Sub(g, c), std::clamp(goal.m_WeightR, 0.0f, 1.0f))));
+        return AxesFrameRotationInverse(human, e, q);
+    };
+    bool separate = true;
+    for (uint32_t k = 0; k < n; ++k)
+        separate = separate && limbs[k].top >= 0;
+    if (separate && LimbsAreSeparate(skeleton, limbs, n, hips))
+    {
+        float4 q[4];
+        for (uint32_t k = 0; k < n; ++k)
+            q[k] = goalRotation(k);
+        ApplyLimbGoalRotations(human, q, goals, n, local, global, work);
     }
+    else
+        for (uint32_t k = 0; k < n; ++k)
+            ApplyLimbGoalRotation(human, goalRotation(k), goals[k], local, global, work);
 }
 }

@@ -4,6 +4,8 @@
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
 #include "runtime/animation/kinetra/XformMath.h"
 
+#include <algorithm>
+
 namespace kinetra
 {
 using namespace math;
@@ -177,30 +179,69 @@ void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPo
 void RollMidBoneToGoal(const Human& human, SkeletonPose& local, SkeletonPose& work, uint32_t midBone,
                        uint32_t endBone)
 {
+    RollMidBonesToGoals(human, local, work, &midBone, &endBone, 1);
+}
+
+void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& work, const uint32_t* midBones,
+                         const uint32_t* endBones, uint32_t count)
+{
+    // Each stage for every limb before the next, so that the limbs' arithmetic overlaps.
     const Skeleton& skeleton = *human.m_Skeleton;
-    const Frame f = CommonFrame(human, local, work, midBone, endBone);
-    const uint32_t a = static_cast<uint32_t>(f.a), b = static_cast<uint32_t>(f.b);
-    const float4 a0 = local.m_X[a].q;
-    const float4 goal = work.m_X[b].q;
-    const float4 restA = RestRotation(skeleton, f.a);
-    local.m_X[a].q = restA;
-    local.m_X[b].q = RestRotation(skeleton, f.b);
-    PoseChainRotationToGlobal(skeleton, local, work, f.b, f.a);
-    const float4 atRest = work.m_X[b].q;
-    local.m_X[a].q = QuatNormalize(QuatMul(QuatMul(goal, QuatConj(atRest)), restA));
-    RealignBoneDirection(skeleton, a0, local.m_X[a].q, f.a);
-    HoldChild(skeleton, local, work, f, goal);
+    constexpr uint32_t kMax = 4;
+    for (uint32_t first = 0; first < count; first += kMax)
+    {
+        const uint32_t n = std::min(kMax, count - first);
+        Frame f[kMax];
+        float4 a0[kMax], goal[kMax], restA[kMax];
+        int32_t mids[kMax];
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            f[k] = CommonFrame(human, local, work, midBones[first + k], endBones[first + k]);
+            mids[k] = f[k].a;
+            const uint32_t a = static_cast<uint32_t>(f[k].a), b = static_cast<uint32_t>(f[k].b);
+            a0[k] = local.m_X[a].q;
+            goal[k] = work.m_X[b].q;
+            restA[k] = RestRotation(skeleton, f[k].a);
+            local.m_X[a].q = restA[k];
+            local.m_X[b].q = RestRotation(skeleton, f[k].b);
+        }
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            PoseChainRotationToGlobal(skeleton, local, work, f[k].b, f[k].a);
+            const float4 atRest = work.m_X[static_cast<uint32_t>(f[k].b)].q;
+            local.m_X[static_cast<uint32_t>(f[k].a)].q = QuatNormalize(QuatMul(QuatMul(goal[k], QuatConj(atRest)), restA[k]));
+        }
+        RealignBoneDirections(skeleton, a0, local, mids, n);
+        for (uint32_t k = 0; k < n; ++k)
+            HoldChild(skeleton, local, work, f[k], goal[k]);
+    }
 }
 
 void ApplyLimbGoalRotation(const Human& human, const float4& goalRotation, uint32_t goal, SkeletonPose& local,
                            const SkeletonPose& modelSpace, SkeletonPose& work)
 {
+    ApplyLimbGoalRotations(human, &goalRotation, &goal, 1, local, modelSpace, work);
+}
+
+void ApplyLimbGoalRotations(const Human& human, const float4* goalRotations, const uint32_t* goals, uint32_t count,
+                            SkeletonPose& local, const SkeletonPose& modelSpace, SkeletonPose& work)
+{
     const Skeleton& skeleton = *human.m_Skeleton;
-    const LimbGoalBones& row = kLimbGoalTable[goal];
-    const uint32_t end = static_cast<uint32_t>(human.m_HumanBoneIndex[row.end]);
-    const int32_t parent = skeleton.m_Node[end].m_ParentId;
-    const float4 parentQ = parent >= 0 ? modelSpace.m_X[static_cast<uint32_t>(parent)].q : float4(0, 0, 0, 1);
-    local.m_X[end].q = QuatNormalize(QuatMul(QuatConj(parentQ), goalRotation));
-    RollMidBoneToGoal(human, local, work, row.mid, row.end);
+    constexpr uint32_t kMax = 4;
+    for (uint32_t first = 0; first < count; first += kMax)
+    {
+        const uint32_t n = std::min(kMax, count - first);
+        uint32_t mids[kMax], ends[kMax];
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            const LimbGoalBones& row = kLimbGoalTable[goals[first + k]];
+            const uint32_t end = static_cast<uint32_t>(human.m_HumanBoneIndex[row.end]);
+            const int32_t parent = skeleton.m_Node[end].m_ParentId;
+            const float4 parentQ = parent >= 0 ? modelSpace.m_X[static_cast<uint32_t>(parent)].q : float4(0, 0, 0, 1);
+            local.m_X[end].q = QuatNormalize(QuatMul(QuatConj(parentQ), goalRotations[first + k]));
+            mids[k] = row.mid, ends[k] = row.end;
+        }
+        RollMidBonesToGoals(human, local, work, mids, ends, n);
+    }
 }
 }
