@@ -159,7 +159,8 @@ TEST_F(Lockstep, AllLimbTwistsEqualLimbAfterLimb)
     ExpectSameBits(Local(), expected);
 }
 
-TEST_F(Lockstep, FourLimbGoalsEqualGoalAfterGoal)
+// With the look-at off the lockstep solve also skips recomputing the still-current chains.
+TEST_F(Lockstep, FourLimbGoalsEqualGoalAfterGoalWithAndWithoutLookAt)
 {
     human->m_ArmStretch = 0.05f, human->m_LegStretch = 0.1f;
     const uint32_t hips = static_cast<uint32_t>(Node(kHips));
@@ -176,42 +177,51 @@ TEST_F(Lockstep, FourLimbGoalsEqualGoalAfterGoal)
         goal.m_WeightT = weights[k];
         goal.m_WeightR = 1.0f - 0.2f * static_cast<float>(k);
     }
+    Pose().m_LookAtPosition = math::Add(Global().m_X[static_cast<uint32_t>(Node(kHead))].t, float4(1, 0.5f, 2, 0));
     const std::vector<xform> startLocal = Saved(Local()), startGlobal = Saved(Global());
 
-    // The solve goal after goal, from the single-limb operations.
-    SolveLookAt(*human, Pose(), Local(), Global());
-    for (uint32_t k = 0; k < 4; ++k)
+    for (const float4 lookAt : {float4(0, 0, 0, 0), float4(0.5f, 0.6f, 0.8f, 0)})
     {
-        const HumanGoal& goal = Pose().m_GoalArray[k];
-        const LimbGoalBones& row = kLimbGoalTable[k];
-        const int32_t t = Node(row.top), m = Node(row.mid), e = Node(row.end);
-        PoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
-        const float w = goal.m_WeightT;
-        const float4 at = Global().m_X[static_cast<uint32_t>(e)].t;
-        const float4 target = math::Add(at, math::Scale(math::Sub(goal.m_X.t, at), w));
-        const float s = w * (k < 2 ? human->m_LegStretch : human->m_ArmStretch);
-        StretchLimb(Rig(), t, m, e, target, float4(s, s, s, s), Local(), Global());
-        PoseChainToGlobal(Rig(), Local(), Global(), e, t);
-        SolveLimbIK(Rig(), t, m, e, goal.m_X, w, Local(), Global());
-    }
-    for (uint32_t k = 0; k < 4; ++k)
-    {
-        const HumanGoal& goal = Pose().m_GoalArray[k];
-        const int32_t e = Node(kLimbGoalTable[k].end);
-        PoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
-        const float4 c = AxesFrameRotation(*human, e, Global().m_X[static_cast<uint32_t>(e)].q);
-        float4 g = goal.m_X.q;
-        if (c.x * g.x + c.y * g.y + c.z * g.z + c.w * g.w < 0)
-            g = math::Scale(g, -1.0f);
-        const float4 q = math::QuatNormalize(math::Add(c, math::Scale(math::Sub(g, c), goal.m_WeightR)));
-        ApplyLimbGoalRotation(*human, AxesFrameRotationInverse(*human, e, q), k, Local(), Global(), Work());
-    }
-    const std::vector<xform> expected = Saved(Local());
+        SCOPED_TRACE(lookAt.y);
+        Pose().m_LookAtWeight = lookAt;
+        Restore(Local(), startLocal);
+        Restore(Global(), startGlobal);
+        // The solve goal after goal, from the single-limb operations.
+        SolveLookAt(*human, Pose(), Local(), Global());
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            const HumanGoal& goal = Pose().m_GoalArray[k];
+            const LimbGoalBones& row = kLimbGoalTable[k];
+            const int32_t t = Node(row.top), m = Node(row.mid), e = Node(row.end);
+            PoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
+            const float w = goal.m_WeightT;
+            const float4 at = Global().m_X[static_cast<uint32_t>(e)].t;
+            const float4 target = math::Add(at, math::Scale(math::Sub(goal.m_X.t, at), w));
+            const float s = w * (k < 2 ? human->m_LegStretch : human->m_ArmStretch);
+            StretchLimb(Rig(), t, m, e, target, float4(s, s, s, s), Local(), Global());
+            PoseChainToGlobal(Rig(), Local(), Global(), e, t);
+            SolveLimbIK(Rig(), t, m, e, goal.m_X, w, Local(), Global());
+        }
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            const HumanGoal& goal = Pose().m_GoalArray[k];
+            const int32_t e = Node(kLimbGoalTable[k].end);
+            PoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
+            const float4 c = AxesFrameRotation(*human, e, Global().m_X[static_cast<uint32_t>(e)].q);
+            float4 g = goal.m_X.q;
+            if (c.x * g.x + c.y * g.y + c.z * g.z + c.w * g.w < 0)
+                g = math::Scale(g, -1.0f);
+            const float4 q = math::QuatNormalize(math::Add(c, math::Scale(math::Sub(g, c), goal.m_WeightR)));
+            ApplyLimbGoalRotation(*human, AxesFrameRotationInverse(*human, e, q), k, Local(), Global(), Work());
+        }
+        const std::vector<xform> expected = Saved(Local());
+        EXPECT_NE(std::memcmp(expected.data(), startLocal.data(), expected.size() * sizeof(xform)), 0);
 
-    Restore(Local(), startLocal);
-    Restore(Global(), startGlobal);
-    SolveHumanIK(*human, Pose(), Local(), Global(), Work());
-    ExpectSameBits(Local(), expected);
+        Restore(Local(), startLocal);
+        Restore(Global(), startGlobal);
+        SolveHumanIK(*human, Pose(), Local(), Global(), Work());
+        ExpectSameBits(Local(), expected);
+    }
 }
 
 TEST_F(Lockstep, ASecondPassWithoutNewInputRepeatsThePoseBitForBit)

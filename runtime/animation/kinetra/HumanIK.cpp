@@ -203,7 +203,7 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
         }
 }
 
-void StretchLimb(const Skeleton&, int32_t top, int32_t mid, int32_t end, const float4& target,
+bool StretchLimb(const Skeleton&, int32_t top, int32_t mid, int32_t end, const float4& target,
                  const float4& stretch, SkeletonPose& local, SkeletonPose& global)
 {
     const float a = Length4(Sub(X(global, mid).t, X(global, top).t));
@@ -212,11 +212,12 @@ void StretchLimb(const Skeleton&, int32_t top, int32_t mid, int32_t end, const f
     const float s = stretch.x;
     const float r = d * Rcp(a + b);
     if (r <= 1 - s)
-        return;
+        return false;
     const float k = std::clamp((r - (1 - s)) * Rcp(2 * s), 0.0f, 1.0f);
     const float f = 1 + s * k * k;
     X(local, mid).t = Scale(X(local, mid).t, f);
     X(local, end).t = Scale(X(local, end).t, f);
+    return true;
 }
 
 namespace
@@ -331,9 +332,25 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
                   SkeletonPose& work)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
+    // Only body, head or eye weights make the look-at turn bones.
+    const bool bodyStill =
+        !(pose.m_LookAtWeight.y > 0) && !(pose.m_LookAtWeight.z > 0) && !(pose.m_LookAtWeight.w > 0);
     SolveLookAt(human, pose, local, global);
     const int32_t hips = BoneNode(human, kHips);
     Limb limbs[4];
+    bool complete = true;
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        const LimbGoalBones& row = kLimbGoalTable[k];
+        limbs[k] = Limb{BoneNode(human, row.top), BoneNode(human, row.mid), BoneNode(human, row.end), {}, 0};
+        complete = complete && limbs[k].top >= 0 && limbs[k].mid >= 0 && limbs[k].end >= 0;
+    }
+    // Separate limbs are solved in lockstep (the same steps goal by goal give the same
+    // values). While the look-at turned nothing, each limb changes only its own bones, so
+    // the global pose above every limb stays the one given on entry.
+    const bool separate = complete && LimbsAreSeparate(skeleton, limbs, 4, hips);
+    const bool aboveCurrent = separate && bodyStill;
+
     float stretch[4];
     uint32_t n = 0;
     for (uint32_t k = 0; k < 4; ++k)
@@ -351,17 +368,20 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
         const Limb& l = limbs[k];
         const float4 target = Add(X(global, l.end).t, Scale(Sub(l.goal.t, X(global, l.end).t), l.weight));
         const float s = stretch[k];
-        StretchLimb(skeleton, l.top, l.mid, l.end, target, float4(s, s, s, s), local, global);
+        return StretchLimb(skeleton, l.top, l.mid, l.end, target, float4(s, s, s, s), local, global);
     };
-    if (LimbsAreSeparate(skeleton, limbs, n, hips))
+    if (separate)
     {
-        // Separate limbs: the same steps goal by goal give the same values.
+        if (!aboveCurrent)
+            for (uint32_t k = 0; k < n; ++k)
+                PoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
+        bool stretched[4];
         for (uint32_t k = 0; k < n; ++k)
-            PoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
+            stretched[k] = stretchLimb(k);
+        // An unstretched limb's global pose is still current.
         for (uint32_t k = 0; k < n; ++k)
-            stretchLimb(k);
-        for (uint32_t k = 0; k < n; ++k)
-            PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
+            if (stretched[k])
+                PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
         SolveLimbsIK(skeleton, limbs, n, local, global);
     }
     else
@@ -372,6 +392,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
             PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
             SolveLimbsIK(skeleton, &limbs[k], 1, local, global);
         }
+
     uint32_t goals[4];
     n = 0;
     for (uint32_t k = 0; k < 4; ++k)
@@ -386,7 +407,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
     auto goalRotation = [&](uint32_t k) {
         const HumanGoal& goal = pose.m_GoalArray[goals[k]];
         const int32_t e = limbs[k].end;
-        PoseChainToGlobal(skeleton, local, global, e, hips);
+        PoseChainToGlobal(skeleton, local, global, e, aboveCurrent ? limbs[k].top : hips);
         const float4 c = AxesFrameRotation(human, e, X(global, e).q);
         float4 g = goal.m_X.q;
         if (Dot4(c, g) < 0)
@@ -394,10 +415,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
         const float4 q = QuatNormalize(Add(c, Scale(Sub(g, c), std::clamp(goal.m_WeightR, 0.0f, 1.0f))));
         return AxesFrameRotationInverse(human, e, q);
     };
-    bool separate = true;
-    for (uint32_t k = 0; k < n; ++k)
-        separate = separate && limbs[k].top >= 0;
-    if (separate && LimbsAreSeparate(skeleton, limbs, n, hips))
+    if (separate)
     {
         float4 q[4];
         for (uint32_t k = 0; k < n; ++k)
