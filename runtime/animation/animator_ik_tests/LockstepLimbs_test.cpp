@@ -246,3 +246,36 @@ TEST_F(Lockstep, ASecondPassWithoutNewInputRepeatsThePoseBitForBit)
     ExpectSameBits(*output->m_SkeletonPose, first);
     EXPECT_EQ(std::memcmp(&leftFoot, &memory->m_LeftFootX, sizeof(xform)), 0);
 }
+
+// Without the look-at the pass brings only the goal limbs' chains up to date: the solve
+// must come out as from a whole current global pose, for feet, for hands, for all four.
+TEST_F(Lockstep, ThePassWithGoalChainsOnlyEqualsTheSolveOnTheWholeGlobalPose)
+{
+    human->m_LegStretch = 0.1f;
+    const std::vector<xform> start = Saved(Local());
+    for (const uint32_t mask : {0x3u, 0xcu, 0xfu, 0x5u})
+    {
+        SCOPED_TRACE(mask);
+        Restore(Local(), start);
+        LocalPoseToGlobal(Rig(), Local(), Global());
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            HumanGoal& goal = Pose().m_GoalArray[k];
+            goal.m_X = Global().m_X[static_cast<uint32_t>(Node(kLimbGoalTable[k].end))];
+            goal.m_X.t = math::Add(goal.m_X.t, float4(0.04f * k, -0.08f, 0.05f, 0));
+            goal.m_WeightT = (mask >> k) & 1 ? 1.0f : 0.0f;
+            goal.m_WeightR = (mask >> k) & 1 ? 0.6f : 0.0f;
+        }
+        const HumanPose goals = Pose();
+        SolveHumanIK(*human, Pose(), Local(), Global(), Work());
+        const std::vector<xform> expected = Saved(Local());
+
+        Restore(Local(), start);
+        // Stale values everywhere the pass does not bring up to date.
+        for (xform& x : Global().m_X)
+            x = sampling_test::Xf(9, 9, 9);
+        Pose() = goals;
+        IKPass(*avatar, *input, *output, *memory, *workspace, &controller);
+        ExpectSameBits(Local(), expected);
+    }
+}

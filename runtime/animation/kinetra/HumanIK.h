@@ -3,7 +3,8 @@
 // chest, neck, head and eyes, then the four limb goals by position (an optional stretch
 // and an analytic two-bone solve) and by rotation (the end bone takes the goal, its mid
 // bone rolls). `local` and `global` are the human skeleton's local and global poses,
-// `global` current on entry; `work` is scratch.
+// `global` current on entry (while the look-at weights for body, head and eyes are 0,
+// on the chains from each goal's end bone to the root suffice); `work` is scratch.
 #include "runtime/animation/kinetra/AvatarConstant.h"
 
 #include <cstdint>
