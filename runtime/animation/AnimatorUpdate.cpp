@@ -283,13 +283,15 @@ void ApplyRootMotionStep(Animator& animator)
     }
 }
 
-void SendAnimatorIK(Animator& animator, int layer)
+// True when the message went out (script code may have run).
+bool SendAnimatorIK(Animator& animator, int layer)
 {
     GameObject* gameObject = animator.GetGameObjectPtr();
     if (!gameObject || !(gameObject->GetSupportedMessages() & kSupportsAnimatorIK))
-        return;
+        return false;
     MessageData data = MessageData::Int(layer);
     animator.BroadcastToGameObject(kOnAnimatorIK, data);
+    return true;
 }
 
 void SetFlags(Animator& animator, bool pose, bool write)
@@ -367,15 +369,24 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
     if (!humans.empty())
         for (uint32_t layer = 0; layer < layers; ++layer)
         {
+            bool scriptsRan = false;
             for (Animator* animator : humans)
             {
                 if (!animator->HasBoundData())
                     continue;
                 const kinetra::ControllerConstant* controller = animator->GetControllerConstant();
                 const bool ik = layer < controller->m_LayerArray.count && controller->m_LayerArray[layer]->m_IKPass;
-                if (ik)
-                    SendAnimatorIK(*animator, static_cast<int>(layer));
+                if (ik && SendAnimatorIK(*animator, static_cast<int>(layer)))
+                    scriptsRan = true;
                 SetFlags(*animator, ik, ik);
+            }
+            if (!scriptsRan)
+            {
+                // No handler ran since the last pass, so nothing it reads has changed: the
+                // pass would give the pose already written.
+                for (Animator* animator : humans)
+                    SetFlags(*animator, false, false);
+                continue;
             }
             RunJobGroup(humans, &HumanIKJob);
             RunJobGroup(humans, &WritePoseJob);

@@ -67,8 +67,24 @@ void IKPass(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& outp
     if (wanted)
     {
         const Human& human = *avatar.m_Human;
-        LocalPoseToGlobal(*human.m_Skeleton, local, *workspace.m_BodySkeletonPoseGlobal);
-        SolveHumanIK(human, pose, local, *workspace.m_BodySkeletonPoseGlobal, *workspace.m_BodySkeletonPoseScratch);
+        const Skeleton& skeleton = *human.m_Skeleton;
+        SkeletonPose& global = *workspace.m_BodySkeletonPoseGlobal;
+        const bool bodyStill =
+            !(pose.m_LookAtWeight.y > 0) && !(pose.m_LookAtWeight.z > 0) && !(pose.m_LookAtWeight.w > 0);
+        if (bodyStill)
+        {
+            // Without the look-at the solve reads only the chains of the limbs with goals.
+            for (uint32_t k = 0; k < HumanPose::kGoalCount; ++k)
+            {
+                const HumanGoal& goal = pose.m_GoalArray[k];
+                const int32_t end = human.m_HumanBoneIndex[kLimbGoalTable[k].end];
+                if ((goal.m_WeightT > 0 || goal.m_WeightR > 0) && end >= 0)
+                    PoseChainToGlobal(skeleton, local, global, end, 0);
+            }
+        }
+        else
+            LocalPoseToGlobal(skeleton, local, global);
+        SolveHumanIK(human, pose, local, global, *workspace.m_BodySkeletonPoseScratch);
     }
     memory.m_LeftFootX = pose.m_GoalArray[0].m_X;
     memory.m_RightFootX = pose.m_GoalArray[1].m_X;

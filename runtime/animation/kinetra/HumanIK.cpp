@@ -203,7 +203,7 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
         }
 }
 
-void StretchLimb(const Skeleton&, int32_t top, int32_t mid, int32_t end, const float4& target,
+bool StretchLimb(const Skeleton&, int32_t top, int32_t mid, int32_t end, const float4& target,
                  const float4& stretch, SkeletonPose& local, SkeletonPose& global)
 {
     const float a = Length4(Sub(X(global, mid).t, X(global, top).t));
@@ -212,58 +212,147 @@ void StretchLimb(const Skeleton&, int32_t top, int32_t mid, int32_t end, const f
     const float s = stretch.x;
     const float r = d * Rcp(a + b);
     if (r <= 1 - s)
-        return;
+        return false;
     const float k = std::clamp((r - (1 - s)) * Rcp(2 * s), 0.0f, 1.0f);
     const float f = 1 + s * k * k;
     X(local, mid).t = Scale(X(local, mid).t, f);
     X(local, end).t = Scale(X(local, end).t, f);
+    return true;
+}
+
+namespace
+{
+struct Limb
+{
+    int32_t top, mid, end;
+    xform goal;
+    float weight;
+};
+
+// SolveLimbIK for limbs that share no bone, each stage for all of them before the next
+// (the limbs' chains of dependent arithmetic then overlap in the processor).
+void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, SkeletonPose& local, SkeletonPose& global)
+{
+    float4 qt[4], qm[4], mu[4];
+    int32_t mids[4];
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        qt[k] = X(local, limbs[k].top).q, qm[k] = X(local, limbs[k].mid).q;
+        mids[k] = limbs[k].mid;
+    }
+    BoneRotationsToMuscles(mu, skeleton, local, mids, n);
+    for (uint32_t k = 0; k < n; ++k)
+        mu[k] = float4(mu[k].x, 0, 0.9f * mu[k].z, 0);
+    MusclesToBoneRotations(skeleton, local, mu, mids, n);
+    for (uint32_t k = 0; k < n; ++k)
+        PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
+
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const int32_t top = limbs[k].top, mid = limbs[k].mid, end = limbs[k].end;
+        const float4 A = X(global, top).t, B = X(global, mid).t, C = X(global, end).t;
+        float4 T = limbs[k].goal.t;
+        T.w = 0;
+        const float a = Length4(Sub(B, A)), b = Length4(Sub(C, B));
+        const float ca = Length4(Sub(C, A)), ta = Length4(Sub(T, A));
+        const float inv = Rcp(a * b) * Rcp(2.0f);
+        const float cos0 = std::clamp((a * a + b * b - ca * ca) * inv, -1.0f, 1.0f);
+        const float cos1 = std::clamp((a * a + b * b - ta * ta) * inv, -1.0f, 1.0f);
+        const float delta = (std::acos(cos0) - std::acos(cos1)) * 0.5f;
+        const float4 axis = Cross(Sub(B, A), Sub(C, B));
+        // A straight limb gives no bend axis: the mid joint keeps its rotation.
+        if (Dot3(axis, axis) > 0)
+        {
+            const float4 nrm = Scale(axis, 1.0f / std::sqrt(Dot3(axis, axis)));
+            const float sd = std::sin(delta);
+            X(global, mid).q =
+                QuatNormalize(QuatMul(float4(nrm.x * sd, nrm.y * sd, nrm.z * sd, std::cos(delta)), X(global, mid).q));
+            PoseChainToLocal(skeleton, global, local, mid, mid);
+            X(local, mid).q = Nlerp(qm[k], X(local, mid).q, limbs[k].weight);
+        }
+        else
+            X(local, mid).q = qm[k];
+    }
+    for (uint32_t k = 0; k < n; ++k)
+        PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
+
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const int32_t top = limbs[k].top, end = limbs[k].end;
+        const float4 A = X(global, top).t;
+        float4 T = limbs[k].goal.t;
+        T.w = 0;
+        const float4 u = Sub(X(global, end).t, A), v = Sub(T, A);
+        X(global, top).q = QuatNormalize(QuatMul(Arc(u, v), X(global, top).q));
+        PoseChainToLocal(skeleton, global, local, top, top);
+        const float p = std::pow(1.0f - limbs[k].weight, 4.0f);
+        X(local, top).q = Nlerp(qt[k], X(local, top).q, 1.0f - p);
+    }
+}
+
+bool OnChain(const Skeleton& skeleton, int32_t node, int32_t stop, const Limb& other)
+{
+    for (; node >= 0; node = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId)
+    {
+        if (node == other.top || node == other.mid || node == other.end)
+            return true;
+        if (node == stop)
+            break;
+    }
+    return false;
+}
+
+// Whether the limbs can be solved in lockstep: each a plain top-mid-end chain, and no
+// limb's bones on another's chain up to the hips (the chains may share the bones above
+// their tops, which every limb recomputes from the same unchanged values).
+bool LimbsAreSeparate(const Skeleton& skeleton, const Limb* limbs, uint32_t n, int32_t hips)
+{
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const Limb& l = limbs[k];
+        if (skeleton.m_Node[static_cast<uint32_t>(l.end)].m_ParentId != l.mid ||
+            skeleton.m_Node[static_cast<uint32_t>(l.mid)].m_ParentId != l.top)
+            return false;
+        for (uint32_t j = 0; j < n; ++j)
+            if (j != k && OnChain(skeleton, limbs[j].end, hips, l))
+                return false;
+    }
+    return true;
+}
 }
 
 void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end, const xform& goal, float weight,
                  SkeletonPose& local, SkeletonPose& global)
 {
-    const float4 qt = X(local, top).q, qm = X(local, mid).q;
-    float4 mu;
-    BoneRotationToMuscles(mu, skeleton, local, mid);
-    MusclesToBoneRotation(skeleton, local, float4(mu.x, 0, 0.9f * mu.z, 0), mid);
-    PoseChainToGlobal(skeleton, local, global, end, mid);
-
-    const float4 A = X(global, top).t, B = X(global, mid).t, C = X(global, end).t;
-    float4 T = goal.t;
-    T.w = 0;
-    const float a = Length4(Sub(B, A)), b = Length4(Sub(C, B));
-    const float ca = Length4(Sub(C, A)), ta = Length4(Sub(T, A));
-    const float inv = Rcp(a * b) * Rcp(2.0f);
-    const float cos0 = std::clamp((a * a + b * b - ca * ca) * inv, -1.0f, 1.0f);
-    const float cos1 = std::clamp((a * a + b * b - ta * ta) * inv, -1.0f, 1.0f);
-    const float delta = (std::acos(cos0) - std::acos(cos1)) * 0.5f;
-    const float4 axis = Cross(Sub(B, A), Sub(C, B));
-    // A straight limb gives no bend axis: the mid joint keeps its rotation.
-    if (Dot3(axis, axis) > 0)
-    {
-        const float4 n = Scale(axis, 1.0f / std::sqrt(Dot3(axis, axis)));
-        const float sd = std::sin(delta);
-        X(global, mid).q = QuatNormalize(QuatMul(float4(n.x * sd, n.y * sd, n.z * sd, std::cos(delta)), X(global, mid).q));
-        PoseChainToLocal(skeleton, global, local, mid, mid);
-        X(local, mid).q = Nlerp(qm, X(local, mid).q, weight);
-    }
-    else
-        X(local, mid).q = qm;
-    PoseChainToGlobal(skeleton, local, global, end, mid);
-
-    const float4 u = Sub(X(global, end).t, A), v = Sub(T, A);
-    X(global, top).q = QuatNormalize(QuatMul(Arc(u, v), X(global, top).q));
-    PoseChainToLocal(skeleton, global, local, top, top);
-    const float p = std::pow(1.0f - weight, 4.0f);
-    X(local, top).q = Nlerp(qt, X(local, top).q, 1.0f - p);
+    const Limb limb{top, mid, end, goal, weight};
+    SolveLimbsIK(skeleton, &limb, 1, local, global);
 }
 
 void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
                   SkeletonPose& work)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
+    // Only body, head or eye weights make the look-at turn bones.
+    const bool bodyStill =
+        !(pose.m_LookAtWeight.y > 0) && !(pose.m_LookAtWeight.z > 0) && !(pose.m_LookAtWeight.w > 0);
     SolveLookAt(human, pose, local, global);
     const int32_t hips = BoneNode(human, kHips);
+    Limb limbs[4];
+    bool complete = true;
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        const LimbGoalBones& row = kLimbGoalTable[k];
+        limbs[k] = Limb{BoneNode(human, row.top), BoneNode(human, row.mid), BoneNode(human, row.end), {}, 0};
+        complete = complete && limbs[k].top >= 0 && limbs[k].mid >= 0 && limbs[k].end >= 0;
+    }
+    // Separate limbs are solved in lockstep (the same steps goal by goal give the same
+    // values). While the look-at turned nothing, each limb changes only its own bones, so
+    // the global pose above every limb stays the one given on entry.
+    const bool separate = complete && LimbsAreSeparate(skeleton, limbs, 4, hips);
+    const bool aboveCurrent = separate && bodyStill;
+
+    float stretch[4];
+    uint32_t n = 0;
     for (uint32_t k = 0; k < 4; ++k)
     {
         const HumanGoal& goal = pose.m_GoalArray[k];
@@ -271,29 +360,70 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
         const int32_t t = BoneNode(human, row.top), m = BoneNode(human, row.mid), e = BoneNode(human, row.end);
         if (!(goal.m_WeightT > 0) || t < 0 || m < 0 || e < 0)
             continue;
-        PoseChainToGlobal(skeleton, local, global, e, hips);
         const float w = std::clamp(goal.m_WeightT, 0.0f, 1.0f);
-        const float4 target = Add(X(global, e).t, Scale(Sub(goal.m_X.t, X(global, e).t), w));
-        const float s = w * (k < 2 ? human.m_LegStretch : human.m_ArmStretch);
-        StretchLimb(skeleton, t, m, e, target, float4(s, s, s, s), local, global);
-        PoseChainToGlobal(skeleton, local, global, e, t);
-        SolveLimbIK(skeleton, t, m, e, goal.m_X, w, local, global);
+        stretch[n] = w * (k < 2 ? human.m_LegStretch : human.m_ArmStretch);
+        limbs[n++] = Limb{t, m, e, goal.m_X, w};
     }
+    auto stretchLimb = [&](uint32_t k) {
+        const Limb& l = limbs[k];
+        const float4 target = Add(X(global, l.end).t, Scale(Sub(l.goal.t, X(global, l.end).t), l.weight));
+        const float s = stretch[k];
+        return StretchLimb(skeleton, l.top, l.mid, l.end, target, float4(s, s, s, s), local, global);
+    };
+    if (separate)
+    {
+        if (!aboveCurrent)
+            for (uint32_t k = 0; k < n; ++k)
+                PoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
+        bool stretched[4];
+        for (uint32_t k = 0; k < n; ++k)
+            stretched[k] = stretchLimb(k);
+        // An unstretched limb's global pose is still current.
+        for (uint32_t k = 0; k < n; ++k)
+            if (stretched[k])
+                PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
+        SolveLimbsIK(skeleton, limbs, n, local, global);
+    }
+    else
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            PoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
+            stretchLimb(k);
+            PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
+            SolveLimbsIK(skeleton, &limbs[k], 1, local, global);
+        }
+
+    uint32_t goals[4];
+    n = 0;
     for (uint32_t k = 0; k < 4; ++k)
     {
-        const HumanGoal& goal = pose.m_GoalArray[k];
         const LimbGoalBones& row = kLimbGoalTable[k];
-        const int32_t m = BoneNode(human, row.mid), e = BoneNode(human, row.end);
-        if (!(goal.m_WeightR > 0) || m < 0 || !HasAxes(human, e))
+        const int32_t t = BoneNode(human, row.top), m = BoneNode(human, row.mid), e = BoneNode(human, row.end);
+        if (!(pose.m_GoalArray[k].m_WeightR > 0) || m < 0 || !HasAxes(human, e))
             continue;
-        PoseChainToGlobal(skeleton, local, global, e, hips);
+        goals[n] = k;
+        limbs[n++] = Limb{t, m, e, {}, 0};
+    }
+    auto goalRotation = [&](uint32_t k) {
+        const HumanGoal& goal = pose.m_GoalArray[goals[k]];
+        const int32_t e = limbs[k].end;
+        PoseChainToGlobal(skeleton, local, global, e, aboveCurrent ? limbs[k].top : hips);
         const float4 c = AxesFrameRotation(human, e, X(global, e).q);
         float4 g = goal.m_X.q;
         if (Dot4(c, g) < 0)
             g = Scale(g, -1.0f);
-        float4 q = QuatNormalize(Add(c, Scale(Sub(g, c), std::clamp(goal.m_WeightR, 0.0f, 1.0f))));
-        q = AxesFrameRotationInverse(human, e, q);
-        ApplyLimbGoalRotation(human, q, k, local, global, work);
+        const float4 q = QuatNormalize(Add(c, Scale(Sub(g, c), std::clamp(goal.m_WeightR, 0.0f, 1.0f))));
+        return AxesFrameRotationInverse(human, e, q);
+    };
+    if (separate)
+    {
+        float4 q[4];
+        for (uint32_t k = 0; k < n; ++k)
+            q[k] = goalRotation(k);
+        ApplyLimbGoalRotations(human, q, goals, n, local, global, work);
     }
+    else
+        for (uint32_t k = 0; k < n; ++k)
+            ApplyLimbGoalRotation(human, goalRotation(k), goals[k], local, global, work);
 }
 }

@@ -3,7 +3,8 @@
 // chest, neck, head and eyes, then the four limb goals by position (an optional stretch
 // and an analytic two-bone solve) and by rotation (the end bone takes the goal, its mid
 // bone rolls). `local` and `global` are the human skeleton's local and global poses,
-// `global` current on entry; `work` is scratch.
+// `global` current on entry (while the look-at weights for body, head and eyes are 0,
+// on the chains from each goal's end bone to the root suffice); `work` is scratch.
 #include "runtime/animation/kinetra/AvatarConstant.h"
 
 #include <cstdint>
@@ -19,7 +20,8 @@ float4 AxesFrameRotationInverse(const Human& human, int32_t node, const float4& 
 // The look-at target after the clamp weight pulls it toward the head's look ray.
 float4 ClampLookAtTarget(const float4& target, const float4& eyes, const float4& headFrame, float clampWeight);
 void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global);
-void StretchLimb(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end, const float4& target,
+// True when it lengthened the limb (its local pose changed).
+bool StretchLimb(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end, const float4& target,
                  const float4& stretch, SkeletonPose& local, SkeletonPose& global);
 void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end, const xform& goal, float weight,
                  SkeletonPose& local, SkeletonPose& global);

@@ -4,6 +4,8 @@
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
 #include "runtime/animation/kinetra/XformMath.h"
 
+#include <algorithm>
+
 namespace kinetra
 {
 using namespace math;
@@ -67,50 +69,179 @@ void DistributeLimbTwist(const Human& human, SkeletonPose& local, SkeletonPose& 
     HoldChild(skeleton, local, work, f, held);
 }
 
+namespace
+{
+struct TwistPair
+{
+    uint32_t a, b;
+    float fraction;
+};
+
+// Whether the pairs (pair k and k + 4 on limb k) can run limb by limb in lockstep: each B
+// the child of its A, and no limb touching a node of another (the A's parents set to the
+// identity may be shared).
+bool LimbsAreSeparate(const Human& human, const TwistPair* pairs)
+{
+    const Skeleton& skeleton = *human.m_Skeleton;
+    int32_t nodes[8][3];
+    for (uint32_t k = 0; k < 8; ++k)
+    {
+        const int32_t a = human.m_HumanBoneIndex[pairs[k].a], b = human.m_HumanBoneIndex[pairs[k].b];
+        if (a < 0 || b < 0 || skeleton.m_Node[static_cast<uint32_t>(b)].m_ParentId != a)
+            return false;
+        nodes[k][0] = a, nodes[k][1] = b, nodes[k][2] = skeleton.m_Node[static_cast<uint32_t>(a)].m_ParentId;
+    }
+    for (uint32_t k = 0; k < 8; ++k)
+        for (uint32_t j = 0; j < 8; ++j)
+            if (k % 4 != j % 4)
+                for (int32_t node : nodes[k])
+                    if (node == nodes[j][0] || node == nodes[j][1])
+                        return false;
+    return true;
+}
+
+// DistributeLimbTwist for one pair on each of the four limbs, each stage for all four
+// before the next (so that the independent limbs overlap in the processor).
+void DistributeLimbTwistBatch(const Human& human, SkeletonPose& local, SkeletonPose& work, const TwistPair* pairs)
+{
+    constexpr uint32_t n = 4;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    int32_t a[n], b[n], parent[n];
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        a[k] = human.m_HumanBoneIndex[pairs[k].a];
+        b[k] = human.m_HumanBoneIndex[pairs[k].b];
+        parent[k] = skeleton.m_Node[static_cast<uint32_t>(a[k])].m_ParentId;
+    }
+    float4 a0[n], held[n], m[n];
+    // The frames: A and B relative to A's parent.
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t ua = static_cast<uint32_t>(a[k]);
+        if (parent[k] >= 0)
+        {
+            work.m_X[static_cast<uint32_t>(parent[k])].q = float4(0, 0, 0, 1);
+            work.m_X[ua].q = QuatNormalize(QuatMul(work.m_X[static_cast<uint32_t>(parent[k])].q, local.m_X[ua].q));
+        }
+        else
+            work.m_X[ua].q = local.m_X[ua].q;
+    }
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t ua = static_cast<uint32_t>(a[k]), ub = static_cast<uint32_t>(b[k]);
+        held[k] = work.m_X[ub].q = QuatNormalize(QuatMul(work.m_X[ua].q, local.m_X[ub].q));
+        a0[k] = local.m_X[ua].q;
+    }
+    BoneRotationsToMuscles(m, skeleton, local, a, n);
+    for (uint32_t k = 0; k < n; ++k)
+        m[k].x *= pairs[k].fraction;
+    MusclesToBoneRotations(skeleton, local, m, a, n);
+    RealignBoneDirections(skeleton, a0, local, a, n);
+    // B keeps its orientation relative to A's parent.
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t ua = static_cast<uint32_t>(a[k]);
+        work.m_X[ua].q = parent[k] >= 0
+                             ? QuatNormalize(QuatMul(work.m_X[static_cast<uint32_t>(parent[k])].q, local.m_X[ua].q))
+                             : local.m_X[ua].q;
+    }
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t ua = static_cast<uint32_t>(a[k]), ub = static_cast<uint32_t>(b[k]);
+        work.m_X[ub].q = held[k];
+        local.m_X[ub].q = QuatNormalize(QuatMul(QuatConj(work.m_X[ua].q), held[k]));
+    }
+}
+}
+
 void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work)
 {
-    struct Pair
+    // The lower pairs of the four limbs, then the upper pairs: the limbs share no bone, so
+    // this gives what limb after limb gives.
+    const TwistPair pairs[] = {
+        {kLeftLowerArm, kLeftHand, human.m_ForeArmTwist},     {kRightLowerArm, kRightHand, human.m_ForeArmTwist},
+        {kLeftLowerLeg, kLeftFoot, human.m_LegTwist},         {kRightLowerLeg, kRightFoot, human.m_LegTwist},
+        {kLeftUpperArm, kLeftLowerArm, human.m_ArmTwist},     {kRightUpperArm, kRightLowerArm, human.m_ArmTwist},
+        {kLeftUpperLeg, kLeftLowerLeg, human.m_UpperLegTwist}, {kRightUpperLeg, kRightLowerLeg, human.m_UpperLegTwist},
+    };
+    if (LimbsAreSeparate(human, pairs))
     {
-        uint32_t a, b;
-        float fraction;
-    };
-    const Pair pairs[] = {
-        {kLeftLowerArm, kLeftHand, human.m_ForeArmTwist},     {kLeftUpperArm, kLeftLowerArm, human.m_ArmTwist},
-        {kRightLowerArm, kRightHand, human.m_ForeArmTwist},   {kRightUpperArm, kRightLowerArm, human.m_ArmTwist},
-        {kLeftLowerLeg, kLeftFoot, human.m_LegTwist},         {kLeftUpperLeg, kLeftLowerLeg, human.m_UpperLegTwist},
-        {kRightLowerLeg, kRightFoot, human.m_LegTwist},       {kRightUpperLeg, kRightLowerLeg, human.m_UpperLegTwist},
-    };
-    for (const Pair& p : pairs)
-        DistributeLimbTwist(human, local, work, p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
+        DistributeLimbTwistBatch(human, local, work, pairs);
+        DistributeLimbTwistBatch(human, local, work, pairs + 4);
+        return;
+    }
+    // A skeleton with other bones between the limb bones: limb after limb.
+    for (uint32_t limb = 0; limb < 4; ++limb)
+        for (const TwistPair& p : {pairs[limb], pairs[limb + 4]})
+            DistributeLimbTwist(human, local, work, p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
 }
 
 void RollMidBoneToGoal(const Human& human, SkeletonPose& local, SkeletonPose& work, uint32_t midBone,
                        uint32_t endBone)
 {
+    RollMidBonesToGoals(human, local, work, &midBone, &endBone, 1);
+}
+
+void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& work, const uint32_t* midBones,
+                         const uint32_t* endBones, uint32_t count)
+{
+    // Each stage for every limb before the next, so that the limbs' arithmetic overlaps.
     const Skeleton& skeleton = *human.m_Skeleton;
-    const Frame f = CommonFrame(human, local, work, midBone, endBone);
-    const uint32_t a = static_cast<uint32_t>(f.a), b = static_cast<uint32_t>(f.b);
-    const float4 a0 = local.m_X[a].q;
-    const float4 goal = work.m_X[b].q;
-    const float4 restA = RestRotation(skeleton, f.a);
-    local.m_X[a].q = restA;
-    local.m_X[b].q = RestRotation(skeleton, f.b);
-    PoseChainRotationToGlobal(skeleton, local, work, f.b, f.a);
-    const float4 atRest = work.m_X[b].q;
-    local.m_X[a].q = QuatNormalize(QuatMul(QuatMul(goal, QuatConj(atRest)), restA));
-    RealignBoneDirection(skeleton, a0, local.m_X[a].q, f.a);
-    HoldChild(skeleton, local, work, f, goal);
+    constexpr uint32_t kMax = 4;
+    for (uint32_t first = 0; first < count; first += kMax)
+    {
+        const uint32_t n = std::min(kMax, count - first);
+        Frame f[kMax];
+        float4 a0[kMax], goal[kMax], restA[kMax];
+        int32_t mids[kMax];
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            f[k] = CommonFrame(human, local, work, midBones[first + k], endBones[first + k]);
+            mids[k] = f[k].a;
+            const uint32_t a = static_cast<uint32_t>(f[k].a), b = static_cast<uint32_t>(f[k].b);
+            a0[k] = local.m_X[a].q;
+            goal[k] = work.m_X[b].q;
+            restA[k] = RestRotation(skeleton, f[k].a);
+            local.m_X[a].q = restA[k];
+            local.m_X[b].q = RestRotation(skeleton, f[k].b);
+        }
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            PoseChainRotationToGlobal(skeleton, local, work, f[k].b, f[k].a);
+            const float4 atRest = work.m_X[static_cast<uint32_t>(f[k].b)].q;
+            local.m_X[static_cast<uint32_t>(f[k].a)].q = QuatNormalize(QuatMul(QuatMul(goal[k], QuatConj(atRest)), restA[k]));
+        }
+        RealignBoneDirections(skeleton, a0, local, mids, n);
+        for (uint32_t k = 0; k < n; ++k)
+            HoldChild(skeleton, local, work, f[k], goal[k]);
+    }
 }
 
 void ApplyLimbGoalRotation(const Human& human, const float4& goalRotation, uint32_t goal, SkeletonPose& local,
                            const SkeletonPose& modelSpace, SkeletonPose& work)
 {
+    ApplyLimbGoalRotations(human, &goalRotation, &goal, 1, local, modelSpace, work);
+}
+
+void ApplyLimbGoalRotations(const Human& human, const float4* goalRotations, const uint32_t* goals, uint32_t count,
+                            SkeletonPose& local, const SkeletonPose& modelSpace, SkeletonPose& work)
+{
     const Skeleton& skeleton = *human.m_Skeleton;
-    const LimbGoalBones& row = kLimbGoalTable[goal];
-    const uint32_t end = static_cast<uint32_t>(human.m_HumanBoneIndex[row.end]);
-    const int32_t parent = skeleton.m_Node[end].m_ParentId;
-    const float4 parentQ = parent >= 0 ? modelSpace.m_X[static_cast<uint32_t>(parent)].q : float4(0, 0, 0, 1);
-    local.m_X[end].q = QuatNormalize(QuatMul(QuatConj(parentQ), goalRotation));
-    RollMidBoneToGoal(human, local, work, row.mid, row.end);
+    constexpr uint32_t kMax = 4;
+    for (uint32_t first = 0; first < count; first += kMax)
+    {
+        const uint32_t n = std::min(kMax, count - first);
+        uint32_t mids[kMax], ends[kMax];
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            const LimbGoalBones& row = kLimbGoalTable[goals[first + k]];
+            const uint32_t end = static_cast<uint32_t>(human.m_HumanBoneIndex[row.end]);
+            const int32_t parent = skeleton.m_Node[end].m_ParentId;
+            const float4 parentQ = parent >= 0 ? modelSpace.m_X[static_cast<uint32_t>(parent)].q : float4(0, 0, 0, 1);
+            local.m_X[end].q = QuatNormalize(QuatMul(QuatConj(parentQ), goalRotations[first + k]));
+            mids[k] = row.mid, ends[k] = row.end;
+        }
+        RollMidBonesToGoals(human, local, work, mids, ends, n);
+    }
 }
 }

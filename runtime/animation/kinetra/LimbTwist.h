@@ -23,7 +23,14 @@ void DistributeLimbTwist(const Human& human, SkeletonPose& local, SkeletonPose& 
 void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work);
 void RollMidBoneToGoal(const Human& human, SkeletonPose& local, SkeletonPose& work, uint32_t midBone,
                        uint32_t endBone);
+// The same for several limbs at once (the same values as one by one); the limbs share no
+// bone.
+void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& work, const uint32_t* midBones,
+                         const uint32_t* endBones, uint32_t count);
 // `modelSpace` holds model-space rotations of the end bone's parent.
 void ApplyLimbGoalRotation(const Human& human, const float4& goalRotation, uint32_t goal, SkeletonPose& local,
                            const SkeletonPose& modelSpace, SkeletonPose& work);
+// Several goals of different limbs at once.
+void ApplyLimbGoalRotations(const Human& human, const float4* goalRotations, const uint32_t* goals, uint32_t count,
+                            SkeletonPose& local, const SkeletonPose& modelSpace, SkeletonPose& work);
 }

@@ -2,6 +2,7 @@
 
 #include "runtime/animation/kinetra/XformMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kinetra
@@ -86,50 +87,78 @@ float4 AngleToMuscle(const Limit& limit, const float4& angle)
     return out;
 }
 
+namespace
+{
+// Lane by lane: m < 0 scales by -min (min < 0), passes m (min > 0) or gives 0; m >= 0 the
+// same with max. Selected with masks so the four lanes go through one pass.
+__m128 MuscleToAngleLanes(const Limit& limit, __m128 m)
+{
+    const __m128 low = Load(limit.m_Min), high = Load(limit.m_Max), zero = Zero();
+    const __m128 negative = _mm_cmplt_ps(m, zero);
+    const __m128 bound = _mm_or_ps(_mm_and_ps(negative, low), _mm_andnot_ps(negative, high));
+    const __m128 scale = _mm_or_ps(_mm_and_ps(negative, _mm_sub_ps(zero, low)), _mm_andnot_ps(negative, high));
+    // Scaled where the bound is on the muscle's side, m itself where it is on the other side.
+    const __m128 scaled = _mm_and_ps(_mm_or_ps(_mm_and_ps(negative, _mm_cmplt_ps(bound, zero)),
+                                               _mm_andnot_ps(negative, _mm_cmpgt_ps(bound, zero))),
+                                     _mm_mul_ps(m, scale));
+    const __m128 passed = _mm_and_ps(_mm_or_ps(_mm_and_ps(negative, _mm_cmpgt_ps(bound, zero)),
+                                               _mm_andnot_ps(negative, _mm_cmplt_ps(bound, zero))),
+                                     m);
+    return _mm_or_ps(scaled, passed);
+}
+
+__m128 TanHalfApproxLanes(__m128 a)
+{
+    const __m128 zero = Zero(), one = Splat(1.0f), halfPi = Splat(1.5707964f);
+    const __m128 sign = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(a, zero), one),
+                                  _mm_and_ps(_mm_cmplt_ps(a, zero), Splat(-1.0f)));
+    const __m128 magnitude = _mm_andnot_ps(Splat(-0.0f), a);
+    // Adding and taking away pi/2 rounds |a| / 2 to the float spacing near pi/2.
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(magnitude, Splat(0.5f)), halfPi);
+    __m128 h = _mm_mul_ps(sign, _mm_sub_ps(sum, halfPi));
+    // max_ps gives its second operand for a NaN lane, as fmax gives the number.
+    h = _mm_min_ps(_mm_max_ps(h, Splat(-1.57079542f)), Splat(1.57079732f));
+    const __m128 h2 = _mm_mul_ps(h, h);
+    const __m128 numerator = _mm_mul_ps(h, _mm_sub_ps(one, _mm_mul_ps(Splat(0.095782302f), h2)));
+    const __m128 denominator = _mm_add_ps(_mm_sub_ps(one, _mm_mul_ps(Splat(0.42911619f), h2)),
+                                          _mm_mul_ps(_mm_mul_ps(Splat(0.0097099366f), h2), h2));
+    return _mm_mul_ps(numerator, Reciprocal(denominator));
+}
+}
+
 float4 MuscleToAngle(const Limit& limit, const float4& muscle)
 {
-    float4 out;
-    for (int i = 0; i < 4; ++i)
-    {
-        const float m = Lane(muscle, i);
-        const float low = Lane(limit.m_Min, i), high = Lane(limit.m_Max, i);
-        if (m < 0)
-            Lane(out, i) = low < 0 ? m * -low : low > 0 ? m : 0.0f;
-        else
-            Lane(out, i) = high > 0 ? m * high : high < 0 ? m : 0.0f;
-    }
-    return out;
+    return ToFloat4(MuscleToAngleLanes(limit, Load(muscle)));
 }
 
 float4 TanHalfApprox(const float4& angle)
 {
-    float4 out;
-    for (int i = 0; i < 4; ++i)
-    {
-        const float a = Lane(angle, i);
-        const float s = a > 0 ? 1.0f : a < 0 ? -1.0f : 0.0f;
-        // Adding and taking away pi/2 rounds |a| / 2 to the float spacing near pi/2.
-        const float sum = std::fabs(a) * 0.5f + 1.5707964f;
-        float h = s * (sum - 1.5707964f);
-        h = std::fmin(std::fmax(h, -1.57079542f), 1.57079732f);
-        const float h2 = h * h;
-        const float numerator = h * (1.0f - 0.095782302f * h2);
-        const float denominator = 1.0f - 0.42911619f * h2 + 0.0097099366f * h2 * h2;
-        Lane(out, i) = numerator * Reciprocal(denominator);
-    }
-    return out;
+    return ToFloat4(TanHalfApproxLanes(Load(angle)));
 }
 
-float4 RotationToMuscles(const Axes& axes, const float4& q)
+namespace
 {
-    const float4 p = QuatNormalize(QuatMul(QuatMul(QuatConj(axes.m_PreQ), q), axes.m_PostQ));
+// The conversions in stages, so that the batch forms can run one stage for several bones
+// before the next (independent bones then overlap in the processor). The single forms
+// run the same stages in a row, so both give the same bits.
+
+// The rotation in the joint frame: conj(pre) q post, normalised.
+__m128 JointRotation(const Axes& axes, const float4& q)
+{
+    return Load(QuatNormalize(QuatMul(QuatMul(QuatConj(axes.m_PreQ), q), axes.m_PostQ)));
+}
+
+float4 JointAngles(const Axes& axes, const float4& p)
+{
     float4 a;
     switch (axes.m_Type)
     {
     case 1:
     case 2:
     {
-        const float4 twist = QuatNormalize(float4(p.x, 0, 0, p.w));
+        // (p.x, 0, 0, p.w) by a mask: lane stores would stall the normalisation's load.
+        const float4 twist = ToFloat4(NormalizeQuaternion(
+            _mm_and_ps(Load(p), _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, -1)))));
         const float4 swing = axes.m_Type == 1 ? QuatMul(p, QuatConj(twist)) : QuatMul(QuatConj(twist), p);
         a = float4(HalfAngle(twist.x, twist.w), HalfAngle(swing.y, swing.w), HalfAngle(swing.z, swing.w), 0);
         break;
@@ -153,58 +182,146 @@ float4 RotationToMuscles(const Axes& axes, const float4& q)
         a = float4(HalfAngle(p.x, p.w), HalfAngle(p.y, p.w), HalfAngle(p.z, p.w), 0);
         break;
     }
+    return a;
+}
+
+float4 AnglesToMuscles(const Axes& axes, float4 a)
+{
     if (SignedType(axes.m_Type))
         a = Mul(a, axes.m_Sgn);
     return AngleToMuscle(axes.m_Limit, a);
 }
 
-float4 MusclesToRotation(const Axes& axes, const float4& muscles)
+// Euler axes: the product of the three turns. Other types: the half-angle tangents with
+// the twist products, still to be normalised.
+__m128 JointFromMuscles(const Axes& axes, const float4& muscles)
 {
-    float4 a = MuscleToAngle(axes.m_Limit, muscles);
+    __m128 a = MuscleToAngleLanes(axes.m_Limit, Load(muscles));
     if (SignedType(axes.m_Type))
-        a = Mul(a, axes.m_Sgn);
-    float4 c;
+        a = _mm_mul_ps(a, Load(axes.m_Sgn));
     if (axes.m_Type == 3)
     {
-        const float4 qx(std::sin(a.x * 0.5f), 0, 0, std::cos(a.x * 0.5f));
-        const float4 qy(0, std::sin(a.y * 0.5f), 0, std::cos(a.y * 0.5f));
-        const float4 qz(0, 0, std::sin(a.z * 0.5f), std::cos(a.z * 0.5f));
-        c = QuatMul(QuatMul(qz, qy), qx);
+        const float4 angle = ToFloat4(a);
+        const float4 qx(std::sin(angle.x * 0.5f), 0, 0, std::cos(angle.x * 0.5f));
+        const float4 qy(0, std::sin(angle.y * 0.5f), 0, std::cos(angle.y * 0.5f));
+        const float4 qz(0, 0, std::sin(angle.z * 0.5f), std::cos(angle.z * 0.5f));
+        return Load(QuatMul(QuatMul(qz, qy), qx));
     }
-    else
+    // (t.x, t.y +- t.x t.z, t.z -+ t.x t.y, 1): the products only in the y and z lanes.
+    const __m128 t = TanHalfApproxLanes(a);
+    const __m128 one = Splat(1.0f);
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    __m128 base = _mm_or_ps(_mm_and_ps(xyz, t), _mm_andnot_ps(xyz, one));
+    if (axes.m_Type == 1 || axes.m_Type == 2)
     {
-        const float4 t = TanHalfApprox(a);
-        if (axes.m_Type == 1)
-            c = QuatNormalize(float4(t.x, t.y + t.x * t.z, t.z - t.x * t.y, 1));
-        else if (axes.m_Type == 2)
-            c = QuatNormalize(float4(t.x, t.y - t.x * t.z, t.z + t.x * t.y, 1));
-        else
-            c = QuatNormalize(float4(t.x, t.y, t.z, 1));
+        const __m128 sign = axes.m_Type == 1 ? _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(0x80000000u), 0, 0))
+                                             : _mm_castsi128_ps(_mm_set_epi32(0, 0, static_cast<int>(0x80000000u), 0));
+        const __m128 product = _mm_xor_ps(
+            _mm_mul_ps(_mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 1, 2, 0))),
+            sign);
+        const __m128 yz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, 0));
+        base = _mm_or_ps(_mm_and_ps(yz, _mm_add_ps(base, product)), _mm_andnot_ps(yz, base));
     }
-    return QuatNormalize(QuatMul(QuatMul(axes.m_PreQ, c), QuatConj(axes.m_PostQ)));
+    return base;
+}
+
+__m128 NormalizedJoint(const Axes& axes, __m128 joint)
+{
+    return axes.m_Type == 3 ? joint : NormalizeQuaternion(joint);
+}
+
+// pre c conj(post), normalised.
+__m128 BoneFromJoint(const Axes& axes, __m128 c)
+{
+    return NormalizeQuaternion(QuatMul(QuatMul(Load(axes.m_PreQ), c), QuatConj(Load(axes.m_PostQ))));
+}
+
+const Axes* AxesOf(const Skeleton& skeleton, int32_t node)
+{
+    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+    return axes < 0 ? nullptr : &skeleton.m_AxesArray[static_cast<uint32_t>(axes)];
+}
+
+float4 RawRotationToMuscles(const float4& q)
+{
+    const float r = Reciprocal(Guard(q.w));
+    return float4(q.x * r, q.y * r, q.z * r, 0);
+}
+
+constexpr uint32_t kBatch = 8;
+}
+
+float4 RotationToMuscles(const Axes& axes, const float4& q)
+{
+    return AnglesToMuscles(axes, JointAngles(axes, ToFloat4(JointRotation(axes, q))));
+}
+
+float4 MusclesToRotation(const Axes& axes, const float4& muscles)
+{
+    return ToFloat4(BoneFromJoint(axes, NormalizedJoint(axes, JointFromMuscles(axes, muscles))));
 }
 
 void BoneRotationToMuscles(float4& out, const Skeleton& skeleton, const SkeletonPose& pose, int32_t node)
 {
     const float4& q = pose.m_X[static_cast<uint32_t>(node)].q;
-    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
-    if (axes < 0)
-    {
-        const float r = Reciprocal(Guard(q.w));
-        out = float4(q.x * r, q.y * r, q.z * r, 0);
-        return;
-    }
-    out = RotationToMuscles(skeleton.m_AxesArray[static_cast<uint32_t>(axes)], q);
+    const Axes* axes = AxesOf(skeleton, node);
+    out = axes ? RotationToMuscles(*axes, q) : RawRotationToMuscles(q);
 }
 
 void MusclesToBoneRotation(const Skeleton& skeleton, SkeletonPose& pose, const float4& muscles, int32_t node)
 {
-    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+    const Axes* axes = AxesOf(skeleton, node);
     float4& q = pose.m_X[static_cast<uint32_t>(node)].q;
-    if (axes < 0)
+    if (!axes)
         q = QuatNormalize(float4(muscles.x, muscles.y, muscles.z, 1));
     else
-        q = MusclesToRotation(skeleton.m_AxesArray[static_cast<uint32_t>(axes)], muscles);
+        q = MusclesToRotation(*axes, muscles);
+}
+
+void BoneRotationsToMuscles(float4* out, const Skeleton& skeleton, const SkeletonPose& pose, const int32_t* nodes,
+                            uint32_t count)
+{
+    for (uint32_t first = 0; first < count; first += kBatch)
+    {
+        const uint32_t n = std::min(kBatch, count - first);
+        const Axes* axes[kBatch];
+        float4 p[kBatch];
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            axes[k] = AxesOf(skeleton, nodes[first + k]);
+            const float4& q = pose.m_X[static_cast<uint32_t>(nodes[first + k])].q;
+            p[k] = axes[k] ? ToFloat4(JointRotation(*axes[k], q)) : q;
+        }
+        for (uint32_t k = 0; k < n; ++k)
+            if (axes[k])
+                p[k] = JointAngles(*axes[k], p[k]);
+        for (uint32_t k = 0; k < n; ++k)
+            out[first + k] = axes[k] ? AnglesToMuscles(*axes[k], p[k]) : RawRotationToMuscles(p[k]);
+    }
+}
+
+void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
+                            const int32_t* nodes, uint32_t count)
+{
+    for (uint32_t first = 0; first < count; first += kBatch)
+    {
+        const uint32_t n = std::min(kBatch, count - first);
+        const Axes* axes[kBatch];
+        __m128 c[kBatch];
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            axes[k] = AxesOf(skeleton, nodes[first + k]);
+            const float4& m = muscles[first + k];
+            c[k] = axes[k] ? JointFromMuscles(*axes[k], m) : Load(float4(m.x, m.y, m.z, 1));
+        }
+        for (uint32_t k = 0; k < n; ++k)
+            c[k] = axes[k] ? NormalizedJoint(*axes[k], c[k]) : NormalizeQuaternion(c[k]);
+        for (uint32_t k = 0; k < n; ++k)
+            if (axes[k])
+                c[k] = BoneFromJoint(*axes[k], c[k]);
+        for (uint32_t k = 0; k < n; ++k)
+            Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, c[k]);
+    }
 }
 
 float4 BodyBoneMuscles(const HumanPose& pose, uint32_t bone)

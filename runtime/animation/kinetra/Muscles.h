@@ -23,6 +23,12 @@ float4 MusclesToRotation(const Axes& axes, const float4& muscles);
 void BoneRotationToMuscles(float4& out, const Skeleton& skeleton, const SkeletonPose& pose, int32_t node);
 // Writes only the node's rotation.
 void MusclesToBoneRotation(const Skeleton& skeleton, SkeletonPose& pose, const float4& muscles, int32_t node);
+// The two above for count nodes at once (the same values as one by one, faster); the
+// nodes are distinct.
+void BoneRotationsToMuscles(float4* out, const Skeleton& skeleton, const SkeletonPose& pose, const int32_t* nodes,
+                            uint32_t count);
+void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
+                            const int32_t* nodes, uint32_t count);
 
 // The body muscle on each axis of each human bone, in the order z, y, x; -1 for none.
 extern const int32_t kBodyMuscleTable[kHumanBoneCount][3];

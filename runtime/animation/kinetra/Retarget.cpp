@@ -103,8 +103,17 @@ void FoldMissingBoneMuscles(const Human& human, HumanPose& pose)
 
 void HumanPoseToSkeletonRotations(const Human& human, const HumanPose& pose, SkeletonPose& local)
 {
+    // All body bones in one batch: each bone's rotation depends only on its own muscles.
+    float4 muscles[kHumanBoneCount];
+    int32_t nodes[kHumanBoneCount];
+    uint32_t count = 0;
     for (uint32_t b = 1; b < kHumanBoneCount; ++b)
-        ApplyBodyBoneMuscles(human, pose, local, b);
+        if (human.m_HumanBoneIndex[b] >= 0)
+        {
+            muscles[count] = BodyBoneMuscles(pose, b);
+            nodes[count++] = human.m_HumanBoneIndex[b];
+        }
+    MusclesToBoneRotations(*human.m_Skeleton, local, muscles, nodes, count);
     if (human.m_HasLeftHand && human.m_LeftHand)
         ApplyHandMuscles(*human.m_LeftHand, *human.m_Skeleton, pose.m_LeftHandPose, local);
     if (human.m_HasRightHand && human.m_RightHand)

@@ -81,19 +81,31 @@ void ScatterPoseByIndex(const SkeletonPose& source, SkeletonPose& destination, u
             destination.m_X[static_cast<uint32_t>(index[k])] = source.m_X[k];
 }
 
-void RealignBoneDirection(const Skeleton& skeleton, const float4& a, float4& x, int32_t node)
+namespace
 {
-    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
-    if (axes < 0)
-        return;
-    const float4& post = skeleton.m_AxesArray[static_cast<uint32_t>(axes)].m_PostQ;
+// The realignment in stages (see RealignBoneDirections): the bone directions u of a and
+// v of x, the turn r from v to u, then x turned by r.
+struct Directions
+{
+    float4 u, v;
+};
+
+Directions BoneDirections(const float4& post, const float4& a, const float4& x)
+{
     const float4 axis(1, 0, 0, 0);
-    const float4 u = Rotate(QuatNormalize(QuatMul(a, post)), axis);
-    const float4 v = Rotate(QuatNormalize(QuatMul(x, post)), axis);
+    return {Rotate(QuatNormalize(QuatMul(a, post)), axis), Rotate(QuatNormalize(QuatMul(x, post)), axis)};
+}
+
+float4 TurnBetween(const Directions& d)
+{
+    const float4& u = d.u;
+    const float4& v = d.v;
     const float lengths = Dot3(u, u) * Dot3(v, v);
     const float root = lengths > 0 ? std::sqrt(lengths) : 0.0f;
-    const float4 c = Cross(v, u);
-    float4 r(c.x, c.y, c.z, Dot3(v, u) + root);
+    // (v x u, v . u + root) put together in a register: lane stores would stall its load.
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    float4 r = ToFloat4(_mm_or_ps(_mm_and_ps(xyz, Cross(Load(v), Load(u))),
+                                  _mm_andnot_ps(xyz, Splat(Dot3(v, u) + root))));
     if (Dot3(r, r) + r.w * r.w <= 1e-12f * std::max(lengths, 1e-30f))
     {
         // Opposite directions: any half turn about an axis perpendicular to the bone.
@@ -101,8 +113,48 @@ void RealignBoneDirection(const Skeleton& skeleton, const float4& a, float4& x, 
         const float4 p = Cross(v, side);
         r = float4(p.x, p.y, p.z, 0);
     }
-    r = QuatNormalize(r);
+    return QuatNormalize(r);
+}
+
+const float4* PostRotation(const Skeleton& skeleton, int32_t node)
+{
+    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+    return axes < 0 ? nullptr : &skeleton.m_AxesArray[static_cast<uint32_t>(axes)].m_PostQ;
+}
+}
+
+void RealignBoneDirection(const Skeleton& skeleton, const float4& a, float4& x, int32_t node)
+{
+    const float4* post = PostRotation(skeleton, node);
+    if (!post)
+        return;
+    const float4 r = TurnBetween(BoneDirections(*post, a, x));
     x = QuatNormalize(QuatMul(r, x));
+}
+
+void RealignBoneDirections(const Skeleton& skeleton, const float4* a, SkeletonPose& pose, const int32_t* nodes,
+                           uint32_t count)
+{
+    constexpr uint32_t kBatch = 8;
+    for (uint32_t first = 0; first < count; first += kBatch)
+    {
+        const uint32_t n = std::min(kBatch, count - first);
+        const float4* post[kBatch];
+        Directions d[kBatch];
+        float4 r[kBatch];
+        for (uint32_t k = 0; k < n; ++k)
+            if ((post[k] = PostRotation(skeleton, nodes[first + k])))
+                d[k] = BoneDirections(*post[k], a[first + k], pose.m_X[static_cast<uint32_t>(nodes[first + k])].q);
+        for (uint32_t k = 0; k < n; ++k)
+            if (post[k])
+                r[k] = TurnBetween(d[k]);
+        for (uint32_t k = 0; k < n; ++k)
+            if (post[k])
+            {
+                float4& x = pose.m_X[static_cast<uint32_t>(nodes[first + k])].q;
+                x = QuatNormalize(QuatMul(r[k], x));
+            }
+    }
 }
 
 void CopySkeletonPoseXforms(const SkeletonPose& source, SkeletonPose& destination)

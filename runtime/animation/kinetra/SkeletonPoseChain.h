@@ -29,6 +29,9 @@ void ScatterPoseByIndex(const SkeletonPose& source, SkeletonPose& destination, u
 // roll about the bone. A node without axes leaves x alone; opposite directions turn
 // x half about an axis perpendicular to the bone.
 void RealignBoneDirection(const Skeleton& skeleton, const float4& a, float4& x, int32_t node);
+// The same for the rotations of count distinct nodes of a pose at once, a[k] for nodes[k].
+void RealignBoneDirections(const Skeleton& skeleton, const float4* a, SkeletonPose& pose, const int32_t* nodes,
+                           uint32_t count);
 void CopySkeletonPoseXforms(const SkeletonPose& source, SkeletonPose& destination);
 // Every node from 0 in index order; the two poses may be one record.
 void LocalPoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global);

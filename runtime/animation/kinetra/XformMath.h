@@ -5,6 +5,7 @@
 #include "runtime/animation/kinetra/Float4Math.h"
 
 #include <cfloat>
+#include <emmintrin.h>
 
 namespace kinetra::math
 {
@@ -15,10 +16,28 @@ inline float4 ToFloat4(__m128 v)
     return out;
 }
 
+// Lane by lane the scalar sums in the same order, w a + x a (...) + y a (...) + z a (...),
+// with the subtracted products negated (x - y is x + -y), so the result is the same bits.
+inline __m128 QuatMul(__m128 va, __m128 vb)
+{
+    const __m128 minusYW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, static_cast<int>(0x80000000u), 0));
+    const __m128 minusZW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), static_cast<int>(0x80000000u), 0, 0));
+    const __m128 minusXW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, static_cast<int>(0x80000000u)));
+    const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(va, va, _MM_SHUFFLE(3, 3, 3, 3)), vb);
+    const __m128 t2 = _mm_mul_ps(_mm_shuffle_ps(va, va, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(vb, vb, _MM_SHUFFLE(0, 1, 2, 3)));
+    const __m128 t3 = _mm_mul_ps(_mm_shuffle_ps(va, va, _MM_SHUFFLE(1, 1, 1, 1)), _mm_shuffle_ps(vb, vb, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(va, va, _MM_SHUFFLE(2, 2, 2, 2)), _mm_shuffle_ps(vb, vb, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(t1, _mm_xor_ps(t2, minusYW)), _mm_xor_ps(t3, minusZW)),
+                      _mm_xor_ps(t4, minusXW));
+}
 inline float4 QuatMul(const float4& a, const float4& b)
 {
-    return float4(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                  a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+    return ToFloat4(QuatMul(Load(a), Load(b)));
+}
+inline __m128 QuatConj(__m128 q)
+{
+    return _mm_xor_ps(q, _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(0x80000000u), static_cast<int>(0x80000000u),
+                                                        static_cast<int>(0x80000000u))));
 }
 inline float4 QuatConj(const float4& q)
 {
@@ -54,41 +73,47 @@ inline float Dot3(const float4& a, const float4& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
+// (a.y b.z - a.z b.y, a.z b.x - a.x b.z, a.x b.y - a.y b.x, 0).
+inline __m128 Cross(__m128 a, __m128 b)
+{
+    const __m128 yzx = _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2)));
+    const __m128 zxy = _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1)));
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    return _mm_and_ps(_mm_sub_ps(yzx, zxy), xyz);
+}
 inline float4 Cross(const float4& a, const float4& b)
 {
-    return float4(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0);
+    return ToFloat4(Cross(Load(a), Load(b)));
 }
 
 // The vector part of q * (v, 0) * conj(q) for a unit q; w is 0.
 inline float4 Rotate(const float4& q, const float4& v)
 {
-    const float4 u(q.x, q.y, q.z, 0);
-    const float4 t = Scale(Cross(u, v), 2.0f);
-    const float4 r = Add(Add(v, Scale(t, q.w)), Cross(u, t));
-    return float4(r.x, r.y, r.z, 0);
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 vq = Load(q), u = _mm_and_ps(vq, xyz), vv = Load(v);
+    const __m128 t = _mm_mul_ps(Cross(u, vv), Splat(2.0f));
+    const __m128 r = _mm_add_ps(_mm_add_ps(vv, _mm_mul_ps(t, _mm_shuffle_ps(vq, vq, _MM_SHUFFLE(3, 3, 3, 3)))), Cross(u, t));
+    return ToFloat4(_mm_and_ps(r, xyz));
 }
 
-// 1 / v per lane: the estimate and the first refinement clamped to the finite floats,
-// the second refinement not (so 1 / 0 ends at infinity).
+// 1 / v per lane, correctly rounded (1 / 0 is infinity): the hardware estimate differs
+// between processors, and poses must come out the same on every machine.
 inline float4 ReciprocalClamped(const float4& value)
 {
-    const __m128 v = Load(value);
-    const __m128 two = _mm_set1_ps(2.0f);
-    const __m128 high = _mm_set1_ps(FLT_MAX);
-    const __m128 low = _mm_set1_ps(-FLT_MAX);
-    __m128 x = _mm_max_ps(_mm_min_ps(_mm_rcp_ps(v), high), low);
-    x = _mm_mul_ps(x, _mm_sub_ps(two, _mm_mul_ps(v, x)));
-    x = _mm_max_ps(_mm_min_ps(x, high), low);
-    x = _mm_mul_ps(x, _mm_sub_ps(two, _mm_mul_ps(v, x)));
-    return ToFloat4(x);
+    return ToFloat4(Reciprocal(Load(value)));
+}
+
+// v with w = 0, cleared by a mask: a store into the w lane would stall the next full load.
+inline float4 WithoutW(const float4& v)
+{
+    return ToFloat4(_mm_and_ps(Load(v), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))));
 }
 
 // a after b: t = a.t + rotate(a.q, a.s * b.t), q = normalize(a.q * b.q), s = a.s * b.s.
 inline xform Compose(const xform& a, const xform& b)
 {
     xform out;
-    out.t = Add(a.t, Rotate(a.q, Mul(a.s, b.t)));
-    out.t.w = 0;
+    out.t = WithoutW(Add(a.t, Rotate(a.q, Mul(a.s, b.t))));
     out.q = QuatNormalize(QuatMul(a.q, b.q));
     out.s = Mul(a.s, b.s);
     return out;
@@ -98,8 +123,7 @@ inline xform Relative(const xform& parent, const xform& global)
 {
     const float4 r = ReciprocalClamped(parent.s);
     xform out;
-    out.t = Mul(Rotate(QuatConj(parent.q), Sub(global.t, parent.t)), r);
-    out.t.w = 0;
+    out.t = WithoutW(Mul(Rotate(QuatConj(parent.q), Sub(global.t, parent.t)), r));
     out.q = QuatNormalize(QuatMul(QuatConj(parent.q), global.q));
     out.s = Mul(global.s, r);
     return out;
@@ -109,8 +133,7 @@ inline xform Inverse(const xform& a)
 {
     const float4 r = ReciprocalClamped(a.s);
     xform out;
-    out.t = Mul(r, Rotate(QuatConj(a.q), Scale(a.t, -1.0f)));
-    out.t.w = 0;
+    out.t = WithoutW(Mul(r, Rotate(QuatConj(a.q), Scale(a.t, -1.0f))));
     out.q = QuatConj(a.q);
     out.s = r;
     out.s.w = 1;
@@ -121,8 +144,7 @@ inline xform Inverse(const xform& a)
 inline xform ComposeRT(const xform& a, const xform& b)
 {
     xform out;
-    out.t = Add(a.t, Rotate(a.q, b.t));
-    out.t.w = 0;
+    out.t = WithoutW(Add(a.t, Rotate(a.q, b.t)));
     out.q = QuatNormalize(QuatMul(a.q, b.q));
     return out;
 }

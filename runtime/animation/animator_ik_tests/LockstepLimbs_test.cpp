@@ -1,0 +1,281 @@
+// The batch and lockstep forms of the limb stages on the humanoid rig give the bits of
+// the one-by-one forms (a stage reordered across limbs must not read another limb's
+// half-done values), and a second IK and pose-write pass without new input repeats the
+// first pose exactly (the update skips that pass when no "OnAnimatorIK" handler ran).
+#include "runtime/animation/Avatar.h"
+#include "runtime/animation/animator_eval_tests/EvalTestSupport.h"
+#include "runtime/animation/animator_sampling_tests/SamplingTestSupport.h"
+#include "runtime/animation/animator_tests/AnimatorAssetsTestSupport.h"
+#include "runtime/animation/kinetra/AvatarBlocks.h"
+#include "runtime/animation/kinetra/AvatarPasses.h"
+#include "runtime/animation/kinetra/ControllerConstant.h"
+#include "runtime/animation/kinetra/HumanIK.h"
+#include "runtime/animation/kinetra/LimbTwist.h"
+#include "runtime/animation/kinetra/Muscles.h"
+#include "runtime/animation/kinetra/SkeletonPoseChain.h"
+#include "runtime/animation/kinetra/XformMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace kinetra;
+using animator_eval::CountingAllocator;
+
+namespace
+{
+struct Lockstep : ::testing::Test
+{
+    Avatar* asset = nullptr;
+    AvatarConstant* avatar = nullptr;
+    Human* human = nullptr;
+    CountingAllocator allocator;
+    AvatarRuntimeMemory* memory = nullptr;
+    AvatarInput* input = nullptr;
+    AvatarWorkspace* workspace = nullptr;
+    AvatarOutput* output = nullptr;
+    ControllerConstant controller;
+
+    void SetUp() override
+    {
+        asset = animator_test::Produce<Avatar>();
+        animator_test::Read(*asset, animator_test::HumanoidAvatarStream("HumanoidAvatar"));
+        avatar = const_cast<AvatarConstant*>(asset->GetAsset());
+        ASSERT_NE(avatar, nullptr);
+        human = avatar->m_Human.Get();
+        memory = CreateAvatarMemory(*avatar, allocator);
+        input = CreateAvatarInput(*avatar, allocator);
+        workspace = CreateAvatarWorkspace(*avatar, allocator);
+        output = CreateAvatarOutput(*avatar, true, allocator);
+        InitHumanPose(Pose());
+        Bend();
+        Pose().m_RootX = Local().m_X[0];
+    }
+    void TearDown() override
+    {
+        DestroyAvatarOutput(output, allocator);
+        DestroyAvatarInput(input, allocator);
+        DestroyAvatarMemory(memory, allocator);
+        DestroyAvatarWorkspace(workspace, allocator);
+        EXPECT_TRUE(allocator.live.empty());
+        DestroyObjectNow(asset);
+    }
+    const Skeleton& Rig() { return *human->m_Skeleton; }
+    SkeletonPose& Local() { return *workspace->m_BodySkeletonPoseLocal; }
+    SkeletonPose& Global() { return *workspace->m_BodySkeletonPoseGlobal; }
+    SkeletonPose& Work() { return *workspace->m_BodySkeletonPoseScratch; }
+    HumanPose& Pose() { return *output->m_FullPose; }
+    int32_t Node(uint32_t bone) { return human->m_HumanBoneIndex[bone]; }
+
+    // Every body bone turned on all three axes by different amounts, twist included.
+    void Bend()
+    {
+        CopySkeletonPoseXforms(*human->m_SkeletonPose, Local());
+        for (uint32_t b = 1; b < kHumanBoneCount; ++b)
+            if (Node(b) >= 0)
+            {
+                const float f = static_cast<float>(b);
+                MusclesToBoneRotation(Rig(), Local(), float4(0.5f - 0.04f * f, 0.3f * std::sin(f), 0.2f + 0.01f * f, 0),
+                                      Node(b));
+            }
+        LocalPoseToGlobal(Rig(), Local(), Global());
+    }
+    std::vector<xform> Saved(const SkeletonPose& pose) { return {pose.m_X.begin(), pose.m_X.end()}; }
+    void Restore(SkeletonPose& pose, const std::vector<xform>& saved)
+    {
+        std::copy(saved.begin(), saved.end(), pose.m_X.begin());
+    }
+};
+
+void ExpectSameBits(const SkeletonPose& pose, const std::vector<xform>& expected)
+{
+    ASSERT_EQ(pose.m_X.count, expected.size());
+    for (uint32_t i = 0; i < pose.m_X.count; ++i)
+        EXPECT_EQ(std::memcmp(&pose.m_X[i], &expected[i], sizeof(xform)), 0) << "node " << i;
+}
+}
+
+TEST_F(Lockstep, BatchedMuscleConversionsAndRealignmentEqualTheSingleForms)
+{
+    std::vector<int32_t> nodes;
+    std::vector<float4> muscles;
+    for (uint32_t b = 1; b < kHumanBoneCount; ++b)
+        if (Node(b) >= 0)
+        {
+            nodes.push_back(Node(b));
+            const float f = static_cast<float>(b);
+            muscles.push_back(float4(-0.6f + 0.05f * f, 0.4f * std::cos(f), -0.3f + 0.02f * f, 0));
+        }
+    const uint32_t n = static_cast<uint32_t>(nodes.size());
+    ASSERT_GT(n, 8u); // more than one batch
+    const std::vector<xform> start = Saved(Local());
+
+    for (uint32_t k = 0; k < n; ++k)
+        MusclesToBoneRotation(Rig(), Local(), muscles[k], nodes[k]);
+    const std::vector<xform> single = Saved(Local());
+    Restore(Local(), start);
+    MusclesToBoneRotations(Rig(), Local(), muscles.data(), nodes.data(), n);
+    ExpectSameBits(Local(), single);
+
+    std::vector<float4> one(n), batch(n);
+    for (uint32_t k = 0; k < n; ++k)
+        BoneRotationToMuscles(one[k], Rig(), Local(), nodes[k]);
+    BoneRotationsToMuscles(batch.data(), Rig(), Local(), nodes.data(), n);
+    for (uint32_t k = 0; k < n; ++k)
+        EXPECT_EQ(std::memcmp(&one[k], &batch[k], sizeof(float4)), 0) << "node " << nodes[k];
+
+    std::vector<float4> toward(n);
+    for (uint32_t k = 0; k < n; ++k)
+        toward[k] = start[static_cast<uint32_t>(nodes[k])].q;
+    const std::vector<xform> bent = Saved(Local());
+    for (uint32_t k = 0; k < n; ++k)
+        RealignBoneDirection(Rig(), toward[k], Local().m_X[static_cast<uint32_t>(nodes[k])].q, nodes[k]);
+    const std::vector<xform> realigned = Saved(Local());
+    Restore(Local(), bent);
+    RealignBoneDirections(Rig(), toward.data(), Local(), nodes.data(), n);
+    ExpectSameBits(Local(), realigned);
+}
+
+TEST_F(Lockstep, AllLimbTwistsEqualLimbAfterLimb)
+{
+    human->m_ArmTwist = 0.3f, human->m_ForeArmTwist = 0.6f, human->m_UpperLegTwist = 0.8f, human->m_LegTwist = 0.45f;
+    const std::vector<xform> start = Saved(Local());
+    const struct
+    {
+        uint32_t a, b;
+        float fraction;
+    } limbByLimb[] = {
+        {kLeftLowerArm, kLeftHand, 0.6f},   {kLeftUpperArm, kLeftLowerArm, 0.3f},
+        {kRightLowerArm, kRightHand, 0.6f}, {kRightUpperArm, kRightLowerArm, 0.3f},
+        {kLeftLowerLeg, kLeftFoot, 0.45f},  {kLeftUpperLeg, kLeftLowerLeg, 0.8f},
+        {kRightLowerLeg, kRightFoot, 0.45f}, {kRightUpperLeg, kRightLowerLeg, 0.8f},
+    };
+    for (const auto& p : limbByLimb)
+        DistributeLimbTwist(*human, Local(), Work(), p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
+    const std::vector<xform> expected = Saved(Local());
+    Restore(Local(), start);
+    DistributeAllLimbTwists(*human, Local(), Work());
+    ExpectSameBits(Local(), expected);
+}
+
+// With the look-at off the lockstep solve also skips recomputing the still-current chains.
+TEST_F(Lockstep, FourLimbGoalsEqualGoalAfterGoalWithAndWithoutLookAt)
+{
+    human->m_ArmStretch = 0.05f, human->m_LegStretch = 0.1f;
+    const uint32_t hips = static_cast<uint32_t>(Node(kHips));
+    // Goals near each end: one reachable, one beyond reach (stretched), two with half weights.
+    const float weights[4] = {1.0f, 1.0f, 0.5f, 0.7f};
+    const float4 offsets[4] = {float4(0.05f, 0.1f, 0.02f, 0), float4(0.1f, -1.5f, 0.3f, 0),
+                               float4(-0.1f, 0.05f, 0.1f, 0), float4(0.02f, 0.2f, -0.15f, 0)};
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        HumanGoal& goal = Pose().m_GoalArray[k];
+        goal.m_X = Global().m_X[static_cast<uint32_t>(Node(kLimbGoalTable[k].end))];
+        goal.m_X.t = math::Add(goal.m_X.t, offsets[k]);
+        goal.m_X.q = math::QuatNormalize(math::QuatMul(sampling_test::AboutZ(0.3f * (k + 1)), goal.m_X.q));
+        goal.m_WeightT = weights[k];
+        goal.m_WeightR = 1.0f - 0.2f * static_cast<float>(k);
+    }
+    Pose().m_LookAtPosition = math::Add(Global().m_X[static_cast<uint32_t>(Node(kHead))].t, float4(1, 0.5f, 2, 0));
+    const std::vector<xform> startLocal = Saved(Local()), startGlobal = Saved(Global());
+
+    for (const float4 lookAt : {float4(0, 0, 0, 0), float4(0.5f, 0.6f, 0.8f, 0)})
+    {
+        SCOPED_TRACE(lookAt.y);
+        Pose().m_LookAtWeight = lookAt;
+        Restore(Local(), startLocal);
+        Restore(Global(), startGlobal);
+        // The solve goal after goal, from the single-limb operations.
+        SolveLookAt(*human, Pose(), Local(), Global());
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            const HumanGoal& goal = Pose().m_GoalArray[k];
+            const LimbGoalBones& row = kLimbGoalTable[k];
+            const int32_t t = Node(row.top), m = Node(row.mid), e = Node(row.end);
+            PoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
+            const float w = goal.m_WeightT;
+            const float4 at = Global().m_X[static_cast<uint32_t>(e)].t;
+            const float4 target = math::Add(at, math::Scale(math::Sub(goal.m_X.t, at), w));
+            const float s = w * (k < 2 ? human->m_LegStretch : human->m_ArmStretch);
+            StretchLimb(Rig(), t, m, e, target, float4(s, s, s, s), Local(), Global());
+            PoseChainToGlobal(Rig(), Local(), Global(), e, t);
+            SolveLimbIK(Rig(), t, m, e, goal.m_X, w, Local(), Global());
+        }
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            const HumanGoal& goal = Pose().m_GoalArray[k];
+            const int32_t e = Node(kLimbGoalTable[k].end);
+            PoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
+            const float4 c = AxesFrameRotation(*human, e, Global().m_X[static_cast<uint32_t>(e)].q);
+            float4 g = goal.m_X.q;
+            if (c.x * g.x + c.y * g.y + c.z * g.z + c.w * g.w < 0)
+                g = math::Scale(g, -1.0f);
+            const float4 q = math::QuatNormalize(math::Add(c, math::Scale(math::Sub(g, c), goal.m_WeightR)));
+            ApplyLimbGoalRotation(*human, AxesFrameRotationInverse(*human, e, q), k, Local(), Global(), Work());
+        }
+        const std::vector<xform> expected = Saved(Local());
+        EXPECT_NE(std::memcmp(expected.data(), startLocal.data(), expected.size() * sizeof(xform)), 0);
+
+        Restore(Local(), startLocal);
+        Restore(Global(), startGlobal);
+        SolveHumanIK(*human, Pose(), Local(), Global(), Work());
+        ExpectSameBits(Local(), expected);
+    }
+}
+
+TEST_F(Lockstep, ASecondPassWithoutNewInputRepeatsThePoseBitForBit)
+{
+    for (uint32_t k = 0; k < 2; ++k)
+    {
+        HumanGoal& goal = Pose().m_GoalArray[k];
+        goal.m_X = Global().m_X[static_cast<uint32_t>(Node(kLimbGoalTable[k].end))];
+        goal.m_X.t = math::Add(goal.m_X.t, float4(0.05f, 0.08f, 0.0f, 0));
+        goal.m_WeightT = goal.m_WeightR = 1;
+    }
+    memory->m_AvatarX = sampling_test::Xf(0.5f, 0, -1);
+    auto pass = [this]() {
+        IKPass(*avatar, *input, *output, *memory, *workspace, &controller);
+        WriteHumanPoseToAvatarSkeleton(*avatar, *input, *output, *memory, *workspace);
+        return Saved(*output->m_SkeletonPose);
+    };
+    const std::vector<xform> first = pass();
+    const xform leftFoot = memory->m_LeftFootX;
+    EXPECT_EQ(Pose().m_GoalArray[0].m_WeightT, 0); // the first pass used the goals
+    pass();
+    ExpectSameBits(*output->m_SkeletonPose, first);
+    EXPECT_EQ(std::memcmp(&leftFoot, &memory->m_LeftFootX, sizeof(xform)), 0);
+}
+
+// Without the look-at the pass brings only the goal limbs' chains up to date: the solve
+// must come out as from a whole current global pose, for feet, for hands, for all four.
+TEST_F(Lockstep, ThePassWithGoalChainsOnlyEqualsTheSolveOnTheWholeGlobalPose)
+{
+    human->m_LegStretch = 0.1f;
+    const std::vector<xform> start = Saved(Local());
+    for (const uint32_t mask : {0x3u, 0xcu, 0xfu, 0x5u})
+    {
+        SCOPED_TRACE(mask);
+        Restore(Local(), start);
+        LocalPoseToGlobal(Rig(), Local(), Global());
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            HumanGoal& goal = Pose().m_GoalArray[k];
+            goal.m_X = Global().m_X[static_cast<uint32_t>(Node(kLimbGoalTable[k].end))];
+            goal.m_X.t = math::Add(goal.m_X.t, float4(0.04f * k, -0.08f, 0.05f, 0));
+            goal.m_WeightT = (mask >> k) & 1 ? 1.0f : 0.0f;
+            goal.m_WeightR = (mask >> k) & 1 ? 0.6f : 0.0f;
+        }
+        const HumanPose goals = Pose();
+        SolveHumanIK(*human, Pose(), Local(), Global(), Work());
+        const std::vector<xform> expected = Saved(Local());
+
+        Restore(Local(), start);
+        // Stale values everywhere the pass does not bring up to date.
+        for (xform& x : Global().m_X)
+            x = sampling_test::Xf(9, 9, 9);
+        Pose() = goals;
+        IKPass(*avatar, *input, *output, *memory, *workspace, &controller);
+        ExpectSameBits(Local(), expected);
+    }
+}
