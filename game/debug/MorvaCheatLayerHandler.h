@@ -15,6 +15,8 @@ public:
     struct Statics
     {
         objrt::Ref<UlviAction> OnplayerMaxLevelEvent;
+        // Raised when the menu toggles the terrain's environmental effects.
+        objrt::Ref<UlviAction> OnToggleTerrainFxEvent;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<MorvaCheatLayerHandler>(); }
@@ -26,6 +28,14 @@ public:
     static void remove_OnplayerMaxLevelEvent(objrt::Ref<UlviAction> handler)
     {
         objrt::RemoveHandler(S().OnplayerMaxLevelEvent, handler);
+    }
+    static void add_OnToggleTerrainFxEvent(objrt::Ref<UlviAction> handler)
+    {
+        objrt::AddHandler(S().OnToggleTerrainFxEvent, handler);
+    }
+    static void remove_OnToggleTerrainFxEvent(objrt::Ref<UlviAction> handler)
+    {
+        objrt::RemoveHandler(S().OnToggleTerrainFxEvent, handler);
     }
 };
 }
