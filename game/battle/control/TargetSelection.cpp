@@ -57,6 +57,28 @@ struct ByMP
 };
 }
 
+template <class T> struct ComparerRule;
+template <> struct ComparerRule<SortUnitByHighestHP>
+{
+    static int32_t Read(const Ref<BattleUnitData>& data) { return data->get_HP(); }
+    static bool Before(int32_t a, int32_t b) { return a > b; }
+};
+template <> struct ComparerRule<SortUnitByHighestMP>
+{
+    static int32_t Read(const Ref<BattleUnitData>& data) { return data->get_MP(); }
+    static bool Before(int32_t a, int32_t b) { return a > b; }
+};
+template <> struct ComparerRule<SortUnitByLowestHP>
+{
+    static int32_t Read(const Ref<BattleUnitData>& data) { return data->get_HP(); }
+    static bool Before(int32_t a, int32_t b) { return a < b; }
+};
+template <> struct ComparerRule<SortUnitByLowestMP>
+{
+    static int32_t Read(const Ref<BattleUnitData>& data) { return data->get_MP(); }
+    static bool Before(int32_t a, int32_t b) { return a < b; }
+};
+
 int32_t SortUnitByHighestHP::Compare(Ref<GameObject> lhs, Ref<GameObject> rhs) { return CompareBy<ByHP>(lhs, rhs, true); }
 int32_t SortUnitByHighestMP::Compare(Ref<GameObject> lhs, Ref<GameObject> rhs) { return CompareBy<ByMP>(lhs, rhs, true); }
 int32_t SortUnitByLowestHP::Compare(Ref<GameObject> lhs, Ref<GameObject> rhs) { return CompareBy<ByHP>(lhs, rhs, false); }
@@ -65,43 +87,52 @@ int32_t SortUnitByLowestMP::Compare(Ref<GameObject> lhs, Ref<GameObject> rhs) { 
 Ref<Units> BattleUnitHandler::getTarget(Ref<GameObject> owner, int32_t targetType, bool includeKOUnit,
                                         bool isMultipleTarget)
 {
-    Ref<Units> result = objrt::New<Units>();
+    Ref<Units> result = nullptr;
     if (!owner)
-        return result;
+        return objrt::New<Units>();
+    // Each rule hands out a new list: the first one becomes the result.
+    auto join = [&result](Ref<Units> list) {
+        if (!result)
+            result = list;
+        else
+            Ext::AddRangeUnique(result, list);
+    };
     auto has = [targetType](PROC_TARGET_TYPE flag) { return (targetType & static_cast<int32_t>(flag)) != 0; };
     using P = PROC_TARGET_TYPE;
     if (has(P::ALLY_BACK))
-        Ext::AddRangeUnique(result, getBackTarget(owner, true, isMultipleTarget, includeKOUnit));
+        join(getBackTarget(owner, true, isMultipleTarget, includeKOUnit));
     if (has(P::ALLY_FRONT))
-        Ext::AddRangeUnique(result, getFrontTarget(owner, true, isMultipleTarget, includeKOUnit));
+        join(getFrontTarget(owner, true, isMultipleTarget, includeKOUnit));
     if (has(P::ALLY_HIGHEST_HP))
-        Ext::AddRangeUnique(result, getTargetWithComparer<SortUnitByHighestHP>(owner, true, includeKOUnit));
+        join(getTargetWithComparer<SortUnitByHighestHP>(owner, true, includeKOUnit));
     if (has(P::ALLY_HIGHEST_MP))
-        Ext::AddRangeUnique(result, getTargetWithComparer<SortUnitByHighestMP>(owner, true, includeKOUnit));
+        join(getTargetWithComparer<SortUnitByHighestMP>(owner, true, includeKOUnit));
     if (has(P::ALLY_LOWEST_HP))
-        Ext::AddRangeUnique(result, getTargetWithComparer<SortUnitByLowestHP>(owner, true, includeKOUnit));
+        join(getTargetWithComparer<SortUnitByLowestHP>(owner, true, includeKOUnit));
     if (has(P::ALLY_LOWEST_MP))
-        Ext::AddRangeUnique(result, getTargetWithComparer<SortUnitByLowestMP>(owner, true, includeKOUnit));
+        join(getTargetWithComparer<SortUnitByLowestMP>(owner, true, includeKOUnit));
     if (has(P::ALLY_MID))
-        Ext::AddRangeUnique(result, getMiddleTarget(owner, true, isMultipleTarget, includeKOUnit));
+        join(getMiddleTarget(owner, true, isMultipleTarget, includeKOUnit));
     if (has(P::COUNTER_ELEMENT))
-        Ext::AddRangeUnique(result, getCounterElementTargetList(owner));
+        join(getCounterElementTargetList(owner));
     if (has(P::ENEMY_BACK))
-        Ext::AddRangeUnique(result, getBackTarget(owner, false, isMultipleTarget, includeKOUnit));
+        join(getBackTarget(owner, false, isMultipleTarget, includeKOUnit));
     if (has(P::ENEMY_FRONT))
-        Ext::AddRangeUnique(result, getFrontTarget(owner, false, isMultipleTarget, includeKOUnit));
+        join(getFrontTarget(owner, false, isMultipleTarget, includeKOUnit));
     if (has(P::ENEMY_HIGHEST_HP))
-        Ext::AddRangeUnique(result, getTargetWithComparer<SortUnitByHighestHP>(owner, false, includeKOUnit));
+        join(getTargetWithComparer<SortUnitByHighestHP>(owner, false, includeKOUnit));
     if (has(P::ENEMY_HIGHEST_MP))
-        Ext::AddRangeUnique(result, getTargetWithComparer<SortUnitByHighestMP>(owner, false, includeKOUnit));
+        join(getTargetWithComparer<SortUnitByHighestMP>(owner, false, includeKOUnit));
     if (has(P::ENEMY_LOWEST_HP))
-        Ext::AddRangeUnique(result, getTargetWithComparer<SortUnitByLowestHP>(owner, false, includeKOUnit));
+        join(getTargetWithComparer<SortUnitByLowestHP>(owner, false, includeKOUnit));
     if (has(P::ENEMY_LOWEST_MP))
-        Ext::AddRangeUnique(result, getTargetWithComparer<SortUnitByLowestMP>(owner, false, includeKOUnit));
+        join(getTargetWithComparer<SortUnitByLowestMP>(owner, false, includeKOUnit));
     if (has(P::ENEMY_MID))
-        Ext::AddRangeUnique(result, getMiddleTarget(owner, false, isMultipleTarget, includeKOUnit));
+        join(getMiddleTarget(owner, false, isMultipleTarget, includeKOUnit));
     if (has(P::ENEMY_ROW))
-        Ext::AddRangeUnique(result, getRowTargetList(owner));
+        join(getRowTargetList(owner));
+    if (!result)
+        result = objrt::New<Units>();
     if (has(P::SELF) && !result->Contains(owner))
         result->Add(owner);
     return result;
@@ -168,25 +199,34 @@ Ref<Units> BattleUnitHandler::getBackTarget(Ref<GameObject> owner, bool isAlly, 
 template <class T>
 Ref<Units> BattleUnitHandler::getTargetWithComparer(Ref<GameObject> owner, bool isAlly, bool includeKOUnit)
 {
-    Ref<Units> units = Ext::Clone(isAlly ? Friends(owner, !includeKOUnit) : Opponents(owner, !includeKOUnit));
+    // The controls hand out new lists: this one is ours to cut.
+    Ref<Units> units = isAlly ? Friends(owner, !includeKOUnit) : Opponents(owner, !includeKOUnit);
     if (units->get_Count() <= 1)
         return units;
-    // One linear pass: the first under the comparer; among equal values the
-    // lower formation slot, so the choice does not depend on list order.
-    Ref<T> comparer = objrt::New<T>();
-    Ref<GameObject> best = units->get_Item(0);
+    // One linear pass instead of a sort, each unit's value read once: the first
+    // under the comparer; among equal values the lower formation slot, so the
+    // choice does not depend on list order.
+    using Rule = ComparerRule<T>;
+    int32_t bestIndex = 0;
+    Ref<BattleUnitData> bestData = DataOf(units->get_Item(0));
+    int32_t bestValue = Rule::Read(bestData);
+    int32_t bestSlot = bestData->get_formationIndex();
     for (int32_t i = 1; i < units->get_Count(); ++i)
     {
-        Ref<GameObject> unit = units->get_Item(i);
-        if (comparer->Compare(best, unit) == 1)
-            best = unit;
-        else if (comparer->Compare(unit, best) == -1 &&
-                 DataOf(unit)->get_formationIndex() < DataOf(best)->get_formationIndex())
-            best = unit;
+        Ref<BattleUnitData> data = DataOf(units->get_Item(i));
+        const int32_t value = Rule::Read(data);
+        const int32_t slot = data->get_formationIndex();
+        if (Rule::Before(value, bestValue) || (value == bestValue && slot < bestSlot))
+        {
+            bestIndex = i;
+            bestValue = value;
+            bestSlot = slot;
+        }
     }
-    Ref<Units> one = objrt::New<Units>();
-    one->Add(best);
-    return one;
+    Ref<GameObject> best = units->get_Item(bestIndex);
+    units->Clear();
+    units->Add(best);
+    return units;
 }
 
 template Ref<Units> BattleUnitHandler::getTargetWithComparer<SortUnitByHighestHP>(Ref<GameObject>, bool, bool);
