@@ -33,6 +33,9 @@ class UnitLeapTask : public UnitRunTask
     OBJRT_CLASS(UnitLeapTask, UnitRunTask)
 
 public:
+    // A jump along a parabola, as fast back as in.
+    objrt::Coro moveFlow(objrt::Ref<VantaEngine::GameObject> owner, VantaEngine::Vector3 destination,
+                         int32_t movingDirection, int32_t facingDirection) override;
     void ctor(objrt::Ref<VantaEngine::GameObject> owner, objrt::Ref<VantaEngine::GameObject> target)
     {
         UnitRunTask::ctor(owner, target);
@@ -56,6 +59,10 @@ public:
     {
         UnitRunTask::ctor(owner, position, isMovingBack);
     }
+    using UnitRunTask::onEnterFlow;
+    // Turns toward the target's place without moving.
+    objrt::Coro onEnterFlow(objrt::Ref<VantaEngine::GameObject> owner,
+                            objrt::Ref<VantaEngine::GameObject> target) override;
     // A caster stays where it stands.
     objrt::Coro moveFlow(objrt::Ref<VantaEngine::GameObject> owner, VantaEngine::Vector3 destination,
                          int32_t movingDirection, int32_t facingDirection) override;
