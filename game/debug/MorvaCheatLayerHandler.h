@@ -17,6 +17,8 @@ public:
         objrt::Ref<UlviAction> OnplayerMaxLevelEvent;
         // Raised when the menu toggles the terrain's environmental effects.
         objrt::Ref<UlviAction> OnToggleTerrainFxEvent;
+        // No arguments: the menu gave the player resources.
+        objrt::Ref<UlviAction> OnGiveResource;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<MorvaCheatLayerHandler>(); }
