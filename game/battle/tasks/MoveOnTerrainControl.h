@@ -24,13 +24,13 @@ public:
     // One leg: a parabola for a hop, a straight move for every other kind.
     virtual objrt::Ref<UlviBase::Task> generateSingleMovementTask(float speedX, MovementRoutine routine);
     // Null: the object does not move.
-    virtual objrt::Ref<UlviBase::Task> generateMovementTask(objrt::Ref<VantaEngine::GameObject> terrainObj,
-                                                            float speedX, int32_t currentTerrainIndex)
+    virtual objrt::Ref<UlviBase::Task> generateMovementTask(objrt::Ref<VantaEngine::GameObject> /*terrainObj*/,
+                                                            float /*speedX*/, int32_t /*currentTerrainIndex*/)
     {
         return nullptr;
     }
-    virtual objrt::Ref<UlviBase::Task> generateMoveInTask(objrt::Ref<VantaEngine::GameObject> terrainObj,
-                                                          float speedX)
+    virtual objrt::Ref<UlviBase::Task> generateMoveInTask(objrt::Ref<VantaEngine::GameObject> /*terrainObj*/,
+                                                          float /*speedX*/)
     {
         return nullptr;
     }

@@ -18,6 +18,9 @@
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/tasks/MoveTasks.h"
+#include "game/battle/tasks/MobKOTask.h"
+#include "game/battle/tasks/PlayerKOTask.h"
+#include "api/services/Time.h"
 
 namespace game
 {
@@ -179,15 +182,72 @@ void UnitHittedTask::onHitted(bool isLastDamage, bool isCritical)
     m_isHitted = true;
 }
 
-// The unit's hit animation, played again for each hit that arrives meanwhile.
+// The knock-out of the unit: an enemy's or a player unit's.
+static Ref<Task> KnockOutTask(const Ref<GameObject>& manager, const Ref<GameObject>& owner,
+                              const Ref<BattleUnitData>& data)
+{
+    if (data->get_isMob())
+        return objrt::New<MobKOTask>(manager, owner).As<Task>();
+    return objrt::New<PlayerKOTask>(manager, owner).As<Task>();
+}
+
+// The hit animation for the length of its first clip, restarted by every hit
+// that arrives meanwhile; red while the hit shown is critical. The last hit on
+// a knocked-out unit turns into its knock-out instead.
 Coro UnitHittedTask::onEnterFlow()
 {
-    Ref<BattleUnitControl> control = m_owner->GetComponent<BattleUnitControl>();
-    do
+    Ref<GameObject> manager = UlviBase::Service::Get<BattleService>()->get_battleManager();
+    Ref<BattleUnitData> data = m_owner->GetComponent<BattleUnitData>();
+    Ref<AnimationPlayer> player = m_owner->GetComponent<AnimationPlayer>();
+    if (data->get_isKOed() && m_isLastDamage)
     {
-        m_isHitted = false;
-        co_yield Ref<System::Object>(control->hitAnimationFlow().Enumerator());
-    } while (m_isHitted);
+        addTask(KnockOutTask(manager, m_owner, data));
+        co_yield nullptr;
+        co_return;
+    }
+    float duration = 0;
+    bool showingCritical = m_isCritical;
+    if (!data->get_isStunned() && player)
+    {
+        duration = player->play(UnitAnimName::HIT, true);
+        if (showingCritical)
+            player->setColor(VantaEngine::Color::get_red());
+        else
+            player->onNormalHit();
+    }
+    float elapsed = 0;
+    while (elapsed < duration)
+    {
+        if (m_isHitted)
+        {
+            m_isHitted = false;
+            if (data->get_isKOed() && m_isLastDamage)
+            {
+                addTask(KnockOutTask(manager, m_owner, data));
+                co_return;
+            }
+            elapsed = 0;
+            player->play(UnitAnimName::HIT, true);
+            if (showingCritical && !m_isCritical)
+                player->onNormalHit();
+            else if (!showingCritical && m_isCritical)
+            {
+                player->clearEffect();
+                player->setColor(VantaEngine::Color::get_red());
+            }
+            showingCritical = m_isCritical;
+        }
+        elapsed += VantaEngine::Time::get_deltaTime();
+        co_yield nullptr;
+    }
+    if (!data->get_isStunned() && player)
+    {
+        player->clearEffect();
+        player->play(UnitAnimName::IDLE, true);
+        if (data->get_isPoisoned())
+            player->updateUnitPoisionColor(true);
+    }
+    co_yield nullptr;
 }
 
 void PassiveSkillTask::ctor(Ref<GameObject> battleManager, Ref<GameObject> actionUnit, Ref<NewSkill> skill,
