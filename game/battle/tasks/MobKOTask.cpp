@@ -1,12 +1,15 @@
 #include "game/battle/tasks/MobKOTask.h"
 
+#include "game/base/Service.h"
 #include "game/battle/control/BattleControl.h"
+#include "game/battle/data/BattleService.h"
 
 namespace game
 {
 void MobKOTask::ctor(objrt::Ref<VantaEngine::GameObject> battleManager, objrt::Ref<VantaEngine::GameObject> koUnit)
 {
-    UlviBase::LinkListTask::ctor(Host(battleManager ? battleManager->GetComponent<BattleControl>() : nullptr));
+    Host host(battleManager ? battleManager->GetComponent<BattleControl>() : nullptr);
+    UlviBase::LinkListTask::ctor(host ? host : Host(UlviBase::Service::Get<BattleService>()));
     m_battleManager = battleManager;
     m_koUnit = koUnit;
 }

@@ -132,7 +132,10 @@ Ref<Projectile> ProjectileOf(const Ref<GameObject>& object)
 
 void UnitActionTask::ctor(Ref<GameObject> battleManager, Ref<GameObject> actionUnit)
 {
-    UlviBase::LinkListTask::ctor(ControlHost(actionUnit));
+    // A unit without a control still gets a host, so that its action can run
+    // and report the missing attacker.
+    Task::Host host = ControlHost(actionUnit);
+    UlviBase::LinkListTask::ctor(host ? host : Task::Host(UlviBase::Service::Get<BattleService>()));
     m_battleManager = battleManager;
     m_actionUnit = actionUnit;
     m_getFirst = false;
