@@ -521,6 +521,175 @@ TEST_F(BattleActionsAttackTest, ARangedSkillStepNeedsAProjectile)
     EXPECT_EQ(step->get_taskCnt(), 0);
     EXPECT_EQ(Logged("[ERROR]DefaultRangeSkillTask: no valid projectile."), 1);
 }
+
+// A rule casting skill number `skillNo` (1-based) whenever asked: an ordinary
+// one while the unit has HP, an out-of-turn one on every turn.
+Ref<game::UnitAI> EveryTurn(int32_t skillNo, bool insert = false)
+{
+    Ref<game::UnitAIConditionData> condition = objrt::New<game::UnitAIConditionData>();
+    condition->set_type(insert ? AI_CONDITION_TYPE::EVERY_X_TURN : AI_CONDITION_TYPE::HP_HIGHER_THAN_X);
+    condition->set_valueX(System::String::NewUtf8(insert ? "1" : "0"));
+    Ref<game::UnitAIData> data = objrt::New<game::UnitAIData>();
+    data->m_name = System::String::NewUtf8("rule");
+    data->set_castSkillNo(skillNo);
+    data->set_occurance(9999);
+    Ref<game::UnitAIData::Conditions> conditions = objrt::New<game::UnitAIData::Conditions>();
+    conditions->Add(condition);
+    data->set_conditionList(conditions);
+    Ref<game::UnitAI> rule = objrt::New<game::UnitAI>(data);
+    rule->m_isInsertActionAI = insert;
+    return rule;
+}
+
+// An ordinary rule that passes at a wave start (turn 0) only.
+Ref<game::UnitAI> AtWaveStart(int32_t skillNo)
+{
+    Ref<game::UnitAI> rule = EveryTurn(skillNo);
+    Ref<game::UnitAIConditionData> condition = objrt::New<game::UnitAIConditionData>();
+    condition->set_type(AI_CONDITION_TYPE::TURN_X);
+    condition->set_valueX(System::String::NewUtf8("0"));
+    rule->m_data->get_conditionList()->set_Item(0, condition);
+    return objrt::New<game::UnitAI>(rule->m_data);
+}
+
+// A skill with one process, or none.
+Ref<game::NewSkill> Skill(bool withProcess = true)
+{
+    Ref<game::NewSkill> skill = objrt::New<game::NewSkill>(battle_units_test::Process(game::Skill_Type::PASSIVE));
+    if (!withProcess)
+        skill->set_processList(objrt::New<game::NewSkill::Processes>());
+    return skill;
+}
+
+template <class DataT>
+void Equip(const Ref<GameObject>& unit, std::initializer_list<Ref<game::UnitAI>> rules,
+           std::initializer_list<Ref<game::NewSkill>> skills)
+{
+    Ref<DataT> data = unit->GetComponent<DataT>();
+    data->m_AIList = objrt::New<typename DataT::Rules>();
+    for (const Ref<game::UnitAI>& rule : rules)
+        data->m_AIList->Add(rule);
+    data->m_passiveSkills = objrt::New<typename DataT::Skills>();
+    for (const Ref<game::NewSkill>& skill : skills)
+        data->m_passiveSkills->Add(skill);
+}
+
+// The skill index of a one-skill task; -1 for a normal attack.
+int32_t Chosen(const Ref<Task>& action)
+{
+    if (action.As<game::NormalAttackTask>())
+        return -1;
+    Ref<game::PassiveSkillTask> skill = action.As<game::PassiveSkillTask>();
+    return skill ? skill->m_skillIndex : -2;
+}
+
+// The action choices of a player's unit and of an enemy from their rules.
+TEST_F(BattleActionsAttackTest, ChoicesFollowTheRules)
+{
+    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Step();
+    struct Side
+    {
+        Ref<GameObject> unit;
+        bool player;
+    };
+    for (const Side& side : {Side{p0, true}, Side{e0, false}})
+    {
+        Ref<game::BattleUnitControl> control = Control(side.unit);
+        auto equip = [&](std::initializer_list<Ref<game::UnitAI>> rules,
+                         std::initializer_list<Ref<game::NewSkill>> skills) {
+            if (side.player)
+                Equip<game::PlayerUnitData>(side.unit, rules, skills);
+            else
+                Equip<game::MobUnitData>(side.unit, rules, skills);
+        };
+        // No rules, no skills: a normal attack, nothing at a wave start.
+        equip({}, {});
+        EXPECT_EQ(Chosen(control->generateAction()), -1);
+        EXPECT_FALSE(control->generateWaveStartAction());
+        equip({EveryTurn(1)}, {});
+        EXPECT_EQ(Chosen(control->generateAction()), -1);
+
+        // Skill numbers 0 and past the end never fire; a skill without processes
+        // fires only for an enemy.
+        equip({EveryTurn(0), EveryTurn(3)}, {Skill(), Skill()});
+        EXPECT_EQ(Chosen(control->generateAction()), -1);
+        equip({EveryTurn(1)}, {Skill(false)});
+        EXPECT_EQ(Chosen(control->generateAction()), side.player ? -1 : 0);
+
+        // Two passing rules, each about half of the draws; a failing third
+        // rule and an out-of-turn rule change nothing.
+        equip({EveryTurn(1), EveryTurn(0), EveryTurn(2), EveryTurn(1, true)}, {Skill(), Skill()});
+        std::map<int32_t, int> draws;
+        for (int i = 0; i < 1000; ++i)
+            ++draws[Chosen(control->generateAction())];
+        EXPECT_EQ(draws.size(), 2u);
+        EXPECT_NEAR(draws[0], 500, 60);
+        EXPECT_NEAR(draws[1], 500, 60);
+
+        // A wave start fires every passing ordinary rule in one task, at turn 0.
+        equip({AtWaveStart(1), EveryTurn(1), AtWaveStart(2), EveryTurn(2, true)}, {Skill(), Skill()});
+        Ref<game::PassiveSkillTask> wave = control->generateWaveStartAction();
+        ASSERT_TRUE(wave);
+        EXPECT_EQ(wave->m_skillList->get_Count(), 2);
+        EXPECT_EQ(wave->m_aiList->get_Count(), 2);
+
+        // Out of turn only the out-of-turn rules fire, with the knock-out given.
+        Ref<Task> ko = objrt::New<game::MobKOTask>(Manager(), side.unit).As<Task>();
+        Ref<game::PassiveSkillTask> insert =
+            control->generateInsertAction(1, AI_CONDITION_TYPE::TARGET_IS_KILLED, ko, p0);
+        ASSERT_TRUE(insert);
+        EXPECT_EQ(insert->m_skillList->get_Count(), 1);
+        EXPECT_TRUE(objrt::ReferenceEquals(insert->m_koTask, ko));
+
+        // Silenced: a normal attack, while wave-start and out-of-turn skills still fire.
+        Silence(side.unit);
+        EXPECT_EQ(Chosen(control->generateAction()), -1);
+        EXPECT_TRUE(control->generateWaveStartAction());
+        EXPECT_TRUE(control->generateInsertAction(1, AI_CONDITION_TYPE::DODGE_AN_ATTACK, nullptr, nullptr));
+
+        // A knocked-out unit does not answer a dodge; it still answers a knock-out.
+        Data(side.unit)->setHP(int32_t{0});
+        EXPECT_FALSE(control->generateInsertAction(1, AI_CONDITION_TYPE::DODGE_AN_ATTACK, nullptr, nullptr));
+        EXPECT_TRUE(control->generateInsertAction(1, AI_CONDITION_TYPE::TARGET_IS_KILLED, nullptr, p0));
+    }
+    // A unit without its rule data answers nothing out of turn.
+    Ref<GameObject> bare = Unit("bare", Vector3::get_zero());
+    Ref<game::PVEMobUnitControl> control = bare->AddComponent<game::PVEMobUnitControl>();
+    EXPECT_FALSE(control->generateInsertAction(1, AI_CONDITION_TYPE::TARGET_IS_KILLED, nullptr, nullptr));
+}
+
+// The player's drains and gains between waves; an enemy has none.
+TEST_F(BattleActionsAttackTest, PlayerUnitsGainBetweenWaves)
+{
+    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Step();
+    Data(p0)->HPGainOnBattleEnd->m_baseValue = 7.0f;
+    Data(p0)->MPGainOnBattleEnd->m_baseValue = 5.0f;
+    Data(p0)->setHP(int32_t{50});
+    Data(p0)->setMP(int32_t{0});
+    ASSERT_EQ(Data(p0)->get_HP(), 50);
+    const int32_t hpGain = Data(p0)->getHPGainOnBattleEnd(nullptr);
+    const int32_t mpGain = Data(p0)->getMPGainOnBattleEnd(nullptr);
+    ASSERT_GT(hpGain, 0);
+    ASSERT_GT(mpGain, 0);
+    Ref<UlviBase::ParallelTasks> both = objrt::New<UlviBase::ParallelTasks>(Task::Host(Control(p0)));
+    both->addTask(Control(p0)->generateHpGainOnBattleEndTask());
+    both->addTask(Control(p0)->generateMpGainOnBattleEndTask());
+    both->Start();
+    RunOut(both.As<Task>());
+    EXPECT_EQ(Data(p0)->get_HP(), std::min(50 + hpGain, Data(p0)->get_maxHp()));
+    EXPECT_EQ(Data(p0)->get_MP(), std::min(mpGain, Data(p0)->get_maxMP()));
+    EXPECT_FALSE(Control(e0)->generateHpGainOnBattleEndTask());
+
+    // Continuing a lost battle: full HP and MP, standing idle.
+    Data(p0)->setHP(int32_t{0});
+    Control(p0)->doContinue();
+    EXPECT_EQ(Data(p0)->get_HP(), Data(p0)->get_maxHp());
+    EXPECT_GE(Clips(p0)->Count(game::UnitAnimName::IDLE), 1);
+}
 }
 
 OBJRT_REGISTER(battle_actions_test::ClipAnimation, "GameTests", "ClipAnimation")
