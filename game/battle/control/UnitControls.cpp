@@ -101,7 +101,9 @@ Ref<Task> ChooseAction(BattleUnitControl* self, const RuleBook& book, bool silen
     Ref<GameObject> owner = self->get_gameObject();
     if (!book.usable() || silenced)
         return objrt::New<NormalAttackTask>(self->m_battleManager, owner).As<Task>();
-    std::vector<Ref<PassiveSkillTask>> candidates;
+    // A managed list: the candidates stay reachable for the collector.
+    Ref<System::Collections::Generic::List<Ref<PassiveSkillTask>>> candidates =
+        objrt::New<System::Collections::Generic::List<Ref<PassiveSkillTask>>>();
     for (Ref<UnitAI> rule : *book.rules)
     {
         const int32_t index = book.pick(rule, false, owner, self->m_currentActionIndex, nullptr);
@@ -109,13 +111,13 @@ Ref<Task> ChooseAction(BattleUnitControl* self, const RuleBook& book, bool silen
             continue;
         Ref<Rules> chosen = objrt::New<Rules>();
         chosen->Add(rule);
-        candidates.push_back(
+        candidates->Add(
             objrt::New<PassiveSkillTask>(self->m_battleManager, owner, book.skills->get_Item(index), chosen, index));
     }
-    if (candidates.empty())
+    if (candidates->get_Count() == 0)
         return objrt::New<NormalAttackTask>(self->m_battleManager, owner).As<Task>();
-    const int32_t drawn = VantaEngine::Random::Range(0, static_cast<int32_t>(candidates.size()));
-    return candidates[static_cast<size_t>(drawn)].As<Task>();
+    const int32_t drawn = VantaEngine::Random::Range(0, candidates->get_Count());
+    return candidates->get_Item(drawn).As<Task>();
 }
 
 // Every passing rule of the kind, in rule order, in one task; none when none passes.

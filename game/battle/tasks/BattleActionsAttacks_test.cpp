@@ -430,7 +430,7 @@ TEST_F(BattleActionsAttackTest, HitReactionsRestartAndEndInOneKnockOut)
         Ref<game::UnitHittedTask> last = Control(c.unit)->m_unitHitTask;
         // Every knock-out task seen in the reaction's list while it runs; a later
         // last hit on the same reaction adds none.
-        std::vector<Ref<Task>> seen;
+        Ref<System::Collections::Generic::List<Ref<Task>>> seen = objrt::New<System::Collections::Generic::List<Ref<Task>>>();
         auto look = [&] {
             for (Ref<UlviBase::LinkTask> node = last->get_current(); node; node = node->get_next())
             {
@@ -438,10 +438,10 @@ TEST_F(BattleActionsAttackTest, HitReactionsRestartAndEndInOneKnockOut)
                 if (!task.As<game::MobKOTask>() && !task.As<game::PlayerKOTask>())
                     continue;
                 bool known = false;
-                for (const Ref<Task>& other : seen)
+                for (Ref<Task> other : *seen)
                     known |= objrt::ReferenceEquals(other, task);
                 if (!known)
-                    seen.push_back(task);
+                    seen->Add(task);
             }
         };
         look();
@@ -453,9 +453,9 @@ TEST_F(BattleActionsAttackTest, HitReactionsRestartAndEndInOneKnockOut)
             look();
         }
         EXPECT_FALSE(last->get_Running());
-        ASSERT_EQ(seen.size(), 1u) << c.mob;
-        EXPECT_EQ(static_cast<bool>(seen[0].As<game::MobKOTask>()), c.mob);
-        EXPECT_EQ(static_cast<bool>(seen[0].As<game::PlayerKOTask>()), !c.mob);
+        ASSERT_EQ(seen->get_Count(), 1) << c.mob;
+        EXPECT_EQ(static_cast<bool>(seen->get_Item(0).As<game::MobKOTask>()), c.mob);
+        EXPECT_EQ(static_cast<bool>(seen->get_Item(0).As<game::PlayerKOTask>()), !c.mob);
     }
 }
 
