@@ -1,7 +1,8 @@
 #pragma once
 // A unit's move to its attack position or back to its place: a run, a leap, or a
 // cast from where it stands. The task list is hosted on the battle service; its
-// first flow works out the destination and places the unit there.
+// first flow works out the destination and facing and appends the steps of the
+// move (turns, the run or jump with its animation).
 #include "api/GameObject.h"
 #include "game/base/CompositeTasks.h"
 #include "objrt/coro.h"
