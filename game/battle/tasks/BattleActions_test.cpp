@@ -6,10 +6,12 @@
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Service.h"
+#include "game/battle/control/BattleUnitControl.h"
 #include "game/battle/control/BattleUnitHandler.h"
 #include "game/battle/control/StageHandler.h"
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/data/BattleUnitData.h"
+#include "game/battle/data/BattleUnitsTestSupport.h"
 #include "game/battle/tasks/MoveOnTerrainControl.h"
 #include "game/battle/tasks/MoveTasks.h"
 #include "game/battle/tasks/TerrainInfo.h"
@@ -427,6 +429,21 @@ TEST_F(BattleActionsTest, MarchesFollowTheRoutes)
     EXPECT_EQ(Logged("[WARNING]PlayerMoveOnTerrainControl->generateMovementTask: invalid terrain "), 1);
     EXPECT_FALSE(p0->GetComponent<game::MoveOnTerrainControl>()->generateMovementTask(terrain->m_terrainObj, 8.0f, 2));
     EXPECT_EQ(Logged("[WARNING]PlayerMoveOnTerrainControl->generateMovementTask: no routine "), 1);
+
+    // A knocked-out unit does not march.
+    Ref<UlviBase::GameLoader> loader = objrt::New<UlviBase::GameLoader>();
+    loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
+    UlviBase::GameLoader::set_Instance(loader);
+    Ref<game::BattleUnitData> fallenData = battle_units_test::MakeUnit({}, "p-fallen");
+    UlviBase::GameLoader::set_Instance(nullptr);
+    fallenData->set_formationIndex(1);
+    fallenData->setHP(int32_t{0});
+    Ref<GameObject> fallen = fallenData->get_gameObject();
+    fallen->AddComponent<game::PlayerMoveOnTerrainControl>();
+    fallen->AddComponent<game::BattleUnitControl>();
+    ASSERT_TRUE(fallen->GetComponent<game::BattleUnitControl>()->isKO());
+    EXPECT_FALSE(
+        fallen->GetComponent<game::MoveOnTerrainControl>()->generateMovementTask(terrain->m_terrainObj, 8.0f, 0));
 
     // The whole march through the handler.
     Ref<Task> all = terrain->generateMoveToNextTask();
