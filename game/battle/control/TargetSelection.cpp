@@ -151,6 +151,8 @@ Ref<Units> BattleUnitHandler::ColumnTarget(Ref<GameObject> owner, bool isAlly, b
     if (!map)
         return found;
     const bool keepKO = isAlly && includeKOUnit;
+    // The map's keys are the formation slots: the first unit found stands in the
+    // column's even slot exactly when both are found.
     for (int32_t c = 0; c < columnCount && found->get_Count() == 0; ++c)
     {
         for (int32_t slot = columns[c]; slot < columns[c] + 2; ++slot)
@@ -171,11 +173,9 @@ Ref<Units> BattleUnitHandler::ColumnTarget(Ref<GameObject> owner, bool isAlly, b
         found->RemoveAt(VantaEngine::Random::Range(0, 2));
         return found;
     }
-    // An enemy column of two: the one in the owner's row.
-    const int32_t row = ownerData->get_formationIndex() & 1;
-    Ref<Units> one = objrt::New<Units>();
-    one->Add((DataOf(found->get_Item(0))->get_formationIndex() & 1) == row ? found->get_Item(0) : found->get_Item(1));
-    return one;
+    // An enemy column of two (even slot first): the one in the owner's row.
+    found->RemoveAt((ownerData->get_formationIndex() & 1) == 0 ? 1 : 0);
+    return found;
 }
 
 Ref<Units> BattleUnitHandler::getFrontTarget(Ref<GameObject> owner, bool isAlly, bool isMultipleTarget,
