@@ -1,5 +1,6 @@
 // Normal attacks, unit moves, hit reactions and the units' action choices, on
 // squads built in code standing on a one-stop terrain built in code.
+#include "game/battle/tasks/BattleActionsTestSupport.h"
 #include "game/battle/tasks/TasksTestSupport.h"
 
 #include "game/base/CompositeTasks.h"
@@ -40,42 +41,6 @@
 
 void ReseedScriptRandomForTests(uint32_t seed);
 
-namespace battle_actions_test
-{
-using objrt::Ref;
-using VantaEngine::GameObject;
-
-// An animation player whose clips have fixed lengths (the attack and the hit
-// 1 s, every other 0.5 s) and that records what it was asked to play.
-class ClipAnimation : public game::AnimationPlayer
-{
-    OBJRT_CLASS(ClipAnimation, game::AnimationPlayer)
-
-public:
-    using Calls = System::Collections::Generic::List<int32_t>;
-    Ref<Calls> m_played;
-    int32_t m_cleared;
-
-    void ctor()
-    {
-        game::AnimationPlayer::ctor();
-        m_played = objrt::New<Calls>();
-    }
-    float play(game::UnitAnimName name, bool) override
-    {
-        m_played->Add(static_cast<int32_t>(name));
-        return name == game::UnitAnimName::ATTACK || name == game::UnitAnimName::HIT ? 1.0f : 0.5f;
-    }
-    void clearEffect() override { ++m_cleared; }
-    int32_t Count(game::UnitAnimName name)
-    {
-        int32_t count = 0;
-        for (int32_t played : *m_played)
-            count += played == static_cast<int32_t>(name);
-        return count;
-    }
-};
-}
 
 namespace
 {

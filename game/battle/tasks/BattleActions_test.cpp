@@ -1,5 +1,6 @@
 // The battle's stages, its terrain (loading, placing, routes between stop
 // points) and the units' movement on it, on a terrain built in code.
+#include "game/battle/tasks/BattleActionsTestSupport.h"
 #include "game/battle/tasks/TasksTestSupport.h"
 
 #include "game/base/CompositeTasks.h"
@@ -404,6 +405,7 @@ TEST_F(BattleActionsTest, MarchesFollowTheRoutes)
     terrain->updatePlayerPosition();
     terrain->updateOpponentPosition();
 
+    Ref<battle_actions_test::ClipAnimation> clips = p0->AddComponent<battle_actions_test::ClipAnimation>();
     Ref<Task> march = p0->GetComponent<game::MoveOnTerrainControl>()->generateMovementTask(terrain->m_terrainObj, 8.0f, 0);
     Ref<UlviBase::SeriesTasks> series = march.As<UlviBase::SeriesTasks>();
     ASSERT_TRUE(series);
@@ -417,6 +419,17 @@ TEST_F(BattleActionsTest, MarchesFollowTheRoutes)
         EXPECT_EQ(static_cast<bool>(move.As<game::ParabolaByTask>()), parabola[static_cast<size_t>(i)]) << i;
         EXPECT_EQ(static_cast<bool>(move.As<game::LinearMoveByTask>()), !parabola[static_cast<size_t>(i)]) << i;
     }
+    // The legs play run, jump, jump.
+    march->Start();
+    for (int frame = 0; frame < 100 && march->get_Running(); ++frame)
+        Step();
+    std::vector<int32_t> played;
+    for (int32_t name : *clips->m_played)
+        played.push_back(name);
+    EXPECT_EQ(played, (std::vector<int32_t>{static_cast<int32_t>(game::UnitAnimName::RUN),
+                                            static_cast<int32_t>(game::UnitAnimName::JUMP),
+                                            static_cast<int32_t>(game::UnitAnimName::JUMP)}));
+    p0->get_transform()->set_position(terrain->getCurrentUnitStopPos(p0));
     // One straight leg from a point without waypoints.
     Ref<UlviBase::SeriesTasks> single =
         p1->GetComponent<game::MoveOnTerrainControl>()->generateMovementTask(terrain->m_terrainObj, 8.0f, 1)
