@@ -123,8 +123,8 @@ def renderer(material):
 
 
 class Shared:
-    """The scripts, quad mesh, flat-colour shader and the two materials the terrain
-    prefabs share, written into the first terrain's block."""
+    """The scripts, quad mesh, flat-colour shader and the two materials of a terrain,
+    written into its own block so that each file also stands alone in a bundle."""
 
     def __init__(self, prefab):
         self.scripts = {}
@@ -163,7 +163,7 @@ def slot_offset(side, slot):
     return (x, 0.0, -0.8 if row == 0 else 0.8)
 
 
-def terrain(name, first_id, stops, shared=None, quest=True):
+def terrain(name, first_id, stops, quest=True):
     header = [
         "The battle terrain %s (Terrains/%s, TerrainInfo), written by scripts/terrain_prefabs.py:" % (name, name),
         "%d stop point%s %g units apart along x, each with six player, six opponent and one camera" % (
@@ -173,7 +173,7 @@ def terrain(name, first_id, stops, shared=None, quest=True):
         "a ground strip and a back wall in two flat colours. Path ids %d-%d." % (first_id, first_id + 299),
     ]
     p = Prefab(first_id, header)
-    shared = shared or Shared(p)
+    shared = Shared(p)
     stop_nodes = []
     root = p.game_object(name, (0, 0, 0), None, [(BEHAVIOUR, lambda: [])])
     for s in range(stops):
@@ -236,14 +236,16 @@ def terrain(name, first_id, stops, shared=None, quest=True):
                                                          "  int32 m_terrainActionType %d" % w["kind"]])
     assert p.next_id < first_id + 300, name
     p.write(os.path.join(OUT, name + ".txt"))
-    return shared
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    shared = terrain("terrain_cave", 38000, 4)
-    terrain("terrain_crypt", 38300, 4, shared)
-    terrain("Arena_Map", 38600, 1, shared, quest=False)
+    # The quest terrains of the development server's dungeons, the default terrain
+    # and the arena map.
+    terrain("terrain_cave", 38000, 4)
+    terrain("terrain_crypt", 38300, 4)
+    terrain("OldharthTerrain0001", 38600, 4)
+    terrain("Arena_Map", 38900, 1, quest=False)
 
 
 if __name__ == "__main__":

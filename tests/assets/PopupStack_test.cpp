@@ -836,8 +836,8 @@ TEST_F(GameBundlePrefabsTest, EveryCatalogueLayerOfTheBundleOpensWithItsHandler)
 
 TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
 {
-    ASSERT_EQ(m_Names.size(), 29u + CatalogueLayers().size())
-        << "25 prefabs (the home atlas, chapter 1's map, the dungeon node, the unit thumbnail and the three battle "
+    ASSERT_EQ(m_Names.size(), 30u + CatalogueLayers().size())
+        << "26 prefabs (the home atlas, chapter 1's map, the dungeon node, the unit thumbnail and the four battle "
            "terrains among them), "
            "the 4 names of the font and the catalogue's least layers";
     vanta::test::LogCapture log;
