@@ -4,7 +4,9 @@
 // fixed two-layer controller plays the read clip; each is bound with the read avatar
 // (and without one) on the generated humanoid rig and on a small generic hierarchy,
 // then runs 20 frames of the batch update with triggers, bools, plays and cross-fades
-// of every state it names, reading the current state each frame.
+// of every state it names, reading the current state each frame. With the read avatar
+// it also plays without transform hierarchy (exposed transforms, the skeleton pose),
+// mapping the skeleton's first nodes as a skinned mesh would and reading their matrices.
 // Refusals are logged; nothing may crash, read out of bounds or allocate without bound.
 //
 // Input: u32 avatar length, u32 controller length, the avatar, the controller, then
@@ -12,12 +14,15 @@
 // an Animator clip, and an empty input).
 #include "fuzz/support/Silence.h"
 #include "runtime/animation/Animator.h"
+#include "runtime/animation/Avatar.h"
 #include "runtime/animation/animator_tests/AnimatorAssetsTestSupport.h"
 #include "runtime/animation/kinetra/ControllerConstant.h"
 #include "runtime/animation/kinetra/NameHash.h"
 #include "runtime/animation/kinetra/ValueArray.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/player/EngineModules.h"
+#include "runtime/player/IAnimation.h"
 #include "runtime/player/ObjectDestruction.h"
 
 #include <cstdint>
@@ -72,11 +77,50 @@ uint32_t ReadLength(const uint8_t*& data, size_t& size)
     return length > size ? static_cast<uint32_t>(size) : length;
 }
 
-void Play(RuntimeAnimatorController* controller, Avatar* avatar, GameObject& gameObject)
+// As a skinned mesh without bone transforms reads the skeleton: the first nodes mapped
+// by their ids, then their matrices (from the evaluated pose through the job when there is one).
+void ReadSkeleton(Animator& animator)
+{
+    IAnimation* animation = GetIAnimation();
+    const kinetra::AvatarConstant* constant = animator.GetAvatarConstant();
+    const kinetra::Skeleton* skeleton = constant ? constant->m_AvatarSkeleton.Get() : nullptr;
+    if (!animation || !skeleton)
+        return;
+    constexpr uint32_t kBones = 8;
+    const uint32_t count = skeleton->m_ID.count < kBones ? skeleton->m_ID.count : kBones;
+    uint32_t hashes[kBones] = {};
+    for (uint32_t i = 0; i < count; ++i)
+        hashes[i] = skeleton->m_ID[i];
+    int16_t mapped[kBones];
+    if (!animation->MapBonesToSkeleton(animator, hashes, static_cast<int>(count), mapped))
+        return;
+    uint16_t indices[kBones];
+    for (uint32_t i = 0; i < count; ++i)
+        indices[i] = static_cast<uint16_t>(mapped[i]);
+    Matrix4x4f out[kBones];
+    animation->ComputeBoneMatrices(animator, indices, static_cast<int>(count), out);
+    if (const kinetra::SkeletonPose* pose = animation->GetGlobalSkeletonPose(animator))
+    {
+        Matrix4x4f bindPoses[kBones];
+        for (Matrix4x4f& bindPose : bindPoses)
+            bindPose = Matrix4x4f::Identity();
+        BoneMatricesJobData data;
+        data.pose = pose;
+        data.skeletonIndices = indices;
+        data.rootMatrix = Matrix4x4f::Identity();
+        data.boneCount = static_cast<int>(count);
+        data.bindPoses = bindPoses;
+        data.outMatrices = out;
+        animation->GetBoneMatricesJobFunction()(&data);
+    }
+}
+
+void Play(RuntimeAnimatorController* controller, Avatar* avatar, GameObject& gameObject, bool hierarchy)
 {
     const kinetra::ControllerConstant* constant = controller ? controller->GetAsset() : nullptr;
     auto* animator = static_cast<Animator*>(Object::Produce(Animator::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     animator->Reset();
+    animator->SetHasTransformHierarchy(hierarchy);
     if (avatar)
         animator->SetAvatar(avatar);
     gameObject.AddComponentInternal(animator);
@@ -114,6 +158,8 @@ void Play(RuntimeAnimatorController* controller, Avatar* avatar, GameObject& gam
         for (int32_t layer = 0; layer < layers && layer < 4; ++layer)
             animator->GetAnimatorStateInfo(layer, info);
         animator->GetEvaluatedSkeletonPose();
+        if (!hierarchy && frame % 7 == 0)
+            ReadSkeleton(*animator);
     }
     DestroyObjectImmediate(animator);
 }
@@ -164,7 +210,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                               static_cast<RuntimeAnimatorController*>(playing)})
         for (Avatar* withAvatar : {avatar, static_cast<Avatar*>(nullptr)})
             for (GameObject* gameObject : {scene.humanoid, scene.generic})
-                Play(played, withAvatar, *gameObject);
+            {
+                Play(played, withAvatar, *gameObject, true);
+                if (withAvatar)
+                    Play(played, withAvatar, *gameObject, false);
+            }
 
     DestroyObjectNow(playing);
     DestroyObjectNow(clip);

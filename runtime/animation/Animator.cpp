@@ -295,8 +295,12 @@ void Animator::BindAvatarAndController()
     if (!m_AnimationSetBindings || !m_ControllerConstant || !m_AnimationSetBindings->animationSet)
         return;
     m_ControllerBindings =
-        BindControllerToHierarchy(*m_AnimationSetBindings, *m_RootTransform, *m_AvatarConstant, *m_ControllerConstant,
-                                  m_AllowConstantClipSamplingOptimization, m_Allocator);
+        m_HasTransformHierarchy
+            ? BindControllerToHierarchy(*m_AnimationSetBindings, *m_RootTransform, *m_AvatarConstant,
+                                        *m_ControllerConstant, m_AllowConstantClipSamplingOptimization, m_Allocator)
+            : BindControllerToExposedTransforms(*m_AnimationSetBindings, *m_RootTransform, *m_AvatarConstant,
+                                                *m_ControllerConstant, m_AllowConstantClipSamplingOptimization,
+                                                m_Allocator);
     if (!m_ControllerBindings || !m_ControllerBindings->bindingConstant ||
         !m_ControllerBindings->bindingConstant->values)
         return;
@@ -589,6 +593,25 @@ int Animator::SetBoolValue(int32_t id, bool value)
     // a failed write leaves everything as it was and the caller is not told.
     return kinetra::SetBoolValue(m_Memory, m_ControllerConstant, m_AnimationSetBindings->animationSet,
                                  static_cast<uint32_t>(id), value ? 1 : 0);
+}
+
+int Animator::SetBoolValueByName(const char* name, bool value)
+{
+    const int result = SetBoolValue(AnimatorStringToHash(name), value);
+    m_LastParameterError = AnimatorParameterErrorText(result, name ? name : "");
+    return result;
+}
+
+std::string AnimatorParameterErrorText(int code, const char* name)
+{
+    const std::string parameter = name ? name : "";
+    switch (code)
+    {
+    case kinetra::kParameterNotBool: return "Parameter type '" + parameter + "' does not match.";
+    case kinetra::kParameterNotFound: return "Parameter '" + parameter + "' does not exist.";
+    case kinetra::kParameterDrivenByCurve: return "Parameter '" + parameter + "' is controlled by a curve.";
+    default: return std::string();
+    }
 }
 
 bool Animator::GetBoolValue(int32_t id)

@@ -11,6 +11,7 @@
 #include "runtime/serialize/PPtr.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Avatar;
@@ -132,6 +133,11 @@ public:
     bool FindStateInLayers(int32_t stateHash, int32_t& layer, int32_t& stateIndex);
     // 0 when written; 1 not a bool or trigger, 2 no such parameter, 3 not bound, 4 driven by a curve.
     int SetBoolValue(int32_t id, bool value);
+    // SetBoolValue by the parameter's name (the script setters). A failure with code 1, 2
+    // or 4 keeps its text naming the parameter as the last parameter error; it is not
+    // shown, and a success or another code clears it.
+    int SetBoolValueByName(const char* name, bool value);
+    const std::string& GetLastParameterError() const { return m_LastParameterError; }
     // The bool (or trigger) value of a parameter, false when there is none.
     bool GetBoolValue(int32_t id);
     float GetFloatValue(int32_t id);
@@ -198,6 +204,7 @@ private:
     uint32_t m_BindCount = 0;
     bool m_HasClipEvents = false;
     const kinetra::AvatarConstant* m_RefusedAvatarConstant = nullptr;
+    std::string m_LastParameterError;
 };
 
 template <class TransferFunction>
@@ -245,6 +252,11 @@ private:
 void CreateAnimatorManager();
 void DestroyAnimatorManager();
 AnimatorManager* GetAnimatorManager();
+
+// The text of a failed parameter write naming the parameter: "Parameter type '%s' does
+// not match." (1), "Parameter '%s' does not exist." (2), "Parameter '%s' is controlled
+// by a curve." (4); empty for the other codes.
+std::string AnimatorParameterErrorText(int code, const char* name);
 
 // The CRC-32 (zlib's) of the bytes up to the first NUL, as a signed integer; "" gives 0.
 int32_t AnimatorStringToHash(const char* text);

@@ -254,7 +254,13 @@ void ReleaseAvatarBindings(AvatarBindings* bindings, memory::Allocator& allocato
 
 // ---- controller bindings ----
 
-uint32_t FindLastDifferingConstant(const AnimationSetBindings& setBindings, Transform* const* foundTransforms)
+namespace
+{
+// The index past the last constant transform binding whose current value (read by
+// `current`, false when the binding has no transform or node) differs from its stored
+// constant; the number of animated bindings when none does.
+template <class ReadCurrent>
+uint32_t LastDifferingConstant(const AnimationSetBindings& setBindings, ReadCurrent current)
 {
     uint32_t result = setBindings.animatedTransformCount;
     uint32_t cursor = 0;
@@ -262,72 +268,121 @@ uint32_t FindLastDifferingConstant(const AnimationSetBindings& setBindings, Tran
     {
         const TransformBinding& binding = setBindings.transformBindings[i];
         const uint32_t count = TransformValueCount(binding.attribute);
-        Transform* transform = foundTransforms[i];
-        if (transform && cursor + count <= setBindings.constantValueCount)
-        {
-            float current[4] = {};
-            if (binding.attribute == kBindLocalPosition)
-            {
-                const Vector3f& p = transform->GetLocalPosition();
-                current[0] = p.x, current[1] = p.y, current[2] = p.z;
-            }
-            else if (binding.attribute == kBindLocalRotation)
-            {
-                const Quaternionf& q = transform->GetLocalRotation();
-                current[0] = q.x, current[1] = q.y, current[2] = q.z, current[3] = q.w;
-            }
-            else
-            {
-                const Vector3f& s = transform->GetLocalScale();
-                current[0] = s.x, current[1] = s.y, current[2] = s.z;
-            }
-            if (Differs(setBindings.constantValues + cursor, current, count))
-                result = i + 1;
-        }
+        float values[4] = {};
+        if (cursor + count <= setBindings.constantValueCount && current(i, binding.attribute, values) &&
+            Differs(setBindings.constantValues + cursor, values, count))
+            result = i + 1;
         cursor += count;
     }
     return result;
 }
 
-ControllerBindings* BindControllerToHierarchy(const AnimationSetBindings& setBindings, Transform& avatarRoot,
-                                              const AvatarConstant& avatar, const ControllerConstant& controller,
-                                              bool allowConstantOptimization, memory::Allocator& allocator)
+void ReadFloat4(const float4& v, float* out)
+{
+    out[0] = v.x, out[1] = v.y, out[2] = v.z, out[3] = v.w;
+}
+
+// The skeleton node whose id is the path, or -1.
+int32_t NodeOfPath(const Skeleton* skeleton, uint32_t path)
+{
+    return skeleton ? FindParameterIndex(*skeleton, path) : -1;
+}
+
+// Object-reference curves bind only on custom and script bindings.
+int BindCustomOrScriptBinding(const AnimationBindingRegistry& registry, const GenericBinding& binding,
+                              Transform& transform, BoundCurve& bound)
+{
+    if (binding.customType == 0)
+        return kUnboundCurve;
+    return registry.BindGenericBinding(binding, transform, bound);
+}
+
+int32_t GetBoundObjectValue(const BoundCurve& bound)
+{
+    return bound.binding ? bound.binding->GetPPtrValue(bound) : 0;
+}
+
+// Custom bindings store the reference themselves and never report a change.
+int SetBoundObjectValue(const BoundCurve& bound, int32_t instanceID)
+{
+    if (bound.binding)
+        bound.binding->SetPPtrValue(bound, instanceID);
+    return 0;
+}
+
+// Both forms of the controller binding: the full one binds transform targets by path
+// and float and object-reference targets on the transform at their path; the optimized
+// one (no transform hierarchy) makes no transform targets, binds the others on the
+// exposed transform standing for the skeleton node of their path, and reads constant
+// and default transform values from the avatar's stored pose.
+ControllerBindings* BindController(const AnimationSetBindings& setBindings, Transform& avatarRoot,
+                                   const AvatarConstant& avatar, const ControllerConstant& controller,
+                                   bool allowConstantOptimization, bool optimized, memory::Allocator& allocator)
 {
     const AnimationSet* set = setBindings.animationSet;
     const ValueArrayConstant* setValues = set ? set->m_ValueArrayConstant : nullptr;
     if (!setValues)
         return nullptr;
-    const std::vector<TransformPathEntry> entries = CollectTransformPaths(avatarRoot, avatar, false);
-    // The first transform of each path.
-    std::unordered_map<uint32_t, uint32_t> firstByPath;
-    firstByPath.reserve(entries.size());
+    const Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    const uint32_t skeletonNodes = skeleton ? skeleton->NodeCount() : 0;
+    const SkeletonPose* storedPose = avatar.m_AvatarSkeletonPose.Get();
+    const std::vector<TransformPathEntry> entries = CollectTransformPaths(avatarRoot, avatar, optimized);
+    // The first transform of each path (full form) or of each skeleton node (optimized).
+    std::unordered_map<uint32_t, uint32_t> firstByKey;
+    firstByKey.reserve(entries.size());
     for (uint32_t i = 0; i < entries.size(); ++i)
-        firstByPath.emplace(entries[i].pathHash, i);
+        if (!optimized)
+            firstByKey.emplace(entries[i].pathHash, i);
+        else if (entries[i].skeletonIndex >= 0)
+            firstByKey.emplace(static_cast<uint32_t>(entries[i].skeletonIndex), i);
     const auto find = [&](uint32_t path) -> const TransformPathEntry* {
-        auto found = firstByPath.find(path);
-        return found == firstByPath.end() ? nullptr : &entries[found->second];
+        uint32_t key = path;
+        if (optimized)
+        {
+            const int32_t node = NodeOfPath(skeleton, path);
+            if (node < 0)
+                return nullptr;
+            key = static_cast<uint32_t>(node);
+        }
+        auto found = firstByKey.find(key);
+        return found == firstByKey.end() ? nullptr : &entries[found->second];
     };
     std::vector<Transform*> found(setBindings.transformBindingCount, nullptr);
     std::vector<int32_t> nodes(setBindings.transformBindingCount, -1);
     for (uint32_t i = 0; i < setBindings.transformBindingCount; ++i)
-        if (const TransformPathEntry* entry = find(setBindings.transformBindings[i].path))
+    {
+        const uint32_t path = setBindings.transformBindings[i].path;
+        if (optimized)
+            nodes[i] = NodeOfPath(skeleton, path);
+        else if (const TransformPathEntry* entry = find(path))
         {
             found[i] = entry->transform;
             nodes[i] = entry->skeletonIndex;
         }
-    const uint32_t boundTransforms = allowConstantOptimization ? FindLastDifferingConstant(setBindings, found.data())
-                                                               : setBindings.transformBindingCount;
+    }
+    uint32_t boundTransforms = setBindings.transformBindingCount;
+    if (allowConstantOptimization && !optimized)
+        boundTransforms = FindLastDifferingConstant(setBindings, found.data());
+    else if (allowConstantOptimization)
+        boundTransforms = LastDifferingConstant(setBindings, [&](uint32_t i, uint32_t attribute, float* out) {
+            if (nodes[i] < 0 || !storedPose || static_cast<uint32_t>(nodes[i]) >= storedPose->m_X.count)
+                return false;
+            const xform& x = storedPose->m_X[static_cast<uint32_t>(nodes[i])];
+            ReadFloat4(attribute == kBindLocalPosition ? x.t : attribute == kBindLocalRotation ? x.q : x.s, out);
+            return true;
+        });
+    const uint32_t transformTargets = optimized ? 0 : boundTransforms;
 
     ControllerBindings* bindings = allocator.Construct<ControllerBindings>();
     if (!bindings)
         return nullptr;
-    bindings->transformTargetCount = boundTransforms;
-    bindings->transformTargets = AllocateZeroed<BoundCurve>(allocator, boundTransforms);
+    bindings->transformTargetCount = transformTargets;
+    bindings->transformTargets = AllocateZeroed<BoundCurve>(allocator, transformTargets);
     bindings->floatTargetCount = setBindings.floatBindingCount;
     bindings->floatTargets = AllocateZeroed<BoundCurve>(allocator, setBindings.floatBindingCount);
     bindings->intTargetCount = setBindings.intBindingCount;
     bindings->intTargets = AllocateZeroed<BoundCurve>(allocator, setBindings.intBindingCount);
-    if ((boundTransforms && !bindings->transformTargets) || (bindings->floatTargetCount && !bindings->floatTargets) ||
+    if ((transformTargets && !bindings->transformTargets) || (bindings->floatTargetCount && !bindings->floatTargets) ||
         (bindings->intTargetCount && !bindings->intTargets))
     {
         ReleaseControllerBindings(bindings, allocator);
@@ -335,7 +390,7 @@ ControllerBindings* BindControllerToHierarchy(const AnimationSetBindings& setBin
     }
 
     int32_t counters[4] = {0, 0, 0, 0};
-    for (uint32_t i = 0; i < boundTransforms; ++i)
+    for (uint32_t i = 0; i < transformTargets; ++i)
     {
         const uint32_t attribute = setBindings.transformBindings[i].attribute;
         BoundCurve& target = bindings->transformTargets[i];
@@ -358,13 +413,12 @@ ControllerBindings* BindControllerToHierarchy(const AnimationSetBindings& setBin
         }
     }
     AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
-    const std::pair<const GenericBinding*, std::pair<uint32_t, BoundCurve*>> lists[] = {
-        {setBindings.floatBindings, {bindings->floatTargetCount, bindings->floatTargets}},
-        {setBindings.intBindings, {bindings->intTargetCount, bindings->intTargets}}};
-    for (const auto& [generic, targets] : lists)
-        for (uint32_t i = 0; i < targets.first; ++i)
-            if (const TransformPathEntry* entry = find(generic[i].path))
-                registry.BindGenericBinding(generic[i], *entry->transform, targets.second[i]);
+    for (uint32_t i = 0; i < bindings->floatTargetCount; ++i)
+        if (const TransformPathEntry* entry = find(setBindings.floatBindings[i].path))
+            registry.BindGenericBinding(setBindings.floatBindings[i], *entry->transform, bindings->floatTargets[i]);
+    for (uint32_t i = 0; i < bindings->intTargetCount; ++i)
+        if (const TransformPathEntry* entry = find(setBindings.intBindings[i].path))
+            BindCustomOrScriptBinding(registry, setBindings.intBindings[i], *entry->transform, bindings->intTargets[i]);
 
     // The binding constant: the first N values of the set's value array.
     ControllerBindingConstant* constant = allocator.Construct<ControllerBindingConstant>();
@@ -378,8 +432,6 @@ ControllerBindings* BindControllerToHierarchy(const AnimationSetBindings& setBin
         setValues->m_ValueArray.count - (setBindings.transformBindingCount - boundTransforms);
     constant->values = CopyValueArrayConstant(*setValues, valueCount, allocator);
     constant->defaultValues = constant->values ? CreateValueArray(*constant->values, allocator) : nullptr;
-    const Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
-    const uint32_t skeletonNodes = skeleton ? skeleton->NodeCount() : 0;
     constant->skeletonValueIndices = allocator.ConstructArray<SkeletonValueIndices>(skeletonNodes);
     constant->layerMasksRootMotionBone = AllocateZeroed<uint8_t>(allocator, controller.m_LayerArray.count);
     constant->avatar = &avatar;
@@ -419,7 +471,7 @@ ControllerBindings* BindControllerToHierarchy(const AnimationSetBindings& setBin
     if (ValueArray* defaults = constant->defaultValues)
     {
         uint32_t at[4] = {0, 0, 0, 0};
-        for (uint32_t i = 0; i < boundTransforms; ++i)
+        for (uint32_t i = 0; i < transformTargets; ++i)
         {
             const uint32_t attribute = setBindings.transformBindings[i].attribute;
             if (attribute < 1 || attribute > 3)
@@ -438,12 +490,14 @@ ControllerBindings* BindControllerToHierarchy(const AnimationSetBindings& setBin
             else if (attribute == kBindLocalScale && index < defaults->m_ScaleValues.count)
                 defaults->m_ScaleValues[index] = ToFloat4(transform->GetLocalScale());
         }
+        if (optimized && skeleton && storedPose && constant->skeletonValueIndices)
+            CopyDefaultPoseToValues(*skeleton, *storedPose, constant->skeletonValueIndices, *defaults);
         for (uint32_t i = 0; i < bindings->floatTargetCount && i < defaults->m_FloatValues.count; ++i)
             if (bindings->floatTargets[i].IsBound())
                 defaults->m_FloatValues[i] = GetBoundFloatValue(bindings->floatTargets[i]);
         for (uint32_t i = 0; i < bindings->intTargetCount && i < defaults->m_IntValues.count; ++i)
-            if (const BoundCurve& target = bindings->intTargets[i]; target.customType != 0 && target.binding)
-                defaults->m_IntValues[i] = target.binding->GetPPtrValue(target);
+            if (bindings->intTargets[i].IsBound())
+                defaults->m_IntValues[i] = GetBoundObjectValue(bindings->intTargets[i]);
         if (const ValueArrayConstant* parameters = controller.m_Values.Get())
             if (const ValueArray* parameterDefaults = controller.m_DefaultValues.Get())
                 CopyControllerDefaultValues(*parameters, *parameterDefaults, *constant->values, *defaults,
@@ -452,6 +506,41 @@ ControllerBindings* BindControllerToHierarchy(const AnimationSetBindings& setBin
     bindings->constantsMatchDefaults =
         allowConstantOptimization && boundTransforms == setBindings.animatedTransformCount ? 1 : 0;
     return bindings;
+}
+}
+
+uint32_t FindLastDifferingConstant(const AnimationSetBindings& setBindings, Transform* const* foundTransforms)
+{
+    return LastDifferingConstant(setBindings, [&](uint32_t i, uint32_t attribute, float* out) {
+        const Transform* transform = foundTransforms[i];
+        if (!transform)
+            return false;
+        if (attribute == kBindLocalPosition)
+            ReadFloat4(ToFloat4(transform->GetLocalPosition()), out);
+        else if (attribute == kBindLocalRotation)
+        {
+            const Quaternionf& q = transform->GetLocalRotation();
+            ReadFloat4(float4(q.x, q.y, q.z, q.w), out);
+        }
+        else
+            ReadFloat4(ToFloat4(transform->GetLocalScale()), out);
+        return true;
+    });
+}
+
+ControllerBindings* BindControllerToHierarchy(const AnimationSetBindings& setBindings, Transform& avatarRoot,
+                                              const AvatarConstant& avatar, const ControllerConstant& controller,
+                                              bool allowConstantOptimization, memory::Allocator& allocator)
+{
+    return BindController(setBindings, avatarRoot, avatar, controller, allowConstantOptimization, false, allocator);
+}
+
+ControllerBindings* BindControllerToExposedTransforms(const AnimationSetBindings& setBindings, Transform& avatarRoot,
+                                                      const AvatarConstant& avatar,
+                                                      const ControllerConstant& controller,
+                                                      bool allowConstantOptimization, memory::Allocator& allocator)
+{
+    return BindController(setBindings, avatarRoot, avatar, controller, allowConstantOptimization, true, allocator);
 }
 
 void ReleaseControllerBindings(ControllerBindings* bindings, memory::Allocator& allocator)
@@ -496,6 +585,39 @@ void ApplyFloatValues(const ControllerBindings& bindings, const ValueArray& valu
     }
     if (remembered)
         NotifyAnimatedObjectChanged(*remembered);
+}
+
+void ApplyObjectReferenceValues(const ControllerBindings& bindings, const ValueArray& values)
+{
+    Object* remembered = nullptr;
+    for (uint32_t i = 0; i < bindings.intTargetCount && i < values.m_IntValues.count; ++i)
+    {
+        const BoundCurve& target = bindings.intTargets[i];
+        if (!target.IsBound())
+            continue;
+        if (!SetBoundObjectValue(target, values.m_IntValues[i]))
+            continue;
+        if (target.targetObject != remembered)
+        {
+            if (remembered)
+                NotifyAnimatedObjectChanged(*remembered);
+            remembered = target.targetObject;
+        }
+    }
+    if (remembered)
+        NotifyAnimatedObjectChanged(*remembered);
+}
+
+void WriteExposedTransforms(const AvatarBindings& bindings, const SkeletonPose& pose)
+{
+    for (uint32_t i = 0; i < bindings.exposedCount; ++i)
+    {
+        const ExposedTransform& exposed = bindings.exposedTransforms[i];
+        if (!exposed.transform || exposed.poseIndex < 0 || static_cast<uint32_t>(exposed.poseIndex) >= pose.m_X.count)
+            continue;
+        const xform& x = pose.m_X[static_cast<uint32_t>(exposed.poseIndex)];
+        exposed.transform->SetPositionAndRotation(Vector3f(x.t.x, x.t.y, x.t.z), NormalizedRotation(x.q));
+    }
 }
 
 void WriteSkeletonPoseToTransforms(const AvatarBindings& bindings, const SkeletonPose& pose)

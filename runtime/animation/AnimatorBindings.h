@@ -88,6 +88,15 @@ ControllerBindings* BindControllerToHierarchy(const AnimationSetBindings& setBin
                                               const kinetra::AvatarConstant& avatar,
                                               const kinetra::ControllerConstant& controller,
                                               bool allowConstantOptimization, kinetra::memory::Allocator& allocator);
+// Optimized hierarchy: no transform targets (the skeleton pose carries the transform
+// values); float and object-reference bindings bind on the exposed transform standing
+// for the skeleton node of their path, unbound when the path is no node; constants and
+// defaults come from the avatar's stored pose.
+ControllerBindings* BindControllerToExposedTransforms(const AnimationSetBindings& setBindings, Transform& avatarRoot,
+                                                      const kinetra::AvatarConstant& avatar,
+                                                      const kinetra::ControllerConstant& controller,
+                                                      bool allowConstantOptimization,
+                                                      kinetra::memory::Allocator& allocator);
 void ReleaseControllerBindings(ControllerBindings* bindings, kinetra::memory::Allocator& allocator);
 // The index past the last constant transform binding whose value differs from the
 // transform found at its path (the number of animated ones when none does).
@@ -96,6 +105,12 @@ uint32_t FindLastDifferingConstant(const AnimationSetBindings& setBindings, Tran
 // Float values into their bound targets; the owner of changed targets is told once per
 // run of targets on it.
 void ApplyFloatValues(const ControllerBindings& bindings, const kinetra::ValueArray& values);
+// Object references (instance ids of the int values) into their bound targets, told as
+// the float writer tells them.
+void ApplyObjectReferenceValues(const ControllerBindings& bindings, const kinetra::ValueArray& values);
+// Each exposed transform takes the world position and rotation of its pose node (a
+// global pose).
+void WriteExposedTransforms(const AvatarBindings& bindings, const kinetra::SkeletonPose& pose);
 // Skeleton nodes from 1 (the root is never written): position and rotation, through the
 // deferred setters (no notification).
 void WriteSkeletonPoseToTransforms(const AvatarBindings& bindings, const kinetra::SkeletonPose& pose);

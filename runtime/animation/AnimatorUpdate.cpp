@@ -387,14 +387,23 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
         if (!gameObject || !animator->HasBoundData())
             continue;
         Transform* transform = gameObject->GetTransformComponent();
+        kinetra::AvatarOutput& output = *animator->GetOutput();
         if (animator->GetHasTransformHierarchy())
         {
             if (transform)
                 NotifyBoundTransformsChanged(*transform, animator->GetControllerBindings(),
                                              animator->GetAvatarBindings());
         }
-        if (animator->GetControllerBindings() && animator->GetOutput()->m_DynamicValues)
+        else if (animator->GetAvatarBindings() && animator->GetMemory()->m_SkeletonPoseOutputReady &&
+                 output.m_SkeletonPose)
+            WriteExposedTransforms(*animator->GetAvatarBindings(), *output.m_SkeletonPose);
+        // Property writes run script setters: each re-checks that the Animator is still bound.
+        if (animator->HasBoundData() && animator->GetControllerBindings() && animator->GetOutput()->m_DynamicValues)
             ApplyFloatValues(*animator->GetControllerBindings(), *animator->GetOutput()->m_DynamicValues);
+        if (animator->HasBoundData() && animator->GetControllerBindings() && animator->GetOutput()->m_DynamicValues)
+            ApplyObjectReferenceValues(*animator->GetControllerBindings(), *animator->GetOutput()->m_DynamicValues);
+        if (!animator->HasBoundData())
+            continue;
         animator->GetMemory()->m_FirstEval = deltaTime == 0.0f;
     }
 }

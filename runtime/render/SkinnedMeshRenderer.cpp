@@ -4,6 +4,8 @@
 #include "runtime/assets/QualitySettings.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/math/Intersection.h"
+#include "runtime/core/math/VectorKernels.h"
+#include "runtime/core/threads/JobScheduler.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/gfx/vbo/VBO.h"
@@ -416,7 +418,7 @@ namespace
 constexpr int kAnimatorClassID = 95;
 }
 
-bool SkinnedMeshRenderer::AnimatorBoneMatrices(Matrix4x4f* out, int n) const
+bool SkinnedMeshRenderer::MapAnimatorBones(int n) const
 {
     IAnimation* animation = GetIAnimation();
     GameObject* gameObject = GetGameObjectPtr();
@@ -443,9 +445,49 @@ bool SkinnedMeshRenderer::AnimatorBoneMatrices(Matrix4x4f* out, int n) const
         for (int16_t index : indices)
             m_SkeletonIndices.PushBack(static_cast<uint16_t>(index));
     }
-    if (static_cast<uint32_t>(n) > m_SkeletonIndices.Size())
+    return n >= 0 && static_cast<uint32_t>(n) <= m_SkeletonIndices.Size();
+}
+
+bool SkinnedMeshRenderer::AnimatorBoneMatrices(Matrix4x4f* out, int n) const
+{
+    if (!MapAnimatorBones(n))
         return false;
-    return animation->ComputeBoneMatrices(*m_Animator, m_SkeletonIndices.begin(), n, out);
+    return GetIAnimation()->ComputeBoneMatrices(*m_Animator, m_SkeletonIndices.begin(), n, out);
+}
+
+bool SkinnedMeshRenderer::AnimatorSkinMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const
+{
+    if (!MapAnimatorBones(count))
+        return false;
+    IAnimation* animation = GetIAnimation();
+    const DynamicArray<Matrix4x4f>& bindPoses = m_CachedMesh->GetBindPose();
+    if (static_cast<uint32_t>(count) > bindPoses.Size())
+        return false;
+    if (const kinetra::SkeletonPose* pose = animation->GetGlobalSkeletonPose(*m_Animator))
+    {
+        BoneMatricesJobData data;
+        data.pose = pose;
+        data.skeletonIndices = m_SkeletonIndices.begin();
+        data.rootMatrix = root;
+        data.boneCount = count;
+        data.bindPoses = bindPoses.begin();
+        data.outMatrices = out;
+        IAnimation::JobFunction job = animation->GetBoneMatricesJobFunction();
+        JobScheduler* scheduler = GetJobScheduler();
+        const int group = scheduler ? scheduler->ReserveGroup(1) : -1;
+        if (group < 0)
+            job(&data);
+        else
+        {
+            scheduler->AddJob(group, job, &data);
+            scheduler->CompleteGroup(group);
+        }
+        return true;
+    }
+    if (!animation->ComputeBoneMatrices(*m_Animator, m_SkeletonIndices.begin(), count, out))
+        return false;
+    MultiplyMatrixArrayWithBase4x4(&root, out, bindPoses.begin(), out, static_cast<size_t>(count));
+    return true;
 }
 
 bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int n) const
@@ -606,6 +648,8 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelMap& channe
 
 bool SkinnedMeshRenderer::ComputeSkinMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const
 {
+    if (count > 0 && m_Bones.Empty())
+        return AnimatorSkinMatrices(root, out, count);
     if (!GetBoneWorldMatrices(out, count))
         return false;
     const DynamicArray<Matrix4x4f>& bindPoses = m_CachedMesh->GetBindPose();

@@ -112,6 +112,11 @@ private:
     // (through IAnimation): the Animator and the mesh bones' skeleton nodes, mapped on
     // first use and again after the Animator drops its bindings or a mapping failed.
     bool AnimatorBoneMatrices(Matrix4x4f* out, int n) const;
+    // The Animator found and its skeleton nodes mapped for the first n bones.
+    bool MapAnimatorBones(int n) const;
+    // Skinning matrices root * bone * bind pose from the Animator: built by the
+    // interface's job on the workers from an evaluated pose, else on this thread.
+    bool AnimatorSkinMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const;
     void ForgetAnimator() const;
     static void OnAnimatorEvent(void* userData, Object* sender, int code);
     mutable Behaviour* m_Animator = nullptr;

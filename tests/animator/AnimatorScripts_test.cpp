@@ -247,7 +247,8 @@ TEST_F(AnimatorScriptTest, ATriggerByNameMovesTheStateAndTheRecordNamesIt)
 {
     ::GameObject* gameObject = MakeObject();
     AnimatorController* controller = Knight();
-    Ref<VE::Animator> animator = Script(AddAnimator(*gameObject, controller));
+    ::Animator* native = AddAnimator(*gameObject, controller);
+    Ref<VE::Animator> animator = Script(native);
     ASSERT_TRUE(animator);
     ASSERT_TRUE(animator->get_runtimeAnimatorController());
     EXPECT_EQ(animator->get_runtimeAnimatorController().Raw(), GetScriptingWrapper(controller));
@@ -258,7 +259,15 @@ TEST_F(AnimatorScriptTest, ATriggerByNameMovesTheStateAndTheRecordNamesIt)
     EXPECT_TRUE(idle.IsName(Text("Base.Idle"))); // the path hash
     EXPECT_EQ(idle.get_nameHash(), idle.m_Path);
     EXPECT_TRUE(idle.get_loop());
-    animator->SetBool(Text("missing"), true); // nothing, no exception
+    {
+        // Nothing changes, nothing is raised or shown; the Animator keeps the text.
+        vanta::test::LogCapture quiet;
+        animator->SetBool(Text("missing"), true);
+        EXPECT_EQ(native->GetLastParameterError(), "Parameter 'missing' does not exist.");
+        animator->ResetTrigger(Text("guard")); // a bool: written, the text goes
+        EXPECT_EQ(native->GetLastParameterError(), "");
+        EXPECT_TRUE(quiet.All().empty());
+    }
     animator->SetTrigger(Text("attack"));
     Frames(6);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(Text("Attack")));

@@ -169,6 +169,90 @@ public:
         return clip;
     }
 
+    // A generic avatar over a root and its `bones` (name, parent node (0 the root),
+    // local position), node ids the paths, no root-motion bone; the stored and the
+    // default pose are the given positions.
+    struct Bone
+    {
+        std::string name;
+        int parent;
+        Vector3f position;
+    };
+    Avatar* GenericAvatar(const std::string& rootName, const std::vector<Bone>& bones)
+    {
+        std::vector<std::string> paths{""};
+        for (const Bone& bone : bones)
+            paths.push_back(bone.parent == 0 ? bone.name : paths[static_cast<size_t>(bone.parent)] + "/" + bone.name);
+        const uint32_t nodes = static_cast<uint32_t>(paths.size());
+        serialized::FieldWriter rows;
+        const auto xform = [&](const Vector3f& t) {
+            for (float v : {t.x, t.y, t.z, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f})
+                rows.Float(v);
+        };
+        const auto skeleton = [&](bool empty) {
+            rows.UInt32(empty ? 0 : nodes);
+            for (uint32_t i = 0; !empty && i < nodes; ++i)
+                rows.Int32(i == 0 ? -1 : bones[i - 1].parent), rows.Int32(-1);
+            rows.UInt32(empty ? 0 : nodes);
+            for (uint32_t i = 0; !empty && i < nodes; ++i)
+                rows.UInt32(kinetra::HashName(paths[i].c_str()));
+            rows.UInt32(0); // no axes
+        };
+        const auto pose = [&](bool empty) {
+            rows.UInt32(empty ? 0 : nodes);
+            for (uint32_t i = 0; !empty && i < nodes; ++i)
+                xform(i == 0 ? Vector3f(0, 0, 0) : bones[i - 1].position);
+        };
+        rows.UInt32(0); // m_AvatarSize
+        skeleton(false);
+        pose(false); // m_AvatarSkeletonPose
+        pose(false); // m_DefaultPose
+        rows.UInt32(nodes);
+        rows.UInt32(kinetra::HashName(rootName.c_str()));
+        for (const Bone& bone : bones)
+            rows.UInt32(kinetra::HashName(bone.name.c_str()));
+        // A default (empty) human.
+        xform(Vector3f(0, 0, 0));
+        skeleton(true);
+        pose(true);
+        for (int hand = 0; hand < 2; ++hand)
+        {
+            rows.UInt32(15);
+            for (int i = 0; i < 15; ++i)
+                rows.Int32(-1);
+        }
+        rows.UInt32(0), rows.UInt32(0); // handles, colliders
+        rows.UInt32(24);
+        for (int i = 0; i < 24; ++i)
+            rows.Int32(-1);
+        rows.UInt32(24);
+        for (int i = 0; i < 24; ++i)
+            rows.Float(0.0f);
+        rows.UInt32(24);
+        for (int i = 0; i < 24; ++i)
+            rows.Int32(-1);
+        for (float value : {1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.05f, 0.05f, 0.0f})
+            rows.Float(value);
+        rows.Bool(false), rows.Bool(false);
+        rows.Align();
+        rows.UInt32(0), rows.UInt32(0); // human skeleton index arrays
+        rows.Int32(-1);                 // m_RootMotionBoneIndex
+        xform(Vector3f(0, 0, 0));
+        skeleton(true);
+        pose(true);
+        rows.UInt32(0);
+        rows.Align();
+        rows.UInt32(nodes);
+        for (uint32_t i = 0; i < nodes; ++i)
+        {
+            rows.UInt32(kinetra::HashName(paths[i].c_str()));
+            rows.String(paths[i]);
+        }
+        auto* avatar = Keep(Produce<Avatar>());
+        animator_test::Read(*avatar, animator_test::NamedStream(rootName, rows));
+        return avatar;
+    }
+
     Avatar* HumanoidAvatar()
     {
         auto* avatar = Keep(Produce<Avatar>());

@@ -126,7 +126,7 @@ TEST_F(AnimatorComponent, BecomingVisibleMidFrameWritesThePoseAtOnce)
     EXPECT_FALSE(animator->GetMemory()->m_FirstEval);
 
     // A renderer destroyed while watched leaves the list; with none left the Animator is culled.
-    DestroyObjectNow(renderer);
+    DestroyObjectImmediate(renderer);
     EXPECT_TRUE(animator->GetWatchedRenderers().empty());
     EXPECT_FALSE(animator->IsVisible());
 }

@@ -139,14 +139,22 @@ TEST_F(AnimatorControl, ParametersChangeOnlyWhenTheyAreBoolsOrTriggersNotDrivenB
     {
         const char* name;
         int result;
+        const char* text; // kept as the last parameter error, not shown
     };
     const Row rows[] = {
-        {"open", kinetra::kParameterWritten},    {"attack", kinetra::kParameterWritten},
-        {"missing", kinetra::kParameterNotFound}, {"speed", kinetra::kParameterDrivenByCurve},
-        {"guard", kinetra::kParameterDrivenByCurve},
+        {"open", kinetra::kParameterWritten, ""},
+        {"attack", kinetra::kParameterWritten, ""},
+        {"missing", kinetra::kParameterNotFound, "Parameter 'missing' does not exist."},
+        {"speed", kinetra::kParameterDrivenByCurve, "Parameter 'speed' is controlled by a curve."},
+        {"guard", kinetra::kParameterDrivenByCurve, "Parameter 'guard' is controlled by a curve."},
     };
+    LogCapture log;
     for (const Row& row : rows)
-        EXPECT_EQ(animator->SetBoolValue(Hash(row.name), true), row.result) << row.name;
+    {
+        EXPECT_EQ(animator->SetBoolValueByName(row.name, true), row.result) << row.name;
+        EXPECT_EQ(animator->GetLastParameterError(), row.text) << row.name;
+    }
+    EXPECT_TRUE(log.All().empty()) << log.ConsoleText();
     EXPECT_TRUE(animator->GetBoolValue(Hash("open")));
     EXPECT_FALSE(animator->GetBoolValue(Hash("guard")));
     EXPECT_EQ(animator->SetBoolValue(Hash("open"), false), kinetra::kParameterWritten);
@@ -157,6 +165,10 @@ TEST_F(AnimatorControl, AFloatParameterIsNotABool)
 {
     Animator* animator = fixture.MakeAnimator(fixture.KnightController());
     EXPECT_EQ(animator->SetBoolValue(Hash("speed"), true), kinetra::kParameterNotBool);
+    EXPECT_EQ(animator->SetBoolValueByName("speed", true), kinetra::kParameterNotBool);
+    EXPECT_EQ(animator->GetLastParameterError(), "Parameter type 'speed' does not match.");
+    EXPECT_EQ(animator->SetBoolValueByName("attack", true), kinetra::kParameterWritten);
+    EXPECT_EQ(animator->GetLastParameterError(), "");
     EXPECT_EQ(animator->GetFloatValue(Hash("speed")), 0.0f);
 }
 
@@ -170,6 +182,8 @@ TEST_F(AnimatorControl, AnUnboundAnimatorDoesNothingAndReportsNoState)
     EXPECT_EQ(info.m_Name, 0);
     EXPECT_EQ(info.m_Length, 0.0f);
     EXPECT_EQ(animator->SetBoolValue(Hash("attack"), true), kinetra::kParameterNoControllerMemory);
+    EXPECT_EQ(animator->SetBoolValueByName("attack", true), kinetra::kParameterNoControllerMemory);
+    EXPECT_EQ(animator->GetLastParameterError(), ""); // code 3 has no text
     EXPECT_TRUE(log.All().empty()) << log.ConsoleText();
 }
 }

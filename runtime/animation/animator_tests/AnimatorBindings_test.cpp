@@ -217,6 +217,106 @@ TEST(AnimatorBindings, ConstantsMatchingTheSceneAfterTheLastDifferingOneAreNotBo
 
 namespace
 {
+TEST(AnimatorBindings, WithoutHierarchyConstantsAndDefaultsComeFromTheStoredPose)
+{
+    animation_test::Start();
+    std::vector<std::string> names = {"B", "C", "D"};
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return HashName(a.c_str()) < HashName(b.c_str()); });
+    std::vector<GenericBinding> curves = {TransformCurve(HashName("A"), 1)};
+    for (const std::string& name : names)
+        curves.push_back(TransformCurve(HashName(name.c_str()), 1));
+    AnimationClip* clip = MakeClip(curves, 3, {1, 0, 0, 2, 0, 0, 3, 0, 0});
+    Controller controller;
+    memory::KinetraAllocator allocator(kMemAnimation);
+    const InstanceID id = clip->GetInstanceID();
+    AnimationSetBindings* set = CreateAnimationSetBindings(controller.constant, &id, 1, allocator);
+    ASSERT_NE(set, nullptr);
+    // Nodes: 0 the root, 1 "A", then the three constants in binding order; the stored
+    // pose holds the constants except the middle one.
+    TestAvatar avatar({"", "A", names[0], names[1], names[2]}, {-1, 0, 0, 0, 0});
+    SkeletonPose* stored = CreateSkeletonPose(*avatar.constant->m_AvatarSkeleton, avatar.allocator);
+    stored->m_X[1].t = float4(7, 8, 9, 0);
+    stored->m_X[2].t = float4(1, 0, 0, 0);
+    stored->m_X[3].t = float4(2.5f, 0, 0, 0);
+    stored->m_X[4].t = float4(3, 0, 0, 0);
+    avatar.constant->m_AvatarSkeletonPose.Set(stored);
+    // The scene's transforms play no part in this form.
+    Hierarchy hierarchy;
+    Transform* root = hierarchy.Add("Knight", nullptr);
+    for (const char* name : {"A", "B", "C", "D"})
+        hierarchy.Add(name, root)->SetLocalPosition(Vector3f(50, 50, 50));
+
+    ControllerBindings* bindings =
+        BindControllerToExposedTransforms(*set, *root, *avatar.constant, *controller.constant, true, allocator);
+    ASSERT_NE(bindings, nullptr);
+    EXPECT_EQ(bindings->transformTargetCount, 0u);
+    EXPECT_EQ(bindings->transformChangeMask, 0u);
+    EXPECT_EQ(bindings->rootPositionIndex, -1);
+    EXPECT_FALSE(bindings->constantsMatchDefaults);
+    // The last constant matches the stored pose and is left out.
+    ASSERT_EQ(bindings->bindingConstant->values->m_ValueArray.count, 3u);
+    const SkeletonValueIndices* indices = bindings->bindingConstant->skeletonValueIndices;
+    EXPECT_EQ(indices[1].positionIndex, 0);
+    EXPECT_EQ(indices[2].positionIndex, 1);
+    EXPECT_EQ(indices[3].positionIndex, 2);
+    EXPECT_EQ(indices[4].positionIndex, -1);
+    const ValueArray& defaults = *bindings->bindingConstant->defaultValues;
+    EXPECT_EQ(defaults.m_PositionValues[0], float4(7, 8, 9, 0));
+    EXPECT_EQ(defaults.m_PositionValues[2], float4(2.5f, 0, 0, 0));
+    ReleaseControllerBindings(bindings, allocator);
+
+    // Every constant as stored: none is bound.
+    stored->m_X[3].t = float4(2, 0, 0, 0);
+    bindings = BindControllerToExposedTransforms(*set, *root, *avatar.constant, *controller.constant, true, allocator);
+    EXPECT_EQ(bindings->bindingConstant->values->m_ValueArray.count, 1u);
+    EXPECT_TRUE(bindings->constantsMatchDefaults);
+    ReleaseControllerBindings(bindings, allocator);
+    DestroyAnimationSetBindings(set, allocator);
+    animation_test::DestroyClip(clip);
+}
+
+TEST(AnimatorBindings, ExposedTransformsTakeTheWorldPlaceOfTheirPoseNode)
+{
+    animation_test::Start();
+    TestAvatar avatar({"", "Sword", "Shield"}, {-1, 0, 0});
+    // The optimized form finds children by name among the skeleton's name ids.
+    avatar.constant->m_SkeletonNameIDArray.count = 3;
+    avatar.constant->m_SkeletonNameIDArray.data.Set(avatar.allocator.ConstructArray<uint32_t>(3));
+    avatar.constant->m_SkeletonNameIDArray[0] = HashName("Knight");
+    avatar.constant->m_SkeletonNameIDArray[1] = HashName("Sword");
+    avatar.constant->m_SkeletonNameIDArray[2] = HashName("Shield");
+    Hierarchy hierarchy;
+    Transform* root = hierarchy.Add("Knight", nullptr);
+    Transform* sword = hierarchy.Add("Sword", root);
+    Transform* deep = hierarchy.Add("Shield", sword); // not a child of the root
+    hierarchy.Add("Cape", root);                      // no node
+    root->SetPosition(Vector3f(100, 0, 0));
+    memory::KinetraAllocator allocator(kMemAnimation);
+    AvatarBindings* bindings = BindExposedTransforms(*root, *avatar.constant, allocator);
+    ASSERT_NE(bindings, nullptr);
+    ASSERT_EQ(bindings->exposedCount, 1u);
+    EXPECT_EQ(bindings->exposedTransforms[0].transform, sword);
+    EXPECT_EQ(bindings->exposedTransforms[0].poseIndex, 1);
+
+    SkeletonPose* pose = CreateSkeletonPose(*avatar.constant->m_AvatarSkeleton, allocator);
+    pose->m_X[1].t = float4(1, 2, 3, 0);
+    pose->m_X[1].q = float4(0, 0, 2, 2); // not normalised: a quarter turn about z
+    WriteExposedTransforms(*bindings, *pose);
+    EXPECT_EQ(sword->GetPosition(), Vector3f(1, 2, 3));
+    const Quaternionf q = sword->GetRotation();
+    EXPECT_NEAR(q.z, 0.70710678f, 1e-5f);
+    EXPECT_NEAR(q.w, 0.70710678f, 1e-5f);
+    EXPECT_EQ(deep->GetLocalPosition(), Vector3f(0, 0, 0));
+
+    hierarchy.Destroy(deep);
+    hierarchy.Destroy(sword);
+    EXPECT_EQ(bindings->exposedTransforms[0].transform, nullptr);
+    WriteExposedTransforms(*bindings, *pose);
+    DestroySkeletonPose(pose, allocator);
+    ReleaseAvatarBindings(bindings, allocator);
+}
+
 TEST(AnimatorBindings, ActiveFlagsBindBelowTheRootAndAnimatorCurvesDriveParameters)
 {
     animation_test::Start();

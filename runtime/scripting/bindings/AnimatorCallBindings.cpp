@@ -1,6 +1,7 @@
 // Internal calls of VantaEngine.Animator and VantaEngine.AnimationInfo: the name hash,
 // bool and trigger parameters by name, state requests by hash, the current state of a
-// layer, the speed and the controller. Parameter failures are silent by design.
+// layer, the speed and the controller. Parameter failures are not shown (the Animator
+// keeps the last one's text).
 #include "runtime/animation/Animator.h"
 #include "runtime/animation/AnimatorController.h"
 #include "runtime/scripting/ScriptingApi.h"
@@ -27,6 +28,13 @@ int32_t NameHash(ScriptingString* name)
     return AnimatorStringToHash(text.c_str());
 }
 
+// A null name hashes to 0 as an empty one does.
+void SetByName(Animator& animator, ScriptingString* name, bool value)
+{
+    const std::string text = name ? ScriptingStringToUTF8(name) : std::string();
+    animator.SetBoolValueByName(text.c_str(), value);
+}
+
 int32_t Animator_StringToHash(ScriptingString* name)
 {
     return NameHash(name);
@@ -35,19 +43,19 @@ int32_t Animator_StringToHash(ScriptingString* name)
 void Animator_SetBoolString(ScriptingObject* self, ScriptingString* name, bool value)
 {
     Animator& animator = Self(self);
-    animator.SetBoolValue(NameHash(name), value);
+    SetByName(animator, name, value);
 }
 
 void Animator_SetTriggerString(ScriptingObject* self, ScriptingString* name)
 {
     Animator& animator = Self(self);
-    animator.SetBoolValue(NameHash(name), true);
+    SetByName(animator, name, true);
 }
 
 void Animator_ResetTriggerString(ScriptingObject* self, ScriptingString* name)
 {
     Animator& animator = Self(self);
-    animator.SetBoolValue(NameHash(name), false);
+    SetByName(animator, name, false);
 }
 
 AnimatorStateInfo Animator_GetCurrentAnimatorStateInfo(ScriptingObject* self, int32_t layer)
