@@ -506,4 +506,36 @@ TEST_F(BattleActionsTest, MoveInNeedsOneStopPoint)
     EXPECT_EQ(
         Logged("[WARNING]OpponentMoveOnTerrainControl->generateMoveInTask: arena map only need one stop point "), 1);
 }
+
+// Bad data of a downloaded terrain: slots past the authored points, a stop point
+// object without its component, points without waypoint lists. Warnings and no
+// routes, never a fault.
+TEST_F(BattleActionsTest, BadTerrainDataGivesWarningsAndNoRoutes)
+{
+    Ref<GameObject> root = Terrain("Broken", 3, 2);
+    Ref<game::TerrainInfo> info = root->GetComponent<game::TerrainInfo>();
+    // Slot 5 on a terrain of two slots a side.
+    EXPECT_FALSE(info->generatePlayerRoutine(0, 5));
+    EXPECT_EQ(Logged("[WARINIG]TerrainUnitStopPointsInfo->generatePlayerRoutine: missing action point at terrain index 0"), 1);
+    EXPECT_TRUE(Near(info->getPlayerStartPos(0, 5), Vector3::get_zero()));
+    // A point whose waypoint list is missing still gives its straight leg.
+    Ref<game::TerrainStopPoint> first = info->get_unitStopPoints()->get_Item(0)->GetComponent<game::TerrainStopPoint>();
+    first->getOpponentStopPoint(0)->GetComponent<game::UnitStopPoint>()->m_actionPointList = nullptr;
+    Ref<game::MovementRoutines> straight = info->generateOpponentRoutine(0, 0);
+    ASSERT_TRUE(straight);
+    EXPECT_EQ(straight->get_Count(), 1);
+    // A stop point object without its component, and stop lists left empty.
+    Ref<GameObject> bare = Unit("bare stop", Vector3::get_zero());
+    info->get_unitStopPoints()->set_Item(1, bare);
+    EXPECT_FALSE(info->generatePlayerRoutine(0, 0));
+    EXPECT_FALSE(info->generatePlayerRoutine(1, 0));
+    EXPECT_TRUE(Near(info->getPlayerStartPos(1, 0), Vector3::get_zero()));
+    EXPECT_GE(Logged("[ERROR]TerrainUnitStopPointsInfo->getPlayerStartPos: invalid index 1"), 1);
+    first->m_playerActionPoints = nullptr;
+    EXPECT_FALSE(info->generatePlayerRoutine(0, 1));
+    EXPECT_TRUE(Near(info->getPlayerStartPos(0, 1), Vector3::get_zero()));
+    info->m_unitStopPoints = nullptr;
+    EXPECT_FALSE(info->generateCameraRoutine(0));
+    EXPECT_TRUE(Near(info->getCameraStartPos(0), Vector3::get_zero()));
+}
 }
