@@ -9,6 +9,7 @@
 #include "game/battle/data/OneAttack.h"
 #include "game/battle/data/skills/DamageProcess.h"
 #include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/CameraHandler.h"
 #include "game/battle/presentation/Projectiles.h"
 #include "game/battle/tasks/CameraTasks.h"
 #include "game/battle/tasks/DelayTask.h"
@@ -58,6 +59,13 @@ void AddIfAny(const Ref<ParallelTasks>& group, const Ref<Task>& task)
         group->addTask(task);
 }
 
+// One shake of the battle camera, when the battle has its vibration control.
+Ref<Task> CameraShake()
+{
+    Ref<CameraVibration> vibration = UlviBase::Service::Get<BattleService>()->get_cameraVibrationControl();
+    return vibration ? vibration->generateSingleVibrationTask() : nullptr;
+}
+
 // Swing and hits side by side; the hits wait for the hit offset of the swing.
 void BuildMelee(const Ref<ParallelTasks>& self, const Ref<GameObject>& attacker, bool secondAnimation,
                 const Ref<Task>& hits)
@@ -71,6 +79,7 @@ void BuildMelee(const Ref<ParallelTasks>& self, const Ref<GameObject>& attacker,
     strike->addTask(objrt::New<DelayTask>(host, MorvaConstant::S().ATTACK_HIT_ANIMATION_OFFSET).As<Task>());
     Ref<ParallelTasks> landing = objrt::New<ParallelTasks>(host);
     AddIfAny(landing, hits);
+    AddIfAny(landing, CameraShake());
     strike->addTask(landing.As<Task>());
     self->addTask(strike.As<Task>());
 }
@@ -115,6 +124,7 @@ void BuildRange(const Ref<ParallelTasks>& self, const Ref<GameObject>& attacker,
     path->addTask(movement.As<Task>());
     Ref<ParallelTasks> hits = objrt::New<ParallelTasks>(host);
     AddIfAny(hits, projectile->generateDamageTask(nullptr, nullptr));
+    AddIfAny(hits, CameraShake());
     path->addTask(hits.As<Task>());
     flight->addTask(path.As<Task>());
 
