@@ -144,6 +144,8 @@
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/EventRecords.h"
 #include "game/data/player/BattleData.h"
+#include "game/battle/formulas/SkillDataParser.h"
+#include "game/screens/units/UnitSkillObject.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -152,6 +154,8 @@
 #include <zlib.h>
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -3591,6 +3595,142 @@ void BM_Baseline_ResumeRecordRoundTrip(benchmark::State& state)
 BENCHMARK(BM_ResumeRecordRoundTrip)->Name("ResumeRecord/RoundTrip");
 BENCHMARK(BM_Baseline_ResumeRecordRoundTrip)->Name("Baseline/ResumeRecord/serialize_deserialize_its_dictionary");
 
+// The descriptions of 300 skills: each a damage process (one number) and a status
+// process of two pairs (two numbers) at a level of 1 to 10, into a template of three
+// placeholders; the templates come from a localized-text database of their own.
+namespace bench_skill_text
+{
+constexpr int kSkills = 300;
+
+std::string Entry(int i, int k)
+{
+    return std::to_string(100 + i) + "." + std::to_string(k) + ";" + std::to_string(k + 1) + ".25";
+}
+
+std::string Template(int i)
+{
+    return "Deals {0} damage to foe " + std::to_string(i) + ", then {1} and {2} for three turns.";
+}
+
+// The skills' templates under their keys, in the benchmark's sandbox.
+void Database()
+{
+    static bool made = [] {
+        const std::string path = TheDatabase().home + "/Documents/skills.sq";
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        std::string script = "create table localized_texts (TOKEN text, en text, ja text); begin;";
+        for (int i = 0; i < kSkills; ++i)
+        {
+            char key[16];
+            std::snprintf(key, sizeof key, "SKD_%05d", i + 1);
+            script += std::string("insert into localized_texts values ('") + key + "', '" + Template(i) + "', '');";
+        }
+        script += "commit; create index token_index on localized_texts (TOKEN);";
+        sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return true;
+    }();
+    (void)made;
+}
+
+objrt::Ref<game::GameMetaManager> Tables()
+{
+    std::string json = "{\"data\": {";
+    for (int i = 0; i < kSkills; ++i)
+    {
+        const std::string id = std::to_string(i + 1);
+        json += (i ? ", \"" : "\"") + id + "\": {\"_id\": " + id + ", \"p1\": 23, \"p1tp\": \"1\", \"p1v\": {\"2\": \"" +
+                Entry(i, 0) + "\"}, \"p2\": 1, \"p2tp\": \"1\", \"p2v\": {\"1\": \"poison\", \"2\": \"" + Entry(i, 1) +
+                "\", \"3\": \"stun\", \"4\": \"" + Entry(i, 2) + "\"}}";
+    }
+    json += "}, \"key\": \"1\"}";
+    objrt::Ref<game::GameMetaManager> tables = objrt::New<game::GameMetaManager>();
+    tables->PopulateTable(System::String::NewUtf8("unit_skill_data"),
+                          UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
+    return tables;
+}
+}
+
+void BM_SkillDescriptions(benchmark::State& state)
+{
+    using namespace bench_skill_text;
+    ThePlayer();
+    Database();
+    game::SqlText::ConfigureDb(System::String::NewUtf8("skills.sq"));
+    TablesScope scope(Tables());
+    using Skills = System::Collections::Generic::List<objrt::Ref<game::UnitSkillObject>>;
+    objrt::Handle<Skills> skills(objrt::New<Skills>());
+    for (int i = 0; i < kSkills; ++i)
+        skills.Target()->Add(
+            objrt::New<game::UnitSkillObject>(i + 1, 1 + i % 10, 0, true, false, nullptr, false, false, false));
+    const std::string first =
+        objrt::ToUtf8(objrt::New<game::SkillDataParser>(skills.Target()->get_Item(0), nullptr)->GetProcessedValue());
+    if (first != "Deals 101.25 damage to foe 0, then 102.35 and 103.45 for three turns.")
+        state.SkipWithError(("the description did not fill: " + first).c_str());
+    int64_t length = 0;
+    for (auto _ : state)
+    {
+        Skills& list = *skills.Target();
+        for (int32_t i = 0; i < list.get_Count(); ++i)
+            length += objrt::New<game::SkillDataParser>(list.get_Item(i), nullptr)->GetProcessedValue()->Length();
+        benchmark::DoNotOptimize(length);
+    }
+    state.SetItemsProcessed(state.iterations() * kSkills);
+}
+
+// The same entries split at their semicolons and read with std::from_chars, the
+// numbers written with snprintf (two decimals, trailing zeros dropped) into the
+// same templates.
+void BM_Baseline_SkillDescriptions(benchmark::State& state)
+{
+    using namespace bench_skill_text;
+    std::vector<std::vector<std::string>> entries(kSkills);
+    std::vector<std::string> templates(kSkills);
+    for (int i = 0; i < kSkills; ++i)
+    {
+        entries[i] = {Entry(i, 0), Entry(i, 1), Entry(i, 2)};
+        templates[i] = Template(i);
+    }
+    const auto number = [](std::string_view text) {
+        double value = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+    int64_t length = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kSkills; ++i)
+        {
+            const int level = 1 + i % 10;
+            std::string text = templates[i];
+            for (int k = 0; k < 3; ++k)
+            {
+                const std::string& entry = entries[i][k];
+                const std::size_t semi = entry.find(';');
+                const double value = number(std::string_view(entry).substr(0, semi)) +
+                                     number(std::string_view(entry).substr(semi + 1)) * level;
+                char printed[64];
+                int n = std::snprintf(printed, sizeof printed, "%.2f", value);
+                while (n > 0 && printed[n - 1] == '0')
+                    --n;
+                if (n > 0 && printed[n - 1] == '.')
+                    --n;
+                const std::string token = "{" + std::to_string(k) + "}";
+                const std::size_t at = text.find(token);
+                if (at != std::string::npos)
+                    text.replace(at, token.size(), printed, static_cast<std::size_t>(n));
+            }
+            length += static_cast<int64_t>(text.size());
+        }
+        benchmark::DoNotOptimize(length);
+    }
+    state.SetItemsProcessed(state.iterations() * kSkills);
+}
+
+BENCHMARK(BM_SkillDescriptions)->Name("SkillDescriptions/300_skills");
+BENCHMARK(BM_Baseline_SkillDescriptions)->Name("Baseline/SkillDescriptions/from_chars_snprintf_300_skills");
+
 // The action order: 10000 picks of the next unit over six units a side, two of them
 // knocked out, through the controller's rebuild, filter and dexterity sort of the
 // handler's unit lists; beside a plain loop doing the same rebuild, filter and sort
@@ -4070,6 +4210,7 @@ int main(int argc, char** argv)
             {"DungeonConfirmInit/100_dungeons",
              "Baseline/DungeonConfirmInit/100_plain_struct_walks_sorts_and_label_writes"},
             {"ResumeRecord/RoundTrip", "Baseline/ResumeRecord/serialize_deserialize_its_dictionary"},
+            {"SkillDescriptions/300_skills", "Baseline/SkillDescriptions/from_chars_snprintf_300_skills"},
             {"ActionOrder/6v6", "Baseline/ActionOrder/6v6_plain_structs_rebuild_filter_sort"},
             {"TargetSelection/6v6", "Baseline/TargetSelection/6v6_plain_structs_same_rules"},
             {"QuestMapInit/15_chapters_of_40_nodes", "Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name"},

@@ -290,6 +290,42 @@ Ref<String> LocalizationService::GetLocalizedFeatureLockDescription(FEATURE_TYPE
     return text && TryFormat(text, filled, args) ? filled : text;
 }
 
+Ref<String> LocalizationService::GetLocalizedNewFeatureTitle(Ref<VE::GameObject> gameObjRef)
+{
+    return GetLocalizedText(S(LocalizationConstant::FEATURE_UNLOCKED_TITLE), gameObjRef);
+}
+
+Ref<String> LocalizationService::GetLocalizedNewFeatureTypeText(FEATURE_TYPE featureType, Ref<VE::GameObject> gameObjRef)
+{
+    const char* key = nullptr;
+    switch (featureType)
+    {
+    case FEATURE_TYPE::ARENA: key = "ARENA_TEXT"; break;
+    case FEATURE_TYPE::VORTEX_EASY: key = "VORTEX_EASY_TEXT"; break;
+    case FEATURE_TYPE::VORTEX_NORMAL: key = "VORTEX_NORMAL_TEXT"; break;
+    case FEATURE_TYPE::VORTEX_HARD: key = "VORTEX_HARD_TEXT"; break;
+    case FEATURE_TYPE::VORTEX_EXTREME: key = "VORTEX_EXTREME_TEXT"; break;
+    case FEATURE_TYPE::VORTEX_HELL: key = "VORTEX_HELL_TEXT"; break;
+    case FEATURE_TYPE::VORTEX_GODLIKE: key = "VORTEX_GODLIKE_TEXT"; break;
+    case FEATURE_TYPE::SKILL: key = "SKILL_LEVELUP_FEATURE_TEXT"; break;
+    case FEATURE_TYPE::GOLD_CONVERTER: key = "GOLD_CONVERTER_TEXT"; break;
+    case FEATURE_TYPE::MERCHANT: key = "MERCHANT_TEXT"; break;
+    case FEATURE_TYPE::BLACKSMITH: key = "BLACKSMITH_TEXT"; break;
+    case FEATURE_TYPE::BOUNTY: key = "BOUNTY_TEXT"; break;
+    default: return String::Empty();
+    }
+    return GetLocalizedText(S(key), gameObjRef);
+}
+
+Ref<String> LocalizationService::GetLocalizedNewFeatureDescription(Ref<String> featureText, Ref<VE::GameObject> gameObjRef)
+{
+    Ref<String> text = GetLocalizedText(S(LocalizationConstant::FEATURE_UNLOCKED_DESC), gameObjRef);
+    auto args = objrt::Array<Ref<System::Object>>::New(1);
+    (*args)[0] = featureText ? featureText : String::Empty();
+    Ref<String> filled;
+    return text && TryFormat(text, filled, args) ? filled : text;
+}
+
 void LocalizationService::SetKeyed(Ref<UILabel> label, const char* pattern, int64_t id, bool autoConstraint)
 {
     if (!Alive(label))
@@ -537,4 +573,7 @@ OBJRT_REGISTER(game::LocalizationService, "", "LocalizationService")
     c.Method("GetLocalizedText", &T::GetLocalizedText, Public);
     c.Method("GetLocalizedFeatureLockTitle", &T::GetLocalizedFeatureLockTitle, Public);
     c.Method("GetLocalizedFeatureLockDescription", &T::GetLocalizedFeatureLockDescription, Public);
+    c.Method("GetLocalizedNewFeatureTitle", &T::GetLocalizedNewFeatureTitle, Public);
+    c.Method("GetLocalizedNewFeatureTypeText", &T::GetLocalizedNewFeatureTypeText, Public);
+    c.Method("GetLocalizedNewFeatureDescription", &T::GetLocalizedNewFeatureDescription, Public);
 }

@@ -145,6 +145,14 @@ public:
     // gets the empty text and 0, and a template that cannot be filled shows as it is.
     static objrt::Ref<System::String> GetLocalizedFeatureLockDescription(FEATURE_TYPE featureType,
                                                                          objrt::Ref<VantaEngine::GameObject> gameObjRef);
+    // The announcement of newly unlocked features: its title (FEATURE_UNLOCKED_TITLE),
+    // a feature's name (the empty text for a feature without one) and the sentence
+    // (FEATURE_UNLOCKED_DESC) with {0} the list of names.
+    static objrt::Ref<System::String> GetLocalizedNewFeatureTitle(objrt::Ref<VantaEngine::GameObject> gameObjRef);
+    static objrt::Ref<System::String> GetLocalizedNewFeatureTypeText(FEATURE_TYPE featureType,
+                                                                     objrt::Ref<VantaEngine::GameObject> gameObjRef);
+    static objrt::Ref<System::String> GetLocalizedNewFeatureDescription(objrt::Ref<System::String> featureText,
+                                                                        objrt::Ref<VantaEngine::GameObject> gameObjRef);
     // Setters: the text of the pattern's key for the id on the label (nothing for no label).
     void SetLocalizedItemName(objrt::Ref<UILabel> label, uint32_t metaItemID, bool autoConstraint);
     void SetLocalizedEvolutionMaterialName(objrt::Ref<UILabel> label, uint32_t evoMaterialID, bool autoConstraint);

@@ -24,6 +24,17 @@ void TutorialService::InitEvolveTrigger(uint32_t unitId)
     InitTrigger(kEvolveTriggerPoint, GameConstant::KEY_EVOLVE_TRIGGER_UNITID, unitId);
 }
 
+void TutorialService::QueuePoint(int32_t point, int32_t type, bool)
+{
+    if (!m_queuedPoints)
+    {
+        m_queuedPoints = objrt::New<IntList>();
+        m_queuedTypes = objrt::New<IntList>();
+    }
+    m_queuedPoints->Add(point);
+    m_queuedTypes->Add(type);
+}
+
 void TutorialService::InitTrigger(int32_t point, const char* settingKey, uint32_t unitId)
 {
     if (IsTriggerCompleted(point))
@@ -71,5 +82,9 @@ OBJRT_REGISTER(game::TutorialService, "", "TutorialService")
     c.Method("IsIdle", &T::IsIdle, Public);
     c.Method("InitSummonTrigger", &T::InitSummonTrigger, Public);
     c.Method("InitEvolveTrigger", &T::InitEvolveTrigger, Public);
+    c.Method("InitArenaTrigger", &T::InitArenaTrigger, Public);
+    c.Method("InitVortexTrigger", &T::InitVortexTrigger, Public);
+    c.Method("InitGemConverterTrigger", &T::InitGemConverterTrigger, Public);
+    c.Method("InitSkillUpgradeTrigger", &T::InitSkillUpgradeTrigger, Public);
     c.Method("InitTutorialCheckpoint", &T::InitTutorialCheckpoint, Public);
 }

@@ -39,6 +39,12 @@ public:
     void InitSummonTrigger(uint32_t unitId);
     // The same for the evolve point.
     void InitEvolveTrigger(uint32_t unitId);
+    // The tutorials of features a level-up unlocked: their points queued with the
+    // start type (the first of a level-up's features would start at once).
+    void InitArenaTrigger(int32_t type, bool first) { QueuePoint(24, type, first); }
+    void InitVortexTrigger(int32_t type, bool first) { QueuePoint(25, type, first); }
+    void InitGemConverterTrigger(int32_t type, bool first) { QueuePoint(27, type, first); }
+    void InitSkillUpgradeTrigger(int32_t type, bool first) { QueuePoint(28, type, first); }
     // The player's completed tutorial points hold the point.
     static bool IsTriggerCompleted(int32_t point);
     // Where the boot goes once its content is in: logs the saved checkpoint (the
@@ -51,5 +57,6 @@ public:
 
 private:
     void InitTrigger(int32_t point, const char* settingKey, uint32_t unitId);
+    void QueuePoint(int32_t point, int32_t type, bool first);
 };
 }

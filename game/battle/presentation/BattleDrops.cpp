@@ -1,5 +1,7 @@
 #include "game/battle/presentation/BattleDrops.h"
 
+#include "game/battle/data/MorvaCommon.h"
+
 #include "api/Camera.h"
 #include "api/Transform.h"
 #include "game/base/D.h"
@@ -400,9 +402,12 @@ Ref<GameObject> TreasureDrop::CreateDropObject(Ref<VantaEngine::Texture> texture
 
 Ref<GameObject> TreasureDrop::createMatierialObject()
 {
-    // The item's icon comes from the unit and item art helpers once they are
-    // in; until then the drop keeps its prefab's picture.
-    return CreateDropObject(nullptr);
+    // The drop shows the item's own icon, requested from the item art.
+    Ref<GameObject> item = CreateDropObject(nullptr);
+    Ref<RewardDrop> drop = item->GetComponent<RewardDrop>();
+    if (drop && m_rewardItem && drop->GetItemTexture())
+        MorvaCommon::SetItemIconTexture(drop->GetItemTexture(), m_rewardItem->get_Reward(), false);
+    return item;
 }
 }
 

@@ -1,5 +1,6 @@
 #include "game/battle/presentation/BattleUnitView.h"
 
+#include "api/CommonClasses.h"
 #include "api/Transform.h"
 #include "game/base/Service.h"
 #include "game/battle/data/BattleService.h"
@@ -286,12 +287,18 @@ OBJRT_REGISTER(game::BattleUnitView, "", "BattleUnitView")
     c.Field("m_skillEffectIcons", &T::m_skillEffectIcons, Public);
     c.Field("m_loopingSkillEffectDic", &T::m_loopingSkillEffectDic, Private);
     c.Field("m_hpBar", &T::m_hpBar, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_2dPart", &T::m_2dPart, Public);
     c.Field("m_trail", &T::m_trail, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_crossHair", &T::m_crossHair, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_startScale", &T::m_startScale, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_endScale", &T::m_endScale, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_scaleDuration", &T::m_scaleDuration, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_size", &T::m_size, Public);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);

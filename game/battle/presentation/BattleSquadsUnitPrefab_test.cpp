@@ -1,0 +1,334 @@
+// The game bundle's generated unit prefabs: each unit and monster of the seed's
+// master data has one, wired for the animation player and the view, with a clip per
+// animation name; two of them in a blank scene, one idle and one dying, drawn into a
+// PNG show two unit colours on the camera's background.
+#include "api/Camera.h"
+#include "api/Material.h"
+#include "api/Renderer.h"
+#include "api/Textures.h"
+#include "api/Transform.h"
+#include "api/bindings/ApiBindings.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/EffectCollections.h"
+#include "game/sprites/SpriteTestSupport.h"
+#include "game/sprites/sk2dSprite.h"
+#include "game/sprites/sk2dSpriteAnimator.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "tests/support/PngDecode.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace game;
+using objrt::Ref;
+using VantaEngine::Color;
+using VantaEngine::Vector3;
+namespace VE = VantaEngine;
+
+const char* const kClips[] = {"attack", "idle", "hit", "jump", "run", "death", "vanish", "special", "attack2"};
+
+std::string Source(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class UnitPrefabTest : public sprites_test::SpriteFixture
+{
+protected:
+    void SetUp() override
+    {
+        SpriteFixture::SetUp();
+        ::ReseedScriptRandomForTests(20261231);
+        AddShader("sk2d/BlendVertexColor", Source(VANTA_SPRITE_SHADERS "/BlendVertexColor.shader"));
+        AddShader("Custom/CharacterAdditive", Source(VANTA_GAME_SHADERS "/CharacterAdditive.shader"));
+        AddShader("Unlit/GreyScale", Source(VANTA_GAME_SHADERS "/GreyScale.shader"));
+        // The resource table of the bundle: the unit prefabs' roots.
+        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
+        const std::regex key("^  string first \"(units/.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        std::string line, name;
+        std::smatch match;
+        while (std::getline(table, line))
+        {
+            if (std::regex_match(line, match, key))
+                name = match[1];
+            else if (!name.empty() && std::regex_match(line, match, root))
+            {
+                m_Roots[name] = std::stoi(match[1]);
+                name.clear();
+            }
+            else
+                name.clear();
+        }
+    }
+    void TearDown() override
+    {
+        // What was read from the bundle goes with it, so that no later test meets it.
+        std::vector<Object*> all;
+        Object::FindObjectsOfClass(Object::kClassID, &all, 0);
+        std::vector<InstanceID> loaded;
+        for (Object* object : all)
+        {
+            std::string path;
+            if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &path, nullptr) &&
+                path == m_File)
+                loaded.push_back(object->GetInstanceID());
+        }
+        SpriteFixture::TearDown();
+        for (InstanceID id : loaded)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectNow(object);
+        GetPersistentManager().UnloadStream(m_File);
+    }
+
+    // The prefab's root as stored in the bundle.
+    Ref<VE::GameObject> Prefab(const std::string& name)
+    {
+        auto found = m_Roots.find(name);
+        if (found == m_Roots.end())
+            return nullptr;
+        PPtr<Object> prefab;
+        prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, found->second));
+        Object* object = prefab;
+        return object ? Ref<VE::GameObject>(static_cast<VE::GameObject*>(GetScriptingWrapper(object))) : nullptr;
+    }
+    Ref<VE::GameObject> Spawn(const std::string& name, Vector3 at)
+    {
+        Ref<VE::GameObject> prefab = Prefab(name);
+        if (!prefab)
+            return nullptr;
+        Ref<VE::GameObject> unit = VE::Object::Instantiate(prefab).As<VE::GameObject>();
+        unit->get_transform()->set_position(at);
+        return unit;
+    }
+    static Ref<AnimationPlayer> Player(const Ref<VE::GameObject>& unit) { return unit->GetComponent<AnimationPlayer>(); }
+    static Ref<sk2dSpriteAnimator> Animator(const Ref<VE::GameObject>& unit)
+    {
+        return Player(unit)->m_animatorObject->GetComponent<sk2dSpriteAnimator>();
+    }
+
+    std::map<std::string, int> m_Roots;
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+};
+
+struct Rgb
+{
+    int r = 0, g = 0, b = 0;
+    bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+int Channel(float v)
+{
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// A picture of what the camera sees: the background, then every sprite's screen
+// rectangle (its renderer's bounds) filled with its current frame's texels from the
+// atlas, tinted by the sprite's colour, in sorting order.
+class Frame
+{
+public:
+    Frame(const Ref<VE::Camera>& camera, Color bg, int width, int height)
+        : m_width(width), m_height(height), m_camera(camera)
+    {
+        m_pixels.assign(static_cast<size_t>(width) * height, Rgb{Channel(bg.r), Channel(bg.g), Channel(bg.b)});
+    }
+    void Draw(const Ref<sk2dSprite>& sprite)
+    {
+        Ref<VE::Renderer> renderer = sprite->get_gameObject()->GetComponent<VE::Renderer>();
+        Ref<sk2dSpriteDefinition> def = sprite->GetCurrentSpriteDef();
+        auto texture = renderer->get_sharedMaterial()->get_mainTexture().As<VE::Texture2D>();
+        if (!sprite->get_gameObject()->get_activeInHierarchy() || !def || !texture)
+            return;
+        float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+        for (int32_t i = 0; i < def->uvs->Length(); ++i)
+        {
+            u0 = std::min(u0, (*def->uvs)[i].x);
+            v0 = std::min(v0, (*def->uvs)[i].y);
+            u1 = std::max(u1, (*def->uvs)[i].x);
+            v1 = std::max(v1, (*def->uvs)[i].y);
+        }
+        const Color tint = sprite->get_color();
+        const VE::Bounds bounds = renderer->get_bounds();
+        const Vector3 lo = Viewport(bounds.get_min());
+        const Vector3 hi = Viewport(bounds.get_max());
+        const float fx0 = std::min(lo.x, hi.x) * m_width, fx1 = std::max(lo.x, hi.x) * m_width;
+        const float fy0 = std::min(lo.y, hi.y) * m_height, fy1 = std::max(lo.y, hi.y) * m_height;
+        // A sprite facing left shows its frame mirrored.
+        const bool mirrored = sprite->get_transform()->get_lossyScale().x < 0;
+        for (int y = std::max(0, static_cast<int>(fy0)); y < std::min(m_height, static_cast<int>(std::ceil(fy1))); ++y)
+            for (int x = std::max(0, static_cast<int>(fx0)); x < std::min(m_width, static_cast<int>(std::ceil(fx1))); ++x)
+            {
+                float s = (x + 0.5f - fx0) / (fx1 - fx0), t = (y + 0.5f - fy0) / (fy1 - fy0);
+                if (s < 0 || s > 1 || t < 0 || t > 1)
+                    continue;
+                if (mirrored)
+                    s = 1 - s;
+                const Color texel = texture->GetPixelBilinear(u0 + s * (u1 - u0), v0 + t * (v1 - v0));
+                if (texel.a * tint.a < 0.5f)
+                    continue;
+                m_pixels[static_cast<size_t>(m_height - 1 - y) * m_width + x] =
+                    Rgb{Channel(texel.r * tint.r), Channel(texel.g * tint.g), Channel(texel.b * tint.b)};
+            }
+    }
+    // The orthographic camera's view of a point: (0, 0) lower left, (1, 1) upper right
+    // of a picture of this size.
+    Vector3 Viewport(Vector3 world) const
+    {
+        const Vector3 eye = m_camera->get_transform()->get_position();
+        const float height = 2.0f * m_camera->get_orthographicSize();
+        const float width = height * m_width / m_height;
+        return Vector3((world.x - eye.x) / width + 0.5f, (world.y - eye.y) / height + 0.5f, world.z - eye.z);
+    }
+    // Written through the engine's PNG encoder.
+    void Write(const std::string& path) const
+    {
+        Ref<VE::Texture2D> image = objrt::New<VE::Texture2D>(m_width, m_height);
+        auto colors = objrt::Array<Color>::New(m_width * m_height);
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+            {
+                const Rgb& p = m_pixels[static_cast<size_t>(m_height - 1 - y) * m_width + x];
+                (*colors)[y * m_width + x] = Color(p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, 1.0f);
+            }
+        image->SetPixels(colors);
+        image->Apply();
+        Ref<objrt::Array<uint8_t>> png = image->EncodeToPNG();
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&(*png)[0]), png->Length());
+    }
+
+private:
+    int m_width, m_height;
+    Ref<VE::Camera> m_camera;
+    std::vector<Rgb> m_pixels;
+};
+} // namespace
+
+TEST_F(UnitPrefabTest, EverySeededUnitAndMonsterHasAPrefabWiredForThePlayerAndTheView)
+{
+    for (const char* name : {"units/p211", "units/p212", "units/p301", "units/p302"})
+    {
+        SCOPED_TRACE(name);
+        Ref<VE::GameObject> unit = Spawn(name, Vector3(0, 0, 0));
+        ASSERT_TRUE(unit);
+        Ref<AnimationPlayer> player = Player(unit);
+        Ref<BattleUnitView> view = unit->GetComponent<BattleUnitView>();
+        ASSERT_TRUE(player && view);
+        EXPECT_TRUE(unit->GetComponent<UnitEffectCollection>());
+        EXPECT_TRUE(unit->GetComponent<UnitSoundCollection>());
+        // References point into the instance, not the stored prefab.
+        ASSERT_TRUE(player->m_2dParts && player->m_animatorObject && player->m_shadow);
+        EXPECT_EQ(objrt::ToUtf8(player->m_2dParts->get_name()), "2dParts");
+        EXPECT_EQ(player->m_animatorObject->get_transform()->get_parent()->get_parent().Raw(), unit->get_transform().Raw());
+        EXPECT_EQ(objrt::ToUtf8(player->m_shadow->get_name()), "Shadow");
+        ASSERT_TRUE(view->get_hpBar() && view->get_crossHair() && view->get_trailEffect());
+        EXPECT_EQ(objrt::ToUtf8(view->get_hpBar()->get_name()), "HpBar");
+        EXPECT_EQ(objrt::ToUtf8(view->get_crossHair()->get_name()), "CrossHair");
+        EXPECT_FALSE(view->get_crossHair()->get_activeSelf());
+        EXPECT_EQ(objrt::ToUtf8(view->get_trailEffect()->get_name()), "FXw_SmokeRunTrailControl");
+        EXPECT_EQ(player->m_hpBarTransform.Raw(), view->get_hpBar()->get_transform().Raw());
+        EXPECT_TRUE(player->m_projectileTransfrom);
+        // One frame per clip: every name is there, each a still.
+        for (const char* clip : kClips)
+            EXPECT_TRUE(Animator(unit)->GetClipByName(System::String::NewUtf8(clip))) << clip;
+        // The unit stands 1.5 high on its feet.
+        EXPECT_NEAR(view->getSize().y, 1.5f, 1e-3f);
+    }
+    EXPECT_EQ(m_Roots.size(), 4u) << "the seed's units and monsters with a model";
+}
+
+TEST_F(UnitPrefabTest, TwoUnitsIdleAndDyingShowTheirOwnColoursOnTheBackground)
+{
+    Ref<VE::GameObject> cameraObject = Make("Camera");
+    Ref<VE::Camera> camera = cameraObject->AddComponent<VE::Camera>();
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(1.5f);
+    const Color background(0.1f, 0.15f, 0.25f, 1.0f);
+    camera->set_backgroundColor(background);
+    cameraObject->get_transform()->set_position(Vector3(0, 0.75f, -10));
+
+    Ref<VE::GameObject> hero = Spawn("units/p211", Vector3(-1.2f, 0, 0));
+    Ref<VE::GameObject> monster = Spawn("units/p301", Vector3(1.2f, 0, 0));
+    ASSERT_TRUE(hero && monster);
+    Frames(1);
+    Player(hero)->play(UnitAnimName::IDLE, false);
+    Player(monster)->play(UnitAnimName::DEATH, false);
+    Frames(1, 9); // 0.15 s
+    EXPECT_EQ(objrt::ToUtf8(Animator(hero)->get_CurrentClip()->name), "idle");
+    EXPECT_EQ(objrt::ToUtf8(Animator(monster)->get_CurrentClip()->name), "death");
+    EXPECT_FALSE(Player(monster)->m_shadow->get_activeSelf()) << "the death hides the shadow";
+
+    constexpr int kWidth = 320, kHeight = 200;
+    Frame frame(camera, background, kWidth, kHeight);
+    for (const Ref<VE::GameObject>& unit : {hero, monster})
+    {
+        auto sprites = unit->GetComponentsInChildren<sk2dSprite>(false);
+        std::vector<Ref<sk2dSprite>> ordered;
+        for (int32_t i = 0; i < sprites->Length(); ++i)
+            ordered.push_back((*sprites)[i]);
+        std::stable_sort(ordered.begin(), ordered.end(), [](const Ref<sk2dSprite>& a, const Ref<sk2dSprite>& b) {
+            return a->get_gameObject()->GetComponent<VE::Renderer>()->get_sortingOrder() <
+                   b->get_gameObject()->GetComponent<VE::Renderer>()->get_sortingOrder();
+        });
+        for (const Ref<sk2dSprite>& sprite : ordered)
+            frame.Draw(sprite);
+    }
+    vanta::test::TempDir temp;
+    const std::string path = temp / "two-units.png";
+    frame.Write(path);
+    if (const char* keep = std::getenv("VANTA_KEEP_UNIT_PNG"))
+        frame.Write(keep);
+
+    vanta::test::Picture png;
+    ASSERT_TRUE(png.Load(path));
+    ASSERT_EQ(png.width, kWidth);
+    ASSERT_EQ(png.height, kHeight);
+    auto at = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= png.width || y >= png.height)
+            return Rgb{-1, -1, -1};
+        const uint8_t* p = png.rgba.data() + 4 * (static_cast<size_t>(y) * png.width + x);
+        return Rgb{p[0], p[1], p[2]};
+    };
+    auto screen = [&](const Ref<VE::GameObject>& unit) {
+        const Vector3 v = frame.Viewport(unit->get_transform()->get_position() + Vector3(0, 0.3f, 0));
+        return std::pair{static_cast<int>(v.x * kWidth), kHeight - 1 - static_cast<int>(v.y * kHeight)};
+    };
+    const Rgb backdrop = at(0, 0);
+    EXPECT_EQ(backdrop, (Rgb{Channel(0.1f), Channel(0.15f), Channel(0.25f)}));
+    const auto [hx, hy] = screen(hero);
+    const auto [mx, my] = screen(monster);
+    EXPECT_TRUE(hx > 0 && hx < kWidth / 2 && mx > kWidth / 2 && mx < kWidth) << hx << " " << mx;
+    EXPECT_TRUE(hy > kHeight / 2 && hy < kHeight && my == hy) << hy << " " << my;
+    const Rgb heroColour = at(hx, hy), monsterColour = at(mx, my);
+    EXPECT_FALSE(heroColour == backdrop);
+    EXPECT_FALSE(monsterColour == backdrop);
+    EXPECT_FALSE(heroColour == monsterColour);
+    // Between the two units, the background again.
+    EXPECT_EQ(at(kWidth / 2, hy), backdrop);
+    // Each unit covers a body of about 1 x 1.5 units in its own colour.
+    int heroPixels = 0, monsterPixels = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            heroPixels += at(x, y) == heroColour;
+            monsterPixels += at(x, y) == monsterColour;
+        }
+    const float unitPixels = (kHeight / 3.0f) * (kHeight / 3.0f) * 1.5f;
+    EXPECT_GT(heroPixels, unitPixels * 0.5f);
+    EXPECT_GT(monsterPixels, unitPixels * 0.5f);
+}
