@@ -134,6 +134,7 @@
 #include "game/battle/control/BattleUnitControl.h"
 #include "game/battle/data/BattleResumeData.h"
 #include "game/battle/control/BattleUnitHandler.h"
+#include "game/battle/control/PlayerUnitControl.h"
 #include "game/battle/data/OneAttack.h"
 #include "game/battle/data/OverTimeEffectData.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
@@ -4017,6 +4018,147 @@ void BM_Baseline_QuestMapInit(benchmark::State& state)
 BENCHMARK(BM_QuestMapInit)->Name("QuestMapInit/15_chapters_of_40_nodes");
 BENCHMARK(BM_Baseline_QuestMapInit)->Name("Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name");
 
+// The target rules: every one of the 17 target flags asked for each of the 12
+// units of a 6v6 battle (two of them knocked out) through the unit handler and
+// the unit controls' friend and opponent lists, beside plain C++ selecting the
+// same units from arrays of structs.
+constexpr int kTargetHP[12] = {80, 35, 60, 0, 90, 20, 70, 55, 0, 30, 45, 65};
+constexpr int kTargetFlagCount = 17;
+
+void BM_TargetSelection(benchmark::State& state)
+{
+    ThePlayer();
+    TablesScope scope(objrt::New<game::GameMetaManager>());
+    objrt::Ref<VantaEngine::GameObject> manager = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Bench"));
+    objrt::Ref<game::BattleUnitHandler> handler = manager->AddComponent<game::BattleUnitHandler>();
+    handler->Start();
+    std::vector<objrt::Handle<VantaEngine::GameObject>> objects;
+    for (int i = 0; i < 12; ++i)
+    {
+        objrt::Ref<game::BattleUnitData> unit = HitUnit("Unit", 100, 50, game::ELEMENT_TYPE::FIRE);
+        unit->setHP(int32_t{kTargetHP[i]});
+        const game::UNIT_SIDE side = i < 6 ? game::UNIT_SIDE::PLAYER : game::UNIT_SIDE::OPPONENT;
+        unit->set_unitSide(side);
+        unit->set_formationIndex(i % 6);
+        objrt::Ref<game::BattleUnitControl> control =
+            i < 6 ? objrt::Ref<game::BattleUnitControl>(unit->get_gameObject()->AddComponent<game::PVEPlayerUnitControl>())
+                  : objrt::Ref<game::BattleUnitControl>(unit->get_gameObject()->AddComponent<game::PVEMobUnitControl>());
+        control->m_unitHandler = handler;
+        control->m_battleManager = manager;
+        handler->getUnitMap(side)->Add(i % 6, unit->get_gameObject());
+        objects.emplace_back(unit->get_gameObject());
+    }
+    int64_t chosen = 0;
+    for (auto _ : state)
+    {
+        for (const objrt::Handle<VantaEngine::GameObject>& owner : objects)
+            for (int flag = 0; flag < kTargetFlagCount; ++flag)
+                chosen += handler->getTarget(owner.Target(), 1 << flag, false, false)->get_Count();
+        benchmark::DoNotOptimize(chosen);
+    }
+    for (const objrt::Handle<VantaEngine::GameObject>& object : objects)
+        VantaEngine::Object::DestroyImmediate(object.Target());
+    VantaEngine::Object::DestroyImmediate(manager);
+    state.SetItemsProcessed(state.iterations() * 12 * kTargetFlagCount);
+}
+
+void BM_Baseline_TargetSelection(benchmark::State& state)
+{
+    struct Unit
+    {
+        int side, slot, hp, mp;
+    };
+    std::vector<Unit> units;
+    for (int i = 0; i < 12; ++i)
+        units.push_back({i < 6 ? 0 : 1, i % 6, kTargetHP[i], 0});
+    uint32_t seed = 165;
+    auto draw = [&seed](int count) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(count));
+    };
+    auto column = [&](const Unit& owner, bool ally, const int* columns, int count, std::vector<const Unit*>& out) {
+        const int side = ally ? owner.side : 1 - owner.side;
+        for (int c = 0; c < count && out.empty(); ++c)
+            for (const Unit& u : units)
+                if (u.side == side && (u.slot == columns[c] || u.slot == columns[c] + 1) && u.hp > 0)
+                    out.push_back(&u);
+        if (out.size() == 2)
+        {
+            if (ally)
+                out.erase(out.begin() + draw(2));
+            else
+                out.erase(out[0]->slot % 2 == owner.slot % 2 ? out.begin() + 1 : out.begin());
+        }
+    };
+    auto extreme = [&](const Unit& owner, bool ally, bool highest, bool hp, std::vector<const Unit*>& out) {
+        const Unit* best = nullptr;
+        const int side = ally ? owner.side : 1 - owner.side;
+        for (const Unit& u : units)
+        {
+            if (u.side != side || u.hp <= 0)
+                continue;
+            const int v = hp ? u.hp : u.mp;
+            const int b = best ? (hp ? best->hp : best->mp) : 0;
+            if (!best || (highest ? v > b : v < b) || (v == b && u.slot < best->slot))
+                best = &u;
+        }
+        if (best)
+            out.push_back(best);
+    };
+    static constexpr int kFrontCols[] = {0, 2, 4}, kMidCols[] = {2, 4}, kBackCols[] = {4, 2, 0};
+    std::vector<const Unit*> out;
+    int64_t chosen = 0;
+    for (auto _ : state)
+    {
+        for (const Unit& owner : units)
+            for (int flag = 0; flag < kTargetFlagCount; ++flag)
+            {
+                out.clear();
+                switch (flag)
+                {
+                case 0: { // counter element: all of one element, a random opponent
+                    std::vector<const Unit*> opponents;
+                    for (const Unit& u : units)
+                        if (u.side != owner.side && u.hp > 0)
+                            opponents.push_back(&u);
+                    if (!opponents.empty())
+                        out.push_back(opponents[static_cast<size_t>(draw(static_cast<int>(opponents.size())))]);
+                    break;
+                }
+                case 1: extreme(owner, false, true, true, out); break;
+                case 2: extreme(owner, false, false, true, out); break;
+                case 3: extreme(owner, false, true, false, out); break;
+                case 4: extreme(owner, false, false, false, out); break;
+                case 5: column(owner, false, kFrontCols, 3, out); break;
+                case 6: column(owner, false, kMidCols, 2, out); break;
+                case 7: column(owner, false, kBackCols, 3, out); break;
+                case 8: {
+                    std::vector<const Unit*> even, odd;
+                    for (const Unit& u : units)
+                        if (u.side != owner.side && u.hp > 0)
+                            (u.slot % 2 ? odd : even).push_back(&u);
+                    out = owner.slot % 2 ? (odd.empty() ? even : odd) : (even.empty() ? odd : even);
+                    break;
+                }
+                case 9: extreme(owner, true, true, true, out); break;
+                case 10: extreme(owner, true, false, true, out); break;
+                case 11: extreme(owner, true, true, false, out); break;
+                case 12: extreme(owner, true, false, false, out); break;
+                case 13: column(owner, true, kFrontCols, 3, out); break;
+                case 14: column(owner, true, kMidCols, 2, out); break;
+                case 15: column(owner, true, kBackCols, 3, out); break;
+                default: out.push_back(&owner); break;
+                }
+                chosen += static_cast<int64_t>(out.size());
+            }
+        benchmark::DoNotOptimize(chosen);
+    }
+    state.SetItemsProcessed(state.iterations() * 12 * kTargetFlagCount);
+}
+
+BENCHMARK(BM_TargetSelection)->Name("TargetSelection/6v6");
+BENCHMARK(BM_Baseline_TargetSelection)->Name("Baseline/TargetSelection/6v6_plain_structs_same_rules");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -4070,6 +4212,7 @@ int main(int argc, char** argv)
             {"ResumeRecord/RoundTrip", "Baseline/ResumeRecord/serialize_deserialize_its_dictionary"},
             {"SkillDescriptions/300_skills", "Baseline/SkillDescriptions/from_chars_snprintf_300_skills"},
             {"ActionOrder/6v6", "Baseline/ActionOrder/6v6_plain_structs_rebuild_filter_sort"},
+            {"TargetSelection/6v6", "Baseline/TargetSelection/6v6_plain_structs_same_rules"},
             {"QuestMapInit/15_chapters_of_40_nodes", "Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name"},
         });
     return 0;

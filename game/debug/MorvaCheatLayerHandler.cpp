@@ -9,4 +9,7 @@ OBJRT_REGISTER(game::MorvaCheatLayerHandler, "", "MorvaCheatLayerHandler")
     c.StaticField("OnGiveResource", &T::Statics::OnGiveResource, Public);
     c.Method("add_OnplayerMaxLevelEvent", &T::add_OnplayerMaxLevelEvent, Public);
     c.Method("remove_OnplayerMaxLevelEvent", &T::remove_OnplayerMaxLevelEvent, Public);
+    c.StaticField("OnToggleTerrainFxEvent", &T::Statics::OnToggleTerrainFxEvent, Public);
+    c.Method("add_OnToggleTerrainFxEvent", &T::add_OnToggleTerrainFxEvent, Public);
+    c.Method("remove_OnToggleTerrainFxEvent", &T::remove_OnToggleTerrainFxEvent, Public);
 }

@@ -15,6 +15,8 @@ public:
     struct Statics
     {
         objrt::Ref<UlviAction> OnplayerMaxLevelEvent;
+        // Raised when the menu toggles the terrain's environmental effects.
+        objrt::Ref<UlviAction> OnToggleTerrainFxEvent;
         // No arguments: the menu gave the player resources.
         objrt::Ref<UlviAction> OnGiveResource;
         static void Init(Statics&) {}
@@ -28,6 +30,14 @@ public:
     static void remove_OnplayerMaxLevelEvent(objrt::Ref<UlviAction> handler)
     {
         objrt::RemoveHandler(S().OnplayerMaxLevelEvent, handler);
+    }
+    static void add_OnToggleTerrainFxEvent(objrt::Ref<UlviAction> handler)
+    {
+        objrt::AddHandler(S().OnToggleTerrainFxEvent, handler);
+    }
+    static void remove_OnToggleTerrainFxEvent(objrt::Ref<UlviAction> handler)
+    {
+        objrt::RemoveHandler(S().OnToggleTerrainFxEvent, handler);
     }
 };
 }

@@ -15,6 +15,10 @@
 //     (Effects/<name>), the default and arena terrains (Terrains/), the default
 //     dungeon-select scene (DungeonSelect/) and the battle effect sounds (Sounds/).
 //     Writes <out>/.stamp last.
+//   --terrains <dir> before either mode: a terrain whose <dir>/<name>.txt exists is
+//     that prefab's content text (its first game object the bundle's main asset), the
+//     one source the game bundle's resources also take it from; other terrains stay
+//     placeholders.
 // A placeholder picture is a tile of a colour of its own with its number (or initial)
 // written on it.
 // Master data are outside input of the build only in name; file names that would
@@ -165,9 +169,46 @@ std::string RemoteFolder(const std::string& kind)
     return it == kFolders.end() ? std::string() : it->second;
 }
 
+// The folder of the terrain prefabs (--terrains), or empty.
+fs::path& TerrainPrefabs()
+{
+    static fs::path s_folder;
+    return s_folder;
+}
+
+// The terrain prefab of the name as the bundle's objects; false when there is none
+// or it has no game object.
+bool TerrainPrefab(const std::string& name, Asset& asset)
+{
+    if (TerrainPrefabs().empty() || !SafeName(name))
+        return false;
+    std::ifstream in(TerrainPrefabs() / (name + ".txt"), std::ios::binary);
+    if (!in)
+        return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string marker = "\nobject ";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+    {
+        size_t idEnd = at + marker.size();
+        int id = 0;
+        while (idEnd < text.size() && std::isdigit(static_cast<unsigned char>(text[idEnd])) && id < 100000000)
+            id = id * 10 + (text[idEnd++] - '0');
+        if (text.compare(idEnd, 12, " GameObject\n") == 0 && id > 1)
+        {
+            asset.text = text + (text.empty() || text.back() == '\n' ? "" : "\n");
+            asset.main = id;
+            asset.named.emplace_back(name, id);
+            return true;
+        }
+    }
+    return false;
+}
+
 Asset AssetFor(const std::string& folder, const std::string& name)
 {
     Asset asset;
+    if (folder == "terrains" && TerrainPrefab(name, asset))
+        return asset;
     if (folder == "units")
     {
         const std::string id = name.substr(1);
@@ -304,12 +345,18 @@ int Raw(const fs::path& out, const fs::path& masterData)
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::string(argv[1]) == "--terrains")
+    {
+        TerrainPrefabs() = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "dlc" && argc == 4)
         return Dlc(argv[2], argv[3]);
     if (mode == "raw" && (argc == 3 || argc == 4))
         return Raw(argv[2], argc == 4 ? fs::path(argv[3]) : fs::path());
-    std::fprintf(stderr, "usage: vanta-placeholders dlc <masterdata dir> <out dir>\n"
-                         "       vanta-placeholders raw <out dir> [<masterdata dir>]\n");
+    std::fprintf(stderr, "usage: vanta-placeholders [--terrains <dir>] dlc <masterdata dir> <out dir>\n"
+                         "       vanta-placeholders [--terrains <dir>] raw <out dir> [<masterdata dir>]\n");
     return 2;
 }

@@ -21,6 +21,19 @@ OBJRT_REGISTER(game::StageHandler, "", "StageHandler")
     c.Property("battleSetupData", &T::get_battleSetupData, nullptr, Public);
     c.Property("stageDataList", &T::get_stageDataList, &T::set_stageDataList, Public);
     c.Property("currentStageIndex", &T::get_currentStageIndex, &T::set_currentStageIndex, Public);
+    c.Property("stageBGM", &T::get_stageBGM, &T::set_stageBGM, Public);
+    c.Property("bossBGM", &T::get_bossBGM, &T::set_bossBGM, Public);
+    c.Property("isBossStage", &T::get_isBossStage, nullptr, Public);
+    c.Method("getCurrentStageData", &T::getCurrentStageData, Public);
+    c.Method("getNextStageData", &T::getNextStageData, Public);
+    c.Method("increaseStageIndex", &T::increaseStageIndex, Public);
+}
+
+OBJRT_REGISTER(game::PVPStageHandler, "", "PVPStageHandler")
+{
+    using T = game::PVPStageHandler;
+    c.Ctor(&T::ctor);
+    c.Method("initStageData", &T::initStageData, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::ShopPeddlerHandler, "", "ShopPeddlerHandler")
@@ -31,6 +44,8 @@ OBJRT_REGISTER(game::ShopPeddlerHandler, "", "ShopPeddlerHandler")
     c.Field("m_objectSpawnedPeddler", &T::m_objectSpawnedPeddler, Private);
     c.Ctor(&T::ctor);
     c.Method("didShopPeddlerAppear", &T::didShopPeddlerAppear, Public);
+    c.Method("Start", &T::Start, Private);
+    c.Method("despawnShopPeddler", &T::despawnShopPeddler, Public);
 }
 
 OBJRT_REGISTER(game::PVEControl, "", "PVEControl")

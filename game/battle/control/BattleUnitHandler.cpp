@@ -285,23 +285,6 @@ Ref<Task> BattleUnitHandler::removeAllUnitTask(UNIT_SIDE unitSide)
     series->addTask(Task::Enumerator(clearMapFlow(unitSide)));
     return series;
 }
-
-// The target rules belong to the battle's target choice; until it is built no
-// unit is chosen.
-Ref<BattleUnitHandler::Units> BattleUnitHandler::getTarget(Ref<GameObject>, int32_t, bool, bool)
-{
-    return objrt::New<Units>();
-}
-
-Ref<BattleUnitHandler::Units> BattleUnitHandler::getTauntingTarget(Ref<GameObject>, bool)
-{
-    return objrt::New<Units>();
-}
-
-Ref<GameObject> BattleUnitHandler::getRandomTarget(Ref<GameObject>)
-{
-    return nullptr;
-}
 }
 
 using namespace objrt::attrs;
@@ -351,6 +334,11 @@ OBJRT_REGISTER(game::BattleUnitHandler, "", "BattleUnitHandler")
     c.Method("getTarget", &T::getTarget, Public | Virtual);
     c.Method("getTauntingTarget", &T::getTauntingTarget, Public | Virtual);
     c.Method("getRandomTarget", &T::getRandomTarget, Public | Virtual);
+    c.Method("getFrontTarget", &T::getFrontTarget, Public);
+    c.Method("getMiddleTarget", &T::getMiddleTarget, Public);
+    c.Method("getBackTarget", &T::getBackTarget, Public);
+    c.Method("getCounterElementTargetList", &T::getCounterElementTargetList, Public);
+    c.Method("getRowTargetList", &T::getRowTargetList, Public);
     c.Method("waitForUnitFinishMoveBackFlow", &T::waitForUnitFinishMoveBackFlow, Family);
     c.Method("waitForUnitFinishFlow", &T::waitForUnitFinishFlow, Family);
     c.Method("destroyUnitFlow", &T::destroyUnitFlow, Private);

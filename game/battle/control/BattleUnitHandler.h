@@ -83,6 +83,20 @@ public:
                                         bool includeKOUnit, bool isMultipleTarget);
     virtual objrt::Ref<Units> getTauntingTarget(objrt::Ref<VantaEngine::GameObject> owner, bool isMultipleTarget);
     virtual objrt::Ref<VantaEngine::GameObject> getRandomTarget(objrt::Ref<VantaEngine::GameObject> owner);
+    // The foremost, middle (else back) and rearmost occupied column of a side;
+    // one unit (the owner's row for enemies, a random one for allies) unless
+    // several are asked for.
+    objrt::Ref<Units> getFrontTarget(objrt::Ref<VantaEngine::GameObject> owner, bool isAlly, bool isMultipleTarget,
+                                     bool includeKOUnit);
+    objrt::Ref<Units> getMiddleTarget(objrt::Ref<VantaEngine::GameObject> owner, bool isAlly, bool isMultipleTarget,
+                                      bool includeKOUnit);
+    objrt::Ref<Units> getBackTarget(objrt::Ref<VantaEngine::GameObject> owner, bool isAlly, bool isMultipleTarget,
+                                    bool includeKOUnit);
+    // The one unit first under the comparer (equal values: the lower slot).
+    template <class T>
+    objrt::Ref<Units> getTargetWithComparer(objrt::Ref<VantaEngine::GameObject> owner, bool isAlly, bool includeKOUnit);
+    objrt::Ref<Units> getCounterElementTargetList(objrt::Ref<VantaEngine::GameObject> owner);
+    objrt::Ref<Units> getRowTargetList(objrt::Ref<VantaEngine::GameObject> owner);
 
     // Steps of the operations above.
     objrt::Coro waitForUnitFinishMoveBackFlow(objrt::Ref<UlviBase::LinkListTask> task);
@@ -90,5 +104,43 @@ public:
     objrt::Coro destroyUnitFlow(objrt::Ref<VantaEngine::GameObject> unit);
     objrt::Coro removeUnitFlow(objrt::Ref<VantaEngine::GameObject> unit);
     objrt::Coro clearMapFlow(UNIT_SIDE unitSide);
+
+private:
+    objrt::Ref<Units> ColumnTarget(objrt::Ref<VantaEngine::GameObject> owner, bool isAlly, bool isMultipleTarget,
+                                   bool includeKOUnit, const int32_t* columns, int32_t columnCount);
+};
+
+// Comparers of the extreme HP and MP rules: 1 when rhs comes first, else -1.
+class SortUnitByHighestHP : public System::Object
+{
+    OBJRT_CLASS(SortUnitByHighestHP, System::Object)
+
+public:
+    void ctor() { System::Object::ctor(); }
+    int32_t Compare(objrt::Ref<VantaEngine::GameObject> lhs, objrt::Ref<VantaEngine::GameObject> rhs);
+};
+class SortUnitByHighestMP : public System::Object
+{
+    OBJRT_CLASS(SortUnitByHighestMP, System::Object)
+
+public:
+    void ctor() { System::Object::ctor(); }
+    int32_t Compare(objrt::Ref<VantaEngine::GameObject> lhs, objrt::Ref<VantaEngine::GameObject> rhs);
+};
+class SortUnitByLowestHP : public System::Object
+{
+    OBJRT_CLASS(SortUnitByLowestHP, System::Object)
+
+public:
+    void ctor() { System::Object::ctor(); }
+    int32_t Compare(objrt::Ref<VantaEngine::GameObject> lhs, objrt::Ref<VantaEngine::GameObject> rhs);
+};
+class SortUnitByLowestMP : public System::Object
+{
+    OBJRT_CLASS(SortUnitByLowestMP, System::Object)
+
+public:
+    void ctor() { System::Object::ctor(); }
+    int32_t Compare(objrt::Ref<VantaEngine::GameObject> lhs, objrt::Ref<VantaEngine::GameObject> rhs);
 };
 }

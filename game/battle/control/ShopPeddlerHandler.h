@@ -16,6 +16,15 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_objectSpawnedPeddler;
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void Start() { m_boolDidShopPeddlerAppear = false; }
     bool didShopPeddlerAppear() { return m_boolDidShopPeddlerAppear; }
+    // Removes the spawned peddler, if one is still there. Nothing in a battle
+    // spawns one: the state is kept for the completion flow.
+    void despawnShopPeddler()
+    {
+        if (m_objectSpawnedPeddler)
+            VantaEngine::Object::Destroy(m_objectSpawnedPeddler);
+        m_objectSpawnedPeddler = nullptr;
+    }
 };
 }

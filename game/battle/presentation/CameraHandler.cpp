@@ -5,6 +5,7 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::CameraVibration, "", "CameraVibration")
 {
     c.Ctor(&game::CameraVibration::ctor);
+    c.Method("generateSingleVibrationTask", &game::CameraVibration::generateSingleVibrationTask, objrt::attrs::Public);
 }
 
 OBJRT_REGISTER(game::CameraHandler, "", "CameraHandler")

@@ -5,6 +5,7 @@
 #include "api/Camera.h"
 #include "api/GameObject.h"
 #include "api/values/Vector.h"
+#include "game/base/Task.h"
 
 namespace game
 {
@@ -14,6 +15,8 @@ class CameraVibration : public VantaEngine::RiziBehaviour
 
 public:
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    // A task of one camera shake; none until the shakes are built.
+    objrt::Ref<UlviBase::Task> generateSingleVibrationTask() { return nullptr; }
 };
 
 class CameraHandler : public VantaEngine::RiziBehaviour

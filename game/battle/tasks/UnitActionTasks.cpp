@@ -13,6 +13,14 @@
 #include "game/battle/tasks/TriggeredSkillTask.h"
 #include "game/battle/tasks/UnitHittedTask.h"
 #include "game/battle/tasks/UnitMoveTasks.h"
+#include "game/battle/data/BattleUnitData.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/tasks/MoveTasks.h"
+#include "game/battle/tasks/MobKOTask.h"
+#include "game/battle/tasks/PlayerKOTask.h"
+#include "api/services/Time.h"
 
 namespace game
 {
@@ -59,13 +67,40 @@ void UnitRunTask::ctor(Ref<GameObject> owner, Vector3 position, bool isMovingBac
     addTask(Task::Enumerator(onEnterFlow(owner, position)));
 }
 
-Coro UnitRunTask::onEnterFlow(Ref<GameObject> owner, Ref<GameObject> target)
+static Vector3 TargetPlace(const Ref<GameObject>& target)
 {
     Ref<GameObject> manager = UlviBase::Service::Get<BattleService>()->get_battleManager();
-    const Vector3 place = manager->GetComponent<TerrainHandler>()->getCurrentUnitStopPos(target);
+    Ref<TerrainHandler> terrain = manager ? manager->GetComponent<TerrainHandler>() : nullptr;
+    return terrain ? terrain->getCurrentUnitStopPos(target) : target->get_transform()->get_position();
+}
+
+// Half of each unit's width plus 0.5.
+static float ContactDistance(const Ref<GameObject>& owner, const Ref<GameObject>& target)
+{
+    Ref<BattleUnitView> mover = owner->GetComponent<BattleUnitView>();
+    Ref<BattleUnitView> other = target->GetComponent<BattleUnitView>();
+    return (mover ? mover->getSize().x * 0.5f : 0.0f) + (other ? other->getSize().x * 0.5f : 0.0f) + 0.5f;
+}
+
+static float MoveSpeed(const Ref<GameObject>& owner)
+{
+    Ref<BattleUnitData> data = owner->GetComponent<BattleUnitData>();
+    return data && data->Speed ? data->getAttackMoveInSpeed(nullptr) : 1.0f;
+}
+
+Coro UnitRunTask::onEnterFlow(Ref<GameObject> owner, Ref<GameObject> target)
+{
+    const Vector3 place = TargetPlace(target);
     const Vector3 start = owner->get_transform()->get_position();
-    const int32_t direction = Direction(start, place);
-    addTask(Task::Enumerator(moveFlow(owner, place, direction, direction)));
+    const float contact = ContactDistance(owner, target);
+    const MorvaConstant::Statics& k = MorvaConstant::S();
+    const Vector3 plus = place + Vector3(1, 0, 0) * (contact * static_cast<float>(k.OPPONENT_FACING_DIRECTION));
+    const Vector3 minus = place + Vector3(1, 0, 0) * (contact * static_cast<float>(k.PLAYER_FACING_DIRECTION));
+    // The nearer side; a tie takes the + x side.
+    const float toPlus = (plus - start).get_magnitude();
+    const float toMinus = (minus - start).get_magnitude();
+    const Vector3 chosen = toMinus < toPlus ? minus : plus;
+    addTask(Task::Enumerator(moveFlow(owner, chosen, Direction(start, chosen), Direction(chosen, place))));
     co_yield nullptr;
 }
 
@@ -76,16 +111,58 @@ Coro UnitRunTask::onEnterFlow(Ref<GameObject> owner, Vector3 position)
     co_yield nullptr;
 }
 
-// The unit is placed at its destination; the run and leap animations come with
-// the battle's movement.
-Coro UnitRunTask::moveFlow(Ref<GameObject> owner, Vector3 destination, int32_t, int32_t)
+static Task::Enumerator TurnAtTheEnd(const Ref<BattleUnitView>& view, bool movingBack, int32_t facing)
 {
-    owner->get_transform()->set_position(destination);
+    return Task::Enumerator(movingBack ? view->turnToOriginDirectionFlow() : view->turnToDirectionFlow(facing));
+}
+
+// A straight run at the unit's speed, three times as fast on the way back.
+Coro UnitRunTask::moveFlow(Ref<GameObject> owner, Vector3 destination, int32_t movingDirection,
+                           int32_t facingDirection)
+{
+    const float speed = MoveSpeed(owner) * (m_isMovingBack ? 3.0f : 1.0f);
+    Ref<BattleUnitView> view = owner->GetComponent<BattleUnitView>();
+    if (view)
+        addTask(Task::Enumerator(view->turnToDirectionFlow(movingDirection)));
+    Ref<UlviBase::ParallelTasks> run = objrt::New<UlviBase::ParallelTasks>(BattleServiceHost());
+    run->addTask(objrt::New<LinearMoveToTask>(owner, speed, destination).As<Task>());
+    if (Ref<AnimationPlayer> player = owner->GetComponent<AnimationPlayer>())
+        run->addTask(Task::Enumerator(player->playAnimationFlow(UnitAnimName::RUN)));
+    addTask(run.As<Task>());
+    if (view)
+        addTask(TurnAtTheEnd(view, m_isMovingBack, facingDirection));
     co_return;
 }
 
-Coro UnitCastTask::moveFlow(Ref<GameObject>, Vector3, int32_t, int32_t)
+Coro UnitLeapTask::moveFlow(Ref<GameObject> owner, Vector3 destination, int32_t movingDirection,
+                            int32_t facingDirection)
 {
+    const float speed = MoveSpeed(owner);
+    Ref<BattleUnitView> view = owner->GetComponent<BattleUnitView>();
+    if (view)
+        addTask(Task::Enumerator(view->turnToDirectionFlow(movingDirection)));
+    Ref<UlviBase::ParallelTasks> jump = objrt::New<UlviBase::ParallelTasks>(BattleServiceHost());
+    if (Ref<AnimationPlayer> player = owner->GetComponent<AnimationPlayer>())
+        jump->addTask(Task::Enumerator(player->playAnimationFlow(UnitAnimName::JUMP)));
+    jump->addTask(objrt::New<ParabolaToTask>(owner, 100.0f, speed, destination, Vector3(0, 0, 0), false).As<Task>());
+    addTask(jump.As<Task>());
+    if (view)
+        addTask(TurnAtTheEnd(view, m_isMovingBack, facingDirection));
+    co_return;
+}
+
+Coro UnitCastTask::onEnterFlow(Ref<GameObject> owner, Ref<GameObject> target)
+{
+    const Vector3 place = TargetPlace(target);
+    addTask(Task::Enumerator(moveFlow(owner, place, 1, Direction(owner->get_transform()->get_position(), place))));
+    co_yield nullptr;
+}
+
+// The caster only turns.
+Coro UnitCastTask::moveFlow(Ref<GameObject> owner, Vector3, int32_t, int32_t facingDirection)
+{
+    if (Ref<BattleUnitView> view = owner->GetComponent<BattleUnitView>())
+        addTask(TurnAtTheEnd(view, m_isMovingBack, facingDirection));
     co_return;
 }
 
@@ -105,15 +182,72 @@ void UnitHittedTask::onHitted(bool isLastDamage, bool isCritical)
     m_isHitted = true;
 }
 
-// The unit's hit animation, played again for each hit that arrives meanwhile.
+// The knock-out of the unit: an enemy's or a player unit's.
+static Ref<Task> KnockOutTask(const Ref<GameObject>& manager, const Ref<GameObject>& owner,
+                              const Ref<BattleUnitData>& data)
+{
+    if (data->get_isMob())
+        return objrt::New<MobKOTask>(manager, owner).As<Task>();
+    return objrt::New<PlayerKOTask>(manager, owner).As<Task>();
+}
+
+// The hit animation for the length of its first clip, restarted by every hit
+// that arrives meanwhile; red while the hit shown is critical. The last hit on
+// a knocked-out unit turns into its knock-out instead.
 Coro UnitHittedTask::onEnterFlow()
 {
-    Ref<BattleUnitControl> control = m_owner->GetComponent<BattleUnitControl>();
-    do
+    Ref<GameObject> manager = UlviBase::Service::Get<BattleService>()->get_battleManager();
+    Ref<BattleUnitData> data = m_owner->GetComponent<BattleUnitData>();
+    Ref<AnimationPlayer> player = m_owner->GetComponent<AnimationPlayer>();
+    if (data->get_isKOed() && m_isLastDamage)
     {
-        m_isHitted = false;
-        co_yield Ref<System::Object>(control->hitAnimationFlow().Enumerator());
-    } while (m_isHitted);
+        addTask(KnockOutTask(manager, m_owner, data));
+        co_yield nullptr;
+        co_return;
+    }
+    float duration = 0;
+    bool showingCritical = m_isCritical;
+    if (!data->get_isStunned() && player)
+    {
+        duration = player->play(UnitAnimName::HIT, true);
+        if (showingCritical)
+            player->setColor(VantaEngine::Color::get_red());
+        else
+            player->onNormalHit();
+    }
+    float elapsed = 0;
+    while (elapsed < duration)
+    {
+        if (m_isHitted)
+        {
+            m_isHitted = false;
+            if (data->get_isKOed() && m_isLastDamage)
+            {
+                addTask(KnockOutTask(manager, m_owner, data));
+                co_return;
+            }
+            elapsed = 0;
+            player->play(UnitAnimName::HIT, true);
+            if (showingCritical && !m_isCritical)
+                player->onNormalHit();
+            else if (!showingCritical && m_isCritical)
+            {
+                player->clearEffect();
+                player->setColor(VantaEngine::Color::get_red());
+            }
+            showingCritical = m_isCritical;
+        }
+        elapsed += VantaEngine::Time::get_deltaTime();
+        co_yield nullptr;
+    }
+    if (!data->get_isStunned() && player)
+    {
+        player->clearEffect();
+        player->play(UnitAnimName::IDLE, true);
+        if (data->get_isPoisoned())
+            player->updateUnitPoisionColor(true);
+    }
+    co_yield nullptr;
 }
 
 void PassiveSkillTask::ctor(Ref<GameObject> battleManager, Ref<GameObject> actionUnit, Ref<NewSkill> skill,
@@ -204,6 +338,7 @@ OBJRT_REGISTER(game::UnitLeapTask, "", "UnitLeapTask")
     using GO = objrt::Ref<VantaEngine::GameObject>;
     c.Ctor<void(GO, GO)>(&T::ctor);
     c.Ctor<void(GO, VantaEngine::Vector3, bool)>(&T::ctor);
+    c.Method("moveFlow", &T::moveFlow, Family | Virtual);
 }
 
 OBJRT_REGISTER(game::UnitCastTask, "", "UnitCastTask")
@@ -212,6 +347,7 @@ OBJRT_REGISTER(game::UnitCastTask, "", "UnitCastTask")
     using GO = objrt::Ref<VantaEngine::GameObject>;
     c.Ctor<void(GO, GO)>(&T::ctor);
     c.Ctor<void(GO, VantaEngine::Vector3, bool)>(&T::ctor);
+    c.Method<objrt::Coro(GO, GO)>("onEnterFlow", &T::onEnterFlow, Family | Virtual);
     c.Method("moveFlow", &T::moveFlow, Family | Virtual);
 }
 

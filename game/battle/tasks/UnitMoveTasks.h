@@ -1,7 +1,8 @@
 #pragma once
 // A unit's move to its attack position or back to its place: a run, a leap, or a
 // cast from where it stands. The task list is hosted on the battle service; its
-// first flow works out the destination and places the unit there.
+// first flow works out the destination and facing and appends the steps of the
+// move (turns, the run or jump with its animation).
 #include "api/GameObject.h"
 #include "game/base/CompositeTasks.h"
 #include "objrt/coro.h"
@@ -33,6 +34,9 @@ class UnitLeapTask : public UnitRunTask
     OBJRT_CLASS(UnitLeapTask, UnitRunTask)
 
 public:
+    // A jump along a parabola, as fast back as in.
+    objrt::Coro moveFlow(objrt::Ref<VantaEngine::GameObject> owner, VantaEngine::Vector3 destination,
+                         int32_t movingDirection, int32_t facingDirection) override;
     void ctor(objrt::Ref<VantaEngine::GameObject> owner, objrt::Ref<VantaEngine::GameObject> target)
     {
         UnitRunTask::ctor(owner, target);
@@ -56,6 +60,10 @@ public:
     {
         UnitRunTask::ctor(owner, position, isMovingBack);
     }
+    using UnitRunTask::onEnterFlow;
+    // Turns toward the target's place without moving.
+    objrt::Coro onEnterFlow(objrt::Ref<VantaEngine::GameObject> owner,
+                            objrt::Ref<VantaEngine::GameObject> target) override;
     // A caster stays where it stands.
     objrt::Coro moveFlow(objrt::Ref<VantaEngine::GameObject> owner, VantaEngine::Vector3 destination,
                          int32_t movingDirection, int32_t facingDirection) override;

@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""Writes the battle terrain prefabs under content/game/prefabs/Terrains/.
+
+A quest terrain (one file per terrain name the development server's dungeons use)
+has four stop points 20 units apart along x; each carries six player, six opponent
+and one camera action point. The player points of stop point 1 lead to stop point 2
+through two waypoints, so that march is a run, a hop onto a ledge and a fall. A
+ground strip and a back wall in two flat colours show where the units stand. The
+arena map has one stop point. Run from the repository root:
+
+    python3 scripts/terrain_prefabs.py
+"""
+import math
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "content", "game", "prefabs", "Terrains")
+DEMO = os.path.join(ROOT, "content", "demo", "mainData.txt")
+
+# Class ids of the serialized components.
+TRANSFORM, MESH_FILTER, MESH_RENDERER, BEHAVIOUR = 4, 33, 23, 114
+# Leg kinds of a waypoint (the leg that leaves it).
+HOP, RUN, FALL = 0, 1, 2
+# The battle scene's render layer.
+LAYER = 28
+STOP_SPACING = 20.0
+
+
+def demo_object(first_line):
+    """The lines of one object of the demo level, from its header to the next."""
+    with open(DEMO) as f:
+        lines = f.read().split("\n")
+    start = lines.index(first_line)
+    end = start + 1
+    while end < len(lines) and not lines[end].startswith("object ") and not lines[end].startswith("#"):
+        end += 1
+    return lines[start + 1:end]
+
+
+def fmt(v):
+    text = ("%.4f" % v).rstrip("0").rstrip(".")
+    return "0" if text in ("-0", "") else text
+
+
+class Prefab:
+    def __init__(self, first_id, header):
+        self.next_id = first_id
+        self.lines = ["# " + line if line else "#" for line in header]
+        self.objects = []
+
+    def take(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    def emit(self, text):
+        self.lines.extend(text)
+
+    # A game object with its transform and the components given as
+    # (class id, path id, lines after m_GameObject).
+    def game_object(self, name, position, parent, components=(), rotation=(0, 0, 0, 1), scale=(1, 1, 1),
+                    layer=0):
+        go, tr = self.take(), self.take()
+        comps = [(cid, self.take(), body) for cid, body in components]
+        node = {"go": go, "tr": tr, "comps": comps, "children": [], "name": name, "position": position,
+                "rotation": rotation, "scale": scale, "layer": layer, "parent": parent}
+        if parent:
+            parent["children"].append(node)
+        self.objects.append(node)
+        return node
+
+    def component(self, node, class_id):
+        for cid, pid, _ in node["comps"]:
+            if cid == class_id:
+                return pid
+        raise KeyError(class_id)
+
+    def write(self, path):
+        out = list(self.lines)
+        for node in self.objects:
+            out.append("object %d GameObject" % node["go"])
+            out.append("  int32 m_Component %d" % (1 + len(node["comps"])))
+            out.append("  int32 first %d" % TRANSFORM)
+            out.append("  pptr second 0 %d" % node["tr"])
+            for cid, pid, _ in node["comps"]:
+                out.append("  int32 first %d" % cid)
+                out.append("  pptr second 0 %d" % pid)
+            out.append("  uint32 m_Layer %d" % node["layer"])
+            out.append('  string m_Name "%s"' % node["name"])
+            out.append("  uint16 m_Tag 0")
+            out.append("  bool m_IsActive 1")
+            out.append("object %d Transform" % node["tr"])
+            out.append("  pptr m_GameObject 0 %d" % node["go"])
+            out.append("  quaternion m_LocalRotation %s" % " ".join(fmt(v) for v in node["rotation"]))
+            out.append("  vector3 m_LocalPosition %s" % " ".join(fmt(v) for v in node["position"]))
+            out.append("  vector3 m_LocalScale %s" % " ".join(fmt(v) for v in node["scale"]))
+            out.append("  int32 m_Children %d" % len(node["children"]))
+            for child in node["children"]:
+                out.append("  pptr data 0 %d" % child["tr"])
+            out.append("  pptr m_Father 0 %d" % (node["parent"]["tr"] if node["parent"] else 0))
+            for cid, pid, body in node["comps"]:
+                kind = {MESH_FILTER: "MeshFilter", MESH_RENDERER: "MeshRenderer", BEHAVIOUR: "RiziBehaviour"}[cid]
+                out.append("object %d %s" % (pid, kind))
+                out.append("  pptr m_GameObject 0 %d" % node["go"])
+                out.extend(body() if callable(body) else body)
+        with open(path, "w") as f:
+            f.write("\n".join(out) + "\n")
+
+
+def behaviour(script, fields):
+    return lambda: ["  uint8 m_Enabled 1", "  align", "  pptr m_Script 0 %d" % script, '  string m_Name ""'] + fields()
+
+
+def pptr_list(name, ids):
+    return ["  int32 %s %d" % (name, len(ids))] + ["  pptr data 0 %d" % i for i in ids]
+
+
+def renderer(material):
+    return ["  bool m_Enabled 1", "  bool m_CastShadows 0", "  bool m_ReceiveShadows 0", "  uint8 m_LightmapIndex 255",
+            "  float x 1", "  float y 1", "  float z 0", "  float w 0", "  int32 m_Materials 1",
+            "  pptr data 0 %d" % material, "  int32 m_SubsetIndices 0", "  pptr m_StaticBatchRoot 0 0",
+            "  bool m_UseLightProbes 0", "  align", "  pptr m_LightProbeAnchor 0 0", "  align",
+            "  uint32 m_SortingLayerID 0", "  int16 m_SortingOrder 0", "  align"]
+
+
+class Shared:
+    """The scripts, quad mesh, flat-colour shader and the two materials of a terrain,
+    written into its own block so that each file also stands alone in a bundle."""
+
+    def __init__(self, prefab):
+        self.scripts = {}
+        for name in ("TerrainInfo", "TerrainStopPoint", "UnitStopPoint", "ActionPointInfo"):
+            pid = prefab.take()
+            self.scripts[name] = pid
+            prefab.emit(["object %d RiziScript" % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
+                         '  string m_PathName "Assets/Scripts/Battle/%s.cs"' % name, "  int32 m_ExecutionOrder 0",
+                         "  uint32 m_PropertiesHash 0", '  string m_ClassName "%s"' % name,
+                         '  string m_Namespace ""', '  string m_AssemblyName "Morva.dll"',
+                         "  bool m_IsEditorScript 0", "  align"])
+        self.mesh = prefab.take()
+        mesh = demo_object("object 100 Mesh")
+        mesh[0] = '  string m_Name "TerrainQuad"'
+        prefab.emit(["object %d Mesh" % self.mesh] + mesh)
+        self.shader = prefab.take()
+        shader = demo_object("object 200 Shader")
+        shader[0] = '  string m_Name "TerrainFlatColor.shader"'
+        shader[1] = shader[1].replace('Shader \\"Demo/Unlit Color\\"', 'Shader \\"Morva/Terrain Flat Color\\"')
+        prefab.emit(["object %d Shader" % self.shader] + shader)
+        self.materials = {}
+        for name, colour in (("TerrainGround", (0.46, 0.38, 0.24, 1)), ("TerrainWall", (0.30, 0.40, 0.55, 1))):
+            pid = prefab.take()
+            self.materials[name] = pid
+            prefab.emit(["object %d Material" % pid, '  string m_Name "%s"' % name, "  pptr m_Shader 0 %d" % self.shader,
+                         "  int32 m_ShaderKeywords 0", "  int32 m_CustomRenderQueue -1", "  int32 m_TexEnvs 0",
+                         "  int32 m_Floats 0", "  int32 m_Colors 1", '  string first "_Color"',
+                         "  color second %s" % " ".join(fmt(v) for v in colour)])
+
+
+def slot_offset(side, slot):
+    """A formation slot's place beside its stop point: columns 2 apart (front
+    nearest the other side), the even row in front of the odd one."""
+    column, row = slot // 2, slot % 2
+    x = -(3.0 + 2.0 * column) if side == "player" else 3.0 + 2.0 * column
+    return (x, 0.0, -0.8 if row == 0 else 0.8)
+
+
+def terrain(name, first_id, stops, quest=True):
+    header = [
+        "The battle terrain %s (Terrains/%s, TerrainInfo), written by scripts/terrain_prefabs.py:" % (name, name),
+        "%d stop point%s %g units apart along x, each with six player, six opponent and one camera" % (
+            stops, "s" if stops > 1 else "", STOP_SPACING),
+        "action point; %s" % ("the player points of stop point 1 reach stop point 2 by a run, a hop and a fall;"
+                              if quest and stops > 2 else "no waypoints;"),
+        "a ground strip and a back wall in two flat colours. Path ids %d-%d." % (first_id, first_id + 299),
+    ]
+    p = Prefab(first_id, header)
+    shared = Shared(p)
+    stop_nodes = []
+    root = p.game_object(name, (0, 0, 0), None, [(BEHAVIOUR, lambda: [])])
+    for s in range(stops):
+        x = STOP_SPACING * s
+        stop = p.game_object("StopPoint%d" % s, (x, 0, 0), root, [(BEHAVIOUR, lambda: [])])
+        stop_nodes.append(stop)
+        stop["points"] = {"player": [], "opponent": []}
+        for side in ("player", "opponent"):
+            for slot in range(6):
+                dx, dy, dz = slot_offset(side, slot)
+                point = p.game_object("%s%d" % ("Player" if side == "player" else "Opponent", slot), (dx, dy, dz),
+                                      stop, [(BEHAVIOUR, lambda: [])])
+                point["waypoints"] = []
+                if quest and side == "player" and s == 1 and stops > 2:
+                    # Through (6, 0) where the hop starts and onto a ledge at
+                    # (12, 1.5), then down to stop point 2.
+                    for k, (wx, wy, kind) in enumerate(((6.0, 0.0, HOP), (12.0, 1.5, FALL))):
+                        w = p.game_object("Waypoint%d" % k, (wx, wy, 0), point, [(BEHAVIOUR, lambda: [])])
+                        w["kind"] = kind
+                        point["waypoints"].append(w)
+                stop["points"][side].append(point)
+        camera = p.game_object("Camera", (0, 3, -14), stop, [(BEHAVIOUR, lambda: [])])
+        camera["waypoints"] = []
+        stop["camera"] = camera
+
+    # The ground strip (a quad turned flat) and the back wall behind the units.
+    left, right = -15.0, STOP_SPACING * (stops - 1) + 15.0
+    half = (right - left) / 2.0
+    flat = (math.sin(math.pi / 4), 0, 0, math.cos(math.pi / 4))
+    for label, position, rotation, scale, material in (
+            ("Ground", (left + half, -0.05, 0), flat, (half, 3.5, 1), "TerrainGround"),
+            ("BackWall", (left + half, 6, 3.5), (0, 0, 0, 1), (half, 6.05, 1), "TerrainWall")):
+        p.game_object(label, position, root,
+                      [(MESH_FILTER, ["  pptr m_Mesh 0 %d" % shared.mesh]),
+                       (MESH_RENDERER, renderer(shared.materials[material]))],
+                      rotation=rotation, scale=scale, layer=LAYER)
+
+    # The scripts' fields, now that every path id is known.
+    def set_body(node, script, fields):
+        cid, pid, _ = node["comps"][0]
+        node["comps"][0] = (cid, pid, behaviour(shared.scripts[script], fields))
+
+    set_body(root, "TerrainInfo", lambda: pptr_list("m_unitStopPoints", [n["go"] for n in stop_nodes]) +
+             ["  pptr m_FxParent 0 0", "  pptr m_shopPeddlerWaypoint 0 0"])
+    for s, stop in enumerate(stop_nodes):
+        stop_component = stop["comps"][0][1]
+        following = stop_nodes[s + 1]["comps"][0][1] if s + 1 < len(stop_nodes) else 0
+        set_body(stop, "TerrainStopPoint",
+                 lambda stop=stop, following=following:
+                 ["  pptr m_cameraActionPoints 0 %d" % stop["camera"]["go"],
+                  "  pptr m_nextTerrainStopPoint 0 %d" % following] +
+                 pptr_list("m_playerActionPoints", [n["go"] for n in stop["points"]["player"]]) +
+                 pptr_list("m_opponentActionPoints", [n["go"] for n in stop["points"]["opponent"]]))
+        for point in stop["points"]["player"] + stop["points"]["opponent"] + [stop["camera"]]:
+            set_body(point, "UnitStopPoint",
+                     lambda point=point: pptr_list("m_actionPointList", [w["go"] for w in point["waypoints"]]))
+            for w in point["waypoints"]:
+                set_body(w, "ActionPointInfo",
+                         lambda w=w, sc=stop_component: ["  pptr m_terrainStopPoint 0 %d" % sc,
+                                                         "  int32 m_terrainActionType %d" % w["kind"]])
+    assert p.next_id < first_id + 300, name
+    p.write(os.path.join(OUT, name + ".txt"))
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    # The quest terrains of the development server's dungeons, the default terrain
+    # and the arena map.
+    terrain("terrain_cave", 38000, 4)
+    terrain("terrain_crypt", 38300, 4)
+    terrain("OldharthTerrain0001", 38600, 4)
+    terrain("Arena_Map", 38900, 1, quest=False)
+
+
+if __name__ == "__main__":
+    main()
