@@ -23,6 +23,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/debug/MorvaCheatLayerHandler.h"
+#include "game/screens/menus/SettingsPopupHandler.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -384,7 +385,12 @@ TEST_F(BattleActionsTest, EnvironmentalEffectsFollowTheSetting)
     fx->SetActive(true);
     game::MorvaCheatLayerHandler::S().OnToggleTerrainFxEvent->Invoke(nullptr);
     EXPECT_FALSE(fx->get_activeSelf());
+    // The settings screen's change raises the same update.
+    player->SetSetting(key, 1);
+    game::SettingsPopupHandler::S().OnEnvironmentalEffectsChanged->Invoke(nullptr);
+    EXPECT_TRUE(fx->get_activeSelf());
     info->set_enabled(false);
+    EXPECT_FALSE(game::SettingsPopupHandler::S().OnEnvironmentalEffectsChanged);
     loader->get_GameStateManager()->set_GamePlayer(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/debug/MorvaCheatLayerHandler.h"
 #include "game/plugins/UlviAction.h"
+#include "game/screens/menus/SettingsPopupHandler.h"
 
 #include <string>
 
@@ -215,12 +216,15 @@ void TerrainInfo::OnEnable()
     if (!m_fxHandler)
         m_fxHandler = objrt::NewDelegate<UlviAction>(Ref<TerrainInfo>(this), &TerrainInfo::HandleOnToogleTerrainFxEvent);
     MorvaCheatLayerHandler::add_OnToggleTerrainFxEvent(m_fxHandler);
+    SettingsPopupHandler::add_OnEnvironmentalEffectsChanged(m_fxHandler);
 }
 
 void TerrainInfo::OnDisable()
 {
-    if (m_fxHandler)
-        MorvaCheatLayerHandler::remove_OnToggleTerrainFxEvent(m_fxHandler);
+    if (!m_fxHandler)
+        return;
+    MorvaCheatLayerHandler::remove_OnToggleTerrainFxEvent(m_fxHandler);
+    SettingsPopupHandler::remove_OnEnvironmentalEffectsChanged(m_fxHandler);
 }
 
 void TerrainInfo::init() { m_unitStopPoints = objrt::New<GameObjects>(); }
