@@ -578,10 +578,10 @@ OBJRT_REGISTER(game::GachaAnimationType, "", "GachaAnimationType")
 OBJRT_REGISTER(game::GachaToken, "", "GachaToken")
 {
     using T = game::GachaToken;
-    c.Field("m_singleGacha", &T::m_singleGacha, Private);
-    c.Field("m_multiGacha", &T::m_multiGacha, Private);
-    c.Field("m_freeGacha", &T::m_freeGacha, Private);
-    c.Field("m_gachaType", &T::m_gachaType, Private);
+    c.Field("m_singleGacha", &T::m_singleGacha, Public);
+    c.Field("m_multiGacha", &T::m_multiGacha, Public);
+    c.Field("m_freeGacha", &T::m_freeGacha, Public);
+    c.Field("m_gachaType", &T::m_gachaType, Public);
     c.Ctor(&T::ctor);
     c.Property("getSingleGacha", &T::get_getSingleGacha, nullptr, Public);
     c.Property("getMultiGacha", &T::get_getMultiGacha, nullptr, Public);
@@ -609,13 +609,13 @@ OBJRT_REGISTER(game::GachaScreenSceneHandler, "", "GachaScreenSceneHandler")
     c.StaticField("OnGachaResponseDataFetchedEvent", &T::Statics::OnGachaResponseDataFetchedEvent, Public);
     c.StaticField("OnTutorialGemClaimSuccessEvent", &T::Statics::OnTutorialGemClaimSuccessEvent, Public);
     c.StaticField("OnTutorialGemClaimFailEvent", &T::Statics::OnTutorialGemClaimFailEvent, Public);
-    c.Field("m_portalObj", &T::m_portalObj, Private);
-    c.Field("m_unitRoot", &T::m_unitRoot, Private);
-    c.Field("m_premiumUnitRoot", &T::m_premiumUnitRoot, Private);
+    c.Field("m_portalObj", &T::m_portalObj, Public);
+    c.Field("m_unitRoot", &T::m_unitRoot, Public);
+    c.Field("m_premiumUnitRoot", &T::m_premiumUnitRoot, Public);
     c.Field("m_unitObj", &T::m_unitObj, Private | NotSerialized);
     c.Field("m_gachaData", &T::m_gachaData, Private | NotSerialized);
     c.Field("m_downloader", &T::m_downloader, Private | NotSerialized);
-    c.Field("m_portalFX", &T::m_portalFX, Private);
+    c.Field("m_portalFX", &T::m_portalFX, Public);
     c.Field("m_GachaFlowTaskTask", &T::m_GachaFlowTaskTask, Private | NotSerialized);
     c.Field("m_gachaAnimTask", &T::m_gachaAnimTask, Private | NotSerialized);
     c.Field("m_bGachaTypeSelected", &T::m_bGachaTypeSelected, Private | NotSerialized);

@@ -59,7 +59,7 @@ OBJRT_REGISTER(game::GachaTypeSelectLayerHandler, "", "GachaTypeSelectLayerHandl
     using T = game::GachaTypeSelectLayerHandler;
     c.StaticField("OnGachaSelected", &T::Statics::OnGachaSelected, Public);
     c.StaticField("OnRefreshGachaTimerEvent", &T::Statics::OnRefreshGachaTimerEvent, Public);
-    c.Field("m_gachaMenuPanel", &T::m_gachaMenuPanel, Private);
+    c.Field("m_gachaMenuPanel", &T::m_gachaMenuPanel, Public);
     c.Field("m_gachaList", &T::m_gachaList, Private | NotSerialized);
     c.Method("initLayerWithGachaList", &T::initLayerWithGachaList, Public);
     c.Property("GetGachaMenuPanel", &T::get_GetGachaMenuPanel, nullptr, Public);

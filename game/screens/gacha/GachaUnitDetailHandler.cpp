@@ -38,7 +38,7 @@ OBJRT_REGISTER(game::GachaUnitDetailHandler, "", "GachaUnitDetailHandler")
     using T = game::GachaUnitDetailHandler;
     c.StaticField("OnCloseEvent", &T::Statics::OnCloseEvent, Public);
     c.StaticField("OnGachaPurchaseMoreEvent", &T::Statics::OnGachaPurchaseMoreEvent, Public);
-    c.Field("m_resultStrip", &T::m_resultStrip, Private);
+    c.Field("m_resultStrip", &T::m_resultStrip, Public);
     c.Field("m_gachaType", &T::m_gachaType, Private | NotSerialized);
     c.Field("m_nextGacha", &T::m_nextGacha, Private | NotSerialized);
     c.Field("m_duplicateUnitShardDictionary", &T::m_duplicateUnitShardDictionary, Private | NotSerialized);
