@@ -209,6 +209,8 @@ protected:
         Ref<objrt::Array<PopupService::GameObjectRef>> layers = Popups()->m_popupStack->ToArray();
         for (int32_t i = layers->Length() - 1; i >= 0; --i)
         {
+            if (!Alive((*layers)[i]))
+                continue;
             std::string name = objrt::ToUtf8((*layers)[i]->get_name());
             if (size_t clone = name.find("(Clone)"); clone != std::string::npos)
                 name.erase(clone);
@@ -227,6 +229,8 @@ protected:
         if (Popups()->m_popupStack->get_Count() == 0)
             return {};
         Ref<VE::GameObject> top = Popups()->m_popupStack->Peek();
+        if (!Alive(top))
+            return {};
         if (Ref<game::GeneralInfoPopupHandler> info = top->GetComponentInChildren<game::GeneralInfoPopupHandler>())
             return {objrt::ToUtf8(info->m_labelTitle->get_text()), objrt::ToUtf8(info->m_labelMessage->get_text())};
         if (Ref<game::GeneralConfirmPopupHandler> c = top->GetComponentInChildren<game::GeneralConfirmPopupHandler>())
@@ -265,9 +269,14 @@ protected:
         std::vector<std::string> bodies;
         std::ifstream in(m_Server->RecordPath());
         for (std::string line; std::getline(in, line);)
-            if (line.find("\"path\":\"/" + path) != std::string::npos ||
-                line.find("\"path\":\"" + path) != std::string::npos)
+        {
+            size_t at = line.find("\"path\":\"");
+            if (at == std::string::npos)
+                continue;
+            at = line.find_first_not_of('/', at + 8);
+            if (line.compare(at, path.size(), path) == 0)
                 bodies.push_back(line);
+        }
         return bodies;
     }
     static int ParamOf(const std::string& body, const std::string& name)

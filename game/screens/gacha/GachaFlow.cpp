@@ -8,6 +8,7 @@
 #include "game/base/GameLoader.h"
 #include "game/base/Service.h"
 #include "game/data/meta/GameConstant.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/GachaRecords.h"
 #include "game/online/AnalyticsManager.h"
@@ -32,6 +33,19 @@ namespace
 Ref<String> Text(const std::string& text)
 {
     return String::NewUtf8(text);
+}
+
+bool HasUnitRecord(uint32_t id)
+{
+    try
+    {
+        Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+        return manager && manager->GetMetaObject(id, Text("unit_data"));
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return false;
+    }
 }
 
 Ref<GamePlayer> FlowPlayer()
@@ -95,7 +109,8 @@ Ref<GachaScreenSceneHandler::ShardMap> GachaScreenSceneHandler::ApplyGachaResult
                 item->set_IsNewItem(!player->IsUnitExist(id, UnitType::SHARD));
                 AddGachaUnitShard(id, GameUtility::GetShardAmount(id), duplicates);
             }
-            else if (Ref<Unit> unit = player->AddUnit(id, true, true); !unit)
+            // An id without a master record is no unit the player data can add.
+            else if (Ref<Unit> unit = HasUnitRecord(id) ? player->AddUnit(id, true, true) : nullptr; !unit)
                 D::Error(Text("[GachaScreenSceneHandler] - Unit is null ID : " + std::to_string(id)), false);
             else
             {

@@ -314,7 +314,7 @@ void GachaScreenSceneHandler::UpdateGachaToken(Ref<GachaList> gachaList)
     Ref<GachaToken> premium = objrt::New<GachaToken>(FindGacha(gachaList, kPremiumSingleId),
                                                      FindGacha(gachaList, kPremiumMultiId),
                                                      FindGacha(gachaList, kPremiumFreeId));
-    Ref<GachaToken> token;
+    Ref<GachaToken> token = nullptr;
     if (m_selectedGachaType == GachaType::GachaTypePremium)
         token = premium;
     else if (m_selectedGachaType == GachaType::GachaTypeHonor)
@@ -408,7 +408,7 @@ void GachaScreenSceneHandler::DoGachaResponse(Args args)
         args && args->Length() > 0 ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
     if (!response)
         return;
-    Ref<GachaResponse> answer;
+    Ref<GachaResponse> answer = nullptr;
     if (response->IsSuccess())
     {
         Ref<String> data = response->GetDecodedResponse();
@@ -451,7 +451,7 @@ objrt::Coro GachaScreenSceneHandler::CheckGachaResources()
         Ref<GachaItem> item = answer->gacha_items->get_Item(i);
         if (!item || item->get_Type() != 1)
             continue;
-        Ref<MPlayerUnitData> record;
+        Ref<MPlayerUnitData> record = nullptr;
         if (manager)
             record = manager->GetMetaObject(static_cast<uint32_t>(item->get_ID()), Text("unit_data")).As<MPlayerUnitData>();
         assets->Add(record);

@@ -21,7 +21,7 @@ void GachaStarListHandler::CenterList()
         m_panel->ResetPosition();
     const int32_t count = m_createdItems ? m_createdItems->get_Count() : 0;
     const float rowWidth = static_cast<float>(count * (c_ITEM_WIDTH + c_ITEM_GAP) - c_ITEM_GAP);
-    Ref<UIPanel> clip = VE::Object::op_Implicit(m_panel) ? m_panel->get_panel() : nullptr;
+    Ref<UIPanel> clip = VE::Object::op_Implicit(m_panel) ? m_panel->GetComponent<UIPanel>() : nullptr;
     const float clipWidth = VE::Object::op_Implicit(clip) ? clip->get_clipRange().z : 0.0f;
     const float offset = (clipWidth - rowWidth) * 0.5f;
     if (offset <= 0.0f)
