@@ -615,7 +615,7 @@ OBJRT_REGISTER(game::GachaScreenSceneHandler, "", "GachaScreenSceneHandler")
     c.Field("m_unitObj", &T::m_unitObj, Private | NotSerialized);
     c.Field("m_gachaData", &T::m_gachaData, Private | NotSerialized);
     c.Field("m_downloader", &T::m_downloader, Private | NotSerialized);
-    c.Field("m_portalFX", &T::m_portalFX, Public);
+    c.Field("m_portalFX", &T::m_portalFX, Public | NotSerialized);
     c.Field("m_GachaFlowTaskTask", &T::m_GachaFlowTaskTask, Private | NotSerialized);
     c.Field("m_gachaAnimTask", &T::m_gachaAnimTask, Private | NotSerialized);
     c.Field("m_bGachaTypeSelected", &T::m_bGachaTypeSelected, Private | NotSerialized);
