@@ -444,7 +444,7 @@ def write_level():
     panel = uiroot.add(Node('Panel'))
     panel.comp(Comp('Behaviour', (2, S_PANEL), panel_fields()))
     portal = panel.add(Node('Portal'))
-    portal.add(lk.sprite('Floor', 'portal_floor', vp(284, 255, 0, U), (420 * U, 50 * U), 1, behind=12))
+    portal.add(lk.sprite('Floor', 'portal_floor', vp(284, 255, 0, U), (540 * U, 50 * U), 1, behind=12))
     portal.add(lk.label('Name', 'GachaScreen', vp(284, 300, 0, U), 10 * U, 3, (0.7, 0.7, 0.8, 1)))
     shake = portal.add(Node('ShakeCamera', active=False))
     shake.add(lk.sprite('Glow', 'portal_shake', vp(284, 175, 0, U), (300 * U, 150 * U), 2, (1, 1, 1, 0.35), behind=10))
