@@ -402,19 +402,22 @@ Ref<GachaResponse> GachaScreenSceneHandler::ReadGachaResponse(Ref<String> text)
     return response;
 }
 
+Ref<GachaResponse> GachaScreenSceneHandler::AcceptGachaAnswer(Ref<UlviBase::HttpResponse> response)
+{
+    if (!response || !response->IsSuccess())
+        return nullptr;
+    Ref<String> data = response->GetDecodedResponse();
+    D::Log(data ? data : String::Empty(), false);
+    return ReadGachaResponse(data);
+}
+
 void GachaScreenSceneHandler::DoGachaResponse(Args args)
 {
     Ref<UlviBase::HttpResponse> response =
         args && args->Length() > 0 ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
     if (!response)
         return;
-    Ref<GachaResponse> answer = nullptr;
-    if (response->IsSuccess())
-    {
-        Ref<String> data = response->GetDecodedResponse();
-        D::Log(data ? data : String::Empty(), false);
-        answer = ReadGachaResponse(data);
-    }
+    Ref<GachaResponse> answer = AcceptGachaAnswer(response);
     Ref<GamePlayer> player = CurrentPlayer();
     if (answer && player)
     {
@@ -432,6 +435,45 @@ void GachaScreenSceneHandler::DoGachaResponse(Args args)
         false);
 }
 
+Ref<UlviBase::MetaObjectList> GachaScreenSceneHandler::ContentRecordsOf(Ref<GachaResponse> answer)
+{
+    using Records = System::Collections::Generic::List<Ref<MPlayerUnitData>>;
+    Ref<Records> assets = objrt::New<Records>();
+    Ref<GameMetaManager> manager = nullptr;
+    try
+    {
+        manager = GameUtility::GetMetaManager();
+    }
+    catch (const objrt::ManagedException&)
+    {
+    }
+    for (int32_t i = 0; answer && answer->gacha_items && i < answer->gacha_items->get_Count(); ++i)
+    {
+        Ref<GachaItem> item = answer->gacha_items->get_Item(i);
+        if (!item || item->get_Type() != 1)
+            continue;
+        Ref<MPlayerUnitData> record = nullptr;
+        if (manager)
+            record = manager->GetMetaObject(static_cast<uint32_t>(item->get_ID()), Text("unit_data")).As<MPlayerUnitData>();
+        assets->Add(record);
+    }
+    if (assets->get_Count() == 0)
+        return nullptr;
+    // Each master object once, in order of first appearance.
+    Ref<UlviBase::MetaObjectList> objects = objrt::New<UlviBase::MetaObjectList>();
+    for (int32_t i = 0; i < assets->get_Count(); ++i)
+    {
+        Ref<MPlayerUnitData> record = assets->get_Item(i);
+        if (!record)
+            continue;
+        Ref<UlviBase::MetaObjectList> all = record->GetAllMetaObjects();
+        for (int32_t j = 0; all && j < all->get_Count(); ++j)
+            if (Ref<UlviBase::MBaseObject> object = all->get_Item(j); object && !objects->Contains(object))
+                objects->Add(object);
+    }
+    return objects;
+}
+
 objrt::Coro GachaScreenSceneHandler::CheckGachaResources()
 {
     Ref<GamePlayer> player = CurrentPlayer();
@@ -443,34 +485,11 @@ objrt::Coro GachaScreenSceneHandler::CheckGachaResources()
         startFlow();
         co_return;
     }
-    using Records = System::Collections::Generic::List<Ref<MPlayerUnitData>>;
-    Ref<Records> assets = objrt::New<Records>();
-    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-    for (int32_t i = 0; answer->gacha_items && i < answer->gacha_items->get_Count(); ++i)
-    {
-        Ref<GachaItem> item = answer->gacha_items->get_Item(i);
-        if (!item || item->get_Type() != 1)
-            continue;
-        Ref<MPlayerUnitData> record = nullptr;
-        if (manager)
-            record = manager->GetMetaObject(static_cast<uint32_t>(item->get_ID()), Text("unit_data")).As<MPlayerUnitData>();
-        assets->Add(record);
-    }
-    if (assets->get_Count() == 0)
+    Ref<UlviBase::MetaObjectList> objects = ContentRecordsOf(answer);
+    if (!objects)
     {
         startFlow();
         co_return;
-    }
-    Ref<UlviBase::MetaObjectList> objects = objrt::New<UlviBase::MetaObjectList>();
-    for (int32_t i = 0; i < assets->get_Count(); ++i)
-    {
-        Ref<MPlayerUnitData> record = assets->get_Item(i);
-        if (!record)
-            continue;
-        Ref<UlviBase::MetaObjectList> all = record->GetAllMetaObjects();
-        for (int32_t j = 0; all && j < all->get_Count(); ++j)
-            if (Ref<UlviBase::MBaseObject> object = all->get_Item(j); object && !objects->Contains(object))
-                objects->Add(object);
     }
     Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>();
     Ref<ResourceService::DownloadList> missing = objrt::New<ResourceService::DownloadList>();

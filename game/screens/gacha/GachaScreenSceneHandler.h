@@ -9,9 +9,15 @@
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "game/base/Downloader.h"
+#include "game/base/Records.h"
 #include "game/base/Task.h"
 #include "game/plugins/UlviAction.h"
 #include "objrt/coro.h"
+
+namespace UlviBase
+{
+class HttpResponse;
+}
 
 namespace game
 {
@@ -167,6 +173,11 @@ public:
     // Reads a summon answer's data text; null for a text that is not a well-formed
     // answer (an item type outside 1 to 5 or a quantity below 1 included).
     static objrt::Ref<GachaResponse> ReadGachaResponse(objrt::Ref<System::String> text);
+    // The answer a successful summon reply carries; null for a refusal or a bad answer.
+    static objrt::Ref<GachaResponse> AcceptGachaAnswer(objrt::Ref<UlviBase::HttpResponse> response);
+    // The master objects whose content the answer's units need, each once; null
+    // when the answer has no unit item.
+    static objrt::Ref<UlviBase::MetaObjectList> ContentRecordsOf(objrt::Ref<GachaResponse> answer);
 
     // Applying the result.
     objrt::Coro GachaFlowTask();
