@@ -338,7 +338,7 @@ def write_popup():
     def build(panel, root):
         panel.add(k.sprite('Background', 'gacha_panel', vp(284, 165), (460, 250), 0, behind=6))
         title = panel.add(k.label('Title', '', vp(284, 62), 20, 5, (1, 0.9, 0.4, 1)))
-        tip = panel.add(k.label('Tip', '', vp(284, 205), 12, 5, (0.8, 0.85, 1, 1), width=400))
+        tip = panel.add(k.label('Tip', '', vp(284, 205), 14, 5, (0.8, 0.85, 1, 1), width=400))
         timer_caption = panel.add(k.label('TimerCaption', '', vp(240, 110), 14, 5, pivot=5, active=False))
         timer_value = panel.add(k.label('TimerValue', '', vp(250, 110), 14, 5, pivot=3, active=False))
         free_now = panel.add(k.label('FreeNow', '', vp(284, 110), 16, 5, (1, 0.85, 0.2, 1), active=False))
