@@ -836,8 +836,9 @@ TEST_F(GameBundlePrefabsTest, EveryCatalogueLayerOfTheBundleOpensWithItsHandler)
 
 TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
 {
-    ASSERT_EQ(m_Names.size(), 26u + CatalogueLayers().size())
-        << "22 prefabs (the home atlas, chapter 1's map, the dungeon node and the unit thumbnail among them), "
+    ASSERT_EQ(m_Names.size(), 28u + CatalogueLayers().size())
+        << "24 prefabs (the home atlas, chapter 1's map, the dungeon node, the unit thumbnail, the gacha atlas "
+           "and the star row among them), "
            "the 4 names of the font and the catalogue's least layers";
     vanta::test::LogCapture log;
     Ref<PopupService> popups = Popups();

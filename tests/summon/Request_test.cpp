@@ -4,6 +4,10 @@
 // content download's retry and give-up popups, and the tutorial's gem claim.
 #include "tests/summon/SummonTestSupport.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 namespace summon_test
 {
 namespace
@@ -187,6 +191,33 @@ TEST_F(RequestTest, AFailedDownloadOffersRetryUpToAHundredTimesThenGivesUpWithTh
     h->DoNormalGachaCall();
     ASSERT_TRUE(StepUntil([&] { return Bodies("base/gacha/do_online/").size() == 2; }));
     EXPECT_EQ(ParamOf(Bodies("base/gacha/do_online/").back(), "gacha_seq"), 1);
+}
+
+TEST_F(RequestTest, AMissingUnitModelIsDownloadedBeforeTheResultIsApplied)
+{
+    // The server's content folder holds the model, icon and portrait the unit's record names.
+    for (const char* file : {"units/i/u320.1", "uniticon/i/t320.1", "unitportrait/i/o320.1"})
+    {
+        const std::string path = m_State / (std::string("content/") + file);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << "content of " << file;
+    }
+    Ref<game::ConfigData> config = objrt::New<game::ConfigData>();
+    config->dlc_base_url = S("http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/content");
+    UlviBase::UlviBaseUtilities::setConfigData(config);
+    Ref<GachaScreenSceneHandler> h = OpenScene();
+    h->m_selectedGacha = MakeGacha(17, 1, 1, 1000, 0);
+    ASSERT_TRUE(m_Server->SetFault("base/gacha/do_online/",
+                                   R"({"call_data": {"gacha_items": [{"i": 3920, "t": 1, "q": 1}],)"
+                                   R"( "gacha_type": {"_id": 17, "gi": 1, "gc": 1000, "ca": 1}}})"));
+    h->DoNormalGachaCall();
+    ASSERT_TRUE(StepUntil([&] { return ResultShown(); })) << ::testing::PrintToString(Paths());
+    EXPECT_TRUE(h->m_downloader) << "the model was fetched";
+    const std::vector<std::string> paths = Paths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "content/units/i/u320.1"), paths.end());
+    EXPECT_EQ(h->m_retryCount, 0);
+    EXPECT_TRUE(Player()->IsUnitExist(3920, game::UnitType::FULL_UNIT));
+    EXPECT_EQ(Player()->get_gacha_seq(), 1);
 }
 
 TEST_F(RequestTest, AResultWithoutUnitsSkipsTheContentCheck)
