@@ -146,6 +146,8 @@
 #include "game/data/player/BattleData.h"
 #include "game/battle/formulas/SkillDataParser.h"
 #include "game/screens/units/UnitSkillObject.h"
+#include "game/data/records/GachaRecords.h"
+#include "game/screens/gacha/GachaScreenSceneHandler.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -4158,6 +4160,144 @@ void BM_Baseline_TargetSelection(benchmark::State& state)
 
 BENCHMARK(BM_TargetSelection)->Name("TargetSelection/6v6");
 BENCHMARK(BM_Baseline_TargetSelection)->Name("Baseline/TargetSelection/6v6_plain_structs_same_rules");
+// ---- Summon result: the summoning scene's result step (payment, sequence number,
+// ten items: owned units become shards, shard and material items, the record's
+// rewards, the reports and the upload hook) on a player of 300 units, beside the same
+// additions through the player's own operations.
+namespace bench_summon
+{
+constexpr int kSummonUnits = 300;
+
+// No player secret is stored on the benchmarking machine (the reports ask for the key).
+System::String* NoStoredSecret(System::String*, System::String*)
+{
+    return nullptr;
+}
+
+struct SummonWorld
+{
+    objrt::Handle<game::GameMetaManager> managerHandle;
+    objrt::Handle<game::GamePlayer> playerHandle;
+    objrt::Handle<game::GachaScreenSceneHandler> sceneHandle;
+    objrt::Handle<game::GachaResponse> answerHandle;
+    objrt::Handle<UlviBase::MetaManager> previous;
+    objrt::Handle<UlviBase::Player> previousPlayer;
+    SummonWorld()
+    {
+        ThePlayer();
+        if (objrt::icalls::Resolve("UtilityBinding::_getPlayerSecret") == nullptr)
+            objrt::icalls::Add("UtilityBinding::_getPlayerSecret", &NoStoredSecret);
+        std::string json = "{\"data\":{";
+        for (int i = 0; i < kSummonUnits + 10; ++i)
+            json += (i ? ",\"" : "\"") + std::to_string(5000 + i) + "\":{\"_id\":" + std::to_string(5000 + i) +
+                    ",\"br\":" + std::to_string(1 + i % 3) + "}";
+        objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        manager->PopulateTable(System::String::NewUtf8("unit_data"),
+                               UlviBase::Json::Deserialize(std::string_view(json + "},\"key\":\"1\"}")).As<UlviBase::Dict>());
+        managerHandle = objrt::Handle<game::GameMetaManager>(manager);
+        objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        player->RunDefaultStateScript();
+        playerHandle = objrt::Handle<game::GamePlayer>(player);
+        Install();
+        for (int i = 0; i < kSummonUnits; ++i)
+            player->AddUnit(static_cast<uint32_t>(5000 + i), true, false);
+        player->AddGold(2000000000u);
+        objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Summon"));
+        sceneHandle = objrt::Handle<game::GachaScreenSceneHandler>(root->AddComponent<game::GachaScreenSceneHandler>());
+        objrt::Ref<game::GachaResponse> answer = objrt::New<game::GachaResponse>();
+        answer->gacha_items = objrt::New<System::Collections::Generic::List<objrt::Ref<game::GachaItem>>>();
+        for (int i = 0; i < 10; ++i)
+        {
+            objrt::Ref<game::GachaItem> item = objrt::New<game::GachaItem>();
+            item->i = 5000 + i * 29;
+            item->t = i < 7 ? 1 : i < 9 ? 2 : 3;
+            item->q = i < 9 ? 1 : 2;
+            answer->gacha_items->Add(item);
+        }
+        answer->gacha_type = objrt::New<game::GachaUnits>();
+        answer->gacha_type->_nm = System::String::NewUtf8("Regular summon x10");
+        answer->gacha_type->gi = 1;
+        answer->gacha_type->gc = 9000;
+        answer->gacha_type->cr = 50;
+        answerHandle = objrt::Handle<game::GachaResponse>(answer);
+        Restore();
+    }
+    // Other rows install players and tables of their own: the step reads this world's.
+    void Install()
+    {
+        auto loader = UlviBase::GameLoader::get_Instance();
+        previous = objrt::Handle<UlviBase::MetaManager>(loader->get_MetaDataManager());
+        previousPlayer = objrt::Handle<UlviBase::Player>(loader->get_GameStateManager()->get_GamePlayer());
+        loader->set_MetaDataManager(managerHandle.Target());
+        loader->get_GameStateManager()->set_GamePlayer(playerHandle.Target());
+        // The upload is the hook's, not the network's.
+        loader->get_GameStateManager()->postingToS3RestrictionCheck =
+            objrt::NewDelegate<UlviBase::PostingToS3RestrictionCheck>([] {});
+    }
+    void Restore()
+    {
+        auto loader = UlviBase::GameLoader::get_Instance();
+        loader->get_GameStateManager()->postingToS3RestrictionCheck = nullptr;
+        loader->set_MetaDataManager(previous.Target());
+        loader->get_GameStateManager()->set_GamePlayer(previousPlayer.Target());
+        UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
+    }
+};
+
+SummonWorld& TheSummonWorld()
+{
+    static SummonWorld* s_World = new SummonWorld();
+    return *s_World;
+}
+
+void BM_SummonApply(benchmark::State& state)
+{
+    SummonWorld& world = TheSummonWorld();
+    world.Install();
+    objrt::Ref<game::GachaScreenSceneHandler> scene = world.sceneHandle.Target();
+    scene->m_multipleGachaType = game::GachaAnimationType::MULTIPLE;
+    objrt::Ref<game::GachaResponse> answer = world.answerHandle.Target();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene->ApplyGachaResult(answer).Raw());
+    world.Restore();
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+
+void BM_Baseline_SummonApply(benchmark::State& state)
+{
+    SummonWorld& world = TheSummonWorld();
+    world.Install();
+    objrt::Ref<game::GamePlayer> player = world.playerHandle.Target();
+    objrt::Ref<game::GachaResponse> answer = world.answerHandle.Target();
+    for (auto _ : state)
+    {
+        // The same state changes, straight through the player.
+        player->DeductGold(9000);
+        player->set_gacha_seq(player->get_gacha_seq() + 1);
+        for (int32_t i = 0; i < answer->gacha_items->get_Count(); ++i)
+        {
+            objrt::Ref<game::GachaItem> item = answer->gacha_items->get_Item(i);
+            const uint32_t id = static_cast<uint32_t>(item->i);
+            if (item->t == 1 || item->t == 2)
+            {
+                const bool fresh = !player->IsUnitExist(id, game::UnitType::SHARD);
+                player->AddUnitShard(id, item->t == 1 ? game::GameUtility::GetShardAmount(id) : item->q);
+                item->set_IsNewItem(fresh);
+            }
+            else
+                player->AddItem(id, item->q);
+        }
+        player->AddGold(50);
+        player->set_IsDirty(true);
+        benchmark::DoNotOptimize(player.Raw());
+    }
+    world.Restore();
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+
+BENCHMARK(BM_SummonApply)->Name("SummonApply/10_items_on_300_units");
+BENCHMARK(BM_Baseline_SummonApply)->Name("Baseline/SummonApply/the_same_additions_through_the_player");
+}
 
 int main(int argc, char** argv)
 {
@@ -4214,6 +4354,7 @@ int main(int argc, char** argv)
             {"ActionOrder/6v6", "Baseline/ActionOrder/6v6_plain_structs_rebuild_filter_sort"},
             {"TargetSelection/6v6", "Baseline/TargetSelection/6v6_plain_structs_same_rules"},
             {"QuestMapInit/15_chapters_of_40_nodes", "Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name"},
+            {"SummonApply/10_items_on_300_units", "Baseline/SummonApply/the_same_additions_through_the_player"},
         });
     return 0;
 }

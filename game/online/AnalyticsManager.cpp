@@ -524,7 +524,7 @@ using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::EARN_EVENT, "", "EARN_EVENT")
 {
-    c.Enum({{"INBOX", 5}, {"BUILDING_TAPPED", 10}});
+    c.Enum({{"INBOX", 5}, {"BUILDING_TAPPED", 10}, {"GACHA", 12}});
 }
 
 OBJRT_REGISTER(game::TutorialCPStateID, "", "TutorialCPStateID")

@@ -22,6 +22,7 @@ enum class EARN_EVENT : int32_t
 {
     INBOX = 5,
     BUILDING_TAPPED = 10,
+    GACHA = 12,
 };
 
 // The tutorial's checkpoints, by the names the reports carry.

@@ -79,7 +79,11 @@ OBJRT_REGISTER(game::TutorialService, "", "TutorialService")
     using T = game::TutorialService;
     c.Field("m_queuedPoints", &T::m_queuedPoints, Public);
     c.Field("m_queuedTypes", &T::m_queuedTypes, Public);
+    c.StaticField("gachaStage", &T::Statics::gachaStage, Private);
     c.Method("IsIdle", &T::IsIdle, Public);
+    c.Method("IsRegularGacha_TutorialStage", &T::IsRegularGacha_TutorialStage, Public | Static);
+    c.Method("IsPremiumGacha_TutorialStage", &T::IsPremiumGacha_TutorialStage, Public | Static);
+    c.Method("IsGacha_TutorialStage", &T::IsGacha_TutorialStage, Public | Static);
     c.Method("InitSummonTrigger", &T::InitSummonTrigger, Public);
     c.Method("InitEvolveTrigger", &T::InitEvolveTrigger, Public);
     c.Method("InitArenaTrigger", &T::InitArenaTrigger, Public);

@@ -26,7 +26,19 @@ public:
     objrt::Ref<IntList> m_queuedPoints;
     objrt::Ref<IntList> m_queuedTypes;
 
+    // The tutorial's summoning stage: 0 none, 1 the regular gacha's, 2 the premium
+    // gacha's; set by the tutorial's steps.
+    struct Statics
+    {
+        int32_t gachaStage;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<TutorialService>(); }
+
     bool IsIdle() { return true; }
+    static bool IsRegularGacha_TutorialStage() { return S().gachaStage == 1; }
+    static bool IsPremiumGacha_TutorialStage() { return S().gachaStage == 2; }
+    static bool IsGacha_TutorialStage() { return IsRegularGacha_TutorialStage() || IsPremiumGacha_TutorialStage(); }
     // No tutorial step runs yet, so the player counts as past the tutorial.
     static bool isTutorialCompleted() { return true; }
     // Starts the first pending trigger point, if any, and tells whether one started;

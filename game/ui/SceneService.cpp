@@ -1,4 +1,5 @@
 #include "game/ui/SceneService.h"
+#include "game/online/UpdateService.h"
 
 #include "api/services/Application.h"
 #include "api/Resources.h"
@@ -196,11 +197,15 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
         // No level of its own: the main screen's level shows it.
         level = get_MainScreenScene();
     }
-    else if (Is(sceneName, "PVPArenaScene") || Is(sceneName, "GachaScreen"))
+    else if (Is(sceneName, "GachaScreen"))
     {
-        // The arena's and the summon list's data come from the server; until that
-        // request is made the change ends as it does without data: no level, and
-        // the lock is released.
+        // The summoning scene's list first (the scene fetches it again as it starts).
+        co_yield Wait(this, UlviBase::Service::Get<UpdateService>()->GetGachaList());
+    }
+    else if (Is(sceneName, "PVPArenaScene"))
+    {
+        // The arena's data come from the server; until that request is made the
+        // change ends as it does without data: no level, and the lock is released.
         D::Warn(objrt::text::Concat(sceneName, String::NewUtf8(" has no data: the scene change stops")), false);
         lock.Release();
         co_return;

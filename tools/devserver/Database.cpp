@@ -12,7 +12,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -61,6 +61,12 @@ CREATE TABLE IF NOT EXISTS inbox_reports(
     list TEXT NOT NULL,
     message_id INTEGER NOT NULL,
     PRIMARY KEY(player_key, list, message_id));
+CREATE TABLE IF NOT EXISTS gacha_draws(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    first_list INTEGER NOT NULL,
+    last_seq INTEGER NOT NULL,
+    answer TEXT NOT NULL,
+    tutorial_claimed INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS objects(
     bucket TEXT NOT NULL,
     object_key TEXT NOT NULL,
@@ -74,6 +80,8 @@ struct Database::Cache
 {
     std::map<const char*, std::unique_ptr<Statement>> statements;
 };
+
+Database::Database() = default;
 
 Statement::~Statement()
 {

@@ -66,7 +66,8 @@ private:
 class Database
 {
 public:
-    Database() = default;
+    // Out of line: the statement cache's type is complete only in Database.cpp.
+    Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database();

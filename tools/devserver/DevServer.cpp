@@ -5,6 +5,7 @@
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Social.h"
 #include "tools/devserver/Conversions.h"
+#include "tools/devserver/Gacha.h"
 #include "tools/devserver/DailyLogin.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Store.h"
@@ -438,6 +439,7 @@ struct Server::State
     std::unique_ptr<Accounts> accounts;  // when the options ask for them
     std::unique_ptr<DailyLogins> dailyLogins;
     std::unique_ptr<Conversions> conversions;
+    std::unique_ptr<Gachas> gachas;
     std::unique_ptr<Social> social;
     rapidjson::Document fixtures;  // path key -> the call data of its fixture file
     rapidjson::Document leagues;   // the arena's league list (arena_leagues.json), when fixtures are read
@@ -839,6 +841,14 @@ struct Server::State
         bool socialPath = Social::Handles(key) && !own.HasMember("call_data") && !Seeded(key);
         // Gems are an account's: without accounts these paths answer as the table does.
         bool spendPath = accounts && Conversions::Handles(key) && !Seeded(key);
+        // The summons answer from the seed's gacha definitions when it has them.
+        if (gachas && gachas->Loaded() && Gachas::Handles(key) && !Seeded(key))
+        {
+            std::string playerKey;
+            if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+                return refused;
+            return gachas->Answer(key, playerKey, envelope, own, accounts != nullptr);
+        }
         if (DailyLogins::Handles(key) || socialPath || spendPath)
         {
             std::string playerKey;
@@ -1599,6 +1609,7 @@ bool Server::Start(std::string* error)
     s.dailyLogins = std::make_unique<DailyLogins>(s.db, [&s] { return s.Now(); });
     s.conversions = std::make_unique<Conversions>(s.db, [&s] { return s.Now(); });
     s.conversions->SetMasterData(&s.masterData);
+    s.gachas = std::make_unique<Gachas>(s.db, [&s] { return s.Now(); });
     s.social = std::make_unique<Social>(s.db, [&s] { return s.Now(); });
     if (!s.IndexExistingObjects(error))
         return false;
@@ -1646,6 +1657,16 @@ bool Server::Start(std::string* error)
                 s.NoteContentUrl(config);
             if (object && s.accounts)
                 s.accounts->SetConfig(config);
+        }
+        // The summons' definitions beside the master data.
+        if (fs::path gachaFile = fs::path(seedFile) / "gacha.json"; fs::exists(gachaFile, ec))
+        {
+            std::ifstream in(gachaFile, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            rapidjson::Document definitions;
+            std::string why;
+            if (!ParseBounded(definitions, text) || !s.gachas->Load(definitions, &why))
+                return fail("the gacha definitions " + gachaFile.string() + " are not valid: " + why);
         }
         seedFile = (fs::path(seedFile) / "demo.json").string();
         if (!fs::exists(seedFile, ec))

@@ -3,6 +3,7 @@
 #include "tools/devserver/DailyLogin.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/Gacha.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Wire.h"
 
@@ -1303,4 +1304,63 @@ TEST_F(DevServerTest, TheAchievementListComesFromTheMasterTable)
     now += 3600;
     EXPECT_EQ(list("p1")["achievement"]["3101"]["ts"].GetDouble(), 1767225600.0) << "kept for the player";
     EXPECT_EQ(list("p2")["achievement"]["3101"]["ts"].GetDouble(), 1767229200.0) << "each player's own";
+}
+
+// Summons from the shipped seed's gacha definitions for an account: the list's free
+// windows from the player's first list, a draw charged in gems once per sequence
+// number (the same number again: the same answer, no second charge), refusals for an
+// unknown record, a closed free window, a skipped number and a short balance, and the
+// tutorial's gem reward once.
+TEST_F(DevServerAccountsTest, SummonsFollowTheGachaDefinitionsAndTheSequence)
+{
+    int64_t now = 1767225600;
+    clock = [&now] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    rapidjson::Document list = CallData(Call("/base/gacha/main/?", key, session));
+    ASSERT_TRUE(list.IsObject() && list["gacha_list"].IsObject());
+    const rapidjson::Value& offers = list["gacha_list"];
+    for (const char* id : {"17", "18", "19", "11", "13", "20", "21"})
+        EXPECT_TRUE(offers.HasMember(id)) << id;
+    EXPECT_EQ(offers["17"]["gc"].GetInt(), 1000);
+    EXPECT_EQ(offers["18"]["ca"].GetInt(), 10);
+    EXPECT_FALSE(offers["19"]["ef"].GetBool());
+    EXPECT_EQ(offers["19"]["fsd"].GetDouble(), 1767225600.0 + 3600);
+    EXPECT_TRUE(offers["20"]["ef"].GetBool());
+    EXPECT_EQ(offers["20"]["fed"].GetDouble(), 1767225600.0 + 7200);
+
+    auto summon = [&](int id, int seq) {
+        return Call("/base/gacha/do_online/?", key, session,
+                    R"({"gacha_type_id":)" + std::to_string(id) + R"(,"gacha_state":1,"gacha_seq":)" +
+                        std::to_string(seq) + "}");
+    };
+    auto gems = [&](const rapidjson::Document& answer) {
+        rapidjson::Document sync;
+        sync.Parse(Rc4(kToken, Base64Decode(answer["sync_data"].GetString()).value_or("")).value_or("null").c_str());
+        return sync.IsObject() ? sync["primary_currency"].GetInt() : -1;
+    };
+    EXPECT_EQ(Status(summon(99, 1)), kStatusUnknownGacha);
+    EXPECT_EQ(Status(summon(19, 1)), kStatusFreeSummonClosed) << "the regular free window opens in an hour";
+    rapidjson::Document first = summon(11, 1);
+    ASSERT_EQ(Status(first), 0);
+    EXPECT_EQ(gems(first), 400) << "500 less the premium single's 100";
+    rapidjson::Document drawn = CallData(first);
+    ASSERT_TRUE(drawn["gacha_items"].IsArray() && drawn["gacha_items"].Size() == 1);
+    EXPECT_EQ(drawn["gacha_items"][0]["t"].GetInt(), 1);
+    EXPECT_EQ(drawn["gacha_type"]["gi"].GetInt(), 2);
+    rapidjson::Document again = summon(11, 1);
+    ASSERT_EQ(Status(again), 0);
+    EXPECT_EQ(gems(again), 400) << "charged once";
+    EXPECT_EQ(CallData(again)["gacha_items"][0]["i"].GetInt(), drawn["gacha_items"][0]["i"].GetInt());
+    EXPECT_EQ(Status(summon(11, 3)), kStatusBadSequence);
+    EXPECT_EQ(Status(summon(13, 2)), kStatusNotEnoughGems) << "900 gems for ten are more than 400";
+    now += 3600;
+    rapidjson::Document free = summon(19, 2);
+    ASSERT_EQ(Status(free), 0) << "the regular free window is open";
+    EXPECT_EQ(gems(free), 400);
+    EXPECT_EQ(Status(summon(21, 3)), kStatusNotEnoughGems);
+    EXPECT_EQ(Status(Call("/base/tutorial/offline_premium_curreny_reward/?", key, session)), 0);
+    EXPECT_EQ(Status(Call("/base/tutorial/offline_premium_curreny_reward/?", key, session)), kStatusTutorialClaimed);
 }

@@ -92,7 +92,8 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
             << unit->get_ID();
         EXPECT_GT(unit->get_baseData()->get_unitBaseData()->HitAccuracy->get_initialValue(), 0.0f);
     }
-    EXPECT_EQ(complete, 2);
+    // The two starter units and the four summonable units 3913-3916.
+    EXPECT_EQ(complete, 6);
     for (const Ref<game::MUnit>& unit : All<game::MUnit>("unit_stats"))
     {
         if (unit->get_Active() == 0)

@@ -2,4 +2,9 @@
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::GachaUnitPopupHandler, "", "GachaUnitPopupHandler") {}
+OBJRT_REGISTER(game::GachaUnitPopupHandler, "", "GachaUnitPopupHandler")
+{
+    using T = game::GachaUnitPopupHandler;
+    c.StaticField("OnGachaUnitClosed", &T::Statics::OnGachaUnitClosed, Public);
+    c.Method("InitPopupwithData", &T::InitPopupwithData, Public);
+}

@@ -1,0 +1,495 @@
+#!/usr/bin/env python3
+# Writes the summoning screens' content texts from one layout: the gacha atlas with the
+# summoning scripts (content/game/prefabs/Atlases/GachaAtlas.txt), the type menu
+# (prefabs/UiLayers/GachaUILayer.txt), the summon popup (GachaSelectPopup.txt), the
+# result layer (GachaUnitDetail.txt), the star row (prefabs/UIElement/GachaStarRow.txt)
+# and the GachaScreen level (GachaScreen.txt). Run from the repository's root after
+# editing a position, a sprite or a reference: python3 scripts/gacha_layout.py
+import os
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
+
+
+def fmtf(v):
+    if isinstance(v, float):
+        s = ('%.4f' % v).rstrip('0').rstrip('.')
+        return s if s not in ('-0', '') else '0'
+    return str(v)
+
+
+class Comp:
+    def __init__(self, kind, script=None, fields=None):
+        self.kind = kind          # 'Behaviour', 'BoxCollider', 'Camera'
+        self.script = script      # (file, id) for behaviours
+        self.fields = fields      # callable -> text lines, or str
+        self.id = None
+
+
+class Node:
+    def __init__(self, name, pos=(0, 0, 0), scale=(1, 1, 1), active=True, layer=0):
+        self.name, self.pos, self.scale, self.active, self.layer = name, pos, scale, active, layer
+        self.comps, self.children, self.parent = [], [], None
+        self.id = self.tid = None
+
+    def add(self, child):
+        child.parent = self
+        self.children.append(child)
+        return child
+
+    def comp(self, c):
+        self.comps.append(c)
+        return c
+
+
+class Writer:
+    def __init__(self, base):
+        self.next = base
+
+    def take(self):
+        v = self.next
+        self.next += 1
+        return v
+
+    def assign(self, n):
+        n.id = self.take()
+        n.tid = self.take()
+        for c in n.comps:
+            c.id = self.take()
+        for ch in n.children:
+            self.assign(ch)
+
+    def emit(self, n, out):
+        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
+        out.append('object %d GameObject' % n.id)
+        out.append('  int32 m_Component %d' % (1 + len(n.comps)))
+        out.append('  int32 first 4')
+        out.append('  pptr second 0 %d' % n.tid)
+        for c in n.comps:
+            out.append('  int32 first %d' % kinds[c.kind])
+            out.append('  pptr second 0 %d' % c.id)
+        out.append('  uint32 m_Layer %d' % n.layer)
+        out.append('  string m_Name "%s"' % n.name)
+        out.append('  uint16 m_Tag 0')
+        out.append('  bool m_IsActive %d' % (1 if n.active else 0))
+        out.append('object %d Transform' % n.tid)
+        out.append('  pptr m_GameObject 0 %d' % n.id)
+        out.append('  quaternion m_LocalRotation 0 0 0 1')
+        out.append('  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos))
+        out.append('  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale))
+        out.append('  int32 m_Children %d' % len(n.children))
+        for ch in n.children:
+            out.append('  pptr data 0 %d' % ch.tid)
+        out.append('  pptr m_Father 0 %d' % (n.parent.tid if n.parent else 0))
+        for c in n.comps:
+            if c.kind == 'BoxCollider':
+                out.append('object %d BoxCollider' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append('  pptr m_Material 0 0')
+                out.append('  bool m_IsTrigger 1')
+                out.append('  bool m_Enabled 1')
+                out.append('  align')
+                out.append('  align')
+                out.append('  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))))
+                out.append('  vector3 m_Center 0 0 0')
+            elif c.kind == 'Camera':
+                out.append('object %d Camera' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append(c.fields)
+            else:
+                out.append('object %d RiziBehaviour' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append('  uint8 m_Enabled 1')
+                out.append('  align')
+                out.append('  pptr m_Script %d %d' % c.script)
+                out.append('  string m_Name ""')
+                f = c.fields() if callable(c.fields) else (c.fields or '')
+                if f:
+                    out.append(f.rstrip('\n'))
+        for ch in n.children:
+            self.emit(ch, out)
+
+
+# Scripts and shared objects of resources.txt.
+S_PANEL, S_SPRITE, S_SLICED, S_ATLAS, S_LABEL, S_ROOT, S_CAMERA, S_TEXTURE = 120, 121, 122, 123, 125, 126, 127, 128
+S_BUTTONACTION, S_BUTTONSOUND = 141, 154
+WIDGET_SHADER, FONT = 100, 212
+# The gacha atlas file's block: the atlas and the summoning scripts.
+BASE = 28000
+G_TEXTURE, G_MATERIAL, G_ATLAS = BASE + 2, BASE + 3, BASE + 5
+(S_SCENE, S_POPUP, S_MENU, S_DETAIL, S_STRIP, S_STARLIST, S_STARITEM, S_DRAG,
+ S_UNITLIST, S_UNITITEM) = range(BASE + 10, BASE + 20)
+
+GACHA_CELLS = [
+    # name x y w h r g b [flat|label ...]
+    ('gacha_panel', 0, 0, 64, 64, 40, 30, 80), ('btn_regular', 64, 0, 64, 48, 220, 160, 40),
+    ('btn_premium', 128, 0, 64, 48, 60, 170, 240), ('btn_summon', 192, 0, 64, 32, 60, 170, 80),
+    ('btn_free', 192, 32, 64, 32, 240, 210, 40), ('btn_close', 0, 64, 32, 32, 200, 60, 60),
+    ('gacha_star', 32, 64, 32, 32, 250, 210, 40, 'label *'), ('portal_ring', 64, 64, 64, 64, 150, 80, 230, 'label Portal'),
+    ('portal_chest', 128, 64, 48, 40, 150, 95, 45, 'label Chest'), ('portal_flash', 176, 64, 16, 16, 255, 255, 255, 'flat'),
+    ('portal_floor', 192, 64, 64, 32, 30, 70, 80), ('result_slot', 0, 128, 48, 48, 70, 70, 90),
+    ('portal_shake', 48, 128, 16, 16, 200, 120, 255, 'flat'),
+]
+
+
+def atlas_line():
+    parts = ['256 256']
+    for c in GACHA_CELLS:
+        s = '%s %d %d %d %d %d %d %d 255' % c[:8]
+        if len(c) > 8:
+            s += ' ' + c[8]
+        parts.append(s)
+    return 'atlas gacha "%s"' % '; '.join(parts)
+
+
+def script(pid, name, folder='Screens', assembly='Morva.dll'):
+    return '\n'.join([
+        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
+        '  string m_PathName "Assets/Scripts/%s/%s.cs"' % (folder, name), '  int32 m_ExecutionOrder 0',
+        '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name, '  string m_Namespace ""',
+        '  string m_AssemblyName "%s"' % assembly, '  bool m_IsEditorScript 0', '  align'])
+
+
+def write_atlas():
+    b = BASE
+    out = ['# The summoning screens\' atlas (Atlases/GachaAtlas): a cell per sprite of the',
+           '# summoning scene, its type menu, summon popup, result layer and star row, one hue',
+           '# per role (panels, the regular and premium types, the summon and free buttons,',
+           '# close, stars, the portal\'s ring, chest, flash and floor, result slots), and the',
+           '# summoning scripts the prefabs and the GachaScreen level share. Path ids %d-%d.' % (b, b + 99),
+           '# Written by the summoning screens\' layout script.',
+           'object %d GameObject' % b, '  int32 m_Component 2', '  int32 first 4', '  pptr second 0 %d' % (b + 1),
+           '  int32 first 114', '  pptr second 0 %d' % G_ATLAS, '  uint32 m_Layer 0', '  string m_Name "GachaAtlas"',
+           '  uint16 m_Tag 0', '  bool m_IsActive 1',
+           'object %d Transform' % (b + 1), '  pptr m_GameObject 0 %d' % b, '  quaternion m_LocalRotation 0 0 0 1',
+           '  vector3 m_LocalPosition 0 0 0', '  vector3 m_LocalScale 1 1 1', '  int32 m_Children 0',
+           '  pptr m_Father 0 0',
+           atlas_line(),
+           'object %d Texture2D' % G_TEXTURE, '  string m_Name "GachaAtlas"', '  atlastexture gacha',
+           'object %d Material' % G_MATERIAL, '  string m_Name "GachaAtlas"', '  pptr m_Shader 0 %d' % WIDGET_SHADER,
+           '  int32 m_ShaderKeywords 0', '  int32 m_CustomRenderQueue -1', '  int32 m_TexEnvs 1',
+           '  string first "_MainTex"', '  pptr m_Texture 0 %d' % G_TEXTURE, '  float x 1', '  float y 1',
+           '  float x 0', '  float y 0', '  int32 m_Floats 0', '  int32 m_Colors 0',
+           'object %d RiziBehaviour' % G_ATLAS, '  pptr m_GameObject 0 %d' % b, '  uint8 m_Enabled 1', '  align',
+           '  pptr m_Script 0 %d' % S_ATLAS, '  string m_Name ""', '  pptr material 0 %d' % G_MATERIAL,
+           '  atlassprites gacha', '  int32 mCoordinates 0', '  float mPixelSize 1', '  pptr mReplacement 0 0',
+           script(S_SCENE, 'GachaScreenSceneHandler'), script(S_POPUP, 'GachaSummonPopup'),
+           script(S_MENU, 'GachaTypeSelectLayerHandler'), script(S_DETAIL, 'GachaUnitDetailHandler'),
+           script(S_STRIP, 'UIGachaResult'), script(S_STARLIST, 'GachaStarListHandler'),
+           script(S_STARITEM, 'GachaStarItemHandler'), script(S_DRAG, 'MXDraggablePanel', 'UI'),
+           script(S_UNITLIST, 'GachaUnitListHandler'), script(S_UNITITEM, 'GachaUnitListItem')]
+    return '\n'.join(out) + '\n'
+
+
+class Kit:
+    """Widget builders for one file (res: the file id of resources.assets objects)."""
+
+    def __init__(self, res):
+        self.res = res
+
+    def sprite(self, name, sprite, pos, size, depth, color=(1, 1, 1, 1), gacha=True, active=True, behind=3):
+        # The atlas's sprites lie a little behind the labels of their panel (the font is
+        # another draw call, ordered by distance); backdrops further still.
+        pos = (pos[0], pos[1], pos[2] + behind)
+        n = Node(name, pos, (size[0], size[1], 1), active)
+        atlas = G_ATLAS if gacha else 202
+        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot 4\n  int32 mDepth %d\n  pptr mAtlas %d %d\n'
+             '  string mSpriteName "%s"\n  bool mFillCenter 1\n  align' %
+             (' '.join(fmtf(float(c)) for c in color), depth, self.res, atlas, sprite))
+        n.comp(Comp('Behaviour', (self.res, S_SLICED), f))
+        return n
+
+    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True, width=0):
+        n = Node(name, pos, (size, size, 1), active)
+        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot %d\n  int32 mDepth %d\n  pptr mFont %d %d\n'
+             '  string mText "%s"\n  int32 mMaxLineWidth %d\n  bool mEncoding 1\n  align\n  int32 mMaxLineCount 0\n'
+             '  bool mPassword 0\n  align\n  bool mShowLastChar 0\n  align\n  int32 mEffectStyle 0\n'
+             '  color mEffectColor 0 0 0 1\n  int32 mSymbols 1\n  float x 1\n  float y 1\n  int32 mMorvaFontStyle 0\n'
+             '  float mLineWidth 0\n  bool mMultiline 1\n  align' %
+             (' '.join(fmtf(float(c)) for c in color), pivot, depth, self.res, FONT, text, width))
+        n.comp(Comp('Behaviour', (self.res, S_LABEL), f))
+        return n
+
+    def texture(self, name, pos, size, depth):
+        n = Node(name, pos, (size[0], size[1], 1))
+        n.comp(Comp('Behaviour', (self.res, S_TEXTURE),
+                    '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth %d\n'
+                    '  color mRect 0 0 1 1\n  pptr mShader 0 %d\n  pptr mTexture 0 0' % (depth, WIDGET_SHADER)))
+        return n
+
+    def button(self, name, pos, size, target, function, active=True, sound=True):
+        n = Node(name, pos, (1, 1, 1), active)
+        n.comp(Comp('BoxCollider', fields=size))
+        n.comp(Comp('Behaviour', (self.res, S_BUTTONACTION),
+                    lambda: '  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger 0\n'
+                            '  bool m_includeChildren 0\n  align' % (target.id, function)))
+        if sound:
+            n.comp(Comp('Behaviour', (self.res, S_BUTTONSOUND),
+                        '  string m_soundName ""\n  int32 trigger 0\n  float volume 1\n  float pitch 1'))
+        return n
+
+
+def camera_fields(clear, depth, bits):
+    return ('  uint8 m_Enabled 1\n  align\n  uint32 m_ClearFlags %d\n  float r 0.12\n  float g 0.14\n  float b 0.26\n'
+            '  float a 1\n  float x 0\n  float y 0\n  float width 1\n  float height 1\n  float near 0.3\n  float far 1000\n'
+            '  float fieldOfView 60\n  bool orthographic 1\n  align\n  float orthographicSize 1\n  float m_Depth %s\n'
+            '  uint32 m_Bits %d\n  int32 m_RenderingPath -1\n  pptr m_TargetTexture 0 0\n  uint32 m_TargetDisplay 0\n'
+            '  bool m_HDR 0\n  bool m_OcclusionCulling 0\n  align\n  float m_StereoConvergence 10\n'
+            '  float m_StereoSeparation 0.022' % (clear, fmtf(float(depth)), bits))
+
+
+UICAMERA_FIELDS = ('  bool debug 0\n  align\n  bool useMouse 0\n  align\n  bool useTouch 1\n  align\n  bool allowMultiTouch 0\n'
+                   '  align\n  bool useKeyboard 0\n  align\n  bool useController 0\n  align\n  bool stickyPress 1\n  align\n'
+                   '  int32 eventReceiverMask -1\n  bool clipRaycasts 1\n  align\n  float tooltipDelay 1\n'
+                   '  bool stickyTooltip 1\n  align\n  float mouseDragThreshold 4\n  float mouseClickThreshold 10\n'
+                   '  float touchDragThreshold 40\n  float touchClickThreshold 40\n  float rangeDistance -1\n'
+                   '  string scrollAxisName ""\n  string verticalAxisName ""\n  string horizontalAxisName ""\n'
+                   '  int32 submitKey0 0\n  int32 submitKey1 0\n  int32 cancelKey0 0\n  int32 cancelKey1 0')
+
+
+def panel_fields(clipping=0, clip=(0, 0, 0, 0)):
+    return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
+            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping %d\n'
+            '  color mClipRange %s\n  float x 4\n  float y 4' % (clipping, ' '.join(fmtf(float(v)) for v in clip)))
+
+
+def refs(pairs):
+    """Handler fields in order: (kind, name, value); value a Node, a Comp, a list or a number."""
+    def text():
+        lines = []
+        for kind, name, v in pairs:
+            if kind in ('go', 'comp'):
+                lines.append('  pptr %s 0 %d' % (name, v.id if v is not None else 0))
+            elif kind == 'complist':
+                lines.append('  int32 %s %d' % (name, len(v)))
+                lines.extend('  pptr data 0 %d' % x.id for x in v)
+            elif kind == 'float':
+                lines.append('  float %s %s' % (name, fmtf(float(v))))
+            elif kind == 'int':
+                lines.append('  int32 %s %d' % (name, v))
+        return '\n'.join(lines)
+    return text
+
+
+def vp(x, y, z=0, u=1.0):
+    """A point of the 568 x 320 view (origin top left) under a root 320 / u units high."""
+    return ((x - 284) * u, (160 - y) * u, z)
+
+
+def layer(name, handler_script, handler_fields, build):
+    """A layer prefab: its root with the handler, the camera with its event camera and a
+    UI Root 320 units high holding a panel that `build(panel, root)` fills."""
+    root = Node(name)
+    camera = root.add(Node('Camera', (0, 0, -5)))
+    camera.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    camera.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                               '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
+                                               '  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    refs_of = build(panel, root)
+    root.comps.insert(0, Comp('Behaviour', (0, handler_script), refs(refs_of) if handler_fields else ''))
+    return root
+
+
+def write_prefab(root, base, header):
+    w = Writer(base)
+    w.assign(root)
+    out = list(header)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+k = Kit(0)
+first = lambda n: n.comps[0]
+
+
+def button_with(parent, name, sprite, x, y, w, h, root, function, caption='', price=None, active=True):
+    b = parent.add(k.button(name, vp(x, y), (w, h), root, function, active))
+    b.add(k.sprite('Background', sprite, (0, 0, 0), (w, h), 4))
+    cap = b.add(k.label('Caption', caption, (0, 8 if price is not None else 0, 0), 14, 5))
+    pr = b.add(k.label('Price', price, (0, -10, 0), 13, 5, (1, 0.95, 0.6, 1))) if price is not None else None
+    return b, cap, pr
+
+
+# ---------------------------------------------------------------- type menu
+def write_menu():
+    def build(panel, root):
+        menu = panel.add(Node('Menu'))
+        menu.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+        menu.add(k.label('Title', 'Choose a summon', vp(284, 70), 18, 5, (1, 0.9, 0.4, 1)))
+        reg, _, _ = button_with(menu, 'RegularButton', 'btn_regular', 180, 160, 170, 100, root, 'OnRegularSelected',
+                                'Regular Summon', '{C} gold')
+        prem, _, _ = button_with(menu, 'PremiumButton', 'btn_premium', 390, 160, 170, 100, root, 'OnPremiumSelected',
+                                 'Premium Summon', '{G} gems')
+        return [('go', 'm_gachaMenuPanel', menu)]
+    root = layer('GachaUILayer', S_MENU, True, build)
+    return write_prefab(root, 28400, [
+        '# The gacha type menu (UiLayers/GachaUILayer, GachaTypeSelectLayerHandler) in its least',
+        '# form: the menu panel with the regular type\'s button over view point (180, 160) and',
+        '# the premium type\'s over (390, 160), each raising the type\'s choice with its token.',
+        '# Path ids 28400-28499. Written by the summoning screens\' layout script.'])
+
+
+# ---------------------------------------------------------------- summon popup
+def write_popup():
+    def build(panel, root):
+        panel.add(k.sprite('Background', 'gacha_panel', vp(284, 165), (460, 250), 0, behind=6))
+        title = panel.add(k.label('Title', '', vp(284, 62), 20, 5, (1, 0.9, 0.4, 1)))
+        tip = panel.add(k.label('Tip', '', vp(284, 205), 14, 5, (0.8, 0.85, 1, 1), width=400))
+        timer_caption = panel.add(k.label('TimerCaption', '', vp(240, 110), 14, 5, pivot=5, active=False))
+        timer_value = panel.add(k.label('TimerValue', '', vp(250, 110), 14, 5, pivot=3, active=False))
+        free_now = panel.add(k.label('FreeNow', '', vp(284, 110), 16, 5, (1, 0.85, 0.2, 1), active=False))
+        close, _, _ = button_with(panel, 'CloseButton', 'btn_close', 540, 30, 32, 32, root, 'OnCloseClicked', 'X')
+        groups = {}
+        for group in ('Regular', 'Premium', 'Epic'):
+            g = panel.add(Node(group, active=(group == 'Regular')))
+            groups[group] = g
+        r, p, e = groups['Regular'], groups['Premium'], groups['Epic']
+        rs, rs_cap, rs_price = button_with(r, 'SingleButton', 'btn_summon', 190, 250, 150, 46, root,
+                                           'OnSingleClicked', '', '', active=False)
+        rf, rf_cap, _ = button_with(r, 'FreeButton', 'btn_free', 190, 250, 150, 46, root, 'OnSingleClicked', '',
+                                    active=False)
+        rm, rm_cap, rm_price = button_with(r, 'MultipleButton', 'btn_summon', 380, 250, 150, 46, root,
+                                           'OnMultipleClicked', '', '')
+        ps, ps_cap, ps_price = button_with(p, 'SingleButton', 'btn_summon', 190, 250, 150, 46, root,
+                                           'OnSingleClicked', '', '', active=False)
+        pf, pf_cap, _ = button_with(p, 'FreeButton', 'btn_free', 190, 250, 150, 46, root, 'OnSingleClicked', '',
+                                    active=False)
+        pm, pm_cap, pm_price = button_with(p, 'MultipleButton', 'btn_summon', 380, 250, 150, 46, root,
+                                           'OnMultipleClicked', '', '')
+        em, em_cap, em_price = button_with(e, 'MultipleButton', 'btn_summon', 380, 250, 150, 46, root,
+                                           'OnMultipleClicked', '', '')
+        weekly = e.add(k.label('WeeklyHeroes', '', vp(190, 150), 12, 5))
+        daily = e.add(k.label('DailyHeroes', '', vp(380, 150), 12, 5))
+        return [('go', 'm_honorSummonButtonsRoot', r), ('go', 'm_premiumSummonButtonsRoot', p),
+                ('go', 'm_epicSummonButtonsRoot', e), ('go', 'm_honorSingleButton', rs),
+                ('go', 'm_premiumSingleButton', ps), ('go', 'm_honorFreeButton', rf), ('go', 'm_premiumFreeButton', pf),
+                ('comp', 'm_honorFreeLabel', first(rf_cap)), ('comp', 'm_premiumFreeLabel', first(pf_cap)),
+                ('comp', 'm_summonTitleText', first(title)), ('comp', 'm_labelFreeTimer', first(timer_caption)),
+                ('comp', 'm_labelFreeSummonNow', first(free_now)), ('comp', 'm_valueFreeTimer', first(timer_value)),
+                ('comp', 'm_multipleSummonTipText', first(tip)),
+                ('comp', 'm_honorSingleSummonLabel', first(rs_cap)), ('comp', 'm_honorMultipleSummonLabel', first(rm_cap)),
+                ('comp', 'm_honorSingleCurrencyValue', first(rs_price)),
+                ('comp', 'm_honorMultipleCurrencyValue', first(rm_price)),
+                ('comp', 'm_premiumSingleSummonLabel', first(ps_cap)),
+                ('comp', 'm_premiumMultipleSummonLabel', first(pm_cap)),
+                ('comp', 'm_premiumSingleCurrencyValue', first(ps_price)),
+                ('comp', 'm_premiumMultipleCurrencyValue', first(pm_price)),
+                ('comp', 'm_epicMultipleSummonLabel', first(em_cap)),
+                ('comp', 'm_epicMultipleCurrencyValue', first(em_price)), ('go', 'm_panelAnimatedRoot', panel),
+                ('comp', 'm_weeklyHeroesLabel', first(weekly)), ('comp', 'm_dailyHeroesLabel', first(daily)),
+                ('float', 'm_animationDuration', 0.5)]
+    root = layer('GachaSelectPopup', S_POPUP, True, build)
+    return write_prefab(root, 28100, [
+        '# The summon popup (UiLayers/GachaSelectPopup, GachaSummonPopup): a purple panel with the',
+        '# title, the free-summon timer (caption and value) or the free-now caption, the tip, and',
+        '# the regular, premium and epic button groups: single or free over view point (190, 250),',
+        '# multiple over (380, 250), each with its caption and price; close at (540, 30).',
+        '# Path ids 28100-28399. Written by the summoning screens\' layout script.'])
+
+
+# ---------------------------------------------------------------- result layer
+def write_detail():
+    def build(panel, root):
+        panel.add(k.sprite('Background', 'gacha_panel', vp(284, 160), (520, 220), 0, behind=6))
+        panel.add(k.label('Title', 'Summoned', vp(284, 70), 20, 5, (1, 0.9, 0.4, 1)))
+        strip = panel.add(Node('Strip', vp(284, 150)))
+        slots = []
+        for i in range(10):
+            x = (i - 4.5) * 48
+            strip.add(k.sprite('Frame%d' % i, 'result_slot', (x, 0, 0), (46, 46), 2, behind=4))
+            slot = strip.add(k.texture('Slot%d' % i, (x, 0, 0), (40, 40), 3))
+            slots.append(first(slot))
+        result = Comp('Behaviour', (0, S_STRIP), refs([('complist', 'm_textureList', slots)]))
+        strip.comp(result)
+        button_with(panel, 'ContinueButton', 'btn_summon', 284, 240, 150, 40, root, 'OnContinueClicked', 'Continue')
+        return [('comp', 'm_resultStrip', result)]
+    root = layer('GachaUnitDetail', S_DETAIL, True, build)
+    return write_prefab(root, 28500, [
+        '# The summon result layer (UiLayers/GachaUnitDetail, GachaUnitDetailHandler) in its least',
+        '# form: a purple panel with the result strip (UIGachaResult, ten icon slots in a row',
+        '# across view point (284, 150), each on a grey frame) and the continue button at',
+        '# (284, 240). Path ids 28500-28599. Written by the summoning screens\' layout script.'])
+
+
+# ---------------------------------------------------------------- star row
+def write_star_row():
+    root = Node('GachaStarRow')
+    root.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, 0, 600, 120))))
+    root.comp(Comp('Behaviour', (0, S_DRAG), ''))
+    star = Node('Star', (0, 0, 0), active=False)
+    star.comp(Comp('Behaviour', (0, S_STARITEM), ''))
+    star.add(k.sprite('Sprite', 'gacha_star', (0, 0, 0), (107, 107), 2))
+    root.add(star)
+    root.comps.append(Comp('Behaviour', (0, S_STARLIST), refs([('go', 'm_listItemTemplate', star)])))
+    return write_prefab(root, 28600, [
+        '# The star row (UIElement/GachaStarRow): a clipped panel 600 wide with its draggable',
+        '# panel and the star list (GachaStarListHandler), whose template is one star 107 wide',
+        '# (GachaStarItemHandler). Path ids 28600-28699. Written by the summoning screens\' layout',
+        '# script.'])
+
+
+# ---------------------------------------------------------------- GachaScreen level
+def write_level():
+    lk = Kit(2)
+    U = 2.25
+    scene = Node('GachaScreenScene')
+    uiroot = Node('UI Root')
+    uiroot.comp(Comp('Behaviour', (2, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                               '  int32 manualHeight 720\n  int32 minimumHeight 320\n'
+                                               '  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (2, S_PANEL), panel_fields()))
+    portal = panel.add(Node('Portal'))
+    portal.add(lk.sprite('Floor', 'portal_floor', vp(284, 255, 0, U), (540 * U, 50 * U), 1, behind=12))
+    portal.add(lk.label('Name', 'GachaScreen', vp(284, 300, 0, U), 10 * U, 3, (0.7, 0.7, 0.8, 1)))
+    shake = portal.add(Node('ShakeCamera', active=False))
+    shake.add(lk.sprite('Glow', 'portal_shake', vp(284, 175, 0, U), (300 * U, 150 * U), 2, (1, 1, 1, 0.35), behind=10))
+    portal.add(lk.sprite('InitPortal', 'portal_ring', vp(284, 175, 0, U), (150 * U, 150 * U), 3, active=False, behind=8))
+    portal.add(lk.sprite('Chest', 'portal_chest', vp(284, 205, 0, U), (70 * U, 56 * U), 4, active=False, behind=6))
+    portal.add(lk.sprite('White', 'portal_flash', vp(284, 175, 0, U), (568 * U, 200 * U), 5, (1, 1, 1, 0.25),
+                         active=False, behind=4))
+    unit_root = panel.add(Node('UnitRoot', vp(200, 200, 0, U)))
+    premium_root = panel.add(Node('PremiumUnitRoot', vp(368, 200, 0, U)))
+    scene.comp(Comp('Behaviour', (2, S_SCENE), refs([
+        ('go', 'm_portalObj', portal), ('go', 'm_unitRoot', unit_root), ('go', 'm_premiumUnitRoot', premium_root)])))
+    camera = Node('Main Camera', (0, 0, -5))
+    camera.comp(Comp('Camera', fields=camera_fields(2, -1, 1023)))
+    camera.comp(Comp('Behaviour', (2, S_CAMERA), UICAMERA_FIELDS))
+    w = Writer(40)
+    w.assign(camera)
+    w.assign(uiroot)
+    w.assign(scene)
+    out = ['# The GachaScreen level (build index 8, file level7): the summoning scene. A camera',
+           '# clearing to dark slate that draws the scene\'s layers (0-9) with its event camera;',
+           '# under a root 720 units high (one point of the 568 x 320 view is 2.25 units) the portal',
+           '# scenery ("Portal", the handler\'s m_portalObj): the floor, the scene\'s name, and the',
+           '# four effect objects the handler finds by name (ShakeCamera, InitPortal, Chest, White,',
+           '# hidden until a summon); the unit roots; and the summoning scene\'s handler',
+           '# (GachaScreenSceneHandler on "GachaScreenScene"). Written by the summoning screens\'',
+           '# layout script.',
+           'version 9', 'engine "4.6.4p4"',
+           '# The engine\'s built-in resource file (file 1).', 'external "library/vanta default resources"',
+           '# The resource file (file 2): scripts, atlases and the interface font.', 'external "resources.assets"']
+    w.emit(camera, out)
+    w.emit(uiroot, out)
+    w.emit(scene, out)
+    return '\n'.join(out) + '\n'
+
+
+def save(path, text):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, 'w') as f:
+        f.write(text)
+
+
+save('content/game/prefabs/Atlases/GachaAtlas.txt', write_atlas())
+save('content/game/prefabs/UiLayers/GachaUILayer.txt', write_menu())
+save('content/game/prefabs/UiLayers/GachaSelectPopup.txt', write_popup())
+save('content/game/prefabs/UiLayers/GachaUnitDetail.txt', write_detail())
+save('content/game/prefabs/UIElement/GachaStarRow.txt', write_star_row())
+save('content/game/GachaScreen.txt', write_level())

@@ -1,0 +1,326 @@
+#pragma once
+// The summoning tests: a running player on the virtual clock with the popups' fixture,
+// the development server in-process on 127.0.0.1 with the shipped seed (its gacha
+// definitions), the summon fixture's unit table (3913 to 3916 without content to
+// fetch, rarities 1 to 4; 3920 with a model to fetch), the summoning scene's handler
+// with its portal objects, and the type menu, summon popup and result layers made in
+// memory.
+#include "api/Physics.h"
+#include "game/base/D.h"
+#include "game/base/Wire.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/records/GachaRecords.h"
+#include "game/screens/gacha/GachaFeaturedHeroIcon.h"
+#include "game/screens/gacha/GachaScreenSceneHandler.h"
+#include "game/screens/gacha/GachaStarListHandler.h"
+#include "game/screens/gacha/GachaSummonPopup.h"
+#include "game/screens/gacha/GachaTypeSelectLayerHandler.h"
+#include "game/screens/gacha/GachaUnitDetailHandler.h"
+#include "game/screens/gacha/GachaUnitListHandler.h"
+#include "game/screens/gacha/GachaUnitPopupHandler.h"
+#include "game/screens/home/HeaderLayerHandler.h"
+#include "game/plugins/PXUtilServiceManager.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/GeneralPopups.h"
+#include "game/ui/SceneService.h"
+#include "game/widgets/UILabel.h"
+#include "objrt/box.h"
+#include "System/DateTime.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace summon_test
+{
+using namespace popups_test;
+using Args = Ref<objrt::Array<Ref<System::Object>>>;
+using game::Gacha;
+using game::GachaScreenSceneHandler;
+using game::GachaSummonPopup;
+using game::GachaToken;
+using game::GachaType;
+
+inline double g_Now = 0;
+inline int64_t Clock()
+{
+    return static_cast<int64_t>(g_Now * 10000000.0) + System::DateTime::UnixEpochTicks;
+}
+inline int g_Uploads = 0;
+
+class SummonFixture : public PopupsFixture
+{
+protected:
+    static constexpr double kStart = 1798675200; // 2026-12-31 00:00 UTC
+
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        g_Now = kStart;
+        objrt::time::SetClock(&Clock);
+        ResetStatics();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        UseBundleTexts();
+        m_LogWasOn = D::S().s_enabled;
+        D::S().s_enabled = true;
+        Ref<game::GameMetaManager> manager = game_test::InstallMasterData(
+            {"game_variables", "unit_stats", "unit_xp", "unit_xp_data"}, VANTA_DEVSERVER_SEEDS "/masterdata");
+        manager->PopulateTable(S("unit_data"), game_test::MasterDataFixture("unit_data", VANTA_SUMMON_FIXTURES));
+        m_Manager = objrt::Handle<game::GameMetaManager>(manager);
+        InfoPrefab();
+        ConfirmPrefab();
+        BlockingPrefab();
+        TypeLayerPrefab();
+        PopupPrefab();
+        DetailPrefab();
+        Prefab("ShopUIPopup");
+        g_Uploads = 0;
+        UlviBase::GameLoader::get_Instance()->get_GameStateManager()->postingToS3RestrictionCheck =
+            objrt::NewDelegate<UlviBase::PostingToS3RestrictionCheck>([] { ++g_Uploads; });
+    }
+    void TearDown() override
+    {
+        if (Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance())
+            if (loader->get_GameStateManager())
+                loader->get_GameStateManager()->postingToS3RestrictionCheck = nullptr;
+        ResetStatics();
+        D::S().s_enabled = m_LogWasOn;
+        objrt::time::SetClock(nullptr);
+        m_Manager.Reset();
+        PopupsFixture::TearDown();
+    }
+
+    // Process-wide state the summoning screens keep: their static events, caches and
+    // the tutorial's stage.
+    static void ResetStatics()
+    {
+        GachaScreenSceneHandler::S() = {};
+        GachaSummonPopup::S() = {};
+        game::GachaTypeSelectLayerHandler::S() = {};
+        game::GachaUnitDetailHandler::S() = {};
+        game::GachaUnitPopupHandler::S() = {};
+        game::GachaFeaturedHeroIcon::S() = {};
+        game::UIGachaResult::S() = {};
+        game::TutorialService::S() = {};
+        game::HeaderLayerHandler::S() = {};
+        game::PXUtilServiceManager::S().onAndroidBackClicked = nullptr;
+        game::SceneService::S().OnPostSceneLoaded = nullptr;
+        UlviBase::UlviBaseUtilities::setConfigData(nullptr);
+        PopupService::S().m_isErrorShowing = false;
+    }
+    void ConfirmPrefab()
+    {
+        Ref<VE::GameObject> root = Prefab("General_ConfirmPopup");
+        Ref<game::GeneralConfirmPopupHandler> handler = root->AddComponent<game::GeneralConfirmPopupHandler>();
+        handler->m_labelTitle = Make("Title", root)->AddComponent<game::UILabel>();
+        handler->m_labelMessage = Make("Message", root)->AddComponent<game::UILabel>();
+        handler->m_confirmBtnLabel = Make("Confirm", root)->AddComponent<game::UILabel>();
+        handler->m_cancelBtnLabel = Make("Cancel", root)->AddComponent<game::UILabel>();
+    }
+    void TypeLayerPrefab() { Prefab("GachaUILayer")->AddComponent<game::GachaTypeSelectLayerHandler>(); }
+    static Ref<game::UILabel> Label(const char* name, const Ref<VE::GameObject>& parent)
+    {
+        return Make(name, parent)->AddComponent<game::UILabel>();
+    }
+    static Ref<VE::GameObject> Button(const char* name, const Ref<VE::GameObject>& parent)
+    {
+        Ref<VE::GameObject> button = Make(name, parent);
+        button->AddComponent<VE::BoxCollider>();
+        return button;
+    }
+    // The summon popup with its three groups, buttons and labels.
+    void PopupPrefab()
+    {
+        Ref<VE::GameObject> root = Prefab("GachaSelectPopup");
+        Ref<GachaSummonPopup> p = root->AddComponent<GachaSummonPopup>();
+        Ref<VE::GameObject> honor = Make("Regular", root), premium = Make("Premium", root), epic = Make("Epic", root);
+        p->m_honorSummonButtonsRoot = honor;
+        p->m_premiumSummonButtonsRoot = premium;
+        p->m_epicSummonButtonsRoot = epic;
+        p->m_honorSingleButton = Button("Single", honor);
+        p->m_honorFreeButton = Button("Free", honor);
+        p->m_premiumSingleButton = Button("Single", premium);
+        p->m_premiumFreeButton = Button("Free", premium);
+        p->m_honorFreeLabel = Label("Caption", p->m_honorFreeButton);
+        p->m_premiumFreeLabel = Label("Caption", p->m_premiumFreeButton);
+        p->m_honorSingleSummonLabel = Label("Caption", p->m_honorSingleButton);
+        p->m_honorSingleCurrencyValue = Label("Price", p->m_honorSingleButton);
+        Ref<VE::GameObject> honorMulti = Button("Multiple", honor);
+        p->m_honorMultipleSummonLabel = Label("Caption", honorMulti);
+        p->m_honorMultipleCurrencyValue = Label("Price", honorMulti);
+        p->m_premiumSingleSummonLabel = Label("Caption", p->m_premiumSingleButton);
+        p->m_premiumSingleCurrencyValue = Label("Price", p->m_premiumSingleButton);
+        Ref<VE::GameObject> premiumMulti = Button("Multiple", premium);
+        p->m_premiumMultipleSummonLabel = Label("Caption", premiumMulti);
+        p->m_premiumMultipleCurrencyValue = Label("Price", premiumMulti);
+        Ref<VE::GameObject> epicMulti = Button("Multiple", epic);
+        p->m_epicMultipleSummonLabel = Label("Caption", epicMulti);
+        p->m_epicMultipleCurrencyValue = Label("Price", epicMulti);
+        p->m_summonTitleText = Label("Title", root);
+        p->m_multipleSummonTipText = Label("Tip", root);
+        p->m_labelFreeTimer = Label("TimerCaption", root);
+        p->m_valueFreeTimer = Label("TimerValue", root);
+        p->m_labelFreeSummonNow = Label("FreeNow", root);
+        p->m_weeklyHeroesLabel = Label("Weekly", epic);
+        p->m_dailyHeroesLabel = Label("Daily", epic);
+    }
+    // The result layer with a strip of ten icon slots.
+    void DetailPrefab()
+    {
+        Ref<VE::GameObject> root = Prefab("GachaUnitDetail");
+        Ref<game::GachaUnitDetailHandler> h = root->AddComponent<game::GachaUnitDetailHandler>();
+        Ref<game::UIGachaResult> strip = Make("Strip", root)->AddComponent<game::UIGachaResult>();
+        strip->m_textureList = objrt::Array<Ref<game::UITexture>>::New(10);
+        for (int i = 0; i < 10; ++i)
+            (*strip->m_textureList)[i] = Make(std::to_string(i).c_str(), strip->get_gameObject())->AddComponent<game::UITexture>();
+        h->m_resultStrip = strip;
+    }
+    // The scene's handler on "GachaScreenScene" with its portal root, effect objects
+    // and unit roots; started by the next frame.
+    Ref<GachaScreenSceneHandler> MakeScene()
+    {
+        Ref<VE::GameObject> scene = Make("GachaScreenScene");
+        scene->SetActive(false);
+        Ref<GachaScreenSceneHandler> h = scene->AddComponent<GachaScreenSceneHandler>();
+        h->m_portalObj = Make("Portal", scene);
+        for (const char* name : {"ShakeCamera", "InitPortal", "Chest", "White"})
+            Make(name, h->m_portalObj);
+        h->m_unitRoot = Make("UnitRoot", scene);
+        h->m_premiumUnitRoot = Make("PremiumUnitRoot", scene);
+        scene->SetActive(true);
+        return h;
+    }
+    // The scene started with its type menu open.
+    Ref<GachaScreenSceneHandler> OpenScene()
+    {
+        Ref<GachaScreenSceneHandler> h = MakeScene();
+        EXPECT_TRUE(StepUntil([&] { return Top() == "GachaUILayer"; })) << Top();
+        return h;
+    }
+    // The layer names of the popup stack, bottom first.
+    std::vector<std::string> Stack()
+    {
+        std::vector<std::string> names;
+        Ref<objrt::Array<PopupService::GameObjectRef>> layers = Popups()->m_popupStack->ToArray();
+        for (int32_t i = layers->Length() - 1; i >= 0; --i)
+        {
+            if (!Alive((*layers)[i]))
+                continue;
+            std::string name = objrt::ToUtf8((*layers)[i]->get_name());
+            if (size_t clone = name.find("(Clone)"); clone != std::string::npos)
+                name.erase(clone);
+            names.push_back(name);
+        }
+        return names;
+    }
+    std::string Top()
+    {
+        std::vector<std::string> stack = Stack();
+        return stack.empty() ? std::string() : stack.back();
+    }
+    // Title and message of the topmost information or confirmation popup.
+    std::vector<std::string> TopTexts()
+    {
+        if (Popups()->m_popupStack->get_Count() == 0)
+            return {};
+        Ref<VE::GameObject> top = Popups()->m_popupStack->Peek();
+        if (!Alive(top))
+            return {};
+        if (Ref<game::GeneralInfoPopupHandler> info = top->GetComponentInChildren<game::GeneralInfoPopupHandler>())
+            return {objrt::ToUtf8(info->m_labelTitle->get_text()), objrt::ToUtf8(info->m_labelMessage->get_text())};
+        if (Ref<game::GeneralConfirmPopupHandler> c = top->GetComponentInChildren<game::GeneralConfirmPopupHandler>())
+            return {objrt::ToUtf8(c->m_labelTitle->get_text()), objrt::ToUtf8(c->m_labelMessage->get_text())};
+        return {objrt::ToUtf8(top->get_name())};
+    }
+    // Presses the topmost information popup's button (its action runs).
+    void PressInfo()
+    {
+        Ref<VE::GameObject> top = Popups()->m_popupStack->Peek();
+        Ref<game::GeneralInfoPopupHandler> info = top->GetComponentInChildren<game::GeneralInfoPopupHandler>();
+        ASSERT_TRUE(Alive(info));
+        info->OnOkClicked();
+    }
+    Ref<GachaSummonPopup> OpenPopup()
+    {
+        Ref<VE::GameObject> top = Popups()->m_popupStack->get_Count() ? Popups()->m_popupStack->Peek() : nullptr;
+        return Alive(top) ? top->GetComponent<GachaSummonPopup>() : nullptr;
+    }
+    static Args NoArgs() { return objrt::Array<Ref<System::Object>>::New(0); }
+    static Args ArgsOf(std::initializer_list<Ref<System::Object>> values)
+    {
+        Args args = objrt::Array<Ref<System::Object>>::New(static_cast<int32_t>(values.size()));
+        int32_t i = 0;
+        for (const Ref<System::Object>& v : values)
+            (*args)[i++] = v;
+        return args;
+    }
+    static void Raise(Ref<::UlviAction> event, Args args = nullptr)
+    {
+        VantaExtensions::DelegateExtensions::InvokeEvent(event, args ? args : NoArgs());
+    }
+    // The request bodies the server recorded for the path, in order.
+    std::vector<std::string> Bodies(const std::string& path)
+    {
+        std::vector<std::string> bodies;
+        std::ifstream in(m_Server->RecordPath());
+        for (std::string line; std::getline(in, line);)
+        {
+            size_t at = line.find("\"path\":\"");
+            if (at == std::string::npos)
+                continue;
+            at = line.find_first_not_of('/', at + 8);
+            if (line.compare(at, path.size(), path) == 0)
+                bodies.push_back(line);
+        }
+        return bodies;
+    }
+    static int ParamOf(const std::string& body, const std::string& name)
+    {
+        size_t at = body.find("\"" + name + "\":");
+        return at == std::string::npos ? -1 : std::stoi(body.substr(at + name.size() + 3));
+    }
+    static Ref<Gacha> MakeGacha(int id, int kind, int cards, int gold, int gems)
+    {
+        Ref<Gacha> g = objrt::New<Gacha>();
+        g->_id = static_cast<uint32_t>(id);
+        g->_nm = S("Summon " + std::to_string(id));
+        g->ca = cards;
+        g->gc = gold;
+        g->dc = gems;
+        g->gi = kind;
+        g->e = true;
+        return g;
+    }
+    static Ref<game::GachaResponse> Answer(int kind, std::vector<std::tuple<int, int, int>> items, int gold = 1000,
+                                           int gems = 0)
+    {
+        Ref<game::GachaResponse> r = objrt::New<game::GachaResponse>();
+        r->gacha_items = objrt::New<System::Collections::Generic::List<Ref<game::GachaItem>>>();
+        for (auto [id, type, quantity] : items)
+        {
+            Ref<game::GachaItem> item = objrt::New<game::GachaItem>();
+            item->i = id;
+            item->t = type;
+            item->q = quantity;
+            r->gacha_items->Add(item);
+        }
+        r->gacha_type = objrt::New<game::GachaUnits>();
+        r->gacha_type->_nm = S("Answer summon");
+        r->gacha_type->gi = kind;
+        r->gacha_type->gc = gold;
+        r->gacha_type->dc = gems;
+        return r;
+    }
+    static std::string Text(const Ref<game::UILabel>& label) { return objrt::ToUtf8(label->get_text()); }
+    static bool Shown(const Ref<VE::GameObject>& object) { return Alive(object) && object->get_activeSelf(); }
+    static bool Shown(const Ref<game::UILabel>& label) { return Alive(label) && label->get_gameObject()->get_activeSelf(); }
+
+    objrt::Handle<game::GameMetaManager> m_Manager;
+    bool m_LogWasOn = false;
+};
+}

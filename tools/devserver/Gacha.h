@@ -1,0 +1,92 @@
+#pragma once
+// The summons, answered from the seed's gacha definitions (gacha.json beside the master
+// data) and the player's state: the gacha list ("base/gacha/main/") with each record's
+// free-summon window, the summon ("base/gacha/do_online/") drawn from the record's
+// pool with a generator seeded by the player and the sequence number, and the
+// tutorial's one premium-currency reward ("base/tutorial/offline_premium_curreny_reward/").
+// A player's last sequence number and its answer live in the state database (table
+// gacha_draws): the same number again gets the same answer and is charged once; any
+// other number than the last plus one is refused. Gems are an account's
+// (player_states.primary_currency) and are only charged when the server has accounts.
+#include "tools/devserver/Database.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace devserver
+{
+// Wire statuses of the refusals.
+constexpr int kStatusBadSequence = 10;
+constexpr int kStatusFreeSummonClosed = 11;
+constexpr int kStatusUnknownGacha = 501;
+constexpr int kStatusTutorialClaimed = 301;
+
+class Gachas
+{
+public:
+    Gachas(Database& db, std::function<int64_t()> now) : db_(db), now_(std::move(now)) {}
+
+    static bool Handles(const std::string& key);
+    // Reads the definitions: {"gacha_configs": {...}, "tutorial_gems": n, "gacha_list":
+    // {id text: record}}, each record the list's fields ("_id", "_nm", "ca", "sp",
+    // "dc", "gc", "gi", "sr", "cr") with "vip", "pool" (unit ids) and, for a free
+    // record, "free": {"opens_in", "lasts", "period"} in seconds. False with a message
+    // for definitions of another shape.
+    bool Load(const rapidjson::Value& definitions, std::string* error);
+    bool Loaded() const { return loaded_; }
+    // Answers the path for the player; the parts ("call_data", "sync_data") in `parts`.
+    // `chargeGems`: the player has an account whose gems are charged.
+    int Answer(const std::string& key, const std::string& playerKey, const rapidjson::Value& envelope,
+               rapidjson::Document& parts, bool chargeGems);
+
+private:
+    struct Record
+    {
+        int64_t id = 0;
+        std::string name;
+        int64_t cards = 1;
+        int64_t socialCost = 0;
+        int64_t gemCost = 0;
+        int64_t goldCost = 0;
+        int64_t kind = 1;
+        int64_t socialReward = 0;
+        int64_t goldReward = 0;
+        int64_t vip = 0;
+        // The free window: opens `freeOpensIn` seconds after the player's first list
+        // and lasts `freeLasts` (0: no end), again every `freePeriod` seconds (0: once).
+        bool free = false;
+        int64_t freeOpensIn = 0;
+        int64_t freeLasts = 0;
+        int64_t freePeriod = 0;
+        std::vector<int64_t> pool;
+    };
+    struct Window
+    {
+        bool open = false;
+        double start = 0;
+        double end = 0;
+    };
+
+    const Record* Find(int64_t id) const;
+    Window WindowOf(const Record& record, int64_t firstList, int64_t now) const;
+    // The player's first list time, made now when there is none; -1 on a failure.
+    int64_t FirstList(const std::string& playerKey);
+    void WriteRecord(const Record& record, int64_t firstList, int64_t now, rapidjson::Value& out,
+                     rapidjson::Document::AllocatorType& a) const;
+    int ListAnswer(const std::string& playerKey, rapidjson::Document& parts);
+    int DrawAnswer(const std::string& playerKey, const rapidjson::Value& params, rapidjson::Document& parts,
+                   bool chargeGems);
+    int TutorialAnswer(const std::string& playerKey, rapidjson::Document& parts, bool chargeGems);
+
+    Database& db_;
+    std::function<int64_t()> now_;
+    bool loaded_ = false;
+    std::vector<Record> records_;
+    rapidjson::Document configs_;
+    int64_t tutorialGems_ = 0;
+};
+}
