@@ -211,11 +211,7 @@ TEST_F(DungeonMapTest, BossUnitsStandAsTheyAreAndOthersMirrored)
 
 #include "game/ui/Extensions.h"
 #include "game/ui/SceneService.h"
-#include "runtime/serialize/PersistentManager.h"
 #include "game/widgets/UISprite.h"
-
-#include <fstream>
-#include <regex>
 
 namespace
 {
@@ -234,40 +230,7 @@ protected:
         Table("parent_zone",
               R"("1801": {"_id": 1801, "ie": 0, "_nm": "Woods", "_assets": {"dp": {"k": "map_woods", "i": "1", "i_sd": "1"}}})");
         Zone()->_ref = nullptr;  // the record is looked up again, with its map
-        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
-        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
-        std::string line, name;
-        std::smatch match;
-        while (std::getline(table, line))
-            if (std::regex_match(line, match, key))
-                name = match[1];
-            else if (std::regex_match(line, match, root) &&
-                     (name == "uielement/dungeonnodeui" || name == "dungeonselect/map_woods"))
-            {
-                PPtr<Object> prefab;
-                prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
-                m_Resources->m_Container.erase(name);
-                m_Resources->m_Container.emplace(name, prefab);
-            }
-        ASSERT_EQ(m_Resources->m_Container.count("dungeonselect/map_woods"), 1u);
-    }
-    void TearDown() override
-    {
-        std::vector<Object*> all;
-        Object::FindObjectsOfClass(Object::kClassID, &all, 0);
-        std::vector<InstanceID> loaded;
-        for (Object* object : all)
-        {
-            std::string path;
-            if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &path, nullptr) &&
-                path == m_File)
-                loaded.push_back(object->GetInstanceID());
-        }
-        DungeonMapTest::TearDown();
-        for (InstanceID id : loaded)
-            if (Object* object = Object::FindByInstanceID(id))
-                DestroyObjectNow(object);
-        GetPersistentManager().UnloadStream(m_File);
+        UseBundlePrefabs({"uielement/dungeonnodeui", "dungeonselect/map_woods"});
     }
     Ref<game::DungeonSceneHandler> Enter()
     {
@@ -280,7 +243,6 @@ protected:
         Ref<VE::GameObject> map = VE::GameObject::Find(S("map_woods(Clone)"));
         return Alive(map) ? map->GetComponentInChildren<game::DungeonSceneHandler>() : nullptr;
     }
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
 };
 
 TEST_F(DungeonMapBundleTest, TheShippedMapPutsEightNodesOnItsPlacesWithTheAreasQuests)

@@ -600,9 +600,14 @@ void DungeonConfirmLayerHandler::OnShowTooltip(Args args)
 
 void DungeonConfirmLayerHandler::OnHideTooltip(Args)
 {
-    if (Ref<TooltipPopupHandler> tooltip = Popups()->get_TooltipPopup(); Alive(tooltip))
-        tooltip->HideToolTip();
-    Popups()->DestroyTooltipPopup();
+    // The popup held now, if any: a release or drag with none shown makes none.
+    Ref<PopupService> popups = Popups();
+    if (Alive(popups->m_tooltipPopup))
+        popups->m_tooltipPopup->HideToolTip();
+    if (Alive(popups->m_tooltipObject))
+        VE::Object::Destroy(popups->m_tooltipObject);
+    popups->m_tooltipObject = nullptr;
+    popups->m_tooltipPopup = nullptr;
 }
 
 void DungeonConfirmLayerHandler::OnResetDungeonConfirm(Args)
