@@ -202,7 +202,12 @@ TEST_F(DungeonMapTest, BossUnitsStandAsTheyAreAndOthersMirrored)
         EXPECT_FLOAT_EQ(scale.x, boss ? 70.0f : -70.0f);
         EXPECT_FLOAT_EQ(scale.y, 70.0f);
         EXPECT_EQ(node->m_unitObj->get_transform()->get_localPosition(), VE::Vector3(0, -9, -100));
-        EXPECT_FALSE(node->m_unitObj->get_transform()->GetChild(0)->GetComponent<VE::BoxCollider>()->get_enabled());
+        Ref<VE::Transform> model = node->m_unitObj->get_transform()->GetChild(0);
+        EXPECT_FALSE(model->GetComponent<VE::BoxCollider>()->get_enabled());
+        // An animation that moves the model is undone the next frame.
+        model->set_localPosition(VE::Vector3(5, 7, 0));
+        Step();
+        EXPECT_EQ(model->get_localPosition(), VE::Vector3(0, 0, 0));
         VE::Object::DestroyImmediate(node->m_unitObj);
     }
     assets->m_unitAssets->clear();
