@@ -179,6 +179,7 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::BattleRetryLayerHandler, "", "BattleRetryLayerHandler")
 {
     using T = game::BattleRetryLayerHandler;
+    c.Ctor(&T::ctor);
     c.Field("m_labelDefeat", &T::m_labelDefeat, Public);
     c.Field("m_labelMsg", &T::m_labelMsg, Public);
     c.Field("m_labelReviveBtn", &T::m_labelReviveBtn, Public);
