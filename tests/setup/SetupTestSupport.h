@@ -27,7 +27,11 @@ protected:
         DungeonsFixture::SetUp();
         if (HasFatalFailure())
             return;
-        game_test::InstallMasterData({"unit_data", "unit_stats", "unit_xp", "unit_xp_data", "promotion_growth"},
+        // The dungeon fixture's tables and the units'.
+        game_test::InstallMasterData({"dungeon_stats", "dungeon_battle_group", "mob_group_data", "mob_group", "loot_data",
+                                      "monster_data", "items_data", "equipment_data", "game_variables", "vip_info",
+                                      "elite_refresh_cost", "boss_group", "master_loot_list", "level_stats",
+                                      "unit_data", "unit_stats", "unit_xp", "unit_xp_data", "promotion_growth"},
                                      VANTA_DEVSERVER_SEEDS "/masterdata");
         ResetEvents();
     }
