@@ -23,6 +23,7 @@
 #include "game/screens/battle/BattleSetupSquadListHandler.h"
 #include "game/screens/battle/ManageItemEquipSlot.h"
 #include "game/screens/home/StaminaBarLayerHandler.h"
+#include "game/screens/party/UnitSelectPopupHandler.h"
 #include "game/screens/popups/ShopPopupHandler.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
@@ -77,7 +78,9 @@ void BattleSetupLayerHandler::OnEnable()
         m_onLeaderSet = objrt::NewDelegate<UlviAction>(this, &Self::OnLeaderSet);
         m_onShowUnitSelect = objrt::NewDelegate<UlviAction>(this, &Self::OnShowUnitSelectPopup);
         m_onEnterBattle = objrt::NewDelegate<UlviAction>(this, &Self::OnEnterBattle);
+        m_onUnitSelectClose = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelectPopupClose);
     }
+    objrt::AddHandler(UnitSelectPopupHandler::S().OnUnitSelectPopupCloseEvent, m_onUnitSelectClose);
     objrt::AddHandler(ManageItemEquipSlot::S().OnManageItemSlotRemoveClicked, m_onItemSlotRemove);
     objrt::AddHandler(BattleConfirmSquadUnitItem::S().OnSetLeaderUnitClickedEvent, m_onLeaderSet);
     objrt::AddHandler(BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, m_onShowUnitSelect);
@@ -86,6 +89,7 @@ void BattleSetupLayerHandler::OnEnable()
 
 void BattleSetupLayerHandler::OnDisable()
 {
+    objrt::RemoveHandler(UnitSelectPopupHandler::S().OnUnitSelectPopupCloseEvent, m_onUnitSelectClose);
     objrt::RemoveHandler(ManageItemEquipSlot::S().OnManageItemSlotRemoveClicked, m_onItemSlotRemove);
     objrt::RemoveHandler(BattleConfirmSquadUnitItem::S().OnSetLeaderUnitClickedEvent, m_onLeaderSet);
     objrt::RemoveHandler(BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, m_onShowUnitSelect);
@@ -428,6 +432,7 @@ OBJRT_REGISTER(game::BattleSetupLayerHandler, "", "BattleSetupLayerHandler")
     c.Field("m_onLeaderSet", &T::m_onLeaderSet, Private | NotSerialized);
     c.Field("m_onShowUnitSelect", &T::m_onShowUnitSelect, Private | NotSerialized);
     c.Field("m_onEnterBattle", &T::m_onEnterBattle, Private | NotSerialized);
+    c.Field("m_onUnitSelectClose", &T::m_onUnitSelectClose, Private | NotSerialized);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Start", &T::Start, Private);
     c.Method("OnEnable", &T::OnEnable, Private);

@@ -49,6 +49,7 @@ public:
     objrt::Ref<UlviAction> m_onLeaderSet;
     objrt::Ref<UlviAction> m_onShowUnitSelect;
     objrt::Ref<UlviAction> m_onEnterBattle;
+    objrt::Ref<UlviAction> m_onUnitSelectClose;
 
     void ctor();
     void Awake() {}
