@@ -9,8 +9,11 @@
 #include "game/screens/battle/BattleSetupLayerHandler.h"
 #include "game/screens/battle/ManageItemEquipSlot.h"
 #include "game/tests/AnalyticsTestSupport.h"
+#include "game/ui/UIButtonAction.h"
 #include "game/ui/lists/ItemSlot.h"
 #include "tests/setup/SetupTestSupport.h"
+
+#include <map>
 
 namespace
 {
@@ -239,5 +242,45 @@ TEST_F(BattleSetupTest, BattleItemAmountsAreShownWithinZeroAndTheStackCount)
     layer->AutoFillAllSlotItem();
     EXPECT_EQ(objrt::ToUtf8(first->get_getItemID()), "") << "an empty entry empties its slot";
     EXPECT_FALSE(first->m_isItemSlotActive);
+}
+}
+
+namespace
+{
+using namespace setup_test;
+
+class BattleSetupBundleTest : public SetupFixture
+{
+};
+
+// The bundle's layer fills its row from the saved squad and wires its buttons by name.
+TEST_F(BattleSetupBundleTest, TheBundlesLayerShowsTheSavedSquadAndWiresItsButtons)
+{
+    UseBundlePrefabs({"uilayers/battlesetuplayer"});
+    Ref<game::GamePlayer::IntList> formation = Player()->formations->get_Item(0);
+    formation->set_Item(0, static_cast<int32_t>(Player()->AddUnit(3902, true, false)->get_ID()));
+    Player()->curr_formation_id = 0;
+    Popups()->ShowBattleConfirmLayer();
+    Step(3);
+    PopupService::GameObjectRef layer = OnlyLayer(Popups(), "BattlesetupLayer");
+    ASSERT_TRUE(Alive(layer));
+    Ref<game::BattleSetupLayerHandler> handler = layer->GetComponentInChildren<game::BattleSetupLayerHandler>();
+    ASSERT_TRUE(Alive(handler));
+    ASSERT_TRUE(Alive(handler->m_squadData));
+    ASSERT_TRUE(Alive(handler->m_battleSetupSquadListHandler));
+    Ref<game::BattleSetupSquadListHandler> row = handler->m_battleSetupSquadListHandler;
+    ASSERT_TRUE(StepUntil([&] { return SlotOf(row, 0)->IsUnit(); }, 400));
+    EXPECT_EQ(SlotOf(row, 0)->m_unitData->unit_id, 3902u);
+    EXPECT_TRUE(SlotOf(row, 1)->IsEmpty());
+    std::map<std::string, std::string> methods;
+    for (const Ref<game::UIButtonAction>& action : *layer->GetComponentsInChildren<game::UIButtonAction>(true))
+        methods[objrt::ToUtf8(action->get_gameObject()->get_name())] = objrt::ToUtf8(action->m_functionName);
+    EXPECT_EQ(methods["BattleButton"], "OnBattleConfirmClicked");
+    EXPECT_EQ(methods["EditButton"], "OnEditSquadClicked");
+    EXPECT_EQ(methods["LeaderButton"], "OnSetLeaderClicked");
+    EXPECT_EQ(methods["ComboButton"], "OnComboClicked");
+    EXPECT_EQ(methods["BackButton"], "OnBackButtonClicked");
+    EXPECT_EQ(methods["0"], "OnUnitClicked");
+    EXPECT_EQ(objrt::ToUtf8(handler->m_battleButtonObj->get_name()), "BattleButton");
 }
 }
