@@ -22,6 +22,7 @@
 #include "game/screens/battle/BattleConfirmSquadUnitItem.h"
 #include "game/screens/battle/BattleSetupSquadListHandler.h"
 #include "game/screens/battle/ManageItemEquipSlot.h"
+#include "game/screens/battle/PartyFriendLayerHandler.h"
 #include "game/screens/home/StaminaBarLayerHandler.h"
 #include "game/screens/party/UnitSelectPopupHandler.h"
 #include "game/screens/popups/ShopPopupHandler.h"
@@ -81,6 +82,7 @@ void BattleSetupLayerHandler::OnEnable()
         m_onUnitSelectClose = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelectPopupClose);
     }
     objrt::AddHandler(UnitSelectPopupHandler::S().OnUnitSelectPopupCloseEvent, m_onUnitSelectClose);
+    objrt::AddHandler(PartyFriendMenuItemHandler::S().OnItemIsSelected, m_onFriendSelected);
     objrt::AddHandler(ManageItemEquipSlot::S().OnManageItemSlotRemoveClicked, m_onItemSlotRemove);
     objrt::AddHandler(BattleConfirmSquadUnitItem::S().OnSetLeaderUnitClickedEvent, m_onLeaderSet);
     objrt::AddHandler(BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, m_onShowUnitSelect);
@@ -90,6 +92,7 @@ void BattleSetupLayerHandler::OnEnable()
 void BattleSetupLayerHandler::OnDisable()
 {
     objrt::RemoveHandler(UnitSelectPopupHandler::S().OnUnitSelectPopupCloseEvent, m_onUnitSelectClose);
+    objrt::RemoveHandler(PartyFriendMenuItemHandler::S().OnItemIsSelected, m_onFriendSelected);
     objrt::RemoveHandler(ManageItemEquipSlot::S().OnManageItemSlotRemoveClicked, m_onItemSlotRemove);
     objrt::RemoveHandler(BattleConfirmSquadUnitItem::S().OnSetLeaderUnitClickedEvent, m_onLeaderSet);
     objrt::RemoveHandler(BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, m_onShowUnitSelect);
