@@ -77,8 +77,10 @@ protected:
     }
     static Ref<game::Unit> NewUnit(uint32_t id, int32_t rank = 1)
     {
+        static uint32_t next = 500;
         Ref<game::Unit> unit = objrt::New<game::Unit>(id);
         unit->rank = rank;
+        unit->set_ID(++next);
         return unit;
     }
     // The player's current squad of these units (null for an empty slot, the ally's
@@ -91,7 +93,7 @@ protected:
         for (size_t i = 0; i < units.size() && i < 6; ++i)
         {
             (*slots)[i] = units[i];
-            (*ids)[i] = static_cast<int>(i) == allyPos ? -1 : units[i] ? static_cast<int32_t>(units[i]->unit_id) : 0;
+            (*ids)[i] = static_cast<int>(i) == allyPos ? -1 : units[i] ? static_cast<int32_t>(units[i]->get_ID()) : 0;
         }
         Ref<game::Squad> squad = objrt::New<game::Squad>(ids, leader, allyPos, slots);
         Ref<game::PlayerSquadData> data = Make("SquadData")->AddComponent<game::PlayerSquadData>();
