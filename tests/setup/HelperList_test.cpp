@@ -78,7 +78,11 @@ TEST_F(HelperListTest, AFriendWhoHelpedWithinTheHourCountsDownAndIsFreedAtTheHou
     Ref<PartyFriendMenuItemHandler> row = Row({recent}, 0);
     EXPECT_TRUE(row->m_isFriend);
     EXPECT_TRUE(row->m_blockerObject->get_activeSelf());
-    EXPECT_EQ(Text(row->m_status), "[FF5319]Available in: [FFFFFF]00:01:00");
+    // The cool-down runs on the wall clock: a slow run may have crossed a second or two.
+    const std::string status = Text(row->m_status);
+    EXPECT_TRUE(status == "[FF5319]Available in: [FFFFFF]00:01:00" || status == "[FF5319]Available in: [FFFFFF]00:00:59" ||
+                status == "[FF5319]Available in: [FFFFFF]00:00:58")
+        << status;
     EXPECT_NEAR(row->m_playerName->get_alpha(), 0.5f, 1e-4f);
     EXPECT_FALSE(row->IsFriendAvailableForBattle());
     row->OnFriendSelected();  // a tap while cooling down does nothing
