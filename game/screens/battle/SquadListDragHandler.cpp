@@ -27,6 +27,7 @@
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 
+#include <cmath>
 #include <string>
 
 namespace game
@@ -332,18 +333,24 @@ SquadListDragHandler::Nearest SquadListDragHandler::NearestSlot(VE::Vector3 posi
     Nearest best;
     if (!Alive(page))
         return best;
+    // Compared squared (the same order); the root taken once, of the nearest.
+    float bestSquared = 0.0f;
     for (int32_t i = 0; i < page->m_squadUnitList->get_Count(); ++i)
     {
         Ref<VE::GameObject> slot = page->m_squadUnitList->get_Item(i);
         if (!Alive(slot))
             continue;
-        const float distance = VE::Vector3::Distance(position, slot->get_transform()->get_position());
-        if (best.index == -1 || distance < best.distance)
+        const VE::Vector3 at = slot->get_transform()->get_position();
+        const float dx = position.x - at.x, dy = position.y - at.y, dz = position.z - at.z;
+        const float squared = dx * dx + dy * dy + dz * dz;
+        if (best.index == -1 || squared < bestSquared)
         {
             best.index = i;
-            best.distance = distance;
+            bestSquared = squared;
         }
     }
+    if (best.index != -1)
+        best.distance = std::sqrt(bestSquared);
     return best;
 }
 
