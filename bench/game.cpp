@@ -95,6 +95,8 @@
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/UIPanel.h"
 #include "game/screens/home/UIMapHandler.h"
+#include "game/screens/battle/BattleConfirmSquadUnitItem.h"
+#include "game/screens/battle/SquadListDragHandler.h"
 #include "game/screens/menus/NodeStarHandler.h"
 #include "game/screens/units/StarHandler.h"
 #include "game/screens/units/StarLockContainer.h"
@@ -167,6 +169,7 @@
 #include <memory>
 #include <string>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -4299,6 +4302,122 @@ BENCHMARK(BM_SummonApply)->Name("SummonApply/10_items_on_300_units");
 BENCHMARK(BM_Baseline_SummonApply)->Name("Baseline/SummonApply/the_same_additions_through_the_player");
 }
 
+// Five squad pages of six slots, one unit unit apart: every slot of every page
+// dragged onto its neighbour, judged by the nearest slot and swapped in the squad.
+namespace bench_squads
+{
+constexpr int kPages = 5;
+constexpr int kSlots = 6;
+
+struct SwapTarget
+{
+    objrt::Handle<objrt::Array<int32_t>> ids;
+    int32_t swaps = 0;
+};
+SwapTarget g_Target;
+
+void Swap(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args)
+{
+    const int32_t a = objrt::Unbox<int32_t>((*args)[0]);
+    const int32_t b = objrt::Unbox<int32_t>((*args)[1]);
+    objrt::Ref<objrt::Array<int32_t>> ids = g_Target.ids.Target();
+    std::swap((*ids)[a], (*ids)[b]);
+    ++g_Target.swaps;
+}
+}
+
+void BM_SquadDragDrop(benchmark::State& state)
+{
+    using namespace bench_squads;
+    ThePlayer();
+    auto make = [](const char* name, const objrt::Ref<VantaEngine::GameObject>& parent) {
+        objrt::Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+        if (parent)
+            object->get_transform()->set_parent(parent->get_transform());
+        return object;
+    };
+    objrt::Ref<VantaEngine::GameObject> root = make("SquadList", nullptr);
+    objrt::Handle<VantaEngine::GameObject> keep(root);
+    objrt::Ref<game::SquadListDragHandler> list = root->AddComponent<game::SquadListDragHandler>();
+    for (int p = 0; p < kPages; ++p)
+    {
+        objrt::Ref<VantaEngine::GameObject> page = make("Page", root);
+        objrt::Ref<game::SquadItemHandler> item = page->AddComponent<game::SquadItemHandler>();
+        for (int i = 0; i < kSlots; ++i)
+        {
+            objrt::Ref<VantaEngine::GameObject> slot = make("Slot", page);
+            slot->AddComponent<game::BattleConfirmSquadUnitItem>();
+            slot->get_transform()->set_position(VantaEngine::Vector3(static_cast<float>(i), static_cast<float>(p), 0));
+            item->m_squadUnitList->Add(slot);
+        }
+        list->m_createdItems->Add(page);
+    }
+    objrt::Ref<objrt::Array<int32_t>> ids = objrt::Array<int32_t>::New(kSlots);
+    g_Target.ids = objrt::Handle<objrt::Array<int32_t>>(ids);
+    objrt::Ref<UlviAction> swap = objrt::NewDelegate<UlviAction>(&Swap);
+    objrt::Handle<UlviAction> keepSwap(swap);
+    game::SquadListDragHandler::S().OnUnitSwapProcessEvent = swap;
+    auto args = objrt::Array<objrt::Ref<System::Object>>::New(4);
+    (*args)[2] = objrt::Box(true);
+    for (auto _ : state)
+        for (int p = 0; p < kPages; ++p)
+        {
+            list->m_currentSelectedSquadIndex = p;
+            for (int i = 0; i < kSlots; ++i)
+            {
+                (*args)[0] = objrt::Box(VantaEngine::Vector3(static_cast<float>((i + 1) % kSlots) + 0.2f,
+                                                             static_cast<float>(p), 0));
+                (*args)[3] = objrt::Box(i);
+                list->OnDropUnitToSwap(args);
+            }
+        }
+    benchmark::DoNotOptimize(g_Target.swaps);
+    game::SquadListDragHandler::S().OnUnitSwapProcessEvent = nullptr;
+    VantaEngine::Object::DestroyImmediate(root);
+    state.SetItemsProcessed(state.iterations() * kPages * kSlots);
+}
+
+void BM_Baseline_SquadDragDrop(benchmark::State& state)
+{
+    using namespace bench_squads;
+    struct Point { float x, y, z; };
+    std::vector<std::vector<Point>> pages(kPages);
+    for (int p = 0; p < kPages; ++p)
+        for (int i = 0; i < kSlots; ++i)
+            pages[p].push_back({static_cast<float>(i), static_cast<float>(p), 0});
+    std::vector<int32_t> ids(kSlots);
+    int32_t swaps = 0;
+    for (auto _ : state)
+        for (int p = 0; p < kPages; ++p)
+            for (int i = 0; i < kSlots; ++i)
+            {
+                const Point at{static_cast<float>((i + 1) % kSlots) + 0.2f, static_cast<float>(p), 0};
+                int best = -1;
+                float distance = -1;
+                for (int s = 0; s < kSlots; ++s)
+                {
+                    const Point& slot = pages[p][s];
+                    const float dx = at.x - slot.x, dy = at.y - slot.y, dz = at.z - slot.z;
+                    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+                    if (best == -1 || d < distance)
+                    {
+                        best = s;
+                        distance = d;
+                    }
+                }
+                if (best != -1 && distance <= 0.65f)
+                {
+                    std::swap(ids[i], ids[best]);
+                    ++swaps;
+                }
+            }
+    benchmark::DoNotOptimize(swaps);
+    state.SetItemsProcessed(state.iterations() * kPages * kSlots);
+}
+
+BENCHMARK(BM_SquadDragDrop)->Name("SquadDragDrop/5_squads_of_6");
+BENCHMARK(BM_Baseline_SquadDragDrop)->Name("Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -4355,6 +4474,7 @@ int main(int argc, char** argv)
             {"TargetSelection/6v6", "Baseline/TargetSelection/6v6_plain_structs_same_rules"},
             {"QuestMapInit/15_chapters_of_40_nodes", "Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name"},
             {"SummonApply/10_items_on_300_units", "Baseline/SummonApply/the_same_additions_through_the_player"},
+            {"SquadDragDrop/5_squads_of_6", "Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap"},
         });
     return 0;
 }

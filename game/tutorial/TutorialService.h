@@ -46,6 +46,10 @@ public:
     static bool CheckAllTrigger() { return false; }
     // The trigger point's tutorial is behind the player (so far every one is).
     static bool IsTriggerPointCompleted(int32_t /*point*/) { return true; }
+    // The tutorial's stages of the first battle's set-up; no step runs, so the
+    // player is never in one.
+    static bool IsOldharth_BattleConfirmation_Stage() { return false; }
+    static bool IsOldharth_EnterBattle_Stage() { return false; }
     // Unless the summon point is already completed: the unit's kind is saved in the
     // player's settings and the point queued.
     void InitSummonTrigger(uint32_t unitId);

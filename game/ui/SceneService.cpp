@@ -31,6 +31,11 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
 #include "game/ui/PopupService.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/data/records/ParentZoneRecords.h"
+#include "game/screens/world/DungeonSceneHandler.h"
+#include "objrt/fmt.h"
 #include "objrt/delegate.h"
 #include "objrt/text.h"
 
@@ -338,12 +343,57 @@ objrt::Coro SceneService::CheckResources(Ref<UlviBase::MetaObjectList> metaObjec
 
 objrt::Coro SceneService::LoadDungeonScene()
 {
-    // The dungeon screen's prefab comes with the dungeon screens; the level alone
-    // for now.
     if (!Is(m_currentScene, "DungeonSelect"))
         co_return;
     if (Ref<VE::AsyncOperation> loading = VE::Application::LoadLevelAsync(m_currentScene))
         co_yield loading;
+
+    // The current area's map: its prefab among the resources, else its downloaded
+    // bundle, else the default map shipped with the application.
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    int32_t zoneId = 0;
+    if (player && player->get_CurrentParentZoneID())
+        objrt::fmt::TryParseInt32(player->get_CurrentParentZoneID(), zoneId);
+    Ref<ParentZone> zone = player ? player->GetParentZone(static_cast<uint32_t>(zoneId)) : nullptr;
+    Ref<MParentZone> record = zone ? zone->GetMParentZone() : nullptr;
+    Ref<String> name = record ? record->GetAssetNameForKey(String::NewUtf8("dp"), String::NewUtf8("k")) : nullptr;
+    m_selectDungeonName = name ? name : String::NewUtf8("");
+    Ref<String> folder = MorvaConstant::S().MORVA_DUNGEON_SELECT_RESOURCE_DIRECTORY;
+    const std::string path = (folder ? objrt::ToUtf8(folder) : std::string()) + objrt::ToUtf8(m_selectDungeonName);
+    Ref<VE::Object> prefab = VE::Resources::Load(String::NewUtf8(path), objrt::TypeOf<VE::GameObject>());
+    Ref<VE::GameObject> instance = nullptr;
+    if (VE::Object::op_Implicit(prefab))
+    {
+        D::Warn(String::NewUtf8("---Load dungeon prefab from resource"), false);
+        D::Warn(String::NewUtf8("---url: " + path), false);
+        instance = VE::Object::Instantiate(prefab).As<VE::GameObject>();
+    }
+    else
+    {
+        Ref<DungeonSelectAssetService> assets = UlviBase::Service::Get<DungeonSelectAssetService>();
+        if (Ref<UlviBase::Task> task = assets->GenerateDungeonSelectLoadingTask())
+            co_yield task->get_UntilDone();
+        if (Ref<UlviBase::Task> task = assets->GenerateDungeonSelectDefaultLoadingTask())
+            co_yield task->get_UntilDone();
+        Ref<VE::Object> bundled = assets->GetDungeonPrefab();
+        if (VE::Object::op_Implicit(bundled))
+            D::Warn(String::NewUtf8("---Load dungeon from asset bundle name: " + objrt::ToUtf8(bundled->get_name())),
+                    false);
+        else
+        {
+            Ref<String> fallback = MorvaConstant::S().MORVA_DEFAULT_DUNGEON_STREAMING_DIRECTORY;
+            D::Warn(String::NewUtf8("---Load default dungeon: " + (fallback ? objrt::ToUtf8(fallback) : std::string())),
+                    false);
+            bundled = assets->GetDefaultPrefab();
+        }
+        if (VE::Object::op_Implicit(bundled))
+            instance = VE::Object::Instantiate(bundled).As<VE::GameObject>();
+    }
+    if (!VE::Object::op_Implicit(instance))
+        co_return;
+    Ref<DungeonSceneHandler> map = instance->GetComponentInChildren<DungeonSceneHandler>();
+    if (VE::Object::op_Implicit(map) && map->get_CurrentTask())
+        co_yield map->get_CurrentTask()->get_UntilDone();
 }
 
 void SceneService::PreloadAsset()

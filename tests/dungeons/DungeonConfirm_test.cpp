@@ -246,3 +246,69 @@ TEST_F(DungeonConfirmTest, RefreshCostsByNumberCappedAtTheTwentieth)
     EXPECT_EQ(game::DungeonConfirmLayerHandler::GetRefreshCost(40), 0) << "record 20 is missing";
 }
 }
+
+#include "game/ui/Extensions.h"
+#include "game/ui/MorvaPopupTooltip.h"
+#include "game/ui/TooltipPopupHandler.h"
+#include "game/ui/UIEquipTooltipHandler.h"
+
+namespace
+{
+using namespace dungeons_test;
+
+// The rows' tooltips on the game bundle's tooltip popups.
+class DungeonConfirmTooltipTest : public DungeonConfirmTest
+{
+protected:
+    void SetUp() override
+    {
+        DungeonConfirmTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseBundlePrefabs({"persistent/tooltippopup", "persistent/uiequiptooltip"});
+    }
+    static void Raise(const Ref<UlviAction>& event, const Ref<VE::GameObject>& pressed)
+    {
+        auto args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = pressed;
+        VantaExtensions::DelegateExtensions::InvokeEvent(event, args);
+    }
+    static Ref<VE::GameObject> Item(const Ref<game::UIObjectList>& list, int i)
+    {
+        return list->get_createdItems()->get_Item(i);
+    }
+};
+
+TEST_F(DungeonConfirmTooltipTest, MonsterMaterialAndEquipmentRowsShowTheirTooltips)
+{
+    Ref<game::DungeonConfirmLayerHandler> layer = Open(10008);
+    ASSERT_TRUE(layer);
+    Step(2);
+    auto& events = game::MorvaPopupTooltip::S();
+    // The boss first: the unit tooltip without the owned and value lines.
+    Raise(events.OnTooltipPressEvent, Item(layer->m_bossUnitAppearListHandler, 0));
+    Ref<game::TooltipPopupHandler> tooltip = Popups()->get_TooltipPopup();
+    ASSERT_TRUE(Alive(tooltip));
+    EXPECT_FLOAT_EQ(tooltip->mTarget, 1.0f);
+    EXPECT_FALSE(tooltip->m_itemInfoPanel->get_activeSelf());
+    const std::string boss = Text(tooltip->m_itemTitleLabel);
+    EXPECT_FALSE(boss.empty());
+    Ref<VE::GameObject> shown = tooltip->get_gameObject();
+    Raise(events.OnTooltipReleaseEvent, Item(layer->m_bossUnitAppearListHandler, 0));
+    Step();
+    EXPECT_FALSE(Alive(shown)) << "released: the tooltip goes";
+    // Drops by id: material 4801, material 4803, equipment 4901.
+    Raise(events.OnTooltipPressEvent, Item(layer->m_mayDropListHandler, 0));
+    tooltip = Popups()->get_TooltipPopup();
+    ASSERT_TRUE(Alive(tooltip));
+    EXPECT_TRUE(tooltip->m_itemInfoPanel->get_activeSelf()) << "a material shows what is held and its value";
+    EXPECT_NE(Text(tooltip->m_itemTitleLabel), boss);
+    Raise(events.OnTooltipDragEvent, Item(layer->m_mayDropListHandler, 0));
+    Step();
+    Raise(events.OnTooltipPressEvent, Item(layer->m_mayDropListHandler, 2));
+    Ref<game::UIEquipTooltipHandler> equip = Popups()->get_UIEquipTooltipPopup();
+    ASSERT_TRUE(Alive(equip));
+    EXPECT_FLOAT_EQ(equip->mTarget, 1.0f);
+    EXPECT_FALSE(Text(equip->m_itemTitleLabel).empty());
+}
+}

@@ -202,9 +202,85 @@ TEST_F(DungeonMapTest, BossUnitsStandAsTheyAreAndOthersMirrored)
         EXPECT_FLOAT_EQ(scale.x, boss ? 70.0f : -70.0f);
         EXPECT_FLOAT_EQ(scale.y, 70.0f);
         EXPECT_EQ(node->m_unitObj->get_transform()->get_localPosition(), VE::Vector3(0, -9, -100));
-        EXPECT_FALSE(node->m_unitObj->get_transform()->GetChild(0)->GetComponent<VE::BoxCollider>()->get_enabled());
+        Ref<VE::Transform> model = node->m_unitObj->get_transform()->GetChild(0);
+        EXPECT_FALSE(model->GetComponent<VE::BoxCollider>()->get_enabled());
+        // An animation that moves the model is undone the next frame.
+        model->set_localPosition(VE::Vector3(5, 7, 0));
+        Step();
+        EXPECT_EQ(model->get_localPosition(), VE::Vector3(0, 0, 0));
         VE::Object::DestroyImmediate(node->m_unitObj);
     }
     assets->m_unitAssets->clear();
+}
+}
+
+#include "game/ui/Extensions.h"
+#include "game/ui/SceneService.h"
+#include "game/widgets/UISprite.h"
+
+namespace
+{
+using namespace dungeons_test;
+
+// The first area's map as the game bundle ships it, loaded by the scene service as
+// entering the dungeon screen does.
+class DungeonMapBundleTest : public DungeonMapTest
+{
+protected:
+    void SetUp() override
+    {
+        DungeonMapTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Table("parent_zone",
+              R"("1801": {"_id": 1801, "ie": 0, "_nm": "Woods", "_assets": {"dp": {"k": "map_woods", "i": "1", "i_sd": "1"}}})");
+        Zone()->_ref = nullptr;  // the record is looked up again, with its map
+        UseBundlePrefabs({"uielement/dungeonnodeui", "dungeonselect/map_woods"});
+    }
+    Ref<game::DungeonSceneHandler> Enter()
+    {
+        Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
+        scenes->m_currentScene = S("DungeonSelect");
+        Ref<UlviBase::Task> task = VantaExtensions::CoroutineExtensions::StartTask(
+            scenes, Ref<System::Collections::IEnumerator>(scenes->LoadDungeonScene()));
+        EXPECT_TRUE(StepUntil([&] { return !task->get_Running(); }, 300));
+        EXPECT_EQ(objrt::ToUtf8(scenes->m_selectDungeonName), "map_woods");
+        Ref<VE::GameObject> map = VE::GameObject::Find(S("map_woods(Clone)"));
+        return Alive(map) ? map->GetComponentInChildren<game::DungeonSceneHandler>() : nullptr;
+    }
+};
+
+TEST_F(DungeonMapBundleTest, TheShippedMapPutsEightNodesOnItsPlacesWithTheAreasQuests)
+{
+    Stars(1601, 2);
+    Ref<game::DungeonSceneHandler> scene = Enter();
+    ASSERT_TRUE(Alive(scene));
+    EXPECT_FALSE(scene->get_CurrentTask()->get_Running()) << "the entry waits for the map's data";
+    ASSERT_EQ(scene->get_DungeonNodeList()->get_Count(), 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(i);
+        Ref<VE::GameObject> node = scene->get_DungeonNodeList()->get_Item(i);
+        Ref<game::DungeonNodeHandler> handler = Node(scene, i);
+        EXPECT_EQ(handler->get_NodeId(), i + 1);
+        EXPECT_EQ(handler->get_DungType(), i == 7 ? game::DungeonNodeType::BOSS : game::DungeonNodeType::NORMAL);
+        EXPECT_FLOAT_EQ(node->get_transform()->get_localScale().x, i == 7 ? 1.0f : 0.8f);
+        // Each node stands on its place of the map.
+        Ref<VE::GameObject> place = (*scene->m_positionList)[i];
+        EXPECT_LT((node->get_transform()->get_position() - place->get_transform()->get_position()).get_magnitude(),
+                  1e-4f);
+        EXPECT_EQ(node->get_transform()->get_parent()->get_gameObject().Raw(), scene->m_dungeonListObj.Raw());
+        // Three quests in the area: the rest of the places stay locked and empty.
+        EXPECT_EQ(static_cast<bool>(handler->get_LevelData()), i < 3);
+        const std::string sprite =
+            objrt::ToUtf8(handler->m_selectorObj->GetComponentInChildren<game::UISprite>()->get_spriteName());
+        EXPECT_EQ(sprite, i < 2 ? "node_1" : "node_2");
+    }
+    EXPECT_TRUE(Node(scene, 0)->m_startIndicator->get_activeSelf());
+    EXPECT_EQ(objrt::ToUtf8((*Node(scene, 0)->m_starSprites)[1]->get_spriteName()), "star_full");
+    EXPECT_TRUE(Node(scene, 1)->get_IsSelected());
+    // A tap on the first node enters its quest through the node's button.
+    scene->OnDungeonNodeClicked(scene->get_DungeonNodeList()->get_Item(0));
+    EXPECT_EQ(Zone()->curr_quest_id, 1601u);
 }
 }

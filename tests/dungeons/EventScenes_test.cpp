@@ -228,3 +228,60 @@ TEST_F(EventScenesTest, TheBattleConfirmationsBackButtonByBattleData)
     EXPECT_TRUE(game::GameStatus::get_LoadingScene()) << "no battle: the dungeon map";
 }
 }
+
+#include "game/ui/Extensions.h"
+#include "game/ui/MorvaPopupTooltip.h"
+#include "game/ui/TooltipPopupHandler.h"
+
+namespace
+{
+using namespace dungeons_test;
+using game::VORTEX_EVENT_TYPE;
+
+// The tiles' tooltips on the game bundle's skill tooltip.
+class VortexTooltipTest : public EventScenesTest
+{
+protected:
+    void SetUp() override
+    {
+        EventScenesTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseBundlePrefabs({"persistent/skilltooltippopup"});
+    }
+    static void Raise(const Ref<UlviAction>& event, const Ref<VE::GameObject>& pressed)
+    {
+        auto args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = pressed;
+        VantaExtensions::DelegateExtensions::InvokeEvent(event, args);
+    }
+};
+
+TEST_F(VortexTooltipTest, PressingATileShowsItsDaysAndReleasingHidesThem)
+{
+    Events({}, nullptr);
+    Ref<game::VortexSceneHandler> scene = Vortex();
+    auto& events = game::MorvaPopupTooltip::S();
+    Raise(events.OnTooltipReleaseEvent, scene->xpMenu);
+    EXPECT_FALSE(Alive(Popups()->m_tooltipObject)) << "a release with nothing shown makes nothing";
+    struct Case
+    {
+        Ref<VE::GameObject> tile;
+        VORTEX_EVENT_TYPE type;
+    };
+    for (const Case& c : {Case{scene->xpMenu, VORTEX_EVENT_TYPE::EXP}, Case{scene->fireEvoMenu, VORTEX_EVENT_TYPE::FIRE}})
+    {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Raise(events.OnTooltipPressEvent, c.tile);
+        Ref<game::TooltipPopupHandler> tooltip = Popups()->m_tooltipPopup;
+        ASSERT_TRUE(Alive(tooltip));
+        EXPECT_FLOAT_EQ(tooltip->mTarget, 1.0f);
+        EXPECT_EQ(Text(tooltip->m_itemTitleLabel), "");
+        EXPECT_EQ(Text(tooltip->m_itemDescLabel), objrt::ToUtf8(scene->OpeningDaysText(c.type)));
+        Ref<VE::GameObject> shown = Popups()->m_tooltipObject;
+        Raise(events.OnTooltipReleaseEvent, c.tile);
+        Step();
+        EXPECT_FALSE(Alive(shown));
+    }
+}
+}

@@ -9,11 +9,17 @@
 // and "uc" and the process variables as texts. Prints one line per failure and closes with "N passed, M failed".
 //   masterdata_check SETTINGS --state STATE_FILE
 // prints the JSON text of a saved game state (decrypted, Base64, gzip).
+//   masterdata_check SETTINGS --merge-state STATE_FILE FIXTURE
+// overlays the top-level keys of a JSON fixture (the keys the player state writes)
+// on a saved game state and writes it back encrypted; a fixture that is no object,
+// names a key the state does not write or does not read back as a player state is
+// refused and the state file is left as it was.
 #include "game/base/DeploymentSettings.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/TableFile.h"
+#include "game/data/player/GamePlayer.h"
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
 
@@ -32,6 +38,8 @@ using System::String;
 using UlviBase::Dict;
 
 void DropLogLine(int32_t, String*, System::Object*) {}
+// A player state built outside the engine draws no random numbers that matter.
+int32_t LowestInRange(int32_t min, int32_t) { return min; }
 
 int g_Passed = 0;
 int g_Failed = 0;
@@ -146,18 +154,83 @@ void CheckTable(const Ref<String>& folder, const Table& table)
 }
 }
 
+std::string ReadBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The fixture's keys over the saved state, written back encrypted; 0 when merged.
+int MergeState(const char* statePath, const char* fixturePath)
+{
+    // Fixtures are small text files; a larger one is no fixture.
+    constexpr size_t kMaxFixtureBytes = 1u << 20;
+    const std::string fixtureText = ReadBytes(fixturePath);
+    if (fixtureText.empty() || fixtureText.size() > kMaxFixtureBytes)
+    {
+        std::fprintf(stderr, "merge-state: %s is empty, missing or too large\n", fixturePath);
+        return 1;
+    }
+    try
+    {
+        Ref<Dict> state = UlviBase::Json::Deserialize(UlviBase::GameStateManager::DecodeState(ReadBytes(statePath))).As<Dict>();
+        if (!state)
+        {
+            std::fprintf(stderr, "merge-state: %s holds no game state\n", statePath);
+            return 1;
+        }
+        Ref<Dict> fixture = UlviBase::Json::Deserialize(fixtureText).As<Dict>();
+        if (!fixture)
+        {
+            std::fprintf(stderr, "merge-state: %s is not a JSON object\n", fixturePath);
+            return 1;
+        }
+        for (auto entry : *fixture)
+        {
+            if (!state->ContainsKey(entry.key) && objrt::ToUtf8(entry.key) != "player_history")
+            {
+                std::fprintf(stderr, "merge-state: the state writes no key \"%s\"\n", objrt::ToUtf8(entry.key).c_str());
+                return 1;
+            }
+            state->set_Item(entry.key, entry.value);
+        }
+        Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        player->FromDict(objrt::New<UlviBase::DictionaryExtended>(state));
+        const std::string bytes = UlviBase::GameStateManager::EncodeState(player);
+        std::ofstream out(statePath, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out.flush())
+        {
+            std::fprintf(stderr, "merge-state: cannot write %s\n", statePath);
+            return 1;
+        }
+        std::printf("merge-state: %d keys merged\n", fixture->get_Count());
+        return 0;
+    }
+    catch (const objrt::ManagedException& error)
+    {
+        std::fprintf(stderr, "merge-state: refused: %s\n", error.what());
+        return 1;
+    }
+}
+
 int main(int argc, char** argv)
 {
-    if (argc != 3 && !(argc == 4 && std::string(argv[2]) == "--state"))
+    const bool merge = argc == 5 && std::string(argv[2]) == "--merge-state";
+    if (argc != 3 && !(argc == 4 && std::string(argv[2]) == "--state") && !merge)
     {
-        std::fprintf(stderr, "usage: masterdata_check SETTINGS DATA_FOLDER | SETTINGS --state STATE_FILE\n");
+        std::fprintf(stderr, "usage: masterdata_check SETTINGS DATA_FOLDER | SETTINGS --state STATE_FILE | "
+                             "SETTINGS --merge-state STATE_FILE FIXTURE\n");
         return 2;
     }
     objrt::InitOptions options;
     options.domainName = "masterdata-check";
     objrt::Init(options);
     objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)", &DropLogLine);
+    objrt::icalls::Add("VantaEngine.Random::RandomRangeInt(System.Int32,System.Int32)", &LowestInRange);
     UlviBase::DeploymentSettings::LoadFrom(String::NewUtf8(argv[1]));
+    if (merge)
+        return MergeState(argv[3], argv[4]);
     if (argc == 4)
     {
         std::ifstream in(argv[3], std::ios::binary);

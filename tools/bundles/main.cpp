@@ -13,8 +13,9 @@
 //     portraits of the master data's units and monsters (UnitIcon/<name>,
 //     UnitPortrait/<name>, with the master data), the battle effects
 //     (Effects/<name>), the default and arena terrains (Terrains/), the default
-//     dungeon-select scene (DungeonSelect/) and the battle effect sounds (Sounds/).
-//     Writes <out>/.stamp last.
+//     dungeon-select scene (DungeonSelect/) and the battle effect sounds (Sounds/);
+//     with the master data also the item icons of its materials and equipment
+//     (Items/<id>). Writes <out>/.stamp last.
 //   --terrains <dir> before either mode: a terrain whose <dir>/<name>.txt exists is
 //     that prefab's content text (its first game object the bundle's main asset), the
 //     one source the game bundle's resources also take it from; other terrains stay
@@ -316,9 +317,36 @@ bool StreamingUnitPictures(const fs::path& masterData, const fs::path& out)
     return true;
 }
 
+// The streaming copies of the item icons: Items/<id> holding the texture "<id>" for
+// every material and equipment record of the master data.
+bool StreamingItemIcons(const fs::path& masterData, const fs::path& out)
+{
+    for (const char* table : {"items_data.json", "equipment_data.json"})
+    {
+        std::ifstream in(masterData / table, std::ios::binary);
+        std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rapidjson::Document doc;
+        doc.Parse(json.c_str(), json.size());
+        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsObject())
+            continue;
+        const rapidjson::Value& data = doc["data"];
+        for (auto record = data.MemberBegin(); record != data.MemberEnd(); ++record)
+        {
+            const std::string id = record->name.GetString();
+            if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            if (!WriteBundle(out / "Items" / id, AssetFor("uniticon", id), id))
+                return false;
+        }
+    }
+    return true;
+}
+
 int Raw(const fs::path& out, const fs::path& masterData)
 {
     if (!masterData.empty() && !StreamingUnitPictures(masterData, out))
+        return 1;
+    if (!masterData.empty() && !StreamingItemIcons(masterData, out))
         return 1;
     const char* effects[] = {
         "FXw_reflect_air", "FXw_reflect_fire", "FXw_reflect_water", "FXw_reflect_earth", "FXw_reflect_dark",

@@ -47,7 +47,7 @@ bool Conversions::Handles(const std::string& key)
     return key == "base/gem_converter/do/" || key == "base/quest/recover_quest_energy_full/" ||
            key == "base/arena/reover_arena_energy_full/" || key == "base/quest/recover_elite_tries/" ||
            key == "base/shop/purchase_items_extension/" || key == "base/shop/purchase_friends_extension/" ||
-           key == "base/shop/purchase_inventory_extension/";
+           key == "base/shop/purchase_inventory_extension/" || key == "base/quest/retry_battle/";
 }
 
 bool Conversions::SetRules(const rapidjson::Value& rules, std::string* error)
@@ -69,7 +69,8 @@ bool Conversions::SetRules(const rapidjson::Value& rules, std::string* error)
                             {"arena_refills_a_day", &SpendRules::arenaRefillsADay},
                             {"arena_energy", &SpendRules::arenaEnergy},
                             {"elite_refresh_cost", &SpendRules::eliteRefreshCost},
-                            {"extension_cost", &SpendRules::extensionCost}};
+                            {"extension_cost", &SpendRules::extensionCost},
+                            {"continue_cost", &SpendRules::continueCost}};
     SpendRules read;
     for (const Field& field : fields)
     {
@@ -195,6 +196,14 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
         call.AddMember("before_arena_energy", 0, a);
         call.AddMember("after_arena_energy", rules_.arenaEnergy, a);
         call.AddMember("erc", spends.arenaRefills, a);
+    }
+    else if (key == "base/quest/retry_battle/")
+    {
+        // Each request is one continue, charged once.
+        cost = rules_.continueCost;
+        if (gems < cost)
+            return kStatusNotEnoughGems;
+        call.AddMember("continue_cost", cost, a);
     }
     else if (key == "base/quest/recover_elite_tries/")
     {

@@ -27,6 +27,8 @@ struct SpendRules
     int64_t arenaEnergy = 5;
     int64_t eliteRefreshCost = 20;
     int64_t extensionCost = 50;
+    // The price of continuing a lost battle with every unit restored.
+    int64_t continueCost = 50;
 };
 
 // Wire statuses of the refusals.

@@ -1249,6 +1249,7 @@ TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
         {"friend extension", "shop/purchase_friends_extension", R"({"purchase_id":1})", 0, "", 80},
         {"unit extension", "shop/purchase_inventory_extension", R"({"purchase_id":1})", 0, "", 30},
         {"short for an extension", "shop/purchase_items_extension", R"({"purchase_id":1})", kStatusNotEnoughGems, "", -1},
+        {"short for a continue", "quest/retry_battle", "", kStatusNotEnoughGems, "", -1},
     };
     for (const Case& c : cases)
     {
@@ -1280,6 +1281,18 @@ TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
     ASSERT_TRUE(server->SetAccountFlags(key, R"({"other_device":false,"reset_data":0,"primary_currency":9})"));
     EXPECT_EQ(Status(Call("/base/gem_converter/do/?", key, session, R"({"vip_level":0,"res_type":3})")),
               kStatusNotEnoughGems);
+    // Every continue of a lost battle is charged, with no daily limit, until the gems run short.
+    ASSERT_TRUE(server->SetAccountFlags(key, R"({"other_device":false,"reset_data":0,"primary_currency":120})"));
+    for (int gems : {70, 20})
+    {
+        rapidjson::Document answer = Call("/base/quest/retry_battle/?", key, session);
+        ASSERT_EQ(Status(answer), 0);
+        rapidjson::Document sync;
+        sync.Parse(Rc4(kToken, Base64Decode(answer["sync_data"].GetString()).value_or("")).value_or("null").c_str());
+        ASSERT_TRUE(sync.IsObject());
+        EXPECT_EQ(sync["primary_currency"].GetInt(), gems);
+    }
+    EXPECT_EQ(Status(Call("/base/quest/retry_battle/?", key, session)), kStatusNotEnoughGems);
 }
 
 // Without an answer fixture the achievement list comes from the seed's master table:

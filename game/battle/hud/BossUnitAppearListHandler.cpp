@@ -3,7 +3,7 @@
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "game/base/D.h"
-#include "game/battle/hud/RowIcons.h"
+#include "game/battle/data/MorvaCommon.h"
 #include "game/widgets/UITexture.h"
 #include "objrt/box.h"
 #include "objrt/fmt.h"
@@ -103,7 +103,7 @@ void BossUnitAppearItemHandler::PopulateData(int32_t index)
         portrait->set_position(portrait->get_position() + Vector3(-0.01f, 0.01f, 0.0f));
     else
         portrait->set_localScale(portrait->get_localScale() * m_scaleOffset);
-    row_icons::SetUnitIconTexture(m_textureObj, m_mobIDList->get_Item(index));
+    MorvaCommon::SetUnitIconTexture(m_textureObj, m_mobIDList->get_Item(index), false);
 }
 
 float BossUnitAppearItemHandler::get_GetTextureSize()

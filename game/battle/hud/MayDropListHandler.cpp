@@ -2,7 +2,7 @@
 
 #include "api/GameObject.h"
 #include "api/YieldInstructions.h"
-#include "game/battle/hud/RowIcons.h"
+#include "game/battle/data/MorvaCommon.h"
 #include "game/data/records/LootRecords.h"
 #include "game/widgets/UITexture.h"
 #include "objrt/fmt.h"
@@ -15,8 +15,6 @@ namespace VE = VantaEngine;
 namespace
 {
 bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
-constexpr int32_t kIconDiamond = 12;
-constexpr int32_t kIconGold = 11;
 }
 
 void MayDropListHandler::ctor()
@@ -66,19 +64,19 @@ objrt::Coro MayDropItem::PopulateData(int32_t index)
         switch (static_cast<int32_t>(entry->get_ItemType()))
         {
         case 1:
-            row_icons::SetRewardIconTexture(m_textureObj, kIconDiamond);
+            MorvaCommon::SetRewardIconTexture(m_textureObj, REWARD_TYPE::ICON_DIAMOND, false);
             break;
         case 2:
-            row_icons::SetRewardIconTexture(m_textureObj, kIconGold);
+            MorvaCommon::SetRewardIconTexture(m_textureObj, REWARD_TYPE::ICON_GOLD, false);
             break;
         case 3:
-            row_icons::SetUnitIconTexture(m_textureObj, id);
+            MorvaCommon::SetUnitIconTexture(m_textureObj, id, false);
             if (Alive(m_shardIcon))
                 m_shardIcon->SetActive(true);
             break;
         case 4:
         case 5:
-            row_icons::SetItemIconTexture(m_textureObj, id);
+            MorvaCommon::SetItemIconTexture(m_textureObj, id, false);
             break;
         default:
             m_textureObj->get_gameObject()->SetActive(false);

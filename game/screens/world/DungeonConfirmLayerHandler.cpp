@@ -32,6 +32,7 @@
 #include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/TooltipPopupHandler.h"
+#include "game/ui/UIEquipTooltipHandler.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/WidgetTools.h"
@@ -566,33 +567,47 @@ void DungeonConfirmLayerHandler::OnShowTooltip(Args args)
     Ref<VE::GameObject> pressed = (*args)[0].As<VE::GameObject>();
     if (!Alive(pressed))
         return;
-    Ref<TooltipPopupHandler> tooltip = Popups()->get_TooltipPopup();
-    if (!Alive(tooltip))
-        return;
     if (Ref<BossUnitAppearItemHandler> monster = pressed->GetComponent<BossUnitAppearItemHandler>(); Alive(monster))
     {
         const int32_t index = monster->m_currentIndex;
-        if (index >= 0 && index < m_totalMonsterIds->get_Count())
-            tooltip->ShowTooltip(Text("UNITNAME_" + std::to_string(m_totalMonsterIds->get_Item(index))),
-                                 String::Empty(), 0.0f, 40.0f);
+        if (index < 0 || !m_totalMonsterIds || index >= m_totalMonsterIds->get_Count())
+            return;
+        if (Ref<TooltipPopupHandler> tooltip = Popups()->get_TooltipPopup(); Alive(tooltip))
+            tooltip->ShowUnitToolTip(m_totalMonsterIds->get_Item(index), 40.0f);
         return;
     }
     if (Ref<MayDropItem> drop = pressed->GetComponent<MayDropItem>(); Alive(drop))
     {
         const int32_t index = drop->m_currentIndex;
-        if (index < 0 || index >= m_itemList->get_Count())
+        if (index < 0 || !m_itemList || index >= m_itemList->get_Count())
             return;
         Ref<MItemLoot> entry = m_itemList->get_Item(index);
-        if (entry && static_cast<int32_t>(entry->get_ItemType()) == 4)
-            tooltip->ShowTooltip(Text("ITEMNAME_" + std::to_string(entry->get_ItemId())), String::Empty(), 0.0f, 40.0f);
+        if (!entry)
+            return;
+        const int32_t kind = static_cast<int32_t>(entry->get_ItemType());
+        if (kind == 4)
+        {
+            if (Ref<TooltipPopupHandler> tooltip = Popups()->get_TooltipPopup(); Alive(tooltip))
+                tooltip->ShowItemToolTip(static_cast<uint32_t>(entry->get_ItemId()), 40.0f);
+        }
+        else if (kind == 5)
+        {
+            if (Ref<UIEquipTooltipHandler> equip = Popups()->get_UIEquipTooltipPopup(); Alive(equip))
+                equip->ShowTooltip(GameUtility::GetEquipmentData(static_cast<int32_t>(entry->get_ItemId())));
+        }
     }
 }
 
 void DungeonConfirmLayerHandler::OnHideTooltip(Args)
 {
-    if (Ref<TooltipPopupHandler> tooltip = Popups()->get_TooltipPopup(); Alive(tooltip))
-        tooltip->HideToolTip();
-    Popups()->DestroyTooltipPopup();
+    // The popup held now, if any: a release or drag with none shown makes none.
+    Ref<PopupService> popups = Popups();
+    if (Alive(popups->m_tooltipPopup))
+        popups->m_tooltipPopup->HideToolTip();
+    if (Alive(popups->m_tooltipObject))
+        VE::Object::Destroy(popups->m_tooltipObject);
+    popups->m_tooltipObject = nullptr;
+    popups->m_tooltipPopup = nullptr;
 }
 
 void DungeonConfirmLayerHandler::OnResetDungeonConfirm(Args)

@@ -10,6 +10,7 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/UnitAssetCollection.h"
 #include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/ConstrainAnimatedUnit.h"
 #include "game/content/LocalizationService.h"
 #include "game/content/MorvaSoundService.h"
 #include "game/content/UnitAssetService.h"
@@ -236,6 +237,7 @@ objrt::Coro DungeonNodeHandler::LoadUnit(uint32_t unitId, bool isBossUnit)
         animation->play(UnitAnimName::IDLE, true);
     if (Ref<VE::BoxCollider> box = unit->GetComponent<VE::BoxCollider>(); Alive(box))
         box->set_enabled(false);
+    unit->AddComponent<ConstrainAnimatedUnit>();
     SetLayerDeep(m_unitObj, get_gameObject()->get_layer());
     if (Alive(m_unitObjRoot))
         m_unitObj->get_transform()->set_parent(m_unitObjRoot->get_transform());

@@ -407,13 +407,15 @@ void VortexSceneHandler::OnShowToolTip(Args param)
 
 void VortexSceneHandler::OnHideToolTip(Args)
 {
+    // Only a tooltip shown now is hidden: a release with none makes none.
     Ref<PopupService> popups = Popups();
-    if (Ref<TooltipPopupHandler> tooltip = popups->get_SkillTooltipPopup(); Alive(tooltip))
-    {
-        tooltip->HideToolTip();
-        if (Ref<VE::GameObject> holder = popups->get_TooltipObject(); Alive(holder))
-            VE::Object::DestroyObject(holder);
-    }
+    if (!Alive(popups->m_tooltipPopup))
+        return;
+    popups->m_tooltipPopup->HideToolTip();
+    if (Alive(popups->m_tooltipObject))
+        VE::Object::DestroyObject(popups->m_tooltipObject);
+    popups->m_tooltipObject = nullptr;
+    popups->m_tooltipPopup = nullptr;
 }
 }
 

@@ -1,0 +1,218 @@
+// The squad drag list and its pages: the page arrows, the reach of a drop, ties to
+// the lower slot, a squad unit dropped back on the unit list, swaps, and the page's
+// empty-slot and full-squad questions.
+#include "game/base/D.h"
+#include "game/screens/battle/SquadListDragHandler.h"
+#include "tests/setup/SetupTestSupport.h"
+
+namespace
+{
+using namespace setup_test;
+using game::SquadItemHandler;
+using game::SquadListDragHandler;
+
+class SquadDragListTest : public SetupFixture
+{
+protected:
+    void SetUp() override
+    {
+        SetupFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        SquadListDragHandler::S() = SquadListDragHandler::Statics{};
+    }
+    void TearDown() override
+    {
+        SquadListDragHandler::S() = SquadListDragHandler::Statics{};
+        SetupFixture::TearDown();
+    }
+    // A page whose six slots stand one unit apart along x from the origin.
+    static Ref<SquadItemHandler> Page(const Ref<VE::GameObject>& list, int index)
+    {
+        Ref<VE::GameObject> root = Make(std::to_string(index).c_str(), list);
+        Ref<SquadItemHandler> page = root->AddComponent<SquadItemHandler>();
+        for (int i = 0; i < 6; ++i)
+        {
+            Ref<VE::GameObject> slot = Slot(root, i);
+            slot->get_transform()->set_position(VE::Vector3(static_cast<float>(i), 0, 0));
+            page->m_squadUnitList->Add(slot);
+        }
+        return page;
+    }
+    // The list over `pages` squads of the player data, the first shown.
+    Ref<SquadListDragHandler> List(const Ref<game::PlayerSquadData>& squads, int pages)
+    {
+        Ref<VE::GameObject> root = Make("SquadList");
+        Ref<SquadListDragHandler> list = root->AddComponent<SquadListDragHandler>();
+        list->m_leftArrowBtn = Make("Left", root);
+        list->m_rightArrowBtn = Make("Right", root);
+        for (int i = 0; i < pages; ++i)
+            list->m_createdItems->Add(Page(root, i)->get_gameObject());
+        list->m_maxSquadCount = pages;
+        auto data = game::ListRecycling::Data::New(1);
+        (*data)[0] = squads;
+        list->SetData(data);
+        list->ChangeSquadUI(0, true, false);
+        return list;
+    }
+    Ref<game::PlayerSquadData> TwoSquads(const std::vector<Ref<game::Unit>>& first,
+                                         const std::vector<Ref<game::Unit>>& second)
+    {
+        Ref<game::PlayerSquadData> data = Squads(first);
+        auto units = game::Squad::Units::New(6);
+        auto ids = game::Squad::Ids::New(6);
+        for (size_t i = 0; i < second.size(); ++i)
+        {
+            (*units)[i] = second[i];
+            (*ids)[i] = static_cast<int32_t>(second[i]->unit_id);
+        }
+        data->get_playerSquadList()->Add(objrt::New<game::Squad>(ids, 0, -1, units));
+        return data;
+    }
+    using Args = Ref<objrt::Array<Ref<System::Object>>>;
+    static Args Drop(VE::Vector3 at, const Ref<game::Unit>& unit, int32_t source)
+    {
+        auto args = objrt::Array<Ref<System::Object>>::New(4);
+        (*args)[0] = objrt::Box(at);
+        (*args)[1] = unit;
+        (*args)[2] = objrt::Box(true);
+        (*args)[3] = objrt::Box(source);
+        return args;
+    }
+};
+
+TEST_F(SquadDragListTest, TheArrowsShowWhereThereIsAnotherPage)
+{
+    Ref<game::PlayerSquadData> squads = Squads({NewUnit(3901)});
+    Ref<SquadListDragHandler> list = List(squads, 3);
+    struct Case
+    {
+        int index;
+        bool left, right;
+    };
+    for (const Case& c : {Case{0, false, true}, Case{1, true, true}, Case{2, true, false}})
+    {
+        list->ChangeSquadUI(c.index, true, false);
+        EXPECT_EQ(list->m_leftArrowBtn->get_activeSelf(), c.left) << c.index;
+        EXPECT_EQ(list->m_rightArrowBtn->get_activeSelf(), c.right) << c.index;
+        EXPECT_EQ(list->get_GetCurrentSquadIndex(), c.index);
+    }
+    vanta::test::LogCapture log;
+    const bool enabled = ::D::S().s_enabled;
+    ::D::S().s_enabled = true;
+    list->ChangeSquadUI(3, true, false);
+    ::D::S().s_enabled = enabled;
+    EXPECT_EQ(Logged(log, "Squad index is more than total created items!"), 1);
+    EXPECT_EQ(list->get_GetCurrentSquadIndex(), 2);
+
+    Ref<SquadListDragHandler> single = List(squads, 1);
+    EXPECT_TRUE(single->m_leftArrowBtn->get_activeSelf()) << "a single page is also the last";
+    EXPECT_FALSE(single->m_rightArrowBtn->get_activeSelf());
+}
+
+TEST_F(SquadDragListTest, ADropCountsWithinItsReachAndTiesGoToTheLowerSlot)
+{
+    Ref<game::Unit> unit = NewUnit(3902);
+    Ref<SquadListDragHandler> list = List(Squads({NewUnit(3901), unit}), 1);
+    Recorder swaps;
+    objrt::AddHandler(SquadListDragHandler::S().OnUnitSwapProcessEvent, Record(&swaps));
+    struct Case
+    {
+        const char* what;
+        VE::Vector3 at;
+        int target;  // -1: ignored
+    };
+    const Case cases[] = {
+        {"on slot 3", VE::Vector3(3, 0, 0), 3},
+        {"0.65 above slot 2", VE::Vector3(2, 0.65f, 0), 2},
+        {"0.6501 above slot 2", VE::Vector3(2, 0.6501f, 0), -1},
+        {"halfway between 4 and 5", VE::Vector3(4.5f, 0, 0), 4},
+        {"on itself", VE::Vector3(1, 0, 0), 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const size_t before = swaps.size();
+        list->OnDropUnitToSwap(Drop(c.at, unit, 1));
+        if (c.target < 0)
+        {
+            EXPECT_EQ(swaps.size(), before);
+            continue;
+        }
+        ASSERT_EQ(swaps.size(), before + 1);
+        EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[before])[0]), 1);
+        EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[before])[1]), c.target);
+    }
+    const SquadListDragHandler::Nearest none = SquadListDragHandler::NearestSlot(VE::Vector3(0, 0, 0), nullptr);
+    EXPECT_EQ(none.index, -1);
+}
+
+TEST_F(SquadDragListTest, AUnitFromTheListLandsOnTheNearestSlotUnlessItIsInTheSquad)
+{
+    Ref<SquadListDragHandler> list = List(Squads({NewUnit(3901)}), 1);
+    Recorder moves;
+    objrt::AddHandler(SquadListDragHandler::S().OnMoveOrSwitchUnit, Record(&moves));
+    Ref<game::Unit> unit = NewUnit(3903);
+    auto drop = [&](VE::Vector3 at, bool inSquad) {
+        auto args = objrt::Array<Ref<System::Object>>::New(3);
+        (*args)[0] = objrt::Box(at);
+        (*args)[1] = unit;
+        (*args)[2] = objrt::Box(inSquad);
+        list->OnDropUnitSelected(args);
+    };
+    drop(VE::Vector3(2.1f, 0, 0), false);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ((*moves[0])[0].As<game::Unit>().Raw(), unit.Raw());
+    EXPECT_FALSE(objrt::Unbox<bool>((*moves[0])[1]));
+    EXPECT_EQ(objrt::Unbox<int32_t>((*moves[0])[2]), 2);
+    drop(VE::Vector3(2.1f, 0, 0), true);
+    drop(VE::Vector3(2, 3, 0), false);
+    EXPECT_EQ(moves.size(), 1u) << "a squad unit, or a drop out of reach, moves nothing";
+}
+
+TEST_F(SquadDragListTest, ASquadUnitDroppedOnTheUnitListLeavesTheSquad)
+{
+    Ref<game::Unit> unit = NewUnit(3902);
+    Ref<game::PlayerSquadData> squads = Squads({NewUnit(3901), unit});
+    Ref<SquadListDragHandler> list = List(squads, 1);
+    list->m_refUnitListPosition = Make("UnitListMarker");
+    list->m_refUnitListPosition->get_transform()->set_position(VE::Vector3(3, 5, -2));
+    Recorder selected, swaps;
+    objrt::AddHandler(SquadListDragHandler::S().OnUnitSelectedClicked, Record(&selected));
+    objrt::AddHandler(SquadListDragHandler::S().OnUnitSwapProcessEvent, Record(&swaps));
+    // The marker counts at its own height 0: (3, 0, -2).
+    list->OnDropUnitToSwap(Drop(VE::Vector3(3, 0.5f, -2), unit, 1));
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ((*selected[0])[0].As<game::Unit>().Raw(), unit.Raw());
+    EXPECT_TRUE(objrt::Unbox<bool>((*selected[0])[1]));
+    EXPECT_EQ(objrt::Unbox<int32_t>((*selected[0])[2]), 1);
+    EXPECT_FALSE((*squads->get_currentPlayerSquad()->get_units())[1]) << "taken off the squad";
+    EXPECT_EQ(swaps.size(), 0u);
+}
+
+TEST_F(SquadDragListTest, APageAnswersItsFirstEmptySlotAndWhetherItIsFull)
+{
+    std::vector<Ref<game::Unit>> four = {NewUnit(3901), NewUnit(3902), NewUnit(3903), NewUnit(3901)};
+    std::vector<Ref<game::Unit>> five = four;
+    five.push_back(NewUnit(3902, 3));
+    Ref<SquadListDragHandler> list = List(TwoSquads(four, five), 2);
+    Ref<SquadItemHandler> page = list->CurrentPage();
+    EXPECT_EQ(page->GetNextEmptySlot(), 4);
+    EXPECT_FALSE(page->IsSquadMaxed());
+    list->ChangeSquadUI(1, true, false);
+    page = list->CurrentPage();
+    EXPECT_EQ(page->GetNextEmptySlot(), 5);
+    EXPECT_TRUE(page->IsSquadMaxed());
+    EXPECT_EQ(Text(page->m_squadUnitList->get_Item(4)->GetComponent<game::BattleConfirmSquadUnitItem>()->m_promotionLabel),
+              "[55FF00]+2");
+    EXPECT_EQ(objrt::ToUtf8(page->m_squadUnitList->get_Item(0)->get_name()).rfind("0 DBID: ", 0), 0u);
+    // Slot 4 of the second page redrawn from the first squad, which has none there.
+    page->UpdateUnitItem(4);
+    EXPECT_TRUE(page->m_squadUnitList->get_Item(4)->GetComponent<game::BattleConfirmSquadUnitItem>()->IsEmpty());
+
+    list->ChangeSquadUI(0, true, false);
+    page = list->CurrentPage();
+    page->m_squadUnitList->get_Item(0)->GetComponent<game::BattleConfirmSquadUnitItem>()->ShowUnitItem(false);
+    EXPECT_EQ(page->GetNextEmptySlot(), 0) << "the lowest empty slot";
+}
+}
