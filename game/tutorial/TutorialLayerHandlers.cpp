@@ -29,6 +29,7 @@ OBJRT_REGISTER(game::StoryTellingHandler, "", "StoryTellingHandler")
     c.Field("m_contentKey", &T::m_contentKey, Private);
     c.Field("m_isLeft", &T::m_isLeft, Private);
     c.Field("m_stageDialogue", &T::m_stageDialogue, Private);
+    c.Field("m_animatedContentLists", &T::m_animatedContentLists, Private);
     c.Method<void(S, S, bool)>("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
     c.Method<void(S, S, S, bool)>("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
     c.Method("InitStageDialogueUI", &T::InitStageDialogueUI, Public);
@@ -41,6 +42,7 @@ OBJRT_REGISTER(game::GuideTellingHandler, "", "GuideTellingHandler")
     c.Field("m_contentKey", &T::m_contentKey, Private);
     c.Field("m_anchorSide", &T::m_anchorSide, Private);
     c.Field("m_isLeft", &T::m_isLeft, Private);
+    c.Field("m_animatedContentLists", &T::m_animatedContentLists, Private);
     c.Method("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
 }
 
