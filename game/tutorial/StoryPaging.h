@@ -15,6 +15,8 @@ namespace game::story_paging
 std::vector<std::u16string> MarkedPages(std::u16string_view text, size_t limit = 170);
 // The guide's pages: while more than `limit` characters remain, a page cut at
 // blanks (no marker); then the rest, possibly empty. Each cut page goes to `cut`.
+// The same as the lengths of those pages in order (they add up to the text's length).
+void GuidePageLengths(std::u16string_view text, size_t limit, std::vector<size_t>& lengths);
 std::vector<std::u16string> GuidePages(std::u16string_view text, size_t limit = 70,
                                        const std::function<void(std::u16string_view)>& cut = {});
 }

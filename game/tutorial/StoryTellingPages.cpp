@@ -56,11 +56,27 @@ Ref<String> GuideTellingHandler::ContentText(Ref<String> contentKey)
 
 void GuideTellingHandler::ProcessText(Ref<String> text)
 {
-    auto logCut = [](std::u16string_view page) {
-        std::u16string line = u" ========== TEXT SELECTD = ";
-        line += page;
-        D::Warn(String::NewUtf16(line.data(), static_cast<int32_t>(line.size())), false);
-    };
-    m_animatedContentLists = Fill(m_animatedContentLists, story_paging::GuidePages(View(text), c_textCharsLimit, logCut));
+    // The warning line is only built when warnings are written.
+    const int32_t warning = static_cast<int32_t>(LogLevel::Warning);
+    const bool logged = D::S().s_enabled && (static_cast<int32_t>(D::S().s_logLevel) & warning) == warning;
+    thread_local std::vector<size_t> lengths;
+    std::u16string_view whole = View(text);
+    story_paging::GuidePageLengths(whole, c_textCharsLimit, lengths);
+    if (!m_animatedContentLists)
+        m_animatedContentLists = objrt::New<Pages>();
+    m_animatedContentLists->Clear();
+    size_t at = 0;
+    for (size_t i = 0; i < lengths.size(); ++i)
+    {
+        std::u16string_view page = whole.substr(at, lengths[i]);
+        at += lengths[i];
+        m_animatedContentLists->Add(String::NewUtf16(page.data(), static_cast<int32_t>(page.size())));
+        if (logged && i + 1 < lengths.size())
+        {
+            std::u16string line = u" ========== TEXT SELECTD = ";
+            line += page;
+            D::Warn(String::NewUtf16(line.data(), static_cast<int32_t>(line.size())), false);
+        }
+    }
 }
 }

@@ -78,6 +78,56 @@ TEST(StoryPagingTest, GuidePagesCutPast70AndLogEachCut)
             EXPECT_LE(page.size(), 70u) << width;
 }
 
+// The guide's rule as stated, word by word, to check the fast cut against.
+std::vector<std::string> ReferenceGuidePages(std::string rest, size_t limit)
+{
+    std::vector<std::string> pages;
+    while (rest.size() > limit)
+    {
+        std::vector<std::string> words;
+        for (size_t at = 0;;)
+        {
+            size_t blank = rest.find(' ', at);
+            words.push_back(rest.substr(at, blank == std::string::npos ? std::string::npos : blank - at));
+            if (blank == std::string::npos)
+                break;
+            at = blank + 1;
+        }
+        size_t length = words[0].size();
+        for (size_t i = 1; i < words.size() && length + words[i].size() <= limit - 1; ++i)
+            length += words[i].size() + 1;
+        if (length == 0)
+            length = std::min(rest.size(), rest.find(' ', 1));
+        pages.push_back(rest.substr(0, length));
+        rest.erase(0, length);
+    }
+    pages.push_back(rest);
+    return pages;
+}
+
+TEST(StoryPagingTest, GuidePagesFollowTheWordByWordRuleOnRandomTexts)
+{
+    uint32_t seed = 5;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string text;
+        size_t length = next(400);
+        while (text.size() < length)
+            text += next(4) == 0 ? ' ' : static_cast<char>('a' + next(3));
+        if (round % 7 == 0)
+            text.insert(next(static_cast<uint32_t>(text.size() + 1)), std::string(80 + next(100), 'w'));
+        std::vector<std::string> expected = ReferenceGuidePages(text, 70);
+        std::vector<std::u16string> pages = GuidePages(U(text), 70);
+        ASSERT_EQ(pages.size(), expected.size()) << text;
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i], U(expected[i])) << text << " page " << i;
+    }
+}
+
 class OverlayPagesTest : public PopupsFixture
 {
 protected:
