@@ -1,16 +1,25 @@
 #pragma once
-// The daily login bonus layer, as far as the home screens hear it: its claim and
-// close events.
+// The daily login bonus layer: the reward of the day to claim next, its claim at the
+// game server, the reward applied locally (doubled from the day's VIP rank), and the
+// events the home screens hear.
 #include "api/Behaviours.h"
+#include "game/data/records/PlayerLevelRecords.h"
 #include "game/plugins/UlviAction.h"
+#include "objrt/coro.h"
+#include "System/Collections/Generic/Dictionary.h"
 
 namespace game
 {
+class UILabel;
+
 class DailyLoginLayerHandler : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(DailyLoginLayerHandler, VantaEngine::RiziBehaviour)
 
 public:
+    static constexpr int32_t MAX_DAY_NUM = 30;
+    using RewardMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<MDailyLoginReward>>;
+
     struct Statics
     {
         // No arguments: the end of every claim attempt.
@@ -20,5 +29,37 @@ public:
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<DailyLoginLayerHandler>(); }
+
+    objrt::Ref<UILabel> m_dailyLoginDay;
+    objrt::Ref<UILabel> m_dailyLoginDescription;
+    objrt::Ref<UILabel> m_btnCollectLabel;
+    objrt::Ref<UILabel> m_titleLabel;
+    objrt::Ref<UILabel> m_subTitleLabel;
+    objrt::Ref<UILabel> m_todayLoginRewardLabel;
+    objrt::Ref<VantaEngine::GameObject> m_collectButton;
+    int32_t m_daily_loginDay;
+    objrt::Ref<RewardMap> m_dailyLoginDict;
+    uint32_t m_rewardQuantity;
+    uint32_t m_rewardID;
+    objrt::Ref<System::String> m_description;
+    objrt::Bool m_canlogin;
+    int32_t day;
+    objrt::Ref<MDailyLoginReward> m_claimReward;
+
+    void Start();
+    // Reads the day counters, the captions, the reward table and the today panel;
+    // logs "DailyLoginPopup ready" once built.
+    void InitDailyLoginList();
+    void LoadTodayData();
+    // The collect button answers taps (and shows green) exactly while a claim is open.
+    void RefreshCollectButton();
+    // 9,999 | 10K | 250K | 12M | 150M.
+    static objrt::Ref<System::String> DailyAmountFormat(uint32_t quantity);
+    // The claim: server first; on success the reward and the counters change.
+    void OnCollectButtonClicked(objrt::Ref<VantaEngine::GameObject> clicked);
+    objrt::Coro ClaimFlow();
+    // Applies the reward of the current day to the player.
+    void GetReward();
+    void OnCloseClicked();
 };
 }
