@@ -95,6 +95,12 @@
 #include "game/screens/popups/NewsPopupHandler.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/UIPanel.h"
+#include "game/screens/home/UIMapHandler.h"
+#include "game/screens/menus/NodeStarHandler.h"
+#include "game/screens/units/StarHandler.h"
+#include "game/screens/units/StarLockContainer.h"
+#include "game/widgets/UIDraggablePanel.h"
+#include "api/Physics.h"
 #include "game/widgets/UISprite.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/render/CameraRegistry.h"
@@ -3694,6 +3700,183 @@ void BM_Baseline_ActionOrder(benchmark::State& state)
 BENCHMARK(BM_ActionOrder)->Name("ActionOrder/6v6")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_ActionOrder)->Name("Baseline/ActionOrder/6v6_plain_structs_rebuild_filter_sort")
     ->Unit(benchmark::kMillisecond);
+// The home screen's quest map: 15 chapter maps of 40 nodes (every fifth a big one
+// with three star slots and a lock, elite twins in the tables, half the chapters
+// cleared), UIMapHandler.Init on each beside a plain loop setting the same node
+// sprites, colours, colliders, indicators, stars and locks through kept references.
+constexpr int kMapChapters = 15;
+constexpr int kMapNodes = 40;
+
+objrt::Ref<game::GameMetaManager> QuestMapTables()
+{
+    std::string json = "{\"data\":{";
+    bool first = true;
+    for (int chapter = 1; chapter <= kMapChapters; ++chapter)
+        for (int node = 1; node <= kMapNodes; ++node)
+            for (int type : {1, 2})
+            {
+                int id = type * 100000 + chapter * 100 + node;
+                json += std::string(first ? "\"" : ",\"") + std::to_string(id) + "\":{\"_id\":" + std::to_string(id) +
+                        ",\"dt\":" + std::to_string(type) + ",\"ch\":" + std::to_string(chapter) +
+                        ",\"no\":" + std::to_string(node) + ",\"bn\":" + (node % 5 == 0 ? "1" : "0") + "}";
+                first = false;
+            }
+    objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+    manager->PopulateTable(System::String::NewUtf8("dungeon_stats"),
+                           UlviBase::Json::Deserialize(std::string_view(json + "},\"key\":\"1\"}")).As<UlviBase::Dict>());
+    return manager;
+}
+
+struct QuestMapNode
+{
+    objrt::Handle<VantaEngine::GameObject> color, indicator, lock;
+    objrt::Handle<game::UISprite> colorSprite;
+    objrt::Handle<VantaEngine::BoxCollider> collider;
+    std::vector<objrt::Handle<VantaEngine::GameObject>> normal, elite;
+};
+
+struct QuestMapScene
+{
+    std::vector<objrt::Handle<game::UIMapHandler>> maps;
+    std::vector<objrt::Handle<game::UIMapHandler::DungeonList>> lists;
+    std::vector<QuestMapNode> nodes;
+    objrt::Handle<game::GameMetaManager> tables;
+    QuestMapScene()
+    {
+        using VantaEngine::GameObject;
+        auto make = [](const std::string& name, const objrt::Ref<GameObject>& parent) {
+            objrt::Ref<GameObject> go = objrt::New<GameObject>(System::String::NewUtf8(name));
+            if (parent)
+                go->get_transform()->set_parent(parent->get_transform());
+            return go;
+        };
+        if (GetScreenManagerPtr() == nullptr)
+        {
+            SetScreenManager(std::make_unique<ScreenManager>());
+            GetScreenManager().SetScreenSize(720, 1280);
+        }
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_width") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_width", &DragScreenWidth);
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_height", &DragScreenHeight);
+        tables = objrt::Handle<game::GameMetaManager>(QuestMapTables());
+        for (int chapter = 1; chapter <= kMapChapters; ++chapter)
+        {
+            objrt::Ref<GameObject> root = make("Map" + std::to_string(chapter), nullptr);
+            root->SetActive(false);
+            root->AddComponent<game::UIPanel>();
+            objrt::Ref<GameObject> drag = make("DragPanel", root);
+            drag->AddComponent<game::UIPanel>()->set_clipRange(VantaEngine::Vector4(0, 0, 100000, 1000));
+            drag->AddComponent<game::UIDraggablePanel>();
+            objrt::Ref<GameObject> parent = make("Nodes", drag);
+            for (int n = 1; n <= kMapNodes; ++n)
+            {
+                QuestMapNode kept;
+                objrt::Ref<GameObject> node = make(std::to_string(n), parent);
+                node->get_transform()->set_localPosition(VantaEngine::Vector3(60.0f * n, 0, 0));
+                kept.collider = objrt::Handle<VantaEngine::BoxCollider>(node->AddComponent<VantaEngine::BoxCollider>());
+                make("node", node)->AddComponent<game::UISprite>();
+                objrt::Ref<GameObject> color = make("node_color", node);
+                kept.color = objrt::Handle<GameObject>(color);
+                kept.colorSprite = objrt::Handle<game::UISprite>(color->AddComponent<game::UISprite>());
+                kept.indicator = objrt::Handle<GameObject>(make("Indicator", node));
+                objrt::Ref<GameObject> holder = make("Stars", node);
+                objrt::Ref<game::NodeStarHandler> stars = holder->AddComponent<game::NodeStarHandler>();
+                stars->m_starList = objrt::New<game::NodeStarHandler::StarList>();
+                for (int k = 0; k < 3; ++k)
+                {
+                    objrt::Ref<GameObject> slot = make("Star", holder);
+                    objrt::Ref<game::StarHandler> star = slot->AddComponent<game::StarHandler>();
+                    star->m_normalStar = make("Normal", slot);
+                    star->m_eliteStar = make("Elite", slot);
+                    kept.normal.emplace_back(star->m_normalStar);
+                    kept.elite.emplace_back(star->m_eliteStar);
+                    stars->m_starList->Add(star);
+                }
+                stars->m_lock = make("Lock", holder);
+                kept.lock = objrt::Handle<GameObject>(stars->m_lock);
+                node->AddComponent<game::StarLockContainer>()->m_starLockObj = holder;
+                nodes.push_back(std::move(kept));
+            }
+            objrt::Ref<game::UIMapHandler> map = root->AddComponent<game::UIMapHandler>();
+            map->m_parentNode = parent;
+            root->SetActive(true);
+            maps.emplace_back(map);
+        }
+    }
+};
+
+QuestMapScene& TheQuestMapScene()
+{
+    static QuestMapScene* s_Scene = new QuestMapScene();
+    return *s_Scene;
+}
+
+void BM_QuestMapInit(benchmark::State& state)
+{
+    ThePlayer();
+    QuestMapScene& scene = TheQuestMapScene();
+    TablesScope scope(scene.tables.Target());
+    objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+    player->m_curNormalNode = 100000 + 8 * 100 + 13;
+    for (int chapter = 1; chapter <= 8; ++chapter)
+        for (int node = 5; node <= kMapNodes; node += 5)
+        {
+            objrt::Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>();
+            record->Add(System::String::NewUtf8("stars"), objrt::Box(node % 3 + 1));
+            player->SavePlayerHistory(System::String::NewUtf8("level_stats"), 100000 + chapter * 100 + node, record);
+        }
+    scene.lists.clear();
+    for (int chapter = 1; chapter <= kMapChapters; ++chapter)
+        scene.lists.emplace_back(game::GameUtility::GetDungeonNodeList(chapter, game::DUNGEON_TYPE::Normal));
+    for (auto _ : state)
+        for (int chapter = 0; chapter < kMapChapters; ++chapter)
+            scene.maps[chapter].Target()->Init(scene.lists[chapter].Target());
+    if (!scene.maps[7].Target()->m_currentNode)
+        state.SkipWithError("no current node");
+    state.SetItemsProcessed(state.iterations() * kMapChapters * kMapNodes);
+}
+
+void BM_Baseline_QuestMapInit(benchmark::State& state)
+{
+    ThePlayer();
+    QuestMapScene& scene = TheQuestMapScene();
+    const VantaEngine::Color green(0, 1, 0, 1);
+    objrt::Ref<System::String> colorName = System::String::NewUtf8("node_color");
+    objrt::Ref<System::String> indicatorName = System::String::NewUtf8("Indicator");
+    for (auto _ : state)
+        for (size_t i = 0; i < scene.nodes.size(); ++i)
+        {
+            // The node's parts found as a plain loop finds them: the children by
+            // name, the collider and sprite as components; the star slots kept.
+            QuestMapNode& node = scene.nodes[i];
+            objrt::Ref<VantaEngine::Transform> t = node.collider.Target()->get_transform();
+            objrt::Ref<VantaEngine::GameObject> color = t->Find(colorName)->get_gameObject();
+            objrt::Ref<VantaEngine::GameObject> indicator = t->Find(indicatorName)->get_gameObject();
+            const int chapter = static_cast<int>(i) / kMapNodes + 1, n = static_cast<int>(i) % kMapNodes + 1;
+            const bool cleared = chapter < 8 || (chapter == 8 && n < 13), current = chapter == 8 && n == 13;
+            const bool big = n % 5 == 0;
+            const int stars = cleared && big && chapter <= 8 ? n % 3 + 1 : 0;
+            color->SetActive(big || current || !cleared);
+            t->get_gameObject()->GetComponent<VantaEngine::BoxCollider>()->set_enabled(cleared ? big : current);
+            indicator->SetActive(current);
+            if (current)
+                color->GetComponent<game::UISprite>()->set_color(green);
+            if (big)
+            {
+                node.lock.Target()->SetActive(!cleared && !current);
+                for (int k = 0; k < 3; ++k)
+                {
+                    node.normal[k].Target()->SetActive(k < stars);
+                    node.elite[k].Target()->SetActive(false);
+                }
+            }
+        }
+    state.SetItemsProcessed(state.iterations() * kMapChapters * kMapNodes);
+}
+
+BENCHMARK(BM_QuestMapInit)->Name("QuestMapInit/15_chapters_of_40_nodes");
+BENCHMARK(BM_Baseline_QuestMapInit)->Name("Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name");
 
 // Story paging: 200 dialogue texts of 60 to 400 characters cut into the guide's
 // 70-character pages by the guide handler, managed strings in, a managed page list
@@ -3825,6 +4008,7 @@ int main(int argc, char** argv)
             {"ResumeRecord/RoundTrip", "Baseline/ResumeRecord/serialize_deserialize_its_dictionary"},
             {"ActionOrder/6v6", "Baseline/ActionOrder/6v6_plain_structs_rebuild_filter_sort"},
             {"StoryPaging/200_texts", "Baseline/StoryPaging/200_texts_std_string_split_at_last_blank_before_70"},
+            {"QuestMapInit/15_chapters_of_40_nodes", "Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name"},
         });
     return 0;
 }

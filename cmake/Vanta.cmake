@@ -179,6 +179,30 @@ function(vanta_test_executable name)
   endif()
 endfunction()
 
+# vanta_objrt_test_program(<name> IMAGE <image> LABEL <label> SOURCES <files...> LINK <libraries...>
+#   [DEFINES <definitions...>] [DEPENDS <targets...>])
+# A test program over the object runtime: its managed image, the engine's new/delete, its
+# libraries and definitions, what must be built before it runs, and its suites registered
+# twice: as they are (label <label>) and under the prefix "gcstress." with a collection
+# before every managed allocation (label <label>-gcstress).
+function(vanta_objrt_test_program name)
+  cmake_parse_arguments(A "" "IMAGE;LABEL" "SOURCES;LINK;DEFINES;DEPENDS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  objrt_add_image(${name} IMAGE "${A_IMAGE}")
+  vanta_link_new_delete(${name})
+  target_link_libraries(${name} PRIVATE ${A_LINK})
+  if(A_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${A_DEFINES})
+  endif()
+  if(A_DEPENDS)
+    add_dependencies(${name} ${A_DEPENDS})
+  endif()
+  vanta_discover_suites(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "VANTA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  vanta_discover_suites(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "gcstress."
+    PROPERTIES LABELS ${A_LABEL}-gcstress ENVIRONMENT OBJRT_GC_STRESS=1)
+endfunction()
+
 # The optimisation of the benchmark programs' own code, in place of the build type's. Empty
 # (the build type's) but in CI, whose runs only check that every row runs and take no
 # figures: scripts/test.sh sets -Og there, which compiles a benchmark in about two thirds

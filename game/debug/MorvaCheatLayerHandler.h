@@ -15,6 +15,8 @@ public:
     struct Statics
     {
         objrt::Ref<UlviAction> OnplayerMaxLevelEvent;
+        // No arguments: the menu gave the player resources.
+        objrt::Ref<UlviAction> OnGiveResource;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<MorvaCheatLayerHandler>(); }

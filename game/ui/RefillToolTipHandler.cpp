@@ -69,28 +69,15 @@ void RefillToolTipHandler::SetAlpha(float alpha)
 
 void RefillToolTipHandler::UpdateTooltipAlpha()
 {
-    if (!TooltipSteps::StepAlpha(*this))
-        return;
-    if (scalingTransitions)
-    {
-        const float s = 1.5f - 0.5f * mCurrent;
-        mTrans->set_localScale(Vector3(s, s, s));
-    }
+    TooltipSteps::StepAlphaScaled(*this);
 }
 
 void RefillToolTipHandler::UpdateTooltipLocalPos()
 {
     // The tooltip follows the finger.
-    TooltipPlacement rule{VE::Input::get_mousePosition(),
-                          0.0f,
-                          0.0f,
-                          m_slicedBackground->get_transform()->get_localScale().y,
-                          mSize,
-                          offsetToScreenRatio,
-                          VE::Vector2(m_offsetx, m_offsety),
-                          m_tooltipDepth};
-    rule.anchor.z = 0.0f;
-    TooltipPlacement::Place(rule, uiCamera, mTrans, &mPos);
+    Vector3 finger = VE::Input::get_mousePosition();
+    finger.z = 0.0f;
+    TooltipSteps::Place(*this, finger, 0.0f, 0.0f, VE::Vector2(m_offsetx, m_offsety));
 }
 
 void RefillToolTipHandler::ShowToolTip()

@@ -61,5 +61,35 @@ template <class H> bool StepAlpha(H& h)
     h.SetAlpha(h.mCurrent * h.mCurrent);
     return true;
 }
+
+// The alpha step of a tooltip that may grow in as it fades: with scaling on, the
+// tooltip's scale goes from 1.5 hidden to 1 shown.
+template <class H> void StepAlphaScaled(H& h)
+{
+    if (!StepAlpha(h))
+        return;
+    if (h.scalingTransitions)
+    {
+        const float s = 1.5f - 0.5f * h.mCurrent;
+        h.mTrans->set_localScale(VantaEngine::Vector3(s, s, s));
+    }
+}
+
+// The tooltip placed from `anchor` by the rule, raised by its background's current
+// height, at its own size, ratio and depth; the viewport point kept in mPos.
+template <class H>
+void Place(H& h, const VantaEngine::Vector3& anchor, float offsetX, float offsetY,
+           const VantaEngine::Vector2& localOffset)
+{
+    TooltipPlacement rule{anchor,
+                          offsetX,
+                          offsetY,
+                          h.m_slicedBackground->get_transform()->get_localScale().y,
+                          h.mSize,
+                          h.offsetToScreenRatio,
+                          localOffset,
+                          h.m_tooltipDepth};
+    TooltipPlacement::Place(rule, h.uiCamera, h.mTrans, &h.mPos);
+}
 }
 }

@@ -114,15 +114,7 @@ void TooltipPopupHandler::UpdateTooltipAlpha()
 
 void TooltipPopupHandler::UpdateTooltipLocalPos()
 {
-    TooltipPlacement rule{m_tooltipPos,
-                          m_offsetx,
-                          m_offsety,
-                          m_slicedBackground->get_transform()->get_localScale().y,
-                          mSize,
-                          offsetToScreenRatio,
-                          VE::Vector2(0.0f, 0.0f),
-                          m_tooltipDepth};
-    TooltipPlacement::Place(rule, uiCamera, mTrans, &mPos);
+    TooltipSteps::Place(*this, m_tooltipPos, m_offsetx, m_offsety, VE::Vector2(0.0f, 0.0f));
 }
 
 void TooltipPopupHandler::UpdateTooltipSize()

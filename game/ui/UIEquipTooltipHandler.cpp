@@ -163,26 +163,12 @@ void UIEquipTooltipHandler::SetAlpha(float alpha)
 
 void UIEquipTooltipHandler::UpdateTooltipAlpha()
 {
-    if (!TooltipSteps::StepAlpha(*this))
-        return;
-    if (scalingTransitions)
-    {
-        const float s = 1.5f - 0.5f * mCurrent;
-        mTrans->set_localScale(Vector3(s, s, s));
-    }
+    TooltipSteps::StepAlphaScaled(*this);
 }
 
 void UIEquipTooltipHandler::UpdateTooltipLocalPos()
 {
-    TooltipPlacement rule{m_tooltipPos,
-                          0.0f,
-                          0.0f,
-                          m_slicedBackground->get_transform()->get_localScale().y,
-                          mSize,
-                          offsetToScreenRatio,
-                          VE::Vector2(m_offsetx, m_offsety),
-                          m_tooltipDepth};
-    TooltipPlacement::Place(rule, uiCamera, mTrans, &mPos);
+    TooltipSteps::Place(*this, m_tooltipPos, 0.0f, 0.0f, VE::Vector2(m_offsetx, m_offsety));
 }
 
 Ref<String> UIEquipTooltipHandler::addtext(Ref<String> colour, Ref<String> sign, Ref<String> name, Ref<String> value,

@@ -836,8 +836,9 @@ TEST_F(GameBundlePrefabsTest, EveryCatalogueLayerOfTheBundleOpensWithItsHandler)
 
 TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
 {
-    ASSERT_EQ(m_Names.size(), 23u + CatalogueLayers().size())
-        << "19 prefabs, the 4 names of the font and the catalogue's least layers";
+    ASSERT_EQ(m_Names.size(), 26u + CatalogueLayers().size())
+        << "22 prefabs (the home atlas, chapter 1's map, the dungeon node and the unit thumbnail among them), "
+           "the 4 names of the font and the catalogue's least layers";
     vanta::test::LogCapture log;
     Ref<PopupService> popups = Popups();
     EXPECT_TRUE(popups->m_fadePopup) << "made when the service woke";

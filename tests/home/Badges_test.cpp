@@ -146,4 +146,30 @@ TEST_F(BadgesTest, OpeningTheNewsShowsThemAndCountsTheNewOnes)
     EXPECT_GT(home->m_newsCounter, 0);
     EXPECT_FALSE(Blocking());
 }
+
+TEST_F(BadgesTest, AnEmptyNewsListAnswersWithTheNoNewsPopupAndHidesTheBadge)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    home->SetNewsCounterLabel(2);
+    ASSERT_TRUE(m_Server->SetFault("base/news/listing/", R"({"call_data": {"news_list": []}})"));
+    home->OnNewsButtonCllicked();
+    ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }));
+    EXPECT_FALSE(home->m_newsCountObject->get_activeSelf());
+    std::vector<std::string> texts = TopTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], objrt::ToUtf8(game::SqlText::LoadSqlText(S("NEWS_NO_NEWS_TEXT"), nullptr)));
+}
+
+TEST_F(BadgesTest, MaintenanceIsTheOnlyPopupOfAFailedRequest)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    ASSERT_TRUE(m_Server->SetFault("base/inbox/main/", R"({"status_no": 5})"));
+    home->OnInboxClicked();
+    ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }));
+    Step(5);
+    ASSERT_EQ(Stack().size(), 1u) << "no connection error beside it";
+    EXPECT_EQ(TopTexts()[0], objrt::ToUtf8(game::SqlText::LoadSqlText(S("UNDER_MAINTANACE_TITLE"), nullptr)));
+    EXPECT_FALSE(Blocking());
+    EXPECT_FALSE(game::MainScreenSceneHandler::S().gotInboxData);
+}
 }

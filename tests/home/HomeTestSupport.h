@@ -15,8 +15,13 @@
 #include "game/screens/home/MainScreenUnitListHandler.h"
 #include "game/screens/home/StatusLayerHandler.h"
 #include "game/screens/home/UIMapHandler.h"
+#include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
+#include "game/screens/menus/EditPlayerNamePopupHandler.h"
+#include "game/screens/menus/NavigationLayerHandler.h"
+#include "game/screens/village/CraftBuildingLayerHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
+#include "game/content/SqlText.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISlider.h"
@@ -97,6 +102,11 @@ protected:
         game::PXUtilServiceManager::S().onAndroidBackClicked = nullptr;
         game::AchievementLayerHandler::S() = {};
         game::DailyLoginLayerHandler::S() = {};
+        game::NavigationLayerHandler::S() = {};
+        game::EditPlayerNamePopupHandler::S() = {};
+        game::LevelupPopupHandler::S() = {};
+        game::CraftBuildingLayerHandler::S() = {};
+        PopupService::S().m_isErrorShowing = false;
     }
     void ConfirmPrefab()
     {

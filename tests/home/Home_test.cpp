@@ -7,6 +7,9 @@
 #include "game/data/player/BattleData.h"
 #include "game/debug/MorvaCheatLayerHandler.h"
 #include "game/plugins/PXUtilServiceManager.h"
+#include "game/screens/battle/LevelupPopupHandler.h"
+#include "game/screens/menus/EditPlayerNamePopupHandler.h"
+#include "game/screens/menus/NavigationLayerHandler.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/SceneService.h"
 #include "tests/home/HomeTestSupport.h"
@@ -213,5 +216,46 @@ TEST_F(HomeTest, EnablingTwiceSubscribesOnceAndDisablingRemovesEverything)
     EXPECT_EQ(Subscribers(game::PXUtilServiceManager::S().onAndroidBackClicked), 0);
     EXPECT_EQ(Subscribers(game::SceneService::S().OnPostSceneLoaded), 0);
     EXPECT_EQ(Subscribers(game::AchievementLayerHandler::S().OnAchievementClaim), 0);
+    EXPECT_EQ(Subscribers(game::NavigationLayerHandler::S().OnCampButtonClick), 0);
+    EXPECT_EQ(Subscribers(game::LevelupPopupHandler::S().OnLevelUpPopupComplete), 0);
+}
+
+TEST_F(HomeTest, TheHomeTabReturnsFromAnotherScreenAndTheNameFollowsItsEdit)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    Raise(game::NavigationLayerHandler::S().OnNonCampButtonClick);
+    EXPECT_TRUE(home->m_notInMainScreen);
+    home->m_uiRoot->SetActive(false);
+    Raise(game::NavigationLayerHandler::S().OnCampButtonClick);
+    EXPECT_FALSE(home->m_notInMainScreen);
+    EXPECT_TRUE(home->m_uiRoot->get_activeSelf());
+    Player()->name = S("Renamed");
+    Raise(game::EditPlayerNamePopupHandler::S().OnEditPlayerName);
+    EXPECT_EQ(Text(home->m_labelPlayerName), "Renamed");
+}
+
+TEST_F(HomeTest, TheClaimBadgeCountsCompletedUnclaimedAchievementsAndFollowsAClaim)
+{
+    m_Manager.Target()->PopulateTable(S("achievement"), game_test::MasterDataFixture("achievement", VANTA_HOME_FIXTURES));
+    Ref<game::AchievementManager> achievements = Player()->achievementMGR;
+    achievements->m_achievements = objrt::New<game::AchievementManager::Achievements>();
+    for (uint32_t id : {11u, 12u, 13u})
+    {
+        Ref<game::AchievementData> record = objrt::New<game::AchievementData>(id);
+        record->currentCount = 1;
+        record->isClaimed = id == 13;
+        achievements->m_achievements->Add(objrt::Box(id)->ToString(), record);
+    }
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    home->UpdateAchievementClaimCount();
+    EXPECT_TRUE(home->m_claimCountObj->get_activeSelf());
+    EXPECT_EQ(Text(home->m_claimCountLabel), "2") << "the daily and the one-time one";
+    achievements->m_achievements->get_Item(S("11"))->isClaimed = true;
+    Raise(game::AchievementLayerHandler::S().OnAchievementClaim);
+    EXPECT_EQ(Text(home->m_claimCountLabel), "1");
+    achievements->m_achievements->get_Item(S("12"))->isClaimed = true;
+    Raise(game::AchievementLayerHandler::S().OnAchievementClaim);
+    EXPECT_FALSE(home->m_claimCountObj->get_activeSelf());
 }
 }
+

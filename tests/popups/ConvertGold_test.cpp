@@ -8,10 +8,9 @@
 #include "game/screens/home/StatusLayerHandler.h"
 #include "game/screens/popups/ConvertGoldPopupHandler.h"
 #include "game/tests/AnalyticsTestSupport.h"
-#include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UISprite.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/popups/ConverterTestSupport.h"
 
 #include <ctime>
 #include <filesystem>
@@ -20,21 +19,14 @@ namespace
 {
 using namespace popups_test;
 
-class ConvertGoldTest : public PopupsFixture
+class ConvertGoldTest : public ConverterFixture
 {
 protected:
     void SetUp() override
     {
-        PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
+        ConverterFixture::SetUp();
+        if (!StartConverterServer())
             return;
-        UseBundleTexts();
-        game_test::InstallMasterData({"gold_conversion_draw", "gold_conversion_level", "vip_info", "game_variables"},
-                                     VANTA_DEVSERVER_SEEDS "/masterdata");
-        InfoPrefab();
-        BlockingPrefab();
-        Prefab("ShopUiPopupNew");
         Ref<VE::GameObject> root = Prefab("ConvertGoldUi");
         Ref<game::ConvertGoldPopupHandler> handler = root->AddComponent<game::ConvertGoldPopupHandler>();
         handler->m_labelTitle = Label(root, "Title");
@@ -42,16 +34,8 @@ protected:
         handler->m_labelRemainConversion = Label(root, "Remain");
         handler->m_gemCountLabel = Label(root, "Gems");
         handler->m_goldCountLabel = Label(root, "Gold");
-        Ref<VE::GameObject> button = Make("ConvertButton", root);
-        button->AddComponent<VE::BoxCollider>();
-        button->AddComponent<game::UISprite>()->set_spriteName(S("btn_common_green_3Parts"));
-        button->AddComponent<game::UIButton>();
-        handler->m_convertButton = button;
+        handler->m_convertButton = ConvertButton(root);
         Player()->premium_currency = 500;
-    }
-    static Ref<game::UILabel> Label(const Ref<VE::GameObject>& root, const char* name)
-    {
-        return Make(name, root)->AddComponent<game::UILabel>();
     }
     Ref<game::ConvertGoldPopupHandler> Open()
     {
@@ -59,7 +43,6 @@ protected:
         return Alive(layer) ? layer->GetComponentInChildren<game::ConvertGoldPopupHandler>() : nullptr;
     }
     using Layer = PopupService::GameObjectRef;
-    static std::string Text(const Ref<game::UILabel>& label) { return objrt::ToUtf8(label->get_text()); }
     // Today's conversions made, as the player's record counts them.
     void ConversionsMade(int32_t count)
     {

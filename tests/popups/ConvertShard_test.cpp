@@ -4,30 +4,22 @@
 #include "api/Transform.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/screens/popups/ConvertShardPopupHandler.h"
-#include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UISprite.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/popups/ConverterTestSupport.h"
 
 namespace
 {
 using namespace popups_test;
 
-class ConvertShardTest : public PopupsFixture
+class ConvertShardTest : public ConverterFixture
 {
 protected:
     void SetUp() override
     {
-        PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
+        ConverterFixture::SetUp();
+        if (!StartConverterServer())
             return;
-        UseBundleTexts();
-        game_test::InstallMasterData({"gold_conversion_draw", "gold_conversion_level", "vip_info", "game_variables"},
-                                     VANTA_DEVSERVER_SEEDS "/masterdata");
-        InfoPrefab();
-        BlockingPrefab();
-        Prefab("ShopUiPopupNew");
         Ref<VE::GameObject> root = Prefab("ConvertShardUi");
         Ref<game::ConvertShardPopupHandler> handler = root->AddComponent<game::ConvertShardPopupHandler>();
         handler->m_labelMessage = Label(root, "Message");
@@ -39,16 +31,8 @@ protected:
         handler->m_arrowIcon->get_transform()->set_position(VE::Vector3{100, 0, 0});
         handler->m_gemIcon = Make("GemIcon", root);
         handler->m_gemIcon->get_transform()->set_localPosition(VE::Vector3{0, 0, -2});
-        Ref<VE::GameObject> button = Make("ConvertButton", root);
-        button->AddComponent<VE::BoxCollider>();
-        button->AddComponent<game::UISprite>()->set_spriteName(S("btn_common_green_3Parts"));
-        button->AddComponent<game::UIButton>();
-        handler->m_convertButton = button;
+        handler->m_convertButton = ConvertButton(root);
         Player()->premium_currency = 500;
-    }
-    static Ref<game::UILabel> Label(const Ref<VE::GameObject>& root, const char* name)
-    {
-        return Make(name, root)->AddComponent<game::UILabel>();
     }
     Ref<game::ConvertShardPopupHandler> Open()
     {
@@ -57,7 +41,6 @@ protected:
         converter->Init();
         return converter;
     }
-    static std::string Text(const Ref<game::UILabel>& label) { return objrt::ToUtf8(label->get_text()); }
     std::vector<std::string> TopInfo() { return InfoTexts(Popups()->m_popupStack->Peek()); }
 };
 

@@ -242,6 +242,12 @@ protected:
         return handler;
     }
     void UseBundlePopups() { InfoPrefab(); }
+    // A label named `name` under `root`, and a label's text.
+    static Ref<game::UILabel> Label(const Ref<VE::GameObject>& root, const char* name)
+    {
+        return Make(name, root)->AddComponent<game::UILabel>();
+    }
+    static std::string Text(const Ref<game::UILabel>& label) { return objrt::ToUtf8(label->get_text()); }
     // Title, message and button caption of an information popup.
     static std::vector<std::string> InfoTexts(const Ref<VE::GameObject>& layer)
     {

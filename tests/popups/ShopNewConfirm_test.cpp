@@ -50,7 +50,6 @@ protected:
         Popups()->ShowShopNewConfirmPopup(pack, promo, nullptr, S("OnBuyClicked"), buy);
         return Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopNewConfirmPopup>();
     }
-    static std::string Text(const Ref<game::UILabel>& label) { return objrt::ToUtf8(label->get_text()); }
     int32_t m_bought = -1;
 };
 

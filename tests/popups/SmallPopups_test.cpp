@@ -31,11 +31,6 @@ protected:
     {
         return Popups()->m_popupStack->Peek()->GetComponentInChildren<T>();
     }
-    static Ref<game::UILabel> Label(const Ref<VE::GameObject>& root, const char* name)
-    {
-        return Make(name, root)->AddComponent<game::UILabel>();
-    }
-    static std::string Text(const Ref<game::UILabel>& label) { return objrt::ToUtf8(label->get_text()); }
 };
 
 TEST_F(SmallPopupsTest, TheDailyRewardIsDoubledFromItsVipRankAndShardsAreCentred)

@@ -443,6 +443,9 @@ struct Server::State
     rapidjson::Document leagues;   // the arena's league list (arena_leagues.json), when fixtures are read
     std::map<std::string, std::string> arenaFormations;  // player key -> its last "formation_arena" (JSON)
     static constexpr size_t kMaxArenaFormations = 4096;
+    // Player key -> when each achievement of the master table began for it (its
+    // first achievement list), bounded like the formations.
+    std::map<std::string, std::map<std::string, int64_t>> achievementStarts;
     rapidjson::Document news;      // the seed's news list
     std::vector<std::pair<std::string, std::string>> settingUrls;  // kMappedSettings with their values
     std::vector<std::string> contentUrls;  // the seed's "dlc_base_url" values
@@ -792,6 +795,44 @@ struct Server::State
         return 0;
     }
 
+    // The achievement list from the master table "achievement": every achievement in
+    // progress ("st" 1) with no count yet, since the account's first list ("ts").
+    int AchievementAnswer(const rapidjson::Value& envelope, rapidjson::Document& own)
+    {
+        std::string playerKey;
+        if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+            return refused;
+        auto& a = own.GetAllocator();
+        rapidjson::Value list(rapidjson::kObjectType);
+        const rapidjson::Value* table = nullptr;
+        if (masterData.IsObject())
+            if (auto t = masterData.FindMember("achievement"); t != masterData.MemberEnd() && t->value.IsObject())
+                if (auto d = t->value.FindMember("data"); d != t->value.MemberEnd() && d->value.IsObject())
+                    table = &d->value;
+        {
+            std::lock_guard lock(mutex);
+            if (achievementStarts.size() >= kMaxArenaFormations && !achievementStarts.count(playerKey))
+                achievementStarts.erase(achievementStarts.begin());
+            std::map<std::string, int64_t>& starts = achievementStarts[playerKey];
+            for (auto it = table ? table->MemberBegin() : rapidjson::Value::ConstMemberIterator();
+                 table && it != table->MemberEnd(); ++it)
+            {
+                std::string id(it->name.GetString(), it->name.GetStringLength());
+                int64_t start = starts.emplace(id, Now()).first->second;
+                rapidjson::Value entry(rapidjson::kObjectType);
+                entry.AddMember("st", 1, a);
+                entry.AddMember("ts", static_cast<double>(start), a);
+                entry.AddMember("cc", 0, a);
+                entry.AddMember("ss", 0, a);
+                list.AddMember(rapidjson::Value(id.c_str(), static_cast<rapidjson::SizeType>(id.size()), a), entry, a);
+            }
+        }
+        rapidjson::Value call(rapidjson::kObjectType);
+        call.AddMember("achievement", list, a);
+        own.AddMember("call_data", call, a);
+        return 0;
+    }
+
     int OwnAnswer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& own)
     {
         // The social paths answer from the player's state unless the seed answers them.
@@ -814,6 +855,8 @@ struct Server::State
             return 0;
         if ((key == "base/arena/main/" || key == "base/arena/update_formation/") && !Seeded(key))
             return ArenaAnswer(key, envelope, own);
+        if (key == "base/achievement/main/" && !Seeded(key) && !fixtures.HasMember(key.c_str()))
+            return AchievementAnswer(envelope, own);
         auto& a = own.GetAllocator();
         if (key == "base/news/listing/")
         {

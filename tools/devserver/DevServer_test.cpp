@@ -1280,3 +1280,27 @@ TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
     EXPECT_EQ(Status(Call("/base/gem_converter/do/?", key, session, R"({"vip_level":0,"res_type":3})")),
               kStatusNotEnoughGems);
 }
+
+// Without an answer fixture the achievement list comes from the seed's master table:
+// every achievement in progress with no count, each begun at the player's first list.
+TEST_F(DevServerTest, TheAchievementListComesFromTheMasterTable)
+{
+    int64_t now = 1767225600;
+    clock = [&now] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    auto list = [&](const std::string& player) {
+        std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}}");
+        return CallData(GameAnswer(PostGame("/base/achievement/main/?", body, Checksum(body, kSalt))));
+    };
+    rapidjson::Document first = list("p1");
+    ASSERT_TRUE(first.IsObject() && first["achievement"].IsObject());
+    EXPECT_EQ(first["achievement"].MemberCount(), 4u) << "the seed's four achievements";
+    ASSERT_TRUE(first["achievement"].HasMember("3101"));
+    const rapidjson::Value& entry = first["achievement"]["3101"];
+    EXPECT_EQ(entry["st"].GetInt(), 1);
+    EXPECT_EQ(entry["cc"].GetInt(), 0);
+    EXPECT_EQ(entry["ts"].GetDouble(), 1767225600.0);
+    now += 3600;
+    EXPECT_EQ(list("p1")["achievement"]["3101"]["ts"].GetDouble(), 1767225600.0) << "kept for the player";
+    EXPECT_EQ(list("p2")["achievement"]["3101"]["ts"].GetDouble(), 1767229200.0) << "each player's own";
+}

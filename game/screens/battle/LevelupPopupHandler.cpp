@@ -2,4 +2,8 @@
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::LevelupPopupHandler, "", "LevelupPopupHandler") {}
+OBJRT_REGISTER(game::LevelupPopupHandler, "", "LevelupPopupHandler")
+{
+    using T = game::LevelupPopupHandler;
+    c.StaticField("OnLevelUpPopupComplete", &T::Statics::OnLevelUpPopupComplete, Public);
+}

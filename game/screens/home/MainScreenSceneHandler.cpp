@@ -1,4 +1,6 @@
 #include "game/screens/home/MainScreenSceneHandler.h"
+#include "game/base/CompositeTasks.h"
+#include "game/battle/data/MorvaCommon.h"
 
 #include "api/Resources.h"
 #include "api/Transform.h"
@@ -35,7 +37,11 @@
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/home/MainScreenUnitListHandler.h"
 #include "game/screens/home/UIMapHandler.h"
+#include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
+#include "game/screens/menus/EditPlayerNamePopupHandler.h"
+#include "game/screens/menus/NavigationLayerHandler.h"
+#include "game/screens/village/CraftBuildingLayerHandler.h"
 #include "game/screens/popups/WorldLevelSelectionPopupHandler.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
@@ -46,6 +52,7 @@
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
+#include "game/widgets/UITexture.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
@@ -179,6 +186,11 @@ void MainScreenSceneHandler::OnEnable()
     s[10] = make(&Self::RefreshMainSceneUI);
     s[11] = make(&Self::RefreshMainSceneUI);
     s[12] = make(&Self::OnPlayerLevelUp);
+    s[13] = make(&Self::onCampButtonClicked);
+    s[14] = make(&Self::onNonCampButtonClick);
+    s[15] = make(&Self::UpdatePlayerName);
+    s[16] = make(&Self::RefreshMainSceneUI);
+    s[17] = make(&Self::OnPlayerLevelUp);
     m_backKeyAction = objrt::NewDelegate<System::Action<>>(Ref<Self>(this), &Self::OnBackButtonClick);
     PXUtilServiceManager::add_onAndroidBackClicked(m_backKeyAction);
     objrt::AddHandler(HeaderLayerHandler::S().onHeaderbuttonClicked, s[0]);
@@ -196,6 +208,11 @@ void MainScreenSceneHandler::OnEnable()
     objrt::AddHandler(DailyLoginLayerHandler::S().OnDailyLoginCloseEvent, s[10]);
     objrt::AddHandler(AchievementLayerHandler::S().OnCloseAchievementPopupEvent, s[11]);
     MorvaCheatLayerHandler::add_OnplayerMaxLevelEvent(s[12]);
+    objrt::AddHandler(NavigationLayerHandler::S().OnCampButtonClick, s[13]);
+    objrt::AddHandler(NavigationLayerHandler::S().OnNonCampButtonClick, s[14]);
+    objrt::AddHandler(EditPlayerNamePopupHandler::S().OnEditPlayerName, s[15]);
+    objrt::AddHandler(CraftBuildingLayerHandler::S().OnBlackSmithLayerCloseEvent, s[16]);
+    objrt::AddHandler(LevelupPopupHandler::S().OnLevelUpPopupComplete, s[17]);
 }
 
 void MainScreenSceneHandler::OnDisable()
@@ -221,6 +238,11 @@ void MainScreenSceneHandler::OnDisable()
     objrt::RemoveHandler(DailyLoginLayerHandler::S().OnDailyLoginCloseEvent, s[10]);
     objrt::RemoveHandler(AchievementLayerHandler::S().OnCloseAchievementPopupEvent, s[11]);
     MorvaCheatLayerHandler::remove_OnplayerMaxLevelEvent(s[12]);
+    objrt::RemoveHandler(NavigationLayerHandler::S().OnCampButtonClick, s[13]);
+    objrt::RemoveHandler(NavigationLayerHandler::S().OnNonCampButtonClick, s[14]);
+    objrt::RemoveHandler(EditPlayerNamePopupHandler::S().OnEditPlayerName, s[15]);
+    objrt::RemoveHandler(CraftBuildingLayerHandler::S().OnBlackSmithLayerCloseEvent, s[16]);
+    objrt::RemoveHandler(LevelupPopupHandler::S().OnLevelUpPopupComplete, s[17]);
     m_subscriptions = nullptr;
     VantaExtensions::MorvaExtensions::ReleaseAttachedSqlText(get_gameObject());
 }
@@ -331,10 +353,16 @@ void MainScreenSceneHandler::InitPlayerProfile()
         m_expSlider->set_sliderValue(player->GetCurrentExpForThisLevel() / next);
 }
 
+// The avatar's icon loads as a task on this component, so the profile shows at once.
 void MainScreenSceneHandler::UpdateUnitImage()
 {
-    // The avatar's icon texture comes with the unit icons; the profile keeps the
-    // prefab's placeholder until then.
+    Ref<GamePlayer> player = CurrentPlayer();
+    if (!player || !Alive(m_imgPlayerIcon))
+        return;
+    Ref<UlviBase::SeriesTasks> load = objrt::New<UlviBase::SeriesTasks>(Ref<VE::RiziBehaviour>(this));
+    load->addTask(Ref<System::Collections::IEnumerator>(
+        MorvaCommon::SetUnitIconTextureCoroutine(m_imgPlayerIcon, player->player_avatar_id)));
+    load->Start();
 }
 
 // ---- map and squad
@@ -805,11 +833,7 @@ void MainScreenSceneHandler::UpdateInboxCountLabel()
         SetActive(m_inboxCountObj, false);
         return;
     }
-    int32_t count = 0;
-    Ref<InboxList> letters = inbox->GetAllInboxObject();
-    for (int32_t i = 0; letters && i < letters->get_Count(); ++i)
-        if (Ref<InboxObject> letter = letters->get_Item(i); letter && !letter->IsRewardClaimed() && !letter->IsRead())
-            ++count;
+    const int32_t count = CountUnreadLetters(inbox->GetAllInboxObject());
     if (count >= 1)
     {
         SetLabel(m_inboxCountLabel, objrt::Box(count)->ToString());
@@ -874,9 +898,17 @@ void MainScreenSceneHandler::OnAchievementClaim(Args)
     UpdateAchievementClaimCount();
 }
 
-void MainScreenSceneHandler::UpdateAchievementClaimCount()
+int32_t MainScreenSceneHandler::CountUnreadLetters(Ref<InboxList> letters)
 {
-    Ref<AchievementManager> manager = GameUtility::GetAchievementManager();
+    int32_t count = 0;
+    for (int32_t i = 0; letters && i < letters->get_Count(); ++i)
+        if (Ref<InboxObject> letter = letters->get_Item(i); letter && !letter->IsRewardClaimed() && !letter->IsRead())
+            ++count;
+    return count;
+}
+
+uint32_t MainScreenSceneHandler::CountClaimable(Ref<AchievementManager> manager)
+{
     uint32_t count = 0;
     for (AchievementCategory category :
          {AchievementCategory::Daily, AchievementCategory::Repeatable, AchievementCategory::OneTime})
@@ -886,6 +918,19 @@ void MainScreenSceneHandler::UpdateAchievementClaimCount()
             if (Ref<AchievementData> a = list->get_Item(i); a && a->IsCompleted() && !a->get_IsClaimed())
                 ++count;
     }
+    return count;
+}
+
+void MainScreenSceneHandler::KeepAchievementAnswer(Ref<String> json, Ref<AchievementManager> manager)
+{
+    Ref<ServerAchievementData> data = json ? UlviBase::Json::Read<ServerAchievementData>(objrt::ToUtf8(json)) : nullptr;
+    if (manager && data)
+        manager->SetServerAchievements(data);
+}
+
+void MainScreenSceneHandler::UpdateAchievementClaimCount()
+{
+    const uint32_t count = CountClaimable(GameUtility::GetAchievementManager());
     if (count != 0)
     {
         SetActive(m_claimCountObj, true);
@@ -917,10 +962,7 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowAchievements()
     {
         Ref<String> json = response->GetDecodedResponse();
         VE::Debug::Log(objrt::text::Concat(Text("Server response for Achievement is "), json));
-        Ref<ServerAchievementData> data =
-            json ? UlviBase::Json::Read<ServerAchievementData>(objrt::ToUtf8(json)) : nullptr;
-        if (Ref<AchievementManager> manager = GameUtility::GetAchievementManager(); manager && data)
-            manager->SetServerAchievements(data);
+        KeepAchievementAnswer(json, GameUtility::GetAchievementManager());
         popups->ShowAchievementLayer(static_cast<ACHIEVEMENT_LIST_TYPE>(0));
         co_return;
     }

@@ -6,6 +6,7 @@
 // reopens a dungeon after a battle, asks before quitting on the back key, and keeps
 // the inbox, achievement, news, daily-login, early-offer and peddler notices.
 #include "api/Behaviours.h"
+#include "System/Collections/Generic/List.h"
 #include "api/GameObject.h"
 #include "game/plugins/UlviAction.h"
 #include "objrt/coro.h"
@@ -17,6 +18,8 @@ class HttpResponse;
 
 namespace game
 {
+class AchievementManager;
+class InboxObject;
 class MainScreenUnitListHandler;
 class Squad;
 class UILabel;
@@ -183,6 +186,12 @@ public:
     static objrt::Ref<System::String> PeddlerText(double left);
     // The news items not in the player's read list, from a decoded answer.
     static int32_t CountNewNews(objrt::Ref<System::String> decoded);
+    // Letters neither read nor with their reward claimed.
+    static int32_t CountUnreadLetters(objrt::Ref<System::Collections::Generic::List<objrt::Ref<InboxObject>>> letters);
+    // Completed, unclaimed achievements of the daily, repeatable and one-time lists.
+    static uint32_t CountClaimable(objrt::Ref<AchievementManager> manager);
+    // The achievement answer's records kept by the manager.
+    static void KeepAchievementAnswer(objrt::Ref<System::String> json, objrt::Ref<AchievementManager> manager);
 
 private:
     void ShowConnectionError();

@@ -117,6 +117,7 @@ void StatusLayerHandler::OnEnable()
     objrt::AddHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipReleaseEvent, s[3]);
     objrt::AddHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipDragEvent, s[3]);
     objrt::AddHandler(ShopPopupHandler::S().OnEnergyRestored, s[0]);
+    objrt::AddHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[0]);
     updateData();
 }
 
@@ -133,6 +134,7 @@ void StatusLayerHandler::OnDisable()
     objrt::RemoveHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipReleaseEvent, s[3]);
     objrt::RemoveHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipDragEvent, s[3]);
     objrt::RemoveHandler(ShopPopupHandler::S().OnEnergyRestored, s[0]);
+    objrt::RemoveHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[0]);
     m_subscriptions = nullptr;
 }
 

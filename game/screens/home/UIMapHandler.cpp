@@ -16,6 +16,9 @@
 #include "objrt/box.h"
 #include "objrt/fmt.h"
 
+#include <map>
+#include <vector>
+
 namespace game
 {
 using objrt::Ref;
@@ -24,6 +27,11 @@ namespace VE = VantaEngine;
 
 namespace
 {
+bool Alive(const Ref<VE::Object>& o)
+{
+    return o && VE::Object::op_Implicit(o);
+}
+
 Ref<VE::GameObject> Child(const Ref<VE::GameObject>& node, const char* name)
 {
     if (!node)
@@ -74,6 +82,7 @@ void UIMapHandler::Awake()
     if (Ref<UIDraggablePanel> drag = GetComponentInChildren<UIDraggablePanel>())
         m_dragPanel = drag->get_gameObject();
     m_objNodeList = objrt::New<NodeList>();
+    m_nodeColliders = objrt::New<ColliderLists>();
     if (!m_parentNode)
         return;
     Ref<VE::Transform> parent = m_parentNode->get_transform();
@@ -84,6 +93,7 @@ void UIMapHandler::Awake()
         if (!objrt::fmt::TryParseInt32(child->get_name(), number))
             continue;
         m_objNodeList->Add(child);
+        m_nodeColliders->Add(child->GetComponentsInChildren<VE::Collider>(true));
         SetIndicator(child, false);
     }
 }
@@ -93,48 +103,74 @@ void UIMapHandler::Init(Ref<DungeonList> nodeDataList)
     if (!nodeDataList || nodeDataList->get_Count() == 0)
         return;
     m_nodeDataList = nodeDataList;
-    if (m_objNodeList && m_objNodeList->get_Count() > 0)
-        ScrollToNode(m_objNodeList->get_Item(0));
-    for (int32_t i = 0; m_objNodeList && i < m_objNodeList->get_Count(); ++i)
+    const int32_t count = m_objNodeList ? m_objNodeList->get_Count() : 0;
+    // The map ends scrolled to the current node, else to the first: one scroll at the
+    // end (each moves every node's transform).
+    Ref<VE::GameObject> scrollTo = count > 0 ? m_objNodeList->get_Item(0) : nullptr;
+    // The first record of each node number, and the elite twins of the records'
+    // chapters (the first elite record of a chapter and node), each found once.
+    auto byNode = objrt::Array<Ref<MDungeonData>>::New(count + 1);
+    for (int32_t i = nodeDataList->get_Count() - 1; i >= 0; --i)
+        if (Ref<MDungeonData> record = nodeDataList->get_Item(i))
+            if (const int32_t node = record->get_Node(); node >= 1 && node <= count)
+                (*byNode)[node] = record;
+    std::map<int32_t, std::vector<int32_t>> elites;
+    auto eliteOf = [&](const Ref<MDungeonData>& record) {
+        const int32_t chapter = record->get_Chapter(), node = record->get_Node();
+        auto found = elites.find(chapter);
+        if (found == elites.end())
+        {
+            std::vector<int32_t> ids(static_cast<size_t>(count) + 1, 0);
+            Ref<DungeonList> list = GameUtility::GetDungeonNodeList(chapter, DUNGEON_TYPE::Elite);
+            for (int32_t i = list->get_Count() - 1; i >= 0; --i)
+                if (Ref<MDungeonData> elite = list->get_Item(i))
+                    if (const int32_t n = elite->get_Node(); n >= 1 && n <= count)
+                        ids[n] = static_cast<int32_t>(elite->get_ID());
+            found = elites.emplace(chapter, std::move(ids)).first;
+        }
+        return found->second[node];
+    };
+    const int64_t cur = GameUtility::GetGamePlayer()->m_curNormalNode;
+    const bool smallNodes = GameUtility::get_IsSmallNodeEnable();
+    for (int32_t i = 0; i < count; ++i)
     {
-        Ref<MDungeonData> record = RecordOfNode(m_nodeDataList, i + 1);
+        Ref<MDungeonData> record = (*byNode)[i + 1];
         if (!record)
             continue;
-        const int64_t cur = GameUtility::GetGamePlayer()->m_curNormalNode;
         const int64_t id = record->get_ID();
         const bool big = record->get_BigNode() != 0;
         Ref<VE::GameObject> node = m_objNodeList->get_Item(i);
         if (id == cur)
         {
             SetNodeEnable(node, true);
-            SetCollider(node, true);
+            EnableColliders(i, true);
             SetNodeColor(node, VE::Color{0, 1, 0, 1});
             m_currentNode = node;
             SetIndicator(node, true);
-            ScrollToNode(node);
+            scrollTo = node;
             if (big)
-                SetNodeStar(node, record);
+                ShowStars(node, record, eliteOf(record));
         }
         else if (id > cur)
         {
             SetNodeEnable(node, true);
-            SetCollider(node, false);
+            EnableColliders(i, false);
             if (big)
                 SetLock(node);
         }
         else if (big)
         {
             SetNodeEnable(node, true);
-            SetCollider(node, true);
-            SetNodeStar(node, record);
+            EnableColliders(i, true);
+            ShowStars(node, record, eliteOf(record));
         }
         else
         {
-            const bool enable = GameUtility::get_IsSmallNodeEnable();
-            SetNodeEnable(node, enable);
-            SetCollider(node, enable);
+            SetNodeEnable(node, smallNodes);
+            EnableColliders(i, smallNodes);
         }
     }
+    ScrollToNode(scrollTo);
 }
 
 void UIMapHandler::ScrollToNode(Ref<VE::GameObject> node)
@@ -144,7 +180,8 @@ void UIMapHandler::ScrollToNode(Ref<VE::GameObject> node)
     const float x = node->get_transform()->get_localPosition().x;
     Ref<VE::Transform> content = m_dragPanel->get_transform();
     VE::Vector3 at = content->get_localPosition();
-    content->set_localPosition(VE::Vector3{-x, at.y, at.z});
+    if (at.x != -x)
+        content->set_localPosition(VE::Vector3{-x, at.y, at.z});
     Ref<UIPanel> panel = m_dragPanel->GetComponent<UIPanel>();
     Ref<UIDraggablePanel> drag = m_dragPanel->GetComponent<UIDraggablePanel>();
     if (!panel || !drag)
@@ -177,6 +214,14 @@ void UIMapHandler::SetCollider(Ref<VE::GameObject> node, bool bEnable)
         (*colliders)[i]->set_enabled(bEnable);
 }
 
+void UIMapHandler::EnableColliders(int32_t index, bool bEnable)
+{
+    Ref<objrt::Array<Ref<VE::Collider>>> colliders = m_nodeColliders->get_Item(index);
+    for (int32_t i = 0; colliders && i < colliders->Length(); ++i)
+        if (Ref<VE::Collider> collider = (*colliders)[i]; Alive(collider))
+            collider->set_enabled(bEnable);
+}
+
 void UIMapHandler::SetNodeColor(Ref<VE::GameObject> node, VE::Color color)
 {
     if (Ref<VE::GameObject> colored = Child(node, "node_color"))
@@ -195,11 +240,16 @@ int32_t UIMapHandler::StarsOf(int32_t dungeonId)
 
 void UIMapHandler::SetNodeStar(Ref<VE::GameObject> go, Ref<MDungeonData> nodeData)
 {
+    if (nodeData)
+        ShowStars(go, nodeData, GameUtility::GetEliteDungeonID(nodeData));
+}
+
+void UIMapHandler::ShowStars(Ref<VE::GameObject> go, Ref<MDungeonData> nodeData, int32_t eliteId)
+{
     Ref<NodeStarHandler> stars = StarsOfNode(go);
-    if (!stars || !nodeData)
+    if (!stars)
         return;
     const int32_t normal = StarsOf(static_cast<int32_t>(nodeData->get_ID()));
-    const int32_t eliteId = GameUtility::GetEliteDungeonID(nodeData);
     const int32_t elite = eliteId == 0 ? 0 : StarsOf(eliteId);
     stars->setStar(normal, elite);
 }
@@ -249,6 +299,7 @@ OBJRT_REGISTER(game::UIMapHandler, "", "UIMapHandler")
     c.Field("m_dragPanel", &T::m_dragPanel, Private);
     c.Field("m_nodeDataList", &T::m_nodeDataList, Private);
     c.Field("m_currentNode", &T::m_currentNode, Private);
+    c.Field("m_nodeColliders", &T::m_nodeColliders, Private | NotSerialized);
     c.StaticField("OnNodeClickEvent", &T::Statics::OnNodeClickEvent, Public);
     c.Method("GetMainPanel", &T::GetMainPanel, Public);
     c.Method("GetDragPanel", &T::GetDragPanel, Public);

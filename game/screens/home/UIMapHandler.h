@@ -7,6 +7,7 @@
 #include "System/Collections/Generic/List.h"
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "api/Physics.h"
 #include "api/values/Color.h"
 #include "game/plugins/UlviAction.h"
 
@@ -36,6 +37,9 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_dragPanel;
     objrt::Ref<DungeonList> m_nodeDataList;
     objrt::Ref<VantaEngine::GameObject> m_currentNode;
+    // The colliders of each node and its children, in the order of m_objNodeList.
+    using ColliderLists = System::Collections::Generic::List<objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::Collider>>>>;
+    objrt::Ref<ColliderLists> m_nodeColliders;
 
     objrt::Ref<VantaEngine::GameObject> GetMainPanel() { return m_panel; }
     objrt::Ref<VantaEngine::GameObject> GetDragPanel() { return m_dragPanel; }
@@ -64,5 +68,10 @@ public:
 
     // The "stars" entry of the player's "level_stats" history for a dungeon, 0 when missing.
     static int32_t StarsOf(int32_t dungeonId);
+
+private:
+    void EnableColliders(int32_t index, bool bEnable);
+    // The normal stars of the record and those of its elite twin (0: none).
+    void ShowStars(objrt::Ref<VantaEngine::GameObject> go, objrt::Ref<MDungeonData> nodeData, int32_t eliteId);
 };
 }

@@ -2,4 +2,8 @@
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::EditPlayerNamePopupHandler, "", "EditPlayerNamePopupHandler") {}
+OBJRT_REGISTER(game::EditPlayerNamePopupHandler, "", "EditPlayerNamePopupHandler")
+{
+    using T = game::EditPlayerNamePopupHandler;
+    c.StaticField("OnEditPlayerName", &T::Statics::OnEditPlayerName, Public);
+}

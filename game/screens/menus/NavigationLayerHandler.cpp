@@ -5,6 +5,8 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::NavigationLayerHandler, "", "NavigationLayerHandler")
 {
     using T = game::NavigationLayerHandler;
+    c.StaticField("OnCampButtonClick", &T::Statics::OnCampButtonClick, Public);
+    c.StaticField("OnNonCampButtonClick", &T::Statics::OnNonCampButtonClick, Public);
     c.Field("m_homeBtn", &T::m_homeBtn, Public);
     c.Field("m_gachaBtn", &T::m_gachaBtn, Public);
     c.Field("m_partyBtn", &T::m_partyBtn, Public);

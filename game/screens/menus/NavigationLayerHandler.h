@@ -2,6 +2,7 @@
 // The navigation bar of the home screens: seven buttons (home, summoning, party,
 // units, shop, resources, social) set in the prefab.
 #include "api/Behaviours.h"
+#include "game/plugins/UlviAction.h"
 #include "api/GameObject.h"
 
 namespace game
@@ -11,6 +12,16 @@ class NavigationLayerHandler : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(NavigationLayerHandler, VantaEngine::RiziBehaviour)
 
 public:
+    struct Statics
+    {
+        // No arguments: the home tab was tapped.
+        objrt::Ref<UlviAction> OnCampButtonClick;
+        // No arguments: another tab was tapped.
+        objrt::Ref<UlviAction> OnNonCampButtonClick;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<NavigationLayerHandler>(); }
+
     using GameObjectRef = objrt::Ref<VantaEngine::GameObject>;
     GameObjectRef m_homeBtn;
     GameObjectRef m_gachaBtn;

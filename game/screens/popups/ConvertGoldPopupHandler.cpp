@@ -2,10 +2,8 @@
 
 #include "game/base/Http.h"
 #include "game/base/Records.h"
-#include "game/base/Response.h"
 #include "game/base/Json.h"
 #include "game/base/Service.h"
-#include "game/base/server/ServerService.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/LocalizationConstant.h"
 #include "game/content/LocalizationService.h"
@@ -16,12 +14,10 @@
 #include "game/online/AnalyticsManager.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/plugins/PXUtilServiceManager.h"
-#include "game/screens/home/StatusLayerHandler.h"
+#include "game/screens/popups/GemConverterSteps.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
-#include "game/widgets/UIButton.h"
 #include "game/widgets/UILabel.h"
-#include "game/widgets/UISprite.h"
 #include "objrt/delegate.h"
 
 #include <string>
@@ -48,35 +44,6 @@ Ref<String> Key(const char* key)
 Ref<PopupService> Popups()
 {
     return UlviBase::Service::Get<PopupService>();
-}
-
-Ref<GemConversionData> Conversions()
-{
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    return player ? player->gem_conversion : nullptr;
-}
-
-// The button's look and touch: the pressed sprite and disabled, or released.
-void DisableButton(const Ref<VantaEngine::GameObject>& button)
-{
-    if (!Alive(button))
-        return;
-    if (Ref<UISprite> sprite = button->GetComponentInChildren<UISprite>(); Alive(sprite))
-        GeneralExtensions::SetSprite(sprite, Key("btn_common_green_press_3Parts"), false, 0);
-    if (Ref<UIButton> touch = button->GetComponent<UIButton>(); Alive(touch))
-        touch->set_isEnabled(false);
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-void Info(const char* title, const char* message, const Ref<UlviAction>& action)
-{
-    Popups()->ShowGeneralInfoPopup(Key(title), Key(message), String::Empty(), true, action, true);
 }
 }
 
@@ -121,7 +88,7 @@ void ConvertGoldPopupHandler::Init()
     Ref<VantaEngine::GameObject> holder = Alive(m_labelMessage) ? m_labelMessage->get_gameObject() : nullptr;
     Ref<String> message = SqlText::LoadSqlText(Key(LocalizationConstant::POPUP_CONVERT_GOLD_MESSAGE), holder);
     Ref<String> remain = SqlText::LoadSqlText(Key(LocalizationConstant::POPUP_CONVERT_GOLD_REMAIN_TEXT), holder);
-    Ref<GemConversionData> conversions = Conversions();
+    Ref<GemConversionData> conversions = gem_converter::Conversions();
     if (!conversions)
         return;
     if (Alive(m_labelMessage))
@@ -132,12 +99,12 @@ void ConvertGoldPopupHandler::Init()
     if (Alive(m_labelRemainConversion))
     {
         m_labelRemainConversion->set_text(String::NewUtf8(
-            Replace(remain ? objrt::ToUtf8(remain) : std::string(), "%d",
+            gem_converter::Replace(remain ? objrt::ToUtf8(remain) : std::string(), "%d",
                     std::to_string(conversions->GetRemainingConversions()))));
         GeneralExtensions::ConstraintSize(m_labelRemainConversion, 0, 0);
     }
     if (conversions->HasConvertLimitReachForTheDay())
-        DisableButton(m_convertButton);
+        gem_converter::DisableButton(m_convertButton);
     if (Alive(m_gemCountLabel))
         m_gemCountLabel->set_text(String::NewUtf8(std::to_string(conversions->GetGem()) +
                                                   objrt::ToUtf8(MorvaConstant::S().GEM_ICON_TEXT)));
@@ -158,60 +125,33 @@ void ConvertGoldPopupHandler::OnCloseClicked()
 
 void ConvertGoldPopupHandler::OnConvertPressed(Ref<VantaEngine::GameObject> convertBtn)
 {
-    if (!Alive(convertBtn))
-        return;
-    if (Ref<UISprite> sprite = convertBtn->GetComponentInChildren<UISprite>(); Alive(sprite))
-        GeneralExtensions::SetSprite(sprite, Key("btn_common_green_press_3Parts"), false, 0);
-    if (Ref<UILabel> caption = convertBtn->GetComponentInChildren<UILabel>(); Alive(caption) && m_pressedFont)
-        caption->set_font(m_pressedFont);
+    gem_converter::SetButtonLook(convertBtn, "btn_common_green_press_3Parts", m_pressedFont);
 }
 
 void ConvertGoldPopupHandler::OnConvertReleased(Ref<VantaEngine::GameObject> convertBtn)
 {
-    if (!Alive(convertBtn))
-        return;
-    if (Ref<UISprite> sprite = convertBtn->GetComponentInChildren<UISprite>(); Alive(sprite))
-        GeneralExtensions::SetSprite(sprite, Key("btn_common_green_3Parts"), false, 0);
-    if (Ref<UILabel> caption = convertBtn->GetComponentInChildren<UILabel>(); Alive(caption) && m_releasedFont)
-        caption->set_font(m_releasedFont);
+    gem_converter::SetButtonLook(convertBtn, "btn_common_green_3Parts", m_releasedFont);
 }
 
 void ConvertGoldPopupHandler::OnConvertClicked()
 {
-    Ref<GemConversionData> conversions = Conversions();
-    if (!conversions)
-        return;
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    if (!player->isEnoughPremiumCurrency(conversions->GetGem()))
-    {
-        Info("POPUP_ERROR_TEXT", "SHOP_INSUFFICIENT_GEM_TEXT", nullptr);
-        return;
-    }
-    DisableButton(m_convertButton);
-    if (Ref<VantaEngine::GameObject> blocking = Popups()->get_Blocking(); Alive(blocking))
-        blocking->SetActive(true);
-    UlviBase::Service::Get<UlviBase::ServerService>()->ConvertGemToResources(
-        0, static_cast<uint32_t>(player->vip_rank), 3,
+    gem_converter::Send(
+        m_convertButton, 3,
         objrt::NewDelegate<UlviAction>(this, &ConvertGoldPopupHandler::ConvertGemToResourcesRequestCompleted));
 }
 
 void ConvertGoldPopupHandler::ConvertGemToResourcesRequestCompleted(Args param)
 {
-    Ref<PopupService> popups = Popups();
-    Ref<UlviBase::HttpResponse> response =
-        param && param->Length() > 0 ? (*param)[0].As<UlviBase::HttpResponse>() : nullptr;
     // The shop opener of the notice below: the subscribers of this moment, this
     // popup's own among them (closing it ends its subscription).
     Ref<UlviAction> toShop = S().OnInsufficientGemPurchase;
-    if (Ref<VantaEngine::GameObject> blocking = popups->get_Blocking(); Alive(blocking))
-        blocking->SetActive(false);
-    popups->CloseTopestPopup(true);
+    Ref<UlviBase::HttpResponse> response = gem_converter::Receive(param);
+    Ref<PopupService> popups = Popups();
     if (response && response->IsSuccess())
     {
-        // An answer without the conversion's five numbers is a failed connection.
         if (Ref<GoldConverterData> result = GoldConverterData::FromAnswer(response->GetDecodedResponse()))
         {
-            Ref<GemConversionData> conversions = Conversions();
+            Ref<GemConversionData> conversions = gem_converter::Conversions();
             if (!conversions)
                 return;
             auto args = objrt::Array<Ref<System::Object>>::New(2);
@@ -225,11 +165,7 @@ void ConvertGoldPopupHandler::ConvertGemToResourcesRequestCompleted(Args param)
                                          message, SqlText::LoadSqlText(Key(LocalizationConstant::OK_TEXT), nullptr),
                                          true, nullptr, false);
             conversions->ConvertGemToGoldGains(result->get_ConversionAmount());
-            if (Alive(popups->get_GetShowStatusLayerObj()))
-                if (Ref<StatusLayerHandler> bar =
-                        popups->get_GetShowStatusLayerObj()->GetComponentInChildren<StatusLayerHandler>();
-                    Alive(bar))
-                    bar->updateData();
+            gem_converter::RefreshStatusBar();
             AnalyticsManager::trackResourceSpending(UlviBase::Analytics::SPEND_EVENT::GOLD,
                                                     UlviBase::Analytics::RESOURCE_TYPE::PREMIUM_CURRENCY,
                                                     result->get_ConversionCost());
@@ -239,18 +175,11 @@ void ConvertGoldPopupHandler::ConvertGemToResourcesRequestCompleted(Args param)
                 achievements->AchievmentActionCompleted(AchievementType::TimeUseMidas, 0, 1);
             return;
         }
-    }
-    else if (response && response->get_Status() == UlviBase::StatusCode::NOT_ENOUGH_GEMS)
-    {
-        Popups()->ShowGeneralInfoPopup(Key(LocalizationConstant::POPUP_PURCHASE_UNSUCCESSFUL_TEXT),
-                                       Key("SHOP_INSUFFICIENT_GEM_UNITSTORAGE"), String::Empty(), true, toShop,
-                                       true);
+        // An answer without the conversion's five numbers is a failed connection.
+        gem_converter::ReportConnectionError();
         return;
     }
-    else if (response && PopupService::HandleErrorMessage(response->status_data))
-        return;
-    Info(LocalizationConstant::POPUP_CONNECTION_ERROR_TEXT, LocalizationConstant::POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT,
-         nullptr);
+    gem_converter::ReportFailure(response, toShop);
 }
 }
 

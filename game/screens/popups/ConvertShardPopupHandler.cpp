@@ -2,19 +2,13 @@
 
 #include "api/Transform.h"
 #include "game/base/Http.h"
-#include "game/base/Response.h"
 #include "game/base/Service.h"
-#include "game/base/server/ServerService.h"
-#include "game/content/LocalizationConstant.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
-#include "game/plugins/GeneralExtensions.h"
-#include "game/screens/home/StatusLayerHandler.h"
+#include "game/screens/popups/GemConverterSteps.h"
 #include "game/ui/PopupService.h"
-#include "game/widgets/UIButton.h"
 #include "game/widgets/UIFont.h"
 #include "game/widgets/UILabel.h"
-#include "game/widgets/UISprite.h"
 #include "objrt/delegate.h"
 
 #include <string>
@@ -23,7 +17,6 @@ namespace game
 {
 using objrt::Ref;
 using System::String;
-using VantaExtensions::GeneralExtensions;
 namespace VE = VantaEngine;
 
 namespace
@@ -33,51 +26,6 @@ bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(objec
 Ref<String> Key(const char* key) { return String::NewUtf8(key); }
 
 Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
-
-Ref<GemConversionData> Conversions()
-{
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    return player ? player->gem_conversion : nullptr;
-}
-
-void SetButtonLook(const Ref<VE::GameObject>& button, const char* sprite, const Ref<UIFont>& font)
-{
-    if (!Alive(button))
-        return;
-    if (Ref<UISprite> look = button->GetComponentInChildren<UISprite>(); Alive(look))
-        GeneralExtensions::SetSprite(look, Key(sprite), false, 0);
-    if (Ref<UILabel> caption = button->GetComponentInChildren<UILabel>(); Alive(caption) && font)
-        caption->set_font(font);
-}
-
-void DisableButton(const Ref<VE::GameObject>& button)
-{
-    SetButtonLook(button, "btn_common_green_press_3Parts", nullptr);
-    if (Alive(button))
-        if (Ref<UIButton> touch = button->GetComponent<UIButton>(); Alive(touch))
-            touch->set_isEnabled(false);
-}
-
-void Info(const char* title, const char* message, const Ref<UlviAction>& action)
-{
-    Popups()->ShowGeneralInfoPopup(Key(title), Key(message), String::Empty(), true, action, true);
-}
-
-void RefreshStatusBar()
-{
-    Ref<PopupService> popups = Popups();
-    if (Alive(popups->get_GetShowStatusLayerObj()))
-        if (Ref<StatusLayerHandler> bar = popups->get_GetShowStatusLayerObj()->GetComponentInChildren<StatusLayerHandler>();
-            Alive(bar))
-            bar->updateData();
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 }
 
 void ConvertShardPopupHandler::OnEnable()
@@ -94,14 +42,14 @@ void ConvertShardPopupHandler::OnDisable()
 
 void ConvertShardPopupHandler::Init()
 {
-    Ref<GemConversionData> conversions = Conversions();
+    Ref<GemConversionData> conversions = gem_converter::Conversions();
     if (!conversions)
         return;
     if (Alive(m_labelMessage))
-        m_labelMessage->set_text(String::NewUtf8(Replace(objrt::ToUtf8(m_labelMessage->get_text()), "XX",
-                                                         std::to_string(conversions->GetRemainingConversions()))));
+        m_labelMessage->set_text(String::NewUtf8(gem_converter::Replace(
+            objrt::ToUtf8(m_labelMessage->get_text()), "XX", std::to_string(conversions->GetRemainingConversions()))));
     if (conversions->HasConvertLimitReachForTheDay())
-        DisableButton(m_convertButton);
+        gem_converter::DisableButton(m_convertButton);
     if (!Alive(m_gemCountLabel))
         return;
     m_gemCountLabel->set_text(String::NewUtf8(std::to_string(conversions->GetGem())));
@@ -139,65 +87,40 @@ void ConvertShardPopupHandler::OnCloseClicked()
 
 void ConvertShardPopupHandler::OnConvertPressed(Ref<VE::GameObject> convertBtn)
 {
-    SetButtonLook(convertBtn, "btn_common_green_press_3Parts", m_pressedFont);
+    gem_converter::SetButtonLook(convertBtn, "btn_common_green_press_3Parts", m_pressedFont);
 }
 
 void ConvertShardPopupHandler::OnConvertReleased(Ref<VE::GameObject> convertBtn)
 {
-    SetButtonLook(convertBtn, "btn_common_green_3Parts", m_releasedFont);
+    gem_converter::SetButtonLook(convertBtn, "btn_common_green_3Parts", m_releasedFont);
 }
 
 void ConvertShardPopupHandler::OnConvertClicked()
 {
-    Ref<GemConversionData> conversions = Conversions();
-    if (!conversions)
-        return;
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    if (!player->isEnoughPremiumCurrency(conversions->GetGem()))
-    {
-        Info("POPUP_ERROR_TEXT", "SHOP_INSUFFICIENT_GEM_TEXT", nullptr);
-        return;
-    }
-    DisableButton(m_convertButton);
-    if (Ref<VE::GameObject> blocking = Popups()->get_Blocking(); Alive(blocking))
-        blocking->SetActive(true);
-    UlviBase::Service::Get<UlviBase::ServerService>()->ConvertGemToResources(
-        0, static_cast<uint32_t>(player->vip_rank), 5,
+    gem_converter::Send(
+        m_convertButton, 5,
         objrt::NewDelegate<UlviAction>(this, &ConvertShardPopupHandler::ConvertGemToResourcesRequestCompleted));
 }
 
 void ConvertShardPopupHandler::ConvertGemToResourcesRequestCompleted(Args param)
 {
-    Ref<PopupService> popups = Popups();
-    Ref<UlviBase::HttpResponse> response =
-        param && param->Length() > 0 ? (*param)[0].As<UlviBase::HttpResponse>() : nullptr;
+    // The shop opener is taken before closing ends this popup's subscription.
     Ref<UlviAction> toShop = S().OnInsufficientGemPurchase;
-    if (Ref<VE::GameObject> blocking = popups->get_Blocking(); Alive(blocking))
-        blocking->SetActive(false);
-    popups->CloseTopestPopup(true);
+    Ref<UlviBase::HttpResponse> response = gem_converter::Receive(param);
     if (response && response->IsSuccess())
     {
-        Ref<GemConversionData> conversions = Conversions();
+        Ref<GemConversionData> conversions = gem_converter::Conversions();
         if (!conversions)
             return;
-        popups->ShowGeneralInfoPopup(Key("Convert To Shard"),
-                                     String::NewUtf8("You have successfully converted the " +
-                                                     std::to_string(conversions->GetGem()) + " diamond to " +
-                                                     std::to_string(conversions->GetShard()) + " shard."),
-                                     Key("OK"), true, nullptr, true);
-        RefreshStatusBar();
+        Popups()->ShowGeneralInfoPopup(Key("Convert To Shard"),
+                                       String::NewUtf8("You have successfully converted the " +
+                                                       std::to_string(conversions->GetGem()) + " diamond to " +
+                                                       std::to_string(conversions->GetShard()) + " shard."),
+                                       Key("OK"), true, nullptr, true);
+        gem_converter::RefreshStatusBar();
         return;
     }
-    if (response && response->get_Status() == UlviBase::StatusCode::NOT_ENOUGH_GEMS)
-    {
-        popups->ShowGeneralInfoPopup(Key(LocalizationConstant::POPUP_PURCHASE_UNSUCCESSFUL_TEXT),
-                                     Key("SHOP_INSUFFICIENT_GEM_UNITSTORAGE"), String::Empty(), true, toShop, true);
-        return;
-    }
-    if (response && PopupService::HandleErrorMessage(response->status_data))
-        return;
-    Info(LocalizationConstant::POPUP_CONNECTION_ERROR_TEXT, LocalizationConstant::POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT,
-         nullptr);
+    gem_converter::ReportFailure(response, toShop);
 }
 }
 

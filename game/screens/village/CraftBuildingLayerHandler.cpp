@@ -2,4 +2,8 @@
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::CraftBuildingLayerHandler, "", "CraftBuildingLayerHandler") {}
+OBJRT_REGISTER(game::CraftBuildingLayerHandler, "", "CraftBuildingLayerHandler")
+{
+    using T = game::CraftBuildingLayerHandler;
+    c.StaticField("OnBlackSmithLayerCloseEvent", &T::Statics::OnBlackSmithLayerCloseEvent, Public);
+}

@@ -1,0 +1,578 @@
+#!/usr/bin/env python3
+# Writes the home screen's content texts from one layout: the home atlas
+# (content/game/prefabs/Atlases/HomeAtlas.txt), chapter 1's map
+# (prefabs/Maps/Chapter1.txt), the status bar (prefabs/UiLayers/StatusLayer.txt) and
+# the MainScreen level (MainScreen.txt). Run from the repository's root after editing
+# a position, a sprite or a reference: python3 scripts/home_layout.py
+import sys, os
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
+
+def fmtf(v):
+    if isinstance(v, float):
+        s = ('%.4f' % v).rstrip('0').rstrip('.')
+        return s if s not in ('-0', '') else '0'
+    return str(v)
+
+
+class Comp:
+    def __init__(self, kind, script=None, fields=None):
+        self.kind = kind          # 'Behaviour', 'BoxCollider', 'Camera'
+        self.script = script      # (file, id) for behaviours
+        self.fields = fields      # callable -> text lines (after m_Name), or str
+        self.id = None
+
+
+class Node:
+    def __init__(self, name, pos=(0, 0, 0), scale=(1, 1, 1), active=True, layer=0):
+        self.name, self.pos, self.scale, self.active, self.layer = name, pos, scale, active, layer
+        self.comps, self.children, self.parent = [], [], None
+        self.id = self.tid = None
+
+    def add(self, child):
+        child.parent = self
+        self.children.append(child)
+        return child
+
+    def comp(self, c):
+        self.comps.append(c)
+        return c
+
+
+class Writer:
+    def __init__(self, base, res):
+        self.next = base
+        self.res = res   # file id of resources.assets objects (0 inside it, 2 from a level)
+        self.extra = []
+
+    def take(self):
+        v = self.next
+        self.next += 1
+        return v
+
+    def assign(self, n):
+        n.id = self.take()
+        n.tid = self.take()
+        for c in n.comps:
+            c.id = self.take()
+        for ch in n.children:
+            self.assign(ch)
+
+    def emit(self, n, out):
+        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
+        out.append('object %d GameObject' % n.id)
+        out.append('  int32 m_Component %d' % (1 + len(n.comps)))
+        out.append('  int32 first 4')
+        out.append('  pptr second 0 %d' % n.tid)
+        for c in n.comps:
+            out.append('  int32 first %d' % kinds[c.kind])
+            out.append('  pptr second 0 %d' % c.id)
+        out.append('  uint32 m_Layer %d' % n.layer)
+        out.append('  string m_Name "%s"' % n.name)
+        out.append('  uint16 m_Tag 0')
+        out.append('  bool m_IsActive %d' % (1 if n.active else 0))
+        out.append('object %d Transform' % n.tid)
+        out.append('  pptr m_GameObject 0 %d' % n.id)
+        out.append('  quaternion m_LocalRotation 0 0 0 1')
+        out.append('  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos))
+        out.append('  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale))
+        out.append('  int32 m_Children %d' % len(n.children))
+        for ch in n.children:
+            out.append('  pptr data 0 %d' % ch.tid)
+        out.append('  pptr m_Father 0 %d' % (n.parent.tid if n.parent else 0))
+        for c in n.comps:
+            if c.kind == 'BoxCollider':
+                out.append('object %d BoxCollider' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append('  pptr m_Material 0 0')
+                out.append('  bool m_IsTrigger 1')
+                out.append('  bool m_Enabled 1')
+                out.append('  align')
+                out.append('  align')
+                out.append('  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))))
+                out.append('  vector3 m_Center 0 0 0')
+            elif c.kind == 'Camera':
+                out.append('object %d Camera' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append(c.fields)
+            else:
+                out.append('object %d RiziBehaviour' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append('  uint8 m_Enabled 1')
+                out.append('  align')
+                out.append('  pptr m_Script %d %d' % c.script)
+                out.append('  string m_Name ""')
+                f = c.fields() if callable(c.fields) else (c.fields or '')
+                if f:
+                    out.append(f.rstrip('\n'))
+        for ch in n.children:
+            self.emit(ch, out)
+
+
+# Scripts of resources.txt (toolkit and game).
+S_PANEL, S_SPRITE, S_SLICED, S_LABEL, S_ROOT, S_CAMERA, S_SLIDER = 120, 121, 122, 125, 126, 127, 129
+S_BUTTONACTION = 141
+INTERFACE_ATLAS, FONT = 202, 212
+# Scripts and the atlas of the home atlas file (resources.assets ids).
+HOME_BASE = 24300
+S_MAP, S_NODESTAR, S_STAR, S_STARLOCK, S_DRAG, S_UNITLIST, S_STATUS = range(HOME_BASE + 10, HOME_BASE + 17)
+HOME_ATLAS = HOME_BASE + 5
+
+HOME_CELLS = [
+    # name x y w h r g b a [flat]; the doors are drawn pixel-perfect, so their cells
+    # have the doors' size in units (48 x 40 points under a root 720 high).
+    ('btn_arena', 0, 0, 108, 90, 200, 80, 60), ('btn_arena_grey', 108, 0, 108, 90, 118, 118, 118),
+    ('btn_crypt', 216, 0, 108, 90, 140, 70, 200), ('btn_crypt_grey', 324, 0, 108, 90, 112, 112, 112),
+    ('btn_shop', 0, 90, 108, 90, 220, 170, 40), ('btn_shop_grey', 108, 90, 108, 90, 128, 128, 128),
+    ('btn_portal', 216, 90, 48, 40, 40, 180, 220), ('btn_world', 264, 90, 48, 40, 70, 170, 90),
+    ('btn_calendar', 312, 90, 48, 40, 240, 140, 40), ('btn_earlybird', 360, 90, 48, 40, 230, 90, 160),
+    ('btn_peddler', 408, 90, 48, 40, 160, 110, 60), ('btn_small', 216, 130, 48, 24, 70, 90, 150),
+    ('badge_red', 264, 130, 16, 16, 220, 40, 40, 'flat'), ('star_normal', 280, 130, 16, 16, 250, 210, 40),
+    ('star_elite', 296, 130, 16, 16, 240, 90, 40), ('star_empty', 312, 130, 16, 16, 70, 70, 70),
+    ('icon_lock', 328, 130, 16, 16, 190, 190, 200), ('map_node', 0, 180, 32, 32, 120, 100, 70),
+    ('map_node_color', 32, 180, 32, 32, 235, 235, 235), ('map_indicator', 64, 180, 24, 24, 255, 255, 0),
+    ('map_bg', 96, 180, 64, 64, 70, 110, 70), ('map_path', 160, 180, 8, 8, 200, 180, 120, 'flat'),
+    ('profile_frame', 168, 180, 48, 48, 50, 60, 100), ('avatar_placeholder', 216, 180, 40, 40, 150, 120, 200),
+    ('bar_bg', 256, 180, 64, 12, 25, 25, 35), ('bar_exp', 320, 180, 64, 12, 250, 200, 60),
+    ('bar_energy', 384, 180, 64, 12, 120, 230, 90), ('status_bg', 256, 192, 64, 24, 30, 40, 80),
+    ('icon_gem', 320, 192, 16, 16, 60, 200, 255), ('icon_gold', 336, 192, 16, 16, 240, 200, 40),
+    ('icon_energy', 352, 192, 16, 16, 120, 230, 90), ('icon_shard', 368, 192, 16, 16, 190, 120, 230),
+    ('btn_plus', 384, 192, 16, 16, 40, 170, 60), ('arena_gem', 400, 192, 12, 12, 240, 130, 40),
+]
+
+
+def atlas_line():
+    parts = ['512 256']
+    for c in HOME_CELLS:
+        s = '%s %d %d %d %d %d %d %d 255' % c[:8]
+        if len(c) > 8:
+            s += ' ' + c[8]
+        parts.append(s)
+    return 'atlas home "%s"' % '; '.join(parts)
+
+
+def script(pid, name, folder='Screens', assembly='Morva.dll'):
+    return '\n'.join([
+        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
+        '  string m_PathName "Assets/Scripts/%s/%s.cs"' % (folder, name), '  int32 m_ExecutionOrder 0',
+        '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name, '  string m_Namespace ""',
+        '  string m_AssemblyName "%s"' % assembly, '  bool m_IsEditorScript 0', '  align'])
+
+
+def write_atlas():
+    b = HOME_BASE
+    out = ['# The home screens\' atlas (Atlases/HomeAtlas): a cell per sprite the home screen,',
+           '# its quest map and its status bar name, one hue per role (doors, their "_grey"',
+           '# variants greyed, stars, lock, map nodes, bars, currency icons), and the scripts',
+           '# the home prefabs and the MainScreen level share. Path ids %d-%d.' % (b, b + 99),
+           'object %d GameObject' % b, '  int32 m_Component 2', '  int32 first 4', '  pptr second 0 %d' % (b + 1),
+           '  int32 first 114', '  pptr second 0 %d' % HOME_ATLAS, '  uint32 m_Layer 0', '  string m_Name "HomeAtlas"',
+           '  uint16 m_Tag 0', '  bool m_IsActive 1',
+           'object %d Transform' % (b + 1), '  pptr m_GameObject 0 %d' % b, '  quaternion m_LocalRotation 0 0 0 1',
+           '  vector3 m_LocalPosition 0 0 0', '  vector3 m_LocalScale 1 1 1', '  int32 m_Children 0',
+           '  pptr m_Father 0 0',
+           atlas_line(),
+           'object %d Texture2D' % (b + 2), '  string m_Name "HomeAtlas"', '  atlastexture home',
+           'object %d Material' % (b + 3), '  string m_Name "HomeAtlas"', '  pptr m_Shader 0 100',
+           '  int32 m_ShaderKeywords 0', '  int32 m_CustomRenderQueue -1', '  int32 m_TexEnvs 1',
+           '  string first "_MainTex"', '  pptr m_Texture 0 %d' % (b + 2), '  float x 1', '  float y 1',
+           '  float x 0', '  float y 0', '  int32 m_Floats 0', '  int32 m_Colors 0',
+           'object %d RiziBehaviour' % HOME_ATLAS, '  pptr m_GameObject 0 %d' % b, '  uint8 m_Enabled 1', '  align',
+           '  pptr m_Script 0 123', '  string m_Name ""', '  pptr material 0 %d' % (b + 3), '  atlassprites home',
+           '  int32 mCoordinates 0', '  float mPixelSize 1', '  pptr mReplacement 0 0',
+           script(S_MAP, 'UIMapHandler'), script(S_NODESTAR, 'NodeStarHandler'), script(S_STAR, 'StarHandler'),
+           script(S_STARLOCK, 'StarLockContainer'), script(S_DRAG, 'UIDraggablePanel', 'NGUI', 'MorvaKits.dll'),
+           script(S_UNITLIST, 'MainScreenUnitListHandler')]
+    return '\n'.join(out) + '\n'
+
+
+class Kit:
+    """Widget builders for one file (res = file id of resources.assets)."""
+
+    def __init__(self, res):
+        self.res = res
+
+    def sprite(self, name, sprite, pos, size, depth, color=(1, 1, 1, 1), home=True, active=True, sliced=False):
+        # Sprites of the home atlas lie a little behind the labels (the font's atlas
+        # is another draw call, ordered by distance).
+        if home:
+            pos = (pos[0], pos[1], pos[2] + 3)
+        n = Node(name, pos, (size[0], size[1], 1), active)
+        atlas = HOME_ATLAS if home else INTERFACE_ATLAS
+        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot 4\n  int32 mDepth %d\n  pptr mAtlas %d %d\n'
+             '  string mSpriteName "%s"' % (' '.join(fmtf(float(c)) for c in color), depth, self.res, atlas, sprite))
+        if sliced:
+            f += '\n  bool mFillCenter 1\n  align'
+        n.comp(Comp('Behaviour', (self.res, S_SLICED if sliced else S_SPRITE), f))
+        return n
+
+    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True):
+        n = Node(name, pos, (size, size, 1), active)
+        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot %d\n  int32 mDepth %d\n  pptr mFont %d %d\n'
+             '  string mText "%s"\n  int32 mMaxLineWidth 0\n  bool mEncoding 1\n  align\n  int32 mMaxLineCount 0\n'
+             '  bool mPassword 0\n  align\n  bool mShowLastChar 0\n  align\n  int32 mEffectStyle 0\n'
+             '  color mEffectColor 0 0 0 1\n  int32 mSymbols 1\n  float x 1\n  float y 1\n  int32 mMorvaFontStyle 0\n'
+             '  float mLineWidth 0\n  bool mMultiline 1\n  align' %
+             (' '.join(fmtf(float(c)) for c in color), pivot, depth, self.res, FONT, text))
+        n.comp(Comp('Behaviour', (self.res, S_LABEL), f))
+        return n
+
+    def button(self, name, pos, size, target, function, active=True):
+        n = Node(name, pos, (1, 1, 1), active)
+        n.comp(Comp('BoxCollider', fields=size))
+        n.comp(Comp('Behaviour', (self.res, S_BUTTONACTION),
+                    lambda: '  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger 0\n'
+                            '  bool m_includeChildren 0\n  align' % (target.id, function)))
+        return n
+
+    def slider(self, name, pos, size, fill_sprite, depth, value):
+        n = Node(name, pos)
+        n.add(self.sprite('Background', 'bar_bg', (0, 0, 0), size, depth))
+        fg = n.add(self.sprite('Foreground', fill_sprite, (-size[0] / 2.0 + size[0] * value / 2.0, 0, 0),
+                               (size[0] * value, size[1]), depth + 1))
+        n.comp(Comp('Behaviour', (self.res, S_SLIDER),
+                    lambda: '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x %s\n  float y %s\n'
+                            '  pptr eventReceiver 0 0\n  string functionName ""\n  int32 numberOfSteps 0\n'
+                            '  float rawValue %s' % (fg.tid, fmtf(float(size[0])), fmtf(float(size[1])), fmtf(value))))
+        return n
+
+    @staticmethod
+    def behaviour(node, script, fields):
+        return node.comp(Comp('Behaviour', script, fields))
+
+
+def camera_fields(clear, depth, bits):
+    return ('  uint8 m_Enabled 1\n  align\n  uint32 m_ClearFlags %d\n  float r 0.12\n  float g 0.14\n  float b 0.26\n'
+            '  float a 1\n  float x 0\n  float y 0\n  float width 1\n  float height 1\n  float near 0.3\n  float far 1000\n'
+            '  float fieldOfView 60\n  bool orthographic 1\n  align\n  float orthographicSize 1\n  float m_Depth %s\n'
+            '  uint32 m_Bits %d\n  int32 m_RenderingPath -1\n  pptr m_TargetTexture 0 0\n  uint32 m_TargetDisplay 0\n'
+            '  bool m_HDR 0\n  bool m_OcclusionCulling 0\n  align\n  float m_StereoConvergence 10\n'
+            '  float m_StereoSeparation 0.022' % (clear, fmtf(float(depth)), bits))
+
+
+UICAMERA_FIELDS = ('  bool debug 0\n  align\n  bool useMouse 0\n  align\n  bool useTouch 1\n  align\n  bool allowMultiTouch 0\n'
+                   '  align\n  bool useKeyboard 0\n  align\n  bool useController 0\n  align\n  bool stickyPress 1\n  align\n'
+                   '  int32 eventReceiverMask -1\n  bool clipRaycasts 1\n  align\n  float tooltipDelay 1\n'
+                   '  bool stickyTooltip 1\n  align\n  float mouseDragThreshold 4\n  float mouseClickThreshold 10\n'
+                   '  float touchDragThreshold 40\n  float touchClickThreshold 40\n  float rangeDistance -1\n'
+                   '  string scrollAxisName ""\n  string verticalAxisName ""\n  string horizontalAxisName ""\n'
+                   '  int32 submitKey0 0\n  int32 submitKey1 0\n  int32 cancelKey0 0\n  int32 cancelKey1 0')
+
+
+def panel_fields(clip=None):
+    if clip is None:
+        return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
+                '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping 0\n'
+                '  color mClipRange 0 0 0 0\n  float x 4\n  float y 4')
+    return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
+            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping 0\n'
+            '  color mClipRange %s\n  float x 4\n  float y 4' % ' '.join(fmtf(float(v)) for v in clip))
+
+
+def refs(pairs):
+    """Handler fields: (kind, name, value) in order; value a Node, a Comp, a list, a number."""
+    def text():
+        lines = []
+        for kind, name, v in pairs:
+            if kind == 'go':
+                lines.append('  pptr %s 0 %d' % (name, v.id if v is not None else 0))
+            elif kind == 'comp':
+                lines.append('  pptr %s 0 %d' % (name, v.id if v is not None else 0))
+            elif kind == 'golist':
+                lines.append('  int32 %s %d' % (name, len(v)))
+                lines.extend('  pptr data 0 %d' % x.id for x in v)
+            elif kind == 'complist':
+                lines.append('  int32 %s %d' % (name, len(v)))
+                lines.extend('  pptr data 0 %d' % x.id for x in v)
+            elif kind == 'float':
+                lines.append('  float %s %s' % (name, fmtf(float(v))))
+            elif kind == 'int':
+                lines.append('  int32 %s %d' % (name, v))
+            elif kind == 'double':
+                lines.append('  double %s %s' % (name, fmtf(float(v))))
+            elif kind == 'bool':
+                lines.append('  bool %s %d' % (name, 1 if v else 0))
+                lines.append('  align')
+        return '\n'.join(lines)
+    return text
+
+
+U = 2.25  # units per point under a root 720 units high
+
+
+def pt(x, y, z=0):
+    """A point of the 568 x 320 view (origin top left) in units of a root 720 high."""
+    return ((x - 284) * U, (160 - y) * U, z)
+
+
+# ---------------------------------------------------------------- chapter map
+MAP_ORIGIN = (140, 200)
+NODE_OFFSETS = [(0, 0), (50, -22), (100, 4), (150, -24), (200, 6), (250, -20), (300, 10), (345, -18)]
+BIG = {0, 2, 4, 7}
+
+
+def write_map():
+    k = Kit(0)
+    base = 24400
+    # Where the map's root sits under the home root: its local origin is node "1"
+    # (the content scrolls so that the current node lands there).
+    root = Node('Chapter1', pt(MAP_ORIGIN[0], MAP_ORIGIN[1], 10))
+    root.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    handler_holder = root  # the handler sits on the root beside its panel
+    # The ground lies behind the drag panel's nodes (another draw call).
+    root.add(k.sprite('Ground', 'map_bg', (172 * U, 5 * U, 8), (400 * U, 90 * U), 0, (1, 1, 1, 1)))
+    drag = root.add(Node('DragPanel'))
+    drag.comp(Comp('Behaviour', (0, S_PANEL), panel_fields((0, 0, 6000, 6000))))
+    drag.comp(Comp('Behaviour', (0, S_DRAG),
+                   '  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 0\n  align\n  int32 dragEffect 2\n'
+                   '  bool smoothDragStart 1\n  align\n  float x 1\n  float y 0\n  float z 0\n  float scrollWheelFactor 0\n'
+                   '  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n  align\n'
+                   '  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0'))
+    parent = drag.add(Node('Nodes'))
+    nodes, containers = [], []
+    # Path dots between neighbouring nodes.
+    for i in range(len(NODE_OFFSETS) - 1):
+        (x0, y0), (x1, y1) = NODE_OFFSETS[i], NODE_OFFSETS[i + 1]
+        for j in (1, 2, 3):
+            t = j / 4.0
+            parent.add(k.sprite('path', 'map_path', ((x0 + (x1 - x0) * t) * U, -(y0 + (y1 - y0) * t) * U, 0),
+                                (4 * U, 4 * U), 1))
+    for i, (dx, dy) in enumerate(NODE_OFFSETS):
+        big = i in BIG
+        size = 30 if big else 20
+        n = Node(str(i + 1), (dx * U, -dy * U, 0))
+        parent.add(n)
+        n.comp(Comp('BoxCollider', fields=(size * U, size * U)))
+        n.comp(Comp('Behaviour', (0, S_BUTTONACTION),
+                    lambda: '  pptr m_target 0 %d\n  string m_functionName "OnNodeClicked"\n  int32 m_trigger 0\n'
+                            '  bool m_includeChildren 0\n  align' % root.id))
+        container = Comp('Behaviour', (0, S_STARLOCK), None)
+        n.comp(container)
+        n.add(k.sprite('node', 'map_node', (0, 0, 0), (size * U, size * U), 2))
+        n.add(k.sprite('node_color', 'map_node_color', (0, 0, 0), ((size - 8) * U, (size - 8) * U), 3,
+                       (0.95, 0.78, 0.35, 1)))
+        n.add(k.label('Number', str(i + 1), (0, 0, 0), (12 if big else 9) * U, 5, (0.1, 0.1, 0.15, 1)))
+        n.add(k.sprite('Indicator', 'map_indicator', (0, (size / 2.0 + 10) * U, 0), (12 * U, 12 * U), 6))
+        stars = n.add(Node('Stars', (0, -(size / 2.0 + 8) * U, 0)))
+        slots = []
+        for s in range(3):
+            slot = stars.add(Node('Star%d' % s, ((s - 1) * 10 * U, 0, 0)))
+            slot.add(k.sprite('Empty', 'star_empty', (0, 0, 0), (8 * U, 8 * U), 4))
+            normal = slot.add(k.sprite('Normal', 'star_normal', (0, 0, 0), (8 * U, 8 * U), 5, active=False))
+            elite = slot.add(k.sprite('Elite', 'star_elite', (0, 0, 0), (5 * U, 5 * U), 6, active=False))
+            sh = Comp('Behaviour', (0, S_STAR), None)
+            sh.fields = (lambda nn=normal, ee=elite: '  pptr m_normalStar 0 %d\n  pptr m_eliteStar 0 %d' % (nn.id, ee.id))
+            slot.comp(sh)
+            slots.append(sh)
+        lock = stars.add(k.sprite('Lock', 'icon_lock', (0, 0, 0), (10 * U, 10 * U), 6, active=False))
+        ns = Comp('Behaviour', (0, S_NODESTAR), None)
+        ns.fields = (lambda sl=slots, lk=lock: '  int32 m_starList %d\n%s\n  pptr m_lock 0 %d' %
+                     (len(sl), '\n'.join('  pptr data 0 %d' % x.id for x in sl), lk.id))
+        stars.comp(ns)
+        container.fields = (lambda st=stars: '  pptr m_starLockObj 0 %d' % st.id)
+        nodes.append(n)
+    handler = Comp('Behaviour', (0, S_MAP), lambda: '  pptr m_parentNode 0 %d' % parent.id)
+    handler_holder.comp(handler)
+    w = Writer(base, 0)
+    w.assign(root)
+    assert w.next <= 25000, w.next
+    out = ['# The quest map of chapter 1 (Maps/Chapter1, UIMapHandler): eight nodes "1" to "8"',
+           '# under "Nodes" along a path over a green ground; big nodes (1, 3, 5, 8) carry a row',
+           '# of three star slots and a lock, each node its body, coloured sprite, number and',
+           '# indicator. Its root is placed under the home root so that node "1" covers the',
+           '# view point (140, 200). Path ids 24400-24999 (written by the home screen\'s layout',
+           '# script; numbers in units of a root 720 high).']
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+# ---------------------------------------------------------------- status bar
+def write_status():
+    k = Kit(0)
+    base = 25000
+    root = Node('StatusLayer')
+    cam = root.add(Node('Camera', (0, 0, -5)))
+    cam.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    cam.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                              '  int32 manualHeight 320\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    y = 146
+    center = panel.add(Node('TopCenter'))
+    center.add(k.sprite('Background', 'status_bg', (0, y, 0), (568, 28), 0))
+    left = panel.add(Node('TopLeft'))
+    lvl = left.add(k.label('Level', '1', (-266, y, 0), 14, 3, (1, 0.9, 0.4, 1)))
+    name = left.add(k.label('Name', 'Player', (-250, y + 5, 0), 11, 3, (1, 1, 1, 1), pivot=3))
+    title = left.add(k.label('Title', 'Player', (-250, y - 7, 0), 8, 3, (0.7, 0.75, 0.9, 1), pivot=3))
+    xp = left.add(k.label('Xp', '', (-150, y, 0), 8, 3, active=True))
+    exp = left.add(k.slider('ExpBar', (-140, y - 8, 0), (60, 4), 'bar_exp', 2, 0.1))
+    right = panel.add(Node('TopRight'))
+    right.add(k.sprite('EnergyIcon', 'icon_energy', (-112, y, 0), (14, 14), 3))
+    energy = right.add(k.label('Energy', '0/0', (-100, y + 3, 0), 12, 3, pivot=3))
+    refill = right.add(k.label('RefillTime', '', (-100, y - 8, 0), 8, 3, (0.8, 1, 0.8, 1), pivot=3))
+    stamina = right.add(k.slider('EnergyBar', (-30, y + 6, 0), (40, 4), 'bar_energy', 2, 0.1))
+    plusE = right.add(k.button('EnergyPlus', (0, y, 0), (18, 18), root, 'OnIncreaseStaminaClicked'))
+    plusE.add(k.sprite('Background', 'btn_plus', (0, 0, 0), (14, 14), 4))
+    plusE.add(k.label('Label', '+', (0, 1, 0), 12, 5))
+    gems = right.add(Node('Gems', (45, y, 0)))
+    gems.add(k.label('Amount', '0', (10, 0, 0), 12, 3, (0.6, 0.9, 1, 1), pivot=5))
+    gems.add(k.sprite('Icon', 'icon_gem', (20, 0, 0), (14, 14), 3))
+    plusG = gems.add(k.button('GemPlus', (38, 0, 0), (18, 18), root, 'OnIncreaseDiamondClicked'))
+    plusG.add(k.sprite('Background', 'btn_plus', (0, 0, 0), (14, 14), 4))
+    plusG.add(k.label('Label', '+', (0, 1, 0), 12, 5))
+    gold = right.add(Node('Gold', (160, y, 0)))
+    gold.add(k.label('Amount', '0', (12, 0, 0), 12, 3, (1, 0.9, 0.4, 1), pivot=5))
+    gold.add(k.sprite('Icon', 'icon_gold', (22, 0, 0), (14, 14), 3))
+    plusC = gold.add(k.button('ConvertGoldButton', (40, 0, 0), (18, 18), root, 'OnConvertGoldClicked'))
+    plusC.add(k.sprite('Background', 'btn_plus', (0, 0, 0), (14, 14), 4))
+    plusC.add(k.label('Label', '+', (0, 1, 0), 12, 5))
+    shard = right.add(Node('Shards', (200, y - 24, 0), active=False))
+    shard.add(k.label('Amount', '', (0, 0, 0), 10, 3))
+    pvp = [right.add(k.sprite('ArenaGem%d' % i, 'arena_gem', (-150 + 10 * i, y - 24, 0), (8, 8), 3, active=False))
+           for i in range(5)]
+    comp_of = lambda n: n.comps[0]
+    handler = Comp('Behaviour', (0, S_STATUS), refs([
+        ('go', 'm_anchorObjTopCenter', center), ('go', 'm_anchorObjTopLeft', left), ('go', 'm_anchorObjTopRight', right),
+        ('comp', 'm_playerNameLabel', comp_of(name)), ('comp', 'm_playerTitleLabel', comp_of(title)),
+        ('comp', 'm_playerLevelValueLabel', comp_of(lvl)), ('comp', 'm_playerXpValueLabel', comp_of(xp)),
+        ('comp', 'm_playerStaminaValueLabel', comp_of(energy)), ('comp', 'm_playerStaminaRefillTimeLabel', comp_of(refill)),
+        ('go', 'm_staminaProgressBarObj', stamina), ('go', 'm_diamondBarObj', gems), ('go', 'm_goldBarObj', gold),
+        ('go', 'm_expProgressBarObj', exp),
+        ('go', 'm_shardBarObj', shard), ('go', 'm_goldPlusButton', plusC), ('golist', 'm_pvpGemObjs', pvp)]))
+    root.comp(handler)
+    w = Writer(base, 0)
+    w.assign(root)
+    assert w.next <= 25300, w.next
+    out = ['# The status bar (UiLayers/StatusLayer, StatusLayerHandler): along the top of the view',
+           '# a navy strip with, on the left, the level, name, title and experience bar, on the',
+           '# right the energy value, its bar, the refill countdown and plus button, gems and',
+           '# gold with their plus buttons (the gold one the converter\'s), the hidden shard bar',
+           '# and arena gems. Path ids 25000-25299 (the block 24200-24299 of its least form is',
+           '# free again).']
+    w.emit(root, out)
+    out.append(script(S_STATUS, 'StatusLayerHandler'))
+    return '\n'.join(out) + '\n'
+
+
+# ---------------------------------------------------------------- MainScreen level
+def write_level():
+    k = Kit(2)
+    R = lambda s: (2, s)
+    # Scripts from the resources file are file 2 here.
+    kit_sprite = k.sprite
+    scene = Node('MainScreenScene')
+    uiroot = Node('UI Root')
+    uiroot.comp(Comp('Behaviour', R(S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                            '  int32 manualHeight 720\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', R(S_PANEL), panel_fields()))
+    home = panel.add(Node('Home'))
+
+    def door(name, sprite, caption, x, y, function, w=48, h=40):
+        b = home.add(k.button(name, pt(x, y), (w * U, h * U), scene, function))
+        s = b.add(kit_sprite('Sprite', sprite, (0, 0, 0), (w * U, h * U), 10))
+        b.add(k.label('Label', caption, (0, -(h / 2.0 + 6) * U, 0), 10 * U, 12, (1, 1, 1, 1)))
+        return b, s
+
+    def small(name, caption, x, y, function, w=52, h=22):
+        b = home.add(k.button(name, pt(x, y), (w * U, h * U), scene, function))
+        b.add(kit_sprite('Sprite', 'btn_small', (0, 0, 0), (w * U, h * U), 10))
+        b.add(k.label('Label', caption, (0, 0, 0), 10 * U, 12))
+        return b
+
+    def badge(parent, name, text='1', active=False):
+        g = parent.add(Node(name, (20 * U, 10 * U, 0), active=active))
+        g.add(kit_sprite('Badge', 'badge_red', (0, 0, 0), (12 * U, 12 * U), 14))
+        lab = g.add(k.label('Count', text, (0, 0, 0), 9 * U, 15))
+        return g, lab
+
+    # Profile block under the status bar.
+    profile = home.add(k.button('Profile', pt(110, 60), (190 * U, 44 * U), scene, 'OnProfileClicked'))
+    profile.add(kit_sprite('Frame', 'profile_frame', (0, 0, 0), (190 * U, 44 * U), 8, sliced=False))
+    profile.add(kit_sprite('Avatar', 'avatar_placeholder', (-75 * U, 0, 0), (36 * U, 36 * U), 9))
+    pname = profile.add(k.label('Name', 'Player', (-50 * U, 10 * U, 0), 12 * U, 11, pivot=3))
+    plevel = profile.add(k.label('Level', 'Lv 1', (-50 * U, -6 * U, 0), 10 * U, 11, (1, 0.9, 0.4, 1), pivot=3))
+    pvip = profile.add(k.label('VIP', 'VIP 0', (30 * U, -6 * U, 0), 10 * U, 11, (0.9, 0.6, 1, 1), pivot=3))
+    pexp = profile.add(k.slider('Exp', (20 * U, -16 * U, 0), (130 * U, 4 * U), 'bar_exp', 11, 0.1))
+    # Doors.
+    vortex, vortexS = door('VortexButton', 'btn_crypt', 'Crypt', 40, 120, 'OnVortexClicked')
+    world, _ = door('WorldButton', 'btn_world', 'World', 280, 290, 'OnQuestClicked')
+    shop, shopS = door('ShopButton', 'btn_shop', 'Shop', 360, 290, 'OnShopClicked')
+    portal, _ = door('PortalButton', 'btn_portal', 'Portal', 440, 290, 'OnSummonClicked')
+    arena, arenaS = door('ArenaButton', 'btn_arena', 'Arena', 520, 290, 'OnArenaClicked')
+    daily, _ = door('DailyLoginButton', 'btn_calendar', 'Calendar', 40, 260, 'OnDailyLoginClicked')
+    dcount, _ = badge(daily, 'DailyLoginCount', '!')
+    early = home.add(k.button('EarlyBirdButton', pt(40, 190), (48 * U, 40 * U), scene, 'OnEarlyBirdClicked', active=False))
+    early.add(kit_sprite('Sprite', 'btn_earlybird', (0, 0, 0), (48 * U, 40 * U), 10))
+    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, 6 * U, 0), 9 * U, 12))
+    earlyTime = early.add(k.label('TimeLeft', '', (0, -8 * U, 0), 9 * U, 12))
+    peddler = home.add(k.button('ShopPeddlerButton', pt(110, 260), (48 * U, 40 * U), scene, 'OnShopPeddlerClicked',
+                                active=False))
+    peddler.add(kit_sprite('Sprite', 'btn_peddler', (0, 0, 0), (48 * U, 40 * U), 10))
+    pedTime = peddler.add(k.label('TimeLeft', '', (0, -8 * U, 0), 9 * U, 12))
+    # The right column.
+    news = small('NewsButton', 'News', 536, 80, 'OnNewsButtonCllicked')
+    newsLabel = news.children[1]
+    newsBadge, newsCount = badge(news, 'NewsCount', '')
+    inbox = small('InboxButton', 'Inbox', 536, 110, 'OnInboxClicked')
+    inboxBadge, inboxCount = badge(inbox, 'InboxCount')
+    rank = small('RankButton', 'Rank', 536, 140, 'OnArenaClicked')
+    menu = small('MenuButton', 'Menu', 536, 170, 'OnMenuButtonClicked')
+    ach = small('AchievementButton', 'Quests', 536, 200, 'OnAchievementClicked')
+    claimBadge, claimCount = badge(ach, 'ClaimCount')
+    squad = home.add(Node('Squad', pt(284, 240)))
+    unitlist = Comp('Behaviour', R(S_UNITLIST), '')
+    squad.comp(unitlist)
+    first = lambda n: n.comps[0]
+    lab = lambda n: n.children[1].comps[0] if n.children[1].comps else None
+    handler = Comp('Behaviour', R(190), refs([
+        ('go', 'm_uiRoot', home), ('go', 'm_menuBtn', menu), ('go', 'm_rankBtn', rank), ('go', 'm_inboxBtn', inbox),
+        ('go', 'm_claimCountObj', claimBadge), ('go', 'm_inboxCountObj', inboxBadge),
+        ('comp', 'm_claimCountLabel', first(claimCount)), ('comp', 'm_inboxCountLabel', first(inboxCount)),
+        ('go', 'm_shoppeddlerBtn', peddler), ('comp', 'm_timeleftLabel', first(pedTime)),
+        ('go', 'm_dailyloginBtn', daily), ('go', 'm_earlyBirdBtn', early), ('comp', 'm_earlyBirdTimeLeft', first(earlyTime)),
+        ('comp', 'm_newsLabel', first(newsLabel)), ('comp', 'm_newsCountLabel', first(newsCount)),
+        ('go', 'm_newsCountObject', newsBadge), ('comp', 'm_imgPlayerIcon', None),
+        ('comp', 'm_labelPlayerName', first(pname)), ('comp', 'm_labelPlayerLevel', first(plevel)),
+        ('comp', 'm_labelPlayerVIP', first(pvip)), ('comp', 'm_expSlider', first(pexp)),
+        ('comp', 'm_unitListHandler', unitlist), ('float', 'm_minAnimationTime', 5), ('float', 'm_maxAnimationTime', 10),
+        ('go', 'm_worldButton', world), ('go', 'm_portalButton', portal), ('go', 'm_vortexButton', vortex),
+        ('go', 'm_arenaButton', arena), ('go', 'm_shopButton', shop),
+        ('comp', 'm_imgMerchantButton', first(shopS)), ('comp', 'm_imgArenaButton', first(arenaS)),
+        ('comp', 'm_imgVortexButton', first(vortexS)), ('comp', 'm_earlyBirdLabel', first(earlyLabel))]))
+    scene.comp(handler)
+    camera = Node('Main Camera', (0, 0, -5))
+    camera.comp(Comp('Camera', fields=camera_fields(2, -1, 1023)))
+    camera.comp(Comp('Behaviour', R(S_CAMERA), UICAMERA_FIELDS))
+    w = Writer(40, 2)
+    w.assign(camera)
+    w.assign(uiroot)
+    w.assign(scene)
+    out = ['# The MainScreen level (build index 1, file level0): the home screen. A camera clearing',
+           '# to dark slate that draws the scene\'s layers (0-9); under a root 720 units high',
+           '# (one point of the 568 x 320 view is 2.25 units) the home widgets ("Home", the',
+           '# handler\'s m_uiRoot, which also takes the chapter map): the profile block below',
+           '# the status bar, the vortex door (40, 120), the early-offer (40, 190) and',
+           '# daily-login (40, 260) buttons on the left, the peddler (110, 260), the world,',
+           '# shop, summon (440, 290) and arena doors along the bottom, the news, inbox, rank,',
+           '# menu and achievement buttons on the right; and the home screen\'s handler',
+           '# (MainScreenSceneHandler on "MainScreenScene", script 190) with every reference.',
+           '# Written by the home screen\'s layout script.',
+           'version 9', 'engine "4.6.4p4"',
+           '# The engine\'s built-in resource file (file 1).', 'external "library/vanta default resources"',
+           '# The resource file (file 2): scripts, atlases and the interface font.', 'external "resources.assets"',
+           ]
+    w.emit(camera, out)
+    w.emit(uiroot, out)
+    w.emit(scene, out)
+    return '\n'.join(out) + '\n'
+
+
+os.makedirs(os.path.join(ROOT, 'content/game/prefabs/Atlases'), exist_ok=True)
+os.makedirs(os.path.join(ROOT, 'content/game/prefabs/Maps'), exist_ok=True)
+open(os.path.join(ROOT, 'content/game/prefabs/Atlases/HomeAtlas.txt'), 'w').write(write_atlas())
+open(os.path.join(ROOT, 'content/game/prefabs/Maps/Chapter1.txt'), 'w').write(write_map())
+open(os.path.join(ROOT, 'content/game/prefabs/UiLayers/StatusLayer.txt'), 'w').write(write_status())
+open(os.path.join(ROOT, 'content/game/MainScreen.txt'), 'w').write(write_level())
