@@ -2,9 +2,12 @@
 
 #include "api/Physics.h"
 #include "api/services/Debug.h"
+#include "game/base/CompositeTasks.h"
 #include "game/base/Http.h"
 #include "game/base/Service.h"
 #include "game/content/MorvaExtensions.h"
+#include "game/content/ResourceService.h"
+#include "game/content/UnitAssetService.h"
 #include "game/content/SqlText.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -13,13 +16,20 @@
 #include "game/online/AnalyticsManager.h"
 #include "game/online/GameServerService.h"
 #include "game/plugins/GeneralExtensions.h"
+#include "game/screens/home/DailyLoginCalendar.h"
 #include "game/screens/home/MainScreenSceneHandler.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/SceneService.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
+#include "game/widgets/UITexture.h"
+#include "game/battle/data/MorvaCommon.h"
 #include "objrt/box.h"
+#include "objrt/delegate.h"
 
 #include <string>
+#include <vector>
 
 namespace game
 {
@@ -108,24 +118,168 @@ Ref<String> DailyLoginLayerHandler::DailyAmountFormat(uint32_t q)
     return Text(Grouped(q));
 }
 
-void DailyLoginLayerHandler::Start()
+void DailyLoginLayerHandler::ctor()
+{
+    VantaEngine::RiziBehaviour::ctor();
+    m_daily_loginDay = -1;
+}
+
+void DailyLoginLayerHandler::Awake()
+{
+    StartCoroutine(Ref<System::Collections::IEnumerator>(CheckResources()));
+}
+
+void DailyLoginLayerHandler::OnEnable()
+{
+    objrt::AddHandler(S().OnDLCDownloadComplete,
+                      objrt::NewDelegate<UlviAction>(this, &DailyLoginLayerHandler::OnDLCComplete));
+}
+
+void DailyLoginLayerHandler::OnDisable()
+{
+    objrt::RemoveHandler(S().OnDLCDownloadComplete,
+                         objrt::NewDelegate<UlviAction>(this, &DailyLoginLayerHandler::OnDLCComplete));
+}
+
+namespace
+{
+void Raise(const Ref<UlviAction>& event)
+{
+    if (event)
+        event->Invoke(objrt::Array<Ref<System::Object>>::New(0));
+}
+
+// The records whose files the calendar shows: the units of unit and shard days,
+// the items of item and material days.
+Ref<UlviBase::MetaObjectList> RewardRecords(const Ref<DailyLoginLayerHandler::RewardMap>& map)
+{
+    Ref<UlviBase::MetaObjectList> records = objrt::New<UlviBase::MetaObjectList>();
+    Ref<GameMetaManager> meta = GameUtility::GetMetaManager();
+    if (!map || !meta)
+        return records;
+    for (int32_t dayNumber = 1; dayNumber <= DailyLoginLayerHandler::MAX_DAY_NUM; ++dayNumber)
+    {
+        Ref<MDailyLoginReward> record = RecordOf(map, dayNumber);
+        if (!record || record->GetRewardID() == 0)
+            continue;
+        const char* table = nullptr;
+        switch (record->get_RewardType())
+        {
+        case DailyLoginRewardType::Unit:
+        case DailyLoginRewardType::Shard: table = "unit_data"; break;
+        case DailyLoginRewardType::Item:
+        case DailyLoginRewardType::Material: table = "items_data"; break;
+        default: break;
+        }
+        if (!table)
+            continue;
+        try
+        {
+            if (Ref<UlviBase::MBaseObject> object = meta->GetMetaObject(record->GetRewardID(), Text(table)))
+                records->Add(object);
+        }
+        catch (const objrt::ManagedException&)
+        {
+        }
+    }
+    return records;
+}
+
+Ref<DailyLoginLayerHandler::RewardMap> CalendarTable()
+{
+    if (Ref<GameMetaManager> meta = GameUtility::GetMetaManager())
+        if (auto table = meta->GetMetaTable<UlviBase::MetaTable<MDailyLoginReward>>("daily_login_thirty_day"))
+            return table->data;
+    return nullptr;
+}
+}
+
+objrt::Coro DailyLoginLayerHandler::CheckResources()
+{
+    Ref<DailyLoginLayerHandler> self(this);
+    // Past OnEnable, which subscribes to the completion.
+    co_yield nullptr;
+    Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>();
+    Ref<ResourceService::DownloadList> missing = objrt::New<ResourceService::DownloadList>();
+    if (resources)
+        co_yield Ref<System::Object>(
+            VantaExtensions::CoroutineExtensions::StartTask(
+                this, Ref<System::Collections::IEnumerator>(
+                          resources->GetMissingResources(RewardRecords(CalendarTable()), missing, true)))
+                ->get_UntilDone());
+    m_downloader = resources && missing->get_Count() > 0 ? resources->GetDownloaderForResources(missing) : nullptr;
+    if (!m_downloader)
+    {
+        Raise(S().OnDLCDownloadComplete);
+        co_return;
+    }
+    m_downloader->SetDelegate(Ref<UlviBase::IMultiDownloader>(this));
+    m_downloader->SetParallelTask(GameConstant::DLC_PARALLEL_TASK_COUNT, this);
+    if (Ref<UlviBase::Task> task = m_downloader->StartDownloading(false))
+        co_yield Ref<System::Object>(task->get_UntilDone());
+}
+
+void DailyLoginLayerHandler::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VantaEngine::WWW>,
+                                                   Ref<String>)
+{
+    if (Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>(); resources && downloader)
+        resources->SaveAssetVersionLocally(downloader->GetFileName(), downloader->GetTag());
+}
+
+void DailyLoginLayerHandler::AllDownloadComplete(int32_t failCount)
+{
+    if (failCount <= 0)
+    {
+        m_retryCount = 0;
+        Raise(S().OnDLCDownloadComplete);
+        return;
+    }
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    if (!popups)
+        return;
+    Ref<DailyLoginLayerHandler> self(this);
+    if (m_retryCount > GameConstant::DLC_RETRY_COUNT)
+        popups->ShowGeneralInfoTopestPopup(
+            Text("POPUP_ERROR_TEXT"), Text("POPUP_DOWNLOAD_LIMIT_EXCEED_TEXT"), Text(""), true,
+            objrt::NewDelegate<UlviAction>([self](Ref<objrt::Array<Ref<System::Object>>>) {
+                self->m_retryCount = 0;
+                if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
+                    scenes->EnterMainScreen(false);
+            }),
+            true);
+    else
+        popups->ShowGeneralInfoTopestPopup(
+            Text("POPUP_ERROR_TEXT"), Text("POPUP_DOWNLOAD_FAILED_TEXT"), Text("POPUP_DOWNLOAD_TEXT"), true,
+            objrt::NewDelegate<UlviAction>([self](Ref<objrt::Array<Ref<System::Object>>>) {
+                ++self->m_retryCount;
+                if (self->m_downloader)
+                    self->m_downloader->retryFailedRequest(false);
+            }),
+            true);
+}
+
+void DailyLoginLayerHandler::OnDLCComplete(Ref<objrt::Array<Ref<System::Object>>>)
 {
     InitDailyLoginList();
+}
+
+bool DailyLoginLayerHandler::ClaimOpen()
+{
+    return CanClaim(GameUtility::GetGamePlayer());
 }
 
 void DailyLoginLayerHandler::InitDailyLoginList()
 {
     using VantaExtensions::MorvaExtensions;
+    if (!Alive(m_dailyHandler))
+        return;
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     m_daily_loginDay = DayCounter(player);
     m_canlogin = CanClaim(player);
     MorvaExtensions::SetLocalizedSqlText(m_btnCollectLabel, Text("COLLECT_TEXT"), false, nullptr);
     MorvaExtensions::SetLocalizedSqlText(m_titleLabel, Text("DAILY_LOGIN_REWARDS_TEXT"), false, nullptr);
     MorvaExtensions::SetLocalizedSqlText(m_todayLoginRewardLabel, Text("TODAY_LOGIN_REWARD_TEXT"), false, nullptr);
-    m_dailyLoginDict = nullptr;
-    if (Ref<GameMetaManager> meta = GameUtility::GetMetaManager())
-        if (auto table = meta->GetMetaTable<UlviBase::MetaTable<MDailyLoginReward>>("daily_login_thirty_day"))
-            m_dailyLoginDict = table->data;
+    m_dailyLoginDict = CalendarTable();
     day = m_canlogin ? m_daily_loginDay : m_daily_loginDay - 1;
     if (Alive(m_dailyLoginDay))
     {
@@ -133,8 +287,52 @@ void DailyLoginLayerHandler::InitDailyLoginList()
         m_dailyLoginDay->set_text(Text((dayText ? objrt::ToUtf8(dayText) : std::string()) + " " + std::to_string(day)));
         VantaExtensions::GeneralExtensions::ConstraintSize(m_dailyLoginDay, 0, 0);
     }
+    StartCoroutine(Ref<System::Collections::IEnumerator>(LoadUnitAssets()));
+}
+
+objrt::Coro DailyLoginLayerHandler::LoadUnitAssets()
+{
+    Ref<DailyLoginLayerHandler> self(this);
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<VantaEngine::GameObject> blocking = popups ? popups->get_Blocking() : nullptr;
+    if (Alive(blocking))
+        blocking->SetActive(true);
+    if (Alive(m_collectButton))
+        if (Ref<VantaEngine::Collider> collider = m_collectButton->GetComponent<VantaEngine::Collider>(); Alive(collider))
+            collider->set_enabled(false);
+    Ref<UnitAssetService::Ids> ids = objrt::New<UnitAssetService::Ids>();
+    for (int32_t dayNumber = 1; dayNumber <= MAX_DAY_NUM; ++dayNumber)
+        if (Ref<MDailyLoginReward> record = RecordOf(m_dailyLoginDict, dayNumber);
+            record && record->get_RewardType() == DailyLoginRewardType::Unit && !ids->Contains(record->GetRewardID()))
+            ids->Add(record->GetRewardID());
+    Ref<UnitAssetService> units = UlviBase::Service::Get<UnitAssetService>();
+    if (units && ids->get_Count() > 0)
+        if (Ref<UnitAssetService::Tasks> tasks = units->generateListLoadTask(ids, 4, false))
+        {
+            Ref<UlviBase::ParallelTasks> all = objrt::New<UlviBase::ParallelTasks>(Ref<VantaEngine::RiziBehaviour>(this));
+            for (int32_t i = 0; i < tasks->get_Count(); ++i)
+                all->addTask(tasks->get_Item(i));
+            all->Start();
+            co_yield Ref<System::Object>(all->get_UntilDone());
+        }
+    InitDailyLoginData();
+}
+
+void DailyLoginLayerHandler::InitDailyLoginData()
+{
+    if (Alive(m_dailyHandler))
+    {
+        auto data = objrt::Array<Ref<System::Object>>::New(2);
+        (*data)[0] = m_dailyLoginDict;
+        (*data)[1] = objrt::Box(m_daily_loginDay);
+        m_dailyHandler->SetData(data);
+        m_dailyHandler->CreateList(m_dailyLoginDict ? m_dailyLoginDict->get_Count() : 0);
+    }
     LoadTodayData();
     RefreshCollectButton();
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        if (Ref<VantaEngine::GameObject> blocking = popups->get_Blocking(); Alive(blocking))
+            blocking->SetActive(false);
     VantaEngine::Debug::Log(Text("DailyLoginPopup ready"));
 }
 
@@ -158,6 +356,20 @@ void DailyLoginLayerHandler::LoadTodayData()
     case DailyLoginRewardType::Unit: m_rewardID = record->GetRewardID(); break;
     default: break;
     }
+    if (Ref<UITexture> icon = Alive(m_todayIconTexture) ? m_todayIconTexture->GetComponent<UITexture>() : nullptr;
+        Alive(icon))
+        switch (record->get_RewardType())
+        {
+        case DailyLoginRewardType::Gold: MorvaCommon::SetRewardIconTexture(icon, static_cast<REWARD_TYPE>(11), false); break;
+        case DailyLoginRewardType::Diamonds: MorvaCommon::SetRewardIconTexture(icon, static_cast<REWARD_TYPE>(12), false); break;
+        case DailyLoginRewardType::Energy: MorvaCommon::SetRewardIconTexture(icon, static_cast<REWARD_TYPE>(8), false); break;
+        case DailyLoginRewardType::Shard: MorvaCommon::SetRewardIconTexture(icon, static_cast<REWARD_TYPE>(13), false); break;
+        case DailyLoginRewardType::Item:
+        case DailyLoginRewardType::Material:
+        case DailyLoginRewardType::EvolutionMaterial: MorvaCommon::SetItemIconTexture(icon, record->GetRewardID(), false); break;
+        case DailyLoginRewardType::Unit: MorvaCommon::SetUnitIconTexture(icon, record->GetRewardID(), false); break;
+        default: break;
+        }
     if (Alive(m_subTitleLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(
             m_subTitleLabel, Text("POPUP_LOGINREWARD_TEXT"), false,
@@ -185,7 +397,9 @@ void DailyLoginLayerHandler::OnCollectButtonClicked(Ref<VantaEngine::GameObject>
     if (Alive(clicked))
         if (Ref<VantaEngine::Collider> collider = clicked->GetComponent<VantaEngine::Collider>(); Alive(collider))
             collider->set_enabled(false);
-    m_claimReward = RecordOf(m_dailyLoginDict, m_daily_loginDay);
+    if (Alive(clicked))
+        if (Ref<DailyLoginItemHandler> cell = clicked->GetComponent<DailyLoginItemHandler>(); Alive(cell))
+            m_claimReward = cell->get_Reward();
     StartCoroutine(Ref<System::Collections::IEnumerator>(ClaimFlow()));
 }
 
@@ -244,6 +458,7 @@ void DailyLoginLayerHandler::GetReward()
     if (!record || !player)
         return;
     int32_t quantity = record->rq;
+
     if (record->vb >= 1 && player->vip_rank >= record->vb)
         quantity *= 2;
     uint32_t id = record->GetRewardID();
@@ -269,7 +484,11 @@ void DailyLoginLayerHandler::GetReward()
 void DailyLoginLayerHandler::OnCloseClicked()
 {
     if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+    {
+        if (Ref<VantaEngine::GameObject> blocking = popups->get_Blocking(); Alive(blocking))
+            blocking->SetActive(false);
         popups->CloseTopestAnimatedPopup(true, false);
+    }
     if (Ref<UlviAction> closed = S().OnDailyLoginCloseEvent)
         closed->Invoke(objrt::Array<Ref<System::Object>>::New(0));
 }
@@ -282,12 +501,17 @@ OBJRT_REGISTER(game::DailyLoginLayerHandler, "", "DailyLoginLayerHandler")
     using T = game::DailyLoginLayerHandler;
     c.StaticField("OnDailyLoginClaim", &T::Statics::OnDailyLoginClaim, Public);
     c.StaticField("OnDailyLoginCloseEvent", &T::Statics::OnDailyLoginCloseEvent, Public);
+    c.StaticField("OnDLCDownloadComplete", &T::Statics::OnDLCDownloadComplete, Private);
+    c.Implements<UlviBase::IMultiDownloader>();
+    c.Field("m_dailyHandler", &T::m_dailyHandler, Public);
     c.Field("m_dailyLoginDay", &T::m_dailyLoginDay, Public);
     c.Field("m_dailyLoginDescription", &T::m_dailyLoginDescription, Public);
     c.Field("m_btnCollectLabel", &T::m_btnCollectLabel, Public);
     c.Field("m_titleLabel", &T::m_titleLabel, Public);
     c.Field("m_subTitleLabel", &T::m_subTitleLabel, Public);
     c.Field("m_todayLoginRewardLabel", &T::m_todayLoginRewardLabel, Public);
+    c.Field("m_todayIconAtlas", &T::m_todayIconAtlas, Public);
+    c.Field("m_todayIconTexture", &T::m_todayIconTexture, Public);
     c.Field("m_collectButton", &T::m_collectButton, Public);
     c.Field("m_daily_loginDay", &T::m_daily_loginDay, Private).Attr<VantaEngine::SerializeField>();
     c.Field("m_dailyLoginDict", &T::m_dailyLoginDict, Private);
@@ -295,7 +519,15 @@ OBJRT_REGISTER(game::DailyLoginLayerHandler, "", "DailyLoginLayerHandler")
     c.Field("m_canlogin", &T::m_canlogin, Private);
     c.Field("day", &T::day, Private);
     c.Field("m_claimReward", &T::m_claimReward, Private);
-    c.Method("Start", &T::Start, Private);
+    c.Field("m_retryCount", &T::m_retryCount, Private);
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("SingleDownloadSuccess", &T::SingleDownloadSuccess, Public | Virtual);
+    c.Method("SingleDownloadFailed", &T::SingleDownloadFailed, Public | Virtual);
+    c.Method("AllDownloadComplete", &T::AllDownloadComplete, Public | Virtual);
+    c.Method("DownloadProgress", &T::DownloadProgress, Public | Virtual);
     c.Method("OnCollectButtonClicked", &T::OnCollectButtonClicked, Public);
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
 }

@@ -3,6 +3,7 @@
 // game server, the reward applied locally (doubled from the day's VIP rank), and the
 // events the home screens hear.
 #include "api/Behaviours.h"
+#include "game/base/Downloader.h"
 #include "game/data/records/PlayerLevelRecords.h"
 #include "game/plugins/UlviAction.h"
 #include "objrt/coro.h"
@@ -12,7 +13,9 @@ namespace game
 {
 class UILabel;
 
-class DailyLoginLayerHandler : public VantaEngine::RiziBehaviour
+class DailyLoginListHandler;
+
+class DailyLoginLayerHandler : public VantaEngine::RiziBehaviour, public UlviBase::IMultiDownloader
 {
     OBJRT_CLASS(DailyLoginLayerHandler, VantaEngine::RiziBehaviour)
 
@@ -22,6 +25,8 @@ public:
 
     struct Statics
     {
+        // The resource check has ended.
+        objrt::Ref<UlviAction> OnDLCDownloadComplete;
         // No arguments: the end of every claim attempt.
         objrt::Ref<UlviAction> OnDailyLoginClaim;
         // No arguments: the layer closed.
@@ -30,12 +35,15 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<DailyLoginLayerHandler>(); }
 
+    objrt::Ref<DailyLoginListHandler> m_dailyHandler;
     objrt::Ref<UILabel> m_dailyLoginDay;
     objrt::Ref<UILabel> m_dailyLoginDescription;
     objrt::Ref<UILabel> m_btnCollectLabel;
     objrt::Ref<UILabel> m_titleLabel;
     objrt::Ref<UILabel> m_subTitleLabel;
     objrt::Ref<UILabel> m_todayLoginRewardLabel;
+    objrt::Ref<VantaEngine::GameObject> m_todayIconAtlas;
+    objrt::Ref<VantaEngine::GameObject> m_todayIconTexture;
     objrt::Ref<VantaEngine::GameObject> m_collectButton;
     int32_t m_daily_loginDay;
     objrt::Ref<RewardMap> m_dailyLoginDict;
@@ -43,13 +51,26 @@ public:
     uint32_t m_rewardID;
     objrt::Ref<System::String> m_description;
     objrt::Bool m_canlogin;
+    objrt::Ref<UlviBase::MultiDownloader> m_downloader;
     int32_t day;
     objrt::Ref<MDailyLoginReward> m_claimReward;
+    int32_t m_retryCount;
 
-    void Start();
-    // Reads the day counters, the captions, the reward table and the today panel;
-    // logs "DailyLoginPopup ready" once built.
+    void ctor();
+    // Starts the check that the reward units' and items' files are on the device.
+    void Awake();
+    void OnEnable();
+    void OnDisable();
+    objrt::Coro CheckResources();
+    void OnDLCComplete(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // Whether the player state says a claim is open now ("daily_login_can").
+    static bool ClaimOpen();
+    // Reads the day counters, the captions and the reward table, then loads the
+    // reward units' art before the calendar is filled.
     void InitDailyLoginList();
+    objrt::Coro LoadUnitAssets();
+    // Fills the calendar and the today panel; logs "DailyLoginPopup ready".
+    void InitDailyLoginData();
     void LoadTodayData();
     // The collect button answers taps (and shows green) exactly while a claim is open.
     void RefreshCollectButton();
@@ -61,5 +82,11 @@ public:
     // Applies the reward of the current day to the player.
     void GetReward();
     void OnCloseClicked();
+
+    void SingleDownloadSuccess(objrt::Ref<UlviBase::Downloader> downloader, objrt::Ref<VantaEngine::WWW> www,
+                               objrt::Ref<System::String> path) override;
+    void SingleDownloadFailed(objrt::Ref<UlviBase::Downloader>, objrt::Ref<VantaEngine::WWW>) override {}
+    void AllDownloadComplete(int32_t failCount) override;
+    void DownloadProgress(int32_t, int32_t, int32_t) override {}
 };
 }
