@@ -513,7 +513,7 @@ OBJRT_REGISTER(game::DailyLoginLayerHandler, "", "DailyLoginLayerHandler")
     c.Field("m_todayIconAtlas", &T::m_todayIconAtlas, Public);
     c.Field("m_todayIconTexture", &T::m_todayIconTexture, Public);
     c.Field("m_collectButton", &T::m_collectButton, Public);
-    c.Field("m_daily_loginDay", &T::m_daily_loginDay, Private).Attr<VantaEngine::SerializeField>();
+    c.Field("m_daily_loginDay", &T::m_daily_loginDay, Private);
     c.Field("m_dailyLoginDict", &T::m_dailyLoginDict, Private);
     c.Field("m_description", &T::m_description, Private);
     c.Field("m_canlogin", &T::m_canlogin, Private);

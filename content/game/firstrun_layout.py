@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+# Writes the first-run and home overlay layers from one layout: the daily login
+# calendar (prefabs/UiLayers/DailyLoginPopup.txt) and the early-bird offer
+# (prefabs/UiLayers/EarlyBirdPopup.txt). It reuses the node and widget builders of
+# the home screen's layout script. Run from the repository's root after editing a
+# position, a sprite or a reference: python3 content/game/firstrun_layout.py
+import os
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
+_src = open(os.path.join(ROOT, 'scripts/home_layout.py')).read()
+exec(_src[:_src.index('\nos.makedirs(')])
+
+S_BUTTONMESSAGE_NAME = 'UIButtonMessage'
+
+
+def view(x, y, z=0):
+    """A point of the 568 x 320 view (origin top left) under a root 320 units high."""
+    return (x - 284, 160 - y, z)
+
+
+def layer_root(name):
+    root = Node(name)
+    cam = root.add(Node('Camera', (0, 0, -5)))
+    cam.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    cam.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                              '  int32 manualHeight 320\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    return root, panel
+
+
+def text_button(k, name, pos, size, target, function, caption, sprite='btn_common_green_3Parts', depth=4):
+    b = k.button(name, pos, size, target, function)
+    b.add(k.sprite('Background', sprite, (0, 0, 0), size, depth, home=False, sliced=True))
+    lab = b.add(k.label('Label', caption, (0, 0, 0), 12, depth + 2))
+    return b, lab
+
+
+def header(lines, base, last):
+    return ['# ' + l for l in lines] + ['# Written by content/game/firstrun_layout.py. Path ids %d-%d.' % (base, last)]
+
+
+# ---------------------------------------------------------------- daily login
+DAILY_BASE = 31000
+DAILY_SCRIPTS = {name: DAILY_BASE + 490 + i for i, name in enumerate(
+    ['DailyLoginLayerHandler', 'DailyLoginListHandler', 'DailyLoginItemHandler', 'UIButtonMessage'])}
+CELL_W, CELL_H, PER_ROW = 60, 40, 6
+DAY1 = (110, 120)
+
+
+def write_daily():
+    k = Kit(0)
+    root, panel = layer_root('DailyLoginPopup')
+    panel.add(k.sprite('Shade', 'black', (0, 0, 2), (568, 320), 0, (1, 1, 1, 0.6), home=False))
+    panel.add(k.sprite('Background', 'panel_bg', (0, -5, 1), (540, 290), 1, home=False, sliced=True))
+    title = panel.add(k.label('Title', 'Daily login rewards', view(284, 30), 16, 4, (1, 0.9, 0.4, 1)))
+    day = panel.add(k.label('Day', 'Day 1', view(150, 62), 13, 4))
+    sub = panel.add(k.label('SubTitle', '', view(484, 62), 11, 4, (0.8, 0.9, 1, 1)))
+    close, _ = text_button(k, 'CloseButton', view(540, 30), (30, 24), root, 'OnCloseClicked', 'X',
+                           'btn_common_green_3Parts_grey')
+    panel.add(close)
+    # The calendar: its first cell over the view point of day 1.
+    grid = panel.add(Node('Calendar', view(DAY1[0], DAY1[1])))
+    cell = grid.add(Node('Cell'))
+    cell.comp(Comp('BoxCollider', fields=(CELL_W - 4, CELL_H - 4)))
+    message = cell.comp(Comp('Behaviour', (0, DAILY_SCRIPTS['UIButtonMessage']),
+                             lambda: '  pptr target 0 %d\n  string functionName "OnCollectButtonClicked"\n'
+                                     '  int32 trigger 0\n  bool includeChildren 0\n  align\n  bool allowDoubleClick 0\n'
+                                     '  align' % root.id))
+    glow = cell.add(k.sprite('Highlight', 'btn_common_green_3Parts', (0, 0, 0), (CELL_W - 2, CELL_H - 2), 2,
+                             home=False, sliced=True))
+    cell.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 3, (0.8, 0.85, 1, 1),
+                      home=False, sliced=True))
+    ctitle = cell.add(k.label('Title', 'Day', (0, 9, 0), 9, 6, (1, 0.9, 0.4, 1)))
+    qty = cell.add(k.label('Qty', '', (0, -6, 0), 11, 6))
+    icon = cell.add(Node('Icon', (0, 0, 0)))
+    dark = cell.add(k.sprite('Dark', 'black', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 7, (1, 1, 1, 0.65), home=False))
+    tick = cell.add(k.label('Tick', 'OK', (14, -10, 0), 9, 8, (0.4, 1, 0.4, 1)))
+    vip = cell.add(Node('Vip', (0, 14, 0), active=False))
+    viplab = vip.add(k.label('Label', 'VIP', (0, 0, 0), 7, 9, (1, 0.5, 0.8, 1)))
+    comp_of = lambda n: n.comps[0]
+    item_fields = refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('comp', 'm_titleLabel', comp_of(ctitle)), ('comp', 'm_qtyLabel', comp_of(qty)),
+        ('go', 'm_iconSpriteAtlas', None), ('go', 'm_iconSpriteTexture', icon), ('go', 'm_darkOverlay', dark),
+        ('go', 'm_tickIconObject', tick), ('go', 'm_claimHightlight', glow), ('go', 'm_vipBonusObject', vip),
+        ('comp', 'm_vipBonusLabel', comp_of(viplab))])
+    list_comp = Comp('Behaviour', (0, DAILY_SCRIPTS['DailyLoginListHandler']), None)
+    cell.comp(Comp('Behaviour', (0, DAILY_SCRIPTS['DailyLoginItemHandler']),
+                   lambda: item_fields() + '\n  pptr m_dailyListHandler 0 %d' % list_comp.id))
+    list_comp.fields = lambda: refs([
+        ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', PER_ROW),
+        ('int', 'm_visibleRow', 5), ('int', 'm_itemListSize', 30), ('int', 'm_itemDragPanelCount', 30),
+        ('int', 'm_menuItemPerRow', PER_ROW), ('int', 'm_menuVisibleRow', 5), ('int', 'm_menuWidthGap', CELL_W),
+        ('int', 'm_menuHeightGap', CELL_H)])()
+    grid.comp(list_comp)
+    # Today's panel on the right.
+    today = panel.add(Node('Today', view(484, 150)))
+    today.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (120, 110), 2, (0.7, 0.8, 1, 1), home=False, sliced=True))
+    todaylab = today.add(k.label('Caption', "Today's reward", (0, 40, 0), 11, 5, (1, 0.9, 0.4, 1)))
+    todayicon = today.add(Node('Icon', (0, 10, 0)))
+    desc = today.add(k.label('Description', '', (0, -20, 0), 12, 5))
+    collect, collectlab = text_button(k, 'CollectButton', view(484, 250), (100, 30), root, 'OnCollectButtonClicked',
+                                      'Collect')
+    panel.add(collect)
+    handler = Comp('Behaviour', (0, DAILY_SCRIPTS['DailyLoginLayerHandler']), refs([
+        ('comp', 'm_dailyHandler', list_comp), ('comp', 'm_dailyLoginDay', comp_of(day)),
+        ('comp', 'm_dailyLoginDescription', comp_of(desc)), ('comp', 'm_btnCollectLabel', collectlab.comps[0]),
+        ('comp', 'm_titleLabel', comp_of(title)), ('comp', 'm_subTitleLabel', comp_of(sub)),
+        ('comp', 'm_todayLoginRewardLabel', comp_of(todaylab)), ('go', 'm_todayIconAtlas', None),
+        ('go', 'm_todayIconTexture', todayicon), ('go', 'm_collectButton', collect)]))
+    root.comp(handler)
+    w = Writer(DAILY_BASE, 0)
+    w.assign(root)
+    assert w.next <= DAILY_BASE + 490, w.next
+    out = header(['The daily login calendar (UiLayers/DailyLoginPopup, DailyLoginLayerHandler): over a',
+                  'darkened view a navy panel with the title, the current day, a grid of six cells a row',
+                  '(DailyLoginListHandler; the cell template DailyLoginItemHandler is kept inactive by the',
+                  'list, its first copy over view point (110, 120); a cell sends OnCollectButtonClicked',
+                  'with itself), today\'s panel, the collect button and a close button at the top right.'],
+                 DAILY_BASE, DAILY_BASE + 499)
+    w.emit(root, out)
+    for name, pid in DAILY_SCRIPTS.items():
+        if name == 'UIButtonMessage':
+            out.append(script(pid, name, 'NGUI', 'MorvaKits.dll'))
+        else:
+            out.append(script(pid, name))
+    return '\n'.join(out) + '\n'
+
+
+# ---------------------------------------------------------------- early bird
+EARLY_BASE = 31500
+EARLY_SCRIPT = EARLY_BASE + 99
+
+
+def write_early():
+    k = Kit(0)
+    root, panel = layer_root('EarlyBirdPopup')
+    panel.add(k.sprite('Shade', 'black', (0, 0, 2), (568, 320), 0, (1, 1, 1, 0.6), home=False))
+    panel.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (400, 250), 1, (0.9, 0.7, 1, 1), home=False, sliced=True))
+    offer = panel.add(Node('Offer'))
+    title = offer.add(k.label('Title', 'Early bird offer', view(284, 60), 18, 4, (1, 0.9, 0.4, 1)))
+    promo = offer.add(k.label('Promo', 'A starter bundle: gold, items and a unit', view(284, 100), 11, 4))
+    expire = offer.add(k.label('ExpireIn', 'Expires in', view(250, 150), 12, 4, pivot=5))
+    time = offer.add(k.label('Time', '', view(262, 150), 14, 4, pivot=3))
+    price = offer.add(k.label('Price', '', view(284, 190), 20, 4, (0.6, 1, 0.6, 1)))
+    buy, buylab = text_button(k, 'BuyButton', view(284, 240), (120, 32), root, 'OnBuyClicked', 'Buy')
+    offer.add(buy)
+    inbox, _ = text_button(k, 'InboxButton', view(150, 240), (70, 24), root, 'OnInboxClicked', 'Inbox',
+                           'btn_common_green_3Parts_grey')
+    offer.add(inbox)
+    close, _ = text_button(k, 'CloseButton', view(520, 50), (32, 28), root, 'OnCloseClicked', 'X',
+                           'btn_common_green_3Parts_grey')
+    panel.add(close)
+    comp_of = lambda n: n.comps[0]
+    root.comp(Comp('Behaviour', (0, EARLY_SCRIPT), refs([
+        ('go', 'm_root', root), ('go', 'm_panel', offer), ('comp', 'm_popupTitleLbl', comp_of(title)),
+        ('comp', 'm_expireInLbl', comp_of(expire)), ('comp', 'm_earlybirdPromo', comp_of(promo)),
+        ('comp', 'm_buyButtonLbl', buylab.comps[0]), ('comp', 'm_priceLbl', comp_of(price)),
+        ('comp', 'm_timeLbl', comp_of(time)), ('comp', 'm_earlyBirdPromoListHandler', None)])))
+    w = Writer(EARLY_BASE, 0)
+    w.assign(root)
+    assert w.next <= EARLY_SCRIPT, w.next
+    out = header(['The early-bird offer (UiLayers/EarlyBirdPopup, EarlyBirdLayerHandler): over a darkened',
+                  'view a violet panel with the offer (hidden while the bundle list loads): title,',
+                  'promotion text, the countdown, the price, the buy and inbox buttons; the close button',
+                  'over view point (520, 50) stays outside the offer.'], EARLY_BASE, EARLY_BASE + 99)
+    w.emit(root, out)
+    out.append(script(EARLY_SCRIPT, 'EarlyBirdLayerHandler'))
+    return '\n'.join(out) + '\n'
+
+
+layers = os.path.join(ROOT, 'content/game/prefabs/UiLayers')
+open(os.path.join(layers, 'DailyLoginPopup.txt'), 'w').write(write_daily())
+open(os.path.join(layers, 'EarlyBirdPopup.txt'), 'w').write(write_early())
