@@ -867,9 +867,8 @@ struct Server::State
         for (const char* list : {"permanent_bundle", "event_bundle", "packs"})
         {
             rapidjson::Value items(rapidjson::kArrayType);
-            if (shopBundles.IsObject())
-                if (auto it = shopBundles.FindMember(list); it != shopBundles.MemberEnd() && it->value.IsArray())
-                    items.CopyFrom(it->value, a);
+            if (auto it = shopBundles.FindMember(list); it != shopBundles.MemberEnd() && it->value.IsArray())
+                items.CopyFrom(it->value, a);
             if (std::string(list) == "event_bundle")
                 for (auto& bundle : items.GetArray())
                     if (bundle.IsObject())
@@ -909,7 +908,8 @@ struct Server::State
             return ArenaAnswer(key, envelope, own);
         if (key == "base/achievement/main/" && !Seeded(key) && !fixtures.HasMember(key.c_str()))
             return AchievementAnswer(envelope, own);
-        if (key == "base/shop/bundle/" && !Seeded(key) && !fixtures.HasMember(key.c_str()))
+        // The seed's bundle list, when it has one, over the fixture.
+        if (key == "base/shop/bundle/" && !Seeded(key) && shopBundles.IsObject())
             return BundleAnswer(envelope, own);
         auto& a = own.GetAllocator();
         if (key == "base/news/listing/")
