@@ -43,6 +43,80 @@ def header(lines, base, last):
     return ['# ' + l for l in lines] + ['# Written by content/game/firstrun_layout.py. Path ids %d-%d.' % (base, last)]
 
 
+# ---------------------------------------------------------------- side menu
+# The side menu sits in the MainScreen level (written by the home screen's layout
+# script): this script replaces the block after SIDE_MARK in MainScreen.txt, so run
+# it after the home layout script.
+SIDE_BASE = 9000
+SIDE_MARK = '# ---- The side menu (written by content/game/firstrun_layout.py).'
+S_SIDEMENU, S_MENUDROP = 191, 192
+MENU = (540, 290)
+LIST = ['Unit', 'Storage', 'Craft', 'Daily', 'Trophy']
+HANDLERS = ['OnUnitClicked', 'OnStorageClicked', 'OnBlacksmithClicked', 'OnDailyQuestClicked', 'OnTrophyClicked']
+CAPTIONS = ['Units', 'Storage', 'Craft', 'Daily', 'Trophy']
+
+
+def write_side_menu():
+    k = Kit(2)
+    root = Node('SideMenuRoot')
+    root.comp(Comp('Behaviour', (2, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                             '  int32 manualHeight 320\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    side = root.add(Node('SideMenu', (0, 0, -40)))
+    side.comp(Comp('Behaviour', (2, S_PANEL), panel_fields()))
+    blocker = side.add(Node('Blocker', (0, 0, 20), active=False))
+    blocker.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.4), home=False))
+    mx, my = MENU
+    button = side.add(k.button('MenuButton', view(mx, my), (44, 28), None, 'OnMenuClicked'))
+    button.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (44, 28), 20, home=False, sliced=True))
+    arrow = button.add(k.sprite('Arrow', 'btn_drop_down', (12, 0, 0), (12, 12), 22, home=False))
+    button.add(k.label('Label', 'Menu', (-5, 0, 0), 10, 23))
+    mainIcon = button.add(k.sprite('Notif', 'indicator_green', (19, 11, 0), (8, 8), 24, home=False, active=False))
+    # The list unrolls upwards from the button; its first button over (540, 240).
+    drop = side.add(Node('DropList', view(mx, my)))
+    bg = drop.add(k.sprite('Background', 'panel_bg', (0, 100, 2), (64, 170), 10, home=False, sliced=True))
+    buttons, icons = [], []
+    for i, (name, handler, caption) in enumerate(zip(LIST, HANDLERS, CAPTIONS)):
+        b = drop.add(k.button(name + 'Button', (0, 50 + 30 * i, 0), (56, 26), side, handler))
+        b.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (56, 26), 12, home=False, sliced=True))
+        b.add(k.label('Label', caption, (0, 0, 0), 10, 14))
+        icon = b.add(k.sprite('Notif', 'indicator_green', (25, 10, 0), (8, 8), 15, home=False, active=False))
+        buttons.append(b)
+        icons.append(icon)
+    first = lambda n: n.comps[0]
+    drop_comp = Comp('Behaviour', (2, S_MENUDROP), lambda: refs([
+        ('go', 'm_dropList', drop), ('comp', 'm_imgBackground', first(bg)), ('comp', 'm_btnDropArrow', first(arrow))])())
+    button.comp(drop_comp)
+    # The menu button sends its message to itself (its UIMenuDrop).
+    action = button.comps[1]
+    action.fields = lambda: ('  pptr m_target 0 %d\n  string m_functionName "OnMenuClicked"\n  int32 m_trigger 0\n'
+                             '  bool m_includeChildren 0\n  align' % button.id)
+    side.comp(Comp('Behaviour', (2, S_SIDEMENU), refs([
+        ('comp', 'm_menuDrop', drop_comp), ('go', 'm_blocker', blocker), ('go', 'm_menuDropArrow', arrow),
+        ('go', 'm_unitButton', buttons[0]), ('go', 'm_storageButton', buttons[1]),
+        ('go', 'm_blacksmithButton', buttons[2]), ('go', 'm_dailyQuestButton', buttons[3]),
+        ('go', 'm_achievementButton', buttons[4]), ('go', 'm_unitNotifIcon', icons[0]),
+        ('go', 'm_blacksmithNotifIcon', icons[2]), ('go', 'm_dailyNotifIcon', icons[3]),
+        ('go', 'm_achivementNotifIcon', icons[4]), ('comp', 'm_mainArrowNotifIcon', first(mainIcon))])))
+    w = Writer(SIDE_BASE, 2)
+    w.assign(root)
+    assert w.next <= SIDE_BASE + 300, w.next
+    out = [SIDE_MARK,
+           '# Under a root 320 units high, nearer the camera than the home widgets: the menu button',
+           '# over view point (540, 290) (UIMenuDrop, OnMenuClicked) and its list unrolling upwards',
+           '# (Unit over (540, 240), Storage, Craft, Daily, Trophy, each with its indicator), the',
+           '# blocker and the handler UISideMenu. Path ids %d-%d.' % (SIDE_BASE, SIDE_BASE + 299)]
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+def patch_level():
+    path = os.path.join(ROOT, 'content/game/MainScreen.txt')
+    text = open(path).read()
+    if SIDE_MARK in text:
+        text = text[:text.index(SIDE_MARK)]
+    open(path, 'w').write(text + write_side_menu())
+
+
 # ---------------------------------------------------------------- daily login
 DAILY_BASE = 31000
 DAILY_SCRIPTS = {name: DAILY_BASE + 490 + i for i, name in enumerate(
@@ -58,7 +132,7 @@ def write_daily():
     panel.add(k.sprite('Background', 'panel_bg', (0, -5, 1), (540, 290), 1, home=False, sliced=True))
     title = panel.add(k.label('Title', 'Daily login rewards', view(284, 30), 16, 4, (1, 0.9, 0.4, 1)))
     day = panel.add(k.label('Day', 'Day 1', view(150, 62), 13, 4))
-    sub = panel.add(k.label('SubTitle', '', view(484, 62), 11, 4, (0.8, 0.9, 1, 1)))
+    sub = panel.add(k.label('SubTitle', '', view(496, 62), 11, 4, (0.8, 0.9, 1, 1)))
     close, _ = text_button(k, 'CloseButton', view(540, 30), (30, 24), root, 'OnCloseClicked', 'X',
                            'btn_common_green_3Parts_grey')
     panel.add(close)
@@ -100,12 +174,12 @@ def write_daily():
         ('int', 'm_menuHeightGap', CELL_H)])()
     grid.comp(list_comp)
     # Today's panel on the right.
-    today = panel.add(Node('Today', view(484, 150)))
-    today.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (120, 110), 2, (0.7, 0.8, 1, 1), home=False, sliced=True))
+    today = panel.add(Node('Today', view(496, 150)))
+    today.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (100, 110), 2, (0.7, 0.8, 1, 1), home=False, sliced=True))
     todaylab = today.add(k.label('Caption', "Today's reward", (0, 40, 0), 11, 5, (1, 0.9, 0.4, 1)))
     todayicon = today.add(Node('Icon', (0, 10, 0)))
     desc = today.add(k.label('Description', '', (0, -20, 0), 12, 5))
-    collect, collectlab = text_button(k, 'CollectButton', view(484, 250), (100, 30), root, 'OnCollectButtonClicked',
+    collect, collectlab = text_button(k, 'CollectButton', view(496, 250), (90, 30), root, 'OnCollectButtonClicked',
                                       'Collect')
     panel.add(collect)
     handler = Comp('Behaviour', (0, DAILY_SCRIPTS['DailyLoginLayerHandler']), refs([
@@ -175,6 +249,7 @@ def write_early():
     return '\n'.join(out) + '\n'
 
 
+patch_level()
 layers = os.path.join(ROOT, 'content/game/prefabs/UiLayers')
 open(os.path.join(layers, 'DailyLoginPopup.txt'), 'w').write(write_daily())
 open(os.path.join(layers, 'EarlyBirdPopup.txt'), 'w').write(write_early())
