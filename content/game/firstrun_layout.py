@@ -215,17 +215,19 @@ EARLY_SCRIPT = EARLY_BASE + 99
 def write_early():
     k = Kit(0)
     root, panel = layer_root('EarlyBirdPopup')
-    panel.add(k.sprite('Shade', 'black', (0, 0, 2), (568, 320), 0, (1, 1, 1, 0.6), home=False))
-    panel.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (400, 250), 1, (0.9, 0.7, 1, 1), home=False, sliced=True))
+    # The panel keeps clear of the view's top band and bottom row, so the home screen's
+    # news popup under it stays readable there.
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (400, 180), 1, (0.9, 0.7, 1, 1), home=False,
+                       sliced=True))
     offer = panel.add(Node('Offer'))
-    title = offer.add(k.label('Title', 'Early bird offer', view(284, 60), 18, 4, (1, 0.9, 0.4, 1)))
-    promo = offer.add(k.label('Promo', 'A starter bundle: gold, items and a unit', view(284, 100), 11, 4))
-    expire = offer.add(k.label('ExpireIn', 'Expires in', view(250, 150), 12, 4, pivot=5))
-    time = offer.add(k.label('Time', '', view(262, 150), 14, 4, pivot=3))
-    price = offer.add(k.label('Price', '', view(284, 190), 20, 4, (0.6, 1, 0.6, 1)))
-    buy, buylab = text_button(k, 'BuyButton', view(284, 240), (120, 32), root, 'OnBuyClicked', 'Buy')
+    title = offer.add(k.label('Title', 'Early bird offer', view(284, 88), 18, 4, (1, 0.9, 0.4, 1)))
+    promo = offer.add(k.label('Promo', 'A starter bundle: gold, items and a unit', view(284, 115), 11, 4))
+    expire = offer.add(k.label('ExpireIn', 'Expires in', view(250, 145), 12, 4, pivot=5))
+    time = offer.add(k.label('Time', '', view(262, 145), 14, 4, pivot=3))
+    price = offer.add(k.label('Price', '', view(284, 178), 20, 4, (0.6, 1, 0.6, 1)))
+    buy, buylab = text_button(k, 'BuyButton', view(284, 222), (120, 30), root, 'OnBuyClicked', 'Buy')
     offer.add(buy)
-    inbox, _ = text_button(k, 'InboxButton', view(150, 240), (70, 24), root, 'OnInboxClicked', 'Inbox',
+    inbox, _ = text_button(k, 'InboxButton', view(150, 222), (70, 24), root, 'OnInboxClicked', 'Inbox',
                            'btn_common_green_3Parts_grey')
     offer.add(inbox)
     close, _ = text_button(k, 'CloseButton', view(520, 50), (32, 28), root, 'OnCloseClicked', 'X',
@@ -240,8 +242,8 @@ def write_early():
     w = Writer(EARLY_BASE, 0)
     w.assign(root)
     assert w.next <= EARLY_SCRIPT, w.next
-    out = header(['The early-bird offer (UiLayers/EarlyBirdPopup, EarlyBirdLayerHandler): over a darkened',
-                  'view a violet panel with the offer (hidden while the bundle list loads): title,',
+    out = header(['The early-bird offer (UiLayers/EarlyBirdPopup, EarlyBirdLayerHandler): a panel between',
+                  'view rows 70 and 250 with the offer (hidden while the bundle list loads): title,',
                   'promotion text, the countdown, the price, the buy and inbox buttons; the close button',
                   'over view point (520, 50) stays outside the offer.'], EARLY_BASE, EARLY_BASE + 99)
     w.emit(root, out)
