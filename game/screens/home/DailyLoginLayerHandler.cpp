@@ -105,6 +105,24 @@ Ref<MDailyLoginReward> RecordOf(const Ref<DailyLoginLayerHandler::RewardMap>& ma
 }
 }
 
+Ref<String> DailyLoginLayerHandler::Describe(Ref<MDailyLoginReward> record)
+{
+    std::string description = "x" + objrt::ToUtf8(DailyAmountFormat(static_cast<uint32_t>(record->rq))) + "\n";
+    if (const char* word = RewardWord(record->get_RewardType()))
+        description += word;
+    return Text(description);
+}
+
+int32_t DailyLoginLayerHandler::CurrentDay(Ref<GamePlayer> player)
+{
+    return CanClaim(player) ? DayCounter(player) : DayCounter(player) - 1;
+}
+
+Ref<MDailyLoginReward> DailyLoginLayerHandler::RecordOfDay(Ref<RewardMap> map, int32_t dayNumber)
+{
+    return RecordOf(map, dayNumber);
+}
+
 Ref<String> DailyLoginLayerHandler::DailyAmountFormat(uint32_t q)
 {
     if (q >= 100000000u)
@@ -344,10 +362,7 @@ void DailyLoginLayerHandler::LoadTodayData()
     if (!record)
         return;
     m_rewardQuantity = static_cast<uint32_t>(record->rq);
-    std::string description = "x" + objrt::ToUtf8(DailyAmountFormat(m_rewardQuantity)) + "\n";
-    if (const char* word = RewardWord(record->get_RewardType()))
-        description += word;
-    m_description = Text(description);
+    m_description = Describe(record);
     switch (record->get_RewardType())
     {
     case DailyLoginRewardType::Item:

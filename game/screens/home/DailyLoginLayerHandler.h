@@ -12,6 +12,7 @@
 namespace game
 {
 class UILabel;
+class GamePlayer;
 
 class DailyLoginListHandler;
 
@@ -74,6 +75,12 @@ public:
     void LoadTodayData();
     // The collect button answers taps (and shows green) exactly while a claim is open.
     void RefreshCollectButton();
+    // Today's panel text: "x", the short quantity, a line break and the type's word.
+    static objrt::Ref<System::String> Describe(objrt::Ref<MDailyLoginReward> record);
+    // The day the calendar shows for the player's counters: the day to claim, or the
+    // day claimed last when no claim is open.
+    static int32_t CurrentDay(objrt::Ref<GamePlayer> player);
+    static objrt::Ref<MDailyLoginReward> RecordOfDay(objrt::Ref<RewardMap> map, int32_t dayNumber);
     // 9,999 | 10K | 250K | 12M | 150M.
     static objrt::Ref<System::String> DailyAmountFormat(uint32_t quantity);
     // The claim: server first; on success the reward and the counters change.

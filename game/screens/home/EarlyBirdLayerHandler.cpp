@@ -66,8 +66,10 @@ void ConnectionError()
                                      Text(""), true, nullptr, false);
 }
 
+}
+
 // The price as the shortest decimal that reads back as the same float: 4.99, 10.
-std::string PriceText(float price)
+std::string EarlyBirdLayerHandler::PriceText(float price)
 {
     char buffer[64];
     for (int digits = 0; digits <= 6; ++digits)
@@ -79,6 +81,8 @@ std::string PriceText(float price)
     return buffer;
 }
 
+namespace
+{
 bool Flag(const Ref<System::Object>& value)
 {
     if (!value)
@@ -154,23 +158,31 @@ objrt::Coro EarlyBirdLayerHandler::GetBundleData()
         ConnectionError();
 }
 
+Ref<MShopBundleData> EarlyBirdLayerHandler::ReadOffer(Ref<String> json, Ref<MShopEventBundleInfo>& bundle,
+                                                      Ref<MShopPackInfo>& pack)
+{
+    Ref<MShopBundleData> data = json ? UlviBase::Json::Read<MShopBundleData>(objrt::ToUtf8(json)) : nullptr;
+    bundle = data ? data->GetEventBundleInfo(1) : nullptr;
+    pack = bundle ? data->GetEventBundlePackInfo(1) : nullptr;
+    return data;
+}
+
 void EarlyBirdLayerHandler::BundleLoadCompleted(Ref<String> json)
 {
     if (Alive(m_panel))
         m_panel->SetActive(true);
     VantaEngine::Debug::Log(Text("EarlyBirdPopup shown"));
-    Ref<MShopBundleData> data = json ? UlviBase::Json::Read<MShopBundleData>(objrt::ToUtf8(json)) : nullptr;
+    Ref<MShopEventBundleInfo> bundle;
+    Ref<MShopBundleData> data = ReadOffer(json, bundle, m_selectedItem);
     if (data && data->packs)
         if (Ref<IAPService> store = UlviBase::Service::Get<IAPService>())
             store->LoadProductListForBundles(
                 GameUtility::GetAppStoreItemListFromServerList(data->packs, ShopState::ShopStateBundle));
-    Ref<MShopEventBundleInfo> bundle = data ? data->GetEventBundleInfo(1) : nullptr;
     if (!bundle)
     {
         VantaEngine::Debug::Log(Text("Early bundle is null"));
         return;
     }
-    m_selectedItem = data->GetEventBundlePackInfo(1);
     if (!m_selectedItem)
         return;
     m_priceLbl->set_text(Text("$" + PriceText(m_selectedItem->get_Price())));

@@ -6,10 +6,14 @@
 #include "objrt/coro.h"
 #include "System/Collections/Generic/List.h"
 
+#include <string>
+
 namespace game
 {
 class UILabel;
 class MShopPackInfo;
+class MShopBundleData;
+class MShopEventBundleInfo;
 
 enum class Item_Type : int32_t
 {
@@ -78,6 +82,12 @@ public:
     objrt::Coro GetBundleData();
     // Reads the answer's bundle list: the price and end of event bundle 1.
     void BundleLoadCompleted(objrt::Ref<System::String> json);
+    // The bundle list of the answer text (null when it does not read), its event
+    // bundle 1 and that bundle's pack.
+    static objrt::Ref<MShopBundleData> ReadOffer(objrt::Ref<System::String> json,
+                                                 objrt::Ref<MShopEventBundleInfo>& bundle,
+                                                 objrt::Ref<MShopPackInfo>& pack);
+    static std::string PriceText(float price);
     void LocalizeComponents();
     // "[FFFF00]hh:mm:ss" to the end (hours of the day only); at the end the offer
     // expires and the layer closes.
