@@ -251,7 +251,30 @@ def write_early():
     return '\n'.join(out) + '\n'
 
 
+# ---------------------------------------------------------------- black tutorial layer
+BLACK_BASE = 3300
+S_BLACK = 150
+
+
+def write_black():
+    k = Kit(0)
+    root, panel = layer_root('BlackTutorialLayer')
+    panel.add(k.sprite('Black', 'black', (0, 0, 2), (568, 320), 0, home=False))
+    wakeup = panel.add(k.label('WakeupText', 'WAKEUP_TUTORIAL_TEXT_01', view(284, 130), 14, 4))
+    snerpo = panel.add(k.label('SnerpoText', 'WAKEUP_TUTORIAL_TEXT_02', view(284, 190), 14, 4, (1, 0.9, 0.4, 1)))
+    root.comp(Comp('Behaviour', (0, S_BLACK), refs([
+        ('go', 'm_wakeupTextObject', wakeup), ('go', 'm_snerpoTextObject', snerpo), ('float', 'm_animationDuration', 1)])))
+    w = Writer(BLACK_BASE, 0)
+    w.assign(root)
+    assert w.next <= BLACK_BASE + 100, w.next
+    out = header(['The tutorial\'s black layer (UiLayers/BlackTutorialLayer, BlackTutorialLayerHandler): a black',
+                  'view with the wake-up line and, below it, the guide creature\'s line.'], BLACK_BASE, BLACK_BASE + 99)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
 patch_level()
 layers = os.path.join(ROOT, 'content/game/prefabs/UiLayers')
+open(os.path.join(layers, 'BlackTutorialLayer.txt'), 'w').write(write_black())
 open(os.path.join(layers, 'DailyLoginPopup.txt'), 'w').write(write_daily())
 open(os.path.join(layers, 'EarlyBirdPopup.txt'), 'w').write(write_early())

@@ -16,8 +16,18 @@ OBJRT_REGISTER(game::TutorialBoxHandler, "", "TutorialBoxHandler")
 OBJRT_REGISTER(game::BlackTutorialLayerHandler, "", "BlackTutorialLayerHandler")
 {
     using T = game::BlackTutorialLayerHandler;
-    c.Field("m_inits", &T::m_inits, Private);
+    c.Field("m_wakeupTextObject", &T::m_wakeupTextObject, Public);
+    c.Field("m_snerpoTextObject", &T::m_snerpoTextObject, Public);
+    c.Field("m_animationDuration", &T::m_animationDuration, Public);
+    c.Field("m_inits", &T::m_inits, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
     c.Method("InitBlackPopup", &T::InitBlackPopup, Public);
+    c.Method("DoWakeupAnimation", &T::DoWakeupAnimation, Public);
+    c.Method("HideWakeupText", &T::HideWakeupText, Public);
+    c.Method("DoSnerpoTextAnimation", &T::DoSnerpoTextAnimation, Public);
+    c.Method("HideSnerpoText", &T::HideSnerpoText, Public);
 }
 
 OBJRT_REGISTER(game::StoryTellingHandler, "", "StoryTellingHandler")

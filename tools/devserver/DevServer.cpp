@@ -1687,6 +1687,10 @@ bool Server::Start(std::string* error)
             return false;
         if (s.accounts)
             s.accounts->SetPackAmounts(PackAmounts(s.masterData));
+        // The login cycle runs over the days of the reward calendar.
+        if (auto t = s.masterData.FindMember("daily_login_thirty_day"); t != s.masterData.MemberEnd() && t->value.IsObject())
+            if (auto d = t->value.FindMember("data"); d != t->value.MemberEnd() && d->value.IsObject())
+                s.dailyLogins->SetCycleDays(d->value.MemberCount());
         // The configuration of session answers.
         if (fs::path configFile = fs::path(seedFile) / "config.json"; fs::exists(configFile, ec))
         {
