@@ -273,8 +273,61 @@ def write_black():
     return '\n'.join(out) + '\n'
 
 
+# ---------------------------------------------------------------- guide text box
+GUIDE_BASE = 3500
+S_GUIDE, S_ANCHOR = 152, 193
+
+
+def write_guide():
+    k = Kit(0)
+    root = Node('GuideTellingLayer')
+    cam = root.add(Node('Camera', (0, 0, -5)))
+    cam.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    cam.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    # A root 640 units high: the box's places by side are in its units.
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                              '  int32 manualHeight 640\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    anchor = panel.add(Node('Anchor'))
+    anchor_comp = anchor.comp(Comp('Behaviour', (0, S_ANCHOR), lambda: (
+        '  pptr uiCamera 0 %d\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 0\n  int32 side 2\n'
+        '  bool halfPixelOffset 0\n  align\n  bool runOnlyOnce 0\n  align\n  float x 0\n  float y 0\n'
+        '  float x 0\n  float y 0' % cam.comps[0].id)))
+    box_root = anchor.add(Node('Root', (150, -150, 0)))
+    avatar = box_root.add(k.sprite('Avatar', 'btn_common_green_3Parts_grey', (0, -20, 0), (120, 140), 2, (0.9, 0.8, 1, 1),
+                                   home=False, sliced=True))
+    avatar.add(k.label('Label', 'Guide', (0, 0, 0), 24, 4))
+    text_box = box_root.add(Node('TextBox', (350, -40, 0)))
+    text_box.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (440, 130), 1, home=False, sliced=True))
+    content = text_box.add(k.label('Content', '', (0, 0, 0), 22, 5))
+    next_button = text_box.add(k.button('NextButton', (0, 0, 0), (440, 130), root, 'OnNextDialogClicked'))
+    title_box = box_root.add(Node('TitleContainer', (200, 45, 0)))
+    title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (160, 34), 3, home=False, sliced=True))
+    title = title_box.add(k.label('Title', '', (0, 0, 0), 22, 5, (1, 0.9, 0.4, 1)))
+    skip, _ = text_button(k, 'SkipButton', (1000, 580, 0), (120, 50), root, 'OnSkipClicked', 'Skip')
+    panel.add(skip)
+    first = lambda n: n.comps[0]
+    root.comp(Comp('Behaviour', (0, S_GUIDE), refs([
+        ('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelContent', first(content)),
+        ('comp', 'm_textBoxAnchor', anchor_comp), ('go', 'm_objRoot', box_root), ('go', 'm_objAvatar', avatar),
+        ('go', 'm_objTitleContainer', title_box), ('go', 'm_objTextBox', text_box), ('int', 'm_avatarPrefabID', 0),
+        ('float', 'm_delayPerChar', 0.02)])))
+    w = Writer(GUIDE_BASE, 0)
+    w.assign(root)
+    assert w.next <= GUIDE_BASE + 100, w.next
+    out = header(['The guide text box (UiLayers/GuideTellingLayer, GuideTellingHandler): under a root 640 units',
+                  'high an anchor at the chosen side of the view, the box\'s root with the guide\'s picture,',
+                  'the text box (a tap shows the whole page, the next goes on) and the title; a skip button.'],
+                 GUIDE_BASE, GUIDE_BASE + 99)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
 patch_level()
 layers = os.path.join(ROOT, 'content/game/prefabs/UiLayers')
+open(os.path.join(layers, 'GuideTellingLayer.txt'), 'w').write(write_guide())
 open(os.path.join(layers, 'BlackTutorialLayer.txt'), 'w').write(write_black())
 open(os.path.join(layers, 'DailyLoginPopup.txt'), 'w').write(write_daily())
 open(os.path.join(layers, 'EarlyBirdPopup.txt'), 'w').write(write_early())

@@ -1,7 +1,10 @@
 // The tutorial's black layer: its two lines' texts, the creature's line hidden until
 // its animation, each line punching to 1.5 times its size over the animation's second
-// and settling back.
+// and settling back. The guide's text box: its place by side and its mirrored layout,
+// the typing of its pages with the next and skip buttons.
 #include "game/tutorial/BlackTutorialLayerHandler.h"
+#include "game/tutorial/GuideTellingHandler.h"
+#include "objrt/delegate.h"
 #include "game/tween/HashTween.h"
 #include "runtime/scripting/RiziScript.h"
 #include "game/widgets/UILabel.h"
@@ -26,6 +29,29 @@ protected:
         UseBundleTexts();
         if (FindRiziScriptByClassName("HashTween") == nullptr)
             CreateRiziScriptForClass(game::HashTween::StaticClass());
+    }
+    void TearDown() override
+    {
+        game::GuideTellingHandler::S() = {};
+        PopupsFixture::TearDown();
+    }
+    Ref<game::GuideTellingHandler> Guide()
+    {
+        Ref<VE::GameObject> root = Make("GuideTellingLayer");
+        root->SetActive(false);
+        Ref<game::GuideTellingHandler> guide = root->AddComponent<game::GuideTellingHandler>();
+        guide->m_objRoot = Make("Root", root);
+        guide->m_objAvatar = Make("Avatar", guide->m_objRoot);
+        guide->m_objAvatar->get_transform()->set_localEulerAngles(VE::Vector3(10, 180, 5));
+        guide->m_objAvatar->get_transform()->set_localPosition(VE::Vector3(0, -20, 0));
+        guide->m_objTextBox = Make("TextBox", guide->m_objRoot);
+        guide->m_objTextBox->get_transform()->set_localPosition(VE::Vector3(350, -40, 0));
+        guide->m_objTitleContainer = Make("Title", guide->m_objRoot);
+        guide->m_objTitleContainer->get_transform()->set_localPosition(VE::Vector3(200, 45, 3));
+        guide->m_labelTitle = Make("TitleLabel", guide->m_objTitleContainer)->AddComponent<game::UILabel>();
+        guide->m_labelContent = Make("Content", guide->m_objTextBox)->AddComponent<game::UILabel>();
+        root->SetActive(true);
+        return guide;
     }
     Ref<BlackTutorialLayerHandler> Layer()
     {
@@ -76,5 +102,82 @@ TEST_F(TutorialOverlaysTest, TheBlackLayersLinesPunchOneAfterTheOther)
     EXPECT_NEAR(after, 20.0f, 0.01f);
     layer->HideSnerpoText();
     EXPECT_FALSE(layer->m_snerpoTextObject->get_activeSelf());
+}
+}
+
+namespace
+{
+using Side = game::UIAnchor::Side;
+
+VE::Vector3 Local(const Ref<VE::GameObject>& go)
+{
+    return go->get_transform()->get_localPosition();
+}
+
+TEST_F(TutorialOverlaysTest, TheGuideBoxSitsBySideAndMirrorsForARightHandGuide)
+{
+    const std::tuple<Side, float, float> places[] = {
+        {Side::BottomLeft, 150, 100}, {Side::Left, 150, 0},     {Side::TopLeft, 150, -150},
+        {Side::Top, -300, -150},      {Side::TopRight, -650, -150}, {Side::Right, -650, 0},
+        {Side::BottomRight, -650, 100}, {Side::Bottom, -300, 100}, {Side::Center, -300, 0},
+        {static_cast<Side>(9), 0, 0},   {static_cast<Side>(-1), 0, 0}};
+    Ref<game::GuideTellingHandler> guide = Guide();
+    for (const auto& [side, x, y] : places)
+    {
+        guide->SetRootPanelPos(side);
+        EXPECT_EQ(Local(guide->m_objRoot).x, x) << static_cast<int>(side);
+        EXPECT_EQ(Local(guide->m_objRoot).y, y) << static_cast<int>(side);
+    }
+    guide->SetPanelDirection(true);
+    EXPECT_EQ(Local(guide->m_objTextBox).x, 350.0f) << "the prefab faces left";
+    guide->InitUiWithTextKey(S("GUIDE_TITLE"), S("GUIDE_TEXT"), Side::TopRight, false);
+    EXPECT_EQ(Local(guide->m_objRoot).x, -650.0f);
+    EXPECT_EQ(Local(guide->m_objRoot).y, -150.0f);
+    EXPECT_EQ(Local(guide->m_objTitleContainer).x, -200.0f);
+    EXPECT_EQ(Local(guide->m_objTitleContainer).y, 45.0f);
+    EXPECT_EQ(Local(guide->m_objAvatar).x, 470.0f);
+    EXPECT_EQ(Local(guide->m_objAvatar).y, -20.0f);
+    EXPECT_NEAR(guide->m_objAvatar->get_transform()->get_localEulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(guide->m_objAvatar->get_transform()->get_localEulerAngles().x, 10.0f, 1e-3f);
+    EXPECT_EQ(Local(guide->m_objTextBox).x, 120.0f);
+    EXPECT_FALSE(guide->m_isLeft);
+}
+
+TEST_F(TutorialOverlaysTest, TheGuideTypesItsPagesTheNextButtonShowsAndGoesOnAndSkipEnds)
+{
+    int finished = 0;
+    game::GuideTellingHandler::S().OnStoryTellingIsFin =
+        objrt::NewDelegate<UlviAction>([&finished](Ref<objrt::Array<Ref<System::Object>>>) { ++finished; });
+    Ref<game::GuideTellingHandler> guide = Guide();
+    guide->m_delayPerChar = 0.05f;
+    const std::string first(60, 'a');
+    const std::string text = first + " " + std::string(20, 'b');  // 81 characters: two pages
+    guide->StartCoroutine(Ref<System::Collections::IEnumerator>(guide->ProcessTextCoroutine(S(text))));
+    ASSERT_EQ(guide->m_animatedContentLists->get_Count(), 2);
+    Step(10);
+    const size_t typed = Text(guide->m_labelContent).size();
+    EXPECT_GT(typed, 1u);
+    EXPECT_LT(typed, first.size()) << "still typing";
+    guide->OnNextDialogClicked();
+    Step(2);
+    EXPECT_EQ(Text(guide->m_labelContent), first) << "the whole page at once";
+    Step(30);
+    EXPECT_EQ(Text(guide->m_labelContent), first) << "the page waits for a tap";
+    guide->OnNextDialogClicked();
+    Step(2);
+    EXPECT_LT(Text(guide->m_labelContent).size(), 20u) << "the next page types from its start";
+    EXPECT_EQ(finished, 0);
+    guide->OnNextDialogClicked();
+    Step(2);
+    guide->OnNextDialogClicked();
+    Step(3);
+    EXPECT_EQ(finished, 1) << "after the last page";
+    // Skipping ends a new text at once, and only once.
+    Ref<game::GuideTellingHandler> skipped = Guide();
+    skipped->InitUiWithTextKey(S("GUIDE_TITLE"), S("GUIDE_TEXT"), Side::Left, true);
+    Step(2);
+    skipped->OnSkipClicked();
+    skipped->OnSkipClicked();
+    EXPECT_EQ(finished, 2);
 }
 }
