@@ -325,8 +325,32 @@ def write_guide():
     return '\n'.join(out) + '\n'
 
 
+# ---------------------------------------------------------------- instruction box
+BOX_BASE = 3200
+S_BOX = 149
+
+
+def write_box():
+    k = Kit(0)
+    root, panel = layer_root('TutorialArrowBoxLayer')
+    box = panel.add(Node('Box', view(284, 262)))
+    box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (380, 64), 1, (0.8, 0.9, 1, 1), home=False, sliced=True))
+    content = box.add(k.label('Content', '', (0, 0, 0), 11, 4))
+    root.comp(Comp('Behaviour', (0, S_BOX), refs([
+        ('comp', 'm_labelContent', content.comps[0]), ('float', 'm_delayPerChar', 0.02),
+        ('bool', 'm_instantShowText', True)])))
+    w = Writer(BOX_BASE, 0)
+    w.assign(root)
+    assert w.next <= BOX_BASE + 100, w.next
+    out = header(['The tutorial\'s instruction box (UiLayers/TutorialArrowBoxLayer, TutorialBoxHandler): a light',
+                  'panel along the bottom of the view with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
 patch_level()
 layers = os.path.join(ROOT, 'content/game/prefabs/UiLayers')
+open(os.path.join(layers, 'TutorialArrowBoxLayer.txt'), 'w').write(write_box())
 open(os.path.join(layers, 'GuideTellingLayer.txt'), 'w').write(write_guide())
 open(os.path.join(layers, 'BlackTutorialLayer.txt'), 'w').write(write_black())
 open(os.path.join(layers, 'DailyLoginPopup.txt'), 'w').write(write_daily())

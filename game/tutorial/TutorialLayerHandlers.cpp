@@ -9,8 +9,14 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::TutorialBoxHandler, "", "TutorialBoxHandler")
 {
     using T = game::TutorialBoxHandler;
-    c.Field("m_enumKey", &T::m_enumKey, Private);
+    c.Field("m_labelContent", &T::m_labelContent, Public);
+    c.Field("m_delayPerChar", &T::m_delayPerChar, Public);
+    c.Field("m_instantShowText", &T::m_instantShowText, Public);
+    c.Field("m_animatedContentLists", &T::m_animatedContentLists, Private | NotSerialized);
+    c.Field("m_enumKey", &T::m_enumKey, Private | NotSerialized);
+    c.Ctor(&T::ctor);
     c.Method("InitTutorialBox", &T::InitTutorialBox, Public);
+    c.Method("CloseInstructionBox", &T::CloseInstructionBox, Public);
 }
 
 OBJRT_REGISTER(game::BlackTutorialLayerHandler, "", "BlackTutorialLayerHandler")

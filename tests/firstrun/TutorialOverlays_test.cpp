@@ -1,9 +1,11 @@
 // The tutorial's black layer: its two lines' texts, the creature's line hidden until
 // its animation, each line punching to 1.5 times its size over the animation's second
 // and settling back. The guide's text box: its place by side and its mirrored layout,
-// the typing of its pages with the next and skip buttons.
+// the typing of its pages with the next and skip buttons. The instruction box: its
+// text's first page, the placeholder for a missing text, a new text in the same box.
 #include "game/tutorial/BlackTutorialLayerHandler.h"
 #include "game/tutorial/GuideTellingHandler.h"
+#include "game/tutorial/TutorialBoxHandler.h"
 #include "objrt/delegate.h"
 #include "game/tween/HashTween.h"
 #include "runtime/scripting/RiziScript.h"
@@ -179,5 +181,23 @@ TEST_F(TutorialOverlaysTest, TheGuideTypesItsPagesTheNextButtonShowsAndGoesOnAnd
     skipped->OnSkipClicked();
     skipped->OnSkipClicked();
     EXPECT_EQ(finished, 2);
+}
+}
+
+namespace
+{
+TEST_F(TutorialOverlaysTest, TheInstructionBoxShowsItsFirstPageUntilItGetsAnotherText)
+{
+    Ref<VE::GameObject> root = Make("TutorialArrowBoxLayer");
+    Ref<game::TutorialBoxHandler> box = root->AddComponent<game::TutorialBoxHandler>();
+    box->m_labelContent = Make("Content", root)->AddComponent<game::UILabel>();
+    EXPECT_TRUE(box->m_instantShowText);
+    box->InitTutorialBox(nullptr);
+    Step(2);
+    EXPECT_EQ(Text(box->m_labelContent), "Enum has no text");
+    box->InitTutorialBox(S("ENTER_NAME_TEXT"));
+    Step(30);
+    EXPECT_EQ(Text(box->m_labelContent), "Enter your name") << "shown whole at once and kept";
+    EXPECT_EQ(objrt::ToUtf8(box->m_enumKey), "ENTER_NAME_TEXT");
 }
 }
