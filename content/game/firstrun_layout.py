@@ -348,8 +348,117 @@ def write_box():
     return '\n'.join(out) + '\n'
 
 
+# ---------------------------------------------------------------- first-run popups
+S_CHECKBOX, S_INPUT = 194, 195
+
+
+def checkbox(k, name, pos, target_root):
+    box = Node(name, pos)
+    box.comp(Comp('BoxCollider', fields=(30, 30)))
+    box.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (26, 26), 4, (0.8, 0.85, 1, 1), home=False, sliced=True))
+    tick = box.add(k.sprite('Check', 'btn_common_green_3Parts', (0, 0, 0), (16, 16), 6, home=False))
+    box.comp(Comp('Behaviour', (0, S_CHECKBOX), lambda: (
+        '  pptr radioButtonParent 0 0\n  pptr checkSprite 0 %d\n  pptr checkAnimation 0 0\n  bool startsChecked 0\n'
+        '  align\n  pptr radioButtonPanelGroup 0 0\n  bool optionCanBeNone 0\n  align\n  pptr eventReceiver 0 0\n'
+        '  string functionName ""\n  bool option 0\n  align' % tick.comps[0].id)))
+    return box
+
+
+def popup_file(name, base, handler_name, build, lines):
+    k = Kit(0)
+    root, panel = layer_root(name)
+    fields = build(k, root, panel)
+    plain = refs([f for f in fields if f[0] != 'raw'])
+    raw = [f[2] for f in fields if f[0] == 'raw']
+    root.comp(Comp('Behaviour', (0, base + 99), lambda: '\n'.join([plain()] + raw)))
+    w = Writer(base, 0)
+    w.assign(root)
+    assert w.next <= base + 99, w.next
+    out = header(lines, base, base + 99)
+    w.emit(root, out)
+    out.append(script(base + 99, handler_name))
+    return '\n'.join(out) + '\n'
+
+
+def build_terms(k, root, panel):
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (440, 300), 1, home=False, sliced=True))
+    L = lambda n, t, x, y, size=11, color=(1, 1, 1, 1): panel.add(k.label(n, t, view(x, y), size, 4, color))
+    term_title = L('TermTitle', 'Terms of service', 284, 40, 14, (1, 0.9, 0.4, 1))
+    term_desc = L('TermDesc', '', 284, 70)
+    term_link = panel.add(k.button('TermLink', view(420, 95), (120, 20), root, 'OnTermsClicked'))
+    term_link_label = term_link.add(k.label('Label', '', (0, 0, 0), 11, 5, (0.6, 0.8, 1, 1)))
+    term_box = panel.add(checkbox(k, 'TermCheckbox', view(150, 120), root))
+    term_accept = L('TermAccept', '', 230, 120)
+    privacy_title = L('PrivacyTitle', 'Privacy policy', 284, 150, 14, (1, 0.9, 0.4, 1))
+    privacy_desc = L('PrivacyDesc', '', 284, 175)
+    privacy_link = panel.add(k.button('PrivacyLink', view(420, 200), (120, 20), root, 'OnPrivacyPolicyClicked'))
+    privacy_link_label = privacy_link.add(k.label('Label', '', (0, 0, 0), 11, 5, (0.6, 0.8, 1, 1)))
+    privacy_box = panel.add(checkbox(k, 'PrivacyCheckbox', view(150, 200), root))
+    privacy_accept = L('PrivacyAccept', '', 230, 200)
+    agree, agree_label = text_button(k, 'AgreeButton', view(284, 280), (140, 30), root, 'OnAgreeClicked', 'OK')
+    panel.add(agree)
+    c = lambda n: n.comps[0]
+    return [('comp', 'm_labelButtonOk', agree_label.comps[0]), ('comp', 'm_labelTermTitle', c(term_title)),
+            ('comp', 'm_labelTermDesc', c(term_desc)), ('comp', 'm_labelTermLink', term_link_label.comps[0]),
+            ('comp', 'm_labelTermAccept', c(term_accept)), ('comp', 'm_labelPrivacyTitle', c(privacy_title)),
+            ('comp', 'm_labelPrivacyDesc', c(privacy_desc)),
+            ('comp', 'm_labelPrivacyLink', privacy_link_label.comps[0]),
+            ('comp', 'm_labelPrivacyAccept', c(privacy_accept)), ('comp', 'm_checkboxTerm', term_box.comps[-1]),
+            ('comp', 'm_checkboxPrivacy', privacy_box.comps[-1])]
+
+
+def build_login(k, root, panel):
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (440, 260), 1, home=False, sliced=True))
+    L = lambda n, t, x, y, size=11, color=(1, 1, 1, 1): panel.add(k.label(n, t, view(x, y), size, 4, color))
+    title = L('Title', '', 284, 50, 16, (1, 0.9, 0.4, 1))
+    either = L('FacebookOrGuest', '', 284, 85)
+    fb, fb_label = text_button(k, 'FacebookButton', view(170, 200), (150, 34), root, 'OnFacebookLoginClicked', '')
+    panel.add(fb)
+    fb_desc = L('FacebookDescription', '', 170, 240, 9)
+    orl = L('Or', '', 284, 200, 12)
+    guest, guest_label = text_button(k, 'GuestButton', view(400, 200), (150, 34), root, 'OnGuestPlayClicked', '')
+    panel.add(guest)
+    guest_desc = L('GuestDescription', '', 400, 240, 9)
+    c = lambda n: n.comps[0]
+    return [('comp', 'm_titleLabel', c(title)), ('comp', 'm_facebookOrGuestLabel', c(either)),
+            ('comp', 'm_facebookLoginBtnLabel', fb_label.comps[0]), ('comp', 'm_facebookLoginDescriptionLabel', c(fb_desc)),
+            ('comp', 'm_orLabel', c(orl)), ('comp', 'm_playAsGuestBtnLabel', guest_label.comps[0]),
+            ('comp', 'm_playAsGuestDescriptionLabel', c(guest_desc))]
+
+
+def build_name(k, root, panel):
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (400, 220), 1, home=False, sliced=True))
+    enter = panel.add(k.label('EnterName', '', view(284, 95), 14, 4, (1, 0.9, 0.4, 1)))
+    field = panel.add(Node('NameField', view(284, 150)))
+    field.comp(Comp('BoxCollider', fields=(240, 30)))
+    field.add(k.sprite('Background', 'white', (0, 0, 0), (240, 30), 3, (0.85, 0.88, 1, 1), home=False))
+    name_label = field.add(k.label('Name', '', (0, 0, 0), 14, 5, (0.1, 0.1, 0.2, 1)))
+    field.comp(Comp('Behaviour', (0, S_INPUT), lambda: (
+        '  pptr label 0 %d\n  int32 maxChars 0\n  string caratChar "|"\n  int32 type 0\n  bool isPassword 0\n'
+        '  align\n  bool autoCorrect 0\n  align\n  bool useLabelTextAtStart 0\n  align\n  color activeColor 1 1 1 1\n'
+        '  pptr eventReceiver 0 0\n  string functionName ""' % name_label.comps[0].id)))
+    ok, ok_label = text_button(k, 'OkButton', view(284, 220), (120, 30), root, 'OnEnterPlayerNameClicked', 'OK')
+    panel.add(ok)
+    return [('comp', 'm_playerNameLabel', name_label.comps[0]), ('comp', 'm_okBtnLabel', ok_label.comps[0]),
+            ('comp', 'm_enterYourNameLabel', enter.comps[0]), ('comp', 'm_playerNameTextbox', field.comps[-1]),
+            ('go', 'm_enterPlayernamePanel', panel), ('raw', 'm_shiftedUpPosition', '  float x 0\n  float y 0\n  float z 0')]
+
+
 patch_level()
 layers = os.path.join(ROOT, 'content/game/prefabs/UiLayers')
+open(os.path.join(layers, 'Start_TermsConditionsPopup.txt'), 'w').write(popup_file(
+    'Start_TermsConditionsPopup', 31600, 'TermsAndConditionPopupHandler', build_terms,
+    ['The terms popup (UiLayers/Start_TermsConditionsPopup, TermsAndConditionPopupHandler): the terms and',
+     'the privacy policy, each with its link and its box (over view points (150, 120) and (150, 200)), and',
+     'the agree button over (284, 280).']))
+open(os.path.join(layers, 'Start_FacebookLoginPopup.txt'), 'w').write(popup_file(
+    'Start_FacebookLoginPopup', 31700, 'FacebookLoginPopupHandler', build_login,
+    ['The login choice (UiLayers/Start_FacebookLoginPopup, FacebookLoginPopupHandler): the social login',
+     'button over (170, 200) and the guest button over (400, 200), each with its description.']))
+open(os.path.join(layers, 'Start_EnterPlayernamePopup.txt'), 'w').write(popup_file(
+    'Start_EnterPlayernamePopup', 31800, 'EnterPlayerNamePopupHandler', build_name,
+    ['The name popup (UiLayers/Start_EnterPlayernamePopup, EnterPlayerNamePopupHandler): the name field',
+     '(UIInput) over (284, 150) and its OK button over (284, 220).']))
 open(os.path.join(layers, 'TutorialArrowBoxLayer.txt'), 'w').write(write_box())
 open(os.path.join(layers, 'GuideTellingLayer.txt'), 'w').write(write_guide())
 open(os.path.join(layers, 'BlackTutorialLayer.txt'), 'w').write(write_black())
