@@ -86,6 +86,7 @@
 #include "game/ui/MXDraggablePanel.h"
 #include "game/ui/lists/ListSamples.h"
 #include "game/ui/lists/MultiDimensionList.h"
+#include "game/tutorial/GuideTellingHandler.h"
 #include "game/ui/lists/UIObjectList.h"
 #include "game/widgets/UILabel.h"
 #include "game/ui/PopupService.h"
@@ -4417,6 +4418,82 @@ void BM_Baseline_SquadDragDrop(benchmark::State& state)
 
 BENCHMARK(BM_SquadDragDrop)->Name("SquadDragDrop/5_squads_of_6");
 BENCHMARK(BM_Baseline_SquadDragDrop)->Name("Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap");
+// Story paging: 200 dialogue texts of 60 to 400 characters cut into the guide's
+// 70-character pages by the guide handler, managed strings in, a managed page list
+// out.
+std::vector<std::string> StoryTexts()
+{
+    std::vector<std::string> texts;
+    uint32_t seed = 177;
+    for (int i = 0; i < 200; ++i)
+    {
+        std::string text;
+        size_t length = 60 + (i * 37) % 341;
+        while (text.size() < length)
+        {
+            seed = seed * 1103515245u + 12345u;
+            text.append(1 + (seed >> 16) % 11, static_cast<char>('a' + (seed >> 8) % 26));
+            text += ' ';
+        }
+        text.resize(length);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+void BM_StoryPaging(benchmark::State& state)
+{
+    ThePlayer();
+    using Texts = System::Collections::Generic::List<objrt::Ref<System::String>>;
+    objrt::Handle<Texts> texts(objrt::New<Texts>());
+    for (const std::string& text : StoryTexts())
+        texts.Target()->Add(System::String::NewUtf8(text));
+    objrt::Handle<VantaEngine::GameObject> holder(
+        objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("BenchGuide")));
+    objrt::Handle<game::GuideTellingHandler> guide(holder.Target()->AddComponent<game::GuideTellingHandler>());
+    int64_t pages = 0;
+    for (auto _ : state)
+    {
+        objrt::Ref<Texts> list = texts.Target();
+        objrt::Ref<game::GuideTellingHandler> handler = guide.Target();
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+        {
+            handler->ProcessText(list->get_Item(i));
+            pages += handler->m_animatedContentLists->get_Count();
+        }
+    }
+    benchmark::DoNotOptimize(pages);
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+
+// The same texts as std::string, each page cut at the last blank before 70.
+void BM_Baseline_StoryPaging(benchmark::State& state)
+{
+    const std::vector<std::string> texts = StoryTexts();
+    size_t pages = 0;
+    for (auto _ : state)
+        for (const std::string& text : texts)
+        {
+            std::vector<std::string> out;
+            std::string_view rest = text;
+            while (rest.size() > 70)
+            {
+                size_t cut = rest.rfind(' ', 69);
+                if (cut == std::string_view::npos || cut == 0)
+                    cut = 70;
+                out.emplace_back(rest.substr(0, cut));
+                rest.remove_prefix(cut);
+            }
+            out.emplace_back(rest);
+            pages += out.size();
+            benchmark::DoNotOptimize(out.data());
+        }
+    benchmark::DoNotOptimize(pages);
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+
+BENCHMARK(BM_StoryPaging)->Name("StoryPaging/200_texts");
+BENCHMARK(BM_Baseline_StoryPaging)->Name("Baseline/StoryPaging/200_texts_std_string_split_at_last_blank_before_70");
 
 int main(int argc, char** argv)
 {
@@ -4472,6 +4549,7 @@ int main(int argc, char** argv)
             {"SkillDescriptions/300_skills", "Baseline/SkillDescriptions/from_chars_snprintf_300_skills"},
             {"ActionOrder/6v6", "Baseline/ActionOrder/6v6_plain_structs_rebuild_filter_sort"},
             {"TargetSelection/6v6", "Baseline/TargetSelection/6v6_plain_structs_same_rules"},
+            {"StoryPaging/200_texts", "Baseline/StoryPaging/200_texts_std_string_split_at_last_blank_before_70"},
             {"QuestMapInit/15_chapters_of_40_nodes", "Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name"},
             {"SummonApply/10_items_on_300_units", "Baseline/SummonApply/the_same_additions_through_the_player"},
             {"SquadDragDrop/5_squads_of_6", "Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap"},

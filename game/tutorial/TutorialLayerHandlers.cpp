@@ -9,15 +9,31 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::TutorialBoxHandler, "", "TutorialBoxHandler")
 {
     using T = game::TutorialBoxHandler;
-    c.Field("m_enumKey", &T::m_enumKey, Private);
+    c.Field("m_labelContent", &T::m_labelContent, Public);
+    c.Field("m_delayPerChar", &T::m_delayPerChar, Public);
+    c.Field("m_instantShowText", &T::m_instantShowText, Public);
+    c.Field("m_animatedContentLists", &T::m_animatedContentLists, Private | NotSerialized);
+    c.Field("m_enumKey", &T::m_enumKey, Private | NotSerialized);
+    c.Ctor(&T::ctor);
     c.Method("InitTutorialBox", &T::InitTutorialBox, Public);
+    c.Method("CloseInstructionBox", &T::CloseInstructionBox, Public);
 }
 
 OBJRT_REGISTER(game::BlackTutorialLayerHandler, "", "BlackTutorialLayerHandler")
 {
     using T = game::BlackTutorialLayerHandler;
-    c.Field("m_inits", &T::m_inits, Private);
+    c.Field("m_wakeupTextObject", &T::m_wakeupTextObject, Public);
+    c.Field("m_snerpoTextObject", &T::m_snerpoTextObject, Public);
+    c.Field("m_animationDuration", &T::m_animationDuration, Public);
+    c.Field("m_inits", &T::m_inits, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
     c.Method("InitBlackPopup", &T::InitBlackPopup, Public);
+    c.Method("DoWakeupAnimation", &T::DoWakeupAnimation, Public);
+    c.Method("HideWakeupText", &T::HideWakeupText, Public);
+    c.Method("DoSnerpoTextAnimation", &T::DoSnerpoTextAnimation, Public);
+    c.Method("HideSnerpoText", &T::HideSnerpoText, Public);
 }
 
 OBJRT_REGISTER(game::StoryTellingHandler, "", "StoryTellingHandler")
@@ -29,6 +45,7 @@ OBJRT_REGISTER(game::StoryTellingHandler, "", "StoryTellingHandler")
     c.Field("m_contentKey", &T::m_contentKey, Private);
     c.Field("m_isLeft", &T::m_isLeft, Private);
     c.Field("m_stageDialogue", &T::m_stageDialogue, Private);
+    c.Field("m_animatedContentLists", &T::m_animatedContentLists, Private);
     c.Method<void(S, S, bool)>("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
     c.Method<void(S, S, S, bool)>("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
     c.Method("InitStageDialogueUI", &T::InitStageDialogueUI, Public);
@@ -37,11 +54,35 @@ OBJRT_REGISTER(game::StoryTellingHandler, "", "StoryTellingHandler")
 OBJRT_REGISTER(game::GuideTellingHandler, "", "GuideTellingHandler")
 {
     using T = game::GuideTellingHandler;
-    c.Field("m_titleKey", &T::m_titleKey, Private);
-    c.Field("m_contentKey", &T::m_contentKey, Private);
-    c.Field("m_anchorSide", &T::m_anchorSide, Private);
-    c.Field("m_isLeft", &T::m_isLeft, Private);
+    c.StaticField("m_textAssetTitle", &T::Statics::m_textAssetTitle, Public);
+    c.StaticField("m_textAssetBody", &T::Statics::m_textAssetBody, Public);
+    c.StaticField("OnStoryTellingIsFin", &T::Statics::OnStoryTellingIsFin, Public);
+    c.Field("m_labelTitle", &T::m_labelTitle, Public);
+    c.Field("m_labelContent", &T::m_labelContent, Public);
+    c.Field("m_textBoxAnchor", &T::m_textBoxAnchor, Public);
+    c.Field("m_objRoot", &T::m_objRoot, Public);
+    c.Field("m_objAvatar", &T::m_objAvatar, Public);
+    c.Field("m_objTitleContainer", &T::m_objTitleContainer, Public);
+    c.Field("m_objTextBox", &T::m_objTextBox, Public);
+    c.Field("m_avatarPrefabID", &T::m_avatarPrefabID, Public);
+    c.Field("m_delayPerChar", &T::m_delayPerChar, Public);
+    c.Field("m_isLeft", &T::m_isLeft, Private | NotSerialized);
+    c.Field("m_instantShowText", &T::m_instantShowText, Private | NotSerialized);
+    c.Field("m_dialogueTitle", &T::m_dialogueTitle, Private | NotSerialized);
+    c.Field("m_animatedContentLists", &T::m_animatedContentLists, Private | NotSerialized);
+    c.Field("m_pauseDialog", &T::m_pauseDialog, Private | NotSerialized);
+    c.Field("m_titleKey", &T::m_titleKey, Private | NotSerialized);
+    c.Field("m_contentKey", &T::m_contentKey, Private | NotSerialized);
+    c.Field("m_anchorSide", &T::m_anchorSide, Private | NotSerialized);
+    c.Field("m_closed", &T::m_closed, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
+    c.Method("SetPanelDirection", &T::SetPanelDirection, Public);
+    c.Method("SetRootPanelPos", &T::SetRootPanelPos, Public);
+    c.Method("OnSkipClicked", &T::OnSkipClicked, Public);
+    c.Method("OnNextDialogClicked", &T::OnNextDialogClicked, Public);
 }
 
 OBJRT_REGISTER(game::ArrowDirection, "", "ArrowDirection")

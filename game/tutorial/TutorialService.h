@@ -70,6 +70,15 @@ public:
     // Ends the boot scene's first-run sequence (terms, login, name), which moves the
     // tutorial on to its opening battle; with no sequence running it only logs.
     static void EndStartSceneSequence();
+    // The running tutorial sequence as the given state type, or null when another
+    // kind runs (only the boot's first-run sequence exists so far).
+    template <class T> static objrt::Ref<T> getCurSeqAs()
+    {
+        if constexpr (requires { T::Current(); })
+            return T::Current();
+        else
+            return nullptr;
+    }
 
 private:
     void InitTrigger(int32_t point, const char* settingKey, uint32_t unitId);

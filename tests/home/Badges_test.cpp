@@ -113,20 +113,20 @@ TEST_F(BadgesTest, TheDailyLoginTapWaitsForTheLoginAnswerAtMostFiveSeconds)
 {
     Ref<game::MainScreenSceneHandler> home = MakeHome();
     Prefab("DailyLoginPopup");
-    Player()->m_hasLoginData = false;
+    Player()->SetOtherData(S("HAS_LOGIN_DATA"), objrt::Box(false));
     home->OnDailyLoginClicked();
     Step(1);
     EXPECT_TRUE(Blocking());
     Frames(60, 2); // two seconds
     EXPECT_TRUE(Stack().empty());
-    Player()->m_hasLoginData = true;
+    Player()->SetOtherData(S("HAS_LOGIN_DATA"), objrt::Box(true));
     Frames(6, 2);
     EXPECT_FALSE(Blocking());
     EXPECT_EQ(Stack(), (std::vector<std::string>{"DailyLoginPopup(Clone)"}));
 
     Popups()->CloseAllPopups();
     Step(3);
-    Player()->m_hasLoginData = false;
+    Player()->SetOtherData(S("HAS_LOGIN_DATA"), objrt::Box(false));
     home->OnDailyLoginClicked();
     Frames(30 * 4, 2);
     EXPECT_TRUE(Stack().empty()) << "still waiting after four seconds";

@@ -640,6 +640,6 @@ TEST_F(CatalogueTest, TheNavigationTouchesAndTheSideMenu)
     Ref<game::UISideMenu> side = Make("SideMenu")->AddComponent<game::UISideMenu>();
     EXPECT_EQ(popups->m_sideMenuUI, side);
     popups->ShowSideMenu(true);
-    EXPECT_TRUE(side->m_menuEnabled);
+    EXPECT_TRUE(side->m_isMenuEnable);
 }
 }

@@ -54,6 +54,8 @@ int DailyLogins::Answer(const std::string& key, const std::string& playerKey, ra
         loginDay = 1;
     else if (lastDay == today - 1)
         ++loginDay;
+    if (cycleDays_ > 0 && loginDay > cycleDays_)
+        loginDay = 1;
     // A clock set back keeps the cycle where it was.
     if (!known || lastDay < today)
         lastDay = today;

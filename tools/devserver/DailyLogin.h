@@ -17,6 +17,9 @@ class DailyLogins
 {
 public:
     DailyLogins(Database& db, std::function<int64_t()> now) : db_(db), now_(std::move(now)) {}
+    // The days of the reward calendar: a cycle past its last day starts again at 1
+    // (0: no calendar, the count goes on).
+    void SetCycleDays(int64_t days) { cycleDays_ = days; }
 
     // Whether the path key is one this answers.
     static bool Handles(const std::string& key);
@@ -29,6 +32,7 @@ public:
 private:
     Database& db_;
     std::function<int64_t()> now_;
+    int64_t cycleDays_ = 0;
 };
 
 // Wire status of a second claim on one day.

@@ -435,6 +435,8 @@ struct Server::State
 
     // Fixed once Start has read the seed.
     rapidjson::Document masterData;  // table name -> {"data": ..., "key": version}
+    rapidjson::Document shopBundles;  // the seed's bundle list: "event_bundle" and "packs"
+    std::map<std::string, int64_t> firstSeen;  // without accounts: a player's first bundle list
     CredentialStore credentials{[this] { return Now(); }};
     std::unique_ptr<Accounts> accounts;  // when the options ask for them
     std::unique_ptr<DailyLogins> dailyLogins;
@@ -835,6 +837,55 @@ struct Server::State
         return 0;
     }
 
+    // The time an account was made: its row with accounts, else the player's first
+    // bundle list.
+    int64_t CreatedAt(const std::string& playerKey)
+    {
+        if (accounts)
+        {
+            std::lock_guard lock(db.Mutex());
+            Query q = db.Prepare("SELECT created FROM accounts WHERE player_key = ?1");
+            q->Bind(1, playerKey);
+            if (q->Step())
+                return q->Int(0);
+        }
+        std::lock_guard lock(mutex);
+        if (firstSeen.size() >= kMaxArenaFormations && !firstSeen.count(playerKey))
+            firstSeen.erase(firstSeen.begin());
+        return firstSeen.emplace(playerKey, Now()).first->second;
+    }
+
+    // The shop's bundle list from the seed: each event bundle ends a week after the
+    // account was made; the packs as listed.
+    int BundleAnswer(const rapidjson::Value& envelope, rapidjson::Document& own)
+    {
+        std::string playerKey;
+        if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+            return refused;
+        constexpr int64_t kOfferSeconds = 7 * 86400;
+        const int64_t end = CreatedAt(playerKey) + kOfferSeconds;
+        auto& a = own.GetAllocator();
+        rapidjson::Value call(rapidjson::kObjectType);
+        for (const char* list : {"permanent_bundle", "event_bundle", "packs"})
+        {
+            rapidjson::Value items(rapidjson::kArrayType);
+            if (auto it = shopBundles.FindMember(list); it != shopBundles.MemberEnd() && it->value.IsArray())
+                items.CopyFrom(it->value, a);
+            if (std::string(list) == "event_bundle")
+                for (auto& bundle : items.GetArray())
+                    if (bundle.IsObject())
+                    {
+                        bundle.RemoveMember("end_date");
+                        bundle.AddMember("end_date", end, a);
+                    }
+            call.AddMember(rapidjson::StringRef(list), items, a);
+        }
+        call.AddMember("first_time_promos", rapidjson::Value(rapidjson::kObjectType), a);
+        call.AddMember("sale_promos", rapidjson::Value(rapidjson::kObjectType), a);
+        own.AddMember("call_data", call, a);
+        return 0;
+    }
+
     int OwnAnswer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& own)
     {
         // The social paths answer from the player's state unless the seed answers them.
@@ -867,6 +918,9 @@ struct Server::State
             return ArenaAnswer(key, envelope, own);
         if (key == "base/achievement/main/" && !Seeded(key) && !fixtures.HasMember(key.c_str()))
             return AchievementAnswer(envelope, own);
+        // The seed's bundle list, when it has one, over the fixture.
+        if (key == "base/shop/bundle/" && !Seeded(key) && shopBundles.IsObject())
+            return BundleAnswer(envelope, own);
         auto& a = own.GetAllocator();
         if (key == "base/news/listing/")
         {
@@ -1644,6 +1698,10 @@ bool Server::Start(std::string* error)
             return false;
         if (s.accounts)
             s.accounts->SetPackAmounts(PackAmounts(s.masterData));
+        // The login cycle runs over the days of the reward calendar.
+        if (auto t = s.masterData.FindMember("daily_login_thirty_day"); t != s.masterData.MemberEnd() && t->value.IsObject())
+            if (auto d = t->value.FindMember("data"); d != t->value.MemberEnd() && d->value.IsObject())
+                s.dailyLogins->SetCycleDays(d->value.MemberCount());
         // The configuration of session answers.
         if (fs::path configFile = fs::path(seedFile) / "config.json"; fs::exists(configFile, ec))
         {
@@ -1699,6 +1757,12 @@ bool Server::Start(std::string* error)
                 if (answer.value.IsObject())
                     if (auto config = answer.value.FindMember("config_data"); config != answer.value.MemberEnd())
                         s.NoteContentUrl(config->value);
+        }
+        if (auto it = seed.FindMember("shop_bundles"); it != seed.MemberEnd())
+        {
+            if (!it->value.IsObject())
+                return fail("shop_bundles of the seed is not an object");
+            s.shopBundles.CopyFrom(it->value, s.shopBundles.GetAllocator());
         }
         if (auto it = seed.FindMember("news"); it != seed.MemberEnd())
         {

@@ -1106,6 +1106,24 @@ TEST_F(DevServerAccountsTest, DailyLoginCountsTheServersUtcDays)
     // With accounts the session names the player.
     EXPECT_EQ(Status(Call("/base/daily_login/main/?", keyA, sessionB)), kStatusInvalidSessionToken);
     EXPECT_EQ(Status(Call("/base/daily_login/main/?", "", "")), kStatusMissingPlayerKey);
+    // With the shipped seed the cycle runs over the calendar's 30 days.
+    server->Stop();
+    server.reset();
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document c = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(c.IsObject());
+    const std::string keyC = c["player_key"].GetString(), sessionC = c["session_token"].GetString();
+    std::vector<int> days;
+    for (int i = 0; i < 32; ++i)
+    {
+        now = 1767225600 + 3600 + (10 + i) * d;
+        rapidjson::Document call = CallData(Call("/base/daily_login/main/?", keyC, sessionC));
+        ASSERT_TRUE(call.IsObject()) << i;
+        days.push_back(call["login_day"].GetInt());
+    }
+    EXPECT_EQ(days[29], 30);
+    EXPECT_EQ(days[30], 1) << "past the calendar's last day";
+    EXPECT_EQ(days[31], 2);
 }
 
 // The fixture answers are answered at endpoints of the table, as the files hold

@@ -170,11 +170,11 @@ public:
     void SetEarlyBirdPromoStatus(int32_t status);
     int32_t GetEarlyBirdDuration();
     void SetEarlyBirdDuration(int32_t p_duration);
-    // The daily-login answer has arrived, and whether today's reward can be claimed.
-    objrt::Bool m_hasLoginData;
-    objrt::Bool m_dailyLoginCan;
-    bool HasLoginData() { return m_hasLoginData; }
-    bool GetDailyLoginCan() { return m_dailyLoginCan; }
+    // The daily-login answer has arrived ("HAS_LOGIN_DATA"), and whether today's
+    // reward can be claimed ("daily_login_can"); false when absent.
+    bool HasLoginData() { return OtherFlag("HAS_LOGIN_DATA"); }
+    bool GetDailyLoginCan() { return OtherFlag("daily_login_can"); }
+    bool OtherFlag(const char* key);
 
     // Inbox marks: a message marked read or claimed here is in its kind's map with
     // state 1 and in its report list until the inbox service reports it. Marking

@@ -68,6 +68,12 @@ void GamePlayer::SetOtherData(Ref<String> key, Ref<System::Object> obj) { SetEnt
 
 Ref<System::Object> GamePlayer::GetOtherData(Ref<String> key) { return GetEntry(other_data, key); }
 
+bool GamePlayer::OtherFlag(const char* key)
+{
+    Ref<System::Object> value = GetOtherData(String::NewUtf8(key));
+    return value && value->klass() == objrt::ClassOf<objrt::Bool>() && objrt::Unbox<objrt::Bool>(value);
+}
+
 void GamePlayer::ClearOtherData(Ref<String> key)
 {
     if (other_data)

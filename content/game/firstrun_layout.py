@@ -1,0 +1,466 @@
+#!/usr/bin/env python3
+# Writes the first-run and home overlay layers from one layout: the daily login
+# calendar (prefabs/UiLayers/DailyLoginPopup.txt) and the early-bird offer
+# (prefabs/UiLayers/EarlyBirdPopup.txt). It reuses the node and widget builders of
+# the home screen's layout script. Run from the repository's root after editing a
+# position, a sprite or a reference: python3 content/game/firstrun_layout.py
+import os
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
+_src = open(os.path.join(ROOT, 'scripts/home_layout.py')).read()
+exec(_src[:_src.index('\nos.makedirs(')])
+
+S_BUTTONMESSAGE_NAME = 'UIButtonMessage'
+
+
+def view(x, y, z=0):
+    """A point of the 568 x 320 view (origin top left) under a root 320 units high."""
+    return (x - 284, 160 - y, z)
+
+
+def layer_root(name):
+    root = Node(name)
+    cam = root.add(Node('Camera', (0, 0, -5)))
+    cam.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    cam.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                              '  int32 manualHeight 320\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    return root, panel
+
+
+def text_button(k, name, pos, size, target, function, caption, sprite='btn_common_green_3Parts', depth=4):
+    b = k.button(name, pos, size, target, function)
+    b.add(k.sprite('Background', sprite, (0, 0, 0), size, depth, home=False, sliced=True))
+    lab = b.add(k.label('Label', caption, (0, 0, 0), 12, depth + 2))
+    return b, lab
+
+
+def header(lines, base, last):
+    return ['# ' + l for l in lines] + ['# Written by content/game/firstrun_layout.py. Path ids %d-%d.' % (base, last)]
+
+
+# ---------------------------------------------------------------- side menu
+# The side menu sits in the MainScreen level (written by the home screen's layout
+# script): this script replaces the block after SIDE_MARK in MainScreen.txt, so run
+# it after the home layout script.
+SIDE_BASE = 9000
+SIDE_MARK = '# ---- The side menu (written by content/game/firstrun_layout.py).'
+S_SIDEMENU, S_MENUDROP = 191, 192
+MENU = (540, 290)
+LIST = ['Unit', 'Storage', 'Craft', 'Daily', 'Trophy']
+HANDLERS = ['OnUnitClicked', 'OnStorageClicked', 'OnBlacksmithClicked', 'OnDailyQuestClicked', 'OnTrophyClicked']
+CAPTIONS = ['Units', 'Storage', 'Craft', 'Daily', 'Trophy']
+
+
+def write_side_menu():
+    k = Kit(2)
+    root = Node('SideMenuRoot')
+    root.comp(Comp('Behaviour', (2, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                             '  int32 manualHeight 320\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    side = root.add(Node('SideMenu', (0, 0, -40)))
+    side.comp(Comp('Behaviour', (2, S_PANEL), panel_fields()))
+    blocker = side.add(Node('Blocker', (0, 0, 20), active=False))
+    blocker.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.4), home=False))
+    mx, my = MENU
+    button = side.add(k.button('MenuButton', view(mx, my), (44, 28), None, 'OnMenuClicked'))
+    button.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (44, 28), 20, home=False, sliced=True))
+    arrow = button.add(k.sprite('Arrow', 'btn_drop_down', (12, 0, 0), (12, 12), 22, home=False))
+    button.add(k.label('Label', 'Menu', (-5, 0, 0), 10, 23))
+    mainIcon = button.add(k.sprite('Notif', 'indicator_green', (19, 11, 0), (8, 8), 24, home=False, active=False))
+    # The list unrolls upwards from the button; its first button over (540, 240).
+    drop = side.add(Node('DropList', view(mx, my)))
+    bg = drop.add(k.sprite('Background', 'panel_bg', (0, 100, 2), (64, 170), 10, home=False, sliced=True))
+    buttons, icons = [], []
+    for i, (name, handler, caption) in enumerate(zip(LIST, HANDLERS, CAPTIONS)):
+        b = drop.add(k.button(name + 'Button', (0, 50 + 30 * i, 0), (56, 26), side, handler))
+        b.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (56, 26), 12, home=False, sliced=True))
+        b.add(k.label('Label', caption, (0, 0, 0), 10, 14))
+        icon = b.add(k.sprite('Notif', 'indicator_green', (25, 10, 0), (8, 8), 15, home=False, active=False))
+        buttons.append(b)
+        icons.append(icon)
+    first = lambda n: n.comps[0]
+    drop_comp = Comp('Behaviour', (2, S_MENUDROP), lambda: refs([
+        ('go', 'm_dropList', drop), ('comp', 'm_imgBackground', first(bg)), ('comp', 'm_btnDropArrow', first(arrow))])())
+    button.comp(drop_comp)
+    # The menu button sends its message to itself (its UIMenuDrop).
+    action = button.comps[1]
+    action.fields = lambda: ('  pptr m_target 0 %d\n  string m_functionName "OnMenuClicked"\n  int32 m_trigger 0\n'
+                             '  bool m_includeChildren 0\n  align' % button.id)
+    side.comp(Comp('Behaviour', (2, S_SIDEMENU), refs([
+        ('comp', 'm_menuDrop', drop_comp), ('go', 'm_blocker', blocker), ('go', 'm_menuDropArrow', arrow),
+        ('go', 'm_unitButton', buttons[0]), ('go', 'm_storageButton', buttons[1]),
+        ('go', 'm_blacksmithButton', buttons[2]), ('go', 'm_dailyQuestButton', buttons[3]),
+        ('go', 'm_achievementButton', buttons[4]), ('go', 'm_unitNotifIcon', icons[0]),
+        ('go', 'm_blacksmithNotifIcon', icons[2]), ('go', 'm_dailyNotifIcon', icons[3]),
+        ('go', 'm_achivementNotifIcon', icons[4]), ('comp', 'm_mainArrowNotifIcon', first(mainIcon))])))
+    w = Writer(SIDE_BASE, 2)
+    w.assign(root)
+    assert w.next <= SIDE_BASE + 300, w.next
+    out = [SIDE_MARK,
+           '# Under a root 320 units high, nearer the camera than the home widgets: the menu button',
+           '# over view point (540, 290) (UIMenuDrop, OnMenuClicked) and its list unrolling upwards',
+           '# (Unit over (540, 240), Storage, Craft, Daily, Trophy, each with its indicator), the',
+           '# blocker and the handler UISideMenu. Path ids %d-%d.' % (SIDE_BASE, SIDE_BASE + 299)]
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+def patch_level():
+    path = os.path.join(ROOT, 'content/game/MainScreen.txt')
+    text = open(path).read()
+    if SIDE_MARK in text:
+        text = text[:text.index(SIDE_MARK)]
+    open(path, 'w').write(text + write_side_menu())
+
+
+# ---------------------------------------------------------------- daily login
+DAILY_BASE = 31000
+DAILY_SCRIPTS = {name: DAILY_BASE + 490 + i for i, name in enumerate(
+    ['DailyLoginLayerHandler', 'DailyLoginListHandler', 'DailyLoginItemHandler', 'UIButtonMessage'])}
+CELL_W, CELL_H, PER_ROW = 60, 40, 6
+DAY1 = (110, 120)
+
+
+def write_daily():
+    k = Kit(0)
+    root, panel = layer_root('DailyLoginPopup')
+    panel.add(k.sprite('Shade', 'black', (0, 0, 2), (568, 320), 0, (1, 1, 1, 0.6), home=False))
+    panel.add(k.sprite('Background', 'panel_bg', (0, -5, 1), (540, 290), 1, home=False, sliced=True))
+    title = panel.add(k.label('Title', 'Daily login rewards', view(284, 30), 16, 4, (1, 0.9, 0.4, 1)))
+    day = panel.add(k.label('Day', 'Day 1', view(150, 62), 13, 4))
+    sub = panel.add(k.label('SubTitle', '', view(496, 62), 11, 4, (0.8, 0.9, 1, 1)))
+    close, _ = text_button(k, 'CloseButton', view(540, 30), (30, 24), root, 'OnCloseClicked', 'X',
+                           'btn_common_green_3Parts_grey')
+    panel.add(close)
+    # The calendar: its first cell over the view point of day 1.
+    grid = panel.add(Node('Calendar', view(DAY1[0], DAY1[1])))
+    cell = grid.add(Node('Cell'))
+    cell.comp(Comp('BoxCollider', fields=(CELL_W - 4, CELL_H - 4)))
+    message = cell.comp(Comp('Behaviour', (0, DAILY_SCRIPTS['UIButtonMessage']),
+                             lambda: '  pptr target 0 %d\n  string functionName "OnCollectButtonClicked"\n'
+                                     '  int32 trigger 0\n  bool includeChildren 0\n  align\n  bool allowDoubleClick 0\n'
+                                     '  align' % root.id))
+    glow = cell.add(k.sprite('Highlight', 'btn_common_green_3Parts', (0, 0, 0), (CELL_W - 2, CELL_H - 2), 2,
+                             home=False, sliced=True))
+    cell.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 3, (0.8, 0.85, 1, 1),
+                      home=False, sliced=True))
+    ctitle = cell.add(k.label('Title', 'Day', (0, 9, 0), 9, 6, (1, 0.9, 0.4, 1)))
+    qty = cell.add(k.label('Qty', '', (0, -6, 0), 11, 6))
+    icon = cell.add(Node('Icon', (0, 0, 0)))
+    dark = cell.add(k.sprite('Dark', 'black', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 7, (1, 1, 1, 0.65), home=False))
+    tick = cell.add(k.label('Tick', 'OK', (14, -10, 0), 9, 8, (0.4, 1, 0.4, 1)))
+    vip = cell.add(Node('Vip', (0, 14, 0), active=False))
+    viplab = vip.add(k.label('Label', 'VIP', (0, 0, 0), 7, 9, (1, 0.5, 0.8, 1)))
+    comp_of = lambda n: n.comps[0]
+    item_fields = refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('comp', 'm_titleLabel', comp_of(ctitle)), ('comp', 'm_qtyLabel', comp_of(qty)),
+        ('go', 'm_iconSpriteAtlas', None), ('go', 'm_iconSpriteTexture', icon), ('go', 'm_darkOverlay', dark),
+        ('go', 'm_tickIconObject', tick), ('go', 'm_claimHightlight', glow), ('go', 'm_vipBonusObject', vip),
+        ('comp', 'm_vipBonusLabel', comp_of(viplab))])
+    list_comp = Comp('Behaviour', (0, DAILY_SCRIPTS['DailyLoginListHandler']), None)
+    cell.comp(Comp('Behaviour', (0, DAILY_SCRIPTS['DailyLoginItemHandler']),
+                   lambda: item_fields() + '\n  pptr m_dailyListHandler 0 %d' % list_comp.id))
+    list_comp.fields = lambda: refs([
+        ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', PER_ROW),
+        ('int', 'm_visibleRow', 5), ('int', 'm_itemListSize', 30), ('int', 'm_itemDragPanelCount', 30),
+        ('int', 'm_menuItemPerRow', PER_ROW), ('int', 'm_menuVisibleRow', 5), ('int', 'm_menuWidthGap', CELL_W),
+        ('int', 'm_menuHeightGap', CELL_H)])()
+    grid.comp(list_comp)
+    # Today's panel on the right.
+    today = panel.add(Node('Today', view(496, 150)))
+    today.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (100, 110), 2, (0.7, 0.8, 1, 1), home=False, sliced=True))
+    todaylab = today.add(k.label('Caption', "Today's reward", (0, 40, 0), 11, 5, (1, 0.9, 0.4, 1)))
+    todayicon = today.add(Node('Icon', (0, 10, 0)))
+    desc = today.add(k.label('Description', '', (0, -20, 0), 12, 5))
+    collect, collectlab = text_button(k, 'CollectButton', view(496, 250), (90, 30), root, 'OnCollectButtonClicked',
+                                      'Collect')
+    panel.add(collect)
+    handler = Comp('Behaviour', (0, DAILY_SCRIPTS['DailyLoginLayerHandler']), refs([
+        ('comp', 'm_dailyHandler', list_comp), ('comp', 'm_dailyLoginDay', comp_of(day)),
+        ('comp', 'm_dailyLoginDescription', comp_of(desc)), ('comp', 'm_btnCollectLabel', collectlab.comps[0]),
+        ('comp', 'm_titleLabel', comp_of(title)), ('comp', 'm_subTitleLabel', comp_of(sub)),
+        ('comp', 'm_todayLoginRewardLabel', comp_of(todaylab)), ('go', 'm_todayIconAtlas', None),
+        ('go', 'm_todayIconTexture', todayicon), ('go', 'm_collectButton', collect)]))
+    root.comp(handler)
+    w = Writer(DAILY_BASE, 0)
+    w.assign(root)
+    assert w.next <= DAILY_BASE + 490, w.next
+    out = header(['The daily login calendar (UiLayers/DailyLoginPopup, DailyLoginLayerHandler): over a',
+                  'darkened view a navy panel with the title, the current day, a grid of six cells a row',
+                  '(DailyLoginListHandler; the cell template DailyLoginItemHandler is kept inactive by the',
+                  'list, its first copy over view point (110, 120); a cell sends OnCollectButtonClicked',
+                  'with itself), today\'s panel, the collect button and a close button at the top right.'],
+                 DAILY_BASE, DAILY_BASE + 499)
+    w.emit(root, out)
+    for name, pid in DAILY_SCRIPTS.items():
+        if name == 'UIButtonMessage':
+            out.append(script(pid, name, 'NGUI', 'MorvaKits.dll'))
+        else:
+            out.append(script(pid, name))
+    return '\n'.join(out) + '\n'
+
+
+# ---------------------------------------------------------------- early bird
+EARLY_BASE = 31500
+EARLY_SCRIPT = EARLY_BASE + 99
+
+
+def write_early():
+    k = Kit(0)
+    root, panel = layer_root('EarlyBirdPopup')
+    # The panel keeps clear of the view's top band and bottom row, so the home screen's
+    # news popup under it stays readable there.
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (400, 180), 1, (0.9, 0.7, 1, 1), home=False,
+                       sliced=True))
+    offer = panel.add(Node('Offer'))
+    title = offer.add(k.label('Title', 'Early bird offer', view(284, 88), 18, 4, (1, 0.9, 0.4, 1)))
+    promo = offer.add(k.label('Promo', 'A starter bundle: gold, items and a unit', view(284, 115), 11, 4))
+    expire = offer.add(k.label('ExpireIn', 'Expires in', view(250, 145), 12, 4, pivot=5))
+    time = offer.add(k.label('Time', '', view(262, 145), 14, 4, pivot=3))
+    price = offer.add(k.label('Price', '', view(284, 178), 20, 4, (0.6, 1, 0.6, 1)))
+    buy, buylab = text_button(k, 'BuyButton', view(284, 222), (120, 30), root, 'OnBuyClicked', 'Buy')
+    offer.add(buy)
+    inbox, _ = text_button(k, 'InboxButton', view(150, 222), (70, 24), root, 'OnInboxClicked', 'Inbox',
+                           'btn_common_green_3Parts_grey')
+    offer.add(inbox)
+    close, _ = text_button(k, 'CloseButton', view(520, 50), (32, 28), root, 'OnCloseClicked', 'X',
+                           'btn_common_green_3Parts_grey')
+    panel.add(close)
+    comp_of = lambda n: n.comps[0]
+    root.comp(Comp('Behaviour', (0, EARLY_SCRIPT), refs([
+        ('go', 'm_root', root), ('go', 'm_panel', offer), ('comp', 'm_popupTitleLbl', comp_of(title)),
+        ('comp', 'm_expireInLbl', comp_of(expire)), ('comp', 'm_earlybirdPromo', comp_of(promo)),
+        ('comp', 'm_buyButtonLbl', buylab.comps[0]), ('comp', 'm_priceLbl', comp_of(price)),
+        ('comp', 'm_timeLbl', comp_of(time)), ('comp', 'm_earlyBirdPromoListHandler', None)])))
+    w = Writer(EARLY_BASE, 0)
+    w.assign(root)
+    assert w.next <= EARLY_SCRIPT, w.next
+    out = header(['The early-bird offer (UiLayers/EarlyBirdPopup, EarlyBirdLayerHandler): a panel between',
+                  'view rows 70 and 250 with the offer (hidden while the bundle list loads): title,',
+                  'promotion text, the countdown, the price, the buy and inbox buttons; the close button',
+                  'over view point (520, 50) stays outside the offer.'], EARLY_BASE, EARLY_BASE + 99)
+    w.emit(root, out)
+    out.append(script(EARLY_SCRIPT, 'EarlyBirdLayerHandler'))
+    return '\n'.join(out) + '\n'
+
+
+# ---------------------------------------------------------------- black tutorial layer
+BLACK_BASE = 3300
+S_BLACK = 150
+
+
+def write_black():
+    k = Kit(0)
+    root, panel = layer_root('BlackTutorialLayer')
+    panel.add(k.sprite('Black', 'black', (0, 0, 2), (568, 320), 0, home=False))
+    wakeup = panel.add(k.label('WakeupText', 'WAKEUP_TUTORIAL_TEXT_01', view(284, 130), 14, 4))
+    snerpo = panel.add(k.label('SnerpoText', 'WAKEUP_TUTORIAL_TEXT_02', view(284, 190), 14, 4, (1, 0.9, 0.4, 1)))
+    root.comp(Comp('Behaviour', (0, S_BLACK), refs([
+        ('go', 'm_wakeupTextObject', wakeup), ('go', 'm_snerpoTextObject', snerpo), ('float', 'm_animationDuration', 1)])))
+    w = Writer(BLACK_BASE, 0)
+    w.assign(root)
+    assert w.next <= BLACK_BASE + 100, w.next
+    out = header(['The tutorial\'s black layer (UiLayers/BlackTutorialLayer, BlackTutorialLayerHandler): a black',
+                  'view with the wake-up line and, below it, the guide creature\'s line.'], BLACK_BASE, BLACK_BASE + 99)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+# ---------------------------------------------------------------- guide text box
+GUIDE_BASE = 3500
+S_GUIDE, S_ANCHOR = 152, 193
+
+
+def write_guide():
+    k = Kit(0)
+    root = Node('GuideTellingLayer')
+    cam = root.add(Node('Camera', (0, 0, -5)))
+    cam.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    cam.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    # A root 640 units high: the box's places by side are in its units.
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                              '  int32 manualHeight 640\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    anchor = panel.add(Node('Anchor'))
+    anchor_comp = anchor.comp(Comp('Behaviour', (0, S_ANCHOR), lambda: (
+        '  pptr uiCamera 0 %d\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 0\n  int32 side 2\n'
+        '  bool halfPixelOffset 0\n  align\n  bool runOnlyOnce 0\n  align\n  float x 0\n  float y 0\n'
+        '  float x 0\n  float y 0' % cam.comps[0].id)))
+    box_root = anchor.add(Node('Root', (150, -150, 0)))
+    avatar = box_root.add(k.sprite('Avatar', 'btn_common_green_3Parts_grey', (0, -20, 0), (120, 140), 2, (0.9, 0.8, 1, 1),
+                                   home=False, sliced=True))
+    avatar.add(k.label('Label', 'Guide', (0, 0, 0), 24, 4))
+    text_box = box_root.add(Node('TextBox', (350, -40, 0)))
+    text_box.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (440, 130), 1, home=False, sliced=True))
+    content = text_box.add(k.label('Content', '', (0, 0, 0), 22, 5))
+    next_button = text_box.add(k.button('NextButton', (0, 0, 0), (440, 130), root, 'OnNextDialogClicked'))
+    title_box = box_root.add(Node('TitleContainer', (200, 45, 0)))
+    title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (160, 34), 3, home=False, sliced=True))
+    title = title_box.add(k.label('Title', '', (0, 0, 0), 22, 5, (1, 0.9, 0.4, 1)))
+    skip, _ = text_button(k, 'SkipButton', (1000, 580, 0), (120, 50), root, 'OnSkipClicked', 'Skip')
+    panel.add(skip)
+    first = lambda n: n.comps[0]
+    root.comp(Comp('Behaviour', (0, S_GUIDE), refs([
+        ('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelContent', first(content)),
+        ('comp', 'm_textBoxAnchor', anchor_comp), ('go', 'm_objRoot', box_root), ('go', 'm_objAvatar', avatar),
+        ('go', 'm_objTitleContainer', title_box), ('go', 'm_objTextBox', text_box), ('int', 'm_avatarPrefabID', 0),
+        ('float', 'm_delayPerChar', 0.02)])))
+    w = Writer(GUIDE_BASE, 0)
+    w.assign(root)
+    assert w.next <= GUIDE_BASE + 100, w.next
+    out = header(['The guide text box (UiLayers/GuideTellingLayer, GuideTellingHandler): under a root 640 units',
+                  'high an anchor at the chosen side of the view, the box\'s root with the guide\'s picture,',
+                  'the text box (a tap shows the whole page, the next goes on) and the title; a skip button.'],
+                 GUIDE_BASE, GUIDE_BASE + 99)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+# ---------------------------------------------------------------- instruction box
+BOX_BASE = 3200
+S_BOX = 149
+
+
+def write_box():
+    k = Kit(0)
+    root, panel = layer_root('TutorialArrowBoxLayer')
+    box = panel.add(Node('Box', view(284, 262)))
+    box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (380, 64), 1, (0.8, 0.9, 1, 1), home=False, sliced=True))
+    content = box.add(k.label('Content', '', (0, 0, 0), 11, 4))
+    root.comp(Comp('Behaviour', (0, S_BOX), refs([
+        ('comp', 'm_labelContent', content.comps[0]), ('float', 'm_delayPerChar', 0.02),
+        ('bool', 'm_instantShowText', True)])))
+    w = Writer(BOX_BASE, 0)
+    w.assign(root)
+    assert w.next <= BOX_BASE + 100, w.next
+    out = header(['The tutorial\'s instruction box (UiLayers/TutorialArrowBoxLayer, TutorialBoxHandler): a light',
+                  'panel along the bottom of the view with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+# ---------------------------------------------------------------- first-run popups
+S_CHECKBOX, S_INPUT = 194, 195
+
+
+def checkbox(k, name, pos, target_root):
+    box = Node(name, pos)
+    box.comp(Comp('BoxCollider', fields=(30, 30)))
+    box.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (26, 26), 4, (0.8, 0.85, 1, 1), home=False, sliced=True))
+    tick = box.add(k.sprite('Check', 'btn_common_green_3Parts', (0, 0, 0), (16, 16), 6, home=False))
+    box.comp(Comp('Behaviour', (0, S_CHECKBOX), lambda: (
+        '  pptr radioButtonParent 0 0\n  pptr checkSprite 0 %d\n  pptr checkAnimation 0 0\n  bool startsChecked 0\n'
+        '  align\n  pptr radioButtonPanelGroup 0 0\n  bool optionCanBeNone 0\n  align\n  pptr eventReceiver 0 0\n'
+        '  string functionName ""\n  bool option 0\n  align' % tick.comps[0].id)))
+    return box
+
+
+def popup_file(name, base, handler_name, build, lines):
+    k = Kit(0)
+    root, panel = layer_root(name)
+    fields = build(k, root, panel)
+    plain = refs([f for f in fields if f[0] != 'raw'])
+    raw = [f[2] for f in fields if f[0] == 'raw']
+    root.comp(Comp('Behaviour', (0, base + 99), lambda: '\n'.join([plain()] + raw)))
+    w = Writer(base, 0)
+    w.assign(root)
+    assert w.next <= base + 99, w.next
+    out = header(lines, base, base + 99)
+    w.emit(root, out)
+    out.append(script(base + 99, handler_name))
+    return '\n'.join(out) + '\n'
+
+
+def build_terms(k, root, panel):
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (440, 300), 1, home=False, sliced=True))
+    L = lambda n, t, x, y, size=11, color=(1, 1, 1, 1): panel.add(k.label(n, t, view(x, y), size, 4, color))
+    term_title = L('TermTitle', 'Terms of service', 284, 40, 14, (1, 0.9, 0.4, 1))
+    term_desc = L('TermDesc', '', 284, 70)
+    term_link = panel.add(k.button('TermLink', view(420, 95), (120, 20), root, 'OnTermsClicked'))
+    term_link_label = term_link.add(k.label('Label', '', (0, 0, 0), 11, 5, (0.6, 0.8, 1, 1)))
+    term_box = panel.add(checkbox(k, 'TermCheckbox', view(150, 120), root))
+    term_accept = L('TermAccept', '', 230, 120)
+    privacy_title = L('PrivacyTitle', 'Privacy policy', 284, 150, 14, (1, 0.9, 0.4, 1))
+    privacy_desc = L('PrivacyDesc', '', 284, 175)
+    privacy_link = panel.add(k.button('PrivacyLink', view(420, 200), (120, 20), root, 'OnPrivacyPolicyClicked'))
+    privacy_link_label = privacy_link.add(k.label('Label', '', (0, 0, 0), 11, 5, (0.6, 0.8, 1, 1)))
+    privacy_box = panel.add(checkbox(k, 'PrivacyCheckbox', view(150, 200), root))
+    privacy_accept = L('PrivacyAccept', '', 230, 200)
+    agree, agree_label = text_button(k, 'AgreeButton', view(284, 280), (140, 30), root, 'OnAgreeClicked', 'OK')
+    panel.add(agree)
+    c = lambda n: n.comps[0]
+    return [('comp', 'm_labelButtonOk', agree_label.comps[0]), ('comp', 'm_labelTermTitle', c(term_title)),
+            ('comp', 'm_labelTermDesc', c(term_desc)), ('comp', 'm_labelTermLink', term_link_label.comps[0]),
+            ('comp', 'm_labelTermAccept', c(term_accept)), ('comp', 'm_labelPrivacyTitle', c(privacy_title)),
+            ('comp', 'm_labelPrivacyDesc', c(privacy_desc)),
+            ('comp', 'm_labelPrivacyLink', privacy_link_label.comps[0]),
+            ('comp', 'm_labelPrivacyAccept', c(privacy_accept)), ('comp', 'm_checkboxTerm', term_box.comps[-1]),
+            ('comp', 'm_checkboxPrivacy', privacy_box.comps[-1])]
+
+
+def build_login(k, root, panel):
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (440, 260), 1, home=False, sliced=True))
+    L = lambda n, t, x, y, size=11, color=(1, 1, 1, 1): panel.add(k.label(n, t, view(x, y), size, 4, color))
+    title = L('Title', '', 284, 50, 16, (1, 0.9, 0.4, 1))
+    either = L('FacebookOrGuest', '', 284, 85)
+    fb, fb_label = text_button(k, 'FacebookButton', view(170, 200), (150, 34), root, 'OnFacebookLoginClicked', '')
+    panel.add(fb)
+    fb_desc = L('FacebookDescription', '', 170, 240, 9)
+    orl = L('Or', '', 284, 200, 12)
+    guest, guest_label = text_button(k, 'GuestButton', view(400, 200), (150, 34), root, 'OnGuestPlayClicked', '')
+    panel.add(guest)
+    guest_desc = L('GuestDescription', '', 400, 240, 9)
+    c = lambda n: n.comps[0]
+    return [('comp', 'm_titleLabel', c(title)), ('comp', 'm_facebookOrGuestLabel', c(either)),
+            ('comp', 'm_facebookLoginBtnLabel', fb_label.comps[0]), ('comp', 'm_facebookLoginDescriptionLabel', c(fb_desc)),
+            ('comp', 'm_orLabel', c(orl)), ('comp', 'm_playAsGuestBtnLabel', guest_label.comps[0]),
+            ('comp', 'm_playAsGuestDescriptionLabel', c(guest_desc))]
+
+
+def build_name(k, root, panel):
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (400, 220), 1, home=False, sliced=True))
+    enter = panel.add(k.label('EnterName', '', view(284, 95), 14, 4, (1, 0.9, 0.4, 1)))
+    field = panel.add(Node('NameField', view(284, 150)))
+    field.comp(Comp('BoxCollider', fields=(240, 30)))
+    field.add(k.sprite('Background', 'white', (0, 0, 0), (240, 30), 3, (0.85, 0.88, 1, 1), home=False))
+    name_label = field.add(k.label('Name', '', (0, 0, 0), 14, 5, (0.1, 0.1, 0.2, 1)))
+    field.comp(Comp('Behaviour', (0, S_INPUT), lambda: (
+        '  pptr label 0 %d\n  int32 maxChars 0\n  string caratChar "|"\n  int32 type 0\n  bool isPassword 0\n'
+        '  align\n  bool autoCorrect 0\n  align\n  bool useLabelTextAtStart 0\n  align\n  color activeColor 1 1 1 1\n'
+        '  pptr eventReceiver 0 0\n  string functionName ""' % name_label.comps[0].id)))
+    ok, ok_label = text_button(k, 'OkButton', view(284, 220), (120, 30), root, 'OnEnterPlayerNameClicked', 'OK')
+    panel.add(ok)
+    return [('comp', 'm_playerNameLabel', name_label.comps[0]), ('comp', 'm_okBtnLabel', ok_label.comps[0]),
+            ('comp', 'm_enterYourNameLabel', enter.comps[0]), ('comp', 'm_playerNameTextbox', field.comps[-1]),
+            ('go', 'm_enterPlayernamePanel', panel), ('raw', 'm_shiftedUpPosition', '  float x 0\n  float y 0\n  float z 0')]
+
+
+patch_level()
+layers = os.path.join(ROOT, 'content/game/prefabs/UiLayers')
+open(os.path.join(layers, 'Start_TermsConditionsPopup.txt'), 'w').write(popup_file(
+    'Start_TermsConditionsPopup', 31600, 'TermsAndConditionPopupHandler', build_terms,
+    ['The terms popup (UiLayers/Start_TermsConditionsPopup, TermsAndConditionPopupHandler): the terms and',
+     'the privacy policy, each with its link and its box (over view points (150, 120) and (150, 200)), and',
+     'the agree button over (284, 280).']))
+open(os.path.join(layers, 'Start_FacebookLoginPopup.txt'), 'w').write(popup_file(
+    'Start_FacebookLoginPopup', 31700, 'FacebookLoginPopupHandler', build_login,
+    ['The login choice (UiLayers/Start_FacebookLoginPopup, FacebookLoginPopupHandler): the social login',
+     'button over (170, 200) and the guest button over (400, 200), each with its description.']))
+open(os.path.join(layers, 'Start_EnterPlayernamePopup.txt'), 'w').write(popup_file(
+    'Start_EnterPlayernamePopup', 31800, 'EnterPlayerNamePopupHandler', build_name,
+    ['The name popup (UiLayers/Start_EnterPlayernamePopup, EnterPlayerNamePopupHandler): the name field',
+     '(UIInput) over (284, 150) and its OK button over (284, 220).']))
+open(os.path.join(layers, 'TutorialArrowBoxLayer.txt'), 'w').write(write_box())
+open(os.path.join(layers, 'GuideTellingLayer.txt'), 'w').write(write_guide())
+open(os.path.join(layers, 'BlackTutorialLayer.txt'), 'w').write(write_black())
+open(os.path.join(layers, 'DailyLoginPopup.txt'), 'w').write(write_daily())
+open(os.path.join(layers, 'EarlyBirdPopup.txt'), 'w').write(write_early())
