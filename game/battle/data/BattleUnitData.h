@@ -149,7 +149,9 @@ public:
     int32_t get_maxMP();
     float get_HPPercent() { return static_cast<float>(m_HP) / static_cast<float>(get_maxHp()); }
     float get_MPPercent() { return static_cast<float>(m_MP) / static_cast<float>(get_maxMP()); }
-    bool get_isKOed() { return get_HP() < 1; }
+    // The maximum HP is at least 1, so the HP left alone decides; the maximum is
+    // still read when it has statuses, as each read rolls their chances.
+    bool get_isKOed() { return MaxHP && MaxHP->get_noStatus() ? m_HP < 1 : get_HP() < 1; }
 
     // Combat values for the hit being computed (null outside a hit).
     float getAtk();
