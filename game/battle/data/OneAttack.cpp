@@ -51,10 +51,11 @@ void OneAttack::Init(const Ref<VantaEngine::GameObject>& attacker, const Ref<Van
     System::Object::ctor();
     m_attacker = attacker;
     m_target = target;
+    // A unit's control keeps its battle state: one component lookup a side.
     m_attackerControl = attacker->GetComponent<BattleUnitControl>();
-    m_attackerData = attacker->GetComponent<BattleUnitData>();
+    m_attackerData = m_attackerControl ? m_attackerControl->Data() : attacker->GetComponent<BattleUnitData>();
     m_targetControl = target->GetComponent<BattleUnitControl>();
-    m_targetData = target->GetComponent<BattleUnitData>();
+    m_targetData = m_targetControl ? m_targetControl->Data() : target->GetComponent<BattleUnitData>();
     m_damageList = objrt::New<Hits>();
     m_totalDamage = 0;
 }
