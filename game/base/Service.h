@@ -54,6 +54,10 @@ public:
 
     template <class T> static objrt::Ref<T> Get()
     {
+        // A service already there is found with one lookup.
+        objrt::Ref<System::Object> found;
+        if (get_isAlive() && S().s_serviceMap->TryGetValue(objrt::TypeOf<T>(), found))
+            return found.template Cast<T>();
         Add<T>();
         return S().s_serviceMap->get_Item(objrt::TypeOf<T>()).template Cast<T>();
     }

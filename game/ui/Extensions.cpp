@@ -21,7 +21,8 @@ Ref<UlviBase::Task> CoroutineExtensions::StartGlobalTask(Ref<VantaEngine::RiziBe
 
 void DelegateExtensions::WarnNoSubscribers()
 {
-    D::Warn(String::NewUtf8("Attempt to invoke an event with no subscribers"), false);
+    // Events without subscribers are common (an HP change nobody shows): the text is made once.
+    D::Warn(OBJRT_STR("Attempt to invoke an event with no subscribers"), false);
 }
 
 void DelegateExtensions::LogFired(System::Delegate* subscriber)

@@ -109,7 +109,7 @@ Ref<BattleUnitHandler::Units> BattleUnitHandler::get_opponentUnitsList()
 
 Ref<BattleUnitHandler::Units> BattleUnitHandler::get_allUnitsList()
 {
-    Ref<Units> units = objrt::New<Units>();
+    Ref<Units> units = objrt::New<Units>(m_playerUnitsMap->get_Count() + m_opponentUnitsMap->get_Count());
     AddValues(units, m_playerUnitsMap);
     AddValues(units, m_opponentUnitsMap);
     return units;

@@ -31,7 +31,7 @@ float RecoveryShare(uint32_t id, float fallback)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     Ref<MCustomVariable> variable =
-        manager ? manager->GetMetaObject(id, System::String::NewUtf8("game_variables")).As<MCustomVariable>() : nullptr;
+        manager ? manager->GetMetaObject(id, OBJRT_STR("game_variables")).As<MCustomVariable>() : nullptr;
     if (!variable)
         return fallback;
     float value = 0.0f;
@@ -42,6 +42,12 @@ float RecoveryShare(uint32_t id, float fallback)
 
 void RaiseFor(const Ref<UlviAction>& event, BattleUnitData* unit)
 {
+    // Without subscribers the event only warns: no arguments to build.
+    if (!event)
+    {
+        VantaExtensions::DelegateExtensions::InvokeEvent(event, nullptr);
+        return;
+    }
     Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
     (*args)[0] = Ref<System::Object>(unit);
     VantaExtensions::DelegateExtensions::InvokeEvent(event, args);

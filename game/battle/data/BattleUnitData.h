@@ -149,7 +149,9 @@ public:
     int32_t get_maxMP();
     float get_HPPercent() { return static_cast<float>(m_HP) / static_cast<float>(get_maxHp()); }
     float get_MPPercent() { return static_cast<float>(m_MP) / static_cast<float>(get_maxMP()); }
-    bool get_isKOed() { return get_HP() < 1; }
+    // The maximum HP is at least 1, so the HP left alone decides; the maximum is
+    // still read when it has statuses, as each read rolls their chances.
+    bool get_isKOed() { return MaxHP && MaxHP->get_noStatus() ? m_HP < 1 : get_HP() < 1; }
 
     // Combat values for the hit being computed (null outside a hit).
     float getAtk();
@@ -185,12 +187,20 @@ public:
         if (!m_statusGroupList)
             m_statusGroupList = objrt::New<Groups>();
         objrt::Ref<T> found = nullptr;
-        for (objrt::Ref<OverTimeGroup> group : *m_statusGroupList)
-            if (group && (group->klass() == T::StaticClass() || group.Is<T>()))
+        // By index, as the list is read several times a hit; the first group of the
+        // class (or of a class below it) is the unit's.
+        Groups& groups = *m_statusGroupList;
+        objrt::ClassInfo* const klass = T::StaticClass();
+        const int32_t count = groups.get_Count();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            OverTimeGroup* group = groups.get_Item(i).Get();
+            if (group && (group->klass() == klass || group->klass()->IsSubclassOf(klass)))
             {
-                found = group.As<T>();
+                found = objrt::Ref<T>::FromRaw(group);
                 break;
             }
+        }
         if (!found)
         {
             found = objrt::New<T>();

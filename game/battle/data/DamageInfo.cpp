@@ -53,7 +53,9 @@ void UnitGroup::ctor()
 
 void UnitGroup::ctor(Ref<VantaEngine::GameObject> unit)
 {
-    ctor();
+    System::Object::ctor();
+    // Storage for the one member from the start: no growth on the first addition.
+    m_unitList = objrt::New<Units>(1);
     m_unitList->Add(unit);
 }
 

@@ -46,16 +46,18 @@ bool DealsDamage(const DamageInfo& info, float totalAttack, bool isLastDamage)
 }
 }
 
-void OneAttack::Init(const Ref<VantaEngine::GameObject>& attacker, const Ref<VantaEngine::GameObject>& target)
+void OneAttack::Init(const Ref<VantaEngine::GameObject>& attacker, const Ref<VantaEngine::GameObject>& target,
+                     int32_t hits)
 {
     System::Object::ctor();
     m_attacker = attacker;
     m_target = target;
+    // A unit's control keeps its battle state: one component lookup a side.
     m_attackerControl = attacker->GetComponent<BattleUnitControl>();
-    m_attackerData = attacker->GetComponent<BattleUnitData>();
+    m_attackerData = m_attackerControl ? m_attackerControl->Data() : attacker->GetComponent<BattleUnitData>();
     m_targetControl = target->GetComponent<BattleUnitControl>();
-    m_targetData = target->GetComponent<BattleUnitData>();
-    m_damageList = objrt::New<Hits>();
+    m_targetData = m_targetControl ? m_targetControl->Data() : target->GetComponent<BattleUnitData>();
+    m_damageList = objrt::New<Hits>(hits);
     m_totalDamage = 0;
 }
 
@@ -69,20 +71,21 @@ void OneAttack::AddSingleHit(ELEMENT_TYPE element)
 
 void OneAttack::ctor(Ref<VantaEngine::GameObject> attacker, Ref<VantaEngine::GameObject> target)
 {
-    Init(attacker, target);
+    Init(attacker, target, 1);
     AddSingleHit(m_attackerData->get_elementType());
 }
 
 void OneAttack::ctor(Ref<VantaEngine::GameObject> attacker, Ref<VantaEngine::GameObject> target, ELEMENT_TYPE element)
 {
-    Init(attacker, target);
+    Init(attacker, target, 1);
     AddSingleHit(element);
 }
 
 void OneAttack::ctor(Ref<VantaEngine::GameObject> attacker, Ref<VantaEngine::GameObject> target,
                      Ref<DamageProcess> skill)
 {
-    Init(attacker, target);
+    Ref<DamageProcess::Hits> hits = skill->get_damageDataList();
+    Init(attacker, target, hits ? hits->get_Count() : 0);
     m_skill = skill;
     m_isSkill = true;
     const int32_t row = m_targetData->get_formationIndex() / 2;
@@ -91,7 +94,6 @@ void OneAttack::ctor(Ref<VantaEngine::GameObject> attacker, Ref<VantaEngine::Gam
     if (spread && row >= 0 && row < spread->get_Count())
         factor = spread->get_Item(skill->get_isMultiTarget() ? row : 0);
     // A process left without hits (its variables were malformed) strikes nothing.
-    Ref<DamageProcess::Hits> hits = skill->get_damageDataList();
     if (!hits)
         return;
     for (Ref<DamageData> hit : *hits)

@@ -65,7 +65,9 @@ public:
     objrt::Coro playFlow(objrt::Ref<VantaEngine::AudioClip> clip, objrt::Ref<VantaEngine::GameObject> impactEffect);
 
 private:
-    void Init(const objrt::Ref<VantaEngine::GameObject>& attacker, const objrt::Ref<VantaEngine::GameObject>& target);
+    // The sides and an empty hit list with room for `hits` hits.
+    void Init(const objrt::Ref<VantaEngine::GameObject>& attacker, const objrt::Ref<VantaEngine::GameObject>& target,
+              int32_t hits);
     void AddSingleHit(ELEMENT_TYPE element);
 };
 

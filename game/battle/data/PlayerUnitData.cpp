@@ -22,7 +22,7 @@ float Variable(uint32_t id)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     Ref<MCustomVariable> variable =
-        manager ? manager->GetMetaObject(id, System::String::NewUtf8("game_variables")).As<MCustomVariable>() : nullptr;
+        manager ? manager->GetMetaObject(id, OBJRT_STR("game_variables")).As<MCustomVariable>() : nullptr;
     float value = 0.0f;
     if (!variable || !variable->get_Value() || !objrt::fmt::TryParseSingle(variable->get_Value(), value))
         return 0.0f;

@@ -36,12 +36,12 @@ void MobMetaDataMissing()
 }
 
 // A record of the master-data manager, null without a manager or a record.
-template <class T> Ref<T> DefinitionRecord(int64_t id, const char* table)
+template <class T> Ref<T> DefinitionRecord(int64_t id, const Ref<String>& table)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     if (!manager)
         return nullptr;
-    return manager->GetMetaObject(id, String::NewUtf8(table)).template As<T>();
+    return manager->GetMetaObject(id, table).template As<T>();
 }
 
 // One class growth of the owned unit's class record, or of the record of the
@@ -52,7 +52,7 @@ float ClassGrowth(PlayerData& data, float (MUnitClass::*growth)())
     if (data.m_unit)
         record = data.m_unit->GetUnitClassType();
     else
-        record = DefinitionRecord<MUnitClass>(static_cast<int32_t>(data.classType), "class_type_data");
+        record = DefinitionRecord<MUnitClass>(static_cast<int32_t>(data.classType), OBJRT_STR("class_type_data"));
     return record ? ((*record).*growth)() : 1.0f;
 }
 }
@@ -170,7 +170,7 @@ float PlayerData::getRarityModifier()
 {
     if (m_unit)
         return m_unit->GetRarityModifier(rarity);
-    Ref<MUnitEvo> record = DefinitionRecord<MUnitEvo>(rarity, "evolution_data");
+    Ref<MUnitEvo> record = DefinitionRecord<MUnitEvo>(rarity, OBJRT_STR("evolution_data"));
     return record ? record->get_StatMod() : 1.0f;
 }
 
@@ -178,7 +178,7 @@ float PlayerData::getRankModifier()
 {
     if (m_unit)
         return m_unit->GetRankModifier(promotionRank);
-    Ref<MUnitPromoGrowth> record = DefinitionRecord<MUnitPromoGrowth>(promotionRank, "promotion_growth");
+    Ref<MUnitPromoGrowth> record = DefinitionRecord<MUnitPromoGrowth>(promotionRank, OBJRT_STR("promotion_growth"));
     return record ? record->get_GrowthMod() : 1.0f;
 }
 

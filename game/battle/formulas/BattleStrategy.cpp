@@ -24,7 +24,7 @@ namespace
 void ReadVariable(const Ref<GameMetaManager>& manager, uint32_t id, float& field)
 {
     Ref<MCustomVariable> variable =
-        manager ? manager->GetMetaObject(id, System::String::NewUtf8("game_variables")).As<MCustomVariable>() : nullptr;
+        manager ? manager->GetMetaObject(id, OBJRT_STR("game_variables")).As<MCustomVariable>() : nullptr;
     if (!variable)
         return;
     float value = 0.0f;

@@ -8,6 +8,7 @@
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/OneAttack.h"
+#include "game/battle/data/skills/ProcessParams.h"
 #include "objrt/fmt.h"
 
 #include <cmath>
@@ -25,9 +26,46 @@ std::string Utf8(const Ref<String>& text)
     return text ? objrt::ToUtf8(text) : std::string();
 }
 
-bool IsText(const Ref<String>& text, const char* value)
+// True when `text` is exactly the ASCII `value`.
+bool IsText(const Ref<String>& text, std::string_view value)
 {
-    return text && objrt::ToUtf8(text) == value;
+    if (!text || text->View().size() != value.size())
+        return false;
+    const std::u16string_view units = text->View();
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (units[i] != static_cast<char16_t>(static_cast<unsigned char>(value[i])))
+            return false;
+    return true;
+}
+
+// The hundredths of a list "a;b;c" of plain numbers into `shares`, empty parts
+// skipped; false, nothing added, when a part is not a plain number (the general
+// split and parse then read the entry).
+bool ReadPlainShares(const Ref<String>& entry, const Ref<DamageProcess::Shares>& shares)
+{
+    if (!entry)
+        return false;
+    constexpr int32_t kMost = 16;
+    float values[kMost];
+    int32_t count = 0;
+    std::u16string_view rest = entry->View();
+    for (;;)
+    {
+        const std::size_t separator = rest.find(u';');
+        const std::u16string_view part = rest.substr(0, separator);
+        if (!part.empty())
+        {
+            if (count == kMost || !ProcessParams::ReadPlainNumber(part, values[count]))
+                return false;
+            ++count;
+        }
+        if (separator == std::u16string_view::npos)
+            break;
+        rest = rest.substr(separator + 1);
+    }
+    for (int32_t i = 0; i < count; ++i)
+        shares->Add(values[i] / 100.0f);
+    return true;
 }
 }
 
@@ -45,7 +83,8 @@ void DamageProcess::parseData()
     for (int32_t i = 0; i < count; ++i)
     {
         Ref<String> entry = Variable(i);
-        Ref<MorvaUtility::Texts> parts = MorvaUtility::splitParam(entry);
+        // Only the numeric entries are split, and plain ones are read without splitting.
+        auto split = [&entry] { return MorvaUtility::splitParam(entry); };
         switch (i)
         {
         case 0:
@@ -55,17 +94,32 @@ void DamageProcess::parseData()
         {
             float base = 0.0f;
             float increment = 0.0f;
-            if (!parts || parts->Length() != 2 || !objrt::fmt::TryParseSingle((*parts)[0], base) ||
-                !objrt::fmt::TryParseSingle((*parts)[1], increment))
+            if (!ProcessParams::ReadPlainPair(entry, base, increment))
             {
-                D::Error(String::NewUtf8("[ERROR]DamageProcess->parseData: invalid var2 " + Utf8(entry)), false);
-                return;
+                Ref<MorvaUtility::Texts> parts = split();
+                if (!parts || parts->Length() != 2 || !objrt::fmt::TryParseSingle((*parts)[0], base) ||
+                    !objrt::fmt::TryParseSingle((*parts)[1], increment))
+                {
+                    D::Error(String::NewUtf8("[ERROR]DamageProcess->parseData: invalid var2 " + Utf8(entry)), false);
+                    return;
+                }
             }
             m_baseDamagePercent = base / 100.0f;
             m_incrementPerLevel = increment / 100.0f;
             break;
         }
         case 2:
+        {
+            if (entry)
+            {
+                Ref<Shares> shares = objrt::New<Shares>();
+                if (ReadPlainShares(entry, shares))
+                {
+                    m_damageDistributeList = shares;
+                    break;
+                }
+            }
+            Ref<MorvaUtility::Texts> parts = split();
             if (!parts || parts->Length() < 1)
             {
                 D::Error(String::NewUtf8("[ERROR]DamageProcess->parseData: invalid var3 " + Utf8(entry)), false);
@@ -80,8 +134,13 @@ void DamageProcess::parseData()
                     m_damageDistributeList->Add(share / 100.0f);
             }
             break;
+        }
         case 3:
+        {
             m_damageSpreadRatio = objrt::New<Shares>();
+            if (entry && entry->Length() > 0 && ReadPlainShares(entry, m_damageSpreadRatio))
+                break;
+            Ref<MorvaUtility::Texts> parts = split();
             if (parts && parts->Length() >= 1 && entry->Length() > 0)
             {
                 for (Ref<String> part : *parts)
@@ -94,6 +153,7 @@ void DamageProcess::parseData()
             else
                 D::Warn(String::NewUtf8("[WARINING]DamageProcess->parseData: invalid var4 " + Utf8(entry)), false);
             break;
+        }
         case 4:
             m_elementType = MorvaUtility::parseElementType(entry);
             break;

@@ -6,10 +6,12 @@
 #include "game/battle/data/skills/BuffFxProcess.h"
 #include "game/battle/data/skills/DamageProcess.h"
 #include "game/battle/data/skills/NewSkill.h"
+#include "game/battle/data/skills/ProcessParams.h"
 #include "game/battle/data/skills/ShieldProcesses.h"
 #include "game/battle/data/skills/StatusFxProcess.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace battle_status_test
@@ -117,6 +119,34 @@ TEST_F(SkillProcessTest, BuffPairsGatherByKeySkipMalformedValuesAndStopAtAShortL
     {
         EXPECT_FALSE(unit->ATK->get_noStatus());
         EXPECT_TRUE(unit->Speed->get_noStatus());
+    }
+}
+
+TEST_F(SkillProcessTest, APairReadsAsTheGeneralSplitAndNumberParseReadIt)
+{
+    // The pair reader skips the split for plain numbers: every text must read as
+    // the split into two parts and the general number parser read it, to the bit.
+    const char* texts[] = {"150;10", "-0;5", "+3;-2.5", ".5;5.", "0.1;0.2", "007;1", "1,000;2", " 5;3", "5 ;3",
+                           "1e3;2", "5;", ";5", ";", "5;6;7", "5", "", "-;1", ".;1", "1..2;3", "NaN;1",
+                           "Infinity;1", "x;1", "123456789012345678901234567890123;1", "3.4e39;1",
+                           "99999999999999999999999999999999999999999;1", "0.000000000000000000000000000000000000000001;1"};
+    for (const char* text : texts)
+    {
+        Ref<System::String> entry = System::String::NewUtf8(text);
+        float base = -7.0f;
+        float increment = -7.0f;
+        const bool read = ProcessParams::ReadPair(entry, nullptr, base, increment);
+        Ref<MorvaUtility::Texts> parts = MorvaUtility::splitParam(entry);
+        float expectedBase = 0.0f;
+        float expectedIncrement = 0.0f;
+        const bool expected = parts->Length() == 2 && objrt::fmt::TryParseSingle((*parts)[0], expectedBase) &&
+                              objrt::fmt::TryParseSingle((*parts)[1], expectedIncrement);
+        EXPECT_EQ(read, expected) << text;
+        if (read && expected)
+        {
+            EXPECT_EQ(std::memcmp(&base, &expectedBase, sizeof base), 0) << text;
+            EXPECT_EQ(std::memcmp(&increment, &expectedIncrement, sizeof increment), 0) << text;
+        }
     }
 }
 
