@@ -6,6 +6,7 @@
 #include "tools/devserver/Social.h"
 #include "tools/devserver/Conversions.h"
 #include "tools/devserver/DailyLogin.h"
+#include "tools/devserver/Events.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Store.h"
 #include "tools/devserver/Wire.h"
@@ -437,6 +438,7 @@ struct Server::State
     CredentialStore credentials{[this] { return Now(); }};
     std::unique_ptr<Accounts> accounts;  // when the options ask for them
     std::unique_ptr<DailyLogins> dailyLogins;
+    std::unique_ptr<Events> events;
     std::unique_ptr<Conversions> conversions;
     std::unique_ptr<Social> social;
     rapidjson::Document fixtures;  // path key -> the call data of its fixture file
@@ -853,6 +855,15 @@ struct Server::State
         }
         if (own.HasMember("call_data"))
             return 0;
+        // The seed's events; an event list fixture keeps answering the list.
+        if (events && events->Handles(key) && !Seeded(key) &&
+            !(key == "base/event/main/" && fixtures.HasMember(key.c_str())))
+        {
+            std::string playerKey;
+            if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+                return refused;
+            return events->Answer(key, playerKey, envelope, own);
+        }
         if ((key == "base/arena/main/" || key == "base/arena/update_formation/") && !Seeded(key))
             return ArenaAnswer(key, envelope, own);
         if (key == "base/achievement/main/" && !Seeded(key) && !fixtures.HasMember(key.c_str()))
@@ -1597,6 +1608,7 @@ bool Server::Start(std::string* error)
             return false;
     }
     s.dailyLogins = std::make_unique<DailyLogins>(s.db, [&s] { return s.Now(); });
+    s.events = std::make_unique<Events>(s.db, [&s] { return s.Now(); });
     s.conversions = std::make_unique<Conversions>(s.db, [&s] { return s.Now(); });
     s.conversions->SetMasterData(&s.masterData);
     s.social = std::make_unique<Social>(s.db, [&s] { return s.Now(); });
@@ -1630,6 +1642,8 @@ bool Server::Start(std::string* error)
     if (!seedFile.empty() && fs::is_directory(seedFile, ec))
     {
         if (!LoadMasterData(fs::path(seedFile) / "masterdata", s.masterData, error))
+            return false;
+        if (!s.events->Load((fs::path(seedFile) / "events.json").string(), error))
             return false;
         if (s.accounts)
             s.accounts->SetPackAmounts(PackAmounts(s.masterData));
