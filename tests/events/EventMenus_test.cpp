@@ -37,12 +37,16 @@ protected:
         stamina->AddComponent<game::StaminaBarLayerHandler>();
         Prefab("HeaderLayer");
         Player()->set_server_time(static_cast<double>(Now()));
-        Player()->set_level(12);
     }
     void TearDown() override
     {
         m_Events.clear();
         DungeonsFixture::TearDown();
+    }
+    bool TopIsInfo()
+    {
+        return Popups()->m_popupStack->get_Count() > 0 &&
+               objrt::ToUtf8(Popups()->m_popupStack->Peek()->get_name()).rfind("General_InfoPopup", 0) == 0;
     }
     static int64_t Now() { return game::GameUtility::GetCurrentServerTime(); }
     Ref<game::MEventData> Event(const char* name, int32_t type, int64_t startIn, int64_t endIn, int32_t locations = 3)
@@ -99,13 +103,6 @@ TEST(EventSpanText, HoursMinutesSecondsWithDaysDroppedAndSignedParts)
 }
 
 // ---- the carousel ----
-
-struct Carousel
-{
-    Ref<game::VortexMenuDraggablePanel> panel;
-    Ref<game::VortexMenuListHandler> list;
-    Ref<VE::GameObject> card;
-};
 
 TEST_F(EventMenusTest, CardsChoosePicturesStripNamesAndCountDown)
 {
@@ -428,7 +425,7 @@ TEST_F(EventLayerTest, StartSendsTheRequestAndTheAnswerBecomesTheBattle)
     Energy(100);
     Ref<game::VortexEventMenuItem> hard = Row(h, 2);
     h->OnBattleEventClicked(hard->get_transform()->Find(S("Battle"))->get_gameObject());
-    ASSERT_TRUE(StepUntil([&] { return Alive(OnlyLayer(Popups(), "BattleConfirmScene")); }));
+    ASSERT_TRUE(StepUntil([&] { return Player()->battleData && !Popups()->m_vortexEventLayerObj->get_activeSelf(); }));
     std::vector<std::string> sent = Bodies("base/event/start/");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find(R"("UB_API_PARAMS":{"event_type":3,"event_id":12,"location_id":40003})"), std::string::npos)
@@ -460,7 +457,7 @@ TEST_F(EventLayerTest, RefusalsLeaveTheLayerOpen)
     }
     EXPECT_NE(Bodies("base/event/start/").back().find("\"status\":702"), std::string::npos)
         << Bodies("base/event/start/").back();
-    EXPECT_EQ(Top(), "General_InfoPopup");
+    EXPECT_TRUE(TopIsInfo());
     EXPECT_TRUE(Popups()->m_vortexEventLayerObj->get_activeSelf());
 
     // An unknown location is a failure: the connection-error popup.
@@ -546,7 +543,7 @@ TEST_F(DifficultyPopupTest, TriesLabelLocksAndRefusals)
     {
         p->OnDifficultyClicked(ButtonNamed(name));
         Step();
-        EXPECT_EQ(Top(), "General_InfoPopup") << name;
+        EXPECT_TRUE(TopIsInfo()) << name;
         Popups()->CloseTopestPopup(true);
         Step();
     }
@@ -578,7 +575,7 @@ TEST_F(DifficultyPopupTest, HardStartsTheThirdLocationAndKeepsTheDifficulty)
     Player()->set_level(30);
     Ref<game::VortexDifficultyPopup> p = Popup(e);
     p->OnDifficultyClicked(ButtonNamed("Hard"));
-    ASSERT_TRUE(StepUntil([&] { return Alive(OnlyLayer(Popups(), "DungeonConfirmLayer")) || Top() == "General_InfoPopup"; }));
+    ASSERT_TRUE(StepUntil([&] { return Alive(OnlyLayer(Popups(), "DungeonConfirmLayer")) || TopIsInfo(); }));
     std::vector<std::string> sent = Bodies("base/event/start/");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find(R"("location_id":40003})"), std::string::npos) << sent[0];

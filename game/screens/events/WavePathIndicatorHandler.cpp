@@ -1,5 +1,6 @@
 #include "game/screens/events/WavePathIndicatorHandler.h"
 
+#include "api/CommonClasses.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "game/plugins/GeneralExtensions.h"
@@ -120,7 +121,9 @@ OBJRT_REGISTER(game::WavePathItem, "", "WavePathItem")
 {
     using T = game::WavePathItem;
     c.Field("m_sprite", &T::m_sprite, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_zAngle", &T::m_zAngle, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Property("sprite", &T::get_sprite, nullptr, Public);
     c.Property("zAngle", &T::get_zAngle, &T::set_zAngle, Public);

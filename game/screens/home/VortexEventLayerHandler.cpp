@@ -1,5 +1,6 @@
 #include "game/screens/home/VortexEventLayerHandler.h"
 
+#include "api/CommonClasses.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "api/YieldInstructions.h"
@@ -180,7 +181,7 @@ void VortexEventLayerHandler::Update()
 void VortexEventLayerHandler::OnBattleEventClicked(Ref<VE::GameObject> clicked)
 {
     VE::Debug::LogWarning(S("Battle Clicked!"));
-    Ref<VortexEventMenuItem> row;
+    Ref<VortexEventMenuItem> row = nullptr;
     for (Ref<VE::Transform> at = Alive(clicked) ? clicked->get_transform() : nullptr; Alive(at) && !Alive(row);
          at = at->get_parent())
         row = at->get_gameObject()->GetComponent<VortexEventMenuItem>();
@@ -272,7 +273,9 @@ OBJRT_REGISTER(game::VortexEventMenuListHandler, "", "VortexEventMenuListHandler
 {
     using T = game::VortexEventMenuListHandler;
     c.Field("m_displayHeight", &T::m_displayHeight, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_gapHeight", &T::m_gapHeight, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_selectedIdx", &T::m_selectedIdx, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("OnEnable", &T::OnEnable, Private);

@@ -1,5 +1,6 @@
 #include "game/screens/home/VortexMenus.h"
 
+#include "api/CommonClasses.h"
 #include "api/GameObject.h"
 #include "api/Physics.h"
 #include "api/Resources.h"
@@ -439,7 +440,9 @@ OBJRT_REGISTER(game::VortexMenuListHandler, "", "VortexMenuListHandler")
 {
     using T = game::VortexMenuListHandler;
     c.Field("m_displayW", &T::m_displayW, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_gapW", &T::m_gapW, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_selectedIdx", &T::m_selectedIdx, Private | NotSerialized);
     c.Field("m_onSelected", &T::m_onSelected, Private | NotSerialized);
     c.Ctor(&T::ctor);
