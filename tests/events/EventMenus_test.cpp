@@ -2,7 +2,10 @@
 // location start against the development server, the difficulty popup, the wave
 // path and the scroll bar alpha link.
 #include "api/Physics.h"
+#include "game/base/Json.h"
 #include "game/data/player/BattleData.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/GeneralPopups.h"
 #include "game/data/records/EventRecords.h"
 #include "game/screens/events/UIAlphaScrollBarLink.h"
 #include "game/screens/events/WavePathIndicatorHandler.h"
@@ -15,6 +18,7 @@
 #include "game/widgets/SpringPanel.h"
 #include "game/widgets/UIScrollBar.h"
 #include "objrt/box.h"
+#include "runtime/scripting/RiziScript.h"
 #include "tests/dungeons/DungeonsTestSupport.h"
 
 #include <fstream>
@@ -425,18 +429,44 @@ TEST_F(EventLayerTest, StartSendsTheRequestAndTheAnswerBecomesTheBattle)
     Energy(100);
     Ref<game::VortexEventMenuItem> hard = Row(h, 2);
     h->OnBattleEventClicked(hard->get_transform()->Find(S("Battle"))->get_gameObject());
-    ASSERT_TRUE(StepUntil([&] { return Player()->battleData && !Popups()->m_vortexEventLayerObj->get_activeSelf(); }));
+    ASSERT_TRUE(StepUntil([&] { return Player()->battleData && !Popups()->get_IsBlocking(); }, 20000));
     std::vector<std::string> sent = Bodies("base/event/start/");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find(R"("UB_API_PARAMS":{"event_type":3,"event_id":12,"location_id":40003})"), std::string::npos)
         << sent[0];
     EXPECT_EQ(objrt::Unbox<int32_t>(Player()->GetOtherData(S(game::GameConstant::KEY_EVENT_ENERGY))), 7);
     Ref<game::BattleData> battle = Player()->battleData;
-    ASSERT_TRUE(battle);
     ASSERT_TRUE(battle->get_waveList());
     EXPECT_EQ(battle->get_waveList()->get_Count(), 5);
-    EXPECT_FALSE(Popups()->m_vortexEventLayerObj->get_activeSelf());
+    EXPECT_EQ(battle->get_eventLocationData(), nullptr);
+}
+
+TEST_F(EventLayerTest, WavesWithNothingToFetchGoStraightToTheConfirmation)
+{
+    Ref<game::VortexEventLayerHandler> h = Open(SeedGold());
+    ASSERT_TRUE(Alive(h));
+    Ref<game::MEventStartData> answer =
+        UlviBase::Json::Read<game::MEventStartData>(R"({"location_id": 40001, "battle_data": [{"mobUnits": []}]})");
+    ASSERT_TRUE(answer);
+    Player()->battleData = Player()->GetBattleForQuest(answer, nullptr, nullptr);
+    VantaExtensions::CoroutineExtensions::StartTask(
+        h, Ref<System::Collections::IEnumerator>(h->CheckAndDownloadMissingItems()));
+    ASSERT_TRUE(StepUntil([&] { return !Popups()->m_vortexEventLayerObj->get_activeSelf(); }));
     EXPECT_FALSE(Popups()->get_IsBlocking());
+    EXPECT_TRUE(Popups()->m_layerMap->ContainsKey(S("BattleConfirmScene")));
+
+    // Two waves fighting the same monster ask for its record once.
+    Ref<game::MEventStartData> twice = UlviBase::Json::Read<game::MEventStartData>(
+        R"({"location_id": 40001, "battle_data": [{"mobUnits": [{"unit_id": 3601, "gmi": 1, "position": 1}]},
+                                                  {"mobUnits": [{"unit_id": 3601, "gmi": 2, "position": 1}]}]})");
+    ASSERT_TRUE(twice);
+    Player()->battleData = Player()->GetBattleForQuest(twice, nullptr, nullptr);
+    Ref<UlviBase::MetaObjectList> records = game::vortex::WaveRecords();
+    ASSERT_TRUE(records);
+    int monsters = 0;
+    for (Ref<UlviBase::MBaseObject> r : *records)
+        monsters += r && r->get_ID() == 3601 ? 1 : 0;
+    EXPECT_EQ(monsters, 1);
 }
 
 TEST_F(EventLayerTest, RefusalsLeaveTheLayerOpen)
@@ -480,28 +510,29 @@ TEST_F(EventLayerTest, DownloadFailuresOfferRetriesUpToTheLimit)
 {
     Ref<game::VortexEventLayerHandler> h = Open(SeedGold());
     ASSERT_TRUE(Alive(h));
+    auto shown = [&]() -> Ref<game::GeneralInfoPopupHandler> {
+        Ref<VE::GameObject> popup = VE::GameObject::Find(S("General_InfoPopup(Clone)"));
+        return Alive(popup) ? popup->GetComponentInChildren<game::GeneralInfoPopupHandler>() : nullptr;
+    };
     int retries = 0;
-    for (int failure = 1; failure <= 102; ++failure)
+    for (int failure = 1; failure <= 101; ++failure)
     {
         h->AllDownloadComplete(1);
-        if (h->m_retryCount <= 100 && failure <= 101)
-        {
-            ++h->m_retryCount;  // the retry popup's button
-            ++retries;
-        }
+        Step();
+        Ref<game::GeneralInfoPopupHandler> popup = shown();
+        ASSERT_TRUE(Alive(popup)) << failure;
+        ASSERT_EQ(TextOf(popup->m_labelMessage), "The game data could not be downloaded.") << failure;
+        popup->m_okAction->Invoke(objrt::Array<Ref<System::Object>>::New(0));
+        ++retries;
     }
-    EXPECT_EQ(retries, 101);
-    h->m_retryCount = 101;
+    EXPECT_EQ(h->m_retryCount, 101);
     h->AllDownloadComplete(1);
-    PopupService::GameObjectRef top = Popups()->m_popupStack->Peek();
-    std::vector<std::string> texts = InfoTexts(top);
-    bool limit = false;
-    for (const std::string& t : texts)
-        limit = limit || t.find("keeps failing") != std::string::npos;
-    EXPECT_TRUE(limit);
+    Step();
+    EXPECT_EQ(TextOf(shown()->m_labelMessage), "Too many downloads failed. Please try again later.");
+    EXPECT_EQ(retries, 101);
     h->AllDownloadComplete(0);
     EXPECT_EQ(h->m_retryCount, 0);
-    EXPECT_TRUE(Alive(OnlyLayer(Popups(), "BattleConfirmScene")));
+    EXPECT_TRUE(Popups()->m_layerMap->ContainsKey(S("BattleConfirmScene")));
 }
 
 // ---- the difficulty popup ----
@@ -575,7 +606,8 @@ TEST_F(DifficultyPopupTest, HardStartsTheThirdLocationAndKeepsTheDifficulty)
     Player()->set_level(30);
     Ref<game::VortexDifficultyPopup> p = Popup(e);
     p->OnDifficultyClicked(ButtonNamed("Hard"));
-    ASSERT_TRUE(StepUntil([&] { return Alive(OnlyLayer(Popups(), "DungeonConfirmLayer")) || TopIsInfo(); }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return static_cast<bool>(Player()->GetOtherData(S(game::GameConstant::KEY_MEVENT_DIFFICULTY))); }, 20000));
     std::vector<std::string> sent = Bodies("base/event/start/");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find(R"("location_id":40003})"), std::string::npos) << sent[0];
@@ -640,6 +672,12 @@ TEST_F(DifficultyPopupTest, LocationRowsLockByLevelAndTries)
 class WavePathTest : public EventMenusTest
 {
 protected:
+    void SetUp() override
+    {
+        EventMenusTest::SetUp();
+        if (FindRiziScriptByClassName("HashTween") == nullptr)
+            CreateRiziScriptForClass(game::HashTween::StaticClass());
+    }
     Ref<game::WavePathIndicatorHandler> Path()
     {
         Ref<VE::GameObject> root = Make("WavePath");

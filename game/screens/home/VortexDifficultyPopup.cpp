@@ -328,6 +328,12 @@ objrt::Coro VortexDifficultyPopup::CheckAndDownloadMissingItems()
     Ref<UlviBase::MetaObjectList> records = vortex::WaveRecords();
     if (!records)
         co_return;
+    // Waves that use no record have nothing to fetch.
+    if (records->get_Count() == 0)
+    {
+        EnterFight();
+        co_return;
+    }
     Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>();
     Ref<ResourceService::DownloadList> missing = objrt::New<ResourceService::DownloadList>();
     co_yield Ref<System::Object>(StartTask(this, resources->GetMissingResources(records, missing, true))->get_UntilDone());

@@ -218,6 +218,12 @@ objrt::Coro VortexEventLayerHandler::CheckAndDownloadMissingItems()
     Ref<UlviBase::MetaObjectList> records = vortex::WaveRecords();
     if (!records)
         co_return;
+    // Waves that use no record have nothing to fetch.
+    if (records->get_Count() == 0)
+    {
+        EnterBattleConfirm();
+        co_return;
+    }
     Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>();
     Ref<ResourceService::DownloadList> missing = objrt::New<ResourceService::DownloadList>();
     co_yield UntilDone(this, resources->GetMissingResources(records, missing, true));
