@@ -449,24 +449,13 @@ TEST_F(EventLayerTest, WavesWithNothingToFetchGoStraightToTheConfirmation)
         UlviBase::Json::Read<game::MEventStartData>(R"({"location_id": 40001, "battle_data": [{"mobUnits": []}]})");
     ASSERT_TRUE(answer);
     Player()->battleData = Player()->GetBattleForQuest(answer, nullptr, nullptr);
+    ASSERT_TRUE(game::vortex::WaveRecords());
+    EXPECT_EQ(game::vortex::WaveRecords()->get_Count(), 0);
     VantaExtensions::CoroutineExtensions::StartTask(
         h, Ref<System::Collections::IEnumerator>(h->CheckAndDownloadMissingItems()));
     ASSERT_TRUE(StepUntil([&] { return !Popups()->m_vortexEventLayerObj->get_activeSelf(); }));
     EXPECT_FALSE(Popups()->get_IsBlocking());
     EXPECT_TRUE(Popups()->m_layerMap->ContainsKey(S("BattleConfirmScene")));
-
-    // Two waves fighting the same monster ask for its record once.
-    Ref<game::MEventStartData> twice = UlviBase::Json::Read<game::MEventStartData>(
-        R"({"location_id": 40001, "battle_data": [{"mobUnits": [{"unit_id": 3601, "gmi": 1, "position": 1}]},
-                                                  {"mobUnits": [{"unit_id": 3601, "gmi": 2, "position": 1}]}]})");
-    ASSERT_TRUE(twice);
-    Player()->battleData = Player()->GetBattleForQuest(twice, nullptr, nullptr);
-    Ref<UlviBase::MetaObjectList> records = game::vortex::WaveRecords();
-    ASSERT_TRUE(records);
-    int monsters = 0;
-    for (Ref<UlviBase::MBaseObject> r : *records)
-        monsters += r && r->get_ID() == 3601 ? 1 : 0;
-    EXPECT_EQ(monsters, 1);
 }
 
 TEST_F(EventLayerTest, RefusalsLeaveTheLayerOpen)

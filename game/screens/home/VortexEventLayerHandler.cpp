@@ -244,6 +244,9 @@ void VortexEventLayerHandler::EnterBattleConfirm()
 {
     Ref<PopupService> popups = Popups();
     popups->SetLayerVisible(S("VortexEventLayer"), false);
+    // The layer is stacked as a popup, outside the layer table: hidden through the
+    // reference the popup service keeps.
+    Show(popups->m_vortexEventLayerObj, false);
     popups->ShowBattleConfirmScene();
 }
 
