@@ -41,13 +41,25 @@ void SetText(const Ref<UILabel>& label, const std::string& text)
     if (Alive(label))
         label->set_text(String::NewUtf8(text));
 }
-// A part of a span with the sign of the span: "-01", "05".
-std::string Part(int64_t value)
+// A part of a span with the sign of the span ("-01", "05") at `out`; its length.
+int Part(char* out, int64_t value)
 {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    if (digits.size() < 2)
-        digits.insert(0, 2 - digits.size(), '0');
-    return value < 0 ? "-" + digits : digits;
+    int n = 0;
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    if (value < 0)
+        out[n++] = '-';
+    char digits[24];
+    int count = 0;
+    do
+    {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (count < 2)
+        digits[count++] = '0';
+    while (count > 0)
+        out[n++] = digits[--count];
+    return n;
 }
 }
 
@@ -55,10 +67,13 @@ namespace vortex
 {
 std::string SpanText(int64_t seconds)
 {
-    const int64_t hours = (seconds / 3600) % 24;
-    const int64_t minutes = (seconds / 60) % 60;
-    const int64_t rest = seconds % 60;
-    return Part(hours) + ":" + Part(minutes) + ":" + Part(rest);
+    char text[80];
+    int n = Part(text, (seconds / 3600) % 24);
+    text[n++] = ':';
+    n += Part(text + n, (seconds / 60) % 60);
+    text[n++] = ':';
+    n += Part(text + n, seconds % 60);
+    return std::string(text, static_cast<size_t>(n));
 }
 
 Ref<String> StripEvent(Ref<String> name)
@@ -364,6 +379,10 @@ void BountyMenuItem::Update()
 
 void BountyMenuItem::SetLock(bool locked)
 {
+    // Every frame asks again; the look changes only with the lock.
+    if (m_lockShown == (locked ? 1 : 0))
+        return;
+    m_lockShown = locked ? 1 : 0;
     vortex::Tint(m_textureIcon, locked);
     vortex::SetCollider(get_gameObject(), !locked);
 }
@@ -406,6 +425,10 @@ void VortexEventItem::Update()
 
 void VortexEventItem::SetLock(bool locked)
 {
+    // Every frame asks again; the look changes only with the lock.
+    if (m_lockShown == (locked ? 1 : 0))
+        return;
+    m_lockShown = locked ? 1 : 0;
     m_locked = locked;
     vortex::Tint(m_titleLabel, locked);
     vortex::Tint(m_icon, locked);

@@ -181,8 +181,14 @@ public:
     objrt::Ref<BountyListHandler> m_bountyListHandler;
     objrt::Ref<MEventData> m_eventData;
     int32_t m_timeRemaining;
+    // The lock the look shows: -1 before the first, else 0 or 1.
+    int32_t m_lockShown;
 
-    void ctor() { UIObjectListItem::ctor(); }
+    void ctor()
+    {
+        UIObjectListItem::ctor();
+        m_lockShown = -1;
+    }
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
                   int32_t itemSize, ListType listType, bool loop) override;
@@ -213,8 +219,14 @@ public:
     objrt::Bool m_isExpired;
     objrt::Bool m_locked;
     VORTEX_EVENT_TYPE m_eventType;
+    // The lock the look shows: -1 before the first, else 0 or 1.
+    int32_t m_lockShown;
 
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void ctor()
+    {
+        VantaEngine::RiziBehaviour::ctor();
+        m_lockShown = -1;
+    }
     void Awake();
     void Update();
     void SetLock(bool locked);
