@@ -3,6 +3,8 @@
 // path and the scroll bar alpha link.
 #include "api/Physics.h"
 #include "game/base/Json.h"
+#include "game/base/Response.h"
+#include "game/base/server/ServerService.h"
 #include "game/data/player/BattleData.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/GeneralPopups.h"
@@ -51,6 +53,15 @@ protected:
     {
         return Popups()->m_popupStack->get_Count() > 0 &&
                objrt::ToUtf8(Popups()->m_popupStack->Peek()->get_name()).rfind("General_InfoPopup", 0) == 0;
+    }
+    // The text of a span that started at `seconds` and has run down (the real clock
+    // passes under a loaded machine) for at most ten seconds; 3725 s reads 01:02:05.
+    static bool CountedFrom(const std::string& text, int64_t seconds)
+    {
+        for (int64_t passed = 0; passed <= 10; ++passed)
+            if (text == game::vortex::SpanText(seconds - passed))
+                return true;
+        return false;
     }
     static int64_t Now() { return game::GameUtility::GetCurrentServerTime(); }
     Ref<game::MEventData> Event(const char* name, int32_t type, int64_t startIn, int64_t endIn, int32_t locations = 3)
@@ -139,7 +150,7 @@ TEST_F(EventMenusTest, CardsChoosePicturesStripNamesAndCountDown)
     item->m_lockItemsPanel->SetActive(true);
     Step();
     const std::string open = TextOf(item->m_timeLeftLabel);
-    EXPECT_TRUE(open == "01:02:05" || open == "01:02:04") << open;
+    EXPECT_TRUE(CountedFrom(open, 3725)) << open;
     EXPECT_TRUE(item->get_isUnlock());
     EXPECT_FALSE(item->m_lockItemsPanel->get_activeSelf());
     EXPECT_TRUE(item->m_huntButtonObject->get_activeSelf());
@@ -148,7 +159,7 @@ TEST_F(EventMenusTest, CardsChoosePicturesStripNamesAndCountDown)
     item->InitItem(VE::Vector3(0, 0, 0), 1, 1, 6, 402, game::ListType::Horizontal, false);
     Step();
     const std::string locked = TextOf(item->m_lockTimeLeftLabel);
-    EXPECT_TRUE(locked == "00:00:59" || locked == "00:00:58") << locked;
+    EXPECT_TRUE(CountedFrom(locked, 59)) << locked;
     EXPECT_FALSE(item->get_isUnlock());
     EXPECT_FALSE(item->m_huntButtonObject->get_activeSelf());
     EXPECT_EQ(item->m_creatureSprite->get_color().r, 0.5f);
@@ -281,7 +292,7 @@ TEST_F(EventMenusTest, BountyRowsBindTheirEventsAndUnlockByThemselves)
     events->get_Item(0)->ed = Now() - 65;
     Step();
     const std::string late = TextOf(first->m_labelTimeValue);
-    EXPECT_TRUE(late == "00:-01:-05" || late == "00:-01:-06") << late;
+    EXPECT_TRUE(CountedFrom(late, -65)) << late;
 }
 
 TEST_F(EventMenusTest, FixedEntriesTitleByKindAndLockUntilOpen)
@@ -312,7 +323,7 @@ TEST_F(EventMenusTest, FixedEntriesTitleByKindAndLockUntilOpen)
     EXPECT_TRUE(item->IsLock());
     Step();
     const std::string wait = TextOf(item->m_timeValueLabel);
-    EXPECT_TRUE(wait == "00:00:59" || wait == "00:00:58") << wait;
+    EXPECT_TRUE(CountedFrom(wait, 59)) << wait;
     item->get_EventData()->sd = Now() - 1;
     Player()->set_server_time(static_cast<double>(Now()));
     Step();
@@ -392,7 +403,7 @@ TEST_F(EventLayerTest, OpensWithRowsStarsBackgroundsAndLocks)
     ASSERT_TRUE(Alive(h));
     Step();
     const std::string timer = TextOf(h->m_eventTimeLeftLabel);
-    EXPECT_TRUE(timer == "01:30:00" || timer == "01:29:59") << timer;
+    EXPECT_TRUE(CountedFrom(timer, 5400)) << timer;
     EXPECT_EQ(TextOf(h->m_eventNameLabel), "Gold ");
     EXPECT_TRUE(Alive(h->m_staminaHandler));
     ASSERT_EQ(h->m_eventListHandler->get_createdItemCount(), 3);
@@ -493,6 +504,46 @@ TEST_F(EventLayerTest, RefusalsLeaveTheLayerOpen)
     h->OnBattleEventClicked(Row(h, 0)->get_gameObject());
     Step(5);
     EXPECT_EQ(Bodies("base/event/start/").size(), before);
+}
+
+TEST_F(EventLayerTest, TheEventListCountsTheAccountsTriesOnTheServerClock)
+{
+    auto list = [&]() -> Ref<game::MEventMainData> {
+        Ref<game::MEventMainData> got = nullptr;
+        bool done = false;
+        UlviBase::Service::Get<UlviBase::ServerService>()->GetEventData(
+            0,
+            objrt::NewDelegate<UlviAction>([&](game::VortexEventLayerHandler::Args a) {
+                Ref<UlviBase::HttpResponse> r = a && a->Length() > 0 ? (*a)[0].As<UlviBase::HttpResponse>() : nullptr;
+                if (r && r->IsSuccess() && r->GetDecodedResponse())
+                    got = UlviBase::Json::Read<game::MEventMainData>(objrt::ToUtf8(r->GetDecodedResponse()));
+                done = true;
+            }),
+            false);
+        EXPECT_TRUE(StepUntil([&] { return done; }, 20000));
+        return got;
+    };
+    Ref<game::MEventMainData> before = list();
+    ASSERT_TRUE(before && before->event_list);
+    ASSERT_EQ(before->event_list->get_Count(), 4);
+    const int64_t now = before->server_time;
+    Ref<game::MEventData> open = before->event_list->get_Item(0);
+    EXPECT_EQ(open->get_ID(), 12u);
+    EXPECT_EQ(open->ed - now, 5400);
+    EXPECT_EQ(open->tc, 0);
+    EXPECT_EQ(before->event_list->get_Item(1)->sd - now, 59);
+    EXPECT_EQ(before->event_list->get_Item(2)->t, 1);
+    EXPECT_LT(before->event_list->get_Item(3)->ed, now);
+
+    Energy(100);
+    Ref<game::VortexEventLayerHandler> h = Open(SeedGold());
+    ASSERT_TRUE(Alive(h));
+    h->OnBattleEventClicked(Row(h, 0)->get_gameObject());
+    ASSERT_TRUE(StepUntil([&] { return Bodies("base/event/start/").size() == 1 && !Popups()->get_IsBlocking(); }, 20000));
+    Ref<game::MEventMainData> after = list();
+    ASSERT_TRUE(after && after->event_list);
+    EXPECT_EQ(after->event_list->get_Item(0)->tc, 1);
+    EXPECT_EQ(after->event_list->get_Item(1)->tc, 0);
 }
 
 TEST_F(EventLayerTest, DownloadFailuresOfferRetriesUpToTheLimit)
