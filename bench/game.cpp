@@ -130,6 +130,9 @@
 #include "runtime/core/math/Random.h"
 
 #include "bench/support/RatioReporter.h"
+#include <cstdio>
+#include "game/screens/home/VortexMenus.h"
+#include "game/data/records/EventRecords.h"
 #include "game/online/InboxService.h"
 #include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/TaskPool.h"
@@ -4494,6 +4497,140 @@ void BM_Baseline_StoryPaging(benchmark::State& state)
 
 BENCHMARK(BM_StoryPaging)->Name("StoryPaging/200_texts");
 BENCHMARK(BM_Baseline_StoryPaging)->Name("Baseline/StoryPaging/200_texts_std_string_split_at_last_blank_before_70");
+// ---- the event menus' timers: 50 cards, bounty rows and fixed entries ----
+
+constexpr int kTimerItems = 50;
+
+struct TimerScene
+{
+    std::vector<objrt::Ref<game::VortexMenuItem>> cards;
+    std::vector<objrt::Ref<game::BountyMenuItem>> rows;
+    std::vector<objrt::Ref<game::VortexEventItem>> entries;
+    std::vector<objrt::Ref<game::MEventData>> events;
+    objrt::Ref<VantaEngine::GameObject> root;
+    // Held as handles: the world outlives every collection; the objects hang from the root.
+    objrt::Handle<VantaEngine::GameObject> rootHandle;
+    objrt::Handle<game::GamePlayer> playerHandle;
+    objrt::Handle<UlviBase::GameLoader> loaderHandle;
+    // Other rows install loaders of their own: the timers read this world's player.
+    void Install()
+    {
+        objrt::Ref<UlviBase::GameLoader> loader = loaderHandle.Target();
+        loader->m_gameStateManager = UlviBase::Service::Get<UlviBase::GameStateManager>();
+        loader->m_gameStateManager->m_player = playerHandle.Target();
+        UlviBase::GameLoader::set_Instance(loader);
+    }
+    TimerScene()
+    {
+        ThePlayer();
+        loaderHandle = objrt::Handle<UlviBase::GameLoader>(objrt::New<UlviBase::GameLoader>());
+        objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        playerHandle = objrt::Handle<game::GamePlayer>(player);
+        player->RunDefaultStateScript();
+        Install();
+        player->set_server_time(static_cast<double>(game::GameUtility::GetCurrentServerTime()));
+        root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("TimerBench"));
+        rootHandle = objrt::Handle<VantaEngine::GameObject>(root);
+        auto list = objrt::New<game::vortex::Events>();
+        const int64_t now = game::GameUtility::GetCurrentServerTime();
+        auto child = [&](const char* name) {
+            objrt::Ref<VantaEngine::GameObject> go = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+            go->get_transform()->set_parent(root->get_transform());
+            return go;
+        };
+        auto label = [&](const objrt::Ref<VantaEngine::GameObject>& parent) {
+            objrt::Ref<VantaEngine::GameObject> go = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Label"));
+            go->get_transform()->set_parent(parent->get_transform());
+            return go->AddComponent<game::UILabel>();
+        };
+        for (int i = 0; i < kTimerItems; ++i)
+        {
+            objrt::Ref<game::MEventData> e = objrt::New<game::MEventData>();
+            e->t = 3;
+            // Every other event opens later: locked ones count to their start.
+            e->sd = i % 2 ? now + 3600 + i : now - 60;
+            e->ed = now + 5400 + 37 * i;
+            events.push_back(e);
+            list->Add(e);
+        }
+        auto data = game::ListRecycling::Data::New(1);
+        (*data)[0] = list;
+        for (int i = 0; i < kTimerItems; ++i)
+        {
+            objrt::Ref<VantaEngine::GameObject> c = child("Card");
+            objrt::Ref<game::VortexMenuItem> card = c->AddComponent<game::VortexMenuItem>();
+            card->m_lockItemsPanel = child("Lock");
+            card->m_timeLeftLabel = label(c);
+            card->m_lockTimeLeftLabel = label(c);
+            card->m_eventNameLabel = label(c);
+            card->SetData(data);
+            card->InitItem(VantaEngine::Vector3(0, 0, 0), i, kTimerItems, kTimerItems, 402, game::ListType::Horizontal,
+                           false);
+            cards.push_back(card);
+            objrt::Ref<VantaEngine::GameObject> r = child("Row");
+            objrt::Ref<game::BountyMenuItem> row = r->AddComponent<game::BountyMenuItem>();
+            row->m_labelTimeValue = label(r);
+            row->m_eventData = events[i];
+            rows.push_back(row);
+            objrt::Ref<VantaEngine::GameObject> f = child("Entry");
+            objrt::Ref<game::VortexEventItem> entry = f->AddComponent<game::VortexEventItem>();
+            entry->m_timeValueLabel = label(f);
+            entry->SetData(events[i]);
+            entries.push_back(entry);
+        }
+        // Their own frame updates stay off: the loops below run them.
+        root->SetActive(false);
+    }
+};
+
+TimerScene& TheTimerScene()
+{
+    static TimerScene* s_Scene = new TimerScene();
+    return *s_Scene;
+}
+
+void BM_VortexTimers(benchmark::State& state)
+{
+    TimerScene& scene = TheTimerScene();
+    scene.Install();
+    for (auto _ : state)
+        for (int i = 0; i < kTimerItems; ++i)
+        {
+            scene.cards[i]->Update();
+            scene.rows[i]->Update();
+            scene.entries[i]->Update();
+        }
+    if (objrt::ToUtf8(scene.rows[0]->m_labelTimeValue->get_text()).size() != 8)
+        state.SkipWithError("the timers wrote nothing");
+    state.SetItemsProcessed(state.iterations() * kTimerItems * 3);
+}
+
+void BM_Baseline_VortexTimers(benchmark::State& state)
+{
+    TimerScene& scene = TheTimerScene();
+    scene.Install();
+    char text[32];
+    for (auto _ : state)
+    {
+        const int64_t now = game::GameUtility::GetCurrentServerTime();
+        for (int i = 0; i < kTimerItems; ++i)
+        {
+            const game::MEventData& e = *scene.events[i];
+            const int64_t left = now < e.sd ? e.sd - now : e.ed - now;
+            const int64_t h = left / 3600 % 24, m = left / 60 % 60, sec = left % 60;
+            std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(h),
+                          static_cast<long long>(m), static_cast<long long>(sec));
+            objrt::Ref<System::String> shown = System::String::NewUtf8(text);
+            (now < e.sd ? scene.cards[i]->m_lockTimeLeftLabel : scene.cards[i]->m_timeLeftLabel)->set_text(shown);
+            scene.rows[i]->m_labelTimeValue->set_text(shown);
+            scene.entries[i]->m_timeValueLabel->set_text(shown);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTimerItems * 3);
+}
+
+BENCHMARK(BM_VortexTimers)->Name("VortexTimers/50_items");
+BENCHMARK(BM_Baseline_VortexTimers)->Name("Baseline/VortexTimers/50_spans_formatted_and_labels_set");
 
 int main(int argc, char** argv)
 {
@@ -4553,6 +4690,7 @@ int main(int argc, char** argv)
             {"QuestMapInit/15_chapters_of_40_nodes", "Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name"},
             {"SummonApply/10_items_on_300_units", "Baseline/SummonApply/the_same_additions_through_the_player"},
             {"SquadDragDrop/5_squads_of_6", "Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap"},
+            {"VortexTimers/50_items", "Baseline/VortexTimers/50_spans_formatted_and_labels_set"},
         });
     return 0;
 }

@@ -115,7 +115,7 @@ TEST_F(EventScenesTest, BountyInAnyCaseShowsOnlyTheDailySpecials)
         EXPECT_TRUE(scene->m_bountyMenu->get_activeSelf());
         EXPECT_FALSE(scene->m_vortexMenu->get_activeSelf());
         EXPECT_EQ(scene->m_eventDataList->get_Count(), 2);
-        EXPECT_EQ(scene->m_bountyListHandler->m_lastCount, 2);
+        EXPECT_EQ(scene->m_bountyListHandler->m_dataCount, 2);
         VE::Object::DestroyObject(scene->get_gameObject());
         Step();
     }
@@ -127,7 +127,7 @@ TEST_F(EventScenesTest, BountyInAnyCaseShowsOnlyTheDailySpecials)
         EXPECT_FALSE(scene->m_bountyMenu->get_activeSelf());
         EXPECT_TRUE(scene->m_vortexMenu->get_activeSelf());
         EXPECT_EQ(scene->m_eventDataList->get_Count(), 2);
-        EXPECT_EQ(scene->m_vortexMenuHandler->m_lastCreateCount, 2);
+        EXPECT_EQ(scene->m_vortexMenuHandler->m_dataCount, 2);
         VE::Object::DestroyObject(scene->get_gameObject());
         Step();
     }

@@ -7,6 +7,7 @@
 #include "tools/devserver/Conversions.h"
 #include "tools/devserver/Gacha.h"
 #include "tools/devserver/DailyLogin.h"
+#include "tools/devserver/Events.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Store.h"
 #include "tools/devserver/Wire.h"
@@ -440,6 +441,7 @@ struct Server::State
     CredentialStore credentials{[this] { return Now(); }};
     std::unique_ptr<Accounts> accounts;  // when the options ask for them
     std::unique_ptr<DailyLogins> dailyLogins;
+    std::unique_ptr<Events> events;
     std::unique_ptr<Conversions> conversions;
     std::unique_ptr<Gachas> gachas;
     std::unique_ptr<Social> social;
@@ -914,6 +916,15 @@ struct Server::State
         }
         if (own.HasMember("call_data"))
             return 0;
+        // The seed's events; an event list fixture keeps answering the list.
+        if (events && events->Handles(key) && !Seeded(key) &&
+            !(key == "base/event/main/" && fixtures.HasMember(key.c_str())))
+        {
+            std::string playerKey;
+            if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+                return refused;
+            return events->Answer(key, playerKey, envelope, own);
+        }
         if ((key == "base/arena/main/" || key == "base/arena/update_formation/") && !Seeded(key))
             return ArenaAnswer(key, envelope, own);
         if (key == "base/achievement/main/" && !Seeded(key) && !fixtures.HasMember(key.c_str()))
@@ -1661,6 +1672,7 @@ bool Server::Start(std::string* error)
             return false;
     }
     s.dailyLogins = std::make_unique<DailyLogins>(s.db, [&s] { return s.Now(); });
+    s.events = std::make_unique<Events>(s.db, [&s] { return s.Now(); });
     s.conversions = std::make_unique<Conversions>(s.db, [&s] { return s.Now(); });
     s.conversions->SetMasterData(&s.masterData);
     s.gachas = std::make_unique<Gachas>(s.db, [&s] { return s.Now(); });
@@ -1695,6 +1707,8 @@ bool Server::Start(std::string* error)
     if (!seedFile.empty() && fs::is_directory(seedFile, ec))
     {
         if (!LoadMasterData(fs::path(seedFile) / "masterdata", s.masterData, error))
+            return false;
+        if (!s.events->Load((fs::path(seedFile) / "events.json").string(), error))
             return false;
         if (s.accounts)
             s.accounts->SetPackAmounts(PackAmounts(s.masterData));

@@ -188,8 +188,8 @@ TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
         EXPECT_FALSE(Values(dungeon->GetLootList()).empty()) << dungeon->get_ID();
         EXPECT_FALSE(Values(dungeon->GetTicketLootList()).empty()) << dungeon->get_ID();
     }
-    EXPECT_EQ(dungeons, 19) << "two quests, the tutorial's boss battle and chapter 1's eight dungeons with their "
-                               "elite twins";
+    EXPECT_EQ(dungeons, 25) << "two quests, the tutorial's boss battle, chapter 1's eight dungeons with their "
+                               "elite twins and the six event locations";
     for (const Ref<game::MItemLoot>& entry : All<game::MItemLoot>("loot_data"))
     {
         if (entry->t == 4)
