@@ -349,7 +349,8 @@ constexpr int kBoneMuscles[24][3] = {
 // rig's mass centre, turned by the frame of its hips and upper arms, as the Animator
 // places it. A goal holds the foot's rotation and the point one foot length along its
 // x axis, the point the Animator backs off from to find the foot. `lowest` is the height
-// of the lower foot below the body.
+// of the lower foot below the body. The rig's human scale is 1, so these are also the
+// values in human scale.
 void FootGoals(const float muscles[95], Pose3 goals[2], float& lowest)
 {
     const auto& bones = HumanoidRigBones();
@@ -442,6 +443,8 @@ void WriteHumanWalkClip(FieldWriter& fields)
     float ground = 0; // the rest pose's foot height above the rig's root
     for (int bone = HumanoidBoneOrder()[5]; bone >= 0; bone = HumanoidRigBones()[static_cast<size_t>(bone)].parent)
         ground += HumanoidRigBones()[static_cast<size_t>(bone)].position[1];
+    // 120 keys a second: between keys the goals move on straight lines while the pose's
+    // feet move on arcs, and at this rate the two stay within a fraction of a millimetre.
     constexpr int32_t kFrames = 121;
     constexpr float kRate = 120;
     auto frameValues = [&](float t, float values[kCurves]) {
