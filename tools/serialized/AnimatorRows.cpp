@@ -16,6 +16,12 @@ constexpr uint32_t kFloatType = 1, kIntType = 3, kBoolType = 4, kTriggerType = 9
 constexpr uint32_t kConditionIf = 1, kConditionIfNot = 2, kConditionGreater = 3, kConditionLess = 4,
                    kConditionExitTime = 5;
 
+// The rig's joint limits (radians), as the avatar's axes store them.
+constexpr float kLimitMin[3] = {-0.7f, -0.7f, -1.2f}, kLimitMax[3] = {0.7f, 0.7f, 1.2f};
+// The human bones' masses, in the engine's bone order (they are normalised on writing).
+constexpr float kBoneMasses[24] = {12, 10, 10, 4, 4, 0.8f, 0.8f, 2.5f, 24, 1, 4, 0.5f,
+                                   0.5f, 2, 2, 1.5f, 1.5f, 0.5f, 0.5f, 0.2f, 0.2f, 0, 0, 0};
+
 void Xform(FieldWriter& fields, const float t[3], const float q[4] = nullptr)
 {
     const float identity[4] = {0, 0, 0, 1};
@@ -71,8 +77,8 @@ void Skeleton(FieldWriter& fields, const std::vector<uint32_t>& ids)
         Float4(fields, 0, 0, 0, 1);                   // m_PreQ
         Float4(fields, 0, 0, 0, 1);                   // m_PostQ
         Float4(fields, 1, 1, 1, 1);                   // m_Sgn
-        Float4(fields, -0.7f, -0.7f, -1.2f, 0);       // m_Min (radians)
-        Float4(fields, 0.7f, 0.7f, 1.2f, 0);          // m_Max
+        Float4(fields, kLimitMin[0], kLimitMin[1], kLimitMin[2], 0); // m_Min (radians)
+        Float4(fields, kLimitMax[0], kLimitMax[1], kLimitMax[2], 0); // m_Max
         fields.Float(BoneLength(static_cast<int>(i))); // m_Length
         fields.UInt32(1);                             // swing then twist
     }
@@ -199,9 +205,8 @@ void WriteHumanoidAvatar(const std::string& rootName, FieldWriter& fields)
     fields.UInt32(24);
     for (int bone : HumanoidBoneOrder())
         fields.Int32(bone + 1);
-    const float masses[24] = {12, 10, 10, 4, 4, 0.8f, 0.8f, 2.5f, 24, 1, 4, 0.5f, 0.5f, 2, 2, 1.5f, 1.5f, 0.5f, 0.5f, 0.2f, 0.2f, 0, 0, 0};
     fields.UInt32(24);
-    for (float mass : masses)
+    for (float mass : kBoneMasses)
         fields.Float(mass / 82.5f);
     fields.UInt32(24);
     for (int i = 0; i < 24; ++i)
@@ -231,19 +236,232 @@ void WriteHumanoidAvatar(const std::string& rootName, FieldWriter& fields)
     }
 }
 
+namespace
+{
+// Scalar quaternion and vector arithmetic for working out the walk's goals; quaternions
+// are (x, y, z, w) and a * b applies b first.
+struct V3
+{
+    float x = 0, y = 0, z = 0;
+};
+struct Q4
+{
+    float x = 0, y = 0, z = 0, w = 1;
+};
+struct Pose3
+{
+    V3 t;
+    Q4 q;
+};
+V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 Unit(V3 a)
+{
+    const float n = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    return n > 0 ? a * (1 / n) : a;
+}
+Q4 Unit(Q4 q)
+{
+    const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return n > 0 ? Q4{q.x / n, q.y / n, q.z / n, q.w / n} : Q4{};
+}
+Q4 operator*(Q4 a, Q4 b)
+{
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+Q4 Conj(Q4 q) { return {-q.x, -q.y, -q.z, q.w}; }
+V3 Rotate(Q4 q, V3 v)
+{
+    const Q4 r = q * Q4{v.x, v.y, v.z, 0} * Conj(q);
+    return {r.x, r.y, r.z};
+}
+
+// The rotation of the orthonormal frame with columns x, y, z.
+Q4 FrameRotation(V3 x, V3 y, V3 z)
+{
+    const float trace = x.x + y.y + z.z;
+    Q4 q;
+    if (trace > 0)
+    {
+        const float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, 0.25f * s};
+    }
+    else if (x.x > y.y && x.x > z.z)
+    {
+        const float s = std::sqrt(1.0f + x.x - y.y - z.z) * 2;
+        q = {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
+    }
+    else if (y.y > z.z)
+    {
+        const float s = std::sqrt(1.0f + y.y - x.x - z.z) * 2;
+        q = {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
+    }
+    else
+    {
+        const float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2;
+        q = {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
+    }
+    return Unit(q);
+}
+
+// A bone's rotation from its (twist, spread, front-back) muscles: swing then twist over
+// identity pre and post rotations, each angle the muscle times the limit on its side.
+Q4 MuscleRotation(const float muscles[3])
+{
+    float t[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const float angle = muscles[i] * (muscles[i] < 0 ? -kLimitMin[i] : kLimitMax[i]);
+        // The engine's rational estimate of tan(angle / 2).
+        const float h = std::clamp(angle * 0.5f, -1.57079542f, 1.57079732f), h2 = h * h;
+        t[i] = h * (1 - 0.095782302f * h2) / (1 - 0.42911619f * h2 + 0.0097099366f * h2 * h2);
+    }
+    return Unit(Q4{t[0], t[1] + t[0] * t[2], t[2] - t[0] * t[1], 1});
+}
+
+// The walk's muscle values at time t (seconds), by engine muscle index.
+void WalkMuscles(float t, float muscles[95])
+{
+    std::fill(muscles, muscles + 95, 0.0f);
+    const float swing = std::sin(6.28318531f * t);
+    const float forward = std::cos(6.28318531f * t);
+    muscles[18] = 0.6f * swing;  // left upper leg front-back
+    muscles[26] = -0.6f * swing; // right upper leg front-back
+    // The knees bend most while their leg swings forward and never straighten fully.
+    muscles[21] = -0.25f - 0.2f * forward; // left lower leg front-back
+    muscles[29] = -0.25f + 0.2f * forward; // right lower leg front-back
+    muscles[37] = -0.5f * swing; // left upper arm front-back
+    muscles[46] = 0.5f * swing;  // right upper arm front-back
+}
+
+// The (twist, spread, front-back) muscle indices of each human bone, in engine order.
+constexpr int kBoneMuscles[24][3] = {
+    {-1, -1, -1}, {20, 19, 18}, {28, 27, 26}, {22, -1, 21}, {30, -1, 29}, {-1, 24, 23},
+    {-1, 32, 31}, {2, 1, 0},    {5, 4, 3},    {8, 7, 6},    {11, 10, 9},  {-1, 35, 34},
+    {-1, 44, 43}, {38, 37, 36}, {47, 46, 45}, {40, -1, 39}, {49, -1, 48}, {-1, 42, 41},
+    {-1, 51, 50}, {-1, -1, 25}, {-1, -1, 33}, {-1, 13, 12}, {-1, 15, 14}, {-1, 17, 16},
+};
+
+// The feet of the rig posed by `muscles`, each relative to the body: the body sits at the
+// rig's mass centre, turned by the frame of its hips and upper arms, as the Animator
+// places it. A goal holds the foot's rotation and the point one foot length along its
+// x axis, the point the Animator backs off from to find the foot. `lowest` is the height
+// of the lower foot below the body. The rig's human scale is 1, so these are also the
+// values in human scale.
+void FootGoals(const float muscles[95], Pose3 goals[2], float& lowest)
+{
+    const auto& bones = HumanoidRigBones();
+    const auto& order = HumanoidBoneOrder();
+    std::vector<Q4> local(bones.size());
+    for (size_t b = 1; b < order.size(); ++b)
+    {
+        float m[3];
+        for (int i = 0; i < 3; ++i)
+            m[i] = kBoneMuscles[b][i] < 0 ? 0.0f : muscles[kBoneMuscles[b][i]];
+        local[static_cast<size_t>(order[b])] = MuscleRotation(m);
+    }
+    std::vector<Pose3> global(bones.size());
+    for (size_t i = 0; i < bones.size(); ++i)
+    {
+        const V3 position{bones[i].position[0], bones[i].position[1], bones[i].position[2]};
+        if (bones[i].parent < 0)
+            global[i] = {position, local[i]};
+        else
+        {
+            const Pose3& parent = global[static_cast<size_t>(bones[i].parent)];
+            global[i] = {parent.t + Rotate(parent.q, position), Unit(parent.q * local[i])};
+        }
+    }
+    const auto p = [&](int humanBone) { return global[static_cast<size_t>(order[static_cast<size_t>(humanBone)])].t; };
+    const auto mid = [&](int a, int b) { return (p(a) + p(b)) * 0.5f; };
+    // Bone centres: the middle of each long bone, the hips between the upper legs and the
+    // spine, the chest between the neck and the shoulders; other bones at their joint.
+    V3 centre;
+    float mass = 0;
+    for (int b = 0; b < 24; ++b)
+    {
+        V3 c = p(b);
+        switch (b)
+        {
+        case 0: c = (p(1) + p(2) + p(7)) * (1.0f / 3.0f); break;
+        case 1: c = mid(1, 3); break;
+        case 2: c = mid(2, 4); break;
+        case 3: c = mid(3, 5); break;
+        case 4: c = mid(4, 6); break;
+        case 7: c = mid(7, 8); break;
+        case 8: c = (p(8) + p(9) + p(11) + p(12)) * 0.25f; break;
+        case 9: c = mid(9, 10); break;
+        case 11: c = mid(11, 13); break;
+        case 12: c = mid(12, 14); break;
+        case 13: c = mid(13, 15); break;
+        case 14: c = mid(14, 16); break;
+        case 15: c = mid(15, 17); break;
+        case 16: c = mid(16, 18); break;
+        default: break;
+        }
+        centre = centre + c * kBoneMasses[b];
+        mass += kBoneMasses[b];
+    }
+    centre = centre * (1 / mass);
+    const V3 up = Unit(mid(13, 14) - mid(1, 2));
+    const V3 right = Unit((p(2) - p(1)) + (p(14) - p(13)));
+    const V3 front = Cross(right, up);
+    const Q4 body = Conj(FrameRotation(Cross(up, front), up, front));
+    lowest = 0;
+    for (int side = 0; side < 2; ++side)
+    {
+        const int foot = order[side == 0 ? 5 : 6];
+        const Pose3& x = global[static_cast<size_t>(foot)];
+        const V3 position = Rotate(body, x.t - centre);
+        lowest = side == 0 ? position.y : std::min(lowest, position.y);
+        goals[side].q = Unit(body * x.q);
+        goals[side].t = position + Rotate(goals[side].q, V3{BoneLength(foot), 0, 0});
+    }
+}
+}
+
 void WriteHumanWalkClip(FieldWriter& fields)
 {
     // Channels of the muscle clip's index array: MotionT.x, RootT.x, RootT.y, then the
-    // front-back muscles of the upper legs (18, 26) and upper arms (37, 46) after the
-    // 42 motion, root and goal channels.
-    constexpr int32_t kChannels[] = {0, 7, 8, 42 + 18, 42 + 26, 42 + 37, 42 + 46};
-    constexpr uint32_t kCurves = sizeof kChannels / sizeof kChannels[0];
-    constexpr int32_t kFrames = 31;
-    constexpr float kRate = 30;
-    auto value = [](uint32_t curve, float t) {
-        const float swing = std::sin(6.28318531f * t);
-        const float values[kCurves] = {t, t, 1.0f, 0.6f * swing, -0.6f * swing, -0.5f * swing, 0.5f * swing};
-        return values[curve];
+    // front-back muscles of the upper legs (18, 26), lower legs (21, 29) and upper arms
+    // (37, 46) after the 42 motion, root and goal channels, then both feet's goals
+    // (position and rotation) worked out from the pose the muscles give. The body's height
+    // keeps the lower foot at the rest pose's foot height, on one ground line.
+    constexpr int32_t kMuscles[] = {18, 26, 21, 29, 37, 46};
+    constexpr uint32_t kMuscleCount = sizeof kMuscles / sizeof kMuscles[0];
+    constexpr uint32_t kFootGoalChannel = 14;
+    constexpr uint32_t kGoalCurve = 3 + kMuscleCount;
+    constexpr uint32_t kCurves = kGoalCurve + 14;
+    int32_t channels[kCurves] = {0, 7, 8};
+    for (uint32_t i = 0; i < kMuscleCount; ++i)
+        channels[3 + i] = 42 + kMuscles[i];
+    for (uint32_t i = 0; i < 14; ++i)
+        channels[kGoalCurve + i] = static_cast<int32_t>(kFootGoalChannel + i);
+    float ground = 0; // the rest pose's foot height above the rig's root
+    for (int bone = HumanoidBoneOrder()[5]; bone >= 0; bone = HumanoidRigBones()[static_cast<size_t>(bone)].parent)
+        ground += HumanoidRigBones()[static_cast<size_t>(bone)].position[1];
+    // 120 keys a second: between keys the goals move on straight lines while the pose's
+    // feet move on arcs, and at this rate the two stay within a fraction of a millimetre.
+    constexpr int32_t kFrames = 121;
+    constexpr float kRate = 120;
+    auto frameValues = [&](float t, float values[kCurves]) {
+        float muscles[95];
+        WalkMuscles(t, muscles);
+        Pose3 goals[2];
+        float lowest = 0;
+        FootGoals(muscles, goals, lowest);
+        values[0] = t, values[1] = t, values[2] = ground - lowest;
+        for (uint32_t i = 0; i < kMuscleCount; ++i)
+            values[3 + i] = muscles[kMuscles[i]];
+        for (int side = 0; side < 2; ++side)
+        {
+            const Pose3& g = goals[side];
+            const float row[7] = {g.t.x, g.t.y, g.t.z, g.q.x, g.q.y, g.q.z, g.q.w};
+            std::copy(row, row + 7, values + kGoalCurve + 7 * side);
+        }
     };
     const float zero[3] = {0, 0, 0};
     fields.String("HumanWalk");
@@ -290,8 +508,12 @@ void WriteHumanWalkClip(FieldWriter& fields)
     fields.Float(0);
     fields.UInt32(kFrames * kCurves);
     for (int32_t frame = 0; frame < kFrames; ++frame)
-        for (uint32_t curve = 0; curve < kCurves; ++curve)
-            fields.Float(value(curve, static_cast<float>(frame) / kRate));
+    {
+        float values[kCurves];
+        frameValues(static_cast<float>(frame) / kRate, values);
+        for (float value : values)
+            fields.Float(value);
+    }
     fields.UInt32(0);
     // m_Binding: one muscle value a curve.
     fields.UInt32(kCurves);
@@ -302,7 +524,7 @@ void WriteHumanWalkClip(FieldWriter& fields)
     int32_t indices[134];
     std::fill(std::begin(indices), std::end(indices), -1);
     for (uint32_t curve = 0; curve < kCurves; ++curve)
-        indices[kChannels[curve]] = static_cast<int32_t>(curve);
+        indices[channels[curve]] = static_cast<int32_t>(curve);
     fields.UInt32(134);
     for (int32_t index : indices)
         fields.Int32(index);

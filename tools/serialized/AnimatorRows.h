@@ -6,7 +6,9 @@
 //       rig's 24 bones as game objects with transforms: bone i's GameObject has path id
 //       first + 2i, its Transform first + 2i + 1; bone 0 (Hips) is the parent's child.
 //       Path id first + 48 is the clip HumanWalk: 1 s, looping, its motion (and body)
-//       moving 1 unit along +x while the upper legs and arms swing front and back.
+//       moving 1 unit along +x while the upper legs and arms swing front and back and
+//       the knees bend, the body's height keeping the lower foot on one ground line; its
+//       foot goals are where that pose puts the feet (for IK on feet).
 //       With "<mesh path id> <material path id>" after them, bone i also gets a MeshFilter
 //       (first + 50 + 2i) with that mesh and a MeshRenderer (first + 51 + 2i) with that material.
 // Controller lines, separated by ';' or new lines:
