@@ -113,7 +113,10 @@ TEST_F(EarlyBirdTest, PricesCountdownAndExpiry)
         EXPECT_EQ(Text(layer->m_priceLbl), shown);
     }
     layer->StartTimerCountdown();
-    EXPECT_EQ(Text(layer->m_timeLbl), "[FFFF00]02:05:09");
+    // The server clock is the real one: a slow run (collections before every allocation on
+    // a busy machine) may have crossed a second since the bundles were read.
+    const std::string countdown = Text(layer->m_timeLbl);
+    EXPECT_TRUE(countdown == "[FFFF00]02:05:09" || countdown == "[FFFF00]02:05:08") << countdown;
     // No bundle 1: the panel shows without price or countdown.
     Ref<EarlyBirdLayerHandler> bare = Layer();
     bare->BundleLoadCompleted(S(R"({"event_bundle":[{"bundle_id":2}],"packs":[]})"));
