@@ -4,6 +4,7 @@
 #include "api/VantaObject.h"
 #include "api/services/Application.h"
 #include "game/base/D.h"
+#include "game/base/GameLoader.h"
 #include "game/base/Service.h"
 #include "game/battle/control/AutoBattleHandlers.h"
 #include "game/battle/control/PVEControl.h"
@@ -18,6 +19,7 @@
 #include "game/battle/tasks/EnteringQuestStateTask.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "game/battle/tasks/TerrainInfo.h"
+#include "game/data/meta/GameMetaManager.h"
 
 #include <string>
 
@@ -180,9 +182,10 @@ Ref<GameObject> FlowDemoUnitHandler::MakeUnit(UNIT_SIDE side, int32_t slot, int3
 {
     const std::string name = (side == UNIT_SIDE::PLAYER ? "Player" : "Opponent") + std::to_string(slot);
     Ref<GameObject> unit;
-    if (m_unitTemplate)
+    Ref<GameObject> look = side == UNIT_SIDE::PLAYER ? m_unitTemplate : m_opponentTemplate;
+    if (look)
     {
-        unit = VantaEngine::Object::Instantiate(m_unitTemplate).As<GameObject>();
+        unit = VantaEngine::Object::Instantiate(look).As<GameObject>();
         unit->set_name(String::NewUtf8(name.c_str()));
         unit->SetActive(true);
     }
@@ -281,12 +284,26 @@ void FlowDemo::StartQuest(Ref<GameObject> manager)
 void FlowDemo::Start()
 {
     VantaEngine::Application::set_targetFrameRate(kFrameRate);
+    // The demo shows the flow states' progress in the log.
+    D::S().s_enabled = true;
+    // The units read their game variables: without a loaded game, empty master data.
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    if (!loader->m_metaDataManager)
+        loader->m_metaDataManager = objrt::New<GameMetaManager>();
     Ref<FlowDemoUnitHandler::Counts> waves = objrt::New<FlowDemoUnitHandler::Counts>();
     for (int32_t i = 0; i < 3; ++i)
         waves->Add(3);
     m_manager = BuildQuest(7, 6, waves);
     m_manager->GetComponent<FlowDemoUnitHandler>()->m_unitTemplate = unitTemplate;
+    m_manager->GetComponent<FlowDemoUnitHandler>()->m_opponentTemplate = opponentTemplate;
     m_manager->GetComponent<FlowDemoUnitHandler>()->m_actionFrames = 12;
+}
+
+void FlowDemo::Update()
+{
+    if (m_started || !m_manager)
+        return;
+    m_started = true;
     m_manager->GetComponent<PVEAutoBattleHandler>()->set_enabled(true);
     StartQuest(m_manager);
 }
@@ -316,6 +333,8 @@ OBJRT_REGISTER(game::FlowDemo, "", "FlowDemo")
 {
     using T = game::FlowDemo;
     c.Field("unitTemplate", &T::unitTemplate, Public);
+    c.Field("opponentTemplate", &T::opponentTemplate, Public);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
+    c.Method("Update", &T::Update, Private);
 }

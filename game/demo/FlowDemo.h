@@ -47,8 +47,10 @@ public:
     int32_t m_playerHP, m_playerDamage, m_playerMP, m_playerDex;
     int32_t m_opponentHP, m_opponentDamage, m_opponentDex;
     int32_t m_actionFrames;
-    // Copied for every unit as its look; none in a run without drawing.
+    // Copied for every player unit and opponent as its look; none in a run
+    // without drawing.
     objrt::Ref<VantaEngine::GameObject> m_unitTemplate;
+    objrt::Ref<VantaEngine::GameObject> m_opponentTemplate;
 
     void ctor();
     objrt::Coro loadPlayerFlow() override;
@@ -66,12 +68,17 @@ class FlowDemo : public VantaEngine::RiziBehaviour
 
 public:
     static constexpr int32_t kFrameRate = 60;
-    // The look of the units, from the level.
+    // The looks of the player units and the opponents, from the level.
     objrt::Ref<VantaEngine::GameObject> unitTemplate;
+    objrt::Ref<VantaEngine::GameObject> opponentTemplate;
     objrt::Ref<VantaEngine::GameObject> m_manager;
+    objrt::Bool m_started;
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    // Builds the manager; its components start on the next frame.
     void Start();
+    // Then auto mode goes on and the quest starts.
+    void Update();
 
     // The three-wave quest (6 players; waves of 3, 3 and a final boss wave of 3;
     // the middle one a mini boss) on a new manager, with an auto-battle handler

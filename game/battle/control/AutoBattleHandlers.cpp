@@ -60,7 +60,8 @@ void PVEAutoBattleHandler::OnDisable()
 
 void PVEAutoBattleHandler::tryTriggerHeroicRush()
 {
-    if (!m_unitHandler)
+    // Before the unit handler has started it holds no units.
+    if (!m_unitHandler || !m_unitHandler->get_playerUnitsMap())
         return;
     for (Ref<GameObject> unit : *m_unitHandler->getUnitList(UNIT_SIDE::PLAYER))
         tryTriggerHeroicRush(unit);
@@ -98,7 +99,7 @@ void PVPAutoBattleHandler::Start()
 {
     m_battleControl = GetComponent<BattleControl>();
     m_unitHandler = GetComponent<BattleUnitHandler>();
-    if (!m_unitHandler)
+    if (!m_unitHandler || !m_unitHandler->get_playerUnitsMap())
         return;
     for (Ref<GameObject> unit : *m_unitHandler->get_allUnitsList())
         tryTriggerHeroicRush(unit);
