@@ -263,7 +263,10 @@ Ref<GameObject> FlowDemo::BuildQuest(uint32_t seed, int32_t players, Ref<FlowDem
     units->m_playerCount = players;
     units->m_waveSizes = waveSizes;
     Ref<TerrainHandler> terrain = manager->AddComponent<TerrainHandler>();
-    terrain->set_TerrainPrefab(FlowTerrain(waves + 1, 6));
+    int32_t slots = players > 6 ? players : 6;
+    for (int32_t i = 0; i < waves; ++i)
+        slots = waveSizes->get_Item(i) > slots ? waveSizes->get_Item(i) : slots;
+    terrain->set_TerrainPrefab(FlowTerrain(waves + 1, slots));
     manager->AddComponent<PVEControl>();
     manager->AddComponent<ShopPeddlerHandler>();
     manager->AddComponent<PlayerStatisticData>();
