@@ -322,6 +322,45 @@ TEST_F(QuestFlowTest, HeroicRushesAskedForAreQueuedOnceAndOnlyOnAFullBar)
     ASSERT_LT(FramesUntil([&] { return state->m_playerActionTask->get_isEmpty(); }, 40), 40);
 }
 
+// The state and player unit a knock-out hands a heroic rush to (one test at a time).
+Ref<game::PVECombatFlowStateTask>& RushState()
+{
+    static Ref<game::PVECombatFlowStateTask> state;
+    return state;
+}
+Ref<GameObject>& RushUnit()
+{
+    static Ref<GameObject> unit;
+    return unit;
+}
+
+TEST_F(QuestFlowTest, ARushQueuedDuringTheLastKillRunsBeforeTheWaveEnds)
+{
+    Ref<GameObject> manager = Quest(4, 6, {1});
+    game::FlowDemo::StartQuest(manager);
+    Ref<game::PVECombatFlowStateTask> state = UntilCombat(manager);
+    ASSERT_TRUE(state);
+    RushState() = state;
+    RushUnit() = UnitsOf(manager)->get_playerUnitsList()->get_Item(0);
+    Ref<UlviAction> onHP = objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> args) {
+        Ref<game::BattleUnitData> data = (*args)[0].As<game::BattleUnitData>();
+        if (RushState() && data->get_unitSide() == UNIT_SIDE::OPPONENT && data->get_isKOed())
+        {
+            RushState()->onPlayerHeroicRushTriggered(RushUnit());
+            RushState() = nullptr;
+        }
+    });
+    objrt::AddHandler(game::BattleUnitData::S().OnHPChanged, onHP);
+    const int rounds = FramesUntil([&] { return Ended(manager); }, 2000);
+    objrt::RemoveHandler(game::BattleUnitData::S().OnHPChanged, onHP);
+    ASSERT_LT(rounds, 2000);
+    EXPECT_FALSE(RushState()); // the rush was handed on
+    EXPECT_TRUE(state->m_playerActionTask->get_isEmpty());
+    EXPECT_EQ(Logged("Quest Cleared"), 1);
+    RushState() = nullptr;
+    RushUnit() = nullptr;
+}
+
 TEST_F(QuestFlowTest, TheAutoBattleHandsFullBarsToTheRunningStateOnce)
 {
     Ref<GameObject> manager = Quest(9, 6, {3});
