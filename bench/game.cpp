@@ -171,6 +171,12 @@
 #include <iterator>
 
 #include <memory>
+#include "game/demo/FlowDemo.h"
+#include "game/base/GameLoader.h"
+#include "game/battle/control/StageHandler.h"
+#include "game/battle/tasks/EnteringQuestStateTask.h"
+#include "game/data/meta/GameMetaManager.h"
+
 #include <string>
 #include <array>
 #include <cmath>
@@ -4632,6 +4638,118 @@ void BM_Baseline_VortexTimers(benchmark::State& state)
 BENCHMARK(BM_VortexTimers)->Name("VortexTimers/50_items");
 BENCHMARK(BM_Baseline_VortexTimers)->Name("Baseline/VortexTimers/50_spans_formatted_and_labels_set");
 
+namespace bench_flow
+{
+using objrt::Ref;
+using VantaEngine::GameObject;
+
+// One wave of 9 player units against 9 opponents, built in code.
+Ref<GameObject> WaveOf18(uint32_t seed)
+{
+    ThePlayer();
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    if (!loader->m_metaDataManager)
+        loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
+    Ref<game::FlowDemoUnitHandler::Counts> waves = objrt::New<game::FlowDemoUnitHandler::Counts>();
+    waves->Add(9);
+    Ref<GameObject> manager = game::FlowDemo::BuildQuest(seed, 9, waves);
+    // Actions as long as the demo's (a step forward held for 12 frames).
+    manager->GetComponent<game::FlowDemoUnitHandler>()->m_actionFrames = 12;
+    ThePlayer().fixture->Frame(); // the components start
+    return manager;
+}
+
+bool SideDown(const Ref<GameObject>& manager)
+{
+    Ref<game::BattleUnitHandler> units = manager->GetComponent<game::BattleUnitHandler>();
+    return units->get_playerUnitsList()->get_Count() > 0 && units->get_opponentUnitsList()->get_Count() > 0 &&
+           (units->areAllUnitsInKOState(game::UNIT_SIDE::PLAYER) ||
+            units->areAllUnitsInKOState(game::UNIT_SIDE::OPPONENT));
+}
+
+void Finish(const Ref<GameObject>& manager)
+{
+    UlviBase::Service::Get<UlviBase::TaskManager>()->StopAllCoroutines();
+    manager->GetComponent<game::BattleControl>()->StopAllCoroutines();
+    for (Ref<GameObject> unit : *manager->GetComponent<game::BattleUnitHandler>()->get_allUnitsList())
+        VantaEngine::Object::DestroyImmediate(unit);
+    VantaEngine::Object::DestroyImmediate(manager);
+    ThePlayer().fixture->Frame();
+}
+
+// The wave fought by the quest's flow states, from the entry state to the
+// moment a side is wiped out.
+void BM_QuestWave(benchmark::State& state)
+{
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Ref<GameObject> manager = WaveOf18(18);
+        state.ResumeTiming();
+        game::FlowDemo::StartQuest(manager);
+        while (!SideDown(manager))
+        {
+            ThePlayer().fixture->Frame();
+            ++frames;
+        }
+        state.PauseTiming();
+        Finish(manager);
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+
+// The same units' actions as plain task lists: each unit of the action order in
+// turn, its action run to its end, until a side is wiped out.
+objrt::Coro PlainActions(Ref<GameObject> manager)
+{
+    Ref<game::BattleControl> control = manager->GetComponent<game::BattleControl>();
+    while (!SideDown(manager))
+    {
+        Ref<UlviBase::LinkListTask> list = objrt::New<UlviBase::LinkListTask>(UlviBase::Task::Host(control));
+        if (Ref<GameObject> unit = control->generateNextUnit())
+            if (Ref<UlviBase::Task> action = unit->GetComponent<game::BattleUnitControl>()->generateAction())
+                list->addTask(action);
+        list->Start();
+        co_yield nullptr;
+        while (list->get_Running())
+            co_yield nullptr;
+    }
+}
+
+void BM_Baseline_QuestWave(benchmark::State& state)
+{
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Ref<GameObject> manager = WaveOf18(18);
+        state.ResumeTiming();
+        Ref<game::BattleControl> control = manager->GetComponent<game::BattleControl>();
+        control->m_unitHandler = manager->GetComponent<game::BattleUnitHandler>();
+        control->m_stageHandler = manager->GetComponent<game::StageHandler>();
+        Ref<game::FlowDemoUnitHandler> units = manager->GetComponent<game::FlowDemoUnitHandler>();
+        UlviBase::Task::Enumerator(units->loadPlayerFlow())->MoveNext();
+        UlviBase::Task::Enumerator(units->loadOpponentFlow(0))->MoveNext();
+        control->StartCoroutine(UlviBase::Task::Enumerator(PlainActions(manager)));
+        while (!SideDown(manager))
+        {
+            ThePlayer().fixture->Frame();
+            ++frames;
+        }
+        state.PauseTiming();
+        Finish(manager);
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+}
+
+BENCHMARK(bench_flow::BM_QuestWave)->Name("QuestWave/18")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_flow::BM_Baseline_QuestWave)->Name("Baseline/QuestWave/18_plain_action_lists")
+    ->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -4644,6 +4762,7 @@ int main(int argc, char** argv)
         argc, argv, "Game base library relative to its baseline:",
         {
             {"TaskStep/1000_running_tasks", "Baseline/TaskStep/1000_bare_coroutines"},
+            {"QuestWave/18", "Baseline/QuestWave/18_plain_action_lists"},
             {"StringEncryption/64KB_encrypt_decrypt", "Baseline/StringEncryption/evp_3des_cfb8_two_passes"},
             {"SqliteLookup/one_key_through_the_wrapper", "Baseline/SqliteLookup/one_key_raw_sqlite3"},
             {"SqlTextLookup/1000", "Baseline/SqlTextLookup/1000_open_prepare_bind_step_close"},

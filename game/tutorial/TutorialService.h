@@ -3,6 +3,7 @@
 // so it is always idle; trigger points asked for are remembered, in order, until
 // the steps that play them exist.
 #include "game/base/Service.h"
+#include "game/base/Task.h"
 #include "System/Collections/Generic/List.h"
 
 namespace game
@@ -41,6 +42,10 @@ public:
     static bool IsGacha_TutorialStage() { return IsRegularGacha_TutorialStage() || IsPremiumGacha_TutorialStage(); }
     // No tutorial step runs yet, so the player counts as past the tutorial.
     static bool isTutorialCompleted() { return true; }
+    // The battle of the tutorial's first stage runs (never while no step runs),
+    // and the task of the step that runs (none).
+    static bool IsOldharth_1_Battle_TutorialStage() { return false; }
+    static objrt::Ref<UlviBase::Task> getCurrentTask() { return nullptr; }
     // Starts the first pending trigger point, if any, and tells whether one started;
     // none is pending while no tutorial step runs.
     static bool CheckAllTrigger() { return false; }

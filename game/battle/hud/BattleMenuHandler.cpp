@@ -2,6 +2,16 @@
 
 namespace game
 {
+objrt::Coro BattleMenuHandler::updateWaveInfoFlow()
+{
+    co_yield nullptr;
+}
+
+objrt::Coro BattleMenuHandler::onEnterBattleFlow(objrt::Ref<Units>)
+{
+    co_yield nullptr;
+}
+
 objrt::Coro BattleMenuHandler::startAvatarBuff(int32_t mask, objrt::Ref<VantaEngine::GameObject> unit)
 {
     m_lastAvatarMask = mask;

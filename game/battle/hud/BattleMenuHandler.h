@@ -3,6 +3,7 @@
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "objrt/coro.h"
+#include "System/Collections/Generic/List.h"
 
 namespace game
 {
@@ -32,5 +33,24 @@ public:
     virtual void hideUI() {}
     // Shows the counters again; the HUD's top bar draws them.
     virtual void updateTopUI() {}
+
+    using Units = System::Collections::Generic::List<objrt::Ref<VantaEngine::GameObject>>;
+    // The battle flow's calls; the HUD's panels answer them.
+    virtual void initBattleUI(objrt::Ref<Units> /*playerUnits*/, bool /*isTutorial*/, bool /*isStageCleared*/) {}
+    virtual void onBattleStart() {}
+    virtual void enableProceedButton(bool /*enable*/) {}
+    virtual objrt::Coro updateWaveInfoFlow();
+    virtual objrt::Coro onEnterBattleFlow(objrt::Ref<Units> livingPlayers);
+    virtual void onExitBattle(objrt::Ref<Units> /*comboUnits*/, bool /*battleEnd*/) {}
+    virtual void onHeroicRushQueued(objrt::Ref<VantaEngine::GameObject> /*unit*/) {}
+    virtual void onCancelHeroicRush(objrt::Ref<VantaEngine::GameObject> /*unit*/) {}
+    // The avatar row's combo feedback, by formation index.
+    virtual void onVoidClick(int32_t /*formationIndex*/) {}
+    virtual bool canCancelSelectedAvatar(int32_t /*formationIndex*/) { return false; }
+    virtual void onCancelCombo(objrt::Ref<Units> /*units*/) {}
+    virtual void selectPlayerAvatar(int32_t /*formationIndex*/, int32_t /*selected*/) {}
+    virtual void unSelectePlayerAvatar(int32_t /*formationIndex*/) {}
+    virtual void onComboFormed(int32_t /*formationIndex*/) {}
+    virtual void clearComboIndicator() {}
 };
 }
