@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameAnswerWorld.h"
 #include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
@@ -73,25 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)started;
     if (size == 0)
         return 0;
-    static objrt::Handle<game::GameMetaManager> s_manager = [] {
-        static const char* const kTables[] = {"daily_login_thirty_day"};
-        Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
-        std::vector<std::string> texts = vanta::fuzz::ReadSeedTables(kTables);
-        for (size_t i = 0; i < texts.size(); ++i)
-            if (!texts[i].empty())
-                manager->PopulateTable(String::NewUtf8(kTables[i]),
-                                       UlviBase::Json::Deserialize(std::string_view(texts[i])).As<UlviBase::Dict>());
-        return objrt::Handle<game::GameMetaManager>(manager);
-    }();
-    Ref<UlviBase::GameLoader> loader =
-        Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
-    Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
-    player->RunDefaultStateScript();
-    loader->m_gameStateManager =
-        Ref<UlviBase::GameStateManager>::FromRaw(objrt::NewObject(UlviBase::GameStateManager::StaticClass()));
-    loader->m_gameStateManager->m_player = player;
-    loader->m_metaDataManager = s_manager.Target();
-    UlviBase::GameLoader::set_Instance(loader);
+    static const char* const kTables[] = {"daily_login_thirty_day"};
+    static objrt::Handle<game::GameMetaManager> s_manager = vanta::fuzz::SeededMetaManager(kTables);
+    Ref<game::GamePlayer> player = vanta::fuzz::InstallAnswerPlayer(s_manager.Target());
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try
     {
@@ -100,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     catch (const objrt::ManagedException&)
     {
     }
-    UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
-    UlviBase::GameLoader::set_Instance(nullptr);
+    vanta::fuzz::ClearAnswerPlayer();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "game/battle/hud/EffectPosition.h"
 #include "game/battle/presentation/AlwaysFacingCamera.h"
 #include "game/battle/presentation/BattleDrops.h"
+#include "game/battle/presentation/BundlePrefabTestSupport.h"
 #include "game/battle/presentation/Projectiles.h"
 #include "game/sprites/SpriteTestSupport.h"
 #include "game/sprites/sk2dSprite.h"
@@ -58,38 +59,20 @@ const bool kEngineClasses = [] {
     return true;
 }();
 
-std::string ShaderSource(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class BattleDropsPrefabsTest : public sprites_test::SpriteFixture
+class BattleDropsPrefabsTest : public bundle_test::BundlePrefabFixture
 {
 protected:
     void SetUp() override
     {
-        SpriteFixture::SetUp();
+        BundlePrefabFixture::SetUp();
         ::ReseedScriptRandomForTests(20261231);
         // The box's tweens are added to their objects by class name.
         if (FindRiziScriptByClassName("HashTween") == nullptr)
             CreateRiziScriptForClass(game::HashTween::StaticClass());
-        AddShader("sk2d/BlendVertexColor", ShaderSource(VANTA_SPRITE_SHADERS "/BlendVertexColor.shader"));
+        AddShader("sk2d/BlendVertexColor", bundle_test::FileText(VANTA_SPRITE_SHADERS "/BlendVertexColor.shader"));
         m_Player->time->SetMaximumDeltaTime(1.0f);
         m_Player->time->SetFixedDeltaTime(1.0f / 60.0f);
-        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
-        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
-        std::string line, name;
-        std::smatch match;
-        while (std::getline(table, line))
-        {
-            if (std::regex_match(line, match, key))
-                name = match[1];
-            else if (std::regex_match(line, match, root))
-                m_Roots[name] = std::stoi(match[1]);
-        }
+        ReadRoots();
         // The resource folders hold the drop the box lets out.
         m_Resources = static_cast<ResourceManager*>(
             Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -100,38 +83,15 @@ protected:
     }
     void TearDown() override
     {
-        // What was read from the bundle goes with it, so that no later test meets it.
-        std::vector<Object*> all;
-        Object::FindObjectsOfClass(Object::kClassID, &all, 0);
-        std::vector<InstanceID> loaded;
-        for (Object* object : all)
-        {
-            std::string path;
-            if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &path, nullptr) &&
-                path == m_File)
-                loaded.push_back(object->GetInstanceID());
-        }
         SetManagerInSlot(kResourceManagerSlot, nullptr);
         DestroyObjectNow(m_Resources);
-        SpriteFixture::TearDown();
-        for (InstanceID id : loaded)
-            if (Object* object = Object::FindByInstanceID(id))
-                DestroyObjectNow(object);
-        GetPersistentManager().UnloadStream(m_File);
+        BundlePrefabFixture::TearDown();
     }
     // An instance of the bundle's prefab stored under that resource path.
     Ref<VE::GameObject> Spawn(const std::string& name)
     {
-        auto found = m_Roots.find(name);
-        if (found == m_Roots.end())
-            return nullptr;
-        PPtr<Object> prefab;
-        prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, found->second));
-        Object* object = prefab;
-        if (!object)
-            return nullptr;
-        Ref<VE::GameObject> stored(static_cast<VE::GameObject*>(GetScriptingWrapper(object)));
-        return VE::Object::Instantiate(stored).As<VE::GameObject>();
+        Ref<VE::GameObject> stored = Prefab(name);
+        return stored ? VE::Object::Instantiate(stored).As<VE::GameObject>() : nullptr;
     }
     static void ExpectNear(Vector3 actual, Vector3 expected, float tolerance)
     {
@@ -140,9 +100,7 @@ protected:
         EXPECT_NEAR(actual.z, expected.z, tolerance);
     }
 
-    std::map<std::string, int> m_Roots;
     ResourceManager* m_Resources = nullptr;
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
 };
 } // namespace
 

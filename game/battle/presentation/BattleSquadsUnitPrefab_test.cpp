@@ -11,6 +11,7 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/BundlePrefabTestSupport.h"
 #include "game/battle/presentation/EffectCollections.h"
 #include "game/sprites/SpriteTestSupport.h"
 #include "game/sprites/sk2dSprite.h"
@@ -39,72 +40,18 @@ namespace VE = VantaEngine;
 
 const char* const kClips[] = {"attack", "idle", "hit", "jump", "run", "death", "vanish", "special", "attack2"};
 
-std::string Source(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class UnitPrefabTest : public sprites_test::SpriteFixture
+class UnitPrefabTest : public bundle_test::BundlePrefabFixture
 {
 protected:
     void SetUp() override
     {
-        SpriteFixture::SetUp();
+        BundlePrefabFixture::SetUp();
         ::ReseedScriptRandomForTests(20261231);
-        AddShader("sk2d/BlendVertexColor", Source(VANTA_SPRITE_SHADERS "/BlendVertexColor.shader"));
-        AddShader("Custom/CharacterAdditive", Source(VANTA_GAME_SHADERS "/CharacterAdditive.shader"));
-        AddShader("Unlit/GreyScale", Source(VANTA_GAME_SHADERS "/GreyScale.shader"));
-        // The resource table of the bundle: the unit prefabs' roots.
-        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
-        const std::regex key("^  string first \"(units/.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
-        std::string line, name;
-        std::smatch match;
-        while (std::getline(table, line))
-        {
-            if (std::regex_match(line, match, key))
-                name = match[1];
-            else if (!name.empty() && std::regex_match(line, match, root))
-            {
-                m_Roots[name] = std::stoi(match[1]);
-                name.clear();
-            }
-            else
-                name.clear();
-        }
-    }
-    void TearDown() override
-    {
-        // What was read from the bundle goes with it, so that no later test meets it.
-        std::vector<Object*> all;
-        Object::FindObjectsOfClass(Object::kClassID, &all, 0);
-        std::vector<InstanceID> loaded;
-        for (Object* object : all)
-        {
-            std::string path;
-            if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &path, nullptr) &&
-                path == m_File)
-                loaded.push_back(object->GetInstanceID());
-        }
-        SpriteFixture::TearDown();
-        for (InstanceID id : loaded)
-            if (Object* object = Object::FindByInstanceID(id))
-                DestroyObjectNow(object);
-        GetPersistentManager().UnloadStream(m_File);
-    }
-
-    // The prefab's root as stored in the bundle.
-    Ref<VE::GameObject> Prefab(const std::string& name)
-    {
-        auto found = m_Roots.find(name);
-        if (found == m_Roots.end())
-            return nullptr;
-        PPtr<Object> prefab;
-        prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, found->second));
-        Object* object = prefab;
-        return object ? Ref<VE::GameObject>(static_cast<VE::GameObject*>(GetScriptingWrapper(object))) : nullptr;
+        AddShader("sk2d/BlendVertexColor", bundle_test::FileText(VANTA_SPRITE_SHADERS "/BlendVertexColor.shader"));
+        AddShader("Custom/CharacterAdditive", bundle_test::FileText(VANTA_GAME_SHADERS "/CharacterAdditive.shader"));
+        AddShader("Unlit/GreyScale", bundle_test::FileText(VANTA_GAME_SHADERS "/GreyScale.shader"));
+        // The unit prefabs' roots.
+        ReadRoots("units/.+");
     }
     Ref<VE::GameObject> Spawn(const std::string& name, Vector3 at)
     {
@@ -120,9 +67,6 @@ protected:
     {
         return Player(unit)->m_animatorObject->GetComponent<sk2dSpriteAnimator>();
     }
-
-    std::map<std::string, int> m_Roots;
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
 };
 
 struct Rgb

@@ -35,6 +35,7 @@
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/screens/home/DailyLoginLayerHandler.h"
 #include "game/screens/home/HeaderLayerHandler.h"
+#include "game/screens/home/HomeLookups.h"
 #include "game/screens/home/MainScreenUnitListHandler.h"
 #include "game/screens/home/UIMapHandler.h"
 #include "game/screens/battle/LevelupPopupHandler.h"
@@ -70,6 +71,9 @@ namespace VE = VantaEngine;
 
 namespace
 {
+using home::CurrentPlayer;
+using home::Popups;
+
 bool Alive(const Ref<VE::Object>& o)
 {
     return o && VE::Object::op_Implicit(o);
@@ -78,24 +82,6 @@ bool Alive(const Ref<VE::Object>& o)
 Ref<String> Text(const char* s)
 {
     return String::NewUtf8(s);
-}
-
-// The player, or none before the player state is loaded.
-Ref<GamePlayer> CurrentPlayer()
-{
-    try
-    {
-        return GameUtility::GetGamePlayer();
-    }
-    catch (const objrt::ManagedException&)
-    {
-        return nullptr;
-    }
-}
-
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
 }
 
 Ref<MDungeonData> Dungeon(int64_t id)

@@ -8,6 +8,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/plugins/GeneralExtensions.h"
+#include "game/screens/home/HomeLookups.h"
 #include "game/screens/popups/ShopPopupHandler.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
@@ -27,22 +28,11 @@ namespace VE = VantaEngine;
 
 namespace
 {
+using home::CurrentPlayer;
+
 bool Alive(const Ref<VE::Object>& o)
 {
     return o && VE::Object::op_Implicit(o);
-}
-
-// The player, or none without a loader, its state saver or a player.
-Ref<GamePlayer> CurrentPlayer()
-{
-    try
-    {
-        return GameUtility::GetGamePlayer();
-    }
-    catch (const objrt::ManagedException&)
-    {
-        return nullptr;
-    }
 }
 }
 

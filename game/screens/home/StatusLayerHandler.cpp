@@ -14,6 +14,7 @@
 #include "game/online/UpdateService.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/home/DailyLoginLayerHandler.h"
+#include "game/screens/home/HomeLookups.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
 #include "game/screens/popups/ShopPopupHandler.h"
 #include "game/ui/Extensions.h"
@@ -38,26 +39,12 @@ namespace VE = VantaEngine;
 
 namespace
 {
+using home::CurrentPlayer;
+using home::Popups;
+
 bool Alive(const Ref<VE::Object>& o)
 {
     return o && VE::Object::op_Implicit(o);
-}
-
-Ref<GamePlayer> CurrentPlayer()
-{
-    try
-    {
-        return GameUtility::GetGamePlayer();
-    }
-    catch (const objrt::ManagedException&)
-    {
-        return nullptr;
-    }
-}
-
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
 }
 
 void Fit(const Ref<UILabel>& label)

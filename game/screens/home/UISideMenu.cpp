@@ -137,15 +137,29 @@ void UISideMenu::SetMenuEnable(bool isEnable)
     get_gameObject()->SetActive(isEnable);
 }
 
+void UISideMenu::CloseForLayer(const Ref<PopupService>& popups)
+{
+    popups->CloseAllPopups();
+    if (Alive(m_menuDrop))
+        m_menuDrop->CloseMenuDrop();
+    HideStatusLayer();
+}
+
+void UISideMenu::ShowAchievements(ACHIEVEMENT_LIST_TYPE listType)
+{
+    if (Alive(m_menuDrop))
+        m_menuDrop->CloseMenuDrop();
+    Popups()->CloseSideMenuPopup();
+    VantaExtensions::CoroutineExtensions::StartTask(
+        this, Ref<System::Collections::IEnumerator>(FetchDataAndShowAchievements(listType)));
+}
+
 void UISideMenu::OnUnitClicked()
 {
     if (!m_isMenuEnable)
         return;
     Ref<PopupService> popups = Popups();
-    popups->CloseAllPopups();
-    if (Alive(m_menuDrop))
-        m_menuDrop->CloseMenuDrop();
-    HideStatusLayer();
+    CloseForLayer(popups);
     popups->ShowSquadMenu();
 }
 
@@ -155,10 +169,7 @@ void UISideMenu::OnStorageClicked()
         return;
     Ref<PopupService> popups = Popups();
     HideStatusLayer();
-    popups->CloseAllPopups();
-    if (Alive(m_menuDrop))
-        m_menuDrop->CloseMenuDrop();
-    HideStatusLayer();
+    CloseForLayer(popups);
     popups->ShowItemHouseLayer();
 }
 
@@ -167,10 +178,7 @@ void UISideMenu::OnBlacksmithClicked()
     if (!m_isMenuEnable)
         return;
     Ref<PopupService> popups = Popups();
-    popups->CloseAllPopups();
-    if (Alive(m_menuDrop))
-        m_menuDrop->CloseMenuDrop();
-    HideStatusLayer();
+    CloseForLayer(popups);
     popups->ShowBlackSmithLayer();
 }
 
@@ -178,22 +186,14 @@ void UISideMenu::OnDailyQuestClicked()
 {
     if (!m_isMenuEnable)
         return;
-    if (Alive(m_menuDrop))
-        m_menuDrop->CloseMenuDrop();
-    Popups()->CloseSideMenuPopup();
-    VantaExtensions::CoroutineExtensions::StartTask(
-        this, Ref<System::Collections::IEnumerator>(FetchDataAndShowAchievements(ACHIEVEMENT_LIST_TYPE::DAILY)));
+    ShowAchievements(ACHIEVEMENT_LIST_TYPE::DAILY);
 }
 
 void UISideMenu::OnTrophyClicked()
 {
     if (!m_isMenuEnable)
         return;
-    if (Alive(m_menuDrop))
-        m_menuDrop->CloseMenuDrop();
-    Popups()->CloseSideMenuPopup();
-    VantaExtensions::CoroutineExtensions::StartTask(
-        this, Ref<System::Collections::IEnumerator>(FetchDataAndShowAchievements(ACHIEVEMENT_LIST_TYPE::TROPHIES)));
+    ShowAchievements(ACHIEVEMENT_LIST_TYPE::TROPHIES);
 }
 
 void UISideMenu::OnCloseMenuClicked()

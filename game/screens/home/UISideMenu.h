@@ -16,6 +16,7 @@ class UISlider;
 class UITexture;
 class UIWidget;
 class UIMenuDrop;
+class PopupService;
 class UITweener;
 enum class ACHIEVEMENT_LIST_TYPE : int32_t;
 
@@ -83,6 +84,14 @@ public:
     static NotifType GetGreaterNotifType(NotifType a, NotifType b);
     objrt::Coro ConstantUpdate();
     objrt::Coro FetchDataAndShowAchievements(ACHIEVEMENT_LIST_TYPE listType);
+
+private:
+    // Before a layer opens: every popup closed, the menu drop closed, the status
+    // layer hidden.
+    void CloseForLayer(const objrt::Ref<PopupService>& popups);
+    // The menu drop and the side-menu popup closed, then the achievements of
+    // `listType` shown once fetched.
+    void ShowAchievements(ACHIEVEMENT_LIST_TYPE listType);
 };
 
 class UIMenuDrop : public VantaEngine::RiziBehaviour

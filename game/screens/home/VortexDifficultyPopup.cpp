@@ -78,15 +78,8 @@ void VortexDifficultyListHandler::RefreshListContent(int32_t index)
 {
     if (m_data && m_data->Length() > 0 && !m_locationDataList)
         m_locationDataList = (*m_data)[0].As<EventLocations>();
-    Ref<VE::GameObject> row = ListRecycling::At(m_createdItems, index);
-    Ref<UIObjectListItem> item =
-        Alive(row) ? row->GetComponentInChildren<UIObjectListItem>() : Ref<UIObjectListItem>(nullptr);
-    if (!Alive(item) || !m_locationDataList || index < 0 || index >= m_locationDataList->get_Count())
-        return;
-    auto data = ListRecycling::Data::New(1);
-    (*data)[0] = m_locationDataList->get_Item(index);
-    item->SetData(data);
-    item->InitItem(m_startPos, m_startIndex + index, m_createdItemCnt, m_dataCount, m_size, m_listType, m_loop);
+    if (m_locationDataList && index >= 0 && index < m_locationDataList->get_Count())
+        ShowEntryAt(index, m_locationDataList->get_Item(index));
 }
 
 void VortexDifficultyItem::SetData(Ref<ListRecycling::Data> data)

@@ -315,15 +315,8 @@ void BountyListHandler::RefreshListContent(int32_t index)
 {
     if (m_data && m_data->Length() > 0 && !m_eventDataList)
         m_eventDataList = (*m_data)[0].As<vortex::Events>();
-    Ref<VE::GameObject> row = ListRecycling::At(m_createdItems, index);
-    Ref<UIObjectListItem> item =
-        Alive(row) ? row->GetComponentInChildren<UIObjectListItem>() : Ref<UIObjectListItem>(nullptr);
-    if (!Alive(item) || !m_eventDataList || index < 0 || index >= m_eventDataList->get_Count())
-        return;
-    auto data = ListRecycling::Data::New(1);
-    (*data)[0] = m_eventDataList->get_Item(index);
-    item->SetData(data);
-    item->InitItem(m_startPos, m_startIndex + index, m_createdItemCnt, m_dataCount, m_size, m_listType, m_loop);
+    if (m_eventDataList && index >= 0 && index < m_eventDataList->get_Count())
+        ShowEntryAt(index, m_eventDataList->get_Item(index));
 }
 
 void BountyMenuItem::SetData(Ref<ListRecycling::Data> data)

@@ -124,6 +124,19 @@ void UIObjectList::RefreshListContent(int32_t index)
                    m_size, m_listType, m_loop);
 }
 
+void UIObjectList::ShowEntryAt(int32_t index, Ref<System::Object> entry)
+{
+    Ref<VE::GameObject> row = ListRecycling::At(m_createdItems, index);
+    Ref<UIObjectListItem> item =
+        Exists(row) ? row->GetComponentInChildren<UIObjectListItem>() : Ref<UIObjectListItem>(nullptr);
+    if (!Exists(item))
+        return;
+    auto data = ListRecycling::Data::New(1);
+    (*data)[0] = entry;
+    item->SetData(data);
+    item->InitItem(m_startPos, m_startIndex + index, m_createdItemCnt, m_dataCount, m_size, m_listType, m_loop);
+}
+
 void UIObjectList::RefreshAllItem()
 {
     for (int32_t i = 0; i < m_createdItems->get_Count(); ++i)

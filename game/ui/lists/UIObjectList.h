@@ -58,6 +58,10 @@ public:
     virtual void InitializeList(int32_t count, int32_t itemsPerRow);
     virtual void Init() {}
     virtual void RefreshListContent(int32_t index);
+    // Hands `entry` alone as its data to the item under pool position `index` (the
+    // first among the position's children) and starts it at data index
+    // m_startIndex + index; nothing when the position holds no live item.
+    void ShowEntryAt(int32_t index, objrt::Ref<System::Object> entry);
     void RefreshAllItem();
     void SetStartIndex(int32_t index) { m_startIndex = index; }
     virtual void SwitchItemTemplate(objrt::Ref<VantaEngine::GameObject> itemTemplate, int32_t index);

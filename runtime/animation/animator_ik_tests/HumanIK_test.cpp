@@ -1,8 +1,6 @@
 // Limb IK, look-at and the IK pass on the humanoid rig from the content tool's rows.
-#include "runtime/animation/Avatar.h"
-#include "runtime/animation/animator_eval_tests/EvalTestSupport.h"
+#include "runtime/animation/animator_ik_tests/HumanoidRigFixture.h"
 #include "runtime/animation/animator_sampling_tests/SamplingTestSupport.h"
-#include "runtime/animation/animator_tests/AnimatorAssetsTestSupport.h"
 #include "runtime/animation/kinetra/AvatarBlocks.h"
 #include "runtime/animation/kinetra/AvatarPasses.h"
 #include "runtime/animation/kinetra/ControllerConstant.h"
@@ -18,33 +16,16 @@
 #include <gtest/gtest.h>
 
 using namespace kinetra;
-using animator_eval::CountingAllocator;
 
 namespace
 {
-struct RigIK : ::testing::Test
+struct RigIK : animator_ik::HumanoidRigFixture
 {
-    Avatar* asset = nullptr;
-    AvatarConstant* avatar = nullptr;
-    Human* human = nullptr;
-    CountingAllocator allocator;
-    AvatarRuntimeMemory* memory = nullptr;
-    AvatarInput* input = nullptr;
-    AvatarWorkspace* workspace = nullptr;
-    AvatarOutput* output = nullptr;
-    ControllerConstant controller;
-
     void SetUp() override
     {
-        asset = animator_test::Produce<Avatar>();
-        animator_test::Read(*asset, animator_test::HumanoidAvatarStream("HumanoidAvatar"));
-        avatar = const_cast<AvatarConstant*>(asset->GetAsset());
-        ASSERT_NE(avatar, nullptr);
-        human = avatar->m_Human.Get();
-        memory = CreateAvatarMemory(*avatar, allocator);
-        input = CreateAvatarInput(*avatar, allocator);
-        workspace = CreateAvatarWorkspace(*avatar, allocator);
-        output = CreateAvatarOutput(*avatar, true, allocator);
+        HumanoidRigFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         human->m_ArmStretch = human->m_LegStretch = 0;
         Reset();
     }
@@ -54,18 +35,6 @@ struct RigIK : ::testing::Test
         InitHumanPose(Pose());
         Pose().m_RootX = Local().m_X[0];
     }
-    void TearDown() override
-    {
-        DestroyAvatarOutput(output, allocator);
-        DestroyAvatarInput(input, allocator);
-        DestroyAvatarMemory(memory, allocator);
-        DestroyAvatarWorkspace(workspace, allocator);
-        EXPECT_TRUE(allocator.live.empty());
-        DestroyObjectNow(asset);
-    }
-    SkeletonPose& Local() { return *workspace->m_BodySkeletonPoseLocal; }
-    HumanPose& Pose() { return *output->m_FullPose; }
-    int32_t Node(uint32_t bone) { return human->m_HumanBoneIndex[bone]; }
     xform Global(uint32_t bone)
     {
         SkeletonPose& global = *workspace->m_BodySkeletonPoseGlobal;

@@ -2,10 +2,8 @@
 // the one-by-one forms (a stage reordered across limbs must not read another limb's
 // half-done values), and a second IK and pose-write pass without new input repeats the
 // first pose exactly (the update skips that pass when no "OnAnimatorIK" handler ran).
-#include "runtime/animation/Avatar.h"
-#include "runtime/animation/animator_eval_tests/EvalTestSupport.h"
+#include "runtime/animation/animator_ik_tests/HumanoidRigFixture.h"
 #include "runtime/animation/animator_sampling_tests/SamplingTestSupport.h"
-#include "runtime/animation/animator_tests/AnimatorAssetsTestSupport.h"
 #include "runtime/animation/kinetra/AvatarBlocks.h"
 #include "runtime/animation/kinetra/AvatarPasses.h"
 #include "runtime/animation/kinetra/ControllerConstant.h"
@@ -21,52 +19,23 @@
 #include <vector>
 
 using namespace kinetra;
-using animator_eval::CountingAllocator;
 
 namespace
 {
-struct Lockstep : ::testing::Test
+struct Lockstep : animator_ik::HumanoidRigFixture
 {
-    Avatar* asset = nullptr;
-    AvatarConstant* avatar = nullptr;
-    Human* human = nullptr;
-    CountingAllocator allocator;
-    AvatarRuntimeMemory* memory = nullptr;
-    AvatarInput* input = nullptr;
-    AvatarWorkspace* workspace = nullptr;
-    AvatarOutput* output = nullptr;
-    ControllerConstant controller;
-
     void SetUp() override
     {
-        asset = animator_test::Produce<Avatar>();
-        animator_test::Read(*asset, animator_test::HumanoidAvatarStream("HumanoidAvatar"));
-        avatar = const_cast<AvatarConstant*>(asset->GetAsset());
-        ASSERT_NE(avatar, nullptr);
-        human = avatar->m_Human.Get();
-        memory = CreateAvatarMemory(*avatar, allocator);
-        input = CreateAvatarInput(*avatar, allocator);
-        workspace = CreateAvatarWorkspace(*avatar, allocator);
-        output = CreateAvatarOutput(*avatar, true, allocator);
+        HumanoidRigFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         InitHumanPose(Pose());
         Bend();
         Pose().m_RootX = Local().m_X[0];
     }
-    void TearDown() override
-    {
-        DestroyAvatarOutput(output, allocator);
-        DestroyAvatarInput(input, allocator);
-        DestroyAvatarMemory(memory, allocator);
-        DestroyAvatarWorkspace(workspace, allocator);
-        EXPECT_TRUE(allocator.live.empty());
-        DestroyObjectNow(asset);
-    }
     const Skeleton& Rig() { return *human->m_Skeleton; }
-    SkeletonPose& Local() { return *workspace->m_BodySkeletonPoseLocal; }
     SkeletonPose& Global() { return *workspace->m_BodySkeletonPoseGlobal; }
     SkeletonPose& Work() { return *workspace->m_BodySkeletonPoseScratch; }
-    HumanPose& Pose() { return *output->m_FullPose; }
-    int32_t Node(uint32_t bone) { return human->m_HumanBoneIndex[bone]; }
 
     // Every body bone turned on all three axes by different amounts, twist included.
     void Bend()
