@@ -48,7 +48,7 @@ void DoNothing()
 
 AudioClip* NewClip()
 {
-    auto* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* clip = Object::ProduceAs<AudioClip>(kMemBaseObject, kCreateObjectDefault);
     if (clip)
         clip->Reset();
     return clip;

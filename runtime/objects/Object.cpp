@@ -3,6 +3,7 @@
 #include "runtime/objects/Object.h"
 
 #include "runtime/core/files/FixedBlockPool.h"
+#include "runtime/core/files/Log.h"
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/ClassRegistryInternal.h"
@@ -178,6 +179,21 @@ void Object::SetStoredClassID(int classID)
 
 // ---------------------------------------------------------------------------
 // Creation and ids
+
+Object* Object::ProduceBuilt(int classID, MemoryLabel label, int mode)
+{
+    Object* object = Produce(classID, 0, label, mode);
+    if (object && object->IsPlaceholder())
+    {
+        const ClassRecord* record = ClassIDToRecord(classID);
+        DestroyObjectNow(object);
+        ErrorString(("An object of class " + (record ? record->name : std::to_string(classID)) +
+                     " cannot be made: its class is not registered")
+                        .c_str());
+        return nullptr;
+    }
+    return object;
+}
 
 Object* Object::Produce(int classID, InstanceID instanceID, MemoryLabel label, int mode)
 {

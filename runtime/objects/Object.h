@@ -172,6 +172,16 @@ public:
 
     // Creation, ids and lookup.
     static Object* Produce(int classID, InstanceID instanceID, MemoryLabel label, int mode);
+    // An object of the class itself for code that goes on to use it as that class:
+    // where the class's subsystem is not registered, the class table's stand-in (an
+    // instance of a smaller base) is destroyed and an error logged instead, and null
+    // answered.
+    static Object* ProduceBuilt(int classID, MemoryLabel label, int mode);
+    template <class T>
+    static T* ProduceAs(MemoryLabel label, int mode)
+    {
+        return static_cast<T*>(ProduceBuilt(T::kClassID, label, mode));
+    }
     static Object* AssignNewInstanceID(Object* object);
     static void SetClassIDAndRegister(Object* object); // caller holds the registry lock
     static void RegisterInstance(Object* object);      // caller holds the registry lock

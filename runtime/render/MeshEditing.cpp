@@ -669,7 +669,9 @@ Mesh* InstantiateMeshForOwner(Mesh* mesh, Object& owner)
                           &owner);
     if (mesh && mesh->GetVertexData().GetData())
     {
-        auto* copy = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* copy = Object::ProduceAs<Mesh>(kMemBaseObject, kCreateObjectDefault);
+        if (!copy)
+            return nullptr;
         copy->Reset();
         copy->CopyGeometryFrom(*mesh);
         copy->SetName((std::string(mesh->GetName()) + " Instance").c_str());
@@ -678,7 +680,9 @@ Mesh* InstantiateMeshForOwner(Mesh* mesh, Object& owner)
         return copy;
     }
     if (!mesh)
-        mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh = Object::ProduceAs<Mesh>(kMemBaseObject, kCreateObjectDefault);
+    if (!mesh)
+        return nullptr;
     mesh->Reset();
     mesh->SetName(owner.GetName());
     mesh->SetOwnerInstanceID(ownerID);
@@ -688,7 +692,7 @@ Mesh* InstantiateMeshForOwner(Mesh* mesh, Object& owner)
 
 Mesh* CreateMesh(int awakeMode, MemoryLabel label)
 {
-    auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, label, kCreateObjectDefault));
+    auto* mesh = Object::ProduceAs<Mesh>(label, kCreateObjectDefault);
     if (!mesh)
         return nullptr;
     mesh->Reset();

@@ -208,7 +208,7 @@ Mesh* MeshRenderer::GetMeshForRendering()
         return m_ScaledMesh;
     if (!m_ScaledMesh)
     {
-        auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, GetMemoryLabel(), 0));
+        auto* mesh = Object::ProduceAs<Mesh>(GetMemoryLabel(), 0);
         if (!mesh)
             return m_CachedMesh;
         mesh->Reset();

@@ -456,4 +456,6 @@ TEST_F(RendererTest, StandInsOfUnbuiltRendererClassesAreNotRenderers)
     EXPECT_EQ(PPtr<Renderer>::FromInstanceID(standIn->GetInstanceID()).Get(), nullptr);
     EXPECT_EQ(PPtr<Component>::FromInstanceID(standIn->GetInstanceID()).Get(), dynamic_cast<Component*>(standIn));
     DestroyObjectNow(standIn);
+    // Code that goes on to use the object as that class is refused the stand-in.
+    EXPECT_EQ(Object::ProduceBuilt(kClothRenderer, kMemBaseObject, kCreateObjectDefault), nullptr);
 }

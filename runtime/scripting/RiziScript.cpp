@@ -499,8 +499,7 @@ void RiziScript::RegisterClass()
 
 RiziScript* CreateRiziScriptForClass(ScriptingClass* klass)
 {
-    auto* script = static_cast<RiziScript*>(Object::Produce(RiziScript::kClassID, 0, kMemBaseObject,
-                                                            kCreateObjectDefault));
+    auto* script = Object::ProduceAs<RiziScript>(kMemBaseObject, kCreateObjectDefault);
     if (!script)
         return nullptr;
     script->InitFromClass(klass);

@@ -1,6 +1,5 @@
 #include "runtime/shaders/Material.h"
 
-#include "runtime/core/files/Log.h"
 #include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/objects/BuiltinClassTable.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -221,18 +220,9 @@ Material* Material::GetDefaultMaterial()
 
 Material* Material::CreateMaterialObject(int postLoadMode)
 {
-    Object* object = Object::Produce(kClassID, 0, static_cast<MemoryLabel>(kCodeMemoryLabel), kCreateObjectDefault);
-    if (!object)
+    auto* material = Object::ProduceAs<Material>(static_cast<MemoryLabel>(kCodeMemoryLabel), kCreateObjectDefault);
+    if (!material)
         return nullptr;
-    // Without the shader module's registration the class table answers a stand-in of
-    // a base class, far smaller than a material: refuse it rather than write past it.
-    if (object->IsPlaceholder())
-    {
-        DestroyObjectNow(object);
-        ErrorString("A material cannot be made: the Material class is not registered");
-        return nullptr;
-    }
-    auto* material = static_cast<Material*>(object);
     material->Reset();
     material->PostLoad(postLoadMode);
     return material;
