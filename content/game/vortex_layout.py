@@ -16,7 +16,7 @@ BASE = 52000
 VORTEX_ATLAS = BASE + 5
 SCRIPTS = {name: BASE + 10 + i for i, name in enumerate(
     ['VortexMenuItem', 'VortexMenuDraggablePanel', 'BountyMenuItem', 'VortexEventMenuListHandler',
-     'VortexEventMenuItem', 'VortexEventLayerHandler'])}
+     'VortexEventMenuItem', 'VortexEventLayerHandler', 'VortexDifficultyPopup'])}
 # Scripts of the dungeon screens' file (resources.assets ids).
 S_SCENE, S_TILE, S_MENULIST, S_BOUNTYLIST = 27563, 27564, 27565, 27566
 S_TEXTURE = 128
@@ -356,8 +356,53 @@ def write_event_layer():
     return '\n'.join(out) + '\n'
 
 
+# ---------------------------------------------------------------- difficulty popup
+POPUP_BASE = BASE + 300
+DIFFICULTIES = [('Easy', 1, 184), ('Medium', 2, 284), ('Hard', 3, 384)]
+
+
+def write_difficulty_popup():
+    k = VortexKit(0)
+    root, panel = layer_root('VortexDifficultyPopup')
+    panel.add(k.sprite('Shade', 'black', (0, 0, 2), (568, 320), 0, (1, 1, 1, 0.6), home=False))
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 170, 1), (360, 190), 1, home=False, sliced=True))
+    title = panel.add(k.label('Title', 'Difficulty', view(284, 95), 16, 4, (1, 0.9, 0.4, 1)))
+    tries = panel.add(k.label('Tries', '', view(284, 120), 11, 4, (0.8, 0.9, 1, 1), active=False))
+    close, _ = text_button(k, 'CloseButton', view(448, 95), (28, 24), root, 'OnCloseBtnClicked', 'X',
+                           'btn_common_green_3Parts_grey')
+    panel.add(close)
+    labels, images, locks = {}, {}, {}
+    for name, level, x in DIFFICULTIES:
+        b = panel.add(Node(name, view(x, 180)))
+        b.comp(Comp('BoxCollider', fields=(84, 70)))
+        k.action(b, root, 'OnDifficultyClicked')
+        b.add(k.vsprite('Container', 'common_container_9Parts', (0, 0, 0), (84, 70), 3, sliced=True))
+        images[name] = b.add(k.vsprite('Icon', 'icon_difficulty_%d' % level, (0, 8, 0), (32, 32), 5))
+        labels[name] = b.add(k.label('Label', name, (0, -22, 0), 11, 7))
+        locks[name] = b.add(k.vsprite('Lock', 'vortex_lock', (28, 22, 0), (16, 16), 8, active=False))
+    comp_of = lambda n: n.comps[0]
+    root.comp(Comp('Behaviour', (0, SCRIPTS['VortexDifficultyPopup']), refs([
+        ('comp', 'm_title', comp_of(title)), ('comp', 'm_easyLabel', comp_of(labels['Easy'])),
+        ('comp', 'm_mediumLabel', comp_of(labels['Medium'])), ('comp', 'm_hardLabel', comp_of(labels['Hard'])),
+        ('comp', 'm_numTriesLabel', comp_of(tries)), ('comp', 'm_imgNormal', comp_of(images['Medium'])),
+        ('go', 'm_lockNormal', locks['Medium']), ('comp', 'm_imgHard', comp_of(images['Hard'])),
+        ('go', 'm_lockHard', locks['Hard']), ('comp', 'm_vortexDifficultyListHandler', None),
+        ('comp', 'm_numTriesValue', None), ('comp', 'm_energyUseValue', None), ('go', 'm_difficultyList', None)])))
+    w = Writer(POPUP_BASE, 0)
+    w.assign(root)
+    assert w.next <= POPUP_BASE + 200, w.next
+    out = header(['The difficulty choice of a resource event (UiLayers/VortexDifficultyPopup,',
+                  'VortexDifficultyPopup): over a darkened view a panel with the title, the tries left,',
+                  'the close button and the Easy, Medium and Hard buttons over view points (184, 180),',
+                  '(284, 180) and (384, 180) (OnDifficultyClicked by the button\'s name), the harder two',
+                  'with their locks.'], POPUP_BASE, POPUP_BASE + 199)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
 game = os.path.join(ROOT, 'content/game')
 open(os.path.join(game, 'prefabs/Atlases/VortexAtlas.txt'), 'w').write(write_atlas())
 open(os.path.join(game, 'vortex_textures.txt'), 'w').write(write_textures())
 open(os.path.join(game, 'prefabs/UiLayers/VortexEventLayer.txt'), 'w').write(write_event_layer())
 open(os.path.join(game, 'VortexScene.txt'), 'w').write(write_level())
+open(os.path.join(game, 'prefabs/UiLayers/VortexDifficultyPopup.txt'), 'w').write(write_difficulty_popup())
