@@ -101,7 +101,9 @@ class VortexKit(Kit):
     """The first-run kit with the vortex atlas and textures (res: file id of resources.assets)."""
 
     def vsprite(self, name, sprite, pos, size, depth, color=(1, 1, 1, 1), active=True, sliced=False):
-        n = Node(name, (pos[0], pos[1], pos[2] + 3), (size[0], size[1], 1), active)
+        # The vortex atlas is a draw call of its own, ordered by distance: its sprites lie
+        # between the interface atlas's backgrounds (one unit behind) and the labels.
+        n = Node(name, (pos[0], pos[1], pos[2] + 0.5), (size[0], size[1], 1), active)
         f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot 4\n  int32 mDepth %d\n  pptr mAtlas %d %d\n'
              '  string mSpriteName "%s"' % (' '.join(fmtf(float(c)) for c in color), depth, self.res, VORTEX_ATLAS,
                                             sprite))
@@ -313,8 +315,11 @@ def write_event_layer():
     # The locations, one row each from view row 110 down, the battle button on the right.
     lst = panel.add(Node('Locations', view(380, ROW_Y0)))
     row = lst.add(Node('Row', active=False))
-    sel = row.add(k.vsprite('Selector', 'vortex_selector', (0, 0, 1), (276, 46), 1, active=False, sliced=True))
-    bg = row.add(k.vsprite('Background', 'vortex_row', (0, 0, 0), (270, 42), 2, sliced=True))
+    # Backgrounds of the interface atlas: one draw call with the buttons, ordered by depth.
+    sel = row.add(k.sprite('Selector', 'panel_bg', (0, 0, 1), (276, 46), 1, (0.5, 1, 0.6, 1), home=False,
+                           active=False, sliced=True))
+    bg = row.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (270, 42), 2, (0.8, 0.85, 1, 1), home=False,
+                          sliced=True))
     stars = [row.add(k.vsprite('Star%d' % (i + 1), 'vortex_star', (-120 + 16 * i, -10, 0), (14, 14), 5))
              for i in range(4)]
     rtitle = row.add(k.label('Title', '', (-126, 9, 0), 12, 6, pivot=3))
@@ -376,7 +381,7 @@ def write_difficulty_popup():
         b = panel.add(Node(name, view(x, 180)))
         b.comp(Comp('BoxCollider', fields=(84, 70)))
         k.action(b, root, 'OnDifficultyClicked')
-        b.add(k.vsprite('Container', 'common_container_9Parts', (0, 0, 0), (84, 70), 3, sliced=True))
+        b.add(k.sprite('Container', 'panel_bg', (0, 0, 0), (84, 70), 3, (0.8, 0.85, 1, 1), home=False, sliced=True))
         images[name] = b.add(k.vsprite('Icon', 'icon_difficulty_%d' % level, (0, 8, 0), (32, 32), 5))
         labels[name] = b.add(k.label('Label', name, (0, -22, 0), 11, 7))
         locks[name] = b.add(k.vsprite('Lock', 'vortex_lock', (28, 22, 0), (16, 16), 8, active=False))
