@@ -424,7 +424,7 @@ def write_star_row():
     star.comp(Comp('Behaviour', (0, S_STARITEM), ''))
     star.add(k.sprite('Sprite', 'gacha_star', (0, 0, 0), (107, 107), 2))
     root.add(star)
-    root.comps.append(Comp('Behaviour', (0, S_STARLIST), refs([('go', 'm_listItemTemplate', star)])))
+    root.comps.append(Comp('Behaviour', (0, S_STARLIST), refs([('go', 'm_listItemTemplate', star), ('go', 'm_panel', None)])))
     return write_prefab(root, 28600, [
         '# The star row (UIElement/GachaStarRow): a clipped panel 600 wide with its draggable',
         '# panel and the star list (GachaStarListHandler), whose template is one star 107 wide',

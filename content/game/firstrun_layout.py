@@ -210,6 +210,8 @@ def write_daily():
 # ---------------------------------------------------------------- early bird
 EARLY_BASE = 31500
 EARLY_SCRIPT = EARLY_BASE + 99
+S_PROMOLIST, S_PROMOITEM = EARLY_BASE + 97, EARLY_BASE + 98
+PROMO_ROW_H, PROMO_ROW_GAP = 22, 2
 
 
 def write_early():
@@ -217,19 +219,37 @@ def write_early():
     root, panel = layer_root('EarlyBirdPopup')
     # The panel keeps clear of the view's top band and bottom row, so the home screen's
     # news popup under it stays readable there.
-    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (400, 180), 1, (0.9, 0.7, 1, 1), home=False,
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (440, 180), 1, (0.9, 0.7, 1, 1), home=False,
                        sliced=True))
     offer = panel.add(Node('Offer'))
     title = offer.add(k.label('Title', 'Early bird offer', view(284, 88), 18, 4, (1, 0.9, 0.4, 1)))
-    promo = offer.add(k.label('Promo', 'A starter bundle: gold, items and a unit', view(284, 115), 11, 4))
-    expire = offer.add(k.label('ExpireIn', 'Expires in', view(250, 145), 12, 4, pivot=5))
-    time = offer.add(k.label('Time', '', view(262, 145), 14, 4, pivot=3))
-    price = offer.add(k.label('Price', '', view(284, 178), 20, 4, (0.6, 1, 0.6, 1)))
-    buy, buylab = text_button(k, 'BuyButton', view(284, 222), (120, 30), root, 'OnBuyClicked', 'Buy')
+    promo = offer.add(k.label('Promo', 'A starter bundle: gold, items and a unit', view(230, 115), 11, 4))
+    expire = offer.add(k.label('ExpireIn', 'Expires in', view(200, 145), 12, 4, pivot=5))
+    time = offer.add(k.label('Time', '', view(212, 145), 14, 4, pivot=3))
+    price = offer.add(k.label('Price', '', view(230, 178), 20, 4, (0.6, 1, 0.6, 1)))
+    buy, buylab = text_button(k, 'BuyButton', view(230, 222), (120, 30), root, 'OnBuyClicked', 'Buy')
     offer.add(buy)
-    inbox, _ = text_button(k, 'InboxButton', view(150, 222), (70, 24), root, 'OnInboxClicked', 'Inbox',
+    inbox, _ = text_button(k, 'InboxButton', view(110, 222), (70, 24), root, 'OnInboxClicked', 'Inbox',
                            'btn_common_green_3Parts_grey')
     offer.add(inbox)
+    # What the bundle holds: a row per entry (icon and text) down from view point (430, 110).
+    contents = offer.add(Node('Contents', view(430, 110)))
+    promo_list = Comp('Behaviour', (0, S_PROMOLIST), None)
+    row = contents.add(Node('Row', active=False))
+    icon = row.add(Node('Icon', (-40, 0, 0), (18, 18, 1)))
+    icon.comp(Comp('Behaviour', (0, 128), '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n'
+                                          '  int32 mDepth 5\n  color mRect 0 0 1 1\n  pptr mShader 0 100\n'
+                                          '  pptr mTexture 0 0'))
+    desc = row.add(k.label('Text', '', (-26, 0, 0), 10, 6, pivot=3))
+    row.comp(Comp('Behaviour', (0, S_PROMOITEM), refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0),
+        ('comp', 'm_texture', icon.comps[0]), ('comp', 'm_desc', desc.comps[0])])))
+    promo_list.fields = refs([('go', 'm_listItemTemplate', row), ('go', 'm_panel', None),
+                              ('int', 'm_numItemPerRow', 1),
+                              ('int', 'm_visibleRow', 5), ('int', 'm_itemHeight', PROMO_ROW_H),
+                              ('int', 'm_itemGap', PROMO_ROW_GAP), ('int', 'm_displayItemCnt', 5)])
+    contents.comp(promo_list)
     close, _ = text_button(k, 'CloseButton', view(520, 50), (32, 28), root, 'OnCloseClicked', 'X',
                            'btn_common_green_3Parts_grey')
     panel.add(close)
@@ -238,15 +258,19 @@ def write_early():
         ('go', 'm_root', root), ('go', 'm_panel', offer), ('comp', 'm_popupTitleLbl', comp_of(title)),
         ('comp', 'm_expireInLbl', comp_of(expire)), ('comp', 'm_earlybirdPromo', comp_of(promo)),
         ('comp', 'm_buyButtonLbl', buylab.comps[0]), ('comp', 'm_priceLbl', comp_of(price)),
-        ('comp', 'm_timeLbl', comp_of(time)), ('comp', 'm_earlyBirdPromoListHandler', None)])))
+        ('comp', 'm_timeLbl', comp_of(time)), ('comp', 'm_earlyBirdPromoListHandler', promo_list)])))
     w = Writer(EARLY_BASE, 0)
     w.assign(root)
-    assert w.next <= EARLY_SCRIPT, w.next
+    assert w.next <= S_PROMOLIST, w.next
     out = header(['The early-bird offer (UiLayers/EarlyBirdPopup, EarlyBirdLayerHandler): a panel between',
                   'view rows 70 and 250 with the offer (hidden while the bundle list loads): title,',
-                  'promotion text, the countdown, the price, the buy and inbox buttons; the close button',
-                  'over view point (520, 50) stays outside the offer.'], EARLY_BASE, EARLY_BASE + 99)
+                  'promotion text, the countdown, the price, the buy and inbox buttons, and on the right',
+                  'the bundle\'s contents (UIEarlyBirdPromoListHandler, a row of icon and text each,',
+                  'UIEarlyBirdPromoItem); the close button over view point (520, 50) stays outside the offer.'],
+                 EARLY_BASE, EARLY_BASE + 99)
     w.emit(root, out)
+    out.append(script(S_PROMOLIST, 'UIEarlyBirdPromoListHandler'))
+    out.append(script(S_PROMOITEM, 'UIEarlyBirdPromoItem'))
     out.append(script(EARLY_SCRIPT, 'EarlyBirdLayerHandler'))
     return '\n'.join(out) + '\n'
 

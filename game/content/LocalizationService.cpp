@@ -262,29 +262,37 @@ Ref<String> LocalizationService::GetLocalizedFeatureLockTitle(Ref<VE::GameObject
 Ref<String> LocalizationService::GetLocalizedFeatureLockDescription(FEATURE_TYPE featureType,
                                                                     Ref<VE::GameObject> gameObjRef)
 {
-    // The features with a name and an unlock level of their own; the others come
-    // with the screens that lock them. The vortex event is named with the level the
-    // home screen's dial opens it at, so that its notice never reads level 0.
-    Ref<String> name = String::Empty();
+    // The features of the name table with their unlock levels. The vortex door is
+    // named with the level the home screen's dial opens it at, so that its notice
+    // never reads level 0.
+    Ref<String> name = GetLocalizedNewFeatureTypeText(featureType, gameObjRef);
     int32_t level = 0;
-    if (featureType == FEATURE_TYPE::ARENA)
+    switch (featureType)
     {
-        name = GetLocalizedText(S(LocalizationConstant::ARENA_TEXT), gameObjRef);
-        level = GameUtility::GetUnlockArenaLevel();
-    }
-    else if (featureType == FEATURE_TYPE::VORTEX)
-    {
+    case FEATURE_TYPE::ARENA: level = GameUtility::GetUnlockArenaLevel(); break;
+    case FEATURE_TYPE::VORTEX:
         name = GetLocalizedText(S(LocalizationConstant::VORTEX_TEXT), gameObjRef);
         level = GameConstant::VORTEX_UNLOCK_LEVEL;
-    }
-    else if (featureType == FEATURE_TYPE::GOLD_CONVERTER)
-    {
-        name = GetLocalizedText(S(LocalizationConstant::GOLD_CONVERTER_TEXT), gameObjRef);
-        level = GameUtility::GetUnlockGoldConverterLevel();
+        break;
+    case FEATURE_TYPE::VORTEX_EASY:
+    case FEATURE_TYPE::VORTEX_NORMAL:
+    case FEATURE_TYPE::VORTEX_HARD:
+    case FEATURE_TYPE::VORTEX_EXTREME:
+    case FEATURE_TYPE::VORTEX_HELL:
+    case FEATURE_TYPE::VORTEX_GODLIKE:
+        level = GameUtility::GetUnlockVortexEvolveLevel(static_cast<VortexType>(
+            static_cast<int32_t>(featureType) - static_cast<int32_t>(FEATURE_TYPE::VORTEX_EASY)));
+        break;
+    case FEATURE_TYPE::SKILL: level = GameUtility::GetUnlockSkillLevel(); break;
+    case FEATURE_TYPE::GOLD_CONVERTER: level = GameUtility::GetUnlockGoldConverterLevel(); break;
+    case FEATURE_TYPE::MERCHANT: level = GameUtility::GetUnlockMerchantLevel(); break;
+    case FEATURE_TYPE::BLACKSMITH: level = GameUtility::GetUnlockBlacksmithLevel(); break;
+    case FEATURE_TYPE::BOUNTY: level = GameUtility::GetUnlockBountyLevel(); break;
+    default: break;
     }
     Ref<String> text = GetLocalizedText(S(LocalizationConstant::FEATURE_LOCKED_DESC), gameObjRef);
     auto args = objrt::Array<Ref<System::Object>>::New(2);
-    (*args)[0] = name;
+    (*args)[0] = name ? name : String::Empty();
     (*args)[1] = objrt::Box(level);
     Ref<String> filled;
     return text && TryFormat(text, filled, args) ? filled : text;

@@ -207,6 +207,11 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
         // The summoning scene's list first (the scene fetches it again as it starts).
         co_yield Wait(this, UlviBase::Service::Get<UpdateService>()->GetGachaList());
     }
+    else if (Is(sceneName, "VortexScene"))
+    {
+        // The event list the vortex scene's menus are built from.
+        co_yield Wait(this, UlviBase::Service::Get<UpdateService>()->GetEventList());
+    }
     else if (Is(sceneName, "PVPArenaScene"))
     {
         // The arena's data come from the server; until that request is made the

@@ -120,6 +120,15 @@ private:
                                                                    : kScriptFieldsWrite;
         if (kind == kScriptFieldsRead && scriptBefore != m_Script.GetInstanceID())
             ScriptChangedByTransfer();
+        if constexpr (kind == kScriptFieldsRead)
+        {
+            // An object saved without any of its script's fields (a placeholder written
+            // before the class had them) keeps the class's defaults; a partial one
+            // still reads past its end and is reported.
+            auto& cache = transfer.GetCache();
+            if (cache.GetPosition() >= cache.GetRangeEnd())
+                return;
+        }
         TransferScriptFields(kind, &transfer);
     }
 

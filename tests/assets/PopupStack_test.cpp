@@ -51,6 +51,7 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "runtime/serialize/PersistentManager.h"
+#include "runtime/serialize/SerializedFile.h"
 #include "tests/assets/GameAssetsTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -769,12 +770,13 @@ protected:
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
                 m_Resources->m_Container.emplace(name, prefab);
-                // The sounds, shipped banners, loading-screen images and built-in
-                // icons beside the prefabs are no prefabs.
+                // The sounds, shipped banners, loading-screen images, creature pictures
+                // and built-in icons beside the prefabs are no prefabs.
                 bool icon = false;
                 for (const char* folder : {"itemicons/", "rewardicons/", "dailyquest/", "unit/"})
                     icon = icon || name.rfind(folder, 0) == 0;
-                if (name.rfind("sounds/", 0) != 0 && name.rfind("textures/banner/", 0) != 0 && name != "black" &&
+                if (name.rfind("sounds/", 0) != 0 && name.rfind("textures/banner/", 0) != 0 &&
+                    name.rfind("textures/vortex/", 0) != 0 && name != "black" &&
                     name.rfind("loadingscreen/", 0) != 0 && !icon)
                     m_Names.push_back(name);
             }
@@ -814,6 +816,50 @@ std::vector<std::pair<std::string, std::string>> CatalogueLayers()
         if (!line.empty() && line[0] != '#' && std::istringstream(line) >> name >> handler)
             layers.emplace_back(name, handler);
     return layers;
+}
+
+// Every object of the resource file and of every level reads whole: a script's object
+// written with fewer fields than its class serializes runs past its end, and one
+// written with more shifts every field after the missing one.
+TEST_F(GameBundlePrefabsTest, EveryObjectOfTheBundlesFilesReadsWithTheFieldsOfItsClass)
+{
+    std::vector<std::string> files = {m_File};
+    for (int i = 0; std::filesystem::exists(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/level" + std::to_string(i));
+         ++i)
+        files.push_back(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/level" + std::to_string(i));
+    ASSERT_GT(files.size(), 5u);
+    for (const std::string& file : files)
+    {
+        SCOPED_TRACE(file);
+        if (file != m_File)
+            ASSERT_TRUE(GetPersistentManager().LoadStreamFromFile(file, file));
+        SerializedFile* stream = GetPersistentManager().GetSerializedFileForPath(file);
+        ASSERT_NE(stream, nullptr);
+        std::vector<int32_t> ids;
+        stream->GetLoadableObjectIDs(ids);
+        vanta::test::LogCapture log;
+        std::vector<InstanceID> loaded;
+        std::vector<int32_t> broken;
+        size_t seen = 0;
+        for (int32_t id : ids)
+        {
+            PPtr<Object> object;
+            object.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(file, id));
+            if (Object* read = object)
+                loaded.push_back(read->GetInstanceID());
+            const std::string text = log.ConsoleText();
+            if (text.find("is corrupted", seen) != std::string::npos)
+                broken.push_back(id);
+            seen = text.size();
+        }
+        EXPECT_EQ(broken, std::vector<int32_t>{}) << "path ids read past their ends";
+        if (file == m_File)
+            continue;
+        for (InstanceID id : loaded)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectNow(object);
+        GetPersistentManager().UnloadStream(file);
+    }
 }
 
 TEST_F(GameBundlePrefabsTest, EveryCatalogueLayerOfTheBundleOpensWithItsHandler)

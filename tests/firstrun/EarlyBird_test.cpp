@@ -3,7 +3,9 @@
 // purchase results and the inbox button.
 #include "game/data/player/GamePlayer.h"
 #include "game/online/IAPService.h"
+#include "game/screens/events/UIEarlyBirdPromoList.h"
 #include "game/screens/home/EarlyBirdLayerHandler.h"
+#include "game/widgets/UITexture.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 #include "tests/popups/PopupsTestSupport.h"
@@ -181,5 +183,45 @@ TEST_F(EarlyBirdTest, TheInboxButtonWithAnEmptyInboxSaysSo)
     std::vector<std::string> paths = Paths();
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "base/inbox/main/"), 1);
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "base/inbox/update/"), 0) << "nothing to apply";
+}
+
+// The offer lists what its bundle holds, gold first, one row each; a shard row keeps
+// what it showed.
+TEST_F(EarlyBirdTest, TheBundlesContentsFillTheListOneRowEach)
+{
+    Ref<EarlyBirdLayerHandler> layer = Layer();
+    Ref<VE::GameObject> contents = Make("Contents", layer->m_panel);
+    Ref<game::UIEarlyBirdPromoListHandler> list = contents->AddComponent<game::UIEarlyBirdPromoListHandler>();
+    Ref<VE::GameObject> row = Make("Row", contents);
+    Ref<game::UIEarlyBirdPromoItem> item = row->AddComponent<game::UIEarlyBirdPromoItem>();
+    item->m_desc = Label(row, "Text");
+    item->m_desc->set_text(S("before"));
+    item->m_texture = Make("Icon", row)->AddComponent<game::UITexture>();
+    row->SetActive(false);
+    list->m_listItemTemplate = row;
+    list->m_itemHeight = 22;
+    list->m_itemGap = 2;
+    list->m_displayItemCnt = 5;
+    layer->m_earlyBirdPromoListHandler = list;
+    game::GameUtility::GetMetaManager()->PopulateTable(
+        S("items_data"),
+        UlviBase::Json::Deserialize(std::string_view(R"({"key": "1", "data": {"4801": {"_id": 4801, "_nm": "Small Potion"}}})"))
+            .As<UlviBase::Dict>());
+    const int64_t now = game::GameUtility::GetCurrentServerTime();
+    layer->BundleLoadCompleted(S(R"({"event_bundle":[{"bundle_id":1,"end_date":)" + std::to_string(now + 3600) +
+                                 R"(,"coins":{"g":1500,"ac":0},"items":[{"id":4801,"qty":3}],)"
+                                 R"("soulshards":[{"id":3901,"qty":5}]}],"packs":[]})"));
+    ASSERT_EQ(layer->m_promoItems->get_Count(), 3);
+    EXPECT_EQ(layer->m_promoItems->get_Item(0)->get_ItemType(), game::Item_Type::Gold);
+    EXPECT_EQ(layer->m_promoItems->get_Item(2)->get_ItemType(), game::Item_Type::SoulShard);
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < list->get_createdItems()->get_Count(); ++i)
+        texts.push_back(Text(list->get_createdItems()->get_Item(i)->GetComponent<game::UIEarlyBirdPromoItem>()->m_desc));
+    EXPECT_EQ(texts, (std::vector<std::string>{"1500 Coins", "3 Small Potion", "before"}));
+    // An empty bundle leaves no row with data.
+    layer->BundleLoadCompleted(S(R"({"event_bundle":[{"bundle_id":1,"end_date":1}],"packs":[]})"));
+    EXPECT_EQ(layer->m_promoItems->get_Count(), 0);
+    for (int32_t i = 0; i < list->get_createdItems()->get_Count(); ++i)
+        EXPECT_FALSE(list->get_createdItems()->get_Item(i)->get_activeSelf()) << i;
 }
 }

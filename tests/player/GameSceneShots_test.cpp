@@ -56,14 +56,18 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
         {
             // The AreaSelect and VortexScene levels hold their screens: the area
             // selection's enter button at (284, 290) of the view, the vortex scene's
-            // way back to the quests at (494, 290) and its gold tile at (84, 160).
+            // way back to the quests at (494, 290) and its gold tile at (425, 95).
             EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": "), std::string::npos);
             if (i == 1)
                 EXPECT_TRUE(Near(shot.AtRoot(0, -140), kGreen[0], kGreen[1], kGreen[2])) << "the enter button";
             else
             {
-                EXPECT_TRUE(Near(shot.AtRoot(210, -142), kGreen[0], kGreen[1], kGreen[2])) << "the quests button";
-                EXPECT_TRUE(Near(shot.AtRoot(-200, -20), 20, 48, 120)) << "the gold tile (a tinted panel)";
+                const uint8_t* quests = shot.AtRoot(250, -130);
+                const uint8_t* tile = shot.AtRoot(141, 65);
+                EXPECT_TRUE(Near(quests, kGreen[0], kGreen[1], kGreen[2]))
+                    << "the quests button: " << int(quests[0]) << " " << int(quests[1]) << " " << int(quests[2]);
+                EXPECT_TRUE(Near(tile, 40, 60, 120))
+                    << "the gold tile (a navy panel): " << int(tile[0]) << " " << int(tile[1]) << " " << int(tile[2]);
             }
             continue;
         }

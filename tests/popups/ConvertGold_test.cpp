@@ -3,6 +3,7 @@
 // announced, and the refusals (not enough gems, 800, other failures, answers
 // without the conversion's numbers), the overlay gone in every case.
 #include "api/services/Application.h"
+#include "game/content/LocalizationService.h"
 #include "game/content/SqlText.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/screens/home/StatusLayerHandler.h"
@@ -168,5 +169,22 @@ TEST_F(ConvertGoldTest, BelowTheUnlockLevelTheFeatureLockNoticeOpensInstead)
     EXPECT_FALSE(Popups()->ShowConvertGoldPopup());
     ASSERT_EQ(Popups()->m_popupStack->get_Count(), 1);
     EXPECT_EQ(TopInfo(), (std::vector<std::string>{"Locked", "Gold Converter opens at level 50.", "OK"}));
+}
+
+// The notice names each feature of the table with its own unlock level; a feature
+// outside the table reads an empty name and level 0.
+TEST_F(ConvertGoldTest, TheFeatureLockNoticeNamesTheFeatureAndItsUnlockLevel)
+{
+    Ref<game::GameMetaManager> manager = game::GameUtility::GetMetaManager();
+    manager->PopulateTable(
+        S("game_variables"),
+        UlviBase::Json::Deserialize(std::string_view(R"({"key": "9", "data": {"46": {"_id": 46, "v": "5;10;20"}}})"))
+            .As<UlviBase::Dict>());
+    const std::pair<game::FEATURE_TYPE, const char*> cases[] = {
+        {game::FEATURE_TYPE::VORTEX_EASY, "Easy vortex opens at level 5."},
+        {game::FEATURE_TYPE::VORTEX_HARD, "Hard vortex opens at level 20."},
+        {game::FEATURE_TYPE::QUEST, " opens at level 0."}};
+    for (const auto& [feature, text] : cases)
+        EXPECT_EQ(objrt::ToUtf8(game::LocalizationService::GetLocalizedFeatureLockDescription(feature, nullptr)), text);
 }
 }

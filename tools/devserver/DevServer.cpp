@@ -916,9 +916,8 @@ struct Server::State
         }
         if (own.HasMember("call_data"))
             return 0;
-        // The seed's events; an event list fixture keeps answering the list.
-        if (events && events->Handles(key) && !Seeded(key) &&
-            !(key == "base/event/main/" && fixtures.HasMember(key.c_str())))
+        // The seed's events, with dates from the server's clock, over the list's fixture.
+        if (events && events->Handles(key) && !Seeded(key))
         {
             std::string playerKey;
             if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)

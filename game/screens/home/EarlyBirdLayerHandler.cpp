@@ -1,5 +1,8 @@
 #include "game/screens/home/EarlyBirdLayerHandler.h"
 
+#include "game/data/records/BundleRecords.h"
+#include "game/screens/events/UIEarlyBirdPromoList.h"
+
 #include "api/services/Debug.h"
 #include "game/base/Http.h"
 #include "game/base/Json.h"
@@ -14,6 +17,7 @@
 #include "game/online/IAPService.h"
 #include "game/online/InboxService.h"
 #include "game/plugins/AppstoreManager.h"
+#include "game/screens/events/UIEarlyBirdPromoList.h"
 #include "game/screens/home/MainScreenSceneHandler.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
@@ -167,6 +171,31 @@ Ref<MShopBundleData> EarlyBirdLayerHandler::ReadOffer(Ref<String> json, Ref<MSho
     return data;
 }
 
+void EarlyBirdLayerHandler::ListBundle(Ref<MShopEventBundleInfo> bundle)
+{
+    m_promoItems->Clear();
+    auto add = [this](Item_Type type, uint32_t id, int32_t quantity) {
+        Ref<EarlyBirdItemObject> entry = objrt::New<EarlyBirdItemObject>();
+        entry->set_ItemType(type);
+        entry->set_Id(id);
+        entry->set_Quantity(quantity);
+        m_promoItems->Add(entry);
+    };
+    if (bundle->coins && bundle->coins->g > 0)
+        add(Item_Type::Gold, 0, bundle->coins->g);
+    const std::pair<Ref<EventBundleItems>, Item_Type> kinds[] = {{bundle->items, Item_Type::Item},
+                                                                {bundle->equipments, Item_Type::Equipment},
+                                                                {bundle->units, Item_Type::Unit},
+                                                                {bundle->soulshards, Item_Type::SoulShard}};
+    for (const auto& [entries, type] : kinds)
+        if (entries)
+            for (const Ref<MShopEventBundleItemInfo>& entry : *entries)
+                if (entry)
+                    add(type, entry->id, entry->qty);
+    if (VantaEngine::Object::op_Implicit(m_earlyBirdPromoListHandler))
+        m_earlyBirdPromoListHandler->InitList(m_promoItems);
+}
+
 void EarlyBirdLayerHandler::BundleLoadCompleted(Ref<String> json)
 {
     if (Alive(m_panel))
@@ -183,6 +212,7 @@ void EarlyBirdLayerHandler::BundleLoadCompleted(Ref<String> json)
         VantaEngine::Debug::Log(Text("Early bundle is null"));
         return;
     }
+    ListBundle(bundle);
     if (!m_selectedItem)
         return;
     m_priceLbl->set_text(Text("$" + PriceText(m_selectedItem->get_Price())));

@@ -14,6 +14,7 @@ class UILabel;
 class MShopPackInfo;
 class MShopBundleData;
 class MShopEventBundleInfo;
+class UIEarlyBirdPromoListHandler;
 
 enum class Item_Type : int32_t
 {
@@ -63,7 +64,7 @@ public:
     objrt::Ref<UILabel> m_buyButtonLbl;
     objrt::Ref<UILabel> m_priceLbl;
     objrt::Ref<UILabel> m_timeLbl;
-    objrt::Ref<VantaEngine::RiziBehaviour> m_earlyBirdPromoListHandler;
+    objrt::Ref<UIEarlyBirdPromoListHandler> m_earlyBirdPromoListHandler;
     objrt::Ref<System::Collections::Generic::List<objrt::Ref<EarlyBirdItemObject>>> m_promoItems;
     int32_t m_endDuration;
     objrt::Ref<MShopPackInfo> m_selectedItem;
@@ -82,6 +83,8 @@ public:
     objrt::Coro GetBundleData();
     // Reads the answer's bundle list: the price and end of event bundle 1.
     void BundleLoadCompleted(objrt::Ref<System::String> json);
+    // The bundle's contents, gold first, into m_promoItems and the promotion list.
+    void ListBundle(objrt::Ref<MShopEventBundleInfo> bundle);
     // The bundle list of the answer text (null when it does not read), its event
     // bundle 1 and that bundle's pack.
     static objrt::Ref<MShopBundleData> ReadOffer(objrt::Ref<System::String> json,

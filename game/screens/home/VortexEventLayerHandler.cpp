@@ -72,11 +72,18 @@ void VortexEventMenuItem::ctor()
 
 void VortexEventMenuItem::Awake()
 {
-    for (const Ref<VE::GameObject>& star : {m_starIconObj_1, m_starIconObj_2, m_starIconObj_3, m_starIconObj_4})
-    {
-        Show(star, false);
-        m_difficultyList->Add(star);
-    }
+    CollectStars();
+    // A row filled before it woke (its layer still inactive) keeps its stars.
+    if (!m_locationData)
+        for (const Ref<VE::GameObject>& star : *m_difficultyList)
+            Show(star, false);
+}
+
+void VortexEventMenuItem::CollectStars()
+{
+    if (m_difficultyList->get_Count() == 0)
+        for (const Ref<VE::GameObject>& star : {m_starIconObj_1, m_starIconObj_2, m_starIconObj_3, m_starIconObj_4})
+            m_difficultyList->Add(star);
 }
 
 void VortexEventMenuItem::SetData(Ref<ListRecycling::Data> data)
@@ -118,8 +125,9 @@ void VortexEventMenuItem::PopulateData()
     m_staminaCost = m_locationData->cs;
     m_isNewLocation = m_eventData && m_eventData->IsLocationNew(m_locationData);
     Show(m_bgSpriteObject, m_dataIndex % 2 == 0);
-    for (int32_t i = 0; i < m_difficulty && i < m_difficultyList->get_Count(); ++i)
-        Show(m_difficultyList->get_Item(i), true);
+    CollectStars();
+    for (int32_t i = 0; i < m_difficultyList->get_Count(); ++i)
+        Show(m_difficultyList->get_Item(i), i < m_difficulty);
     const bool locked =
         m_eventData && m_locationData->li != m_eventData->pcl && m_eventData->IsLocationLocked(m_locationData);
     Show(m_lockedIcon, locked);

@@ -89,6 +89,8 @@ public:
 
 private:
     void PopulateData();
+    // The four star objects into m_difficultyList, once.
+    void CollectStars();
 };
 
 class VortexEventLayerHandler : public VantaEngine::RiziBehaviour, public UlviBase::IMultiDownloader
