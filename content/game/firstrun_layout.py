@@ -349,6 +349,71 @@ def write_guide():
     return '\n'.join(out) + '\n'
 
 
+# ---------------------------------------------------------------- story dialogue
+STORY_BASE = 3400
+S_STORY = 151
+
+
+def wrapped(label, width):
+    """The label's lines break at the given width."""
+    label.comps[0].fields = label.comps[0].fields.replace('int32 mMaxLineWidth 0', 'int32 mMaxLineWidth %d' % width)
+    return label
+
+
+def write_story():
+    k = Kit(0)
+    root = Node('StoryTellingLayer')
+    cam = root.add(Node('Camera', (0, 0, -5)))
+    cam.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    cam.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    # A root 640 units high: two units a point of the 568 x 320 view.
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                              '  int32 manualHeight 640\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    black = panel.add(Node('BlackOverlay', (0, 0, 4)))
+    black.add(k.sprite('Shade', 'black', (0, 0, 0), (1136, 640), 0, (1, 1, 1, 0.5), home=False))
+    content_root = panel.add(Node('Content'))
+    # A tap anywhere completes the page or goes on; the skip button lies in front.
+    content_root.add(k.button('NextButton', (0, 0, 2), (1136, 640), root, 'OnNextDialogClicked'))
+    avatars = []
+    for name, x, active in (('LeftAvatar', -400, True), ('RightAvatar', 400, False)):
+        a = content_root.add(Node(name, (x, 40, 1), active=active))
+        a.add(k.sprite('Frame', 'panel_bg', (0, 0, 1), (220, 260), 1, (0.7, 0.7, 0.9, 1), home=False, sliced=True))
+        holder = a.add(Node('Portrait'))
+        picture = holder.add(Node('Picture', (0, 0, 0), (192, 256, 1)))
+        picture.comp(Comp('Behaviour', (0, 128), '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n'
+                                                 '  int32 mDepth 2\n  color mRect 0 0 1 1\n  pptr mShader 0 100\n'
+                                                 '  pptr mTexture 0 0'))
+        avatars.append(a)
+    text_box = content_root.add(Node('TextBox', (0, -200, 0)))
+    text_box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (1040, 200), 3, home=False, sliced=True))
+    content = text_box.add(wrapped(k.label('Content', '', (-490, 60, 0), 24, 6, pivot=0), 980))
+    title_box = content_root.add(Node('TitleContainer', (-380, -80, 0)))
+    title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 1), (240, 44), 4, home=False, sliced=True))
+    title = title_box.add(k.label('Title', '', (0, 0, 0), 24, 6, (1, 0.9, 0.4, 1)))
+    skip, skip_label = text_button(k, 'SkipButton', (470, 280, -1), (140, 50), root, 'OnSkipClicked', 'Skip')
+    content_root.add(skip)
+    first = lambda n: n.comps[0]
+    root.comp(Comp('Behaviour', (0, S_STORY), refs([
+        ('go', 'm_objectRoot', content_root), ('go', 'm_blackOverlay', black), ('comp', 'm_labelTitle', first(title)),
+        ('comp', 'm_labelContent', first(content)), ('go', 'm_skipBtn', skip), ('comp', 'm_labelSkipBtn', first(skip_label)),
+        ('comp', 'm_textBoxAnchor', None), ('go', 'm_textBoxRoot', text_box), ('go', 'm_leftAvatar', avatars[0]),
+        ('go', 'm_rightAvatar', avatars[1]), ('bool', 'm_isSkipBtnActive', True), ('bool', 'isLeftAvatar', True),
+        ('int', 'm_avatarPrefabID', 0), ('float', 'm_delayPerChar', 0.02)])))
+    w = Writer(STORY_BASE, 0)
+    w.assign(root)
+    assert w.next <= STORY_BASE + 100, w.next
+    out = header(['The story dialogue (UiLayers/StoryTellingLayer, StoryTellingHandler): under a root 640 units',
+                  'high the darkening backdrop and the content: the speaker\'s portrait on the left or the right',
+                  '(a texture under a frame), the name, the text box along the bottom (a tap anywhere completes',
+                  'the page or goes on) and the skip button at the top right, over view point (519, 20).'],
+                 STORY_BASE, STORY_BASE + 99)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
 # ---------------------------------------------------------------- instruction box
 BOX_BASE = 3200
 S_BOX = 149
@@ -485,6 +550,7 @@ open(os.path.join(layers, 'Start_EnterPlayernamePopup.txt'), 'w').write(popup_fi
      '(UIInput) over (284, 150) and its OK button over (284, 220).']))
 open(os.path.join(layers, 'TutorialArrowBoxLayer.txt'), 'w').write(write_box())
 open(os.path.join(layers, 'GuideTellingLayer.txt'), 'w').write(write_guide())
+open(os.path.join(layers, 'StoryTellingLayer.txt'), 'w').write(write_story())
 open(os.path.join(layers, 'BlackTutorialLayer.txt'), 'w').write(write_black())
 open(os.path.join(layers, 'DailyLoginPopup.txt'), 'w').write(write_daily())
 open(os.path.join(layers, 'EarlyBirdPopup.txt'), 'w').write(write_early())

@@ -40,15 +40,42 @@ OBJRT_REGISTER(game::StoryTellingHandler, "", "StoryTellingHandler")
 {
     using T = game::StoryTellingHandler;
     using S = objrt::Ref<System::String>;
-    c.Field("m_titleKey", &T::m_titleKey, Private);
-    c.Field("m_npcImageName", &T::m_npcImageName, Private);
-    c.Field("m_contentKey", &T::m_contentKey, Private);
-    c.Field("m_isLeft", &T::m_isLeft, Private);
-    c.Field("m_stageDialogue", &T::m_stageDialogue, Private);
-    c.Field("m_animatedContentLists", &T::m_animatedContentLists, Private);
+    c.StaticField("OnStoryTellingIsFin", &T::Statics::OnStoryTellingIsFin, Public);
+    c.Field("m_objectRoot", &T::m_objectRoot, Public);
+    c.Field("m_blackOverlay", &T::m_blackOverlay, Public);
+    c.Field("m_labelTitle", &T::m_labelTitle, Public);
+    c.Field("m_labelContent", &T::m_labelContent, Public);
+    c.Field("m_skipBtn", &T::m_skipBtn, Public);
+    c.Field("m_labelSkipBtn", &T::m_labelSkipBtn, Public);
+    c.Field("m_textBoxAnchor", &T::m_textBoxAnchor, Public);
+    c.Field("m_textBoxRoot", &T::m_textBoxRoot, Public);
+    c.Field("m_leftAvatar", &T::m_leftAvatar, Public);
+    c.Field("m_rightAvatar", &T::m_rightAvatar, Public);
+    c.Field("m_isSkipBtnActive", &T::m_isSkipBtnActive, Public);
+    c.Field("isLeftAvatar", &T::isLeftAvatar, Public);
+    c.Field("m_avatarPrefabID", &T::m_avatarPrefabID, Public);
+    c.Field("m_delayPerChar", &T::m_delayPerChar, Public);
+    c.Field("m_instantShowText", &T::m_instantShowText, Private | NotSerialized);
+    c.Field("m_dialogueTitle", &T::m_dialogueTitle, Private | NotSerialized);
+    c.Field("m_animatedContentLists", &T::m_animatedContentLists, Private | NotSerialized);
+    c.Field("m_stageDialogueData", &T::m_stageDialogueData, Private | NotSerialized);
+    c.Field("m_titleKey", &T::m_titleKey, Private | NotSerialized);
+    c.Field("m_npcImageName", &T::m_npcImageName, Private | NotSerialized);
+    c.Field("m_contentKey", &T::m_contentKey, Private | NotSerialized);
+    c.Field("m_isLeft", &T::m_isLeft, Private | NotSerialized);
+    c.Field("m_closed", &T::m_closed, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
     c.Method<void(S, S, bool)>("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
     c.Method<void(S, S, S, bool)>("InitUiWithTextKey", &T::InitUiWithTextKey, Public);
     c.Method("InitStageDialogueUI", &T::InitStageDialogueUI, Public);
+    c.Method("InitStoryTellingUI", &T::InitStoryTellingUI, Public);
+    c.Method("showAllText", &T::showAllText, Public);
+    c.Method("CompleteTutorial", &T::CompleteTutorial, Public);
+    c.Method("CompleteStageDialogueTelling", &T::CompleteStageDialogueTelling, Public);
+    c.Method("OnSkipClicked", &T::OnSkipClicked, Public);
+    c.Method("OnNextDialogClicked", &T::OnNextDialogClicked, Public);
 }
 
 OBJRT_REGISTER(game::GuideTellingHandler, "", "GuideTellingHandler")

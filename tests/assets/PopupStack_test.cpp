@@ -688,7 +688,7 @@ TEST_F(PopupStackTest, EveryArrowAndDialogueHandsItsArgumentsToItsHandler)
     lines->Add(objrt::New<game::MStoryTellingData>());
     Ref<VE::GameObject> stage = popups->ShowStageDialogueLayer(lines);
     ASSERT_TRUE(stage);
-    EXPECT_EQ(stage->GetComponent<game::StoryTellingHandler>()->m_stageDialogue.Get(), lines.Get());
+    EXPECT_EQ(stage->GetComponent<game::StoryTellingHandler>()->m_stageDialogueData.Get(), lines.Get());
     EXPECT_EQ(popups->get_GetStoryTellingObj().Get(), stage.Get());
     Frames(1);
     EXPECT_FALSE(VE::Object::op_Implicit(npc)) << "one story layer at a time";
@@ -770,13 +770,14 @@ protected:
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
                 m_Resources->m_Container.emplace(name, prefab);
-                // The sounds, shipped banners, loading-screen images, creature pictures
+                // The sounds, shipped banners, loading-screen images, creature pictures, portraits
                 // and built-in icons beside the prefabs are no prefabs.
                 bool icon = false;
                 for (const char* folder : {"itemicons/", "rewardicons/", "dailyquest/", "unit/"})
                     icon = icon || name.rfind(folder, 0) == 0;
                 if (name.rfind("sounds/", 0) != 0 && name.rfind("textures/banner/", 0) != 0 &&
-                    name.rfind("textures/vortex/", 0) != 0 && name != "black" &&
+                    name.rfind("textures/vortex/", 0) != 0 && name.rfind("storytelling/", 0) != 0 &&
+                    name != "black" &&
                     name.rfind("loadingscreen/", 0) != 0 && !icon)
                     m_Names.push_back(name);
             }
@@ -1152,5 +1153,48 @@ TEST_F(GameBundlePrefabsTest, TheBuiltInIconsLoadByTheirPaths)
     EXPECT_TRUE(game::MorvaCommon::SetDailyQuestTexture(widget, true, 12, false));
     EXPECT_FALSE(game::MorvaCommon::SetRewardIconTexture(widget, game::REWARD_TYPE::EQUIPMENT, false));
     EXPECT_EQ(objrt::ToUtf8(widget->get_mainTexture()->get_name()), "black");
+}
+
+// The bundle's story layer shows each speaker's portrait on the speaker's side.
+TEST_F(GameBundlePrefabsTest, TheStageDialogueShowsEachSpeakersPortraitOnTheirSide)
+{
+    UseBundleTexts();
+    auto lines = objrt::New<game::StoryTellingHandler::Dialogue>();
+    for (const auto& [speaker, side] : {std::pair{"Elder", 0}, {"Scout", 1}})
+    {
+        Ref<game::MStoryTellingData> line = objrt::New<game::MStoryTellingData>();
+        // Lines 3 and 4 of the location (no player's name in them: this fixture has no player).
+        line->dl = 1601;
+        line->di = side + 3;
+        line->dn = S(speaker);
+        line->dp = side;
+        lines->Add(line);
+    }
+    Ref<VE::GameObject> layer = Popups()->ShowStageDialogueLayer(lines);
+    ASSERT_TRUE(VE::Object::op_Implicit(layer));
+    Ref<game::StoryTellingHandler> story = layer->GetComponentInChildren<game::StoryTellingHandler>();
+    ASSERT_TRUE(story);
+    // The taps are the test's: the layer's event camera reads no input here.
+    layer->GetComponentInChildren<game::UICamera>()->set_enabled(false);
+    auto portrait = [](const Ref<VE::GameObject>& avatar) {
+        auto textures = avatar->GetComponentsInChildren<game::UITexture>(true);
+        Ref<VE::Texture> shown = textures->Length() > 0 ? (*textures)[0]->get_mainTexture() : nullptr;
+        return shown ? objrt::ToUtf8(shown->get_name()) : std::string();
+    };
+    Frames(3);
+    EXPECT_TRUE(story->m_leftAvatar->get_activeSelf());
+    EXPECT_FALSE(story->m_rightAvatar->get_activeSelf());
+    EXPECT_EQ(portrait(story->m_leftAvatar), "StoryTelling/Elder");
+    EXPECT_EQ(objrt::ToUtf8(story->m_labelTitle->get_text()), "Elder");
+    story->OnNextDialogClicked();
+    Frames(2);
+    story->OnNextDialogClicked();
+    Frames(3);
+    ASSERT_TRUE(VE::Object::op_Implicit(layer)) << "the second line is up";
+    EXPECT_TRUE(story->m_rightAvatar->get_activeSelf());
+    EXPECT_EQ(portrait(story->m_rightAvatar), "StoryTelling/Scout");
+    story->OnSkipClicked();
+    Frames(1);
+    EXPECT_FALSE(VE::Object::op_Implicit(layer)) << "the end closes the layer";
 }
 }

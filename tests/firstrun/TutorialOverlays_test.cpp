@@ -5,6 +5,7 @@
 // text's first page, the placeholder for a missing text, a new text in the same box.
 #include "game/tutorial/BlackTutorialLayerHandler.h"
 #include "game/tutorial/GuideTellingHandler.h"
+#include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/TutorialBoxHandler.h"
 #include "objrt/delegate.h"
 #include "game/tween/HashTween.h"
@@ -35,6 +36,7 @@ protected:
     void TearDown() override
     {
         game::GuideTellingHandler::S() = {};
+        game::StoryTellingHandler::S() = {};
         PopupsFixture::TearDown();
     }
     Ref<game::GuideTellingHandler> Guide()
@@ -54,6 +56,22 @@ protected:
         guide->m_labelContent = Make("Content", guide->m_objTextBox)->AddComponent<game::UILabel>();
         root->SetActive(true);
         return guide;
+    }
+    // The story overlay as its prefab carries it: both avatars, the labels, the skip button.
+    Ref<game::StoryTellingHandler> Story()
+    {
+        Ref<VE::GameObject> root = Make("StoryTellingLayer");
+        root->SetActive(false);
+        Ref<game::StoryTellingHandler> story = root->AddComponent<game::StoryTellingHandler>();
+        story->m_objectRoot = Make("Content", root);
+        story->m_leftAvatar = Make("LeftAvatar", story->m_objectRoot);
+        story->m_rightAvatar = Make("RightAvatar", story->m_objectRoot);
+        story->m_skipBtn = Make("Skip", story->m_objectRoot);
+        story->m_labelTitle = Make("Title", story->m_objectRoot)->AddComponent<game::UILabel>();
+        story->m_labelContent = Make("Text", story->m_objectRoot)->AddComponent<game::UILabel>();
+        story->m_delayPerChar = 0.05f;
+        root->SetActive(true);
+        return story;
     }
     Ref<BlackTutorialLayerHandler> Layer()
     {
@@ -200,4 +218,81 @@ TEST_F(TutorialOverlaysTest, TheInstructionBoxShowsItsFirstPageUntilItGetsAnothe
     EXPECT_EQ(Text(box->m_labelContent), "Enter your name") << "shown whole at once and kept";
     EXPECT_EQ(objrt::ToUtf8(box->m_enumKey), "ENTER_NAME_TEXT");
 }
+}
+
+namespace
+{
+Ref<game::MStoryTellingData> Line(uint32_t location, int32_t number, const char* speaker, game::NPCPosition side)
+{
+    Ref<game::MStoryTellingData> line = objrt::New<game::MStoryTellingData>();
+    line->dl = location;
+    line->di = number;
+    line->dn = System::String::NewUtf8(speaker);
+    line->dp = static_cast<int32_t>(side);
+    return line;
+}
+}
+
+TEST_F(TutorialOverlaysTest, TheStoryTypesItsPagesTapsCompleteAndGoOnAndTheLastPageEndsItOnce)
+{
+    int finished = 0;
+    game::StoryTellingHandler::S().OnStoryTellingIsFin =
+        objrt::NewDelegate<UlviAction>([&finished](Ref<objrt::Array<Ref<System::Object>>>) { ++finished; });
+    Ref<game::StoryTellingHandler> story = Story();
+    const std::string first(160, 'a');
+    const std::string text = first + " " + std::string(20, 'b');  // 181 characters: two pages
+    story->StartCoroutine(Ref<System::Collections::IEnumerator>(story->ProcessTextCoroutine(S(text))));
+    ASSERT_EQ(story->m_animatedContentLists->get_Count(), 2);
+    Step(10);
+    const size_t typed = Text(story->m_labelContent).size();
+    EXPECT_GT(typed, 1u);
+    EXPECT_LT(typed, first.size()) << "still typing";
+    story->OnNextDialogClicked();
+    Step(2);
+    EXPECT_EQ(Text(story->m_labelContent), first) << "the whole page at once";
+    Step(30);
+    EXPECT_EQ(Text(story->m_labelContent), first) << "the page waits for a tap";
+    story->OnNextDialogClicked();
+    Step(2);
+    EXPECT_LT(Text(story->m_labelContent).size(), 20u) << "the next page types from its start";
+    story->OnNextDialogClicked();
+    Step(2);
+    EXPECT_EQ(finished, 0);
+    story->OnNextDialogClicked();
+    Step(3);
+    EXPECT_EQ(finished, 1) << "after the last page";
+    story->CompleteTutorial();
+    EXPECT_EQ(finished, 1) << "once";
+}
+
+TEST_F(TutorialOverlaysTest, AStageDialogueSpeaksLineByLineOnEachSpeakersSideAndSkipEndsItTheSameWay)
+{
+    int finished = 0;
+    game::StoryTellingHandler::S().OnStoryTellingIsFin =
+        objrt::NewDelegate<UlviAction>([&finished](Ref<objrt::Array<Ref<System::Object>>>) { ++finished; });
+    Player()->name = S("Bob");
+    Ref<game::StoryTellingHandler> story = Story();
+    auto lines = objrt::New<game::StoryTellingHandler::Dialogue>();
+    lines->Add(Line(1601, 1, "Elder", game::NPCPosition::Left));
+    lines->Add(Line(1601, 2, "Scout", game::NPCPosition::Right));
+    story->InitStageDialogueUI(lines);
+    story->OnNextDialogClicked();
+    Step(3);
+    EXPECT_EQ(Text(story->m_labelTitle), "Elder");
+    EXPECT_NE(Text(story->m_labelContent).find("Bob"), std::string::npos) << "the player's name for {0}";
+    EXPECT_TRUE(story->m_leftAvatar->get_activeSelf());
+    EXPECT_FALSE(story->m_rightAvatar->get_activeSelf());
+    story->OnNextDialogClicked();
+    Step(3);
+    EXPECT_EQ(Text(story->m_labelTitle), "Scout");
+    EXPECT_TRUE(story->m_rightAvatar->get_activeSelf());
+    EXPECT_FALSE(story->m_leftAvatar->get_activeSelf());
+    EXPECT_EQ(finished, 0);
+    story->OnSkipClicked();
+    EXPECT_EQ(finished, 1);
+    // An empty dialogue ends at once.
+    Ref<game::StoryTellingHandler> empty = Story();
+    empty->InitStageDialogueUI(objrt::New<game::StoryTellingHandler::Dialogue>());
+    Step(2);
+    EXPECT_EQ(finished, 2);
 }
