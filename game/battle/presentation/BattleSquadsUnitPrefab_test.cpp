@@ -196,6 +196,52 @@ TEST_F(UnitPrefabTest, EverySeededUnitAndMonsterHasAPrefabWiredForThePlayerAndTh
     EXPECT_EQ(m_Roots.size(), 8u) << "the seed's units and monsters with a model (four of them summonable)";
 }
 
+TEST_F(UnitPrefabTest, TheCollectionsListTheUnitsOwnClipsAndEffectsAndItsLoopingEffectsAreNamed)
+{
+    for (const char* name : {"units/p211", "units/p301"})
+    {
+        SCOPED_TRACE(name);
+        const std::string id = std::string(name).substr(6);
+        Ref<VE::GameObject> unit = Spawn(name, Vector3(0, 0, 0));
+        ASSERT_TRUE(unit);
+        Ref<UnitSoundCollection> sounds = unit->GetComponent<UnitSoundCollection>();
+        auto clipName = [](const Ref<VE::AudioClip>& clip) { return clip ? objrt::ToUtf8(clip->get_name()) : std::string(); };
+        EXPECT_EQ(clipName(sounds->get_attackClip()), id + "_attack");
+        EXPECT_EQ(clipName(sounds->get_attack2Clip()), id + "_attack2");
+        EXPECT_EQ(clipName(sounds->get_heroicAttackClip()), id + "_heroicAttack");
+        EXPECT_EQ(clipName(sounds->get_hitClip()), id + "_hit");
+        EXPECT_EQ(clipName(sounds->get_impactClip()), id + "_impact");
+        EXPECT_EQ(clipName(sounds->get_heroicClip()), id + "_heroic");
+        EXPECT_EQ(clipName(sounds->get_comboClip()), id + "_combo");
+        EXPECT_EQ(clipName(sounds->get_heroicEffectClip1()), id + "_heroicEffect1");
+        // The voice lines in turn.
+        EXPECT_EQ(clipName(sounds->get_charactorVOClip()), id + "_voice1");
+        EXPECT_EQ(clipName(sounds->get_charactorVOClip()), id + "_voice2");
+        EXPECT_EQ(clipName(sounds->get_charactorVOClip()), id + "_voice1");
+        // The effects are assets beside the unit, not parts of it.
+        Ref<UnitEffectCollection> effects = unit->GetComponent<UnitEffectCollection>();
+        for (auto [effect, suffix] : {std::pair{effects->get_normalImpactFXPrefab(), "ImpactFX"},
+                                      std::pair{effects->get_heroicImpactFXPrefab(), "HeroicImpactFX"},
+                                      std::pair{effects->get_heroicBgFXPrefab(), "HeroicBgFX"}})
+        {
+            ASSERT_TRUE(effect) << suffix;
+            EXPECT_EQ(objrt::ToUtf8(effect->get_name()), id + suffix);
+            EXPECT_FALSE(effect->get_transform()->get_parent());
+        }
+        // The looping effects under their names, hidden, on the instance.
+        Ref<AnimationPlayer> player = Player(unit);
+        for (auto [effect, effectName] : {std::pair{player->get_auraEffect(), "AuraEffect"},
+                                          std::pair{player->get_deathEffect(), "DeathEffect"},
+                                          std::pair{player->get_vanishEffect(), "VanishEffect"}})
+        {
+            ASSERT_TRUE(effect) << effectName;
+            EXPECT_EQ(objrt::ToUtf8(effect->get_name()), effectName);
+            EXPECT_EQ(effect->get_transform()->get_parent().Raw(), unit->get_transform().Raw());
+            EXPECT_FALSE(effect->get_activeSelf());
+        }
+    }
+}
+
 TEST_F(UnitPrefabTest, TwoUnitsIdleAndDyingShowTheirOwnColoursOnTheBackground)
 {
     Ref<VE::GameObject> cameraObject = Make("Camera");
