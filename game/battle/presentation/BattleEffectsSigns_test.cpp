@@ -80,6 +80,8 @@ TEST_F(BattleEffectsSignsTest, ADamageNumberShowsItsDigitsAndLivesPunchStayAndFa
     EXPECT_LE(frames, 20);
     // It starts mirrored at 1.5 and ends faded out.
     EXPECT_NEAR(number->m_uiLabel->get_alpha(), 0.0f, 1e-3f);
+    // Its tweens are gone with it.
+    EXPECT_EQ(game::HashTween::S().tweens->get_Count(), 0);
 }
 
 TEST_F(BattleEffectsSignsTest, TheFloorRatioPlacesTheLandingBetweenTheTargetAndTheStart)
