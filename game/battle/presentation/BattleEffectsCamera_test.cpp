@@ -205,12 +205,30 @@ TEST_F(BattleEffectsVibrationTest, SingleVibrationPlaysTheDefaultListOnceAndCome
         minY = std::min(minY, Offset().y);
     }
     // 0.24 s of tweens (14.4 frames); each shake ends on a whole frame, is noticed
-    // at the next fixed step and the next one starts a frame later.
+    // at the next fixed step and the next one starts a frame later; one more closes.
     EXPECT_GE(frames, 15);
-    EXPECT_LE(frames, 19 + 2 * 8);
+    EXPECT_LE(frames, 19 + 2 * 8 + 1);
     EXPECT_NEAR(maxY, 0.2f, 1e-3f);
     EXPECT_NEAR(minY, -0.15f, 1e-3f);
     EXPECT_TRUE(Near(Offset(), Vector3::get_zero()));
+}
+
+TEST_F(BattleEffectsVibrationTest, OverlappingSingleVibrationsComeHomeTogether)
+{
+    // Hits faster than a shake: each starts while the one before is off centre.
+    std::vector<Ref<Task>> shakes;
+    for (int hit = 0; hit < 4; ++hit)
+    {
+        shakes.push_back(m_vibration->generateSingleVibrationTask());
+        shakes.back()->Start();
+        for (int i = 0; i < 5; ++i)
+            Frame();
+    }
+    for (const Ref<Task>& shake : shakes)
+        FramesUntilDone(shake);
+    Frame();
+    EXPECT_TRUE(Near(Offset(), Vector3::get_zero()));
+    EXPECT_EQ(m_vibration->m_singleCount, 0);
 }
 
 TEST_F(BattleEffectsVibrationTest, RunningVibrationLoopsScaledThenSettlesThroughTheFinishShakes)

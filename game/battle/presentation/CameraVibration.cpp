@@ -63,10 +63,22 @@ Ref<Task> CameraVibration::generateSingleVibrationTask()
 
 Coro CameraVibration::singleVibrationFlow(Ref<UlviBase::LinkListTask> task)
 {
-    m_originPos = get_transform()->get_position();
+    // Taking the origin from a container already displaced by another shake would
+    // leave the view off its place after both: a shake under way keeps its origin.
+    if (m_singleCount == 0 && !get_isRunning())
+        m_originPos = get_transform()->get_position();
+    ++m_singleCount;
     const int32_t count = CountOf(m_tmpShakeList);
     for (int32_t i = 0; i < count; ++i)
         task->addTask(Task::Enumerator(shakeFlow(i, 1.0f)));
+    task->addTask(Task::Enumerator(endSingleVibrationFlow()));
+    co_return;
+}
+
+Coro CameraVibration::endSingleVibrationFlow()
+{
+    if (m_singleCount > 0)
+        --m_singleCount;
     co_return;
 }
 
@@ -93,7 +105,8 @@ void CameraVibration::startVibration(float scale, Ref<ShakeList> shakeList)
         return;
     if (!m_mainTask)
         m_mainTask = objrt::New<UlviBase::LinkListTask>(Task::Host(UlviBase::Service::Get<BattleService>()));
-    m_originPos = get_transform()->get_position();
+    if (m_singleCount == 0)
+        m_originPos = get_transform()->get_position();
     m_mainTask->addTask(Task::Enumerator(findNextShakeFlow(scale)));
     m_mainTask->Start();
     RegisterWithBattlePool(m_mainTask);
@@ -203,6 +216,7 @@ OBJRT_REGISTER(game::CameraVibration, "", "CameraVibration")
     c.Field("m_stopShake", &T::m_stopShake, Private | NotSerialized);
     c.Field("m_mainTask", &T::m_mainTask, Private | NotSerialized);
     c.Field("m_tmpShakeList", &T::m_tmpShakeList, Private | NotSerialized);
+    c.Field("m_singleCount", &T::m_singleCount, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
     c.Method("Update", &T::Update, Private);
@@ -214,6 +228,7 @@ OBJRT_REGISTER(game::CameraVibration, "", "CameraVibration")
     c.Method("startVibration", &T::startVibration, Private);
     c.Method("endVibration", &T::endVibration, Private);
     c.Method("singleVibrationFlow", &T::singleVibrationFlow, Private);
+    c.Method("endSingleVibrationFlow", &T::endSingleVibrationFlow, Private);
     c.Method("findNextShakeFlow", &T::findNextShakeFlow, Private);
     c.Method("shakeFlow", &T::shakeFlow, Private);
 }

@@ -50,6 +50,8 @@ public:
     objrt::Bool m_stopShake;
     objrt::Ref<UlviBase::LinkListTask> m_mainTask;
     objrt::Ref<ShakeList> m_tmpShakeList;
+    // Single vibrations under way: one that starts during another keeps its origin.
+    int32_t m_singleCount;
 
     // Two finish shakes and the default list of eight.
     void ctor();
@@ -72,6 +74,7 @@ public:
     void startVibration(float scale, objrt::Ref<ShakeList> shakeList);
     void endVibration() { m_stopShake = true; }
     objrt::Coro singleVibrationFlow(objrt::Ref<UlviBase::LinkListTask> task);
+    objrt::Coro endSingleVibrationFlow();
     objrt::Coro findNextShakeFlow(float scale);
     objrt::Coro shakeFlow(int32_t index, float scale);
 
