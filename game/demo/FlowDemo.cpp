@@ -317,7 +317,9 @@ void FlowDemo::Start()
         container->AddComponent<CameraVibration>();
         // The level names no tween script: adding the tween component by its type
         // once makes its class known to the additions by name that tweens make.
+        // The object stays inactive, so that the component never wakes without a tween.
         Ref<GameObject> probe = objrt::New<GameObject>(String::NewUtf8("TweenScript"));
+        probe->SetActive(false);
         probe->AddComponent<HashTween>();
         VantaEngine::Object::DestroyImmediate(probe);
         Ref<CameraHandler> cameras = m_manager->AddComponent<CameraHandler>();
