@@ -10,6 +10,8 @@
 #include "api/bindings/ApiBindings.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/EffectBuilder.h"
+#include "game/base/CompositeTasks.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/BundlePrefabTestSupport.h"
 #include "game/battle/presentation/EffectCollections.h"
@@ -240,6 +242,46 @@ TEST_F(UnitPrefabTest, TheCollectionsListTheUnitsOwnClipsAndEffectsAndItsLooping
             EXPECT_FALSE(effect->get_activeSelf());
         }
     }
+}
+
+TEST_F(UnitPrefabTest, AMonsterDiesByItsEpicDeathAndAUnitByTheBossDeath)
+{
+    Ref<VE::GameObject> monster = Spawn("units/p301", Vector3(0, 0, 0));
+    ASSERT_TRUE(monster);
+    Ref<EpicDeathBuilder> builder = monster->GetComponent<EpicDeathBuilder>();
+    ASSERT_TRUE(builder);
+    ASSERT_TRUE(builder->m_parallelEffectFactories);
+    ASSERT_EQ(builder->m_parallelEffectFactories->get_Count(), 4);
+    auto step = [&](int i) { return builder->m_parallelEffectFactories->get_Item(i)->m_factoryList; };
+    ASSERT_EQ(step(0)->get_Count(), 2);
+    ASSERT_EQ(step(1)->get_Count(), 3);
+    Ref<CameraZoomInFactory> zoom = step(0)->get_Item(0).As<CameraZoomInFactory>();
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(zoom->get_zoomDistance(), 4.0f);
+    EXPECT_EQ(zoom->m_easeType, HashTween::EaseType::linear);
+    EXPECT_TRUE(step(0)->get_Item(1).Is<CameraShakeFactory>());
+    Ref<ParticleEffectFactory> burst = step(1)->get_Item(0).As<ParticleEffectFactory>();
+    ASSERT_TRUE(burst && burst->m_effect);
+    EXPECT_EQ(objrt::ToUtf8(burst->m_effect->get_name()), "p301HeroicBgFX");
+    Ref<SoundEffectFactory> sound = step(1)->get_Item(1).As<SoundEffectFactory>();
+    ASSERT_TRUE(sound && sound->m_clip);
+    EXPECT_EQ(objrt::ToUtf8(sound->m_clip->get_name()), "p301_epicDeath");
+    EXPECT_FALSE(sound->get_waitUntilFinish());
+    Ref<UnitFadeFactory> fade = step(1)->get_Item(2).As<UnitFadeFactory>();
+    ASSERT_TRUE(fade);
+    EXPECT_NEAR(fade->get_delay(), 0.2f, 1e-6f);
+    EXPECT_NEAR(fade->m_duration, 0.6f, 1e-6f);
+    EXPECT_TRUE(step(2)->get_Item(0).Is<StopCameraShakeFactory>());
+    Ref<CameraZoomBackFactory> back = step(3)->get_Item(0).As<CameraZoomBackFactory>();
+    ASSERT_TRUE(back);
+    // The references point at the instance's own components.
+    EXPECT_EQ(back->m_zoomInFactory.Raw(), zoom.Raw());
+    EXPECT_EQ(zoom->get_gameObject().Raw(), monster.Raw());
+    EXPECT_TRUE(Player(monster)->generateEpicDeathTask().Is<UlviBase::SeriesTasks>());
+
+    Ref<VE::GameObject> unit = Spawn("units/p211", Vector3(0, 0, 0));
+    EXPECT_FALSE(unit->GetComponent<EpicDeathBuilder>());
+    EXPECT_TRUE(Player(unit)->generateEpicDeathTask().Is<UlviBase::ParallelTasks>());
 }
 
 TEST_F(UnitPrefabTest, TwoUnitsIdleAndDyingShowTheirOwnColoursOnTheBackground)

@@ -267,15 +267,15 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::CameraHandler, "", "CameraHandler")
 {
     using T = game::CameraHandler;
-    c.Field("m_dynamicCamera", &T::m_dynamicCamera, Private);
-    c.Field("m_staticCamera", &T::m_staticCamera, Private);
-    c.Field("m_cameraContainer", &T::m_cameraContainer, Private);
-    c.Field("m_speedLineCamera", &T::m_speedLineCamera, Private);
+    c.Field("m_dynamicCamera", &T::m_dynamicCamera, Public);
+    c.Field("m_staticCamera", &T::m_staticCamera, Public);
+    c.Field("m_cameraContainer", &T::m_cameraContainer, Public);
+    c.Field("m_speedLineCamera", &T::m_speedLineCamera, Public);
     c.Field("CoinCollectionPoint", &T::CoinCollectionPoint, Public);
     c.Field("ItemCollectionPoint", &T::ItemCollectionPoint, Public);
-    c.Field("m_comboMask", &T::m_comboMask, Private);
-    c.Field("m_turnRedDuration", &T::m_turnRedDuration, Private);
-    c.Field("m_turnBlackDuration", &T::m_turnBlackDuration, Private);
+    c.Field("m_comboMask", &T::m_comboMask, Public);
+    c.Field("m_turnRedDuration", &T::m_turnRedDuration, Public);
+    c.Field("m_turnBlackDuration", &T::m_turnBlackDuration, Public);
     c.Field("m_cameraFollowTask", &T::m_cameraFollowTask, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
@@ -306,13 +306,13 @@ OBJRT_REGISTER(game::CameraContainerMoveOnTerrainControl, "", "CameraContainerMo
 OBJRT_REGISTER(game::CameraGyroMovement, "", "CameraGyroMovement")
 {
     using T = game::CameraGyroMovement;
-    c.Field("m_maxRotateX", &T::m_maxRotateX, Private);
-    c.Field("m_maxRotateY", &T::m_maxRotateY, Private);
-    c.Field("m_rotateXThreshold", &T::m_rotateXThreshold, Private);
-    c.Field("m_rotateYThreshold", &T::m_rotateYThreshold, Private);
-    c.Field("m_rotateXStep", &T::m_rotateXStep, Private);
-    c.Field("m_rotateYStep", &T::m_rotateYStep, Private);
-    c.Field("m_defaultGravityDirection", &T::m_defaultGravityDirection, Private);
+    c.Field("m_maxRotateX", &T::m_maxRotateX, Public);
+    c.Field("m_maxRotateY", &T::m_maxRotateY, Public);
+    c.Field("m_rotateXThreshold", &T::m_rotateXThreshold, Public);
+    c.Field("m_rotateYThreshold", &T::m_rotateYThreshold, Public);
+    c.Field("m_rotateXStep", &T::m_rotateXStep, Public);
+    c.Field("m_rotateYStep", &T::m_rotateYStep, Public);
+    c.Field("m_defaultGravityDirection", &T::m_defaultGravityDirection, Public);
     c.Field("m_currentRotation", &T::m_currentRotation, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);

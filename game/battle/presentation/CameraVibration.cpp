@@ -196,9 +196,9 @@ OBJRT_REGISTER(game::SingleShake, "", "SingleShake")
 {
     using T = game::SingleShake;
     c.Serializable();
-    c.Field("m_position", &T::m_position, Private);
-    c.Field("m_duration", &T::m_duration, Private);
-    c.Field("m_easeType", &T::m_easeType, Private);
+    c.Field("m_position", &T::m_position, Public);
+    c.Field("m_duration", &T::m_duration, Public);
+    c.Field("m_easeType", &T::m_easeType, Public);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(VantaEngine::Vector3, float, game::HashTween::EaseType)>(&T::ctor);
     c.Property("position", &T::get_position, nullptr, Public);
@@ -209,8 +209,8 @@ OBJRT_REGISTER(game::SingleShake, "", "SingleShake")
 OBJRT_REGISTER(game::CameraVibration, "", "CameraVibration")
 {
     using T = game::CameraVibration;
-    c.Field("m_finishShakeCount", &T::m_finishShakeCount, Private);
-    c.Field("m_shakeList", &T::m_shakeList, Private);
+    c.Field("m_finishShakeCount", &T::m_finishShakeCount, Public);
+    c.Field("m_shakeList", &T::m_shakeList, Public);
     c.Field("m_originPos", &T::m_originPos, Private | NotSerialized);
     c.Field("m_shaking", &T::m_shaking, Private | NotSerialized);
     c.Field("m_stopShake", &T::m_stopShake, Private | NotSerialized);

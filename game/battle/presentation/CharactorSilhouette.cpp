@@ -182,7 +182,7 @@ OBJRT_REGISTER(game::SilhouetteData, "", "SilhouetteData")
 OBJRT_REGISTER(game::CharactorSilhouette, "", "CharactorSilhouette")
 {
     using T = game::CharactorSilhouette;
-    c.Field("m_phantomCnt", &T::m_phantomCnt, Private);
+    c.Field("m_phantomCnt", &T::m_phantomCnt, Public);
     c.Field("m_isRunning", &T::m_isRunning, Private | NotSerialized);
     c.Field("m_phantomList", &T::m_phantomList, Private | NotSerialized);
     c.Field("m_mainTask", &T::m_mainTask, Private | NotSerialized);

@@ -370,8 +370,8 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::EffectFactory, "", "EffectFactory")
 {
     using T = game::EffectFactory;
-    c.Field("m_delay", &T::m_delay, Private);
-    c.Field("m_waitUntilFinish", &T::m_waitUntilFinish, Private);
+    c.Field("m_delay", &T::m_delay, Public);
+    c.Field("m_waitUntilFinish", &T::m_waitUntilFinish, Public);
     c.Ctor(&T::ctor);
     c.Property("delay", &T::get_delay, nullptr, Public);
     c.Property("waitUntilFinish", &T::get_waitUntilFinish, nullptr, Public);
@@ -396,7 +396,7 @@ OBJRT_REGISTER(game::ParallelEffectFactories, "", "ParallelEffectFactories")
 OBJRT_REGISTER(game::EffectBuilder, "", "EffectBuilder")
 {
     using T = game::EffectBuilder;
-    c.Field("m_parallelEffectFactories", &T::m_parallelEffectFactories, Private);
+    c.Field("m_parallelEffectFactories", &T::m_parallelEffectFactories, Public);
     c.Ctor(&T::ctor);
     c.Method("buildTask", &T::buildTask, Public | Virtual);
 }
@@ -409,10 +409,10 @@ OBJRT_REGISTER(game::EpicDeathBuilder, "", "EpicDeathBuilder")
 OBJRT_REGISTER(game::CameraShakeFactory, "", "CameraShakeFactory")
 {
     using T = game::CameraShakeFactory;
-    c.Field("m_shakeScale", &T::m_shakeScale, Private);
-    c.Field("m_singleShake", &T::m_singleShake, Private);
-    c.Field("m_useCustomShakeList", &T::m_useCustomShakeList, Private);
-    c.Field("m_shakeList", &T::m_shakeList, Private);
+    c.Field("m_shakeScale", &T::m_shakeScale, Public);
+    c.Field("m_singleShake", &T::m_singleShake, Public);
+    c.Field("m_useCustomShakeList", &T::m_useCustomShakeList, Public);
+    c.Field("m_shakeList", &T::m_shakeList, Public);
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<UlviBase::Task>()>("generateEffectTask", &T::generateEffectTask, Public | Virtual);
 }
@@ -427,9 +427,9 @@ OBJRT_REGISTER(game::StopCameraShakeFactory, "", "StopCameraShakeFactory")
 OBJRT_REGISTER(game::CameraZoomInFactory, "", "CameraZoomInFactory")
 {
     using T = game::CameraZoomInFactory;
-    c.Field("m_zoomDistance", &T::m_zoomDistance, Private);
-    c.Field("m_zoomDuration", &T::m_zoomDuration, Private);
-    c.Field("m_easeType", &T::m_easeType, Private);
+    c.Field("m_zoomDistance", &T::m_zoomDistance, Public);
+    c.Field("m_zoomDuration", &T::m_zoomDuration, Public);
+    c.Field("m_easeType", &T::m_easeType, Public);
     c.Ctor(&T::ctor);
     c.Property("zoomDistance", &T::get_zoomDistance, nullptr, Public);
     c.Method<objrt::Ref<UlviBase::Task>()>("generateEffectTask", &T::generateEffectTask, Public | Virtual);
@@ -438,9 +438,9 @@ OBJRT_REGISTER(game::CameraZoomInFactory, "", "CameraZoomInFactory")
 OBJRT_REGISTER(game::CameraZoomBackFactory, "", "CameraZoomBackFactory")
 {
     using T = game::CameraZoomBackFactory;
-    c.Field("m_zoomInFactory", &T::m_zoomInFactory, Private);
-    c.Field("m_duration", &T::m_duration, Private);
-    c.Field("m_easeType", &T::m_easeType, Private);
+    c.Field("m_zoomInFactory", &T::m_zoomInFactory, Public);
+    c.Field("m_duration", &T::m_duration, Public);
+    c.Field("m_easeType", &T::m_easeType, Public);
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<UlviBase::Task>()>("generateEffectTask", &T::generateEffectTask, Public | Virtual);
     c.Method("setLoalPosFlow", &T::setLoalPosFlow, Private);
@@ -449,10 +449,10 @@ OBJRT_REGISTER(game::CameraZoomBackFactory, "", "CameraZoomBackFactory")
 OBJRT_REGISTER(game::ITweenMoveFactory, "", "ITweenMoveFactory")
 {
     using T = game::ITweenMoveFactory;
-    c.Field("m_path", &T::m_path, Private);
-    c.Field("m_duration", &T::m_duration, Private);
-    c.Field("m_easeType", &T::m_easeType, Private);
-    c.Field("m_isLocal", &T::m_isLocal, Private);
+    c.Field("m_path", &T::m_path, Public);
+    c.Field("m_duration", &T::m_duration, Public);
+    c.Field("m_easeType", &T::m_easeType, Public);
+    c.Field("m_isLocal", &T::m_isLocal, Public);
     c.Field("m_isRunning", &T::m_isRunning, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<UlviBase::Task>()>("generateEffectTask", &T::generateEffectTask, Public | Virtual);
@@ -464,7 +464,7 @@ OBJRT_REGISTER(game::ITweenMoveFactory, "", "ITweenMoveFactory")
 OBJRT_REGISTER(game::ParticleEffectFactory, "", "ParticleEffectFactory")
 {
     using T = game::ParticleEffectFactory;
-    c.Field("m_effect", &T::m_effect, Private);
+    c.Field("m_effect", &T::m_effect, Public);
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<UlviBase::Task>()>("generateEffectTask", &T::generateEffectTask, Public | Virtual);
 }
@@ -472,8 +472,8 @@ OBJRT_REGISTER(game::ParticleEffectFactory, "", "ParticleEffectFactory")
 OBJRT_REGISTER(game::SoundEffectFactory, "", "SoundEffectFactory")
 {
     using T = game::SoundEffectFactory;
-    c.Field("m_clip", &T::m_clip, Private);
-    c.Field("m_volume", &T::m_volume, Private);
+    c.Field("m_clip", &T::m_clip, Public);
+    c.Field("m_volume", &T::m_volume, Public);
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<UlviBase::Task>()>("generateEffectTask", &T::generateEffectTask, Public | Virtual);
 }
@@ -481,8 +481,8 @@ OBJRT_REGISTER(game::SoundEffectFactory, "", "SoundEffectFactory")
 OBJRT_REGISTER(game::UnitAnimationFactory, "", "UnitAnimationFactory")
 {
     using T = game::UnitAnimationFactory;
-    c.Field("m_animationType", &T::m_animationType, Private);
-    c.Field("m_loop", &T::m_loop, Private);
+    c.Field("m_animationType", &T::m_animationType, Public);
+    c.Field("m_loop", &T::m_loop, Public);
     c.Field("m_loopTask", &T::m_loopTask, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("loopTask", &T::get_loopTask, &T::set_loopTask, Public);
@@ -494,7 +494,7 @@ OBJRT_REGISTER(game::UnitAnimationFactory, "", "UnitAnimationFactory")
 OBJRT_REGISTER(game::StopUnitAnimationFactory, "", "StopUnitAnimationFactory")
 {
     using T = game::StopUnitAnimationFactory;
-    c.Field("m_animationFactory", &T::m_animationFactory, Private);
+    c.Field("m_animationFactory", &T::m_animationFactory, Public);
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<UlviBase::Task>()>("generateEffectTask", &T::generateEffectTask, Public | Virtual);
     c.Method("mainFlow", &T::mainFlow, Private);
@@ -503,7 +503,7 @@ OBJRT_REGISTER(game::StopUnitAnimationFactory, "", "StopUnitAnimationFactory")
 OBJRT_REGISTER(game::UnitFadeFactory, "", "UnitFadeFactory")
 {
     using T = game::UnitFadeFactory;
-    c.Field("m_duration", &T::m_duration, Private);
+    c.Field("m_duration", &T::m_duration, Public);
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<UlviBase::Task>()>("generateEffectTask", &T::generateEffectTask, Public | Virtual);
     c.Method("fadeInFlow", &T::fadeInFlow, Private);

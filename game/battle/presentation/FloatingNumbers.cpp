@@ -355,21 +355,21 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::JumpNumAnime, "", "JumpNumAnime")
 {
     using T = game::JumpNumAnime;
-    c.Field("m_uiLabel", &T::m_uiLabel, Family);
+    c.Field("m_uiLabel", &T::m_uiLabel, Public);
     c.Ctor(&T::ctor);
     c.Method("generateTask", &T::generateTask, Public | Virtual);
 }
 
 #define VANTA_SIGN_TUNING(T)                                                                                           \
-    c.Field("m_fadeOutTime", &T::m_fadeOutTime, Family);                                                            \
-    c.Field("m_startScale", &T::m_startScale, Family);                                                              \
-    c.Field("m_endScale", &T::m_endScale, Family);                                                                  \
-    c.Field("m_punchScaleTime", &T::m_punchScaleTime, Family);                                                      \
-    c.Field("m_stayTime", &T::m_stayTime, Family);                                                                  \
-    c.Field("m_jumpHeightRange", &T::m_jumpHeightRange, Family);                                                    \
-    c.Field("m_floorHeightRatioRange", &T::m_floorHeightRatioRange, Family);                                        \
-    c.Field("m_xRange", &T::m_xRange, Family);                                                                      \
-    c.Field("m_zRange", &T::m_zRange, Family)
+    c.Field("m_fadeOutTime", &T::m_fadeOutTime, Public);                                                            \
+    c.Field("m_startScale", &T::m_startScale, Public);                                                              \
+    c.Field("m_endScale", &T::m_endScale, Public);                                                                  \
+    c.Field("m_punchScaleTime", &T::m_punchScaleTime, Public);                                                      \
+    c.Field("m_stayTime", &T::m_stayTime, Public);                                                                  \
+    c.Field("m_jumpHeightRange", &T::m_jumpHeightRange, Public);                                                    \
+    c.Field("m_floorHeightRatioRange", &T::m_floorHeightRatioRange, Public);                                        \
+    c.Field("m_xRange", &T::m_xRange, Public);                                                                      \
+    c.Field("m_zRange", &T::m_zRange, Public)
 
 OBJRT_REGISTER(game::DamageNumAnime, "", "DamageNumAnime")
 {
@@ -384,8 +384,8 @@ OBJRT_REGISTER(game::DamageNumAnime, "", "DamageNumAnime")
 OBJRT_REGISTER(game::CriticalNumAnime, "", "CriticalNumAnime")
 {
     using T = game::CriticalNumAnime;
-    c.Field("m_scaleEaseType", &T::m_scaleEaseType, Family);
-    c.Field("m_upTimeRatio", &T::m_upTimeRatio, Family);
+    c.Field("m_scaleEaseType", &T::m_scaleEaseType, Public);
+    c.Field("m_upTimeRatio", &T::m_upTimeRatio, Public);
     c.Ctor(&T::ctor);
     c.Method("generateTask", &T::generateTask, Public | Virtual);
     c.Method("scaleFlow", &T::scaleFlow, Family);
@@ -395,10 +395,10 @@ OBJRT_REGISTER(game::CriticalNumAnime, "", "CriticalNumAnime")
 OBJRT_REGISTER(game::RecoverNumAnime, "", "RecoverNumAnime")
 {
     using T = game::RecoverNumAnime;
-    c.Field("m_startScale", &T::m_startScale, Family);
-    c.Field("m_scaleTime", &T::m_scaleTime, Family);
-    c.Field("m_moveUpDistance", &T::m_moveUpDistance, Family);
-    c.Field("m_fadeDuration", &T::m_fadeDuration, Family);
+    c.Field("m_startScale", &T::m_startScale, Public);
+    c.Field("m_scaleTime", &T::m_scaleTime, Public);
+    c.Field("m_moveUpDistance", &T::m_moveUpDistance, Public);
+    c.Field("m_fadeDuration", &T::m_fadeDuration, Public);
     c.Field("m_isScaling", &T::m_isScaling, Family | NotSerialized);
     c.Field("m_isMovingUp", &T::m_isMovingUp, Family | NotSerialized);
     c.Ctor(&T::ctor);

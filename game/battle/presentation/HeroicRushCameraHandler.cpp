@@ -195,8 +195,8 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::HeroicRushCameraHandler, "", "HeroicRushCameraHandler")
 {
     using T = game::HeroicRushCameraHandler;
-    c.Field("m_sayanEffectPrefabList", &T::m_sayanEffectPrefabList, Private);
-    c.Field("m_speedLineEffectPrefabList", &T::m_speedLineEffectPrefabList, Private);
+    c.Field("m_sayanEffectPrefabList", &T::m_sayanEffectPrefabList, Public);
+    c.Field("m_speedLineEffectPrefabList", &T::m_speedLineEffectPrefabList, Public);
     c.Field("m_speedLineTask", &T::m_speedLineTask, Private | NotSerialized);
     c.Field("m_speedLineEffect", &T::m_speedLineEffect, Private | NotSerialized);
     c.Ctor(&T::ctor);
@@ -212,7 +212,7 @@ OBJRT_REGISTER(game::HeroicRushCameraHandler, "", "HeroicRushCameraHandler")
 OBJRT_REGISTER(game::TextureAnimation, "", "TextureAnimation")
 {
     using T = game::TextureAnimation;
-    c.Field("m_scrollSpeed", &T::m_scrollSpeed, Private);
+    c.Field("m_scrollSpeed", &T::m_scrollSpeed, Public);
     c.Field("m_offset", &T::m_offset, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
@@ -223,12 +223,12 @@ OBJRT_REGISTER(game::TextureAnimation, "", "TextureAnimation")
 OBJRT_REGISTER(game::FlashingAnimator, "", "FlashingAnimator")
 {
     using T = game::FlashingAnimator;
-    c.Field("m_interval", &T::m_interval, Private);
-    c.Field("m_maxMPBarSprite", &T::m_maxMPBarSprite, Private);
-    c.Field("m_whiteOverlay1", &T::m_whiteOverlay1, Private);
-    c.Field("m_whiteOverlay2", &T::m_whiteOverlay2, Private);
-    c.Field("m_whiteOverlay1TargetScale", &T::m_whiteOverlay1TargetScale, Private);
-    c.Field("m_whiteOverlay2TargetScale", &T::m_whiteOverlay2TargetScale, Private);
+    c.Field("m_interval", &T::m_interval, Public);
+    c.Field("m_maxMPBarSprite", &T::m_maxMPBarSprite, Public);
+    c.Field("m_whiteOverlay1", &T::m_whiteOverlay1, Public);
+    c.Field("m_whiteOverlay2", &T::m_whiteOverlay2, Public);
+    c.Field("m_whiteOverlay1TargetScale", &T::m_whiteOverlay1TargetScale, Public);
+    c.Field("m_whiteOverlay2TargetScale", &T::m_whiteOverlay2TargetScale, Public);
     c.Field("m_mainTask", &T::m_mainTask, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
