@@ -161,6 +161,12 @@ TEST_F(BattleEffectsSignsTest, AWordShowsHalfASecondThenHidesUnderItsTarget)
     EXPECT_GE(frames, 9);
     EXPECT_LE(frames, 11);
     EXPECT_FALSE(word->get_gameObject()->get_activeSelf());
+    // Used again, the hidden word takes its new text (here the empty text of a key
+    // the text service does not know).
+    Ref<game::UILabel> label = word->GetComponent<game::UILabel>();
+    label->set_text(System::String::NewUtf8("before"));
+    word->setText(System::String::NewUtf8("ABSORB_TEXT"));
+    EXPECT_NE(objrt::ToUtf8(label->get_text()), "before");
 }
 
 // ---- the heroic rush

@@ -209,8 +209,9 @@ OBJRT_REGISTER(game::SingleShake, "", "SingleShake")
 OBJRT_REGISTER(game::CameraVibration, "", "CameraVibration")
 {
     using T = game::CameraVibration;
-    c.Field("m_finishShakeCount", &T::m_finishShakeCount, Public);
-    c.Field("m_shakeList", &T::m_shakeList, Public);
+    // Built by the constructor, not read from a scene.
+    c.Field("m_finishShakeCount", &T::m_finishShakeCount, Private | NotSerialized);
+    c.Field("m_shakeList", &T::m_shakeList, Private | NotSerialized);
     c.Field("m_originPos", &T::m_originPos, Private | NotSerialized);
     c.Field("m_shaking", &T::m_shaking, Private | NotSerialized);
     c.Field("m_stopShake", &T::m_stopShake, Private | NotSerialized);

@@ -288,8 +288,11 @@ Ref<Task> DamageTextAnime::generateTask(Ref<GameObject> target, Vector3 relative
 
 void DamageTextAnime::setText(Ref<String> text)
 {
-    if (Ref<UILabel> label = get_gameObject()->GetComponentInChildren<UILabel>())
-        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(label, text, true, nullptr);
+    // A word that was shown before comes back hidden (its run ends inactive): its
+    // label is looked for among inactive objects too, so that it takes the new word.
+    auto labels = get_gameObject()->GetComponentsInChildren<UILabel>(true);
+    if (labels && labels->Length() > 0)
+        VantaExtensions::MorvaExtensions::SetLocalizedSqlText((*labels)[0], text, true, nullptr);
 }
 
 Coro DamageTextAnime::play(Ref<GameObject> target, Vector3 relativePos)
