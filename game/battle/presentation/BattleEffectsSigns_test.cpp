@@ -18,6 +18,7 @@
 #include "game/battle/tasks/MediaTasks.h"
 #include "game/sprites/sk2dSprite.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
 #include "runtime/particles/ParticleSystem.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,38 @@ TEST_F(BattleEffectsRushTest, SpeedLinesSitBeforeTheCameraAndAStopLeavesNone)
     EXPECT_FALSE(scroll->get_Running());
     EXPECT_FALSE(VantaEngine::Object::op_Implicit(lines));
     EXPECT_EQ(m_dynamic->get_transform()->get_childCount(), 0);
+}
+
+TEST_F(BattleEffectsRushTest, AnOverlayFlashGrowsAndFadesOnceAndADisableResetsIt)
+{
+    GO bar = Unit("MaxMP", Vector3::get_zero());
+    bar->SetActive(false);
+    Ref<game::FlashingAnimator> flash = bar->AddComponent<game::FlashingAnimator>();
+    Ref<game::UISprite> one = Unit("overlay1", Vector3::get_zero())->AddComponent<game::UISprite>();
+    Ref<game::UISprite> two = Unit("overlay2", Vector3::get_zero())->AddComponent<game::UISprite>();
+    flash->m_whiteOverlay1 = one;
+    flash->m_whiteOverlay2 = two;
+    flash->m_whiteOverlay1TargetScale = Vector3(2.0f, 2.0f, 1.0f);
+    flash->m_whiteOverlay2TargetScale = Vector3(3.0f, 1.0f, 1.0f);
+    flash->m_interval = 1.0f;
+    bar->SetActive(true);
+    Frame();
+    EXPECT_GT(one->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_LT(one->get_alpha(), 1.0f);
+    // Disabled in the middle of the flash: both overlays back at scale 1 and alpha 1.
+    bar->SetActive(false);
+    for (const Ref<game::UISprite>& overlay : {one, two})
+    {
+        EXPECT_TRUE(Near(overlay->get_transform()->get_localScale(), Vector3::get_one()));
+        EXPECT_EQ(overlay->get_alpha(), 1.0f);
+    }
+    EXPECT_FALSE(flash->m_mainTask->get_Running());
+    // Enabled again, it flashes once to its target scales.
+    bar->SetActive(true);
+    FramesUntilDone(flash->m_mainTask);
+    EXPECT_NEAR(one->get_transform()->get_localScale().x, 2.0f, 0.3f);
+    EXPECT_NEAR(two->get_transform()->get_localScale().x, 3.0f, 0.6f);
+    EXPECT_NEAR(two->get_alpha(), 0.0f, 1e-3f);
 }
 
 // ---- the trail
