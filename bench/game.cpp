@@ -130,6 +130,10 @@
 #include "runtime/core/math/Random.h"
 
 #include "bench/support/RatioReporter.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/presentation/BattlePools.h"
+#include "game/battle/presentation/JumpNumAnime.h"
+#include "runtime/scripting/RiziScript.h"
 #include <cstdio>
 #include "game/screens/home/VortexMenus.h"
 #include "game/data/records/EventRecords.h"
@@ -4638,6 +4642,136 @@ void BM_Baseline_VortexTimers(benchmark::State& state)
 BENCHMARK(BM_VortexTimers)->Name("VortexTimers/50_items");
 BENCHMARK(BM_Baseline_VortexTimers)->Name("Baseline/VortexTimers/50_spans_formatted_and_labels_set");
 
+
+// A frame of 100 live damage numbers (each punching, staying, fading and flying
+// to its landing point, a new one started when one ends), beside a frame in which
+// 100 labels are moved, scaled and faded along the same time line by plain writes.
+namespace bench_numbers
+{
+using objrt::Ref;
+using VantaEngine::GameObject;
+using VantaEngine::Vector3;
+constexpr int kSigns = 100;
+constexpr float kFrame = 1.0f / 60.0f;
+using Labels = System::Collections::Generic::List<Ref<game::UILabel>>;
+using Signs = System::Collections::Generic::List<Ref<game::DamageNumAnime>>;
+using Tasks = System::Collections::Generic::List<Ref<UlviBase::Task>>;
+
+Ref<GameObject> Manager()
+{
+    ThePlayer();
+    if (FindRiziScriptByClassName("HashTween") == nullptr)
+        CreateRiziScriptForClass(game::HashTween::StaticClass());
+    Ref<GameObject> manager = objrt::New<GameObject>(System::String::NewUtf8("NumbersManager"));
+    manager->AddComponent<game::BattlePrefabPool>();
+    UlviBase::Service::Get<game::BattleService>()->set_battleManager(manager);
+    return manager;
+}
+
+Vector3 TargetOf(int i) { return Vector3(0.1f * static_cast<float>(i % 10), 0.0f, 0.1f * static_cast<float>(i / 10)); }
+}
+
+void BM_FloatingNumbers(benchmark::State& state)
+{
+    using bench_numbers::kSigns;
+    using bench_numbers::TargetOf;
+    using bench_numbers::Manager;
+    using objrt::Ref;
+    using VantaEngine::Vector3;
+    using Signs = bench_numbers::Signs;
+    using Tasks = bench_numbers::Tasks;
+    objrt::Ref<VantaEngine::GameObject> manager = Manager();
+    objrt::Ref<VantaEngine::GameObject> target = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Target"));
+    objrt::Handle<Signs> signs(objrt::New<Signs>());
+    objrt::Handle<Tasks> tasks(objrt::New<Tasks>());
+    for (int i = 0; i < kSigns; ++i)
+    {
+        objrt::Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Damage"));
+        Ref<game::DamageNumAnime> sign = object->AddComponent<game::DamageNumAnime>();
+        sign->m_uiLabel = object->AddComponent<game::UILabel>();
+        signs.Target()->Add(sign);
+        tasks.Target()->Add(nullptr);
+    }
+    int64_t started = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kSigns; ++i)
+        {
+            Ref<UlviBase::Task> task = tasks.Target()->get_Item(i);
+            if (task && task->get_Running())
+                continue;
+            target->get_transform()->set_position(TargetOf(i));
+            task = signs.Target()->get_Item(i)->generateTask(game::JumpingNumType::DAMAGE, 1.0f, 100 + i, target,
+                                                             Vector3(0.0f, 1.5f, 0.0f));
+            task->Start();
+            tasks.Target()->set_Item(i, task);
+            ++started;
+        }
+        ThePlayer().fixture->Frame();
+    }
+    for (Ref<UlviBase::Task> task : *tasks.Target())
+        if (task)
+            task->Kill();
+    ThePlayer().fixture->Frame();
+    for (Ref<game::DamageNumAnime> sign : *signs.Target())
+        VantaEngine::Object::DestroyImmediate(sign->get_gameObject());
+    VantaEngine::Object::DestroyImmediate(target);
+    VantaEngine::Object::DestroyImmediate(manager);
+    state.counters["started"] = static_cast<double>(started);
+    state.SetItemsProcessed(state.iterations() * kSigns);
+}
+
+void BM_Baseline_FloatingNumbers(benchmark::State& state)
+{
+    using bench_numbers::kSigns;
+    using bench_numbers::TargetOf;
+    using bench_numbers::Manager;
+    using objrt::Ref;
+    using VantaEngine::Vector3;
+    using Labels = bench_numbers::Labels;
+    constexpr float kFrame = bench_numbers::kFrame;
+    objrt::Ref<VantaEngine::GameObject> manager = Manager();
+    objrt::Handle<Labels> labels(objrt::New<Labels>());
+    for (int i = 0; i < kSigns; ++i)
+    {
+        objrt::Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Plain"));
+        labels.Target()->Add(object->AddComponent<game::UILabel>());
+    }
+    // The default time line: punch 0.3 s, stay 0.5 s, fade 0.1 s, an arc of 1.5 up
+    // to a point 0.5 aside over the 0.9 s.
+    std::vector<float> clock(kSigns, 0.9f);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kSigns; ++i)
+        {
+            Ref<game::UILabel> label = labels.Target()->get_Item(i);
+            Ref<VantaEngine::Transform> transform = label->get_transform();
+            if (clock[i] >= 0.9f)
+            {
+                clock[i] = 0.0f;
+                label->set_text(System::String::NewUtf8(std::to_string(100 + i).c_str()));
+                label->set_alpha(1.0f);
+            }
+            const float t = clock[i];
+            const Vector3 start = TargetOf(i) + Vector3(0.0f, 1.5f, 0.0f);
+            const float u = t / 0.9f;
+            transform->set_position(start + Vector3(0.5f * u, 6.0f * u * (1.0f - u) - 0.75f * u, 0.0f));
+            const float s = t < 0.3f ? 1.5f - 0.7f * std::sin(3.14159265f * t / 0.3f) : 1.5f;
+            transform->set_localScale(Vector3(-s, s, 1.0f));
+            label->set_alpha(t < 0.8f ? 1.0f : 1.0f - (t - 0.8f) / 0.1f);
+            clock[i] += kFrame;
+        }
+        ThePlayer().fixture->Frame();
+    }
+    for (Ref<game::UILabel> label : *labels.Target())
+        VantaEngine::Object::DestroyImmediate(label->get_gameObject());
+    VantaEngine::Object::DestroyImmediate(manager);
+    state.SetItemsProcessed(state.iterations() * kSigns);
+}
+
+BENCHMARK(BM_FloatingNumbers)->Name("FloatingNumbers/100");
+BENCHMARK(BM_Baseline_FloatingNumbers)->Name("Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes");
+
 namespace bench_flow
 {
 using objrt::Ref;
@@ -4810,6 +4944,7 @@ int main(int argc, char** argv)
             {"SummonApply/10_items_on_300_units", "Baseline/SummonApply/the_same_additions_through_the_player"},
             {"SquadDragDrop/5_squads_of_6", "Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap"},
             {"VortexTimers/50_items", "Baseline/VortexTimers/50_spans_formatted_and_labels_set"},
+            {"FloatingNumbers/100", "Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes"},
         });
     return 0;
 }

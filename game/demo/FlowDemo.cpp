@@ -1,5 +1,6 @@
 #include "game/demo/FlowDemo.h"
 
+#include "api/Camera.h"
 #include "api/Transform.h"
 #include "api/VantaObject.h"
 #include "api/services/Application.h"
@@ -16,6 +17,9 @@
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/data/StageData.h"
 #include "game/battle/data/UnitDefinitions.h"
+#include "game/battle/presentation/CameraHandler.h"
+#include "game/battle/presentation/CameraVibration.h"
+#include "game/tween/HashTween.h"
 #include "game/battle/tasks/EnteringQuestStateTask.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "game/battle/tasks/TerrainInfo.h"
@@ -144,6 +148,9 @@ Coro FlowDemoUnitControl::actFlow()
     const int32_t damage = m_damage + handler->NextShare(m_damage / 2 + 1);
     Ref<BattleUnitData> hit = target->GetComponent<BattleUnitData>();
     hit->deductHP(damage, false);
+    // The hit shakes the view once, when the battle has its cameras.
+    if (Ref<CameraVibration> shake = UlviBase::Service::Get<BattleService>()->get_cameraVibrationControl())
+        shake->generateSingleVibrationTask()->Start();
     if (hit->get_isKOed())
         target->SetActive(false);
     self->increaseMP(m_mpGain);
@@ -300,6 +307,26 @@ void FlowDemo::Start()
     m_manager->GetComponent<FlowDemoUnitHandler>()->m_unitTemplate = unitTemplate;
     m_manager->GetComponent<FlowDemoUnitHandler>()->m_opponentTemplate = opponentTemplate;
     m_manager->GetComponent<FlowDemoUnitHandler>()->m_actionFrames = 12;
+    // The battle's camera rig: the level's camera inside a container that shakes,
+    // both known to the manager's camera handler.
+    if (Ref<VantaEngine::Camera> camera = VantaEngine::Object::FindObjectOfType<VantaEngine::Camera>())
+    {
+        Ref<GameObject> container = objrt::New<GameObject>(String::NewUtf8("CameraContainer"));
+        container->get_transform()->set_position(camera->get_transform()->get_position());
+        camera->get_transform()->SetParent(container->get_transform(), true);
+        container->AddComponent<CameraVibration>();
+        // The level names no tween script: adding the tween component by its type
+        // once makes its class known to the additions by name that tweens make.
+        // The object stays inactive, so that the component never wakes without a tween.
+        Ref<GameObject> probe = objrt::New<GameObject>(String::NewUtf8("TweenScript"));
+        probe->SetActive(false);
+        probe->AddComponent<HashTween>();
+        VantaEngine::Object::DestroyImmediate(probe);
+        Ref<CameraHandler> cameras = m_manager->AddComponent<CameraHandler>();
+        cameras->m_dynamicCamera = camera->get_gameObject();
+        cameras->m_staticCamera = camera->get_gameObject();
+        cameras->m_cameraContainer = container;
+    }
 }
 
 void FlowDemo::Update()

@@ -671,15 +671,3 @@ OBJRT_REGISTER(game::AnimationPlayer, "", "AnimationPlayer")
     c.Property("vanishEffect", &T::get_vanishEffect, &T::set_vanishEffect, Public);
     c.Property("auraEffect", &T::get_auraEffect, &T::set_auraEffect, Public);
 }
-
-OBJRT_REGISTER(game::EffectBuilder, "", "EffectBuilder")
-{
-    using T = game::EffectBuilder;
-    c.Ctor(&T::ctor);
-    c.Method("buildTask", &T::buildTask, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::EpicDeathBuilder, "", "EpicDeathBuilder")
-{
-    c.Ctor(&game::EpicDeathBuilder::ctor);
-}

@@ -10,6 +10,8 @@
 #include "api/bindings/ApiBindings.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/EffectBuilder.h"
+#include "game/base/CompositeTasks.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/BundlePrefabTestSupport.h"
 #include "game/battle/presentation/EffectCollections.h"
@@ -194,6 +196,92 @@ TEST_F(UnitPrefabTest, EverySeededUnitAndMonsterHasAPrefabWiredForThePlayerAndTh
         EXPECT_NEAR(view->getSize().y, 1.5f, 1e-3f);
     }
     EXPECT_EQ(m_Roots.size(), 8u) << "the seed's units and monsters with a model (four of them summonable)";
+}
+
+TEST_F(UnitPrefabTest, TheCollectionsListTheUnitsOwnClipsAndEffectsAndItsLoopingEffectsAreNamed)
+{
+    for (const char* name : {"units/p211", "units/p301"})
+    {
+        SCOPED_TRACE(name);
+        const std::string id = std::string(name).substr(6);
+        Ref<VE::GameObject> unit = Spawn(name, Vector3(0, 0, 0));
+        ASSERT_TRUE(unit);
+        Ref<UnitSoundCollection> sounds = unit->GetComponent<UnitSoundCollection>();
+        auto clipName = [](const Ref<VE::AudioClip>& clip) { return clip ? objrt::ToUtf8(clip->get_name()) : std::string(); };
+        EXPECT_EQ(clipName(sounds->get_attackClip()), id + "_attack");
+        EXPECT_EQ(clipName(sounds->get_attack2Clip()), id + "_attack2");
+        EXPECT_EQ(clipName(sounds->get_heroicAttackClip()), id + "_heroicAttack");
+        EXPECT_EQ(clipName(sounds->get_hitClip()), id + "_hit");
+        EXPECT_EQ(clipName(sounds->get_impactClip()), id + "_impact");
+        EXPECT_EQ(clipName(sounds->get_heroicClip()), id + "_heroic");
+        EXPECT_EQ(clipName(sounds->get_comboClip()), id + "_combo");
+        EXPECT_EQ(clipName(sounds->get_heroicEffectClip1()), id + "_heroicEffect1");
+        // The voice lines in turn.
+        EXPECT_EQ(clipName(sounds->get_charactorVOClip()), id + "_voice1");
+        EXPECT_EQ(clipName(sounds->get_charactorVOClip()), id + "_voice2");
+        EXPECT_EQ(clipName(sounds->get_charactorVOClip()), id + "_voice1");
+        // The effects are assets beside the unit, not parts of it.
+        Ref<UnitEffectCollection> effects = unit->GetComponent<UnitEffectCollection>();
+        for (auto [effect, suffix] : {std::pair{effects->get_normalImpactFXPrefab(), "ImpactFX"},
+                                      std::pair{effects->get_heroicImpactFXPrefab(), "HeroicImpactFX"},
+                                      std::pair{effects->get_heroicBgFXPrefab(), "HeroicBgFX"}})
+        {
+            ASSERT_TRUE(effect) << suffix;
+            EXPECT_EQ(objrt::ToUtf8(effect->get_name()), id + suffix);
+            EXPECT_FALSE(effect->get_transform()->get_parent());
+        }
+        // The looping effects under their names, hidden, on the instance.
+        Ref<AnimationPlayer> player = Player(unit);
+        for (auto [effect, effectName] : {std::pair{player->get_auraEffect(), "AuraEffect"},
+                                          std::pair{player->get_deathEffect(), "DeathEffect"},
+                                          std::pair{player->get_vanishEffect(), "VanishEffect"}})
+        {
+            ASSERT_TRUE(effect) << effectName;
+            EXPECT_EQ(objrt::ToUtf8(effect->get_name()), effectName);
+            EXPECT_EQ(effect->get_transform()->get_parent().Raw(), unit->get_transform().Raw());
+            EXPECT_FALSE(effect->get_activeSelf());
+        }
+    }
+}
+
+TEST_F(UnitPrefabTest, AMonsterDiesByItsEpicDeathAndAUnitByTheBossDeath)
+{
+    Ref<VE::GameObject> monster = Spawn("units/p301", Vector3(0, 0, 0));
+    ASSERT_TRUE(monster);
+    Ref<EpicDeathBuilder> builder = monster->GetComponent<EpicDeathBuilder>();
+    ASSERT_TRUE(builder);
+    ASSERT_TRUE(builder->m_parallelEffectFactories);
+    ASSERT_EQ(builder->m_parallelEffectFactories->get_Count(), 4);
+    auto step = [&](int i) { return builder->m_parallelEffectFactories->get_Item(i)->m_factoryList; };
+    ASSERT_EQ(step(0)->get_Count(), 2);
+    ASSERT_EQ(step(1)->get_Count(), 3);
+    Ref<CameraZoomInFactory> zoom = step(0)->get_Item(0).As<CameraZoomInFactory>();
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(zoom->get_zoomDistance(), 4.0f);
+    EXPECT_EQ(zoom->m_easeType, HashTween::EaseType::linear);
+    EXPECT_TRUE(step(0)->get_Item(1).Is<CameraShakeFactory>());
+    Ref<ParticleEffectFactory> burst = step(1)->get_Item(0).As<ParticleEffectFactory>();
+    ASSERT_TRUE(burst && burst->m_effect);
+    EXPECT_EQ(objrt::ToUtf8(burst->m_effect->get_name()), "p301HeroicBgFX");
+    Ref<SoundEffectFactory> sound = step(1)->get_Item(1).As<SoundEffectFactory>();
+    ASSERT_TRUE(sound && sound->m_clip);
+    EXPECT_EQ(objrt::ToUtf8(sound->m_clip->get_name()), "p301_epicDeath");
+    EXPECT_FALSE(sound->get_waitUntilFinish());
+    Ref<UnitFadeFactory> fade = step(1)->get_Item(2).As<UnitFadeFactory>();
+    ASSERT_TRUE(fade);
+    EXPECT_NEAR(fade->get_delay(), 0.2f, 1e-6f);
+    EXPECT_NEAR(fade->m_duration, 0.6f, 1e-6f);
+    EXPECT_TRUE(step(2)->get_Item(0).Is<StopCameraShakeFactory>());
+    Ref<CameraZoomBackFactory> back = step(3)->get_Item(0).As<CameraZoomBackFactory>();
+    ASSERT_TRUE(back);
+    // The references point at the instance's own components.
+    EXPECT_EQ(back->m_zoomInFactory.Raw(), zoom.Raw());
+    EXPECT_EQ(zoom->get_gameObject().Raw(), monster.Raw());
+    EXPECT_TRUE(Player(monster)->generateEpicDeathTask().Is<UlviBase::SeriesTasks>());
+
+    Ref<VE::GameObject> unit = Spawn("units/p211", Vector3(0, 0, 0));
+    EXPECT_FALSE(unit->GetComponent<EpicDeathBuilder>());
+    EXPECT_TRUE(Player(unit)->generateEpicDeathTask().Is<UlviBase::ParallelTasks>());
 }
 
 TEST_F(UnitPrefabTest, TwoUnitsIdleAndDyingShowTheirOwnColoursOnTheBackground)

@@ -548,14 +548,15 @@ TEST_F(MediaAndEffectsTest, TextsShowTheDodgeAndAbsorbKeysAndNothingForOtherType
     {
         SCOPED_TRACE(static_cast<int>(c.type));
         Ref<GameObject> shown = m_pool->getResource(prefab);
-        Ref<game::UILabel> label = shown->GetComponentInChildren<game::UILabel>();
+        // The word ends hidden under its target: its label is found while inactive.
+        Ref<game::UILabel> label = (*shown->GetComponentsInChildren<game::UILabel>(true))[0];
         label->set_text(System::String::NewUtf8("before"));
         Ref<System::Collections::IEnumerator>(m_pool->enqueueIdleResourceFlow(shown, prefab->get_name()))->MoveNext();
         Ref<game::JumpingTextTask> task = objrt::New<game::JumpingTextTask>(target, c.type);
         task->Start();
         EXPECT_EQ(label->get_text()->ToUtf8(), c.shown);
-        // The placing step, the base animation's missing task and the return.
-        EXPECT_EQ(FramesUntilDone(task), 2);
+        // The placing step, the word's half second (two frames) and the return.
+        EXPECT_EQ(FramesUntilDone(task), 4);
     }
 }
 

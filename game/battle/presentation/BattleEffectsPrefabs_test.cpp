@@ -1,0 +1,131 @@
+// The game bundle's floating-number prefabs and their fonts, loaded from the
+// resource file into a blank scene and run on the virtual clock.
+#include "game/battle/presentation/BundlePrefabTestSupport.h"
+
+#include "api/Transform.h"
+#include "api/VantaObject.h"
+#include "api/bindings/ApiBindings.h"
+#include "game/sprites/SpriteTestSupport.h"
+#include "game/base/Service.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/presentation/BattlePools.h"
+#include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/JumpNumAnime.h"
+#include "game/widgets/UIFont.h"
+#include "game/widgets/UILabel.h"
+#include "runtime/scripting/RiziScript.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace game;
+using objrt::Ref;
+using VantaEngine::Vector3;
+namespace VE = VantaEngine;
+
+// The engine classes the widgets and bundle assets need, entered before the object
+// model starts: the program's first test starts it, whichever suite that is.
+const bool kEngineClasses = [] {
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterRenderClasses);
+    AddClassRegistration(&RegisterAssetClasses);
+    return true;
+}();
+
+class SignPrefabTest : public bundle_test::BundlePrefabFixture
+{
+protected:
+    void SetUp() override
+    {
+        BundlePrefabFixture::SetUp();
+        m_log = std::make_unique<vanta::test::LogCapture>();
+        ReadRoots("battle/.+");
+        if (FindRiziScriptByClassName("HashTween") == nullptr)
+            CreateRiziScriptForClass(HashTween::StaticClass());
+        UlviBase::Service::Init();
+    }
+    void TearDown() override
+    {
+        m_log.reset();
+        BundlePrefabFixture::TearDown();
+    }
+    Ref<VE::GameObject> Spawn(const std::string& name)
+    {
+        Ref<VE::GameObject> prefab = Prefab(name);
+        return prefab ? VE::Object::Instantiate(prefab).As<VE::GameObject>() : nullptr;
+    }
+    static std::string FontName(const Ref<UILabel>& label)
+    {
+        return label && label->get_font() ? objrt::ToUtf8(label->get_font()->get_name()) : std::string();
+    }
+    std::unique_ptr<vanta::test::LogCapture> m_log;
+};
+
+TEST_F(SignPrefabTest, TheSignsLoadWiredToTheirLabelsAndFonts)
+{
+    struct Case
+    {
+        const char* path;
+        const char* font;
+    } cases[] = {{"battle/damagenumber", "NormalFont"},
+                 {"battle/criticalnumber", "CriticalFont"},
+                 {"battle/recovernumber", "HealFont"},
+                 {"battle/jumpingtext", "ManaFont"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        Ref<VE::GameObject> sign = Spawn(c.path);
+        ASSERT_TRUE(sign);
+        EXPECT_EQ(sign->get_layer(), 25);
+        Ref<UILabel> label = sign->GetComponentInChildren<UILabel>();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(FontName(label), c.font);
+        ASSERT_TRUE(label->get_font()->get_bmFont());
+        if (Ref<JumpNumAnime> number = sign->GetComponent<JumpNumAnime>())
+            EXPECT_EQ(number->m_uiLabel.Raw(), label.Raw());
+    }
+    Ref<DamageNumAnime> damage = Spawn("battle/damagenumber")->GetComponent<DamageNumAnime>();
+    ASSERT_TRUE(damage);
+    EXPECT_FLOAT_EQ(damage->totalTime(), 0.9f);
+    ASSERT_TRUE(damage->m_jumpHeightRange && damage->m_floorHeightRatioRange && damage->m_xRange);
+    EXPECT_FLOAT_EQ(damage->m_jumpHeightRange->m_min, 1.0f);
+    EXPECT_FLOAT_EQ(damage->m_jumpHeightRange->m_max, 2.0f);
+    EXPECT_FLOAT_EQ(damage->m_floorHeightRatioRange->m_max, 0.5f);
+    EXPECT_FLOAT_EQ(damage->m_xRange->m_min, -1.0f);
+    Ref<RecoverNumAnime> recover = Spawn("battle/recovernumber")->GetComponent<RecoverNumAnime>();
+    ASSERT_TRUE(recover);
+    EXPECT_FLOAT_EQ(recover->m_fadeDuration, 0.6f);
+    for (const auto& message : m_log->Messages())
+        EXPECT_EQ(message.text.find("serialization layout"), std::string::npos) << message.text;
+}
+
+TEST_F(SignPrefabTest, ADamageNumberFromThePrefabShowsItsValueInItsFontAndFades)
+{
+    Ref<VE::GameObject> manager = objrt::New<VE::GameObject>(System::String::NewUtf8("BattleManager"));
+    Ref<BattlePrefabPool> pool = manager->AddComponent<BattlePrefabPool>();
+    Ref<VE::GameObject> fonts = Prefab("battle/numberfonts");
+    ASSERT_TRUE(fonts);
+    UlviBase::Service::Get<BattleService>()->set_battleManager(manager);
+    Ref<VE::GameObject> target = objrt::New<VE::GameObject>(System::String::NewUtf8("Target"));
+    target->AddComponent<BattleUnitView>()->m_size = Vector3(1.0f, 1.5f, 0.0f);
+    Ref<DamageNumAnime> damage = Spawn("battle/damagenumber")->GetComponent<DamageNumAnime>();
+    Ref<UIFont> normal = damage->m_uiLabel->get_font();
+    pool->m_normalFont = normal;
+    Ref<UlviBase::Task> task =
+        damage->generateTask(JumpingNumType::REFLECT, 1.0f, 1234, target, Vector3(0.0f, 1.5f, 0.0f));
+    EXPECT_EQ(objrt::ToUtf8(damage->m_uiLabel->get_text()), "1234");
+    EXPECT_EQ(damage->m_uiLabel->get_font().Raw(), normal.Raw());
+    task->Start();
+    int frames = 0;
+    while (task->get_Running() && frames < 200)
+    {
+        Frames(1, 3);
+        ++frames;
+    }
+    EXPECT_FALSE(task->get_Running());
+    EXPECT_NEAR(damage->m_uiLabel->get_alpha(), 0.0f, 1e-3f);
+}
+}
