@@ -32,6 +32,8 @@
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 
+#include <algorithm>
+
 namespace game
 {
 using objrt::Ref;
@@ -407,8 +409,9 @@ objrt::Coro BattleRewardSceneNewHandler::DoQuestCompleteAnimation()
 
 objrt::Coro BattleRewardSceneNewHandler::DoStarAnimation()
 {
+    // The count comes from the stored result: a stage gives three stars at most.
     if (m_lastStageResult && m_lastStageResult->IsBigNodeDungeon())
-        co_yield Run(CreateAnimatedStar(m_lastStageResult->stars));
+        co_yield Run(CreateAnimatedStar(std::clamp(m_lastStageResult->stars, 0, kMaxStars)));
     if (m_isPreviewMode)
         co_yield Run(CreateAnimatedStar(3));
 }

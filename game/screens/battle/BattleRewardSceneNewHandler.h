@@ -25,6 +25,7 @@ public:
     using UnitStats = System::Collections::Generic::Dictionary<objrt::Ref<UnitData>, int32_t>;
     using GameObjectRef = objrt::Ref<VantaEngine::GameObject>;
     static constexpr float kStarStep = 58.0f;
+    static constexpr int32_t kMaxStars = 3;
 
     struct Statics
     {
