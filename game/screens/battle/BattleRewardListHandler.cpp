@@ -106,7 +106,9 @@ void BattleRewardListHandler::CenterList()
 {
     if (!Alive(m_listItemTemplate) || !m_createdItems || m_createdItems->get_Count() == 0)
         return;
-    const float shift = 0.5f * m_itemSize * static_cast<float>(m_createdItems->get_Count() - 1);
+    // The line is centred on the list's own origin.
+    const float shift = m_listItemTemplate->get_transform()->get_localPosition().x +
+                        0.5f * m_itemSize * static_cast<float>(m_createdItems->get_Count() - 1);
     for (const Ref<VE::GameObject>& row : *m_createdItems)
         if (Alive(row))
         {

@@ -72,7 +72,7 @@ public:
     // One row per table entry of data[0], at most `createCount` of them, in the table's
     // order, named by their keys, left to right from the template's place.
     void CreateList(int32_t createCount, int32_t realCount, objrt::Ref<System::Object> unused, int32_t startIndex);
-    // Moves the rows so that their line is centred on the template's place.
+    // Moves the rows so that their line is centred on the list's origin.
     void CenterList();
     objrt::Ref<Rows> get_createdItems() { return m_createdItems; }
 };
