@@ -230,7 +230,9 @@ TEST_F(ConfirmTest, EnteringABattleRecordsItUnderItsOwnSubKeyAndStampsOnlyAFrien
         ally->lastUsedTime = -1;
         Player()->friend_capacity_purchased = 10;
         if (c.friendAlly)
+        {
             ASSERT_TRUE(Player()->AddFriend(ally));
+        }
         if (c.ally)
             Player()->SetOtherData(S("SelectedAlly"), ally);
         else

@@ -157,7 +157,9 @@ TEST_F(LoadoutTest, AChoiceFillsTheSlotUpToItsStackAndClosesThePicker)
         Stack(kPotion, c.stack);
         Player()->AddItem(kPotion, c.owned + c.held);
         if (c.held > 0)
+        {
             ASSERT_TRUE(Player()->AddItemInBattleInventory(kPotion, 0, c.held));
+        }
         int updated = 0;
         ManageItemHandler::S().OnManageItemLayerUpdated =
             objrt::NewDelegate<::UlviAction>([&updated](Ref<objrt::Array<Ref<System::Object>>>) { ++updated; });
