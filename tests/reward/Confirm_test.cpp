@@ -12,7 +12,9 @@
 #include "game/screens/home/StaminaBarLayerHandler.h"
 #include "game/content/SqlText.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/MXDraggablePanel.h"
 #include "game/ui/lists/ItemSlot.h"
+#include "game/widgets/UIPanel.h"
 #include "tests/reward/RewardTestSupport.h"
 #include "tests/setup/SetupTestSupport.h"
 
@@ -154,6 +156,33 @@ TEST_F(ConfirmTest, TheArrowsStepThroughTheSquadsAndWrapAtBothEnds)
     h->m_battleConfirmSquadListHandler = nullptr;
     h->OnNextSquadClicked(true);
     EXPECT_EQ(Logged(log, "Battle Confirm Squad List is null"), 1);
+}
+
+TEST_F(ConfirmTest, ASwipeEndingOnAnotherSquadSwitchesToItAndOneOnTheCurrentSquadChangesNothing)
+{
+    Ref<BattleConfirmLayerNewHandler> h = Layer(ThreeSquads());
+    Ref<VE::GameObject> listObject = h->m_battleConfirmSquadListHandler->get_gameObject();
+    Ref<game::UIPanel> clip = listObject->AddComponent<game::UIPanel>();
+    listObject->AddComponent<game::MXDraggablePanel>();
+    h->m_battleConfirmSquadListHandler->m_displayWidthSize = 100;
+    h->m_battleConfirmSquadListHandler->m_displayWidthGap = 0;
+    h->Awake();
+    ASSERT_TRUE(Alive(h->m_dragPanel));
+    h->m_dragPanel->Awake();  // the layer is not active yet
+    ShowPages(h);
+    // The panel's clipping centre lies on the second page.
+    clip->set_clipRange(VE::Vector4(100, 0, 300, 100));
+    h->m_battleConfirmSquadListHandler->ChangeSquadUI(1, false, false);
+    h->m_squadData->setCurrentPlayerSquad(1);
+    h->m_squadLabel->set_text(S("unchanged"));
+    h->OnDragEnded();
+    EXPECT_EQ(h->m_battleConfirmSquadListHandler->get_GetCurrentSquadIndex(), 1);
+    EXPECT_EQ(Text(h->m_squadLabel), "unchanged") << "the current squad is not shown again";
+    h->m_battleConfirmSquadListHandler->ChangeSquadUI(0, false, false);
+    h->m_squadData->setCurrentPlayerSquad(0);
+    h->OnDragEnded();
+    EXPECT_EQ(h->m_battleConfirmSquadListHandler->get_GetCurrentSquadIndex(), 1);
+    EXPECT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 1);
 }
 
 TEST_F(ConfirmTest, EveryUnitOfEverySquadIsPreloadedOnceAndTheLabelNamesTheCurrentSquad)
