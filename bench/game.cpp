@@ -184,9 +184,12 @@
 #include <string>
 #include <array>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+#include "game/data/player/WaveData.h"
+#include "game/screens/battle/BattleRewardSceneNewHandler.h"
 
 namespace bench_battle
 {
@@ -4771,6 +4774,79 @@ void BM_Baseline_FloatingNumbers(benchmark::State& state)
 
 BENCHMARK(BM_FloatingNumbers)->Name("FloatingNumbers/100");
 BENCHMARK(BM_Baseline_FloatingNumbers)->Name("Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes");
+// ---- reward rows
+
+namespace bench_reward
+{
+// A won stage's 200 reward entries: units with repeats, materials, equipment and shards.
+objrt::Ref<game::StageResult> Result200()
+{
+    objrt::Ref<game::StageResult> result = objrt::New<game::StageResult>();
+    for (int i = 0; i < 80; ++i)
+        result->units->Add(3900 + i % 40);
+    for (int i = 0; i < 60; ++i)
+        result->material_ids->Add(10000 + i % 30);
+    for (int i = 0; i < 30; ++i)
+        result->equipments->Add(7 + i % 15);
+    for (int i = 0; i < 30; ++i)
+        result->AddUnitShard(static_cast<uint32_t>(3950 + i), 1 + i % 5);
+    return result;
+}
+}
+
+void BM_RewardRows(benchmark::State& state)
+{
+    objrt::Ref<game::StageResult> result = bench_reward::Result200();
+    for (auto _ : state)
+    {
+        objrt::Ref<game::BattleRewardTable> rows = objrt::New<game::BattleRewardTable>();
+        game::BattleRewardSceneNewHandler::AddStandardRewardToDictionary(result, rows);
+        benchmark::DoNotOptimize(rows->get_Count());
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+
+void BM_Baseline_RewardRows(benchmark::State& state)
+{
+    struct Row
+    {
+        int id;
+        int type;
+        int qty;
+    };
+    std::vector<int> units, materials, equipments;
+    std::vector<std::pair<uint32_t, int>> shards;
+    for (int i = 0; i < 80; ++i)
+        units.push_back(3900 + i % 40);
+    for (int i = 0; i < 60; ++i)
+        materials.push_back(10000 + i % 30);
+    for (int i = 0; i < 30; ++i)
+        equipments.push_back(7 + i % 15);
+    for (int i = 0; i < 30; ++i)
+        shards.emplace_back(static_cast<uint32_t>(3950 + i), 1 + i % 5);
+    for (auto _ : state)
+    {
+        std::map<std::string, Row> rows;
+        auto add = [&rows](const char* prefix, int id, int type) {
+            auto [at, fresh] = rows.try_emplace(prefix + std::to_string(id), Row{id, type, 1});
+            if (!fresh)
+                ++at->second.qty;
+        };
+        for (int id : units)
+            add("u_", id, 3);
+        for (int id : materials)
+            add("i_", id, 4);
+        for (int id : equipments)
+            add("w_", id, 5);
+        for (const auto& [id, count] : shards)
+            rows.try_emplace("s_" + std::to_string(id), Row{static_cast<int>(id), 3, count});
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+
+BENCHMARK(BM_RewardRows)->Name("RewardRows/200_entries");
+BENCHMARK(BM_Baseline_RewardRows)->Name("Baseline/RewardRows/200_entries_keyed_merge_into_std_map");
 
 namespace bench_flow
 {
@@ -4945,6 +5021,7 @@ int main(int argc, char** argv)
             {"SquadDragDrop/5_squads_of_6", "Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap"},
             {"VortexTimers/50_items", "Baseline/VortexTimers/50_spans_formatted_and_labels_set"},
             {"FloatingNumbers/100", "Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes"},
+            {"RewardRows/200_entries", "Baseline/RewardRows/200_entries_keyed_merge_into_std_map"},
         });
     return 0;
 }

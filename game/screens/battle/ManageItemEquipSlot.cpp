@@ -1,11 +1,21 @@
 #include "game/screens/battle/ManageItemEquipSlot.h"
 
+#include "game/ui/Extensions.h"
 #include "game/ui/lists/ItemSlot.h"
+#include "objrt/box.h"
 
 void game::ManageItemEquipSlot::ctor()
 {
     VantaEngine::RiziBehaviour::ctor();
     m_itemSlot = objrt::New<ItemSlot>();
+}
+
+void game::ManageItemEquipSlot::Announce(const objrt::Ref<UlviAction>& event)
+{
+    objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args = objrt::Array<objrt::Ref<System::Object>>::New(2);
+    (*args)[0] = objrt::Box(slotIndex);
+    (*args)[1] = m_itemSlot;
+    VantaExtensions::DelegateExtensions::InvokeEvent(event, args);
 }
 
 using namespace objrt::attrs;
@@ -14,7 +24,10 @@ OBJRT_REGISTER(game::ManageItemEquipSlot, "", "ManageItemEquipSlot")
 {
     using T = game::ManageItemEquipSlot;
     c.Ctor(&T::ctor);
+    c.StaticField("OnManageItemEquipClicked", &T::Statics::OnManageItemEquipClicked, Public);
     c.StaticField("OnManageItemSlotRemoveClicked", &T::Statics::OnManageItemSlotRemoveClicked, Public);
     c.Field("slotIndex", &T::slotIndex, Public);
     c.Field("m_itemSlot", &T::m_itemSlot, Public);
+    c.Method("onEquipSlotClicked", &T::onEquipSlotClicked, Public);
+    c.Method("OnRemoveSlotClicked", &T::OnRemoveSlotClicked, Public);
 }

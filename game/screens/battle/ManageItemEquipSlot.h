@@ -1,7 +1,7 @@
 #pragma once
-// One battle-item slot of the battle setup: the index of the battle-inventory entry
-// it shows and the item slot that draws it. Its taps belong to the item-management
-// screens, which fill the bodies in.
+// One battle-item slot of a battle setup screen: the index of the battle-inventory
+// entry it shows and the item slot that draws it. A tap on the slot and on its remove
+// button are announced with [slot index, item slot].
 #include "api/Behaviours.h"
 #include "game/plugins/UlviAction.h"
 
@@ -17,6 +17,7 @@ public:
     struct Statics
     {
         // [slot index, item slot]
+        objrt::Ref<UlviAction> OnManageItemEquipClicked;
         objrt::Ref<UlviAction> OnManageItemSlotRemoveClicked;
         static void Init(Statics&) {}
     };
@@ -28,5 +29,12 @@ public:
     // The item slot is the component's own, as a serialized plain field always is.
     void ctor();
     objrt::Ref<ItemSlot> get_ItemSlot() { return m_itemSlot; }
+    int32_t get_slotIndex() { return slotIndex; }
+    void set_slotIndex(int32_t value) { slotIndex = value; }
+    void onEquipSlotClicked() { Announce(S().OnManageItemEquipClicked); }
+    void OnRemoveSlotClicked() { Announce(S().OnManageItemSlotRemoveClicked); }
+
+private:
+    void Announce(const objrt::Ref<UlviAction>& event);
 };
 }

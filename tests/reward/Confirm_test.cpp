@@ -1,0 +1,313 @@
+// The battle confirmation layer built in memory over the player's squads: stepping
+// between squads, the art preload, the squad label, the item slots, the energy spent
+// through the game bundle's stamina bar, and the record of the battle it enters.
+#include "game/base/D.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/records/EventRecords.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/online/GameStatus.h"
+#include "game/screens/battle/BattleConfirmLayerNewHandler.h"
+#include "game/screens/battle/ManageItemEquipSlot.h"
+#include "game/screens/battle/SquadListDragHandler.h"
+#include "game/screens/home/StaminaBarLayerHandler.h"
+#include "game/content/SqlText.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/MXDraggablePanel.h"
+#include "game/ui/lists/ItemSlot.h"
+#include "game/widgets/UIPanel.h"
+#include "tests/reward/RewardTestSupport.h"
+#include "tests/setup/SetupTestSupport.h"
+
+namespace
+{
+using namespace reward_test;
+using game::BattleConfirmLayerNewHandler;
+using game::SquadItemHandler;
+using game::SquadListDragHandler;
+using objrt::Ref;
+using System::String;
+namespace VE = VantaEngine;
+
+class ConfirmTest : public setup_test::SetupFixture
+{
+protected:
+    static std::string LastScene()
+    {
+        std::string last;
+        for (const std::string& line : game_test::ViewsAndShops())
+            if (line.rfind("trackViewCount ", 0) == 0)
+                last = line.substr(15);
+        return last;
+    }
+    void SetUp() override
+    {
+        SetupFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseBundlePrefabs({"uilayers/staminabarlayer"});
+        D::S().s_enabled = true;
+        Reset();
+        Player()->battle_inventory = objrt::New<game::GamePlayer::ItemInventory>();
+    }
+    void TearDown() override
+    {
+        D::S().s_enabled = false;
+        Reset();
+        game::GameStatus::set_LoadingScene(false);
+        SetupFixture::TearDown();
+    }
+    static void Reset()
+    {
+        SquadListDragHandler::S() = SquadListDragHandler::Statics{};
+        game::StaminaBarLayerHandler::S() = game::StaminaBarLayerHandler::Statics{};
+        game::ManageItemEquipSlot::S() = game::ManageItemEquipSlot::Statics{};
+    }
+    // A squad page of six slots.
+    Ref<VE::GameObject> PageTemplate(const Ref<VE::GameObject>& list)
+    {
+        Ref<VE::GameObject> root = Make("Page", list);
+        Ref<SquadItemHandler> page = root->AddComponent<SquadItemHandler>();
+        for (int i = 0; i < 6; ++i)
+            page->m_squadUnitList->Add(Slot(root, i));
+        root->SetActive(false);
+        return root;
+    }
+    // The layer with its squad data, squad list, label and two item slots.
+    Ref<BattleConfirmLayerNewHandler> Layer(const Ref<game::PlayerSquadData>& squads)
+    {
+        Ref<VE::GameObject> root = Make("BattleConfirmLayerNew");
+        root->SetActive(false);
+        Ref<BattleConfirmLayerNewHandler> h = root->AddComponent<BattleConfirmLayerNewHandler>();
+        h->m_squadData = squads;
+        Ref<VE::GameObject> listRoot = Make("SquadList", root);
+        Ref<SquadListDragHandler> list = listRoot->AddComponent<SquadListDragHandler>();
+        list->m_listItemTemplate = PageTemplate(listRoot);
+        list->m_leftArrowBtn = Make("Left", listRoot);
+        list->m_rightArrowBtn = Make("Right", listRoot);
+        h->m_battleConfirmSquadListHandler = list;
+        h->m_squadLabel = Label(root, "SquadLabel");
+        h->m_attackStaminaLabel = Label(root, "Cost");
+        h->m_labelAtkBtn = Label(root, "Attack");
+        for (int i = 0; i < 2; ++i)
+        {
+            Ref<game::ManageItemEquipSlot> slot = Make(("Item" + std::to_string(i)).c_str(), root)->AddComponent<game::ManageItemEquipSlot>();
+            slot->set_slotIndex(i);
+            h->m_itemSlotlist->Add(slot);
+        }
+        return h;
+    }
+    // Three squads: 3901 and 3902; 3902 and 3903 with an empty slot between; 3904.
+    Ref<game::PlayerSquadData> ThreeSquads()
+    {
+        Ref<game::Unit> a = NewUnit(3901), b = NewUnit(3902), c = NewUnit(3903), d = NewUnit(3904);
+        Ref<game::PlayerSquadData> data = Squads({a, b});
+        auto add = [&data](std::vector<Ref<game::Unit>> units) {
+            auto slots = game::Squad::Units::New(6);
+            auto ids = game::Squad::Ids::New(6);
+            for (size_t i = 0; i < units.size(); ++i)
+                if (units[i])
+                {
+                    (*slots)[i] = units[i];
+                    (*ids)[i] = static_cast<int32_t>(units[i]->unit_id);
+                }
+            data->get_playerSquadList()->Add(objrt::New<game::Squad>(ids, 0, -1, slots));
+        };
+        add({b, nullptr, c});
+        add({d});
+        return data;
+    }
+    void ShowPages(const Ref<BattleConfirmLayerNewHandler>& h)
+    {
+        auto data = game::ListRecycling::Data::New(1);
+        (*data)[0] = h->m_squadData;
+        h->m_battleConfirmSquadListHandler->SetData(data);
+        h->m_battleConfirmSquadListHandler->CreateList(3, 3, game::ListType::Horizontal, false);
+    }
+    Ref<game::SocialPlayer> Stranger(const char* key)
+    {
+        Ref<game::SocialPlayer> ally = objrt::New<game::SocialPlayer>(S(key));
+        ally->leaderCard = NewUnit(3905);
+        return ally;
+    }
+};
+
+TEST_F(ConfirmTest, TheArrowsStepThroughTheSquadsAndWrapAtBothEnds)
+{
+    Ref<BattleConfirmLayerNewHandler> h = Layer(ThreeSquads());
+    ShowPages(h);
+    h->m_battleConfirmSquadListHandler->ChangeSquadUI(0, false, false);
+    h->OnPrevSquadClicked(false);
+    EXPECT_EQ(h->m_battleConfirmSquadListHandler->get_GetCurrentSquadIndex(), 2) << "before the first: the last";
+    EXPECT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 2);
+    h->MoveNextSquad();
+    EXPECT_EQ(h->m_battleConfirmSquadListHandler->get_GetCurrentSquadIndex(), 0) << "after the last: the first";
+    h->MoveNextSquad();
+    EXPECT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 1);
+    // A squad tab naming the current squad changes nothing; another one switches.
+    Ref<objrt::Array<Ref<System::Object>>> tab = objrt::Array<Ref<System::Object>>::New(1);
+    (*tab)[0] = objrt::Box(1);
+    h->onSquadTabClicked(tab);
+    EXPECT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 1);
+    (*tab)[0] = objrt::Box(2);
+    h->onSquadTabClicked(tab);
+    EXPECT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 2);
+    // Without its list an arrow only logs.
+    vanta::test::LogCapture log;
+    h->m_battleConfirmSquadListHandler = nullptr;
+    h->OnNextSquadClicked(true);
+    EXPECT_EQ(Logged(log, "Battle Confirm Squad List is null"), 1);
+}
+
+TEST_F(ConfirmTest, ASwipeEndingOnAnotherSquadSwitchesToItAndOneOnTheCurrentSquadChangesNothing)
+{
+    Ref<BattleConfirmLayerNewHandler> h = Layer(ThreeSquads());
+    Ref<VE::GameObject> listObject = h->m_battleConfirmSquadListHandler->get_gameObject();
+    Ref<game::UIPanel> clip = listObject->AddComponent<game::UIPanel>();
+    listObject->AddComponent<game::MXDraggablePanel>();
+    h->m_battleConfirmSquadListHandler->m_displayWidthSize = 100;
+    h->m_battleConfirmSquadListHandler->m_displayWidthGap = 0;
+    h->Awake();
+    ASSERT_TRUE(Alive(h->m_dragPanel));
+    h->m_dragPanel->Awake();  // the layer is not active yet
+    ShowPages(h);
+    // The panel's clipping centre lies on the second page.
+    clip->set_clipRange(VE::Vector4(100, 0, 300, 100));
+    h->m_battleConfirmSquadListHandler->ChangeSquadUI(1, false, false);
+    h->m_squadData->setCurrentPlayerSquad(1);
+    h->m_squadLabel->set_text(S("unchanged"));
+    h->OnDragEnded();
+    EXPECT_EQ(h->m_battleConfirmSquadListHandler->get_GetCurrentSquadIndex(), 1);
+    EXPECT_EQ(Text(h->m_squadLabel), "unchanged") << "the current squad is not shown again";
+    h->m_battleConfirmSquadListHandler->ChangeSquadUI(0, false, false);
+    h->m_squadData->setCurrentPlayerSquad(0);
+    h->OnDragEnded();
+    EXPECT_EQ(h->m_battleConfirmSquadListHandler->get_GetCurrentSquadIndex(), 1);
+    EXPECT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 1);
+}
+
+TEST_F(ConfirmTest, EveryUnitOfEverySquadIsPreloadedOnceAndTheLabelNamesTheCurrentSquad)
+{
+    Ref<BattleConfirmLayerNewHandler> h = Layer(ThreeSquads());
+    Player()->curr_formation_id = 2;
+    Ref<game::PlayerSquadData> squads = h->m_squadData;
+    // The preload's first step lists the ids and asks for their loads.
+    Ref<System::Collections::IEnumerator> preload(h->LoadUnitPrefabData());
+    preload->MoveNext();
+    std::vector<uint32_t> ids;
+    for (uint32_t id : *h->m_preloadedUnitIds)
+        ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{3901, 3902, 3903, 3904}));
+    squads->setCurrentPlayerSquad(2);
+    h->PopulateUI();
+    const std::string word = objrt::ToUtf8(game::SqlText::LoadSqlText(S("SQUAD_TEXT_NO"), nullptr));
+    EXPECT_EQ(Text(h->m_squadLabel), word + " 3");
+    EXPECT_EQ(h->m_battleConfirmSquadListHandler->get_GetCurrentSquadIndex(), 2);
+    EXPECT_EQ(h->m_battleConfirmSquadListHandler->m_createdItems->get_Count(), 3);
+}
+
+TEST_F(ConfirmTest, ItemSlotsShowTheBattleInventoryWithinTheStackAndEmptyIntoTheMainInventory)
+{
+    game::GameUtility::GetItemData(4801)->sc = 10;
+    Player()->AddItem(4801, 12);
+    ASSERT_TRUE(Player()->AddItemInBattleInventory(4801, 0, 12));
+    Ref<BattleConfirmLayerNewHandler> h = Layer(ThreeSquads());
+    h->AutoFillAllSlotItem();
+    Ref<game::ItemSlot> first = h->m_itemSlotlist->get_Item(0)->get_ItemSlot();
+    EXPECT_EQ(objrt::ToUtf8(first->get_getItemID()), "4801");
+    EXPECT_EQ(first->get_getItemSlotCount(), 10) << "a count above the stack shows the stack";
+    EXPECT_TRUE(h->m_itemSlotlist->get_Item(1)->get_ItemSlot()->IsEmpty());
+    // The slot's remove button empties it back into the main inventory.
+    h->get_gameObject()->SetActive(true);
+    h->m_itemSlotlist->get_Item(0)->OnRemoveSlotClicked();
+    EXPECT_FALSE(Player()->GetItemFromBattleInventoryAtIndex(0));
+    EXPECT_EQ(Player()->GetItemFromInventory(4801)->amount, 12);
+    EXPECT_TRUE(first->IsEmpty());
+}
+
+TEST_F(ConfirmTest, EnteringABattleRecordsItUnderItsOwnSubKeyAndStampsOnlyAFriend)
+{
+    struct Case
+    {
+        const char* what;
+        bool event;
+        bool friendAlly;
+        bool ally;
+    };
+    const Case cases[] = {
+        {"a quest with a friend", false, true, true},
+        {"an event with a stranger", true, false, true},
+        {"a quest without an ally", false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        game::GameStatus::set_LoadingScene(false);
+        Ref<game::BattleData> battle = objrt::New<game::BattleData>();
+        battle->qid = 10002;
+        if (c.event)
+        {
+            battle->event_data = objrt::New<game::MEventStartData>();
+            battle->event_data->event_type = 3;
+            battle->event_data->event_mission_id = 77;
+        }
+        Player()->battleData = battle;
+        // What the other kind of battle left stays.
+        Ref<UlviBase::Dict> other = objrt::New<UlviBase::Dict>();
+        other->set_Item(S("kept"), objrt::Box(1));
+        Player()->SaveExtraInfo(S("curr-level"), S(c.event ? "quest-temp-data" : "event-temp-data"), other);
+        Ref<game::SocialPlayer> ally = Stranger(c.friendAlly ? "friend-7" : "stranger-7");
+        ally->lastUsedTime = -1;
+        Player()->friend_capacity_purchased = 10;
+        if (c.friendAlly)
+        {
+            ASSERT_TRUE(Player()->AddFriend(ally));
+        }
+        if (c.ally)
+            Player()->SetOtherData(S("SelectedAlly"), ally);
+        else
+            Player()->ClearOtherData(S("SelectedAlly"));
+        Ref<BattleConfirmLayerNewHandler> h = Layer(ThreeSquads());
+        h->OnEnterBattle(nullptr);
+        Ref<UlviBase::Dict> record = Player()->GetExtraInfo(S("curr-level"), S(c.event ? "event-temp-data" : "quest-temp-data"));
+        ASSERT_TRUE(record);
+        Ref<System::Object> allyKey = record->get_Item(S("SelectedAlly"));
+        EXPECT_EQ(allyKey ? objrt::ToUtf8(allyKey.As<String>()) : std::string("(none)"),
+                  c.ally ? objrt::ToUtf8(ally->playerKey) : "(none)");
+        if (c.event)
+        {
+            EXPECT_EQ(objrt::ToUtf8(record->get_Item(S("event-type")).As<String>()), "3");
+            EXPECT_EQ(objrt::ToUtf8(record->get_Item(S("mission_id")).As<String>()), "77");
+        }
+        else
+            EXPECT_EQ(objrt::Unbox<uint32_t>(record->get_Item(S("quest-id"))), 10002u) << "a number, not text";
+        EXPECT_TRUE(Player()->GetExtraInfo(S("curr-level"), S(c.event ? "quest-temp-data" : "event-temp-data"))
+                        ->ContainsKey(S("kept")));
+        EXPECT_EQ(ally->lastUsedTime != -1, c.friendAlly && c.ally) << "only a friend is stamped";
+        EXPECT_EQ(LastScene(), "BattleScene");
+        Step();
+    }
+}
+
+TEST_F(ConfirmTest, AttackSpendsTheDungeonsEnergyThroughTheStaminaBarAndEntersTheBattle)
+{
+    Ref<game::BattleData> battle = objrt::New<game::BattleData>();
+    battle->qid = 10002;
+    Player()->battleData = battle;
+    Energy(20);
+    Ref<BattleConfirmLayerNewHandler> h = Layer(ThreeSquads());
+    vanta::test::LogCapture log;
+    Popups()->m_staminaLayerObj = nullptr;
+    h->OnBattleConfirmClicked();
+    EXPECT_EQ(Logged(log, "Stamina Layer Object is null!"), 1);
+    EXPECT_EQ(Player()->GetCurrentEnergy(), 20) << "no energy spent";
+    h->get_gameObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(Text(h->m_attackStaminaLabel), "5") << "the dungeon record's cost";
+    ASSERT_TRUE(Alive(Popups()->m_staminaLayerObj));
+    game::GameStatus::set_LoadingScene(false);
+    h->OnBattleConfirmClicked();
+    EXPECT_EQ(Player()->GetCurrentEnergy(), 15);
+    EXPECT_TRUE(Player()->GetExtraInfo(S("curr-level"), S("quest-temp-data")));
+    EXPECT_EQ(LastScene(), "BattleScene");
+}
+}

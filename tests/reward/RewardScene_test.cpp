@@ -1,0 +1,370 @@
+// The reward screen of a won quest, from the game bundle's prefab, over a stored stage
+// result: the rows, the stars, the popups it waits for, the finish event and the three
+// ways on.
+#include "game/data/player/PlayerRecords.h"
+#include "game/online/GameStatus.h"
+#include "game/screens/battle/BattleRewardSceneNewHandler.h"
+#include "game/screens/battle/LevelupPopupHandler.h"
+#include "game/screens/battle/MorvaAnimatedText.h"
+#include "game/screens/battle/ShopPeddlerUnlockedHandler.h"
+#include "game/screens/popups/UnlockNewAreaPopupHandler.h"
+#include "game/data/records/EventRecords.h"
+#include "tests/reward/RewardTestSupport.h"
+
+namespace
+{
+using namespace reward_test;
+using game::BattleRewardSceneNewHandler;
+
+class RewardSceneTest : public RewardFixture
+{
+protected:
+    void SetUp() override
+    {
+        RewardFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseBundlePrefabs({"uilayers/battlerewardscenenew_2", "uilayers/battlerewardleveluppopup",
+                          "uilayers/battlerewardshoppeddlerpopup"});
+        ResetEvents();
+    }
+    void TearDown() override
+    {
+        ResetEvents();
+        game::GameStatus::set_LoadingScene(false);
+        RewardFixture::TearDown();
+    }
+    static void ResetEvents()
+    {
+        BattleRewardSceneNewHandler::S() = BattleRewardSceneNewHandler::Statics{};
+        game::LevelupPopupHandler::S().OnLevelUpPopupComplete = nullptr;
+        game::ShopPeddlerUnlockedHandler::S().OnShopPeddlerPopupComplete = nullptr;
+        game::UnlockNewAreaPopupHandler::S().OnUnlockNewAreaPopupClicked = nullptr;
+    }
+    Ref<BattleRewardSceneNewHandler> Open()
+    {
+        // The result popups the scene opens at its start lie above it on the stack.
+        Popups()->ShowBattleResultPopup();
+        PopupService::GameObjectRef layer = OnlyLayer(Popups(), "BattleRewardSceneNew_2");
+        Step();
+        return Alive(layer) ? layer->GetComponentInChildren<BattleRewardSceneNewHandler>() : nullptr;
+    }
+    static std::vector<std::string> RowNames(const Ref<BattleRewardSceneNewHandler>& scene)
+    {
+        std::vector<std::string> names;
+        for (const Ref<VE::GameObject>& row : *scene->m_battleRewardList->get_createdItems())
+            names.push_back(objrt::ToUtf8(row->get_name()));
+        return names;
+    }
+    static std::string RowText(const Ref<BattleRewardSceneNewHandler>& scene, int i)
+    {
+        Ref<game::BattleRewardListItem> item =
+            scene->m_battleRewardList->get_createdItems()->get_Item(i)->GetComponent<game::BattleRewardListItem>();
+        return Text(item->m_labelName) + " " + Text(item->m_labelQty);
+    }
+    // Frames until the finish line is logged (or the limit).
+    int FramesUntilFinished(vanta::test::LogCapture& log, int limit)
+    {
+        for (int i = 1; i <= limit; ++i)
+        {
+            Step();
+            if (Logged(log, "OnAnimationFinishPlayingEvent!") > 0)
+                return i;
+        }
+        return -1;
+    }
+};
+
+TEST_F(RewardSceneTest, TheBundlesSceneShowsTheResultAndWiresItsButtons)
+{
+    int started = 0;
+    BattleRewardSceneNewHandler::S().OnStartedBattleReward =
+        objrt::NewDelegate<::UlviAction>([&started](Ref<objrt::Array<Ref<System::Object>>>) { ++started; });
+    Ref<game::StageResult> result = StoreResult(10002);
+    result->units = Ints({3901, 3901, 3902});
+    result->material_ids = Ints({10001});
+    result->equipments = Ints({7});
+    result->AddUnitShard(3903, 4);
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    EXPECT_EQ(started, 1) << "the HUD hears the start once";
+    Ref<VE::GameObject> root = scene->get_gameObject();
+    EXPECT_EQ(MethodOf(root, "HomeButton"), "OnHomeClicked");
+    EXPECT_EQ(MethodOf(root, "NextButton"), "OnNextLvlClicked");
+    EXPECT_EQ(MethodOf(root, "RetryButton"), "OnRetryClicked");
+    EXPECT_EQ(MethodOf(root, "SummaryButton"), "OnStatsSummaryClicked");
+    EXPECT_FALSE(Text(scene->m_goldObtainedLabel).empty());
+    EXPECT_FALSE(Text(scene->m_homeLabel).empty());
+    EXPECT_EQ(scene->get_GetHomeButton(), scene->m_homeButton);
+    EXPECT_EQ(scene->get_GetNextLevelButton(), scene->m_nextLevelButton);
+    // A big node: the retry button shows between home and next.
+    EXPECT_TRUE(scene->m_retryButton->get_activeSelf());
+    EXPECT_TRUE(On(scene->m_retryButton));
+    EXPECT_FLOAT_EQ(scene->m_homeButton->get_transform()->get_localPosition().x, -50.0f);
+    EXPECT_FLOAT_EQ(scene->m_nextLevelButton->get_transform()->get_localPosition().x, 50.0f);
+    Step(2);
+    EXPECT_EQ(RowNames(scene), (std::vector<std::string>{"u_3901", "u_3902", "i_10001", "w_7", "s_3903"}));
+    EXPECT_EQ(RowText(scene, 0), "Shard 3901 x2") << "a unit given twice is one row of 2";
+    EXPECT_EQ(RowText(scene, 4), "Shard 3903 x4");
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(scene->m_isRewardPageFinishedPlaying); }, 600));
+    EXPECT_FALSE(scene->m_noRewardAnimatedObj->get_activeSelf());
+    EXPECT_TRUE(scene->m_goldObtainedValue->GetComponent<game::MorvaAnimatedText>()->IsAnimationStarted());
+    scene->OnTapAnywhereClicked();
+    EXPECT_EQ(Text(scene->m_goldObtainedValue), "300") << "a tap ends the count-up on the gold";
+    EXPECT_EQ(Text(scene->m_xpObtainedValue), "30");
+    EXPECT_EQ(scene->m_createdStars->get_Count(), 3);
+}
+
+TEST_F(RewardSceneTest, RewardRowsMergeRepeatsAndKeepAShardRowAlreadyPresent)
+{
+    Ref<game::StageResult> result = objrt::New<game::StageResult>();
+    result->units = Ints({5, 5, 5});
+    result->material_ids = Ints({10001, 10002, 10001});
+    result->AddUnitShard(5, 7);
+    Ref<game::BattleRewardTable> rows = objrt::New<game::BattleRewardTable>();
+    rows->set_Item(S("s_5"), objrt::New<game::BattleReward>(5, game::ItemType::SHARD, 1));
+    BattleRewardSceneNewHandler::AddStandardRewardToDictionary(result, rows);
+    std::vector<std::string> got;
+    for (auto entry : *rows)
+        got.push_back(objrt::ToUtf8(entry.key) + "=" + std::to_string(entry.value->m_itemQty) + "/" +
+                      std::to_string(static_cast<int>(entry.value->m_rewardType)));
+    EXPECT_EQ(got, (std::vector<std::string>{"s_5=1/3", "u_5=3/3", "i_10001=2/4", "i_10002=1/4"}));
+    // Nothing at all and a result without lists leave the table alone.
+    BattleRewardSceneNewHandler::AddStandardRewardToDictionary(nullptr, rows);
+    Ref<game::StageResult> bare = objrt::New<game::StageResult>();
+    bare->units = nullptr;
+    bare->material_ids = nullptr;
+    bare->equipments = nullptr;
+    BattleRewardSceneNewHandler::AddStandardRewardToDictionary(bare, rows);
+    EXPECT_EQ(rows->get_Count(), 4);
+}
+
+TEST_F(RewardSceneTest, StarsFollowTheResultsCount)
+{
+    struct Case
+    {
+        int32_t stars;
+        std::vector<float> xs;
+    };
+    const Case cases[] = {{0, {}}, {1, {-58.0f}}, {2, {-58.0f, 0.0f}}, {3, {-58.0f, 0.0f, 58.0f}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stars);
+        StoreResult(10002, c.stars);
+        Ref<BattleRewardSceneNewHandler> scene = Open();
+        ASSERT_TRUE(Alive(scene));
+        const float home = scene->m_starAnimatedObj->get_transform()->get_localPosition().x;
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(scene->m_isRewardPageFinishedPlaying); }, 600));
+        EXPECT_TRUE(scene->m_starPanel->get_activeSelf());
+        EXPECT_FALSE(scene->m_starAnimatedObj->get_activeSelf()) << "the template stays hidden";
+        ASSERT_EQ(scene->m_createdStars->get_Count(), static_cast<int32_t>(c.xs.size()));
+        for (size_t i = 0; i < c.xs.size(); ++i)
+        {
+            Ref<VE::GameObject> star = scene->m_createdStars->get_Item(static_cast<int32_t>(i));
+            EXPECT_EQ(objrt::ToUtf8(star->get_name()), "Star_" + std::to_string(i + 1));
+            EXPECT_FLOAT_EQ(star->get_transform()->get_localPosition().x, home + c.xs[i]);
+            EXPECT_TRUE(star->get_activeSelf());
+        }
+        Popups()->CloseAllPopups();
+        Step();
+    }
+}
+
+TEST_F(RewardSceneTest, OneStarComesAfterTheTitleWithoutThePauseOfSeveral)
+{
+    StoreResult(10002, 1);
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    int frames = 0;
+    while (scene->m_createdStars->get_Count() == 0 && frames < 400)
+    {
+        Step();
+        ++frames;
+    }
+    // 1.0 s before the title and 0.5 s after it, the frames of each task's wait on top.
+    EXPECT_GE(frames, 88);
+    EXPECT_LE(frames, 100);
+    EXPECT_TRUE(scene->m_questCompletedAnimatedObj->get_activeSelf());
+    EXPECT_TRUE(scene->m_fxPanel->get_activeSelf());
+}
+
+TEST_F(RewardSceneTest, AResultWithoutItemsShowsTheNoRewardPanelAndBuildsNoRows)
+{
+    StoreResult(10002);
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(scene->m_isRewardPageFinishedPlaying); }, 600));
+    EXPECT_FALSE(scene->m_hasRewardItems);
+    EXPECT_TRUE(scene->m_noRewardAnimatedObj->get_activeSelf());
+    EXPECT_EQ(scene->m_battleRewardList->get_createdItems()->get_Count(), 0);
+    EXPECT_FALSE(Text(scene->m_norewardLabel).empty());
+}
+
+TEST_F(RewardSceneTest, WithoutAPopupTheFinishEventComesTwoSecondsAfterTheStart)
+{
+    int raised = 0;
+    BattleRewardSceneNewHandler::S().OnAnimationFinishPlayingEvent =
+        objrt::NewDelegate<::UlviAction>([&raised](Ref<objrt::Array<Ref<System::Object>>>) { ++raised; });
+    StoreResult(10002);
+    vanta::test::LogCapture log;
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    EXPECT_EQ(scene->m_battleRewardPopupCounter, 0);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), 1) << "no popup over the scene";
+    const int frames = FramesUntilFinished(log, 300);
+    EXPECT_GE(frames, 118);
+    EXPECT_LE(frames, 122);
+    EXPECT_EQ(raised, 1);
+    Step(300);
+    EXPECT_EQ(raised, 1) << "once";
+}
+
+TEST_F(RewardSceneTest, TheFinishEventWaitsForTheResultPopupsToClose)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t levels;
+        int32_t peddler;
+        const char* view;
+    };
+    const Case cases[] = {
+        {"a level gained", 2, 0, "LevelupWindow"},
+        {"a peddler met", 0, 1, "ShopPeddlerAquired"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ResetEvents();
+        Ref<game::StageResult> result = StoreResult(10002);
+        result->m_totalLevelGain = c.levels;
+        result->m_shopPeddlerResult = c.peddler;
+        vanta::test::LogCapture log;
+        Ref<BattleRewardSceneNewHandler> scene = Open();
+        ASSERT_TRUE(Alive(scene));
+        const std::vector<std::string> views = game_test::ViewsAndShops();
+        EXPECT_NE(std::find(views.begin(), views.end(), std::string("trackViewCount ") + c.view), views.end());
+        EXPECT_EQ(scene->m_battleRewardPopupCounter, 1);
+        Step(300);
+        EXPECT_EQ(Logged(log, "OnAnimationFinishPlayingEvent!"), 0) << "the popup is still open";
+        Ref<objrt::Array<Ref<System::Object>>> none = objrt::Array<Ref<System::Object>>::New(0);
+        if (c.levels > 0)
+            game::LevelupPopupHandler::S().OnLevelUpPopupComplete->Invoke(none);
+        else
+            game::ShopPeddlerUnlockedHandler::S().OnShopPeddlerPopupComplete->Invoke(none);
+        EXPECT_EQ(scene->m_battleRewardPopupCounter, 0);
+        const int frames = FramesUntilFinished(log, 300);
+        EXPECT_GE(frames, 118);
+        EXPECT_LE(frames, 122);
+        if (c.levels > 0)
+        {
+            EXPECT_EQ(scene->m_playerNewLevel - scene->m_playerOldLevel, 2);
+            EXPECT_EQ(Logged(log, "OnLevelupPopupComplete!"), 1);
+        }
+        Popups()->CloseAllPopups();
+        Step();
+    }
+}
+
+TEST_F(RewardSceneTest, AnEliteDungeonWithoutTriesLeftDisablesRetry)
+{
+    for (int32_t used : {3, 1})
+    {
+        SCOPED_TRACE(used);
+        Player()->RefreshEliteDungeon(20001);
+        for (int32_t i = 0; i < used; ++i)
+            Player()->DeductEliteDungeonTries(20001);
+        StoreResult(20001);
+        Ref<BattleRewardSceneNewHandler> scene = Open();
+        ASSERT_TRUE(Alive(scene));
+        EXPECT_TRUE(scene->m_retryButton->get_activeSelf()) << "shown either way";
+        EXPECT_EQ(On(scene->m_retryButton), used < 3);
+        Popups()->CloseAllPopups();
+        Step();
+    }
+}
+
+TEST_F(RewardSceneTest, WithoutAStoredResultNothingStarts)
+{
+    Player()->battleData = objrt::New<game::BattleData>();
+    Player()->battleData->m_lastStageResult = nullptr;
+    vanta::test::LogCapture log;
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    EXPECT_EQ(Logged(log, "Last Stage Result is NULL"), 1);
+    Step(400);
+    EXPECT_FALSE(scene->m_questCompletedAnimatedObj->get_activeSelf());
+    EXPECT_FALSE(scene->m_isRewardPageFinishedPlaying);
+    EXPECT_EQ(Logged(log, "OnAnimationFinishPlayingEvent!"), 0);
+    // The ways on need the result.
+    scene->OnRetryClicked();
+    scene->OnNextLvlClicked();
+    EXPECT_FALSE(game::GameStatus::get_LoadingScene());
+}
+
+TEST_F(RewardSceneTest, HomeRetryAndNextLeaveWithTheDungeonToReopen)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t finished;
+        int32_t curNode;
+        int32_t chapter;
+        bool retry;
+        int32_t reopen;
+        int32_t chapterAfter;
+    };
+    const Case cases[] = {
+        {"retry", 10002, 10003, 1, true, 10002, 1},
+        {"next when the next dungeon is the current node", 10002, 10003, 1, false, 10003, 1},
+        {"next: the first big node after it in its chapter", 10002, 10002, 1, false, 10003, 1},
+        {"next from the chapter's last node: none qualifies", 10008, 10008, 1, false, 10008, 1},
+        {"next into another chapter: the current node number matches", 4501, 1, 1, false, 4501, 9},
+        {"next into another chapter: nothing matches", 4501, -1, 1, false, 4501, 9},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StoreResult(c.finished);
+        Ref<BattleRewardSceneNewHandler> scene = Open();
+        ASSERT_TRUE(Alive(scene));
+        Player()->m_curNormalNode = c.curNode;
+        Player()->m_selectedChapter = c.chapter;
+        Player()->set_isAutoOpenDungeon(false);
+        Player()->set_nextAutoOpenDungeon(-1);
+        game::GameStatus::set_LoadingScene(false);
+        if (c.retry)
+            scene->OnRetryClicked();
+        else
+            scene->OnNextLvlClicked();
+        EXPECT_TRUE(Player()->get_isAutoOpenDungeon());
+        EXPECT_EQ(Player()->get_nextAutoOpenDungeon(), c.reopen);
+        EXPECT_EQ(Player()->m_selectedChapter, c.chapterAfter);
+        EXPECT_EQ(LastScene(), "DungeonSelect");
+        Popups()->CloseAllPopups();
+        Step();
+    }
+    // Home goes to the main screen and marks nothing.
+    StoreResult(10002);
+    Player()->set_isAutoOpenDungeon(false);
+    game::GameStatus::set_LoadingScene(false);
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    scene->OnHomeClicked();
+    EXPECT_EQ(LastScene(), "MainScreen");
+    EXPECT_FALSE(Player()->get_isAutoOpenDungeon());
+}
+
+TEST_F(RewardSceneTest, NextAfterAnEventStageGoesToTheVortexAndForgetsTheResult)
+{
+    StoreResult(10002);
+    Player()->battleData->event_data = objrt::New<game::MEventStartData>();
+    Player()->set_isAutoOpenDungeon(false);
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    scene->OnNextLvlClicked();
+    EXPECT_EQ(LastScene(), "VortexScene");
+    EXPECT_FALSE(Player()->battleData->GetLastStageResult()->m_dungeonData) << "the result is cleared";
+    EXPECT_FALSE(Player()->get_isAutoOpenDungeon());
+}
+}
