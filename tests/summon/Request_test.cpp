@@ -26,7 +26,7 @@ protected:
     Ref<GachaScreenSceneHandler> OpenRegular()
     {
         Ref<GachaScreenSceneHandler> h = OpenScene();
-        Popups()->m_popupStack->Peek()->GetComponent<game::GachaTypeSelectLayerHandler>()->OnRegularSelected();
+        ChooseRow(0);
         EXPECT_TRUE(StepUntil([&] { return Top() == "GachaSelectPopup"; })) << Top();
         return h;
     }

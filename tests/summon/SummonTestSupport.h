@@ -9,6 +9,9 @@
 #include "api/Physics.h"
 #include "api/Renderer.h"
 #include "game/screens/gacha/GachaChestItem.h"
+#include "game/screens/gacha/GachaTypeMenu.h"
+#include "game/ui/MXDraggablePanel.h"
+#include "game/widgets/UIPanel.h"
 #include "game/screens/party/UnitRarityControlNew.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UISprite.h"
@@ -116,6 +119,7 @@ protected:
         GachaScreenSceneHandler::S() = {};
         GachaSummonPopup::S() = {};
         game::GachaTypeSelectLayerHandler::S() = {};
+        game::GachaTypeMenuListItem::S() = {};
         game::GachaUnitDetailHandler::S() = {};
         game::GachaUnitPopupHandler::S() = {};
         game::GachaFeaturedHeroIcon::S() = {};
@@ -137,7 +141,62 @@ protected:
         handler->m_confirmBtnLabel = Make("Confirm", root)->AddComponent<game::UILabel>();
         handler->m_cancelBtnLabel = Make("Cancel", root)->AddComponent<game::UILabel>();
     }
-    void TypeLayerPrefab() { Prefab("GachaUILayer")->AddComponent<game::GachaTypeSelectLayerHandler>(); }
+    // The type menu: the layer's panel, its menu panel and the menu list in a clipped
+    // draggable panel, whose row template has the three frames, the three summon
+    // buttons with their captions, the description, featured text and timer labels.
+    void TypeLayerPrefab()
+    {
+        Ref<VE::GameObject> root = Prefab("GachaUILayer");
+        Ref<game::GachaTypeSelectLayerHandler> h = root->AddComponent<game::GachaTypeSelectLayerHandler>();
+        Ref<VE::GameObject> panel = Make("Panel", root);
+        h->m_panel = panel->AddComponent<game::UIPanel>();
+        h->m_gachaMenuPanel = Make("Menu", panel);
+        Ref<VE::GameObject> clip = Make("Clip", h->m_gachaMenuPanel);
+        Ref<game::UIPanel> clipPanel = clip->AddComponent<game::UIPanel>();
+        clipPanel->set_clipRange(VE::Vector4(0, 0, 568, 320));
+        Ref<game::MXDraggablePanel> drag = clip->AddComponent<game::MXDraggablePanel>();
+        Ref<VE::GameObject> listObject = clip;
+        Ref<game::GachaTypeMenuListHandler> list = listObject->AddComponent<game::GachaTypeMenuListHandler>();
+        list->m_panel = drag;
+        h->m_gachaTypeMenuListHandler = list;
+        Ref<VE::GameObject> row = Make("Row", listObject);
+        Ref<game::GachaTypeMenuListItem> item = row->AddComponent<game::GachaTypeMenuListItem>();
+        item->m_gachaFrame = objrt::New<game::GachaTypeMenuListItem::Objects>();
+        for (const char* frame : {"Regular", "Premium", "Epic"})
+            item->m_gachaFrame->Add(Make(frame, row));
+        item->m_honorButton = Button("HonorButton", row);
+        Label("Caption", item->m_honorButton);
+        item->m_premiumButton = Button("PremiumButton", row);
+        Label("Caption", item->m_premiumButton);
+        item->m_epicButton = Button("EpicButton", row);
+        Label("Caption", item->m_epicButton);
+        item->m_labelDesc = Label("Desc", row);
+        item->m_labelFeatured = Label("Featured", row);
+        item->m_labelFreeTimer = Label("TimerCaption", row);
+        item->m_valueTimer = Label("TimerValue", row);
+        item->m_labelFreeSummonNow = Label("FreeNow", row);
+        row->SetActive(false);
+        list->m_listItemTemplate = row;
+    }
+    // The menu's row of the index (null when the menu has none).
+    Ref<game::GachaTypeMenuListItem> Row(int index)
+    {
+        Ref<game::GachaTypeSelectLayerHandler> layer = VE::Object::FindObjectOfType<game::GachaTypeSelectLayerHandler>();
+        if (!Alive(layer) || !Alive(layer->m_gachaTypeMenuListHandler))
+            return nullptr;
+        for (Ref<game::GachaTypeMenuListItem> row :
+             *layer->m_gachaTypeMenuListHandler->GetComponentsInChildren<game::GachaTypeMenuListItem>())
+            if (row->m_dataIndex == index && row->get_gameObject()->get_activeInHierarchy())
+                return row;
+        return nullptr;
+    }
+    // Presses the summon button of the menu's row.
+    void ChooseRow(int index)
+    {
+        Ref<game::GachaTypeMenuListItem> row = Row(index);
+        ASSERT_TRUE(Alive(row)) << index;
+        row->OnGachaClicked();
+    }
     static Ref<game::UILabel> Label(const char* name, const Ref<VE::GameObject>& parent)
     {
         return Make(name, parent)->AddComponent<game::UILabel>();
