@@ -1,5 +1,6 @@
 // The featured hero icons, the summon confirm layer and the gacha menu's draggable
 // panel.
+#include "game/battle/data/MorvaCommon.h"
 #include "game/screens/gacha/GachaConfirmLayer.h"
 #include "game/screens/gacha/GachaMenuDraggablePanel.h"
 #include "game/widgets/SpringPanel.h"
@@ -20,7 +21,8 @@ protected:
         ResultsFixture::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char* table : {"gacha_vip_full", "gacha_vip_pool"})
+        // The seed's units, whose icons are bundles of their own.
+        for (const char* table : {"gacha_vip_full", "gacha_vip_pool", "unit_data"})
             m_Manager.Target()->PopulateTable(S(table),
                                               game_test::MasterDataFixture(table, VANTA_DEVSERVER_SEEDS "/masterdata"));
         UlviBase::GameLoader::get_Instance()->set_MetaDataManager(m_Manager.Target());
@@ -34,6 +36,15 @@ protected:
         object->AddComponent<GachaFeaturedHeroIcon>()->m_featuredType = type;
         ClearTextureLoader();
         object->SetActive(true);
+        std::vector<std::tuple<std::string, std::string, bool>> queued = QueuedTextures();
+        return queued.empty() ? TextureName(texture) : std::get<1>(queued.back());
+    }
+    // The picture the unit's icon gives a fresh texture.
+    std::string IconOf(int32_t unit)
+    {
+        Ref<game::UITexture> texture = Make("Reference")->AddComponent<game::UITexture>();
+        ClearTextureLoader();
+        game::MorvaCommon::SetUnitIconTexture(texture, unit, false);
         std::vector<std::tuple<std::string, std::string, bool>> queued = QueuedTextures();
         return queued.empty() ? TextureName(texture) : std::get<1>(queued.back());
     }
@@ -81,8 +92,9 @@ TEST_F(PeripheryTest, FeaturedIconsPickTheirPoolsUnitAndWarnOtherwise)
     GachaFeaturedHeroIcon::S().gachaData = Data(21);
     const std::string weekly = Wake(FeaturedType::WEEKLY_FEATURED);
     const std::string daily = Wake(FeaturedType::DAILY_FEATURED_1);
-    EXPECT_NE(weekly.find("3901"), std::string::npos) << weekly;
-    EXPECT_NE(daily.find("3913"), std::string::npos) << daily;
+    EXPECT_EQ(weekly, IconOf(3901));
+    EXPECT_EQ(daily, IconOf(3913));
+    EXPECT_NE(IconOf(3901), IconOf(3913)) << "the two units' icons tell them apart";
 }
 
 TEST_F(PeripheryTest, TheConfirmLayerNamesTheSummonAndClosesAfterEitherEvent)
