@@ -4402,10 +4402,11 @@ void BM_SummonReveal(benchmark::State& state)
     {
         layer->Init(game::GachaType::GachaTypeHonor, reveal.gacha.Target(), reveal.shards.Target(),
                     reveal.items.Target());
-        // The reveal this starts is stopped: the row measures the set-up.
+        // The reveal this starts is stopped: the row measures the set-up. A frame every
+        // eight rounds (not timed) ends the stopped tasks and the icons' loads.
         layer->m_chestAnimationTask->Kill();
         layer->StopAllCoroutines();
-        if (++n % 64 == 0)
+        if (++n % 8 == 0)
         {
             state.PauseTiming();
             ThePlayer().fixture->Frame();
@@ -4425,6 +4426,7 @@ void BM_Baseline_SummonReveal(benchmark::State& state)
     objrt::Ref<game::GachaUnitDetailHandler::Items> items = reveal.items.Target();
     objrt::Ref<game::GachaUnitDetailHandler::ShardMap> map = reveal.shards.Target();
     objrt::Ref<game::GameMetaManager> manager = world.managerHandle.Target();
+    int n = 0;
     for (auto _ : state)
     {
         // The same widgets set straight from the items and their records.
@@ -4445,6 +4447,13 @@ void BM_Baseline_SummonReveal(benchmark::State& state)
             game::MorvaCommon::SetUnitIconTexture(card->m_gachaTexture, id, false);
         }
         benchmark::DoNotOptimize(layer.Raw());
+        // The same frames between iterations as the layer's row.
+        if (++n % 8 == 0)
+        {
+            state.PauseTiming();
+            ThePlayer().fixture->Frame();
+            state.ResumeTiming();
+        }
     }
     world.Restore();
     state.SetItemsProcessed(state.iterations() * 10);
