@@ -1,6 +1,10 @@
 // The summoning scene's portal: the camera shake's state by gacha type, the portal's
 // length, its particles, the tweens it resets and the menu's zoom into the popup.
 #include "api/ParticleSystem.h"
+#include "game/base/Json.h"
+#include "game/battle/data/UnitAssetCollection.h"
+#include "game/battle/presentation/ConstrainAnimatedUnit.h"
+#include "game/content/UnitAssetService.h"
 #include "game/widgets/UITweener.h"
 #include "tests/summonres/ResultsTestSupport.h"
 
@@ -96,6 +100,46 @@ TEST_F(PortalTest, TheMenuZoomsAndFadesIntoThePopupAndWithoutTheMenuNothingOpens
     Seconds(0.5);
     EXPECT_EQ(Logged(log, "[GachaScreenSceneHandler] GachaTypeSelectLayerHandler is null"), 1);
     EXPECT_EQ(Top(), "");
+}
+
+TEST_F(PortalTest, APreviewedUnitStandsOnTheRootOfItsTypeAndIsCleanedAway)
+{
+    Ref<GachaScreenSceneHandler> h = OpenScene();
+    h->CleanUnitObj();
+    EXPECT_FALSE(Alive(h->m_unitObj)) << "nothing to clean";
+    // The unit's stats record the preview looks up first.
+    m_Manager.Target()->PopulateTable(
+        S("unit_stats"),
+        UlviBase::Json::Deserialize(std::string_view(R"({"data":{"3915":{"_id":3915}},"key":"1"})")).As<UlviBase::Dict>());
+    Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+    ASSERT_TRUE(assets && assets->m_unitAssets);
+    Ref<game::MPlayerUnitData> record = Record(3915);
+    ASSERT_TRUE(record);
+    Ref<VE::GameObject> model = Make("Model");
+    model->AddComponent<VE::BoxCollider>();
+    Make("Body", model);
+    assets->m_unitAssets->setAsset(record->get_DisplayUnit(), game::UNIT_ASSET_TYPE::PREFAB, model);
+    for (auto [type, root] : {std::pair{GachaType::GachaTypeHonor, h->m_unitRoot},
+                              std::pair{GachaType::GachaTypePremium, h->m_premiumUnitRoot},
+                              std::pair{GachaType::GachaTypeEpic, h->m_premiumUnitRoot}})
+    {
+        h->m_selectedGachaType = type;
+        h->showUnit(3915);
+        ASSERT_TRUE(Alive(h->m_unitObj)) << static_cast<int>(type);
+        Ref<VE::Transform> t = h->m_unitObj->get_transform();
+        EXPECT_EQ(t->get_parent().Raw(), root->get_transform().Raw()) << static_cast<int>(type);
+        EXPECT_EQ(t->get_localScale().x, 100.0f);
+        EXPECT_EQ(t->get_localScale().z, 1.0f);
+        EXPECT_NEAR(t->get_localEulerAngles().y, 180.0f, 0.01f);
+        EXPECT_FALSE(h->m_unitObj->GetComponent<VE::BoxCollider>()->get_enabled());
+        EXPECT_TRUE(Alive(h->m_unitObj->GetComponent<game::ConstrainAnimatedUnit>()));
+        EXPECT_EQ(h->m_unitObj->get_layer(), h->get_gameObject()->get_layer());
+    }
+    Ref<VE::GameObject> shown = h->m_unitObj;
+    h->CleanUnitObj();
+    Step(1);
+    EXPECT_FALSE(Alive(shown));
+    EXPECT_FALSE(Alive(h->m_unitObj));
 }
 }
 }
