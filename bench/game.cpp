@@ -157,7 +157,13 @@
 #include "game/battle/formulas/SkillDataParser.h"
 #include "game/screens/units/UnitSkillObject.h"
 #include "game/data/records/GachaRecords.h"
+#include "game/screens/gacha/GachaChestItem.h"
 #include "game/screens/gacha/GachaScreenSceneHandler.h"
+#include "game/screens/gacha/GachaUnitDetailHandler.h"
+#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/battle/data/MorvaCommon.h"
+#include "game/content/MorvaExtensions.h"
+#include "game/widgets/UITexture.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -4315,6 +4321,153 @@ void BM_Baseline_SummonApply(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10);
 }
 
+// The result layer of a ten-item summon: Init (the price panel, the ten cards'
+// SetData, the reveal's start), against setting the same labels, stars and icons of
+// ten card widgets directly.
+struct RevealWorld
+{
+    objrt::Handle<VantaEngine::GameObject> root;
+    objrt::Handle<game::GachaUnitDetailHandler> layer;
+    objrt::Handle<game::GachaUnitDetailHandler::Items> items;
+    objrt::Handle<game::GachaUnitDetailHandler::ShardMap> shards;
+    objrt::Handle<game::Gacha> gacha;
+
+    static objrt::Ref<VantaEngine::GameObject> Make(const char* name, const objrt::Ref<VantaEngine::GameObject>& parent)
+    {
+        objrt::Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+        if (parent)
+            object->get_transform()->set_parent(parent->get_transform());
+        return object;
+    }
+    static objrt::Ref<game::GachaChestItem> Card(const objrt::Ref<VantaEngine::GameObject>& parent)
+    {
+        objrt::Ref<VantaEngine::GameObject> slot = Make("Card", parent);
+        objrt::Ref<game::GachaChestItem> card = slot->AddComponent<game::GachaChestItem>();
+        card->m_gachaTexture = Make("Icon", slot)->AddComponent<game::UITexture>();
+        card->m_quantityLabel = Make("Quantity", slot)->AddComponent<game::UILabel>();
+        card->m_gachaItemNameLabel = Make("Name", slot)->AddComponent<game::UILabel>();
+        card->m_sunburstObject = Make("Sunburst", slot);
+        card->m_newItemIconObject = Make("New", slot);
+        objrt::Ref<VantaEngine::GameObject> stars = Make("Stars", slot);
+        card->m_gachaItemRarity = stars->AddComponent<game::UnitRarityControlNew>();
+        card->m_gachaItemRarity->m_starTemplate = Make("Star", stars);
+        return card;
+    }
+    RevealWorld()
+    {
+        TheSummonWorld();
+        objrt::Ref<VantaEngine::GameObject> r = Make("GachaUnitDetail", nullptr);
+        root = objrt::Handle<VantaEngine::GameObject>(r);
+        objrt::Ref<game::GachaUnitDetailHandler> h = r->AddComponent<game::GachaUnitDetailHandler>();
+        layer = objrt::Handle<game::GachaUnitDetailHandler>(h);
+        h->m_gachaCompleteButtonsPanel = Make("EndPanel", r);
+        h->m_honorButtonPanel = Make("HonorPanel", h->m_gachaCompleteButtonsPanel);
+        h->m_honorCurrencyValue = Make("Price", h->m_honorButtonPanel)->AddComponent<game::UILabel>();
+        h->m_multipleChestAnimationObject = objrt::New<game::GachaUnitDetailHandler::Objects>();
+        h->m_multipleGachaChestItemList = objrt::New<game::GachaUnitDetailHandler::Cards>();
+        for (int i = 0; i < 10; ++i)
+        {
+            objrt::Ref<VantaEngine::GameObject> chest = Make("Chest", r);
+            h->m_multipleChestAnimationObject->Add(chest);
+            h->m_multipleGachaChestItemList->Add(Card(chest));
+        }
+        objrt::Ref<game::GachaUnitDetailHandler::Items> list = objrt::New<game::GachaUnitDetailHandler::Items>();
+        objrt::Ref<game::GachaUnitDetailHandler::ShardMap> map = objrt::New<game::GachaUnitDetailHandler::ShardMap>();
+        for (int i = 0; i < 10; ++i)
+        {
+            objrt::Ref<game::GachaItem> item = objrt::New<game::GachaItem>();
+            item->i = 5000 + i * 29;
+            item->t = i < 8 ? 1 : 2;
+            item->q = i < 8 ? 1 : 5;
+            list->Add(item);
+            if (i % 3 == 0)
+                map->set_Item(static_cast<uint32_t>(item->i), 30);
+        }
+        items = objrt::Handle<game::GachaUnitDetailHandler::Items>(list);
+        shards = objrt::Handle<game::GachaUnitDetailHandler::ShardMap>(map);
+        objrt::Ref<game::Gacha> g = objrt::New<game::Gacha>();
+        g->gc = 9000;
+        g->ca = 10;
+        gacha = objrt::Handle<game::Gacha>(g);
+    }
+};
+
+RevealWorld& TheRevealWorld()
+{
+    static RevealWorld* s_World = new RevealWorld();
+    return *s_World;
+}
+
+void BM_SummonReveal(benchmark::State& state)
+{
+    RevealWorld& reveal = TheRevealWorld();
+    SummonWorld& world = TheSummonWorld();
+    world.Install();
+    objrt::Ref<game::GachaUnitDetailHandler> layer = reveal.layer.Target();
+    int n = 0;
+    for (auto _ : state)
+    {
+        layer->Init(game::GachaType::GachaTypeHonor, reveal.gacha.Target(), reveal.shards.Target(),
+                    reveal.items.Target());
+        // The reveal this starts is stopped: the row measures the set-up. A frame every
+        // eight rounds (not timed) ends the stopped tasks and the icons' loads.
+        layer->m_chestAnimationTask->Kill();
+        layer->StopAllCoroutines();
+        if (++n % 8 == 0)
+        {
+            state.PauseTiming();
+            ThePlayer().fixture->Frame();
+            state.ResumeTiming();
+        }
+    }
+    world.Restore();
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+
+void BM_Baseline_SummonReveal(benchmark::State& state)
+{
+    RevealWorld& reveal = TheRevealWorld();
+    SummonWorld& world = TheSummonWorld();
+    world.Install();
+    objrt::Ref<game::GachaUnitDetailHandler> layer = reveal.layer.Target();
+    objrt::Ref<game::GachaUnitDetailHandler::Items> items = reveal.items.Target();
+    objrt::Ref<game::GachaUnitDetailHandler::ShardMap> map = reveal.shards.Target();
+    objrt::Ref<game::GameMetaManager> manager = world.managerHandle.Target();
+    int n = 0;
+    for (auto _ : state)
+    {
+        // The same widgets set straight from the items and their records.
+        for (int32_t i = 0; i < 10; ++i)
+        {
+            objrt::Ref<game::GachaChestItem> card = layer->m_multipleGachaChestItemList->get_Item(i);
+            objrt::Ref<game::GachaItem> item = items->get_Item(i);
+            const uint32_t id = static_cast<uint32_t>(item->i);
+            objrt::Ref<game::MPlayerUnitData> record =
+                manager->GetMetaObject(id, System::String::NewUtf8("unit_data")).As<game::MPlayerUnitData>();
+            int32_t shards = 0;
+            const bool duplicate = item->t == 1 && map->TryGetValue(id, shards);
+            VantaExtensions::MorvaExtensions::SetLocalizedSqlText(card->m_gachaItemNameLabel, id, true);
+            card->m_gachaItemRarity->SetRarity(item->t == 1 && !duplicate ? record->get_BaseRarity() : 0, true);
+            card->m_quantityLabel->set_text(System::String::NewUtf8(
+                std::to_string(duplicate ? shards : item->q) + (item->t == 1 && !duplicate ? "" : "{S}")));
+            card->m_sunburstObject->SetActive(item->t == 1 && !duplicate);
+            game::MorvaCommon::SetUnitIconTexture(card->m_gachaTexture, id, false);
+        }
+        benchmark::DoNotOptimize(layer.Raw());
+        // The same frames between iterations as the layer's row.
+        if (++n % 8 == 0)
+        {
+            state.PauseTiming();
+            ThePlayer().fixture->Frame();
+            state.ResumeTiming();
+        }
+    }
+    world.Restore();
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+
+BENCHMARK(BM_SummonReveal)->Name("SummonReveal/10_cards");
+BENCHMARK(BM_Baseline_SummonReveal)->Name("Baseline/SummonReveal/10_cards_labels_stars_and_icons_set_directly");
 BENCHMARK(BM_SummonApply)->Name("SummonApply/10_items_on_300_units");
 BENCHMARK(BM_Baseline_SummonApply)->Name("Baseline/SummonApply/the_same_additions_through_the_player");
 }
@@ -5018,6 +5171,7 @@ int main(int argc, char** argv)
             {"StoryPaging/200_texts", "Baseline/StoryPaging/200_texts_std_string_split_at_last_blank_before_70"},
             {"QuestMapInit/15_chapters_of_40_nodes", "Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name"},
             {"SummonApply/10_items_on_300_units", "Baseline/SummonApply/the_same_additions_through_the_player"},
+            {"SummonReveal/10_cards", "Baseline/SummonReveal/10_cards_labels_stars_and_icons_set_directly"},
             {"SquadDragDrop/5_squads_of_6", "Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap"},
             {"VortexTimers/50_items", "Baseline/VortexTimers/50_spans_formatted_and_labels_set"},
             {"FloatingNumbers/100", "Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes"},

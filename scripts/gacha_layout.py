@@ -43,12 +43,15 @@ class Node:
 
 
 class Writer:
+    last = 0
+
     def __init__(self, base):
         self.next = base
 
     def take(self):
         v = self.next
         self.next += 1
+        Writer.last = v
         return v
 
     def assign(self, n):
@@ -60,7 +63,7 @@ class Writer:
             self.assign(ch)
 
     def emit(self, n, out):
-        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
+        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20, 'Animator': 95, 'SpriteRenderer': 212}
         out.append('object %d GameObject' % n.id)
         out.append('  int32 m_Component %d' % (1 + len(n.comps)))
         out.append('  int32 first 4')
@@ -96,6 +99,20 @@ class Writer:
                 out.append('object %d Camera' % c.id)
                 out.append('  pptr m_GameObject 0 %d' % n.id)
                 out.append(c.fields)
+            elif c.kind == 'Animator':
+                out.extend(['object %d Animator' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  uint8 m_Enabled 1',
+                            '  align', '  pptr m_Avatar 0 0', '  pptr m_Controller 0 %d' % c.fields,
+                            '  int32 m_CullingMode 0', '  int32 m_UpdateMode 0', '  bool m_ApplyRootMotion 0',
+                            '  align', '  bool m_HasTransformHierarchy 1',
+                            '  bool m_AllowConstantClipSamplingOptimization 1'])
+            elif c.kind == 'SpriteRenderer':
+                out.extend(['object %d SpriteRenderer' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  bool m_Enabled 1',
+                            '  bool m_CastShadows 0', '  bool m_ReceiveShadows 0', '  uint8 m_LightmapIndex 255',
+                            '  float x 1', '  float y 1', '  float z 0', '  float w 0', '  int32 m_Materials 0',
+                            '  int32 m_SubsetIndices 0', '  pptr m_StaticBatchRoot 0 0', '  bool m_UseLightProbes 0',
+                            '  align', '  pptr m_LightProbeAnchor 0 0', '  align', '  uint32 m_SortingLayerID 0',
+                            '  int16 m_SortingOrder 0', '  align', '  pptr m_Sprite 0 0', '  color m_Color 1 1 1 1',
+                            '  align'])
             else:
                 out.append('object %d RiziBehaviour' % c.id)
                 out.append('  pptr m_GameObject 0 %d' % n.id)
@@ -119,6 +136,7 @@ BASE = 28000
 G_TEXTURE, G_MATERIAL, G_ATLAS = BASE + 2, BASE + 3, BASE + 5
 (S_SCENE, S_POPUP, S_MENU, S_DETAIL, S_STRIP, S_STARLIST, S_STARITEM, S_DRAG,
  S_UNITLIST, S_UNITITEM) = range(BASE + 10, BASE + 20)
+(S_CHESTITEM, S_UNITPOPUP, S_MENULIST, S_MENUITEM, S_UIBUTTON, S_RARITY) = range(BASE + 20, BASE + 26)
 
 GACHA_CELLS = [
     # name x y w h r g b [flat|label ...]
@@ -129,6 +147,19 @@ GACHA_CELLS = [
     ('portal_chest', 128, 64, 48, 40, 150, 95, 45, 'label Chest'), ('portal_flash', 176, 64, 16, 16, 255, 255, 255, 'flat'),
     ('portal_floor', 192, 64, 64, 32, 30, 70, 80), ('result_slot', 0, 128, 48, 48, 70, 70, 90),
     ('portal_shake', 48, 128, 16, 16, 200, 120, 255, 'flat'),
+    ('frame_regular', 64, 128, 48, 48, 150, 110, 40), ('frame_premium', 112, 128, 48, 48, 40, 90, 160),
+    ('frame_epic', 160, 128, 48, 48, 130, 40, 150), ('card_back', 208, 128, 48, 48, 60, 50, 100),
+    ('sunburst', 0, 176, 32, 32, 255, 220, 90, 'flat'), ('badge_new', 32, 176, 32, 16, 230, 60, 60, 'label NEW'),
+    ('badge_shard', 32, 192, 32, 16, 120, 200, 240), ('chest_closed', 64, 176, 48, 40, 150, 95, 45,
+                                                                    'label Chest'),
+    ('card_fx', 112, 176, 48, 48, 180, 140, 255, 'label Swirl'), ('fx_open', 160, 176, 16, 16, 255, 240, 180, 'flat'),
+    ('icon_symbol_earth', 176, 176, 16, 16, 90, 170, 60, 'label E'), ('icon_symbol_air', 192, 176, 16, 16, 180, 230, 230,
+                                                                      'label A'),
+    ('icon_symbol_fire', 208, 176, 16, 16, 230, 80, 40, 'label F'), ('icon_symbol_water', 224, 176, 16, 16, 50, 110, 230,
+                                                                     'label W'),
+    ('icon_symbol_dark', 240, 176, 16, 16, 90, 40, 120, 'label D'), ('icon_symbol_light', 176, 192, 16, 16, 250, 240, 150,
+                                                                     'label L'),
+    ('card_star', 192, 192, 16, 16, 250, 210, 40, 'label *'),
 ]
 
 
@@ -177,7 +208,10 @@ def write_atlas():
            script(S_MENU, 'GachaTypeSelectLayerHandler'), script(S_DETAIL, 'GachaUnitDetailHandler'),
            script(S_STRIP, 'UIGachaResult'), script(S_STARLIST, 'GachaStarListHandler'),
            script(S_STARITEM, 'GachaStarItemHandler'), script(S_DRAG, 'MXDraggablePanel', 'UI'),
-           script(S_UNITLIST, 'GachaUnitListHandler'), script(S_UNITITEM, 'GachaUnitListItem')]
+           script(S_UNITLIST, 'GachaUnitListHandler'), script(S_UNITITEM, 'GachaUnitListItem'),
+           script(S_CHESTITEM, 'GachaChestItem'), script(S_UNITPOPUP, 'GachaUnitPopupHandler'),
+           script(S_MENULIST, 'GachaTypeMenuListHandler'), script(S_MENUITEM, 'GachaTypeMenuListItem'),
+           script(S_UIBUTTON, 'UIButton', 'Widgets', 'MorvaKits.dll'), script(S_RARITY, 'UnitRarityControlNew', 'UI')]
     return '\n'.join(out) + '\n'
 
 
@@ -315,22 +349,78 @@ def button_with(parent, name, sprite, x, y, w, h, root, function, caption='', pr
 
 
 # ---------------------------------------------------------------- type menu
+def controller(pid, name, states):
+    """An animator controller of one layer whose states have no clip."""
+    return ['object %d AnimatorController' % pid, '  string m_Name "%s"' % name,
+            '  animatorcontroller "layer Base; %s"' % '; '.join('state ' + st for st in states)]
+
+
+def ui_button(parent, name, pos, size, target, function, active=True):
+    """A button with a toggled collider (UIButton) whose colour tween tints nothing, so
+    that the panel's fade alone decides what shows."""
+    b = parent.add(k.button(name, pos, size, target, function, active))
+    tint = b.add(Node('Tint'))
+    b.comp(Comp('Behaviour', (0, S_UIBUTTON),
+                lambda: '  pptr tweenTarget 0 %d\n  color hover 1 1 1 1\n  color pressed 0.8 0.8 0.8 1\n'
+                        '  float duration 0.1\n  int32 m_buttonType 0\n  bool m_changelabelclr 0\n  align\n'
+                        '  bool m_ToggleOn 1\n  align\n  color disabledColor 1 1 1 1' % tint.id))
+    return b
+
+
 def write_menu():
     def build(panel, root):
+        panel.add(k.label('Title', 'Choose a summon', vp(284, 40), 18, 5, (1, 0.9, 0.4, 1)))
         menu = panel.add(Node('Menu'))
-        menu.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
-        menu.add(k.label('Title', 'Choose a summon', vp(284, 70), 18, 5, (1, 0.9, 0.4, 1)))
-        reg, _, _ = button_with(menu, 'RegularButton', 'btn_regular', 180, 160, 170, 100, root, 'OnRegularSelected',
-                                'Regular Summon', '{C} gold')
-        prem, _, _ = button_with(menu, 'PremiumButton', 'btn_premium', 390, 160, 170, 100, root, 'OnPremiumSelected',
-                                 'Premium Summon', '{G} gems')
-        return [('go', 'm_gachaMenuPanel', menu)]
+        clip = menu.add(Node('MenuList', vp(284, 170)))
+        clip.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, 0, 568, 300))))
+        drag = clip.comp(Comp('Behaviour', (0, S_DRAG), ''))
+        row = clip.add(Node('RowTemplate', active=False))
+        item = Comp('Behaviour', (0, S_MENUITEM))
+        row.comp(item)
+        # Row 0's centre lies at view x 121 and row 1's at 446 (rows 325 apart, centred).
+        frames, buttons = [], []
+        for kind, sprite, bx, caption in (('Regular', 'frame_regular', 29, 'Regular'),
+                                          ('Premium', 'frame_premium', -26, 'Premium'),
+                                          ('Epic', 'frame_epic', 0, 'Epic')):
+            f = row.add(Node('Frame' + kind, active=False))
+            f.add(k.sprite('Card', sprite, (0, 10, 0), (250, 210), 2, behind=5))
+            b = f.add(k.button('SummonButton', (bx, -80, 0), (150, 44), row, 'OnGachaClicked'))
+            b.comp(Comp('Behaviour', (0, S_UIBUTTON), ''))
+            b.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 44), 4))
+            b.add(k.label('Caption', caption, (0, 0, 0), 14, 5))
+            frames.append(f)
+            buttons.append(b)
+        desc = row.add(k.label('Desc', '', (0, 70, 0), 13, 5, (0.9, 0.9, 1, 1), width=230))
+        featured = row.add(k.label('Featured', '', (0, 70, 0), 13, 5, (1, 0.85, 0.5, 1), active=False, width=230))
+        timer_caption = row.add(k.label('TimerCaption', '', (0, 20, 0), 13, 5, (0.8, 0.85, 1, 1), active=False))
+        timer_value = row.add(k.label('TimerValue', '', (0, 0, 0), 16, 5, (1, 1, 0.4, 1), active=False))
+        free_now = row.add(k.label('FreeNow', '', (0, 10, 0), 15, 5, (1, 0.85, 0.2, 1), active=False))
+        item.fields = refs([
+            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+            ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0),
+            ('go', 'm_titleSprite', None), ('comp', 'm_labelDesc', first(desc)), ('go', 'm_labelCurrency', None),
+            ('go', 'm_valueCurrency', None), ('comp', 'm_labelFreeTimer', first(timer_caption)),
+            ('comp', 'm_labelFreeSummonNow', first(free_now)), ('comp', 'm_valueTimer', first(timer_value)),
+            ('comp', 'm_labelFeatured', first(featured)), ('complist', 'm_gachaFrame', frames),
+            ('go', 'm_honorButton', buttons[0]), ('go', 'm_premiumButton', buttons[1]), ('go', 'm_epicButton', buttons[2]),
+            ('complist', 'm_featuredHeroes', []), ('go', 'm_guiMenuSlide', None), ('go', 'm_gachaButtonSprite', None),
+            ('go', 'm_gachaSummonLabel', None)])
+        lst = Comp('Behaviour', (0, S_MENULIST), refs([('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag),
+                                                       ('int', 'm_displayW', 320), ('int', 'm_gapW', 5)]))
+        clip.comp(lst)
+        return [('comp', 'm_panel', first(panel)), ('comp', 'm_gachaTypeMenuListHandler', lst),
+                ('go', 'm_gachaMenuPanel', menu)]
     root = layer('GachaUILayer', S_MENU, True, build)
-    return write_prefab(root, 28400, [
-        '# The gacha type menu (UiLayers/GachaUILayer, GachaTypeSelectLayerHandler) in its least',
-        '# form: the menu panel with the regular type\'s button over view point (180, 160) and',
-        '# the premium type\'s over (390, 160), each raising the type\'s choice with its token.',
+    text = write_prefab(root, 28400, [
+        '# The gacha type menu (UiLayers/GachaUILayer, GachaTypeSelectLayerHandler): the layer\'s',
+        '# panel faded in at start, the menu panel with its list (GachaTypeMenuListHandler on a',
+        '# panel clipped to the view, with its draggable panel) and the row template',
+        '# (GachaTypeMenuListItem): the regular, premium and epic frames, each with its summon',
+        '# button (row 0\'s at view point (150, 250), row 1\'s at (420, 250)), the description,',
+        '# the featured text and the free-summon timer labels.',
         '# Path ids 28400-28499. Written by the summoning screens\' layout script.'])
+    assert Writer.last < 28500, Writer.last
+    return text
 
 
 # ---------------------------------------------------------------- summon popup
@@ -392,27 +482,137 @@ def write_popup():
 
 
 # ---------------------------------------------------------------- result layer
+DETAIL_BASE, DETAIL_CONTROLLER = 51000, 51499
+POPUP_BASE, POPUP_CONTROLLER = 51500, 51699
+CHEST_STATES = ['Closed', 'XY_4testing', 'XY_gacha_10_3']
+SWIRL_STATES = ['Idle', 'card_swirl', 'card_swirl2'] + [
+    'card_swirl_%s%s' % (e, suffix) for e in ('earth', 'air', 'fire', 'water', 'dark', 'light') for suffix in ('', '2')]
+
+
+def stars(parent, pos, spacing=14):
+    n = parent.add(Node('Stars', pos))
+    star = n.add(k.sprite('Star', 'card_star', (0, 0, 0), (12, 12), 8, active=False))
+    c = n.comp(Comp('Behaviour', (0, S_RARITY), refs([('go', 'm_starTemplate', star), ('float', 'm_starSpacing', spacing)])))
+    return n, c
+
+
+def result_card(parent, name, pos):
+    """A result card under its chest: frame, icon, name, stars, quantity, sunburst, badge."""
+    card = parent.add(Node(name, pos))
+    card.add(k.sprite('Sunburst', 'sunburst', (0, 4, 0), (60, 60), 5, (1, 1, 1, 0.8), active=False, behind=4))
+    card.add(k.sprite('Frame', 'card_back', (0, 0, 0), (50, 62), 6))
+    icon = card.add(k.texture('Icon', (0, 6, 0), (38, 38), 7))
+    name_label = card.add(k.label('Name', '', (0, -26, 0), 9, 8, width=70))
+    quantity = card.add(k.label('Quantity', '', (14, -12, 0), 11, 9, (1, 1, 0.6, 1), active=False))
+    badge = card.add(k.sprite('New', 'badge_new', (-16, 26, 0), (28, 12), 9, active=False))
+    star_node, star_comp = stars(card, (-14, 30, 0), 9)
+    comp = card.comp(Comp('Behaviour', (0, S_CHESTITEM), refs([
+        ('comp', 'm_gachaTexture', first(icon)), ('comp', 'm_quantityLabel', first(quantity)),
+        ('comp', 'm_gachaItemNameLabel', first(name_label)), ('go', 'm_sunburstObject', card.children[0]),
+        ('comp', 'm_gachaItemRarity', star_comp), ('go', 'm_newItemIconObject', badge)])))
+    return comp
+
+
+def chest(parent, name, pos):
+    n = parent.add(Node(name, pos, active=False))
+    n.add(k.sprite('Chest', 'chest_closed', (0, 0, 0), (56, 46), 4, behind=5))
+    n.comp(Comp('Animator', fields=DETAIL_CONTROLLER))
+    return n
+
+
 def write_detail():
     def build(panel, root):
-        panel.add(k.sprite('Background', 'gacha_panel', vp(284, 160), (520, 220), 0, behind=6))
-        panel.add(k.label('Title', 'Summoned', vp(284, 70), 20, 5, (1, 0.9, 0.4, 1)))
-        strip = panel.add(Node('Strip', vp(284, 150)))
-        slots = []
+        panel.add(k.sprite('Background', 'gacha_panel', vp(284, 150), (540, 250), 0, behind=6))
+        panel.add(k.label('Title', 'Summon results', vp(284, 36), 18, 5, (1, 0.9, 0.4, 1)))
+        fx = []
+        for name in ('FxSingleOpen', 'FxMultipleOpen'):
+            f = panel.add(Node(name, vp(284, 150), active=False))
+            burst = f.add(Node('Burst'))
+            burst.comp(Comp('SpriteRenderer'))
+            fx.append(f)
+        single = chest(panel, 'SingleChest', vp(284, 150))
+        single_card = result_card(single, 'Card', (0, 0, 0))
+        chests, cards = [], []
         for i in range(10):
-            x = (i - 4.5) * 48
-            strip.add(k.sprite('Frame%d' % i, 'result_slot', (x, 0, 0), (46, 46), 2, behind=4))
-            slot = strip.add(k.texture('Slot%d' % i, (x, 0, 0), (40, 40), 3))
-            slots.append(first(slot))
-        result = Comp('Behaviour', (0, S_STRIP), refs([('complist', 'm_textureList', slots)]))
-        strip.comp(result)
-        button_with(panel, 'ContinueButton', 'btn_summon', 284, 240, 150, 40, root, 'OnContinueClicked', 'Continue')
-        return [('comp', 'm_resultStrip', result)]
+            c = chest(panel, 'Chest%d' % i, vp(104 + 90 * (i % 5), 105 + 95 * (i // 5)))
+            chests.append(c)
+            cards.append(result_card(c, 'Card', (0, 0, 0)))
+        dup = panel.add(k.label('Duplicates', '', vp(284, 250), 11, 5, active=False))
+        open_all = panel.add(Node('OpenAll', vp(480, 290), active=False))
+        open_all_label = open_all.add(k.label('Caption', '', (0, 0, 0), 12, 5))
+        end = panel.add(Node('EndPanel'))
+        honor = ui_button(end, 'HonorPanel', vp(200, 290), (150, 40), root, 'OnPurchaseMoreClicked')
+        honor.add(k.sprite('Background', 'btn_regular', (0, 0, 0), (150, 40), 4))
+        honor_caption = honor.add(k.label('Caption', '', (0, 8, 0), 13, 5))
+        honor_price = honor.add(k.label('Price', '', (0, -9, 0), 12, 5, (1, 0.95, 0.6, 1)))
+        premium = ui_button(end, 'PremiumPanel', vp(200, 290), (150, 40), root, 'OnPurchaseMoreClicked', active=False)
+        premium.add(k.sprite('Background', 'btn_premium', (0, 0, 0), (150, 40), 4))
+        premium_caption = premium.add(k.label('Caption', '', (0, 8, 0), 13, 5))
+        premium_price = premium.add(k.label('Price', '', (0, -9, 0), 12, 5, (1, 0.95, 0.6, 1)))
+        ok = ui_button(end, 'ContinueButton', vp(370, 290), (150, 40), root, 'OnContinueClicked')
+        ok.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 40), 4))
+        ok_caption = ok.add(k.label('Caption', '', (0, 0, 0), 14, 5))
+        return [('comp', 'm_duplicateUnitsDescLabel', first(dup)), ('go', 'm_gachaCompleteButtonsPanel', end),
+                ('go', 'm_okBtn', ok), ('go', 'm_openAllChestButton', open_all),
+                ('comp', 'm_honor_purchaseMoreBtnLabel', first(honor_caption)),
+                ('comp', 'm_premium_purchaseMoreBtnLabel', first(premium_caption)),
+                ('comp', 'm_continueBtnLabel', first(ok_caption)), ('comp', 'm_openAllBtnLabel', first(open_all_label)),
+                ('go', 'm_honorButtonPanel', honor), ('go', 'm_premiumButtonPanel', premium),
+                ('comp', 'm_honorCurrencyValue', first(honor_price)), ('comp', 'm_premiumCurrencyValue', first(premium_price)),
+                ('go', 'm_fxSingleSummonOpen', fx[0]), ('go', 'm_fxMultipleSummonOpen', fx[1]),
+                ('go', 'm_singleChestAnimationObject', single), ('complist', 'm_multipleChestAnimationObject', chests),
+                ('comp', 'm_singleGachaChestItem', single_card), ('complist', 'm_multipleGachaChestItemList', cards)]
     root = layer('GachaUnitDetail', S_DETAIL, True, build)
-    return write_prefab(root, 28500, [
-        '# The summon result layer (UiLayers/GachaUnitDetail, GachaUnitDetailHandler) in its least',
-        '# form: a purple panel with the result strip (UIGachaResult, ten icon slots in a row',
-        '# across view point (284, 150), each on a grey frame) and the continue button at',
-        '# (284, 240). Path ids 28500-28599. Written by the summoning screens\' layout script.'])
+    text = write_prefab(root, DETAIL_BASE, [
+        '# The summon result layer (UiLayers/GachaUnitDetail, GachaUnitDetailHandler): a purple',
+        '# panel with the two opening effects (a sprite renderer each), the single',
+        '# chest over view point (284, 150) and ten chests in two rows of five, each holding its',
+        '# result card (GachaChestItem: frame, icon, name, stars, quantity, sunburst, new badge)',
+        '# and driven by one animator controller with the states "XY_4testing" and',
+        '# "XY_gacha_10_3"; the end panel with the summon-again groups (gold and premium) at',
+        '# (200, 290) and the continue button at (370, 290).',
+        '# Path ids %d-%d. Written by the summoning screens\' layout script.' % (DETAIL_BASE, DETAIL_CONTROLLER)])
+    assert Writer.last < DETAIL_CONTROLLER, Writer.last
+    return text + '\n'.join(controller(DETAIL_CONTROLLER, 'GachaChestController', CHEST_STATES)) + '\n'
+
+
+# ---------------------------------------------------------------- unit card popup
+def write_unit_popup():
+    def build(panel, root):
+        tap = panel.add(k.button('TapArea', vp(284, 160), (568, 320), root, 'OnTapAnywhereClicked'))
+        panel.add(k.sprite('Shade', 'gacha_panel', vp(284, 160), (568, 320), 0, (1, 1, 1, 0.6), behind=8))
+        fx = panel.add(Node('CardFX', vp(284, 150), active=False))
+        fx.add(k.sprite('Swirl', 'card_fx', (0, 0, 0), (200, 240), 1, (1, 1, 1, 0.7), behind=6))
+        fx.comp(Comp('Animator', fields=POPUP_CONTROLLER))
+        panel.add(k.sprite('Card', 'card_back', vp(284, 150), (150, 200), 2, behind=5))
+        portrait = panel.add(k.texture('Portrait', vp(284, 140), (120, 120), 3))
+        element = panel.add(k.sprite('Element', 'icon_symbol_earth', vp(230, 70), (24, 24), 4))
+        new_group = panel.add(Node('NewBadge', vp(330, 68), active=False))
+        new_group.add(k.sprite('Badge', 'badge_shard', (0, 0, 0), (56, 22), 4, (1, 0.5, 0.5, 1)))
+        new_label = new_group.add(k.label('Caption', '', (0, 0, 0), 12, 6))
+        shard_group = panel.add(Node('ShardBadge', vp(330, 68), active=False))
+        shard_group.add(k.sprite('Badge', 'badge_shard', (0, 0, 0), (56, 22), 4))
+        shard_label = shard_group.add(k.label('Caption', '', (0, 0, 0), 12, 6))
+        name = panel.add(k.label('UnitName', '', vp(284, 225), 16, 6, (1, 0.95, 0.7, 1)))
+        star_node, star_comp = stars(panel, vp(250, 250), 16)
+        for c in star_node.children:
+            c.scale = (14, 14, 1)
+        panel.add(k.label('Hint', 'Tap to continue', vp(284, 300), 11, 5, (0.8, 0.8, 0.9, 1)))
+        return [('go', 'm_gachaCardFX', fx), ('comp', 'm_gachaNewHeroTexture', first(portrait)),
+                ('go', 'm_gachaStarList', None), ('comp', 'm_unitElementIcon', first(element)),
+                ('go', 'm_labelUnitName', None), ('go', 'm_labelUnitDesc', None), ('go', 'm_newUnitObject', new_group),
+                ('go', 'm_shardUnitObject', shard_group), ('comp', 'm_newUnitLabel', first(new_label)),
+                ('comp', 'm_shardUnitLabel', first(shard_label)), ('comp', 'm_unitName', first(name)),
+                ('comp', 'm_unitRarityControl', star_comp), ('go', 'm_objUnit', None), ('go', 'm_fxElement', None)]
+    root = layer('GachaUnitPopup', S_UNITPOPUP, True, build)
+    text = write_prefab(root, POPUP_BASE, [
+        '# The unit card popup (UiLayers/GachaUnitPopup, GachaUnitPopupHandler): a tap area over the',
+        '# whole view, the card effect whose animator controller holds the fourteen swirl states',
+        '# ("card_swirl", "card_swirl_<element>" and each with "2" appended), the card with the',
+        '# unit\'s portrait, element symbol, new-unit or shard badge, name and stars.',
+        '# Path ids %d-%d. Written by the summoning screens\' layout script.' % (POPUP_BASE, POPUP_CONTROLLER)])
+    assert Writer.last < POPUP_CONTROLLER, Writer.last
+    return text + '\n'.join(controller(POPUP_CONTROLLER, 'GachaCardController', SWIRL_STATES)) + '\n'
 
 
 # ---------------------------------------------------------------- star row
@@ -433,6 +633,9 @@ def write_star_row():
 
 
 # ---------------------------------------------------------------- GachaScreen level
+LEVEL_SHAKE_CONTROLLER, LEVEL_PORTAL_CONTROLLER = 900, 901
+
+
 def write_level():
     lk = Kit(2)
     U = 2.25
@@ -448,7 +651,10 @@ def write_level():
     portal.add(lk.label('Name', 'GachaScreen', vp(284, 300, 0, U), 10 * U, 3, (0.7, 0.7, 0.8, 1)))
     shake = portal.add(Node('ShakeCamera', active=False))
     shake.add(lk.sprite('Glow', 'portal_shake', vp(284, 175, 0, U), (300 * U, 150 * U), 2, (1, 1, 1, 0.35), behind=10))
-    portal.add(lk.sprite('InitPortal', 'portal_ring', vp(284, 175, 0, U), (150 * U, 150 * U), 3, active=False, behind=8))
+    shake.comp(Comp('Animator', fields=LEVEL_SHAKE_CONTROLLER))
+    ring = portal.add(lk.sprite('InitPortal', 'portal_ring', vp(284, 175, 0, U), (150 * U, 150 * U), 3, active=False,
+                                behind=8))
+    ring.comp(Comp('Animator', fields=LEVEL_PORTAL_CONTROLLER))
     portal.add(lk.sprite('Chest', 'portal_chest', vp(284, 205, 0, U), (70 * U, 56 * U), 4, active=False, behind=6))
     portal.add(lk.sprite('White', 'portal_flash', vp(284, 175, 0, U), (568 * U, 200 * U), 5, (1, 1, 1, 0.25),
                          active=False, behind=4))
@@ -477,6 +683,9 @@ def write_level():
     w.emit(camera, out)
     w.emit(uiroot, out)
     w.emit(scene, out)
+    out += ['# The camera shake\'s states by gacha type and the portal ring\'s one state.']
+    out += controller(LEVEL_SHAKE_CONTROLLER, 'GachaShakeController', ['Still', 'portal20', 'portal21', 'portal22'])
+    out += controller(LEVEL_PORTAL_CONTROLLER, 'GachaPortalController', ['Open'])
     return '\n'.join(out) + '\n'
 
 
@@ -491,5 +700,6 @@ save('content/game/prefabs/Atlases/GachaAtlas.txt', write_atlas())
 save('content/game/prefabs/UiLayers/GachaUILayer.txt', write_menu())
 save('content/game/prefabs/UiLayers/GachaSelectPopup.txt', write_popup())
 save('content/game/prefabs/UiLayers/GachaUnitDetail.txt', write_detail())
+save('content/game/prefabs/UiLayers/GachaUnitPopup.txt', write_unit_popup())
 save('content/game/prefabs/UIElement/GachaStarRow.txt', write_star_row())
 save('content/game/GachaScreen.txt', write_level())

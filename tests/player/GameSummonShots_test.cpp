@@ -1,8 +1,9 @@
 // The game bundle in the player against a development server of its own, tried as a
 // new user: after a first run to the user's data, the home screen's summon door opens
-// the summoning scene's type menu; the regular type opens the summon popup with its
+// the summoning scene's type menu; the regular row opens the summon popup with its
 // price and free-summon countdown, its single button summons (the portal, then the
-// result strip), and the next run's summon carries the next sequence number.
+// unit's card, tapped away, then the result layer's end panel), and the next run's
+// summon carries the next sequence number.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,9 @@ protected:
         return "log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 screenshot " + prefix +
                "home.png\n+1 tap 440 290\n"
                "log:\"GachaScreen is loaded successfully!\"+300 screenshot " + prefix + "menu.png\n"
-               "+1 tap 180 160\n+120 screenshot " + prefix + "popup.png\n"
-               "+1 tap 190 250\n+150 screenshot " + prefix + "portal.png\n+300 screenshot " + prefix + "result.png\n"
+               "+1 tap 150 250\n+120 screenshot " + prefix + "popup.png\n"
+               "+1 tap 190 250\n+150 screenshot " + prefix + "portal.png\n+300 tap 284 160\n+120 screenshot " + prefix +
+               "result.png\n"
                "+1 lifecycle background\n+30 quit\n";
     }
 };
@@ -91,13 +93,16 @@ TEST_F(GameSummonShotsTest, TheSummonDoorLeadsToASummonThatIsSavedAndCountedOnTh
     }
     for (size_t i = 1; i < shots.size(); ++i)
         EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
-    // The menu's regular button (amber) and premium button (sky blue); the popup's
-    // summon buttons (green); the portal's ring (violet under the flash); the result's
-    // continue button (green).
-    EXPECT_TRUE(Near(shots[0].AtRoot(-104, 0), 220, 160, 40)) << "the regular type";
-    EXPECT_TRUE(Near(shots[0].AtRoot(106, 0), 60, 170, 240)) << "the premium type";
+    // The menu's regular row (amber frame) and premium row (blue frame) with their
+    // summon buttons (green); the popup's summon buttons (green); the portal's ring
+    // (violet under the flash); the end panel's summon-again (amber) and continue
+    // (green) buttons.
+    EXPECT_TRUE(Near(shots[0].AtRoot(-163, 0), 150, 110, 40)) << "the regular type";
+    EXPECT_TRUE(Near(shots[0].AtRoot(162, 0), 40, 90, 160)) << "the premium type";
+    EXPECT_TRUE(Near(shots[0].AtRoot(-134, -90), 60, 170, 80)) << "the regular row's button";
     EXPECT_TRUE(Near(shots[1].AtRoot(-160, -90), 60, 170, 80)) << "the single summon";
-    EXPECT_TRUE(Near(shots[3].AtRoot(-60, -80), 60, 170, 80)) << "the continue button";
+    EXPECT_TRUE(Near(shots[3].AtRoot(-84, -130), 220, 160, 40)) << "the summon-again button";
+    EXPECT_TRUE(Near(shots[3].AtRoot(86, -130), 60, 170, 80)) << "the continue button";
     std::vector<std::string> requests = Requests();
     auto find = [&](const std::string& what, size_t from) {
         for (size_t i = from; i < requests.size(); ++i)

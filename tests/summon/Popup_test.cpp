@@ -255,7 +255,7 @@ TEST_F(PopupTest, TheScenesRefreshGivesThePopupTheServersToken)
     // The server in-process keeps the wall clock; the device's follows it here.
     g_Now = static_cast<double>(std::time(nullptr));
     Ref<GachaScreenSceneHandler> h = OpenScene();
-    Popups()->m_popupStack->Peek()->GetComponent<game::GachaTypeSelectLayerHandler>()->OnRegularSelected();
+    ChooseRow(0);
     ASSERT_TRUE(StepUntil([&] { return Top() == "GachaSelectPopup"; })) << Top();
     Ref<GachaSummonPopup> p = OpenPopup();
     const size_t lists = Bodies("base/gacha/main/").size();

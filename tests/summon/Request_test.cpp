@@ -26,7 +26,7 @@ protected:
     Ref<GachaScreenSceneHandler> OpenRegular()
     {
         Ref<GachaScreenSceneHandler> h = OpenScene();
-        Popups()->m_popupStack->Peek()->GetComponent<game::GachaTypeSelectLayerHandler>()->OnRegularSelected();
+        ChooseRow(0);
         EXPECT_TRUE(StepUntil([&] { return Top() == "GachaSelectPopup"; })) << Top();
         return h;
     }
@@ -64,7 +64,7 @@ TEST_F(RequestTest, ASingleSummonGoesFromTheButtonToTheResultLayerInOneUpload)
         Popups()->m_popupStack->Peek()->GetComponent<game::GachaUnitDetailHandler>();
     ASSERT_TRUE(Alive(result) && result->m_gachaItemList);
     EXPECT_EQ(result->m_gachaItemList->get_Count(), 1);
-    EXPECT_EQ(result->m_nextGacha->get_ID(), 17u);
+    EXPECT_EQ(result->m_selectedGacha->get_ID(), 17u);
     EXPECT_TRUE(result->m_gachaItemList->get_Item(0)->get_IsNewItem());
     EXPECT_TRUE(Player()->GetOtherData(S("do_gacha")).As<game::GachaResponse>());
     EXPECT_EQ(g_Uploads, 1);

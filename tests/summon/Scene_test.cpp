@@ -21,7 +21,7 @@ TEST_F(SceneTest, TheSceneLoadsTheListIntoTheTypeMenuAndPublishesIt)
     Ref<game::GachaTypeSelectLayerHandler> menu =
         Popups()->m_popupStack->Peek()->GetComponent<game::GachaTypeSelectLayerHandler>();
     ASSERT_TRUE(Alive(menu));
-    EXPECT_EQ(menu->m_gachaList->get_Count(), 7);
+    EXPECT_EQ(menu->m_gachaTypeMenuListHandler->m_gachaList->get_Count(), 7);
     EXPECT_EQ(Logged(log, " gacha data key 17 gacha value card amount  1 gacha value id 1"), 1);
     EXPECT_FALSE(Alive(Popups()->get_Blocking()) && Popups()->get_IsBlocking()) << "the overlay is hidden again";
     EXPECT_FALSE(h->m_portalFX->initPortal->get_activeSelf());
@@ -144,13 +144,11 @@ TEST_F(SceneTest, ARefreshRaisesTheSelectedTypesTokenOnly)
 TEST_F(SceneTest, ChoosingATypeOpensOnePopupAndBackReturnsToTheMenu)
 {
     Ref<GachaScreenSceneHandler> h = OpenScene();
-    Raise(game::HeaderLayerHandler::S().onHeaderbuttonClicked);
-    Step(5);
-    EXPECT_EQ(Top(), "GachaUILayer") << "back in the type list does nothing";
     Ref<game::GachaTypeSelectLayerHandler> menu =
         Popups()->m_popupStack->Peek()->GetComponent<game::GachaTypeSelectLayerHandler>();
-    menu->OnRegularSelected();
-    menu->OnPremiumSelected();
+    ASSERT_TRUE(Alive(menu));
+    ChooseRow(0);
+    ChooseRow(1);
     ASSERT_TRUE(StepUntil([&] { return Top() == "GachaSelectPopup"; })) << Top();
     Step(10);
     EXPECT_EQ(Stack(), std::vector<std::string>{"GachaSelectPopup"});

@@ -5,7 +5,21 @@
 // fetch, rarities 1 to 4; 3920 with a model to fetch), the summoning scene's handler
 // with its portal objects, and the type menu, summon popup and result layers made in
 // memory.
+#include "api/Animator.h"
 #include "api/Physics.h"
+#include "api/Renderer.h"
+#include "game/screens/gacha/GachaChestItem.h"
+#include "game/screens/gacha/GachaTypeMenu.h"
+#include "game/ui/MXDraggablePanel.h"
+#include "game/widgets/UIPanel.h"
+#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/widgets/UIButton.h"
+#include "game/widgets/UISprite.h"
+#include "runtime/animation/AnimatorController.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/serialize/ObjectCopy.h"
+#include "tools/serialized/AnimatorRows.h"
+#include "tools/serialized/SerializedFileWriter.h"
 #include "game/base/D.h"
 #include "game/base/Wire.h"
 #include "game/data/player/GamePlayer.h"
@@ -24,6 +38,7 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/GeneralPopups.h"
+#include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/SceneService.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/box.h"
@@ -78,6 +93,7 @@ protected:
         TypeLayerPrefab();
         PopupPrefab();
         DetailPrefab();
+        UnitPopupPrefab();
         Prefab("ShopUIPopup");
         g_Uploads = 0;
         UlviBase::GameLoader::get_Instance()->get_GameStateManager()->postingToS3RestrictionCheck =
@@ -92,6 +108,7 @@ protected:
         D::S().s_enabled = m_LogWasOn;
         objrt::time::SetClock(nullptr);
         m_Manager.Reset();
+        m_Controllers.clear();
         PopupsFixture::TearDown();
     }
 
@@ -102,10 +119,12 @@ protected:
         GachaScreenSceneHandler::S() = {};
         GachaSummonPopup::S() = {};
         game::GachaTypeSelectLayerHandler::S() = {};
+        game::GachaTypeMenuListItem::S() = {};
         game::GachaUnitDetailHandler::S() = {};
         game::GachaUnitPopupHandler::S() = {};
         game::GachaFeaturedHeroIcon::S() = {};
         game::UIGachaResult::S() = {};
+        game::MorvaPopupTooltip::S() = {};
         game::TutorialService::S() = {};
         game::HeaderLayerHandler::S() = {};
         game::PXUtilServiceManager::S().onAndroidBackClicked = nullptr;
@@ -122,7 +141,62 @@ protected:
         handler->m_confirmBtnLabel = Make("Confirm", root)->AddComponent<game::UILabel>();
         handler->m_cancelBtnLabel = Make("Cancel", root)->AddComponent<game::UILabel>();
     }
-    void TypeLayerPrefab() { Prefab("GachaUILayer")->AddComponent<game::GachaTypeSelectLayerHandler>(); }
+    // The type menu: the layer's panel, its menu panel and the menu list in a clipped
+    // draggable panel, whose row template has the three frames, the three summon
+    // buttons with their captions, the description, featured text and timer labels.
+    void TypeLayerPrefab()
+    {
+        Ref<VE::GameObject> root = Prefab("GachaUILayer");
+        Ref<game::GachaTypeSelectLayerHandler> h = root->AddComponent<game::GachaTypeSelectLayerHandler>();
+        Ref<VE::GameObject> panel = Make("Panel", root);
+        h->m_panel = panel->AddComponent<game::UIPanel>();
+        h->m_gachaMenuPanel = Make("Menu", panel);
+        Ref<VE::GameObject> clip = Make("Clip", h->m_gachaMenuPanel);
+        Ref<game::UIPanel> clipPanel = clip->AddComponent<game::UIPanel>();
+        clipPanel->set_clipRange(VE::Vector4(0, 0, 568, 320));
+        Ref<game::MXDraggablePanel> drag = clip->AddComponent<game::MXDraggablePanel>();
+        Ref<VE::GameObject> listObject = clip;
+        Ref<game::GachaTypeMenuListHandler> list = listObject->AddComponent<game::GachaTypeMenuListHandler>();
+        list->m_panel = drag;
+        h->m_gachaTypeMenuListHandler = list;
+        Ref<VE::GameObject> row = Make("Row", listObject);
+        Ref<game::GachaTypeMenuListItem> item = row->AddComponent<game::GachaTypeMenuListItem>();
+        item->m_gachaFrame = objrt::New<game::GachaTypeMenuListItem::Objects>();
+        for (const char* frame : {"Regular", "Premium", "Epic"})
+            item->m_gachaFrame->Add(Make(frame, row));
+        item->m_honorButton = Button("HonorButton", row);
+        Label("Caption", item->m_honorButton);
+        item->m_premiumButton = Button("PremiumButton", row);
+        Label("Caption", item->m_premiumButton);
+        item->m_epicButton = Button("EpicButton", row);
+        Label("Caption", item->m_epicButton);
+        item->m_labelDesc = Label("Desc", row);
+        item->m_labelFeatured = Label("Featured", row);
+        item->m_labelFreeTimer = Label("TimerCaption", row);
+        item->m_valueTimer = Label("TimerValue", row);
+        item->m_labelFreeSummonNow = Label("FreeNow", row);
+        row->SetActive(false);
+        list->m_listItemTemplate = row;
+    }
+    // The menu's row of the index (null when the menu has none).
+    Ref<game::GachaTypeMenuListItem> Row(int index)
+    {
+        Ref<game::GachaTypeSelectLayerHandler> layer = VE::Object::FindObjectOfType<game::GachaTypeSelectLayerHandler>();
+        if (!Alive(layer) || !Alive(layer->m_gachaTypeMenuListHandler))
+            return nullptr;
+        for (Ref<game::GachaTypeMenuListItem> row :
+             *layer->m_gachaTypeMenuListHandler->GetComponentsInChildren<game::GachaTypeMenuListItem>())
+            if (row->m_dataIndex == index && row->get_gameObject()->get_activeInHierarchy())
+                return row;
+        return nullptr;
+    }
+    // Presses the summon button of the menu's row.
+    void ChooseRow(int index)
+    {
+        Ref<game::GachaTypeMenuListItem> row = Row(index);
+        ASSERT_TRUE(Alive(row)) << index;
+        row->OnGachaClicked();
+    }
     static Ref<game::UILabel> Label(const char* name, const Ref<VE::GameObject>& parent)
     {
         return Make(name, parent)->AddComponent<game::UILabel>();
@@ -169,16 +243,136 @@ protected:
         p->m_weeklyHeroesLabel = Label("Weekly", epic);
         p->m_dailyHeroesLabel = Label("Daily", epic);
     }
-    // The result layer with a strip of ten icon slots.
+    // An animator controller of one layer whose states are the names, none with a clip.
+    Ref<VE::RuntimeAnimatorController> Controller(const std::vector<std::string>& states)
+    {
+        std::string text = "layer Base";
+        for (const std::string& state : states)
+            text += "; state " + state;
+        serialized::FieldWriter rows;
+        std::string why;
+        EXPECT_TRUE(serialized::WriteAnimatorController(text, rows, why)) << why;
+        serialized::FieldWriter fields;
+        fields.String("Controller");
+        fields.Raw(rows.Bytes().data(), rows.Bytes().size());
+        auto* controller = static_cast<AnimatorController*>(
+            Object::Produce(AnimatorController::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        DynamicArray<uint8_t> buffer;
+        buffer.Assign(fields.Bytes().data(), fields.Bytes().data() + fields.Bytes().size());
+        ReadObjectFromMemory(*controller, buffer, 0);
+        controller->PostLoad(0);
+        Ref<VE::RuntimeAnimatorController> wrapper(
+            static_cast<VE::RuntimeAnimatorController*>(GetScriptingWrapper(controller)));
+        m_Controllers.push_back(objrt::Handle<VE::RuntimeAnimatorController>(wrapper));
+        return wrapper;
+    }
+    Ref<VE::Animator> AnimatorOn(const Ref<VE::GameObject>& object, const std::vector<std::string>& states)
+    {
+        Ref<VE::Animator> animator = object->AddComponent<VE::Animator>();
+        animator->set_runtimeAnimatorController(Controller(states));
+        return animator;
+    }
+    // Whether the animator's first layer is in the state.
+    static bool InState(const Ref<VE::GameObject>& object, const char* state)
+    {
+        Ref<VE::Animator> animator = Alive(object) ? object->GetComponentInChildren<VE::Animator>() : nullptr;
+        return Alive(animator) && animator->GetCurrentAnimatorStateInfo(0).IsName(S(state));
+    }
+    // A button whose colour tween has nothing to tint: the end panel's fade alone
+    // decides what shows.
+    static Ref<game::UIButton> UiButton(const char* name, const Ref<VE::GameObject>& parent)
+    {
+        Ref<VE::GameObject> button = Make(name, parent);
+        button->AddComponent<VE::BoxCollider>();
+        Ref<game::UIButton> ui = button->AddComponent<game::UIButton>();
+        ui->tweenTarget = Make("Tint", button);
+        return ui;
+    }
+    // A result card with its icon, labels, sunburst, badge and stars.
+    static Ref<game::GachaChestItem> Card(const std::string& name, const Ref<VE::GameObject>& parent)
+    {
+        Ref<VE::GameObject> slot = Make(name.c_str(), parent);
+        Ref<game::GachaChestItem> card = slot->AddComponent<game::GachaChestItem>();
+        card->m_gachaTexture = Make("Icon", slot)->AddComponent<game::UITexture>();
+        card->m_quantityLabel = Label("Quantity", slot);
+        card->m_gachaItemNameLabel = Label("Name", slot);
+        card->m_sunburstObject = Make("Sunburst", slot);
+        card->m_newItemIconObject = Make("New", slot);
+        card->m_newItemIconObject->SetActive(false);
+        card->m_gachaItemRarity = Stars(slot);
+        return card;
+    }
+    static Ref<game::UnitRarityControlNew> Stars(const Ref<VE::GameObject>& parent)
+    {
+        Ref<VE::GameObject> root = Make("Stars", parent);
+        Ref<game::UnitRarityControlNew> stars = root->AddComponent<game::UnitRarityControlNew>();
+        stars->m_starTemplate = Make("Star", root);
+        stars->m_starTemplate->AddComponent<game::UISprite>();
+        return stars;
+    }
+    // The result layer: the end panel with the gold and premium summon-again groups and
+    // the continue button, the two opening effects (each with a sprite renderer), the
+    // single chest and ten chests with their animators, the single card and ten cards.
     void DetailPrefab()
     {
         Ref<VE::GameObject> root = Prefab("GachaUnitDetail");
         Ref<game::GachaUnitDetailHandler> h = root->AddComponent<game::GachaUnitDetailHandler>();
-        Ref<game::UIGachaResult> strip = Make("Strip", root)->AddComponent<game::UIGachaResult>();
-        strip->m_textureList = objrt::Array<Ref<game::UITexture>>::New(10);
+        h->m_duplicateUnitsDescLabel = Label("Duplicates", root);
+        h->m_openAllChestButton = Make("OpenAll", root);
+        h->m_openAllBtnLabel = Label("Caption", h->m_openAllChestButton);
+        Ref<VE::GameObject> end = Make("EndPanel", root);
+        h->m_gachaCompleteButtonsPanel = end;
+        h->m_honorButtonPanel = UiButton("HonorPanel", end)->get_gameObject();
+        h->m_honor_purchaseMoreBtnLabel = Label("Caption", h->m_honorButtonPanel);
+        h->m_honorCurrencyValue = Label("Price", h->m_honorButtonPanel);
+        h->m_premiumButtonPanel = UiButton("PremiumPanel", end)->get_gameObject();
+        h->m_premium_purchaseMoreBtnLabel = Label("Caption", h->m_premiumButtonPanel);
+        h->m_premiumCurrencyValue = Label("Price", h->m_premiumButtonPanel);
+        h->m_okBtn = UiButton("Continue", end)->get_gameObject();
+        h->m_continueBtnLabel = Label("Caption", h->m_okBtn);
+        for (auto [field, name] : {std::pair{&game::GachaUnitDetailHandler::m_fxSingleSummonOpen, "FxSingle"},
+                                   std::pair{&game::GachaUnitDetailHandler::m_fxMultipleSummonOpen, "FxMultiple"}})
+        {
+            Ref<VE::GameObject> fx = Make(name, root);
+            Make("Sprite", fx)->AddComponent<VE::SpriteRenderer>();
+            (*h).*field = fx;
+        }
+        const std::vector<std::string> chestStates = {"Closed", "XY_4testing", "XY_gacha_10_3"};
+        h->m_singleChestAnimationObject = Make("SingleChest", root);
+        AnimatorOn(h->m_singleChestAnimationObject, chestStates);
+        h->m_singleGachaChestItem = Card("SingleCard", root);
+        h->m_multipleChestAnimationObject = objrt::New<game::GachaUnitDetailHandler::Objects>();
+        h->m_multipleGachaChestItemList = objrt::New<game::GachaUnitDetailHandler::Cards>();
         for (int i = 0; i < 10; ++i)
-            (*strip->m_textureList)[i] = Make(std::to_string(i).c_str(), strip->get_gameObject())->AddComponent<game::UITexture>();
-        h->m_resultStrip = strip;
+        {
+            Ref<VE::GameObject> chest = Make(("Chest" + std::to_string(i)).c_str(), root);
+            AnimatorOn(chest, chestStates);
+            h->m_multipleChestAnimationObject->Add(chest);
+            h->m_multipleGachaChestItemList->Add(Card("Card" + std::to_string(i), root));
+        }
+    }
+    // The card popup: the card effect with the fourteen swirl states, portrait, element
+    // symbol, badges, name and stars, and the tap area.
+    void UnitPopupPrefab()
+    {
+        Ref<VE::GameObject> root = Prefab("GachaUnitPopup");
+        Ref<game::GachaUnitPopupHandler> p = root->AddComponent<game::GachaUnitPopupHandler>();
+        p->m_gachaCardFX = Make("CardFX", root);
+        std::vector<std::string> swirls = {"Idle", "card_swirl", "card_swirl2"};
+        for (const char* element : {"earth", "air", "fire", "water", "dark", "light"})
+        {
+            swirls.push_back(std::string("card_swirl_") + element);
+            swirls.push_back(std::string("card_swirl_") + element + "2");
+        }
+        AnimatorOn(p->m_gachaCardFX, swirls);
+        p->m_gachaNewHeroTexture = Make("Portrait", root)->AddComponent<game::UITexture>();
+        p->m_unitElementIcon = Make("Element", root)->AddComponent<game::UISprite>();
+        p->m_newUnitObject = Make("NewBadge", root);
+        p->m_newUnitLabel = Label("Caption", p->m_newUnitObject);
+        p->m_shardUnitObject = Make("ShardBadge", root);
+        p->m_shardUnitLabel = Label("Caption", p->m_shardUnitObject);
+        p->m_unitName = Label("Name", root);
+        p->m_unitRarityControl = Stars(root);
     }
     // The scene's handler on "GachaScreenScene" with its portal root, effect objects
     // and unit roots; started by the next frame.
@@ -321,6 +515,7 @@ protected:
     static bool Shown(const Ref<game::UILabel>& label) { return Alive(label) && label->get_gameObject()->get_activeSelf(); }
 
     objrt::Handle<game::GameMetaManager> m_Manager;
+    std::vector<objrt::Handle<VE::RuntimeAnimatorController>> m_Controllers;
     bool m_LogWasOn = false;
 };
 }
