@@ -408,8 +408,10 @@ def write_menu():
         lst = Comp('Behaviour', (0, S_MENULIST), refs([('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag),
                                                        ('int', 'm_displayW', 320), ('int', 'm_gapW', 5)]))
         clip.comp(lst)
+        # The summon captions belong to the summon popup's buttons: none on this layer.
         return [('comp', 'm_panel', first(panel)), ('comp', 'm_gachaTypeMenuListHandler', lst),
-                ('go', 'm_gachaMenuPanel', menu)]
+                ('go', 'm_gachaMenuPanel', menu), ('comp', 'm_premiumBtnLabel', None),
+                ('comp', 'm_singleSummonBtnLabel', None), ('comp', 'm_multiSummonBtnLabel', None)]
     root = layer('GachaUILayer', S_MENU, True, build)
     text = write_prefab(root, 28400, [
         '# The gacha type menu (UiLayers/GachaUILayer, GachaTypeSelectLayerHandler): the layer\'s',

@@ -57,6 +57,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -840,18 +841,25 @@ TEST_F(GameBundlePrefabsTest, EveryObjectOfTheBundlesFilesReadsWithTheFieldsOfIt
         stream->GetLoadableObjectIDs(ids);
         vanta::test::LogCapture log;
         std::vector<InstanceID> loaded;
-        std::vector<int32_t> broken;
-        size_t seen = 0;
         for (int32_t id : ids)
         {
             PPtr<Object> object;
             object.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(file, id));
             if (Object* read = object)
                 loaded.push_back(read->GetInstanceID());
-            const std::string text = log.ConsoleText();
-            if (text.find("is corrupted", seen) != std::string::npos)
-                broken.push_back(id);
-            seen = text.size();
+        }
+        // A read past an object's end names the end it ran over: the object ending there.
+        std::vector<int32_t> broken;
+        const std::string text = log.ConsoleText();
+        const std::regex overrun("Position out of bounds! [0-9]+ > ([0-9]+)\\]");
+        for (auto at = std::sregex_iterator(text.begin(), text.end(), overrun); at != std::sregex_iterator(); ++at)
+        {
+            const int64_t end = std::stoll((*at)[1]);
+            int32_t id = -1;
+            for (const SerializedObjectInfo& info : stream->GetObjects())
+                if (int64_t(info.byteStart) + info.byteSize == end)
+                    id = info.pathID;
+            broken.push_back(id);
         }
         EXPECT_EQ(broken, std::vector<int32_t>{}) << "path ids read past their ends";
         if (file == m_File)
