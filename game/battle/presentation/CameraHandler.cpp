@@ -17,4 +17,5 @@ OBJRT_REGISTER(game::CameraHandler, "", "CameraHandler")
     c.Property("cameraContainer", &T::get_cameraContainer, &T::set_cameraContainer, Public);
     c.Property("camera3D", &T::get_camera3D, &T::set_camera3D, Public);
     c.Method("GetItemCollectionPoint", &T::GetItemCollectionPoint, Public | Virtual);
+    c.Method("GetCoinCollectionPoint", &T::GetCoinCollectionPoint, Public | Virtual);
 }

@@ -35,5 +35,7 @@ public:
     // The world point under the HUD's collection icon, where collected rewards
     // fly; the battle's effects place it.
     virtual VantaEngine::Vector3 GetItemCollectionPoint() { return VantaEngine::Vector3::get_zero(); }
+    // The world point under the HUD's gold counter, where coins fly.
+    virtual VantaEngine::Vector3 GetCoinCollectionPoint() { return VantaEngine::Vector3::get_zero(); }
 };
 }

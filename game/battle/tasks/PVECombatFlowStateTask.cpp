@@ -8,6 +8,7 @@
 #include "game/battle/control/AutoBattleHandlers.h"
 #include "game/battle/control/BattleUnitControl.h"
 #include "game/battle/control/BattleUnitHandler.h"
+#include "game/battle/control/DropItemHandler.h"
 #include "game/battle/control/PVEControl.h"
 #include "game/battle/control/ShopPeddlerHandler.h"
 #include "game/battle/control/StageHandler.h"
@@ -296,6 +297,7 @@ Coro PVECombatFlowStateTask::onAllOpponentKOCheckFlow()
         Ref<UlviBase::ParallelTasks> group = objrt::New<UlviBase::ParallelTasks>(get_riziClass());
         group->addTask(Ref<Task>(celebration));
         addTask(Ref<Task>(group));
+        addTask(Task::Enumerator(waitForDropsFlow()));
         addTask(Task::Enumerator(battleCompletedFlow()));
     }
     co_yield nullptr;
@@ -325,6 +327,14 @@ Coro PVECombatFlowStateTask::goToNextStageFlow()
         CombatAppend(battle, boxes->generateTreasureBoxCollectionTask());
     battle->addTask(Ref<Task>(objrt::New<GoToNextStageStateTask>(m_battleManager)));
     co_yield nullptr;
+}
+
+Coro PVECombatFlowStateTask::waitForDropsFlow()
+{
+    // Coins still flying are counted before the result is taken.
+    Ref<CoinHandler> coins = m_battleManager->GetComponent<CoinHandler>();
+    while (coins && coins->m_dropItems && coins->m_dropItems->get_Count() > 0)
+        co_yield nullptr;
 }
 
 void PVECombatFlowStateTask::recordWaveCompleted(Ref<PVEControl> pve)

@@ -34,6 +34,8 @@ public:
     objrt::Coro goToNextStageFlow();
     // The record an interrupted quest resumes from, kept by the battle data.
     void recordWaveCompleted(objrt::Ref<PVEControl> pve);
+    // Waits until every coin on the field has been counted.
+    objrt::Coro waitForDropsFlow();
     objrt::Coro celebrationFlow(objrt::Ref<UlviBase::LinkListTask> parent);
     objrt::Coro fullMpFlow();
     objrt::Coro onExitFlow();
