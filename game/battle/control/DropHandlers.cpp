@@ -1,6 +1,7 @@
 #include "api/Resources.h"
 #include "api/Transform.h"
 #include "api/VantaObject.h"
+#include "api/YieldInstructions.h"
 #include "api/services/Random.h"
 #include "api/services/Time.h"
 #include "game/base/Service.h"
@@ -84,15 +85,6 @@ Vector3 DropItemHandler::DrawLanding()
     const float x = VE::Random::Range(m_dropRangeMin.x, m_dropRangeMax.x);
     const float z = VE::Random::Range(m_dropRangeMin.z, m_dropRangeMax.z);
     return Vector3(x, 0, z);
-}
-
-Coro DropItemHandler::WaitSeconds(float seconds)
-{
-    while (seconds > 0)
-    {
-        seconds -= VE::Time::get_deltaTime();
-        co_yield nullptr;
-    }
 }
 
 Ref<GameObject> DropItemHandler::DropOne(const Ref<UlviBase::LinkListTask>& task, const Ref<GameObject>& target,
@@ -197,7 +189,7 @@ Coro DropItemHandler::collectionFlow(UNIT_SIDE unitSide)
         }
         else
         {
-            co_yield Ref<System::Object>(WaitSeconds(m_maxCollectingInterval).Enumerator());
+            co_yield objrt::New<VE::WaitForSeconds>(m_maxCollectingInterval);
             counter = perWave;
         }
         Ref<Task> flight = VantaExtensions::CoroutineExtensions::StartTask(
@@ -244,7 +236,7 @@ Coro CoinHandler::singleItemCollectionFlow(Ref<GameObject> dropItem, Vector3 des
 {
     HashTween::MoveTo(dropItem, HashTween::HashOf("position", destPos, "time", duration, "easetype",
                                                   HashTween::EaseType::easeInOutQuad));
-    co_yield Ref<System::Object>(WaitSeconds(duration).Enumerator());
+    co_yield objrt::New<VE::WaitForSeconds>(duration);
     Ref<CoinDrop> coin = VE::Object::op_Implicit(dropItem) ? dropItem->GetComponent<CoinDrop>() : nullptr;
     if (!coin)
         co_return;
@@ -299,7 +291,7 @@ Coro CoinHandler::collectionFlow(UNIT_SIDE)
         }
         else
         {
-            co_yield Ref<System::Object>(WaitSeconds(m_maxCollectingInterval).Enumerator());
+            co_yield objrt::New<VE::WaitForSeconds>(m_maxCollectingInterval);
             counter = perWave;
         }
         Ref<Task> flight = VantaExtensions::CoroutineExtensions::StartTask(

@@ -62,8 +62,6 @@ protected:
                                                 int32_t count, int32_t baseValue, int32_t dropCount);
     objrt::Ref<UlviBase::Task> DropTasks(const objrt::Ref<VantaEngine::GameObject>& target, int32_t totalDrop,
                                          int32_t alterValuePerItem, int32_t baseValuePerItem, int32_t count);
-    // Waits that many seconds of game time.
-    static objrt::Coro WaitSeconds(float seconds);
 };
 
 class CoinHandler : public DropItemHandler
