@@ -12,6 +12,8 @@
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
 #include "game/battle/tasks/ResumeQuestStateTask.h"
 #include "game/data/records/LootRecords.h"
+#include "game/online/GameStatus.h"
+#include "game/online/StartScene.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,36 @@ TEST_F(QuestControlTest, AResumeIntoTheFinalWaveRestoresHpAndMpAndPlaysTheBossMu
               (std::vector<std::string>{"[INFO]ResumeQuestStateTask->onEnterFlow: on enter task",
                                         "[INFO]ResumeQuestStateTask->onExitFlow: on exit task"}));
     EXPECT_EQ(Control()->get_coinReward(), 40);
+}
+}
+}
+
+namespace quest_battle_test
+{
+namespace
+{
+// The hand-off of the start scene: a quest left unfinished is taken up again.
+class QuestHandOffTest : public QuestFixture
+{
+};
+
+TEST_F(QuestHandOffTest, AQuestEntryInTheSavedPlayerEntersItsBattleInsteadOfTheHomeScreen)
+{
+    WriteFixturePlayer();
+    game::GameStatus::set_LoadingScene(false);
+    Ref<game::StartScene> start = Make("StartScene")->AddComponent<game::StartScene>();
+    start->StartGameAfterServerSuccess();
+    ASSERT_TRUE(Player()->battleData);
+    EXPECT_EQ(Player()->battleData->qid, kFixtureQuest);
+    EXPECT_TRUE(game::GameStatus::get_LoadingScene()) << "the battle scene is being entered";
+
+    // Without the entry the battle is not set up.
+    WriteFixturePlayer();
+    Player()->ClearExtraInfo(S(game::GameConstant::KEY_CURRENT_SELECTED_LEVEL), nullptr);
+    game::GameStatus::set_LoadingScene(false);
+    start->StartGameAfterServerSuccess();
+    EXPECT_FALSE(Player()->battleData);
+    game::GameStatus::set_LoadingScene(false);
 }
 }
 }
