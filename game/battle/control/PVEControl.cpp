@@ -52,6 +52,9 @@ void AppendTimes(const Ref<IntList>& list, uint32_t id, int32_t times)
 {
     if (!list)
         return;
+    // The record comes from the saved state: a quantity past any stack is not
+    // spent in memory.
+    times = times > PVEControl::kMaxResumedQuantity ? PVEControl::kMaxResumedQuantity : times;
     for (int32_t i = 0; i < times; ++i)
         list->Add(static_cast<int32_t>(id));
 }

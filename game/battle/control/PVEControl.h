@@ -20,6 +20,8 @@ public:
     using Combos = System::Collections::Generic::List<objrt::Ref<OneComboTask>>;
     using Rushes = System::Collections::Generic::List<objrt::Ref<TriggeredSkillTask>>;
     using Rewards = System::Collections::Generic::List<objrt::Ref<RewardItem>>;
+    // The most pieces of one resumed reward entered into the stage result.
+    static constexpr int32_t kMaxResumedQuantity = 999;
 
     // The coins and items collected in the battle so far.
     int32_t m_coinReward;

@@ -232,7 +232,8 @@ Ref<Task> MobKOTask::generateDropRewardTask()
                 continue;
             }
             if (reward->get_Quantity() >= 2)
-                for (int32_t i = 0; i < reward->get_Quantity(); ++i)
+                // Master data sets the quantity: one box a piece, up to a field's worth.
+                for (int32_t i = 0; i < reward->get_Quantity() && i < kMaxBoxesPerReward; ++i)
                 {
                     Ref<RewardItem> one =
                         objrt::New<RewardItem>(static_cast<int32_t>(reward->get_RewardType()), reward->get_Reward());

@@ -19,6 +19,8 @@ class MobKOTask : public UlviBase::LinkListTask
 public:
     // The coin worth used when the game variable is missing.
     static constexpr int32_t kDefaultCoinUnit = 100;
+    // The most boxes one reward of several pieces drops.
+    static constexpr int32_t kMaxBoxesPerReward = 99;
 
     objrt::Ref<VantaEngine::GameObject> m_battleManager;
     objrt::Ref<VantaEngine::GameObject> m_koUnit;
