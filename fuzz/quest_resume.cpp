@@ -38,7 +38,6 @@ namespace
 {
 using objrt::Ref;
 using System::String;
-using VantaEngine::GameObject;
 namespace VE = VantaEngine;
 using vanta::fuzz::Try;
 
@@ -70,9 +69,9 @@ Ref<game::UnitData> Definition()
     return data;
 }
 
-Ref<GameObject> Unit(const Ref<GameObject>& manager, int32_t slot)
+Ref<VE::GameObject> Unit(const Ref<VE::GameObject>& manager, int32_t slot)
 {
-    Ref<GameObject> unit = objrt::New<GameObject>(String::NewUtf8(("Unit" + std::to_string(slot)).c_str()));
+    Ref<VE::GameObject> unit = objrt::New<VE::GameObject>(String::NewUtf8(("Unit" + std::to_string(slot)).c_str()));
     Ref<game::PlayerUnitData> data = unit->AddComponent<game::PlayerUnitData>();
     data->game::BattleUnitData::init(Definition());
     for (Ref<game::UnitAttribute> primary :
@@ -123,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     });
     game::BattleMenuHandler::S() = game::BattleMenuHandler::Statics{};
 
-    Ref<GameObject> manager = objrt::New<GameObject>(String::NewUtf8("BattleManager"));
+    Ref<VE::GameObject> manager = objrt::New<VE::GameObject>(String::NewUtf8("BattleManager"));
     manager->AddComponent<game::TaskPool>();
     manager->AddComponent<game::StageHandler>();
     manager->AddComponent<game::TerrainHandler>();
@@ -132,20 +131,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Ref<game::PVEControl> control = manager->AddComponent<game::PVEControl>();
     // Started below, by hand, once the units stand.
     control->set_enabled(false);
-    std::vector<Ref<GameObject>> made;
+    std::vector<Ref<VE::GameObject>> made;
     for (int32_t slot = 0; slot < 6; ++slot)
         made.push_back(Unit(manager, slot));
     Try([&] { control->init(); });
     for (int frame = 0; frame < kSettleFrames; ++frame)
         vanta::fuzz::GameScriptWorld().player->Frame(15);
     // Whatever the record said, every unit's HP and MP stay within their bounds.
-    for (const Ref<GameObject>& unit : made)
+    for (const Ref<VE::GameObject>& unit : made)
     {
         Ref<game::BattleUnitData> state = unit->GetComponent<game::BattleUnitData>();
         vanta::fuzz::Check(state->get_HP() >= 0 && state->get_HP() <= state->get_maxHp());
         vanta::fuzz::Check(state->get_MP() >= 0 && state->get_MP() <= state->get_maxMP());
     }
-    for (const Ref<GameObject>& unit : made)
+    for (const Ref<VE::GameObject>& unit : made)
         VE::Object::DestroyImmediate(unit);
     VE::Object::DestroyImmediate(manager);
     player->battleData = nullptr;
