@@ -13,6 +13,7 @@ OBJRT_REGISTER(game::CameraHandler, "", "CameraHandler")
     using T = game::CameraHandler;
     c.Field("m_cameraContainer", &T::m_cameraContainer, Public);
     c.Field("m_camera3D", &T::m_camera3D, Public);
+    c.Field("m_staticCamera", &T::m_staticCamera, Public);
     c.Ctor(&T::ctor);
     c.Property("cameraContainer", &T::get_cameraContainer, &T::set_cameraContainer, Public);
     c.Property("camera3D", &T::get_camera3D, &T::set_camera3D, Public);
