@@ -71,6 +71,13 @@ void PVEControl::init()
     {
         D::Warn(String::NewUtf8(("Resume Battle From Wave " + std::to_string(resume->get_currentWave())).c_str()),
                 false);
+        // The battle stands at the resumed wave, whichever component starts first:
+        // the stages are built from it.
+        Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+        if (Ref<BattleData> battle = player ? player->battleData : nullptr)
+            battle->curr_wave = resume->get_currentWave() + 1;
+        if (m_stageHandler && !m_stageHandler->get_stageDataList())
+            m_stageHandler->initStageData();
         ResumeBattleResult(resume);
         m_battleTask->addTask(Ref<Task>(objrt::New<ResumeQuestStateTask>(get_gameObject(), resume)));
     }

@@ -1,5 +1,6 @@
 #include "game/battle/control/PVEUnitHandler.h"
 
+#include "api/CommonClasses.h"
 #include "api/Physics.h"
 #include "api/Transform.h"
 #include "api/VantaObject.h"
@@ -14,6 +15,7 @@
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/CameraHandler.h"
+#include "game/battle/presentation/CameraContainerMoveOnTerrainControl.h"
 #include "game/battle/presentation/CharactorSilhouette.h"
 #include "game/battle/presentation/HeroicRushCameraHandler.h"
 #include "game/battle/presentation/LoopResourcePool.h"
@@ -129,9 +131,21 @@ Ref<GameObject> PVEUnitHandler::AssetPrefab(Ref<UnitData> unitData)
     if (unitData && unitData->get_unitBaseData())
         prefab = assets->getBattleAsset(static_cast<uint32_t>(unitData->get_assetID()), UNIT_ASSET_TYPE::PREFAB)
                      .As<GameObject>();
-    if (!VE::Object::op_Implicit(prefab))
+    if (!IsUnitPrefab(prefab))
         prefab = assets->getBattleAsset(kStandInAsset, UNIT_ASSET_TYPE::PREFAB).As<GameObject>();
-    return VE::Object::op_Implicit(prefab) ? prefab : nullptr;
+    return IsUnitPrefab(prefab) ? prefab : nullptr;
+}
+
+bool PVEUnitHandler::IsUnitPrefab(const Ref<GameObject>& prefab)
+{
+    if (!VE::Object::op_Implicit(prefab))
+        return false;
+    // A downloaded model without the unit's animation player and view cannot
+    // fight: it counts as missing.
+    if (prefab->GetComponent<AnimationPlayer>() && prefab->GetComponent<BattleUnitView>())
+        return true;
+    Warn("[WARNING]PVEUnitHandler->AssetPrefab: " + objrt::ToUtf8(prefab->get_name()) + " is no unit prefab");
+    return false;
 }
 
 Ref<GameObject> PVEUnitHandler::TestPrefab(const Ref<Prefabs>& prefabs, int32_t slot)
@@ -387,8 +401,11 @@ OBJRT_REGISTER(game::PVEUnitHandler, "", "PVEUnitHandler")
 {
     using T = game::PVEUnitHandler;
     c.Field("m_playerTestPrefabs", &T::m_playerTestPrefabs, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_mobTestPrefabs", &T::m_mobTestPrefabs, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("m_mobRevivePrefab", &T::m_mobRevivePrefab, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<VantaEngine::GameObject>(objrt::Ref<game::UnitData>)>("initPlayer", &T::initPlayer,
                                                                                   Public | Virtual);
@@ -418,6 +435,13 @@ OBJRT_REGISTER(game::CharactorSilhouette, "", "CharactorSilhouette")
     c.Method("initSilhouettes", &T::initSilhouettes, Public);
     c.Method("startFlow", &T::startFlow, Public);
     c.Method("stopFlow", &T::stopFlow, Public);
+}
+
+OBJRT_REGISTER(game::CameraContainerMoveOnTerrainControl, "", "CameraContainerMoveOnTerrainControl")
+{
+    using T = game::CameraContainerMoveOnTerrainControl;
+    c.Ctor(&T::ctor);
+    c.Method("generateMovementTask", &T::generateMovementTask, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::HeroicRushCameraHandler, "", "HeroicRushCameraHandler")

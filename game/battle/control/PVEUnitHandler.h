@@ -33,6 +33,8 @@ public:
 
     // The unit's prefab: its asset, else asset 282, else nothing.
     static objrt::Ref<VantaEngine::GameObject> AssetPrefab(objrt::Ref<UnitData> unitData);
+    // The object carries the unit's animation player and view.
+    static bool IsUnitPrefab(const objrt::Ref<VantaEngine::GameObject>& prefab);
 
 private:
     objrt::Ref<VantaEngine::GameObject> TestPrefab(const objrt::Ref<Prefabs>& prefabs, int32_t slot);

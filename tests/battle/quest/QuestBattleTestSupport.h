@@ -133,13 +133,18 @@ protected:
         m_player = objrt::Handle<game::GamePlayer>(player);
         player->RunDefaultStateScript();
         Saver()->set_GamePlayer(player);
+        AddFixture(player);
+        Saver()->PersistData();
+    }
+    static void AddFixture(const Ref<game::GamePlayer>& player)
+    {
         const uint32_t kinds[] = {3901, 3902, 3913};
         for (int32_t i = 0; i < 3; ++i)
         {
             Ref<game::Unit> unit = objrt::New<game::Unit>(kinds[i]);
             unit->set_ID(static_cast<uint32_t>(i + 1));
             unit->is_aquired = true;
-            player->units->Add(S(std::to_string(i + 1)), unit);
+            player->units->set_Item(S(std::to_string(i + 1)), unit);
         }
         Ref<game::GamePlayer::IntList> squad = player->formations->get_Item(player->curr_formation_id);
         for (int32_t slot = 0; slot < 6; ++slot)
@@ -153,7 +158,7 @@ protected:
         entry->Add(S(game::GameConstant::KEY_SELECTED_ALLY), S(""));
         player->SaveExtraInfo(S(game::GameConstant::KEY_CURRENT_SELECTED_LEVEL),
                               S(game::GameConstant::KEY_QUEST_BATTLE_TEMP_DATA), entry);
-        Saver()->PersistData();
+        player->set_IsDirty(true);
     }
     Ref<UlviBase::GameStateManager> Saver()
     {
