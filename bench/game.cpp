@@ -140,7 +140,6 @@
 #include "game/content/BattleAssetLoadingServices.h"
 #include "game/content/UnitAssetService.h"
 #include "game/demo/FlowDemo.h"
-#include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include <filesystem>
 #include "plat/sandbox.h"
 #include "runtime/core/files/ConsoleQuiet.h"
@@ -4929,11 +4928,20 @@ void TearDown(Fight& fight)
     ThePlayer().fixture->Frame();
 }
 
-// The services the battle makes stay across level loads.
+void KeepAcrossLoads(System::Object*) {}
+
+// Registered before any benchmark runs: the engine resolves an internal call once.
+const bool kKeepAcrossLoadsRegistered = [] {
+    objrt::icalls::Add("VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)", &KeepAcrossLoads);
+    return true;
+}();
+
+// The services the battle makes would stay across level loads: there are none to
+// load headless.
 void QuestBindings()
 {
     static bool s_installed = [] {
-        InstallAssetLoadingBindings();
+        objrt::icalls::Add("VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)", &KeepAcrossLoads);
         return true;
     }();
     (void)s_installed;
