@@ -120,6 +120,27 @@
 #include "objrt/coro.h"
 #include "objrt/crypto.h"
 #include "objrt/fmt.h"
+#include "game/battle/control/AutoBattleHandlers.h"
+#include "game/battle/control/DropItemHandler.h"
+#include "game/battle/control/PVEControl.h"
+#include "game/battle/control/PVEUnitHandler.h"
+#include "game/battle/control/ShopPeddlerHandler.h"
+#include "game/battle/control/StageHandler.h"
+#include "game/battle/control/TerrainHandler.h"
+#include "game/battle/control/TreasureBoxHandler.h"
+#include "game/battle/data/PlayerSquadData.h"
+#include "game/battle/data/UnitAssetCollection.h"
+#include "game/battle/presentation/AlwaysFacingCamera.h"
+#include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/BattlePools.h"
+#include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/CameraHandler.h"
+#include "game/battle/presentation/LoopResourcePool.h"
+#include "game/battle/tasks/TaskPool.h"
+#include "game/content/BattleAssetLoadingServices.h"
+#include "game/content/UnitAssetService.h"
+#include "game/demo/FlowDemo.h"
+#include <filesystem>
 #include "plat/sandbox.h"
 #include "runtime/core/files/ConsoleQuiet.h"
 #include "runtime/core/threads/Thread.h"
@@ -5113,6 +5134,224 @@ BENCHMARK(bench_flow::BM_QuestWave)->Name("QuestWave/18")->Unit(benchmark::kMill
 BENCHMARK(bench_flow::BM_Baseline_QuestWave)->Name("Baseline/QuestWave/18_plain_action_lists")
     ->Unit(benchmark::kMillisecond);
 
+// ---- The fixture quest: three waves of the seed's mobs, a boss in the third,
+// fought on auto by the new player's three units from the quest controller's
+// start to its end, headless. The baseline is the same battle's clock time as the
+// phone lives it (reported as manual time): the ratio is clock seconds per wall
+// second.
+
+namespace bench_quest
+{
+using objrt::Ref;
+using VantaEngine::GameObject;
+using VantaEngine::Vector3;
+
+constexpr uint32_t kQuest = 4504;
+
+struct QuestTables
+{
+    objrt::Handle<game::GameMetaManager> manager;
+    static QuestTables& Get()
+    {
+        static QuestTables* s_Tables = [] {
+            auto* tables = new QuestTables();
+            Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+            for (const auto& entry : std::filesystem::directory_iterator(VANTA_DEVSERVER_SEEDS "/masterdata"))
+            {
+                if (entry.path().extension() != ".json")
+                    continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                manager->PopulateTable(System::String::NewUtf8(entry.path().stem().string()),
+                                       UlviBase::Json::Deserialize(std::string_view(text)).As<UlviBase::Dict>());
+            }
+            tables->manager = objrt::Handle<game::GameMetaManager>(manager);
+            return tables;
+        }();
+        return *s_Tables;
+    }
+};
+
+// A unit look: collider, view and an animation player whose parts face the camera.
+Ref<GameObject> Look(const std::string& name)
+{
+    Ref<GameObject> root = objrt::New<GameObject>(System::String::NewUtf8(name));
+    root->SetActive(false);
+    root->AddComponent<VantaEngine::BoxCollider>();
+    Ref<GameObject> parts = objrt::New<GameObject>(System::String::NewUtf8("2dParts"));
+    parts->get_transform()->SetParent(root->get_transform(), false);
+    parts->AddComponent<game::alwaysFacingCamera>();
+    Ref<game::AnimationPlayer> player = root->AddComponent<game::AnimationPlayer>();
+    player->m_2dParts = parts;
+    player->set_bossScale(Vector3::get_one());
+    root->AddComponent<game::BattleUnitView>();
+    return root;
+}
+
+struct Fight
+{
+    std::vector<Ref<GameObject>> made;
+    Ref<GameObject> manager;
+};
+
+// The player, the quest's battle and its unit looks, and the manager whose
+// controller starts the battle with its components.
+Fight SetUp(uint32_t seed)
+{
+    Fight fight;
+    Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+    player->units = objrt::New<game::GamePlayer::RecordMap<game::Unit>>(5);
+    const uint32_t kinds[] = {3901, 3902, 3913};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        Ref<game::Unit> unit = objrt::New<game::Unit>(kinds[i]);
+        unit->set_ID(static_cast<uint32_t>(i + 1));
+        unit->is_aquired = true;
+        player->units->Add(System::String::NewUtf8(std::to_string(i + 1)), unit);
+    }
+    for (int32_t slot = 0; slot < 6; ++slot)
+        player->formations->get_Item(player->curr_formation_id)->set_Item(slot, slot < 3 ? slot + 1 : 0);
+    player->isSaveDisable = true;
+    ::ReseedScriptRandomForTests(seed);
+    player->GetBattleForQuest(kQuest, false);
+    Ref<game::PVEAssetLoadingService> loading = UlviBase::Service::Get<game::PVEAssetLoadingService>();
+    loading->generateLoadingTask();
+    Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+    assets->m_battleUnitAssets = objrt::New<game::UnitAssetCollection>();
+    auto look = [&](const Ref<game::UnitData>& data) {
+        Ref<GameObject> prefab = Look("p" + std::to_string(data->get_assetID()));
+        fight.made.push_back(prefab);
+        assets->m_battleUnitAssets->setAsset(static_cast<uint32_t>(data->get_assetID()), game::UNIT_ASSET_TYPE::PREFAB,
+                                             prefab);
+    };
+    for (Ref<game::UnitData> data : *loading->get_playerUnits())
+        look(data);
+    for (Ref<game::BattleAssetLoadingService::UnitDataList> wave : *loading->get_mobUnits())
+        for (Ref<game::UnitData> data : *wave)
+            look(data);
+    // The flow demo's terrain: a stop per wave and the start.
+    Ref<game::FlowDemoUnitHandler::Counts> sizes = objrt::New<game::FlowDemoUnitHandler::Counts>();
+    for (int32_t i = 0; i < 3; ++i)
+        sizes->Add(6);
+    Ref<GameObject> demo = game::FlowDemo::BuildQuest(1, 6, sizes);
+    Ref<GameObject> terrain = demo->GetComponent<game::TerrainHandler>()->get_TerrainPrefab();
+    VantaEngine::Object::DestroyImmediate(demo);
+    fight.made.push_back(terrain);
+    Ref<GameObject> manager = objrt::New<GameObject>(System::String::NewUtf8("BattleManager"));
+    manager->AddComponent<game::TaskPool>();
+    manager->AddComponent<game::StageHandler>();
+    manager->AddComponent<game::TerrainHandler>()->set_TerrainPrefab(terrain);
+    manager->AddComponent<game::PVEUnitHandler>();
+    manager->AddComponent<game::TreasureBoxHandler>();
+    manager->AddComponent<game::CoinHandler>();
+    manager->AddComponent<game::CameraHandler>();
+    manager->AddComponent<game::ShopPeddlerHandler>();
+    manager->AddComponent<game::PlayerStatisticData>();
+    manager->AddComponent<game::BattlePrefabPool>();
+    manager->AddComponent<game::NonLoopResourcePool>();
+    manager->AddComponent<game::PVEAutoBattleHandler>()->set_enabled(true);
+    manager->AddComponent<game::PVEControl>();
+    fight.manager = manager;
+    return fight;
+}
+
+bool Over(const Ref<GameObject>& manager)
+{
+    Ref<UlviBase::LinkListTask> battle = manager->GetComponent<game::BattleControl>()->get_battleTask();
+    return battle && !battle->get_Running();
+}
+
+// The battle fought to its end; its frames.
+int64_t FightOut(const Fight& fight)
+{
+    int64_t frames = 0;
+    // A bound of ten minutes of clock time: a battle that never ends fails the run.
+    while (!Over(fight.manager) && frames < 36000)
+    {
+        ThePlayer().fixture->Frame();
+        ++frames;
+    }
+    if (!Over(fight.manager))
+        std::abort();
+    return frames;
+}
+
+void TearDown(Fight& fight)
+{
+    UlviBase::Service::Get<UlviBase::TaskManager>()->StopAllCoroutines();
+    fight.manager->GetComponent<game::BattleControl>()->StopAllCoroutines();
+    for (Ref<GameObject> unit : *fight.manager->GetComponent<game::BattleUnitHandler>()->get_allUnitsList())
+        if (VantaEngine::Object::op_Implicit(unit))
+            VantaEngine::Object::DestroyImmediate(unit);
+    VantaEngine::Object::DestroyImmediate(fight.manager);
+    for (const Ref<GameObject>& object : fight.made)
+        if (VantaEngine::Object::op_Implicit(object))
+            VantaEngine::Object::DestroyImmediate(object);
+    game::GameUtility::GetGamePlayer()->battleData = nullptr;
+    ThePlayer().fixture->Frame();
+}
+
+void KeepAcrossLoads(System::Object*) {}
+
+// Registered before any benchmark runs: the engine resolves an internal call once.
+const bool kKeepAcrossLoadsRegistered = [] {
+    objrt::icalls::Add("VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)", &KeepAcrossLoads);
+    return true;
+}();
+
+// The services the battle makes would stay across level loads: there are none to
+// load headless.
+void QuestBindings()
+{
+    static bool s_installed = [] {
+        objrt::icalls::Add("VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)", &KeepAcrossLoads);
+        return true;
+    }();
+    (void)s_installed;
+}
+
+void BM_QuestBattle(benchmark::State& state)
+{
+    ThePlayer();
+    QuestBindings();
+    TablesScope scope(QuestTables::Get().manager.Target());
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Fight fight = SetUp(2026);
+        state.ResumeTiming();
+        frames += FightOut(fight);
+        state.PauseTiming();
+        TearDown(fight);
+        state.ResumeTiming();
+    }
+    state.counters["clock_s"] = static_cast<double>(frames) / 60.0 / static_cast<double>(state.iterations());
+    // Battles a second: against the baseline's, clock seconds per wall second.
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The same battle's length on the phone's clock: its frames at 60 a second.
+void BM_Baseline_QuestBattle(benchmark::State& state)
+{
+    ThePlayer();
+    QuestBindings();
+    TablesScope scope(QuestTables::Get().manager.Target());
+    for (auto _ : state)
+    {
+        Fight fight = SetUp(2026);
+        const int64_t frames = FightOut(fight);
+        TearDown(fight);
+        state.SetIterationTime(static_cast<double>(frames) / 60.0);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+}
+
+BENCHMARK(bench_quest::BM_QuestBattle)->Name("QuestBattle/three_waves")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(bench_quest::BM_Baseline_QuestBattle)->Name("Baseline/QuestBattle/three_waves_clock_time")
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -5126,6 +5365,7 @@ int main(int argc, char** argv)
         {
             {"TaskStep/1000_running_tasks", "Baseline/TaskStep/1000_bare_coroutines"},
             {"QuestWave/18", "Baseline/QuestWave/18_plain_action_lists"},
+            {"QuestBattle/three_waves/iterations:3", "Baseline/QuestBattle/three_waves_clock_time/iterations:3/manual_time"},
             {"StringEncryption/64KB_encrypt_decrypt", "Baseline/StringEncryption/evp_3des_cfb8_two_passes"},
             {"SqliteLookup/one_key_through_the_wrapper", "Baseline/SqliteLookup/one_key_raw_sqlite3"},
             {"SqlTextLookup/1000", "Baseline/SqlTextLookup/1000_open_prepare_bind_step_close"},

@@ -274,7 +274,8 @@ Ref<GameObject> FlowDemo::BuildQuest(uint32_t seed, int32_t players, Ref<FlowDem
     for (int32_t i = 0; i < waves; ++i)
         slots = waveSizes->get_Item(i) > slots ? waveSizes->get_Item(i) : slots;
     terrain->set_TerrainPrefab(FlowTerrain(waves + 1, slots));
-    manager->AddComponent<PVEControl>();
+    // Disabled: its start would begin the battle, which StartQuest begins by hand.
+    manager->AddComponent<PVEControl>()->set_enabled(false);
     manager->AddComponent<ShopPeddlerHandler>();
     manager->AddComponent<PlayerStatisticData>();
     manager->AddComponent<PVEAutoBattleHandler>()->set_enabled(false);

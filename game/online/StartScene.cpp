@@ -825,6 +825,12 @@ void StartScene::StartGameAfterServerSuccess()
     if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
         if (Ref<Fade> fade = scenes->get_Fade())
             fade->SetProgressBarActive(true);
+    // A quest left unfinished is taken up again instead of the home screen.
+    if (player && ResumeRecord(GameConstant::KEY_QUEST_BATTLE_TEMP_DATA))
+    {
+        ContinueQuestBattle();
+        return;
+    }
     TutorialService::InitTutorialCheckpoint();
 }
 

@@ -48,11 +48,6 @@ OBJRT_REGISTER(game::ShopPeddlerHandler, "", "ShopPeddlerHandler")
     c.Method("despawnShopPeddler", &T::despawnShopPeddler, Public);
 }
 
-OBJRT_REGISTER(game::PVEControl, "", "PVEControl")
-{
-    c.Ctor(&game::PVEControl::ctor);
-}
-
 OBJRT_REGISTER(game::PVPControl, "", "PVPControl")
 {
     c.Ctor(&game::PVPControl::ctor);

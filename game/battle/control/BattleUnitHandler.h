@@ -17,6 +17,7 @@ namespace game
 {
 class MobData;
 class UnitData;
+enum class MobType : int32_t;
 
 class BattleUnitHandler : public VantaEngine::RiziBehaviour
 {
@@ -97,6 +98,21 @@ public:
     objrt::Ref<Units> getTargetWithComparer(objrt::Ref<VantaEngine::GameObject> owner, bool isAlly, bool includeKOUnit);
     objrt::Ref<Units> getCounterElementTargetList(objrt::Ref<VantaEngine::GameObject> owner);
     objrt::Ref<Units> getRowTargetList(objrt::Ref<VantaEngine::GameObject> owner);
+
+    // Decorations of a unit built from its prefab: projectiles, after-images,
+    // vanish and death effects, HP bar, shadow, running trail, target marker and
+    // the elite and boss scale. A resource that is not there is left out.
+    objrt::Ref<VantaEngine::GameObject> generateProjectile(objrt::Ref<VantaEngine::GameObject> prefab,
+                                                           objrt::Ref<VantaEngine::GameObject> owner);
+    void addAttackMoveControl(objrt::Ref<VantaEngine::GameObject> unit, objrt::Ref<UnitData> unitData);
+    void addVanishEffect(objrt::Ref<VantaEngine::GameObject> unit);
+    void addDeathEffect(objrt::Ref<VantaEngine::GameObject> unit);
+    void updateHPBarInfo(objrt::Ref<VantaEngine::GameObject> unit);
+    void addHPBar(objrt::Ref<VantaEngine::GameObject> unit);
+    void addShadow(objrt::Ref<VantaEngine::GameObject> unit);
+    void addRunningTrial(objrt::Ref<VantaEngine::GameObject> unit);
+    void addCrossHair(objrt::Ref<VantaEngine::GameObject> unit);
+    void updateMob(objrt::Ref<VantaEngine::GameObject> unit, MobType type);
 
     // Steps of the operations above.
     objrt::Coro waitForUnitFinishMoveBackFlow(objrt::Ref<UlviBase::LinkListTask> task);

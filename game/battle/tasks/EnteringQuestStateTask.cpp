@@ -268,10 +268,3 @@ OBJRT_REGISTER(game::OneComboTask, "", "OneComboTask")
     c.Field("m_actionUnitList", &T::m_actionUnitList, Private);
     c.Ctor(&T::ctor);
 }
-
-OBJRT_REGISTER(game::TreasureBoxHandler, "", "TreasureBoxHandler")
-{
-    using T = game::TreasureBoxHandler;
-    c.Ctor(&T::ctor);
-    c.Method("generateTreasureBoxCollectionTask", &T::generateTreasureBoxCollectionTask, Public);
-}

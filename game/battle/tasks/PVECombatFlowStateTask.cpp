@@ -8,11 +8,13 @@
 #include "game/battle/control/AutoBattleHandlers.h"
 #include "game/battle/control/BattleUnitControl.h"
 #include "game/battle/control/BattleUnitHandler.h"
+#include "game/battle/control/DropItemHandler.h"
 #include "game/battle/control/PVEControl.h"
 #include "game/battle/control/ShopPeddlerHandler.h"
 #include "game/battle/control/StageHandler.h"
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/control/TreasureBoxHandler.h"
+#include "game/battle/data/BattleResumeData.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/PlayerUnitData.h"
@@ -27,6 +29,9 @@
 #include "game/battle/tasks/OneComboTask.h"
 #include "game/battle/tasks/TriggeredSkillTask.h"
 #include "game/content/MorvaSoundService.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/records/LootRecords.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/PopupService.h"
 
@@ -292,6 +297,7 @@ Coro PVECombatFlowStateTask::onAllOpponentKOCheckFlow()
         Ref<UlviBase::ParallelTasks> group = objrt::New<UlviBase::ParallelTasks>(get_riziClass());
         group->addTask(Ref<Task>(celebration));
         addTask(Ref<Task>(group));
+        addTask(Task::Enumerator(waitForDropsFlow()));
         addTask(Task::Enumerator(battleCompletedFlow()));
     }
     co_yield nullptr;
@@ -301,7 +307,10 @@ Coro PVECombatFlowStateTask::goToNextStageFlow()
 {
     CombatWarn("===== go to next stage=====");
     if (Ref<PVEControl> pve = m_battleControl.As<PVEControl>())
+    {
         pve->get_formedComboList()->Clear();
+        recordWaveCompleted(pve);
+    }
     if (Ref<BattleMenuHandler> hud = CombatHud())
     {
         hud->showUI();
@@ -318,6 +327,32 @@ Coro PVECombatFlowStateTask::goToNextStageFlow()
         CombatAppend(battle, boxes->generateTreasureBoxCollectionTask());
     battle->addTask(Ref<Task>(objrt::New<GoToNextStageStateTask>(m_battleManager)));
     co_yield nullptr;
+}
+
+Coro PVECombatFlowStateTask::waitForDropsFlow()
+{
+    // Coins still flying are counted before the result is taken.
+    Ref<CoinHandler> coins = m_battleManager->GetComponent<CoinHandler>();
+    while (coins && coins->m_dropItems && coins->m_dropItems->get_Count() > 0)
+        co_yield nullptr;
+}
+
+void PVECombatFlowStateTask::recordWaveCompleted(Ref<PVEControl> pve)
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<BattleData> battle = player ? player->battleData : nullptr;
+    if (!battle)
+        return;
+    // The record resumes at the wave about to be fought, with what was won so far.
+    const int32_t next = m_stageHandler->get_currentStageIndex();
+    Ref<BattleResumeData> record = objrt::New<BattleResumeData>(m_unitHandler->get_playerUnitsMap(), next);
+    record->set_coinReward(pve->get_coinReward());
+    Ref<BattleResumeData::Rewards> rewards = objrt::New<BattleResumeData::Rewards>();
+    if (Ref<PVEControl::Rewards> won = pve->get_rewardList())
+        for (Ref<RewardItem> item : *won)
+            rewards->Add(item);
+    record->set_rewardList(rewards);
+    battle->WaveCompleted(next, record);
 }
 
 Coro PVECombatFlowStateTask::celebrationFlow(Ref<UlviBase::LinkListTask> parent)

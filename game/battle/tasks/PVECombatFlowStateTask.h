@@ -9,6 +9,8 @@
 
 namespace game
 {
+class PVEControl;
+
 class PVECombatFlowStateTask : public StateTask
 {
     OBJRT_CLASS(PVECombatFlowStateTask, StateTask)
@@ -30,6 +32,10 @@ public:
     objrt::Coro onAllPlayerKOFlow();
     objrt::Coro onAllOpponentKOCheckFlow();
     objrt::Coro goToNextStageFlow();
+    // The record an interrupted quest resumes from, kept by the battle data.
+    void recordWaveCompleted(objrt::Ref<PVEControl> pve);
+    // Waits until every coin on the field has been counted.
+    objrt::Coro waitForDropsFlow();
     objrt::Coro celebrationFlow(objrt::Ref<UlviBase::LinkListTask> parent);
     objrt::Coro fullMpFlow();
     objrt::Coro onExitFlow();

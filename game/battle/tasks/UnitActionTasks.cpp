@@ -307,13 +307,6 @@ Coro PassiveSkillTask::onEnterFlow()
     Ref<BattleUnitControl> control = m_actionUnit->GetComponent<BattleUnitControl>();
     co_yield Ref<System::Object>(control->passiveSkillFlow(m_processList, Ref<UlviBase::LinkListTask>(this)).Enumerator());
 }
-
-void TriggeredSkillTask::ctor(Ref<GameObject> battleManager, Ref<GameObject> actionUnit)
-{
-    UlviBase::LinkListTask::ctor(Host(actionUnit->GetComponent<BattleUnitControl>()));
-    m_battleManager = battleManager;
-    m_actionUnit = actionUnit;
-}
 }
 
 using namespace objrt::attrs;
@@ -383,12 +376,4 @@ OBJRT_REGISTER(game::PassiveSkillTask, "", "PassiveSkillTask")
     c.Property("hasReviveProcess", &T::get_hasReviveProcess, nullptr, Public);
     c.Property("koTask", nullptr, &T::set_koTask, Public);
     c.Method("onEnterFlow", &T::onEnterFlow, Public);
-}
-
-OBJRT_REGISTER(game::TriggeredSkillTask, "", "TriggeredSkillTask")
-{
-    using T = game::TriggeredSkillTask;
-    c.Field("m_battleManager", &T::m_battleManager, Family);
-    c.Field("m_actionUnit", &T::m_actionUnit, Family);
-    c.Ctor(&T::ctor);
 }

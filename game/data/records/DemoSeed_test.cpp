@@ -133,8 +133,8 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
         for (const Ref<game::MMobUnitData>& monster : monsters)
             EXPECT_TRUE(monster) << battle->get_ID();
     }
-    EXPECT_EQ(waves, 16) << "three battle groups of the quests, the three waves of the tutorial's boss battle and "
-                            "the ten filled waves of chapter 1's dungeons";
+    EXPECT_EQ(waves, 19) << "three battle groups of the quests, the three waves of the tutorial's boss battle, "
+                            "the ten filled waves of chapter 1's dungeons and the three of the rat burrow";
     for (const Ref<game::MMobGroup>& group : All<game::MMobGroup>("mob_group"))
         EXPECT_TRUE(Manager()->GetMetaObject(group->get_MobId(), String::NewUtf8("monster_data"))) << group->get_ID();
     for (const Ref<game::MMobAI>& rule : All<game::MMobAI>("monster_ai"))
@@ -188,7 +188,7 @@ TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
         EXPECT_FALSE(Values(dungeon->GetLootList()).empty()) << dungeon->get_ID();
         EXPECT_FALSE(Values(dungeon->GetTicketLootList()).empty()) << dungeon->get_ID();
     }
-    EXPECT_EQ(dungeons, 25) << "two quests, the tutorial's boss battle, chapter 1's eight dungeons with their "
+    EXPECT_EQ(dungeons, 26) << "three quests, the tutorial's boss battle, chapter 1's eight dungeons with their "
                                "elite twins and the six event locations";
     for (const Ref<game::MItemLoot>& entry : All<game::MItemLoot>("loot_data"))
     {

@@ -1,0 +1,428 @@
+#include "game/battle/control/PVEUnitHandler.h"
+
+#include "api/CommonClasses.h"
+#include "api/Physics.h"
+#include "api/Transform.h"
+#include "api/VantaObject.h"
+#include "game/base/D.h"
+#include "game/base/Service.h"
+#include "game/battle/control/PlayerUnitControl.h"
+#include "game/battle/control/TerrainHandler.h"
+#include "game/battle/data/MobUnitData.h"
+#include "game/battle/data/PlayerUnitData.h"
+#include "game/battle/data/UnitDefinitions.h"
+#include "game/battle/presentation/AlwaysFacingCamera.h"
+#include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/CameraHandler.h"
+#include "game/battle/presentation/CameraHandler.h"
+#include "game/battle/presentation/CharactorSilhouette.h"
+#include "game/battle/presentation/HeroicRushCameraHandler.h"
+#include "game/battle/presentation/LoopResourcePool.h"
+#include "game/battle/tasks/MoveOnTerrainControl.h"
+#include "game/battle/tasks/TaskPool.h"
+#include "game/content/BattleAssetLoadingServices.h"
+#include "game/content/UnitAssetService.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/WaveData.h"
+
+#include <string>
+
+namespace game
+{
+using objrt::Coro;
+using objrt::Ref;
+using System::String;
+using VantaEngine::GameObject;
+using VantaEngine::Vector3;
+namespace VE = VantaEngine;
+
+namespace
+{
+void Warn(const std::string& text)
+{
+    D::Warn(String::NewUtf8(text.c_str()), false);
+}
+
+Ref<GameObject> Spawn(const Ref<GameObject>& prefab)
+{
+    Ref<GameObject> unit = VE::Object::Instantiate(prefab).As<GameObject>();
+    if (unit)
+        unit->SetActive(true);
+    return unit;
+}
+
+void Name(const Ref<GameObject>& unit, const char* side, int32_t slot, int64_t id)
+{
+    unit->set_name(String::NewUtf8((side + std::to_string(slot) + "_" + std::to_string(id)).c_str()));
+}
+
+// The 2D parts face the battle's 3D camera.
+void FaceCamera(const Ref<GameObject>& unit, const Ref<GameObject>& manager)
+{
+    Ref<AnimationPlayer> player = unit->GetComponent<AnimationPlayer>();
+    Ref<CameraHandler> cameras = manager->GetComponent<CameraHandler>();
+    if (!player || !player->m_2dParts || !cameras)
+        return;
+    if (Ref<alwaysFacingCamera> facing = player->m_2dParts->GetComponent<alwaysFacingCamera>())
+        facing->setCamera(cameras->get_camera3D(), false);
+}
+
+void Place(const Ref<GameObject>& unit, const Ref<VE::Transform>& parent)
+{
+    unit->get_transform()->set_parent(parent);
+    unit->get_transform()->set_localPosition(Vector3::get_zero());
+}
+
+void StoreAttackDuration(const Ref<GameObject>& unit)
+{
+    Ref<AnimationPlayer> player = unit->GetComponent<AnimationPlayer>();
+    Ref<BattleUnitData> data = unit->GetComponent<BattleUnitData>();
+    if (player && data)
+        data->set_attackAnimationDuration(player->getAttackAnimationDuration());
+}
+
+void PlayAnimation(const Ref<GameObject>& unit, UnitAnimName name)
+{
+    if (Ref<AnimationPlayer> player = unit->GetComponent<AnimationPlayer>())
+        player->play(name, true);
+}
+
+// The collider keeps its x and y and takes no depth.
+void FlattenCollider(const Ref<GameObject>& unit)
+{
+    if (Ref<VE::BoxCollider> box = unit->GetComponent<VE::BoxCollider>())
+    {
+        Vector3 size = box->get_size();
+        box->set_size(Vector3(size.x, size.y, 0));
+    }
+}
+
+template <class Control> void AddControl(const Ref<GameObject>& unit, const Ref<GameObject>& manager)
+{
+    unit->AddComponent<Control>()->set_battleManager(manager);
+}
+
+bool Taken(const Ref<BattleUnitHandler::UnitMap>& map, int32_t slot)
+{
+    Ref<GameObject> unit = nullptr;
+    return map && map->TryGetValue(slot, unit);
+}
+
+void RefuseTaken(const char* method, int32_t slot)
+{
+    Warn(std::string("[WARNING]") + method + ": formation slot " + std::to_string(slot) + " is taken");
+}
+
+template <class F> void ForEach(const Ref<BattleAssetLoadingService::UnitDataList>& list, F build)
+{
+    for (int32_t i = 0; list && i < list->get_Count(); ++i)
+        if (Ref<UnitData> data = list->get_Item(i))
+            build(data);
+}
+}
+
+Ref<GameObject> PVEUnitHandler::AssetPrefab(Ref<UnitData> unitData)
+{
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+    if (!assets)
+        return nullptr;
+    Ref<GameObject> prefab = nullptr;
+    if (unitData && unitData->get_unitBaseData())
+        prefab = assets->getBattleAsset(static_cast<uint32_t>(unitData->get_assetID()), UNIT_ASSET_TYPE::PREFAB)
+                     .As<GameObject>();
+    if (!IsUnitPrefab(prefab))
+        prefab = assets->getBattleAsset(kStandInAsset, UNIT_ASSET_TYPE::PREFAB).As<GameObject>();
+    return IsUnitPrefab(prefab) ? prefab : nullptr;
+}
+
+bool PVEUnitHandler::IsUnitPrefab(const Ref<GameObject>& prefab)
+{
+    if (!VE::Object::op_Implicit(prefab))
+        return false;
+    // A downloaded model without the unit's animation player and view cannot
+    // fight: it counts as missing.
+    if (prefab->GetComponent<AnimationPlayer>() && prefab->GetComponent<BattleUnitView>())
+        return true;
+    Warn("[WARNING]PVEUnitHandler->AssetPrefab: " + objrt::ToUtf8(prefab->get_name()) + " is no unit prefab");
+    return false;
+}
+
+Ref<GameObject> PVEUnitHandler::TestPrefab(const Ref<Prefabs>& prefabs, int32_t slot)
+{
+    if (!prefabs || slot < 0 || slot >= prefabs->get_Count())
+        return nullptr;
+    Ref<GameObject> prefab = prefabs->get_Item(slot);
+    return VE::Object::op_Implicit(prefab) ? prefab : nullptr;
+}
+
+Ref<GameObject> PVEUnitHandler::initPlayer(Ref<UnitData> unitData)
+{
+    const int32_t slot = unitData->get_formationID();
+    if (Taken(m_playerUnitsMap, slot))
+    {
+        RefuseTaken("PVEUnitHandler->initPlayer", slot);
+        return nullptr;
+    }
+    Ref<GameObject> prefab = AssetPrefab(unitData);
+    if (!prefab)
+        prefab = TestPrefab(m_playerTestPrefabs, slot);
+    if (!prefab)
+    {
+        D::Error(String::NewUtf8(("[ERROR]PVEUnitHandler->initPlayer: no prefab for formation slot " +
+                                  std::to_string(slot)).c_str()),
+                 false);
+        return nullptr;
+    }
+    Ref<GameObject> unit = Spawn(prefab);
+    updateHPBarInfo(unit);
+    Ref<PlayerUnitData> data = unit->AddComponent<PlayerUnitData>();
+    data->init(unitData);
+    data->set_unitSide(UNIT_SIDE::PLAYER);
+    data->set_formationIndex(slot);
+    AddControl<PVEPlayerUnitControl>(unit, get_gameObject());
+    unit->AddComponent<LoopStatusEffectPool>();
+    unit->AddComponent<TaskPool>();
+    unit->AddComponent<PlayerMoveOnTerrainControl>();
+    Name(unit, "PlayerUnit", slot, unitData->get_assetID());
+    m_playerUnitsMap->Add(slot, unit);
+    addAttackMoveControl(unit, unitData);
+    FaceCamera(unit, get_gameObject());
+    Place(unit, get_transform());
+    StoreAttackDuration(unit);
+    addHPBar(unit);
+    addShadow(unit);
+    PlayAnimation(unit, UnitAnimName::RUN);
+    FlattenCollider(unit);
+    addDeathEffect(unit);
+    return unit;
+}
+
+Ref<GameObject> PVEUnitHandler::initOpponent(Ref<UnitData> unitData, bool addToUnitList)
+{
+    const int32_t slot = unitData->get_formationID();
+    // Only a revive enters a unit into a slot that holds one.
+    if (addToUnitList && Taken(m_opponentUnitsMap, slot))
+    {
+        RefuseTaken("PVEUnitHandler->initOpponent", slot);
+        return nullptr;
+    }
+    Ref<GameObject> prefab = AssetPrefab(unitData);
+    if (!prefab)
+    {
+        D::Error(String::NewUtf8(("=======load prefab " + std::to_string(unitData->get_assetID())).c_str()), false);
+        prefab = TestPrefab(m_mobTestPrefabs, slot);
+    }
+    if (!addToUnitList && VE::Object::op_Implicit(m_mobRevivePrefab))
+        prefab = m_mobRevivePrefab;
+    if (!prefab)
+    {
+        D::Error(String::NewUtf8(("[ERROR]PVEUnitHandler->initOpponent: no prefab for formation slot " +
+                                  std::to_string(slot)).c_str()),
+                 false);
+        return nullptr;
+    }
+    Ref<GameObject> unit = Spawn(prefab);
+    updateHPBarInfo(unit);
+    Ref<MobUnitData> data = unit->AddComponent<MobUnitData>();
+    data->init(unitData);
+    data->set_unitSide(UNIT_SIDE::OPPONENT);
+    data->set_formationIndex(slot);
+    AddControl<PVEMobUnitControl>(unit, get_gameObject());
+    unit->AddComponent<LoopStatusEffectPool>();
+    unit->AddComponent<TaskPool>();
+    unit->AddComponent<OpponentMoveOnTerrainControl>();
+    if (Ref<BattleUnitView> view = unit->GetComponent<BattleUnitView>())
+        view->turnUnit();
+    Name(unit, "EnemyUnit", slot, unitData->get_assetID());
+    if (addToUnitList)
+        m_opponentUnitsMap->Add(slot, unit);
+    else
+        m_opponentUnitsMap->set_Item(slot, unit);
+    data->set_isMob(true);
+    if (Ref<VE::BoxCollider> box = unit->GetComponent<VE::BoxCollider>())
+        box->set_size(Vector3(1, 3, 1));
+    unit->set_layer(28);
+    addAttackMoveControl(unit, unitData);
+    updateMob(unit, unitData->get_mobType());
+    FaceCamera(unit, get_gameObject());
+    Place(unit, get_transform());
+    StoreAttackDuration(unit);
+    addHPBar(unit);
+    addShadow(unit);
+    PlayAnimation(unit, UnitAnimName::IDLE);
+    FlattenCollider(unit);
+    addDeathEffect(unit);
+    return unit;
+}
+
+Coro PVEUnitHandler::loadPlayerFlow()
+{
+    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
+    ForEach(loading ? loading->get_playerUnits() : nullptr, [&](const Ref<UnitData>& data) { initPlayer(data); });
+    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
+    {
+        terrain->updateCameraPosition();
+        terrain->updatePlayerPosition();
+    }
+    for (Ref<GameObject> unit : *get_playerUnitsList())
+        addRunningTrial(unit);
+    co_yield nullptr;
+}
+
+Coro PVEUnitHandler::loadOpponentFlow(int32_t stageIndex)
+{
+    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
+    Ref<PVEAssetLoadingService::Waves> waves = loading ? loading->get_mobUnits() : nullptr;
+    if (waves && stageIndex >= 0 && stageIndex < waves->get_Count())
+        ForEach(waves->get_Item(stageIndex), [&](const Ref<UnitData>& data) { initOpponent(data, true); });
+    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
+        terrain->updateOpponentPosition();
+    for (Ref<GameObject> unit : *get_opponentUnitsList())
+        addRunningTrial(unit);
+    co_yield nullptr;
+}
+
+Ref<GameObject> PVPUnitHandler::initPlayer(Ref<UnitData> unitData)
+{
+    const int32_t slot = unitData->get_formationID();
+    if (Taken(m_playerUnitsMap, slot))
+    {
+        RefuseTaken("PVPUnitHandler->initPlayer", slot);
+        return nullptr;
+    }
+    Ref<GameObject> prefab = PVEUnitHandler::AssetPrefab(unitData);
+    if (!prefab)
+    {
+        D::Error(String::NewUtf8(("[ERROR]PVPUnitHandler->initPlayer: no prefab for formation slot " +
+                                  std::to_string(slot)).c_str()),
+                 false);
+        return nullptr;
+    }
+    Ref<GameObject> unit = Spawn(prefab);
+    updateHPBarInfo(unit);
+    Ref<PlayerUnitData> data = unit->AddComponent<PlayerUnitData>();
+    data->init(unitData);
+    data->set_unitSide(UNIT_SIDE::PLAYER);
+    data->set_formationIndex(slot);
+    AddControl<PVPUnitControl>(unit, get_gameObject());
+    unit->AddComponent<LoopStatusEffectPool>();
+    unit->AddComponent<TaskPool>();
+    unit->AddComponent<PlayerMoveOnTerrainControl>();
+    Ref<Unit> owned = unitData->get_unit();
+    Name(unit, "PlayerUnit", slot, owned ? static_cast<int64_t>(owned->unit_id) : 0);
+    m_playerUnitsMap->Add(slot, unit);
+    addAttackMoveControl(unit, unitData);
+    addHPBar(unit);
+    addShadow(unit);
+    FaceCamera(unit, get_gameObject());
+    Place(unit, get_transform());
+    StoreAttackDuration(unit);
+    PlayAnimation(unit, UnitAnimName::IDLE);
+    addDeathEffect(unit);
+    return unit;
+}
+
+Ref<GameObject> PVPUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+{
+    const int32_t slot = unitData->get_formationID();
+    if (Taken(m_opponentUnitsMap, slot))
+    {
+        RefuseTaken("PVPUnitHandler->initOpponent", slot);
+        return nullptr;
+    }
+    Ref<GameObject> prefab = PVEUnitHandler::AssetPrefab(unitData);
+    if (!prefab)
+    {
+        D::Error(String::NewUtf8(("[ERROR]PVPUnitHandler->initOpponent: no prefab for formation slot " +
+                                  std::to_string(slot)).c_str()),
+                 false);
+        return nullptr;
+    }
+    Ref<GameObject> unit = Spawn(prefab);
+    updateHPBarInfo(unit);
+    Ref<PlayerUnitData> data = unit->AddComponent<PlayerUnitData>();
+    data->init(unitData);
+    data->set_unitSide(UNIT_SIDE::OPPONENT);
+    data->set_formationIndex(slot);
+    AddControl<PVPUnitControl>(unit, get_gameObject());
+    unit->AddComponent<LoopStatusEffectPool>();
+    unit->AddComponent<TaskPool>();
+    unit->AddComponent<OpponentMoveOnTerrainControl>();
+    if (Ref<BattleUnitView> view = unit->GetComponent<BattleUnitView>())
+        view->turnUnit();
+    Ref<Unit> owned = unitData->get_unit();
+    Name(unit, "EnemyUnit", slot, owned ? static_cast<int64_t>(owned->unit_id) : 0);
+    m_opponentUnitsMap->Add(slot, unit);
+    addAttackMoveControl(unit, unitData);
+    FaceCamera(unit, get_gameObject());
+    addHPBar(unit);
+    addShadow(unit);
+    Place(unit, get_transform());
+    StoreAttackDuration(unit);
+    PlayAnimation(unit, UnitAnimName::IDLE);
+    addDeathEffect(unit);
+    return unit;
+}
+
+Coro PVPUnitHandler::loadPlayerFlow()
+{
+    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
+    Ref<BattleAssetLoadingService::UnitDataList> units = loading ? loading->get_playerUnits() : nullptr;
+    Warn("pvp player count is " + std::to_string(units ? units->get_Count() : 0));
+    ForEach(units, [&](const Ref<UnitData>& data) { initPlayer(data); });
+    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
+    {
+        terrain->updateCameraPosition();
+        terrain->updatePlayerPVPStartPosition();
+    }
+    for (Ref<GameObject> unit : *get_playerUnitsList())
+        addRunningTrial(unit);
+    co_yield nullptr;
+}
+
+Coro PVPUnitHandler::loadOpponentFlow(int32_t)
+{
+    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
+    Ref<BattleAssetLoadingService::UnitDataList> units = loading ? loading->get_opponentUnits() : nullptr;
+    Warn("pvp opponent count is " + std::to_string(units ? units->get_Count() : 0));
+    ForEach(units, [&](const Ref<UnitData>& data) { initOpponent(data, true); });
+    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
+        terrain->updateOpponentPVPStartPosition();
+    for (Ref<GameObject> unit : *get_opponentUnitsList())
+        addRunningTrial(unit);
+    co_yield nullptr;
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::PVEUnitHandler, "", "PVEUnitHandler")
+{
+    using T = game::PVEUnitHandler;
+    c.Field("m_playerTestPrefabs", &T::m_playerTestPrefabs, Private);
+    c.Attr<VantaEngine::SerializeField>();
+    c.Field("m_mobTestPrefabs", &T::m_mobTestPrefabs, Private);
+    c.Attr<VantaEngine::SerializeField>();
+    c.Field("m_mobRevivePrefab", &T::m_mobRevivePrefab, Private);
+    c.Attr<VantaEngine::SerializeField>();
+    c.Ctor(&T::ctor);
+    c.Method<objrt::Ref<VantaEngine::GameObject>(objrt::Ref<game::UnitData>)>("initPlayer", &T::initPlayer,
+                                                                                  Public | Virtual);
+    c.Method<objrt::Ref<VantaEngine::GameObject>(objrt::Ref<game::UnitData>, bool)>("initOpponent", &T::initOpponent,
+                                                                                        Public | Virtual);
+    c.Method("loadPlayerFlow", &T::loadPlayerFlow, Public | Virtual);
+    c.Method("loadOpponentFlow", &T::loadOpponentFlow, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::PVPUnitHandler, "", "PVPUnitHandler")
+{
+    using T = game::PVPUnitHandler;
+    c.Ctor(&T::ctor);
+    c.Method<objrt::Ref<VantaEngine::GameObject>(objrt::Ref<game::UnitData>)>("initPlayer", &T::initPlayer,
+                                                                                  Public | Virtual);
+    c.Method<objrt::Ref<VantaEngine::GameObject>(objrt::Ref<game::UnitData>, bool)>("initOpponent", &T::initOpponent,
+                                                                                        Public | Virtual);
+    c.Method("loadPlayerFlow", &T::loadPlayerFlow, Public | Virtual);
+    c.Method("loadOpponentFlow", &T::loadOpponentFlow, Public | Virtual);
+}
