@@ -286,7 +286,7 @@ Coro BattleMenuHandler::updateWaveInfoFlow()
 {
     const int32_t current = m_battleControl ? m_battleControl->GetCurrentWave() : 0;
     const int32_t total = m_battleControl ? m_battleControl->GetTotalWave() : 0;
-    Ref<Task> announcement;
+    Ref<Task> announcement = nullptr;
     if (current == total)
     {
         announcement = ParticleTaskOf(this, m_bossMakerObj);
@@ -579,7 +579,6 @@ void BattleMenuHandler::initPlayerAvatars(Ref<Units> players)
     if (!players || players->get_Count() == 0)
         return;
     Ref<Buttons> bySlot = objrt::New<Buttons>();
-    Ref<Units> units = objrt::New<Units>();
     for (Ref<GameObject> unit : *players)
     {
         if (!Alive(unit))
@@ -618,7 +617,7 @@ void BattleMenuHandler::initPlayerAvatars(Ref<Units> players)
     int32_t n = 0;
     for (int32_t slot = 0; slot < kSlots; ++slot)
     {
-        Ref<GameObject> button;
+        Ref<GameObject> button = nullptr;
         if (!m_buttons->TryGetValue(slot, button))
             continue;
         button->get_transform()->set_localPosition(
@@ -640,7 +639,7 @@ bool BattleMenuHandler::isValidFormationID(int32_t slot)
 
 Ref<GameObject> BattleMenuHandler::getPlayerAvatarButton(int32_t slot)
 {
-    Ref<GameObject> button;
+    Ref<GameObject> button = nullptr;
     if (!m_buttons || !m_buttons->TryGetValue(slot, button) || !Alive(button))
         return nullptr;
     return button;

@@ -49,7 +49,7 @@ void ComboIndicatorHandler::onComboUnitSelected(ELEMENT_TYPE element, int32_t in
 {
     if (!m_comboIndicationList)
         return;
-    Ref<GameObject> free;
+    Ref<GameObject> free = nullptr;
     for (Ref<GameObject> icon : *m_comboIndicationList)
     {
         if (InUse(icon))

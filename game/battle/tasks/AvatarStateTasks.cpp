@@ -667,6 +667,20 @@ Coro AvatarCooldownTask::onEnterFlow()
     co_yield nullptr;
 }
 
+void AvatarCooldownTask::Pause()
+{
+    UlviBase::LinkListTask::Pause();
+    if (m_current)
+        m_current->Pause();
+}
+
+void AvatarCooldownTask::UnPause()
+{
+    UlviBase::LinkListTask::UnPause();
+    if (m_current)
+        m_current->UnPause();
+}
+
 Coro AvatarCooldownTask::flashFlow()
 {
     Ref<UISprite> overlay = m_avatarHandler->get_flashOverlay();

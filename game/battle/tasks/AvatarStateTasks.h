@@ -223,5 +223,8 @@ public:
     objrt::Coro flashFlow();
     void onPlayerKO() { m_resetCooldown = true; }
     void onExistBattle() { m_resetCooldown = true; }
+    // The countdown follows a pause at once, also in the frame it starts.
+    void Pause() override;
+    void UnPause() override;
 };
 }
