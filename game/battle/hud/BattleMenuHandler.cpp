@@ -257,6 +257,9 @@ void BattleMenuHandler::updateTopUI()
 void BattleMenuHandler::initBattleUI(Ref<Units> playerUnits, bool /*isTutorial*/, bool isStageCleared)
 {
     m_isStageCleared = isStageCleared;
+    // The locked buttons' stand-ins show from the start of an uncleared stage.
+    Show(m_tempautoBtnObj, !m_isStageCleared);
+    Show(m_tempfastforwardBtnObj, !m_isStageCleared);
     initPlayerAvatars(playerUnits);
     if (!m_buttons || !playerUnits)
         return;

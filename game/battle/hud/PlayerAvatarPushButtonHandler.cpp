@@ -11,6 +11,7 @@
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/battle/hud/BuffIcons.h"
 #include "game/battle/hud/HudPointers.h"
+#include "game/battle/hud/MPSliderHandler.h"
 #include "game/battle/tasks/AvatarStateTasks.h"
 #include "game/content/MorvaSoundService.h"
 #include "game/data/player/WaveData.h"
@@ -190,6 +191,13 @@ void PlayerAvatarPushButtonHandler::updateMP()
     const int32_t maxMp = m_unitData->get_maxMP();
     m_mpSlider->set_sliderValue(maxMp > 0 ? static_cast<float>(m_unitData->get_MP()) / static_cast<float>(maxMp) : 0.0f);
     const bool full = m_mpSlider->get_sliderValue() >= 1.0f && !m_unitData->get_isKOed();
+    if (Alive(m_mpGauge))
+    {
+        const bool wasFull = Alive(m_maxMpBar) && m_maxMpBar->get_activeSelf();
+        m_mpGauge->updateMP(m_mpSlider->get_sliderValue());
+        if (full && !wasFull)
+            m_mpGauge->onMPFull();
+    }
     Show(m_maxMpBar, full);
     SetArrow(m_swipIndicator, full);
 }
@@ -673,6 +681,7 @@ OBJRT_REGISTER(game::PlayerAvatarPushButtonHandler, "", "PlayerAvatarPushButtonH
     c.Field("m_formationBuffIcon2", &T::m_formationBuffIcon2, Public);
     c.Field("m_rarityStar", &T::m_rarityStar, Public);
     c.Field("m_portraitStatusIcon", &T::m_portraitStatusIcon, Public);
+    c.Field("m_mpGauge", &T::m_mpGauge, Public);
     c.Field("m_dragStarted", &T::m_dragStarted, Private | NotSerialized);
     c.Field("m_listenForDrag", &T::m_listenForDrag, Private | NotSerialized);
     c.Field("m_isClicked", &T::m_isClicked, Private | NotSerialized);

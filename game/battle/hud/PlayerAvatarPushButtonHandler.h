@@ -29,6 +29,7 @@ class UILabel;
 class BattleUnitData;
 class AvatarStateTask;
 class AvatarCooldownTask;
+class MPSliderHandler;
 
 // The selected and normal scales of an avatar button and the length of the
 // change between them (also the length of the portrait's colour change).
@@ -89,6 +90,8 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_formationBuffIcon2;
     objrt::Ref<VantaEngine::GameObject> m_rarityStar;
     objrt::Ref<VantaEngine::GameObject> m_portraitStatusIcon;
+    // The animated MP gauge the button drives, when the prefab has one.
+    objrt::Ref<MPSliderHandler> m_mpGauge;
     objrt::Bool m_dragStarted;
     objrt::Bool m_listenForDrag;
     objrt::Bool m_isClicked;

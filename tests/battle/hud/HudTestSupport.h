@@ -102,7 +102,10 @@ protected:
     // The avatar button prefab, entered under the path the HUD loads.
     void ButtonPrefab()
     {
-        Ref<GameObject> root = Make("PlayerAvatarPushButton");
+        // Under an inactive shelf the prefab itself never wakes; its copies do.
+        Ref<GameObject> shelf = Make("PrefabShelf");
+        shelf->SetActive(false);
+        Ref<GameObject> root = Make("PlayerAvatarPushButton", shelf);
         root->get_transform()->set_localPosition(Vector3(0.0f, -5000.0f, 0.0f));
         root->AddComponent<VE::BoxCollider>();
         Ref<game::PlayerAvatarPushButtonHandler> button = root->AddComponent<game::PlayerAvatarPushButtonHandler>();
