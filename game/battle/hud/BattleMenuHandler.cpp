@@ -13,6 +13,7 @@
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/skills/Debuff.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
+#include "game/battle/hud/BattleLayers.h"
 #include "game/battle/hud/ComboIndicatorHandler.h"
 #include "game/battle/hud/HudPointers.h"
 #include "game/battle/tasks/AvatarStateTasks.h"
@@ -175,7 +176,9 @@ void BattleMenuHandler::OnEnable()
         m_onUnitDisabled = objrt::NewDelegate<UlviAction>(this, &Me::onUnitDisabled);
         m_onUnitOverTimeEffectRemoved = objrt::NewDelegate<UlviAction>(this, &Me::onUnitOverTimeEffectRemoved);
         m_onBack = objrt::NewDelegate<System::Action<>>(this, &Me::OnBackButtonClicked);
+        m_onMenuClosed = objrt::NewDelegate<UlviAction>(this, &Me::OffMenuButton);
     }
+    BattlePauseMenuLayerHandler::add_OnBattleMainMenuLayerClose(m_onMenuClosed);
     PXUtilServiceManager::add_onAndroidBackClicked(m_onBack);
     objrt::AddHandler(PlayerAvatarPushButtonHandler::S().onPressed, m_onPressed);
     objrt::AddHandler(PlayerAvatarPushButtonHandler::S().onSwipUp, m_onSwipUp);
@@ -193,6 +196,7 @@ void BattleMenuHandler::OnDisable()
     if (!m_onPressed)
         return;
     PXUtilServiceManager::remove_onAndroidBackClicked(m_onBack);
+    BattlePauseMenuLayerHandler::remove_OnBattleMainMenuLayerClose(m_onMenuClosed);
     objrt::RemoveHandler(PlayerAvatarPushButtonHandler::S().onPressed, m_onPressed);
     objrt::RemoveHandler(PlayerAvatarPushButtonHandler::S().onSwipUp, m_onSwipUp);
     objrt::RemoveHandler(BattleUnitData::S().OnHPChanged, m_onHpChanged);
@@ -905,6 +909,7 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Field("m_onUnitDisabled", &T::m_onUnitDisabled, Private | NotSerialized);
     c.Field("m_onUnitOverTimeEffectRemoved", &T::m_onUnitOverTimeEffectRemoved, Private | NotSerialized);
     c.Field("m_onBack", &T::m_onBack, Private | NotSerialized);
+    c.Field("m_onMenuClosed", &T::m_onMenuClosed, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);

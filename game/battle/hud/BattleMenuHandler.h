@@ -80,6 +80,7 @@ public:
     objrt::Ref<UlviAction> m_onUnitDisabled;
     objrt::Ref<UlviAction> m_onUnitOverTimeEffectRemoved;
     objrt::Ref<System::Action<>> m_onBack;
+    objrt::Ref<UlviAction> m_onMenuClosed;
 
     void ctor();
     void Awake();
