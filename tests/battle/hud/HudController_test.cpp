@@ -6,6 +6,7 @@
 
 #include "api/ParticleSystem.h"
 #include "game/battle/control/AutoBattleHandlers.h"
+#include "game/battle/hud/HpBarHandler.h"
 #include "game/battle/hud/MPSliderHandler.h"
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
 #include "game/data/player/GamePlayer.h"
@@ -356,6 +357,33 @@ TEST_F(HudFixture, BuffPopupsPlayInOrderAndTheSameKindCutsTheCurrentOne)
     // One whole pop-up (1.6 s and a few frames), not two.
     EXPECT_LT(frames, 45);
     EXPECT_GT(frames, 30);
+}
+}
+}
+
+namespace hud_test
+{
+namespace
+{
+TEST_F(HudFixture, TheHpBarsBadgeNamesTheElement)
+{
+    Ref<GameObject> bar = Make("HPBar");
+    Ref<game::HpBarHandler> handler = bar->AddComponent<game::HpBarHandler>();
+    handler->m_elementTypeSprite = Make("Badge", bar)->AddComponent<game::UISlicedSprite>();
+    const std::pair<game::ELEMENT_TYPE, const char*> cases[] = {
+        {game::ELEMENT_TYPE::EARTH, "element_nature"}, {game::ELEMENT_TYPE::AIR, "element_air"},
+        {game::ELEMENT_TYPE::FIRE, "element_fire"},    {game::ELEMENT_TYPE::WATER, "element_water"},
+        {game::ELEMENT_TYPE::DARK, "element_dark"},    {game::ELEMENT_TYPE::LIGHT, "element_light"},
+        {game::ELEMENT_TYPE::NONE, "element_dark"},    {game::ELEMENT_TYPE::ALL_ELEMENT, "element_dark"},
+    };
+    for (const auto& [element, sprite] : cases)
+    {
+        handler->updateSprite(element);
+        EXPECT_EQ(objrt::ToUtf8(handler->m_elementTypeSprite->get_spriteName()), sprite)
+            << static_cast<int32_t>(element);
+    }
+    handler->disableHPOnly();
+    EXPECT_FALSE(handler->m_elementTypeSprite->get_gameObject()->get_activeSelf());
 }
 }
 }
