@@ -6,6 +6,8 @@
 
 #include "api/ParticleSystem.h"
 #include "game/battle/control/AutoBattleHandlers.h"
+#include "game/battle/data/OverTimeEffectData.h"
+#include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/hud/HpBarHandler.h"
 #include "game/battle/hud/MPSliderHandler.h"
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
@@ -384,6 +386,77 @@ TEST_F(HudFixture, TheHpBarsBadgeNamesTheElement)
     }
     handler->disableHPOnly();
     EXPECT_FALSE(handler->m_elementTypeSprite->get_gameObject()->get_activeSelf());
+}
+}
+}
+
+namespace hud_test
+{
+namespace
+{
+TEST_F(HudFixture, TheComboIndicatorShowsOneIconPerOrderInACentredRow)
+{
+    Ref<game::BattleMenuHandler> hud = BuildHud(3);
+    Ref<game::ComboIndicatorHandler> indicator = hud->get_comboIndicator();
+    auto row = [&] {
+        std::vector<std::string> icons;
+        for (Ref<GameObject> icon : *indicator->m_comboIndicationList)
+            if (icon->get_activeSelf())
+                icons.push_back(std::to_string(icon->GetComponent<game::ElementIconHandler>()->get_index()) + " " +
+                                objrt::ToUtf8(icon->GetComponent<game::UISprite>()->get_spriteName()) + " " +
+                                std::to_string(static_cast<int>(icon->get_transform()->get_localPosition().x)));
+        return icons;
+    };
+    indicator->onComboUnitSelected(game::ELEMENT_TYPE::FIRE, 1);
+    EXPECT_EQ(row(), (std::vector<std::string>{"1 element_fire 0"}));
+    indicator->onComboUnitSelected(game::ELEMENT_TYPE::NONE, 2);
+    indicator->onComboUnitSelected(game::ELEMENT_TYPE::WATER, 2);
+    EXPECT_EQ(row(), (std::vector<std::string>{"1 element_fire -38", "2 element_dark 38"}));
+    indicator->onComboUnitSelected(game::ELEMENT_TYPE::ALL_ELEMENT, 3);
+    EXPECT_EQ(row(), (std::vector<std::string>{"1 element_fire -76", "2 element_dark 0", "3 element_dark 76"}));
+    // Every icon in use: a further order shows nothing.
+    indicator->onComboUnitSelected(game::ELEMENT_TYPE::EARTH, 4);
+    EXPECT_EQ(row().size(), 3u);
+    // The middle one goes: the later order moves down, the next pick takes the free icon.
+    indicator->onComboUnitUnSelected(2);
+    EXPECT_EQ(row(), (std::vector<std::string>{"1 element_fire -38", "2 element_dark 38"}));
+    indicator->onComboUnitSelected(game::ELEMENT_TYPE::EARTH, 3);
+    EXPECT_EQ(row(), (std::vector<std::string>{"1 element_fire -76", "3 element_nature 0", "2 element_dark 76"}));
+    indicator->clearIndicator();
+    EXPECT_TRUE(row().empty());
+}
+
+TEST_F(HudFixture, ThePortraitIconShowsStunAndSilenceInTurn)
+{
+    Ref<GameObject> manager = Quest(1);
+    Step();
+    Ref<GameObject> unit = Unit(manager, 0, game::ELEMENT_TYPE::FIRE);
+    Ref<game::BattleUnitData> data = DataOf(unit);
+    Ref<GameObject> iconObject = Make("StatusIcon");
+    Ref<game::UISprite> sprite = iconObject->AddComponent<game::UISprite>();
+    Ref<game::PotraitStatusIconHandler> icon = Make("Status")->AddComponent<game::PotraitStatusIconHandler>();
+    icon->m_sprite = sprite;
+    icon->m_stayDuration = 0.5f;
+    data->addStatusOverTime<game::StunGroup>(objrt::New<game::OverTimeEffectData>(Ref<game::SkillProcess>(nullptr), 3));
+    data->addStatusOverTime<game::SilenceGroup>(
+        objrt::New<game::OverTimeEffectData>(Ref<game::SkillProcess>(nullptr), 3));
+    icon->init(Ref<VE::Component>(data));
+    std::vector<std::string> shown;
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string name = iconObject->get_activeSelf() ? objrt::ToUtf8(sprite->get_spriteName()) : "hidden";
+        if (shown.empty() || shown.back() != name)
+            shown.push_back(name);
+        Step();
+    }
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "stun_on_portrait");
+    EXPECT_EQ(shown[1], "silenced_on_portrait");
+    EXPECT_EQ(shown[2], "stun_on_portrait");
+    data->getStatusOverTimeGroup<game::StunGroup>()->removeAll();
+    data->getStatusOverTimeGroup<game::SilenceGroup>()->removeAll();
+    Step(14);
+    EXPECT_FALSE(iconObject->get_activeSelf());
 }
 }
 }
