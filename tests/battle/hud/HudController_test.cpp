@@ -309,7 +309,11 @@ TEST_F(MPGaugeTest, ChangesPlayInCallOrderAndTheFullGlowEndsAtTheNextDecrease)
 
 // ---- Pointers and pop-ups
 
-TEST_F(HudFixture, TheProceedArrowFadesOutInHalfASecond)
+class HudPartsTest : public HudFixture
+{
+};
+
+TEST_F(HudPartsTest, TheProceedArrowFadesOutInHalfASecond)
 {
     Ref<GameObject> arrow = Make("Arrow");
     Ref<game::UISprite> sprite = Make("Sprite", arrow)->AddComponent<game::UISprite>();
@@ -325,7 +329,7 @@ TEST_F(HudFixture, TheProceedArrowFadesOutInHalfASecond)
     EXPECT_FLOAT_EQ(sprite->get_alpha(), 0.0f);
 }
 
-TEST_F(HudFixture, BuffPopupsPlayInOrderAndTheSameKindCutsTheCurrentOne)
+TEST_F(HudPartsTest, BuffPopupsPlayInOrderAndTheSameKindCutsTheCurrentOne)
 {
     Ref<GameObject> effect = Make("BuffEffect");
     Ref<game::UISprite> sprite = effect->AddComponent<game::UISprite>();
@@ -367,7 +371,7 @@ namespace hud_test
 {
 namespace
 {
-TEST_F(HudFixture, TheHpBarsBadgeNamesTheElement)
+TEST_F(HudPartsTest, TheHpBarsBadgeNamesTheElement)
 {
     Ref<GameObject> bar = Make("HPBar");
     Ref<game::HpBarHandler> handler = bar->AddComponent<game::HpBarHandler>();
@@ -394,7 +398,7 @@ namespace hud_test
 {
 namespace
 {
-TEST_F(HudFixture, TheComboIndicatorShowsOneIconPerOrderInACentredRow)
+TEST_F(HudPartsTest, TheComboIndicatorShowsOneIconPerOrderInACentredRow)
 {
     Ref<game::BattleMenuHandler> hud = BuildHud(3);
     Ref<game::ComboIndicatorHandler> indicator = hud->get_comboIndicator();
@@ -426,7 +430,7 @@ TEST_F(HudFixture, TheComboIndicatorShowsOneIconPerOrderInACentredRow)
     EXPECT_TRUE(row().empty());
 }
 
-TEST_F(HudFixture, ThePortraitIconShowsStunAndSilenceInTurn)
+TEST_F(HudPartsTest, ThePortraitIconShowsStunAndSilenceInTurn)
 {
     Ref<GameObject> manager = Quest(1);
     Step();
