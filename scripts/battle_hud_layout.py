@@ -27,8 +27,9 @@ Node, Comp, Writer, refs, fmtf = g.Node, g.Comp, g.Writer, g.refs, g.fmtf
 
 BASE = 46000
 B_TEXTURE, B_MATERIAL, B_ATLAS = BASE + 2, BASE + 3, BASE + 5
-S_BUTTON, S_SWIPE, S_BUFFICON = BASE + 10, BASE + 11, BASE + 12
+S_BUTTON, S_SWIPE, S_BUFFICON, S_PAUSE = BASE + 10, BASE + 11, BASE + 12, BASE + 13
 BUTTON_BASE = 46100
+PAUSE_BASE = 46400
 
 # Cells: name, w, h, colour, extra. Packed in rows of the 256 x 256 atlas.
 ROLE_BUTTON = (40, 170, 60)
@@ -88,7 +89,8 @@ def write_atlas():
            '  pptr m_Script 0 %d' % g.S_ATLAS, '  string m_Name ""', '  pptr material 0 %d' % B_MATERIAL,
            '  atlassprites battle', '  int32 mCoordinates 0', '  float mPixelSize 1', '  pptr mReplacement 0 0',
            g.script(S_BUTTON, 'PlayerAvatarPushButtonHandler', 'Battle'),
-           g.script(S_SWIPE, 'SwipeArrowIndicator', 'Battle'), g.script(S_BUFFICON, 'BuffIconHandler', 'Battle')]
+           g.script(S_SWIPE, 'SwipeArrowIndicator', 'Battle'), g.script(S_BUFFICON, 'BuffIconHandler', 'Battle'),
+           g.script(S_PAUSE, 'BattlePauseMenuLayerHandler', 'Battle')]
     return '\n'.join(out) + '\n'
 
 
@@ -173,6 +175,35 @@ def write_button():
     return g.write_prefab(root, BUTTON_BASE, header)
 
 
+def write_pause_layer():
+    ui = g.Kit(0)
+
+    def button(parent, name, x, y, root, function):
+        b = parent.add(ui.button(name, g.vp(x, y), (110, 36), root, function))
+        b.add(ui.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (110, 36), 4, gacha=False))
+        return b, b.add(ui.label('Caption', '', (0, 0, 0), 16, 5))
+
+    def build(panel, root):
+        panel.add(ui.sprite('Background', 'panel_bg', g.vp(284, 160), (420, 240), 0, gacha=False, behind=6))
+        title = panel.add(ui.label('Title', '', g.vp(284, 70), 22, 5, (1, 0.9, 0.4, 1)))
+        gold = panel.add(ui.label('Gold', '', g.vp(284, 115), 16, 5))
+        _, settings = button(panel, 'SettingsButton', 164, 250, root, 'OnSettingButtonClicked')
+        _, cont = button(panel, 'ContinueButton', 284, 250, root, 'OnContinueButtonClicked')
+        _, quit_ = button(panel, 'QuitButton', 404, 250, root, 'OnQuitButtonClicked')
+        first = lambda n: n.comps[0]
+        return [('comp', 'm_valueGold', first(gold)), ('comp', 'm_labelDefeat', first(title)),
+                ('comp', 'm_labelContinueBtn', first(cont)), ('comp', 'm_labelQuitBtn', first(quit_)),
+                ('comp', 'm_labelSettingBtn', first(settings)), ('comp', 'm_itemList', None)]
+
+    root = g.layer('BattlePauseMenuLayer', S_PAUSE, True, build)
+    return g.write_prefab(root, PAUSE_BASE, [
+        '# The in-battle pause layer (UiLayers/BattlePauseMenuLayer, BattlePauseMenuLayerHandler): a',
+        '# navy panel over the view\'s centre with the title, the gold obtained so far, and the',
+        '# settings (164, 250), continue (284, 250) and quit (404, 250) buttons, each sending its',
+        '# handler method to the layer\'s root. Path ids %d-%d. Written by the battle HUD\'s layout' %
+        (PAUSE_BASE, PAUSE_BASE + 199), '# script.'])
+
+
 def save(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -182,3 +213,4 @@ def save(path, text):
 
 save('content/game/prefabs/Atlases/BattleAtlas.txt', write_atlas())
 save('content/game/prefabs/UIElement/PlayerAvatarPushButton.txt', write_button())
+save('content/game/prefabs/UiLayers/BattlePauseMenuLayer.txt', write_pause_layer())

@@ -3,6 +3,12 @@
 // gauges working on it.
 #include "tests/battle/hud/HudTestSupport.h"
 
+#include "game/battle/hud/BattleLayers.h"
+#include "game/content/BattleAssetLoadingServices.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/WaveData.h"
+#include "game/ui/PopupService.h"
+#include "game/ui/UIButtonAction.h"
 #include "runtime/serialize/PersistentManager.h"
 
 #include <fstream>
@@ -32,12 +38,14 @@ protected:
             else if (std::regex_match(line, match, root))
                 roots[name] = std::stoi(match[1]);
         }
-        const std::string path = "uielement/playeravatarpushbutton";
-        ASSERT_TRUE(roots.count(path));
-        PPtr<Object> prefab;
-        prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, roots[path]));
-        m_Resources->m_Container.erase(path);
-        m_Resources->m_Container.emplace(path, prefab);
+        for (const std::string path : {"uielement/playeravatarpushbutton", "uilayers/battlepausemenulayer"})
+        {
+            ASSERT_TRUE(roots.count(path)) << path;
+            PPtr<Object> prefab;
+            prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, roots[path]));
+            m_Resources->m_Container.erase(path);
+            m_Resources->m_Container.emplace(path, prefab);
+        }
     }
     void TearDown() override
     {
@@ -104,6 +112,39 @@ TEST_F(AvatarButtonBundleTest, TheRowIsBuiltFromTheBundlesButtonWithEveryPartWir
     EXPECT_TRUE(In<game::AvatarSelectedStateTask>(first));
     EXPECT_EQ(Text(first->get_cooldownLabel()), "1");
     EXPECT_EQ(Logged("Exception"), 0);
+}
+TEST_F(AvatarButtonBundleTest, TheMenuButtonOpensTheBundlesPauseLayerAndContinueResumes)
+{
+    UseBundleTexts();
+    Ref<game::BattleData> battle = objrt::New<game::BattleData>();
+    battle->GetLastStageResult()->gold = 120;
+    UlviBase::Service::Get<game::PVEAssetLoadingService>()->m_battleData = battle;
+    Ref<GameObject> manager = Quest(2);
+    Ref<game::BattleMenuHandler> hud = BuildHud();
+    Step();
+    game::FlowDemo::StartQuest(manager);
+    Step();
+    hud->enableMenuButton(true);
+    hud->OnMenuButtonPressed();
+    Step();
+    ASSERT_TRUE(hud->get_isPause());
+    Ref<game::BattlePauseMenuLayerHandler> layer = nullptr;
+    for (Ref<VE::Object> each : *VE::Object::FindObjectsOfType(objrt::TypeOf<game::BattlePauseMenuLayerHandler>()))
+        layer = each.As<game::BattlePauseMenuLayerHandler>();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(Text(layer->m_valueGold), "Gold Obtained 120 {C}");
+    EXPECT_EQ(Text(layer->m_labelContinueBtn), "Continue");
+    EXPECT_EQ(Text(layer->m_labelDefeat), "Paused");
+    // Continue sits at (284, 250) of the 568 x 320 view: 90 below the centre of the root.
+    Ref<game::UIButtonAction> cont = nullptr;
+    for (Ref<game::UIButtonAction> action : *layer->get_gameObject()->GetComponentsInChildren<game::UIButtonAction>())
+        if (objrt::ToUtf8(action->m_functionName) == "OnContinueButtonClicked")
+            cont = action;
+    ASSERT_TRUE(cont);
+    EXPECT_EQ(cont->get_transform()->get_localPosition(), Vector3(0.0f, -90.0f, 0.0f));
+    layer->OnContinueButtonClicked();
+    EXPECT_FALSE(hud->get_isPause());
+    UlviBase::Service::Get<game::PVEAssetLoadingService>()->m_battleData = nullptr;
 }
 }
 }
