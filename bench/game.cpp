@@ -203,6 +203,9 @@
 
 #include <memory>
 #include "game/demo/FlowDemo.h"
+#include "game/battle/hud/BattleMenuHandler.h"
+#include "game/battle/hud/PlayerAvatarPushButtonHandler.h"
+#include "game/widgets/UISlider.h"
 #include "game/base/GameLoader.h"
 #include "game/battle/control/StageHandler.h"
 #include "game/battle/tasks/EnteringQuestStateTask.h"
@@ -5141,6 +5144,7 @@ BENCHMARK(bench_flow::BM_Baseline_QuestWave)->Name("Baseline/QuestWave/18_plain_
 // second.
 
 namespace bench_quest
+namespace bench_hud
 {
 using objrt::Ref;
 using VantaEngine::GameObject;
@@ -5351,6 +5355,118 @@ void BM_Baseline_QuestBattle(benchmark::State& state)
 BENCHMARK(bench_quest::BM_QuestBattle)->Name("QuestBattle/three_waves")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(bench_quest::BM_Baseline_QuestBattle)->Name("Baseline/QuestBattle/three_waves_clock_time")
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+constexpr int kButtons = 6;
+
+// Six units with their avatar buttons in the HUD's row, built in code.
+struct HudRow
+{
+    objrt::Handle<GameObject> manager;
+    objrt::Handle<game::BattleMenuHandler> hud;
+    std::vector<objrt::Handle<game::BattleUnitData>> units;
+    std::vector<objrt::Handle<game::PlayerAvatarPushButtonHandler>> buttons;
+    bool built = false;
+
+    void Build()
+    {
+        if (built)
+            return;
+        built = true;
+        ThePlayer();
+        Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+        if (!loader->m_metaDataManager)
+            loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
+        Ref<game::FlowDemoUnitHandler::Counts> waves = objrt::New<game::FlowDemoUnitHandler::Counts>();
+        waves->Add(1);
+        Ref<GameObject> quest = game::FlowDemo::BuildQuest(3, 0, waves);
+        manager = objrt::Handle<GameObject>(quest);
+        ThePlayer().fixture->Frame(); // the components start
+        Ref<GameObject> root = objrt::New<GameObject>(System::String::NewUtf8("BattleHUD"));
+        Ref<game::BattleMenuHandler> handler = root->AddComponent<game::BattleMenuHandler>();
+        hud = objrt::Handle<game::BattleMenuHandler>(handler);
+        handler->m_buttons = objrt::New<game::BattleMenuHandler::Buttons>();
+        game::AvatarScaleInfo scale{Vector3(1.2f, 1.2f, 1.0f), Vector3(1.0f, 1.0f, 1.0f), 0.2f};
+        for (int32_t slot = 0; slot < kButtons; ++slot)
+        {
+            Ref<GameObject> unit = quest->GetComponent<game::FlowDemoUnitHandler>()->MakeUnit(
+                game::UNIT_SIDE::PLAYER, slot, 1000, 100, 10, 10, 5);
+            Ref<GameObject> object = objrt::New<GameObject>(System::String::NewUtf8(std::to_string(slot).c_str()));
+            object->get_transform()->set_parent(root->get_transform());
+            Ref<game::PlayerAvatarPushButtonHandler> button = object->AddComponent<game::PlayerAvatarPushButtonHandler>();
+            auto child = [&](const char* name) {
+                Ref<GameObject> c = objrt::New<GameObject>(System::String::NewUtf8(name));
+                c->get_transform()->set_parent(object->get_transform());
+                return c;
+            };
+            button->m_hpSlider = child("HP")->AddComponent<game::UISlider>();
+            button->m_mpSlider = child("MP")->AddComponent<game::UISlider>();
+            button->m_maxMpBar = child("MaxMP");
+            Ref<GameObject> swipe = child("Swipe");
+            swipe->AddComponent<game::UISlicedSprite>();
+            button->m_swipIndicator = swipe;
+            button->initPVE(unit->GetComponent<game::BattleUnitData>(), scale, game::HashTween::EaseType::easeOutElastic);
+            handler->m_buttons->Add(slot, object);
+            units.emplace_back(unit->GetComponent<game::BattleUnitData>());
+            buttons.emplace_back(button);
+        }
+        ThePlayer().fixture->Frame();
+    }
+};
+
+HudRow& TheHudRow()
+{
+    static HudRow row;
+    row.Build();
+    return row;
+}
+
+// Every button takes an HP and an MP change a frame through the units' events
+// and the HUD's handlers.
+void BM_HudUnitEvents(benchmark::State& state)
+{
+    HudRow& row = TheHudRow();
+    int32_t step = 0;
+    for (auto _ : state)
+    {
+        ++step;
+        for (int i = 0; i < kButtons; ++i)
+        {
+            Ref<game::BattleUnitData> unit = row.units[i].Target();
+            unit->setHP(static_cast<int32_t>(1 + (step + i) % 1000));
+            unit->setMP(static_cast<int32_t>((step * 7 + i) % 101));
+        }
+    }
+    if (row.buttons[0].Target()->m_hpSlider->get_sliderValue() <= 0.0f)
+        state.SkipWithError("the gauges did not move");
+    state.SetItemsProcessed(state.iterations() * kButtons * 2);
+}
+
+// The same values written into the units and the same widgets set directly.
+void BM_Baseline_HudUnitEvents(benchmark::State& state)
+{
+    HudRow& row = TheHudRow();
+    int32_t step = 0;
+    for (auto _ : state)
+    {
+        ++step;
+        for (int i = 0; i < kButtons; ++i)
+        {
+            Ref<game::BattleUnitData> unit = row.units[i].Target();
+            Ref<game::PlayerAvatarPushButtonHandler> button = row.buttons[i].Target();
+            unit->m_HP = 1 + (step + i) % 1000;
+            unit->m_MP = (step * 7 + i) % 101;
+            button->m_hpSlider->set_sliderValue(static_cast<float>(unit->m_HP) / 1000.0f);
+            button->m_mpSlider->set_sliderValue(static_cast<float>(unit->m_MP) / 100.0f);
+            const bool full = button->m_mpSlider->get_sliderValue() >= 1.0f;
+            button->m_maxMpBar->SetActive(full);
+            button->m_swipIndicator->GetComponent<game::UISlicedSprite>()->set_enabled(full);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kButtons * 2);
+}
+}
+
+BENCHMARK(bench_hud::BM_HudUnitEvents)->Name("BattleHud/unit_events");
+BENCHMARK(bench_hud::BM_Baseline_HudUnitEvents)->Name("Baseline/BattleHud/unit_events_widgets_set_directly");
 
 int main(int argc, char** argv)
 {
@@ -5416,6 +5532,7 @@ int main(int argc, char** argv)
             {"VortexTimers/50_items", "Baseline/VortexTimers/50_spans_formatted_and_labels_set"},
             {"FloatingNumbers/100", "Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes"},
             {"RewardRows/200_entries", "Baseline/RewardRows/200_entries_keyed_merge_into_std_map"},
+            {"BattleHud/unit_events", "Baseline/BattleHud/unit_events_widgets_set_directly"},
         });
     return 0;
 }

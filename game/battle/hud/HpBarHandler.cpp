@@ -1,22 +1,147 @@
 #include "game/battle/hud/HpBarHandler.h"
 
+#include "api/VantaObject.h"
+#include "game/battle/hud/BuffIcons.h"
+#include "game/plugins/GeneralExtensions.h"
+#include "game/widgets/UISlider.h"
+#include "game/widgets/UISprite.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+using VantaEngine::GameObject;
+
+namespace
+{
+void Show(const Ref<GameObject>& object, bool show)
+{
+    if (VantaEngine::Object::op_Implicit(object))
+        object->SetActive(show);
+}
+}
+
+Ref<String> HpBarHandler::ElementSprite(ELEMENT_TYPE element)
+{
+    switch (element)
+    {
+    case ELEMENT_TYPE::EARTH:
+        return String::NewUtf8("element_nature");
+    case ELEMENT_TYPE::AIR:
+        return String::NewUtf8("element_air");
+    case ELEMENT_TYPE::FIRE:
+        return String::NewUtf8("element_fire");
+    case ELEMENT_TYPE::WATER:
+        return String::NewUtf8("element_water");
+    case ELEMENT_TYPE::LIGHT:
+        return String::NewUtf8("element_light");
+    default:
+        return String::NewUtf8("element_dark");
+    }
+}
+
+void HpBarHandler::init()
+{
+    if (!m_buffIconList)
+        return;
+    for (Ref<GameObject> icon : *m_buffIconList)
+        if (VantaEngine::Object::op_Implicit(icon))
+            if (Ref<BuffIconHandler> handler = icon->GetComponent<BuffIconHandler>())
+                handler->init();
+}
+
+void HpBarHandler::disableHPOnly()
+{
+    Show(m_hpBackground, false);
+    Show(m_hpForeground, false);
+    if (m_elementTypeSprite)
+        Show(m_elementTypeSprite->get_gameObject(), false);
+}
+
+void HpBarHandler::updateHP(float fraction)
+{
+    m_fraction = fraction;
+    if (Ref<UISlider> slider = GetComponent<UISlider>())
+        slider->set_sliderValue(fraction);
+}
+
+void HpBarHandler::updateSprite(ELEMENT_TYPE element)
+{
+    if (m_elementTypeSprite)
+        VantaExtensions::GeneralExtensions::SetSprite(Ref<UISprite>(m_elementTypeSprite), ElementSprite(element),
+                                                      false, 0);
+}
+
+void HpBarHandler::playBuffIconEffect(int32_t iconType)
+{
+    m_lastIconEffect = iconType;
+    if (VantaEngine::Object::op_Implicit(m_effectIcon))
+        if (Ref<BuffEffectHandler> effect = m_effectIcon->GetComponent<BuffEffectHandler>())
+            effect->playEffect(static_cast<Icon_Type>(iconType));
+}
+
+void HpBarHandler::enableHPBar(bool enable)
+{
+    m_barShown = enable;
+    Show(m_hpBarContainer, enable);
+}
+
+void HpBarHandler::showSilenceIcon(bool show)
+{
+    m_silenceShown = show;
+    Show(m_silenceIcon, show);
+}
+
+void HpBarHandler::showTauntIcon(bool show)
+{
+    m_tauntShown = show;
+    Show(m_tauntIcon, show);
+}
+
+void HpBarHandler::showDodgeUpText(bool show)
+{
+    Show(m_dodgeUpText, show);
+}
+
+void HpBarHandler::showDodgeDownText(bool show)
+{
+    Show(m_dodgeDownText, show);
+}
+}
+
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::HpBarHandler, "", "HpBarHandler")
 {
     using T = game::HpBarHandler;
     c.Field("m_fraction", &T::m_fraction, Private);
-    c.Ctor(&T::ctor);
     c.Field("m_iconMask", &T::m_iconMask, Private);
     c.Field("m_barShown", &T::m_barShown, Private);
     c.Field("m_silenceShown", &T::m_silenceShown, Private);
     c.Field("m_tauntShown", &T::m_tauntShown, Private);
     c.Field("m_lastIconEffect", &T::m_lastIconEffect, Private);
+    c.Field("m_elementTypeSprite", &T::m_elementTypeSprite, Public);
+    c.Field("m_buffIconList", &T::m_buffIconList, Public);
+    c.Field("m_effectIcon", &T::m_effectIcon, Public);
+    c.Field("m_silenceIcon", &T::m_silenceIcon, Public);
+    c.Field("m_tauntIcon", &T::m_tauntIcon, Public);
+    c.Field("m_dodgeUpText", &T::m_dodgeUpText, Public);
+    c.Field("m_dodgeDownText", &T::m_dodgeDownText, Public);
+    c.Field("m_hpBarContainer", &T::m_hpBarContainer, Public);
+    c.Field("m_hpForeground", &T::m_hpForeground, Public);
+    c.Field("m_hpBackground", &T::m_hpBackground, Public);
+    c.Ctor(&T::ctor);
+    c.Method("Start", &T::Start, Private);
+    c.Method("init", &T::init, Public);
+    c.Method("disableHPOnly", &T::disableHPOnly, Public);
     c.Method("updateHP", &T::updateHP, Public);
+    c.Method("updateSprite", &T::updateSprite, Public);
     c.Method("updateBuffIcons", &T::updateBuffIcons, Public);
     c.Method("getCurrentMask", &T::getCurrentMask, Public);
     c.Method("playBuffIconEffect", &T::playBuffIconEffect, Public);
     c.Method("enableHPBar", &T::enableHPBar, Public);
     c.Method("showSilenceIcon", &T::showSilenceIcon, Public);
     c.Method("showTauntIcon", &T::showTauntIcon, Public);
+    c.Method("showDodgeUpText", &T::showDodgeUpText, Public);
+    c.Method("showDodgeDownText", &T::showDodgeDownText, Public);
 }

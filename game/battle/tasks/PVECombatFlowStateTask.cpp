@@ -453,6 +453,8 @@ bool PVECombatFlowStateTask::hasAtLeastTwoSameElement(Ref<Units> unitList)
         Ref<BattleUnitData> data = unit->GetComponent<BattleUnitData>();
         if (data->get_isKOed() || data->get_isStunned() || data->get_isSilenced())
             continue;
+        if (hud && hud->isUnderCooldown(data->get_formationIndex()))
+            continue;
         if (pve && pve->isInFromedCombo(unit))
             continue;
         candidates->Add(unit);

@@ -1,0 +1,150 @@
+// The game bundle's avatar button prefab, read from the built resource file: the
+// HUD's row built from it, every part the button drives wired, and its states and
+// gauges working on it.
+#include "tests/battle/hud/HudTestSupport.h"
+
+#include "game/battle/hud/BattleLayers.h"
+#include "game/content/BattleAssetLoadingServices.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/WaveData.h"
+#include "game/ui/PopupService.h"
+#include "game/ui/UIButtonAction.h"
+#include "runtime/serialize/PersistentManager.h"
+
+#include <fstream>
+#include <map>
+#include <regex>
+
+namespace hud_test
+{
+namespace
+{
+class AvatarButtonBundleTest : public HudFixture
+{
+protected:
+    void SetUp() override
+    {
+        HudFixture::SetUp();
+        // The bundle's prefab under its resource path, in place of the code-built one.
+        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
+        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        std::string line, name;
+        std::smatch match;
+        std::map<std::string, int> roots;
+        while (std::getline(table, line))
+        {
+            if (std::regex_match(line, match, key))
+                name = match[1];
+            else if (std::regex_match(line, match, root))
+                roots[name] = std::stoi(match[1]);
+        }
+        for (const std::string path : {"uielement/playeravatarpushbutton", "uilayers/battlepausemenulayer"})
+        {
+            ASSERT_TRUE(roots.count(path)) << path;
+            PPtr<Object> prefab;
+            prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, roots[path]));
+            m_Resources->m_Container.erase(path);
+            m_Resources->m_Container.emplace(path, prefab);
+        }
+    }
+    void TearDown() override
+    {
+        HudFixture::TearDown();
+        // What was read from the bundle goes with it, so that no later test meets it.
+        std::vector<Object*> all;
+        Object::FindObjectsOfClass(Object::kClassID, &all, 0);
+        std::vector<InstanceID> loaded;
+        for (Object* object : all)
+        {
+            std::string file;
+            if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &file, nullptr) &&
+                file == m_File)
+                loaded.push_back(object->GetInstanceID());
+        }
+        for (InstanceID id : loaded)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectNow(object);
+        GetPersistentManager().UnloadStream(m_File);
+    }
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+};
+
+TEST_F(AvatarButtonBundleTest, TheRowIsBuiltFromTheBundlesButtonWithEveryPartWired)
+{
+    Ref<GameObject> manager = Quest(3);
+    Ref<game::BattleMenuHandler> hud = BuildHud();
+    Step();
+    Ref<game::BattleMenuHandler::Units> units =
+        List({Unit(manager, 0, game::ELEMENT_TYPE::FIRE), Unit(manager, 1, game::ELEMENT_TYPE::WATER),
+              Unit(manager, 2, game::ELEMENT_TYPE::FIRE)});
+    EnterBattle(hud, units);
+    for (int32_t slot = 0; slot < 3; ++slot)
+    {
+        Ref<game::PlayerAvatarPushButtonHandler> button = hud->getPlayerAvatarPushButtonHandler(slot);
+        ASSERT_TRUE(button) << slot;
+        EXPECT_TRUE(Alive(button->get_playerPortraitTexture()));
+        EXPECT_TRUE(Alive(button->get_flashOverlay()));
+        EXPECT_TRUE(Alive(button->get_cooldownLabel()));
+        EXPECT_TRUE(Alive(button->get_heroicRushGlow()));
+        EXPECT_TRUE(Alive(button->m_maxMpBar));
+        ASSERT_TRUE(Alive(button->m_swipIndicator));
+        EXPECT_TRUE(button->m_swipIndicator->GetComponent<game::SwipeArrowIndicator>());
+        EXPECT_EQ(button->m_selectedEffectList->get_Count(), 6);
+        ASSERT_EQ(button->m_buffIconList->get_Count(), kBuffKinds);
+        for (int32_t i = 0; i < kBuffKinds; ++i)
+            EXPECT_EQ(static_cast<int32_t>(
+                          button->m_buffIconList->get_Item(i)->GetComponent<game::BuffIconHandler>()->get_iconType()),
+                      i + 1);
+        EXPECT_FLOAT_EQ(button->m_dragThredhold, 10.0f);
+        EXPECT_TRUE(In<game::AvatarUnSelectedStateTask>(button)) << StateName(button);
+        EXPECT_TRUE(ColliderOn(button));
+    }
+    // Three buttons of the frame's 60 units and two gaps of 17.
+    EXPECT_NEAR(hud->m_slotButtonBackGround->get_transform()->get_localScale().x, 3 * 60 + 2 * 17 + 13, 1e-3f);
+    EXPECT_NEAR(hud->getPlayerAvatarButton(0)->get_transform()->get_localPosition().x, 77.0f, 1e-3f);
+    // The fire unit's selection effect is the fire one.
+    Ref<game::PlayerAvatarPushButtonHandler> first = hud->getPlayerAvatarPushButtonHandler(0);
+    EXPECT_EQ(objrt::ToUtf8(first->get_selectedEffect()->get_name()), "Selected_fire");
+    DataOf(units->get_Item(0))->setMP(DataOf(units->get_Item(0))->get_maxMP());
+    EXPECT_TRUE(first->m_maxMpBar->get_activeSelf());
+    hud->selectPlayerAvatar(0, 1);
+    FramesUntil([&] { return In<game::AvatarSelectedStateTask>(first); });
+    EXPECT_TRUE(In<game::AvatarSelectedStateTask>(first));
+    EXPECT_EQ(Text(first->get_cooldownLabel()), "1");
+    EXPECT_EQ(Logged("Exception"), 0);
+}
+TEST_F(AvatarButtonBundleTest, TheMenuButtonOpensTheBundlesPauseLayerAndContinueResumes)
+{
+    UseBundleTexts();
+    Ref<game::BattleData> battle = objrt::New<game::BattleData>();
+    battle->GetLastStageResult()->gold = 120;
+    UlviBase::Service::Get<game::PVEAssetLoadingService>()->m_battleData = battle;
+    Ref<GameObject> manager = Quest(2);
+    Ref<game::BattleMenuHandler> hud = BuildHud();
+    Step();
+    game::FlowDemo::StartQuest(manager);
+    Step();
+    hud->enableMenuButton(true);
+    hud->OnMenuButtonPressed();
+    Step();
+    ASSERT_TRUE(hud->get_isPause());
+    Ref<game::BattlePauseMenuLayerHandler> layer = nullptr;
+    for (Ref<VE::Object> each : *VE::Object::FindObjectsOfType(objrt::TypeOf<game::BattlePauseMenuLayerHandler>()))
+        layer = each.As<game::BattlePauseMenuLayerHandler>();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(Text(layer->m_valueGold), "Gold Obtained 120 {C}");
+    EXPECT_EQ(Text(layer->m_labelContinueBtn), "Continue");
+    EXPECT_EQ(Text(layer->m_labelDefeat), "Paused");
+    // Continue sits at (284, 250) of the 568 x 320 view: 90 below the centre of the root.
+    Ref<game::UIButtonAction> cont = nullptr;
+    for (Ref<game::UIButtonAction> action : *layer->get_gameObject()->GetComponentsInChildren<game::UIButtonAction>())
+        if (objrt::ToUtf8(action->m_functionName) == "OnContinueButtonClicked")
+            cont = action;
+    ASSERT_TRUE(cont);
+    EXPECT_EQ(cont->get_transform()->get_localPosition(), Vector3(0.0f, -90.0f, 0.0f));
+    layer->OnContinueButtonClicked();
+    EXPECT_FALSE(hud->get_isPause());
+    UlviBase::Service::Get<game::PVEAssetLoadingService>()->m_battleData = nullptr;
+}
+}
+}
