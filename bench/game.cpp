@@ -5144,7 +5144,6 @@ BENCHMARK(bench_flow::BM_Baseline_QuestWave)->Name("Baseline/QuestWave/18_plain_
 // second.
 
 namespace bench_quest
-namespace bench_hud
 {
 using objrt::Ref;
 using VantaEngine::GameObject;
@@ -5355,6 +5354,13 @@ void BM_Baseline_QuestBattle(benchmark::State& state)
 BENCHMARK(bench_quest::BM_QuestBattle)->Name("QuestBattle/three_waves")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(bench_quest::BM_Baseline_QuestBattle)->Name("Baseline/QuestBattle/three_waves_clock_time")
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+namespace bench_hud
+{
+using objrt::Ref;
+using VantaEngine::GameObject;
+using VantaEngine::Vector3;
+
 constexpr int kButtons = 6;
 
 // Six units with their avatar buttons in the HUD's row, built in code.

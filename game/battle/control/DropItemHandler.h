@@ -5,6 +5,7 @@
 // counter as soon as they land and add to the battle's gold.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "api/values/Vector.h"
 #include "game/base/CompositeTasks.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "objrt/coro.h"

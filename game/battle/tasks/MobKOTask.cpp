@@ -24,6 +24,7 @@
 #include "game/data/records/GameVariableRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/RecordFields.h"
+#include "objrt/text.h"
 
 #include <cerrno>
 #include <cstdlib>
