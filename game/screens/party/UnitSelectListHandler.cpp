@@ -118,6 +118,11 @@ Ref<VE::GameObject> ThumbnailLayer()
 void UnitSelectListHandler::ctor()
 {
     MultiDimensionList::ctor();
+    // Six cells of 70 x 90 per row, two rows in the pool.
+    m_widthGap = 70;
+    m_heightGap = 90;
+    m_numItemPerRow = 6;
+    m_visibleRow = 2;
     m_selectedUnitId = -1;
     m_currentSort = static_cast<int32_t>(SortType::Level);
     m_displayList = objrt::New<Units>();

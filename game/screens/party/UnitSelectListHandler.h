@@ -130,13 +130,13 @@ public:
     objrt::Ref<UILabel> m_labelLevel;
     objrt::Ref<UISprite> m_levelThumbnail;
     GO m_squadOverlay;
-    int32_t m_selectedUnitID;
-    int32_t m_unitDBID;
     GO m_promotionBG;
     GO m_leaderIcon;
     GO m_friendIcon;
     objrt::Ref<UILabel> m_labelSelectedNumber;
     objrt::Ref<UILabel> m_promotionLabel;
+    int32_t m_selectedUnitID;
+    int32_t m_unitDBID;
     objrt::Ref<Units> m_unitList;
     objrt::Ref<Unit> m_unitData;
     bool m_bSelected;
