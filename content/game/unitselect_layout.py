@@ -417,7 +417,7 @@ def write_popup():
         cell = grid.add(Node('Cell', active=False))
         cell.comp(Comp('BoxCollider', fields=(64, 84)))
         cell.comp(Comp('Behaviour', (0, S_DRAGCONTENTS), ''))
-        cell.comp(Comp('Behaviour', (0, S_TOOLTIP), ''))
+        cell.comp(Comp('Behaviour', (0, S_TOOLTIP), refs([('float', 'm_maxDelayTime', 2)])))
         frame = cell.add(Node('UnitFrame'))
         frame.add(k.sprite('Frame', 'cell_frame', (0, 6, 0), (62, 62), 4))
         icon = frame.add(k.texture('Icon', (0, 6, 0), (56, 56), 5))
