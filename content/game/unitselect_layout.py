@@ -326,14 +326,21 @@ def button_with(parent, name, sprite, x, y, w, h, root, function, caption='', pr
 
 
 
+def drag_fields(scale):
+    """The draggable panel's serialized settings: centred on no child, restricted, momentum and spring."""
+    return ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
+            '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x %s\n  float y %s\n  float z 0\n'
+            '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n'
+            '  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 1'
+            % (fmtf(float(scale[0])), fmtf(float(scale[1]))))
+
+
 def stars_row(parent, pos, size=10, gap=2):
     """A star row (UnitRarityControlNew) whose template star is 'size' wide."""
     row = parent.add(Node('Stars', pos))
     root = row.add(Node('StarRoot'))
     star = root.add(k.sprite('Star', 'unit_star', (0, 0, 0), (size, size), 9, active=False, behind=0))
-    ctl = Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starListRoot', root), ('go', 'm_starobj', star),
-                                                ('int', 'm_gap', gap), ('int', 'm_starW', size),
-                                                ('go', 'm_starTemplate', None), ('float', 'm_starSpacing', 0)]))
+    ctl = Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starTemplate', star), ('float', 'm_starSpacing', size + gap)]))
     row.comp(ctl)
     return row, ctl
 
@@ -343,7 +350,8 @@ def squad_slot(page, index, x):
     slot.comp(Comp('BoxCollider', fields=(64, 64)))
     unit = slot.add(Node('Unit'))
     frame = unit.add(k.sprite('Frame', 'white', (0, 0, 0), (64, 64), 4, (0.85, 0.75, 0.3, 1), gacha=False))
-    icon = unit.add(k.texture('Icon', (0, 0, 0), (56, 56), 5))
+    # The icon is scaled to 115 by its loader: half that on screen.
+    icon = unit.add(Node('IconRoot', scale=(0.5, 0.5, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
     level = unit.add(k.label('Level', '', (0, -24, 0), 12, 7))
     promo_bg = unit.add(k.sprite('PromotionBG', 'squad_overlay', (22, 24, 0), (22, 14), 6, active=False))
     promo = unit.add(k.label('Promotion', '', (22, 24, 0), 11, 7))
@@ -371,7 +379,7 @@ def squad_row(parent, name, pos, grid_ref, marker, active=True):
     width, gap = 470, 30
     row = parent.add(Node(name, pos, active=active))
     row.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, 0, width, 90))))
-    drag = Comp('Behaviour', (0, S_DRAG), '')
+    drag = Comp('Behaviour', (0, S_DRAG), drag_fields((1, 0)))
     row.comp(drag)
     data = Comp('Behaviour', (0, S_SQUADDATA), '')
     row.comp(data)
@@ -413,14 +421,16 @@ def write_popup():
         # The grid: 6 cells of 70 x 90 per row in a clipped, draggable panel.
         panel.add(grid)
         grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (175, -5, 420, 100))))
-        grid.comp(Comp('Behaviour', (0, S_DRAG), ''))
+        grid_drag = Comp('Behaviour', (0, S_DRAG), drag_fields((0, 0.7)))
+        grid.comp(grid_drag)
         cell = grid.add(Node('Cell', active=False))
         cell.comp(Comp('BoxCollider', fields=(64, 84)))
-        cell.comp(Comp('Behaviour', (0, S_DRAGCONTENTS), ''))
-        cell.comp(Comp('Behaviour', (0, S_TOOLTIP), refs([('float', 'm_maxDelayTime', 2)])))
+        cell.comp(Comp('Behaviour', (0, S_DRAGCONTENTS), lambda: refs([('comp', 'draggablePanel', grid_drag),
+                                                                        ('comp', 'panel', first(grid))])()))
         frame = cell.add(Node('UnitFrame'))
         frame.add(k.sprite('Frame', 'cell_frame', (0, 6, 0), (62, 62), 4))
-        icon = frame.add(k.texture('Icon', (0, 6, 0), (56, 56), 5))
+        # The icon is scaled to 110 by its loader: half that on screen.
+        icon = frame.add(Node('IconRoot', (0, 6, 0), (0.5, 0.5, 1))).add(k.texture('Icon', (0, 0, 0), (110, 110), 5))
         level_thumb = frame.add(k.sprite('LevelBadge', 'white', (-18, -18, 0), (24, 12), 6, (0.2, 0.2, 0.3, 1), gacha=False))
         level = frame.add(k.label('Level', '', (-18, -18, 0), 10, 7))
         promo_bg = frame.add(k.sprite('PromotionBG', 'squad_overlay', (20, 28, 0), (20, 12), 6, active=False))
@@ -509,7 +519,8 @@ def write_sort():
             bg = b.add(k.sprite('Background', 'btn_common_green_small_3Parts', (0, 0, 0), (78, 30), 4))
             cap = b.add(k.label('Label', caption, (0, 0, 0), 12, 5))
             b.comp(Comp('Behaviour', (0, S_SORTBUTTON), refs([
-                ('bool', 'm_isTypeButton', True), ('comp', 'm_MainButtonBG', first(bg)), ('comp', 'm_Label', first(cap))])))
+                ('bool', 'm_isTypeButton', True), ('comp', 'm_MainButtonBG', first(bg)), ('comp', 'm_Label', first(cap)),
+                ('comp', 'm_Highlight', None)])))
             kinds[kind] = b.comps[-1]
         panel.add(k.label('ElementsCaption', 'Elements', vp(284, 160), 12, 5, (0.8, 0.85, 1, 1)))
         toggles = []
@@ -592,13 +603,11 @@ def write_star_row():
     root = Node('UnitStarRow')
     star_root = root.add(Node('StarRoot'))
     star = star_root.add(k.sprite('Star', 'unit_star', (0, 0, 0), (20, 20), 9, active=False, behind=0))
-    root.comp(Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starListRoot', star_root), ('go', 'm_starobj', star),
-                                                    ('int', 'm_gap', 4), ('int', 'm_starW', 20),
-                                                    ('go', 'm_starTemplate', None), ('float', 'm_starSpacing', 0)])))
+    root.comp(Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starTemplate', star), ('float', 'm_starSpacing', 24)])))
     return write_prefab(root, 48600, [
-        '# The star row (UIElement/UnitStarRow): UnitRarityControlNew over a root for the stars and',
-        '# its inactive template star, 20 wide with a gap of 4. Path ids 48600-48699. Written by',
-        '# the squad-editing screens\' layout script.'])
+        '# The star row (UIElement/UnitStarRow): UnitRarityControlNew with its inactive template star,',
+        '# 20 wide, the stars 24 apart under the star root. Path ids 48600-48699. Written by the',
+        '# squad-editing screens\' layout script.'])
 
 
 def save(path, text):

@@ -58,7 +58,7 @@ TEST_F(SquadRulesTest, AnEmptiedSquadIsRefusedOnPagingAndPagingWraps)
 
 TEST_F(SquadRulesTest, DroppingOnAFullSquadReplacesAnOccupantAndRefusesAnEmptySlot)
 {
-    std::vector<int32_t> ids = Own({3901, 3902, 3903, 3901, 3902, 3903}, false);
+    std::vector<int32_t> ids = Own({3901, 3902, 3903, 3913, 3914, 3915}, false);
     Ref<game::GamePlayer::IntList> formation = Player()->formations->get_Item(0);
     for (int i = 0; i < 5; ++i)
         formation->set_Item(i, ids[i]);
@@ -142,5 +142,84 @@ TEST_F(BattleEntryTest, AnEmptySquadIsRefusedAndTheArenaConfirmOnlySaves)
     EXPECT_TRUE(InfoPopupOpen());
     EXPECT_TRUE(Alive(OnlyLayer(Popups(), "UnitSelectPopup"))) << "the popup stays";
     EXPECT_FALSE(game::GameStatus::get_LoadingScene());
+}
+}
+namespace
+{
+// A squad of the units in slots 0 to 5 (null for an empty slot, the ally's slot given).
+Ref<game::Squad> SquadOf(const std::vector<Ref<game::Unit>>& units, int32_t allyPos = -1)
+{
+    auto ids = game::Squad::Ids::New(6);
+    auto slots = game::Squad::Units::New(6);
+    for (size_t i = 0; i < units.size(); ++i)
+    {
+        (*slots)[i] = units[i];
+        (*ids)[i] = static_cast<int32_t>(i) == allyPos ? -1 : units[i] ? static_cast<int32_t>(units[i]->get_ID()) : 0;
+    }
+    return objrt::New<game::Squad>(ids, 0, allyPos, slots);
+}
+
+TEST_F(SquadRulesTest, TheSquadAchievementReportsTheSharedRarityAndElement)
+{
+    using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+    auto unit = [](uint32_t kind, int32_t rarity) {
+        Ref<game::Unit> made = NewUnit(kind);
+        made->rarity = rarity;
+        return made;
+    };
+    // Five fire units (3901) of rarity 4 or more, one exactly 4.
+    std::vector<Ref<game::Unit>> fire;
+    for (int32_t rarity : {4, 5, 5, 6, 4})
+        fire.push_back(unit(3901, rarity));
+    EXPECT_EQ(game::UnitSelectPopupHandler::SquadOfElementPairs(SquadOf(fire)),
+              (Pairs{{0, 4}, {0, 3}, {0, 2}, {0, 1}, {5, 4}, {5, 3}, {5, 2}, {5, 1}}));
+    // Five different elements: the mixed value 99 instead of an element.
+    std::vector<Ref<game::Unit>> mixed{unit(3901, 2), unit(3902, 2), unit(3903, 3), NewUnit(3913), unit(3901, 2)};
+    mixed[3]->rarity = 2;
+    EXPECT_EQ(game::UnitSelectPopupHandler::SquadOfElementPairs(SquadOf(mixed)),
+              (Pairs{{0, 2}, {0, 1}})) << "two fire units: neither mixed nor one element";
+    struct Case
+    {
+        const char* what;
+        std::vector<Ref<game::Unit>> units;
+        int32_t ally;
+    };
+    for (const Case& c : {Case{"an empty slot", {fire[0], fire[1], nullptr, fire[3], fire[4]}, -1},
+                          Case{"the ally in slot 2", fire, 2}})
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(game::UnitSelectPopupHandler::SquadOfElementPairs(SquadOf(c.units, c.ally)).empty());
+    }
+}
+
+TEST_F(BattleEntryTest, AnEliteDungeonWithoutTriesTakesNoEnergyAndWithoutARecordUsesOne)
+{
+    Own({3901, 3902, 3903});
+    const uint32_t elite = 20001;
+    ASSERT_TRUE(Dungeon(elite) && Dungeon(elite)->IsElite());
+    const int32_t cost = static_cast<int32_t>(Dungeon(elite)->get_Stamina());
+    // No tries record: tries are full, one is used and the battle entered.
+    Ref<game::UnitSelectPopupHandler> popup = Open(elite);
+    ASSERT_TRUE(Alive(popup));
+    SetEnergy(cost + 5);
+    popup->OnPartyCloseClicked();
+    EXPECT_EQ(Player()->GetCurrentEnergy(), 5);
+    Ref<game::TimeBasedResource> tries = Player()->GetEliteDungeonTriesTBR(elite);
+    ASSERT_TRUE(tries);
+    const int32_t left = tries->value;
+    Step(30);
+    // No tries left: nothing taken, nothing entered.
+    tries->value = 0;
+    game::GameStatus::set_LoadingScene(false);
+    Player()->ClearExtraInfo(S(GameConstant::KEY_CURRENT_SELECTED_LEVEL), S(GameConstant::KEY_QUEST_BATTLE_TEMP_DATA));
+    popup = Open(elite);
+    ASSERT_TRUE(Alive(popup));
+    SetEnergy(cost + 5);
+    popup->OnPartyCloseClicked();
+    EXPECT_EQ(Player()->GetCurrentEnergy(), cost + 5) << "no energy for a dungeon without tries";
+    EXPECT_EQ(tries->value, 0);
+    EXPECT_FALSE(Player()->GetExtraInfo(S(GameConstant::KEY_CURRENT_SELECTED_LEVEL),
+                                        S(GameConstant::KEY_QUEST_BATTLE_TEMP_DATA)));
+    EXPECT_GE(left, 0);
 }
 }

@@ -9,6 +9,7 @@
 #include "game/screens/party/UnitSelectPopupHandler.h"
 #include "game/screens/units/UnitThumbnailPopupHandler.h"
 #include "game/online/GameStatus.h"
+#include "game/widgets/UICamera.h"
 #include "tests/setup/SetupTestSupport.h"
 
 #include <string>
@@ -29,7 +30,7 @@ protected:
         ResetStatics();
         Prefab("ShopConfirmPopup");
         UseBundlePrefabs({"uilayers/unitselectpopup", "uilayers/sortpopup", "uilayers/unitdetailpopup",
-                          "atlases/unitselectatlas"});
+                          "atlases/unitselectatlas", "uilayers/unitthumbnailpopup"});
     }
     void TearDown() override
     {
@@ -65,6 +66,12 @@ protected:
         if (dungeon)
             Player()->GetBattleForQuest(dungeon, false);
         Popups()->ShowUnitSelectPopup(pvp, dungeon ? Dungeon(dungeon) : nullptr);
+        PopupService::GameObjectRef opened = OnlyLayer(Popups(), "UnitSelectPopup");
+        // The test player has no touch input for the layer's event camera.
+        if (Alive(opened))
+            if (auto cameras = opened->GetComponentsInChildren<game::UICamera>(); cameras)
+                for (int32_t i = 0; i < cameras->Length(); ++i)
+                    (*cameras)[i]->set_enabled(false);
         Step(2);
         PopupService::GameObjectRef layer = OnlyLayer(Popups(), "UnitSelectPopup");
         return Alive(layer) ? layer->GetComponentInChildren<game::UnitSelectPopupHandler>() : nullptr;

@@ -189,12 +189,12 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::UnitRarityControlNew, "", "UnitRarityControlNew")
 {
     using T = game::UnitRarityControlNew;
-    c.Field("m_starListRoot", &T::m_starListRoot, Public);
-    c.Field("m_starobj", &T::m_starobj, Public);
-    c.Field("m_gap", &T::m_gap, Public);
-    c.Field("m_starW", &T::m_starW, Public);
     c.Field("m_starTemplate", &T::m_starTemplate, Public);
     c.Field("m_starSpacing", &T::m_starSpacing, Public);
+    c.Field("m_starListRoot", &T::m_starListRoot, Public | NotSerialized);
+    c.Field("m_starobj", &T::m_starobj, Public | NotSerialized);
+    c.Field("m_gap", &T::m_gap, Public | NotSerialized);
+    c.Field("m_starW", &T::m_starW, Public | NotSerialized);
     c.Field("m_iscenter", &T::m_center, Private | NotSerialized);
     c.Field("m_rarity", &T::m_rarity, Private | NotSerialized);
     c.Field("m_starlist", &T::m_stars, Private | NotSerialized);

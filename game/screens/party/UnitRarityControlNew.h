@@ -17,16 +17,16 @@ public:
     using GO = objrt::Ref<VantaEngine::GameObject>;
     using Stars = System::Collections::Generic::List<GO>;
 
-    // The parent of the stars; its local position is reset and shifted to centre.
+    // The layouts' form: the template star, kept inactive, whose parent holds the stars
+    // spaced by m_starSpacing; the centring shifts the stars.
+    GO m_starTemplate;
+    float m_starSpacing;
+    // The rooted form, set in code: the stars go under m_starListRoot, (m_gap + m_starW)
+    // apart, and the centring moves the root.
     GO m_starListRoot;
-    // The template star, kept inactive.
     GO m_starobj;
     int32_t m_gap;
     int32_t m_starW;
-    // Layouts without a star root: the template's parent holds the stars, spaced by
-    // m_starSpacing, and the centring shifts the stars instead of a root.
-    GO m_starTemplate;
-    float m_starSpacing;
     bool m_center;
     int32_t m_rarity;
     objrt::Ref<Stars> m_stars;

@@ -141,6 +141,9 @@ void UnitSelectPopupHandler::OnEnable() { Subscribe(true); }
 void UnitSelectPopupHandler::OnDisable()
 {
     Subscribe(false);
+    // At quit the services are gone and stay so.
+    if (!UlviBase::Service::get_isAlive())
+        return;
     if (Ref<PopupService> popups = Popups(); popups && Alive(popups->m_unitThumbnailLayerObj))
         popups->CloseLayer(Text("UnitThumbnailPopup"));
 }
@@ -587,9 +590,19 @@ bool UnitSelectPopupHandler::VerifyAndSaveCurrentSquad()
 void UnitSelectPopupHandler::CheckAchievementForCurrentSquad()
 {
     Ref<Squad> squad = Alive(m_squadData) ? m_squadData->get_currentPlayerSquad() : nullptr;
-    Ref<AchievementManager> achievements = GameUtility::GetAchievementManager();
-    if (!squad || !achievements)
+    std::vector<std::pair<int32_t, int32_t>> pairs = SquadOfElementPairs(squad);
+    if (pairs.empty())
         return;
+    Ref<AchievementManager> achievements = GameUtility::GetAchievementManager();
+    for (const auto& [value, rarity] : pairs)
+        achievements->AchievmentActionCompleted(AchievementType::SquadOfElement, value, rarity);
+}
+
+std::vector<std::pair<int32_t, int32_t>> UnitSelectPopupHandler::SquadOfElementPairs(Ref<Squad> squad)
+{
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    if (!squad)
+        return pairs;
     int32_t rarities[kRarityCounters] = {};
     int32_t elements[6] = {};
     const int32_t slots = squad->m_unitIDs->Length();
@@ -597,12 +610,12 @@ void UnitSelectPopupHandler::CheckAchievementForCurrentSquad()
     {
         const int32_t id = (*squad->m_unitIDs)[i];
         if (id == 0)
-            return;
+            return pairs;
         if (id == -1 || i == squad->get_allyPosIdx())
             continue;
         Ref<Unit> unit = i < squad->m_units->Length() ? (*squad->m_units)[i] : nullptr;
         if (!unit)
-            return;
+            return pairs;
         const int32_t rarity = unit->GetRarity();
         for (int32_t r = 0; r < rarity && r < kRarityCounters; ++r)
             ++rarities[r];
@@ -617,10 +630,10 @@ void UnitSelectPopupHandler::CheckAchievementForCurrentSquad()
         if (rarities[r - 1] == n)
             d = r;
     if (d == 0)
-        return;
+        return pairs;
     auto report = [&](int32_t value) {
         for (int32_t r = d; r >= 1; --r)
-            achievements->AchievmentActionCompleted(AchievementType::SquadOfElement, value, r);
+            pairs.emplace_back(value, r);
     };
     report(0);
     bool mixed = true;
@@ -631,6 +644,7 @@ void UnitSelectPopupHandler::CheckAchievementForCurrentSquad()
     for (int32_t e = 3; e <= 8; ++e)
         if (elements[e - 3] == n)
             report(e);
+    return pairs;
 }
 
 // ---- confirming and entering the battle

@@ -11,6 +11,9 @@
 #include "api/GameObject.h"
 #include "game/plugins/UlviAction.h"
 
+#include <utility>
+#include <vector>
+
 namespace game
 {
 class MDungeonData;
@@ -18,6 +21,7 @@ class MXDraggablePanel;
 class MXDraggablePanelOnDragStarted;
 class MXDraggablePanelOnDragFinished;
 class PlayerSquadData;
+class Squad;
 class SquadListDragHandler;
 class UILabel;
 class Unit;
@@ -134,6 +138,11 @@ public:
 
     bool VerifyAndSaveCurrentSquad();
     void CheckAchievementForCurrentSquad();
+    // The squad achievement's reports for a squad, in order: (value, rarity) pairs of
+    // the highest rarity that slots 0 to 4 all reach, for the squad (0), for five
+    // different elements (99) and for one shared element; none when a slot of 0 to 4 is
+    // empty or holds the ally.
+    static std::vector<std::pair<int32_t, int32_t>> SquadOfElementPairs(objrt::Ref<Squad> squad);
     void PrepareForBattle();
     void EnterBattle();
 
