@@ -276,13 +276,17 @@ void UnitSelectListHandler::SortUnit()
 void UnitSelectListHandler::GetVisibleType()
 {
     m_displayList->Clear();
+    // The filter's values read once; elements are small numbers.
+    std::vector<int32_t> filter;
+    for (int32_t i = 0; m_currentElem && i < m_currentElem->get_Count(); ++i)
+        if (Ref<System::Object> entry = m_currentElem->get_Item(i))
+            filter.push_back(objrt::Unbox<int32_t>(entry));
     for (int32_t i = 0; m_unitList && i < m_unitList->get_Count(); ++i)
     {
         Ref<Unit> unit = m_unitList->get_Item(i);
-        if (!unit)
+        if (!unit || !unit->is_aquired)
             continue;
-        const int32_t element = ElementOf(unit);
-        if (HasValue(m_currentElem, element) && unit->is_aquired)
+        if (std::find(filter.begin(), filter.end(), ElementOf(unit)) != filter.end())
             m_displayList->Add(unit);
     }
     const int32_t perRow = m_numItemPerRow < 1 ? 1 : m_numItemPerRow;
@@ -450,7 +454,7 @@ void UnitSelectListItem::PopulateData(int32_t index)
     m_unitDBID = static_cast<int32_t>(unit->get_ID());
     m_selectedUnitID = static_cast<int32_t>(unit->unit_id);
     get_gameObject()->set_name(Text(std::to_string(index) + ". UNITID " + std::to_string(unit->get_ID())));
-    VantaExtensions::CoroutineExtensions::StartTask(this, Ref<System::Collections::IEnumerator>(LoadUnitThumbnail(unit->unit_id)));
+    ShowThumbnail(unit->unit_id);
     if (Alive(m_unitFrame))
         m_unitFrame->SetActive(true);
     if (Alive(m_friendEmptyFrame))
@@ -665,6 +669,25 @@ void UnitSelectListItem::OnShowUnitDetailsPopup(Args param)
     Popups()->ShowUnitDetailPopup(m_unitData);
 }
 
+void UnitSelectListItem::ShowThumbnail(uint32_t unitID)
+{
+    const bool loading = m_thumbnailTask && m_thumbnailTask->get_Running();
+    if (loading && m_thumbnailUnit == unitID)
+        return;
+    if (loading)
+        m_thumbnailTask->Kill();
+    m_thumbnailTask = nullptr;
+    m_thumbnailUnit = unitID;
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+    if (!assets || Alive(assets->getAsset(unitID, UNIT_ASSET_TYPE::THUMB)))
+    {
+        SetIcon();
+        return;
+    }
+    m_thumbnailTask =
+        VantaExtensions::CoroutineExtensions::StartTask(this, Ref<System::Collections::IEnumerator>(LoadUnitThumbnail(unitID)));
+}
+
 objrt::Coro UnitSelectListItem::LoadUnitThumbnail(uint32_t unitID)
 {
     Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
@@ -673,8 +696,13 @@ objrt::Coro UnitSelectListItem::LoadUnitThumbnail(uint32_t unitID)
                       this, Ref<System::Collections::IEnumerator>(
                                 assets->loadSingleUnitFlow(unitID, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB))))
                       ->get_UntilDone();
+    SetIcon();
+}
+
+void UnitSelectListItem::SetIcon()
+{
     if (!Alive(m_imgIcon) || !m_unitData)
-        co_return;
+        return;
     m_imgIcon->set_enabled(true);
     MorvaCommon::SetUnitIconTexture(m_imgIcon, m_unitData->unit_id, true);
     m_imgIcon->get_transform()->set_localScale(VE::Vector3(110, 110, 1));
@@ -760,6 +788,8 @@ OBJRT_REGISTER(game::UnitSelectListItem, "", "UnitSelectListItem")
     c.Field("m_onDragStarted", &T::m_onDragStarted, Private | NotSerialized);
     c.Field("m_onDragFinished", &T::m_onDragFinished, Private | NotSerialized);
     c.Field("m_onTooltipPress", &T::m_onTooltipPress, Private | NotSerialized);
+    c.Field("m_thumbnailTask", &T::m_thumbnailTask, Private | NotSerialized);
+    c.Field("m_thumbnailUnit", &T::m_thumbnailUnit, Private | NotSerialized);
     c.Method("OnEnable", &T::OnEnable, Public | Virtual);
     c.Method("OnDisable", &T::OnDisable, Public | Virtual);
     c.Method("Awake", &T::Awake, Private);

@@ -10,6 +10,7 @@
 #include "api/values/Color.h"
 #include "game/plugins/UlviAction.h"
 #include "game/ui/lists/MultiDimensionList.h"
+#include "game/base/Task.h"
 #include "objrt/coro.h"
 
 namespace VantaEngine
@@ -187,6 +188,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     objrt::Coro LoadUnitThumbnail(uint32_t unitID);
+    // The icon at once when the thumbnail is loaded, else through the load; a load
+    // still running for another unit is stopped first, one for the same unit goes on.
+    void ShowThumbnail(uint32_t unitID);
     objrt::Coro WaitToDestroyThumbnail();
 
 private:
@@ -196,5 +200,10 @@ public:
     objrt::Ref<MXDraggablePanelOnDragStarted> m_onDragStarted;
     objrt::Ref<MXDraggablePanelOnDragFinished> m_onDragFinished;
     objrt::Ref<UlviAction> m_onTooltipPress;
+    objrt::Ref<UlviBase::Task> m_thumbnailTask;
+    uint32_t m_thumbnailUnit;
+
+private:
+    void SetIcon();
 };
 }
