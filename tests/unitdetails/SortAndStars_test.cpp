@@ -4,7 +4,9 @@
 #include "tests/unitdetails/UnitDetailsTestSupport.h"
 
 #include "api/Transform.h"
+#include "game/screens/battle/SelectSortHandler.h"
 #include "game/screens/party/UnitRarityControlNew.h"
+#include "game/widgets/UIFont.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
@@ -114,5 +116,70 @@ TEST_F(SortAndStarsTest, TheSortPopupEditsTheCallersFilterAndTheGridReSortsOnIts
     EXPECT_EQ(objrt::ToUtf8(cells[0]->m_labelBottom->get_text()),
               objrt::ToUtf8(VantaExtensions::GeneralExtensions::Format(objrt::Box(shown->get_Item(0)->GetTotalHP()))));
     EXPECT_NE(objrt::ToUtf8(grid->m_labelSort->get_text()).find("Hp"), std::string::npos);
+}
+}
+namespace
+{
+// The small sort panel over the popup: buttons named as the layout names them.
+struct Panel
+{
+    Ref<game::SelectSortHandler> handler;
+    std::vector<Ref<VE::GameObject>> buttons;  // Level, Rarity, HP, Atk, Def, Rec, New
+    Ref<VE::GameObject> fire;
+};
+
+TEST_F(SortAndStarsTest, TheSmallSortPanelEditsThePopupsChoiceAndItsBackRestoresTheSnapshot)
+{
+    Ref<game::UnitSelectPopupHandler> popup = Make("Popup")->AddComponent<game::UnitSelectPopupHandler>();
+    popup->set_CurrentSort(static_cast<int32_t>(game::SortType::HP));
+    Panel p;
+    Ref<VE::GameObject> root = Make("SortPanel");
+    root->SetActive(false);
+    p.handler = root->AddComponent<game::SelectSortHandler>();
+    p.handler->sortObject = popup;
+    p.handler->labelElements = objrt::Array<Ref<game::UILabel>>::New(game::SelectSortHandler::kLabels);
+    for (int i = 0; i < game::SelectSortHandler::kLabels; ++i)
+        (*p.handler->labelElements)[i] = Label(root, ("Label" + std::to_string(i)).c_str());
+    p.handler->sortObjects = objrt::Array<Ref<game::UISlicedSprite>>::New(game::SelectSortHandler::kSortButtons);
+    int i = 0;
+    for (const char* name : {"Level", "Rarity", "HP", "Atk", "Def", "Rec", "New"})
+    {
+        Ref<VE::GameObject> button = Make(name, root);
+        (*p.handler->sortObjects)[i++] = Make("Background", button)->AddComponent<game::UISlicedSprite>();
+        p.buttons.push_back(button);
+    }
+    p.handler->fonts = objrt::Array<Ref<game::UIFont>>::New(1);
+    p.fire = Make("Fire", root);
+    root->SetActive(true);
+    Step(1);
+    auto sprite = [&](int b) { return objrt::ToUtf8((*p.handler->sortObjects)[b]->get_spriteName()); };
+    EXPECT_EQ(sprite(2), "btn_common_green_press_3Parts") << "HP shows as chosen";
+    EXPECT_EQ(sprite(0), "btn_common_green_3Parts");
+    EXPECT_EQ((*p.handler->labelElements)[4]->get_color().r, 1.0f) << "the HP caption in the chosen look";
+
+    // Fire twice: the filter as it was; once: added.
+    p.handler->OnElementClick(p.fire);
+    p.handler->OnElementClick(p.fire);
+    EXPECT_EQ(Values(popup->get_ElementArrayList()), std::vector<int32_t>{});
+    p.handler->OnElementClick(p.fire);
+    EXPECT_EQ(Values(popup->get_ElementArrayList()), std::vector<int32_t>{5});
+
+    // Back restores the key and the filter of the opening.
+    p.handler->SortBy(p.buttons[3]);
+    EXPECT_EQ(popup->get_CurrentSort(), static_cast<int32_t>(game::SortType::Attack));
+    p.handler->OnBackClick();
+    EXPECT_EQ(popup->get_CurrentSort(), static_cast<int32_t>(game::SortType::HP));
+    EXPECT_EQ(Values(popup->get_ElementArrayList()), std::vector<int32_t>{});
+    EXPECT_FALSE(root->get_activeSelf());
+
+    // A sort button closes the panel a tenth of a second later; an unknown name is New.
+    root->SetActive(true);
+    Ref<VE::GameObject> odd = Make("Sparkle", root);
+    Make("Background", odd)->AddComponent<game::UISlicedSprite>();
+    p.handler->OnSortClick(odd);
+    EXPECT_EQ(popup->get_CurrentSort(), static_cast<int32_t>(game::SortType::New));
+    EXPECT_TRUE(root->get_activeSelf());
+    Step(12);
+    EXPECT_FALSE(root->get_activeSelf()) << "closed after the button delay";
 }
 }
