@@ -77,5 +77,18 @@ TEST_F(GameUnitSelectShotsTest, ThreeTappedUnitsGoIntoTheBattleSortedByHp)
         EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
     EXPECT_TRUE(Near(shots[0].AtRoot(226, -130), kGreen[0], kGreen[1], kGreen[2])) << "the confirm button";
     EXPECT_TRUE(Near(shots[1].AtRoot(0, -110), kGreen[0], kGreen[1], kGreen[2])) << "the sort popup's OK";
+
+    // The saved state: squad 0 of the three units, the most HP first (3902's 102), led by the
+    // fixture's leader; energy paid; the quest's start record.
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, std::string(VANTA_GAME_BUNDLE) +
+                                                                   "/Data/deployment-settings.txt",
+                                       "--state", m_Temp / "home/Documents/State/gameState"},
+                                      m_Temp / "state.json"),
+              0);
+    const std::string state = vanta::test::ReadFile(m_Temp / "state.json");
+    EXPECT_NE(state.find("\"formation\":[[102,101,103,0,0,0]"), std::string::npos) << state.substr(0, 2000);
+    EXPECT_NE(state.find("\"curr_leader\":[101,"), std::string::npos);
+    EXPECT_EQ(state.find("\"energy\":{\"_id\":1,\"ft\":300,\"val\":21,"), std::string::npos) << "energy lowered";
+    EXPECT_NE(state.find("\"curr-level\":{\"quest-temp-data\":{\"quest-id\":10001}"), std::string::npos);
 }
 }
