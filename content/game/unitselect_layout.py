@@ -396,7 +396,7 @@ def squad_row(parent, name, pos, grid_ref, marker, active=True):
 def write_popup():
     def build(panel, root):
         panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), gacha=False, behind=12))
-        panel.add(k.sprite('Background', 'unitselect_panel', (0, 0, 0), (556, 308), 1, behind=10))
+        panel.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (556, 308), 1, gacha=False, behind=10))
         squad_label = panel.add(k.label('SquadLabel', '', vp(284, 18), 16, 5, (1, 0.9, 0.4, 1)))
         title = panel.add(k.label('TeamTitle', '', vp(120, 18), 12, 5, (0.8, 0.85, 1, 1)))
         back_label = panel.add(k.label('BackRow', '', vp(132, 38), 10, 5, (0.8, 0.85, 1, 1)))
