@@ -409,8 +409,12 @@ def write_popup():
         quest, quest_list, quest_drag, quest_data, _ = squad_row(panel, 'QuestSquadRow', vp(284, 85), grid, None)
         arena, arena_list, arena_drag, arena_data, _ = squad_row(panel, 'ArenaSquadRow', vp(284, 85), grid, None,
                                                                  active=False)
-        prev, _, _ = button_with(panel, 'PrevButton', 'btn_page', 26, 85, 32, 40, root, 'OnPrevSquadClicked', '<')
-        nxt, _, _ = button_with(panel, 'NextButton', 'btn_page', 542, 85, 32, 40, root, 'OnNextSquadClicked', '>')
+        prev, _, _ = button_with(panel, 'PrevButton', 'btn_common_green_3Parts', 26, 85, 32, 40, root,
+                                 'OnPrevSquadClicked', '<')
+        nxt, _, _ = button_with(panel, 'NextButton', 'btn_common_green_3Parts', 542, 85, 32, 40, root,
+                                'OnNextSquadClicked', '>')
+        for b in (prev, nxt):
+            b.children[0].comps[0].fields = b.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
         power_label = panel.add(k.label('TeamPowerLabel', '', vp(80, 140), 11, 5, pivot=5))
         power_value = panel.add(k.label('TeamPowerValue', '', vp(90, 140), 12, 5, (1, 0.9, 0.4, 1), pivot=3))
         slots_label = panel.add(k.label('SlotsLeftLabel', '', vp(460, 140), 11, 5, pivot=5))
@@ -427,6 +431,8 @@ def write_popup():
         cell.comp(Comp('BoxCollider', fields=(64, 84)))
         cell.comp(Comp('Behaviour', (0, S_DRAGCONTENTS), lambda: refs([('comp', 'draggablePanel', grid_drag),
                                                                         ('comp', 'panel', first(grid))])()))
+        # A long press (2 s) on a cell raises the tooltip's press event: the cell's details.
+        cell.comp(Comp('Behaviour', (0, S_TOOLTIP), refs([('float', 'm_maxDelayTime', 2)])))
         frame = cell.add(Node('UnitFrame'))
         frame.add(k.sprite('Frame', 'cell_frame', (0, 6, 0), (62, 62), 4))
         # The icon is scaled to 110 by its loader: half that on screen.
@@ -469,7 +475,9 @@ def write_popup():
         clear, clear_cap, _ = button_with(panel, 'ClearButton', 'btn_common_green_3Parts', 130, 290, 80, 30, root,
                                           'OnClearUnits')
         clear.children[0].comps[0].fields = clear.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
-        back, _, _ = button_with(panel, 'BackButton', 'btn_page', 30, 18, 44, 24, root, 'OnBackClicked', 'Back')
+        back, _, _ = button_with(panel, 'BackButton', 'btn_common_green_3Parts', 30, 18, 44, 24, root, 'OnBackClicked',
+                                 'Back')
+        back.children[0].comps[0].fields = back.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
         confirm, confirm_cap, _ = button_with(panel, 'ConfirmButton', 'btn_common_green_3Parts', 510, 290, 90, 34,
                                               root, 'OnPartyCloseClicked')
         confirm.children[0].comps[0].fields = confirm.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
