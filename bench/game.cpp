@@ -98,6 +98,8 @@
 #include "game/screens/home/UIMapHandler.h"
 #include "game/screens/battle/BattleConfirmSquadUnitItem.h"
 #include "game/screens/battle/SquadListDragHandler.h"
+#include "game/screens/party/SortHandler.h"
+#include "game/screens/party/UnitSelectListHandler.h"
 #include "game/screens/menus/NodeStarHandler.h"
 #include "game/screens/units/StarHandler.h"
 #include "game/screens/units/StarLockContainer.h"
@@ -4611,6 +4613,140 @@ void BM_Baseline_SquadDragDrop(benchmark::State& state)
 
 BENCHMARK(BM_SquadDragDrop)->Name("SquadDragDrop/5_squads_of_6");
 BENCHMARK(BM_Baseline_SquadDragDrop)->Name("Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap");
+// ---- Unit selection grid: InitList of 300 owned units (30 kinds of the six elements,
+// every tenth unit not acquired) sorted by rarity, reversed, filtered and laid out in the
+// grid's 12 pooled cells (level and stat labels), beside std::sort of 300 plain structs,
+// the same reverse, filter and fillers, and the 12 cells' texts set directly.
+
+constexpr int kGridUnits = 300;
+constexpr int kGridKinds = 30;
+constexpr int kGridCells = 12;
+
+struct GridTables
+{
+    objrt::Handle<game::GameMetaManager> manager;
+    static GridTables& Get()
+    {
+        static GridTables* s_Tables = nullptr;
+        if (s_Tables)
+            return *s_Tables;
+        ThePlayer();
+        objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        auto put = [&](const char* name, const std::string& json) {
+            manager->PopulateTable(System::String::NewUtf8(name),
+                                   UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
+        };
+        put("unit_data", SetUpTables::Table(kGridKinds, [](int i) {
+                return ",\"hp\":" + std::to_string(300 + i) + ",\"el\":" + std::to_string(3 + i % 6) + ",\"br\":" +
+                       std::to_string(1 + i % 3);
+            }));
+        put("unit_xp_data", SetUpTables::Table(60, [](int i) { return ",\"exp\":" + std::to_string(100 * (i + 1)); }));
+        s_Tables = new GridTables{objrt::Handle<game::GameMetaManager>(manager)};
+        return *s_Tables;
+    }
+    static uint32_t Kind(int u) { return static_cast<uint32_t>(1 + u % kGridKinds); }
+    static int32_t Rarity(int u) { return 1 + (u * 7) % 6; }
+    static bool Acquired(int u) { return u % 10 != 9; }
+};
+
+void BM_UnitSelectGrid(benchmark::State& state)
+{
+    TablesScope scope(GridTables::Get().manager.Target());
+    auto make = [](const char* name, const objrt::Ref<VantaEngine::GameObject>& parent) {
+        objrt::Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+        if (parent)
+            object->get_transform()->set_parent(parent->get_transform());
+        return object;
+    };
+    objrt::Ref<VantaEngine::GameObject> root = make("Grid", nullptr);
+    objrt::Handle<VantaEngine::GameObject> keep(root);
+    objrt::Ref<game::UnitSelectListHandler> grid = root->AddComponent<game::UnitSelectListHandler>();
+    grid->m_labelSort = make("Sort", root)->AddComponent<game::UILabel>();
+    grid->m_labelUnitCount = make("Count", root)->AddComponent<game::UILabel>();
+    objrt::Ref<VantaEngine::GameObject> cell = make("Cell", root);
+    objrt::Ref<game::UnitSelectListItem> item = cell->AddComponent<game::UnitSelectListItem>();
+    item->m_labelLevel = make("Level", cell)->AddComponent<game::UILabel>();
+    item->m_labelBottom = make("Bottom", cell)->AddComponent<game::UILabel>();
+    item->m_unitSelectListHandler = grid;
+    grid->m_listItemTemplate = cell;
+    cell->SetActive(false);
+    using Units = game::UnitSelectListHandler::Units;
+    objrt::Ref<Units> owned = objrt::New<Units>();
+    for (int u = 0; u < kGridUnits; ++u)
+    {
+        objrt::Ref<game::Unit> unit = objrt::New<game::Unit>(GridTables::Kind(u));
+        unit->set_ID(static_cast<uint32_t>(1000 + u));
+        unit->rarity = GridTables::Rarity(u);
+        unit->is_aquired = GridTables::Acquired(u);
+        owned->Add(unit);
+    }
+    auto elements = objrt::New<System::Collections::ArrayList>();
+    for (int32_t e : {3, 6, 5, 8, 7, 4})
+        elements->Add(objrt::Box(e));
+    grid->SortBy(elements, static_cast<int32_t>(game::SortType::Rare));
+    objrt::Ref<Units> units = objrt::New<Units>();
+    for (auto _ : state)
+    {
+        units->Clear();
+        for (int32_t u = 0; u < owned->get_Count(); ++u)
+            units->Add(owned->get_Item(u));
+        grid->InitList(units, false, true);
+    }
+    benchmark::DoNotOptimize(grid->m_excessToFillList);
+    VantaEngine::Object::DestroyImmediate(root);
+    state.SetItemsProcessed(state.iterations() * kGridUnits);
+}
+
+void BM_Baseline_UnitSelectGrid(benchmark::State& state)
+{
+    TablesScope scope(GridTables::Get().manager.Target());
+    struct Row
+    {
+        uint32_t id;
+        int32_t rarity;
+        int32_t element;
+        bool acquired;
+        int32_t level;
+    };
+    std::vector<Row> owned;
+    for (int u = 0; u < kGridUnits; ++u)
+        owned.push_back({static_cast<uint32_t>(1000 + u), GridTables::Rarity(u),
+                         3 + static_cast<int32_t>(GridTables::Kind(u) - 1) % 6, GridTables::Acquired(u), 1});
+    objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Cells"));
+    objrt::Handle<VantaEngine::GameObject> keep(root);
+    std::vector<objrt::Ref<game::UILabel>> labels;
+    for (int i = 0; i < kGridCells; ++i)
+    {
+        objrt::Ref<VantaEngine::GameObject> label = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Level"));
+        label->get_transform()->set_parent(root->get_transform());
+        labels.push_back(label->AddComponent<game::UILabel>());
+    }
+    const std::vector<int32_t> filter{3, 6, 5, 8, 7, 4};
+    std::vector<Row> rows;
+    std::vector<const Row*> shown;
+    for (auto _ : state)
+    {
+        rows = owned;
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.rarity < b.rarity; });
+        std::reverse(rows.begin(), rows.end());
+        shown.clear();
+        for (const Row& row : rows)
+            if (row.acquired && std::find(filter.begin(), filter.end(), row.element) != filter.end())
+                shown.push_back(&row);
+        while (shown.size() % 6 != 0)
+            shown.push_back(nullptr);
+        for (int i = 0; i < kGridCells; ++i)
+            labels[static_cast<size_t>(i)]->set_text(
+                shown[static_cast<size_t>(i)] ? System::String::NewUtf8(std::to_string(shown[static_cast<size_t>(i)]->level))
+                                              : System::String::Empty());
+    }
+    benchmark::DoNotOptimize(shown.size());
+    VantaEngine::Object::DestroyImmediate(root);
+    state.SetItemsProcessed(state.iterations() * kGridUnits);
+}
+
+BENCHMARK(BM_UnitSelectGrid)->Name("UnitSelectGrid/300_units");
+BENCHMARK(BM_Baseline_UnitSelectGrid)->Name("Baseline/UnitSelectGrid/300_units_std_sort_reverse_filter_12_labels");
 // Story paging: 200 dialogue texts of 60 to 400 characters cut into the guide's
 // 70-character pages by the guide handler, managed strings in, a managed page list
 // out.

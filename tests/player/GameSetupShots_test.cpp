@@ -1,6 +1,7 @@
 // The game bundle in the player against a development server of its own, tried as a
-// new user on the road into the first quest: the home map's current node, the dungeon
-// confirmation's battle button, the unit choice's confirm, and the battle scene.
+// user past the tutorial (the quest fixture merged after a first run) on the road into
+// the first quest: the home map's current node, the dungeon confirmation's battle
+// button, the unit choice's confirm, and the battle scene.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,16 @@ using namespace game_bundle_test;
 
 TEST_F(GameBundleShotsTest, TheUnitChoicesConfirmEntersTheBattleScene)
 {
+    // A new user owns no unit until the tutorial: the quest fixture (past it, three units
+    // in squad 0) is merged into the state of a first run.
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, std::string(VANTA_GAME_BUNDLE) +
+                                                                   "/Data/deployment-settings.txt",
+                                       "--merge-state", m_Temp / "home/Documents/State/gameState",
+                                       VANTA_PLAYER_FIXTURES "/s1.json"},
+                                      m_Temp / "merge.log"),
+              0)
+        << vanta::test::ReadFile(m_Temp / "merge.log");
     ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
                   "+60 tap 140 200\n+120 tap 470 285\n+120 screenshot squad.png\n"
                   "+1 tap 510 290\n+300 screenshot battle.png\n+2 quit\n"),

@@ -28,7 +28,7 @@ protected:
         if (HasFatalFailure())
             return;
         Prefab("ShopConfirmPopup");
-        UseBundlePrefabs({"uilayers/unitselectpopup"});
+        UseBundlePrefabs({"uilayers/unitselectpopup", "atlases/unitselectatlas"});
     }
     void TearDown() override
     {
@@ -61,20 +61,20 @@ protected:
 TEST_F(UnitSelectTest, TheBundlesPopupShowsTheFirstSquadAndItsConfirmEntersTheBattle)
 {
     Own({3901, 3902, 3903});
-    Player()->curr_formation_id = 2;
+    Player()->GetBattleForQuest(10001, false);
     Ref<game::UnitSelectPopupHandler> popup = Open(10001);
     ASSERT_TRUE(Alive(popup));
-    ASSERT_TRUE(Alive(popup->m_squadListHandler));
-    EXPECT_EQ(Player()->curr_formation_id, 0) << "the first squad";
+    ASSERT_TRUE(Alive(popup->m_squadData));
     std::vector<uint32_t> shown;
+    Ref<game::Squad> squad = popup->m_squadData->get_currentPlayerSquad();
     for (int i = 0; i < 6; ++i)
-        if (Ref<game::BattleConfirmSquadUnitItem> slot = SlotOf(popup->m_squadListHandler, i); slot->IsUnit())
-            shown.push_back(slot->m_unitData->unit_id);
+        if (Ref<game::Unit> unit = (*squad->m_units)[i])
+            shown.push_back(unit->unit_id);
     EXPECT_EQ(shown, (std::vector<uint32_t>{3901, 3902, 3903}));
 
     const int32_t cost = static_cast<int32_t>(Dungeon(10001)->get_Stamina());
     SetEnergy(cost);
-    popup->OnConfirmClicked();
+    popup->OnPartyCloseClicked();
     EXPECT_EQ(Player()->GetCurrentEnergy(), 0);
     EXPECT_EQ(Player()->battleData->qid, 10001u);
     Ref<UlviBase::Dict> record = Player()->GetExtraInfo(S(GameConstant::KEY_CURRENT_SELECTED_LEVEL),
@@ -89,11 +89,12 @@ TEST_F(UnitSelectTest, TheBundlesPopupShowsTheFirstSquadAndItsConfirmEntersTheBa
 TEST_F(UnitSelectTest, ShortEnergyOffersTheRefillAndStays)
 {
     Own({3901});
+    Player()->GetBattleForQuest(10001, false);
     Ref<game::UnitSelectPopupHandler> popup = Open(10001);
     ASSERT_TRUE(Alive(popup));
     const int32_t cost = static_cast<int32_t>(Dungeon(10001)->get_Stamina());
     SetEnergy(cost - 1);
-    popup->OnConfirmClicked();
+    popup->OnPartyCloseClicked();
     EXPECT_EQ(Player()->GetCurrentEnergy(), cost - 1);
     EXPECT_TRUE(Popups()->IsExist(S("ShopConfirmPopup")));
     EXPECT_FALSE(game::GameStatus::get_LoadingScene());

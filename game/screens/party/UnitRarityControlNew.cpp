@@ -1,53 +1,186 @@
 #include "game/screens/party/UnitRarityControlNew.h"
 
 #include "api/Transform.h"
+#include "game/base/D.h"
+#include "game/widgets/UISprite.h"
 
 namespace game
 {
 using objrt::Ref;
 namespace VE = VantaEngine;
 
+namespace
+{
+bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
+// No rarity of the game has more stars than this; a larger count stops there.
+constexpr int32_t kMaxStars = 10;
+}
+
 void UnitRarityControlNew::ctor()
 {
     VE::RiziBehaviour::ctor();
     m_starSpacing = 20.0f;
-    m_center = false;
-    m_rarity = 0;
+    m_stars = objrt::New<Stars>();
+}
+
+UnitRarityControlNew::GO UnitRarityControlNew::Template()
+{
+    return Alive(m_starobj) ? m_starobj : Alive(m_starTemplate) ? m_starTemplate : nullptr;
 }
 
 void UnitRarityControlNew::SetRarity(int32_t rarity, bool center)
 {
-    if (m_stars)
-        for (int32_t i = 0; i < m_stars->get_Count(); ++i)
-            if (Ref<VE::GameObject> star = m_stars->get_Item(i); star && VE::Object::op_Implicit(star))
-                VE::Object::Destroy(star);
-    m_stars = objrt::New<System::Collections::Generic::List<Ref<VE::GameObject>>>();
+    for (int32_t i = 0; i < m_stars->get_Count(); ++i)
+        if (GO star = m_stars->get_Item(i); Alive(star))
+            VE::Object::Destroy(star);
+    m_stars->Clear();
     m_center = center;
     m_rarity = rarity < 0 ? 0 : rarity;
-    const bool haveTemplate = m_starTemplate && VE::Object::op_Implicit(m_starTemplate);
-    if (!haveTemplate)
+    if (rarity >= 1)
+        CreateStarts(rarity > kMaxStars ? kMaxStars : rarity);
+    else if (GO star = Template())
+        star->SetActive(false);
+}
+
+void UnitRarityControlNew::CreateStarts(int32_t count)
+{
+    GO star = Template();
+    if (!star)
         return;
-    if (rarity < 1)
-    {
-        m_starTemplate->SetActive(false);
-        return;
-    }
-    // Stars past a handful are no rarity the game has; the row stops there.
-    const int32_t count = rarity > 10 ? 10 : rarity;
-    Ref<VE::Transform> parent = m_starTemplate->get_transform()->get_parent();
-    const VE::Vector3 origin = m_starTemplate->get_transform()->get_localPosition();
-    const float start = center ? -0.5f * m_starSpacing * static_cast<float>(count - 1) : origin.x;
+    const bool rooted = Alive(m_starListRoot);
+    const int32_t pitch = m_gap + m_starW;
+    const float step = rooted || pitch != 0 ? static_cast<float>(pitch) : m_starSpacing;
+    VE::Vector3 origin(0, 0, 0);
+    if (rooted)
+        m_starListRoot->get_transform()->set_localPosition(origin);
+    else
+        origin = star->get_transform()->get_localPosition();
+    float shift = 0.0f;
+    if (m_center)
+        shift = rooted ? -static_cast<float>(pitch * count) * 0.5f + static_cast<float>(m_starW / 2)
+                       : -0.5f * step * static_cast<float>(count - 1);
     for (int32_t i = 0; i < count; ++i)
     {
-        Ref<VE::GameObject> star = VE::Object::Instantiate(m_starTemplate).As<VE::GameObject>();
-        star->get_transform()->set_parent(parent);
-        star->get_transform()->set_localScale(m_starTemplate->get_transform()->get_localScale());
-        star->get_transform()->set_localPosition(
-            VE::Vector3(start + m_starSpacing * static_cast<float>(i), origin.y, origin.z));
-        star->SetActive(true);
-        m_stars->Add(star);
+        GO created = CreateStar();
+        if (!created)
+            continue;
+        const float x = rooted ? static_cast<float>(pitch * i) : step * static_cast<float>(i) + shift;
+        created->get_transform()->set_localPosition(VE::Vector3(x, rooted ? 0.0f : origin.y, rooted ? 0.0f : origin.z));
     }
-    m_starTemplate->SetActive(false);
+    if (rooted && m_center)
+        m_starListRoot->get_transform()->set_localPosition(VE::Vector3(shift, 0, 0));
+}
+
+UnitRarityControlNew::GO UnitRarityControlNew::CreateStar()
+{
+    GO star = Template();
+    if (!star)
+        return nullptr;
+    star->SetActive(false);
+    GO clone = VE::Object::Instantiate(star).As<VE::GameObject>();
+    if (!Alive(clone))
+    {
+        D::Warn(System::String::NewUtf8("Unable to create star object"), false);
+        return nullptr;
+    }
+    clone->SetActive(true);
+    Ref<VE::Transform> parent =
+        Alive(m_starListRoot) ? m_starListRoot->get_transform() : star->get_transform()->get_parent();
+    clone->get_transform()->set_parent(parent);
+    clone->get_transform()->set_localScale(Alive(m_starListRoot) ? VE::Vector3(1, 1, 1)
+                                                                 : star->get_transform()->get_localScale());
+    if (Ref<UISprite> sprite = clone->GetComponentInChildren<UISprite>(); Alive(sprite))
+        sprite->set_alpha(1.0f);
+    m_stars->Add(clone);
+    return clone;
+}
+
+void UnitRarityControlNew::DarkenStars(bool darken)
+{
+    const VE::Color color = darken ? VE::Color(0.5f, 0.5f, 0.5f, 1.0f) : VE::Color(1, 1, 1, 1);
+    auto sprites = get_gameObject()->GetComponentsInChildren<UISprite>();
+    for (int32_t i = 0; sprites && i < sprites->Length(); ++i)
+        if (Ref<UISprite> sprite = (*sprites)[i]; Alive(sprite))
+            sprite->set_color(color);
+}
+
+// ---- the older layout
+
+void UnitRarityControl::ctor()
+{
+    VE::RiziBehaviour::ctor();
+    starlist = objrt::New<Stars>();
+}
+
+void UnitRarityControl::Clear()
+{
+    for (int32_t i = 0; i < starlist->get_Count(); ++i)
+        if (GO star = starlist->get_Item(i); Alive(star))
+            VE::Object::Destroy(star);
+    starlist->Clear();
+}
+
+void UnitRarityControl::SetRarity(int32_t count)
+{
+    Clear();
+    if (count > kMaxStars)
+        count = kMaxStars;
+    if (count % 2 != 0)
+        CreateOddStars(count);
+    else
+        CreateEvenStars(count);
+}
+
+void UnitRarityControl::Place(float x)
+{
+    if (GO star = CreateStar())
+        star->get_transform()->set_localPosition(VE::Vector3(x, 0, 0));
+}
+
+void UnitRarityControl::CreateOddStars(int32_t count)
+{
+    D::Log(System::String::NewUtf8("Creating Odd Stars"), false);
+    Place(0.0f);
+    for (int32_t k = 1; k <= count / 2; ++k)
+    {
+        const float x = 0.5f * static_cast<float>(starW) + static_cast<float>(k * (gap + starW));
+        Place(x);
+        Place(-x);
+    }
+    D::Log(System::String::NewUtf8("Completed Odd Stars"), false);
+}
+
+void UnitRarityControl::CreateEvenStars(int32_t count)
+{
+    D::Log(System::String::NewUtf8("Creating Even Stars"), false);
+    Place(15.0f);
+    Place(-15.0f);
+    if (count - 2 >= 2)
+        for (int32_t k = 1; k <= (count - 2) / 2; ++k)
+        {
+            const float x = 0.5f * static_cast<float>(starW) + static_cast<float>(k * (starW + 15));
+            Place(x);
+            Place(-x);
+        }
+    D::Log(System::String::NewUtf8("Completed Even Stars"), false);
+}
+
+UnitRarityControl::GO UnitRarityControl::CreateStar()
+{
+    if (!Alive(starobj))
+        return nullptr;
+    starobj->SetActive(false);
+    GO clone = VE::Object::Instantiate(starobj).As<VE::GameObject>();
+    if (!Alive(clone))
+    {
+        D::Warn(System::String::NewUtf8("Unable to create star object"), false);
+        return nullptr;
+    }
+    clone->SetActive(true);
+    clone->get_transform()->set_parent(get_transform());
+    clone->get_transform()->set_localScale(VE::Vector3(1, 1, 1));
+    starlist->Add(clone);
+    return clone;
 }
 }
 
@@ -58,9 +191,27 @@ OBJRT_REGISTER(game::UnitRarityControlNew, "", "UnitRarityControlNew")
     using T = game::UnitRarityControlNew;
     c.Field("m_starTemplate", &T::m_starTemplate, Public);
     c.Field("m_starSpacing", &T::m_starSpacing, Public);
-    c.Field("m_center", &T::m_center, Private | NotSerialized);
+    c.Field("m_starListRoot", &T::m_starListRoot, Public | NotSerialized);
+    c.Field("m_starobj", &T::m_starobj, Public | NotSerialized);
+    c.Field("m_gap", &T::m_gap, Public | NotSerialized);
+    c.Field("m_starW", &T::m_starW, Public | NotSerialized);
+    c.Field("m_iscenter", &T::m_center, Private | NotSerialized);
     c.Field("m_rarity", &T::m_rarity, Private | NotSerialized);
-    c.Field("m_stars", &T::m_stars, Private | NotSerialized);
+    c.Field("m_starlist", &T::m_stars, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("SetRarity", &T::SetRarity, Public);
+    c.Method("DarkenStars", &T::DarkenStars, Public);
+    c.Method("OnDisable", &T::OnDisable, Private);
+}
+
+OBJRT_REGISTER(game::UnitRarityControl, "", "UnitRarityControl")
+{
+    using T = game::UnitRarityControl;
+    c.Field("starobj", &T::starobj, Public);
+    c.Field("gap", &T::gap, Public);
+    c.Field("starW", &T::starW, Public);
+    c.Field("starlist", &T::starlist, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("SetRarity", &T::SetRarity, Public);
+    c.Method("OnDisable", &T::OnDisable, Private);
 }

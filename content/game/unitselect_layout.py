@@ -1,0 +1,632 @@
+#!/usr/bin/env python3
+# Writes the squad-editing screens' content texts from one layout: their atlas with the
+# scripts the prefabs share (content/game/prefabs/Atlases/UnitSelectAtlas.txt), the
+# squad-editing popup (prefabs/UiLayers/UnitSelectPopup.txt), the sort popup
+# (SortPopup.txt), the unit details popup (UnitDetailPopup.txt) and the star row
+# (prefabs/UIElement/UnitStarRow.txt). Run from the repository's root after editing a
+# position, a sprite or a reference: python3 content/game/unitselect_layout.py
+import os
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
+
+
+def fmtf(v):
+    if isinstance(v, float):
+        s = ('%.4f' % v).rstrip('0').rstrip('.')
+        return s if s not in ('-0', '') else '0'
+    return str(v)
+
+
+class Comp:
+    def __init__(self, kind, script=None, fields=None):
+        self.kind = kind          # 'Behaviour', 'BoxCollider', 'Camera'
+        self.script = script      # (file, id) for behaviours
+        self.fields = fields      # callable -> text lines, or str
+        self.id = None
+
+
+class Node:
+    def __init__(self, name, pos=(0, 0, 0), scale=(1, 1, 1), active=True, layer=0):
+        self.name, self.pos, self.scale, self.active, self.layer = name, pos, scale, active, layer
+        self.comps, self.children, self.parent = [], [], None
+        self.id = self.tid = None
+
+    def add(self, child):
+        child.parent = self
+        self.children.append(child)
+        return child
+
+    def comp(self, c):
+        self.comps.append(c)
+        return c
+
+
+class Writer:
+    def __init__(self, base):
+        self.next = base
+
+    def take(self):
+        v = self.next
+        self.next += 1
+        return v
+
+    def assign(self, n):
+        n.id = self.take()
+        n.tid = self.take()
+        for c in n.comps:
+            c.id = self.take()
+        for ch in n.children:
+            self.assign(ch)
+
+    def emit(self, n, out):
+        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
+        out.append('object %d GameObject' % n.id)
+        out.append('  int32 m_Component %d' % (1 + len(n.comps)))
+        out.append('  int32 first 4')
+        out.append('  pptr second 0 %d' % n.tid)
+        for c in n.comps:
+            out.append('  int32 first %d' % kinds[c.kind])
+            out.append('  pptr second 0 %d' % c.id)
+        out.append('  uint32 m_Layer %d' % n.layer)
+        out.append('  string m_Name "%s"' % n.name)
+        out.append('  uint16 m_Tag 0')
+        out.append('  bool m_IsActive %d' % (1 if n.active else 0))
+        out.append('object %d Transform' % n.tid)
+        out.append('  pptr m_GameObject 0 %d' % n.id)
+        out.append('  quaternion m_LocalRotation 0 0 0 1')
+        out.append('  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos))
+        out.append('  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale))
+        out.append('  int32 m_Children %d' % len(n.children))
+        for ch in n.children:
+            out.append('  pptr data 0 %d' % ch.tid)
+        out.append('  pptr m_Father 0 %d' % (n.parent.tid if n.parent else 0))
+        for c in n.comps:
+            if c.kind == 'BoxCollider':
+                out.append('object %d BoxCollider' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append('  pptr m_Material 0 0')
+                out.append('  bool m_IsTrigger 1')
+                out.append('  bool m_Enabled 1')
+                out.append('  align')
+                out.append('  align')
+                out.append('  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))))
+                out.append('  vector3 m_Center 0 0 0')
+            elif c.kind == 'Camera':
+                out.append('object %d Camera' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append(c.fields)
+            else:
+                out.append('object %d RiziBehaviour' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append('  uint8 m_Enabled 1')
+                out.append('  align')
+                out.append('  pptr m_Script %d %d' % c.script)
+                out.append('  string m_Name ""')
+                f = c.fields() if callable(c.fields) else (c.fields or '')
+                if f:
+                    out.append(f.rstrip('\n'))
+        for ch in n.children:
+            self.emit(ch, out)
+
+
+# Scripts and shared objects of resources.txt.
+S_PANEL, S_SPRITE, S_SLICED, S_ATLAS, S_LABEL, S_ROOT, S_CAMERA, S_TEXTURE = 120, 121, 122, 123, 125, 126, 127, 128
+S_BUTTONACTION, S_BUTTONSOUND = 141, 154
+WIDGET_SHADER, FONT = 100, 212
+# The atlas file's block: the atlas and the squad-editing scripts.
+BASE = 48700
+G_TEXTURE, G_MATERIAL, G_ATLAS = BASE + 2, BASE + 3, BASE + 5
+(S_POPUP, S_DRAGLIST, S_PAGE, S_SLOT, S_SQUADDATA, S_GRID, S_CELL, S_STARS, S_DRAG, S_DRAGCONTENTS, S_SORT,
+ S_SORTBUTTON, S_DETAIL, S_SKILLS, S_TOOLTIP) = range(BASE + 10, BASE + 25)
+
+CELLS = [
+    # name x y w h r g b [flat|label ...]
+    ('unitselect_panel', 0, 0, 64, 64, 40, 60, 120), ('btn_sort', 64, 0, 48, 32, 70, 150, 200, 'label Sort'),
+    ('btn_sort_press', 112, 0, 48, 32, 40, 90, 140, 'label Sort'),
+    ('btn_common_green_small_3Parts', 160, 0, 48, 32, 40, 150, 150),
+    ('btn_common_green_small_active_3Parts', 208, 0, 48, 32, 240, 210, 90),
+    ('unit_star', 0, 64, 16, 16, 250, 210, 40, 'label *'), ('cell_frame', 16, 64, 32, 32, 200, 170, 80),
+    ('cell_empty', 48, 64, 32, 32, 60, 70, 100), ('squad_overlay', 80, 64, 16, 16, 10, 10, 20, 'flat'),
+    ('mark_leader', 96, 64, 16, 16, 255, 200, 40, 'label L'), ('mark_friend', 112, 64, 16, 16, 60, 200, 255, 'label F'),
+    ('element_highlight', 128, 64, 32, 32, 255, 255, 160), ('btn_page', 160, 64, 32, 32, 90, 110, 170),
+    ('equip_empty', 192, 64, 32, 32, 70, 70, 90), ('slot_frame', 224, 64, 32, 32, 210, 180, 80),
+]
+
+
+def atlas_line():
+    parts = ['256 256']
+    for c in CELLS:
+        s = '%s %d %d %d %d %d %d %d 255' % c[:8]
+        if len(c) > 8:
+            s += ' ' + c[8]
+        parts.append(s)
+    return 'atlas unitselect "%s"' % '; '.join(parts)
+
+
+def script(pid, name, folder='Screens', assembly='Morva.dll'):
+    return '\n'.join([
+        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
+        '  string m_PathName "Assets/Scripts/%s/%s.cs"' % (folder, name), '  int32 m_ExecutionOrder 0',
+        '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name, '  string m_Namespace ""',
+        '  string m_AssemblyName "%s"' % assembly, '  bool m_IsEditorScript 0', '  align'])
+
+
+def write_atlas():
+    b = BASE
+    out = ['# The squad-editing screens\' atlas (Atlases/UnitSelectAtlas): a cell per sprite of the',
+           '# squad-editing popup, its grid cells, the sort popup and the star row, one hue per role',
+           '# (panels, the sort button and its pressed state, the sort kinds off and on, stars, cell',
+           '# frames, the in-squad overlay, the leader and friend marks, element highlights, paging',
+           '# and equipment slots), and the scripts the prefabs share. Path ids %d-%d.' % (b, b + 99),
+           '# Written by the squad-editing screens\' layout script.',
+           'object %d GameObject' % b, '  int32 m_Component 2', '  int32 first 4', '  pptr second 0 %d' % (b + 1),
+           '  int32 first 114', '  pptr second 0 %d' % G_ATLAS, '  uint32 m_Layer 0', '  string m_Name "UnitSelectAtlas"',
+           '  uint16 m_Tag 0', '  bool m_IsActive 1',
+           'object %d Transform' % (b + 1), '  pptr m_GameObject 0 %d' % b, '  quaternion m_LocalRotation 0 0 0 1',
+           '  vector3 m_LocalPosition 0 0 0', '  vector3 m_LocalScale 1 1 1', '  int32 m_Children 0',
+           '  pptr m_Father 0 0',
+           atlas_line(),
+           'object %d Texture2D' % G_TEXTURE, '  string m_Name "UnitSelectAtlas"', '  atlastexture unitselect',
+           'object %d Material' % G_MATERIAL, '  string m_Name "UnitSelectAtlas"', '  pptr m_Shader 0 %d' % WIDGET_SHADER,
+           '  int32 m_ShaderKeywords 0', '  int32 m_CustomRenderQueue -1', '  int32 m_TexEnvs 1',
+           '  string first "_MainTex"', '  pptr m_Texture 0 %d' % G_TEXTURE, '  float x 1', '  float y 1',
+           '  float x 0', '  float y 0', '  int32 m_Floats 0', '  int32 m_Colors 0',
+           'object %d RiziBehaviour' % G_ATLAS, '  pptr m_GameObject 0 %d' % b, '  uint8 m_Enabled 1', '  align',
+           '  pptr m_Script 0 %d' % S_ATLAS, '  string m_Name ""', '  pptr material 0 %d' % G_MATERIAL,
+           '  atlassprites unitselect', '  int32 mCoordinates 0', '  float mPixelSize 1', '  pptr mReplacement 0 0',
+           script(S_POPUP, 'UnitSelectPopupHandler', 'UI'), script(S_DRAGLIST, 'SquadListDragHandler', 'Battle'),
+           script(S_PAGE, 'SquadItemHandler', 'Battle'), script(S_SLOT, 'BattleConfirmSquadUnitItem', 'Battle'),
+           script(S_SQUADDATA, 'PlayerSquadData', 'Battle'), script(S_GRID, 'UnitSelectListHandler', 'UI'),
+           script(S_CELL, 'UnitSelectListItem', 'UI'), script(S_STARS, 'UnitRarityControlNew', 'UI'),
+           script(S_DRAG, 'MXDraggablePanel', 'UI'), script(S_DRAGCONTENTS, 'MXDragPanelContents', 'UI'),
+           script(S_SORT, 'SortHandler', 'UI'), script(S_SORTBUTTON, 'SortButtonHandler', 'UI'),
+           script(S_DETAIL, 'UnitDetailsLayerHandler', 'UI'), script(S_SKILLS, 'UnitSkillListHandler', 'UI'),
+           script(S_TOOLTIP, 'MorvaPopupTooltip', 'UI')]
+    return '\n'.join(out) + '\n'
+
+
+class Kit:
+    """Widget builders for one file (res: the file id of resources.assets objects)."""
+
+    def __init__(self, res):
+        self.res = res
+
+    def sprite(self, name, sprite, pos, size, depth, color=(1, 1, 1, 1), gacha=True, active=True, behind=3):
+        # The atlas's sprites lie a little behind the labels of their panel (the font is
+        # another draw call, ordered by distance); backdrops further still.
+        pos = (pos[0], pos[1], pos[2] + behind)
+        n = Node(name, pos, (size[0], size[1], 1), active)
+        atlas = G_ATLAS if gacha else 202
+        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot 4\n  int32 mDepth %d\n  pptr mAtlas %d %d\n'
+             '  string mSpriteName "%s"\n  bool mFillCenter 1\n  align' %
+             (' '.join(fmtf(float(c)) for c in color), depth, self.res, atlas, sprite))
+        n.comp(Comp('Behaviour', (self.res, S_SLICED), f))
+        return n
+
+    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True, width=0):
+        n = Node(name, pos, (size, size, 1), active)
+        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot %d\n  int32 mDepth %d\n  pptr mFont %d %d\n'
+             '  string mText "%s"\n  int32 mMaxLineWidth %d\n  bool mEncoding 1\n  align\n  int32 mMaxLineCount 0\n'
+             '  bool mPassword 0\n  align\n  bool mShowLastChar 0\n  align\n  int32 mEffectStyle 0\n'
+             '  color mEffectColor 0 0 0 1\n  int32 mSymbols 1\n  float x 1\n  float y 1\n  int32 mMorvaFontStyle 0\n'
+             '  float mLineWidth 0\n  bool mMultiline 1\n  align' %
+             (' '.join(fmtf(float(c)) for c in color), pivot, depth, self.res, FONT, text, width))
+        n.comp(Comp('Behaviour', (self.res, S_LABEL), f))
+        return n
+
+    def texture(self, name, pos, size, depth):
+        n = Node(name, pos, (size[0], size[1], 1))
+        n.comp(Comp('Behaviour', (self.res, S_TEXTURE),
+                    '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth %d\n'
+                    '  color mRect 0 0 1 1\n  pptr mShader 0 %d\n  pptr mTexture 0 0' % (depth, WIDGET_SHADER)))
+        return n
+
+    def button(self, name, pos, size, target, function, active=True, sound=True):
+        n = Node(name, pos, (1, 1, 1), active)
+        n.comp(Comp('BoxCollider', fields=size))
+        n.comp(Comp('Behaviour', (self.res, S_BUTTONACTION),
+                    lambda: '  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger 0\n'
+                            '  bool m_includeChildren 0\n  align' % (target.id, function)))
+        if sound:
+            n.comp(Comp('Behaviour', (self.res, S_BUTTONSOUND),
+                        '  string m_soundName ""\n  int32 trigger 0\n  float volume 1\n  float pitch 1'))
+        return n
+
+
+def camera_fields(clear, depth, bits):
+    return ('  uint8 m_Enabled 1\n  align\n  uint32 m_ClearFlags %d\n  float r 0.12\n  float g 0.14\n  float b 0.26\n'
+            '  float a 1\n  float x 0\n  float y 0\n  float width 1\n  float height 1\n  float near 0.3\n  float far 1000\n'
+            '  float fieldOfView 60\n  bool orthographic 1\n  align\n  float orthographicSize 1\n  float m_Depth %s\n'
+            '  uint32 m_Bits %d\n  int32 m_RenderingPath -1\n  pptr m_TargetTexture 0 0\n  uint32 m_TargetDisplay 0\n'
+            '  bool m_HDR 0\n  bool m_OcclusionCulling 0\n  align\n  float m_StereoConvergence 10\n'
+            '  float m_StereoSeparation 0.022' % (clear, fmtf(float(depth)), bits))
+
+
+UICAMERA_FIELDS = ('  bool debug 0\n  align\n  bool useMouse 0\n  align\n  bool useTouch 1\n  align\n  bool allowMultiTouch 0\n'
+                   '  align\n  bool useKeyboard 0\n  align\n  bool useController 0\n  align\n  bool stickyPress 1\n  align\n'
+                   '  int32 eventReceiverMask -1\n  bool clipRaycasts 1\n  align\n  float tooltipDelay 1\n'
+                   '  bool stickyTooltip 1\n  align\n  float mouseDragThreshold 4\n  float mouseClickThreshold 10\n'
+                   '  float touchDragThreshold 40\n  float touchClickThreshold 40\n  float rangeDistance -1\n'
+                   '  string scrollAxisName ""\n  string verticalAxisName ""\n  string horizontalAxisName ""\n'
+                   '  int32 submitKey0 0\n  int32 submitKey1 0\n  int32 cancelKey0 0\n  int32 cancelKey1 0')
+
+
+def panel_fields(clipping=0, clip=(0, 0, 0, 0)):
+    return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
+            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping %d\n'
+            '  color mClipRange %s\n  float x 4\n  float y 4' % (clipping, ' '.join(fmtf(float(v)) for v in clip)))
+
+
+def refs(pairs):
+    """Handler fields in order: (kind, name, value); value a Node, a Comp, a list or a number."""
+    def text():
+        lines = []
+        for kind, name, v in pairs:
+            if kind in ('go', 'comp'):
+                lines.append('  pptr %s 0 %d' % (name, v.id if v is not None else 0))
+            elif kind == 'complist':
+                lines.append('  int32 %s %d' % (name, len(v)))
+                lines.extend('  pptr data 0 %d' % x.id for x in v)
+            elif kind == 'float':
+                lines.append('  float %s %s' % (name, fmtf(float(v))))
+            elif kind == 'int':
+                lines.append('  int32 %s %d' % (name, v))
+            elif kind == 'bool':
+                lines.append('  bool %s %d' % (name, 1 if v else 0))
+                lines.append('  align')
+            elif kind == 'vec3':
+                lines.append('  vector3 %s %s' % (name, ' '.join(fmtf(float(x)) for x in v)))
+        return '\n'.join(lines)
+    return text
+
+
+def vp(x, y, z=0, u=1.0):
+    """A point of the 568 x 320 view (origin top left) under a root 320 / u units high."""
+    return ((x - 284) * u, (160 - y) * u, z)
+
+
+def layer(name, handler_script, handler_fields, build):
+    """A layer prefab: its root with the handler, the camera with its event camera and a
+    UI Root 320 units high holding a panel that `build(panel, root)` fills."""
+    root = Node(name)
+    camera = root.add(Node('Camera', (0, 0, -5)))
+    camera.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    camera.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                               '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
+                                               '  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    refs_of = build(panel, root)
+    root.comps.insert(0, Comp('Behaviour', (0, handler_script), refs(refs_of) if handler_fields else ''))
+    return root
+
+
+def write_prefab(root, base, header):
+    w = Writer(base)
+    w.assign(root)
+    out = list(header)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+k = Kit(0)
+first = lambda n: n.comps[0]
+
+
+def button_with(parent, name, sprite, x, y, w, h, root, function, caption='', price=None, active=True):
+    b = parent.add(k.button(name, vp(x, y), (w, h), root, function, active))
+    b.add(k.sprite('Background', sprite, (0, 0, 0), (w, h), 4))
+    cap = b.add(k.label('Caption', caption, (0, 8 if price is not None else 0, 0), 14, 5))
+    pr = b.add(k.label('Price', price, (0, -10, 0), 13, 5, (1, 0.95, 0.6, 1))) if price is not None else None
+    return b, cap, pr
+
+
+
+
+def drag_fields(scale):
+    """The draggable panel's serialized settings: centred on no child, restricted, momentum and spring."""
+    return ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
+            '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x %s\n  float y %s\n  float z 0\n'
+            '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n'
+            '  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 1'
+            % (fmtf(float(scale[0])), fmtf(float(scale[1]))))
+
+
+def stars_row(parent, pos, size=10, gap=2):
+    """A star row (UnitRarityControlNew) whose template star is 'size' wide."""
+    row = parent.add(Node('Stars', pos))
+    root = row.add(Node('StarRoot'))
+    star = root.add(k.sprite('Star', 'unit_star', (0, 0, 0), (size, size), 9, active=False, behind=0))
+    ctl = Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starTemplate', star), ('float', 'm_starSpacing', size + gap)]))
+    row.comp(ctl)
+    return row, ctl
+
+
+def squad_slot(page, index, x):
+    slot = page.add(Node(str(index), (x, 0, 0)))
+    slot.comp(Comp('BoxCollider', fields=(64, 64)))
+    unit = slot.add(Node('Unit'))
+    frame = unit.add(k.sprite('Frame', 'white', (0, 0, 0), (64, 64), 4, (0.85, 0.75, 0.3, 1), gacha=False))
+    # The icon is scaled to 115 by its loader: half that on screen.
+    icon = unit.add(Node('IconRoot', scale=(0.5, 0.5, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
+    level = unit.add(k.label('Level', '', (0, -24, 0), 12, 7))
+    promo_bg = unit.add(k.sprite('PromotionBG', 'squad_overlay', (22, 24, 0), (22, 14), 6, active=False))
+    promo = unit.add(k.label('Promotion', '', (22, 24, 0), 11, 7))
+    leader = unit.add(k.sprite('Leader', 'mark_leader', (-24, 24, 0), (14, 14), 7, active=False))
+    friend = unit.add(k.sprite('Friend', 'mark_friend', (-24, 24, 0), (14, 14), 7, active=False))
+    stars_row(unit, (0, -36, 0), 8, 1)
+    empty = slot.add(Node('Empty'))
+    empty.add(k.sprite('Frame', 'cell_empty', (0, 0, 0), (64, 64), 4))
+    plus = empty.add(k.label('Plus', '+', (0, 0, 0), 22, 6))
+    maxed = empty.add(k.label('Maxed', 'FULL', (0, -20, 0), 10, 6, active=False))
+    arrow = slot.add(k.sprite('Arrow', 'btn_page', (0, 42, 0), (14, 14), 8, active=False))
+    slot.comp(Comp('Behaviour', (0, S_SLOT), refs([
+        ('go', 'm_unitObj', unit), ('go', 'm_emptyFrameObj', empty), ('go', 'm_arrowIconObj', arrow),
+        ('go', 'm_plusButton', plus), ('comp', 'm_maxedUnitLabel', first(maxed)), ('comp', 'm_friendIcon', first(friend)),
+        ('comp', 'm_leaderIcon', first(leader)), ('comp', 'm_unitIcon', first(icon)), ('comp', 'm_lvlLabel', first(level)),
+        ('comp', 'm_promotionLabel', first(promo)), ('go', 'm_promotionBG', promo_bg),
+        ('comp', 'm_levelThumbnail', first(frame)), ('bool', 'm_isSquadEdit', True)])))
+    slot.comp(Comp('Behaviour', (0, S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName "OnUnitClicked"\n'
+                   '  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % slot.id))
+    return slot
+
+
+def squad_row(parent, name, pos, grid_ref, marker, active=True):
+    """A clipped, draggable row of squad pages (SquadListDragHandler) with its squad data."""
+    width, gap = 470, 30
+    row = parent.add(Node(name, pos, active=active))
+    row.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, 0, width, 90))))
+    drag = Comp('Behaviour', (0, S_DRAG), drag_fields((1, 0)))
+    row.comp(drag)
+    data = Comp('Behaviour', (0, S_SQUADDATA), '')
+    row.comp(data)
+    page = row.add(Node('Page', active=False))
+    slots = [squad_slot(page, i, (i - 2.5) * 76) for i in range(6)]
+    handler = Comp('Behaviour', (0, S_DRAGLIST), None)
+    row.comp(handler)
+    page.comp(Comp('Behaviour', (0, S_PAGE), lambda: refs([('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0), ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0)] + [('comp', 'm_squadDragListHandler', handler),
+                                                          ('complist', 'm_squadUnitList', slots)])()))
+    return row, handler, drag, data, page
+
+
+# ---------------------------------------------------------------- squad-editing popup
+def write_popup():
+    def build(panel, root):
+        panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), gacha=False, behind=12))
+        panel.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (556, 308), 1, gacha=False, behind=10))
+        squad_label = panel.add(k.label('SquadLabel', '', vp(284, 18), 16, 5, (1, 0.9, 0.4, 1)))
+        title = panel.add(k.label('TeamTitle', '', vp(120, 18), 12, 5, (0.8, 0.85, 1, 1)))
+        back_label = panel.add(k.label('BackRow', '', vp(132, 38), 10, 5, (0.8, 0.85, 1, 1)))
+        mid_label = panel.add(k.label('MidRow', '', vp(284, 38), 10, 5, (0.8, 0.85, 1, 1)))
+        front_label = panel.add(k.label('FrontRow', '', vp(436, 38), 10, 5, (0.8, 0.85, 1, 1)))
+        bonus_back = panel.add(k.label('BackBonus', '', vp(180, 38), 9, 5, (0.6, 1, 0.6, 1)))
+        bonus_mid = panel.add(k.label('MidBonus', '', vp(326, 38), 9, 5, (0.6, 1, 0.6, 1)))
+        bonus_front = panel.add(k.label('FrontBonus', '', vp(478, 38), 9, 5, (0.6, 1, 0.6, 1)))
+        grid = Node('UnitGrid', vp(120, 250))
+        quest, quest_list, quest_drag, quest_data, _ = squad_row(panel, 'QuestSquadRow', vp(284, 85), grid, None)
+        arena, arena_list, arena_drag, arena_data, _ = squad_row(panel, 'ArenaSquadRow', vp(284, 85), grid, None,
+                                                                 active=False)
+        prev, _, _ = button_with(panel, 'PrevButton', 'btn_common_green_3Parts', 26, 85, 32, 40, root,
+                                 'OnPrevSquadClicked', '<')
+        nxt, _, _ = button_with(panel, 'NextButton', 'btn_common_green_3Parts', 542, 85, 32, 40, root,
+                                'OnNextSquadClicked', '>')
+        for b in (prev, nxt):
+            b.children[0].comps[0].fields = b.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
+        power_label = panel.add(k.label('TeamPowerLabel', '', vp(80, 140), 11, 5, pivot=5))
+        power_value = panel.add(k.label('TeamPowerValue', '', vp(90, 140), 12, 5, (1, 0.9, 0.4, 1), pivot=3))
+        slots_label = panel.add(k.label('SlotsLeftLabel', '', vp(460, 140), 11, 5, pivot=5))
+        slots_value = panel.add(k.label('SlotsLeftValue', '', vp(470, 140), 12, 5, pivot=3))
+        list_label = panel.add(k.label('UnitListLabel', '', vp(284, 140), 12, 5, (0.8, 0.85, 1, 1)))
+        sort_label = panel.add(k.label('SortLabel', '', vp(150, 175), 11, 5, (1, 0.95, 0.7, 1), pivot=3))
+        count_label = panel.add(k.label('UnitCount', '', vp(470, 175), 11, 5, pivot=5))
+        # The grid: 6 cells of 70 x 90 per row in a clipped, draggable panel.
+        panel.add(grid)
+        grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (175, -5, 420, 100))))
+        grid_drag = Comp('Behaviour', (0, S_DRAG), drag_fields((0, 0.7)))
+        grid.comp(grid_drag)
+        cell = grid.add(Node('Cell', active=False))
+        cell.comp(Comp('BoxCollider', fields=(64, 84)))
+        cell.comp(Comp('Behaviour', (0, S_DRAGCONTENTS), lambda: refs([('comp', 'draggablePanel', grid_drag),
+                                                                        ('comp', 'panel', first(grid))])()))
+        # A long press (2 s) on a cell raises the tooltip's press event: the cell's details.
+        cell.comp(Comp('Behaviour', (0, S_TOOLTIP), refs([('float', 'm_maxDelayTime', 2)])))
+        frame = cell.add(Node('UnitFrame'))
+        frame.add(k.sprite('Frame', 'cell_frame', (0, 6, 0), (62, 62), 4))
+        # The icon is scaled to 110 by its loader: half that on screen.
+        icon = frame.add(Node('IconRoot', (0, 6, 0), (0.5, 0.5, 1))).add(k.texture('Icon', (0, 0, 0), (110, 110), 5))
+        level_thumb = frame.add(k.sprite('LevelBadge', 'white', (-18, -18, 0), (24, 12), 6, (0.2, 0.2, 0.3, 1), gacha=False))
+        level = frame.add(k.label('Level', '', (-18, -18, 0), 10, 7))
+        promo_bg = frame.add(k.sprite('PromotionBG', 'squad_overlay', (20, 28, 0), (20, 12), 6, active=False))
+        promo = frame.add(k.label('Promotion', '', (20, 28, 0), 10, 7))
+        leader = frame.add(k.sprite('Leader', 'mark_leader', (-22, 28, 0), (12, 12), 7, active=False))
+        friend = frame.add(k.sprite('Friend', 'mark_friend', (-22, 28, 0), (12, 12), 7, active=False))
+        _, cell_stars = stars_row(frame, (0, -32, 0), 9, 1)
+        bottom = frame.add(k.label('Bottom', '', (0, -42, 0), 10, 7, (1, 0.95, 0.6, 1)))
+        empty = cell.add(k.sprite('Empty', 'cell_empty', (0, 6, 0), (62, 62), 3, active=False))
+        overlay = cell.add(k.sprite('InSquad', 'squad_overlay', (0, 6, 0), (62, 62), 8, (1, 1, 1, 0.6), active=False))
+        grid_handler = Comp('Behaviour', (0, S_GRID), None)
+        cell.comp(Comp('Behaviour', (0, S_CELL), lambda: refs([('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0), ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0), ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0)] + [
+            ('comp', 'm_imgIcon', first(icon)), ('comp', 'm_unitSelectListHandler', grid_handler),
+            ('go', 'm_friendEmptyFrame', empty), ('go', 'm_unitFrame', frame), ('comp', 'm_labelBottom', first(bottom)),
+            ('comp', 'm_unitRarityControl', cell_stars), ('comp', 'm_labelLevel', first(level)),
+            ('comp', 'm_levelThumbnail', first(level_thumb)), ('go', 'm_squadOverlay', overlay),
+            ('go', 'm_promotionBG', promo_bg), ('go', 'm_leaderIcon', leader), ('go', 'm_friendIcon', friend),
+            ('comp', 'm_labelSelectedNumber', None), ('comp', 'm_promotionLabel', first(promo))])()))
+        marker = panel.add(Node('UnitListMarker', vp(284, 250)))
+        grid_handler.fields = lambda: refs([
+            ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', None), ('int', 'm_numItemPerRow', 6), ('int', 'm_visibleRow', 2), ('comp', 'm_labelSort', first(sort_label)),
+            ('comp', 'm_labelUnitCount', first(count_label)), ('comp', 'm_popupHandler', root.comps[0])])()
+        grid.comp(grid_handler)
+        for lst in (quest_list, arena_list):
+            lst.fields = (lambda l: lambda: refs([
+                ('go', 'm_listItemTemplate', l[1]), ('comp', 'm_panel', None),
+                ('comp', 'm_unitSelectListHandler', grid_handler),
+                ('int', 'm_displayWidthSize', 470), ('int', 'm_displayWidthGap', 30),
+                ('go', 'm_leftArrowBtn', prev), ('go', 'm_rightArrowBtn', nxt), ('go', 'm_itemTemplate', l[1]),
+                ('go', 'm_refUnitListPosition', marker)])())((lst, quest.children[0] if lst is quest_list
+                                                              else arena.children[0]))
+        sort, _, _ = button_with(panel, 'SortButton', 'btn_sort', 50, 290, 60, 34, root, 'OnSortClicked')
+        sort.comps.insert(2, Comp('Behaviour', (0, S_BUTTONACTION),
+                                  lambda: '  pptr m_target 0 %d\n  string m_functionName "OnSortPressed"\n'
+                                          '  int32 m_trigger 3\n  bool m_includeChildren 0\n  align' % root.id))
+        clear, clear_cap, _ = button_with(panel, 'ClearButton', 'btn_common_green_3Parts', 130, 290, 80, 30, root,
+                                          'OnClearUnits')
+        clear.children[0].comps[0].fields = clear.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
+        back, _, _ = button_with(panel, 'BackButton', 'btn_common_green_3Parts', 30, 18, 44, 24, root, 'OnBackClicked',
+                                 'Back')
+        back.children[0].comps[0].fields = back.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
+        confirm, confirm_cap, _ = button_with(panel, 'ConfirmButton', 'btn_common_green_3Parts', 510, 290, 90, 34,
+                                              root, 'OnPartyCloseClicked')
+        confirm.children[0].comps[0].fields = confirm.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
+        highlight = panel.add(k.sprite('TutorialHighlight', 'element_highlight', vp(284, 38), (460, 16), 2,
+                                       (1, 1, 1, 0.4), active=False))
+        return [('comp', 'm_battleSquadData', quest_data), ('comp', 'm_arenaSquadData', arena_data),
+                ('comp', 'm_battleSquadListHandler', quest_list), ('comp', 'm_pvpSquadListHandler', arena_list),
+                ('comp', 'm_battleSquadPanel', quest_drag), ('comp', 'm_pvpSquadPanel', arena_drag),
+                ('comp', 'm_squadLabel', first(squad_label)), ('go', 'm_templateList', grid), ('go', 'm_btnSort', sort),
+                ('go', 'm_btnNext', nxt), ('go', 'm_btnPrev', prev), ('comp', 'm_teamPowerLabel', first(power_label)),
+                ('comp', 'm_teamPowerValue', first(power_value)), ('comp', 'm_slotsLeftLabel', first(slots_label)),
+                ('comp', 'm_slotsLeftValue', first(slots_value)), ('comp', 'm_unitListLabel', first(list_label)),
+                ('comp', 'm_teamTitleLabel', first(title)), ('comp', 'm_backLabel', first(back_label)),
+                ('comp', 'm_midLabel', first(mid_label)), ('comp', 'm_frontLabel', first(front_label)),
+                ('comp', 'm_bonusBackLabel', first(bonus_back)), ('comp', 'm_bonusMidLabel', first(bonus_mid)),
+                ('comp', 'm_bonusFrontLabel', first(bonus_front)), ('comp', 'm_clearAllLabel', first(clear_cap)),
+                ('go', 'm_btnEnterBattle', confirm), ('comp', 'm_lblConfirmBattle', first(confirm_cap)),
+                ('go', 'm_tutorialHighlightContainer', highlight)]
+    root = layer('UnitSelectPopup', S_POPUP, True, build)
+    return write_prefab(root, 40000, [
+        '# The squad-editing popup before a battle (UiLayers/UnitSelectPopup, UnitSelectPopupHandler):',
+        '# over a darkened view a navy panel with the squad\'s name, the row captions and bonuses, the',
+        '# quest squad row (a clipped, draggable SquadListDragHandler of pages of six',
+        '# BattleConfirmSquadUnitItem slots, with its PlayerSquadData) and the hidden arena row, the',
+        '# paging buttons at (26, 85) and (542, 85), the team power and slots in use, the sort caption',
+        '# and unit count, the unit grid (UnitSelectListHandler: six cells of 70 x 90 per row on a',
+        '# clipped MXDraggablePanel, the first row at (120, 250), (190, 250), (260, 250) ...), the sort',
+        '# button at (50, 290), clear at (130, 290), back at (30, 18) and confirm at (510, 290).',
+        '# Path ids 40000-40999. Written by the squad-editing screens\' layout script.'])
+
+
+# ---------------------------------------------------------------- sort popup
+SORT_BUTTONS = [  # (kind, object name, caption, x, y)
+    (0, 'New', 'Newest', 116, 80), (1, 'Level', '', 200, 80), (3, 'Rarity', '', 284, 80),
+    (4, 'Atk', '', 368, 80), (5, 'Def', '', 452, 80), (2, 'HP', '', 200, 120), (6, 'Rec', '', 284, 120)]
+ELEMENTS = ['Earth', 'Air', 'Fire', 'Water', 'Dark', 'Light']
+
+
+def write_sort():
+    def build(panel, root):
+        panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.5), gacha=False, behind=12))
+        panel.add(k.sprite('Background', 'unitselect_panel', vp(284, 160), (460, 270), 1, behind=10))
+        title = panel.add(k.label('Title', '', vp(284, 40), 18, 5, (1, 0.9, 0.4, 1)))
+        kinds = [None] * 7
+        for kind, name, caption, x, y in SORT_BUTTONS:
+            b = panel.add(k.button(name, vp(x, y), (78, 30), root, 'OnSortClick'))
+            bg = b.add(k.sprite('Background', 'btn_common_green_small_3Parts', (0, 0, 0), (78, 30), 4))
+            cap = b.add(k.label('Label', caption, (0, 0, 0), 12, 5))
+            b.comp(Comp('Behaviour', (0, S_SORTBUTTON), refs([
+                ('bool', 'm_isTypeButton', True), ('comp', 'm_MainButtonBG', first(bg)), ('comp', 'm_Label', first(cap)),
+                ('comp', 'm_Highlight', None)])))
+            kinds[kind] = b.comps[-1]
+        panel.add(k.label('ElementsCaption', 'Elements', vp(284, 160), 12, 5, (0.8, 0.85, 1, 1)))
+        toggles = []
+        for j, name in enumerate(ELEMENTS):
+            b = panel.add(k.button(name, vp(134 + j * 60, 200), (52, 30), root, 'OnElementClick'))
+            hl = b.add(k.sprite('Highlight', 'element_highlight', (0, 0, 0), (56, 34), 3, active=False))
+            b.add(k.sprite('Background', 'btn_page', (0, 0, 0), (50, 28), 4))
+            cap = b.add(k.label('Label', name, (0, 0, 0), 11, 5))
+            b.comp(Comp('Behaviour', (0, S_SORTBUTTON), refs([
+                ('bool', 'm_isTypeButton', False), ('comp', 'm_MainButtonBG', None), ('comp', 'm_Label', first(cap)),
+                ('comp', 'm_Highlight', first(hl))])))
+            toggles.append(b.comps[-1])
+        ok, ok_cap, _ = button_with(panel, 'OkButton', 'btn_common_green_3Parts', 284, 270, 90, 32, root,
+                                    'OnBackButtonClick')
+        ok.children[0].comps[0].fields = ok.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
+        return [('complist', 'm_SortTypeButtons', kinds), ('complist', 'm_SortElemButtons', toggles),
+                ('comp', 'm_titleLabel', first(title)), ('comp', 'm_okButtonLabel', first(ok_cap))]
+    root = layer('SortPopup', S_SORT, True, build)
+    return write_prefab(root, 48000, [
+        '# The sort popup (UiLayers/SortPopup, SortHandler): a navy panel with the title, seven',
+        '# sort-kind buttons (SortButtonHandler: New, Level, Rarity, Atk and Def across y 80, HP at',
+        '# (200, 120) and Rec at (284, 120)), six element toggles across y 200 (Earth, Air, Fire,',
+        '# Water, Dark, Light, each with its highlight) and the OK button at (284, 270).',
+        '# Path ids 48000-48299. Written by the squad-editing screens\' layout script.'])
+
+
+# ---------------------------------------------------------------- unit details popup
+def write_detail():
+    def build(panel, root):
+        panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), gacha=False, behind=12))
+        panel.add(k.sprite('Background', 'unitselect_panel', vp(284, 160), (460, 280), 1, behind=10))
+        title = panel.add(k.label('Title', '', vp(284, 36), 18, 5, (1, 0.9, 0.4, 1)))
+        icon = panel.add(k.texture('Icon', vp(130, 110), (80, 80), 4))
+        friend = panel.add(k.sprite('Friend', 'mark_friend', vp(96, 76), (16, 16), 6, active=False))
+        leader = panel.add(k.sprite('Leader', 'mark_leader', vp(164, 76), (16, 16), 6, active=False))
+        name = panel.add(k.label('Name', '', vp(300, 70), 16, 5))
+        level = panel.add(k.label('Level', '', vp(300, 92), 13, 5))
+        _, stars = stars_row(panel, vp(300, 112), 12, 2)
+        captions, values = [], []
+        for i, key in enumerate(['Atk', 'Def', 'Rec', 'Hp']):
+            captions.append(panel.add(k.label(key + 'Caption', '', vp(110 + i * 100, 160), 12, 5, pivot=5)))
+            values.append(panel.add(k.label(key + 'Value', '', vp(120 + i * 100, 160), 12, 5, (1, 0.9, 0.4, 1), pivot=3)))
+        equip = []
+        for i, (key, fn) in enumerate([('Weapon', 'OnWeaponButtonClicked'), ('Armor', 'OnArmorButtonClicked'),
+                                       ('Accessory', 'OnAccesoryButtonClicked')]):
+            b = panel.add(k.button(key, vp(130 + i * 60, 210), (44, 44), root, fn))
+            empty = b.add(k.sprite('Empty', 'equip_empty', (0, 0, 0), (44, 44), 4))
+            tex = b.add(k.texture('Icon', (0, 0, 0), (40, 40), 5))
+            equip.append((empty, tex))
+        skills = panel.add(Node('Skills', vp(400, 200)))
+        skills.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, -30, 160, 100))))
+        row = skills.add(Node('SkillRow', active=False))
+        row.add(k.sprite('Frame', 'btn_page', (0, 0, 0), (150, 20), 4))
+        skill_list = Comp('Behaviour', (0, S_SKILLS), refs([('go', 'm_listItemTemplate', row), ('comp', 'm_panel', None),
+                                                            ('int', 'm_displayHeight', 20), ('int', 'm_gapHeight', 4)]))
+        skills.comp(skill_list)
+        button_with(panel, 'CloseButton', 'btn_page', 500, 36, 40, 28, root, 'OnCloseClicked', 'X')
+        return [('comp', 'm_popupTitleLabel', first(title)), ('comp', 'm_unitIconTexture', first(icon)),
+                ('go', 'm_friendIconObj', friend), ('go', 'm_leaderIconObj', leader), ('comp', 'm_labelLevel', first(level)),
+                ('comp', 'm_unitStarControl', stars), ('comp', 'm_unitNameLabel', first(name)),
+                ('comp', 'm_unitAtkValue', first(values[0])), ('comp', 'm_unitDefValue', first(values[1])),
+                ('comp', 'm_unitRecValue', first(values[2])), ('comp', 'm_unitHpValue', first(values[3])),
+                ('comp', 'm_labelAtk', first(captions[0])), ('comp', 'm_labelDef', first(captions[1])),
+                ('comp', 'm_labelRec', first(captions[2])), ('comp', 'm_labelHp', first(captions[3])),
+                ('comp', 'm_weaponSprite', first(equip[0][0])), ('comp', 'm_armorSprite', first(equip[1][0])),
+                ('comp', 'm_accessorySprite', first(equip[2][0])), ('comp', 'm_weaponTexture', first(equip[0][1])),
+                ('comp', 'm_armorTexture', first(equip[1][1])), ('comp', 'm_accessoryTexture', first(equip[2][1])),
+                ('comp', 'm_unitSkillListHandler', skill_list)]
+    root = layer('UnitDetailPopup', S_DETAIL, True, build)
+    return write_prefab(root, 48300, [
+        '# The unit details popup (UiLayers/UnitDetailPopup, UnitDetailsLayerHandler): a navy panel',
+        '# with the title, the unit\'s thumbnail with its friend and leader badges, name, level and',
+        '# stars, the four stats, the weapon, armour and accessory slots and the clipped skill list',
+        '# (UnitSkillListHandler); close at (500, 36). Path ids 48300-48599. Written by the',
+        '# squad-editing screens\' layout script.'])
+
+
+# ---------------------------------------------------------------- star row
+def write_star_row():
+    root = Node('UnitStarRow')
+    star_root = root.add(Node('StarRoot'))
+    star = star_root.add(k.sprite('Star', 'unit_star', (0, 0, 0), (20, 20), 9, active=False, behind=0))
+    root.comp(Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starTemplate', star), ('float', 'm_starSpacing', 24)])))
+    return write_prefab(root, 48600, [
+        '# The star row (UIElement/UnitStarRow): UnitRarityControlNew with its inactive template star,',
+        '# 20 wide, the stars 24 apart under the star root. Path ids 48600-48699. Written by the',
+        '# squad-editing screens\' layout script.'])
+
+
+def save(path, text):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, 'w') as f:
+        f.write(text)
+
+
+save('content/game/prefabs/Atlases/UnitSelectAtlas.txt', write_atlas())
+save('content/game/prefabs/UiLayers/UnitSelectPopup.txt', write_popup())
+save('content/game/prefabs/UiLayers/SortPopup.txt', write_sort())
+save('content/game/prefabs/UiLayers/UnitDetailPopup.txt', write_detail())
+save('content/game/prefabs/UIElement/UnitStarRow.txt', write_star_row())
