@@ -120,15 +120,6 @@ void BattleRewardListHandler::CenterList()
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::BattleReward, "", "BattleReward")
-{
-    using T = game::BattleReward;
-    c.Field("m_ID", &T::m_ID, Public);
-    c.Field("m_rewardType", &T::m_rewardType, Public);
-    c.Field("m_itemQty", &T::m_itemQty, Public);
-    c.Ctor(&T::ctor);
-}
-
 OBJRT_REGISTER(game::BattleRewardListItem, "", "BattleRewardListItem")
 {
     using T = game::BattleRewardListItem;

@@ -2,6 +2,7 @@
 // The reward rows of a won battle: one row per reward (a unit, its shards, a material
 // or an equipment) with its quantity, cloned from the list's template and laid out in
 // one line; and the squad's experience list beside it, in its least form.
+#include "game/battle/hud/BattleLayers.h"
 #include "api/Behaviours.h"
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
@@ -14,26 +15,8 @@ class UILabel;
 class UISprite;
 class UnitData;
 
-// One reward row: the reward's master id, its kind and how many.
-class BattleReward : public System::Object
-{
-    OBJRT_CLASS(BattleReward, System::Object)
-
-public:
-    int32_t m_ID;
-    ItemType m_rewardType;
-    int32_t m_itemQty;
-
-    void ctor(int32_t id, ItemType type, int32_t quantity)
-    {
-        System::Object::ctor();
-        m_ID = id;
-        m_rewardType = type;
-        m_itemQty = quantity;
-    }
-};
-
-using BattleRewardTable = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<BattleReward>>;
+// The reward rows by key (the battle HUD's reward lines).
+using BattleRewardTable = BattleRewards;
 
 class BattleRewardListItem : public VantaEngine::RiziBehaviour
 {
