@@ -306,6 +306,9 @@ endfunction()
 option(VANTA_UNITY_TESTS "Compile test programs' sources in batches" ON)
 option(VANTA_UNITY_LIBRARIES "Compile static libraries' sources in batches" ON)
 set(VANTA_UNITY_BATCH 8 CACHE STRING "Sources per batch in unity-built libraries")
+# Layers whose libraries batch the sources of all their folders together (the game's
+# hundreds of sources in small folders); the other libraries batch folder by folder.
+set(VANTA_UNITY_LAYERS game CACHE STRING "Layers (LAYERS.md folders) whose libraries batch across their folders")
 # A test program's batch costs far less than its sources alone (the headers and
 # GoogleTest's code are compiled once; the tests' own code is optimised little), so their
 # batches are larger.
@@ -346,6 +349,49 @@ function(_vanta_usage_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# The folders of LAYERS.md's rule block, longest first (a source belongs to the longest
+# one its path starts with).
+function(_vanta_layer_folders out)
+  set(folders)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/LAYERS.md)
+    file(STRINGS ${CMAKE_SOURCE_DIR}/LAYERS.md lines)
+    set(inside FALSE)
+    foreach(line IN LISTS lines)
+      if(line STREQUAL "```layers")
+        set(inside TRUE)
+      elseif(inside AND line MATCHES "^```")
+        break()
+      elseif(inside AND line MATCHES "^([^:]+):")
+        string(REPLACE " " ";" names "${CMAKE_MATCH_1}")
+        foreach(name IN LISTS names)
+          if(NOT name STREQUAL "test-helpers" AND NOT name STREQUAL "")
+            string(LENGTH "${name}" n)
+            # Sorted by length, longest first, through a zero-padded key.
+            math(EXPR key "1000 - ${n}")
+            list(APPEND folders "${key}|${name}")
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endif()
+  list(SORT folders)
+  list(TRANSFORM folders REPLACE "^[0-9]+\\|" "")
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# The layer folder (of <folders>) that the absolute source path <file> lies in, or "".
+function(_vanta_layer_of file folders out)
+  set(found "")
+  foreach(folder IN LISTS folders)
+    string(FIND "${file}" "${CMAKE_SOURCE_DIR}/${folder}/" at)
+    if(at EQUAL 0)
+      set(found "${folder}")
+      break()
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 function(_vanta_all_targets dir out)
   get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -359,9 +405,14 @@ endfunction()
 # Targets compile their sources in groups of up to VANTA_UNITY_BATCH files that
 # declare no name twice (scripts/unity_groups.py, run once for all of them); the
 # others alone. A test program groups its test sources (named *_test.cpp or under a
-# tests/ folder); a library groups the C++ sources of one folder with each other
-# only, so that each batch stays within one layer. The groups follow the sources'
-# contents, so editing a grouped source configures again.
+# tests/ folder); a library (static or object) groups the C++ sources of one folder
+# with each other only, so that each batch stays within one layer, but in the layers of
+# VANTA_UNITY_LAYERS (LAYERS.md folders), whose libraries group the sources of all the
+# layer's folders: in a folder of its own, a source of the game's many small folders
+# would parse all its headers for itself alone. Such groups are formed strictly and
+# balanced (scripts/unity_groups.py), as files that see each other's headers and where
+# one helper name that many files declare sets the number of groups. The groups follow
+# the sources' contents, so editing a grouped source configures again.
 function(_vanta_unity_groups programs libraries)
   find_package(Python3 COMPONENTS Interpreter QUIET)
   if(NOT Python3_Interpreter_FOUND OR (NOT programs AND NOT libraries))
@@ -370,6 +421,7 @@ function(_vanta_unity_groups programs libraries)
   set(list ${CMAKE_BINARY_DIR}/unity/programs.txt)
   set(text "")
   set(all)
+  _vanta_layer_folders(layer_folders)
   foreach(t IN LISTS programs libraries)
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(sources ${t} SOURCES)
@@ -383,8 +435,10 @@ function(_vanta_unity_groups programs libraries)
     else()
       set(size ${VANTA_UNITY_BATCH})
     endif()
-    # One line per folder: "<target>#<folder number>/<batch size> <files...>".
+    # One line per folder (a library's: per layer): "<target>#<folder number>/<batch
+    # size>[/strict] <files...>".
     set(folders)
+    set(mixed)
     foreach(f IN LISTS sources)
       cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${dir} NORMALIZE)
       if(f MATCHES "^${CMAKE_BINARY_DIR}/")
@@ -393,6 +447,17 @@ function(_vanta_unity_groups programs libraries)
       cmake_path(GET f PARENT_PATH folder)
       if(t IN_LIST programs)
         set(folder all)
+      else()
+        _vanta_layer_of("${f}" "${layer_folders}" layer)
+        if(NOT layer IN_LIST VANTA_UNITY_LAYERS)
+          set(layer "")
+        endif()
+        if(layer AND NOT folder STREQUAL "${CMAKE_SOURCE_DIR}/${layer}")
+          list(APPEND mixed "${CMAKE_SOURCE_DIR}/${layer}")
+        endif()
+        if(layer)
+          set(folder "${CMAKE_SOURCE_DIR}/${layer}")
+        endif()
       endif()
       list(FIND folders "${folder}" k)
       if(k EQUAL -1)
@@ -407,7 +472,12 @@ function(_vanta_unity_groups programs libraries)
     if(count GREATER 0)
       math(EXPR last "${count} - 1")
       foreach(k RANGE ${last})
-        string(JOIN " " line "${t}#${k}/${size}" ${files_${k}})
+        list(GET folders ${k} folder)
+        set(mode "")
+        if(folder IN_LIST mixed)
+          set(mode "/strict")
+        endif()
+        string(JOIN " " line "${t}#${k}/${size}${mode}" ${files_${k}})
         string(APPEND text "${line}\n")
       endforeach()
     endif()
@@ -507,7 +577,7 @@ function(vanta_unity_test_programs)
   set(tests)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY" AND VANTA_UNITY_LIBRARIES)
+    if((type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY") AND VANTA_UNITY_LIBRARIES)
       list(APPEND libraries ${t})
     elseif(type STREQUAL "EXECUTABLE")
       _vanta_usage_closure(${t} used)

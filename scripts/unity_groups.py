@@ -5,7 +5,8 @@ translation unit.
     unity_groups.py SIZE ROOT LIST
 
 LIST holds one program a line: its name, then its sources (absolute paths), separated
-by spaces; a name ending in "/N" groups that line's files by N instead of SIZE. Prints one line per file that joins a group: "<program> <group> <file>".
+by spaces; a name ending in "/N" groups that line's files by N instead of SIZE, and one
+ending in "/N/strict" groups them strictly and balanced (files of several folders). Prints one line per file that joins a group: "<program> <group> <file>".
 Files left out are compiled on their own. Two files go into different groups when both declare the
 same name at namespace scope (helpers in anonymous namespaces, static functions,
 types, aliases, constants, test names) or define the same macro, or when one
@@ -258,18 +259,45 @@ def nominated(scope, space, strict):
     return [("::".join(parts[:k] + [space]) + "::", into) for k in range(len(parts), -1, -1)]
 
 
-def group(size, root, files, strict=False):
+def group(size, root, files, strict=False, balance=False):
     """Groups of at most `size` files that can share a translation unit. With `strict`,
     a file also stays apart from files whose project headers declare a global name it
     gives internal linkage (a helper in an anonymous namespace beside a header's inline
     function of the same name makes calls ambiguous), and the other way round: for
-    groups that mix folders, whose files see each other's headers."""
-    groups = []  # [declared, imported, visible, files, global names from headers, internal names]
+    groups that mix folders, whose files see each other's headers.
+
+    With `balance` (files of many folders), a file also stays apart from files whose
+    project headers declare, in any namespace, a name it gives internal linkage (a
+    helper in an anonymous namespace of `game` beside a class `game::X` of another
+    file's header), and the other way round. And a name that more files declare than
+    there would be groups of `size` sets the number of groups instead: each of those
+    files needs a group of its own, so the files are spread over that many smaller
+    groups, where groups of `size` filled first would leave the last of them compiled
+    alone."""
+    scanned = {}
     for path in files:
         try:
-            declared, imported, directives, includes = scan(path, strict)
+            scanned[path] = scan(path, strict)
         except OSError:
             continue
+    if balance and len(scanned) > 1:
+        counts = {}
+        for declared, _, _, _ in scanned.values():
+            for name in declared:
+                counts[name] = counts.get(name, 0) + 1
+        most = max(counts.values(), default=1)
+        if most > -(-len(scanned) // size):
+            size = min(size, max(2, -(-len(scanned) // most)))
+            # The files declaring the most common names open the groups; the others
+            # fill them.
+            files = sorted(scanned, key=lambda p: -max((counts[n] for n in scanned[p][0]), default=0))
+    groups = []  # [declared, imported, visible, files, global names from headers, internal names]
+    for path in files:
+        if path not in scanned:
+            continue
+        declared, imported, directives, includes = scanned[path]
+        # The scan's sets are the file's own: the groups below take copies.
+        imported = set(imported)
         from_headers = header_names(root, path, includes, strict)
         # Names the file sees at its top level besides its own: its headers' global names.
         visible = declared | {n for n in from_headers if n.startswith("::")}
@@ -282,11 +310,13 @@ def group(size, root, files, strict=False):
                     if name.startswith(prefix) and "::" not in name[len(prefix):]:
                         imported.add(into + "::" + name[len(prefix):])
         seen = visible - declared
+        if balance:
+            seen = (visible | from_headers) - declared
         internal = INTERNAL.get(path, set())
         for g in groups:
             if (len(g[3]) < size and not (g[0] & declared) and not (g[1] & visible)
                     and not (g[2] & imported)
-                    and not (strict and ((g[4] & internal) or (g[5] & seen)))):
+                    and not ((strict or balance) and ((g[4] & internal) or (g[5] & seen)))):
                 g[0] |= declared
                 g[1] |= imported
                 g[2] |= visible
@@ -308,7 +338,9 @@ def main():
             if not words:
                 continue
             name, _, own = words[0].partition("/")
-            for k, files in enumerate(group(int(own) if own else size, root, words[1:])):
+            own, _, mode = own.partition("/")
+            strict = mode == "strict"
+            for k, files in enumerate(group(int(own) if own else size, root, words[1:], strict, balance=strict)):
                 for path in files:
                     print(name, k, path)
 
