@@ -351,7 +351,7 @@ void UIUnitSkillItem::OnSkillLevelUpRelease()
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
     if (!popups)
         return;
-    if (Ref<TooltipPopupHandler> tooltip = popups->get_TooltipPopup(); RowAlive(tooltip))
+    if (Ref<TooltipPopupHandler> tooltip = popups->m_tooltipPopup; RowAlive(tooltip))
     {
         tooltip->revertmsgonly();
         tooltip->HideToolTip();
@@ -360,6 +360,12 @@ void UIUnitSkillItem::OnSkillLevelUpRelease()
 }
 
 // ---------------------------------------------------------------------------
+
+Ref<UIUnitSkillItem> SkillRowOf(const Ref<VE::GameObject>& row)
+{
+    auto items = row->GetComponentsInChildren<UIUnitSkillItem>(true);
+    return items && items->Length() > 0 ? (*items)[0] : nullptr;
+}
 
 void UIUnitSkillListHandler::ctor()
 {
@@ -375,7 +381,7 @@ void UIUnitSkillListHandler::RefreshListContent(int32_t index)
     Ref<VE::GameObject> row = ListRecycling::At(m_createdItems, index);
     if (!RowAlive(row))
         return;
-    Ref<UIUnitSkillItem> item = row->GetComponentInChildren<UIUnitSkillItem>();
+    Ref<UIUnitSkillItem> item = SkillRowOf(row);
     if (!RowAlive(item))
     {
         D::Error(String::NewUtf8("Trying to Refresh Skill List. Index " + std::to_string(index) + " is null."),
@@ -393,7 +399,7 @@ void UIUnitSkillListHandler::CloseAllItems()
 {
     for (int32_t i = 0; m_createdItems && i < m_createdItems->get_Count(); ++i)
         if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); RowAlive(row))
-            if (Ref<UIUnitSkillItem> item = row->GetComponentInChildren<UIUnitSkillItem>(); RowAlive(item))
+            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); RowAlive(item))
             {
                 item->m_isExpanded = false;
                 if (RowAlive(item->m_expandedPanel))

@@ -103,6 +103,10 @@ private:
     void SetPlusState(PlusState state, bool trigger, bool special);
 };
 
+// The row component of a list row: on the row itself or on one of its children,
+// also while the list is hidden.
+objrt::Ref<UIUnitSkillItem> SkillRowOf(const objrt::Ref<VantaEngine::GameObject>& row);
+
 class UIUnitSkillListHandler : public UIExpandList
 {
     OBJRT_CLASS(UIUnitSkillListHandler, UIExpandList)

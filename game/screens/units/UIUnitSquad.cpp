@@ -66,10 +66,12 @@ void HubSetCollider(const GameObjectRef& button, bool enabled)
     button->GetComponent<VE::Collider>()->set_enabled(enabled);
 }
 
+// The first sprite widget under the button, also while the button's page is hidden.
 void HubSetFirstSprite(const GameObjectRef& button, const char* sprite)
 {
-    VantaExtensions::GeneralExtensions::SetSprite(button->GetComponentInChildren<UISprite>(), String::NewUtf8(sprite),
-                                                  true, 0);
+    auto sprites = button->GetComponentsInChildren<UISprite>(true);
+    if (sprites && sprites->Length() > 0)
+        VantaExtensions::GeneralExtensions::SetSprite((*sprites)[0], String::NewUtf8(sprite), true, 0);
 }
 
 Args HubNoValues()
@@ -723,77 +725,74 @@ OBJRT_REGISTER(game::UIUnitSquad, "", "UIUnitSquad")
     c.StaticField("OnUnitScreenCloseEvent", &T::Statics::OnUnitScreenCloseEvent, Public);
     c.StaticField("OnUnitSkillLevelUp", &T::Statics::OnUnitSkillLevelUp, Public);
     c.StaticField("OnUnitPromoted", &T::Statics::OnUnitPromoted, Public);
-#define HUB_FIELD(name) c.Field(#name, &T::name, Public);
-    HUB_FIELD(m_layerUnitList)
-    HUB_FIELD(m_layerUnitMain)
-    HUB_FIELD(m_unitpreview)
-    HUB_FIELD(m_layerUnitDetail)
-    HUB_FIELD(m_layerUnitSkill)
-    HUB_FIELD(m_layerUnitStats)
-    HUB_FIELD(m_layerLevelUpPage)
-    HUB_FIELD(m_layerUnitListBackButton)
-    HUB_FIELD(m_layerDetailBackButton)
-    HUB_FIELD(m_btnDetailTab)
-    HUB_FIELD(m_btnSkillTab)
-    HUB_FIELD(m_btnStatsTab)
-    HUB_FIELD(m_btnNextUnit)
-    HUB_FIELD(m_btnPreviousUnit)
-    HUB_FIELD(m_btnClose)
-    HUB_FIELD(m_btnEnhanceTab)
-    HUB_FIELD(m_btnEvolveTab)
-    HUB_FIELD(m_btnShardlvlup)
-    HUB_FIELD(m_btnExplvlup)
-    HUB_FIELD(m_btnWeapon)
-    HUB_FIELD(m_btnArmor)
-    HUB_FIELD(m_btnAcces)
-    HUB_FIELD(m_templateListUnit)
-    HUB_FIELD(m_panelAllUnitsLabel)
-    HUB_FIELD(m_inSquadLabel)
-    HUB_FIELD(m_notAcquiredLabel)
-    HUB_FIELD(m_labelMaxEvolve)
-    HUB_FIELD(m_unitSkillListHandler)
-    HUB_FIELD(m_skillUnitDetails)
-    HUB_FIELD(m_unitSkillLabel)
-    HUB_FIELD(m_skillGemDisplay)
-    HUB_FIELD(m_skillGoldDisplay)
-    HUB_FIELD(m_PromoteAnimation)
-    HUB_FIELD(m_EvolveAnimation)
-    HUB_FIELD(m_EvolveStar)
-    HUB_FIELD(m_EvolveGlowFx)
-    HUB_FIELD(m_EvolveSuccessFx)
-    HUB_FIELD(m_EquipAnimation)
-    HUB_FIELD(m_EquipAnimTexture)
-    HUB_FIELD(m_levelUpAnimationObject)
-    HUB_FIELD(m_fxLevelUp)
-    HUB_FIELD(m_promotePopMessageClone)
-    HUB_FIELD(m_mats)
-    HUB_FIELD(m_evolveItem)
-    HUB_FIELD(m_moveAnimateDuration)
-    HUB_FIELD(m_objStar)
-    HUB_FIELD(m_wayPoints1)
-    HUB_FIELD(m_wayPoints2)
-    HUB_FIELD(m_wayPoints3)
-    HUB_FIELD(m_wayPoints4)
-    HUB_FIELD(m_materialList)
-    HUB_FIELD(m_EvolveMaterial)
-    HUB_FIELD(m_divider)
-    HUB_FIELD(starUpdateDuration)
-    HUB_FIELD(levelUpDelay)
-#undef HUB_FIELD
+    c.Field("m_layerUnitList", &T::m_layerUnitList, Public);
+    c.Field("m_layerUnitMain", &T::m_layerUnitMain, Public);
+    c.Field("m_unitpreview", &T::m_unitpreview, Public);
+    c.Field("m_layerUnitDetail", &T::m_layerUnitDetail, Public);
+    c.Field("m_layerUnitSkill", &T::m_layerUnitSkill, Public);
+    c.Field("m_layerUnitStats", &T::m_layerUnitStats, Public);
+    c.Field("m_layerLevelUpPage", &T::m_layerLevelUpPage, Public);
+    c.Field("m_layerUnitListBackButton", &T::m_layerUnitListBackButton, Public);
+    c.Field("m_layerDetailBackButton", &T::m_layerDetailBackButton, Public);
+    c.Field("m_btnDetailTab", &T::m_btnDetailTab, Public);
+    c.Field("m_btnSkillTab", &T::m_btnSkillTab, Public);
+    c.Field("m_btnStatsTab", &T::m_btnStatsTab, Public);
+    c.Field("m_btnNextUnit", &T::m_btnNextUnit, Public);
+    c.Field("m_btnPreviousUnit", &T::m_btnPreviousUnit, Public);
+    c.Field("m_btnClose", &T::m_btnClose, Public);
+    c.Field("m_btnEnhanceTab", &T::m_btnEnhanceTab, Public);
+    c.Field("m_btnEvolveTab", &T::m_btnEvolveTab, Public);
+    c.Field("m_btnShardlvlup", &T::m_btnShardlvlup, Public);
+    c.Field("m_btnExplvlup", &T::m_btnExplvlup, Public);
+    c.Field("m_btnWeapon", &T::m_btnWeapon, Public);
+    c.Field("m_btnArmor", &T::m_btnArmor, Public);
+    c.Field("m_btnAcces", &T::m_btnAcces, Public);
+    c.Field("m_templateListUnit", &T::m_templateListUnit, Public);
     c.Field("m_unitDragListHandler", &T::m_unitDragListHandler, Private | NotSerialized);
     c.Field("m_dragPanel", &T::m_dragPanel, Private | NotSerialized);
     c.Field("m_unitDisplay", &T::m_unitDisplay, Private | NotSerialized);
+    c.Field("m_panelAllUnitsLabel", &T::m_panelAllUnitsLabel, Public);
+    c.Field("m_inSquadLabel", &T::m_inSquadLabel, Public);
+    c.Field("m_notAcquiredLabel", &T::m_notAcquiredLabel, Public);
+    c.Field("m_labelMaxEvolve", &T::m_labelMaxEvolve, Public);
+    c.Field("m_unitSkillListHandler", &T::m_unitSkillListHandler, Public);
+    c.Field("m_skillUnitDetails", &T::m_skillUnitDetails, Public);
+    c.Field("m_unitSkillLabel", &T::m_unitSkillLabel, Public);
+    c.Field("m_skillGemDisplay", &T::m_skillGemDisplay, Public);
+    c.Field("m_skillGoldDisplay", &T::m_skillGoldDisplay, Public);
     c.Field("m_currentUnit", &T::m_currentUnit, Private | NotSerialized);
     c.Field("m_currentUnitIndex", &T::m_currentUnitIndex, Private | NotSerialized);
     c.Field("m_curSelUnit", &T::m_curSelUnit, Private | NotSerialized);
     c.Field("m_prevSelUnit", &T::m_prevSelUnit, Private | NotSerialized);
     c.Field("currentUnitDetailPanel", &T::currentUnitDetailPanel, Private | NotSerialized);
     c.Field("m_bDragging", &T::m_bDragging, Private | NotSerialized);
+    c.Field("m_PromoteAnimation", &T::m_PromoteAnimation, Public);
+    c.Field("m_EvolveAnimation", &T::m_EvolveAnimation, Public);
+    c.Field("m_EvolveStar", &T::m_EvolveStar, Public);
+    c.Field("m_EvolveGlowFx", &T::m_EvolveGlowFx, Public);
+    c.Field("m_EvolveSuccessFx", &T::m_EvolveSuccessFx, Public);
+    c.Field("m_EquipAnimation", &T::m_EquipAnimation, Public);
+    c.Field("m_EquipAnimTexture", &T::m_EquipAnimTexture, Public);
+    c.Field("m_levelUpAnimationObject", &T::m_levelUpAnimationObject, Public);
+    c.Field("m_fxLevelUp", &T::m_fxLevelUp, Public);
+    c.Field("m_promotePopMessageClone", &T::m_promotePopMessageClone, Public);
+    c.Field("m_mats", &T::m_mats, Public);
     c.Field("m_initPos", &T::m_initPos, Private | NotSerialized);
+    c.Field("m_evolveItem", &T::m_evolveItem, Public);
+    c.Field("m_moveAnimateDuration", &T::m_moveAnimateDuration, Public);
+    c.Field("m_objStar", &T::m_objStar, Public);
+    c.Field("m_wayPoints1", &T::m_wayPoints1, Public);
+    c.Field("m_wayPoints2", &T::m_wayPoints2, Public);
+    c.Field("m_wayPoints3", &T::m_wayPoints3, Public);
+    c.Field("m_wayPoints4", &T::m_wayPoints4, Public);
+    c.Field("starUpdateDuration", &T::starUpdateDuration, Public);
+    c.Field("levelUpDelay", &T::levelUpDelay, Public);
     c.Field("isLevelUpPress", &T::isLevelUpPress, Private | NotSerialized);
     c.Field("m_holdtime", &T::m_holdtime, Private | NotSerialized);
     c.Field("m_promoteStatValues", &T::m_promoteStatValues, Private | NotSerialized);
-    c.Field("m_subscriptions", &T::m_subscriptions, Private | NotSerialized);
+    c.Field("m_materialList", &T::m_materialList, Public);
+    c.Field("m_EvolveMaterial", &T::m_EvolveMaterial, Public);
+    c.Field("m_divider", &T::m_divider, Public);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);

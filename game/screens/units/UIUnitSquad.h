@@ -143,8 +143,6 @@ public:
     objrt::Ref<UnitEvolutionMaterialList> m_materialList;
     GameObjectRef m_EvolveMaterial;
     GameObjectRef m_divider;
-    // The subscriptions of the enabled hub, in subscription order.
-    objrt::Ref<objrt::Array<objrt::Ref<System::Delegate>>> m_subscriptions;
 
     void ctor();
     void Awake();

@@ -142,7 +142,7 @@ void UIUnitSquad::PopulateUnitSkillData()
     list->BaseUIList::CreateList(list->m_displayItemCnt, records->get_Count(), 0, ListType::Vertical, false);
     for (int32_t i = 0; list->m_createdItems && i < list->m_createdItems->get_Count(); ++i)
         if (Ref<VE::GameObject> row = list->m_createdItems->get_Item(i); SkillsAlive(row))
-            if (Ref<UIUnitSkillItem> item = row->GetComponentInChildren<UIUnitSkillItem>(); SkillsAlive(item))
+            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); SkillsAlive(item))
                 item->SetIconSprite(i);
 }
 
@@ -159,12 +159,7 @@ void UIUnitSquad::OnSkillButtonClicked()
         if (Ref<UISprite> sprite = tab->GetComponentInChildren<UISprite>(); SkillsAlive(sprite))
             sprite->MakePixelPerfect();
     if (SkillsAlive(m_skillUnitDetails))
-    {
-        auto args = objrt::Array<Ref<System::Object>>::New(1);
-        (*args)[0] = objrt::Box(static_cast<int32_t>(m_currentUnit->unit_id));
-        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_skillUnitDetails, String::NewUtf8("UNITNAME_{0}"),
-                                                              true, args);
-    }
+        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_skillUnitDetails, m_currentUnit, true);
     if (SkillsAlive(m_unitSkillLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_unitSkillLabel, String::NewUtf8("UNIT_SKILLS_TEXT"),
                                                               true, nullptr);
