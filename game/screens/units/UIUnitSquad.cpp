@@ -582,14 +582,16 @@ void UIUnitSquad::SetPromoteButton(bool full)
         CheckUnitPromoteRequirements() == static_cast<int32_t>(promoteCondition::success))
     {
         HubSetFirstSprite(m_btnEvolveTab, "btn_common_green_3Parts");
-        m_btnEvolveTab->GetComponent<UIButton>()->setLabelChangeCLR(true);
+        if (Ref<UIButton> button = m_btnEvolveTab->GetComponent<UIButton>(); HubAlive(button))
+            button->setLabelChangeCLR(true);
         HubSetCollider(m_btnEvolveTab, true);
         return;
     }
     HubSetFirstSprite(m_btnEvolveTab, "btn_common_green_press_3Parts");
     if (m_currentUnit->IsMaxPromoRank())
         return;
-    m_btnEvolveTab->GetComponent<UIButton>()->setLabelChangeCLR(false);
+    if (Ref<UIButton> button = m_btnEvolveTab->GetComponent<UIButton>(); HubAlive(button))
+        button->setLabelChangeCLR(false);
     HubSetCollider(m_btnEvolveTab, false);
 }
 
