@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace game
 {
@@ -83,15 +85,18 @@ Ref<GamePlayer> GridPlayerOrNull()
     }
 }
 
-// Ascending by the key with the runtime's list sort, then reversed: descending, equal
-// keys in no defined order.
+// Ascending by the key, then reversed: descending, equal keys in no defined order. Each
+// unit's key is read once (a level walks the level table), not at every comparison.
 template <class Key> void GridSortDescending(const Ref<UIUnitDragListHandler::Units>& list, Key key)
 {
-    list->SortWith([&key](const Ref<Unit>& a, const Ref<Unit>& b) {
-        const int64_t x = key(a), y = key(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    });
-    list->Reverse();
+    const int32_t n = list->get_Count();
+    std::vector<std::pair<int64_t, Ref<Unit>>> keyed;
+    keyed.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        keyed.emplace_back(key(list->get_Item(i)), list->get_Item(i));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int32_t i = 0; i < n; ++i)
+        list->set_Item(i, keyed[static_cast<size_t>(n - 1 - i)].second);
 }
 }
 using namespace unit_grid;
