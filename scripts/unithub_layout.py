@@ -102,11 +102,11 @@ WIDGET_SHADER, FONT, INTERFACE_ATLAS = 100, 212, 202
 # The hub atlas file's block: the atlas and the unit screens' scripts.
 BASE = 50000
 H_TEXTURE, H_MATERIAL, H_ATLAS = BASE + 2, BASE + 3, BASE + 5
-SCRIPTS = ['UIUnitSquad', 'UIUnitDragListHandler', 'UIUnitDragListItem', 'UIUnitSkillListHandler',
+SCRIPTS = ['UIUnitStatsTabHandler', 'UIUnitStatsTableItem', 'UITable', 'UIUnitSquad', 'UIUnitDragListHandler', 'UIUnitDragListItem', 'UIUnitSkillListHandler',
            'UIUnitSkillItem', 'UnitSoloDisplay', 'UnitEvolutionMaterialList', 'MXDraggablePanel', 'GUIMenuSlide',
            'UnitRarityControlNew']
 SID = {name: BASE + 10 + i for i, name in enumerate(SCRIPTS)}
-FOLDER = {'MXDraggablePanel': 'UI', 'GUIMenuSlide': 'UI', 'UnitRarityControlNew': 'UI'}
+FOLDER = {'UITable': 'Widgets', 'MXDraggablePanel': 'UI', 'GUIMenuSlide': 'UI', 'UnitRarityControlNew': 'UI'}
 
 CELLS = [
     # name x y w h r g b [flat|label ...]
@@ -124,6 +124,7 @@ CELLS = [
     ('btn_gold', 136, 96, 64, 32, 220, 160, 40), ('btn_page', 200, 96, 56, 32, 40, 150, 160),
     ('btn_sort', 0, 136, 56, 24, 70, 110, 170), ('btn_close_hub', 56, 136, 32, 32, 200, 60, 60, 'label X'),
     ('tap_summon', 88, 136, 48, 16, 240, 220, 120, 'flat'), ('divider_line', 136, 136, 32, 4, 120, 130, 170, 'flat'),
+    ('cell_divider_light_9Parts', 168, 136, 48, 16, 70, 85, 130), ('cell_divider_dark_9Parts', 168, 152, 48, 16, 40, 50, 90),
 ]
 
 
@@ -138,7 +139,7 @@ def atlas_line():
 
 
 def script(pid, name):
-    assembly = 'Morva.dll'
+    assembly = 'MorvaKits.dll' if name == 'UITable' else 'Morva.dll'
     return '\n'.join([
         'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
         '  string m_PathName "Assets/Scripts/%s/%s.cs"' % (FOLDER.get(name, 'Screens/Units'), name),
@@ -479,10 +480,42 @@ def write_hub():
     skill_list.comp(skill_handler)
 
     stats = main.add(Node('PageStats', (0, 0, -3), active=False))
+    stats_panel_comp = None
     stats.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     stats.add(sprite('Panel', 'page_panel', vp(420, 185), (296, 270), 0, behind=2)).comp(
         Comp('BoxCollider', fields=(296, 270)))
-    stats.add(label('Caption', 'Stats', vp(420, 80), 14, 12, (1, 0.9, 0.4, 1)))
+    stats_name = stats.add(label('UnitName', '', vp(350, 70), 14, 12, (1, 0.9, 0.4, 1)))
+    stats_caption = stats.add(label('StatsCaption', '', vp(480, 70), 11, 12, (0.8, 0.85, 1, 1)))
+    power_caption = stats.add(label('PowerCaption', '', vp(300, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
+    power = stats.add(label('Power', '', vp(400, 300), 12, 12, pivot=3))
+    rank_caption = stats.add(label('RankCaption', '', vp(450, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
+    rank = stats.add(label('Rank', '', vp(520, 300), 12, 12, pivot=3))
+    # The table scrolls in a clipped panel of its own: rows 20 high from view row 90.
+    clip = stats.add(Node('StatsPanel', (0, 0, -1)))
+    clip.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (vp(420, 185)[0], vp(420, 185)[1], 290, 190))))
+    table = clip.add(Node('StatsTable', vp(282, 100)))
+    table.comp(Comp('Behaviour', (0, SID['UITable']),
+                    '  int32 columns 1\n  int32 direction 0\n  float x 0\n  float y 0\n  bool sorted 0\n  align\n'
+                    '  bool hideInactive 1\n  align\n  bool repositionNow 0\n  align\n  bool keepWithinPanel 0\n  align'))
+
+    def stat_template(name, with_value):
+        t = table.add(Node(name, active=False))
+        bg = t.add(sprite('Background', 'cell_divider_light_9Parts', (0, 0, 0), (280, 20), 1, behind=1))
+        n = t.add(label('Name', '', (-132, 0, 0), 11, 5, pivot=3))
+        v = t.add(label('Value', '', (60, 0, 0), 11, 5, pivot=5)) if with_value else None
+        m = t.add(label('Multiplier', '', (132, 0, 0), 11, 5, (0.5, 1, 0.5, 1), pivot=5)) if with_value else None
+        t.comp(Comp('Behaviour', (0, SID['UIUnitStatsTableItem']), refs([
+            ('comp', 'Background', first(bg)), ('comp', 'Name', first(n)),
+            ('comp', 'Value', first(v) if v else None), ('comp', 'Multiplier', first(m) if m else None)])))
+        return t
+    stat_row = stat_template('StatRow', True)
+    subtitle = stat_template('Subtitle', False)
+    divider_row = table.add(Node('Divider', active=False))
+    divider_row.add(sprite('Line', 'divider_line', (0, 0, 0), (270, 3), 2, behind=1))
+    stats.comp(Comp('Behaviour', (0, SID['UIUnitStatsTabHandler']), refs([
+        ('comp', 'm_totalPowerDisplay', first(power_caption)), ('comp', 'm_rankDisplay', first(rank_caption)),
+        ('go', 'm_statsTable', table), ('go', 'm_statsClone', stat_row), ('go', 'm_dividerClone', divider_row),
+        ('go', 'm_subtitleClone', subtitle)])))
 
     level_page = panel.add(Node('LevelUpPage', active=False))
     level_page.add(label('Caption', 'Potions', vp(284, 160), 14, 12))
@@ -510,7 +543,9 @@ def write_hub():
         ('golist', 'm_evolveItem', []), ('floatlist', 'm_moveAnimateDuration', []), ('golist', 'm_objStar', []),
         ('golist', 'm_wayPoints1', []), ('golist', 'm_wayPoints2', []), ('golist', 'm_wayPoints3', []),
         ('golist', 'm_wayPoints4', []), ('float', 'starUpdateDuration', 0.5), ('float', 'levelUpDelay', 0.25),
-        ('comp', 'm_materialList', material_list), ('go', 'm_EvolveMaterial', materials), ('go', 'm_divider', divider)]))
+        ('comp', 'm_materialList', material_list), ('go', 'm_EvolveMaterial', materials), ('go', 'm_divider', divider),
+        ('comp', 'm_statUnitDetails', first(stats_name)), ('comp', 'm_unitStatisticsLabel', first(stats_caption)),
+        ('comp', 'm_statTotalPowerLabel', first(power)), ('comp', 'm_statRankLabel', first(rank))]))
     root.comps.insert(0, handler)
     root.comps.insert(1, Comp('Behaviour', (0, SID['UnitSoloDisplay']), refs([('comp', 'm_rankLabel', None)])))
     w = Writer(BASE + 100, BASE + 999)

@@ -119,4 +119,47 @@ TEST_F(GameUnitHubShotsTest, TheSideMenusUnitButtonOpensTheHubWhereASkillIsRaise
     EXPECT_NE(record.find("\"triggered_skill_level\":1"), std::string::npos) << record;
     EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
 }
+
+// Holding the gold level-up for 36 ticks on 3905 (level 25) buys three levels at 100
+// gold per level; the stats tab lists the unit's table.
+TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabShowsTheTable)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                       std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                       "--merge-state", StateFile(), VANTA_PLAYER_FIXTURES "/units.json"},
+                                      m_Temp / "merge.log"),
+              0)
+        << vanta::test::ReadFile(m_Temp / "merge.log");
+    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
+                      "+60 tap 540 290\n+30 tap 540 240\n+120 tap 245 110\n+90 screenshot detail.png\n"
+                      "+1 touch down 0 450 285\n+36 touch up 0 450 285\n+30 screenshot levelup.png\n"
+                      "+1 tap 410 40\n+60 screenshot stats.png\n+1 lifecycle background\n+30 quit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    const char* names[] = {"detail.png", "levelup.png", "stats.png"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+    {
+        shots.push_back(Shot(name));
+        ASSERT_EQ(shots.back().width, 568) << name;
+        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
+    }
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    EXPECT_TRUE(Near(At(shots[2], 300, 110), 70, 85, 130)) << "the HP row's light background";
+    EXPECT_TRUE(Near(At(shots[2], 300, 130), 40, 50, 90)) << "the attack row's dark background";
+    // 3905 at the first experience of level 28 (the level table's entry 27), 2500 + 2600
+    // + 2700 gold spent; the store holds the same file.
+    const std::string state = StateJson();
+    EXPECT_NE(state.find("\"resource1\":42200"), std::string::npos) << state;
+    const size_t unit = state.find("\"unit_id\":\"3905\"");
+    ASSERT_NE(unit, std::string::npos) << state;
+    const size_t next = state.find("\"unit_id\"", unit + 1);
+    const std::string record = state.substr(unit, next == std::string::npos ? std::string::npos : next - unit);
+    EXPECT_NE(record.find("\"exp\":67600"), std::string::npos) << record;
+    EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
+}
 }

@@ -74,7 +74,7 @@ TEST_F(PromotionTest, TheStatLinesNameEachGainWithItsText)
     ASSERT_FALSE(lines.empty());
     const int32_t hp = m_Unit->GetNextPromoRankHP() - m_Unit->GetTotalHP();
     ASSERT_GE(hp, 1);
-    EXPECT_EQ(lines[0], "+" + std::to_string(hp) + "HP_TEXT");
+    EXPECT_EQ(lines[0], "+" + std::to_string(hp) + "HP");
     for (const std::string& line : lines)
         EXPECT_EQ(line[0], '+') << line;
 }

@@ -795,6 +795,10 @@ OBJRT_REGISTER(game::UIUnitSquad, "", "UIUnitSquad")
     c.Field("m_materialList", &T::m_materialList, Public);
     c.Field("m_EvolveMaterial", &T::m_EvolveMaterial, Public);
     c.Field("m_divider", &T::m_divider, Public);
+    c.Field("m_statUnitDetails", &T::m_statUnitDetails, Public);
+    c.Field("m_unitStatisticsLabel", &T::m_unitStatisticsLabel, Public);
+    c.Field("m_statTotalPowerLabel", &T::m_statTotalPowerLabel, Public);
+    c.Field("m_statRankLabel", &T::m_statRankLabel, Public);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);

@@ -143,6 +143,11 @@ public:
     objrt::Ref<UnitEvolutionMaterialList> m_materialList;
     GameObjectRef m_EvolveMaterial;
     GameObjectRef m_divider;
+    // Stats tab.
+    objrt::Ref<UILabel> m_statUnitDetails;
+    objrt::Ref<UILabel> m_unitStatisticsLabel;
+    objrt::Ref<UILabel> m_statTotalPowerLabel;
+    objrt::Ref<UILabel> m_statRankLabel;
 
     void ctor();
     void Awake();
