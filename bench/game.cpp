@@ -37,6 +37,8 @@
 // same transform and clip offset moved directly before the same frame.
 // The grid list: a frame of a grid of 3 cells a row over 600 entries dragged one row,
 // beside a plain loop moving the same row and setting its three labels.
+// The unit grid: the hub's grid started on 300 units (sort, display list, 20 cards)
+// beside a plain sort of 300 structs, reversed, with the 20 captions set directly.
 // The battle units: the 31 attribute readers of a unit carrying three statuses on
 // each attribute, beside plain C++ summing the same floats from vectors of
 // structs, with the same chance draw of the engine's generator per status.
@@ -103,6 +105,7 @@
 #include "game/screens/menus/NodeStarHandler.h"
 #include "game/screens/units/StarHandler.h"
 #include "game/screens/units/StarLockContainer.h"
+#include "game/screens/units/UIUnitDragListHandler.h"
 #include "game/widgets/UIDraggablePanel.h"
 #include "api/Physics.h"
 #include "game/widgets/UISprite.h"
@@ -5307,6 +5310,37 @@ struct QuestTables
             tables->manager = objrt::Handle<game::GameMetaManager>(manager);
             return tables;
         }();
+// ---- Unit grid: the hub's grid started on 300 units (10 kinds per element of the six,
+// levels mixed: the level sort, the display list with the units not owned, the 20
+// pooled cards filled), beside a plain sort of 300 structs by level, reversed, and the
+// same 20 cards' captions set directly.
+namespace bench_unit_grid
+{
+using objrt::Ref;
+using Units = game::UIUnitDragListHandler::Units;
+constexpr int kGridUnits = 300;
+constexpr int kGridKinds = 60;
+
+struct GridTables
+{
+    objrt::Handle<game::GameMetaManager> manager;
+    static GridTables& Get()
+    {
+        static GridTables* s_Tables = nullptr;
+        if (s_Tables)
+            return *s_Tables;
+        ThePlayer();
+        Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        auto put = [&](const char* name, const std::string& json) {
+            manager->PopulateTable(System::String::NewUtf8(name),
+                                   UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
+        };
+        put("unit_data", SetUpTables::Table(kGridKinds, [](int i) {
+                return ",\"el\":" + std::to_string(3 + i % 6) + ",\"br\":" + std::to_string(1 + i % 5) +
+                       ",\"hp\":" + std::to_string(300 + i) + ",\"at\":" + std::to_string(80 + i);
+            }));
+        put("unit_xp_data", SetUpTables::Table(60, [](int i) { return ",\"exp\":" + std::to_string(100 * i * i); }));
+        s_Tables = new GridTables{objrt::Handle<game::GameMetaManager>(manager)};
         return *s_Tables;
     }
 };
@@ -5609,6 +5643,89 @@ void BM_Baseline_HudUnitEvents(benchmark::State& state)
 
 BENCHMARK(bench_hud::BM_HudUnitEvents)->Name("BattleHud/unit_events");
 BENCHMARK(bench_hud::BM_Baseline_HudUnitEvents)->Name("Baseline/BattleHud/unit_events_widgets_set_directly");
+struct GridScene
+{
+    Ref<VantaEngine::GameObject> listObject;
+    Ref<game::UIUnitDragListHandler> grid;
+    Ref<Units> units;
+    GridScene()
+    {
+        TheListScene(); // the screen the widgets measure against
+        listObject = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("UnitGridBench"));
+        listObject->SetActive(false);
+        Ref<game::UIPanel> panel = listObject->AddComponent<game::UIPanel>();
+        panel->set_clipping(game::UIPanel::Clipping::AlphaClip);
+        panel->set_clipRange(VantaEngine::Vector4(250, -225, 625, 600));
+        listObject->AddComponent<game::MXDraggablePanel>();
+        Ref<VantaEngine::GameObject> card = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Card"));
+        card->get_transform()->set_parent(listObject->get_transform());
+        Ref<VantaEngine::GameObject> text = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Level"));
+        text->get_transform()->set_parent(card->get_transform());
+        Ref<game::UIUnitDragListItem> item = card->AddComponent<game::UIUnitDragListItem>();
+        item->m_labelLevel = text->AddComponent<game::UILabel>();
+        grid = listObject->AddComponent<game::UIUnitDragListHandler>();
+        grid->m_listItemTemplate = card;
+        listObject->SetActive(true);
+        units = objrt::New<Units>();
+        for (int u = 0; u < kGridUnits; ++u)
+        {
+            Ref<game::Unit> unit = objrt::New<game::Unit>(static_cast<uint32_t>(1 + u % kGridKinds));
+            unit->is_aquired = true;
+            unit->exp = (u * 7919) % 300000;
+            units->Add(unit);
+        }
+        ThePlayer().fixture->Frame();
+    }
+};
+
+void BM_UnitGrid(benchmark::State& state)
+{
+    TablesScope scope(GridTables::Get().manager.Target());
+    GridScene scene;
+    for (auto _ : state)
+        scene.grid->InitList(scene.units);
+    if (scene.grid->m_createdItems->get_Count() != 20 || scene.grid->GetDisplayUnitList()->get_Count() < kGridUnits)
+        state.SkipWithError("the grid did not show the units");
+    VantaEngine::Object::DestroyImmediate(scene.listObject);
+    state.SetItemsProcessed(state.iterations() * kGridUnits);
+}
+
+void BM_Baseline_UnitGrid(benchmark::State& state)
+{
+    TablesScope scope(GridTables::Get().manager.Target());
+    GridScene scene;
+    scene.grid->InitList(scene.units);
+    struct Row
+    {
+        uint32_t id;
+        int32_t level;
+        int32_t element;
+    };
+    std::vector<Row> rows;
+    for (int u = 0; u < kGridUnits; ++u)
+    {
+        Ref<game::Unit> unit = scene.units->get_Item(u);
+        rows.push_back({unit->unit_id, unit->GetCurrentLevel(), 3 + static_cast<int32_t>((unit->unit_id - 1) % 6)});
+    }
+    std::vector<Ref<game::UILabel>> labels;
+    for (int i = 0; i < 20; ++i)
+        labels.push_back(scene.grid->m_createdItems->get_Item(i)->GetComponent<game::UIUnitDragListItem>()->m_labelLevel);
+    for (auto _ : state)
+    {
+        std::vector<Row> sorted = rows;
+        std::sort(sorted.begin(), sorted.end(), [](const Row& a, const Row& b) { return a.level < b.level; });
+        std::reverse(sorted.begin(), sorted.end());
+        for (int i = 0; i < 20; ++i)
+            labels[i]->set_text(System::String::NewUtf8(std::to_string(sorted[i].level)));
+        benchmark::DoNotOptimize(sorted.data());
+    }
+    VantaEngine::Object::DestroyImmediate(scene.listObject);
+    state.SetItemsProcessed(state.iterations() * kGridUnits);
+}
+}
+
+BENCHMARK(bench_unit_grid::BM_UnitGrid)->Name("UnitGrid/300_units");
+BENCHMARK(bench_unit_grid::BM_Baseline_UnitGrid)->Name("Baseline/UnitGrid/300_structs_sorted_reversed_20_captions_set");
 
 int main(int argc, char** argv)
 {
@@ -5675,6 +5792,7 @@ int main(int argc, char** argv)
             {"FloatingNumbers/100", "Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes"},
             {"RewardRows/200_entries", "Baseline/RewardRows/200_entries_keyed_merge_into_std_map"},
             {"BattleHud/unit_events", "Baseline/BattleHud/unit_events_widgets_set_directly"},
+            {"UnitGrid/300_units", "Baseline/UnitGrid/300_structs_sorted_reversed_20_captions_set"},
         });
     return 0;
 }

@@ -881,7 +881,13 @@ TEST_F(GameBundlePrefabsTest, EveryCatalogueLayerOfTheBundleOpensWithItsHandler)
         SCOPED_TRACE(name);
         Ref<VE::GameObject> layer = popups->CreateUiLayer(S(name), false);
         ASSERT_TRUE(layer);
-        EXPECT_EQ(objrt::ToUtf8(layer->get_name()), name + "(Clone)");
+        // Resource paths compare without case; a root may differ in case from its path
+        // ("UiUnitSquadNew" under UiLayers/UIUnitSquadNew).
+        std::string got = objrt::ToUtf8(layer->get_name()), want = name + "(Clone)";
+        for (std::string* text : {&got, &want})
+            for (char& c : *text)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(got, want);
         auto scripts = layer->GetComponentsInChildren<VE::RiziBehaviour>(true);
         int found = 0;
         for (int32_t i = 0; i < scripts->Length(); ++i)

@@ -251,6 +251,9 @@ public:
     bool RemoveUnit(objrt::Ref<Unit> unit);
     bool IsFullUnitAcquired(objrt::Ref<Unit> unit) { return unit && unit->is_aquired; }
     using UnitList = System::Collections::Generic::List<objrt::Ref<Unit>>;
+    // A fresh unit (not the player's) of every "unit_data" record, in the table's
+    // order, the player has no acquired unit of; empty without the table.
+    objrt::Ref<UnitList> GetUnobtainUnitList();
     using DuplicateUnits = System::Collections::Generic::Dictionary<uint32_t, objrt::Ref<UnitList>>;
     // Per kind held by more than one record, its records in the map's order.
     objrt::Ref<DuplicateUnits> GetDuplicateUnitList();

@@ -2,6 +2,8 @@
 // reward of a kind already owned turns into shards of it.
 #include "game/base/D.h"
 #include "game/data/meta/GameConstant.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/RecordFields.h"
@@ -119,6 +121,31 @@ Ref<Unit> GamePlayer::AddUnitShard(uint32_t unit_id, int32_t amount)
         UlviBase::Service::Get<TutorialService>()->InitEvolveTrigger(unit->unit_id);
     }
     return unit;
+}
+
+Ref<GamePlayer::UnitList> GamePlayer::GetUnobtainUnitList()
+{
+    Ref<UnitList> result = objrt::New<UnitList>();
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    Ref<UlviBase::MetaTable<MPlayerUnitData>> table = nullptr;
+    try
+    {
+        table = manager ? manager->GetMetaTable<UlviBase::MetaTable<MPlayerUnitData>>("unit_data") : nullptr;
+    }
+    catch (const objrt::ManagedException&)
+    {
+    }
+    if (!table || !table->data)
+        return result;
+    for (auto entry : *table->data)
+    {
+        if (!entry.value)
+            continue;
+        const uint32_t id = static_cast<uint32_t>(entry.value->_id);
+        if (!IsUnitExist(id, UnitType::FULL_UNIT))
+            result->Add(objrt::New<Unit>(id));
+    }
+    return result;
 }
 
 bool GamePlayer::IsUnitExist(uint32_t meta_id, UnitType unitType)

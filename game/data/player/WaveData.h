@@ -216,7 +216,8 @@ public:
     bool RemoveItem(uint32_t item_id);
     // Up to the first experience of the next level (capped by the player's level).
     void LevelUpUnit();
-    int32_t GetLevelUpCost() { return -1; }
+    // The gold one more level costs: 100 per current level.
+    int32_t GetLevelUpCost() { return 100 * GetCurrentLevel(); }
     bool IsMaxEvolve() { return rarity >= get_MaxEvolve(); }
     int32_t get_GoldNeededForNextEvolve();
     int32_t get_GetNextEvolveRank() { return rarity < get_MaxEvolve() ? rarity + 1 : rarity; }

@@ -2,4 +2,8 @@
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::UIEquip, "", "UIEquip") {}
+OBJRT_REGISTER(game::UIEquip, "", "UIEquip")
+{
+    using T = game::UIEquip;
+    c.StaticField("OnEquipmentChangeEvent", &T::Statics::OnEquipmentChangeEvent, Public);
+}

@@ -2,4 +2,8 @@
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::UIUnitEvolve, "", "UIUnitEvolve") {}
+OBJRT_REGISTER(game::UIUnitEvolve, "", "UIUnitEvolve")
+{
+    using T = game::UIUnitEvolve;
+    c.StaticField("OnUnitEvolveEvent", &T::Statics::OnUnitEvolveEvent, Public);
+}

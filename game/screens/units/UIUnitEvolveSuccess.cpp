@@ -2,4 +2,8 @@
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::UIUnitEvolveSuccess, "", "UIUnitEvolveSuccess") {}
+OBJRT_REGISTER(game::UIUnitEvolveSuccess, "", "UIUnitEvolveSuccess")
+{
+    using T = game::UIUnitEvolveSuccess;
+    c.StaticField("onEvolveAnimFin", &T::Statics::onEvolveAnimFin, Public);
+}

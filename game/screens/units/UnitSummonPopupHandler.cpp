@@ -2,4 +2,8 @@
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::UnitSummonPopupHandler, "", "UnitSummonPopupHandler") {}
+OBJRT_REGISTER(game::UnitSummonPopupHandler, "", "UnitSummonPopupHandler")
+{
+    using T = game::UnitSummonPopupHandler;
+    c.StaticField("RefreshListAction", &T::Statics::RefreshListAction, Public);
+}

@@ -1,0 +1,490 @@
+#include "game/screens/units/UIUnitSkillItem.h"
+
+#include "api/GameObject.h"
+#include "api/Physics.h"
+#include "api/Transform.h"
+#include "api/YieldInstructions.h"
+#include "game/base/D.h"
+#include "game/base/Service.h"
+#include "game/content/LocalizationService.h"
+#include "game/content/MorvaExtensions.h"
+#include "game/content/MorvaSoundService.h"
+#include "game/content/SqlText.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/WaveData.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/plugins/GeneralExtensions.h"
+#include "game/screens/units/UnitSkillObject.h"
+#include "game/tween/HashTween.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/PopupService.h"
+#include "game/ui/TooltipPopupHandler.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
+#include "objrt/box.h"
+
+#include <cstdio>
+
+namespace game
+{
+namespace VE = VantaEngine;
+using objrt::Ref;
+using System::String;
+
+namespace unit_skill_row
+{
+bool RowAlive(const Ref<VE::Object>& o)
+{
+    return VE::Object::op_Implicit(o);
+}
+
+Ref<String> RowText(const std::string& key, const Ref<VE::GameObject>& owner)
+{
+    return SqlText::LoadSqlText(String::NewUtf8(key), owner);
+}
+
+std::string RowKey5(const char* prefix, int32_t id)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s%05d", prefix, id);
+    return buffer;
+}
+
+void RowSetText(const Ref<UILabel>& label, const std::string& text)
+{
+    if (RowAlive(label))
+        label->set_text(String::NewUtf8(text));
+}
+
+void RowSetCollider(const Ref<VE::GameObject>& go, bool enabled)
+{
+    if (!RowAlive(go))
+        return;
+    if (Ref<VE::Collider> collider = go->GetComponent<VE::Collider>(); RowAlive(collider))
+        collider->set_enabled(enabled);
+}
+
+Ref<UlviAction>* RowRowEvent(const Ref<UnitSkillObject>& r)
+{
+    auto& s = UIUnitSkillItem::S();
+    if (r->m_isPassiveSkill)
+    {
+        if (r->m_isPassive1Skill)
+            return &s.OnUnitPassive1SkillLevelUp;
+        if (r->m_isPassive2Skill)
+            return &s.OnUnitPassive2SkillLevelUp;
+        if (r->m_isPassiveBuffSkill)
+            return &s.OnUnitPassiveBuffSkillLevelUp;
+        return nullptr;
+    }
+    return r->m_isTriggerSkill ? &s.OnUnitTriggerSkillLevelUp : &s.OnUnitSpecialSkillLevelUp;
+}
+}
+using namespace unit_skill_row;
+
+void UIUnitSkillItem::ctor()
+{
+    UIExpandListItem::ctor();
+    m_levelUpDelay = 0.5f;
+    m_expandedHeight = 240.0f;
+    m_nonexpandedHeight = 80.0f;
+    m_expandItemDuration = 0.3f;
+}
+
+void UIUnitSkillItem::Awake()
+{
+    if (RowAlive(m_LabelSkillTitle))
+        m_TitleInitPosX = m_LabelSkillTitle->get_transform()->get_localPosition().x;
+    if (RowAlive(m_lockOverlay))
+        m_lockOverlay->SetActive(false);
+}
+
+void UIUnitSkillItem::SetData(Ref<ListRecycling::Data> values)
+{
+    if (!values)
+    {
+        D::Error(String::NewUtf8("--UIUnitSkillItem no data"), false);
+        return;
+    }
+    m_unitSkillObject = values->Length() > 0 ? (*values)[0].As<UnitSkillObject>() : nullptr;
+    PopulateData();
+}
+
+void UIUnitSkillItem::InitItem(int32_t index)
+{
+    m_dataIndex = index;
+    get_gameObject()->set_name(String::NewUtf8(std::to_string(index)));
+    UIExpandListItem::InitItem(index);
+    InitLocalizedText();
+    if (!m_isExpanded)
+    {
+        if (RowAlive(m_expandedPanel))
+            m_expandedPanel->SetActive(false);
+        PostClose();
+    }
+}
+
+void UIUnitSkillItem::InitLocalizedText()
+{
+    if (RowAlive(m_LabelCost))
+        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_LabelCost, String::NewUtf8("COST_TEXT"), true,
+                                                              nullptr);
+}
+
+void UIUnitSkillItem::SetIconSprite(int32_t index)
+{
+    if (!RowAlive(m_SkillIcon))
+        return;
+    m_SkillIcon->set_spriteName(String::NewUtf8("icon_skill_" + std::to_string(index + 1)));
+    m_SkillIcon->MakePixelPerfect();
+}
+
+bool UIUnitSkillItem::get_IsSkillButtonColliderEnable()
+{
+    if (!RowAlive(m_PlusObj))
+        return false;
+    Ref<VE::Collider> collider = m_PlusObj->GetComponent<VE::Collider>();
+    return RowAlive(collider) && collider->get_enabled();
+}
+
+Ref<objrt::Array<Ref<String>>> UIUnitSkillItem::SplitString(Ref<String> text)
+{
+    std::string s = text ? objrt::ToUtf8(text) : std::string();
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = s.find(';', start)) != std::string::npos; start = at + 1)
+        parts.push_back(s.substr(start, at - start));
+    parts.push_back(s.substr(start));
+    auto out = objrt::Array<Ref<String>>::New(static_cast<int32_t>(parts.size()));
+    for (size_t i = 0; i < parts.size(); ++i)
+        (*out)[static_cast<int32_t>(i)] = String::NewUtf8(parts[i]);
+    return out;
+}
+
+objrt::Coro UIUnitSkillItem::DelaySpriteChange(float delay, Ref<UISprite> sprite, Ref<String> spriteName)
+{
+    co_yield objrt::New<VE::WaitForSeconds>(delay);
+    VantaExtensions::GeneralExtensions::SetSprite(sprite, spriteName, false, 0);
+}
+
+void UIUnitSkillItem::SetPlusState(PlusState state, bool trigger, bool special)
+{
+    auto later = [this](const char* name) {
+        if (RowAlive(m_PlusSprite))
+            VantaExtensions::CoroutineExtensions::StartTask(
+                this, DelaySpriteChange(0.15f, m_PlusSprite, String::NewUtf8(name)));
+    };
+    auto now = [this] {
+        if (RowAlive(m_PlusSprite))
+            VantaExtensions::GeneralExtensions::SetSprite(m_PlusSprite, String::NewUtf8("btn_add_grey"), true, 0);
+    };
+    switch (state)
+    {
+    case PlusState::Enabled:
+        RowSetCollider(m_PlusObj, true);
+        later("btn_add");
+        return;
+    case PlusState::Capped:
+        RowSetCollider(m_PlusObj, false);
+        if (trigger)
+        {
+            now();
+            later("btn_add_grey");
+        }
+        else if (special)
+            now();
+        else
+            later("btn_add_grey");
+        break;
+    case PlusState::Locked:
+        RowSetCollider(m_PlusObj, false);
+        later("btn_add_grey");
+        if (RowAlive(m_lockOverlay))
+            m_lockOverlay->SetActive(true);
+        break;
+    }
+    OnSkillLevelUpRelease();
+}
+
+void UIUnitSkillItem::PopulateData()
+{
+    Ref<UnitSkillObject> r = m_unitSkillObject;
+    if (!r || r->m_skillId < 1)
+        return;
+    Ref<VE::GameObject> owner = get_gameObject();
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    const bool ready = player->GetCurrentLevel() > 4;
+    Ref<Unit> unit = r->m_unit;
+    const int32_t unitLevel = unit->GetCurrentLevel();
+    const int32_t shown = r->m_skillLevel + 1;
+    auto name = [&](int32_t id) { return objrt::ToUtf8(RowText(RowKey5("SKN_", id), owner)); };
+    auto levelText = [&] {
+        RowSetText(m_LabelSkillLevel, objrt::ToUtf8(RowText("LV_TEXT", owner)) + " " + std::to_string(shown));
+    };
+    auto price = [&] {
+        RowSetText(m_LabelSkillGold, std::to_string(r->m_skillCost));
+        if (!RowAlive(m_LabelSkillGold))
+            return;
+        const bool short_ = static_cast<int64_t>(player->GetGold()) < static_cast<int64_t>(r->m_skillCost);
+        VE::Color c = short_ ? VE::Color::get_red() : VE::Color::get_white();
+        c.a = 1.0f;
+        m_LabelSkillGold->set_color(c);
+    };
+    if (r->m_isPassiveSkill)
+    {
+        RowSetText(m_LabelSkillTitle, name(r->m_skillId));
+        RowSetText(m_LabelSkillDescription, objrt::ToUtf8(RowText(RowKey5("SKD_", r->m_skillId), owner)));
+        RowSetText(m_LabelSkillType, "Passive Skill:");
+        levelText();
+        price();
+        int32_t unlockRank = 0, offset = 0;
+        if (r->m_isPassive1Skill)
+            unlockRank = SKILL_UNLOCK_PASSIVE1;
+        else if (r->m_isPassive2Skill)
+            unlockRank = SKILL_UNLOCK_PASSIVE2, offset = 20;
+        else if (r->m_isPassiveBuffSkill)
+            unlockRank = SKILL_UNLOCK_PASSIVEBUFF, offset = 40;
+        else
+            return;
+        if (unit->rank >= unlockRank && ready)
+        {
+            if (RowAlive(m_lockOverlay))
+                m_lockOverlay->SetActive(false);
+            SetPlusState(shown < unitLevel - offset ? PlusState::Enabled : PlusState::Capped, false, false);
+        }
+        else
+            SetPlusState(PlusState::Locked, false, false);
+        return;
+    }
+    if (r->m_isTriggerSkill)
+    {
+        Ref<MPlayerUnitData> meta = unit->getMetaUnitData();
+        RowSetText(m_LabelSkillTitle, name(meta ? meta->get_TriggerSkill() : r->m_skillId));
+        RowSetText(m_LabelSkillType, "Leader Skill:");
+        RowSetText(m_LabelSkillGold, std::to_string(r->m_skillCost));
+        SetPlusState(shown < unitLevel && ready ? PlusState::Enabled : PlusState::Capped, true, false);
+        levelText();
+        price();
+        return;
+    }
+    RowSetText(m_LabelSkillTitle, name(r->m_skillId));
+    RowSetText(m_LabelSkillGold, std::to_string(r->m_skillCost));
+    RowSetText(m_LabelSkillType, "Special Skill:");
+    if (unit->rank >= SKILL_UNLOCK_SPECIAL && ready)
+    {
+        if (RowAlive(m_lockOverlay))
+            m_lockOverlay->SetActive(false);
+        SetPlusState(shown < unitLevel - 60 ? PlusState::Enabled : PlusState::Capped, false, true);
+    }
+    else
+        SetPlusState(PlusState::Locked, false, true);
+    levelText();
+    price();
+}
+
+void UIUnitSkillItem::OnSkillLevelUpPress()
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    const int32_t unlock = GameUtility::GetUnlockSkillLevel();
+    if (player->GetCurrentLevel() >= unlock)
+    {
+        m_holdtime = 0.0f;
+        if (m_isLevelUpPress)
+            return;
+        m_isLevelUpPress = true;
+        StartCoroutine(String::NewUtf8("OnSkillLevelUpTask"));
+        return;
+    }
+    Ref<VE::GameObject> owner = get_gameObject();
+    UlviBase::Service::Get<PopupService>()->ShowGeneralInfoPopup(
+        RowText("FEATURE_LOCKED_TITLE", owner),
+        LocalizationService::GetLocalizedFeatureLockDescription(FEATURE_TYPE::SKILL, owner), String::Empty(), true,
+        nullptr, false);
+}
+
+objrt::Coro UIUnitSkillItem::OnSkillLevelUpTask()
+{
+    while (m_isLevelUpPress)
+    {
+        Ref<UnitSkillObject> r = m_unitSkillObject;
+        if (!r)
+            co_return;
+        Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+        if (static_cast<int64_t>(player->GetGold()) < static_cast<int64_t>(r->m_skillCost))
+        {
+            UlviBase::Service::Get<PopupService>()->ShowConvertGoldPopup();
+            co_return;
+        }
+        if (r->m_skillLevel + 1 >= r->m_unit->GetCurrentLevel())
+            co_return;
+        OnSkillLevelUp();
+        co_yield objrt::New<VE::WaitForSeconds>(m_levelUpDelay);
+    }
+}
+
+void UIUnitSkillItem::OnSkillLevelUp()
+{
+    Ref<UnitSkillObject> r = m_unitSkillObject;
+    if (!r)
+        return;
+    if (Ref<UlviAction>* event = RowRowEvent(r))
+    {
+        if (*event)
+            (*event)->Invoke(objrt::Array<Ref<System::Object>>::New(0));
+    }
+    else
+        D::Log(String::NewUtf8("Called Here"), false);
+    for (const Ref<UILabel>& label : {m_LabelSkillLevel, m_LabelSkillGold, m_LabelSkillDescription})
+        if (RowAlive(label))
+            HashTween::PunchScale(label->get_gameObject(),
+                                  HashTween::HashOf("amount", VE::Vector3(10, 10, 10), "time", 0.5f, "easetype",
+                                                    "linear"));
+    if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
+        sound->playUISound(String::NewUtf8("ui_u_levelupUnit"), SoundOpt::None, false, 1.0f, 1.0f, 128);
+    PopulateData();
+}
+
+void UIUnitSkillItem::OnSkillLevelUpRelease()
+{
+    m_isLevelUpPress = false;
+    StopCoroutine(String::NewUtf8("OnSkillLevelUpTask"));
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    if (!popups)
+        return;
+    if (Ref<TooltipPopupHandler> tooltip = popups->m_tooltipPopup; RowAlive(tooltip))
+    {
+        tooltip->revertmsgonly();
+        tooltip->HideToolTip();
+        popups->DestroyTooltipPopup();
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+Ref<UIUnitSkillItem> SkillRowOf(const Ref<VE::GameObject>& row)
+{
+    auto items = row->GetComponentsInChildren<UIUnitSkillItem>(true);
+    return items && items->Length() > 0 ? (*items)[0] : nullptr;
+}
+
+void UIUnitSkillListHandler::ctor()
+{
+    UIExpandList::ctor();
+    m_displayItemCnt = 6;
+    m_unitSkillList = objrt::New<Records>();
+}
+
+void UIUnitSkillListHandler::RefreshListContent(int32_t index)
+{
+    if (m_data && m_data->Length() > 0)
+        m_unitSkillList = (*m_data)[0].As<Records>();
+    Ref<VE::GameObject> row = ListRecycling::At(m_createdItems, index);
+    if (!RowAlive(row))
+        return;
+    Ref<UIUnitSkillItem> item = SkillRowOf(row);
+    if (!RowAlive(item))
+    {
+        D::Error(String::NewUtf8("Trying to Refresh Skill List. Index " + std::to_string(index) + " is null."),
+                 false);
+        return;
+    }
+    item->InitItem(index);
+    auto values = ListRecycling::Data::New(1);
+    if (m_unitSkillList && index < m_unitSkillList->get_Count())
+        (*values)[0] = m_unitSkillList->get_Item(index);
+    item->SetData(values);
+}
+
+void UIUnitSkillListHandler::CloseAllItems()
+{
+    for (int32_t i = 0; m_createdItems && i < m_createdItems->get_Count(); ++i)
+        if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); RowAlive(row))
+            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); RowAlive(item))
+            {
+                item->m_isExpanded = false;
+                if (RowAlive(item->m_expandedPanel))
+                    item->m_expandedPanel->SetActive(false);
+            }
+}
+
+void UIUnitSkillListHandler::OnUnitItemSelected(Ref<objrt::Array<Ref<System::Object>>> values)
+{
+    if (values && values->Length() > 0)
+        m_selectedItemIndex = objrt::Unbox<int32_t>((*values)[0]);
+}
+}
+
+#include "api/CommonClasses.h"
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::UIUnitSkillItem, "", "UIUnitSkillItem")
+{
+    using T = game::UIUnitSkillItem;
+    c.StaticField("OnUnitSkillSelected", &T::Statics::OnUnitSkillSelected, Public);
+    c.StaticField("OnUnitTriggerSkillLevelUp", &T::Statics::OnUnitTriggerSkillLevelUp, Public);
+    c.StaticField("OnUnitSpecialSkillLevelUp", &T::Statics::OnUnitSpecialSkillLevelUp, Public);
+    c.StaticField("OnUnitPassive1SkillLevelUp", &T::Statics::OnUnitPassive1SkillLevelUp, Public);
+    c.StaticField("OnUnitPassive2SkillLevelUp", &T::Statics::OnUnitPassive2SkillLevelUp, Public);
+    c.StaticField("OnUnitPassiveBuffSkillLevelUp", &T::Statics::OnUnitPassiveBuffSkillLevelUp, Public);
+    c.Field("m_LabelSkillTitle", &T::m_LabelSkillTitle, Public);
+    c.Field("m_LabelSkillLevel", &T::m_LabelSkillLevel, Public);
+    c.Field("m_LabelSkillGold", &T::m_LabelSkillGold, Public);
+    c.Field("m_LabelSkillType", &T::m_LabelSkillType, Public);
+    c.Field("m_LabelSkillDescription", &T::m_LabelSkillDescription, Public);
+    c.Field("m_LabelCost", &T::m_LabelCost, Public);
+    c.Field("m_SkillIcon", &T::m_SkillIcon, Public);
+    c.Field("m_PlusSprite", &T::m_PlusSprite, Public);
+    c.Field("m_PlusObj", &T::m_PlusObj, Public);
+    c.Field("m_lockOverlay", &T::m_lockOverlay, Public);
+    c.Field("m_containerGlow", &T::m_containerGlow, Public);
+    c.Field("m_expandedPanel", &T::m_expandedPanel, Public);
+    c.Field("m_selectedBgObj", &T::m_selectedBgObj, Public);
+    c.Field("m_DetailTabCollider", &T::m_DetailTabCollider, Public);
+    c.Field("m_levelUpDelay", &T::m_levelUpDelay, Public);
+    c.Field("m_expandedHeight", &T::m_expandedHeight, Public);
+    c.Field("m_nonexpandedHeight", &T::m_nonexpandedHeight, Public);
+    c.Field("m_expandItemDuration", &T::m_expandItemDuration, Public);
+    c.Field("m_closeItemDuration", &T::m_closeItemDuration, Public);
+    c.Field("m_unitSkillObject", &T::m_unitSkillObject, Private | NotSerialized);
+    c.Field("m_isExpanded", &T::m_isExpanded, Private | NotSerialized);
+    c.Field("m_isLevelUpPress", &T::m_isLevelUpPress, Private | NotSerialized);
+    c.Field("m_bIsSkillPressed", &T::m_bIsSkillPressed, Private | NotSerialized);
+    c.Field("m_holdTime", &T::m_holdTime, Private | NotSerialized);
+    c.Field("m_holdtime", &T::m_holdtime, Private | NotSerialized);
+    c.Field("m_isItemCollapsed", &T::m_isItemCollapsed, Private | NotSerialized);
+    c.Field("m_TitleInitPosX", &T::m_TitleInitPosX, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("SetData", &T::SetData, Public | Virtual);
+    c.Method("InitItem", &T::InitItem, Public | Virtual);
+    c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
+    c.Method("SetSelected", &T::SetSelected, Public);
+    c.Method("SetIconSprite", &T::SetIconSprite, Public);
+    c.Method("PopulateData", &T::PopulateData, Public);
+    c.Method("OnSkillLevelUpPress", &T::OnSkillLevelUpPress, Public);
+    c.Method("OnSkillLevelUpRelease", &T::OnSkillLevelUpRelease, Public);
+    c.Method("OnSkillLevelUpTask", &T::OnSkillLevelUpTask, Private);
+    c.Method("OnSkillLevelUp", &T::OnSkillLevelUp, Private);
+    c.Method("DelaySpriteChange", &T::DelaySpriteChange, Private);
+    c.Method("SplitString", &T::SplitString, Public);
+    c.Property("GetSkillPlusButton", &T::get_GetSkillPlusButton, nullptr, Public);
+    c.Property("IsSkillButtonColliderEnable", &T::get_IsSkillButtonColliderEnable, nullptr, Public);
+    c.Property("IsExpanded", &T::get_IsExpanded, &T::set_IsExpanded, Public);
+    c.Property("IsItemCollapsed", &T::get_IsItemCollapsed, &T::set_IsItemCollapsed, Public);
+}
+
+OBJRT_REGISTER(game::UIUnitSkillListHandler, "", "UIUnitSkillListHandler")
+{
+    using T = game::UIUnitSkillListHandler;
+    c.Field("m_itemHeight", &T::m_itemHeight, Public);
+    c.Field("m_itemGap", &T::m_itemGap, Public);
+    c.Field("m_displayItemCnt", &T::m_displayItemCnt, Public);
+    c.Field("m_unitSkillList", &T::m_unitSkillList, Private | NotSerialized);
+    c.Field("m_selectedItemIndex", &T::m_selectedItemIndex, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
+    c.Method("CloseAllItems", &T::CloseAllItems, Public);
+    c.Method("OnUnitItemSelected", &T::OnUnitItemSelected, Public);
+    c.Method("GetCreatedItems", &T::GetCreatedItems, Public);
+}

@@ -1,0 +1,577 @@
+#!/usr/bin/env python3
+# Writes the unit hub's content texts from one layout: its atlas with the unit screens'
+# scripts (content/game/prefabs/Atlases/UnitHubAtlas.txt) and the hub's layer
+# (prefabs/UiLayers/UIUnitSquadNew.txt). Run from the repository's root after editing
+# a position, a sprite or a reference: python3 scripts/unithub_layout.py
+import os
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
+
+
+def fmtf(v):
+    if isinstance(v, float):
+        s = ('%.4f' % v).rstrip('0').rstrip('.')
+        return s if s not in ('-0', '') else '0'
+    return str(v)
+
+
+class Comp:
+    def __init__(self, kind, script=None, fields=None):
+        self.kind, self.script, self.fields, self.id = kind, script, fields, None
+
+
+class Node:
+    def __init__(self, name, pos=(0, 0, 0), scale=(1, 1, 1), active=True, layer=0):
+        self.name, self.pos, self.scale, self.active, self.layer = name, pos, scale, active, layer
+        self.comps, self.children, self.parent = [], [], None
+        self.id = self.tid = None
+
+    def add(self, child):
+        child.parent = self
+        self.children.append(child)
+        return child
+
+    def comp(self, c):
+        self.comps.append(c)
+        return c
+
+
+class Writer:
+    def __init__(self, base, limit):
+        self.next, self.limit = base, limit
+
+    def take(self):
+        v = self.next
+        self.next += 1
+        assert v <= self.limit, 'the block is full'
+        return v
+
+    def assign(self, n):
+        n.id = self.take()
+        n.tid = self.take()
+        for c in n.comps:
+            c.id = self.take()
+        for ch in n.children:
+            self.assign(ch)
+
+    def emit(self, n, out):
+        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
+        out.append('object %d GameObject' % n.id)
+        out.append('  int32 m_Component %d' % (1 + len(n.comps)))
+        out.append('  int32 first 4')
+        out.append('  pptr second 0 %d' % n.tid)
+        for c in n.comps:
+            out.append('  int32 first %d' % kinds[c.kind])
+            out.append('  pptr second 0 %d' % c.id)
+        out.append('  uint32 m_Layer %d' % n.layer)
+        out.append('  string m_Name "%s"' % n.name)
+        out.append('  uint16 m_Tag 0')
+        out.append('  bool m_IsActive %d' % (1 if n.active else 0))
+        out.append('object %d Transform' % n.tid)
+        out.append('  pptr m_GameObject 0 %d' % n.id)
+        out.append('  quaternion m_LocalRotation 0 0 0 1')
+        out.append('  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos))
+        out.append('  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale))
+        out.append('  int32 m_Children %d' % len(n.children))
+        for ch in n.children:
+            out.append('  pptr data 0 %d' % ch.tid)
+        out.append('  pptr m_Father 0 %d' % (n.parent.tid if n.parent else 0))
+        for c in n.comps:
+            if c.kind == 'BoxCollider':
+                out += ['object %d BoxCollider' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  pptr m_Material 0 0',
+                        '  bool m_IsTrigger 1', '  bool m_Enabled 1', '  align', '  align',
+                        '  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))),
+                        '  vector3 m_Center 0 0 0']
+            elif c.kind == 'Camera':
+                out += ['object %d Camera' % c.id, '  pptr m_GameObject 0 %d' % n.id, c.fields]
+            else:
+                out += ['object %d RiziBehaviour' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  uint8 m_Enabled 1',
+                        '  align', '  pptr m_Script %d %d' % c.script, '  string m_Name ""']
+                f = c.fields() if callable(c.fields) else (c.fields or '')
+                if f:
+                    out.append(f.rstrip('\n'))
+        for ch in n.children:
+            self.emit(ch, out)
+
+
+# Scripts and shared objects of resources.txt.
+S_PANEL, S_SLICED, S_LABEL, S_ROOT, S_CAMERA, S_TEXTURE, S_SLIDER = 120, 122, 125, 126, 127, 128, 129
+S_BUTTONACTION, S_BUTTONSOUND = 141, 154
+WIDGET_SHADER, FONT, INTERFACE_ATLAS = 100, 212, 202
+# The hub atlas file's block: the atlas and the unit screens' scripts.
+BASE = 50000
+H_TEXTURE, H_MATERIAL, H_ATLAS = BASE + 2, BASE + 3, BASE + 5
+SCRIPTS = ['UIUnitStatsTabHandler', 'UIUnitStatsTableItem', 'UITable', 'UIUnitSquad', 'UIUnitDragListHandler', 'UIUnitDragListItem', 'UIUnitSkillListHandler',
+           'UIUnitSkillItem', 'UnitSoloDisplay', 'UnitEvolutionMaterialList', 'MXDraggablePanel', 'GUIMenuSlide',
+           'UnitRarityControlNew']
+SID = {name: BASE + 10 + i for i, name in enumerate(SCRIPTS)}
+FOLDER = {'UITable': 'Widgets', 'MXDraggablePanel': 'UI', 'GUIMenuSlide': 'UI', 'UnitRarityControlNew': 'UI'}
+
+CELLS = [
+    # name x y w h r g b [flat|label ...]
+    ('unit_card', 0, 0, 48, 56, 50, 60, 90), ('unit_panel', 48, 0, 64, 64, 30, 40, 80),
+    ('page_panel', 112, 0, 48, 48, 24, 32, 64), ('row_bg', 160, 0, 64, 32, 45, 55, 100),
+    ('btn_add', 224, 0, 32, 32, 60, 190, 80, 'label +'), ('btn_add_grey', 224, 32, 32, 32, 120, 120, 120, 'label +'),
+    ('icon_skill_1', 0, 64, 32, 32, 220, 120, 40, 'label S1'), ('icon_skill_2', 32, 64, 32, 32, 200, 60, 60, 'label S2'),
+    ('icon_skill_3', 64, 64, 32, 32, 60, 160, 220, 'label S3'), ('icon_skill_4', 96, 64, 32, 32, 90, 200, 120, 'label S4'),
+    ('icon_skill_5', 128, 64, 32, 32, 180, 90, 220, 'label S5'),
+    ('tab_btn', 160, 32, 48, 24, 60, 90, 170), ('btn_back', 160, 64, 48, 32, 190, 70, 60, 'label Back'),
+    ('btn_arrow_left', 208, 64, 24, 32, 220, 170, 40, 'label <'), ('btn_arrow_right', 232, 64, 24, 32, 220, 170, 40, 'label >'),
+    ('slot_equip', 0, 96, 40, 40, 120, 85, 50), ('icon_lock', 40, 96, 24, 24, 90, 90, 100, 'label Lock'),
+    ('shard_bg', 64, 96, 32, 8, 40, 40, 60, 'flat'), ('shard_fg', 64, 104, 32, 8, 190, 140, 240, 'flat'),
+    ('promo_bg', 96, 96, 24, 16, 140, 60, 200), ('unit_star', 120, 96, 16, 16, 250, 210, 40, 'label *'),
+    ('btn_gold', 136, 96, 64, 32, 220, 160, 40), ('btn_page', 200, 96, 56, 32, 40, 150, 160),
+    ('btn_sort', 0, 136, 56, 24, 70, 110, 170), ('btn_close_hub', 56, 136, 32, 32, 200, 60, 60, 'label X'),
+    ('tap_summon', 88, 136, 48, 16, 240, 220, 120, 'flat'), ('divider_line', 136, 136, 32, 4, 120, 130, 170, 'flat'),
+    ('cell_divider_light_9Parts', 168, 136, 48, 16, 70, 85, 130), ('cell_divider_dark_9Parts', 168, 152, 48, 16, 40, 50, 90),
+]
+
+
+def atlas_line():
+    parts = ['256 256']
+    for c in CELLS:
+        s = '%s %d %d %d %d %d %d %d 255' % c[:8]
+        if len(c) > 8:
+            s += ' ' + c[8]
+        parts.append(s)
+    return 'atlas unithub "%s"' % '; '.join(parts)
+
+
+def script(pid, name):
+    assembly = 'MorvaKits.dll' if name == 'UITable' else 'Morva.dll'
+    return '\n'.join([
+        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
+        '  string m_PathName "Assets/Scripts/%s/%s.cs"' % (FOLDER.get(name, 'Screens/Units'), name),
+        '  int32 m_ExecutionOrder 0', '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name,
+        '  string m_Namespace ""', '  string m_AssemblyName "%s"' % assembly, '  bool m_IsEditorScript 0', '  align'])
+
+
+def write_atlas():
+    b = BASE
+    out = ['# The unit hub\'s atlas (Atlases/UnitHubAtlas): a cell per sprite of the hub that the',
+           '# interface atlas does not hold (cards, pages, skill rows, the plus buttons and their grey',
+           '# variants, the five skill icons, tabs, arrows, equipment slots, the lock, the shard bar,',
+           '# the promotion badge, stars, the action buttons), one hue per role, and the unit screens\'',
+           '# scripts the hub\'s prefab uses. Path ids %d-%d. Written by the hub\'s layout script.' % (b, b + 99),
+           'object %d GameObject' % b, '  int32 m_Component 2', '  int32 first 4', '  pptr second 0 %d' % (b + 1),
+           '  int32 first 114', '  pptr second 0 %d' % H_ATLAS, '  uint32 m_Layer 0', '  string m_Name "UnitHubAtlas"',
+           '  uint16 m_Tag 0', '  bool m_IsActive 1',
+           'object %d Transform' % (b + 1), '  pptr m_GameObject 0 %d' % b, '  quaternion m_LocalRotation 0 0 0 1',
+           '  vector3 m_LocalPosition 0 0 0', '  vector3 m_LocalScale 1 1 1', '  int32 m_Children 0',
+           '  pptr m_Father 0 0',
+           atlas_line(),
+           'object %d Texture2D' % H_TEXTURE, '  string m_Name "UnitHubAtlas"', '  atlastexture unithub',
+           'object %d Material' % H_MATERIAL, '  string m_Name "UnitHubAtlas"', '  pptr m_Shader 0 %d' % WIDGET_SHADER,
+           '  int32 m_ShaderKeywords 0', '  int32 m_CustomRenderQueue -1', '  int32 m_TexEnvs 1',
+           '  string first "_MainTex"', '  pptr m_Texture 0 %d' % H_TEXTURE, '  float x 1', '  float y 1',
+           '  float x 0', '  float y 0', '  int32 m_Floats 0', '  int32 m_Colors 0',
+           'object %d RiziBehaviour' % H_ATLAS, '  pptr m_GameObject 0 %d' % b, '  uint8 m_Enabled 1', '  align',
+           '  pptr m_Script 0 %d' % S_ATLAS_SCRIPT, '  string m_Name ""', '  pptr material 0 %d' % H_MATERIAL,
+           '  atlassprites unithub', '  int32 mCoordinates 0', '  float mPixelSize 1', '  pptr mReplacement 0 0']
+    out += [script(SID[n], n) for n in SCRIPTS]
+    return '\n'.join(out) + '\n'
+
+
+S_ATLAS_SCRIPT = 123
+# The hub's own file refers to the atlas file's objects by file id 0 (one resources file).
+HUB_ATLAS = (0, H_ATLAS)
+
+
+def sprite(name, sprite_name, pos, size, depth, color=(1, 1, 1, 1), atlas=None, active=True, behind=3, pivot=4):
+    pos = (pos[0], pos[1], pos[2] + behind)
+    n = Node(name, pos, (size[0], size[1], 1), active)
+    a = atlas or HUB_ATLAS
+    f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot %d\n  int32 mDepth %d\n  pptr mAtlas %d %d\n'
+         '  string mSpriteName "%s"\n  bool mFillCenter 1\n  align' %
+         (' '.join(fmtf(float(c)) for c in color), pivot, depth, a[0], a[1], sprite_name))
+    n.comp(Comp('Behaviour', (0, S_SLICED), f))
+    return n
+
+
+def iface(name, sprite_name, pos, size, depth, **kw):
+    return sprite(name, sprite_name, pos, size, depth, atlas=(0, INTERFACE_ATLAS), **kw)
+
+
+def label(name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True, width=0):
+    n = Node(name, pos, (size, size, 1), active)
+    f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot %d\n  int32 mDepth %d\n  pptr mFont 0 %d\n'
+         '  string mText "%s"\n  int32 mMaxLineWidth %d\n  bool mEncoding 1\n  align\n  int32 mMaxLineCount 0\n'
+         '  bool mPassword 0\n  align\n  bool mShowLastChar 0\n  align\n  int32 mEffectStyle 0\n'
+         '  color mEffectColor 0 0 0 1\n  int32 mSymbols 1\n  float x 1\n  float y 1\n  int32 mMorvaFontStyle 0\n'
+         '  float mLineWidth 0\n  bool mMultiline 1\n  align' %
+         (' '.join(fmtf(float(c)) for c in color), pivot, depth, FONT, text, width))
+    n.comp(Comp('Behaviour', (0, S_LABEL), f))
+    return n
+
+
+def texture(name, pos, size, depth):
+    n = Node(name, pos, (size[0], size[1], 1))
+    n.comp(Comp('Behaviour', (0, S_TEXTURE),
+                '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth %d\n'
+                '  color mRect 0 0 1 1\n  pptr mShader 0 %d\n  pptr mTexture 0 0' % (depth, WIDGET_SHADER)))
+    return n
+
+
+def action(target, function, trigger=0):
+    return Comp('Behaviour', (0, S_BUTTONACTION),
+                lambda: '  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger %d\n'
+                        '  bool m_includeChildren 0\n  align' % (target.id, function, trigger))
+
+
+def button(parent, name, sprite_name, pos, size, target, function, caption='', atlas=None, depth=4, active=True,
+           press=None):
+    """A button: its collider, the action (or press and release actions) and a sprite with a caption."""
+    b = parent.add(Node(name, pos, (1, 1, 1), active))
+    b.comp(Comp('BoxCollider', fields=size))
+    if press:
+        b.comp(action(target, press[0], 3))
+        b.comp(action(target, press[1], 4))
+    else:
+        b.comp(action(target, function))
+        b.comp(Comp('Behaviour', (0, S_BUTTONSOUND),
+                    '  string m_soundName ""\n  int32 trigger 0\n  float volume 1\n  float pitch 1'))
+    b.add(sprite('Background', sprite_name, (0, 0, 0), size, depth, atlas=atlas))
+    cap = b.add(label('Caption', caption, (0, 0, -1), 12, depth + 1)) if caption is not None else None
+    return b, cap
+
+
+def camera_fields(clear, depth, bits):
+    return ('  uint8 m_Enabled 1\n  align\n  uint32 m_ClearFlags %d\n  float r 0.12\n  float g 0.14\n  float b 0.26\n'
+            '  float a 1\n  float x 0\n  float y 0\n  float width 1\n  float height 1\n  float near 0.3\n  float far 1000\n'
+            '  float fieldOfView 60\n  bool orthographic 1\n  align\n  float orthographicSize 1\n  float m_Depth %s\n'
+            '  uint32 m_Bits %d\n  int32 m_RenderingPath -1\n  pptr m_TargetTexture 0 0\n  uint32 m_TargetDisplay 0\n'
+            '  bool m_HDR 0\n  bool m_OcclusionCulling 0\n  align\n  float m_StereoConvergence 10\n'
+            '  float m_StereoSeparation 0.022' % (clear, fmtf(float(depth)), bits))
+
+
+UICAMERA_FIELDS = ('  bool debug 0\n  align\n  bool useMouse 0\n  align\n  bool useTouch 1\n  align\n  bool allowMultiTouch 0\n'
+                   '  align\n  bool useKeyboard 0\n  align\n  bool useController 0\n  align\n  bool stickyPress 1\n  align\n'
+                   '  int32 eventReceiverMask -1\n  bool clipRaycasts 1\n  align\n  float tooltipDelay 1\n'
+                   '  bool stickyTooltip 1\n  align\n  float mouseDragThreshold 4\n  float mouseClickThreshold 10\n'
+                   '  float touchDragThreshold 40\n  float touchClickThreshold 40\n  float rangeDistance -1\n'
+                   '  string scrollAxisName ""\n  string verticalAxisName ""\n  string horizontalAxisName ""\n'
+                   '  int32 submitKey0 0\n  int32 submitKey1 0\n  int32 cancelKey0 0\n  int32 cancelKey1 0')
+
+
+def panel_fields(clipping=0, clip=(0, 0, 0, 0)):
+    return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
+            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping %d\n'
+            '  color mClipRange %s\n  float x 4\n  float y 4' % (clipping, ' '.join(fmtf(float(v)) for v in clip)))
+
+
+# The grid's draggable panel: vertical drags kept within the panel, with momentum.
+DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
+               '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n'
+               '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n'
+               '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
+               '  int32 showScrollBars 0')
+
+
+def refs(pairs):
+    """Serialized fields in registration order: (kind, name, value)."""
+    def text():
+        lines = []
+        for kind, name, v in pairs:
+            if kind in ('go', 'comp'):
+                lines.append('  pptr %s 0 %d' % (name, v.id if v is not None else 0))
+            elif kind == 'golist':
+                lines.append('  int32 %s %d' % (name, len(v)))
+                lines.extend('  pptr data 0 %d' % x.id for x in v)
+            elif kind == 'floatlist':
+                lines.append('  int32 %s %d' % (name, len(v)))
+                lines.extend('  float data %s' % fmtf(float(x)) for x in v)
+            elif kind == 'float':
+                lines.append('  float %s %s' % (name, fmtf(float(v))))
+            elif kind == 'int':
+                lines.append('  int32 %s %d' % (name, v))
+            elif kind == 'bool':
+                lines.append('  bool %s %d' % (name, 1 if v else 0))
+                lines.append('  align')
+            elif kind == 'vec3':
+                lines.extend('  float %s %s' % (a, fmtf(float(x))) for a, x in zip('xyz', v))
+        return '\n'.join(lines)
+    return text
+
+
+def vp(x, y, z=0):
+    """A point of the 568 x 320 view (origin top left) under the root 320 units high."""
+    return (x - 284, 160 - y, z)
+
+
+def rel(a, b):
+    """View point a relative to view point b (both in view coordinates)."""
+    return (a[0] - b[0], b[1] - a[1], 0)
+
+
+def slide(node, start, direction, offset):
+    node.comp(Comp('Behaviour', (0, SID['GUIMenuSlide']), refs([
+        ('int', 'm_slideOnStart', start), ('bool', 'm_useWidgetBound', False), ('vec3', 'm_offset', offset),
+        ('int', 'm_directionFrom', direction), ('float', 'm_delay', 0), ('bool', 'm_playSound', True)])))
+
+
+first = lambda n: n.comps[0]
+
+
+def card(list_node, root):
+    """The card template: frame, icon, level plate and caption, stars, shard bar, badges."""
+    c = list_node.add(Node('UnitCard', (0, 0, 0), active=False))
+    c.comp(Comp('BoxCollider', fields=(115, 140)))
+    c.comp(action(root, 'OnUnitClicked'))
+    frame = c.add(sprite('Frame', 'unit_card', (0, 0, 0), (115, 140), 1, behind=4))
+    icon = c.add(texture('Icon', (0, 14, 0), (84, 84), 2))
+    plate = c.add(iface('LevelPlate', 'thumbnail_lvl_label_fire', (-26, -44, 0), (40, 18), 3))
+    level = c.add(label('Level', '', (22, -44, -1), 14, 6, (1, 0.95, 0.6, 1)))
+    stars = c.add(Node('Stars', (-32, -60, 0)))
+    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 4, active=False))
+    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([('go', 'm_starTemplate', star),
+                                                                        ('float', 'm_starSpacing', 16)]))
+    stars.comp(rarity)
+    cost = c.add(Node('Cost', (0, 0, 0), active=False))
+    bar = c.add(Node('ShardBar', (0, -44, 0), active=False))
+    bar.add(sprite('Track', 'shard_bg', (0, 0, 0), (90, 10), 3))
+    fg = bar.add(sprite('Fill', 'shard_fg', (-45, 0, 0), (90, 10), 4, pivot=3))
+    shard_count = bar.add(label('ShardCount', '', (0, 0, -1), 11, 7))
+    slider = Comp('Behaviour', (0, S_SLIDER), lambda: (
+        '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x 90\n  float y 10\n'
+        '  pptr eventReceiver 0 0\n  string functionName ""\n  int32 numberOfSteps 0\n  float rawValue 0' % fg.tid))
+    bar.comp(slider)
+    notif = c.add(iface('Notif', 'indicator_green', (48, 60, 0), (12, 12), 6, active=False))
+    promo_bg = c.add(sprite('PromotionBG', 'promo_bg', (-40, 58, 0), (30, 18), 5, active=False))
+    promo = c.add(label('Promotion', '', (-40, 58, -1), 11, 7, active=False))
+    tts = c.add(Node('TapToSummon', (0, -20, 0), active=False))
+    tint = tts.add(texture('Tint', (0, 0, 0), (100, 18), 5))
+    tts_label = tts.add(label('TapText', '', (0, 0, -1), 11, 7))
+    c.add(Node('ImgHighlight', active=False))
+    item = Comp('Behaviour', (0, SID['UIUnitDragListItem']), refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0), ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('bool', 'm_unitHoldEnable', True), ('comp', 'm_imgIcon', first(icon)), ('comp', 'm_labelLevel', first(level)),
+        ('comp', 'm_levelThumbnail', first(plate)), ('comp', 'm_unitRarityControl', rarity),
+        ('go', 'm_objUnitCost', cost), ('comp', 'm_labelShardCount', first(shard_count)),
+        ('comp', 'm_shardCountSlider', slider), ('comp', 'm_notificationIcon', first(notif)),
+        ('comp', 'm_promotionLevelLabel', first(promo)), ('comp', 'm_promotionLevelBG', first(promo_bg)),
+        ('go', 'm_TTSanimation', tts), ('comp', 'm_animationLabel', first(tts_label)),
+        ('comp', 'm_animationTexture', first(tint)), ('comp', 'm_imgFrame', first(frame)),
+        ('comp', 'm_labelUnitCost', None)]))
+    c.comps.insert(1, item)
+    return c
+
+
+def skill_row(list_node):
+    r = list_node.add(Node('SkillRow', (0, 0, 0), active=False))
+    r.add(sprite('Background', 'row_bg', (0, 0, 0), (290, 36), 2, behind=1.5))
+    icon = r.add(sprite('Icon', 'icon_skill_1', (-125, 0, 0), (30, 30), 3, behind=1))
+    title = r.add(label('Title', '', (-104, 7, 0), 13, 5, pivot=3))
+    kind = r.add(label('Type', '', (-104, -9, 0), 10, 5, (0.75, 0.8, 1, 1), pivot=3))
+    level = r.add(label('Level', '', (20, 7, 0), 12, 5, pivot=3))
+    cost_caption = r.add(label('CostCaption', '', (20, -9, 0), 10, 5, (0.75, 0.8, 1, 1), pivot=3))
+    gold = r.add(label('Gold', '', (95, -9, 0), 11, 5, pivot=5))
+    expanded = r.add(Node('Expanded', active=False))
+    desc = expanded.add(label('Description', '', (0, -30, 0), 10, 5))
+    lock = r.add(sprite('Lock', 'icon_lock', (120, 0, 0), (28, 28), 8, active=False, behind=0.5))
+    plus = r.add(Node('Plus', (120, 0, 0)))
+    plus.comp(Comp('BoxCollider', fields=(34, 34)))
+    plus.comp(action(r, 'OnSkillLevelUpPress', 3))
+    plus.comp(action(r, 'OnSkillLevelUpRelease', 4))
+    plus_sprite = plus.add(sprite('Sprite', 'btn_add', (0, 0, 0), (30, 30), 6, behind=1))
+    item = Comp('Behaviour', (0, SID['UIUnitSkillItem']), refs([
+        ('int', 'm_dataIndex', 0), ('comp', 'm_LabelSkillTitle', first(title)),
+        ('comp', 'm_LabelSkillLevel', first(level)), ('comp', 'm_LabelSkillGold', first(gold)),
+        ('comp', 'm_LabelSkillType', first(kind)), ('comp', 'm_LabelSkillDescription', first(desc)),
+        ('comp', 'm_LabelCost', first(cost_caption)), ('comp', 'm_SkillIcon', first(icon)),
+        ('comp', 'm_PlusSprite', first(plus_sprite)), ('go', 'm_PlusObj', plus), ('go', 'm_lockOverlay', lock),
+        ('go', 'm_containerGlow', None), ('go', 'm_expandedPanel', expanded), ('go', 'm_selectedBgObj', None),
+        ('comp', 'm_DetailTabCollider', None), ('float', 'm_levelUpDelay', 0.5), ('float', 'm_expandedHeight', 240),
+        ('float', 'm_nonexpandedHeight', 80), ('float', 'm_expandItemDuration', 0.3),
+        ('float', 'm_closeItemDuration', 0.2)]))
+    r.comps.insert(0, item)
+    return r
+
+
+def write_hub():
+    root = Node('UiUnitSquadNew')
+    camera = root.add(Node('Camera', (0, 0, -5)))
+    camera.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    camera.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                               '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
+                                               '  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    panel.add(sprite('Backdrop', 'page_panel', vp(284, 160), (568, 320), 0, (0.8, 0.8, 0.9, 1), behind=20))
+
+    # The unit list layer: captions, the sort and close buttons, and the grid.
+    lst = panel.add(Node('LayerUnitList'))
+    slide(lst, 1, 2, (800, 0, 0))
+    all_units = lst.add(label('AllUnits', '', vp(150, 24), 16, 5, (1, 0.9, 0.4, 1)))
+    in_squad = lst.add(label('InSquad', '', vp(150, 42), 10, 5, (0.7, 0.75, 0.9, 1)))
+    sort_btn, _ = button(lst, 'BtnSort', 'btn_sort', vp(380, 28), (90, 26), root, 'OnSortClicked', 'Sort')
+    sort_label = lst.add(label('SortCaption', '', vp(300, 28), 10, 5, (0.8, 0.85, 1, 1), pivot=5))
+    count_label = lst.add(label('UnitCount', '', vp(460, 28), 12, 5))
+    list_back, _ = button(lst, 'BtnListBack', 'btn_back', vp(40, 30), (56, 30), root, 'OnMSBtnClicked', '')
+    grid = lst.add(Node('UnitGrid', vp(120, 110)))
+    # The clip covers the view below the captions: x 55-568, y 45-320, in the grid's own units.
+    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (221.5, -72.5, 513, 275))))
+    drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
+    template = card(grid, root)
+    separator = grid.add(Node('NotYetSummonable', (250, 0, 0), active=False))
+    not_acquired = separator.add(label('Caption', '', (0, 0, 0), 12, 8, (1, 0.85, 0.5, 1)))
+    grid.comps.append(Comp('Behaviour', (0, SID['UIUnitDragListHandler']), refs([
+        ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 5),
+        ('int', 'm_visibleRow', 4), ('comp', 'm_labelSort', first(sort_label)),
+        ('comp', 'm_labelUnitCount', first(count_label)), ('go', 'm_UnObtainedUnitsLabel', separator),
+        ('int', 'm_ItemSizeAfterSplit', 40)])))
+
+    # The unit preview, shown with the main layer.
+    preview = panel.add(Node('UnitPreview', active=False))
+    slide(preview, 0, 2, (800, 0, 0))
+    preview.add(sprite('Frame', 'unit_panel', vp(140, 170), (210, 210), 1, behind=6))
+    preview.add(label('Caption', 'Unit', vp(140, 80), 12, 4, (0.7, 0.75, 0.9, 1)))
+
+    # The main layer: tabs, stepping, the back and close buttons, and the three pages.
+    main = panel.add(Node('LayerUnitMain', active=False))
+    slide(main, 0, 3, (800, 0, 0))
+    detail_back, _ = button(main, 'BtnDetailBack', 'btn_back', vp(40, 30), (56, 30), root,
+                            'OnUnitDetailButtonClicked', '')
+    tab_detail, _ = button(main, 'BtnDetailTab', 'tab_btn', vp(250, 40), (74, 26), root, 'OnDetailButtonClicked', 'Detail')
+    tab_skill, _ = button(main, 'BtnSkillTab', 'tab_btn', vp(330, 40), (74, 26), root, 'OnSkillButtonClicked', 'Skills')
+    tab_stats, _ = button(main, 'BtnStatsTab', 'tab_btn', vp(410, 40), (74, 26), root, 'OnStatButtonClicked', 'Stats')
+    prev, _ = button(main, 'BtnPrevious', 'btn_arrow_left', vp(24, 170), (28, 40), root, 'OnPreviousUnitClick', None)
+    nxt, _ = button(main, 'BtnNext', 'btn_arrow_right', vp(256, 170), (28, 40), root, 'OnNextUnitClick', None)
+    close, _ = button(panel, 'BtnClose', 'btn_close_hub', vp(540, 30), (34, 34), root, 'OnMSBtnClicked', None)
+
+    detail = main.add(Node('PageDetail'))
+    detail.add(sprite('Panel', 'page_panel', vp(420, 175), (290, 250), 1, behind=8))
+    shard, _ = button(detail, 'BtnShard', 'btn_add', vp(380, 140), (32, 32), root, 'OnEvolveShardClicked', None)
+    detail.add(label('ShardCaption', 'Evolve', vp(380, 162), 10, 5))
+    equip = []
+    for i, (fn, x) in enumerate((('OnWeaponButtonClicked', 380), ('OnArmorButtonClicked', 440),
+                                 ('OnAccesoryButtonClicked', 500))):
+        b, _ = button(detail, 'Eq%d' % (i + 1), 'slot_equip', vp(x, 200), (44, 44), root, fn, ('Wpn', 'Arm', 'Acc')[i])
+        equip.append(b)
+    enhance, _ = button(detail, 'BtnEnhance', 'btn_gold', vp(450, 285), (96, 32), root, None, 'Level Up',
+                        press=('OnLevelUpWithGoldPress', 'OnLevelUpWithGoldRelease'))
+    exp_btn, _ = button(detail, 'BtnExp', 'btn_page', vp(300, 285), (86, 32), root, 'OnLevelUpPageClicked', 'Potions')
+    evolve, _ = button(detail, 'BtnEvolve', 'btn_common_green_3Parts', vp(460, 245), (96, 28), root,
+                       'OnPromoteButtonClicked', 'Promote', atlas=(0, INTERFACE_ATLAS))
+    materials = detail.add(Node('EvolveMaterial', vp(470, 100)))
+    material_list = materials.comp(Comp('Behaviour', (0, SID['UnitEvolutionMaterialList']), ''))
+    materials.add(label('Caption', 'Promotion materials', (0, 10, 0), 10, 5, (0.8, 0.85, 1, 1)))
+    divider = detail.add(sprite('Divider', 'divider_line', vp(440, 120), (200, 3), 3))
+    max_rank = detail.add(label('MaxRank', '', vp(470, 100), 12, 5, (1, 0.85, 0.3, 1), active=False))
+
+    # The skills and stats pages lie over the detail page's right side, in panels of their
+    # own nearer the camera, and take its touches there.
+    skills = main.add(Node('PageSkills', (0, 0, -3), active=False))
+    skills.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    cover = skills.add(sprite('Panel', 'page_panel', vp(420, 185), (296, 270), 0, behind=2))
+    cover.comp(Comp('BoxCollider', fields=(296, 270)))
+    skill_name = skills.add(label('UnitName', '', vp(350, 70), 14, 12, (1, 0.9, 0.4, 1)))
+    skill_caption = skills.add(label('SkillsCaption', '', vp(480, 70), 11, 12, (0.8, 0.85, 1, 1)))
+    gems = skills.add(label('Gems', '', vp(120, 300), 12, 12, (0.6, 0.85, 1, 1)))
+    gold = skills.add(label('Gold', '', vp(200, 300), 12, 12, (1, 0.9, 0.4, 1)))
+    skill_list = skills.add(Node('SkillList', vp(400, 110)))
+    row = skill_row(skill_list)
+    skill_handler = Comp('Behaviour', (0, SID['UIUnitSkillListHandler']), refs([
+        ('go', 'm_listItemTemplate', row), ('comp', 'm_panel', None), ('int', 'm_itemHeight', 40),
+        ('int', 'm_itemGap', 0), ('int', 'm_displayItemCnt', 6)]))
+    skill_list.comp(skill_handler)
+
+    stats = main.add(Node('PageStats', (0, 0, -3), active=False))
+    stats_panel_comp = None
+    stats.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    stats.add(sprite('Panel', 'page_panel', vp(420, 185), (296, 270), 0, behind=2)).comp(
+        Comp('BoxCollider', fields=(296, 270)))
+    stats_name = stats.add(label('UnitName', '', vp(350, 70), 14, 12, (1, 0.9, 0.4, 1)))
+    stats_caption = stats.add(label('StatsCaption', '', vp(480, 70), 11, 12, (0.8, 0.85, 1, 1)))
+    power_caption = stats.add(label('PowerCaption', '', vp(300, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
+    power = stats.add(label('Power', '', vp(400, 300), 12, 12, pivot=3))
+    rank_caption = stats.add(label('RankCaption', '', vp(450, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
+    rank = stats.add(label('Rank', '', vp(520, 300), 12, 12, pivot=3))
+    # The table scrolls in a clipped panel of its own: rows 20 high from view row 90.
+    clip = stats.add(Node('StatsPanel', (0, 0, -1)))
+    clip.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (vp(420, 185)[0], vp(420, 185)[1], 290, 190))))
+    table = clip.add(Node('StatsTable', vp(282, 100)))
+    table.comp(Comp('Behaviour', (0, SID['UITable']),
+                    '  int32 columns 1\n  int32 direction 0\n  float x 0\n  float y 0\n  bool sorted 0\n  align\n'
+                    '  bool hideInactive 1\n  align\n  bool repositionNow 0\n  align\n  bool keepWithinPanel 0\n  align'))
+
+    def stat_template(name, with_value):
+        t = table.add(Node(name, active=False))
+        bg = t.add(sprite('Background', 'cell_divider_light_9Parts', (0, 0, 0), (280, 20), 1, behind=1))
+        n = t.add(label('Name', '', (-132, 0, 0), 11, 5, pivot=3))
+        v = t.add(label('Value', '', (60, 0, 0), 11, 5, pivot=5)) if with_value else None
+        m = t.add(label('Multiplier', '', (132, 0, 0), 11, 5, (0.5, 1, 0.5, 1), pivot=5)) if with_value else None
+        t.comp(Comp('Behaviour', (0, SID['UIUnitStatsTableItem']), refs([
+            ('comp', 'Background', first(bg)), ('comp', 'Name', first(n)),
+            ('comp', 'Value', first(v) if v else None), ('comp', 'Multiplier', first(m) if m else None)])))
+        return t
+    stat_row = stat_template('StatRow', True)
+    subtitle = stat_template('Subtitle', False)
+    divider_row = table.add(Node('Divider', active=False))
+    divider_row.add(sprite('Line', 'divider_line', (0, 0, 0), (270, 3), 2, behind=1))
+    stats.comp(Comp('Behaviour', (0, SID['UIUnitStatsTabHandler']), refs([
+        ('comp', 'm_totalPowerDisplay', first(power_caption)), ('comp', 'm_rankDisplay', first(rank_caption)),
+        ('go', 'm_statsTable', table), ('go', 'm_statsClone', stat_row), ('go', 'm_dividerClone', divider_row),
+        ('go', 'm_subtitleClone', subtitle)])))
+
+    level_page = panel.add(Node('LevelUpPage', active=False))
+    level_page.add(label('Caption', 'Potions', vp(284, 160), 14, 12))
+    level_anim = panel.add(label('LevelUpAnimation', 'Level Up!', vp(140, 120), 18, 14, (1, 0.9, 0.3, 1), active=False))
+    stat_message = panel.add(label('StatMessage', '', vp(140, 110), 14, 14, (0.5, 1, 0.5, 1), active=False))
+
+    handler = Comp('Behaviour', (0, SID['UIUnitSquad']), refs([
+        ('go', 'm_layerUnitList', lst), ('go', 'm_layerUnitMain', main), ('go', 'm_unitpreview', preview),
+        ('go', 'm_layerUnitDetail', detail), ('go', 'm_layerUnitSkill', skills), ('go', 'm_layerUnitStats', stats),
+        ('go', 'm_layerLevelUpPage', level_page), ('go', 'm_layerUnitListBackButton', list_back),
+        ('go', 'm_layerDetailBackButton', detail_back), ('go', 'm_btnDetailTab', tab_detail),
+        ('go', 'm_btnSkillTab', tab_skill), ('go', 'm_btnStatsTab', tab_stats), ('go', 'm_btnNextUnit', nxt),
+        ('go', 'm_btnPreviousUnit', prev), ('go', 'm_btnClose', close), ('go', 'm_btnEnhanceTab', enhance),
+        ('go', 'm_btnEvolveTab', evolve), ('go', 'm_btnShardlvlup', shard), ('go', 'm_btnExplvlup', exp_btn),
+        ('go', 'm_btnWeapon', equip[0]), ('go', 'm_btnArmor', equip[1]), ('go', 'm_btnAcces', equip[2]),
+        ('go', 'm_templateListUnit', grid), ('comp', 'm_panelAllUnitsLabel', first(all_units)),
+        ('comp', 'm_inSquadLabel', first(in_squad)), ('comp', 'm_notAcquiredLabel', first(not_acquired)),
+        ('comp', 'm_labelMaxEvolve', first(max_rank)), ('comp', 'm_unitSkillListHandler', skill_handler),
+        ('comp', 'm_skillUnitDetails', first(skill_name)), ('comp', 'm_unitSkillLabel', first(skill_caption)),
+        ('comp', 'm_skillGemDisplay', first(gems)), ('comp', 'm_skillGoldDisplay', first(gold)),
+        ('go', 'm_PromoteAnimation', None), ('go', 'm_EvolveAnimation', None), ('go', 'm_EvolveStar', None),
+        ('go', 'm_EvolveGlowFx', None), ('go', 'm_EvolveSuccessFx', None), ('go', 'm_EquipAnimation', None),
+        ('comp', 'm_EquipAnimTexture', None), ('go', 'm_levelUpAnimationObject', level_anim),
+        ('go', 'm_fxLevelUp', None), ('go', 'm_promotePopMessageClone', stat_message), ('golist', 'm_mats', []),
+        ('golist', 'm_evolveItem', []), ('floatlist', 'm_moveAnimateDuration', []), ('golist', 'm_objStar', []),
+        ('golist', 'm_wayPoints1', []), ('golist', 'm_wayPoints2', []), ('golist', 'm_wayPoints3', []),
+        ('golist', 'm_wayPoints4', []), ('float', 'starUpdateDuration', 0.5), ('float', 'levelUpDelay', 0.25),
+        ('comp', 'm_materialList', material_list), ('go', 'm_EvolveMaterial', materials), ('go', 'm_divider', divider),
+        ('comp', 'm_statUnitDetails', first(stats_name)), ('comp', 'm_unitStatisticsLabel', first(stats_caption)),
+        ('comp', 'm_statTotalPowerLabel', first(power)), ('comp', 'm_statRankLabel', first(rank))]))
+    root.comps.insert(0, handler)
+    root.comps.insert(1, Comp('Behaviour', (0, SID['UnitSoloDisplay']), refs([('comp', 'm_rankLabel', None)])))
+    w = Writer(BASE + 100, BASE + 999)
+    w.assign(root)
+    out = ['# The unit hub (UiLayers/UIUnitSquadNew, root "UiUnitSquadNew", UIUnitSquad with the',
+           '# single-unit viewer): its camera and, under a root 320 units high, the unit list layer',
+           '# (captions, sort, back over (40, 30), and the grid: UIUnitDragListHandler on a clipped',
+           '# draggable panel, five cards a row at 125 x 150 from the card template, the first card',
+           '# over view point (120, 110), the separator caption), the preview, and the main layer:',
+           '# back (40, 30), the detail, skills and stats tabs over (250, 40), (330, 40), (410, 40),',
+           '# previous and next, close (540, 30); the detail page with the evolution button (380, 140),',
+           '# the equipment slots "Eq1"-"Eq3" over (380, 200), (440, 200), (500, 200), the promote',
+           '# button "BtnEvolve" (460, 245), gold level-up (450, 285, press and release) and the',
+           '# level-up page button (300, 285); the skills page whose list starts over (400, 110) with',
+           '# the first row\'s plus over (520, 110); the stats page. Path ids %d-%d. Written by the' % (BASE + 100, BASE + 999),
+           '# hub\'s layout script.']
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+def save(path, text):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, 'w') as f:
+        f.write(text)
+
+
+save('content/game/prefabs/Atlases/UnitHubAtlas.txt', write_atlas())
+save('content/game/prefabs/UiLayers/UIUnitSquadNew.txt', write_hub())

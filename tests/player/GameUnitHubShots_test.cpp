@@ -1,0 +1,167 @@
+// The game bundle in the player against a development server of its own, tried as a
+// new user would: a first run to the user's data, the units fixture merged into its
+// saved state, then the side menu's Unit button opens the unit hub's grid, the second
+// card opens that unit's detail, the skills tab its skill rows, and the first row's plus
+// raises the leader skill for gold; the state is saved and uploaded.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace game_bundle_test;
+
+int Colours(const Image& image)
+{
+    std::set<uint32_t> seen;
+    for (int y = -150; y <= 150; y += 10)
+        for (int x = -270; x <= 270; x += 10)
+        {
+            const uint8_t* p = image.AtRoot(x, y);
+            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    return static_cast<int>(seen.size());
+}
+
+// A view point (568 x 320, origin top left) of a shot.
+const uint8_t* At(const Image& image, int x, int y)
+{
+    return image.AtRoot(x - 284, 160 - y);
+}
+
+class GameUnitHubShotsTest : public GameBundleShotsTest
+{
+protected:
+    int RunLong(const std::string& input)
+    {
+        const std::string script = m_Temp / "input.txt";
+        std::ofstream(script) << input;
+        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "90", "--input",
+                                        script, "--url-map-file", m_Ready + ".url-map"},
+                                       m_Temp / "run.log");
+    }
+    std::string StateFile() { return m_Temp / "home/Documents/State/gameState"; }
+    // The saved state's JSON text.
+    std::string StateJson()
+    {
+        EXPECT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
+                                           StateFile()},
+                                          m_Temp / "state.json"),
+                  0);
+        return vanta::test::ReadFile(m_Temp / "state.json");
+    }
+    // The uploaded state of the player, the store's undated copy.
+    std::string StoredState()
+    {
+        const std::filesystem::path states = std::string(m_Temp / "state/objects/morva-state/states");
+        if (!std::filesystem::exists(states))
+            return {};
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(states))
+            if (entry.is_regular_file() && entry.path().filename().string().find('_') == std::string::npos)
+                return vanta::test::ReadFile(entry.path().string());
+        return {};
+    }
+};
+
+TEST_F(GameUnitHubShotsTest, TheSideMenusUnitButtonOpensTheHubWhereASkillIsRaisedForGold)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                       std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                       "--merge-state", StateFile(), VANTA_PLAYER_FIXTURES "/units.json"},
+                                      m_Temp / "merge.log"),
+              0)
+        << vanta::test::ReadFile(m_Temp / "merge.log");
+    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
+                      "+60 screenshot home.png\n+1 tap 540 290\n+30 tap 540 240\n+120 screenshot grid.png\n"
+                      "+1 tap 245 110\n+90 screenshot detail.png\n+1 tap 330 40\n+60 screenshot skills.png\n"
+                      "+1 tap 520 110\n+60 screenshot levelled.png\n+1 lifecycle background\n+30 quit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    const char* names[] = {"home.png", "grid.png", "detail.png", "skills.png", "levelled.png"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+    {
+        shots.push_back(Shot(name));
+        ASSERT_EQ(shots.back().width, 568) << name;
+        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
+    }
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    // The grid's first card (a unit not owned, greyed) and the second card's frame; the
+    // detail page's equipment slot and level-up page button; the skills page's first plus.
+    EXPECT_TRUE(Near(At(shots[1], 200, 70), 50, 60, 90)) << "the second card's frame";
+    const uint8_t* icon = At(shots[1], 120, 110);
+    EXPECT_TRUE(icon[0] == icon[1] && icon[1] == icon[2] && icon[0] > 40 && icon[0] < 250)
+        << "the first card's icon greyed: " << int(icon[0]) << " " << int(icon[1]) << " " << int(icon[2]);
+    EXPECT_TRUE(Near(At(shots[2], 380, 200), 120, 85, 50)) << "the weapon slot";
+    EXPECT_TRUE(Near(At(shots[2], 300, 285), 40, 150, 160)) << "the level-up page button";
+    EXPECT_TRUE(Near(At(shots[3], 512, 102), 60, 190, 80)) << "the leader skill's plus";
+    EXPECT_TRUE(Near(At(shots[4], 512, 102), 60, 190, 80)) << "still below its cap";
+
+    // The saved state: the leader skill of 3905 at stored level 1, 100 gold spent; the
+    // store holds the same file.
+    const std::string state = StateJson();
+    EXPECT_NE(state.find("\"resource1\":49900"), std::string::npos) << state;
+    const size_t unit = state.find("\"unit_id\":\"3905\"");
+    ASSERT_NE(unit, std::string::npos) << state;
+    const size_t next = state.find("\"unit_id\"", unit + 1);
+    const std::string record = state.substr(unit, next == std::string::npos ? std::string::npos : next - unit);
+    EXPECT_NE(record.find("\"triggered_skill_level\":1"), std::string::npos) << record;
+    EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
+}
+
+// Holding the gold level-up for 36 ticks on 3905 (level 25) buys three levels at 100
+// gold per level; the stats tab lists the unit's table.
+TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabShowsTheTable)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                       std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                       "--merge-state", StateFile(), VANTA_PLAYER_FIXTURES "/units.json"},
+                                      m_Temp / "merge.log"),
+              0)
+        << vanta::test::ReadFile(m_Temp / "merge.log");
+    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
+                      "+60 tap 540 290\n+30 tap 540 240\n+120 tap 245 110\n+90 screenshot detail.png\n"
+                      "+1 touch down 0 450 285\n+36 touch up 0 450 285\n+30 screenshot levelup.png\n"
+                      "+1 tap 410 40\n+60 screenshot stats.png\n+1 lifecycle background\n+30 quit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    const char* names[] = {"detail.png", "levelup.png", "stats.png"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+    {
+        shots.push_back(Shot(name));
+        ASSERT_EQ(shots.back().width, 568) << name;
+        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
+    }
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    EXPECT_TRUE(Near(At(shots[2], 300, 110), 70, 85, 130)) << "the HP row's light background";
+    EXPECT_TRUE(Near(At(shots[2], 300, 130), 40, 50, 90)) << "the attack row's dark background";
+    // 3905 at the first experience of level 28 (the level table's entry 27), 2500 + 2600
+    // + 2700 gold spent; the store holds the same file.
+    const std::string state = StateJson();
+    EXPECT_NE(state.find("\"resource1\":42200"), std::string::npos) << state;
+    const size_t unit = state.find("\"unit_id\":\"3905\"");
+    ASSERT_NE(unit, std::string::npos) << state;
+    const size_t next = state.find("\"unit_id\"", unit + 1);
+    const std::string record = state.substr(unit, next == std::string::npos ? std::string::npos : next - unit);
+    EXPECT_NE(record.find("\"exp\":67600"), std::string::npos) << record;
+    EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
+}
+}

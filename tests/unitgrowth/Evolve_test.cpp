@@ -1,0 +1,110 @@
+// The hub's star evolution with shards: the button's three answers, the animation that
+// moves the new star's marker, spends the shards and fires the completion once, and the
+// tutorial's gold and level shortcuts.
+#include "tests/unithub/UnitHubTestSupport.h"
+
+namespace
+{
+using namespace unithub_test;
+
+class EvolveTest : public UnitHubFixture
+{
+protected:
+    void SetUp() override
+    {
+        UnitHubFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The highest star count, 5.
+        Ref<UlviBase::Dict> variables =
+            game_test::MasterDataFixture("game_variables", VANTA_DEVSERVER_SEEDS "/masterdata");
+        variables->get_Item(S("data")).As<UlviBase::Dict>()->set_Item(
+            S("53"), UlviBase::Json::Deserialize(std::string_view(R"({"_id": 53, "v": "5"})")));
+        m_Manager.Target()->PopulateTable(S("game_variables"), variables);
+        Prefab("UnitHowToGetPopup");
+        Prefab("UnitEvolveDetailsPopup");
+    }
+    Ref<UIUnitSquad> Open(int32_t rarity, int32_t shards)
+    {
+        m_Unit = Own(3905, true, ExpOfLevel(10), shards);
+        m_Unit->rarity = rarity;
+        Ref<UIUnitSquad> hub = Hub();
+        m_Star = Make("EvolveStar", hub->get_gameObject());
+        m_Star->get_transform()->set_localPosition(VE::Vector3(10, 5, 0));
+        hub->m_EvolveStar = m_Star;
+        Step(30);
+        EXPECT_TRUE(hub->ProcessUnitClicked(m_Unit, 0, false));
+        return hub;
+    }
+    Ref<Unit> m_Unit;
+    Ref<VE::GameObject> m_Star;
+};
+
+TEST_F(EvolveTest, AThreeStarUnitGainsItsFourthStarAfterTheAnimationAndCompletionFiresOnce)
+{
+    Ref<UIUnitSquad> hub = Open(3, 70);
+    ASSERT_EQ(m_Unit->get_ShardNeededForNextEvolve(), 60);
+    int completed = 0;
+    UIUnitSquad::S().OnEvolveUnitComplete = objrt::NewDelegate<UlviAction>([&completed](Args) { ++completed; });
+    auto args = objrt::Array<Ref<System::Object>>::New(1);
+    (*args)[0] = m_Unit;
+    hub->OnEvolvePopupClicked(args);
+    Step(6);
+    EXPECT_FLOAT_EQ(m_Star->get_transform()->get_localPosition().x, 10.0f + 36.0f) << "the fourth star's slot";
+    EXPECT_FALSE(ColliderOn(hub->m_btnClose)) << "the buttons wait for the animation";
+    EXPECT_EQ(m_Unit->rarity, 3);
+    Step(180);
+    EXPECT_EQ(m_Unit->rarity, 4);
+    EXPECT_EQ(m_Unit->shard_count, 10);
+    EXPECT_FLOAT_EQ(m_Star->get_transform()->get_localPosition().x, 10.0f);
+    EXPECT_TRUE(ColliderOn(hub->m_btnClose));
+    EXPECT_EQ(completed, 1);
+    // Without a unit: one log line and no animation.
+    vanta::test::LogCapture log;
+    hub->OnEvolvePopupClicked(objrt::Array<Ref<System::Object>>::New(1));
+    EXPECT_EQ(Logged(log, "UIUnitSquad OnEvolvePopupClicked, unit is null!"), 1);
+}
+
+TEST_F(EvolveTest, AOneStarUnitsMarkerStaysInPlace)
+{
+    Ref<UIUnitSquad> hub = Open(1, 20);
+    auto args = objrt::Array<Ref<System::Object>>::New(1);
+    (*args)[0] = m_Unit;
+    hub->OnEvolvePopupClicked(args);
+    Step(6);
+    EXPECT_FLOAT_EQ(m_Star->get_transform()->get_localPosition().x, 10.0f);
+    Step(180);
+    EXPECT_EQ(m_Unit->rarity, 2);
+}
+
+TEST_F(EvolveTest, TheButtonAnswersMaxStarsWithAPopupAndTooFewShardsWithWhereToFindThem)
+{
+    Ref<UIUnitSquad> hub = Open(5, 500);
+    hub->OnEvolveShardClicked();
+    EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[1], "UNIT_ALREADY_AT_MAX_TEXT");
+    Popups()->CloseTopestPopup(false);
+    Step();
+    m_Unit->rarity = 3;
+    m_Unit->shard_count = 59;
+    hub->OnEvolveShardClicked();
+    EXPECT_TRUE(Popups()->IsExist(S("UnitHowToGetPopup")));
+    EXPECT_FALSE(Popups()->IsExist(S("UnitEvolveDetailsPopup")));
+}
+
+TEST_F(EvolveTest, TheTutorialShortcutsFillTheGoldAndRaiseTheUnitToItsMaximumLevel)
+{
+    Ref<UIUnitSquad> hub = Open(3, 0);
+    hub->m_materialList->m_cost = 300;
+    SetGold(100);
+    hub->AddGoldToEvolveForTutorial();
+    EXPECT_EQ(Player()->GetGold(), 400u);
+    SetGold(300);
+    hub->AddGoldToEvolveForTutorial();
+    EXPECT_EQ(Player()->GetGold(), 300u);
+    m_Unit->exp = ExpOfLevel(27);
+    hub->AddUnitToMaxLevelForTutorial();
+    EXPECT_EQ(m_Unit->GetCurrentLevel(), 30);
+    hub->AddUnitToMaxLevelForTutorial();
+    EXPECT_EQ(m_Unit->GetCurrentLevel(), 30);
+}
+}

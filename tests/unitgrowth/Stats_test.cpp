@@ -1,0 +1,130 @@
+// The stats tab: the equipment bonus of each stat code (float sums truncated toward
+// zero, the all-resist added to every resist, chance texts read before their ";"), and
+// the table of 35 entries with its values and multipliers, rebuilt in place.
+#include "game/screens/units/UIUnitStatsTabHandler.h"
+#include "game/widgets/UIGrid.h"
+#include "tests/unithub/UnitHubTestSupport.h"
+
+namespace
+{
+using namespace unithub_test;
+using game::UIUnitStatsTabHandler;
+
+class StatsTest : public UnitHubFixture
+{
+protected:
+    // Equipment rows: id, type and the record's extra keys.
+    void Pieces(std::initializer_list<std::tuple<int, int, std::string>> rows)
+    {
+        std::string json = "{\"data\":{";
+        bool first = true;
+        for (const auto& [id, type, extra] : rows)
+        {
+            json += std::string(first ? "" : ",") + "\"" + std::to_string(id) + "\":{\"_id\":" + std::to_string(id) +
+                    ",\"t\":" + std::to_string(type) + extra + "}";
+            first = false;
+        }
+        json += "},\"key\":\"1\"}";
+        m_Manager.Target()->PopulateTable(S("equipment_data"),
+                                          UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
+    }
+    Ref<Unit> Wearing(std::initializer_list<uint32_t> ids)
+    {
+        Ref<Unit> unit = Own(3905, true, ExpOfLevel(10));
+        unit->equipments = objrt::New<Unit::Equipments>();
+        for (uint32_t id : ids)
+        {
+            Ref<game::Equipment> piece = objrt::New<game::Equipment>();
+            piece->equipmentId = id;
+            piece->amount = 1;
+            unit->equipments->Add(S(std::to_string(id)), piece);
+        }
+        return unit;
+    }
+    static int32_t Bonus(const Ref<Unit>& unit, int32_t code) { return UIUnitStatsTabHandler::GetEquipmentBonus(unit, code); }
+};
+
+TEST_F(StatsTest, TheBonusSumsThePiecesTruncatesTowardZeroAndAddsTheAllResistToEveryResist)
+{
+    Pieces({{9001, 1, R"(,"hp":"2.5","pr":"0.6","ar":"10","wr":"5","pn":"10;5")"},
+            {9002, 2, R"(,"hp":"2.5","pr":"0.6","pn":"")"},
+            {9003, 3, R"(,"ar":"0.7","at":"-1.5")"}});
+    Ref<Unit> none = Wearing({});
+    Ref<Unit> dressed = Wearing({9001, 9002, 9003});
+    for (int32_t code = 0; code <= 30; ++code)
+        EXPECT_EQ(Bonus(none, code), 0) << code;
+    EXPECT_EQ(Bonus(dressed, 1), 5) << "2.5 + 2.5";
+    EXPECT_EQ(Bonus(dressed, 2), -1) << "a negative sum keeps its sign, truncated toward zero";
+    EXPECT_EQ(Bonus(dressed, 20), 1 + 10) << "0.6 + 0.6 is 1; the all-resist 10.7 gives 10";
+    EXPECT_EQ(Bonus(dressed, 21), 5 + 10) << "weakness 5 and the all-resist";
+    EXPECT_EQ(Bonus(dressed, 22), 10);
+    EXPECT_EQ(Bonus(dressed, 10), 10) << "\"10;5\" and an empty chance";
+    EXPECT_EQ(Bonus(dressed, 11), 0);
+    EXPECT_EQ(Bonus(dressed, 30), 0);
+    Pieces({{9003, 3, R"(,"ar":"0.7")"}});
+    Ref<Unit> allOnly = Wearing({9003});
+    for (int32_t code = 20; code <= 29; ++code)
+        EXPECT_EQ(Bonus(allOnly, code), 0) << code;
+    // A chance text that is no whole number counts as 0.
+    Pieces({{9001, 1, R"(,"pn":"2.5;1")"}});
+    EXPECT_EQ(Bonus(Wearing({9001}), 10), 0);
+}
+
+TEST_F(StatsTest, ChanceAndSplitTextsAreReadAtTheirSemicolons)
+{
+    const std::pair<const char*, const char*> chances[] = {{"10;5", "10"}, {"7", "7"}, {";3", ""}, {"", ""}};
+    for (const auto& [in, out] : chances)
+        EXPECT_EQ(objrt::ToUtf8(UIUnitStatsTabHandler::ParseEquipmentChance(S(in))), out) << in;
+    EXPECT_EQ(objrt::ToUtf8(UIUnitStatsTabHandler::SplitString(S("a;b;c"), 1)), "b");
+    EXPECT_EQ(objrt::ToUtf8(UIUnitStatsTabHandler::SplitString(S("a;b;c"), 2)), "c");
+    EXPECT_EQ(objrt::ToUtf8(UIUnitStatsTabHandler::SplitString(S("a;b"), 5)), "");
+}
+
+TEST_F(StatsTest, TheTableHolds35EntriesInOrderAndARebuildLeavesExactly35)
+{
+    Pieces({{9001, 1, R"(,"hp":"2.5","wr":"5","ar":"10","pn":"10;5")"}, {9002, 2, R"(,"hp":"2.5")"}});
+    Ref<Unit> unit = Wearing({9001, 9002});
+    game::UnitSoloDisplay::S().m_unitData = unit;
+    Ref<VE::GameObject> root = Make("Stats");
+    root->SetActive(false);
+    Ref<UIUnitStatsTabHandler> tab = root->AddComponent<UIUnitStatsTabHandler>();
+    Ref<VE::GameObject> table = Make("Table", root);
+    table->AddComponent<game::UITable>();
+    auto templateRow = [&](const char* name) {
+        Ref<VE::GameObject> row = Make(name, table);
+        Ref<game::UIUnitStatsTableItem> item = row->AddComponent<game::UIUnitStatsTableItem>();
+        item->Background = Make("Background", row)->AddComponent<game::UISprite>();
+        item->Name = Label("Name", row);
+        item->Value = Label("Value", row);
+        item->Multiplier = Label("Multiplier", row);
+        return row;
+    };
+    tab->m_statsTable = table;
+    tab->m_statsClone = templateRow("Row");
+    tab->m_subtitleClone = templateRow("Title");
+    tab->m_dividerClone = Make("Divider", table);
+    root->SetActive(true);
+    Step();
+    tab->AddStats();
+    ASSERT_EQ(tab->m_stats->get_Count(), 35);
+    auto row = [&](int i) { return tab->m_stats->get_Item(i)->GetComponent<game::UIUnitStatsTableItem>(); };
+    EXPECT_EQ(Text(row(0)->Name), "HP:");
+    EXPECT_EQ(Text(row(0)->Value), std::to_string(unit->GetTotalHP() + 5));
+    EXPECT_EQ(Text(row(0)->Multiplier), "(+5)");
+    EXPECT_EQ(Text(row(1)->Multiplier), "") << "no attack bonus";
+    EXPECT_EQ(objrt::ToUtf8(row(0)->Background->get_spriteName()), "cell_divider_light_9Parts");
+    EXPECT_EQ(objrt::ToUtf8(row(1)->Background->get_spriteName()), "cell_divider_dark_9Parts");
+    EXPECT_EQ(Text(row(12)->Name), "Resist") << "a title without colon";
+    EXPECT_EQ(Text(row(14)->Multiplier), "(+15%)") << "weakness 5 and the all-resist 10";
+    EXPECT_EQ(Text(row(13)->Multiplier), "(+10%)");
+    EXPECT_EQ(Text(row(25)->Value), "10%") << "the poison chance";
+    EXPECT_EQ(Text(row(25)->Multiplier), "(+10%)");
+    EXPECT_EQ(Text(row(26)->Value), "0%");
+    EXPECT_EQ(objrt::ToUtf8(row(25)->Background->get_spriteName()), "cell_divider_dark_9Parts");
+    // Opened again: the old rows go, 35 new ones take their place.
+    tab->RemoveStats();
+    tab->AddStats();
+    Step(10);
+    EXPECT_EQ(table->get_transform()->get_childCount(), 3 + 35);
+}
+}
