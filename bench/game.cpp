@@ -5310,37 +5310,6 @@ struct QuestTables
             tables->manager = objrt::Handle<game::GameMetaManager>(manager);
             return tables;
         }();
-// ---- Unit grid: the hub's grid started on 300 units (10 kinds per element of the six,
-// levels mixed: the level sort, the display list with the units not owned, the 20
-// pooled cards filled), beside a plain sort of 300 structs by level, reversed, and the
-// same 20 cards' captions set directly.
-namespace bench_unit_grid
-{
-using objrt::Ref;
-using Units = game::UIUnitDragListHandler::Units;
-constexpr int kGridUnits = 300;
-constexpr int kGridKinds = 60;
-
-struct GridTables
-{
-    objrt::Handle<game::GameMetaManager> manager;
-    static GridTables& Get()
-    {
-        static GridTables* s_Tables = nullptr;
-        if (s_Tables)
-            return *s_Tables;
-        ThePlayer();
-        Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
-        auto put = [&](const char* name, const std::string& json) {
-            manager->PopulateTable(System::String::NewUtf8(name),
-                                   UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
-        };
-        put("unit_data", SetUpTables::Table(kGridKinds, [](int i) {
-                return ",\"el\":" + std::to_string(3 + i % 6) + ",\"br\":" + std::to_string(1 + i % 5) +
-                       ",\"hp\":" + std::to_string(300 + i) + ",\"at\":" + std::to_string(80 + i);
-            }));
-        put("unit_xp_data", SetUpTables::Table(60, [](int i) { return ",\"exp\":" + std::to_string(100 * i * i); }));
-        s_Tables = new GridTables{objrt::Handle<game::GameMetaManager>(manager)};
         return *s_Tables;
     }
 };
@@ -5643,6 +5612,42 @@ void BM_Baseline_HudUnitEvents(benchmark::State& state)
 
 BENCHMARK(bench_hud::BM_HudUnitEvents)->Name("BattleHud/unit_events");
 BENCHMARK(bench_hud::BM_Baseline_HudUnitEvents)->Name("Baseline/BattleHud/unit_events_widgets_set_directly");
+
+// ---- Unit grid: the hub's grid started on 300 units (10 kinds per element of the six,
+// levels mixed: the level sort, the display list with the units not owned, the 20
+// pooled cards filled), beside a plain sort of 300 structs by level, reversed, and the
+// same 20 cards' captions set directly.
+namespace bench_unit_grid
+{
+using objrt::Ref;
+using Units = game::UIUnitDragListHandler::Units;
+constexpr int kGridUnits = 300;
+constexpr int kGridKinds = 60;
+
+struct GridTables
+{
+    objrt::Handle<game::GameMetaManager> manager;
+    static GridTables& Get()
+    {
+        static GridTables* s_Tables = nullptr;
+        if (s_Tables)
+            return *s_Tables;
+        ThePlayer();
+        Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        auto put = [&](const char* name, const std::string& json) {
+            manager->PopulateTable(System::String::NewUtf8(name),
+                                   UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
+        };
+        put("unit_data", SetUpTables::Table(kGridKinds, [](int i) {
+                return ",\"el\":" + std::to_string(3 + i % 6) + ",\"br\":" + std::to_string(1 + i % 5) +
+                       ",\"hp\":" + std::to_string(300 + i) + ",\"at\":" + std::to_string(80 + i);
+            }));
+        put("unit_xp_data", SetUpTables::Table(60, [](int i) { return ",\"exp\":" + std::to_string(100 * i * i); }));
+        s_Tables = new GridTables{objrt::Handle<game::GameMetaManager>(manager)};
+        return *s_Tables;
+    }
+};
+
 struct GridScene
 {
     Ref<VantaEngine::GameObject> listObject;
@@ -5789,10 +5794,11 @@ int main(int argc, char** argv)
             {"SummonReveal/10_cards", "Baseline/SummonReveal/10_cards_labels_stars_and_icons_set_directly"},
             {"SquadDragDrop/5_squads_of_6", "Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap"},
             {"VortexTimers/50_items", "Baseline/VortexTimers/50_spans_formatted_and_labels_set"},
+            {"UnitGrid/300_units", "Baseline/UnitGrid/300_structs_sorted_reversed_20_captions_set"},
+            {"UnitSelectGrid/300_units", "Baseline/UnitSelectGrid/300_units_std_sort_reverse_filter_12_labels"},
             {"FloatingNumbers/100", "Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes"},
             {"RewardRows/200_entries", "Baseline/RewardRows/200_entries_keyed_merge_into_std_map"},
             {"BattleHud/unit_events", "Baseline/BattleHud/unit_events_widgets_set_directly"},
-            {"UnitGrid/300_units", "Baseline/UnitGrid/300_structs_sorted_reversed_20_captions_set"},
         });
     return 0;
 }

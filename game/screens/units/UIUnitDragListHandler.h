@@ -9,6 +9,7 @@
 #include "System/Collections/NonGeneric.h"
 #include "api/values/Color.h"
 #include "game/plugins/UlviAction.h"
+#include "game/screens/party/SortHandler.h"
 #include "game/ui/lists/MultiDimensionList.h"
 
 namespace game
@@ -20,19 +21,6 @@ class UISlider;
 class UISprite;
 class UITexture;
 class UnitRarityControlNew;
-
-enum class SortType : int32_t
-{
-    New = 0,
-    Level = 1,
-    HP = 2,
-    Rare = 3,
-    Attack = 4,
-    Def = 5,
-    Recovery = 6,
-    Element = 7,
-    TotalSort = 8,
-};
 
 class UIUnitDragListHandler : public MultiDimensionList
 {
