@@ -87,7 +87,7 @@ TEST_F(GridTest, ModesZeroToSevenSortDescendingAndTheTotalModeKeepsTheOrderAndCa
         Own(kind++, true, ExpOfLevel(level));
     Ref<UIUnitDragListHandler> grid = Grid();
     grid->InitList(OwnedList());
-    const char* captions[] = {"Newest", "Level", "Hp", "Rarity", "Attack", "Defence", "Recovery", "Element"};
+    const char* captions[] = {"Newest", "Level", "HP", "Rarity", "Attack", "Defense", "Recovery", "Element"};
     for (int32_t mode = 0; mode <= 7; ++mode)
     {
         grid->m_currentSort = mode;

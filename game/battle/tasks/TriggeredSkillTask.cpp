@@ -130,7 +130,9 @@ Coro TriggeredSkillTask::onEnterFLow()
         co_return;
     }
     data->set_isHeroicRushTriggered(false);
-    if (control->getAllOpponents(true)->get_Count() < 1)
+    // A unit without an opponents' list (a side not loaded) has no one to rush at.
+    auto opponents = control->getAllOpponents(true);
+    if (!opponents || opponents->get_Count() < 1)
     {
         Cancel("[INFO]PlayerHeroicRushTask->onEnterFlow: all opponent KO");
         co_return;

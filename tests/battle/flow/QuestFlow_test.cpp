@@ -221,7 +221,9 @@ TEST_F(QuestFlowTest, AnAutoQuestOfThreeWavesIsClearedTheSameWayOnOneSeed)
     const std::vector<std::string>& run = runs[0];
     std::vector<std::string> states;
     for (const auto& line : run)
-        if (line.find("onEnterFlow") != std::string::npos || line.find("go to next stage") != std::string::npos ||
+        // The states' lines; a heroic rush's own entry line is no state.
+        if ((line.find("onEnterFlow") != std::string::npos && line.find("HeroicRushTask") == std::string::npos) ||
+            line.find("go to next stage") != std::string::npos ||
             line.find("Quest Cleared") != std::string::npos || line.find("Boss_BGM") != std::string::npos ||
             line.find("COMBAT_VICTORY") != std::string::npos)
             states.push_back(line);
