@@ -1,4 +1,5 @@
 #include "game/tutorial/GuideTellingHandler.h"
+#include "game/tutorial/Typewriter.h"
 
 #include "api/services/Time.h"
 #include "game/base/Service.h"
@@ -105,36 +106,13 @@ objrt::Coro GuideTellingHandler::ProcessTextCoroutine(Ref<String> text)
 
 objrt::Coro GuideTellingHandler::PlayTextAnimation(float)
 {
-    Ref<GuideTellingHandler> self(this);
-    if (Alive(m_labelTitle))
-    {
-        m_labelTitle->set_text(m_dialogueTitle ? m_dialogueTitle : String::Empty());
-        VantaExtensions::GeneralExtensions::ConstraintSize(m_labelTitle, 0, 0);
-    }
-    for (int32_t i = 0; m_animatedContentLists && i < m_animatedContentLists->get_Count(); ++i)
-        co_yield Await(this, showTextFlow(m_animatedContentLists->get_Item(i)));
-    CloseLayer();
+    return typewriter::PlayPages(this, &GuideTellingHandler::showTextFlow, &GuideTellingHandler::CloseLayer);
 }
 
 objrt::Coro GuideTellingHandler::showTextFlow(Ref<String> textStr)
 {
-    Ref<GuideTellingHandler> self(this);
     Ref<String> text = textStr ? textStr : String::Empty();
-    const int32_t length = text->Length();
-    for (int32_t shown = 1; shown <= length && !m_instantShowText; ++shown)
-    {
-        if (Alive(m_labelContent))
-            m_labelContent->set_text(String::NewUtf16(text->View().data(), shown));
-        float waited = 0.0f;
-        while (waited < m_delayPerChar && !m_instantShowText)
-        {
-            co_yield nullptr;
-            waited += VE::Time::get_deltaTime();
-        }
-    }
-    showAllText(text);
-    while (m_instantShowText)
-        co_yield nullptr;
+    return typewriter::TypeOut(this, text, text);
 }
 
 void GuideTellingHandler::showAllText(Ref<String> textStr)

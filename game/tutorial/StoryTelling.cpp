@@ -10,6 +10,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/tutorial/StoryTellingHandler.h"
+#include "game/tutorial/Typewriter.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
@@ -141,20 +142,11 @@ objrt::Coro StoryTellingHandler::ProcessTextCoroutine(Ref<String> text)
 
 objrt::Coro StoryTellingHandler::PlayTextAnimation(float)
 {
-    Ref<StoryTellingHandler> self(this);
-    if (Alive(m_labelTitle))
-    {
-        m_labelTitle->set_text(m_dialogueTitle ? m_dialogueTitle : String::Empty());
-        VantaExtensions::GeneralExtensions::ConstraintSize(m_labelTitle, 0, 0);
-    }
-    for (int32_t i = 0; m_animatedContentLists && i < m_animatedContentLists->get_Count(); ++i)
-        co_yield Await(this, ShowTextFlow(m_animatedContentLists->get_Item(i)));
-    CompleteTutorial();
+    return typewriter::PlayPages(this, &StoryTellingHandler::ShowTextFlow, &StoryTellingHandler::CompleteTutorial);
 }
 
 objrt::Coro StoryTellingHandler::ShowTextFlow(Ref<String> textStr)
 {
-    Ref<StoryTellingHandler> self(this);
     Ref<String> text = textStr ? textStr : String::Empty();
     // The label's own layout of the text (its line breaks) is what types out.
     Ref<String> source = text;
@@ -165,21 +157,7 @@ objrt::Coro StoryTellingHandler::ShowTextFlow(Ref<String> textStr)
         if (Ref<String> laidOut = m_labelContent->get_processedText())
             source = laidOut;
     }
-    const int32_t length = source->Length();
-    for (int32_t shown = 1; shown <= length && !m_instantShowText; ++shown)
-    {
-        if (Alive(m_labelContent))
-            m_labelContent->set_text(String::NewUtf16(source->View().data(), shown));
-        float waited = 0.0f;
-        while (waited < m_delayPerChar && !m_instantShowText)
-        {
-            co_yield nullptr;
-            waited += VE::Time::get_deltaTime();
-        }
-    }
-    showAllText(text);
-    while (m_instantShowText)
-        co_yield nullptr;
+    return typewriter::TypeOut(this, source, text);
 }
 
 objrt::Coro StoryTellingHandler::ProcessStageDialogueCoroutine()
