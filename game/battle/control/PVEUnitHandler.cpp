@@ -283,58 +283,24 @@ Coro PVEUnitHandler::loadOpponentFlow(int32_t stageIndex)
     co_yield nullptr;
 }
 
-Ref<GameObject> PVPUnitHandler::initPlayer(Ref<UnitData> unitData)
-{
-    const int32_t slot = unitData->get_formationID();
-    if (Taken(m_playerUnitsMap, slot))
-    {
-        RefuseTaken("PVPUnitHandler->initPlayer", slot);
-        return nullptr;
-    }
-    Ref<GameObject> prefab = PVEUnitHandler::AssetPrefab(unitData);
-    if (!prefab)
-    {
-        D::Error(String::NewUtf8(("[ERROR]PVPUnitHandler->initPlayer: no prefab for formation slot " +
-                                  std::to_string(slot)).c_str()),
-                 false);
-        return nullptr;
-    }
-    Ref<GameObject> unit = Spawn(prefab);
-    updateHPBarInfo(unit);
-    Ref<PlayerUnitData> data = unit->AddComponent<PlayerUnitData>();
-    data->init(unitData);
-    data->set_unitSide(UNIT_SIDE::PLAYER);
-    data->set_formationIndex(slot);
-    AddControl<PVPUnitControl>(unit, get_gameObject());
-    unit->AddComponent<LoopStatusEffectPool>();
-    unit->AddComponent<TaskPool>();
-    unit->AddComponent<PlayerMoveOnTerrainControl>();
-    Ref<Unit> owned = unitData->get_unit();
-    Name(unit, "PlayerUnit", slot, owned ? static_cast<int64_t>(owned->unit_id) : 0);
-    m_playerUnitsMap->Add(slot, unit);
-    addAttackMoveControl(unit, unitData);
-    addHPBar(unit);
-    addShadow(unit);
-    FaceCamera(unit, get_gameObject());
-    Place(unit, get_transform());
-    StoreAttackDuration(unit);
-    PlayAnimation(unit, UnitAnimName::IDLE);
-    addDeathEffect(unit);
-    return unit;
-}
+Ref<GameObject> PVPUnitHandler::initPlayer(Ref<UnitData> unitData) { return InitSide(unitData, false); }
 
-Ref<GameObject> PVPUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+Ref<GameObject> PVPUnitHandler::initOpponent(Ref<UnitData> unitData, bool) { return InitSide(unitData, true); }
+
+Ref<GameObject> PVPUnitHandler::InitSide(Ref<UnitData> unitData, bool opponent)
 {
+    const char* const where = opponent ? "PVPUnitHandler->initOpponent" : "PVPUnitHandler->initPlayer";
+    const auto& units = opponent ? m_opponentUnitsMap : m_playerUnitsMap;
     const int32_t slot = unitData->get_formationID();
-    if (Taken(m_opponentUnitsMap, slot))
+    if (Taken(units, slot))
     {
-        RefuseTaken("PVPUnitHandler->initOpponent", slot);
+        RefuseTaken(where, slot);
         return nullptr;
     }
     Ref<GameObject> prefab = PVEUnitHandler::AssetPrefab(unitData);
     if (!prefab)
     {
-        D::Error(String::NewUtf8(("[ERROR]PVPUnitHandler->initOpponent: no prefab for formation slot " +
+        D::Error(String::NewUtf8(("[ERROR]" + std::string(where) + ": no prefab for formation slot " +
                                   std::to_string(slot)).c_str()),
                  false);
         return nullptr;
@@ -343,21 +309,30 @@ Ref<GameObject> PVPUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
     updateHPBarInfo(unit);
     Ref<PlayerUnitData> data = unit->AddComponent<PlayerUnitData>();
     data->init(unitData);
-    data->set_unitSide(UNIT_SIDE::OPPONENT);
+    data->set_unitSide(opponent ? UNIT_SIDE::OPPONENT : UNIT_SIDE::PLAYER);
     data->set_formationIndex(slot);
     AddControl<PVPUnitControl>(unit, get_gameObject());
     unit->AddComponent<LoopStatusEffectPool>();
     unit->AddComponent<TaskPool>();
-    unit->AddComponent<OpponentMoveOnTerrainControl>();
-    if (Ref<BattleUnitView> view = unit->GetComponent<BattleUnitView>())
-        view->turnUnit();
+    if (opponent)
+    {
+        unit->AddComponent<OpponentMoveOnTerrainControl>();
+        if (Ref<BattleUnitView> view = unit->GetComponent<BattleUnitView>())
+            view->turnUnit();
+    }
+    else
+        unit->AddComponent<PlayerMoveOnTerrainControl>();
     Ref<Unit> owned = unitData->get_unit();
-    Name(unit, "EnemyUnit", slot, owned ? static_cast<int64_t>(owned->unit_id) : 0);
-    m_opponentUnitsMap->Add(slot, unit);
+    Name(unit, opponent ? "EnemyUnit" : "PlayerUnit", slot, owned ? static_cast<int64_t>(owned->unit_id) : 0);
+    units->Add(slot, unit);
     addAttackMoveControl(unit, unitData);
-    FaceCamera(unit, get_gameObject());
+    // An opponent faces the camera before its bar and shadow are added, a player after.
+    if (opponent)
+        FaceCamera(unit, get_gameObject());
     addHPBar(unit);
     addShadow(unit);
+    if (!opponent)
+        FaceCamera(unit, get_gameObject());
     Place(unit, get_transform());
     StoreAttackDuration(unit);
     PlayAnimation(unit, UnitAnimName::IDLE);

@@ -51,5 +51,9 @@ public:
     objrt::Ref<VantaEngine::GameObject> initOpponent(objrt::Ref<UnitData> unitData, bool addToUnitList) override;
     objrt::Coro loadPlayerFlow() override;
     objrt::Coro loadOpponentFlow(int32_t stageIndex) override;
+
+private:
+    // One arena unit of either side in its formation slot.
+    objrt::Ref<VantaEngine::GameObject> InitSide(objrt::Ref<UnitData> unitData, bool opponent);
 };
 }
