@@ -114,6 +114,27 @@ void RefuseTaken(const char* method, int32_t slot)
     Warn(std::string("[WARNING]") + method + ": formation slot " + std::to_string(slot) + " is taken");
 }
 
+// What every unit of either side of either battle is given after its spawn: its data,
+// its control, the pools, its march, and an opponent turned to face the players.
+template <class Data, class Control, class Move>
+Ref<Data> Equip(BattleUnitHandler* handler, const Ref<GameObject>& unit, const Ref<UnitData>& unitData, UNIT_SIDE side,
+                int32_t slot)
+{
+    handler->updateHPBarInfo(unit);
+    Ref<Data> data = unit->AddComponent<Data>();
+    data->init(unitData);
+    data->set_unitSide(side);
+    data->set_formationIndex(slot);
+    AddControl<Control>(unit, handler->get_gameObject());
+    unit->AddComponent<LoopStatusEffectPool>();
+    unit->AddComponent<TaskPool>();
+    unit->AddComponent<Move>();
+    if (side == UNIT_SIDE::OPPONENT)
+        if (Ref<BattleUnitView> view = unit->GetComponent<BattleUnitView>())
+            view->turnUnit();
+    return data;
+}
+
 template <class F> void ForEach(const Ref<BattleAssetLoadingService::UnitDataList>& list, F build)
 {
     for (int32_t i = 0; list && i < list->get_Count(); ++i)
@@ -175,15 +196,8 @@ Ref<GameObject> PVEUnitHandler::initPlayer(Ref<UnitData> unitData)
         return nullptr;
     }
     Ref<GameObject> unit = Spawn(prefab);
-    updateHPBarInfo(unit);
-    Ref<PlayerUnitData> data = unit->AddComponent<PlayerUnitData>();
-    data->init(unitData);
-    data->set_unitSide(UNIT_SIDE::PLAYER);
-    data->set_formationIndex(slot);
-    AddControl<PVEPlayerUnitControl>(unit, get_gameObject());
-    unit->AddComponent<LoopStatusEffectPool>();
-    unit->AddComponent<TaskPool>();
-    unit->AddComponent<PlayerMoveOnTerrainControl>();
+    Equip<PlayerUnitData, PVEPlayerUnitControl, PlayerMoveOnTerrainControl>(this, unit, unitData, UNIT_SIDE::PLAYER,
+                                                                           slot);
     Name(unit, "PlayerUnit", slot, unitData->get_assetID());
     m_playerUnitsMap->Add(slot, unit);
     addAttackMoveControl(unit, unitData);
@@ -223,17 +237,8 @@ Ref<GameObject> PVEUnitHandler::initOpponent(Ref<UnitData> unitData, bool addToU
         return nullptr;
     }
     Ref<GameObject> unit = Spawn(prefab);
-    updateHPBarInfo(unit);
-    Ref<MobUnitData> data = unit->AddComponent<MobUnitData>();
-    data->init(unitData);
-    data->set_unitSide(UNIT_SIDE::OPPONENT);
-    data->set_formationIndex(slot);
-    AddControl<PVEMobUnitControl>(unit, get_gameObject());
-    unit->AddComponent<LoopStatusEffectPool>();
-    unit->AddComponent<TaskPool>();
-    unit->AddComponent<OpponentMoveOnTerrainControl>();
-    if (Ref<BattleUnitView> view = unit->GetComponent<BattleUnitView>())
-        view->turnUnit();
+    Ref<MobUnitData> data = Equip<MobUnitData, PVEMobUnitControl, OpponentMoveOnTerrainControl>(
+        this, unit, unitData, UNIT_SIDE::OPPONENT, slot);
     Name(unit, "EnemyUnit", slot, unitData->get_assetID());
     if (addToUnitList)
         m_opponentUnitsMap->Add(slot, unit);
@@ -306,22 +311,12 @@ Ref<GameObject> PVPUnitHandler::InitSide(Ref<UnitData> unitData, bool opponent)
         return nullptr;
     }
     Ref<GameObject> unit = Spawn(prefab);
-    updateHPBarInfo(unit);
-    Ref<PlayerUnitData> data = unit->AddComponent<PlayerUnitData>();
-    data->init(unitData);
-    data->set_unitSide(opponent ? UNIT_SIDE::OPPONENT : UNIT_SIDE::PLAYER);
-    data->set_formationIndex(slot);
-    AddControl<PVPUnitControl>(unit, get_gameObject());
-    unit->AddComponent<LoopStatusEffectPool>();
-    unit->AddComponent<TaskPool>();
     if (opponent)
-    {
-        unit->AddComponent<OpponentMoveOnTerrainControl>();
-        if (Ref<BattleUnitView> view = unit->GetComponent<BattleUnitView>())
-            view->turnUnit();
-    }
+        Equip<PlayerUnitData, PVPUnitControl, OpponentMoveOnTerrainControl>(this, unit, unitData, UNIT_SIDE::OPPONENT,
+                                                                           slot);
     else
-        unit->AddComponent<PlayerMoveOnTerrainControl>();
+        Equip<PlayerUnitData, PVPUnitControl, PlayerMoveOnTerrainControl>(this, unit, unitData, UNIT_SIDE::PLAYER,
+                                                                         slot);
     Ref<Unit> owned = unitData->get_unit();
     Name(unit, opponent ? "EnemyUnit" : "PlayerUnit", slot, owned ? static_cast<int64_t>(owned->unit_id) : 0);
     units->Add(slot, unit);
