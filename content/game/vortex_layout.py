@@ -132,15 +132,15 @@ def clip_panel_fields(w, h):
             '  color mClipRange 0 0 %d %d\n  float x 4\n  float y 4' % (w, h))
 
 
-def drag_fields(horizontal, constraint=None):
-    text = ('  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 0\n  align\n  int32 dragEffect 2\n'
-            '  bool smoothDragStart 1\n  align\n  float x %d\n  float y %d\n  float z 0\n  float scrollWheelFactor 0\n'
-            '  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n  align\n'
-            '  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0\n'
-            '  bool m_centerOnChild 0\n  align' % ((1, 0) if horizontal else (0, 1)))
-    if constraint is not None:
-        text += '\n  float x 0\n  float y 0\n  float z 0'
-    return text
+def drag_fields(horizontal):
+    """A VortexMenuDraggablePanel's serialized fields: the centring flag, the drag
+    settings (momentum and spring along one axis, unrestricted: the selected
+    card's constraint places the content) and the constraint."""
+    return ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 0\n  align\n  bool disableDragIfFits 0\n'
+            '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x %d\n  float y %d\n  float z 0\n'
+            '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n'
+            '  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0\n'
+            '  float x 0\n  float y 0\n  float z 0' % ((1, 0) if horizontal else (0, 1)))
 
 
 # ---------------------------------------------------------------- VortexScene level
@@ -223,11 +223,14 @@ def write_level():
 
     # The vortex page: the carousel on the left, the resource tiles on the right.
     page = panel.add(Node('VortexPage'))
+    # The draggable panel moves to the selected card's constraint, a place relative
+    # to its parent: the parent carries the carousel's place in the view.
     menu = page.add(Node('VortexMenu', view(*CAROUSEL)))
-    menu.comp(Comp('Behaviour', R(S_PANEL), clip_panel_fields(CARD_W + 40, CARD_H + 16)))
-    drag = Comp('Behaviour', R(SCRIPTS['VortexMenuDraggablePanel']), drag_fields(True, constraint=True))
-    menu.comp(drag)
-    lst = menu.add(Node('List'))
+    slider = menu.add(Node('DragPanel'))
+    slider.comp(Comp('Behaviour', R(S_PANEL), clip_panel_fields(CARD_W + 40, CARD_H + 16)))
+    drag = Comp('Behaviour', R(SCRIPTS['VortexMenuDraggablePanel']), drag_fields(True))
+    slider.comp(drag)
+    lst = slider.add(Node('List'))
     template = lst.add(card(k, scene))
     menu_list = Comp('Behaviour', R(S_MENULIST), refs([
         ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_displayW', CARD_W),
