@@ -2,6 +2,7 @@
 
 #include "api/VantaObject.h"
 #include "game/battle/hud/BuffIcons.h"
+#include "game/battle/hud/ComboIndicatorHandler.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
@@ -21,24 +22,7 @@ void Show(const Ref<GameObject>& object, bool show)
 }
 }
 
-Ref<String> HpBarHandler::ElementSprite(ELEMENT_TYPE element)
-{
-    switch (element)
-    {
-    case ELEMENT_TYPE::EARTH:
-        return String::NewUtf8("element_nature");
-    case ELEMENT_TYPE::AIR:
-        return String::NewUtf8("element_air");
-    case ELEMENT_TYPE::FIRE:
-        return String::NewUtf8("element_fire");
-    case ELEMENT_TYPE::WATER:
-        return String::NewUtf8("element_water");
-    case ELEMENT_TYPE::LIGHT:
-        return String::NewUtf8("element_light");
-    default:
-        return String::NewUtf8("element_dark");
-    }
-}
+Ref<String> HpBarHandler::ElementSprite(ELEMENT_TYPE element) { return ElementIconHandler::SpriteOf(element); }
 
 void HpBarHandler::init()
 {
