@@ -273,43 +273,9 @@ void UIUnitDragListHandler::RefreshList()
     GridShow(m_listItemTemplate, false);
 }
 
-void UIUnitDragListHandler::InitializeList(int32_t count, int32_t columns)
+float UIUnitDragListHandler::RowOffsetBefore(int32_t row)
 {
-    float x = 0.0f, y = 0.0f;
-    int32_t lastRow = 0;
-    int32_t placed = 0;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        Ref<VE::GameObject> item =
-            ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i, Vector3(x, y, 0.0f));
-        if (!GridAlive(item))
-            break;
-        ++placed;
-        RefreshListContent(i);
-        if (columns >= 1)
-        {
-            const int32_t row = (i + 1) / columns;
-            x = static_cast<float>(m_widthGap) * static_cast<float>((i + 1) % columns);
-            if (row != lastRow)
-            {
-                if (row == m_splitRow)
-                    y -= static_cast<float>(m_ItemSizeAfterSplit);
-                y -= static_cast<float>(m_heightGap);
-                lastRow = row;
-            }
-        }
-        else
-        {
-            const VE::Bounds b = WidgetMath::CalculateRelativeWidgetBounds(get_transform(), item->get_transform());
-            if (m_listType == ListType::Horizontal)
-                x += b.get_size().x;
-            else
-                y -= b.get_size().y;
-        }
-    }
-    ListRecycling::DeactivateFrom(m_createdItems, placed);
-    m_createdItemCnt = std::min(m_createdItemCnt, placed);
-    m_FirstItemName = 0;
+    return row == m_splitRow ? static_cast<float>(m_ItemSizeAfterSplit) : 0.0f;
 }
 
 void UIUnitDragListHandler::RefreshListContent(int32_t index)
@@ -703,7 +669,6 @@ OBJRT_REGISTER(game::UIUnitDragListHandler, "", "UIUnitDragListHandler")
     c.Field("m_splitRow", &T::m_splitRow, Family | NotSerialized);
     c.Field("m_ItemSizeAfterSplit", &T::m_ItemSizeAfterSplit, Public);
     c.Ctor(&T::ctor);
-    c.Method("InitializeList", &T::InitializeList, Public | Virtual);
     c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
     c.Method("InitList", &T::InitList, Public | Virtual);
     c.Method("RefreshList", &T::RefreshList, Public | Virtual);

@@ -56,7 +56,8 @@ public:
     int32_t m_ItemSizeAfterSplit;
 
     void ctor();
-    void InitializeList(int32_t count, int32_t columns) override;
+    // The split row takes the wider gap of the cards after it.
+    float RowOffsetBefore(int32_t row) override;
     void RefreshListContent(int32_t index) override;
     virtual void InitList(objrt::Ref<Units> units);
     virtual void RefreshList();

@@ -102,6 +102,7 @@ void MultiDimensionList::InitializeList(int32_t count, int32_t p)
             if (q != r)
             {
                 r = q;
+                y -= RowOffsetBefore(q);
                 y -= static_cast<float>(m_heightGap);
             }
         }

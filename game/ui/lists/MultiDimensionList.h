@@ -23,6 +23,9 @@ public:
     virtual void CreateList(int32_t createCount, int32_t dataCount, int32_t itemsPerRow, int32_t widthGap,
                             int32_t heightGap, ListType listType, bool loop);
     void InitializeList(int32_t count, int32_t itemsPerRow) override;
+    // The extra distance down to data row `row` before the row pitch: none here; a
+    // grid with a wider gap at one row says so.
+    virtual float RowOffsetBefore(int32_t) { return 0.0f; }
     void Init() override { UIObjectList::Init(); }
     void RefreshListContent(int32_t index) override;
     void ScrollToEnd() override;
