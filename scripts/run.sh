@@ -43,7 +43,7 @@ done
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
 cmake -S "$root" -B "$root/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Run >/dev/null
-cmake --build "$root/build/run" -j "$(nproc)" --target vanta-player vanta-devserver game_content game_dlc dlc_content
+cmake --build "$root/build/run" -j "${VANTA_JOBS:-$(nproc)}" --target vanta-player vanta-devserver game_content game_dlc dlc_content
 bundle=$root/build/run/content/game
 settings=$bundle/Data/deployment-settings.txt
 state=$root/build/run/devserver
