@@ -179,12 +179,22 @@ function(vanta_test_executable name)
   endif()
 endfunction()
 
+# The period of the GC-stress twins: a collection before every N-th managed allocation. The
+# object runtime, the scripting bridge and the engine's script classes collect before every
+# one. Programs over the game collect before every VANTA_GC_STRESS_GAME-th: each of them loads
+# the game bundle, whose live heap every collection marks again, so a collection before every
+# allocation cost them 25 times their plain run (most of the test time of CI). A reference the
+# game keeps unrooted in native memory stays unrooted over many allocations and is caught all
+# the same; the runtime's own tests keep the one-allocation windows covered.
+set(VANTA_GC_STRESS_GAME 8 CACHE STRING "GC-stress period of the test programs over the game")
+
 # vanta_objrt_test_program(<name> IMAGE <image> LABEL <label> SOURCES <files...> LINK <libraries...>
 #   [DEFINES <definitions...>] [DEPENDS <targets...>])
 # A test program over the object runtime: its managed image, the engine's new/delete, its
 # libraries and definitions, what must be built before it runs, and its suites registered
 # twice: as they are (label <label>) and under the prefix "gcstress." with a collection
-# before every managed allocation (label <label>-gcstress).
+# before every managed allocation, every VANTA_GC_STRESS_GAME-th for a program linking the
+# game (label <label>-gcstress).
 function(vanta_objrt_test_program name)
   cmake_parse_arguments(A "" "IMAGE;LABEL" "SOURCES;LINK;DEFINES;DEPENDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -199,8 +209,12 @@ function(vanta_objrt_test_program name)
   endif()
   vanta_discover_suites(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "VANTA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  set(every 1)
+  if("game" IN_LIST A_LINK)
+    set(every ${VANTA_GC_STRESS_GAME})
+  endif()
   vanta_discover_suites(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "gcstress."
-    PROPERTIES LABELS ${A_LABEL}-gcstress ENVIRONMENT OBJRT_GC_STRESS=1)
+    PROPERTIES LABELS ${A_LABEL}-gcstress ENVIRONMENT OBJRT_GC_STRESS=${every})
 endfunction()
 
 # The optimisation of the benchmark programs' own code, in place of the build type's. Empty
