@@ -88,6 +88,13 @@ int32_t Unit::GetLevelAtEXP(int32_t amount)
     if (!meta)
         return 1;
     int32_t top = meta->get_MaxLevel();
+    if (top < 1)
+        return top;
+    // The loader's manager when it is the game's own (another answers lookups its own way).
+    if (Ref<GameMetaManager> manager = records::LoaderMetaManager().As<GameMetaManager>())
+        if (const records::ExpLevels* levels =
+                records::ReadExpLevels(manager->GetMetaTable<UlviBase::MetaTable<MUnitExp>>("unit_xp_data")))
+            return levels->LevelAt(amount, top);
     for (int32_t level = 1; level <= top; ++level)
         if (Ref<MUnitExp> record = records::LookUp(level, "unit_xp_data").As<MUnitExp>();
             record && static_cast<int64_t>(amount) < static_cast<int64_t>(record->get_Exp()))

@@ -23,17 +23,9 @@ int32_t MUnitData::get_MaxLevel()
 {
     Ref<UlviBase::MetaTable<MUnitExp>> table =
         GameUtility::GetMetaManager()->GetMetaTable<UlviBase::MetaTable<MUnitExp>>("unit_xp_data");
-    int32_t level = 0;
     // A table that was never filled has no levels.
-    if (!table->data)
-        return level;
-    for (auto entry : *table->data)
-    {
-        int32_t id = objrt::fmt::ParseInt32(entry.key);
-        if (id > level)
-            level = id;
-    }
-    return level;
+    const records::ExpLevels* levels = records::ReadExpLevels(table);
+    return levels != nullptr ? levels->maxLevel : 0;
 }
 
 void MPlayerUnitData::FromDict(Ref<UlviBase::DictionaryExtended> info)

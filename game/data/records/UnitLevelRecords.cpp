@@ -1,6 +1,9 @@
 #include "game/data/records/UnitLevelRecords.h"
 
 #include "objrt/fmt.h"
+#include "objrt/gc.h"
+
+#include <algorithm>
 
 namespace game
 {
@@ -88,4 +91,52 @@ OBJRT_REGISTER(game::MSpecialUnit, "", "MSpecialUnit")
 OBJRT_REGISTER(game::MUnitGrowth, "", "MUnitGrowth")
 {
     MORVA_REGISTER_SIMPLE(game::MUnitGrowth, MORVA_MUNITGROWTH_FIELDS)
+}
+
+namespace game::records
+{
+using objrt::Ref;
+
+namespace
+{
+struct ExpLevelsCache
+{
+    objrt::Handle<UlviBase::MetaTable<MUnitExp>::Records> map;
+    int32_t count = -1;
+    ExpLevels table;
+};
+}
+
+int32_t ExpLevels::LevelAt(int64_t amount, int32_t top) const
+{
+    auto first = std::upper_bound(levels.begin(), levels.end(), amount,
+                                  [](int64_t value, const auto& level) { return value < level.second; });
+    return first != levels.end() && first->first <= top ? static_cast<int32_t>(first->first) : top;
+}
+
+const ExpLevels* ReadExpLevels(const Ref<UlviBase::MetaTable<MUnitExp>>& table)
+{
+    if (!table || !table->data)
+        return nullptr;
+    static ExpLevelsCache* const cache = new ExpLevelsCache; // outlives the runtime's statics
+    const auto& map = table->data;
+    if (cache->map.Target().Raw() == map.Raw() && cache->count == map->get_Count())
+        return &cache->table;
+    ExpLevels read;
+    for (auto entry : *map)
+    {
+        read.maxLevel = std::max(read.maxLevel, objrt::fmt::ParseInt32(entry.key));
+        int64_t level = entry.value ? static_cast<int64_t>(entry.value->get_Level()) : 0;
+        if (level >= 1 && objrt::fmt::ToString(level)->Equals(entry.key))
+            read.levels.emplace_back(level, static_cast<int64_t>(entry.value->get_Exp()));
+    }
+    std::sort(read.levels.begin(), read.levels.end());
+    int64_t highest = -1;
+    for (auto& [level, threshold] : read.levels)
+        threshold = highest = std::max(highest, threshold);
+    cache->table = std::move(read);
+    cache->map = objrt::Handle<UlviBase::MetaTable<MUnitExp>::Records>(map);
+    cache->count = map->get_Count();
+    return &cache->table;
+}
 }

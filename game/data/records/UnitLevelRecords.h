@@ -2,8 +2,12 @@
 // Master records: Unit levels: the experience of each level ("unit_xp_data"),
 // level-up experience and costs per growth mode ("unit_xp"), special material
 // units ("special_unit_xp") and named growth curves.
+#include "game/data/meta/MetaTable.h"
 #include "game/data/records/RecordFields.h"
 #include "objrt/register.h"
+
+#include <utility>
+#include <vector>
 
 namespace game
 {
@@ -55,4 +59,24 @@ MORVA_SIMPLE_RECORD(MSpecialUnit, MORVA_MSPECIALUNIT_FIELDS, "special_unit_xp")
 
 // Not a registered table.
 MORVA_SIMPLE_RECORD(MUnitGrowth, MORVA_MUNITGROWTH_FIELDS, "unit_growth")
+namespace records
+{
+// The experience table ("unit_xp_data") read once per record map: a reload fills a new
+// map, which is read again, as is one that gained or lost records.
+struct ExpLevels
+{
+    // The highest level the table's keys name.
+    int32_t maxLevel = 0;
+    // (level, highest threshold of the levels up to it) by level, for the records found
+    // under their level's decimal text. The first level whose own threshold exceeds an
+    // amount is the first whose running highest does, so a binary search finds what a walk
+    // up the levels finds, in whatever order the thresholds come.
+    std::vector<std::pair<int64_t, int64_t>> levels;
+
+    // The first level up to `top` whose threshold exceeds `amount`; `top` when none does.
+    int32_t LevelAt(int64_t amount, int32_t top) const;
+};
+// The table's levels; null when the table was never filled.
+const ExpLevels* ReadExpLevels(const objrt::Ref<UlviBase::MetaTable<MUnitExp>>& table);
+}
 }

@@ -29,13 +29,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-// The player and master data; none while no game loader runs (a level loaded by hand).
-Ref<GamePlayer> SafePlayer()
-{
-    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
-    Ref<UlviBase::GameStateManager> saver = loader ? loader->get_GameStateManager() : nullptr;
-    return saver ? saver->get_GamePlayer().As<GamePlayer>() : Ref<GamePlayer>(nullptr);
-}
+// The master data; none while no game loader runs (a level loaded by hand).
 Ref<GameMetaManager> SafeMetaManager()
 {
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();

@@ -53,9 +53,12 @@ TEST_F(UnitsTest, LevelsFollowTheExperienceTable)
     const std::string full = Rows({{1, R"("exp": 100)"}, {2, R"("exp": 250)"}, {3, R"("exp": 500)"}});
     const std::string gap = Rows({{1, R"("exp": 100)"}, {3, R"("exp": 500)"}});
     const std::string empty = R"({"key": "1", "data": {}})";
+    // Thresholds out of order: a level counts when its own threshold exceeds the amount.
+    const std::string unordered = Rows({{1, R"("exp": 100)"}, {2, R"("exp": 50)"}, {3, R"("exp": 500)"}});
     const std::pair<const std::string*, Case> cases[] = {
         {&full, {"1 2 3", 99, 1}},   {&full, {"1 2 3", 100, 2}}, {&full, {"1 2 3", 250, 3}},
         {&full, {"1 2 3", 10000, 3}}, {&gap, {"1 3", 150, 3}},   {&empty, {"empty", 50, 0}},
+        {&unordered, {"100 50 500", 70, 1}}, {&unordered, {"100 50 500", 120, 3}}, {&full, {"1 2 3 again", 120, 2}},
     };
     for (const auto& [json, c] : cases)
     {
