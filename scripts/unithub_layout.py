@@ -521,6 +521,12 @@ def write_hub():
     level_page.add(label('Caption', 'Potions', vp(284, 160), 14, 12))
     level_anim = panel.add(label('LevelUpAnimation', 'Level Up!', vp(140, 120), 18, 14, (1, 0.9, 0.3, 1), active=False))
     stat_message = panel.add(label('StatMessage', '', vp(140, 110), 14, 14, (0.5, 1, 0.5, 1), active=False))
+    # The equip animation: the new piece's icon over its slot. It rests over the armor slot;
+    # the weapon and accessory shifts (-86.6, +86.8) reach the slots 60 apart at this scale.
+    equip_space = panel.add(Node('EquipAnimationSpace', vp(440, 200, -2), (60 / 86.7, 60 / 86.7, 1)))
+    equip_anim = equip_space.add(Node('EquipAnimation', active=False))
+    equip_anim.add(sprite('Glow', 'slot_equip', (0, 0, 0), (70, 70), 20, (1, 0.95, 0.5, 1), behind=1))
+    equip_icon = equip_anim.add(texture('Icon', (0, 0, 0), (60, 60), 21))
 
     handler = Comp('Behaviour', (0, SID['UIUnitSquad']), refs([
         ('go', 'm_layerUnitList', lst), ('go', 'm_layerUnitMain', main), ('go', 'm_unitpreview', preview),
@@ -537,8 +543,8 @@ def write_hub():
         ('comp', 'm_skillUnitDetails', first(skill_name)), ('comp', 'm_unitSkillLabel', first(skill_caption)),
         ('comp', 'm_skillGemDisplay', first(gems)), ('comp', 'm_skillGoldDisplay', first(gold)),
         ('go', 'm_PromoteAnimation', None), ('go', 'm_EvolveAnimation', None), ('go', 'm_EvolveStar', None),
-        ('go', 'm_EvolveGlowFx', None), ('go', 'm_EvolveSuccessFx', None), ('go', 'm_EquipAnimation', None),
-        ('comp', 'm_EquipAnimTexture', None), ('go', 'm_levelUpAnimationObject', level_anim),
+        ('go', 'm_EvolveGlowFx', None), ('go', 'm_EvolveSuccessFx', None), ('go', 'm_EquipAnimation', equip_anim),
+        ('comp', 'm_EquipAnimTexture', first(equip_icon)), ('go', 'm_levelUpAnimationObject', level_anim),
         ('go', 'm_fxLevelUp', None), ('go', 'm_promotePopMessageClone', stat_message), ('golist', 'm_mats', []),
         ('golist', 'm_evolveItem', []), ('floatlist', 'm_moveAnimateDuration', []), ('golist', 'm_objStar', []),
         ('golist', 'm_wayPoints1', []), ('golist', 'm_wayPoints2', []), ('golist', 'm_wayPoints3', []),
@@ -566,6 +572,83 @@ def write_hub():
     return '\n'.join(out) + '\n'
 
 
+# ---------------------------------------------------------------- the equip popup
+EQUIP_BASE = 53000
+E_POPUP, E_GRID, E_CELL = EQUIP_BASE + 10, EQUIP_BASE + 11, EQUIP_BASE + 12
+S_TOOLTIP = 48724  # MorvaPopupTooltip, in the squad-editing screens' atlas file
+
+
+def write_equip():
+    """The equip popup (UiLayers/UIEquip): the slot's title, the sort caption and button, the
+    close button and the grid of pieces, five a row, the first cell over view point (200, 120)."""
+    root = Node('UIEquip')
+    camera = root.add(Node('Camera', (0, 0, -5)))
+    camera.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    camera.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                               '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
+                                               '  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    shade = panel.add(iface('Shade', 'black', vp(284, 160), (568, 320), 0, color=(1, 1, 1, 0.6), behind=14))
+    shade.comp(Comp('BoxCollider', fields=(568, 320)))
+    panel.add(sprite('Background', 'page_panel', vp(355, 180), (420, 270), 1, (0.85, 0.85, 0.95, 1), behind=12))
+    title = panel.add(label('Title', '', vp(230, 62), 16, 5, (1, 0.9, 0.4, 1)))
+    sort_label = panel.add(label('SortCaption', '', vp(420, 62), 10, 5, (0.8, 0.85, 1, 1), pivot=5))
+    button(panel, 'BtnSort', 'btn_sort', vp(465, 62), (70, 24), root, 'OnSortBtnClicked', 'Sort')
+    button(panel, 'BtnClose', 'btn_close_hub', vp(540, 62), (30, 30), root, 'OnCloseBtnClicked', None)
+    none_label = panel.add(label('NoEquipment', '', vp(355, 180), 13, 6, (0.9, 0.9, 1, 1), width=360))
+    equip_caption = panel.add(label('EquipCaption', '', vp(355, 300), 10, 5, (0.8, 0.85, 1, 1)))
+
+    # The grid at 0.7 of its pitch (115 x 117) so five cells fit across the panel.
+    grid = panel.add(Node('EquipGrid', vp(200, 120), (0.7, 0.7, 1)))
+    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (221, -96, 586, 321))))
+    drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
+    cell = grid.add(Node('EquipCell', (0, 0, 0), active=False))
+    cell.comp(Comp('BoxCollider', fields=(110, 112)))
+    cell.comp(action(root, 'OnThisItemSelected'))
+    cell.comp(Comp('Behaviour', (0, S_TOOLTIP), '  float m_maxDelayTime 0.6'))
+    cell.add(sprite('Frame', 'unit_card', (0, 0, 0), (110, 112), 1, behind=4))
+    icon = cell.add(texture('Icon', (0, 16, 0), (64, 64), 2))
+    name = cell.add(label('Name', '', (0, -26, -1), 13, 6, width=104))
+    desc = cell.add(label('Description', '', (0, -42, -1), 10, 6, (0.8, 0.85, 1, 1), width=104))
+    stars = cell.add(Node('Stars', (-32, 44, 0)))
+    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 4, active=False))
+    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([('go', 'm_starTemplate', star),
+                                                                        ('float', 'm_starSpacing', 16)]))
+    stars.comp(rarity)
+    remove = cell.add(Node('Remove', (0, 0, 0), active=False))
+    remove.add(sprite('Tint', 'btn_close_hub', (0, 0, 0), (104, 106), 7, (1, 1, 1, 0.55), behind=1))
+    remove.add(label('Caption', 'Remove', (0, 0, -1), 16, 8))
+    cell.comps.insert(0, Comp('Behaviour', (0, E_CELL), refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('comp', 'm_imgIcon', first(icon)), ('comp', 'm_labelTitle', first(name)),
+        ('comp', 'm_labelDesc', first(desc)), ('go', 'm_imgRemove', remove), ('comp', 'm_unitRarityControl', rarity),
+        ('go', 'm_equipButton', None)])))
+    grid.comps.append(Comp('Behaviour', (0, E_GRID), refs([
+        ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 5),
+        ('int', 'm_visibleRow', 3), ('comp', 'm_labelSort', first(sort_label))])))
+    root.comps.insert(0, Comp('Behaviour', (0, E_POPUP), refs([
+        ('go', 'm_dragItemList', grid), ('comp', 'm_labelTitle', first(title)),
+        ('comp', 'm_equipmentBtnLabel', first(equip_caption)), ('comp', 'm_noEquipmentLabel', first(none_label))])))
+    w = Writer(EQUIP_BASE + 100, EQUIP_BASE + 499)
+    w.assign(root)
+    out = ['# The equip popup (UiLayers/UIEquip, UIEquip): a shade over the hub, the slot\'s title, the',
+           '# sort caption and button (465, 62), close (540, 62), the "none held" text and the grid',
+           '# (UIEquipmentDragListHandler on a clipped draggable panel, five cells a row at 115 x 117',
+           '# scaled to 0.7, the first cell over (200, 120)); a cell taps OnThisItemSelected and',
+           '# long-presses the tooltip. The scripts at %d-%d, the objects at %d-%d. Written by the'
+           % (E_POPUP, E_CELL, EQUIP_BASE + 100, EQUIP_BASE + 499),
+           '# hub\'s layout script.']
+    out += [script(E_POPUP, 'UIEquip'), script(E_GRID, 'UIEquipmentDragListHandler'),
+            script(E_CELL, 'UIEquipmentDragListItem')]
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
 def save(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -575,3 +658,4 @@ def save(path, text):
 
 save('content/game/prefabs/Atlases/UnitHubAtlas.txt', write_atlas())
 save('content/game/prefabs/UiLayers/UIUnitSquadNew.txt', write_hub())
+save('content/game/prefabs/UiLayers/UIEquip.txt', write_equip())

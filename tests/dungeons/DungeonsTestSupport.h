@@ -47,53 +47,6 @@ protected:
         Prefab("MorvaPassBattleResult")->AddComponent<game::MorvaPassBattleResultHandler>();
         BuildConfirmPrefab();
     }
-    void TearDown() override
-    {
-        if (!m_BundleUsed)
-        {
-            PopupsFixture::TearDown();
-            return;
-        }
-        // What was read from the bundle's file goes with it, so that no later test meets it.
-        std::vector<Object*> all;
-        Object::FindObjectsOfClass(Object::kClassID, &all, 0);
-        std::vector<InstanceID> loaded;
-        for (Object* object : all)
-        {
-            std::string path;
-            if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &path, nullptr) &&
-                path == m_BundleFile)
-                loaded.push_back(object->GetInstanceID());
-        }
-        PopupsFixture::TearDown();
-        for (InstanceID id : loaded)
-            if (Object* object = Object::FindByInstanceID(id))
-                DestroyObjectNow(object);
-        GetPersistentManager().UnloadStream(m_BundleFile);
-    }
-    // The game bundle's prefabs of these resource keys (lower case) in place of the
-    // fixture's own.
-    void UseBundlePrefabs(const std::set<std::string>& keys)
-    {
-        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
-        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
-        std::string line, name;
-        std::smatch match;
-        while (std::getline(table, line))
-            if (std::regex_match(line, match, key))
-                name = match[1];
-            else if (std::regex_match(line, match, root) && keys.count(name))
-            {
-                PPtr<Object> prefab;
-                prefab.SetInstanceID(
-                    GetPersistentManager().InstanceIDForPathAndLocalID(m_BundleFile, std::stoi(match[1])));
-                m_Resources->m_Container.erase(name);
-                m_Resources->m_Container.emplace(name, prefab);
-            }
-        m_BundleUsed = true;
-        for (const std::string& k : keys)
-            EXPECT_EQ(m_Resources->m_Container.count(k), 1u) << k;
-    }
     static Ref<game::UILabel> Label(const Ref<VE::GameObject>& root, const char* name)
     {
         return Make(name, root)->AddComponent<game::UILabel>();
@@ -190,7 +143,5 @@ protected:
     }
     std::string Top() { return objrt::ToUtf8(Popups()->m_popupStack->Peek()->get_name()); }
 
-    bool m_BundleUsed = false;
-    const std::string m_BundleFile = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
 };
 }

@@ -28,6 +28,7 @@
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITexture.h"
+#include "runtime/serialize/PersistentManager.h"
 #include "game/widgets/WidgetTestSupport.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/ResourceManager.h"
@@ -51,6 +52,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <string>
@@ -92,6 +95,52 @@ protected:
         SetManagerInSlot(kResourceManagerSlot, m_Resources);
     }
     void TearDown() override
+    {
+        // What was read from the bundle's file goes with it, so that no later test meets it.
+        std::vector<InstanceID> loaded;
+        if (m_BundleUsed)
+        {
+            std::vector<Object*> all;
+            Object::FindObjectsOfClass(Object::kClassID, &all, 0);
+            for (Object* object : all)
+            {
+                std::string path;
+                if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &path, nullptr) &&
+                    path == m_BundleFile)
+                    loaded.push_back(object->GetInstanceID());
+            }
+        }
+        PopupsTearDown();
+        for (InstanceID id : loaded)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectNow(object);
+        if (m_BundleUsed)
+            GetPersistentManager().UnloadStream(m_BundleFile);
+    }
+    // The game bundle's prefabs of these resource keys (lower case) in place of the
+    // fixture's own.
+    void UseBundlePrefabs(const std::set<std::string>& keys)
+    {
+        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
+        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        std::string line, name;
+        std::smatch match;
+        while (std::getline(table, line))
+            if (std::regex_match(line, match, key))
+                name = match[1];
+            else if (std::regex_match(line, match, root) && keys.count(name))
+            {
+                PPtr<Object> prefab;
+                prefab.SetInstanceID(
+                    GetPersistentManager().InstanceIDForPathAndLocalID(m_BundleFile, std::stoi(match[1])));
+                m_Resources->m_Container.erase(name);
+                m_Resources->m_Container.emplace(name, prefab);
+            }
+        m_BundleUsed = true;
+        for (const std::string& k : keys)
+            EXPECT_EQ(m_Resources->m_Container.count(k), 1u) << k;
+    }
+    void PopupsTearDown()
     {
         if (m_Server)
         {
@@ -322,6 +371,10 @@ protected:
     }
 
     ResourceManager* m_Resources = nullptr;
+
+    bool m_BundleUsed = false;
+
+    const std::string m_BundleFile = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
     vanta::test::TempDir m_Device;
     vanta::test::TempDir m_Bundle;
     vanta::test::TempDir m_State;

@@ -13,21 +13,6 @@ using game::UIUnitStatsTabHandler;
 class StatsTest : public UnitHubFixture
 {
 protected:
-    // Equipment rows: id, type and the record's extra keys.
-    void Pieces(std::initializer_list<std::tuple<int, int, std::string>> rows)
-    {
-        std::string json = "{\"data\":{";
-        bool first = true;
-        for (const auto& [id, type, extra] : rows)
-        {
-            json += std::string(first ? "" : ",") + "\"" + std::to_string(id) + "\":{\"_id\":" + std::to_string(id) +
-                    ",\"t\":" + std::to_string(type) + extra + "}";
-            first = false;
-        }
-        json += "},\"key\":\"1\"}";
-        m_Manager.Target()->PopulateTable(S("equipment_data"),
-                                          UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
-    }
     Ref<Unit> Wearing(std::initializer_list<uint32_t> ids)
     {
         Ref<Unit> unit = Own(3905, true, ExpOfLevel(10));
@@ -46,7 +31,7 @@ protected:
 
 TEST_F(StatsTest, TheBonusSumsThePiecesTruncatesTowardZeroAndAddsTheAllResistToEveryResist)
 {
-    Pieces({{9001, 1, R"(,"hp":"2.5","pr":"0.6","ar":"10","wr":"5","pn":"10;5")"},
+    EquipmentRows({{9001, 1, R"(,"hp":"2.5","pr":"0.6","ar":"10","wr":"5","pn":"10;5")"},
             {9002, 2, R"(,"hp":"2.5","pr":"0.6","pn":"")"},
             {9003, 3, R"(,"ar":"0.7","at":"-1.5")"}});
     Ref<Unit> none = Wearing({});
@@ -61,12 +46,12 @@ TEST_F(StatsTest, TheBonusSumsThePiecesTruncatesTowardZeroAndAddsTheAllResistToE
     EXPECT_EQ(Bonus(dressed, 10), 10) << "\"10;5\" and an empty chance";
     EXPECT_EQ(Bonus(dressed, 11), 0);
     EXPECT_EQ(Bonus(dressed, 30), 0);
-    Pieces({{9003, 3, R"(,"ar":"0.7")"}});
+    EquipmentRows({{9003, 3, R"(,"ar":"0.7")"}});
     Ref<Unit> allOnly = Wearing({9003});
     for (int32_t code = 20; code <= 29; ++code)
         EXPECT_EQ(Bonus(allOnly, code), 0) << code;
     // A chance text that is no whole number counts as 0.
-    Pieces({{9001, 1, R"(,"pn":"2.5;1")"}});
+    EquipmentRows({{9001, 1, R"(,"pn":"2.5;1")"}});
     EXPECT_EQ(Bonus(Wearing({9001}), 10), 0);
 }
 
@@ -82,7 +67,7 @@ TEST_F(StatsTest, ChanceAndSplitTextsAreReadAtTheirSemicolons)
 
 TEST_F(StatsTest, TheTableHolds35EntriesInOrderAndARebuildLeavesExactly35)
 {
-    Pieces({{9001, 1, R"(,"hp":"2.5","wr":"5","ar":"10","pn":"10;5")"}, {9002, 2, R"(,"hp":"2.5")"}});
+    EquipmentRows({{9001, 1, R"(,"hp":"2.5","wr":"5","ar":"10","pn":"10;5")"}, {9002, 2, R"(,"hp":"2.5")"}});
     Ref<Unit> unit = Wearing({9001, 9002});
     game::UnitSoloDisplay::S().m_unitData = unit;
     Ref<VE::GameObject> root = Make("Stats");

@@ -31,7 +31,9 @@
 #include "objrt/box.h"
 #include "tests/popups/PopupsTestSupport.h"
 
+#include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace unithub_test
@@ -106,6 +108,21 @@ protected:
         return level <= 2 ? 0 : (level - 2) * (level - 2) * 100;
     }
 
+    // The equipment table: id, type and each record's extra keys.
+    void EquipmentRows(std::initializer_list<std::tuple<int, int, std::string>> rows)
+    {
+        std::string json = "{\"data\":{";
+        bool first = true;
+        for (const auto& [id, type, extra] : rows)
+        {
+            json += std::string(first ? "" : ",") + "\"" + std::to_string(id) + "\":{\"_id\":" + std::to_string(id) +
+                    ",\"t\":" + std::to_string(type) + extra + "}";
+            first = false;
+        }
+        json += "},\"key\":\"1\"}";
+        m_Manager.Target()->PopulateTable(S("equipment_data"),
+                                          UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
+    }
     static Ref<VE::GameObject> Button(const char* name, const Ref<VE::GameObject>& parent)
     {
         Ref<VE::GameObject> b = Make(name, parent);

@@ -456,6 +456,26 @@ Ref<Equipment> GamePlayer::GetEquipmentFromInventory(uint32_t equipmentId)
     return equipment;
 }
 
+Ref<System::Collections::Generic::Dictionary<Ref<Equipment>, bool>> GamePlayer::GetUnitEquipItem(Ref<Unit> unit,
+                                                                                               EquipmentType type)
+{
+    auto pieces = objrt::New<System::Collections::Generic::Dictionary<Ref<Equipment>, bool>>();
+    Ref<Equipment> worn = unit ? unit->GetEquipmentOfType(type) : nullptr;
+    if (worn)
+        pieces->Add(worn, true);
+    if (equipment_inventory)
+        for (auto entry : *equipment_inventory)
+        {
+            Ref<Equipment> held = entry.value;
+            if (!held || (worn && held->equipmentId == worn->equipmentId))
+                continue;
+            Ref<MItemEquipment> record = GameUtility::GetEquipmentData(static_cast<int32_t>(held->equipmentId));
+            if (record && record->get_Type() == static_cast<int32_t>(type))
+                pieces->Add(held, false);
+        }
+    return pieces;
+}
+
 bool GamePlayer::IsFriend(Ref<String> playerKey)
 {
     if (!socialData)
@@ -597,6 +617,7 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("SetSetting", &T::SetSetting, Public);
     c.Method("GetItemFromInventory", &T::GetItemFromInventory, Public);
     c.Method("GetEquipmentFromInventory", &T::GetEquipmentFromInventory, Public);
+    c.Method("GetUnitEquipItem", &T::GetUnitEquipItem, Public);
     c.Method("GetGold", &T::GetGold, Public);
     c.Method("AddItem", &T::AddItem, Public);
     c.Method("AddEquipment", &T::AddEquipment, Public);

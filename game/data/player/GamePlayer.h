@@ -371,6 +371,10 @@ public:
     // The entry under the id's decimal text; null without one or without a map.
     objrt::Ref<Item> GetItemFromInventory(uint32_t itemId);
     objrt::Ref<Equipment> GetEquipmentFromInventory(uint32_t equipmentId);
+    // The pieces a unit may wear in a slot: its worn piece of the type (true), then every
+    // held piece whose record has the type and whose id is not the worn one's (false).
+    objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<Equipment>, bool>> GetUnitEquipItem(
+        objrt::Ref<Unit> unit, EquipmentType type);
     // The gold the player holds (resource "resource1").
     uint32_t GetGold();
 
