@@ -185,9 +185,13 @@ int MergeState(const char* statePath, const char* fixturePath)
             std::fprintf(stderr, "merge-state: %s is not a JSON object\n", fixturePath);
             return 1;
         }
+        // Keys the state reads but writes only once it holds something.
+        const auto optional = [](const std::string& key) {
+            return key == "player_history" || key == "equipment_inventory";
+        };
         for (auto entry : *fixture)
         {
-            if (!state->ContainsKey(entry.key) && objrt::ToUtf8(entry.key) != "player_history")
+            if (!state->ContainsKey(entry.key) && !optional(objrt::ToUtf8(entry.key)))
             {
                 std::fprintf(stderr, "merge-state: the state writes no key \"%s\"\n", objrt::ToUtf8(entry.key).c_str());
                 return 1;

@@ -123,7 +123,8 @@ TEST_F(GameUnitHubShotsTest, TheSideMenusUnitButtonOpensTheHubWhereASkillIsRaise
 }
 
 // Holding the gold level-up for 36 ticks on 3905 (level 25) buys three levels at 100
-// gold per level; the stats tab lists the unit's table.
+// gold per level; the weapon slot's popup lists the held sword and a tap equips it; the
+// stats tab lists the unit's table.
 TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabShowsTheTable)
 {
     ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
@@ -136,12 +137,13 @@ TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabS
     ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
                       "+60 tap 540 290\n+30 tap 540 240\n+120 tap 245 110\n+90 screenshot detail.png\n"
                       "+1 touch down 0 450 285\n+36 touch up 0 450 285\n+30 screenshot levelup.png\n"
+                      "+1 tap 380 200\n+60 screenshot equip.png\n+1 tap 200 120\n+60 screenshot equipped.png\n"
                       "+1 tap 410 40\n+60 screenshot stats.png\n+1 lifecycle background\n+30 quit\n"),
               0)
         << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
-    const char* names[] = {"detail.png", "levelup.png", "stats.png"};
+    const char* names[] = {"detail.png", "levelup.png", "equip.png", "equipped.png", "stats.png"};
     std::vector<Image> shots;
     for (const char* name : names)
     {
@@ -151,8 +153,9 @@ TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabS
     }
     for (size_t i = 1; i < shots.size(); ++i)
         EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
-    EXPECT_TRUE(Near(At(shots[2], 300, 110), 70, 85, 130)) << "the HP row's light background";
-    EXPECT_TRUE(Near(At(shots[2], 300, 130), 40, 50, 90)) << "the attack row's dark background";
+    EXPECT_TRUE(Near(At(shots[2], 166, 100), 50, 60, 90)) << "the equip popup's first cell, left of its icon";
+    EXPECT_TRUE(Near(At(shots[4], 300, 110), 70, 85, 130)) << "the HP row's light background";
+    EXPECT_TRUE(Near(At(shots[4], 300, 130), 40, 50, 90)) << "the attack row's dark background";
     // 3905 at the first experience of level 28 (the level table's entry 27), 2500 + 2600
     // + 2700 gold spent; the store holds the same file.
     const std::string state = StateJson();
@@ -162,6 +165,11 @@ TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabS
     const size_t next = state.find("\"unit_id\"", unit + 1);
     const std::string record = state.substr(unit, next == std::string::npos ? std::string::npos : next - unit);
     EXPECT_NE(record.find("\"exp\":67600"), std::string::npos) << record;
+    // Wearing one of the two swords the fixture holds; the other stays in the inventory.
+    EXPECT_NE(record.find("\"4901\""), std::string::npos) << record;
+    const size_t held = state.find("\"equipment_inventory\"");
+    ASSERT_NE(held, std::string::npos) << state;
+    EXPECT_NE(state.substr(held, state.find('}', held) - held).find("\"amt\":1"), std::string::npos) << state;
     EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
 }
 }
