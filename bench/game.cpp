@@ -104,6 +104,9 @@
 #include "game/screens/party/UnitSelectListHandler.h"
 #include "game/screens/menus/NodeStarHandler.h"
 #include "game/screens/units/StarHandler.h"
+#include "game/screens/units/UIUnitStatsTabHandler.h"
+#include "game/screens/units/UnitSoloDisplay.h"
+#include "game/widgets/UIGrid.h"
 #include "game/screens/units/StarLockContainer.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
 #include "game/widgets/UIDraggablePanel.h"
@@ -5732,6 +5735,114 @@ void BM_Baseline_UnitGrid(benchmark::State& state)
 BENCHMARK(bench_unit_grid::BM_UnitGrid)->Name("UnitGrid/300_units");
 BENCHMARK(bench_unit_grid::BM_Baseline_UnitGrid)->Name("Baseline/UnitGrid/300_structs_sorted_reversed_20_captions_set");
 
+// The unit hub's stats tab: AddStats builds the 35 rows of a unit (each a copy of the row
+// template with its three labels, the table repositioned after each) beside instantiating
+// 35 copies of the same template, setting their labels and repositioning once.
+namespace bench_stats_tab
+{
+using objrt::Ref;
+namespace VE = VantaEngine;
+constexpr int kRows = 35;
+
+struct StatsScene
+{
+    Ref<VE::GameObject> root;
+    Ref<game::UIUnitStatsTabHandler> tab;
+    Ref<VE::GameObject> table;
+    Ref<VE::GameObject> row;
+    StatsScene()
+    {
+        TheListScene();
+        root = objrt::New<VE::GameObject>(System::String::NewUtf8("StatsBench"));
+        root->SetActive(false);
+        table = objrt::New<VE::GameObject>(System::String::NewUtf8("StatsTable"));
+        table->get_transform()->set_parent(root->get_transform());
+        table->AddComponent<game::UITable>();
+        auto templ = [&](const char* name) {
+            Ref<VE::GameObject> t = objrt::New<VE::GameObject>(System::String::NewUtf8(name));
+            t->get_transform()->set_parent(table->get_transform());
+            Ref<game::UIUnitStatsTableItem> item = t->AddComponent<game::UIUnitStatsTableItem>();
+            auto child = [&](const char* n) {
+                Ref<VE::GameObject> c = objrt::New<VE::GameObject>(System::String::NewUtf8(n));
+                c->get_transform()->set_parent(t->get_transform());
+                return c;
+            };
+            item->Background = child("Background")->AddComponent<game::UISprite>();
+            item->Name = child("Name")->AddComponent<game::UILabel>();
+            item->Value = child("Value")->AddComponent<game::UILabel>();
+            item->Multiplier = child("Multiplier")->AddComponent<game::UILabel>();
+            return t;
+        };
+        row = templ("StatRow");
+        tab = root->AddComponent<game::UIUnitStatsTabHandler>();
+        tab->m_statsTable = table;
+        tab->m_statsClone = row;
+        tab->m_subtitleClone = templ("Subtitle");
+        tab->m_dividerClone = templ("Divider");
+        root->SetActive(true);
+        Ref<game::Unit> unit = objrt::New<game::Unit>(3u);
+        unit->is_aquired = true;
+        game::UnitSoloDisplay::S().m_unitData = unit;
+    }
+    ~StatsScene() { VE::Object::DestroyImmediate(root); }
+    static void Clear(const Ref<System::Collections::Generic::List<Ref<VE::GameObject>>>& rows)
+    {
+        for (int32_t i = 0; rows && i < rows->get_Count(); ++i)
+            if (VE::Object::op_Implicit(rows->get_Item(i)))
+                VE::Object::DestroyImmediate(rows->get_Item(i));
+    }
+};
+
+void BM_StatsTab(benchmark::State& state)
+{
+    TablesScope scope(bench_unit_grid::GridTables::Get().manager.Target());
+    StatsScene scene;
+    for (auto _ : state)
+    {
+        scene.tab->AddStats();
+        StatsScene::Clear(scene.tab->m_stats);
+    }
+    scene.tab->AddStats();
+    if (scene.tab->m_stats->get_Count() != kRows)
+        state.SkipWithError("the tab did not build its 35 rows");
+    StatsScene::Clear(scene.tab->m_stats);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Baseline_StatsTab(benchmark::State& state)
+{
+    TablesScope scope(bench_unit_grid::GridTables::Get().manager.Target());
+    StatsScene scene;
+    auto rows = objrt::New<System::Collections::Generic::List<Ref<VE::GameObject>>>();
+    const Ref<System::String> name = System::String::NewUtf8("HP:");
+    const Ref<System::String> value = System::String::NewUtf8("1135");
+    const Ref<System::String> bonus = System::String::NewUtf8("(+12)");
+    Ref<game::UITable> layout = scene.table->GetComponent<game::UITable>();
+    for (auto _ : state)
+    {
+        scene.row->SetActive(true);
+        for (int i = 0; i < kRows; ++i)
+        {
+            Ref<VE::GameObject> copy = VE::Object::Instantiate(scene.row).As<VE::GameObject>();
+            copy->get_transform()->set_parent(scene.table->get_transform());
+            Ref<game::UIUnitStatsTableItem> item = copy->GetComponent<game::UIUnitStatsTableItem>();
+            item->Name->set_text(name);
+            item->Value->set_text(value);
+            item->Multiplier->set_text(bonus);
+            rows->Add(copy);
+        }
+        scene.row->SetActive(false);
+        layout->Reposition();
+        StatsScene::Clear(rows);
+        rows->Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+}
+
+BENCHMARK(bench_stats_tab::BM_StatsTab)->Name("StatsTab/35_rows");
+BENCHMARK(bench_stats_tab::BM_Baseline_StatsTab)->Name("Baseline/StatsTab/35_copies_labelled_one_reposition");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -5795,6 +5906,7 @@ int main(int argc, char** argv)
             {"SquadDragDrop/5_squads_of_6", "Baseline/SquadDragDrop/5_squads_of_6_plain_vectors_nearest_and_swap"},
             {"VortexTimers/50_items", "Baseline/VortexTimers/50_spans_formatted_and_labels_set"},
             {"UnitGrid/300_units", "Baseline/UnitGrid/300_structs_sorted_reversed_20_captions_set"},
+            {"StatsTab/35_rows", "Baseline/StatsTab/35_copies_labelled_one_reposition"},
             {"UnitSelectGrid/300_units", "Baseline/UnitSelectGrid/300_units_std_sort_reverse_filter_12_labels"},
             {"FloatingNumbers/100", "Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes"},
             {"RewardRows/200_entries", "Baseline/RewardRows/200_entries_keyed_merge_into_std_map"},
