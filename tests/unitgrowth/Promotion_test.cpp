@@ -1,7 +1,11 @@
 // The hub's promotion check in its order (highest rank, gold, the rank's materials:
 // the element material, then slots 2 to 6 with an id), the promote button's popups,
-// the stat-gain lines and the link from a required material to where it is found.
+// the stat-gain lines, the details popup's yes (gold, rank, then the animation and the
+// materials taken), the rank stars lighting in turn and the link from a required material
+// to where it is found.
 #include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/data/records/UnitStatRecords.h"
+#include "game/ui/Extensions.h"
 #include "tests/unithub/UnitHubTestSupport.h"
 
 namespace
@@ -89,5 +93,79 @@ TEST_F(PromotionTest, TappingARequiredMaterialOpensWhereItIsFound)
     (*args)[2] = objrt::Box(int32_t{2});
     game::UnitEvolveMaterial::S().OnReqClickedAction->Invoke(args);
     EXPECT_TRUE(Popups()->IsExist(S("MaterialsLocationPopup")));
+}
+
+TEST_F(PromotionTest, TheConfirmedPromotionTakesTheExactMaterialsAndAnimatesOnceWithTheButtonsHeld)
+{
+    Prefab("UnitPromotionDetailsPopup");
+    Ref<UIUnitSquad> hub = Open(2);
+    HoldMaterials();
+    SetGold(1500);
+    Ref<VE::GameObject> animation = Make("PromoteAnimation", hub->get_gameObject());
+    animation->SetActive(false);
+    hub->m_PromoteAnimation = animation;
+    hub->m_mats = UIUnitSquad::GameObjects::New(6);
+    hub->m_evolveItem = objrt::Array<Ref<game::UITexture>>::New(6);
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        (*hub->m_mats)[i] = Make(("Mat" + std::to_string(i)).c_str(), animation);
+        (*hub->m_evolveItem)[i] = (*hub->m_mats)[i]->AddComponent<game::UITexture>();
+    }
+    hub->m_moveAnimateDuration = objrt::Array<float>::New(6);
+    for (int32_t i = 0; i < 6; ++i)
+        (*hub->m_moveAnimateDuration)[i] = 0.2f * static_cast<float>(i + 1);
+    int promoted = 0;
+    UIUnitSquad::S().OnUnitPromoted = objrt::NewDelegate<UlviAction>([&promoted](Args) { ++promoted; });
+
+    hub->OnPromoteButtonClicked();
+    ASSERT_TRUE(Popups()->IsExist(S("UnitPromotionDetailsPopup")));
+    ASSERT_FALSE(hub->m_promoteStatValues->get_Count() == 0) << "the gain lines were built before the rank rose";
+    // The details popup's yes: the price taken, the rank raised, then the confirm action.
+    ASSERT_TRUE(Player()->DeductGold(1500));
+    m_Unit->Promote();
+    hub->OnPromoteConfirmed(nullptr);
+    for (uint32_t item : {1002u, 4802u, 4803u, 4801u})
+        EXPECT_FALSE(Player()->GetItemFromInventory(item)) << item << ": the exact count is taken, the entry goes";
+    Step(2);
+    EXPECT_TRUE(animation->get_activeSelf());
+    EXPECT_FALSE(ColliderOn(hub->m_btnClose)) << "the buttons wait for the animation";
+    EXPECT_FALSE(hub->m_EvolveMaterial->get_activeSelf());
+    EXPECT_EQ(promoted, 0);
+    Step(150); // the last icon's flight (1.2 s: six icons), the success flash (0.8 s)
+    EXPECT_EQ(promoted, 1);
+    EXPECT_TRUE(ColliderOn(hub->m_btnClose));
+    EXPECT_FALSE(animation->get_activeSelf());
+    EXPECT_EQ(m_Unit->rank, 3);
+    UIUnitSquad::S().OnUnitPromoted = nullptr;
+}
+
+TEST_F(PromotionTest, TheRankStarsBelowTheTierLightOneByOneAndAMissingStarStops)
+{
+    // 3905 of rarity tier 4: stars 0-2 shown, the fourth (index 3) to light, the fifth not.
+    m_Manager.Target()->PopulateTable(
+        S("unit_stats"),
+        UlviBase::Json::Deserialize(std::string_view(R"({"key":"1","data":{"3905":{"_id":3905,"rt":4}}})"))
+            .As<UlviBase::Dict>());
+    Ref<UIUnitSquad> hub = Open(2);
+    const int32_t tier = 4;
+    hub->m_objStar = UIUnitSquad::GameObjects::New(tier + 1);
+    for (int32_t i = 0; i <= tier; ++i)
+    {
+        (*hub->m_objStar)[i] = Make(("Star" + std::to_string(i)).c_str(), hub->get_gameObject());
+        (*hub->m_objStar)[i]->SetActive(i < tier - 1);
+    }
+    VantaExtensions::CoroutineExtensions::StartTask(hub, hub->PromoteAnimateUpdateStars());
+    Step(2);
+    EXPECT_TRUE((*hub->m_objStar)[tier - 1]->get_activeSelf()) << "the first star not shown lights";
+    Step(60);
+    EXPECT_FALSE((*hub->m_objStar)[tier]->get_activeSelf()) << "none at or past the tier";
+
+    vanta::test::LogCapture log;
+    (*hub->m_objStar)[tier - 1]->SetActive(false);
+    VE::Object::DestroyImmediate((*hub->m_objStar)[0]);
+    VantaExtensions::CoroutineExtensions::StartTask(hub, hub->PromoteAnimateUpdateStars());
+    Step(2);
+    EXPECT_EQ(Logged(log, "unit star is null"), 1);
+    EXPECT_FALSE((*hub->m_objStar)[tier - 1]->get_activeSelf());
 }
 }

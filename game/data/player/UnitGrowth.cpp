@@ -115,6 +115,11 @@ void Unit::Evolve()
 
 Ref<MUnitPromoMaterial> Unit::GetPromoMaterial()
 {
+    return GetPromoMaterial(rank);
+}
+
+Ref<MUnitPromoMaterial> Unit::GetPromoMaterial(int32_t ofRank)
+{
     Ref<MPlayerUnitData> meta = getMetaUnitData();
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     auto table = meta && manager ? manager->GetMetaTable<UlviBase::MetaTable<MUnitPromoMaterial>>("promotion_materials")
@@ -122,16 +127,21 @@ Ref<MUnitPromoMaterial> Unit::GetPromoMaterial()
     if (!table || !table->data)
         return nullptr;
     for (auto entry : *table->data)
-        if (entry.value && entry.value->get_ClassType() == meta->get_ClassType() && entry.value->get_Rank() == rank)
+        if (entry.value && entry.value->get_ClassType() == meta->get_ClassType() && entry.value->get_Rank() == ofRank)
             return entry.value;
     return nullptr;
 }
 
 Ref<MUnitPromoEvoMaterial> Unit::GetPromoEvoMaterial()
 {
+    return GetPromoEvoMaterial(rank);
+}
+
+Ref<MUnitPromoEvoMaterial> Unit::GetPromoEvoMaterial(int32_t ofRank)
+{
     if (!getMetaUnitData())
         return nullptr;
-    return Record<MUnitPromoEvoMaterial>(rank, "promotion_evo_materials");
+    return Record<MUnitPromoEvoMaterial>(ofRank, "promotion_evo_materials");
 }
 
 bool Unit::IsEnoughPromoMaterial()

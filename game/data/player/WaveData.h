@@ -228,6 +228,9 @@ public:
     bool IsEnoughPromoMaterial();
     objrt::Ref<MUnitPromoMaterial> GetPromoMaterial();
     objrt::Ref<MUnitPromoEvoMaterial> GetPromoEvoMaterial();
+    // The records of another rank than the unit's own.
+    objrt::Ref<MUnitPromoMaterial> GetPromoMaterial(int32_t ofRank);
+    objrt::Ref<MUnitPromoEvoMaterial> GetPromoEvoMaterial(int32_t ofRank);
     int32_t get_GoldNeededForNextPromotion();
     int32_t get_GetNextPromoteRank() { return rank < get_MaxPromoRank() ? rank + 1 : rank; }
     void Promote();

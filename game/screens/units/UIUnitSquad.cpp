@@ -874,6 +874,7 @@ OBJRT_REGISTER(game::UIUnitSquad, "", "UIUnitSquad")
     c.Method("CheckUnitPromoteRequirements", &T::CheckUnitPromoteRequirements, Public);
     c.Method("GetPromoteStatsValue", &T::GetPromoteStatsValue, Public);
     c.Method("OnPromoteButtonClicked", &T::OnPromoteButtonClicked, Public);
+    c.Method("OnPromoteConfirmed", &T::OnPromoteConfirmed, Private);
     c.Method("OnRequiredItemClicked", &T::OnRequiredItemClicked, Private);
     c.Method("PromoteAnimateTask", &T::PromoteAnimateTask, Private);
     c.Method("PromoteAnimateIconMove", &T::PromoteAnimateIconMove, Private);

@@ -233,6 +233,8 @@ public:
     int32_t CheckUnitPromoteRequirements();
     void GetPromoteStatsValue();
     void OnPromoteButtonClicked();
+    // The promotion details popup's confirm action: the animation, then the materials.
+    void OnPromoteConfirmed(Args values);
     void OnRequiredItemClicked(Args values);
     objrt::Coro PromoteAnimateTask();
     objrt::Coro PromoteAnimateIconMove();
