@@ -1008,6 +1008,44 @@ TEST_F(BattleActionsSkillTest, ATeleportLandsBesideTheTargetAndComesBack)
     EXPECT_TRUE(Near(p0->get_transform()->get_position(), home, 1e-2f));
 }
 
+// An enemy whose knock-out skill deals damage explodes: it runs in, its explosion
+// hurts the front player unit while its death plays beside it, and it does not walk
+// back. Without a target only the death plays.
+TEST_F(BattleActionsSkillTest, AKnockedOutEnemysDamagingAnswerIsASelfExplosion)
+{
+    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Add(UNIT_SIDE::OPPONENT, 1);
+    Ref<game::NewSkill> blast = objrt::New<game::NewSkill>(Ref<game::SkillProcess>(FrontDamage()));
+    Equip<game::MobUnitData>(e0, {EveryTurn(1, true)}, {blast});
+    Step();
+    const Vector3 home = e0->get_transform()->get_position();
+    const int32_t hp = Data(p0)->get_HP();
+    Data(e0)->setHP(int32_t{0});
+    Ref<game::MobKOTask> ko = objrt::New<game::MobKOTask>(Manager(), e0);
+    ASSERT_EQ(Quest()->m_inserted->get_Count(), 1);
+    Ref<game::PassiveSkillTask> skill = Quest()->m_inserted->get_Item(0).As<game::PassiveSkillTask>();
+    ASSERT_TRUE(skill && skill->m_koTask);
+    skill->Start();
+    EXPECT_LT(RunOut(skill.As<Task>(), 400), 400);
+    EXPECT_LT(Data(p0)->get_HP(), hp);
+    EXPECT_FALSE(Near(e0->get_transform()->get_position(), home, 0.1f)) << "no walk back";
+    EXPECT_FALSE(skill->m_koTask->get_Running());
+
+    // No target left: the knock-out task alone, no move.
+    for (Ref<GameObject> enemy : {e0, Manager()->GetComponent<game::BattleUnitHandler>()->getUnitMap(UNIT_SIDE::OPPONENT)->get_Item(1)})
+        Data(enemy)->setHP(int32_t{0});
+    const Vector3 place = p0->get_transform()->get_position();
+    Clips(p0)->m_played->Clear();
+    Ref<Task> death = objrt::New<Task>(Task::Host(Control(p0)), Task::Enumerator(Control(p0)->idleFlow()), false);
+    Ref<UlviBase::LinkListTask> list = objrt::New<UlviBase::LinkListTask>(Task::Host(Control(p0)));
+    list->addTask(Task::Enumerator(Control(p0)->oneAttackFlow(FrontDamage(), list, death)));
+    list->Start();
+    RunOut(list.As<Task>());
+    EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::IDLE), 1);
+    EXPECT_TRUE(Near(p0->get_transform()->get_position(), place, 1e-3f));
+}
+
 // A battle controller before its battle starts pauses, resumes and changes speed
 // without a battle list or a task pool.
 TEST_F(BattleActionsSkillTest, AControllerWithoutItsBattleListPausesAndChangesSpeed)
