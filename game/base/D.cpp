@@ -7,6 +7,9 @@
 #include "objrt/text.h"
 #include "System/DateTime.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace UlviBase
 {
 using objrt::Ref;
@@ -65,6 +68,33 @@ void D::Statics::Init(Statics& s)
 {
     s.s_logLevel = LogLevel::Info;
     s.m_logsToFile = objrt::New<Lines>();
+    LogLevel level;
+    if (EchoLevel(std::getenv("VANTA_GAME_LOG"), &level))
+    {
+        s.s_enabled = true;
+        s.s_logLevel = level;
+    }
+}
+
+bool D::EchoLevel(const char* name, LogLevel* level)
+{
+    if (!name)
+        return false;
+    static const struct
+    {
+        const char* name;
+        LogLevel level;
+    } kLevels[] = {{"info", LogLevel::Info},
+                   {"warning", LogLevel::Warning},
+                   {"exception", LogLevel::Exception},
+                   {"error", LogLevel::Error}};
+    for (const auto& entry : kLevels)
+        if (std::strcmp(name, entry.name) == 0)
+        {
+            *level = entry.level;
+            return true;
+        }
+    return false;
 }
 
 void D::Log(Ref<System::Object> message, bool saveToFile)

@@ -69,5 +69,9 @@ public:
     static void Assert(bool, objrt::Ref<System::String>) {}
     static void Assert(bool condition, objrt::Ref<System::String> assertString, bool pauseOnFail);
     static void SaveLog();
+    // A development run's echo: the level named by "info", "warning", "error" or
+    // "exception" turns the echo on at that level; anything else leaves it off.
+    // Read from the environment variable VANTA_GAME_LOG when the logger starts.
+    static bool EchoLevel(const char* name, LogLevel* level);
     static void LogPurchaseInfo(objrt::Ref<System::String> message);
 };

@@ -76,6 +76,27 @@ TEST_F(LoggerTest, EchoesOnlyWhenEnabledAndTheLevelHoldsTheCallsPattern)
     EXPECT_TRUE(Stored().empty());
 }
 
+// The development run's echo setting: the four level words, nothing else.
+TEST_F(LoggerTest, TheEchoSettingNamesALevelOrNothing)
+{
+    const struct
+    {
+        const char* name;
+        bool on;
+        LogLevel level;
+    } cases[] = {{"info", true, LogLevel::Info},       {"warning", true, LogLevel::Warning},
+                 {"error", true, LogLevel::Error},     {"exception", true, LogLevel::Exception},
+                 {nullptr, false, LogLevel::Nothing},  {"", false, LogLevel::Nothing},
+                 {"Info", false, LogLevel::Nothing},   {"info ", false, LogLevel::Nothing},
+                 {"1", false, LogLevel::Nothing}};
+    for (const auto& c : cases)
+    {
+        LogLevel level = LogLevel::Nothing;
+        EXPECT_EQ(D::EchoLevel(c.name, &level), c.on) << (c.name ? c.name : "(none)");
+        EXPECT_EQ(level, c.level) << (c.name ? c.name : "(none)");
+    }
+}
+
 TEST_F(LoggerTest, StoredLinesCarryTheUtcStampAndTheirTag)
 {
     const char* oldTz = std::getenv("TZ");

@@ -86,22 +86,30 @@ void BattleControl::Awake()
     UlviBase::Service::Get<BattleService>()->set_battleManager(get_gameObject());
 }
 
+// Before the battle starts (no battle list) or without a task pool there is
+// nothing of that part to pause.
 void BattleControl::pause()
 {
-    GetComponent<TaskPool>()->pause();
-    m_battleTask->Pause();
+    if (Ref<TaskPool> pool = GetComponent<TaskPool>())
+        pool->pause();
+    if (m_battleTask)
+        m_battleTask->Pause();
 }
 
 void BattleControl::unPause()
 {
-    GetComponent<TaskPool>()->unPause();
-    m_battleTask->UnPause();
+    if (Ref<TaskPool> pool = GetComponent<TaskPool>())
+        pool->unPause();
+    if (m_battleTask)
+        m_battleTask->UnPause();
 }
 
 void BattleControl::setSpeed(float speed)
 {
-    m_battleTask->setSpeed(speed);
-    GetComponent<TaskPool>()->setSpeed(speed);
+    if (m_battleTask)
+        m_battleTask->setSpeed(speed);
+    if (Ref<TaskPool> pool = GetComponent<TaskPool>())
+        pool->setSpeed(speed);
 }
 
 void BattleControl::setBattleSpeed(int32_t speed)

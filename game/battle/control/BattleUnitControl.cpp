@@ -17,7 +17,10 @@
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/tasks/EffectTask.h"
+#include "game/battle/data/skills/DamageProcess.h"
+#include "game/battle/tasks/NormalAttackTask.h"
 #include "game/battle/tasks/PassiveSkillTask.h"
+#include "game/battle/tasks/PlayerKOTask.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "game/battle/tasks/UnitHittedTask.h"
 #include "game/battle/tasks/UnitMoveTasks.h"
@@ -314,6 +317,47 @@ Coro BattleUnitControl::passiveSkillFlow(Ref<Processes> processList, Ref<UlviBas
     co_yield nullptr;
 }
 
+Coro BattleUnitControl::oneAttackFlow(Ref<DamageProcess> process, Ref<UlviBase::LinkListTask> parentTask,
+                                      Ref<Task> koTask)
+{
+    Ref<SkillProcess::Targets> targets = process ? process->getTargetList(get_gameObject()) : nullptr;
+    if (targets && targets->get_Count() > 0)
+    {
+        parentTask->addTask(generateMoveInTask(targets));
+        if (koTask)
+        {
+            Ref<UlviBase::ParallelTasks> explosion = objrt::New<UlviBase::ParallelTasks>(Task::Host(this));
+            explosion->addTask(Ref<Task>(objrt::New<SelfExplosionTask>(get_gameObject(), process)));
+            explosion->addTask(koTask);
+            parentTask->addTask(Ref<Task>(explosion));
+        }
+        else if (Data()->get_attackType() == Attack_Type::Caster)
+        {
+            parentTask->addTask(Ref<Task>(objrt::New<DefaultRangeSkillTask>(get_gameObject(), process, false, false, 0.0f)));
+        }
+        else
+        {
+            parentTask->addTask(Ref<Task>(objrt::New<DefaultMeleeSkillTask>(get_gameObject(), process)));
+        }
+    }
+    else if (koTask)
+    {
+        parentTask->addTask(koTask);
+    }
+    co_yield nullptr;
+}
+
+Coro BattleUnitControl::oneDamageProcessFlow(Ref<DamageProcess> process, Ref<UlviBase::LinkListTask> parentTask,
+                                             Ref<GameObject> impactEffect, Ref<VantaEngine::AudioClip> clip)
+{
+    Ref<SkillProcess::Targets> targets = process ? process->getTargetList(get_gameObject()) : nullptr;
+    if (!targets || targets->get_Count() == 0)
+        co_return;
+    process->setEffect(impactEffect, clip);
+    parentTask->addTask(process->genereateTask(get_gameObject()));
+    co_yield nullptr;
+}
+
 Coro BattleUnitControl::postSkillDamageFlow(Ref<Attacks> attackList)
 {
     Ref<DamageInfo> info = objrt::New<DamageInfo>();
@@ -457,6 +501,8 @@ OBJRT_REGISTER(game::BattleUnitControl, "", "BattleUnitControl")
     c.Method("generatePreDamageSkillTask", &T::generatePreDamageSkillTask, Public);
     c.Method("generatePostDamageSkillTask", &T::generatePostDamageSkillTask, Public);
     c.Method("passiveSkillFlow", &T::passiveSkillFlow, Public);
+    c.Method("oneAttackFlow", &T::oneAttackFlow, Public);
+    c.Method("oneDamageProcessFlow", &T::oneDamageProcessFlow, Public);
     c.Method("postSkillDamageFlow", &T::postSkillDamageFlow, Public | Virtual);
     c.Method("postNormalDamage", &T::postNormalDamage, Public | Virtual);
     c.Method("addJumpText", &T::addJumpText, Public | Virtual);

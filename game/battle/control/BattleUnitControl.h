@@ -23,6 +23,7 @@ class BattleControl;
 class StageHandler;
 class OneAttack;
 class SkillProcess;
+class DamageProcess;
 class UnitHittedTask;
 class PassiveSkillTask;
 
@@ -113,6 +114,14 @@ public:
     objrt::Ref<UlviBase::Task> generatePreDamageSkillTask(objrt::Ref<Processes> processList);
     objrt::Ref<UlviBase::Task> generatePostDamageSkillTask(objrt::Ref<Processes> processList);
     objrt::Coro passiveSkillFlow(objrt::Ref<Processes> processList, objrt::Ref<UlviBase::LinkListTask> parent);
+    // One damaging process of a skill: the move in, then the attack by attack
+    // type, or the self-explosion beside the knock-out task when one is given.
+    objrt::Coro oneAttackFlow(objrt::Ref<DamageProcess> process, objrt::Ref<UlviBase::LinkListTask> parentTask,
+                              objrt::Ref<UlviBase::Task> koTask);
+    // One damaging process with the impact effect and sound given.
+    objrt::Coro oneDamageProcessFlow(objrt::Ref<DamageProcess> process, objrt::Ref<UlviBase::LinkListTask> parentTask,
+                                     objrt::Ref<VantaEngine::GameObject> impactEffect,
+                                     objrt::Ref<VantaEngine::AudioClip> clip);
     // After every attack of a damage process: statistics, damage-made statuses, drains.
     virtual objrt::Coro postSkillDamageFlow(objrt::Ref<Attacks> attackList);
     // After a normal attack's last hit: the target's answer to a dodge, statistics,

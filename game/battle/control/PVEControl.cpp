@@ -144,6 +144,8 @@ void PVEControl::onPlayerKO(Ref<GameObject> player)
     if (state)
         state->onPlayerKO(player);
     Ref<BattleMenuHandler> hud = Hud();
+    if (hud)
+        hud->onPlayerKO(player);
     if (m_formedComboList)
         for (Ref<OneComboTask> combo : *m_formedComboList)
         {

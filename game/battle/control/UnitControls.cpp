@@ -12,6 +12,7 @@
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/NormalAttackTask.h"
+#include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/tasks/PassiveSkillTask.h"
 #include "game/battle/tasks/TaskPool.h"
 
@@ -250,6 +251,8 @@ void PVEPlayerUnitControl::doContinue()
         view->get_hpBar()->SetActive(true);
     if (Ref<AnimationPlayer> player = GetComponent<AnimationPlayer>())
         player->play(UnitAnimName::IDLE, true);
+    if (Ref<BattleMenuHandler> hud = UlviBase::Service::Get<BattleService>()->get_battleUI())
+        hud->onPlayerRevive(get_gameObject());
 }
 
 Ref<BattleUnitControl::Units> PVEPlayerUnitControl::getAllFriendUnits(bool onlyAliveUnit)

@@ -9,7 +9,12 @@
 #include "game/base/Service.h"
 #include "game/battle/control/BattleControl.h"
 #include "game/battle/control/BattleUnitHandler.h"
+#include "game/battle/control/HeroicRushBuilder.h"
+#include "game/battle/control/PVEControl.h"
 #include "game/battle/control/PlayerUnitControl.h"
+#include "game/battle/hud/BattleMenuHandler.h"
+#include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/tasks/UnitMoveTasks.h"
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitsTestSupport.h"
@@ -655,6 +660,423 @@ TEST_F(BattleActionsAttackTest, PlayerUnitsGainBetweenWaves)
     EXPECT_EQ(Data(p0)->get_HP(), Data(p0)->get_maxHp());
     EXPECT_GE(Clips(p0)->Count(game::UnitAnimName::IDLE), 1);
 }
+
+// The quest controller with nothing started, recording the actions passed to it.
+class RecordingQuestControl : public game::PVEControl
+{
+    OBJRT_CLASS(RecordingQuestControl, game::PVEControl)
+
+public:
+    using Tasks = System::Collections::Generic::List<Ref<Task>>;
+    Ref<Tasks> m_inserted;
+    void ctor()
+    {
+        game::PVEControl::ctor();
+        m_inserted = objrt::New<Tasks>();
+    }
+    void init() override {}
+    void onPassiveSkillTriggered(Ref<Task> task) override { m_inserted->Add(task); }
+};
+
+// A HUD that records the units' knock-outs (+slot) and revivals (-1 - slot).
+class RecordingHud : public game::BattleMenuHandler
+{
+    OBJRT_CLASS(RecordingHud, game::BattleMenuHandler)
+
+public:
+    using Events = System::Collections::Generic::List<int32_t>;
+    Ref<Events> m_events;
+    void ctor()
+    {
+        game::BattleMenuHandler::ctor();
+        m_events = objrt::New<Events>();
+    }
+    void onPlayerKO(Ref<GameObject> unit) override
+    {
+        m_events->Add(unit->GetComponent<game::BattleUnitData>()->get_formationIndex());
+    }
+    void onPlayerRevive(Ref<GameObject> unit) override
+    {
+        m_events->Add(-1 - unit->GetComponent<game::BattleUnitData>()->get_formationIndex());
+    }
+};
+
+class BattleActionsSkillTest : public BattleActionsAttackTest
+{
+protected:
+    void SetUp() override
+    {
+        BattleActionsAttackTest::SetUp();
+        VantaEngine::Object::DestroyImmediate(Manager()->GetComponent<game::BattleControl>());
+        Manager()->AddComponent<RecordingQuestControl>();
+        // Inactive: the HUD's own start-up needs its layout.
+        Ref<GameObject> hud = Unit("hud", Vector3::get_zero());
+        hud->SetActive(false);
+        UlviBase::Service::Get<game::BattleService>()->set_battleUI(hud->AddComponent<RecordingHud>());
+        m_hud = objrt::Handle<RecordingHud>(hud->GetComponent<RecordingHud>());
+    }
+    void TearDown() override
+    {
+        UlviBase::Service::Get<game::BattleService>()->set_battleUI(nullptr);
+        m_hud.Reset();
+        BattleActionsAttackTest::TearDown();
+    }
+    Ref<RecordingQuestControl> Quest() { return Manager()->GetComponent<RecordingQuestControl>(); }
+    std::vector<int32_t> HudEvents()
+    {
+        std::vector<int32_t> events;
+        for (int32_t event : *m_hud.Target()->m_events)
+            events.push_back(event);
+        return events;
+    }
+    // A damage process on the front enemy.
+    static Ref<game::DamageProcess> FrontDamage()
+    {
+        Ref<game::ProcessData> record = objrt::New<game::ProcessData>();
+        record->set_type(game::PROC_TYPE::DAMAGE_FX);
+        record->set_TargetType(static_cast<int32_t>(game::PROC_TARGET_TYPE::ENEMY_FRONT));
+        Ref<game::ProcessData::Texts> list = objrt::New<game::ProcessData::Texts>();
+        for (const char* variable : {"one", "100;0", "100", "", ""})
+            list->Add(System::String::NewUtf8(variable));
+        record->set_varList(list);
+        return objrt::New<game::DamageProcess>(record, game::Skill_Type::PASSIVE, 0);
+    }
+    static Ref<game::HeroicTaskFactory> Step(game::HeroicTaskFactory::TASK_TYPE type, float delay = 0,
+                                            bool wait = true)
+    {
+        Ref<game::HeroicTaskFactory> step = objrt::New<game::HeroicTaskFactory>();
+        step->m_type = type;
+        step->m_delay = delay;
+        step->m_waitUntilFinish = wait;
+        return step;
+    }
+    static Ref<game::ParallelHeroicFactories> Group(std::initializer_list<Ref<game::HeroicTaskFactory>> steps)
+    {
+        Ref<game::ParallelHeroicFactories> group = objrt::New<game::ParallelHeroicFactories>();
+        group->m_factoryList = objrt::New<game::ParallelHeroicFactories::Factories>();
+        for (const auto& step : steps)
+            group->m_factoryList->Add(step);
+        return group;
+    }
+    template <class B>
+    static Ref<B> Author(const Ref<GameObject>& unit, std::initializer_list<Ref<game::ParallelHeroicFactories>> groups)
+    {
+        Ref<B> builder = unit->AddComponent<B>();
+        builder->m_parallelHeroicFactories = objrt::New<game::HeroicRushBuilder::Groups>();
+        for (const auto& group : groups)
+            builder->m_parallelHeroicFactories->Add(group);
+        return builder;
+    }
+    using BattleActionsAttackTest::Step;
+    objrt::Handle<RecordingHud> m_hud;
+};
+
+// A player unit's knock-out: the controller and the HUD hear of it as its death
+// starts, its bar is hidden and its action index reset; the killers gain MP and
+// nothing is counted; its revival is told to the HUD.
+TEST_F(BattleActionsSkillTest, APlayerKnockOutIsReportedAndPlaysItsDeath)
+{
+    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<GameObject> e1 = Add(UNIT_SIDE::OPPONENT, 1);
+    Ref<GameObject> bar = Unit("bar", Vector3::get_zero());
+    p0->AddComponent<game::BattleUnitView>()->set_hpBar(bar);
+    Step();
+    Control(p0)->set_currentActionIndex(5);
+    Data(p0)->get_myKillerList()->Add(e0);
+    Data(p0)->get_myKillerList()->Add(e1);
+    Data(p0)->setHP(int32_t{0});
+    Ref<game::PlayerKOTask> ko = objrt::New<game::PlayerKOTask>(Manager(), p0);
+    EXPECT_TRUE(HudEvents().empty());
+    ko->Start();
+    Step();
+    EXPECT_EQ(HudEvents(), std::vector<int32_t>{0});
+    EXPECT_FALSE(bar->get_activeSelf());
+    EXPECT_EQ(Control(p0)->get_currentActionIndex(), 1);
+    EXPECT_LT(RunOut(ko.As<Task>()), 200);
+    EXPECT_TRUE(Quest()->m_inserted->get_Count() == 0);
+    EXPECT_EQ(HudEvents(), std::vector<int32_t>{0});
+
+    Control(p0)->doContinue();
+    EXPECT_EQ(HudEvents(), (std::vector<int32_t>{0, -1}));
+
+    // A unit gone before its death starts: the warning, nothing else.
+    Ref<GameObject> gone = Add(UNIT_SIDE::PLAYER, 1);
+    Ref<game::PlayerKOTask> late = objrt::New<game::PlayerKOTask>(Manager(), gone);
+    VantaEngine::Object::DestroyImmediate(gone);
+    late->Start();
+    RunOut(late.As<Task>());
+    EXPECT_EQ(Logged("[WARNING]PlayerKOTask->onEnterFLow: KO unit is null"), 1);
+    EXPECT_EQ(HudEvents().size(), 2u);
+}
+
+// The fallen unit's own knock-out skill plays the death inside itself: the
+// knock-out task has nothing left to run, the skill carries the death, and the
+// controller hears of the knock-out when the skill gets to it.
+TEST_F(BattleActionsSkillTest, AKnockOutSkillOfTheFallenUnitCarriesItsDeath)
+{
+    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<GameObject> p1 = Add(UNIT_SIDE::PLAYER, 1);
+    Equip<game::PlayerUnitData>(p0, {EveryTurn(1, true)}, {Skill()});
+    Step();
+    Data(p0)->setHP(int32_t{0});
+    Ref<game::PlayerKOTask> ko = objrt::New<game::PlayerKOTask>(Manager(), p0);
+    ASSERT_EQ(Quest()->m_inserted->get_Count(), 1);
+    Ref<game::PassiveSkillTask> skill = Quest()->m_inserted->get_Item(0).As<game::PassiveSkillTask>();
+    ASSERT_TRUE(skill);
+    EXPECT_TRUE(objrt::ReferenceEquals(skill->m_actionUnit, p0));
+    ASSERT_TRUE(skill->m_koTask);
+    ko->Start();
+    Step();
+    EXPECT_FALSE(ko->get_Running());
+    EXPECT_TRUE(HudEvents().empty());
+    skill->Start();
+    EXPECT_LT(RunOut(skill.As<Task>()), 200);
+    EXPECT_EQ(HudEvents(), std::vector<int32_t>{0});
+    (void)p1;
+}
+
+// What a cast does before it plays: the refusals with their lines, a stunned
+// turn spent on its statuses, a knocked-out unit without a revive, and an
+// inserted action that never touches the turn's index.
+TEST_F(BattleActionsSkillTest, ACastIsRefusedOrSpentAsTheUnitsStateSays)
+{
+    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Step();
+    auto run = [&](const Ref<game::PassiveSkillTask>& task) {
+        task->Start();
+        return RunOut(task.As<Task>());
+    };
+    Ref<game::PassiveSkillTask::Rules> rules = objrt::New<game::PassiveSkillTask::Rules>();
+    Ref<game::UnitAI> rule = EveryTurn(1);
+    rules->Add(rule);
+    const int32_t uses = rule->m_occurance;
+
+    // No processes: refused, the rule's uses kept.
+    run(objrt::New<game::PassiveSkillTask>(Manager(), p0, Skill(false), rules, 0));
+    EXPECT_EQ(Logged("[WARINIG]PassiveSkillTask->onEnterFlow: no passive skill processes."), 1);
+    EXPECT_EQ(Control(p0)->get_currentActionIndex(), 1);
+    EXPECT_EQ(rule->m_occurance, uses);
+
+    // Stunned in its turn: the index moves on, nothing is cast.
+    Stun(p0);
+    Clips(p0)->m_played->Clear();
+    run(objrt::New<game::PassiveSkillTask>(Manager(), p0, Skill(), rules, 0));
+    EXPECT_EQ(Control(p0)->get_currentActionIndex(), 2);
+    EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::SPECIAL), 0);
+    EXPECT_EQ(rule->m_occurance, uses);
+    Data(p0)->removeAllStatus();
+
+    // A cast: the index moves on, the rule counts a use, the cast animation plays.
+    run(objrt::New<game::PassiveSkillTask>(Manager(), p0, Skill(), rules, 0));
+    EXPECT_EQ(Control(p0)->get_currentActionIndex(), 3);
+    EXPECT_EQ(rule->m_occurance, uses - 1);
+    EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::SPECIAL), 1);
+
+    // Inserted: cast, the index untouched.
+    Ref<game::PassiveSkillTask::Skills> skills = objrt::New<game::PassiveSkillTask::Skills>();
+    skills->Add(Skill());
+    run(objrt::New<game::PassiveSkillTask>(Manager(), p0, skills, rules, Ref<Task>(nullptr)));
+    EXPECT_EQ(Control(p0)->get_currentActionIndex(), 3);
+    EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::SPECIAL), 2);
+
+    // Knocked out, no revive, no knock-out task: nothing.
+    Data(p0)->setHP(int32_t{0});
+    run(objrt::New<game::PassiveSkillTask>(Manager(), p0, Skill(), rules, 0));
+    EXPECT_EQ(Control(p0)->get_currentActionIndex(), 3);
+    EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::SPECIAL), 2);
+    Data(p0)->setHP(Data(p0)->get_maxHp());
+
+    // No opponent left.
+    Data(e0)->setHP(int32_t{0});
+    run(objrt::New<game::PassiveSkillTask>(Manager(), p0, Skill(), rules, 0));
+    EXPECT_EQ(Logged("[INFO]PassiveSkillTask->onEnterFlow: no opponent left."), 1);
+}
+
+// A damaging skill runs in to the front enemy, strikes and is back in its place
+// when the skill ends; the same skill authored on the unit for its index plays
+// only the authored steps, framed by the turn's start and end.
+TEST_F(BattleActionsSkillTest, ADamagingSkillAttacksAndAnAuthoredOnePlaysItsSteps)
+{
+    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Step();
+    const Vector3 home = p0->get_transform()->get_position();
+    Ref<game::NewSkill> skill = objrt::New<game::NewSkill>(Ref<game::SkillProcess>(FrontDamage()));
+    Ref<game::PassiveSkillTask::Rules> rules = objrt::New<game::PassiveSkillTask::Rules>();
+    const int32_t hp = Data(e0)->get_HP();
+    Ref<game::PassiveSkillTask> cast = objrt::New<game::PassiveSkillTask>(Manager(), p0, skill, rules, 0);
+    cast->Start();
+    bool left = false;
+    for (int i = 0; i < 200 && cast->get_Running(); ++i)
+    {
+        Step();
+        left = left || !Near(p0->get_transform()->get_position(), home, 0.1f);
+    }
+    EXPECT_FALSE(cast->get_Running());
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(Near(p0->get_transform()->get_position(), home, 1e-2f));
+    EXPECT_LT(Data(e0)->get_HP(), hp);
+
+    // Authored for skill index 0: an idle step only; the unit stays, no cast animation.
+    Author<game::PassiveSkillBuilder>(p0, {Group({Step(game::HeroicTaskFactory::TASK_TYPE::IDLE_ANIMATION)})})
+        ->m_passiveSkillID = 0;
+    Clips(p0)->m_played->Clear();
+    Data(e0)->setHP(Data(e0)->get_maxHp());
+    const int32_t hpBefore = Data(e0)->get_HP();
+    cast = objrt::New<game::PassiveSkillTask>(Manager(), p0, skill, rules, 0);
+    cast->Start();
+    left = false;
+    for (int i = 0; i < 200 && cast->get_Running(); ++i)
+    {
+        Step();
+        left = left || !Near(p0->get_transform()->get_position(), home, 0.1f);
+    }
+    EXPECT_FALSE(cast->get_Running());
+    EXPECT_FALSE(left);
+    EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::SPECIAL), 0);
+    EXPECT_GE(Clips(p0)->Count(game::UnitAnimName::IDLE), 1);
+    EXPECT_EQ(Data(e0)->get_HP(), hpBefore) << "no damage step, no damage";
+}
+
+// The authored sequence: a detached step starts at once, a waiting one after its
+// delay, and the group ends with the waiting one; unknown kinds make no task; two
+// damage processes under one damage step are two lists, each with its pause.
+TEST_F(BattleActionsSkillTest, AnAuthoredSequenceStartsItsStepsAsWrittenAndLeavesOutUnknownOnes)
+{
+    using TT = game::HeroicTaskFactory::TASK_TYPE;
+    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Add(UNIT_SIDE::OPPONENT, 0);
+    Step();
+    Ref<game::HeroicRushBuilder> builder = Author<game::HeroicRushBuilder>(
+        p0, {Group({Step(TT::ATTACK_ANIMATION, 0.5f, true), Step(TT::IDLE_ANIMATION, 0, false)}),
+             Group({Step(static_cast<TT>(38))}), Group({Step(static_cast<TT>(-1), 0.5f)})});
+    Ref<game::NewSkill> skill = objrt::New<game::NewSkill>(Ref<game::SkillProcess>(FrontDamage()));
+    Ref<Task> series = builder->buildTask(p0, skill, 7.0f, 0.15f, true);
+    // The unknown kind's group is left out; the delayed unknown one keeps its delay.
+    EXPECT_EQ(series.As<UlviBase::SeriesTasks>()->get_taskCnt(), 2);
+    series->Start();
+    Step();
+    EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::IDLE), 1);
+    EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::ATTACK), 0);
+    Step();
+    Step();
+    EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::ATTACK), 1);
+    // The attack's 1 s, then the delay of the second group.
+    const int frames = RunOut(series);
+    EXPECT_GE(frames, 4);
+    EXPECT_LT(frames, 12);
+
+    // Not inserted: the turn's start and end frame the groups.
+    EXPECT_EQ(builder->buildTask(p0, skill, 7.0f, 0.15f, false).As<UlviBase::SeriesTasks>()->get_taskCnt(), 4);
+
+    // Two damage processes: list, pause, list, pause, then the processes after the damage.
+    skill->get_processList()->Add(FrontDamage());
+    Ref<game::HeroicTaskFactory> damage = Step(TT::DAMAGE_FLOW);
+    damage->init(p0, skill->get_processList(), 7.0f, 0.15f);
+    EXPECT_EQ(damage->createTask().As<UlviBase::SeriesTasks>()->get_taskCnt(), 5);
+    EXPECT_TRUE(objrt::ReferenceEquals(damage->m_damageProcess, skill->get_processList()->get_Item(0)));
+    ASSERT_TRUE(damage->m_targetList);
+    EXPECT_EQ(damage->m_targetList->get_Count(), 1);
+    // Every kind from 0 to 37 is known; a move back needs no target.
+    for (int32_t kind = 0; kind <= 37; ++kind)
+        Step(static_cast<TT>(kind))->createTask();
+    EXPECT_TRUE(Step(TT::MOVE_BACK_RUN)->createTask() == nullptr) << "no owner before init";
+}
+
+// A teleport lands on the enemy's lower-x side, vanishing first and reappearing
+// at the end; back home it lands on its stop point.
+TEST_F(BattleActionsSkillTest, ATeleportLandsBesideTheTargetAndComesBack)
+{
+    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Step();
+    const Vector3 home = p0->get_transform()->get_position();
+    const Vector3 enemy = e0->get_transform()->get_position();
+    Ref<Task> in = objrt::New<game::UnitTeleportTask>(p0, e0).As<Task>();
+    in->Start();
+    RunOut(in);
+    const Vector3 landed = p0->get_transform()->get_position();
+    EXPECT_LT(landed.x, enemy.x);
+    EXPECT_GT(landed.x, home.x);
+    EXPECT_GE(Clips(p0)->Count(game::UnitAnimName::IDLE), 1);
+    Ref<Task> back = objrt::New<game::UnitTeleportTask>(p0, home, true).As<Task>();
+    back->Start();
+    RunOut(back);
+    EXPECT_TRUE(Near(p0->get_transform()->get_position(), home, 1e-2f));
+}
+
+// An enemy whose knock-out skill deals damage explodes: it runs in, its explosion
+// hurts the front player unit while its death plays beside it, and it does not walk
+// back. Without a target only the death plays.
+TEST_F(BattleActionsSkillTest, AKnockedOutEnemysDamagingAnswerIsASelfExplosion)
+{
+    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Add(UNIT_SIDE::OPPONENT, 1);
+    Ref<game::NewSkill> blast = objrt::New<game::NewSkill>(Ref<game::SkillProcess>(FrontDamage()));
+    Equip<game::MobUnitData>(e0, {EveryTurn(1, true)}, {blast});
+    Step();
+    const Vector3 home = e0->get_transform()->get_position();
+    const int32_t hp = Data(p0)->get_HP();
+    Data(e0)->setHP(int32_t{0});
+    Ref<game::MobKOTask> ko = objrt::New<game::MobKOTask>(Manager(), e0);
+    ASSERT_EQ(Quest()->m_inserted->get_Count(), 1);
+    Ref<game::PassiveSkillTask> skill = Quest()->m_inserted->get_Item(0).As<game::PassiveSkillTask>();
+    ASSERT_TRUE(skill && skill->m_koTask);
+    skill->Start();
+    EXPECT_LT(RunOut(skill.As<Task>(), 400), 400);
+    EXPECT_LT(Data(p0)->get_HP(), hp);
+    EXPECT_FALSE(Near(e0->get_transform()->get_position(), home, 0.1f)) << "no walk back";
+    EXPECT_FALSE(skill->m_koTask->get_Running());
+
+    // No target left: the knock-out task alone, no move.
+    for (Ref<GameObject> enemy : {e0, Manager()->GetComponent<game::BattleUnitHandler>()->getUnitMap(UNIT_SIDE::OPPONENT)->get_Item(1)})
+        Data(enemy)->setHP(int32_t{0});
+    const Vector3 place = p0->get_transform()->get_position();
+    Clips(p0)->m_played->Clear();
+    Ref<Task> death = objrt::New<Task>(Task::Host(Control(p0)), Task::Enumerator(Control(p0)->idleFlow()), false);
+    Ref<UlviBase::LinkListTask> list = objrt::New<UlviBase::LinkListTask>(Task::Host(Control(p0)));
+    list->addTask(Task::Enumerator(Control(p0)->oneAttackFlow(FrontDamage(), list, death)));
+    list->Start();
+    RunOut(list.As<Task>());
+    EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::IDLE), 1);
+    EXPECT_TRUE(Near(p0->get_transform()->get_position(), place, 1e-3f));
+}
+
+// A battle controller before its battle starts pauses, resumes and changes speed
+// without a battle list or a task pool.
+TEST_F(BattleActionsSkillTest, AControllerWithoutItsBattleListPausesAndChangesSpeed)
+{
+    Ref<game::BattleControl> control = Manager()->GetComponent<game::BattleControl>();
+    ASSERT_FALSE(control->get_battleTask());
+    control->pause();
+    control->unPause();
+    control->setSpeed(2.0f);
+    Ref<UlviBase::LinkListTask> list = objrt::New<UlviBase::LinkListTask>(Task::Host(control));
+    control->set_battleTask(list);
+    control->pause();
+    EXPECT_TRUE(list->get_Paused());
+    control->unPause();
+    EXPECT_FALSE(list->get_Paused());
+}
+}
+
+OBJRT_REGISTER(RecordingQuestControl, "GameTests", "RecordingQuestControl")
+{
+    c.Ctor(&RecordingQuestControl::ctor);
+    c.Method("init", &RecordingQuestControl::init, objrt::attrs::Public | objrt::attrs::Virtual);
+    c.Method("onPassiveSkillTriggered", &RecordingQuestControl::onPassiveSkillTriggered,
+             objrt::attrs::Public | objrt::attrs::Virtual);
+}
+
+OBJRT_REGISTER(RecordingHud, "GameTests", "RecordingHud")
+{
+    c.Ctor(&RecordingHud::ctor);
+    c.Method("onPlayerKO", &RecordingHud::onPlayerKO, objrt::attrs::Public | objrt::attrs::Virtual);
+    c.Method("onPlayerRevive", &RecordingHud::onPlayerRevive, objrt::attrs::Public | objrt::attrs::Virtual);
 }
 
 OBJRT_REGISTER(battle_actions_test::ClipAnimation, "GameTests", "ClipAnimation")

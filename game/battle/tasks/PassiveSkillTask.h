@@ -1,8 +1,14 @@
 #pragma once
 // A unit's action that casts skills chosen by its AI rules, in its turn or
-// inserted outside the turn order (wave-start skills, answers to events).
+// inserted outside the turn order (wave-start skills, answers to events). It
+// checks that the unit may act, tells the battle and the AI rules of the cast,
+// and plays the skills: through the unit's authored sequence for the skill when
+// it has one, else the cast animation and aura, the processes before the damage,
+// one attack per damaging process, the processes after it, and the move back.
+// An inserted action skips the turn's bookkeeping (action index, start-of-turn
+// statuses, action end).
 #include "api/GameObject.h"
-#include "game/base/CompositeTasks.h"
+#include "game/battle/tasks/NormalAttackTask.h"
 #include "objrt/coro.h"
 #include "System/Collections/Generic/List.h"
 
@@ -12,18 +18,15 @@ class NewSkill;
 class SkillProcess;
 class UnitAI;
 
-class PassiveSkillTask : public UlviBase::LinkListTask
+class PassiveSkillTask : public UnitActionTask
 {
-    OBJRT_CLASS(PassiveSkillTask, UlviBase::LinkListTask)
+    OBJRT_CLASS(PassiveSkillTask, UnitActionTask)
 
 public:
     using Processes = System::Collections::Generic::List<objrt::Ref<SkillProcess>>;
     using Rules = System::Collections::Generic::List<objrt::Ref<UnitAI>>;
     using Skills = System::Collections::Generic::List<objrt::Ref<NewSkill>>;
 
-    objrt::Ref<VantaEngine::GameObject> m_battleManager;
-    objrt::Ref<VantaEngine::GameObject> m_actionUnit;
-    objrt::Bool m_getFirst;
     objrt::Ref<Processes> m_processList;
     objrt::Ref<Rules> m_aiList;
     objrt::Ref<Skills> m_skillList;
@@ -42,6 +45,9 @@ public:
     bool get_hasDmgProcess();
     bool get_hasReviveProcess();
     void set_koTask(objrt::Ref<UlviBase::Task> value) { m_koTask = value; }
+    void resetAIConditions();
     objrt::Coro onEnterFlow();
+    objrt::Coro defaultFlow();
+    objrt::Coro castSkillAnimationFlow();
 };
 }

@@ -8,6 +8,7 @@
 #include "game/base/Service.h"
 #include "game/battle/control/BattleControl.h"
 #include "game/battle/control/BattleUnitControl.h"
+#include "game/battle/control/HeroicRushBuilder.h"
 #include "game/battle/control/PVEControl.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/MorvaUtility.h"
@@ -156,13 +157,27 @@ Coro TriggeredSkillTask::onEnterFLow()
     // The rush plays at normal speed; the battle's speed comes back at its end.
     m_originSpeed = static_cast<int32_t>(std::floor(VE::Time::get_timeScale()));
     if (battle)
-    {
         battle->setBattleSpeed(1);
+    if (Ref<BattleMenuHandler> hud = Hud())
+        hud->onHeroicRushReleased(m_actionUnit);
+    if (battle)
         battle->addSkillToSkillCastedList(m_triggeredSkill->get_id());
-    }
     addTask(Task::Enumerator(control->waitForMoveBackFinishFlow()));
     data->resetMP();
-    addTask(Task::Enumerator(defaultFlow()));
+    if (Ref<HeroicRushBuilder> builder = m_actionUnit->GetComponent<HeroicRushBuilder>())
+        addTask(Task::Enumerator(artistDefineFlow(builder)));
+    else
+        addTask(Task::Enumerator(defaultFlow()));
+    co_yield nullptr;
+}
+
+// The sequence authored on the caster's prefab, between the cut-in's start and end.
+Coro TriggeredSkillTask::artistDefineFlow(Ref<HeroicRushBuilder> builder)
+{
+    addTask(Task::Enumerator(changeCutinSceneLayerFlow()));
+    addTask(builder->buildTask(m_actionUnit, m_triggeredSkill, m_zoomDistance, m_zoomInTime, true));
+    addTask(Task::Enumerator(changeBackLayerFlow()));
+    addTask(Task::Enumerator(onExistFlow()));
     co_yield nullptr;
 }
 
@@ -312,6 +327,8 @@ Coro TriggeredSkillTask::changeBackLayerFlow()
         }
         m_originalLayerMap->Clear();
     }
+    if (Ref<BattleMenuHandler> hud = Hud())
+        hud->onHeroicRushFinished(m_actionUnit);
     co_yield nullptr;
 }
 
@@ -353,6 +370,7 @@ OBJRT_REGISTER(game::TriggeredSkillTask, "", "TriggeredSkillTask")
     c.Method("hasTarget", &T::hasTarget, Public);
     c.Method("getAffectedUnit", &T::getAffectedUnit, Public);
     c.Method("onEnterFLow", &T::onEnterFLow, Family | Virtual);
+    c.Method("artistDefineFlow", &T::artistDefineFlow, Public);
     c.Method("defaultFlow", &T::defaultFlow, Public);
     c.Method("defaultOneAttackFlow", &T::defaultOneAttackFlow, Public);
     c.Method("changeCutinSceneLayerFlow", &T::changeCutinSceneLayerFlow, Public);

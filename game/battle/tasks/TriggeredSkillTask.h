@@ -12,6 +12,7 @@
 namespace game
 {
 class NewSkill;
+class HeroicRushBuilder;
 
 class TriggeredSkillTask : public UnitActionTask
 {
@@ -42,6 +43,7 @@ public:
     objrt::Ref<Units> getAffectedUnit(objrt::Ref<VantaEngine::GameObject> actionUnit);
 
     virtual objrt::Coro onEnterFLow();
+    objrt::Coro artistDefineFlow(objrt::Ref<HeroicRushBuilder> builder);
     objrt::Coro defaultFlow();
     objrt::Coro defaultOneAttackFlow(objrt::Ref<SkillProcess> process, objrt::Ref<UlviBase::LinkListTask> parentTask);
     objrt::Coro changeCutinSceneLayerFlow();

@@ -21,6 +21,15 @@
 #include "game/battle/tasks/MobKOTask.h"
 #include "game/battle/tasks/PlayerKOTask.h"
 #include "api/services/Time.h"
+#include "api/VantaObject.h"
+#include "game/base/D.h"
+#include "game/battle/control/BattleControl.h"
+#include "game/battle/control/HeroicRushBuilder.h"
+#include "game/battle/data/UnitAI.h"
+#include "game/battle/data/skills/DamageProcess.h"
+#include "game/battle/data/skills/ShieldProcesses.h"
+#include "game/battle/presentation/HeroicRushCameraHandler.h"
+#include "game/battle/tasks/MediaTasks.h"
 
 namespace game
 {
@@ -166,6 +175,36 @@ Coro UnitCastTask::moveFlow(Ref<GameObject> owner, Vector3, int32_t, int32_t fac
     co_return;
 }
 
+Coro UnitTeleportTask::onEnterFlow(Ref<GameObject> owner, Ref<GameObject> target)
+{
+    const Vector3 place = TargetPlace(target);
+    const float contact = ContactDistance(owner, target);
+    const MorvaConstant::Statics& k = MorvaConstant::S();
+    Ref<BattleUnitData> data = target->GetComponent<BattleUnitData>();
+    const int32_t facing = data && data->get_unitSide() == UNIT_SIDE::OPPONENT ? k.PLAYER_FACING_DIRECTION
+                                                                               : k.OPPONENT_FACING_DIRECTION;
+    const Vector3 destination = place + Vector3(1, 0, 0) * (contact * static_cast<float>(facing));
+    addTask(Task::Enumerator(moveFlow(owner, destination, 1, facing)));
+    co_yield nullptr;
+}
+
+// The unit does not turn before it vanishes.
+Coro UnitTeleportTask::moveFlow(Ref<GameObject> owner, Vector3 destination, int32_t, int32_t facingDirection)
+{
+    const float speed = MoveSpeed(owner) * 10.0f;
+    Ref<AnimationPlayer> player = owner->GetComponent<AnimationPlayer>();
+    if (player)
+        addTask(Ref<Task>(player->generateVanishTask()));
+    addTask(objrt::New<LinearMoveToTask>(owner, speed, destination).As<Task>());
+    if (player)
+        addTask(Task::Enumerator(player->playAnimationFlow(UnitAnimName::IDLE)));
+    if (Ref<BattleUnitView> view = owner->GetComponent<BattleUnitView>())
+        addTask(TurnAtTheEnd(view, m_isMovingBack, facingDirection));
+    if (player)
+        addTask(Ref<Task>(player->generateReappearTask()));
+    co_return;
+}
+
 void UnitHittedTask::ctor(Ref<GameObject> owner, bool isLastDamage, bool isCritical)
 {
     UlviBase::LinkListTask::ctor(BattleServiceHost());
@@ -253,9 +292,8 @@ Coro UnitHittedTask::onEnterFlow()
 void PassiveSkillTask::ctor(Ref<GameObject> battleManager, Ref<GameObject> actionUnit, Ref<NewSkill> skill,
                             Ref<Rules> aiList, int32_t skillIndex)
 {
-    UlviBase::LinkListTask::ctor(Host(actionUnit->GetComponent<BattleUnitControl>()));
-    m_battleManager = battleManager;
-    m_actionUnit = actionUnit;
+    UnitActionTask::ctor(battleManager, actionUnit);
+    m_koTask = nullptr;
     m_aiList = aiList;
     m_skillIndex = skillIndex;
     m_processList = objrt::New<Processes>();
@@ -274,9 +312,7 @@ void PassiveSkillTask::ctor(Ref<GameObject> battleManager, Ref<GameObject> actio
 void PassiveSkillTask::ctor(Ref<GameObject> battleManager, Ref<GameObject> actionUnit, Ref<Skills> skills,
                             Ref<Rules> aiList, Ref<Task> koTask)
 {
-    UlviBase::LinkListTask::ctor(Host(actionUnit->GetComponent<BattleUnitControl>()));
-    m_battleManager = battleManager;
-    m_actionUnit = actionUnit;
+    UnitActionTask::ctor(battleManager, actionUnit);
     m_koTask = koTask;
     m_aiList = aiList;
     m_skillIndex = -1;
@@ -300,12 +336,146 @@ bool PassiveSkillTask::get_hasReviveProcess()
     return HasProcess(m_processList, PROC_TYPE::REVIVE_FX);
 }
 
-// The processes of the skills play side by side; the skills' cast sequence comes
-// with the battle's passive skills.
+void PassiveSkillTask::resetAIConditions()
+{
+    if (m_aiList)
+        for (Ref<UnitAI> rule : *m_aiList)
+            if (rule)
+                rule->resetConditions();
+}
+
 Coro PassiveSkillTask::onEnterFlow()
 {
+    const bool present = VantaEngine::Object::op_Implicit(m_actionUnit);
+    Ref<BattleUnitData> data = present ? m_actionUnit->GetComponent<BattleUnitData>() : nullptr;
+    Ref<BattleUnitControl> control = present ? m_actionUnit->GetComponent<BattleUnitControl>() : nullptr;
+    if (!data || !control)
+    {
+        D::Warn(System::String::NewUtf8("[WARINIG]PassiveSkillTask->onEnterFlow: action unit is null."), false);
+        resetAIConditions();
+        co_return;
+    }
+    Ref<BattleUnitControl::Units> opponents = control->getAllOpponents(true);
+    if (!opponents || opponents->get_Count() < 1)
+    {
+        D::Log(System::String::NewUtf8("[INFO]PassiveSkillTask->onEnterFlow: no opponent left."), false);
+        resetAIConditions();
+        co_return;
+    }
+    if (!m_processList || m_processList->get_Count() == 0)
+    {
+        D::Warn(System::String::NewUtf8("[WARINIG]PassiveSkillTask->onEnterFlow: no passive skill processes."),
+                false);
+        resetAIConditions();
+        co_return;
+    }
+    if (data->get_isStunned() || data->get_isSilenced())
+    {
+        // The turn is spent on the status updates alone.
+        resetAIConditions();
+        if (!m_isInsert)
+        {
+            control->set_currentActionIndex(control->get_currentActionIndex() + 1);
+            addTask(Task::Enumerator(data->updateUnitStatusOverTimesStartTurnFlow()));
+            addTask(control->generateActionEndTask());
+        }
+        co_return;
+    }
+    bool canRevive = false;
+    for (Ref<SkillProcess> process : *m_processList)
+        canRevive = canRevive || (process && process.Is<ReviveFxProcess>());
+    // A knocked-out unit acts only to revive or with its knock-out task.
+    if (data->get_isKOed() && !canRevive && !m_koTask)
+    {
+        resetAIConditions();
+        co_return;
+    }
+    if (!m_isInsert)
+        control->set_currentActionIndex(control->get_currentActionIndex() + 1);
+    Ref<BattleControl::SkillIds> ids = objrt::New<BattleControl::SkillIds>();
+    if (m_skillList)
+        for (Ref<NewSkill> skill : *m_skillList)
+            if (skill)
+                ids->Add(skill->get_id());
+    if (Ref<BattleControl> battle = m_battleManager ? m_battleManager->GetComponent<BattleControl>() : nullptr)
+        battle->addSkillToSkillCastedList(ids);
+    if (m_aiList)
+        for (Ref<UnitAI> rule : *m_aiList)
+            if (rule)
+                rule->onSkillCasted();
+    Ref<PassiveSkillBuilder> custom = nullptr;
+    if (auto builders = m_actionUnit->GetComponents<PassiveSkillBuilder>())
+        for (Ref<PassiveSkillBuilder> builder : *builders)
+            if (!custom && builder && builder->get_skillID() == m_skillIndex)
+                custom = builder;
+    addTask(Task::Enumerator(control->waitForMoveBackFinishFlow()));
+    if (m_skillIndex >= 0 && custom)
+    {
+        const MorvaConstant::Statics& k = MorvaConstant::S();
+        Ref<NewSkill> first = m_skillList && m_skillList->get_Count() > 0 ? m_skillList->get_Item(0) : nullptr;
+        addTask(custom->buildTask(m_actionUnit, first, k.CAMERA_ZOOM_IN_DISTANCE, k.CAMERA_ZOOM_TIME, m_isInsert));
+    }
+    else
+    {
+        addTask(Task::Enumerator(defaultFlow()));
+    }
+    co_yield nullptr;
+}
+
+Coro PassiveSkillTask::defaultFlow()
+{
+    Ref<BattleUnitData> data = m_actionUnit->GetComponent<BattleUnitData>();
     Ref<BattleUnitControl> control = m_actionUnit->GetComponent<BattleUnitControl>();
-    co_yield Ref<System::Object>(control->passiveSkillFlow(m_processList, Ref<UlviBase::LinkListTask>(this)).Enumerator());
+    Task::Host host = get_riziClass();
+    Ref<UlviBase::SeriesTasks> main = objrt::New<UlviBase::SeriesTasks>(host);
+    if (!m_isInsert)
+        main->addTask(Task::Enumerator(data->updateUnitStatusOverTimesStartTurnFlow()));
+    Ref<UlviBase::ParallelTasks> cast = objrt::New<UlviBase::ParallelTasks>(host);
+    if (Ref<AnimationPlayer> player = m_actionUnit->GetComponent<AnimationPlayer>())
+        cast->addTask(Ref<Task>(objrt::New<UnitAnimationTask>(host, player, UnitAnimName::SPECIAL,
+                                                              Task::Enumerator(castSkillAnimationFlow()))));
+    if (Ref<HeroicRushCameraHandler> aura =
+            m_battleManager ? m_battleManager->GetComponent<HeroicRushCameraHandler>() : nullptr)
+        cast->addTask(aura->generateSayaEffectTask(m_actionUnit, false));
+    main->addTask(Ref<Task>(cast));
+    main->addTask(control->generatePreDamageSkillTask(m_processList));
+    Ref<UlviBase::SeriesTasks> damage = objrt::New<UlviBase::SeriesTasks>(host);
+    bool damaging = false;
+    for (Ref<SkillProcess> process : *m_processList)
+    {
+        if (!process || !process->get_data() || process->get_data()->get_type() != PROC_TYPE::DAMAGE_FX)
+            continue;
+        damaging = true;
+        Ref<UlviBase::LinkListTask> attack = objrt::New<UlviBase::LinkListTask>(host);
+        attack->addTask(Task::Enumerator(control->oneAttackFlow(process.As<DamageProcess>(), attack, m_koTask)));
+        damage->addTask(Ref<Task>(attack));
+    }
+    if (!damaging && m_koTask)
+        damage->addTask(m_koTask);
+    main->addTask(Ref<Task>(damage));
+    main->addTask(control->generatePostDamageSkillTask(m_processList));
+    if (damaging && (!m_koTask || get_hasReviveProcess()))
+        main->addTask(Task::Enumerator(control->moveBackFlow(nullptr)));
+    if (damaging)
+        main->addTask(Task::Enumerator(control->waitForMoveBackFinishFlow()));
+    if (!m_isInsert)
+        main->addTask(control->generateActionEndTask());
+    addTask(Ref<Task>(main));
+    co_yield nullptr;
+}
+
+Coro PassiveSkillTask::castSkillAnimationFlow()
+{
+    Ref<AnimationPlayer> player = m_actionUnit->GetComponent<AnimationPlayer>();
+    float remaining = player ? player->playHeroicAnimation() : 0.0f;
+    while (remaining > 0)
+    {
+        remaining -= VantaEngine::Time::get_deltaTime();
+        co_yield nullptr;
+    }
+    if (player)
+        player->play(UnitAnimName::IDLE, true);
+    co_yield nullptr;
 }
 }
 
@@ -344,6 +514,16 @@ OBJRT_REGISTER(game::UnitCastTask, "", "UnitCastTask")
     c.Method("moveFlow", &T::moveFlow, Family | Virtual);
 }
 
+OBJRT_REGISTER(game::UnitTeleportTask, "", "UnitTeleportTask")
+{
+    using T = game::UnitTeleportTask;
+    using GO = objrt::Ref<VantaEngine::GameObject>;
+    c.Ctor<void(GO, GO)>(&T::ctor);
+    c.Ctor<void(GO, VantaEngine::Vector3, bool)>(&T::ctor);
+    c.Method<objrt::Coro(GO, GO)>("onEnterFlow", &T::onEnterFlow, Family | Virtual);
+    c.Method("moveFlow", &T::moveFlow, Family | Virtual);
+}
+
 OBJRT_REGISTER(game::UnitHittedTask, "", "UnitHittedTask")
 {
     using T = game::UnitHittedTask;
@@ -361,9 +541,6 @@ OBJRT_REGISTER(game::PassiveSkillTask, "", "PassiveSkillTask")
     using T = game::PassiveSkillTask;
     using objrt::Ref;
     using GO = Ref<VantaEngine::GameObject>;
-    c.Field("m_battleManager", &T::m_battleManager, Family);
-    c.Field("m_actionUnit", &T::m_actionUnit, Family);
-    c.Field("m_getFirst", &T::m_getFirst, Family);
     c.Field("m_processList", &T::m_processList, Private);
     c.Field("m_aiList", &T::m_aiList, Private);
     c.Field("m_skillList", &T::m_skillList, Private);
@@ -375,5 +552,8 @@ OBJRT_REGISTER(game::PassiveSkillTask, "", "PassiveSkillTask")
     c.Property("hasDmgProcess", &T::get_hasDmgProcess, nullptr, Public);
     c.Property("hasReviveProcess", &T::get_hasReviveProcess, nullptr, Public);
     c.Property("koTask", nullptr, &T::set_koTask, Public);
+    c.Method("resetAIConditions", &T::resetAIConditions, Public);
     c.Method("onEnterFlow", &T::onEnterFlow, Public);
+    c.Method("defaultFlow", &T::defaultFlow, Public);
+    c.Method("castSkillAnimationFlow", &T::castSkillAnimationFlow, Public);
 }

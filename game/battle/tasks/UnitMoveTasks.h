@@ -68,4 +68,26 @@ public:
     objrt::Coro moveFlow(objrt::Ref<VantaEngine::GameObject> owner, VantaEngine::Vector3 destination,
                          int32_t movingDirection, int32_t facingDirection) override;
 };
+
+// Vanishes, slides unseen to the spot at ten times the move speed, and reappears.
+// It lands on the lower-x side of an enemy and the higher-x side of a player unit.
+class UnitTeleportTask : public UnitRunTask
+{
+    OBJRT_CLASS(UnitTeleportTask, UnitRunTask)
+
+public:
+    void ctor(objrt::Ref<VantaEngine::GameObject> owner, objrt::Ref<VantaEngine::GameObject> target)
+    {
+        UnitRunTask::ctor(owner, target);
+    }
+    void ctor(objrt::Ref<VantaEngine::GameObject> owner, VantaEngine::Vector3 position, bool isMovingBack)
+    {
+        UnitRunTask::ctor(owner, position, isMovingBack);
+    }
+    using UnitRunTask::onEnterFlow;
+    objrt::Coro onEnterFlow(objrt::Ref<VantaEngine::GameObject> owner,
+                            objrt::Ref<VantaEngine::GameObject> target) override;
+    objrt::Coro moveFlow(objrt::Ref<VantaEngine::GameObject> owner, VantaEngine::Vector3 destination,
+                         int32_t movingDirection, int32_t facingDirection) override;
+};
 }

@@ -9,6 +9,9 @@
 #include "game/base/Encryption.h"
 #include "game/data/player/GamePlayer.h"
 
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -84,6 +87,44 @@ TEST_F(QuestFixtureStateTest, TheFixtureGoesIntoASavedStateAndReadsBack)
         else
             WriteFixtureInto(named);
     }
+}
+
+// The fixture's text form, merged by the state tool into a new player's file as a
+// player run does it, reads back as the saver's fixture.
+TEST_F(QuestFixtureStateTest, TheFixtureFileMergedByTheToolReadsAsTheSaversFixture)
+{
+    WriteFixturePlayer();
+    Player()->ClearExtraInfo(S(game::GameConstant::KEY_CURRENT_SELECTED_LEVEL), nullptr);
+    Ref<game::GamePlayer> fresh = objrt::New<game::GamePlayer>();
+    fresh->RunDefaultStateScript();
+    const std::string path = m_Device / "merged-state";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << UlviBase::GameStateManager::EncodeState(fresh);
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, VANTA_TEST_DEPLOYMENT_SETTINGS, "--merge-state", path,
+                                       VANTA_PLAYER_FIXTURES "/quest.json"},
+                                      m_Device / "merge.log"),
+              0)
+        << vanta::test::ReadFile(m_Device / "merge.log");
+    const std::string json = UlviBase::GameStateManager::DecodeState(ReadFile(path));
+    Ref<game::GamePlayer> read = objrt::New<game::GamePlayer>();
+    read->FromDict(objrt::New<UlviBase::DictionaryExtended>(
+        UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>()));
+    std::vector<int32_t> squad;
+    for (int32_t id : *read->formations->get_Item(read->curr_formation_id))
+        squad.push_back(id);
+    EXPECT_EQ(squad, (std::vector<int32_t>{1, 2, 3, 0, 0, 0}));
+    EXPECT_EQ(read->curr_leader_unit->get_Item(read->curr_formation_id), 1u);
+    const uint32_t kinds[] = {3901, 3902, 3913};
+    for (uint32_t id = 1; id <= 3; ++id)
+    {
+        Ref<game::Unit> unit = read->GetUnitByID(id);
+        ASSERT_TRUE(unit) << id;
+        EXPECT_EQ(unit->unit_id, kinds[id - 1]);
+    }
+    EXPECT_EQ(read->m_curNormalNode, 4500);
+    Ref<UlviBase::Dict> entry = read->GetExtraInfo(S(game::GameConstant::KEY_CURRENT_SELECTED_LEVEL),
+                                                   S(game::GameConstant::KEY_QUEST_BATTLE_TEMP_DATA));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(objrt::ToUtf8(UlviBase::Json::Serialize(entry)), R"({"quest-id":4504,"SelectedAlly":""})");
 }
 }
 }
