@@ -282,7 +282,7 @@ def write_confirm():
     page.comp(Comp('Behaviour', S_PAGE, refs([
         ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0), ('float', 'm_oriOffstY', 0),
         ('float', 'm_oriOffstX', 0), ('comp', 'm_squadDragListHandler', squad_list),
-        ('complist', 'm_squadUnitList', [s.comps[0] for s in slots])])))
+        ('complist', 'm_squadUnitList', slots)])))
     prev, _ = green_button(panel, 'PrevButton', 26, 110, 32, 40, root, 'MovePrevSquad', '<')
     nxt, _ = green_button(panel, 'NextButton', 542, 110, 32, 40, root, 'MoveNextSquad', '>')
     squad_list.fields = refs([

@@ -376,6 +376,23 @@ TEST_F(ConfirmPrefabTest, TheLayerShowsThePlayersSquadsCostAndSlotsAndItsButtons
     const int32_t squads = h->m_squadData->get_playerSquadList()->get_Count();
     EXPECT_EQ(list->m_createdItems->get_Count(), squads) << "a page per squad";
     EXPECT_EQ(list->get_GetCurrentSquadIndex(), 1) << "the player's current formation";
+    // Each page shows its squad's units in their places: 3901 and 3902, then 3903 alone.
+    for (const Ref<VE::GameObject>& pageObject : *list->m_createdItems)
+    {
+        Ref<SquadItemHandler> page = pageObject->GetComponent<SquadItemHandler>();
+        if (page->m_currentSquadIndex > 1)
+            continue;
+        SCOPED_TRACE(page->m_currentSquadIndex);
+        const int filled = page->m_currentSquadIndex == 0 ? 2 : 1;
+        for (int i = 0; i < 3; ++i)
+        {
+            Ref<game::BattleConfirmSquadUnitItem> place =
+                page->m_squadUnitList->get_Item(i)->GetComponent<game::BattleConfirmSquadUnitItem>();
+            ASSERT_TRUE(Alive(place)) << i;
+            EXPECT_EQ(place->m_unitObj->get_activeSelf(), i < filled) << i;
+            EXPECT_EQ(place->m_emptyFrameObj->get_activeSelf(), i >= filled) << i;
+        }
+    }
     const std::string word = objrt::ToUtf8(game::SqlText::LoadSqlText(S("SQUAD_TEXT_NO"), nullptr));
     EXPECT_EQ(Text(h->m_squadLabel), word + " 2");
     EXPECT_EQ(Text(h->m_attackStaminaLabel), "5") << "the dungeon's energy";
