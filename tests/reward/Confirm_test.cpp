@@ -16,6 +16,7 @@
 #include "game/ui/lists/ItemSlot.h"
 #include "api/Resources.h"
 #include "game/screens/battle/ManageItemHandler.h"
+#include "game/screens/battle/PartyFriendLayerHandler.h"
 #include "game/ui/UIButtonAction.h"
 #include "game/widgets/UIPanel.h"
 #include "tests/reward/RewardTestSupport.h"
@@ -65,6 +66,7 @@ protected:
         game::StaminaBarLayerHandler::S() = game::StaminaBarLayerHandler::Statics{};
         game::ManageItemEquipSlot::S() = game::ManageItemEquipSlot::Statics{};
         game::ManageItemHandler::S() = game::ManageItemHandler::Statics{};
+        game::PartyFriendMenuItemHandler::S() = game::PartyFriendMenuItemHandler::Statics{};
     }
     // A squad page of six slots.
     Ref<VE::GameObject> PageTemplate(const Ref<VE::GameObject>& list)
@@ -441,6 +443,32 @@ TEST_F(ConfirmPrefabTest, TheLayerShowsThePlayersSquadsCostAndSlotsAndItsButtons
     ASSERT_TRUE(record);
     EXPECT_EQ(objrt::Unbox<uint32_t>(record->get_Item(S("quest-id"))), 10002u);
     EXPECT_EQ(LastScene(), "BattleScene");
+    VE::Object::Destroy(layer);
+    Step();
+}
+
+TEST_F(ConfirmPrefabTest, AHelperChosenInTheHelperListBecomesTheAllyWhileTheLayerIsOpen)
+{
+    GiveSquads();
+    Ref<VE::GameObject> layer = Open();
+    ASSERT_TRUE(Alive(layer));
+    auto choose = [](const Ref<game::SocialPlayer>& helper) {
+        Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(2);
+        (*args)[0] = objrt::Box(0);
+        (*args)[1] = helper;
+        VantaExtensions::DelegateExtensions::InvokeEvent(game::PartyFriendMenuItemHandler::S().OnItemIsSelected, args);
+    };
+    Ref<game::SocialPlayer> first = Stranger("stranger-1");
+    choose(first);
+    EXPECT_EQ(Player()->GetOtherData(S("SelectedAlly")).As<game::SocialPlayer>(), first);
+    vanta::test::LogCapture log;
+    choose(nullptr);
+    EXPECT_EQ(Logged(log, "Social player is null!"), 1);
+    EXPECT_EQ(Player()->GetOtherData(S("SelectedAlly")).As<game::SocialPlayer>(), first) << "kept";
+    // A closed layer hears no more choices.
+    layer->SetActive(false);
+    choose(Stranger("stranger-2"));
+    EXPECT_EQ(Player()->GetOtherData(S("SelectedAlly")).As<game::SocialPlayer>(), first);
     VE::Object::Destroy(layer);
     Step();
 }
