@@ -101,8 +101,8 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
     EXPECT_TRUE(Near(shots[2].AtRoot(226, -130), kGreen[0], kGreen[1], kGreen[2])) << "the squad popup's confirm";
     EXPECT_TRUE(Near(shots[4].AtRoot(96, -140), kGreen[0], kGreen[1], kGreen[2])) << "the reward's home button";
 
-    // The saved state: the quest paid its energy, the map's current node moved on to the
-    // second dungeon and the first dungeon's experience stays below level 2 (60).
+    // The saved state: the quest paid its 5 energy, the map's current node is the second
+    // dungeon, and the first dungeon's 25 experience leaves the player below level 2 (60).
     ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
                                        std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
                                        m_Temp / "home/Documents/State/gameState"},
@@ -112,6 +112,6 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
     EXPECT_NE(state.find("\"exp\":25,"), std::string::npos) << state.substr(0, 2000);
     EXPECT_NE(state.find("\"lvl\":1,"), std::string::npos);
     EXPECT_NE(state.find("\"cur_normal_node\":10002"), std::string::npos);
-    EXPECT_EQ(state.find("\"energy\":{\"_id\":1,\"ft\":300,\"val\":21,"), std::string::npos) << "energy paid";
+    EXPECT_NE(state.find("\"energy\":{\"_id\":1,\"ft\":300,\"val\":16,"), std::string::npos) << "energy paid";
 }
 }
