@@ -9,10 +9,18 @@
 
 namespace
 {
-// Objects may be made on the loading thread while the main thread queries; a query walks
-// by index, so a collider made during it (a lazy load) moves nothing under it.
+// Objects may be made on the loading thread while the main thread queries. A query walks
+// a copy of the list taken under the lock and holds no lock while it walks: reading a
+// collider's game object may load it, which waits for the loading thread, and that thread
+// adds the colliders it makes under this lock.
 std::recursive_mutex g_LiveMutex;
 std::vector<Collider*> g_Live;
+
+std::vector<Collider*> LiveColliders()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_LiveMutex);
+    return g_Live;
+}
 
 float KitDistance(float distance)
 {
@@ -49,10 +57,8 @@ bool RaycastClosest(const Ray& ray, float distance, RaycastHitRecord& hit, uint3
     const float maxDistance = KitDistance(distance);
     bool found = false;
     RaycastHitRecord candidate;
-    std::lock_guard<std::recursive_mutex> lock(g_LiveMutex);
-    for (size_t i = 0; i < g_Live.size(); ++i)
+    for (Collider* collider : LiveColliders())
     {
-        Collider* collider = g_Live[i];
         if (!OnMaskLayer(*collider, layerMask) || !collider->RaycastShape(ray, maxDistance, candidate))
             continue;
         if (!found || candidate.distance < hit.distance)
@@ -75,9 +81,8 @@ const std::vector<RaycastHitRecord>& RaycastAll(const Ray& ray, float distance, 
     s_Hits.clear();
     const float maxDistance = KitDistance(distance);
     RaycastHitRecord hit;
-    std::lock_guard<std::recursive_mutex> lock(g_LiveMutex);
-    for (size_t i = 0; i < g_Live.size(); ++i)
-        if (OnMaskLayer(*g_Live[i], layerMask) && g_Live[i]->RaycastShape(ray, maxDistance, hit))
+    for (Collider* collider : LiveColliders())
+        if (OnMaskLayer(*collider, layerMask) && collider->RaycastShape(ray, maxDistance, hit))
             s_Hits.push_back(hit);
     return s_Hits;
 }

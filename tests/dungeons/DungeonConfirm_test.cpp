@@ -45,7 +45,7 @@ TEST_F(DungeonConfirmTest, TheFirstDungeonShowsItsMonstersDropsAndAGreyLeftArrow
     EXPECT_EQ(Text(layer->m_headerTitle), "Whispering Woods 1-1");
     EXPECT_EQ(Text(layer->m_labelEnergyValue), "5");
     EXPECT_EQ(Text(layer->m_labelWaveValue), "3");
-    EXPECT_EQ(Monsters(layer), (std::vector<uint32_t>{3601, 3601}));
+    EXPECT_EQ(Monsters(layer), (std::vector<uint32_t>{3611, 3611})) << "the last wave's two burrow rats";
     EXPECT_EQ(layer->m_totalBossCount, 0);
     EXPECT_EQ(Drops(layer), (std::vector<std::pair<int, int>>{{4, 4801}, {4, 4802}})) << "one per id, by id, no gold";
     EXPECT_FALSE(On(layer->m_leftArrowBtn));

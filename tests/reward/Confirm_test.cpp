@@ -14,6 +14,10 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/ui/lists/ItemSlot.h"
+#include "api/Resources.h"
+#include "game/screens/battle/ManageItemHandler.h"
+#include "game/screens/battle/PartyFriendLayerHandler.h"
+#include "game/ui/UIButtonAction.h"
 #include "game/widgets/UIPanel.h"
 #include "tests/reward/RewardTestSupport.h"
 #include "tests/setup/SetupTestSupport.h"
@@ -44,7 +48,7 @@ protected:
         SetupFixture::SetUp();
         if (HasFatalFailure())
             return;
-        UseBundlePrefabs({"uilayers/staminabarlayer"});
+        UseBundlePrefabs({"uilayers/staminabarlayer", "uilayers/battleconfirmlayernew", "uilayers/manageitemlayernew"});
         D::S().s_enabled = true;
         Reset();
         Player()->battle_inventory = objrt::New<game::GamePlayer::ItemInventory>();
@@ -61,6 +65,8 @@ protected:
         SquadListDragHandler::S() = SquadListDragHandler::Statics{};
         game::StaminaBarLayerHandler::S() = game::StaminaBarLayerHandler::Statics{};
         game::ManageItemEquipSlot::S() = game::ManageItemEquipSlot::Statics{};
+        game::ManageItemHandler::S() = game::ManageItemHandler::Statics{};
+        game::PartyFriendMenuItemHandler::S() = game::PartyFriendMenuItemHandler::Statics{};
     }
     // A squad page of six slots.
     Ref<VE::GameObject> PageTemplate(const Ref<VE::GameObject>& list)
@@ -309,5 +315,161 @@ TEST_F(ConfirmTest, AttackSpendsTheDungeonsEnergyThroughTheStaminaBarAndEntersTh
     EXPECT_EQ(Player()->GetCurrentEnergy(), 15);
     EXPECT_TRUE(Player()->GetExtraInfo(S("curr-level"), S("quest-temp-data")));
     EXPECT_EQ(LastScene(), "BattleScene");
+}
+
+// The bundle's layer over the player's own squads: what its start builds, and what each
+// of its buttons reaches when tapped.
+class ConfirmPrefabTest : public ConfirmTest
+{
+protected:
+    // The layer's buttons by object name, the first of a name.
+    static Ref<game::UIButtonAction> ButtonOf(const Ref<VE::GameObject>& layer, const char* name)
+    {
+        for (const Ref<game::UIButtonAction>& action : *layer->GetComponentsInChildren<game::UIButtonAction>(true))
+            if (objrt::ToUtf8(action->get_gameObject()->get_name()) == name)
+                return action;
+        return nullptr;
+    }
+    static void Tap(const Ref<VE::GameObject>& layer, const char* name)
+    {
+        Ref<game::UIButtonAction> action = ButtonOf(layer, name);
+        ASSERT_TRUE(action) << name;
+        action->OnClick();
+    }
+    // The player's formations 0 and 1: 3901 and 3902; 3903 alone.
+    void GiveSquads()
+    {
+        const std::vector<std::vector<uint32_t>> squads = {{3901, 3902}, {3903}};
+        for (size_t f = 0; f < squads.size(); ++f)
+            for (size_t i = 0; i < squads[f].size(); ++i)
+                Player()->formations->get_Item(static_cast<int32_t>(f))->set_Item(
+                    static_cast<int32_t>(i), static_cast<int32_t>(Player()->AddUnit(squads[f][i], true, false)->get_ID()));
+        Player()->curr_formation_id = 1;
+    }
+    Ref<VE::GameObject> Open()
+    {
+        Ref<VE::Object> prefab = VE::Resources::Load(S("UiLayers/BattleConfirmLayerNew"), objrt::TypeOf<VE::Object>());
+        EXPECT_TRUE(Alive(prefab));
+        if (!Alive(prefab))
+            return nullptr;
+        Ref<VE::GameObject> layer = VE::Object::Instantiate(prefab).As<VE::GameObject>();
+        // The squads appear once the art of their units is loaded.
+        Ref<SquadListDragHandler> list = layer->GetComponent<BattleConfirmLayerNewHandler>()->m_battleConfirmSquadListHandler;
+        EXPECT_TRUE(StepUntil([&] { return list->m_createdItems->get_Count() > 0; }));
+        return layer;
+    }
+};
+
+TEST_F(ConfirmPrefabTest, TheLayerShowsThePlayersSquadsCostAndSlotsAndItsButtonsStepSwapEmptyAndAttack)
+{
+    GiveSquads();
+    Ref<game::BattleData> battle = objrt::New<game::BattleData>();
+    battle->qid = 10002;
+    Player()->battleData = battle;
+    Energy(20);
+    game::GameUtility::GetItemData(4801)->sc = 10;
+    Player()->AddItem(4801, 3);
+    ASSERT_TRUE(Player()->AddItemInBattleInventory(4801, 2, 3));
+    Ref<VE::GameObject> layer = Open();
+    ASSERT_TRUE(Alive(layer));
+    Ref<BattleConfirmLayerNewHandler> h = layer->GetComponent<BattleConfirmLayerNewHandler>();
+    Ref<SquadListDragHandler> list = h->m_battleConfirmSquadListHandler;
+    ASSERT_TRUE(Alive(h->m_dragPanel)) << "the squad row's draggable panel";
+    const int32_t squads = h->m_squadData->get_playerSquadList()->get_Count();
+    EXPECT_EQ(list->m_createdItems->get_Count(), squads) << "a page per squad";
+    EXPECT_EQ(list->get_GetCurrentSquadIndex(), 1) << "the player's current formation";
+    // Each page shows its squad's units in their places: 3901 and 3902, then 3903 alone.
+    for (const Ref<VE::GameObject>& pageObject : *list->m_createdItems)
+    {
+        Ref<SquadItemHandler> page = pageObject->GetComponent<SquadItemHandler>();
+        if (page->m_currentSquadIndex > 1)
+            continue;
+        SCOPED_TRACE(page->m_currentSquadIndex);
+        const int filled = page->m_currentSquadIndex == 0 ? 2 : 1;
+        for (int i = 0; i < 3; ++i)
+        {
+            Ref<game::BattleConfirmSquadUnitItem> place =
+                page->m_squadUnitList->get_Item(i)->GetComponent<game::BattleConfirmSquadUnitItem>();
+            ASSERT_TRUE(Alive(place)) << i;
+            EXPECT_EQ(place->m_unitObj->get_activeSelf(), i < filled) << i;
+            EXPECT_EQ(place->m_emptyFrameObj->get_activeSelf(), i >= filled) << i;
+        }
+    }
+    const std::string word = objrt::ToUtf8(game::SqlText::LoadSqlText(S("SQUAD_TEXT_NO"), nullptr));
+    EXPECT_EQ(Text(h->m_squadLabel), word + " 2");
+    EXPECT_EQ(Text(h->m_attackStaminaLabel), "5") << "the dungeon's energy";
+    EXPECT_EQ(Text(h->m_labelAtkBtn), objrt::ToUtf8(game::SqlText::LoadSqlText(S("BATTLE_TEXT"), nullptr)));
+    std::vector<uint32_t> preloaded;
+    for (uint32_t id : *h->m_preloadedUnitIds)
+        preloaded.push_back(id);
+    EXPECT_EQ(preloaded, (std::vector<uint32_t>{3901, 3902, 3903}));
+    ASSERT_EQ(h->m_itemSlotlist->get_Count(), 4);
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(h->m_itemSlotlist->get_Item(i)->slotIndex, i) << "list index = slot number";
+        EXPECT_EQ(h->m_itemSlotlist->get_Item(i)->get_ItemSlot()->IsEmpty(), i != 2) << i;
+    }
+    EXPECT_EQ(h->m_itemSlotlist->get_Item(2)->get_ItemSlot()->get_getItemSlotCount(), 3);
+    EXPECT_EQ(h->get_getManageItemBtnObj(), h->m_itemSlotlist->get_Item(0)->get_gameObject());
+
+    // The arrows step and wrap.
+    Tap(layer, "NextButton");
+    EXPECT_EQ(list->get_GetCurrentSquadIndex(), squads > 2 ? 2 : 0);
+    Tap(layer, "PrevButton");
+    Tap(layer, "PrevButton");
+    EXPECT_EQ(list->get_GetCurrentSquadIndex(), 0);
+    EXPECT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 0);
+    // A slot's corner button empties it into the main inventory; a tap on a slot opens
+    // the item picker for that slot.
+    Ref<game::UIButtonAction> remove =
+        h->m_itemSlotlist->get_Item(2)->get_transform()->Find(S("Remove"))->GetComponent<game::UIButtonAction>();
+    remove->OnClick();
+    EXPECT_TRUE(h->m_itemSlotlist->get_Item(2)->get_ItemSlot()->IsEmpty());
+    EXPECT_FALSE(Player()->GetItemFromBattleInventoryAtIndex(2));
+    ASSERT_TRUE(Player()->GetItemFromInventory(4801));
+    EXPECT_EQ(Player()->GetItemFromInventory(4801)->amount, 3);
+    Tap(layer, "ItemSlot1");
+    Step();
+    Ref<game::ManageItemHandler> picker = VE::Object::FindObjectOfType<game::ManageItemHandler>();
+    ASSERT_TRUE(Alive(picker));
+    EXPECT_EQ(picker->m_selectedSlotIndex, 1);
+    VE::Object::Destroy(picker->get_gameObject());
+    Step();
+    // The attack pays the dungeon's energy and enters the battle with its record.
+    game::GameStatus::set_LoadingScene(false);
+    Tap(layer, "AttackButton");
+    EXPECT_EQ(Player()->GetCurrentEnergy(), 15);
+    Ref<UlviBase::Dict> record = Player()->GetExtraInfo(S("curr-level"), S("quest-temp-data"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(objrt::Unbox<uint32_t>(record->get_Item(S("quest-id"))), 10002u);
+    EXPECT_EQ(LastScene(), "BattleScene");
+    VE::Object::Destroy(layer);
+    Step();
+}
+
+TEST_F(ConfirmPrefabTest, AHelperChosenInTheHelperListBecomesTheAllyWhileTheLayerIsOpen)
+{
+    GiveSquads();
+    Ref<VE::GameObject> layer = Open();
+    ASSERT_TRUE(Alive(layer));
+    auto choose = [](const Ref<game::SocialPlayer>& helper) {
+        Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(2);
+        (*args)[0] = objrt::Box(0);
+        (*args)[1] = helper;
+        VantaExtensions::DelegateExtensions::InvokeEvent(game::PartyFriendMenuItemHandler::S().OnItemIsSelected, args);
+    };
+    Ref<game::SocialPlayer> first = Stranger("stranger-1");
+    choose(first);
+    EXPECT_EQ(Player()->GetOtherData(S("SelectedAlly")).As<game::SocialPlayer>(), first);
+    vanta::test::LogCapture log;
+    choose(nullptr);
+    EXPECT_EQ(Logged(log, "Social player is null!"), 1);
+    EXPECT_EQ(Player()->GetOtherData(S("SelectedAlly")).As<game::SocialPlayer>(), first) << "kept";
+    // A closed layer hears no more choices.
+    layer->SetActive(false);
+    choose(Stranger("stranger-2"));
+    EXPECT_EQ(Player()->GetOtherData(S("SelectedAlly")).As<game::SocialPlayer>(), first);
+    VE::Object::Destroy(layer);
+    Step();
 }
 }

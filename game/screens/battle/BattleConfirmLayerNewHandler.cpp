@@ -23,6 +23,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/battle/ManageItemEquipSlot.h"
 #include "game/screens/battle/ManageItemHandler.h"
+#include "game/screens/battle/PartyFriendLayerHandler.h"
 #include "game/screens/battle/SquadListDragHandler.h"
 #include "game/screens/home/StaminaBarLayerHandler.h"
 #include "game/ui/Extensions.h"
@@ -90,11 +91,14 @@ void BattleConfirmLayerNewHandler::OnEnable()
         m_onManageItemUpdated = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnInitManageItem);
         m_onEnterBattle = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnEnterBattle);
         m_onItemSlotRemove = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnItemSlotRemoveClicked);
+        m_onFriendSelected = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnFriendSelected);
         m_onDragEnded = objrt::NewDelegate<MXDraggablePanelOnDragFinished>(this, &BattleConfirmLayerNewHandler::OnDragEnded);
     }
     objrt::AddHandler(ManageItemHandler::S().OnManageItemLayerUpdated, m_onManageItemUpdated);
     objrt::AddHandler(StaminaBarLayerHandler::S().OnBattleDeductStaminaSuccess, m_onEnterBattle);
     objrt::AddHandler(ManageItemEquipSlot::S().OnManageItemSlotRemoveClicked, m_onItemSlotRemove);
+    // The helper list sends [row index, helper] when a helper is chosen.
+    objrt::AddHandler(PartyFriendMenuItemHandler::S().OnItemIsSelected, m_onFriendSelected);
     if (Alive(m_dragPanel))
         objrt::AddHandler(m_dragPanel->onDragFinished, m_onDragEnded.As<MXDraggablePanelOnDragFinished>());
 }
@@ -104,6 +108,7 @@ void BattleConfirmLayerNewHandler::OnDisable()
     objrt::RemoveHandler(ManageItemHandler::S().OnManageItemLayerUpdated, m_onManageItemUpdated);
     objrt::RemoveHandler(StaminaBarLayerHandler::S().OnBattleDeductStaminaSuccess, m_onEnterBattle);
     objrt::RemoveHandler(ManageItemEquipSlot::S().OnManageItemSlotRemoveClicked, m_onItemSlotRemove);
+    objrt::RemoveHandler(PartyFriendMenuItemHandler::S().OnItemIsSelected, m_onFriendSelected);
     if (Alive(m_dragPanel))
         objrt::RemoveHandler(m_dragPanel->onDragFinished, m_onDragEnded.As<MXDraggablePanelOnDragFinished>());
 }
@@ -429,6 +434,7 @@ OBJRT_REGISTER(game::BattleConfirmLayerNewHandler, "", "BattleConfirmLayerNewHan
     c.Field("m_onManageItemUpdated", &T::m_onManageItemUpdated, Private | NotSerialized);
     c.Field("m_onEnterBattle", &T::m_onEnterBattle, Private | NotSerialized);
     c.Field("m_onItemSlotRemove", &T::m_onItemSlotRemove, Private | NotSerialized);
+    c.Field("m_onFriendSelected", &T::m_onFriendSelected, Private | NotSerialized);
     c.Field("m_onDragEnded", &T::m_onDragEnded, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);

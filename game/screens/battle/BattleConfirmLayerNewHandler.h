@@ -58,6 +58,7 @@ public:
     objrt::Ref<UlviAction> m_onManageItemUpdated;
     objrt::Ref<UlviAction> m_onEnterBattle;
     objrt::Ref<UlviAction> m_onItemSlotRemove;
+    objrt::Ref<UlviAction> m_onFriendSelected;
     objrt::Ref<System::Object> m_onDragEnded;
 
     void ctor();
