@@ -83,6 +83,11 @@ TEST_F(SignPrefabTest, TheSignsLoadWiredToTheirLabelsAndFonts)
         Ref<UILabel> label = sign->GetComponentInChildren<UILabel>();
         ASSERT_TRUE(label);
         EXPECT_EQ(FontName(label), c.font);
+        // A label's scale is the height of its line: about a third of a unit,
+        // readable beside a unit some 1.5 units high.
+        const float line = label->get_transform()->get_localScale().y;
+        EXPECT_GT(line, 0.2f);
+        EXPECT_LT(line, 1.0f);
         ASSERT_TRUE(label->get_font()->get_bmFont());
         if (Ref<JumpNumAnime> number = sign->GetComponent<JumpNumAnime>())
             EXPECT_EQ(number->m_uiLabel.Raw(), label.Raw());
