@@ -2,6 +2,10 @@
 // resource file into a blank scene and run on the virtual clock.
 #include "game/battle/presentation/BundlePrefabTestSupport.h"
 
+#include "api/Material.h"
+#include "api/ParticleSystem.h"
+#include "api/Renderer.h"
+#include "api/Textures.h"
 #include "api/Transform.h"
 #include "api/VantaObject.h"
 #include "api/bindings/ApiBindings.h"
@@ -10,9 +14,11 @@
 #include "game/battle/data/BattleService.h"
 #include "game/battle/presentation/BattlePools.h"
 #include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/HeroicRushCameraHandler.h"
 #include "game/battle/presentation/JumpNumAnime.h"
 #include "game/widgets/UIFont.h"
 #include "game/widgets/UILabel.h"
+#include "runtime/particles/ParticleSystem.h"
 #include "runtime/scripting/RiziScript.h"
 #include "tests/support/LogCapture.h"
 
@@ -32,6 +38,7 @@ const bool kEngineClasses = [] {
     AddClassRegistration(&RegisterShaderClasses);
     AddClassRegistration(&RegisterRenderClasses);
     AddClassRegistration(&RegisterAssetClasses);
+    AddClassRegistration(&RegisterParticleClasses);
     return true;
 }();
 
@@ -132,5 +139,55 @@ TEST_F(SignPrefabTest, ADamageNumberFromThePrefabShowsItsValueInItsFontAndFades)
     }
     EXPECT_FALSE(task->get_Running());
     EXPECT_NEAR(damage->m_uiLabel->get_alpha(), 0.0f, 1e-3f);
+}
+
+// The heroic rush's aura and speed-line prefabs, one of each per element in the
+// order of the handler's lists.
+class RushPrefabTest : public bundle_test::BundlePrefabFixture
+{
+protected:
+    void SetUp() override
+    {
+        BundlePrefabFixture::SetUp();
+        m_log = std::make_unique<vanta::test::LogCapture>();
+        ReadRoots("battlefx/.+");
+    }
+    void TearDown() override
+    {
+        m_log.reset();
+        BundlePrefabFixture::TearDown();
+    }
+    std::unique_ptr<vanta::test::LogCapture> m_log;
+};
+
+TEST_F(RushPrefabTest, EachElementHasAOneShotAuraAndScrollingSpeedLinesOfItsTexture)
+{
+    const char* elements[] = {"earth", "air", "fire", "water", "dark", "light"};
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(elements[i]);
+        Ref<VE::GameObject> aura = Prefab(std::string("battlefx/sayaneffect_") + elements[i]);
+        ASSERT_TRUE(aura);
+        Ref<VE::ParticleSystem> burst = aura->GetComponent<VE::ParticleSystem>();
+        ASSERT_TRUE(burst);
+        // The handler waits out the system's duration: a burst that ends.
+        EXPECT_FLOAT_EQ(burst->get_duration(), 1.5f);
+        EXPECT_FALSE(burst->get_loop());
+        EXPECT_FALSE(burst->get_isPlaying());
+        Ref<VE::GameObject> lines = Prefab(std::string("battlefx/speedline_") + elements[i]);
+        ASSERT_TRUE(lines);
+        // Drawn by the 3D camera it hangs before.
+        EXPECT_EQ(lines->get_layer(), 25);
+        Ref<TextureAnimation> scroll = lines->GetComponent<TextureAnimation>();
+        ASSERT_TRUE(scroll);
+        EXPECT_FLOAT_EQ(scroll->m_scrollSpeed, 0.5f);
+        Ref<VE::Renderer> sheet = lines->GetComponent<VE::Renderer>();
+        ASSERT_TRUE(sheet && sheet->get_sharedMaterial());
+        Ref<VE::Texture> texture = sheet->get_sharedMaterial()->get_mainTexture();
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(objrt::ToUtf8(texture->get_name()), "HeroicRush_" + std::to_string(3 + i));
+    }
+    for (const auto& message : m_log->Messages())
+        EXPECT_EQ(message.text.find("serialization layout"), std::string::npos) << message.text;
 }
 }
