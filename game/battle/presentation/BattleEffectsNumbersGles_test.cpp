@@ -1,10 +1,12 @@
-// A floating number's label seen through the battle's perspective camera on OpenGL ES 2
-// and 3 over headless EGL: mirrored on x and turned to face the camera, as the signs
-// are, its glyphs read back in the label's colour where it stands.
+// The battle's screen on OpenGL ES 2 and 3 over headless EGL: a floating number's label
+// seen through the perspective camera, mirrored on x and turned to face the camera as
+// the signs are, reads back in the label's colour where it stands; the camera flash
+// clears the screen from black to red and back, then leaves the camera clearing depth.
 #include "api/GameObject.h"
 #include "api/Material.h"
 #include "api/Textures.h"
 #include "api/Transform.h"
+#include "game/battle/presentation/CameraHandler.h"
 #include "game/widgets/UIFont.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
@@ -15,11 +17,14 @@
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/render/GlesSceneTestSupport.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/shaders/ScriptMapper.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -200,6 +205,39 @@ TEST_P(NumbersOnGles, AMirroredNumberFacingThePerspectiveCameraIsDrawn)
         VE::Object::DestroyImmediate(sign);
         DestroyObjectImmediate(&camera->GetGameObject());
     }
+}
+
+TEST_P(NumbersOnGles, TheFlashClearsTheScreenBlackToRedAndBack)
+{
+    Camera* camera = MakeCamera();
+    camera->SetClearFlags(kClearDepthOnly);
+    Ref<VE::GameObject> cameraObject(
+        static_cast<VE::GameObject*>(GetScriptingWrapper(&camera->GetGameObject())));
+    Ref<game::CameraHandler> cameras =
+        Make("BattleManager", nullptr, VE::Vector3(0, 0, 0), VE::Vector3(1, 1, 1))->AddComponent<game::CameraHandler>();
+    cameras->m_speedLineCamera = cameraObject;
+    cameras->startCameraFlash();
+    std::vector<int> reds;
+    for (int i = 0; i < 40 && camera->GetClearFlags() == kClearSolidColor; ++i)
+    {
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera->Cull(output);
+        camera->Render(output, kRenderFlagFullSetup);
+        const Pixel p = At(kSize / 2, kSize / 2);
+        EXPECT_LE(p[1], 2);
+        EXPECT_LE(p[2], 2);
+        reds.push_back(p[0]);
+        ASSERT_TRUE(m_Player->Frame());
+    }
+    EXPECT_EQ(camera->GetClearFlags(), kClearDepthOnly);
+    ASSERT_GE(reds.size(), 3u);
+    // Black first, then a rise to red and a fall back.
+    EXPECT_LE(reds.front(), 2);
+    const auto peak = std::max_element(reds.begin(), reds.end());
+    EXPECT_GT(*peak, 128);
+    EXPECT_TRUE(std::is_sorted(reds.begin(), peak));
+    EXPECT_TRUE(std::is_sorted(peak, reds.end(), std::greater<int>()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, NumbersOnGles, ::testing::Values(2, 3), VersionName);
