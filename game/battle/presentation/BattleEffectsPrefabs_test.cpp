@@ -20,6 +20,7 @@
 #include "game/widgets/UILabel.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/scripting/RiziScript.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -189,5 +190,77 @@ TEST_F(RushPrefabTest, EachElementHasAOneShotAuraAndScrollingSpeedLinesOfItsText
     }
     for (const auto& message : m_log->Messages())
         EXPECT_EQ(message.text.find("serialization layout"), std::string::npos) << message.text;
+}
+
+// The battle level's pools and handlers hold the bundle's floating-number and heroic-rush
+// prefabs: the level's objects read from its file, their references into the resource file.
+class BattleLevelWiringTest : public RushPrefabTest
+{
+protected:
+    void SetUp() override
+    {
+        RushPrefabTest::SetUp();
+        // The level names the resource file by its name in the bundle.
+        GetPersistentManager().SetPathRemap("resources.assets", m_File);
+    }
+    void TearDown() override
+    {
+        std::vector<Object*> all;
+        Object::FindObjectsOfClass(Object::kClassID, &all, 0);
+        std::vector<InstanceID> loaded;
+        for (Object* object : all)
+        {
+            std::string path;
+            if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &path, nullptr) &&
+                (path == m_Level || path == "resources.assets"))
+                loaded.push_back(object->GetInstanceID());
+        }
+        for (InstanceID id : loaded)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectNow(object);
+        GetPersistentManager().UnloadStream(m_Level);
+        GetPersistentManager().UnloadStream("resources.assets");
+        GetPersistentManager().SetPathRemap("resources.assets", "");
+        RushPrefabTest::TearDown();
+    }
+    template <class T>
+    Ref<T> LevelComponent(int localID)
+    {
+        PPtr<Object> pointer;
+        pointer.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_Level, localID));
+        Object* object = pointer;
+        return object ? Ref<System::Object>(GetScriptingWrapper(object)).As<T>() : nullptr;
+    }
+    static std::string Name(const Ref<VE::Object>& object)
+    {
+        return object ? objrt::ToUtf8(object->get_name()) : std::string("null");
+    }
+    // The BattleScene level (build index 4).
+    const std::string m_Level = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/level3";
+};
+
+TEST_F(BattleLevelWiringTest, ThePrefabPoolAndTheRushHandlerHoldTheBundlesPrefabs)
+{
+    Ref<BattlePrefabPool> pool = LevelComponent<BattlePrefabPool>(112);
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(Name(pool->m_normalFont), "NormalFont");
+    EXPECT_EQ(Name(pool->m_damageFont), "CriticalFont");
+    EXPECT_EQ(Name(pool->m_healFont), "HealFont");
+    EXPECT_EQ(Name(pool->m_manaFont), "ManaFont");
+    EXPECT_EQ(Name(pool->m_damageNumberPrefab), "DamageNumber");
+    EXPECT_EQ(Name(pool->m_criticalNumberPrefab), "CriticalNumber");
+    EXPECT_EQ(Name(pool->m_recoverNumberPrefab), "RecoverNumber");
+    EXPECT_EQ(Name(pool->m_jumpingTextPrefab), "JumpingText");
+    Ref<HeroicRushCameraHandler> rush = LevelComponent<HeroicRushCameraHandler>(109);
+    ASSERT_TRUE(rush);
+    ASSERT_TRUE(rush->m_sayanEffectPrefabList && rush->m_speedLineEffectPrefabList);
+    ASSERT_EQ(rush->m_sayanEffectPrefabList->get_Count(), 6);
+    ASSERT_EQ(rush->m_speedLineEffectPrefabList->get_Count(), 6);
+    const char* elements[] = {"EARTH", "AIR", "FIRE", "WATER", "DARK", "LIGHT"};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(Name(rush->m_sayanEffectPrefabList->get_Item(i)), std::string("SayanEffect_") + elements[i]);
+        EXPECT_EQ(Name(rush->m_speedLineEffectPrefabList->get_Item(i)), std::string("SpeedLine_") + elements[i]);
+    }
 }
 }
