@@ -271,7 +271,7 @@ struct Player
         fixture = std::make_unique<player_test::PlayerFixture>();
         auto* registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        registry->SetAssemblyNames({"VantaEngine.dll", "Morva.dll"});
+        registry->SetAssemblyNames({"VantaEngine.dll", "MorvaKits.dll", "Morva.dll"});
         registry->PostLoad(0);
         // A random key for this run.
         std::string key;

@@ -2,6 +2,10 @@
 // resource file into a blank scene and run on the virtual clock.
 #include "game/battle/presentation/BundlePrefabTestSupport.h"
 
+#include "api/Material.h"
+#include "api/ParticleSystem.h"
+#include "api/Renderer.h"
+#include "api/Textures.h"
 #include "api/Transform.h"
 #include "api/VantaObject.h"
 #include "api/bindings/ApiBindings.h"
@@ -10,10 +14,13 @@
 #include "game/battle/data/BattleService.h"
 #include "game/battle/presentation/BattlePools.h"
 #include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/HeroicRushCameraHandler.h"
 #include "game/battle/presentation/JumpNumAnime.h"
 #include "game/widgets/UIFont.h"
 #include "game/widgets/UILabel.h"
+#include "runtime/particles/ParticleSystem.h"
 #include "runtime/scripting/RiziScript.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +39,7 @@ const bool kEngineClasses = [] {
     AddClassRegistration(&RegisterShaderClasses);
     AddClassRegistration(&RegisterRenderClasses);
     AddClassRegistration(&RegisterAssetClasses);
+    AddClassRegistration(&RegisterParticleClasses);
     return true;
 }();
 
@@ -83,6 +91,11 @@ TEST_F(SignPrefabTest, TheSignsLoadWiredToTheirLabelsAndFonts)
         Ref<UILabel> label = sign->GetComponentInChildren<UILabel>();
         ASSERT_TRUE(label);
         EXPECT_EQ(FontName(label), c.font);
+        // A label's scale is the height of its line: about a third of a unit,
+        // readable beside a unit some 1.5 units high.
+        const float line = label->get_transform()->get_localScale().y;
+        EXPECT_GT(line, 0.2f);
+        EXPECT_LT(line, 1.0f);
         ASSERT_TRUE(label->get_font()->get_bmFont());
         if (Ref<JumpNumAnime> number = sign->GetComponent<JumpNumAnime>())
             EXPECT_EQ(number->m_uiLabel.Raw(), label.Raw());
@@ -127,5 +140,127 @@ TEST_F(SignPrefabTest, ADamageNumberFromThePrefabShowsItsValueInItsFontAndFades)
     }
     EXPECT_FALSE(task->get_Running());
     EXPECT_NEAR(damage->m_uiLabel->get_alpha(), 0.0f, 1e-3f);
+}
+
+// The heroic rush's aura and speed-line prefabs, one of each per element in the
+// order of the handler's lists.
+class RushPrefabTest : public bundle_test::BundlePrefabFixture
+{
+protected:
+    void SetUp() override
+    {
+        BundlePrefabFixture::SetUp();
+        m_log = std::make_unique<vanta::test::LogCapture>();
+        ReadRoots("battlefx/.+");
+    }
+    void TearDown() override
+    {
+        m_log.reset();
+        BundlePrefabFixture::TearDown();
+    }
+    std::unique_ptr<vanta::test::LogCapture> m_log;
+};
+
+TEST_F(RushPrefabTest, EachElementHasAOneShotAuraAndScrollingSpeedLinesOfItsTexture)
+{
+    const char* elements[] = {"earth", "air", "fire", "water", "dark", "light"};
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(elements[i]);
+        Ref<VE::GameObject> aura = Prefab(std::string("battlefx/sayaneffect_") + elements[i]);
+        ASSERT_TRUE(aura);
+        Ref<VE::ParticleSystem> burst = aura->GetComponent<VE::ParticleSystem>();
+        ASSERT_TRUE(burst);
+        // The handler waits out the system's duration: a burst that ends.
+        EXPECT_FLOAT_EQ(burst->get_duration(), 1.5f);
+        EXPECT_FALSE(burst->get_loop());
+        EXPECT_FALSE(burst->get_isPlaying());
+        Ref<VE::GameObject> lines = Prefab(std::string("battlefx/speedline_") + elements[i]);
+        ASSERT_TRUE(lines);
+        // Drawn by the 3D camera it hangs before.
+        EXPECT_EQ(lines->get_layer(), 25);
+        Ref<TextureAnimation> scroll = lines->GetComponent<TextureAnimation>();
+        ASSERT_TRUE(scroll);
+        EXPECT_FLOAT_EQ(scroll->m_scrollSpeed, 0.5f);
+        Ref<VE::Renderer> sheet = lines->GetComponent<VE::Renderer>();
+        ASSERT_TRUE(sheet && sheet->get_sharedMaterial());
+        Ref<VE::Texture> texture = sheet->get_sharedMaterial()->get_mainTexture();
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(objrt::ToUtf8(texture->get_name()), "HeroicRush_" + std::to_string(3 + i));
+    }
+    for (const auto& message : m_log->Messages())
+        EXPECT_EQ(message.text.find("serialization layout"), std::string::npos) << message.text;
+}
+
+// The battle level's pools and handlers hold the bundle's floating-number and heroic-rush
+// prefabs: the level's objects read from its file, their references into the resource file.
+class BattleLevelWiringTest : public RushPrefabTest
+{
+protected:
+    void SetUp() override
+    {
+        RushPrefabTest::SetUp();
+        // The level names the resource file by its name in the bundle.
+        GetPersistentManager().SetPathRemap("resources.assets", m_File);
+    }
+    void TearDown() override
+    {
+        std::vector<Object*> all;
+        Object::FindObjectsOfClass(Object::kClassID, &all, 0);
+        std::vector<InstanceID> loaded;
+        for (Object* object : all)
+        {
+            std::string path;
+            if (GetPersistentManager().InstanceIDToPathAndLocalID(object->GetInstanceID(), &path, nullptr) &&
+                (path == m_Level || path == "resources.assets"))
+                loaded.push_back(object->GetInstanceID());
+        }
+        for (InstanceID id : loaded)
+            if (Object* object = Object::FindByInstanceID(id))
+                DestroyObjectNow(object);
+        GetPersistentManager().UnloadStream(m_Level);
+        GetPersistentManager().UnloadStream("resources.assets");
+        GetPersistentManager().SetPathRemap("resources.assets", "");
+        RushPrefabTest::TearDown();
+    }
+    template <class T>
+    Ref<T> LevelComponent(int localID)
+    {
+        PPtr<Object> pointer;
+        pointer.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_Level, localID));
+        Object* object = pointer;
+        return object ? Ref<System::Object>(GetScriptingWrapper(object)).As<T>() : nullptr;
+    }
+    static std::string Name(const Ref<VE::Object>& object)
+    {
+        return object ? objrt::ToUtf8(object->get_name()) : std::string("null");
+    }
+    // The BattleScene level (build index 4).
+    const std::string m_Level = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/level3";
+};
+
+TEST_F(BattleLevelWiringTest, ThePrefabPoolAndTheRushHandlerHoldTheBundlesPrefabs)
+{
+    Ref<BattlePrefabPool> pool = LevelComponent<BattlePrefabPool>(112);
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(Name(pool->m_normalFont), "NormalFont");
+    EXPECT_EQ(Name(pool->m_damageFont), "CriticalFont");
+    EXPECT_EQ(Name(pool->m_healFont), "HealFont");
+    EXPECT_EQ(Name(pool->m_manaFont), "ManaFont");
+    EXPECT_EQ(Name(pool->m_damageNumberPrefab), "DamageNumber");
+    EXPECT_EQ(Name(pool->m_criticalNumberPrefab), "CriticalNumber");
+    EXPECT_EQ(Name(pool->m_recoverNumberPrefab), "RecoverNumber");
+    EXPECT_EQ(Name(pool->m_jumpingTextPrefab), "JumpingText");
+    Ref<HeroicRushCameraHandler> rush = LevelComponent<HeroicRushCameraHandler>(109);
+    ASSERT_TRUE(rush);
+    ASSERT_TRUE(rush->m_sayanEffectPrefabList && rush->m_speedLineEffectPrefabList);
+    ASSERT_EQ(rush->m_sayanEffectPrefabList->get_Count(), 6);
+    ASSERT_EQ(rush->m_speedLineEffectPrefabList->get_Count(), 6);
+    const char* elements[] = {"EARTH", "AIR", "FIRE", "WATER", "DARK", "LIGHT"};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(Name(rush->m_sayanEffectPrefabList->get_Item(i)), std::string("SayanEffect_") + elements[i]);
+        EXPECT_EQ(Name(rush->m_speedLineEffectPrefabList->get_Item(i)), std::string("SpeedLine_") + elements[i]);
+    }
 }
 }
