@@ -53,7 +53,7 @@ int32_t Descending(int64_t a, int64_t b)
 int32_t RarityTierOf(const Ref<Unit>& u)
 {
     Ref<MUnit> m = Master(u);
-    return m ? m->get_RarityTier() : 0;
+    return m ? m->get_RarityTier() : u->GetRarity();
 }
 int32_t CostOf(const Ref<Unit>& u)
 {

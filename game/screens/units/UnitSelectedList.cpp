@@ -46,6 +46,12 @@ Ref<MUnit> Master(const Ref<Unit>& unit)
     return manager && unit ? manager->GetMetaObject(unit->unit_id, String::NewUtf8("unit_stats")).As<MUnit>()
                            : Ref<MUnit>(nullptr);
 }
+// The rarity tier of the unit's master record, or the unit's own rarity without one.
+int32_t Tier(const Ref<Unit>& unit)
+{
+    Ref<MUnit> master = Master(unit);
+    return master ? master->get_RarityTier() : (unit ? unit->GetRarity() : 0);
+}
 Args NoArgs()
 {
     return objrt::Array<Ref<System::Object>>::New(0);
@@ -84,8 +90,7 @@ void UnitSelectedList::ctor()
 
 void UnitSelectedList::AddUnitToList(Ref<Unit> unit)
 {
-    Ref<MUnit> master = Master(unit);
-    if (master && master->get_RarityTier() > 2)
+    if (Tier(unit) > 2)
         S().rareUnit = true;
     S().selectedList->Add(unit);
 }
@@ -260,8 +265,7 @@ void UnitSellList::DisplaySelectedList()
 
 uint32_t UnitSellList::PriceOf(const Ref<Unit>& unit)
 {
-    Ref<MUnit> master = Master(unit);
-    const int64_t tier = master ? master->get_RarityTier() : 0;
+    const int64_t tier = Tier(unit);
     const int64_t price = static_cast<int64_t>(unit->GetCurrentLevel()) * tier * 50;
     return price > 0 ? static_cast<uint32_t>(std::min<int64_t>(price, UINT32_MAX)) : 0u;
 }
