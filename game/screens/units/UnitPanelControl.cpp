@@ -140,6 +140,7 @@ void UnitAllControlLayer::Wire(bool add)
     {
         m_onUnSelected = objrt::NewDelegate<UlviAction>(self, &Self::OnUnitUnSelected);
         m_onDrag = objrt::NewDelegate<UlviAction>(self, &Self::Drag);
+        m_onCellSelected = objrt::NewDelegate<UlviAction>(self, &Self::OnCellSelected);
     }
     auto wire = [add](Ref<UlviAction>& event, const Ref<UlviAction>& handler) {
         if (add)
@@ -150,6 +151,7 @@ void UnitAllControlLayer::Wire(bool add)
     wire(UnitDragContent::S().OnUnitlUnSelected, m_onUnSelected);
     wire(UIUnitDragListItem::S().OnUnitSelected, m_onUnSelected);
     wire(UnitDragContent::S().OnUnitDragged, m_onDrag);
+    wire(UnitDragContent::S().OnUnitSelected, m_onCellSelected);
     if (Alive(m_dragPanel))
     {
         auto started = objrt::NewDelegate<MXDraggablePanel::OnDragStarted>(self, &Self::OnDragStarted);
@@ -251,6 +253,17 @@ void UnitAllControlLayer::OnUnitUnSelected(Args args)
     OnUnitClicked((*args)[0].As<VE::GameObject>());
     m_currentUnit = unit;
     OnUnitDetailButtonClicked();
+}
+
+void UnitAllControlLayer::OnCellSelected(Args args)
+{
+    if (!args || args->Length() < 3)
+        return;
+    Ref<UnitDragContent> cell = (*args)[1].As<UnitDragContent>();
+    if (!Alive(cell))
+        return;
+    m_prev = cell;
+    OnUnitClicked(cell->get_gameObject());
 }
 
 void UnitAllControlLayer::OnUnitDetailButtonClicked()
@@ -456,6 +469,7 @@ OBJRT_REGISTER(game::UnitAllControlLayer, "", "UnitAllControlLayer")
     c.Field("m_lastPressedTime", &T::m_lastPressedTime, Private | NotSerialized);
     c.Field("m_onUnSelected", &T::m_onUnSelected, Private | NotSerialized);
     c.Field("m_onDrag", &T::m_onDrag, Private | NotSerialized);
+    c.Field("m_onCellSelected", &T::m_onCellSelected, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
@@ -464,6 +478,7 @@ OBJRT_REGISTER(game::UnitAllControlLayer, "", "UnitAllControlLayer")
     c.Method("OnUnitClicked", &T::OnUnitClicked, Public);
     c.Method("SetUsed", &T::SetUsed, Public);
     c.Method("OnUnitUnSelected", &T::OnUnitUnSelected, Public);
+    c.Method("OnCellSelected", &T::OnCellSelected, Public);
     c.Method("OnUnitDetailButtonClicked", &T::OnUnitDetailButtonClicked, Public);
     c.Method("Drag", &T::Drag, Public);
     c.Method("OnDragStarted", &T::OnDragStarted, Public);
