@@ -171,6 +171,11 @@ DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\
                '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
                '  int32 showScrollBars 0')
 CELL = 100   # a cell's collider and frame
+# A column shows its cells between view rows 95 and 270 (a row and a half), clear of the
+# buttons along the bottom: the clip in the column's own units, from its first cell.
+COLUMN_PANEL = ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
+                '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping 1\n'
+                '  color mClipRange 0 -32.5 100 175\n  float x 4\n  float y 4')
 GAP = 100    # columns 100 apart: five columns over x 100-500
 FIRST_CELL = (100, 150)
 
@@ -200,7 +205,7 @@ def cell_template(holder, name, content):
 
 def column_template(holder, name, cell):
     col = holder.add(Node(name, active=False))
-    col.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields()))
+    col.comp(Comp('Behaviour', (RES, S_PANEL), COLUMN_PANEL))
     col.comp(Comp('Behaviour', (RES, S_MXDRAG), DRAG_FIELDS))
     # The column's panel: the draggable panel's fields, then the column's own (none serialized).
     col.comps[-1].script = (RES, SID['UnitScrollDraggableMenu'])
@@ -246,7 +251,9 @@ def write_level():
     solo = panel.add(Node('LayerSolo', active=False))
     solo.add(sprite('Panel', 'panel_dark', vp(284, 170, 10), (540, 270), 1, (0.8, 0.85, 1, 1)))
     background = solo.add(texture('ElementBackground', vp(284, 160, 8), (200, 200), 2))
-    avatar = solo.add(texture('UnitAvatar', vp(284, 170, 4), (1, 1), 5))
+    # The model is mounted under this widget at scale 1: its scale sizes the model (about
+    # 1 x 1.5 units) to the frame.
+    avatar = solo.add(texture('UnitAvatar', vp(284, 200, -2), (80, 80), 5))
     button(solo, 'ModelButton', 'model_frame', vp(284, 160, 6), (130, 150), solo, 'OnUnitImageClick', depth=3)
     name = solo.add(label('UnitName', '', vp(284, 62), 14, 12))
     element = solo.add(sprite('Element', 'icon_symbol_earth', vp(200, 62), (20, 20), 12))
@@ -256,7 +263,7 @@ def write_level():
     power = solo.add(label('TotalPower', '', vp(460, 148), 12, 12, pivot=4))
     stars = []
     for i in range(6):
-        stars.append(solo.add(sprite('Star%d' % i, 'unit_star', vp(244 + 16 * i, 250), (14, 14), 12, active=False)))
+        stars.append(solo.add(sprite('Star%d' % i, 'unit_star', vp(244 + 16 * i, 282), (14, 14), 12, active=False)))
     levelup = button(solo, 'BtnLevelUp', 'btn_levelup', vp(460, 200), (70, 26), solo, 'DisplayData')
     solo_display = behaviour(S_SOLO, [
         ('bool', 'm_showElementFx', False), ('bool', 'm_showBonusPercent', False), ('comp', 'm_equipSlot1', None),
@@ -326,10 +333,10 @@ def write_level():
     ok = button(warning, 'BtnOK', 'btn_ok', vp(284, 220), (70, 30), warning, 'Sell', depth=44)
     cancel = button(warning, 'BtnCancel', 'btn_cancel', vp(380, 220), (70, 30), warning, 'Cancel', depth=44)
 
-    clear = button(sell, 'BtnConfirmSale', 'btn_sell', vp(500, 290), (80, 30), sell, 'ConfirmSelection')
+    clear = button(sell, 'BtnConfirmSale', 'btn_sell', vp(500, 290, -4), (80, 30), sell, 'ConfirmSelection')
     sell.comp(behaviour(SID['UnitClearButton'], [('comp', 'usl', sell_row), ('comp', 'ums', first(sell_grid)),
                                                  ('go', 'warningLayer', warning), ('go', 'currentLayer', sell)]))
-    sell_button = button(browser, 'BtnSell', 'btn_sell', vp(500, 290), (80, 30), browser, 'ActivateSellLayer')
+    sell_button = button(browser, 'BtnSell', 'btn_sell', vp(500, 290, -4), (80, 30), browser, 'ActivateSellLayer')
     browser.comp(behaviour(SID['UnitSellButton'], [('go', 'sellLayer', sell), ('go', 'AllLayer', browser)]))
 
     back = button(panel, 'BtnBack', 'btn_back', vp(30, 30), (50, 30), scene, 'BackButtonClicked')

@@ -267,7 +267,7 @@ TEST_F(SaleTest, ARareUnitWaitsForTheWarningPanelThenTheSaleRemovesTheUnitsAndPa
     EXPECT_EQ(objrt::ToUtf8(m_Row->selected->get_text()), "0");
     EXPECT_EQ(Logged(log, "Selling Unit List"), 1);
 
-    // A unit that is no longer owned is reported and the rest still sold.
+    // A unit that is no longer owned is reported, fetches nothing, and the rest is still sold.
     Ref<Unit> gone = OwnAt(2, 1), kept = OwnAt(2, 1);
     UnitSelectedList::AddUnitToList(gone);
     UnitSelectedList::AddUnitToList(kept);
@@ -275,7 +275,7 @@ TEST_F(SaleTest, ARareUnitWaitsForTheWarningPanelThenTheSaleRemovesTheUnitsAndPa
     Player()->RemoveUnit(gone);
     m_Button->ConfirmSelection();
     EXPECT_EQ(Logged(log, "Unable to sell units"), 1);
-    EXPECT_EQ(Player()->GetGold(), gold + 6100u + 200u);
+    EXPECT_EQ(Player()->GetGold(), gold + 6100u + 100u);
     EXPECT_EQ(Player()->units->get_Count(), 1);
     objrt::RemoveHandler(UnitSellList::S().OnUnitSellEvent, handler);
 }

@@ -8,6 +8,7 @@
 // and draggable content.
 #include "game/screens/shop/MasterScrollList.h"
 #include "game/screens/units/UnitMasterScrollList.h"
+#include "game/screens/units/UnitPanelControl.h"
 #include "game/screens/units/UnitSelectedList.h"
 #include "game/ui/lists/DList.h"
 #include "tests/unithub/UnitHubTestSupport.h"
@@ -26,6 +27,7 @@ protected:
         UnitHubFixture::SetUp();
         UnitSelectedList::ClearList();
         game::UnitSoloDisplay::S().m_unitData = nullptr;
+        game::UnitDragContent::S().m_bFirstItemSelected = false;
     }
     void TearDown() override
     {

@@ -318,7 +318,7 @@ void UnitAllControlLayer::SetUnitBackgroundImage(uint32_t id)
 {
     if (!Alive(m_imgUnitBackground))
         return;
-    Ref<VE::Texture> t = VE::Resources::Load(Str("MorvaUnitDetailTextures/" + objrt::ToUtf8(MorvaUtility::formatPrefabName(id))),
+    Ref<VE::Texture> t = VE::Resources::Load(Str("MorvaUnitDetailTextures/" + TextureName(id)),
                                              objrt::TypeOf<VE::Texture>())
                              .As<VE::Texture>();
     if (Alive(t))
@@ -329,7 +329,7 @@ void UnitAllControlLayer::SetUnitAvatarImage(uint32_t id)
 {
     if (!Alive(m_imgUnitAvatar))
         return;
-    Ref<VE::Texture> t = VE::Resources::Load(Str("MorvaUnitTextures/" + objrt::ToUtf8(MorvaUtility::formatPrefabName(id))),
+    Ref<VE::Texture> t = VE::Resources::Load(Str("MorvaUnitTextures/" + TextureName(id)),
                                              objrt::TypeOf<VE::Texture>())
                              .As<VE::Texture>();
     if (!Alive(t))
@@ -337,6 +337,14 @@ void UnitAllControlLayer::SetUnitAvatarImage(uint32_t id)
     VantaExtensions::GeneralExtensions::SetTexture(m_imgUnitAvatar, t, true);
     m_imgUnitAvatar->get_transform()->set_localScale(
         VE::Vector3(static_cast<float>(t->get_width()), static_cast<float>(t->get_height()), 1.0f));
+}
+
+std::string UnitAllControlLayer::TextureName(uint32_t id)
+{
+    std::string name = "0" + std::to_string(id);
+    if (name.size() < 4)
+        name.insert(0, 4 - name.size(), '0');
+    return name;
 }
 
 void UnitAllControlLayer::SetElementImage(Ref<Unit> unit)

@@ -9,6 +9,8 @@
 #include "game/plugins/UlviAction.h"
 #include "game/ui/DragBases.h"
 
+#include <string>
+
 namespace game
 {
 class MXDraggablePanel;
@@ -102,6 +104,8 @@ public:
     void SetUnitBackgroundImage(uint32_t id);
     void SetUnitAvatarImage(uint32_t id);
     void SetElementImage(objrt::Ref<Unit> unit);
+    // A unit's texture name: "0" and its master id, padded with "0" to four characters.
+    static std::string TextureName(uint32_t id);
 
 private:
     void Wire(bool add);

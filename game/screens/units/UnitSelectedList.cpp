@@ -287,14 +287,23 @@ void UnitSellList::SellUnitsInList()
     D::Warn(String::NewUtf8("Selling Unit List"), false);
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     Ref<Units> selection = UnitSelectedList::S().selectedList;
+    // Only the units that left the player's units are paid for: a unit that is no longer
+    // owned (sold already) fetches nothing.
+    uint64_t paid = 0;
     for (int32_t i = 0; i < selection->get_Count(); ++i)
-        if (!player || !player->RemoveUnit(selection->get_Item(i)))
+    {
+        Ref<Unit> unit = selection->get_Item(i);
+        if (player && unit && player->RemoveUnit(unit))
+            paid += PriceOf(unit);
+        else
             D::Warn(String::NewUtf8("Unable to sell units"), false);
-    AnalyticsManager::trackResourceEarning(EARN_EVENT::UNIT_SALE, RESOURCE_TYPE::GOLD, static_cast<int32_t>(sale),
+    }
+    const uint32_t gold = static_cast<uint32_t>(std::min<uint64_t>(paid, UINT32_MAX));
+    AnalyticsManager::trackResourceEarning(EARN_EVENT::UNIT_SALE, RESOURCE_TYPE::GOLD, static_cast<int32_t>(gold),
                                            false, false, nullptr);
     if (player)
     {
-        player->AddGold(sale);
+        player->AddGold(gold);
         player->set_IsDirty(true);
     }
     VantaExtensions::DelegateExtensions::InvokeEvent(UnitSellList::S().OnUnitSellEvent, NoArgs());
@@ -423,6 +432,9 @@ void UnitClearButton::ConfirmSelection()
     UnitSelectedList::S().rareUnit = false;
     if (Alive(usl))
         usl->DisplaySelectedList();
+    // The grid is rebuilt so that the sold units and their marks are gone.
+    if (Alive(ums))
+        ums->RefreshList();
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnUnitSellComplete, NoArgs());
 }
 

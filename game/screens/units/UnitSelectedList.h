@@ -111,6 +111,7 @@ public:
     uint32_t GetSaleGold() { return sale; }
     // Level x rarity tier x 50 gold for one unit.
     static uint32_t PriceOf(const objrt::Ref<Unit>& unit);
+    // Removes the selected units and pays for the ones removed.
     void SellUnitsInList();
 };
 
