@@ -18,7 +18,10 @@
 #include "objrt/box.h"
 #include "objrt/interfaces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace game
@@ -96,6 +99,23 @@ VANTA_UNIT_COMPARE(SortUnitByDef, 6)
 VANTA_UNIT_COMPARE(SortyUnitByRecovery, 7)
 #undef VANTA_UNIT_COMPARE
 
+int64_t UnitMasterScrollList::SortKey(int32_t key, const Ref<Unit>& u)
+{
+    // Ascending keys as they are, descending ones negated.
+    switch (key)
+    {
+    case 0: return u->get_ID();
+    case 1: return -int64_t{u->GetCurrentLevel()};
+    case 2: return -int64_t{u->GetTotalHP()};
+    case 3: return -int64_t{RarityTierOf(u)};
+    case 4: return -int64_t{CostOf(u)};
+    case 5: return -int64_t{u->GetTotalAttack()};
+    case 6: return u->GetTotalDefense();
+    case 7: return -int64_t{u->GetTotalRecovery()};
+    default: return 0;
+    }
+}
+
 void UnitMasterScrollList::OnEnable()
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
@@ -111,9 +131,21 @@ void UnitMasterScrollList::OnEnable()
 void UnitMasterScrollList::SortListOrder(int32_t key)
 {
     if (key >= 0 && key <= 7)
-        m_objectList->SortWith([key](const Ref<System::Object>& a, const Ref<System::Object>& b) {
-            return CompareByKey(key, a.Cast<Unit>(), b.Cast<Unit>());
-        });
+    {
+        // Each unit's key is read once (a stat walks the master records), then the units
+        // are ordered by it: the same order as the key's comparer.
+        const int32_t n = m_objectList->get_Count();
+        std::vector<std::pair<int64_t, Ref<System::Object>>> keyed;
+        keyed.reserve(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+        {
+            Ref<System::Object> item = m_objectList->get_Item(i);
+            keyed.emplace_back(SortKey(key, item.Cast<Unit>()), item);
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (int32_t i = 0; i < n; ++i)
+            m_objectList->set_Item(i, keyed[static_cast<size_t>(i)].second);
+    }
     m_lastChoice = key;
     PopulateDisplayList();
 }

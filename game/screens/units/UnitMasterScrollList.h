@@ -35,6 +35,8 @@ public:
     void ClearSelection();
     // The sort key's comparison of two units (1: a after b, -1 before, 0 equal).
     static int32_t CompareByKey(int32_t key, const objrt::Ref<Unit>& a, const objrt::Ref<Unit>& b);
+    // The value the key orders by, ascending (descending keys negated).
+    static int64_t SortKey(int32_t key, const objrt::Ref<Unit>& unit);
 };
 
 // The grid of units that may be used up: units in a squad are left out.
