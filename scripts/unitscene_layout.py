@@ -115,11 +115,12 @@ def label(name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True
     return Kit(RES).label(name, text, pos, size, depth, color, pivot, active)
 
 
-def texture(name, pos, size, depth, active=True):
+def texture(name, pos, size, depth, active=True, alpha=1):
     n = Node(name, pos, (size[0], size[1], 1), active)
     n.comp(Comp('Behaviour', (RES, S_TEXTURE),
-                '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth %d\n'
-                '  color mRect 0 0 1 1\n  pptr mShader %d %d\n  pptr mTexture 0 0' % (depth, RES, WIDGET_SHADER)))
+                '  pptr mMat 0 0\n  color mColor 1 1 1 %s\n  int32 mPivot 4\n  int32 mDepth %d\n'
+                '  color mRect 0 0 1 1\n  pptr mShader %d %d\n  pptr mTexture 0 0' %
+                (fmtf(float(alpha)), depth, RES, WIDGET_SHADER)))
     return n
 
 
@@ -250,7 +251,8 @@ def write_level():
     # The single-unit viewer.
     solo = panel.add(Node('LayerSolo', active=False))
     solo.add(sprite('Panel', 'panel_dark', vp(284, 170, 10), (540, 270), 1, (0.8, 0.85, 1, 1)))
-    background = solo.add(texture('ElementBackground', vp(284, 160, 8), (200, 200), 2))
+    # The background lets the model, drawn before the widgets, show through.
+    background = solo.add(texture('ElementBackground', vp(284, 160, 8), (200, 200), 2, alpha=0.45))
     # The model is mounted under this widget at scale 1: its scale sizes the model (about
     # 1 x 1.5 units) to the frame.
     avatar = solo.add(texture('UnitAvatar', vp(284, 200, -2), (80, 80), 5))
