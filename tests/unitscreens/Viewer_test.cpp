@@ -189,3 +189,49 @@ TEST_F(ViewerTest, TheBrowserNamesTheElementSpriteAndWarnsForAnElementOutsideThe
     EXPECT_EQ(game::UnitAllControlLayer::TextureName(1234), "01234");
 }
 }
+
+#include "game/screens/units/UnitSoloUpLvlDisplay.h"
+
+namespace
+{
+using namespace unitscreens_test;
+
+class LevelPreviewTest : public UnitScreensFixture
+{
+protected:
+    Ref<game::UnitSoloUpLvlDisplay> Panel(bool right)
+    {
+        Ref<VE::GameObject> go = Make(right ? "Right" : "Left");
+        go->SetActive(false);
+        Ref<game::UnitSoloUpLvlDisplay> p = go->AddComponent<game::UnitSoloUpLvlDisplay>();
+        p->statsDisplay = game::UnitSoloUpLvlDisplay::Labels::New(6);
+        for (int i = 0; i < 6; ++i)
+            (*p->statsDisplay)[i] = Label(("Stat" + std::to_string(i)).c_str(), go);
+        p->m_right = right;
+        return p;
+    }
+    static std::string Text(const Ref<game::UnitSoloUpLvlDisplay>& p, int i)
+    {
+        return objrt::ToUtf8((*p->statsDisplay)[i]->get_text());
+    }
+};
+
+TEST_F(LevelPreviewTest, TheLeftPanelShowsTotalsWithTheFusionBonusAndTheRightOneTheReachedLevelInGreen)
+{
+    Ref<Unit> unit = OwnAt(10);
+    unit->fusion_bonus = 12;
+    game::UnitSoloDisplay::S().m_unitData = unit;
+    Ref<game::UnitSoloUpLvlDisplay> left = Panel(false), right = Panel(true);
+    left->get_gameObject()->SetActive(true);
+    right->get_gameObject()->SetActive(true);
+    EXPECT_EQ(Text(left, 1), std::to_string(unit->GetTotalHP()) + "(+12%)");
+    EXPECT_EQ(Text(left, 4), std::to_string(unit->GetTotalRecovery()) + "(+12%)");
+    EXPECT_EQ(Text(left, 5), std::to_string(unit->GetNextLevelXP()));
+    // No materials: the level reached is the current one, in green, and the totals stay.
+    const std::string slash = Text(left, 0).substr(Text(left, 0).find('/'));
+    EXPECT_EQ(Text(left, 0), "10" + slash);
+    EXPECT_EQ(Text(right, 0), "[00FF00]10[-]" + slash);
+    EXPECT_EQ(Text(right, 1), std::to_string(unit->GetTotalHP()));
+    EXPECT_EQ(Text(right, 2), std::to_string(unit->GetTotalAttack()));
+}
+}
