@@ -109,6 +109,7 @@
 #include "game/widgets/UIGrid.h"
 #include "game/screens/units/StarLockContainer.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
+#include "game/screens/units/UnitMasterScrollList.h"
 #include "game/widgets/UIDraggablePanel.h"
 #include "api/Physics.h"
 #include "game/widgets/UISprite.h"
@@ -5842,6 +5843,115 @@ void BM_Baseline_StatsTab(benchmark::State& state)
 
 BENCHMARK(bench_stats_tab::BM_StatsTab)->Name("StatsTab/35_rows");
 BENCHMARK(bench_stats_tab::BM_Baseline_StatsTab)->Name("Baseline/StatsTab/35_copies_labelled_one_reposition");
+// ---- The unit master scroll list: 300 units dealt into a five-column table.
+namespace bench_unit_master_scroll
+{
+using objrt::Ref;
+constexpr int kScrollUnits = 300;
+
+struct ScrollScene
+{
+    Ref<VantaEngine::GameObject> root;
+    Ref<game::UnitMasterScrollList> grid;
+    Ref<game::GamePlayer::RecordMap<game::Unit>> units;
+    ScrollScene()
+    {
+        TheListScene();
+        auto make = [](const char* name, const Ref<VantaEngine::GameObject>& parent) {
+            Ref<VantaEngine::GameObject> go = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+            if (parent)
+                go->get_transform()->set_parent(parent->get_transform());
+            return go;
+        };
+        Ref<VantaEngine::GameObject> templates = make("ScrollTemplates", nullptr);
+        templates->SetActive(false);
+        Ref<VantaEngine::GameObject> cell = make("Cell", templates);
+        cell->AddComponent<game::UnitScrollListItem>();
+        Ref<VantaEngine::GameObject> column = make("Column", templates);
+        column->AddComponent<game::UIPanel>();
+        column->AddComponent<game::UnitScrollDraggableMenu>();
+        column->AddComponent<game::UnitListControl>()->m_listItemTemplate = cell;
+        root = make("UnitMasterScrollBench", nullptr);
+        root->SetActive(false);
+        grid = root->AddComponent<game::UnitMasterScrollList>();
+        grid->m_colList = column;
+        grid->m_startPoint = make("Start", root);
+        grid->m_maxCols = 5;
+        root->SetActive(true);
+        units = objrt::New<game::GamePlayer::RecordMap<game::Unit>>();
+        for (int u = 0; u < kScrollUnits; ++u)
+        {
+            Ref<game::Unit> unit = objrt::New<game::Unit>(static_cast<uint32_t>(1 + u % 60));
+            unit->exp = (u * 7919) % 300000;
+            unit->set_ID(static_cast<uint32_t>(1000 + (u * 37) % kScrollUnits));
+            units->set_Item(System::String::NewUtf8(std::to_string(u)), unit);
+        }
+    }
+    // The columns go at once, so that iterations do not pile objects up until a frame.
+    void Clear()
+    {
+        for (int32_t i = 0; i < grid->m_displayList->get_Count(); ++i)
+            VantaEngine::Object::DestroyImmediate(grid->m_displayList->get_Item(i)->get_gameObject());
+        grid->m_displayList->Clear();
+        grid->m_objectList->Clear();
+    }
+};
+
+void BM_UnitMasterScroll(benchmark::State& state)
+{
+    TablesScope scope(bench_unit_grid::GridTables::Get().manager.Target());
+    ScrollScene scene;
+    for (auto _ : state)
+    {
+        scene.grid->NetworkCreateList(scene.units.As<System::Object>());
+        scene.grid->SortListOrder(1); // sorts and populates the cells
+        state.PauseTiming();
+        if (scene.grid->m_displayList->get_Count() != 5)
+            state.SkipWithError("the table was not built");
+        scene.Clear();
+        state.ResumeTiming();
+    }
+    VantaEngine::Object::DestroyImmediate(scene.root);
+    state.SetItemsProcessed(state.iterations() * kScrollUnits);
+}
+
+void BM_Baseline_UnitMasterScroll(benchmark::State& state)
+{
+    TablesScope scope(bench_unit_grid::GridTables::Get().manager.Target());
+    ScrollScene scene;
+    scene.grid->NetworkCreateList(scene.units.As<System::Object>());
+    struct Row
+    {
+        uint32_t id;
+        int32_t level;
+        Ref<game::Unit> unit;
+    };
+    std::vector<Row> rows;
+    for (auto entry : *scene.units)
+        rows.push_back({entry.value->get_ID(), entry.value->GetCurrentLevel(), entry.value});
+    Ref<System::Object> notInSquad = objrt::Box(false);
+    for (auto _ : state)
+    {
+        std::vector<Row> sorted = rows;
+        std::sort(sorted.begin(), sorted.end(), [](const Row& a, const Row& b) { return a.level > b.level; });
+        for (int i = 0; i < kScrollUnits; ++i)
+        {
+            Ref<game::MXList::Data> data = game::MXList::Data::New(2);
+            (*data)[0] = sorted[i].unit;
+            (*data)[1] = notInSquad;
+            scene.grid->m_displayList->get_Item(i % 5)->SetitemData(i / 5, data);
+        }
+        benchmark::DoNotOptimize(sorted.data());
+    }
+    scene.Clear();
+    VantaEngine::Object::DestroyImmediate(scene.root);
+    state.SetItemsProcessed(state.iterations() * kScrollUnits);
+}
+}
+
+BENCHMARK(bench_unit_master_scroll::BM_UnitMasterScroll)->Name("UnitMasterScroll/300_units");
+BENCHMARK(bench_unit_master_scroll::BM_Baseline_UnitMasterScroll)
+    ->Name("Baseline/UnitMasterScroll/300_structs_std_sort_cells_data_set_directly");
 
 int main(int argc, char** argv)
 {
@@ -5911,6 +6021,7 @@ int main(int argc, char** argv)
             {"FloatingNumbers/100", "Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes"},
             {"RewardRows/200_entries", "Baseline/RewardRows/200_entries_keyed_merge_into_std_map"},
             {"BattleHud/unit_events", "Baseline/BattleHud/unit_events_widgets_set_directly"},
+            {"UnitMasterScroll/300_units", "Baseline/UnitMasterScroll/300_structs_std_sort_cells_data_set_directly"},
         });
     return 0;
 }

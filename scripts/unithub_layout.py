@@ -553,7 +553,7 @@ def write_hub():
         ('comp', 'm_statUnitDetails', first(stats_name)), ('comp', 'm_unitStatisticsLabel', first(stats_caption)),
         ('comp', 'm_statTotalPowerLabel', first(power)), ('comp', 'm_statRankLabel', first(rank))]))
     root.comps.insert(0, handler)
-    root.comps.insert(1, Comp('Behaviour', (0, SID['UnitSoloDisplay']), refs([('comp', 'm_rankLabel', None)])))
+    root.comps.insert(1, Comp('Behaviour', (0, SID['UnitSoloDisplay']), ''))
     w = Writer(BASE + 100, BASE + 999)
     w.assign(root)
     out = ['# The unit hub (UiLayers/UIUnitSquadNew, root "UiUnitSquadNew", UIUnitSquad with the',

@@ -21,6 +21,7 @@ class Unit;
 enum class EARN_EVENT : int32_t
 {
     INBOX = 5,
+    UNIT_SALE = 7,
     BUILDING_TAPPED = 10,
     GACHA = 12,
 };

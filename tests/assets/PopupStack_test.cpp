@@ -778,6 +778,7 @@ protected:
                     icon = icon || name.rfind(folder, 0) == 0;
                 if (name.rfind("sounds/", 0) != 0 && name.rfind("textures/banner/", 0) != 0 &&
                     name.rfind("textures/vortex/", 0) != 0 && name.rfind("storytelling/", 0) != 0 &&
+                    name.rfind("textures/element/", 0) != 0 &&
                     name != "black" &&
                     name.rfind("loadingscreen/", 0) != 0 && !icon)
                     m_Names.push_back(name);
