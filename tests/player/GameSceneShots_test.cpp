@@ -1,7 +1,8 @@
 // The game bundle's scene levels in the player against a development server of its
 // own: each level after the start scene, loaded as a script's level load does, shows
 // its name at the centre over its camera's dark slate (the MainScreen level its home
-// screen, the GachaScreen level its summoning scene), and none raises an exception.
+// screen, the GachaScreen level its summoning scene, the UnitScene level its unit
+// browser), and none raises an exception.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,16 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
             EXPECT_NE(log.find("Loaded level 8: "), std::string::npos);
             EXPECT_TRUE(Near(shot.AtRoot(-275, 150), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";
             EXPECT_TRUE(Near(shot.AtRoot(-250, -110), 30, 70, 80)) << "the portal floor";
+            continue;
+        }
+        if (i == 8)
+        {
+            // The UnitScene level holds the unit browser: its sell button (gold, left of its caption) at (470, 296)
+            // of the view.
+            EXPECT_NE(log.find("Loaded level 9: "), std::string::npos);
+            const uint8_t* sell = shot.AtRoot(186, -136);
+            EXPECT_TRUE(Near(sell, 220, 160, 40))
+                << "the sell button: " << int(sell[0]) << " " << int(sell[1]) << " " << int(sell[2]);
             continue;
         }
         EXPECT_TRUE(Near(shot.AtRoot(0, 100), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";

@@ -235,7 +235,7 @@ objrt::Coro UIUnitSquad::PromoteAnimateTask()
     if (PromoAlive(m_unitDisplay))
     {
         m_unitDisplay->InitUnitPreview(m_currentUnit, false, false);
-        if (Ref<UILabel> rank = m_unitDisplay->GetRankLABEL(); PromoAlive(rank))
+        if (GameObjectRef rank = m_unitDisplay->get_GetRankLABEL(); PromoAlive(rank))
             if (Ref<TweenScale> pop = rank->GetComponent<TweenScale>(); PromoAlive(pop))
             {
                 pop->Reset();
