@@ -89,14 +89,12 @@ void MorvaPassBattleResultListItem::CreateRewardList()
     m_hasRewardItems = rewards->get_Count() > 0;
     Ref<BattleRewardListHandler> list =
         Alive(rewardsListObject) ? rewardsListObject->GetComponent<BattleRewardListHandler>() : nullptr;
-    if (!m_hasRewardItems)
-    {
-        if (Alive(noRewardsLabel))
-            noRewardsLabel->SetActive(true);
-        return;
-    }
     if (Alive(noRewardsLabel))
-        noRewardsLabel->SetActive(false);
+        noRewardsLabel->SetActive(!m_hasRewardItems);
+    if (Alive(rewardsListObject))
+        rewardsListObject->SetActive(m_hasRewardItems);
+    if (!m_hasRewardItems)
+        return;
     if (!Alive(list))
         return;
     list->ClearAllItems();
