@@ -15,7 +15,7 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/SceneService.h"
-#include "game/ui/lists/UIObjectList.h"
+#include "game/screens/battle/SkillLevelupPopupHandler.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/box.h"
