@@ -18,6 +18,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/screens/battle/BattleMenuPanels.h"
+#include "game/screens/home/MainScreenUnitListHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UILabel.h"
@@ -258,6 +259,48 @@ TEST_F(UnitModelsTest, TheConfirmItemStandsTheUnitOnItsRarityPlatformBesideItsEl
         EXPECT_EQ(objrt::ToUtf8(element->get_spriteName()), c.element);
         EXPECT_EQ(item->m_atrIcon->get_activeSelf(), c.iconShown);
     }
+}
+
+TEST_F(UnitModelsTest, TheHomeSquadStandsAtItsAnchorsAndAMemberPlaysItsSpecialMove)
+{
+    HoldModel();
+    Ref<VE::GameObject> root = Make("HomeSquad");
+    Ref<game::MainScreenUnitListHandler> list = root->AddComponent<game::MainScreenUnitListHandler>();
+    Ref<VE::GameObject> cell = Make("Cell", root);
+    cell->AddComponent<game::UnitItem>()->m_leaderIndicator = Make("Mark", cell);
+    list->m_listItemTemplate = cell;
+    list->SetDefaultValues();
+    list->m_unitPositionArr = game::MainScreenUnitListHandler::Anchors::New(6);
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        (*list->m_unitPositionArr)[i] = Make("Anchor", root);
+        (*list->m_unitPositionArr)[i]->get_transform()->set_localPosition(VE::Vector3(-200.0f + 80 * i, 10.0f * i, 0));
+    }
+    // Two members in a squad of six slots.
+    auto ids = game::Squad::Ids::New(2);
+    auto units = game::Squad::Units::New(2);
+    (*ids)[0] = 11;
+    (*ids)[1] = 12;
+    (*units)[0] = UnitOf(kUnit, 11);
+    (*units)[1] = UnitOf(kUnit, 12);
+    auto squads = objrt::Array<Ref<game::Squad>>::New(1);
+    (*squads)[0] = objrt::New<game::Squad>(ids, 12, -1, units);
+    list->createListWithData(squads);
+    ASSERT_EQ(list->m_createdItems->get_Count(), 2);
+    EXPECT_EQ(list->get_CurrentSquadSize(), 2);
+    EXPECT_EQ(Item(list, 1)->get_transform()->get_localPosition(), VE::Vector3(-120, 10, 0));
+    Ref<game::UnitItem> second = Item(list, 1)->GetComponent<game::UnitItem>();
+    EXPECT_TRUE(static_cast<bool>(second->m_isLeader));
+    ASSERT_TRUE(StepUntil([&] { return Alive(Clips(second)); }, 20));
+
+    VantaExtensions::CoroutineExtensions::StartTask(list, list->PlaySpecialAnimation(1));
+    Step(2);
+    EXPECT_EQ(Clips(second)->m_specials, 1);
+    EXPECT_EQ(list->m_lastAnimated, 1);
+    // An index past the squad has no item and plays nothing.
+    VantaExtensions::CoroutineExtensions::StartTask(list, list->PlaySpecialAnimation(4));
+    Step(2);
+    EXPECT_EQ(list->m_specialAnimations, 2);
 }
 
 class MenuPanelsTest : public UnitModelsTest
