@@ -17,6 +17,7 @@
 #include "game/screens/battle/TeamInfoPopupHandler.h"
 #include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/battle/MorvaAnimatedText.h"
+#include "game/screens/battle/BattleRewardListHandler.h"
 #include "game/tween/HashTween.h"
 #include "game/widgets/UISlider.h"
 #include "runtime/scripting/RiziScript.h"
@@ -204,6 +205,8 @@ TEST_F(BundlePopupsTest, TheBundlesSmallerResultPopupsOpenWiredToTheirHandlers)
     Ref<game::MorvaPassBattleResultHandler::Results> sweeps = objrt::New<game::MorvaPassBattleResultHandler::Results>();
     for (int i = 0; i < 3; ++i)
         sweeps->Add(objrt::New<game::StageResult>());
+    sweeps->get_Item(1)->material_ids->Add(3021);
+    sweeps->get_Item(1)->material_ids->Add(3022);
     Popups()->ShowMorvaPassBattleResult(sweeps);
     Ref<game::MorvaPassBattleResultHandler> pass =
         OnlyLayer(Popups(), "MorvaPassBattleResult")->GetComponentInChildren<game::MorvaPassBattleResultHandler>();
@@ -213,6 +216,16 @@ TEST_F(BundlePopupsTest, TheBundlesSmallerResultPopupsOpenWiredToTheirHandlers)
     const float y2 = pass->m_morvaPassBattleResultListItemsList->get_Item(2)->get_transform()->get_localPosition().y;
     EXPECT_FLOAT_EQ(y0 - y2, 2 * 56.0f) << "two pitches of the template's collider";
     EXPECT_TRUE(pass->m_morvaPassBattleResultListItemsList->get_Item(0)->noRewardsLabel->get_activeSelf());
+    // The second sweep's two materials are two rows of its reward list, side by side.
+    Ref<game::MorvaPassBattleResultListItem> second = pass->m_morvaPassBattleResultListItemsList->get_Item(1);
+    EXPECT_FALSE(second->noRewardsLabel->get_activeSelf());
+    Ref<game::BattleRewardListHandler> rewards = second->rewardsListObject->GetComponent<game::BattleRewardListHandler>();
+    ASSERT_TRUE(rewards);
+    ASSERT_EQ(rewards->get_createdItems()->get_Count(), 2);
+    Ref<VE::GameObject> a = rewards->get_createdItems()->get_Item(0), b = rewards->get_createdItems()->get_Item(1);
+    EXPECT_TRUE(a->get_activeSelf());
+    EXPECT_FLOAT_EQ(b->get_transform()->get_localPosition().x - a->get_transform()->get_localPosition().x, 36.0f);
+    EXPECT_EQ(Text(a->GetComponent<game::BattleRewardListItem>()->m_labelQty), "x1");
 }
 }
 }
