@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Adds the reward list of the pass-ticket result rows to UiLayers/MorvaPassBattleResult.txt:
-a BattleRewardListHandler on each row's "Rewards" object and its hidden item template
-(an icon and the quantity, 36 apart). Path ids 56000-56019. Running it again rewrites
-the same block."""
+"""Result popups' layouts.
+- The reward list of the pass-ticket result rows in UiLayers/MorvaPassBattleResult.txt: a
+  BattleRewardListHandler on each row's "Rewards" object and its hidden item template (an
+  icon and the quantity, 36 apart). Path ids 56000-56019; running again rewrites the block.
+- UiLayers/Element_Correlation_Popup.txt, the element chart of the battle menu: which
+  element beats which, one line each, and the close button at view point (284, 250).
+  Path ids 56100-56199."""
 import pathlib
 import re
 
@@ -120,7 +123,184 @@ def block():
     return text
 
 
+CHART = PREFAB.parent / "Element_Correlation_Popup.txt"
+# Elements and the element each one beats (the battle formulas' advantages).
+CHART_LINES = ["Water  beats  Fire", "Fire  beats  Earth", "Earth  beats  Air", "Air  beats  Water",
+               "Light  and  Dark  beat each other"]
+
+
+class Objects:
+    def __init__(self, first):
+        self.next = first
+        self.text = ""
+
+    def take(self):
+        self.next += 1
+        return self.next - 1
+
+    def add(self, text):
+        self.text += text
+
+
+def sprite(id_, go, name, color="1 1 1 1", depth=1, sliced=True):
+    text = f"""object {id_} RiziBehaviour
+  pptr m_GameObject 0 {go}
+  uint8 m_Enabled 1
+  align
+  pptr m_Script 0 {122 if sliced else 121}
+  string m_Name ""
+  pptr mMat 0 0
+  color mColor {color}
+  int32 mPivot 4
+  int32 mDepth {depth}
+  pptr mAtlas 0 202
+  string mSpriteName "{name}"
+"""
+    if sliced:
+        text += "  bool mFillCenter 1\n  align\n"
+    return text
+
+
+def label(id_, go, text, depth, color="1 1 1 1"):
+    return LABEL.format(id=id_, go=go).replace('string mText ""', f'string mText "{text}"').replace(
+        "int32 mDepth 6", f"int32 mDepth {depth}").replace("color mColor 1 1 1 1", f"color mColor {color}", 1)
+
+
+def chart():
+    o = Objects(56100)
+    root, root_t, handler = o.take(), o.take(), o.take()
+    cam, cam_t, cam_c, cam_e = o.take(), o.take(), o.take(), o.take()
+    ui, ui_t, ui_r = o.take(), o.take(), o.take()
+    panel, panel_t, panel_p = o.take(), o.take(), o.take()
+    children = []
+
+    def widget(name, pos, scale, make, z=0):
+        go, t, w = o.take(), o.take(), o.take()
+        o.add(game_object(go, name, [(4, t), (114, w)]))
+        o.add(transform(t, go, pos, scale, panel_t).replace(f"m_LocalPosition {pos[0]} {pos[1]} 0",
+                                                               f"m_LocalPosition {pos[0]} {pos[1]} {z}"))
+        o.add(make(w, go))
+        children.append(t)
+        return w
+
+    widget("Dim", (0, 0), (568, 320), lambda w, g: sprite(w, g, "panel_bg", "0 0 0 0.6", 0), z=10)
+    widget("Window", (0, 10), (400, 250), lambda w, g: sprite(w, g, "panel_bg", "0.16 0.2 0.36 1", 1), z=5)
+    widget("Title", (0, 110), (20, 20), lambda w, g: label(w, g, "ELEMENTS", 3, "1 0.86 0.3 1"))
+    text_label = widget("Chart", (0, 82), (12, 12), lambda w, g: label(w, g, "Strong against:", 3))
+    for i, line in enumerate(CHART_LINES):
+        widget(f"Line{i}", (0, 52 - 26 * i), (16, 16), lambda w, g, line=line: label(w, g, line, 3))
+    # The close button: a collider calling the handler by name, its background and text.
+    button, button_t, box, message, sound = o.take(), o.take(), o.take(), o.take(), o.take()
+    bg, bg_t, bg_w, txt, txt_t, txt_w = o.take(), o.take(), o.take(), o.take(), o.take(), o.take()
+    o.add(game_object(button, "CloseButton", [(4, button_t), (65, box), (114, message), (114, sound)]))
+    o.add(transform(button_t, button, (0, -90), (1, 1), panel_t, children=(bg_t, txt_t)).replace(
+        "m_LocalPosition 0 -90 0", "m_LocalPosition 0 -90 -1"))
+    o.add(f"""object {box} BoxCollider
+  pptr m_GameObject 0 {button}
+  pptr m_Material 0 0
+  bool m_IsTrigger 1
+  bool m_Enabled 1
+  align
+  align
+  vector3 m_Size 150 40 0
+  vector3 m_Center 0 0 0
+object {message} RiziBehaviour
+  pptr m_GameObject 0 {button}
+  uint8 m_Enabled 1
+  align
+  pptr m_Script 0 141
+  string m_Name ""
+  pptr m_target 0 {root}
+  string m_functionName "OnCloseClicked"
+  int32 m_trigger 0
+  bool m_includeChildren 0
+  align
+object {sound} RiziBehaviour
+  pptr m_GameObject 0 {button}
+  uint8 m_Enabled 1
+  align
+  pptr m_Script 0 154
+  string m_Name ""
+  string m_soundName ""
+  int32 trigger 0
+  float volume 1
+  float pitch 1
+""")
+    o.add(game_object(bg, "Background", [(4, bg_t), (114, bg_w)]))
+    o.add(transform(bg_t, bg, (0, 0), (150, 40), button_t))
+    o.add(sprite(bg_w, bg, "btn_common_green_3Parts", depth=4))
+    o.add(game_object(txt, "Label", [(4, txt_t), (114, txt_w)]))
+    o.add(transform(txt_t, txt, (0, 0), (18, 18), button_t))
+    o.add(label(txt_w, txt, "CLOSE", 5))
+    children.append(button_t)
+    script_id = 56199
+
+    head = f"""# The element chart of the battle menu (UiLayers/Element_Correlation_Popup, BattleElementPopupHandler):
+# which element beats which, one line each, and the close button over view point (284, 250), on a
+# dimmed view under a root 320 units high. Written by scripts/results_layout.py. Path ids 56100-56199.
+"""
+    head += game_object(root, "Element_Correlation_Popup", [(4, root_t), (114, handler)])
+    head += transform(root_t, root, (0, 0), (1, 1), 0, children=(cam_t, ui_t))
+    head += f"""object {handler} RiziBehaviour
+  pptr m_GameObject 0 {root}
+  uint8 m_Enabled 1
+  align
+  pptr m_Script 0 {script_id}
+  string m_Name ""
+  pptr m_elementCorrelationLabel 0 {text_label}
+  pptr m_closeButton 0 {button}
+"""
+    # The camera and its event camera as the other result layers have them.
+    team = (PREFAB.parent / "BattleTeamInfoPopup.txt").read_text()
+    camera = team[team.index("object 42403 GameObject"):team.index("object 42407 GameObject")]
+    for old, new in ((42403, cam), (42404, cam_t), (42405, cam_c), (42406, cam_e), (42401, root_t)):
+        camera = camera.replace(f" {old}\n", f" {new}\n").replace(f"object {old} ", f"object {new} ")
+    head += camera
+    head += game_object(ui, "UI Root", [(4, ui_t), (114, ui_r)])
+    head += transform(ui_t, ui, (0, 0), (1, 1), root_t, children=(panel_t,))
+    head += f"""object {ui_r} RiziBehaviour
+  pptr m_GameObject 0 {ui}
+  uint8 m_Enabled 1
+  align
+  pptr m_Script 0 126
+  string m_Name ""
+  int32 scalingStyle 1
+  bool automatic 0
+  align
+  int32 manualHeight 320
+  int32 minimumHeight 320
+  int32 maximumHeight 1536
+"""
+    head += game_object(panel, "Panel", [(4, panel_t), (114, panel_p)])
+    head += transform(panel_t, panel, (0, 0), (1, 1), ui_t, children=children)
+    head += f"""object {panel_p} RiziBehaviour
+  pptr m_GameObject 0 {panel}
+  uint8 m_Enabled 1
+  align
+  pptr m_Script 0 120
+  string m_Name ""
+  bool showInPanelTool 1
+  align
+  bool generateNormals 0
+  align
+  bool depthPass 0
+  align
+  bool widgetsAreStatic 0
+  align
+  float mAlpha 1
+  int32 mDebugInfo 1
+  int32 mClipping 0
+  color mClipRange 0 0 0 0
+  float x 4
+  float y 4
+"""
+    assert o.next < script_id
+    text = head + o.text + script(script_id, "BattleElementPopupHandler").replace("Scripts/Battle/", "Scripts/Battle/UI/")
+    CHART.write_text(text)
+
+
 def main():
+    chart()
     text = PREFAB.read_text()
     if BEGIN in text:
         text = text[: text.index(BEGIN)]

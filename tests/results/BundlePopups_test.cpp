@@ -18,6 +18,7 @@
 #include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/battle/MorvaAnimatedText.h"
 #include "game/screens/battle/BattleRewardListHandler.h"
+#include "game/screens/battle/BattleMenuPanels.h"
 #include "game/tween/HashTween.h"
 #include "game/widgets/UISlider.h"
 #include "runtime/scripting/RiziScript.h"
@@ -27,6 +28,7 @@
 #include "runtime/serialize/PersistentManager.h"
 #include "tests/popups/PopupsTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -74,7 +76,8 @@ protected:
         }
         for (const char* path : {"uilayers/battlerewardleveluppopup", "uilayers/battlerewardstatspopup",
                                  "uilayers/battlerewardshoppeddlerpopup", "uilayers/battlerewardaddfriendpopup",
-                                 "uilayers/battleteaminfopopup", "uilayers/morvapassbattleresult"})
+                                 "uilayers/battleteaminfopopup", "uilayers/morvapassbattleresult",
+                                 "uilayers/element_correlation_popup"})
         {
             ASSERT_TRUE(roots.count(path)) << path;
             PPtr<Object> layer;
@@ -226,6 +229,30 @@ TEST_F(BundlePopupsTest, TheBundlesSmallerResultPopupsOpenWiredToTheirHandlers)
     EXPECT_TRUE(a->get_activeSelf());
     EXPECT_FLOAT_EQ(b->get_transform()->get_localPosition().x - a->get_transform()->get_localPosition().x, 36.0f);
     EXPECT_EQ(Text(a->GetComponent<game::BattleRewardListItem>()->m_labelQty), "x1");
+}
+
+TEST_F(BundlePopupsTest, TheBundlesElementChartNamesEachAdvantageAndCloses)
+{
+    PopupService::GameObjectRef chart = Popups()->ShowElementCorrelationPopup();
+    ASSERT_TRUE(Alive(chart));
+    Ref<game::BattleElementPopupHandler> handler = chart->GetComponentInChildren<game::BattleElementPopupHandler>();
+    ASSERT_TRUE(handler);
+    Ref<VE::GameObject> close = handler->GetCorrelationCloseButton();
+    ASSERT_TRUE(Alive(close));
+    std::vector<std::string> lines;
+    auto labels = chart->GetComponentsInChildren<game::UILabel>();
+    for (int32_t i = 0; i < labels->Length(); ++i)
+        lines.push_back(Text((*labels)[i]));
+    for (const char* line : {"Water  beats  Fire", "Fire  beats  Earth", "Earth  beats  Air", "Air  beats  Water"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    // The close button calls the handler by name.
+    Ref<game::UIButtonAction> message = close->GetComponent<game::UIButtonAction>();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(objrt::ToUtf8(message->m_functionName), "OnCloseClicked");
+    const int open = Popups()->m_popupStack->get_Count();
+    handler->OnCloseClicked();
+    Frames(60);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), open - 1);
 }
 }
 }
