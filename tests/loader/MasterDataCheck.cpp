@@ -187,7 +187,9 @@ int MergeState(const char* statePath, const char* fixturePath)
         }
         for (auto entry : *fixture)
         {
-            if (!state->ContainsKey(entry.key) && objrt::ToUtf8(entry.key) != "player_history")
+            // A new player's state leaves out its history and its empty item inventory.
+            const std::string key = objrt::ToUtf8(entry.key);
+            if (!state->ContainsKey(entry.key) && key != "player_history" && key != "item_inventory")
             {
                 std::fprintf(stderr, "merge-state: the state writes no key \"%s\"\n", objrt::ToUtf8(entry.key).c_str());
                 return 1;
