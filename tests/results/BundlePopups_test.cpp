@@ -129,7 +129,10 @@ TEST_F(BundlePopupsTest, TheBundlesPopupIsWiredAndItsOkSitsWhereThePlayerTaps)
     EXPECT_EQ(Text(popup->m_newStamina), "[2AFF00]22");
     ASSERT_TRUE(Alive(popup->m_animatedWindow));
     EXPECT_FALSE(popup->m_animatedWindow->get_activeSelf());
-    Step(70);
+    // The prefab's window comes in half a second after the popup opens.
+    Step(25);
+    EXPECT_FALSE(popup->m_animatedWindow->get_activeSelf());
+    Step(10);
     EXPECT_TRUE(popup->m_animatedWindow->get_activeSelf());
 
     // The OK button: (284, 270) of the 568 x 320 view is 110 below the centre of the
