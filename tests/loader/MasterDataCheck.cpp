@@ -187,7 +187,8 @@ int MergeState(const char* statePath, const char* fixturePath)
         }
         // Keys the state reads but writes only once it holds something.
         const auto optional = [](const std::string& key) {
-            return key == "player_history" || key == "equipment_inventory" || key == "player_extra_info";
+            return key == "player_history" || key == "equipment_inventory" || key == "player_extra_info" ||
+                   key == "item_inventory";
         };
         for (auto entry : *fixture)
         {

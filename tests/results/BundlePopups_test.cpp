@@ -17,6 +17,8 @@
 #include "game/screens/battle/TeamInfoPopupHandler.h"
 #include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/battle/MorvaAnimatedText.h"
+#include "game/screens/battle/BattleRewardListHandler.h"
+#include "game/screens/battle/BattleMenuPanels.h"
 #include "game/tween/HashTween.h"
 #include "game/widgets/UISlider.h"
 #include "runtime/scripting/RiziScript.h"
@@ -26,6 +28,7 @@
 #include "runtime/serialize/PersistentManager.h"
 #include "tests/popups/PopupsTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -73,7 +76,8 @@ protected:
         }
         for (const char* path : {"uilayers/battlerewardleveluppopup", "uilayers/battlerewardstatspopup",
                                  "uilayers/battlerewardshoppeddlerpopup", "uilayers/battlerewardaddfriendpopup",
-                                 "uilayers/battleteaminfopopup", "uilayers/morvapassbattleresult"})
+                                 "uilayers/battleteaminfopopup", "uilayers/morvapassbattleresult",
+                                 "uilayers/element_correlation_popup"})
         {
             ASSERT_TRUE(roots.count(path)) << path;
             PPtr<Object> layer;
@@ -125,7 +129,10 @@ TEST_F(BundlePopupsTest, TheBundlesPopupIsWiredAndItsOkSitsWhereThePlayerTaps)
     EXPECT_EQ(Text(popup->m_newStamina), "[2AFF00]22");
     ASSERT_TRUE(Alive(popup->m_animatedWindow));
     EXPECT_FALSE(popup->m_animatedWindow->get_activeSelf());
-    Step(70);
+    // The prefab's window comes in half a second after the popup opens.
+    Step(25);
+    EXPECT_FALSE(popup->m_animatedWindow->get_activeSelf());
+    Step(10);
     EXPECT_TRUE(popup->m_animatedWindow->get_activeSelf());
 
     // The OK button: (284, 270) of the 568 x 320 view is 110 below the centre of the
@@ -204,6 +211,8 @@ TEST_F(BundlePopupsTest, TheBundlesSmallerResultPopupsOpenWiredToTheirHandlers)
     Ref<game::MorvaPassBattleResultHandler::Results> sweeps = objrt::New<game::MorvaPassBattleResultHandler::Results>();
     for (int i = 0; i < 3; ++i)
         sweeps->Add(objrt::New<game::StageResult>());
+    sweeps->get_Item(1)->material_ids->Add(3021);
+    sweeps->get_Item(1)->material_ids->Add(3022);
     Popups()->ShowMorvaPassBattleResult(sweeps);
     Ref<game::MorvaPassBattleResultHandler> pass =
         OnlyLayer(Popups(), "MorvaPassBattleResult")->GetComponentInChildren<game::MorvaPassBattleResultHandler>();
@@ -213,6 +222,40 @@ TEST_F(BundlePopupsTest, TheBundlesSmallerResultPopupsOpenWiredToTheirHandlers)
     const float y2 = pass->m_morvaPassBattleResultListItemsList->get_Item(2)->get_transform()->get_localPosition().y;
     EXPECT_FLOAT_EQ(y0 - y2, 2 * 56.0f) << "two pitches of the template's collider";
     EXPECT_TRUE(pass->m_morvaPassBattleResultListItemsList->get_Item(0)->noRewardsLabel->get_activeSelf());
+    // The second sweep's two materials are two rows of its reward list, side by side.
+    Ref<game::MorvaPassBattleResultListItem> second = pass->m_morvaPassBattleResultListItemsList->get_Item(1);
+    EXPECT_FALSE(second->noRewardsLabel->get_activeSelf());
+    Ref<game::BattleRewardListHandler> rewards = second->rewardsListObject->GetComponent<game::BattleRewardListHandler>();
+    ASSERT_TRUE(rewards);
+    ASSERT_EQ(rewards->get_createdItems()->get_Count(), 2);
+    Ref<VE::GameObject> a = rewards->get_createdItems()->get_Item(0), b = rewards->get_createdItems()->get_Item(1);
+    EXPECT_TRUE(a->get_activeSelf());
+    EXPECT_FLOAT_EQ(b->get_transform()->get_localPosition().x - a->get_transform()->get_localPosition().x, 36.0f);
+    EXPECT_EQ(Text(a->GetComponent<game::BattleRewardListItem>()->m_labelQty), "x1");
+}
+
+TEST_F(BundlePopupsTest, TheBundlesElementChartNamesEachAdvantageAndCloses)
+{
+    PopupService::GameObjectRef chart = Popups()->ShowElementCorrelationPopup();
+    ASSERT_TRUE(Alive(chart));
+    Ref<game::BattleElementPopupHandler> handler = chart->GetComponentInChildren<game::BattleElementPopupHandler>();
+    ASSERT_TRUE(handler);
+    Ref<VE::GameObject> close = handler->GetCorrelationCloseButton();
+    ASSERT_TRUE(Alive(close));
+    std::vector<std::string> lines;
+    auto labels = chart->GetComponentsInChildren<game::UILabel>();
+    for (int32_t i = 0; i < labels->Length(); ++i)
+        lines.push_back(Text((*labels)[i]));
+    for (const char* line : {"Water  beats  Fire", "Fire  beats  Earth", "Earth  beats  Air", "Air  beats  Water"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    // The close button calls the handler by name.
+    Ref<game::UIButtonAction> message = close->GetComponent<game::UIButtonAction>();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(objrt::ToUtf8(message->m_functionName), "OnCloseClicked");
+    const int open = Popups()->m_popupStack->get_Count();
+    handler->OnCloseClicked();
+    Frames(60);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), open - 1);
 }
 }
 }

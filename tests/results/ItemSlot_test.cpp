@@ -140,3 +140,48 @@ TEST_F(ItemSlotTest, TheFollowerTakesItsMastersScaleEveryFrame)
 }
 }
 }
+
+#include "game/battle/control/BossSkillControl.h"
+#include "game/battle/hud/BossSkillMenuHandler.h"
+#include "game/battle/hud/NativePlugin.h"
+#include "api/services/Time.h"
+#include "Classes/Plugins/PluginNatives.h"
+
+namespace results_item_slot_test
+{
+namespace
+{
+TEST_F(ItemSlotTest, TheMemoryFigureIsTheProcesssResidentSize)
+{
+    // The player registers the native calls at start-up.
+    RegisterPluginNatives();
+    EXPECT_GT(game::NativePlugin::GetUsedMemorySize(), 1 << 20);
+    ResetPluginNativesForTesting();
+}
+
+TEST_F(ItemSlotTest, TheBossSkillPanelAsksTheControllerAndSetsTheSpeed)
+{
+    Ref<VE::GameObject> manager = Make("BattleManager");
+    Ref<game::BossSkillControl> control = manager->AddComponent<game::BossSkillControl>();
+    Ref<game::BossSkillMenuHandler> panel = Make("Panel")->AddComponent<game::BossSkillMenuHandler>();
+    panel->m_battleManager = manager;
+    panel->onPassive1Click();
+    panel->onPassive5Click();
+    panel->onPassive3Click();
+    panel->onPassive3Click();
+    panel->onAttackClick();
+    panel->onAttackClick();
+    panel->onDeathClick();
+    std::vector<int32_t> passives;
+    for (int32_t i = 0; i < control->m_passiveRequests->get_Count(); ++i)
+        passives.push_back(control->m_passiveRequests->get_Item(i));
+    EXPECT_EQ(passives, (std::vector<int32_t>{0, 4, 2, 2})) << "every press asks again";
+    EXPECT_EQ(control->m_attackRequests, 2);
+    EXPECT_EQ(control->m_deathRequests, 1);
+    panel->onX2Click();
+    EXPECT_FLOAT_EQ(VE::Time::get_timeScale(), 2.0f);
+    panel->onX1Click();
+    EXPECT_FLOAT_EQ(VE::Time::get_timeScale(), 1.0f);
+}
+}
+}

@@ -7,6 +7,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/screens/battle/LevelupPopupHandler.h"
+#include "game/screens/battle/BattleRewardListHandler.h"
 #include "game/screens/battle/MorvaPassBattleResultHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UILabel.h"
@@ -45,6 +46,10 @@ protected:
         item->noRewardsLabel = Make("NoRewards", row);
         item->noRewardsLabel->AddComponent<game::UILabel>();
         item->rewardsListObject = Make("Rewards", row);
+        Ref<game::BattleRewardListHandler> rewards = item->rewardsListObject->AddComponent<game::BattleRewardListHandler>();
+        rewards->m_listItemTemplate = Make("ItemTemplate", item->rewardsListObject);
+        rewards->m_listItemTemplate->AddComponent<game::BattleRewardListItem>();
+        rewards->m_listItemTemplate->SetActive(false);
         handler->m_battleResultItemObject = row;
         // The level-up popup the results may open.
         Prefab("BattleRewardLevelupPopup")->AddComponent<game::LevelupPopupHandler>();
@@ -122,6 +127,13 @@ TEST_F(PassResultTest, ThreeSweepsMakeThreeRowsAPitchApartWithTheirFigures)
     EXPECT_TRUE(second->noRewardsLabel->get_activeSelf()) << "no shards, items or equipment";
     EXPECT_FALSE(second->rewardsListObject->get_activeSelf());
     EXPECT_FALSE(popup->m_morvaPassBattleResultListItemsList->get_Item(0)->noRewardsLabel->get_activeSelf());
+    // A sweep's material is a row of its reward list, keyed as the reward scene keys it.
+    Ref<MorvaPassBattleResultListItem> first = popup->m_morvaPassBattleResultListItemsList->get_Item(0);
+    Ref<game::BattleRewardListHandler> rewards = first->rewardsListObject->GetComponent<game::BattleRewardListHandler>();
+    ASSERT_EQ(rewards->get_createdItems()->get_Count(), 1);
+    EXPECT_EQ(objrt::ToUtf8(rewards->get_createdItems()->get_Item(0)->get_name()), "i_3021");
+    EXPECT_TRUE(first->rewardsListObject->get_activeSelf());
+    EXPECT_EQ(second->rewardsListObject->GetComponent<game::BattleRewardListHandler>()->get_createdItems()->get_Count(), 0);
 }
 
 TEST_F(PassResultTest, TheLevelsTheSweepsGainedOpenTheLevelUpFromBeforeThem)

@@ -156,6 +156,16 @@ TEST_F(SmallPopupsTest, TheTeamInformationShowsOnlyWhatItsHelperHas)
     popup->InitPopup();
     EXPECT_EQ(Text(popup->m_friendSkillName), "prefab");
     EXPECT_TRUE(objrt::ReferenceEquals(popup->get_GetCloseButton(), popup->m_buttonClose));
+
+    // Editing the squad trades the popup for the squad screen and drops the stamina bar.
+    Prefab("StaminaBarLayer");
+    Prefab("SquadSelectionLayer");
+    Popups()->ShowStaminaLayer();
+    ASSERT_TRUE(Alive(Popups()->m_staminaLayerObj));
+    popup->OnEditSquadClicked();
+    Step(2);
+    EXPECT_FALSE(Alive(Popups()->m_staminaLayerObj));
+    EXPECT_TRUE(Alive(VE::GameObject::Find(S("SquadSelectionLayer(Clone)"))));
 }
 }
 }

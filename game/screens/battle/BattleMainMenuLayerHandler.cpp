@@ -240,30 +240,6 @@ OBJRT_REGISTER(game::BattleMainMenuLayer, "", "BattleMainMenuLayer")
             {"BATTLEMAINMENU_TEAMINFO", 6}, {"BATTLEMAINMENU_SETTING", 7}});
 }
 
-OBJRT_REGISTER(game::UIBattleMenu_QuitMenu, "", "UIBattleMenu_QuitMenu")
-{
-    using T = game::UIBattleMenu_QuitMenu;
-    c.Field("m_initCount", &T::m_initCount, Private | NotSerialized);
-    c.Ctor(&T::ctor);
-    c.Method("Init", &T::Init, Public);
-}
-
-OBJRT_REGISTER(game::UIBattleMenu_Unit, "", "UIBattleMenu_Unit")
-{
-    using T = game::UIBattleMenu_Unit;
-    c.Field("m_initCount", &T::m_initCount, Private | NotSerialized);
-    c.Ctor(&T::ctor);
-    c.Method("Init", &T::Init, Public);
-}
-
-OBJRT_REGISTER(game::UIBattleMenu_Item, "", "UIBattleMenu_Item")
-{
-    using T = game::UIBattleMenu_Item;
-    c.Field("m_initCount", &T::m_initCount, Private | NotSerialized);
-    c.Ctor(&T::ctor);
-    c.Method("Init", &T::Init, Public);
-}
-
 OBJRT_REGISTER(game::BattleMainMenuLayerHandler, "", "BattleMainMenuLayerHandler")
 {
     using T = game::BattleMainMenuLayerHandler;

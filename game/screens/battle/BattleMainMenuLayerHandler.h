@@ -6,6 +6,7 @@
 // selection. Also the two small view holders of the battle's screens.
 #include "api/Behaviours.h"
 #include "game/plugins/UlviAction.h"
+#include "game/screens/battle/BattleMenuPanels.h"
 
 namespace game
 {
@@ -25,38 +26,6 @@ enum class BattleMainMenuLayer : int32_t
     BATTLEMAINMENU_ELEMENTINFO = 5,
     BATTLEMAINMENU_TEAMINFO = 6,
     BATTLEMAINMENU_SETTING = 7,
-};
-
-// The menu's quit, acquired-units and acquired-materials pages; their contents come
-// with the battle's result screens.
-class UIBattleMenu_QuitMenu : public VantaEngine::RiziBehaviour
-{
-    OBJRT_CLASS(UIBattleMenu_QuitMenu, VantaEngine::RiziBehaviour)
-
-public:
-    int32_t m_initCount;
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
-    void Init() { ++m_initCount; }
-};
-
-class UIBattleMenu_Unit : public VantaEngine::RiziBehaviour
-{
-    OBJRT_CLASS(UIBattleMenu_Unit, VantaEngine::RiziBehaviour)
-
-public:
-    int32_t m_initCount;
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
-    void Init() { ++m_initCount; }
-};
-
-class UIBattleMenu_Item : public VantaEngine::RiziBehaviour
-{
-    OBJRT_CLASS(UIBattleMenu_Item, VantaEngine::RiziBehaviour)
-
-public:
-    int32_t m_initCount;
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
-    void Init() { ++m_initCount; }
 };
 
 class BattleMainMenuLayerHandler : public VantaEngine::RiziBehaviour

@@ -2,6 +2,7 @@
 
 #include "api/GameObject.h"
 #include "api/YieldInstructions.h"
+#include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/content/LocalizationService.h"
@@ -15,7 +16,7 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/SceneService.h"
-#include "game/ui/lists/UIObjectList.h"
+#include "game/screens/battle/SkillLevelupPopupHandler.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/box.h"
@@ -108,7 +109,7 @@ void LevelupPopupHandler::InitAchievementLevelupData(int32_t oldLevel, int32_t n
 
 void LevelupPopupHandler::Open(Page page, int32_t oldLevel, int32_t newLevel)
 {
-    D::Log(String::NewUtf8("BattleRewardLevelupPopup opened"), false);
+    VE::Debug::Log(String::NewUtf8("BattleRewardLevelupPopup opened"));
     m_currentPage = page;
     if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
         sound->playUISound(String::NewUtf8("LVL_UP_PLAYER"), SoundOpt::None, true, 1.0f, 1.0f, 128);

@@ -11,7 +11,7 @@ namespace game
 {
 class StageResult;
 class UILabel;
-class UIObjectList;
+class SkillLevelupListHandler;
 
 class LevelupPopupHandler : public VantaEngine::RiziBehaviour
 {
@@ -46,7 +46,7 @@ public:
     objrt::Ref<UILabel> m_newStamina;
     objrt::Ref<VantaEngine::GameObject> m_animatedWindow;
     float m_delayToSlidePanel;
-    objrt::Ref<UIObjectList> m_comboSkillListHandler;
+    objrt::Ref<SkillLevelupListHandler> m_comboSkillListHandler;
     objrt::Ref<System::String> m_colorCode;
     objrt::Bool m_isSkillLevelup;
     objrt::Bool m_isPlayerLevelUp;

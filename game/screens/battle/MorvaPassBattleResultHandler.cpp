@@ -1,5 +1,7 @@
 #include "game/screens/battle/MorvaPassBattleResultHandler.h"
 
+#include "game/screens/battle/BattleRewardListHandler.h"
+#include "game/screens/battle/BattleRewardSceneNewHandler.h"
 #include "api/Physics.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
@@ -72,17 +74,34 @@ void MorvaPassBattleResultListItem::Init(int32_t battleNumber, Ref<StageResult> 
     CreateRewardList();
 }
 
+void MorvaPassBattleResultListItem::AddStandardRewardToDictionary(Ref<StageResult> result,
+                                                                  Ref<BattleRewardTable> dictionary)
+{
+    BattleRewardSceneNewHandler::AddStandardRewardToDictionary(result, dictionary);
+}
+
 void MorvaPassBattleResultListItem::CreateRewardList()
 {
-    // Shards, items and equipment are the rewards a row lists.
-    const Ref<StageResult>& r = m_lastStageResult;
-    m_hasRewardItems = r && ((r->unit_shards && r->unit_shards->get_Count() > 0) ||
-                             (r->material_ids && r->material_ids->get_Count() > 0) ||
-                             (r->equipments && r->equipments->get_Count() > 0));
+    // Shards, items and equipment of the battle, merged by key as the reward scene does.
+    Ref<BattleRewardTable> rewards = objrt::New<BattleRewardTable>();
+    if (m_lastStageResult)
+        AddStandardRewardToDictionary(m_lastStageResult, rewards);
+    m_hasRewardItems = rewards->get_Count() > 0;
+    Ref<BattleRewardListHandler> list =
+        Alive(rewardsListObject) ? rewardsListObject->GetComponent<BattleRewardListHandler>() : nullptr;
     if (Alive(noRewardsLabel))
         noRewardsLabel->SetActive(!m_hasRewardItems);
     if (Alive(rewardsListObject))
         rewardsListObject->SetActive(m_hasRewardItems);
+    if (!m_hasRewardItems)
+        return;
+    if (!Alive(list))
+        return;
+    list->ClearAllItems();
+    Ref<BattleRewardListHandler::Data> data = BattleRewardListHandler::Data::New(1);
+    (*data)[0] = rewards;
+    list->SetData(data);
+    list->CreateList(rewards->get_Count(), rewards->get_Count(), nullptr, 0);
 }
 
 void MorvaPassBattleResultHandler::ctor()
@@ -173,6 +192,7 @@ OBJRT_REGISTER(game::MorvaPassBattleResultListItem, "", "MorvaPassBattleResultLi
     c.Ctor(&T::ctor);
     c.Method("Init", &T::Init, Public);
     c.Method("CreateRewardList", &T::CreateRewardList, Public);
+    c.Method("AddStandardRewardToDictionary", &T::AddStandardRewardToDictionary, Public);
 }
 
 OBJRT_REGISTER(game::MorvaPassBattleResultHandler, "", "MorvaPassBattleResultHandler")

@@ -4,6 +4,7 @@
 // other, and the level-up popup over them when the sweeps together raised the level.
 #include "api/Behaviours.h"
 #include "System/Collections/Generic/List.h"
+#include "game/battle/hud/BattleLayers.h"
 #include "game/plugins/UlviAction.h"
 
 namespace game
@@ -30,7 +31,10 @@ public:
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     // The row of battle n (from 1).
     void Init(int32_t battleNumber, objrt::Ref<StageResult> result);
+    // The battle's shards, items and equipment into the row's reward list, or the
+    // no-reward text when there are none.
     void CreateRewardList();
+    static void AddStandardRewardToDictionary(objrt::Ref<StageResult> result, objrt::Ref<BattleRewards> dictionary);
 };
 
 class MorvaPassBattleResultHandler : public VantaEngine::RiziBehaviour

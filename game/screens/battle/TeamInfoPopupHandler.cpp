@@ -65,6 +65,9 @@ void TeamInfoPopupHandler::OnEditSquadClicked()
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
     popups->CloseTopestPopup(true);
     popups->ShowSquadSelectionLayer(false, true);
+    // The squad screen brings its own stamina bar.
+    if (VantaEngine::Object::op_Implicit(popups->m_staminaLayerObj))
+        VantaEngine::Object::Destroy(popups->m_staminaLayerObj);
 }
 }
 
