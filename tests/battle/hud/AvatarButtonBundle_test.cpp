@@ -7,6 +7,8 @@
 #include "game/content/BattleAssetLoadingServices.h"
 #include "game/data/player/BattleData.h"
 #include "game/data/player/WaveData.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/ui/MXDraggablePanel.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/UIButtonAction.h"
 #include "runtime/serialize/PersistentManager.h"
@@ -38,7 +40,8 @@ protected:
             else if (std::regex_match(line, match, root))
                 roots[name] = std::stoi(match[1]);
         }
-        for (const std::string path : {"uielement/playeravatarpushbutton", "uilayers/battlepausemenulayer"})
+        for (const std::string path :
+             {"uielement/playeravatarpushbutton", "uilayers/battlepausemenulayer", "uilayers/battlequitlayer"})
         {
             ASSERT_TRUE(roots.count(path)) << path;
             PPtr<Object> prefab;
@@ -67,6 +70,37 @@ protected:
         GetPersistentManager().UnloadStream(m_File);
     }
     const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+
+    template <class Handler> static Ref<Handler> OpenLayerOf()
+    {
+        Ref<Handler> layer = nullptr;
+        for (Ref<VE::Object> each : *VE::Object::FindObjectsOfType(objrt::TypeOf<Handler>()))
+            layer = each.template As<Handler>();
+        return layer;
+    }
+    // The grid's made items: their names and quantities.
+    static std::vector<std::string> Items(const Ref<game::BattleRetryListHandler>& list)
+    {
+        std::vector<std::string> items;
+        if (list && list->get_createdItems())
+            for (Ref<GameObject> item : *list->get_createdItems())
+                items.push_back(objrt::ToUtf8(item->get_name()) + " " +
+                                Text(item->GetComponent<game::BattleRetryItemHandler>()->m_qtyLabel));
+        return items;
+    }
+    // A battle whose last stage result has gold and the units, materials and shards given.
+    static Ref<game::BattleData> BattleWith(int32_t gold, std::vector<int32_t> units, std::vector<int32_t> materials)
+    {
+        Ref<game::BattleData> battle = objrt::New<game::BattleData>();
+        Ref<game::StageResult> result = battle->GetLastStageResult();
+        result->gold = gold;
+        for (int32_t id : units)
+            result->units->Add(id);
+        for (int32_t id : materials)
+            result->material_ids->Add(id);
+        UlviBase::Service::Get<game::PVEAssetLoadingService>()->m_battleData = battle;
+        return battle;
+    }
 };
 
 TEST_F(AvatarButtonBundleTest, TheRowIsBuiltFromTheBundlesButtonWithEveryPartWired)
@@ -144,6 +178,75 @@ TEST_F(AvatarButtonBundleTest, TheMenuButtonOpensTheBundlesPauseLayerAndContinue
     EXPECT_EQ(cont->get_transform()->get_localPosition(), Vector3(0.0f, -90.0f, 0.0f));
     layer->OnContinueButtonClicked();
     EXPECT_FALSE(hud->get_isPause());
+    UlviBase::Service::Get<game::PVEAssetLoadingService>()->m_battleData = nullptr;
+}
+
+TEST_F(AvatarButtonBundleTest, TheBundlesPauseLayerListsTheRewardsSoFarAndDragsFromFour)
+{
+    UseBundleTexts();
+    const std::string shard = objrt::ToUtf8(game::MorvaConstant::S().SHARD_ICON_TEXT);
+    struct Case
+    {
+        std::vector<int32_t> units;
+        std::vector<std::string> items;
+        bool drag;
+    };
+    const Case cases[] = {
+        {{4, 4, 5}, {"Unit ID: 4 2" + shard, "Unit ID: 5 1" + shard, "ItemOrEvo ID: 30 1"}, false},
+        {{4, 5, 6}, {"Unit ID: 4 1" + shard, "Unit ID: 5 1" + shard, "Unit ID: 6 1" + shard, "ItemOrEvo ID: 30 1"},
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        BattleWith(120, c.units, {30});
+        Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
+        popups->ShowBattlePauseMenuLayer();
+        Step();
+        Ref<game::BattlePauseMenuLayerHandler> layer = OpenLayerOf<game::BattlePauseMenuLayerHandler>();
+        ASSERT_TRUE(layer);
+        ASSERT_TRUE(layer->m_itemList);
+        EXPECT_EQ(Items(layer->m_itemList), c.items);
+        Ref<game::MXDraggablePanel> drag = layer->m_itemList->GetComponent<game::MXDraggablePanel>();
+        ASSERT_TRUE(drag);
+        EXPECT_EQ(drag->get_enabled(), c.drag);
+        // Every item shows: the template stays hidden, the made ones are on.
+        for (Ref<GameObject> item : *layer->m_itemList->get_createdItems())
+            EXPECT_TRUE(item->get_activeInHierarchy());
+        layer->OnContinueButtonClicked();
+        Step(30);
+        EXPECT_FALSE(OpenLayerOf<game::BattlePauseMenuLayerHandler>());
+    }
+    UlviBase::Service::Get<game::PVEAssetLoadingService>()->m_battleData = nullptr;
+}
+
+TEST_F(AvatarButtonBundleTest, TheBundlesGiveUpLayerShowsTheSummaryAndCancelCloses)
+{
+    UseBundleTexts();
+    BattleWith(1234567, {4, 4}, {30, 31});
+    Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
+    popups->ShowBattleQuitMenuLayer();
+    Step();
+    Ref<game::BattleQuitLayerHandler> layer = OpenLayerOf<game::BattleQuitLayerHandler>();
+    ASSERT_TRUE(layer);
+    for (Ref<game::UILabel> label : {layer->m_valueGold, layer->m_labelTitle, layer->m_labelGold, layer->m_labelMsg,
+                                     layer->m_labelMaterial, layer->m_labelQuitBtn, layer->m_labelCancelBtn})
+        EXPECT_TRUE(Alive(label));
+    EXPECT_EQ(Text(layer->m_valueGold), "1,234,567");
+    EXPECT_EQ(Text(layer->m_labelGold), "Gold Obtained");
+    EXPECT_EQ(Text(layer->m_labelCancelBtn), "Cancel");
+    EXPECT_EQ(Text(layer->m_labelQuitBtn), "Quit");
+    const std::string shard = objrt::ToUtf8(game::MorvaConstant::S().SHARD_ICON_TEXT);
+    EXPECT_EQ(Items(layer->m_itemList),
+              (std::vector<std::string>{"Unit ID: 4 2" + shard, "ItemOrEvo ID: 30 1", "ItemOrEvo ID: 31 1"}));
+    // Quit (214, 258) and cancel (354, 258) of the view send their methods to the layer's root.
+    std::map<std::string, Vector3> buttons;
+    for (Ref<game::UIButtonAction> action : *layer->get_gameObject()->GetComponentsInChildren<game::UIButtonAction>())
+        buttons[objrt::ToUtf8(action->m_functionName)] = action->get_transform()->get_localPosition();
+    EXPECT_EQ(buttons["OnQuitClicked"], Vector3(-70.0f, -98.0f, 0.0f));
+    EXPECT_EQ(buttons["OnCancelClicked"], Vector3(70.0f, -98.0f, 0.0f));
+    layer->OnCancelClicked();
+    Step(30);
+    EXPECT_FALSE(OpenLayerOf<game::BattleQuitLayerHandler>());
     UlviBase::Service::Get<game::PVEAssetLoadingService>()->m_battleData = nullptr;
 }
 }
