@@ -135,9 +135,9 @@ def write_button():
     frame = root.add(k.sprite('Frame', 'avatar_frame', (0, 0, 2), (60, 60), 1))
     portrait = root.add(k.texture('Portrait', (0, 4, 1), (50, 46), 2))
     glow = root.add(k.sprite('HeroicRushGlow', 'glow', (0, 0, 3), (70, 70), 0, (1, 0.8, 0.2, 0.7), active=False))
-    hp = root.add(gauge('HP', 'bar_hp', -24, 5))
-    mp = root.add(gauge('MP', 'bar_mp', -30, 4))
-    max_mp = root.add(k.sprite('MaxMP', 'glow', (0, -30, -0.6), (56, 6), 5, (0.5, 0.8, 1, 1), active=False))
+    hp = root.add(gauge('HP', 'bar_hp', -20, 5))
+    mp = root.add(gauge('MP', 'bar_mp', -25, 4))
+    max_mp = root.add(k.sprite('MaxMP', 'glow', (0, -25, -0.6), (56, 6), 5, (0.5, 0.8, 1, 1), active=False))
     swipe = root.add(k.sprite('SwipeArrow', 'swipe_arrow', (0, 40, -1), (16, 24), 6))
     swipe.comp(Comp('Behaviour', (0, S_SWIPE),
                     lambda: '  float m_interval 0.4\n  vector3 m_offset 0 10 0\n  pptr m_sprite 0 %d' % swipe.comps[0].id))
