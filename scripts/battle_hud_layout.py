@@ -29,6 +29,7 @@ BASE = 46000
 B_TEXTURE, B_MATERIAL, B_ATLAS = BASE + 2, BASE + 3, BASE + 5
 S_BUTTON, S_SWIPE, S_BUFFICON, S_PAUSE = BASE + 10, BASE + 11, BASE + 12, BASE + 13
 S_UIBUTTON, S_QUIT, S_RETRYLIST, S_RETRYITEM, S_DRAG = BASE + 14, BASE + 15, BASE + 16, BASE + 17, BASE + 18
+S_SLIDE, S_COMBO, S_ELEMENTICON = BASE + 19, BASE + 20, BASE + 21
 BUTTON_BASE = 46100
 PAUSE_BASE = 46400
 
@@ -100,7 +101,8 @@ def write_atlas():
            g.script(S_QUIT, 'BattleQuitLayerHandler', 'Battle'),
            g.script(S_RETRYLIST, 'BattleRetryListHandler', 'Battle'),
            g.script(S_RETRYITEM, 'BattleRetryItemHandler', 'Battle'),
-           g.script(S_DRAG, 'MXDraggablePanel', 'UI')]
+           g.script(S_DRAG, 'MXDraggablePanel', 'UI'), g.script(S_SLIDE, 'GUIMenuSlide', 'UI'),
+           g.script(S_COMBO, 'ComboIndicatorHandler', 'Battle'), g.script(S_ELEMENTICON, 'ElementIconHandler', 'Battle')]
     return '\n'.join(out) + '\n'
 
 
@@ -362,6 +364,22 @@ def write_level_hud(level_text):
     temp_ff = bottom.add(lk.sprite('TempFastForward_button', 'btn_locked', g.vp(484, 290, -2), (48, 30), 13,
                                    active=False))
     temp_ff.comp(Comp('BoxCollider', fields=(1, 1)))
+    # The combo being formed: an element icon per selected unit in a centred row, 71
+    # apart and 5 between, under the wave counter.
+    indicator = hud.add(Node('ComboIndicator', g.vp(284, 64)))
+    icons = []
+    for i in range(6):
+        icon = indicator.add(lk.sprite('ElementIcon%d' % i, 'element_dark', (0, 0, 0), (32, 32), 12, active=False))
+        icon.comp(Comp('Behaviour', (2, S_ELEMENTICON), ''))
+        icons.append(icon)
+    combo_handler = indicator.comp(Comp('Behaviour', (2, S_COMBO), refs([
+        ('float', 'm_interval', 5), ('complist', 'm_comboIndicationList', icons)])))
+    # The bars and the top buttons slide out of the view, each past its own edge, while a
+    # heroic rush plays, and back in after it (none slides at the start).
+    for node, direction in ((top, 0), (bottom, 1), (menu, 0), (combo, 0), (indicator, 0)):
+        node.comp(Comp('Behaviour', (2, S_SLIDE),
+                       '  int32 m_slideOnStart 0\n  bool m_useWidgetBound 1\n  align\n  vector3 m_offset 0 0 0\n'
+                       '  int32 m_directionFrom %d\n  float m_delay 0\n  bool m_playSound 1\n  align' % direction))
     proceed = hud.add(Node('ProceedButton', g.vp(520, 160), active=False))
     proceed.comp(Comp('BoxCollider', fields=(60, 60)))
     proceed.comp(Comp('Behaviour', (2, g.S_BUTTONACTION),
@@ -397,7 +415,7 @@ def write_level_hud(level_text):
                     ('go', 'm_tempfastforwardBtnObj', temp_ff)])()
     # The avatar scale's struct is not a stored type: its values come from construction.
     handler += '\n  int32 m_avatarScaleEaseType 30\n'
-    handler += refs([('go', 'm_bottomBar', bottom), ('go', 'm_topBar', top), ('comp', 'm_comboIndicator', None)])()
+    handler += refs([('go', 'm_bottomBar', bottom), ('go', 'm_topBar', top), ('comp', 'm_comboIndicator', combo_handler)])()
     out = [HUD_BEGIN,
            '# The battle HUD (BattleMenuHandler on the UI Root, its widgets under "BattleHUD" on layer %d,' % HUD_LAYER,
            '# drawn and touched through "HUDCamera" over the battle cameras): the top band with the',
