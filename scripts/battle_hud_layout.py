@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 # Writes the battle HUD's content texts from one layout: the battle atlas with the HUD's
-# scripts (content/game/prefabs/Atlases/BattleAtlas.txt, path ids 46000-46099) and the
-# avatar button (prefabs/UIElement/PlayerAvatarPushButton.txt, path ids 46100-46399).
+# scripts (content/game/prefabs/Atlases/BattleAtlas.txt, path ids 46000-46099), the
+# avatar button (prefabs/UIElement/PlayerAvatarPushButton.txt, 46100-46399), the pause
+# layer (prefabs/UiLayers/BattlePauseMenuLayer.txt, 46400-46599), the give-up layer
+# (prefabs/UiLayers/BattleQuitLayer.txt, 54800-54999) and the HUD's objects of the
+# BattleScene level (content/game/BattleScene.txt, between its HUD marks, 54500-54799).
 # Run from the repository's root after editing a position, a sprite or a reference:
 # python3 scripts/battle_hud_layout.py
 import importlib.util
