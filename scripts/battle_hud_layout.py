@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 # Writes the battle HUD's content texts from one layout: the battle atlas with the HUD's
-# scripts (content/game/prefabs/Atlases/BattleAtlas.txt, path ids 46000-46099) and the
-# avatar button (prefabs/UIElement/PlayerAvatarPushButton.txt, path ids 46100-46399).
+# scripts (content/game/prefabs/Atlases/BattleAtlas.txt, path ids 46000-46099), the
+# avatar button (prefabs/UIElement/PlayerAvatarPushButton.txt, 46100-46399), the pause
+# layer (prefabs/UiLayers/BattlePauseMenuLayer.txt, 46400-46599), the give-up layer
+# (prefabs/UiLayers/BattleQuitLayer.txt, 54800-54999) and the HUD's objects of the
+# BattleScene level (content/game/BattleScene.txt, between its HUD marks, 54500-54799).
 # Run from the repository's root after editing a position, a sprite or a reference:
 # python3 scripts/battle_hud_layout.py
 import importlib.util
@@ -28,6 +31,8 @@ Node, Comp, Writer, refs, fmtf = g.Node, g.Comp, g.Writer, g.refs, g.fmtf
 BASE = 46000
 B_TEXTURE, B_MATERIAL, B_ATLAS = BASE + 2, BASE + 3, BASE + 5
 S_BUTTON, S_SWIPE, S_BUFFICON, S_PAUSE = BASE + 10, BASE + 11, BASE + 12, BASE + 13
+S_UIBUTTON, S_QUIT, S_RETRYLIST, S_RETRYITEM, S_DRAG = BASE + 14, BASE + 15, BASE + 16, BASE + 17, BASE + 18
+S_SLIDE, S_COMBO, S_ELEMENTICON = BASE + 19, BASE + 20, BASE + 21
 BUTTON_BASE = 46100
 PAUSE_BASE = 46400
 
@@ -46,7 +51,11 @@ CELLS = [('avatar_frame', 48, 48, (60, 70, 110), 'edge 2'),
          ('icon_ATK_up', 16, 16, (220, 80, 60), 'label A'), ('icon_DEF_up', 16, 16, (70, 120, 220), 'label D'),
          ('icon_DEFREC_up', 16, 16, (80, 190, 120), 'label R'),
          ('stun_on_portrait', 16, 16, (240, 220, 60), 'label S'),
-         ('silenced_on_portrait', 16, 16, (180, 180, 200), 'label X')]
+         ('silenced_on_portrait', 16, 16, (180, 180, 200), 'label X'),
+         ('btn_menu', 40, 32, (70, 90, 150), 'label II'), ('btn_combo', 40, 32, (150, 90, 170), 'label C'),
+         ('btn_locked', 48, 24, (90, 90, 100), 'label AUTO'), ('icon_gold', 16, 16, (240, 200, 40), 'label G'),
+         ('icon_soul', 16, 16, (160, 120, 230), 'label U'),
+         ('reward_slot', 48, 48, (70, 80, 110), 'edge 2')]
 CELLS += [(name, 24, 24, colour, 'label ' + letter) for name, colour, letter in ELEMENTS]
 CELLS += [('overTimeEffectBig_%d' % n, 24, 24, (200, 100 + (n * 6) % 140, 220 - (n * 7) % 160), 'label %d' % n)
           for n in range(1, 26)]
@@ -90,7 +99,13 @@ def write_atlas():
            '  atlassprites battle', '  int32 mCoordinates 0', '  float mPixelSize 1', '  pptr mReplacement 0 0',
            g.script(S_BUTTON, 'PlayerAvatarPushButtonHandler', 'Battle'),
            g.script(S_SWIPE, 'SwipeArrowIndicator', 'Battle'), g.script(S_BUFFICON, 'BuffIconHandler', 'Battle'),
-           g.script(S_PAUSE, 'BattlePauseMenuLayerHandler', 'Battle')]
+           g.script(S_PAUSE, 'BattlePauseMenuLayerHandler', 'Battle'),
+           g.script(S_UIBUTTON, 'UIButton', 'Widgets', 'MorvaKits.dll'),
+           g.script(S_QUIT, 'BattleQuitLayerHandler', 'Battle'),
+           g.script(S_RETRYLIST, 'BattleRetryListHandler', 'Battle'),
+           g.script(S_RETRYITEM, 'BattleRetryItemHandler', 'Battle'),
+           g.script(S_DRAG, 'MXDraggablePanel', 'UI'), g.script(S_SLIDE, 'GUIMenuSlide', 'UI'),
+           g.script(S_COMBO, 'ComboIndicatorHandler', 'Battle'), g.script(S_ELEMENTICON, 'ElementIconHandler', 'Battle')]
     return '\n'.join(out) + '\n'
 
 
@@ -125,9 +140,9 @@ def write_button():
     frame = root.add(k.sprite('Frame', 'avatar_frame', (0, 0, 2), (60, 60), 1))
     portrait = root.add(k.texture('Portrait', (0, 4, 1), (50, 46), 2))
     glow = root.add(k.sprite('HeroicRushGlow', 'glow', (0, 0, 3), (70, 70), 0, (1, 0.8, 0.2, 0.7), active=False))
-    hp = root.add(gauge('HP', 'bar_hp', -24, 5))
-    mp = root.add(gauge('MP', 'bar_mp', -30, 4))
-    max_mp = root.add(k.sprite('MaxMP', 'glow', (0, -30, -0.6), (56, 6), 5, (0.5, 0.8, 1, 1), active=False))
+    hp = root.add(gauge('HP', 'bar_hp', -20, 5))
+    mp = root.add(gauge('MP', 'bar_mp', -25, 4))
+    max_mp = root.add(k.sprite('MaxMP', 'glow', (0, -25, -0.6), (56, 6), 5, (0.5, 0.8, 1, 1), active=False))
     swipe = root.add(k.sprite('SwipeArrow', 'swipe_arrow', (0, 40, -1), (16, 24), 6))
     swipe.comp(Comp('Behaviour', (0, S_SWIPE),
                     lambda: '  float m_interval 0.4\n  vector3 m_offset 0 10 0\n  pptr m_sprite 0 %d' % swipe.comps[0].id))
@@ -175,6 +190,35 @@ def write_button():
     return g.write_prefab(root, BUTTON_BASE, header)
 
 
+DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
+               '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n'
+               '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n'
+               '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
+               '  int32 showScrollBars 0')
+
+
+def reward_grid(ui, panel, at, width):
+    """The reward grid: five slots a row, 100 apart (BattleRetryListHandler), dragged
+    vertically once there are more than three; each slot the reward's icon and quantity."""
+    grid = panel.add(Node('RewardGrid', g.vp(at[0], at[1])))
+    grid.comp(Comp('Behaviour', (0, g.S_PANEL), g.panel_fields(0, (0, 0, width, 110))))
+    item = grid.add(Node('RewardItem', (0, 0, 0), (0.5, 0.5, 1), active=False))
+    item.add(k.sprite('Slot', 'reward_slot', (0, 0, 1), (96, 96), 6))
+    icon = item.add(ui.texture('Icon', (0, 4, 0), (80, 80), 7))
+    qty = item.add(ui.label('Quantity', '', (30, -34, -1), 26, 8))
+    item.comp(Comp('Behaviour', (0, S_RETRYITEM), refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('comp', 'm_texture', icon.comps[0]), ('comp', 'm_qtyLabel', qty.comps[0])])))
+    handler = Comp('Behaviour', (0, S_RETRYLIST), refs([
+        ('go', 'm_listItemTemplate', item), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', 5),
+        ('int', 'm_visibleRow', 2), ('int', 'm_displayWidthSize', 100), ('int', 'm_displayWidthGap', 10)]))
+    grid.comp(handler)
+    grid.comp(Comp('Behaviour', (0, S_DRAG), DRAG_FIELDS))
+    return handler
+
+
 def write_pause_layer():
     ui = g.Kit(0)
 
@@ -186,22 +230,218 @@ def write_pause_layer():
     def build(panel, root):
         panel.add(ui.sprite('Background', 'panel_bg', g.vp(284, 160), (420, 240), 0, gacha=False, behind=6))
         title = panel.add(ui.label('Title', '', g.vp(284, 70), 22, 5, (1, 0.9, 0.4, 1)))
-        gold = panel.add(ui.label('Gold', '', g.vp(284, 115), 16, 5))
+        gold = panel.add(ui.label('Gold', '', g.vp(284, 105), 16, 5))
+        grid = reward_grid(ui, panel, (184, 165), 400)
         _, settings = button(panel, 'SettingsButton', 164, 250, root, 'OnSettingButtonClicked')
         _, cont = button(panel, 'ContinueButton', 284, 250, root, 'OnContinueButtonClicked')
         _, quit_ = button(panel, 'QuitButton', 404, 250, root, 'OnQuitButtonClicked')
         first = lambda n: n.comps[0]
         return [('comp', 'm_valueGold', first(gold)), ('comp', 'm_labelDefeat', first(title)),
                 ('comp', 'm_labelContinueBtn', first(cont)), ('comp', 'm_labelQuitBtn', first(quit_)),
-                ('comp', 'm_labelSettingBtn', first(settings)), ('comp', 'm_itemList', None)]
+                ('comp', 'm_labelSettingBtn', first(settings)), ('comp', 'm_itemList', grid)]
 
     root = g.layer('BattlePauseMenuLayer', S_PAUSE, True, build)
     return g.write_prefab(root, PAUSE_BASE, [
         '# The in-battle pause layer (UiLayers/BattlePauseMenuLayer, BattlePauseMenuLayerHandler): a',
-        '# navy panel over the view\'s centre with the title, the gold obtained so far, and the',
-        '# settings (164, 250), continue (284, 250) and quit (404, 250) buttons, each sending its',
-        '# handler method to the layer\'s root. Path ids %d-%d. Written by the battle HUD\'s layout' %
-        (PAUSE_BASE, PAUSE_BASE + 199), '# script.'])
+        '# navy panel over the view\'s centre with the title, the gold obtained so far, the grid of',
+        '# the rewards so far (from view point (184, 165), five a row), and the settings (164, 250),',
+        '# continue (284, 250) and quit (404, 250) buttons, each sending its handler method to the',
+        '# layer\'s root. Path ids %d-%d. Written by the battle HUD\'s layout script.' % (PAUSE_BASE, PAUSE_BASE + 199)])
+
+
+QUIT_BASE = 54800
+
+
+def write_quit_layer():
+    ui = g.Kit(0)
+
+    def button(parent, name, x, y, root, function):
+        b = parent.add(ui.button(name, g.vp(x, y), (110, 36), root, function))
+        b.add(ui.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (110, 36), 4, gacha=False))
+        return b, b.add(ui.label('Caption', '', (0, 0, 0), 16, 5))
+
+    def build(panel, root):
+        panel.add(ui.sprite('Background', 'panel_bg', g.vp(284, 160), (440, 260), 0, gacha=False, behind=6))
+        title = panel.add(ui.label('Title', '', g.vp(284, 50), 22, 5, (1, 0.9, 0.4, 1)))
+        msg = panel.add(ui.label('Message', '', g.vp(284, 80), 14, 5, width=400))
+        gold_caption = panel.add(ui.label('GoldCaption', '', g.vp(230, 108), 14, 5))
+        gold = panel.add(ui.label('GoldValue', '', g.vp(340, 108), 14, 5, (1, 0.85, 0.3, 1)))
+        units = panel.add(ui.label('UnitsCaption', '', g.vp(150, 132), 12, 5, active=False))
+        materials = panel.add(ui.label('MaterialsCaption', '', g.vp(284, 132), 12, 5))
+        grid = reward_grid(ui, panel, (184, 180), 420)
+        _, quit_ = button(panel, 'QuitButton', 214, 258, root, 'OnQuitClicked')
+        _, cancel = button(panel, 'CancelButton', 354, 258, root, 'OnCancelClicked')
+        first = lambda n: n.comps[0]
+        return [('comp', 'm_valueGold', first(gold)), ('comp', 'm_labelTitle', first(title)),
+                ('comp', 'm_labelGold', first(gold_caption)), ('comp', 'm_labelMsg', first(msg)),
+                ('comp', 'm_labelUnit', first(units)), ('comp', 'm_labelMaterial', first(materials)),
+                ('comp', 'm_labelQuitBtn', first(quit_)), ('comp', 'm_labelCancelBtn', first(cancel)),
+                ('comp', 'm_unitList', None), ('comp', 'm_itemList', grid)]
+
+    root = g.layer('BattleQuitLayer', S_QUIT, True, build)
+    text = g.write_prefab(root, QUIT_BASE, [
+        '# The arena\'s give-up layer (UiLayers/BattleQuitLayer, BattleQuitLayerHandler): a navy',
+        '# panel over the view\'s centre with the title, the confirmation message, the gold obtained',
+        '# so far, the grid of the rewards (from view point (184, 180)), and the quit (214, 258) and',
+        '# cancel (354, 258) buttons. Path ids %d-%d. Written by the battle HUD\'s layout script.' %
+        (QUIT_BASE, QUIT_BASE + 199)])
+    assert g.Writer.last < QUIT_BASE + 200
+    return text
+
+
+# ---------------------------------------------------------------- the HUD of the BattleScene level
+HUD_BASE = 54500
+HUD_LAYER = 5
+# The marks around the HUD's objects in the level's text.
+HUD_BEGIN = '# The battle HUD on the root.'
+HUD_END = '# The battle manager: the quest battle\'s components, the controller last.'
+S_LEVEL_HUD = 215
+UI_ROOT, UI_ROOT_TRANSFORM, UI_ROOT_PANEL_TRANSFORM = 50, 51, 61
+
+
+class LevelKit(g.Kit):
+    """Widgets of the level: scripts, font and the battle atlas from the resource file."""
+
+    def sprite(self, name, sprite, pos, size, depth, color=(1, 1, 1, 1), active=True, behind=0):
+        n = super().sprite(name, sprite, pos, size, depth, color, True, active, behind)
+        n.comps[0].fields = n.comps[0].fields.replace('pptr mAtlas 2 %d' % g.G_ATLAS, 'pptr mAtlas 2 %d' % B_ATLAS)
+        return n
+
+    def backdrop(self, name, pos, size, depth, color, behind=4):
+        """A flat backdrop on the interface atlas, which also holds the font: its labels
+        draw over it by depth, and the battle atlas's sprites, nearer, over both."""
+        return super().sprite(name, 'black', pos, size, depth, color, False, True, behind)
+
+
+def on_layer(node, layer):
+    node.layer = layer
+    for child in node.children:
+        on_layer(child, layer)
+
+
+def write_level_hud(level_text):
+    lk = LevelKit(2)
+    hud = Node('BattleHUD')
+    hud.comp(Comp('Behaviour', (2, g.S_PANEL), g.panel_fields()))
+
+    def button(parent, name, at, size, sprite, function, active=True):
+        b = parent.add(lk.button(name, g.vp(*at), size, hud_owner, function, active))
+        tint = b.add(lk.sprite('Background', sprite, (0, 0, 0), size, 12))
+        b.comp(Comp('Behaviour', (2, S_UIBUTTON),
+                    lambda: '  pptr tweenTarget 0 %d\n  color hover 1 1 1 1\n  color pressed 0.8 0.8 0.8 1\n'
+                            '  float duration 0.1\n  int32 m_buttonType 0\n  bool m_changelabelclr 0\n  align\n'
+                            '  bool m_ToggleOn 1\n  align\n  color disabledColor 0.5 0.5 0.5 1' % tint.id))
+        return b
+
+    # The handler sits on the level's UI Root; buttons send their methods there.
+    hud_owner = Node('UI Root')
+    hud_owner.id = UI_ROOT
+
+    top = hud.add(Node('TopBar'))
+    top.add(lk.backdrop('Band', g.vp(284, 16), (568, 32), 0, (0.08, 0.1, 0.22, 0.85)))
+    wave = top.add(Node('WaveMarker', g.vp(284, 16)))
+    wave.add(lk.label('Label', 'WAVE', (0, 0, 0), 14, 14))
+    gold = top.add(Node('GoldBar', g.vp(60, 16)))
+    gold.add(lk.sprite('Icon', 'icon_gold', (-28, 0, 0), (16, 16), 12))
+    gold.add(lk.label('Label', '0', (10, 0, 0), 14, 14, (1, 0.9, 0.4, 1)))
+    souls = top.add(Node('UnitBar', g.vp(150, 16)))
+    souls.add(lk.sprite('Icon', 'icon_soul', (-28, 0, 0), (16, 16), 12))
+    souls.add(lk.label('Label', '0', (10, 0, 0), 14, 14, (0.85, 0.8, 1, 1)))
+    coins_at = top.add(Node('CoinCollectionPoint', g.vp(60, 16)))
+    boxes_at = top.add(Node('BoxCollectionPoint', g.vp(150, 16)))
+    menu = button(hud, 'MenuButton', (540, 24), (40, 32), 'btn_menu', 'OnMenuButtonPressed')
+    combo = button(hud, 'ComboInfoButton', (496, 24), (40, 32), 'btn_combo', 'onComboInfoButtonPressed')
+
+    bottom = hud.add(Node('BottomBar'))
+    bottom.add(lk.backdrop('Band', g.vp(284, 292), (568, 56), 0, (0.08, 0.1, 0.22, 0.75)))
+    row_at = g.vp(250, 290)
+    back = bottom.add(lk.backdrop('SlotBackground', (row_at[0], row_at[1], 0), (60, 64), 1, (0.3, 0.36, 0.6, 0.8),
+                                  behind=3))
+    row = bottom.add(Node('UnitSlotButtons', (row_at[0], row_at[1] - 60, -1)))
+    auto = button(bottom, 'Auto_button', (540, 290), (48, 30), 'btn_auto', 'onAutoBattleIsClicked')
+    auto_on = auto.add(lk.sprite('Selected', 'glow', (0, 0, 0.5), (54, 36), 11, (0.4, 1, 0.4, 0.6), active=False))
+    temp_auto = bottom.add(lk.sprite('TempAuto_button', 'btn_locked', g.vp(540, 290, -2), (48, 30), 13, active=False))
+    temp_auto.comp(Comp('BoxCollider', fields=(1, 1)))
+    ff = button(bottom, 'FastForward_button', (484, 290), (48, 30), 'btn_fastForward', 'onFastForwardClicked')
+    ff_on = ff.add(lk.sprite('Selected', 'glow', (0, 0, 0.5), (54, 36), 11, (0.4, 1, 0.4, 0.6), active=False))
+    temp_ff = bottom.add(lk.sprite('TempFastForward_button', 'btn_locked', g.vp(484, 290, -2), (48, 30), 13,
+                                   active=False))
+    temp_ff.comp(Comp('BoxCollider', fields=(1, 1)))
+    # The combo being formed: an element icon per selected unit in a centred row, 71
+    # apart and 5 between, under the wave counter.
+    indicator = hud.add(Node('ComboIndicator', g.vp(284, 64)))
+    icons = []
+    for i in range(6):
+        icon = indicator.add(lk.sprite('ElementIcon%d' % i, 'element_dark', (0, 0, 0), (32, 32), 12, active=False))
+        icon.comp(Comp('Behaviour', (2, S_ELEMENTICON), ''))
+        icons.append(icon)
+    combo_handler = indicator.comp(Comp('Behaviour', (2, S_COMBO), refs([
+        ('float', 'm_interval', 5), ('complist', 'm_comboIndicationList', icons)])))
+    # The bars and the top buttons slide out of the view, each past its own edge, while a
+    # heroic rush plays, and back in after it (none slides at the start).
+    for node, direction in ((top, 0), (bottom, 1), (menu, 0), (combo, 0), (indicator, 0)):
+        node.comp(Comp('Behaviour', (2, S_SLIDE),
+                       '  int32 m_slideOnStart 0\n  bool m_useWidgetBound 1\n  align\n  vector3 m_offset 0 0 0\n'
+                       '  int32 m_directionFrom %d\n  float m_delay 0\n  bool m_playSound 1\n  align' % direction))
+    proceed = hud.add(Node('ProceedButton', g.vp(520, 160), active=False))
+    proceed.comp(Comp('BoxCollider', fields=(60, 60)))
+    proceed.comp(Comp('Behaviour', (2, g.S_BUTTONACTION),
+                      '  pptr m_target 0 %d\n  string m_functionName "onProceedClick"\n  int32 m_trigger 0\n'
+                      '  bool m_includeChildren 0\n  align' % UI_ROOT))
+    proceed.add(lk.sprite('Arrow', 'swipe_arrow', (0, 0, 0), (24, 36), 12))
+    on_layer(hud, HUD_LAYER)
+
+    camera = Node('HUDCamera', (0, 0, -5))
+    camera.comp(Comp('Camera', fields=g.camera_fields(3, 2, 1 << HUD_LAYER)))
+    camera.comp(Comp('Behaviour', (2, g.S_CAMERA),
+                     g.UICAMERA_FIELDS.replace('int32 eventReceiverMask -1', 'int32 eventReceiverMask %d' %
+                                               (1 << HUD_LAYER))))
+    camera.comps[0].fields = camera.comps[0].fields.replace('orthographicSize 1', 'orthographicSize 1')
+
+    w = Writer(HUD_BASE)
+    w.assign(hud)
+    w.assign(camera)
+    assert Writer.last < HUD_BASE + 300, Writer.last
+    # The HUD hangs under the level's UI Root beside its panel.
+    hud_parent = Node('UI Root')
+    hud_parent.tid = UI_ROOT_TRANSFORM
+    hud.parent = hud_parent
+
+    handler = refs([('go', 'm_waveMarkerObj', wave), ('go', 'm_bossMakerObj', None), ('go', 'm_readyObj', None),
+                    ('go', 'm_goObj', None), ('go', 'm_victoryObj', None), ('go', 'm_proceedButton', proceed),
+                    ('go', 'm_menuBtnObj', menu), ('go', 'm_comboInfoButton', combo), ('go', 'm_goldBarObj', gold),
+                    ('go', 'm_unitBarObj', souls), ('go', 'm_coinCollectionPoint', coins_at),
+                    ('go', 'm_boxCollectionPoint', boxes_at), ('go', 'm_autoButtonSelectedEffect', auto_on),
+                    ('go', 'm_fastForwardSelectedEffect', ff_on), ('go', 'm_unitSlotBtnRootObj', row),
+                    ('go', 'm_slotButtonBackGround', back), ('go', 'm_autoBtnObj', auto),
+                    ('go', 'm_tempautoBtnObj', temp_auto), ('go', 'm_fastforwardBtnObj', ff),
+                    ('go', 'm_tempfastforwardBtnObj', temp_ff)])()
+    # The avatar scale's struct is not a stored type: its values come from construction.
+    handler += '\n  int32 m_avatarScaleEaseType 30\n'
+    handler += refs([('go', 'm_bottomBar', bottom), ('go', 'm_topBar', top), ('comp', 'm_comboIndicator', combo_handler)])()
+    out = [HUD_BEGIN,
+           '# The battle HUD (BattleMenuHandler on the UI Root, its widgets under "BattleHUD" on layer %d,' % HUD_LAYER,
+           '# drawn and touched through "HUDCamera" over the battle cameras): the top band with the',
+           '# wave counter (284, 16), gold (60, 16) and units (150, 16), the menu (540, 24) and combo',
+           '# list (496, 24) buttons; the bottom band with the avatar row centred at (250, 290), the',
+           '# fast-forward (484, 290) and auto (540, 290) buttons and their locked stand-ins; the',
+           '# proceed arrow (520, 160). Path ids %d-%d. Written by the battle HUD\'s layout script.' %
+           (HUD_BASE, HUD_BASE + 299),
+           'object 53 RiziBehaviour', '  pptr m_GameObject 0 %d' % UI_ROOT, '  uint8 m_Enabled 1', '  align',
+           '  pptr m_Script 0 %d' % S_LEVEL_HUD, '  string m_Name ""', handler.rstrip('\n')]
+    w.emit(hud, out)
+    w.emit(camera, out)
+    block = '\n'.join(out) + '\n'
+    begin, end = level_text.index(HUD_BEGIN), level_text.index(HUD_END)
+    text = level_text[:begin] + block + level_text[end:]
+    # The UI Root's transform lists the HUD after its panel.
+    head = 'object %d Transform\n' % UI_ROOT_TRANSFORM
+    at = text.index(head)
+    stop = text.index('  pptr m_Father', at)
+    children = '  int32 m_Children 2\n  pptr data 0 %d\n  pptr data 0 %d\n' % (UI_ROOT_PANEL_TRANSFORM, hud.tid)
+    part = text[at:stop]
+    part = part[:part.index('  int32 m_Children')] + children
+    return text[:at] + part + text[stop:]
 
 
 def save(path, text):
@@ -214,3 +454,6 @@ def save(path, text):
 save('content/game/prefabs/Atlases/BattleAtlas.txt', write_atlas())
 save('content/game/prefabs/UIElement/PlayerAvatarPushButton.txt', write_button())
 save('content/game/prefabs/UiLayers/BattlePauseMenuLayer.txt', write_pause_layer())
+save('content/game/prefabs/UiLayers/BattleQuitLayer.txt', write_quit_layer())
+level = os.path.join(ROOT, 'content/game/BattleScene.txt')
+save('content/game/BattleScene.txt', write_level_hud(open(level).read()))

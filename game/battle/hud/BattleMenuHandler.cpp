@@ -11,6 +11,7 @@
 #include "game/battle/control/BattleControl.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
+#include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/skills/Debuff.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/hud/BattleLayers.h"
@@ -611,7 +612,11 @@ void BattleMenuHandler::initPlayerAvatars(Ref<Units> players)
         Ref<GameObject> button = VE::Object::Instantiate(Ref<VE::Object>(prefab)).As<GameObject>();
         m_buttons->Add(slot, button);
         if (Alive(m_unitSlotBtnRootObj))
+        {
             button->get_transform()->set_parent(m_unitSlotBtnRootObj->get_transform());
+            // Drawn and touched by the camera of the row's layer.
+            MorvaUtility::SetLayerRecursively(button, m_unitSlotBtnRootObj->get_layer());
+        }
         button->get_transform()->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
         button->set_name(String::NewUtf8(std::to_string(slot).c_str()));
         extent = WidgetMath::CalculateRelativeWidgetBounds(button->get_transform()).get_extents().x;

@@ -330,6 +330,30 @@ TEST_F(AvatarRowTest, AnArenaButtonIsSwipeOnlyAndARevivedUnitGoesToTheQuestIdle)
     EXPECT_EQ(button->get_playerPortraitTexture()->get_shader().Raw(), NormalShader().Raw());
 }
 
+// The quest controller reports knock-outs and revivals to the HUD by unit; the HUD
+// hands them to the button of the unit's slot.
+TEST_F(AvatarRowTest, TheHudTakesAKnockOutAndARevivalToTheButtonOfTheUnitsSlot)
+{
+    Ref<game::BattleMenuHandler> hud = Row({0, 2});
+    Button knocked = hud->getPlayerAvatarPushButtonHandler(2);
+    Button other = hud->getPlayerAvatarPushButtonHandler(0);
+    hud->onPlayerKO(UnitAt(1));
+    Step(3);
+    EXPECT_TRUE(In<game::AvatarKOStateTask>(knocked)) << StateName(knocked);
+    EXPECT_TRUE(knocked->get_deathAnimationObj()->get_activeSelf());
+    EXPECT_TRUE(In<game::AvatarUnSelectedStateTask>(other)) << StateName(other);
+    // A unit of a slot without a button, or none at all, changes nothing.
+    hud->onPlayerKO(Unit(Manager(), 4, game::ELEMENT_TYPE::AIR));
+    hud->onPlayerKO(nullptr);
+    Step(3);
+    EXPECT_TRUE(In<game::AvatarUnSelectedStateTask>(other)) << StateName(other);
+    hud->onPlayerRevive(UnitAt(1));
+    Step(3);
+    EXPECT_TRUE(In<game::AvatarUnSelectedStateTask>(knocked)) << StateName(knocked);
+    EXPECT_FALSE(knocked->get_deathAnimationObj()->get_activeSelf());
+    EXPECT_TRUE(ColliderOn(knocked));
+}
+
 TEST_F(AvatarRowTest, PressesBecomeTapsOrSwipes)
 {
     Ref<game::BattleMenuHandler> hud = Row({0});
