@@ -5,6 +5,7 @@
 #include "api/YieldInstructions.h"
 #include "game/base/D.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/lists/ListRecycling.h"
 #include "game/widgets/SpringPanel.h"
 #include "game/widgets/UIPanel.h"
 
