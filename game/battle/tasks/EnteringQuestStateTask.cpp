@@ -244,9 +244,3 @@ OBJRT_REGISTER(game::GoToNextStageStateTask, "", "GoToNextStageStateTask")
     c.Method("Pause", &T::Pause, Public | Virtual);
     c.Method("UnPause", &T::UnPause, Public | Virtual);
 }
-
-OBJRT_REGISTER(game::TutorialBossFightFlowStateTask, "", "TutorialBossFightFlowStateTask")
-{
-    using T = game::TutorialBossFightFlowStateTask;
-    c.Ctor(&T::ctor);
-}
