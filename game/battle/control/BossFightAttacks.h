@@ -7,6 +7,7 @@
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/tasks/NormalAttackTask.h"
 #include "game/battle/tasks/OneComboTask.h"
+#include "game/battle/data/skills/SkillProcess.h"
 #include "game/battle/tasks/TriggeredSkillTask.h"
 #include "System/Collections/Generic/Dictionary.h"
 
