@@ -18,6 +18,7 @@
 #include "game/battle/data/BattleUnitsTestSupport.h"
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/hud/BattleMenuHandler.h"
+#include "game/battle/hud/UIPVPStatus.h"
 #include "game/battle/tasks/PVPStateTasks.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "game/ui/Extensions.h"
@@ -278,6 +279,30 @@ TEST_F(ArenaTest, ATimeOutPausesTheBattleUnlessItHasEnded)
         Frames(2);
         VantaEngine::Object::DestroyImmediate(manager);
     }
+}
+
+TEST_F(ArenaTest, TheStatusCountsDownNinetyNineSecondsOnceTheSquadsAreReadyAndTimesOutOnce)
+{
+    Ref<GameObject> manager = Arena({100}, {100});
+    UlviBase::Service::Get<game::BattleService>()->set_battleManager(manager);
+    Ref<TimeoutState> state = objrt::New<TimeoutState>(manager);
+    Control(manager)->get_battleTask()->addTask(state.As<Task>());
+    Control(manager)->get_battleTask()->Start();
+    Ref<game::UIPVPStatus> status = Make("Status")->AddComponent<game::UIPVPStatus>();
+    Frames(120);
+    EXPECT_EQ(status->get_duration(), 99); // nothing counts before the squads are ready
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::EnteringArenaStateTask::S().OnUnitInitComplete, nullptr);
+    const float start = VantaEngine::Time::get_time();
+    while (status->get_duration() > 50 && VantaEngine::Time::get_time() - start < 60.0f)
+        Frames(1);
+    EXPECT_NEAR(VantaEngine::Time::get_time() - start, 49.0f, 0.1f);
+    EXPECT_EQ(state->m_timeouts, 0);
+    while (VantaEngine::Time::get_time() - start < 120.0f)
+        Frames(10);
+    EXPECT_EQ(status->get_duration(), 0);
+    EXPECT_EQ(state->m_timeouts, 1);
+    EXPECT_TRUE(Control(manager)->get_isBattleTimeout());
+    UlviBase::Service::Get<game::BattleService>()->set_battleManager(nullptr);
 }
 
 TEST_F(ArenaTest, TheEndOfTheBattleIsSentStoredAndRetriedWithTheDataBuiltThen)
