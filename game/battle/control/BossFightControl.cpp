@@ -65,14 +65,6 @@ bool HasRosters()
     return loading && loading->get_playerUnits() && loading->get_playerUnits()->get_Count() > 0;
 }
 
-// Waits for a task started here to end.
-Coro RunToEnd(Ref<Task> task)
-{
-    task->Start();
-    while (task->get_Running())
-        co_yield nullptr;
-}
-
 // The unit's prefab from the unit assets, else the stand-in unit's; nothing is logged.
 Ref<GameObject> Spawn(const Ref<UnitData>& unitData)
 {
@@ -172,7 +164,10 @@ Coro BossFightControl::debugLoadingFlow()
             states->set_GamePlayer(handler->GetPlayer());
         Ref<GameMetaManager> meta = objrt::New<GameMetaManager>();
         loader->m_metaDataManager = meta;
-        co_yield Task::Enumerator(RunToEnd(meta->LoadFromDisk()));
+        Ref<Task> load = meta->LoadFromDisk();
+        load->Start();
+        while (load->get_Running())
+            co_yield nullptr;
     }
     Ref<BossFightAssetLoadingService> loading = UlviBase::Service::Get<BossFightAssetLoadingService>();
     if (!loading)
@@ -180,7 +175,11 @@ Coro BossFightControl::debugLoadingFlow()
     Ref<BattleAssetLoadingService::Tasks> tasks = loading->generateLoadingTask();
     for (int32_t i = 0; tasks && i < tasks->get_Count(); ++i)
         if (Ref<Task> task = tasks->get_Item(i))
-            co_yield Task::Enumerator(RunToEnd(task));
+        {
+            task->Start();
+            while (task->get_Running())
+                co_yield nullptr;
+        }
 }
 
 void BossFightControl::onPlayerKO(Ref<GameObject> unit)
@@ -322,14 +321,14 @@ Ref<GameObject> BossFightUnitHandler::getMeleeMob(int32_t index)
 {
     if (index < 0 || index > 2)
         return nullptr;
-    Ref<GameObject> unit;
+    Ref<GameObject> unit{};
     m_opponentUnitsMap->TryGetValue(index == 2 ? 5 : index + 1, unit);
     return unit;
 }
 
 Ref<GameObject> BossFightUnitHandler::get_boss()
 {
-    Ref<GameObject> unit;
+    Ref<GameObject> unit{};
     m_opponentUnitsMap->TryGetValue(0, unit);
     return unit;
 }

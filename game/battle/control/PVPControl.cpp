@@ -82,7 +82,7 @@ Ref<UlviBase::Dict> PVPControl::createArenaData()
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
         const int32_t index = player->pvp_curr_formation_id;
-        Ref<GamePlayer::IntList> ids;
+        Ref<GamePlayer::IntList> ids{};
         if (player->pvp_formations && index >= 0 && index < player->pvp_formations->get_Count())
             ids = player->pvp_formations->get_Item(index);
         Ref<GamePlayer::UnitList> units = player->GetPVPFormation(index);

@@ -208,7 +208,7 @@ Coro OneComboTask::onEnterFlow()
     if (magicOrb)
     {
         addTask(magicOrb->generateComboMovementTask());
-        Ref<VantaEngine::AudioClip> clip;
+        Ref<VantaEngine::AudioClip> clip{};
         Ref<MorvaSoundService> sounds = UlviBase::Service::Get<MorvaSoundService>();
         if (const char* name = ImpactSoundName(m_buffType); name && sounds)
             clip = sounds->getBattleClip(System::String::NewUtf8(name));

@@ -221,31 +221,8 @@ Coro PVPCombatFlowStateTask::EndBattleCoroutine(Ref<UlviBase::Dict> parameters)
     Ref<UlviBase::HttpTask> request = server ? server->EndPVPBattle(parameters, 0, nullptr) : nullptr;
     if (request)
         co_yield request->get_UntilDone();
-    Ref<UlviBase::HttpResponse> response = request ? request->get_Response() : nullptr;
-    Ref<PVPEndBattleResponse> answer;
-    if (response && response->IsSuccess())
-    {
-        Ref<String> text = response->GetDecodedResponse();
-        const std::string json = text ? objrt::ToUtf8(text) : std::string();
-        VantaEngine::Debug::Log(String::NewUtf8(("End Battle json is " + json).c_str()));
-        answer = UlviBase::Json::Read<PVPEndBattleResponse>(json);
-    }
-    if (!answer)
-    {
-        // An answer that is no end of battle counts as a failed request.
-        if (PopupService::HandleErrorMessage(response ? response->status_data : nullptr))
-            co_return;
-        if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
-            popups->ShowGeneralInfoPopup(String::NewUtf8("POPUP_CONNECTION_ERROR_TEXT"),
-                                         String::NewUtf8("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), String::NewUtf8(""),
-                                         true,
-                                         objrt::NewDelegate<UlviAction>(Ref<PVPCombatFlowStateTask>(this),
-                                                                        &PVPCombatFlowStateTask::RetryEndBattle),
-                                         true);
+    if (!readEndBattleAnswer(request ? request->get_Response() : nullptr))
         co_return;
-    }
-    if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
-        player->SetPVPData(String::NewUtf8(GameConstant::KEY_ARENA_END_BATTLE_RESPONSE), answer.As<System::Object>());
     Ref<PVPControl> arena = m_battleControl.As<PVPControl>();
     if (Ref<UpdateService> updates = UlviBase::Service::Get<UpdateService>())
     {
@@ -258,6 +235,34 @@ Coro PVPCombatFlowStateTask::EndBattleCoroutine(Ref<UlviBase::Dict> parameters)
     if (S().OnBattleEnd)
         VantaExtensions::DelegateExtensions::InvokeEvent(S().OnBattleEnd,
                                                          objrt::Array<Ref<System::Object>>::New(0));
+}
+
+Ref<PVPEndBattleResponse> PVPCombatFlowStateTask::readEndBattleAnswer(Ref<UlviBase::HttpResponse> response)
+{
+    Ref<PVPEndBattleResponse> answer{};
+    if (response && response->IsSuccess())
+    {
+        Ref<String> text = response->GetDecodedResponse();
+        const std::string json = text ? objrt::ToUtf8(text) : std::string();
+        VantaEngine::Debug::Log(String::NewUtf8(("End Battle json is " + json).c_str()));
+        answer = UlviBase::Json::Read<PVPEndBattleResponse>(json);
+    }
+    if (!answer)
+    {
+        // An answer that is no end of battle counts as a failed request.
+        if (!PopupService::HandleErrorMessage(response ? response->status_data : nullptr))
+            if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+                popups->ShowGeneralInfoPopup(String::NewUtf8("POPUP_CONNECTION_ERROR_TEXT"),
+                                             String::NewUtf8("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"),
+                                             String::NewUtf8(""), true,
+                                             objrt::NewDelegate<UlviAction>(Ref<PVPCombatFlowStateTask>(this),
+                                                                            &PVPCombatFlowStateTask::RetryEndBattle),
+                                             true);
+        return nullptr;
+    }
+    if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+        player->SetPVPData(String::NewUtf8(GameConstant::KEY_ARENA_END_BATTLE_RESPONSE), answer.As<System::Object>());
+    return answer;
 }
 
 void PVPCombatFlowStateTask::RetryEndBattle(Ref<objrt::Array<Ref<System::Object>>>)
@@ -297,4 +302,5 @@ OBJRT_REGISTER(game::PVPCombatFlowStateTask, "", "PVPCombatFlowStateTask")
     c.Method("onTimeOut", &T::onTimeOut, Public | Virtual);
     c.Method("EndBattleCoroutine", &T::EndBattleCoroutine, Public);
     c.Method("RetryEndBattle", &T::RetryEndBattle, Public);
+    c.Method("readEndBattleAnswer", &T::readEndBattleAnswer, Public);
 }

@@ -4,6 +4,8 @@
 // a wiped-out side or the time limit, then the end of the battle sent to the game
 // server and its result shown).
 #include "game/base/Records.h"
+#include "game/base/Response.h"
+#include "game/data/player/NewsArenaRecords.h"
 #include "game/battle/tasks/StateTask.h"
 
 namespace game
@@ -54,6 +56,10 @@ public:
     void onTimeOut() override;
     // Sends the end of the battle, stores and shows its result.
     objrt::Coro EndBattleCoroutine(objrt::Ref<UlviBase::Dict> parameters);
+    // The end's answer read and stored under the arena data's end response; none
+    // (after the server's own error popup or the connection-error popup) for a
+    // failed request or an answer that is no end of battle.
+    objrt::Ref<PVPEndBattleResponse> readEndBattleAnswer(objrt::Ref<UlviBase::HttpResponse> response);
     // The connection-error popup's button: the end sent again with the arena data built now.
     void RetryEndBattle(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
 };

@@ -61,7 +61,7 @@ Ref<NewSkill> ScriptSkill(PROC_TYPE type, int32_t targetType, std::initializer_l
     for (const char* var : vars)
         list->Add(System::String::NewUtf8(var));
     data->set_varList(list);
-    Ref<SkillProcess> process;
+    Ref<SkillProcess> process{};
     if (type == PROC_TYPE::RECOVER_FX)
         process = objrt::New<RecoverFxProcess>(data, Skill_Type::TRIGGERED, 0);
     else
@@ -215,7 +215,7 @@ private:
 
 Ref<GameObject> Entry(const Ref<BattleUnitHandler::UnitMap>& map, int32_t key)
 {
-    Ref<GameObject> unit;
+    Ref<GameObject> unit{};
     if (map)
         map->TryGetValue(key, unit);
     return unit;

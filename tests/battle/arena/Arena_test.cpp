@@ -168,7 +168,7 @@ protected:
     }
     static int32_t Result(const Ref<UlviBase::Dict>& data)
     {
-        Ref<System::Object> value;
+        Ref<System::Object> value{};
         data->TryGetValue(System::String::NewUtf8("arena_result"), value);
         return value ? objrt::Unbox<int32_t>(value) : -1;
     }
@@ -222,20 +222,20 @@ TEST_F(ArenaTest, TheArenaDataHoldsItsKeysInOrderAndTheKillsOnlyWhenThereAreSome
     Ref<GameObject> manager = Arena({100}, {0});
     Ref<UlviBase::Dict> data = Control(manager)->createArenaData();
     EXPECT_EQ(Keys(data), (std::vector<std::string>{"formation_arena", "arena_result", "arena_record"}));
-    Ref<System::Object> record;
+    Ref<System::Object> record{};
     ASSERT_TRUE(data->TryGetValue(System::String::NewUtf8("arena_record"), record));
     const std::vector<std::string> noKills = {"total_hero_rush",    "total_tremendous",       "total_damage",
                                               "total_damage_taken", "total_hp_recover",       "total_overkill_attack",
                                               "highest_damage",     "highest_tremendous"};
     EXPECT_EQ(Keys(record.As<UlviBase::Dict>()), noKills);
-    Ref<System::Object> formation;
+    Ref<System::Object> formation{};
     ASSERT_TRUE(data->TryGetValue(System::String::NewUtf8("formation_arena"), formation));
     EXPECT_EQ(Keys(formation.As<UlviBase::Dict>()),
               (std::vector<std::string>{"current_formation", "current_formation_units", "leader_id"}));
     // A defeated enemy brings the kills' list in after the overkills.
     manager->GetComponent<game::PlayerStatisticData>()->addDefeatedUnit(
         manager->GetComponent<game::BattleUnitHandler>()->getUnitMap(UNIT_SIDE::OPPONENT)->get_Item(0));
-    Ref<System::Object> withKills;
+    Ref<System::Object> withKills{};
     ASSERT_TRUE(Control(manager)->createArenaData()->TryGetValue(System::String::NewUtf8("arena_record"), withKills));
     std::vector<std::string> kills = noKills;
     kills.insert(kills.begin() + 6, "total_unit_kill");
