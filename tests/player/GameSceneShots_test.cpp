@@ -71,8 +71,8 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
             }
             continue;
         }
-        // The BattleScene level also carries the battle's manager and cameras.
-        if (i == 3)
+        // The BattleScene and BossFightTutorialScene levels also carry a battle's manager and cameras.
+        if (i == 3 || i == 6)
             EXPECT_NE(log.find("Loaded level 4: "), std::string::npos);
         else
             EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": 12 objects"), std::string::npos);

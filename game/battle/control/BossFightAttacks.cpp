@@ -275,7 +275,12 @@ Coro BossFightComboAttackTask::onEnterFlow()
 
     Ref<BattlePrefabPool> pool = m_battleManager->GetComponent<BattlePrefabPool>();
     const Vector3 orbAt = MorvaUtility::calculateAOEActionPos(m_attackerList) + Vector3(0.26f, 2.8f, -2.6f);
-    Ref<GameObject> orbPrefab = pool ? pool->getComboProjectilePrefab(static_cast<int32_t>(m_buffType)) : nullptr;
+    // A level without the buff type's orb plays the combo without its flight and hits.
+    const int32_t orbIndex = static_cast<int32_t>(m_buffType);
+    Ref<GameObject> orbPrefab = pool && pool->m_comboProjectilePrefabList && orbIndex >= 0 &&
+                                        orbIndex < pool->m_comboProjectilePrefabList->get_Count()
+                                    ? pool->getComboProjectilePrefab(orbIndex)
+                                    : nullptr;
     Ref<GameObject> orb = orbPrefab ? VantaEngine::Object::Instantiate(orbPrefab, orbAt,
                                                                        VantaEngine::Quaternion::get_identity())
                                           .As<GameObject>()

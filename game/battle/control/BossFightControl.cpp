@@ -65,11 +65,15 @@ bool HasRosters()
     return loading && loading->get_playerUnits() && loading->get_playerUnits()->get_Count() > 0;
 }
 
-// The unit's prefab from the unit assets, else the stand-in unit's; nothing is logged.
-Ref<GameObject> Spawn(const Ref<UnitData>& unitData)
+// The unit's prefab from the unit assets, else the stand-in unit's, else the
+// level's prefab for the unit's slot.
+Ref<GameObject> Spawn(const Ref<UnitData>& unitData, const Ref<BossFightUnitHandler::Prefabs>& fallback)
 {
     Ref<GameObject> prefab = PVEUnitHandler::AssetPrefab(unitData);
-    if (!prefab)
+    const int32_t slot = unitData->get_formationID();
+    if (!prefab && fallback && slot >= 0 && slot < fallback->get_Count())
+        prefab = fallback->get_Item(slot);
+    if (!VE::Object::op_Implicit(prefab))
         return nullptr;
     Ref<GameObject> unit = VE::Object::Instantiate(prefab).As<GameObject>();
     if (unit)
@@ -239,7 +243,7 @@ Coro EnteringBossFightTask::onExitFlow()
 
 Ref<GameObject> BossFightUnitHandler::initPlayer(Ref<UnitData> unitData)
 {
-    Ref<GameObject> unit = Spawn(unitData);
+    Ref<GameObject> unit = Spawn(unitData, m_playerTestPrefabs);
     if (!unit)
     {
         D::Error(String::NewUtf8("[ERROR]BossFightUnitHandler->initPlayer: no unit prefab"), false);
@@ -260,7 +264,7 @@ Ref<GameObject> BossFightUnitHandler::initPlayer(Ref<UnitData> unitData)
 
 Ref<GameObject> BossFightUnitHandler::initOpponent(Ref<UnitData> unitData, bool add)
 {
-    Ref<GameObject> unit = Spawn(unitData);
+    Ref<GameObject> unit = Spawn(unitData, m_mobTestPrefabs);
     if (!unit)
     {
         D::Error(String::NewUtf8("[ERROR]BossFightUnitHandler->initOpponent: no unit prefab"), false);
@@ -404,6 +408,10 @@ OBJRT_REGISTER(game::EnteringBossFightTask, "", "EnteringBossFightTask")
 OBJRT_REGISTER(game::BossFightUnitHandler, "", "BossFightUnitHandler")
 {
     using T = game::BossFightUnitHandler;
+    c.Field("m_playerTestPrefabs", &T::m_playerTestPrefabs, Private);
+    c.Attr<VantaEngine::SerializeField>();
+    c.Field("m_mobTestPrefabs", &T::m_mobTestPrefabs, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<VantaEngine::GameObject>(objrt::Ref<game::UnitData>)>("initPlayer", &T::initPlayer,
                                                                               Public | Virtual);

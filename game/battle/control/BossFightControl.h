@@ -52,6 +52,13 @@ class BossFightUnitHandler : public BattleUnitHandler
     OBJRT_CLASS(BossFightUnitHandler, BattleUnitHandler)
 
 public:
+    using Prefabs = System::Collections::Generic::List<objrt::Ref<VantaEngine::GameObject>>;
+
+    // The level's unit prefabs by formation slot, for units whose downloaded
+    // asset is no battle unit (a model without its animation player and view).
+    objrt::Ref<Prefabs> m_playerTestPrefabs;
+    objrt::Ref<Prefabs> m_mobTestPrefabs;
+
     void ctor() { BattleUnitHandler::ctor(); }
     objrt::Ref<VantaEngine::GameObject> initPlayer(objrt::Ref<UnitData> unitData) override;
     objrt::Ref<VantaEngine::GameObject> initOpponent(objrt::Ref<UnitData> unitData, bool add) override;
