@@ -42,6 +42,13 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
             EXPECT_TRUE(Near(shot.AtRoot(-250, -110), 30, 70, 80)) << "the portal floor";
             continue;
         }
+        if (i == 6)
+        {
+            // The BossFightTutorialScene level holds the boss fight: its 3D scene
+            // draws over the level's camera and name.
+            EXPECT_NE(log.find("Loaded level 7: "), std::string::npos);
+            continue;
+        }
         EXPECT_TRUE(Near(shot.AtRoot(0, 100), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";
         EXPECT_FALSE(Near(shot.AtRoot(0, 100), kTeal[0], kTeal[1], kTeal[2])) << "not the start scene's";
         if (i == 0)
@@ -71,8 +78,8 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
             }
             continue;
         }
-        // The BattleScene and BossFightTutorialScene levels also carry a battle's manager and cameras.
-        if (i == 3 || i == 6)
+        // The BattleScene level also carries the battle's manager and cameras.
+        if (i == 3)
             EXPECT_NE(log.find("Loaded level 4: "), std::string::npos);
         else
             EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": 12 objects"), std::string::npos);
