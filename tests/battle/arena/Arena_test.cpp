@@ -21,6 +21,7 @@
 #include "game/battle/hud/UIPVPStatus.h"
 #include "game/battle/tasks/PVPStateTasks.h"
 #include "game/battle/tasks/TaskPool.h"
+#include "game/battle/control/TerrainHandler.h"
 #include "game/ui/Extensions.h"
 #include <algorithm>
 #include "game/data/meta/GameConstant.h"
@@ -104,6 +105,8 @@ protected:
     void TearDown() override
     {
         UlviBase::Service::Get<game::BattleService>()->set_battleUI(nullptr);
+        game::EnteringArenaStateTask::S().OnUnitInitComplete = nullptr;
+        game::PVPCombatFlowStateTask::S().OnBattleEnd = nullptr;
         m_keep.Reset();
         m_player.Reset();
         m_loader.Reset();
@@ -126,11 +129,13 @@ protected:
         return count;
     }
     // A battle manager of the arena (its controller not started) with the sides' HP.
-    Ref<GameObject> Arena(const std::vector<int32_t>& players, const std::vector<int32_t>& enemies)
+    Ref<GameObject> Arena(const std::vector<int32_t>& players, const std::vector<int32_t>& enemies,
+                          const std::vector<float>& maxMP = {})
     {
         Ref<GameObject> manager = Make("ArenaManager");
         m_keep = objrt::Handle<GameObject>(manager);
         manager->AddComponent<game::TaskPool>();
+        manager->AddComponent<game::TerrainHandler>();
         Ref<game::BattleUnitHandler> handler = manager->AddComponent<game::BattleUnitHandler>();
         manager->AddComponent<game::PlayerStatisticData>()->init();
         Ref<game::PVPControl> control = manager->AddComponent<game::PVPControl>();
@@ -143,6 +148,9 @@ protected:
             {
                 battle_units_test::Stats stats;
                 stats.hp = 20000;
+                const size_t at = (side == UNIT_SIDE::PLAYER ? 0 : players.size()) + i;
+                if (at < maxMP.size())
+                    stats.mp = maxMP[at];
                 Ref<game::BattleUnitData> data = battle_units_test::MakeUnit(
                     stats, ((side == UNIT_SIDE::PLAYER ? "P" : "E") + std::to_string(i)).c_str());
                 data->set_unitSide(side);
@@ -244,6 +252,29 @@ TEST_F(ArenaTest, TheArenaDataHoldsItsKeysInOrderAndTheKillsOnlyWhenThereAreSome
               (std::vector<std::string>{"player_formation_data", "enemy_formation_data", "player_stats_data",
                                         "enemy_stats_data", "total_player_damage_data", "total_enemy_damage_data",
                                         "total_player_hp_left", "total_enemy_hp_left"}));
+}
+
+TEST_F(ArenaTest, EveryUnitEntersAtFullHPAndHalfItsMPRoundedDownAndAtLeastOne)
+{
+    Ref<GameObject> manager = Arena({100, 200}, {300, 400}, {15, 1, 10, 101});
+    int ready = 0;
+    game::EnteringArenaStateTask::S().OnUnitInitComplete =
+        objrt::NewDelegate<UlviAction>([&ready](Ref<objrt::Array<Ref<System::Object>>>) { ++ready; });
+    Ref<game::EnteringArenaStateTask> state = objrt::New<game::EnteringArenaStateTask>(manager);
+    Ref<Task> post = Task::Create(Task::Host(Control(manager)), Task::Enumerator(state->postUnitLoadingFlow()), true);
+    Frames(4);
+    EXPECT_FALSE(post->get_Running());
+    EXPECT_EQ(ready, 1);
+    std::vector<int32_t> mp, hp;
+    for (Ref<GameObject> unit : *manager->GetComponent<game::BattleUnitHandler>()->get_allUnitsList())
+    {
+        Ref<game::BattleUnitData> data = unit->GetComponent<game::BattleUnitData>();
+        mp.push_back(data->get_MP());
+        hp.push_back(data->get_HP() == data->get_maxHp() ? 1 : 0);
+    }
+    EXPECT_EQ(mp, (std::vector<int32_t>{7, 1, 5, 50}));
+    EXPECT_EQ(hp, (std::vector<int32_t>{1, 1, 1, 1}));
+    game::EnteringArenaStateTask::S().OnUnitInitComplete = nullptr;
 }
 
 TEST_F(ArenaTest, ATimeOutReachesTheRunningStateOnceAndKnockOutsOfPlayersReachTheHud)
