@@ -132,6 +132,7 @@
 #include "game/battle/control/AutoBattleHandlers.h"
 #include "game/battle/control/DropItemHandler.h"
 #include "game/battle/control/PVEControl.h"
+#include "game/battle/control/PVPControl.h"
 #include "game/battle/control/PVEUnitHandler.h"
 #include "game/battle/control/ShopPeddlerHandler.h"
 #include "game/battle/control/StageHandler.h"
@@ -199,6 +200,8 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <zlib.h>
 #include <sqlite3.h>
 
@@ -5952,6 +5955,150 @@ void BM_Baseline_UnitMasterScroll(benchmark::State& state)
 BENCHMARK(bench_unit_master_scroll::BM_UnitMasterScroll)->Name("UnitMasterScroll/300_units");
 BENCHMARK(bench_unit_master_scroll::BM_Baseline_UnitMasterScroll)
     ->Name("Baseline/UnitMasterScroll/300_structs_std_sort_cells_data_set_directly");
+// The arena data of a finished 6v6 arena battle (three enemies defeated, the
+// statistics filled) built by the arena controller and written in its wire form
+// (the request's post data), 100 times; beside rapidjson writing the same keys
+// and numbers.
+constexpr int kArenaDataBuilds = 100;
+
+struct ArenaBench
+{
+    objrt::Handle<VantaEngine::GameObject> manager;
+    std::vector<objrt::Handle<VantaEngine::GameObject>> units;
+    std::vector<int32_t> formation;
+    std::vector<int32_t> defeated;
+    uint32_t leader = 0;
+};
+
+ArenaBench MakeArenaBench()
+{
+    ArenaBench bench;
+    objrt::Ref<VantaEngine::GameObject> manager = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("ArenaBench"));
+    bench.manager = objrt::Handle<VantaEngine::GameObject>(manager);
+    objrt::Ref<game::BattleUnitHandler> handler = manager->AddComponent<game::BattleUnitHandler>();
+    handler->Start();
+    objrt::Ref<game::PlayerStatisticData> statistics = manager->AddComponent<game::PlayerStatisticData>();
+    objrt::Ref<game::PVPControl> control = manager->AddComponent<game::PVPControl>();
+    control->set_enabled(false);
+    control->m_unitHandler = handler;
+    for (int i = 0; i < 12; ++i)
+    {
+        objrt::Ref<game::BattleUnitData> unit = HitUnit("Unit", 100, 50, game::ELEMENT_TYPE::FIRE);
+        const game::UNIT_SIDE side = i < 6 ? game::UNIT_SIDE::PLAYER : game::UNIT_SIDE::OPPONENT;
+        unit->set_unitSide(side);
+        unit->set_formationIndex(i % 6);
+        unit->m_unitID = 3900 + i;
+        handler->getUnitMap(side)->Add(i % 6, unit->get_gameObject());
+        bench.units.emplace_back(unit->get_gameObject());
+    }
+    statistics->init();
+    for (int i = 6; i < 9; ++i)
+    {
+        statistics->addDefeatedUnit(bench.units[static_cast<size_t>(i)].Target());
+        bench.defeated.push_back(3900 + i);
+    }
+    statistics->addDamageTaken(4321);
+    statistics->addHPRecover(765);
+    statistics->increaseHeroicRushCnt();
+    objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+    const int32_t index = player->pvp_curr_formation_id;
+    if (player->pvp_formations && index >= 0 && index < player->pvp_formations->get_Count())
+        for (int32_t id : *player->pvp_formations->get_Item(index))
+            bench.formation.push_back(id);
+    bench.leader = player->GetPVPLeaderIDForFormation(index);
+    return bench;
+}
+
+void BM_ArenaData(benchmark::State& state)
+{
+    PrepareWire();
+    TablesScope scope(objrt::New<game::GameMetaManager>());
+    ArenaBench bench = MakeArenaBench();
+    objrt::Ref<game::PVPControl> control = bench.manager.Target()->GetComponent<game::PVPControl>();
+    int64_t length = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kArenaDataBuilds; ++i)
+        {
+            objrt::Ref<System::String> text =
+                UlviBase::UlviBaseUtilities::GetPostData(control->createArenaData(), false, false, true);
+            length += text->Length();
+        }
+        benchmark::DoNotOptimize(length);
+    }
+    for (const auto& unit : bench.units)
+        VantaEngine::Object::DestroyImmediate(unit.Target());
+    VantaEngine::Object::DestroyImmediate(bench.manager.Target());
+    state.SetItemsProcessed(state.iterations() * kArenaDataBuilds);
+}
+
+void BM_Baseline_ArenaData(benchmark::State& state)
+{
+    PrepareWire();
+    TablesScope scope(objrt::New<game::GameMetaManager>());
+    ArenaBench bench = MakeArenaBench();
+    objrt::Ref<game::PlayerStatisticData> statistics = bench.manager.Target()->GetComponent<game::PlayerStatisticData>();
+    objrt::Ref<game::BattleUnitHandler> handler = bench.manager.Target()->GetComponent<game::BattleUnitHandler>();
+    int64_t length = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kArenaDataBuilds; ++i)
+        {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> out(buffer);
+            out.StartObject();
+            out.Key("formation_arena");
+            out.StartObject();
+            out.Key("current_formation");
+            out.StartArray();
+            for (int32_t id : bench.formation)
+                out.Int(id);
+            out.EndArray();
+            out.Key("current_formation_units");
+            out.StartArray();
+            out.EndArray();
+            out.Key("leader_id");
+            out.Uint(bench.leader);
+            out.EndObject();
+            out.Key("arena_result");
+            out.Int(handler->GetTotalPlayerHP() > handler->GetTotalEnemyHP() ? 1 : 2);
+            out.Key("arena_record");
+            out.StartObject();
+            const std::pair<const char*, int32_t> counts[] = {
+                {"total_hero_rush", statistics->get_heroicRushCnt()},
+                {"total_tremendous", statistics->get_totalTremendousCnt()},
+                {"total_damage", statistics->get_totalDamageMade()},
+                {"total_damage_taken", statistics->get_totalDamageTaken()},
+                {"total_hp_recover", statistics->get_totalHPRecover()},
+                {"total_overkill_attack", statistics->get_totalOverKillDamageMade()}};
+            for (const auto& [key, value] : counts)
+            {
+                out.Key(key);
+                out.Int(value);
+            }
+            out.Key("total_unit_kill");
+            out.StartArray();
+            for (int32_t id : bench.defeated)
+                out.Int(id);
+            out.EndArray();
+            out.Key("highest_damage");
+            out.Int(statistics->get_maxDamageMadePerTurn());
+            out.Key("highest_tremendous");
+            out.Int(statistics->get_maxTremendousCntPerTurn());
+            out.EndObject();
+            out.EndObject();
+            length += static_cast<int64_t>(buffer.GetSize());
+        }
+        benchmark::DoNotOptimize(length);
+    }
+    for (const auto& unit : bench.units)
+        VantaEngine::Object::DestroyImmediate(unit.Target());
+    VantaEngine::Object::DestroyImmediate(bench.manager.Target());
+    state.SetItemsProcessed(state.iterations() * kArenaDataBuilds);
+}
+
+BENCHMARK(BM_ArenaData)->Name("ArenaData/6v6");
+BENCHMARK(BM_Baseline_ArenaData)->Name("Baseline/ArenaData/6v6_rapidjson_writer_same_keys_and_numbers");
 
 int main(int argc, char** argv)
 {
@@ -6008,6 +6155,7 @@ int main(int argc, char** argv)
             {"ResumeRecord/RoundTrip", "Baseline/ResumeRecord/serialize_deserialize_its_dictionary"},
             {"SkillDescriptions/300_skills", "Baseline/SkillDescriptions/from_chars_snprintf_300_skills"},
             {"ActionOrder/6v6", "Baseline/ActionOrder/6v6_plain_structs_rebuild_filter_sort"},
+            {"ArenaData/6v6", "Baseline/ArenaData/6v6_rapidjson_writer_same_keys_and_numbers"},
             {"TargetSelection/6v6", "Baseline/TargetSelection/6v6_plain_structs_same_rules"},
             {"StoryPaging/200_texts", "Baseline/StoryPaging/200_texts_std_string_split_at_last_blank_before_70"},
             {"QuestMapInit/15_chapters_of_40_nodes", "Baseline/QuestMapInit/15_chapters_of_40_nodes_plain_loop_finding_by_name"},

@@ -45,12 +45,19 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
         }
         if (i == 8)
         {
-            // The UnitScene level holds the unit browser: its sell button (gold, left of its caption) at (470, 296)
-            // of the view.
+            // The UnitScene level holds the unit browser: its sell button (gold, left of
+            // its caption) at (470, 296) of the view.
             EXPECT_NE(log.find("Loaded level 9: "), std::string::npos);
             const uint8_t* sell = shot.AtRoot(186, -136);
             EXPECT_TRUE(Near(sell, 220, 160, 40))
                 << "the sell button: " << int(sell[0]) << " " << int(sell[1]) << " " << int(sell[2]);
+            continue;
+        }
+        if (i == 6)
+        {
+            // The BossFightTutorialScene level holds the boss fight: its 3D scene
+            // draws over the level's camera and name.
+            EXPECT_NE(log.find("Loaded level 7: "), std::string::npos);
             continue;
         }
         EXPECT_TRUE(Near(shot.AtRoot(0, 100), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";

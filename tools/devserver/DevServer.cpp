@@ -1984,6 +1984,7 @@ const FixtureAnswer* FixtureAnswers()
         {"base/arena/shop_main/", "arena_shop.json"},
         {"base/arena/main/", "arena_main.json"},
         {"base/arena/start_battle/", "arena_start_battle.json"},
+        {"base/arena/end_battle/", "arena_end_battle.json"},
         {"base/gacha/main/", "gacha_list.json"},
         {"base/event/main/", "event_list.json"},
         {"base/shop_peddler/main/", "peddler.json"},

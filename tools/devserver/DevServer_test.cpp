@@ -1143,7 +1143,7 @@ TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
             CallData(GameAnswer(PostGame(std::string("/") + f->key + "?", body, Checksum(body, kSalt))));
         EXPECT_TRUE(call == expected) << f->key;
     }
-    EXPECT_EQ(count, 12);
+    EXPECT_EQ(count, 13);
     rapidjson::Document news = CallData(GameAnswer(PostGame("/base/news/listing/?", body, Checksum(body, kSalt))));
     ASSERT_TRUE(news.IsObject() && news["news_list"].IsArray());
     ASSERT_EQ(news["news_list"].Size(), 1u);

@@ -1,6 +1,5 @@
 // The registrations of the battle manager's stage, peddler and controller classes.
 #include "game/battle/control/PVEControl.h"
-#include "game/battle/control/PVPControl.h"
 #include "game/battle/control/ShopPeddlerHandler.h"
 #include "game/battle/control/StageHandler.h"
 #include "game/data/player/WaveData.h"
@@ -46,9 +45,4 @@ OBJRT_REGISTER(game::ShopPeddlerHandler, "", "ShopPeddlerHandler")
     c.Method("didShopPeddlerAppear", &T::didShopPeddlerAppear, Public);
     c.Method("Start", &T::Start, Private);
     c.Method("despawnShopPeddler", &T::despawnShopPeddler, Public);
-}
-
-OBJRT_REGISTER(game::PVPControl, "", "PVPControl")
-{
-    c.Ctor(&game::PVPControl::ctor);
 }

@@ -218,16 +218,6 @@ bool PVEControl::isInFromedCombo(Ref<GameObject> unit)
                 return true;
     return false;
 }
-
-void OneComboTask::ctor(Ref<GameObject> battleManager, Ref<Units> units, COMBO_BUFF_TYPE buffType)
-{
-    UlviBase::LinkListTask::ctor(Task::Host(battleManager->GetComponent<BattleControl>()));
-    m_battleManager = battleManager;
-    m_actionUnitList = objrt::New<Units>();
-    for (Ref<GameObject> unit : *units)
-        m_actionUnitList->Add(unit);
-    m_buffType = buffType;
-}
 }
 
 using namespace objrt::attrs;
@@ -253,18 +243,4 @@ OBJRT_REGISTER(game::GoToNextStageStateTask, "", "GoToNextStageStateTask")
     c.Method("isFinalBoss", &T::isFinalBoss, Public);
     c.Method("Pause", &T::Pause, Public | Virtual);
     c.Method("UnPause", &T::UnPause, Public | Virtual);
-}
-
-OBJRT_REGISTER(game::TutorialBossFightFlowStateTask, "", "TutorialBossFightFlowStateTask")
-{
-    using T = game::TutorialBossFightFlowStateTask;
-    c.Ctor(&T::ctor);
-}
-
-OBJRT_REGISTER(game::OneComboTask, "", "OneComboTask")
-{
-    using T = game::OneComboTask;
-    c.Field("m_battleManager", &T::m_battleManager, Private);
-    c.Field("m_actionUnitList", &T::m_actionUnitList, Private);
-    c.Ctor(&T::ctor);
 }

@@ -13,6 +13,7 @@ namespace game
 {
 class NewSkill;
 class HeroicRushBuilder;
+class SkillProcess;
 
 class TriggeredSkillTask : public UnitActionTask
 {

@@ -1,0 +1,157 @@
+#include "game/battle/control/PVPControl.h"
+
+#include "game/base/Service.h"
+#include "game/battle/control/BattleUnitHandler.h"
+#include "game/battle/control/StageHandler.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/data/BattleUnitData.h"
+#include "game/battle/data/PlayerSquadData.h"
+#include "game/battle/hud/BattleMenuHandler.h"
+#include "game/battle/tasks/PVPStateTasks.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/WaveData.h"
+#include "System/Collections/Generic/List.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+using UlviBase::Task;
+using VantaEngine::GameObject;
+
+namespace
+{
+using Objects = System::Collections::Generic::List<Ref<System::Object>>;
+
+Ref<String> Key(const char* text)
+{
+    return String::NewUtf8(text);
+}
+
+template <class T> Ref<System::Object> Boxed(T value)
+{
+    return objrt::Box(value).template As<System::Object>();
+}
+}
+
+void PVPControl::init()
+{
+    m_stageHandler = GetComponent<StageHandler>();
+    m_unitHandler = GetComponent<BattleUnitHandler>();
+    m_battleTask = objrt::New<UlviBase::LinkListTask>(Task::Host(this));
+    m_battleTask->addTask(objrt::New<EnteringArenaStateTask>(get_gameObject()).As<Task>());
+    m_battleTask->Start();
+}
+
+void PVPControl::PVPTimeout()
+{
+    m_isBattleTimeout = true;
+    if (Ref<StateTask> state = get_currentStateTask())
+        state->onTimeOut();
+}
+
+void PVPControl::onPlayerKO(Ref<GameObject> player)
+{
+    Ref<BattleUnitData> data = player ? player->GetComponent<BattleUnitData>() : nullptr;
+    if (!data || data->get_unitSide() != UNIT_SIDE::PLAYER)
+        return;
+    Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
+    if (Ref<BattleMenuHandler> hud = battle ? battle->get_battleUI() : nullptr)
+        hud->onPlayerKO(player);
+}
+
+void PVPControl::onPassiveSkillTriggered(Ref<Task> passiveSkillTask)
+{
+    if (Ref<StateTask> state = get_currentStateTask())
+        state->onPassiveSkillTriggered(passiveSkillTask);
+}
+
+PVPRESULT PVPControl::arenaResult()
+{
+    const int32_t players = m_unitHandler->GetTotalPlayerHP();
+    const int32_t enemies = m_unitHandler->GetTotalEnemyHP();
+    if (m_isBattleTimeout)
+        return players > enemies ? PVPRESULT::TIME_OUT_WIN : PVPRESULT::TIME_OUT_LOSE;
+    return players > enemies ? PVPRESULT::WIN : PVPRESULT::LOSE;
+}
+
+Ref<UlviBase::Dict> PVPControl::createArenaData()
+{
+    Ref<UlviBase::Dict> result = objrt::New<UlviBase::Dict>();
+    Ref<UlviBase::Dict> formation = objrt::New<UlviBase::Dict>();
+    if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+    {
+        const int32_t index = player->pvp_curr_formation_id;
+        Ref<GamePlayer::IntList> ids{};
+        if (player->pvp_formations && index >= 0 && index < player->pvp_formations->get_Count())
+            ids = player->pvp_formations->get_Item(index);
+        Ref<GamePlayer::UnitList> units = player->GetPVPFormation(index);
+        Ref<Objects> unitDicts = objrt::New<Objects>(units ? units->get_Count() : 0);
+        if (units)
+            for (Ref<Unit> unit : *units)
+                unitDicts->Add(unit ? unit->ToDict().As<System::Object>() : nullptr);
+        formation->Add(Key("current_formation"), ids.As<System::Object>());
+        formation->Add(Key("current_formation_units"), unitDicts.As<System::Object>());
+        formation->Add(Key("leader_id"), Boxed(player->GetPVPLeaderIDForFormation(index)));
+    }
+    result->Add(Key("formation_arena"), formation.As<System::Object>());
+    result->Add(Key("arena_result"), Boxed(static_cast<int32_t>(arenaResult())));
+
+    Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>();
+    if (Ref<PlayerStatisticData> statistics = GetComponent<PlayerStatisticData>())
+    {
+        record->Add(Key("total_hero_rush"), Boxed(statistics->get_heroicRushCnt()));
+        record->Add(Key("total_tremendous"), Boxed(statistics->get_totalTremendousCnt()));
+        record->Add(Key("total_damage"), Boxed(statistics->get_totalDamageMade()));
+        record->Add(Key("total_damage_taken"), Boxed(statistics->get_totalDamageTaken()));
+        record->Add(Key("total_hp_recover"), Boxed(statistics->get_totalHPRecover()));
+        record->Add(Key("total_overkill_attack"), Boxed(statistics->get_totalOverKillDamageMade()));
+        if (Ref<PlayerStatisticData::UnitIds> defeated = statistics->get_defeatedUnitIDList())
+            record->Add(Key("total_unit_kill"), defeated.As<System::Object>());
+        record->Add(Key("highest_damage"), Boxed(statistics->get_maxDamageMadePerTurn()));
+        record->Add(Key("highest_tremendous"), Boxed(statistics->get_maxTremendousCntPerTurn()));
+    }
+    result->Add(Key("arena_record"), record.As<System::Object>());
+    return result;
+}
+
+Ref<PVPControl::Record> PVPControl::CreatePVPResult()
+{
+    Ref<Record> result = objrt::New<Record>();
+    Ref<PlayerStatisticData> statistics = GetComponent<PlayerStatisticData>();
+    result->Add(Key("player_formation_data"), m_unitHandler->get_playerUnitIDList().As<System::Object>());
+    result->Add(Key("enemy_formation_data"), m_unitHandler->get_opponentUnitIDList().As<System::Object>());
+    result->Add(Key("player_stats_data"),
+                statistics ? statistics->getUnitDamageMap(static_cast<int32_t>(UNIT_SIDE::PLAYER)).As<System::Object>()
+                           : nullptr);
+    result->Add(Key("enemy_stats_data"),
+                statistics ? statistics->getUnitDamageMap(static_cast<int32_t>(UNIT_SIDE::OPPONENT)).As<System::Object>()
+                           : nullptr);
+    result->Add(Key("total_player_damage_data"), Boxed(statistics ? statistics->get_totalDamageMade() : 0));
+    result->Add(Key("total_enemy_damage_data"), Boxed(statistics ? statistics->get_totalDamageTaken() : 0));
+    result->Add(Key("total_player_hp_left"), Boxed(m_unitHandler->GetTotalPlayerHP()));
+    result->Add(Key("total_enemy_hp_left"), Boxed(m_unitHandler->GetTotalEnemyHP()));
+    return result;
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::PVPRESULT, "", "PVPRESULT")
+{
+    c.Enum({{"DRAW", 0}, {"WIN", 1}, {"LOSE", 2}, {"EXPIRE", 3}, {"GIVE_UP", 4}, {"TIME_OUT_WIN", 5},
+            {"TIME_OUT_LOSE", 6}});
+}
+
+OBJRT_REGISTER(game::PVPControl, "", "PVPControl")
+{
+    using T = game::PVPControl;
+    c.StaticField("OnPlayerKO", &T::Statics::OnPlayerKO, Public);
+    c.Ctor(&T::ctor);
+    c.Method("init", &T::init, Public | Virtual);
+    c.Method("onPlayerKO", &T::onPlayerKO, Public | Virtual);
+    c.Method("onPassiveSkillTriggered", &T::onPassiveSkillTriggered, Public | Virtual);
+    c.Method("PVPTimeout", &T::PVPTimeout, Public);
+    c.Method("createArenaData", &T::createArenaData, Public);
+    c.Method("CreatePVPResult", &T::CreatePVPResult, Public);
+}
