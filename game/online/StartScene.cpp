@@ -38,6 +38,7 @@
 #include "game/plugins/SqliteDatabase.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/tutorial/StartSceneSeqState.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
 #include "game/ui/PopupService.h"
@@ -896,8 +897,8 @@ void StartScene::StartGame()
         InitPlayerNameUI();
     else if (TutorialService::isTutorialCompleted())
         EnterMainScene();
-    else
-        TutorialService::EndStartSceneSequence();
+    else if (Ref<StartSceneSeqState> sequence = TutorialService::getCurSeqAs<StartSceneSeqState>())
+        sequence->EndState();
     if (player)
         player->set_IsDirty(true);
 }
@@ -914,7 +915,8 @@ void StartScene::JumpToTutorialScene()
     {
         D::Error(Text("null == gamePlayer"), false);
     }
-    TutorialService::EndStartSceneSequence();
+    if (Ref<StartSceneSeqState> sequence = TutorialService::getCurSeqAs<StartSceneSeqState>())
+        sequence->EndState();
 }
 
 void StartScene::ClearSocialDetails()

@@ -12,6 +12,7 @@
 namespace game
 {
 class NewSkill;
+class SkillProcess;
 
 class TriggeredSkillTask : public UnitActionTask
 {
