@@ -298,7 +298,7 @@ void TutorialService::ShowArrowInMainScreen()
 objrt::Ref<TutorialService::IntList> TutorialService::PendingList()
 {
     objrt::Ref<GamePlayer> player = Player();
-    return player ? player->GetTutorialTriggerList() : nullptr;
+    return player ? player->tutorialTriggerList : nullptr;
 }
 
 void TutorialService::InitTriggerPointData()

@@ -156,8 +156,6 @@ public:
 
     // Flags kept in the settings (see GamePlayerSocial.cpp): each getter gives its
     // absent value for a key never stored; the "status" getters are true for 1 only.
-    // The tutorial's pending trigger points, in the order they were raised.
-    objrt::Ref<IntList> GetTutorialTriggerList() { return tutorialTriggerList; }
     int32_t GetLastCompletedTutorialStep();
     void TutorialStepCompleted(int32_t stepNumber);
     int32_t GetLastCompletedTutorialSubCheckpoint();
