@@ -810,6 +810,9 @@ void StartScene::DownloadProgress(int32_t completedCount, int32_t, int32_t total
 
 void StartScene::StartGameAfterServerSuccess()
 {
+    // The tutorial's owner is made by now; its completion query below caches the
+    // saved step that the hand-off logs.
+    UlviBase::Service::Get<TutorialService>();
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     if (player)
     {
