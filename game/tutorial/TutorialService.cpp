@@ -1,6 +1,7 @@
 #include "game/tutorial/TutorialService.h"
 
 #include "api/services/Application.h"
+#include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
@@ -22,11 +23,11 @@ namespace
 {
 void Warn(const std::string& text)
 {
-    ::D::Warn(System::String::NewUtf8(text), false);
+    VantaEngine::Debug::LogWarning(System::String::NewUtf8(text));
 }
 void Error(const std::string& text)
 {
-    ::D::Error(System::String::NewUtf8(text), false);
+    VantaEngine::Debug::LogError(System::String::NewUtf8(text));
 }
 objrt::Ref<GamePlayer> Player()
 {

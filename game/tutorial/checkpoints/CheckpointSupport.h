@@ -1,5 +1,8 @@
 #pragma once
-// What the checkpoint sources share: their log lines and the player's settings.
+// What the checkpoint sources share: their log lines (the tutorial's progress is
+// always logged, whether or not the base library's logger is switched on) and the
+// player's settings.
+#include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/data/player/GamePlayer.h"
 #include "objrt/box.h"
@@ -12,11 +15,11 @@ namespace game::tutorial_detail
 {
 inline void Warn(const std::string& text)
 {
-    ::D::Warn(System::String::NewUtf8(text), false);
+    VantaEngine::Debug::LogWarning(System::String::NewUtf8(text));
 }
 inline void Error(const std::string& text)
 {
-    ::D::Error(System::String::NewUtf8(text), false);
+    VantaEngine::Debug::LogError(System::String::NewUtf8(text));
 }
 inline int32_t Setting(const char* key)
 {
