@@ -49,7 +49,7 @@ void RaiseEvent(Ref<UlviAction>& event)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = [] {
-        vanta::fuzz::StartQuietRuntime();
+        vanta::fuzz::StartQuietRuntime(true);
         objrt::icalls::Add("VantaEngine.Object::FindObjectsOfType(System.Type)", &NoObjects);
         objrt::icalls::Add("VantaEngine.RiziBehaviour::StopAllCoroutines()", &NoCoroutines);
         objrt::icalls::Add("VantaEngine.Application::CanStreamedLevelBeLoaded(System.String)", &NoLevel);
