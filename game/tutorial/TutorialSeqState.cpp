@@ -1,5 +1,6 @@
 #include "game/tutorial/TutorialSeqState.h"
 
+#include "game/base/GameLoader.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/checkpoints/TutorialCPstate.h"
@@ -7,6 +8,14 @@
 
 namespace game
 {
+objrt::Ref<GamePlayer> TutorialPlayer()
+{
+    objrt::Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
+    if (!loader || !loader->get_GameStateManager())
+        return nullptr;
+    return loader->get_GameStateManager()->get_GamePlayer().template As<GamePlayer>();
+}
+
 void TutorialSeqState::ctor(objrt::Ref<TutorialCPstate> owner, int32_t id, objrt::Ref<InstFSMManager> fsm)
 {
     InstFiniteState::ctor(id, fsm);
@@ -18,7 +27,7 @@ void TutorialSeqState::ctor(objrt::Ref<TutorialCPstate> owner, int32_t id, objrt
 
 void TutorialSeqState::onEnterState()
 {
-    if (objrt::Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+    if (objrt::Ref<GamePlayer> player = TutorialPlayer())
         player->TutorialSubCheckpointCompleted(m_iId);
 }
 

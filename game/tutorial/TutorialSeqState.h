@@ -14,6 +14,11 @@
 namespace game
 {
 class TutorialCPstate;
+class GamePlayer;
+
+// The game's player, or null when there is none yet (no loader or no state before
+// login): the tutorial asks before and after login.
+objrt::Ref<GamePlayer> TutorialPlayer();
 
 class TutorialSeqState : public InstFiniteState
 {

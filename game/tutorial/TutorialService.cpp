@@ -31,7 +31,7 @@ void Error(const std::string& text)
 }
 objrt::Ref<GamePlayer> Player()
 {
-    return GameUtility::GetGamePlayer();
+    return TutorialPlayer();
 }
 objrt::Ref<System::String> TriggerKey(int32_t point)
 {
@@ -168,6 +168,9 @@ void TutorialService::DisableSaving()
 bool TutorialService::isTutorialCompleted()
 {
     objrt::Ref<GamePlayer> player = Player();
+    // Without a player (before login) there is no tutorial to play.
+    if (!player)
+        return true;
     const int32_t step = player ? player->GetLastCompletedTutorialStep() : -1;
     const bool completed = IsTriggerPointCompleted(50);
     if (objrt::Ref<TutorialService> self = Registered())

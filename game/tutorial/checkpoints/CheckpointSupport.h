@@ -5,6 +5,7 @@
 #include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/tutorial/TutorialSeqState.h"
 #include "objrt/box.h"
 #include "objrt/text.h"
 
@@ -23,12 +24,12 @@ inline void Error(const std::string& text)
 }
 inline int32_t Setting(const char* key)
 {
-    objrt::Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    objrt::Ref<GamePlayer> player = TutorialPlayer();
     return player ? player->GetSetting(System::String::NewUtf8(key)) : -1;
 }
 inline int32_t SubStep()
 {
-    objrt::Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    objrt::Ref<GamePlayer> player = TutorialPlayer();
     return player ? player->GetLastCompletedTutorialSubCheckpoint() : -1;
 }
 // The first two elements of an event's argument array as ints (-1 when missing).

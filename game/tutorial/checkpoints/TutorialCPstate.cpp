@@ -15,7 +15,7 @@ void TutorialCPstate::ctor(int32_t id, objrt::Ref<InstFSMManager> fsm)
 
 void TutorialCPstate::onEnterState()
 {
-    if (objrt::Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+    if (objrt::Ref<GamePlayer> player = TutorialPlayer())
         player->TutorialStepCompleted(m_iId);
     TutorialService::EnableTouch(true);
 }
