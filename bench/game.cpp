@@ -6099,6 +6099,63 @@ void BM_Baseline_ArenaData(benchmark::State& state)
 
 BENCHMARK(BM_ArenaData)->Name("ArenaData/6v6");
 BENCHMARK(BM_Baseline_ArenaData)->Name("Baseline/ArenaData/6v6_rapidjson_writer_same_keys_and_numbers");
+// ---- Tutorial wait: one frame of a sequence's pending wait for a screen that is not
+// there (a search of the live objects for its type) with 2000 objects alive, beside a
+// plain pass testing the types of the same 2000 objects.
+#include "game/tutorial/TutorialSeqState.h"
+#include "game/ui/FadePopup.h"
+
+namespace bench_tutorial_wait
+{
+constexpr int kWaitObjects = 2000;
+
+struct WaitScene
+{
+    std::vector<objrt::Ref<VantaEngine::GameObject>> objects;
+    WaitScene()
+    {
+        ThePlayer();
+        for (int i = 0; i < kWaitObjects; ++i)
+            objects.push_back(objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Object")));
+    }
+    ~WaitScene()
+    {
+        for (auto& object : objects)
+            VantaEngine::Object::DestroyImmediate(object);
+    }
+};
+
+void BM_TutorialWait(benchmark::State& state)
+{
+    WaitScene scene;
+    int runs = 0;
+    objrt::Ref<UlviAction> action = objrt::NewDelegate<UlviAction>(
+        [&runs](objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { ++runs; });
+    objrt::Ref<objrt::CoroEnumerator> wait =
+        game::TutorialSeqState::DoWaitTillFindSelectedType<game::FadePopup>(action).Enumerator();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wait->MoveNext());
+    if (runs != 0)
+        state.SkipWithError("the wait ended without its screen");
+    state.SetItemsProcessed(state.iterations() * kWaitObjects);
+}
+
+void BM_Baseline_TutorialWait(benchmark::State& state)
+{
+    WaitScene scene;
+    for (auto _ : state)
+    {
+        int found = 0;
+        for (auto& object : scene.objects)
+            found += object.template Is<game::FadePopup>() ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * kWaitObjects);
+}
+}
+
+BENCHMARK(bench_tutorial_wait::BM_TutorialWait)->Name("TutorialWait/2000_objects");
+BENCHMARK(bench_tutorial_wait::BM_Baseline_TutorialWait)->Name("Baseline/TutorialWait/2000_objects_plain_type_tests");
 
 int main(int argc, char** argv)
 {
@@ -6170,6 +6227,7 @@ int main(int argc, char** argv)
             {"RewardRows/200_entries", "Baseline/RewardRows/200_entries_keyed_merge_into_std_map"},
             {"BattleHud/unit_events", "Baseline/BattleHud/unit_events_widgets_set_directly"},
             {"UnitMasterScroll/300_units", "Baseline/UnitMasterScroll/300_structs_std_sort_cells_data_set_directly"},
+            {"TutorialWait/2000_objects", "Baseline/TutorialWait/2000_objects_plain_type_tests"},
         });
     return 0;
 }

@@ -38,6 +38,7 @@
 #include "game/plugins/SqliteDatabase.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/tutorial/StartSceneSeqState.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
 #include "game/ui/PopupService.h"
@@ -809,6 +810,9 @@ void StartScene::DownloadProgress(int32_t completedCount, int32_t, int32_t total
 
 void StartScene::StartGameAfterServerSuccess()
 {
+    // The tutorial's owner is made by now; its completion query below caches the
+    // saved step that the hand-off logs.
+    UlviBase::Service::Get<TutorialService>();
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     if (player)
     {
@@ -896,8 +900,8 @@ void StartScene::StartGame()
         InitPlayerNameUI();
     else if (TutorialService::isTutorialCompleted())
         EnterMainScene();
-    else
-        TutorialService::EndStartSceneSequence();
+    else if (Ref<StartSceneSeqState> sequence = TutorialService::getCurSeqAs<StartSceneSeqState>())
+        sequence->EndState();
     if (player)
         player->set_IsDirty(true);
 }
@@ -914,7 +918,8 @@ void StartScene::JumpToTutorialScene()
     {
         D::Error(Text("null == gamePlayer"), false);
     }
-    TutorialService::EndStartSceneSequence();
+    if (Ref<StartSceneSeqState> sequence = TutorialService::getCurSeqAs<StartSceneSeqState>())
+        sequence->EndState();
 }
 
 void StartScene::ClearSocialDetails()

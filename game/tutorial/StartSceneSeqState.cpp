@@ -1,11 +1,8 @@
 #include "game/tutorial/StartSceneSeqState.h"
 
-#include "api/services/Debug.h"
-#include "api/services/Application.h"
 #include "game/base/Service.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/PopupService.h"
-#include "game/ui/SceneService.h"
 
 namespace game
 {
@@ -17,11 +14,11 @@ objrt::Ref<PopupService> Popups()
 }
 }
 
-objrt::Ref<StartSceneSeqState> StartSceneSeqState::Current()
+void StartSceneSeqState::onEnterState()
 {
-    if (!S().current)
-        S().current = objrt::New<StartSceneSeqState>();
-    return S().current;
+    TutorialSeqState::onEnterState();
+    m_steps = 0;
+    EndState();
 }
 
 void StartSceneSeqState::ShowPlayButton()
@@ -54,10 +51,7 @@ void StartSceneSeqState::EndState()
     ++m_steps;
     if (objrt::Ref<PopupService> popups = Popups())
         popups->CloseAllPopups();
-    TutorialService::EndStartSceneSequence();
-    objrt::Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>();
-    if (scenes && VantaEngine::Application::CanStreamedLevelBeLoaded(SceneService::get_MainScreenScene()))
-        scenes->EnterMainScreen(true);
+    TutorialService::SetStartSceneFinishState();
 }
 }
 
@@ -66,9 +60,11 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::StartSceneSeqState, "", "StartSceneSeqState")
 {
     using T = game::StartSceneSeqState;
-    c.StaticField("current", &T::Statics::current, Public);
+    c.Field("m_steps", &T::m_steps, Public);
+    c.Ctor<void(objrt::Ref<game::TutorialCPstate>, int32_t, objrt::Ref<game::InstFSMManager>)>(&T::ctor);
+    c.Method("onEnterState", &T::onEnterState, Public | Virtual);
     c.Method("ShowPlayButton", &T::ShowPlayButton, Public);
     c.Method("openFacebookLoginUI", &T::openFacebookLoginUI, Public);
     c.Method("openSetNameUI", &T::openSetNameUI, Public);
-    c.Method("EndState", &T::EndState, Public);
+    c.Method("EndState", &T::EndState, Public | Virtual);
 }

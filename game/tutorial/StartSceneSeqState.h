@@ -1,27 +1,22 @@
 #pragma once
-// The boot scene's first-run sequence: terms, login choice, player name. Each step
-// hands over to the next popup; the last one leaves the boot scene for the home screen.
-#include "objrt/prelude.h"
+// The boot scene's first-run sequence of the set-up checkpoint: terms, login choice,
+// player name. Each step hands over to the next popup; its end moves the tutorial on
+// to the prologue fight. For now the sequence ends as soon as it is entered.
+#include "game/tutorial/TutorialSeqState.h"
 
 namespace game
 {
-class StartSceneSeqState : public System::Object
+class StartSceneSeqState : public TutorialSeqState
 {
-    OBJRT_CLASS(StartSceneSeqState, System::Object)
+    OBJRT_CLASS(StartSceneSeqState, TutorialSeqState)
 
 public:
-    struct Statics
+    void ctor(objrt::Ref<TutorialCPstate> owner, int32_t id, objrt::Ref<InstFSMManager> fsm)
     {
-        objrt::Ref<StartSceneSeqState> current;
-        static void Init(Statics&) {}
-    };
-    static Statics& S() { return objrt::StaticsOf<StartSceneSeqState>(); }
+        TutorialSeqState::ctor(owner, id, fsm);
+    }
 
-    // The sequence the boot runs (made on first use).
-    static objrt::Ref<StartSceneSeqState> Current();
-    // Forgets the running sequence (a new boot starts a new one).
-    static void Reset() { S().current = nullptr; }
-
+    void onEnterState() override;
     // Both terms accepted: the login choice replaces the terms popup.
     void ShowPlayButton();
     // Login with the social network chosen: the name entry follows (a new player's
@@ -29,8 +24,8 @@ public:
     void openFacebookLoginUI();
     // Play as guest chosen: the name entry replaces the login popup.
     void openSetNameUI();
-    // The name is stored: the first-run popups close and the home screen is entered.
-    void EndState();
+    // The first-run popups close and the tutorial moves on to the prologue fight.
+    void EndState() override;
 
     // Steps taken so far.
     int32_t m_steps;

@@ -43,10 +43,25 @@ protected:
         NamePrefab();
         TermsPrefab();
         LoginPrefab();
+        RunBootSequence();
+    }
+    // The set-up checkpoint stands on its boot sequence, as while its popups are open
+    // (entering it would end it at once).
+    void RunBootSequence()
+    {
+        Ref<game::TutorialService> tutorial = UlviBase::Service::Get<game::TutorialService>();
+        Ref<game::InstFSMManager> checkpoints = tutorial->m_tutorialFSM;
+        Ref<game::TutorialCPstate> settingUp = checkpoints->GetState(0).template As<game::TutorialCPstate>();
+        checkpoints->m_currentState = settingUp;
+        checkpoints->m_iStateID_Curr = 0;
+        Ref<game::InstFSMManager> sequences = settingUp->m_tutorialSeqFSM;
+        m_boot = sequences->GetState(0).template As<game::StartSceneSeqState>();
+        sequences->m_currentState = m_boot;
+        sequences->m_iStateID_Curr = 0;
     }
     void TearDown() override
     {
-        game::StartSceneSeqState::Reset();
+        m_boot = nullptr;
         game::EnterPlayerNamePopupHandler::S() = {};
         PopupsFixture::TearDown();
     }
@@ -96,6 +111,7 @@ protected:
         return Popups()->m_popupStack->Peek()->GetComponentInChildren<T>();
     }
     static std::string Text(const Ref<game::UILabel>& label) { return objrt::ToUtf8(label->get_text()); }
+    Ref<game::StartSceneSeqState> m_boot;
     static std::string Name() { return objrt::ToUtf8(game::GameUtility::GetGamePlayer()->name); }
     // The name typed into the open name popup and OK pressed; the confirmation
     // popup's handler, or null when an error popup came up instead.
@@ -162,8 +178,12 @@ TEST_F(FirstRunPopupsTest, NamesOfLettersDigitsAndBlanksOnlyAreConfirmedAndStore
     EXPECT_EQ(objrt::ToUtf8(VE::PlayerPrefs::GetString(S("Playername"))), " Bob ");
     EXPECT_FALSE(player->isNewUser);
     EXPECT_EQ(successes, 1);
-    // The stored name ends the first-run sequence: its popups close.
-    EXPECT_EQ(game::TutorialService::getCurSeqAs<game::StartSceneSeqState>()->m_steps, 1);
+    // The stored name ends the first-run sequence: its popups close and the tutorial
+    // moves on past the prologue fight.
+    EXPECT_EQ(m_boot->m_steps, 1);
+    EXPECT_FALSE(game::TutorialService::getCurSeqAs<game::StartSceneSeqState>());
+    EXPECT_EQ(player->GetLastCompletedTutorialStep(), 0);
+    EXPECT_EQ(player->GetLastCompletedTutorialSubCheckpoint(), 2);
     EXPECT_FALSE(Alive(Top<game::EnterPlayerNamePopupHandler>()));
 }
 
@@ -200,7 +220,7 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     std::vector<std::string> info = InfoTexts(Popups()->m_popupStack->Peek());
     ASSERT_EQ(info.size(), 3u);
     EXPECT_EQ(info[1], "Please agree to the terms first.");
-    EXPECT_EQ(game::TutorialService::getCurSeqAs<game::StartSceneSeqState>()->m_steps, 0);
+    EXPECT_EQ(m_boot->m_steps, 0);
     Popups()->CloseTopestAnimatedPopup(true, false);
     Step();
     ASSERT_TRUE(Alive(Top<game::TermsAndConditionPopupHandler>()));
@@ -208,7 +228,7 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     terms->m_checkboxTerm->set_isChecked(true);
     terms->OnAgreeClicked();
     Step();
-    EXPECT_EQ(game::TutorialService::getCurSeqAs<game::StartSceneSeqState>()->m_steps, 1);
+    EXPECT_EQ(m_boot->m_steps, 1);
     Ref<game::FacebookLoginPopupHandler> login = Top<game::FacebookLoginPopupHandler>();
     ASSERT_TRUE(Alive(login));
     EXPECT_EQ(Logged(log, "Start_FacebookLoginPopup"), 1);

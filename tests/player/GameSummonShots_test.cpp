@@ -79,7 +79,15 @@ protected:
 
 TEST_F(GameSummonShotsTest, TheSummonDoorLeadsToASummonThatIsSavedAndCountedOnTheNextRun)
 {
+    // A player past the tutorial: the set-up fixture merged into a first run's state.
     ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, std::string(VANTA_GAME_BUNDLE) +
+                                                                   "/Data/deployment-settings.txt",
+                                       "--merge-state", m_Temp / "home/Documents/State/gameState",
+                                       VANTA_PLAYER_FIXTURES "/s1.json"},
+                                      m_Temp / "merge.log"),
+              0)
+        << vanta::test::ReadFile(m_Temp / "merge.log");
     ASSERT_EQ(RunLong(SummonInput("")), 0) << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;

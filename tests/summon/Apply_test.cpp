@@ -139,7 +139,7 @@ TEST_F(ApplyTest, TheTutorialSettingOfTheStageIsWrittenAlone)
     {
         Player()->SaveSetting(S("tutorial_reg_gacha_claim"), 0);
         Player()->SaveSetting(S("tutorial_premium_gacha_claim"), 0);
-        game::TutorialService::S().gachaStage = c.stage;
+        TutorialStage(c.stage);
         h->ApplyGachaResult(Answer(1, {}));
         EXPECT_EQ(Player()->GetSetting(S("tutorial_reg_gacha_claim")), c.regular) << c.stage;
         EXPECT_EQ(Player()->GetSetting(S("tutorial_premium_gacha_claim")), c.premium) << c.stage;

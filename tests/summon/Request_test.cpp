@@ -80,7 +80,7 @@ TEST_F(RequestTest, TheTutorialFlagIsZeroOnlyInTheGachaStage)
     int expected = 0;
     for (int stage : {0, 1, 2, 0})
     {
-        game::TutorialService::S().gachaStage = stage;
+        TutorialStage(stage);
         h->DoNormalGachaCall();
         ++expected;
         ASSERT_TRUE(StepUntil([&] { return static_cast<int>(Bodies("base/gacha/do_online/").size()) == expected; }));

@@ -112,6 +112,14 @@ protected:
         PopupsFixture::TearDown();
     }
 
+    // The tutorial at the regular summon's checkpoint (1), the premium summon's (2) or
+    // idle (0); the player counts as past the tutorial's first run either way.
+    static void TutorialStage(int stage)
+    {
+        Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+        player->SaveSetting(String::NewUtf8("tutorial_trigger_point_50"), 1);
+        UlviBase::Service::Get<game::TutorialService>()->changeCPState(stage == 1 ? 3 : stage == 2 ? 2 : 30);
+    }
     // Process-wide state the summoning screens keep: their static events, caches and
     // the tutorial's stage.
     static void ResetStatics()

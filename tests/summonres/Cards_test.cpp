@@ -236,7 +236,7 @@ TEST_F(CardsTest, TheTutorialHearsTheEndPanelOnlyInItsStageAndOnlyOnceItIsEnable
 {
     for (int stage : {0, 1})
     {
-        game::TutorialService::S().gachaStage = stage;
+        TutorialStage(stage);
         bool enabledWhenHeard = false;
         int heard = 0;
         Ref<GachaUnitDetailHandler> h;
@@ -254,7 +254,7 @@ TEST_F(CardsTest, TheTutorialHearsTheEndPanelOnlyInItsStageAndOnlyOnceItIsEnable
         Popups()->CloseAllPopups();
         Step(2);
     }
-    game::TutorialService::S().gachaStage = 0;
+    TutorialStage(0);
 }
 }
 }

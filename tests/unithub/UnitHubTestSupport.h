@@ -65,6 +65,9 @@ protected:
         if (HasFatalFailure())
             return;
         UseBundleTexts();
+        // A player past the tutorial's first run, as the screens here expect.
+        Player()->SaveSetting(S("tutorial-step"), 30);
+        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
         m_LogWasOn = D::S().s_enabled;
         D::S().s_enabled = true;
         m_Manager = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData(

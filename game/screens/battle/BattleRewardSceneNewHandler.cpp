@@ -628,10 +628,18 @@ void BattleRewardSceneNewHandler::CheckBattleResultTrigger()
     for (const auto& [level, point] : features)
         if (unlockedNow(level) && !TutorialService::IsTriggerPointCompleted(point))
             ++pending;
-    // The heroic-dungeon and checkpoint tutorials start at once only when no unlocked
-    // feature still waits for its own introduction; the tutorial has no steps for them
-    // yet, so the count is what this screen decides.
+    // The heroic-dungeon and tutorial-zone points start at once only when no unlocked
+    // feature still waits for its own introduction (the level-up popup starts those).
     m_pendingFeatureTutorials = pending;
+    if (!m_lastStageData)
+        return;
+    Ref<TutorialService> tutorial = UlviBase::Service::Get<TutorialService>();
+    const int32_t battleReward = static_cast<int32_t>(TriggerPointType::BATTLE_REWARD);
+    if (m_lastStageData->get_Chapter() == 1 && GameUtility::IsChapterComplete(1))
+        tutorial->InitHeroicDungeonTrigger(battleReward, pending == 0);
+    if (tutorial->IsOldharthCheckpointTutorialStage(m_lastStageData->get_ID()))
+        tutorial->InitNextTutorialTriggerPoint(m_lastStageData->get_ID(), TriggerPointType::BATTLE_REWARD,
+                                               pending == 0);
 }
 
 void BattleRewardSceneNewHandler::OnLevelUpPopupComplete(Args)

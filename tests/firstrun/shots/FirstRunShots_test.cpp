@@ -34,6 +34,15 @@ const uint8_t* At(const Image& image, int x, int y)
 
 TEST_F(GameBundleShotsTest, TheOfferTheSideMenuAndTheDailyLoginClaimOfANewPlayer)
 {
+    // A player past the tutorial: the set-up fixture merged into a first run's state.
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, std::string(VANTA_GAME_BUNDLE) +
+                                                                   "/Data/deployment-settings.txt",
+                                       "--merge-state", m_Temp / "home/Documents/State/gameState",
+                                       VANTA_PLAYER_FIXTURES "/s1.json"},
+                                      m_Temp / "merge.log"),
+              0)
+        << vanta::test::ReadFile(m_Temp / "merge.log");
     ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+30 screenshot offer.png\n"
                   "+1 tap 520 50\n+30 tap 521 98\n+60 tap 521 98\n"
                   "+60 screenshot home.png\n+1 tap 540 290\n+60 screenshot menu.png\n+1 tap 540 290\n"

@@ -120,17 +120,17 @@ TEST_F(UnitsTest, ShardAmountsAndTheRewardRule)
 
 TEST_F(UnitsTest, EnoughShardsQueueTheSummonPoint)
 {
+    Ref<game::TutorialService> tutorial = UlviBase::Service::Get<game::TutorialService>();
     Ref<Unit> unit = Player()->AddUnitShard(1u, 10);
     EXPECT_TRUE(unit->get_isCanSummon());
-    Ref<game::TutorialService> tutorial = UlviBase::Service::Get<game::TutorialService>();
-    ASSERT_TRUE(tutorial->m_queuedPoints);
-    EXPECT_EQ(record_test::Values(tutorial->m_queuedPoints), std::vector<int32_t>{22});
-    EXPECT_EQ(record_test::Values(tutorial->m_queuedTypes), std::vector<int32_t>{2});
+    EXPECT_EQ(record_test::Values(Player()->tutorialTriggerList), std::vector<int32_t>{22});
     EXPECT_EQ(Player()->GetSetting(String::NewUtf8("tutorial_summon_trigger_unitid")), 1);
-    // A completed point is not queued again.
-    Player()->tutorialTriggerList->Add(22);
+    // A completed point is neither queued again nor given a new unit.
+    Player()->tutorialTriggerList->Clear();
+    Player()->SaveSetting(String::NewUtf8("tutorial_trigger_point_22"), 1);
     Player()->AddUnitShard(2u, 20);
-    EXPECT_EQ(tutorial->m_queuedPoints->get_Count(), 1);
+    EXPECT_EQ(Player()->tutorialTriggerList->get_Count(), 0);
+    EXPECT_EQ(Player()->GetSetting(String::NewUtf8("tutorial_summon_trigger_unitid")), 1);
 }
 
 TEST_F(UnitsTest, SummoningAMissingUnitGivesNoneYetMarksTheState)
