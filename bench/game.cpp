@@ -5221,8 +5221,14 @@ void BM_QuestWave(benchmark::State& state)
         Ref<GameObject> manager = WaveOf18(18);
         state.ResumeTiming();
         game::FlowDemo::StartQuest(manager);
-        while (!SideDown(manager))
+        // A wave that ends in no side down within a minute of frames is a fault, not a figure.
+        for (int64_t waited = 0; !SideDown(manager); ++waited)
         {
+            if (waited == 3600)
+            {
+                state.SkipWithError("the wave did not end");
+                break;
+            }
             ThePlayer().fixture->Frame();
             ++frames;
         }

@@ -392,7 +392,7 @@ def write_level_hud(level_text):
     on_layer(hud, HUD_LAYER)
 
     camera = Node('HUDCamera', (0, 0, -5))
-    camera.comp(Comp('Camera', fields=g.camera_fields(3, 2, 1 << HUD_LAYER)))
+    camera.comp(Comp('Camera', fields=g.camera_fields(3, 3, 1 << HUD_LAYER)))
     camera.comp(Comp('Behaviour', (2, g.S_CAMERA),
                      g.UICAMERA_FIELDS.replace('int32 eventReceiverMask -1', 'int32 eventReceiverMask %d' %
                                                (1 << HUD_LAYER))))

@@ -61,6 +61,9 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<D>(); }
 
+    // Whether a line of the level reaches the engine's log (a caller skips building one
+    // that would not).
+    static bool Prints(LogLevel level);
     static void Log(objrt::Ref<System::Object> message, bool saveToFile);
     static void Warn(objrt::Ref<System::Object> message, bool saveToFile);
     static void Error(objrt::Ref<System::Object> message, bool saveToFile);

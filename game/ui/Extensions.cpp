@@ -27,7 +27,9 @@ void DelegateExtensions::WarnNoSubscribers()
 
 void DelegateExtensions::LogFired(System::Delegate* subscriber)
 {
-    // Formatted whether or not the logger prints it.
+    // Built only when the logger prints it: every subscriber of every event passes here.
+    if (!D::Prints(LogLevel::Info))
+        return;
     Ref<String> line = objrt::fmt::Format("Subscriber {0} of {1} is fired",
                                           String::NewUtf8(subscriber->MethodName()),
                                           String::NewUtf8(subscriber->DeclaringTypeFullName()));

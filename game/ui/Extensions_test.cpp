@@ -120,6 +120,14 @@ TEST_F(EventTest, SubscribersAreCalledInOrderEachFollowedByItsLine)
     EXPECT_EQ(Lines(log), (Strings{"Subscriber First of GameTests.EventHolder is fired",
                                    "Subscriber Second of GameTests.EventHolder is fired",
                                    "Subscriber Third of GameTests.EventHolder is fired"}));
+    // With the logger off the subscribers are called and no line is written.
+    const bool wasOn = D::S().s_enabled;
+    D::S().s_enabled = false;
+    vanta::test::LogCapture quiet;
+    DelegateExtensions::InvokeEvent(Holder()->OnEvent, Args::New(2));
+    D::S().s_enabled = wasOn;
+    EXPECT_EQ(Fired().size(), 6u);
+    EXPECT_TRUE(Lines(quiet).empty());
     // The typed forms are fired the same way.
     Ref<System::Action<bool>> flag = nullptr;
     objrt::AddHandler(flag, objrt::NewDelegate<System::Action<bool>>([](bool v) {

@@ -4,6 +4,8 @@
 // the cards' fill and the recycling of a long grid.
 #include "tests/unithub/UnitHubTestSupport.h"
 
+#include <algorithm>
+
 namespace
 {
 using namespace unithub_test;
@@ -39,12 +41,13 @@ TEST_F(GridTest, AnEmptyListShowsTheUnownedUnitsBehindTheSeparator)
     Ref<Units> shown = grid->GetDisplayUnitList();
     // Every seed unit is not owned and holds no shards: all wait behind the caption,
     // which sits half a row above the first row.
-    EXPECT_EQ(shown->get_Count(), 16);
+    EXPECT_EQ(shown->get_Count(), 21);
     EXPECT_EQ(grid->m_splitRow, 0);
     EXPECT_TRUE(grid->m_UnObtainedUnitsLabel->get_activeSelf());
     EXPECT_FLOAT_EQ(CaptionY(grid), 75.0f);
     EXPECT_EQ(Text(grid->m_labelUnitCount), "0");
-    EXPECT_EQ(grid->m_createdItems->get_Count(), 16) << "no more cards than entries";
+    EXPECT_EQ(grid->m_createdItems->get_Count(), std::min(shown->get_Count(), 20))
+        << "no more cards than entries, at most the pool of twenty";
 
     // A shard record with enough shards comes first, then four fillers to the row's end.
     Ref<Unit> ready = Own(3911, false, 0, 20);
@@ -71,7 +74,7 @@ TEST_F(GridTest, AFullFirstBlockGetsNoFillersAndNoUnitShortOfShardsHidesTheCapti
     EXPECT_EQ(grid->m_splitRow, 1);
     for (int32_t i = 0; i < 5; ++i)
         EXPECT_TRUE(grid->GetDisplayUnitList()->get_Item(i)) << i;
-    EXPECT_EQ(grid->GetDisplayUnitList()->get_Count(), 5 + 11) << "the eleven seed units not owned follow";
+    EXPECT_EQ(grid->GetDisplayUnitList()->get_Count(), 5 + 16) << "the sixteen seed units not owned follow";
     // Without a unit short of shards the caption is hidden.
     grid->m_unObtainedUnits->Clear();
     grid->ToggleSort();

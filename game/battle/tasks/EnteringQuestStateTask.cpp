@@ -72,9 +72,8 @@ template <class F> void ForEachQuestUnit(const Ref<BattleUnitHandler>& handler, 
 
 bool EnteringQuestStateTask::IsFirstTutorialBattle()
 {
-    // The tutorial service knows no checkpoints while no tutorial step runs:
-    // a completed tutorial never reaches the checkpoint test.
-    return !TutorialService::isTutorialCompleted();
+    // The tutorial's boss battle: an unfinished tutorial at its boss-battle checkpoint.
+    return !TutorialService::isTutorialCompleted() && TutorialService::IsOldharth_Boss_Battle_TutorialStage();
 }
 
 void EnteringQuestStateTask::ctor(Ref<GameObject> battleManager)

@@ -92,9 +92,9 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
             << unit->get_ID();
         EXPECT_GT(unit->get_baseData()->get_unitBaseData()->HitAccuracy->get_initialValue(), 0.0f);
     }
-    // The two starter units, the unit screens' nine 3904-3912 and the four summonable
-    // units 3913-3916.
-    EXPECT_EQ(complete, 15);
+    // The two starter units, the unit screens' nine 3904-3912, the four summonable
+    // units 3913-3916 and the tutorial boss fight's five heroes.
+    EXPECT_EQ(complete, 20);
     for (const Ref<game::MUnit>& unit : All<game::MUnit>("unit_stats"))
     {
         if (unit->get_Active() == 0)
