@@ -89,11 +89,14 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
             }
             continue;
         }
-        // The BattleScene level also carries the battle's manager and cameras.
+        // The BattleScene level carries the battle's manager, cameras and HUD; its name
+        // does not show over a battle.
         if (i == 3)
+        {
             EXPECT_NE(log.find("Loaded level 4: "), std::string::npos);
-        else
-            EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": 12 objects"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(log.find("Loaded level " + std::to_string(i + 1) + ": 12 objects"), std::string::npos);
         // The name's letters at the centre, a row as wide as the name is long.
         int bright = 0, left = 1000, right = -1000;
         for (int x = -200; x <= 200; ++x)
