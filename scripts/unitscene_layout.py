@@ -380,13 +380,13 @@ def write_navigation():
     bar = root.add(Node('NavigationLayer', (0, 0, -30)))
     bar.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields()))
     bar.comp(behaviour(SID['UINavigationLayer'], []))
-    unit = button(bar, 'UnitButton', 'btn_units', vp(300, 290), (30, 24), bar, 'OnUnitButtonPressed', depth=30)
+    unit = button(bar, 'UnitButton', 'btn_units', vp(190, 292), (30, 24), bar, 'OnUnitButtonPressed', depth=30)
     w = Writer(NAV_BASE, RES)
     w.assign(root)
     assert w.next <= BASE + 1000, w.next
     out = [NAV_MARK,
            '# Under a root 320 units high, nearer the camera than the home widgets: the navigation',
-           '# bar (UINavigationLayer) with its unit button over view point (300, 290), which enters',
+           '# bar (UINavigationLayer) with its unit button over view point (190, 292), which enters',
            '# the unit screen. Path ids %d-%d.' % (NAV_BASE, BASE + 999)]
     w.emit(root, out)
     out.append(NAV_END)

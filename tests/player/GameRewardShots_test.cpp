@@ -72,7 +72,7 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
     ASSERT_EQ(RunRoad("log:\"EarlyBirdPopup shown\"+60 tap 521 98\n+60 tap 521 98\n+60 screenshot home.png\n"
                       "+1 tap 140 200\n+120 screenshot confirm.png\n+1 tap 470 285\n+120 screenshot squad.png\n"
                       "+1 tap 510 290\n"
-                      "log:\"BattleScene is loaded successfully!\"+120 tap 540 290\n+600 screenshot battle.png\n"
+                      "log:\"BattleScene is loaded successfully!\"+240 tap 540 290\n+480 screenshot battle.png\n"
                       "log:\"OnAnimationFinishPlayingEvent!\"+30 screenshot reward.png\n+1 tap 400 290\n"
                       "+900 screenshot back.png\n+2 quit\n"),
               0)
