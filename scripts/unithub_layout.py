@@ -104,7 +104,7 @@ BASE = 50000
 H_TEXTURE, H_MATERIAL, H_ATLAS = BASE + 2, BASE + 3, BASE + 5
 SCRIPTS = ['UIUnitStatsTabHandler', 'UIUnitStatsTableItem', 'UITable', 'UIUnitSquad', 'UIUnitDragListHandler', 'UIUnitDragListItem', 'UIUnitSkillListHandler',
            'UIUnitSkillItem', 'UnitSoloDisplay', 'UnitEvolutionMaterialList', 'MXDraggablePanel', 'GUIMenuSlide',
-           'UnitRarityControlNew']
+           'UnitRarityControlNew', 'PromoteAnimationEvents']
 SID = {name: BASE + 10 + i for i, name in enumerate(SCRIPTS)}
 FOLDER = {'UITable': 'Widgets', 'MXDraggablePanel': 'UI', 'GUIMenuSlide': 'UI', 'UnitRarityControlNew': 'UI'}
 
@@ -527,6 +527,16 @@ def write_hub():
     equip_anim = equip_space.add(Node('EquipAnimation', active=False))
     equip_anim.add(sprite('Glow', 'slot_equip', (0, 0, 0), (70, 70), 20, (1, 0.95, 0.5, 1), behind=1))
     equip_icon = equip_anim.add(texture('Icon', (0, 0, 0), (60, 60), 21))
+    # The promotion animation: the six material icons in a row over the unit (each with its
+    # effect child), their arrival times, and the events that enter the hub at them.
+    promote = panel.add(Node('PromoteAnimation', vp(140, 120, -2), active=False))
+    mats = [promote.add(texture('Mat%d' % i, (-75 + 30 * i, 0, 0), (26, 26), 22)) for i in range(6)]
+    for m in mats:
+        m.add(Node('FX', active=False)).add(sprite('Glow', 'slot_equip', (0, 0, 0), (32, 32), 21, (1, 0.95, 0.5, 1),
+                                                  behind=1))
+    hub_handler = []
+    promote.comp(Comp('Behaviour', (0, SID['PromoteAnimationEvents']),
+                      lambda: '  pptr m_hub 0 %d' % hub_handler[0].id))
 
     handler = Comp('Behaviour', (0, SID['UIUnitSquad']), refs([
         ('go', 'm_layerUnitList', lst), ('go', 'm_layerUnitMain', main), ('go', 'm_unitpreview', preview),
@@ -542,16 +552,18 @@ def write_hub():
         ('comp', 'm_labelMaxEvolve', first(max_rank)), ('comp', 'm_unitSkillListHandler', skill_handler),
         ('comp', 'm_skillUnitDetails', first(skill_name)), ('comp', 'm_unitSkillLabel', first(skill_caption)),
         ('comp', 'm_skillGemDisplay', first(gems)), ('comp', 'm_skillGoldDisplay', first(gold)),
-        ('go', 'm_PromoteAnimation', None), ('go', 'm_EvolveAnimation', None), ('go', 'm_EvolveStar', None),
+        ('go', 'm_PromoteAnimation', promote), ('go', 'm_EvolveAnimation', None), ('go', 'm_EvolveStar', None),
         ('go', 'm_EvolveGlowFx', None), ('go', 'm_EvolveSuccessFx', None), ('go', 'm_EquipAnimation', equip_anim),
         ('comp', 'm_EquipAnimTexture', first(equip_icon)), ('go', 'm_levelUpAnimationObject', level_anim),
-        ('go', 'm_fxLevelUp', None), ('go', 'm_promotePopMessageClone', stat_message), ('golist', 'm_mats', []),
-        ('golist', 'm_evolveItem', []), ('floatlist', 'm_moveAnimateDuration', []), ('golist', 'm_objStar', []),
+        ('go', 'm_fxLevelUp', None), ('go', 'm_promotePopMessageClone', stat_message), ('golist', 'm_mats', mats),
+        ('golist', 'm_evolveItem', [first(m) for m in mats]),
+        ('floatlist', 'm_moveAnimateDuration', [0.3, 0.4, 0.5, 0.6, 0.7, 0.8]), ('golist', 'm_objStar', []),
         ('golist', 'm_wayPoints1', []), ('golist', 'm_wayPoints2', []), ('golist', 'm_wayPoints3', []),
         ('golist', 'm_wayPoints4', []), ('float', 'starUpdateDuration', 0.5), ('float', 'levelUpDelay', 0.25),
         ('comp', 'm_materialList', material_list), ('go', 'm_EvolveMaterial', materials), ('go', 'm_divider', divider),
         ('comp', 'm_statUnitDetails', first(stats_name)), ('comp', 'm_unitStatisticsLabel', first(stats_caption)),
         ('comp', 'm_statTotalPowerLabel', first(power)), ('comp', 'm_statRankLabel', first(rank))]))
+    hub_handler.append(handler)
     root.comps.insert(0, handler)
     root.comps.insert(1, Comp('Behaviour', (0, SID['UnitSoloDisplay']), ''))
     w = Writer(BASE + 100, BASE + 999)

@@ -5,6 +5,7 @@
 // to where it is found.
 #include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/UnitStatRecords.h"
+#include "game/screens/units/PromoteAnimationEvents.h"
 #include "game/ui/Extensions.h"
 #include "tests/unithub/UnitHubTestSupport.h"
 
@@ -167,5 +168,46 @@ TEST_F(PromotionTest, TheRankStarsBelowTheTierLightOneByOneAndAMissingStarStops)
     Step(2);
     EXPECT_EQ(Logged(log, "unit star is null"), 1);
     EXPECT_FALSE((*hub->m_objStar)[tier - 1]->get_activeSelf());
+}
+
+TEST_F(PromotionTest, TheAnimationsEventsEnterEachIconsArrivalAtItsTimeAndTheStarsAfterTheLast)
+{
+    m_Manager.Target()->PopulateTable(
+        S("unit_stats"),
+        UlviBase::Json::Deserialize(std::string_view(R"({"key":"1","data":{"3905":{"_id":3905,"rt":2}}})"))
+            .As<UlviBase::Dict>());
+    Ref<UIUnitSquad> hub = Open(2);
+    Ref<VE::GameObject> animation = Make("PromoteAnimation", hub->get_gameObject());
+    animation->SetActive(false);
+    hub->m_mats = UIUnitSquad::GameObjects::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        (*hub->m_mats)[i] = Make(("Mat" + std::to_string(i)).c_str(), animation);
+        Make("FX", (*hub->m_mats)[i])->SetActive(false);
+    }
+    hub->m_moveAnimateDuration = objrt::Array<float>::New(2);
+    (*hub->m_moveAnimateDuration)[0] = 0.2f;
+    (*hub->m_moveAnimateDuration)[1] = 0.5f;
+    Ref<VE::GameObject> glow = Make("Glow", hub->get_gameObject());
+    glow->SetActive(false);
+    hub->m_EvolveGlowFx = glow;
+    hub->m_objStar = UIUnitSquad::GameObjects::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        (*hub->m_objStar)[i] = Make(("Star" + std::to_string(i)).c_str(), hub->get_gameObject());
+        (*hub->m_objStar)[i]->SetActive(false);
+    }
+    Ref<game::PromoteAnimationEvents> events = animation->AddComponent<game::PromoteAnimationEvents>();
+    events->m_hub = hub;
+    animation->SetActive(true);
+    Step(6); // 0.1 s
+    EXPECT_FALSE(glow->get_activeSelf()) << "no icon has arrived yet";
+    Step(12); // 0.3 s
+    EXPECT_TRUE(glow->get_activeSelf()) << "the first icon's arrival";
+    EXPECT_FALSE((*hub->m_objStar)[0]->get_activeSelf()) << "the stars wait for the last icon";
+    Step(18); // 0.6 s
+    EXPECT_TRUE((*hub->m_objStar)[0]->get_activeSelf()) << "the first star lights after the last arrival";
+    Step(60);
+    EXPECT_TRUE((*hub->m_objStar)[1]->get_activeSelf()) << "then the second, below the tier of 2";
 }
 }
