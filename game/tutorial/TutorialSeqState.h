@@ -46,8 +46,8 @@ public:
     // Saves the sequence's id as the player's tutorial sub-step.
     void onEnterState() override;
     virtual objrt::Coro doActionCoroutine();
-    virtual void onActionFin(Args args) {}
-    virtual void assignMainUIHandler(Args args) {}
+    virtual void onActionFin(Args) {}
+    virtual void assignMainUIHandler(Args) {}
     virtual objrt::Ref<UlviBase::Task> getTutorialTask() { return nullptr; }
     virtual objrt::Ref<UlviBase::Task> getBattleActionTask() { return nullptr; }
 

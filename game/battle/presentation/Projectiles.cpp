@@ -77,15 +77,6 @@ Vector3 StopPoint(const Ref<GameObject>& unit)
     return terrain ? terrain->getCurrentUnitStopPos(unit) : unit->get_transform()->get_position();
 }
 
-Coro WaitFor(float seconds)
-{
-    float time = 0.0f;
-    while (time < seconds)
-    {
-        time += VantaEngine::Time::get_deltaTime();
-        co_yield nullptr;
-    }
-}
 }
 
 // ---- Projectile ----------------------------------------------------------------

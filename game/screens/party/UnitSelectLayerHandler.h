@@ -68,8 +68,8 @@ public:
     void SortByParameters(objrt::Ref<System::Collections::ArrayList> elemList, int32_t currentSort);
     void OnUnitSelected(Args args);
     void OnClearClicked(Args args);
-    void OnUnitEvolveEvent(Args args) { Reopen(); }
-    void OnUnitSellEvent(Args args) { Reopen(); }
+    void OnUnitEvolveEvent(Args) { Reopen(); }
+    void OnUnitSellEvent(Args) { Reopen(); }
     void OnDragStarted() { m_bDragging = true; }
     void OnDragEnded() { m_bDragging = false; }
     void closePopup();
