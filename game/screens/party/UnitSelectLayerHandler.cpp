@@ -74,10 +74,7 @@ void UnitSelectLayerHandler::Wire(bool add)
         m_onSell = objrt::NewDelegate<UlviAction>(self, &Self::OnUnitSellEvent);
     }
     auto wire = [add](Ref<UlviAction>& event, const Ref<UlviAction>& handler) {
-        if (add)
-            objrt::AddHandler(event, handler);
-        else
-            objrt::RemoveHandler(event, handler);
+        objrt::SetHandler(add, event, handler);
     };
     wire(UIUnitEvolve::S().OnUnitEvolveEvent, m_onEvolve);
     wire(UnitSelectListItem::S().OnClearClicked, m_onClear);
@@ -87,16 +84,8 @@ void UnitSelectLayerHandler::Wire(bool add)
     {
         auto started = objrt::NewDelegate<MXDraggablePanel::OnDragStarted>(self, &Self::OnDragStarted);
         auto finished = objrt::NewDelegate<MXDraggablePanel::OnDragFinished>(self, &Self::OnDragEnded);
-        if (add)
-        {
-            objrt::AddHandler(m_dragPanel->onDragStarted, started);
-            objrt::AddHandler(m_dragPanel->onDragFinished, finished);
-        }
-        else
-        {
-            objrt::RemoveHandler(m_dragPanel->onDragStarted, started);
-            objrt::RemoveHandler(m_dragPanel->onDragFinished, finished);
-        }
+        objrt::SetHandler(add, m_dragPanel->onDragStarted, started);
+        objrt::SetHandler(add, m_dragPanel->onDragFinished, finished);
     }
 }
 

@@ -215,11 +215,7 @@ void EquipWire(UIEquip* popup, bool add)
     Ref<UIEquip> self(popup);
     auto& tooltip = MorvaPopupTooltip::S();
     auto wire = [&](Ref<UlviAction>& event, void (UIEquip::*method)(UIEquip::Args)) {
-        Ref<UlviAction> handler = objrt::NewDelegate<UlviAction>(self, method);
-        if (add)
-            objrt::AddHandler(event, handler);
-        else
-            objrt::RemoveHandler(event, handler);
+        objrt::SetHandler(add, event, objrt::NewDelegate<UlviAction>(self, method));
     };
     wire(tooltip.OnTooltipPressEvent, &UIEquip::showtooltip);
     wire(tooltip.OnTooltipReleaseEvent, &UIEquip::hidetooltip);

@@ -155,13 +155,6 @@ void UIUnitSquad::Init()
 namespace unit_hub
 {
 using Args = UIUnitSquad::Args;
-template <class D> void HubWire(bool add, Ref<D>& event, const Ref<D>& handler)
-{
-    if (add)
-        objrt::AddHandler(event, handler);
-    else
-        objrt::RemoveHandler(event, handler);
-}
 
 void HubWireHub(UIUnitSquad* hub, bool add)
 {
@@ -170,43 +163,48 @@ void HubWireHub(UIUnitSquad* hub, bool add)
     auto ulvi = [&](void (Self::*method)(Args)) { return objrt::NewDelegate<UlviAction>(self, method); };
     // 1: the device's back button.
     {
-        auto handler = objrt::NewDelegate<System::Action<>>(self, static_cast<void (Self::*)()>(&Self::OnBackButtonClicked));
+        auto handler =
+            objrt::NewDelegate<System::Action<>>(self, static_cast<void (Self::*)()>(&Self::OnBackButtonClicked));
         if (add)
             PXUtilServiceManager::add_onAndroidBackClicked(handler);
         else
             PXUtilServiceManager::remove_onAndroidBackClicked(handler);
     }
-    HubWire(add, UIUnitEvolve::S().OnUnitEvolveEvent, ulvi(&Self::OnUnitEvolveEvent));
-    HubWire(add, UIUnitDragListItem::S().OnUnitSelected, ulvi(&Self::OnUnitHoldEvent));
+    objrt::SetHandler(add, UIUnitEvolve::S().OnUnitEvolveEvent, ulvi(&Self::OnUnitEvolveEvent));
+    objrt::SetHandler(add, UIUnitDragListItem::S().OnUnitSelected, ulvi(&Self::OnUnitHoldEvent));
     if (HubAlive(hub->m_dragPanel))
     {
-        HubWire(add, hub->m_dragPanel->onDragStarted,
-             objrt::NewDelegate<MXDraggablePanel::OnDragStarted>(self, &Self::OnDragStarted));
-        HubWire(add, hub->m_dragPanel->onDragFinished,
-             objrt::NewDelegate<MXDraggablePanel::OnDragFinished>(self, &Self::OnDragEnded));
+        objrt::SetHandler(add, hub->m_dragPanel->onDragStarted,
+                          objrt::NewDelegate<MXDraggablePanel::OnDragStarted>(self, &Self::OnDragStarted));
+        objrt::SetHandler(add, hub->m_dragPanel->onDragFinished,
+                          objrt::NewDelegate<MXDraggablePanel::OnDragFinished>(self, &Self::OnDragEnded));
     }
     // 6: the sort popup's answer reaches SortByParameters once the popup carries its event.
-    HubWire(add, Self::S().OnRefreshUnitStorage, ulvi(&Self::OnRefreshUnitStorageEvent));
-    HubWire(add, UnitSummonPopupHandler::S().RefreshListAction, ulvi(&Self::OnRefreshUnitAfterSummon));
+    objrt::SetHandler(add, Self::S().OnRefreshUnitStorage, ulvi(&Self::OnRefreshUnitStorageEvent));
+    objrt::SetHandler(add, UnitSummonPopupHandler::S().RefreshListAction, ulvi(&Self::OnRefreshUnitAfterSummon));
     // 9, 10: the promotion details and evolve popups' events, likewise.
-    HubWire(add, HeaderLayerHandler::S().onHeaderbuttonClicked,
-         ulvi(static_cast<void (Self::*)(Args)>(&Self::OnBackButtonClicked)));
-    HubWire(add, UIEquip::S().OnEquipmentChangeEvent, ulvi(&Self::OnEquipmentChangeEvent));
-    HubWire(add, UIUnitSkillItem::S().OnUnitTriggerSkillLevelUp, ulvi(&Self::OnLevelUpTriggerSkillButtonClicked));
-    HubWire(add, UIUnitSkillItem::S().OnUnitSpecialSkillLevelUp, ulvi(&Self::OnLevelUpSpecialSkillButtonClicked));
-    HubWire(add, UIUnitSkillItem::S().OnUnitPassive1SkillLevelUp, ulvi(&Self::OnLevelUpPassive1SkillButtonClicked));
-    HubWire(add, UIUnitSkillItem::S().OnUnitPassive2SkillLevelUp, ulvi(&Self::OnLevelUpPassive2SkillButtonClicked));
-    HubWire(add, UIUnitSkillItem::S().OnUnitPassiveBuffSkillLevelUp,
-         ulvi(&Self::OnLevelUpPassiveBuffSkillButtonClicked));
-    HubWire(add, UIUnitEvolveSuccess::S().onEvolveAnimFin, ulvi(&Self::OnEvolveAnimFin));
-    HubWire(add, MorvaPopupTooltip::S().OnTooltipPressEvent, ulvi(&Self::showtooltip));
-    HubWire(add, MorvaPopupTooltip::S().OnTooltipReleaseEvent, ulvi(&Self::hidetooltip));
-    HubWire(add, MorvaPopupTooltip::S().OnTooltipDragEvent, ulvi(&Self::hidetooltip));
-    HubWire(add, UIButton::S().OnButtonReleaseEvent, ulvi(&Self::OnReleaseEvent));
-    HubWire(add, UnitEvolveMaterial::S().OnReqClickedAction, ulvi(&Self::OnRequiredItemClicked));
-    HubWire(add, UILevelUpPageHandler::S().OnUnitExpGain, ulvi(&Self::OnUnitExpGain));
-    HubWire(add, Unit::S().UpdateStatsPanel, ulvi(&Self::RefreshUnitStatTabAction));
-    HubWire(add, GachaUnitPopupHandler::S().OnGachaUnitClosed, ulvi(&Self::OnGachaUnitClosed));
+    objrt::SetHandler(add, HeaderLayerHandler::S().onHeaderbuttonClicked,
+                      ulvi(static_cast<void (Self::*)(Args)>(&Self::OnBackButtonClicked)));
+    objrt::SetHandler(add, UIEquip::S().OnEquipmentChangeEvent, ulvi(&Self::OnEquipmentChangeEvent));
+    objrt::SetHandler(add, UIUnitSkillItem::S().OnUnitTriggerSkillLevelUp,
+                      ulvi(&Self::OnLevelUpTriggerSkillButtonClicked));
+    objrt::SetHandler(add, UIUnitSkillItem::S().OnUnitSpecialSkillLevelUp,
+                      ulvi(&Self::OnLevelUpSpecialSkillButtonClicked));
+    objrt::SetHandler(add, UIUnitSkillItem::S().OnUnitPassive1SkillLevelUp,
+                      ulvi(&Self::OnLevelUpPassive1SkillButtonClicked));
+    objrt::SetHandler(add, UIUnitSkillItem::S().OnUnitPassive2SkillLevelUp,
+                      ulvi(&Self::OnLevelUpPassive2SkillButtonClicked));
+    objrt::SetHandler(add, UIUnitSkillItem::S().OnUnitPassiveBuffSkillLevelUp,
+                      ulvi(&Self::OnLevelUpPassiveBuffSkillButtonClicked));
+    objrt::SetHandler(add, UIUnitEvolveSuccess::S().onEvolveAnimFin, ulvi(&Self::OnEvolveAnimFin));
+    objrt::SetHandler(add, MorvaPopupTooltip::S().OnTooltipPressEvent, ulvi(&Self::showtooltip));
+    objrt::SetHandler(add, MorvaPopupTooltip::S().OnTooltipReleaseEvent, ulvi(&Self::hidetooltip));
+    objrt::SetHandler(add, MorvaPopupTooltip::S().OnTooltipDragEvent, ulvi(&Self::hidetooltip));
+    objrt::SetHandler(add, UIButton::S().OnButtonReleaseEvent, ulvi(&Self::OnReleaseEvent));
+    objrt::SetHandler(add, UnitEvolveMaterial::S().OnReqClickedAction, ulvi(&Self::OnRequiredItemClicked));
+    objrt::SetHandler(add, UILevelUpPageHandler::S().OnUnitExpGain, ulvi(&Self::OnUnitExpGain));
+    objrt::SetHandler(add, Unit::S().UpdateStatsPanel, ulvi(&Self::RefreshUnitStatTabAction));
+    objrt::SetHandler(add, GachaUnitPopupHandler::S().OnGachaUnitClosed, ulvi(&Self::OnGachaUnitClosed));
 }
 }
 

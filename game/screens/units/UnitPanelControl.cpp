@@ -143,10 +143,7 @@ void UnitAllControlLayer::Wire(bool add)
         m_onCellSelected = objrt::NewDelegate<UlviAction>(self, &Self::OnCellSelected);
     }
     auto wire = [add](Ref<UlviAction>& event, const Ref<UlviAction>& handler) {
-        if (add)
-            objrt::AddHandler(event, handler);
-        else
-            objrt::RemoveHandler(event, handler);
+        objrt::SetHandler(add, event, handler);
     };
     wire(UnitDragContent::S().OnUnitlUnSelected, m_onUnSelected);
     wire(UIUnitDragListItem::S().OnUnitSelected, m_onUnSelected);
@@ -156,16 +153,8 @@ void UnitAllControlLayer::Wire(bool add)
     {
         auto started = objrt::NewDelegate<MXDraggablePanel::OnDragStarted>(self, &Self::OnDragStarted);
         auto finished = objrt::NewDelegate<MXDraggablePanel::OnDragFinished>(self, &Self::OnDragEnded);
-        if (add)
-        {
-            objrt::AddHandler(m_dragPanel->onDragStarted, started);
-            objrt::AddHandler(m_dragPanel->onDragFinished, finished);
-        }
-        else
-        {
-            objrt::RemoveHandler(m_dragPanel->onDragStarted, started);
-            objrt::RemoveHandler(m_dragPanel->onDragFinished, finished);
-        }
+        objrt::SetHandler(add, m_dragPanel->onDragStarted, started);
+        objrt::SetHandler(add, m_dragPanel->onDragFinished, finished);
     }
 }
 

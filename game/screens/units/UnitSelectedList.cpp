@@ -458,10 +458,7 @@ void UnitMaterialControlLayer::Subscribe(bool add)
         m_onClear = objrt::NewDelegate<UlviAction>(self, &Self::OnClear);
     }
     auto wire = [add](Ref<UlviAction>& event, const Ref<UlviAction>& handler) {
-        if (add)
-            objrt::AddHandler(event, handler);
-        else
-            objrt::RemoveHandler(event, handler);
+        objrt::SetHandler(add, event, handler);
     };
     auto& cells = UnitSellDragContent::S();
     wire(cells.OnUnitVisualSelected, m_onSelection);

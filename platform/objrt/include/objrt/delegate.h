@@ -490,6 +490,11 @@ template <class D> inline void RemoveHandler(Ref<D>& event, const Ref<D>& handle
 {
     event = Remove(event, handler);
 }
+// Adds the handler or removes it: an enable step and its disable step share one list.
+template <class D> inline void SetHandler(bool add, Ref<D>& event, const Ref<D>& handler)
+{
+    event = add ? Combine(event, handler) : Remove(event, handler);
+}
 
 // Registers the members of a named delegate class (Invoke) and seals it.
 template <class D> inline void RegisterDelegateClass(ClassBuilder<D>& c)
