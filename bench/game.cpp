@@ -1657,34 +1657,36 @@ struct SetUpTables
             json += (i ? ",\"" : "\"") + std::to_string(i + 1) + "\":{\"_id\":" + std::to_string(i + 1) + row(i) + "}";
         return json + "},\"key\":\"1\"}";
     }
-    static SetUpTables& Get()
+    // A manager holding the tables (name, dictionary text), for the benchmark's lifetime.
+    static objrt::Handle<game::GameMetaManager> Manager(const std::vector<std::pair<const char*, std::string>>& tables)
     {
-        static SetUpTables* s_Tables = nullptr;
-        if (s_Tables)
-            return *s_Tables;
         ThePlayer();
         objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
-        auto put = [&](const char* name, const std::string& json) {
+        for (const auto& [name, json] : tables)
             manager->PopulateTable(System::String::NewUtf8(name),
                                    UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
-        };
-        put("dungeon_stats", Table(kSetUpDungeons, [](int i) {
-                return ",\"dt\":1,\"mr\":" + std::to_string(i + 1) + ",\"lr\":" + std::to_string(i + 1);
-            }));
-        put("dungeon_battle_group", Table(kSetUpDungeons * 6, [](int i) {
-                return ",\"gi\":" + std::to_string(i / 6 + 1) + ",\"mq\":" + std::to_string(i % 6 / 2 + 1) +
-                       ",\"ch\":" + std::to_string(1 + i % 4) + ",\"rl\":" + std::to_string(i + 1);
-            }));
-        put("mob_group_data", Table(kSetUpDungeons * 24, [](int i) {
-                return ",\"gi\":" + std::to_string(i / 4 + 1) + ",\"mp\":" + std::to_string(4 - i % 4) +
-                       ",\"mt\":" + std::to_string(i % 4 == 1 ? 3 : 1) + ",\"mi\":" + std::to_string(i % 4 == 3 ? 0 : 3600 + i % 23);
-            }));
-        put("loot_data", Table(kSetUpDungeons * 8, [](int i) {
-                return ",\"ri\":" + std::to_string(i / 8 + 1) + ",\"t\":4,\"li\":" + std::to_string(4800 + i % 9) +
-                       ",\"qr\":\"1;3\",\"ch\":" + std::to_string(i % 8 * 15) + (i % 5 == 0 ? ",\"mt\":\"boss\"" : "");
-            }));
-        put("game_variables", "{\"data\":{\"31\":{\"_id\":31,\"v\":\"40\"}},\"key\":\"1\"}");
-        s_Tables = new SetUpTables{objrt::Handle<game::GameMetaManager>(manager)};
+        return objrt::Handle<game::GameMetaManager>(manager);
+    }
+    static SetUpTables& Get()
+    {
+        static SetUpTables* const s_Tables = new SetUpTables{SetUpTables::Manager({
+            {"dungeon_stats", Table(kSetUpDungeons, [](int i) {
+                    return ",\"dt\":1,\"mr\":" + std::to_string(i + 1) + ",\"lr\":" + std::to_string(i + 1);
+                })},
+            {"dungeon_battle_group", Table(kSetUpDungeons * 6, [](int i) {
+                    return ",\"gi\":" + std::to_string(i / 6 + 1) + ",\"mq\":" + std::to_string(i % 6 / 2 + 1) +
+                           ",\"ch\":" + std::to_string(1 + i % 4) + ",\"rl\":" + std::to_string(i + 1);
+                })},
+            {"mob_group_data", Table(kSetUpDungeons * 24, [](int i) {
+                    return ",\"gi\":" + std::to_string(i / 4 + 1) + ",\"mp\":" + std::to_string(4 - i % 4) +
+                           ",\"mt\":" + std::to_string(i % 4 == 1 ? 3 : 1) + ",\"mi\":" + std::to_string(i % 4 == 3 ? 0 : 3600 + i % 23);
+                })},
+            {"loot_data", Table(kSetUpDungeons * 8, [](int i) {
+                    return ",\"ri\":" + std::to_string(i / 8 + 1) + ",\"t\":4,\"li\":" + std::to_string(4800 + i % 9) +
+                           ",\"qr\":\"1;3\",\"ch\":" + std::to_string(i % 8 * 15) + (i % 5 == 0 ? ",\"mt\":\"boss\"" : "");
+                })},
+            {"game_variables", "{\"data\":{\"31\":{\"_id\":31,\"v\":\"40\"}},\"key\":\"1\"}"},
+        })};
         return *s_Tables;
     }
 };
@@ -1837,33 +1839,25 @@ struct StatTables
     objrt::Handle<game::GameMetaManager> manager;
     static StatTables& Get()
     {
-        static StatTables* s_Tables = nullptr;
-        if (s_Tables)
-            return *s_Tables;
-        ThePlayer();
-        objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
-        auto put = [&](const char* name, const std::string& json) {
-            manager->PopulateTable(System::String::NewUtf8(name),
-                                   UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
-        };
-        put("unit_data", SetUpTables::Table(kStatKinds, [](int i) {
-                return ",\"hp\":" + std::to_string(300 + i) + ",\"at\":" + std::to_string(80 + i) + ",\"df\":" +
-                       std::to_string(60 + i) + ",\"dx\":" + std::to_string(40 + i) + ",\"rc\":" + std::to_string(30 + i) +
-                       ",\"ct\":" + std::to_string(1 + i % 4) + ",\"br\":" + std::to_string(1 + i % 3);
-            }));
-        put("class_type_data", SetUpTables::Table(4, [](int i) {
-                return ",\"hg\":" + std::to_string(2.5 + i) + ",\"ag\":1.25,\"dg\":0.75,\"rg\":0.5,\"xg\":" +
-                       std::to_string(0.25 * (i + 1));
-            }));
-        put("evolution_data", SetUpTables::Table(6, [](int i) { return ",\"sm\":" + std::to_string(1.0 + 0.25 * i); }));
-        put("promotion_growth", SetUpTables::Table(10, [](int i) { return ",\"gm\":" + std::to_string(0.1 * i); }));
-        put("unit_xp_data", SetUpTables::Table(kStatLevels, [](int i) { return ",\"exp\":" + std::to_string(100 * (i + 1) * (i + 2) / 2); }));
-        put("equipment_data", SetUpTables::Table(9, [](int i) {
-                return ",\"t\":" + std::to_string(1 + i % 3) + ",\"at\":\"" + std::to_string(1.5 + i) +
-                       "\",\"df\":\"" + std::to_string(0.5 * i) + "\",\"dx\":\"2.25\",\"rc\":\"0.1\"";
-            }));
-        put("game_variables", "{\"data\":{\"53\":{\"_id\":53,\"v\":\"5\"}},\"key\":\"1\"}");
-        s_Tables = new StatTables{objrt::Handle<game::GameMetaManager>(manager)};
+        static StatTables* const s_Tables = new StatTables{SetUpTables::Manager({
+            {"unit_data", SetUpTables::Table(kStatKinds, [](int i) {
+                    return ",\"hp\":" + std::to_string(300 + i) + ",\"at\":" + std::to_string(80 + i) + ",\"df\":" +
+                           std::to_string(60 + i) + ",\"dx\":" + std::to_string(40 + i) + ",\"rc\":" + std::to_string(30 + i) +
+                           ",\"ct\":" + std::to_string(1 + i % 4) + ",\"br\":" + std::to_string(1 + i % 3);
+                })},
+            {"class_type_data", SetUpTables::Table(4, [](int i) {
+                    return ",\"hg\":" + std::to_string(2.5 + i) + ",\"ag\":1.25,\"dg\":0.75,\"rg\":0.5,\"xg\":" +
+                           std::to_string(0.25 * (i + 1));
+                })},
+            {"evolution_data", SetUpTables::Table(6, [](int i) { return ",\"sm\":" + std::to_string(1.0 + 0.25 * i); })},
+            {"promotion_growth", SetUpTables::Table(10, [](int i) { return ",\"gm\":" + std::to_string(0.1 * i); })},
+            {"unit_xp_data", SetUpTables::Table(kStatLevels, [](int i) { return ",\"exp\":" + std::to_string(100 * (i + 1) * (i + 2) / 2); })},
+            {"equipment_data", SetUpTables::Table(9, [](int i) {
+                    return ",\"t\":" + std::to_string(1 + i % 3) + ",\"at\":\"" + std::to_string(1.5 + i) +
+                           "\",\"df\":\"" + std::to_string(0.5 * i) + "\",\"dx\":\"2.25\",\"rc\":\"0.1\"";
+                })},
+            {"game_variables", "{\"data\":{\"53\":{\"_id\":53,\"v\":\"5\"}},\"key\":\"1\"}"},
+        })};
         return *s_Tables;
     }
     // Unit u: its kind, experience, rarity, rank and whether it carries pieces.
@@ -4637,21 +4631,13 @@ struct GridTables
     objrt::Handle<game::GameMetaManager> manager;
     static GridTables& Get()
     {
-        static GridTables* s_Tables = nullptr;
-        if (s_Tables)
-            return *s_Tables;
-        ThePlayer();
-        objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
-        auto put = [&](const char* name, const std::string& json) {
-            manager->PopulateTable(System::String::NewUtf8(name),
-                                   UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
-        };
-        put("unit_data", SetUpTables::Table(kGridKinds, [](int i) {
-                return ",\"hp\":" + std::to_string(300 + i) + ",\"el\":" + std::to_string(3 + i % 6) + ",\"br\":" +
-                       std::to_string(1 + i % 3);
-            }));
-        put("unit_xp_data", SetUpTables::Table(60, [](int i) { return ",\"exp\":" + std::to_string(100 * (i + 1)); }));
-        s_Tables = new GridTables{objrt::Handle<game::GameMetaManager>(manager)};
+        static GridTables* const s_Tables = new GridTables{SetUpTables::Manager({
+            {"unit_data", SetUpTables::Table(kGridKinds, [](int i) {
+                    return ",\"hp\":" + std::to_string(300 + i) + ",\"el\":" + std::to_string(3 + i % 6) + ",\"br\":" +
+                           std::to_string(1 + i % 3);
+                })},
+            {"unit_xp_data", SetUpTables::Table(60, [](int i) { return ",\"exp\":" + std::to_string(100 * (i + 1)); })},
+        })};
         return *s_Tables;
     }
     static uint32_t Kind(int u) { return static_cast<uint32_t>(1 + u % kGridKinds); }
@@ -5642,21 +5628,13 @@ struct GridTables
     objrt::Handle<game::GameMetaManager> manager;
     static GridTables& Get()
     {
-        static GridTables* s_Tables = nullptr;
-        if (s_Tables)
-            return *s_Tables;
-        ThePlayer();
-        Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
-        auto put = [&](const char* name, const std::string& json) {
-            manager->PopulateTable(System::String::NewUtf8(name),
-                                   UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
-        };
-        put("unit_data", SetUpTables::Table(kGridKinds, [](int i) {
-                return ",\"el\":" + std::to_string(3 + i % 6) + ",\"br\":" + std::to_string(1 + i % 5) +
-                       ",\"hp\":" + std::to_string(300 + i) + ",\"at\":" + std::to_string(80 + i);
-            }));
-        put("unit_xp_data", SetUpTables::Table(60, [](int i) { return ",\"exp\":" + std::to_string(100 * i * i); }));
-        s_Tables = new GridTables{objrt::Handle<game::GameMetaManager>(manager)};
+        static GridTables* const s_Tables = new GridTables{SetUpTables::Manager({
+            {"unit_data", SetUpTables::Table(kGridKinds, [](int i) {
+                    return ",\"el\":" + std::to_string(3 + i % 6) + ",\"br\":" + std::to_string(1 + i % 5) +
+                           ",\"hp\":" + std::to_string(300 + i) + ",\"at\":" + std::to_string(80 + i);
+                })},
+            {"unit_xp_data", SetUpTables::Table(60, [](int i) { return ",\"exp\":" + std::to_string(100 * i * i); })},
+        })};
         return *s_Tables;
     }
 };
