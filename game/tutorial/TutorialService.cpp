@@ -21,9 +21,9 @@ namespace game
 {
 namespace
 {
-void Warn(const std::string& text)
+void Progress(const std::string& text)
 {
-    VantaEngine::Debug::LogWarning(System::String::NewUtf8(text));
+    VantaEngine::Debug::Log(System::String::NewUtf8(text));
 }
 void Error(const std::string& text)
 {
@@ -103,7 +103,7 @@ objrt::Ref<TutorialService> TutorialService::Registered()
 void TutorialService::InitTutorialCheckpoint()
 {
     objrt::Ref<TutorialService> self = UlviBase::Service::Get<TutorialService>();
-    Warn("[TutorialService]: InitTutorialCheckpoint - " + std::to_string(self->m_lastTutorialStep));
+    Progress("[TutorialService]: InitTutorialCheckpoint - " + std::to_string(self->m_lastTutorialStep));
     // The service may have been made before login (the back key asks it): the
     // pending list is checked again now that the player is there.
     self->InitTriggerPointData();
@@ -140,7 +140,7 @@ void TutorialService::SetStartSceneFinishState()
 
 void TutorialService::CompleteTutorial()
 {
-    Warn("[TutorialService] CompleteTutorial()");
+    Progress("[TutorialService] CompleteTutorial()");
     if (objrt::Ref<GamePlayer> player = Player())
         player->TutorialStepCompleted(50);
     UlviBase::Service::Get<TutorialService>()->changeCPState(50);
@@ -315,11 +315,11 @@ void TutorialService::InitTriggerPointData()
     objrt::Ref<IntList> pending = PendingList();
     if (!pending)
     {
-        Warn("[TutorialService] - Trigger queue is null!");
+        Progress("[TutorialService] - Trigger queue is null!");
         return;
     }
     for (int32_t i = 0; i < pending->get_Count(); ++i)
-        Warn("[TutorialService] - Pending tutorial checkpoints: " + std::to_string(pending->get_Item(i)));
+        Progress("[TutorialService] - Pending tutorial checkpoints: " + std::to_string(pending->get_Item(i)));
     if (pending->get_Count() >= MAX_QUEUE_TRIGGER_SIZE)
     {
         Error("[TutorialService] -  Queue exceeds max queue trigger size, clearing the data!");
@@ -329,10 +329,10 @@ void TutorialService::InitTriggerPointData()
 
 void TutorialService::TriggerCheckPoint(int32_t point, TriggerPointType type, bool startNow)
 {
-    Warn("Triggering Checkpoint : " + std::to_string(point));
+    Progress("Triggering Checkpoint : " + std::to_string(point));
     if (IsTriggerPointCompleted(point))
     {
-        Warn("Trigger already completed for : " + std::to_string(point));
+        Progress("Trigger already completed for : " + std::to_string(point));
         return;
     }
     if (startNow)
@@ -413,7 +413,7 @@ void TutorialService::AddTriggerToQueue(int32_t point)
         return;
     if (pending->get_Count() > 0 && pending->Contains(point))
         return;
-    Warn("Adding trigger to queue: " + std::to_string(point));
+    Progress("Adding trigger to queue: " + std::to_string(point));
     pending->Add(point);
 }
 
@@ -422,7 +422,7 @@ void TutorialService::RemoveTriggerFromQueue(int32_t point)
     objrt::Ref<IntList> pending = PendingList();
     if (!pending || !pending->Contains(point))
         return;
-    Warn("[TutorialService] - DeQueue Trigger: " + std::to_string(point));
+    Progress("[TutorialService] - DeQueue Trigger: " + std::to_string(point));
     pending->Remove(point);
 }
 
@@ -460,13 +460,13 @@ bool TutorialService::DrainOne()
     objrt::Ref<IntList> pending = PendingList();
     if (!pending)
     {
-        Warn("[MainScreenSceneHandler] - Tutorial Trigger Queue is empty!!");
+        Progress("[MainScreenSceneHandler] - Tutorial Trigger Queue is empty!!");
         return false;
     }
     if (pending->get_Count() == 0)
         return false;
     const int32_t point = Dequeue();
-    Warn("[MainScreenSceneHandler] - Next Trigger: " + std::to_string(point));
+    Progress("[MainScreenSceneHandler] - Next Trigger: " + std::to_string(point));
     if (IsTriggerInProgress(point))
         return false;
     TriggerCheckPoint(point, TriggerPointType::TRIGGER, true);
@@ -478,7 +478,7 @@ void TutorialService::CheckGachaTrigger()
     objrt::Ref<IntList> pending = PendingList();
     if (!pending)
     {
-        Warn("[MainScreenSceneHandler] - Tutorial Trigger Queue is empty!!");
+        Progress("[MainScreenSceneHandler] - Tutorial Trigger Queue is empty!!");
         return;
     }
     if (pending->get_Count() == 0)
@@ -514,7 +514,7 @@ void TutorialService::CheckGachaTrigger()
 
 void TutorialService::SaveTriggerPointState(int32_t point)
 {
-    Warn("[TutorialService] - Save triggerpoint: " + std::to_string(point));
+    Progress("[TutorialService] - Save triggerpoint: " + std::to_string(point));
     RemoveTriggerFromQueue(point);
     objrt::Ref<GamePlayer> player = Player();
     if (!player)

@@ -1,7 +1,7 @@
 #pragma once
 // What the checkpoint sources share: their log lines (the tutorial's progress is
-// always logged, whether or not the base library's logger is switched on) and the
-// player's settings.
+// always logged, as information lines, whether or not the base library's logger is
+// switched on) and the player's settings.
 #include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/data/player/GamePlayer.h"
@@ -14,9 +14,9 @@
 
 namespace game::tutorial_detail
 {
-inline void Warn(const std::string& text)
+inline void Progress(const std::string& text)
 {
-    VantaEngine::Debug::LogWarning(System::String::NewUtf8(text));
+    VantaEngine::Debug::Log(System::String::NewUtf8(text));
 }
 inline void Error(const std::string& text)
 {

@@ -46,7 +46,7 @@ void SettingUpCPState::onExitState()
 
 void SettingUpCPState::EndState()
 {
-    Warn("[SettingUpCPState] - End Tutorial");
+    Progress("[SettingUpCPState] - End Tutorial");
     m_FSM->ChangeState(3);
 }
 
@@ -78,7 +78,7 @@ void BossBattleCPState::EndState()
 
 void BossBattleCPState::GoNextTutorialCheckPoint()
 {
-    Warn("[BossBattleCPState] - Ended Boss Battle");
+    Progress("[BossBattleCPState] - Ended Boss Battle");
     m_FSM->ChangeState(0);
 }
 
@@ -109,7 +109,7 @@ void RegGachaCPState::onExitState()
 void RegGachaCPState::EndState()
 {
     onExitState();
-    Warn("[RegGachaCPState] - End");
+    Progress("[RegGachaCPState] - End");
     GoNextTutorialCheckPoint();
 }
 
@@ -131,7 +131,7 @@ void GachaCPState::defineSequence()
 void GachaCPState::onEnterState()
 {
     TutorialCPstate::onEnterState();
-    Warn("[GachaCPState] - Enter");
+    Progress("[GachaCPState] - Enter");
     if (Setting("tutorial_premium_gacha_claim") == 1)
     {
         compCheckPoint();
@@ -149,7 +149,7 @@ void GachaCPState::onExitState()
 void GachaCPState::EndState()
 {
     onExitState();
-    Warn("[GachaCPState] - End");
+    Progress("[GachaCPState] - End");
     GoNextTutorialCheckPoint();
 }
 
@@ -172,7 +172,7 @@ void Oldharth1BattleCPState::defineSequence()
 void Oldharth1BattleCPState::onEnterState()
 {
     TutorialCPstate::onEnterState();
-    Warn("[Oldharth1BattleCPState] OnEnterState()");
+    Progress("[Oldharth1BattleCPState] OnEnterState()");
     if (objrt::Ref<TutorialService> service = TutorialService::Registered())
         service->InitTutorialCharacterData();
     if (!m_onTrigger)
@@ -200,7 +200,7 @@ void Oldharth1BattleCPState::onExitState()
 
 void Oldharth1BattleCPState::EndState()
 {
-    Warn("[Oldharth1BattleCPState] Exit");
+    Progress("[Oldharth1BattleCPState] Exit");
     onExitState();
 }
 
@@ -215,7 +215,7 @@ void EndTutorialCPState::defineSequence()
 void EndTutorialCPState::onEnterState()
 {
     const int32_t previous = m_FSM->GetPreviousStateId();
-    Warn("[EndTutorialCPState]: " + std::to_string(previous));
+    Progress("[EndTutorialCPState]: " + std::to_string(previous));
     TutorialCPstate::onEnterState();
     if (previous == static_cast<int32_t>(TutorialCPStateID::Oldharth1))
     {
@@ -303,7 +303,7 @@ void IdleCPState::defineSequence()
 void IdleCPState::onEnterState()
 {
     TutorialCPstate::onEnterState();
-    Warn("[Idle] - Checkpoint is completed!");
+    Progress("[Idle] - Checkpoint is completed!");
     compCheckPoint();
 }
 

@@ -57,7 +57,7 @@ void TriggerCheckpointState::onEnterState()
     const Rules& rules = GetRules();
     TutorialCPstate::onEnterState();
     if (rules.entryLine)
-        Warn(rules.entryLine);
+        Progress(rules.entryLine);
     AfterEntryLine();
     Subscribe(TutorialService::S().OnTriggerNextSequenceEvent, m_onTrigger, &TriggerCheckpointState::ActivateTriggerPoint);
     if (rules.watchesSceneLoads)
@@ -121,7 +121,7 @@ void TriggerCheckpointState::EnterLastSubCheckpoint()
     const Rules& rules = GetRules();
     if (rules.resumeTarget < 0 || !ResumeApplies())
         return;
-    Warn(std::string(rules.name) + " EnterLastSubCheckPoint: " + std::to_string(rules.resumeTarget));
+    Progress(std::string(rules.name) + " EnterLastSubCheckPoint: " + std::to_string(rules.resumeTarget));
     ChangeSeq(rules.resumeTarget);
 }
 
@@ -164,7 +164,7 @@ void Oldharth1CPState::AfterEntryLine()
 }
 void Oldharth1CPState::EndState()
 {
-    Warn("[Oldharth1CPState] Completed Oldharth 1 CP State CheckPoint!!!");
+    Progress("[Oldharth1CPState] Completed Oldharth 1 CP State CheckPoint!!!");
     onExitState();
     if (objrt::Ref<TutorialService> service = TutorialService::Registered())
         service->SaveTriggerPointState(m_iId);
