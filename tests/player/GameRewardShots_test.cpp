@@ -68,11 +68,14 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
             ++serverCopies;
         }
     EXPECT_GT(serverCopies, 0);
-    // The early-bird offer opens over the news popup; both close at the same corner.
+    // The early-bird offer opens over the news popup; both close at the same corner. The
+    // battle level starts in auto battle, so the road taps nothing in the battle: a tap on
+    // the auto button would switch it off, and whether the loading screen still covers the
+    // button after a given number of frames depends on the machine's load.
     ASSERT_EQ(RunRoad("log:\"EarlyBirdPopup shown\"+60 tap 521 98\n+60 tap 521 98\n+60 screenshot home.png\n"
                       "+1 tap 140 200\n+120 screenshot confirm.png\n+1 tap 470 285\n+120 screenshot squad.png\n"
                       "+1 tap 510 290\n"
-                      "log:\"BattleScene is loaded successfully!\"+240 tap 540 290\n+480 screenshot battle.png\n"
+                      "log:\"BattleScene is loaded successfully!\"+720 screenshot battle.png\n"
                       "log:\"OnAnimationFinishPlayingEvent!\"+30 screenshot reward.png\n+1 tap 400 290\n"
                       "+900 screenshot back.png\n+2 quit\n"),
               0)
