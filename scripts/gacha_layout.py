@@ -137,6 +137,7 @@ G_TEXTURE, G_MATERIAL, G_ATLAS = BASE + 2, BASE + 3, BASE + 5
 (S_SCENE, S_POPUP, S_MENU, S_DETAIL, S_STRIP, S_STARLIST, S_STARITEM, S_DRAG,
  S_UNITLIST, S_UNITITEM) = range(BASE + 10, BASE + 20)
 (S_CHESTITEM, S_UNITPOPUP, S_MENULIST, S_MENUITEM, S_UIBUTTON, S_RARITY) = range(BASE + 20, BASE + 26)
+(S_ANIMLIST, S_ANIMOBJECT, S_SPRITEANIM, S_FRAMEPLAYER) = range(BASE + 26, BASE + 30)
 
 GACHA_CELLS = [
     # name x y w h r g b [flat|label ...]
@@ -162,6 +163,30 @@ GACHA_CELLS = [
     ('card_star', 192, 192, 16, 16, 250, 210, 40, 'label *'),
 ]
 
+# The containers' frames: a start sprite ("0001"), three opening frames ("01" to "03")
+# lighter each, and for the two chests three "shake" frames, 16 pixels each.
+CONTAINER_COLOURS = [('Honor00', (150, 95, 45)), ('heroic00', (60, 110, 200)), ('egg_honor', (230, 220, 180)),
+                     ('egg_heroic', (190, 220, 250)), ('orb_honor', (240, 180, 60)), ('orb_heroic', (150, 90, 240))]
+
+
+def container_cells():
+    names = []
+    for prefix, rgb in CONTAINER_COLOURS:
+        names.append((prefix + '0001', rgb))
+        for i in range(1, 4):
+            names.append(('%s%02d' % (prefix, i), tuple(min(255, c + 30 * i) for c in rgb)))
+        if prefix in ('Honor00', 'heroic00'):
+            for i in range(1, 4):
+                names.append(('shake%s%04d' % (prefix, i), tuple(max(0, c - 25 * i) for c in rgb)))
+    cells = []
+    for n, (name, rgb) in enumerate(names):
+        cells.append((name, 16 * (n % 16), 208 + 16 * (n // 16), 16, 16) + rgb)
+    assert 208 + 16 * ((len(names) - 1) // 16) + 16 <= 256
+    return cells
+
+
+GACHA_CELLS += container_cells()
+
 
 def atlas_line():
     parts = ['256 256']
@@ -186,7 +211,8 @@ def write_atlas():
     out = ['# The summoning screens\' atlas (Atlases/GachaAtlas): a cell per sprite of the',
            '# summoning scene, its type menu, summon popup, result layer and star row, one hue',
            '# per role (panels, the regular and premium types, the summon and free buttons,',
-           '# close, stars, the portal\'s ring, chest, flash and floor, result slots), and the',
+           '# close, stars, the portal\'s ring, chest, flash and floor, result slots), the chest,',
+           '# egg and orb containers\' start, opening and shake frames, and the',
            '# summoning scripts the prefabs and the GachaScreen level share. Path ids %d-%d.' % (b, b + 99),
            '# Written by the summoning screens\' layout script.',
            'object %d GameObject' % b, '  int32 m_Component 2', '  int32 first 4', '  pptr second 0 %d' % (b + 1),
@@ -211,7 +237,10 @@ def write_atlas():
            script(S_UNITLIST, 'GachaUnitListHandler'), script(S_UNITITEM, 'GachaUnitListItem'),
            script(S_CHESTITEM, 'GachaChestItem'), script(S_UNITPOPUP, 'GachaUnitPopupHandler'),
            script(S_MENULIST, 'GachaTypeMenuListHandler'), script(S_MENUITEM, 'GachaTypeMenuListItem'),
-           script(S_UIBUTTON, 'UIButton', 'Widgets', 'MorvaKits.dll'), script(S_RARITY, 'UnitRarityControlNew', 'UI')]
+           script(S_UIBUTTON, 'UIButton', 'Widgets', 'MorvaKits.dll'), script(S_RARITY, 'UnitRarityControlNew', 'UI'),
+           script(S_ANIMLIST, 'GachaAnimationListhandler'), script(S_ANIMOBJECT, 'GachaAnimationObject'),
+           script(S_SPRITEANIM, 'UISpriteAnimation', 'Widgets', 'MorvaKits.dll'),
+           script(S_FRAMEPLAYER, 'MorvaSpriteAnimationHandler', 'Battle')]
     return '\n'.join(out) + '\n'
 
 
@@ -522,6 +551,29 @@ def chest(parent, name, pos):
     return n
 
 
+def containers(panel):
+    """The chest and egg containers: a hidden list (GachaAnimationListhandler) whose
+    inactive template carries a container (GachaAnimationObject), its frame player and the
+    sprite with its frame animation; the list makes its copies beside the template."""
+    holder = panel.add(Node('ChestContainers', vp(284, 150)))
+    template = holder.add(Node('Container', (0, 0, 0), active=False))
+    sprite = template.add(Node('Sprite', (0, 0, 0), (16, 16, 1)))
+    sprite.comp(Comp('Behaviour', (0, S_SPRITE),
+                     '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth 6\n'
+                     '  pptr mAtlas 0 %d\n  string mSpriteName "Honor000001"' % G_ATLAS))
+    frames = sprite.comp(Comp('Behaviour', (0, S_SPRITEANIM),
+                              '  int32 mFPS 12\n  string mPrefix ""\n  bool mLoop 0\n  align'))
+    player = template.comp(Comp('Behaviour', (0, S_FRAMEPLAYER), refs([('comp', 'm_spriteAnimationFx', frames)])))
+    player.fields = (lambda f: lambda: f() + '\n  bool m_playAnimationAtStart 0\n  align\n  float m_timeIntervalFrom 0\n'
+                     '  float m_timeIntervalTo 0\n  float m_delay 0\n  bool m_loopOnInterval 1\n  align')(player.fields)
+    template.comps.insert(0, Comp('Behaviour', (0, S_ANIMOBJECT), refs([
+        ('comp', 'm_spriteAnimation', player), ('comp', 'm_uiSpriteAnimation', frames),
+        ('comp', 'm_uiSprite', sprite.comps[0]), ('float', 'm_duration', 0.25)])))
+    holder.comp(Comp('Behaviour', (0, S_ANIMLIST), refs([('go', 'm_animationParent', holder),
+                                                         ('go', 'm_animationObject', template)])))
+    return holder
+
+
 def write_detail():
     def build(panel, root):
         panel.add(k.sprite('Background', 'gacha_panel', vp(284, 150), (540, 250), 0, behind=6))
@@ -554,6 +606,7 @@ def write_detail():
         ok = ui_button(end, 'ContinueButton', vp(370, 290), (150, 40), root, 'OnContinueClicked')
         ok.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 40), 4))
         ok_caption = ok.add(k.label('Caption', '', (0, 0, 0), 14, 5))
+        containers(panel)
         return [('comp', 'm_duplicateUnitsDescLabel', first(dup)), ('go', 'm_gachaCompleteButtonsPanel', end),
                 ('go', 'm_okBtn', ok), ('go', 'm_openAllChestButton', open_all),
                 ('comp', 'm_honor_purchaseMoreBtnLabel', first(honor_caption)),
@@ -572,7 +625,8 @@ def write_detail():
         '# result card (GachaChestItem: frame, icon, name, stars, quantity, sunburst, new badge)',
         '# and driven by one animator controller with the states "XY_4testing" and',
         '# "XY_gacha_10_3"; the end panel with the summon-again groups (gold and premium) at',
-        '# (200, 290) and the continue button at (370, 290).',
+        '# (200, 290) and the continue button at (370, 290); last, the hidden chest and egg',
+        '# container list with its inactive container template.',
         '# Path ids %d-%d. Written by the summoning screens\' layout script.' % (DETAIL_BASE, DETAIL_CONTROLLER)])
     assert Writer.last < DETAIL_CONTROLLER, Writer.last
     return text + '\n'.join(controller(DETAIL_CONTROLLER, 'GachaChestController', CHEST_STATES)) + '\n'

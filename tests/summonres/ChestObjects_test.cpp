@@ -81,6 +81,11 @@ protected:
         object->m_spriteAnimation->m_spriteAnimationFx = animation;
         object->m_spriteAnimation->m_playAnimationAtStart = false;
         list->m_animationObject = container;
+        MakeRows(root, rows);
+        return list;
+    }
+    void MakeRows(const Ref<VE::GameObject>& root, const std::vector<std::tuple<int, int, bool>>& rows)
+    {
         m_Rows = objrt::New<GachaAnimationListhandler::Rows>();
         int x = 0;
         for (auto [kind, index, hero] : rows)
@@ -94,7 +99,6 @@ protected:
             item->m_isHeroUnit = hero;
             m_Rows->Add(row);
         }
-        return list;
     }
     static std::vector<Ref<GachaAnimationObject>> Made(const Ref<GachaAnimationListhandler>& list)
     {
@@ -225,6 +229,37 @@ TEST_F(ChestObjectsTest, OpenAllOpensChestsFirstAndHoldsAfterEachOpeningUntilRes
     EXPECT_FALSE(list->m_animationOpenChestTask->get_Running());
     for (const Ref<GachaAnimationObject>& c : made)
         EXPECT_FALSE(c->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(ChestObjectsTest, TheResultLayersContainersPlayTheAtlasFramesOfTheirKind)
+{
+    UseBundlePrefabs({"uilayers/gachaunitdetail"});
+    Ref<GachaUnitDetailHandler> layer = OpenResult(ItemsOf({}));
+    ASSERT_TRUE(Alive(layer));
+    Ref<GachaAnimationListhandler> list = layer->GetComponentInChildren<GachaAnimationListhandler>();
+    ASSERT_TRUE(Alive(list));
+    ASSERT_TRUE(Alive(list->m_animationObject));
+    EXPECT_FALSE(list->m_animationObject->get_activeSelf());
+    MakeRows(list->get_gameObject(), {{kItem, 0, false}, {kUnit, 1, false}, {kUnit, 2, true}});
+    list->InitAnimation(GachaType::GachaTypePremium, m_Rows, GachaAnimationType::MULTIPLE);
+    Seconds(1.0f);
+    std::vector<Ref<GachaAnimationObject>> made = Made(list);
+    ASSERT_EQ(made.size(), 3u);
+    // Every start sprite is an atlas cell; the shake and opening prefixes have frames.
+    for (const Ref<GachaAnimationObject>& c : made)
+        EXPECT_TRUE(c->m_uiSprite->GetAtlasSprite() != nullptr) << objrt::ToUtf8(c->m_uiSprite->get_spriteName());
+    EXPECT_EQ(Prefix(made[2]), "shakeheroic00");
+    EXPECT_EQ(made[2]->m_uiSpriteAnimation->get_frames(), 3);
+    list->DoOpenAllChest();
+    Step();
+    EXPECT_EQ(Prefix(made[2]), "heroic00");
+    EXPECT_GE(made[2]->m_uiSpriteAnimation->get_frames(), 3);
+    for (int round = 0; round < 4 && list->m_animationOpenChestTask->get_Running(); ++round)
+    {
+        Seconds(1.0f);
+        list->OnAnimationResume(nullptr);
+    }
+    EXPECT_EQ(m_Opened, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(ChestObjectsTest, SingleOpensAtTheTemplatesPlaceAtOnce)
