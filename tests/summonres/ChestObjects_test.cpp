@@ -38,6 +38,7 @@ protected:
     void TearDown() override
     {
         GachaAnimationListhandler::S() = GachaAnimationListhandler::Statics{};
+        m_Rows = objrt::Handle<GachaAnimationListhandler::Rows>();
         ResultsFixture::TearDown();
     }
     // Frames of every container kind: start sprites, shake frames, opening frames.
@@ -86,7 +87,8 @@ protected:
     }
     void MakeRows(const Ref<VE::GameObject>& root, const std::vector<std::tuple<int, int, bool>>& rows)
     {
-        m_Rows = objrt::New<GachaAnimationListhandler::Rows>();
+        Ref<GachaAnimationListhandler::Rows> list = objrt::New<GachaAnimationListhandler::Rows>();
+        m_Rows = objrt::Handle<GachaAnimationListhandler::Rows>(list);
         int x = 0;
         for (auto [kind, index, hero] : rows)
         {
@@ -97,7 +99,7 @@ protected:
             item->m_gachaItemType = kind;
             item->m_dataIndex = index;
             item->m_isHeroUnit = hero;
-            m_Rows->Add(row);
+            list->Add(row);
         }
     }
     static std::vector<Ref<GachaAnimationObject>> Made(const Ref<GachaAnimationListhandler>& list)
@@ -117,7 +119,9 @@ protected:
         while (VE::Time::get_time() < end)
             Step();
     }
-    Ref<GachaAnimationListhandler::Rows> m_Rows;
+    // The fixture lives outside the collector's view: the rows are held by a handle.
+    Ref<GachaAnimationListhandler::Rows> Rows() { return m_Rows.Target(); }
+    objrt::Handle<GachaAnimationListhandler::Rows> m_Rows;
     std::vector<int> m_AllMade, m_Opened;
 };
 
@@ -151,7 +155,7 @@ TEST_F(ChestObjectsTest, MultipleMakesUnitsFirstSlidToTheirRowsAndShakesOnlyTheC
     // Units 0 (hero) and 2, items 1 and 3, a shard 4 (no container).
     Ref<GachaAnimationListhandler> list =
         List({{kUnit, 0, true}, {kItem, 1, false}, {kUnit, 2, false}, {kItem, 3, false}, {kShard, 4, false}});
-    list->InitAnimation(GachaType::GachaTypePremium, m_Rows, GachaAnimationType::MULTIPLE);
+    list->InitAnimation(GachaType::GachaTypePremium, Rows(), GachaAnimationType::MULTIPLE);
     Step();
     EXPECT_EQ(Made(list).size(), 1u) << "one at a time: each waits for the one before";
     Seconds(1.0f);
@@ -179,18 +183,18 @@ TEST_F(ChestObjectsTest, MultipleMakesUnitsFirstSlidToTheirRowsAndShakesOnlyTheC
 
     // Every row a unit or an item: the event once, after the last container.
     Ref<GachaAnimationListhandler> full = List({{kUnit, 0, false}, {kItem, 1, false}, {kUnit, 2, false}});
-    full->InitAnimation(GachaType::GachaTypeHonor, m_Rows, GachaAnimationType::MULTIPLE);
+    full->InitAnimation(GachaType::GachaTypeHonor, Rows(), GachaAnimationType::MULTIPLE);
     Seconds(0.15f);
     EXPECT_TRUE(m_AllMade.empty());
     Seconds(1.0f);
-    EXPECT_EQ(m_AllMade.size(), 1u);
+    EXPECT_EQ(m_AllMade.size(), 1u) << Made(full).size() << " made";
 }
 
 TEST_F(ChestObjectsTest, OpenAllOpensChestsFirstAndHoldsAfterEachOpeningUntilResumed)
 {
     Ref<GachaAnimationListhandler> list = List(
         {{kUnit, 0, false}, {kItem, 1, false}, {kUnit, 2, false}, {kItem, 3, false}, {kItem, 4, false}});
-    list->InitAnimation(GachaType::GachaTypeHonor, m_Rows, GachaAnimationType::MULTIPLE);
+    list->InitAnimation(GachaType::GachaTypeHonor, Rows(), GachaAnimationType::MULTIPLE);
     Seconds(1.0f);
     std::vector<Ref<GachaAnimationObject>> made = Made(list);
     ASSERT_EQ(made.size(), 5u);
@@ -241,7 +245,7 @@ TEST_F(ChestObjectsTest, TheResultLayersContainersPlayTheAtlasFramesOfTheirKind)
     ASSERT_TRUE(Alive(list->m_animationObject));
     EXPECT_FALSE(list->m_animationObject->get_activeSelf());
     MakeRows(list->get_gameObject(), {{kItem, 0, false}, {kUnit, 1, false}, {kUnit, 2, true}});
-    list->InitAnimation(GachaType::GachaTypePremium, m_Rows, GachaAnimationType::MULTIPLE);
+    list->InitAnimation(GachaType::GachaTypePremium, Rows(), GachaAnimationType::MULTIPLE);
     Seconds(1.0f);
     std::vector<Ref<GachaAnimationObject>> made = Made(list);
     ASSERT_EQ(made.size(), 3u);
@@ -268,7 +272,7 @@ TEST_F(ChestObjectsTest, SingleOpensAtTheTemplatesPlaceAtOnce)
     list->m_animationObject->get_transform()->set_localPosition(VE::Vector3(5, 6, 0));
     list->DoOpenAllChest();
     Seconds(0.1f);
-    list->InitAnimation(GachaType::GachaTypeHonor, m_Rows, GachaAnimationType::SINGLE);
+    list->InitAnimation(GachaType::GachaTypeHonor, Rows(), GachaAnimationType::SINGLE);
     Step();
     std::vector<Ref<GachaAnimationObject>> made = Made(list);
     ASSERT_EQ(made.size(), 1u);

@@ -18,8 +18,6 @@
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 
-#include <algorithm>
-#include <vector>
 
 namespace game
 {
@@ -217,12 +215,10 @@ void GachaAnimationListhandler::InitAnimation(GachaType gachaType, Ref<Rows> gac
 objrt::Coro GachaAnimationListhandler::DoInitAnimationTask()
 {
     // Units first, then items, each in its list's order.
-    std::vector<GameObjectRef> rows;
-    for (const Ref<Rows>& list : {m_unitGachaItemList, m_itemGachaItemList})
-        for (int32_t i = 0; i < list->get_Count(); ++i)
-            rows.push_back(list->get_Item(i));
-    for (const GameObjectRef& row : rows)
+    for (int32_t n = 0; n < m_unitGachaItemList->get_Count() + m_itemGachaItemList->get_Count(); ++n)
     {
+        const int32_t units = m_unitGachaItemList->get_Count();
+        GameObjectRef row = n < units ? m_unitGachaItemList->get_Item(n) : m_itemGachaItemList->get_Item(n - units);
         Ref<GachaResultListItemHandler> item = Alive(row) ? row->GetComponent<GachaResultListItemHandler>() : nullptr;
         if (!Alive(item))
             continue;
@@ -305,19 +301,24 @@ void GachaAnimationListhandler::OnAnimationResume(Args)
 
 objrt::Coro GachaAnimationListhandler::OpenAllChest()
 {
-    // Item chests (kind 3) before eggs and orbs (kind 1).
-    std::vector<Ref<GachaAnimationObject>> order;
+    // Item chests (kind 3) before eggs and orbs (kind 1); the list is reordered in place
+    // through a managed copy, so that every container stays reachable.
+    Ref<Containers> sorted = objrt::New<Containers>();
+    auto kindOf = [](const Ref<GachaAnimationObject>& c) { return Alive(c) ? c->m_itemType : 0; };
     for (int32_t i = 0; i < m_totalChestAnimationList->get_Count(); ++i)
-        order.push_back(m_totalChestAnimationList->get_Item(i));
-    std::stable_sort(order.begin(), order.end(), [](const Ref<GachaAnimationObject>& a, const Ref<GachaAnimationObject>& b) {
-        const int32_t x = Alive(a) ? a->m_itemType : 0, y = Alive(b) ? b->m_itemType : 0;
-        return x > y;
-    });
-    m_totalChestAnimationList->Clear();
-    for (const Ref<GachaAnimationObject>& container : order)
-        m_totalChestAnimationList->Add(container);
-    for (const Ref<GachaAnimationObject>& container : order)
     {
+        Ref<GachaAnimationObject> container = m_totalChestAnimationList->get_Item(i);
+        int32_t at = sorted->get_Count();
+        while (at > 0 && kindOf(sorted->get_Item(at - 1)) < kindOf(container))
+            --at;
+        sorted->Insert(at, container);
+    }
+    m_totalChestAnimationList->Clear();
+    for (int32_t i = 0; i < sorted->get_Count(); ++i)
+        m_totalChestAnimationList->Add(sorted->get_Item(i));
+    for (int32_t i = 0; i < sorted->get_Count(); ++i)
+    {
+        Ref<GachaAnimationObject> container = sorted->get_Item(i);
         if (!Alive(container) || container->m_animationStartPlaying)
             continue;
         Ref<UlviBase::Task> opening = Run(this, StartOpenAnimation(container->get_gameObject()));
