@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -46,11 +47,6 @@ using VantaEngine::GameObject;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 std::string Utf8(const Ref<String>& text)
 {
     return text ? objrt::ToUtf8(text) : std::string();

@@ -36,6 +36,7 @@
 
 #include <cstdlib>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -50,11 +51,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 void Show(const Ref<GameObject>& object, bool show)
 {
     if (Alive(object))

@@ -12,6 +12,7 @@
 #include "game/widgets/UITexture.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -20,7 +21,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object) { return VantaEngine::Object::op_Implicit(object); }
 std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 }
 

@@ -25,6 +25,7 @@
 #include "objrt/fmt.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -36,11 +37,6 @@ namespace
 {
 constexpr int32_t kUnit = 1, kItem = 3;
 constexpr const char* kTemplateName = "ItemTemplate";
-
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
 
 void SetActive(const Ref<VE::GameObject>& object, bool on)
 {

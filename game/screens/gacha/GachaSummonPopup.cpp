@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -33,11 +34,6 @@ namespace VE = VantaEngine;
 namespace
 {
 constexpr const char* kTimerTick = "FreeTimerCountdown";
-
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
 
 Ref<String> Text(const std::string& text)
 {

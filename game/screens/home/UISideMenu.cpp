@@ -30,6 +30,7 @@
 #include "objrt/delegate.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -39,11 +40,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 void SetActive(const Ref<VE::GameObject>& go, bool active)
 {
     if (Alive(go))

@@ -27,6 +27,7 @@
 #include "objrt/fmt.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -36,7 +37,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> S(const char* text) { return String::NewUtf8(text); }
 Ref<String> S(const std::string& text) { return String::NewUtf8(text); }
 Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }

@@ -39,6 +39,7 @@
 #include "objrt/delegate.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -50,7 +51,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
 Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player() { return GameUtility::GetGamePlayer(); }

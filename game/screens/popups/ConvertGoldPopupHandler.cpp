@@ -21,6 +21,7 @@
 #include "objrt/delegate.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -31,11 +32,6 @@ using VantaExtensions::MorvaExtensions;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 Ref<String> Key(const char* key)
 {
     return String::NewUtf8(key);
