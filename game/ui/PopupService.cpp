@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <string>
 #include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -47,10 +48,6 @@ using VantaEngine::GameObject;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 void LogError(const std::string& line)
 {

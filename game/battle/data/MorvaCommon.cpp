@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <string>
 #include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -37,7 +38,6 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 
 
 Ref<VE::Texture> BuiltinTexture(const std::string& path)

@@ -53,10 +53,6 @@ Ref<String> Txt(const char* text)
     return String::NewUtf8(text);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 Ref<BattleData> Battle()
 {

@@ -33,7 +33,6 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> Key(const char* key) { return String::NewUtf8(key); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<SceneService> Scenes() { return UlviBase::Service::Get<SceneService>(); }
 
 Ref<BattleData> Battle()

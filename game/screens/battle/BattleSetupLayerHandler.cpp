@@ -49,7 +49,6 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player() { return GameUtility::GetGamePlayer(); }
 Ref<BattleData> Battle()
 {

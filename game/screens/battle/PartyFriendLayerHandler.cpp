@@ -52,7 +52,6 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 void SetBlocking(bool shown)
 {
     if (Ref<VE::GameObject> blocking = Popups()->get_Blocking(); Alive(blocking))

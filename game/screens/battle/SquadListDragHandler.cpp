@@ -41,7 +41,6 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<BattleConfirmSquadUnitItem> SlotItem(const Ref<VE::GameObject>& slot)
 {
     return Alive(slot) ? slot->GetComponent<BattleConfirmSquadUnitItem>() : nullptr;

@@ -13,6 +13,7 @@
 
 #include <string>
 #include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -21,7 +22,6 @@ using System::String;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 }
 
 void UIEarlyBirdPromoListHandler::ctor()

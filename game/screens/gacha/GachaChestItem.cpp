@@ -71,10 +71,6 @@ Ref<MPlayerUnitData> UnitRecord(uint32_t id)
     }
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 Ref<GamePlayer> CurrentPlayer()
 {

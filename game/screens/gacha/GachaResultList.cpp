@@ -55,10 +55,6 @@ bool IsTemplate(const Ref<VE::GameObject>& object)
     return objrt::ToUtf8(object->get_name()) == kTemplateName;
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 Ref<GamePlayer> CurrentPlayer()
 {

@@ -47,10 +47,6 @@ Ref<String> Text(const std::string& text)
     return String::NewUtf8(text);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void SetBlocking(bool on)
 {

@@ -40,10 +40,6 @@ Ref<String> Text(const std::string& text)
     return String::NewUtf8(text);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void SetActive(const Ref<VE::GameObject>& object, bool on)
 {

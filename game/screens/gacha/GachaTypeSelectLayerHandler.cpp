@@ -26,10 +26,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void SetCaption(const Ref<UILabel>& label, const char* key)
 {

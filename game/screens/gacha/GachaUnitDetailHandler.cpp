@@ -42,10 +42,6 @@ void SetActive(const Ref<VE::GameObject>& object, bool on)
         object->SetActive(on);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 Ref<GamePlayer> CurrentPlayer()
 {

@@ -53,10 +53,6 @@ void Blocking(bool shown)
             blocking->SetActive(shown);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void ConnectionError()
 {

@@ -73,7 +73,6 @@ namespace VE = VantaEngine;
 namespace
 {
 using home::CurrentPlayer;
-using home::Popups;
 
 Ref<String> Text(const char* s)
 {

@@ -41,7 +41,6 @@ namespace VE = VantaEngine;
 namespace
 {
 using home::CurrentPlayer;
-using home::Popups;
 
 void Fit(const Ref<UILabel>& label)
 {

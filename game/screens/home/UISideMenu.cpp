@@ -46,10 +46,6 @@ void SetActive(const Ref<VE::GameObject>& go, bool active)
         go->SetActive(active);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void Indicator(const Ref<VE::GameObject>& icon, NotifType type)
 {

@@ -39,7 +39,6 @@ namespace
 {
 Ref<String> S(const char* text) { return String::NewUtf8(text); }
 Ref<String> S(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player()
 {
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();

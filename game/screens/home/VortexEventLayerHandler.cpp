@@ -33,7 +33,6 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> S(const char* text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 void Show(const Ref<VE::GameObject>& object, bool shown)
 {
     if (Alive(object))

@@ -28,7 +28,6 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> S(const char* text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player()
 {
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();

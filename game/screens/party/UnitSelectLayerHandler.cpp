@@ -26,10 +26,6 @@ using System::String;
 
 namespace
 {
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 Ref<MUnit> Master(const Ref<Unit>& unit)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();

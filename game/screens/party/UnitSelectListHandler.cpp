@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 #include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -44,9 +45,7 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player() { return GameUtility::GetGamePlayer(); }
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 
 // EARTH, FIRE, WATER, LIGHT, DARK, AIR: the grid's filter until a caller gives one.
 constexpr int32_t kGridElements[] = {3, 5, 6, 8, 7, 4};

@@ -52,7 +52,6 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player() { return GameUtility::GetGamePlayer(); }
 void Caption(const Ref<UILabel>& label, const char* key) { MorvaExtensions::SetLocalizedSqlText(label, Text(key), true, nullptr); }
 bool Flag(const Ref<System::Object>& value) { return value && objrt::Unbox<bool>(value); }

@@ -37,10 +37,6 @@ Ref<String> Key(const char* key)
     return String::NewUtf8(key);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 }
 
 Ref<GoldConverterData> GoldConverterData::FromAnswer(Ref<String> decoded)

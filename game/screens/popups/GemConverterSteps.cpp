@@ -28,7 +28,6 @@ namespace
 
 Ref<String> Key(const char* key) { return String::NewUtf8(key); }
 
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 }
 
 Ref<GemConversionData> Conversions()

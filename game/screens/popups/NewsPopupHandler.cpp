@@ -31,10 +31,6 @@ using VantaEngine::GameObject;
 
 namespace
 {
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void Close()
 {

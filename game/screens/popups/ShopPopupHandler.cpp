@@ -34,10 +34,6 @@ using UlviBase::StatusCode;
 
 namespace
 {
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void Info(const char* title, const std::string& message, bool above, const Ref<UlviAction>& action)
 {

@@ -52,7 +52,6 @@ Ref<GameMetaManager> SafeMetaManager()
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
     return loader ? loader->get_MetaDataManager().As<GameMetaManager>() : Ref<GameMetaManager>(nullptr);
 }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 bool ListActive(const Ref<AreaMenuListHandler>& list)
 {
     return Alive(list) && list->get_gameObject()->get_activeSelf();

@@ -56,7 +56,6 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player() { return GameUtility::GetGamePlayer(); }
 
 void Enable(const Ref<VE::GameObject>& button) { GeneralExtensions::SetButtonEnable(button, true, String::Empty(), false); }

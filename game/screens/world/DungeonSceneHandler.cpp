@@ -51,7 +51,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 void Show(const Ref<VE::GameObject>& object, bool shown)
 {
     if (Alive(object))

@@ -50,7 +50,6 @@ Ref<GameMetaManager> SafeMetaManager()
     return loader ? loader->get_MetaDataManager().As<GameMetaManager>() : Ref<GameMetaManager>(nullptr);
 }
 Ref<String> Key(const char* key) { return String::NewUtf8(key); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<SceneService> Scenes() { return UlviBase::Service::Get<SceneService>(); }
 void Show(const Ref<VE::GameObject>& object, bool shown)
 {
