@@ -266,6 +266,78 @@ TEST_F(ChestObjectsTest, TheResultLayersContainersPlayTheAtlasFramesOfTheirKind)
     EXPECT_EQ(m_Opened, (std::vector<int>{0, 1, 2}));
 }
 
+// Past the ten cards the result goes into the row under them: its units and items come
+// out of their containers, chests first, a unit's card holding the rest until tapped;
+// shards and gold show at once, and the end panel waits for the row.
+TEST_F(ChestObjectsTest, ItemsPastTheCardsOpenFromTheirContainersInTheRowUnderTheCards)
+{
+    UseBundlePrefabs({"uilayers/gachaunitdetail"});
+    std::vector<std::tuple<int, int, int>> items(10, {0, kGold, 10});
+    items.insert(items.end(), {{3913, kUnit, 1}, {2001, kItem, 3}, {3914, kShard, 5}});
+    Ref<GachaUnitDetailHandler> h = OpenResult(ItemsOf(items));
+    ASSERT_TRUE(Alive(h));
+    Ref<game::GachaResultListHandler> grid = h->m_extraResultGrid;
+    ASSERT_TRUE(Alive(grid));
+    EXPECT_FALSE(Shown(grid->get_gameObject())) << "hidden while the cards are revealed";
+    ASSERT_TRUE(StepUntil([&] { return Shown(grid->get_gameObject()); }, 240));
+    auto icon = [&](int i) { return grid->GetGachaItemAtIndex(i); };
+    ASSERT_EQ(grid->GetGachaListItem()->get_Count(), 3);
+    EXPECT_FALSE(Shown(icon(0)));
+    EXPECT_FALSE(Shown(icon(1)));
+    EXPECT_TRUE(Shown(icon(2))) << "a shard has no container";
+    // The row is centred: its end icons either side of the strip's middle.
+    const float middle = grid->get_transform()->get_localPosition().x +
+                         0.5f * (icon(0)->get_transform()->get_localPosition().x +
+                                 icon(2)->get_transform()->get_localPosition().x);
+    EXPECT_FLOAT_EQ(middle, 0);
+    EXPECT_GT(icon(1)->get_transform()->get_localPosition().x, icon(0)->get_transform()->get_localPosition().x);
+
+    ASSERT_TRUE(StepUntil([&] { return Top() == "GachaUnitPopup"; }, 240)) << "the unit's card";
+    EXPECT_EQ(m_Opened, (std::vector<int>{1, 0})) << "the chest before the egg";
+    EXPECT_TRUE(Shown(icon(0)));
+    EXPECT_TRUE(Shown(icon(1)));
+    std::vector<Ref<GachaAnimationObject>> made = Made(h->m_extraContainerList);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(Prefix(made[0]), "Honor00");
+    EXPECT_EQ(Prefix(made[1]), "egg_honor");
+    EXPECT_TRUE(h->m_chestAnimationTask->get_Paused()) << "the card holds the reveal";
+    Seconds(2.0f);
+    EXPECT_FALSE(PanelEnabled(h));
+    Ref<GachaUnitPopupHandler> card = Card();
+    ASSERT_TRUE(Alive(card));
+    card->OnTapAnywhereClicked();
+    ASSERT_TRUE(StepUntil([&] { return PanelEnabled(h); }, 120));
+    for (const Ref<GachaAnimationObject>& c : made)
+        EXPECT_FALSE(c->get_gameObject()->get_activeSelf()) << "hidden once open";
+    EXPECT_EQ(Top(), "GachaUnitDetail");
+}
+
+TEST_F(ChestObjectsTest, TheRowUnderTheCardsShowsGoldAtOnceAndHoldsOneLine)
+{
+    UseBundlePrefabs({"uilayers/gachaunitdetail"});
+    struct Case
+    {
+        const char* what;
+        int items, icons;
+    } cases[] = {{"ten cards, no row", 10, 0}, {"two past the cards", 12, 2}, {"one line of ten", 25, 10}};
+    for (const Case& c : cases)
+    {
+        Ref<GachaUnitDetailHandler> h =
+            OpenResult(ItemsOf(std::vector<std::tuple<int, int, int>>(c.items, {0, kGold, 10})));
+        ASSERT_TRUE(Alive(h)) << c.what;
+        ASSERT_TRUE(StepUntil([&] { return PanelEnabled(h); }, 240)) << c.what;
+        Ref<game::GachaResultListHandler> grid = h->m_extraResultGrid;
+        EXPECT_EQ(Shown(grid->get_gameObject()), c.icons > 0) << c.what;
+        int shown = 0;
+        for (int32_t i = 0; c.icons > 0 && i < grid->GetGachaListItem()->get_Count(); ++i)
+            shown += Shown(grid->GetGachaItemAtIndex(i)) ? 1 : 0;
+        EXPECT_EQ(shown, c.icons) << c.what;
+        EXPECT_TRUE(Made(h->m_extraContainerList).empty()) << c.what;
+        Popups()->CloseAllPopups();
+        Step(2);
+    }
+}
+
 TEST_F(ChestObjectsTest, SingleOpensAtTheTemplatesPlaceAtOnce)
 {
     Ref<GachaAnimationListhandler> list = List({{kUnit, 7, false}});

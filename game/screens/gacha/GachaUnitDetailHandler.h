@@ -3,7 +3,8 @@
 // other, shows the card of every unit among them and holds until each card is tapped
 // away, fades the opening effect out and fades in the end panel with the summon-again
 // and continue buttons. Summon-again first checks that the player can pay for the same
-// gacha again.
+// gacha again. Items past the cards go into a row of icons under them, each unit and
+// item revealed by its chest, egg or orb container after the cards.
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 #include "api/Behaviours.h"
@@ -15,7 +16,9 @@
 namespace game
 {
 class Gacha;
+class GachaAnimationListhandler;
 class GachaChestItem;
+class GachaResultListHandler;
 class GachaItem;
 class UILabel;
 enum class GachaType : int32_t;
@@ -35,6 +38,8 @@ public:
 
     static constexpr float kRevealFade = 0.5f;
     static constexpr float kChestWait = 0.1f;
+    // The row of items past the cards holds one line of icons.
+    static constexpr int32_t kExtraIcons = 10;
 
     struct Statics
     {
@@ -77,6 +82,14 @@ public:
     GachaAnimationType m_gachaAnimationType;
     objrt::Ref<UlviBase::Task> m_chestAnimationTask;
     objrt::Ref<objrt::Array<objrt::Ref<UlviAction>>> m_subscriptions;
+    // The row of items past the cards and the containers that reveal them.
+    objrt::Ref<GachaResultListHandler> m_extraResultGrid;
+    objrt::Ref<GachaAnimationListhandler> m_extraContainerList;
+    // Set while the row is being revealed: its items, whether every container has been
+    // made and how many have opened.
+    objrt::Ref<Items> m_extraItems;
+    objrt::Bool m_extraContainersMade;
+    int32_t m_extraContainersOpened;
 
     void Awake();
     void OnEnable();
@@ -110,6 +123,9 @@ public:
 
 private:
     objrt::Coro ShowAnimationGachaFlow(GachaAnimationType animationType);
+    objrt::Coro RevealExtraItems();
+    void OnExtraContainersMade(Args args);
+    void OnExtraContainerOpened(Args args);
     objrt::Coro FadeOpenEffect(GameObjectRef effect, float duration);
     void PauseReveal();
 };
