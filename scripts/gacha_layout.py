@@ -571,10 +571,14 @@ def extra_row(panel):
     shard.active = False
     count = icon.add(k.label('ShardValue', '', (12, -2, 0), 10, 8, (1, 1, 0.6, 1), active=False))
     icon.comp(Comp('Behaviour', (0, S_RESULTICON), refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
         ('comp', 'm_gachaTexture', first(picture)), ('comp', 'm_shardTexture', first(shard)),
         ('comp', 'm_shardValue', first(count)), ('go', 'm_sunburstObject', sunburst)])))
     handler = grid.comp(Comp('Behaviour', (0, S_RESULTGRID), refs([
-        ('go', 'm_listItemTemplate', icon), ('int', 'm_itemListSize', 0), ('int', 'm_menuItemPerRow', 10),
+        ('go', 'm_listItemTemplate', icon), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', 10),
+        ('int', 'm_visibleRow', 1), ('int', 'm_itemListSize', 0), ('int', 'm_menuItemPerRow', 10),
         ('int', 'm_menuVisibleRow', 1), ('int', 'm_menuWidthGap', ICON_GAP), ('int', 'm_menuHeightGap', ICON_GAP)])))
     return handler, containers(strip)
 

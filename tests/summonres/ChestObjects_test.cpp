@@ -10,6 +10,7 @@
 #include "game/widgets/UITexture.h"
 #include "objrt/delegate.h"
 #include "tests/summonres/ResultsTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace summon_test
 {
@@ -274,8 +275,13 @@ TEST_F(ChestObjectsTest, ItemsPastTheCardsOpenFromTheirContainersInTheRowUnderTh
     UseBundlePrefabs({"uilayers/gachaunitdetail"});
     std::vector<std::tuple<int, int, int>> items(10, {0, kGold, 10});
     items.insert(items.end(), {{3913, kUnit, 1}, {2001, kItem, 3}, {3914, kShard, 5}});
+    vanta::test::LogCapture log;
     Ref<GachaUnitDetailHandler> h = OpenResult(ItemsOf(items));
     ASSERT_TRUE(Alive(h));
+    for (const vanta::test::LoggedMessage& m : log.Messages())
+        EXPECT_TRUE(m.text.find("is corrupted") == std::string::npos &&
+                    m.text.find("different serialization layout") == std::string::npos)
+            << "the layer's prefab reads as its classes lay out: " << m.text;
     Ref<game::GachaResultListHandler> grid = h->m_extraResultGrid;
     ASSERT_TRUE(Alive(grid));
     EXPECT_FALSE(Shown(grid->get_gameObject())) << "hidden while the cards are revealed";
