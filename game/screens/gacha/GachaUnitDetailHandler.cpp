@@ -3,6 +3,7 @@
 #include "api/Animator.h"
 #include "api/Physics.h"
 #include "api/Renderer.h"
+#include "api/services/Time.h"
 #include "api/YieldInstructions.h"
 #include "game/base/Service.h"
 #include "game/battle/data/MorvaUtility.h"
@@ -339,12 +340,22 @@ objrt::Coro GachaUnitDetailHandler::RevealExtraItems()
     m_extraContainersMade = false;
     m_extraContainersOpened = 0;
     m_extraContainerList->InitAnimation(m_gachaType, rows, GachaAnimationType::MULTIPLE);
-    while (!m_extraContainersMade)
+    // Each container slides in for a tenth of a second; a list that stops making them
+    // does not hold the reveal past that.
+    const float madeBy = VE::Time::get_time() + 1.0f + 0.5f * static_cast<float>(expected);
+    while (!m_extraContainersMade && VE::Time::get_time() < madeBy)
         co_yield nullptr;
     m_extraContainerList->DoOpenAllChest();
-    while (m_extraContainersOpened < expected)
+    // The sequence holds after each opening until its icon is shown (or its card tapped);
+    // once it has ended, nothing more opens.
+    for (Ref<UlviBase::Task> opening = m_extraContainerList->m_animationOpenChestTask;
+         m_extraContainersOpened < expected && opening && opening->get_Running();)
         co_yield nullptr;
     m_extraItems = nullptr;
+    // Icons whose container never opened are shown all the same.
+    for (int32_t i = 0; icons && i < icons->get_Count(); ++i)
+        if (GameObjectRef icon = icons->get_Item(i); Alive(icon) && !icon->get_activeSelf())
+            m_extraResultGrid->ShowGachaItem(i);
 }
 
 void GachaUnitDetailHandler::OnExtraContainersMade(Args)
