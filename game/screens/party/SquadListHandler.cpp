@@ -7,6 +7,7 @@
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/screens/party/SquadUniItem.h"
 #include "game/ui/MXDraggablePanel.h"
+#include "game/widgets/UIPanel.h"
 #include "objrt/box.h"
 
 #include <cmath>
@@ -57,7 +58,7 @@ void SquadItem::createSquadWithIndex(int32_t index)
 {
     m_squad = m_squadDataList && index >= 0 && index < m_squadDataList->get_Count() ? m_squadDataList->get_Item(index)
                                                                                     : nullptr;
-    Ref<UnitListHandler> list = get_gameObject()->GetComponentInChildren<UnitListHandler>();
+    Ref<UnitListHandler> list = UnitList();
     if (!Alive(list))
         return;
     auto data = ListRecycling::Data::New(1);
@@ -65,9 +66,16 @@ void SquadItem::createSquadWithIndex(int32_t index)
     list->createListWithData(data);
 }
 
+Ref<UnitListHandler> SquadItem::UnitList()
+{
+    // The cell may still be inactive while the carousel fills it.
+    auto lists = get_gameObject()->GetComponentsInChildren<UnitListHandler>(true);
+    return lists && lists->Length() > 0 ? (*lists)[0] : nullptr;
+}
+
 Ref<objrt::Array<Ref<SquadUniItem>>> SquadItem::Slots()
 {
-    Ref<UnitListHandler> list = get_gameObject()->GetComponentInChildren<UnitListHandler>();
+    Ref<UnitListHandler> list = UnitList();
     if (!Alive(list) || !list->m_createdItems)
         return objrt::Array<Ref<SquadUniItem>>::New(0);
     const int32_t n = std::min(list->m_createdItems->get_Count(), list->m_createdItemCnt);
@@ -112,6 +120,18 @@ void SquadListHandler::Wire(bool add)
     objrt::SetHandler(add, m_panel->onDragStarted, m_onDragStarted.As<MXDraggablePanel::OnDragStarted>());
     objrt::SetHandler(add, m_panel->onDragFinished, m_onDragFinished.As<MXDraggablePanel::OnDragFinished>());
     objrt::SetHandler(add, m_panel->onFinished, m_onRecentered.As<SpringPanel::OnFinished>());
+}
+
+bool SquadListHandler::PanelReady()
+{
+    if (!Alive(m_panel))
+        return false;
+    // The carousel may be built while its window is still hidden, before the panel woke.
+    if (!Alive(m_panel->m_Trans))
+        m_panel->m_Trans = m_panel->get_transform();
+    if (!Alive(m_panel->m_Panel))
+        m_panel->m_Panel = m_panel->GetComponent<UIPanel>();
+    return Alive(m_panel->m_Panel);
 }
 
 void SquadListHandler::Init()
@@ -169,7 +189,7 @@ void SquadListHandler::createSquad()
         CreateList(realCellNum, realCellNum, Step(), ListType::Horizontal, false);
     }
     m_selectedSquadFormation = Alive(squads) ? squads->get_currentPlayerSquadIdx() : 0;
-    if (Alive(m_panel))
+    if (PanelReady())
         m_panel->MoveRelative(Vector3(-static_cast<float>(Step()) * static_cast<float>(m_selectedSquadFormation), 0, 0));
     ShowEffects(m_selectedSquadFormation, true);
 }
@@ -198,7 +218,7 @@ objrt::Coro SquadListHandler::ScrollCoroutine(int32_t direction)
     const float currentX = Alive(m_panel) ? m_panel->get_transform()->get_localPosition().x : 0.0f;
     const float target = static_cast<float>(m_selectedSquadFormation * Step());
     const float offset = std::fabs(target - std::fabs(currentX));
-    if (Alive(m_panel))
+    if (PanelReady())
         m_panel->MoveRelativeOverTime(Vector3(offset * static_cast<float>(-direction), 0, 0), kScrollTime);
     D::Warn(String::NewUtf8("Offset :" + objrt::ToUtf8(objrt::Box(offset)->ToString()) + "target pos:" +
                             objrt::ToUtf8(objrt::Box(target)->ToString())),
@@ -217,7 +237,7 @@ void SquadListHandler::OnDragStarted()
 
 void SquadListHandler::OnDragFinished()
 {
-    if (!Alive(m_panel))
+    if (!PanelReady())
         return;
     m_panel->Recenter();
     Ref<VE::GameObject> centred = m_panel->get_centeredObject();

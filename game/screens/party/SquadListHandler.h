@@ -11,6 +11,7 @@ namespace game
 {
 class PlayerSquadData;
 class SquadUniItem;
+class UnitListHandler;
 
 // One cell of the carousel: a squad and its six slots, drawn by the unit list below it.
 class SquadItem : public UIObjectListItem
@@ -32,6 +33,7 @@ public:
     void createSquadWithIndex(int32_t index);
     // The cell's slot items, in slot order (none before the unit list built them).
     objrt::Ref<objrt::Array<objrt::Ref<SquadUniItem>>> Slots();
+    objrt::Ref<UnitListHandler> UnitList();
 };
 
 class SquadListHandler : public UIObjectList
@@ -83,5 +85,6 @@ public:
 private:
     void Wire(bool add);
     bool Scrolling();
+    bool PanelReady();
 };
 }
