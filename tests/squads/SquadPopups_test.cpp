@@ -361,11 +361,11 @@ TEST_F(SkillTextsTest, PassivesAppendInOrderAndUnknownIdsLeaveTheLabel)
 }
 
 // The viewer's model lookup, served from the test's prefabs by path.
-std::map<std::string, Ref<VE::GameObject>>* g_prefabs = nullptr;
+std::map<std::string, objrt::Handle<VE::GameObject>>* g_prefabs = nullptr;
 Ref<VE::Object> TestLookup(Ref<String> path)
 {
     auto it = g_prefabs->find(objrt::ToUtf8(path));
-    return it == g_prefabs->end() ? Ref<VE::Object>(nullptr) : it->second.As<VE::Object>();
+    return it == g_prefabs->end() ? Ref<VE::Object>(nullptr) : Ref<VE::Object>(it->second.Target());
 }
 
 class PrefabViewerTest : public SquadsFixture
@@ -384,14 +384,14 @@ protected:
         g_prefabs = nullptr;
         SquadsFixture::TearDown();
     }
-    std::map<std::string, Ref<VE::GameObject>> m_Prefabs;
+    std::map<std::string, objrt::Handle<VE::GameObject>> m_Prefabs;
 };
 
 TEST_F(PrefabViewerTest, TheTypedIdNamesThePrefabAndOnlyDigitsAreTaken)
 {
     Ref<VE::GameObject> p12 = Make("p12");
     p12->get_transform()->set_localScale(VE::Vector3(2, 2, 2));
-    m_Prefabs["Assets/ToBundle/Units/prefabs/p12.prefab"] = p12;
+    m_Prefabs["Assets/ToBundle/Units/prefabs/p12.prefab"] = objrt::Handle<VE::GameObject>(p12);
     Ref<VE::GameObject> go = Make("Viewer");
     Ref<game::UnitPrefabTestHandler> viewer = go->AddComponent<game::UnitPrefabTestHandler>();
     vanta::test::LogCapture log;

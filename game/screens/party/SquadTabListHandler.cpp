@@ -141,7 +141,12 @@ void SquadTabListHandler::ExpandOnly(int32_t index)
     {
         Ref<VE::GameObject> go = m_createdItems->get_Item(i);
         Ref<SquadTabListItem> tab = Alive(go) ? go->GetComponent<SquadTabListItem>() : nullptr;
-        if (Alive(tab) && i == index)
+        if (!Alive(tab))
+            continue;
+        // A tab resizes through the list that made it.
+        if (!Alive(tab->m_List))
+            tab->m_List = get_gameObject();
+        if (i == index)
             chosen = tab;
     }
     if (!Alive(chosen))

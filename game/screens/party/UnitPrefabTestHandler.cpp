@@ -74,7 +74,7 @@ void UnitPrefabTestHandler::LoadUnit(Ref<String> id)
     if (text.empty())
         return;
     Ref<String> path = PrefabPath(id);
-    Ref<VE::GameObject> prefab;
+    Ref<VE::GameObject> prefab = nullptr;
     if (path)
     {
         Ref<VE::Object> found = S().lookup ? S().lookup(path)
