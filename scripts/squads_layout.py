@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # Writes the squad screens' content texts from one layout: their atlas with the scripts
-# the prefabs share (content/game/prefabs/Atlases/SquadsAtlas.txt, path ids 56200-56299)
-# and the squad selection layer (prefabs/UiLayers/SquadSelectionLayer.txt, path ids
-# 56300-56699). Run from the repository's root after editing a position, a sprite or a
+# the prefabs share (content/game/prefabs/Atlases/SquadsAtlas.txt, path ids 56200-56299),
+# the squad selection layer (prefabs/UiLayers/SquadSelectionLayer.txt, 56300-56549), the
+# party setup layer (PartysetupLayer.txt) and the evolution, promotion and how-to-get
+# popups (UnitEvolveDetailsPopup.txt, UnitPromotionDetailsPopup.txt, UnitHowToGetPopup.txt)
+# in 56550-56999. Run from the repository's root after editing a position, a sprite or a
 # reference: python3 scripts/squads_layout.py
 import os
 import sys
@@ -118,7 +120,8 @@ WIDGET_SHADER, FONT = 100, 212
 BASE = 56200
 G_TEXTURE, G_MATERIAL, G_ATLAS = BASE + 2, BASE + 3, BASE + 5
 (S_LAYER, S_CAROUSEL, S_CELL, S_SLOT, S_UNITLIST, S_SQUADDATA, S_SQUADPANEL, S_STARS, S_SLIDE, S_TABS,
- S_TAB) = range(BASE + 10, BASE + 21)
+ S_TAB, S_PARTY, S_ITEMSLOT, S_DETAILS, S_EVOLVE, S_PROMOTE, S_HOWTO, S_HOWTOLIST,
+ S_PREFABVIEW) = range(BASE + 10, BASE + 29)
 
 CELLS = [
     # name x y w h r g b [flat|label ...]
@@ -183,7 +186,11 @@ def write_atlas():
            script(S_CELL, 'SquadItem'), script(S_SLOT, 'SquadUniItem'), script(S_UNITLIST, 'UnitListHandler', 'Battle'),
            script(S_SQUADDATA, 'PlayerSquadData', 'Battle'), script(S_SQUADPANEL, 'SquadDraggablePanel'),
            script(S_STARS, 'UnitRarityControlNew'), script(S_SLIDE, 'GUIMenuSlide'),
-           script(S_TABS, 'SquadTabListHandler'), script(S_TAB, 'SquadTabListItem')]
+           script(S_TABS, 'SquadTabListHandler'), script(S_TAB, 'SquadTabListItem'),
+           script(S_PARTY, 'PartysetupLayerHandler'), script(S_ITEMSLOT, 'ManageItemEquipSlot', 'Battle'),
+           script(S_DETAILS, 'UnitDetailsLayerHandler'), script(S_EVOLVE, 'UnitEvolvePopupHandler'),
+           script(S_PROMOTE, 'UnitPromotionDetailsHandler'), script(S_HOWTO, 'UnitHowToGetPopupHandler'),
+           script(S_HOWTOLIST, 'HowToGetListMenu'), script(S_PREFABVIEW, 'UnitPrefabTestHandler', 'Debug')]
     return '\n'.join(out) + '\n'
 
 
@@ -306,9 +313,10 @@ def layer(name, handler_script, handler_fields, build):
     return root
 
 
-def write_prefab(root, base, header):
+def write_prefab(root, base, header, last=None):
     w = Writer(base)
     w.assign(root)
+    assert last is None or w.next <= last + 1, 'path ids past the block: %d' % w.next
     out = list(header)
     w.emit(root, out)
     return '\n'.join(out) + '\n'
@@ -477,13 +485,157 @@ def write_layer():
             ('comp', 'm_squadTabListHandler', tab_list), ('int', 'm_yOffsetOnBattleConfirm', -100)]
 
     root = layer('SquadSelectionLayer', S_LAYER, True, build)
-    return write_prefab(root, 56300, [
+    return write_prefab(root, 56300, last=56549, header=[
         '# The squad selection layer (UiLayers/SquadSelectionLayer): under a root 320 units high the',
         '# left window with the squad caption, the carousel of squads (a clipped squad panel whose',
         '# cells hold six slots, 80 apart, three to a row: slots 1-3 at (100, 150), (180, 150),',
         '# (260, 150)), the left arrow and the leader skill lines; the unit description window on',
         '# the right; the right arrow (540, 150), swap (400, 290) and set-leader (480, 290) buttons;',
-        '# and the squad tabs (hidden). Path ids 56300-56699. Written by scripts/squads_layout.py.'])
+        '# and the squad tabs (hidden). Path ids 56300-56549. Written by scripts/squads_layout.py.'])
+
+
+def popup_window(panel, title_text=''):
+    panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), gacha=False, behind=14))
+    panel.add(k.sprite('Window', 'squad_window_panel', (0, 0, 0), (360, 260), 1, behind=12))
+    return panel.add(k.label('Title', title_text, vp(284, 48), 16, 6, (1, 0.9, 0.4, 1)))
+
+
+def unit_block(panel):
+    """The unit's thumbnail, name, stars, level and promotion badge, top left of the window."""
+    icon = panel.add(Node('IconRoot', vp(150, 95), (0.4, 0.4, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
+    name = panel.add(k.label('UnitName', '', vp(250, 78), 13, 6))
+    star_row, star_ctl = stars(panel, vp(230, 96))
+    level = panel.add(k.label('Level', '', vp(250, 112), 11, 6))
+    badge = panel.add(Node('PromotionBadge', vp(180, 78)))
+    badge.add(k.sprite('Background', 'squad_rank_bg', (0, 0, 0), (26, 14), 6))
+    badge_label = badge.add(k.label('Text', '', (0, 0, 0), 11, 8))
+    return icon, name, star_ctl, level, badge, badge_label
+
+
+def stat_lines(panel, x=150, y=140):
+    caps, values = [], []
+    for i, stat in enumerate(('Hp', 'Atk', 'Def', 'Dex', 'Rec')):
+        caps.append(panel.add(k.label('Stat' + stat, '', vp(x, y + 15 * i), 11, 6, (0.8, 0.85, 1, 1))))
+        values.append(panel.add(k.label('Stat' + stat + 'Value', '', vp(x + 80, y + 15 * i), 11, 6)))
+    return caps, values
+
+
+def yes_no(panel, root, yes_fn, no_fn):
+    yes, yes_cap = button(panel, 'YesButton', vp(230, 268), (90, 28), root, yes_fn)
+    no, no_cap = button(panel, 'NoButton', vp(340, 268), (90, 28), root, no_fn)
+    return yes, yes_cap, no_cap
+
+
+def step_refs(title, unit, caps, values, yes_cap, no_cap, price):
+    icon, name, star_ctl, level, badge, badge_label = unit
+    pairs = [('comp', 'm_HeaderLabel', first(title)), ('comp', 'm_UnitNameLabel', first(name)),
+             ('comp', 'm_UnitTexture', first(icon)), ('comp', 'm_yesButtonLabel', first(yes_cap)),
+             ('comp', 'm_noButtonLabel', first(no_cap)), ('comp', 'm_rarityControl', star_ctl),
+             ('comp', 'm_levelLabel', first(level)), ('comp', 'm_framePromotionLabel', first(badge_label)),
+             ('go', 'm_promotionBackground', badge)]
+    pairs += [('comp', 'm_Stat' + s, first(c)) for s, c in zip(('Hp', 'Atk', 'Def', 'Dex', 'Rec'), caps)]
+    pairs += [('comp', 'm_Stat' + s + 'Value', first(v)) for s, v in zip(('Hp', 'Atk', 'Def', 'Dex', 'Rec'), values)]
+    pairs.append(('comp', 'm_promoUnitLabel', first(price)))
+    return pairs
+
+
+def write_evolve():
+    def build(panel, root):
+        title = popup_window(panel)
+        unit = unit_block(panel)
+        caps, values = stat_lines(panel)
+        from_row, from_ctl = stars(panel, vp(350, 150))
+        panel.add(k.label('Arrow', '>', vp(395, 165), 14, 6))
+        to_row, to_ctl = stars(panel, vp(350, 180))
+        price = panel.add(k.label('Price', '', vp(284, 232), 11, 6, width=320))
+        yes, yes_cap, no_cap = yes_no(panel, root, 'OnYesButtonClicked', 'OnNoButtonClicked')
+        return step_refs(title, unit, caps, values, yes_cap, no_cap, price) + [
+            ('comp', 'm_evolveFromRarity', from_ctl), ('comp', 'm_evolveToRarity', to_ctl), ('go', 'm_evolveBtn', yes)]
+    root = layer('UnitEvolveDetailsPopup', S_EVOLVE, True, build)
+    return write_prefab(root, 56660, last=56789, header=[
+        '# The evolution confirmation popup (UiLayers/UnitEvolveDetailsPopup): the unit with its stars,',
+        '# level and badge, its five stats with their gains, the stars before and after, the price',
+        '# sentence and the yes and no buttons (UnitEvolvePopupHandler). Path ids 56660-56789.',
+        '# Written by scripts/squads_layout.py.'])
+
+
+def write_promote():
+    def build(panel, root):
+        title = popup_window(panel)
+        unit = unit_block(panel)
+        caps, values = stat_lines(panel)
+        promote = panel.add(Node('PromoteGroup', vp(390, 165)))
+        promote_from = promote.add(k.label('From', '', (-30, 0, 0), 14, 6))
+        promote.add(k.label('Arrow', '>', (0, 0, 0), 14, 6))
+        promote_to = promote.add(k.label('To', '', (30, 0, 0), 14, 6))
+        evolve = panel.add(Node('EvolveGroup', vp(390, 190)))
+        evolve_from = evolve.add(k.label('From', '', (-30, 0, 0), 14, 6))
+        evolve.add(k.label('Arrow', '>', (0, 0, 0), 14, 6))
+        evolve_to = evolve.add(k.label('To', '', (30, 0, 0), 14, 6))
+        price = panel.add(k.label('Price', '', vp(284, 232), 11, 6, width=320))
+        yes, yes_cap, no_cap = yes_no(panel, root, 'OnYesButtonCliked', 'OnNoButtonCliked')
+        return step_refs(title, unit, caps, values, yes_cap, no_cap, price) + [
+            ('comp', 'm_promoteFromLabel', first(promote_from)), ('comp', 'm_promoteToLabel', first(promote_to)),
+            ('comp', 'm_evolveFromLabel', first(evolve_from)), ('comp', 'm_evolveToLabel', first(evolve_to)),
+            ('go', 'm_yesButton', yes)]
+    root = layer('UnitPromotionDetailsPopup', S_PROMOTE, True, build)
+    return write_prefab(root, 56790, last=56919, header=[
+        '# The promotion confirmation popup (UiLayers/UnitPromotionDetailsPopup): the unit, its five',
+        '# stats with their gains, the promotion ranks (or the evolution ranks) before and after,',
+        '# the price sentence and the yes and no buttons (UnitPromotionDetailsHandler). Path ids',
+        '# 56790-56919. Written by scripts/squads_layout.py.'])
+
+
+def write_howto():
+    def build(panel, root):
+        title = popup_window(panel)
+        icon = panel.add(Node('IconRoot', vp(150, 95), (0.4, 0.4, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
+        name = panel.add(k.label('UnitName', '', vp(260, 85), 13, 6))
+        count = panel.add(k.label('ShardCount', '', vp(260, 108), 12, 6, (1, 0.85, 0.5, 1)))
+        caption = panel.add(k.label('HowToGetCaption', '', vp(284, 140), 12, 6, (0.8, 0.85, 1, 1)))
+        other = panel.add(k.label('OtherPlace', '', vp(284, 170), 12, 6, width=320))
+        sources = panel.add(Node('Sources', vp(284, 190), active=False))
+        sources.comp(Comp('Behaviour', (0, S_HOWTOLIST), ''))
+        ok, ok_cap = button(panel, 'OkButton', vp(284, 268), (90, 28), root, 'OnOkButtonClicked')
+        return [('comp', 'm_howToGetList', first(sources)), ('comp', 'm_unitNameLabel', first(name)),
+                ('comp', 'm_UnitHeaderLabel', first(title)), ('comp', 'm_HowToGetLabel', first(caption)),
+                ('comp', 'm_UnitTexture', first(icon)), ('comp', 'm_okButtonLabel', first(ok_cap)),
+                ('comp', 'm_shardCountLabel', first(count)), ('comp', 'm_shardCountProgress', None),
+                ('comp', 'm_otherPlaceObtainableLabel', first(other))]
+    root = layer('UnitHowToGetPopup', S_HOWTO, True, build)
+    return write_prefab(root, 56920, last=56999, header=[
+        '# The how-to-get popup (UiLayers/UnitHowToGetPopup): the unit, its shards held against those',
+        '# needed, the dungeons that drop them or one line naming the source, and the OK button',
+        '# (UnitHowToGetPopupHandler). Path ids 56920-56999. Written by scripts/squads_layout.py.'])
+
+
+def write_party():
+    def build(panel, root):
+        title = popup_window(panel, 'Party')
+        data = Comp('Behaviour', (0, S_SQUADDATA), '')
+        panel.comp(data)
+        details = panel.add(Node('UnitDetails', vp(284, 130), active=False))
+        details.comp(Comp('Behaviour', (0, S_DETAILS), ''))
+        slots = []
+        for i in range(4):
+            slot = panel.add(k.button('ItemSlot%d' % i, vp(188 + 64 * i, 215), (52, 52), root, 'OnManageItemClicked'))
+            slot.add(k.sprite('Frame', 'squad_slot_empty', (0, 0, 0), (52, 52), 4))
+            slot.add(k.label('Number', str(i + 1), (0, 0, 0), 12, 5))
+            equip = Comp('Behaviour', (0, S_ITEMSLOT), refs([('int', 'slotIndex', i)]))
+            slot.comp(equip)
+            slots.append(equip)
+        button(panel, 'BackButton', vp(150, 268), (80, 28), root, 'OnBackButtonClicked')
+        button(panel, 'ComboButton', vp(250, 268), (80, 28), root, 'OnComboClicked')
+        button(panel, 'SetLeaderButton', vp(350, 268), (80, 28), root, 'OnSetLeaderClicked')
+        return [('comp', 'm_squadData', data), ('complist', 'm_itemSlotlist', slots),
+                ('comp', 'm_battleSetupSquadListHandler', None), ('comp', 'm_unitDetailsHandler', details.comps[0]),
+                ('bool', 'm_isPvp', False)]
+    root = layer('PartysetupLayer', S_PARTY, True, build)
+    return write_prefab(root, 56550, last=56659, header=[
+        '# The party setup layer (UiLayers/PartysetupLayer): the squad model, the unit details panel',
+        '# (hidden until a unit is shown), four battle item slots across y 215 and the back, combo',
+        '# and set-leader buttons (PartysetupLayerHandler). Path ids 56550-56659. Written by',
+        '# scripts/squads_layout.py.'])
 
 
 def save(path, text):
@@ -495,3 +647,7 @@ def save(path, text):
 
 save('content/game/prefabs/Atlases/SquadsAtlas.txt', write_atlas())
 save('content/game/prefabs/UiLayers/SquadSelectionLayer.txt', write_layer())
+save('content/game/prefabs/UiLayers/PartysetupLayer.txt', write_party())
+save('content/game/prefabs/UiLayers/UnitEvolveDetailsPopup.txt', write_evolve())
+save('content/game/prefabs/UiLayers/UnitPromotionDetailsPopup.txt', write_promote())
+save('content/game/prefabs/UiLayers/UnitHowToGetPopup.txt', write_howto())
