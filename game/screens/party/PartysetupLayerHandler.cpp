@@ -1,3 +1,4 @@
+#include "game/base/Alive.h"
 #include "game/screens/party/PartysetupLayerHandler.h"
 
 #include "game/base/CompositeTasks.h"
@@ -36,14 +37,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 Ref<String> Text(const char* s)
 {
     return String::NewUtf8(s);

@@ -1,3 +1,4 @@
+#include "game/base/Alive.h"
 #include "game/screens/party/SquadListHandler.h"
 
 #include "api/GameObject.h"
@@ -21,10 +22,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void SquadItem::ctor()

@@ -1,3 +1,4 @@
+#include "game/base/Alive.h"
 #include "game/screens/party/SquadSelectionHandler.h"
 
 #include "api/GameObject.h"
@@ -43,14 +44,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 Ref<MUnit> Master(const Ref<Unit>& unit)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();

@@ -1,3 +1,4 @@
+#include "game/base/Alive.h"
 #include "game/screens/party/SquadTabListHandler.h"
 
 #include "api/GameObject.h"
@@ -23,10 +24,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void SquadTabListItem::ctor()

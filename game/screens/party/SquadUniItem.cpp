@@ -1,3 +1,4 @@
+#include "game/base/Alive.h"
 #include "game/screens/party/SquadUniItem.h"
 
 #include "api/GameObject.h"
@@ -30,10 +31,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 void Show(const Ref<VE::Component>& c, bool on)
 {
     if (Alive(c))

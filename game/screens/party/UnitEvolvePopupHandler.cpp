@@ -1,3 +1,4 @@
+#include "game/base/Alive.h"
 #include "game/screens/party/UnitEvolvePopupHandler.h"
 
 #include "game/base/Service.h"
@@ -24,10 +25,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 void Key(const Ref<UILabel>& label, const char* key)
 {
     if (Alive(label))

@@ -1,3 +1,4 @@
+#include "game/base/Alive.h"
 #include "game/screens/party/UnitPrefabTestHandler.h"
 
 #include "api/Audio.h"
@@ -31,10 +32,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 Ref<AnimationPlayer> PlayerOf(const Ref<VE::GameObject>& model)
 {
     return Alive(model) ? model->GetComponent<AnimationPlayer>() : nullptr;

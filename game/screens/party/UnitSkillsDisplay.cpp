@@ -1,3 +1,4 @@
+#include "game/base/Alive.h"
 #include "game/screens/party/UnitSkillsDisplay.h"
 
 #include "game/base/Service.h"
@@ -20,10 +21,6 @@ template <class T> Ref<T> Record(int64_t id, const char* table)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     return manager ? manager->GetMetaObject(id, String::NewUtf8(table)).As<T>() : nullptr;
-}
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
 }
 }
 
