@@ -6223,6 +6223,8 @@ struct CarouselScene
 void BM_SquadCarousel(benchmark::State& state)
 {
     ThePlayer();
+    // The units read their master rows: the shipped seed's tables.
+    TablesScope tables(bench_quest::QuestTables::Get().manager.Target());
     CarouselScene scene;
     objrt::Ref<game::SquadListHandler> list = scene.list.Target();
     int n = 0;
@@ -6247,6 +6249,8 @@ void BM_SquadCarousel(benchmark::State& state)
 void BM_Baseline_SquadCarousel(benchmark::State& state)
 {
     ThePlayer();
+    // The units read their master rows: the shipped seed's tables.
+    TablesScope tables(bench_quest::QuestTables::Get().manager.Target());
     CarouselScene scene;
     objrt::Ref<game::SquadListHandler> list = scene.list.Target();
     list->createSquad();

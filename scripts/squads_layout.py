@@ -137,7 +137,7 @@ CELLS = [
     ('select_earth', 0, 80, 32, 32, 150, 110, 60), ('select_air', 32, 80, 32, 32, 120, 220, 190),
     ('select_fire', 64, 80, 32, 32, 230, 70, 40), ('select_water', 96, 80, 32, 32, 50, 120, 230),
     ('select_dark', 128, 80, 32, 32, 130, 60, 170), ('select_light', 160, 80, 32, 32, 240, 220, 120),
-    ('squad_rank_bg', 192, 80, 32, 16, 120, 40, 40),
+    ('squad_rank_bg', 192, 80, 32, 16, 120, 40, 40), ('squad_shade', 224, 80, 16, 16, 0, 0, 0, 'flat'),
 ]
 EFFECTS = ['select_earth', 'select_air', 'select_fire', 'select_water', 'select_dark', 'select_light']
 
@@ -202,7 +202,8 @@ class Kit:
 
     def sprite(self, name, sprite, pos, size, depth, color=(1, 1, 1, 1), gacha=True, active=True, behind=3):
         # The atlas's sprites lie a little behind the labels of their panel (the font is
-        # another draw call, ordered by distance); backdrops further still.
+        # another draw call, ordered by distance); backdrops further still. The shades are
+        # this atlas's too: in the font's draw call they would pull it behind the windows.
         pos = (pos[0], pos[1], pos[2] + behind)
         n = Node(name, pos, (size[0], size[1], 1), active)
         atlas = G_ATLAS if gacha else 202
@@ -401,16 +402,22 @@ def cell_template(carousel):
     return cell
 
 
+WINDOW_LIFT = 10
+
+
 def write_layer():
     def build(panel, root):
         main = panel.add(Node('Main'))
-        main.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.85), gacha=False, behind=14))
-        left = main.add(Node('LeftWindow'))
+        main.add(k.sprite('Shade', 'squad_shade', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.85), behind=14))
+        # Both windows sit WINDOW_LIFT above their places; the layer opened from the battle
+        # confirmation moves them down by as much, under the header's bar.
+        left = main.add(Node('LeftWindow', (0, WINDOW_LIFT, 0)))
         left.comp(Comp('Behaviour', (0, S_SLIDE), slide_fields(2)))
         left.add(k.sprite('Window', 'squad_window_panel', vp(180, 170), (300, 230), 1, behind=12))
         caption = left.add(k.label('SquadCaption', '', vp(180, 70), 16, 6, (1, 0.9, 0.4, 1)))
         # The carousel: one cell per squad, a cell's step 600 (the neighbours stay off screen).
-        carousel = left.add(Node('Carousel', vp(180, 150)))
+        # The panel rests at its parent's origin: the arrows' glide measures from there.
+        carousel = left.add(Node('CarouselPlace', vp(180, 150))).add(Node('Carousel'))
         carousel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, -35, 280, 160))))
         carousel.comp(Comp('Behaviour', (0, S_SQUADPANEL), drag_fields()))
         data = Comp('Behaviour', (0, S_SQUADDATA), '')
@@ -427,7 +434,7 @@ def write_layer():
         leader_name = left.add(k.label('LeaderSkillName', '', vp(220, 276), 11, 6, (1, 0.9, 0.4, 1)))
         leader_desc = left.add(k.label('LeaderSkillDesc', '', vp(180, 292), 10, 6, width=280))
 
-        desc = main.add(Node('DescWindow'))
+        desc = main.add(Node('DescWindow', (0, WINDOW_LIFT, 0)))
         desc.comp(Comp('Behaviour', (0, S_SLIDE), slide_fields(3)))
         desc.add(k.sprite('Window', 'squad_desc_panel', vp(440, 160), (170, 220), 1, behind=12))
         icon = desc.add(Node('IconRoot', vp(382, 78), (0.3, 0.3, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
@@ -482,7 +489,7 @@ def write_layer():
             ('comp', 'm_valueRec', L(lines[3][1])), ('comp', 'm_labelRec', L(lines[3][0])),
             ('comp', 'm_valueUnitCost', L(cost)), ('comp', 'm_labelUnitClass', L(klass)),
             ('comp', 'm_textureUnitIcon', L(icon)), ('go', 'm_btnSwapUnit', swap), ('go', 'm_btnSetLeader', leader),
-            ('comp', 'm_squadTabListHandler', tab_list), ('int', 'm_yOffsetOnBattleConfirm', -100)]
+            ('comp', 'm_squadTabListHandler', tab_list), ('int', 'm_yOffsetOnBattleConfirm', -WINDOW_LIFT)]
 
     root = layer('SquadSelectionLayer', S_LAYER, True, build)
     return write_prefab(root, 56300, last=56549, header=[
@@ -495,7 +502,7 @@ def write_layer():
 
 
 def popup_window(panel, title_text=''):
-    panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), gacha=False, behind=14))
+    panel.add(k.sprite('Shade', 'squad_shade', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), behind=14))
     panel.add(k.sprite('Window', 'squad_window_panel', (0, 0, 0), (360, 260), 1, behind=12))
     return panel.add(k.label('Title', title_text, vp(284, 48), 16, 6, (1, 0.9, 0.4, 1)))
 

@@ -46,7 +46,9 @@ TEST_F(SquadBundleTest, TheBundlesLayerEditsTheSquadThroughItsButtons)
     Step(30);
     Ref<SquadSelectionHandler> handler = layer->GetComponent<SquadSelectionHandler>();
     ASSERT_TRUE(Alive(handler));
-    EXPECT_FLOAT_EQ(handler->m_leftWindow->get_transform()->get_localPosition().y, -100.0f);
+    // The bundle's windows sit above their places until opened from the battle confirmation.
+    EXPECT_FLOAT_EQ(handler->m_leftWindow->get_transform()->get_localPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(handler->m_unitDescWindow->get_transform()->get_localPosition().y, 0.0f);
     std::vector<Ref<SquadUniItem>> slots = Slots(handler, 0);
     ASSERT_EQ(slots.size(), 6u);
     EXPECT_EQ(slots[0]->get_UnitID(), Id(a));
@@ -77,9 +79,14 @@ TEST_F(SquadBundleTest, TheBundlesLayerEditsTheSquadThroughItsButtons)
     EXPECT_EQ(Player()->GetLeaderIDForFormation(0), b->get_ID()) << "saved with the squad change";
     Step(60);
 
+    Ref<game::SquadListHandler> carousel = layer->GetComponentInChildren<game::SquadListHandler>();
+    ASSERT_TRUE(Alive(carousel));
+    const float before = carousel->m_panel->get_transform()->get_localPosition().x;
     Click(layer, "RightArrow");
     Step(60);
     EXPECT_EQ(Player()->curr_formation_id, 1);
+    EXPECT_NEAR(carousel->m_panel->get_transform()->get_localPosition().x, before - 600.0f, 0.5f)
+        << "one cell's step: the second squad centred";
     std::vector<Ref<SquadUniItem>> second = Slots(handler, 1);
     ASSERT_EQ(second.size(), 6u);
     EXPECT_EQ(second[0]->get_UnitID(), Id(d));
