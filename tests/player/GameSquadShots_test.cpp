@@ -99,4 +99,23 @@ TEST_F(GameSquadShotsTest, TheBattleSetupsTeamInfoLeadsToTheSquadSelectionLayer)
         stored = stored || (entry.is_regular_file() && vanta::test::ReadFile(entry.path().string()) == saved);
     EXPECT_TRUE(stored) << "the store holds the saved state";
 }
+
+// The development level after the game's levels: the unit prefab viewer's level loads
+// as a script's level load does and shows the typed id over its camera's slate; the
+// player's asset lookup answers nothing, so no model is shown and nothing is raised.
+TEST_F(GameSquadShotsTest, ThePrefabViewersLevelShowsTheTypedIdAndNoModel)
+{
+    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 load-level UnitPrefabTestScene\n"
+                  "+120 screenshot viewer.png\n+2 quit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_NE(log.find("Loaded level 10: "), std::string::npos) << log;
+    Image viewer = Shot("viewer.png");
+    ASSERT_EQ(viewer.width, 568);
+    EXPECT_GT(Colours(viewer), 1) << "the id over the slate";
+    const uint8_t* corner = viewer.AtRoot(-270, 150);
+    EXPECT_TRUE(Near(corner, 31, 36, 66)) << int(corner[0]) << " " << int(corner[1]) << " " << int(corner[2]);
+}
 }
