@@ -6141,6 +6141,155 @@ void BM_Baseline_TutorialWait(benchmark::State& state)
 BENCHMARK(bench_tutorial_wait::BM_TutorialWait)->Name("TutorialWait/2000_objects");
 BENCHMARK(bench_tutorial_wait::BM_Baseline_TutorialWait)->Name("Baseline/TutorialWait/2000_objects_plain_type_tests");
 
+#include "game/battle/data/MorvaCommon.h"
+#include "game/battle/data/PlayerSquadData.h"
+#include "game/screens/party/SquadDraggablePanel.h"
+#include "game/screens/party/SquadListHandler.h"
+#include "game/screens/party/SquadUniItem.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/UITexture.h"
+
+// ---- Squad carousel: createSquad of five squads of six slots (icon, stars, level and
+// the leader or ally mark of each), beside the same widgets of the same 30 slots set
+// directly from the squads.
+namespace bench_squad_carousel
+{
+constexpr int kSquads = 5;
+constexpr int kSlots = 6;
+
+struct CarouselScene
+{
+    objrt::Handle<VantaEngine::GameObject> root;
+    objrt::Handle<game::SquadListHandler> list;
+    CarouselScene()
+    {
+        auto make = [](const char* name, const objrt::Ref<VantaEngine::GameObject>& parent) {
+            objrt::Ref<VantaEngine::GameObject> go = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+            if (parent)
+                go->get_transform()->set_parent(parent->get_transform());
+            return go;
+        };
+        objrt::Ref<VantaEngine::GameObject> carousel = make("SquadCarouselBench", nullptr);
+        carousel->SetActive(false);
+        carousel->AddComponent<game::UIPanel>();
+        carousel->AddComponent<game::SquadDraggablePanel>();
+        objrt::Ref<game::PlayerSquadData> data = carousel->AddComponent<game::PlayerSquadData>();
+        objrt::Ref<game::SquadListHandler> handler = carousel->AddComponent<game::SquadListHandler>();
+        objrt::Ref<VantaEngine::GameObject> cell = make("Cell", carousel);
+        cell->AddComponent<game::SquadItem>();
+        objrt::Ref<VantaEngine::GameObject> units = make("Units", cell);
+        objrt::Ref<game::UnitListHandler> unitList = units->AddComponent<game::UnitListHandler>();
+        objrt::Ref<VantaEngine::GameObject> slot = make("Slot", units);
+        objrt::Ref<game::SquadUniItem> item = slot->AddComponent<game::SquadUniItem>();
+        item->m_labelSlotPos = make("Number", slot)->AddComponent<game::UILabel>();
+        item->m_valueLabelLevel = make("Level", slot)->AddComponent<game::UILabel>();
+        item->m_valueLabelPromoteRank = make("Rank", slot)->AddComponent<game::UILabel>();
+        item->m_unitIcon = make("Icon", slot);
+        item->m_textureUnitIcon = make("Texture", item->m_unitIcon)->AddComponent<game::UITexture>();
+        objrt::Ref<VantaEngine::GameObject> stars = make("Stars", slot);
+        item->m_unitRarityControlNew = stars->AddComponent<game::UnitRarityControlNew>();
+        item->m_unitRarityControlNew->m_starTemplate = make("Star", stars);
+        item->m_leaderIndicator = make("Mark", slot);
+        make("MarkText", item->m_leaderIndicator)->AddComponent<game::UILabel>();
+        unitList->m_listItemTemplate = slot;
+        unitList->displayCellW = 80;
+        unitList->m_gapWidth = 0;
+        handler->m_listItemTemplate = cell;
+        objrt::Ref<game::PlayerSquadData::Squads> squads = objrt::New<game::PlayerSquadData::Squads>();
+        for (int s = 0; s < kSquads; ++s)
+        {
+            auto ids = game::Squad::Ids::New(kSlots);
+            auto members = game::Squad::Units::New(kSlots);
+            for (int i = 0; i < kSlots; ++i)
+            {
+                objrt::Ref<game::Unit> unit = objrt::New<game::Unit>(static_cast<uint32_t>(3901 + (s * kSlots + i) % 16));
+                unit->set_ID(static_cast<uint32_t>(500 + s * kSlots + i));
+                unit->rarity = 1 + i % 5;
+                unit->rank = 1 + i % 3;
+                (*ids)[i] = i == 5 ? -1 : static_cast<int32_t>(unit->get_ID());
+                (*members)[i] = unit;
+            }
+            squads->Add(objrt::New<game::Squad>(ids, (*ids)[0], 5, members));
+        }
+        data->UpdateSquadList(squads);
+        carousel->SetActive(true);
+        root = objrt::Handle<VantaEngine::GameObject>(carousel);
+        list = objrt::Handle<game::SquadListHandler>(handler);
+    }
+    ~CarouselScene() { VantaEngine::Object::DestroyImmediate(root.Target()); }
+};
+
+void BM_SquadCarousel(benchmark::State& state)
+{
+    ThePlayer();
+    // The units read their master rows: the shipped seed's tables.
+    TablesScope tables(bench_quest::QuestTables::Get().manager.Target());
+    CarouselScene scene;
+    objrt::Ref<game::SquadListHandler> list = scene.list.Target();
+    int n = 0;
+    for (auto _ : state)
+    {
+        list->createSquad();
+        // The icons' loads are started, not awaited: a frame every eight rounds (not
+        // timed) lets them end, as in the baseline.
+        if (++n % 8 == 0)
+        {
+            state.PauseTiming();
+            list->StopAllCoroutines();
+            ThePlayer().fixture->Frame();
+            state.ResumeTiming();
+        }
+    }
+    if (list->m_createdItemCnt != kSquads)
+        state.SkipWithError("the carousel was not built");
+    state.SetItemsProcessed(state.iterations() * kSquads * kSlots);
+}
+
+void BM_Baseline_SquadCarousel(benchmark::State& state)
+{
+    ThePlayer();
+    // The units read their master rows: the shipped seed's tables.
+    TablesScope tables(bench_quest::QuestTables::Get().manager.Target());
+    CarouselScene scene;
+    objrt::Ref<game::SquadListHandler> list = scene.list.Target();
+    list->createSquad();
+    objrt::Ref<game::PlayerSquadData::Squads> squads = list->SquadData()->get_playerSquadList();
+    int n = 0;
+    for (auto _ : state)
+    {
+        // The same widgets of the same slots, set straight from the squads.
+        for (int s = 0; s < kSquads; ++s)
+        {
+            objrt::Ref<game::Squad> squad = squads->get_Item(s);
+            auto slots = list->ItemAt(s)->Slots();
+            for (int i = 0; i < slots->Length(); ++i)
+            {
+                objrt::Ref<game::SquadUniItem> slot = (*slots)[i];
+                objrt::Ref<game::Unit> unit = (*squad->m_units)[i];
+                slot->m_labelSlotPos->set_text(System::String::NewUtf8(std::to_string(i + 1)));
+                slot->m_valueLabelLevel->set_text(System::String::NewUtf8(std::to_string(unit->GetCurrentLevel())));
+                slot->m_unitRarityControlNew->SetRarity(unit->GetRarity(), true);
+                game::MorvaCommon::SetUnitIconTexture(slot->m_textureUnitIcon, unit->unit_id, false);
+                slot->m_leaderIndicator->SetActive(i == 0 || i == squad->m_allyPosIdx);
+            }
+        }
+        benchmark::DoNotOptimize(list.Raw());
+        if (++n % 8 == 0)
+        {
+            state.PauseTiming();
+            ThePlayer().fixture->Frame();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSquads * kSlots);
+}
+}
+
+BENCHMARK(bench_squad_carousel::BM_SquadCarousel)->Name("SquadCarousel/5_squads_of_6");
+BENCHMARK(bench_squad_carousel::BM_Baseline_SquadCarousel)
+    ->Name("Baseline/SquadCarousel/5_squads_of_6_slot_widgets_set_directly");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -6212,6 +6361,7 @@ int main(int argc, char** argv)
             {"BattleHud/unit_events", "Baseline/BattleHud/unit_events_widgets_set_directly"},
             {"UnitMasterScroll/300_units", "Baseline/UnitMasterScroll/300_structs_std_sort_cells_data_set_directly"},
             {"TutorialWait/2000_objects", "Baseline/TutorialWait/2000_objects_plain_type_tests"},
+            {"SquadCarousel/5_squads_of_6", "Baseline/SquadCarousel/5_squads_of_6_slot_widgets_set_directly"},
         });
     return 0;
 }

@@ -5,7 +5,7 @@
 # (SquadListDragHandler with its PlayerSquadData; six BattleConfirmSquadUnitItem slots a
 # page), the previous and next arrows at (26, 110) and (542, 110), the squad label under
 # the row, four battle-item slots (ManageItemEquipSlot, each a tap to the item picker and
-# a remove button) across y 215, the team-info button at (70, 285) and the attack button
+# a remove button) across y 215, the team-info button at (60, 40) and the attack button
 # at (470, 285) with its caption and the energy cost. Run from the repository's root after
 # editing a position, a sprite or a reference: python3 scripts/reward_layout.py
 import os
@@ -292,7 +292,7 @@ def write_confirm():
     squad_label = panel.add(label('SquadLabel', '', vp(284, 165), 16, 5, (1, 0.9, 0.4, 1)))
     items = panel.add(Node('ItemSlots'))
     item_slots = [item_slot(items, i, 284 + (i - 1.5) * 64, root) for i in range(ITEM_SLOTS)]
-    info, _ = green_button(panel, 'TeamInfoButton', 70, 285, 90, 34, root, 'OnTeamInfoClicked', 'Team')
+    info, _ = green_button(panel, 'TeamInfoButton', 60, 40, 90, 34, root, 'OnTeamInfoClicked', 'Team')
     attack = panel.add(button('AttackButton', vp(470, 285), (120, 40), root, 'OnBattleConfirmClicked'))
     attack.add(sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (120, 40), 4))
     attack_label = attack.add(label('Caption', '', (-14, 0, 0), 15, 5))
@@ -311,7 +311,7 @@ def write_confirm():
         '# (SquadListDragHandler with its PlayerSquadData: pages of six BattleConfirmSquadUnitItem',
         '# places cloned from the hidden page), the arrows at (26, 110) and (542, 110), the squad',
         '# label at (284, 165), four battle-item slots (ManageItemEquipSlot, 0 to 3) across y 215,',
-        '# each with its remove button, the team-info button at (70, 285) and the attack button at',
+        '# each with its remove button, the team-info button at (60, 40) and the attack button at',
         '# (470, 285) with its caption and the energy cost. Path ids %d-%d. Written by' % (BASE, LAST_ID),
         '# scripts/reward_layout.py.',
         script(S_CONFIRM, 'BattleConfirmLayerNewHandler', 'Battle'), script(S_DRAGLIST, 'SquadListDragHandler', 'Battle'),

@@ -249,6 +249,11 @@ void BattleSetupLayerHandler::OnSetLeaderClicked()
         m_battleSetupSquadListHandler->ShowSetLeaderArrowIcon();
 }
 
+void BattleSetupLayerHandler::OnTeamInfoClicked()
+{
+    Popups()->ShowBattleTeamInfoPopup();
+}
+
 void BattleSetupLayerHandler::OnComboClicked()
 {
     Ref<Squad> squad = Alive(m_squadData) ? m_squadData->get_currentPlayerSquad() : nullptr;
@@ -443,6 +448,7 @@ OBJRT_REGISTER(game::BattleSetupLayerHandler, "", "BattleSetupLayerHandler")
     c.Method("OnEditSquadClicked", &T::OnEditSquadClicked, Public);
     c.Method("OnSetLeaderClicked", &T::OnSetLeaderClicked, Public);
     c.Method("OnComboClicked", &T::OnComboClicked, Public);
+    c.Method("OnTeamInfoClicked", &T::OnTeamInfoClicked, Public);
     c.Method("OnBackButtonClicked", &T::OnBackButtonClicked, Public);
     c.Method("OnManageItemClicked", &T::OnManageItemClicked, Public);
     c.Method("OnFriendSelected", &T::OnFriendSelected, Public);

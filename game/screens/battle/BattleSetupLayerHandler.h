@@ -63,6 +63,9 @@ public:
     void OnEditSquadClicked();
     void OnSetLeaderClicked();
     void OnComboClicked();
+    // The team-info button: the popup of the squad's leader and helper skills, whose
+    // edit-squad button opens the squad selection layer.
+    void OnTeamInfoClicked();
     void OnBackButtonClicked();
     void OnManageItemClicked(GO slot);
 

@@ -1,18 +1,65 @@
 #pragma once
-// Where to get a unit.
-// The popup service opens it and calls its initialisation; the screen itself
-// fills the bodies in.
+// Where to get a unit's shards: the shards held against those needed (for the next
+// evolution of an owned unit, for the summon of one not owned), and where more drop:
+// a list of dungeons, or one line of text naming the arena or no source at all.
 #include "api/Behaviours.h"
+#include "api/GameObject.h"
+#include "game/ui/lists/BaseUIList.h"
 
 namespace game
 {
+class UILabel;
+class UISlider;
+class UITexture;
 class Unit;
+
+// The list of the dungeons a unit's shards drop in, one row per dungeon.
+class HowToGetListMenu : public BaseUIList
+{
+    OBJRT_CLASS(HowToGetListMenu, BaseUIList)
+
+public:
+    static constexpr int32_t kGapSize = 10;
+
+    void ctor() { BaseUIList::ctor(); }
+    void CreateList(int32_t displayCount, int32_t realCount, ListType listType, bool isloop)
+    {
+        BaseUIList::CreateList(displayCount, realCount, kGapSize, listType, isloop);
+    }
+};
 
 class UnitHowToGetPopupHandler : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(UnitHowToGetPopupHandler, VantaEngine::RiziBehaviour)
 
 public:
-    void InitUnitHowToGet(objrt::Ref<Unit> /*unit*/) {}
+    // The shard sources of the unit master data.
+    enum class UnitShardLocation : int32_t
+    {
+        None = 0,
+        Dungeon = 1,
+        Arena = 2,
+        Guild = 3,
+        Merchant = 4,
+        Godfather = 5,
+        Frontier = 6,
+        Events = 7,
+        Daily = 8,
+    };
+
+    objrt::Ref<HowToGetListMenu> m_howToGetList;
+    objrt::Ref<UILabel> m_unitNameLabel;
+    objrt::Ref<UILabel> m_UnitHeaderLabel;
+    objrt::Ref<UILabel> m_HowToGetLabel;
+    objrt::Ref<UITexture> m_UnitTexture;
+    objrt::Ref<UILabel> m_okButtonLabel;
+    objrt::Ref<UILabel> m_shardCountLabel;
+    objrt::Ref<UISlider> m_shardCountProgress;
+    objrt::Ref<UILabel> m_otherPlaceObtainableLabel;
+
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void InitUnitHowToGet(objrt::Ref<Unit> unit);
+    void OnOkButtonClicked();
+    void OnCloseClicked() { OnOkButtonClicked(); }
 };
 }

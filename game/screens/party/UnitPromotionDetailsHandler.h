@@ -1,19 +1,58 @@
 #pragma once
-// A unit's promotion detail.
-// The popup service opens it and calls its initialisation; the screen itself
-// fills the bodies in.
+// The promotion confirmation popup: the unit with its stats and the gains of the step,
+// the promotion (or evolution) rank before and after, and the gold price. "Yes" pays,
+// raises the unit, runs the opener's action and tells the unit hub to refresh.
 #include "api/Behaviours.h"
+#include "api/GameObject.h"
 #include "game/plugins/UlviAction.h"
 
 namespace game
 {
+class UILabel;
+class UITexture;
 class Unit;
+class UnitRarityControlNew;
 
 class UnitPromotionDetailsHandler : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(UnitPromotionDetailsHandler, VantaEngine::RiziBehaviour)
 
 public:
-    void Init(objrt::Ref<Unit> /*unit*/, bool /*isPromotion*/, objrt::Ref<UlviAction> /*yesAction*/) {}
+    using Label = objrt::Ref<UILabel>;
+    struct Statics
+    {
+        // No payload, after the step.
+        objrt::Ref<UlviAction> RefreshListAction;
+        // No payload, when the payment fails.
+        objrt::Ref<UlviAction> OnTutorialInsufficientGoldPromote;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<UnitPromotionDetailsHandler>(); }
+
+    Label m_HeaderLabel;
+    Label m_UnitNameLabel;
+    objrt::Ref<UITexture> m_UnitTexture;
+    Label m_yesButtonLabel;
+    Label m_noButtonLabel;
+    objrt::Ref<UnitRarityControlNew> m_rarityControl;
+    Label m_levelLabel;
+    Label m_framePromotionLabel;
+    objrt::Ref<VantaEngine::GameObject> m_promotionBackground;
+    Label m_StatHp, m_StatAtk, m_StatDef, m_StatDex, m_StatRec;
+    Label m_StatHpValue, m_StatAtkValue, m_StatDefValue, m_StatDexValue, m_StatRecValue;
+    Label m_promoUnitLabel;
+    Label m_promoteFromLabel, m_promoteToLabel;
+    Label m_evolveFromLabel, m_evolveToLabel;
+    objrt::Ref<VantaEngine::GameObject> m_yesButton;
+    objrt::Ref<Unit> m_unit;
+    objrt::Bool m_isPromotion;
+    objrt::Ref<UlviAction> m_yesAction;
+
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void Init(objrt::Ref<Unit> unit, bool isPromotion, objrt::Ref<UlviAction> yesAction);
+    void OnYesButtonCliked();
+    void OnNoButtonCliked();
+    objrt::Ref<VantaEngine::GameObject> GetYesButton() { return m_yesButton; }
+    int32_t Price();
 };
 }

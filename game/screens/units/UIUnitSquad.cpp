@@ -17,6 +17,9 @@
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/screens/gacha/GachaUnitPopupHandler.h"
 #include "game/screens/home/HeaderLayerHandler.h"
+#include "game/screens/party/SortHandler.h"
+#include "game/screens/party/UnitEvolvePopupHandler.h"
+#include "game/screens/party/UnitPromotionDetailsHandler.h"
 #include "game/screens/units/UIEquip.h"
 #include "game/screens/units/UILevelUpPageHandler.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
@@ -179,10 +182,11 @@ void HubWireHub(UIUnitSquad* hub, bool add)
         objrt::SetHandler(add, hub->m_dragPanel->onDragFinished,
                           objrt::NewDelegate<MXDraggablePanel::OnDragFinished>(self, &Self::OnDragEnded));
     }
-    // 6: the sort popup's answer reaches SortByParameters once the popup carries its event.
+    objrt::SetHandler(add, SortHandler::S().SortByPameterAction, ulvi(&Self::SortByParameters));
     objrt::SetHandler(add, Self::S().OnRefreshUnitStorage, ulvi(&Self::OnRefreshUnitStorageEvent));
     objrt::SetHandler(add, UnitSummonPopupHandler::S().RefreshListAction, ulvi(&Self::OnRefreshUnitAfterSummon));
-    // 9, 10: the promotion details and evolve popups' events, likewise.
+    objrt::SetHandler(add, UnitPromotionDetailsHandler::S().RefreshListAction, ulvi(&Self::OnRefreshUnitAfterSummon));
+    objrt::SetHandler(add, UnitEvolvePopupHandler::S().OnEvolvePopupClickedEvent, ulvi(&Self::OnEvolvePopupClicked));
     objrt::SetHandler(add, HeaderLayerHandler::S().onHeaderbuttonClicked,
                       ulvi(static_cast<void (Self::*)(Args)>(&Self::OnBackButtonClicked)));
     objrt::SetHandler(add, UIEquip::S().OnEquipmentChangeEvent, ulvi(&Self::OnEquipmentChangeEvent));

@@ -1,0 +1,660 @@
+#!/usr/bin/env python3
+# Writes the squad screens' content texts from one layout: their atlas with the scripts
+# the prefabs share (content/game/prefabs/Atlases/SquadsAtlas.txt, path ids 56200-56299),
+# the squad selection layer (prefabs/UiLayers/SquadSelectionLayer.txt, 56300-56549), the
+# party setup layer (PartysetupLayer.txt) and the evolution, promotion and how-to-get
+# popups (UnitEvolveDetailsPopup.txt, UnitPromotionDetailsPopup.txt, UnitHowToGetPopup.txt)
+# in 56550-56999. Run from the repository's root after editing a position, a sprite or a
+# reference: python3 scripts/squads_layout.py
+import os
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
+
+def fmtf(v):
+    if isinstance(v, float):
+        s = ('%.4f' % v).rstrip('0').rstrip('.')
+        return s if s not in ('-0', '') else '0'
+    return str(v)
+
+
+class Comp:
+    def __init__(self, kind, script=None, fields=None):
+        self.kind = kind          # 'Behaviour', 'BoxCollider', 'Camera'
+        self.script = script      # (file, id) for behaviours
+        self.fields = fields      # callable -> text lines, or str
+        self.id = None
+
+
+class Node:
+    def __init__(self, name, pos=(0, 0, 0), scale=(1, 1, 1), active=True, layer=0):
+        self.name, self.pos, self.scale, self.active, self.layer = name, pos, scale, active, layer
+        self.comps, self.children, self.parent = [], [], None
+        self.id = self.tid = None
+
+    def add(self, child):
+        child.parent = self
+        self.children.append(child)
+        return child
+
+    def comp(self, c):
+        self.comps.append(c)
+        return c
+
+
+class Writer:
+    def __init__(self, base):
+        self.next = base
+
+    def take(self):
+        v = self.next
+        self.next += 1
+        return v
+
+    def assign(self, n):
+        n.id = self.take()
+        n.tid = self.take()
+        for c in n.comps:
+            c.id = self.take()
+        for ch in n.children:
+            self.assign(ch)
+
+    def emit(self, n, out):
+        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
+        out.append('object %d GameObject' % n.id)
+        out.append('  int32 m_Component %d' % (1 + len(n.comps)))
+        out.append('  int32 first 4')
+        out.append('  pptr second 0 %d' % n.tid)
+        for c in n.comps:
+            out.append('  int32 first %d' % kinds[c.kind])
+            out.append('  pptr second 0 %d' % c.id)
+        out.append('  uint32 m_Layer %d' % n.layer)
+        out.append('  string m_Name "%s"' % n.name)
+        out.append('  uint16 m_Tag 0')
+        out.append('  bool m_IsActive %d' % (1 if n.active else 0))
+        out.append('object %d Transform' % n.tid)
+        out.append('  pptr m_GameObject 0 %d' % n.id)
+        out.append('  quaternion m_LocalRotation 0 0 0 1')
+        out.append('  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos))
+        out.append('  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale))
+        out.append('  int32 m_Children %d' % len(n.children))
+        for ch in n.children:
+            out.append('  pptr data 0 %d' % ch.tid)
+        out.append('  pptr m_Father 0 %d' % (n.parent.tid if n.parent else 0))
+        for c in n.comps:
+            if c.kind == 'BoxCollider':
+                out.append('object %d BoxCollider' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append('  pptr m_Material 0 0')
+                out.append('  bool m_IsTrigger 1')
+                out.append('  bool m_Enabled 1')
+                out.append('  align')
+                out.append('  align')
+                out.append('  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))))
+                out.append('  vector3 m_Center 0 0 0')
+            elif c.kind == 'Camera':
+                out.append('object %d Camera' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append(c.fields)
+            else:
+                out.append('object %d RiziBehaviour' % c.id)
+                out.append('  pptr m_GameObject 0 %d' % n.id)
+                out.append('  uint8 m_Enabled 1')
+                out.append('  align')
+                out.append('  pptr m_Script %d %d' % c.script)
+                out.append('  string m_Name ""')
+                f = c.fields() if callable(c.fields) else (c.fields or '')
+                if f:
+                    out.append(f.rstrip('\n'))
+        for ch in n.children:
+            self.emit(ch, out)
+
+
+
+
+# Scripts and shared objects of resources.txt.
+S_PANEL, S_SPRITE, S_SLICED, S_ATLAS, S_LABEL, S_ROOT, S_CAMERA, S_TEXTURE = 120, 121, 122, 123, 125, 126, 127, 128
+S_BUTTONACTION, S_BUTTONSOUND = 141, 154
+WIDGET_SHADER, FONT = 100, 212
+# The atlas file's block: the atlas and the squad screens' scripts.
+BASE = 56200
+G_TEXTURE, G_MATERIAL, G_ATLAS = BASE + 2, BASE + 3, BASE + 5
+(S_LAYER, S_CAROUSEL, S_CELL, S_SLOT, S_UNITLIST, S_SQUADDATA, S_SQUADPANEL, S_STARS, S_SLIDE, S_TABS,
+ S_TAB, S_PARTY, S_ITEMSLOT, S_DETAILS, S_EVOLVE, S_PROMOTE, S_HOWTO, S_HOWTOLIST,
+ S_PREFABVIEW) = range(BASE + 10, BASE + 29)
+
+CELLS = [
+    # name x y w h r g b [flat|label ...]
+    ('btn_common_3Parts', 0, 0, 64, 32, 60, 110, 190), ('btn_common_press_3Parts', 64, 0, 64, 32, 30, 60, 120),
+    ('small_tab_selected', 128, 0, 32, 24, 240, 200, 70), ('small_tab_unselected', 160, 0, 32, 24, 90, 100, 140),
+    ('squad_slot_frame', 192, 0, 32, 32, 200, 170, 90), ('squad_slot_empty', 224, 0, 32, 32, 55, 65, 95),
+    ('mark_leader_squad', 0, 32, 32, 16, 250, 200, 40, 'label LEADER'),
+    ('mark_ally_squad', 32, 32, 32, 16, 60, 200, 255, 'label ALLY'),
+    ('squad_arrow_left', 64, 32, 24, 32, 230, 230, 240, 'label <'),
+    ('squad_arrow_right', 88, 32, 24, 32, 230, 230, 240, 'label >'),
+    ('squad_star', 112, 32, 16, 16, 250, 210, 40, 'label *'), ('squad_desc_panel', 128, 32, 48, 48, 35, 45, 85),
+    ('squad_window_panel', 176, 32, 48, 48, 28, 38, 70), ('squad_level_bg', 224, 32, 32, 16, 20, 20, 30),
+    ('select_earth', 0, 80, 32, 32, 150, 110, 60), ('select_air', 32, 80, 32, 32, 120, 220, 190),
+    ('select_fire', 64, 80, 32, 32, 230, 70, 40), ('select_water', 96, 80, 32, 32, 50, 120, 230),
+    ('select_dark', 128, 80, 32, 32, 130, 60, 170), ('select_light', 160, 80, 32, 32, 240, 220, 120),
+    ('squad_rank_bg', 192, 80, 32, 16, 120, 40, 40), ('squad_shade', 224, 80, 16, 16, 0, 0, 0, 'flat'),
+]
+EFFECTS = ['select_earth', 'select_air', 'select_fire', 'select_water', 'select_dark', 'select_light']
+
+
+def atlas_line():
+    parts = ['256 128']
+    for c in CELLS:
+        s = '%s %d %d %d %d %d %d %d 255' % c[:8]
+        if len(c) > 8:
+            s += ' ' + c[8]
+        parts.append(s)
+    return 'atlas squads "%s"' % '; '.join(parts)
+
+
+def script(pid, name, folder='UI', assembly='Morva.dll'):
+    return '\n'.join([
+        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
+        '  string m_PathName "Assets/Scripts/%s/%s.cs"' % (folder, name), '  int32 m_ExecutionOrder 0',
+        '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name, '  string m_Namespace ""',
+        '  string m_AssemblyName "%s"' % assembly, '  bool m_IsEditorScript 0', '  align'])
+
+
+def write_atlas():
+    b = BASE
+    out = ['# The squad screens\' atlas (Atlases/SquadsAtlas): a cell per sprite of the squad selection',
+           '# layer, one hue per role (the common button and its pressed state, the tabs on and off,',
+           '# slot frames, the leader and ally marks, arrows, stars, window panels, the six element',
+           '# selection effects), and the scripts the squad prefabs use. Path ids %d-%d.' % (b, b + 99),
+           '# Written by scripts/squads_layout.py.',
+           'object %d GameObject' % b, '  int32 m_Component 2', '  int32 first 4', '  pptr second 0 %d' % (b + 1),
+           '  int32 first 114', '  pptr second 0 %d' % G_ATLAS, '  uint32 m_Layer 0', '  string m_Name "SquadsAtlas"',
+           '  uint16 m_Tag 0', '  bool m_IsActive 1',
+           'object %d Transform' % (b + 1), '  pptr m_GameObject 0 %d' % b, '  quaternion m_LocalRotation 0 0 0 1',
+           '  vector3 m_LocalPosition 0 0 0', '  vector3 m_LocalScale 1 1 1', '  int32 m_Children 0',
+           '  pptr m_Father 0 0',
+           atlas_line(),
+           'object %d Texture2D' % G_TEXTURE, '  string m_Name "SquadsAtlas"', '  atlastexture squads',
+           'object %d Material' % G_MATERIAL, '  string m_Name "SquadsAtlas"', '  pptr m_Shader 0 %d' % WIDGET_SHADER,
+           '  int32 m_ShaderKeywords 0', '  int32 m_CustomRenderQueue -1', '  int32 m_TexEnvs 1',
+           '  string first "_MainTex"', '  pptr m_Texture 0 %d' % G_TEXTURE, '  float x 1', '  float y 1',
+           '  float x 0', '  float y 0', '  int32 m_Floats 0', '  int32 m_Colors 0',
+           'object %d RiziBehaviour' % G_ATLAS, '  pptr m_GameObject 0 %d' % b, '  uint8 m_Enabled 1', '  align',
+           '  pptr m_Script 0 %d' % S_ATLAS, '  string m_Name ""', '  pptr material 0 %d' % G_MATERIAL,
+           '  atlassprites squads', '  int32 mCoordinates 0', '  float mPixelSize 1', '  pptr mReplacement 0 0',
+           script(S_LAYER, 'SquadSelectionHandler'), script(S_CAROUSEL, 'SquadListHandler'),
+           script(S_CELL, 'SquadItem'), script(S_SLOT, 'SquadUniItem'), script(S_UNITLIST, 'UnitListHandler', 'Battle'),
+           script(S_SQUADDATA, 'PlayerSquadData', 'Battle'), script(S_SQUADPANEL, 'SquadDraggablePanel'),
+           script(S_STARS, 'UnitRarityControlNew'), script(S_SLIDE, 'GUIMenuSlide'),
+           script(S_TABS, 'SquadTabListHandler'), script(S_TAB, 'SquadTabListItem'),
+           script(S_PARTY, 'PartysetupLayerHandler'), script(S_ITEMSLOT, 'ManageItemEquipSlot', 'Battle'),
+           script(S_DETAILS, 'UnitDetailsLayerHandler'), script(S_EVOLVE, 'UnitEvolvePopupHandler'),
+           script(S_PROMOTE, 'UnitPromotionDetailsHandler'), script(S_HOWTO, 'UnitHowToGetPopupHandler'),
+           script(S_HOWTOLIST, 'HowToGetListMenu'), script(S_PREFABVIEW, 'UnitPrefabTestHandler', 'Debug')]
+    return '\n'.join(out) + '\n'
+
+
+class Kit:
+    """Widget builders for one file (res: the file id of resources.assets objects)."""
+
+    def __init__(self, res):
+        self.res = res
+
+    def sprite(self, name, sprite, pos, size, depth, color=(1, 1, 1, 1), gacha=True, active=True, behind=3):
+        # The atlas's sprites lie a little behind the labels of their panel (the font is
+        # another draw call, ordered by distance); backdrops further still. The shades are
+        # this atlas's too: in the font's draw call they would pull it behind the windows.
+        pos = (pos[0], pos[1], pos[2] + behind)
+        n = Node(name, pos, (size[0], size[1], 1), active)
+        atlas = G_ATLAS if gacha else 202
+        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot 4\n  int32 mDepth %d\n  pptr mAtlas %d %d\n'
+             '  string mSpriteName "%s"\n  bool mFillCenter 1\n  align' %
+             (' '.join(fmtf(float(c)) for c in color), depth, self.res, atlas, sprite))
+        n.comp(Comp('Behaviour', (self.res, S_SLICED), f))
+        return n
+
+    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True, width=0):
+        n = Node(name, pos, (size, size, 1), active)
+        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot %d\n  int32 mDepth %d\n  pptr mFont %d %d\n'
+             '  string mText "%s"\n  int32 mMaxLineWidth %d\n  bool mEncoding 1\n  align\n  int32 mMaxLineCount 0\n'
+             '  bool mPassword 0\n  align\n  bool mShowLastChar 0\n  align\n  int32 mEffectStyle 0\n'
+             '  color mEffectColor 0 0 0 1\n  int32 mSymbols 1\n  float x 1\n  float y 1\n  int32 mMorvaFontStyle 0\n'
+             '  float mLineWidth 0\n  bool mMultiline 1\n  align' %
+             (' '.join(fmtf(float(c)) for c in color), pivot, depth, self.res, FONT, text, width))
+        n.comp(Comp('Behaviour', (self.res, S_LABEL), f))
+        return n
+
+    def texture(self, name, pos, size, depth):
+        n = Node(name, pos, (size[0], size[1], 1))
+        n.comp(Comp('Behaviour', (self.res, S_TEXTURE),
+                    '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth %d\n'
+                    '  color mRect 0 0 1 1\n  pptr mShader 0 %d\n  pptr mTexture 0 0' % (depth, WIDGET_SHADER)))
+        return n
+
+    def button(self, name, pos, size, target, function, active=True, sound=True):
+        n = Node(name, pos, (1, 1, 1), active)
+        n.comp(Comp('BoxCollider', fields=size))
+        n.comp(Comp('Behaviour', (self.res, S_BUTTONACTION),
+                    lambda: '  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger 0\n'
+                            '  bool m_includeChildren 0\n  align' % (target.id, function)))
+        if sound:
+            n.comp(Comp('Behaviour', (self.res, S_BUTTONSOUND),
+                        '  string m_soundName ""\n  int32 trigger 0\n  float volume 1\n  float pitch 1'))
+        return n
+
+
+
+def camera_fields(clear, depth, bits):
+    return ('  uint8 m_Enabled 1\n  align\n  uint32 m_ClearFlags %d\n  float r 0.12\n  float g 0.14\n  float b 0.26\n'
+            '  float a 1\n  float x 0\n  float y 0\n  float width 1\n  float height 1\n  float near 0.3\n  float far 1000\n'
+            '  float fieldOfView 60\n  bool orthographic 1\n  align\n  float orthographicSize 1\n  float m_Depth %s\n'
+            '  uint32 m_Bits %d\n  int32 m_RenderingPath -1\n  pptr m_TargetTexture 0 0\n  uint32 m_TargetDisplay 0\n'
+            '  bool m_HDR 0\n  bool m_OcclusionCulling 0\n  align\n  float m_StereoConvergence 10\n'
+            '  float m_StereoSeparation 0.022' % (clear, fmtf(float(depth)), bits))
+
+
+UICAMERA_FIELDS = ('  bool debug 0\n  align\n  bool useMouse 0\n  align\n  bool useTouch 1\n  align\n  bool allowMultiTouch 0\n'
+                   '  align\n  bool useKeyboard 0\n  align\n  bool useController 0\n  align\n  bool stickyPress 1\n  align\n'
+                   '  int32 eventReceiverMask -1\n  bool clipRaycasts 1\n  align\n  float tooltipDelay 1\n'
+                   '  bool stickyTooltip 1\n  align\n  float mouseDragThreshold 4\n  float mouseClickThreshold 10\n'
+                   '  float touchDragThreshold 40\n  float touchClickThreshold 40\n  float rangeDistance -1\n'
+                   '  string scrollAxisName ""\n  string verticalAxisName ""\n  string horizontalAxisName ""\n'
+                   '  int32 submitKey0 0\n  int32 submitKey1 0\n  int32 cancelKey0 0\n  int32 cancelKey1 0')
+
+
+def panel_fields(clipping=0, clip=(0, 0, 0, 0)):
+    return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
+            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping %d\n'
+            '  color mClipRange %s\n  float x 4\n  float y 4' % (clipping, ' '.join(fmtf(float(v)) for v in clip)))
+
+
+def refs(pairs):
+    """Handler fields in order: (kind, name, value); value a Node, a Comp, a list or a number."""
+    def text():
+        lines = []
+        for kind, name, v in pairs:
+            if kind in ('go', 'comp'):
+                lines.append('  pptr %s 0 %d' % (name, v.id if v is not None else 0))
+            elif kind == 'complist':
+                lines.append('  int32 %s %d' % (name, len(v)))
+                lines.extend('  pptr data 0 %d' % x.id for x in v)
+            elif kind == 'float':
+                lines.append('  float %s %s' % (name, fmtf(float(v))))
+            elif kind == 'int':
+                lines.append('  int32 %s %d' % (name, v))
+            elif kind == 'bool':
+                lines.append('  bool %s %d' % (name, 1 if v else 0))
+                lines.append('  align')
+            elif kind == 'vec3':
+                lines.append('  vector3 %s %s' % (name, ' '.join(fmtf(float(x)) for x in v)))
+        return '\n'.join(lines)
+    return text
+
+
+def vp(x, y, z=0, u=1.0):
+    """A point of the 568 x 320 view (origin top left) under a root 320 / u units high."""
+    return ((x - 284) * u, (160 - y) * u, z)
+
+
+def layer(name, handler_script, handler_fields, build):
+    """A layer prefab: its root with the handler, the camera with its event camera and a
+    UI Root 320 units high holding a panel that `build(panel, root)` fills."""
+    root = Node(name)
+    camera = root.add(Node('Camera', (0, 0, -5)))
+    camera.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    camera.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                               '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
+                                               '  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    refs_of = build(panel, root)
+    root.comps.insert(0, Comp('Behaviour', (0, handler_script), refs(refs_of) if handler_fields else ''))
+    return root
+
+
+def write_prefab(root, base, header, last=None):
+    w = Writer(base)
+    w.assign(root)
+    assert last is None or w.next <= last + 1, 'path ids past the block: %d' % w.next
+    out = list(header)
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+k = Kit(0)
+first = lambda n: n.comps[0]
+
+
+def slide_fields(direction):
+    # Rests in place (no slide on start), slides from the side given, 0 delay, no sound.
+    return ('  int32 m_slideOnStart 0\n  bool m_useWidgetBound 0\n  align\n  vector3 m_offset 0 0 0\n'
+            '  int32 m_directionFrom %d\n  float m_delay 0\n  bool m_playSound 0\n  align' % direction)
+
+
+def drag_fields():
+    """The squad panel's settings: no centring on a child, restricted, momentum and spring, horizontal."""
+    return ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 0\n'
+            '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 1\n  float y 0\n  float z 0\n'
+            '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n'
+            '  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 1')
+
+
+def button(parent, name, pos, size, target, function, sprite='btn_common_3Parts', caption='', ours=True, press=None):
+    b = parent.add(k.button(name, pos, size, target, function))
+    b.add(k.sprite('Background', sprite, (0, 0, 0), size, 4, gacha=ours))
+    cap = b.add(k.label('Caption', caption, (0, 0, 0), 13, 6))
+    return b, cap
+
+
+def stars(parent, pos, size=9, gap=1):
+    row = parent.add(Node('Stars', pos))
+    star_root = row.add(Node('StarRoot'))
+    star = star_root.add(k.sprite('Star', 'squad_star', (0, 0, 0), (size, size), 9, active=False, behind=0))
+    ctl = Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starTemplate', star), ('float', 'm_starSpacing', size + gap)]))
+    row.comp(ctl)
+    return row, ctl
+
+
+def slot_template(units):
+    slot = units.add(Node('Slot', active=False))
+    slot.comp(Comp('BoxCollider', fields=(74, 64)))
+    slot.add(k.sprite('Frame', 'squad_slot_empty', (0, 0, 0), (74, 64), 2))
+    effects = slot.add(Node('Effects'))
+    effect_nodes = [effects.add(k.sprite(e, e, (0, 0, 0), (78, 68), 1, active=False, behind=4)) for e in EFFECTS]
+    icon = slot.add(Node('Icon'))
+    icon.add(k.sprite('IconFrame', 'squad_slot_frame', (0, 0, 0), (70, 60), 3))
+    tex = icon.add(Node('IconRoot', scale=(0.5, 0.5, 1))).add(k.texture('IconTexture', (0, 0, 0), (112, 112), 5))
+    level_bg = slot.add(k.sprite('LevelBg', 'squad_level_bg', (10, -22, 0), (40, 14), 6))
+    level = slot.add(k.label('Level', '', (10, -22, 0), 11, 8))
+    rank_bg = slot.add(k.sprite('RankBg', 'squad_rank_bg', (24, 22, 0), (24, 14), 6, active=False))
+    rank = slot.add(k.label('Rank', '', (24, 22, 0), 11, 8))
+    number = slot.add(k.label('SlotNumber', '', (-28, 22, 0), 11, 8, (1, 1, 0.7, 1)))
+    star_row, star_ctl = stars(slot, (-14, -22, 0))
+    mark = slot.add(Node('Mark', (0, 38, 0), active=False))
+    mark.add(k.sprite('MarkBg', 'squad_level_bg', (0, 0, 0), (64, 14), 7))
+    mark.add(k.label('MarkText', '', (0, 0, 0), 11, 9, (1, 0.85, 0.3, 1)))
+    slot.comp(Comp('Behaviour', (0, S_SLOT), refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0),
+        ('go', 'm_leaderIndicator', mark), ('go', 'm_unitModel', None),
+        ('comp', 'm_labelSlotPos', first(number)), ('comp', 'm_valueLabelLevel', first(level)),
+        ('comp', 'm_valueLabelPromoteRank', first(rank)), ('go', 'm_imageLevelBg', level_bg),
+        ('go', 'm_imagePromoteBg', rank_bg), ('go', 'm_unitIcon', icon), ('comp', 'm_textureUnitIcon', first(tex)),
+        ('comp', 'm_unitRarityControlNew', star_ctl), ('go', 'm_selecteEffectRoot', effects),
+        ('complist', 'm_selectedEffectList', effect_nodes)])))
+    return slot
+
+
+def cell_template(carousel):
+    cell = carousel.add(Node('SquadCell', active=False))
+    cell.comp(Comp('Behaviour', (0, S_CELL), refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0)])))
+    units = cell.add(Node('Units', (-80, 0, 0)))
+    slot = slot_template(units)
+    units.comp(Comp('Behaviour', (0, S_UNITLIST), lambda: refs([
+        ('go', 'm_listItemTemplate', slot), ('comp', 'm_panel', None),
+        ('int', 'm_itemPerRow', 3), ('int', 'displayCellW', 80), ('int', 'm_gapWidth', 0),
+        ('int', 'displayCellH', 70), ('int', 'm_gapHeight', 0)])() +
+        '\n  color m_initClipRange 0 0 0 0\n  color m_defClipRange 0 0 0 0\n  int32 realCellNum 0'))
+    return cell
+
+
+WINDOW_LIFT = 10
+
+
+def write_layer():
+    def build(panel, root):
+        main = panel.add(Node('Main'))
+        main.add(k.sprite('Shade', 'squad_shade', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.85), behind=14))
+        # Both windows sit WINDOW_LIFT above their places; the layer opened from the battle
+        # confirmation moves them down by as much, under the header's bar.
+        left = main.add(Node('LeftWindow', (0, WINDOW_LIFT, 0)))
+        left.comp(Comp('Behaviour', (0, S_SLIDE), slide_fields(2)))
+        left.add(k.sprite('Window', 'squad_window_panel', vp(180, 170), (300, 230), 1, behind=12))
+        caption = left.add(k.label('SquadCaption', '', vp(180, 70), 16, 6, (1, 0.9, 0.4, 1)))
+        # The carousel: one cell per squad, a cell's step 600 (the neighbours stay off screen).
+        # The panel rests at its parent's origin: the arrows' glide measures from there.
+        carousel = left.add(Node('CarouselPlace', vp(180, 150))).add(Node('Carousel'))
+        carousel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, -35, 280, 160))))
+        carousel.comp(Comp('Behaviour', (0, S_SQUADPANEL), drag_fields()))
+        data = Comp('Behaviour', (0, S_SQUADDATA), '')
+        carousel.comp(data)
+        cell = cell_template(carousel)
+        carousel_ctl = Comp('Behaviour', (0, S_CAROUSEL), lambda: refs([
+            ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', None),
+            ('int', 'm_displayCellW', 560), ('int', 'm_gapWidth', 40)])())
+        carousel.comp(carousel_ctl)
+        larrow, _ = button(left, 'LeftArrow', vp(22, 150), (24, 40), carousel, 'OnLeftButtonClicked',
+                           'squad_arrow_left')
+        leader_cost = left.add(k.label('LeaderCostCaption', '', vp(100, 262), 11, 6, (0.8, 0.85, 1, 1)))
+        leader_skill = left.add(k.label('LeaderSkillCaption', '', vp(100, 276), 11, 6, (0.8, 0.85, 1, 1)))
+        leader_name = left.add(k.label('LeaderSkillName', '', vp(220, 276), 11, 6, (1, 0.9, 0.4, 1)))
+        leader_desc = left.add(k.label('LeaderSkillDesc', '', vp(180, 292), 10, 6, width=280))
+
+        desc = main.add(Node('DescWindow', (0, WINDOW_LIFT, 0)))
+        desc.comp(Comp('Behaviour', (0, S_SLIDE), slide_fields(3)))
+        desc.add(k.sprite('Window', 'squad_desc_panel', vp(440, 160), (170, 220), 1, behind=12))
+        icon = desc.add(Node('IconRoot', vp(382, 78), (0.3, 0.3, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
+        name = desc.add(k.label('UnitName', '', vp(455, 68), 13, 6, (1, 0.9, 0.4, 1)))
+        klass = desc.add(k.label('UnitClass', '', vp(455, 84), 11, 6))
+        star_row, star_ctl = stars(desc, vp(430, 100))
+        lines = []
+        for i, (cap, key) in enumerate((('Hp', 'HP'), ('Atk', 'ATK'), ('Def', 'DEF'), ('Rec', 'REC'))):
+            y = 118 + 16 * i
+            lines.append((desc.add(k.label('Label' + cap, '', vp(395, y), 11, 6, (0.8, 0.85, 1, 1))),
+                          desc.add(k.label('Value' + cap, '', vp(480, y), 11, 6))))
+        cost = desc.add(k.label('ValueCost', '', vp(440, 186), 11, 6, (1, 0.8, 0.5, 1)))
+        skill_name = desc.add(k.label('SkillName', '', vp(440, 202), 11, 6, (1, 0.9, 0.4, 1)))
+        skill_desc = desc.add(k.label('SkillDesc', '', vp(440, 218), 10, 6, width=160))
+        special = desc.add(k.label('SpecialCaption', '', vp(440, 236), 10, 6, (0.8, 0.85, 1, 1)))
+        special_value = desc.add(k.label('SpecialValue', '', vp(440, 250), 10, 6, width=160))
+
+        rarrow, _ = button(main, 'RightArrow', vp(540, 150), (24, 40), carousel, 'OnRightButtonClicked',
+                           'squad_arrow_right')
+        swap, _ = button(main, 'SwapButton', vp(400, 290), (72, 28), root, 'onSwapUnitClicked')
+        leader, _ = button(main, 'SetLeaderButton', vp(480, 290), (72, 28), root, 'onSetLeaderButtonClicekd')
+        # Tabs: one per squad under the window, 78 apart.
+        tabs = main.add(Node('Tabs', vp(60, 45)))
+        tab = tabs.add(Node('Tab', active=False))
+        bg = tab.add(k.sprite('Background', 'small_tab_unselected', (0, 0, 0), (1, 24), 3))
+        bg.scale = (68, 24, 1)
+        bg.comp(Comp('BoxCollider', fields=(1, 1)))
+        bg.comp(Comp('Behaviour', (0, S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName '
+                     '"OnThisItemSelected"\n  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % tab.id))
+        tab_caption = tab.add(k.label('Caption', '', (0, 0, 0), 11, 6))
+        tab.comp(Comp('Behaviour', (0, S_TAB), lambda: refs([
+            ('int', 'm_dataIndex', 0),
+            ('comp', 'm_bgSprite', first(bg)), ('comp', 'm_labelSquadTab', first(tab_caption))])()))
+        tab_list = Comp('Behaviour', (0, S_TABS), lambda: refs([('go', 'm_listItemTemplate', tab), ('comp', 'm_panel', None)])())
+        tabs.comp(tab_list)
+        tabs.active = False  # the caption names the squad; the tabs stay for a layout that shows them
+
+        L = lambda n: first(n)
+        return [
+            ('go', 'm_mainLayerRoot', main), ('go', 'm_leftWindow', left), ('go', 'm_unitDescWindow', desc),
+            ('comp', 'm_labelParty', L(caption)), ('go', 'm_squadRootObj', carousel), ('comp', 'm_squadData', data),
+            ('comp', 'm_squadListHandelr', carousel_ctl), ('go', 'm_btnLeftArrow', larrow),
+            ('go', 'm_btnRightArrow', rarrow), ('comp', 'm_labelLeaderCost', L(leader_cost)),
+            ('comp', 'm_labelLeaderSkill', L(leader_skill)), ('comp', 'm_labelSquadLeaderSkillName', L(leader_name)),
+            ('comp', 'm_labelSquadLeaderDesc', L(leader_desc)), ('comp', 'm_labelSpecial', L(special)),
+            ('comp', 'm_valueSpecial', L(special_value)), ('comp', 'm_unitRarityControl', star_ctl),
+            ('comp', 'm_labelUnitName', L(name)), ('comp', 'm_labelUnitSkillName', L(skill_name)),
+            ('comp', 'm_labelUnitSkillDesc', L(skill_desc)),
+            ('comp', 'm_valueHp', L(lines[0][1])), ('comp', 'm_labelHp', L(lines[0][0])),
+            ('comp', 'm_valueAtk', L(lines[1][1])), ('comp', 'm_labelAtk', L(lines[1][0])),
+            ('comp', 'm_valueDef', L(lines[2][1])), ('comp', 'm_labelDef', L(lines[2][0])),
+            ('comp', 'm_valueRec', L(lines[3][1])), ('comp', 'm_labelRec', L(lines[3][0])),
+            ('comp', 'm_valueUnitCost', L(cost)), ('comp', 'm_labelUnitClass', L(klass)),
+            ('comp', 'm_textureUnitIcon', L(icon)), ('go', 'm_btnSwapUnit', swap), ('go', 'm_btnSetLeader', leader),
+            ('comp', 'm_squadTabListHandler', tab_list), ('int', 'm_yOffsetOnBattleConfirm', -WINDOW_LIFT)]
+
+    root = layer('SquadSelectionLayer', S_LAYER, True, build)
+    return write_prefab(root, 56300, last=56549, header=[
+        '# The squad selection layer (UiLayers/SquadSelectionLayer): under a root 320 units high the',
+        '# left window with the squad caption, the carousel of squads (a clipped squad panel whose',
+        '# cells hold six slots, 80 apart, three to a row: slots 1-3 at (100, 150), (180, 150),',
+        '# (260, 150)), the left arrow and the leader skill lines; the unit description window on',
+        '# the right; the right arrow (540, 150), swap (400, 290) and set-leader (480, 290) buttons;',
+        '# and the squad tabs (hidden). Path ids 56300-56549. Written by scripts/squads_layout.py.'])
+
+
+def popup_window(panel, title_text=''):
+    panel.add(k.sprite('Shade', 'squad_shade', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), behind=14))
+    panel.add(k.sprite('Window', 'squad_window_panel', (0, 0, 0), (360, 260), 1, behind=12))
+    return panel.add(k.label('Title', title_text, vp(284, 48), 16, 6, (1, 0.9, 0.4, 1)))
+
+
+def unit_block(panel):
+    """The unit's thumbnail, name, stars, level and promotion badge, top left of the window."""
+    icon = panel.add(Node('IconRoot', vp(150, 95), (0.4, 0.4, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
+    name = panel.add(k.label('UnitName', '', vp(250, 78), 13, 6))
+    star_row, star_ctl = stars(panel, vp(230, 96))
+    level = panel.add(k.label('Level', '', vp(250, 112), 11, 6))
+    badge = panel.add(Node('PromotionBadge', vp(180, 78)))
+    badge.add(k.sprite('Background', 'squad_rank_bg', (0, 0, 0), (26, 14), 6))
+    badge_label = badge.add(k.label('Text', '', (0, 0, 0), 11, 8))
+    return icon, name, star_ctl, level, badge, badge_label
+
+
+def stat_lines(panel, x=150, y=140):
+    caps, values = [], []
+    for i, stat in enumerate(('Hp', 'Atk', 'Def', 'Dex', 'Rec')):
+        caps.append(panel.add(k.label('Stat' + stat, '', vp(x, y + 15 * i), 11, 6, (0.8, 0.85, 1, 1))))
+        values.append(panel.add(k.label('Stat' + stat + 'Value', '', vp(x + 80, y + 15 * i), 11, 6)))
+    return caps, values
+
+
+def yes_no(panel, root, yes_fn, no_fn):
+    yes, yes_cap = button(panel, 'YesButton', vp(230, 268), (90, 28), root, yes_fn)
+    no, no_cap = button(panel, 'NoButton', vp(340, 268), (90, 28), root, no_fn)
+    return yes, yes_cap, no_cap
+
+
+def step_refs(title, unit, caps, values, yes_cap, no_cap, price):
+    icon, name, star_ctl, level, badge, badge_label = unit
+    pairs = [('comp', 'm_HeaderLabel', first(title)), ('comp', 'm_UnitNameLabel', first(name)),
+             ('comp', 'm_UnitTexture', first(icon)), ('comp', 'm_yesButtonLabel', first(yes_cap)),
+             ('comp', 'm_noButtonLabel', first(no_cap)), ('comp', 'm_rarityControl', star_ctl),
+             ('comp', 'm_levelLabel', first(level)), ('comp', 'm_framePromotionLabel', first(badge_label)),
+             ('go', 'm_promotionBackground', badge)]
+    pairs += [('comp', 'm_Stat' + s, first(c)) for s, c in zip(('Hp', 'Atk', 'Def', 'Dex', 'Rec'), caps)]
+    pairs += [('comp', 'm_Stat' + s + 'Value', first(v)) for s, v in zip(('Hp', 'Atk', 'Def', 'Dex', 'Rec'), values)]
+    pairs.append(('comp', 'm_promoUnitLabel', first(price)))
+    return pairs
+
+
+def write_evolve():
+    def build(panel, root):
+        title = popup_window(panel)
+        unit = unit_block(panel)
+        caps, values = stat_lines(panel)
+        from_row, from_ctl = stars(panel, vp(350, 150))
+        panel.add(k.label('Arrow', '>', vp(395, 165), 14, 6))
+        to_row, to_ctl = stars(panel, vp(350, 180))
+        price = panel.add(k.label('Price', '', vp(284, 232), 11, 6, width=320))
+        yes, yes_cap, no_cap = yes_no(panel, root, 'OnYesButtonClicked', 'OnNoButtonClicked')
+        return step_refs(title, unit, caps, values, yes_cap, no_cap, price) + [
+            ('comp', 'm_evolveFromRarity', from_ctl), ('comp', 'm_evolveToRarity', to_ctl), ('go', 'm_evolveBtn', yes)]
+    root = layer('UnitEvolveDetailsPopup', S_EVOLVE, True, build)
+    return write_prefab(root, 56660, last=56789, header=[
+        '# The evolution confirmation popup (UiLayers/UnitEvolveDetailsPopup): the unit with its stars,',
+        '# level and badge, its five stats with their gains, the stars before and after, the price',
+        '# sentence and the yes and no buttons (UnitEvolvePopupHandler). Path ids 56660-56789.',
+        '# Written by scripts/squads_layout.py.'])
+
+
+def write_promote():
+    def build(panel, root):
+        title = popup_window(panel)
+        unit = unit_block(panel)
+        caps, values = stat_lines(panel)
+        promote = panel.add(Node('PromoteGroup', vp(390, 165)))
+        promote_from = promote.add(k.label('From', '', (-30, 0, 0), 14, 6))
+        promote.add(k.label('Arrow', '>', (0, 0, 0), 14, 6))
+        promote_to = promote.add(k.label('To', '', (30, 0, 0), 14, 6))
+        evolve = panel.add(Node('EvolveGroup', vp(390, 190)))
+        evolve_from = evolve.add(k.label('From', '', (-30, 0, 0), 14, 6))
+        evolve.add(k.label('Arrow', '>', (0, 0, 0), 14, 6))
+        evolve_to = evolve.add(k.label('To', '', (30, 0, 0), 14, 6))
+        price = panel.add(k.label('Price', '', vp(284, 232), 11, 6, width=320))
+        yes, yes_cap, no_cap = yes_no(panel, root, 'OnYesButtonCliked', 'OnNoButtonCliked')
+        return step_refs(title, unit, caps, values, yes_cap, no_cap, price) + [
+            ('comp', 'm_promoteFromLabel', first(promote_from)), ('comp', 'm_promoteToLabel', first(promote_to)),
+            ('comp', 'm_evolveFromLabel', first(evolve_from)), ('comp', 'm_evolveToLabel', first(evolve_to)),
+            ('go', 'm_yesButton', yes)]
+    root = layer('UnitPromotionDetailsPopup', S_PROMOTE, True, build)
+    return write_prefab(root, 56790, last=56919, header=[
+        '# The promotion confirmation popup (UiLayers/UnitPromotionDetailsPopup): the unit, its five',
+        '# stats with their gains, the promotion ranks (or the evolution ranks) before and after,',
+        '# the price sentence and the yes and no buttons (UnitPromotionDetailsHandler). Path ids',
+        '# 56790-56919. Written by scripts/squads_layout.py.'])
+
+
+def write_howto():
+    def build(panel, root):
+        title = popup_window(panel)
+        icon = panel.add(Node('IconRoot', vp(150, 95), (0.4, 0.4, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
+        name = panel.add(k.label('UnitName', '', vp(260, 85), 13, 6))
+        count = panel.add(k.label('ShardCount', '', vp(260, 108), 12, 6, (1, 0.85, 0.5, 1)))
+        caption = panel.add(k.label('HowToGetCaption', '', vp(284, 140), 12, 6, (0.8, 0.85, 1, 1)))
+        other = panel.add(k.label('OtherPlace', '', vp(284, 170), 12, 6, width=320))
+        sources = panel.add(Node('Sources', vp(284, 190), active=False))
+        sources.comp(Comp('Behaviour', (0, S_HOWTOLIST), ''))
+        ok, ok_cap = button(panel, 'OkButton', vp(284, 268), (90, 28), root, 'OnOkButtonClicked')
+        return [('comp', 'm_howToGetList', first(sources)), ('comp', 'm_unitNameLabel', first(name)),
+                ('comp', 'm_UnitHeaderLabel', first(title)), ('comp', 'm_HowToGetLabel', first(caption)),
+                ('comp', 'm_UnitTexture', first(icon)), ('comp', 'm_okButtonLabel', first(ok_cap)),
+                ('comp', 'm_shardCountLabel', first(count)), ('comp', 'm_shardCountProgress', None),
+                ('comp', 'm_otherPlaceObtainableLabel', first(other))]
+    root = layer('UnitHowToGetPopup', S_HOWTO, True, build)
+    return write_prefab(root, 56920, last=56999, header=[
+        '# The how-to-get popup (UiLayers/UnitHowToGetPopup): the unit, its shards held against those',
+        '# needed, the dungeons that drop them or one line naming the source, and the OK button',
+        '# (UnitHowToGetPopupHandler). Path ids 56920-56999. Written by scripts/squads_layout.py.'])
+
+
+def write_party():
+    def build(panel, root):
+        title = popup_window(panel, 'Party')
+        data = Comp('Behaviour', (0, S_SQUADDATA), '')
+        panel.comp(data)
+        details = panel.add(Node('UnitDetails', vp(284, 130), active=False))
+        details.comp(Comp('Behaviour', (0, S_DETAILS), ''))
+        slots = []
+        for i in range(4):
+            slot = panel.add(k.button('ItemSlot%d' % i, vp(188 + 64 * i, 215), (52, 52), root, 'OnManageItemClicked'))
+            slot.add(k.sprite('Frame', 'squad_slot_empty', (0, 0, 0), (52, 52), 4))
+            slot.add(k.label('Number', str(i + 1), (0, 0, 0), 12, 5))
+            equip = Comp('Behaviour', (0, S_ITEMSLOT), refs([('int', 'slotIndex', i)]))
+            slot.comp(equip)
+            slots.append(equip)
+        button(panel, 'BackButton', vp(150, 268), (80, 28), root, 'OnBackButtonClicked')
+        button(panel, 'ComboButton', vp(250, 268), (80, 28), root, 'OnComboClicked')
+        button(panel, 'SetLeaderButton', vp(350, 268), (80, 28), root, 'OnSetLeaderClicked')
+        return [('comp', 'm_squadData', data), ('complist', 'm_itemSlotlist', slots),
+                ('comp', 'm_battleSetupSquadListHandler', None), ('comp', 'm_unitDetailsHandler', details.comps[0]),
+                ('bool', 'm_isPvp', False)]
+    root = layer('PartysetupLayer', S_PARTY, True, build)
+    return write_prefab(root, 56550, last=56659, header=[
+        '# The party setup layer (UiLayers/PartysetupLayer): the squad model, the unit details panel',
+        '# (hidden until a unit is shown), four battle item slots across y 215 and the back, combo',
+        '# and set-leader buttons (PartysetupLayerHandler). Path ids 56550-56659. Written by',
+        '# scripts/squads_layout.py.'])
+
+
+def save(path, text):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, 'w') as f:
+        f.write(text)
+
+
+save('content/game/prefabs/Atlases/SquadsAtlas.txt', write_atlas())
+save('content/game/prefabs/UiLayers/SquadSelectionLayer.txt', write_layer())
+save('content/game/prefabs/UiLayers/PartysetupLayer.txt', write_party())
+save('content/game/prefabs/UiLayers/UnitEvolveDetailsPopup.txt', write_evolve())
+save('content/game/prefabs/UiLayers/UnitPromotionDetailsPopup.txt', write_promote())
+save('content/game/prefabs/UiLayers/UnitHowToGetPopup.txt', write_howto())
