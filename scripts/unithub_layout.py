@@ -520,7 +520,7 @@ def write_hub():
         ('go', 'm_subtitleClone', subtitle)])))
 
     level_page = panel.add(Node('LevelUpPage', active=False))
-    level_page_title = level_page.add(label('Caption', 'Potions', vp(284, 22, -4), 16, 42, (1, 0.9, 0.4, 1)))
+    level_page_title = level_page.add(label('Caption', '', vp(284, 160), 14, 12))
     level_anim = panel.add(label('LevelUpAnimation', 'Level Up!', vp(140, 120), 18, 14, (1, 0.9, 0.3, 1), active=False))
     stat_message = panel.add(label('StatMessage', '', vp(140, 110), 14, 14, (0.5, 1, 0.5, 1), active=False))
     # The equip animation: the new piece's icon over its slot. It rests over the armor slot;
@@ -568,7 +568,7 @@ def write_hub():
     hub_handler.append(handler)
     root.comps.insert(0, handler)
     root.comps.insert(1, Comp('Behaviour', (0, SID['UnitSoloDisplay']), ''))
-    level_page_content(level_page, first(level_page_title), handler)
+    level_page_content(level_page, level_page_title, handler)
     w = Writer(BASE + 100, BASE + 999)
     w.assign(root)
     out = ['# The unit hub (UiLayers/UIUnitSquadNew, root "UiUnitSquadNew", UIUnitSquad with the',
@@ -676,7 +676,7 @@ UP_SID = {name: UP_BASE + 10 + i for i, name in enumerate(UP_SCRIPTS)}
 UP_CELLS = [
     ('bar_fill_blue_small_3Parts', 0, 0, 48, 12, 60, 150, 255, 'flat'),
     ('bar_fill_yellow_3Parts', 0, 12, 48, 12, 250, 210, 50, 'flat'),
-    ('bar_track', 0, 24, 48, 12, 30, 35, 60, 'flat'),
+    ('bar_track', 0, 24, 48, 12, 10, 12, 20),
     ('potion_slot', 48, 0, 48, 48, 70, 60, 120),
     ('cell_highlight', 96, 0, 48, 48, 255, 230, 90),
     ('page_shade', 144, 0, 32, 32, 20, 24, 48, 'flat'),
@@ -793,19 +793,30 @@ def potion_item(column):
     return p
 
 
-def level_page_content(page, title, hub):
+def level_page_content(page, hub_caption, hub):
     """The level-up page over the hub: a shade that takes the taps, the title, the grid
     of owned units (four cells a row at 0.6, the first over (70, 95)), the potion column
     (the first potion over (500, 90), 65 apart) and OK (284, 290)."""
-    body = page.add(Node('Body', (0, 0, -4)))
-    shade = body.add(up_sprite('Shade', 'page_shade', vp(284, 160), (568, 320), 30, color=(1, 1, 1, 0.96), behind=6))
+    # In front of everything the hub's layers hold (their nearest widgets sit about 4 in
+    # front of the panel); the shade just behind the page's own widgets.
+    body = page.add(Node('Body', (0, 0, -12)))
+    # A panel of its own: its draw calls come after the hub's, whatever their atlases.
+    body.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    title = first(body.add(label('Title', '', vp(284, 22), 16, 42, (1, 0.9, 0.4, 1))))
+    shade = body.add(up_sprite('Shade', 'page_shade', vp(284, 160), (568, 320), 30, color=(1, 1, 1, 0.96), behind=5))
     shade.comp(Comp('BoxCollider', fields=(568, 320)))
     total = body.add(label('UnitTotal', '', vp(40, 22), 12, 42, (0.8, 0.85, 1, 1)))
-    grid = body.add(Node('LevelGrid', vp(70, 95), (0.6, 0.6, 1)))
+    # The grid's own space is scaled, not the grid, so its clip and its cells' bounds
+    # are measured in the same units.
+    space = body.add(Node('LevelGridSpace', vp(70, 95), (0.6, 0.6, 1)))
+    grid = space.add(Node('LevelGrid'))
     grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (216.7, -91.7, 566.7, 333.3))))
     grid_drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     template = level_cell(grid)
-    ok, _ = button(body, 'BtnOk', 'btn_back', vp(284, 290), (90, 30), grid, 'OnOkClicked', '', depth=40)
+    # The top edge of the first row, seen: the reset of the drag panel puts the highest
+    # widget it measures at the clip's top, and fresh cells are measured by their centres.
+    grid.add(up_sprite('TopEdge', 'page_shade', (0, 74, 0), (2, 2), 30, color=(1, 1, 1, 0)))
+    ok, _ = button(body, 'BtnOk', 'btn_page', vp(284, 290), (90, 30), grid, 'OnOkClicked', '', depth=40)
     column = body.add(Node('PotionList', vp(500, 90)))
     column.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, -95, 80, 260))))
     column_drag = column.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
@@ -825,7 +836,7 @@ def level_page_content(page, title, hub):
         ('int', 'm_gapSizeHeight', 5)])
     w = Writer(UP_BASE + 100, UP_BASE + 299)
     for child in page.children:
-        if title not in child.comps:
+        if child is not hub_caption:
             w.assign(child)
 
 
