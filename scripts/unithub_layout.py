@@ -680,6 +680,7 @@ UP_CELLS = [
     ('potion_slot', 48, 0, 48, 48, 70, 60, 120),
     ('cell_highlight', 96, 0, 48, 48, 255, 230, 90),
     ('page_shade', 144, 0, 32, 32, 20, 24, 48, 'flat'),
+    ('level_card', 176, 0, 48, 56, 50, 60, 90),
     ('icon_skill_passive01', 0, 48, 32, 32, 90, 200, 120, 'label P'),
     ('icon_skill_leader', 32, 48, 32, 32, 230, 190, 60, 'label L'),
     ('icon_skill_active', 64, 48, 32, 32, 220, 90, 60, 'label A'),
@@ -743,7 +744,8 @@ def level_cell(grid):
     c.comp(Comp('BoxCollider', fields=(115, 140)))
     c.comp(action(grid, 'OnUnitClicked'))
     highlight = c.add(up_sprite('Highlight', 'cell_highlight', (0, 0, 0), (123, 148), 31, behind=5, active=False))
-    frame = c.add(sprite('Frame', 'unit_card', (0, 0, 0), (115, 140), 32, behind=4))
+    # The frame on the page's atlas with the bar, so the bar's depth puts it over the frame.
+    frame = c.add(up_sprite('Frame', 'level_card', (0, 0, 0), (115, 140), 32, behind=4))
     icon = c.add(texture('Icon', (0, 18, 0), (84, 84), 33))
     level = c.add(label('Level', '', (30, -36, -1), 16, 36, (1, 0.95, 0.6, 1)))
     stars = c.add(Node('Stars', (-40, -36, 0)))
