@@ -19,6 +19,14 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/TooltipPopupHandler.h"
+#include "game/battle/formulas/SkillDataParser.h"
+#include "game/screens/units/UIUnitSquad.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/MorvaPopupTooltip.h"
+#include "game/widgets/UITweener.h"
+#include "game/widgets/WidgetTools.h"
+#include "objrt/delegate.h"
+#include "api/services/Time.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
@@ -359,6 +367,184 @@ void UIUnitSkillItem::OnSkillLevelUpRelease()
     }
 }
 
+void UIUnitSkillItem::OnEnable()
+{
+    using Self = UIUnitSkillItem;
+    auto ulvi = [this](void (Self::*method)(Ref<objrt::Array<Ref<System::Object>>>)) {
+        return objrt::NewDelegate<UlviAction>(this, method);
+    };
+    objrt::SetHandler(true, MorvaPopupTooltip::S().OnTooltipReleaseEvent, ulvi(&Self::OnHideTooltip));
+    objrt::SetHandler(true, MorvaPopupTooltip::S().OnTooltipDragEvent, ulvi(&Self::OnHideTooltip));
+    objrt::SetHandler(true, UIUnitSquad::S().OnUnitPromoted, ulvi(&Self::CheckForNewSkill));
+}
+
+void UIUnitSkillItem::OnDisable()
+{
+    using Self = UIUnitSkillItem;
+    auto ulvi = [this](void (Self::*method)(Ref<objrt::Array<Ref<System::Object>>>)) {
+        return objrt::NewDelegate<UlviAction>(this, method);
+    };
+    objrt::SetHandler(false, MorvaPopupTooltip::S().OnTooltipReleaseEvent, ulvi(&Self::OnHideTooltip));
+    objrt::SetHandler(false, MorvaPopupTooltip::S().OnTooltipDragEvent, ulvi(&Self::OnHideTooltip));
+    objrt::SetHandler(false, UIUnitSquad::S().OnUnitPromoted, ulvi(&Self::CheckForNewSkill));
+}
+
+void UIUnitSkillItem::OnUnitSkillClicked()
+{
+    auto values = objrt::Array<Ref<System::Object>>::New(1);
+    (*values)[0] = objrt::Box(m_dataIndex);
+    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnUnitSkillSelected, values);
+    ItemStartResize(!m_isExpanded);
+    m_isExpanded = !m_isExpanded;
+}
+
+void UIUnitSkillItem::ExpandItem()
+{
+    ItemStartResize(true);
+    m_isExpanded = true;
+}
+
+void UIUnitSkillItem::CloseItem()
+{
+    ItemStartResize(false);
+    m_isExpanded = false;
+}
+
+objrt::Coro UIUnitSkillItem::ExpandItemCoroutine()
+{
+    if (!RowAlive(m_selectedBgObj))
+        co_return;
+    const VE::Vector3 now = m_selectedBgObj->get_transform()->get_localScale();
+    const VE::Vector3 target(now.x, m_expandedHeight, now.z);
+    TweenScale::Begin(m_selectedBgObj, m_expandItemDuration, target);
+    if (RowAlive(m_DetailTabCollider))
+        m_DetailTabCollider->set_enabled(false);
+    co_yield objrt::New<VE::WaitForSeconds>(m_expandItemDuration);
+    // An interrupted or redirected tween leaves the row as it is.
+    if (RowAlive(m_selectedBgObj) && m_selectedBgObj->get_transform()->get_localScale() == target)
+        PostExpand();
+}
+
+objrt::Coro UIUnitSkillItem::CloseItemCoroutine()
+{
+    if (RowAlive(m_selectedBgObj))
+    {
+        const VE::Vector3 now = m_selectedBgObj->get_transform()->get_localScale();
+        TweenScale::Begin(m_selectedBgObj, m_closeItemDuration, VE::Vector3(now.x, m_nonexpandedHeight, now.z));
+    }
+    if (RowAlive(m_expandedPanel))
+        m_expandedPanel->SetActive(false);
+    if (RowAlive(m_DetailTabCollider))
+        m_DetailTabCollider->set_enabled(false);
+    co_yield objrt::New<VE::WaitForSeconds>(m_closeItemDuration);
+    PostClose();
+}
+
+void UIUnitSkillItem::PostExpand()
+{
+    if (RowAlive(m_expandedPanel))
+        m_expandedPanel->SetActive(true);
+    WidgetTools::AddWidgetCollider(get_gameObject());
+    if (RowAlive(m_DetailTabCollider))
+        m_DetailTabCollider->set_enabled(true);
+}
+
+void UIUnitSkillItem::PostClose()
+{
+    if (RowAlive(m_expandedPanel))
+        m_expandedPanel->SetActive(false);
+    WidgetTools::AddWidgetCollider(get_gameObject());
+    if (RowAlive(m_DetailTabCollider))
+        m_DetailTabCollider->set_enabled(true);
+}
+
+void UIUnitSkillItem::OnUnitSkilledPressed()
+{
+    m_bIsSkillPressed = true;
+    if (m_tooltipWait)
+        StopCoroutine(m_tooltipWait);
+    m_tooltipWait = StartCoroutine(Ref<System::Collections::IEnumerator>(OnShowToolTip(0.1f)));
+}
+
+objrt::Coro UIUnitSkillItem::OnShowToolTip(float holdTrigger)
+{
+    m_holdTime = 0.0f;
+    for (;;)
+    {
+        if (!m_bIsSkillPressed)
+            co_return;
+        m_holdTime += VE::Time::get_deltaTime();
+        if (holdTrigger >= m_holdTime)
+        {
+            co_yield objrt::New<VE::WaitForSeconds>(holdTrigger);
+            continue;
+        }
+        Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+        Ref<TooltipPopupHandler> tooltip = popups ? popups->get_SkillTooltipPopup() : nullptr;
+        if (RowAlive(tooltip))
+        {
+            Ref<SkillDataParser> parser = objrt::New<SkillDataParser>(m_unitSkillObject, get_gameObject());
+            tooltip->ShowSkillTooltip(RowAlive(m_LabelSkillTitle) ? m_LabelSkillTitle->get_text() : String::Empty(),
+                                      parser->GetProcessedValue(), 0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        co_return;
+    }
+}
+
+void UIUnitSkillItem::OnUnitSkillReleased()
+{
+    m_bIsSkillPressed = false;
+    RemoveSkillToolTip();
+}
+
+void UIUnitSkillItem::RemoveSkillToolTip()
+{
+    if (m_tooltipWait)
+    {
+        StopCoroutine(m_tooltipWait);
+        m_tooltipWait = nullptr;
+    }
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    if (!popups)
+        return;
+    if (Ref<TooltipPopupHandler> tooltip = popups->m_tooltipPopup; RowAlive(tooltip))
+    {
+        tooltip->revertmsgonly();
+        tooltip->HideToolTip();
+        popups->DestroyTooltipPopup();
+    }
+}
+
+void UIUnitSkillItem::OnHideTooltip(Ref<objrt::Array<Ref<System::Object>>>)
+{
+    if (TutorialService::isTutorialCompleted())
+        RemoveSkillToolTip();
+}
+
+void UIUnitSkillItem::CheckForNewSkill(Ref<objrt::Array<Ref<System::Object>>>)
+{
+    if (!RowAlive(m_containerGlow) || !m_unitSkillObject || !m_unitSkillObject->m_unit)
+        return;
+    const int32_t rank = m_unitSkillObject->m_unit->rank;
+    const Ref<UnitSkillObject>& r = m_unitSkillObject;
+    if ((r->m_isPassive1Skill && rank == SKILL_UNLOCK_PASSIVE1) || (r->m_isPassive2Skill && rank == SKILL_UNLOCK_PASSIVE2) ||
+        (r->m_isPassiveBuffSkill && rank == SKILL_UNLOCK_PASSIVEBUFF))
+        m_containerGlow->SetActive(true);
+    if (!m_containerGlow->get_activeSelf())
+        return;
+    if (Ref<TweenColor> glow = m_containerGlow->GetComponent<TweenColor>(); RowAlive(glow))
+    {
+        glow->Reset();
+        glow->Play(true);
+    }
+}
+
+void UIUnitSkillItem::OnContainerGlowFinished()
+{
+    if (RowAlive(m_containerGlow))
+        m_containerGlow->SetActive(false);
+}
+
 // ---------------------------------------------------------------------------
 
 Ref<UIUnitSkillItem> SkillRowOf(const Ref<VE::GameObject>& row)
@@ -395,22 +581,48 @@ void UIUnitSkillListHandler::RefreshListContent(int32_t index)
     item->SetData(values);
 }
 
+void UIUnitSkillListHandler::OnEnable()
+{
+    objrt::SetHandler(true, UIUnitSkillItem::S().OnUnitSkillSelected,
+                      objrt::NewDelegate<UlviAction>(this, &UIUnitSkillListHandler::OnUnitItemSelected));
+}
+
+void UIUnitSkillListHandler::OnDisable()
+{
+    objrt::SetHandler(false, UIUnitSkillItem::S().OnUnitSkillSelected,
+                      objrt::NewDelegate<UlviAction>(this, &UIUnitSkillListHandler::OnUnitItemSelected));
+}
+
 void UIUnitSkillListHandler::CloseAllItems()
 {
     for (int32_t i = 0; m_createdItems && i < m_createdItems->get_Count(); ++i)
         if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); RowAlive(row))
-            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); RowAlive(item))
+            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); RowAlive(item) && item->m_isExpanded)
             {
+                item->ItemStartResize(false);
                 item->m_isExpanded = false;
-                if (RowAlive(item->m_expandedPanel))
-                    item->m_expandedPanel->SetActive(false);
             }
 }
 
 void UIUnitSkillListHandler::OnUnitItemSelected(Ref<objrt::Array<Ref<System::Object>>> values)
 {
-    if (values && values->Length() > 0)
-        m_selectedItemIndex = objrt::Unbox<int32_t>((*values)[0]);
+    if (!values || values->Length() == 0)
+        return;
+    m_selectedItemIndex = objrt::Unbox<int32_t>((*values)[0]);
+    Ref<VE::GameObject> tapped = ListRecycling::At(m_createdItems, m_selectedItemIndex);
+    if (!RowAlive(tapped) || !RowAlive(SkillRowOf(tapped)))
+        return;
+    for (int32_t i = 0; m_createdItems && i < m_createdItems->get_Count(); ++i)
+    {
+        if (i == m_selectedItemIndex)
+            continue;
+        if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); RowAlive(row))
+            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); RowAlive(item))
+            {
+                item->ItemStartResize(false);
+                item->m_isExpanded = false;
+            }
+    }
 }
 }
 
@@ -454,6 +666,7 @@ OBJRT_REGISTER(game::UIUnitSkillItem, "", "UIUnitSkillItem")
     c.Field("m_holdtime", &T::m_holdtime, Private | NotSerialized);
     c.Field("m_isItemCollapsed", &T::m_isItemCollapsed, Private | NotSerialized);
     c.Field("m_TitleInitPosX", &T::m_TitleInitPosX, Private | NotSerialized);
+    c.Field("m_tooltipWait", &T::m_tooltipWait, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("SetData", &T::SetData, Public | Virtual);
@@ -468,6 +681,22 @@ OBJRT_REGISTER(game::UIUnitSkillItem, "", "UIUnitSkillItem")
     c.Method("OnSkillLevelUp", &T::OnSkillLevelUp, Private);
     c.Method("DelaySpriteChange", &T::DelaySpriteChange, Private);
     c.Method("SplitString", &T::SplitString, Public);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("OnUnitSkillClicked", &T::OnUnitSkillClicked, Public);
+    c.Method("ExpandItem", &T::ExpandItem, Public);
+    c.Method("CloseItem", &T::CloseItem, Public);
+    c.Method("ExpandItemCoroutine", &T::ExpandItemCoroutine, Public | Virtual);
+    c.Method("CloseItemCoroutine", &T::CloseItemCoroutine, Public | Virtual);
+    c.Method("PostExpand", &T::PostExpand, Private);
+    c.Method("PostClose", &T::PostClose, Private);
+    c.Method("OnUnitSkilledPressed", &T::OnUnitSkilledPressed, Public);
+    c.Method("OnUnitSkillReleased", &T::OnUnitSkillReleased, Public);
+    c.Method("OnShowToolTip", &T::OnShowToolTip, Private);
+    c.Method("RemoveSkillToolTip", &T::RemoveSkillToolTip, Public);
+    c.Method("OnHideTooltip", &T::OnHideTooltip, Private);
+    c.Method("CheckForNewSkill", &T::CheckForNewSkill, Private);
+    c.Method("OnContainerGlowFinished", &T::OnContainerGlowFinished, Public);
     c.Property("GetSkillPlusButton", &T::get_GetSkillPlusButton, nullptr, Public);
     c.Property("IsSkillButtonColliderEnable", &T::get_IsSkillButtonColliderEnable, nullptr, Public);
     c.Property("IsExpanded", &T::get_IsExpanded, &T::set_IsExpanded, Public);
@@ -484,6 +713,8 @@ OBJRT_REGISTER(game::UIUnitSkillListHandler, "", "UIUnitSkillListHandler")
     c.Field("m_selectedItemIndex", &T::m_selectedItemIndex, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("CloseAllItems", &T::CloseAllItems, Public);
     c.Method("OnUnitItemSelected", &T::OnUnitItemSelected, Public);
     c.Method("GetCreatedItems", &T::GetCreatedItems, Public);
