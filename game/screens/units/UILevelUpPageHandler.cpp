@@ -1,5 +1,6 @@
 #include "game/screens/units/UILevelUpPageHandler.h"
 
+#include "game/base/Alive.h"
 #include "api/GameObject.h"
 #include "api/Material.h"
 #include "api/Transform.h"
@@ -45,14 +46,9 @@ using VE::Vector3;
 
 namespace level_page
 {
-bool PageAlive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-
 template <class W> void PageShowWidget(const Ref<W>& w, bool on)
 {
-    if (PageAlive(w))
+    if (Alive(w))
         w->get_gameObject()->SetActive(on);
 }
 
@@ -112,25 +108,25 @@ void UILevelUpPageHandler::Init()
 {
     m_curSelectedIndex = objrt::New<IntegerObject>(-1);
     m_curSelUnit = nullptr;
-    if (PageAlive(m_levelUpTemplateListUnit))
+    if (Alive(m_levelUpTemplateListUnit))
         m_levelUpUnitDragListHandler = m_levelUpTemplateListUnit->GetComponent<UIUnitDragListHandler>();
     PopulateUnits();
     int32_t first = 0;
-    if (PageAlive(m_uiUnitSquad) && m_uiUnitSquad->m_currentUnit)
+    if (Alive(m_uiUnitSquad) && m_uiUnitSquad->m_currentUnit)
         first = std::max(0, IndexOfUnitId(m_displayList, m_uiUnitSquad->m_currentUnit->unit_id));
     SelectDefaultUnit(first);
     InitPotionData();
-    if (PageAlive(m_totalUnits))
+    if (Alive(m_totalUnits))
     {
         int32_t shown = 0;
         for (int32_t i = 0; m_displayList && i < m_displayList->get_Count(); ++i)
             shown += m_displayList->get_Item(i) ? 1 : 0;
         m_totalUnits->set_text(String::NewUtf8(std::to_string(shown)));
     }
-    if (PageAlive(m_okButton))
-        if (Ref<UILabel> caption = m_okButton->GetComponentInChildren<UILabel>(); PageAlive(caption))
+    if (Alive(m_okButton))
+        if (Ref<UILabel> caption = m_okButton->GetComponentInChildren<UILabel>(); Alive(caption))
             VantaExtensions::MorvaExtensions::SetLocalizedSqlText(caption, String::NewUtf8("BACK_TEXT"), false, nullptr);
-    if (PageAlive(m_titleLabel))
+    if (Alive(m_titleLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_titleLabel, String::NewUtf8("UNIT_LEVEL_UP_TITLE"), false,
                                                               nullptr);
 }
@@ -148,7 +144,7 @@ void UILevelUpPageHandler::PopulateUnits()
         for (auto entry : *player->units)
             units->Add(entry.value);
     InitList(units);
-    if (Ref<MXDraggablePanel> drag = GetComponent<MXDraggablePanel>(); PageAlive(drag))
+    if (Ref<MXDraggablePanel> drag = GetComponent<MXDraggablePanel>(); Alive(drag))
         drag->ResetPosition();
 }
 
@@ -160,7 +156,7 @@ void UILevelUpPageHandler::InitList(Ref<Units> units)
         m_currentElem->Add(objrt::Box(e));
     m_unitList = units ? units : objrt::New<Units>();
     m_UIPanel = GetComponent<UIPanel>();
-    if (PageAlive(m_UIPanel))
+    if (Alive(m_UIPanel))
         m_defaultClipRange = m_UIPanel->get_clipRange();
     m_defaultPosition = get_transform()->get_localPosition();
     // Highest level first: ascending by level, then reversed. Each level is read once.
@@ -177,7 +173,7 @@ void UILevelUpPageHandler::InitList(Ref<Units> units)
     for (int32_t i = 0; i < n; ++i)
         if (Ref<Unit> u = m_unitList->get_Item(i); u && u->is_aquired)
             m_displayList->Add(u);
-    if (PageAlive(m_uiUnitSquad) && m_uiUnitSquad->m_currentUnit)
+    if (Alive(m_uiUnitSquad) && m_uiUnitSquad->m_currentUnit)
     {
         const int32_t at = IndexOfUnitId(m_displayList, m_uiUnitSquad->m_currentUnit->unit_id);
         if (at >= 0)
@@ -202,19 +198,19 @@ void UILevelUpPageHandler::RefreshList()
     const int32_t count = m_displayList ? m_displayList->get_Count() : 0;
     MultiDimensionList::CreateList(count, count, m_numItemPerRow, ITEM_WIDTH, ITEM_HEIGHT, ListType::Vertical, false);
     ResetPosition();
-    if (PageAlive(m_labelUnitCount))
+    if (Alive(m_labelUnitCount))
         m_labelUnitCount->set_text(String::NewUtf8(std::to_string(m_unitList ? m_unitList->get_Count() : 0)));
-    if (PageAlive(m_listItemTemplate))
+    if (Alive(m_listItemTemplate))
         m_listItemTemplate->SetActive(false);
 }
 
 void UILevelUpPageHandler::RefreshListContent(int32_t index)
 {
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
-    if (!PageAlive(go))
+    if (!Alive(go))
         return;
     Ref<UIUnitDragLevelUpListItem> cell = go->GetComponent<UIUnitDragLevelUpListItem>();
-    if (!PageAlive(cell))
+    if (!Alive(cell))
         return;
     cell->SetData(m_data);
     cell->InitItem(m_startPos, index, m_visibleRow, m_numItemPerRow, m_dataCount, m_widthGap, m_heightGap, m_listType,
@@ -274,7 +270,7 @@ void UILevelUpPageHandler::OnSortClicked()
     Ref<System::Collections::ArrayList> copy = objrt::New<System::Collections::ArrayList>();
     for (int32_t i = 0; m_currentElem && i < m_currentElem->get_Count(); ++i)
         copy->Add(m_currentElem->get_Item(i));
-    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+    if (Ref<PopupService> popups = Popups())
         popups->ShowSortLayer(copy, m_currentSort);
 }
 
@@ -285,22 +281,22 @@ void UILevelUpPageHandler::OnUnitClicked(GameObjectRef cell)
 
 bool UILevelUpPageHandler::Select(const Ref<UIUnitDragLevelUpListItem>& cell)
 {
-    if (PageAlive(m_curSelUnit))
+    if (Alive(m_curSelUnit))
         m_curSelUnit->SetHighlightVisible(false);
     m_curSelUnit = cell;
     cell->SetHighlightVisible(true);
     m_curSelectedIndex->variable = cell->m_currentIndex;
-    if (PageAlive(m_uiUnitSquad))
+    if (Alive(m_uiUnitSquad))
         m_uiUnitSquad->m_currentUnit = cell->GetUnitData();
     return true;
 }
 
 bool UILevelUpPageHandler::ProcessUnitClicked(GameObjectRef cell, Ref<System::Object>)
 {
-    if (!PageAlive(cell))
+    if (!Alive(cell))
         return false;
     Ref<UIUnitDragLevelUpListItem> item = cell->GetComponent<UIUnitDragLevelUpListItem>();
-    if (!PageAlive(item))
+    if (!Alive(item))
         return false;
     return Select(item);
 }
@@ -310,7 +306,7 @@ void UILevelUpPageHandler::SelectDefaultUnit(int32_t index)
     m_curSelectedIndex->variable = index;
     auto cells = GetComponentsInChildren<UIUnitDragLevelUpListItem>(false);
     for (int32_t i = 0; cells && i < cells->Length(); ++i)
-        if (Ref<UIUnitDragLevelUpListItem> cell = (*cells)[i]; PageAlive(cell) && cell->m_currentIndex == index)
+        if (Ref<UIUnitDragLevelUpListItem> cell = (*cells)[i]; Alive(cell) && cell->m_currentIndex == index)
         {
             Select(cell);
             return;
@@ -319,14 +315,14 @@ void UILevelUpPageHandler::SelectDefaultUnit(int32_t index)
 
 Ref<UIUnitDragLevelUpListItem> UILevelUpPageHandler::get_GetCurSelUnit()
 {
-    if (!PageAlive(m_curSelUnit) && m_curSelectedIndex && m_curSelectedIndex->variable != -1)
+    if (!Alive(m_curSelUnit) && m_curSelectedIndex && m_curSelectedIndex->variable != -1)
         SelectDefaultUnit(m_curSelectedIndex->variable);
-    return PageAlive(m_curSelUnit) ? m_curSelUnit : nullptr;
+    return Alive(m_curSelUnit) ? m_curSelUnit : nullptr;
 }
 
 void UILevelUpPageHandler::InitPotionData()
 {
-    if (!PageAlive(m_potionListHandler))
+    if (!Alive(m_potionListHandler))
         return;
     Ref<GamePlayer> player = PagePlayerOrNull();
     Ref<UIPotionListHandler::Items> owned =
@@ -400,24 +396,24 @@ void UILevelUpPageHandler::AddExpToUnit(int32_t exp)
 
 void UILevelUpPageHandler::OnOkClicked()
 {
-    if (PageAlive(m_uiUnitSquad))
+    if (Alive(m_uiUnitSquad))
     {
         Ref<Unit> current = m_uiUnitSquad->m_currentUnit;
         Ref<UIUnitDragListHandler> hubList = m_uiUnitSquad->m_unitDragListHandler;
         const int32_t index =
-            PageAlive(hubList) ? FindUnitOnListItem(current, hubList->get_gameObject()) : 0;
+            Alive(hubList) ? FindUnitOnListItem(current, hubList->get_gameObject()) : 0;
         m_uiUnitSquad->RefreshUnitDisplay(index);
     }
-    if (PageAlive(m_rootPanel))
+    if (Alive(m_rootPanel))
         m_rootPanel->SetActive(false);
 }
 
 int32_t UILevelUpPageHandler::FindUnitOnListItem(Ref<Unit> unit, GameObjectRef list)
 {
-    if (!PageAlive(list))
+    if (!Alive(list))
         return 0;
     Ref<UIUnitDragListHandler> handler = list->GetComponent<UIUnitDragListHandler>();
-    if (!PageAlive(handler) || !handler->m_displayList)
+    if (!Alive(handler) || !handler->m_displayList)
         return 0;
     for (int32_t i = 0; i < handler->m_displayList->get_Count(); ++i)
         if (handler->m_displayList->get_Item(i) == unit)
@@ -473,24 +469,24 @@ void UIUnitDragLevelUpListItem::PopulateData(int32_t index)
     m_unitData = unit;
     m_unitID = unit->unit_id;
     SetHighlightVisible(m_highlightIndex && index == m_highlightIndex->variable);
-    if (PageAlive(m_imgIcon))
+    if (Alive(m_imgIcon))
     {
         MorvaCommon::SetUnitIconTexture(m_imgIcon, m_unitID, false);
         m_imgIcon->set_color(VE::Color::get_white());
     }
-    if (PageAlive(m_levelThumbnail))
+    if (Alive(m_levelThumbnail))
         MorvaCommon::SetUnitLevelThumb(m_levelThumbnail, m_unitID);
     const bool promoted = unit->is_aquired && unit->rank > 1;
     PageShowWidget(m_promotionLevelBG, promoted);
     PageShowWidget(m_promotionLevelLabel, promoted);
-    if (promoted && PageAlive(m_promotionLevelLabel))
+    if (promoted && Alive(m_promotionLevelLabel))
         m_promotionLevelLabel->set_text(
             String::NewUtf8(objrt::ToUtf8(unit->GetPromoRankColor()) + "+" + std::to_string(unit->rank - 1)));
-    if (PageAlive(m_TTSanimation))
+    if (Alive(m_TTSanimation))
         m_TTSanimation->SetActive(!unit->is_aquired && unit->shard_count >= unit->get_ShardToSummon());
     SetImageShader();
     SetBottomLabel();
-    if (PageAlive(m_notificationIcon))
+    if (Alive(m_notificationIcon))
     {
         const NotifType n = unit->GetNotifType();
         const bool show = n != NotifType::None && unit->is_aquired;
@@ -503,13 +499,13 @@ void UIUnitDragLevelUpListItem::PopulateData(int32_t index)
 
 void UIUnitDragLevelUpListItem::SetImageShader()
 {
-    if (!PageAlive(m_shardCountSlider) || !m_unitData)
+    if (!Alive(m_shardCountSlider) || !m_unitData)
         return;
     const bool owned = m_unitData->is_aquired;
-    if (PageAlive(m_imgIcon))
+    if (Alive(m_imgIcon))
         if (Ref<VE::Shader> shader =
                 VE::Shader::Find(String::NewUtf8(owned ? "Unlit/Transparent Colored" : "Unlit/GreyScale"));
-            PageAlive(shader))
+            Alive(shader))
             m_imgIcon->set_shader(shader);
     PageShowWidget(m_labelLevel, owned);
     PageShowWidget(m_levelThumbnail, owned);
@@ -520,7 +516,7 @@ void UIUnitDragLevelUpListItem::SetBottomLabel()
     if (!m_unitData)
         return;
     PageShowWidget(m_labelLevel, true);
-    if (PageAlive(m_objUnitCost))
+    if (Alive(m_objUnitCost))
         m_objUnitCost->SetActive(false);
     PageShowWidget(m_shardCountSlider, false);
     std::string caption;
@@ -534,18 +530,18 @@ void UIUnitDragLevelUpListItem::SetBottomLabel()
     case 3: PageShowWidget(m_labelLevel, false); break;
     default: caption = std::to_string(m_unitData->GetCurrentLevel()); break;
     }
-    if (PageAlive(m_unitRarityControl))
+    if (Alive(m_unitRarityControl))
     {
         m_unitRarityControl->get_gameObject()->SetActive(true);
         m_unitRarityControl->SetRarity(m_unitData->is_aquired ? m_unitData->GetRarity() : 0, true);
     }
-    if (PageAlive(m_labelLevel))
+    if (Alive(m_labelLevel))
         m_labelLevel->set_text(String::NewUtf8(caption));
 }
 
 void UIUnitDragLevelUpListItem::SetLevelProgress(int32_t index)
 {
-    if (!PageAlive(m_levelSlider) || !PageAlive(m_levelLabel) || !m_unitList || index < 0 ||
+    if (!Alive(m_levelSlider) || !Alive(m_levelLabel) || !m_unitList || index < 0 ||
         index >= m_unitList->get_Count())
         return;
     Ref<Unit> unit = m_unitList->get_Item(index);
@@ -556,20 +552,20 @@ void UIUnitDragLevelUpListItem::SetLevelProgress(int32_t index)
 
 void UIUnitDragLevelUpListItem::UpdateExpData(Ref<Unit> unit, bool animate)
 {
-    if (!unit || !PageAlive(m_levelSlider))
+    if (!unit || !Alive(m_levelSlider))
         return;
     const float target = std::min(unit->GetCurrentExpPercent(), 1.0f);
     Ref<GamePlayer> player = PagePlayerOrNull();
     const int32_t cap = unit->GetMaxExpOnLevel(player ? player->GetCurrentLevel() : unit->GetCurrentLevel());
     const int32_t current = unit->GetCurrentExp();
     Ref<UISprite> fill =
-        PageAlive(m_levelSlider->foreground) ? m_levelSlider->foreground->GetComponent<UISprite>() : nullptr;
+        Alive(m_levelSlider->foreground) ? m_levelSlider->foreground->GetComponent<UISprite>() : nullptr;
     const bool below = current < cap - 1;
-    if (PageAlive(fill))
+    if (Alive(fill))
         VantaExtensions::GeneralExtensions::SetSprite(
             fill, String::NewUtf8(below ? "bar_fill_blue_small_3Parts" : "bar_fill_yellow_3Parts"), true,
             fill->get_depth());
-    if (PageAlive(m_levelLabel))
+    if (Alive(m_levelLabel))
     {
         m_levelLabel->get_gameObject()->SetActive(!below);
         if (!below)
@@ -585,12 +581,12 @@ void UIUnitDragLevelUpListItem::UpdateExpData(Ref<Unit> unit, bool animate)
     }
     else
         m_levelSlider->set_sliderValue(target);
-    if (PageAlive(m_labelLevel))
+    if (Alive(m_labelLevel))
     {
         m_labelLevel->set_text(String::NewUtf8(std::to_string(unit->GetCurrentLevel())));
         VantaExtensions::GeneralExtensions::ConstraintSize(m_labelLevel, 0, 0);
     }
-    if (PageAlive(m_levelLabel))
+    if (Alive(m_levelLabel))
         VantaExtensions::GeneralExtensions::ConstraintSize(m_levelLabel, 0, 0);
 }
 
@@ -605,7 +601,7 @@ objrt::Coro UIUnitDragLevelUpListItem::InterpolateProgress(float p_targetValue, 
         elapsed += VE::Time::get_deltaTime();
         const float t = p_targetDuration > 0.0f ? elapsed / p_targetDuration : 1.0f;
         const float c = std::clamp(t, 0.0f, 1.0f);
-        if (PageAlive(m_levelSlider))
+        if (Alive(m_levelSlider))
             m_levelSlider->set_sliderValue(from + (p_targetValue - from) * c);
         if (t >= 1.0f)
             break;
@@ -622,18 +618,18 @@ objrt::Coro UIUnitDragLevelUpListItem::ShowLevelDiplays()
 
 Ref<VE::GameObject> UIUnitDragLevelUpListItem::CreateLevelDisplay()
 {
-    if (!PageAlive(m_levelupIndicator))
+    if (!Alive(m_levelupIndicator))
         return nullptr;
     Ref<VE::Transform> source = m_levelupIndicator->get_transform();
     Ref<VE::GameObject> copy =
         VE::Object::Instantiate(m_levelupIndicator, source->get_position(), source->get_rotation()).As<VE::GameObject>();
-    if (!PageAlive(copy))
+    if (!Alive(copy))
         return nullptr;
     Ref<VE::Transform> t = copy->get_transform();
     t->set_parent(source->get_parent());
     t->set_localScale(source->get_localScale());
     copy->SetActive(true);
-    if (Ref<UILabel> label = copy->GetComponent<UILabel>(); PageAlive(label))
+    if (Ref<UILabel> label = copy->GetComponent<UILabel>(); Alive(label))
     {
         label->set_text(SqlText::LoadSqlText(String::NewUtf8("BATTLERESULT_LEVELUP_TEXT"), copy));
         VantaExtensions::GeneralExtensions::ConstraintSize(label, 0, 0);
@@ -648,7 +644,7 @@ void UIUnitDragLevelUpListItem::LevelUpUnit()
 
 void UIUnitDragLevelUpListItem::SetHighlightVisible(bool visible)
 {
-    if (PageAlive(m_HighlightFx))
+    if (Alive(m_HighlightFx))
         m_HighlightFx->SetActive(visible);
 }
 
@@ -662,16 +658,16 @@ void UILevelSelectUnit::Init()
 
 void UILevelSelectUnit::InitLocalizedText()
 {
-    if (PageAlive(m_allUnitsLabel))
+    if (Alive(m_allUnitsLabel))
         m_allUnitsLabel->set_text(SqlText::LoadSqlText(String::NewUtf8("UNIT_ALL_UNITS_TEXT"), get_gameObject()));
-    if (PageAlive(m_confirmLabel))
+    if (Alive(m_confirmLabel))
         m_confirmLabel->set_text(SqlText::LoadSqlText(String::NewUtf8("CONFIRM_TEXT"), get_gameObject()));
 }
 
 void UILevelSelectUnit::PopulateUnitList()
 {
     Ref<GamePlayer> player = PagePlayerOrNull();
-    if (!player || !PageAlive(m_unitDragListHandler))
+    if (!player || !Alive(m_unitDragListHandler))
         return;
     Ref<Unit> shown = UnitSoloDisplay::get_GetCurrentUnitDisplay();
     Ref<UIUnitDragListHandler::Units> list = objrt::New<UIUnitDragListHandler::Units>();

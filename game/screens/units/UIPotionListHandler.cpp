@@ -1,5 +1,6 @@
 #include "game/screens/units/UIPotionListHandler.h"
 
+#include "game/base/Alive.h"
 #include "api/GameObject.h"
 #include "api/services/Time.h"
 #include "game/base/D.h"
@@ -30,11 +31,6 @@ using System::String;
 
 namespace potion_list
 {
-bool PotionAlive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-
 Ref<GamePlayer> PotionPlayerOrNull()
 {
     try
@@ -85,7 +81,7 @@ void UIPotionListHandler::CreateList(int32_t createCount, int32_t dataCount, Lis
 
 void UIPotionListHandler::EnableScrolling()
 {
-    if (Ref<MXDraggablePanel> drag = GetComponent<MXDraggablePanel>(); PotionAlive(drag))
+    if (Ref<MXDraggablePanel> drag = GetComponent<MXDraggablePanel>(); Alive(drag))
         drag->set_enabled(m_createdItems && m_createdItems->get_Count() > 3);
 }
 
@@ -94,7 +90,7 @@ Ref<UIPotionItemHandler> UIPotionListHandler::GetPotionItemByIndex(int32_t index
     if (!m_createdItems || index < 0 || index >= m_createdItems->get_Count())
         return nullptr;
     Ref<VE::GameObject> go = m_createdItems->get_Item(index);
-    return PotionAlive(go) ? go->GetComponent<UIPotionItemHandler>() : nullptr;
+    return Alive(go) ? go->GetComponent<UIPotionItemHandler>() : nullptr;
 }
 
 void UIPotionListHandler::RefreshListContent(int32_t index)
@@ -105,10 +101,10 @@ void UIPotionListHandler::RefreshListContent(int32_t index)
     if (!m_itemListData || index < 0 || index >= m_itemListData->get_Count())
         return;
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
-    if (!PotionAlive(go))
+    if (!Alive(go))
         return;
     Ref<UIObjectListItem> item = go->GetComponent<UIObjectListItem>();
-    if (!PotionAlive(item))
+    if (!Alive(item))
         return;
     auto data = ListRecycling::Data::New(1);
     (*data)[0] = m_itemListData->get_Item(index);
@@ -118,9 +114,9 @@ void UIPotionListHandler::RefreshListContent(int32_t index)
 
 void UIPotionListHandler::Refuse(Ref<String> title, Ref<String> message)
 {
-    if (PotionAlive(m_popupRef))
+    if (Alive(m_popupRef))
         return;
-    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+    if (Ref<PopupService> popups = Popups())
         m_popupRef = popups->ShowGeneralInfoPopup(title, message, String::Empty(), true, nullptr, false);
 }
 
@@ -128,13 +124,13 @@ void UIPotionListHandler::OnPotionLevelUp(Args values)
 {
     Ref<VE::GameObject> go =
         values && values->Length() > 0 ? (*values)[0].As<VE::GameObject>() : Ref<VE::GameObject>(nullptr);
-    if (!PotionAlive(go))
+    if (!Alive(go))
     {
         D::Error(String::NewUtf8("[UIPotionListHandler] potion item is null"), false);
         return;
     }
     Ref<UIUnitDragLevelUpListItem> cell =
-        PotionAlive(m_levelupPageHandler) ? m_levelupPageHandler->get_GetCurSelUnit() : nullptr;
+        Alive(m_levelupPageHandler) ? m_levelupPageHandler->get_GetCurSelUnit() : nullptr;
     if (!cell)
     {
         D::Error(String::NewUtf8("[UIPotionListHandler] current unit is null!"), false);
@@ -149,7 +145,7 @@ void UIPotionListHandler::OnPotionLevelUp(Args values)
         return;
     }
     Ref<UIPotionItemHandler> potion = go->GetComponent<UIPotionItemHandler>();
-    if (!PotionAlive(potion) || !potion->m_itemData)
+    if (!Alive(potion) || !potion->m_itemData)
         return;
     const int32_t index = potion->m_dataIndex;
     Ref<GamePlayer> player = PotionPlayerOrNull();
@@ -202,11 +198,11 @@ void UIPotionItemHandler::PopulateData()
 {
     if (!m_itemData)
         return;
-    if (PotionAlive(m_potionQuantityTexture))
+    if (Alive(m_potionQuantityTexture))
         m_potionQuantityTexture->set_text(String::NewUtf8(std::to_string(m_itemData->amount)));
     if (const uint32_t variable = PotionVariable(m_itemData->itemId))
         m_refillExpValue = GameUtility::GetExpForPotion(variable);
-    if (PotionAlive(m_potionTexture))
+    if (Alive(m_potionTexture))
         MorvaCommon::SetItemIconTexture(m_potionTexture, m_itemData->itemId, false);
     SetItemQuantity(m_itemData->amount);
 }
@@ -214,10 +210,10 @@ void UIPotionItemHandler::PopulateData()
 void UIPotionItemHandler::SetItemQuantity(int32_t quantity)
 {
     const bool held = IsPotionObtained(m_itemData);
-    if (PotionAlive(m_potionTexture))
+    if (Alive(m_potionTexture))
         m_potionTexture->set_color(held ? VE::Color(1.0f, 1.0f, 1.0f, 1.0f)
                                         : VE::Color(100.0f / 255.0f, 100.0f / 255.0f, 100.0f / 255.0f, 1.0f));
-    if (PotionAlive(m_potionQuantityTexture))
+    if (Alive(m_potionQuantityTexture))
         m_potionQuantityTexture->set_text(String::NewUtf8(held ? std::to_string(quantity) : std::string("?")));
 }
 

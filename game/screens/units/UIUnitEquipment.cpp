@@ -1,5 +1,6 @@
 #include "game/screens/units/UIUnitEquipment.h"
 
+#include "game/base/Alive.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "game/base/Service.h"
@@ -33,16 +34,6 @@ using System::String;
 
 namespace unit_equipment
 {
-bool EquipmentAlive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-
-Ref<PopupService> EquipmentPopups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
-
 Ref<String> EquipmentText(const char* key, const Ref<VE::GameObject>& owner)
 {
     return SqlText::LoadSqlText(String::NewUtf8(key), owner);
@@ -76,12 +67,12 @@ void UIUnitEquipment::ctor()
 
 void UIUnitEquipment::Awake()
 {
-    if (EquipmentAlive(m_dragItemList))
+    if (Alive(m_dragItemList))
     {
         m_equipDragListHandler = m_dragItemList->GetComponent<UIEquipmentDragListHandler>();
         m_dragPanel = m_dragItemList->GetComponent<MXDraggablePanel>();
     }
-    if (Ref<PopupService> popups = EquipmentPopups())
+    if (Ref<PopupService> popups = Popups())
         popups->ShowHeaderLayer(EquipmentText("HEADER_UNIT_EQUIP_TEXT", get_gameObject()), true, true);
 }
 
@@ -98,7 +89,7 @@ void UIUnitEquipment::OnDisable()
 void UIUnitEquipment::Init(Ref<Unit> unitData)
 {
     m_currentUnit = unitData;
-    if (EquipmentAlive(m_unitSoloDisplay))
+    if (Alive(m_unitSoloDisplay))
         m_unitSoloDisplay->InitUnitPreview(unitData, true, true);
     Init();
 }
@@ -112,7 +103,7 @@ void UIUnitEquipment::Init()
     PopulateItemList();
     UpdateUserEquip();
     UpdateUserStat();
-    if (EquipmentAlive(m_selectedEquip))
+    if (Alive(m_selectedEquip))
         m_selectedEquip->SetActive(false);
 }
 
@@ -120,7 +111,7 @@ void UIUnitEquipment::PopulateItemList()
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     auto showNone = [this](bool on) {
-        if (EquipmentAlive(m_noEquipmentLabel))
+        if (Alive(m_noEquipmentLabel))
             m_noEquipmentLabel->get_gameObject()->SetActive(on);
     };
     if (!player->equipment_inventory)
@@ -143,9 +134,9 @@ void UIUnitEquipment::PopulateItemList()
         }
     }
     showNone(count == 0);
-    if (EquipmentAlive(m_equipDragListHandler))
+    if (Alive(m_equipDragListHandler))
         m_equipDragListHandler->InitList(pieces, nullptr);
-    if (EquipmentAlive(m_labelTotalItem))
+    if (Alive(m_labelTotalItem))
     {
         m_labelTotalItem->set_text(String::NewUtf8(objrt::ToUtf8(EquipmentText("VILLAGE_ITEMS_TEXT", get_gameObject())) +
                                                    " " + std::to_string(count) + " / " + std::to_string(entries)));
@@ -155,7 +146,7 @@ void UIUnitEquipment::PopulateItemList()
 
 void UIUnitEquipment::UpdateUserEquip()
 {
-    if (!EquipmentAlive(m_equipSlot1) || !EquipmentAlive(m_equipSlot2) || !EquipmentAlive(m_equipSlot3) ||
+    if (!Alive(m_equipSlot1) || !Alive(m_equipSlot2) || !Alive(m_equipSlot3) ||
         !m_currentUnit)
         return;
     const Ref<UITexture> slots[] = {m_equipSlot1, m_equipSlot2, m_equipSlot3};
@@ -169,7 +160,7 @@ void UIUnitEquipment::UpdateUserEquip()
 
 void UIUnitEquipment::UpdateUserStat()
 {
-    if (EquipmentAlive(m_unitSoloDisplay))
+    if (Alive(m_unitSoloDisplay))
         m_unitSoloDisplay->UpdateUserStat();
 }
 
@@ -181,13 +172,13 @@ void UIUnitEquipment::UpdateSelectedEquip()
     if (!m_curSelectedEquip)
         return;
     const uint32_t id = m_curSelectedEquip->equipmentId;
-    if (EquipmentAlive(m_imgSelectedEquippedItem))
+    if (Alive(m_imgSelectedEquippedItem))
         MorvaCommon::SetItemIconTexture(m_imgSelectedEquippedItem, id, false);
     if (Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>())
     {
-        if (EquipmentAlive(m_labelSelectedEquippedItemTitle))
+        if (Alive(m_labelSelectedEquippedItemTitle))
             texts->SetLocalizedItemName(m_labelSelectedEquippedItemTitle, id, true);
-        if (EquipmentAlive(m_labelSelectedEquippedItemDesc))
+        if (Alive(m_labelSelectedEquippedItemDesc))
             texts->SetLocalizedEquipmentDescription(m_labelSelectedEquippedItemDesc, id, true);
     }
 }
@@ -199,7 +190,7 @@ bool UIUnitEquipment::TakeOff(const Ref<Equipment>& piece)
 
 void UIUnitEquipment::OnEquippedItemClicked(Ref<VE::GameObject> slot)
 {
-    const std::string name = EquipmentAlive(slot) ? objrt::ToUtf8(slot->get_name()) : std::string();
+    const std::string name = Alive(slot) ? objrt::ToUtf8(slot->get_name()) : std::string();
     m_curSelectedSlot = name == "Eq1"   ? EquipSlot::Weapon
                         : name == "Eq2" ? EquipSlot::Armor
                         : name == "Eq3" ? EquipSlot::Accessory
@@ -217,19 +208,19 @@ void UIUnitEquipment::OnUnequipButtonClicked()
     const uint32_t id = m_curSelectedEquip->equipmentId;
     TakeOff(m_curSelectedEquip);
     OnEquipmentChanged();
-    if (EquipmentAlive(m_selectedEquip))
+    if (Alive(m_selectedEquip))
         m_selectedEquip->SetActive(false);
     AnalyticsManager::trackUnitEquipment(m_currentUnit->unit_id, id, false);
 }
 
 void UIUnitEquipment::OnEquipButtonClicked(Ref<VE::GameObject> button)
 {
-    if (!EquipmentAlive(button) || !m_currentUnit)
+    if (!Alive(button) || !m_currentUnit)
         return;
     Ref<VE::Transform> parent = button->get_transform()->get_parent();
     Ref<UIEquipmentDragListItem> cell =
-        EquipmentAlive(parent) ? parent->GetComponent<UIEquipmentDragListItem>() : nullptr;
-    if (!EquipmentAlive(cell))
+        Alive(parent) ? parent->GetComponent<UIEquipmentDragListItem>() : nullptr;
+    if (!Alive(cell))
         return;
     const uint32_t id = cell->GetItemID();
     if (!m_currentUnit->AddEquipment(id, 1))
@@ -250,9 +241,9 @@ void UIUnitEquipment::OnEquipmentChanged()
 
 void UIUnitEquipment::ResetItemScroll()
 {
-    if (!EquipmentAlive(m_dragItemList))
+    if (!Alive(m_dragItemList))
         return;
-    if (Ref<UIPanel> panel = m_dragItemList->GetComponent<UIPanel>(); EquipmentAlive(panel))
+    if (Ref<UIPanel> panel = m_dragItemList->GetComponent<UIPanel>(); Alive(panel))
         panel->set_clipRange(VE::Vector4(0, -150, 550, 436));
     Ref<VE::Transform> t = m_dragItemList->get_transform();
     VE::Vector3 p = t->get_localPosition();
@@ -262,13 +253,13 @@ void UIUnitEquipment::ResetItemScroll()
 
 void UIUnitEquipment::OnBackButtonClicked()
 {
-    if (Ref<PopupService> popups = EquipmentPopups())
+    if (Ref<PopupService> popups = Popups())
         popups->ShowHeaderLayer(EquipmentText("POPUP_UNIT_DETAILS_TEXT", get_gameObject()), true, true);
 }
 
 void UIUnitEquipment::OnHomeButtonClicked()
 {
-    if (Ref<PopupService> popups = EquipmentPopups())
+    if (Ref<PopupService> popups = Popups())
     {
         popups->CloseAllPopups();
         popups->DestroyHeaderLayer();

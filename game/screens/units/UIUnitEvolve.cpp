@@ -1,5 +1,6 @@
 #include "game/screens/units/UIUnitEvolve.h"
 
+#include "game/base/Alive.h"
 #include "api/GameObject.h"
 #include "api/values/Color.h"
 #include "game/base/Service.h"
@@ -25,11 +26,6 @@ using System::String;
 
 namespace unit_evolve
 {
-bool EvolveAlive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-
 Ref<String> EvolveText(const char* key, const Ref<VE::GameObject>& owner)
 {
     return SqlText::LoadSqlText(String::NewUtf8(key), owner);
@@ -40,28 +36,24 @@ Ref<MUnit> StatsRecord(uint32_t id)
     return records::LookUp(id, "unit_stats").As<MUnit>();
 }
 
-Ref<PopupService> EvolvePopups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 }
 using namespace unit_evolve;
 
 void UIUnitEvolve::InitLocalizedText()
 {
     Ref<VE::GameObject> owner = get_gameObject();
-    if (EvolveAlive(m_materialRequiredLabel))
+    if (Alive(m_materialRequiredLabel))
     {
         m_materialRequiredLabel->set_text(EvolveText("UNIT_MATERIALS_REQUIRED_TEXT", owner));
         VantaExtensions::GeneralExtensions::ConstraintSize(m_materialRequiredLabel, 0, 0);
     }
-    if (EvolveAlive(m_evolveCostLabel))
+    if (Alive(m_evolveCostLabel))
     {
         m_evolveCostLabel->set_text(String::NewUtf8(objrt::ToUtf8(EvolveText("UNIT_EVOLVE_TEXT", owner)) +
                                                     objrt::ToUtf8(EvolveText("COST_TEXT", owner))));
         VantaExtensions::GeneralExtensions::ConstraintSize(m_evolveCostLabel, 0, 0);
     }
-    if (EvolveAlive(m_evolveLabel))
+    if (Alive(m_evolveLabel))
     {
         m_evolveLabel->set_text(EvolveText("UNIT_EVOLVE_TEXT", owner));
         VantaExtensions::GeneralExtensions::ConstraintSize(m_evolveLabel, 0, 0);
@@ -75,7 +67,7 @@ void UIUnitEvolve::Init(Ref<Unit> unitData)
         return;
     Ref<MUnit> meta = StatsRecord(unitData->unit_id);
     Ref<MUnit> next = meta && meta->get_NextEvolve() != 0 ? StatsRecord(meta->get_NextEvolve()) : nullptr;
-    const bool list = EvolveAlive(m_materialList);
+    const bool list = Alive(m_materialList);
     if (list)
         m_materialList->get_gameObject()->SetActive(false);
     if (next)
@@ -85,7 +77,7 @@ void UIUnitEvolve::Init(Ref<Unit> unitData)
             m_materialList->get_gameObject()->SetActive(true);
         Ref<Unit> preview = objrt::New<Unit>(static_cast<uint32_t>(next->get_ID()));
         preview->unit_type = unitData->unit_type;
-        if (EvolveAlive(m_unitDisplay))
+        if (Alive(m_unitDisplay))
         {
             m_unitDisplay->InitUnitPreview(preview, true, true);
             m_unitDisplay->SetStatColor(VE::Color::get_green());
@@ -95,15 +87,15 @@ void UIUnitEvolve::Init(Ref<Unit> unitData)
     {
         if (list)
             m_materialList->SetCost(0);
-        if (EvolveAlive(m_unitDisplay))
+        if (Alive(m_unitDisplay))
         {
             m_unitDisplay->InitUnitPreview(unitData, true, true);
             m_unitDisplay->SetStatColor(VE::Color::get_white());
         }
     }
-    if (EvolveAlive(m_layerEvolve))
+    if (Alive(m_layerEvolve))
         m_layerEvolve->SetActive(static_cast<bool>(next));
-    if (EvolveAlive(m_labelMaxEvolve))
+    if (Alive(m_labelMaxEvolve))
         m_labelMaxEvolve->SetActive(!next);
 }
 
@@ -116,7 +108,7 @@ int32_t UIUnitEvolve::CheckRequirements()
     if (meta && unit->GetCurrentLevel() < meta->get_MaxLevel())
         return kBelowMaxLevel;
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    const int32_t cost = EvolveAlive(m_materialList) ? m_materialList->get_Cost() : 0;
+    const int32_t cost = Alive(m_materialList) ? m_materialList->get_Cost() : 0;
     if (cost > 0 && player->GetGold() < static_cast<uint32_t>(cost))
         return kShortOfGold;
     if (!meta)
@@ -147,7 +139,7 @@ int32_t UIUnitEvolve::CheckRequirements()
 
 void UIUnitEvolve::OnEvolveButtonClicked()
 {
-    Ref<PopupService> popups = EvolvePopups();
+    Ref<PopupService> popups = Popups();
     Ref<VE::GameObject> owner = get_gameObject();
     auto refuse = [&](const char* title, const char* message) {
         if (popups)
@@ -165,14 +157,14 @@ void UIUnitEvolve::OnEvolveButtonClicked()
     if (popups)
     {
         popups->HideNavigationLayer(false);
-        Ref<UnitEvolutionMaterialList::Ids> ids = EvolveAlive(m_materialList)
+        Ref<UnitEvolutionMaterialList::Ids> ids = Alive(m_materialList)
                                                       ? m_materialList->GetEvolveMaterialList()
                                                       : objrt::New<UnitEvolutionMaterialList::Ids>();
         popups->ShowUnitEvolveSuccess(unit, ids);
     }
     if (!unit->EvolveUnit())
         return;
-    const int32_t cost = EvolveAlive(m_materialList) ? m_materialList->get_Cost() : 0;
+    const int32_t cost = Alive(m_materialList) ? m_materialList->get_Cost() : 0;
     GameUtility::GetGamePlayer()->DeductGold(static_cast<uint32_t>(cost > 0 ? cost : 0));
     Init(unit);
     AnalyticsManager::trackResourceSpending(UlviBase::Analytics::SPEND_EVENT::EVOLVE_UNIT,
@@ -183,13 +175,13 @@ void UIUnitEvolve::OnEvolveButtonClicked()
 
 void UIUnitEvolve::OnBackButtonClicked()
 {
-    if (Ref<PopupService> popups = EvolvePopups())
+    if (Ref<PopupService> popups = Popups())
         popups->ShowHeaderLayer(EvolveText("POPUP_UNIT_DETAILS_TEXT", get_gameObject()), true, true);
 }
 
 void UIUnitEvolve::OnHomeButtonClicked()
 {
-    if (Ref<PopupService> popups = EvolvePopups())
+    if (Ref<PopupService> popups = Popups())
     {
         popups->CloseAllPopups();
         popups->DestroyHeaderLayer();

@@ -1,5 +1,6 @@
 #include "game/screens/units/UIUnitEvolveSuccess.h"
 
+#include "game/base/Alive.h"
 #include "api/Animator.h"
 #include "api/GameObject.h"
 #include "api/Physics.h"
@@ -30,30 +31,25 @@ using System::String;
 
 namespace evolve_success
 {
-bool SuccessAlive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-
 void SuccessShow(const Ref<VE::GameObject>& go, bool on)
 {
-    if (SuccessAlive(go))
+    if (Alive(go))
         go->SetActive(on);
 }
 
 Ref<VE::GameObject> ChildAt(const Ref<VE::GameObject>& parent, const char* path)
 {
-    if (!SuccessAlive(parent))
+    if (!Alive(parent))
         return nullptr;
     Ref<VE::Transform> t = parent->get_transform()->Find(String::NewUtf8(path));
-    return SuccessAlive(t) ? t->get_gameObject() : nullptr;
+    return Alive(t) ? t->get_gameObject() : nullptr;
 }
 
 void SetAnimatorBool(const Ref<VE::GameObject>& go, const char* name)
 {
-    if (!SuccessAlive(go))
+    if (!Alive(go))
         return;
-    if (Ref<VE::Animator> animator = go->GetComponent<VE::Animator>(); SuccessAlive(animator))
+    if (Ref<VE::Animator> animator = go->GetComponent<VE::Animator>(); Alive(animator))
         animator->SetBool(String::NewUtf8(name), true);
 }
 
@@ -73,7 +69,7 @@ Ref<VE::GameObject> UIUnitEvolveSuccess::GlowBall(const Ref<VE::GameObject>& slo
 
 void UIUnitEvolveSuccess::OnDisable()
 {
-    if (SuccessAlive(m_unitObj))
+    if (Alive(m_unitObj))
         VE::Object::Destroy(m_unitObj);
 }
 
@@ -100,7 +96,7 @@ objrt::Coro UIUnitEvolveSuccess::startEvolveCoroutine()
         co_yield m_animTask->get_UntilDone();
     SuccessShow(m_layerUnitPreview, true);
     SuccessShow(m_layerAnimation, false);
-    if (SuccessAlive(m_unitDisplay) && m_currentUnit)
+    if (Alive(m_unitDisplay) && m_currentUnit)
         m_unitDisplay->InitUnitPreview(m_currentUnit, true, true);
     if (Ref<UlviAction> finished = S().onEvolveAnimFin)
     {
@@ -124,10 +120,10 @@ void UIUnitEvolveSuccess::CreateMaterialFloatAnimation()
     for (int32_t i = 0; m_material && i < m_material->Length(); ++i)
     {
         Ref<VE::GameObject> slot = (*m_material)[i];
-        if (!SuccessAlive(slot))
+        if (!Alive(slot))
             continue;
         if (Ref<VE::GameObject> image = ChildAt(slot, "animatedPanel/avatar_control/imgMaterial"))
-            if (Ref<UITexture> icon = image->GetComponent<UITexture>(); SuccessAlive(icon))
+            if (Ref<UITexture> icon = image->GetComponent<UITexture>(); Alive(icon))
             {
                 if (i < m_totalMaterial)
                     MorvaCommon::SetItemIconTexture(icon, m_materialList->get_Item(i), true);
@@ -169,7 +165,7 @@ objrt::Coro UIUnitEvolveSuccess::loadUnitCoroutine(uint32_t unitId)
     if (!assets)
         co_return;
     Ref<VE::Object> model = assets->getAsset(unitId, static_cast<UNIT_ASSET_TYPE>(2));
-    if (!SuccessAlive(model))
+    if (!Alive(model))
     {
         Ref<UlviBase::Task> load =
             VantaExtensions::CoroutineExtensions::StartTask(this, assets->loadSingleUnitFlow(unitId, 6));
@@ -177,18 +173,18 @@ objrt::Coro UIUnitEvolveSuccess::loadUnitCoroutine(uint32_t unitId)
             co_yield load->get_UntilDone();
         model = assets->getAsset(unitId, static_cast<UNIT_ASSET_TYPE>(2));
     }
-    if (!SuccessAlive(model))
+    if (!Alive(model))
         co_return;
     m_unitObj = VE::Object::Instantiate(model).As<VE::GameObject>();
-    if (!SuccessAlive(m_unitObj))
+    if (!Alive(m_unitObj))
         co_return;
-    if (Ref<AnimationPlayer> player = m_unitObj->GetComponent<AnimationPlayer>(); SuccessAlive(player))
+    if (Ref<AnimationPlayer> player = m_unitObj->GetComponent<AnimationPlayer>(); Alive(player))
         player->play(UnitAnimName::IDLE, true);
-    if (Ref<VE::BoxCollider> box = m_unitObj->GetComponent<VE::BoxCollider>(); SuccessAlive(box))
+    if (Ref<VE::BoxCollider> box = m_unitObj->GetComponent<VE::BoxCollider>(); Alive(box))
         box->set_enabled(false);
     m_unitObj->AddComponent<ConstrainAnimatedUnit>();
     SetLayerRecursively(m_unitObj->get_transform(), get_gameObject()->get_layer());
-    if (SuccessAlive(m_textureCurrentUnit))
+    if (Alive(m_textureCurrentUnit))
     {
         Ref<VE::Transform> t = m_unitObj->get_transform();
         t->set_parent(m_textureCurrentUnit->get_transform());
@@ -199,7 +195,7 @@ objrt::Coro UIUnitEvolveSuccess::loadUnitCoroutine(uint32_t unitId)
 
 void UIUnitEvolveSuccess::OnSkipButtonClicked()
 {
-    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+    if (Ref<PopupService> popups = Popups())
     {
         popups->CloseTopestPopup(true);
         popups->ShowNavigationLayer(false);

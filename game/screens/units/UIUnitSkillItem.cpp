@@ -1,5 +1,6 @@
 #include "game/screens/units/UIUnitSkillItem.h"
 
+#include "game/base/Alive.h"
 #include "api/GameObject.h"
 #include "api/Physics.h"
 #include "api/Transform.h"
@@ -41,11 +42,6 @@ using System::String;
 
 namespace unit_skill_row
 {
-bool RowAlive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-
 Ref<String> RowText(const std::string& key, const Ref<VE::GameObject>& owner)
 {
     return SqlText::LoadSqlText(String::NewUtf8(key), owner);
@@ -60,15 +56,15 @@ std::string RowKey5(const char* prefix, int32_t id)
 
 void RowSetText(const Ref<UILabel>& label, const std::string& text)
 {
-    if (RowAlive(label))
+    if (Alive(label))
         label->set_text(String::NewUtf8(text));
 }
 
 void RowSetCollider(const Ref<VE::GameObject>& go, bool enabled)
 {
-    if (!RowAlive(go))
+    if (!Alive(go))
         return;
-    if (Ref<VE::Collider> collider = go->GetComponent<VE::Collider>(); RowAlive(collider))
+    if (Ref<VE::Collider> collider = go->GetComponent<VE::Collider>(); Alive(collider))
         collider->set_enabled(enabled);
 }
 
@@ -101,9 +97,9 @@ void UIUnitSkillItem::ctor()
 
 void UIUnitSkillItem::Awake()
 {
-    if (RowAlive(m_LabelSkillTitle))
+    if (Alive(m_LabelSkillTitle))
         m_TitleInitPosX = m_LabelSkillTitle->get_transform()->get_localPosition().x;
-    if (RowAlive(m_lockOverlay))
+    if (Alive(m_lockOverlay))
         m_lockOverlay->SetActive(false);
 }
 
@@ -126,7 +122,7 @@ void UIUnitSkillItem::InitItem(int32_t index)
     InitLocalizedText();
     if (!m_isExpanded)
     {
-        if (RowAlive(m_expandedPanel))
+        if (Alive(m_expandedPanel))
             m_expandedPanel->SetActive(false);
         PostClose();
     }
@@ -134,14 +130,14 @@ void UIUnitSkillItem::InitItem(int32_t index)
 
 void UIUnitSkillItem::InitLocalizedText()
 {
-    if (RowAlive(m_LabelCost))
+    if (Alive(m_LabelCost))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_LabelCost, String::NewUtf8("COST_TEXT"), true,
                                                               nullptr);
 }
 
 void UIUnitSkillItem::SetIconSprite(int32_t index)
 {
-    if (!RowAlive(m_SkillIcon))
+    if (!Alive(m_SkillIcon))
         return;
     m_SkillIcon->set_spriteName(String::NewUtf8("icon_skill_" + std::to_string(index + 1)));
     m_SkillIcon->MakePixelPerfect();
@@ -149,10 +145,10 @@ void UIUnitSkillItem::SetIconSprite(int32_t index)
 
 bool UIUnitSkillItem::get_IsSkillButtonColliderEnable()
 {
-    if (!RowAlive(m_PlusObj))
+    if (!Alive(m_PlusObj))
         return false;
     Ref<VE::Collider> collider = m_PlusObj->GetComponent<VE::Collider>();
-    return RowAlive(collider) && collider->get_enabled();
+    return Alive(collider) && collider->get_enabled();
 }
 
 Ref<objrt::Array<Ref<String>>> UIUnitSkillItem::SplitString(Ref<String> text)
@@ -178,12 +174,12 @@ objrt::Coro UIUnitSkillItem::DelaySpriteChange(float delay, Ref<UISprite> sprite
 void UIUnitSkillItem::SetPlusState(PlusState state, bool trigger, bool special)
 {
     auto later = [this](const char* name) {
-        if (RowAlive(m_PlusSprite))
+        if (Alive(m_PlusSprite))
             VantaExtensions::CoroutineExtensions::StartTask(
                 this, DelaySpriteChange(0.15f, m_PlusSprite, String::NewUtf8(name)));
     };
     auto now = [this] {
-        if (RowAlive(m_PlusSprite))
+        if (Alive(m_PlusSprite))
             VantaExtensions::GeneralExtensions::SetSprite(m_PlusSprite, String::NewUtf8("btn_add_grey"), true, 0);
     };
     switch (state)
@@ -207,7 +203,7 @@ void UIUnitSkillItem::SetPlusState(PlusState state, bool trigger, bool special)
     case PlusState::Locked:
         RowSetCollider(m_PlusObj, false);
         later("btn_add_grey");
-        if (RowAlive(m_lockOverlay))
+        if (Alive(m_lockOverlay))
             m_lockOverlay->SetActive(true);
         break;
     }
@@ -231,7 +227,7 @@ void UIUnitSkillItem::PopulateData()
     };
     auto price = [&] {
         RowSetText(m_LabelSkillGold, std::to_string(r->m_skillCost));
-        if (!RowAlive(m_LabelSkillGold))
+        if (!Alive(m_LabelSkillGold))
             return;
         const bool short_ = static_cast<int64_t>(player->GetGold()) < static_cast<int64_t>(r->m_skillCost);
         VE::Color c = short_ ? VE::Color::get_red() : VE::Color::get_white();
@@ -256,7 +252,7 @@ void UIUnitSkillItem::PopulateData()
             return;
         if (unit->rank >= unlockRank && ready)
         {
-            if (RowAlive(m_lockOverlay))
+            if (Alive(m_lockOverlay))
                 m_lockOverlay->SetActive(false);
             SetPlusState(shown < unitLevel - offset ? PlusState::Enabled : PlusState::Capped, false, false);
         }
@@ -280,7 +276,7 @@ void UIUnitSkillItem::PopulateData()
     RowSetText(m_LabelSkillType, "Special Skill:");
     if (unit->rank >= SKILL_UNLOCK_SPECIAL && ready)
     {
-        if (RowAlive(m_lockOverlay))
+        if (Alive(m_lockOverlay))
             m_lockOverlay->SetActive(false);
         SetPlusState(shown < unitLevel - 60 ? PlusState::Enabled : PlusState::Capped, false, true);
     }
@@ -304,7 +300,7 @@ void UIUnitSkillItem::OnSkillLevelUpPress()
         return;
     }
     Ref<VE::GameObject> owner = get_gameObject();
-    UlviBase::Service::Get<PopupService>()->ShowGeneralInfoPopup(
+    Popups()->ShowGeneralInfoPopup(
         RowText("FEATURE_LOCKED_TITLE", owner),
         LocalizationService::GetLocalizedFeatureLockDescription(FEATURE_TYPE::SKILL, owner), String::Empty(), true,
         nullptr, false);
@@ -320,7 +316,7 @@ objrt::Coro UIUnitSkillItem::OnSkillLevelUpTask()
         Ref<GamePlayer> player = GameUtility::GetGamePlayer();
         if (static_cast<int64_t>(player->GetGold()) < static_cast<int64_t>(r->m_skillCost))
         {
-            UlviBase::Service::Get<PopupService>()->ShowConvertGoldPopup();
+            Popups()->ShowConvertGoldPopup();
             co_return;
         }
         if (r->m_skillLevel + 1 >= r->m_unit->GetCurrentLevel())
@@ -343,7 +339,7 @@ void UIUnitSkillItem::OnSkillLevelUp()
     else
         D::Log(String::NewUtf8("Called Here"), false);
     for (const Ref<UILabel>& label : {m_LabelSkillLevel, m_LabelSkillGold, m_LabelSkillDescription})
-        if (RowAlive(label))
+        if (Alive(label))
             HashTween::PunchScale(label->get_gameObject(),
                                   HashTween::HashOf("amount", VE::Vector3(10, 10, 10), "time", 0.5f, "easetype",
                                                     "linear"));
@@ -356,10 +352,10 @@ void UIUnitSkillItem::OnSkillLevelUpRelease()
 {
     m_isLevelUpPress = false;
     StopCoroutine(String::NewUtf8("OnSkillLevelUpTask"));
-    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<PopupService> popups = Popups();
     if (!popups)
         return;
-    if (Ref<TooltipPopupHandler> tooltip = popups->m_tooltipPopup; RowAlive(tooltip))
+    if (Ref<TooltipPopupHandler> tooltip = popups->m_tooltipPopup; Alive(tooltip))
     {
         tooltip->revertmsgonly();
         tooltip->HideToolTip();
@@ -412,29 +408,29 @@ void UIUnitSkillItem::CloseItem()
 
 objrt::Coro UIUnitSkillItem::ExpandItemCoroutine()
 {
-    if (!RowAlive(m_selectedBgObj))
+    if (!Alive(m_selectedBgObj))
         co_return;
     const VE::Vector3 now = m_selectedBgObj->get_transform()->get_localScale();
     const VE::Vector3 target(now.x, m_expandedHeight, now.z);
     TweenScale::Begin(m_selectedBgObj, m_expandItemDuration, target);
-    if (RowAlive(m_DetailTabCollider))
+    if (Alive(m_DetailTabCollider))
         m_DetailTabCollider->set_enabled(false);
     co_yield objrt::New<VE::WaitForSeconds>(m_expandItemDuration);
     // An interrupted or redirected tween leaves the row as it is.
-    if (RowAlive(m_selectedBgObj) && m_selectedBgObj->get_transform()->get_localScale() == target)
+    if (Alive(m_selectedBgObj) && m_selectedBgObj->get_transform()->get_localScale() == target)
         PostExpand();
 }
 
 objrt::Coro UIUnitSkillItem::CloseItemCoroutine()
 {
-    if (RowAlive(m_selectedBgObj))
+    if (Alive(m_selectedBgObj))
     {
         const VE::Vector3 now = m_selectedBgObj->get_transform()->get_localScale();
         TweenScale::Begin(m_selectedBgObj, m_closeItemDuration, VE::Vector3(now.x, m_nonexpandedHeight, now.z));
     }
-    if (RowAlive(m_expandedPanel))
+    if (Alive(m_expandedPanel))
         m_expandedPanel->SetActive(false);
-    if (RowAlive(m_DetailTabCollider))
+    if (Alive(m_DetailTabCollider))
         m_DetailTabCollider->set_enabled(false);
     co_yield objrt::New<VE::WaitForSeconds>(m_closeItemDuration);
     PostClose();
@@ -442,19 +438,19 @@ objrt::Coro UIUnitSkillItem::CloseItemCoroutine()
 
 void UIUnitSkillItem::PostExpand()
 {
-    if (RowAlive(m_expandedPanel))
+    if (Alive(m_expandedPanel))
         m_expandedPanel->SetActive(true);
     WidgetTools::AddWidgetCollider(get_gameObject());
-    if (RowAlive(m_DetailTabCollider))
+    if (Alive(m_DetailTabCollider))
         m_DetailTabCollider->set_enabled(true);
 }
 
 void UIUnitSkillItem::PostClose()
 {
-    if (RowAlive(m_expandedPanel))
+    if (Alive(m_expandedPanel))
         m_expandedPanel->SetActive(false);
     WidgetTools::AddWidgetCollider(get_gameObject());
-    if (RowAlive(m_DetailTabCollider))
+    if (Alive(m_DetailTabCollider))
         m_DetailTabCollider->set_enabled(true);
 }
 
@@ -479,12 +475,12 @@ objrt::Coro UIUnitSkillItem::OnShowToolTip(float holdTrigger)
             co_yield objrt::New<VE::WaitForSeconds>(holdTrigger);
             continue;
         }
-        Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+        Ref<PopupService> popups = Popups();
         Ref<TooltipPopupHandler> tooltip = popups ? popups->get_SkillTooltipPopup() : nullptr;
-        if (RowAlive(tooltip))
+        if (Alive(tooltip))
         {
             Ref<SkillDataParser> parser = objrt::New<SkillDataParser>(m_unitSkillObject, get_gameObject());
-            tooltip->ShowSkillTooltip(RowAlive(m_LabelSkillTitle) ? m_LabelSkillTitle->get_text() : String::Empty(),
+            tooltip->ShowSkillTooltip(Alive(m_LabelSkillTitle) ? m_LabelSkillTitle->get_text() : String::Empty(),
                                       parser->GetProcessedValue(), 0.0f, 0.0f, 0.0f, 0.0f);
         }
         co_return;
@@ -504,10 +500,10 @@ void UIUnitSkillItem::RemoveSkillToolTip()
         StopCoroutine(m_tooltipWait);
         m_tooltipWait = nullptr;
     }
-    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<PopupService> popups = Popups();
     if (!popups)
         return;
-    if (Ref<TooltipPopupHandler> tooltip = popups->m_tooltipPopup; RowAlive(tooltip))
+    if (Ref<TooltipPopupHandler> tooltip = popups->m_tooltipPopup; Alive(tooltip))
     {
         tooltip->revertmsgonly();
         tooltip->HideToolTip();
@@ -523,7 +519,7 @@ void UIUnitSkillItem::OnHideTooltip(Ref<objrt::Array<Ref<System::Object>>>)
 
 void UIUnitSkillItem::CheckForNewSkill(Ref<objrt::Array<Ref<System::Object>>>)
 {
-    if (!RowAlive(m_containerGlow) || !m_unitSkillObject || !m_unitSkillObject->m_unit)
+    if (!Alive(m_containerGlow) || !m_unitSkillObject || !m_unitSkillObject->m_unit)
         return;
     const int32_t rank = m_unitSkillObject->m_unit->rank;
     const Ref<UnitSkillObject>& r = m_unitSkillObject;
@@ -532,7 +528,7 @@ void UIUnitSkillItem::CheckForNewSkill(Ref<objrt::Array<Ref<System::Object>>>)
         m_containerGlow->SetActive(true);
     if (!m_containerGlow->get_activeSelf())
         return;
-    if (Ref<TweenColor> glow = m_containerGlow->GetComponent<TweenColor>(); RowAlive(glow))
+    if (Ref<TweenColor> glow = m_containerGlow->GetComponent<TweenColor>(); Alive(glow))
     {
         glow->Reset();
         glow->Play(true);
@@ -541,7 +537,7 @@ void UIUnitSkillItem::CheckForNewSkill(Ref<objrt::Array<Ref<System::Object>>>)
 
 void UIUnitSkillItem::OnContainerGlowFinished()
 {
-    if (RowAlive(m_containerGlow))
+    if (Alive(m_containerGlow))
         m_containerGlow->SetActive(false);
 }
 
@@ -565,15 +561,17 @@ void UIUnitSkillListHandler::RefreshListContent(int32_t index)
     if (m_data && m_data->Length() > 0)
         m_unitSkillList = (*m_data)[0].As<Records>();
     Ref<VE::GameObject> row = ListRecycling::At(m_createdItems, index);
-    if (!RowAlive(row))
+    if (!Alive(row))
         return;
     Ref<UIUnitSkillItem> item = SkillRowOf(row);
-    if (!RowAlive(item))
+    if (!Alive(item))
     {
         D::Error(String::NewUtf8("Trying to Refresh Skill List. Index " + std::to_string(index) + " is null."),
                  false);
         return;
     }
+    // A row asks its owning list to open or close it.
+    item->m_List = get_gameObject();
     item->InitItem(index);
     auto values = ListRecycling::Data::New(1);
     if (m_unitSkillList && index < m_unitSkillList->get_Count())
@@ -596,8 +594,8 @@ void UIUnitSkillListHandler::OnDisable()
 void UIUnitSkillListHandler::CloseAllItems()
 {
     for (int32_t i = 0; m_createdItems && i < m_createdItems->get_Count(); ++i)
-        if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); RowAlive(row))
-            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); RowAlive(item) && item->m_isExpanded)
+        if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); Alive(row))
+            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); Alive(item) && item->m_isExpanded)
             {
                 item->ItemStartResize(false);
                 item->m_isExpanded = false;
@@ -610,14 +608,14 @@ void UIUnitSkillListHandler::OnUnitItemSelected(Ref<objrt::Array<Ref<System::Obj
         return;
     m_selectedItemIndex = objrt::Unbox<int32_t>((*values)[0]);
     Ref<VE::GameObject> tapped = ListRecycling::At(m_createdItems, m_selectedItemIndex);
-    if (!RowAlive(tapped) || !RowAlive(SkillRowOf(tapped)))
+    if (!Alive(tapped) || !Alive(SkillRowOf(tapped)))
         return;
     for (int32_t i = 0; m_createdItems && i < m_createdItems->get_Count(); ++i)
     {
         if (i == m_selectedItemIndex)
             continue;
-        if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); RowAlive(row))
-            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); RowAlive(item))
+        if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); Alive(row))
+            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); Alive(item))
             {
                 item->ItemStartResize(false);
                 item->m_isExpanded = false;

@@ -1,5 +1,6 @@
 #include "game/screens/units/UnitSummonPopupHandler.h"
 
+#include "game/base/Alive.h"
 #include "api/GameObject.h"
 #include "game/base/AnalyticsFileManager.h"
 #include "game/base/Service.h"
@@ -24,14 +25,9 @@ using System::String;
 
 namespace unit_summon
 {
-bool SummonAlive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-
 void SummonText(const Ref<UILabel>& label, const char* key, bool fit, Ref<objrt::Array<Ref<System::Object>>> args)
 {
-    if (SummonAlive(label))
+    if (Alive(label))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(label, String::NewUtf8(key), fit, args);
 }
 
@@ -53,11 +49,11 @@ void UnitSummonPopupHandler::InitUnitSummon(Ref<Unit> unit)
 {
     if (!unit)
         return;
-    if (SummonAlive(m_UnitNameLabel))
+    if (Alive(m_UnitNameLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_UnitNameLabel, unit, true);
-    if (SummonAlive(m_UnitTexture))
+    if (Alive(m_UnitTexture))
         MorvaCommon::SetUnitIconTexture(m_UnitTexture, unit->unit_id, false);
-    if (SummonAlive(m_rarityControl))
+    if (Alive(m_rarityControl))
         m_rarityControl->SetRarity(unit->GetRarity(), true);
     m_unitToBeSummoned = unit;
     if (BaseRarityOf(unit) < 2)
@@ -91,7 +87,7 @@ void UnitSummonPopupHandler::OnYesButtonCliked()
         return;
     }
     player->SummonUnit(unit->get_ID());
-    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<PopupService> popups = Popups();
     if (popups)
     {
         popups->CloseTopestAnimatedPopup(true, false);
@@ -106,7 +102,7 @@ void UnitSummonPopupHandler::OnYesButtonCliked()
 
 void UnitSummonPopupHandler::OnNoButtonCliked()
 {
-    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+    if (Ref<PopupService> popups = Popups())
         popups->CloseTopestAnimatedPopup(true, false);
 }
 }
