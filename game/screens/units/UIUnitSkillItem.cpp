@@ -42,6 +42,14 @@ using System::String;
 
 namespace unit_skill_row
 {
+// A row that takes taps has a collider of its own: it is refitted to the row's widgets.
+// A row without one gets none, which would cover the plus button's.
+void RefitRowCollider(const Ref<VE::GameObject>& row)
+{
+    if (Alive(row) && Alive(row->GetComponent<VE::BoxCollider>()))
+        WidgetTools::AddWidgetCollider(row);
+}
+
 Ref<String> RowText(const std::string& key, const Ref<VE::GameObject>& owner)
 {
     return SqlText::LoadSqlText(String::NewUtf8(key), owner);
@@ -440,7 +448,7 @@ void UIUnitSkillItem::PostExpand()
 {
     if (Alive(m_expandedPanel))
         m_expandedPanel->SetActive(true);
-    WidgetTools::AddWidgetCollider(get_gameObject());
+    RefitRowCollider(get_gameObject());
     if (Alive(m_DetailTabCollider))
         m_DetailTabCollider->set_enabled(true);
 }
@@ -449,7 +457,7 @@ void UIUnitSkillItem::PostClose()
 {
     if (Alive(m_expandedPanel))
         m_expandedPanel->SetActive(false);
-    WidgetTools::AddWidgetCollider(get_gameObject());
+    RefitRowCollider(get_gameObject());
     if (Alive(m_DetailTabCollider))
         m_DetailTabCollider->set_enabled(true);
 }
