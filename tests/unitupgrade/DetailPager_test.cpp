@@ -117,11 +117,17 @@ TEST_F(DetailPagerTest, OpenedOnTheThirdOfThreeAndACentredPageShowsItsUnit)
     VantaExtensions::DelegateExtensions::InvokeEvent(game::MXDraggablePanel::S().OnDragCenterDone, NoArgs());
     EXPECT_EQ(screen->m_currentUnit, units->get_Item(0));
 
+    // An evolution elsewhere: every page takes the list again (a unit added since shows).
+    units->Add(Own(3906, true));
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::UIUnitEvolve::S().OnUnitEvolveEvent, NoArgs());
+    Step(2);
+    EXPECT_EQ(PageShowing(screen, 0)->m_unitList->get_Count(), 4);
+
     // A page index outside the list: the error, no unit.
     vanta::test::LogCapture log;
     first->m_currentIndex = 7;
     EXPECT_FALSE(first->GetUnitData());
-    EXPECT_EQ(Logged(log, "UIUnitDetailDragItem::GetUnitData(), invalid m_currentIndex! [m_dataIndex:7][m_unitList.Count:3]"),
+    EXPECT_EQ(Logged(log, "UIUnitDetailDragItem::GetUnitData(), invalid m_currentIndex! [m_dataIndex:7][m_unitList.Count:4]"),
               1);
 }
 
