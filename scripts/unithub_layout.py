@@ -355,7 +355,7 @@ def card(list_node, root):
         ('comp', 'm_promotionLevelLabel', first(promo)), ('comp', 'm_promotionLevelBG', first(promo_bg)),
         ('go', 'm_TTSanimation', tts), ('comp', 'm_animationLabel', first(tts_label)),
         ('comp', 'm_animationTexture', first(tint)), ('comp', 'm_imgFrame', first(frame)),
-        ('comp', 'm_labelUnitCost', None)]))
+        ('comp', 'm_labelUnitCost', None), ('comp', 'm_labelSelectedNumber', None)]))
     c.comps.insert(1, item)
     return c
 
@@ -769,6 +769,7 @@ def level_cell(grid):
         ('bool', 'm_unitHoldEnable', False), ('comp', 'm_imgFrame', first(frame)), ('comp', 'm_imgIcon', first(icon)),
         ('comp', 'm_labelLevel', first(level)), ('comp', 'm_levelThumbnail', None),
         ('comp', 'm_unitRarityControl', rarity), ('go', 'm_objUnitCost', None), ('comp', 'm_labelUnitCost', None),
+        ('comp', 'm_labelSelectedNumber', None),
         ('comp', 'm_labelShardCount', None), ('comp', 'm_shardCountSlider', None),
         ('comp', 'm_notificationIcon', None), ('comp', 'm_promotionLevelLabel', None),
         ('comp', 'm_promotionLevelBG', None), ('go', 'm_TTSanimation', None), ('comp', 'm_animationLabel', None),
