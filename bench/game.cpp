@@ -109,6 +109,8 @@
 #include "game/widgets/UIGrid.h"
 #include "game/screens/units/StarLockContainer.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
+#include "game/screens/units/UILevelUpPageHandler.h"
+#include "game/screens/units/UIPotionListHandler.h"
 #include "game/screens/units/UnitMasterScrollList.h"
 #include "game/widgets/UIDraggablePanel.h"
 #include "api/Physics.h"
@@ -6289,6 +6291,152 @@ void BM_Baseline_SquadCarousel(benchmark::State& state)
 BENCHMARK(bench_squad_carousel::BM_SquadCarousel)->Name("SquadCarousel/5_squads_of_6");
 BENCHMARK(bench_squad_carousel::BM_Baseline_SquadCarousel)
     ->Name("Baseline/SquadCarousel/5_squads_of_6_slot_widgets_set_directly");
+// ---- Potion hold: 60 frames of a potion held past its delay on the hub's level-up page
+// (each frame the item fires, the column checks the unit and the cap, takes one potion
+// from the inventory, redraws its item, and the page adds the experience and updates
+// the cell's bar), beside the same 60 frames with plain C++ doing the work: a count
+// lowered, the experience added, the level found in the level table, a value set.
+namespace bench_potion_hold
+{
+using objrt::Ref;
+namespace VE = VantaEngine;
+constexpr int kHoldFrames = 60;
+constexpr int kLevels = 100;
+
+std::string LevelRows(const char* key, int scale)
+{
+    std::string json = "{\"data\":{";
+    for (int i = 0; i < kLevels; ++i)
+        json += (i ? ",\"" : "\"") + std::to_string(i + 1) + "\":{\"_id\":" + std::to_string(i + 1) + ",\"" + key +
+                "\":" + std::to_string(scale * (i + 1) * (i + 1)) + "}";
+    return json + "},\"key\":\"1\"}";
+}
+
+struct HoldTables
+{
+    objrt::Handle<game::GameMetaManager> manager;
+    static HoldTables& Get()
+    {
+        static HoldTables* const s_Tables = new HoldTables{SetUpTables::Manager({
+            {"unit_data", SetUpTables::Table(1, [](int) { return std::string(",\"el\":5,\"br\":1"); })},
+            {"unit_xp_data", LevelRows("exp", 100)},
+            {"player_xp_data", LevelRows("xp", 1000)},
+            {"game_variables", "{\"data\":{\"21\":{\"_id\":21,\"v\":\"7\"}},\"key\":\"1\"}"},
+            {"items_data", "{\"data\":{\"80001\":{\"_id\":80001,\"_nm\":\"Potion\",\"t\":1,\"r\":1}},\"key\":\"1\"}"},
+        })};
+        return *s_Tables;
+    }
+};
+
+struct HoldScene
+{
+    Ref<VE::GameObject> root;
+    Ref<game::UILevelUpPageHandler> page;
+    Ref<game::UIPotionItemHandler> potion;
+    Ref<game::Unit> unit;
+    HoldScene()
+    {
+        TheListScene();
+        Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+        // The once-a-second save of a changed state is StateSave's to measure.
+        player->isSaveDisable = true;
+        player->exp = 1000 * kLevels * kLevels;
+        player->units = objrt::New<game::GamePlayer::RecordMap<game::Unit>>();
+        unit = objrt::New<game::Unit>(1u);
+        unit->is_aquired = true;
+        unit->set_ID(1);
+        player->units->set_Item(System::String::NewUtf8("1"), unit);
+        root = objrt::New<VE::GameObject>(System::String::NewUtf8("PotionHoldBench"));
+        root->SetActive(false);
+        Ref<VE::GameObject> grid = Child("Grid", root);
+        grid->AddComponent<game::UIPanel>();
+        Ref<VE::GameObject> cell = Child("Cell", grid);
+        Ref<game::UIUnitDragLevelUpListItem> item = cell->AddComponent<game::UIUnitDragLevelUpListItem>();
+        item->m_labelLevel = Child("Level", cell)->AddComponent<game::UILabel>();
+        Ref<VE::GameObject> bar = Child("Bar", cell);
+        Ref<game::UISprite> fill = Child("Fill", bar)->AddComponent<game::UISprite>();
+        item->m_levelSlider = bar->AddComponent<game::UISlider>();
+        item->m_levelSlider->foreground = fill->get_transform();
+        item->m_levelLabel = Child("Cap", cell)->AddComponent<game::UILabel>();
+        page = grid->AddComponent<game::UILevelUpPageHandler>();
+        page->m_listItemTemplate = cell;
+        Ref<VE::GameObject> column = Child("Potions", root);
+        Ref<VE::GameObject> template_ = Child("Potion", column);
+        Ref<game::UIPotionItemHandler> potionItem = template_->AddComponent<game::UIPotionItemHandler>();
+        potionItem->m_potionQuantityTexture = Child("Quantity", template_)->AddComponent<game::UILabel>();
+        Ref<game::UIPotionListHandler> potions = column->AddComponent<game::UIPotionListHandler>();
+        potions->m_listItemTemplate = template_;
+        potions->m_levelupPageHandler = page;
+        potions->m_displaySizeHeight = 60;
+        page->m_potionListHandler = potions;
+        player->AddItem(80001, 1000000);
+        root->SetActive(true);
+        ThePlayer().fixture->Frame();
+        potion = potions->GetPotionItemByIndex(0);
+    }
+    static Ref<VE::GameObject> Child(const char* name, const Ref<VE::GameObject>& parent)
+    {
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8(name));
+        go->get_transform()->set_parent(parent->get_transform());
+        return go;
+    }
+};
+
+void BM_PotionHold(benchmark::State& state)
+{
+    TablesScope scope(HoldTables::Get().manager.Target());
+    HoldScene scene;
+    Player& player = ThePlayer();
+    scene.potion->m_numberOfSecondsPressed = 1.0f; // past the delay: one use a frame
+    for (auto _ : state)
+    {
+        scene.unit->exp = 0;
+        scene.potion->m_isButtonPressed = true;
+        for (int f = 0; f < kHoldFrames; ++f)
+            player.fixture->Frame();
+        scene.potion->m_isButtonPressed = false;
+    }
+    if (scene.unit->exp != 7 * kHoldFrames)
+        state.SkipWithError("the held potion did not feed the unit once a frame");
+    VE::Object::DestroyImmediate(scene.root);
+    player.fixture->Frame();
+    state.SetItemsProcessed(state.iterations() * kHoldFrames);
+}
+
+void BM_Baseline_PotionHold(benchmark::State& state)
+{
+    TablesScope scope(HoldTables::Get().manager.Target());
+    HoldScene scene;
+    Player& player = ThePlayer();
+    scene.root->SetActive(false);
+    std::vector<int32_t> levels;
+    for (int i = 0; i < kLevels; ++i)
+        levels.push_back(100 * (i + 1) * (i + 1));
+    Ref<game::UISlider> slider = scene.page->m_listItemTemplate->GetComponent<game::UIUnitDragLevelUpListItem>()->m_levelSlider;
+    int32_t count = 1000000;
+    for (auto _ : state)
+    {
+        int32_t exp = 0;
+        for (int f = 0; f < kHoldFrames; ++f)
+        {
+            --count;
+            exp += 7;
+            const auto at = std::upper_bound(levels.begin(), levels.end(), exp);
+            const int32_t level = static_cast<int32_t>(at - levels.begin()) + 1;
+            const int32_t from = level >= 2 ? levels[static_cast<size_t>(level - 2)] : 0;
+            slider->set_sliderValue(static_cast<float>(exp - from) / static_cast<float>(*at - from));
+            player.fixture->Frame();
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    VE::Object::DestroyImmediate(scene.root);
+    player.fixture->Frame();
+    state.SetItemsProcessed(state.iterations() * kHoldFrames);
+}
+}
+
+BENCHMARK(bench_potion_hold::BM_PotionHold)->Name("PotionHold/60_frames");
+BENCHMARK(bench_potion_hold::BM_Baseline_PotionHold)->Name("Baseline/PotionHold/60_frames_plain_count_exp_level_value");
 
 int main(int argc, char** argv)
 {
@@ -6362,6 +6510,7 @@ int main(int argc, char** argv)
             {"UnitMasterScroll/300_units", "Baseline/UnitMasterScroll/300_structs_std_sort_cells_data_set_directly"},
             {"TutorialWait/2000_objects", "Baseline/TutorialWait/2000_objects_plain_type_tests"},
             {"SquadCarousel/5_squads_of_6", "Baseline/SquadCarousel/5_squads_of_6_slot_widgets_set_directly"},
+            {"PotionHold/60_frames", "Baseline/PotionHold/60_frames_plain_count_exp_level_value"},
         });
     return 0;
 }

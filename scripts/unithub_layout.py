@@ -48,10 +48,12 @@ class Writer:
         return v
 
     def assign(self, n):
-        n.id = self.take()
-        n.tid = self.take()
-        for c in n.comps:
-            c.id = self.take()
+        # A subtree laid out by a section with a block of its own keeps its ids.
+        if n.id is None:
+            n.id = self.take()
+            n.tid = self.take()
+            for c in n.comps:
+                c.id = self.take()
         for ch in n.children:
             self.assign(ch)
 
@@ -353,7 +355,7 @@ def card(list_node, root):
         ('comp', 'm_promotionLevelLabel', first(promo)), ('comp', 'm_promotionLevelBG', first(promo_bg)),
         ('go', 'm_TTSanimation', tts), ('comp', 'm_animationLabel', first(tts_label)),
         ('comp', 'm_animationTexture', first(tint)), ('comp', 'm_imgFrame', first(frame)),
-        ('comp', 'm_labelUnitCost', None)]))
+        ('comp', 'm_labelUnitCost', None), ('comp', 'm_labelSelectedNumber', None)]))
     c.comps.insert(1, item)
     return c
 
@@ -518,7 +520,7 @@ def write_hub():
         ('go', 'm_subtitleClone', subtitle)])))
 
     level_page = panel.add(Node('LevelUpPage', active=False))
-    level_page.add(label('Caption', 'Potions', vp(284, 160), 14, 12))
+    level_page_title = level_page.add(label('Caption', '', vp(284, 160), 14, 12))
     level_anim = panel.add(label('LevelUpAnimation', 'Level Up!', vp(140, 120), 18, 14, (1, 0.9, 0.3, 1), active=False))
     stat_message = panel.add(label('StatMessage', '', vp(140, 110), 14, 14, (0.5, 1, 0.5, 1), active=False))
     # The equip animation: the new piece's icon over its slot. It rests over the armor slot;
@@ -566,6 +568,7 @@ def write_hub():
     hub_handler.append(handler)
     root.comps.insert(0, handler)
     root.comps.insert(1, Comp('Behaviour', (0, SID['UnitSoloDisplay']), ''))
+    level_page_content(level_page, level_page_title, handler)
     w = Writer(BASE + 100, BASE + 999)
     w.assign(root)
     out = ['# The unit hub (UiLayers/UIUnitSquadNew, root "UiUnitSquadNew", UIUnitSquad with the',
@@ -661,6 +664,233 @@ def write_equip():
     return '\n'.join(out) + '\n'
 
 
+
+# ---------------------------------------------------------------- the upgrade screens
+# The level-up page's content inside the hub's layer, its atlas, the summon popup and
+# the upgrade screens' scripts, in path ids 53500-53899.
+UP_BASE = 53500
+UP_TEXTURE, UP_MATERIAL, UP_ATLAS = UP_BASE + 2, UP_BASE + 3, UP_BASE + 5
+UP_SCRIPTS = ['UILevelUpPageHandler', 'UIUnitDragLevelUpListItem', 'UIPotionListHandler', 'UIPotionItemHandler',
+              'UnitSummonPopupHandler']
+UP_SID = {name: UP_BASE + 10 + i for i, name in enumerate(UP_SCRIPTS)}
+UP_CELLS = [
+    ('bar_fill_blue_small_3Parts', 0, 0, 48, 12, 60, 150, 255, 'flat'),
+    ('bar_fill_yellow_3Parts', 0, 12, 48, 12, 250, 210, 50, 'flat'),
+    ('bar_track', 0, 24, 48, 12, 10, 12, 20),
+    ('potion_slot', 48, 0, 48, 48, 70, 60, 120),
+    ('cell_highlight', 96, 0, 48, 48, 255, 230, 90),
+    ('page_shade', 144, 0, 32, 32, 20, 24, 48, 'flat'),
+    ('level_card', 176, 0, 48, 56, 50, 60, 90),
+    ('icon_skill_passive01', 0, 48, 32, 32, 90, 200, 120, 'label P'),
+    ('icon_skill_leader', 32, 48, 32, 32, 230, 190, 60, 'label L'),
+    ('icon_skill_active', 64, 48, 32, 32, 220, 90, 60, 'label A'),
+    ('icon_leaderSkill', 96, 48, 32, 32, 230, 170, 40, 'label LS'),
+    ('icon_activeSkill', 128, 48, 32, 32, 200, 70, 70, 'label AS'),
+    ('popup_panel', 0, 80, 64, 48, 40, 50, 95),
+    ('btn_yes', 64, 80, 48, 24, 60, 170, 90),
+    ('btn_no', 64, 104, 48, 24, 190, 70, 60),
+]
+UP_ATLAS_REF = (0, UP_ATLAS)
+
+
+def up_sprite(name, sprite_name, pos, size, depth, **kw):
+    return sprite(name, sprite_name, pos, size, depth, atlas=UP_ATLAS_REF, **kw)
+
+
+def up_script(pid, name):
+    return '\n'.join([
+        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
+        '  string m_PathName "Assets/Scripts/Screens/Units/%s.cs"' % name, '  int32 m_ExecutionOrder 0',
+        '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name, '  string m_Namespace ""',
+        '  string m_AssemblyName "Morva.dll"', '  bool m_IsEditorScript 0', '  align'])
+
+
+def write_upgrade_atlas():
+    b = UP_BASE
+    parts = ['256 256']
+    for c in UP_CELLS:
+        line = '%s %d %d %d %d %d %d %d 255' % c[:8]
+        if len(c) > 8:
+            line += ' ' + c[8]
+        parts.append(line)
+    out = ['# The upgrade screens\' atlas (Atlases/UnitUpgradeAtlas): the experience bar\'s blue and',
+           '# yellow fills and its track, the potion slot, the cell highlight, the page\'s shade, the',
+           '# skill kind icons, the popup panel and its yes and no buttons; and the scripts of the',
+           '# level-up page, its cells, the potion column and items and the summon popup. Path ids',
+           '# %d-%d. Written by the hub\'s layout script.' % (b, b + 99),
+           'object %d GameObject' % b, '  int32 m_Component 2', '  int32 first 4', '  pptr second 0 %d' % (b + 1),
+           '  int32 first 114', '  pptr second 0 %d' % UP_ATLAS, '  uint32 m_Layer 0',
+           '  string m_Name "UnitUpgradeAtlas"', '  uint16 m_Tag 0', '  bool m_IsActive 1',
+           'object %d Transform' % (b + 1), '  pptr m_GameObject 0 %d' % b, '  quaternion m_LocalRotation 0 0 0 1',
+           '  vector3 m_LocalPosition 0 0 0', '  vector3 m_LocalScale 1 1 1', '  int32 m_Children 0',
+           '  pptr m_Father 0 0',
+           'atlas unitupgrade "%s"' % '; '.join(parts),
+           'object %d Texture2D' % UP_TEXTURE, '  string m_Name "UnitUpgradeAtlas"', '  atlastexture unitupgrade',
+           'object %d Material' % UP_MATERIAL, '  string m_Name "UnitUpgradeAtlas"',
+           '  pptr m_Shader 0 %d' % WIDGET_SHADER, '  int32 m_ShaderKeywords 0', '  int32 m_CustomRenderQueue -1',
+           '  int32 m_TexEnvs 1', '  string first "_MainTex"', '  pptr m_Texture 0 %d' % UP_TEXTURE, '  float x 1',
+           '  float y 1', '  float x 0', '  float y 0', '  int32 m_Floats 0', '  int32 m_Colors 0',
+           'object %d RiziBehaviour' % UP_ATLAS, '  pptr m_GameObject 0 %d' % b, '  uint8 m_Enabled 1', '  align',
+           '  pptr m_Script 0 %d' % S_ATLAS_SCRIPT, '  string m_Name ""', '  pptr material 0 %d' % UP_MATERIAL,
+           '  atlassprites unitupgrade', '  int32 mCoordinates 0', '  float mPixelSize 1', '  pptr mReplacement 0 0']
+    out += [up_script(UP_SID[n], n) for n in UP_SCRIPTS]
+    return '\n'.join(out) + '\n'
+
+
+def level_cell(grid):
+    """The page's cell template: frame, icon, level, stars, the experience bar with its
+    fill and cap text, the highlight and the level-up display."""
+    c = grid.add(Node('LevelCell', (0, 0, 0), active=False))
+    c.comp(Comp('BoxCollider', fields=(115, 140)))
+    c.comp(action(grid, 'OnUnitClicked'))
+    highlight = c.add(up_sprite('Highlight', 'cell_highlight', (0, 0, 0), (123, 148), 31, behind=5, active=False))
+    # The frame on the page's atlas with the bar, so the bar's depth puts it over the frame.
+    frame = c.add(up_sprite('Frame', 'level_card', (0, 0, 0), (115, 140), 32, behind=4))
+    icon = c.add(texture('Icon', (0, 18, 0), (84, 84), 33))
+    level = c.add(label('Level', '', (30, -36, -1), 16, 36, (1, 0.95, 0.6, 1)))
+    stars = c.add(Node('Stars', (-40, -36, 0)))
+    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 34, active=False))
+    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([('go', 'm_starTemplate', star),
+                                                                        ('float', 'm_starSpacing', 16)]))
+    stars.comp(rarity)
+    bar = c.add(Node('ExpBar', (0, -56, 0)))
+    bar.add(up_sprite('Track', 'bar_track', (0, 0, 0), (100, 12), 34))
+    fill = bar.add(up_sprite('Fill', 'bar_fill_blue_small_3Parts', (-50, 0, 0), (100, 12), 35, pivot=3))
+    slider = Comp('Behaviour', (0, S_SLIDER), lambda: (
+        '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x 100\n  float y 12\n'
+        '  pptr eventReceiver 0 0\n  string functionName ""\n  int32 numberOfSteps 0\n  float rawValue 0' % fill.tid))
+    bar.comp(slider)
+    cap = c.add(label('CapText', '', (0, -56, -1), 11, 37, (0.2, 0.15, 0, 1), active=False))
+    indicator = c.add(label('LevelUpDisplay', '', (0, 50, -2), 18, 40, (1, 0.9, 0.3, 1), active=False))
+    item = Comp('Behaviour', (0, UP_SID['UIUnitDragLevelUpListItem']), refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('bool', 'm_unitHoldEnable', False), ('comp', 'm_imgFrame', first(frame)), ('comp', 'm_imgIcon', first(icon)),
+        ('comp', 'm_labelLevel', first(level)), ('comp', 'm_levelThumbnail', None),
+        ('comp', 'm_unitRarityControl', rarity), ('go', 'm_objUnitCost', None), ('comp', 'm_labelUnitCost', None),
+        ('comp', 'm_labelSelectedNumber', None),
+        ('comp', 'm_labelShardCount', None), ('comp', 'm_shardCountSlider', None),
+        ('comp', 'm_notificationIcon', None), ('comp', 'm_promotionLevelLabel', None),
+        ('comp', 'm_promotionLevelBG', None), ('go', 'm_TTSanimation', None), ('comp', 'm_animationLabel', None),
+        ('comp', 'm_animationTexture', None), ('comp', 'm_levelSlider', slider), ('comp', 'm_levelLabel', first(cap)),
+        ('go', 'm_levelupIndicator', indicator), ('go', 'm_HighlightFx', highlight)]))
+    c.comps.insert(1, item)
+    return c
+
+
+def potion_item(column):
+    """A potion of the column: its slot, icon and quantity; a tap uses one, a held
+    press (the widget press message) repeats."""
+    p = column.add(Node('PotionItem', (0, 0, 0), active=False))
+    p.comp(Comp('BoxCollider', fields=(64, 58)))
+    p.comp(action(p, 'OnPotionClicked'))
+    p.add(up_sprite('Slot', 'potion_slot', (0, 0, 0), (64, 58), 31, behind=2))
+    icon = p.add(texture('Icon', (0, 4, 0), (44, 44), 32))
+    qty = p.add(label('Quantity', '', (20, -20, -1), 14, 36))
+    item = Comp('Behaviour', (0, UP_SID['UIPotionItemHandler']), refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('comp', 'm_potionTexture', first(icon)),
+        ('comp', 'm_potionQuantityTexture', first(qty)), ('float', 'm_buttonPressDelayTime', 1)]))
+    p.comps.insert(1, item)
+    return p
+
+
+def level_page_content(page, hub_caption, hub):
+    """The level-up page over the hub: a shade that takes the taps, the title, the grid
+    of owned units (four cells a row at 0.6, the first over (70, 95)), the potion column
+    (the first potion over (500, 90), 65 apart) and OK (284, 290)."""
+    # In front of everything the hub's layers hold (their nearest widgets sit about 4 in
+    # front of the panel); the shade just behind the page's own widgets.
+    body = page.add(Node('Body', (0, 0, -12)))
+    # A panel of its own: its draw calls come after the hub's, whatever their atlases.
+    body.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    title = first(body.add(label('Title', '', vp(284, 22), 16, 42, (1, 0.9, 0.4, 1))))
+    shade = body.add(up_sprite('Shade', 'page_shade', vp(284, 160), (568, 320), 30, color=(1, 1, 1, 0.96), behind=5))
+    shade.comp(Comp('BoxCollider', fields=(568, 320)))
+    total = body.add(label('UnitTotal', '', vp(40, 22), 12, 42, (0.8, 0.85, 1, 1)))
+    # The grid's own space is scaled, not the grid, so its clip and its cells' bounds
+    # are measured in the same units.
+    space = body.add(Node('LevelGridSpace', vp(70, 95), (0.6, 0.6, 1)))
+    grid = space.add(Node('LevelGrid'))
+    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (216.7, -91.7, 566.7, 333.3))))
+    grid_drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
+    template = level_cell(grid)
+    # The top edge of the first row, seen: the reset of the drag panel puts the highest
+    # widget it measures at the clip's top, and fresh cells are measured by their centres.
+    grid.add(up_sprite('TopEdge', 'page_shade', (0, 74, 0), (2, 2), 30, color=(1, 1, 1, 0)))
+    ok, _ = button(body, 'BtnOk', 'btn_page', vp(284, 290), (90, 30), grid, 'OnOkClicked', '', depth=40)
+    column = body.add(Node('PotionList', vp(500, 90)))
+    column.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, -95, 80, 260))))
+    column_drag = column.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
+    potion = potion_item(column)
+    potions = column.comp(Comp('Behaviour', (0, UP_SID['UIPotionListHandler'])))
+    handler = Comp('Behaviour', (0, UP_SID['UILevelUpPageHandler']), refs([
+        ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', grid_drag), ('int', 'm_numItemPerRow', 4),
+        ('int', 'm_visibleRow', 3),
+        ('comp', 'm_labelSort', None), ('comp', 'm_labelUnitCount', None), ('go', 'm_UnObtainedUnitsLabel', None),
+        ('int', 'm_ItemSizeAfterSplit', 0), ('go', 'm_rootPanel', page), ('go', 'm_levelUpTemplateListUnit', grid),
+        ('go', 'm_sortListPanel', None), ('comp', 'm_uiUnitSquad', hub), ('comp', 'm_potionListHandler', potions),
+        ('go', 'm_okButton', ok), ('comp', 'm_totalUnits', first(total)), ('comp', 'm_titleLabel', title)]))
+    grid.comps.append(handler)
+    potions.fields = refs([
+        ('go', 'm_listItemTemplate', potion), ('comp', 'm_panel', column_drag),
+        ('comp', 'm_levelupPageHandler', handler), ('int', 'm_displaySizeHeight', 60),
+        ('int', 'm_gapSizeHeight', 5)])
+    w = Writer(UP_BASE + 100, UP_BASE + 299)
+    for child in page.children:
+        if child is not hub_caption:
+            w.assign(child)
+
+
+
+def write_summon():
+    """The summon popup (UiLayers/UnitSummonPopup): a shade over the hub, the panel with the
+    title, the unit's icon, name, level and stars, the summary text, yes (230, 230) and
+    no (340, 230)."""
+    root = Node('UnitSummonPopup')
+    camera = root.add(Node('Camera', (0, 0, -5)))
+    camera.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    camera.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                               '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
+                                               '  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    shade = panel.add(iface('Shade', 'black', vp(284, 160), (568, 320), 0, color=(1, 1, 1, 0.6), behind=14))
+    shade.comp(Comp('BoxCollider', fields=(568, 320)))
+    panel.add(up_sprite('Background', 'popup_panel', vp(284, 160), (320, 210), 1, behind=12))
+    title = panel.add(label('Title', '', vp(284, 76), 16, 5, (1, 0.9, 0.4, 1)))
+    icon = panel.add(texture('Icon', vp(200, 140), (70, 70), 3))
+    name = panel.add(label('Name', '', vp(330, 118), 14, 5, width=170))
+    level = panel.add(label('Level', '', vp(330, 138), 11, 5, (0.8, 0.85, 1, 1)))
+    stars = panel.add(Node('Stars', vp(300, 158)))
+    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 4, active=False))
+    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([('go', 'm_starTemplate', star),
+                                                                        ('float', 'm_starSpacing', 16)]))
+    stars.comp(rarity)
+    confirm = panel.add(label('Confirm', '', vp(284, 195), 12, 5, width=280))
+    yes, yes_label = button(panel, 'BtnYes', 'btn_yes', vp(230, 230), (90, 30), root, 'OnYesButtonCliked', '',
+                            atlas=UP_ATLAS_REF)
+    no, no_label = button(panel, 'BtnNo', 'btn_no', vp(340, 230), (90, 30), root, 'OnNoButtonCliked', '',
+                          atlas=UP_ATLAS_REF)
+    root.comps.insert(0, Comp('Behaviour', (0, UP_SID['UnitSummonPopupHandler']), refs([
+        ('comp', 'm_UnitNameLabel', first(name)), ('comp', 'm_SummonConfirmLabel', first(confirm)),
+        ('comp', 'm_levelLabel', first(level)), ('comp', 'm_title', first(title)),
+        ('comp', 'm_yesButtonLabel', first(yes_label)), ('comp', 'm_noButtonLabel', first(no_label)),
+        ('comp', 'm_UnitTexture', first(icon)), ('comp', 'm_rarityControl', rarity),
+        ('go', 'm_summonYesButton', yes)])))
+    w = Writer(UP_BASE + 300, UP_BASE + 399)
+    w.assign(root)
+    out = ['# The summon popup (UiLayers/UnitSummonPopup, UnitSummonPopupHandler): a shade, the panel',
+           '# with the title, the unit\'s icon (200, 140), name, level and stars, the summary text,',
+           '# yes (230, 230) and no (340, 230). Path ids %d-%d. Written by the hub\'s layout script.'
+           % (UP_BASE + 300, UP_BASE + 399)]
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
 def save(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -671,3 +901,5 @@ def save(path, text):
 save('content/game/prefabs/Atlases/UnitHubAtlas.txt', write_atlas())
 save('content/game/prefabs/UiLayers/UIUnitSquadNew.txt', write_hub())
 save('content/game/prefabs/UiLayers/UIEquip.txt', write_equip())
+save('content/game/prefabs/Atlases/UnitUpgradeAtlas.txt', write_upgrade_atlas())
+save('content/game/prefabs/UiLayers/UnitSummonPopup.txt', write_summon())

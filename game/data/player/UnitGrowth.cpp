@@ -9,7 +9,9 @@
 #include "game/data/meta/MetaTable.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/EvolutionRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/RecipeRecords.h"
 #include "game/data/records/RecordFields.h"
@@ -111,6 +113,44 @@ void Unit::Evolve()
         panel->Invoke(objrt::Array<Ref<System::Object>>::New(0));
     GameUtility::GetAchievementManager()->AchievmentActionCompleted(AchievementType::FirstTierUnit,
                                                                     static_cast<uint32_t>(rarity), 1);
+}
+
+bool Unit::EvolveUnit()
+{
+    Ref<MUnit> meta = Record<MUnit>(unit_id, "unit_stats");
+    if (!meta || meta->get_NextEvolve() == 0 || !Record<MUnit>(meta->get_NextEvolve(), "unit_stats"))
+        return false;
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<MEvolutionMaterialRequirement::Requirement> needs = nullptr;
+    if (Ref<MEvolutionMaterialRequirement> requirement =
+            Record<MEvolutionMaterialRequirement>(meta->get_RarityTier(), "evo_material_requirements"))
+    {
+        try
+        {
+            needs = requirement->GetEvolutionMaterialRequirement(meta->get_UnitElement());
+        }
+        catch (const objrt::ManagedException&)
+        {
+            needs = nullptr; // an element the record does not list asks for nothing
+        }
+    }
+    // Every item is checked before any is taken.
+    if (needs)
+        for (auto entry : *needs)
+        {
+            Ref<EvolutionItem> held = player->GetEvolutionItemFromInventory(entry.key);
+            if (!held || held->amount < entry.value)
+                return false;
+        }
+    if (needs)
+        for (auto entry : *needs)
+            player->DeductEvolutionItem(entry.key, entry.value);
+    unit_id = meta->get_NextEvolve();
+    _refData = nullptr;
+    player->set_IsDirty(true);
+    if (Ref<UlviAction> panel = S().UpdateStatsPanel)
+        panel->Invoke(objrt::Array<Ref<System::Object>>::New(0));
+    return true;
 }
 
 Ref<MUnitPromoMaterial> Unit::GetPromoMaterial()

@@ -385,6 +385,7 @@ OBJRT_REGISTER(game::Unit, "", "Unit")
     c.Method("AddEquipment", static_cast<bool (T::*)(uint32_t, int32_t)>(&T::AddEquipment), Public);
     c.Method("RemoveEquipment", &T::RemoveEquipment, Public);
     c.Method("Evolve", &T::Evolve, Public);
+    c.Method("EvolveUnit", &T::EvolveUnit, Public);
     c.Method("Promote", &T::Promote, Public);
     c.Method("CheckSkillLevelUp", &T::CheckSkillLevelUp, Public);
     c.Method("GetNotifType", &T::GetNotifType, Public);

@@ -223,6 +223,10 @@ public:
     int32_t get_GetNextEvolveRank() { return rarity < get_MaxEvolve() ? rarity + 1 : rarity; }
     // Spends the shards and raises the rarity, below the top rarity.
     void Evolve();
+    // Becomes the next form its "unit_stats" record names, taking the evolution items its
+    // rarity tier and element ask for; false, nothing changed, without a next form or
+    // when an item is short.
+    bool EvolveUnit();
     bool IsMaxPromoRank() { return rank >= get_MaxPromoRank(); }
     bool get_isCanPromote() { return rank < get_MaxPromoRank() && IsEnoughPromoMaterial(); }
     bool IsEnoughPromoMaterial();

@@ -11,5 +11,7 @@ class StarLockContainer : public VantaEngine::RiziBehaviour
 
 public:
     objrt::Ref<VantaEngine::GameObject> m_starLockObj;
+
+    objrt::Ref<VantaEngine::GameObject> get_starLockObj() { return m_starLockObj; }
 };
 }

@@ -705,6 +705,7 @@ OBJRT_REGISTER(game::UIUnitDragListItem, "", "UIUnitDragListItem")
     c.Field("m_animationTexture", &T::m_animationTexture, Public);
     c.Field("m_imgFrame", &T::m_imgFrame, Public);
     c.Field("m_labelUnitCost", &T::m_labelUnitCost, Public);
+    c.Field("m_labelSelectedNumber", &T::m_labelSelectedNumber, Public);
     c.Field("m_unitList", &T::m_unitList, Private | NotSerialized);
     c.Field("m_unitID", &T::m_unitID, Private | NotSerialized);
     c.Field("m_unitData", &T::m_unitData, Private | NotSerialized);

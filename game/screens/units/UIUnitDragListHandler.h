@@ -113,6 +113,8 @@ public:
     objrt::Ref<UITexture> m_animationTexture;
     objrt::Ref<UISprite> m_imgFrame;
     objrt::Ref<UILabel> m_labelUnitCost;
+    // The pick order shown on a material card; the other grids' cards have none.
+    objrt::Ref<UILabel> m_labelSelectedNumber;
 
     objrt::Ref<Units> m_unitList;
     uint32_t m_unitID;
@@ -141,7 +143,7 @@ public:
     void SetIconColor(VantaEngine::Color color);
     void ResetCount();
     void RefreshCount() {}
-    objrt::Ref<UILabel> GetSelectedNumberLabel() { return nullptr; }
+    objrt::Ref<UILabel> GetSelectedNumberLabel() { return m_labelSelectedNumber; }
     void SetImageShader();
     void SetBottomLabel();
     void OnPress(bool pressed);

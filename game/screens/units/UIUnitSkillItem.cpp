@@ -1,5 +1,6 @@
 #include "game/screens/units/UIUnitSkillItem.h"
 
+#include "game/base/Alive.h"
 #include "api/GameObject.h"
 #include "api/Physics.h"
 #include "api/Transform.h"
@@ -19,6 +20,14 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/TooltipPopupHandler.h"
+#include "game/battle/formulas/SkillDataParser.h"
+#include "game/screens/units/UIUnitSquad.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/MorvaPopupTooltip.h"
+#include "game/widgets/UITweener.h"
+#include "game/widgets/WidgetTools.h"
+#include "objrt/delegate.h"
+#include "api/services/Time.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
@@ -33,9 +42,12 @@ using System::String;
 
 namespace unit_skill_row
 {
-bool RowAlive(const Ref<VE::Object>& o)
+// A row that takes taps has a collider of its own: it is refitted to the row's widgets.
+// A row without one gets none, which would cover the plus button's.
+void RefitRowCollider(const Ref<VE::GameObject>& row)
 {
-    return VE::Object::op_Implicit(o);
+    if (Alive(row) && Alive(row->GetComponent<VE::BoxCollider>()))
+        WidgetTools::AddWidgetCollider(row);
 }
 
 Ref<String> RowText(const std::string& key, const Ref<VE::GameObject>& owner)
@@ -52,15 +64,15 @@ std::string RowKey5(const char* prefix, int32_t id)
 
 void RowSetText(const Ref<UILabel>& label, const std::string& text)
 {
-    if (RowAlive(label))
+    if (Alive(label))
         label->set_text(String::NewUtf8(text));
 }
 
 void RowSetCollider(const Ref<VE::GameObject>& go, bool enabled)
 {
-    if (!RowAlive(go))
+    if (!Alive(go))
         return;
-    if (Ref<VE::Collider> collider = go->GetComponent<VE::Collider>(); RowAlive(collider))
+    if (Ref<VE::Collider> collider = go->GetComponent<VE::Collider>(); Alive(collider))
         collider->set_enabled(enabled);
 }
 
@@ -93,9 +105,9 @@ void UIUnitSkillItem::ctor()
 
 void UIUnitSkillItem::Awake()
 {
-    if (RowAlive(m_LabelSkillTitle))
+    if (Alive(m_LabelSkillTitle))
         m_TitleInitPosX = m_LabelSkillTitle->get_transform()->get_localPosition().x;
-    if (RowAlive(m_lockOverlay))
+    if (Alive(m_lockOverlay))
         m_lockOverlay->SetActive(false);
 }
 
@@ -118,7 +130,7 @@ void UIUnitSkillItem::InitItem(int32_t index)
     InitLocalizedText();
     if (!m_isExpanded)
     {
-        if (RowAlive(m_expandedPanel))
+        if (Alive(m_expandedPanel))
             m_expandedPanel->SetActive(false);
         PostClose();
     }
@@ -126,14 +138,14 @@ void UIUnitSkillItem::InitItem(int32_t index)
 
 void UIUnitSkillItem::InitLocalizedText()
 {
-    if (RowAlive(m_LabelCost))
+    if (Alive(m_LabelCost))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_LabelCost, String::NewUtf8("COST_TEXT"), true,
                                                               nullptr);
 }
 
 void UIUnitSkillItem::SetIconSprite(int32_t index)
 {
-    if (!RowAlive(m_SkillIcon))
+    if (!Alive(m_SkillIcon))
         return;
     m_SkillIcon->set_spriteName(String::NewUtf8("icon_skill_" + std::to_string(index + 1)));
     m_SkillIcon->MakePixelPerfect();
@@ -141,10 +153,10 @@ void UIUnitSkillItem::SetIconSprite(int32_t index)
 
 bool UIUnitSkillItem::get_IsSkillButtonColliderEnable()
 {
-    if (!RowAlive(m_PlusObj))
+    if (!Alive(m_PlusObj))
         return false;
     Ref<VE::Collider> collider = m_PlusObj->GetComponent<VE::Collider>();
-    return RowAlive(collider) && collider->get_enabled();
+    return Alive(collider) && collider->get_enabled();
 }
 
 Ref<objrt::Array<Ref<String>>> UIUnitSkillItem::SplitString(Ref<String> text)
@@ -170,12 +182,12 @@ objrt::Coro UIUnitSkillItem::DelaySpriteChange(float delay, Ref<UISprite> sprite
 void UIUnitSkillItem::SetPlusState(PlusState state, bool trigger, bool special)
 {
     auto later = [this](const char* name) {
-        if (RowAlive(m_PlusSprite))
+        if (Alive(m_PlusSprite))
             VantaExtensions::CoroutineExtensions::StartTask(
                 this, DelaySpriteChange(0.15f, m_PlusSprite, String::NewUtf8(name)));
     };
     auto now = [this] {
-        if (RowAlive(m_PlusSprite))
+        if (Alive(m_PlusSprite))
             VantaExtensions::GeneralExtensions::SetSprite(m_PlusSprite, String::NewUtf8("btn_add_grey"), true, 0);
     };
     switch (state)
@@ -199,7 +211,7 @@ void UIUnitSkillItem::SetPlusState(PlusState state, bool trigger, bool special)
     case PlusState::Locked:
         RowSetCollider(m_PlusObj, false);
         later("btn_add_grey");
-        if (RowAlive(m_lockOverlay))
+        if (Alive(m_lockOverlay))
             m_lockOverlay->SetActive(true);
         break;
     }
@@ -223,7 +235,7 @@ void UIUnitSkillItem::PopulateData()
     };
     auto price = [&] {
         RowSetText(m_LabelSkillGold, std::to_string(r->m_skillCost));
-        if (!RowAlive(m_LabelSkillGold))
+        if (!Alive(m_LabelSkillGold))
             return;
         const bool short_ = static_cast<int64_t>(player->GetGold()) < static_cast<int64_t>(r->m_skillCost);
         VE::Color c = short_ ? VE::Color::get_red() : VE::Color::get_white();
@@ -248,7 +260,7 @@ void UIUnitSkillItem::PopulateData()
             return;
         if (unit->rank >= unlockRank && ready)
         {
-            if (RowAlive(m_lockOverlay))
+            if (Alive(m_lockOverlay))
                 m_lockOverlay->SetActive(false);
             SetPlusState(shown < unitLevel - offset ? PlusState::Enabled : PlusState::Capped, false, false);
         }
@@ -272,7 +284,7 @@ void UIUnitSkillItem::PopulateData()
     RowSetText(m_LabelSkillType, "Special Skill:");
     if (unit->rank >= SKILL_UNLOCK_SPECIAL && ready)
     {
-        if (RowAlive(m_lockOverlay))
+        if (Alive(m_lockOverlay))
             m_lockOverlay->SetActive(false);
         SetPlusState(shown < unitLevel - 60 ? PlusState::Enabled : PlusState::Capped, false, true);
     }
@@ -296,7 +308,7 @@ void UIUnitSkillItem::OnSkillLevelUpPress()
         return;
     }
     Ref<VE::GameObject> owner = get_gameObject();
-    UlviBase::Service::Get<PopupService>()->ShowGeneralInfoPopup(
+    Popups()->ShowGeneralInfoPopup(
         RowText("FEATURE_LOCKED_TITLE", owner),
         LocalizationService::GetLocalizedFeatureLockDescription(FEATURE_TYPE::SKILL, owner), String::Empty(), true,
         nullptr, false);
@@ -312,7 +324,7 @@ objrt::Coro UIUnitSkillItem::OnSkillLevelUpTask()
         Ref<GamePlayer> player = GameUtility::GetGamePlayer();
         if (static_cast<int64_t>(player->GetGold()) < static_cast<int64_t>(r->m_skillCost))
         {
-            UlviBase::Service::Get<PopupService>()->ShowConvertGoldPopup();
+            Popups()->ShowConvertGoldPopup();
             co_return;
         }
         if (r->m_skillLevel + 1 >= r->m_unit->GetCurrentLevel())
@@ -335,7 +347,7 @@ void UIUnitSkillItem::OnSkillLevelUp()
     else
         D::Log(String::NewUtf8("Called Here"), false);
     for (const Ref<UILabel>& label : {m_LabelSkillLevel, m_LabelSkillGold, m_LabelSkillDescription})
-        if (RowAlive(label))
+        if (Alive(label))
             HashTween::PunchScale(label->get_gameObject(),
                                   HashTween::HashOf("amount", VE::Vector3(10, 10, 10), "time", 0.5f, "easetype",
                                                     "linear"));
@@ -348,15 +360,193 @@ void UIUnitSkillItem::OnSkillLevelUpRelease()
 {
     m_isLevelUpPress = false;
     StopCoroutine(String::NewUtf8("OnSkillLevelUpTask"));
-    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<PopupService> popups = Popups();
     if (!popups)
         return;
-    if (Ref<TooltipPopupHandler> tooltip = popups->m_tooltipPopup; RowAlive(tooltip))
+    if (Ref<TooltipPopupHandler> tooltip = popups->m_tooltipPopup; Alive(tooltip))
     {
         tooltip->revertmsgonly();
         tooltip->HideToolTip();
         popups->DestroyTooltipPopup();
     }
+}
+
+void UIUnitSkillItem::OnEnable()
+{
+    using Self = UIUnitSkillItem;
+    auto ulvi = [this](void (Self::*method)(Ref<objrt::Array<Ref<System::Object>>>)) {
+        return objrt::NewDelegate<UlviAction>(this, method);
+    };
+    objrt::SetHandler(true, MorvaPopupTooltip::S().OnTooltipReleaseEvent, ulvi(&Self::OnHideTooltip));
+    objrt::SetHandler(true, MorvaPopupTooltip::S().OnTooltipDragEvent, ulvi(&Self::OnHideTooltip));
+    objrt::SetHandler(true, UIUnitSquad::S().OnUnitPromoted, ulvi(&Self::CheckForNewSkill));
+}
+
+void UIUnitSkillItem::OnDisable()
+{
+    using Self = UIUnitSkillItem;
+    auto ulvi = [this](void (Self::*method)(Ref<objrt::Array<Ref<System::Object>>>)) {
+        return objrt::NewDelegate<UlviAction>(this, method);
+    };
+    objrt::SetHandler(false, MorvaPopupTooltip::S().OnTooltipReleaseEvent, ulvi(&Self::OnHideTooltip));
+    objrt::SetHandler(false, MorvaPopupTooltip::S().OnTooltipDragEvent, ulvi(&Self::OnHideTooltip));
+    objrt::SetHandler(false, UIUnitSquad::S().OnUnitPromoted, ulvi(&Self::CheckForNewSkill));
+}
+
+void UIUnitSkillItem::OnUnitSkillClicked()
+{
+    auto values = objrt::Array<Ref<System::Object>>::New(1);
+    (*values)[0] = objrt::Box(m_dataIndex);
+    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnUnitSkillSelected, values);
+    ItemStartResize(!m_isExpanded);
+    m_isExpanded = !m_isExpanded;
+}
+
+void UIUnitSkillItem::ExpandItem()
+{
+    ItemStartResize(true);
+    m_isExpanded = true;
+}
+
+void UIUnitSkillItem::CloseItem()
+{
+    ItemStartResize(false);
+    m_isExpanded = false;
+}
+
+objrt::Coro UIUnitSkillItem::ExpandItemCoroutine()
+{
+    if (!Alive(m_selectedBgObj))
+        co_return;
+    const VE::Vector3 now = m_selectedBgObj->get_transform()->get_localScale();
+    const VE::Vector3 target(now.x, m_expandedHeight, now.z);
+    TweenScale::Begin(m_selectedBgObj, m_expandItemDuration, target);
+    if (Alive(m_DetailTabCollider))
+        m_DetailTabCollider->set_enabled(false);
+    co_yield objrt::New<VE::WaitForSeconds>(m_expandItemDuration);
+    // An interrupted or redirected tween leaves the row as it is.
+    if (Alive(m_selectedBgObj) && m_selectedBgObj->get_transform()->get_localScale() == target)
+        PostExpand();
+}
+
+objrt::Coro UIUnitSkillItem::CloseItemCoroutine()
+{
+    if (Alive(m_selectedBgObj))
+    {
+        const VE::Vector3 now = m_selectedBgObj->get_transform()->get_localScale();
+        TweenScale::Begin(m_selectedBgObj, m_closeItemDuration, VE::Vector3(now.x, m_nonexpandedHeight, now.z));
+    }
+    if (Alive(m_expandedPanel))
+        m_expandedPanel->SetActive(false);
+    if (Alive(m_DetailTabCollider))
+        m_DetailTabCollider->set_enabled(false);
+    co_yield objrt::New<VE::WaitForSeconds>(m_closeItemDuration);
+    PostClose();
+}
+
+void UIUnitSkillItem::PostExpand()
+{
+    if (Alive(m_expandedPanel))
+        m_expandedPanel->SetActive(true);
+    RefitRowCollider(get_gameObject());
+    if (Alive(m_DetailTabCollider))
+        m_DetailTabCollider->set_enabled(true);
+}
+
+void UIUnitSkillItem::PostClose()
+{
+    if (Alive(m_expandedPanel))
+        m_expandedPanel->SetActive(false);
+    RefitRowCollider(get_gameObject());
+    if (Alive(m_DetailTabCollider))
+        m_DetailTabCollider->set_enabled(true);
+}
+
+void UIUnitSkillItem::OnUnitSkilledPressed()
+{
+    m_bIsSkillPressed = true;
+    if (m_tooltipWait)
+        StopCoroutine(m_tooltipWait);
+    m_tooltipWait = StartCoroutine(Ref<System::Collections::IEnumerator>(OnShowToolTip(0.1f)));
+}
+
+objrt::Coro UIUnitSkillItem::OnShowToolTip(float holdTrigger)
+{
+    m_holdTime = 0.0f;
+    for (;;)
+    {
+        if (!m_bIsSkillPressed)
+            co_return;
+        m_holdTime += VE::Time::get_deltaTime();
+        if (holdTrigger >= m_holdTime)
+        {
+            co_yield objrt::New<VE::WaitForSeconds>(holdTrigger);
+            continue;
+        }
+        Ref<PopupService> popups = Popups();
+        Ref<TooltipPopupHandler> tooltip = popups ? popups->get_SkillTooltipPopup() : nullptr;
+        if (Alive(tooltip))
+        {
+            Ref<SkillDataParser> parser = objrt::New<SkillDataParser>(m_unitSkillObject, get_gameObject());
+            tooltip->ShowSkillTooltip(Alive(m_LabelSkillTitle) ? m_LabelSkillTitle->get_text() : String::Empty(),
+                                      parser->GetProcessedValue(), 0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        co_return;
+    }
+}
+
+void UIUnitSkillItem::OnUnitSkillReleased()
+{
+    m_bIsSkillPressed = false;
+    RemoveSkillToolTip();
+}
+
+void UIUnitSkillItem::RemoveSkillToolTip()
+{
+    if (m_tooltipWait)
+    {
+        StopCoroutine(m_tooltipWait);
+        m_tooltipWait = nullptr;
+    }
+    Ref<PopupService> popups = Popups();
+    if (!popups)
+        return;
+    if (Ref<TooltipPopupHandler> tooltip = popups->m_tooltipPopup; Alive(tooltip))
+    {
+        tooltip->revertmsgonly();
+        tooltip->HideToolTip();
+        popups->DestroyTooltipPopup();
+    }
+}
+
+void UIUnitSkillItem::OnHideTooltip(Ref<objrt::Array<Ref<System::Object>>>)
+{
+    if (TutorialService::isTutorialCompleted())
+        RemoveSkillToolTip();
+}
+
+void UIUnitSkillItem::CheckForNewSkill(Ref<objrt::Array<Ref<System::Object>>>)
+{
+    if (!Alive(m_containerGlow) || !m_unitSkillObject || !m_unitSkillObject->m_unit)
+        return;
+    const int32_t rank = m_unitSkillObject->m_unit->rank;
+    const Ref<UnitSkillObject>& r = m_unitSkillObject;
+    if ((r->m_isPassive1Skill && rank == SKILL_UNLOCK_PASSIVE1) || (r->m_isPassive2Skill && rank == SKILL_UNLOCK_PASSIVE2) ||
+        (r->m_isPassiveBuffSkill && rank == SKILL_UNLOCK_PASSIVEBUFF))
+        m_containerGlow->SetActive(true);
+    if (!m_containerGlow->get_activeSelf())
+        return;
+    if (Ref<TweenColor> glow = m_containerGlow->GetComponent<TweenColor>(); Alive(glow))
+    {
+        glow->Reset();
+        glow->Play(true);
+    }
+}
+
+void UIUnitSkillItem::OnContainerGlowFinished()
+{
+    if (Alive(m_containerGlow))
+        m_containerGlow->SetActive(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -379,15 +569,17 @@ void UIUnitSkillListHandler::RefreshListContent(int32_t index)
     if (m_data && m_data->Length() > 0)
         m_unitSkillList = (*m_data)[0].As<Records>();
     Ref<VE::GameObject> row = ListRecycling::At(m_createdItems, index);
-    if (!RowAlive(row))
+    if (!Alive(row))
         return;
     Ref<UIUnitSkillItem> item = SkillRowOf(row);
-    if (!RowAlive(item))
+    if (!Alive(item))
     {
         D::Error(String::NewUtf8("Trying to Refresh Skill List. Index " + std::to_string(index) + " is null."),
                  false);
         return;
     }
+    // A row asks its owning list to open or close it.
+    item->m_List = get_gameObject();
     item->InitItem(index);
     auto values = ListRecycling::Data::New(1);
     if (m_unitSkillList && index < m_unitSkillList->get_Count())
@@ -395,22 +587,48 @@ void UIUnitSkillListHandler::RefreshListContent(int32_t index)
     item->SetData(values);
 }
 
+void UIUnitSkillListHandler::OnEnable()
+{
+    objrt::SetHandler(true, UIUnitSkillItem::S().OnUnitSkillSelected,
+                      objrt::NewDelegate<UlviAction>(this, &UIUnitSkillListHandler::OnUnitItemSelected));
+}
+
+void UIUnitSkillListHandler::OnDisable()
+{
+    objrt::SetHandler(false, UIUnitSkillItem::S().OnUnitSkillSelected,
+                      objrt::NewDelegate<UlviAction>(this, &UIUnitSkillListHandler::OnUnitItemSelected));
+}
+
 void UIUnitSkillListHandler::CloseAllItems()
 {
     for (int32_t i = 0; m_createdItems && i < m_createdItems->get_Count(); ++i)
-        if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); RowAlive(row))
-            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); RowAlive(item))
+        if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); Alive(row))
+            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); Alive(item) && item->m_isExpanded)
             {
+                item->ItemStartResize(false);
                 item->m_isExpanded = false;
-                if (RowAlive(item->m_expandedPanel))
-                    item->m_expandedPanel->SetActive(false);
             }
 }
 
 void UIUnitSkillListHandler::OnUnitItemSelected(Ref<objrt::Array<Ref<System::Object>>> values)
 {
-    if (values && values->Length() > 0)
-        m_selectedItemIndex = objrt::Unbox<int32_t>((*values)[0]);
+    if (!values || values->Length() == 0)
+        return;
+    m_selectedItemIndex = objrt::Unbox<int32_t>((*values)[0]);
+    Ref<VE::GameObject> tapped = ListRecycling::At(m_createdItems, m_selectedItemIndex);
+    if (!Alive(tapped) || !Alive(SkillRowOf(tapped)))
+        return;
+    for (int32_t i = 0; m_createdItems && i < m_createdItems->get_Count(); ++i)
+    {
+        if (i == m_selectedItemIndex)
+            continue;
+        if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); Alive(row))
+            if (Ref<UIUnitSkillItem> item = SkillRowOf(row); Alive(item))
+            {
+                item->ItemStartResize(false);
+                item->m_isExpanded = false;
+            }
+    }
 }
 }
 
@@ -454,6 +672,7 @@ OBJRT_REGISTER(game::UIUnitSkillItem, "", "UIUnitSkillItem")
     c.Field("m_holdtime", &T::m_holdtime, Private | NotSerialized);
     c.Field("m_isItemCollapsed", &T::m_isItemCollapsed, Private | NotSerialized);
     c.Field("m_TitleInitPosX", &T::m_TitleInitPosX, Private | NotSerialized);
+    c.Field("m_tooltipWait", &T::m_tooltipWait, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("SetData", &T::SetData, Public | Virtual);
@@ -468,6 +687,22 @@ OBJRT_REGISTER(game::UIUnitSkillItem, "", "UIUnitSkillItem")
     c.Method("OnSkillLevelUp", &T::OnSkillLevelUp, Private);
     c.Method("DelaySpriteChange", &T::DelaySpriteChange, Private);
     c.Method("SplitString", &T::SplitString, Public);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("OnUnitSkillClicked", &T::OnUnitSkillClicked, Public);
+    c.Method("ExpandItem", &T::ExpandItem, Public);
+    c.Method("CloseItem", &T::CloseItem, Public);
+    c.Method("ExpandItemCoroutine", &T::ExpandItemCoroutine, Public | Virtual);
+    c.Method("CloseItemCoroutine", &T::CloseItemCoroutine, Public | Virtual);
+    c.Method("PostExpand", &T::PostExpand, Private);
+    c.Method("PostClose", &T::PostClose, Private);
+    c.Method("OnUnitSkilledPressed", &T::OnUnitSkilledPressed, Public);
+    c.Method("OnUnitSkillReleased", &T::OnUnitSkillReleased, Public);
+    c.Method("OnShowToolTip", &T::OnShowToolTip, Private);
+    c.Method("RemoveSkillToolTip", &T::RemoveSkillToolTip, Public);
+    c.Method("OnHideTooltip", &T::OnHideTooltip, Private);
+    c.Method("CheckForNewSkill", &T::CheckForNewSkill, Private);
+    c.Method("OnContainerGlowFinished", &T::OnContainerGlowFinished, Public);
     c.Property("GetSkillPlusButton", &T::get_GetSkillPlusButton, nullptr, Public);
     c.Property("IsSkillButtonColliderEnable", &T::get_IsSkillButtonColliderEnable, nullptr, Public);
     c.Property("IsExpanded", &T::get_IsExpanded, &T::set_IsExpanded, Public);
@@ -484,6 +719,8 @@ OBJRT_REGISTER(game::UIUnitSkillListHandler, "", "UIUnitSkillListHandler")
     c.Field("m_selectedItemIndex", &T::m_selectedItemIndex, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("CloseAllItems", &T::CloseAllItems, Public);
     c.Method("OnUnitItemSelected", &T::OnUnitItemSelected, Public);
     c.Method("GetCreatedItems", &T::GetCreatedItems, Public);

@@ -69,6 +69,7 @@ public:
     float m_holdtime;
     objrt::Bool m_isItemCollapsed;
     float m_TitleInitPosX;
+    objrt::Ref<VantaEngine::Coroutine> m_tooltipWait;
 
     void ctor();
     void Awake();
@@ -84,7 +85,25 @@ public:
     void OnSkillLevelUp();
     objrt::Coro DelaySpriteChange(float delay, objrt::Ref<UISprite> sprite, objrt::Ref<System::String> spriteName);
     void InitLocalizedText();
-    void PostClose() {}
+    void OnEnable();
+    void OnDisable();
+    // A tap opens the row (closing any other) or closes it.
+    void OnUnitSkillClicked();
+    void ExpandItem();
+    void CloseItem();
+    objrt::Coro ExpandItemCoroutine() override;
+    objrt::Coro CloseItemCoroutine() override;
+    void PostExpand();
+    void PostClose();
+    // Holding the skill area shows the skill's tooltip; the release removes it.
+    void OnUnitSkilledPressed();
+    void OnUnitSkillReleased();
+    objrt::Coro OnShowToolTip(float holdTrigger);
+    void RemoveSkillToolTip();
+    void OnHideTooltip(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> values);
+    // After a promotion: the glow over the passive row its new rank unlocks.
+    void CheckForNewSkill(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> values);
+    void OnContainerGlowFinished();
     static objrt::Ref<objrt::Array<objrt::Ref<System::String>>> SplitString(objrt::Ref<System::String> text);
     objrt::Ref<VantaEngine::GameObject> get_GetSkillPlusButton() { return m_PlusObj; }
     bool get_IsSkillButtonColliderEnable();
@@ -121,6 +140,8 @@ public:
     int32_t m_selectedItemIndex;
 
     void ctor();
+    void OnEnable();
+    void OnDisable();
     void RefreshListContent(int32_t index) override;
     // Every open row closes.
     void CloseAllItems();

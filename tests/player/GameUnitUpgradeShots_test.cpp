@@ -1,0 +1,120 @@
+// The game bundle in the player against a development server of its own, tried as a
+// new user would: a first run to the user's data, the upgrade fixture (the units and
+// five small experience potions) merged into its saved state, then the unit hub's
+// detail opens the level-up page, a potion is fed to the hub's unit, the page closes,
+// the grid's unit known by its shards opens the summon popup and is summoned; the state
+// is saved and uploaded.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace game_bundle_test;
+
+int Colours(const Image& image)
+{
+    std::set<uint32_t> seen;
+    for (int y = -150; y <= 150; y += 10)
+        for (int x = -270; x <= 270; x += 10)
+        {
+            const uint8_t* p = image.AtRoot(x, y);
+            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    return static_cast<int>(seen.size());
+}
+
+class GameUnitUpgradeShotsTest : public GameBundleShotsTest
+{
+protected:
+    int RunLong(const std::string& input)
+    {
+        const std::string script = m_Temp / "input.txt";
+        std::ofstream(script) << input;
+        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "90", "--input",
+                                        script, "--url-map-file", m_Ready + ".url-map"},
+                                       m_Temp / "run.log");
+    }
+    std::string StateFile() { return m_Temp / "home/Documents/State/gameState"; }
+    std::string StateJson()
+    {
+        EXPECT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
+                                           StateFile()},
+                                          m_Temp / "state.json"),
+                  0);
+        return vanta::test::ReadFile(m_Temp / "state.json");
+    }
+    // The uploaded state of the player, the store's undated copy.
+    std::string StoredState()
+    {
+        const std::filesystem::path states = std::string(m_Temp / "state/objects/morva-state/states");
+        if (!std::filesystem::exists(states))
+            return {};
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(states))
+            if (entry.is_regular_file() && entry.path().filename().string().find('_') == std::string::npos)
+                return vanta::test::ReadFile(entry.path().string());
+        return {};
+    }
+    // The record of a unit kind in the state's text.
+    static std::string Record(const std::string& state, const char* kind)
+    {
+        const size_t unit = state.find(std::string("\"unit_id\":\"") + kind + "\"");
+        if (unit == std::string::npos)
+            return {};
+        const size_t next = state.find("\"unit_id\"", unit + 1);
+        return state.substr(unit, next == std::string::npos ? std::string::npos : next - unit);
+    }
+};
+
+TEST_F(GameUnitUpgradeShotsTest, APotionFeedsTheHubsUnitAndAUnitKnownByItsShardsIsSummoned)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                       std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                       "--merge-state", StateFile(), VANTA_PLAYER_FIXTURES "/upgrade.json"},
+                                      m_Temp / "merge.log"),
+              0)
+        << vanta::test::ReadFile(m_Temp / "merge.log");
+    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
+                      "+60 tap 540 290\n+30 tap 540 240\n+120 tap 245 110\n+90 tap 300 285\n"
+                      "+60 screenshot page.png\n+1 tap 500 90\n+60 screenshot fed.png\n+1 tap 284 290\n"
+                      "+30 tap 40 30\n+60 tap 120 110\n+60 screenshot summon.png\n+1 tap 230 230\n"
+                      "+90 screenshot summoned.png\n+1 lifecycle background\n+30 quit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    const char* names[] = {"page.png", "fed.png", "summon.png", "summoned.png"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+    {
+        shots.push_back(Shot(name));
+        ASSERT_EQ(shots.back().width, 568) << name;
+        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
+    }
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+
+    // 3905 fed one small potion (500 experience), four potions left, 3911 summoned with
+    // its shards spent; the store holds the same file.
+    const std::string state = StateJson();
+    const std::string fed = Record(state, "3905");
+    EXPECT_NE(fed.find("\"exp\":53400"), std::string::npos) << fed;
+    const size_t potions = state.find("\"80001\"");
+    ASSERT_NE(potions, std::string::npos) << state;
+    EXPECT_NE(state.substr(potions, state.find('}', potions) - potions).find("\"amt\":4"), std::string::npos) << state;
+    const std::string summoned = Record(state, "3911");
+    EXPECT_NE(summoned.find("\"is_aquired\":true"), std::string::npos) << summoned;
+    EXPECT_NE(summoned.find("\"shard_count\":0"), std::string::npos) << summoned;
+    EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
+}
+}
