@@ -13,6 +13,7 @@
 #include "game/content/SqlText.h"
 #include "game/content/UnitAssetService.h"
 #include "game/data/player/WaveData.h"
+#include "game/data/records/PlayableUnitRecords.h"
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/units/UIUnitEnhance.h"
 #include "game/screens/units/UIUnitEquipment.h"
