@@ -135,25 +135,34 @@ def gauge(name, sprite, y, height, width=52):
 def write_button():
     # A button 60 units wide: the frame and portrait, the HP and MP bars below, the
     # combo number over the portrait, the glow and selection effects behind it.
+    # Transparent draw calls are ordered by the distance of their centres, and the row
+    # steps each button 10 nearer than the last: each button has a panel of its own, so
+    # that its frame, gauges, glow and selection rings (its battle-atlas draw call,
+    # about its depth) draw first, the portrait (a draw call of its own, 4 nearer) over
+    # them, and the overlays on a panel of their own, 10 nearer, over the portrait: the
+    # flash, the combo number, the swipe arrow and the formation and buff icons.
     root = Node('PlayerAvatarPushButton')
     root.comp(Comp('BoxCollider', fields=(60, 60)))
+    root.comp(Comp('Behaviour', (0, g.S_PANEL), g.panel_fields()))
     frame = root.add(k.sprite('Frame', 'avatar_frame', (0, 0, 2), (60, 60), 1))
-    portrait = root.add(k.texture('Portrait', (0, 4, 1), (50, 46), 2))
+    portrait = root.add(k.texture('Portrait', (0, 5, -4), (50, 44), 2))
     glow = root.add(k.sprite('HeroicRushGlow', 'glow', (0, 0, 3), (70, 70), 0, (1, 0.8, 0.2, 0.7), active=False))
     hp = root.add(gauge('HP', 'bar_hp', -20, 5))
     mp = root.add(gauge('MP', 'bar_mp', -25, 4))
     max_mp = root.add(k.sprite('MaxMP', 'glow', (0, -25, -0.6), (56, 6), 5, (0.5, 0.8, 1, 1), active=False))
-    swipe = root.add(k.sprite('SwipeArrow', 'swipe_arrow', (0, 40, -1), (16, 24), 6))
-    swipe.comp(Comp('Behaviour', (0, S_SWIPE),
-                    lambda: '  float m_interval 0.4\n  vector3 m_offset 0 10 0\n  pptr m_sprite 0 %d' % swipe.comps[0].id))
-    flash = root.add(k.sprite('Flash', 'flash', (0, 0, -1), (60, 60), 7, (1, 1, 1, 0)))
-    label = root.add(k.label('ComboNumber', '', (0, 4, -2), 24, 8))
     effects = [root.add(k.sprite('Selected_' + name.split('_')[1], name, (0, 0, 2.5), (66, 66), 0, active=False))
                for name, _, _ in ELEMENTS]
-    formation = root.add(k.sprite('FormationBuff', 'icon_ATK_up', (22, 22, -1), (14, 14), 6, active=False))
+    over = root.add(Node('Overlays', (0, 0, -10)))
+    over.comp(Comp('Behaviour', (0, g.S_PANEL), g.panel_fields()))
+    swipe = over.add(k.sprite('SwipeArrow', 'swipe_arrow', (0, 40, -1), (16, 24), 6))
+    swipe.comp(Comp('Behaviour', (0, S_SWIPE),
+                    lambda: '  float m_interval 0.4\n  vector3 m_offset 0 10 0\n  pptr m_sprite 0 %d' % swipe.comps[0].id))
+    flash = over.add(k.sprite('Flash', 'flash', (0, 0, -1), (60, 60), 7, (1, 1, 1, 0)))
+    label = over.add(k.label('ComboNumber', '', (0, 4, -2), 24, 8))
+    formation = over.add(k.sprite('FormationBuff', 'icon_ATK_up', (22, 22, -1), (14, 14), 6, active=False))
     icons = []
     for kind in range(1, 26):
-        icon = root.add(k.sprite('Buff%d' % kind, 'overTimeEffectBig_%d' % kind, (0, 0, -1), (10, 10), 6,
+        icon = over.add(k.sprite('Buff%d' % kind, 'overTimeEffectBig_%d' % kind, (0, 0, -1), (10, 10), 6,
                                  active=False))
         icon.comp(Comp('Behaviour', (0, S_BUFFICON), '  int32 m_iconType %d\n  pptr m_label 0 0' % kind))
         icons.append(icon)
