@@ -8,6 +8,7 @@
 #include "api/VantaObject.h"
 #include "game/base/D.h"
 #include "game/base/Service.h"
+#include "game/battle/control/AutoBattleHandlers.h"
 #include "game/battle/control/BattleControl.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
@@ -265,6 +266,11 @@ void BattleMenuHandler::initBattleUI(Ref<Units> playerUnits, bool /*isTutorial*/
     // The locked buttons' stand-ins show from the start of an uncleared stage.
     Show(m_tempautoBtnObj, !m_isStageCleared);
     Show(m_tempfastforwardBtnObj, !m_isStageCleared);
+    // The auto button shows the battle's own state: a level may start in auto battle.
+    if (Alive(m_battleControl))
+        if (Ref<PVEAutoBattleHandler> autoBattle = m_battleControl->GetComponent<PVEAutoBattleHandler>())
+            m_isAutoAttackOnToggle = autoBattle->get_enabled();
+    toggleAutoButton();
     initPlayerAvatars(playerUnits);
     if (!m_buttons || !playerUnits)
         return;

@@ -161,6 +161,28 @@ TEST_F(HudControllerTest, FastForwardStoresTheSpeedAndSetsTheTimeScale)
     }
 }
 
+TEST_F(HudControllerTest, TheAutoButtonShowsTheBattlesAutoStateFromTheStart)
+{
+    for (bool on : {true, false})
+    {
+        Ref<GameObject> manager = Quest(2);
+        manager->GetComponent<game::PVEAutoBattleHandler>()->set_enabled(on);
+        Ref<game::BattleMenuHandler> hud = BuildHud();
+        Ref<game::UISlicedSprite> face = Make("Background", hud->m_autoBtnObj)->AddComponent<game::UISlicedSprite>();
+        hud->m_autoButtonSelectedEffect = Make("Selected", hud->m_autoBtnObj);
+        Step();
+        hud->initBattleUI(List({Unit(manager, 0, game::ELEMENT_TYPE::FIRE)}), false, true);
+        EXPECT_EQ(objrt::ToUtf8(face->get_spriteName()), on ? "btn_auto_press" : "btn_auto") << on;
+        EXPECT_EQ(hud->m_autoButtonSelectedEffect->get_activeSelf(), on) << on;
+        // A click turns the battle's auto mode and the button together.
+        hud->onAutoBattleIsClicked();
+        EXPECT_EQ(objrt::ToUtf8(face->get_spriteName()), on ? "btn_auto" : "btn_auto_press") << on;
+        EXPECT_EQ(hud->m_autoButtonSelectedEffect->get_activeSelf(), !on) << on;
+        VE::Object::DestroyImmediate(Ref<VE::Object>(hud->get_gameObject()));
+        Step();
+    }
+}
+
 TEST_F(HudControllerTest, TheCountersUseThousandsSeparators)
 {
     Quest(1);
