@@ -32,7 +32,7 @@ BASE = 46000
 B_TEXTURE, B_MATERIAL, B_ATLAS = BASE + 2, BASE + 3, BASE + 5
 S_BUTTON, S_SWIPE, S_BUFFICON, S_PAUSE = BASE + 10, BASE + 11, BASE + 12, BASE + 13
 S_UIBUTTON, S_QUIT, S_RETRYLIST, S_RETRYITEM, S_DRAG = BASE + 14, BASE + 15, BASE + 16, BASE + 17, BASE + 18
-S_SLIDE, S_COMBO, S_ELEMENTICON = BASE + 19, BASE + 20, BASE + 21
+S_SLIDE, S_COMBO, S_ELEMENTICON, S_TOOLTIP = BASE + 19, BASE + 20, BASE + 21, BASE + 22
 BUTTON_BASE = 46100
 PAUSE_BASE = 46400
 
@@ -105,7 +105,8 @@ def write_atlas():
            g.script(S_RETRYLIST, 'BattleRetryListHandler', 'Battle'),
            g.script(S_RETRYITEM, 'BattleRetryItemHandler', 'Battle'),
            g.script(S_DRAG, 'MXDraggablePanel', 'UI'), g.script(S_SLIDE, 'GUIMenuSlide', 'UI'),
-           g.script(S_COMBO, 'ComboIndicatorHandler', 'Battle'), g.script(S_ELEMENTICON, 'ElementIconHandler', 'Battle')]
+           g.script(S_COMBO, 'ComboIndicatorHandler', 'Battle'), g.script(S_ELEMENTICON, 'ElementIconHandler', 'Battle'),
+           g.script(S_TOOLTIP, 'MorvaPopupTooltip', 'UI')]
     return '\n'.join(out) + '\n'
 
 
@@ -371,11 +372,14 @@ def write_level_hud(level_text):
     auto_on = auto.add(lk.sprite('Selected', 'glow', (0, 0, 0.5), (54, 36), 11, (0.4, 1, 0.4, 0.6), active=False))
     temp_auto = bottom.add(lk.sprite('TempAuto_button', 'btn_locked', g.vp(540, 290, -2), (48, 30), 13, active=False))
     temp_auto.comp(Comp('BoxCollider', fields=(1, 1)))
+    # Held down, the locked stand-ins tell how to unlock their buttons.
+    temp_auto.comp(Comp('Behaviour', (2, S_TOOLTIP), '  float m_maxDelayTime 2'))
     ff = button(bottom, 'FastForward_button', (484, 290), (48, 30), 'btn_fastForward', 'onFastForwardClicked')
     ff_on = ff.add(lk.sprite('Selected', 'glow', (0, 0, 0.5), (54, 36), 11, (0.4, 1, 0.4, 0.6), active=False))
     temp_ff = bottom.add(lk.sprite('TempFastForward_button', 'btn_locked', g.vp(484, 290, -2), (48, 30), 13,
                                    active=False))
     temp_ff.comp(Comp('BoxCollider', fields=(1, 1)))
+    temp_ff.comp(Comp('Behaviour', (2, S_TOOLTIP), '  float m_maxDelayTime 2'))
     # The combo being formed: an element icon per selected unit in a centred row, 71
     # apart and 5 between, under the wave counter.
     indicator = hud.add(Node('ComboIndicator', g.vp(284, 64)))

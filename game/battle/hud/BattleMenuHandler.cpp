@@ -27,8 +27,11 @@
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
+#include "game/screens/battle/BattleRewardSceneNewHandler.h"
 #include "game/ui/GUIMenuSlide.h"
+#include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/TooltipPopupHandler.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
@@ -179,6 +182,9 @@ void BattleMenuHandler::OnEnable()
         m_onUnitOverTimeEffectRemoved = objrt::NewDelegate<UlviAction>(this, &Me::onUnitOverTimeEffectRemoved);
         m_onBack = objrt::NewDelegate<System::Action<>>(this, &Me::OnBackButtonClicked);
         m_onMenuClosed = objrt::NewDelegate<UlviAction>(this, &Me::OffMenuButton);
+        m_onShowTooltip = objrt::NewDelegate<UlviAction>(this, &Me::OnShowToolTip);
+        m_onHideTooltip = objrt::NewDelegate<UlviAction>(this, &Me::OnHideToolTip);
+        m_onGameFinished = objrt::NewDelegate<UlviAction>(this, &Me::onGameFinished);
     }
     BattlePauseMenuLayerHandler::add_OnBattleMainMenuLayerClose(m_onMenuClosed);
     PXUtilServiceManager::add_onAndroidBackClicked(m_onBack);
@@ -191,6 +197,10 @@ void BattleMenuHandler::OnEnable()
     objrt::AddHandler(StunGroup::S().onStunRemoved, m_onUnitOverTimeEffectRemoved);
     objrt::AddHandler(SilenceGroup::S().onSilenceRemoved, m_onUnitOverTimeEffectRemoved);
     objrt::AddHandler(PoisonGroup::S().onPoisonRemoved, m_onUnitOverTimeEffectRemoved);
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
+    objrt::AddHandler(BattleRewardSceneNewHandler::S().OnStartedBattleReward, m_onGameFinished);
 }
 
 void BattleMenuHandler::OnDisable()
@@ -208,6 +218,8 @@ void BattleMenuHandler::OnDisable()
     objrt::RemoveHandler(StunGroup::S().onStunRemoved, m_onUnitOverTimeEffectRemoved);
     objrt::RemoveHandler(SilenceGroup::S().onSilenceRemoved, m_onUnitOverTimeEffectRemoved);
     objrt::RemoveHandler(PoisonGroup::S().onPoisonRemoved, m_onUnitOverTimeEffectRemoved);
+    onGameFinished(nullptr);
+    objrt::RemoveHandler(BattleRewardSceneNewHandler::S().OnStartedBattleReward, m_onGameFinished);
 }
 
 void BattleMenuHandler::Start()
@@ -525,6 +537,39 @@ void BattleMenuHandler::onComboInfoButtonPressed()
     m_isPause = !m_isPause;
     if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
         popups->ShowComboListPopup();
+}
+
+void BattleMenuHandler::OnShowToolTip(Args args)
+{
+    Ref<GameObject> pressed = args && args->Length() > 0 ? (*args)[0].As<GameObject>() : nullptr;
+    if (!Alive(pressed))
+        return;
+    const char* key = objrt::ToUtf8(pressed->get_name()) == "TempAuto_button" ? "AUTO_BATTLE_TIP_TEXT"
+                                                                              : "FAST_FORWARD_TIP_TEXT";
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<TooltipPopupHandler> tooltip = popups ? popups->get_SkillTooltipPopup() : nullptr;
+    if (Alive(tooltip))
+        tooltip->ShowSkillTooltip(String::Empty(), LocalizationService::GetLocalizedText(String::NewUtf8(key), pressed),
+                                  -200.0f, 0.0f, 0.0f, 15.0f);
+}
+
+void BattleMenuHandler::OnHideToolTip(Args)
+{
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    if (!popups || !Alive(popups->m_tooltipPopup))
+        return;
+    popups->m_tooltipPopup->HideToolTip();
+    if (Alive(popups->m_tooltipObject))
+        VE::Object::DestroyObject(Ref<VE::Object>(popups->m_tooltipObject));
+    popups->m_tooltipObject = nullptr;
+    popups->m_tooltipPopup = nullptr;
+}
+
+void BattleMenuHandler::onGameFinished(Args)
+{
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
 }
 
 void BattleMenuHandler::onComboInfoClosed(Args)
@@ -921,6 +966,9 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Field("m_onUnitOverTimeEffectRemoved", &T::m_onUnitOverTimeEffectRemoved, Private | NotSerialized);
     c.Field("m_onBack", &T::m_onBack, Private | NotSerialized);
     c.Field("m_onMenuClosed", &T::m_onMenuClosed, Private | NotSerialized);
+    c.Field("m_onShowTooltip", &T::m_onShowTooltip, Private | NotSerialized);
+    c.Field("m_onHideTooltip", &T::m_onHideTooltip, Private | NotSerialized);
+    c.Field("m_onGameFinished", &T::m_onGameFinished, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
@@ -939,6 +987,9 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Method("onEquipSlotClicked", &T::onEquipSlotClicked, Public);
     c.Method("OffMenuButton", &T::OffMenuButton, Private);
     c.Method("onComboInfoClosed", &T::onComboInfoClosed, Private);
+    c.Method("OnShowToolTip", &T::OnShowToolTip, Public);
+    c.Method("OnHideToolTip", &T::OnHideToolTip, Public);
+    c.Method("onGameFinished", &T::onGameFinished, Private);
     c.Method("OnBackButtonClicked", &T::OnBackButtonClicked, Private);
     c.Method("onPlayerAvatarPressed", &T::onPlayerAvatarPressed, Private);
     c.Method("onSwipUp", &T::onSwipUp, Private);

@@ -81,6 +81,9 @@ public:
     objrt::Ref<UlviAction> m_onUnitOverTimeEffectRemoved;
     objrt::Ref<System::Action<>> m_onBack;
     objrt::Ref<UlviAction> m_onMenuClosed;
+    objrt::Ref<UlviAction> m_onShowTooltip;
+    objrt::Ref<UlviAction> m_onHideTooltip;
+    objrt::Ref<UlviAction> m_onGameFinished;
 
     void ctor();
     void Awake();
@@ -122,6 +125,11 @@ public:
     void onEquipSlotClicked() {}
     void onPlayerAvatarPressed(Args args);
     void onSwipUp(Args args);
+    // The locked auto and fast-forward stand-ins' tooltips, held down; the reward
+    // scene's start ends them.
+    void OnShowToolTip(Args args);
+    void OnHideToolTip(Args args);
+    void onGameFinished(Args args);
 
     objrt::Ref<ComboIndicatorHandler> get_comboIndicator() { return m_comboIndicator; }
     objrt::Ref<VantaEngine::GameObject> get_getMainMenuBtn() { return m_menuBtnObj; }
