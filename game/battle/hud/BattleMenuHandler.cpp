@@ -710,8 +710,24 @@ Ref<GameObject> BattleMenuHandler::getPlayerAvatarButton(int32_t slot)
 
 Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::getPlayerAvatarPushButtonHandler(int32_t slot)
 {
-    Ref<GameObject> button = getPlayerAvatarButton(slot);
-    return button ? button->GetComponent<PlayerAvatarPushButtonHandler>() : nullptr;
+    Ref<GameObject> button = nullptr;
+    if (!m_buttons || !m_buttons->TryGetValue(slot, button) || !button)
+        return nullptr;
+    if (slot < 0 || slot >= kSlots)
+        return Alive(button) ? button->GetComponent<PlayerAvatarPushButtonHandler>() : nullptr;
+    if (!m_buttonHandlers)
+    {
+        m_buttonHandlers = Handlers::New(kSlots);
+        m_buttonHandlerOwners = HandlerOwners::New(kSlots);
+    }
+    // The handler found for this very button object, still alive (so is its object).
+    Ref<PlayerAvatarPushButtonHandler> handler = (*m_buttonHandlers)[slot];
+    if (handler && (*m_buttonHandlerOwners)[slot].Get() == button.Get() && Alive(handler))
+        return handler;
+    handler = Alive(button) ? button->GetComponent<PlayerAvatarPushButtonHandler>() : nullptr;
+    (*m_buttonHandlers)[slot] = handler;
+    (*m_buttonHandlerOwners)[slot] = button;
+    return handler;
 }
 
 void BattleMenuHandler::selectPlayerAvatar(int32_t formationIndex, int32_t order)
@@ -954,6 +970,8 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Field("m_topBar", &T::m_topBar, Public);
     c.Field("m_comboIndicator", &T::m_comboIndicator, Public);
     c.Field("m_buttons", &T::m_buttons, Private | NotSerialized);
+    c.Field("m_buttonHandlers", &T::m_buttonHandlers, Private | NotSerialized);
+    c.Field("m_buttonHandlerOwners", &T::m_buttonHandlerOwners, Private | NotSerialized);
     c.Field("m_battleControl", &T::m_battleControl, Private | NotSerialized);
     c.Field("m_isStageCleared", &T::m_isStageCleared, Private | NotSerialized);
     c.Field("m_lastAvatarMask", &T::m_lastAvatarMask, Private | NotSerialized);

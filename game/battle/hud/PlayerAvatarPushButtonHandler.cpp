@@ -53,14 +53,6 @@ void PlayParticles(const Ref<GameObject>& object)
         particles->Play();
 }
 
-void SetArrow(const Ref<GameObject>& indicator, bool on)
-{
-    if (!Alive(indicator))
-        return;
-    if (Ref<SwipeArrowIndicator> arrow = indicator->GetComponent<SwipeArrowIndicator>())
-        arrow->enableIndicator(on);
-}
-
 int32_t Bit(int32_t mask, int32_t bit)
 {
     return (static_cast<uint32_t>(mask) >> bit) & 1u;
@@ -198,8 +190,25 @@ void PlayerAvatarPushButtonHandler::updateMP()
         if (full && !wasFull)
             m_mpGauge->onMPFull();
     }
-    Show(m_maxMpBar, full);
-    SetArrow(m_swipIndicator, full);
+    if (Alive(m_maxMpBar) && m_maxMpBar->get_activeSelf() != full)
+        m_maxMpBar->SetActive(full);
+    setSwipeArrow(full);
+}
+
+void PlayerAvatarPushButtonHandler::setSwipeArrow(bool on)
+{
+    const bool arrowAlive = m_arrow && Alive(m_arrow);
+    if (m_arrowOwner.Get() != m_swipIndicator.Get() || (m_arrow && !arrowAlive))
+    {
+        m_arrowOwner = m_swipIndicator;
+        m_arrow = Alive(m_swipIndicator) ? m_swipIndicator->GetComponent<SwipeArrowIndicator>() : nullptr;
+        if (m_arrow)
+            m_arrow->enableIndicator(on);
+        return;
+    }
+    // A live arrow's object is alive too.
+    if (arrowAlive)
+        m_arrow->enableIndicator(on);
 }
 
 void PlayerAvatarPushButtonHandler::onPlayerPoisionCured()
@@ -405,7 +414,7 @@ void PlayerAvatarPushButtonHandler::onHeroichRushQueued()
     Ref<AvatarStateTask> state = get_currentStateTask();
     if (!state)
         return;
-    SetArrow(m_swipIndicator, false);
+    setSwipeArrow(false);
     Show(m_heroicRushGlow, true);
     PlayParticles(m_mpFullEffect);
     PlayParticles(m_releaseHeroichRushEffect);
@@ -423,7 +432,7 @@ void PlayerAvatarPushButtonHandler::onEnterBattle()
         return;
     state->onEnterBattle();
     if (m_unitData->get_maxMP() > 0 && m_unitData->get_MPPercent() >= 1.0f)
-        SetArrow(m_swipIndicator, true);
+        setSwipeArrow(true);
 }
 
 void PlayerAvatarPushButtonHandler::onExitBattle()
@@ -437,7 +446,7 @@ void PlayerAvatarPushButtonHandler::onExitBattle()
     state->onExistBattle();
     if (isUnderCooldown())
         m_cooldownTask->onExistBattle();
-    SetArrow(m_swipIndicator, false);
+    setSwipeArrow(false);
 }
 
 void PlayerAvatarPushButtonHandler::pause()
@@ -687,6 +696,8 @@ OBJRT_REGISTER(game::PlayerAvatarPushButtonHandler, "", "PlayerAvatarPushButtonH
     c.Field("m_isClicked", &T::m_isClicked, Private | NotSerialized);
     c.Field("m_swipeOnly", &T::m_swipeOnly, Private | NotSerialized);
     c.Field("m_selectedEffect", &T::m_selectedEffect, Private | NotSerialized);
+    c.Field("m_arrowOwner", &T::m_arrowOwner, Private | NotSerialized);
+    c.Field("m_arrow", &T::m_arrow, Private | NotSerialized);
     c.Field("m_hasUnit", &T::m_hasUnit, Private | NotSerialized);
     c.Field("m_isAlive", &T::m_isAlive, Private | NotSerialized);
     c.Field("m_isSelectedAnimationRunning", &T::m_isSelectedAnimationRunning, Private | NotSerialized);
@@ -709,6 +720,7 @@ OBJRT_REGISTER(game::PlayerAvatarPushButtonHandler, "", "PlayerAvatarPushButtonH
     c.Method("initPVP", &T::initPVP, Public);
     c.Method("updateHP", &T::updateHP, Public);
     c.Method("updateMP", &T::updateMP, Public);
+    c.Method("setSwipeArrow", &T::setSwipeArrow, Public);
     c.Method("updateBuffIcons", &T::updateBuffIcons, Public);
     c.Method("select", &T::select, Public);
     c.Method("unSelect", &T::unSelect, Public);
