@@ -397,6 +397,9 @@ def announcements(lk):
     """Ready, go, boss and victory: a big label fading out over the seconds of a burst
     of sparks; the HUD plays the particle object's task, which fades the label too."""
     root = Node('Announcements', g.vp(284, 130, -20))
+    # A panel of their own: their labels, far nearer than the HUD, stay out of the HUD's
+    # font draw call, which would otherwise sort over the bars' buttons.
+    root.comp(Comp('Behaviour', (2, g.S_PANEL), g.panel_fields()))
     shader, material = ANNOUNCE_BASE + 190, ANNOUNCE_BASE + 191
     objects = {}
     for name, text, colour, seconds, sparks in ANNOUNCEMENTS:
