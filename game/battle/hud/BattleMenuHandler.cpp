@@ -703,23 +703,35 @@ Ref<GameObject> BattleMenuHandler::getPlayerAvatarButton(int32_t slot)
 
 Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::getPlayerAvatarPushButtonHandler(int32_t slot)
 {
-    Ref<GameObject> button = nullptr;
-    if (!m_buttons || !m_buttons->TryGetValue(slot, button) || !button)
+    if (!m_buttons)
         return nullptr;
     if (slot < 0 || slot >= kSlots)
-        return Alive(button) ? button->GetComponent<PlayerAvatarPushButtonHandler>() : nullptr;
-    if (!m_buttonHandlers)
+    {
+        Ref<GameObject> button = nullptr;
+        if (!m_buttons->TryGetValue(slot, button) || !Alive(button))
+            return nullptr;
+        return button->GetComponent<PlayerAvatarPushButtonHandler>();
+    }
+    // Every change to the buttons' table counts in its version: while the table and its
+    // version are those of the cache, each slot holds the button its handler was found on.
+    const int32_t version = m_buttons->Object()->_version;
+    if (!m_buttonHandlers || m_handlersTable.Get() != m_buttons.Get() || m_handlersVersion != version)
     {
         m_buttonHandlers = Handlers::New(kSlots);
-        m_buttonHandlerOwners = HandlerOwners::New(kSlots);
+        m_buttonHandlersFound = Found::New(kSlots);
+        m_handlersTable = m_buttons;
+        m_handlersVersion = version;
     }
-    // The handler found for this very button object, still alive (so is its object).
     Ref<PlayerAvatarPushButtonHandler> handler = (*m_buttonHandlers)[slot];
-    if (handler && (*m_buttonHandlerOwners)[slot].Get() == button.Get() && Alive(handler))
+    if ((*m_buttonHandlersFound)[slot] && (!handler || Alive(handler)))
         return handler;
-    handler = Alive(button) ? button->GetComponent<PlayerAvatarPushButtonHandler>() : nullptr;
+    Ref<GameObject> button = nullptr;
+    handler = m_buttons->TryGetValue(slot, button) && Alive(button)
+                  ? button->GetComponent<PlayerAvatarPushButtonHandler>()
+                  : nullptr;
     (*m_buttonHandlers)[slot] = handler;
-    (*m_buttonHandlerOwners)[slot] = button;
+    // A button without a handler is looked at again next time: one may be added.
+    (*m_buttonHandlersFound)[slot] = handler ? 1 : 0;
     return handler;
 }
 
@@ -964,7 +976,9 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Field("m_comboIndicator", &T::m_comboIndicator, Public);
     c.Field("m_buttons", &T::m_buttons, Private | NotSerialized);
     c.Field("m_buttonHandlers", &T::m_buttonHandlers, Private | NotSerialized);
-    c.Field("m_buttonHandlerOwners", &T::m_buttonHandlerOwners, Private | NotSerialized);
+    c.Field("m_buttonHandlersFound", &T::m_buttonHandlersFound, Private | NotSerialized);
+    c.Field("m_handlersTable", &T::m_handlersTable, Private | NotSerialized);
+    c.Field("m_handlersVersion", &T::m_handlersVersion, Private | NotSerialized);
     c.Field("m_battleControl", &T::m_battleControl, Private | NotSerialized);
     c.Field("m_isStageCleared", &T::m_isStageCleared, Private | NotSerialized);
     c.Field("m_lastAvatarMask", &T::m_lastAvatarMask, Private | NotSerialized);

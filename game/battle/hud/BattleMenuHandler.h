@@ -67,12 +67,14 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_topBar;
     objrt::Ref<ComboIndicatorHandler> m_comboIndicator;
     objrt::Ref<Buttons> m_buttons;
-    // The buttons' handlers by slot, looked up once per button object: the units' HP
-    // and MP events come every frame.
+    // The buttons' handlers by slot, found once for a version of the buttons' table:
+    // the units' HP and MP events come every frame.
     using Handlers = objrt::Array<objrt::Ref<PlayerAvatarPushButtonHandler>>;
-    using HandlerOwners = objrt::Array<objrt::Ref<VantaEngine::GameObject>>;
+    using Found = objrt::Array<uint8_t>;
     objrt::Ref<Handlers> m_buttonHandlers;
-    objrt::Ref<HandlerOwners> m_buttonHandlerOwners;
+    objrt::Ref<Found> m_buttonHandlersFound;
+    objrt::Ref<Buttons> m_handlersTable;
+    int32_t m_handlersVersion;
     objrt::Ref<BattleControl> m_battleControl;
     objrt::Bool m_isStageCleared;
     // The last icon mask handed to a button, and the unit it was for.

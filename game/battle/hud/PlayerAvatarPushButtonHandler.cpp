@@ -24,6 +24,8 @@
 #include "game/widgets/UITexture.h"
 #include "game/base/Alive.h"
 
+#include <algorithm>
+
 namespace game
 {
 using objrt::Coro;
@@ -168,17 +170,21 @@ void PlayerAvatarPushButtonHandler::updateHP()
 {
     if (!m_unitData || !Alive(m_hpSlider))
         return;
+    // The unit's HP capped by its maximum, which is worked out from its attribute once.
     const int32_t maxHp = m_unitData->get_maxHp();
-    m_hpSlider->set_sliderValue(maxHp > 0 ? static_cast<float>(m_unitData->get_HP()) / static_cast<float>(maxHp) : 0.0f);
+    const int32_t hp = std::min(m_unitData->m_HP, maxHp);
+    m_hpSlider->set_sliderValue(maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0.0f);
 }
 
 void PlayerAvatarPushButtonHandler::updateMP()
 {
     if (!m_unitData || m_unitData->get_isKOed() || !Alive(m_mpSlider))
         return;
+    // The unit's MP capped by its maximum, which is worked out from its attribute once.
     const int32_t maxMp = m_unitData->get_maxMP();
-    m_mpSlider->set_sliderValue(maxMp > 0 ? static_cast<float>(m_unitData->get_MP()) / static_cast<float>(maxMp) : 0.0f);
-    const bool full = m_mpSlider->get_sliderValue() >= 1.0f && !m_unitData->get_isKOed();
+    const int32_t mp = std::min(m_unitData->m_MP, maxMp);
+    m_mpSlider->set_sliderValue(maxMp > 0 ? static_cast<float>(mp) / static_cast<float>(maxMp) : 0.0f);
+    const bool full = m_mpSlider->get_sliderValue() >= 1.0f;
     if (Alive(m_mpGauge))
     {
         const bool wasFull = Alive(m_maxMpBar) && m_maxMpBar->get_activeSelf();
