@@ -32,7 +32,8 @@ BASE = 46000
 B_TEXTURE, B_MATERIAL, B_ATLAS = BASE + 2, BASE + 3, BASE + 5
 S_BUTTON, S_SWIPE, S_BUFFICON, S_PAUSE = BASE + 10, BASE + 11, BASE + 12, BASE + 13
 S_UIBUTTON, S_QUIT, S_RETRYLIST, S_RETRYITEM, S_DRAG = BASE + 14, BASE + 15, BASE + 16, BASE + 17, BASE + 18
-S_SLIDE, S_COMBO, S_ELEMENTICON = BASE + 19, BASE + 20, BASE + 21
+S_SLIDE, S_COMBO, S_ELEMENTICON, S_TOOLTIP = BASE + 19, BASE + 20, BASE + 21, BASE + 22
+S_TWEENALPHA = BASE + 23
 BUTTON_BASE = 46100
 PAUSE_BASE = 46400
 
@@ -105,7 +106,9 @@ def write_atlas():
            g.script(S_RETRYLIST, 'BattleRetryListHandler', 'Battle'),
            g.script(S_RETRYITEM, 'BattleRetryItemHandler', 'Battle'),
            g.script(S_DRAG, 'MXDraggablePanel', 'UI'), g.script(S_SLIDE, 'GUIMenuSlide', 'UI'),
-           g.script(S_COMBO, 'ComboIndicatorHandler', 'Battle'), g.script(S_ELEMENTICON, 'ElementIconHandler', 'Battle')]
+           g.script(S_COMBO, 'ComboIndicatorHandler', 'Battle'), g.script(S_ELEMENTICON, 'ElementIconHandler', 'Battle'),
+           g.script(S_TOOLTIP, 'MorvaPopupTooltip', 'UI'),
+           g.script(S_TWEENALPHA, 'TweenAlpha', 'Widgets', 'MorvaKits.dll')]
     return '\n'.join(out) + '\n'
 
 
@@ -135,25 +138,34 @@ def gauge(name, sprite, y, height, width=52):
 def write_button():
     # A button 60 units wide: the frame and portrait, the HP and MP bars below, the
     # combo number over the portrait, the glow and selection effects behind it.
+    # Transparent draw calls are ordered by the distance of their centres, and the row
+    # steps each button 10 nearer than the last: each button has a panel of its own, so
+    # that its frame, gauges, glow and selection rings (its battle-atlas draw call,
+    # about its depth) draw first, the portrait (a draw call of its own, 4 nearer) over
+    # them, and the overlays on a panel of their own, 10 nearer, over the portrait: the
+    # flash, the combo number, the swipe arrow and the formation and buff icons.
     root = Node('PlayerAvatarPushButton')
     root.comp(Comp('BoxCollider', fields=(60, 60)))
+    root.comp(Comp('Behaviour', (0, g.S_PANEL), g.panel_fields()))
     frame = root.add(k.sprite('Frame', 'avatar_frame', (0, 0, 2), (60, 60), 1))
-    portrait = root.add(k.texture('Portrait', (0, 4, 1), (50, 46), 2))
+    portrait = root.add(k.texture('Portrait', (0, 5, -4), (50, 44), 2))
     glow = root.add(k.sprite('HeroicRushGlow', 'glow', (0, 0, 3), (70, 70), 0, (1, 0.8, 0.2, 0.7), active=False))
     hp = root.add(gauge('HP', 'bar_hp', -20, 5))
     mp = root.add(gauge('MP', 'bar_mp', -25, 4))
     max_mp = root.add(k.sprite('MaxMP', 'glow', (0, -25, -0.6), (56, 6), 5, (0.5, 0.8, 1, 1), active=False))
-    swipe = root.add(k.sprite('SwipeArrow', 'swipe_arrow', (0, 40, -1), (16, 24), 6))
-    swipe.comp(Comp('Behaviour', (0, S_SWIPE),
-                    lambda: '  float m_interval 0.4\n  vector3 m_offset 0 10 0\n  pptr m_sprite 0 %d' % swipe.comps[0].id))
-    flash = root.add(k.sprite('Flash', 'flash', (0, 0, -1), (60, 60), 7, (1, 1, 1, 0)))
-    label = root.add(k.label('ComboNumber', '', (0, 4, -2), 24, 8))
     effects = [root.add(k.sprite('Selected_' + name.split('_')[1], name, (0, 0, 2.5), (66, 66), 0, active=False))
                for name, _, _ in ELEMENTS]
-    formation = root.add(k.sprite('FormationBuff', 'icon_ATK_up', (22, 22, -1), (14, 14), 6, active=False))
+    over = root.add(Node('Overlays', (0, 0, -10)))
+    over.comp(Comp('Behaviour', (0, g.S_PANEL), g.panel_fields()))
+    swipe = over.add(k.sprite('SwipeArrow', 'swipe_arrow', (0, 40, -1), (16, 24), 6))
+    swipe.comp(Comp('Behaviour', (0, S_SWIPE),
+                    lambda: '  float m_interval 0.4\n  vector3 m_offset 0 10 0\n  pptr m_sprite 0 %d' % swipe.comps[0].id))
+    flash = over.add(k.sprite('Flash', 'flash', (0, 0, -1), (60, 60), 7, (1, 1, 1, 0)))
+    label = over.add(k.label('ComboNumber', '', (0, 4, -2), 24, 8))
+    formation = over.add(k.sprite('FormationBuff', 'icon_ATK_up', (22, 22, -1), (14, 14), 6, active=False))
     icons = []
     for kind in range(1, 26):
-        icon = root.add(k.sprite('Buff%d' % kind, 'overTimeEffectBig_%d' % kind, (0, 0, -1), (10, 10), 6,
+        icon = over.add(k.sprite('Buff%d' % kind, 'overTimeEffectBig_%d' % kind, (0, 0, -1), (10, 10), 6,
                                  active=False))
         icon.comp(Comp('Behaviour', (0, S_BUFFICON), '  int32 m_iconType %d\n  pptr m_label 0 0' % kind))
         icons.append(icon)
@@ -313,6 +325,110 @@ class LevelKit(g.Kit):
         return super().sprite(name, 'black', pos, size, depth, color, False, True, behind)
 
 
+ANNOUNCE_BASE = 59000
+# The announcements: name, text, colour, seconds, particle colour.
+ANNOUNCEMENTS = [('Ready', 'READY', (1, 0.9, 0.4), 0.8, (250, 220, 90)),
+                 ('Go', 'GO!', (0.5, 1, 0.5), 0.6, (120, 240, 120)),
+                 ('Boss', 'BOSS', (1, 0.35, 0.3), 1.5, (240, 70, 50)),
+                 ('Victory', 'VICTORY', (1, 0.85, 0.3), 2.0, (250, 200, 60))]
+
+
+class HudWriter(Writer):
+    """The kit's writer, with particle systems and their renderers."""
+    particles = {}
+
+    def emit(self, n, out):
+        kinds = {'ParticleSystem': 198, 'ParticleSystemRenderer': 199}
+        own = [c for c in n.comps if c.kind in kinds]
+        for c in own:
+            c.real, c.body, c.kind, c.script, c.fields = c.kind, c.fields, 'Behaviour', (0, 0), ''
+        start = len(out)
+        super().emit(n, out)
+        for c in n.comps:
+            if getattr(c, 'disabled', False):
+                at = out.index('object %d RiziBehaviour' % c.id, start)
+                assert out[at + 2] == '  uint8 m_Enabled 1'
+                out[at + 2] = '  uint8 m_Enabled 0'
+        for c in own:
+            c.kind, c.fields = c.real, c.body
+            at = out.index('  pptr second 0 %d' % c.id, start)
+            out[at - 1] = '  int32 first %d' % kinds[c.kind]
+            head = out.index('object %d RiziBehaviour' % c.id, start)
+            stop = head + 1
+            while stop < len(out) and not out[stop].startswith('object '):
+                stop += 1
+            out[head:stop] = ['object %d %s' % (c.id, c.kind), '  pptr m_GameObject 0 %d' % n.id] + c.fields()
+
+
+def particle_body(seconds, rgb):
+    """The demo's particle system as a one-shot burst of small sparks in a colour,
+    started by the announcement's task, not on awake."""
+    body = g_demo('object 632 ParticleSystem')[1:]
+    r, gr, b = rgb
+    colour = r | gr << 8 | b << 16 | 255 << 24
+    values = {'float lengthInSec': '  float lengthInSec %s' % fmtf(float(seconds)),
+              'uint32 randomSeed': '  uint32 randomSeed 5901', 'bool looping': '  bool looping 0',
+              'bool prewarm': '  bool prewarm 0', 'bool playOnAwake': '  bool playOnAwake 0'}
+    out = []
+    for i, line in enumerate(body, 1):
+        key = ' '.join(line.split()[:2])
+        if key in values:
+            line = values.pop(key)
+        elif i == 11:
+            line = '  float scalar 0.8'     # lifetime
+        elif i == 36:
+            line = '  float scalar 0.5'     # speed
+        elif i == 119:
+            line = '  float scalar 0.05'    # size
+        elif i in (115, 116):
+            line = '  uint32 %s %d' % (line.split()[1], colour)
+        out.append(line)
+    assert not values
+    return out
+
+
+def g_demo(name):
+    sys.path.insert(0, HERE)
+    from terrain_prefabs import demo_object
+    return demo_object(name)
+
+
+def announcements(lk):
+    """Ready, go, boss and victory: a big label fading out over the seconds of a burst
+    of sparks; the HUD plays the particle object's task, which fades the label too."""
+    root = Node('Announcements', g.vp(284, 130, -20))
+    # A panel of their own: their labels, far nearer than the HUD, stay out of the HUD's
+    # font draw call, which would otherwise sort over the bars' buttons.
+    root.comp(Comp('Behaviour', (2, g.S_PANEL), g.panel_fields()))
+    shader, material = ANNOUNCE_BASE + 190, ANNOUNCE_BASE + 191
+    objects = {}
+    for name, text, colour, seconds, sparks in ANNOUNCEMENTS:
+        holder = root.add(Node(name))
+        label = holder.add(lk.label('Label', text, (0, 0, 0), 40, 20, colour + (0,)))
+        fade = label.comp(Comp('Behaviour', (2, S_TWEENALPHA),
+                        '  int32 method 0\n  int32 style 0\n  int32 m_Curve 2\n  float time 0\n  float value 0\n'
+                        '  float inSlope 0\n  float outSlope 1\n  float time 1\n  float value 1\n  float inSlope 1\n'
+                        '  float outSlope 0\n  int32 m_PreInfinity 2\n  int32 m_PostInfinity 2\n  bool ignoreTimeScale 0\n'
+                        '  align\n  float delay 0\n  float duration %s\n  bool steeperCurves 0\n  align\n'
+                        '  int32 tweenGroup 0\n  pptr eventReceiver 0 0\n  string callWhenFinished ""\n'
+                        '  float from 1\n  float to 0' % fmtf(float(seconds))))
+        fade.disabled = True
+        sparks_node = holder.add(Node('Particles'))
+        sparks_node.comp(Comp('ParticleSystem', fields=lambda s=seconds, c=sparks: particle_body(s, c)))
+        renderer = g_demo('object 633 ParticleSystemRenderer')[1:]
+        renderer = ['  pptr data 0 %d' % material if l.startswith('  pptr data 0') else l for l in renderer]
+        sparks_node.comp(Comp('ParticleSystemRenderer', fields=lambda r=renderer: r))
+        objects[name] = sparks_node
+    shader_body = g_demo('object 540 Shader')
+    shader_body[0] = '  string m_Name "HudParticle.shader"'
+    shader_body[1] = shader_body[1].replace('Shader \\"Demo/Particle\\"', 'Shader \\"Morva/HUD Particle\\"')
+    shared = ['object %d Shader' % shader] + shader_body + [
+        'object %d Material' % material, '  string m_Name "HudAnnouncement"', '  pptr m_Shader 0 %d' % shader,
+        '  int32 m_ShaderKeywords 0', '  int32 m_CustomRenderQueue -1', '  int32 m_TexEnvs 0', '  int32 m_Floats 0',
+        '  int32 m_Colors 0']
+    return root, objects, shared
+
+
 def on_layer(node, layer):
     node.layer = layer
     for child in node.children:
@@ -362,11 +478,14 @@ def write_level_hud(level_text):
     auto_on = auto.add(lk.sprite('Selected', 'glow', (0, 0, 0.5), (54, 36), 11, (0.4, 1, 0.4, 0.6), active=False))
     temp_auto = bottom.add(lk.sprite('TempAuto_button', 'btn_locked', g.vp(540, 290, -2), (48, 30), 13, active=False))
     temp_auto.comp(Comp('BoxCollider', fields=(1, 1)))
+    # Held down, the locked stand-ins tell how to unlock their buttons.
+    temp_auto.comp(Comp('Behaviour', (2, S_TOOLTIP), '  float m_maxDelayTime 2'))
     ff = button(bottom, 'FastForward_button', (484, 290), (48, 30), 'btn_fastForward', 'onFastForwardClicked')
     ff_on = ff.add(lk.sprite('Selected', 'glow', (0, 0, 0.5), (54, 36), 11, (0.4, 1, 0.4, 0.6), active=False))
     temp_ff = bottom.add(lk.sprite('TempFastForward_button', 'btn_locked', g.vp(484, 290, -2), (48, 30), 13,
                                    active=False))
     temp_ff.comp(Comp('BoxCollider', fields=(1, 1)))
+    temp_ff.comp(Comp('Behaviour', (2, S_TOOLTIP), '  float m_maxDelayTime 2'))
     # The combo being formed: an element icon per selected unit in a centred row, 71
     # apart and 5 between, under the wave counter.
     indicator = hud.add(Node('ComboIndicator', g.vp(284, 64)))
@@ -389,7 +508,9 @@ def write_level_hud(level_text):
                       '  pptr m_target 0 %d\n  string m_functionName "onProceedClick"\n  int32 m_trigger 0\n'
                       '  bool m_includeChildren 0\n  align' % UI_ROOT))
     proceed.add(lk.sprite('Arrow', 'swipe_arrow', (0, 0, 0), (24, 36), 12))
+    announce, announced, announce_shared = announcements(lk)
     on_layer(hud, HUD_LAYER)
+    on_layer(announce, HUD_LAYER)
 
     camera = Node('HUDCamera', (0, 0, -5))
     camera.comp(Comp('Camera', fields=g.camera_fields(3, 3, 1 << HUD_LAYER)))
@@ -398,17 +519,21 @@ def write_level_hud(level_text):
                                                (1 << HUD_LAYER))))
     camera.comps[0].fields = camera.comps[0].fields.replace('orthographicSize 1', 'orthographicSize 1')
 
-    w = Writer(HUD_BASE)
+    w = HudWriter(HUD_BASE)
     w.assign(hud)
     w.assign(camera)
     assert Writer.last < HUD_BASE + 300, Writer.last
+    HudWriter(ANNOUNCE_BASE).assign(announce)
+    assert Writer.last < ANNOUNCE_BASE + 190, Writer.last
+    hud.add(announce)
     # The HUD hangs under the level's UI Root beside its panel.
     hud_parent = Node('UI Root')
     hud_parent.tid = UI_ROOT_TRANSFORM
     hud.parent = hud_parent
 
-    handler = refs([('go', 'm_waveMarkerObj', wave), ('go', 'm_bossMakerObj', None), ('go', 'm_readyObj', None),
-                    ('go', 'm_goObj', None), ('go', 'm_victoryObj', None), ('go', 'm_proceedButton', proceed),
+    handler = refs([('go', 'm_waveMarkerObj', wave), ('go', 'm_bossMakerObj', announced['Boss']),
+                    ('go', 'm_readyObj', announced['Ready']), ('go', 'm_goObj', announced['Go']),
+                    ('go', 'm_victoryObj', announced['Victory']), ('go', 'm_proceedButton', proceed),
                     ('go', 'm_menuBtnObj', menu), ('go', 'm_comboInfoButton', combo), ('go', 'm_goldBarObj', gold),
                     ('go', 'm_unitBarObj', souls), ('go', 'm_coinCollectionPoint', coins_at),
                     ('go', 'm_boxCollectionPoint', boxes_at), ('go', 'm_autoButtonSelectedEffect', auto_on),
@@ -425,12 +550,14 @@ def write_level_hud(level_text):
            '# wave counter (284, 16), gold (60, 16) and units (150, 16), the menu (540, 24) and combo',
            '# list (496, 24) buttons; the bottom band with the avatar row centred at (250, 290), the',
            '# fast-forward (484, 290) and auto (540, 290) buttons and their locked stand-ins; the',
-           '# proceed arrow (520, 160). Path ids %d-%d. Written by the battle HUD\'s layout script.' %
-           (HUD_BASE, HUD_BASE + 299),
+           '# proceed arrow (520, 160); the ready, go, boss and victory announcements (particle bursts',
+           '# under fading labels, path ids %d-%d). Path ids %d-%d. Written by the battle HUD\'s layout' %
+           (ANNOUNCE_BASE, ANNOUNCE_BASE + 199, HUD_BASE, HUD_BASE + 299), '# script.',
            'object 53 RiziBehaviour', '  pptr m_GameObject 0 %d' % UI_ROOT, '  uint8 m_Enabled 1', '  align',
            '  pptr m_Script 0 %d' % S_LEVEL_HUD, '  string m_Name ""', handler.rstrip('\n')]
     w.emit(hud, out)
     w.emit(camera, out)
+    out += announce_shared
     block = '\n'.join(out) + '\n'
     begin, end = level_text.index(HUD_BEGIN), level_text.index(HUD_END)
     text = level_text[:begin] + block + level_text[end:]

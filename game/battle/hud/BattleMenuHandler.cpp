@@ -8,6 +8,7 @@
 #include "api/VantaObject.h"
 #include "game/base/D.h"
 #include "game/base/Service.h"
+#include "game/battle/control/AutoBattleHandlers.h"
 #include "game/battle/control/BattleControl.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
@@ -26,8 +27,11 @@
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
+#include "game/screens/battle/BattleRewardSceneNewHandler.h"
 #include "game/ui/GUIMenuSlide.h"
+#include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/TooltipPopupHandler.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
@@ -171,6 +175,9 @@ void BattleMenuHandler::OnEnable()
         m_onUnitOverTimeEffectRemoved = objrt::NewDelegate<UlviAction>(this, &Me::onUnitOverTimeEffectRemoved);
         m_onBack = objrt::NewDelegate<System::Action<>>(this, &Me::OnBackButtonClicked);
         m_onMenuClosed = objrt::NewDelegate<UlviAction>(this, &Me::OffMenuButton);
+        m_onShowTooltip = objrt::NewDelegate<UlviAction>(this, &Me::OnShowToolTip);
+        m_onHideTooltip = objrt::NewDelegate<UlviAction>(this, &Me::OnHideToolTip);
+        m_onGameFinished = objrt::NewDelegate<UlviAction>(this, &Me::onGameFinished);
     }
     BattlePauseMenuLayerHandler::add_OnBattleMainMenuLayerClose(m_onMenuClosed);
     PXUtilServiceManager::add_onAndroidBackClicked(m_onBack);
@@ -183,6 +190,10 @@ void BattleMenuHandler::OnEnable()
     objrt::AddHandler(StunGroup::S().onStunRemoved, m_onUnitOverTimeEffectRemoved);
     objrt::AddHandler(SilenceGroup::S().onSilenceRemoved, m_onUnitOverTimeEffectRemoved);
     objrt::AddHandler(PoisonGroup::S().onPoisonRemoved, m_onUnitOverTimeEffectRemoved);
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
+    objrt::AddHandler(BattleRewardSceneNewHandler::S().OnStartedBattleReward, m_onGameFinished);
 }
 
 void BattleMenuHandler::OnDisable()
@@ -200,6 +211,8 @@ void BattleMenuHandler::OnDisable()
     objrt::RemoveHandler(StunGroup::S().onStunRemoved, m_onUnitOverTimeEffectRemoved);
     objrt::RemoveHandler(SilenceGroup::S().onSilenceRemoved, m_onUnitOverTimeEffectRemoved);
     objrt::RemoveHandler(PoisonGroup::S().onPoisonRemoved, m_onUnitOverTimeEffectRemoved);
+    onGameFinished(nullptr);
+    objrt::RemoveHandler(BattleRewardSceneNewHandler::S().OnStartedBattleReward, m_onGameFinished);
 }
 
 void BattleMenuHandler::Start()
@@ -258,6 +271,11 @@ void BattleMenuHandler::initBattleUI(Ref<Units> playerUnits, bool /*isTutorial*/
     // The locked buttons' stand-ins show from the start of an uncleared stage.
     Show(m_tempautoBtnObj, !m_isStageCleared);
     Show(m_tempfastforwardBtnObj, !m_isStageCleared);
+    // The auto button shows the battle's own state: a level may start in auto battle.
+    if (Alive(m_battleControl))
+        if (Ref<PVEAutoBattleHandler> autoBattle = m_battleControl->GetComponent<PVEAutoBattleHandler>())
+            m_isAutoAttackOnToggle = autoBattle->get_enabled();
+    toggleAutoButton();
     initPlayerAvatars(playerUnits);
     if (!m_buttons || !playerUnits)
         return;
@@ -514,6 +532,39 @@ void BattleMenuHandler::onComboInfoButtonPressed()
         popups->ShowComboListPopup();
 }
 
+void BattleMenuHandler::OnShowToolTip(Args args)
+{
+    Ref<GameObject> pressed = args && args->Length() > 0 ? (*args)[0].As<GameObject>() : nullptr;
+    if (!Alive(pressed))
+        return;
+    const char* key = objrt::ToUtf8(pressed->get_name()) == "TempAuto_button" ? "AUTO_BATTLE_TIP_TEXT"
+                                                                              : "FAST_FORWARD_TIP_TEXT";
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<TooltipPopupHandler> tooltip = popups ? popups->get_SkillTooltipPopup() : nullptr;
+    if (Alive(tooltip))
+        tooltip->ShowSkillTooltip(String::Empty(), LocalizationService::GetLocalizedText(String::NewUtf8(key), pressed),
+                                  -200.0f, 0.0f, 0.0f, 15.0f);
+}
+
+void BattleMenuHandler::OnHideToolTip(Args)
+{
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    if (!popups || !Alive(popups->m_tooltipPopup))
+        return;
+    popups->m_tooltipPopup->HideToolTip();
+    if (Alive(popups->m_tooltipObject))
+        VE::Object::DestroyObject(Ref<VE::Object>(popups->m_tooltipObject));
+    popups->m_tooltipObject = nullptr;
+    popups->m_tooltipPopup = nullptr;
+}
+
+void BattleMenuHandler::onGameFinished(Args)
+{
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
+}
+
 void BattleMenuHandler::onComboInfoClosed(Args)
 {
     Tint(m_comboInfoButton, true);
@@ -652,8 +703,36 @@ Ref<GameObject> BattleMenuHandler::getPlayerAvatarButton(int32_t slot)
 
 Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::getPlayerAvatarPushButtonHandler(int32_t slot)
 {
-    Ref<GameObject> button = getPlayerAvatarButton(slot);
-    return button ? button->GetComponent<PlayerAvatarPushButtonHandler>() : nullptr;
+    if (!m_buttons)
+        return nullptr;
+    if (slot < 0 || slot >= kSlots)
+    {
+        Ref<GameObject> button = nullptr;
+        if (!m_buttons->TryGetValue(slot, button) || !Alive(button))
+            return nullptr;
+        return button->GetComponent<PlayerAvatarPushButtonHandler>();
+    }
+    // Every change to the buttons' table counts in its version: while the table and its
+    // version are those of the cache, each slot holds the button its handler was found on.
+    const int32_t version = m_buttons->Object()->_version;
+    if (!m_buttonHandlers || m_handlersTable.Get() != m_buttons.Get() || m_handlersVersion != version)
+    {
+        m_buttonHandlers = Handlers::New(kSlots);
+        m_buttonHandlersFound = Found::New(kSlots);
+        m_handlersTable = m_buttons;
+        m_handlersVersion = version;
+    }
+    Ref<PlayerAvatarPushButtonHandler> handler = (*m_buttonHandlers)[slot];
+    if ((*m_buttonHandlersFound)[slot] && (!handler || Alive(handler)))
+        return handler;
+    Ref<GameObject> button = nullptr;
+    handler = m_buttons->TryGetValue(slot, button) && Alive(button)
+                  ? button->GetComponent<PlayerAvatarPushButtonHandler>()
+                  : nullptr;
+    (*m_buttonHandlers)[slot] = handler;
+    // A button without a handler is looked at again next time: one may be added.
+    (*m_buttonHandlersFound)[slot] = handler ? 1 : 0;
+    return handler;
 }
 
 void BattleMenuHandler::selectPlayerAvatar(int32_t formationIndex, int32_t order)
@@ -896,6 +975,10 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Field("m_topBar", &T::m_topBar, Public);
     c.Field("m_comboIndicator", &T::m_comboIndicator, Public);
     c.Field("m_buttons", &T::m_buttons, Private | NotSerialized);
+    c.Field("m_buttonHandlers", &T::m_buttonHandlers, Private | NotSerialized);
+    c.Field("m_buttonHandlersFound", &T::m_buttonHandlersFound, Private | NotSerialized);
+    c.Field("m_handlersTable", &T::m_handlersTable, Private | NotSerialized);
+    c.Field("m_handlersVersion", &T::m_handlersVersion, Private | NotSerialized);
     c.Field("m_battleControl", &T::m_battleControl, Private | NotSerialized);
     c.Field("m_isStageCleared", &T::m_isStageCleared, Private | NotSerialized);
     c.Field("m_lastAvatarMask", &T::m_lastAvatarMask, Private | NotSerialized);
@@ -908,6 +991,9 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Field("m_onUnitOverTimeEffectRemoved", &T::m_onUnitOverTimeEffectRemoved, Private | NotSerialized);
     c.Field("m_onBack", &T::m_onBack, Private | NotSerialized);
     c.Field("m_onMenuClosed", &T::m_onMenuClosed, Private | NotSerialized);
+    c.Field("m_onShowTooltip", &T::m_onShowTooltip, Private | NotSerialized);
+    c.Field("m_onHideTooltip", &T::m_onHideTooltip, Private | NotSerialized);
+    c.Field("m_onGameFinished", &T::m_onGameFinished, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
@@ -926,6 +1012,9 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Method("onEquipSlotClicked", &T::onEquipSlotClicked, Public);
     c.Method("OffMenuButton", &T::OffMenuButton, Private);
     c.Method("onComboInfoClosed", &T::onComboInfoClosed, Private);
+    c.Method("OnShowToolTip", &T::OnShowToolTip, Public);
+    c.Method("OnHideToolTip", &T::OnHideToolTip, Public);
+    c.Method("onGameFinished", &T::onGameFinished, Private);
     c.Method("OnBackButtonClicked", &T::OnBackButtonClicked, Private);
     c.Method("onPlayerAvatarPressed", &T::onPlayerAvatarPressed, Private);
     c.Method("onSwipUp", &T::onSwipUp, Private);

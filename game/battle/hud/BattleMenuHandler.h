@@ -67,6 +67,14 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_topBar;
     objrt::Ref<ComboIndicatorHandler> m_comboIndicator;
     objrt::Ref<Buttons> m_buttons;
+    // The buttons' handlers by slot, found once for a version of the buttons' table:
+    // the units' HP and MP events come every frame.
+    using Handlers = objrt::Array<objrt::Ref<PlayerAvatarPushButtonHandler>>;
+    using Found = objrt::Array<uint8_t>;
+    objrt::Ref<Handlers> m_buttonHandlers;
+    objrt::Ref<Found> m_buttonHandlersFound;
+    objrt::Ref<Buttons> m_handlersTable;
+    int32_t m_handlersVersion;
     objrt::Ref<BattleControl> m_battleControl;
     objrt::Bool m_isStageCleared;
     // The last icon mask handed to a button, and the unit it was for.
@@ -81,6 +89,9 @@ public:
     objrt::Ref<UlviAction> m_onUnitOverTimeEffectRemoved;
     objrt::Ref<System::Action<>> m_onBack;
     objrt::Ref<UlviAction> m_onMenuClosed;
+    objrt::Ref<UlviAction> m_onShowTooltip;
+    objrt::Ref<UlviAction> m_onHideTooltip;
+    objrt::Ref<UlviAction> m_onGameFinished;
 
     void ctor();
     void Awake();
@@ -122,6 +133,11 @@ public:
     void onEquipSlotClicked() {}
     void onPlayerAvatarPressed(Args args);
     void onSwipUp(Args args);
+    // The locked auto and fast-forward stand-ins' tooltips, held down; the reward
+    // scene's start ends them.
+    void OnShowToolTip(Args args);
+    void OnHideToolTip(Args args);
+    void onGameFinished(Args args);
 
     objrt::Ref<ComboIndicatorHandler> get_comboIndicator() { return m_comboIndicator; }
     objrt::Ref<VantaEngine::GameObject> get_getMainMenuBtn() { return m_menuBtnObj; }

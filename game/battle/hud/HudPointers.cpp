@@ -124,7 +124,8 @@ void SwipeArrowIndicator::Start()
 void SwipeArrowIndicator::enableIndicator(bool flag)
 {
     if (Ref<UISlicedSprite> sprite = GetComponent<UISlicedSprite>())
-        sprite->set_enabled(flag);
+        if (sprite->get_enabled() != flag)
+            sprite->set_enabled(flag);
 }
 
 void SwipeArrowIndicator::reset()

@@ -24,6 +24,8 @@
 #include "game/widgets/UITexture.h"
 #include "game/base/Alive.h"
 
+#include <algorithm>
+
 namespace game
 {
 using objrt::Coro;
@@ -47,14 +49,6 @@ void PlayParticles(const Ref<GameObject>& object)
         return;
     if (Ref<VantaEngine::ParticleSystem> particles = object->GetComponent<VantaEngine::ParticleSystem>())
         particles->Play();
-}
-
-void SetArrow(const Ref<GameObject>& indicator, bool on)
-{
-    if (!Alive(indicator))
-        return;
-    if (Ref<SwipeArrowIndicator> arrow = indicator->GetComponent<SwipeArrowIndicator>())
-        arrow->enableIndicator(on);
 }
 
 int32_t Bit(int32_t mask, int32_t bit)
@@ -176,17 +170,21 @@ void PlayerAvatarPushButtonHandler::updateHP()
 {
     if (!m_unitData || !Alive(m_hpSlider))
         return;
+    // The unit's HP capped by its maximum, which is worked out from its attribute once.
     const int32_t maxHp = m_unitData->get_maxHp();
-    m_hpSlider->set_sliderValue(maxHp > 0 ? static_cast<float>(m_unitData->get_HP()) / static_cast<float>(maxHp) : 0.0f);
+    const int32_t hp = std::min(m_unitData->m_HP, maxHp);
+    m_hpSlider->set_sliderValue(maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0.0f);
 }
 
 void PlayerAvatarPushButtonHandler::updateMP()
 {
     if (!m_unitData || m_unitData->get_isKOed() || !Alive(m_mpSlider))
         return;
+    // The unit's MP capped by its maximum, which is worked out from its attribute once.
     const int32_t maxMp = m_unitData->get_maxMP();
-    m_mpSlider->set_sliderValue(maxMp > 0 ? static_cast<float>(m_unitData->get_MP()) / static_cast<float>(maxMp) : 0.0f);
-    const bool full = m_mpSlider->get_sliderValue() >= 1.0f && !m_unitData->get_isKOed();
+    const int32_t mp = std::min(m_unitData->m_MP, maxMp);
+    m_mpSlider->set_sliderValue(maxMp > 0 ? static_cast<float>(mp) / static_cast<float>(maxMp) : 0.0f);
+    const bool full = m_mpSlider->get_sliderValue() >= 1.0f;
     if (Alive(m_mpGauge))
     {
         const bool wasFull = Alive(m_maxMpBar) && m_maxMpBar->get_activeSelf();
@@ -194,8 +192,25 @@ void PlayerAvatarPushButtonHandler::updateMP()
         if (full && !wasFull)
             m_mpGauge->onMPFull();
     }
-    Show(m_maxMpBar, full);
-    SetArrow(m_swipIndicator, full);
+    if (Alive(m_maxMpBar) && m_maxMpBar->get_activeSelf() != full)
+        m_maxMpBar->SetActive(full);
+    setSwipeArrow(full);
+}
+
+void PlayerAvatarPushButtonHandler::setSwipeArrow(bool on)
+{
+    const bool arrowAlive = m_arrow && Alive(m_arrow);
+    if (m_arrowOwner.Get() != m_swipIndicator.Get() || (m_arrow && !arrowAlive))
+    {
+        m_arrowOwner = m_swipIndicator;
+        m_arrow = Alive(m_swipIndicator) ? m_swipIndicator->GetComponent<SwipeArrowIndicator>() : nullptr;
+        if (m_arrow)
+            m_arrow->enableIndicator(on);
+        return;
+    }
+    // A live arrow's object is alive too.
+    if (arrowAlive)
+        m_arrow->enableIndicator(on);
 }
 
 void PlayerAvatarPushButtonHandler::onPlayerPoisionCured()
@@ -401,7 +416,7 @@ void PlayerAvatarPushButtonHandler::onHeroichRushQueued()
     Ref<AvatarStateTask> state = get_currentStateTask();
     if (!state)
         return;
-    SetArrow(m_swipIndicator, false);
+    setSwipeArrow(false);
     Show(m_heroicRushGlow, true);
     PlayParticles(m_mpFullEffect);
     PlayParticles(m_releaseHeroichRushEffect);
@@ -419,7 +434,7 @@ void PlayerAvatarPushButtonHandler::onEnterBattle()
         return;
     state->onEnterBattle();
     if (m_unitData->get_maxMP() > 0 && m_unitData->get_MPPercent() >= 1.0f)
-        SetArrow(m_swipIndicator, true);
+        setSwipeArrow(true);
 }
 
 void PlayerAvatarPushButtonHandler::onExitBattle()
@@ -433,7 +448,7 @@ void PlayerAvatarPushButtonHandler::onExitBattle()
     state->onExistBattle();
     if (isUnderCooldown())
         m_cooldownTask->onExistBattle();
-    SetArrow(m_swipIndicator, false);
+    setSwipeArrow(false);
 }
 
 void PlayerAvatarPushButtonHandler::pause()
@@ -683,6 +698,8 @@ OBJRT_REGISTER(game::PlayerAvatarPushButtonHandler, "", "PlayerAvatarPushButtonH
     c.Field("m_isClicked", &T::m_isClicked, Private | NotSerialized);
     c.Field("m_swipeOnly", &T::m_swipeOnly, Private | NotSerialized);
     c.Field("m_selectedEffect", &T::m_selectedEffect, Private | NotSerialized);
+    c.Field("m_arrowOwner", &T::m_arrowOwner, Private | NotSerialized);
+    c.Field("m_arrow", &T::m_arrow, Private | NotSerialized);
     c.Field("m_hasUnit", &T::m_hasUnit, Private | NotSerialized);
     c.Field("m_isAlive", &T::m_isAlive, Private | NotSerialized);
     c.Field("m_isSelectedAnimationRunning", &T::m_isSelectedAnimationRunning, Private | NotSerialized);
@@ -705,6 +722,7 @@ OBJRT_REGISTER(game::PlayerAvatarPushButtonHandler, "", "PlayerAvatarPushButtonH
     c.Method("initPVP", &T::initPVP, Public);
     c.Method("updateHP", &T::updateHP, Public);
     c.Method("updateMP", &T::updateMP, Public);
+    c.Method("setSwipeArrow", &T::setSwipeArrow, Public);
     c.Method("updateBuffIcons", &T::updateBuffIcons, Public);
     c.Method("select", &T::select, Public);
     c.Method("unSelect", &T::unSelect, Public);

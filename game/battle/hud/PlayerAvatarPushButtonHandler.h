@@ -21,6 +21,7 @@ class Shader;
 
 namespace game
 {
+class SwipeArrowIndicator;
 class UISlider;
 class UITexture;
 class UIFilledSprite;
@@ -97,6 +98,10 @@ public:
     objrt::Bool m_isClicked;
     objrt::Bool m_swipeOnly;
     objrt::Ref<VantaEngine::GameObject> m_selectedEffect;
+    // The swipe indicator's arrow component, looked up once per indicator object
+    // (none when it has none): MP changes come every frame.
+    objrt::Ref<VantaEngine::GameObject> m_arrowOwner;
+    objrt::Ref<SwipeArrowIndicator> m_arrow;
     objrt::Bool m_hasUnit;
     objrt::Bool m_isAlive;
     objrt::Bool m_isSelectedAnimationRunning;
@@ -127,6 +132,8 @@ public:
     // Display.
     void updateHP();
     void updateMP();
+    // The indicator's arrow shown or hidden, when it has one.
+    void setSwipeArrow(bool on);
     void onPlayerPoisionCured();
     void enablePoisonEffect(bool enable);
     void enableAvailableIndicator(bool enable);

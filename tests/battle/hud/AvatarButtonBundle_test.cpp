@@ -3,6 +3,7 @@
 // gauges working on it.
 #include "tests/battle/hud/HudTestSupport.h"
 
+#include "api/ParticleSystem.h"
 #include "game/battle/hud/BattleLayers.h"
 #include "game/content/BattleAssetLoadingServices.h"
 #include "game/data/player/BattleData.h"
@@ -318,6 +319,20 @@ TEST_F(AvatarButtonBundleTest, TheBattleLevelsHudSitsOnItsOwnLayerOverTheBattleC
         EXPECT_EQ(object->get_layer(), 5) << objrt::ToUtf8(object->get_name());
     }
     EXPECT_EQ(objrt::ToUtf8(hud->m_tempautoBtnObj->get_name()), "TempAuto_button");
+    // The announcements: a particle burst of one go (its label, faded by the task over
+    // the burst, beside it).
+    const std::pair<Ref<GameObject>, const char*> announcements[] = {
+        {hud->m_readyObj, "READY"}, {hud->m_goObj, "GO!"}, {hud->m_bossMakerObj, "BOSS"}, {hud->m_victoryObj, "VICTORY"}};
+    for (const auto& [object, text] : announcements)
+    {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(Alive(object));
+        EXPECT_EQ(object->get_layer(), 5);
+        Ref<VE::ParticleSystem> particles = object->GetComponent<VE::ParticleSystem>();
+        ASSERT_TRUE(particles);
+        EXPECT_FALSE(particles->get_loop());
+        EXPECT_GT(particles->get_duration(), 0.0f);
+    }
     for (const Ref<GameObject>& object : {hud->m_menuBtnObj, hud->m_comboInfoButton, hud->m_autoBtnObj,
                                           hud->m_fastforwardBtnObj})
         EXPECT_TRUE(object->GetComponent<VE::BoxCollider>()) << objrt::ToUtf8(object->get_name());

@@ -354,6 +354,35 @@ TEST_F(AvatarRowTest, TheHudTakesAKnockOutAndARevivalToTheButtonOfTheUnitsSlot)
     EXPECT_TRUE(ColliderOn(knocked));
 }
 
+TEST_F(AvatarRowTest, AUnitsEventsReachTheButtonNowInItsSlot)
+{
+    Ref<game::BattleMenuHandler> hud = Row({0, 2});
+    Button first = hud->getPlayerAvatarPushButtonHandler(0);
+    Button third = hud->getPlayerAvatarPushButtonHandler(2);
+    Ref<game::BattleUnitData> data = DataOf(UnitAt(0));
+    Ref<game::BattleUnitData> thirdData = DataOf(UnitAt(1));
+    data->setHP(data->get_maxHp() / 2);
+    EXPECT_NEAR(first->m_hpSlider->get_sliderValue(), 0.5f, 0.01f);
+    // Slot 0 now holds the third button: the slot's events update that button, which
+    // shows its own unit (a quarter of its HP, set without an event).
+    hud->m_buttons->set_Item(0, third->get_gameObject());
+    thirdData->m_HP = thirdData->get_maxHp() / 4;
+    data->setHP(data->get_maxHp());
+    EXPECT_NEAR(third->m_hpSlider->get_sliderValue(), 0.25f, 0.01f);
+    EXPECT_NEAR(first->m_hpSlider->get_sliderValue(), 0.5f, 0.01f);
+    // The button destroyed, or the slot emptied, the slot's events reach no button.
+    VE::Object::DestroyImmediate(Ref<VE::Object>(third->get_gameObject()));
+    EXPECT_FALSE(hud->getPlayerAvatarPushButtonHandler(0));
+    data->setHP(1);
+    data->setMP(1);
+    hud->m_buttons->set_Item(0, first->get_gameObject());
+    EXPECT_EQ(hud->getPlayerAvatarPushButtonHandler(0).Get(), first.Get());
+    hud->m_buttons->Remove(0);
+    EXPECT_FALSE(hud->getPlayerAvatarPushButtonHandler(0));
+    data->setHP(data->get_maxHp());
+    EXPECT_NEAR(first->m_hpSlider->get_sliderValue(), 0.5f, 0.01f);
+}
+
 TEST_F(AvatarRowTest, PressesBecomeTapsOrSwipes)
 {
     Ref<game::BattleMenuHandler> hud = Row({0});

@@ -12,7 +12,12 @@
 #include "game/battle/hud/MPSliderHandler.h"
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/TooltipPopupHandler.h"
+#include "game/screens/battle/BattleRewardSceneNewHandler.h"
+#include "game/content/SqlText.h"
+#include "game/ui/Extensions.h"
 
 namespace hud_test
 {
@@ -159,6 +164,78 @@ TEST_F(HudControllerTest, FastForwardStoresTheSpeedAndSetsTheTimeScale)
         EXPECT_EQ(player->GetSetting(popups_test::S("battle_speed")), expected);
         EXPECT_FLOAT_EQ(VE::Time::get_timeScale(), static_cast<float>(expected));
     }
+}
+
+TEST_F(HudControllerTest, TheAutoButtonShowsTheBattlesAutoStateFromTheStart)
+{
+    for (bool on : {true, false})
+    {
+        Ref<GameObject> manager = Quest(2);
+        manager->GetComponent<game::PVEAutoBattleHandler>()->set_enabled(on);
+        Ref<game::BattleMenuHandler> hud = BuildHud();
+        Ref<game::UISlicedSprite> face = Make("Background", hud->m_autoBtnObj)->AddComponent<game::UISlicedSprite>();
+        hud->m_autoButtonSelectedEffect = Make("Selected", hud->m_autoBtnObj);
+        Step();
+        hud->initBattleUI(List({Unit(manager, 0, game::ELEMENT_TYPE::FIRE)}), false, true);
+        EXPECT_EQ(objrt::ToUtf8(face->get_spriteName()), on ? "btn_auto_press" : "btn_auto") << on;
+        EXPECT_EQ(hud->m_autoButtonSelectedEffect->get_activeSelf(), on) << on;
+        // A click turns the battle's auto mode and the button together.
+        hud->onAutoBattleIsClicked();
+        EXPECT_EQ(objrt::ToUtf8(face->get_spriteName()), on ? "btn_auto" : "btn_auto_press") << on;
+        EXPECT_EQ(hud->m_autoButtonSelectedEffect->get_activeSelf(), !on) << on;
+        VE::Object::DestroyImmediate(Ref<VE::Object>(hud->get_gameObject()));
+        Step();
+    }
+}
+
+TEST_F(HudControllerTest, HoldingALockedStandInShowsItsTipUntilReleasedAndTheRewardEndsThem)
+{
+    UseBundlePrefabs({"persistent/skilltooltippopup"});
+    Quest(1);
+    Ref<game::BattleMenuHandler> hud = BuildHud();
+    Step();
+    // The two tips' texts, as the text table would give them, held by the HUD.
+    auto& texts = game::SqlText::S().s_currentText;
+    const std::pair<const char*, const char*> tips[] = {{"AUTO_BATTLE_TIP_TEXT", "Unlock auto"},
+                                                       {"FAST_FORWARD_TIP_TEXT", "Unlock speed"}};
+    for (const auto& [key, text] : tips)
+        texts->set_Item(popups_test::S(key), objrt::New<game::SqlString>(popups_test::S(text), hud->get_gameObject()));
+    Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
+    // Held past the long press's delay: the tip of the stand-in's button.
+    auto hold = [&](const Ref<GameObject>& standIn) {
+        standIn->SetActive(true);
+        Ref<game::MorvaPopupTooltip> press = standIn->GetComponent<game::MorvaPopupTooltip>();
+        if (!press)
+            press = standIn->AddComponent<game::MorvaPopupTooltip>();
+        press->OnPress(true);
+        Step(150);
+        return press;
+    };
+    for (const Ref<GameObject>& standIn : {hud->m_tempautoBtnObj, hud->m_tempfastforwardBtnObj})
+    {
+        const bool isAuto = standIn.Get() == hud->m_tempautoBtnObj.Get();
+        SCOPED_TRACE(isAuto ? "auto" : "fast-forward");
+        Ref<game::MorvaPopupTooltip> press = hold(standIn);
+        Ref<game::TooltipPopupHandler> tooltip = popups->m_tooltipPopup;
+        ASSERT_TRUE(Alive(tooltip));
+        EXPECT_FLOAT_EQ(tooltip->mTarget, 1.0f);
+        EXPECT_EQ(Text(tooltip->m_itemTitleLabel), "");
+        EXPECT_EQ(Text(tooltip->m_itemDescLabel), isAuto ? "Unlock auto" : "Unlock speed");
+        Ref<GameObject> shown = popups->m_tooltipObject;
+        press->OnPress(false);
+        Step(2);
+        EXPECT_FALSE(Alive(shown)) << "released, the tip goes";
+        EXPECT_FALSE(Alive(popups->m_tooltipPopup));
+    }
+    // Once the reward scene has started, holding shows nothing.
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::BattleRewardSceneNewHandler::S().OnStartedBattleReward,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
+    Ref<game::MorvaPopupTooltip> press = hold(hud->m_tempautoBtnObj);
+    EXPECT_FALSE(Alive(popups->m_tooltipObject));
+    press->OnPress(false);
+    Step(2);
+    for (const auto& [key, text] : tips)
+        texts->Remove(popups_test::S(key));
 }
 
 TEST_F(HudControllerTest, TheCountersUseThousandsSeparators)
