@@ -220,13 +220,18 @@ TEST_F(QuestFlowTest, AnAutoQuestOfThreeWavesIsClearedTheSameWayOnOneSeed)
     // The order of the states, the music and the victory.
     const std::vector<std::string>& run = runs[0];
     std::vector<std::string> states;
-    for (const auto& line : run)
-        // The states' lines; a heroic rush's own entry line is no state.
+    for (const auto& message : run)
+    {
+        // The states' lines, read from the message's first line (a stack trace may
+        // follow, naming the state that logged it); a heroic rush's own entry line is
+        // no state.
+        const std::string line = message.substr(0, message.find('\n'));
         if ((line.find("onEnterFlow") != std::string::npos && line.find("HeroicRushTask") == std::string::npos) ||
             line.find("go to next stage") != std::string::npos ||
             line.find("Quest Cleared") != std::string::npos || line.find("Boss_BGM") != std::string::npos ||
             line.find("COMBAT_VICTORY") != std::string::npos)
             states.push_back(line);
+    }
     const std::vector<std::string> order = {
         "EnteringQuestStateTask->onEnterFlow", "ComBatFlowStateTask->onEnterFlow", "go to next stage",
         "GoToNextStageStateTask->onEnterFlow", "ComBatFlowStateTask->onEnterFlow", "go to next stage",
