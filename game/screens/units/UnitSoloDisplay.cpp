@@ -16,6 +16,7 @@
 #include "game/content/LocalizationService.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/content/MorvaSoundService.h"
+#include "game/content/SqlText.h"
 #include "game/content/UnitAssetService.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
@@ -33,6 +34,7 @@
 #include "objrt/box.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace game
@@ -366,6 +368,26 @@ void UnitSoloDisplay::OnDisable()
 
 // ---------------------------------------------------------------------------
 
+Ref<String> UnitSoloDisplay::GetPassiveSkillText()
+{
+    Ref<Unit> unit = S().m_unitData;
+    Ref<MPlayerUnitData> record = unit ? unit->getMetaUnitData() : Ref<MPlayerUnitData>(nullptr);
+    if (!record)
+        return String::Empty();
+    std::string text;
+    for (int32_t id : {record->get_PassiveSkill1(), record->get_PassiveSkill2(), record->get_PassiveBuff()})
+    {
+        if (id <= 0)
+            continue;
+        char key[32];
+        std::snprintf(key, sizeof key, "SKN_%05d", id);
+        if (!text.empty())
+            text += "\n";
+        text += objrt::ToUtf8(SqlText::LoadSqlText(String::NewUtf8(key), get_gameObject()));
+    }
+    return Str(text);
+}
+
 void UnitSoloDisplay::StopUnitSpecialAnimation()
 {
     KillTask(m_idleTask);
@@ -573,4 +595,5 @@ OBJRT_REGISTER(game::UnitSoloDisplay, "", "UnitSoloDisplay")
     c.Method("StopUnitSpecialAnimation", &T::StopUnitSpecialAnimation, Public);
     c.Method("OnUnitImageClick", &T::OnUnitImageClick, Public);
     c.Method("GetUnitPrefab", &T::GetUnitPrefab, Public);
+    c.Method("GetPassiveSkillText", &T::GetPassiveSkillText, Public);
 }
