@@ -172,6 +172,7 @@ DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\
                '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
                '  int32 showScrollBars 0')
 CELL = 100   # a cell's collider and frame
+MODEL_LAYER = 10  # the viewer's layer, outside the main camera's layers 0-9
 # A column shows its cells between view rows 95 and 270 (a row and a half), clear of the
 # buttons along the bottom: the clip in the column's own units, from its first cell.
 COLUMN_PANEL = ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
@@ -234,6 +235,10 @@ def write_level():
     camera = Node('Main Camera', (0, 0, -5))
     camera.comp(Comp('Camera', fields=camera_fields(2, -1, 1023)))
     camera.comp(Comp('Behaviour', (RES, S_CAMERA), UICAMERA_FIELDS))
+    # The viewer's model is on a layer of its own, drawn by a camera of the same view
+    # after the widgets (which would cover it): it clears depth only.
+    model_camera = Node('ModelCamera', (0, 0, -5))
+    model_camera.comp(Comp('Camera', fields=camera_fields(3, 0, 1 << MODEL_LAYER)))
     uiroot = Node('UI Root')
     uiroot.comp(Comp('Behaviour', (RES, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
                                                '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
@@ -249,7 +254,7 @@ def write_level():
     sell_col = column_template(templates, 'SellColumn', sell_cell)
 
     # The single-unit viewer.
-    solo = panel.add(Node('LayerSolo', active=False))
+    solo = panel.add(Node('LayerSolo', active=False, layer=MODEL_LAYER))
     solo.add(sprite('Panel', 'panel_dark', vp(284, 170, 10), (540, 270), 1, (0.8, 0.85, 1, 1)))
     # The background lets the model, drawn before the widgets, show through.
     background = solo.add(texture('ElementBackground', vp(284, 160, 8), (200, 200), 2, alpha=0.45))
@@ -350,9 +355,11 @@ def write_level():
     w.assign(camera)
     w.assign(uiroot)
     w.assign(scene)
+    w.assign(model_camera)
     assert w.next <= NAV_BASE, w.next
     out = ['# The UnitScene level (build index 9, file level8): the older unit screen. A camera',
-           '# clearing to dark slate that draws the scene\'s layers (0-9) with its event camera;',
+           '# clearing to dark slate that draws the scene\'s layers (0-9) with its event camera,',
+           '# and one drawing layer 10 after it (the viewer and its model, over the widgets);',
            '# under a root 320 units high: the header (284, 24) and back (30, 30); the browser',
            '# (UnitAllControlLayer) with the unit preview, the sort button and a five-column',
            '# UnitMasterScrollList whose first cell stands over (100, 150), columns 100 apart and',
@@ -367,6 +374,7 @@ def write_level():
            '# The engine\'s built-in resource file (file 1).', 'external "library/vanta default resources"',
            '# The resource file (file 2): scripts, atlases and the interface font.', 'external "resources.assets"']
     w.emit(camera, out)
+    w.emit(model_camera, out)
     w.emit(uiroot, out)
     w.emit(scene, out)
     return '\n'.join(out) + '\n'

@@ -1,6 +1,9 @@
 // The single-unit viewer, the browser and the panel switches: the rank, level-up button,
 // stars and shard bar of the viewer, the single model load, the sort cycling, the back
 // button's walk between panels and the browser's element sprite.
+#include "game/base/Task.h"
+#include "game/battle/presentation/AnimationPlayer.h"
+#include "game/content/UnitAssetService.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/screens/units/UnitPanelControl.h"
 #include "tests/unitscreens/UnitScreensTestSupport.h"
@@ -111,6 +114,32 @@ TEST_F(ViewerTest, APreviewWithoutReloadKillsARunningModelLoadAndStartsNone)
     EXPECT_FALSE(load->get_Running()) << "the running one was killed";
     Step(30);
     EXPECT_FALSE(VE::Object::op_Implicit(v->m_unitObj));
+}
+
+TEST_F(ViewerTest, ADownloadedStandInModelIsReplacedByTheGamesOwnPrefabOnTheViewersLayer)
+{
+    UseBundlePrefabs({"units/p211"});
+    Ref<UnitSoloDisplay> v = Viewer(true);
+    v->get_gameObject()->set_layer(10);
+    // The downloaded model of display 211 (unit 3901): a bare object of its name.
+    Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+    ASSERT_TRUE(assets);
+    if (!assets->m_unitAssets)
+        assets->m_unitAssets = objrt::New<game::UnitAssetCollection>();
+    Ref<VE::GameObject> standIn = Make("p211");
+    standIn->SetActive(false);
+    assets->m_unitAssets->setAsset(211, game::UNIT_ASSET_TYPE::PREFAB, standIn);
+    UlviBase::Task::Create(v, Ref<System::Collections::IEnumerator>(v->LoadUnitCoroutine(3901)), true);
+    Step();
+    Ref<VE::GameObject> model = v->m_unitObj;
+    ASSERT_TRUE(VE::Object::op_Implicit(model));
+    EXPECT_TRUE(VE::Object::op_Implicit(model->GetComponent<game::AnimationPlayer>())) << "the playable prefab";
+    EXPECT_EQ(model->get_transform()->get_parent(), v->m_imgUnitAvatar->get_transform());
+    Ref<objrt::Array<Ref<VE::Renderer>>> renderers = model->GetComponentsInChildren<VE::Renderer>(true);
+    ASSERT_GT(renderers->Length(), 0);
+    for (int32_t i = 0; i < renderers->Length(); ++i)
+        EXPECT_EQ((*renderers)[i]->get_gameObject()->get_layer(), 10) << "drawn by the viewer's camera";
+    assets->m_unitAssets->clear();
 }
 
 TEST_F(ViewerTest, TheSortButtonCyclesTheEightKeysBackToNewAndTheGridFollows)
