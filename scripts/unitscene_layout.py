@@ -22,7 +22,8 @@ S_SOLO, S_MXDRAG = 50018, 50020
 SCRIPTS = ['UnitPanelControl', 'UnitAllControlLayer', 'UnitMasterScrollList', 'UnitSellMasterScrollList',
            'UnitListControl', 'UnitScrollListItem', 'UnitScrollDraggableMenu', 'UnitDragContent',
            'UnitSellDragContent', 'UnitSellList', 'UnitMaterialControlLayer', 'UnitClearButton', 'UnitSellConfirm',
-           'UnitSellButton', 'UINavigationLayer', 'UnitScreenSort']
+           'UnitSellButton', 'UINavigationLayer', 'UnitScreenSort', 'UnitEvolve', 'UnitEvolveDisplay',
+           'UnitEvolutionMaterialList', 'UnitEvolveMaterial']
 SID = {name: BASE + 20 + i for i, name in enumerate(SCRIPTS)}
 ELEMENTS = [('earth', 90, 160, 70), ('air', 120, 190, 200), ('fire', 210, 90, 60), ('water', 60, 110, 210),
             ('dark', 90, 60, 120), ('light', 220, 200, 110)]
@@ -38,6 +39,8 @@ CELLS = [
     ('panel_dark', 16, 48, 48, 48, 24, 30, 56), ('model_frame', 64, 48, 48, 48, 40, 50, 90),
     ('btn_units', 112, 48, 48, 32, 80, 140, 200, 'label Units'), ('btn_sort', 160, 48, 48, 24, 70, 110, 170, 'label Sort'),
     ('btn_levelup', 208, 48, 48, 24, 220, 160, 40, 'label LvUp'),
+    ('btn_evolve', 96, 96, 48, 24, 150, 90, 210, 'label Evolve'), ('evolve_arrow', 144, 96, 32, 24, 230, 200, 90,
+                                                                    'label >'),
 ]
 for i, (name, r, g, b) in enumerate(ELEMENTS):
     CELLS.append(('icon_symbol_%s' % name, 16 * i, 96, 16, 16, r, g, b, 'label %s' % name[0].upper()))
@@ -230,6 +233,59 @@ def grid(parent, name, script_name, column):
     return g
 
 
+def evolution_panel(panel, solo):
+    """The evolution panel, opened from the viewer's evolve button (460, 240): the
+    promotion materials of the viewer's unit in two columns from (90, 100), each with
+    its icon, name and owned over required count and a tap that tells where the item
+    drops; the evolution's cost; the evolved form's stats, name and element (shown only
+    for a unit that evolves) beyond the arrow."""
+    evolve = panel.add(Node('LayerEvolve', active=False))
+    evolve.add(sprite('Panel', 'panel_dark', vp(284, 170, 10), (540, 270), 1, (0.85, 0.8, 1, 1)))
+    evolve.add(label('Title', 'Evolution', vp(284, 62), 14, 12, (1, 0.9, 0.4, 1)))
+    materials = evolve.add(Node('Materials'))
+    start = materials.add(Node('Start', vp(90, 110)))
+    cell = materials.add(Node('MaterialCell', active=False))
+    cell.add(sprite('Frame', 'unit_cell', (0, 0, 0), (110, 84), 4))
+    icon = cell.add(texture('Icon', (0, 12, -1), (40, 40), 5))
+    name = cell.add(label('Name', '', (0, -20, -1), 10, 8))
+    count = cell.add(label('Count', '', (0, -34, -1), 10, 8, (1, 0.95, 0.6, 1)))
+    cell_button = Kit(RES).button('LabelItemButton', (0, 0, -2), (104, 78), cell, 'OnReqClicked')
+    cell.add(cell_button)
+    cell.comp(behaviour(SID['UnitEvolveMaterial'], [
+        ('raw', 'm_itemid', '  uint32 m_itemid 0'), ('int', 'm_count', 0), ('comp', 'm_name', first(name)),
+        ('comp', 'm_labelItemCount', first(count)), ('comp', 'm_textureItem', first(icon))]))
+    cost = evolve.add(label('Cost', '0', vp(150, 290), 13, 12, (1, 0.9, 0.4, 1)))
+    evolve.add(label('CostCaption', 'Gold', vp(90, 290), 11, 12, (0.8, 0.85, 1, 1)))
+    mat_list = behaviour(SID['UnitEvolutionMaterialList'], [
+        ('float', 'm_gap', 120), ('float', 'm_gapHeight', 95), ('comp', 'm_evolvecost', first(cost)),
+        ('go', 'm_material', cell), ('tr', 'm_startpos', start)])
+    materials.comp(mat_list)
+    arrow = evolve.add(sprite('Arrow', 'evolve_arrow', vp(330, 170), (32, 24), 12))
+    preview = evolve.add(Node('Preview'))
+    stats = []
+    captions = ['Lv', 'HP', 'ATK', 'DEF', 'REC', 'Cost', 'ID']
+    for i, caption in enumerate(captions):
+        y = 110 + 22 * i
+        preview.add(label('Caption%d' % i, caption, vp(400, y), 10, 12, (0.8, 0.85, 1, 1), pivot=5))
+        stats.append(preview.add(label('Stat%d' % i, '', vp(410, y), 12, 12, pivot=3)))
+    stats.append(preview.add(label('Name', '', vp(450, 86), 13, 12)))
+    logo = preview.add(sprite('Element', 'element_nature', vp(380, 86), (16, 16), 12))
+    preview_display = behaviour(SID['UnitEvolveDisplay'], [
+        ('golist', 'm_statsDisplay', [first(n) for n in stats]), ('comp', 'm_logo', first(logo)),
+        ('float', 'm_intervalTime', 3), ('bool', 'm_flash', False), ('go', 'm_unitpreview', preview),
+        ('comp', 'm_rarity', None), ('comp', 'm_avatar', None), ('go', 'm_unitObj', None)])
+    preview.comp(preview_display)
+    evolve.comp(behaviour(SID['UnitEvolve'], [
+        ('comp', 'm_evolveMatList', mat_list), ('comp', 'm_UnitDisplay', None), ('comp', 'm_EvolveDisplay', preview_display),
+        ('go', 'm_btnArrow', arrow), ('comp', 'm_btnEvolve', None), ('go', 'm_materialList', materials)]))
+    # The viewer's evolve button: hides the viewer and shows this panel.
+    open_button = button(solo, 'BtnEvolve', 'btn_evolve', vp(460, 240), (70, 26), None, 'ActivateSellLayer')
+    open_button.comps[1].fields = (lambda b=open_button: '  pptr m_target 0 %d\n  string m_functionName '
+                                   '"ActivateSellLayer"\n  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % b.id)
+    open_button.comp(behaviour(SID['UnitSellButton'], [('go', 'sellLayer', evolve), ('go', 'AllLayer', solo)]))
+    return evolve
+
+
 def write_level():
     scene = Node('UnitScene')
     camera = Node('Main Camera', (0, 0, -5))
@@ -346,10 +402,12 @@ def write_level():
     sell_button = button(browser, 'BtnSell', 'btn_sell', vp(500, 290, -4), (80, 30), browser, 'ActivateSellLayer')
     browser.comp(behaviour(SID['UnitSellButton'], [('go', 'sellLayer', sell), ('go', 'AllLayer', browser)]))
 
+    evolve = evolution_panel(panel, solo)
+
     back = button(panel, 'BtnBack', 'btn_back', vp(30, 30), (50, 30), scene, 'BackButtonClicked')
     scene.comp(behaviour(SID['UnitPanelControl'], [
         ('go', 'm_allUnitLayer', browser), ('go', 'm_manageSellLayer', sell), ('go', 'm_enhanceLayer', None),
-        ('go', 'm_evolveLayer', None), ('go', 'm_equipLayer', None), ('go', 'm_soloLayer', solo),
+        ('go', 'm_evolveLayer', evolve), ('go', 'm_equipLayer', None), ('go', 'm_soloLayer', solo),
         ('comp', 'headerText', first(header))]))
     w = Writer(LEVEL_BASE, RES)
     w.assign(camera)
