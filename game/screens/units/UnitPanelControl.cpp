@@ -27,6 +27,7 @@
 #include "objrt/box.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -37,10 +38,6 @@ using Args = Ref<objrt::Array<Ref<System::Object>>>;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 Ref<String> Str(const std::string& s)
 {
     return String::NewUtf8(s);

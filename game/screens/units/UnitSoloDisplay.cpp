@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -46,10 +47,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 Ref<String> Str(const std::string& s)
 {
     return String::NewUtf8(s);
