@@ -1,5 +1,6 @@
 #include "game/screens/home/MaterialsLocationItem.h"
 
+#include "game/base/Alive.h"
 #include "game/base/Service.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/data/player/GamePlayer.h"
@@ -15,14 +16,6 @@ namespace game
 {
 namespace VE = VantaEngine;
 using objrt::Ref;
-
-namespace
-{
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-}
 
 void MaterialsLocationItem::init(Ref<MDungeonData> data, bool isPromo)
 {

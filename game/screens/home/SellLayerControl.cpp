@@ -1,5 +1,6 @@
 #include "game/screens/home/SellLayerControl.h"
 
+#include "game/base/Alive.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
@@ -18,10 +19,6 @@ using objrt::Ref;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 void Show(const Ref<UILabel>& label, bool on)
 {
     if (Alive(label))

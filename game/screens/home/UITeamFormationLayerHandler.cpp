@@ -7,6 +7,7 @@
 #include "api/Textures.h"
 #include "api/Transform.h"
 #include "api/services/Time.h"
+#include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/battle/data/MorvaCommon.h"
@@ -44,10 +45,6 @@ namespace
 {
 using Args = Ref<objrt::Array<Ref<System::Object>>>;
 
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 template <class W> void ShowWidget(const Ref<W>& w, bool on)
 {
     if (Alive(w))

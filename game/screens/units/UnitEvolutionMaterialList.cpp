@@ -4,7 +4,9 @@
 #include "api/Resources.h"
 #include "api/Transform.h"
 #include "api/VantaObject.h"
+#include "game/base/Alive.h"
 #include "game/base/D.h"
+#include "game/base/ManagedText.h"
 #include "game/base/Service.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/MorvaUtility.h"
@@ -38,10 +40,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 Ref<String> Str(const std::string& s)
 {
     return String::NewUtf8(s);
@@ -409,7 +407,7 @@ void UnitEvolveDisplay::initUnit(Ref<String> name)
     if (Alive(m_unitObj))
         VE::Object::Destroy(m_unitObj);
     m_unitObj = nullptr;
-    if (!name || objrt::ToUtf8(name).empty())
+    if (IsEmpty(name))
         return;
     const std::string folder = objrt::ToUtf8(MorvaConstant::S().UNIT_PREFAB_DIRECTORY);
     Ref<VE::Object> prefab = VE::Resources::Load(Str(folder + objrt::ToUtf8(name)), objrt::TypeOf<VE::GameObject>());

@@ -8,6 +8,7 @@
 #include "api/YieldInstructions.h"
 #include "api/services/Random.h"
 #include "game/base/D.h"
+#include "game/base/ManagedText.h"
 #include "game/base/Task.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/presentation/AnimationPlayer.h"
@@ -171,13 +172,13 @@ void UnitSoloDisplay::InitUnitPreview(Ref<Unit> unit, bool reload, bool showStar
         else
         {
             Ref<String> color = unit->GetPromoRankColor();
-            SetText(m_labelRank, (color ? objrt::ToUtf8(color) : std::string()) + "+" + std::to_string(unit->rank - 1));
+            SetText(m_labelRank, Utf8(color) + "+" + std::to_string(unit->rank - 1));
         }
     }
     if (Alive(m_labelTotalPower))
     {
         Ref<String> caption = VantaExtensions::MorvaExtensions::LoadSqlText(Str("TOTAL_POWER_TEXT"), get_gameObject());
-        SetText(m_labelTotalPower, "[F6DF63]" + (caption ? objrt::ToUtf8(caption) : std::string()) + ":[FFFFFF]" +
+        SetText(m_labelTotalPower, "[F6DF63]" + Utf8(caption) + ":[FFFFFF]" +
                                        std::to_string(unit->GetTotalPower()));
     }
     SetText(m_labelStatLevel, std::to_string(unit->GetCurrentLevel()));
