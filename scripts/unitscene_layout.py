@@ -2,7 +2,8 @@
 # Writes the older unit screen's content texts from one layout: its atlas with the
 # screen's scripts (content/game/prefabs/Atlases/UnitSceneAtlas.txt), the element
 # backgrounds (content/game/element_textures.txt), the UnitScene level
-# (content/game/UnitScene.txt) and the home screen's navigation bar with its unit
+# (content/game/UnitScene.txt), the team formation layer
+# (content/game/prefabs/UiLayers/TeamFormationPopup.txt) and the home screen's navigation bar with its unit
 # button (the block after NAV_MARK in content/game/MainScreen.txt, placed before the
 # side menu's block). It reuses the node and widget builders of the home screen's
 # layout script; run it after that script and the first-run script, from the
@@ -23,12 +24,13 @@ SCRIPTS = ['UnitPanelControl', 'UnitAllControlLayer', 'UnitMasterScrollList', 'U
            'UnitListControl', 'UnitScrollListItem', 'UnitScrollDraggableMenu', 'UnitDragContent',
            'UnitSellDragContent', 'UnitSellList', 'UnitMaterialControlLayer', 'UnitClearButton', 'UnitSellConfirm',
            'UnitSellButton', 'UINavigationLayer', 'UnitScreenSort', 'UnitEvolve', 'UnitEvolveDisplay',
-           'UnitEvolutionMaterialList', 'UnitEvolveMaterial']
+           'UnitEvolutionMaterialList', 'UnitEvolveMaterial', 'UITeamFormationLayerHandler',
+           'UITeamFormationDragListHandler', 'UITeamFormationDragListItem', 'DraggableUnitFrameHandler']
 SID = {name: BASE + 20 + i for i, name in enumerate(SCRIPTS)}
 ELEMENTS = [('earth', 90, 160, 70), ('air', 120, 190, 200), ('fire', 210, 90, 60), ('water', 60, 110, 210),
             ('dark', 90, 60, 120), ('light', 220, 200, 110)]
 ELEMENT_TEX = {name: BASE + 100 + i for i, (name, _, _, _) in enumerate(ELEMENTS)}
-LEVEL_BASE, NAV_BASE = BASE + 200, BASE + 900
+LEVEL_BASE, FORMATION_BASE, NAV_BASE = BASE + 200, BASE + 700, BASE + 900
 NAV_MARK = '# ---- The navigation bar (written by scripts/unitscene_layout.py).'
 NAV_END = '# ---- End of the navigation bar.'
 
@@ -414,7 +416,7 @@ def write_level():
     w.assign(uiroot)
     w.assign(scene)
     w.assign(model_camera)
-    assert w.next <= NAV_BASE, w.next
+    assert w.next <= FORMATION_BASE, w.next
     out = ['# The UnitScene level (build index 9, file level8): the older unit screen. A camera',
            '# clearing to dark slate that draws the scene\'s layers (0-9) with its event camera,',
            '# and one drawing layer 10 after it (the viewer and its model, over the widgets);',
@@ -426,7 +428,7 @@ def write_level():
            '# name, level, rank, power and six stars; the sale with its grid of units outside',
            '# squads, the sell row and price, the confirm button (500, 290); the rare-unit warning',
            '# with OK (284, 220) and cancel; and UnitPanelControl on "UnitScene". Path ids %d-%d.' %
-           (LEVEL_BASE, NAV_BASE - 1),
+           (LEVEL_BASE, FORMATION_BASE - 1),
            '# Written by scripts/unitscene_layout.py.',
            'version 9', 'engine "4.6.4p4"',
            '# The engine\'s built-in resource file (file 1).', 'external "library/vanta default resources"',
@@ -435,6 +437,117 @@ def write_level():
     w.emit(model_camera, out)
     w.emit(uiroot, out)
     w.emit(scene, out)
+    return '\n'.join(out) + '\n'
+
+
+def formation_cell(parent, name, pos, size, hold, layer_root):
+    """A formation cell (a grid cell or a team slot): frame, icon, bottom bar and label,
+    the highlight; a press tells the layer, a hold of a second lifts the unit."""
+    c = parent.add(Node(name, pos))
+    c.comp(Comp('BoxCollider', fields=(size - 4, size - 4)))
+    c.add(sprite('Frame', 'unit_cell', (0, 0, 0), (size - 4, size - 4), 4))
+    icon = c.add(texture('Icon', (0, 5, -1), (size - 20, size - 20), 5))
+    bar = c.add(sprite('LabelBar', 'panel_dark', (0, -(size // 2) + 9, -1), (size - 10, 14), 6))
+    level = c.add(label('Level', '', (0, -(size // 2) + 9, -2), 10, 7, (1, 0.95, 0.6, 1)))
+    c.add(sprite('ImgHighlight', 'btn_ok', (0, 0, 1), (size, size), 3, (1, 1, 1, 0.5), active=False))
+    c.comp(behaviour(SID['UITeamFormationDragListItem'], [
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('bool', 'm_unitHoldEnable', hold), ('comp', 'm_imgIcon', first(icon)), ('comp', 'm_labelLevel', first(level)),
+        ('comp', 'm_imgIconLabelBar', first(bar)), ('comp', 'm_unitRarityControl', None)], res=0))
+    if layer_root is not None:
+        c.comp(Comp('Behaviour', (0, S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName '
+                                                          '"OnUnitClicked"\n  int32 m_trigger 0\n'
+                                                          '  bool m_includeChildren 0\n  align' % layer_root.id))
+    return c
+
+
+# The layer's view: six team slots in two rows on the left, the marker between them and
+# the grid (a team unit dropped right of it leaves the team), the grid of units outside
+# the team on the right, three a row, its sort button and count below it.
+SLOT = 70
+SLOTS = [(70 + 80 * (i % 3), 120 + 90 * (i // 3)) for i in range(6)]
+MARKER_X = 300
+FORMATION_GRID = (360, 105)
+FORMATION_GAP = 70
+
+
+def write_formation():
+    """The team formation layer (UiLayers/TeamFormationPopup)."""
+    global RES
+    saved, RES = RES, 0
+    try:
+        root = Node('TeamFormationPopup')
+        cam = root.add(Node('Camera', (0, 0, -5)))
+        cam.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+        cam.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+        uiroot = root.add(Node('UI Root'))
+        uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                                  '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
+                                                  '  int32 maximumHeight 1536'))
+        panel = uiroot.add(Node('Panel'))
+        panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+        panel.add(sprite('Backdrop', 'panel_dark', vp(284, 160, 20), (568, 320), 0))
+        panel.add(label('Title', 'Team Formation', vp(150, 30), 15, 12, (1, 0.9, 0.4, 1)))
+        panel.add(label('GridTitle', 'Units', vp(430, 30), 12, 12, (0.8, 0.85, 1, 1)))
+        slots = [formation_cell(panel, 'Slot%d' % i, vp(x, y), SLOT, True, None) for i, (x, y) in enumerate(SLOTS)]
+        marker = panel.add(sprite('Marker', 'panel_dark', vp(MARKER_X, 165), (4, 230), 2, (0.5, 0.6, 0.9, 1)))
+        # The grid: its clip covers view x 325-545, y 70-245 in the grid's own units.
+        grid = panel.add(Node('UnitGrid', vp(*FORMATION_GRID)))
+        gx, gy = FORMATION_GRID
+        grid.comp(Comp('Behaviour', (0, S_PANEL), (
+            '  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
+            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping 1\n'
+            '  color mClipRange %s %s 220 175\n  float x 4\n  float y 4' % (fmtf(435.0 - gx), fmtf(float(gy - 157.5))))))
+        drag = grid.comp(Comp('Behaviour', (0, S_MXDRAG), DRAG_FIELDS))
+        template = formation_cell(grid, 'Template', (0, 0, 0), 64, True, None)
+        template.active = False
+        count = panel.add(label('Count', '', vp(360, 290), 12, 12))
+        sort_caption = panel.add(label('SortCaption', '', vp(420, 270), 9, 12, (0.8, 0.85, 1, 1)))
+        grid_list = behaviour(SID['UITeamFormationDragListHandler'], [
+            ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_heightGap', FORMATION_GAP),
+            ('int', 'm_widthGap', FORMATION_GAP), ('int', 'm_numItemPerRow', 3), ('int', 'm_visibleRow', 3),
+            ('comp', 'm_labelSort', first(sort_caption)), ('comp', 'm_labelUnitCount', first(count))], res=0)
+        grid.comp(grid_list)
+        frame = panel.add(Node('DraggedUnit', (0, 0, -10), active=False))
+        frame.add(sprite('Frame', 'unit_cell', (0, 0, 0), (60, 60), 30))
+        frame_icon = frame.add(texture('Icon', (0, 5, -1), (48, 48), 31))
+        frame_bar = frame.add(sprite('LabelBar', 'panel_dark', (0, -21, -1), (50, 14), 32))
+        frame_level = frame.add(label('Level', '', (0, -21, -2), 10, 33, (1, 0.95, 0.6, 1)))
+        dragged = behaviour(SID['DraggableUnitFrameHandler'], [
+            ('comp', 'm_imgIcon', first(frame_icon)), ('comp', 'm_labelLevel', first(frame_level)),
+            ('comp', 'm_imgIconLabelBar', first(frame_bar)), ('comp', 'm_unitRarityControl', None),
+            ('comp', 'm_nguiUIRoot', None), ('int', 'm_sortType', 0)], res=0)
+        frame.comp(dragged)
+        layer = behaviour(SID['UITeamFormationLayerHandler'], [
+            ('go', 'm_templateListUnit', grid), ('comp', 'm_draggableUnit', dragged),
+            ('raw', 'm_TeamSlotList', None), ('tr', 'm_dragThreshouldPoint', marker)], res=0)
+        slot_items = [c.comps[-1] for c in slots]
+        layer.fields = (lambda: '  pptr m_templateListUnit 0 %d\n  pptr m_draggableUnit 0 %d\n'
+                        '  int32 m_TeamSlotList 6\n%s\n  pptr m_dragThreshouldPoint 0 %d' % (
+                            grid.id, dragged.id, '\n'.join('  pptr data 0 %d' % c.id for c in slot_items),
+                            marker.tid))
+        root.comp(layer)
+        for c in slots:
+            c.comp(Comp('Behaviour', (0, S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName '
+                                                              '"OnUnitClicked"\n  int32 m_trigger 0\n'
+                                                              '  bool m_includeChildren 0\n  align' % root.id))
+        sort_button = button(panel, 'BtnSort', 'btn_sort', vp(480, 290), (56, 24), root, 'OnSortClicked', depth=20)
+        w = Writer(FORMATION_BASE, 0)
+        w.assign(root)
+        assert w.next <= NAV_BASE, w.next
+    finally:
+        RES = saved
+    out = ['# The team formation layer (UiLayers/TeamFormationPopup, UITeamFormationLayerHandler): its',
+           '# camera and, under a root 320 units high, six team slots in two rows of three on the',
+           '# left, the first over (%d, %d), 80 apart and rows 90 apart; the marker at view x %d (a' %
+           (SLOTS[0] + (MARKER_X,)),
+           '# team unit dropped right of it leaves the team); the grid of units outside the team on',
+           '# the right (UITeamFormationDragListHandler on a clipped draggable panel, three cells a',
+           '# row %d apart, the first over (%d, %d)), the count, the sort button (480, 290) and the' %
+           ((FORMATION_GAP,) + FORMATION_GRID),
+           '# floating frame of a lifted unit. A hold of more than a second on a cell or slot lifts',
+           '# its unit. Path ids %d-%d. Written by scripts/unitscene_layout.py.' % (FORMATION_BASE, NAV_BASE - 1)]
+    w.emit(root, out)
     return '\n'.join(out) + '\n'
 
 
@@ -479,4 +592,5 @@ def save(path, text):
 save('content/game/prefabs/Atlases/UnitSceneAtlas.txt', write_atlas())
 save('content/game/element_textures.txt', write_element_textures())
 save('content/game/UnitScene.txt', write_level())
+save('content/game/prefabs/UiLayers/TeamFormationPopup.txt', write_formation())
 patch_main_screen()

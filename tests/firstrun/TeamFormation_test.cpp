@@ -4,7 +4,9 @@
 #include "api/Physics.h"
 #include "api/services/Time.h"
 #include "api/Transform.h"
+#include "game/base/Alive.h"
 #include "game/screens/home/UITeamFormationLayerHandler.h"
+#include "game/ui/PopupService.h"
 #include "tests/unithub/UnitHubTestSupport.h"
 
 namespace
@@ -204,5 +206,39 @@ TEST_F(TeamFormationTest, SortingByNewPutsTheHighestIdsFirstAndTheFilterKeepsThe
     EXPECT_EQ(grid->m_displayList->get_Count(), 1);
     EXPECT_EQ(grid->m_displayList->get_Item(0), c);
     EXPECT_EQ(objrt::ToUtf8(grid->m_labelUnitCount->get_text()), "3") << "the count is before the filter";
+}
+
+// The layer as the game makes it: the popup service's layer from its prefab, the owned
+// units in its grid, six empty slots wired to it, and a drop from the grid's first cell
+// into a slot.
+TEST_F(TeamFormationTest, ThePopupServiceOpensTheLayersPrefabWithItsGridAndSlots)
+{
+    UseBundlePrefabs({"uilayers/teamformationpopup"});
+    Ref<Unit> a = Own(3901), b = Own(3902), c = Own(1901);
+    Popups()->ShowTeamFormation();
+    Step(2);
+    Ref<UITeamFormationLayerHandler> layer = VE::Object::FindObjectOfType<UITeamFormationLayerHandler>();
+    ASSERT_TRUE(game::Alive(layer)) << "the layer \"TeamFormationPopup\" with its handler";
+    EXPECT_EQ(layer->get_gameObject(), Popups()->m_teamFormationObj);
+    ASSERT_TRUE(game::Alive(layer->m_unitDragListHandler));
+    EXPECT_EQ(layer->m_unitDragListHandler->GetUnitList()->get_Count(), 3);
+    EXPECT_EQ(objrt::ToUtf8(layer->m_unitDragListHandler->m_labelUnitCount->get_text()), "3");
+    ASSERT_EQ(layer->m_TeamSlotList->get_Count(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(layer->m_TeamSlotList->get_Item(i)->HasUnit()) << i;
+    ASSERT_TRUE(game::Alive(layer->m_dragThreshouldPoint));
+    EXPECT_GT(layer->m_dragThreshouldPoint->get_position().x, layer->m_TeamSlotList->get_Item(2)->get_transform()->get_position().x)
+        << "the marker right of the slots";
+
+    Ref<VE::Transform> first = layer->m_templateListUnit->get_transform()->Find(S("0"));
+    ASSERT_TRUE(game::Alive(first));
+    Ref<UITeamFormationDragListItem> cell = first->GetComponent<UITeamFormationDragListItem>();
+    ASSERT_TRUE(cell->HasUnit());
+    const Ref<Unit> picked = cell->GetUnitData();
+    Drop(layer, cell, 0, layer->m_TeamSlotList->get_Item(0)->get_transform()->get_position().x);
+    EXPECT_EQ((*layer->m_UnitsInTeam)[0], picked);
+    EXPECT_TRUE(layer->m_TeamSlotList->get_Item(0)->HasUnit());
+    EXPECT_FALSE(InGrid(layer, picked));
+    EXPECT_EQ(objrt::ToUtf8(layer->m_unitDragListHandler->m_labelUnitCount->get_text()), "2");
 }
 }
