@@ -452,6 +452,8 @@ def formation_cell(parent, name, pos, size, hold, layer_root):
     c.add(sprite('ImgHighlight', 'btn_ok', (0, 0, 1), (size, size), 3, (1, 1, 1, 0.5), active=False))
     c.comp(behaviour(SID['UITeamFormationDragListItem'], [
         ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
         ('bool', 'm_unitHoldEnable', hold), ('comp', 'm_imgIcon', first(icon)), ('comp', 'm_labelLevel', first(level)),
         ('comp', 'm_imgIconLabelBar', first(bar)), ('comp', 'm_unitRarityControl', None)], res=0))
     if layer_root is not None:
@@ -468,6 +470,9 @@ SLOT = 70
 SLOTS = [(70 + 80 * (i % 3), 120 + 90 * (i // 3)) for i in range(6)]
 MARKER_X = 300
 FORMATION_GRID = (360, 105)
+# The grid's rows and columns stand 100 of its units apart (the list's own spacing); the
+# grid is scaled to put them 70 apart in the view.
+FORMATION_SCALE = 0.7
 FORMATION_GAP = 70
 
 
@@ -491,21 +496,24 @@ def write_formation():
         panel.add(label('GridTitle', 'Units', vp(430, 30), 12, 12, (0.8, 0.85, 1, 1)))
         slots = [formation_cell(panel, 'Slot%d' % i, vp(x, y), SLOT, True, None) for i, (x, y) in enumerate(SLOTS)]
         marker = panel.add(sprite('Marker', 'panel_dark', vp(MARKER_X, 165), (4, 230), 2, (0.5, 0.6, 0.9, 1)))
-        # The grid: its clip covers view x 325-545, y 70-245 in the grid's own units.
-        grid = panel.add(Node('UnitGrid', vp(*FORMATION_GRID)))
+        # The grid: its clip covers view x 325-545, y 70-245, in the grid's own units.
+        k = 1 / FORMATION_SCALE
+        grid = panel.add(Node('UnitGrid', vp(*FORMATION_GRID), (FORMATION_SCALE, FORMATION_SCALE, 1)))
         gx, gy = FORMATION_GRID
         grid.comp(Comp('Behaviour', (0, S_PANEL), (
             '  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
             '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping 1\n'
-            '  color mClipRange %s %s 220 175\n  float x 4\n  float y 4' % (fmtf(435.0 - gx), fmtf(float(gy - 157.5))))))
+            '  color mClipRange %s %s %s %s\n  float x 4\n  float y 4' % (
+                fmtf(round((435.0 - gx) * k, 2)), fmtf(round((gy - 157.5) * k, 2)), fmtf(round(220 * k, 2)),
+                fmtf(round(175 * k, 2))))))
         drag = grid.comp(Comp('Behaviour', (0, S_MXDRAG), DRAG_FIELDS))
-        template = formation_cell(grid, 'Template', (0, 0, 0), 64, True, None)
+        template = formation_cell(grid, 'Template', (0, 0, 0), 90, True, None)
         template.active = False
         count = panel.add(label('Count', '', vp(360, 290), 12, 12))
         sort_caption = panel.add(label('SortCaption', '', vp(420, 270), 9, 12, (0.8, 0.85, 1, 1)))
         grid_list = behaviour(SID['UITeamFormationDragListHandler'], [
-            ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_heightGap', FORMATION_GAP),
-            ('int', 'm_widthGap', FORMATION_GAP), ('int', 'm_numItemPerRow', 3), ('int', 'm_visibleRow', 3),
+            ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 3),
+            ('int', 'm_visibleRow', 3),
             ('comp', 'm_labelSort', first(sort_caption)), ('comp', 'm_labelUnitCount', first(count))], res=0)
         grid.comp(grid_list)
         frame = panel.add(Node('DraggedUnit', (0, 0, -10), active=False))

@@ -615,7 +615,7 @@ Ref<FadePopup> PopupService::get_FadePopup()
 
 PopupService::GameObjectRef PopupService::get_GetMorvaCheaLayerObj()
 {
-    return VantaEngine::Object::op_Implicit(m_morvaCheatLayerObj) ? m_morvaCheatLayerObj : GameObjectRef(nullptr);
+    return Alive(m_morvaCheatLayerObj) ? m_morvaCheatLayerObj : GameObjectRef(nullptr);
 }
 
 PopupService::GameObjectRef PopupService::get_Blocking()
