@@ -368,7 +368,8 @@ def write_level():
     # The sale: the sell grid, its listener, the sell row and the confirm button.
     sell = panel.add(Node('LayerSell', active=False))
     sell_grid = grid(sell, 'SellGrid', 'UnitSellMasterScrollList', sell_col)
-    row = sell.add(Node('SellRow', vp(60, 290)))
+    # Nearer the camera than the grid's cells, which may reach over it.
+    row = sell.add(Node('SellRow', vp(60, 290, -8)))
     start = row.add(Node('Start'))
     visual = row.add(Node('Selected', active=False))
     visual.add(sprite('Icon', 'unit_cell', (0, 0, 0), (36, 36), 14, sliced=False))
