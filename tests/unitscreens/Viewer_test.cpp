@@ -196,6 +196,37 @@ TEST_F(ViewerTest, BackWalksFromTheViewerOrTheSaleToTheListWithItsHeader)
     EXPECT_EQ(objrt::ToUtf8(panels->headerText->get_text()), "Unit Details");
 }
 
+// The viewer's model goes with its layer when the evolution panel hides it; back on the
+// viewer the shown unit's model is loaded again.
+TEST_F(ViewerTest, BackFromTheEvolutionPanelLoadsTheViewersModelAgain)
+{
+    Ref<UnitSoloDisplay> v = Viewer(true);
+    Ref<VE::GameObject> go = Make("Panels");
+    go->SetActive(false);
+    Ref<game::UnitPanelControl> panels = go->AddComponent<game::UnitPanelControl>();
+    panels->m_allUnitLayer = Make("All", go);
+    panels->m_evolveLayer = Make("Evolve", go);
+    panels->m_soloLayer = v->get_gameObject();
+    panels->headerText = Label("Header", go);
+    go->SetActive(true);
+    panels->m_allUnitLayer->SetActive(false);
+    v->get_gameObject()->SetActive(true);
+    v->InitUnitPreview(OwnAt(3), true, true);
+    Ref<UlviBase::Task> first = v->m_unitPrefabLoadingTask;
+    ASSERT_TRUE(first);
+
+    // The viewer's evolve button: the viewer hidden, the panel shown.
+    v->get_gameObject()->SetActive(false);
+    panels->m_evolveLayer->SetActive(true);
+    EXPECT_FALSE(VE::Object::op_Implicit(v->m_unitObj));
+    panels->BackButtonClicked();
+    EXPECT_TRUE(v->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(objrt::ToUtf8(panels->headerText->get_text()), "Unit Details");
+    ASSERT_TRUE(v->m_unitPrefabLoadingTask);
+    EXPECT_NE(v->m_unitPrefabLoadingTask, first) << "a new load of the shown unit";
+    EXPECT_TRUE(v->m_unitPrefabLoadingTask->get_Running());
+}
+
 TEST_F(ViewerTest, TheBrowserNamesTheElementSpriteAndWarnsForAnElementOutsideTheSix)
 {
     Ref<VE::GameObject> go = Make("Browser");

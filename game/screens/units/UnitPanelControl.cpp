@@ -379,7 +379,14 @@ void UnitPanelControl::BackButtonClicked()
             {
                 layer->SetActive(false);
                 if (Alive(m_soloLayer))
+                {
                     m_soloLayer->SetActive(true);
+                    // The viewer's model went when its layer was hidden: the shown unit is
+                    // drawn again.
+                    Ref<UnitSoloDisplay> viewer = m_soloLayer->GetComponent<UnitSoloDisplay>();
+                    if (Alive(viewer) && UnitSoloDisplay::get_GetCurrentUnitDisplay())
+                        viewer->Refresh();
+                }
                 SetText(headerText, "Unit Details");
                 return;
             }
