@@ -253,8 +253,9 @@ def evolution_panel(panel, solo):
     count = cell.add(label('Count', '', (0, -34, -1), 10, 8, (1, 0.95, 0.6, 1)))
     cell_button = Kit(RES).button('LabelItemButton', (0, 0, -2), (104, 78), cell, 'OnReqClicked')
     cell.add(cell_button)
+    # The cell's item id is unsigned: no field of the file (unsigned fields are never saved).
     cell.comp(behaviour(SID['UnitEvolveMaterial'], [
-        ('raw', 'm_itemid', '  uint32 m_itemid 0'), ('int', 'm_count', 0), ('comp', 'm_name', first(name)),
+        ('int', 'm_count', 0), ('comp', 'm_name', first(name)),
         ('comp', 'm_labelItemCount', first(count)), ('comp', 'm_textureItem', first(icon))]))
     cost = evolve.add(label('Cost', '0', vp(150, 290), 13, 12, (1, 0.9, 0.4, 1)))
     evolve.add(label('CostCaption', 'Gold', vp(90, 290), 11, 12, (0.8, 0.85, 1, 1)))

@@ -99,6 +99,8 @@ TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndThe
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     EXPECT_NE(log.find("UnitScene is loaded successfully!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("serialization layout"), std::string::npos) << "every object reads as written: " << log;
+    EXPECT_EQ(log.find("Mismatched serialization"), std::string::npos) << log;
 
     const char* names[] = {"browser.png", "viewer.png", "tapped.png", "picked.png", "sold.png"};
     std::vector<Image> shots;
