@@ -113,8 +113,9 @@ TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndThe
     for (size_t i = 1; i < shots.size(); ++i)
         EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
 
-    // The first cell's unit (3904, level 1, tier 2) sold: one unit fewer, 1 x 2 x 50 gold
-    // more.
+    // The first cell's unit sold: 3904 at no experience (level 2 of the level table),
+    // without a stats record (its own rarity 1 is its tier): one unit fewer, 2 x 1 x 50
+    // gold more.
     const std::string after = StateJson();
     EXPECT_EQ(Count(Units(after), "\"unit_id\""), Count(Units(before), "\"unit_id\"") - 1) << after;
     EXPECT_NE(Units(before).find("\"unit_id\":\"3904\""), std::string::npos);
