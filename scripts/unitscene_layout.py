@@ -2,7 +2,8 @@
 # Writes the older unit screen's content texts from one layout: its atlas with the
 # screen's scripts (content/game/prefabs/Atlases/UnitSceneAtlas.txt), the element
 # backgrounds (content/game/element_textures.txt), the UnitScene level
-# (content/game/UnitScene.txt) and the home screen's navigation bar with its unit
+# (content/game/UnitScene.txt), the team formation layer
+# (content/game/prefabs/UiLayers/TeamFormationPopup.txt) and the home screen's navigation bar with its unit
 # button (the block after NAV_MARK in content/game/MainScreen.txt, placed before the
 # side menu's block). It reuses the node and widget builders of the home screen's
 # layout script; run it after that script and the first-run script, from the
@@ -22,12 +23,14 @@ S_SOLO, S_MXDRAG = 50018, 50020
 SCRIPTS = ['UnitPanelControl', 'UnitAllControlLayer', 'UnitMasterScrollList', 'UnitSellMasterScrollList',
            'UnitListControl', 'UnitScrollListItem', 'UnitScrollDraggableMenu', 'UnitDragContent',
            'UnitSellDragContent', 'UnitSellList', 'UnitMaterialControlLayer', 'UnitClearButton', 'UnitSellConfirm',
-           'UnitSellButton', 'UINavigationLayer', 'UnitScreenSort']
+           'UnitSellButton', 'UINavigationLayer', 'UnitScreenSort', 'UnitEvolve', 'UnitEvolveDisplay',
+           'UnitEvolutionMaterialList', 'UnitEvolveMaterial', 'UITeamFormationLayerHandler',
+           'UITeamFormationDragListHandler', 'UITeamFormationDragListItem', 'DraggableUnitFrameHandler']
 SID = {name: BASE + 20 + i for i, name in enumerate(SCRIPTS)}
 ELEMENTS = [('earth', 90, 160, 70), ('air', 120, 190, 200), ('fire', 210, 90, 60), ('water', 60, 110, 210),
             ('dark', 90, 60, 120), ('light', 220, 200, 110)]
 ELEMENT_TEX = {name: BASE + 100 + i for i, (name, _, _, _) in enumerate(ELEMENTS)}
-LEVEL_BASE, NAV_BASE = BASE + 200, BASE + 900
+LEVEL_BASE, FORMATION_BASE, NAV_BASE = BASE + 200, BASE + 700, BASE + 900
 NAV_MARK = '# ---- The navigation bar (written by scripts/unitscene_layout.py).'
 NAV_END = '# ---- End of the navigation bar.'
 
@@ -38,6 +41,8 @@ CELLS = [
     ('panel_dark', 16, 48, 48, 48, 24, 30, 56), ('model_frame', 64, 48, 48, 48, 40, 50, 90),
     ('btn_units', 112, 48, 48, 32, 80, 140, 200, 'label Units'), ('btn_sort', 160, 48, 48, 24, 70, 110, 170, 'label Sort'),
     ('btn_levelup', 208, 48, 48, 24, 220, 160, 40, 'label LvUp'),
+    ('btn_evolve', 96, 96, 48, 24, 150, 90, 210, 'label Evolve'), ('evolve_arrow', 144, 96, 32, 24, 230, 200, 90,
+                                                                    'label >'),
 ]
 for i, (name, r, g, b) in enumerate(ELEMENTS):
     CELLS.append(('icon_symbol_%s' % name, 16 * i, 96, 16, 16, r, g, b, 'label %s' % name[0].upper()))
@@ -172,6 +177,7 @@ DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\
                '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
                '  int32 showScrollBars 0')
 CELL = 100   # a cell's collider and frame
+MODEL_LAYER = 10  # the viewer's layer, outside the main camera's layers 0-9
 # A column shows its cells between view rows 95 and 270 (a row and a half), clear of the
 # buttons along the bottom: the clip in the column's own units, from its first cell.
 COLUMN_PANEL = ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
@@ -229,11 +235,69 @@ def grid(parent, name, script_name, column):
     return g
 
 
+def evolution_panel(panel, solo):
+    """The evolution panel, opened from the viewer's evolve button (460, 240): the
+    promotion materials of the viewer's unit in two columns from (90, 100), each with
+    its icon, name and owned over required count and a tap that tells where the item
+    drops; the evolution's cost; the evolved form's stats, name and element (shown only
+    for a unit that evolves) beyond the arrow."""
+    evolve = panel.add(Node('LayerEvolve', active=False))
+    evolve.add(sprite('Panel', 'panel_dark', vp(284, 170, 10), (540, 270), 1, (0.85, 0.8, 1, 1)))
+    evolve.add(label('Title', 'Evolution', vp(284, 62), 14, 12, (1, 0.9, 0.4, 1)))
+    materials = evolve.add(Node('Materials'))
+    start = materials.add(Node('Start', vp(90, 110)))
+    cell = materials.add(Node('MaterialCell', active=False))
+    cell.add(sprite('Frame', 'unit_cell', (0, 0, 0), (110, 84), 4))
+    icon = cell.add(texture('Icon', (0, 12, -1), (40, 40), 5))
+    name = cell.add(label('Name', '', (0, -20, -1), 10, 8))
+    count = cell.add(label('Count', '', (0, -34, -1), 10, 8, (1, 0.95, 0.6, 1)))
+    cell_button = Kit(RES).button('LabelItemButton', (0, 0, -2), (104, 78), cell, 'OnReqClicked')
+    cell.add(cell_button)
+    # The cell's item id is unsigned: no field of the file (unsigned fields are never saved).
+    cell.comp(behaviour(SID['UnitEvolveMaterial'], [
+        ('int', 'm_count', 0), ('comp', 'm_name', first(name)),
+        ('comp', 'm_labelItemCount', first(count)), ('comp', 'm_textureItem', first(icon))]))
+    cost = evolve.add(label('Cost', '0', vp(150, 290), 13, 12, (1, 0.9, 0.4, 1)))
+    evolve.add(label('CostCaption', 'Gold', vp(90, 290), 11, 12, (0.8, 0.85, 1, 1)))
+    mat_list = behaviour(SID['UnitEvolutionMaterialList'], [
+        ('float', 'm_gap', 120), ('float', 'm_gapHeight', 95), ('comp', 'm_evolvecost', first(cost)),
+        ('go', 'm_material', cell), ('tr', 'm_startpos', start)])
+    materials.comp(mat_list)
+    arrow = evolve.add(sprite('Arrow', 'evolve_arrow', vp(330, 170), (32, 24), 12))
+    preview = evolve.add(Node('Preview'))
+    stats = []
+    captions = ['Lv', 'HP', 'ATK', 'DEF', 'REC', 'Cost', 'ID']
+    for i, caption in enumerate(captions):
+        y = 110 + 22 * i
+        preview.add(label('Caption%d' % i, caption, vp(400, y), 10, 12, (0.8, 0.85, 1, 1), pivot=5))
+        stats.append(preview.add(label('Stat%d' % i, '', vp(410, y), 12, 12, pivot=3)))
+    stats.append(preview.add(label('Name', '', vp(450, 86), 13, 12)))
+    logo = preview.add(sprite('Element', 'element_nature', vp(380, 86), (16, 16), 12))
+    preview_display = behaviour(SID['UnitEvolveDisplay'], [
+        ('golist', 'm_statsDisplay', [first(n) for n in stats]), ('comp', 'm_logo', first(logo)),
+        ('float', 'm_intervalTime', 3), ('bool', 'm_flash', False), ('go', 'm_unitpreview', preview),
+        ('comp', 'm_rarity', None), ('comp', 'm_avatar', None), ('go', 'm_unitObj', None)])
+    preview.comp(preview_display)
+    evolve.comp(behaviour(SID['UnitEvolve'], [
+        ('comp', 'm_evolveMatList', mat_list), ('comp', 'm_UnitDisplay', None), ('comp', 'm_EvolveDisplay', preview_display),
+        ('go', 'm_btnArrow', arrow), ('comp', 'm_btnEvolve', None), ('go', 'm_materialList', materials)]))
+    # The viewer's evolve button: hides the viewer and shows this panel.
+    open_button = button(solo, 'BtnEvolve', 'btn_evolve', vp(460, 240), (70, 26), None, 'ActivateSellLayer')
+    open_button.comps[1].fields = (lambda b=open_button: '  pptr m_target 0 %d\n  string m_functionName '
+                                   '"ActivateSellLayer"\n  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % b.id)
+    open_button.comp(behaviour(SID['UnitSellButton'], [('go', 'sellLayer', evolve), ('go', 'AllLayer', solo)]))
+    return evolve
+
+
 def write_level():
     scene = Node('UnitScene')
     camera = Node('Main Camera', (0, 0, -5))
     camera.comp(Comp('Camera', fields=camera_fields(2, -1, 1023)))
     camera.comp(Comp('Behaviour', (RES, S_CAMERA), UICAMERA_FIELDS))
+    # The viewer's model is on a layer of its own, drawn by a camera of the same view
+    # after the widgets (which would cover it): it clears depth only.
+    model_camera = Node('ModelCamera', (0, 0, -5))
+    model_camera.comp(Comp('Camera', fields=camera_fields(3, 0, 1 << MODEL_LAYER)))
     uiroot = Node('UI Root')
     uiroot.comp(Comp('Behaviour', (RES, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
                                                '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
@@ -249,7 +313,7 @@ def write_level():
     sell_col = column_template(templates, 'SellColumn', sell_cell)
 
     # The single-unit viewer.
-    solo = panel.add(Node('LayerSolo', active=False))
+    solo = panel.add(Node('LayerSolo', active=False, layer=MODEL_LAYER))
     solo.add(sprite('Panel', 'panel_dark', vp(284, 170, 10), (540, 270), 1, (0.8, 0.85, 1, 1)))
     # The background lets the model, drawn before the widgets, show through.
     background = solo.add(texture('ElementBackground', vp(284, 160, 8), (200, 200), 2, alpha=0.45))
@@ -305,7 +369,8 @@ def write_level():
     # The sale: the sell grid, its listener, the sell row and the confirm button.
     sell = panel.add(Node('LayerSell', active=False))
     sell_grid = grid(sell, 'SellGrid', 'UnitSellMasterScrollList', sell_col)
-    row = sell.add(Node('SellRow', vp(60, 290)))
+    # Nearer the camera than the grid's cells, which may reach over it.
+    row = sell.add(Node('SellRow', vp(60, 290, -8)))
     start = row.add(Node('Start'))
     visual = row.add(Node('Selected', active=False))
     visual.add(sprite('Icon', 'unit_cell', (0, 0, 0), (36, 36), 14, sliced=False))
@@ -341,18 +406,22 @@ def write_level():
     sell_button = button(browser, 'BtnSell', 'btn_sell', vp(500, 290, -4), (80, 30), browser, 'ActivateSellLayer')
     browser.comp(behaviour(SID['UnitSellButton'], [('go', 'sellLayer', sell), ('go', 'AllLayer', browser)]))
 
+    evolve = evolution_panel(panel, solo)
+
     back = button(panel, 'BtnBack', 'btn_back', vp(30, 30), (50, 30), scene, 'BackButtonClicked')
     scene.comp(behaviour(SID['UnitPanelControl'], [
         ('go', 'm_allUnitLayer', browser), ('go', 'm_manageSellLayer', sell), ('go', 'm_enhanceLayer', None),
-        ('go', 'm_evolveLayer', None), ('go', 'm_equipLayer', None), ('go', 'm_soloLayer', solo),
+        ('go', 'm_evolveLayer', evolve), ('go', 'm_equipLayer', None), ('go', 'm_soloLayer', solo),
         ('comp', 'headerText', first(header))]))
     w = Writer(LEVEL_BASE, RES)
     w.assign(camera)
     w.assign(uiroot)
     w.assign(scene)
-    assert w.next <= NAV_BASE, w.next
+    w.assign(model_camera)
+    assert w.next <= FORMATION_BASE, w.next
     out = ['# The UnitScene level (build index 9, file level8): the older unit screen. A camera',
-           '# clearing to dark slate that draws the scene\'s layers (0-9) with its event camera;',
+           '# clearing to dark slate that draws the scene\'s layers (0-9) with its event camera,',
+           '# and one drawing layer 10 after it (the viewer and its model, over the widgets);',
            '# under a root 320 units high: the header (284, 24) and back (30, 30); the browser',
            '# (UnitAllControlLayer) with the unit preview, the sort button and a five-column',
            '# UnitMasterScrollList whose first cell stands over (100, 150), columns 100 apart and',
@@ -361,14 +430,134 @@ def write_level():
            '# name, level, rank, power and six stars; the sale with its grid of units outside',
            '# squads, the sell row and price, the confirm button (500, 290); the rare-unit warning',
            '# with OK (284, 220) and cancel; and UnitPanelControl on "UnitScene". Path ids %d-%d.' %
-           (LEVEL_BASE, NAV_BASE - 1),
+           (LEVEL_BASE, FORMATION_BASE - 1),
            '# Written by scripts/unitscene_layout.py.',
            'version 9', 'engine "4.6.4p4"',
            '# The engine\'s built-in resource file (file 1).', 'external "library/vanta default resources"',
            '# The resource file (file 2): scripts, atlases and the interface font.', 'external "resources.assets"']
     w.emit(camera, out)
+    w.emit(model_camera, out)
     w.emit(uiroot, out)
     w.emit(scene, out)
+    return '\n'.join(out) + '\n'
+
+
+def formation_cell(parent, name, pos, size, hold, layer_root):
+    """A formation cell (a grid cell or a team slot): frame, icon, bottom bar and label,
+    the highlight; a press tells the layer, a hold of a second lifts the unit."""
+    c = parent.add(Node(name, pos))
+    c.comp(Comp('BoxCollider', fields=(size - 4, size - 4)))
+    c.add(sprite('Frame', 'unit_cell', (0, 0, 0), (size - 4, size - 4), 4))
+    icon = c.add(texture('Icon', (0, 5, -1), (size - 20, size - 20), 5))
+    bar = c.add(sprite('LabelBar', 'panel_dark', (0, -(size // 2) + 9, -1), (size - 10, 14), 6))
+    level = c.add(label('Level', '', (0, -(size // 2) + 9, -2), 10, 7, (1, 0.95, 0.6, 1)))
+    c.add(sprite('ImgHighlight', 'btn_ok', (0, 0, 1), (size, size), 3, (1, 1, 1, 0.5), active=False))
+    c.comp(behaviour(SID['UITeamFormationDragListItem'], [
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('bool', 'm_unitHoldEnable', hold), ('comp', 'm_imgIcon', first(icon)), ('comp', 'm_labelLevel', first(level)),
+        ('comp', 'm_imgIconLabelBar', first(bar)), ('comp', 'm_unitRarityControl', None)], res=0))
+    if layer_root is not None:
+        c.comp(Comp('Behaviour', (0, S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName '
+                                                          '"OnUnitClicked"\n  int32 m_trigger 0\n'
+                                                          '  bool m_includeChildren 0\n  align' % layer_root.id))
+    return c
+
+
+# The layer's view: six team slots in two rows on the left, the marker between them and
+# the grid (a team unit dropped right of it leaves the team), the grid of units outside
+# the team on the right, three a row, its sort button and count below it.
+SLOT = 70
+SLOTS = [(70 + 80 * (i % 3), 120 + 90 * (i // 3)) for i in range(6)]
+MARKER_X = 300
+FORMATION_GRID = (360, 105)
+# The grid's rows and columns stand 100 of its units apart (the list's own spacing); the
+# grid is scaled to put them 70 apart in the view.
+FORMATION_SCALE = 0.7
+FORMATION_GAP = 70
+
+
+def write_formation():
+    """The team formation layer (UiLayers/TeamFormationPopup)."""
+    global RES
+    saved, RES = RES, 0
+    try:
+        root = Node('TeamFormationPopup')
+        cam = root.add(Node('Camera', (0, 0, -5)))
+        cam.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+        cam.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+        uiroot = root.add(Node('UI Root'))
+        uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                                  '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
+                                                  '  int32 maximumHeight 1536'))
+        panel = uiroot.add(Node('Panel'))
+        panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+        panel.add(sprite('Backdrop', 'panel_dark', vp(284, 160, 20), (568, 320), 0))
+        panel.add(label('Title', 'Team Formation', vp(150, 30), 15, 12, (1, 0.9, 0.4, 1)))
+        panel.add(label('GridTitle', 'Units', vp(430, 30), 12, 12, (0.8, 0.85, 1, 1)))
+        slots = [formation_cell(panel, 'Slot%d' % i, vp(x, y), SLOT, True, None) for i, (x, y) in enumerate(SLOTS)]
+        marker = panel.add(sprite('Marker', 'panel_dark', vp(MARKER_X, 165), (4, 230), 2, (0.5, 0.6, 0.9, 1)))
+        # The grid: its clip covers view x 325-545, y 70-245, in the grid's own units.
+        k = 1 / FORMATION_SCALE
+        grid = panel.add(Node('UnitGrid', vp(*FORMATION_GRID), (FORMATION_SCALE, FORMATION_SCALE, 1)))
+        gx, gy = FORMATION_GRID
+        grid.comp(Comp('Behaviour', (0, S_PANEL), (
+            '  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
+            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping 1\n'
+            '  color mClipRange %s %s %s %s\n  float x 4\n  float y 4' % (
+                fmtf(round((435.0 - gx) * k, 2)), fmtf(round((gy - 157.5) * k, 2)), fmtf(round(220 * k, 2)),
+                fmtf(round(175 * k, 2))))))
+        drag = grid.comp(Comp('Behaviour', (0, S_MXDRAG), DRAG_FIELDS))
+        template = formation_cell(grid, 'Template', (0, 0, 0), 90, True, None)
+        template.active = False
+        count = panel.add(label('Count', '', vp(360, 290), 12, 12))
+        sort_caption = panel.add(label('SortCaption', '', vp(420, 270), 9, 12, (0.8, 0.85, 1, 1)))
+        grid_list = behaviour(SID['UITeamFormationDragListHandler'], [
+            ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 3),
+            ('int', 'm_visibleRow', 3),
+            ('comp', 'm_labelSort', first(sort_caption)), ('comp', 'm_labelUnitCount', first(count))], res=0)
+        grid.comp(grid_list)
+        frame = panel.add(Node('DraggedUnit', (0, 0, -10), active=False))
+        frame.add(sprite('Frame', 'unit_cell', (0, 0, 0), (60, 60), 30))
+        frame_icon = frame.add(texture('Icon', (0, 5, -1), (48, 48), 31))
+        frame_bar = frame.add(sprite('LabelBar', 'panel_dark', (0, -21, -1), (50, 14), 32))
+        frame_level = frame.add(label('Level', '', (0, -21, -2), 10, 33, (1, 0.95, 0.6, 1)))
+        dragged = behaviour(SID['DraggableUnitFrameHandler'], [
+            ('comp', 'm_imgIcon', first(frame_icon)), ('comp', 'm_labelLevel', first(frame_level)),
+            ('comp', 'm_imgIconLabelBar', first(frame_bar)), ('comp', 'm_unitRarityControl', None),
+            ('comp', 'm_nguiUIRoot', None), ('int', 'm_sortType', 0)], res=0)
+        frame.comp(dragged)
+        layer = behaviour(SID['UITeamFormationLayerHandler'], [
+            ('go', 'm_templateListUnit', grid), ('comp', 'm_draggableUnit', dragged),
+            ('raw', 'm_TeamSlotList', None), ('tr', 'm_dragThreshouldPoint', marker)], res=0)
+        slot_items = [c.comps[-1] for c in slots]
+        layer.fields = (lambda: '  pptr m_templateListUnit 0 %d\n  pptr m_draggableUnit 0 %d\n'
+                        '  int32 m_TeamSlotList 6\n%s\n  pptr m_dragThreshouldPoint 0 %d' % (
+                            grid.id, dragged.id, '\n'.join('  pptr data 0 %d' % c.id for c in slot_items),
+                            marker.tid))
+        root.comp(layer)
+        for c in slots:
+            c.comp(Comp('Behaviour', (0, S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName '
+                                                              '"OnUnitClicked"\n  int32 m_trigger 0\n'
+                                                              '  bool m_includeChildren 0\n  align' % root.id))
+        sort_button = button(panel, 'BtnSort', 'btn_sort', vp(480, 290), (56, 24), root, 'OnSortClicked', depth=20)
+        w = Writer(FORMATION_BASE, 0)
+        w.assign(root)
+        assert w.next <= NAV_BASE, w.next
+    finally:
+        RES = saved
+    out = ['# The team formation layer (UiLayers/TeamFormationPopup, UITeamFormationLayerHandler): its',
+           '# camera and, under a root 320 units high, six team slots in two rows of three on the',
+           '# left, the first over (%d, %d), 80 apart and rows 90 apart; the marker at view x %d (a' %
+           (SLOTS[0] + (MARKER_X,)),
+           '# team unit dropped right of it leaves the team); the grid of units outside the team on',
+           '# the right (UITeamFormationDragListHandler on a clipped draggable panel, three cells a',
+           '# row %d apart, the first over (%d, %d)), the count, the sort button (480, 290) and the' %
+           ((FORMATION_GAP,) + FORMATION_GRID),
+           '# floating frame of a lifted unit. A hold of more than a second on a cell or slot lifts',
+           '# its unit. Path ids %d-%d. Written by scripts/unitscene_layout.py.' % (FORMATION_BASE, NAV_BASE - 1)]
+    w.emit(root, out)
     return '\n'.join(out) + '\n'
 
 
@@ -413,4 +602,5 @@ def save(path, text):
 save('content/game/prefabs/Atlases/UnitSceneAtlas.txt', write_atlas())
 save('content/game/element_textures.txt', write_element_textures())
 save('content/game/UnitScene.txt', write_level())
+save('content/game/prefabs/UiLayers/TeamFormationPopup.txt', write_formation())
 patch_main_screen()

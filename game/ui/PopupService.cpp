@@ -613,6 +613,11 @@ Ref<FadePopup> PopupService::get_FadePopup()
     return m_fadePopup;
 }
 
+PopupService::GameObjectRef PopupService::get_GetMorvaCheaLayerObj()
+{
+    return Alive(m_morvaCheatLayerObj) ? m_morvaCheatLayerObj : GameObjectRef(nullptr);
+}
+
 PopupService::GameObjectRef PopupService::get_Blocking()
 {
     return PersistentIn(m_blockingObject, "Blocking");
@@ -971,6 +976,7 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Method("ShowAllTutorialArrow", &T::ShowAllTutorialArrow, Public);
     c.Method("DestroyTutorialArrowLayer", &T::DestroyTutorialArrowLayer, Public);
     c.Property("GetTutorialArrowList", &T::get_GetTutorialArrowList, nullptr, Public);
+    c.Property("GetMorvaCheaLayerObj", &T::get_GetMorvaCheaLayerObj, nullptr, Public);
     c.Method("ShowTutorialInstructionBox", &T::ShowTutorialInstructionBox, Public);
     c.Method("ShowTutorialBlackLayer", &T::ShowTutorialBlackLayer, Public);
     c.Method("ShowStoryTellingLayer", &T::ShowStoryTellingLayer, Public);

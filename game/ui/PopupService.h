@@ -239,6 +239,8 @@ public:
     void ShowAllTutorialArrow();
     void DestroyTutorialArrowLayer(bool destroyBox);
     objrt::Ref<GameObjects> get_GetTutorialArrowList() { return m_tutorialArrowList; }
+    // The debug cheat layer while it is open; null otherwise.
+    GameObjectRef get_GetMorvaCheaLayerObj();
     // The instruction box, reused unless a new one is asked for, initialised with the key.
     GameObjectRef ShowTutorialInstructionBox(objrt::Ref<System::String> enumKey, bool isNew);
     GameObjectRef ShowTutorialBlackLayer();

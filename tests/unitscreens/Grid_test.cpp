@@ -159,27 +159,31 @@ TEST_F(GridTest, EachSortKeyOrdersTheUnitsAndAnyOtherKeyLeavesTheOrderButIsRecor
     EXPECT_EQ(CellUnit(grid, 0, 0), order().front()) << "and the cells show the new order";
 }
 
-TEST_F(GridTest, TheMaterialAndSellGridsLeaveOutSquadUnitsWhileThePlainGridGreysThem)
+TEST_F(GridTest, TheMaterialAndSellGridsLeaveOutSquadUnitsAndShardRecordsWhileThePlainGridGreysSquadUnits)
 {
     std::vector<Ref<Unit>> units;
     for (int i = 0; i < 13; ++i)
         units.push_back(OwnAt(2 + i));
     PutInSquad(units[4]);
+    const Ref<Unit> shards = Own(3902, false);
     Ref<game::UnitMaterialMasterScroll> material = Grid<game::UnitMaterialMasterScroll>();
     Step();
     EXPECT_EQ(material->m_objectList->get_Count(), 12);
     EXPECT_EQ(Columns(material), (std::vector<std::string>{"0:3/3", "1:3/3", "2:2/2", "3:2/2", "4:2/2"}))
         << "12 units: 5 columns, 3 rows, last filled column 1";
     for (int32_t i = 0; i < material->m_objectList->get_Count(); ++i)
+    {
         EXPECT_NE(material->m_objectList->get_Item(i).Cast<Unit>(), units[4]);
+        EXPECT_NE(material->m_objectList->get_Item(i).Cast<Unit>(), shards) << "shards only: no unit to spend";
+    }
 
     Ref<game::UnitSellMasterScrollList> sell = Grid<game::UnitSellMasterScrollList>();
     Step();
-    EXPECT_EQ(sell->m_objectList->get_Count(), 12);
+    EXPECT_EQ(sell->m_objectList->get_Count(), 12) << "neither the squad unit nor the shards are sold";
 
     Ref<UnitMasterScrollList> plain = Grid<UnitMasterScrollList>();
     Step();
-    ASSERT_EQ(plain->m_objectList->get_Count(), 13);
+    ASSERT_EQ(plain->m_objectList->get_Count(), 14);
     Ref<game::UnitScrollListItem> squadCell =
         plain->m_displayList->get_Item(4)->m_createdItems->get_Item(0)->GetComponent<game::UnitScrollListItem>();
     EXPECT_EQ(squadCell->m_Unit, units[4]);

@@ -1,6 +1,9 @@
 // The single-unit viewer, the browser and the panel switches: the rank, level-up button,
 // stars and shard bar of the viewer, the single model load, the sort cycling, the back
 // button's walk between panels and the browser's element sprite.
+#include "game/base/Task.h"
+#include "game/battle/presentation/AnimationPlayer.h"
+#include "game/content/UnitAssetService.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/screens/units/UnitPanelControl.h"
 #include "tests/unitscreens/UnitScreensTestSupport.h"
@@ -113,6 +116,32 @@ TEST_F(ViewerTest, APreviewWithoutReloadKillsARunningModelLoadAndStartsNone)
     EXPECT_FALSE(VE::Object::op_Implicit(v->m_unitObj));
 }
 
+TEST_F(ViewerTest, ADownloadedStandInModelIsReplacedByTheGamesOwnPrefabOnTheViewersLayer)
+{
+    UseBundlePrefabs({"units/p211"});
+    Ref<UnitSoloDisplay> v = Viewer(true);
+    v->get_gameObject()->set_layer(10);
+    // The downloaded model of display 211 (unit 3901): a bare object of its name.
+    Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+    ASSERT_TRUE(assets);
+    if (!assets->m_unitAssets)
+        assets->m_unitAssets = objrt::New<game::UnitAssetCollection>();
+    Ref<VE::GameObject> standIn = Make("p211");
+    standIn->SetActive(false);
+    assets->m_unitAssets->setAsset(211, game::UNIT_ASSET_TYPE::PREFAB, standIn);
+    UlviBase::Task::Create(v, Ref<System::Collections::IEnumerator>(v->LoadUnitCoroutine(3901)), true);
+    Step();
+    Ref<VE::GameObject> model = v->m_unitObj;
+    ASSERT_TRUE(VE::Object::op_Implicit(model));
+    EXPECT_TRUE(VE::Object::op_Implicit(model->GetComponent<game::AnimationPlayer>())) << "the playable prefab";
+    EXPECT_EQ(model->get_transform()->get_parent(), v->m_imgUnitAvatar->get_transform());
+    Ref<objrt::Array<Ref<VE::Renderer>>> renderers = model->GetComponentsInChildren<VE::Renderer>(true);
+    ASSERT_GT(renderers->Length(), 0);
+    for (int32_t i = 0; i < renderers->Length(); ++i)
+        EXPECT_EQ((*renderers)[i]->get_gameObject()->get_layer(), 10) << "drawn by the viewer's camera";
+    assets->m_unitAssets->clear();
+}
+
 TEST_F(ViewerTest, TheSortButtonCyclesTheEightKeysBackToNewAndTheGridFollows)
 {
     OwnAt(5);
@@ -165,6 +194,37 @@ TEST_F(ViewerTest, BackWalksFromTheViewerOrTheSaleToTheListWithItsHeader)
     EXPECT_FALSE(panels->m_enhanceLayer->get_activeSelf());
     EXPECT_TRUE(panels->m_soloLayer->get_activeSelf());
     EXPECT_EQ(objrt::ToUtf8(panels->headerText->get_text()), "Unit Details");
+}
+
+// The viewer's model goes with its layer when the evolution panel hides it; back on the
+// viewer the shown unit's model is loaded again.
+TEST_F(ViewerTest, BackFromTheEvolutionPanelLoadsTheViewersModelAgain)
+{
+    Ref<UnitSoloDisplay> v = Viewer(true);
+    Ref<VE::GameObject> go = Make("Panels");
+    go->SetActive(false);
+    Ref<game::UnitPanelControl> panels = go->AddComponent<game::UnitPanelControl>();
+    panels->m_allUnitLayer = Make("All", go);
+    panels->m_evolveLayer = Make("Evolve", go);
+    panels->m_soloLayer = v->get_gameObject();
+    panels->headerText = Label("Header", go);
+    go->SetActive(true);
+    panels->m_allUnitLayer->SetActive(false);
+    v->get_gameObject()->SetActive(true);
+    v->InitUnitPreview(OwnAt(3), true, true);
+    Ref<UlviBase::Task> first = v->m_unitPrefabLoadingTask;
+    ASSERT_TRUE(first);
+
+    // The viewer's evolve button: the viewer hidden, the panel shown.
+    v->get_gameObject()->SetActive(false);
+    panels->m_evolveLayer->SetActive(true);
+    EXPECT_FALSE(VE::Object::op_Implicit(v->m_unitObj));
+    panels->BackButtonClicked();
+    EXPECT_TRUE(v->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(objrt::ToUtf8(panels->headerText->get_text()), "Unit Details");
+    ASSERT_TRUE(v->m_unitPrefabLoadingTask);
+    EXPECT_NE(v->m_unitPrefabLoadingTask, first) << "a new load of the shown unit";
+    EXPECT_TRUE(v->m_unitPrefabLoadingTask->get_Running());
 }
 
 TEST_F(ViewerTest, TheBrowserNamesTheElementSpriteAndWarnsForAnElementOutsideTheSix)

@@ -183,8 +183,9 @@ void UnitMasterScrollList::ClearSelection()
 
 namespace
 {
-// The player's units, without those standing in a squad, appended in the dictionary's
-// order.
+// The player's acquired units, without those standing in a squad, appended in the
+// dictionary's order. A record of shards only is no unit the player owns: it is neither
+// sold nor spent as a material.
 void AppendUnitsOutsideSquads(const Ref<MasterScrollListImpl::Records>& out, const Ref<System::Object>& data)
 {
     Ref<System::Collections::IDictionary> table = data.As<System::Collections::IDictionary>();
@@ -195,7 +196,7 @@ void AppendUnitsOutsideSquads(const Ref<MasterScrollListImpl::Records>& out, con
     while (values->MoveNext())
     {
         Ref<Unit> unit = values->get_Current().As<Unit>();
-        if (unit && !InSquad(player, unit))
+        if (unit && unit->is_aquired && !InSquad(player, unit))
             out->Add(unit);
     }
 }

@@ -15,6 +15,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/party/UnitRarityControlNew.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
+#include "game/screens/units/UnitFusionLayer.h"
 #include "game/screens/units/UnitMasterScrollList.h"
 #include "game/screens/units/UnitSoloDisplay.h"
 #include "game/ui/Extensions.h"
@@ -378,7 +379,14 @@ void UnitPanelControl::BackButtonClicked()
             {
                 layer->SetActive(false);
                 if (Alive(m_soloLayer))
+                {
                     m_soloLayer->SetActive(true);
+                    // The viewer's model went when its layer was hidden: the shown unit is
+                    // drawn again.
+                    Ref<UnitSoloDisplay> viewer = m_soloLayer->GetComponent<UnitSoloDisplay>();
+                    if (Alive(viewer) && UnitSoloDisplay::get_GetCurrentUnitDisplay())
+                        viewer->Refresh();
+                }
                 SetText(headerText, "Unit Details");
                 return;
             }
@@ -414,6 +422,16 @@ void UnitNotEnoughGold::Cancel()
         m_currentLayer->SetActive(false);
     if (Alive(m_nextLayer))
         m_nextLayer->SetActive(true);
+}
+
+void UnitResultLayerHandler::onSkipClicked()
+{
+    if (Alive(m_thisLayer))
+        m_thisLayer->SetActive(false);
+    if (Alive(m_nextLayer))
+        m_nextLayer->SetActive(true);
+    if (Alive(m_unitFusionLayer))
+        m_unitFusionLayer->Init();
 }
 }
 
@@ -513,4 +531,14 @@ OBJRT_REGISTER(game::UnitNotEnoughGold, "", "UnitNotEnoughGold")
     c.Field("m_nextLayer", &T::m_nextLayer, Public);
     c.Ctor(&T::ctor);
     c.Method("Cancel", &T::Cancel, Public);
+}
+
+OBJRT_REGISTER(game::UnitResultLayerHandler, "", "UnitResultLayerHandler")
+{
+    using T = game::UnitResultLayerHandler;
+    c.Field("m_thisLayer", &T::m_thisLayer, Public);
+    c.Field("m_nextLayer", &T::m_nextLayer, Public);
+    c.Field("m_unitFusionLayer", &T::m_unitFusionLayer, Public);
+    c.Ctor(&T::ctor);
+    c.Method("onSkipClicked", &T::onSkipClicked, Public);
 }

@@ -130,6 +130,8 @@ public:
     void BackButtonClicked();
 };
 
+class UnitFusionLayer;
+
 class UnitScreenSort : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(UnitScreenSort, VantaEngine::RiziBehaviour)
@@ -155,5 +157,20 @@ public:
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     void Cancel();
+};
+
+// Skips a result panel: hides it, shows the next one and starts the level-up layer
+// afresh.
+class UnitResultLayerHandler : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(UnitResultLayerHandler, VantaEngine::RiziBehaviour)
+
+public:
+    objrt::Ref<VantaEngine::GameObject> m_thisLayer;
+    objrt::Ref<VantaEngine::GameObject> m_nextLayer;
+    objrt::Ref<UnitFusionLayer> m_unitFusionLayer;
+
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void onSkipClicked();
 };
 }

@@ -8,6 +8,7 @@
 #include "api/YieldInstructions.h"
 #include "api/services/Random.h"
 #include "game/base/D.h"
+#include "game/base/ManagedText.h"
 #include "game/base/Task.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/presentation/AnimationPlayer.h"
@@ -16,6 +17,7 @@
 #include "game/content/LocalizationService.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/content/MorvaSoundService.h"
+#include "game/content/SqlText.h"
 #include "game/content/UnitAssetService.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
@@ -33,6 +35,7 @@
 #include "objrt/box.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include "game/base/Alive.h"
 
@@ -58,6 +61,18 @@ void Localize(const Ref<UILabel>& label, const char* key)
 {
     if (Alive(label))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(label, Str(key), true, nullptr);
+}
+// A downloaded model without an animation player is a stand-in with nothing to draw:
+// the game's own prefab of the same name ("units/<name>") takes its place when the
+// resources hold one.
+Ref<VE::Object> PlayableModel(const Ref<VE::Object>& prefab)
+{
+    Ref<VE::GameObject> go = prefab.As<VE::GameObject>();
+    if (!Alive(go) || Alive(go->GetComponent<AnimationPlayer>()))
+        return prefab;
+    Ref<VE::Object> own =
+        VE::Resources::Load(Str("units/" + objrt::ToUtf8(go->get_name())), objrt::TypeOf<VE::GameObject>());
+    return Alive(own) ? own : prefab;
 }
 void SetLayerDeep(const Ref<VE::Transform>& t, int32_t layer)
 {
@@ -157,13 +172,13 @@ void UnitSoloDisplay::InitUnitPreview(Ref<Unit> unit, bool reload, bool showStar
         else
         {
             Ref<String> color = unit->GetPromoRankColor();
-            SetText(m_labelRank, (color ? objrt::ToUtf8(color) : std::string()) + "+" + std::to_string(unit->rank - 1));
+            SetText(m_labelRank, Utf8(color) + "+" + std::to_string(unit->rank - 1));
         }
     }
     if (Alive(m_labelTotalPower))
     {
         Ref<String> caption = VantaExtensions::MorvaExtensions::LoadSqlText(Str("TOTAL_POWER_TEXT"), get_gameObject());
-        SetText(m_labelTotalPower, "[F6DF63]" + (caption ? objrt::ToUtf8(caption) : std::string()) + ":[FFFFFF]" +
+        SetText(m_labelTotalPower, "[F6DF63]" + Utf8(caption) + ":[FFFFFF]" +
                                        std::to_string(unit->GetTotalPower()));
     }
     SetText(m_labelStatLevel, std::to_string(unit->GetCurrentLevel()));
@@ -363,6 +378,26 @@ void UnitSoloDisplay::OnDisable()
 
 // ---------------------------------------------------------------------------
 
+Ref<String> UnitSoloDisplay::GetPassiveSkillText()
+{
+    Ref<Unit> unit = S().m_unitData;
+    Ref<MPlayerUnitData> record = unit ? unit->getMetaUnitData() : Ref<MPlayerUnitData>(nullptr);
+    if (!record)
+        return String::Empty();
+    std::string text;
+    for (int32_t id : {record->get_PassiveSkill1(), record->get_PassiveSkill2(), record->get_PassiveBuff()})
+    {
+        if (id <= 0)
+            continue;
+        char key[32];
+        std::snprintf(key, sizeof key, "SKN_%05d", id);
+        if (!text.empty())
+            text += "\n";
+        text += objrt::ToUtf8(SqlText::LoadSqlText(String::NewUtf8(key), get_gameObject()));
+    }
+    return Str(text);
+}
+
 void UnitSoloDisplay::StopUnitSpecialAnimation()
 {
     KillTask(m_idleTask);
@@ -382,6 +417,7 @@ objrt::Coro UnitSoloDisplay::LoadUnitCoroutine(uint32_t id)
             ->get_UntilDone();
         prefab = assets->getAsset(id, UNIT_ASSET_TYPE::PREFAB);
     }
+    prefab = PlayableModel(prefab);
     Ref<VE::GameObject> model = Alive(prefab) ? VE::Object::Instantiate(prefab).As<VE::GameObject>() : nullptr;
     if (!Alive(model))
     {
@@ -570,4 +606,5 @@ OBJRT_REGISTER(game::UnitSoloDisplay, "", "UnitSoloDisplay")
     c.Method("StopUnitSpecialAnimation", &T::StopUnitSpecialAnimation, Public);
     c.Method("OnUnitImageClick", &T::OnUnitImageClick, Public);
     c.Method("GetUnitPrefab", &T::GetUnitPrefab, Public);
+    c.Method("GetPassiveSkillText", &T::GetPassiveSkillText, Public);
 }

@@ -1,0 +1,125 @@
+// The game bundle in the player against a development server of its own, tried as a
+// new user would: a first run to the user's data, the units fixture merged into its
+// saved state, then the home's navigation unit button (190, 292) opens the UnitScene
+// level's browser, the first cell the single-unit viewer, a tap on the model plays it,
+// back returns to the browser, the sell button opens the sale, its first cell is picked
+// and sold (the warning's OK, were it shown, stands where the second tap lands); the
+// state is saved with one unit fewer and the sale's gold.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace game_bundle_test;
+
+int Colours(const Image& image)
+{
+    std::set<uint32_t> seen;
+    for (int y = -150; y <= 150; y += 10)
+        for (int x = -270; x <= 270; x += 10)
+        {
+            const uint8_t* p = image.AtRoot(x, y);
+            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    return static_cast<int>(seen.size());
+}
+
+// Occurrences of a text in another.
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The number after a key in a JSON text, -1 without the key.
+long long Number(const std::string& text, const std::string& key)
+{
+    const size_t at = text.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::stoll(text.substr(at + key.size() + 3));
+}
+
+// The saved state's units (the text between "units" and the formations).
+std::string Units(const std::string& state)
+{
+    const size_t from = state.find("\"units\":");
+    const size_t to = state.find("\"formation\":", from);
+    return from == std::string::npos ? std::string() : state.substr(from, to - from);
+}
+
+class GameUnitSceneShotsTest : public GameBundleShotsTest
+{
+protected:
+    int RunLong(const std::string& input)
+    {
+        const std::string script = m_Temp / "input.txt";
+        std::ofstream(script) << input;
+        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "90", "--input",
+                                        script, "--url-map-file", m_Ready + ".url-map"},
+                                       m_Temp / "run.log");
+    }
+    std::string StateFile() { return m_Temp / "home/Documents/State/gameState"; }
+    std::string StateJson()
+    {
+        EXPECT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
+                                           StateFile()},
+                                          m_Temp / "state.json"),
+                  0);
+        return vanta::test::ReadFile(m_Temp / "state.json");
+    }
+};
+
+TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndTheSaleWhichSellsAUnitForGold)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                       std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                       "--merge-state", StateFile(), VANTA_PLAYER_FIXTURES "/units.json"},
+                                      m_Temp / "merge.log"),
+              0)
+        << vanta::test::ReadFile(m_Temp / "merge.log");
+    const std::string before = StateJson();
+    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
+                      "+60 tap 190 292\nlog:\"UnitScene is loaded successfully!\"+120 screenshot browser.png\n"
+                      "+1 tap 100 150\n+120 screenshot viewer.png\n+1 tap 284 160\n+30 screenshot tapped.png\n"
+                      "+1 tap 30 30\n+30 tap 500 290\n+30 tap 100 150\n+60 screenshot picked.png\n"
+                      "+1 tap 500 290\n+30 tap 284 220\n+60 screenshot sold.png\n+1 lifecycle background\n"
+                      "+30 quit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_NE(log.find("UnitScene is loaded successfully!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("serialization layout"), std::string::npos) << "every object reads as written: " << log;
+    EXPECT_EQ(log.find("Mismatched serialization"), std::string::npos) << log;
+
+    const char* names[] = {"browser.png", "viewer.png", "tapped.png", "picked.png", "sold.png"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+    {
+        shots.push_back(Shot(name));
+        ASSERT_EQ(shots.back().width, 568) << name;
+        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
+    }
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+
+    // The first cell's unit sold: 3904 at no experience (level 2 of the level table),
+    // without a stats record (its own rarity 1 is its tier): one unit fewer, 2 x 1 x 50
+    // gold more.
+    const std::string after = StateJson();
+    EXPECT_EQ(Count(Units(after), "\"unit_id\""), Count(Units(before), "\"unit_id\"") - 1) << after;
+    EXPECT_NE(Units(before).find("\"unit_id\":\"3904\""), std::string::npos);
+    EXPECT_EQ(Units(after).find("\"unit_id\":\"3904\""), std::string::npos) << after;
+    EXPECT_EQ(Number(after, "resource1") - Number(before, "resource1"), 100) << after;
+}
+}
