@@ -112,6 +112,12 @@ TEST_F(SignPrefabTest, TheSignsLoadWiredToTheirLabelsAndFonts)
     Ref<RecoverNumAnime> recover = Spawn("battle/recovernumber")->GetComponent<RecoverNumAnime>();
     ASSERT_TRUE(recover);
     EXPECT_FLOAT_EQ(recover->m_fadeDuration, 0.6f);
+    // It grows from the prefab's own scale: mirrored in x, as the scale it grows to, so
+    // that its first frame does not show it back to front, and smaller than its size.
+    const Vector3 first = recover->get_transform()->get_localScale();
+    EXPECT_LT(first.x, 0.0f);
+    EXPECT_LT(first.y, recover->m_startScale);
+    EXPECT_FLOAT_EQ(-first.x, first.y);
     for (const auto& message : m_log->Messages())
         EXPECT_EQ(message.text.find("serialization layout"), std::string::npos) << message.text;
 }
