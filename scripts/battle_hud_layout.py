@@ -140,6 +140,11 @@ def flashing_overlays(bar):
     FlashingAnimator: each time the bar shows they grow past it and fade out once."""
     one = bar.add(k.sprite('WhiteOverlay1', 'flash', (0, 0, -0.1), (1, 1), 6))
     two = bar.add(k.sprite('WhiteOverlay2', 'flash', (0, 0, -0.2), (1, 1), 6))
+    # Plain sprites: a sliced one sizes its borders by its own scale, which is 1 here.
+    for overlay in (one, two):
+        sprite = overlay.comps[0]
+        sprite.script = (0, g.S_SPRITE)
+        sprite.fields = sprite.fields.replace('\n  bool mFillCenter 1\n  align', '')
     bar.comp(Comp('Behaviour', (0, S_FLASHING),
                   lambda: '  float m_interval 0.4\n  pptr m_maxMPBarSprite 0 %d\n  pptr m_whiteOverlay1 0 %d\n'
                           '  pptr m_whiteOverlay2 0 %d\n  vector3 m_whiteOverlay1TargetScale 1.1 2.5 1\n'
