@@ -36,6 +36,9 @@ S_SLIDE, S_COMBO, S_ELEMENTICON, S_TOOLTIP = BASE + 19, BASE + 20, BASE + 21, BA
 S_TWEENALPHA = BASE + 23
 BUTTON_BASE = 46100
 PAUSE_BASE = 46400
+# The full-MP bar's flash: its script object rides in the avatar button's file, at the
+# last path id of the button's block.
+S_FLASHING = BUTTON_BASE + 299
 
 # Cells: name, w, h, colour, extra. Packed in rows of the 256 x 256 atlas.
 ROLE_BUTTON = (40, 170, 60)
@@ -135,6 +138,23 @@ def gauge(name, sprite, y, height, width=52):
     return n
 
 
+def flashing_overlays(bar):
+    """Two white overlays over the full-MP bar, at its size, and the bar's
+    FlashingAnimator: each time the bar shows they grow past it and fade out once."""
+    one = bar.add(k.sprite('WhiteOverlay1', 'flash', (0, 0, -0.1), (1, 1), 6))
+    two = bar.add(k.sprite('WhiteOverlay2', 'flash', (0, 0, -0.2), (1, 1), 6))
+    # Plain sprites: a sliced one sizes its borders by its own scale, which is 1 here.
+    for overlay in (one, two):
+        sprite = overlay.comps[0]
+        sprite.script = (0, g.S_SPRITE)
+        sprite.fields = sprite.fields.replace('\n  bool mFillCenter 1\n  align', '')
+    bar.comp(Comp('Behaviour', (0, S_FLASHING),
+                  lambda: '  float m_interval 0.4\n  pptr m_maxMPBarSprite 0 %d\n  pptr m_whiteOverlay1 0 %d\n'
+                          '  pptr m_whiteOverlay2 0 %d\n  vector3 m_whiteOverlay1TargetScale 1.1 2.5 1\n'
+                          '  vector3 m_whiteOverlay2TargetScale 1.25 4 1' %
+                          (bar.comps[0].id, one.comps[0].id, two.comps[0].id)))
+
+
 def write_button():
     # A button 60 units wide: the frame and portrait, the HP and MP bars below, the
     # combo number over the portrait, the glow and selection effects behind it.
@@ -191,6 +211,7 @@ def write_button():
                              ('go', 'm_portraitStatusIcon', None), ('comp', 'm_mpGauge', None)])()
         return text
 
+    flashing_overlays(max_mp)
     root.comps.append(Comp('Behaviour', (0, S_BUTTON), fields))
     _ = frame
     header = ['# The avatar button of one unit (UIElement/PlayerAvatarPushButton,',
@@ -199,7 +220,7 @@ def write_button():
               '# the flash overlay, one selection effect per element, the formation-buff icon and the',
               '# 25 buff icons. Path ids %d-%d. Written by the battle HUD\'s layout script.' %
               (BUTTON_BASE, BUTTON_BASE + 299)]
-    return g.write_prefab(root, BUTTON_BASE, header)
+    return g.write_prefab(root, BUTTON_BASE, header) + g.script(S_FLASHING, 'FlashingAnimator', 'Battle') + '\n'
 
 
 DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'

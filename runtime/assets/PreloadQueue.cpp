@@ -3,6 +3,8 @@
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/serialize/PersistentManager.h"
 
+#include "plat/clock.h"
+
 #include <atomic>
 
 namespace
@@ -180,7 +182,10 @@ void PreloadQueue::Update()
         if (m_Current)
             mustComplete = mustComplete || m_Current->MustCompleteNextFrame();
     }
-    if (mustComplete)
+    // In a repeatable run what is queued completes in the frame it is queued in (up to a
+    // scene activation the game holds back): the loading thread's speed sets no frame
+    // count of a loading screen.
+    if (mustComplete || plat::Clock::WaitsForWorkers())
         WaitUntilIdle();
     else
         UpdateStep(false);

@@ -5,6 +5,8 @@
 #include "runtime/assets/AssetsTestSupport.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
 
+#include "plat/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -367,3 +369,33 @@ TEST_F(PreloadQueueTest, LockPreloadingWaitsForTheOperationBeingPerformed)
     EXPECT_EQ(m_Journal.Events(), (std::vector<std::string>{"open", "perform a", "locked"}));
 }
 } // namespace
+
+// In a repeatable run the frames a loading screen lasts do not depend on the loading
+// thread's speed: one update finishes what is queued, a slow operation included, and
+// the waiting coroutines resume in it.
+TEST_F(PreloadQueueTest, InARepeatableRunOneUpdateFinishesTheQueue)
+{
+    struct Repeatable
+    {
+        Repeatable() { plat::Clock::SetWaitsForWorkers(true); }
+        ~Repeatable() { plat::Clock::SetWaitsForWorkers(false); }
+    } repeatable;
+    PreloadQueue& queue = GetPreloadQueue();
+    Waiter waiter{&m_Journal, "b"};
+    TestOperation* a = Make("a", 0, true);
+    TestOperation* b = Make("b");
+    std::atomic<bool> gate{false};
+    a->SetGate(&gate);
+    b->SetCoroutineCallback(&Resume, m_Behaviour, &waiter, &ReleaseWaiter);
+    queue.Add(a);
+    queue.Add(b);
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gate.store(true);
+    });
+    queue.Update();
+    opener.join();
+    EXPECT_TRUE(a->IsDone());
+    EXPECT_TRUE(b->IsDone());
+    EXPECT_EQ(waiter.resumed, 1);
+}

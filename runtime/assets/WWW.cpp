@@ -5,6 +5,8 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/DelayedCallManager.h"
 
+#include "plat/clock.h"
+
 #include <cstring>
 
 namespace
@@ -152,7 +154,14 @@ void WWW::Release()
 bool WWW::IsDone()
 {
     if (m_WebStream)
+    {
+        // In a repeatable run a streamed bundle whose bytes have all arrived is done
+        // when first asked: the question waits for the stream's worker, so the frame in
+        // which a load completes does not depend on how fast that thread runs.
+        if (!m_WebStream->IsDone() && m_WebStream->IsDownloadComplete() && plat::Clock::WaitsForWorkers())
+            BlockUntilDone();
         return m_WebStream->IsDone();
+    }
     return IsDownloadingDone();
 }
 

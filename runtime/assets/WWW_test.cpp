@@ -9,6 +9,8 @@
 #include "runtime/player/PlayerTestSupport.h"
 #include "tools/webstream/WebStreamWriter.h"
 
+#include "plat/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,7 +49,11 @@ public:
     float GetUploadProgress() override { return 1.0f; }
     std::string GetUrl() override { return "http://127.0.0.1/bundle.vanta3d"; }
     bool IsDataAvailable() override { return m_Done; }
-    void BlockUntilDone() override {}
+    void BlockUntilDone() override
+    {
+        if (m_WebStream)
+            m_WebStream->WaitForWorker();
+    }
     int GetType() override { return 1; }
     bool IsDownloadingDone() override { return m_Done; }
 
@@ -205,3 +211,24 @@ TEST_F(WWWTest, TheResumedCodeMayDestroyTheWaitingBehaviour)
     player.reset();
 }
 } // namespace
+
+// A streamed bundle whose bytes have all arrived: in a repeatable run it is done when
+// first asked (the question waits for the stream's worker), otherwise only once the
+// worker has got through it; while bytes are missing it is not done in either.
+TEST_F(WWWTest, InARepeatableRunAWholeStreamIsDoneWhenFirstAsked)
+{
+    const std::string stream = vanta::tools::WriteWebStream({{"CAB-whole", std::string(200000, 'w')}});
+    struct Repeatable
+    {
+        Repeatable() { plat::Clock::SetWaitsForWorkers(true); }
+        ~Repeatable() { plat::Clock::SetWaitsForWorkers(false); }
+    } repeatable;
+    auto* www = new MemoryWWW();
+    www->Receive(stream.substr(0, stream.size() / 2), false);
+    ASSERT_NE(www->GetWebStream(), nullptr);
+    EXPECT_FALSE(www->IsDone());
+    www->Receive(stream.substr(stream.size() / 2), true);
+    EXPECT_TRUE(www->IsDone());
+    EXPECT_FALSE(www->GetWebStream()->IsFailed()) << www->GetWebStream()->GetErrorText();
+    www->Release();
+}

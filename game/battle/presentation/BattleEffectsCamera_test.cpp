@@ -2,9 +2,12 @@
 #include "game/battle/presentation/BattleEffectsTestSupport.h"
 
 #include "api/Transform.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/tasks/TerrainInfo.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/CameraRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,41 @@ TEST_F(BattleEffectsCameraTest, CollectionPointsWithoutAHudAreTheOriginAndMoveNo
     EXPECT_TRUE(Near(m_cameras->GetCoinCollectionPoint(), Vector3::get_zero()));
     EXPECT_TRUE(Near(m_cameras->GetItemCollectionPoint(), Vector3::get_zero()));
     EXPECT_TRUE(Near(marker->get_transform()->get_position(), Vector3(1.0f, 2.0f, 3.0f)));
+}
+
+// The points lie 30 in front of the HUD's counters: a counter's point seen by the
+// camera drawing the HUD, taken 30 deeper along the same ray of the static camera (here
+// both cameras alike at (0, 0, -10), so a point at depth 5 lands at depth 35, seven times
+// as far aside). The markers move there.
+TEST_F(BattleEffectsCameraTest, CollectionPointsLieThirtyBehindTheHudCountersAndMoveTheMarkers)
+{
+    SetCameraWindowRect(Rectf(0, 0, 568, 320));
+    GO interface = Unit("InterfaceCamera", Vector3(0.0f, 0.0f, -10.0f));
+    interface->AddComponent<VantaEngine::Camera>();
+    GO hudObject = Unit("Hud", Vector3(0.0f, 0.0f, -10.0f));
+    hudObject->get_transform()->set_parent(interface->get_transform());
+    Ref<game::BattleMenuHandler> hud = hudObject->AddComponent<game::BattleMenuHandler>();
+    hud->m_coinCollectionPoint = Unit("CoinCounter", Vector3(0.0f, 0.0f, -5.0f));
+    hud->m_boxCollectionPoint = Unit("BoxCounter", Vector3(1.0f, -0.5f, -5.0f));
+    UlviBase::Service::Get<game::BattleService>()->set_battleUI(hud);
+    GO coins = Unit("coins", Vector3(9.0f, 9.0f, 9.0f));
+    GO items = Unit("items", Vector3(9.0f, 9.0f, 9.0f));
+    m_cameras->CoinCollectionPoint = coins;
+    m_cameras->ItemCollectionPoint = items;
+    const Vector3 coinPoint = m_cameras->GetCoinCollectionPoint(), itemPoint = m_cameras->GetItemCollectionPoint();
+    EXPECT_TRUE(Near(coinPoint, Vector3(0.0f, 0.0f, 25.0f))) << coinPoint.x << " " << coinPoint.y << " " << coinPoint.z;
+    EXPECT_TRUE(Near(itemPoint, Vector3(7.0f, -3.5f, 25.0f))) << itemPoint.x << " " << itemPoint.y << " " << itemPoint.z;
+    EXPECT_TRUE(Near(coins->get_transform()->get_position(), Vector3(0.0f, 0.0f, 25.0f)));
+    EXPECT_TRUE(Near(items->get_transform()->get_position(), Vector3(7.0f, -3.5f, 25.0f)));
+    // A HUD without the point, or without a camera above it: the origin, as without a HUD.
+    hud->m_boxCollectionPoint = nullptr;
+    EXPECT_TRUE(Near(m_cameras->GetItemCollectionPoint(), Vector3::get_zero()));
+    hudObject->get_transform()->set_parent(nullptr);
+    EXPECT_TRUE(Near(m_cameras->GetCoinCollectionPoint(), Vector3::get_zero()));
+    const Vector3 kept = items->get_transform()->get_position();
+    EXPECT_TRUE(Near(kept, Vector3(7.0f, -3.5f, 25.0f))) << kept.x << " " << kept.y << " " << kept.z;
+    UlviBase::Service::Get<game::BattleService>()->set_battleUI(nullptr);
+    SetCameraWindowRect(Rectf(0, 0, 0, 0));
 }
 
 TEST_F(BattleEffectsCameraTest, TiltFollowsOneStepAFrameAndStopsInsideTheDeadZone)

@@ -18,6 +18,7 @@
 #include "game/battle/presentation/JumpNumAnime.h"
 #include "game/widgets/UIFont.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/scripting/RiziScript.h"
 #include "runtime/scripting/ScriptingWrappers.h"
@@ -111,6 +112,12 @@ TEST_F(SignPrefabTest, TheSignsLoadWiredToTheirLabelsAndFonts)
     Ref<RecoverNumAnime> recover = Spawn("battle/recovernumber")->GetComponent<RecoverNumAnime>();
     ASSERT_TRUE(recover);
     EXPECT_FLOAT_EQ(recover->m_fadeDuration, 0.6f);
+    // It grows from the prefab's own scale: mirrored in x, as the scale it grows to, so
+    // that its first frame does not show it back to front, and smaller than its size.
+    const Vector3 first = recover->get_transform()->get_localScale();
+    EXPECT_LT(first.x, 0.0f);
+    EXPECT_LT(first.y, recover->m_startScale);
+    EXPECT_FLOAT_EQ(-first.x, first.y);
     for (const auto& message : m_log->Messages())
         EXPECT_EQ(message.text.find("serialization layout"), std::string::npos) << message.text;
 }
@@ -188,6 +195,58 @@ TEST_F(RushPrefabTest, EachElementHasAOneShotAuraAndScrollingSpeedLinesOfItsText
         ASSERT_TRUE(texture);
         EXPECT_EQ(objrt::ToUtf8(texture->get_name()), "HeroicRush_" + std::to_string(3 + i));
     }
+    for (const auto& message : m_log->Messages())
+        EXPECT_EQ(message.text.find("serialization layout"), std::string::npos) << message.text;
+}
+
+// The avatar button's full-MP bar carries its flash: two white overlays at the bar's size
+// that grow past it and fade out each time the bar shows, back at rest when it hides.
+TEST_F(RushPrefabTest, TheFullMpBarFlashesItsTwoOverlaysEachTimeItShows)
+{
+    ReadRoots("uielement/playeravatarpushbutton");
+    Ref<VE::GameObject> button = Prefab("uielement/playeravatarpushbutton");
+    ASSERT_TRUE(button);
+    Ref<VE::Transform> stored = button->get_transform()->Find(System::String::NewUtf8("MaxMP"));
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->get_gameObject()->get_activeSelf());
+    // The bar alone, as the button would show it.
+    Ref<VE::GameObject> bar = VE::Object::Instantiate(stored->get_gameObject()).As<VE::GameObject>();
+    ASSERT_TRUE(bar);
+    Ref<FlashingAnimator> flash = bar->GetComponent<FlashingAnimator>();
+    ASSERT_TRUE(flash);
+    EXPECT_EQ(flash->m_maxMPBarSprite.Raw(), bar->GetComponent<UISprite>().Raw());
+    ASSERT_TRUE(flash->m_whiteOverlay1 && flash->m_whiteOverlay2);
+    for (const Ref<UISprite>& overlay : {flash->m_whiteOverlay1, flash->m_whiteOverlay2})
+    {
+        EXPECT_EQ(overlay->get_transform()->get_parent().Raw(), bar->get_transform().Raw());
+        EXPECT_TRUE(overlay->get_transform()->get_localScale() == Vector3::get_one());
+        EXPECT_EQ(overlay->get_alpha(), 1.0f);
+    }
+    EXPECT_GT(flash->m_interval, 0.0f);
+    bar->SetActive(true);
+    ASSERT_TRUE(flash->m_mainTask);
+    for (int frames = 0; flash->m_mainTask->get_Running() && frames < 200; ++frames)
+        Frames(1, 3);
+    EXPECT_FALSE(flash->m_mainTask->get_Running());
+    const struct
+    {
+        Ref<UISprite> overlay;
+        Vector3 target;
+    } grown[] = {{flash->m_whiteOverlay1, flash->m_whiteOverlay1TargetScale},
+                 {flash->m_whiteOverlay2, flash->m_whiteOverlay2TargetScale}};
+    for (const auto& one : grown)
+    {
+        EXPECT_GT(one.target.y, 1.0f);
+        EXPECT_NEAR(one.overlay->get_transform()->get_localScale().y, one.target.y, 0.05f * one.target.y);
+        EXPECT_NEAR(one.overlay->get_alpha(), 0.0f, 1e-3f);
+    }
+    bar->SetActive(false);
+    for (const auto& one : grown)
+    {
+        EXPECT_TRUE(one.overlay->get_transform()->get_localScale() == Vector3::get_one());
+        EXPECT_EQ(one.overlay->get_alpha(), 1.0f);
+    }
+    VE::Object::Destroy(bar);
     for (const auto& message : m_log->Messages())
         EXPECT_EQ(message.text.find("serialization layout"), std::string::npos) << message.text;
 }

@@ -74,6 +74,11 @@ TEST_F(BattleEffectsSignsTest, ADamageNumberShowsItsDigitsAndLivesPunchStayAndFa
     EXPECT_EQ(objrt::ToUtf8(number->m_uiLabel->get_text()), "1234");
     EXPECT_TRUE(Near(number->get_transform()->get_position(), Vector3(1.0f, 2.0f, 0.0f)));
     EXPECT_FALSE(task->get_Running());
+    // Made, not started: its punch is a step of the task, not begun before it.
+    const Vector3 before = number->get_transform()->get_localScale();
+    Frame();
+    EXPECT_EQ(game::HashTween::S().tweens->get_Count(), 0);
+    EXPECT_TRUE(Near(number->get_transform()->get_localScale(), before));
     // 0.9 s: 18 frames of 0.05 s, and the hand-over between the steps of its
     // series and the group noticing the end.
     const int frames = FramesOf(task);
@@ -117,6 +122,9 @@ TEST_F(BattleEffectsSignsTest, ACriticalNumberRisesAndFallsInTwoEqualLegs)
     Fix(number->m_jumpHeightRange, 1.0f);
     GO target = Target(Vector3::get_zero());
     Ref<Task> task = number->generateTask(JumpingNumType::DAMAGE, 1.0f, 99, target, Vector3(0.0f, 2.0f, 0.0f));
+    // Its shrink, like the damage number's punch, waits for the task.
+    Frame();
+    EXPECT_EQ(game::HashTween::S().tweens->get_Count(), 0);
     task->Start();
     // Each leg covers half the sideways way in half the 0.9 s.
     for (int i = 0; i < 9; ++i)

@@ -8,6 +8,7 @@
 #include "game/base/Service.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/MorvaUtility.h"
+#include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "objrt/text.h"
@@ -43,12 +44,29 @@ Ref<Camera> CameraHandler::get_staticCamera()
 
 void CameraHandler::set_camera3D(Ref<Camera> value) { m_dynamicCamera = value ? value->get_gameObject() : nullptr; }
 
+namespace
+{
+// The screen position of the HUD's coin (false) or box (true) collection point: the
+// point's world position through the camera that draws the HUD, the first one on the
+// HUD's object and its parents. False when the HUD has no such point or camera.
+bool CounterScreenPos(const Ref<BattleMenuHandler>& hud, bool item, Vector3& screen)
+{
+    Ref<VantaEngine::GameObject> point = item ? hud->m_boxCollectionPoint : hud->m_coinCollectionPoint;
+    Ref<Camera> camera = hud->GetComponentInParent<Camera>();
+    if (!VantaEngine::Object::op_Implicit(point) || !VantaEngine::Object::op_Implicit(camera))
+        return false;
+    screen = camera->WorldToScreenPoint(point->get_transform()->get_position());
+    return true;
+}
+}
+
 Vector3 CameraHandler::CollectionPoint(bool item)
 {
+    // Without a HUD (or a counter it can place) the point is the origin and no marker moves.
     Ref<BattleMenuHandler> hud = UlviBase::Service::Get<BattleService>()->get_battleUI();
-    if (!hud)
+    Vector3 screen;
+    if (!VantaEngine::Object::op_Implicit(hud) || !CounterScreenPos(hud, item, screen))
         return Vector3::get_zero();
-    Vector3 screen = S().s_counterScreenPos ? S().s_counterScreenPos(hud, item) : Vector3::get_zero();
     screen.z += 30.0f;
     Ref<Camera> camera = get_staticCamera();
     const Vector3 world = camera ? camera->ScreenToWorldPoint(screen) : screen;

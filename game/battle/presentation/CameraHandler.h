@@ -25,15 +25,6 @@ class CameraHandler : public VantaEngine::RiziBehaviour
 
 public:
     using GO = objrt::Ref<VantaEngine::GameObject>;
-    struct Statics
-    {
-        // The HUD's screen position of its coin (false) or item (true) counter;
-        // installed by the HUD. Without it the counters count as the screen origin.
-        VantaEngine::Vector3 (*s_counterScreenPos)(objrt::Ref<BattleMenuHandler> hud, bool item);
-        static void Init(Statics& s) { s.s_counterScreenPos = nullptr; }
-    };
-    static Statics& S() { return objrt::StaticsOf<CameraHandler>(); }
-
     GO m_dynamicCamera;
     GO m_staticCamera;
     GO m_cameraContainer;

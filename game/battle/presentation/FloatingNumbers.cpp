@@ -43,17 +43,6 @@ const char* TypeName(JumpingNumType type)
 
 Ref<BattlePrefabPool> Fonts() { return UlviBase::Service::Get<BattleService>()->get_battlePrefabPool(); }
 
-// Keeps a clock of frame times from 0 and ends when it reaches the duration.
-Coro WaitOwnClock(float duration)
-{
-    float clock = 0.0f;
-    while (clock < duration)
-    {
-        clock += VantaEngine::Time::get_deltaTime();
-        co_yield nullptr;
-    }
-}
-
 struct Draws
 {
     float jump, dx, dz;
@@ -82,13 +71,21 @@ Ref<ParabolaToTask> Drop(const Ref<GameObject>& self, const Draws& d, float dura
     return objrt::New<ParabolaToTask>(self, d.point, d.jump, speed, false);
 }
 
+// A flow: the scale is set and the punch begun when the flow first runs, that is
+// when its step of the sign's task is reached, not when the task is made; it ends on
+// its own clock of frame times, not on the tween's end.
 Coro PunchFlow(Ref<GameObject> self, float startScale, float endScale, float duration, float extra)
 {
     const float s = startScale * extra;
     const float e = endScale * extra;
     self->get_transform()->set_localScale(Vector3(-s, s, 1.0f));
     HashTween::PunchScale(self, HashTween::HashOf("amount", Vector3(-e, e, 1.0f), "time", duration));
-    return WaitOwnClock(duration);
+    float clock = 0.0f;
+    while (clock < duration)
+    {
+        clock += VantaEngine::Time::get_deltaTime();
+        co_yield nullptr;
+    }
 }
 }
 
@@ -198,7 +195,12 @@ Coro CriticalNumAnime::scaleFlow(float duration)
     get_transform()->set_localScale(generateScale(m_startScale, 1.0f));
     HashTween::ScaleTo(get_gameObject(), HashTween::HashOf("scale", generateScale(m_endScale, 1.0f), "time", duration,
                                                            "easetype", m_scaleEaseType));
-    return WaitOwnClock(duration);
+    float clock = 0.0f;
+    while (clock < duration)
+    {
+        clock += VantaEngine::Time::get_deltaTime();
+        co_yield nullptr;
+    }
 }
 
 Ref<UlviBase::SeriesTasks> CriticalNumAnime::generateMoveTask(Ref<GameObject> target, float duration)

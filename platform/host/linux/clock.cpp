@@ -66,6 +66,21 @@ void Clock::SetMode(Mode mode)
     NotifyListeners();
 }
 
+namespace
+{
+std::atomic<bool> g_WaitsForWorkers{false};
+}
+
+void Clock::SetWaitsForWorkers(bool wait)
+{
+    g_WaitsForWorkers.store(wait, std::memory_order_relaxed);
+}
+
+bool Clock::WaitsForWorkers()
+{
+    return g_WaitsForWorkers.load(std::memory_order_relaxed);
+}
+
 Clock::Mode Clock::GetMode()
 {
     return g_Mode.load(std::memory_order_relaxed);

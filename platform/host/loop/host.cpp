@@ -36,6 +36,9 @@ namespace plat
 {
 namespace
 {
+// How long of real time a pass on the virtual clock waits for the requests that are out.
+constexpr std::chrono::seconds kNetworkWaitLimit{10};
+
 void WatchdogFired(int)
 {
     static const char kMessage[] = "vanta-player: the run went past --max-wall-seconds; stopped by the watchdog\n";
@@ -716,12 +719,24 @@ void Host::RunPass()
         SleepSeconds(passStart + 1.0 / Clock::kRefreshesPerSecond - Clock::GetMonotonicSeconds());
     else
     {
-        // The virtual clock does not run ahead of the network: while a request is out
-        // and nothing of it arrived during the pass, the pass waits for it up to one
-        // refresh of real time, so that the game's time-outs measure the server, not
-        // how fast frames draw.
+        // The virtual clock does not run ahead of the network: a pass waits until every
+        // request that is out has ended on the network thread, so that its answer comes
+        // in the next pass whatever the speed of the server and of the machine, and runs
+        // are repeatable. A request still out after kNetworkWaitLimit of real time (a
+        // server that holds it) is waited for as before from then on: each pass up to
+        // one refresh of real time while nothing of it arrives, so that the game's
+        // time-outs measure the server, not how fast frames draw.
+        if (net::TransfersInFlight() == 0)
+            m_NetworkStalled = false;
+        if (!m_NetworkStalled)
+        {
+            const auto limit = std::chrono::steady_clock::now() + kNetworkWaitLimit;
+            while (net::TransfersInFlight() > 0 && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            m_NetworkStalled = net::TransfersInFlight() > 0;
+        }
         const auto deadline = realStart + std::chrono::microseconds(1000000 / Clock::kRefreshesPerSecond);
-        while (net::TransfersInFlight() > 0 && net::EventsPosted() == networkEvents &&
+        while (m_NetworkStalled && net::TransfersInFlight() > 0 && net::EventsPosted() == networkEvents &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(250));
         Clock::AdvanceRefreshes(1);

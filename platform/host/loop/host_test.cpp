@@ -122,9 +122,9 @@ TEST_F(HostTest, LaunchesActivatesRunsTicksAndStops)
     EXPECT_EQ(plat::Host::Get().TickCount(), 3u);
 }
 
-// On the virtual clock a pass does not run on while a request is out and nothing of
-// it has arrived: an answer that takes real time comes within a run whose passes
-// would otherwise all be over before it.
+// On the virtual clock a pass does not run on while a request is out: an answer that
+// takes real time comes in the pass after the request, within a run whose passes would
+// otherwise all be over before it.
 TEST_F(HostTest, VirtualClockWaitsForARequestThatIsOut)
 {
     httplib::Server server;
@@ -161,7 +161,10 @@ TEST_F(HostTest, VirtualClockWaitsForARequestThatIsOut)
     EXPECT_EQ(Run("", 60), plat::kExitNormal);
     EXPECT_EQ(answer.failure, "");
     EXPECT_GT(answer.finishedAt, start) << "the run ended before the answer came";
-    EXPECT_LT(answer.finishedAt, start + 2.0);
+    // The pass that sent the request waits for its end: the answer, 200 ms of real time
+    // later, comes in the next pass, as it would from an instant server, so a run does
+    // not depend on the server's or the machine's speed.
+    EXPECT_LE(answer.finishedAt, start + 2.0 / plat::Clock::kRefreshesPerSecond + 1e-9);
     if (connection)
         connection->cancel();
     plat::MainQueue::Get().Drain();

@@ -640,6 +640,7 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         return kExitOutputFailed;
     }
     Clock::SetMode(options.realClock ? Clock::Mode::Real : Clock::Mode::Virtual);
+    Clock::SetWaitsForWorkers(!options.realClock);
     g_HasRandomSeed = options.seed >= 0 || !options.realClock;
     g_RandomSeed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 0u;
     for (const auto& [from, to] : options.urlMap)

@@ -63,6 +63,8 @@ public:
 
     bool IsFailed() const { return m_Failed.load(std::memory_order_acquire) != 0; }
     bool IsFinished() const { return m_Finished.load(std::memory_order_acquire) != 0; }
+    // Every byte of the download has been appended.
+    bool IsDownloadComplete() const { return m_DownloadComplete.load(std::memory_order_acquire) != 0; }
     bool IsHeaderParsed() const { return m_HeaderParsed.load(std::memory_order_acquire) != 0; }
     bool IsReadyForStreaming() const { return m_ReadyForStreaming.load(std::memory_order_acquire) != 0; }
     int GetLevelsReady() const { return m_LevelsReady.load(std::memory_order_acquire); }

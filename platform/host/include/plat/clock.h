@@ -31,6 +31,13 @@ public:
     // Refreshes the virtual clock has advanced by since the mode was chosen.
     static uint64_t GetRefreshCount();
 
+    // Repeatable runs (the player on the virtual clock): work that the engine hands to
+    // its own threads (level loading, streamed bundles) completes at fixed points of the
+    // frame sequence, the main thread waiting for it there, instead of whenever the
+    // thread happens to be done. Off by default.
+    static void SetWaitsForWorkers(bool wait);
+    static bool WaitsForWorkers();
+
     // Change notification for whoever waits on clock time (timer threads):
     // after AdvanceRefreshes has moved virtual time on, and after SetMode, the
     // thread that did it calls every listener, outside the clock's own lock.

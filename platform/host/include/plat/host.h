@@ -201,6 +201,9 @@ private:
     long m_FrameLimit = -1;
     double m_SecondsLimit = -1.0;
     bool m_RealClock = false;
+    // On the virtual clock: a request outlasted the wait for the network, so passes wait
+    // only up to a refresh for it until no request is out again.
+    bool m_NetworkStalled = false;
     bool IsDue(const ScriptCommand& command, uint64_t lastDeliveredPass, double now) const;
     // A SIGINT or SIGTERM has come: stop as a frame limit does, with its status.
     void StopOnSignal();
