@@ -263,7 +263,11 @@ void TutorialService::EnableTouch(bool enable)
         objrt::Ref<UICamera> camera = (*cameras)[i];
         if (!VantaEngine::Object::op_Implicit(camera))
             continue;
-        if (VantaEngine::Object::op_Implicit(camera->GetComponentInChildren<FadePopup>()))
+        // The fade layer switches its own event camera with its cover (the camera sits
+        // under the layer's root): enabling it here would leave a clear cover catching
+        // every touch.
+        if (VantaEngine::Object::op_Implicit(camera->GetComponentInChildren<FadePopup>()) ||
+            VantaEngine::Object::op_Implicit(camera->GetComponentInParent<FadePopup>()))
             continue;
         camera->set_enabled(enable);
     }

@@ -380,6 +380,13 @@ void PopupService::removeBlurEffect()
         blur->set_enabled(false);
 }
 
+// The tutorial's overlays name what they show, for scripted input to wait on.
+static void LogTutorialInput(const char* layer, const Ref<GameObject>& target)
+{
+    std::string name = VantaEngine::Object::op_Implicit(target) ? Utf8(target->get_name()) : std::string("(none)");
+    VantaEngine::Debug::Log(String::NewUtf8(layer + name));
+}
+
 PopupService::GameObjectRef PopupService::CreateTutorialArrow(MorvaLayer targetLayer)
 {
     const int32_t layer = static_cast<int32_t>(targetLayer);
@@ -404,6 +411,7 @@ PopupService::GameObjectRef PopupService::CreateTutorialUILayer(Ref<String> name
 PopupService::GameObjectRef PopupService::ShowTutorialArrowLayer(GameObjectRef targetObj, ArrowDirection arrowDirect,
                                                                  bool isSendingMsg)
 {
+    LogTutorialInput("TutorialArrowLayer ", targetObj);
     Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
     if (!arrow)
         return nullptr;
@@ -416,6 +424,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialArrowOffsetLayer(GameObjec
                                                                        VantaEngine::Vector3 offset,
                                                                        ArrowDirection arrowDirect, bool isSendingMsg)
 {
+    LogTutorialInput("TutorialArrowLayer ", targetObj);
     Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
     if (!arrow)
         return nullptr;
@@ -429,6 +438,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialArrowOffsetLayer(GameObjec
                                                                        VantaEngine::Vector2 colliderSize,
                                                                        ArrowDirection arrowDirect, bool isSendingMsg)
 {
+    LogTutorialInput("TutorialArrowLayer ", targetObj);
     Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
     if (!arrow)
         return nullptr;
@@ -441,6 +451,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialArrowLayer(GameObjectRef t
                                                                  VantaEngine::Vector2 colliderSize,
                                                                  ArrowDirection arrowDirect, bool isSendingMsg)
 {
+    LogTutorialInput("TutorialArrowLayer ", targetObj);
     Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
     if (!arrow)
         return nullptr;
@@ -453,6 +464,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialSwipeArrowLayer(GameObject
                                                                       ArrowDirection arrowDirect, bool isSendingMsg,
                                                                       bool isTrevask)
 {
+    LogTutorialInput("TutorialSwipeArrowLayer ", targetObj);
     Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
     if (!arrow)
         return nullptr;
@@ -505,6 +517,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialInstructionBox(Ref<String>
 
 PopupService::GameObjectRef PopupService::ShowTutorialBlackLayer()
 {
+    VantaEngine::Debug::Log(String::NewUtf8("BlackTutorialLayer"));
     Ref<GameObject> layer = CreateTutorialUILayer(String::NewUtf8("BlackTutorialLayer"), MorvaLayer::Tutorial);
     if (!layer)
         return nullptr;
@@ -516,6 +529,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialBlackLayer()
 PopupService::GameObjectRef PopupService::ShowStoryTellingLayer(Ref<String> titleKey, Ref<String> contentKey,
                                                                 bool isLeft)
 {
+    VantaEngine::Debug::Log(String::NewUtf8("StoryTellingLayer " + Utf8(contentKey)));
     m_storyTellingObj = CreateTutorialUILayer(String::NewUtf8("StoryTellingLayer"), MorvaLayer::TutorialUI);
     if (!m_storyTellingObj)
         return nullptr;
@@ -528,6 +542,7 @@ PopupService::GameObjectRef PopupService::ShowStoryTellingLayerWithNPCName(Ref<S
                                                                           Ref<String> npcImageName,
                                                                           Ref<String> contentKey, bool isLeft)
 {
+    VantaEngine::Debug::Log(String::NewUtf8("StoryTellingLayer " + Utf8(contentKey)));
     m_storyTellingObj = CreateTutorialUILayer(String::NewUtf8("StoryTellingLayer"), MorvaLayer::TutorialUI);
     if (!m_storyTellingObj)
         return nullptr;
