@@ -423,7 +423,8 @@ S_BOX = 149
 def write_box():
     k = Kit(0)
     root, panel = layer_root('TutorialArrowBoxLayer')
-    box = panel.add(Node('Box', view(284, 262)))
+    # Above the battle's avatar row (y 262 to 318), which the arrows point at.
+    box = panel.add(Node('Box', view(284, 200)))
     box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (380, 64), 1, (0.8, 0.9, 1, 1), home=False, sliced=True))
     content = box.add(k.label('Content', '', (0, 0, 0), 11, 4))
     root.comp(Comp('Behaviour', (0, S_BOX), refs([
@@ -433,7 +434,7 @@ def write_box():
     w.assign(root)
     assert w.next <= BOX_BASE + 100, w.next
     out = header(['The tutorial\'s instruction box (UiLayers/TutorialArrowBoxLayer, TutorialBoxHandler): a light',
-                  'panel along the bottom of the view with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
+                  'panel over the middle of the view\'s lower half with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
     w.emit(root, out)
     return '\n'.join(out) + '\n'
 

@@ -53,6 +53,7 @@ void BossFightBattleSeqState::onEnterState()
         m_onActionFin = objrt::NewDelegate<UlviAction>(self, &BossFightBattleSeqState::onActionFin);
         m_onDragged = objrt::NewDelegate<UlviAction>(self, &BossFightBattleSeqState::OnDragged);
     }
+    m_stepsPrepared = false;
     m_battleMenuHandler = nullptr;
     m_battlePveContorl = nullptr;
     m_battleManager = nullptr;
@@ -77,6 +78,16 @@ void BossFightBattleSeqState::onEnterBattleScene(Args)
     VantaExtensions::DelegateExtensions::InvokeEvent(S().onAssignAction, NoArgs());
     VantaExtensions::DelegateExtensions::InvokeEvent(S().onAssignUIHandler, NoArgs());
     Progress("[BossFightBattleSeqState] - On Enter Boss Fight Battle Scene");
+    PrepareSteps();
+}
+
+void BossFightBattleSeqState::PrepareSteps()
+{
+    // The fight's script may ask for its first step before the level's load event
+    // (its state starts inside the load): the steps are prepared then, once per entry.
+    if (m_stepsPrepared)
+        return;
+    m_stepsPrepared = true;
     setAction(0);
     m_actionTaskDict->Clear();
     AddStep(1, DoPreBattleDialogue());
@@ -141,6 +152,7 @@ int32_t BossFightBattleSeqState::NextHandedOut(int32_t id)
 
 Ref<Task> BossFightBattleSeqState::getTutorialTask()
 {
+    PrepareSteps();
     if (m_currentID == 30)
         return nullptr;
     if (m_currentID == 21)
@@ -456,6 +468,7 @@ OBJRT_REGISTER(game::BossFightBattleSeqState, "", "BossFightBattleSeqState")
     c.Field("m_onEnterBattleScene", &T::m_onEnterBattleScene, Private);
     c.Field("m_onActionFin", &T::m_onActionFin, Private);
     c.Field("m_onDragged", &T::m_onDragged, Private);
+    c.Field("m_stepsPrepared", &T::m_stepsPrepared, Private);
     c.Ctor<void(objrt::Ref<game::TutorialCPstate>, int32_t, objrt::Ref<game::InstFSMManager>)>(&T::ctor);
     c.Method("onEnterState", &T::onEnterState, Public | Virtual);
     c.Method("onExitState", &T::onExitState, Public | Virtual);

@@ -29,6 +29,7 @@ public:
     objrt::Ref<UlviAction> m_onEnterBattleScene;
     objrt::Ref<UlviAction> m_onActionFin;
     objrt::Ref<UlviAction> m_onDragged;
+    objrt::Bool m_stepsPrepared;
 
     void ctor(objrt::Ref<TutorialCPstate> owner, int32_t id, objrt::Ref<InstFSMManager> fsm);
 
@@ -43,6 +44,8 @@ public:
     void onEnterBattleScene(Args args);
     // A drag on the touch box of a heroic-rush step: an upward one ends the step.
     void OnDragged(Args args);
+    // The 18 step tasks, made without starting, once per entry.
+    void PrepareSteps();
 
     // The step that follows `id` when the script fetches the next task.
     static int32_t NextHandedOut(int32_t id);
