@@ -42,6 +42,10 @@ head = 'object %d Transform\n' % cam_tid
 at = level.index(head)
 stop = level.index('  pptr m_Father 0 0\n', at)
 level = level[:stop] + '  pptr m_Father 0 %d\n' % hud.UI_ROOT_TRANSFORM + level[stop + len('  pptr m_Father 0 0\n'):]
+# Under the root's scale (2 / 320) the camera stands 800 units back: 5 in the world, as
+# the level's other cameras.
+part = level[at:stop]
+level = level[:at] + part.replace('  vector3 m_LocalPosition 0 0 -5\n', '  vector3 m_LocalPosition 0 0 -800\n', 1) + level[stop:]
 root = 'object %d Transform\n' % hud.UI_ROOT_TRANSFORM
 at = level.index(root)
 old = '  int32 m_Children 2\n  pptr data 0 %d\n' % hud.UI_ROOT_PANEL_TRANSFORM
