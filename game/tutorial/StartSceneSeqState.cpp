@@ -25,10 +25,6 @@ using System::String;
 
 namespace
 {
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 Ref<String> Text(const char* text)
 {
     return String::NewUtf8(text);

@@ -24,14 +24,6 @@ using objrt::Ref;
 using System::String;
 using UlviBase::Task;
 
-namespace
-{
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-}
-
 void BossFightBattleSeqState::ctor(Ref<TutorialCPstate> owner, int32_t id, Ref<InstFSMManager> fsm)
 {
     TutorialSeqState::ctor(owner, id, fsm);

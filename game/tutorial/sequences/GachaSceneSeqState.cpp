@@ -19,14 +19,6 @@ using namespace sequence_detail;
 using objrt::Ref;
 using VantaEngine::GameObject;
 
-namespace
-{
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-}
-
 void GachaSceneSeqState::EnsureHandlers()
 {
     if (m_onActionFin)

@@ -23,14 +23,6 @@ using namespace sequence_detail;
 using objrt::Ref;
 using VantaEngine::GameObject;
 
-namespace
-{
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-}
-
 void MainSceneSeqState::EnsureHandlers()
 {
     if (m_onActionFin)

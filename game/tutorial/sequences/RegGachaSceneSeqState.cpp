@@ -19,14 +19,6 @@ using namespace sequence_detail;
 using objrt::Ref;
 using VantaEngine::GameObject;
 
-namespace
-{
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-}
-
 int32_t PointAtGachaItems(const Ref<GachaTypeMenuListHandler>& list, int32_t gachaDataId, bool premium,
                           const char* instruction, const Ref<UlviAction>& onTap)
 {

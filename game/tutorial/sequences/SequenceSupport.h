@@ -1,7 +1,8 @@
 #pragma once
-// What the sequence sources share: the popup service, texts, the count of an event's
+// What the sequence sources share: texts, the count of an event's
 // handlers and the tutorial's log lines.
 #include "api/services/Debug.h"
+#include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/plugins/UlviAction.h"
@@ -12,10 +13,6 @@
 
 namespace game::sequence_detail
 {
-inline objrt::Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 inline objrt::Ref<System::String> Text(const char* text)
 {
     return System::String::NewUtf8(text);
