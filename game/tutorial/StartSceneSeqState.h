@@ -4,6 +4,7 @@
 // checks the content the tutorial's first zone needs (offering the high-definition
 // files to a new player) and the check moves the tutorial on to the prologue fight.
 #include "game/base/Downloader.h"
+#include "game/base/Records.h"
 #include "game/tutorial/TutorialSeqState.h"
 
 namespace game

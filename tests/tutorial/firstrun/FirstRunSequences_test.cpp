@@ -1,0 +1,191 @@
+// The first run's sequences in a running player on the virtual clock with a fresh
+// player: the boot scene's steps and their content check, and the prologue fight's
+// steps as its script takes them, with their touches and the missing avatars.
+#include "api/values/Vector.h"
+#include "game/base/D.h"
+#include "game/tutorial/StartSceneSeqState.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/tutorial/checkpoints/TutorialCPstate.h"
+#include "game/tutorial/sequences/BossFightBattleSeqState.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/SceneService.h"
+#include "objrt/box.h"
+#include "objrt/icalls.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+namespace
+{
+using namespace popups_test;
+using game::BossFightBattleSeqState;
+using game::StartSceneSeqState;
+using game::TutorialService;
+using Args = Ref<objrt::Array<Ref<System::Object>>>;
+
+// No level can be loaded: the sequences run without their scenes.
+bool NoLevels(System::String*)
+{
+    return false;
+}
+
+class FirstRunSequencesTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        objrt::icalls::Add("VantaEngine.Application::CanStreamedLevelBeLoaded(System.String)", &NoLevels);
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        m_LogWasOn = D::S().s_enabled;
+        D::S().s_enabled = true;
+    }
+    void TearDown() override
+    {
+        D::S().s_enabled = m_LogWasOn;
+        PopupsFixture::TearDown();
+    }
+    Ref<TutorialService> Service() { return UlviBase::Service::Get<TutorialService>(); }
+    int32_t Current()
+    {
+        Ref<game::TutorialCPstate> cp = Service()->get_getCurrTutoCP();
+        return cp ? cp->GetId() : -1;
+    }
+    static int StartsWith(const vanta::test::LogCapture& log, const std::string& text)
+    {
+        int n = 0;
+        for (const auto& message : log.Messages())
+            n += message.text.rfind(text, 0) == 0;
+        return n;
+    }
+    // A new player's tutorial at the prologue fight.
+    Ref<BossFightBattleSeqState> EnterFight()
+    {
+        TutorialService::InitTutorialCheckpoint();
+        Service()->changeCPState(1);
+        return TutorialService::getCurSeqAs<BossFightBattleSeqState>();
+    }
+    static Ref<UlviBase::Task> Step(const Ref<BossFightBattleSeqState>& fight, int32_t id)
+    {
+        Ref<UlviBase::Task> task{};
+        fight->m_actionTaskDict->TryGetValue(id, task);
+        return task;
+    }
+    static Args Drag(float y)
+    {
+        Args args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = objrt::Box(VantaEngine::Vector2(0.0f, y));
+        return args;
+    }
+
+    bool m_LogWasOn = false;
+};
+
+TEST_F(FirstRunSequencesTest, TheFightsScriptTakesItsStepsInOrderAndTheNineteenthEndsTheFight)
+{
+    Ref<BossFightBattleSeqState> fight = EnterFight();
+    ASSERT_TRUE(fight);
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 18; ++i)
+    {
+        Ref<UlviBase::Task> task = fight->getTutorialTask();
+        ids.push_back(fight->get_getCurrentActionID());
+        ASSERT_TRUE(task) << "step " << i + 1;
+        EXPECT_EQ(task.Get(), Step(fight, ids.back()).Get());
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 4, 5, 6, 7, 9, 17, 10, 13, 11, 14, 8, 15, 12, 16, 18, 19, 21}));
+    ASSERT_EQ(Current(), 1);
+    vanta::test::LogCapture log;
+    EXPECT_FALSE(fight->getTutorialTask());
+    EXPECT_NE(Current(), 1);
+    EXPECT_EQ(Logged(log, "[BossBattleCPState] - Ended Boss Battle"), 1);
+    // Once ended the sequence hands out nothing more.
+    EXPECT_FALSE(fight->getTutorialTask());
+}
+
+TEST_F(FirstRunSequencesTest, ASwipeCountsOnlyPastTwentyPointsUpward)
+{
+    struct Case
+    {
+        float y;
+        int32_t after;
+    };
+    const Case cases[] = {{20.0f, 17}, {-40.0f, 17}, {20.01f, 10}, {120.0f, 10}};
+    Ref<BossFightBattleSeqState> fight = EnterFight();
+    ASSERT_TRUE(fight);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.y);
+        fight->setAction(17);
+        fight->OnDragged(Drag(c.y));
+        EXPECT_EQ(fight->get_getCurrentActionID(), c.after);
+    }
+    // A drag without its distance changes nothing.
+    fight->setAction(17);
+    fight->OnDragged(objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_EQ(fight->get_getCurrentActionID(), 17);
+}
+
+TEST_F(FirstRunSequencesTest, AStepWhoseAvatarIsMissingLogsAndCompletes)
+{
+    Ref<BossFightBattleSeqState> fight = EnterFight();
+    ASSERT_TRUE(fight);
+    // The combo tap on slot 4 and the swipe on slot 0, without the fight's HUD.
+    struct Case
+    {
+        int32_t step;
+        const char* line;
+        int32_t after;
+    };
+    const Case cases[] = {{5, "[BossFightBattleSeqState] no push avatar button for formationID : 4", 6},
+                          {17, "[BossFightBattleSeqState] no push avatar button for formationID : 0", 10}};
+    fight->PrepareSteps();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.step);
+        vanta::test::LogCapture log;
+        fight->setAction(c.step);
+        Ref<UlviBase::Task> task = Step(fight, c.step);
+        ASSERT_TRUE(task);
+        task->Start();
+        EXPECT_TRUE(StepUntil([&] { return fight->get_getCurrentActionID() == c.after; }, 200));
+        EXPECT_EQ(StartsWith(log, c.line), 1);
+        EXPECT_EQ(Current(), 1);
+    }
+}
+
+TEST_F(FirstRunSequencesTest, TheBootStepsWaitForTheBootSceneAndTheCheckMovesOnToTheFight)
+{
+    vanta::test::LogCapture log;
+    TutorialService::InitTutorialCheckpoint();
+    EXPECT_EQ(Logged(log, "[TutorialService]: InitTutorialCheckpoint - -1"), 1);
+    Ref<StartSceneSeqState> boot = TutorialService::getCurSeqAs<StartSceneSeqState>();
+    ASSERT_TRUE(boot);
+    // A level without the boot scene: the terms cannot open, the sequence waits.
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::SceneService::S().OnPostSceneLoaded,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_EQ(StartsWith(log, "[StartSceneSeqState] no boot scene for the terms"), 1);
+    EXPECT_EQ(Current(), 0);
+    // Failed downloads keep the player on the boot scene behind the retry popup.
+    UseBundlePopups();
+    boot->AllDownloadComplete(2);
+    EXPECT_EQ(Logged(log, "StartSceneSeqState Going to show Downloading fail popup"), 1);
+    EXPECT_EQ(Current(), 0);
+    // The end checks the first zone's content: nothing is missing, the fight follows.
+    boot->EndState();
+    EXPECT_TRUE(StepUntil([&] { return Current() == 1; }, 400));
+    EXPECT_EQ(StartsWith(log, "StartSceneSeqState ========== Resource Checking time is "), 1);
+    EXPECT_EQ(Service()->get_getCurrTutoCP()->CurrentSeqId(), 0);
+}
+
+TEST_F(FirstRunSequencesTest, ACleanDownloadMovesOnAtOnce)
+{
+    TutorialService::InitTutorialCheckpoint();
+    Ref<StartSceneSeqState> boot = TutorialService::getCurSeqAs<StartSceneSeqState>();
+    ASSERT_TRUE(boot);
+    boot->m_retryCount = 3;
+    boot->AllDownloadComplete(0);
+    EXPECT_EQ(Current(), 1);
+    EXPECT_EQ(boot->m_retryCount, 0);
+}
+}
