@@ -6141,6 +6141,85 @@ void BM_Baseline_TutorialWait(benchmark::State& state)
 BENCHMARK(bench_tutorial_wait::BM_TutorialWait)->Name("TutorialWait/2000_objects");
 BENCHMARK(bench_tutorial_wait::BM_Baseline_TutorialWait)->Name("Baseline/TutorialWait/2000_objects_plain_type_tests");
 
+// ---- Boss fight steps: the prologue fight's 18 steps prepared and handed out to the
+// fight's script one by one through the tutorial service, beside creating the same 18
+// tasks over the same step coroutines directly.
+#include "game/tutorial/TutorialService.h"
+#include "game/tutorial/sequences/BossFightBattleSeqState.h"
+
+namespace bench_boss_fight_steps
+{
+constexpr int kFightSteps = 18;
+
+objrt::Ref<game::BossFightBattleSeqState> EnterFight()
+{
+    ThePlayer();
+    objrt::Ref<game::TutorialService> service = UlviBase::Service::Get<game::TutorialService>();
+    if (!game::TutorialService::getCurSeqAs<game::BossFightBattleSeqState>())
+        service->changeCPState(1);
+    return game::TutorialService::getCurSeqAs<game::BossFightBattleSeqState>();
+}
+
+void BM_BossFightSteps(benchmark::State& state)
+{
+    objrt::Ref<game::BossFightBattleSeqState> fight = EnterFight();
+    if (!fight)
+    {
+        state.SkipWithError("no prologue fight sequence");
+        return;
+    }
+    int handed = 0;
+    for (auto _ : state)
+    {
+        fight->m_stepsPrepared = false;
+        for (int i = 0; i < kFightSteps; ++i)
+            handed += game::TutorialService::getCurrentTask() ? 1 : 0;
+    }
+    if (handed != static_cast<int>(state.iterations()) * kFightSteps)
+        state.SkipWithError("a step was not handed out");
+    state.SetItemsProcessed(state.iterations() * kFightSteps);
+}
+
+void BM_Baseline_BossFightSteps(benchmark::State& state)
+{
+    objrt::Ref<game::BossFightBattleSeqState> fight = EnterFight();
+    if (!fight)
+    {
+        state.SkipWithError("no prologue fight sequence");
+        return;
+    }
+    using UlviBase::Task;
+    for (auto _ : state)
+    {
+        objrt::Ref<Task> tasks[kFightSteps] = {
+            Task::Create(Task::Enumerator(fight->DoPreBattleDialogue()), false),
+            Task::Create(Task::Enumerator(fight->DoExplain_ComboIntro()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateCombo1()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateCombo2()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateCombo3()), false),
+            Task::Create(Task::Enumerator(fight->DoHeroichRush_Water()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateHeroicRush(17, 0)), false),
+            Task::Create(Task::Enumerator(fight->DoHeroichRush_Tank()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateHeroicRush(13, 1)), false),
+            Task::Create(Task::Enumerator(fight->DoHeroichRush_Healer()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateHeroicRush(14, 5)), false),
+            Task::Create(Task::Enumerator(fight->DoHeroichRush_Archer()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateHeroicRush(15, 4)), false),
+            Task::Create(Task::Enumerator(fight->DoHeroichRush_DPS()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateHeroicRush(16, 2)), false),
+            Task::Create(Task::Enumerator(fight->DoPostBattleDialogue()), false),
+            Task::Create(Task::Enumerator(fight->DoBattleEnd()), false),
+            Task::Create(Task::Enumerator(fight->DoPreWakeupDialog()), false),
+        };
+        benchmark::DoNotOptimize(tasks);
+    }
+    state.SetItemsProcessed(state.iterations() * kFightSteps);
+}
+}
+
+BENCHMARK(bench_boss_fight_steps::BM_BossFightSteps)->Name("BossFightSteps/assemble");
+BENCHMARK(bench_boss_fight_steps::BM_Baseline_BossFightSteps)->Name("Baseline/BossFightSteps/18_tasks_created_directly");
+
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -6212,6 +6291,7 @@ int main(int argc, char** argv)
             {"BattleHud/unit_events", "Baseline/BattleHud/unit_events_widgets_set_directly"},
             {"UnitMasterScroll/300_units", "Baseline/UnitMasterScroll/300_structs_std_sort_cells_data_set_directly"},
             {"TutorialWait/2000_objects", "Baseline/TutorialWait/2000_objects_plain_type_tests"},
+            {"BossFightSteps/assemble", "Baseline/BossFightSteps/18_tasks_created_directly"},
         });
     return 0;
 }

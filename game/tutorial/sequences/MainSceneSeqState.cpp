@@ -258,6 +258,10 @@ void MainSceneSeqState::onExitState()
 {
     TutorialSeqState::onExitState();
     SceneService::remove_OnPostSceneLoaded(m_onSceneLoaded);
+    // A story or an arrow still up belongs to the next sequence now: the ended one no
+    // longer answers them.
+    objrt::RemoveHandler(StoryTellingHandler::S().OnStoryTellingIsFin, m_onActionFin);
+    objrt::RemoveHandler(ProjectCollisionBox::S().OnClicked, m_onActionFin);
     setAction(11);
 }
 }

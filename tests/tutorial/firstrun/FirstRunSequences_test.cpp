@@ -6,7 +6,9 @@
 #include "game/tutorial/StartSceneSeqState.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/checkpoints/TutorialCPstate.h"
+#include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/sequences/BossFightBattleSeqState.h"
+#include "game/tutorial/sequences/MainSceneSeqState.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/SceneService.h"
 #include "objrt/box.h"
@@ -17,6 +19,7 @@ namespace
 {
 using namespace popups_test;
 using game::BossFightBattleSeqState;
+using game::MainSceneSeqState;
 using game::StartSceneSeqState;
 using game::TutorialService;
 using Args = Ref<objrt::Array<Ref<System::Object>>>;
@@ -187,5 +190,30 @@ TEST_F(FirstRunSequencesTest, ACleanDownloadMovesOnAtOnce)
     boot->AllDownloadComplete(0);
     EXPECT_EQ(Current(), 1);
     EXPECT_EQ(boot->m_retryCount, 0);
+}
+
+TEST_F(FirstRunSequencesTest, TheHomeStepsWaitForTheHomeScreenThenTellOfTheSummonOnce)
+{
+    TutorialService::InitTutorialCheckpoint();
+    for (int32_t checkpoint : {3, 2})
+    {
+        SCOPED_TRACE(checkpoint);
+        vanta::test::LogCapture log;
+        Service()->changeCPState(checkpoint);
+        Ref<MainSceneSeqState> home = TutorialService::getCurSeqAs<MainSceneSeqState>();
+        ASSERT_TRUE(home);
+        const std::string line = "[MainSceneSeqState] OnEnterMainScreen() Id: " + std::to_string(checkpoint);
+        // Not on the home screen: it is loaded first.
+        EXPECT_EQ(Logged(log, line), 0);
+        for (int loads = 0; loads < 2; ++loads)
+            VantaExtensions::DelegateExtensions::InvokeEvent(game::SceneService::S().OnPostSceneLoaded,
+                                                             objrt::Array<Ref<System::Object>>::New(0));
+        EXPECT_EQ(Logged(log, line), 1);
+        // The summon's story is up, waiting for its end.
+        EXPECT_EQ(home->get_getCurrentActionID(), 9);
+        Ref<UlviAction> fin = game::StoryTellingHandler::S().OnStoryTellingIsFin;
+        ASSERT_TRUE(fin);
+        EXPECT_EQ(fin->GetInvocationList()->Length(), 1);
+    }
 }
 }
