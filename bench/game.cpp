@@ -6151,9 +6151,17 @@ namespace bench_boss_fight_steps
 {
 constexpr int kFightSteps = 18;
 
+// The bench's device holds no player secret (the tutorial's progress saves ask for it).
+System::String* NoStoredSecret(System::String*, System::String*)
+{
+    return nullptr;
+}
+
 objrt::Ref<game::BossFightBattleSeqState> EnterFight()
 {
     ThePlayer();
+    if (objrt::icalls::Resolve("UtilityBinding::_getPlayerSecret") == nullptr)
+        objrt::icalls::Add("UtilityBinding::_getPlayerSecret", &NoStoredSecret);
     objrt::Ref<game::TutorialService> service = UlviBase::Service::Get<game::TutorialService>();
     if (!game::TutorialService::getCurSeqAs<game::BossFightBattleSeqState>())
         service->changeCPState(1);
