@@ -10,6 +10,8 @@
 #include "game/tutorial/sequences/BossFightBattleSeqState.h"
 #include "game/tutorial/sequences/MainSceneSeqState.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/Fade.h"
+#include "game/widgets/UICamera.h"
 #include "game/ui/SceneService.h"
 #include "objrt/box.h"
 #include "objrt/icalls.h"
@@ -215,5 +217,24 @@ TEST_F(FirstRunSequencesTest, TheHomeStepsWaitForTheHomeScreenThenTellOfTheSummo
         ASSERT_TRUE(fin);
         EXPECT_EQ(fin->GetInvocationList()->Length(), 1);
     }
+}
+
+TEST_F(FirstRunSequencesTest, ACheckpointsTouchSwitchSparesTheLoadingScreensCamera)
+{
+    // The loading screen switched its camera off with its cover; a checkpoint's entry
+    // switches the screens' touches on and must leave it off.
+    Ref<VE::GameObject> loading = Make("Loading");
+    loading->AddComponent<game::Fade>();
+    Ref<VE::GameObject> camera = Make("Camera", loading);
+    camera->AddComponent<VE::Camera>();
+    Ref<game::UICamera> loadingCamera = camera->AddComponent<game::UICamera>();
+    loadingCamera->set_enabled(false);
+    Ref<VE::GameObject> screen = Make("Screen");
+    screen->AddComponent<VE::Camera>();
+    Ref<game::UICamera> screenCamera = screen->AddComponent<game::UICamera>();
+    screenCamera->set_enabled(false);
+    TutorialService::EnableTouch(true);
+    EXPECT_TRUE(screenCamera->get_enabled());
+    EXPECT_FALSE(loadingCamera->get_enabled());
 }
 }
