@@ -11,6 +11,7 @@
 #include "game/tutorial/sequences/MainSceneSeqState.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
+#include "game/ui/GeneralPopups.h"
 #include "game/widgets/UICamera.h"
 #include "game/ui/SceneService.h"
 #include "objrt/box.h"
@@ -70,7 +71,7 @@ protected:
         Service()->changeCPState(1);
         return TutorialService::getCurSeqAs<BossFightBattleSeqState>();
     }
-    static Ref<UlviBase::Task> Step(const Ref<BossFightBattleSeqState>& fight, int32_t id)
+    static Ref<UlviBase::Task> StepTask(const Ref<BossFightBattleSeqState>& fight, int32_t id)
     {
         Ref<UlviBase::Task> task{};
         fight->m_actionTaskDict->TryGetValue(id, task);
@@ -96,7 +97,7 @@ TEST_F(FirstRunSequencesTest, TheFightsScriptTakesItsStepsInOrderAndTheNineteent
         Ref<UlviBase::Task> task = fight->getTutorialTask();
         ids.push_back(fight->get_getCurrentActionID());
         ASSERT_TRUE(task) << "step " << i + 1;
-        EXPECT_EQ(task.Get(), Step(fight, ids.back()).Get());
+        EXPECT_EQ(task.Get(), StepTask(fight, ids.back()).Get());
     }
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 4, 5, 6, 7, 9, 17, 10, 13, 11, 14, 8, 15, 12, 16, 18, 19, 21}));
     ASSERT_EQ(Current(), 1);
@@ -150,7 +151,7 @@ TEST_F(FirstRunSequencesTest, AStepWhoseAvatarIsMissingLogsAndCompletes)
         SCOPED_TRACE(c.step);
         vanta::test::LogCapture log;
         fight->setAction(c.step);
-        Ref<UlviBase::Task> task = Step(fight, c.step);
+        Ref<UlviBase::Task> task = StepTask(fight, c.step);
         ASSERT_TRUE(task);
         task->Start();
         EXPECT_TRUE(StepUntil([&] { return fight->get_getCurrentActionID() == c.after; }, 200));
@@ -236,5 +237,55 @@ TEST_F(FirstRunSequencesTest, ACheckpointsTouchSwitchSparesTheLoadingScreensCame
     TutorialService::EnableTouch(true);
     EXPECT_TRUE(screenCamera->get_enabled());
     EXPECT_FALSE(loadingCamera->get_enabled());
+}
+
+TEST_F(FirstRunSequencesTest, FailedDownloadsOfferARetryThatCountsAndLeavingMarksTheSequenceDone)
+{
+    TutorialService::InitTutorialCheckpoint();
+    Ref<StartSceneSeqState> boot = TutorialService::getCurSeqAs<StartSceneSeqState>();
+    ASSERT_TRUE(boot);
+    UseBundlePopups();
+    boot->AllDownloadComplete(2);
+    Step();
+    Ref<game::GeneralInfoPopupHandler> info = VE::Object::FindObjectOfType<game::GeneralInfoPopupHandler>();
+    ASSERT_TRUE(Alive(info));
+    info->OnOkClicked();
+    EXPECT_EQ(boot->m_retryCount, 1);
+    EXPECT_EQ(Current(), 0);
+    // Leaving the sequence sets its last action.
+    Service()->changeCPState(1);
+    EXPECT_EQ(boot->get_getCurrentActionID(), 6);
+}
+
+TEST_F(FirstRunSequencesTest, AFightStepsWaitEndsWhenTheSequenceIsLeftAndASecondStoryListenerStays)
+{
+    Ref<BossFightBattleSeqState> fight = EnterFight();
+    ASSERT_TRUE(fight);
+    Ref<UlviBase::Task> task = fight->getTutorialTask();  // the pre-battle dialogue
+    ASSERT_TRUE(task);
+    task->Start();
+    auto listeners = [] {
+        Ref<UlviAction> fin = game::StoryTellingHandler::S().OnStoryTellingIsFin;
+        return fin ? fin->GetInvocationList()->Length() : 0;
+    };
+    ASSERT_TRUE(StepUntil([&] { return listeners() == 1; }, 400)) << "the dialogue is up";
+    // Another listener beside the fight's: a step's end leaves both.
+    int others = 0;
+    objrt::AddHandler(game::StoryTellingHandler::S().OnStoryTellingIsFin,
+                      objrt::NewDelegate<UlviAction>([&others](Args) { ++others; }));
+    fight->onActionFin(objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_EQ(listeners(), 2);
+    EXPECT_EQ(fight->get_getCurrentActionID(), 4);
+    // The dialogue's wait ended with its id; the next dialogue's wait ends when the
+    // sequence is left.
+    Ref<UlviBase::Task> next = StepTask(fight, 4);
+    ASSERT_TRUE(next);
+    next->Start();
+    Step(90);
+    EXPECT_TRUE(next->get_Running());
+    fight->EndState();
+    EXPECT_NE(Current(), 1);
+    EXPECT_TRUE(StepUntil([&] { return !next->get_Running(); }, 200));
+    game::StoryTellingHandler::S().OnStoryTellingIsFin = nullptr;
 }
 }
