@@ -288,4 +288,36 @@ TEST_F(FirstRunSequencesTest, AFightStepsWaitEndsWhenTheSequenceIsLeftAndASecond
     EXPECT_TRUE(StepUntil([&] { return !next->get_Running(); }, 200));
     game::StoryTellingHandler::S().OnStoryTellingIsFin = nullptr;
 }
+
+TEST(FirstRunNodeArrowTest, TheNodesArrowRisesAboveItAndGrowsLeftAndUpWithTheMapsScale)
+{
+    struct Case
+    {
+        float scale;
+        VantaEngine::Vector3 offset;
+    };
+    const Case cases[] = {{0.8f, {0, 50, 0}}, {1.0f, {0, 50, 0}}, {1.5f, {-75, 75, 0}}, {2.0f, {-100, 100, 0}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scale);
+        const VantaEngine::Vector3 offset = MainSceneSeqState::NodeArrowOffset(c.scale);
+        EXPECT_FLOAT_EQ(offset.x, c.offset.x);
+        EXPECT_FLOAT_EQ(offset.y, c.offset.y);
+        EXPECT_FLOAT_EQ(offset.z, c.offset.z);
+    }
+}
+
+TEST_F(FirstRunSequencesTest, TheSummonButtonsTapEndsTheHomeStepsForTheSummonSequence)
+{
+    TutorialService::InitTutorialCheckpoint();
+    Service()->changeCPState(3);
+    Ref<MainSceneSeqState> home = TutorialService::getCurSeqAs<MainSceneSeqState>();
+    ASSERT_TRUE(home);
+    vanta::test::LogCapture log;
+    home->setAction(10);  // the arrow on the summon button
+    home->onActionFin(objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_EQ(Logged(log, "[MainSceneSeqState] - OnExitMainScreen 3"), 1);
+    EXPECT_EQ(Current(), 3);
+    EXPECT_EQ(Service()->get_getCurrTutoCP()->CurrentSeqId(), 1);
+}
 }
