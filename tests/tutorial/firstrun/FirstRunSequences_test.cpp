@@ -8,6 +8,7 @@
 #include "game/tutorial/checkpoints/TutorialCPstate.h"
 #include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/sequences/BossFightBattleSeqState.h"
+#include "game/tutorial/sequences/GachaSceneSeqState.h"
 #include "game/tutorial/sequences/MainSceneSeqState.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
@@ -319,5 +320,20 @@ TEST_F(FirstRunSequencesTest, TheSummonButtonsTapEndsTheHomeStepsForTheSummonSeq
     EXPECT_EQ(Logged(log, "[MainSceneSeqState] - OnExitMainScreen 3"), 1);
     EXPECT_EQ(Current(), 3);
     EXPECT_EQ(Service()->get_getCurrTutoCP()->CurrentSeqId(), 1);
+}
+
+TEST_F(FirstRunSequencesTest, OffTheHomeScreenThePremiumSummonsDialogueComesAtOnce)
+{
+    TutorialService::InitTutorialCheckpoint();
+    Service()->changeCPState(2);
+    vanta::test::LogCapture log;
+    Service()->get_getCurrTutoCP()->ChangeSeq(1);
+    Ref<game::GachaSceneSeqState> summon = TutorialService::getCurSeqAs<game::GachaSceneSeqState>();
+    ASSERT_TRUE(summon);
+    EXPECT_EQ(Logged(log, "StoryTellingLayer EXPLAIN_PREMIUM_GACHA_TUTORIAL_TEXT"), 1);
+    EXPECT_EQ(summon->get_getCurrentActionID(), 1);
+    Ref<UlviAction> fin = game::StoryTellingHandler::S().OnStoryTellingIsFin;
+    ASSERT_TRUE(fin);
+    EXPECT_EQ(fin->GetInvocationList()->Length(), 1);
 }
 }
