@@ -1,7 +1,9 @@
 // The first run's sequences in a running player on the virtual clock with a fresh
 // player: the boot scene's steps and their content check, and the prologue fight's
 // steps as its script takes them, with their touches and the missing avatars.
+#include "api/services/Time.h"
 #include "api/values/Vector.h"
+#include "game/tutorial/BlackTutorialLayerHandler.h"
 #include "game/base/D.h"
 #include "game/tutorial/StartSceneSeqState.h"
 #include "game/tutorial/TutorialService.h"
@@ -335,5 +337,44 @@ TEST_F(FirstRunSequencesTest, OffTheHomeScreenThePremiumSummonsDialogueComesAtOn
     Ref<UlviAction> fin = game::StoryTellingHandler::S().OnStoryTellingIsFin;
     ASSERT_TRUE(fin);
     EXPECT_EQ(fin->GetInvocationList()->Length(), 1);
+}
+
+TEST_F(FirstRunSequencesTest, TheWakeUpShowsEachLineForItsTimeThenTheStoryWhoseEndAsksForHomeOnce)
+{
+    UseBundlePrefabs({"uilayers/blacktutoriallayer"});
+    Ref<BossFightBattleSeqState> fight = EnterFight();
+    ASSERT_TRUE(fight);
+    fight->EndState();  // the fight ends: the wake-up
+    Ref<game::BlackTutorialLayerHandler> black;
+    ASSERT_TRUE(StepUntil([&] {
+        black = VE::Object::FindObjectOfType<game::BlackTutorialLayerHandler>();
+        return Alive(black);
+    }, 400));
+    const float d = black->m_animationDuration;
+    ASSERT_GT(d, 0.0f);
+    const float shown = VE::Time::get_time();
+    auto storyListeners = [] {
+        Ref<UlviAction> fin = game::StoryTellingHandler::S().OnStoryTellingIsFin;
+        return fin ? fin->GetInvocationList()->Length() : 0;
+    };
+    // The wake-up line for d seconds, then the guide creature's for 3 d, then the story.
+    ASSERT_TRUE(StepUntil([&] { return !black->m_wakeupTextObject->get_activeSelf(); }, 2000));
+    EXPECT_NEAR(VE::Time::get_time() - shown, d, 0.05f);
+    EXPECT_TRUE(black->m_snerpoTextObject->get_activeSelf());
+    ASSERT_TRUE(StepUntil([&] { return storyListeners() == 1; }, 4000));
+    EXPECT_NEAR(VE::Time::get_time() - shown, 4.0f * d, 0.1f);
+    EXPECT_FALSE(Alive(VE::Object::FindObjectOfType<game::BlackTutorialLayerHandler>())) << "closed";
+    // The story's end asks for the home screen once; a second end finds no listener.
+    Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
+    ASSERT_TRUE(scenes);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_EQ(storyListeners(), 0);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::SceneService::S().OnPostSceneLoaded,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_EQ(Current(), 3);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::SceneService::S().OnPostSceneLoaded,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_EQ(Current(), 3);
 }
 }
