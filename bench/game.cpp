@@ -6437,6 +6437,92 @@ void BM_Baseline_PotionHold(benchmark::State& state)
 
 BENCHMARK(bench_potion_hold::BM_PotionHold)->Name("PotionHold/60_frames");
 BENCHMARK(bench_potion_hold::BM_Baseline_PotionHold)->Name("Baseline/PotionHold/60_frames_plain_count_exp_level_value");
+// ---- Boss fight steps: the prologue fight's 18 steps prepared and handed out to the
+// fight's script one by one through the tutorial service, beside creating the same 18
+// tasks over the same step coroutines directly.
+#include "game/tutorial/TutorialService.h"
+#include "game/tutorial/sequences/BossFightBattleSeqState.h"
+
+namespace bench_boss_fight_steps
+{
+constexpr int kFightSteps = 18;
+
+// The bench's device holds no player secret (the tutorial's progress saves ask for it).
+System::String* NoStoredSecret(System::String*, System::String*)
+{
+    return nullptr;
+}
+
+objrt::Ref<game::BossFightBattleSeqState> EnterFight()
+{
+    ThePlayer();
+    if (objrt::icalls::Resolve("UtilityBinding::_getPlayerSecret") == nullptr)
+        objrt::icalls::Add("UtilityBinding::_getPlayerSecret", &NoStoredSecret);
+    objrt::Ref<game::TutorialService> service = UlviBase::Service::Get<game::TutorialService>();
+    if (!game::TutorialService::getCurSeqAs<game::BossFightBattleSeqState>())
+        service->changeCPState(1);
+    return game::TutorialService::getCurSeqAs<game::BossFightBattleSeqState>();
+}
+
+void BM_BossFightSteps(benchmark::State& state)
+{
+    objrt::Ref<game::BossFightBattleSeqState> fight = EnterFight();
+    if (!fight)
+    {
+        state.SkipWithError("no prologue fight sequence");
+        return;
+    }
+    int handed = 0;
+    for (auto _ : state)
+    {
+        fight->m_stepsPrepared = false;
+        for (int i = 0; i < kFightSteps; ++i)
+            handed += game::TutorialService::getCurrentTask() ? 1 : 0;
+    }
+    if (handed != static_cast<int>(state.iterations()) * kFightSteps)
+        state.SkipWithError("a step was not handed out");
+    state.SetItemsProcessed(state.iterations() * kFightSteps);
+}
+
+void BM_Baseline_BossFightSteps(benchmark::State& state)
+{
+    objrt::Ref<game::BossFightBattleSeqState> fight = EnterFight();
+    if (!fight)
+    {
+        state.SkipWithError("no prologue fight sequence");
+        return;
+    }
+    using UlviBase::Task;
+    for (auto _ : state)
+    {
+        objrt::Ref<Task> tasks[kFightSteps] = {
+            Task::Create(Task::Enumerator(fight->DoPreBattleDialogue()), false),
+            Task::Create(Task::Enumerator(fight->DoExplain_ComboIntro()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateCombo1()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateCombo2()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateCombo3()), false),
+            Task::Create(Task::Enumerator(fight->DoHeroichRush_Water()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateHeroicRush(17, 0)), false),
+            Task::Create(Task::Enumerator(fight->DoHeroichRush_Tank()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateHeroicRush(13, 1)), false),
+            Task::Create(Task::Enumerator(fight->DoHeroichRush_Healer()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateHeroicRush(14, 5)), false),
+            Task::Create(Task::Enumerator(fight->DoHeroichRush_Archer()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateHeroicRush(15, 4)), false),
+            Task::Create(Task::Enumerator(fight->DoHeroichRush_DPS()), false),
+            Task::Create(Task::Enumerator(fight->DoIndicateHeroicRush(16, 2)), false),
+            Task::Create(Task::Enumerator(fight->DoPostBattleDialogue()), false),
+            Task::Create(Task::Enumerator(fight->DoBattleEnd()), false),
+            Task::Create(Task::Enumerator(fight->DoPreWakeupDialog()), false),
+        };
+        benchmark::DoNotOptimize(tasks);
+    }
+    state.SetItemsProcessed(state.iterations() * kFightSteps);
+}
+}
+
+BENCHMARK(bench_boss_fight_steps::BM_BossFightSteps)->Name("BossFightSteps/assemble");
+BENCHMARK(bench_boss_fight_steps::BM_Baseline_BossFightSteps)->Name("Baseline/BossFightSteps/18_tasks_created_directly");
 
 int main(int argc, char** argv)
 {
@@ -6511,6 +6597,7 @@ int main(int argc, char** argv)
             {"TutorialWait/2000_objects", "Baseline/TutorialWait/2000_objects_plain_type_tests"},
             {"SquadCarousel/5_squads_of_6", "Baseline/SquadCarousel/5_squads_of_6_slot_widgets_set_directly"},
             {"PotionHold/60_frames", "Baseline/PotionHold/60_frames_plain_count_exp_level_value"},
+            {"BossFightSteps/assemble", "Baseline/BossFightSteps/18_tasks_created_directly"},
         });
     return 0;
 }

@@ -58,6 +58,18 @@ limits=(--seconds 60)
 for arg in "$@"; do
   case $arg in --frames|--frames=*|--seconds|--seconds=*) limits=() ;; esac
 done
+# Without --input the first run is played (content/input/first-run.txt): a new
+# player through the terms, the login, the name, the prologue fight and the wake-up
+# to the home screen, ending at the file's quit (at most 900 seconds).
+input=()
+given_input=0
+for arg in "$@"; do
+  case $arg in --input|--input=*) given_input=1 ;; esac
+done
+if [[ $given_input == 0 ]]; then
+  input=(--input "$root/content/input/first-run.txt")
+  [[ ${#limits[@]} -gt 0 ]] && limits=(--seconds 900)
+fi
 mkdir -p "$root/build/run/player"
 console=$root/build/run/player/console.txt
 status=0
@@ -65,7 +77,7 @@ status=0
 # closing lines, which tee, ignoring the signal, still writes to the console file.
 # The server writes the map of every address the game uses beside its ready file.
 "$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$root/build/run/player" \
-  --url-map-file "$ready.url-map" "${limits[@]}" "$@" 2>&1 \
+  --url-map-file "$ready.url-map" "${limits[@]}" "${input[@]}" "$@" 2>&1 \
   | (trap '' INT; exec tee "$console") || status=${PIPESTATUS[0]}
 echo "run.sh: the boot's lines (the player's output is in $console, the whole log with every" \
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"

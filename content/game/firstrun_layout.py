@@ -393,7 +393,8 @@ def write_story():
     title_box = content_root.add(Node('TitleContainer', (-380, -80, 0)))
     title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 1), (240, 44), 4, home=False, sliced=True))
     title = title_box.add(k.label('Title', '', (0, 0, 0), 24, 6, (1, 0.9, 0.4, 1)))
-    skip, skip_label = text_button(k, 'SkipButton', (470, 280, -1), (140, 50), root, 'OnSkipClicked', 'Skip')
+    # The skip button over view point (520, 200), right above the text box.
+    skip, skip_label = text_button(k, 'SkipButton', (472, -80, -1), (140, 50), root, 'OnSkipClicked', 'Skip')
     content_root.add(skip)
     first = lambda n: n.comps[0]
     root.comp(Comp('Behaviour', (0, S_STORY), refs([
@@ -408,7 +409,7 @@ def write_story():
     out = header(['The story dialogue (UiLayers/StoryTellingLayer, StoryTellingHandler): under a root 640 units',
                   'high the darkening backdrop and the content: the speaker\'s portrait on the left or the right',
                   '(a texture under a frame), the name, the text box along the bottom (a tap anywhere completes',
-                  'the page or goes on) and the skip button at the top right, over view point (519, 20).'],
+                  'the page or goes on) and the skip button on the right, over view point (520, 200).'],
                  STORY_BASE, STORY_BASE + 99)
     w.emit(root, out)
     return '\n'.join(out) + '\n'
@@ -422,7 +423,8 @@ S_BOX = 149
 def write_box():
     k = Kit(0)
     root, panel = layer_root('TutorialArrowBoxLayer')
-    box = panel.add(Node('Box', view(284, 262)))
+    # Above the battle's avatar row (y 262 to 318), which the arrows point at.
+    box = panel.add(Node('Box', view(284, 200)))
     box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (380, 64), 1, (0.8, 0.9, 1, 1), home=False, sliced=True))
     content = box.add(k.label('Content', '', (0, 0, 0), 11, 4))
     root.comp(Comp('Behaviour', (0, S_BOX), refs([
@@ -432,10 +434,73 @@ def write_box():
     w.assign(root)
     assert w.next <= BOX_BASE + 100, w.next
     out = header(['The tutorial\'s instruction box (UiLayers/TutorialArrowBoxLayer, TutorialBoxHandler): a light',
-                  'panel along the bottom of the view with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
+                  'panel over the middle of the view\'s lower half with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
     w.emit(root, out)
     return '\n'.join(out) + '\n'
 
+
+
+# ---------------------------------------------------------------- tutorial arrow
+ARROW_BASE = 3100
+S_ARROW = 148
+S_PROJECT_BOX = ARROW_BASE + 99
+
+
+def write_arrow():
+    k = Kit(0)
+    root = Node('TutorialArrowLayer')
+    cam = root.add(Node('Camera', (0, 0, -5)))
+    cam.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    cam.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    # The touch box finds the layer's camera among its parents: the root hangs under
+    # the camera, back at the view's plane.
+    uiroot = cam.add(Node('UI Root', (0, 0, 5)))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                              '  int32 manualHeight 320\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    arrow_root = panel.add(Node('ArrowRoot'))
+    # The touch box goes over the target and passes its touches on; the arrows ride on it.
+    box = arrow_root.add(Node('CollisionBox'))
+    box.comp(Comp('BoxCollider', fields=(60, 60)))
+    target = Node('')
+    box_comp = box.comp(Comp('Behaviour', (0, S_PROJECT_BOX),
+                             '  pptr m_targetObject 0 0\n  bool m_isSendingMsg 1\n  align\n  float x 0\n  float y 0\n'
+                             '  bool m_updatePosition 1\n  align\n  float x 0\n  float y 0\n  float z 0'))
+    for trigger, function in ((0, 'onClick'),):
+        box.comp(Comp('Behaviour', (0, S_BUTTONACTION),
+                      lambda trigger=trigger, function=function: (
+                          '  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger %d\n'
+                          '  bool m_includeChildren 0\n  align' % (box.id, function, trigger))))
+    yellow = (1, 0.85, 0.2, 1)
+    normal = box.add(Node('ArrowNormal', (0, 0, 0)))
+    normal.add(k.sprite('Shaft', 'white', (0, 52, -1), (10, 34), 20, yellow, home=False))
+    normal.add(k.sprite('Head', 'white', (0, 36, -1), (22, 8), 20, yellow, home=False))
+    normal.add(k.label('Label', 'TAP', (0, 80, -1), 12, 22, yellow))
+    swipes = []
+    for name in ('ArrowSwipeTrevask', 'ArrowSwipe'):
+        swipe = box.add(Node(name, (0, 0, 0), active=False))
+        swipe.add(k.sprite('Shaft', 'white', (0, 52, -1), (10, 40), 20, yellow, home=False))
+        swipe.add(k.sprite('Head', 'white', (0, 74, -1), (22, 8), 20, yellow, home=False))
+        swipe.add(k.label('Label', 'SWIPE UP', (0, 92, -1), 12, 22, yellow))
+        swipes.append(swipe)
+    root.comp(Comp('Behaviour', (0, S_ARROW), refs([
+        ('go', 'm_uiCameraObj', cam), ('go', 'm_arrowRootObj', arrow_root), ('go', 'm_arrowNormal', normal),
+        ('go', 'm_arrowSwipeTrevask', swipes[0]), ('go', 'm_arrowSwipe', swipes[1]), ('go', 'm_targetObj', None),
+        ('go', 'm_blockObj', None), ('comp', 'm_projectCollisionBox', box_comp)])))
+    w = Writer(ARROW_BASE, 0)
+    w.assign(root)
+    assert w.next <= S_PROJECT_BOX, w.next
+    out = header(['The tutorial\'s pointing arrow (UiLayers/TutorialArrowLayer, TutorialArrowLayerHandler): under',
+                  'the layer\'s camera a touch box (ProjectCollisionBox) that goes over the target and passes',
+                  'its touches on, with a yellow arrow and "TAP" over it, or "SWIPE UP" for a swipe.'],
+                 ARROW_BASE, ARROW_BASE + 99)
+    w.emit(root, out)
+    out += ['object %d RiziScript' % S_PROJECT_BOX, '  string m_Name "ProjectCollisionBox"', '  string m_Script ""',
+            '  string m_PathName "Assets/Scripts/UI/ProjectCollisionBox.cs"', '  int32 m_ExecutionOrder 0',
+            '  uint32 m_PropertiesHash 0', '  string m_ClassName "ProjectCollisionBox"', '  string m_Namespace ""',
+            '  string m_AssemblyName "Morva.dll"', '  bool m_IsEditorScript 0', '  align']
+    return '\n'.join(out) + '\n'
 
 # ---------------------------------------------------------------- first-run popups
 S_CHECKBOX, S_INPUT = 194, 195
@@ -552,5 +617,6 @@ open(os.path.join(layers, 'TutorialArrowBoxLayer.txt'), 'w').write(write_box())
 open(os.path.join(layers, 'GuideTellingLayer.txt'), 'w').write(write_guide())
 open(os.path.join(layers, 'StoryTellingLayer.txt'), 'w').write(write_story())
 open(os.path.join(layers, 'BlackTutorialLayer.txt'), 'w').write(write_black())
+open(os.path.join(layers, 'TutorialArrowLayer.txt'), 'w').write(write_arrow())
 open(os.path.join(layers, 'DailyLoginPopup.txt'), 'w').write(write_daily())
 open(os.path.join(layers, 'EarlyBirdPopup.txt'), 'w').write(write_early())

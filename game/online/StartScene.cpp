@@ -39,6 +39,7 @@
 #include "game/plugins/UtilityBinding.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/StartSceneSeqState.h"
+#include "game/tutorial/checkpoints/TutorialCPstate.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
 #include "game/ui/PopupService.h"
@@ -252,6 +253,8 @@ void StartScene::OnEnable()
     m_splashHandler = objrt::NewDelegate<UlviAction>([self](Args args) { self->OnSplashDone(args); });
     m_debugOnHandler = objrt::NewDelegate<UlviAction>([self](Args args) { self->OnDebugModeOn(args); });
     m_debugOffHandler = objrt::NewDelegate<UlviAction>([self](Args args) { self->OnDebugModeOff(args); });
+    m_tutorialUIHandler = objrt::NewDelegate<UlviAction>([self](Args args) { self->onAssignTutorialUIHandler(args); });
+    objrt::AddHandler(TutorialSeqState::S().onAssignUIHandler, m_tutorialUIHandler);
     PXUtilServiceManager::add_onAndroidBackClicked(m_backHandler);
     SplashHandler::add_OnSplashDone(m_splashHandler);
     DebugButtonHanlder::add_OnDebugModeOn(m_debugOnHandler);
@@ -264,6 +267,15 @@ void StartScene::OnDisable()
     SplashHandler::remove_OnSplashDone(m_splashHandler);
     DebugButtonHanlder::remove_OnDebugModeOn(m_debugOnHandler);
     DebugButtonHanlder::remove_OnDebugModeOff(m_debugOffHandler);
+    objrt::RemoveHandler(TutorialSeqState::S().onAssignUIHandler, m_tutorialUIHandler);
+}
+
+void StartScene::onAssignTutorialUIHandler(Args)
+{
+    Ref<TutorialService> tutorial = TutorialService::Registered();
+    Ref<TutorialCPstate> checkpoint = tutorial ? tutorial->get_getCurrTutoCP() : nullptr;
+    if (Ref<TutorialSeqState> sequence = checkpoint ? checkpoint->get_getCurSeq() : nullptr)
+        sequence->assignMainUIHandler(OneArgument(Ref<System::Object>(this)));
 }
 
 void StartScene::Start()
@@ -1158,6 +1170,7 @@ OBJRT_REGISTER(game::StartScene, "", "StartScene")
     c.Method("AllDownloadComplete", &T::AllDownloadComplete, Public | Virtual);
     c.Method("DownloadProgress", &T::DownloadProgress, Public | Virtual);
     c.Method("Awake", &T::Awake, Private);
+    c.Method("onAssignTutorialUIHandler", &T::onAssignTutorialUIHandler, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("Start", &T::Start, Private);

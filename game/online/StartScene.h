@@ -83,6 +83,7 @@ public:
     objrt::Ref<UlviAction> m_splashHandler;
     objrt::Ref<UlviAction> m_debugOnHandler;
     objrt::Ref<UlviAction> m_debugOffHandler;
+    objrt::Ref<UlviAction> m_tutorialUIHandler;
 
     // The base URLs of the game servers (settings of the build, ending in "/").
     static objrt::Ref<System::String> get_PROD_URL();
@@ -119,6 +120,8 @@ public:
     void OnAndroidBackClicked();
     void OnDebugModeOn(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     void OnDebugModeOff(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // A tutorial sequence asks for the boot scene: handed to the current sequence.
+    void onAssignTutorialUIHandler(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     void OnDevClicked();
     void OnStageClicked();
 

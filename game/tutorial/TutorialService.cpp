@@ -11,6 +11,7 @@
 #include "game/tutorial/checkpoints/OpeningCheckpoints.h"
 #include "game/tutorial/checkpoints/TriggerCheckpoints.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/Fade.h"
 #include "game/ui/FadePopup.h"
 #include "game/ui/SceneService.h"
 #include "game/widgets/UICamera.h"
@@ -264,7 +265,13 @@ void TutorialService::EnableTouch(bool enable)
         objrt::Ref<UICamera> camera = (*cameras)[i];
         if (!VantaEngine::Object::op_Implicit(camera))
             continue;
-        if (VantaEngine::Object::op_Implicit(camera->GetComponentInChildren<FadePopup>()))
+        // The fade layer and the loading screen switch their own event cameras with
+        // their covers (the camera sits under the layer's root): enabling one here would
+        // leave a clear cover catching every touch.
+        if (VantaEngine::Object::op_Implicit(camera->GetComponentInChildren<FadePopup>()) ||
+            VantaEngine::Object::op_Implicit(camera->GetComponentInParent<FadePopup>()) ||
+            VantaEngine::Object::op_Implicit(camera->GetComponentInChildren<Fade>()) ||
+            VantaEngine::Object::op_Implicit(camera->GetComponentInParent<Fade>()))
             continue;
         camera->set_enabled(enable);
     }

@@ -1,6 +1,7 @@
 #include "game/ui/FadePopup.h"
 
 #include "api/GameObject.h"
+#include "api/Physics.h"
 #include "api/YieldInstructions.h"
 #include "api/services/Time.h"
 #include "game/ui/WidgetEffects.h"
@@ -45,6 +46,12 @@ void FadePopup::SetCamerasEnabled(bool enabled)
         m_uiCamera->set_enabled(enabled);
     if (Alive(m_camera))
         m_camera->set_enabled(enabled);
+    // Other layers' event cameras may see the cover's layer: its collider catches
+    // touches only while it covers.
+    Ref<objrt::Array<Ref<VE::Collider>>> colliders = GetComponentsInChildren<VE::Collider>(true);
+    for (int32_t i = 0; colliders && i < colliders->Length(); ++i)
+        if (Alive((*colliders)[i]))
+            (*colliders)[i]->set_enabled(enabled);
 }
 
 void FadePopup::SetCameraDepth(int32_t depth)

@@ -373,6 +373,13 @@ void PopupService::removeBlurEffect()
         blur->set_enabled(false);
 }
 
+// The tutorial's overlays name what they show, for scripted input to wait on.
+static void LogTutorialInput(const char* layer, const Ref<GameObject>& target)
+{
+    std::string name = VantaEngine::Object::op_Implicit(target) ? Utf8(target->get_name()) : std::string("(none)");
+    VantaEngine::Debug::Log(String::NewUtf8(layer + name));
+}
+
 PopupService::GameObjectRef PopupService::CreateTutorialArrow(MorvaLayer targetLayer)
 {
     const int32_t layer = static_cast<int32_t>(targetLayer);
@@ -397,6 +404,7 @@ PopupService::GameObjectRef PopupService::CreateTutorialUILayer(Ref<String> name
 PopupService::GameObjectRef PopupService::ShowTutorialArrowLayer(GameObjectRef targetObj, ArrowDirection arrowDirect,
                                                                  bool isSendingMsg)
 {
+    LogTutorialInput("TutorialArrowLayer ", targetObj);
     Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
     if (!arrow)
         return nullptr;
@@ -409,6 +417,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialArrowOffsetLayer(GameObjec
                                                                        VantaEngine::Vector3 offset,
                                                                        ArrowDirection arrowDirect, bool isSendingMsg)
 {
+    LogTutorialInput("TutorialArrowLayer ", targetObj);
     Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
     if (!arrow)
         return nullptr;
@@ -422,6 +431,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialArrowOffsetLayer(GameObjec
                                                                        VantaEngine::Vector2 colliderSize,
                                                                        ArrowDirection arrowDirect, bool isSendingMsg)
 {
+    LogTutorialInput("TutorialArrowLayer ", targetObj);
     Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
     if (!arrow)
         return nullptr;
@@ -434,6 +444,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialArrowLayer(GameObjectRef t
                                                                  VantaEngine::Vector2 colliderSize,
                                                                  ArrowDirection arrowDirect, bool isSendingMsg)
 {
+    LogTutorialInput("TutorialArrowLayer ", targetObj);
     Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
     if (!arrow)
         return nullptr;
@@ -446,6 +457,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialSwipeArrowLayer(GameObject
                                                                       ArrowDirection arrowDirect, bool isSendingMsg,
                                                                       bool isTrevask)
 {
+    LogTutorialInput("TutorialSwipeArrowLayer ", targetObj);
     Ref<GameObject> arrow = CreateTutorialArrow(MorvaLayer::TutorialUI);
     if (!arrow)
         return nullptr;
@@ -498,6 +510,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialInstructionBox(Ref<String>
 
 PopupService::GameObjectRef PopupService::ShowTutorialBlackLayer()
 {
+    VantaEngine::Debug::Log(String::NewUtf8("BlackTutorialLayer"));
     Ref<GameObject> layer = CreateTutorialUILayer(String::NewUtf8("BlackTutorialLayer"), MorvaLayer::Tutorial);
     if (!layer)
         return nullptr;
@@ -509,6 +522,7 @@ PopupService::GameObjectRef PopupService::ShowTutorialBlackLayer()
 PopupService::GameObjectRef PopupService::ShowStoryTellingLayer(Ref<String> titleKey, Ref<String> contentKey,
                                                                 bool isLeft)
 {
+    VantaEngine::Debug::Log(String::NewUtf8("StoryTellingLayer " + Utf8(contentKey)));
     m_storyTellingObj = CreateTutorialUILayer(String::NewUtf8("StoryTellingLayer"), MorvaLayer::TutorialUI);
     if (!m_storyTellingObj)
         return nullptr;
@@ -521,6 +535,7 @@ PopupService::GameObjectRef PopupService::ShowStoryTellingLayerWithNPCName(Ref<S
                                                                           Ref<String> npcImageName,
                                                                           Ref<String> contentKey, bool isLeft)
 {
+    VantaEngine::Debug::Log(String::NewUtf8("StoryTellingLayer " + Utf8(contentKey)));
     m_storyTellingObj = CreateTutorialUILayer(String::NewUtf8("StoryTellingLayer"), MorvaLayer::TutorialUI);
     if (!m_storyTellingObj)
         return nullptr;

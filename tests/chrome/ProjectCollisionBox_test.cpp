@@ -119,6 +119,28 @@ TEST_F(ProjectCollisionBoxTest, TheBoxSitsOverTheTargetThroughBothCamerasAndCopi
     ExpectNear(BoxAt(), Vector3(-10, 4, 0));
 }
 
+TEST_F(ProjectCollisionBoxTest, ATargetWhoseScreensCameraIsARootOfItsOwnIsProjectedByTheCameraDrawingItsLayer)
+{
+    // A screen whose camera stands beside the interface's root, not above the target:
+    // the camera drawing the target's layer places the box.
+    ::GameObject* eye = NewObject("Eye");
+    ::Camera* camera = AddNative<::Camera>(eye);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(240.0f);
+    camera->SetNear(0.3f);
+    camera->SetFar(1000.0f);
+    camera->SetCullingMask(1 << 5);
+    eye->GetTransformComponent()->SetPosition(Vector3f(0, 0, -100));
+    Ref<VE::GameObject> screen = Make("Screen");
+    Ref<VE::GameObject> button = Make("Button", screen);
+    button->set_layer(5);
+    button->get_transform()->set_position(Vector3(10, 20, 0));
+    m_Box->set_setTargetObj(button);
+    m_Box->set_setOffset(Vector3(0, 0, 0));
+    Step(1.0f / 60.0f);
+    ExpectNear(BoxAt(), Vector3(20, 40, 0));
+}
+
 TEST_F(ProjectCollisionBoxTest, RelaysGoToTheTargetsButtonMessagesOfTheirTrigger)
 {
     Ref<game::UIButtonMessage> onPress = m_Target->AddComponent<game::UIButtonMessage>();

@@ -5,6 +5,7 @@
 #include "game/screens/home/EnterPlayerNamePopupHandler.h"
 #include "game/screens/home/FacebookLoginPopupHandler.h"
 #include "game/screens/home/TermsAndConditionPopupHandler.h"
+#include "game/online/StartScene.h"
 #include "game/tutorial/StartSceneSeqState.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/widgets/UICheckbox.h"
@@ -58,6 +59,11 @@ protected:
         m_boot = sequences->GetState(0).template As<game::StartSceneSeqState>();
         sequences->m_currentState = m_boot;
         sequences->m_iStateID_Curr = 0;
+        // The sequence opens the login choice and the name entry through the boot
+        // scene; an inactive one stands in (its own start-up never runs).
+        Ref<VE::GameObject> boot = Make("Boot");
+        boot->SetActive(false);
+        m_boot->m_startSceneHandler = boot->AddComponent<game::StartScene>();
     }
     void TearDown() override
     {
@@ -178,12 +184,12 @@ TEST_F(FirstRunPopupsTest, NamesOfLettersDigitsAndBlanksOnlyAreConfirmedAndStore
     EXPECT_EQ(objrt::ToUtf8(VE::PlayerPrefs::GetString(S("Playername"))), " Bob ");
     EXPECT_FALSE(player->isNewUser);
     EXPECT_EQ(successes, 1);
-    // The stored name ends the first-run sequence: its popups close and the tutorial
-    // moves on past the prologue fight.
+    // The stored name ends the first-run sequence: its popups close, the content check
+    // finds nothing missing and the tutorial moves on to the prologue fight.
     EXPECT_EQ(m_boot->m_steps, 1);
     EXPECT_FALSE(game::TutorialService::getCurSeqAs<game::StartSceneSeqState>());
-    EXPECT_EQ(player->GetLastCompletedTutorialStep(), 0);
-    EXPECT_EQ(player->GetLastCompletedTutorialSubCheckpoint(), 2);
+    EXPECT_EQ(player->GetLastCompletedTutorialStep(), 1);
+    EXPECT_EQ(player->GetLastCompletedTutorialSubCheckpoint(), 0);
     EXPECT_FALSE(Alive(Top<game::EnterPlayerNamePopupHandler>()));
 }
 

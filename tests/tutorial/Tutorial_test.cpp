@@ -303,9 +303,27 @@ TEST_F(TutorialTest, TheBuiltInSequencesOfANewPlayerLeadToHomeAndTheRegularSummo
     vanta::test::LogCapture log;
     TutorialService::InitTutorialCheckpoint();
     EXPECT_EQ(Current(), 0);
+    // The boot steps end with the content check, which moves on to the prologue fight;
+    // the fight's end leads to the character choice.
+    ASSERT_TRUE(TutorialService::getCurSeqAs<game::StartSceneSeqState>());
+    EXPECT_EQ(HomeRequests(), 0);
+    CompleteSeq();
+    EXPECT_TRUE(StepUntil([&] { return Current() == 1; }, 400));
+    CompleteSeq();
+    EXPECT_EQ(Current(), 0);
     EXPECT_TRUE(TutorialService::getCurSeqAs<game::SelectCharacterSeqState>());
     EXPECT_FALSE(TutorialService::getCurSeqAs<game::StartSceneSeqState>());
-    EXPECT_EQ(HomeRequests(), 1);
+    // The wake-up's story ends: the home screen is asked for, and its load ends the set-up.
+    auto storyShown = [] {
+        Ref<UlviAction> fin = game::StoryTellingHandler::S().OnStoryTellingIsFin;
+        return fin && fin->GetInvocationList()->Length() > 0;
+    };
+    EXPECT_TRUE(StepUntil(storyShown, 400));
+    // Until then a level's load does not end the sequence.
+    LoadScene();
+    EXPECT_EQ(Current(), 0);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
     LoadScene();
     EXPECT_EQ(Current(), 3);
     EXPECT_EQ(Setting("tutorial-step"), 3);
@@ -563,6 +581,7 @@ TEST_F(TutorialTest, ASequenceKeepsItsLastTwoActionIdsAndSavesItsIdOnEntry)
     EXPECT_EQ(seq->get_getPrevActionID(), 3);
     Replace(0, 2);
     Service()->changeCPState(1);
+    CompleteSeq();  // the prologue fight ends
     EXPECT_EQ(Current(), 0);
     EXPECT_EQ(Setting("tutorial-sub-step"), 2);
     EXPECT_TRUE(TutorialService::getCurSeqAs<game::TutorialSeqState>());

@@ -18,6 +18,7 @@
 #include "game/battle/tasks/TriggeredSkillTask.h"
 #include "game/content/MorvaSoundService.h"
 #include "game/tutorial/TutorialService.h"
+#include "objrt/delegate.h"
 
 #include <initializer_list>
 #include <string>
@@ -225,7 +226,25 @@ Ref<GameObject> Entry(const Ref<BattleUnitHandler::UnitMap>& map, int32_t key)
 void TutorialBossFightFlowStateTask::ctor(Ref<GameObject> battleManager)
 {
     StateTask::ctor(battleManager);
+    m_onAssignUiHandler =
+        objrt::NewDelegate<UlviAction>(Ref<TutorialBossFightFlowStateTask>(this), &TutorialBossFightFlowStateTask::onAssignUiHandler);
+    objrt::AddHandler(TutorialSeqState::S().onAssignUIHandler, m_onAssignUiHandler);
     addTask(Task::Enumerator(onEnterFlow()));
+}
+
+void TutorialBossFightFlowStateTask::onAssignUiHandler(Ref<objrt::Array<Ref<System::Object>>>)
+{
+    if (TutorialService::isTutorialCompleted())
+        return;
+    Ref<TutorialSeqState> sequence = TutorialService::getCurSeqAs<TutorialSeqState>();
+    if (!sequence)
+        return;
+    Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
+    Ref<objrt::Array<Ref<System::Object>>> handlers = objrt::Array<Ref<System::Object>>::New(3);
+    (*handlers)[0] = battle ? Ref<System::Object>(battle->get_battleUI()) : nullptr;
+    (*handlers)[1] = Ref<System::Object>(m_battleControl);
+    (*handlers)[2] = Ref<System::Object>(m_battleManager);
+    sequence->assignMainUIHandler(handlers);
 }
 
 Coro TutorialBossFightFlowStateTask::onEnterFlow()
@@ -253,6 +272,9 @@ Coro TutorialBossFightFlowStateTask::onEnterFlow()
     Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
     if (Ref<BattleMenuHandler> hud = battle ? battle->get_battleUI() : nullptr)
         addTask(Task::Enumerator(hud->onEnterBattleFlow(players)));
+    // The sequence asked for the battle's objects when the level loaded, before this
+    // state existed: they are handed over now, before its steps are fetched.
+    onAssignUiHandler(nullptr);
 
     m_tutorialActionTasks = objrt::New<UlviBase::SeriesTasks>(Task::Host(m_battleControl));
     Script script(this, m_tutorialActionTasks, units);
@@ -330,6 +352,7 @@ Coro TutorialBossFightFlowStateTask::showUIFlow(bool show)
 
 Coro TutorialBossFightFlowStateTask::endFlow()
 {
+    objrt::RemoveHandler(TutorialSeqState::S().onAssignUIHandler, m_onAssignUiHandler);
     if (Ref<MorvaSoundService> sounds = UlviBase::Service::Get<MorvaSoundService>())
         sounds->stopBattleBGM();
     co_yield nullptr;
@@ -399,6 +422,7 @@ OBJRT_REGISTER(game::TutorialBossFightFlowStateTask, "", "TutorialBossFightFlowS
     c.Field("m_tutorialActionTasks", &T::m_tutorialActionTasks, Private);
     c.Field("m_bossUnit", &T::m_bossUnit, Private);
     c.Field("m_mobList", &T::m_mobList, Private);
+    c.Field("m_onAssignUiHandler", &T::m_onAssignUiHandler, Private);
     c.Ctor(&T::ctor);
     c.Method("onEnterFlow", &T::onEnterFlow, Public);
     c.Method("fullMPFlow", &T::fullMPFlow, Public);
@@ -406,6 +430,7 @@ OBJRT_REGISTER(game::TutorialBossFightFlowStateTask, "", "TutorialBossFightFlowS
     c.Method("endFlow", &T::endFlow, Public);
     c.Method("getPlayer", &T::getPlayer, Public);
     c.Method("getMob", &T::getMob, Public);
+    c.Method("onAssignUiHandler", &T::onAssignUiHandler, Public);
 }
 
 OBJRT_REGISTER(game::TutBossSkillAttack, "", "TutBossSkillAttack")

@@ -5,6 +5,7 @@
 // only through the tutorial's steps.
 #include "game/battle/tasks/NormalAttackTask.h"
 #include "game/battle/tasks/StateTask.h"
+#include "game/plugins/UlviAction.h"
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 
@@ -40,8 +41,12 @@ public:
     objrt::Ref<UlviBase::SeriesTasks> m_tutorialActionTasks;
     objrt::Ref<VantaEngine::GameObject> m_bossUnit;
     objrt::Ref<Units> m_mobList;
+    objrt::Ref<UlviAction> m_onAssignUiHandler;
 
     void ctor(objrt::Ref<VantaEngine::GameObject> battleManager);
+    // Hands the HUD, the battle control and the battle manager to the running
+    // tutorial sequence (nothing once the tutorial is completed).
+    void onAssignUiHandler(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     objrt::Coro onEnterFlow();
     objrt::Coro fullMPFlow(objrt::Ref<VantaEngine::GameObject> unit);
     objrt::Coro showUIFlow(bool show);

@@ -1,0 +1,95 @@
+// The game bundle in the player against a development server of its own, tried as a
+// new user with the first run's input: the terms, the login, the name, the prologue
+// fight, the wake-up and the home screen's summon step, then a second run that
+// resumes on the home screen.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace game_bundle_test;
+
+int Colours(const Image& image)
+{
+    std::set<uint32_t> seen;
+    for (int y = -150; y <= 150; y += 10)
+        for (int x = -270; x <= 270; x += 10)
+        {
+            const uint8_t* p = image.AtRoot(x, y);
+            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    return static_cast<int>(seen.size());
+}
+
+class FirstRunTutorialShotsTest : public GameBundleShotsTest
+{
+protected:
+    // As Run, with the time a whole first run needs.
+    int RunLong(const std::string& input)
+    {
+        const std::string script = m_Temp / "input.txt";
+        std::ofstream(script) << input;
+        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "900", "--input",
+                                        script, "--url-map-file", m_Ready + ".url-map"},
+                                       m_Temp / "run.log");
+    }
+    // Whether the lines appear in the log in this order.
+    static std::string MissingInOrder(const std::string& log, const std::vector<std::string>& lines)
+    {
+        size_t at = 0;
+        for (const std::string& line : lines)
+        {
+            at = log.find(line, at);
+            if (at == std::string::npos)
+                return line;
+            at += line.size();
+        }
+        return "";
+    }
+};
+
+TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndASecondRunResumesThere)
+{
+    ASSERT_EQ(RunLong(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT)), 0) << Log();
+    std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos);
+    EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - -1", "Start_TermsConditionsPopup",
+                                   "Start_FacebookLoginPopup", "Start_EnterPlayernamePopup",
+                                   "StartSceneSeqState ========== Resource Checking time is ",
+                                   "[BossFightBattleSeqState] - On Enter Boss Fight Battle Scene",
+                                   "[BossBattleCPState] - Ended Boss Battle", "BlackTutorialLayer",
+                                   "[SettingUpCPState] - End Tutorial", "[MainSceneSeqState] OnEnterMainScreen() Id: 3",
+                                   "TutorialArrowLayer PortalButton"}),
+              "")
+        << log;
+    const char* names[] = {"terms", "login", "name", "boss", "rush", "wake", "home"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+        shots.push_back(Shot(std::string("shots/") + name + ".png"));
+    for (size_t i = 0; i < shots.size(); ++i)
+    {
+        ASSERT_EQ(shots[i].width, 568) << names[i];
+        EXPECT_GT(Colours(shots[i]), 2) << names[i];
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(shots[i].rgba, shots[j].rgba) << names[i] << " " << names[j];
+    }
+
+    // The second run: no terms, the home screen and its summon step again.
+    ASSERT_EQ(RunLong("log:\"OnEnterMainScreen() Id: 3\"+30 quit\n"), 0) << Log();
+    log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos);
+    EXPECT_EQ(log.find("Start_TermsConditionsPopup"), std::string::npos);
+    EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - 3", "MainScreen is loaded successfully!",
+                                   "[MainSceneSeqState] OnEnterMainScreen() Id: 3"}),
+              "")
+        << log;
+}
+}
