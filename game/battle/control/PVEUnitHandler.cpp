@@ -305,6 +305,12 @@ Ref<GameObject> PVPUnitHandler::InitSide(Ref<UnitData> unitData, bool opponent)
     Ref<GameObject> prefab = PVEUnitHandler::AssetPrefab(unitData);
     if (!prefab)
     {
+        const Ref<PVEUnitHandler::Prefabs>& prefabs = opponent ? m_opponentTestPrefabs : m_playerTestPrefabs;
+        if (prefabs && slot >= 0 && slot < prefabs->get_Count() && VE::Object::op_Implicit(prefabs->get_Item(slot)))
+            prefab = prefabs->get_Item(slot);
+    }
+    if (!prefab)
+    {
         D::Error(String::NewUtf8(("[ERROR]" + std::string(where) + ": no prefab for formation slot " +
                                   std::to_string(slot)).c_str()),
                  false);
@@ -388,6 +394,10 @@ OBJRT_REGISTER(game::PVEUnitHandler, "", "PVEUnitHandler")
 OBJRT_REGISTER(game::PVPUnitHandler, "", "PVPUnitHandler")
 {
     using T = game::PVPUnitHandler;
+    c.Field("m_playerTestPrefabs", &T::m_playerTestPrefabs, Private);
+    c.Attr<VantaEngine::SerializeField>();
+    c.Field("m_opponentTestPrefabs", &T::m_opponentTestPrefabs, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<VantaEngine::GameObject>(objrt::Ref<game::UnitData>)>("initPlayer", &T::initPlayer,
                                                                                   Public | Virtual);

@@ -1,6 +1,8 @@
 #include "game/battle/control/PVPControl.h"
 
+#include "game/base/GameLoader.h"
 #include "game/base/Service.h"
+#include "game/content/BattleAssetLoadingServices.h"
 #include "game/battle/control/BattleUnitHandler.h"
 #include "game/battle/control/StageHandler.h"
 #include "game/battle/data/BattleService.h"
@@ -8,7 +10,9 @@
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/tasks/PVPStateTasks.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/online/StartScene.h"
 #include "game/data/player/WaveData.h"
 #include "System/Collections/Generic/List.h"
 
@@ -39,8 +43,39 @@ void PVPControl::init()
     m_stageHandler = GetComponent<StageHandler>();
     m_unitHandler = GetComponent<BattleUnitHandler>();
     m_battleTask = objrt::New<UlviBase::LinkListTask>(Task::Host(this));
+    // The scene service loads both squads before the scene; a scene opened by
+    // itself has none yet and loads them first.
+    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
+    if (loading && !loading->get_playerUnits())
+        m_battleTask->addTask(Task::Enumerator(debugLoadingFlow()));
     m_battleTask->addTask(objrt::New<EnteringArenaStateTask>(get_gameObject()).As<Task>());
     m_battleTask->Start();
+}
+
+objrt::Coro PVPControl::debugLoadingFlow()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    if (loader && !loader->get_MetaDataManager())
+    {
+        Ref<GamePlayerHandler> handler = objrt::New<GamePlayerHandler>();
+        if (Ref<UlviBase::GameStateManager> states = loader->get_GameStateManager())
+            states->set_GamePlayer(handler->GetPlayer());
+        Ref<GameMetaManager> meta = objrt::New<GameMetaManager>();
+        loader->m_metaDataManager = meta;
+        Ref<Task> load = meta->LoadFromDisk();
+        load->Start();
+        while (load->get_Running())
+            co_yield nullptr;
+    }
+    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
+    Ref<BattleAssetLoadingService::Tasks> tasks = loading ? loading->generateLoadingTask() : nullptr;
+    for (int32_t i = 0; tasks && i < tasks->get_Count(); ++i)
+        if (Ref<Task> task = tasks->get_Item(i))
+        {
+            task->Start();
+            while (task->get_Running())
+                co_yield nullptr;
+        }
 }
 
 void PVPControl::PVPTimeout()
@@ -152,6 +187,7 @@ OBJRT_REGISTER(game::PVPControl, "", "PVPControl")
     c.Method("onPlayerKO", &T::onPlayerKO, Public | Virtual);
     c.Method("onPassiveSkillTriggered", &T::onPassiveSkillTriggered, Public | Virtual);
     c.Method("PVPTimeout", &T::PVPTimeout, Public);
+    c.Method("debugLoadingFlow", &T::debugLoadingFlow, Public);
     c.Method("createArenaData", &T::createArenaData, Public);
     c.Method("CreatePVPResult", &T::CreatePVPResult, Public);
 }

@@ -36,6 +36,8 @@ public:
     void init() override;
     void onPlayerKO(objrt::Ref<VantaEngine::GameObject> player) override;
     void onPassiveSkillTriggered(objrt::Ref<UlviBase::Task> passiveSkillTask) override;
+    // The squads and assets of a scene opened outside the scene service.
+    objrt::Coro debugLoadingFlow();
     // The arena's time limit has run out.
     void PVPTimeout();
     // The outcome by the sides' HP totals: a tie counts as a loss.
