@@ -1,4 +1,6 @@
 #include "game/battle/control/PVEUnitHandler.h"
+#include "game/battle/control/BossSkillControl.h"
+#include "game/battle/control/TrainningControl.h"
 
 #include "api/CommonClasses.h"
 #include "api/Physics.h"
@@ -368,6 +370,118 @@ Coro PVPUnitHandler::loadOpponentFlow(int32_t)
     for (Ref<GameObject> unit : *get_opponentUnitsList())
         addRunningTrial(unit);
     co_yield nullptr;
+}
+
+// ---- the stand-alone battles' units: the prefab of the unit's asset id, the one the
+// development asset path "Assets/ToBundle/Units/prefabs/p<id>.prefab" names, from the
+// unit asset service, with no stand-in.
+namespace
+{
+Ref<GameObject> DevelopmentPrefab(const Ref<UnitData>& unitData)
+{
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+    Ref<GameObject> prefab =
+        assets && unitData && unitData->get_unitBaseData()
+            ? assets->getBattleAsset(static_cast<uint32_t>(unitData->get_assetID()), UNIT_ASSET_TYPE::PREFAB)
+                  .As<GameObject>()
+            : nullptr;
+    if (VE::Object::op_Implicit(prefab))
+        return prefab;
+    D::Error(String::NewUtf8("The thing you want to instantiate is null."), false);
+    return nullptr;
+}
+
+// A player unit as the quest handler builds it.
+Ref<GameObject> QuestPlayer(BattleUnitHandler* handler, const Ref<UnitData>& unitData, const char* name)
+{
+    Ref<GameObject> prefab = DevelopmentPrefab(unitData);
+    if (!prefab)
+        return nullptr;
+    const int32_t slot = unitData->get_formationID();
+    Ref<GameObject> unit = Spawn(prefab);
+    Equip<PlayerUnitData, PVEPlayerUnitControl, PlayerMoveOnTerrainControl>(handler, unit, unitData,
+                                                                           UNIT_SIDE::PLAYER, slot);
+    Name(unit, name, slot, unitData->get_assetID());
+    handler->m_playerUnitsMap->set_Item(slot, unit);
+    handler->addAttackMoveControl(unit, unitData);
+    FaceCamera(unit, handler->get_gameObject());
+    Place(unit, handler->get_transform());
+    StoreAttackDuration(unit);
+    handler->addHPBar(unit);
+    handler->addShadow(unit);
+    PlayAnimation(unit, UnitAnimName::RUN);
+    FlattenCollider(unit);
+    handler->addDeathEffect(unit);
+    return unit;
+}
+
+// An arena unit of the opponent's side as the arena handler builds it.
+Ref<GameObject> ArenaOpponent(BattleUnitHandler* handler, const Ref<UnitData>& unitData)
+{
+    Ref<GameObject> prefab = DevelopmentPrefab(unitData);
+    if (!prefab)
+        return nullptr;
+    const int32_t slot = unitData->get_formationID();
+    Ref<GameObject> unit = Spawn(prefab);
+    Equip<PlayerUnitData, PVPUnitControl, OpponentMoveOnTerrainControl>(handler, unit, unitData, UNIT_SIDE::OPPONENT,
+                                                                       slot);
+    Name(unit, "EnemyUnit", slot, unitData->get_assetID());
+    handler->m_opponentUnitsMap->set_Item(slot, unit);
+    handler->addAttackMoveControl(unit, unitData);
+    FaceCamera(unit, handler->get_gameObject());
+    handler->addHPBar(unit);
+    handler->addShadow(unit);
+    Place(unit, handler->get_transform());
+    StoreAttackDuration(unit);
+    PlayAnimation(unit, UnitAnimName::IDLE);
+    handler->addDeathEffect(unit);
+    return unit;
+}
+}
+
+Ref<GameObject> BossSkillUnitHandler::initPlayer(Ref<UnitData> unitData)
+{
+    return unitData ? QuestPlayer(this, unitData, "PlayerUnit") : nullptr;
+}
+
+Ref<GameObject> BossSkillUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+{
+    Ref<GameObject> prefab = unitData ? DevelopmentPrefab(unitData) : nullptr;
+    if (!prefab)
+        return nullptr;
+    const int32_t slot = unitData->get_formationID();
+    Ref<GameObject> unit = Spawn(prefab);
+    Ref<MobUnitData> data = Equip<MobUnitData, PVEMobUnitControl, OpponentMoveOnTerrainControl>(
+        this, unit, unitData, UNIT_SIDE::OPPONENT, slot);
+    Name(unit, "EnemyUnit", slot, unitData->get_assetID());
+    m_opponentUnitsMap->set_Item(slot, unit);
+    data->set_isMob(true);
+    if (Ref<VE::BoxCollider> box = unit->GetComponent<VE::BoxCollider>())
+        box->set_size(Vector3(1, 3, 1));
+    unit->set_layer(28);
+    addAttackMoveControl(unit, unitData);
+    updateMob(unit, unitData->get_mobType());
+    FaceCamera(unit, get_gameObject());
+    Place(unit, get_transform());
+    StoreAttackDuration(unit);
+    addHPBar(unit);
+    addShadow(unit);
+    PlayAnimation(unit, UnitAnimName::IDLE);
+    FlattenCollider(unit);
+    addDeathEffect(unit);
+    return unit;
+}
+
+Ref<GameObject> TrainningUnitHandler::initPlayer(Ref<UnitData> unitData)
+{
+    if (Ref<PlayerData> player = unitData.As<PlayerData>())
+        player->promotionRank = 100;
+    return unitData ? QuestPlayer(this, unitData, "PlayerUnit") : nullptr;
+}
+
+Ref<GameObject> TrainningUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+{
+    return unitData ? ArenaOpponent(this, unitData) : nullptr;
 }
 }
 
