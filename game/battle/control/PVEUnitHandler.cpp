@@ -1,5 +1,6 @@
 #include "game/battle/control/PVEUnitHandler.h"
 #include "game/battle/control/BossSkillControl.h"
+#include "game/battle/control/TestDataBattles.h"
 #include "game/battle/control/TrainningControl.h"
 
 #include "api/CommonClasses.h"
@@ -444,32 +445,139 @@ Ref<GameObject> BossSkillUnitHandler::initPlayer(Ref<UnitData> unitData)
     return unitData ? QuestPlayer(this, unitData, "PlayerUnit") : nullptr;
 }
 
-Ref<GameObject> BossSkillUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+namespace
 {
-    Ref<GameObject> prefab = unitData ? DevelopmentPrefab(unitData) : nullptr;
+// An enemy as the quest handler builds it.
+Ref<GameObject> QuestMob(BattleUnitHandler* handler, const Ref<UnitData>& unitData)
+{
+    Ref<GameObject> prefab = DevelopmentPrefab(unitData);
     if (!prefab)
         return nullptr;
     const int32_t slot = unitData->get_formationID();
     Ref<GameObject> unit = Spawn(prefab);
     Ref<MobUnitData> data = Equip<MobUnitData, PVEMobUnitControl, OpponentMoveOnTerrainControl>(
-        this, unit, unitData, UNIT_SIDE::OPPONENT, slot);
+        handler, unit, unitData, UNIT_SIDE::OPPONENT, slot);
     Name(unit, "EnemyUnit", slot, unitData->get_assetID());
-    m_opponentUnitsMap->set_Item(slot, unit);
+    handler->m_opponentUnitsMap->set_Item(slot, unit);
     data->set_isMob(true);
     if (Ref<VE::BoxCollider> box = unit->GetComponent<VE::BoxCollider>())
         box->set_size(Vector3(1, 3, 1));
     unit->set_layer(28);
-    addAttackMoveControl(unit, unitData);
-    updateMob(unit, unitData->get_mobType());
-    FaceCamera(unit, get_gameObject());
-    Place(unit, get_transform());
+    handler->addAttackMoveControl(unit, unitData);
+    handler->updateMob(unit, unitData->get_mobType());
+    FaceCamera(unit, handler->get_gameObject());
+    Place(unit, handler->get_transform());
     StoreAttackDuration(unit);
-    addHPBar(unit);
-    addShadow(unit);
+    handler->addHPBar(unit);
+    handler->addShadow(unit);
     PlayAnimation(unit, UnitAnimName::IDLE);
     FlattenCollider(unit);
-    addDeathEffect(unit);
+    handler->addDeathEffect(unit);
     return unit;
+}
+
+// An arena player unit as the arena handler builds it, named by asset id.
+Ref<GameObject> ArenaPlayer(BattleUnitHandler* handler, const Ref<UnitData>& unitData)
+{
+    Ref<GameObject> prefab = DevelopmentPrefab(unitData);
+    if (!prefab)
+        return nullptr;
+    const int32_t slot = unitData->get_formationID();
+    Ref<GameObject> unit = Spawn(prefab);
+    Equip<PlayerUnitData, PVPUnitControl, PlayerMoveOnTerrainControl>(handler, unit, unitData, UNIT_SIDE::PLAYER, slot);
+    Name(unit, "PlayerUnit", slot, unitData->get_assetID());
+    handler->m_playerUnitsMap->set_Item(slot, unit);
+    handler->addAttackMoveControl(unit, unitData);
+    handler->addHPBar(unit);
+    handler->addShadow(unit);
+    FaceCamera(unit, handler->get_gameObject());
+    Place(unit, handler->get_transform());
+    StoreAttackDuration(unit);
+    PlayAnimation(unit, UnitAnimName::IDLE);
+    handler->addDeathEffect(unit);
+    return unit;
+}
+}
+
+Ref<GameObject> BossSkillUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+{
+    return unitData ? QuestMob(this, unitData) : nullptr;
+}
+
+Ref<GameObject> PVETestUnitHandler::initPlayer(Ref<UnitData> unitData)
+{
+    return unitData ? QuestPlayer(this, unitData, "PlayerUnit") : nullptr;
+}
+
+Ref<GameObject> PVETestUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+{
+    return unitData ? QuestMob(this, unitData) : nullptr;
+}
+
+Coro PVETestUnitHandler::loadPlayerFlow()
+{
+    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
+    ForEach(loading ? loading->get_playerUnits() : nullptr, [&](const Ref<UnitData>& data) { initPlayer(data); });
+    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
+    {
+        terrain->updateCameraPosition();
+        terrain->updatePlayerPosition();
+    }
+    for (Ref<GameObject> unit : *get_playerUnitsList())
+        addRunningTrial(unit);
+    co_yield nullptr;
+}
+
+Coro PVETestUnitHandler::loadOpponentFlow(int32_t stageIndex)
+{
+    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
+    Ref<PVEAssetLoadingService::Waves> waves = loading ? loading->get_mobUnits() : nullptr;
+    if (waves && stageIndex >= 0 && stageIndex < waves->get_Count())
+        ForEach(waves->get_Item(stageIndex), [&](const Ref<UnitData>& data) { initOpponent(data, true); });
+    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
+        terrain->updateOpponentPosition();
+    for (Ref<GameObject> unit : *get_opponentUnitsList())
+        addRunningTrial(unit);
+    co_yield nullptr;
+}
+
+Ref<GameObject> PVPTestUnitHandler::initPlayer(Ref<UnitData> unitData)
+{
+    return unitData ? ArenaPlayer(this, unitData) : nullptr;
+}
+
+Ref<GameObject> PVPTestUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+{
+    return unitData ? ArenaOpponent(this, unitData) : nullptr;
+}
+
+Coro PVPTestUnitHandler::loadPlayerFlow()
+{
+    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
+    Ref<BattleAssetLoadingService::UnitDataList> units = loading ? loading->get_playerUnits() : nullptr;
+    Warn("pvp player count is " + std::to_string(units ? units->get_Count() : 0));
+    ForEach(units, [&](const Ref<UnitData>& data) { initPlayer(data); });
+    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
+    {
+        terrain->updateCameraPosition();
+        terrain->updatePlayerPVPStartPosition();
+    }
+    for (Ref<GameObject> unit : *get_playerUnitsList())
+        addRunningTrial(unit);
+    co_yield nullptr;
+}
+
+Coro PVPTestUnitHandler::loadOpponentFlow(int32_t)
+{
+    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
+    Ref<BattleAssetLoadingService::UnitDataList> units = loading ? loading->get_opponentUnits() : nullptr;
+    Warn("pvp opponent count is " + std::to_string(units ? units->get_Count() : 0));
+    ForEach(units, [&](const Ref<UnitData>& data) { initOpponent(data, true); });
+    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
+        terrain->updateOpponentPVPStartPosition();
+    for (Ref<GameObject> unit : *get_opponentUnitsList())
+        addRunningTrial(unit);
+    co_yield nullptr;
 }
 
 Ref<GameObject> TrainningUnitHandler::initPlayer(Ref<UnitData> unitData)
