@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-# Writes the HUD of the boss fight's level and the arena's level from the battle HUD's
-# layout: the battle HUD of scripts/battle_hud_layout.py under the UI Root of
-# content/game/BossFightTutorialScene.txt (path ids 59200-59339), and the whole
-# content/game/PVPScene.txt: the boss fight's level without its cover and combo orbs,
+# Writes the arena's level from the boss fight's level and the battle HUD's layout: the
+# boss fight's level (content/game/BossFightTutorialScene.txt, read only) is given, in
+# memory, the battle HUD of scripts/battle_hud_layout.py under its UI Root (path ids
+# 59200-59339); content/game/PVPScene.txt is that level without its cover and combo orbs,
 # with the arena's unit handler, auto battle and controller on the battle manager and
 # the arena HUD (UIPVPStatus, the battle HUD with the time limit's countdown at the top
 # centre; its own objects at 59340-59499).
@@ -196,6 +196,4 @@ def save(path, text):
         f.write(text)
 
 
-boss = boss_level()
-save('content/game/BossFightTutorialScene.txt', boss)
-save('content/game/PVPScene.txt', arena_level(boss))
+save('content/game/PVPScene.txt', arena_level(boss_level()))
