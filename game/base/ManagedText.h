@@ -1,10 +1,10 @@
 #pragma once
-// Null-safe reads of managed strings for native code.
+// Managed strings read from native code, null-safe.
 #include "objrt/string.h"
 
 #include <string>
 
-namespace game_text
+namespace game
 {
 // True for a null or empty string.
 inline bool IsEmpty(const objrt::Ref<System::String>& s)
@@ -17,4 +17,10 @@ inline std::string Utf8(const objrt::Ref<System::String>& s)
 {
     return s ? objrt::ToUtf8(s) : std::string();
 }
+} // namespace game
+
+namespace game_text
+{
+using game::IsEmpty;
+using game::Utf8;
 } // namespace game_text

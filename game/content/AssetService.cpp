@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -24,10 +25,6 @@ namespace
 {
 constexpr const char* kExtension = ".assetbundle";
 
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 // The folder with a final "/" unless it is empty or has one.
 std::string Folder(const Ref<String>& folder)

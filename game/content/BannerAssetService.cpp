@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -22,10 +23,6 @@ using System::String;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 bool IsFile(const std::string& path)
 {

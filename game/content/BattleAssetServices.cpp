@@ -23,6 +23,7 @@
 #include "objrt/type.h"
 
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -32,10 +33,6 @@ using Enumerator = Ref<System::Collections::IEnumerator>;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 Ref<String> Streaming(const char* folder, const Ref<String>& name)
 {

@@ -5,6 +5,7 @@
 #include "objrt/type.h"
 
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -13,10 +14,6 @@ using System::String;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 }
 
 objrt::Coro BundlerLoader::loadBundleFlow()

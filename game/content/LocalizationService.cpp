@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -41,11 +42,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 Ref<String> S(const std::string& text)
 {
     return String::NewUtf8(text);

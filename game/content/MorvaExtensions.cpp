@@ -8,6 +8,9 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
+
+using game::Alive;
 
 namespace VantaExtensions
 {
@@ -17,11 +20,6 @@ using VantaEngine::GameObject;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 Ref<String> UnitKey(uint32_t id)
 {
     return objrt::fmt::Format(game::LocalizationConstant::UNIT_NAME_TEXT, id);

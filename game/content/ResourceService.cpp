@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -70,10 +71,6 @@ int32_t FolderOf(const Ref<String>& key)
     return -1;
 }
 
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 bool IsFile(const std::string& path)
 {

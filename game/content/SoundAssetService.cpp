@@ -12,6 +12,7 @@
 #include "objrt/type.h"
 
 #include <filesystem>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -20,10 +21,6 @@ using System::String;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 bool Empty(const Ref<String>& text)
 {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -57,11 +58,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
-}
-
-bool Alive(const Ref<GameObject>& go)
-{
-    return VantaEngine::Object::op_Implicit(go);
 }
 
 // The lookup statement of the current language, the key bound as its parameter.

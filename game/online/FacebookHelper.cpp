@@ -17,6 +17,7 @@
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
 #include "plat/social.h"
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -34,10 +35,6 @@ Ref<String> Str(const char* text)
 Ref<String> Str(const std::string& text)
 {
     return String::NewUtf8(text);
-}
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
 }
 
 plat::SocialNetworkFake& Sdk()

@@ -11,6 +11,7 @@
 #include "objrt/fmt.h"
 
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -21,7 +22,6 @@ using Args = objrt::Array<Ref<System::Object>>;
 namespace
 {
 Ref<String> Text(const char* text) { return String::NewUtf8(text); }
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 void EngineLog(const std::string& line) { VantaEngine::Debug::Log(String::NewUtf8(line)); }
 
 // Hides the polling overlay; without a popup service there is none to hide.

@@ -19,6 +19,7 @@
 #include "objrt/exceptions.h"
 
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -32,7 +33,6 @@ using UlviBase::ResponseStatus;
 namespace
 {
 Ref<String> Text(const char* text) { return String::NewUtf8(text); }
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 
 void EngineLog(const std::string& line) { VantaEngine::Debug::Log(String::NewUtf8(line)); }
 

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -36,10 +37,6 @@ Ref<String> Text(const std::string& text)
     return String::NewUtf8(text);
 }
 
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 Ref<System::Object> Value(const Ref<Dict>& dict, const char* key)
 {

@@ -17,6 +17,9 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
+
+using game::Alive;
 
 namespace VantaExtensions
 {
@@ -29,11 +32,6 @@ using VantaEngine::Vector3;
 
 namespace
 {
-template <class T> bool Alive(const Ref<T>& object)
-{
-    return VantaEngine::Object::op_Implicit(objrt::Ref<VantaEngine::Object>(object));
-}
-
 // The printed size of the label's text in units of the font size (colour codes not counted).
 VantaEngine::Vector2 Printed(const Ref<UILabel>& label, const Ref<String>& text)
 {

@@ -15,6 +15,9 @@
 #include "game/widgets/UITexture.h"
 #include "game/widgets/UITweener.h"
 #include "System/Collections/Generic/Dictionary.h"
+#include "game/base/Alive.h"
+
+using game::Alive;
 
 namespace VantaExtensions
 {
@@ -26,11 +29,6 @@ using VantaEngine::Vector3;
 
 namespace
 {
-template <class T> bool Alive(const Ref<T>& object)
-{
-    return VantaEngine::Object::op_Implicit(Ref<VantaEngine::Object>(object));
-}
-
 const Color kWhite(1, 1, 1, 1);
 const Color kGrey(0.5f, 0.5f, 0.5f, 1);
 

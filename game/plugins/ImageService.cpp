@@ -14,6 +14,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -39,10 +40,6 @@ void FireUrl(const Ref<String>& url)
     DelegateExtensions::InvokeEvent(ImageService::S().OnImageGotForUrl, args);
 }
 
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
 }
 
 void ImageService::Statics::Init(Statics& s)

@@ -21,7 +21,7 @@ using Vector3 = VE::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
+bool Bound(const Ref<VE::Object>& o)
 {
     return static_cast<bool>(o); // bound wrappers answer without asking the engine
 }
@@ -68,7 +68,7 @@ void sk2dBaseSprite::set_Collection(Ref<sk2dSpriteCollectionData> value)
 
 void sk2dBaseSprite::InitInstance()
 {
-    if (!Alive(collectionInst) && Alive(collection))
+    if (!Bound(collectionInst) && Bound(collection))
         collectionInst = collection->get_inst();
 }
 
@@ -155,7 +155,7 @@ void sk2dBaseSprite::SetSprite(Ref<sk2dSpriteCollectionData> newCollection, int3
     if (newCollection.Get() != collection.Get() && VE::Object::op_Inequality(newCollection, collection))
     {
         collection = newCollection;
-        collectionInst = Alive(newCollection) ? newCollection->get_inst() : nullptr;
+        collectionInst = Bound(newCollection) ? newCollection->get_inst() : nullptr;
         _spriteId = -1;
         set_spriteId(newSpriteId);
         UpdateMaterial();
@@ -175,7 +175,7 @@ void ReportMissing(const Ref<String>& name)
 
 bool sk2dBaseSprite::SetSprite(Ref<String> spriteName)
 {
-    const int32_t id = Alive(collection) ? collection->GetSpriteIdByName(spriteName, -1) : -1;
+    const int32_t id = Bound(collection) ? collection->GetSpriteIdByName(spriteName, -1) : -1;
     if (id == -1)
     {
         ReportMissing(spriteName);
@@ -187,7 +187,7 @@ bool sk2dBaseSprite::SetSprite(Ref<String> spriteName)
 
 bool sk2dBaseSprite::SetSprite(Ref<sk2dSpriteCollectionData> newCollection, Ref<String> spriteName)
 {
-    const int32_t id = Alive(newCollection) ? newCollection->GetSpriteIdByName(spriteName, -1) : -1;
+    const int32_t id = Bound(newCollection) ? newCollection->GetSpriteIdByName(spriteName, -1) : -1;
     if (id == -1)
     {
         ReportMissing(spriteName);
@@ -199,12 +199,12 @@ bool sk2dBaseSprite::SetSprite(Ref<sk2dSpriteCollectionData> newCollection, Ref<
 
 int32_t sk2dBaseSprite::IdOrReport(Ref<sk2dSpriteCollectionData> spriteCollection, Ref<String> spriteName)
 {
-    const int32_t id = Alive(spriteCollection) ? spriteCollection->GetSpriteIdByName(spriteName, -1) : -1;
+    const int32_t id = Bound(spriteCollection) ? spriteCollection->GetSpriteIdByName(spriteName, -1) : -1;
     if (id == -1)
     {
         Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(2);
         (*args)[0] = spriteName;
-        (*args)[1] = Alive(spriteCollection) ? spriteCollection->spriteCollectionName : nullptr;
+        (*args)[1] = Bound(spriteCollection) ? spriteCollection->spriteCollectionName : nullptr;
         VE::Debug::LogError(
             objrt::fmt::Format(OBJRT_STR("Unable to find sprite named {0} in sprite collection {1}"), args));
     }
@@ -214,7 +214,7 @@ int32_t sk2dBaseSprite::IdOrReport(Ref<sk2dSpriteCollectionData> spriteCollectio
 int32_t sk2dBaseSprite::GetSpriteIdByName(Ref<String> name)
 {
     InitInstance();
-    return Alive(collectionInst) ? collectionInst->GetSpriteIdByName(name, 0) : 0;
+    return Bound(collectionInst) ? collectionInst->GetSpriteIdByName(name, 0) : 0;
 }
 
 Ref<sk2dSpriteDefinition> sk2dBaseSprite::get_CurrentSprite()
@@ -225,7 +225,7 @@ Ref<sk2dSpriteDefinition> sk2dBaseSprite::get_CurrentSprite()
 
 Ref<VE::Renderer> sk2dBaseSprite::get_CachedRenderer()
 {
-    if (!Alive(_cachedRenderer))
+    if (!Bound(_cachedRenderer))
         _cachedRenderer = get_renderer();
     return _cachedRenderer;
 }
@@ -233,16 +233,16 @@ Ref<VE::Renderer> sk2dBaseSprite::get_CachedRenderer()
 int32_t sk2dBaseSprite::get_SortingOrder()
 {
     Ref<VE::Renderer> r = get_CachedRenderer();
-    return Alive(r) ? r->get_sortingOrder() : renderLayer;
+    return Bound(r) ? r->get_sortingOrder() : renderLayer;
 }
 
 void sk2dBaseSprite::set_SortingOrder(int32_t value)
 {
     Ref<VE::Renderer> r = get_CachedRenderer();
-    if (Alive(r) && r->get_sortingOrder() == value)
+    if (Bound(r) && r->get_sortingOrder() == value)
         return;
     renderLayer = value;
-    if (Alive(r))
+    if (Bound(r))
         r->set_sortingOrder(value);
 }
 
@@ -253,7 +253,7 @@ bool sk2dBaseSprite::UsesSpriteCollection(Ref<sk2dSpriteCollectionData> spriteCo
 
 void sk2dBaseSprite::ForceBuild()
 {
-    if (!Alive(collection))
+    if (!Bound(collection))
         return;
     collectionInst = collection->get_inst();
     if (_spriteId < 0 || _spriteId >= DefinitionCount())
@@ -268,13 +268,13 @@ void sk2dBaseSprite::MakePixelPerfect()
     Ref<sk2dCamera> camera = sk2dCamera::CameraForLayer(get_gameObject()->get_layer());
     if (camera)
     {
-        if (Alive(collection) && collection->version <= 1)
+        if (Bound(collection) && collection->version <= 1)
             VE::Debug::LogError(OBJRT_STR("Need to rebuild sprite collection."));
         const float d = get_transform()->get_position().z - camera->get_transform()->get_position().z;
-        s = Alive(collection) ? collection->halfTargetHeight * collection->invOrthoSize * camera->GetSizeAtDistance(d)
+        s = Bound(collection) ? collection->halfTargetHeight * collection->invOrthoSize * camera->GetSizeAtDistance(d)
                               : camera->GetSizeAtDistance(d);
     }
-    else if (Ref<VE::Camera> main = VE::Camera::get_main(); Alive(main))
+    else if (Ref<VE::Camera> main = VE::Camera::get_main(); Bound(main))
     {
         if (main->get_orthographic())
             s = main->get_orthographicSize();
@@ -283,7 +283,7 @@ void sk2dBaseSprite::MakePixelPerfect()
             const float dz = get_transform()->get_position().z - main->get_transform()->get_position().z;
             s = std::fabs(dz * VE::Mathf::Tan(main->get_fieldOfView() * 0.017453292f * 0.5f));
         }
-        if (Alive(collection))
+        if (Bound(collection))
             s *= collection->invOrthoSize;
     }
     else
@@ -374,10 +374,10 @@ void sk2dBaseSprite::SetColors(ArrayOf<Color32> dest)
 
 void sk2dBaseSprite::Awake()
 {
-    if (Alive(collection))
+    if (Bound(collection))
         collectionInst = collection->get_inst();
     Ref<VE::Renderer> r = get_CachedRenderer();
-    if (Alive(r))
+    if (Bound(r))
         r->set_sortingOrder(renderLayer);
 }
 
@@ -404,7 +404,7 @@ Ref<VE::Mesh> sk2dBaseSprite::NewOwnedMesh()
     Ref<VE::Mesh> mesh = objrt::New<VE::Mesh>();
     mesh->set_hideFlags(VE::HideFlags::DontSave);
     Ref<VE::MeshFilter> filter = get_gameObject()->GetComponent<VE::MeshFilter>();
-    if (Alive(filter))
+    if (Bound(filter))
         filter->set_mesh(mesh);
     return mesh;
 }
@@ -413,7 +413,7 @@ void sk2dBaseSprite::SendWholeMesh(Ref<VE::Mesh>& mesh, ArrayOf<Vector3> vertice
                                    ArrayOf<VE::Vector2> uvs, ArrayOf<Vector3> normals, ArrayOf<Vector4> tangents,
                                    ArrayOf<int32_t> indices)
 {
-    if (!Alive(mesh))
+    if (!Bound(mesh))
         mesh = NewOwnedMesh();
     else
         mesh->Clear();
@@ -436,7 +436,7 @@ void sk2dBaseSprite::GiveRendererDefinitionMaterial()
     if (!d || d->materialInst.Get() == _givenMaterial.Get())
         return;
     Ref<VE::Renderer> r = get_CachedRenderer();
-    if (!Alive(r) || !Alive(d->materialInst))
+    if (!Bound(r) || !Bound(d->materialInst))
         return;
     if (VE::Object::op_Inequality(r->get_sharedMaterial(), d->materialInst))
         r->set_sharedMaterial(d->materialInst);
@@ -448,12 +448,12 @@ void sk2dBaseSprite::SizeBoxCollider(Vector3 boundsCenter, Vector3 boundsExtents
     Ref<sk2dSpriteDefinition> d = CurrentDefinition();
     if (!d)
         return;
-    if (d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics3D && Alive(boxCollider))
+    if (d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics3D && Bound(boxCollider))
     {
         boxCollider->set_size(boundsExtents * 2.0f);
         boxCollider->set_center(boundsCenter);
     }
-    else if (d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics2D && Alive(boxCollider2D))
+    else if (d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics2D && Bound(boxCollider2D))
     {
         boxCollider2D->set_size(VE::Vector2(2 * boundsExtents.x, 2 * boundsExtents.y));
         boxCollider2D->set_center(VE::Vector2(boundsCenter.x, boundsCenter.y));
@@ -464,7 +464,7 @@ void sk2dBaseSprite::ColliderDepth(float& offsetZ, float& extentZ)
 {
     offsetZ = 0.0f;
     extentZ = 0.5f;
-    if (Alive(boxCollider))
+    if (Bound(boxCollider))
     {
         offsetZ = boxCollider->get_center().z;
         extentZ = boxCollider->get_size().z * 0.5f;
@@ -484,23 +484,23 @@ void sk2dBaseSprite::CreateCollider()
     }
     using CT = sk2dSpriteDefinition::ColliderType;
     Ref<VE::GameObject> go = get_gameObject();
-    if (Alive(go->get_collider()))
+    if (Bound(go->get_collider()))
     {
         boxCollider = go->GetComponent<VE::BoxCollider>();
         meshCollider = go->GetComponent<VE::MeshCollider>();
     }
     bool fits = false;
-    if ((NeedBoxCollider() || d->colliderType == CT::Box) && !Alive(meshCollider))
+    if ((NeedBoxCollider() || d->colliderType == CT::Box) && !Bound(meshCollider))
     {
-        if (!Alive(boxCollider))
+        if (!Bound(boxCollider))
             boxCollider = go->AddComponent<VE::BoxCollider>();
         fits = true;
     }
-    else if (d->colliderType == CT::Mesh && !Alive(boxCollider))
+    else if (d->colliderType == CT::Mesh && !Bound(boxCollider))
     {
-        if (!Alive(meshCollider))
+        if (!Bound(meshCollider))
             meshCollider = go->AddComponent<VE::MeshCollider>();
-        if (!Alive(meshColliderMesh))
+        if (!Bound(meshColliderMesh))
             meshColliderMesh = objrt::New<VE::Mesh>();
         meshColliderMesh->Clear();
         const int32_t n = LengthOf(d->colliderVertices);
@@ -532,7 +532,7 @@ template <class C> void DisableAll(const Ref<System::Collections::Generic::List<
     if (!list)
         return;
     for (int32_t i = 0; i < list->get_Count(); ++i)
-        if (Ref<C> c = list->get_Item(i); Alive(c) && c->get_enabled())
+        if (Ref<C> c = list->get_Item(i); Bound(c) && c->get_enabled())
             c->set_enabled(false);
 }
 
@@ -545,7 +545,7 @@ void MatchOutlines(VE::GameObject* go, const Ref<System::Collections::Generic::L
 {
     const int32_t n = LengthOf(outlines);
     for (int32_t i = 0; i < list->get_Count(); ++i)
-        if (!Alive(list->get_Item(i)))
+        if (!Bound(list->get_Item(i)))
             list->set_Item(i, go->AddComponent<C>());
     while (list->get_Count() < n)
         list->Add(go->AddComponent<C>());
@@ -581,9 +581,9 @@ void sk2dBaseSprite::UpdateCollider2D(const Ref<sk2dSpriteDefinition>& d)
     {
     case CT::Box:
     {
-        if (!Alive(boxCollider2D))
+        if (!Bound(boxCollider2D))
             boxCollider2D = go->GetComponent<VE::BoxCollider2D>();
-        if (!Alive(boxCollider2D))
+        if (!Bound(boxCollider2D))
             boxCollider2D = go->AddComponent<VE::BoxCollider2D>();
         if (polygonCollider2D && polygonCollider2D->get_Count() > 0)
             DisableAll(polygonCollider2D);
@@ -599,13 +599,13 @@ void sk2dBaseSprite::UpdateCollider2D(const Ref<sk2dSpriteDefinition>& d)
         break;
     }
     case CT::None:
-        if (Alive(boxCollider2D) && boxCollider2D->get_enabled())
+        if (Bound(boxCollider2D) && boxCollider2D->get_enabled())
             boxCollider2D->set_enabled(false);
         DisableAll(polygonCollider2D);
         DisableAll(edgeCollider2D);
         break;
     case CT::Mesh:
-        if (Alive(boxCollider2D) && boxCollider2D->get_enabled())
+        if (Bound(boxCollider2D) && boxCollider2D->get_enabled())
             boxCollider2D->set_enabled(false);
         if (!polygonCollider2D)
             polygonCollider2D = objrt::New<PolygonColliders>(1);
@@ -628,19 +628,19 @@ void sk2dBaseSprite::CreateSimpleBoxCollider()
     if (d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics3D)
     {
         boxCollider2D = go->GetComponent<VE::BoxCollider2D>();
-        if (Alive(boxCollider2D))
+        if (Bound(boxCollider2D))
             VE::Object::DestroyImmediate(boxCollider2D, true);
         boxCollider = go->GetComponent<VE::BoxCollider>();
-        if (!Alive(boxCollider))
+        if (!Bound(boxCollider))
             boxCollider = go->AddComponent<VE::BoxCollider>();
     }
     else if (d->physicsEngine == sk2dSpriteDefinition::PhysicsEngine::Physics2D)
     {
         boxCollider = go->GetComponent<VE::BoxCollider>();
-        if (Alive(boxCollider))
+        if (Bound(boxCollider))
             VE::Object::DestroyImmediate(boxCollider, true);
         boxCollider2D = go->GetComponent<VE::BoxCollider2D>();
-        if (!Alive(boxCollider2D))
+        if (!Bound(boxCollider2D))
             boxCollider2D = go->AddComponent<VE::BoxCollider2D>();
     }
 }
@@ -656,13 +656,13 @@ void sk2dBaseSprite::UpdateCollider()
     if (!d || d->physicsEngine != sk2dSpriteDefinition::PhysicsEngine::Physics3D)
         return;
     using CT = sk2dSpriteDefinition::ColliderType;
-    if (d->colliderType == CT::Box && !Alive(boxCollider))
+    if (d->colliderType == CT::Box && !Bound(boxCollider))
     {
         boxCollider = get_gameObject()->GetComponent<VE::BoxCollider>();
-        if (!Alive(boxCollider))
+        if (!Bound(boxCollider))
             boxCollider = get_gameObject()->AddComponent<VE::BoxCollider>();
     }
-    if (!Alive(boxCollider) || d->colliderType == CT::Unset)
+    if (!Bound(boxCollider) || d->colliderType == CT::Unset)
         return;
     if (d->colliderType == CT::Box && LengthOf(d->colliderVertices) >= 2)
     {

@@ -15,7 +15,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
+bool Bound(const Ref<VE::Object>& o)
 {
     return static_cast<bool>(o);
 }
@@ -46,7 +46,7 @@ void sk2dFontData::ctor()
 
 Ref<sk2dFontData> sk2dFontData::get_inst()
 {
-    if (Alive(platformSpecificData) && Alive(platformSpecificData->materialInst))
+    if (Bound(platformSpecificData) && Bound(platformSpecificData->materialInst))
         return platformSpecificData;
     if (!hasPlatformData)
         platformSpecificData = this;
@@ -55,7 +55,7 @@ Ref<sk2dFontData> sk2dFontData::get_inst()
         platformSpecificData = sk2dSystem::LoadPlatformVariant<sk2dFontData>(
             fontPlatforms, fontPlatformGUIDs, String::Empty(), OBJRT_STR("Unable to load the font variant "));
         // A variant that cannot be loaded leaves the proxy to answer for itself.
-        if (!Alive(platformSpecificData))
+        if (!Bound(platformSpecificData))
             platformSpecificData = this;
     }
     platformSpecificData->Init();
@@ -69,7 +69,7 @@ void sk2dFontData::Init()
         materialInst = material;
         return;
     }
-    if (Alive(spriteCollection))
+    if (Bound(spriteCollection))
     {
         Ref<sk2dSpriteCollectionData> c = spriteCollection->get_inst();
         const int32_t n = std::min(LengthOf(c->materials), LengthOf(c->materialInsts));
@@ -79,14 +79,14 @@ void sk2dFontData::Init()
                 materialInst = (*c->materialInsts)[i];
                 break;
             }
-        if (!Alive(materialInst))
+        if (!Bound(materialInst))
             VE::Debug::LogError(OBJRT_STR("Fatal error - font from sprite collection is has an invalid material"));
         return;
     }
-    if (!Alive(material))
+    if (!Bound(material))
         return;
     materialInst = VE::Object::Instantiate(material).As<VE::Material>();
-    if (Alive(materialInst))
+    if (Bound(materialInst))
         materialInst->set_hideFlags(VE::HideFlags::DontSave);
 }
 
@@ -124,7 +124,7 @@ void sk2dFontData::ResetPlatformData()
 
 void sk2dFontData::OnDestroy()
 {
-    if (needMaterialInstance && !spriteCollection && Alive(materialInst))
+    if (needMaterialInstance && !spriteCollection && Bound(materialInst))
         VE::Object::DestroyImmediate(materialInst);
 }
 

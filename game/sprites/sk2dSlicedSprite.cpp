@@ -20,7 +20,7 @@ using G = sk2dSpriteGeomGen;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
+bool Bound(const Ref<VE::Object>& o)
 {
     return static_cast<bool>(o); // bound wrappers answer without asking the engine
 }
@@ -133,7 +133,7 @@ void sk2dSlicedSprite::set_CreateBoxCollider(bool value)
 
 void sk2dSlicedSprite::UpdateIndices()
 {
-    if (!Alive(mesh))
+    if (!Bound(mesh))
         return;
     SetIndices();
     mesh->set_triangles(meshIndices);
@@ -141,7 +141,7 @@ void sk2dSlicedSprite::UpdateIndices()
 
 void sk2dSlicedSprite::SetColors(ArrayOf<Color32> dest)
 {
-    G::SetSpriteColors(dest, 0, 16, _color, Alive(collectionInst) && collectionInst->premultipliedAlpha);
+    G::SetSpriteColors(dest, 0, 16, _color, Bound(collectionInst) && collectionInst->premultipliedAlpha);
 }
 
 void sk2dSlicedSprite::SetGeometry(ArrayOf<Vector3> vertices, ArrayOf<Vector2> uvs)
@@ -167,11 +167,11 @@ void sk2dSlicedSprite::Awake()
 {
     sk2dBaseSprite::Awake();
     mesh = NewOwnedMesh();
-    if (!Alive(boxCollider))
+    if (!Bound(boxCollider))
         boxCollider = get_gameObject()->GetComponent<VE::BoxCollider>();
-    if (!Alive(boxCollider2D))
+    if (!Bound(boxCollider2D))
         boxCollider2D = get_gameObject()->GetComponent<VE::BoxCollider2D>();
-    if (Alive(collection))
+    if (Bound(collection))
     {
         if (_spriteId < 0 || _spriteId >= collection->get_Count())
             _spriteId = 0;
@@ -195,7 +195,7 @@ void sk2dSlicedSprite::Build()
 
 void sk2dSlicedSprite::UpdateVertices()
 {
-    if (LengthOf(meshVertices) == 0 || !Alive(mesh))
+    if (LengthOf(meshVertices) == 0 || !Bound(mesh))
     {
         Build();
         return;
@@ -207,7 +207,7 @@ void sk2dSlicedSprite::UpdateVertices()
 
 void sk2dSlicedSprite::UpdateColors()
 {
-    if (LengthOf(meshColors) == 0 || !Alive(mesh))
+    if (LengthOf(meshColors) == 0 || !Bound(mesh))
     {
         Build();
         return;
@@ -288,7 +288,7 @@ void sk2dSlicedSprite::ReshapeBounds(Vector3 dMin, Vector3 dMax)
 
 void sk2dSlicedSprite::OnDestroy()
 {
-    if (Alive(mesh))
+    if (Bound(mesh))
         VE::Object::Destroy(mesh);
 }
 
@@ -341,7 +341,7 @@ void sk2dClippedSprite::SetColors(ArrayOf<Color32> dest)
 {
     Ref<sk2dSpriteDefinition> d = CurrentDefinition();
     if (d && LengthOf(d->positions) == 4)
-        G::SetSpriteColors(dest, 0, 4, _color, Alive(collectionInst) && collectionInst->premultipliedAlpha);
+        G::SetSpriteColors(dest, 0, 4, _color, Bound(collectionInst) && collectionInst->premultipliedAlpha);
 }
 
 void sk2dClippedSprite::SetGeometry(ArrayOf<Vector3> vertices, ArrayOf<Vector2> uvs)
@@ -359,7 +359,7 @@ void sk2dClippedSprite::Awake()
 {
     sk2dBaseSprite::Awake();
     mesh = NewOwnedMesh();
-    if (Alive(collection))
+    if (Bound(collection))
     {
         if (_spriteId < 0 || _spriteId >= collection->get_Count())
             _spriteId = 0;
@@ -383,7 +383,7 @@ void sk2dClippedSprite::Build()
 
 void sk2dClippedSprite::UpdateVertices()
 {
-    if (LengthOf(meshVertices) == 0 || !Alive(mesh))
+    if (LengthOf(meshVertices) == 0 || !Bound(mesh))
     {
         Build();
         return;
@@ -394,7 +394,7 @@ void sk2dClippedSprite::UpdateVertices()
 
 void sk2dClippedSprite::UpdateColors()
 {
-    if (LengthOf(meshColors) == 0 || !Alive(mesh))
+    if (LengthOf(meshColors) == 0 || !Bound(mesh))
     {
         Build();
         return;
@@ -411,7 +411,7 @@ void sk2dClippedSprite::UpdateCollider()
 
 void sk2dClippedSprite::OnDestroy()
 {
-    if (Alive(mesh))
+    if (Bound(mesh))
         VE::Object::Destroy(mesh);
 }
 } // namespace game

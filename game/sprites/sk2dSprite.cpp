@@ -14,7 +14,7 @@ using Vector3 = VE::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
+bool Bound(const Ref<VE::Object>& o)
 {
     return static_cast<bool>(o); // bound wrappers answer without asking the engine
 }
@@ -80,7 +80,7 @@ void sk2dSprite::Awake()
 {
     sk2dBaseSprite::Awake();
     CreateMesh();
-    if (Alive(collection))
+    if (Bound(collection))
     {
         if (_spriteId < 0 || _spriteId >= collection->get_Count())
             _spriteId = 0;
@@ -91,7 +91,7 @@ void sk2dSprite::Awake()
 void sk2dSprite::Build()
 {
     Ref<sk2dSpriteDefinition> d = DrawableDefinition();
-    if (!Alive(mesh))
+    if (!Bound(mesh))
         CreateMesh();
     if (!d)
     {
@@ -120,7 +120,7 @@ void sk2dSprite::Build()
 
 void sk2dSprite::UpdateGeometry()
 {
-    if (!Alive(mesh))
+    if (!Bound(mesh))
         return;
     Ref<sk2dSpriteDefinition> d = DrawableDefinition();
     if (!d)
@@ -151,7 +151,7 @@ void sk2dSprite::UpdateGeometry()
 
 void sk2dSprite::UpdateVertices()
 {
-    if (!Alive(mesh) || LengthOf(meshVertices) == 0)
+    if (!Bound(mesh) || LengthOf(meshVertices) == 0)
         return;
     Ref<sk2dSpriteDefinition> d = DrawableDefinition();
     if (!d)
@@ -180,7 +180,7 @@ void sk2dSprite::UpdateVertices()
 
 void sk2dSprite::UpdateColors()
 {
-    if (!Alive(mesh) || LengthOf(meshColors) == 0)
+    if (!Bound(mesh) || LengthOf(meshColors) == 0)
         return;
     SetColors(meshColors);
     mesh->set_colors32(meshColors);
@@ -200,15 +200,15 @@ void sk2dSprite::ForceBuild()
 {
     sk2dBaseSprite::ForceBuild();
     Ref<VE::MeshFilter> filter = get_gameObject()->GetComponent<VE::MeshFilter>();
-    if (Alive(filter) && Alive(mesh))
+    if (Bound(filter) && Bound(mesh))
         filter->set_mesh(mesh);
 }
 
 void sk2dSprite::OnDestroy()
 {
-    if (Alive(mesh))
+    if (Bound(mesh))
         VE::Object::Destroy(mesh);
-    if (Alive(meshColliderMesh))
+    if (Bound(meshColliderMesh))
         VE::Object::Destroy(meshColliderMesh);
 }
 } // namespace game

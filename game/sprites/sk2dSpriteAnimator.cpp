@@ -20,7 +20,7 @@ using Clip = sk2dSpriteAnimationClip;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
+bool Bound(const Ref<VE::Object>& o)
 {
     return static_cast<bool>(o); // bound wrappers answer without asking the engine
 }
@@ -176,7 +176,7 @@ Ref<Clip> sk2dSpriteAnimation::get_FirstValidClip()
         if (!clip || clip->get_Empty())
             continue;
         Ref<sk2dSpriteAnimationFrame> first = (*clip->frames)[0];
-        if (first && Alive(first->spriteCollection) && first->spriteId != -1)
+        if (first && Bound(first->spriteCollection) && first->spriteId != -1)
             return clip;
     }
     return nullptr;
@@ -199,10 +199,10 @@ void sk2dSpriteAnimator::set_Paused(bool value)
 
 Ref<sk2dBaseSprite> sk2dSpriteAnimator::get_Sprite()
 {
-    if (!Alive(_sprite))
+    if (!Bound(_sprite))
     {
         _sprite = get_gameObject()->GetComponent<sk2dBaseSprite>();
-        if (!Alive(_sprite))
+        if (!Bound(_sprite))
         {
             VE::Debug::LogError(OBJRT_STR("Sprite not found attached to sk2dSpriteAnimator."));
             return nullptr;
@@ -260,7 +260,7 @@ int32_t sk2dSpriteAnimator::get_CurrentFrame()
 
 Ref<Clip> sk2dSpriteAnimator::GetClipByNameVerbose(Ref<String> name)
 {
-    if (!Alive(library))
+    if (!Bound(library))
     {
         VE::Debug::LogError(OBJRT_STR("Library not set"));
         return nullptr;
@@ -274,17 +274,17 @@ Ref<Clip> sk2dSpriteAnimator::GetClipByNameVerbose(Ref<String> name)
 
 Ref<Clip> sk2dSpriteAnimator::GetClipByName(Ref<String> name)
 {
-    return Alive(library) ? library->GetClipByName(name) : nullptr;
+    return Bound(library) ? library->GetClipByName(name) : nullptr;
 }
 
 int32_t sk2dSpriteAnimator::GetClipIdByName(Ref<String> name)
 {
-    return Alive(library) ? library->GetClipIdByName(name) : -1;
+    return Bound(library) ? library->GetClipIdByName(name) : -1;
 }
 
 Ref<Clip> sk2dSpriteAnimator::GetClipById(int32_t id)
 {
-    return Alive(library) ? library->GetClipById(id) : nullptr;
+    return Bound(library) ? library->GetClipById(id) : nullptr;
 }
 
 void sk2dSpriteAnimator::SetSprite(Ref<sk2dSpriteCollectionData> spriteCollection, int32_t spriteId)
@@ -406,7 +406,7 @@ void sk2dSpriteAnimator::PlayFromFrame(Ref<Clip> clip, int32_t frame)
 
 void sk2dSpriteAnimator::PlayFrom(Ref<String> name, float clipStartTime)
 {
-    Ref<Clip> clip = Alive(library) ? library->GetClipByName(name) : nullptr;
+    Ref<Clip> clip = Bound(library) ? library->GetClipByName(name) : nullptr;
     if (!clip)
     {
         VE::Debug::LogError(objrt::text::Concat(OBJRT_STR("Unable to find clip named '"), name ? name : String::Empty(),
@@ -564,7 +564,7 @@ Ref<sk2dSpriteAnimator> sk2dSpriteAnimator::AddComponent(Ref<VE::GameObject> go,
 {
     Ref<sk2dSpriteAnimator> animator = go->AddComponent<sk2dSpriteAnimator>();
     animator->library = anim;
-    Ref<Clip> clip = Alive(anim) ? anim->GetClipById(clipId) : nullptr;
+    Ref<Clip> clip = Bound(anim) ? anim->GetClipById(clipId) : nullptr;
     if (clip)
         if (Ref<sk2dSpriteAnimationFrame> first = (*clip->frames)[0])
             animator->SetSprite(first->spriteCollection, first->spriteId);

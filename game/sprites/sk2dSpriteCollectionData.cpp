@@ -15,7 +15,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
+bool Bound(const Ref<VE::Object>& o)
 {
     return static_cast<bool>(o); // bound wrappers answer without asking the engine
 }
@@ -197,7 +197,7 @@ void sk2dSpriteCollectionData::ctor()
 
 Ref<sk2dSpriteCollectionData> sk2dSpriteCollectionData::get_inst()
 {
-    if (!Alive(platformSpecificData))
+    if (!Bound(platformSpecificData))
     {
         if (!hasPlatformData)
             platformSpecificData = this;
@@ -206,7 +206,7 @@ Ref<sk2dSpriteCollectionData> sk2dSpriteCollectionData::get_inst()
             platformSpecificData = sk2dSystem::LoadPlatformVariant<sk2dSpriteCollectionData>(
                 spriteCollectionPlatforms, spriteCollectionPlatformGUIDs, nullptr,
                 OBJRT_STR("Unable to load the sprite collection variant "));
-            if (!Alive(platformSpecificData))
+            if (!Bound(platformSpecificData))
                 platformSpecificData = this;
         }
     }
@@ -235,7 +235,7 @@ void sk2dSpriteCollectionData::Init()
                 Ref<VE::Texture2D> texture =
                     objrt::New<VE::Texture2D>(4, 4, VE::TextureFormat::ARGB32, static_cast<bool>(textureMipMaps));
                 Ref<VE::TextAsset> png = (*pngTextures)[i];
-                if (Alive(png))
+                if (Bound(png))
                     texture->LoadImage(png->get_bytes());
                 (*textureInsts)[i] = texture;
                 texture->set_filterMode(textureFilterMode);
@@ -245,7 +245,7 @@ void sk2dSpriteCollectionData::Init()
         for (int32_t i = 0; i < materialCount; ++i)
         {
             Ref<VE::Material> shared = (*materials)[i];
-            if (!Alive(shared))
+            if (!Bound(shared))
                 continue;
             Ref<VE::Material> copy = VE::Object::Instantiate(shared).As<VE::Material>();
             (*materialInsts)[i] = copy;
@@ -353,7 +353,7 @@ void sk2dSpriteCollectionData::InitMaterialIds()
     for (int32_t i = 0; i < LengthOf(c->materials); ++i)
     {
         Ref<VE::Material> m = (*c->materials)[i];
-        if (!Alive(m))
+        if (!Bound(m))
             continue;
         if (firstValid == -1)
             firstValid = i;
@@ -370,7 +370,7 @@ void sk2dSpriteCollectionData::InitMaterialIds()
         if (!d)
             continue;
         int32_t index = firstValid;
-        if (!Alive(d->material) || !lookup->TryGetValue(d->material, index))
+        if (!Bound(d->material) || !lookup->TryGetValue(d->material, index))
             index = firstValid;
         d->materialId = index;
     }
@@ -380,14 +380,14 @@ void sk2dSpriteCollectionData::InitMaterialIds()
 void sk2dSpriteCollectionData::DestroyTextureInsts()
 {
     for (int32_t i = 0; i < LengthOf(textureInsts); ++i)
-        if (Alive((*textureInsts)[i]))
+        if (Bound((*textureInsts)[i]))
             VE::Object::DestroyImmediate((*textureInsts)[i]);
     textureInsts = objrt::Array<Ref<VE::Texture2D>>::New(0);
 }
 
 void sk2dSpriteCollectionData::ResetPlatformData()
 {
-    if (Alive(platformSpecificData) && platformSpecificData.Get() != this)
+    if (Bound(platformSpecificData) && platformSpecificData.Get() != this)
         platformSpecificData->DestroyTextureInsts();
     DestroyTextureInsts();
     platformSpecificData = nullptr;
@@ -424,13 +424,13 @@ void sk2dSpriteCollectionData::OnDestroy()
     if (transient)
     {
         for (int32_t i = 0; i < LengthOf(materials); ++i)
-            if (Alive((*materials)[i]))
+            if (Bound((*materials)[i]))
                 VE::Object::DestroyImmediate((*materials)[i]);
     }
     else if (needMaterialInstance)
     {
         for (int32_t i = 0; i < LengthOf(materialInsts); ++i)
-            if (Alive((*materialInsts)[i]))
+            if (Bound((*materialInsts)[i]))
                 VE::Object::DestroyImmediate((*materialInsts)[i]);
         materialInsts = objrt::Array<Ref<VE::Material>>::New(0);
         DestroyTextureInsts();

@@ -4,6 +4,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/tween/HashTween.h"
 #include "game/widgets/UILabel.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -11,11 +12,6 @@ using objrt::Ref;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 void Localize(const Ref<VantaEngine::GameObject>& line, const char* key)
 {
     if (!Alive(line))

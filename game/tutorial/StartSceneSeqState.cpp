@@ -8,10 +8,6 @@ namespace game
 {
 namespace
 {
-objrt::Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 }
 
 void StartSceneSeqState::onEnterState()

@@ -3,6 +3,7 @@
 #include "api/Transform.h"
 #include "game/ui/ProjectCollisionBox.h"
 #include "game/widgets/UITweener.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -11,11 +12,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
-
 void Show(const Ref<VE::GameObject>& o, bool on)
 {
     if (Alive(o))

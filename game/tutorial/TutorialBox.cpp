@@ -7,6 +7,7 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -16,11 +17,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 Ref<System::Object> Await(TutorialBoxHandler* host, objrt::Coro coroutine)
 {
     return Ref<System::Object>(VantaExtensions::CoroutineExtensions::StartTask(

@@ -2,6 +2,9 @@
 
 #include "api/GameObject.h"
 #include "game/base/Task.h"
+#include "game/base/Alive.h"
+
+using game::Alive;
 
 namespace VantaExtensions
 {
@@ -13,11 +16,6 @@ using VantaEngine::AnimationState;
 
 namespace
 {
-bool Alive(const Ref<Animation>& animation)
-{
-    return animation && VantaEngine::Object::op_Implicit(Ref<VantaEngine::Object>(animation));
-}
-
 bool IsEmpty(const Ref<String>& name)
 {
     return name && name->Length() == 0;

@@ -28,6 +28,7 @@
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
 #include "game/widgets/UITweener.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -37,11 +38,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-template <class T> bool Alive(const Ref<T>& o)
-{
-    return o && VE::Object::op_Implicit(Ref<VE::Object>(o));
-}
-
 void Show(const Ref<VE::GameObject>& go, bool on)
 {
     if (Alive(go))

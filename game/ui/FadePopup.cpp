@@ -7,6 +7,7 @@
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UITweener.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -16,10 +17,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
 }
 
 void FadePopup::ctor()

@@ -10,6 +10,7 @@
 #include "game/widgets/UIAnchor.h"
 #include "game/widgets/WidgetMath.h"
 #include "objrt/box.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -21,11 +22,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
-
 Ref<Hashtable> Copy(const Ref<Hashtable>& from)
 {
     Ref<Hashtable> to = objrt::New<Hashtable>();

@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -22,11 +23,6 @@ using VantaExtensions::MorvaExtensions;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 bool IsEmpty(const Ref<String>& text)
 {
     return !text || text->Length() == 0;

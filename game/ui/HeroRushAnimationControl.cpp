@@ -4,6 +4,7 @@
 #include "game/base/D.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UISlider.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -13,11 +14,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-template <class T> bool Alive(const Ref<T>& o)
-{
-    return o && VE::Object::op_Implicit(Ref<VE::Object>(o));
-}
-
 // Plays the clip by its name; false without an animation, a clip or a state of it.
 bool TryPlayClip(const Ref<VE::Animation>& animation, const Ref<VE::AnimationClip>& clip)
 {

@@ -12,6 +12,7 @@
 #include "game/widgets/UIScrollBar.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTools.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -22,10 +23,6 @@ using VE::Vector4;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void MXDraggablePanel::ctor()
@@ -70,7 +67,7 @@ bool MXDraggablePanel::get_shouldMove()
 {
     if (!disableDragIfFits)
         return true;
-    if (!Exists(m_Panel))
+    if (!Alive(m_Panel))
         m_Panel = GetComponent<UIPanel>();
     const Bounds b = get_bounds();
     return DragPanelSteps::LeavesWindow(m_Panel, b.get_min(), b.get_max(), scale);
@@ -104,9 +101,9 @@ void MXDraggablePanel::Start()
 
 void MXDraggablePanel::UpdateScrollbars(bool recalculateBounds)
 {
-    if (!Exists(m_Panel))
+    if (!Alive(m_Panel))
         return;
-    if (!Exists(horizontalScrollBar) && !Exists(verticalScrollBar))
+    if (!Alive(horizontalScrollBar) && !Alive(verticalScrollBar))
     {
         if (recalculateBounds)
             m_CalculatedBounds = false;
@@ -126,14 +123,14 @@ void MXDraggablePanel::UpdateScrollbars(bool recalculateBounds)
         bmin = bmin - soft;
         bmax = bmax + soft;
     }
-    if (Exists(horizontalScrollBar) && bmax.x > bmin.x)
+    if (Alive(horizontalScrollBar) && bmax.x > bmin.x)
     {
         const Vector4 clip = m_Panel->get_clipRange();
         DragPanelSteps::FitBar(horizontalScrollBar, clip.x - clip.z * 0.5f - b.get_min().x,
                                b.get_max().x - clip.z * 0.5f - clip.x, bmax.x - bmin.x, false, m_IgnoreCallBacks);
     }
     // The vertical bar follows the grid list's rows; without one it keeps its values.
-    if (Exists(verticalScrollBar) && bmax.y > bmin.y && Exists(m_multiDimenList))
+    if (Alive(verticalScrollBar) && bmax.y > bmin.y && Alive(m_multiDimenList))
     {
         const float start = m_multiDimenList->get_startPos().y;
         verticalScrollBar->set_scrollValue((m_Trans->get_localPosition().y - start) /
@@ -231,13 +228,13 @@ void MXDraggablePanel::Scroll(float delta)
 
 void MXDraggablePanel::Recenter()
 {
-    if (!Exists(m_Panel))
+    if (!Alive(m_Panel))
         return;
     Ref<VE::Transform> t = m_Panel->get_cachedTransform();
     const Vector4 clip = m_Panel->get_clipRange();
     const Vector3 local = t->get_localPosition() + Vector3(clip.x, clip.y, 0.0f);
     Ref<VE::Transform> parent = t->get_parent();
-    const Vector3 center = Exists(parent) ? parent->TransformPoint(local) : local;
+    const Vector3 center = Alive(parent) ? parent->TransformPoint(local) : local;
     const Vector3 pick = center - m_Momentum * (momentumAmount * 0.1f);
     m_Momentum = Vector3::get_zero();
     m_ShouldMove = true;
@@ -250,13 +247,13 @@ void MXDraggablePanel::Recenter()
         if (!child->get_gameObject()->get_activeSelf())
             continue;
         const float d = (child->get_position() - pick).get_sqrMagnitude();
-        if (!Exists(closest) || d < best)
+        if (!Alive(closest) || d < best)
         {
             closest = child;
             best = d;
         }
     }
-    if (!Exists(closest))
+    if (!Alive(closest))
     {
         mCenteredObject = nullptr;
         return;
@@ -342,7 +339,7 @@ objrt::Coro MXDraggablePanel::MoveRelativeOverTimeCoroutine(Vector3 relative, fl
 
 void MXDraggablePanel::LateUpdate()
 {
-    if (!Exists(m_Panel))
+    if (!Alive(m_Panel))
         m_Panel = GetComponent<UIPanel>();
     if (repositionClipping)
     {

@@ -4,6 +4,7 @@
 #include "api/YieldInstructions.h"
 #include "game/base/D.h"
 #include "game/widgets/UITweener.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -13,11 +14,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
-
 Ref<VE::ParticleSystem> SystemOf(const Ref<VE::GameObject>& effect)
 {
     return Alive(effect) ? effect->GetComponentInChildren<VE::ParticleSystem>() : Ref<VE::ParticleSystem>(nullptr);

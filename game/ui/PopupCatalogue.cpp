@@ -78,6 +78,7 @@
 #include "game/screens/units/UnitSummonPopupHandler.h"
 #include "game/screens/units/UnitThumbnailPopupHandler.h"
 #include "game/screens/village/BuildingUpgradePopupHandler.h"
+#include "game/base/Alive.h"
 #include "game/screens/village/CraftBuildingLayerHandler.h"
 #include "game/screens/village/CraftItemPopupHandler.h"
 #include "game/screens/village/EvoMaterialCraftPopupHandler.h"
@@ -103,11 +104,6 @@ using GameObjectRef = PopupService::GameObjectRef;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 template <class T> Ref<T> FindHandler(const GameObjectRef& layer)
 {
     auto found = layer->GetComponentsInChildren<T>(true);

@@ -36,6 +36,8 @@
 
 #include <algorithm>
 #include <string>
+#include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -46,15 +48,6 @@ using VantaEngine::GameObject;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 void LogError(const std::string& line)
 {

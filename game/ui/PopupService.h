@@ -520,4 +520,10 @@ public:
     // logged. True for maintenance, false for any other status.
     static bool HandleErrorMessage(objrt::Ref<UlviBase::ResponseStatus> status);
 };
+
+// The popup service of the running game.
+inline objrt::Ref<PopupService> Popups()
+{
+    return UlviBase::Service::Get<PopupService>();
+}
 }

@@ -7,6 +7,7 @@
 #include "game/ui/UIButtonAction.h"
 #include "game/widgets/UIEventListener.h"
 #include "objrt/box.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -18,11 +19,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
-
 template <class T> Ref<System::Collections::Generic::List<Ref<T>>> ListOf(const Ref<VE::GameObject>& target)
 {
     auto list = objrt::New<System::Collections::Generic::List<Ref<T>>>();

@@ -7,6 +7,7 @@
 #include "api/services/Random.h"
 #include "api/services/Time.h"
 #include "game/widgets/UITexture.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -17,10 +18,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void ITweenPathLocal::ctor()
@@ -63,7 +60,7 @@ void KinectTextureScrolling::Update()
 {
     if (m_isTexture)
     {
-        if (!Exists(m_texture))
+        if (!Alive(m_texture))
             return;
         if (m_moveX)
             m_speedX = m_speed;
@@ -76,11 +73,11 @@ void KinectTextureScrolling::Update()
         m_texture->set_color(color);
         return;
     }
-    if (!Exists(m_renderer))
+    if (!Alive(m_renderer))
         return;
     m_offset = m_offset + uvAnimationRate * VE::Time::get_deltaTime();
     Ref<VE::Material> material = m_renderer->get_material();
-    if (!Exists(material))
+    if (!Alive(material))
         return;
     material->SetTextureOffset(System::String::NewUtf8("_MainTex"), m_offset);
     material->set_color(m_color);

@@ -38,6 +38,7 @@
 #include "objrt/fmt.h"
 #include "objrt/delegate.h"
 #include "objrt/text.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -52,10 +53,6 @@ bool Is(const Ref<String>& a, const char* b)
     return a && a->ToUtf8() == b;
 }
 
-template <class T> bool Alive(const Ref<T>& o)
-{
-    return o && VE::Object::op_Implicit(Ref<VE::Object>(o));
-}
 }
 
 void SceneService::ctor()

@@ -17,6 +17,7 @@
 
 #include <charconv>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -124,10 +125,6 @@ int64_t StatNumber(const std::string& text)
     return (Decimal(first) + Decimal(second)) / 2;
 }
 
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
 }
 
 void UIEquipTooltipHandler::ctor()

@@ -11,6 +11,7 @@
 #include "game/widgets/UIWidget.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -23,10 +24,6 @@ namespace
 {
 constexpr float kPi = 3.14159274f;
 
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 
 // (screen height / width) over (design height / width).
 float TallerRatio(float designWidth, float designHeight)
@@ -38,7 +35,7 @@ float TallerRatio(float designWidth, float designHeight)
 void SetAlpha(const Ref<objrt::Array<Ref<UIWidget>>>& widgets, float alpha)
 {
     for (int32_t i = 0; widgets && i < widgets->Length(); ++i)
-        if (Exists((*widgets)[i]))
+        if (Alive((*widgets)[i]))
             (*widgets)[i]->set_alpha(alpha);
 }
 }
@@ -68,7 +65,7 @@ void AnimatedUVs::LateUpdate()
         return;
     m_uvOffset = m_uvOffset + m_uvAnimationRate * VE::Time::get_deltaTime();
     Ref<VE::Renderer> renderer = GetComponent<VE::Renderer>();
-    if (!Exists(renderer) || !renderer->get_enabled())
+    if (!Alive(renderer) || !renderer->get_enabled())
         return;
     Ref<objrt::Array<Ref<VE::Material>>> materials = renderer->get_materials();
     if (!materials || m_materialIndex < 0 || m_materialIndex >= materials->Length())
@@ -96,14 +93,14 @@ float AspectRatio::GetScaleAmount()
 
 void AspectRatio::AdjustAspect()
 {
-    if (!Exists(m_camera))
+    if (!Alive(m_camera))
         return;
     const float r = GetScaleAmount();
     if (r <= 1.0f)
         return;
     m_camera->set_fieldOfView(m_camera->get_fieldOfView() * r);
     m_camera->set_orthographicSize(m_camera->get_orthographicSize() * r);
-    if (Exists(m_background))
+    if (Alive(m_background))
         m_background->set_localScale(m_background->get_localScale() * r);
 }
 
@@ -210,7 +207,7 @@ void ChangeAlpha::Update()
         return;
     if (m_changeChildren)
         SetAlpha(m_widgets, m_alpha);
-    else if (Exists(m_widget))
+    else if (Alive(m_widget))
         m_widget->set_alpha(m_alpha);
 }
 
@@ -230,7 +227,7 @@ void ChangeColor::Update()
 {
     const VE::Color color(m_r / 255.0f, m_g / 255.0f, m_b / 255.0f, m_a);
     for (int32_t i = 0; m_widgets && i < m_widgets->Length(); ++i)
-        if (Exists((*m_widgets)[i]))
+        if (Alive((*m_widgets)[i]))
             (*m_widgets)[i]->set_color(color);
 }
 

@@ -7,6 +7,7 @@
 #include "objrt/text.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -16,10 +17,6 @@ using System::String;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
 
 // The states of the animation, all of them or those of the clip's name.
 template <class Visit>
@@ -50,7 +47,7 @@ Ref<ActiveAnimation> ActiveAnimation::Play(Ref<VE::Animation> anim, Ref<String> 
             (*panels)[i]->Refresh();
     }
     Ref<ActiveAnimation> aa = go->GetComponent<ActiveAnimation>();
-    if (!Exists(aa))
+    if (!Alive(aa))
         aa = go->AddComponent<ActiveAnimation>();
     aa->mAnim = anim;
     aa->mDisableDirection = static_cast<Direction>(static_cast<int32_t>(disableCondition));
@@ -63,7 +60,7 @@ Ref<ActiveAnimation> ActiveAnimation::Play(Ref<VE::Animation> anim, Ref<String> 
 
 void ActiveAnimation::Play(Ref<String> clipName, Direction playDirection)
 {
-    if (!Exists(mAnim))
+    if (!Alive(mAnim))
         return;
     set_enabled(true);
     mAnim->set_enabled(false);
@@ -96,7 +93,7 @@ void ActiveAnimation::Update()
     const float delta = UpdateRealTimeDelta();
     if (delta == 0.0f)
         return;
-    if (!Exists(mAnim))
+    if (!Alive(mAnim))
     {
         set_enabled(false);
         return;
@@ -128,7 +125,7 @@ void ActiveAnimation::Update()
     mNotify = false;
     if (onFinished)
         onFinished->Invoke(Ref<ActiveAnimation>(this));
-    if (Exists(eventReceiver) && !objrt::text::IsNullOrEmpty(callWhenFinished))
+    if (Alive(eventReceiver) && !objrt::text::IsNullOrEmpty(callWhenFinished))
         eventReceiver->SendMessage(callWhenFinished, Ref<System::Object>(this),
                                    VE::SendMessageOptions::DontRequireReceiver);
     if (mDisableDirection != Direction::Toggle && mDisableDirection == mLastDirection)
@@ -137,7 +134,7 @@ void ActiveAnimation::Update()
 
 bool ActiveAnimation::get_isPlaying()
 {
-    if (!Exists(mAnim))
+    if (!Alive(mAnim))
         return false;
     bool found = false;
     ForEachState(mAnim, nullptr, [&](const Ref<VE::AnimationState>& state) {
@@ -155,7 +152,7 @@ bool ActiveAnimation::get_isPlaying()
 
 void ActiveAnimation::Reset()
 {
-    if (!Exists(mAnim))
+    if (!Alive(mAnim))
         return;
     ForEachState(mAnim, nullptr, [&](const Ref<VE::AnimationState>& state) {
         if (mLastDirection == Direction::Forward)

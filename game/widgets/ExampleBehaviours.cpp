@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -37,10 +38,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 float Lerp(float from, float to, float t)
 {
     return VE::Mathf::Lerp(from, to, t);
@@ -59,7 +56,7 @@ void DragDropItem::OnPress(bool isPressed)
         return;
     mIsDragging = false;
     Ref<VE::Collider> col = get_collider();
-    if (Exists(col))
+    if (Alive(col))
         col->set_enabled(!isPressed);
     if (!isPressed)
         Drop();
@@ -87,8 +84,8 @@ void DragDropItem::OnDrag(Vector2 delta)
 void DragDropItem::Drop()
 {
     Ref<VE::Collider> col = UICamera::S().lastHit.get_collider();
-    Ref<DragDropContainer> container = Exists(col) ? col->get_gameObject()->GetComponent<DragDropContainer>() : nullptr;
-    if (Exists(container))
+    Ref<DragDropContainer> container = Alive(col) ? col->get_gameObject()->GetComponent<DragDropContainer>() : nullptr;
+    if (Alive(container))
     {
         mTrans->set_parent(container->get_transform());
         Vector3 pos = mTrans->get_localPosition();
@@ -105,14 +102,14 @@ void DragDropItem::Drop()
 void DragDropItem::UpdateTable()
 {
     Ref<UITable> table = WidgetTools::FindInParents<UITable>(get_gameObject());
-    if (Exists(table))
+    if (Alive(table))
         table->repositionNow = true;
 }
 
 void DragDropSurface::OnDrop(Ref<VE::GameObject> go)
 {
-    Ref<DragDropItem> ddo = Exists(go) ? go->GetComponent<DragDropItem>() : nullptr;
-    if (!Exists(ddo))
+    Ref<DragDropItem> ddo = Alive(go) ? go->GetComponent<DragDropItem>() : nullptr;
+    if (!Alive(ddo))
         return;
     Ref<VE::GameObject> child = WidgetTools::AddChild(get_gameObject(), ddo->prefab);
     Ref<VE::Transform> t = child->get_transform();
@@ -149,7 +146,7 @@ void LagPosition::OnEnable()
 void LagPosition::CoroutineUpdate(float delta)
 {
     Ref<VE::Transform> parent = mTrans->get_parent();
-    if (!Exists(parent))
+    if (!Alive(parent))
         return;
     const Vector3 target = parent->get_position() + parent->get_rotation() * mRelative;
     mAbsolute.x = Lerp(mAbsolute.x, target.x, VE::Mathf::Clamp01(delta * speed.x));
@@ -178,7 +175,7 @@ void LagRotation::Start()
 void LagRotation::CoroutineUpdate(float delta)
 {
     Ref<VE::Transform> parent = mTrans->get_parent();
-    if (!Exists(parent))
+    if (!Alive(parent))
         return;
     mAbsolute = Quaternion::Slerp(mAbsolute, parent->get_rotation() * mRelative, delta * speed);
     mTrans->set_rotation(mAbsolute);
@@ -192,9 +189,9 @@ void LookAtTarget::ctor()
 
 void LookAtTarget::LateUpdate()
 {
-    if (!Exists(target))
+    if (!Alive(target))
         return;
-    if (!Exists(mTrans))
+    if (!Alive(mTrans))
         mTrans = get_transform();
     const Vector3 dir = target->get_position() - mTrans->get_position();
     if (dir.get_magnitude() > 0.001f)
@@ -244,7 +241,7 @@ void Spin::Start()
 
 void Spin::Update()
 {
-    if (!Exists(mRb))
+    if (!Alive(mRb))
         ApplyDelta(VE::Time::get_deltaTime());
 }
 
@@ -255,7 +252,7 @@ void Spin::FixedUpdate()
 
 void Spin::ApplyDelta(float delta)
 {
-    if (!Exists(mTrans))
+    if (!Alive(mTrans))
         mTrans = get_transform();
     const Quaternion offset = Quaternion::Euler(rotationsPerSecond * (delta * 360.0f));
     mTrans->set_rotation(mTrans->get_rotation() * offset);
@@ -271,8 +268,8 @@ void SpinWithMouse::OnDrag(Vector2 delta)
 {
     if (UICamera::S().currentTouch)
         UICamera::S().currentTouch->clickNotification = UICamera::ClickNotification::None;
-    Ref<VE::Transform> t = Exists(target) ? target : mTrans;
-    if (!Exists(t))
+    Ref<VE::Transform> t = Alive(target) ? target : mTrans;
+    if (!Alive(t))
         t = get_transform();
     t->set_localRotation(Quaternion::Euler(0.0f, -0.5f * delta.x * speed, 0.0f) * t->get_localRotation());
 }
@@ -285,13 +282,13 @@ void WindowAutoYaw::ctor()
 
 void WindowAutoYaw::OnDisable()
 {
-    if (Exists(mTrans))
+    if (Alive(mTrans))
         mTrans->set_localRotation(Quaternion::get_identity());
 }
 
 void WindowAutoYaw::Start()
 {
-    if (!Exists(uiCamera))
+    if (!Alive(uiCamera))
         uiCamera = WidgetTools::FindCameraForLayer(get_gameObject()->get_layer());
     mTrans = get_transform();
     UpdateManager::AddCoroutine(this, updateOrder, UpdateOf(this));
@@ -299,7 +296,7 @@ void WindowAutoYaw::Start()
 
 void WindowAutoYaw::CoroutineUpdate(float)
 {
-    if (!Exists(uiCamera))
+    if (!Alive(uiCamera))
         return;
     const Vector3 pos = uiCamera->WorldToViewportPoint(mTrans->get_position());
     mTrans->set_localRotation(Quaternion::Euler(0.0f, (pos.x * 2.0f - 1.0f) * yawAmount, 0.0f));
@@ -338,7 +335,7 @@ void WindowDragTilt::CoroutineUpdate(float delta)
 void ChatInput::Start()
 {
     mInput = GetComponent<UIInput>();
-    if (fillWithDummyData && Exists(textList))
+    if (fillWithDummyData && Alive(textList))
         for (int i = 0; i < 30; ++i)
             textList->Add(String::NewUtf8(std::string(i % 2 == 0 ? "[FFFFFF]" : "[AAAAAA]") +
                                           "This is an example paragraph for the text list, testing line " +
@@ -349,7 +346,7 @@ void ChatInput::Update()
 {
     if (VE::Input::GetKeyUp(Keys::Return))
     {
-        if (!mIgnoreNextEnter && Exists(mInput) && !mInput->get_selected())
+        if (!mIgnoreNextEnter && Alive(mInput) && !mInput->get_selected())
             mInput->set_selected(true);
         mIgnoreNextEnter = false;
     }
@@ -357,7 +354,7 @@ void ChatInput::Update()
 
 void ChatInput::OnSubmit()
 {
-    if (Exists(textList) && Exists(mInput))
+    if (Alive(textList) && Alive(mInput))
     {
         Ref<String> text = WidgetTools::StripSymbols(mInput->get_text());
         if (!objrt::text::IsNullOrEmpty(text))
@@ -378,10 +375,10 @@ void TypewriterEffect::ctor()
 
 void TypewriterEffect::Update()
 {
-    if (!Exists(mLabel))
+    if (!Alive(mLabel))
     {
         mLabel = GetComponent<UILabel>();
-        if (!Exists(mLabel))
+        if (!Alive(mLabel))
             return;
         mLabel->set_supportEncoding(false);
         mLabel->set_symbolStyle(UIFont::SymbolStyle::None);
@@ -420,12 +417,12 @@ objrt::Coro DownloadTexture::Start()
     Ref<VE::WWW> www = objrt::New<VE::WWW>(url);
     co_yield www;
     mTex = www->get_texture();
-    if (Exists(mTex))
+    if (Alive(mTex))
     {
         Ref<UITexture> ut = GetComponent<UITexture>();
-        if (Exists(ut))
+        if (Alive(ut))
         {
-            if (!Exists(ut->get_material()))
+            if (!Alive(ut->get_material()))
                 mMat = objrt::New<VE::Material>(VE::Shader::Find(String::NewUtf8("Unlit/Transparent Colored")));
             else
                 mMat = objrt::New<VE::Material>(ut->get_material());
@@ -439,16 +436,16 @@ objrt::Coro DownloadTexture::Start()
 
 void DownloadTexture::OnDestroy()
 {
-    if (Exists(mMat))
+    if (Alive(mMat))
         VE::Object::Destroy(mMat);
-    if (Exists(mTex))
+    if (Alive(mTex))
         VE::Object::Destroy(mTex);
 }
 
 void PlayIdleAnimations::Start()
 {
     mAnim = get_animation();
-    if (!Exists(mAnim))
+    if (!Alive(mAnim))
     {
         VE::Debug::LogWarning(String::NewUtf8(objrt::ToUtf8(WidgetTools::GetHierarchy(get_gameObject())) +
                                               " has no Animation component"));
@@ -458,9 +455,9 @@ void PlayIdleAnimations::Start()
 
 void SetColorOnSelection::OnSelectionChange(Ref<String> val)
 {
-    if (!Exists(mWidget))
+    if (!Alive(mWidget))
         mWidget = GetComponent<UIWidget>();
-    if (!Exists(mWidget) || !val)
+    if (!Alive(mWidget) || !val)
         return;
     const std::u16string_view v = val->View();
     struct Named

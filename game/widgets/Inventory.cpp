@@ -16,6 +16,7 @@
 #include "objrt/text.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -26,10 +27,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 Ref<String> Str(const std::string& s)
 {
     return String::NewUtf8(s);
@@ -297,10 +294,10 @@ Ref<VE::GameObject> InvAttachmentPoint::Attach(Ref<VE::GameObject> prefab)
     if (mPrefab.Get() != prefab.Get())
     {
         mPrefab = prefab;
-        if (Exists(mChild))
+        if (Alive(mChild))
             VE::Object::Destroy(mChild);
         mChild = nullptr;
-        if (Exists(prefab))
+        if (Alive(prefab))
         {
             Ref<VE::Transform> t = get_transform();
             mChild = VE::Object::Instantiate(prefab, t->get_position(), t->get_rotation()).As<VE::GameObject>();
@@ -340,10 +337,10 @@ Ref<InvGameItem> InvEquipment::Replace(Slot slot, Ref<InvGameItem> item)
         if (ip->slot != slot)
             continue;
         Ref<VE::GameObject> go = ip->Attach(baseItem ? baseItem->attachment : Ref<VE::GameObject>(nullptr));
-        if (baseItem && Exists(go))
+        if (baseItem && Alive(go))
         {
             Ref<VE::Renderer> ren = go->get_renderer();
-            if (Exists(ren))
+            if (Alive(ren))
                 ren->get_material()->set_color(baseItem->color);
         }
     }
@@ -406,7 +403,7 @@ void EquipItems::Start()
     if (itemIDs && itemIDs->Length() > 0)
     {
         Ref<InvEquipment> eq = GetComponent<InvEquipment>();
-        if (!Exists(eq))
+        if (!Alive(eq))
             eq = get_gameObject()->AddComponent<InvEquipment>();
         for (int32_t i = 0; i < itemIDs->Length(); ++i)
         {
@@ -428,7 +425,7 @@ void EquipItems::Start()
 
 void EquipRandomItem::OnClick()
 {
-    if (!Exists(equipment))
+    if (!Alive(equipment))
         return;
     Ref<objrt::Array<Ref<InvDatabase>>> list = InvDatabase::get_list();
     if (list->Length() == 0)
@@ -536,16 +533,16 @@ void UIItemSlot::Update()
         return;
     mItem = i;
     Ref<InvBaseItem> bi = i ? i->get_baseItem() : nullptr;
-    if (Exists(label))
+    if (Alive(label))
     {
         if (objrt::text::IsNullOrEmpty(mText))
             mText = label->get_text();
         Ref<String> name = i ? i->get_name() : nullptr;
         label->set_text(name ? name : mText);
     }
-    if (Exists(icon))
+    if (Alive(icon))
     {
-        if (!bi || !Exists(bi->iconAtlas))
+        if (!bi || !Alive(bi->iconAtlas))
             icon->set_enabled(false);
         else
         {
@@ -555,28 +552,28 @@ void UIItemSlot::Update()
             icon->MakePixelPerfect();
         }
     }
-    if (Exists(background))
+    if (Alive(background))
         background->set_color(i ? i->get_color() : VE::Color(1, 1, 1, 1));
 }
 
 Ref<InvGameItem> UIEquipmentSlot::get_observedItem()
 {
-    return Exists(equipment) ? equipment->GetItem(slot) : nullptr;
+    return Alive(equipment) ? equipment->GetItem(slot) : nullptr;
 }
 
 Ref<InvGameItem> UIEquipmentSlot::Replace(Ref<InvGameItem> item)
 {
-    return Exists(equipment) ? equipment->Replace(slot, item) : item;
+    return Alive(equipment) ? equipment->Replace(slot, item) : item;
 }
 
 Ref<InvGameItem> UIStorageSlot::get_observedItem()
 {
-    return Exists(storage) ? storage->GetItem(slot) : nullptr;
+    return Alive(storage) ? storage->GetItem(slot) : nullptr;
 }
 
 Ref<InvGameItem> UIStorageSlot::Replace(Ref<InvGameItem> item)
 {
-    return Exists(storage) ? storage->Replace(slot, item) : item;
+    return Alive(storage) ? storage->Replace(slot, item) : item;
 }
 
 // ---- storage ------------------------------------------------------------------------------
@@ -617,7 +614,7 @@ Ref<InvGameItem> UIItemStorage::Replace(int32_t slot, Ref<InvGameItem> item)
 
 void UIItemStorage::Start()
 {
-    if (!Exists(template_))
+    if (!Alive(template_))
         return;
     int32_t count = 0;
     VE::Bounds b(Vector3::get_zero(), Vector3::get_zero());
@@ -628,7 +625,7 @@ void UIItemStorage::Start()
             Ref<VE::GameObject> go = WidgetTools::AddChild(get_gameObject(), template_);
             go->get_transform()->set_localPosition(Vector3(padding + (x + 0.5f) * spacing, -padding - (y + 0.5f) * spacing, 0.0f));
             Ref<UIStorageSlot> slot = go->GetComponent<UIStorageSlot>();
-            if (Exists(slot))
+            if (Alive(slot))
             {
                 slot->storage = this;
                 slot->slot = count;
@@ -640,7 +637,7 @@ void UIItemStorage::Start()
         if (count >= maxItemCount)
             break;
     }
-    if (Exists(background))
+    if (Alive(background))
         background->get_transform()->set_localScale(b.get_size());
 }
 
@@ -650,23 +647,23 @@ void UICursor::Start()
 {
     mTrans = get_transform();
     mSprite = GetComponentInChildren<UISprite>();
-    if (Exists(mSprite))
+    if (Alive(mSprite))
     {
         mAtlas = mSprite->get_atlas();
         mSpriteName = mSprite->get_spriteName();
         mSprite->set_depth(100);
     }
-    if (!Exists(uiCamera))
+    if (!Alive(uiCamera))
         uiCamera = WidgetTools::FindCameraForLayer(get_gameObject()->get_layer());
 }
 
 void UICursor::Update()
 {
-    if (!Exists(mSprite) || !Exists(mSprite->get_atlas()))
+    if (!Alive(mSprite) || !Alive(mSprite->get_atlas()))
         return;
     const Vector3 pos = VE::Input::get_mousePosition();
     const float w = static_cast<float>(VE::Screen::get_width()), h = static_cast<float>(VE::Screen::get_height());
-    if (Exists(uiCamera))
+    if (Alive(uiCamera))
     {
         const float x = VE::Mathf::Clamp01(pos.x / w);
         const float y = VE::Mathf::Clamp01(pos.y / h);
@@ -681,14 +678,14 @@ void UICursor::Update()
 
 void UICursor::Clear()
 {
-    if (Exists(S().mInstance))
+    if (Alive(S().mInstance))
         Set(S().mInstance->mAtlas, S().mInstance->mSpriteName);
 }
 
 void UICursor::Set(Ref<UIAtlas> atlas, Ref<String> sprite)
 {
     Ref<UICursor> inst = S().mInstance;
-    if (!Exists(inst) || !Exists(inst->mSprite))
+    if (!Alive(inst) || !Alive(inst->mSprite))
         return;
     inst->mSprite->set_atlas(atlas);
     inst->mSprite->set_spriteName(sprite);

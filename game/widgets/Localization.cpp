@@ -6,6 +6,7 @@
 #include "game/widgets/BMFont.h"
 #include "game/widgets/UIRoot.h"
 #include "objrt/text.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -15,10 +16,6 @@ using System::String;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 bool Same(const Ref<String>& a, const Ref<String>& b)
 {
     if (!a || !b)
@@ -41,10 +38,10 @@ void Localization::ctor()
 Ref<Localization> Localization::get_instance()
 {
     Statics& s = S();
-    if (!Exists(s.mInstance))
+    if (!Alive(s.mInstance))
     {
         s.mInstance = VE::Object::FindObjectOfType<Localization>();
-        if (!Exists(s.mInstance))
+        if (!Alive(s.mInstance))
         {
             Ref<VE::GameObject> go = objrt::New<VE::GameObject>(String::NewUtf8("_Localization"));
             VE::Object::DontDestroyOnLoad(go);
@@ -65,14 +62,14 @@ void Localization::set_currentLanguage(Ref<String> value)
             for (int32_t i = 0, n = languages->Length(); i < n; ++i)
             {
                 Ref<VE::TextAsset> asset = (*languages)[i];
-                if (Exists(asset) && Same(asset->get_name(), value))
+                if (Alive(asset) && Same(asset->get_name(), value))
                 {
                     Load(asset);
                     return;
                 }
             }
         Ref<VE::TextAsset> found = VE::Resources::Load<VE::TextAsset>(value);
-        if (Exists(found))
+        if (Alive(found))
         {
             Load(found);
             return;
@@ -106,7 +103,7 @@ void Localization::Load(Ref<VE::TextAsset> asset)
 void Localization::Awake()
 {
     Statics& s = S();
-    if (Exists(s.mInstance) && s.mInstance.Get() != this)
+    if (Alive(s.mInstance) && s.mInstance.Get() != this)
     {
         VE::Object::Destroy(get_gameObject());
         return;
@@ -117,14 +114,14 @@ void Localization::Awake()
     if (objrt::text::IsNullOrEmpty(mLanguage) && languages && languages->Length() > 0)
     {
         Ref<VE::TextAsset> first = (*languages)[0];
-        if (Exists(first))
+        if (Alive(first))
             set_currentLanguage(first->get_name());
     }
 }
 
 void Localization::OnEnable()
 {
-    if (!Exists(S().mInstance))
+    if (!Alive(S().mInstance))
         S().mInstance = this;
 }
 

@@ -10,6 +10,7 @@
 
 #include <limits>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -18,10 +19,6 @@ using objrt::Ref;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void SpringPanel::ctor()
@@ -57,7 +54,7 @@ void SpringPanel::Update()
     clip.x -= d.x;
     clip.y -= d.y;
     mPanel->set_clipRange(clip);
-    if (Exists(mDrag))
+    if (Alive(mDrag))
         mDrag->UpdateScrollbars(false);
     if (trigger && onFinished)
         onFinished->Invoke();
@@ -66,7 +63,7 @@ void SpringPanel::Update()
 Ref<SpringPanel> SpringPanel::Begin(Ref<VE::GameObject> go, Vector3 pos, float strength)
 {
     Ref<SpringPanel> sp = go->GetComponent<SpringPanel>();
-    if (!Exists(sp))
+    if (!Alive(sp))
         sp = go->AddComponent<SpringPanel>();
     sp->target = pos;
     sp->strength = strength;
@@ -94,10 +91,10 @@ void UICenterOnChild::OnDragFinished()
 
 void UICenterOnChild::Recenter()
 {
-    if (!Exists(mDrag))
+    if (!Alive(mDrag))
     {
         mDrag = WidgetTools::FindInParents<UIDraggablePanel>(get_gameObject());
-        if (!Exists(mDrag))
+        if (!Alive(mDrag))
         {
             const std::string text = std::string(objrt::ClassOf<UICenterOnChild>()->Name()) + " requires " +
                                      objrt::ClassOf<UIDraggablePanel>()->Name() + " on a parent object in order to work";
@@ -108,18 +105,18 @@ void UICenterOnChild::Recenter()
         Ref<UIDraggablePanel::OnDragFinished> handler =
             objrt::NewDelegate<UIDraggablePanel::OnDragFinished>(this, &UICenterOnChild::OnDragFinished);
         mDrag->onDragFinished = handler;
-        if (Exists(mDrag->horizontalScrollBar))
+        if (Alive(mDrag->horizontalScrollBar))
             mDrag->horizontalScrollBar->onDragFinished =
                 objrt::NewDelegate<UIScrollBar::OnDragFinished>(this, &UICenterOnChild::OnDragFinished);
-        if (Exists(mDrag->verticalScrollBar))
+        if (Alive(mDrag->verticalScrollBar))
             mDrag->verticalScrollBar->onDragFinished =
                 objrt::NewDelegate<UIScrollBar::OnDragFinished>(this, &UICenterOnChild::OnDragFinished);
     }
-    if (!Exists(mDrag->get_panel()))
+    if (!Alive(mDrag->get_panel()))
         return;
-    if (!Exists(mSp))
+    if (!Alive(mSp))
         mSp = WidgetTools::FindInParents<SpringPanel>(get_gameObject());
-    if (Exists(mSp) && mSp->get_enabled())
+    if (Alive(mSp) && mSp->get_enabled())
         return;
     const VE::Vector4 clip = mDrag->get_panel()->get_clipRange();
     Ref<VE::Transform> dt = mDrag->get_panel()->get_cachedTransform();

@@ -9,6 +9,7 @@
 #include "game/widgets/UIRoot.h"
 #include "game/widgets/UIWidget.h"
 #include "game/widgets/WidgetTools.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -19,10 +20,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void UIAnchor::ctor()
@@ -43,18 +40,18 @@ void UIAnchor::Start()
     // Only some desktop players need the half-pixel shift; none of this
     // platform's do.
     mNeedsHalfPixelOffset = false;
-    if (!Exists(uiCamera))
+    if (!Alive(uiCamera))
         uiCamera = WidgetTools::FindCameraForLayer(get_gameObject()->get_layer());
     Update();
 }
 
 void UIAnchor::Update()
 {
-    if (!Exists(mTrans))
+    if (!Alive(mTrans))
         mTrans = get_transform();
     bool local = true;
-    const bool hasPanel = Exists(panelContainer);
-    const bool hasWidget = !hasPanel && Exists(widgetContainer);
+    const bool hasPanel = Alive(panelContainer);
+    const bool hasWidget = !hasPanel && Alive(widgetContainer);
     if (hasPanel)
     {
         if (panelContainer->get_clipping() != UIDrawCall::Clipping::None)
@@ -66,7 +63,7 @@ void UIAnchor::Update()
         {
             const float sw = static_cast<float>(VE::Screen::get_width());
             const float sh = static_cast<float>(VE::Screen::get_height());
-            const float ratio = Exists(mRoot) ? static_cast<float>(mRoot->get_activeHeight()) / sh * 0.5f : 0.5f;
+            const float ratio = Alive(mRoot) ? static_cast<float>(mRoot->get_activeHeight()) / sh * 0.5f : 0.5f;
             mRect = VE::Rect(-sw * ratio, -sh * ratio, 2.0f * sw * ratio, 2.0f * sh * ratio);
         }
     }
@@ -79,7 +76,7 @@ void UIAnchor::Update()
         const VE::Vector2 o = widgetContainer->get_pivotOffset();
         mRect = VE::Rect(p.x + o.x * r.x * s.x, p.y + (o.y - 1.0f) * r.y * s.y, r.x * s.x, r.y * s.y);
     }
-    else if (Exists(uiCamera))
+    else if (Alive(uiCamera))
     {
         local = false;
         mRect = uiCamera->get_pixelRect();
@@ -151,7 +148,7 @@ void UIAnchor::Update()
         else
         {
             Ref<VE::Transform> parent = widgetContainer->get_cachedTransform()->get_parent();
-            if (Exists(parent))
+            if (Alive(parent))
                 v = parent->TransformPoint(v);
         }
         v.z = mTrans->get_position().z;

@@ -14,6 +14,7 @@
 #include "game/widgets/UITweener.h"
 #include "game/widgets/WidgetTools.h"
 #include "objrt/text.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -24,10 +25,6 @@ using Style = UILabel::MorvaFontStyle;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 
 // Which labels a look restyles, and when.
 enum class Labels : uint8_t
@@ -127,16 +124,16 @@ void UIButtonColor::ctor()
 
 void UIButtonColor::Init()
 {
-    if (!Exists(tweenTarget))
+    if (!Alive(tweenTarget))
         tweenTarget = get_gameObject();
     Ref<UIWidget> widget = tweenTarget->GetComponent<UIWidget>();
     Ref<VE::Renderer> renderer;
     Ref<VE::Light> light;
-    if (Exists(widget))
+    if (Alive(widget))
         mColor = widget->get_color();
-    else if (Exists(renderer = tweenTarget->get_renderer()))
+    else if (Alive(renderer = tweenTarget->get_renderer()))
         mColor = renderer->get_material()->get_color();
-    else if (Exists(light = tweenTarget->get_light()))
+    else if (Alive(light = tweenTarget->get_light()))
         mColor = light->get_color();
     else
     {
@@ -161,10 +158,10 @@ void UIButtonColor::OnEnable()
 
 void UIButtonColor::OnDisable()
 {
-    if (!Exists(tweenTarget))
+    if (!Alive(tweenTarget))
         return;
     Ref<TweenColor> tween = tweenTarget->GetComponent<TweenColor>();
-    if (Exists(tween))
+    if (Alive(tween))
     {
         tween->set_color(mColor);
         tween->set_enabled(false);
@@ -203,13 +200,13 @@ void UIButton::ctor()
 bool UIButton::get_isEnabled()
 {
     Ref<VE::Collider> collider = get_collider();
-    return Exists(collider) && collider->get_enabled();
+    return Alive(collider) && collider->get_enabled();
 }
 
 void UIButton::set_isEnabled(bool value)
 {
     Ref<VE::Collider> collider = get_collider();
-    if (!Exists(collider) || collider->get_enabled() == value)
+    if (!Alive(collider) || collider->get_enabled() == value)
         return;
     collider->set_enabled(value);
     UpdateColor(value, false);
@@ -217,7 +214,7 @@ void UIButton::set_isEnabled(bool value)
 
 void UIButton::UpdateColor(bool shouldBeEnabled, bool immediate)
 {
-    if (!Exists(tweenTarget))
+    if (!Alive(tweenTarget))
         return;
     const Color colour = shouldBeEnabled ? mColor : disabledColor;
     Ref<TweenColor> tween = TweenColor::Begin(tweenTarget, 0.15f, colour);
@@ -274,7 +271,7 @@ void UIButton::ApplyLook(bool pressedSide)
         case Labels::None:
             return;
         case Labels::First:
-            if (Ref<UILabel> label = self->GetComponentInChildren<UILabel>(); Exists(label))
+            if (Ref<UILabel> label = self->GetComponentInChildren<UILabel>(); Alive(label))
                 label->UpdateInspectorFontSettings(side.style);
             return;
         case Labels::AllIfFlag:
@@ -336,7 +333,7 @@ void UIButton::SetToggleButtonState(bool toggleState)
 {
     m_ToggleOn = toggleState;
     Ref<UISprite> sprite = get_gameObject()->GetComponentInChildren<UISprite>();
-    if (Exists(sprite))
+    if (Alive(sprite))
         VantaExtensions::GeneralExtensions::SetSprite(
             sprite,
             String::NewUtf8(toggleState ? "btn_common_green_small_active_3Parts" : "btn_common_green_small_3Parts"),
@@ -348,13 +345,13 @@ void UIButton::SetToggleButtonState(bool toggleState)
 
 void UIImageButton::Start()
 {
-    if (!Exists(target))
+    if (!Alive(target))
         target = get_gameObject()->GetComponentInChildren<UISprite>();
 }
 
 void UIImageButton::OnEnable()
 {
-    if (Exists(target))
+    if (Alive(target))
         target->set_spriteName(UICamera::IsHighlighted(get_gameObject()) ? hoverSprite : normalSprite);
 }
 
@@ -367,13 +364,13 @@ void UIImageButton::Show(const Ref<String>& name, bool pixelPerfect)
 
 void UIImageButton::OnHover(bool isOver)
 {
-    if (get_enabled() && Exists(target))
+    if (get_enabled() && Alive(target))
         Show(isOver ? hoverSprite : normalSprite, true);
 }
 
 void UIImageButton::OnPress(bool isPressed)
 {
-    if (get_enabled() && Exists(target))
+    if (get_enabled() && Alive(target))
         Show(isPressed ? pressedSprite : normalSprite, true);
 }
 }

@@ -6,6 +6,7 @@
 #include "game/widgets/WidgetTools.h"
 #include "objrt/box.h"
 #include "objrt/text.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -17,10 +18,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 
 // Whether a trigger plays for a message: its plain trigger, or the one for the
 // message's state.
@@ -37,7 +34,7 @@ void CaptureRest(R& r, Rest& rest, Rest (VE::Transform::*get)())
     if (r.mStarted)
         return;
     r.mStarted = true;
-    if (!Exists(r.tweenTarget))
+    if (!Alive(r.tweenTarget))
         r.tweenTarget = r.get_transform();
     rest = (r.tweenTarget.Get()->*get)();
 }
@@ -54,10 +51,10 @@ void HoverAgainOnEnable(R& r)
 template <class Tween, class Value>
 void StopAtRest(const Ref<VE::Transform>& target, void (Tween::*set)(Value), Value rest)
 {
-    if (!Exists(target))
+    if (!Alive(target))
         return;
     Ref<Tween> tween = target->GetComponent<Tween>();
-    if (Exists(tween))
+    if (Alive(tween))
     {
         (tween.Get()->*set)(rest);
         tween->set_enabled(false);
@@ -229,7 +226,7 @@ void UIButtonTween::ctor()
 void UIButtonTween::Start()
 {
     mStarted = true;
-    if (!Exists(tweenTarget))
+    if (!Alive(tweenTarget))
         tweenTarget = get_gameObject();
 }
 
@@ -246,12 +243,12 @@ void UIButtonTween::Update()
     for (int32_t i = 0; i < mTweens->Length(); ++i)
     {
         Ref<UITweener> tween = (*mTweens)[i];
-        if (Exists(tween) && tween->get_enabled())
+        if (Alive(tween) && tween->get_enabled())
             return;
-        if (Exists(tween) && static_cast<int32_t>(tween->get_direction()) != static_cast<int32_t>(disableWhenFinished))
+        if (Alive(tween) && static_cast<int32_t>(tween->get_direction()) != static_cast<int32_t>(disableWhenFinished))
             allMatch = false;
     }
-    if (allMatch && Exists(tweenTarget))
+    if (allMatch && Alive(tweenTarget))
         WidgetTools::SetActive(tweenTarget, false);
     mTweens = nullptr;
 }
@@ -294,7 +291,7 @@ void UIButtonTween::OnActivate(bool isActive)
 
 void UIButtonTween::Play(bool forward)
 {
-    Ref<VE::GameObject> go = Exists(tweenTarget) ? tweenTarget : get_gameObject();
+    Ref<VE::GameObject> go = Alive(tweenTarget) ? tweenTarget : get_gameObject();
     if (!WidgetTools::GetActive(go))
     {
         if (ifDisabledOnPlay != EnableCondition::EnableThenPlay)
@@ -304,7 +301,7 @@ void UIButtonTween::Play(bool forward)
     mTweens = includeChildren ? go->GetComponentsInChildren<UITweener>() : go->GetComponents<UITweener>();
     if (mTweens->Length() == 0)
     {
-        if (disableWhenFinished != DisableCondition::DoNotDisable && Exists(tweenTarget))
+        if (disableWhenFinished != DisableCondition::DoNotDisable && Alive(tweenTarget))
             WidgetTools::SetActive(tweenTarget, false);
         return;
     }
@@ -329,7 +326,7 @@ void UIButtonTween::Play(bool forward)
         if (resetOnPlay)
             tween->Reset();
         tween->onFinished = onFinished;
-        if (Exists(eventReceiver) && !objrt::text::IsNullOrEmpty(callWhenFinished))
+        if (Alive(eventReceiver) && !objrt::text::IsNullOrEmpty(callWhenFinished))
         {
             tween->eventReceiver = eventReceiver;
             tween->callWhenFinished = callWhenFinished;
@@ -390,21 +387,21 @@ void UIButtonPlayAnimation::OnActivate(bool isActive)
 
 void UIButtonPlayAnimation::Play(bool forward)
 {
-    if (!Exists(target))
+    if (!Alive(target))
         target = get_gameObject()->GetComponentInChildren<VE::Animation>();
-    if (!Exists(target))
+    if (!Alive(target))
         return;
     if (clearSelection && UICamera::get_selectedObject().Raw() == get_gameObject().Raw())
         UICamera::set_selectedObject(nullptr);
     const Direction direction =
         forward ? playDirection : static_cast<Direction>(-static_cast<int32_t>(playDirection));
     Ref<ActiveAnimation> anim = ActiveAnimation::Play(target, clipName, direction, ifDisabledOnPlay, disableWhenFinished);
-    if (!Exists(anim))
+    if (!Alive(anim))
         return;
     if (resetOnPlay)
         anim->Reset();
     anim->onFinished = onFinished;
-    if (Exists(eventReceiver) && !objrt::text::IsNullOrEmpty(callWhenFinished))
+    if (Alive(eventReceiver) && !objrt::text::IsNullOrEmpty(callWhenFinished))
     {
         anim->eventReceiver = eventReceiver;
         anim->callWhenFinished = callWhenFinished;
@@ -476,7 +473,7 @@ constexpr int32_t kKeyLeftShift = 304;
 
 bool Select(const Ref<UIButtonKeys>& keys)
 {
-    if (!Exists(keys))
+    if (!Alive(keys))
         return false;
     UICamera::set_selectedObject(keys->get_gameObject());
     return true;
@@ -488,7 +485,7 @@ void UIButtonKeys::Start()
     if (!startsSelected)
         return;
     Ref<VE::GameObject> selected = UICamera::get_selectedObject();
-    if (!Exists(selected) || !WidgetTools::GetActive(selected))
+    if (!Alive(selected) || !WidgetTools::GetActive(selected))
         UICamera::set_selectedObject(get_gameObject());
 }
 
@@ -549,7 +546,7 @@ void UIButtonKeyBinding::Update()
 
 void UIButtonActivate::OnClick()
 {
-    if (Exists(target))
+    if (Alive(target))
         WidgetTools::SetActive(target, state);
 }
 }

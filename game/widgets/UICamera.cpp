@@ -14,6 +14,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -45,11 +46,6 @@ constexpr KeyCode kD = Key(100);
 constexpr KeyCode kRightShift = Key(303);
 constexpr KeyCode kLeftShift = Key(304);
 constexpr KeyCode kJoystickButton1 = Key(331);
-
-bool Alive(const Ref<Object>& object)
-{
-    return Object::op_Implicit(object);
-}
 
 Ref<System::String> Name(const char* text)
 {

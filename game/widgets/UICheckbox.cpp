@@ -10,6 +10,7 @@
 #include "game/widgets/WidgetTools.h"
 #include "objrt/box.h"
 #include "objrt/text.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -19,10 +20,6 @@ using System::String;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 bool SameText(const Ref<String>& a, const Ref<String>& b)
 {
     if (!a || !b)
@@ -41,26 +38,26 @@ void UICheckbox::ctor()
 
 void UICheckbox::set_isChecked(bool value)
 {
-    if (!Exists(radioButtonPanelGroup) || value || optionCanBeNone || !mStarted)
+    if (!Alive(radioButtonPanelGroup) || value || optionCanBeNone || !mStarted)
         Set(value);
 }
 
 void UICheckbox::Awake()
 {
     mTrans = get_transform();
-    if (Exists(checkSprite))
+    if (Alive(checkSprite))
         checkSprite->set_alpha(startsChecked ? 1.0f : 0.0f);
     if (option)
     {
         option = false;
-        if (!Exists(radioButtonPanelGroup))
+        if (!Alive(radioButtonPanelGroup))
             radioButtonPanelGroup = mTrans->get_parent();
     }
 }
 
 void UICheckbox::Start()
 {
-    if (!Exists(eventReceiver))
+    if (!Alive(eventReceiver))
         eventReceiver = get_gameObject();
     mChecked = !startsChecked;
     mStarted = true;
@@ -79,13 +76,13 @@ void UICheckbox::Set(bool state)
     {
         mChecked = state;
         startsChecked = state;
-        if (Exists(checkSprite))
+        if (Alive(checkSprite))
             checkSprite->set_alpha(state ? 1.0f : 0.0f);
         return;
     }
     if (mChecked == state)
         return;
-    if (state && Exists(radioButtonPanelGroup))
+    if (state && Alive(radioButtonPanelGroup))
     {
         Ref<objrt::Array<Ref<UICheckbox>>> cbs = radioButtonPanelGroup->GetComponentsInChildren<UICheckbox>(true);
         for (int32_t i = 0; i < cbs->Length(); ++i)
@@ -96,15 +93,15 @@ void UICheckbox::Set(bool state)
         }
     }
     mChecked = state;
-    if (Exists(checkSprite))
+    if (Alive(checkSprite))
         TweenAlpha::Begin(checkSprite->get_gameObject(), 0.15f, state ? 1.0f : 0.0f);
     S().current = this;
     if (onStateChange)
         onStateChange->Invoke(state);
-    if (Exists(eventReceiver) && !objrt::text::IsNullOrEmpty(functionName))
+    if (Alive(eventReceiver) && !objrt::text::IsNullOrEmpty(functionName))
         eventReceiver->SendMessage(functionName, objrt::Box(state), VE::SendMessageOptions::DontRequireReceiver);
     S().current = nullptr;
-    if (Exists(checkAnimation))
+    if (Alive(checkAnimation))
         ActiveAnimation::Play(checkAnimation, state ? AnimationOrTween::Direction::Forward
                                                     : AnimationOrTween::Direction::Reverse);
 }
@@ -114,7 +111,7 @@ void UICheckbox::Set(bool state)
 void UICheckboxControlledComponent::Start()
 {
     Ref<UICheckbox> cb = GetComponent<UICheckbox>();
-    if (Exists(cb))
+    if (Alive(cb))
     {
         mUsingDelegates = true;
         objrt::AddHandler(cb->onStateChange, objrt::NewDelegate<UICheckbox::OnStateChange>(
@@ -130,24 +127,24 @@ void UICheckboxControlledComponent::OnActivate(bool isActive)
 
 void UICheckboxControlledComponent::OnActivateDelegate(bool isActive)
 {
-    if (get_enabled() && Exists(target))
+    if (get_enabled() && Alive(target))
         target->set_enabled(inverse ? !isActive : isActive);
 }
 
 void UICheckboxControlledObject::OnEnable()
 {
     Ref<UICheckbox> cb = GetComponent<UICheckbox>();
-    if (Exists(cb))
+    if (Alive(cb))
         OnActivate(cb->get_isChecked());
 }
 
 void UICheckboxControlledObject::OnActivate(bool isActive)
 {
-    if (!Exists(target))
+    if (!Alive(target))
         return;
     WidgetTools::SetActive(target, inverse ? !isActive : isActive);
     Ref<UIPanel> panel = WidgetTools::FindInParents<UIPanel>(target);
-    if (Exists(panel))
+    if (Alive(panel))
         panel->Refresh();
 }
 
@@ -164,14 +161,14 @@ void UISavedOption::Awake()
 {
     mList = GetComponent<UIPopupList>();
     mCheck = GetComponent<UICheckbox>();
-    if (Exists(mList))
+    if (Alive(mList))
     {
         Ref<UIPopupList::OnSelectionChange> h =
             objrt::NewDelegate<UIPopupList::OnSelectionChange>(this, &UISavedOption::SaveSelection);
         mSelectionHandler = h;
         objrt::AddHandler(mList->onSelectionChange, h);
     }
-    if (Exists(mCheck))
+    if (Alive(mCheck))
     {
         mStateHandler = objrt::NewDelegate<UICheckbox::OnStateChange>(this, &UISavedOption::SaveState);
         objrt::AddHandler(mCheck->onStateChange, mStateHandler);
@@ -180,22 +177,22 @@ void UISavedOption::Awake()
 
 void UISavedOption::OnDestroy()
 {
-    if (Exists(mCheck) && mStateHandler)
+    if (Alive(mCheck) && mStateHandler)
         objrt::RemoveHandler(mCheck->onStateChange, mStateHandler);
-    if (Exists(mList) && mSelectionHandler)
+    if (Alive(mList) && mSelectionHandler)
         objrt::RemoveHandler(mList->onSelectionChange, mSelectionHandler.Cast<UIPopupList::OnSelectionChange>());
 }
 
 void UISavedOption::OnEnable()
 {
-    if (Exists(mList))
+    if (Alive(mList))
     {
         Ref<String> s = VE::PlayerPrefs::GetString(get_key());
         if (!objrt::text::IsNullOrEmpty(s))
             mList->set_selection(s);
         return;
     }
-    if (Exists(mCheck))
+    if (Alive(mCheck))
     {
         mCheck->set_isChecked(VE::PlayerPrefs::GetInt(get_key(), 1) != 0);
         return;
@@ -211,7 +208,7 @@ void UISavedOption::OnEnable()
 
 void UISavedOption::OnDisable()
 {
-    if (Exists(mCheck) || Exists(mList))
+    if (Alive(mCheck) || Alive(mList))
         return;
     Ref<objrt::Array<Ref<UICheckbox>>> cbs = GetComponentsInChildren<UICheckbox>();
     for (int32_t i = 0; i < cbs->Length(); ++i)
@@ -248,13 +245,13 @@ void LanguageSelection::Start()
 void LanguageSelection::UpdateList()
 {
     Ref<Localization> loc = Localization::get_instance();
-    if (!Exists(loc) || !loc->languages)
+    if (!Alive(loc) || !loc->languages)
         return;
     mList->items->Clear();
     for (int32_t i = 0; i < loc->languages->Length(); ++i)
     {
         Ref<VE::TextAsset> asset = (*loc->languages)[i];
-        if (Exists(asset))
+        if (Alive(asset))
             mList->items->Add(asset->get_name());
     }
     mList->set_selection(loc->get_currentLanguage());
@@ -263,7 +260,7 @@ void LanguageSelection::UpdateList()
 void LanguageSelection::OnLanguageSelection(Ref<String> language)
 {
     Ref<Localization> loc = Localization::get_instance();
-    if (Exists(loc))
+    if (Alive(loc))
         loc->set_currentLanguage(language);
 }
 }

@@ -10,6 +10,7 @@
 #include "game/widgets/UIRoot.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTools.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -20,14 +21,10 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 void DisableSpringOn(const Ref<VE::Component>& c)
 {
     Ref<SpringPosition> sp = c->GetComponent<SpringPosition>();
-    if (Exists(sp))
+    if (Alive(sp))
         sp->set_enabled(false);
 }
 }
@@ -47,19 +44,19 @@ void UIDragObject::DisableTargetSpring()
 
 void UIDragObject::FindPanel()
 {
-    mPanel = Exists(target) ? UIPanel::Find(target->get_transform(), false) : Ref<UIPanel>(nullptr);
-    if (!Exists(mPanel))
+    mPanel = Alive(target) ? UIPanel::Find(target->get_transform(), false) : Ref<UIPanel>(nullptr);
+    if (!Alive(mPanel))
         restrictWithinPanel = false;
 }
 
 void UIDragObject::OnPress(bool pressed)
 {
-    if (!get_enabled() || !WidgetTools::GetActive(get_gameObject()) || !Exists(target))
+    if (!get_enabled() || !WidgetTools::GetActive(get_gameObject()) || !Alive(target))
         return;
     mPressed = pressed;
     if (pressed)
     {
-        if (restrictWithinPanel && !Exists(mPanel))
+        if (restrictWithinPanel && !Alive(mPanel))
             FindPanel();
         if (restrictWithinPanel)
             mBounds = WidgetMath::CalculateRelativeWidgetBounds(mPanel->get_cachedTransform(), target);
@@ -67,7 +64,7 @@ void UIDragObject::OnPress(bool pressed)
         mScroll = 0.0f;
         DisableTargetSpring();
         mLastPos = UICamera::S().lastHit.get_point();
-        const VE::Quaternion rot = Exists(mPanel) ? mPanel->get_cachedTransform()->get_rotation()
+        const VE::Quaternion rot = Alive(mPanel) ? mPanel->get_cachedTransform()->get_rotation()
                                                   : UICamera::S().currentCamera->get_transform()->get_rotation();
         mPlane = DragMath::FacingPlane(rot, mLastPos);
     }
@@ -78,7 +75,7 @@ void UIDragObject::OnPress(bool pressed)
 
 void UIDragObject::OnDrag(Vector2)
 {
-    if (!get_enabled() || !WidgetTools::GetActive(get_gameObject()) || !Exists(target))
+    if (!get_enabled() || !WidgetTools::GetActive(get_gameObject()) || !Alive(target))
         return;
     UICamera::Statics& cam = UICamera::S();
     cam.currentTouch->clickNotification = UICamera::ClickNotification::BasedOnDelta;
@@ -115,7 +112,7 @@ void UIDragObject::OnScroll(float delta)
 void UIDragObject::LateUpdate()
 {
     const float delta = UpdateRealTimeDelta();
-    if (!Exists(target))
+    if (!Alive(target))
         return;
     if (mPressed)
     {
@@ -128,9 +125,9 @@ void UIDragObject::LateUpdate()
         mScroll = WidgetMath::SpringLerp(mScroll, 0.0f, 20.0f, delta);
         if (mMomentum.get_magnitude() > 0.0001f)
         {
-            if (!Exists(mPanel))
+            if (!Alive(mPanel))
                 FindPanel();
-            if (Exists(mPanel))
+            if (Alive(mPanel))
             {
                 target->set_position(target->get_position() + WidgetMath::SpringDampen(mMomentum, 9.0f, delta));
                 if (restrictWithinPanel && mPanel->get_clipping() != UIPanel::Clipping::None)
@@ -168,7 +165,7 @@ void UIDraggableCamera::Awake()
 {
     mCam = get_camera();
     mTrans = get_transform();
-    if (!Exists(rootForBounds))
+    if (!Alive(rootForBounds))
     {
         VE::Debug::LogError(System::String::NewUtf8(objrt::ToUtf8(WidgetTools::GetHierarchy(get_gameObject())) +
                                                     " needs the 'Root For Bounds' parameter to be set"),
@@ -184,7 +181,7 @@ void UIDraggableCamera::Start()
 
 Vector3 UIDraggableCamera::CalculateConstrainOffset()
 {
-    if (!Exists(rootForBounds) || rootForBounds->get_childCount() == 0)
+    if (!Alive(rootForBounds) || rootForBounds->get_childCount() == 0)
         return Vector3::get_zero();
     const VE::Rect rect = mCam->get_rect();
     const float w = static_cast<float>(VE::Screen::get_width());
@@ -199,7 +196,7 @@ Vector3 UIDraggableCamera::CalculateConstrainOffset()
 
 bool UIDraggableCamera::ConstrainToBounds(bool immediate)
 {
-    if (!Exists(mTrans) || !Exists(rootForBounds))
+    if (!Alive(mTrans) || !Alive(rootForBounds))
         return false;
     const Vector3 offset = CalculateConstrainOffset();
     if (offset.get_magnitude() == 0.0f)
@@ -219,7 +216,7 @@ void UIDraggableCamera::Press(bool isPressed)
 {
     if (isPressed)
         mDragStarted = false;
-    if (!Exists(rootForBounds))
+    if (!Alive(rootForBounds))
         return;
     mPressed = isPressed;
     if (isPressed)
@@ -242,7 +239,7 @@ void UIDraggableCamera::Drag(Vector2 delta)
     }
     if (UICamera::S().currentTouch)
         UICamera::S().currentTouch->clickNotification = UICamera::ClickNotification::BasedOnDelta;
-    if (Exists(mRoot))
+    if (Alive(mRoot))
         delta = delta * mRoot->get_pixelSizeAdjustment();
     const Vector2 offset = Vector2::Scale(delta, -scale);
     mTrans->set_localPosition(mTrans->get_localPosition() + Vector3(offset.x, offset.y, 0.0f));
@@ -290,23 +287,23 @@ void UIDraggableCamera::Update()
 
 void UIDragCamera::Awake()
 {
-    if (Exists(target))
+    if (Alive(target))
     {
-        if (!Exists(draggableCamera))
+        if (!Alive(draggableCamera))
         {
             draggableCamera = target->GetComponent<UIDraggableCamera>();
-            if (!Exists(draggableCamera))
+            if (!Alive(draggableCamera))
                 draggableCamera = target->get_gameObject()->AddComponent<UIDraggableCamera>();
         }
         target = nullptr;
     }
-    else if (!Exists(draggableCamera))
+    else if (!Alive(draggableCamera))
         draggableCamera = WidgetTools::FindInParents<UIDraggableCamera>(get_gameObject());
 }
 
 bool UIDragCamera::Forwards()
 {
-    return get_enabled() && WidgetTools::GetActive(get_gameObject()) && Exists(draggableCamera);
+    return get_enabled() && WidgetTools::GetActive(get_gameObject()) && Alive(draggableCamera);
 }
 
 void UIDragCamera::OnPress(bool isPressed)

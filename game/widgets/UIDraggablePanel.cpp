@@ -9,6 +9,7 @@
 #include "game/widgets/UIScrollBar.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTools.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -18,10 +19,6 @@ using VE::Vector4;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void UIDraggablePanel::ctor()
@@ -55,7 +52,7 @@ bool UIDraggablePanel::get_shouldMove()
 {
     if (!disableDragIfFits)
         return true;
-    if (!Exists(mPanel))
+    if (!Alive(mPanel))
         mPanel = GetComponent<UIPanel>();
     const Bounds b = get_bounds();
     return DragPanelSteps::LeavesWindow(mPanel, b.get_min(), b.get_max(), scale);
@@ -75,9 +72,9 @@ void UIDraggablePanel::Start()
 
 void UIDraggablePanel::UpdateScrollbars(bool recalculateBounds)
 {
-    if (!Exists(mPanel))
+    if (!Alive(mPanel))
         return;
-    if (!Exists(horizontalScrollBar) && !Exists(verticalScrollBar))
+    if (!Alive(horizontalScrollBar) && !Alive(verticalScrollBar))
     {
         if (recalculateBounds)
             mCalculatedBounds = false;
@@ -98,13 +95,13 @@ void UIDraggablePanel::UpdateScrollbars(bool recalculateBounds)
         bmax = bmax + soft;
     }
     const Vector4 clip = mPanel->get_clipRange();
-    if (Exists(horizontalScrollBar) && bmax.x > bmin.x)
+    if (Alive(horizontalScrollBar) && bmax.x > bmin.x)
     {
         const float extents = clip.z * 0.5f;
         DragPanelSteps::FitBar(horizontalScrollBar, clip.x - extents - b.get_min().x, b.get_max().x - extents - clip.x,
                                bmax.x - bmin.x, false, mIgnoreCallbacks);
     }
-    if (Exists(verticalScrollBar) && bmax.y > bmin.y)
+    if (Alive(verticalScrollBar) && bmax.y > bmin.y)
     {
         const float extents = clip.w * 0.5f;
         DragPanelSteps::FitBar(verticalScrollBar, clip.y - extents - bmin.y, bmax.y - extents - clip.y,

@@ -10,6 +10,7 @@
 #include "objrt/text.h"
 
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -21,10 +22,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 
 int32_t CompareNames(const Ref<Transform>& a, const Ref<Transform>& b)
 {
@@ -94,7 +91,7 @@ void UIGrid::Reposition()
         for (int32_t i = 0; i < count; ++i)
         {
             Ref<Transform> t = myTrans->GetChild(i);
-            if (Exists(t) && (!hideInactive || WidgetTools::GetActive(t->get_gameObject())))
+            if (Alive(t) && (!hideInactive || WidgetTools::GetActive(t->get_gameObject())))
                 list->Add(t);
         }
         list->SortWith([](Ref<Transform> a, Ref<Transform> b) { return CompareNames(a, b); });
@@ -107,7 +104,7 @@ void UIGrid::Reposition()
             place(myTrans->GetChild(i));
     }
     Ref<UIDraggablePanel> drag = WidgetTools::FindInParents<UIDraggablePanel>(get_gameObject());
-    if (Exists(drag))
+    if (Alive(drag))
         drag->UpdateScrollbars(true);
 }
 
@@ -133,7 +130,7 @@ Ref<UITable::Transforms> UITable::get_children()
         for (int32_t i = 0, n = myTrans->get_childCount(); i < n; ++i)
         {
             Ref<Transform> child = myTrans->GetChild(i);
-            if (Exists(child) && Exists(child->get_gameObject()) &&
+            if (Alive(child) && Alive(child->get_gameObject()) &&
                 (!hideInactive || WidgetTools::GetActive(child->get_gameObject())))
                 mChildren->Add(child);
         }
@@ -211,12 +208,12 @@ void UITable::Reposition()
     Ref<Transforms> list = get_children();
     if (list->get_Count() > 0)
         RepositionVariableSize(list);
-    if (Exists(mDrag))
+    if (Alive(mDrag))
     {
         mDrag->UpdateScrollbars(true);
         mDrag->RestrictWithinBounds(true);
     }
-    else if (Exists(mPanel))
+    else if (Alive(mPanel))
         mPanel->ConstrainTargetToBounds(get_transform(), true);
     if (onReposition)
         onReposition->Invoke();
@@ -233,7 +230,7 @@ void UITable::SetDefaultValues()
         return;
     m_startPos = get_transform()->get_localPosition();
     Ref<UIPanel> panel = GetComponent<UIPanel>();
-    if (Exists(panel))
+    if (Alive(panel))
         m_startClipping = panel->get_clipRange();
     m_isDefaultValueSet = true;
 }
@@ -241,12 +238,12 @@ void UITable::SetDefaultValues()
 void UITable::ResetPosition()
 {
     Ref<UIPanel> panel = GetComponent<UIPanel>();
-    if (!Exists(panel))
+    if (!Alive(panel))
         return;
     panel->set_clipRange(m_startClipping);
     get_transform()->set_localPosition(m_startPos);
     Ref<SpringPanel> sp = GetComponent<SpringPanel>();
-    if (Exists(sp))
+    if (Alive(sp))
         sp->set_enabled(false);
 }
 

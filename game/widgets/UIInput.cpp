@@ -11,6 +11,7 @@
 #include "objrt/text.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -25,10 +26,6 @@ constexpr VE::KeyCode kReturn = static_cast<VE::KeyCode>(13);
 constexpr VE::KeyCode kLeftControl = static_cast<VE::KeyCode>(306);
 constexpr VE::KeyCode kRightControl = static_cast<VE::KeyCode>(305);
 
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 std::u16string_view View(const Ref<String>& s)
 {
     return s ? s->View() : std::u16string_view();
@@ -92,7 +89,7 @@ void UIInput::set_text(Ref<String> value)
     if (mDoInit)
         Init();
     mText = value;
-    if (!Exists(label))
+    if (!Alive(label))
         return;
     Ref<String> shown = Empty(value) ? mDefaultText : value;
     label->set_supportEncoding(false);
@@ -138,9 +135,9 @@ void UIInput::Init()
         return;
     VE::TouchScreenKeyboard::set_hideInput(true);
     mDoInit = false;
-    if (!Exists(label))
+    if (!Alive(label))
         label = GetComponentInChildren<UILabel>();
-    if (!Exists(label))
+    if (!Alive(label))
     {
         set_enabled(false);
         return;
@@ -170,7 +167,7 @@ void UIInput::OnSelect(bool isSelected)
 {
     if (mDoInit)
         Init();
-    if (!Exists(label) || !get_enabled() || !WidgetTools::GetActive(get_gameObject()))
+    if (!Alive(label) || !get_enabled() || !WidgetTools::GetActive(get_gameObject()))
         return;
     if (onSelected)
         onSelected->Invoke(isSelected);
@@ -197,7 +194,7 @@ void UIInput::OnSelect(bool isSelected)
             VE::Vector3 p(o.x, o.y + label->get_relativeSize().y, 0.0f);
             p = t->TransformPoint(p);
             Ref<VE::Camera> cam = UICamera::S().currentCamera;
-            if (Exists(cam))
+            if (Alive(cam))
             {
                 const VE::Vector3 s = cam->WorldToScreenPoint(p);
                 VE::Input::set_compositionCursorPos(VE::Vector2(s.x, s.y));
@@ -259,7 +256,7 @@ void UIInput::Submit()
     s.current = this;
     if (onSubmit)
         onSubmit->Invoke(mText);
-    if (!Exists(eventReceiver))
+    if (!Alive(eventReceiver))
         eventReceiver = get_gameObject();
     eventReceiver->SendMessage(functionName, mText, VE::SendMessageOptions::DontRequireReceiver);
     s.current = nullptr;
@@ -274,7 +271,7 @@ void UIInput::OnInput(Ref<String> input)
         return;
     if (UsesTouchKeyboard())
         return;
-    const bool singleLine = Exists(label) && label->get_maxLineCount() == 1;
+    const bool singleLine = Alive(label) && label->get_maxLineCount() == 1;
     std::u16string text(View(mText));
     auto changed = [this, &text]() {
         mText = Str(text);
@@ -294,7 +291,7 @@ void UIInput::OnInput(Ref<String> input)
         else if (c == 10 || c == 13)
         {
             Ref<UICamera> cam = UICamera::S().current;
-            const bool returnSubmits = Exists(cam) && (cam->submitKey0 == kReturn ||
+            const bool returnSubmits = Alive(cam) && (cam->submitKey0 == kReturn ||
                                                        cam->submitKey1 == kReturn);
             const bool control = VE::Input::GetKey(kLeftControl) ||
                                  VE::Input::GetKey(kRightControl);
@@ -338,12 +335,12 @@ void UIInput::UpdateLabel()
 {
     if (mDoInit)
         Init();
-    if (!Exists(label))
+    if (!Alive(label))
         return;
     if (maxChars > 0 && mText && mText->Length() > maxChars)
         mText = objrt::text::Substring(mText, 0, maxChars);
     Ref<UIFont> font = label->get_font();
-    if (!Exists(font))
+    if (!Alive(font))
         return;
     const bool sel = get_selected();
     Ref<String> processed;
@@ -394,7 +391,7 @@ void UIInput::UpdateLabel()
 
 void UIInput::RestoreLabel()
 {
-    if (!Exists(label))
+    if (!Alive(label))
         return;
     label->set_pivot(mPivot);
     Ref<VE::Transform> t = label->get_cachedTransform();

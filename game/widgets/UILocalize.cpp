@@ -7,6 +7,7 @@
 #include "game/widgets/UISprite.h"
 #include "game/widgets/WidgetTools.h"
 #include "objrt/text.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -16,10 +17,6 @@ using System::String;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 bool Same(const Ref<String>& a, const Ref<String>& b)
 {
     if (!a || !b)
@@ -31,13 +28,13 @@ bool Same(const Ref<String>& a, const Ref<String>& b)
 void UILocalize::Start()
 {
     mStarted = true;
-    if (Exists(Localization::get_instance()))
+    if (Alive(Localization::get_instance()))
         Localize();
 }
 
 void UILocalize::OnEnable()
 {
-    if (mStarted && Exists(Localization::get_instance()))
+    if (mStarted && Alive(Localization::get_instance()))
         Localize();
 }
 
@@ -53,19 +50,19 @@ void UILocalize::Localize()
     Ref<UIWidget> w = GetComponent<UIWidget>();
     Ref<UILabel> lbl = w.As<UILabel>();
     Ref<UISprite> sp = w.As<UISprite>();
-    if (objrt::text::IsNullOrEmpty(mLanguage) && objrt::text::IsNullOrEmpty(key) && Exists(lbl))
+    if (objrt::text::IsNullOrEmpty(mLanguage) && objrt::text::IsNullOrEmpty(key) && Alive(lbl))
         key = lbl->get_text();
     // Without a key, the object's name is the key (with a widget or without).
     Ref<String> val = loc->Get(objrt::text::IsNullOrEmpty(key) ? get_gameObject()->get_name() : key);
-    if (Exists(lbl))
+    if (Alive(lbl))
     {
         Ref<UIInput> input = WidgetTools::FindInParents<UIInput>(lbl->get_gameObject());
-        if (Exists(input) && input->label.Get() == lbl.Get())
+        if (Alive(input) && input->label.Get() == lbl.Get())
             input->set_defaultText(val);
         else
             lbl->set_text(val);
     }
-    else if (Exists(sp))
+    else if (Alive(sp))
     {
         sp->set_spriteName(val);
         sp->MakePixelPerfect();

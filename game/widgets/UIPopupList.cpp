@@ -22,6 +22,7 @@
 #include "objrt/text.h"
 
 #include <algorithm>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -33,10 +34,6 @@ using VE::Vector4;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 bool SameText(const Ref<String>& a, const Ref<String>& b)
 {
     if (!a || !b)
@@ -69,12 +66,12 @@ void UIPopupList::set_selection(Ref<String> value)
     if (SameText(mSelectedItem, value))
         return;
     mSelectedItem = value;
-    if (Exists(textLabel))
+    if (Alive(textLabel))
         textLabel->set_text(isLocalized ? Localization::Localize(value) : value);
     S().current = this;
     if (onSelectionChange)
         onSelectionChange->Invoke(value);
-    if (Exists(eventReceiver) && !objrt::text::IsNullOrEmpty(functionName) && VE::Application::get_isPlaying())
+    if (Alive(eventReceiver) && !objrt::text::IsNullOrEmpty(functionName) && VE::Application::get_isPlaying())
         eventReceiver->SendMessage(functionName, value, VE::SendMessageOptions::DontRequireReceiver);
     S().current = nullptr;
 }
@@ -82,13 +79,13 @@ void UIPopupList::set_selection(Ref<String> value)
 bool UIPopupList::get_handleEvents()
 {
     Ref<UIButtonKeys> keys = GetComponent<UIButtonKeys>();
-    return !Exists(keys) || !keys->get_enabled();
+    return !Alive(keys) || !keys->get_enabled();
 }
 
 void UIPopupList::set_handleEvents(bool value)
 {
     Ref<UIButtonKeys> keys = GetComponent<UIButtonKeys>();
-    if (Exists(keys))
+    if (Alive(keys))
         keys->set_enabled(!value);
 }
 
@@ -109,16 +106,16 @@ void UIPopupList::Start()
 
 void UIPopupList::OnLocalize(Ref<Localization> loc)
 {
-    if (isLocalized && Exists(textLabel) && loc)
+    if (isLocalized && Alive(textLabel) && loc)
         textLabel->set_text(loc->Get(mSelectedItem));
 }
 
 void UIPopupList::Highlight(Ref<UILabel> lbl, bool instant)
 {
-    if (!Exists(mHighlight))
+    if (!Alive(mHighlight))
         return;
     Ref<TweenPosition> tp = lbl->GetComponent<TweenPosition>();
-    if (Exists(tp) && tp->get_enabled())
+    if (Alive(tp) && tp->get_enabled())
         return;
     mHighlightedLabel = lbl;
     Ref<UIAtlas::Sprite> sp = mHighlight->GetAtlasSprite();
@@ -183,7 +180,7 @@ void UIPopupList::OnKey(VE::KeyCode key)
 
 void UIPopupList::OnSelect(bool isSelected)
 {
-    if (isSelected || !Exists(mChild))
+    if (isSelected || !Alive(mChild))
         return;
     mLabelList->Clear();
     set_handleEvents(false);
@@ -248,7 +245,7 @@ void UIPopupList::Animate(Ref<UIWidget> widget, bool placeAbove, float bottom)
 
 void UIPopupList::OnClick()
 {
-    if (Exists(mChild) || !Exists(atlas) || !Exists(font) || items->get_Count() == 0 ||
+    if (Alive(mChild) || !Alive(atlas) || !Alive(font) || items->get_Count() == 0 ||
         items->get_Count() > kMaxItems)
     {
         OnSelect(false);
@@ -257,7 +254,7 @@ void UIPopupList::OnClick()
     mLabelList->Clear();
     set_handleEvents(true);
     Ref<VE::Transform> myTrans = get_transform();
-    if (!Exists(mPanel))
+    if (!Alive(mPanel))
         mPanel = UIPanel::Find(myTrans, true);
     const VE::Bounds bounds = WidgetMath::CalculateRelativeWidgetBounds(myTrans->get_parent(), myTrans);
     mChild = objrt::New<GameObject>(String::NewUtf8("Drop-down List"));
@@ -308,7 +305,7 @@ void UIPopupList::OnClick()
         lbl->set_effectDistance(Vector2(2.0f, 2.0f));
         lbl->set_effectStyle(UILabel::Effect::Shadow);
         Ref<Localization> loc = Localization::S().mInstance;
-        lbl->set_text(isLocalized && Exists(loc) ? loc->Get(s) : s);
+        lbl->set_text(isLocalized && Alive(loc) ? loc->Get(s) : s);
         lbl->set_color(textColor);
         lbl->get_cachedTransform()->set_localPosition(Vector3(bgPadding.x + padding.x, y + 25.0f, 0.0f));
         lbl->MakePixelPerfect();
@@ -351,7 +348,7 @@ void UIPopupList::OnClick()
     if (position == Position::Auto)
     {
         Ref<UICamera> cam = UICamera::FindCameraForLayer(get_gameObject()->get_layer());
-        if (Exists(cam))
+        if (Alive(cam))
             placeAbove = cam->get_cachedCamera()->WorldToViewportPoint(myTrans->get_position()).y < 0.5f;
     }
     if (isAnimated)

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -18,10 +19,6 @@ using System::String;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void UIRoot::Statics::Init(Statics& s)
@@ -65,7 +62,7 @@ float UIRoot::GetPixelSizeAdjustment(int32_t height)
 float UIRoot::GetPixelSizeAdjustment(Ref<VE::GameObject> go)
 {
     Ref<UIRoot> root = WidgetTools::FindInParents<UIRoot>(go);
-    return Exists(root) ? root->get_pixelSizeAdjustment() : 1.0f;
+    return Alive(root) ? root->get_pixelSizeAdjustment() : 1.0f;
 }
 
 void UIRoot::Broadcast(Ref<String> funcName)
@@ -75,7 +72,7 @@ void UIRoot::Broadcast(Ref<String> funcName)
     for (int32_t i = 0; i < n && i < roots->get_Count(); ++i)
     {
         Ref<UIRoot> root = roots->get_Item(i);
-        if (Exists(root))
+        if (Alive(root))
             root->BroadcastMessage(funcName, nullptr, VE::SendMessageOptions::DontRequireReceiver);
     }
 }
@@ -93,7 +90,7 @@ void UIRoot::Broadcast(Ref<String> funcName, Ref<System::Object> param)
     for (int32_t i = 0; i < n && i < roots->get_Count(); ++i)
     {
         Ref<UIRoot> root = roots->get_Item(i);
-        if (Exists(root))
+        if (Alive(root))
             root->BroadcastMessage(funcName, param, VE::SendMessageOptions::DontRequireReceiver);
     }
 }
@@ -117,20 +114,20 @@ void UIRoot::OnDestroy()
 void UIRoot::Start()
 {
     Ref<UIOrthoCamera> oc = GetComponentInChildren<UIOrthoCamera>();
-    if (!Exists(oc))
+    if (!Alive(oc))
         return;
     VE::Debug::LogWarning(
         String::NewUtf8("UIRoot should not be active at the same time as UIOrthoCamera. Disabling UIOrthoCamera."),
         Ref<VE::Object>(oc.Get()));
     oc->set_enabled(false);
     Ref<VE::Camera> cam = oc->get_camera();
-    if (Exists(cam))
+    if (Alive(cam))
         cam->set_orthographicSize(1.0f);
 }
 
 void UIRoot::Update()
 {
-    if (!Exists(mTrans))
+    if (!Alive(mTrans))
         return;
     const int32_t h = get_activeHeight();
     if (h <= 0)
@@ -152,13 +149,13 @@ void UIViewport::ctor()
 void UIViewport::Start()
 {
     mCam = get_camera();
-    if (!Exists(sourceCamera))
+    if (!Alive(sourceCamera))
         sourceCamera = VE::Camera::get_main();
 }
 
 void UIViewport::LateUpdate()
 {
-    if (!Exists(topLeft) || !Exists(bottomRight) || !Exists(sourceCamera) || !Exists(mCam))
+    if (!Alive(topLeft) || !Alive(bottomRight) || !Alive(sourceCamera) || !Alive(mCam))
         return;
     const VE::Vector3 tl = sourceCamera->WorldToScreenPoint(topLeft->get_position());
     const VE::Vector3 br = sourceCamera->WorldToScreenPoint(bottomRight->get_position());
@@ -190,19 +187,19 @@ void UIStretch::Awake()
 
 void UIStretch::Start()
 {
-    if (!Exists(uiCamera))
+    if (!Alive(uiCamera))
         uiCamera = WidgetTools::FindCameraForLayer(get_gameObject()->get_layer());
     mRoot = WidgetTools::FindInParents<UIRoot>(get_gameObject());
 }
 
 void UIStretch::Update()
 {
-    if (Exists(mAnim) && mAnim->get_isPlaying())
+    if (Alive(mAnim) && mAnim->get_isPlaying())
         return;
-    if (style == Style::None || !Exists(mTrans))
+    if (style == Style::None || !Alive(mTrans))
         return;
     bool adjusted = true;
-    if (Exists(panelContainer))
+    if (Alive(panelContainer))
     {
         if (panelContainer->get_clipping() == UIPanel::Clipping::None)
         {
@@ -216,7 +213,7 @@ void UIStretch::Update()
             mRect = VE::Rect(r.x - r.z * 0.5f, r.y - r.w * 0.5f, r.z, r.w);
         }
     }
-    else if (Exists(widgetContainer))
+    else if (Alive(widgetContainer))
     {
         Ref<VE::Transform> t = widgetContainer->get_cachedTransform();
         const VE::Vector3 ls = t->get_localScale();
@@ -226,10 +223,10 @@ void UIStretch::Update()
         mRect = VE::Rect(lp.x + offset.x * size.x * ls.x, lp.y + (offset.y - 1.0f) * size.y * ls.y, size.x * ls.x,
                          size.y * ls.y);
     }
-    else if (Exists(uiCamera))
+    else if (Alive(uiCamera))
     {
         mRect = uiCamera->get_pixelRect();
-        if (Exists(mRoot))
+        if (Alive(mRoot))
             adjusted = mRoot->GetPixelSizeAdjustment(VE::Screen::get_height()) == 1.0f;
     }
     else

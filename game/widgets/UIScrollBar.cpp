@@ -10,6 +10,7 @@
 #include "game/widgets/WidgetTools.h"
 
 #include <algorithm>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -20,10 +21,6 @@ using VE::Vector4;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void UIScrollBar::ctor()
@@ -34,14 +31,14 @@ void UIScrollBar::ctor()
 
 Ref<VE::Transform> UIScrollBar::get_cachedTransform()
 {
-    if (!Exists(mTrans))
+    if (!Alive(mTrans))
         mTrans = get_transform();
     return mTrans;
 }
 
 Ref<VE::Camera> UIScrollBar::get_cachedCamera()
 {
-    if (!Exists(mCam))
+    if (!Alive(mCam))
         mCam = WidgetTools::FindCameraForLayer(get_gameObject()->get_layer());
     return mCam;
 }
@@ -70,7 +67,7 @@ void UIScrollBar::set_direction(Direction value)
         return;
     mDir = value;
     mIsDirty = true;
-    if (!Exists(mBG))
+    if (!Alive(mBG))
         return;
     Ref<VE::Transform> t = mBG->get_cachedTransform();
     Vector3 scale = t->get_localScale();
@@ -79,9 +76,9 @@ void UIScrollBar::set_direction(Direction value)
         std::swap(scale.x, scale.y);
         t->set_localScale(scale);
         ForceUpdate();
-        if (Exists(mBG->get_collider()))
+        if (Alive(mBG->get_collider()))
             WidgetTools::AddWidgetCollider(mBG->get_gameObject());
-        if (Exists(mFG) && Exists(mFG->get_collider()))
+        if (Alive(mFG) && Alive(mFG->get_collider()))
             WidgetTools::AddWidgetCollider(mFG->get_gameObject());
     }
 }
@@ -121,9 +118,9 @@ void UIScrollBar::set_barSize(float value)
 
 float UIScrollBar::get_alpha()
 {
-    if (Exists(mFG))
+    if (Alive(mFG))
         return mFG->get_alpha();
-    if (Exists(mBG))
+    if (Alive(mBG))
         return mBG->get_alpha();
     return 0.0f;
 }
@@ -133,7 +130,7 @@ void UIScrollBar::set_alpha(float value)
     for (UISprite* sprite : {mFG.Get(), mBG.Get()})
     {
         Ref<UISprite> s(sprite);
-        if (!Exists(s))
+        if (!Alive(s))
             continue;
         s->set_alpha(value);
         s->get_gameObject()->SetActive(s->get_alpha() > 0.001f);
@@ -142,13 +139,13 @@ void UIScrollBar::set_alpha(float value)
 
 void UIScrollBar::Start()
 {
-    if (Exists(mBG) && Exists(mBG->get_collider()))
+    if (Alive(mBG) && Alive(mBG->get_collider()))
     {
         Ref<UIEventListener> ul = UIEventListener::Get(mBG->get_gameObject());
         objrt::AddHandler(ul->onPress, objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UIScrollBar::OnPressBackground));
         objrt::AddHandler(ul->onDrag, objrt::NewDelegate<UIEventListener::VectorDelegate>(this, &UIScrollBar::OnDragBackground));
     }
-    if (Exists(mFG) && Exists(mFG->get_collider()))
+    if (Alive(mFG) && Alive(mFG->get_collider()))
     {
         Ref<UIEventListener> ul = UIEventListener::Get(mFG->get_gameObject());
         objrt::AddHandler(ul->onPress, objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UIScrollBar::OnPressForeground));
@@ -166,7 +163,7 @@ void UIScrollBar::Update()
 void UIScrollBar::ForceUpdate()
 {
     mIsDirty = false;
-    if (!Exists(mBG) || !Exists(mFG))
+    if (!Alive(mBG) || !Alive(mFG))
         return;
     mSize = VE::Mathf::Clamp01(mSize);
     mScroll = VE::Mathf::Clamp01(mScroll);
@@ -200,7 +197,7 @@ void UIScrollBar::ForceUpdate()
 
 void UIScrollBar::CenterOnPos(Vector2 localPos)
 {
-    if (!Exists(mBG) || !Exists(mFG))
+    if (!Alive(mBG) || !Alive(mFG))
         return;
     const VE::Bounds bgB = WidgetMath::CalculateRelativeInnerBounds(get_cachedTransform(), mBG);
     const VE::Bounds fgB = WidgetMath::CalculateRelativeInnerBounds(get_cachedTransform(), mFG);
@@ -224,7 +221,7 @@ void UIScrollBar::Reposition(Vector2 screenPos)
     const VE::Plane plane = DragMath::FacingPlane(t->get_rotation(), t->get_position());
     Ref<VE::Camera> cam = get_cachedCamera();
     Vector3 hit;
-    if (!Exists(cam) || !DragMath::PlaneHit(cam, screenPos, plane, hit))
+    if (!Alive(cam) || !DragMath::PlaneHit(cam, screenPos, plane, hit))
         return;
     const Vector3 local = t->InverseTransformPoint(hit);
     CenterOnPos(Vector2(local.x, local.y));

@@ -14,6 +14,7 @@
 #include "objrt/text.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -25,10 +26,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void UISlider::ctor()
@@ -48,7 +45,7 @@ void UISlider::Awake()
 void UISlider::Init()
 {
     mInitDone = true;
-    if (Exists(foreground))
+    if (Alive(foreground))
     {
         mFGWidget = foreground->GetComponent<UIWidget>();
         mFGFilled = mFGWidget.As<UIFilledSprite>();
@@ -59,7 +56,7 @@ void UISlider::Init()
             fullSize = Vector2(s.x, s.y);
         }
     }
-    else if (Exists(mCol))
+    else if (Alive(mCol))
     {
         if (fullSize == Vector2(0.0f, 0.0f))
         {
@@ -75,7 +72,7 @@ void UISlider::Init()
 void UISlider::Start()
 {
     Init();
-    if (VE::Application::get_isPlaying() && Exists(thumb) && Exists(thumb->get_collider()))
+    if (VE::Application::get_isPlaying() && Alive(thumb) && Alive(thumb->get_collider()))
     {
         Ref<UIEventListener> listener = UIEventListener::Get(thumb->get_gameObject());
         objrt::AddHandler(listener->onPress, objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UISlider::OnPressThumb));
@@ -105,12 +102,12 @@ void UISlider::Set(float input, bool force)
         scale.x *= val;
     else
         scale.y *= val;
-    if (Exists(mFGFilled))
+    if (Alive(mFGFilled))
         mFGFilled->set_fillAmount(val);
-    else if (Exists(foreground))
+    else if (Alive(foreground))
     {
         mFGTrans->set_localScale(scale);
-        if (Exists(mFGWidget))
+        if (Alive(mFGWidget))
         {
             if (val > 0.001f)
             {
@@ -121,10 +118,10 @@ void UISlider::Set(float input, bool force)
                 mFGWidget->set_enabled(false);
         }
     }
-    if (Exists(thumb))
+    if (Alive(thumb))
     {
         Vector3 pos = thumb->get_localPosition();
-        if (Exists(mFGFilled))
+        if (Alive(mFGFilled))
         {
             if (mFGFilled->get_fillDirection() == UIFilledSprite::FillDirection::Horizontal)
                 pos.x = mFGFilled->get_invert() ? fullSize.x - scale.x : scale.x;
@@ -140,7 +137,7 @@ void UISlider::Set(float input, bool force)
             pos.y = scale.y;
         thumb->set_localPosition(pos);
     }
-    if (Exists(eventReceiver) && !objrt::text::IsNullOrEmpty(functionName) && VE::Application::get_isPlaying())
+    if (Alive(eventReceiver) && !objrt::text::IsNullOrEmpty(functionName) && VE::Application::get_isPlaying())
     {
         S().current = this;
         eventReceiver->SendMessage(functionName, objrt::Box(val), VE::SendMessageOptions::DontRequireReceiver);
@@ -194,7 +191,7 @@ void UISlider::OnKey(VE::KeyCode key)
 void UISlider::UpdateDrag()
 {
     UICamera::Statics& cam = UICamera::S();
-    if (!Exists(mCol) || !Exists(cam.currentCamera) || !cam.currentTouch)
+    if (!Alive(mCol) || !Alive(cam.currentCamera) || !cam.currentTouch)
         return;
     cam.currentTouch->clickNotification = UICamera::ClickNotification::None;
     const VE::Plane plane = DragMath::FacingPlane(mTrans->get_rotation(), mTrans->get_position());
@@ -225,7 +222,7 @@ void UISliderColors::Start()
 
 void UISliderColors::Update()
 {
-    if (!Exists(sprite) || !colors || colors->Length() == 0 || !Exists(mSlider))
+    if (!Alive(sprite) || !colors || colors->Length() == 0 || !Alive(mSlider))
         return;
     const int32_t count = colors->Length();
     const float val = mSlider->get_sliderValue() * static_cast<float>(count - 1);

@@ -5,6 +5,7 @@
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/WidgetTools.h"
 #include "objrt/text.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -14,10 +15,6 @@ using System::String;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 
 Ref<VE::Shader> DefaultShader()
 {
@@ -44,12 +41,12 @@ void UITexture::set_uvRect(Rect value)
 
 Ref<VE::Shader> UITexture::get_shader()
 {
-    if (!Exists(mShader))
+    if (!Alive(mShader))
     {
         Ref<Material> mat = get_material();
-        if (Exists(mat))
+        if (Alive(mat))
             mShader = mat->get_shader();
-        if (!Exists(mShader))
+        if (!Alive(mShader))
             mShader = DefaultShader();
     }
     return mShader;
@@ -61,7 +58,7 @@ void UITexture::set_shader(Ref<Shader> value)
         return;
     mShader = value;
     Ref<Material> mat = get_material();
-    if (Exists(mat))
+    if (Alive(mat))
         mat->set_shader(value);
     mPMA = -1;
 }
@@ -71,8 +68,8 @@ bool UITexture::get_premultipliedAlpha()
     if (mPMA == -1)
     {
         Ref<Material> mat = get_material();
-        Ref<Shader> shader = Exists(mat) ? mat->get_shader() : nullptr;
-        mPMA = Exists(shader) && objrt::text::Contains(shader->get_name(), String::NewUtf8("Premultiplied")) ? 1 : 0;
+        Ref<Shader> shader = Alive(mat) ? mat->get_shader() : nullptr;
+        mPMA = Alive(shader) && objrt::text::Contains(shader->get_name(), String::NewUtf8("Premultiplied")) ? 1 : 0;
     }
     return mPMA == 1;
 }
@@ -81,13 +78,13 @@ Ref<VE::Material> UITexture::get_material()
 {
     if (mCreatingMat)
         return mMat;
-    if (!Exists(mMat))
+    if (!Alive(mMat))
     {
         mCreatingMat = true;
         Ref<Texture> tex = get_mainTexture();
-        if (Exists(tex))
+        if (Alive(tex))
         {
-            if (!Exists(mShader))
+            if (!Alive(mShader))
                 mShader = DefaultShader();
             mDynamicMat = objrt::New<Material>(mShader);
             mDynamicMat->set_hideFlags(VE::HideFlags::DontSave);
@@ -113,16 +110,16 @@ void UITexture::set_material(Ref<Material> value)
 
 Ref<VE::Texture> UITexture::get_mainTexture()
 {
-    if (Exists(mTexture))
+    if (Alive(mTexture))
         return mTexture;
     return UIWidget::get_mainTexture();
 }
 
 void UITexture::set_mainTexture(Ref<Texture> value)
 {
-    if (mPanel && Exists(mMat))
+    if (mPanel && Alive(mMat))
         mPanel->RemoveWidget(Ref<UIWidget>(this));
-    if (!Exists(mMat))
+    if (!Alive(mMat))
     {
         mDynamicMat = objrt::New<Material>(get_shader());
         mDynamicMat->set_hideFlags(VE::HideFlags::DontSave);
@@ -139,7 +136,7 @@ void UITexture::set_mainTexture(Ref<Texture> value)
 void UITexture::MakePixelPerfect()
 {
     Ref<Texture> tex = get_mainTexture();
-    if (Exists(tex))
+    if (Alive(tex))
     {
         Vector3 scale = get_cachedTransform()->get_localScale();
         scale.x = static_cast<float>(tex->get_width()) * mRect.get_width();
@@ -245,10 +242,10 @@ void UISpriteAnimation::set_namePrefix(Ref<String> value)
 
 void UISpriteAnimation::RebuildSpriteList()
 {
-    if (!Exists(mSprite))
+    if (!Alive(mSprite))
         mSprite = GetComponent<UISprite>();
     mSpriteNames->Clear();
-    if (!Exists(mSprite) || !Exists(mSprite->get_atlas()))
+    if (!Alive(mSprite) || !Alive(mSprite->get_atlas()))
         return;
     Ref<UIAtlas::Sprites> sprites = mSprite->get_atlas()->get_spriteList();
     if (!sprites)
@@ -287,7 +284,7 @@ void UISpriteAnimation::Update()
             mIndex = 0;
             mActive = mLoop;
         }
-        if (mActive && Exists(mSprite))
+        if (mActive && Alive(mSprite))
         {
             Show(mIndex);
             ++mIndex;
@@ -299,7 +296,7 @@ void UISpriteAnimation::Reset()
 {
     mActive = true;
     mIndex = 0;
-    if (mSpriteNames->get_Count() > 0 && Exists(mSprite))
+    if (mSpriteNames->get_Count() > 0 && Alive(mSprite))
     {
         Show(0);
         mIndex = 1;

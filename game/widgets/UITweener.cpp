@@ -11,6 +11,7 @@
 #include "objrt/text.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -20,10 +21,6 @@ using VE::Mathf;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void UITweener::ctor()
@@ -99,7 +96,7 @@ void UITweener::Update()
         Sample(mFactor, true);
         if (onFinished)
             onFinished->Invoke(Ref<UITweener>(this));
-        if (Exists(eventReceiver) && !objrt::text::IsNullOrEmpty(callWhenFinished))
+        if (Alive(eventReceiver) && !objrt::text::IsNullOrEmpty(callWhenFinished))
             eventReceiver->SendMessage(callWhenFinished, Ref<System::Object>(this),
                                        VE::SendMessageOptions::DontRequireReceiver);
         // A handler that restarted or reversed the tween keeps it running.
@@ -213,24 +210,24 @@ void TweenAlpha::ctor()
 void TweenAlpha::Awake()
 {
     mPanel = GetComponent<UIPanel>();
-    if (!Exists(mPanel))
+    if (!Alive(mPanel))
         mWidget = GetComponentInChildren<UIWidget>();
 }
 
 float TweenAlpha::get_alpha()
 {
-    if (Exists(mWidget))
+    if (Alive(mWidget))
         return mWidget->get_alpha();
-    if (Exists(mPanel))
+    if (Alive(mPanel))
         return mPanel->get_alpha();
     return 0.0f;
 }
 
 void TweenAlpha::set_alpha(float value)
 {
-    if (Exists(mWidget))
+    if (Alive(mWidget))
         mWidget->set_alpha(value);
-    else if (Exists(mPanel))
+    else if (Alive(mPanel))
         mPanel->set_alpha(value);
 }
 
@@ -266,29 +263,29 @@ void TweenColor::Awake()
 {
     mWidget = GetComponentInChildren<UIWidget>();
     Ref<VE::Renderer> ren = get_renderer();
-    if (Exists(ren))
+    if (Alive(ren))
         mMat = ren->get_material();
     mLight = get_light();
 }
 
 VE::Color TweenColor::get_color()
 {
-    if (Exists(mWidget))
+    if (Alive(mWidget))
         return mWidget->get_color();
-    if (Exists(mLight))
+    if (Alive(mLight))
         return mLight->get_color();
-    if (Exists(mMat))
+    if (Alive(mMat))
         return mMat->get_color();
     return Color(0, 0, 0, 1);
 }
 
 void TweenColor::set_color(Color value)
 {
-    if (Exists(mWidget))
+    if (Alive(mWidget))
         mWidget->set_color(value);
-    if (Exists(mMat))
+    if (Alive(mMat))
         mMat->set_color(value);
-    if (Exists(mLight))
+    if (Alive(mLight))
     {
         mLight->set_color(value);
         mLight->set_enabled(value.r + value.g + value.b > 0.01f);
@@ -311,7 +308,7 @@ Ref<TweenColor> TweenColor::Begin(Ref<VE::GameObject> go, float duration, Color 
 // Cameras.
 Ref<VE::Camera> TweenFOV::get_cachedCamera()
 {
-    if (!Exists(mCam))
+    if (!Alive(mCam))
         mCam = get_camera();
     return mCam;
 }
@@ -331,7 +328,7 @@ Ref<TweenFOV> TweenFOV::Begin(Ref<VE::GameObject> go, float duration, float to)
 
 Ref<VE::Camera> TweenOrthoSize::get_cachedCamera()
 {
-    if (!Exists(mCam))
+    if (!Alive(mCam))
         mCam = get_camera();
     return mCam;
 }
@@ -352,7 +349,7 @@ Ref<TweenOrthoSize> TweenOrthoSize::Begin(Ref<VE::GameObject> go, float duration
 // Transforms.
 Ref<VE::Transform> TweenPosition::get_cachedTransform()
 {
-    if (!Exists(mTrans))
+    if (!Alive(mTrans))
         mTrans = get_transform();
     return mTrans;
 }
@@ -381,7 +378,7 @@ Ref<TweenPosition> TweenPosition::Begin(Ref<VE::GameObject> go, Style animationS
 
 Ref<VE::Transform> TweenRotation::get_cachedTransform()
 {
-    if (!Exists(mTrans))
+    if (!Alive(mTrans))
         mTrans = get_transform();
     return mTrans;
 }
@@ -408,7 +405,7 @@ void TweenScale::ctor()
 
 Ref<VE::Transform> TweenScale::get_cachedTransform()
 {
-    if (!Exists(mTrans))
+    if (!Alive(mTrans))
         mTrans = get_transform();
     return mTrans;
 }
@@ -419,10 +416,10 @@ void TweenScale::OnUpdate(float factor, bool)
     if (!updateTable)
         return;
     // The nearest table lays its children out again; with none above, the switch goes off.
-    if (!Exists(mTable))
+    if (!Alive(mTable))
     {
         mTable = WidgetTools::FindInParents<UITable>(get_gameObject());
-        if (!Exists(mTable))
+        if (!Alive(mTable))
         {
             updateTable = false;
             return;
@@ -441,16 +438,16 @@ Ref<TweenScale> TweenScale::Begin(Ref<VE::GameObject> go, float duration, Vector
 
 void TweenTransform::OnUpdate(float factor, bool isFinished)
 {
-    if (!Exists(to))
+    if (!Alive(to))
         return;
-    if (!Exists(mTrans))
+    if (!Alive(mTrans))
     {
         mTrans = get_transform();
         mPos = mTrans->get_position();
         mRot = mTrans->get_rotation();
         mScale = mTrans->get_localScale();
     }
-    const bool hasFrom = Exists(from);
+    const bool hasFrom = Alive(from);
     const Vector3 pos = hasFrom ? from->get_position() : mPos;
     const VE::Quaternion rot = hasFrom ? from->get_rotation() : mRot;
     const Vector3 scale = hasFrom ? from->get_localScale() : mScale;
@@ -484,12 +481,12 @@ void TweenVolume::ctor()
 
 Ref<VE::AudioSource> TweenVolume::get_audioSource()
 {
-    if (!Exists(mSource))
+    if (!Alive(mSource))
     {
         mSource = GetComponent<VE::AudioSource>();
-        if (!Exists(mSource))
+        if (!Alive(mSource))
             mSource = GetComponentInChildren<VE::AudioSource>();
-        if (!Exists(mSource))
+        if (!Alive(mSource))
         {
             VE::Debug::LogError(System::String::NewUtf8("TweenVolume needs an AudioSource to work with"),
                                 Ref<VE::Object>(this));
@@ -502,13 +499,13 @@ Ref<VE::AudioSource> TweenVolume::get_audioSource()
 float TweenVolume::get_volume()
 {
     Ref<VE::AudioSource> source = get_audioSource();
-    return Exists(source) ? source->get_volume() : 0.0f;
+    return Alive(source) ? source->get_volume() : 0.0f;
 }
 
 void TweenVolume::set_volume(float value)
 {
     Ref<VE::AudioSource> source = get_audioSource();
-    if (Exists(source))
+    if (Alive(source))
         source->set_volume(value);
 }
 
@@ -516,7 +513,7 @@ void TweenVolume::OnUpdate(float factor, bool)
 {
     Ref<VE::AudioSource> source = get_audioSource();
     // The frame that finds no source writes nothing.
-    if (!Exists(source))
+    if (!Alive(source))
         return;
     source->set_volume(from * (1.0f - factor) + to * factor);
     source->set_enabled(source->get_volume() > 0.01f);
@@ -546,9 +543,9 @@ void AnimatedAlpha::Awake()
 
 void AnimatedAlpha::Update()
 {
-    if (Exists(mWidget))
+    if (Alive(mWidget))
         mWidget->set_alpha(alpha);
-    if (Exists(mPanel))
+    if (Alive(mPanel))
         mPanel->set_alpha(alpha);
 }
 
@@ -565,7 +562,7 @@ void AnimatedColor::Awake()
 
 void AnimatedColor::Update()
 {
-    if (Exists(mLabel))
+    if (Alive(mLabel))
         mLabel->set_color(color);
 }
 }

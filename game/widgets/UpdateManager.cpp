@@ -3,6 +3,7 @@
 #include "api/services/Application.h"
 #include "api/services/Time.h"
 #include "game/widgets/WidgetTools.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -11,10 +12,6 @@ using objrt::Ref;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void UpdateManager::ctor()
@@ -42,7 +39,7 @@ void UpdateManager::UpdateList(Ref<Entries> list, float delta)
         Ref<UpdateEntry> ent = list->get_Item(--i);
         if (ent->isRiziBehaviour)
         {
-            if (!Exists(ent->mb))
+            if (!Alive(ent->mb))
             {
                 list->RemoveAt(i);
                 continue;
@@ -57,10 +54,10 @@ void UpdateManager::UpdateList(Ref<Entries> list, float delta)
 void UpdateManager::CreateInstance()
 {
     Statics& s = S();
-    if (Exists(s.mInst))
+    if (Alive(s.mInst))
         return;
     s.mInst = VE::Object::FindObjectOfType<UpdateManager>();
-    if (!Exists(s.mInst) && VE::Application::get_isPlaying())
+    if (!Alive(s.mInst) && VE::Application::get_isPlaying())
     {
         Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("_UpdateManager"));
         VE::Object::DontDestroyOnLoad(go);
@@ -81,7 +78,7 @@ void UpdateManager::Add(Ref<VE::RiziBehaviour> mb, int32_t updateOrder, Ref<OnUp
     item->index = updateOrder;
     item->func = func;
     item->mb = mb;
-    item->isRiziBehaviour = Exists(mb);
+    item->isRiziBehaviour = Alive(mb);
     list->Add(item);
     if (updateOrder != 0)
         list->SortWith([](Ref<UpdateEntry> a, Ref<UpdateEntry> b) { return Compare(a, b); });
@@ -90,27 +87,27 @@ void UpdateManager::Add(Ref<VE::RiziBehaviour> mb, int32_t updateOrder, Ref<OnUp
 void UpdateManager::AddUpdate(Ref<VE::RiziBehaviour> mb, int32_t updateOrder, Ref<OnUpdate> func)
 {
     CreateInstance();
-    if (Exists(S().mInst))
+    if (Alive(S().mInst))
         S().mInst->Add(mb, updateOrder, func, S().mInst->mOnUpdate);
 }
 
 void UpdateManager::AddLateUpdate(Ref<VE::RiziBehaviour> mb, int32_t updateOrder, Ref<OnUpdate> func)
 {
     CreateInstance();
-    if (Exists(S().mInst))
+    if (Alive(S().mInst))
         S().mInst->Add(mb, updateOrder, func, S().mInst->mOnLate);
 }
 
 void UpdateManager::AddCoroutine(Ref<VE::RiziBehaviour> mb, int32_t updateOrder, Ref<OnUpdate> func)
 {
     CreateInstance();
-    if (Exists(S().mInst))
+    if (Alive(S().mInst))
         S().mInst->Add(mb, updateOrder, func, S().mInst->mOnCoro);
 }
 
 void UpdateManager::AddDestroy(Ref<VE::Object> obj, float delay)
 {
-    if (!Exists(obj))
+    if (!Alive(obj))
         return;
     if (!VE::Application::get_isPlaying() || delay <= 0.0f)
     {
@@ -118,7 +115,7 @@ void UpdateManager::AddDestroy(Ref<VE::Object> obj, float delay)
         return;
     }
     CreateInstance();
-    if (!Exists(S().mInst))
+    if (!Alive(S().mInst))
         return;
     Ref<DestroyEntry> item = objrt::New<DestroyEntry>();
     item->obj = obj;
@@ -140,7 +137,7 @@ bool UpdateManager::CoroutineUpdate()
         Ref<DestroyEntry> de = mDest->get_Item(--i);
         if (!playing || de->time < mTime)
         {
-            if (Exists(de->obj))
+            if (Alive(de->obj))
             {
                 WidgetTools::Destroy(de->obj);
                 de->obj = nullptr;

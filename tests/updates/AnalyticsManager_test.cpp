@@ -54,10 +54,12 @@ class AnalyticsManagerTest : public ServicesFixture
 protected:
     void SetUp() override
     {
-        ServicesFixture::SetUp();
-        plat::ClearRecordedKitCalls();
+        // Before the fixture makes the player: an internal call resolves once, at its
+        // first use, and the player's wire defaults read the device identifier.
         RegisterPluginNatives();
         RegisterSystemInfoBindings();
+        ServicesFixture::SetUp();
+        plat::ClearRecordedKitCalls();
         ResetPluginNativesForTesting();
         m_OldStateRoot = plat::GetStateRoot();
         plat::SetStateRoot(m_Device.Path());

@@ -32,12 +32,15 @@ using System::String;
 using game::UpdateService;
 namespace VE = VantaEngine;
 
+// Before any fixture starts the engine: the program's other suites start it first when
+// the whole program runs, and class registrations are read once, at the start.
+const bool kAssetClasses = (AddClassRegistration(&RegisterAssetClasses), true);
+
 class UpdateServiceTest : public ServerFixture
 {
 protected:
     void SetUp() override
     {
-        AddClassRegistration(&RegisterAssetClasses);
         InstallAssetLoadingBindings();
         ServerFixture::SetUp();
         if (HasFatalFailure())
@@ -55,6 +58,7 @@ protected:
         UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(Url(""));
         m_Resources = static_cast<ResourceManager*>(
             Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(m_Resources, nullptr);
         SetManagerInSlot(kResourceManagerSlot, m_Resources);
         m_KeepPlayer = objrt::Handle<UlviBase::Player>(m_GamePlayer);
         Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();

@@ -25,6 +25,8 @@
 
 #include <cstdio>
 #include <string>
+#include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -36,9 +38,7 @@ namespace VE = VantaEngine;
 namespace
 {
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 
 Ref<VE::Texture> BuiltinTexture(const std::string& path)
 {

@@ -9,6 +9,7 @@
 #include "objrt/fmt.h"
 
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -17,10 +18,6 @@ using System::String;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 Ref<String> Parameter(const Ref<UnitAIConditionData>& data)
 {

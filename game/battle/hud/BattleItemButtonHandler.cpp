@@ -14,6 +14,7 @@
 #include "objrt/fmt.h"
 
 #include <algorithm>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -22,10 +23,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
 }
 
 void BattleItemButtonHandler::ctor()

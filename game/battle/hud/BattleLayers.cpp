@@ -24,6 +24,7 @@
 #include "game/widgets/UITexture.h"
 
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -41,10 +42,6 @@ Ref<String> Text(const std::string& text)
     return String::NewUtf8(text.c_str());
 }
 
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 void Localize(const Ref<UILabel>& label, const char* key)
 {

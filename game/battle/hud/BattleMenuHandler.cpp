@@ -36,6 +36,8 @@
 
 #include <cstdlib>
 #include <string>
+#include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -50,11 +52,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 void Show(const Ref<GameObject>& object, bool show)
 {
     if (Alive(object))
@@ -121,10 +118,6 @@ void Slide(const Ref<GameObject>& object, bool in)
         slide->DoSlideOut(0.0f);
 }
 
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 // The number a label shows, or -1 for an empty or non-numeric label.
 int32_t LabelNumber(const Ref<UILabel>& label)

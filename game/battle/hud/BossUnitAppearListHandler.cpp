@@ -7,6 +7,7 @@
 #include "game/widgets/UITexture.h"
 #include "objrt/box.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -15,7 +16,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 }
 
 void BossUnitAppearListHandler::ctor()

@@ -10,6 +10,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/tween/HashTween.h"
 #include "game/widgets/UISprite.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -21,11 +22,6 @@ using VantaEngine::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 bool InUse(const Ref<GameObject>& icon)
 {
     return Alive(icon) && icon->get_activeSelf();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -23,10 +24,6 @@ using VantaEngine::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
 }
 
 // ---- PointingArrowAnimator

@@ -6,6 +6,7 @@
 #include "game/data/records/LootRecords.h"
 #include "game/widgets/UITexture.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -14,7 +15,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 }
 
 void MayDropListHandler::ctor()

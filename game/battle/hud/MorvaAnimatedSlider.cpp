@@ -6,15 +6,12 @@
 #include "game/widgets/UISlider.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
 namespace
 {
-bool Alive(const objrt::Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
 }
 
 void MorvaAnimatedSlider::StartAnimateSlider(float from, float to)

@@ -22,6 +22,7 @@
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -34,11 +35,6 @@ using VantaEngine::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 void Show(const Ref<GameObject>& object, bool show)
 {
     if (Alive(object))

@@ -14,6 +14,7 @@
 #include "game/widgets/UITexture.h"
 #include "objrt/box.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -22,10 +23,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
 }
 
 void UIPVPUnitStatsListHandler::ctor()

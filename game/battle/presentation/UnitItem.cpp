@@ -21,6 +21,7 @@
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -30,11 +31,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 Ref<AnimationPlayer> PlayerOf(const Ref<VE::GameObject>& holder)
 {
     return Alive(holder) ? holder->GetComponentInChildren<AnimationPlayer>() : nullptr;

@@ -19,6 +19,7 @@
 #include "game/widgets/UITexture.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -32,11 +33,6 @@ using VantaEngine::GameObject;
 namespace
 {
 using Button = Ref<PlayerAvatarPushButtonHandler>;
-
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
 
 void Show(const Ref<GameObject>& object, bool show)
 {

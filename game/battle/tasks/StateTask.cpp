@@ -41,10 +41,6 @@ Ref<String> Text(const char* text)
     return String::NewUtf8(text);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 }
 
 void StateTask::ctor(Ref<GameObject> battleManager)

@@ -25,6 +25,7 @@
 #include "System/Collections/Generic/Dictionary.h"
 
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -56,7 +57,6 @@ ELEMENT_TYPE ElementOf(const Ref<Unit>& unit)
     return static_cast<ELEMENT_TYPE>(meta->get_Element());
 }
 
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 
 // The shipped asset kinds copied for high-definition devices, with their log labels.
 constexpr struct

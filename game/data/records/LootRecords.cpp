@@ -6,6 +6,7 @@
 #include "objrt/fmt.h"
 
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -16,10 +17,6 @@ namespace form = UlviBase::form;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 // The piece of "qr" at the index parsed as a decimal integer; 0 when there are
 // fewer pieces.

@@ -15,6 +15,7 @@
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITexture.h"
 #include "game/widgets/UITweener.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -24,10 +25,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
 }
 
 void BattleAddfriendPopupHandler::ctor()

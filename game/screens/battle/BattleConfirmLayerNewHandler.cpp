@@ -38,6 +38,7 @@
 #include "objrt/fmt.h"
 
 #include <algorithm>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -47,20 +48,11 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 Ref<String> Txt(const char* text)
 {
     return String::NewUtf8(text);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 Ref<BattleData> Battle()
 {

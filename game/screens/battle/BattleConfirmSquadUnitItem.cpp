@@ -17,6 +17,7 @@
 #include "game/widgets/UITexture.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/box.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -26,7 +27,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 void Show(const Ref<VE::GameObject>& object, bool shown)
 {
     if (Alive(object))

@@ -16,6 +16,7 @@
 #include "objrt/fmt.h"
 
 #include <algorithm>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -25,11 +26,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 std::string IdOf(const Ref<ItemSlot>& slot)
 {
     return slot && slot->m_itemId ? objrt::ToUtf8(slot->m_itemId) : std::string();

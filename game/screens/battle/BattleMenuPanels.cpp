@@ -16,6 +16,7 @@
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITexture.h"
 #include "objrt/box.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -25,11 +26,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 void Keyed(const Ref<UILabel>& label, const char* key)
 {
     VantaExtensions::MorvaExtensions::SetLocalizedSqlText(label, String::NewUtf8(key), true, nullptr);

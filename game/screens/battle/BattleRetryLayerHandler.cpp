@@ -21,6 +21,7 @@
 #include "game/ui/SceneService.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/delegate.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -31,9 +32,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Key(const char* key) { return String::NewUtf8(key); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<SceneService> Scenes() { return UlviBase::Service::Get<SceneService>(); }
 
 Ref<BattleData> Battle()

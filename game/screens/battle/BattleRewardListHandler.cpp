@@ -5,6 +5,7 @@
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -14,11 +15,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 const char* KindName(ItemType type)
 {
     switch (type)

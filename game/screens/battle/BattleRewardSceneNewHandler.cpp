@@ -33,6 +33,7 @@
 #include "objrt/delegate.h"
 
 #include <algorithm>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -42,11 +43,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 void Show(const Ref<VE::GameObject>& object, bool shown)
 {
     if (Alive(object))

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -47,9 +48,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player() { return GameUtility::GetGamePlayer(); }
 Ref<BattleData> Battle()
 {

@@ -18,6 +18,7 @@
 #include "objrt/text.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -28,7 +29,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 template <class W> void ShowWidget(const Ref<W>& widget, bool shown)
 {
     if (Alive(widget))

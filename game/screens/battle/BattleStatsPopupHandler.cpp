@@ -15,6 +15,7 @@
 #include "game/widgets/UISlider.h"
 #include "game/ui/lists/ListType.h"
 #include "objrt/box.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -24,11 +25,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 Ref<String> Grouped(int32_t value)
 {
     return VantaExtensions::GeneralExtensions::Format(objrt::Box(value));

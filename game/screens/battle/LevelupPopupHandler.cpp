@@ -23,6 +23,7 @@
 #include "objrt/fmt.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -32,11 +33,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 void Fit(const Ref<UILabel>& label)
 {
     if (Alive(label))

@@ -24,6 +24,7 @@
 #include "objrt/fmt.h"
 
 #include <algorithm>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -34,11 +35,6 @@ namespace VE = VantaEngine;
 namespace
 {
 constexpr int32_t kPotionType = 1;
-
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
 
 Ref<String> Txt(const char* text)
 {

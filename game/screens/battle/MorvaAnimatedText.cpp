@@ -8,15 +8,12 @@
 #include "objrt/fmt.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
 namespace
 {
-bool Alive(const objrt::Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
 }
 
 void MorvaAnimatedText::ctor()

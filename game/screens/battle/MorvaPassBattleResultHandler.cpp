@@ -16,6 +16,7 @@
 #include "game/widgets/UILabel.h"
 #include "objrt/box.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -25,11 +26,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 void Fit(const Ref<UILabel>& label)
 {
     if (Alive(label))

@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -50,9 +51,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 void SetBlocking(bool shown)
 {
     if (Ref<VE::GameObject> blocking = Popups()->get_Blocking(); Alive(blocking))

@@ -12,6 +12,7 @@
 #include "objrt/box.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -21,7 +22,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Text(const char* text) { return String::NewUtf8(text); }
 VE::Color Rgb(float r, float g, float b) { return VE::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
 constexpr const char* kCaptions[SelectSortHandler::kLabels] = {

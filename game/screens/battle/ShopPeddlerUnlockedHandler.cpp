@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -19,10 +20,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
 }
 
 const char* ShopPeddlerUnlockedHandler::TypeName(SHOP_PEDDLER_TYPE type)

@@ -14,6 +14,7 @@
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -23,11 +24,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 void Fitted(const Ref<UILabel>& label, const std::string& text)
 {
     if (!Alive(label))

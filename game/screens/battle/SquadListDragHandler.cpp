@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -39,9 +40,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<BattleConfirmSquadUnitItem> SlotItem(const Ref<VE::GameObject>& slot)
 {
     return Alive(slot) ? slot->GetComponent<BattleConfirmSquadUnitItem>() : nullptr;

@@ -12,6 +12,8 @@
 #include "game/widgets/UITexture.h"
 
 #include <string>
+#include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -20,8 +22,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object) { return VantaEngine::Object::op_Implicit(object); }
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 }
 
 void UIEarlyBirdPromoListHandler::ctor()

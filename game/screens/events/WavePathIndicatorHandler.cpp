@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -20,7 +21,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 // Waves past this many are not drawn: the row's node count stays bounded.
 constexpr int32_t kMaxWaves = 1000;
 }

@@ -25,6 +25,7 @@
 #include "objrt/exceptions.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -34,11 +35,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 Ref<String> Text(const std::string& text)
 {
     return String::NewUtf8(text);
@@ -75,10 +71,6 @@ Ref<MPlayerUnitData> UnitRecord(uint32_t id)
     }
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 Ref<GamePlayer> CurrentPlayer()
 {

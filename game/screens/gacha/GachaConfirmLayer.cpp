@@ -9,6 +9,7 @@
 #include "game/widgets/UILabel.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -17,11 +18,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 void SetLocalized(const Ref<UILabel>& label, const char* key)
 {
     if (Alive(label))

@@ -25,6 +25,7 @@
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/exceptions.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -34,11 +35,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 void SetActive(const Ref<VE::GameObject>& object, bool on)
 {
     if (Alive(object))

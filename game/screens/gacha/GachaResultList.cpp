@@ -25,6 +25,7 @@
 #include "objrt/fmt.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -36,11 +37,6 @@ namespace
 {
 constexpr int32_t kUnit = 1, kItem = 3;
 constexpr const char* kTemplateName = "ItemTemplate";
-
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
 
 void SetActive(const Ref<VE::GameObject>& object, bool on)
 {
@@ -59,10 +55,6 @@ bool IsTemplate(const Ref<VE::GameObject>& object)
     return objrt::ToUtf8(object->get_name()) == kTemplateName;
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 Ref<GamePlayer> CurrentPlayer()
 {

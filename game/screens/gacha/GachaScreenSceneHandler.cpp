@@ -32,6 +32,7 @@
 #include "objrt/exceptions.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -41,20 +42,11 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 Ref<String> Text(const std::string& text)
 {
     return String::NewUtf8(text);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void SetBlocking(bool on)
 {

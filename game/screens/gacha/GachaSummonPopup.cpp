@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -34,20 +35,11 @@ namespace
 {
 constexpr const char* kTimerTick = "FreeTimerCountdown";
 
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 Ref<String> Text(const std::string& text)
 {
     return String::NewUtf8(text);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void SetActive(const Ref<VE::GameObject>& object, bool on)
 {

@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -35,11 +36,6 @@ namespace VE = VantaEngine;
 namespace
 {
 constexpr const char* kTimerTick = "FreeTimerCountdown";
-
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
 
 Ref<String> Text(const std::string& text)
 {

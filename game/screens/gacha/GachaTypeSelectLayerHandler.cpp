@@ -16,6 +16,7 @@
 #include "game/widgets/UITweener.h"
 #include "objrt/delegate.h"
 #include "objrt/exceptions.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -25,15 +26,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void SetCaption(const Ref<UILabel>& label, const char* key)
 {

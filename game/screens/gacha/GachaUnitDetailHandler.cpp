@@ -21,6 +21,7 @@
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 #include "objrt/exceptions.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -30,11 +31,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 Ref<String> Text(const char* text)
 {
     return String::NewUtf8(text);
@@ -46,10 +42,6 @@ void SetActive(const Ref<VE::GameObject>& object, bool on)
         object->SetActive(on);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 Ref<GamePlayer> CurrentPlayer()
 {

@@ -21,6 +21,7 @@
 #include "objrt/exceptions.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -30,11 +31,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 Ref<String> Text(const std::string& text)
 {
     return String::NewUtf8(text);

@@ -16,6 +16,7 @@
 #include "objrt/delegate.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -25,11 +26,6 @@ using Args = Ref<objrt::Array<Ref<System::Object>>>;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 void SetActive(const Ref<VantaEngine::GameObject>& go, bool active)
 {
     if (Alive(go))

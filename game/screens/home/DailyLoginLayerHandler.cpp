@@ -30,6 +30,7 @@
 
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -41,11 +42,6 @@ namespace
 Ref<String> Text(const std::string& text)
 {
     return String::NewUtf8(text);
-}
-
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
 }
 
 // Thousands separated by commas.

@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -37,11 +38,6 @@ namespace
 Ref<String> Text(const std::string& text)
 {
     return String::NewUtf8(text);
-}
-
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
 }
 
 void Note(const Ref<System::Collections::Generic::List<Ref<String>>>& list, const char* text)
@@ -57,10 +53,6 @@ void Blocking(bool shown)
             blocking->SetActive(shown);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void ConnectionError()
 {

@@ -9,6 +9,7 @@
 #include "game/ui/PopupService.h"
 #include "game/ui/SceneService.h"
 #include "game/widgets/UILabel.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -18,11 +19,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
-
 Ref<objrt::Array<Ref<System::Object>>> NoArgs()
 {
     return objrt::Array<Ref<System::Object>>::New(0);

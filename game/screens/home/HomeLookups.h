@@ -19,9 +19,4 @@ inline objrt::Ref<GamePlayer> CurrentPlayer()
         return nullptr;
     }
 }
-
-inline objrt::Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 } // namespace game::home

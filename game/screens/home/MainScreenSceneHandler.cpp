@@ -62,6 +62,7 @@
 #include "objrt/text.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -72,12 +73,6 @@ namespace VE = VantaEngine;
 namespace
 {
 using home::CurrentPlayer;
-using home::Popups;
-
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
 
 Ref<String> Text(const char* s)
 {

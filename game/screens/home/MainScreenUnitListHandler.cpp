@@ -8,6 +8,7 @@
 #include "objrt/fmt.h"
 
 #include <algorithm>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -16,10 +17,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
 }
 
 void MainScreenUnitListHandler::createListWithData(Ref<objrt::Array<Ref<Squad>>> squads)

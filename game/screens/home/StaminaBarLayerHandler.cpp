@@ -19,6 +19,7 @@
 #include "objrt/fmt.h"
 
 #include <algorithm>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -30,10 +31,6 @@ namespace
 {
 using home::CurrentPlayer;
 
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
 }
 
 void StaminaBarLayerHandler::Awake()

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -40,12 +41,6 @@ namespace VE = VantaEngine;
 namespace
 {
 using home::CurrentPlayer;
-using home::Popups;
-
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
 
 void Fit(const Ref<UILabel>& label)
 {

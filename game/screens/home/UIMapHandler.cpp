@@ -18,6 +18,7 @@
 
 #include <map>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -27,11 +28,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
-
 Ref<VE::GameObject> Child(const Ref<VE::GameObject>& node, const char* name)
 {
     if (!node)

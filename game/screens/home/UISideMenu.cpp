@@ -30,6 +30,7 @@
 #include "objrt/delegate.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -39,21 +40,12 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
 void SetActive(const Ref<VE::GameObject>& go, bool active)
 {
     if (Alive(go))
         go->SetActive(active);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void Indicator(const Ref<VE::GameObject>& icon, NotifType type)
 {

@@ -27,6 +27,7 @@
 #include "objrt/fmt.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -36,10 +37,8 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> S(const char* text) { return String::NewUtf8(text); }
 Ref<String> S(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player()
 {
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();

@@ -22,6 +22,7 @@
 #include "game/widgets/UITexture.h"
 #include "objrt/delegate.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -31,9 +32,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> S(const char* text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 void Show(const Ref<VE::GameObject>& object, bool shown)
 {
     if (Alive(object))

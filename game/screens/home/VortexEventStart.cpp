@@ -17,6 +17,7 @@
 #include "game/ui/SceneService.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
+#include "game/base/Alive.h"
 
 namespace game::vortex
 {
@@ -26,9 +27,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> S(const char* text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player()
 {
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();

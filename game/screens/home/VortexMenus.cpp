@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -30,7 +31,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 void Show(const Ref<VE::GameObject>& object, bool shown)
 {
     if (Alive(object))

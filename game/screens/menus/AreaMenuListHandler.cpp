@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -35,7 +36,6 @@ Ref<GameMetaManager> SafeMetaManager()
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
     return loader ? loader->get_MetaDataManager().As<GameMetaManager>() : Ref<GameMetaManager>(nullptr);
 }
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 constexpr float kSelectRange = 150.0f;
 }
 

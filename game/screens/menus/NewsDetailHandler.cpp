@@ -6,6 +6,7 @@
 #include "game/ui/Extensions.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/box.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -14,10 +15,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
 }
 
 void NewsDetailHandler::Init(Ref<NewsData> newsData)

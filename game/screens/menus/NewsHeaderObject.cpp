@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -20,11 +21,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 std::string Text(const char* key, const Ref<VantaEngine::GameObject>& holder)
 {
     Ref<String> text = SqlText::LoadSqlText(String::NewUtf8(key), holder);

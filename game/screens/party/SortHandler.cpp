@@ -9,6 +9,7 @@
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -18,7 +19,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Text(const char* text) { return String::NewUtf8(text); }
 VE::Color Rgb(int r, int g, int b) { return VE::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
 int32_t IndexOfValue(const Ref<System::Collections::ArrayList>& list, int32_t value)

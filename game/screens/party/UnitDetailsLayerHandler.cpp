@@ -25,6 +25,7 @@
 #include "game/widgets/UITexture.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -35,7 +36,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
 void Number(const Ref<UILabel>& label, int32_t value)
 {

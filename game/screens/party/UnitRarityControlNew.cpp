@@ -3,6 +3,7 @@
 #include "api/Transform.h"
 #include "game/base/D.h"
 #include "game/widgets/UISprite.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -11,7 +12,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 // No rarity of the game has more stars than this; a larger count stops there.
 constexpr int32_t kMaxStars = 10;
 }

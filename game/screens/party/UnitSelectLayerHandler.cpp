@@ -16,6 +16,7 @@
 #include "game/content/MorvaExtensions.h"
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -25,14 +26,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 Ref<MUnit> Master(const Ref<Unit>& unit)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();

@@ -32,6 +32,8 @@
 #include <cctype>
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -42,11 +44,8 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player() { return GameUtility::GetGamePlayer(); }
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 
 // EARTH, FIRE, WATER, LIGHT, DARK, AIR: the grid's filter until a caller gives one.
 constexpr int32_t kGridElements[] = {3, 5, 6, 8, 7, 4};

@@ -39,6 +39,7 @@
 #include "objrt/delegate.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -50,9 +51,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player() { return GameUtility::GetGamePlayer(); }
 void Caption(const Ref<UILabel>& label, const char* key) { MorvaExtensions::SetLocalizedSqlText(label, Text(key), true, nullptr); }
 bool Flag(const Ref<System::Object>& value) { return value && objrt::Unbox<bool>(value); }

@@ -14,6 +14,7 @@
 #include "game/widgets/UITexture.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -24,11 +25,6 @@ using VantaExtensions::MorvaExtensions;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 template <class T> Ref<T> At(const Ref<objrt::Array<Ref<T>>>& array, int32_t index)
 {
     return array && index >= 0 && index < array->Length() ? (*array)[index] : nullptr;

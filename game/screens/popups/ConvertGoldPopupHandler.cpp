@@ -21,6 +21,7 @@
 #include "objrt/delegate.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -31,20 +32,11 @@ using VantaExtensions::MorvaExtensions;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 Ref<String> Key(const char* key)
 {
     return String::NewUtf8(key);
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 }
 
 Ref<GoldConverterData> GoldConverterData::FromAnswer(Ref<String> decoded)

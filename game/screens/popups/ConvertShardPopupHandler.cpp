@@ -12,6 +12,7 @@
 #include "objrt/delegate.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -21,11 +22,9 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 
 Ref<String> Key(const char* key) { return String::NewUtf8(key); }
 
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 }
 
 void ConvertShardPopupHandler::OnEnable()

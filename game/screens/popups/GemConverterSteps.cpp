@@ -14,6 +14,7 @@
 #include "game/widgets/UIFont.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
+#include "game/base/Alive.h"
 
 namespace game::gem_converter
 {
@@ -24,11 +25,9 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 
 Ref<String> Key(const char* key) { return String::NewUtf8(key); }
 
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 }
 
 Ref<GemConversionData> Conversions()

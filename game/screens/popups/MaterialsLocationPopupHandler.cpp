@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -33,11 +34,6 @@ using VantaExtensions::MorvaExtensions;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 template <class T> Ref<UlviBase::MetaTable<T>> Table(const char* name)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();

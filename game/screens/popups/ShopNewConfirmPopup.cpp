@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -34,11 +35,6 @@ using VantaExtensions::MorvaExtensions;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 void Key(const Ref<UILabel>& label, const char* key)
 {
     MorvaExtensions::SetLocalizedSqlText(label, String::NewUtf8(key), true, nullptr);

@@ -22,6 +22,7 @@
 
 #include <charconv>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -33,15 +34,6 @@ using UlviBase::StatusCode;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 void Info(const char* title, const std::string& message, bool above, const Ref<UlviAction>& action)
 {

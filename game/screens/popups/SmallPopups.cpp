@@ -27,6 +27,7 @@
 #include "objrt/box.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -37,11 +38,6 @@ using VantaExtensions::MorvaExtensions;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 void Keyed(const Ref<UILabel>& label, const char* key)
 {
     MorvaExtensions::SetLocalizedSqlText(label, String::NewUtf8(key), true, nullptr);

@@ -11,6 +11,7 @@
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/box.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -24,7 +25,6 @@ constexpr int32_t kCurrencyArenaCoins = 1;
 constexpr int32_t kCurrencyGold = 3;
 constexpr int32_t kCurrencyGems = 4;
 
-bool Alive(const Ref<VantaEngine::Object>& object) { return VantaEngine::Object::op_Implicit(object); }
 }
 
 void UINormalShopReplenishConfirm::Init()

@@ -11,6 +11,7 @@
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -19,11 +20,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VantaEngine::Object>& object)
-{
-    return VantaEngine::Object::op_Implicit(object);
-}
-
 Ref<VantaEngine::GameObject> Child(const Ref<VantaEngine::GameObject>& button, const char* name)
 {
     Ref<VantaEngine::Transform> found = button->get_transform()->Find(String::NewUtf8(name));

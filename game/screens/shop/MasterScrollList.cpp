@@ -9,6 +9,7 @@
 #include "objrt/interfaces.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -19,10 +20,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 constexpr int32_t kCellSize = 110;
 }
 

@@ -16,6 +16,7 @@
 #include "game/widgets/UITexture.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -25,10 +26,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void UnitFusionLayer::ctor()

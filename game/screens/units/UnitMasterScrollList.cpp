@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -34,10 +35,6 @@ using Args = Ref<objrt::Array<Ref<System::Object>>>;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 Ref<MUnit> Master(const Ref<Unit>& unit)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();

@@ -26,6 +26,7 @@
 #include "objrt/box.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -36,10 +37,6 @@ using Args = Ref<objrt::Array<Ref<System::Object>>>;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 Ref<String> Str(const std::string& s)
 {
     return String::NewUtf8(s);

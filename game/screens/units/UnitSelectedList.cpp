@@ -24,6 +24,7 @@
 #include "objrt/box.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -36,10 +37,6 @@ using namespace UlviBase::Analytics;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 Ref<MUnit> Master(const Ref<Unit>& unit)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -44,10 +45,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 Ref<String> Str(const std::string& s)
 {
     return String::NewUtf8(s);

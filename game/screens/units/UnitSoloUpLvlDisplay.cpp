@@ -20,10 +20,6 @@ using System::String;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void UnitSoloUpLvlDisplay::ctor()
@@ -80,6 +76,7 @@ void UnitSoloUpLvlDisplay::DisplayData()
 }
 
 #include "api/CommonClasses.h"
+#include "game/base/Alive.h"
 
 using namespace objrt::attrs;
 

@@ -22,6 +22,7 @@
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -32,11 +33,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return o && VE::Object::op_Implicit(o);
-}
-
 Ref<GamePlayer> CurrentPlayer()
 {
     try

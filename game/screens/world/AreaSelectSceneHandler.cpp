@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -51,8 +52,6 @@ Ref<GameMetaManager> SafeMetaManager()
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
     return loader ? loader->get_MetaDataManager().As<GameMetaManager>() : Ref<GameMetaManager>(nullptr);
 }
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 bool ListActive(const Ref<AreaMenuListHandler>& list)
 {
     return Alive(list) && list->get_gameObject()->get_activeSelf();

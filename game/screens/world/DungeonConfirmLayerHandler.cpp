@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -54,9 +55,7 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Text(const std::string& text) { return String::NewUtf8(text); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<GamePlayer> Player() { return GameUtility::GetGamePlayer(); }
 
 void Enable(const Ref<VE::GameObject>& button) { GeneralExtensions::SetButtonEnable(button, true, String::Empty(), false); }

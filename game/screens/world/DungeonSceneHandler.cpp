@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -50,8 +51,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 void Show(const Ref<VE::GameObject>& object, bool shown)
 {
     if (Alive(object))

@@ -26,6 +26,7 @@
 
 #include <string>
 #include <vector>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -48,9 +49,7 @@ Ref<GameMetaManager> SafeMetaManager()
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
     return loader ? loader->get_MetaDataManager().As<GameMetaManager>() : Ref<GameMetaManager>(nullptr);
 }
-bool Alive(const Ref<VE::Object>& object) { return VE::Object::op_Implicit(object); }
 Ref<String> Key(const char* key) { return String::NewUtf8(key); }
-Ref<PopupService> Popups() { return UlviBase::Service::Get<PopupService>(); }
 Ref<SceneService> Scenes() { return UlviBase::Service::Get<SceneService>(); }
 void Show(const Ref<VE::GameObject>& object, bool shown)
 {

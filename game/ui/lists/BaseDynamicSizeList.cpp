@@ -5,6 +5,7 @@
 #include "game/ui/lists/DraggablePanel.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/WidgetMath.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -13,10 +14,6 @@ using objrt::Ref;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void BaseDynamicSizeList::ctor()
@@ -28,10 +25,10 @@ void BaseDynamicSizeList::ctor()
 void BaseDynamicSizeList::Awake()
 {
     Init();
-    if (Exists(m_listItemTemplate))
+    if (Alive(m_listItemTemplate))
         m_listItemTemplate->SetActive(false);
     Ref<UIPanel> panel = GetComponent<UIPanel>();
-    if (Exists(panel))
+    if (Alive(panel))
     {
         const VE::Vector4 clip = panel->get_clipRange();
         m_ClippingPos = Vector3(clip.x, clip.y, 0.0f);
@@ -55,12 +52,12 @@ void BaseDynamicSizeList::CreateList(int32_t displayCount, int32_t dataCount, Li
     // Nothing to show builds nothing, looping or not.
     m_createdItemCnt = m_dataCount > 0 ? ListRecycling::PoolSize(displayCount, m_dataCount, loop) : 0;
     InitializeList(m_createdItemCnt);
-    if (Exists(m_listItemTemplate))
+    if (Alive(m_listItemTemplate))
         m_TemplateBounds =
             WidgetMath::CalculateRelativeWidgetBounds(get_transform(), m_listItemTemplate->get_transform(), true);
     m_DataListSize = m_TemplateBounds.get_extents() * 2.0f * static_cast<float>(m_dataCount);
     m_InitBound = WidgetMath::CalculateRelativeWidgetBounds(get_transform());
-    if (!Exists(m_panel))
+    if (!Alive(m_panel))
         return;
     UpdatePanelSimBound(m_DataListSize);
     m_panel->m_ListSize = m_listType == ListType::Horizontal ? m_DataListSize.x : m_DataListSize.y;
@@ -103,7 +100,7 @@ Ref<VE::GameObject> BaseDynamicSizeList::GetLastItem()
 void BaseDynamicSizeList::UpdateClippingPos()
 {
     Ref<UIPanel> panel = GetComponent<UIPanel>();
-    if (!Exists(panel))
+    if (!Alive(panel))
         return;
     const VE::Vector4 clip = panel->get_clipRange();
     m_ClippingPos = Vector3(clip.x, clip.y, 0.0f);

@@ -1,6 +1,7 @@
 #include "game/ui/lists/BaseScrollList.h"
 
 #include "api/VantaObject.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -10,10 +11,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void BaseScrollList::ctor()
@@ -25,7 +22,7 @@ void BaseScrollList::ctor()
 void BaseScrollList::Awake()
 {
     Init();
-    if (Exists(m_listItemTemplate))
+    if (Alive(m_listItemTemplate))
         m_listItemTemplate->SetActive(false);
     m_startPos = get_transform()->get_localPosition();
 }
@@ -48,7 +45,7 @@ void BaseScrollList::RefreshList(int32_t count)
     for (int32_t i = 0; i < count; ++i)
     {
         SwitchItemTemplate(m_listItemTemplate, i);
-        if (!Exists(ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i,
+        if (!Alive(ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i,
                                          ListRecycling::LineOffset(m_listType, i, m_size))))
             break;
         ++placed;
@@ -60,8 +57,8 @@ void BaseScrollList::RefreshList(int32_t count)
 void BaseScrollList::RefreshListContent(int32_t index)
 {
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
-    Ref<BaseListItem> item = Exists(go) ? go->GetComponent<BaseListItem>() : Ref<BaseListItem>(nullptr);
-    if (!Exists(item))
+    Ref<BaseListItem> item = Alive(go) ? go->GetComponent<BaseListItem>() : Ref<BaseListItem>(nullptr);
+    if (!Alive(item))
         return;
     item->SetData(m_data);
     item->InitItem(m_startPos, index, m_count, m_realCount, m_size, m_listType, m_loop);
@@ -116,7 +113,7 @@ void BaseListItem::Update()
     UpdateTransformPos();
     Ref<VE::Transform> t = get_transform();
     Ref<VE::Transform> parent = t->get_parent();
-    const Vector3 p = Exists(parent) ? parent->get_localPosition() : Vector3::get_zero();
+    const Vector3 p = Alive(parent) ? parent->get_localPosition() : Vector3::get_zero();
     Vector3 local = t->get_localPosition();
     const bool vertical = m_listType == ListType::Vertical;
     const float jump = Check(vertical ? p.y + local.y : p.x + local.x);

@@ -19,6 +19,7 @@
 #include "game/widgets/WidgetTools.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -28,10 +29,6 @@ using VE::Mathf;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 
 DialDraggablePanel::Args Pack(std::initializer_list<Ref<System::Object>> values)
 {
@@ -86,14 +83,14 @@ bool DialDraggablePanel::get_shouldMove()
 {
     if (!disableDragIfFits)
         return true;
-    if (!Exists(m_Panel))
+    if (!Alive(m_Panel))
         m_Panel = GetComponent<UIPanel>();
     return DragPanelSteps::LeavesWindow(m_Panel, m_Bounds.get_min(), m_Bounds.get_max(), scale);
 }
 
 bool DialDraggablePanel::Clips()
 {
-    return Exists(m_Panel) && m_Panel->get_clipping() != UIPanel::Clipping::None;
+    return Alive(m_Panel) && m_Panel->get_clipping() != UIPanel::Clipping::None;
 }
 
 bool DialDraggablePanel::Usable()
@@ -154,7 +151,7 @@ void DialDraggablePanel::Drag(Vector2 delta)
     if (!Usable() || !m_ShouldMove || m_DropDrag)
         return;
     // Only a touch moves the dial; a drag message outside one has nothing to follow.
-    if (!UICamera::S().currentTouch || !Exists(UICamera::S().currentCamera))
+    if (!UICamera::S().currentTouch || !Alive(UICamera::S().currentCamera))
         return;
     Vector3 offset;
     if (!DragPanelSteps::TouchStep({m_DragID, m_DragStarted, m_DragStartOffset, m_Plane, m_LastPos, m_Momentum},
@@ -162,7 +159,7 @@ void DialDraggablePanel::Drag(Vector2 delta)
         return;
     // Half the finger's travel, and half the momentum, while the bounds lie outside
     // the window.
-    if (Exists(m_Panel) &&
+    if (Alive(m_Panel) &&
         DragPanelSteps::ConstrainOffset(m_Panel, m_Bounds.get_min(), m_Bounds.get_max()).get_magnitude() > 0.001f)
     {
         MoveAbsolute(offset * 0.5f);
@@ -182,10 +179,10 @@ void DialDraggablePanel::Scroll(float delta)
 void DialDraggablePanel::TurnTo(int32_t target, float nudge, bool direction)
 {
     Ref<DialMenuListHandler> list = List();
-    if (!Exists(list))
+    if (!Alive(list))
         return;
     Ref<VE::GameObject> item = ListRecycling::At(list->m_createdItems, target);
-    if (!Exists(item))
+    if (!Alive(item))
         return;
     MoveRelative(Vector3(nudge * static_cast<float>(list->m_totalCellWidthAndGap), 0.0f, 0.0f));
     m_bDragDirection = direction;
@@ -196,7 +193,7 @@ void DialDraggablePanel::TurnTo(int32_t target, float nudge, bool direction)
 void DialDraggablePanel::ScrollRightByOne()
 {
     Ref<DialMenuListHandler> list = List();
-    const int32_t n = Exists(list) ? list->CreatedCount() : 0;
+    const int32_t n = Alive(list) ? list->CreatedCount() : 0;
     if (n < 1)
         return;
     TurnTo(((m_selectedIdx + 1) % n + n) % n, 0.1f, true);
@@ -205,7 +202,7 @@ void DialDraggablePanel::ScrollRightByOne()
 void DialDraggablePanel::ScrollLeftByOne()
 {
     Ref<DialMenuListHandler> list = List();
-    const int32_t n = Exists(list) ? list->CreatedCount() : 0;
+    const int32_t n = Alive(list) ? list->CreatedCount() : 0;
     if (n < 1)
         return;
     // Back from the first item (or from none) is the last.
@@ -215,13 +212,13 @@ void DialDraggablePanel::ScrollLeftByOne()
 void DialDraggablePanel::CalculateConstrain(Args args)
 {
     Ref<VE::GameObject> item = args && args->Length() > 0 ? (*args)[0].As<VE::GameObject>() : nullptr;
-    if (!Exists(item))
+    if (!Alive(item))
         return;
     int32_t index = 0;
     if (objrt::fmt::TryParseInt32(item->get_name(), index))
         m_selectedIdx = index;
     Ref<DialMenuListHandler> list = List();
-    if (!Exists(list) || !Exists(m_Trans))
+    if (!Alive(list) || !Alive(m_Trans))
         return;
     const float W = static_cast<float>(list->m_totalCellWidthAndGap);
     const float x = m_Trans->get_localPosition().x;
@@ -234,7 +231,7 @@ void DialDraggablePanel::CalculateConstrain(Args args)
     }
     Ref<VE::Transform> parent = m_Trans->get_parent();
     const Vector3 world = item->get_transform()->get_position();
-    const float a = (Exists(parent) ? parent->InverseTransformPoint(world) : world).x / W;
+    const float a = (Alive(parent) ? parent->InverseTransformPoint(world) : world).x / W;
     const float b = x / W;
     if (!std::isfinite(a))
         return;
@@ -311,18 +308,18 @@ void DialDraggablePanel::OnVerticalBar(Ref<UIScrollBar> sb)
 void DialDraggablePanel::OnSpringFinished()
 {
     Ref<DialMenuListHandler> list = List();
-    const int32_t n = Exists(list) ? list->CreatedCount() : 0;
-    if (Exists(scrollIndicator) && n > 0)
+    const int32_t n = Alive(list) ? list->CreatedCount() : 0;
+    if (Alive(scrollIndicator) && n > 0)
         scrollIndicator->setIndicator(static_cast<uint32_t>(((n - m_selectedIdx) % n + n) % n));
-    if (Exists(list))
+    if (Alive(list))
         list->UpdateAllFx();
 }
 
 void DialDraggablePanel::LateUpdate()
 {
-    if (!Exists(m_Panel))
+    if (!Alive(m_Panel))
         m_Panel = GetComponent<UIPanel>();
-    if (!Exists(m_Trans) && Exists(m_Panel) && m_Panel->get_changedLastFrame())
+    if (!Alive(m_Trans) && Alive(m_Panel) && m_Panel->get_changedLastFrame())
         UpdateScrollbars(true);
     if (repositionClipping)
     {
@@ -333,7 +330,7 @@ void DialDraggablePanel::LateUpdate()
         return;
     const float delta = UpdateRealTimeDelta();
     DragPanelSteps::ShowBarsStep(*this, m_DragID != kNoDrag, m_Momentum, delta);
-    if (!Exists(m_Trans))
+    if (!Alive(m_Trans))
         return;
     // Coasting re-aims the spring at the snap target every frame.
     DragPanelSteps::CoastStep(m_ShouldMove, m_Pressed, scale, m_Momentum, m_Scroll, delta, [this](Vector3 offset) {

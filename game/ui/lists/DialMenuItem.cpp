@@ -32,6 +32,7 @@
 #include "objrt/fmt.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -42,10 +43,6 @@ using VE::Mathf;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 
 Ref<String> Name(const Ref<DialMenuItem::Names>& names, int32_t index)
 {
@@ -68,10 +65,6 @@ int32_t PlayerLevel()
     return player ? player->GetCurrentLevel() : 0;
 }
 
-Ref<PopupService> Popups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
 
 Ref<SceneService> Scenes()
 {
@@ -164,7 +157,7 @@ void DialMenuItem::ShowNames(int32_t index)
 
 float DialMenuItem::TurnOf(float x)
 {
-    const float width = Exists(m_dialMenuListHandler)
+    const float width = Alive(m_dialMenuListHandler)
                             ? static_cast<float>(m_dialMenuListHandler->m_totalDialMenuWidth)
                             : 0.0f;
     return width > 0.0f ? x / width : 0.0f;
@@ -173,16 +166,16 @@ float DialMenuItem::TurnOf(float x)
 void DialMenuItem::InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreated, int32_t totalReal,
                             int32_t itemSize, ListType type, bool loop)
 {
-    m_followPath = Exists(m_dialMenuListHandler) && m_dialMenuListHandler->m_bFollowPath;
+    m_followPath = Alive(m_dialMenuListHandler) && m_dialMenuListHandler->m_bFollowPath;
     m_curIdx = index;
     m_selectedIdx = -1;
     get_gameObject()->set_name(objrt::fmt::ToString(index));
     ShowNames(index);
-    if (Exists(m_buttonIcon))
+    if (Alive(m_buttonIcon))
         m_buttonIcon->get_gameObject()->SetActive(true);
     LockCheck();
     Ref<VE::Transform> parent = get_transform()->get_parent();
-    m_OriParentPos = Exists(parent) ? parent->get_localPosition() : Vector3::get_zero();
+    m_OriParentPos = Alive(parent) ? parent->get_localPosition() : Vector3::get_zero();
     m_originalPercentageLocation = TurnOf(get_transform()->get_localPosition().x);
     if (m_followPath)
         putOnDialPath(m_originalPercentageLocation);
@@ -204,7 +197,7 @@ void DialMenuItem::LateUpdate()
     Ref<VE::Transform> t = get_transform();
     m_worldPos = t->get_position();
     Ref<VE::Transform> parent = t->get_parent();
-    const Vector3 d = m_OriParentPos - (Exists(parent) ? parent->get_localPosition() : Vector3::get_zero());
+    const Vector3 d = m_OriParentPos - (Alive(parent) ? parent->get_localPosition() : Vector3::get_zero());
     float turn = m_originalPercentageLocation + TurnOf(d.x);
     // A turn that is no number (a broken drag) leaves the item where it is.
     if (!std::isfinite(turn))
@@ -220,7 +213,7 @@ void DialMenuItem::TransformMenuItem(float t)
     bool inZone = false;
     if (m_followPath)
         inZone = t < m_scrollToleranceTuning || t > 1.0f - m_scrollToleranceTuning;
-    else if (Exists(m_selectorObj))
+    else if (Alive(m_selectorObj))
     {
         const Vector3 selector = m_selectorObj->get_transform()->get_position();
         const Vector3 scale = get_transform()->get_lossyScale();
@@ -262,14 +255,14 @@ void DialMenuItem::SetColorTint(float v)
 {
     const VE::Color c(v, v, v, 1.0f);
     VantaExtensions::GeneralExtensions::SetButtonColor(m_lockIcon, c);
-    if (Exists(m_buttonIcon))
+    if (Alive(m_buttonIcon))
         m_buttonIcon->set_color(c);
-    if (Exists(m_label))
+    if (Alive(m_label))
         m_label->set_color(c);
-    if (Exists(m_bgSprite))
-        if (Ref<UISprite> bg = m_bgSprite->GetComponent<UISprite>(); Exists(bg))
+    if (Alive(m_bgSprite))
+        if (Ref<UISprite> bg = m_bgSprite->GetComponent<UISprite>(); Alive(bg))
             bg->set_color(c);
-    if (Exists(m_fxSprite))
+    if (Alive(m_fxSprite))
         m_fxSprite->set_color(c);
 }
 
@@ -282,33 +275,33 @@ void DialMenuItem::SetScale(float v)
 void DialMenuItem::DisableAllFx()
 {
     for (int32_t i = 0; m_fx && i < m_fx->Length(); ++i)
-        if (Exists((*m_fx)[i]))
+        if (Alive((*m_fx)[i]))
             (*m_fx)[i]->SetActive(false);
 }
 
 void DialMenuItem::EnableFx(int32_t index)
 {
-    if (!Exists(Fx(m_fx, index)) || !Exists(m_fxDisplayObject) || !m_fxDisplayObject->get_activeSelf())
+    if (!Alive(Fx(m_fx, index)) || !Alive(m_fxDisplayObject) || !m_fxDisplayObject->get_activeSelf())
         return;
     // The first two entries show a sprite animation named after their icon (entry
     // 0's is the fifth effect object); the others play a particle effect.
     Ref<VE::GameObject> fx = Fx(m_fx, index == 0 ? 4 : index);
-    if (!Exists(fx) || fx->get_activeSelf())
+    if (!Alive(fx) || fx->get_activeSelf())
         return;
     fx->SetActive(true);
     if (index > 1)
     {
-        if (Ref<VE::ParticleSystem> particles = fx->GetComponent<VE::ParticleSystem>(); Exists(particles))
+        if (Ref<VE::ParticleSystem> particles = fx->GetComponent<VE::ParticleSystem>(); Alive(particles))
             particles->Play();
         return;
     }
     Ref<String> icon = Name(m_iconNameList, index);
-    if (Ref<UISpriteAnimation> animation = fx->GetComponent<UISpriteAnimation>(); Exists(animation))
+    if (Ref<UISpriteAnimation> animation = fx->GetComponent<UISpriteAnimation>(); Alive(animation))
         animation->set_namePrefix(String::NewUtf8(objrt::ToUtf8(icon ? icon : String::Empty()) + "_"));
     m_fxSprite = fx->GetComponent<UISprite>();
-    if (Exists(m_fxSprite))
+    if (Alive(m_fxSprite))
         m_fxSprite->set_spriteName(icon);
-    if (Ref<MorvaSpriteAnimationHandler> player = fx->GetComponent<MorvaSpriteAnimationHandler>(); Exists(player))
+    if (Ref<MorvaSpriteAnimationHandler> player = fx->GetComponent<MorvaSpriteAnimationHandler>(); Alive(player))
         player->PlayAnimation(false);
 }
 
@@ -327,9 +320,9 @@ void DialMenuItem::LockCheck()
 
 void DialMenuItem::LockButton(bool lock)
 {
-    if (Exists(m_fxDisplayObject))
+    if (Alive(m_fxDisplayObject))
         m_fxDisplayObject->SetActive(!lock);
-    if (Exists(m_lockIcon))
+    if (Alive(m_lockIcon))
         m_lockIcon->SetActive(lock);
     // A locked entry clicks silently.
     auto sounds = get_gameObject()->GetComponentsInChildren<UIButtonSound>(true);
@@ -390,10 +383,10 @@ void DialMenuItem::OnDialMenuButtonClicked(Ref<System::Object>)
         }
         return;
     }
-    if (!Exists(m_dialDragPanel))
+    if (!Alive(m_dialDragPanel))
         return;
     // Without a selection marker the selection point is taken at the world's origin.
-    const float selectorX = Exists(m_selectorObj) ? m_selectorObj->get_transform()->get_position().x : 0.0f;
+    const float selectorX = Alive(m_selectorObj) ? m_selectorObj->get_transform()->get_position().x : 0.0f;
     if (get_transform()->get_position().x >= selectorX)
         m_dialDragPanel->ScrollLeftByOne();
     else
@@ -491,7 +484,7 @@ void DialGearHandler::DragGear(Ref<objrt::Array<Ref<System::Object>>> args)
                                std::pair{m_GearBig.Get(), -1.0f / 3.0f}})
     {
         Ref<VE::GameObject> g(gear);
-        if (Exists(g))
+        if (Alive(g))
             g->get_transform()->Rotate(0.0f, 0.0f, d * ratio);
     }
 }

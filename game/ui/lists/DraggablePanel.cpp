@@ -8,6 +8,7 @@
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UIScrollBar.h"
 #include "game/widgets/WidgetTools.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -16,10 +17,6 @@ using objrt::Ref;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void DraggablePanel::ctor()
@@ -43,7 +40,7 @@ bool DraggablePanel::get_shouldMove()
 {
     if (!disableDragIfFits)
         return true;
-    if (!Exists(m_Panel))
+    if (!Alive(m_Panel))
         m_Panel = GetComponent<UIPanel>();
     return DragPanelSteps::LeavesWindow(m_Panel, m_Bounds.get_min(), m_Bounds.get_max(), scale);
 }
@@ -167,7 +164,7 @@ void DraggablePanel::OnVerticalBar(Ref<UIScrollBar> sb)
 
 void DraggablePanel::LateUpdate()
 {
-    if (!Exists(m_Panel))
+    if (!Alive(m_Panel))
         m_Panel = GetComponent<UIPanel>();
     if (repositionClipping)
     {

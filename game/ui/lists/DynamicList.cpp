@@ -6,6 +6,7 @@
 #include "game/widgets/WidgetMath.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -15,10 +16,6 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void DynamicList::ctor()
@@ -31,7 +28,7 @@ void DynamicList::ctor()
 void DynamicList::Awake()
 {
     Init();
-    if (Exists(m_listItemTemplate))
+    if (Alive(m_listItemTemplate))
         m_listItemTemplate->SetActive(false);
     m_startPos = get_transform()->get_localPosition();
 }
@@ -63,7 +60,7 @@ void DynamicList::CreateList(int32_t count, int32_t displayCount, int32_t cellWi
 
 void DynamicList::AfterLayout(int32_t n)
 {
-    if (Exists(m_listItemTemplate))
+    if (Alive(m_listItemTemplate))
         m_TemplateBounds =
             WidgetMath::CalculateRelativeWidgetBounds(get_transform(), m_listItemTemplate->get_transform(), true);
     m_bound = WidgetMath::CalculateRelativeWidgetBounds(get_transform());
@@ -94,7 +91,7 @@ void DynamicList::InitializeList(int32_t count, int32_t maxCol, int32_t cellWidt
         SwitchItemTemplate(m_listItemTemplate, i);
         const Vector3 offset(static_cast<float>(col) * static_cast<float>(cellWidth),
                              -static_cast<float>(row) * static_cast<float>(cellHeight), 0.0f);
-        if (!Exists(ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i, offset)))
+        if (!Alive(ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i, offset)))
             break;
         ++placed;
     }
@@ -153,7 +150,7 @@ namespace
 // Places and sizes a mask in its parent's plane, keeping its z position and z scale.
 void PlaceMask(Ref<VE::GameObject> mask, float x, float y, float w, float h)
 {
-    if (!Exists(mask))
+    if (!Alive(mask))
         return;
     Ref<VE::Transform> t = mask->get_transform();
     t->set_localPosition(Vector3(x, y, t->get_localPosition().z));
@@ -165,7 +162,7 @@ struct Hole
 };
 bool HoleOf(const Ref<VE::GameObject>& hole, Hole& out)
 {
-    if (!Exists(hole))
+    if (!Alive(hole))
         return false;
     Ref<VE::Transform> t = hole->get_transform();
     out = {t->get_localPosition().x, t->get_localPosition().y, t->get_localScale().x, t->get_localScale().y};

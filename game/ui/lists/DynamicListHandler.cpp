@@ -8,6 +8,7 @@
 #include "game/widgets/WidgetTools.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -17,14 +18,10 @@ using VE::Vector3;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 // The component of that class (or one derived from it) on the object, or null.
 template <class Impl> Ref<Impl> ComponentOf(const Ref<VE::GameObject>& go)
 {
-    return Exists(go) ? go->GetComponent<Impl>() : Ref<Impl>(nullptr);
+    return Alive(go) ? go->GetComponent<Impl>() : Ref<Impl>(nullptr);
 }
 }
 
@@ -68,7 +65,7 @@ void DynamicListHandlerImpl::InitItemData(int32_t index, int32_t, Ref<ListRecycl
     if (index >= m_createdItems->get_Count())
         return;
     Ref<DynamicListItemImpl> item = ComponentOf<DynamicListItemImpl>(m_createdItems->get_Item(index));
-    if (!Exists(item))
+    if (!Alive(item))
         return;
     item->SetData(data);
     item->InitItem(m_startPos, index, m_objectList->get_Count(), m_displayCount, m_maxCol, m_size, m_listType,
@@ -121,7 +118,7 @@ void DynamicListItemImpl::InitItem(Vector3 parentStartPos, int32_t index, int32_
 
 void DynamicListItemImpl::UpdateItem(int32_t index)
 {
-    if (!Exists(m_dynamicListHandler) || index < 0 || index >= m_dynamicListHandler->m_objectList->get_Count())
+    if (!Alive(m_dynamicListHandler) || index < 0 || index >= m_dynamicListHandler->m_objectList->get_Count())
         return;
     m_object = m_dynamicListHandler->m_objectList->get_Item(index);
 }
@@ -129,9 +126,9 @@ void DynamicListItemImpl::UpdateItem(int32_t index)
 void DynamicListItemImpl::OnEnable()
 {
     Ref<VE::Transform> parent = get_transform()->get_parent();
-    Ref<VE::GameObject> parentObject = Exists(parent) ? parent->get_gameObject() : Ref<VE::GameObject>(nullptr);
-    m_draggablePanel = Exists(parentObject) ? parentObject->GetComponent<DraggablePanel>() : Ref<DraggablePanel>(nullptr);
-    if (Exists(m_draggablePanel))
+    Ref<VE::GameObject> parentObject = Alive(parent) ? parent->get_gameObject() : Ref<VE::GameObject>(nullptr);
+    m_draggablePanel = Alive(parentObject) ? parentObject->GetComponent<DraggablePanel>() : Ref<DraggablePanel>(nullptr);
+    if (Alive(m_draggablePanel))
     {
         objrt::AddHandler(m_draggablePanel->onDragStarted,
                           objrt::NewDelegate<DraggablePanel::OnDragStarted>(this, &DynamicListItemImpl::OnDragStarted));
@@ -139,13 +136,13 @@ void DynamicListItemImpl::OnEnable()
                           objrt::NewDelegate<DraggablePanel::OnDragFinished>(this, &DynamicListItemImpl::OnDragEnded));
     }
     m_dynamicListHandler = ComponentOf<DynamicListHandlerImpl>(parentObject);
-    if (!Exists(m_dynamicListHandler))
+    if (!Alive(m_dynamicListHandler))
         D::Warn(System::String::NewUtf8("DynamicListHandler is missing"), false);
 }
 
 void DynamicListItemImpl::OnDisable()
 {
-    if (!Exists(m_draggablePanel))
+    if (!Alive(m_draggablePanel))
         return;
     objrt::RemoveHandler(m_draggablePanel->onDragStarted,
                          objrt::NewDelegate<DraggablePanel::OnDragStarted>(this, &DynamicListItemImpl::OnDragStarted));
@@ -162,10 +159,10 @@ void DynamicListItemImpl::OnDragEnded()
 void DynamicListItemImpl::Start()
 {
     Ref<VE::Transform> parent = get_transform()->get_parent();
-    if (!Exists(parent))
+    if (!Alive(parent))
         return;
     Ref<UIPanel> panel = parent->GetComponent<UIPanel>();
-    if (Exists(panel))
+    if (Alive(panel))
         m_clipRange = panel->get_clipRange();
     m_parentLocal = parent->get_localPosition();
 }
@@ -192,11 +189,11 @@ void DynamicListItemImpl::Update()
     if (m_disable || m_maxCol <= 0)
         return;
     Ref<DynamicList> list = WidgetTools::FindInParents<DynamicList>(get_gameObject());
-    if (Exists(list))
+    if (Alive(list))
         m_boundPos = list->get_getBoundPos();
     Ref<VE::Transform> t = get_transform();
     Ref<VE::Transform> parent = t->get_parent();
-    const Vector3 p = Exists(parent) ? parent->get_localPosition() : Vector3::get_zero();
+    const Vector3 p = Alive(parent) ? parent->get_localPosition() : Vector3::get_zero();
     Vector3 local = t->get_localPosition();
     const int32_t rows = m_totalRealRowCol;
     const float s = static_cast<float>(m_itemSize);

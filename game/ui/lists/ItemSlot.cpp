@@ -7,6 +7,7 @@
 #include "game/widgets/UITexture.h"
 
 #include <string>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -15,18 +16,14 @@ using objrt::Ref;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 void Show(const Ref<VE::GameObject>& go, bool shown)
 {
-    if (Exists(go))
+    if (Alive(go))
         go->SetActive(shown);
 }
 template <class W> void ShowObjectOf(const Ref<W>& widget, bool shown)
 {
-    if (Exists(widget))
+    if (Alive(widget))
         widget->get_gameObject()->SetActive(shown);
 }
 }
@@ -62,13 +59,13 @@ void ItemSlot::setItemSlot(Ref<System::String> itemId, Ref<System::String>, int3
 {
     m_itemId = itemId ? itemId : System::String::NewUtf8("");
     m_equipCount = count;
-    if (Exists(m_valueCount))
+    if (Alive(m_valueCount))
     {
         m_valueCount->set_text(System::String::NewUtf8(std::to_string(count)));
         VantaExtensions::GeneralExtensions::ConstraintSize(m_valueCount, 0, 0);
     }
     m_isItemSlotActive = active;
-    if (!IsEmpty() && Exists(m_imgTexture))
+    if (!IsEmpty() && Alive(m_imgTexture))
     {
         // An id that is no master-data id shows no icon.
         if (std::optional<uint32_t> id = ParseItemId(m_itemId->ToUtf8()))
@@ -93,7 +90,7 @@ void ItemSlot::SetAllObjectEnable(bool active)
 void ItemSlot::SetEmptySlot()
 {
     m_itemId = System::String::NewUtf8("");
-    if (Exists(m_valueCount))
+    if (Alive(m_valueCount))
         m_valueCount->set_text(System::String::NewUtf8("0"));
     m_isItemSlotActive = false;
     Show(m_arrowIndicator, false);

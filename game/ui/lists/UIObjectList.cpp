@@ -12,6 +12,7 @@
 #include "game/widgets/WidgetTools.h"
 
 #include <cmath>
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -22,10 +23,6 @@ using VE::Vector4;
 
 namespace
 {
-bool Exists(const Ref<VE::Object>& o)
-{
-    return VE::Object::op_Implicit(o);
-}
 }
 
 void UIObjectList::ctor()
@@ -45,13 +42,13 @@ void UIObjectList::SetDefaultValues()
 {
     if (m_isDefaultValueSet)
         return;
-    if (Exists(m_listItemTemplate))
+    if (Alive(m_listItemTemplate))
         m_listItemTemplate->SetActive(false);
     m_startPos = get_transform()->get_localPosition();
     m_firstItemPos = Vector3::get_zero();
     Ref<UIPanel> panel = GetComponent<UIPanel>();
     Ref<MXDraggablePanel> drag = GetComponent<MXDraggablePanel>();
-    if (Exists(panel) && Exists(drag))
+    if (Alive(panel) && Alive(drag))
     {
         const Vector4 clip = panel->get_clipRange();
         m_startClipping = clip;
@@ -71,7 +68,7 @@ void UIObjectList::CreateList(int32_t createCount, int32_t dataCount, int32_t it
     m_loop = loop;
     m_createdItemCnt = ListRecycling::PoolSize(createCount, m_dataCount, false);
     InitializeList(m_createdItemCnt, 0);
-    if (Exists(m_listItemTemplate))
+    if (Alive(m_listItemTemplate))
         m_TemplateBounds =
             WidgetMath::CalculateRelativeWidgetBounds(get_transform(), m_listItemTemplate->get_transform(), true);
     m_DataListSize = m_TemplateBounds.get_extents() * 2.0f * static_cast<float>(m_dataCount);
@@ -82,12 +79,12 @@ void UIObjectList::CreateList(int32_t createCount, int32_t dataCount, int32_t it
         (*m_boundPos)[1] =
             m_startPos + m_createdItems->get_Item(m_createdItemCnt - 1)->get_transform()->get_localPosition();
     }
-    if (Exists(m_panel))
+    if (Alive(m_panel))
     {
         // A pitch of 0 or a clip height that is no number (from a prefab) fits nothing.
         Ref<UIPanel> panel = m_panel->GetComponent<UIPanel>();
-        const float height = Exists(panel) ? panel->get_clipRange().w : 0.0f;
-        if (Exists(panel))
+        const float height = Alive(panel) ? panel->get_clipRange().w : 0.0f;
+        if (Alive(panel))
             m_maxOnScreen = m_size != 0 && std::isfinite(height) ? height / static_cast<float>(m_size) : 0.0f;
     }
 }
@@ -100,7 +97,7 @@ void UIObjectList::InitializeList(int32_t count, int32_t)
         SwitchItemTemplate(m_listItemTemplate, i);
         Ref<VE::GameObject> item = ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i,
                                                         ListRecycling::LineOffset(m_listType, i, m_size));
-        if (!Exists(item))
+        if (!Alive(item))
             break;
         ++placed;
         RefreshListContent(i);
@@ -116,8 +113,8 @@ void UIObjectList::InitializeList(int32_t count, int32_t)
 void UIObjectList::RefreshListContent(int32_t index)
 {
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
-    Ref<UIObjectListItem> item = Exists(go) ? go->GetComponent<UIObjectListItem>() : Ref<UIObjectListItem>(nullptr);
-    if (!Exists(item) || m_dataCount < 1)
+    Ref<UIObjectListItem> item = Alive(go) ? go->GetComponent<UIObjectListItem>() : Ref<UIObjectListItem>(nullptr);
+    if (!Alive(item) || m_dataCount < 1)
         return;
     item->SetData(m_data);
     item->InitItem(m_startPos, m_startIndex + ListRecycling::Wrap(index, m_dataCount), m_createdItemCnt, m_dataCount,
@@ -128,8 +125,8 @@ void UIObjectList::ShowEntryAt(int32_t index, Ref<System::Object> entry)
 {
     Ref<VE::GameObject> row = ListRecycling::At(m_createdItems, index);
     Ref<UIObjectListItem> item =
-        Exists(row) ? row->GetComponentInChildren<UIObjectListItem>() : Ref<UIObjectListItem>(nullptr);
-    if (!Exists(item))
+        Alive(row) ? row->GetComponentInChildren<UIObjectListItem>() : Ref<UIObjectListItem>(nullptr);
+    if (!Alive(item))
         return;
     auto data = ListRecycling::Data::New(1);
     (*data)[0] = entry;
@@ -151,19 +148,19 @@ void UIObjectList::SwitchItemTemplate(Ref<VE::GameObject> itemTemplate, int32_t)
 void UIObjectList::ResetPosition()
 {
     Ref<UIPanel> panel = GetComponent<UIPanel>();
-    if (!Exists(panel))
+    if (!Alive(panel))
         return;
     panel->set_clipRange(m_startClipping);
     get_transform()->set_localPosition(m_startPos);
     Ref<SpringPanel> spring = GetComponent<SpringPanel>();
-    if (Exists(spring))
+    if (Alive(spring))
         spring->set_enabled(false);
 }
 
 void UIObjectList::ScrollToEnd()
 {
     Ref<UIPanel> panel = GetComponent<UIPanel>();
-    if (!Exists(panel) || static_cast<float>(m_createdItemCnt) <= m_maxOnScreen)
+    if (!Alive(panel) || static_cast<float>(m_createdItemCnt) <= m_maxOnScreen)
         return;
     const float d = static_cast<float>(m_size) * (static_cast<float>(m_createdItemCnt) - m_maxOnScreen);
     const Vector4 c = m_startClipping;
@@ -178,7 +175,7 @@ void UIObjectList::ScrollToEnd()
         get_transform()->set_localPosition(Vector3(m_startPos.x, m_startPos.y + d, m_startPos.z));
     }
     Ref<SpringPanel> spring = GetComponent<SpringPanel>();
-    if (Exists(spring))
+    if (Alive(spring))
         spring->set_enabled(false);
 }
 
@@ -213,7 +210,7 @@ void UIObjectListItem::InitItem(Vector3 parentStartPos, int32_t index, int32_t t
 void UIObjectListItem::OnEnable()
 {
     m_draggablePanel = WidgetTools::FindInParents<MXDraggablePanel>(get_gameObject());
-    if (!Exists(m_draggablePanel))
+    if (!Alive(m_draggablePanel))
         return;
     objrt::AddHandler(m_draggablePanel->onDragStarted,
                       objrt::NewDelegate<MXDraggablePanel::OnDragStarted>(this, &UIObjectListItem::OnDragStarted));
@@ -224,7 +221,7 @@ void UIObjectListItem::OnEnable()
 void UIObjectListItem::OnDisable()
 {
     Ref<MXDraggablePanel> panel = WidgetTools::FindInParents<MXDraggablePanel>(get_gameObject());
-    if (!Exists(panel))
+    if (!Alive(panel))
         return;
     objrt::RemoveHandler(panel->onDragStarted,
                          objrt::NewDelegate<MXDraggablePanel::OnDragStarted>(this, &UIObjectListItem::OnDragStarted));
@@ -257,10 +254,10 @@ void UIObjectListItem::OnDragEnded()
 void UIObjectListItem::Update()
 {
     Ref<UIPanel> panel = WidgetTools::FindInParents<UIPanel>(get_gameObject());
-    if (Exists(panel))
+    if (Alive(panel))
         m_clipRange = panel->get_clipRange();
     UpdateTransformPos();
-    if (!Exists(m_draggablePanel) && !m_currentTask)
+    if (!Alive(m_draggablePanel) && !m_currentTask)
         return;
     // Two checks a frame, now and at the end of the frame. A running check task
     // carries on into this frame (rather than a new task a frame, which would
@@ -275,7 +272,7 @@ bool UIObjectListItem::CheckPosition()
 {
     Ref<VE::Transform> t = get_transform();
     Ref<VE::Transform> parent = t->get_parent();
-    const Vector3 p = Exists(parent) ? parent->get_localPosition() : Vector3::get_zero();
+    const Vector3 p = Alive(parent) ? parent->get_localPosition() : Vector3::get_zero();
     Vector3 local = t->get_localPosition();
     const int32_t n = m_totalCreatedItem;
     const float s = static_cast<float>(m_itemSize);
@@ -339,7 +336,7 @@ bool UIObjectListItem::CheckPosition()
 objrt::Coro UIObjectListItem::SwitchItemPosProcess()
 {
     Ref<UIObjectList> list = WidgetTools::FindInParents<UIObjectList>(get_gameObject());
-    if (Exists(list))
+    if (Alive(list))
         m_boundPos = list->get_getBoundPos();
     if (!m_endOfFrame)
         m_endOfFrame = objrt::New<VE::WaitForEndOfFrame>();

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -21,10 +22,6 @@ using System::String;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 // True when `text` is exactly the ASCII `value`.
 bool IsText(const Ref<String>& text, std::string_view value)

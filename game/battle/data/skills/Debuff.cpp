@@ -9,6 +9,7 @@
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/LoopResourcePool.h"
 #include "game/ui/Extensions.h"
+#include "game/base/Alive.h"
 
 namespace game
 {
@@ -39,11 +40,6 @@ Ref<UnitAttribute> AttributeOf(const Ref<BattleUnitData>& unit, int32_t slot)
     case kDex: return unit->DEX;
     default: return unit->DEF;
     }
-}
-
-bool Alive(const Ref<GameObject>& target)
-{
-    return target && VantaEngine::Object::op_Implicit(target);
 }
 
 // What a status debuff shows beside its looping effect.

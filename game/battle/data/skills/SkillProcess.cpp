@@ -12,6 +12,7 @@
 #include "objrt/fmt.h"
 
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -21,10 +22,6 @@ using System::String;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 enum BuffKey : int32_t
 {

@@ -16,6 +16,7 @@
 #include "objrt/fmt.h"
 
 #include <string>
+#include "game/base/ManagedText.h"
 
 namespace game
 {
@@ -89,10 +90,6 @@ Ref<Debuff> DebuffFor(const Ref<StatusFxProcess::Debuffs>& list, int32_t kind)
     }
 }
 
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 }
 
