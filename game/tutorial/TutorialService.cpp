@@ -1,5 +1,6 @@
 #include "game/tutorial/TutorialService.h"
 
+#include "api/Resources.h"
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
 #include "game/base/D.h"
