@@ -144,6 +144,57 @@ template <class F> void ForEach(const Ref<BattleAssetLoadingService::UnitDataLis
         if (Ref<UnitData> data = list->get_Item(i))
             build(data);
 }
+
+// The quest's and the arena's squads as their handlers load them, the units built by
+// the handler's own operations: the players, the terrain's camera and start places,
+// and the running trails.
+void LoadQuestPlayers(BattleUnitHandler* handler)
+{
+    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
+    ForEach(loading ? loading->get_playerUnits() : nullptr, [&](const Ref<UnitData>& data) { handler->initPlayer(data); });
+    if (Ref<TerrainHandler> terrain = handler->GetComponent<TerrainHandler>())
+    {
+        terrain->updateCameraPosition();
+        terrain->updatePlayerPosition();
+    }
+    for (Ref<GameObject> unit : *handler->get_playerUnitsList())
+        handler->addRunningTrial(unit);
+}
+
+void LoadQuestWave(BattleUnitHandler* handler, int32_t stageIndex)
+{
+    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
+    Ref<PVEAssetLoadingService::Waves> waves = loading ? loading->get_mobUnits() : nullptr;
+    if (waves && stageIndex >= 0 && stageIndex < waves->get_Count())
+        ForEach(waves->get_Item(stageIndex), [&](const Ref<UnitData>& data) { handler->initOpponent(data, true); });
+    if (Ref<TerrainHandler> terrain = handler->GetComponent<TerrainHandler>())
+        terrain->updateOpponentPosition();
+    for (Ref<GameObject> unit : *handler->get_opponentUnitsList())
+        handler->addRunningTrial(unit);
+}
+
+void LoadArenaSide(BattleUnitHandler* handler, bool opponent)
+{
+    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
+    Ref<BattleAssetLoadingService::UnitDataList> units =
+        loading ? (opponent ? loading->get_opponentUnits() : loading->get_playerUnits()) : nullptr;
+    Warn(std::string(opponent ? "pvp opponent count is " : "pvp player count is ") +
+         std::to_string(units ? units->get_Count() : 0));
+    if (opponent)
+        ForEach(units, [&](const Ref<UnitData>& data) { handler->initOpponent(data, true); });
+    else
+        ForEach(units, [&](const Ref<UnitData>& data) { handler->initPlayer(data); });
+    Ref<TerrainHandler> terrain = handler->GetComponent<TerrainHandler>();
+    if (terrain && opponent)
+        terrain->updateOpponentPVPStartPosition();
+    else if (terrain)
+    {
+        terrain->updateCameraPosition();
+        terrain->updatePlayerPVPStartPosition();
+    }
+    for (Ref<GameObject> unit : *(opponent ? handler->get_opponentUnitsList() : handler->get_playerUnitsList()))
+        handler->addRunningTrial(unit);
+}
 }
 
 Ref<GameObject> PVEUnitHandler::AssetPrefab(Ref<UnitData> unitData)
@@ -266,28 +317,13 @@ Ref<GameObject> PVEUnitHandler::initOpponent(Ref<UnitData> unitData, bool addToU
 
 Coro PVEUnitHandler::loadPlayerFlow()
 {
-    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
-    ForEach(loading ? loading->get_playerUnits() : nullptr, [&](const Ref<UnitData>& data) { initPlayer(data); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-    {
-        terrain->updateCameraPosition();
-        terrain->updatePlayerPosition();
-    }
-    for (Ref<GameObject> unit : *get_playerUnitsList())
-        addRunningTrial(unit);
+    LoadQuestPlayers(this);
     co_yield nullptr;
 }
 
 Coro PVEUnitHandler::loadOpponentFlow(int32_t stageIndex)
 {
-    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
-    Ref<PVEAssetLoadingService::Waves> waves = loading ? loading->get_mobUnits() : nullptr;
-    if (waves && stageIndex >= 0 && stageIndex < waves->get_Count())
-        ForEach(waves->get_Item(stageIndex), [&](const Ref<UnitData>& data) { initOpponent(data, true); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-        terrain->updateOpponentPosition();
-    for (Ref<GameObject> unit : *get_opponentUnitsList())
-        addRunningTrial(unit);
+    LoadQuestWave(this, stageIndex);
     co_yield nullptr;
 }
 
@@ -346,30 +382,13 @@ Ref<GameObject> PVPUnitHandler::InitSide(Ref<UnitData> unitData, bool opponent)
 
 Coro PVPUnitHandler::loadPlayerFlow()
 {
-    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
-    Ref<BattleAssetLoadingService::UnitDataList> units = loading ? loading->get_playerUnits() : nullptr;
-    Warn("pvp player count is " + std::to_string(units ? units->get_Count() : 0));
-    ForEach(units, [&](const Ref<UnitData>& data) { initPlayer(data); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-    {
-        terrain->updateCameraPosition();
-        terrain->updatePlayerPVPStartPosition();
-    }
-    for (Ref<GameObject> unit : *get_playerUnitsList())
-        addRunningTrial(unit);
+    LoadArenaSide(this, false);
     co_yield nullptr;
 }
 
 Coro PVPUnitHandler::loadOpponentFlow(int32_t)
 {
-    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
-    Ref<BattleAssetLoadingService::UnitDataList> units = loading ? loading->get_opponentUnits() : nullptr;
-    Warn("pvp opponent count is " + std::to_string(units ? units->get_Count() : 0));
-    ForEach(units, [&](const Ref<UnitData>& data) { initOpponent(data, true); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-        terrain->updateOpponentPVPStartPosition();
-    for (Ref<GameObject> unit : *get_opponentUnitsList())
-        addRunningTrial(unit);
+    LoadArenaSide(this, true);
     co_yield nullptr;
 }
 
@@ -516,28 +535,13 @@ Ref<GameObject> PVETestUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
 
 Coro PVETestUnitHandler::loadPlayerFlow()
 {
-    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
-    ForEach(loading ? loading->get_playerUnits() : nullptr, [&](const Ref<UnitData>& data) { initPlayer(data); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-    {
-        terrain->updateCameraPosition();
-        terrain->updatePlayerPosition();
-    }
-    for (Ref<GameObject> unit : *get_playerUnitsList())
-        addRunningTrial(unit);
+    LoadQuestPlayers(this);
     co_yield nullptr;
 }
 
 Coro PVETestUnitHandler::loadOpponentFlow(int32_t stageIndex)
 {
-    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
-    Ref<PVEAssetLoadingService::Waves> waves = loading ? loading->get_mobUnits() : nullptr;
-    if (waves && stageIndex >= 0 && stageIndex < waves->get_Count())
-        ForEach(waves->get_Item(stageIndex), [&](const Ref<UnitData>& data) { initOpponent(data, true); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-        terrain->updateOpponentPosition();
-    for (Ref<GameObject> unit : *get_opponentUnitsList())
-        addRunningTrial(unit);
+    LoadQuestWave(this, stageIndex);
     co_yield nullptr;
 }
 
@@ -553,30 +557,13 @@ Ref<GameObject> PVPTestUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
 
 Coro PVPTestUnitHandler::loadPlayerFlow()
 {
-    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
-    Ref<BattleAssetLoadingService::UnitDataList> units = loading ? loading->get_playerUnits() : nullptr;
-    Warn("pvp player count is " + std::to_string(units ? units->get_Count() : 0));
-    ForEach(units, [&](const Ref<UnitData>& data) { initPlayer(data); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-    {
-        terrain->updateCameraPosition();
-        terrain->updatePlayerPVPStartPosition();
-    }
-    for (Ref<GameObject> unit : *get_playerUnitsList())
-        addRunningTrial(unit);
+    LoadArenaSide(this, false);
     co_yield nullptr;
 }
 
 Coro PVPTestUnitHandler::loadOpponentFlow(int32_t)
 {
-    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
-    Ref<BattleAssetLoadingService::UnitDataList> units = loading ? loading->get_opponentUnits() : nullptr;
-    Warn("pvp opponent count is " + std::to_string(units ? units->get_Count() : 0));
-    ForEach(units, [&](const Ref<UnitData>& data) { initOpponent(data, true); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-        terrain->updateOpponentPVPStartPosition();
-    for (Ref<GameObject> unit : *get_opponentUnitsList())
-        addRunningTrial(unit);
+    LoadArenaSide(this, true);
     co_yield nullptr;
 }
 

@@ -1,13 +1,27 @@
-// The movement test battle over the game bundle's terrains as the battle loads them
-// from the resources: six units a side of one plain prefab each walk from stop point
-// to stop point, one move fewer than the terrain has stop points, then the end line.
+// The test battles over the game bundle's terrains as the battle loads them from the
+// resources: in the movement test six units a side of one plain prefab each walk from
+// stop point to stop point, one move fewer than the terrain has stop points, then the
+// end line; the arena's test-data battle takes its squads from the data components of
+// its battle manager when it starts and builds them, named by asset, in the arena's
+// entering state.
 #include "game/widgets/WidgetTestSupport.h"
 #include "api/Transform.h"
 
 #include "game/base/D.h"
+#include "game/base/GameLoader.h"
+#include "game/battle/control/PlayerUnitControl.h"
+#include "game/battle/tasks/PVPStateTasks.h"
+#include "Classes/Plugins/PluginNatives.h"
+#include "Classes/Vanta/SystemInfoBindings.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/base/Service.h"
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/control/TestBattleControls.h"
+#include "game/battle/control/TestDataBattles.h"
+#include "game/battle/data/BattleUnitsTestSupport.h"
+#include "game/battle/data/TestDataContainers.h"
+#include "game/content/BattleAssetLoadingServices.h"
+#include "game/content/UnitAssetService.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "game/content/BattleAssetServices.h"
 #include "runtime/assets/ResourceManager.h"
@@ -174,6 +188,91 @@ TEST_F(TestBattleTest, TheArenaMovementTestWalksBothSquadsInOnceAndEnds)
         VantaEngine::Object::DestroyImmediate(each);
     VantaEngine::Object::DestroyImmediate(manager);
     VantaEngine::Object::DestroyImmediate(unit);
+    Frames(1, 15);
+}
+}
+
+namespace arena_test_battle
+{
+TEST_F(TestBattleTest, TheArenaTestDataBattleTakesItsSquadsWhenItStartsAndNamesUnitsByAsset)
+{
+    RegisterPluginNatives();
+    RegisterSystemInfoBindings();
+    UlviBase::Service::Get<game::TerrainAssetService>()->m_terrainName = System::String::NewUtf8("Arena_Map");
+    // The game loader whose master data the battle's local start reads from disk.
+    Ref<UlviBase::GameLoader> loader = objrt::New<UlviBase::GameLoader>();
+    loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
+    UlviBase::GameLoader::set_Instance(loader);
+    objrt::Handle<UlviBase::GameLoader> keepLoader(loader);
+    Ref<GameObject> prefab = objrt::New<GameObject>(System::String::NewUtf8("UnitPrefab"));
+    Ref<GameObject> manager = objrt::New<GameObject>(System::String::NewUtf8("TestDataArena"));
+    m_keep = objrt::Handle<GameObject>(manager);
+    manager->AddComponent<game::TaskPool>();
+    Ref<game::PVPTestDataContainer> container = manager->AddComponent<game::PVPTestDataContainer>();
+    auto stores = [&](std::vector<int32_t> assets) {
+        Ref<game::PlayerDataStores> list = objrt::New<game::PlayerDataStores>();
+        for (int32_t asset : assets)
+        {
+            Ref<game::PlayerBaseData> base = objrt::New<game::PlayerBaseData>();
+            base->m_unitBaseData = battle_units_test::Definition({})->get_unitBaseData();
+            base->m_unitBaseData->m_assetID = asset;
+            Ref<game::MPlayerBaseDataContainer> holder = manager->AddComponent<game::MPlayerBaseDataContainer>();
+            holder->set_baseData(base);
+            Ref<game::PlayerDataStore> store = objrt::New<game::PlayerDataStore>();
+            store->m_baseDataContainer = holder;
+            list->Add(store);
+        }
+        return list;
+    };
+    container->m_playerDataStoreList = stores({901, 902});
+    container->m_opponentDataStoreList = stores({903});
+    Ref<game::PVPTestUnitHandler> handler = manager->AddComponent<game::PVPTestUnitHandler>();
+    Ref<game::TerrainHandler> terrain = manager->AddComponent<game::TerrainHandler>();
+    terrain->m_IsPvp = true;
+    Ref<game::PVPTestControl> control = manager->AddComponent<game::PVPTestControl>();
+    Frames(1, 15);
+    // The squads are taken when the controller starts, before its local start has run;
+    // the list holds the local start, the squads' loading, then the arena's entering state.
+    Ref<game::PVPAssetLoadingService> loading = UlviBase::Service::Get<game::PVPAssetLoadingService>();
+    ASSERT_TRUE(loading->get_playerUnits());
+    EXPECT_EQ(loading->get_playerUnits()->get_Count(), 2);
+    EXPECT_EQ(loading->get_opponentUnits()->get_Count(), 1);
+    Ref<UlviBase::LinkListTask> list = control->get_battleTask();
+    int32_t links = 0;
+    for (Ref<UlviBase::LinkTask> link = list->get_current(); link; link = link->get_next())
+        ++links;
+    EXPECT_GE(links, 3);
+    ASSERT_TRUE(list->get_tail());
+    EXPECT_TRUE(list->get_tail()->get_task().As<game::EnteringArenaStateTask>());
+    EXPECT_EQ(Logged("pvp player count is"), 0);
+    list->Kill();
+    Frames(1, 15);
+    // The entering state's load of both squads: each unit from its asset's prefab as
+    // the unit asset service holds it for the battle, named by its slot and asset.
+    Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+    if (!assets->m_battleUnitAssets)
+        assets->m_battleUnitAssets = objrt::New<game::UnitAssetCollection>();
+    for (uint32_t asset : {901u, 902u, 903u})
+        assets->m_battleUnitAssets->setAsset(asset, game::UNIT_ASSET_TYPE::PREFAB, prefab);
+    Ref<UlviBase::ParallelTasks> load = objrt::New<UlviBase::ParallelTasks>(UlviBase::Task::Host(handler));
+    load->addTask(UlviBase::Task::Enumerator(handler->loadPlayerFlow()));
+    load->addTask(UlviBase::Task::Enumerator(handler->loadOpponentFlow(0)));
+    load->Start();
+    for (int i = 0; i < 20 && load->get_Running(); ++i)
+        Frames(1, 15);
+    EXPECT_FALSE(load->get_Running());
+    EXPECT_EQ(Logged("pvp player count is 2"), 1);
+    EXPECT_EQ(Logged("pvp opponent count is 1"), 1);
+    std::vector<std::string> names;
+    for (Ref<GameObject> each : *handler->get_allUnitsList())
+        names.push_back(objrt::ToUtf8(each->get_name()));
+    EXPECT_EQ(names, (std::vector<std::string>{"PlayerUnit0_901", "PlayerUnit1_902", "EnemyUnit0_903"}));
+    EXPECT_TRUE(handler->get_opponentUnitsList()->get_Item(0)->GetComponent<game::PVPUnitControl>());
+    for (Ref<GameObject> each : *handler->get_allUnitsList())
+        VantaEngine::Object::DestroyImmediate(each);
+    VantaEngine::Object::DestroyImmediate(manager);
+    VantaEngine::Object::DestroyImmediate(prefab);
+    assets->releaseBattleAssets();
     Frames(1, 15);
 }
 }
