@@ -3,7 +3,8 @@
 // the arena formation and an opponent) merged into the saved state (the player's copy
 // and the server's), then the arena's level opened from the home screen: the squads
 // load, walk in and fight in auto battle to the end, which the server is told about,
-// and the arena's result opens.
+// and the arena's result opens. And the tutorial's boss fight opened from the home
+// screen: its entering state, then its scripted fight on its terrain.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -122,5 +123,46 @@ TEST_F(GameArenaShotsTest, TheArenaFightsToItsEndTellsTheServerAndShowsItsResult
     // The result opens over the arena at the centre.
     EXPECT_FALSE(Near(result.AtRoot(0, 0), 76, 102, 140)) << "the arena's result";
     EXPECT_GT(Colours(result), 8);
+}
+}
+
+namespace
+{
+// The tutorial's boss fight opened from the home screen by a new user: its entering
+// state, then its scripted fight, with the five players and the boss on the screen.
+TEST_F(GameArenaShotsTest, TheBossFightEntersThenFightsItsScriptWithFivePlayersAndTheBoss)
+{
+    ASSERT_EQ(RunArena("log:\"MainScreen is loaded successfully!\"+60 load-level BossFightTutorialScene\n"
+                       "log:\"EnteringBossFightTask->onExitFlow\"+600 screenshot boss-early.png\n"
+                       "+300 screenshot boss-late.png\n+2 quit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    const size_t enter = log.find("[INFO]EnteringBossFightTask->onEnterFlow: on enter task");
+    const size_t exit = log.find("[INFO]EnteringBossFightTask->onExitFlow: on exit task");
+    const size_t combat = log.find("[INFO]ComBatFlowStateTask->onEnterFlow: on enter task");
+    ASSERT_NE(enter, std::string::npos) << log;
+    ASSERT_NE(exit, std::string::npos) << log;
+    ASSERT_NE(combat, std::string::npos) << log;
+    EXPECT_LT(enter, exit);
+    EXPECT_LT(exit, combat);
+    Image early = Shot("boss-early.png");
+    Image late = Shot("boss-late.png");
+    ASSERT_EQ(early.width, 568);
+    ASSERT_EQ(late.width, 568);
+    // The fight under the sky and on the ground of its terrain, its units on the move:
+    // the two shots differ.
+    int differing = 0;
+    for (const Image* shot : {&early, &late})
+    {
+        EXPECT_TRUE(Near(shot->AtRoot(-200, 100), 76, 102, 140)) << "the sky";
+        EXPECT_TRUE(Near(shot->AtRoot(-250, -80), 117, 97, 61)) << "the ground";
+        EXPECT_GT(Colours(*shot), 8) << "the units";
+    }
+    for (int y = -150; y <= 150; y += 10)
+        for (int x = -270; x <= 270; x += 10)
+            differing += !Near(early.AtRoot(x, y), late.AtRoot(x, y)[0], late.AtRoot(x, y)[1], late.AtRoot(x, y)[2]);
+    EXPECT_GT(differing, 0);
 }
 }
