@@ -3,7 +3,7 @@
 // stop point to stop point, one move fewer than the terrain has stop points, then the
 // end line; the arena's test-data battle takes its squads from the data components of
 // its battle manager when it starts and builds them, named by asset, in the arena's
-// entering state.
+// entering state; the showcase's boss dies, comes back at its stop and dies again.
 #include "game/widgets/WidgetTestSupport.h"
 #include "api/Transform.h"
 
@@ -18,6 +18,8 @@
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/control/TestBattleControls.h"
 #include "game/battle/control/TestDataBattles.h"
+#include "game/battle/control/BossSkillControl.h"
+#include "game/battle/data/MobUnitData.h"
 #include "game/battle/data/BattleUnitsTestSupport.h"
 #include "game/battle/data/TestDataContainers.h"
 #include "game/content/BattleAssetLoadingServices.h"
@@ -273,6 +275,52 @@ TEST_F(TestBattleTest, TheArenaTestDataBattleTakesItsSquadsWhenItStartsAndNamesU
     VantaEngine::Object::DestroyImmediate(manager);
     VantaEngine::Object::DestroyImmediate(prefab);
     assets->releaseBattleAssets();
+    Frames(1, 15);
+}
+}
+
+namespace arena_test_battle
+{
+// The showcase's death button pressed twice: the boss dies, comes back at its stop
+// position on the arena's terrain, and dies again.
+TEST_F(TestBattleTest, TheShowcaseBossDiesComesBackAtItsStopAndDiesAgain)
+{
+    UlviBase::Service::Get<game::TerrainAssetService>()->m_terrainName = System::String::NewUtf8("Arena_Map");
+    Ref<GameObject> manager = objrt::New<GameObject>(System::String::NewUtf8("Showcase"));
+    m_keep = objrt::Handle<GameObject>(manager);
+    manager->AddComponent<game::TaskPool>();
+    manager->AddComponent<game::BossSkillUnitHandler>();
+    Ref<game::TerrainHandler> terrain = manager->AddComponent<game::TerrainHandler>();
+    terrain->m_IsPvp = true;
+    Ref<game::BossSkillControl> control = manager->AddComponent<game::BossSkillControl>();
+    control->set_enabled(false);
+    Ref<UlviBase::LinkListTask> list = objrt::New<UlviBase::LinkListTask>(UlviBase::Task::Host(control));
+    control->set_battleTask(list);
+    terrain->initTerrains(0);
+    Frames(2, 15);
+    Ref<GameObject> boss = objrt::New<GameObject>(System::String::NewUtf8("Boss"));
+    Ref<game::MobUnitData> data = boss->AddComponent<game::MobUnitData>();
+    data->init(battle_units_test::Definition({}));
+    data->set_unitSide(game::UNIT_SIDE::OPPONENT);
+    data->set_formationIndex(5);
+    control->m_bossUnit = boss;
+    const VantaEngine::Vector3 stop = terrain->getCurrentUnitStopPos(boss);
+    for (int death = 0; death < 2; ++death)
+    {
+        SCOPED_TRACE(death);
+        boss->get_transform()->set_position(stop + VantaEngine::Vector3(40, 0, 7));
+        control->addDeathTask();
+        EXPECT_TRUE(list->get_Running());
+        for (int i = 0; i < 300 && list->get_Running(); ++i)
+            Frames(1, 15);
+        EXPECT_FALSE(list->get_Running());
+        EXPECT_TRUE(VantaEngine::Object::op_Implicit(boss));
+        const VantaEngine::Vector3 at = boss->get_transform()->get_position();
+        EXPECT_NEAR(at.x, stop.x, 1e-4f);
+        EXPECT_NEAR(at.z, stop.z, 1e-4f);
+    }
+    VantaEngine::Object::DestroyImmediate(boss);
+    VantaEngine::Object::DestroyImmediate(manager);
     Frames(1, 15);
 }
 }
