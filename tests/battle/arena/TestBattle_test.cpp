@@ -3,7 +3,9 @@
 // stop point to stop point, one move fewer than the terrain has stop points, then the
 // end line; the arena's test-data battle takes its squads from the data components of
 // its battle manager when it starts and builds them, named by asset, in the arena's
-// entering state; the showcase's boss dies, comes back at its stop and dies again.
+// entering state; the quest's takes its squads after its local start and queues their
+// loading before the quest's entering state; the showcase's boss dies, comes back at
+// its stop and dies again.
 #include "game/widgets/WidgetTestSupport.h"
 #include "api/Transform.h"
 
@@ -11,6 +13,7 @@
 #include "game/base/GameLoader.h"
 #include "game/battle/control/PlayerUnitControl.h"
 #include "game/battle/tasks/PVPStateTasks.h"
+#include "game/battle/tasks/EnteringQuestStateTask.h"
 #include "Classes/Plugins/PluginNatives.h"
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -320,6 +323,67 @@ TEST_F(TestBattleTest, TheShowcaseBossDiesComesBackAtItsStopAndDiesAgain)
         EXPECT_NEAR(at.z, stop.z, 1e-4f);
     }
     VantaEngine::Object::DestroyImmediate(boss);
+    VantaEngine::Object::DestroyImmediate(manager);
+    Frames(1, 15);
+}
+}
+
+namespace arena_test_battle
+{
+// The quest's test-data battle: after its local start it takes the squads of its data
+// components and queues their loading, then the quest's entering state.
+TEST_F(TestBattleTest, TheQuestTestDataBattleQueuesItsLoadingThenTheQuestsEnteringState)
+{
+    RegisterPluginNatives();
+    RegisterSystemInfoBindings();
+    Ref<UlviBase::GameLoader> loader = objrt::New<UlviBase::GameLoader>();
+    loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
+    UlviBase::GameLoader::set_Instance(loader);
+    objrt::Handle<UlviBase::GameLoader> keepLoader(loader);
+    Ref<GameObject> manager = objrt::New<GameObject>(System::String::NewUtf8("TestDataQuest"));
+    m_keep = objrt::Handle<GameObject>(manager);
+    manager->AddComponent<game::TaskPool>();
+    Ref<game::PVETestDataContainer> container = manager->AddComponent<game::PVETestDataContainer>();
+    Ref<game::PlayerBaseData> base = objrt::New<game::PlayerBaseData>();
+    base->m_unitBaseData = battle_units_test::Definition({})->get_unitBaseData();
+    base->m_unitBaseData->m_assetID = 901;
+    Ref<game::MPlayerBaseDataContainer> holder = manager->AddComponent<game::MPlayerBaseDataContainer>();
+    holder->set_baseData(base);
+    Ref<game::PlayerDataStore> store = objrt::New<game::PlayerDataStore>();
+    store->m_baseDataContainer = holder;
+    container->m_playerDataStoreList = objrt::New<game::PlayerDataStores>();
+    container->m_playerDataStoreList->Add(store);
+    container->m_waveDataList = objrt::New<game::PVETestDataContainer::Waves>();
+    for (int w = 0; w < 2; ++w)
+    {
+        Ref<game::WaveTestData> wave = objrt::New<game::WaveTestData>();
+        wave->m_mobContainers = objrt::New<game::WaveTestData::Containers>();
+        container->m_waveDataList->Add(wave);
+    }
+    manager->AddComponent<game::PVETestStageHandler>();
+    manager->AddComponent<game::PVETestUnitHandler>();
+    manager->AddComponent<game::TerrainHandler>();
+    Ref<game::PVETestControl> control = manager->AddComponent<game::PVETestControl>();
+    Frames(1, 15);
+    Ref<UlviBase::LinkListTask> list = control->get_battleTask();
+    ASSERT_TRUE(list);
+    auto entering = [&] {
+        return list->get_tail() && list->get_tail()->get_task().As<game::EnteringQuestStateTask>();
+    };
+    for (int i = 0; i < 300 && !entering(); ++i)
+        Frames(1, 15);
+    ASSERT_TRUE(entering());
+    Ref<game::PVEAssetLoadingService> loading = UlviBase::Service::Get<game::PVEAssetLoadingService>();
+    ASSERT_TRUE(loading->get_playerUnits());
+    EXPECT_EQ(loading->get_playerUnits()->get_Count(), 1);
+    EXPECT_EQ(loading->get_playerUnits()->get_Item(0)->get_formationID(), 0);
+    EXPECT_EQ(loading->get_mobUnits()->get_Count(), 2);
+    // The local start, the loading tasks and the entering state.
+    int32_t links = 0;
+    for (Ref<UlviBase::LinkTask> link = list->get_current(); link; link = link->get_next())
+        ++links;
+    EXPECT_GE(links, 2);
+    list->Kill();
     VantaEngine::Object::DestroyImmediate(manager);
     Frames(1, 15);
 }
