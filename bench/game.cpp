@@ -5942,9 +5942,9 @@ BENCHMARK(bench_unit_master_scroll::BM_UnitMasterScroll)->Name("UnitMasterScroll
 BENCHMARK(bench_unit_master_scroll::BM_Baseline_UnitMasterScroll)
     ->Name("Baseline/UnitMasterScroll/300_structs_std_sort_cells_data_set_directly");
 // The arena data of a finished 6v6 arena battle (three enemies defeated, the
-// statistics filled) built by the arena controller and written in its wire form
-// (the request's post data), 100 times; beside rapidjson writing the same keys
-// and numbers.
+// statistics filled) built by the arena controller and written as the JSON text the
+// end request carries (without the request's common envelope, which every request
+// shares), 100 times; beside rapidjson writing the same keys and numbers.
 constexpr int kArenaDataBuilds = 100;
 
 struct ArenaBench
@@ -6007,7 +6007,7 @@ void BM_ArenaData(benchmark::State& state)
         for (int i = 0; i < kArenaDataBuilds; ++i)
         {
             objrt::Ref<System::String> text =
-                UlviBase::UlviBaseUtilities::GetPostData(control->createArenaData(), false, false, true);
+                UlviBase::Json::Serialize(control->createArenaData().As<System::Object>());
             length += text->Length();
         }
         benchmark::DoNotOptimize(length);

@@ -12,6 +12,8 @@
 #include "fuzz/support/Check.h"
 #include "fuzz/support/GamePlayerWorld.h"
 #include "fuzz/support/GameTargets.h"
+#include "fuzz/support/Silence.h"
+#include "fuzz/support/Silence.h"
 #include "game/base/Response.h"
 #include "game/base/Service.h"
 #include "game/battle/control/BattleUnitHandler.h"
@@ -19,11 +21,14 @@
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/tasks/PVPStateTasks.h"
 #include "game/battle/tasks/TaskPool.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/ui/PopupService.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/ManagerSlots.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/core/files/Log.h"
 
 namespace
 {
@@ -39,6 +44,10 @@ objrt::Handle<VE::GameObject>& Manager()
     static objrt::Handle<VE::GameObject>* s_Manager = [] {
         AddClassRegistration(&RegisterAssetClasses);
         vanta::fuzz::GamePlayerWorld::Get();
+        // Damaged answers make the popups log their missing prefabs on every input.
+        SetConsoleHook(&vanta::fuzz::Silence);
+        // Damaged answers make the popups log their missing prefabs on every input.
+        SetConsoleHook(&vanta::fuzz::Silence);
         // An empty resource table: the popups have no prefab.
         SetManagerInSlot(kResourceManagerSlot,
                          Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -69,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     Ref<VE::GameObject> manager = Manager().Target();
-    vanta::fuzz::GamePlayerWorld::Get().NewPlayer();
+    // One player for every input, its arena data emptied before each: a new player
+    // per input would cost memory that the run never gets back.
+    static objrt::Handle<game::GamePlayer> s_Player(vanta::fuzz::GamePlayerWorld::Get().NewPlayer());
+    s_Player.Target()->ClearPVPData(nullptr);
     Ref<game::PVPCombatFlowStateTask> state = objrt::New<game::PVPCombatFlowStateTask>(manager);
     Ref<UlviBase::HttpResponse> response{};
     const uint8_t kind = data[0] % (std::size(kStatuses) + 1);

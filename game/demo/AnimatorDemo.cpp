@@ -1,5 +1,6 @@
 #include "game/demo/AnimatorDemo.h"
 
+#include "api/GameObject.h"
 #include "api/services/Debug.h"
 #include "api/services/Time.h"
 

@@ -60,6 +60,13 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
             EXPECT_NE(log.find("Loaded level 7: "), std::string::npos);
             continue;
         }
+        if (i == 4)
+        {
+            // The PVPScene level holds the arena battle: its 3D scene and HUD draw
+            // over the level's camera and name.
+            EXPECT_NE(log.find("Loaded level 5: "), std::string::npos);
+            continue;
+        }
         EXPECT_TRUE(Near(shot.AtRoot(0, 100), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";
         EXPECT_FALSE(Near(shot.AtRoot(0, 100), kTeal[0], kTeal[1], kTeal[2])) << "not the start scene's";
         if (i == 0)

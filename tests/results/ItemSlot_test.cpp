@@ -146,6 +146,11 @@ TEST_F(ItemSlotTest, TheFollowerTakesItsMastersScaleEveryFrame)
 #include "game/battle/hud/NativePlugin.h"
 #include "api/services/Time.h"
 #include "Classes/Plugins/PluginNatives.h"
+#include "game/base/CompositeTasks.h"
+#include "game/base/D.h"
+#include "tests/support/LogCapture.h"
+
+#include <vector>
 
 namespace results_item_slot_test
 {
@@ -159,25 +164,50 @@ TEST_F(ItemSlotTest, TheMemoryFigureIsTheProcesssResidentSize)
     ResetPluginNativesForTesting();
 }
 
+// Stands for the showcase's action that plays: the requests queue behind it.
+objrt::Coro HoldFlow()
+{
+    for (;;)
+        co_yield nullptr;
+}
+
 TEST_F(ItemSlotTest, TheBossSkillPanelAsksTheControllerAndSetsTheSpeed)
 {
     Ref<VE::GameObject> manager = Make("BattleManager");
     Ref<game::BossSkillControl> control = manager->AddComponent<game::BossSkillControl>();
+    control->set_enabled(false);
+    Ref<UlviBase::LinkListTask> list = objrt::New<UlviBase::LinkListTask>(UlviBase::Task::Host(control));
+    control->set_battleTask(list);
+    list->addTask(UlviBase::Task::Enumerator(HoldFlow()));
+    list->Start();
     Ref<game::BossSkillMenuHandler> panel = Make("Panel")->AddComponent<game::BossSkillMenuHandler>();
     panel->m_battleManager = manager;
+    vanta::test::LogCapture log;
+    const bool logging = D::S().s_enabled;
+    D::S().s_enabled = true;
+    // Without a boss every passive press is refused with its own line, in press order.
     panel->onPassive1Click();
     panel->onPassive5Click();
     panel->onPassive3Click();
     panel->onPassive3Click();
+    std::vector<std::string> refused;
+    for (const auto& message : log.Messages())
+        if (message.text.find("don't have passive skill ") != std::string::npos)
+        {
+            const std::string rest = message.text.substr(message.text.find("skill ") + 6);
+            refused.push_back(rest.substr(0, rest.find('\n')));
+        }
+    D::S().s_enabled = logging;
+    EXPECT_EQ(refused, (std::vector<std::string>{"0", "4", "2", "2"})) << "every press asks again";
+    // Attacks and the death queue behind the action that plays, one task a press.
     panel->onAttackClick();
     panel->onAttackClick();
     panel->onDeathClick();
-    std::vector<int32_t> passives;
-    for (int32_t i = 0; i < control->m_passiveRequests->get_Count(); ++i)
-        passives.push_back(control->m_passiveRequests->get_Item(i));
-    EXPECT_EQ(passives, (std::vector<int32_t>{0, 4, 2, 2})) << "every press asks again";
-    EXPECT_EQ(control->m_attackRequests, 2);
-    EXPECT_EQ(control->m_deathRequests, 1);
+    int32_t queued = 0;
+    for (Ref<UlviBase::LinkTask> link = list->get_current(); link; link = link->get_next())
+        ++queued;
+    EXPECT_EQ(queued, 1 + 3);
+    list->Kill();
     panel->onX2Click();
     EXPECT_FLOAT_EQ(VE::Time::get_timeScale(), 2.0f);
     panel->onX1Click();

@@ -1,4 +1,7 @@
 #include "game/battle/control/PVEUnitHandler.h"
+#include "game/battle/control/BossSkillControl.h"
+#include "game/battle/control/TestDataBattles.h"
+#include "game/battle/control/TrainningControl.h"
 
 #include "api/CommonClasses.h"
 #include "api/Physics.h"
@@ -141,6 +144,57 @@ template <class F> void ForEach(const Ref<BattleAssetLoadingService::UnitDataLis
         if (Ref<UnitData> data = list->get_Item(i))
             build(data);
 }
+
+// The quest's and the arena's squads as their handlers load them, the units built by
+// the handler's own operations: the players, the terrain's camera and start places,
+// and the running trails.
+void LoadQuestPlayers(BattleUnitHandler* handler)
+{
+    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
+    ForEach(loading ? loading->get_playerUnits() : nullptr, [&](const Ref<UnitData>& data) { handler->initPlayer(data); });
+    if (Ref<TerrainHandler> terrain = handler->GetComponent<TerrainHandler>())
+    {
+        terrain->updateCameraPosition();
+        terrain->updatePlayerPosition();
+    }
+    for (Ref<GameObject> unit : *handler->get_playerUnitsList())
+        handler->addRunningTrial(unit);
+}
+
+void LoadQuestWave(BattleUnitHandler* handler, int32_t stageIndex)
+{
+    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
+    Ref<PVEAssetLoadingService::Waves> waves = loading ? loading->get_mobUnits() : nullptr;
+    if (waves && stageIndex >= 0 && stageIndex < waves->get_Count())
+        ForEach(waves->get_Item(stageIndex), [&](const Ref<UnitData>& data) { handler->initOpponent(data, true); });
+    if (Ref<TerrainHandler> terrain = handler->GetComponent<TerrainHandler>())
+        terrain->updateOpponentPosition();
+    for (Ref<GameObject> unit : *handler->get_opponentUnitsList())
+        handler->addRunningTrial(unit);
+}
+
+void LoadArenaSide(BattleUnitHandler* handler, bool opponent)
+{
+    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
+    Ref<BattleAssetLoadingService::UnitDataList> units =
+        loading ? (opponent ? loading->get_opponentUnits() : loading->get_playerUnits()) : nullptr;
+    Warn(std::string(opponent ? "pvp opponent count is " : "pvp player count is ") +
+         std::to_string(units ? units->get_Count() : 0));
+    if (opponent)
+        ForEach(units, [&](const Ref<UnitData>& data) { handler->initOpponent(data, true); });
+    else
+        ForEach(units, [&](const Ref<UnitData>& data) { handler->initPlayer(data); });
+    Ref<TerrainHandler> terrain = handler->GetComponent<TerrainHandler>();
+    if (terrain && opponent)
+        terrain->updateOpponentPVPStartPosition();
+    else if (terrain)
+    {
+        terrain->updateCameraPosition();
+        terrain->updatePlayerPVPStartPosition();
+    }
+    for (Ref<GameObject> unit : *(opponent ? handler->get_opponentUnitsList() : handler->get_playerUnitsList()))
+        handler->addRunningTrial(unit);
+}
 }
 
 Ref<GameObject> PVEUnitHandler::AssetPrefab(Ref<UnitData> unitData)
@@ -263,28 +317,13 @@ Ref<GameObject> PVEUnitHandler::initOpponent(Ref<UnitData> unitData, bool addToU
 
 Coro PVEUnitHandler::loadPlayerFlow()
 {
-    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
-    ForEach(loading ? loading->get_playerUnits() : nullptr, [&](const Ref<UnitData>& data) { initPlayer(data); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-    {
-        terrain->updateCameraPosition();
-        terrain->updatePlayerPosition();
-    }
-    for (Ref<GameObject> unit : *get_playerUnitsList())
-        addRunningTrial(unit);
+    LoadQuestPlayers(this);
     co_yield nullptr;
 }
 
 Coro PVEUnitHandler::loadOpponentFlow(int32_t stageIndex)
 {
-    Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>();
-    Ref<PVEAssetLoadingService::Waves> waves = loading ? loading->get_mobUnits() : nullptr;
-    if (waves && stageIndex >= 0 && stageIndex < waves->get_Count())
-        ForEach(waves->get_Item(stageIndex), [&](const Ref<UnitData>& data) { initOpponent(data, true); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-        terrain->updateOpponentPosition();
-    for (Ref<GameObject> unit : *get_opponentUnitsList())
-        addRunningTrial(unit);
+    LoadQuestWave(this, stageIndex);
     co_yield nullptr;
 }
 
@@ -303,6 +342,12 @@ Ref<GameObject> PVPUnitHandler::InitSide(Ref<UnitData> unitData, bool opponent)
         return nullptr;
     }
     Ref<GameObject> prefab = PVEUnitHandler::AssetPrefab(unitData);
+    if (!prefab)
+    {
+        const Ref<PVEUnitHandler::Prefabs>& prefabs = opponent ? m_opponentTestPrefabs : m_playerTestPrefabs;
+        if (prefabs && slot >= 0 && slot < prefabs->get_Count() && VE::Object::op_Implicit(prefabs->get_Item(slot)))
+            prefab = prefabs->get_Item(slot);
+    }
     if (!prefab)
     {
         D::Error(String::NewUtf8(("[ERROR]" + std::string(where) + ": no prefab for formation slot " +
@@ -337,31 +382,201 @@ Ref<GameObject> PVPUnitHandler::InitSide(Ref<UnitData> unitData, bool opponent)
 
 Coro PVPUnitHandler::loadPlayerFlow()
 {
-    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
-    Ref<BattleAssetLoadingService::UnitDataList> units = loading ? loading->get_playerUnits() : nullptr;
-    Warn("pvp player count is " + std::to_string(units ? units->get_Count() : 0));
-    ForEach(units, [&](const Ref<UnitData>& data) { initPlayer(data); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-    {
-        terrain->updateCameraPosition();
-        terrain->updatePlayerPVPStartPosition();
-    }
-    for (Ref<GameObject> unit : *get_playerUnitsList())
-        addRunningTrial(unit);
+    LoadArenaSide(this, false);
     co_yield nullptr;
 }
 
 Coro PVPUnitHandler::loadOpponentFlow(int32_t)
 {
-    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
-    Ref<BattleAssetLoadingService::UnitDataList> units = loading ? loading->get_opponentUnits() : nullptr;
-    Warn("pvp opponent count is " + std::to_string(units ? units->get_Count() : 0));
-    ForEach(units, [&](const Ref<UnitData>& data) { initOpponent(data, true); });
-    if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
-        terrain->updateOpponentPVPStartPosition();
-    for (Ref<GameObject> unit : *get_opponentUnitsList())
-        addRunningTrial(unit);
+    LoadArenaSide(this, true);
     co_yield nullptr;
+}
+
+// ---- the stand-alone battles' units: the prefab of the unit's asset id, the one the
+// development asset path "Assets/ToBundle/Units/prefabs/p<id>.prefab" names, from the
+// unit asset service, with no stand-in.
+namespace
+{
+Ref<GameObject> DevelopmentPrefab(const Ref<UnitData>& unitData)
+{
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+    Ref<GameObject> prefab =
+        assets && unitData && unitData->get_unitBaseData()
+            ? assets->getBattleAsset(static_cast<uint32_t>(unitData->get_assetID()), UNIT_ASSET_TYPE::PREFAB)
+                  .As<GameObject>()
+            : nullptr;
+    if (VE::Object::op_Implicit(prefab))
+        return prefab;
+    D::Error(String::NewUtf8("The thing you want to instantiate is null."), false);
+    return nullptr;
+}
+
+// A player unit as the quest handler builds it.
+Ref<GameObject> QuestPlayer(BattleUnitHandler* handler, const Ref<UnitData>& unitData, const char* name)
+{
+    Ref<GameObject> prefab = DevelopmentPrefab(unitData);
+    if (!prefab)
+        return nullptr;
+    const int32_t slot = unitData->get_formationID();
+    Ref<GameObject> unit = Spawn(prefab);
+    Equip<PlayerUnitData, PVEPlayerUnitControl, PlayerMoveOnTerrainControl>(handler, unit, unitData,
+                                                                           UNIT_SIDE::PLAYER, slot);
+    Name(unit, name, slot, unitData->get_assetID());
+    handler->m_playerUnitsMap->set_Item(slot, unit);
+    handler->addAttackMoveControl(unit, unitData);
+    FaceCamera(unit, handler->get_gameObject());
+    Place(unit, handler->get_transform());
+    StoreAttackDuration(unit);
+    handler->addHPBar(unit);
+    handler->addShadow(unit);
+    PlayAnimation(unit, UnitAnimName::RUN);
+    FlattenCollider(unit);
+    handler->addDeathEffect(unit);
+    return unit;
+}
+
+// An arena unit of the opponent's side as the arena handler builds it.
+Ref<GameObject> ArenaOpponent(BattleUnitHandler* handler, const Ref<UnitData>& unitData)
+{
+    Ref<GameObject> prefab = DevelopmentPrefab(unitData);
+    if (!prefab)
+        return nullptr;
+    const int32_t slot = unitData->get_formationID();
+    Ref<GameObject> unit = Spawn(prefab);
+    Equip<PlayerUnitData, PVPUnitControl, OpponentMoveOnTerrainControl>(handler, unit, unitData, UNIT_SIDE::OPPONENT,
+                                                                       slot);
+    Name(unit, "EnemyUnit", slot, unitData->get_assetID());
+    handler->m_opponentUnitsMap->set_Item(slot, unit);
+    handler->addAttackMoveControl(unit, unitData);
+    FaceCamera(unit, handler->get_gameObject());
+    handler->addHPBar(unit);
+    handler->addShadow(unit);
+    Place(unit, handler->get_transform());
+    StoreAttackDuration(unit);
+    PlayAnimation(unit, UnitAnimName::IDLE);
+    handler->addDeathEffect(unit);
+    return unit;
+}
+}
+
+Ref<GameObject> BossSkillUnitHandler::initPlayer(Ref<UnitData> unitData)
+{
+    return unitData ? QuestPlayer(this, unitData, "PlayerUnit") : nullptr;
+}
+
+namespace
+{
+// An enemy as the quest handler builds it.
+Ref<GameObject> QuestMob(BattleUnitHandler* handler, const Ref<UnitData>& unitData)
+{
+    Ref<GameObject> prefab = DevelopmentPrefab(unitData);
+    if (!prefab)
+        return nullptr;
+    const int32_t slot = unitData->get_formationID();
+    Ref<GameObject> unit = Spawn(prefab);
+    Ref<MobUnitData> data = Equip<MobUnitData, PVEMobUnitControl, OpponentMoveOnTerrainControl>(
+        handler, unit, unitData, UNIT_SIDE::OPPONENT, slot);
+    Name(unit, "EnemyUnit", slot, unitData->get_assetID());
+    handler->m_opponentUnitsMap->set_Item(slot, unit);
+    data->set_isMob(true);
+    if (Ref<VE::BoxCollider> box = unit->GetComponent<VE::BoxCollider>())
+        box->set_size(Vector3(1, 3, 1));
+    unit->set_layer(28);
+    handler->addAttackMoveControl(unit, unitData);
+    handler->updateMob(unit, unitData->get_mobType());
+    FaceCamera(unit, handler->get_gameObject());
+    Place(unit, handler->get_transform());
+    StoreAttackDuration(unit);
+    handler->addHPBar(unit);
+    handler->addShadow(unit);
+    PlayAnimation(unit, UnitAnimName::IDLE);
+    FlattenCollider(unit);
+    handler->addDeathEffect(unit);
+    return unit;
+}
+
+// An arena player unit as the arena handler builds it, named by asset id.
+Ref<GameObject> ArenaPlayer(BattleUnitHandler* handler, const Ref<UnitData>& unitData)
+{
+    Ref<GameObject> prefab = DevelopmentPrefab(unitData);
+    if (!prefab)
+        return nullptr;
+    const int32_t slot = unitData->get_formationID();
+    Ref<GameObject> unit = Spawn(prefab);
+    Equip<PlayerUnitData, PVPUnitControl, PlayerMoveOnTerrainControl>(handler, unit, unitData, UNIT_SIDE::PLAYER, slot);
+    Name(unit, "PlayerUnit", slot, unitData->get_assetID());
+    handler->m_playerUnitsMap->set_Item(slot, unit);
+    handler->addAttackMoveControl(unit, unitData);
+    handler->addHPBar(unit);
+    handler->addShadow(unit);
+    FaceCamera(unit, handler->get_gameObject());
+    Place(unit, handler->get_transform());
+    StoreAttackDuration(unit);
+    PlayAnimation(unit, UnitAnimName::IDLE);
+    handler->addDeathEffect(unit);
+    return unit;
+}
+}
+
+Ref<GameObject> BossSkillUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+{
+    return unitData ? QuestMob(this, unitData) : nullptr;
+}
+
+Ref<GameObject> PVETestUnitHandler::initPlayer(Ref<UnitData> unitData)
+{
+    return unitData ? QuestPlayer(this, unitData, "PlayerUnit") : nullptr;
+}
+
+Ref<GameObject> PVETestUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+{
+    return unitData ? QuestMob(this, unitData) : nullptr;
+}
+
+Coro PVETestUnitHandler::loadPlayerFlow()
+{
+    LoadQuestPlayers(this);
+    co_yield nullptr;
+}
+
+Coro PVETestUnitHandler::loadOpponentFlow(int32_t stageIndex)
+{
+    LoadQuestWave(this, stageIndex);
+    co_yield nullptr;
+}
+
+Ref<GameObject> PVPTestUnitHandler::initPlayer(Ref<UnitData> unitData)
+{
+    return unitData ? ArenaPlayer(this, unitData) : nullptr;
+}
+
+Ref<GameObject> PVPTestUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+{
+    return unitData ? ArenaOpponent(this, unitData) : nullptr;
+}
+
+Coro PVPTestUnitHandler::loadPlayerFlow()
+{
+    LoadArenaSide(this, false);
+    co_yield nullptr;
+}
+
+Coro PVPTestUnitHandler::loadOpponentFlow(int32_t)
+{
+    LoadArenaSide(this, true);
+    co_yield nullptr;
+}
+
+Ref<GameObject> TrainningUnitHandler::initPlayer(Ref<UnitData> unitData)
+{
+    if (Ref<PlayerData> player = unitData.As<PlayerData>())
+        player->promotionRank = 100;
+    return unitData ? QuestPlayer(this, unitData, "PlayerUnit") : nullptr;
+}
+
+Ref<GameObject> TrainningUnitHandler::initOpponent(Ref<UnitData> unitData, bool)
+{
+    return unitData ? ArenaOpponent(this, unitData) : nullptr;
 }
 }
 
@@ -388,6 +603,10 @@ OBJRT_REGISTER(game::PVEUnitHandler, "", "PVEUnitHandler")
 OBJRT_REGISTER(game::PVPUnitHandler, "", "PVPUnitHandler")
 {
     using T = game::PVPUnitHandler;
+    c.Field("m_playerTestPrefabs", &T::m_playerTestPrefabs, Private);
+    c.Attr<VantaEngine::SerializeField>();
+    c.Field("m_opponentTestPrefabs", &T::m_opponentTestPrefabs, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Method<objrt::Ref<VantaEngine::GameObject>(objrt::Ref<game::UnitData>)>("initPlayer", &T::initPlayer,
                                                                                   Public | Virtual);

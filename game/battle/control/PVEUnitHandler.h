@@ -45,6 +45,11 @@ class PVPUnitHandler : public BattleUnitHandler
     OBJRT_CLASS(PVPUnitHandler, BattleUnitHandler)
 
 public:
+    // The scene's prefabs by formation slot of each side, for units whose assets
+    // are missing (as the quest handler has them).
+    objrt::Ref<PVEUnitHandler::Prefabs> m_playerTestPrefabs;
+    objrt::Ref<PVEUnitHandler::Prefabs> m_opponentTestPrefabs;
+
     void ctor() { BattleUnitHandler::ctor(); }
 
     objrt::Ref<VantaEngine::GameObject> initPlayer(objrt::Ref<UnitData> unitData) override;

@@ -1,6 +1,8 @@
 #include "game/battle/control/PVPControl.h"
 
+#include "game/base/GameLoader.h"
 #include "game/base/Service.h"
+#include "game/content/BattleAssetLoadingServices.h"
 #include "game/battle/control/BattleUnitHandler.h"
 #include "game/battle/control/StageHandler.h"
 #include "game/battle/data/BattleService.h"
@@ -8,7 +10,9 @@
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/tasks/PVPStateTasks.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/online/StartScene.h"
 #include "game/data/player/WaveData.h"
 #include "System/Collections/Generic/List.h"
 
@@ -28,6 +32,27 @@ Ref<String> Key(const char* text)
     return String::NewUtf8(text);
 }
 
+enum ArenaKey
+{
+    k_current_formation,
+    k_current_formation_units,
+    k_leader_id,
+    k_formation_arena,
+    k_arena_result,
+    k_total_hero_rush,
+    k_total_tremendous,
+    k_total_damage,
+    k_total_damage_taken,
+    k_total_hp_recover,
+    k_total_overkill_attack,
+    k_total_unit_kill,
+    k_highest_damage,
+    k_highest_tremendous,
+    k_arena_record,
+    kArenaKeyCount
+};
+const char* const kArenaKeyNames[kArenaKeyCount] = {"current_formation", "current_formation_units", "leader_id", "formation_arena", "arena_result", "total_hero_rush", "total_tremendous", "total_damage", "total_damage_taken", "total_hp_recover", "total_overkill_attack", "total_unit_kill", "highest_damage", "highest_tremendous", "arena_record"};
+
 template <class T> Ref<System::Object> Boxed(T value)
 {
     return objrt::Box(value).template As<System::Object>();
@@ -39,8 +64,39 @@ void PVPControl::init()
     m_stageHandler = GetComponent<StageHandler>();
     m_unitHandler = GetComponent<BattleUnitHandler>();
     m_battleTask = objrt::New<UlviBase::LinkListTask>(Task::Host(this));
+    // The scene service loads both squads before the scene; a scene opened by
+    // itself has none yet and loads them first.
+    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
+    if (loading && !loading->get_playerUnits())
+        m_battleTask->addTask(Task::Enumerator(debugLoadingFlow()));
     m_battleTask->addTask(objrt::New<EnteringArenaStateTask>(get_gameObject()).As<Task>());
     m_battleTask->Start();
+}
+
+objrt::Coro PVPControl::debugLoadingFlow()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    if (loader && !loader->get_MetaDataManager())
+    {
+        Ref<GamePlayerHandler> handler = objrt::New<GamePlayerHandler>();
+        if (Ref<UlviBase::GameStateManager> states = loader->get_GameStateManager())
+            states->set_GamePlayer(handler->GetPlayer());
+        Ref<GameMetaManager> meta = objrt::New<GameMetaManager>();
+        loader->m_metaDataManager = meta;
+        Ref<Task> load = meta->LoadFromDisk();
+        load->Start();
+        while (load->get_Running())
+            co_yield nullptr;
+    }
+    Ref<PVPAssetLoadingService> loading = UlviBase::Service::Get<PVPAssetLoadingService>();
+    Ref<BattleAssetLoadingService::Tasks> tasks = loading ? loading->generateLoadingTask() : nullptr;
+    for (int32_t i = 0; tasks && i < tasks->get_Count(); ++i)
+        if (Ref<Task> task = tasks->get_Item(i))
+        {
+            task->Start();
+            while (task->get_Running())
+                co_yield nullptr;
+        }
 }
 
 void PVPControl::PVPTimeout()
@@ -77,6 +133,13 @@ PVPRESULT PVPControl::arenaResult()
 
 Ref<UlviBase::Dict> PVPControl::createArenaData()
 {
+    Ref<Keys>& keys = S().s_arenaKeys;
+    if (!keys)
+    {
+        keys = objrt::New<Keys>(static_cast<int32_t>(kArenaKeyCount));
+        for (const char* name : kArenaKeyNames)
+            keys->Add(Key(name));
+    }
     Ref<UlviBase::Dict> result = objrt::New<UlviBase::Dict>();
     Ref<UlviBase::Dict> formation = objrt::New<UlviBase::Dict>();
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
@@ -90,28 +153,28 @@ Ref<UlviBase::Dict> PVPControl::createArenaData()
         if (units)
             for (Ref<Unit> unit : *units)
                 unitDicts->Add(unit ? unit->ToDict().As<System::Object>() : nullptr);
-        formation->Add(Key("current_formation"), ids.As<System::Object>());
-        formation->Add(Key("current_formation_units"), unitDicts.As<System::Object>());
-        formation->Add(Key("leader_id"), Boxed(player->GetPVPLeaderIDForFormation(index)));
+        formation->Add(keys->get_Item(k_current_formation), ids.As<System::Object>());
+        formation->Add(keys->get_Item(k_current_formation_units), unitDicts.As<System::Object>());
+        formation->Add(keys->get_Item(k_leader_id), Boxed(player->GetPVPLeaderIDForFormation(index)));
     }
-    result->Add(Key("formation_arena"), formation.As<System::Object>());
-    result->Add(Key("arena_result"), Boxed(static_cast<int32_t>(arenaResult())));
+    result->Add(keys->get_Item(k_formation_arena), formation.As<System::Object>());
+    result->Add(keys->get_Item(k_arena_result), Boxed(static_cast<int32_t>(arenaResult())));
 
     Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>();
     if (Ref<PlayerStatisticData> statistics = GetComponent<PlayerStatisticData>())
     {
-        record->Add(Key("total_hero_rush"), Boxed(statistics->get_heroicRushCnt()));
-        record->Add(Key("total_tremendous"), Boxed(statistics->get_totalTremendousCnt()));
-        record->Add(Key("total_damage"), Boxed(statistics->get_totalDamageMade()));
-        record->Add(Key("total_damage_taken"), Boxed(statistics->get_totalDamageTaken()));
-        record->Add(Key("total_hp_recover"), Boxed(statistics->get_totalHPRecover()));
-        record->Add(Key("total_overkill_attack"), Boxed(statistics->get_totalOverKillDamageMade()));
+        record->Add(keys->get_Item(k_total_hero_rush), Boxed(statistics->get_heroicRushCnt()));
+        record->Add(keys->get_Item(k_total_tremendous), Boxed(statistics->get_totalTremendousCnt()));
+        record->Add(keys->get_Item(k_total_damage), Boxed(statistics->get_totalDamageMade()));
+        record->Add(keys->get_Item(k_total_damage_taken), Boxed(statistics->get_totalDamageTaken()));
+        record->Add(keys->get_Item(k_total_hp_recover), Boxed(statistics->get_totalHPRecover()));
+        record->Add(keys->get_Item(k_total_overkill_attack), Boxed(statistics->get_totalOverKillDamageMade()));
         if (Ref<PlayerStatisticData::UnitIds> defeated = statistics->get_defeatedUnitIDList())
-            record->Add(Key("total_unit_kill"), defeated.As<System::Object>());
-        record->Add(Key("highest_damage"), Boxed(statistics->get_maxDamageMadePerTurn()));
-        record->Add(Key("highest_tremendous"), Boxed(statistics->get_maxTremendousCntPerTurn()));
+            record->Add(keys->get_Item(k_total_unit_kill), defeated.As<System::Object>());
+        record->Add(keys->get_Item(k_highest_damage), Boxed(statistics->get_maxDamageMadePerTurn()));
+        record->Add(keys->get_Item(k_highest_tremendous), Boxed(statistics->get_maxTremendousCntPerTurn()));
     }
-    result->Add(Key("arena_record"), record.As<System::Object>());
+    result->Add(keys->get_Item(k_arena_record), record.As<System::Object>());
     return result;
 }
 
@@ -147,11 +210,13 @@ OBJRT_REGISTER(game::PVPControl, "", "PVPControl")
 {
     using T = game::PVPControl;
     c.StaticField("OnPlayerKO", &T::Statics::OnPlayerKO, Public);
+    c.StaticField("s_arenaKeys", &T::Statics::s_arenaKeys, Private);
     c.Ctor(&T::ctor);
     c.Method("init", &T::init, Public | Virtual);
     c.Method("onPlayerKO", &T::onPlayerKO, Public | Virtual);
     c.Method("onPassiveSkillTriggered", &T::onPassiveSkillTriggered, Public | Virtual);
     c.Method("PVPTimeout", &T::PVPTimeout, Public);
+    c.Method("debugLoadingFlow", &T::debugLoadingFlow, Public);
     c.Method("createArenaData", &T::createArenaData, Public);
     c.Method("CreatePVPResult", &T::CreatePVPResult, Public);
 }

@@ -25,9 +25,12 @@ class PVPControl : public BattleControl
 
 public:
     using Record = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<System::Object>>;
+    using Keys = System::Collections::Generic::List<objrt::Ref<System::String>>;
     struct Statics
     {
         objrt::Ref<UlviAction> OnPlayerKO;
+        // The arena data's keys, made once: the data is built for every end request.
+        objrt::Ref<Keys> s_arenaKeys;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<PVPControl>(); }
@@ -36,6 +39,8 @@ public:
     void init() override;
     void onPlayerKO(objrt::Ref<VantaEngine::GameObject> player) override;
     void onPassiveSkillTriggered(objrt::Ref<UlviBase::Task> passiveSkillTask) override;
+    // The squads and assets of a scene opened outside the scene service.
+    objrt::Coro debugLoadingFlow();
     // The arena's time limit has run out.
     void PVPTimeout();
     // The outcome by the sides' HP totals: a tie counts as a loss.

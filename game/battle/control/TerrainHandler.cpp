@@ -38,7 +38,15 @@ void TerrainHandler::initTerrains(int32_t startStopPointIndex)
     {
         if (m_IsPvp)
         {
-            m_terrainPrefab = service->GetTerrainPvpPrefab().As<GameObject>();
+            // The arena terrain of the game's resources first, as for the quest
+            // terrains: the shader of the one loaded from its asset bundle does not
+            // resolve and the terrain would draw with the error shader.
+            std::string path = objrt::ToUtf8(MorvaConstant::S().MORVA_TERRAIN_RESOURCE_DIRECTORY) +
+                               TerrainAssetService::MORVA_TERRAIN_PVP;
+            m_terrainPrefab = VantaEngine::Resources::Load(String::NewUtf8(path.c_str()), objrt::TypeOf<GameObject>())
+                                  .As<GameObject>();
+            if (!m_terrainPrefab)
+                m_terrainPrefab = service->GetTerrainPvpPrefab().As<GameObject>();
         }
         else
         {

@@ -1,0 +1,20 @@
+#pragma once
+// The start of the battle scenes that run outside the game's flow (showcase,
+// training and test battles): the master data read from disk into a new manager of
+// the game loader, and the player read from the locally saved game state.
+#include "game/base/CompositeTasks.h"
+#include "objrt/coro.h"
+
+namespace VantaEngine
+{
+class AudioClip;
+}
+
+namespace game
+{
+objrt::Coro LocalBattleStartFlow();
+// The battle's effect sounds and effects loaded one after another on the behaviour.
+objrt::Ref<UlviBase::Task> BattleEffectsLoadingTask(UlviBase::Task::Host host);
+// The sound service's effect and music volumes at 1, and the clip as the music.
+void PlayLocalBattleMusic(objrt::Ref<VantaEngine::AudioClip> clip);
+}
