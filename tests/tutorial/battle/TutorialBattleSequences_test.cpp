@@ -1,0 +1,181 @@
+// The tutorial's battle sequences in a running player on the virtual clock: the
+// battle reward's steps under each checkpoint that owns them, and the squad
+// confirmation's picks over the unit list.
+#include "game/data/player/WaveData.h"
+#include "game/screens/battle/BattleRewardSceneNewHandler.h"
+#include "game/screens/party/UnitSelectListHandler.h"
+#include "game/tutorial/StoryTellingHandler.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/tutorial/checkpoints/TriggerCheckpoints.h"
+#include "game/tutorial/checkpoints/TutorialCPstate.h"
+#include "game/tutorial/sequences/BattleConfirmSeqState.h"
+#include "game/tutorial/sequences/BattleRewardSeqState.h"
+#include "game/ui/ProjectCollisionBox.h"
+#include "game/widgets/UICamera.h"
+#include "game/ui/Extensions.h"
+#include "objrt/icalls.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+namespace
+{
+using namespace popups_test;
+using game::BattleConfirmSeqState;
+using game::BattleRewardSeqState;
+using game::TutorialService;
+
+bool NoLevels(System::String*)
+{
+    return false;
+}
+
+void Raise(const Ref<UlviAction>& event)
+{
+    VantaExtensions::DelegateExtensions::InvokeEvent(event, objrt::Array<Ref<System::Object>>::New(0));
+}
+
+int32_t Handlers(const Ref<UlviAction>& event)
+{
+    return event ? event->GetInvocationList()->Length() : 0;
+}
+
+class TutorialBattleSequencesTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        objrt::icalls::Add("VantaEngine.Application::CanStreamedLevelBeLoaded(System.String)", &NoLevels);
+        PopupsFixture::SetUp();
+        StartServer();
+    }
+    Ref<TutorialService> Service() { return UlviBase::Service::Get<TutorialService>(); }
+    int32_t Current()
+    {
+        Ref<game::TutorialCPstate> cp = Service()->get_getCurrTutoCP();
+        return cp ? cp->GetId() : -1;
+    }
+    int32_t Sequence() { return Service()->get_getCurrTutoCP()->CurrentSeqId(); }
+    // The reward scene under an interface camera, with its home and next-level buttons.
+    Ref<game::BattleRewardSceneNewHandler> RewardScene()
+    {
+        Ref<VE::GameObject> camera = Make("RewardCamera");
+        m_Camera = camera->AddComponent<game::UICamera>();
+        Ref<VE::GameObject> root = Make("Reward", camera);
+        root->SetActive(false);
+        Ref<game::BattleRewardSceneNewHandler> reward = root->AddComponent<game::BattleRewardSceneNewHandler>();
+        reward->m_isPreviewMode = true;
+        reward->m_homeButton = Make("Home", root);
+        reward->m_nextLevelButton = Make("NextLevel", root);
+        root->SetActive(true);
+        return reward;
+    }
+    Ref<BattleRewardSeqState> EnterReward(int32_t checkpoint)
+    {
+        TutorialService::InitTutorialCheckpoint();
+        Service()->TriggerCheckPoint(checkpoint, game::TriggerPointType::BATTLE_REWARD, true);
+        return TutorialService::getCurSeqAs<BattleRewardSeqState>();
+    }
+
+    Ref<game::UICamera> m_Camera;
+};
+
+TEST_F(TutorialBattleSequencesTest, TheClosingStoryFollowsTheOwningCheckpoint)
+{
+    const std::pair<int32_t, const char*> rows[] = {
+        {6, "OLDHARTH_02_COMPLETE_STORY_TEXT"},          {7, "OLDHARTH_04_COMPLETE_STORY_TEXT"},
+        {9, "OLDHARTH_13_COMPLETE_STORY_TEXT"},          {26, "HEROIC_DUNGEON_TRIGGER_COMPLETE_STORY_TEXT"},
+        {27, "GEM_CONVERTER_TRIGGER_COMPLETE_STORY_TEXT"}, {28, "SKILL_UPGRADE_TRIGGER_COMPLETE_STORY_TEXT"},
+        {5, ""},                                         {30, ""}};
+    TutorialService::InitTutorialCheckpoint();
+    for (const auto& [checkpoint, text] : rows)
+        EXPECT_STREQ(BattleRewardSeqState::ClosingStoryText(checkpoint), text) << checkpoint;
+    // The arena and vortex rows follow the tutorial's stage.
+    Service()->changeCPState(24);
+    EXPECT_STREQ(BattleRewardSeqState::ClosingStoryText(24), "ARENA_TRIGGER_COMPLETE_STORY_TEXT");
+    Service()->changeCPState(25);
+    EXPECT_STREQ(BattleRewardSeqState::ClosingStoryText(25), "VORTEX_TRIGGER_COMPLETE_STORY_TEXT");
+}
+
+TEST_F(TutorialBattleSequencesTest, TheRewardStepsLeadToTheCheckpointsButtonAndOnFromIt)
+{
+    struct Case
+    {
+        int32_t checkpoint;
+        bool story;
+        int32_t button; // 2 home, 3 next level
+        int32_t sequenceAfter; // -1: the checkpoint is completed
+    };
+    const Case cases[] = {{26, true, 3, -1}, {24, true, 2, 1}, {28, true, 2, 1}, {5, false, 2, 1}, {6, true, 2, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.checkpoint);
+        RewardScene();
+        Ref<BattleRewardSeqState> reward = EnterReward(c.checkpoint);
+        ASSERT_TRUE(reward);
+        ASSERT_EQ(Current(), c.checkpoint);
+        // Touch stays off on the reward scene until its animation has played.
+        EXPECT_FALSE(m_Camera->get_enabled());
+        Raise(game::BattleRewardSceneNewHandler::S().OnAnimationFinishPlayingEvent);
+        EXPECT_TRUE(m_Camera->get_enabled());
+        if (c.story)
+        {
+            EXPECT_EQ(reward->get_getCurrentActionID(), 1);
+            Raise(game::StoryTellingHandler::S().OnStoryTellingIsFin);
+        }
+        EXPECT_EQ(reward->get_getCurrentActionID(), c.button);
+        EXPECT_EQ(Handlers(game::ProjectCollisionBox::S().OnClicked), 1);
+        Raise(game::ProjectCollisionBox::S().OnClicked);
+        EXPECT_EQ(Handlers(game::ProjectCollisionBox::S().OnClicked), 0);
+        if (c.sequenceAfter < 0)
+            EXPECT_NE(Current(), c.checkpoint);
+        else
+        {
+            EXPECT_EQ(Current(), c.checkpoint);
+            EXPECT_EQ(Sequence(), c.sequenceAfter);
+        }
+        VE::Object::DestroyImmediate(m_Camera->get_gameObject());
+    }
+}
+
+TEST_F(TutorialBattleSequencesTest, TheButtonWaitsForTheRewardSceneAndAnotherStoryListenerIsKept)
+{
+    Ref<BattleRewardSeqState> reward = EnterReward(24);
+    ASSERT_TRUE(reward);
+    Raise(game::BattleRewardSceneNewHandler::S().OnAnimationFinishPlayingEvent);
+    ASSERT_EQ(reward->get_getCurrentActionID(), 1);
+    // Someone else listens for the story's end too: the sequence stays subscribed.
+    bool heard = false;
+    Ref<UlviAction> other = objrt::NewDelegate<UlviAction>([&heard](auto) { heard = true; });
+    objrt::AddHandler(game::StoryTellingHandler::S().OnStoryTellingIsFin, other);
+    Raise(game::StoryTellingHandler::S().OnStoryTellingIsFin);
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(Handlers(game::StoryTellingHandler::S().OnStoryTellingIsFin), 2);
+    objrt::RemoveHandler(game::StoryTellingHandler::S().OnStoryTellingIsFin, other);
+    // No reward scene yet: the home button is pointed at once it exists.
+    EXPECT_EQ(reward->get_getCurrentActionID(), 1);
+    Frames(3);
+    EXPECT_EQ(reward->get_getCurrentActionID(), 1);
+    RewardScene();
+    EXPECT_TRUE(StepUntil([&] { return reward->get_getCurrentActionID() == 2; }, 20));
+}
+
+TEST_F(TutorialBattleSequencesTest, EachPickPointsAtTheNthListItemHoldingAUnit)
+{
+    Ref<VE::GameObject> listObject = Make("UnitList");
+    Ref<game::UnitSelectListHandler> list = listObject->AddComponent<game::UnitSelectListHandler>();
+    std::vector<Ref<VE::GameObject>> withUnit;
+    for (bool hasUnit : {false, true, true, false, true})
+    {
+        Ref<VE::GameObject> item = Make(hasUnit ? "Unit" : "Empty", listObject);
+        Ref<game::UnitSelectListItem> entry = item->AddComponent<game::UnitSelectListItem>();
+        if (hasUnit)
+        {
+            entry->m_unitData = objrt::New<game::Unit>();
+            withUnit.push_back(item);
+        }
+    }
+    for (int32_t n = 1; n <= 3; ++n)
+        EXPECT_EQ(BattleConfirmSeqState::NthUnitItem(list, n).Get(), withUnit[n - 1].Get()) << n;
+    EXPECT_FALSE(BattleConfirmSeqState::NthUnitItem(list, 4));
+    EXPECT_FALSE(BattleConfirmSeqState::NthUnitItem(nullptr, 1));
+}
+}
