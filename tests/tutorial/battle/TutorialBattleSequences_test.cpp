@@ -1,6 +1,7 @@
 // The tutorial's battle sequences in a running player on the virtual clock: the
 // battle reward's steps under each checkpoint that owns them, and the squad
 // confirmation's picks over the unit list.
+#include "game/base/D.h"
 #include "game/data/player/WaveData.h"
 #include "game/screens/battle/BattleRewardSceneNewHandler.h"
 #include "game/screens/party/UnitSelectListHandler.h"
@@ -10,6 +11,11 @@
 #include "game/tutorial/checkpoints/TutorialCPstate.h"
 #include "game/tutorial/sequences/BattleConfirmSeqState.h"
 #include "game/tutorial/sequences/BattleRewardSeqState.h"
+#include "game/tutorial/sequences/OldharthEndSeqState.h"
+#include "game/screens/achievements/AchievementListHandler.h"
+#include "game/screens/achievements/AchievementListItem.h"
+#include "game/screens/menus/AchievementLayerHandler.h"
+#include "game/ui/SceneService.h"
 #include "game/ui/ProjectCollisionBox.h"
 #include "game/widgets/UICamera.h"
 #include "game/ui/Extensions.h"
@@ -22,6 +28,7 @@ using namespace popups_test;
 using game::BattleConfirmSeqState;
 using game::BattleRewardSeqState;
 using game::TutorialService;
+using Args = Ref<objrt::Array<Ref<System::Object>>>;
 
 bool NoLevels(System::String*)
 {
@@ -46,6 +53,14 @@ protected:
         objrt::icalls::Add("VantaEngine.Application::CanStreamedLevelBeLoaded(System.String)", &NoLevels);
         PopupsFixture::SetUp();
         StartServer();
+        // The sequences' errors go through the game's logger.
+        m_LogWasOn = D::S().s_enabled;
+        D::S().s_enabled = true;
+    }
+    void TearDown() override
+    {
+        D::S().s_enabled = m_LogWasOn;
+        PopupsFixture::TearDown();
     }
     Ref<TutorialService> Service() { return UlviBase::Service::Get<TutorialService>(); }
     int32_t Current()
@@ -76,6 +91,7 @@ protected:
     }
 
     Ref<game::UICamera> m_Camera;
+    bool m_LogWasOn = false;
 };
 
 TEST_F(TutorialBattleSequencesTest, TheClosingStoryFollowsTheOwningCheckpoint)
@@ -177,5 +193,91 @@ TEST_F(TutorialBattleSequencesTest, EachPickPointsAtTheNthListItemHoldingAUnit)
         EXPECT_EQ(BattleConfirmSeqState::NthUnitItem(list, n).Get(), withUnit[n - 1].Get()) << n;
     EXPECT_FALSE(BattleConfirmSeqState::NthUnitItem(list, 4));
     EXPECT_FALSE(BattleConfirmSeqState::NthUnitItem(nullptr, 1));
+}
+
+TEST_F(TutorialBattleSequencesTest, TheFirstChapterEndsOnTheNextHomeLoadAndCompletes)
+{
+    Ref<BattleRewardSeqState> reward = EnterReward(5);
+    ASSERT_TRUE(reward);
+    reward->EndState();
+    ASSERT_EQ(Sequence(), 1);
+    Ref<game::OldharthEndSeqState> end = TutorialService::getCurSeqAs<game::OldharthEndSeqState>();
+    ASSERT_TRUE(end);
+    // Straight after the battle reward it waits for the next scene load.
+    EXPECT_EQ(Current(), 5);
+    vanta::test::LogCapture log;
+    Raise(game::SceneService::S().OnPostSceneLoaded);
+    EXPECT_NE(Current(), 5);
+    EXPECT_EQ(Logged(log, "[OldharthEndSeqState] - EXIT5"), 1);
+    EXPECT_EQ(Handlers(game::ProjectCollisionBox::S().OnClicked), 0) << "no arrow in the first chapter";
+}
+
+TEST_F(TutorialBattleSequencesTest, TheClaimStepPointsAtAClaimableAchievementOrGoesToTheCloseButton)
+{
+    Ref<BattleRewardSeqState> reward = EnterReward(6);
+    ASSERT_TRUE(reward);
+    reward->EndState();
+    Ref<game::OldharthEndSeqState> end = TutorialService::getCurSeqAs<game::OldharthEndSeqState>();
+    ASSERT_TRUE(end);
+    Ref<VE::GameObject> screenObject = Make("Achievements");
+    Ref<game::AchievementLayerHandler> screen = screenObject->AddComponent<game::AchievementLayerHandler>();
+    screen->m_closeButton = Make("Close", screenObject);
+    Ref<game::AchievementListHandler> list = Make("Daily", screenObject)->AddComponent<game::AchievementListHandler>();
+    screen->m_dailyAchievementList = list;
+    list->m_createdItems = objrt::New<game::AchievementListHandler::Items>();
+    Args none = objrt::Array<Ref<System::Object>>::New(0);
+    {
+        // A row without its item component.
+        vanta::test::LogCapture log;
+        list->m_createdItems->Add(Make("Row", screenObject));
+        end->setAction(2);
+        end->DoIndicateClaimAchievementButton(none);
+        EXPECT_EQ(Logged(log, "[OldharthEndSeqState] - Achievement List Item is null"), 1);
+        EXPECT_EQ(end->get_getCurrentActionID(), 2);
+    }
+    Ref<VE::GameObject> row = Make("Row", screenObject);
+    Ref<game::AchievementListItem> item = row->AddComponent<game::AchievementListItem>();
+    item->m_claimButton = Make("Claim", row);
+    list->m_createdItems->set_Item(0, row);
+    struct Case
+    {
+        bool completed, claimed;
+        int32_t action;
+    };
+    for (const Case& c : {Case{true, false, 4}, Case{true, true, 6}, Case{false, false, 6}})
+    {
+        item->m_isCompleted = c.completed;
+        item->m_isClaimed = c.claimed;
+        end->setAction(2);
+        end->DoIndicateClaimAchievementButton(none);
+        EXPECT_EQ(end->get_getCurrentActionID(), c.action) << c.completed << c.claimed;
+        objrt::RemoveHandler(game::ProjectCollisionBox::S().OnClicked, end->m_onActionFin);
+    }
+    // The close button's tap ends the chapter: the enhance lesson follows.
+    end->setAction(6);
+    objrt::AddHandler(game::ProjectCollisionBox::S().OnClicked, end->m_onActionFin);
+    Raise(game::ProjectCollisionBox::S().OnClicked);
+    EXPECT_EQ(Current(), 6);
+    EXPECT_EQ(Sequence(), 3);
+}
+
+TEST_F(TutorialBattleSequencesTest, APlayerWithoutUnitsGetsTheFirstBuiltInUnit)
+{
+    Ref<game::GamePlayer> player = Player();
+    ASSERT_TRUE(player);
+    auto count = [&] {
+        auto units = player->GetAllUnits();
+        return units ? units->get_Count() : 0;
+    };
+    const int32_t before = count();
+    game::OldharthEndSeqState::AddUnitsToPlayerInventory();
+    if (before == 0)
+        EXPECT_EQ(count(), 1);
+    else
+        EXPECT_EQ(count(), before);
+    // Once the player holds a unit nothing more is added.
+    const int32_t now = count();
+    game::OldharthEndSeqState::AddUnitsToPlayerInventory();
+    EXPECT_EQ(count(), now);
 }
 }
