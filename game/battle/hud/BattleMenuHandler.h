@@ -81,6 +81,7 @@ public:
     objrt::Ref<UlviAction> m_onUnitOverTimeEffectRemoved;
     objrt::Ref<System::Action<>> m_onBack;
     objrt::Ref<UlviAction> m_onMenuClosed;
+    objrt::Ref<UlviAction> m_onAssignTutorialUI;
 
     void ctor();
     void Awake();
@@ -115,6 +116,8 @@ public:
     void OnMenuButtonPressed();
     void OnBackButtonClicked();
     void OffMenuButton(Args args);
+    // The running tutorial sequence asks for the battle's HUD, control and manager.
+    void onAssignTutorialUI(Args args);
     void onComboInfoButtonPressed();
     void onComboInfoClosed(Args args);
     void onProceedClick();

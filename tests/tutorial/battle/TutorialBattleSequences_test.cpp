@@ -2,6 +2,7 @@
 // battle reward's steps under each checkpoint that owns them, and the squad
 // confirmation's picks over the unit list.
 #include "game/base/D.h"
+#include "game/battle/data/UnitDefinitions.h"
 #include "game/data/player/WaveData.h"
 #include "game/screens/battle/BattleRewardSceneNewHandler.h"
 #include "game/screens/party/UnitSelectListHandler.h"
@@ -12,6 +13,8 @@
 #include "game/tutorial/sequences/BattleConfirmSeqState.h"
 #include "game/tutorial/sequences/BattleRewardSeqState.h"
 #include "game/tutorial/sequences/OldharthEndSeqState.h"
+#include "game/tutorial/sequences/Oldharth1BattleSeqState.h"
+#include "objrt/box.h"
 #include "game/screens/achievements/AchievementListHandler.h"
 #include "game/screens/achievements/AchievementListItem.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
@@ -279,5 +282,97 @@ TEST_F(TutorialBattleSequencesTest, APlayerWithoutUnitsGetsTheFirstBuiltInUnit)
     const int32_t now = count();
     game::OldharthEndSeqState::AddUnitsToPlayerInventory();
     EXPECT_EQ(count(), now);
+}
+
+class ZoneBattleTest : public TutorialBattleSequencesTest
+{
+protected:
+    // The first zone battle's sequence, as the battle confirmation hands over to it.
+    Ref<game::Oldharth1BattleSeqState> EnterBattle()
+    {
+        TutorialService::InitTutorialCheckpoint();
+        Service()->changeCPState(4);
+        Service()->get_getCurrTutoCP()->ChangeSeq(2);
+        return TutorialService::getCurSeqAs<game::Oldharth1BattleSeqState>();
+    }
+    static Args Drag(float y)
+    {
+        Args args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = objrt::Box(VantaEngine::Vector2(0.0f, y));
+        return args;
+    }
+};
+
+TEST_F(ZoneBattleTest, TheFirstWaveWaitsForTheStoryAndUnknownStepsHandOutNothing)
+{
+    Ref<game::Oldharth1BattleSeqState> battle = EnterBattle();
+    ASSERT_TRUE(battle);
+    ASSERT_EQ(battle->get_getCurrentActionID(), 0);
+    Ref<UlviBase::Task> story = battle->getTutorialTask();
+    ASSERT_TRUE(story);
+    story->Start();
+    Frames(3);
+    EXPECT_TRUE(story->get_Running()) << "the battle waits while the story is up";
+    Raise(game::StoryTellingHandler::S().OnStoryTellingIsFin);
+    EXPECT_TRUE(StepUntil([&] { return !story->get_Running(); }, 10));
+    EXPECT_EQ(battle->get_getCurrentActionID(), 6);
+    // The steps a tap reaches have no task of their own.
+    for (int32_t id : {2, 4, 5, 7})
+    {
+        vanta::test::LogCapture log;
+        battle->setAction(id);
+        EXPECT_FALSE(battle->getTutorialTask()) << id;
+        EXPECT_EQ(Logged(log, "m_actionTaskDict at Oldharth1BattleSeq does not contains that key!!"), 1) << id;
+    }
+    battle->setAction(10);
+    EXPECT_FALSE(battle->getTutorialTask());
+}
+
+TEST_F(ZoneBattleTest, TheWaveBeingEnteredPicksTheNextLesson)
+{
+    struct Case
+    {
+        int32_t previous, wave, next;
+    };
+    const Case cases[] = {{0, 2, 1}, {0, 3, 6}, {0, 1, 6}, {7, 3, 3}, {7, 4, 6}, {7, 2, 6}};
+    for (const Case& c : cases)
+        EXPECT_EQ(game::Oldharth1BattleSeqState::NextLesson(c.previous, c.wave), c.next)
+            << c.previous << " " << c.wave;
+    // The transition's task is made anew after each run.
+    Ref<game::Oldharth1BattleSeqState> battle = EnterBattle();
+    ASSERT_TRUE(battle);
+    battle->setAction(6);
+    Ref<UlviBase::Task> first = battle->getTutorialTask();
+    ASSERT_TRUE(first);
+    first->Start();
+    EXPECT_TRUE(StepUntil([&] { return !first->get_Running(); }, 10));
+    EXPECT_EQ(battle->get_getCurrentActionID(), 6) << "no battle: no wave to enter";
+    Ref<UlviBase::Task> second = battle->getTutorialTask();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.Get(), first.Get());
+}
+
+TEST_F(ZoneBattleTest, AnUpwardSwipePastTwentyEndsTheHeroicRushAndAMissingComboUnitIsLogged)
+{
+    Ref<game::Oldharth1BattleSeqState> battle = EnterBattle();
+    ASSERT_TRUE(battle);
+    for (const auto& [y, after] : {std::pair{20.0f, 7}, {-60.0f, 7}, {20.5f, 6}})
+    {
+        battle->setAction(7);
+        battle->OnDragged(Drag(y));
+        EXPECT_EQ(battle->get_getCurrentActionID(), after) << y;
+    }
+    // A party without the combo's units: the error, no arrow, and the battle goes on.
+    vanta::test::LogCapture log;
+    battle->setAction(5);
+    EXPECT_FALSE(battle->DoSelectAvatarButton(game::ELEMENT_TYPE::FIRE, 1));
+    EXPECT_EQ(Logged(log, "[OldharthBattle1SeqState] no combo found for element type : FIRE"), 1);
+    EXPECT_EQ(Handlers(game::ProjectCollisionBox::S().OnClicked), 0);
+    battle->setAction(3);
+    Ref<UlviBase::Task> combo = battle->getTutorialTask();
+    ASSERT_TRUE(combo);
+    combo->Start();
+    EXPECT_TRUE(StepUntil([&] { return !combo->get_Running(); }, 20));
+    EXPECT_EQ(battle->get_getCurrentActionID(), 10);
 }
 }
