@@ -178,7 +178,9 @@ void BattleMenuHandler::OnEnable()
         m_onShowTooltip = objrt::NewDelegate<UlviAction>(this, &Me::OnShowToolTip);
         m_onHideTooltip = objrt::NewDelegate<UlviAction>(this, &Me::OnHideToolTip);
         m_onGameFinished = objrt::NewDelegate<UlviAction>(this, &Me::onGameFinished);
+        m_onAssignTutorialUI = objrt::NewDelegate<UlviAction>(this, &Me::onAssignTutorialUI);
     }
+    objrt::AddHandler(TutorialSeqState::S().onAssignUIHandler, m_onAssignTutorialUI);
     BattlePauseMenuLayerHandler::add_OnBattleMainMenuLayerClose(m_onMenuClosed);
     PXUtilServiceManager::add_onAndroidBackClicked(m_onBack);
     objrt::AddHandler(PlayerAvatarPushButtonHandler::S().onPressed, m_onPressed);
@@ -201,6 +203,7 @@ void BattleMenuHandler::OnDisable()
     if (!m_onPressed)
         return;
     PXUtilServiceManager::remove_onAndroidBackClicked(m_onBack);
+    objrt::RemoveHandler(TutorialSeqState::S().onAssignUIHandler, m_onAssignTutorialUI);
     BattlePauseMenuLayerHandler::remove_OnBattleMainMenuLayerClose(m_onMenuClosed);
     objrt::RemoveHandler(PlayerAvatarPushButtonHandler::S().onPressed, m_onPressed);
     objrt::RemoveHandler(PlayerAvatarPushButtonHandler::S().onSwipUp, m_onSwipUp);
@@ -213,6 +216,20 @@ void BattleMenuHandler::OnDisable()
     objrt::RemoveHandler(PoisonGroup::S().onPoisonRemoved, m_onUnitOverTimeEffectRemoved);
     onGameFinished(nullptr);
     objrt::RemoveHandler(BattleRewardSceneNewHandler::S().OnStartedBattleReward, m_onGameFinished);
+}
+
+void BattleMenuHandler::onAssignTutorialUI(Args)
+{
+    Ref<TutorialSeqState> sequence = TutorialService::getCurSeqAs<TutorialSeqState>();
+    Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
+    if (!sequence || !battle)
+        return;
+    Ref<VE::GameObject> manager = battle->get_battleManager();
+    Args handlers = objrt::Array<Ref<System::Object>>::New(3);
+    (*handlers)[0] = Ref<System::Object>(battle->get_battleUI());
+    (*handlers)[1] = Alive(manager) ? Ref<System::Object>(manager->GetComponent<BattleControl>()) : nullptr;
+    (*handlers)[2] = Ref<System::Object>(manager);
+    sequence->assignMainUIHandler(handlers);
 }
 
 void BattleMenuHandler::Start()
@@ -1011,6 +1028,8 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Method("onProceedClick", &T::onProceedClick, Public);
     c.Method("onEquipSlotClicked", &T::onEquipSlotClicked, Public);
     c.Method("OffMenuButton", &T::OffMenuButton, Private);
+    c.Method("onAssignTutorialUI", &T::onAssignTutorialUI, Private);
+    c.Field("m_onAssignTutorialUI", &T::m_onAssignTutorialUI, Private);
     c.Method("onComboInfoClosed", &T::onComboInfoClosed, Private);
     c.Method("OnShowToolTip", &T::OnShowToolTip, Public);
     c.Method("OnHideToolTip", &T::OnHideToolTip, Public);

@@ -92,6 +92,7 @@ public:
     objrt::Ref<UlviAction> m_onShowTooltip;
     objrt::Ref<UlviAction> m_onHideTooltip;
     objrt::Ref<UlviAction> m_onGameFinished;
+    objrt::Ref<UlviAction> m_onAssignTutorialUI;
 
     void ctor();
     void Awake();
@@ -126,6 +127,8 @@ public:
     void OnMenuButtonPressed();
     void OnBackButtonClicked();
     void OffMenuButton(Args args);
+    // The running tutorial sequence asks for the battle's HUD, control and manager.
+    void onAssignTutorialUI(Args args);
     void onComboInfoButtonPressed();
     void onComboInfoClosed(Args args);
     void onProceedClick();

@@ -20,6 +20,14 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<AchievementListItem>(); }
 
+    objrt::Ref<VantaEngine::GameObject> m_claimButton;
+    objrt::Bool m_isCompleted;
+    objrt::Bool m_isClaimed;
+
+    // The claim button shows only for a completed achievement not yet claimed.
+    bool IsClaimButtonAvailable() { return m_isCompleted && !m_isClaimed; }
+    objrt::Ref<VantaEngine::GameObject> get_GetClaimButton() { return m_claimButton; }
+
     static void add_onOngoingClicked(objrt::Ref<UlviAction> handler) { objrt::AddHandler(S().onOngoingClicked, handler); }
     static void remove_onOngoingClicked(objrt::Ref<UlviAction> handler)
     {

@@ -13,4 +13,9 @@ OBJRT_REGISTER(game::AchievementLayerHandler, "", "AchievementLayerHandler")
     c.StaticField("OnAchievementClaim", &T::Statics::OnAchievementClaim, Public);
     c.StaticField("OnAchievementOnGoingClick", &T::Statics::OnAchievementOnGoingClick, Public);
     c.StaticField("OnCloseAchievementPopupEvent", &T::Statics::OnCloseAchievementPopupEvent, Public);
+    c.StaticField("OnAchievementListInitComplete", &T::Statics::OnAchievementListInitComplete, Public);
+    c.Field("m_dailyAchievementList", &T::m_dailyAchievementList, Public);
+    c.Field("m_closeButton", &T::m_closeButton, Public);
+    c.Method("get_GetDailyAchievementList", &T::get_GetDailyAchievementList, Public);
+    c.Method("get_GetCloseButton", &T::get_GetCloseButton, Public);
 }

@@ -4,6 +4,7 @@
 // fills the bodies in.
 #include "api/Behaviours.h"
 #include "game/plugins/UlviAction.h"
+#include "game/screens/achievements/AchievementListHandler.h"
 
 namespace game
 {
@@ -30,10 +31,17 @@ public:
         objrt::Ref<UlviAction> OnAchievementOnGoingClick;
         // No arguments: the screen closed.
         objrt::Ref<UlviAction> OnCloseAchievementPopupEvent;
+        // No arguments: the shown list has made its rows.
+        objrt::Ref<UlviAction> OnAchievementListInitComplete;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<AchievementLayerHandler>(); }
 
+    objrt::Ref<AchievementListHandler> m_dailyAchievementList;
+    objrt::Ref<VantaEngine::GameObject> m_closeButton;
+
     void Init(ACHIEVEMENT_LIST_TYPE /*currentShowList*/) {}
+    objrt::Ref<AchievementListHandler> get_GetDailyAchievementList() { return m_dailyAchievementList; }
+    objrt::Ref<VantaEngine::GameObject> get_GetCloseButton() { return m_closeButton; }
 };
 }
