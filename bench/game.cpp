@@ -5165,9 +5165,18 @@ using objrt::Ref;
 using VantaEngine::GameObject;
 
 // One wave of 9 player units against 9 opponents, built in code.
+// The benchmarks run interleaved in one process, the tutorial's among them: a quest here
+// is an ordinary player's, past the tutorial, so its boss fight never takes it over.
+void PastTutorial()
+{
+    if (Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer())
+        player->SaveSetting(System::String::NewUtf8("tutorial_trigger_point_50"), 1);
+}
+
 Ref<GameObject> WaveOf18(uint32_t seed)
 {
     ThePlayer();
+    PastTutorial();
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
     if (!loader->m_metaDataManager)
         loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
@@ -5210,11 +5219,12 @@ void BM_QuestWave(benchmark::State& state)
         state.ResumeTiming();
         game::FlowDemo::StartQuest(manager);
         // A wave that ends in no side down within a minute of frames is a fault, not a figure.
+        bool ended = true;
         for (int64_t waited = 0; !SideDown(manager); ++waited)
         {
             if (waited == 3600)
             {
-                state.SkipWithError("the wave did not end");
+                ended = false;
                 break;
             }
             ThePlayer().fixture->Frame();
@@ -5223,6 +5233,12 @@ void BM_QuestWave(benchmark::State& state)
         state.PauseTiming();
         Finish(manager);
         state.ResumeTiming();
+        // The timer must be running when the error ends the loop.
+        if (!ended)
+        {
+            state.SkipWithError("the wave did not end");
+            break;
+        }
     }
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
@@ -5343,6 +5359,8 @@ Fight SetUp(uint32_t seed)
 {
     Fight fight;
     Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+    // An ordinary player's quest, past the tutorial (the benchmarks run interleaved).
+    player->SaveSetting(System::String::NewUtf8("tutorial_trigger_point_50"), 1);
     player->units = objrt::New<game::GamePlayer::RecordMap<game::Unit>>(5);
     const uint32_t kinds[] = {3901, 3902, 3913};
     for (int32_t i = 0; i < 3; ++i)
@@ -6479,6 +6497,8 @@ void BM_BossFightSteps(benchmark::State& state)
         for (int i = 0; i < kFightSteps; ++i)
             handed += game::TutorialService::getCurrentTask() ? 1 : 0;
     }
+    // The benchmarks run interleaved in one process: the tutorial leaves the fight.
+    UlviBase::Service::Get<game::TutorialService>()->changeCPState(30);
     if (handed != static_cast<int>(state.iterations()) * kFightSteps)
         state.SkipWithError("a step was not handed out");
     state.SetItemsProcessed(state.iterations() * kFightSteps);

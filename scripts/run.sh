@@ -6,7 +6,9 @@
 # and runs the player on the game bundle with the game's addresses mapped to that
 # server: the splash, the boot scene, the text and content downloads and the
 # hand-off to the home screen. The server stops when the player ends. Without
-# --frames or --seconds the player runs 60 seconds of game time. The player's whole
+# --input the player plays a new player's first run (content/input/first-run.txt) to
+# its quit, at most 900 seconds; with --input and without --frames or --seconds it
+# runs 60 seconds of game time. The player's whole
 # console output is kept in build/run/player/console.txt and the boot's lines are
 # shown again once the player has ended. Extra
 # arguments go to the player, e.g. scripts/run.sh --frames 600 --input FILE;
@@ -25,7 +27,10 @@ content (Run configuration, build/run), starts the server serving that content a
 runs the player on the game bundle with the game's addresses mapped to it: the
 splash, the boot scene's loading and downloads, then the home screen. The whole
 console output is kept in build/run/player/console.txt, the boot's lines are shown
-again at the end. Without --frames or --seconds the player runs 60 seconds. Relative
+again at the end. Without --input a new player's first run is played
+(content/input/first-run.txt: the first-run popups, the tutorial's fight, the
+home screen) to its quit, at most 900 seconds; with --input and without --frames or
+--seconds the player runs 60 seconds. Relative
 input paths are taken from the current folder; the player's outputs with relative
 paths go under build/run/player/out.
 EOF

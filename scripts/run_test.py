@@ -99,7 +99,13 @@ class RunScript(unittest.TestCase):
             args = self.read("build/run/bin/player-args.txt").split("\n")
             self.assertNotIn("60", args)
             self.assertEqual(args[-1 - len(limit):-1], limit)
+        # Without an input the first run is played, capped at 900 seconds; with one the
+        # player runs 60 seconds.
         done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertIn("--seconds\n900\n--input\n" + os.path.join(self.root, "content/input/first-run.txt") + "\n",
+                      self.read("build/run/bin/player-args.txt"))
+        done = subprocess.run(["bash", self.script(), "--input", "x.txt"], env=self.env, capture_output=True,
+                              text=True, timeout=60)
         self.assertIn("--seconds\n60\n", self.read("build/run/bin/player-args.txt"))
         self.assertIn("--bundle\n" + os.path.join(self.root, "build/run/content/game") + "\n",
                       self.read("build/run/bin/player-args.txt"))

@@ -128,10 +128,13 @@ TEST_F(GameArenaShotsTest, TheArenaFightsToItsEndTellsTheServerAndShowsItsResult
 
 namespace
 {
-// The tutorial's boss fight opened from the home screen by a new user: its entering
-// state, then its scripted fight, with the five players and the boss on the screen.
+// The tutorial's boss fight opened from the home screen by a player past the tutorial:
+// its entering state, then its scripted fight, with the five players and the boss on the screen.
 TEST_F(GameArenaShotsTest, TheBossFightEntersThenFightsItsScriptWithFivePlayersAndTheBoss)
 {
+    PassTutorial();
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(RunArena("log:\"MainScreen is loaded successfully!\"+60 load-level BossFightTutorialScene\n"
                        "log:\"EnteringBossFightTask->onExitFlow\"+600 screenshot boss-early.png\n"
                        "+300 screenshot boss-late.png\n+2 quit\n"),

@@ -7,6 +7,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
+#include <iostream>
 #include <httplib.h>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,12 @@ protected:
     }
     void TearDown() override
     {
+        // A failed run shows the player's console's last lines.
+        if (HasFailure())
+        {
+            const std::string log = Log();
+            std::cerr << "player console (end):\n" << log.substr(log.size() > 6000 ? log.size() - 6000 : 0) << "\n";
+        }
         vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", m_Ready}, m_Temp / "stop.log");
     }
     // The player with the input script; its console in run.log, its shots under run/out.
@@ -72,6 +79,21 @@ protected:
                                        m_Temp / "run.log");
     }
     std::string Log() { return vanta::test::ReadFile(m_Temp / "run.log"); }
+#ifdef VANTA_PLAYER_FIXTURES
+    // A player past the first run's tutorial, for the screens after it: a first run to
+    // the user's data, then the tutorial marked done in the saved state.
+    void PassTutorial()
+    {
+        ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+        ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                           "--merge-state", m_Temp / "home/Documents/State/gameState",
+                                           VANTA_PLAYER_FIXTURES "/tutorial_done.json"},
+                                          m_Temp / "merge.log"),
+                  0)
+            << vanta::test::ReadFile(m_Temp / "merge.log");
+    }
+#endif
     Image Shot(const std::string& name)
     {
         Image image;

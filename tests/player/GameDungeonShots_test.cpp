@@ -27,6 +27,9 @@ int Colours(const Image& image)
 
 TEST_F(GameBundleShotsTest, TheCurrentNodeOpensTheDungeonConfirmationAndItsBattleButtonTheSquad)
 {
+    PassTutorial();
+    if (HasFatalFailure())
+        return;
     // The entry's two popups (the early offer over the news) close with their corner
     // button; the loading screen uncovers the home screen a little after the level's line.
     ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"

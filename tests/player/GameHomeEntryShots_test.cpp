@@ -31,6 +31,9 @@ int Colours(const Image& image)
 
 TEST_F(GameBundleShotsTest, TheStartSceneEntersTheHomeScreenUnderTheLoadingScreen)
 {
+    PassTutorial();
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(Run("log:\"CheckResources called\"+5 screenshot loading.png\n"
                   "log:\"MainScreen is loaded successfully!\"+900 screenshot home.png\n+2 quit\n"),
               0)

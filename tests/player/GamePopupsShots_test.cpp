@@ -27,6 +27,9 @@ int Colours(const Image& image)
 
 TEST_F(GameBundleShotsTest, TheNewsLeadToTheGoldConverterWhichConverts)
 {
+    PassTutorial();
+    if (HasFatalFailure())
+        return;
     // The loading screen uncovers the home screen a little after the level's line.
     ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+900 screenshot news.png\n"
                   "+1 tap 420 260\n+60 screenshot converter.png\n"

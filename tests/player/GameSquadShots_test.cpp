@@ -105,6 +105,9 @@ TEST_F(GameSquadShotsTest, TheBattleSetupsTeamInfoLeadsToTheSquadSelectionLayer)
 // player's asset lookup answers nothing, so no model is shown and nothing is raised.
 TEST_F(GameSquadShotsTest, ThePrefabViewersLevelShowsTheTypedIdAndNoModel)
 {
+    PassTutorial();
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 load-level UnitPrefabTestScene\n"
                   "+120 screenshot viewer.png\n+2 quit\n"),
               0)

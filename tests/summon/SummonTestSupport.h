@@ -36,6 +36,7 @@
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/tutorial/checkpoints/TutorialCPstate.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/ui/MorvaPopupTooltip.h"
@@ -118,7 +119,12 @@ protected:
     {
         Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
         player->SaveSetting(String::NewUtf8("tutorial_trigger_point_50"), 1);
-        UlviBase::Service::Get<game::TutorialService>()->changeCPState(stage == 1 ? 3 : stage == 2 ? 2 : 30);
+        Ref<game::TutorialService> tutorial = UlviBase::Service::Get<game::TutorialService>();
+        tutorial->changeCPState(stage == 1 ? 3 : stage == 2 ? 2 : 30);
+        // On the summoning screen the checkpoint is at its summon sequence, past the
+        // home screen's steps.
+        if (stage != 0)
+            tutorial->get_getCurrTutoCP()->ChangeSeq(1);
     }
     // Process-wide state the summoning screens keep: their static events, caches and
     // the tutorial's stage.

@@ -237,6 +237,9 @@ TEST_F(CardsTest, TheTutorialHearsTheEndPanelOnlyInItsStageAndOnlyOnceItIsEnable
     for (int stage : {0, 1})
     {
         TutorialStage(stage);
+        // Entering the checkpoint leaves the summoning screen for the home screen first:
+        // the result opens once that change is over.
+        Step(120);
         bool enabledWhenHeard = false;
         int heard = 0;
         Ref<GachaUnitDetailHandler> h;
