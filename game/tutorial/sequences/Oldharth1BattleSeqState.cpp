@@ -120,21 +120,9 @@ void Oldharth1BattleSeqState::onActionFin(Args)
 
 void Oldharth1BattleSeqState::CleanUpPreviousAction()
 {
-    Ref<PopupService> popups = Popups();
-    if (Handlers(ProjectCollisionBox::S().OnClicked) == 1)
-    {
-        if (popups)
-            popups->DestroyTutorialArrowLayer(m_destroyTutorialBox);
-        objrt::RemoveHandler(ProjectCollisionBox::S().OnClicked, m_onActionFin);
-    }
-    if (Handlers(ProjectCollisionBox::S().OnDragged) == 1)
-    {
-        if (popups)
-            popups->DestroyTutorialArrowLayer(m_destroyTutorialBox);
-        objrt::RemoveHandler(ProjectCollisionBox::S().OnDragged, m_onDragged);
-    }
-    if (Handlers(StoryTellingHandler::S().OnStoryTellingIsFin) == 1)
-        objrt::RemoveHandler(StoryTellingHandler::S().OnStoryTellingIsFin, m_onActionFin);
+    ClearTouchStep(ProjectCollisionBox::S().OnClicked, m_onActionFin, m_destroyTutorialBox, true);
+    ClearTouchStep(ProjectCollisionBox::S().OnDragged, m_onDragged, m_destroyTutorialBox, true);
+    ClearStoryStep(m_onActionFin);
     m_destroyTutorialBox = true;
 }
 

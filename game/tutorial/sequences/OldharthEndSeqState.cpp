@@ -261,14 +261,7 @@ void OldharthEndSeqState::onActionFin(Args)
 
 void OldharthEndSeqState::CleanUpPreviousAction()
 {
-    if (Handlers(ProjectCollisionBox::S().OnClicked) >= 1)
-    {
-        if (Ref<PopupService> popups = Popups())
-            popups->DestroyTutorialArrowLayer(m_destroyTutorialBox);
-        objrt::RemoveHandler(ProjectCollisionBox::S().OnClicked, m_onActionFin);
-    }
-    if (Handlers(StoryTellingHandler::S().OnStoryTellingIsFin) == 1)
-        objrt::RemoveHandler(StoryTellingHandler::S().OnStoryTellingIsFin, m_onActionFin);
+    ClearTapStep(m_onActionFin, m_destroyTutorialBox);
     m_destroyTutorialBox = true;
 }
 

@@ -163,14 +163,7 @@ void RegGachaSceneSeqState::onActionFin(Args)
 
 void RegGachaSceneSeqState::CleanUpPreviousAction()
 {
-    if (Handlers(ProjectCollisionBox::S().OnClicked) >= 1)
-    {
-        if (Ref<PopupService> popups = Popups())
-            popups->DestroyTutorialArrowLayer(true);
-        objrt::RemoveHandler(ProjectCollisionBox::S().OnClicked, m_onActionFin);
-    }
-    if (Handlers(StoryTellingHandler::S().OnStoryTellingIsFin) == 1)
-        objrt::RemoveHandler(StoryTellingHandler::S().OnStoryTellingIsFin, m_onActionFin);
+    ClearTapStep(m_onActionFin, true);
 }
 
 void RegGachaSceneSeqState::EndState()

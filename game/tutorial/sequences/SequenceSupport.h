@@ -6,7 +6,9 @@
 #include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/plugins/UlviAction.h"
+#include "game/tutorial/StoryTellingHandler.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/ProjectCollisionBox.h"
 #include "objrt/delegate.h"
 
 #include <string>
@@ -29,5 +31,30 @@ inline void Progress(const std::string& text)
 inline void Error(const std::string& text)
 {
     D::Error(System::String::NewUtf8(text), false);
+}
+// Ends a step's wait on a projected touch event: when the event holds the step's
+// handler (as its only one when `alone`), the tutorial arrows go, the instruction box
+// too when asked, and the handler leaves the event.
+inline void ClearTouchStep(objrt::Ref<UlviAction>& event, const objrt::Ref<UlviAction>& handler, bool destroyBox,
+                           bool alone)
+{
+    const int32_t count = Handlers(event);
+    if (alone ? count != 1 : count < 1)
+        return;
+    if (objrt::Ref<PopupService> popups = Popups())
+        popups->DestroyTutorialArrowLayer(destroyBox);
+    objrt::RemoveHandler(event, handler);
+}
+// Ends a step's wait on the story's end, unless another listener waits on it too.
+inline void ClearStoryStep(const objrt::Ref<UlviAction>& handler)
+{
+    if (Handlers(StoryTellingHandler::S().OnStoryTellingIsFin) == 1)
+        objrt::RemoveHandler(StoryTellingHandler::S().OnStoryTellingIsFin, handler);
+}
+// The usual end of a tap step: its arrows and tap, then its story wait.
+inline void ClearTapStep(const objrt::Ref<UlviAction>& handler, bool destroyBox)
+{
+    ClearTouchStep(ProjectCollisionBox::S().OnClicked, handler, destroyBox, false);
+    ClearStoryStep(handler);
 }
 }
