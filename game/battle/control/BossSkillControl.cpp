@@ -85,6 +85,48 @@ void PlayLocalBattleMusic(Ref<VantaEngine::AudioClip> clip)
         sounds->playBGM(clip, 1.0f, 1.0f, 128);
 }
 
+Coro LocalLoadingFlow(Task::Host host, Ref<VantaEngine::AudioClip> clip)
+{
+    Ref<Task> start = objrt::New<Task>(host, Task::Enumerator(LocalBattleStartFlow()), false);
+    start->Start();
+    while (start->get_Running())
+        co_yield nullptr;
+    PlayLocalBattleMusic(clip);
+}
+
+Coro LocalUnitsLoadFlow(Task::Host host, Ref<GameObject> manager, Ref<BattleUnitHandler> units)
+{
+    if (Ref<TerrainHandler> terrain = manager->GetComponent<TerrainHandler>())
+        terrain->initTerrains(0);
+    co_yield nullptr;
+    Ref<Task> loading = BattleEffectsLoadingTask(host);
+    loading->Start();
+    while (loading->get_Running())
+        co_yield nullptr;
+    Ref<UlviBase::ParallelTasks> sides = objrt::New<UlviBase::ParallelTasks>(host);
+    sides->addTask(Task::Enumerator(units->loadPlayerFlow()));
+    sides->addTask(Task::Enumerator(units->loadOpponentFlow(0)));
+    sides->Start();
+    while (sides->get_Running())
+        co_yield nullptr;
+    if (Ref<PlayerStatisticData> statistics = manager->GetComponent<PlayerStatisticData>())
+        statistics->init();
+}
+
+Coro LocalUnitsMoveInFlow(Ref<GameObject> manager, Ref<BattleUnitHandler> units)
+{
+    for (Ref<GameObject> unit : *units->get_allUnitsList())
+        if (Ref<AnimationPlayer> player = unit->GetComponent<AnimationPlayer>())
+            player->play(UnitAnimName::IDLE, true);
+    Ref<TerrainHandler> terrain = manager->GetComponent<TerrainHandler>();
+    if (Ref<Task> moveIn = terrain ? terrain->generateMoveInTask() : nullptr)
+    {
+        moveIn->Start();
+        while (moveIn->get_Running())
+            co_yield nullptr;
+    }
+}
+
 // ---- the showcase's controller
 
 void BossSkillControl::Awake()
@@ -104,42 +146,24 @@ void BossSkillControl::init()
 
 Coro BossSkillControl::loadingFlow()
 {
-    Ref<Task> start = objrt::New<Task>(Task::Host(this), Task::Enumerator(LocalBattleStartFlow()), false);
-    start->Start();
-    while (start->get_Running())
-        co_yield nullptr;
-    PlayLocalBattleMusic(m_bgmClip);
+    return LocalLoadingFlow(Task::Host(this), m_bgmClip);
 }
 
 Coro BossSkillControl::initUnitsFlow()
 {
-    Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>();
-    if (terrain)
-        terrain->initTerrains(0);
-    co_yield nullptr;
-    Ref<Task> loading = BattleEffectsLoadingTask(Task::Host(this));
-    loading->Start();
-    while (loading->get_Running())
+    Ref<Task> load = objrt::New<Task>(
+        Task::Host(this), Task::Enumerator(LocalUnitsLoadFlow(Task::Host(this), get_gameObject(), m_unitHandler)),
+        false);
+    load->Start();
+    while (load->get_Running())
         co_yield nullptr;
-    Ref<UlviBase::ParallelTasks> units = objrt::New<UlviBase::ParallelTasks>(Task::Host(this));
-    units->addTask(Task::Enumerator(m_unitHandler->loadPlayerFlow()));
-    units->addTask(Task::Enumerator(m_unitHandler->loadOpponentFlow(0)));
-    units->Start();
-    while (units->get_Running())
-        co_yield nullptr;
-    if (Ref<PlayerStatisticData> statistics = GetComponent<PlayerStatisticData>())
-        statistics->init();
     Ref<BattleUnitHandler::Units> opponents = m_unitHandler->get_opponentUnitsList();
     m_bossUnit = opponents->get_Count() > 0 ? opponents->get_Item(0) : nullptr;
-    for (Ref<GameObject> unit : *m_unitHandler->get_allUnitsList())
-        if (Ref<AnimationPlayer> player = unit->GetComponent<AnimationPlayer>())
-            player->play(UnitAnimName::IDLE, true);
-    if (Ref<Task> moveIn = terrain ? terrain->generateMoveInTask() : nullptr)
-    {
-        moveIn->Start();
-        while (moveIn->get_Running())
-            co_yield nullptr;
-    }
+    Ref<Task> ready = objrt::New<Task>(Task::Host(this),
+                                       Task::Enumerator(LocalUnitsMoveInFlow(get_gameObject(), m_unitHandler)), false);
+    ready->Start();
+    while (ready->get_Running())
+        co_yield nullptr;
 }
 
 void BossSkillControl::Queue(Ref<Task> task)
@@ -253,7 +277,7 @@ Coro BossSkillUnitHandler::loadOpponentFlow(int32_t)
         addRunningTrial(unit);
     co_yield nullptr;
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 

@@ -46,42 +46,24 @@ void TrainningControl::init()
 
 Coro TrainningControl::loadingFlow()
 {
-    Ref<Task> start = objrt::New<Task>(Task::Host(this), Task::Enumerator(LocalBattleStartFlow()), false);
-    start->Start();
-    while (start->get_Running())
-        co_yield nullptr;
-    PlayLocalBattleMusic(m_bgmClip);
+    return LocalLoadingFlow(Task::Host(this), m_bgmClip);
 }
 
 Coro TrainningControl::initUnitsFlow()
 {
-    Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>();
-    if (terrain)
-        terrain->initTerrains(0);
-    co_yield nullptr;
-    Ref<Task> loading = BattleEffectsLoadingTask(Task::Host(this));
-    loading->Start();
-    while (loading->get_Running())
+    Ref<Task> load = objrt::New<Task>(
+        Task::Host(this), Task::Enumerator(LocalUnitsLoadFlow(Task::Host(this), get_gameObject(), m_unitHandler)),
+        false);
+    load->Start();
+    while (load->get_Running())
         co_yield nullptr;
-    Ref<UlviBase::ParallelTasks> units = objrt::New<UlviBase::ParallelTasks>(Task::Host(this));
-    units->addTask(Task::Enumerator(m_unitHandler->loadPlayerFlow()));
-    units->addTask(Task::Enumerator(m_unitHandler->loadOpponentFlow(0)));
-    units->Start();
-    while (units->get_Running())
-        co_yield nullptr;
-    if (Ref<PlayerStatisticData> statistics = GetComponent<PlayerStatisticData>())
-        statistics->init();
     if (Ref<TrainningUnitHandler> handler = m_unitHandler.As<TrainningUnitHandler>())
         m_playerUnit = handler->get_playerUnit();
-    for (Ref<GameObject> unit : *m_unitHandler->get_allUnitsList())
-        if (Ref<AnimationPlayer> player = unit->GetComponent<AnimationPlayer>())
-            player->play(UnitAnimName::IDLE, true);
-    if (Ref<Task> moveIn = terrain ? terrain->generateMoveInTask() : nullptr)
-    {
-        moveIn->Start();
-        while (moveIn->get_Running())
-            co_yield nullptr;
-    }
+    Ref<Task> ready = objrt::New<Task>(Task::Host(this),
+                                       Task::Enumerator(LocalUnitsMoveInFlow(get_gameObject(), m_unitHandler)), false);
+    ready->Start();
+    while (ready->get_Running())
+        co_yield nullptr;
 }
 
 void TrainningControl::Queue(Ref<Task> task)
@@ -136,7 +118,8 @@ Ref<GameObject> TrainningUnitHandler::get_playerUnit()
 void TrainningUnitHandler::BuildSide(bool playerSide)
 {
     const bool trainee = playerSide != static_cast<bool>(m_flipSide);
-    auto build = [&](const Ref<UnitData>& data) {
+    auto build = [&](const Ref<UnitData>& data)
+    {
         if (playerSide)
             initPlayer(data);
         else
@@ -199,7 +182,7 @@ Coro TrainningUnitHandler::loadOpponentFlow(int32_t)
         addRunningTrial(unit);
     co_yield nullptr;
 }
-}
+} // namespace game
 
 using namespace objrt::attrs;
 
