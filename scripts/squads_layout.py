@@ -4,7 +4,8 @@
 # the squad selection layer (prefabs/UiLayers/SquadSelectionLayer.txt, 56300-56549), the
 # party setup layer (PartysetupLayer.txt) and the evolution, promotion and how-to-get
 # popups (UnitEvolveDetailsPopup.txt, UnitPromotionDetailsPopup.txt, UnitHowToGetPopup.txt)
-# in 56550-56999. Run from the repository's root after editing a position, a sprite or a
+# in 56550-56999, and the unit selection layer (UnitSelectLayer.txt, its script and objects in
+# 91000-91299). Run from the repository's root after editing a position, a sprite or a
 # reference: python3 scripts/squads_layout.py
 import os
 import sys
@@ -138,6 +139,8 @@ CELLS = [
     ('select_fire', 64, 80, 32, 32, 230, 70, 40), ('select_water', 96, 80, 32, 32, 50, 120, 230),
     ('select_dark', 128, 80, 32, 32, 130, 60, 170), ('select_light', 160, 80, 32, 32, 240, 220, 120),
     ('squad_rank_bg', 192, 80, 32, 16, 120, 40, 40), ('squad_shade', 224, 80, 16, 16, 0, 0, 0, 'flat'),
+    ('btn_popUp_close', 0, 112, 24, 16, 200, 60, 60, 'label X'),
+    ('btn_popUp_close_press', 24, 112, 24, 16, 120, 30, 30, 'label X'),
 ]
 EFFECTS = ['select_earth', 'select_air', 'select_fire', 'select_water', 'select_dark', 'select_light']
 
@@ -645,6 +648,100 @@ def write_party():
         '# scripts/squads_layout.py.'])
 
 
+# ---------------------------------------------------------------- unit selection layer
+# Scripts of the squad-editing screens' atlas file (Atlases/UnitSelectAtlas) the grid uses.
+U_GRID, U_CELL, U_DRAG, U_DRAGCONTENTS = 48715, 48716, 48718, 48719
+SELECT_BASE, SELECT_LAST = 91000, 91299
+S_SELECTLAYER = SELECT_BASE
+# The grid: six cells of 70 x 90 to a row, the first at (120, 150), two rows in view.
+GRID_X, GRID_Y, GRID_STEP_X, GRID_STEP_Y = 120, 150, 70, 90
+
+
+def grid_drag_fields():
+    """The grid's panel: restricted, momentum and spring, vertical only."""
+    return ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
+            '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 0\n  float y 0.7\n  float z 0\n'
+            '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n'
+            '  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 1')
+
+
+def select_cell(grid, grid_drag, grid_handler):
+    cell = grid.add(Node('Cell', active=False))
+    cell.comp(Comp('BoxCollider', fields=(64, 84)))
+    cell.comp(Comp('Behaviour', (0, U_DRAGCONTENTS), lambda: refs([('comp', 'draggablePanel', grid_drag),
+                                                                    ('comp', 'panel', first(grid))])()))
+    frame = cell.add(Node('UnitFrame'))
+    frame.add(k.sprite('Frame', 'squad_slot_frame', (0, 6, 0), (62, 62), 4))
+    # The icon is scaled to 110 by its loader: half that on screen.
+    icon = frame.add(Node('IconRoot', (0, 6, 0), (0.5, 0.5, 1))).add(k.texture('Icon', (0, 0, 0), (110, 110), 5))
+    level_thumb = frame.add(k.sprite('LevelBadge', 'squad_level_bg', (-14, -18, 0), (30, 12), 6))
+    level = frame.add(k.label('Level', '', (-14, -18, 0), 10, 7))
+    promo_bg = frame.add(k.sprite('PromotionBG', 'squad_rank_bg', (18, 28, 0), (22, 12), 6, active=False))
+    promo = frame.add(k.label('Promotion', '', (18, 28, 0), 10, 7))
+    leader = frame.add(k.sprite('Leader', 'mark_leader_squad', (-14, 30, 0), (32, 12), 7, active=False))
+    friend = frame.add(k.sprite('Friend', 'mark_ally_squad', (-14, 30, 0), (32, 12), 7, active=False))
+    _, cell_stars = stars(frame, (0, -32, 0), 9, 1)
+    bottom = frame.add(k.label('Bottom', '', (0, -42, 0), 10, 7, (1, 0.95, 0.6, 1)))
+    empty = cell.add(k.sprite('Empty', 'squad_slot_empty', (0, 6, 0), (62, 62), 3, active=False))
+    overlay = cell.add(k.sprite('InSquad', 'squad_shade', (0, 6, 0), (62, 62), 8, (1, 1, 1, 0.6), active=False))
+    cell.comp(Comp('Behaviour', (0, U_CELL), lambda: refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('comp', 'm_imgIcon', first(icon)), ('comp', 'm_unitSelectListHandler', grid_handler),
+        ('go', 'm_friendEmptyFrame', empty), ('go', 'm_unitFrame', frame), ('comp', 'm_labelBottom', first(bottom)),
+        ('comp', 'm_unitRarityControl', cell_stars), ('comp', 'm_labelLevel', first(level)),
+        ('comp', 'm_levelThumbnail', first(level_thumb)), ('go', 'm_squadOverlay', overlay),
+        ('go', 'm_promotionBG', promo_bg), ('go', 'm_leaderIcon', leader), ('go', 'm_friendIcon', friend),
+        ('comp', 'm_labelSelectedNumber', None), ('comp', 'm_promotionLabel', first(promo))])()))
+    return cell
+
+
+def write_select_layer():
+    def build(panel, root):
+        panel.add(k.sprite('Shade', 'squad_shade', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.85), behind=14))
+        main = panel.add(Node('MainWindow'))
+        main.add(k.sprite('Window', 'squad_window_panel', vp(284, 170), (540, 290), 1, behind=12))
+        main.add(k.label('Title', 'Units', vp(284, 44), 16, 6, (1, 0.9, 0.4, 1)))
+        sort_label = main.add(k.label('SortLabel', '', vp(90, 70), 11, 6, (1, 0.95, 0.7, 1), pivot=3))
+        count_label = main.add(k.label('UnitCount', '', vp(500, 70), 11, 6, pivot=5))
+        # The grid, clipped to its two rows, dragged up and down.
+        grid = main.add(Node('UnitGrid', vp(GRID_X, GRID_Y)))
+        grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (175, -45, 430, 190))))
+        grid_drag = Comp('Behaviour', (0, U_DRAG), grid_drag_fields())
+        grid.comp(grid_drag)
+        grid_handler = Comp('Behaviour', (0, U_GRID), None)
+        cell = select_cell(grid, grid_drag, grid_handler)
+        # No squad popup of its own: the grid reports no squad; the squad selection layer
+        # tells a unit of its squad from the others.
+        grid_handler.fields = lambda: refs([
+            ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', None), ('int', 'm_numItemPerRow', 6),
+            ('int', 'm_visibleRow', 2), ('comp', 'm_labelSort', first(sort_label)),
+            ('comp', 'm_labelUnitCount', first(count_label)), ('comp', 'm_popupHandler', None)])()
+        grid.comp(grid_handler)
+        close, _ = button(main, 'CloseButton', vp(530, 44), (40, 28), root, 'OnCloseClicked', 'btn_popUp_close')
+        close.comps.insert(2, Comp('Behaviour', (0, S_BUTTONACTION),
+                                   lambda: '  pptr m_target 0 %d\n  string m_functionName "OnClosePressed"\n'
+                                           '  int32 m_trigger 3\n  bool m_includeChildren 0\n  align' % root.id))
+        # The confirm group: the multiple selection's and the arena's; the single pick hides it.
+        group = main.add(Node('ConfirmGroup'))
+        confirm, _ = button(group, 'ConfirmButton', vp(515, 300), (90, 24), root, 'OnConfirmClicked',
+                            caption='OK')
+        return [('go', 'm_templateList', grid), ('go', 'm_btnClose', close), ('go', 'm_btnSort', None),
+                ('go', 'm_button', group), ('go', 'm_sortPanel', None), ('go', 'm_btnConfirm', confirm),
+                ('go', 'm_mainWindow', main)]
+
+    root = layer('UnitSelectLayer', S_SELECTLAYER, True, build)
+    text = write_prefab(root, SELECT_BASE + 10, last=SELECT_LAST, header=[
+        '# The unit selection layer (UiLayers/UnitSelectLayer, UnitSelectLayerHandler): over a shade',
+        '# the main window with its title, the sort caption and the unit count, the unit grid',
+        '# (UnitSelectListHandler on a clipped MXDraggablePanel: six cells of 70 x 90 to a row, the',
+        '# first row at (120, 150), (190, 150), (260, 150) ...), the close button at (530, 44) and the',
+        '# confirm group (confirm at (515, 300)) of the multiple and arena selections. Path ids',
+        '# %d-%d. Written by scripts/squads_layout.py.' % (SELECT_BASE, SELECT_LAST)])
+    return text + script(S_SELECTLAYER, 'UnitSelectLayerHandler') + '\n'
+
+
 def save(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -658,3 +755,4 @@ save('content/game/prefabs/UiLayers/PartysetupLayer.txt', write_party())
 save('content/game/prefabs/UiLayers/UnitEvolveDetailsPopup.txt', write_evolve())
 save('content/game/prefabs/UiLayers/UnitPromotionDetailsPopup.txt', write_promote())
 save('content/game/prefabs/UiLayers/UnitHowToGetPopup.txt', write_howto())
+save('content/game/prefabs/UiLayers/UnitSelectLayer.txt', write_select_layer())

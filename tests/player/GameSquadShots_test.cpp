@@ -3,7 +3,8 @@
 // data, the unit hub's and the squads fixtures merged into the saved state (the
 // player's copy and the server's), then home, the event door, an event's first
 // location, the battle setup, its team information, the edit-squad button and the
-// squad selection layer: a slot picked, made leader, the next squad and back.
+// squad selection layer: a slot picked, made leader, swapped through the unit selection
+// layer with the squad's third unit, the next squad and back.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,8 +69,8 @@ TEST_F(GameSquadShotsTest, TheBattleSetupsTeamInfoLeadsToTheSquadSelectionLayer)
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
 
-    const char* names[] = {"setup.png", "teaminfo.png", "carousel.png", "window.png",
-                           "leader.png", "squad2.png", "closed.png"};
+    const char* names[] = {"setup.png",  "teaminfo.png", "carousel.png", "window.png",
+                           "select.png", "swapped.png",  "squad2.png",   "closed.png"};
     std::vector<Image> shots;
     for (const char* name : names)
     {
@@ -81,18 +82,21 @@ TEST_F(GameSquadShotsTest, TheBattleSetupsTeamInfoLeadsToTheSquadSelectionLayer)
         EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
     EXPECT_TRUE(Near(shots[0].AtRoot(-250, 120), kGreen[0], kGreen[1], kGreen[2])) << "the team-info button";
 
-    // The squads as the fixture left them (a leader change is written with the next squad
-    // change, and the road made none), the second squad current; the store holds the same.
+    // The second unit made leader, then swapped with the third: the leader change is written
+    // with that squad change; the second squad current. The store holds the same.
     ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
                                        std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
                                        m_Temp / "home/Documents/State/gameState"},
                                       m_Temp / "state.json"),
               0);
     const std::string state = vanta::test::ReadFile(m_Temp / "state.json");
-    EXPECT_NE(state.find("\"formation\":[[105,106,107,0,0,0],[108,0,0,0,0,0],"), std::string::npos)
+    EXPECT_NE(state.find("\"formation\":[[105,107,106,0,0,0],[108,0,0,0,0,0],"), std::string::npos)
         << state.substr(0, 2000);
-    EXPECT_NE(state.find("\"curr_leader\":[105,108,"), std::string::npos);
+    EXPECT_NE(state.find("\"curr_leader\":[106,108,"), std::string::npos);
     EXPECT_NE(state.find("\"curr_formation\":1,"), std::string::npos);
+    for (const char* unit : {"\"105\":{\"_id\":105,\"unit_id\":\"3905\"", "\"106\":{\"_id\":106,\"unit_id\":\"3906\"",
+                             "\"107\":{\"_id\":107,\"unit_id\":\"3907\""})
+        EXPECT_NE(state.find(unit), std::string::npos) << unit;
     const std::string saved = vanta::test::ReadFile(m_Temp / "home/Documents/State/gameState");
     bool stored = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Temp / "state/objects/morva-state/states"))

@@ -10,6 +10,7 @@
 #include "game/screens/battle/ManageItemEquipSlot.h"
 #include "game/screens/battle/SquadListDragHandler.h"
 #include "game/screens/home/StaminaBarLayerHandler.h"
+#include "game/screens/party/SquadSelectionHandler.h"
 #include "game/content/SqlText.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MXDraggablePanel.h"
@@ -67,6 +68,7 @@ protected:
         game::ManageItemEquipSlot::S() = game::ManageItemEquipSlot::Statics{};
         game::ManageItemHandler::S() = game::ManageItemHandler::Statics{};
         game::PartyFriendMenuItemHandler::S() = game::PartyFriendMenuItemHandler::Statics{};
+        game::SquadSelectionHandler::S() = game::SquadSelectionHandler::Statics{};
     }
     // A squad page of six slots.
     Ref<VE::GameObject> PageTemplate(const Ref<VE::GameObject>& list)
@@ -471,5 +473,37 @@ TEST_F(ConfirmPrefabTest, AHelperChosenInTheHelperListBecomesTheAllyWhileTheLaye
     EXPECT_EQ(Player()->GetOtherData(S("SelectedAlly")).As<game::SocialPlayer>(), first);
     VE::Object::Destroy(layer);
     Step();
+}
+}
+
+namespace
+{
+// The squad menu opened over the layer changes the player's squads; leaving it rebuilds
+// the layer from them, and a layer no longer enabled no longer listens.
+TEST_F(ConfirmPrefabTest, LeavingTheSquadMenuRebuildsTheLayersSquadsFromThePlayers)
+{
+    GiveSquads();
+    Ref<VE::GameObject> layer = Open();
+    ASSERT_TRUE(Alive(layer));
+    Ref<BattleConfirmLayerNewHandler> h = layer->GetComponent<BattleConfirmLayerNewHandler>();
+    Ref<SquadListDragHandler> list = h->m_battleConfirmSquadListHandler;
+    ASSERT_EQ(list->get_GetCurrentSquadIndex(), 1);
+    Player()->formations->get_Item(0)->set_Item(
+        2, static_cast<int32_t>(Player()->AddUnit(3904, true, false)->get_ID()));
+    Player()->curr_formation_id = 0;
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::SquadSelectionHandler::S().OnSquadMenuClosed,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
+    ASSERT_TRUE(StepUntil([&] { return list->get_GetCurrentSquadIndex() == 0; })) << "the player's current squad";
+    Ref<game::Squad> first = h->m_squadData->get_playerSquadList()->get_Item(0);
+    ASSERT_TRUE(first && first->m_units->Length() > 2);
+    ASSERT_TRUE((*first->m_units)[2]);
+    EXPECT_EQ((*first->m_units)[2]->unit_id, 3904u) << "the unit added in the menu";
+
+    layer->SetActive(false);
+    Player()->curr_formation_id = 1;
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::SquadSelectionHandler::S().OnSquadMenuClosed,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
+    Step(30);
+    EXPECT_EQ(list->get_GetCurrentSquadIndex(), 0) << "a disabled layer is not rebuilt";
 }
 }

@@ -8,7 +8,9 @@
 #include "game/online/GameStatus.h"
 #include "game/screens/battle/BattleSetupLayerHandler.h"
 #include "game/screens/battle/ManageItemEquipSlot.h"
+#include "game/screens/party/SquadSelectionHandler.h"
 #include "game/tests/AnalyticsTestSupport.h"
+#include "game/ui/Extensions.h"
 #include "game/ui/UIButtonAction.h"
 #include "game/ui/lists/ItemSlot.h"
 #include "tests/setup/SetupTestSupport.h"
@@ -114,6 +116,30 @@ TEST_F(BattleSetupTest, TheRowShowsTheSavedSquadWithTheHelperInTheAllySlot)
     EXPECT_EQ(SlotOf(row, 1)->m_unitData->unit_id, 3903u) << "the helper's leader";
     EXPECT_EQ(SlotOf(row, 2)->m_unitData->unit_id, 3902u);
     EXPECT_TRUE(SlotOf(row, 3)->IsEmpty());
+}
+
+// The squad selection menu opened from the team information changes the squads; leaving
+// it draws the row again from the player's current formation.
+TEST_F(BattleSetupTest, LeavingTheSquadMenuDrawsTheRowFromTheSquadsAsEdited)
+{
+    Formation({3901, 3902}, 0);
+    Ref<game::BattleSetupLayerHandler> layer = Open();
+    ASSERT_TRUE(Alive(layer));
+    layer->InitSquadUnitUI();
+    Ref<game::BattleSetupSquadListHandler> row = layer->m_battleSetupSquadListHandler;
+    ASSERT_TRUE(StepUntil([&] { return SlotOf(row, 1)->IsUnit(); }, 400));
+    // In the menu: the two units swapped and a third added.
+    Ref<game::GamePlayer::IntList> formation = Player()->formations->get_Item(0);
+    const int32_t first = formation->get_Item(0);
+    formation->set_Item(0, formation->get_Item(1));
+    formation->set_Item(1, first);
+    formation->set_Item(2, static_cast<int32_t>(Player()->AddUnit(3903, true, false)->get_ID()));
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::SquadSelectionHandler::S().OnSquadMenuClosed,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
+    ASSERT_TRUE(StepUntil([&] { return SlotOf(row, 2)->IsUnit(); }, 400));
+    EXPECT_EQ(SlotOf(row, 0)->m_unitData->unit_id, 3902u);
+    EXPECT_EQ(SlotOf(row, 1)->m_unitData->unit_id, 3901u);
+    EXPECT_EQ(SlotOf(row, 2)->m_unitData->unit_id, 3903u);
 }
 
 TEST_F(BattleSetupTest, TheHelperTakesTheFirstEmptySlotWithoutAnAllySlotAndNoneInAFullFormation)

@@ -9,6 +9,7 @@
 #include "game/screens/party/UnitEvolvePopupHandler.h"
 #include "game/screens/party/UnitHowToGetPopupHandler.h"
 #include "game/screens/party/UnitPromotionDetailsHandler.h"
+#include "game/screens/party/UnitSelectLayerHandler.h"
 #include "tests/squads/SquadsTestSupport.h"
 
 namespace
@@ -90,6 +91,59 @@ TEST_F(SquadBundleTest, TheBundlesLayerEditsTheSquadThroughItsButtons)
     std::vector<Ref<SquadUniItem>> second = Slots(handler, 1);
     ASSERT_EQ(second.size(), 6u);
     EXPECT_EQ(second[0]->get_UnitID(), Id(d));
+}
+
+// The swap through the bundle's unit selection layer: its grid offers the squad's other
+// units without saying they are in the squad; the one tapped is moved, not placed twice,
+// and the leader stays.
+TEST_F(SquadBundleTest, TheBundlesUnitSelectionLayerMovesASquadUnitIntoThePickedSlot)
+{
+    UseBundlePrefabs({"uilayers/squadselectionlayer", "uilayers/unitselectlayer"});
+    Ref<Unit> a = Own(3905), b = Own(3906), c = Own(3907), d = Own(3908);
+    Formations({{Id(a), Id(b), Id(c), 0, 0, 0}, {Id(d), 0, 0, 0, 0, 0}}, {a->get_ID(), d->get_ID()});
+    Ref<VE::GameObject> layer = Popups()->ShowSquadSelectionLayer(false, true);
+    ASSERT_TRUE(Alive(layer));
+    Step(30);
+    Ref<SquadSelectionHandler> handler = layer->GetComponent<SquadSelectionHandler>();
+    std::vector<Ref<SquadUniItem>> slots = Slots(handler, 0);
+    ASSERT_EQ(slots.size(), 6u);
+    // The opened squad's caption and arrows, before any change.
+    EXPECT_EQ(Text(handler->m_labelParty).back(), '1');
+    EXPECT_FALSE(handler->m_btnLeftArrow->get_activeSelf());
+    EXPECT_TRUE(handler->m_btnRightArrow->get_activeSelf());
+    slots[1]->OnPress(true);
+    slots[1]->OnPress(false);
+    Step(60);
+    Click(layer, "SetLeaderButton");
+    Click(layer, "SwapButton");
+    Step(5);
+    auto selection = VE::Object::FindObjectsOfType<game::UnitSelectLayerHandler>();
+    ASSERT_EQ(selection->Length(), 1) << "the unit selection layer opened";
+    Ref<game::UnitSelectLayerHandler> select = (*selection)[0];
+    ASSERT_TRUE(Alive(select->m_unitSelectListHandler)) << "the grid found on its template";
+    EXPECT_TRUE(select->m_btnClose->get_activeSelf());
+    EXPECT_FALSE(select->m_button->get_activeSelf()) << "no confirm group for a single pick";
+    Ref<game::UnitSelectListItem> item;
+    auto items = select->m_unitSelectListHandler->GetUnitListItems();
+    for (int32_t i = 0; i < items->get_Count(); ++i)
+    {
+        Ref<game::UnitSelectListItem> candidate = items->get_Item(i);
+        EXPECT_NE(candidate->GetUnitData(), b) << "the slot's own unit is not offered";
+        if (candidate->GetUnitData() == c)
+            item = candidate;
+    }
+    ASSERT_TRUE(Alive(item)) << "the squad's third unit offered";
+    item->OnClick();
+    Step(5);
+    EXPECT_EQ(VE::Object::FindObjectsOfType<game::UnitSelectLayerHandler>()->Length(), 0) << "closed by the pick";
+    EXPECT_EQ(SavedFormation(0), (std::vector<int32_t>{Id(a), Id(c), Id(b), 0, 0, 0}));
+    EXPECT_EQ(Player()->GetLeaderIDForFormation(0), b->get_ID());
+    // The carousel redraws the squad at the first change.
+    slots = Slots(handler, 0);
+    ASSERT_EQ(slots.size(), 6u);
+    EXPECT_EQ(slots[1]->get_UnitID(), Id(c));
+    EXPECT_EQ(slots[2]->get_UnitID(), Id(b));
+    EXPECT_TRUE(slots[2]->m_leaderIndicator->get_activeSelf()) << "the leader's mark moved with it";
 }
 
 TEST_F(SquadBundleTest, TheBundlesUnitPopupsAndPartyLayerFillTheirWidgets)

@@ -213,6 +213,22 @@ TEST_F(SquadLayerTest, ReplacingMovingAndClearingSlotsKeepTheLeadershipWhereItBe
     (void)squad;
 }
 
+// The unit selection grid reports no squad, so a squad unit can come back without its
+// in-squad flag: it is moved all the same, never put in the squad twice, and the leader
+// it replaces keeps leading.
+TEST_F(SquadLayerTest, ASquadUnitPickedWithoutItsInSquadFlagIsMovedNotCopied)
+{
+    ThreeInSquad();
+    const int32_t a = Id(m_Units[0]), b = Id(m_Units[1]), c = Id(m_Units[2]);
+    Ref<SquadSelectionHandler> layer = Open();
+    Frames(60);
+    layer->setClickedUnit(0);
+    Frames(60);
+    layer->onUnitSelected(Payload({m_Units[2], objrt::Box(false)}));
+    EXPECT_EQ(SavedFormation(0), (std::vector<int32_t>{c, b, a, 0, 0, 0}));
+    EXPECT_EQ(layer->CurrentSquad()->m_leadeId, a) << "a unit moved within the squad takes no leadership";
+}
+
 TEST_F(SquadLayerTest, SetLeaderMarksTheNewLeaderAndIsSavedWithTheNextChange)
 {
     ThreeInSquad();

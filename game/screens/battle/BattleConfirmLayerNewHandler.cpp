@@ -26,6 +26,7 @@
 #include "game/screens/battle/PartyFriendLayerHandler.h"
 #include "game/screens/battle/SquadListDragHandler.h"
 #include "game/screens/home/StaminaBarLayerHandler.h"
+#include "game/screens/party/SquadSelectionHandler.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/GUIMenuSlide.h"
 #include "game/ui/MXDraggablePanel.h"
@@ -80,12 +81,15 @@ void BattleConfirmLayerNewHandler::OnEnable()
 {
     if (!m_onEnterBattle)
     {
+        m_onSquadMenuClosed = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnSquadMenuClosed);
         m_onManageItemUpdated = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnInitManageItem);
         m_onEnterBattle = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnEnterBattle);
         m_onItemSlotRemove = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnItemSlotRemoveClicked);
         m_onFriendSelected = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnFriendSelected);
         m_onDragEnded = objrt::NewDelegate<MXDraggablePanelOnDragFinished>(this, &BattleConfirmLayerNewHandler::OnDragEnded);
     }
+    // Leaving the squad selection menu rebuilds the screen with the squads as edited.
+    objrt::AddHandler(SquadSelectionHandler::S().OnSquadMenuClosed, m_onSquadMenuClosed);
     objrt::AddHandler(ManageItemHandler::S().OnManageItemLayerUpdated, m_onManageItemUpdated);
     objrt::AddHandler(StaminaBarLayerHandler::S().OnBattleDeductStaminaSuccess, m_onEnterBattle);
     objrt::AddHandler(ManageItemEquipSlot::S().OnManageItemSlotRemoveClicked, m_onItemSlotRemove);
@@ -97,6 +101,7 @@ void BattleConfirmLayerNewHandler::OnEnable()
 
 void BattleConfirmLayerNewHandler::OnDisable()
 {
+    objrt::RemoveHandler(SquadSelectionHandler::S().OnSquadMenuClosed, m_onSquadMenuClosed);
     objrt::RemoveHandler(ManageItemHandler::S().OnManageItemLayerUpdated, m_onManageItemUpdated);
     objrt::RemoveHandler(StaminaBarLayerHandler::S().OnBattleDeductStaminaSuccess, m_onEnterBattle);
     objrt::RemoveHandler(ManageItemEquipSlot::S().OnManageItemSlotRemoveClicked, m_onItemSlotRemove);
@@ -423,6 +428,7 @@ OBJRT_REGISTER(game::BattleConfirmLayerNewHandler, "", "BattleConfirmLayerNewHan
     c.Field("m_dragPanel", &T::m_dragPanel, Private | NotSerialized);
     c.Field("m_isSwipeNext", &T::m_isSwipeNext, Private | NotSerialized);
     c.Field("m_preloadedUnitIds", &T::m_preloadedUnitIds, Private | NotSerialized);
+    c.Field("m_onSquadMenuClosed", &T::m_onSquadMenuClosed, Private | NotSerialized);
     c.Field("m_onManageItemUpdated", &T::m_onManageItemUpdated, Private | NotSerialized);
     c.Field("m_onEnterBattle", &T::m_onEnterBattle, Private | NotSerialized);
     c.Field("m_onItemSlotRemove", &T::m_onItemSlotRemove, Private | NotSerialized);

@@ -55,6 +55,7 @@ public:
     objrt::Bool m_isSwipeNext;
     // The unit master ids the last art preload asked for, in order.
     objrt::Ref<UnitIds> m_preloadedUnitIds;
+    objrt::Ref<UlviAction> m_onSquadMenuClosed;
     objrt::Ref<UlviAction> m_onManageItemUpdated;
     objrt::Ref<UlviAction> m_onEnterBattle;
     objrt::Ref<UlviAction> m_onItemSlotRemove;

@@ -24,6 +24,7 @@
 #include "game/screens/battle/ManageItemEquipSlot.h"
 #include "game/screens/battle/PartyFriendLayerHandler.h"
 #include "game/screens/home/StaminaBarLayerHandler.h"
+#include "game/screens/party/SquadSelectionHandler.h"
 #include "game/screens/party/UnitSelectPopupHandler.h"
 #include "game/screens/popups/ShopPopupHandler.h"
 #include "game/tutorial/TutorialService.h"
@@ -79,6 +80,7 @@ void BattleSetupLayerHandler::OnEnable()
         m_onShowUnitSelect = objrt::NewDelegate<UlviAction>(this, &Self::OnShowUnitSelectPopup);
         m_onEnterBattle = objrt::NewDelegate<UlviAction>(this, &Self::OnEnterBattle);
         m_onUnitSelectClose = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelectPopupClose);
+        m_onSquadMenuClosed = objrt::NewDelegate<UlviAction>(this, &Self::OnSquadMenuClosed);
     }
     objrt::AddHandler(UnitSelectPopupHandler::S().OnUnitSelectPopupCloseEvent, m_onUnitSelectClose);
     objrt::AddHandler(PartyFriendMenuItemHandler::S().OnItemIsSelected, m_onFriendSelected);
@@ -86,6 +88,7 @@ void BattleSetupLayerHandler::OnEnable()
     objrt::AddHandler(BattleConfirmSquadUnitItem::S().OnSetLeaderUnitClickedEvent, m_onLeaderSet);
     objrt::AddHandler(BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, m_onShowUnitSelect);
     objrt::AddHandler(StaminaBarLayerHandler::S().OnBattleDeductStaminaSuccess, m_onEnterBattle);
+    objrt::AddHandler(SquadSelectionHandler::S().OnSquadMenuClosed, m_onSquadMenuClosed);
 }
 
 void BattleSetupLayerHandler::OnDisable()
@@ -96,6 +99,7 @@ void BattleSetupLayerHandler::OnDisable()
     objrt::RemoveHandler(BattleConfirmSquadUnitItem::S().OnSetLeaderUnitClickedEvent, m_onLeaderSet);
     objrt::RemoveHandler(BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, m_onShowUnitSelect);
     objrt::RemoveHandler(StaminaBarLayerHandler::S().OnBattleDeductStaminaSuccess, m_onEnterBattle);
+    objrt::RemoveHandler(SquadSelectionHandler::S().OnSquadMenuClosed, m_onSquadMenuClosed);
 }
 
 void BattleSetupLayerHandler::InitBattleSetup()
@@ -440,6 +444,7 @@ OBJRT_REGISTER(game::BattleSetupLayerHandler, "", "BattleSetupLayerHandler")
     c.Field("m_onShowUnitSelect", &T::m_onShowUnitSelect, Private | NotSerialized);
     c.Field("m_onEnterBattle", &T::m_onEnterBattle, Private | NotSerialized);
     c.Field("m_onUnitSelectClose", &T::m_onUnitSelectClose, Private | NotSerialized);
+    c.Field("m_onSquadMenuClosed", &T::m_onSquadMenuClosed, Private | NotSerialized);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Start", &T::Start, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
@@ -456,6 +461,7 @@ OBJRT_REGISTER(game::BattleSetupLayerHandler, "", "BattleSetupLayerHandler")
     c.Method("OnLeaderSet", &T::OnLeaderSet, Public);
     c.Method("OnShowUnitSelectPopup", &T::OnShowUnitSelectPopup, Public);
     c.Method("OnUnitSelectPopupClose", &T::OnUnitSelectPopupClose, Public);
+    c.Method("OnSquadMenuClosed", &T::OnSquadMenuClosed, Public);
     c.Method("OnEnterBattle", &T::OnEnterBattle, Public);
     c.Method("AddFriendToSquad", &T::AddFriendToSquad, Public);
     c.Method("EnterBattle", &T::EnterBattle, Public);

@@ -50,6 +50,7 @@ public:
     objrt::Ref<UlviAction> m_onShowUnitSelect;
     objrt::Ref<UlviAction> m_onEnterBattle;
     objrt::Ref<UlviAction> m_onUnitSelectClose;
+    objrt::Ref<UlviAction> m_onSquadMenuClosed;
 
     void ctor();
     void Awake() {}
@@ -76,6 +77,9 @@ public:
     void OnLeaderSet(Args param);
     void OnShowUnitSelectPopup(Args) { OnEditSquadClicked(); }
     void OnUnitSelectPopupClose(Args);
+    // The squad selection menu, opened from the team information, was left: the screen is
+    // built again from the squads as edited there.
+    void OnSquadMenuClosed(Args) { InitBattleSetup(); }
     void OnEnterBattle(Args) { EnterBattle(); }
 
     void InitBattleSetup();

@@ -135,6 +135,8 @@ void SquadSelectionHandler::getFormation(bool isPvp)
     m_squadData->setCurrentPlayerSquad(player ? player->curr_formation_id : 0);
     if (Alive(m_squadListHandelr))
         m_squadListHandelr->createSquad();
+    // The opened squad's caption and arrows: the first squad change then redraws its slots.
+    CaptionAndArrows(m_squadData->get_currentPlayerSquadIdx());
     setDefaultClickedUnit();
 }
 
@@ -265,6 +267,23 @@ void SquadSelectionHandler::LeaderSkillLines()
     }
 }
 
+void SquadSelectionHandler::CaptionAndArrows(int32_t i)
+{
+    m_selectedSquadIndex = i;
+    Ref<PlayerSquadData::Squads> squads = Alive(m_squadData) ? m_squadData->get_playerSquadList() : nullptr;
+    const int32_t last = squads ? squads->get_Count() - 1 : -1;
+    if (Alive(m_btnLeftArrow))
+        m_btnLeftArrow->SetActive(i != 0);
+    if (Alive(m_btnRightArrow))
+        m_btnRightArrow->SetActive(i < last);
+    if (Alive(m_labelParty))
+    {
+        m_labelParty->set_text(String::NewUtf8(
+            objrt::ToUtf8(SqlText::LoadSqlText(Text("SQUAD_TEXT_NO"), get_gameObject())) + " " + std::to_string(i + 1)));
+        VantaExtensions::GeneralExtensions::ConstraintSize(m_labelParty, 0, 0);
+    }
+}
+
 void SquadSelectionHandler::onSquadDataUpdated()
 {
     LeaderSkillLines();
@@ -276,20 +295,7 @@ void SquadSelectionHandler::onSquadDataUpdated()
     }
     else
     {
-        m_selectedSquadIndex = i;
-        Ref<PlayerSquadData::Squads> squads = Alive(m_squadData) ? m_squadData->get_playerSquadList() : nullptr;
-        const int32_t last = squads ? squads->get_Count() - 1 : -1;
-        if (Alive(m_btnLeftArrow))
-            m_btnLeftArrow->SetActive(i != 0);
-        if (Alive(m_btnRightArrow))
-            m_btnRightArrow->SetActive(i < last);
-        if (Alive(m_labelParty))
-        {
-            m_labelParty->set_text(String::NewUtf8(
-                objrt::ToUtf8(SqlText::LoadSqlText(Text("SQUAD_TEXT_NO"), get_gameObject())) + " " +
-                std::to_string(i + 1)));
-            VantaExtensions::GeneralExtensions::ConstraintSize(m_labelParty, 0, 0);
-        }
+        CaptionAndArrows(i);
         setDefaultClickedUnit();
     }
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
@@ -416,9 +422,13 @@ void SquadSelectionHandler::onUnitSelected(Args param)
     // The multiple pick answers with a list: not a slot's answer.
     if ((*param)[0] && !u)
         return;
-    const bool inSquad = param->Length() > 1 && (*param)[1] && objrt::Unbox<bool>((*param)[1]);
     const int32_t p = m_selectedUnitFormationPos;
     Ref<Squad> s = CurrentSquad();
+    // The selection layer's grid answers for no squad, so its picks never say whether the
+    // unit already sits in this one: a unit of the squad is moved, never placed twice.
+    bool inSquad = param->Length() > 1 && (*param)[1] && objrt::Unbox<bool>((*param)[1]);
+    for (int32_t i = 0; u && !inSquad && s && s->m_units && i < s->m_units->Length(); ++i)
+        inSquad = (*s->m_units)[i] == u;
     if (p >= 0 && s && s->m_units && s->m_unitIDs && p < s->m_units->Length() && p < s->m_unitIDs->Length())
     {
         auto& units = *s->m_units;

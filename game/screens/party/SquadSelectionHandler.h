@@ -133,6 +133,8 @@ public:
     objrt::Ref<Squad> CurrentSquad();
 
 private:
+    // The squad caption and the arrows for squad i, which becomes m_selectedSquadIndex.
+    void CaptionAndArrows(int32_t i);
     void Wire(bool add);
     void LeaderSkillLines();
     void ButtonLook(const GO& button, bool pressed);
