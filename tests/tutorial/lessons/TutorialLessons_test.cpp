@@ -1,0 +1,211 @@
+// The feature lessons in a running player on the virtual clock: each lesson's steps
+// over the real screens built as their prefabs hold them, driven by the taps and
+// story ends the steps wait for, ending in the checkpoint's saved trigger point.
+#include "game/screens/gacha/GachaUnitPopupHandler.h"
+#include "game/screens/home/UISideMenu.h"
+#include "game/screens/units/UnitSummonPopupHandler.h"
+#include "game/tutorial/StoryTellingHandler.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/tutorial/checkpoints/TutorialCPstate.h"
+#include "game/tutorial/sequences/UnitSummonSeqState.h"
+#include "game/tutorial/sequences/VortexSeqState.h"
+#include "game/ui/ProjectCollisionBox.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/SceneService.h"
+#include "tests/unithub/UnitHubTestSupport.h"
+
+namespace
+{
+using namespace unithub_test;
+using game::TriggerPointType;
+using game::TutorialService;
+using game::UISideMenu;
+using game::UIMenuDrop;
+using game::UnitSummonSeqState;
+using game::VortexSeqState;
+
+void Raise(const Ref<UlviAction>& event)
+{
+    VantaExtensions::DelegateExtensions::InvokeEvent(event, objrt::Array<Ref<System::Object>>::New(0));
+}
+
+int32_t Count(const Ref<UlviAction>& event)
+{
+    return event ? event->GetInvocationList()->Length() : 0;
+}
+
+class TutorialLessonsTest : public UnitHubFixture
+{
+protected:
+    void SetUp() override
+    {
+        UnitHubFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The arrows, instruction box and story dialogue of the game bundle.
+        UseBundlePrefabs({"uilayers/tutorialarrowlayer", "uilayers/tutorialarrowboxlayer", "uilayers/storytellinglayer"});
+        TutorialService::InitTutorialCheckpoint();
+    }
+    Ref<TutorialService> Service() { return UlviBase::Service::Get<TutorialService>(); }
+    int32_t Current()
+    {
+        Ref<game::TutorialCPstate> cp = Service()->get_getCurrTutoCP();
+        return cp ? cp->GetId() : -1;
+    }
+    int32_t Setting(const char* key) { return Player()->GetSetting(S(key)); }
+    int32_t Arrows()
+    {
+        auto list = Popups()->get_GetTutorialArrowList();
+        return list ? list->get_Count() : 0;
+    }
+    // The side menu as the home level carries it: the menu button with its drop list
+    // of the unit button (no background animation, so the list opens at once).
+    Ref<UISideMenu> Menu()
+    {
+        Ref<VE::GameObject> side = Make("SideMenu");
+        side->SetActive(false);
+        Ref<VE::GameObject> button = Make("MenuButton", side);
+        Ref<VE::GameObject> list = Make("DropList", side);
+        Ref<UIMenuDrop> drop = button->AddComponent<UIMenuDrop>();
+        drop->m_dropList = list;
+        Ref<UISideMenu> menu = side->AddComponent<UISideMenu>();
+        menu->m_menuDrop = drop;
+        menu->m_blocker = Make("Blocker", side);
+        menu->m_unitButton = Button("Unit", list);
+        side->SetActive(true);
+        return menu;
+    }
+    Ref<game::UnitSummonPopupHandler> SummonPopup()
+    {
+        Ref<VE::GameObject> root = Make("UnitSummonPopup");
+        Ref<game::UnitSummonPopupHandler> popup = root->AddComponent<game::UnitSummonPopupHandler>();
+        popup->m_summonYesButton = Button("Yes", root);
+        return popup;
+    }
+    Ref<UnitSummonSeqState> StartSummon(int32_t unitId)
+    {
+        // The unit's shards queue the point; the home screen starts it.
+        Service()->InitSummonTrigger(unitId);
+        EXPECT_EQ(TutorialService::get_GetSummonTriggerUnitID(), unitId);
+        Service()->TriggerCheckPoint(22, TriggerPointType::TRIGGER, true);
+        EXPECT_EQ(Current(), 22);
+        return TutorialService::getCurSeqAs<UnitSummonSeqState>();
+    }
+    // Taps on the highlighted box until the lesson waits at the wanted step.
+    void Tap() { Raise(game::ProjectCollisionBox::S().OnClicked); }
+    void StoryEnd() { Raise(game::StoryTellingHandler::S().OnStoryTellingIsFin); }
+    void ExpectSaved(int32_t point)
+    {
+        EXPECT_EQ(Current(), 30);
+        EXPECT_EQ(Setting(("tutorial_trigger_point_" + std::to_string(point)).c_str()), 1);
+        EXPECT_EQ(Arrows(), 0);
+        EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnClicked), 0);
+    }
+};
+
+TEST_F(TutorialLessonsTest, TheSummonLessonLeadsFromTheMenuToTheSummonedUnitAndSavesItsPoint)
+{
+    Own(3901);
+    Own(3911, false, 0, 20);
+    Menu();
+    vanta::test::LogCapture log;
+    Ref<UnitSummonSeqState> lesson = StartSummon(3911);
+    ASSERT_TRUE(lesson);
+    EXPECT_EQ(Logged(log, "[UnitSummonSeqState] - Enter unit summon sequence"), 1);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 0);
+    StoryEnd();
+    // The menu button's arrow; its tap opens the drop list, whose open event brings
+    // the unit button's arrow.
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 1);
+    EXPECT_EQ(Arrows(), 1);
+    EXPECT_EQ(Count(game::StoryTellingHandler::S().OnStoryTellingIsFin), 0);
+    const int32_t menuListeners = Count(UIMenuDrop::S().OnOpenMenuEvent);
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 2);
+    EXPECT_EQ(Count(UIMenuDrop::S().OnOpenMenuEvent), menuListeners);
+    EXPECT_EQ(Arrows(), 1);
+    // The unit screen is not open yet: the step runs again once it is.
+    Tap();
+    Frames(3);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 2);
+    Hub();
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 3; }, 20));
+    EXPECT_EQ(Arrows(), 1);
+    Tap();
+    Frames(2);
+    SummonPopup();
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 4; }, 20));
+    EXPECT_EQ(Count(game::UnitSummonPopupHandler::S().OnInsufficientGoldEvent), 1);
+    // The tap on Yes alone does not move on: the summoned unit's popup closing does.
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 4);
+    Raise(game::GachaUnitPopupHandler::S().OnTutorialGachaUnitPopupClickedEvent);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 6);
+    EXPECT_NE(Setting("tutorial_trigger_point_22"), 1);
+    StoryEnd();
+    ExpectSaved(22);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 7);
+    EXPECT_EQ(Count(game::UnitSummonPopupHandler::S().OnInsufficientGoldEvent), 0);
+}
+
+TEST_F(TutorialLessonsTest, TheSummonLessonEndsAtOnceWithoutASummonableUnitOrTheGold)
+{
+    for (bool goldShort : {false, true})
+    {
+        SCOPED_TRACE(goldShort);
+        Player()->units = objrt::New<game::GamePlayer::RecordMap<Unit>>();
+        Player()->settings->Remove(S("tutorial_trigger_point_22"));
+        Own(3911, false, 0, goldShort ? 20 : 0);
+        Ref<UISideMenu> menu = Menu();
+        Ref<UIUnitSquad> hub = Hub();
+        Ref<UnitSummonSeqState> lesson = StartSummon(3911);
+        ASSERT_TRUE(lesson);
+        StoryEnd();
+        Tap();
+        Tap();
+        if (goldShort)
+        {
+            ASSERT_EQ(lesson->get_getCurrentActionID(), 3);
+            Ref<game::UnitSummonPopupHandler> popup = SummonPopup();
+            Tap();
+            ASSERT_EQ(lesson->get_getCurrentActionID(), 4);
+            Raise(game::UnitSummonPopupHandler::S().OnInsufficientGoldEvent);
+            VE::Object::DestroyImmediate(popup->get_gameObject());
+        }
+        ExpectSaved(22);
+        VE::Object::DestroyImmediate(menu->get_gameObject());
+        VE::Object::DestroyImmediate(hub->get_gameObject());
+    }
+}
+
+TEST_F(TutorialLessonsTest, TheFirstSummonableItemWithTheTriggerUnitGetsTheArrow)
+{
+    Ref<Unit> owned = Own(3911);
+    Ref<Unit> ready = Own(3911, false, 0, 20);
+    Own(3912, false, 0, 20);
+    Ref<UIUnitSquad> hub = Hub();
+    Ref<game::UIUnitDragListItem> item = UnitSummonSeqState::SummonableItem(hub, 3911);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetUnitData().Get(), ready.Get());
+    EXPECT_FALSE(UnitSummonSeqState::SummonableItem(hub, 3901));
+    EXPECT_FALSE(UnitSummonSeqState::SummonableItem(nullptr, 3911));
+    (void)owned;
+}
+
+TEST_F(TutorialLessonsTest, TheVortexLessonWaitsForTheHomeSceneThenSkipsTheTriggerStory)
+{
+    Service()->TriggerCheckPoint(25, TriggerPointType::TRIGGER, true);
+    ASSERT_EQ(Current(), 25);
+    Ref<VortexSeqState> lesson = TutorialService::getCurSeqAs<VortexSeqState>();
+    ASSERT_TRUE(lesson);
+    // No home scene current: nothing shown until the next scene load, then the
+    // vortex button's step, which waits for the home screen.
+    EXPECT_EQ(Count(game::StoryTellingHandler::S().OnStoryTellingIsFin), 0);
+    EXPECT_EQ(Count(game::SceneService::S().OnPostSceneLoaded) >= 1, true);
+    const int32_t before = lesson->get_getCurrentActionID();
+    Raise(game::SceneService::S().OnPostSceneLoaded);
+    Frames(2);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), before);
+    EXPECT_EQ(Count(game::StoryTellingHandler::S().OnStoryTellingIsFin), 0);
+}
+}
