@@ -12,11 +12,15 @@
 #include "game/ui/ProjectCollisionBox.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/SceneService.h"
-#include "tests/unithub/UnitHubTestSupport.h"
+#include "Classes/Vanta/ShellBindings.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/tutorial/sequences/UnitEnhanceSeqState.h"
+#include "tests/unitupgrade/UnitUpgradeTestSupport.h"
 
 namespace
 {
-using namespace unithub_test;
+using namespace unitupgrade_test;
 using game::TriggerPointType;
 using game::TutorialService;
 using game::UISideMenu;
@@ -34,12 +38,14 @@ int32_t Count(const Ref<UlviAction>& event)
     return event ? event->GetInvocationList()->Length() : 0;
 }
 
-class TutorialLessonsTest : public UnitHubFixture
+class TutorialLessonsTest : public UnitUpgradeFixture
 {
 protected:
     void SetUp() override
     {
-        UnitHubFixture::SetUp();
+        UnitUpgradeFixture::SetUp();
+        // Touches as the shell hands them to the interface cameras (none come here).
+        RegisterShellDisplayAndTouchBindings();
         if (HasFatalFailure())
             return;
         // The arrows, instruction box and story dialogue of the game bundle.
@@ -91,6 +97,15 @@ protected:
         EXPECT_EQ(Current(), 22);
         return TutorialService::getCurSeqAs<UnitSummonSeqState>();
     }
+    // The zone's second checkpoint at its enhance lesson, as its closing sequence hands over.
+    Ref<game::UnitEnhanceSeqState> StartEnhance()
+    {
+        Service()->TriggerCheckPoint(6, TriggerPointType::BATTLE_REWARD, true);
+        EXPECT_EQ(Current(), 6);
+        Service()->get_getCurrTutoCP()->ChangeSeq(3);
+        return TutorialService::getCurSeqAs<game::UnitEnhanceSeqState>();
+    }
+    static Ref<Unit> UnitOf(const Ref<UIUnitDragListItem>& item) { return item ? item->GetUnitData() : nullptr; }
     // Taps on the highlighted box until the lesson waits at the wanted step.
     void Tap() { Raise(game::ProjectCollisionBox::S().OnClicked); }
     void StoryEnd() { Raise(game::StoryTellingHandler::S().OnStoryTellingIsFin); }
@@ -207,5 +222,153 @@ TEST_F(TutorialLessonsTest, TheVortexLessonWaitsForTheHomeSceneThenSkipsTheTrigg
     Frames(2);
     EXPECT_EQ(lesson->get_getCurrentActionID(), before);
     EXPECT_EQ(Count(game::StoryTellingHandler::S().OnStoryTellingIsFin), 0);
+}
+}
+
+namespace
+{
+TEST_F(TutorialLessonsTest, TheEnhanceLessonLevelsTheTutorialUnitWithAPotionWhileSavingIsOff)
+{
+    Own(3901, true, ExpOfLevel(5));
+    Ref<Unit> tutorial = Own(game::GameConstant::TUTORIAL_ENHANCE_UNIT_ID, true, 0);
+    Player()->AddItem(80001, 5);
+    Menu();
+    Ref<UIUnitSquad> hub = Hub();
+    Step(90);
+    vanta::test::LogCapture log;
+    Ref<game::UnitEnhanceSeqState> lesson = StartEnhance();
+    ASSERT_TRUE(lesson);
+    EXPECT_EQ(Logged(log, "[UnitEnhanceSeqState] - Enter state"), 1);
+    EXPECT_TRUE(Player()->isSaveDisable);
+    EXPECT_EQ(Player()->GetAllUnits()->get_Count(), 2) << "a player with units gets none";
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 9);
+    StoryEnd();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 0);
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 1);
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 2; }, 30));
+    EXPECT_EQ(Arrows(), 1);
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 3);
+    EXPECT_EQ(Logged(log, "[UnitEnhanceSeqState] - Potions count: 80001"), 1);
+    hub->m_currentUnit = tutorial;
+    Ref<UILevelUpPageHandler> page = Page(hub);
+    hub->OnLevelUpPageClicked();
+    Step(2);
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 4; }, 30));
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 5; }, 30));
+    EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnRelease), 1);
+    Raise(game::ProjectCollisionBox::S().OnRelease);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 5);
+    // The potion's use on the page reports the level-up; the closing story follows.
+    PotionAt(page, 0)->OnPotionClicked();
+    Step(2);
+    EXPECT_EQ(Logged(log, "Unit has leveled up press potion : True"), 1);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 10);
+    EXPECT_TRUE(Player()->isSaveDisable);
+    StoryEnd();
+    ExpectSaved(6);
+    EXPECT_FALSE(Player()->isSaveDisable);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 11);
+}
+
+TEST_F(TutorialLessonsTest, AFalseLevelUpReportBringsTheArrowBackToThePotionAndKeepsListening)
+{
+    Own(game::GameConstant::TUTORIAL_ENHANCE_UNIT_ID, true, 0);
+    Player()->AddItem(80001, 5);
+    Menu();
+    Ref<UIUnitSquad> hub = Hub();
+    Step(90);
+    Ref<game::UnitEnhanceSeqState> lesson = StartEnhance();
+    ASSERT_TRUE(lesson);
+    StoryEnd();
+    Tap();
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 2; }, 30));
+    Tap();
+    Page(hub);
+    hub->OnLevelUpPageClicked();
+    Step(2);
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 4; }, 30));
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 5; }, 30));
+    auto report = [](bool flag) {
+        Args args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = objrt::Box(flag);
+        VantaExtensions::DelegateExtensions::InvokeEvent(UILevelUpPageHandler::S().OnTutorialUnitLevelUp, args);
+    };
+    report(false);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 5);
+    EXPECT_EQ(Arrows(), 1);
+    EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnRelease), 1);
+    report(true);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 10);
+    StoryEnd();
+    ExpectSaved(6);
+}
+
+TEST_F(TutorialLessonsTest, TheEnhanceLessonGivesTheStartingUnitAndEndsWithoutPotions)
+{
+    ASSERT_EQ(Player()->GetAllUnits()->get_Count(), 0);
+    Menu();
+    vanta::test::LogCapture log;
+    Ref<game::UnitEnhanceSeqState> lesson = StartEnhance();
+    ASSERT_TRUE(lesson);
+    ASSERT_EQ(Player()->GetAllUnits()->get_Count(), 1);
+    EXPECT_EQ(Player()->GetAllUnits()->get_Values()->get_Item(0)->unit_id, game::GameConstant::TUTORIAL_ENHANCE_UNIT_ID);
+    Hub();
+    Step(90);
+    StoryEnd();
+    Tap();
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 2; }, 30));
+    EXPECT_NE(Setting("tutorial_trigger_point_6"), 1);
+    Tap();
+    EXPECT_EQ(Logged(log, "[UnitEnhanceSeqState] - No potions available, ending tutorial"), 1);
+    ExpectSaved(6);
+    EXPECT_FALSE(Player()->isSaveDisable);
+}
+
+TEST_F(TutorialLessonsTest, TheEnhanceArrowPrefersTheTutorialUnitThenAnyUnitThatCanStillLevel)
+{
+    struct Row
+    {
+        uint32_t kind;
+        bool acquired;
+        int32_t level;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Row> rows;
+        int32_t chosen; // index into rows, -1 none
+    };
+    const uint32_t tutorial = game::GameConstant::TUTORIAL_ENHANCE_UNIT_ID;
+    const Case cases[] = {
+        {"tutorial unit after others", {{3901, true, 5}, {tutorial, true, 1}}, 1},
+        {"tutorial unit not acquired", {{tutorial, false, 1}, {3901, true, 5}}, 1},
+        {"nothing acquired", {{tutorial, false, 1}, {3901, false, 1}}, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Player()->units = objrt::New<game::GamePlayer::RecordMap<Unit>>();
+        std::vector<Ref<Unit>> units;
+        for (const Row& r : c.rows)
+            units.push_back(Own(r.kind, r.acquired, ExpOfLevel(r.level)));
+        Ref<UIUnitSquad> hub = Hub();
+        Step(90);
+        Ref<UIUnitDragListItem> item =
+            game::UnitEnhanceSeqState::ChooseUnitItem(hub->GetComponentsInChildren<UIUnitDragListItem>());
+        if (c.chosen < 0)
+            EXPECT_FALSE(item);
+        else
+            EXPECT_EQ(UnitOf(item).Get(), units[c.chosen].Get());
+        VE::Object::DestroyImmediate(hub->get_gameObject());
+    }
 }
 }
