@@ -1,10 +1,12 @@
 #include "game/tutorial/sequences/LessonSteps.h"
 
 #include "game/screens/home/UISideMenu.h"
+#include "game/screens/units/UIUnitSquad.h"
 #include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/TutorialArrowLayerHandler.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/GUIMenuSlide.h"
 #include "game/ui/ProjectCollisionBox.h"
 
 namespace game::lesson
@@ -20,6 +22,38 @@ void StartWait(WaitStart start, Ref<System::Collections::IEnumerator> routine)
         VantaExtensions::CoroutineExtensions::StartTask(service, routine);
     else
         service->StartCoroutine(routine);
+}
+
+bool UnitScreenSliding(const Ref<UIUnitSquad>& squad)
+{
+    if (!Alive(squad))
+        return false;
+    Ref<GUIMenuSlide> slide = squad->GetComponentInChildren<GUIMenuSlide>();
+    return Alive(slide) && slide->IsSliding();
+}
+
+namespace
+{
+bool UnitDetailShown(const Ref<UIUnitSquad>& squad)
+{
+    return Alive(squad) && Alive(squad->GetPromoteButton());
+}
+}
+
+objrt::Coro WaitForUnitDetail(Ref<UlviAction> then)
+{
+    while (!UnitDetailShown(VantaEngine::Object::FindObjectOfType<UIUnitSquad>()))
+        co_yield nullptr;
+    VantaExtensions::DelegateExtensions::InvokeEvent(then, TutorialSeqState::NoArgs());
+}
+
+Ref<UIUnitSquad> UnitDetailOrWait(WaitStart start, Ref<UlviAction> rerun)
+{
+    Ref<UIUnitSquad> squad = VantaEngine::Object::FindObjectOfType<UIUnitSquad>();
+    if (UnitDetailShown(squad))
+        return squad;
+    StartWait(start, WaitForUnitDetail(rerun));
+    return nullptr;
 }
 
 void Listen(Ref<UlviAction>& event, const Ref<UlviAction>& handler)

@@ -11,6 +11,7 @@
 namespace game
 {
 class UISideMenu;
+class UIUnitSquad;
 }
 
 namespace game::lesson
@@ -100,6 +101,14 @@ enum class CountRule
 // event (and off the release event when asked), and the story handler when it is
 // the only one.
 void CleanUp(const objrt::Ref<UlviAction>& onActionFin, CountRule rule, bool closeBox, bool release);
+
+// Whether the unit screen's slide is still moving (a pick waits for its rest).
+bool UnitScreenSliding(const objrt::Ref<UIUnitSquad>& squad);
+// Runs the action once the unit screen shows a unit's details (its promote button
+// exists); the screen counts as absent until then.
+objrt::Coro WaitForUnitDetail(objrt::Ref<UlviAction> then);
+// The unit screen with its details, or null after starting the wait above.
+objrt::Ref<UIUnitSquad> UnitDetailOrWait(WaitStart start, objrt::Ref<UlviAction> rerun);
 
 // Registers the handler on the event once.
 void Listen(objrt::Ref<UlviAction>& event, const objrt::Ref<UlviAction>& handler);

@@ -12,7 +12,6 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/checkpoints/TutorialCPstate.h"
 #include "game/tutorial/sequences/LessonSteps.h"
-#include "game/ui/GUIMenuSlide.h"
 #include "objrt/box.h"
 
 namespace game
@@ -133,13 +132,8 @@ void UnitEnhanceSeqState::DoSelectEnhanceUnit()
 objrt::Coro UnitEnhanceSeqState::WaitToSelectUnit(Ref<UIUnitSquad> squad)
 {
     Ref<UnitEnhanceSeqState> self(this);
-    while (Alive(squad))
-    {
-        Ref<GUIMenuSlide> slide = squad->GetComponentInChildren<GUIMenuSlide>();
-        if (!Alive(slide) || !slide->IsSliding())
-            break;
+    while (lesson::UnitScreenSliding(squad))
         co_yield nullptr;
-    }
     auto items = Alive(squad) ? squad->GetComponentsInChildren<UIUnitDragListItem>() : nullptr;
     if (!items || items->Length() == 0)
     {
@@ -156,28 +150,13 @@ objrt::Coro UnitEnhanceSeqState::WaitToSelectUnit(Ref<UIUnitSquad> squad)
     self->PointAtItem(chosen->get_gameObject(), false);
 }
 
-objrt::Coro UnitEnhanceSeqState::WaitForDetailPage(Ref<UnitEnhanceSeqState> lesson)
-{
-    for (;;)
-    {
-        Ref<UIUnitSquad> found = VantaEngine::Object::FindObjectOfType<UIUnitSquad>();
-        if (Alive(found) && Alive(found->GetPromoteButton()))
-            break;
-        co_yield nullptr;
-    }
-    lesson->DoIndicateEnhanceButton();
-}
-
 void UnitEnhanceSeqState::DoIndicateEnhanceButton()
 {
     Ref<UnitEnhanceSeqState> self(this);
-    Ref<UIUnitSquad> squad = VantaEngine::Object::FindObjectOfType<UIUnitSquad>();
-    // The unit screen counts once its detail page, with the promote button, is there.
-    if (!Alive(squad) || !Alive(squad->GetPromoteButton()))
-    {
-        lesson::StartWait(kEnhanceTask, WaitForDetailPage(self));
+    Ref<UIUnitSquad> squad = lesson::UnitDetailOrWait(
+        kEnhanceTask, objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateEnhanceButton(); }));
+    if (!squad)
         return;
-    }
     Ref<GamePlayer> player = TutorialPlayer();
     auto potions = player ? player->GetItemsFromInventory(inventory::ItemType::Potion) : nullptr;
     if (!potions || potions->get_Count() == 0)

@@ -51,7 +51,6 @@ public:
 
 private:
     void EnsureHandlers();
-    static objrt::Coro WaitForDetailPage(objrt::Ref<UnitEnhanceSeqState> lesson);
     void PointAtItem(const objrt::Ref<VantaEngine::GameObject>& item, bool recreate);
 };
 }

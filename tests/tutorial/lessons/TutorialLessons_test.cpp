@@ -15,7 +15,13 @@
 #include "Classes/Vanta/ShellBindings.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/screens/party/UnitEvolvePopupHandler.h"
+#include "game/screens/party/UnitPromotionDetailsHandler.h"
+#include "game/screens/units/UIEquip.h"
 #include "game/tutorial/sequences/UnitEnhanceSeqState.h"
+#include "game/tutorial/sequences/UnitEquipSeqState.h"
+#include "game/tutorial/sequences/UnitEvolveSeqState.h"
+#include "game/tutorial/sequences/UnitPromotionSeqState.h"
 #include "tests/unitupgrade/UnitUpgradeTestSupport.h"
 
 namespace
@@ -104,6 +110,23 @@ protected:
         EXPECT_EQ(Current(), 6);
         Service()->get_getCurrTutoCP()->ChangeSeq(3);
         return TutorialService::getCurSeqAs<game::UnitEnhanceSeqState>();
+    }
+    // A zone checkpoint at the lesson its closing sequence hands over to.
+    template <class Lesson> Ref<Lesson> StartZoneLesson(int32_t checkpoint, int32_t sequence)
+    {
+        Service()->TriggerCheckPoint(checkpoint, TriggerPointType::BATTLE_REWARD, true);
+        EXPECT_EQ(Current(), checkpoint);
+        Service()->get_getCurrTutoCP()->ChangeSeq(sequence);
+        return TutorialService::getCurSeqAs<Lesson>();
+    }
+    // The highest star count, 5, so a unit below it can evolve.
+    void MaxEvolveFive()
+    {
+        Ref<UlviBase::Dict> variables =
+            game_test::MasterDataFixture("game_variables", VANTA_DEVSERVER_SEEDS "/masterdata");
+        variables->get_Item(S("data")).As<UlviBase::Dict>()->set_Item(
+            S("53"), UlviBase::Json::Deserialize(std::string_view(R"({"_id": 53, "v": "5"})")));
+        m_Manager.Target()->PopulateTable(S("game_variables"), variables);
     }
     static Ref<Unit> UnitOf(const Ref<UIUnitDragListItem>& item) { return item ? item->GetUnitData() : nullptr; }
     // Taps on the highlighted box until the lesson waits at the wanted step.
@@ -368,6 +391,206 @@ TEST_F(TutorialLessonsTest, TheEnhanceArrowPrefersTheTutorialUnitThenAnyUnitThat
             EXPECT_FALSE(item);
         else
             EXPECT_EQ(UnitOf(item).Get(), units[c.chosen].Get());
+        VE::Object::DestroyImmediate(hub->get_gameObject());
+    }
+}
+}
+
+namespace
+{
+TEST_F(TutorialLessonsTest, TheEquipLessonGivesOnePieceOnlyToAnEmptyInventoryAndEquipsIt)
+{
+    UseBundlePrefabs({"uilayers/uiequip", "persistent/uiequiptooltip"});
+    EquipmentRows({{1000, 1, ""}, {9001, 1, ""}});
+    for (bool holdsAny : {false, true})
+    {
+        SCOPED_TRACE(holdsAny);
+        Player()->units = objrt::New<game::GamePlayer::RecordMap<Unit>>();
+        Player()->equipment_inventory = nullptr;
+        Player()->settings->Remove(S("tutorial_trigger_point_9"));
+        if (holdsAny)
+            Player()->AddEquipment(9001, 1);
+        Ref<Unit> other = Own(3901, true, ExpOfLevel(5));
+        Ref<Unit> tutorial = Own(game::GameConstant::TUTORIAL_ENHANCE_UNIT_ID, true, ExpOfLevel(5));
+        other->equipments = objrt::New<Unit::Equipments>();
+        tutorial->equipments = objrt::New<Unit::Equipments>();
+        Ref<UIUnitSquad> hub = Hub();
+        Step(90);
+        vanta::test::LogCapture log;
+        Ref<game::UnitEquipSeqState> lesson = StartZoneLesson<game::UnitEquipSeqState>(9, 2);
+        ASSERT_TRUE(lesson);
+        EXPECT_EQ(Logged(log, "[UnitEquipSeqState] - Enter unit equip sequence"), 1);
+        ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 0 && Arrows() == 1; }, 30));
+        EXPECT_EQ(Player()->equipment_inventory ? Player()->equipment_inventory->get_Count() : 0, holdsAny ? 1 : 0);
+        Tap();
+        ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 1; }, 30));
+        ASSERT_TRUE(Player()->equipment_inventory);
+        EXPECT_EQ(Player()->equipment_inventory->get_Count(), 1);
+        EXPECT_EQ(Player()->GetEquipmentFromInventory(holdsAny ? 9001 : 1000) != nullptr, true);
+        // The weapon button's tap opens the equip screen.
+        Tap();
+        Popups()->ShowEquipPopup(game::EquipmentType::Weapon, tutorial);
+        ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 2; }, 30));
+        EXPECT_EQ(Arrows(), 1);
+        Tap();
+        EXPECT_EQ(lesson->get_getCurrentActionID(), 3);
+        StoryEnd();
+        ExpectSaved(9);
+        Popups()->CloseAllPopups();
+        VE::Object::DestroyImmediate(hub->get_gameObject());
+        Step(2);
+    }
+}
+
+TEST_F(TutorialLessonsTest, TheEquipLessonEndsAtOnceWhenEveryUnitHasAWeapon)
+{
+    EquipmentRows({{9001, 1, ""}});
+    Ref<Unit> unit = Own(game::GameConstant::TUTORIAL_ENHANCE_UNIT_ID, true, ExpOfLevel(5));
+    unit->equipments = objrt::New<Unit::Equipments>();
+    Player()->AddEquipment(9001, 1);
+    ASSERT_TRUE(unit->AddEquipment(9001, 1));
+    Hub();
+    Step(90);
+    // Nothing to teach: the lesson ends on entry.
+    StartZoneLesson<game::UnitEquipSeqState>(9, 2);
+    ExpectSaved(9);
+    EXPECT_FALSE(Player()->GetEquipmentFromInventory(1000));
+}
+
+TEST_F(TutorialLessonsTest, TheEvolveLessonRunsOnItsTriggerAndLeadsToTheEvolvePopupsYes)
+{
+    MaxEvolveFive();
+    Ref<Unit> ready = Own(3905, true, ExpOfLevel(10), 999);
+    ready->rarity = 1;
+    ASSERT_TRUE(ready->get_isCanEvolve());
+    Menu();
+    Ref<UIUnitSquad> hub = Hub();
+    Step(90);
+    Service()->InitEvolveTrigger(3905);
+    // A console request does not start the lesson; the trigger does.
+    Service()->TriggerCheckPoint(23, TriggerPointType::DEBUG_CONSOLE, true);
+    EXPECT_FALSE(TutorialService::getCurSeqAs<game::UnitEvolveSeqState>());
+    EXPECT_EQ(Count(game::StoryTellingHandler::S().OnStoryTellingIsFin), 0);
+    vanta::test::LogCapture log;
+    Service()->TriggerCheckPoint(23, TriggerPointType::TRIGGER, true);
+    ASSERT_EQ(Current(), 23);
+    Ref<game::UnitEvolveSeqState> lesson = TutorialService::getCurSeqAs<game::UnitEvolveSeqState>();
+    ASSERT_TRUE(lesson);
+    EXPECT_EQ(Logged(log, "[UnitEvolveSeqState] - Enter Unit Evolution Seq"), 1);
+    StoryEnd();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 1);
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 2);
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 3; }, 30));
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 4);
+    Tap();
+    Ref<VE::GameObject> popupObject = Make("UnitEvolvePopup");
+    Ref<game::UnitEvolvePopupHandler> popup = popupObject->AddComponent<game::UnitEvolvePopupHandler>();
+    popup->m_evolveBtn = Button("Yes", popupObject);
+    ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 5; }, 30));
+    EXPECT_EQ(Count(game::UnitEvolvePopupHandler::S().OnInsufficientGoldEvent), 1);
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 6);
+    StoryEnd();
+    ExpectSaved(23);
+    EXPECT_EQ(Count(game::UnitEvolvePopupHandler::S().OnInsufficientGoldEvent), 0);
+    (void)hub;
+}
+
+TEST_F(TutorialLessonsTest, TheEvolveLessonPassesOverTheTriggerUnitWithoutShardsAndEnds)
+{
+    MaxEvolveFive();
+    Own(3905, true, ExpOfLevel(10), 0)->rarity = 1;
+    Menu();
+    Hub();
+    Step(90);
+    Service()->InitEvolveTrigger(3905);
+    Service()->TriggerCheckPoint(23, TriggerPointType::TRIGGER, true);
+    Ref<game::UnitEvolveSeqState> lesson = TutorialService::getCurSeqAs<game::UnitEvolveSeqState>();
+    ASSERT_TRUE(lesson);
+    StoryEnd();
+    Tap();
+    Tap();
+    ASSERT_TRUE(StepUntil([&] { return Current() == 30; }, 30));
+    ExpectSaved(23);
+}
+
+TEST_F(TutorialLessonsTest, ThePromotionLessonPointsAtAPromotableUnitWithSavingOffUntilItsPoint)
+{
+    struct Case
+    {
+        const char* name;
+        bool materials;  // the promotion's materials are held
+        bool goldShort;  // the popup reports the gold missing
+    };
+    const Case cases[] = {{"promoted", true, false}, {"gold short", true, true}, {"nothing to promote", false, false}};
+    MaxEvolveFive();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Player()->units = objrt::New<game::GamePlayer::RecordMap<Unit>>();
+        Player()->item_inventory = nullptr;
+        Player()->settings->Remove(S("tutorial_trigger_point_7"));
+        // The tutorial unit is at its top rank; the other one can be promoted.
+        Ref<Unit> tutorial = Own(game::GameConstant::TUTORIAL_PROMOTION_UNIT_ID, true, ExpOfLevel(5));
+        tutorial->rank = tutorial->get_MaxPromoRank();
+        Ref<Unit> unit = Own(3905, true, ExpOfLevel(20));
+        unit->rank = 2;
+        unit->rarity = 1;
+        if (c.materials)
+        {
+            Player()->AddItem(1002, 3);
+            Player()->AddItem(4802, 4);
+            Player()->AddItem(4803, 2);
+            Player()->AddItem(4801, 1);
+        }
+        Ref<UIUnitSquad> hub = Hub();
+        Step(90);
+        vanta::test::LogCapture log;
+        EXPECT_EQ(unit->get_isCanPromote(), c.materials);
+        Ref<game::UnitPromotionSeqState> lesson = StartZoneLesson<game::UnitPromotionSeqState>(7, 2);
+        EXPECT_EQ(Logged(log, "[UnitPromotionSeqState] - Enter unit promotion sequence"), 1);
+        if (!c.materials)
+        {
+            // Nothing to teach: the lesson ends on entry.
+            ExpectSaved(7);
+            EXPECT_FALSE(Player()->isSaveDisable);
+            VE::Object::DestroyImmediate(hub->get_gameObject());
+            continue;
+        }
+        ASSERT_TRUE(lesson);
+        EXPECT_TRUE(Player()->isSaveDisable);
+        ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 0 && Arrows() == 1; }, 30));
+        Ref<UIUnitDragListItem> item =
+            game::UnitPromotionSeqState::ChooseUnitItem(hub->GetComponentsInChildren<UIUnitDragListItem>());
+        EXPECT_EQ(UnitOf(item).Get(), unit.Get());
+        Tap();
+        EXPECT_EQ(lesson->get_getCurrentActionID(), 1);
+        Tap();
+        Ref<VE::GameObject> popupObject = Make("UnitPromotionPopup");
+        Ref<game::UnitPromotionDetailsHandler> popup = popupObject->AddComponent<game::UnitPromotionDetailsHandler>();
+        popup->m_yesButton = Button("Yes", popupObject);
+        ASSERT_TRUE(StepUntil([&] { return lesson->get_getCurrentActionID() == 2; }, 30));
+        EXPECT_EQ(Count(game::UnitPromotionDetailsHandler::S().OnTutorialInsufficientGoldPromote), 1);
+        if (c.goldShort)
+        {
+            Raise(game::UnitPromotionDetailsHandler::S().OnTutorialInsufficientGoldPromote);
+            EXPECT_EQ(Logged(log, "UnitPromotionSeqState - not enough gold to promote in tutorial, ending state now"), 1);
+        }
+        else
+        {
+            Tap();
+            EXPECT_EQ(Count(game::UnitPromotionDetailsHandler::S().OnTutorialInsufficientGoldPromote), 0);
+            EXPECT_EQ(lesson->get_getCurrentActionID(), 3);
+            EXPECT_TRUE(Player()->isSaveDisable);
+            StoryEnd();
+        }
+        ExpectSaved(7);
+        EXPECT_FALSE(Player()->isSaveDisable);
+        EXPECT_EQ(lesson->get_getCurrentActionID(), 4);
+        VE::Object::DestroyImmediate(popupObject);
         VE::Object::DestroyImmediate(hub->get_gameObject());
     }
 }
