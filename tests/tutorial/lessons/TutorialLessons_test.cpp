@@ -18,6 +18,8 @@
 #include "game/screens/party/UnitEvolvePopupHandler.h"
 #include "game/screens/party/UnitPromotionDetailsHandler.h"
 #include "game/screens/units/UIEquip.h"
+#include "game/screens/units/UIUnitSkillItem.h"
+#include "game/tutorial/sequences/SkillUpgradeSeqState.h"
 #include "game/tutorial/sequences/UnitEnhanceSeqState.h"
 #include "game/tutorial/sequences/UnitEquipSeqState.h"
 #include "game/tutorial/sequences/UnitEvolveSeqState.h"
@@ -593,5 +595,67 @@ TEST_F(TutorialLessonsTest, ThePromotionLessonPointsAtAPromotableUnitWithSavingO
         VE::Object::DestroyImmediate(popupObject);
         VE::Object::DestroyImmediate(hub->get_gameObject());
     }
+}
+}
+
+namespace
+{
+TEST_F(TutorialLessonsTest, TheSkillLessonWaitsForTheHomeSceneThenLeadsToTheFirstRaisableSkill)
+{
+    Ref<Unit> unit = Own(3905, true, ExpOfLevel(25));
+    unit->rank = 3;
+    Menu();
+    Ref<UIUnitSquad> hub = Hub();
+    Step(30);
+    vanta::test::LogCapture log;
+    Service()->TriggerCheckPoint(28, TriggerPointType::TRIGGER, true);
+    ASSERT_EQ(Current(), 28);
+    Ref<game::SkillUpgradeSeqState> lesson = TutorialService::getCurSeqAs<game::SkillUpgradeSeqState>();
+    ASSERT_TRUE(lesson);
+    EXPECT_EQ(Logged(log, "[SkillUpgradeSeqState] - Enter skill upgrade Seq"), 1);
+    // Another scene is current: nothing until the next load, then no opening story.
+    EXPECT_EQ(Arrows(), 0);
+    EXPECT_EQ(Count(game::StoryTellingHandler::S().OnStoryTellingIsFin), 0);
+    Raise(game::SceneService::S().OnPostSceneLoaded);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 0);
+    EXPECT_EQ(Arrows(), 1);
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 1);
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 2);
+    // The taps reach the controls: the unit's details, then its skills tab.
+    ASSERT_TRUE(hub->ProcessUnitClicked(unit, 0, false));
+    hub->OnUnitDetailButtonClicked();
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 3);
+    hub->OnSkillButtonClicked();
+    Step(12);
+    Ref<UIUnitSkillItem> raisable = game::SkillUpgradeSeqState::RaisableSkill(hub->m_unitSkillListHandler);
+    ASSERT_TRUE(raisable);
+    EXPECT_TRUE(raisable->get_IsSkillButtonColliderEnable());
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 4);
+    EXPECT_EQ(Arrows(), 1);
+    Tap();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 5);
+    StoryEnd();
+    ExpectSaved(28);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 7);
+    // A late completion only cleans up.
+    lesson->onActionFin(nullptr);
+    EXPECT_EQ(Current(), 30);
+}
+
+TEST_F(TutorialLessonsTest, TheSkillLessonEndsWithoutAnOwnedUnit)
+{
+    Own(3905, false, 0, 1);
+    Menu();
+    Hub();
+    Step(30);
+    Service()->TriggerCheckPoint(28, TriggerPointType::TRIGGER, true);
+    Raise(game::SceneService::S().OnPostSceneLoaded);
+    Tap();
+    Tap();
+    ExpectSaved(28);
 }
 }
