@@ -62,10 +62,17 @@ void Listen(Ref<UlviAction>& event, const Ref<UlviAction>& handler)
     objrt::AddHandler(event, handler);
 }
 
-void Story(TutorialSeqState& lesson, const Ref<UlviAction>& onActionFin, const char* key, int32_t action)
+void Story(TutorialSeqState& lesson, const Ref<UlviAction>& onActionFin, const char* key, int32_t action,
+           const char* character)
 {
     if (Ref<PopupService> popups = Popups())
-        popups->ShowStoryTellingLayer(sequence_detail::Text("NPC_0002"), sequence_detail::Text(key), true);
+    {
+        if (character)
+            popups->ShowStoryTellingLayerWithNPCName(sequence_detail::Text(character), sequence_detail::Text(character),
+                                                     sequence_detail::Text(key), true);
+        else
+            popups->ShowStoryTellingLayer(sequence_detail::Text("NPC_0002"), sequence_detail::Text(key), true);
+    }
     Listen(StoryTellingHandler::S().OnStoryTellingIsFin, onActionFin);
     lesson.setAction(action);
 }

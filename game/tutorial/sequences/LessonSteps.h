@@ -78,8 +78,10 @@ template <class T> objrt::Ref<T> FindOrWait(WaitStart start, objrt::Ref<UlviActi
     return nullptr;
 }
 
-// The guide's story with the text key; its end runs the lesson's handler.
-void Story(TutorialSeqState& lesson, const objrt::Ref<UlviAction>& onActionFin, const char* key, int32_t action);
+// The guide's story with the text key (told by another character, named and shown,
+// when one is given); its end runs the lesson's handler.
+void Story(TutorialSeqState& lesson, const objrt::Ref<UlviAction>& onActionFin, const char* key, int32_t action,
+           const char* character = nullptr);
 
 // Instruction box, arrow at the target, the handler on the tap (or release), action id.
 void PointAt(TutorialSeqState& lesson, const objrt::Ref<UlviAction>& onActionFin,

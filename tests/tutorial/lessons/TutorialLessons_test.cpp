@@ -20,6 +20,9 @@
 #include "game/screens/units/UIEquip.h"
 #include "game/screens/units/UIUnitSkillItem.h"
 #include "game/tutorial/sequences/SkillUpgradeSeqState.h"
+#include "game/screens/home/StatusLayerHandler.h"
+#include "game/tutorial/sequences/ArenaSeqState.h"
+#include "game/tutorial/sequences/GemConverterSeqState.h"
 #include "game/tutorial/sequences/UnitEnhanceSeqState.h"
 #include "game/tutorial/sequences/UnitEquipSeqState.h"
 #include "game/tutorial/sequences/UnitEvolveSeqState.h"
@@ -657,5 +660,70 @@ TEST_F(TutorialLessonsTest, TheSkillLessonEndsWithoutAnOwnedUnit)
     Tap();
     Tap();
     ExpectSaved(28);
+}
+}
+
+namespace
+{
+TEST_F(TutorialLessonsTest, TheArenaLessonWaitsForTheHomeSceneOrTellsTheClosingStoryWhenResumed)
+{
+    Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
+    ASSERT_TRUE(scenes);
+    for (bool home : {false, true})
+    {
+        SCOPED_TRACE(home);
+        Service()->changeCPState(30);
+        scenes->set_CurrentScene(S(home ? "MainScreen" : "Lobby"));
+        vanta::test::LogCapture log;
+        // Resumed straight into the lesson: no battle-reward sequence ran before it.
+        Service()->TriggerCheckPoint(24, TriggerPointType::TRIGGER, true);
+        ASSERT_EQ(Current(), 24);
+        Ref<game::ArenaSeqState> lesson = TutorialService::getCurSeqAs<game::ArenaSeqState>();
+        ASSERT_TRUE(lesson);
+        EXPECT_EQ(Logged(log, "[ArenaSeqState] - Enter Arena Seq"), 1);
+        const int32_t entered = lesson->get_getCurrentActionID();
+        if (home)
+        {
+            EXPECT_EQ(entered, 1) << "the arena trigger's closing story first";
+            StoryEnd();
+        }
+        else
+        {
+            EXPECT_EQ(Count(game::StoryTellingHandler::S().OnStoryTellingIsFin), 0);
+            Raise(game::SceneService::S().OnPostSceneLoaded);
+        }
+        // The home screen's handler is not there: the arrow waits for it.
+        Frames(3);
+        EXPECT_EQ(Arrows(), 0);
+        EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnClicked), 0);
+        Service()->StopAllCoroutines();
+    }
+}
+
+TEST_F(TutorialLessonsTest, TheConverterLessonIntroducesTheMerchantThenOpensTheConversionOnTheTap)
+{
+    Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
+    ASSERT_TRUE(scenes);
+    scenes->set_CurrentScene(S("MainScreen"));
+    Ref<VE::GameObject> statusObject = Make("StatusLayer");
+    statusObject->SetActive(false);
+    Ref<game::StatusLayerHandler> status = statusObject->AddComponent<game::StatusLayerHandler>();
+    status->m_goldPlusButton = Button("GoldPlus", statusObject);
+    statusObject->SetActive(true);
+    vanta::test::LogCapture log;
+    Service()->TriggerCheckPoint(27, TriggerPointType::TRIGGER, true);
+    ASSERT_EQ(Current(), 27);
+    Ref<game::GemConverterSeqState> lesson = TutorialService::getCurSeqAs<game::GemConverterSeqState>();
+    ASSERT_TRUE(lesson);
+    EXPECT_EQ(Logged(log, "[GemConverterSeqState] - Enter gem converter Seq"), 1);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 1);
+    StoryEnd();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 0) << "the merchant's introduction";
+    StoryEnd();
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 2);
+    EXPECT_EQ(Arrows(), 1);
+    Tap();
+    ExpectSaved(27);
+    EXPECT_EQ(lesson->get_getCurrentActionID(), 4);
 }
 }
