@@ -75,13 +75,18 @@ void UnitSummonSeqState::DoIndicateUnitButton(Args args)
 
 Ref<UIUnitDragListItem> UnitSummonSeqState::SummonableItem(const Ref<UIUnitSquad>& squad, int32_t unitId)
 {
-    if (!Alive(squad))
-        return nullptr;
-    auto items = squad->GetComponentsInChildren<UIUnitDragListItem>();
-    for (int32_t i = 0; items && i < items->Length(); ++i)
+    return Alive(squad) ? SummonableItem(squad->GetComponentsInChildren<UIUnitDragListItem>(), unitId) : nullptr;
+}
+
+Ref<UIUnitDragListItem> UnitSummonSeqState::SummonableItem(const Ref<objrt::Array<Ref<UIUnitDragListItem>>>& items,
+                                                           int32_t unitId)
+{
+    // The id is compared first: the liveness test is dearer and only the matches need it.
+    const int32_t count = items ? items->Length() : 0;
+    for (int32_t i = 0; i < count; ++i)
     {
-        Ref<UIUnitDragListItem> item = (*items)[i];
-        if (!Alive(item) || static_cast<int64_t>(item->GetUnitID()) != unitId)
+        const Ref<UIUnitDragListItem>& item = (*items)[i];
+        if (!item || static_cast<int64_t>(item->GetUnitID()) != unitId || !Alive(item))
             continue;
         Ref<Unit> unit = item->GetUnitData();
         if (unit && unit->get_isCanSummon())
@@ -103,7 +108,7 @@ void UnitSummonSeqState::IndicateSummonUnit()
         sequence_detail::Error("[UnitSummonSeqState] - No UIUnitDragListItem found under the unit screen");
         return;
     }
-    Ref<UIUnitDragListItem> item = SummonableItem(squad, TutorialService::get_GetSummonTriggerUnitID());
+    Ref<UIUnitDragListItem> item = SummonableItem(items, TutorialService::get_GetSummonTriggerUnitID());
     if (!item)
     {
         EndState();

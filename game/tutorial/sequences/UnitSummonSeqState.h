@@ -42,6 +42,8 @@ public:
     // The first item, in hierarchy order, showing the unit with that id while it can
     // be summoned; null when there is none.
     static objrt::Ref<UIUnitDragListItem> SummonableItem(const objrt::Ref<UIUnitSquad>& squad, int32_t unitId);
+    static objrt::Ref<UIUnitDragListItem> SummonableItem(
+        const objrt::Ref<objrt::Array<objrt::Ref<UIUnitDragListItem>>>& items, int32_t unitId);
 
 private:
     void EnsureHandlers();

@@ -231,7 +231,7 @@ TEST_F(TutorialLessonsTest, TheFirstSummonableItemWithTheTriggerUnitGetsTheArrow
     ASSERT_TRUE(item);
     EXPECT_EQ(item->GetUnitData().Get(), ready.Get());
     EXPECT_FALSE(UnitSummonSeqState::SummonableItem(hub, 3901));
-    EXPECT_FALSE(UnitSummonSeqState::SummonableItem(nullptr, 3911));
+    EXPECT_FALSE(UnitSummonSeqState::SummonableItem(Ref<UIUnitSquad>(), 3911));
     (void)owned;
 }
 
