@@ -6544,6 +6544,84 @@ void BM_Baseline_BossFightSteps(benchmark::State& state)
 BENCHMARK(bench_boss_fight_steps::BM_BossFightSteps)->Name("BossFightSteps/assemble");
 BENCHMARK(bench_boss_fight_steps::BM_Baseline_BossFightSteps)->Name("Baseline/BossFightSteps/18_tasks_created_directly");
 
+// ---- Lesson target: the summon lesson's pick of the trigger unit's list item among
+// 300 drag-list items (the last one holds it), beside a plain walk over the same items
+// comparing their unit ids.
+#include "game/screens/units/UIUnitDragListHandler.h"
+#include "game/tutorial/sequences/UnitSummonSeqState.h"
+
+namespace bench_lesson_target
+{
+namespace VE = VantaEngine;
+constexpr int kItems = 300;
+constexpr uint32_t kTriggerUnit = 3911;
+
+struct TargetList
+{
+    objrt::Ref<VE::GameObject> root;
+    objrt::Ref<objrt::Array<objrt::Ref<game::UIUnitDragListItem>>> items;
+    TargetList()
+    {
+        ThePlayer();
+        root = objrt::New<VE::GameObject>(System::String::NewUtf8("LessonTargetBench"));
+        for (int i = 0; i < kItems; ++i)
+        {
+            objrt::Ref<VE::GameObject> cell = objrt::New<VE::GameObject>(System::String::NewUtf8("Cell"));
+            cell->get_transform()->set_parent(root->get_transform());
+            objrt::Ref<game::UIUnitDragListItem> item = cell->AddComponent<game::UIUnitDragListItem>();
+            const bool last = i == kItems - 1;
+            item->m_unitID = last ? kTriggerUnit : 3901u + static_cast<uint32_t>(i % 10);
+            item->m_unitData = objrt::New<game::Unit>(1u);
+            item->m_unitData->shard_count = 1000;
+            item->m_unitData->is_aquired = !last;
+        }
+        items = root->GetComponentsInChildren<game::UIUnitDragListItem>();
+    }
+    ~TargetList() { VE::Object::DestroyImmediate(root); }
+};
+
+void BM_LessonTarget(benchmark::State& state)
+{
+    TheListScene();
+    // Unit kind 1's record (base rarity 1) answers the summon's shard count.
+    TablesScope scope(bench_potion_hold::HoldTables::Get().manager.Target());
+    TargetList list;
+    for (auto _ : state)
+    {
+        objrt::Ref<game::UIUnitDragListItem> item =
+            game::UnitSummonSeqState::SummonableItem(list.items, static_cast<int32_t>(kTriggerUnit));
+        if (!item)
+        {
+            state.SkipWithError("the trigger unit's item was not found");
+            break;
+        }
+        benchmark::DoNotOptimize(item.Get());
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+void BM_Baseline_LessonTarget(benchmark::State& state)
+{
+    TheListScene();
+    TablesScope scope(bench_potion_hold::HoldTables::Get().manager.Target());
+    TargetList list;
+    for (auto _ : state)
+    {
+        game::UIUnitDragListItem* found = nullptr;
+        for (int32_t i = 0; i < list.items->Length(); ++i)
+            if ((*list.items)[i]->GetUnitID() == kTriggerUnit)
+            {
+                found = (*list.items)[i].Get();
+                break;
+            }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+}
+
+BENCHMARK(bench_lesson_target::BM_LessonTarget)->Name("LessonTarget/300_units");
+BENCHMARK(bench_lesson_target::BM_Baseline_LessonTarget)->Name("Baseline/LessonTarget/300_units_plain_unit_id_walk");
 int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
@@ -6618,6 +6696,7 @@ int main(int argc, char** argv)
             {"SquadCarousel/5_squads_of_6", "Baseline/SquadCarousel/5_squads_of_6_slot_widgets_set_directly"},
             {"PotionHold/60_frames", "Baseline/PotionHold/60_frames_plain_count_exp_level_value"},
             {"BossFightSteps/assemble", "Baseline/BossFightSteps/18_tasks_created_directly"},
+            {"LessonTarget/300_units", "Baseline/LessonTarget/300_units_plain_unit_id_walk"},
         });
     return 0;
 }

@@ -447,7 +447,8 @@ TEST_F(TutorialTest, OnlyTheArenaEndStopsTheWaitsOnTheService)
         int runs = 0;
         game::TutorialSeqState::StartOnService(game::TutorialSeqState::DoWaitTillFindSelectedType<game::FadePopup>(
             objrt::NewDelegate<UlviAction>([&runs](Args) { ++runs; })));
-        CompleteSeq();
+        // The checkpoint's own end, not its lesson's (the lessons stop the waits themselves).
+        Service()->get_getCurrTutoCP()->compCheckPoint();
         EXPECT_EQ(Current(), 30);
         Ref<VE::GameObject> fade = Make("Fade");
         fade->AddComponent<game::FadePopup>();
