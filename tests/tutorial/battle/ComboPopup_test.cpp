@@ -83,8 +83,13 @@ protected:
 TEST_F(ComboPopupTest, TheSquadsCombosShowAsStripedRowsOfTheirElements)
 {
     // Fire ×3; none, all, earth; water, air, dark; light ×3.
+    vanta::test::LogCapture log;
     Ref<ComboSettingsPopupHandler> popup = Open(Combos({{5, 5, 5}, {0, 99, 3}, {6, 4, 7}, {8, 8, 8}}));
     ASSERT_TRUE(Alive(popup));
+    for (const vanta::test::LoggedMessage& m : log.Messages())
+        EXPECT_TRUE(m.text.find("is corrupted") == std::string::npos &&
+                    m.text.find("different serialization layout") == std::string::npos)
+            << "the popup's prefab reads as its classes lay out: " << m.text;
     ASSERT_TRUE(Alive(popup->m_comboListHandler));
     ASSERT_TRUE(Alive(popup->get_GetComboCloseButton()));
     for (const Ref<game::UILabel>& label : {popup->m_comboListLabel, popup->m_fireLabel, popup->m_elementType2Label})
