@@ -102,6 +102,7 @@
 #include "game/screens/battle/SquadListDragHandler.h"
 #include "game/screens/party/SortHandler.h"
 #include "game/screens/party/UnitSelectListHandler.h"
+#include "game/tutorial/sequences/BattleConfirmSeqState.h"
 #include "game/screens/menus/NodeStarHandler.h"
 #include "game/screens/units/StarHandler.h"
 #include "game/screens/units/UIUnitStatsTabHandler.h"
@@ -4745,6 +4746,73 @@ void BM_Baseline_UnitSelectGrid(benchmark::State& state)
 
 BENCHMARK(BM_UnitSelectGrid)->Name("UnitSelectGrid/300_units");
 BENCHMARK(BM_Baseline_UnitSelectGrid)->Name("Baseline/UnitSelectGrid/300_units_std_sort_reverse_filter_12_labels");
+
+// ---- BattleConfirm pick: the squad confirmation's tutorial picks 1-3, each the n-th
+// item of a 300-item unit list that holds a unit (every third item empty), beside a
+// plain loop finding the n-th set flag of an array of 300 flags.
+constexpr int kPickItems = 300;
+
+struct PickScene
+{
+    objrt::Handle<VantaEngine::GameObject> root;
+    objrt::Ref<game::UnitSelectListHandler> list;
+    PickScene()
+    {
+        TablesScope scope(GridTables::Get().manager.Target());
+        objrt::Ref<VantaEngine::GameObject> top = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Picks"));
+        root = objrt::Handle<VantaEngine::GameObject>(top);
+        list = top->AddComponent<game::UnitSelectListHandler>();
+        for (int i = 0; i < kPickItems; ++i)
+        {
+            objrt::Ref<VantaEngine::GameObject> cell =
+                objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(std::to_string(i)));
+            cell->get_transform()->set_parent(top->get_transform());
+            objrt::Ref<game::UnitSelectListItem> item = cell->AddComponent<game::UnitSelectListItem>();
+            if (i % 3 != 0)
+                item->m_unitData = objrt::New<game::Unit>(GridTables::Kind(i));
+        }
+    }
+};
+
+PickScene& ThePickScene()
+{
+    static PickScene* s_Scene = new PickScene();
+    return *s_Scene;
+}
+
+void BM_BattleConfirmPick(benchmark::State& state)
+{
+    PickScene& scene = ThePickScene();
+    for (auto _ : state)
+        for (int32_t n = 1; n <= 3; ++n)
+            benchmark::DoNotOptimize(game::BattleConfirmSeqState::NthUnitItem(scene.list, n).Raw());
+    if (!game::BattleConfirmSeqState::NthUnitItem(scene.list, 3))
+        state.SkipWithError("no third unit item");
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+
+void BM_Baseline_BattleConfirmPick(benchmark::State& state)
+{
+    std::vector<char> flags(kPickItems);
+    for (int i = 0; i < kPickItems; ++i)
+        flags[static_cast<size_t>(i)] = i % 3 != 0;
+    for (auto _ : state)
+        for (int32_t n = 1; n <= 3; ++n)
+        {
+            int found = -1;
+            for (int i = 0, count = 0; i < kPickItems; ++i)
+                if (flags[static_cast<size_t>(i)] && ++count == n)
+                {
+                    found = i;
+                    break;
+                }
+            benchmark::DoNotOptimize(found);
+        }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+
+BENCHMARK(BM_BattleConfirmPick)->Name("BattleConfirm/pick_300");
+BENCHMARK(BM_Baseline_BattleConfirmPick)->Name("Baseline/BattleConfirm/pick_300_plain_loop_over_flags");
 // Story paging: 200 dialogue texts of 60 to 400 characters cut into the guide's
 // 70-character pages by the guide handler, managed strings in, a managed page list
 // out.
@@ -6697,6 +6765,7 @@ int main(int argc, char** argv)
             {"PotionHold/60_frames", "Baseline/PotionHold/60_frames_plain_count_exp_level_value"},
             {"BossFightSteps/assemble", "Baseline/BossFightSteps/18_tasks_created_directly"},
             {"LessonTarget/300_units", "Baseline/LessonTarget/300_units_plain_unit_id_walk"},
+            {"BattleConfirm/pick_300", "Baseline/BattleConfirm/pick_300_plain_loop_over_flags"},
         });
     return 0;
 }

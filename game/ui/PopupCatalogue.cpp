@@ -31,6 +31,8 @@
 #include "game/screens/home/VortexDifficultyPopup.h"
 #include "game/screens/home/VortexEventLayerHandler.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
+#include "game/screens/menus/ComboListHandler.h"
+#include "game/screens/menus/ComboSettingsPopupHandler.h"
 #include "game/screens/menus/CreditsPopupLayerHandler.h"
 #include "game/screens/menus/EditPlayerNamePopupHandler.h"
 #include "game/screens/menus/InboxRewardPopup.h"
@@ -313,6 +315,14 @@ PopupService::GameObjectRef PopupService::ShowComboListPopup(objrt::Ref<System::
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ComboSettingsPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("ComboListWindow"));
+    // The squad's possible combos become the popup's rows.
+    if (metaComboDataList)
+        InitHandler<ComboSettingsPopupHandler>(created, "ComboSettingsPopupHandler.ShowCombos",
+                                               [&](const Ref<ComboSettingsPopupHandler>& handler) {
+                                                   if (Alive(handler->m_comboListHandler))
+                                                       handler->m_comboListHandler->ShowCombos(metaComboDataList);
+                                               },
+                                               metaComboDataList->get_Count());
     return created;
 }
 

@@ -318,7 +318,7 @@ TEST_F(RewardSceneTest, HomeRetryAndNextLeaveWithTheDungeonToReopen)
         {"retry", 10002, 10003, 1, true, 10002, 1},
         {"next when the next dungeon is the current node", 10002, 10003, 1, false, 10003, 1},
         {"next: the first big node after it in its chapter", 10002, 10002, 1, false, 10003, 1},
-        {"next from the chapter's last node: none qualifies", 10008, 10008, 1, false, 10008, 1},
+        {"next from the chapter's last node: none qualifies", 10015, 10015, 1, false, 10015, 1},
         {"next into another chapter: the current node number matches", 4501, 1, 1, false, 4501, 9},
         {"next into another chapter: nothing matches", 4501, -1, 1, false, 4501, 9},
     };

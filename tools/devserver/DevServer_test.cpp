@@ -1395,3 +1395,37 @@ TEST_F(DevServerAccountsTest, SummonsFollowTheGachaDefinitionsAndTheSequence)
     EXPECT_EQ(Status(Call("/base/tutorial/offline_premium_curreny_reward/?", key, session)), 0);
     EXPECT_EQ(Status(Call("/base/tutorial/offline_premium_curreny_reward/?", key, session)), kStatusTutorialClaimed);
 }
+
+// The tutorial's party: a player's first summon answers the earth unit and the second
+// the fire unit when their summons' pools hold them; a first summon whose pool lacks
+// the unit draws from its pool.
+TEST_F(DevServerAccountsTest, TheFirstTwoSummonsAnswerTheTutorialsEarthAndFireUnits)
+{
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    auto account = [&] {
+        rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+        return std::make_pair(std::string(login["player_key"].GetString()),
+                              std::string(login["session_token"].GetString()));
+    };
+    auto first = [&](const std::pair<std::string, std::string>& who, int id, int seq) {
+        rapidjson::Document answer =
+            Call("/base/gacha/do_online/?", who.first, who.second,
+                 R"({"gacha_type_id":)" + std::to_string(id) + R"(,"gacha_state":1,"gacha_seq":)" +
+                     std::to_string(seq) + "}");
+        if (Status(answer) != 0)
+            return -1;
+        rapidjson::Document drawn = CallData(answer);
+        return drawn["gacha_items"].IsArray() && drawn["gacha_items"].Size() > 0
+                   ? drawn["gacha_items"][0]["i"].GetInt()
+                   : -1;
+    };
+    const auto player = account();
+    EXPECT_EQ(first(player, 17, 1), 3913) << "the regular summon: the earth unit";
+    EXPECT_EQ(first(player, 11, 2), 3915) << "the premium summon: the fire unit";
+    const int third = first(player, 11, 3);
+    EXPECT_TRUE(third == 3914 || third == 3915 || third == 3916) << third;
+    // The premium pool has no earth unit: a first premium summon draws from its pool.
+    const auto other = account();
+    const int drawn = first(other, 11, 1);
+    EXPECT_TRUE(drawn == 3914 || drawn == 3915 || drawn == 3916) << drawn;
+}

@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 
@@ -100,6 +101,24 @@ bool Gachas::Load(const rapidjson::Value& definitions, std::string* error)
     tutorialGems_ = 0;
     if (!GachaCount(definitions, "tutorial_gems", &tutorialGems_, error, "gacha"))
         return false;
+    tutorialDraws_.clear();
+    if (auto t = definitions.FindMember("tutorial_draws"); t != definitions.MemberEnd())
+    {
+        if (!t->value.IsArray() || t->value.Size() > 16)
+        {
+            *error = "gacha.tutorial_draws is not a list of at most 16 unit ids";
+            return false;
+        }
+        for (const auto& unit : t->value.GetArray())
+        {
+            if (!unit.IsInt64() || unit.GetInt64() <= 0 || unit.GetInt64() > std::numeric_limits<uint32_t>::max())
+            {
+                *error = "gacha.tutorial_draws holds no unit id";
+                return false;
+            }
+            tutorialDraws_.push_back(unit.GetInt64());
+        }
+    }
     auto list = definitions.FindMember("gacha_list");
     if (list == definitions.MemberEnd() || !list->value.IsObject() || list->value.MemberCount() > kMaxRecords)
     {
@@ -327,7 +346,10 @@ int Gachas::DrawAnswer(const std::string& playerKey, const rapidjson::Value& p, 
     rapidjson::Value items(rapidjson::kArrayType);
     for (int64_t card = 0; card < r->cards && !r->pool.empty(); ++card)
     {
-        const int64_t unit = r->pool[draw() % r->pool.size()];
+        int64_t unit = r->pool[draw() % r->pool.size()];
+        if (card == 0 && sequence >= 1 && sequence <= static_cast<int64_t>(tutorialDraws_.size()) &&
+            std::find(r->pool.begin(), r->pool.end(), tutorialDraws_[sequence - 1]) != r->pool.end())
+            unit = tutorialDraws_[sequence - 1];
         units.PushBack(unit, a);
         rapidjson::Value item(rapidjson::kObjectType);
         item.AddMember("i", unit, a);

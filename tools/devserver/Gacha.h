@@ -88,5 +88,8 @@ private:
     std::vector<Record> records_;
     rapidjson::Document configs_;
     int64_t tutorialGems_ = 0;
+    // The first card of the player's n-th summon (n from 1) while n is within the list
+    // and the unit is in the summon's pool: the tutorial's party.
+    std::vector<int64_t> tutorialDraws_;
 };
 }

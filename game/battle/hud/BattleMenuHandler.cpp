@@ -28,6 +28,7 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
 #include "game/screens/battle/BattleRewardSceneNewHandler.h"
+#include "game/screens/menus/ComboSettingsPopupHandler.h"
 #include "game/ui/GUIMenuSlide.h"
 #include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/PopupService.h"
@@ -179,7 +180,9 @@ void BattleMenuHandler::OnEnable()
         m_onHideTooltip = objrt::NewDelegate<UlviAction>(this, &Me::OnHideToolTip);
         m_onGameFinished = objrt::NewDelegate<UlviAction>(this, &Me::onGameFinished);
         m_onAssignTutorialUI = objrt::NewDelegate<UlviAction>(this, &Me::onAssignTutorialUI);
+        m_onComboInfoClosed = objrt::NewDelegate<UlviAction>(this, &Me::onComboInfoClosed);
     }
+    objrt::AddHandler(ComboSettingsPopupHandler::S().onComboSettingPopupClosed, m_onComboInfoClosed);
     objrt::AddHandler(TutorialSeqState::S().onAssignUIHandler, m_onAssignTutorialUI);
     BattlePauseMenuLayerHandler::add_OnBattleMainMenuLayerClose(m_onMenuClosed);
     PXUtilServiceManager::add_onAndroidBackClicked(m_onBack);
@@ -204,6 +207,7 @@ void BattleMenuHandler::OnDisable()
         return;
     PXUtilServiceManager::remove_onAndroidBackClicked(m_onBack);
     objrt::RemoveHandler(TutorialSeqState::S().onAssignUIHandler, m_onAssignTutorialUI);
+    objrt::RemoveHandler(ComboSettingsPopupHandler::S().onComboSettingPopupClosed, m_onComboInfoClosed);
     BattlePauseMenuLayerHandler::remove_OnBattleMainMenuLayerClose(m_onMenuClosed);
     objrt::RemoveHandler(PlayerAvatarPushButtonHandler::S().onPressed, m_onPressed);
     objrt::RemoveHandler(PlayerAvatarPushButtonHandler::S().onSwipUp, m_onSwipUp);
@@ -1030,6 +1034,7 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Method("OffMenuButton", &T::OffMenuButton, Private);
     c.Method("onAssignTutorialUI", &T::onAssignTutorialUI, Private);
     c.Field("m_onAssignTutorialUI", &T::m_onAssignTutorialUI, Private);
+    c.Field("m_onComboInfoClosed", &T::m_onComboInfoClosed, Private | NotSerialized);
     c.Method("onComboInfoClosed", &T::onComboInfoClosed, Private);
     c.Method("OnShowToolTip", &T::OnShowToolTip, Public);
     c.Method("OnHideToolTip", &T::OnHideToolTip, Public);

@@ -93,6 +93,7 @@ public:
     objrt::Ref<UlviAction> m_onHideTooltip;
     objrt::Ref<UlviAction> m_onGameFinished;
     objrt::Ref<UlviAction> m_onAssignTutorialUI;
+    objrt::Ref<UlviAction> m_onComboInfoClosed;
 
     void ctor();
     void Awake();

@@ -189,8 +189,8 @@ TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
         EXPECT_FALSE(Values(dungeon->GetLootList()).empty()) << dungeon->get_ID();
         EXPECT_FALSE(Values(dungeon->GetTicketLootList()).empty()) << dungeon->get_ID();
     }
-    EXPECT_EQ(dungeons, 26) << "three quests, the tutorial's boss battle, chapter 1's eight dungeons with their "
-                               "elite twins and the six event locations";
+    EXPECT_EQ(dungeons, 33) << "three quests, the tutorial's boss battle, chapter 1's fifteen dungeons, the first "
+                               "eight with their elite twins, and the six event locations";
     for (const Ref<game::MItemLoot>& entry : All<game::MItemLoot>("loot_data"))
     {
         if (entry->t == 4)

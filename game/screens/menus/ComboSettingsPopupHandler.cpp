@@ -1,6 +1,7 @@
 #include "game/screens/menus/ComboSettingsPopupHandler.h"
 
 #include "game/base/Alive.h"
+#include "game/screens/menus/ComboListHandler.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
@@ -40,6 +41,7 @@ OBJRT_REGISTER(game::ComboSettingsPopupHandler, "", "ComboSettingsPopupHandler")
 {
     using T = game::ComboSettingsPopupHandler;
     c.StaticField("onComboSettingPopupClosed", &T::Statics::onComboSettingPopupClosed, Public);
+    c.Field("m_comboListHandler", &T::m_comboListHandler, Public);
     c.Field("m_closeComboButton", &T::m_closeComboButton, Public);
     c.Field("m_comboListLabel", &T::m_comboListLabel, Public);
     c.Field("m_elementRelationLabel", &T::m_elementRelationLabel, Public);

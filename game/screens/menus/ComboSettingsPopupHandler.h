@@ -8,6 +8,7 @@
 namespace game
 {
 class UILabel;
+class ComboListHandler;
 
 class ComboSettingsPopupHandler : public VantaEngine::RiziBehaviour
 {
@@ -22,6 +23,7 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<ComboSettingsPopupHandler>(); }
 
+    objrt::Ref<ComboListHandler> m_comboListHandler;
     objrt::Ref<VantaEngine::GameObject> m_closeComboButton;
     objrt::Ref<UILabel> m_comboListLabel;
     objrt::Ref<UILabel> m_elementRelationLabel;

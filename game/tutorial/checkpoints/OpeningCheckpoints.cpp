@@ -12,6 +12,7 @@
 #include "game/tutorial/sequences/MainSceneSeqState.h"
 #include "game/tutorial/sequences/Oldharth1BattleSeqState.h"
 #include "game/tutorial/sequences/RegGachaSceneSeqState.h"
+#include "game/tutorial/sequences/Oldharth3BattleSeqState.h"
 #include "game/tutorial/sequences/ResourceCollectionSeqState.h"
 #include "game/tutorial/sequences/ApothecarySeqState.h"
 #include "game/tutorial/sequences/SelectCharacterSeqState.h"
@@ -312,6 +313,7 @@ void IdleCPState::onEnterState()
 void Oldharth3CPState::defineSequence()
 {
     NewSequenceMachine();
+    AddSeq<Oldharth3BattleSeqState>(0);
 }
 
 void VillageCPState::defineSequence()
