@@ -1113,7 +1113,7 @@ def write_enhance():
     # In front of the unit's texts, behind the cards' frames.
     select.add(sprite('Shade', 'page_panel', vp(284, 180), (568, 280), 0, behind=5)).comp(
         Comp('BoxCollider', fields=(568, 280)))
-    all_units = select.add(label('AllUnits', '', vp(225, 50), 14, 25, (1, 0.9, 0.4, 1)))
+    all_units = select.add(label('AllUnits', '', vp(30, 52), 12, 25, (1, 0.9, 0.4, 1), pivot=3))
     space = select.add(Node('MaterialGridSpace', vp(70, 110), (0.6, 0.6, 1)))
     grid = space.add(Node('MaterialGrid'))
     grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (258.3, -108.3, 650, 383.3))))
