@@ -1001,9 +1001,8 @@ def write_detail():
     page.add(sprite('Stage', 'row_bg', (0, -40, 0), (160, 20), 3, behind=2))
     anchor = page.add(Node('ModelAnchor', (0, -40, -1), (60, 60, 1)))
     page.comps.insert(0, Comp('Behaviour', (0, D_SID['UIUnitDetailDragItem']), lambda: (
-        '  int32 m_dataIndex 0\n  int32 m_listType 0\n  int32 m_currentIndex 0\n  int32 m_totalCreatedItem 0\n'
-        '  int32 m_totalRealItem 0\n  int32 m_itemSize 0\n  bool m_loop 0\n  align\n'
-        '  vector3 m_parentStartPos 0 0 0\n  vector3 m_offset 0 0 0\n  pptr m_unitModel 0 %d' % anchor.id)))
+        '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_totalCreatedItem 0\n'
+        '  int32 m_totalRealItem 0\n  int32 m_itemSize 0\n  pptr m_unitModel 0 %d' % anchor.id)))
     drag_list = Comp('Behaviour', (0, D_SID['UIUnitDetailDragList']), refs([
         ('go', 'm_listItemTemplate', page), ('comp', 'm_panel', pager_drag), ('int', 'm_listType', 0),
         ('int', 'm_size', 0), ('int', 'm_createdItemCnt', 0), ('int', 'm_dataCount', 0), ('bool', 'm_loop', False),

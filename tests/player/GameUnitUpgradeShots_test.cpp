@@ -143,7 +143,7 @@ TEST_F(GameUnitUpgradeShotsTest, TwoMaterialCardsPickedOnTheEnhancementLevelTheD
                       0)
                 << state << " " << fixture << ": " << vanta::test::ReadFile(m_Temp / "merge.log");
     ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                       "--home", m_Temp / "home", "--scale", "1", "--seconds", "120",
+                                       "--home", m_Temp / "home", "--scale", "1", "--frames", "4000",
                                        "--max-wall-seconds", "900", "--input", VANTA_ENHANCE_ROAD, "--url-map-file",
                                        m_Ready + ".url-map"},
                                       m_Temp / "run.log"),
