@@ -53,10 +53,12 @@ class Writer:
         return v
 
     def assign(self, n):
-        n.id = self.take()
-        n.tid = self.take()
-        for c in n.comps:
-            c.id = self.take()
+        # A subtree laid out with a block of its own keeps its ids.
+        if n.id is None:
+            n.id = self.take()
+            n.tid = self.take()
+            for c in n.comps:
+                c.id = self.take()
         for ch in n.children:
             self.assign(ch)
 
@@ -474,6 +476,11 @@ def write_layer():
         tab_list = Comp('Behaviour', (0, S_TABS), lambda: refs([('go', 'm_listItemTemplate', tab), ('comp', 'm_panel', None)])())
         tabs.comp(tab_list)
         tabs.active = False  # the caption names the squad; the tabs stay for a layout that shows them
+        # The picked unit's detail screen, beside the swap and set-leader buttons; its ids
+        # come from a block of its own (45900-45919), the layer's being full.
+        detail, _ = button(main, 'UnitDetailButton', vp(540, 290), (46, 28), root, 'onUnitDetailClicked',
+                           caption='Info')
+        Writer(45900).assign(detail)
 
         L = lambda n: first(n)
         return [

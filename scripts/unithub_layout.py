@@ -315,8 +315,9 @@ def slide(node, start, direction, offset):
 first = lambda n: n.comps[0]
 
 
-def card(list_node, root):
-    """The card template: frame, icon, level plate and caption, stars, shard bar, badges."""
+def card(list_node, root, numbered=False):
+    """The card template: frame, icon, level plate and caption, stars, shard bar, badges;
+    numbered, the pick-number label above the icon."""
     c = list_node.add(Node('UnitCard', (0, 0, 0), active=False))
     c.comp(Comp('BoxCollider', fields=(115, 140)))
     c.comp(action(root, 'OnUnitClicked'))
@@ -345,6 +346,7 @@ def card(list_node, root):
     tint = tts.add(texture('Tint', (0, 0, 0), (100, 18), 5))
     tts_label = tts.add(label('TapText', '', (0, 0, -1), 11, 7))
     c.add(Node('ImgHighlight', active=False))
+    number = c.add(label('PickNumber', '', (0, 63, -2), 20, 9, (1, 0.9, 0.2, 1))) if numbered else None
     item = Comp('Behaviour', (0, SID['UIUnitDragListItem']), refs([
         ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
         ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0), ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
@@ -355,7 +357,8 @@ def card(list_node, root):
         ('comp', 'm_promotionLevelLabel', first(promo)), ('comp', 'm_promotionLevelBG', first(promo_bg)),
         ('go', 'm_TTSanimation', tts), ('comp', 'm_animationLabel', first(tts_label)),
         ('comp', 'm_animationTexture', first(tint)), ('comp', 'm_imgFrame', first(frame)),
-        ('comp', 'm_labelUnitCost', None), ('comp', 'm_labelSelectedNumber', None)]))
+        ('comp', 'm_labelUnitCost', None),
+        ('comp', 'm_labelSelectedNumber', first(number) if number else None)]))
     c.comps.insert(1, item)
     return c
 
@@ -891,6 +894,281 @@ def write_summon():
     return '\n'.join(out) + '\n'
 
 
+# ------------------------------------------------- the unit detail and the enhancement
+# Their own block: the detail screen's scripts and layer, then the enhancement's layer.
+DETAIL_BASE = 44500
+ENHANCE_BASE = 45000
+D_SCRIPTS = ['UIUnitDetail', 'UIUnitDetailDragList', 'UIUnitDetailDragItem', 'UIUnitEnhance', 'UnitMaterialList',
+             'UnitSoloUpLvlDisplay', 'UILevelSelectUnit']
+D_SID = {name: DETAIL_BASE + 10 + i for i, name in enumerate(D_SCRIPTS)}
+S_UIBUTTON = 28024  # UIButton, in the summon screens' atlas file
+
+
+def screen_root(name):
+    """A layer's root with its camera and, under a root 320 units high, a panel."""
+    root = Node(name)
+    camera = root.add(Node('Camera', (0, 0, -5)))
+    camera.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
+    camera.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
+    uiroot = root.add(Node('UI Root'))
+    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                               '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
+                                               '  int32 maximumHeight 1536'))
+    panel = uiroot.add(Node('Panel'))
+    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    return root, panel
+
+
+def toggled_button(parent, name, sprite_name, pos, size, target, function, caption, atlas=None):
+    """A button the screen switches off: its UIButton greys the background when disabled."""
+    b, cap = button(parent, name, sprite_name, pos, size, target, function, caption, atlas=atlas)
+    bg = b.children[0]
+    b.comp(Comp('Behaviour', (0, S_UIBUTTON),
+                lambda: '  pptr tweenTarget 0 %d\n  color hover 1 1 1 1\n  color pressed 0.8 0.8 0.8 1\n'
+                        '  float duration 0.1\n  int32 m_buttonType 0\n  bool m_changelabelclr 0\n  align\n'
+                        '  bool m_ToggleOn 1\n  align\n  color disabledColor 0.35 0.35 0.35 1' % bg.id))
+    return b, cap
+
+
+def viewer(node, at, equip=()):
+    """The single-unit viewer's texts under node from view point at: name, class, the level
+    caption and value, the rank, the power, the four stat captions in two columns and the
+    stars; and the equipment slots given."""
+    x, y = at
+    name = node.add(label('UnitName', '', vp(x, y), 15, 12, (1, 0.9, 0.4, 1)))
+    klass = node.add(label('UnitClass', '', vp(x, y + 16), 10, 12, (0.75, 0.8, 1, 1)))
+    level = node.add(label('LevelCaption', '', vp(x - 70, y + 34), 11, 12, (0.75, 0.8, 1, 1), pivot=3))
+    level_value = node.add(label('Level', '', vp(x - 20, y + 34), 12, 12, pivot=3))
+    rank = node.add(label('Rank', '', vp(x + 60, y + 34), 12, 12, (1, 0.85, 0.5, 1), pivot=3))
+    power = node.add(label('Power', '', vp(x, y + 52), 12, 12, pivot=4))
+    stats = []
+    for i in range(4):
+        sx, sy = x - 70 + 80 * (i % 2), y + 70 + 16 * (i // 2)
+        stats.append(node.add(label('Stat%d' % i, '', vp(sx, sy), 10, 12, (0.75, 0.8, 1, 1), pivot=3)))
+    stars = node.add(Node('Stars', vp(x - 40, y + 106)))
+    star_objs = [stars.add(sprite('Star%d' % i, 'unit_star', (16 * i, 0, 0), (14, 14), 12, active=False))
+                 for i in range(6)]
+    # The viewer's serialized fields in order.
+    fields = [('bool', 'm_showElementFx', False), ('bool', 'm_showBonusPercent', False)] + [
+        ('comp', 'm_equipSlot%d' % (i + 1), first(equip[i]) if equip else None) for i in range(3)] + [
+        ('comp', 'm_portrait', None), ('comp', 'm_labelClassType', first(klass)),
+        ('comp', 'm_labelStatLevel', first(level_value)), ('comp', 'm_labelRank', first(rank)),
+        ('comp', 'm_labelTotalPower', first(power)), ('golist', 'm_objStar', star_objs),
+        ('comp', 'm_labelUnitName', first(name)), ('comp', 'm_imgElement', None),
+        ('comp', 'm_imgBackgroundElement', None), ('comp', 'm_imgUnitAvatar', None), ('go', 'm_unitObj', None),
+        ('go', 'm_btnLevelUp', None), ('go', 'm_backButton', None), ('go', 'm_blackOverlay', None),
+        ('comp', 'm_levelLabel', first(level)), ('comp', 'm_hpLabel', first(stats[0])),
+        ('comp', 'm_attackLabel', first(stats[1])), ('comp', 'm_defLabel', first(stats[2])),
+        ('comp', 'm_recLabel', first(stats[3])), ('comp', 'm_rankLabel', None), ('comp', 'm_promoteLabel', None),
+        ('float', 'm_minAnimationTime', 0), ('float', 'm_maxAnimationTime', 0), ('comp', 'm_shardValueLabel', None),
+        ('comp', 'm_xpValueLabel', None), ('comp', 'm_progressBarShard', None), ('comp', 'm_progressBarXp', None),
+        ('go', 'm_objLoading', None), ('go', 'm_shardAnimation', None), ('comp', 'm_unitPortraitNameLabel', None),
+        ('comp', 'm_unitPortraitStar', None)]
+    return Comp('Behaviour', (0, SID['UnitSoloDisplay']), refs(fields)), stats
+
+
+def d_script(pid, name):
+    return '\n'.join([
+        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
+        '  string m_PathName "Assets/Scripts/Screens/Units/%s.cs"' % name, '  int32 m_ExecutionOrder 0',
+        '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name, '  string m_Namespace ""',
+        '  string m_AssemblyName "Morva.dll"', '  bool m_IsEditorScript 0', '  align'])
+
+
+# The pager drags sideways and centres the nearest page when let go.
+PAGER_DRAG_FIELDS = ('  bool m_centerOnChild 1\n  align\n  bool restrictWithinPanel 1\n  align\n'
+                     '  bool disableDragIfFits 1\n  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n'
+                     '  float x 1\n  float y 0\n  float z 0\n  float scrollWheelFactor 0\n  float momentumAmount 35\n'
+                     '  float x 0\n  float y 0\n  bool repositionClipping 0\n  align\n'
+                     '  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0')
+
+
+def write_detail():
+    """The unit detail (UiLayers/UIUnitDetail): the viewer's panel on the left with the
+    pager of models over (150, 150), the button panel on the right: enhance (372, 120),
+    evolve (488, 120), gear (372, 170), view (488, 170), power release (372, 220) and
+    home (488, 220), the equipped pieces below."""
+    root, panel = screen_root('UIUnitDetail')
+    panel.add(sprite('Backdrop', 'page_panel', vp(284, 160), (568, 320), 0, (0.75, 0.75, 0.9, 1), behind=20))
+    preview = panel.add(Node('UnitPreview'))
+    slide(preview, 0, 2, (-400, 0, 0))
+    preview.add(sprite('Frame', 'unit_panel', vp(150, 180), (250, 260), 1, behind=8))
+    pager = preview.add(Node('Pager', vp(150, 140)))
+    pager.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, 0, 230, 130))))
+    pager_drag = pager.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), PAGER_DRAG_FIELDS))
+    page = pager.add(Node('Page', active=False))
+    page.comp(Comp('BoxCollider', fields=(230, 130)))
+    page.add(sprite('Stage', 'row_bg', (0, -40, 0), (160, 20), 3, behind=2))
+    anchor = page.add(Node('ModelAnchor', (0, -40, -1), (60, 60, 1)))
+    page.comps.insert(0, Comp('Behaviour', (0, D_SID['UIUnitDetailDragItem']), lambda: (
+        '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_totalCreatedItem 0\n'
+        '  int32 m_totalRealItem 0\n  int32 m_itemSize 0\n  pptr m_unitModel 0 %d' % anchor.id)))
+    drag_list = Comp('Behaviour', (0, D_SID['UIUnitDetailDragList']), refs([
+        ('go', 'm_listItemTemplate', page), ('comp', 'm_panel', pager_drag), ('int', 'm_listType', 0),
+        ('int', 'm_size', 0), ('int', 'm_createdItemCnt', 0), ('int', 'm_dataCount', 0), ('bool', 'm_loop', False),
+        ('int', 'm_startIndex', 0)]))
+    pager.comps.append(drag_list)
+    bottom = panel.add(Node('BottomPanel'))
+    slide(bottom, 0, 3, (400, 0, 0))
+    bottom.add(sprite('Frame', 'page_panel', vp(430, 180), (250, 260), 1, behind=8))
+    enhance, enhance_cap = toggled_button(bottom, 'BtnEnhance', 'btn_gold', vp(372, 120), (110, 34), root,
+                                          'OnEnhanceButtonClicked', '')
+    evolve, evolve_cap = toggled_button(bottom, 'BtnEvolve', 'btn_page', vp(488, 120), (110, 34), root,
+                                        'OnEvolveButtonClicked', '')
+    gear, gear_cap = toggled_button(bottom, 'BtnGear', 'tab_btn', vp(372, 170), (110, 34), root,
+                                    'OnGearButtonClicked', '')
+    view, view_cap = button(bottom, 'BtnView', 'btn_sort', vp(488, 170), (110, 34), root, 'OnViewButtonClicked', '')
+    power, power_cap = button(bottom, 'BtnPowerRelease', 'promo_bg', vp(372, 220), (110, 34), root,
+                              'OnPowerReleaseButtonClicked', '')
+    home, _ = button(bottom, 'BtnHome', 'tab_btn', vp(488, 220), (110, 34), root, 'OnHomeButtonClicked', 'Home')
+    equipped = bottom.add(label('EquippedCaption', '', vp(430, 252), 11, 5, (0.75, 0.8, 1, 1)))
+    slots = []
+    for i in range(3):
+        sx = 380 + 50 * i
+        bottom.add(sprite('SlotFrame%d' % (i + 1), 'slot_equip', vp(sx, 282), (40, 40), 3))
+        slots.append(bottom.add(texture('Slot%d' % (i + 1), vp(sx, 282, -1), (34, 34), 4)))
+    # The viewer's texts and stars under the pager, the worn pieces in the button panel.
+    display, _ = viewer(preview, (150, 212), slots)
+    preview.comp(display)
+    root.comps.insert(0, Comp('Behaviour', (0, D_SID['UIUnitDetail']), refs([
+        ('comp', 'm_unitDisplay', display), ('comp', 'm_btnEnhance', enhance.comps[-1]),
+        ('comp', 'm_btnEvolve', evolve.comps[-1]), ('comp', 'm_btnEquip', gear.comps[-1]),
+        ('comp', 'm_dragList', drag_list), ('comp', 'm_menuSlideUnitPreview', preview.comps[0]),
+        ('comp', 'm_menuSlideBottom', bottom.comps[0]), ('comp', 'm_btnEnhanceLabel', first(enhance_cap)),
+        ('comp', 'm_btnEvolveLabel', first(evolve_cap)), ('comp', 'm_btnPowerReleaseLabel', first(power_cap)),
+        ('comp', 'm_btnViewLabel', first(view_cap)), ('comp', 'm_equippedItemsLabel', first(equipped)),
+        ('comp', 'm_btnEquipmentsLabel', first(gear_cap))])))
+    w = Writer(DETAIL_BASE + 100, DETAIL_BASE + 499)
+    w.assign(root)
+    out = ['# The unit detail (UiLayers/UIUnitDetail, UIUnitDetail): the viewer\'s panel on the left',
+           '# with the pager of models (a clipped sideways draggable panel over (150, 140) whose pages',
+           '# centre when let go) and the unit\'s texts and stars; the button panel on the right:',
+           '# enhance (372, 120), evolve (488, 120), gear (372, 170), view (488, 170), power release',
+           '# (372, 220), home (488, 220), the equipped pieces\' slots over (380, 282) 50 apart. The',
+           '# detail\'s and the enhancement\'s scripts. Path ids %d-%d. Written by the hub\'s layout'
+           % (DETAIL_BASE, DETAIL_BASE + 499), '# script.']
+    out += [d_script(D_SID[n], n) for n in D_SCRIPTS]
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
+def write_enhance():
+    """The enhancement (UiLayers/UIUnitEnhance): the unit's panel on the left, the main layer
+    on the right with the five material slots over (340, 110) 45 apart, the figures, the
+    stats after, materials (360, 270), clear (450, 270) and level up (530, 270); the
+    material layer with the grid (five cards a row 45 apart, the first over (70, 110)) and
+    its confirm (500, 290); the gold-short and the rare-material layers over (284, 160)."""
+    root, panel = screen_root('UIUnitEnhance')
+    panel.add(sprite('Backdrop', 'page_panel', vp(284, 160), (568, 320), 0, (0.7, 0.8, 0.85, 1), behind=20))
+    left = panel.add(Node('UnitPanel'))
+    left.add(sprite('Frame', 'unit_panel', vp(140, 180), (240, 250), 1, behind=8))
+    display, _ = viewer(left, (140, 80))
+    left.comp(display)
+
+    main = panel.add(Node('LayerMain'))
+    info = main.add(Node('UnitInfo'))
+    slide(info, 0, 3, (400, 0, 0))
+    info.add(sprite('Frame', 'page_panel', vp(430, 170), (260, 250), 1, behind=8))
+    info.add(label('MaterialsCaption', 'Materials', vp(430, 70), 12, 5, (0.75, 0.8, 1, 1)))
+    row = info.add(Node('MaterialRow', vp(340, 110)))
+    start = row.add(Node('Start'))
+    start_transform = type('TransformRef', (), {'id': property(lambda self: start.tid)})()
+    icon = row.add(Node('MaterialIcon', active=False))
+    icon.add(sprite('Frame', 'unit_card', (0, 0, 0), (40, 40), 3, behind=1))
+    icon.add(texture('Thumb', (0, 0, -1), (34, 34), 4))
+    for i in range(5):
+        row.add(sprite('Slot%d' % i, 'slot_equip', (45 * i, 0, 0), (40, 40), 2, (0.6, 0.6, 0.7, 1), behind=2))
+    xp_caption = info.add(label('XpCaption', '', vp(370, 150), 11, 5, (0.75, 0.8, 1, 1), pivot=3))
+    xp_value = info.add(label('XpValue', '', vp(520, 150), 12, 5, pivot=5))
+    cost_caption = info.add(label('CostCaption', '', vp(370, 168), 11, 5, (0.75, 0.8, 1, 1), pivot=3))
+    cost_value = info.add(label('CostValue', '', vp(520, 168), 12, 5, (1, 0.85, 0.4, 1), pivot=5))
+    count = info.add(label('Picked', '', vp(520, 70), 11, 5, pivot=5))
+    material_list = Comp('Behaviour', (0, D_SID['UnitMaterialList']), refs([
+        ('go', 'm_unit', icon), ('comp', 'm_startpos', start_transform), ('float', 'm_gap', 45), ('float', 'm_hgap', 45),
+        ('comp', 'xpGained', first(xp_value)), ('comp', 'enhanceCost', first(cost_value)),
+        ('comp', 'm_labelTotalSelected', first(count)), ('comp', 'm_selectedMaterialsLabel', None)]))
+    row.comp(material_list)
+    after = info.add(Node('StatsAfter', vp(430, 200)))
+    after.add(label('Caption', 'After', (-80, 0, 0), 10, 5, (0.5, 1, 0.5, 1)))
+    after_labels = [after.add(label('Stat%d' % i, '', (-30 + 60 * (i % 3), 8 - 16 * (i // 3), 0), 11, 5,
+                                    (0.6, 1, 0.6, 1))) for i in range(6)]
+    after_display = Comp('Behaviour', (0, D_SID['UnitSoloUpLvlDisplay']), refs([
+        ('golist', 'statsDisplay', [first(l) for l in after_labels]), ('comp', 'slider', None),
+        ('bool', 'm_right', True), ('comp', 'm_materialList', material_list)]))
+    after.comp(after_display)
+    materials_btn, _ = button(info, 'BtnMaterials', 'btn_page', vp(360, 270), (80, 30), root, 'OnMaterialButtonClick',
+                              'Materials')
+    button(info, 'BtnClear', 'btn_sort', vp(450, 270), (80, 30), root, 'OnClearButtonClicked', 'Clear')
+    confirm_btn, _ = button(info, 'BtnLevelUp', 'btn_gold', vp(530, 270), (70, 30), root, 'OnLevelUpButtonClicked',
+                            'Level Up')
+
+    # The material layer: a panel of its own over the unit's panel, its shade behind the
+    # grid's cards. The grid's space is scaled, so its clip and its cards' bounds are
+    # measured in the same units: cards 75 x 90 apart from (70, 110), the clip over view
+    # x 30-420, y 62-292.
+    select = panel.add(Node('LayerSelectUnit', (0, 0, -8), active=False))
+    slide(select, 0, 3, (800, 0, 0))
+    select.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    # In front of the unit's texts, behind the cards' frames.
+    select.add(sprite('Shade', 'page_panel', vp(284, 180), (568, 280), 0, behind=5)).comp(
+        Comp('BoxCollider', fields=(568, 280)))
+    all_units = select.add(label('AllUnits', '', vp(30, 52), 12, 25, (1, 0.9, 0.4, 1), pivot=3))
+    space = select.add(Node('MaterialGridSpace', vp(70, 110), (0.6, 0.6, 1)))
+    grid = space.add(Node('MaterialGrid'))
+    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (258.3, -108.3, 650, 383.3))))
+    drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
+    template = card(grid, root, numbered=True)
+    separator = grid.add(Node('NotYetSummonable', (250, 0, 0), active=False))
+    separator.add(label('Caption', '', (0, 0, 0), 12, 8, (1, 0.85, 0.5, 1)))
+    grid_handler = Comp('Behaviour', (0, SID['UIUnitDragListHandler']), refs([
+        ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 5),
+        ('int', 'm_visibleRow', 4), ('comp', 'm_labelSort', None), ('comp', 'm_labelUnitCount', None),
+        ('go', 'm_UnObtainedUnitsLabel', separator), ('int', 'm_ItemSizeAfterSplit', 40)]))
+    grid.comps.append(grid_handler)
+    _, confirm_cap = button(select, 'BtnConfirm', 'btn_yes', vp(500, 290), (90, 30), root, 'OnUnitConfirmClicked', '',
+                            atlas=UP_ATLAS_REF, depth=26)
+    level_select = Comp('Behaviour', (0, D_SID['UILevelSelectUnit']), refs([
+        ('comp', 'm_unitDragListHandler', grid_handler), ('comp', 'm_allUnitsLabel', first(all_units)),
+        ('comp', 'm_confirmLabel', first(confirm_cap))]))
+    grid.comps.append(level_select)
+
+    def dialog(name, text, buttons):
+        d = panel.add(Node(name, (0, 0, -6), active=False))
+        d.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+        d.add(iface('Shade', 'black', vp(284, 160), (568, 320), 30, color=(1, 1, 1, 0.6), behind=4)).comp(
+            Comp('BoxCollider', fields=(568, 320)))
+        d.add(up_sprite('Window', 'popup_panel', vp(284, 160), (300, 150), 31, behind=2))
+        d.add(label('Text', text, vp(284, 135), 13, 35, width=260))
+        for bname, sprite_name, x, function, caption in buttons:
+            button(d, bname, sprite_name, vp(x, 200), (90, 30), root, function, caption, atlas=UP_ATLAS_REF, depth=34)
+        return d
+    gold_short = dialog('LayerGoldShort', 'Not enough gold', [('BtnOk', 'btn_yes', 284, 'SetMainMenuActive', 'OK')])
+    rare = dialog('LayerConfirm', 'A rare unit is among the materials. Fuse it?',
+                  [('BtnYes', 'btn_yes', 230, 'OnConfirmFuseButtonClicked', 'Fuse'),
+                   ('BtnNo', 'btn_no', 340, 'SetMainMenuActive', 'Back')])
+    root.comps.insert(0, Comp('Behaviour', (0, D_SID['UIUnitEnhance']), refs([
+        ('comp', 'm_unitDisplay', display), ('comp', 'm_materialList', material_list),
+        ('comp', 'm_rightDisplay', after_display), ('comp', 'm_levelSelectUnit', level_select),
+        ('go', 'm_scrollListUnit', grid), ('go', 'm_layerMain', main), ('go', 'm_layerSelectUnit', select),
+        ('go', 'm_layerSelectUnit_new', None), ('go', 'm_layerNotEnoughCoin', gold_short),
+        ('go', 'm_layerLevelConfirm', rare), ('go', 'currentLayer', main), ('go', 'GoldLayer', gold_short),
+        ('go', 'nextLayer', rare), ('comp', 'm_menuSlideUnitInfo', info.comps[0]),
+        ('comp', 'm_menuSlideUnitList', select.comps[0]), ('comp', 'm_xpGainLabel', first(xp_caption)),
+        ('comp', 'm_levelupCostLabel', first(cost_caption)), ('go', 'm_materialSlot1', row),
+        ('go', 'm_confirmBtnObj', confirm_btn)])))
+    w = Writer(ENHANCE_BASE + 100, ENHANCE_BASE + 499)
+    w.assign(root)
+    out = ['# The enhancement (UiLayers/UIUnitEnhance, UIUnitEnhance): the unit\'s panel on the left;',
+           '# the main layer on the right: the five material slots over (340, 110) 45 apart, the',
+           '# experience and cost figures, the stats after, materials (360, 270), clear (450, 270)',
+           '# and level up (530, 270); the material layer: the grid of numbered cards, five a row',
+           '# 45 apart from (70, 110), and confirm (500, 290); the gold-short and rare-material layers with',
+           '# their buttons over (230, 200) to (340, 200). Path ids %d-%d. Written by the hub\'s'
+           % (ENHANCE_BASE + 100, ENHANCE_BASE + 499), '# layout script.']
+    w.emit(root, out)
+    return '\n'.join(out) + '\n'
+
+
 def save(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -903,3 +1181,5 @@ save('content/game/prefabs/UiLayers/UIUnitSquadNew.txt', write_hub())
 save('content/game/prefabs/UiLayers/UIEquip.txt', write_equip())
 save('content/game/prefabs/Atlases/UnitUpgradeAtlas.txt', write_upgrade_atlas())
 save('content/game/prefabs/UiLayers/UnitSummonPopup.txt', write_summon())
+save('content/game/prefabs/UiLayers/UIUnitDetail.txt', write_detail())
+save('content/game/prefabs/UiLayers/UIUnitEnhance.txt', write_enhance())

@@ -3,7 +3,8 @@
 // five small experience potions) merged into its saved state, then the unit hub's
 // detail opens the level-up page, a potion is fed to the hub's unit, the page closes,
 // the grid's unit known by its shards opens the summon popup and is summoned; the state
-// is saved and uploaded.
+// is saved and uploaded. And the enhancement road: the squad selection's unit opens its
+// detail, the detail the enhancement, two material cards are picked and fused into it.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,63 @@ TEST_F(GameUnitUpgradeShotsTest, APotionFeedsTheHubsUnitAndAUnitKnownByItsShards
     const std::string summoned = Record(state, "3911");
     EXPECT_NE(summoned.find("\"is_aquired\":true"), std::string::npos) << summoned;
     EXPECT_NE(summoned.find("\"shard_count\":0"), std::string::npos) << summoned;
+    EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
+}
+
+// The enhancement road (content/input/unit-enhance.txt) after the unit hub's and the
+// squads fixtures were merged into a first run's state, the player's copy and the
+// server's: the squad selection's second slot (3906, level 2) opens its detail, the
+// detail the enhancement; two cards of common units are picked on the material grid and
+// fused at once: one level for 3906 at the level-up price, the materials kept, as the
+// material row leaves them. The header's back returns to the detail and, with the squad
+// selection below, leaves the header to it.
+TEST_F(GameUnitUpgradeShotsTest, TwoMaterialCardsPickedOnTheEnhancementLevelTheDetailsUnit)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    std::vector<std::string> states = {StateFile()};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Temp / "state/objects/morva-state/states"))
+        if (entry.is_regular_file())
+            states.push_back(entry.path().string());
+    ASSERT_GT(states.size(), 1u);
+    for (const std::string& state : states)
+        for (const char* fixture : {VANTA_PLAYER_FIXTURES "/units.json", VANTA_PLAYER_FIXTURES "/squads.json"})
+            ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                               std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                               "--merge-state", state, fixture},
+                                              m_Temp / "merge.log"),
+                      0)
+                << state << " " << fixture << ": " << vanta::test::ReadFile(m_Temp / "merge.log");
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                       "--home", m_Temp / "home", "--scale", "1", "--frames", "4000",
+                                       "--max-wall-seconds", "900", "--input", VANTA_ENHANCE_ROAD, "--url-map-file",
+                                       m_Ready + ".url-map"},
+                                      m_Temp / "run.log"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_EQ(log.find("corrupted"), std::string::npos) << log;
+
+    const char* names[] = {"detail.png", "enhance.png", "materials.png", "picked.png",
+                           "confirmed.png", "levelup.png", "back.png", "squad.png"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+    {
+        shots.push_back(Shot(name));
+        ASSERT_EQ(shots.back().width, 568) << name;
+        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
+    }
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+
+    // 3906 one level up (the experience level 3 starts at), the price of 200 paid from
+    // the fixture's 50000; the four units outside the squads are all still there.
+    const std::string state = StateJson();
+    const std::string enhanced = Record(state, "3906");
+    EXPECT_NE(enhanced.find("\"exp\":100,"), std::string::npos) << enhanced;
+    EXPECT_NE(state.find("\"resource1\":49800"), std::string::npos) << state.substr(0, 2000);
+    for (const char* kind : {"3901", "3902", "3903", "3904"})
+        EXPECT_NE(Record(state, kind).find("\"is_aquired\":true"), std::string::npos) << kind;
     EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
 }
 }

@@ -3,6 +3,7 @@
 // events re-evaluating them, the view button's two slides, and the sale layer's titles.
 #include "game/content/SqlText.h"
 #include "game/data/meta/GameConstant.h"
+#include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/units/UIUnitDetail.h"
 #include "game/screens/units/UIUnitEnhance.h"
 #include "game/screens/units/UIUnitEvolve.h"
@@ -27,6 +28,12 @@ protected:
     {
         Ref<VE::GameObject> root = Make("UIUnitDetail");
         root->SetActive(false);
+        Ref<UIUnitDetail> screen = Build(root);
+        root->SetActive(true);
+        return screen;
+    }
+    Ref<UIUnitDetail> Build(const Ref<VE::GameObject>& root)
+    {
         Ref<UIUnitDetail> screen = root->AddComponent<UIUnitDetail>();
         screen->m_unitDisplay = Make("Viewer", root)->AddComponent<game::UnitSoloDisplay>();
         screen->m_btnEnhance = Button("BtnEnhance", root)->GetComponent<game::UIButton>();
@@ -50,7 +57,6 @@ protected:
         page->AddComponent<VE::BoxCollider>();
         page->AddComponent<UIUnitDetailDragItem>()->m_unitModel = Make("ModelAnchor", page);
         screen->m_dragList->m_listItemTemplate = page;
-        root->SetActive(true);
         return screen;
     }
     Ref<UIUnitDetailDragItem> PageShowing(const Ref<UIUnitDetail>& screen, int32_t index)
@@ -176,5 +182,48 @@ TEST_F(DetailPagerTest, TheViewButtonSlidesBothPanelsOutAndBackIn)
     EXPECT_FALSE(screen->m_toggleView);
     EXPECT_EQ(screen->m_menuSlideBottom->m_slideState, Slide::SLIDE_IN);
     EXPECT_EQ(screen->m_menuSlideUnitPreview->m_slideState, Slide::SLIDE_IN);
+}
+
+// The header's back over the detail: with the squad selection open below, the header
+// stays for that screen; without it the header slides away. Either way the header
+// closes the detail itself.
+TEST_F(DetailPagerTest, HeaderBackLeavesTheHeaderToAnOpenSquadSelection)
+{
+    Ref<VE::GameObject> headerPrefab = Prefab("HeaderLayer");
+    headerPrefab->AddComponent<game::HeaderLayerHandler>()->m_headerTitleLabel = Label("Title", headerPrefab);
+    Ref<game::GUIMenuSlide> headerSlide = headerPrefab->AddComponent<game::GUIMenuSlide>();
+    headerSlide->m_useWidgetBound = false;
+    headerSlide->m_offset = VE::Vector3(0, 500, 0);
+    headerSlide->m_playSound = false;
+    Build(Prefab("UIUnitDetail"));
+    Prefab("SquadSelectionLayer");
+    Ref<PopupService> popups = Popups();
+    using SlideType = game::GUIMenuSlide::SlideType;
+
+    for (bool squadOpen : {true, false})
+    {
+        SCOPED_TRACE(squadOpen ? "squad selection open" : "no squad selection");
+        if (squadOpen)
+            ASSERT_TRUE(Alive(popups->CreateUiLayer(S("SquadSelectionLayer"), false)));
+        popups->ShowHeaderLayer(S("Units"), true, true);
+        Step(30);
+        Ref<game::GUIMenuSlide> slide = popups->m_headerLayerObj->GetComponentInChildren<game::GUIMenuSlide>();
+        ASSERT_TRUE(Alive(slide));
+        ASSERT_FALSE(slide->IsHiding());
+        popups->ShowUnitDetail(Three(), 0);
+        Step(2);
+        Ref<UIUnitDetail> detail = VE::Object::FindObjectOfType<UIUnitDetail>();
+        ASSERT_TRUE(Alive(detail));
+        ASSERT_TRUE(popups->IsTopMost(detail->get_gameObject()));
+
+        popups->m_headerLayerObj->GetComponentInChildren<game::HeaderLayerHandler>()->BackButtonClicked();
+        Step(40);
+        EXPECT_FALSE(Alive(VE::Object::FindObjectOfType<UIUnitDetail>())) << "the header closes the detail";
+        EXPECT_EQ(popups->IsExist(S("SquadSelectionLayer")), squadOpen);
+        EXPECT_EQ(slide->IsHiding(), !squadOpen);
+        EXPECT_EQ(slide->m_slideState == SlideType::SLIDE_OUT, !squadOpen);
+        popups->CloseAllPopups();
+        Step(2);
+    }
 }
 }

@@ -266,6 +266,22 @@ TEST_F(EnhancementTest, BackReturnsToTheMainLayerFromAnInnerOneAndLeavesFromTheM
     screen->OnBackButtonClicked();
     EXPECT_EQ(m_Left, 1);
 
+    // The material panel opened and confirmed: it slides out and stays active, and back
+    // from the main layer still leaves.
+    screen->OnMaterialButtonClick();
+    Step(30);
+    screen->OnUnitConfirmClicked();
+    Step(30);
+    ASSERT_TRUE(screen->m_layerSelectUnit->get_activeSelf());
+    screen->OnBackButtonClicked();
+    EXPECT_EQ(m_Left, 2);
+    // Opened again, back closes the panel and stays.
+    screen->OnMaterialButtonClick();
+    Step(30);
+    screen->OnBackButtonClicked();
+    EXPECT_EQ(m_Left, 2);
+    EXPECT_FALSE(screen->m_layerSelectUnit->get_activeSelf());
+
     // A unit at its maximum level opens no material panel.
     screen->m_menuSlideUnitList->get_gameObject()->SetActive(false);
     unit->exp = 100000000;

@@ -296,8 +296,12 @@ void UIUnitEnhance::OnConfirmFuseButtonClicked()
 
 void UIUnitEnhance::OnBackButtonClicked()
 {
-    if ((Alive(m_layerSelectUnit) && m_layerSelectUnit->get_activeSelf()) ||
-        (Alive(m_layerLevelConfirm) && m_layerLevelConfirm->get_activeSelf()))
+    // Confirming the materials slides their panel out and leaves it active: it counts as
+    // open only while it is not slid out, so back from the main layer leaves the screen.
+    const bool materialsOpen =
+        Alive(m_layerSelectUnit) && m_layerSelectUnit->get_activeSelf() &&
+        !(Alive(m_menuSlideUnitList) && m_menuSlideUnitList->m_slideState == GUIMenuSlide::SlideType::SLIDE_OUT);
+    if (materialsOpen || (Alive(m_layerLevelConfirm) && m_layerLevelConfirm->get_activeSelf()))
     {
         SetMainMenuActive();
         return;
