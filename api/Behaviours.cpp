@@ -188,6 +188,13 @@ Ref<Coroutine> RiziBehaviour::StartCoroutine_Auto(Ref<IEnumerator> routine)
     return Ref<Coroutine>::FromRaw(call(this, routine.Raw()));
 }
 
+void RiziBehaviour::StartCoroutineNoHandle(Ref<IEnumerator> routine)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+                                   "VantaEngine.RiziBehaviour::StartCoroutineNoHandle(System.Collections.IEnumerator)");
+    call(this, routine.Raw());
+}
+
 Ref<Coroutine> RiziBehaviour::StartCoroutine(Ref<System::String> methodName, Ref<System::Object> value)
 {
     static auto call = OBJRT_ICALL(System::Object*(System::Object*, String*, System::Object*),

@@ -161,6 +161,9 @@ public:
         return StartCoroutine_Auto(routine);
     }
     objrt::Ref<Coroutine> StartCoroutine_Auto(objrt::Ref<System::Collections::IEnumerator> routine);
+    // The same start for a caller that drops the handle: none is made (a handle lives
+    // until it is finalised, and keeps the engine's record that long).
+    void StartCoroutineNoHandle(objrt::Ref<System::Collections::IEnumerator> routine);
     objrt::Ref<Coroutine> StartCoroutine(objrt::Ref<System::String> methodName, objrt::Ref<System::Object> value);
     objrt::Ref<Coroutine> StartCoroutine(objrt::Ref<System::String> methodName)
     {

@@ -314,6 +314,26 @@ TEST_F(ScriptBehaviourTest, StoppedCoroutinesAreReleased)
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
 }
 
+// Started without a handle, a coroutine runs as one with a handle does, and its record
+// is freed as soon as it is stopped: no finaliser waits for it.
+TEST_F(ScriptBehaviourTest, ACoroutineStartedWithoutAHandleRunsAndIsFreedWhenStopped)
+{
+    int recordsBefore = GetLiveCoroutineRecordCount();
+    RiziBehaviour* behaviour = ActiveWithScript("unowned", ScriptClass<api_test::LoopingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->StopCoroutineByName("Start");
+    ScriptCalls().clear();
+    ASSERT_TRUE(behaviour->InvokeByName("StartLoopWithoutHandle"));
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 1); // the first step runs at once
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+    Frames(3);
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 4);
+    behaviour->StopAllCoroutines();
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+    Frames(2);
+    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 4);
+}
+
 TEST_F(ScriptBehaviourTest, ExecutionOrderDecidesPostLoadAndUpdateOrder)
 {
     NewScript(ScriptClass<api_test::LateScript>(), 5);

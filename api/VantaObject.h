@@ -52,7 +52,9 @@ public:
     static bool op_Equality(objrt::Ref<Object> x, objrt::Ref<Object> y) { return CompareBaseObjects(x, y); }
     static bool op_Inequality(objrt::Ref<Object> x, objrt::Ref<Object> y) { return !CompareBaseObjects(x, y); }
     // The truth test: true while the engine object is alive.
-    static bool op_Implicit(objrt::Ref<Object> exists) { return !CompareBaseObjects(exists, nullptr); }
+    // The same answer as !CompareBaseObjects(exists, nullptr), without the engine call
+    // for a wrapper that is still bound.
+    static bool op_Implicit(objrt::Ref<Object> exists) { return ObjrtIsAlive(exists.Raw()); }
     // The same test for C++ script code (`if (ref)`, `ref == nullptr`).
     static bool ObjrtIsAlive(System::Object* object);
 

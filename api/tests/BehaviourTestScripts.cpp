@@ -241,6 +241,7 @@ OBJRT_REGISTER(api_test::LoopingScript, "ApiTests", "LoopingScript")
     c.Method("Loop", &T::Loop, Private);
     c.Method("StartHandleLoop", &T::StartHandleLoop, Public);
     c.Method("StopHandleLoop", &T::StopHandleLoop, Public);
+    c.Method("StartLoopWithoutHandle", &T::StartLoopWithoutHandle, Public);
 }
 OBJRT_REGISTER(api_test::SignatureScript, "ApiTests", "SignatureScript")
 {

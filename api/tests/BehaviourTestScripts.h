@@ -120,6 +120,7 @@ public:
     Coro Loop();
     void StartHandleLoop() { m_Handle = StartCoroutine(Loop()); }
     void StopHandleLoop() { StopCoroutine(m_Handle); }
+    void StartLoopWithoutHandle() { StartCoroutineNoHandle(Loop()); }
 };
 
 // Methods whose signatures the method table refuses, beside an accepted message.

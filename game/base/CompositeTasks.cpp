@@ -141,7 +141,7 @@ void LinkListTask::removeTail()
 void LinkListTask::Start()
 {
     Store(m_running, true);
-    m_riziClass->StartCoroutine(DoTask());
+    m_riziClass->StartCoroutineNoHandle(DoTask());
 }
 
 Coro LinkListTask::DoTask()
@@ -237,7 +237,7 @@ void SeriesTasks::Start()
         Kill();
         return;
     }
-    m_riziClass->StartCoroutine(DoTask());
+    m_riziClass->StartCoroutineNoHandle(DoTask());
 }
 
 Coro SeriesTasks::DoTask()
@@ -338,7 +338,7 @@ void ParallelTasks::dynamicAddTask(Ref<Task> task)
 void ParallelTasks::Start()
 {
     Store(m_running, true);
-    m_riziClass->StartCoroutine(DoTask());
+    m_riziClass->StartCoroutineNoHandle(DoTask());
 }
 
 Coro ParallelTasks::DoTask()

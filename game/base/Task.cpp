@@ -81,7 +81,7 @@ Ref<VantaEngine::Coroutine> Task::get_UntilDone()
 void Task::Start()
 {
     Store(m_running, true);
-    m_riziClass->StartCoroutine(DoTask());
+    m_riziClass->StartCoroutineNoHandle(DoTask());
     if (TaskStarted)
         VantaExtensions::DelegateExtensions::InvokeEvent(TaskStarted);
 }

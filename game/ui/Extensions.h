@@ -74,10 +74,14 @@ private:
             WarnNoSubscribers();
             return;
         }
-        objrt::Ref<objrt::Array<objrt::Ref<System::Delegate>>> subscribers = eventAction->GetInvocationList();
-        for (int32_t i = 0; i < subscribers->Length(); ++i)
+        // A delegate never changes once made (subscribing builds a new one), so the
+        // one held here is the list as it stood: no copy of it is needed.
+        const objrt::Ref<Event> held = eventAction;
+        const objrt::Ref<objrt::Array<objrt::Ref<System::Delegate>>> subscribers = held->m_invocationList;
+        const int32_t count = subscribers ? subscribers->Length() : 1;
+        for (int32_t i = 0; i < count; ++i)
         {
-            objrt::Ref<Event> subscriber = (*subscribers)[i].template Cast<Event>();
+            objrt::Ref<Event> subscriber = subscribers ? (*subscribers)[i].template Cast<Event>() : held;
             try
             {
                 subscriber->Invoke(args...);

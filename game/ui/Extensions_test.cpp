@@ -145,6 +145,25 @@ TEST_F(EventTest, ASubscriberRemovedDuringTheCallIsStillCalledThisTimeOnly)
     EXPECT_EQ(Fired(), (Strings{"First 0", "Second 0", "Third 0", "First 0", "Third 0"}));
 }
 
+// A lone subscriber (no invocation list) that subscribes another while it runs: the
+// new one is called from the next raise on.
+TEST_F(EventTest, ASubscriberAddedByALoneSubscriberIsCalledFromTheNextRaise)
+{
+    static Ref<UlviAction> lone;
+    lone = nullptr;
+    objrt::AddHandler(lone, objrt::NewDelegate<UlviAction>([](Ref<Args>) {
+                          Fired().push_back("lone");
+                          objrt::AddHandler(lone, objrt::NewDelegate<UlviAction>([](Ref<Args>) {
+                                                Fired().push_back("added");
+                                            }));
+                      }));
+    DelegateExtensions::InvokeEvent(lone, Args::New(0));
+    EXPECT_EQ(Fired(), (Strings{"lone"}));
+    DelegateExtensions::InvokeEvent(lone, Args::New(0));
+    EXPECT_EQ(Fired(), (Strings{"lone", "lone", "added"}));
+    lone = nullptr;
+}
+
 TEST_F(EventTest, AFailingSubscriberStopsTheCallAndReachesTheCallerWrapped)
 {
     Holder()->m_secondFails = true;

@@ -148,7 +148,7 @@ Coroutine* RiziBehaviour::StartCoroutineIfEnumerator(ScriptingMethodHandle metho
     return CreateCoroutine(returned, method);
 }
 
-ScriptingObject* RiziBehaviour::StartCoroutineManaged(ScriptingObject* enumerator)
+ScriptingObject* RiziBehaviour::StartCoroutineManaged(ScriptingObject* enumerator, bool wantHandle)
 {
     if (!IsActiveInHierarchy())
     {
@@ -158,7 +158,10 @@ ScriptingObject* RiziBehaviour::StartCoroutineManaged(ScriptingObject* enumerato
                           this);
         return nullptr;
     }
-    return Coroutine::CreateManagedWrapper(CreateCoroutine(enumerator, kEmptyScriptingMethod));
+    Coroutine* coroutine = CreateCoroutine(enumerator, kEmptyScriptingMethod);
+    // Without a handle the record ends with its last reference, as one started by the
+    // engine does.
+    return wantHandle ? Coroutine::CreateManagedWrapper(coroutine) : nullptr;
 }
 
 ScriptingObject* RiziBehaviour::StartCoroutineByName(const char* name, ScriptingObject* argument)

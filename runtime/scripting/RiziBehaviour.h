@@ -186,7 +186,9 @@ public:
     // Coroutines (Coroutine.cpp).
     Coroutine* CreateCoroutine(ScriptingObject* enumerator, ScriptingMethodHandle method);
     Coroutine* StartCoroutineIfEnumerator(ScriptingMethodHandle method, ScriptingObject* returned);
-    ScriptingObject* StartCoroutineManaged(ScriptingObject* enumerator);
+    // The script handle of the started coroutine, or null (inactive, or done in its
+    // first step); with wantHandle false no handle is made and null is returned.
+    ScriptingObject* StartCoroutineManaged(ScriptingObject* enumerator, bool wantHandle = true);
     ScriptingObject* StartCoroutineByName(const char* name, ScriptingObject* argument);
     void StopCoroutineByName(const char* name);
     void StopCoroutineByEnumerator(ScriptingObject* enumerator);

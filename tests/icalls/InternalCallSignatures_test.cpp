@@ -366,6 +366,7 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(System::Object*, String*, float, float)>("VantaEngine.RiziBehaviour::InvokeRepeating(System.String,System.Single,System.Single)"),
         Stub<System::Object*(System::Object*, String*, System::Object*)>("VantaEngine.RiziBehaviour::StartCoroutine(System.String,System.Object)"),
         Stub<System::Object*(System::Object*, System::Object*)>("VantaEngine.RiziBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)"),
+        Stub<void(System::Object*, System::Object*)>("VantaEngine.RiziBehaviour::StartCoroutineNoHandle(System.Collections.IEnumerator)"),
         Stub<void(System::Object*)>("VantaEngine.RiziBehaviour::StopAllCoroutines()"),
         Stub<void(System::Object*, String*)>("VantaEngine.RiziBehaviour::StopCoroutine(System.String)"),
         Stub<void(System::Object*, System::Object*)>("VantaEngine.RiziBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)"),

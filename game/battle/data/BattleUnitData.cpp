@@ -40,7 +40,9 @@ float RecoveryShare(uint32_t id, float fallback)
     return value;
 }
 
-void RaiseFor(const Ref<UlviAction>& event, BattleUnitData* unit)
+}
+
+void BattleUnitData::Raise(const Ref<UlviAction>& event)
 {
     // Without subscribers the event only warns: no arguments to build.
     if (!event)
@@ -48,10 +50,14 @@ void RaiseFor(const Ref<UlviAction>& event, BattleUnitData* unit)
         VantaExtensions::DelegateExtensions::InvokeEvent(event, nullptr);
         return;
     }
-    Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
-    (*args)[0] = Ref<System::Object>(unit);
-    VantaExtensions::DelegateExtensions::InvokeEvent(event, args);
-}
+    // The array is made anew when a subscriber put something else in it (or it came
+    // with a copy of another unit).
+    if (!m_raiseArgs || (*m_raiseArgs)[0].Raw() != static_cast<System::Object*>(this))
+    {
+        m_raiseArgs = objrt::Array<Ref<System::Object>>::New(1);
+        (*m_raiseArgs)[0] = Ref<System::Object>(this);
+    }
+    VantaExtensions::DelegateExtensions::InvokeEvent(event, m_raiseArgs);
 }
 
 void BattleUnitData::ctor()
@@ -112,7 +118,7 @@ void BattleUnitData::initDynamicStates()
 
 void BattleUnitData::HPChanged()
 {
-    RaiseFor(S().OnHPChanged, this);
+    Raise(S().OnHPChanged);
     Ref<BattleUnitView> view = GetComponent<BattleUnitView>();
     Ref<VantaEngine::GameObject> bar = view ? view->get_hpBar() : nullptr;
     Ref<HpBarHandler> handler = bar ? bar->GetComponent<HpBarHandler>() : nullptr;
@@ -122,7 +128,7 @@ void BattleUnitData::HPChanged()
 
 void BattleUnitData::MPChanged()
 {
-    RaiseFor(S().OnMPChanged, this);
+    Raise(S().OnMPChanged);
 }
 
 void BattleUnitData::increaseHP(int32_t amount)

@@ -259,6 +259,10 @@ public:
     void set_heroicProjectile(objrt::Ref<VantaEngine::GameObject> value) { m_heroicProjectile = value; }
 
 private:
+    // The one-element argument array of this unit's HP and MP events, made once: it
+    // only ever holds the unit itself.
+    objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> m_raiseArgs;
+    void Raise(const objrt::Ref<UlviAction>& event);
     // The attributes both removals act on, in their order.
     template <class Each> void ForRemovableAttributes(Each each);
     void RefreshStatusIcons();

@@ -171,4 +171,40 @@ TEST_F(BattleUnitDataTest, InitNeedsBaseDataAndTakesTheOwnersIdAndTheHPBar)
     unit->deductHP(25, false);
     EXPECT_EQ(handler->m_fraction, 0.5f);
 }
+
+// Each raise hands its subscribers an array holding the unit that changed, also after
+// a subscriber wrote into the array it was given or raised another unit's event.
+TEST_F(BattleUnitDataTest, EveryRaiseCarriesTheUnitThatChanged)
+{
+    static std::vector<System::Object*> seen;
+    static Ref<BattleUnitData> other;
+    static bool nest = false;
+    seen.clear();
+    Ref<BattleUnitData> unit = MakeUnit(Stats{});
+    other = MakeUnit(Stats{});
+    Ref<UlviAction> recorder =
+        objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> args) {
+            seen.push_back((*args)[0].Raw());
+            if (nest)
+            {
+                nest = false;
+                other->setMP(3); // a raise of another unit from within a subscriber
+            }
+            (*args)[0] = nullptr; // a subscriber spoiling the array it was handed
+        });
+    objrt::AddHandler(BattleUnitData::S().OnHPChanged, recorder);
+    objrt::AddHandler(BattleUnitData::S().OnMPChanged, recorder);
+    unit->setHP(10);
+    unit->setHP(20);
+    other->setHP(30);
+    nest = true;
+    unit->setMP(5);
+    unit->increaseMP(1);
+    objrt::RemoveHandler(BattleUnitData::S().OnHPChanged, recorder);
+    objrt::RemoveHandler(BattleUnitData::S().OnMPChanged, recorder);
+    System::Object* const u = unit.Raw();
+    System::Object* const o = other.Raw();
+    EXPECT_EQ(seen, (std::vector<System::Object*>{u, u, o, u, o, u}));
+    other = nullptr;
+}
 }

@@ -19,6 +19,7 @@ using VantaEngine::Vector3;
 
 namespace
 {
+// The wait carries no state: a flow makes one and yields it at every step.
 Ref<VantaEngine::WaitForFixedUpdate> FixedStep() { return objrt::New<VantaEngine::WaitForFixedUpdate>(); }
 
 Vector3 PositionOf(const Ref<GameObject>& owner) { return owner->get_transform()->get_position(); }
@@ -57,6 +58,7 @@ template <class T>
 Coro StraightFlow(Ref<T> task, Ref<GameObject> owner, std::function<StraightPlan(Vector3)> setUp)
 {
     StraightPlan plan = setUp(PositionOf(owner));
+    const Ref<VantaEngine::WaitForFixedUpdate> step = FixedStep();
     if (!plan.snap)
     {
         task->m_speed = plan.speed;
@@ -67,11 +69,11 @@ Coro StraightFlow(Ref<T> task, Ref<GameObject> owner, std::function<StraightPlan
             float ts = task->get_speed();
             traveledDistance += deltaTime * plan.speed * ts;
             Place(owner, PositionOf(owner) + plan.direction * plan.speed * deltaTime * ts);
-            co_yield FixedStep();
+            co_yield step;
         }
     }
     Place(owner, plan.target);
-    co_yield FixedStep();
+    co_yield step;
 }
 
 // The horizontal travel time of an arc along the fixed axis, or the horizontal
@@ -110,6 +112,7 @@ template <class P>
 Coro ArcFlow(Ref<P> task, Ref<GameObject> owner, bool rotateObject, std::function<ArcPlan(Vector3, float)> setUp)
 {
     ArcPlan plan = setUp(PositionOf(owner), task->get_speed());
+    const Ref<VantaEngine::WaitForFixedUpdate> step = FixedStep();
     if (!plan.snap)
     {
         float ts0 = task->get_speed();
@@ -136,11 +139,11 @@ Coro ArcFlow(Ref<P> task, Ref<GameObject> owner, bool rotateObject, std::functio
                 task->m_speedY -= task->m_accelerationY * deltaTime;
             else
                 task->m_speedY = task->m_speedY * ts - task->m_accelerationY * deltaTime;
-            co_yield FixedStep();
+            co_yield step;
         }
     }
     Place(owner, plan.target);
-    co_yield FixedStep();
+    co_yield step;
 }
 }
 
@@ -305,11 +308,12 @@ Coro JumpTask::mainFlow()
 {
     Vector3 originPos = PositionOf(m_targetObject);
     Vector3 offset = m_targetPos - originPos;
+    const Ref<VantaEngine::WaitForFixedUpdate> step = FixedStep();
     float size = std::fabs(m_speed);
     if (size == 0.0f)
     {
         Place(m_targetObject, m_targetPos);
-        co_yield FixedStep();
+        co_yield step;
         co_return;
     }
     float duration = offset.get_magnitude() / size;
@@ -328,7 +332,7 @@ Coro JumpTask::mainFlow()
         }
         else
             Place(m_targetObject, m_targetPos);
-        co_yield FixedStep();
+        co_yield step;
     } while (timeElapse < duration);
 }
 }

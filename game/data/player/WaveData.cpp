@@ -93,7 +93,8 @@ int32_t Unit::GetLevelAtEXP(int32_t amount)
     // The loader's manager when it is the game's own (another answers lookups its own way).
     if (Ref<GameMetaManager> manager = records::LoaderMetaManager().As<GameMetaManager>())
         if (const records::ExpLevels* levels =
-                records::ReadExpLevels(manager->GetMetaTable<UlviBase::MetaTable<MUnitExp>>("unit_xp_data")))
+                records::ReadExpLevels(
+                    manager->GetMetaTable(OBJRT_STR("unit_xp_data")).Cast<UlviBase::MetaTable<MUnitExp>>()))
             return levels->LevelAt(amount, top);
     for (int32_t level = 1; level <= top; ++level)
         if (Ref<MUnitExp> record = records::LookUp(level, "unit_xp_data").As<MUnitExp>();

@@ -22,7 +22,7 @@ uint32_t MUnitData::get_DisplayUnit()
 int32_t MUnitData::get_MaxLevel()
 {
     Ref<UlviBase::MetaTable<MUnitExp>> table =
-        GameUtility::GetMetaManager()->GetMetaTable<UlviBase::MetaTable<MUnitExp>>("unit_xp_data");
+        GameUtility::GetMetaManager()->GetMetaTable(OBJRT_STR("unit_xp_data")).Cast<UlviBase::MetaTable<MUnitExp>>();
     // A table that was never filled has no levels.
     const records::ExpLevels* levels = records::ReadExpLevels(table);
     return levels != nullptr ? levels->maxLevel : 0;

@@ -66,6 +66,12 @@ ScriptingObject* RiziBehaviour_StartCoroutine_Auto(ScriptingObject* self, Script
     return CoroutineTarget(self, kStartRefusal)->StartCoroutineManaged(routine);
 }
 
+void RiziBehaviour_StartCoroutineNoHandle(ScriptingObject* self, ScriptingObject* routine)
+{
+    ScriptingNotNull(routine);
+    CoroutineTarget(self, kStartRefusal)->StartCoroutineManaged(routine, false);
+}
+
 ScriptingObject* RiziBehaviour_StartCoroutine(ScriptingObject* self, ScriptingString* methodName,
                                               ScriptingObject* value)
 {
@@ -126,6 +132,7 @@ void RegisterBehaviourBindings()
     RegisterInternalCall("VantaEngine.RiziBehaviour::InvokeRepeating", &RiziBehaviour_InvokeRepeating);
     RegisterInternalCall("VantaEngine.RiziBehaviour::CancelInvoke", &RiziBehaviour_CancelInvoke);
     RegisterInternalCall("VantaEngine.RiziBehaviour::StartCoroutine_Auto", &RiziBehaviour_StartCoroutine_Auto);
+    RegisterInternalCall("VantaEngine.RiziBehaviour::StartCoroutineNoHandle", &RiziBehaviour_StartCoroutineNoHandle);
     RegisterInternalCall("VantaEngine.RiziBehaviour::StartCoroutine", &RiziBehaviour_StartCoroutine);
     RegisterInternalCall("VantaEngine.RiziBehaviour::StopCoroutine", &RiziBehaviour_StopCoroutine);
     RegisterInternalCall("VantaEngine.RiziBehaviour::StopCoroutineViaEnumerator_Auto",
