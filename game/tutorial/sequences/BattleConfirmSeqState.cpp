@@ -39,12 +39,9 @@ void BattleConfirmSeqState::EnsureHandlers()
 
 bool BattleConfirmSeqState::WhenPopup(void (BattleConfirmSeqState::*step)())
 {
-    if (LivePopup())
-        return true;
     Ref<BattleConfirmSeqState> self(this);
-    StartOnService(DoWaitTillFindSelectedType<UnitSelectPopupHandler>(
-        objrt::NewDelegate<UlviAction>([self, step](Args) { ((*self).*step)(); })));
-    return false;
+    return static_cast<bool>(FindOrWait<UnitSelectPopupHandler>(
+        WaitStart::Task, objrt::NewDelegate<UlviAction>([self, step](Args) { ((*self).*step)(); })));
 }
 
 void BattleConfirmSeqState::onEnterState()

@@ -111,14 +111,11 @@ void BattleRewardSeqState::DoIndicateNextLevelButton()
 // handler first when it is not there yet.
 void BattleRewardSeqState::IndicateRewardButton(bool home)
 {
-    Ref<BattleRewardSceneNewHandler> reward = VantaEngine::Object::FindObjectOfType<BattleRewardSceneNewHandler>();
-    if (!Alive(reward))
-    {
-        Ref<BattleRewardSeqState> self(this);
-        StartOnService(DoWaitTillFindSelectedType<BattleRewardSceneNewHandler>(
-            objrt::NewDelegate<UlviAction>([self, home](Args) { self->IndicateRewardButton(home); })));
+    Ref<BattleRewardSeqState> self(this);
+    Ref<BattleRewardSceneNewHandler> reward =
+        FindOrWait<BattleRewardSceneNewHandler>(WaitStart::Task, objrt::NewDelegate<UlviAction>([self, home](Args) { self->IndicateRewardButton(home); }));
+    if (!reward)
         return;
-    }
     Ref<GameObject> button = home ? reward->get_GetHomeButton() : reward->get_GetNextLevelButton();
     if (Ref<PopupService> popups = Popups())
         popups->ShowTutorialArrowLayer(button, ArrowDirection::TOP_RIGHT, true);

@@ -96,28 +96,22 @@ void GachaSceneSeqState::OnGemClaimFail(Args)
 
 void GachaSceneSeqState::DoIndicatePremiumButton()
 {
-    Ref<GachaTypeMenuListHandler> list = VantaEngine::Object::FindObjectOfType<GachaTypeMenuListHandler>();
-    if (!Alive(list))
-    {
-        Ref<GachaSceneSeqState> self(this);
-        StartOnService(DoWaitTillFindSelectedType<GachaTypeMenuListHandler>(
-            objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicatePremiumButton(); })));
+    Ref<GachaSceneSeqState> self(this);
+    Ref<GachaTypeMenuListHandler> list =
+        FindOrWait<GachaTypeMenuListHandler>(WaitStart::Task, objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicatePremiumButton(); }));
+    if (!list)
         return;
-    }
     PointAtGachaItems(list, 2, true, "INDICATE_PREMIUM_SUMMON_INSTRUCTION_TEXT", m_onActionFin);
     setAction(2);
 }
 
 void GachaSceneSeqState::DoIndicateSummonFreeButton()
 {
-    Ref<GachaSummonPopup> popup = VantaEngine::Object::FindObjectOfType<GachaSummonPopup>();
-    if (!Alive(popup))
-    {
-        Ref<GachaSceneSeqState> self(this);
-        StartOnService(DoWaitTillFindSelectedType<GachaSummonPopup>(
-            objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateSummonFreeButton(); })));
+    Ref<GachaSceneSeqState> self(this);
+    Ref<GachaSummonPopup> popup =
+        FindOrWait<GachaSummonPopup>(WaitStart::Task, objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateSummonFreeButton(); }));
+    if (!popup)
         return;
-    }
     Ref<GameObject> button = popup->get_GetSummonButtonForTutorial();
     if (!Alive(button))
     {

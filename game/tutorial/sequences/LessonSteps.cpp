@@ -13,17 +13,6 @@ namespace game::lesson
 {
 using objrt::Ref;
 
-void StartWait(WaitStart start, Ref<System::Collections::IEnumerator> routine)
-{
-    Ref<TutorialService> service = UlviBase::Service::Get<TutorialService>();
-    if (!Alive(service))
-        return;
-    if (start == WaitStart::Task)
-        VantaExtensions::CoroutineExtensions::StartTask(service, routine);
-    else
-        service->StartCoroutine(routine);
-}
-
 bool UnitScreenSliding(const Ref<UIUnitSquad>& squad)
 {
     if (!Alive(squad))

@@ -18,12 +18,9 @@ namespace game::lesson
 {
 using Args = TutorialSeqState::Args;
 
-// How a step's wait for its screen is started.
-enum class WaitStart
-{
-    ServiceCoroutine, // the tutorial service's StartCoroutine
-    Task,             // a task on the tutorial service
-};
+using sequence_detail::FindOrWait;
+using sequence_detail::StartWait;
+using sequence_detail::WaitStart;
 
 // An arrow step's placement and behaviour.
 struct Pointer
@@ -66,17 +63,6 @@ struct Pointer
     }
 };
 
-void StartWait(WaitStart start, objrt::Ref<System::Collections::IEnumerator> routine);
-
-// The live T, or null after starting a wait that runs the rerun once one exists.
-template <class T> objrt::Ref<T> FindOrWait(WaitStart start, objrt::Ref<UlviAction> rerun)
-{
-    objrt::Ref<T> found = VantaEngine::Object::FindObjectOfType<T>();
-    if (Alive(found))
-        return found;
-    StartWait(start, TutorialSeqState::DoWaitTillFindSelectedType<T>(rerun));
-    return nullptr;
-}
 
 // The guide's story with the text key (told by another character, named and shown,
 // when one is given); its end runs the lesson's handler.

@@ -127,14 +127,11 @@ VantaEngine::Vector3 MainSceneSeqState::NodeArrowOffset(float scale)
 
 void MainSceneSeqState::DoIndicateOldharthNode1()
 {
-    Ref<UIMapHandler> map = VantaEngine::Object::FindObjectOfType<UIMapHandler>();
-    if (!Alive(map))
-    {
-        Ref<MainSceneSeqState> self(this);
-        StartOnService(DoWaitTillFindSelectedType<UIMapHandler>(
-            objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateOldharthNode1(); })));
+    Ref<MainSceneSeqState> self(this);
+    Ref<UIMapHandler> map =
+        FindOrWait<UIMapHandler>(WaitStart::Task, objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateOldharthNode1(); }));
+    if (!map)
         return;
-    }
     Ref<GameObject> node = map->get_GetFirstOldharthNode();
     map->ScrollToNode(node);
     Ref<AspectRatio> aspect = map->get_transform()->GetComponentInChildren<AspectRatio>();
@@ -151,14 +148,11 @@ void MainSceneSeqState::DoIndicateOldharthNode1()
 
 void MainSceneSeqState::DoIndicateDungeonConfirmNextButton()
 {
-    Ref<DungeonConfirmLayerHandler> confirm = VantaEngine::Object::FindObjectOfType<DungeonConfirmLayerHandler>();
-    if (!Alive(confirm))
-    {
-        Ref<MainSceneSeqState> self(this);
-        StartOnService(DoWaitTillFindSelectedType<DungeonConfirmLayerHandler>(
-            objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateDungeonConfirmNextButton(); })));
+    Ref<MainSceneSeqState> self(this);
+    Ref<DungeonConfirmLayerHandler> confirm =
+        FindOrWait<DungeonConfirmLayerHandler>(WaitStart::Task, objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateDungeonConfirmNextButton(); }));
+    if (!confirm)
         return;
-    }
     Arrow(confirm->get_GetDungeonNextButton(), 1, 1);
 }
 

@@ -187,14 +187,11 @@ Coro Oldharth1BattleSeqState::DoExplainElementCorrelation()
 
 void Oldharth1BattleSeqState::IndicateCloseBattleElementPopup()
 {
-    Ref<ComboSettingsPopupHandler> popup = VantaEngine::Object::FindObjectOfType<ComboSettingsPopupHandler>();
-    if (!Alive(popup))
-    {
-        Ref<Oldharth1BattleSeqState> self(this);
-        StartOnService(DoWaitTillFindSelectedType<ComboSettingsPopupHandler>(
-            objrt::NewDelegate<UlviAction>([self](Args) { self->IndicateCloseBattleElementPopup(); })));
+    Ref<Oldharth1BattleSeqState> self(this);
+    Ref<ComboSettingsPopupHandler> popup =
+        FindOrWait<ComboSettingsPopupHandler>(WaitStart::Task, objrt::NewDelegate<UlviAction>([self](Args) { self->IndicateCloseBattleElementPopup(); }));
+    if (!popup)
         return;
-    }
     // The open instruction box is drawn above the popup.
     Ref<GameObject> box = GameObject::Find(Text("TutorialArrowBoxLayer(Clone)"));
     if (Alive(box))

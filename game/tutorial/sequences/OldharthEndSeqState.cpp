@@ -27,10 +27,7 @@ namespace
 // Runs again once a live T exists; true when one exists now.
 template <class T> bool Present(const Ref<UlviAction>& rerun)
 {
-    if (Alive(VantaEngine::Object::FindObjectOfType<T>()))
-        return true;
-    TutorialSeqState::StartOnService(TutorialSeqState::DoWaitTillFindSelectedType<T>(rerun));
-    return false;
+    return static_cast<bool>(FindOrWait<T>(WaitStart::Task, rerun));
 }
 }
 

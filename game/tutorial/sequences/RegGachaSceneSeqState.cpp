@@ -76,28 +76,22 @@ void RegGachaSceneSeqState::OnGachaScreenLoaded(Args)
 
 void RegGachaSceneSeqState::DoIndicateRegularButton()
 {
-    Ref<GachaTypeMenuListHandler> list = VantaEngine::Object::FindObjectOfType<GachaTypeMenuListHandler>();
-    if (!Alive(list))
-    {
-        Ref<RegGachaSceneSeqState> self(this);
-        StartOnService(DoWaitTillFindSelectedType<GachaTypeMenuListHandler>(
-            objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateRegularButton(); })));
+    Ref<RegGachaSceneSeqState> self(this);
+    Ref<GachaTypeMenuListHandler> list =
+        FindOrWait<GachaTypeMenuListHandler>(WaitStart::Task, objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateRegularButton(); }));
+    if (!list)
         return;
-    }
     PointAtGachaItems(list, 1, false, "INDICATE_REGULAR_SUMMON_INSTRUCTION_TEXT", m_onActionFin);
     setAction(2);
 }
 
 void RegGachaSceneSeqState::DoIndicateSummonFreeButton()
 {
-    Ref<GachaSummonPopup> popup = VantaEngine::Object::FindObjectOfType<GachaSummonPopup>();
-    if (!Alive(popup))
-    {
-        Ref<RegGachaSceneSeqState> self(this);
-        StartOnService(DoWaitTillFindSelectedType<GachaSummonPopup>(
-            objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateSummonFreeButton(); })));
+    Ref<RegGachaSceneSeqState> self(this);
+    Ref<GachaSummonPopup> popup =
+        FindOrWait<GachaSummonPopup>(WaitStart::Task, objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateSummonFreeButton(); }));
+    if (!popup)
         return;
-    }
     Ref<GameObject> button = popup->get_GetSummonButtonForTutorial();
     if (!Alive(button))
     {

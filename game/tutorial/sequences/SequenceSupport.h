@@ -7,6 +7,9 @@
 #include "game/base/Service.h"
 #include "game/plugins/UlviAction.h"
 #include "game/tutorial/StoryTellingHandler.h"
+#include "game/tutorial/TutorialSeqState.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/ProjectCollisionBox.h"
 #include "objrt/delegate.h"
@@ -56,5 +59,32 @@ inline void ClearTapStep(const objrt::Ref<UlviAction>& handler, bool destroyBox)
 {
     ClearTouchStep(ProjectCollisionBox::S().OnClicked, handler, destroyBox, false);
     ClearStoryStep(handler);
+}
+// How a step's wait for its screen is started.
+enum class WaitStart
+{
+    ServiceCoroutine, // the tutorial service's StartCoroutine
+    Task,             // a task on the tutorial service (StartOnService)
+};
+
+inline void StartWait(WaitStart start, objrt::Ref<System::Collections::IEnumerator> routine)
+{
+    objrt::Ref<TutorialService> service = UlviBase::Service::Get<TutorialService>();
+    if (!Alive(service))
+        return;
+    if (start == WaitStart::Task)
+        VantaExtensions::CoroutineExtensions::StartTask(service, routine);
+    else
+        service->StartCoroutine(routine);
+}
+
+// The live T, or null after starting a wait that runs the rerun once one exists.
+template <class T> objrt::Ref<T> FindOrWait(WaitStart start, objrt::Ref<UlviAction> rerun)
+{
+    objrt::Ref<T> found = VantaEngine::Object::FindObjectOfType<T>();
+    if (Alive(found))
+        return found;
+    StartWait(start, TutorialSeqState::DoWaitTillFindSelectedType<T>(rerun));
+    return nullptr;
 }
 }

@@ -2,6 +2,7 @@
 // battle reward's steps under each checkpoint that owns them, and the squad
 // confirmation's picks over the unit list.
 #include "game/base/D.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/data/player/WaveData.h"
 #include "game/screens/battle/BattleRewardSceneNewHandler.h"
@@ -272,12 +273,15 @@ TEST_F(TutorialBattleSequencesTest, APlayerWithoutUnitsGetsTheFirstBuiltInUnit)
         auto units = player->GetAllUnits();
         return units ? units->get_Count() : 0;
     };
-    const int32_t before = count();
+    // A player without any unit gets the first of the built-in units.
+    player->units = objrt::New<game::GamePlayer::RecordMap<game::Unit>>();
+    ASSERT_EQ(count(), 0);
     game::OldharthEndSeqState::AddUnitsToPlayerInventory();
-    if (before == 0)
-        EXPECT_EQ(count(), 1);
-    else
-        EXPECT_EQ(count(), before);
+    ASSERT_EQ(count(), 1);
+    Ref<objrt::Array<uint32_t>> builtIn = game::GameConstant::S().INIT_HARDCODED_UNIT_ID_LIST;
+    ASSERT_TRUE(builtIn && builtIn->Length() > 0);
+    for (auto entry : *player->GetAllUnits())
+        EXPECT_EQ(entry.value->unit_id, (*builtIn)[0]);
     // Once the player holds a unit nothing more is added.
     const int32_t now = count();
     game::OldharthEndSeqState::AddUnitsToPlayerInventory();
