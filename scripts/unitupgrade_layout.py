@@ -112,6 +112,9 @@ def white(name, pos, size, depth, color, active=True, behind=3):
 
 
 def backdrop(panel, tint):
+    """An opaque backdrop on the hub's atlas that takes the taps: the layer below does not
+    show, and the labels and glows (on the interface atlas, a draw call after the hub's
+    sprites) stay in front of the frames."""
     panel.add(sprite('Backdrop', 'page_panel', vp(284, 160), (568, 320), 0, tint, behind=20)).comp(
         Comp('BoxCollider', fields=(568, 320)))
 
@@ -133,13 +136,13 @@ def write_evolve():
     backdrop(panel, (0.75, 0.7, 0.9, 1))
     left = panel.add(Node('UnitPanel'))
     left.add(sprite('Frame', 'unit_panel', vp(140, 180), (240, 250), 1, behind=8))
-    left.add(label('Caption', 'Next form', vp(140, 62), 11, 12, (0.75, 0.8, 1, 1)))
     display, _ = viewer(left, (140, 82))
     left.comp(display)
 
     right = panel.add(Node('InfoPanel'))
     right.add(sprite('Frame', 'page_panel', vp(430, 180), (260, 250), 1, behind=8))
     group = right.add(Node('LayerEvolve'))
+    group.add(label('NextFormCaption', 'Next form', vp(140, 62), 11, 12, (0.75, 0.8, 1, 1)))
     required = group.add(label('MaterialsRequired', '', vp(430, 70), 12, 5, (0.75, 0.8, 1, 1)))
     materials = group.add(Node('MaterialList'))
     start = materials.add(Node('Start', vp(375, 105)))
@@ -184,11 +187,12 @@ def write_evolve():
 
 # ---------------------------------------------------------------- the success animations
 def glow_parts(layer, at):
-    """The unit's spot (its model goes under it), its glow and the closing flash."""
+    """The unit's spot (its model goes under it), its glow and the closing flash, both
+    hidden until the animation shows them."""
     layer.add(sprite('Stage', 'row_bg', vp(at[0], at[1] + 40), (160, 20), 3, behind=4))
-    unit_glow = layer.add(white('UnitGlow', vp(at[0], at[1]), (110, 110), 2, (1, 0.9, 0.4, 0.55), behind=5))
+    unit_glow = layer.add(white('UnitGlow', vp(at[0], at[1]), (110, 110), 2, (1, 0.9, 0.4, 0.55), False, behind=5))
     spot = layer.add(texture('UnitSpot', vp(at[0], at[1] + 30, -1), (60, 60), 6))
-    flash = layer.add(white('EffectGlow', vp(284, 160, -3), (568, 320), 40, (1, 1, 0.85, 0.6), behind=0))
+    flash = layer.add(white('EffectGlow', vp(284, 160, -3), (568, 320), 40, (1, 1, 0.85, 0.6), False, behind=0))
     return unit_glow, spot, flash
 
 
@@ -199,7 +203,7 @@ def material_slot(parent, name, pos, image_name, ball_parent, controller_id, mod
     panel = slot.add(Node('animatedPanel'))
     panel.comps.append(Comp('Animator', fields=C_FADE))
     control = panel.add(Node('avatar_control'))
-    control.add(sprite('Frame', 'unit_card', (0, 0, 0), (46, 46), 7, behind=1))
+    control.add(sprite('Frame', 'slot_equip', (0, 0, 0), (46, 46), 7, behind=1))
     if model:
         # The material's model goes under the image, which draws nothing itself.
         control.add(Node(image_name, (0, -18, -1), (36, 36, 1))).comp(Comp('Behaviour', (0, k.S_TEXTURE),
@@ -220,23 +224,22 @@ def write_evolve_success():
     (284, 150) among six material slots, the pillar of light and the final glow, a tap
     anywhere skipping the effects; the reveal with the unit's texts; skip (510, 295)."""
     root, panel = screen_root('UIUnitEvolveSuccess')
-    panel.add(iface('Backdrop', 'black', vp(284, 160), (568, 320), 0, color=(1, 1, 1, 0.92), behind=20)).comp(
-        Comp('BoxCollider', fields=(568, 320)))
+    backdrop(panel, (0.3, 0.3, 0.42, 1))
     layer = panel.add(Node('LayerAnimation'))
-    layer.add(label('Title', 'Evolving', vp(284, 40), 16, 20, (1, 0.9, 0.4, 1)))
+    layer.add(label('Title', 'Evolving', vp(284, 62), 16, 20, (1, 0.9, 0.4, 1)))
     unit_glow, spot, flash = glow_parts(layer, (284, 150))
-    pillar = layer.add(white('PillarGlow', vp(284, 150, -2), (70, 280), 30, (1, 0.95, 0.6, 0.7), behind=0))
+    pillar = layer.add(white('PillarGlow', vp(284, 150, -2), (70, 280), 30, (1, 0.95, 0.6, 0.7), False, behind=0))
     slots = []
     for i in range(EVOLVE_SLOTS):
-        x = 134 + 60 * i if i < 3 else 254 + 60 * i
+        x = (114, 174, 234, 334, 394, 454)[i]
         slots.append(material_slot(layer, 'Slot%d' % i, vp(x, 250), 'imgMaterial', 'FXw_Evo', C_FLY))
     skip_fx = layer.add(Node('SkipEffects', (0, 0, -1)))
     skip_fx.comp(Comp('BoxCollider', fields=(568, 320)))
     skip_fx.comp(k.action(root, 'OnSkipFXAnimClicked'))
 
     reveal = panel.add(Node('LayerUnitPreview', active=False))
-    reveal.add(label('Title', 'Evolution complete', vp(284, 40), 16, 20, (1, 0.9, 0.4, 1)))
-    reveal.add(sprite('Frame', 'unit_panel', vp(284, 170), (260, 220), 1, behind=8))
+    reveal.add(label('Title', 'Evolution complete', vp(284, 62), 16, 20, (1, 0.9, 0.4, 1)))
+    reveal.add(sprite('Frame', 'unit_panel', vp(284, 175), (260, 200), 1, behind=8))
     display, _ = viewer(reveal, (284, 100))
     reveal.comp(display)
     skip, _ = button(panel, 'BtnSkip', 'btn_page', vp(510, 295), (90, 30), root, 'OnSkipButtonClicked', 'Skip',
@@ -248,7 +251,7 @@ def write_evolve_success():
         ('go', 'm_currentUnitGlow', unit_glow), ('go', 'm_effectGlow', flash), ('go', 'm_skipBtn', skip)])))
     header = ['The evolution\'s success (UiLayers/UIUnitEvolveSuccess, UIUnitEvolveSuccess): the old',
               'form\'s model over (284, 150) among six material slots (fading panel with the item\'s',
-              'image, glow ball) over (134, 250) to (614 - 60, 250), the pillar of light and the final',
+              'image, glow ball) over (114, 250) to (454, 250), the pillar of light and the final',
               'glow, a tap anywhere skipping the effects; the reveal with the unit\'s texts; skip',
               '(510, 295). Path ids %d-%d. Written by scripts/unitupgrade_layout.py.'
               % (EVOLVE_SUCCESS_BASE, EVOLVE_SUCCESS_BASE + BLOCK - 1)]
@@ -261,10 +264,9 @@ def write_enhance_success():
     whose glow balls fly, the unit's glow and the final glow, a tap anywhere skipping the
     effects; the preview with the title and the unit's texts; skip (510, 295)."""
     root, panel = screen_root('UIUnitEnhanceSuccess')
-    panel.add(iface('Backdrop', 'black', vp(284, 160), (568, 320), 0, color=(1, 1, 1, 0.92), behind=20)).comp(
-        Comp('BoxCollider', fields=(568, 320)))
+    backdrop(panel, (0.3, 0.3, 0.42, 1))
     layer = panel.add(Node('LayerAnimation'))
-    layer.add(label('Title', 'Enhancing', vp(284, 40), 16, 20, (1, 0.9, 0.4, 1)))
+    layer.add(label('Title', 'Enhancing', vp(284, 62), 16, 20, (1, 0.9, 0.4, 1)))
     unit_glow, spot, flash = glow_parts(layer, (284, 140))
     slots = [material_slot(layer, 'Slot%d' % i, vp(164 + 60 * i, 255), 'ImgAvatar', 'FXw_evolve1', C_FLY_N, True)
              for i in range(ENHANCE_SLOTS)]
@@ -273,8 +275,8 @@ def write_enhance_success():
     skip_fx.comp(k.action(root, 'OnSkipFXAnimClicked'))
 
     preview = panel.add(Node('LayerUnitPreview', active=False))
-    title = preview.add(label('Title', '', vp(284, 40), 16, 20, (1, 0.9, 0.4, 1)))
-    preview.add(sprite('Frame', 'unit_panel', vp(284, 170), (260, 220), 1, behind=8))
+    title = preview.add(label('Title', '', vp(284, 62), 16, 20, (1, 0.9, 0.4, 1)))
+    preview.add(sprite('Frame', 'unit_panel', vp(284, 175), (260, 200), 1, behind=8))
     display, _ = viewer(preview, (284, 100))
     preview.comp(display)
     skip, skip_cap = button(panel, 'BtnSkip', 'btn_page', vp(510, 295), (90, 30), root, 'OnSkipButtonClicked', '',
@@ -318,7 +320,7 @@ def write_equip():
     right.add(sprite('Frame', 'page_panel', vp(420, 180), (290, 260), 1, behind=8))
     total = right.add(label('TotalItems', '', vp(420, 62), 12, 5, (1, 0.9, 0.4, 1)))
     none = right.add(label('NoEquipment', '', vp(420, 170), 13, 6, (0.9, 0.9, 1, 1), width=260))
-    hint = right.add(label('EquipCaption', '', vp(420, 300), 10, 5, (0.8, 0.85, 1, 1)))
+    hint = right.add(label('EquipCaption', '', vp(400, 300), 10, 5, (0.8, 0.85, 1, 1)))
     # The grid at half its pitch (115 x 117) so five cells fit across the panel; the clip
     # covers view x 278-562, y 80-290 in the grid's own units.
     grid = right.add(Node('EquipGrid', vp(307, 110), (0.5, 0.5, 1)))
@@ -326,9 +328,9 @@ def write_equip():
     drag = grid.comp(Comp('Behaviour', (0, S_MXDRAG), k.DRAG_FIELDS))
     cell = grid.add(Node('EquipCell', (0, 0, 0), active=False))
     cell.add(sprite('Frame', 'unit_card', (0, 0, 0), (110, 112), 1, behind=4))
-    icon = cell.add(texture('Icon', (0, 22, 0), (56, 56), 2))
-    name = cell.add(label('Name', '', (0, -14, -1), 22, 6, width=108))
-    desc = cell.add(label('Description', '', (0, -32, -1), 14, 6, (0.8, 0.85, 1, 1), width=108))
+    icon = cell.add(texture('Icon', (0, 26, 0), (52, 52), 2))
+    name = cell.add(label('Name', '', (0, -10, -1), 20, 6, width=110))
+    desc = cell.add(label('Description', '', (0, -27, -1), 12, 6, (0.8, 0.85, 1, 1), width=110))
     stars = cell.add(Node('Stars', (-40, 46, 0)))
     star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (16, 16), 4, active=False))
     rarity = Comp('Behaviour', (0, k.SID['UnitRarityControlNew']), refs([('go', 'm_starTemplate', star),
@@ -337,9 +339,9 @@ def write_equip():
     remove = cell.add(Node('Remove', (0, 0, 0), active=False))
     remove.add(sprite('Tint', 'btn_close_hub', (0, 0, 0), (104, 106), 7, (1, 1, 1, 0.55), behind=1))
     remove.add(label('Caption', 'Worn', (0, 0, -1), 20, 8))
-    equip_btn, equip_cap = button(cell, 'BtnEquip', 'btn_gold', (0, -48, -2), (100, 24), root,
+    equip_btn, equip_cap = button(cell, 'BtnEquip', 'btn_gold', (0, -46, -2), (100, 20), root,
                                   'OnEquipButtonClicked', 'Equip', depth=9)
-    equip_cap.scale = (20, 20, 1)
+    equip_cap.scale = (18, 18, 1)
     cell.comps.insert(0, Comp('Behaviour', (0, S_EQUIP_CELL), refs([
         ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
         ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
@@ -360,7 +362,7 @@ def write_equip():
     selected_desc = selected.add(label('Description', '', vp(320, 160), 11, 35, (0.8, 0.85, 1, 1), width=180))
     button(selected, 'BtnUnequip', 'btn_no', vp(284, 215), (90, 30), root, 'OnUnequipButtonClicked', 'Unequip',
            atlas=k.UP_ATLAS_REF, depth=34)
-    button(panel, 'BtnHome', 'tab_btn', vp(530, 30), (60, 26), root, 'OnHomeButtonClicked', 'Home')
+    button(panel, 'BtnHome', 'tab_btn', vp(530, 300), (56, 24), root, 'OnHomeButtonClicked', 'Home')
     root.comps.insert(0, Comp('Behaviour', (0, SID['UIUnitEquipment']), refs([
         ('comp', 'm_unitSoloDisplay', display), ('comp', 'm_equipSlot1', first(icons[0])),
         ('comp', 'm_equipSlot2', first(icons[1])), ('comp', 'm_equipSlot3', first(icons[2])),
@@ -374,7 +376,7 @@ def write_equip():
               '(a touch takes the piece off); on the right the count of pieces held, the "none held"',
               'text and the grid (UIEquipmentDragListHandler on a clipped draggable panel, five cells',
               'a row at 115 x 117 scaled to 0.5 from (307, 110), each with its equip button); the',
-              'selected piece\'s panel with unequip; home (530, 30). Path ids %d-%d. Written by'
+              'selected piece\'s panel with unequip; home (530, 300). Path ids %d-%d. Written by'
               % (EQUIP_BASE, EQUIP_BASE + 2 * BLOCK - 1), 'scripts/unitupgrade_layout.py.']
     return write_file(root, EQUIP_BASE, EQUIP_BASE + 2 * BLOCK - 1, header)
 

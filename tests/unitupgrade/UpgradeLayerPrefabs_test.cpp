@@ -287,18 +287,22 @@ TEST_F(UpgradeLayerPrefabsTest, TheEnhancementsSuccessTitlesItselfRunsToThePrevi
     EXPECT_EQ(layer->m_btnSkip, layer->get_getBtnSkip());
     EXPECT_TRUE(Shown(layer->m_layerAnimation));
     EXPECT_FALSE(Shown(layer->m_layerUnitPreview));
+    EXPECT_FALSE(Shown(layer->m_currentUnitGlow));
+    EXPECT_FALSE(Shown(layer->m_effectGlow)) << "the final glow waits for its time";
 
     // Two materials: the preview after 2 x 0.3 + 4.2 s; the second slot's ball flies
     // with its own flight, the third slot neither fades nor flies.
-    bool second = false;
+    bool second = false, early = false;
     for (int f = 0; f < 8 * 60 && !Shown(layer->m_layerUnitPreview); ++f)
     {
         Step(1);
+        early = early || (f < 120 && Shown(layer->m_effectGlow));
         second = second || InState((*layer->m_enhanceUnit)[1], "FXw_evolve1/animatedPanel_level", "Flying2");
     }
     EXPECT_TRUE(Shown(layer->m_layerUnitPreview));
     EXPECT_FALSE(Shown(layer->m_layerAnimation));
     EXPECT_TRUE(second);
+    EXPECT_FALSE(early) << "no final glow in the first two seconds";
     EXPECT_FALSE(InState((*layer->m_enhanceUnit)[2], "animatedPanel", "FadedOut"));
     EXPECT_EQ(finished, 1);
 
