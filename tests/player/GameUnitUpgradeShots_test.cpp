@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,24 @@ protected:
             if (entry.is_regular_file() && entry.path().filename().string().find('_') == std::string::npos)
                 return vanta::test::ReadFile(entry.path().string());
         return {};
+    }
+    // The fixtures merged into the player's state and every copy the server keeps.
+    void MergeIntoEveryCopy(std::initializer_list<const char*> fixtures)
+    {
+        std::vector<std::string> states = {StateFile()};
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(m_Temp / "state/objects/morva-state/states"))
+            if (entry.is_regular_file())
+                states.push_back(entry.path().string());
+        ASSERT_GT(states.size(), 1u);
+        for (const std::string& state : states)
+            for (const char* fixture : fixtures)
+                ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                                   std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                                   "--merge-state", state, fixture},
+                                                  m_Temp / "merge.log"),
+                          0)
+                    << state << " " << fixture << ": " << vanta::test::ReadFile(m_Temp / "merge.log");
     }
     // The record of a unit kind in the state's text.
     static std::string Record(const std::string& state, const char* kind)
@@ -175,6 +194,57 @@ TEST_F(GameUnitUpgradeShotsTest, DISABLED_TwoMaterialCardsPickedOnTheEnhancement
     EXPECT_NE(state.find("\"resource1\":49800"), std::string::npos) << state.substr(0, 2000);
     for (const char* kind : {"3901", "3902", "3903", "3904"})
         EXPECT_NE(Record(state, kind).find("\"is_aquired\":true"), std::string::npos) << kind;
+    EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
+}
+
+// The detail's gear button, tried as a user would after the unit hub's and the squads
+// fixtures were merged into a first run's state: the squad selection's second slot
+// (3906) opens its detail, the gear button the unit's equipment layer with the one
+// weapon held in its grid; the cell's equip button puts it on (the weapon slot shows
+// it); the header's back returns to the detail, whose worn slots and power follow.
+TEST_F(GameUnitUpgradeShotsTest, TheDetailsGearOpensTheEquipmentLayerWhoseCellPutsTheWeaponOn)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/units.json", VANTA_PLAYER_FIXTURES "/squads.json"});
+    if (HasFatalFailure())
+        return;
+    const std::string script = m_Temp / "equip.txt";
+    std::ofstream(script) << "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+                             "+60 tap 40 120\n+180 tap 190 245\n+120 tap 470 110\n+240 tap 60 40\n+60 tap 284 250\n"
+                             "+120 tap 180 150\n+60 tap 540 290\n+120 screenshot detail.png\n+1 tap 372 170\n"
+                             "+120 screenshot equip.png\n+1 tap 307 133\n+60 screenshot equipped.png\n+1 tap 30 30\n"
+                             "+90 screenshot worn.png\n+1 lifecycle background\n+30 quit\n";
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                       "--home", m_Temp / "home", "--scale", "1", "--frames", "3000",
+                                       "--max-wall-seconds", "600", "--input", script, "--url-map-file",
+                                       m_Ready + ".url-map"},
+                                      m_Temp / "run.log"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    const char* names[] = {"detail.png", "equip.png", "equipped.png", "worn.png"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+    {
+        shots.push_back(Shot(name));
+        ASSERT_EQ(shots.back().width, 568) << name;
+        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
+    }
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+
+    // 3906 wears one of the two bronze swords, the other is still held; the store holds
+    // the same file.
+    const std::string state = StateJson();
+    const std::string worn = Record(state, "3906");
+    EXPECT_NE(worn.find("\"equipments\":{\"4901\":{"), std::string::npos) << worn;
+    const size_t held = state.find("\"equipment_inventory\"");
+    ASSERT_NE(held, std::string::npos) << state;
+    EXPECT_NE(state.substr(held, state.find('}', state.find("\"4901\"", held)) - held).find("\"amt\":1"),
+              std::string::npos)
+        << state.substr(held, 200);
     EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
 }
 }
