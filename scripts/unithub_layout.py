@@ -418,7 +418,7 @@ def write_hub():
     list_back, _ = button(lst, 'BtnListBack', 'btn_back', vp(40, 30), (56, 30), root, 'OnMSBtnClicked', '')
     grid = lst.add(Node('UnitGrid', vp(120, 110)))
     # The clip covers the view below the captions: x 55-568, y 45-320, in the grid's own units.
-    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (221.5, -72.5, 513, 275))))
+    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (191.5, -72.5, 513, 275))))
     drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     template = card(grid, root)
     separator = grid.add(Node('NotYetSummonable', (250, 0, 0), active=False))

@@ -50,7 +50,9 @@ def header(lines, base, last):
 SIDE_BASE = 9000
 SIDE_MARK = '# ---- The side menu (written by content/game/firstrun_layout.py).'
 S_SIDEMENU, S_MENUDROP = 191, 192
-MENU = (540, 290)
+# The menu button closes the home's right column, below its Quests button and clear of the
+# doors along the bottom.
+MENU = (536, 240)
 LIST = ['Unit', 'Storage', 'Craft', 'Daily', 'Trophy']
 HANDLERS = ['OnUnitClicked', 'OnStorageClicked', 'OnBlacksmithClicked', 'OnDailyQuestClicked', 'OnTrophyClicked']
 CAPTIONS = ['Units', 'Storage', 'Craft', 'Daily', 'Trophy']
@@ -71,7 +73,7 @@ def write_side_menu():
     arrow = button.add(k.sprite('Arrow', 'btn_drop_down', (12, 0, 0), (12, 12), 22, home=False))
     button.add(k.label('Label', 'Menu', (-5, 0, 0), 10, 23))
     mainIcon = button.add(k.sprite('Notif', 'indicator_green', (19, 11, 0), (8, 8), 24, home=False, active=False))
-    # The list unrolls upwards from the button; its first button over (540, 240).
+    # The list unrolls upwards from the button; its first button over (536, 190).
     drop = side.add(Node('DropList', view(mx, my)))
     bg = drop.add(k.sprite('Background', 'panel_bg', (0, 100, 2), (64, 170), 10, home=False, sliced=True))
     buttons, icons = [], []
@@ -102,8 +104,8 @@ def write_side_menu():
     assert w.next <= SIDE_BASE + 300, w.next
     out = [SIDE_MARK,
            '# Under a root 320 units high, nearer the camera than the home widgets: the menu button',
-           '# over view point (540, 290) (UIMenuDrop, OnMenuClicked) and its list unrolling upwards',
-           '# (Unit over (540, 240), Storage, Craft, Daily, Trophy, each with its indicator), the',
+           '# over view point (536, 240) (UIMenuDrop, OnMenuClicked) and its list unrolling upwards',
+           '# (Unit over (536, 190), Storage, Craft, Daily, Trophy, each with its indicator), the',
            '# blocker and the handler UISideMenu. Path ids %d-%d.' % (SIDE_BASE, SIDE_BASE + 299)]
     w.emit(root, out)
     return '\n'.join(out) + '\n'
@@ -585,11 +587,13 @@ def build_name(k, root, panel):
     enter = panel.add(k.label('EnterName', '', view(284, 95), 14, 4, (1, 0.9, 0.4, 1)))
     field = panel.add(Node('NameField', view(284, 150)))
     field.comp(Comp('BoxCollider', fields=(240, 30)))
+    # The typed name in the label's dark ink on the light field, selected or not (the
+    # input's active colour).
     field.add(k.sprite('Background', 'white', (0, 0, 0), (240, 30), 3, (0.85, 0.88, 1, 1), home=False))
     name_label = field.add(k.label('Name', '', (0, 0, 0), 14, 5, (0.1, 0.1, 0.2, 1)))
     field.comp(Comp('Behaviour', (0, S_INPUT), lambda: (
         '  pptr label 0 %d\n  int32 maxChars 0\n  string caratChar "|"\n  int32 type 0\n  bool isPassword 0\n'
-        '  align\n  bool autoCorrect 0\n  align\n  bool useLabelTextAtStart 0\n  align\n  color activeColor 1 1 1 1\n'
+        '  align\n  bool autoCorrect 0\n  align\n  bool useLabelTextAtStart 0\n  align\n  color activeColor 0.1 0.1 0.2 1\n'
         '  pptr eventReceiver 0 0\n  string functionName ""' % name_label.comps[0].id)))
     ok, ok_label = text_button(k, 'OkButton', view(284, 220), (120, 30), root, 'OnEnterPlayerNameClicked', 'OK')
     panel.add(ok)

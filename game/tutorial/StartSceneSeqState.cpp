@@ -10,6 +10,7 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/online/StartScene.h"
+#include "game/screens/home/FacebookLoginPopupHandler.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
@@ -112,6 +113,15 @@ void StartSceneSeqState::openFacebookLoginUI()
 void StartSceneSeqState::openSetNameUI()
 {
     ++m_steps;
+    // The guest choice ends the login choice: its popup goes before the name entry
+    // opens, as the terms go before the login choice.
+    Ref<PopupService> popups = Popups();
+    if (popups && popups->HasPopup())
+    {
+        Ref<VantaEngine::GameObject> top = popups->m_popupStack->Peek();
+        if (VantaEngine::Object::op_Implicit(top) && top->GetComponentInChildren<FacebookLoginPopupHandler>())
+            popups->CloseTopestPopup(true);
+    }
     if (Ref<StartScene> boot = Boot("the name entry"))
         boot->InitPlayerNameUI();
 }

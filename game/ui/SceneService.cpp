@@ -151,6 +151,24 @@ Ref<SceneService::Tasks> Plan(Ref<SceneService::Tasks> tasks)
             list->Add(tasks->get_Item(i));
     return list;
 }
+
+// The first-start bundle loading of the main screen: the start-up load of the
+// player's unit art (thumbnails, and the formations' prefabs with theirs), which the
+// home screen's lists and the unit screens then read from the unit asset service.
+// Without a game loader or player (a main screen shown before any login) there is
+// no art to load.
+Ref<SceneService::Tasks> StartUpPlan()
+{
+    try
+    {
+        GameUtility::GetGamePlayer();
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return objrt::New<SceneService::Tasks>();
+    }
+    return Plan(UlviBase::Service::Get<UnitAssetService>()->generateAllLoadingTask());
+}
 }
 
 objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadingOn, Ref<String>, Ref<System::Object>)
@@ -334,7 +352,7 @@ objrt::Coro SceneService::CheckResources(Ref<UlviBase::MetaObjectList> metaObjec
     if (Is(m_currentScene, "MainScreen"))
     {
         m_initBundleLoadingTask = VantaExtensions::CoroutineExtensions::StartTask(
-            this, Ref<System::Collections::IEnumerator>(preScenLoadingFlow(objrt::New<Tasks>())));
+            this, Ref<System::Collections::IEnumerator>(preScenLoadingFlow(StartUpPlan())));
         co_yield nullptr;
     }
     else if (Is(m_currentScene, "DungeonSelect"))
@@ -474,7 +492,7 @@ void SceneService::AllDownloadComplete(int32_t failCount)
         m_retryCount = 0;
         if (Is(m_currentScene, "MainScreen"))
             m_initBundleLoadingTask = VantaExtensions::CoroutineExtensions::StartTask(
-                this, Ref<System::Collections::IEnumerator>(preScenLoadingFlow(objrt::New<Tasks>())));
+                this, Ref<System::Collections::IEnumerator>(preScenLoadingFlow(StartUpPlan())));
         else if (Is(m_currentScene, "DungeonSelect"))
             VantaExtensions::CoroutineExtensions::StartTask(this,
                                                             Ref<System::Collections::IEnumerator>(LoadDungeonScene()));

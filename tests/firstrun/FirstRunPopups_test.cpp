@@ -241,11 +241,13 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     EXPECT_EQ(Text(login->m_titleLabel), "Morva");
     EXPECT_EQ(Text(login->m_facebookOrGuestLabel), "Facebook or Guest");
     EXPECT_EQ(Text(login->m_facebookLoginBtnLabel), "Facebook Log in");
-    // The guest choice leads to the name entry.
+    // The guest choice leads to the name entry, and the login choice is gone: the name
+    // popup is the only one left, not drawn over the login's.
     login->OnGuestPlayClicked();
     Step();
     EXPECT_TRUE(Alive(Top<game::EnterPlayerNamePopupHandler>()));
-    EXPECT_FALSE(Alive(Top<game::FacebookLoginPopupHandler>()));
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), 1);
+    EXPECT_FALSE(Alive(login));
     EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 1);
 }
 }

@@ -1,7 +1,8 @@
 // Widgets on OpenGL ES 2 and 3 over headless EGL: four sprites of one atlas in a
 // soft-clipped panel are batched into one draw call, drawn through the toolkit's clip
 // shader in their colours, and nothing is drawn beyond the clip rectangle; a label's
-// colour tags print red glyphs, then white ones.
+// colour tags print red glyphs, then white ones; with the game bundle's shaders, each
+// clipping mode cuts a row half outside the clip.
 #include "api/GameObject.h"
 #include "api/Material.h"
 #include "api/Textures.h"
@@ -16,10 +17,13 @@
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/render/GlesSceneTestSupport.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/serialize/PersistentManager.h"
 #include "runtime/shaders/ScriptMapper.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -270,5 +274,123 @@ TEST_P(WidgetsOnGles, ALabelPrintsRedThenWhiteByItsColourTags)
     EXPECT_NEAR(lastRed, 64 - 40 + 16, 1); // the D's right edge: pen 12, width 4
 }
 
+// The game bundle's shader names (its ScriptMapper in mainData.txt) with the shaders of
+// its resource file they name: what Shader.Find answers in the game.
+class GameBundleWidgetsOnGles : public WidgetsOnGles
+{
+protected:
+    void SetUp() override
+    {
+        WidgetsOnGles::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Mapper->GetShaders().objectToName.clear();
+        std::ifstream text(VANTA_GAME_MAIN_DATA_TEXT);
+        std::string line;
+        bool inMapper = false;
+        int32_t file = 0, pathID = 0;
+        while (std::getline(text, line))
+        {
+            if (line.rfind("object ", 0) == 0)
+                inMapper = line.find(" ScriptMapper") != std::string::npos;
+            else if (inMapper && std::sscanf(line.c_str(), "  pptr first %d %d", &file, &pathID) == 2)
+                continue;
+            else if (inMapper && line.rfind("  string second \"", 0) == 0 && file == 2)
+            {
+                const std::string name = line.substr(17, line.size() - 18);
+                PPtr<Shader> shader;
+                shader.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, pathID));
+                ASSERT_TRUE(static_cast<Shader*>(shader)) << name;
+                m_Objects.push_back(shader.GetInstanceID());
+                m_Mapper->GetShaders().objectToName[shader] = name;
+                m_Names.push_back(name);
+            }
+        }
+        m_Mapper->RebuildNameIndex();
+    }
+    void ReleaseDeviceObjects() override
+    {
+        WidgetsOnGles::ReleaseDeviceObjects();
+        GetPersistentManager().UnloadStream(m_File);
+    }
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    std::vector<std::string> m_Names;
+};
+
+TEST_P(GameBundleWidgetsOnGles, AClippedPanelCutsARowHalfOutsideItsClip)
+{
+    for (const char* name : {"Unlit/Transparent Colored", "Unlit/Transparent Colored (AlphaClip)",
+                             "Unlit/Transparent Colored (SoftClip)"})
+        EXPECT_NE(std::find(m_Names.begin(), m_Names.end(), name), m_Names.end()) << name;
+    const struct
+    {
+        game::UIDrawCall::Clipping clipping;
+        const char* name;
+    } cases[] = {{game::UIDrawCall::Clipping::HardClip, "hard"},
+                 {game::UIDrawCall::Clipping::AlphaClip, "alpha"},
+                 {game::UIDrawCall::Clipping::SoftClip, "soft"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A white row 48 units wide from x 12 to 60 in a panel clipping x to -36..36.
+        Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(16, 16);
+        Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(16 * 16);
+        for (int i = 0; i < 16 * 16; ++i)
+            pixels->Data()[i] = VE::Color(1, 1, 1, 1);
+        texture->SetPixels(pixels);
+        texture->Apply();
+        Ref<VE::Shader> shader = VE::Shader::Find(System::String::NewUtf8("Unlit/Transparent Colored"));
+        ASSERT_TRUE(VE::Object::op_Implicit(shader));
+        Ref<VE::Material> material = objrt::New<VE::Material>(shader);
+        material->set_name(System::String::NewUtf8("Row"));
+        material->set_mainTexture(texture);
+        Ref<game::UIAtlas> atlas =
+            Make("Atlas", nullptr, VE::Vector3(0, 0, 0), VE::Vector3(1, 1, 1))->AddComponent<game::UIAtlas>();
+        atlas->material = material;
+        Ref<game::UIAtlas::Sprite> cell = objrt::New<game::UIAtlas::Sprite>();
+        cell->name = System::String::NewUtf8("row");
+        cell->outer = cell->inner = VE::Rect(4, 4, 8, 8);
+        atlas->sprites->Add(cell);
+        Ref<VE::GameObject> root =
+            Make("Root", nullptr, VE::Vector3(0, 0, 0), VE::Vector3(2.0f / kSize, 2.0f / kSize, 2.0f / kSize));
+        Ref<VE::GameObject> panelObject = Make("List", root, VE::Vector3(0, 0, 0), VE::Vector3(1, 1, 1));
+        Ref<game::UIPanel> panel = panelObject->AddComponent<game::UIPanel>();
+        panel->set_clipping(c.clipping);
+        panel->set_clipRange(VE::Vector4(0, 0, 72, 128));
+        panel->set_clipSoftness(VE::Vector2(0, 0)); // a soft clip without a fading border
+        Ref<game::UISprite> row =
+            Make("Row", panelObject, VE::Vector3(36, 0, 0), VE::Vector3(48, 16, 1))->AddComponent<game::UISprite>();
+        row->set_atlas(atlas);
+        row->set_spriteName(System::String::NewUtf8("row"));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(m_Player->Frame());
+
+        Camera* camera = MakeCamera();
+        camera->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(0, 0, -5));
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(1);
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera->Cull(output);
+        ASSERT_EQ(output.visibleNodes.Size(), 1u);
+        camera->Render(output, kRenderFlagFullSetup);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+        // Root (x, y) is pixel (64 + x, 64 + y): the row inside the clip, nothing past x 36.
+        const Pixel white = {255, 255, 255, 255}, black = {0, 0, 0, 255};
+        for (int x : {14, 24, 33})
+            EXPECT_TRUE(Near(At(64 + x, 64), white, 2)) << x;
+        for (int x : {38, 48, 58})
+            EXPECT_TRUE(Near(At(64 + x, 64), black, 2)) << x;
+        // The next case starts without this one's widgets and draw call.
+        VE::Object::DestroyImmediate(atlas->get_gameObject());
+        VE::Object::DestroyImmediate(root);
+        ASSERT_TRUE(m_Player->Frame());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, WidgetsOnGles, ::testing::Values(2, 3), VersionName);
+INSTANTIATE_TEST_SUITE_P(Devices, GameBundleWidgetsOnGles, ::testing::Values(2, 3), VersionName);
 } // namespace

@@ -265,9 +265,12 @@ void MainScreenSceneHandler::init()
     InitPlayerProfile();
     UpdateInboxCount();
     UpdateAchievementClaimCount();
-    // The first entry of a run also opens the news, from the same answer.
-    const bool showNews = !S().s_newsShown;
-    S().s_newsShown = true;
+    // The first entry of a run past the tutorial also opens the news, from the same
+    // answer; during the tutorial the home screen is the tutorial's, and the news wait
+    // for the first entry after it.
+    const bool showNews = !S().s_newsShown && TutorialService::isTutorialCompleted();
+    if (showNews)
+        S().s_newsShown = true;
     StartCoroutine(FetchDataAndUpdateNewsCounter(showNews));
     SetActive(m_earlyBirdBtn, false);
     SetDoorSprites(false);

@@ -45,7 +45,7 @@ TEST_F(GameBundleShotsTest, TheOfferTheSideMenuAndTheDailyLoginClaimOfANewPlayer
         << vanta::test::ReadFile(m_Temp / "merge.log");
     ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+30 screenshot offer.png\n"
                   "+1 tap 520 50\n+30 tap 521 98\n+60 tap 521 98\n"
-                  "+60 screenshot home.png\n+1 tap 540 290\n+60 screenshot menu.png\n+1 tap 540 290\n"
+                  "+60 screenshot home.png\n+1 tap 536 240\n+60 screenshot menu.png\n+1 tap 536 240\n"
                   "+30 tap 40 260\nlog:\"DailyLoginPopup ready\"+30 screenshot calendar.png\n"
                   "+1 tap 110 120\n+120 screenshot claimed.png\n+2 quit\n"),
               0)
@@ -82,8 +82,8 @@ TEST_F(GameBundleShotsTest, TheOfferTheSideMenuAndTheDailyLoginClaimOfANewPlayer
             EXPECT_NE(shots[i].rgba, shots[j].rgba) << names[i] << " " << names[j];
     }
     EXPECT_TRUE(Near(At(shots[0], 284, 222), kGreen[0], kGreen[1], kGreen[2])) << "the offer's buy button";
-    EXPECT_TRUE(Near(At(shots[2], 540, 240), kGreen[0], kGreen[1], kGreen[2])) << "the open menu's Unit button";
-    EXPECT_FALSE(Near(At(shots[1], 540, 240), kGreen[0], kGreen[1], kGreen[2])) << "the closed menu";
+    EXPECT_TRUE(Near(At(shots[2], 536, 190), kGreen[0], kGreen[1], kGreen[2])) << "the open menu's Unit button";
+    EXPECT_FALSE(Near(At(shots[1], 536, 190), kGreen[0], kGreen[1], kGreen[2])) << "the closed menu";
     EXPECT_TRUE(Near(At(shots[3], 458, 240), kGreen[0], kGreen[1], kGreen[2])) << "the open claim's collect button";
 }
 }

@@ -1,7 +1,8 @@
 // The game bundle in the player against a development server of its own, tried as a
-// new user with the first run's input: the terms, the login, the name, the prologue
-// fight, the wake-up and the home screen's summon step, then a second run that
-// resumes on the home screen.
+// new user with the first run's input: the terms, the login, the name (the login gone
+// under it), the prologue fight, the wake-up and the home screen's summon step (no news
+// over it, the side menu clear of the doors), then a second run that resumes on the
+// home screen.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,13 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
         for (size_t j = 0; j < i; ++j)
             EXPECT_NE(shots[i].rgba, shots[j].rgba) << names[i] << " " << names[j];
     }
+    // The name entry alone: beside it the scene's teal, where the login choice was.
+    EXPECT_TRUE(Near(shots[2].AtRoot(-209, 0), kTeal[0], kTeal[1], kTeal[2])) << "the login popup is gone";
+    // The home screen of the tutorial: no news panel over it; the side menu's green
+    // button below the right column, the arena door (grey, locked) clear of it.
+    EXPECT_FALSE(Near(shots[6].AtRoot(0, -120), kNavy[0], kNavy[1], kNavy[2])) << "the news stay closed";
+    EXPECT_TRUE(Near(shots[6].AtRoot(236, -88), kGreen[0], kGreen[1], kGreen[2])) << "the side menu's button";
+    EXPECT_TRUE(Near(shots[6].AtRoot(246, -130), 118, 118, 118)) << "the arena door";
 
     // The second run: no terms, the home screen and its summon step again.
     ASSERT_EQ(RunLong("log:\"OnEnterMainScreen() Id: 3\"+30 quit\n"), 0) << Log();
