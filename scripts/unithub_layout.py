@@ -1003,10 +1003,10 @@ def write_detail():
     page.comps.insert(0, Comp('Behaviour', (0, D_SID['UIUnitDetailDragItem']), lambda: (
         '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_totalCreatedItem 0\n'
         '  int32 m_totalRealItem 0\n  int32 m_itemSize 0\n  pptr m_unitModel 0 %d' % anchor.id)))
+    # The object list stores only its template and its panel; the rest is set when the
+    # list is made.
     drag_list = Comp('Behaviour', (0, D_SID['UIUnitDetailDragList']), refs([
-        ('go', 'm_listItemTemplate', page), ('comp', 'm_panel', pager_drag), ('int', 'm_listType', 0),
-        ('int', 'm_size', 0), ('int', 'm_createdItemCnt', 0), ('int', 'm_dataCount', 0), ('bool', 'm_loop', False),
-        ('int', 'm_startIndex', 0)]))
+        ('go', 'm_listItemTemplate', page), ('comp', 'm_panel', pager_drag)]))
     pager.comps.append(drag_list)
     bottom = panel.add(Node('BottomPanel'))
     slide(bottom, 0, 3, (400, 0, 0))
@@ -1109,9 +1109,11 @@ def write_enhance():
     select = panel.add(Node('LayerSelectUnit', (0, 0, -8), active=False))
     slide(select, 0, 3, (800, 0, 0))
     select.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
-    # In front of the unit's texts, behind the cards' frames.
+    # In front of the unit's texts, behind the cards' frames. A sprite's node is scaled to
+    # the sprite's size, so a collider on it is one unit square: it covers the shade and
+    # leaves with it when the layer slides away.
     select.add(sprite('Shade', 'page_panel', vp(284, 180), (568, 280), 0, behind=5)).comp(
-        Comp('BoxCollider', fields=(568, 280)))
+        Comp('BoxCollider', fields=(1, 1)))
     all_units = select.add(label('AllUnits', '', vp(30, 52), 12, 25, (1, 0.9, 0.4, 1), pivot=3))
     space = select.add(Node('MaterialGridSpace', vp(70, 110), (0.6, 0.6, 1)))
     grid = space.add(Node('MaterialGrid'))
@@ -1136,7 +1138,7 @@ def write_enhance():
         d = panel.add(Node(name, (0, 0, -6), active=False))
         d.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
         d.add(iface('Shade', 'black', vp(284, 160), (568, 320), 30, color=(1, 1, 1, 0.6), behind=4)).comp(
-            Comp('BoxCollider', fields=(568, 320)))
+            Comp('BoxCollider', fields=(1, 1)))
         d.add(up_sprite('Window', 'popup_panel', vp(284, 160), (300, 150), 31, behind=2))
         d.add(label('Text', text, vp(284, 135), 13, 35, width=260))
         for bname, sprite_name, x, function, caption in buttons:

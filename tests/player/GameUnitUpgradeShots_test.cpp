@@ -144,10 +144,8 @@ TEST_F(GameUnitUpgradeShotsTest, APotionFeedsTheHubsUnitAndAUnitKnownByItsShards
 // detail the enhancement; two cards of common units are picked on the material grid and
 // fused at once: one level for 3906 at the level-up price, the materials kept, as the
 // material row leaves them. The header's back returns to the detail and, with the squad
-// selection below, leaves the header to it.
-// Off until the enhancement's Level Up tap is mended: in some runs the tap levels
-// nothing (the screen's button does not answer), cause not found yet.
-TEST_F(GameUnitUpgradeShotsTest, DISABLED_TwoMaterialCardsPickedOnTheEnhancementLevelTheDetailsUnit)
+// selection below, leaves the header to it. Every object of the layers reads as written.
+TEST_F(GameUnitUpgradeShotsTest, TwoMaterialCardsPickedOnTheEnhancementLevelTheDetailsUnit)
 {
     ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
     std::vector<std::string> states = {StateFile()};
@@ -173,6 +171,7 @@ TEST_F(GameUnitUpgradeShotsTest, DISABLED_TwoMaterialCardsPickedOnTheEnhancement
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     EXPECT_EQ(log.find("corrupted"), std::string::npos) << log;
+    EXPECT_EQ(log.find("serialization layout"), std::string::npos) << log;
 
     const char* names[] = {"detail.png", "enhance.png", "materials.png", "picked.png",
                            "confirmed.png", "levelup.png", "back.png", "squad.png"};

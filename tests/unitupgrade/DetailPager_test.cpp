@@ -1,7 +1,10 @@
 // The unit detail with its pager: opened on the third of three units, a centred page
 // making its unit the shown one, the buttons of a unit at its maxima, the other screens'
 // events re-evaluating them, the view button's two slides, and the sale layer's titles.
+#include "api/Renderer.h"
+#include "game/battle/presentation/AnimationPlayer.h"
 #include "game/content/SqlText.h"
+#include "game/content/UnitAssetService.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/units/UIUnitDetail.h"
@@ -137,6 +140,46 @@ TEST_F(DetailPagerTest, OpenedOnTheThirdOfThreeAndACentredPageShowsItsUnit)
               1);
 }
 
+// A page's model is the game's own prefab in place of a downloaded stand-in with nothing
+// to draw, placed under the page's anchor at the anchor's scale and on the page's layer.
+TEST_F(DetailPagerTest, APageShowsItsUnitsPlayableModelUnderItsAnchor)
+{
+    UseBundlePrefabs({"units/p211"});
+    Ref<game::DetailUnits> units = objrt::New<game::DetailUnits>();
+    units->Add(Own(3901));
+    Ref<UIUnitDetail> screen = Screen();
+    // Without the viewer, whose reload releases the loaded models.
+    screen->m_unitDisplay->get_gameObject()->SetActive(false);
+    screen->m_unitDisplay = nullptr;
+    screen->m_dragList->m_listItemTemplate->set_layer(10);
+    screen->m_dragList->m_listItemTemplate->GetComponent<UIUnitDetailDragItem>()->m_unitModel->get_transform()
+        ->set_localScale(VE::Vector3(60, 60, 1));
+    Step(2);
+    Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+    ASSERT_TRUE(assets);
+    if (!assets->m_unitAssets)
+        assets->m_unitAssets = objrt::New<game::UnitAssetCollection>();
+    // The downloaded model of display 211 (unit 3901): a bare object of its name.
+    Ref<VE::GameObject> standIn = Make("p211");
+    standIn->SetActive(false);
+    assets->m_unitAssets->setAsset(211, game::UNIT_ASSET_TYPE::PREFAB, standIn);
+    screen->Init(units, 0);
+    Step(3);
+    Ref<UIUnitDetailDragItem> page = PageShowing(screen, 0);
+    ASSERT_TRUE(page);
+    Ref<VE::GameObject> model = page->m_unitObj;
+    ASSERT_TRUE(Alive(model));
+    EXPECT_TRUE(Alive(model->GetComponent<game::AnimationPlayer>())) << "the playable prefab";
+    EXPECT_EQ(model->get_transform()->get_parent(), page->m_unitModel->get_transform());
+    EXPECT_EQ(model->get_transform()->get_localScale(), VE::Vector3(1, 1, 1)) << "sized by the anchor";
+    EXPECT_EQ(model->get_transform()->get_localPosition(), VE::Vector3(0, 0, 0));
+    auto renderers = model->GetComponentsInChildren<VE::Renderer>(true);
+    ASSERT_GT(renderers->Length(), 0);
+    for (int32_t i = 0; i < renderers->Length(); ++i)
+        EXPECT_EQ((*renderers)[i]->get_gameObject()->get_layer(), 10) << "drawn by the page's camera";
+    assets->m_unitAssets->clear();
+}
+
 TEST_F(DetailPagerTest, ButtonsFollowTheUnitsMaximaAndTheOtherScreensEvents)
 {
     MaxEvolve(5);
@@ -204,7 +247,9 @@ TEST_F(DetailPagerTest, HeaderBackLeavesTheHeaderToAnOpenSquadSelection)
     {
         SCOPED_TRACE(squadOpen ? "squad selection open" : "no squad selection");
         if (squadOpen)
+        {
             ASSERT_TRUE(Alive(popups->CreateUiLayer(S("SquadSelectionLayer"), false)));
+        }
         popups->ShowHeaderLayer(S("Units"), true, true);
         Step(30);
         Ref<game::GUIMenuSlide> slide = popups->m_headerLayerObj->GetComponentInChildren<game::GUIMenuSlide>();

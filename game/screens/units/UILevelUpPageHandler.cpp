@@ -19,6 +19,7 @@
 #include "game/screens/party/UnitRarityControlNew.h"
 #include "game/screens/units/UIPotionListHandler.h"
 #include "game/screens/units/UIUnitSquad.h"
+#include "game/screens/units/UnitMasterScrollList.h"
 #include "game/screens/units/UnitSoloDisplay.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
@@ -674,13 +675,15 @@ void UILevelSelectUnit::PopulateUnitList()
     if (player->units)
         for (auto entry : *player->units)
         {
+            // Only units the player may spend: the sale grid's rule.
             Ref<Unit> u = entry.value;
-            if (!u || player->IsInSquad(static_cast<int32_t>(u->get_ID())) != -1)
+            if (!UnitMasterScrollList::IsSpareUnit(player, u))
                 continue;
             if (shown && u->get_ID() == shown->get_ID())
                 continue;
             list->Add(u);
         }
+    m_unitDragListHandler->m_spareUnitsOnly = true;
     m_unitDragListHandler->InitList(list);
     S().s_isInit = true;
 }

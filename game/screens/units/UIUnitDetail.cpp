@@ -136,7 +136,7 @@ objrt::Coro UIUnitDetailDragItem::loadUnitCoroutine(uint32_t unitId)
     // The page moved on to another unit while the model loaded: the newer load shows it.
     if (m_currentIndex != page)
         co_return;
-    Ref<VE::GameObject> model = VE::Object::Instantiate(prefab).As<VE::GameObject>();
+    Ref<VE::GameObject> model = VE::Object::Instantiate(UnitSoloDisplay::PlayableModel(prefab)).As<VE::GameObject>();
     if (!Alive(model))
         co_return;
     if (Alive(m_unitObj))
@@ -151,12 +151,14 @@ objrt::Coro UIUnitDetailDragItem::loadUnitCoroutine(uint32_t unitId)
     model->AddComponent<ConstrainAnimatedUnit>();
     if (Alive(m_unitModel))
     {
-        const int32_t layer = m_unitModel->get_layer();
+        const int32_t layer = get_gameObject()->get_layer();
         model->set_layer(layer);
         auto children = model->GetComponentsInChildren<VE::Transform>(true);
         for (int32_t i = 0; children && i < children->Length(); ++i)
             (*children)[i]->get_gameObject()->set_layer(layer);
+        // The anchor's scale sizes the model on the page, as the viewer's avatar does.
         t->set_parent(m_unitModel->get_transform());
+        t->set_localScale(VE::Vector3::get_one());
     }
     t->set_localPosition(VE::Vector3::get_zero());
 }

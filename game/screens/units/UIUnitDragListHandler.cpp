@@ -15,6 +15,7 @@
 #include "game/data/records/RecipeRecords.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/party/UnitRarityControlNew.h"
+#include "game/screens/units/UnitMasterScrollList.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/UILabel.h"
@@ -151,7 +152,7 @@ void UIUnitDragListHandler::InitList(Ref<Units> units)
         m_defaultClipRange = m_UIPanel->get_clipRange();
     m_defaultPosition = get_transform()->get_localPosition();
     Ref<GamePlayer> player = GridPlayerOrNull();
-    m_unObtainedUnits = player ? player->GetUnobtainUnitList() : objrt::New<Units>();
+    m_unObtainedUnits = player && !m_spareUnitsOnly ? player->GetUnobtainUnitList() : objrt::New<Units>();
     m_displayList = objrt::New<Units>();
     SetDefaultValues();
     SortUnit();
@@ -204,6 +205,8 @@ void UIUnitDragListHandler::GetVisibleType()
         for (int32_t i = 0; i < m_unitList->get_Count(); ++i)
         {
             Ref<Unit> u = m_unitList->get_Item(i);
+            if (m_spareUnitsOnly && !UnitMasterScrollList::IsSpareUnit(player, u))
+                continue;
             const bool full = player ? player->IsFullUnitAcquired(u) : (u && u->is_aquired);
             if (full)
             {
@@ -668,6 +671,7 @@ OBJRT_REGISTER(game::UIUnitDragListHandler, "", "UIUnitDragListHandler")
     c.Field("m_currentElem", &T::m_currentElem, Family | NotSerialized);
     c.Field("m_splitRow", &T::m_splitRow, Family | NotSerialized);
     c.Field("m_ItemSizeAfterSplit", &T::m_ItemSizeAfterSplit, Public);
+    c.Field("m_spareUnitsOnly", &T::m_spareUnitsOnly, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
     c.Method("InitList", &T::InitList, Public | Virtual);

@@ -181,11 +181,14 @@ void UnitMasterScrollList::ClearSelection()
             column->ClearSelection();
 }
 
+bool UnitMasterScrollList::IsSpareUnit(const Ref<GamePlayer>& player, const Ref<Unit>& unit)
+{
+    return unit && unit->is_aquired && !InSquad(player, unit);
+}
+
 namespace
 {
-// The player's acquired units, without those standing in a squad, appended in the
-// dictionary's order. A record of shards only is no unit the player owns: it is neither
-// sold nor spent as a material.
+// The player's spare units (acquired, outside the squads) in the dictionary's order.
 void AppendUnitsOutsideSquads(const Ref<MasterScrollListImpl::Records>& out, const Ref<System::Object>& data)
 {
     Ref<System::Collections::IDictionary> table = data.As<System::Collections::IDictionary>();
@@ -196,7 +199,7 @@ void AppendUnitsOutsideSquads(const Ref<MasterScrollListImpl::Records>& out, con
     while (values->MoveNext())
     {
         Ref<Unit> unit = values->get_Current().As<Unit>();
-        if (unit && unit->is_aquired && !InSquad(player, unit))
+        if (UnitMasterScrollList::IsSpareUnit(player, unit))
             out->Add(unit);
     }
 }

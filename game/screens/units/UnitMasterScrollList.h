@@ -10,6 +10,7 @@
 
 namespace game
 {
+class GamePlayer;
 class Unit;
 class UILabel;
 class UISprite;
@@ -25,6 +26,9 @@ public:
     int32_t m_lastChoice;
 
     void ctor() { MasterScrollListImpl::ctor(); }
+    // A unit the player may sell or spend as a material: acquired (a record of shards
+    // only is no unit the player owns) and standing in no squad.
+    static bool IsSpareUnit(const objrt::Ref<GamePlayer>& player, const objrt::Ref<Unit>& unit);
     // Rebuilds from the player's units, sorts by key 0 and collects the columns' panels.
     void OnEnable() override;
     void OnDisable() override { MasterScrollListImpl::OnDisable(); }

@@ -62,18 +62,6 @@ void Localize(const Ref<UILabel>& label, const char* key)
     if (Alive(label))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(label, Str(key), true, nullptr);
 }
-// A downloaded model without an animation player is a stand-in with nothing to draw:
-// the game's own prefab of the same name ("units/<name>") takes its place when the
-// resources hold one.
-Ref<VE::Object> PlayableModel(const Ref<VE::Object>& prefab)
-{
-    Ref<VE::GameObject> go = prefab.As<VE::GameObject>();
-    if (!Alive(go) || Alive(go->GetComponent<AnimationPlayer>()))
-        return prefab;
-    Ref<VE::Object> own =
-        VE::Resources::Load(Str("units/" + objrt::ToUtf8(go->get_name())), objrt::TypeOf<VE::GameObject>());
-    return Alive(own) ? own : prefab;
-}
 void SetLayerDeep(const Ref<VE::Transform>& t, int32_t layer)
 {
     t->get_gameObject()->set_layer(layer);
@@ -100,6 +88,16 @@ constexpr ElementArt kElements[] = {
     {7, "icon_symbol_dark", "Textures/Element/bg_element_dark"},
     {8, "icon_symbol_light", "Textures/Element/bg_element_light"},
 };
+}
+
+Ref<VE::Object> UnitSoloDisplay::PlayableModel(Ref<VE::Object> prefab)
+{
+    Ref<VE::GameObject> go = prefab.As<VE::GameObject>();
+    if (!Alive(go) || Alive(go->GetComponent<AnimationPlayer>()))
+        return prefab;
+    Ref<VE::Object> own =
+        VE::Resources::Load(Str("units/" + objrt::ToUtf8(go->get_name())), objrt::TypeOf<VE::GameObject>());
+    return Alive(own) ? own : prefab;
 }
 
 void UnitSoloDisplay::ctor()

@@ -121,6 +121,10 @@ public:
     void OnUnitImageClick();
     objrt::Ref<VantaEngine::GameObject> GetUnitPrefab() { return m_unitObj; }
     objrt::Coro LoadUnitCoroutine(uint32_t id);
+    // The model to show for a unit's prefab: a downloaded model without an animation
+    // player is a stand-in with nothing to draw, and the game's own prefab of the same
+    // name ("units/<name>") takes its place when the resources hold one.
+    static objrt::Ref<VantaEngine::Object> PlayableModel(objrt::Ref<VantaEngine::Object> prefab);
     objrt::Coro LoadPortraitCoroutine(objrt::Ref<MUnitData> unit);
     objrt::Coro PlayRandomUnitSpecialAnimation();
     objrt::Coro PlaySpecialAnimation();
