@@ -91,8 +91,10 @@ void ProjectCollisionBox::SetPosition()
     Ref<VE::BoxCollider> targetBox = m_targetObject->GetComponentInChildren<VE::BoxCollider>();
     if (!Alive(box) || !Alive(targetBox))
         return;
+    // The box stands at the offset point, where the arrow points from; its collider goes
+    // back by the whole offset, so the touch area stays over the target itself.
     const Vector3 targetCenter = targetBox->get_center();
-    const Vector3 center(targetCenter.x, targetCenter.y - m_offsetPos.y, box->get_center().z);
+    const Vector3 center(targetCenter.x - m_offsetPos.x, targetCenter.y - m_offsetPos.y, box->get_center().z);
     if (m_targetColliderSize == Vector2(0.0f, 0.0f))
     {
         box->set_center(center);

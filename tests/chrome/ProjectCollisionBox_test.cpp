@@ -119,6 +119,18 @@ TEST_F(ProjectCollisionBoxTest, TheBoxSitsOverTheTargetThroughBothCamerasAndCopi
     ExpectNear(BoxAt(), Vector3(-10, 4, 0));
 }
 
+TEST_F(ProjectCollisionBoxTest, ASidewaysOffsetMovesTheBoxButKeepsItsColliderOverTheTarget)
+{
+    // An arrow set beside its target (the side menu's buttons): the box stands at the
+    // offset point, its collider goes back by both parts of the offset.
+    m_Box->set_setOffset(Vector3(-6, 2, 0));
+    Step(1.0f / 60.0f);
+    // (4, 22) in the world is (8, 44) pixels from the centre.
+    ExpectNear(BoxAt(), Vector3(8, 44, 0));
+    EXPECT_EQ(BoxCollider()->get_center(), Vector3(7, 3, 7)) << "the target's x and y less the offset";
+    EXPECT_EQ(BoxCollider()->get_size(), Vector3(30, 40, 0));
+}
+
 TEST_F(ProjectCollisionBoxTest, ATargetWhoseScreensCameraIsARootOfItsOwnIsProjectedByTheCameraDrawingItsLayer)
 {
     // A screen whose camera stands beside the interface's root, not above the target:

@@ -13,6 +13,7 @@
 #include "game/screens/gacha/GachaStarListHandler.h"
 #include "game/screens/gacha/GachaUnitDetailHandler.h"
 #include "game/screens/party/UnitRarityControlNew.h"
+#include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
@@ -181,7 +182,9 @@ void GachaUnitPopupHandler::OnTapAnywhereClicked()
     UlviBase::Service::Get<PopupService>()->CloseTopestPopup(true);
     if (Alive(VE::Object::FindObjectOfType<GachaUnitDetailHandler>()))
         Raise(S().OnGachaOpenChestAnimationResumeEvent);
-    // No tutorial step plays the summon trigger's stage yet, so its event is not raised.
+    // The summon lesson's closing story waits for the summoned unit's card to go.
+    if (TutorialService::IsSummonTrigger_TutorialStage())
+        Raise(S().OnTutorialGachaUnitPopupClickedEvent);
     Raise(S().OnGachaUnitClosed);
 }
 }

@@ -37,6 +37,7 @@
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/home/HomeLookups.h"
 #include "game/screens/home/MainScreenUnitListHandler.h"
+#include "game/screens/units/UIUnitSquad.h"
 #include "game/screens/home/UIMapHandler.h"
 #include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
@@ -152,7 +153,7 @@ void MainScreenSceneHandler::OnEnable()
     const bool autoOpenNode = player && player->get_LevelStatToOpen() != -1;
     const bool autoOpenNext = player && player->get_isAutoOpenDungeon();
     // Index order: the events below, each removed again by OnDisable.
-    m_subscriptions = objrt::Array<Ref<UlviAction>>::New(18);
+    m_subscriptions = objrt::Array<Ref<UlviAction>>::New(19);
     auto& s = *m_subscriptions;
     s[0] = make(&Self::backButtonClicked);
     s[1] = make(&Self::onHomeButtonClicked);
@@ -172,6 +173,7 @@ void MainScreenSceneHandler::OnEnable()
     s[15] = make(&Self::UpdatePlayerName);
     s[16] = make(&Self::RefreshMainSceneUI);
     s[17] = make(&Self::OnPlayerLevelUp);
+    s[18] = make(&Self::RefreshMainSceneUI);
     m_backKeyAction = objrt::NewDelegate<System::Action<>>(Ref<Self>(this), &Self::OnBackButtonClick);
     PXUtilServiceManager::add_onAndroidBackClicked(m_backKeyAction);
     objrt::AddHandler(HeaderLayerHandler::S().onHeaderbuttonClicked, s[0]);
@@ -194,6 +196,9 @@ void MainScreenSceneHandler::OnEnable()
     objrt::AddHandler(EditPlayerNamePopupHandler::S().OnEditPlayerName, s[15]);
     objrt::AddHandler(CraftBuildingLayerHandler::S().OnBlackSmithLayerCloseEvent, s[16]);
     objrt::AddHandler(LevelupPopupHandler::S().OnLevelUpPopupComplete, s[17]);
+    // The unit screen closed over the home screen: its interface back, and the
+    // pending tutorial trigger checked as on a scene load.
+    objrt::AddHandler(UIUnitSquad::S().OnUnitScreenCloseEvent, s[18]);
 }
 
 void MainScreenSceneHandler::OnDisable()
@@ -224,6 +229,7 @@ void MainScreenSceneHandler::OnDisable()
     objrt::RemoveHandler(EditPlayerNamePopupHandler::S().OnEditPlayerName, s[15]);
     objrt::RemoveHandler(CraftBuildingLayerHandler::S().OnBlackSmithLayerCloseEvent, s[16]);
     objrt::RemoveHandler(LevelupPopupHandler::S().OnLevelUpPopupComplete, s[17]);
+    objrt::RemoveHandler(UIUnitSquad::S().OnUnitScreenCloseEvent, s[18]);
     m_subscriptions = nullptr;
     VantaExtensions::MorvaExtensions::ReleaseAttachedSqlText(get_gameObject());
 }

@@ -1,0 +1,139 @@
+// The summon and vortex lessons in the game bundle against a development server of its
+// own, tried as a new user would: a first run past the tutorial, the lessons fixture
+// (units, the summon and vortex points pending) merged into the saved state and the
+// server's copy, then content/input/lessons.txt: the summon lesson from the side menu to
+// the summoned unit and its closing story, the unit screen closed, the vortex lesson from
+// its story to the vortex scene's intro. Both points are saved, in order.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace game_bundle_test;
+
+int Colours(const Image& image)
+{
+    std::set<uint32_t> seen;
+    for (int y = -150; y <= 150; y += 10)
+        for (int x = -270; x <= 270; x += 10)
+        {
+            const uint8_t* p = image.AtRoot(x, y);
+            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    return static_cast<int>(seen.size());
+}
+
+class GameTutorialLessonsShotsTest : public GameBundleShotsTest
+{
+protected:
+    int RunRoad()
+    {
+        // The sequences' own log lines on the console.
+        setenv("VANTA_GAME_LOG", "info", 1);
+        const int status =
+            vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                     "--home", m_Temp / "home", "--scale", "1", "--seconds", "120",
+                                     "--max-wall-seconds", "600", "--input", VANTA_LESSONS_ROAD, "--url-map-file",
+                                     m_Ready + ".url-map"},
+                                    m_Temp / "run.log");
+        unsetenv("VANTA_GAME_LOG");
+        return status;
+    }
+    std::string StateFile() { return m_Temp / "home/Documents/State/gameState"; }
+    // The saved state and every copy the server stores.
+    std::vector<std::string> States()
+    {
+        std::vector<std::string> files{StateFile()};
+        const std::filesystem::path states = std::string(m_Temp / "state/objects/morva-state/states");
+        if (std::filesystem::exists(states))
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(states))
+                if (entry.is_regular_file())
+                    files.push_back(entry.path().string());
+        return files;
+    }
+    void Merge(const std::string& file, const char* fixture)
+    {
+        ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                           "--merge-state", file, std::string(VANTA_PLAYER_FIXTURES) + "/" + fixture},
+                                          m_Temp / "merge.log"),
+                  0)
+            << vanta::test::ReadFile(m_Temp / "merge.log");
+    }
+    std::string StateJson()
+    {
+        EXPECT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
+                                           StateFile()},
+                                          m_Temp / "state.json"),
+                  0);
+        return vanta::test::ReadFile(m_Temp / "state.json");
+    }
+};
+
+TEST_F(GameTutorialLessonsShotsTest, TheSummonLessonThenTheVortexLessonRunToTheirSavedPoints)
+{
+    PassTutorial();
+    if (HasFatalFailure())
+        return;
+    for (const std::string& file : States())
+    {
+        Merge(file, "lessons.json");
+        if (HasFatalFailure())
+            return;
+    }
+    ASSERT_EQ(RunRoad(), 0) << Log();
+    const std::string log = Log();
+
+    // The lessons' lines in their order.
+    const char* lines[] = {"[MainScreenSceneHandler] - Next Trigger: 22", "[UnitSummonSeqState] - Enter unit summon sequence",
+                           "[TutorialService] - Save triggerpoint: 22", "[MainScreenSceneHandler] - Next Trigger: 25",
+                           "[VortexSeqState] - Enter Vortex Seq", "[TutorialService] - Save triggerpoint: 25"};
+    size_t at = 0;
+    for (const char* line : lines)
+    {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after offset " << at;
+        at = found + 1;
+    }
+
+    const char* names[] = {"summon-menu.png", "summon-unit.png", "summon-done.png", "vortex-button.png",
+                           "vortex-scene.png"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+    {
+        shots.push_back(Shot(name));
+        ASSERT_EQ(shots.back().width, 568) << name;
+        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
+    }
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+
+    // Both points done and none pending.
+    const std::string state = StateJson();
+    EXPECT_NE(state.find("\"tutorial_trigger_point_22\":1"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"tutorial_trigger_point_25\":1"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"tutorialTriggerList\":[]"), std::string::npos) << state;
+
+    // Raised exceptions: only the unit list's icon of the default unit, which the content
+    // does not ship (the kinds without a model asset of their own fall back to it).
+    std::istringstream console(log);
+    for (std::string line; std::getline(console, line);)
+    {
+        if (line.rfind("Exception:", 0) == 0)
+        {
+            EXPECT_EQ(line.rfind("Exception: WWW download:The Internet connection appears to be offline.", 0), 0u)
+                << line;
+        }
+    }
+}
+}
