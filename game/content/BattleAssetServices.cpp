@@ -413,6 +413,10 @@ void TextureManager::LoadTexture(Ref<TextureLoadInfo> info, Ref<VantaEngine::Tex
         }
         return;
     }
+    // A record that names no picture has nothing to download: the widget keeps the
+    // placeholder (or stays hidden) rather than fetching an empty address.
+    if (IsEmpty(info->m_url))
+        return;
     m_loadingQueue->Enqueue(info);
 }
 

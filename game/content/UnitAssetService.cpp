@@ -3,6 +3,7 @@
 #include "api/Resources.h"
 #include "game/base/CompositeTasks.h"
 #include "game/base/D.h"
+#include "game/base/ManagedText.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/ResourceService.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -94,6 +95,15 @@ objrt::Coro UnitBundleLoader::LoadFlow(Ref<UlviBase::MBaseObject> record, uint32
     D::Warn(String::NewUtf8("[INFO]UnitBundleLoader->loadUnitResourceFlow: resource url is " + objrt::ToUtf8(m_url) +
                             " for unit id " + std::to_string(m_unitID)),
             false);
+    // A record that names no model has nothing to download: the screens show their
+    // placeholder instead of fetching an empty address.
+    if (IsEmpty(m_url))
+    {
+        D::Log(String::NewUtf8("[UnitBundleLoader] no model for unit id " + std::to_string(m_unitID) +
+                               ": nothing to download"),
+               false);
+        co_return;
+    }
     if (m_unitAssets->getAssetCnt(m_unitID) > 2)
         co_return;
     co_yield VantaExtensions::CoroutineExtensions::StartTask(host, loadBundleFlow())->get_UntilDone();

@@ -144,6 +144,19 @@ TEST_F(AssetServicesTest, AUnitsBundleIsFetchedOnlyWhenItsPrefabIsAsked)
     EXPECT_EQ(Count(after, "is not loaded"), 1);
 }
 
+TEST_F(AssetServicesTest, AUnitRecordWithoutAModelDownloadsNothing)
+{
+    content_test::Table(m_Manager, "unit_data", R"({"data": {"1": {"_id": 1, "_nm": "Recruit"}}, "key": "1"})");
+    Ref<game::UnitAssetService> units = Get<game::UnitAssetService>();
+    vanta::test::LogCapture log;
+    ASSERT_TRUE(Run(units->loadSingleUnitFlow(1u, 14)));
+    EXPECT_EQ(Count(log, "nothing to download"), 1);
+    EXPECT_EQ(Count(log, "Exception"), 0);
+    EXPECT_EQ(Count(log, "WWW download"), 0);
+    EXPECT_EQ(Count(log, "====load"), 0);
+    EXPECT_TRUE(units->m_unitAssets->isEmpty());
+}
+
 TEST_F(AssetServicesTest, UnitListsAreBatchedByTenThenByTwentyAfterTheStartUpLoad)
 {
     Ref<game::UnitAssetService> units = Get<game::UnitAssetService>();
@@ -278,6 +291,10 @@ TEST_F(AssetServicesTest, TheTextureManagerStartsOneQueuedLoadPerFrameAndKeepsIt
     textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, S(CacheUrl() + "t1"), S("t1"), true), nullptr);
     EXPECT_EQ(textures->m_loadingQueue->get_Count(), 0);
     textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, S(CacheUrl() + "t2"), S("t2"), false), nullptr);
+    EXPECT_EQ(textures->m_loadingQueue->get_Count(), 1);
+    // A record without a picture names no address: nothing is queued.
+    textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, S(""), S("t110"), false), nullptr);
+    textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, nullptr, S("t110"), false), nullptr);
     EXPECT_EQ(textures->m_loadingQueue->get_Count(), 1);
 }
 

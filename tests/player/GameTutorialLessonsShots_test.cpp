@@ -124,16 +124,7 @@ TEST_F(GameTutorialLessonsShotsTest, TheSummonLessonThenTheVortexLessonRunToThei
     EXPECT_NE(state.find("\"tutorial_trigger_point_25\":1"), std::string::npos) << state;
     EXPECT_NE(state.find("\"tutorialTriggerList\":[]"), std::string::npos) << state;
 
-    // Raised exceptions: only the unit list's icon of the default unit, which the content
-    // does not ship (the kinds without a model asset of their own fall back to it).
-    std::istringstream console(log);
-    for (std::string line; std::getline(console, line);)
-    {
-        if (line.rfind("Exception:", 0) == 0)
-        {
-            EXPECT_EQ(line.rfind("Exception: WWW download:The Internet connection appears to be offline.", 0), 0u)
-                << line;
-        }
-    }
+    const size_t raised = log.find("Exception");
+    EXPECT_EQ(raised, std::string::npos) << log.substr(raised < 400 ? 0 : raised - 400, 800);
 }
 }
