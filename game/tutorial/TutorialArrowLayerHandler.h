@@ -46,8 +46,8 @@ public:
     objrt::Bool m_isTrevask;
     // Refreshes left before a plain swipe's touch box is held where it is: a layer just
     // made takes its interface scale in its first update, so the box is placed again
-    // once that has happened.
-    int32_t m_swipePlacementFrames = 0;
+    // once that has happened (zero: held or updating as the box says).
+    int32_t m_swipePlacementFrames;
 
     GameObjectRef get_GetTutorialSwipeArrow() { return m_arrowSwipe; }
     // The bobbing path and the turn: 0 (-90 degrees), 1 (0), 2 (90), 3 (20); any
