@@ -36,6 +36,21 @@ def ui_script(id_, name, folder):
     return rl.script(id_, name).replace("Scripts/Battle/", f"Scripts/{folder}/")
 
 
+# The handler's labels in the order it declares them: a script's fields are read in that
+# order, whatever their names.
+HANDLER_LABELS = ("m_comboListLabel", "m_elementRelationLabel", "m_lightLabel", "m_darkLabel", "m_fireLabel",
+                  "m_earthLabel", "m_airLabel", "m_waterLabel", "m_atkBuffLabel", "m_defBuffLabel", "m_recBuffLabel",
+                  "m_dexBuffLabel", "m_elementType1Label", "m_elementType2Label")
+
+
+def attach_children(text, transform, children):
+    """The transform `transform` in `text` with its list of children filled in."""
+    start = text.index(f"object {transform} Transform\n")
+    at = text.index("  int32 m_Children 0\n", start)
+    listed = f"  int32 m_Children {len(children)}\n" + "".join(f"  pptr data 0 {c}\n" for c in children)
+    return text[:at] + listed + text[at + len("  int32 m_Children 0\n"):]
+
+
 def icon(id_, go, name, depth):
     return rl.sprite(id_, go, name, depth=depth, sliced=False).replace("pptr mAtlas 0 202",
                                                                        f"pptr mAtlas 0 {BATTLE_ATLAS}")
@@ -140,6 +155,9 @@ def build():
            father=button_t, into=btn_children)
     widget("Label", (0, 0), (16, 16), lambda w, g: rl.label(w, g, "CLOSE", 5), father=button_t, into=btn_children)
     children.append(button_t)
+    # The row's and the button's transforms were written before their children were made.
+    for parent, kids in ((row_t, row_children), (button_t, btn_children)):
+        o.text = attach_children(o.text, parent, kids)
 
     head = """# The combo popup (UiLayers/ComboSettingsPopup, ComboSettingsPopupHandler, view "ComboListWindow"):
 # the element system on the left, the combo list (ComboListHandler, rows from a hidden template)
@@ -150,7 +168,7 @@ def build():
     head += rl.transform(root_t, root, (0, 0), (1, 1), 0, children=(cam_t, ui_t))
     head += behaviour(handler, root, SCRIPTS["handler"],
                       [f"pptr m_comboListHandler 0 {lst_h}", f"pptr m_closeComboButton 0 {button}"] +
-                      [f"pptr {k} 0 {v}" for k, v in fields.items()])
+                      [f"pptr {k} 0 {fields[k]}" for k in HANDLER_LABELS])
     team = (rl.PREFAB.parent / "BattleTeamInfoPopup.txt").read_text()
     camera = team[team.index("object 42403 GameObject"):team.index("object 42407 GameObject")]
     for old, new in ((42403, cam), (42404, cam_t), (42405, cam_c), (42406, cam_e), (42401, root_t)):

@@ -469,7 +469,8 @@ def write_arrow():
     box_comp = box.comp(Comp('Behaviour', (0, S_PROJECT_BOX),
                              '  pptr m_targetObject 0 0\n  bool m_isSendingMsg 1\n  align\n  float x 0\n  float y 0\n'
                              '  bool m_updatePosition 1\n  align\n  float x 0\n  float y 0\n  float z 0'))
-    for trigger, function in ((0, 'onClick'),):
+    # A tap and a release over the target are passed on (a drag ends with the release).
+    for trigger, function in ((0, 'onClick'), (4, 'onRelease')):
         box.comp(Comp('Behaviour', (0, S_BUTTONACTION),
                       lambda trigger=trigger, function=function: (
                           '  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger %d\n'

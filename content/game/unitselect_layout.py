@@ -371,6 +371,9 @@ def squad_slot(page, index, x):
         ('comp', 'm_levelThumbnail', first(frame)), ('bool', 'm_isSquadEdit', True)])))
     slot.comp(Comp('Behaviour', (0, S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName "OnUnitClicked"\n'
                    '  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % slot.id))
+    # The release ends a drag of the slot's unit (dropped onto another slot).
+    slot.comp(Comp('Behaviour', (0, S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName "OnUnitRelease"\n'
+                   '  int32 m_trigger 4\n  bool m_includeChildren 0\n  align' % slot.id))
     return slot
 
 

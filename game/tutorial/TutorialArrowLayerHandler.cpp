@@ -143,7 +143,17 @@ void TutorialArrowLayerHandler::initTutorialSwipeArrow(GameObjectRef targetObj, 
         m_projectCollisionBox->SetPosition();
         m_projectCollisionBox->set_UpdatePosition(false);
     }
+    m_swipePlacementFrames = 2;
     Show(m_arrowSwipeTrevask, false);
     Show(m_arrowSwipe, true);
+}
+
+void TutorialArrowLayerHandler::Update()
+{
+    if (m_swipePlacementFrames <= 0 || --m_swipePlacementFrames > 0 || !Alive(m_projectCollisionBox))
+        return;
+    m_projectCollisionBox->set_UpdatePosition(true);
+    m_projectCollisionBox->SetPosition();
+    m_projectCollisionBox->set_UpdatePosition(false);
 }
 }

@@ -44,6 +44,10 @@ public:
     VantaEngine::Vector2 m_colliderSize;
     objrt::Bool m_isSwipe;
     objrt::Bool m_isTrevask;
+    // Refreshes left before a plain swipe's touch box is held where it is: a layer just
+    // made takes its interface scale in its first update, so the box is placed again
+    // once that has happened (zero: held or updating as the box says).
+    int32_t m_swipePlacementFrames;
 
     GameObjectRef get_GetTutorialSwipeArrow() { return m_arrowSwipe; }
     // The bobbing path and the turn: 0 (-90 degrees), 1 (0), 2 (90), 3 (20); any
@@ -59,6 +63,7 @@ public:
                                  ArrowDirection arrowDirect, bool isSendingMsg);
     void initTutorialSwipeArrow(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg, bool isTrevask);
 
+    void Update();
 private:
     // The box's target and flag, the blocker hidden.
     void Target(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg);

@@ -141,6 +141,8 @@ OBJRT_REGISTER(game::TutorialArrowLayerHandler, "", "TutorialArrowLayerHandler")
     c.Field("m_colliderSize", &T::m_colliderSize, Private);
     c.Field("m_isSwipe", &T::m_isSwipe, Private);
     c.Field("m_isTrevask", &T::m_isTrevask, Private);
+    c.Field("m_swipePlacementFrames", &T::m_swipePlacementFrames, Private | NotSerialized);
+    c.Method("Update", &T::Update, Private);
     c.Method<void(G, D, bool)>("initTutorialArrow", &T::initTutorialArrow, Public);
     c.Method<void(G, C, V2, D, bool)>("initTutorialArrow", &T::initTutorialArrow, Public);
     c.Method<void(G, V3, D, bool)>("initTutorialArrowOffset", &T::initTutorialArrowOffset, Public);

@@ -114,7 +114,11 @@ void ProjectCollisionBox::RelayTouch(Relay relay)
     m_uiBtnMsgList = ListOf<UIButtonMessage>(m_targetObject);
     m_uiBtnActList = ListOf<UIButtonAction>(m_targetObject);
     const int32_t trigger = relay == Relay::Click ? 0 : relay == Relay::Press ? 3 : 4;
-    Ref<UlviAction> event = relay == Relay::Click ? S().OnClicked : relay == Relay::Press ? S().OnPressed : S().OnRelease;
+    // The event is read once the target has done its work: a listener that the relayed
+    // handlers removed (a step that ended on them) is not called for the same touch.
+    auto event = [relay]() -> Ref<UlviAction>& {
+        return relay == Relay::Click ? S().OnClicked : relay == Relay::Press ? S().OnPressed : S().OnRelease;
+    };
     Ref<System::Object> target = m_targetObject;
     Args listArgs = relay == Relay::Press ? ArgsOf({target, objrt::Box(true)}) : ArgsOf({target});
     if (m_uiBtnMsgList->get_Count() > 0)
@@ -125,7 +129,7 @@ void ProjectCollisionBox::RelayTouch(Relay relay)
             if (static_cast<int32_t>(message->trigger) == trigger && Alive(message->target))
                 message->target->SendMessage(message->functionName, target, VE::SendMessageOptions::DontRequireReceiver);
         }
-        VantaExtensions::DelegateExtensions::InvokeEvent(event, listArgs);
+        VantaExtensions::DelegateExtensions::InvokeEvent(event(), listArgs);
     }
     else if (m_uiBtnActList->get_Count() > 0)
     {
@@ -136,7 +140,7 @@ void ProjectCollisionBox::RelayTouch(Relay relay)
                 action->m_target->SendMessage(action->m_functionName, target,
                                               VE::SendMessageOptions::DontRequireReceiver);
         }
-        VantaExtensions::DelegateExtensions::InvokeEvent(event, listArgs);
+        VantaExtensions::DelegateExtensions::InvokeEvent(event(), listArgs);
     }
     else if (m_isSendingMsg)
     {
@@ -144,7 +148,7 @@ void ProjectCollisionBox::RelayTouch(Relay relay)
         m_targetObject->SendMessage(String::NewUtf8(name), objrt::Box(relay != Relay::Release),
                                     VE::SendMessageOptions::RequireReceiver);
         Args args = relay == Relay::Release ? ArgsOf({target}) : ArgsOf({target, objrt::Box(true)});
-        VantaExtensions::DelegateExtensions::InvokeEvent(event, args);
+        VantaExtensions::DelegateExtensions::InvokeEvent(event(), args);
     }
 }
 

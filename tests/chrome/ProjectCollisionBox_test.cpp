@@ -14,6 +14,17 @@
 
 namespace chrome_test
 {
+// A target's handler that ends the tutorial step listening to the box: it removes the
+// box's listeners, as a step does that finishes on the relayed touch.
+class StepEndingHandler : public VE::RiziBehaviour
+{
+    OBJRT_CLASS(StepEndingHandler, VE::RiziBehaviour)
+
+public:
+    void ctor() { VE::RiziBehaviour::ctor(); }
+    void OnStepEnds(Ref<VE::GameObject>);
+};
+
 namespace
 {
 using game::ProjectCollisionBox;
@@ -48,19 +59,7 @@ protected:
     {
         ChromeShellTest::SetUp();
         Fired().clear();
-        auto& s = ProjectCollisionBox::S();
-        objrt::AddHandler(s.OnClicked, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
-                              Fired().push_back(Describe("clicked", a));
-                          }));
-        objrt::AddHandler(s.OnPressed, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
-                              Fired().push_back(Describe("pressed", a));
-                          }));
-        objrt::AddHandler(s.OnRelease, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
-                              Fired().push_back(Describe("released", a));
-                          }));
-        objrt::AddHandler(s.OnDragged, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
-                              Fired().push_back(Describe("dragged", a));
-                          }));
+        Listen();
         // The scene: a camera of 2 pixels a unit at the root of the target's tree.
         m_World = NewObject("World");
         ::Camera* camera = AddNative<::Camera>(m_World);
@@ -80,6 +79,23 @@ protected:
         m_Box = Add<ProjectCollisionBox>(box);
         m_Box->set_setTargetObj(m_Target);
         m_Box->set_setOffset(Vector3(0, 2, 0));
+    }
+    // Each of the box's events records its firings.
+    void Listen()
+    {
+        auto& s = ProjectCollisionBox::S();
+        objrt::AddHandler(s.OnClicked, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
+                              Fired().push_back(Describe("clicked", a));
+                          }));
+        objrt::AddHandler(s.OnPressed, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
+                              Fired().push_back(Describe("pressed", a));
+                          }));
+        objrt::AddHandler(s.OnRelease, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
+                              Fired().push_back(Describe("released", a));
+                          }));
+        objrt::AddHandler(s.OnDragged, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
+                              Fired().push_back(Describe("dragged", a));
+                          }));
     }
     static Ref<System::String> S(const char* text) { return System::String::NewUtf8(text); }
     Vector3 BoxAt() { return m_Box->get_transform()->get_position(); }
@@ -211,5 +227,45 @@ TEST_F(ProjectCollisionBoxTest, ATargetWithoutButtonsGetsThePressItselfOnlyWhenS
     m_Box->onClick(); // no target: nothing
     EXPECT_EQ(Fired().size(), 1u);
 }
+
+TEST_F(ProjectCollisionBoxTest, AListenerThatTheTargetsHandlerRemovedIsNotCalledForTheSameTouch)
+{
+    struct Case
+    {
+        game::UIButtonAction::Trigger trigger;
+        void (ProjectCollisionBox::*relay)();
+    };
+    const Case cases[] = {{game::UIButtonAction::Trigger::OnRelease, &ProjectCollisionBox::onRelease},
+                          {game::UIButtonAction::Trigger::OnClick, &ProjectCollisionBox::onClick}};
+    m_Target->AddComponent<StepEndingHandler>();
+    Ref<game::UIButtonAction> action = m_Target->AddComponent<game::UIButtonAction>();
+    action->m_target = m_Target;
+    action->m_functionName = S("OnStepEnds");
+    m_Box->set_isSendingMsg(true);
+    Step(1.0f / 60.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.trigger));
+        Listen();
+        Fired().clear();
+        action->m_trigger = c.trigger;
+        ((*m_Box).*c.relay)();
+        EXPECT_EQ(Fired(), (std::vector<std::string>{"step ended"}));
+    }
 }
+}
+
+void StepEndingHandler::OnStepEnds(Ref<VE::GameObject>)
+{
+    Fired().push_back("step ended");
+    ProjectCollisionBox::S().OnClicked = nullptr;
+    ProjectCollisionBox::S().OnRelease = nullptr;
+}
+}
+
+OBJRT_REGISTER(chrome_test::StepEndingHandler, "ChromeTests", "StepEndingHandler")
+{
+    using T = chrome_test::StepEndingHandler;
+    c.Ctor(&T::ctor);
+    c.Method("OnStepEnds", &T::OnStepEnds, objrt::attrs::Public);
 }

@@ -7,6 +7,8 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/BattleData.h"
 #include "game/online/GameStatus.h"
+#include "game/screens/battle/BattleConfirmSquadUnitItem.h"
+#include "game/screens/battle/SquadListDragHandler.h"
 #include "game/screens/party/UnitSelectPopupHandler.h"
 #include "game/tests/AnalyticsTestSupport.h"
 #include "tests/setup/SetupTestSupport.h"
@@ -28,7 +30,7 @@ protected:
         if (HasFatalFailure())
             return;
         Prefab("ShopConfirmPopup");
-        UseBundlePrefabs({"uilayers/unitselectpopup", "atlases/unitselectatlas"});
+        UseBundlePrefabs({"uilayers/unitselectpopup", "atlases/unitselectatlas", "uilayers/unitthumbnailpopup"});
     }
     void TearDown() override
     {
@@ -98,6 +100,38 @@ TEST_F(UnitSelectTest, ShortEnergyOffersTheRefillAndStays)
     EXPECT_EQ(Player()->GetCurrentEnergy(), cost - 1);
     EXPECT_TRUE(Popups()->IsExist(S("ShopConfirmPopup")));
     EXPECT_FALSE(game::GameStatus::get_LoadingScene());
+}
+
+// The slots' sources of a drop: each drag of a squad unit that the touch's release ends.
+std::vector<int32_t>& Dropped()
+{
+    static std::vector<int32_t> s_Dropped;
+    return s_Dropped;
+}
+
+TEST_F(UnitSelectTest, ASquadUnitDraggedOffItsSlotIsDroppedWhenTheTouchIsReleased)
+{
+    Own({3901, 3902, 3903});
+    Player()->GetBattleForQuest(10001, false);
+    Ref<game::UnitSelectPopupHandler> popup = Open(10001);
+    ASSERT_TRUE(Alive(popup));
+    ASSERT_TRUE(Alive(popup->m_battleSquadListHandler));
+    Ref<VE::GameObject> slot = popup->m_battleSquadListHandler->GetSquadUnitForIndex(1);
+    ASSERT_TRUE(Alive(slot));
+    Dropped().clear();
+    Ref<UlviAction> listener = objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> args) {
+        Dropped().push_back(args && args->Length() > 3 ? objrt::Unbox<int32_t>((*args)[3]) : -1);
+    });
+    objrt::AddHandler(game::BattleConfirmSquadUnitItem::S().OnDropUnitToSwapEvent, listener);
+    // The event camera's messages to the slot: a drag, then the release of the touch.
+    slot->SendMessage(S("OnDrag"), objrt::Box(VE::Vector2(30, 0)), VE::SendMessageOptions::DontRequireReceiver);
+    Step(1);
+    EXPECT_TRUE(Popups()->IsExist(S("UnitThumbnailPopup"))) << "the dragged unit follows the finger";
+    slot->SendMessage(S("OnPress"), objrt::Box(false), VE::SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(Dropped(), (std::vector<int32_t>{1}));
+    Step(1);
+    EXPECT_FALSE(Popups()->IsExist(S("UnitThumbnailPopup")));
+    objrt::RemoveHandler(game::BattleConfirmSquadUnitItem::S().OnDropUnitToSwapEvent, listener);
 }
 
 // A saved state of a fresh player, the quest fixture merged over it by the tool, read back.

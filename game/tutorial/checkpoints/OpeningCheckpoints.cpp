@@ -272,7 +272,8 @@ void CompleteTutorialCPState::defineSequence()
 void CompleteTutorialCPState::onEnterState()
 {
     TutorialCPstate::onEnterState();
-    Error("[TutorialService] - Oldharth 1 is completed. Tutorial is completed, but trigger tutorial may still appear!");
+    // The tutorial's end is progress like its other steps: an information line.
+    Progress("[TutorialService] - Oldharth 1 is completed. Tutorial is completed, but trigger tutorial may still appear!");
     compCheckPoint();
     DoInitDailyLogin();
 }

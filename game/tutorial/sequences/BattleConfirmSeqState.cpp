@@ -150,7 +150,7 @@ void BattleConfirmSeqState::DoExplainBuffIndication()
     setAction(4);
 }
 
-void BattleConfirmSeqState::onActionFin(Args args)
+void BattleConfirmSeqState::onActionFin(Args)
 {
     CleanUpPreviousAction();
     Ref<PopupService> popups = Popups();

@@ -177,4 +177,35 @@ TEST_F(ComboPopupTest, TheCloseButtonClosesThePopupAndTheBattleMenuHearsItOnce)
     hud->SetActive(false);
     EXPECT_FALSE(closed && closed->GetInvocationList()->Length() > 0) << "and stops when disabled";
 }
+
+TEST_F(ComboPopupTest, EachElementsNameSitsBesideItsIconAndTheButtonsAndRowsCarryTheirParts)
+{
+    Ref<ComboSettingsPopupHandler> popup = Open(Combos({{5, 5, 5}}));
+    ASSERT_TRUE(Alive(popup));
+    // The label named ElementN stands beside IconN.
+    const std::pair<Ref<game::UILabel>, const char*> elements[] = {
+        {popup->m_fireLabel, "element_fire"},   {popup->m_waterLabel, "element_water"},
+        {popup->m_earthLabel, "element_nature"}, {popup->m_airLabel, "element_air"},
+        {popup->m_lightLabel, "element_light"},  {popup->m_darkLabel, "element_dark"}};
+    for (const auto& [label, icon] : elements)
+    {
+        SCOPED_TRACE(icon);
+        ASSERT_TRUE(Alive(label));
+        const std::string name = objrt::ToUtf8(label->get_gameObject()->get_name());
+        ASSERT_EQ(name.rfind("Element", 0), 0u) << name;
+        Ref<VE::Transform> beside = label->get_transform()->get_parent()->Find(S("Icon" + name.substr(7)));
+        ASSERT_TRUE(Alive(beside));
+        Ref<game::UISprite> sprite = beside->GetComponentInChildren<game::UISprite>();
+        ASSERT_TRUE(Alive(sprite));
+        EXPECT_EQ(Sprite(sprite), icon);
+    }
+    // The close button holds its face, a row its background, icons and texts.
+    Ref<VE::Transform> close = popup->get_GetComboCloseButton()->get_transform();
+    EXPECT_EQ(close->get_childCount(), 2);
+    EXPECT_TRUE(Alive(close->Find(S("Label"))));
+    Ref<ComboListMenuItemHandler> row = Row(popup->m_comboListHandler, "0");
+    ASSERT_TRUE(Alive(row));
+    EXPECT_EQ(row->m_ElementSprite_1->get_transform()->get_parent().Raw(), row->get_transform().Raw());
+    EXPECT_EQ(row->m_comboNameLabel->get_transform()->get_parent().Raw(), row->get_transform().Raw());
+}
 }
