@@ -386,16 +386,21 @@ def controller(pid, name, states):
             '  animatorcontroller "layer Base; %s"' % '; '.join('state ' + st for st in states)]
 
 
-def ui_button(parent, name, pos, size, target, function, active=True):
-    """A button with a toggled collider (UIButton) whose colour tween tints nothing, so
-    that the panel's fade alone decides what shows."""
-    b = parent.add(k.button(name, pos, size, target, function, active))
-    tint = b.add(Node('Tint'))
+def toggled(b, tint=None):
+    """Makes `b` a button with a toggled collider (UIButton) whose colour tween tints a
+    widget that keeps its look (white over white, by default an empty label that draws
+    nothing), so that the panel's fade alone decides what shows."""
+    if tint is None:
+        tint = b.add(k.label('Tint', '', (0, 0, 0), 14, 5))
     b.comp(Comp('Behaviour', (0, S_UIBUTTON),
                 lambda: '  pptr tweenTarget 0 %d\n  color hover 1 1 1 1\n  color pressed 0.8 0.8 0.8 1\n'
                         '  float duration 0.1\n  int32 m_buttonType 0\n  bool m_changelabelclr 0\n  align\n'
                         '  bool m_ToggleOn 1\n  align\n  color disabledColor 1 1 1 1' % tint.id))
     return b
+
+
+def ui_button(parent, name, pos, size, target, function, active=True):
+    return toggled(parent.add(k.button(name, pos, size, target, function, active)))
 
 
 def write_menu():
@@ -416,9 +421,8 @@ def write_menu():
             f = row.add(Node('Frame' + kind, active=False))
             f.add(k.sprite('Card', sprite, (0, 10, 0), (250, 210), 2, behind=5))
             b = f.add(k.button('SummonButton', (bx, -80, 0), (150, 44), row, 'OnGachaClicked'))
-            b.comp(Comp('Behaviour', (0, S_UIBUTTON), ''))
             b.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 44), 4))
-            b.add(k.label('Caption', caption, (0, 0, 0), 14, 5))
+            toggled(b, b.add(k.label('Caption', caption, (0, 0, 0), 14, 5)))
             frames.append(f)
             buttons.append(b)
         desc = row.add(k.label('Desc', '', (0, 70, 0), 13, 5, (0.9, 0.9, 1, 1), width=230))
