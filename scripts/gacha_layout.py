@@ -400,8 +400,6 @@ def toggled(b, tint=None):
     return b
 
 
-
-
 def write_menu():
     def build(panel, root):
         panel.add(k.label('Title', 'Choose a summon', vp(284, 40), 18, 5, (1, 0.9, 0.4, 1)))
