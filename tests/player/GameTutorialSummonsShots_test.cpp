@@ -1,7 +1,8 @@
 // The game bundle in the player against a development server of its own, tried as a
 // new user: the first run's input to the home screen's summon step, then on the same
 // folder the second part's input: the regular summon (the earth unit), the premium
-// summon (the fire unit) and the home screen's arrow on the zone's first node.
+// summon (the fire unit) and the home screen's arrow on the zone's first node; a third
+// run goes straight back to that arrow.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsTheEarthThenTheFireUnitAndPointsAtTheFirstNode)
+TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsTheEarthThenTheFireUnitAndPointsAtTheFirstNodeWhereTheThirdResumes)
 {
     ASSERT_EQ(RunLong(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT)), 0) << Log();
     ASSERT_NE(Log().find("TutorialArrowLayer PortalButton"), std::string::npos) << "the first run reached the summon step";
@@ -92,5 +93,21 @@ TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsTheEarthThenTheFireUnitA
         EXPECT_GT(Colours(shots[i]), 2) << names[i];
     }
     EXPECT_NE(shots[0].rgba, shots[1].rgba) << "each result shows its own unit";
+
+    // A third run resumes at the zone battle's checkpoint: no summon again, the story
+    // and the arrow on node 1.
+    ASSERT_EQ(RunLong("log:\"StoryTellingLayer TUTORIAL_TEXT_00001\"+30 tap 520 200\n"
+                      "log:\"TutorialArrowLayer 1\"+30 quit\n"),
+              0)
+        << Log();
+    const std::string third = Log();
+    EXPECT_EQ(third.find("Exception"), std::string::npos);
+    EXPECT_EQ(third.find("RegGachaSceneSeqState"), std::string::npos);
+    EXPECT_EQ(third.find("GachaUnitPopup"), std::string::npos);
+    EXPECT_EQ(MissingInOrder(third, {"[TutorialService]: InitTutorialCheckpoint - 4",
+                                     "[Oldharth1BattleCPState] OnEnterState()",
+                                     "[MainSceneSeqState] OnEnterMainScreen() Id: 4", "TutorialArrowLayer 1"}),
+              "")
+        << third;
 }
 }
