@@ -386,11 +386,13 @@ def controller(pid, name, states):
             '  animatorcontroller "layer Base; %s"' % '; '.join('state ' + st for st in states)]
 
 
-def ui_button(parent, name, pos, size, target, function, active=True):
-    """A button with a toggled collider (UIButton) whose colour tween tints nothing, so
-    that the panel's fade alone decides what shows."""
-    b = parent.add(k.button(name, pos, size, target, function, active))
-    tint = b.add(Node('Tint'))
+def toggled(b, tint=None):
+    """Makes `b` a button with a toggled collider (UIButton) whose colour tween tints a
+    widget that keeps its look (white over white, by default an empty label that draws
+    nothing, added after the button's own widgets), so that the panel's fade alone
+    decides what shows."""
+    if tint is None:
+        tint = b.add(k.label('Tint', '', (0, 0, 0), 14, 5))
     b.comp(Comp('Behaviour', (0, S_UIBUTTON),
                 lambda: '  pptr tweenTarget 0 %d\n  color hover 1 1 1 1\n  color pressed 0.8 0.8 0.8 1\n'
                         '  float duration 0.1\n  int32 m_buttonType 0\n  bool m_changelabelclr 0\n  align\n'
@@ -416,9 +418,8 @@ def write_menu():
             f = row.add(Node('Frame' + kind, active=False))
             f.add(k.sprite('Card', sprite, (0, 10, 0), (250, 210), 2, behind=5))
             b = f.add(k.button('SummonButton', (bx, -80, 0), (150, 44), row, 'OnGachaClicked'))
-            b.comp(Comp('Behaviour', (0, S_UIBUTTON), ''))
             b.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 44), 4))
-            b.add(k.label('Caption', caption, (0, 0, 0), 14, 5))
+            toggled(b, b.add(k.label('Caption', caption, (0, 0, 0), 14, 5)))
             frames.append(f)
             buttons.append(b)
         desc = row.add(k.label('Desc', '', (0, 70, 0), 13, 5, (0.9, 0.9, 1, 1), width=230))
@@ -626,17 +627,19 @@ def write_detail():
         open_all = panel.add(Node('OpenAll', vp(480, 290), active=False))
         open_all_label = open_all.add(k.label('Caption', '', (0, 0, 0), 12, 5))
         end = panel.add(Node('EndPanel'))
-        honor = ui_button(end, 'HonorPanel', vp(200, 290), (150, 40), root, 'OnPurchaseMoreClicked')
+        honor = end.add(k.button('HonorPanel', vp(200, 290), (150, 40), root, 'OnPurchaseMoreClicked'))
         honor.add(k.sprite('Background', 'btn_regular', (0, 0, 0), (150, 40), 4))
         honor_caption = honor.add(k.label('Caption', '', (0, 8, 0), 13, 5))
         honor_price = honor.add(k.label('Price', '', (0, -9, 0), 12, 5, (1, 0.95, 0.6, 1)))
-        premium = ui_button(end, 'PremiumPanel', vp(200, 290), (150, 40), root, 'OnPurchaseMoreClicked', active=False)
+        premium = end.add(k.button('PremiumPanel', vp(200, 290), (150, 40), root, 'OnPurchaseMoreClicked', False))
         premium.add(k.sprite('Background', 'btn_premium', (0, 0, 0), (150, 40), 4))
         premium_caption = premium.add(k.label('Caption', '', (0, 8, 0), 13, 5))
         premium_price = premium.add(k.label('Price', '', (0, -9, 0), 12, 5, (1, 0.95, 0.6, 1)))
-        ok = ui_button(end, 'ContinueButton', vp(370, 290), (150, 40), root, 'OnContinueClicked')
+        ok = end.add(k.button('ContinueButton', vp(370, 290), (150, 40), root, 'OnContinueClicked'))
         ok.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 40), 4))
         ok_caption = ok.add(k.label('Caption', '', (0, 0, 0), 14, 5))
+        for b in (honor, premium, ok):
+            toggled(b)
         extra_grid, extra_list = extra_row(panel)
         return [('comp', 'm_duplicateUnitsDescLabel', first(dup)), ('go', 'm_gachaCompleteButtonsPanel', end),
                 ('go', 'm_okBtn', ok), ('go', 'm_openAllChestButton', open_all),

@@ -400,6 +400,8 @@ def write_status():
     panel = uiroot.add(Node('Panel'))
     panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     y = 146
+    # The centre group, which every screen with the bar shows (the summoning scene shows
+    # it alone), holds the strip and the currencies.
     center = panel.add(Node('TopCenter'))
     center.add(k.sprite('Background', 'status_bg', (0, y, 0), (568, 28), 0))
     left = panel.add(Node('TopLeft'))
@@ -416,13 +418,13 @@ def write_status():
     plusE = right.add(k.button('EnergyPlus', (0, y, 0), (18, 18), root, 'OnIncreaseStaminaClicked'))
     plusE.add(k.sprite('Background', 'btn_plus', (0, 0, 0), (14, 14), 4))
     plusE.add(k.label('Label', '+', (0, 1, 0), 12, 5))
-    gems = right.add(Node('Gems', (45, y, 0)))
+    gems = center.add(Node('Gems', (45, y, 0)))
     gems.add(k.label('Amount', '0', (10, 0, 0), 12, 3, (0.6, 0.9, 1, 1), pivot=5))
     gems.add(k.sprite('Icon', 'icon_gem', (20, 0, 0), (14, 14), 3))
     plusG = gems.add(k.button('GemPlus', (38, 0, 0), (18, 18), root, 'OnIncreaseDiamondClicked'))
     plusG.add(k.sprite('Background', 'btn_plus', (0, 0, 0), (14, 14), 4))
     plusG.add(k.label('Label', '+', (0, 1, 0), 12, 5))
-    gold = right.add(Node('Gold', (160, y, 0)))
+    gold = center.add(Node('Gold', (160, y, 0)))
     gold.add(k.label('Amount', '0', (12, 0, 0), 12, 3, (1, 0.9, 0.4, 1), pivot=5))
     gold.add(k.sprite('Icon', 'icon_gold', (22, 0, 0), (14, 14), 3))
     plusC = gold.add(k.button('ConvertGoldButton', (40, 0, 0), (18, 18), root, 'OnConvertGoldClicked'))

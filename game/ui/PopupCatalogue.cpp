@@ -804,6 +804,8 @@ PopupService::GameObjectRef PopupService::ShowGachaResultLayer()
 
 void PopupService::ShowGachaUnitPopup(uint32_t unitID, bool isNewUnit)
 {
+    // Like the tutorial's arrows and stories: a scripted run waits for the card by its unit.
+    VantaEngine::Debug::Log(String::NewUtf8("GachaUnitPopup " + std::to_string(unitID)));
     GameObjectRef created = CreateUiLayer(String::NewUtf8("GachaUnitPopup"), true);
     InitHandler<GachaUnitPopupHandler>(created, "GachaUnitPopupHandler.InitPopupwithData", [&](const Ref<GachaUnitPopupHandler>& handler) { handler->InitPopupwithData(unitID, isNewUnit); }, unitID, isNewUnit);
 }

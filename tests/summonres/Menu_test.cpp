@@ -5,6 +5,7 @@
 #include "objrt/text.h"
 #include <functional>
 #include "game/screens/gacha/GachaTypeMenu.h"
+#include "game/screens/home/StatusLayerHandler.h"
 #include "tests/summonres/ResultsTestSupport.h"
 
 namespace summon_test
@@ -233,6 +234,30 @@ TEST_F(MenuTest, TheHeaderBackWaitsForTheTopAndTheChoiceButTheDeviceBackLeavesAt
     EXPECT_TRUE(left([&] { layer->OnCloseBtnClicked(); }));
     layer->m_isGachaTypeSelected = false;
     EXPECT_TRUE(left([&] { Raise(game::HeaderLayerHandler::S().onHeaderbuttonClicked); })) << "on top, no choice";
+}
+
+// The summoning scene shows the status bar's centre alone: in the game bundle's bar that
+// group carries the strip with the gems and the gold, so the player sees what a summon
+// costs them; the name, level and energy stay hidden.
+TEST_F(MenuTest, TheBundlesStatusBarShowsTheCurrenciesOverTheMenu)
+{
+    UseBundlePrefabs({"uilayers/statuslayer"});
+    OpenMenu(Standard(nullptr));
+    Ref<VE::GameObject> status = Popups()->get_GetShowStatusLayerObj();
+    ASSERT_TRUE(Alive(status));
+    Ref<game::StatusLayerHandler> bar = status->GetComponent<game::StatusLayerHandler>();
+    ASSERT_TRUE(Alive(bar));
+    EXPECT_FALSE(bar->m_anchorObjTopLeft->get_activeInHierarchy());
+    EXPECT_FALSE(bar->m_anchorObjTopRight->get_activeInHierarchy());
+    EXPECT_FALSE(bar->m_playerStaminaValueLabel->get_gameObject()->get_activeInHierarchy());
+    for (const Ref<VE::GameObject>& currency : {bar->m_diamondBarObj, bar->m_goldBarObj})
+    {
+        ASSERT_TRUE(Alive(currency));
+        EXPECT_TRUE(currency->get_activeInHierarchy()) << objrt::ToUtf8(currency->get_name());
+        Ref<game::UILabel> amount = currency->GetComponentInChildren<game::UILabel>();
+        ASSERT_TRUE(Alive(amount));
+        EXPECT_FALSE(objrt::ToUtf8(amount->get_text()).empty());
+    }
 }
 }
 }

@@ -1,6 +1,8 @@
 // The result layer's reveal: chests opened in turn, a card popup for every unit that
 // holds the reveal until it is tapped away, the effect's fade and the end panel.
+#include "game/widgets/UIWidget.h"
 #include "tests/summonres/ResultsTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace summon_test
 {
@@ -38,6 +40,54 @@ TEST_F(RevealTest, OneUnitOpensItsChestThenItsCardAndTheEndPanelWaitsForTheTap)
     ASSERT_TRUE(StepUntil([&] { return PanelEnabled(h); }, 60));
     EXPECT_FLOAT_EQ(PanelAlpha(h), 1.0f);
     EXPECT_TRUE(h->m_honorButtonPanel->GetComponent<VE::Collider>()->get_enabled());
+}
+
+// Every button of the game bundle's result layer and type menu tints a widget of its own:
+// none starts with the warning that switches its colour off, and the end panel's fade
+// alone decides what its buttons show. The card popup names its unit in the log, which is what
+// scripted runs wait for.
+TEST_F(RevealTest, TheButtonsStartWithAWidgetToTintAndTheCardLogsItsUnit)
+{
+    UseBundlePrefabs({"uilayers/gachaunitdetail", "uilayers/gachauilayer"});
+    vanta::test::LogCapture log;
+    auto warned = [&log] {
+        int n = 0;
+        for (const auto& message : log.Messages())
+            n += message.text.find("has nothing for UIButtonColor to color") != std::string::npos;
+        return n;
+    };
+    auto allTinting = [](const Ref<VE::GameObject>& root) {
+        int buttons = 0;
+        for (Ref<game::UIButtonColor> button : *root->GetComponentsInChildren<game::UIButtonColor>(true))
+        {
+            ++buttons;
+            if (!button->get_enabled() || !Alive(button->tweenTarget) ||
+                !Alive(button->tweenTarget->GetComponent<game::UIWidget>()))
+                return -1;
+        }
+        return buttons;
+    };
+    Ref<GachaUnitDetailHandler> h = OpenResult(ItemsOf({{3915, kUnit, 1}}));
+    ASSERT_TRUE(Alive(h));
+    ASSERT_TRUE(StepUntil([&] { return Top() == "GachaUnitPopup"; }, 30));
+    EXPECT_EQ(Logged(log, "GachaUnitPopup 3915"), 1);
+    EXPECT_EQ(allTinting(h->get_gameObject()), 3) << "buy more (gold and gems) and continue";
+    EXPECT_FLOAT_EQ(PanelAlpha(h), 0.0f) << "the caption stays hidden with its panel";
+    Card()->OnTapAnywhereClicked();
+    Seconds(0.6);
+    Card()->OnTapAnywhereClicked();
+    ASSERT_TRUE(StepUntil([&] { return PanelEnabled(h); }, 60));
+    EXPECT_FLOAT_EQ(PanelAlpha(h), 1.0f);
+    Popups()->CloseAllPopups();
+    Ref<game::GachaTypeMenuListHandler::GachaList> list = objrt::New<game::GachaTypeMenuListHandler::GachaList>();
+    list->Add(MakeGacha(17, 1, 1, 1000, 0));
+    list->Add(MakeGacha(11, 2, 1, 0, 300));
+    Popups()->ShowGachaTypeSelectLayer(list);
+    Step(2);
+    Ref<game::GachaTypeSelectLayerHandler> menu = VE::Object::FindObjectOfType<game::GachaTypeSelectLayerHandler>();
+    ASSERT_TRUE(Alive(menu));
+    EXPECT_GE(allTinting(menu->get_gameObject()), 3) << "the summon button of every frame";
+    EXPECT_EQ(warned(), 0);
 }
 
 TEST_F(RevealTest, ANonUnitChestFadesTheEffectRightAfterItsWait)

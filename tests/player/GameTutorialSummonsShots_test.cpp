@@ -1,0 +1,113 @@
+// The game bundle in the player against a development server of its own, tried as a
+// new user: the first run's input to the home screen's summon step, then on the same
+// folder the second part's input: the regular summon (the earth unit), the premium
+// summon (the fire unit) and the home screen's arrow on the zone's first node; a third
+// run goes straight back to that arrow.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace game_bundle_test;
+
+int Colours(const Image& image)
+{
+    std::set<uint32_t> seen;
+    for (int y = -150; y <= 150; y += 10)
+        for (int x = -270; x <= 270; x += 10)
+        {
+            const uint8_t* p = image.AtRoot(x, y);
+            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    return static_cast<int>(seen.size());
+}
+
+class GameTutorialSummonsShotsTest : public GameBundleShotsTest
+{
+protected:
+    // As Run, with the time a whole first run needs.
+    int RunLong(const std::string& input)
+    {
+        const std::string script = m_Temp / "input.txt";
+        std::ofstream(script) << input;
+        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "900", "--input",
+                                        script, "--url-map-file", m_Ready + ".url-map"},
+                                       m_Temp / "run.log");
+    }
+    // The first of the lines that the log does not hold in this order, or "".
+    static std::string MissingInOrder(const std::string& log, const std::vector<std::string>& lines)
+    {
+        size_t at = 0;
+        for (const std::string& line : lines)
+        {
+            at = log.find(line, at);
+            if (at == std::string::npos)
+                return line;
+            at += line.size();
+        }
+        return "";
+    }
+};
+
+TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsTheEarthThenTheFireUnitAndPointsAtTheFirstNodeWhereTheThirdResumes)
+{
+    ASSERT_EQ(RunLong(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT)), 0) << Log();
+    ASSERT_NE(Log().find("TutorialArrowLayer PortalButton"), std::string::npos) << "the first run reached the summon step";
+
+    ASSERT_EQ(RunLong(vanta::test::ReadFile(VANTA_FIRST_RUN_END_INPUT)), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos);
+    EXPECT_EQ(log.find("Debug:LogWarning"), std::string::npos) << "no warning on the way";
+    EXPECT_EQ(log.find("Debug:LogError"), std::string::npos) << "no error on the way";
+    EXPECT_EQ(log.find("Start_TermsConditionsPopup"), std::string::npos);
+    // The seed's tutorial draws: 3913 (earth) first, 3915 (fire) second.
+    EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - 3",
+                                   "[MainSceneSeqState] OnEnterMainScreen() Id: 3", "TutorialArrowLayer PortalButton",
+                                   "RegGachaSceneSeqState - REG GACHA", "GachaScreen is loaded successfully!",
+                                   "TutorialArrowLayer FreeButton", "GachaUnitPopup 3913",
+                                   "TutorialArrowLayer ContinueButton", "[RegGachaCPState] - End",
+                                   "[GachaCPState] - Enter", "StoryTellingLayer EXPLAIN_PREMIUM_GACHA_TUTORIAL_TEXT",
+                                   "TutorialArrowLayer SingleButton", "GachaUnitPopup 3915",
+                                   "TutorialArrowLayer ContinueButton", "[GachaCPState] - End",
+                                   "[Oldharth1BattleCPState] OnEnterState()",
+                                   "[MainSceneSeqState] OnEnterMainScreen() Id: 4",
+                                   "StoryTellingLayer TUTORIAL_TEXT_00001", "TutorialArrowLayer 1"}),
+              "")
+        << log;
+    EXPECT_EQ(log.find("GachaUnitPopup 3913", log.find("GachaUnitPopup 3913") + 1), std::string::npos)
+        << "one card per summon";
+    const char* names[] = {"regsummon", "premium"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+        shots.push_back(Shot(std::string("shots/") + name + ".png"));
+    for (size_t i = 0; i < shots.size(); ++i)
+    {
+        ASSERT_EQ(shots[i].width, 568) << names[i];
+        EXPECT_GT(Colours(shots[i]), 2) << names[i];
+    }
+    EXPECT_NE(shots[0].rgba, shots[1].rgba) << "each result shows its own unit";
+
+    // A third run resumes at the zone battle's checkpoint: no summon again, the story
+    // and the arrow on node 1.
+    ASSERT_EQ(RunLong("log:\"StoryTellingLayer TUTORIAL_TEXT_00001\"+30 tap 520 200\n"
+                      "log:\"TutorialArrowLayer 1\"+30 quit\n"),
+              0)
+        << Log();
+    const std::string third = Log();
+    EXPECT_EQ(third.find("Exception"), std::string::npos);
+    EXPECT_EQ(third.find("RegGachaSceneSeqState"), std::string::npos);
+    EXPECT_EQ(third.find("GachaUnitPopup"), std::string::npos);
+    EXPECT_EQ(MissingInOrder(third, {"[TutorialService]: InitTutorialCheckpoint - 4",
+                                     "[Oldharth1BattleCPState] OnEnterState()",
+                                     "[MainSceneSeqState] OnEnterMainScreen() Id: 4", "TutorialArrowLayer 1"}),
+              "")
+        << third;
+}
+}
