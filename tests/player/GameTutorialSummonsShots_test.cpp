@@ -1,8 +1,8 @@
 // The game bundle in the player against a development server of its own, tried as a
 // new user: the first run's input to the home screen's summon step, then on the same
 // folder the second part's input: the regular summon (the earth unit), the premium
-// summon (the fire unit) and the home screen's arrow on the zone's first node; a third
-// run goes straight back to that arrow.
+// summon (the fire unit), the zone's first battle with its lessons, the reward, the
+// closing story and the daily login; a third run starts after the tutorial.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsTheEarthThenTheFireUnitAndPointsAtTheFirstNodeWhereTheThirdResumes)
+TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsFightsTheZoneBattleAndEndsTheTutorialWhereTheThirdResumes)
 {
     ASSERT_EQ(RunLong(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT)), 0) << Log();
     ASSERT_NE(Log().find("TutorialArrowLayer PortalButton"), std::string::npos) << "the first run reached the summon step";
@@ -78,12 +78,18 @@ TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsTheEarthThenTheFireUnitA
                                    "TutorialArrowLayer ContinueButton", "[GachaCPState] - End",
                                    "[Oldharth1BattleCPState] OnEnterState()",
                                    "[MainSceneSeqState] OnEnterMainScreen() Id: 4",
-                                   "StoryTellingLayer TUTORIAL_TEXT_00001", "TutorialArrowLayer 1"}),
+                                   "StoryTellingLayer TUTORIAL_TEXT_00001", "TutorialArrowLayer 1",
+                                   "[BattleConfirmSeqState] - OnUnitSwipSuccess!", "Triggering Checkpoint : 5",
+                                   "[BattleRewardSeqState] - Enter battle reward state",
+                                   "[Oldharth1CPState] Completed Oldharth 1 CP State CheckPoint!!!",
+                                   "[EndTutorialCPState]: 5",
+                                   "Tutorial is completed, but trigger tutorial may still appear!",
+                                   "[Idle] - Checkpoint is completed!"}),
               "")
         << log;
     EXPECT_EQ(log.find("GachaUnitPopup 3913", log.find("GachaUnitPopup 3913") + 1), std::string::npos)
         << "one card per summon";
-    const char* names[] = {"regsummon", "premium"};
+    const char* names[] = {"regsummon", "premium", "confirm", "battle", "reward", "story", "daily"};
     std::vector<Image> shots;
     for (const char* name : names)
         shots.push_back(Shot(std::string("shots/") + name + ".png"));
@@ -92,21 +98,18 @@ TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsTheEarthThenTheFireUnitA
         ASSERT_EQ(shots[i].width, 568) << names[i];
         EXPECT_GT(Colours(shots[i]), 2) << names[i];
     }
-    EXPECT_NE(shots[0].rgba, shots[1].rgba) << "each result shows its own unit";
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i - 1].rgba, shots[i].rgba) << names[i];
 
-    // A third run resumes at the zone battle's checkpoint: no summon again, the story
-    // and the arrow on node 1.
-    ASSERT_EQ(RunLong("log:\"StoryTellingLayer TUTORIAL_TEXT_00001\"+30 tap 520 200\n"
-                      "log:\"TutorialArrowLayer 1\"+30 quit\n"),
-              0)
-        << Log();
+    // A third run starts after the tutorial: no summon, no lesson of the first run, the
+    // home screen.
+    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+60 quit\n"), 0) << Log();
     const std::string third = Log();
     EXPECT_EQ(third.find("Exception"), std::string::npos);
     EXPECT_EQ(third.find("RegGachaSceneSeqState"), std::string::npos);
     EXPECT_EQ(third.find("GachaUnitPopup"), std::string::npos);
-    EXPECT_EQ(MissingInOrder(third, {"[TutorialService]: InitTutorialCheckpoint - 4",
-                                     "[Oldharth1BattleCPState] OnEnterState()",
-                                     "[MainSceneSeqState] OnEnterMainScreen() Id: 4", "TutorialArrowLayer 1"}),
+    EXPECT_EQ(MissingInOrder(third, {"[TutorialService]: InitTutorialCheckpoint - 30",
+                                     "MainScreen is loaded successfully!"}),
               "")
         << third;
 }
