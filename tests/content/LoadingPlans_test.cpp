@@ -43,10 +43,11 @@ std::vector<int> Slots(const Ref<BattleAssetLoadingService::UnitDataList>& side)
 }
 
 // A record of the table with the id naming the model.
+// A unit record with its model u<n> and its icon t<n>.
 std::string Row(int id, const std::string& model)
 {
     return "\"" + std::to_string(id) + R"(": {"_id": )" + std::to_string(id) + R"(, "_assets": {"ad": {"k": ")" +
-           model + R"(", "i": "1"}}})";
+           model + R"(", "i": "1"}, "td": {"k": "t)" + model.substr(1) + R"(", "i": "1"}}})";
 }
 
 class LoadingPlansTest : public content_test::ContentFixture

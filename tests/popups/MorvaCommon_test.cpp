@@ -65,7 +65,7 @@ TEST_F(MorvaCommonTest, ArtIdsAndNumberTexts)
     Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
     manager->PopulateTable(S("unit_data"), UlviBase::Json::Deserialize(std::string_view(
                                                R"({"key": "1", "data": {"4001": {"_id": 4001, "el": 5,
-                                                   "_assets": {"ad": {"k": "u205", "i": "1"}}}}})"))
+                                                   "_assets": {"ad": {"k": "u205", "i": "1"}, "td": {"k": "t205", "i": "1"}}}}})"))
                                                .As<UlviBase::Dict>());
     UlviBase::GameLoader::get_Instance()->set_MetaDataManager(manager);
     EXPECT_EQ(MorvaCommon::GetAssetID(4001), 205);
