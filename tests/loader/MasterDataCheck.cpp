@@ -188,7 +188,7 @@ int MergeState(const char* statePath, const char* fixturePath)
         // Keys the state reads but writes only once it holds something.
         const auto optional = [](const std::string& key) {
             return key == "player_history" || key == "equipment_inventory" || key == "player_extra_info" ||
-                   key == "item_inventory";
+                   key == "item_inventory" || key == "evolve_item_inventory";
         };
         for (auto entry : *fixture)
         {

@@ -5,6 +5,8 @@
 // the grid's unit known by its shards opens the summon popup and is summoned; the state
 // is saved and uploaded. And the enhancement road: the squad selection's unit opens its
 // detail, the detail the enhancement, two material cards are picked and fused into it.
+// The gear road puts a held weapon on through the equipment layer, and the evolution
+// road turns the detail's unit into its next form.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +246,69 @@ TEST_F(GameUnitUpgradeShotsTest, TheDetailsGearOpensTheEquipmentLayerWhoseCellPu
     EXPECT_NE(state.substr(held, state.find('}', state.find("\"4901\"", held)) - held).find("\"amt\":1"),
               std::string::npos)
         << state.substr(held, 200);
+    EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
+}
+
+// The evolution road, tried as a user would after the unit hub's, the squads' and the
+// evolution's fixtures were merged into a first run's state: the squad selection's second
+// slot (3906 at its top level, rank 2) opens its detail, the detail's Evolve the evolution
+// layer with the material cells and the cost of its tier; Evolve there starts the success
+// animation, a tap skips its effects, skip closes it and the header's back returns to the
+// detail, which shows the evolved form. The saved state holds 3918 in 3906's place, the
+// evolution items and the gold the layer showed taken.
+TEST_F(GameUnitUpgradeShotsTest, TheDetailsEvolveTurnsTheUnitIntoItsNextFormForItsMaterialsAndGold)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/units.json", VANTA_PLAYER_FIXTURES "/squads.json",
+                        VANTA_PLAYER_FIXTURES "/evolve.json"});
+    if (HasFatalFailure())
+        return;
+    const std::string script = m_Temp / "evolve.txt";
+    std::ofstream(script) << "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+                             "+60 tap 40 120\n+180 tap 190 245\n+120 tap 470 110\n+240 tap 60 40\n+60 tap 284 250\n"
+                             "+120 tap 180 150\n+60 tap 540 290\n+120 screenshot detail.png\n+1 tap 488 120\n"
+                             "+120 screenshot evolve.png\n+1 tap 430 275\n+90 screenshot evolving.png\n"
+                             "+1 tap 284 160\n+60 screenshot revealed.png\n+1 tap 510 295\n+60 screenshot final.png\n"
+                             "+1 tap 30 30\n+120 screenshot evolved.png\n+1 lifecycle background\n+30 quit\n";
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                       "--home", m_Temp / "home", "--scale", "1", "--frames", "3000",
+                                       "--max-wall-seconds", "600", "--input", script, "--url-map-file",
+                                       m_Ready + ".url-map"},
+                                      m_Temp / "run.log"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    const char* names[] = {"detail.png", "evolve.png", "evolving.png", "revealed.png", "final.png", "evolved.png"};
+    std::vector<Image> shots;
+    for (const char* name : names)
+    {
+        shots.push_back(Shot(name));
+        ASSERT_EQ(shots.back().width, 568) << name;
+        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
+    }
+    for (size_t i = 1; i < shots.size(); ++i)
+        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+
+    // 3906 became 3918 (its level and rank kept); three of the four spirit shards and the
+    // one crystal spent; the tier's 100000 gold taken from 150000; the promotion materials
+    // the cells showed are kept. The store holds the same file.
+    const std::string state = StateJson();
+    EXPECT_EQ(Record(state, "3906"), "") << state.substr(0, 2000);
+    const std::string evolved = Record(state, "3918");
+    EXPECT_NE(evolved.find("\"exp\":84100"), std::string::npos) << evolved;
+    EXPECT_NE(evolved.find("\"rank\":2"), std::string::npos) << evolved;
+    EXPECT_NE(state.find("\"resource1\":50000"), std::string::npos) << state.substr(0, 2000);
+    const size_t items = state.find("\"evolve_item_inventory\"");
+    ASSERT_NE(items, std::string::npos) << state;
+    const std::string held = state.substr(items, state.find("}}", items) + 2 - items);
+    EXPECT_NE(held.find("\"1001\":{"), std::string::npos) << held;
+    EXPECT_NE(held.find("\"amt\":1"), std::string::npos) << held;
+    EXPECT_EQ(held.find("\"1002\""), std::string::npos) << held;
+    const size_t ore = state.find("\"4802\":{");
+    ASSERT_NE(ore, std::string::npos) << state;
+    EXPECT_NE(state.substr(ore, state.find('}', ore) - ore).find("\"amt\":4"), std::string::npos) << state;
     EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
 }
 }

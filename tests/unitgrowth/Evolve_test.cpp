@@ -81,7 +81,7 @@ TEST_F(EvolveTest, TheButtonAnswersMaxStarsWithAPopupAndTooFewShardsWithWhereToF
 {
     Ref<UIUnitSquad> hub = Open(5, 500);
     hub->OnEvolveShardClicked();
-    EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[1], "UNIT_ALREADY_AT_MAX_TEXT");
+    EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[1], "This unit is already at its maximum level.");
     Popups()->CloseTopestPopup(false);
     Step();
     m_Unit->rarity = 3;

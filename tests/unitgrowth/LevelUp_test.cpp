@@ -66,6 +66,8 @@ TEST_F(LevelUpTest, ATapBuysOneLevelAndAHoldOfSixTenthsOfASecondThree)
 TEST_F(LevelUpTest, TheLevelCapStopsTheRunWithItsPopupAndNoMoreGoldIsTaken)
 {
     Ref<UIUnitSquad> hub = Open(29);
+    // At the top rarity the cap shows its popup (below it, a tooltip asks for an evolution).
+    m_Unit->rarity = m_Unit->get_MaxEvolve();
     hub->OnLevelUpWithGoldPress();
     Step(60);
     EXPECT_EQ(m_Unit->GetCurrentLevel(), 30);

@@ -41,7 +41,7 @@ TEST_F(GridTest, AnEmptyListShowsTheUnownedUnitsBehindTheSeparator)
     Ref<Units> shown = grid->GetDisplayUnitList();
     // Every seed unit is not owned and holds no shards: all wait behind the caption,
     // which sits half a row above the first row.
-    EXPECT_EQ(shown->get_Count(), 22);
+    EXPECT_EQ(shown->get_Count(), 23);
     EXPECT_EQ(grid->m_splitRow, 0);
     EXPECT_TRUE(grid->m_UnObtainedUnitsLabel->get_activeSelf());
     EXPECT_FLOAT_EQ(CaptionY(grid), 75.0f);
@@ -74,7 +74,7 @@ TEST_F(GridTest, AFullFirstBlockGetsNoFillersAndNoUnitShortOfShardsHidesTheCapti
     EXPECT_EQ(grid->m_splitRow, 1);
     for (int32_t i = 0; i < 5; ++i)
         EXPECT_TRUE(grid->GetDisplayUnitList()->get_Item(i)) << i;
-    EXPECT_EQ(grid->GetDisplayUnitList()->get_Count(), 5 + 17) << "the seventeen seed units not owned follow";
+    EXPECT_EQ(grid->GetDisplayUnitList()->get_Count(), 5 + 18) << "the eighteen seed units not owned follow";
     // Without a unit short of shards the caption is hidden.
     grid->m_unObtainedUnits->Clear();
     grid->ToggleSort();

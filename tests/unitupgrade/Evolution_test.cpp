@@ -1,7 +1,7 @@
 // The evolution layer and its success animation: the checks in their order (level,
 // gold, materials; a tier without a requirement record asks for no material), the
-// evolution itself (next form, items and gold taken, the event), the timed material
-// sequence and its skip.
+// evolution itself (next form, items and the gold its opening computed taken, the
+// event), the timed material sequence and its skip.
 #include "game/content/SqlText.h"
 #include "game/screens/units/UIUnitEvolve.h"
 #include "game/screens/units/UIUnitEvolveSuccess.h"
@@ -48,6 +48,7 @@ protected:
     {
         UIUnitEvolve::S().OnUnitEvolveEvent = nullptr;
         UIUnitEvolveSuccess::S().onEvolveAnimFin = nullptr;
+        game::UnitSoloDisplay::S().m_unitData = nullptr;
         UnitUpgradeFixture::TearDown();
     }
     void Table(const char* name, const std::string& json)
@@ -55,14 +56,16 @@ protected:
         m_Manager.Target()->PopulateTable(S(name), UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
     }
     static std::string Key(const char* key) { return objrt::ToUtf8(game::SqlText::LoadSqlText(S(key), nullptr)); }
-    // The evolution layer as its prefab holds it, on a unit, with the list's cost.
-    Ref<UIUnitEvolve> Layer(const Ref<Unit>& unit, int32_t cost)
+    // The evolution layer as its prefab holds it, on a unit, with the list's cost (or,
+    // with none given, the cost the layer's opening computed).
+    Ref<UIUnitEvolve> Layer(const Ref<Unit>& unit, int32_t cost = -1)
     {
         Ref<VE::GameObject> root = Make("UIUnitEvolve");
         root->SetActive(false);
         Ref<UIUnitEvolve> layer = root->AddComponent<UIUnitEvolve>();
         layer->m_unitDisplay = Make("Preview", root)->AddComponent<game::UnitSoloDisplay>();
         layer->m_materialList = Make("Materials", root)->AddComponent<game::UnitEvolutionMaterialList>();
+        layer->m_materialList->m_evolvecost = Label("Cost", layer->m_materialList->get_gameObject());
         layer->m_btnEvolve = Button("BtnEvolve", root);
         layer->m_layerEvolve = Make("EvolveGroup", root);
         layer->m_labelMaxEvolve = Make("MaxEvolve", root);
@@ -70,7 +73,8 @@ protected:
         layer->m_evolveCostLabel = Label("EvolveCost", root);
         root->SetActive(true);
         layer->Init(unit);
-        layer->m_materialList->m_cost = cost;
+        if (cost >= 0)
+            layer->m_materialList->m_cost = cost;
         return layer;
     }
     // The success layer's prefab: the two groups, three material slots (each with its
@@ -167,6 +171,40 @@ TEST_F(EvolutionTest, AnEvolutionTakesItsItemsAndGoldAndShowsTheFollowingForm)
     EXPECT_TRUE(layer->m_labelMaxEvolve->get_activeSelf());
     EXPECT_FALSE(unit->EvolveUnit()) << "no next form";
     EXPECT_EQ(unit->unit_id, 1902u);
+}
+
+TEST_F(EvolutionTest, TheOpeningComputesTheCostByTierAndTheEvolutionTakesTheGoldShown)
+{
+    SuccessPrefab();
+    // The detail below has shown the unit (tier 3); the layer opens on it.
+    Ref<Unit> unit = Own(1901, true, ExpOfLevel(30));
+    game::UnitSoloDisplay::S().m_unitData = unit;
+    Hold(1001, 3);
+    ASSERT_TRUE(Player()->AddGold(20000));
+    Ref<UIUnitEvolve> layer = Layer(unit);
+    EXPECT_EQ(layer->m_materialList->get_Cost(), 50000);
+    const std::string shown = Text(layer->m_materialList->m_evolvecost);
+    EXPECT_EQ(shown, "50000");
+    const uint32_t before = Player()->GetGold();
+    layer->OnEvolveButtonClicked();
+    Step(2);
+    ASSERT_EQ(unit->unit_id, 1902u);
+    EXPECT_EQ(std::to_string(before - Player()->GetGold()), shown);
+
+    // Short of the computed cost, the gold popup; nothing is taken.
+    Popups()->CloseAllPopups();
+    Step(2);
+    Ref<Unit> poorer = Own(1901, true, ExpOfLevel(30));
+    game::UnitSoloDisplay::S().m_unitData = poorer;
+    Hold(1001, 3);
+    Ref<UIUnitEvolve> second = Layer(poorer);
+    ASSERT_LT(Player()->GetGold(), 50000u);
+    const uint32_t left = Player()->GetGold();
+    second->OnEvolveButtonClicked();
+    Step(2);
+    EXPECT_EQ(InfoTitles(), (std::vector<std::string>{Key("VILLAGE_INSUFFICIENT_GOLD_TEXT")}));
+    EXPECT_EQ(poorer->unit_id, 1901u);
+    EXPECT_EQ(Player()->GetGold(), left);
 }
 
 TEST_F(EvolutionTest, TwoMaterialsFollowTheirTimesAndTheSkipRevealsAtOnce)

@@ -195,7 +195,8 @@ TEST_F(UnitPrefabTest, EverySeededUnitAndMonsterHasAPrefabWiredForThePlayerAndTh
         // The unit stands 1.5 high on its feet.
         EXPECT_NEAR(view->getSize().y, 1.5f, 1e-3f);
     }
-    EXPECT_EQ(m_Roots.size(), 11u) << "the seed's units and monsters with a model (four of them summonable)";
+    EXPECT_EQ(m_Roots.size(), 12u)
+        << "the seed's units and monsters with a model (four of them summonable, one an evolved form)";
 }
 
 TEST_F(UnitPrefabTest, TheCollectionsListTheUnitsOwnClipsAndEffectsAndItsLoopingEffectsAreNamed)

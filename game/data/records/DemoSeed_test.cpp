@@ -93,8 +93,8 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
         EXPECT_GT(unit->get_baseData()->get_unitBaseData()->HitAccuracy->get_initialValue(), 0.0f);
     }
     // The two starter units, the unit screens' nine 3904-3912, the four summonable
-    // units 3913-3916 and the tutorial boss fight's five heroes.
-    EXPECT_EQ(complete, 20);
+    // units 3913-3916, the tutorial boss fight's five heroes and 3906's evolved form 3918.
+    EXPECT_EQ(complete, 21);
     for (const Ref<game::MUnit>& unit : All<game::MUnit>("unit_stats"))
     {
         if (unit->get_Active() == 0)

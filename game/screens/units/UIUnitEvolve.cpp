@@ -72,9 +72,13 @@ void UIUnitEvolve::Init(Ref<Unit> unitData)
         m_materialList->get_gameObject()->SetActive(false);
     if (next)
     {
-        // Showing the list again rebuilds its entries for the unit.
+        // Showing the list again rebuilds its entries for the unit; its cost by the
+        // unit's rarity tier is what the check asks for and the evolution takes.
         if (list)
+        {
             m_materialList->get_gameObject()->SetActive(true);
+            m_materialList->ComputeCost();
+        }
         Ref<Unit> preview = objrt::New<Unit>(static_cast<uint32_t>(next->get_ID()));
         preview->unit_type = unitData->unit_type;
         if (Alive(m_unitDisplay))
