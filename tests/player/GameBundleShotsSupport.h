@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,20 @@ struct Image
 inline bool Near(const uint8_t* p, int r, int g, int b)
 {
     return std::abs(p[0] - r) <= 3 && std::abs(p[1] - g) <= 3 && std::abs(p[2] - b) <= 3;
+}
+
+// The number of distinct colours on a grid of points over the view: a shot of one
+// flat colour has 1.
+inline int Colours(const Image& image)
+{
+    std::set<uint32_t> seen;
+    for (int y = -150; y <= 150; y += 10)
+        for (int x = -270; x <= 270; x += 10)
+        {
+            const uint8_t* p = image.AtRoot(x, y);
+            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    return static_cast<int>(seen.size());
 }
 
 // The scene's dark teal, the popup's navy panel and its green button.
@@ -69,13 +86,13 @@ protected:
         vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", m_Ready}, m_Temp / "stop.log");
     }
     // The player with the input script; its console in run.log, its shots under run/out.
-    int Run(const std::string& input)
+    int Run(const std::string& input, int seconds = 30)
     {
         const std::string script = m_Temp / "input.txt";
         std::ofstream(script) << input;
         return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "30", "--input",
-                                        script, "--url-map-file", m_Ready + ".url-map"},
+                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", std::to_string(seconds),
+                                        "--input", script, "--url-map-file", m_Ready + ".url-map"},
                                        m_Temp / "run.log");
     }
     std::string Log() { return vanta::test::ReadFile(m_Temp / "run.log"); }
@@ -92,6 +109,55 @@ protected:
                                           m_Temp / "merge.log"),
                   0)
             << vanta::test::ReadFile(m_Temp / "merge.log");
+    }
+    std::string StateFile() { return m_Temp / "home/Documents/State/gameState"; }
+    // The saved states: the player's and every copy the server keeps.
+    std::vector<std::string> SavedStates()
+    {
+        std::vector<std::string> states{StateFile()};
+        const std::filesystem::path stored = std::string(m_Temp / "state/objects/morva-state/states");
+        if (std::filesystem::exists(stored))
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(stored))
+                if (entry.is_regular_file())
+                    states.push_back(entry.path().string());
+        return states;
+    }
+    // The fixtures merged into the player's state and every copy the server keeps.
+    void MergeIntoEveryCopy(std::initializer_list<std::string> fixtures)
+    {
+        const std::vector<std::string> states = SavedStates();
+        ASSERT_GT(states.size(), 1u) << "the server keeps a copy";
+        for (const std::string& state : states)
+            for (const std::string& fixture : fixtures)
+                ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                                   std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                                   "--merge-state", state, fixture},
+                                                  m_Temp / "merge.log"),
+                          0)
+                    << state << " " << fixture << ": " << vanta::test::ReadFile(m_Temp / "merge.log");
+    }
+    // A saved state as JSON.
+    std::string StateJson(const std::string& state)
+    {
+        EXPECT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
+                                           state},
+                                          m_Temp / "state.json"),
+                  0)
+            << state;
+        return vanta::test::ReadFile(m_Temp / "state.json");
+    }
+    std::string StateJson() { return StateJson(StateFile()); }
+    // The uploaded state of the player, the store's undated copy.
+    std::string StoredState()
+    {
+        const std::filesystem::path states = std::string(m_Temp / "state/objects/morva-state/states");
+        if (!std::filesystem::exists(states))
+            return {};
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(states))
+            if (entry.is_regular_file() && entry.path().filename().string().find('_') == std::string::npos)
+                return vanta::test::ReadFile(entry.path().string());
+        return {};
     }
 #endif
     Image Shot(const std::string& name)

@@ -19,18 +19,6 @@ namespace
 {
 using namespace game_bundle_test;
 
-int Colours(const Image& image)
-{
-    std::set<uint32_t> seen;
-    for (int y = -150; y <= 150; y += 10)
-        for (int x = -270; x <= 270; x += 10)
-        {
-            const uint8_t* p = image.AtRoot(x, y);
-            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
-        }
-    return static_cast<int>(seen.size());
-}
-
 // The first of the lines missing from the log in this order ("" when all are there).
 std::string MissingInOrder(const std::string& log, const std::vector<std::string>& lines)
 {
@@ -69,50 +57,17 @@ std::vector<std::string> FaultLines(const std::string& log)
     return faults;
 }
 
-class GameTutorialBattleShotsTest : public GameBundleShotsTest
-{
-protected:
-    int RunFor(const std::string& input, const char* seconds)
-    {
-        const std::string script = m_Temp / "input.txt";
-        std::ofstream(script) << input;
-        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", seconds, "--input",
-                                        script, "--url-map-file", m_Ready + ".url-map"},
-                                       m_Temp / "run.log");
-    }
-    // The saved states: the player's and the server's copies.
-    std::vector<std::string> States()
-    {
-        std::vector<std::string> states{m_Temp / "home/Documents/State/gameState"};
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Temp / "state/objects/morva-state/states"))
-            if (entry.is_regular_file())
-                states.push_back(entry.path().string());
-        return states;
-    }
-    std::string Settings() { return std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt"; }
-    // The saved state as JSON.
-    std::string Decoded(const std::string& state)
-    {
-        EXPECT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, Settings(), "--state", state}, m_Temp / "state.json"),
-                  0)
-            << state;
-        return vanta::test::ReadFile(m_Temp / "state.json");
-    }
-};
+using GameTutorialBattleShotsTest = GameBundleShotsTest;
 
 TEST_F(GameTutorialBattleShotsTest, ANewPlayerPlaysTheFirstZoneBattleToTheTutorialsEnd)
 {
-    ASSERT_EQ(RunFor(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT), "900"), 0) << Log();
+    ASSERT_EQ(Run(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT), 900), 0) << Log();
     ASSERT_NE(Log().find("[MainSceneSeqState] OnEnterMainScreen() Id: 3"), std::string::npos) << Log();
-    for (const std::string& state : States())
-        ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, Settings(), "--merge-state", state,
-                                           VANTA_PLAYER_FIXTURES "/zone_battle.json"},
-                                          m_Temp / "merge.log"),
-                  0)
-            << state << ": " << vanta::test::ReadFile(m_Temp / "merge.log");
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/zone_battle.json"});
+    if (HasFatalFailure())
+        return;
 
-    ASSERT_EQ(RunFor(vanta::test::ReadFile(VANTA_ZONE_BATTLE_INPUT), "300"), 0) << Log();
+    ASSERT_EQ(Run(vanta::test::ReadFile(VANTA_ZONE_BATTLE_INPUT), 300), 0) << Log();
     std::string log = Log();
     EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - 4", "[Oldharth1BattleCPState] OnEnterState()",
                                    "[BattleConfirmSeqState] - OnUnitSwipSuccess!", "Triggering Checkpoint : 5",
@@ -138,16 +93,16 @@ TEST_F(GameTutorialBattleShotsTest, ANewPlayerPlaysTheFirstZoneBattleToTheTutori
     }
 
     // Both copies of the state hold the tutorial's end.
-    for (const std::string& state : States())
+    for (const std::string& state : SavedStates())
     {
-        const std::string json = Decoded(state);
+        const std::string json = StateJson(state);
         for (const char* entry : {"\"tutorial-step\":30", "\"tutorial_trigger_point_5\":1",
                                   "\"tutorial_trigger_point_50\":1"})
             EXPECT_NE(json.find(entry), std::string::npos) << state << " lacks " << entry;
     }
 
     // A later run starts past the tutorial and reaches the home screen.
-    ASSERT_EQ(RunFor("log:\"MainScreen is loaded successfully!\"+60 quit\n", "120"), 0) << Log();
+    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+60 quit\n", 120), 0) << Log();
     log = Log();
     EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - 30", "MainScreen is loaded successfully!"}),
               "")

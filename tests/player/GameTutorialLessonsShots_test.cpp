@@ -20,18 +20,6 @@ namespace
 {
 using namespace game_bundle_test;
 
-int Colours(const Image& image)
-{
-    std::set<uint32_t> seen;
-    for (int y = -150; y <= 150; y += 10)
-        for (int x = -270; x <= 270; x += 10)
-        {
-            const uint8_t* p = image.AtRoot(x, y);
-            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
-        }
-    return static_cast<int>(seen.size());
-}
-
 class GameTutorialLessonsShotsTest : public GameBundleShotsTest
 {
 protected:
@@ -48,36 +36,6 @@ protected:
         unsetenv("VANTA_GAME_LOG");
         return status;
     }
-    std::string StateFile() { return m_Temp / "home/Documents/State/gameState"; }
-    // The saved state and every copy the server stores.
-    std::vector<std::string> States()
-    {
-        std::vector<std::string> files{StateFile()};
-        const std::filesystem::path states = std::string(m_Temp / "state/objects/morva-state/states");
-        if (std::filesystem::exists(states))
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(states))
-                if (entry.is_regular_file())
-                    files.push_back(entry.path().string());
-        return files;
-    }
-    void Merge(const std::string& file, const char* fixture)
-    {
-        ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
-                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
-                                           "--merge-state", file, std::string(VANTA_PLAYER_FIXTURES) + "/" + fixture},
-                                          m_Temp / "merge.log"),
-                  0)
-            << vanta::test::ReadFile(m_Temp / "merge.log");
-    }
-    std::string StateJson()
-    {
-        EXPECT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
-                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
-                                           StateFile()},
-                                          m_Temp / "state.json"),
-                  0);
-        return vanta::test::ReadFile(m_Temp / "state.json");
-    }
 };
 
 TEST_F(GameTutorialLessonsShotsTest, TheSummonLessonThenTheVortexLessonRunToTheirSavedPoints)
@@ -85,12 +43,9 @@ TEST_F(GameTutorialLessonsShotsTest, TheSummonLessonThenTheVortexLessonRunToThei
     PassTutorial();
     if (HasFatalFailure())
         return;
-    for (const std::string& file : States())
-    {
-        Merge(file, "lessons.json");
-        if (HasFatalFailure())
-            return;
-    }
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/lessons.json"});
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(RunRoad(), 0) << Log();
     const std::string log = Log();
 

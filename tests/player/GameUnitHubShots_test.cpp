@@ -17,18 +17,6 @@ namespace
 {
 using namespace game_bundle_test;
 
-int Colours(const Image& image)
-{
-    std::set<uint32_t> seen;
-    for (int y = -150; y <= 150; y += 10)
-        for (int x = -270; x <= 270; x += 10)
-        {
-            const uint8_t* p = image.AtRoot(x, y);
-            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
-        }
-    return static_cast<int>(seen.size());
-}
-
 // A view point (568 x 320, origin top left) of a shot.
 const uint8_t* At(const Image& image, int x, int y)
 {
@@ -38,37 +26,7 @@ const uint8_t* At(const Image& image, int x, int y)
 class GameUnitHubShotsTest : public GameBundleShotsTest
 {
 protected:
-    int RunLong(const std::string& input)
-    {
-        const std::string script = m_Temp / "input.txt";
-        std::ofstream(script) << input;
-        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "90", "--input",
-                                        script, "--url-map-file", m_Ready + ".url-map"},
-                                       m_Temp / "run.log");
-    }
-    std::string StateFile() { return m_Temp / "home/Documents/State/gameState"; }
-    // The saved state's JSON text.
-    std::string StateJson()
-    {
-        EXPECT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
-                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
-                                           StateFile()},
-                                          m_Temp / "state.json"),
-                  0);
-        return vanta::test::ReadFile(m_Temp / "state.json");
-    }
-    // The uploaded state of the player, the store's undated copy.
-    std::string StoredState()
-    {
-        const std::filesystem::path states = std::string(m_Temp / "state/objects/morva-state/states");
-        if (!std::filesystem::exists(states))
-            return {};
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(states))
-            if (entry.is_regular_file() && entry.path().filename().string().find('_') == std::string::npos)
-                return vanta::test::ReadFile(entry.path().string());
-        return {};
-    }
+    int RunLong(const std::string& input) { return Run(input, 90); }
 };
 
 TEST_F(GameUnitHubShotsTest, TheSideMenusUnitButtonOpensTheHubWhereASkillIsRaisedForGold)

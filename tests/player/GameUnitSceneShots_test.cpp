@@ -18,18 +18,6 @@ namespace
 {
 using namespace game_bundle_test;
 
-int Colours(const Image& image)
-{
-    std::set<uint32_t> seen;
-    for (int y = -150; y <= 150; y += 10)
-        for (int x = -270; x <= 270; x += 10)
-        {
-            const uint8_t* p = image.AtRoot(x, y);
-            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
-        }
-    return static_cast<int>(seen.size());
-}
-
 // Occurrences of a text in another.
 int Count(const std::string& text, const std::string& what)
 {
@@ -57,15 +45,7 @@ std::string Units(const std::string& state)
 class GameUnitSceneShotsTest : public GameBundleShotsTest
 {
 protected:
-    int RunLong(const std::string& input)
-    {
-        const std::string script = m_Temp / "input.txt";
-        std::ofstream(script) << input;
-        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "90", "--input",
-                                        script, "--url-map-file", m_Ready + ".url-map"},
-                                       m_Temp / "run.log");
-    }
+    int RunLong(const std::string& input) { return Run(input, 90); }
     std::string StateFile() { return m_Temp / "home/Documents/State/gameState"; }
     std::string StateJson()
     {

@@ -22,69 +22,10 @@ namespace
 {
 using namespace game_bundle_test;
 
-int Colours(const Image& image)
-{
-    std::set<uint32_t> seen;
-    for (int y = -150; y <= 150; y += 10)
-        for (int x = -270; x <= 270; x += 10)
-        {
-            const uint8_t* p = image.AtRoot(x, y);
-            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
-        }
-    return static_cast<int>(seen.size());
-}
-
 class GameUnitUpgradeShotsTest : public GameBundleShotsTest
 {
 protected:
-    int RunLong(const std::string& input)
-    {
-        const std::string script = m_Temp / "input.txt";
-        std::ofstream(script) << input;
-        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "90", "--input",
-                                        script, "--url-map-file", m_Ready + ".url-map"},
-                                       m_Temp / "run.log");
-    }
-    std::string StateFile() { return m_Temp / "home/Documents/State/gameState"; }
-    std::string StateJson()
-    {
-        EXPECT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
-                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
-                                           StateFile()},
-                                          m_Temp / "state.json"),
-                  0);
-        return vanta::test::ReadFile(m_Temp / "state.json");
-    }
-    // The uploaded state of the player, the store's undated copy.
-    std::string StoredState()
-    {
-        const std::filesystem::path states = std::string(m_Temp / "state/objects/morva-state/states");
-        if (!std::filesystem::exists(states))
-            return {};
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(states))
-            if (entry.is_regular_file() && entry.path().filename().string().find('_') == std::string::npos)
-                return vanta::test::ReadFile(entry.path().string());
-        return {};
-    }
-    // The fixtures merged into the player's state and every copy the server keeps.
-    void MergeIntoEveryCopy(std::initializer_list<const char*> fixtures)
-    {
-        std::vector<std::string> states = {StateFile()};
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(m_Temp / "state/objects/morva-state/states"))
-            if (entry.is_regular_file())
-                states.push_back(entry.path().string());
-        ASSERT_GT(states.size(), 1u);
-        for (const std::string& state : states)
-            for (const char* fixture : fixtures)
-                ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
-                                                   std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
-                                                   "--merge-state", state, fixture},
-                                                  m_Temp / "merge.log"),
-                          0)
-                    << state << " " << fixture << ": " << vanta::test::ReadFile(m_Temp / "merge.log");
-    }
+    int RunLong(const std::string& input) { return Run(input, 90); }
     // The record of a unit kind in the state's text.
     static std::string Record(const std::string& state, const char* kind)
     {
@@ -150,19 +91,9 @@ TEST_F(GameUnitUpgradeShotsTest, APotionFeedsTheHubsUnitAndAUnitKnownByItsShards
 TEST_F(GameUnitUpgradeShotsTest, TwoMaterialCardsPickedOnTheEnhancementLevelTheDetailsUnit)
 {
     ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
-    std::vector<std::string> states = {StateFile()};
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Temp / "state/objects/morva-state/states"))
-        if (entry.is_regular_file())
-            states.push_back(entry.path().string());
-    ASSERT_GT(states.size(), 1u);
-    for (const std::string& state : states)
-        for (const char* fixture : {VANTA_PLAYER_FIXTURES "/units.json", VANTA_PLAYER_FIXTURES "/squads.json"})
-            ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
-                                               std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
-                                               "--merge-state", state, fixture},
-                                              m_Temp / "merge.log"),
-                      0)
-                << state << " " << fixture << ": " << vanta::test::ReadFile(m_Temp / "merge.log");
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/units.json", VANTA_PLAYER_FIXTURES "/squads.json"});
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
                                        "--home", m_Temp / "home", "--scale", "1", "--frames", "4000",
                                        "--max-wall-seconds", "900", "--input", VANTA_ENHANCE_ROAD, "--url-map-file",

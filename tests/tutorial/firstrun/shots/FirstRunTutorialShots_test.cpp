@@ -17,31 +17,11 @@ namespace
 {
 using namespace game_bundle_test;
 
-int Colours(const Image& image)
-{
-    std::set<uint32_t> seen;
-    for (int y = -150; y <= 150; y += 10)
-        for (int x = -270; x <= 270; x += 10)
-        {
-            const uint8_t* p = image.AtRoot(x, y);
-            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
-        }
-    return static_cast<int>(seen.size());
-}
-
 class FirstRunTutorialShotsTest : public GameBundleShotsTest
 {
 protected:
     // As Run, with the time a whole first run needs.
-    int RunLong(const std::string& input)
-    {
-        const std::string script = m_Temp / "input.txt";
-        std::ofstream(script) << input;
-        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "900", "--input",
-                                        script, "--url-map-file", m_Ready + ".url-map"},
-                                       m_Temp / "run.log");
-    }
+    int RunLong(const std::string& input) { return Run(input, 900); }
     // Whether the lines appear in the log in this order.
     static std::string MissingInOrder(const std::string& log, const std::vector<std::string>& lines)
     {
