@@ -149,7 +149,7 @@ objrt::Coro UIUnitEnhanceSuccess::LoadUnitCoroutine(uint32_t unitId, Ref<VE::Gam
     }
     if (!Alive(prefab))
         co_return;
-    Ref<VE::GameObject> model = VE::Object::Instantiate(prefab).As<VE::GameObject>();
+    Ref<VE::GameObject> model = VE::Object::Instantiate(UnitSoloDisplay::PlayableModel(prefab)).As<VE::GameObject>();
     if (!Alive(model))
         co_return;
     if (Ref<AnimationPlayer> player = model->GetComponent<AnimationPlayer>(); Alive(player))

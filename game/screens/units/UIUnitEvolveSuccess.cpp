@@ -175,7 +175,7 @@ objrt::Coro UIUnitEvolveSuccess::loadUnitCoroutine(uint32_t unitId)
     }
     if (!Alive(model))
         co_return;
-    m_unitObj = VE::Object::Instantiate(model).As<VE::GameObject>();
+    m_unitObj = VE::Object::Instantiate(UnitSoloDisplay::PlayableModel(model)).As<VE::GameObject>();
     if (!Alive(m_unitObj))
         co_return;
     if (Ref<AnimationPlayer> player = m_unitObj->GetComponent<AnimationPlayer>(); Alive(player))
