@@ -471,8 +471,9 @@ def write_hub():
     # own nearer the camera, and take its touches there.
     skills = main.add(Node('PageSkills', (0, 0, -3), active=False))
     skills.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
+    # A sprite's node is scaled to its size: a collider of one unit square covers it.
     cover = skills.add(sprite('Panel', 'page_panel', vp(420, 185), (296, 270), 0, behind=2))
-    cover.comp(Comp('BoxCollider', fields=(296, 270)))
+    cover.comp(Comp('BoxCollider', fields=(1, 1)))
     skill_name = skills.add(label('UnitName', '', vp(350, 70), 14, 12, (1, 0.9, 0.4, 1)))
     skill_caption = skills.add(label('SkillsCaption', '', vp(480, 70), 11, 12, (0.8, 0.85, 1, 1)))
     gems = skills.add(label('Gems', '', vp(120, 300), 12, 12, (0.6, 0.85, 1, 1)))
@@ -488,7 +489,7 @@ def write_hub():
     stats_panel_comp = None
     stats.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     stats.add(sprite('Panel', 'page_panel', vp(420, 185), (296, 270), 0, behind=2)).comp(
-        Comp('BoxCollider', fields=(296, 270)))
+        Comp('BoxCollider', fields=(1, 1)))
     stats_name = stats.add(label('UnitName', '', vp(350, 70), 14, 12, (1, 0.9, 0.4, 1)))
     stats_caption = stats.add(label('StatsCaption', '', vp(480, 70), 11, 12, (0.8, 0.85, 1, 1)))
     power_caption = stats.add(label('PowerCaption', '', vp(300, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
@@ -610,7 +611,7 @@ def write_equip():
     panel = uiroot.add(Node('Panel'))
     panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     shade = panel.add(iface('Shade', 'black', vp(284, 160), (568, 320), 0, color=(1, 1, 1, 0.6), behind=14))
-    shade.comp(Comp('BoxCollider', fields=(568, 320)))
+    shade.comp(Comp('BoxCollider', fields=(1, 1)))
     panel.add(sprite('Background', 'page_panel', vp(355, 180), (420, 270), 1, (0.85, 0.85, 0.95, 1), behind=12))
     title = panel.add(label('Title', '', vp(230, 62), 16, 5, (1, 0.9, 0.4, 1)))
     sort_label = panel.add(label('SortCaption', '', vp(420, 62), 10, 5, (0.8, 0.85, 1, 1), pivot=5))
@@ -810,7 +811,7 @@ def level_page_content(page, hub_caption, hub):
     body.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     title = first(body.add(label('Title', '', vp(284, 22), 16, 42, (1, 0.9, 0.4, 1))))
     shade = body.add(up_sprite('Shade', 'page_shade', vp(284, 160), (568, 320), 30, color=(1, 1, 1, 0.96), behind=5))
-    shade.comp(Comp('BoxCollider', fields=(568, 320)))
+    shade.comp(Comp('BoxCollider', fields=(1, 1)))
     total = body.add(label('UnitTotal', '', vp(40, 22), 12, 42, (0.8, 0.85, 1, 1)))
     # The grid's own space is scaled, not the grid, so its clip and its cells' bounds
     # are measured in the same units.
@@ -862,7 +863,7 @@ def write_summon():
     panel = uiroot.add(Node('Panel'))
     panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     shade = panel.add(iface('Shade', 'black', vp(284, 160), (568, 320), 0, color=(1, 1, 1, 0.6), behind=14))
-    shade.comp(Comp('BoxCollider', fields=(568, 320)))
+    shade.comp(Comp('BoxCollider', fields=(1, 1)))
     panel.add(up_sprite('Background', 'popup_panel', vp(284, 160), (320, 210), 1, behind=12))
     title = panel.add(label('Title', '', vp(284, 76), 16, 5, (1, 0.9, 0.4, 1)))
     icon = panel.add(texture('Icon', vp(200, 140), (70, 70), 3))

@@ -116,7 +116,7 @@ def backdrop(panel, tint):
     show, and the labels and glows (on the interface atlas, a draw call after the hub's
     sprites) stay in front of the frames."""
     panel.add(sprite('Backdrop', 'page_panel', vp(284, 160), (568, 320), 0, tint, behind=20)).comp(
-        Comp('BoxCollider', fields=(568, 320)))
+        Comp('BoxCollider', fields=(1, 1)))
 
 
 def write_file(root, base, limit, header, extra=()):
