@@ -1,6 +1,7 @@
 // The Transform component: hierarchy links, change notification, world-space
 // conversions and the cached local-to-world matrix.
 #include "runtime/objects/Transform.h"
+#include "runtime/objects/HierarchyVersion.h"
 
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -96,6 +97,7 @@ Transform::~Transform() = default;
 void Transform::PostLoad(int mode)
 {
     Super::PostLoad(mode);
+    HierarchyVersion::Bump();
     MarkHierarchyChanged();
     if ((mode & 1) == 0)
     {
@@ -148,6 +150,7 @@ bool Transform::BreakParentCycle()
     }
     if (hare != this)
         return false;
+    HierarchyVersion::Bump();
     Transform* parent = GetParent();
     LogEngineMessage("CheckConsistency: Transform is its own ancestor; detached from its parent", 0, "", 0,
                      kLogError, this);
@@ -176,6 +179,7 @@ void Transform::RepairHierarchy()
     }
     m_LocalRotation = NormalizeOrIdentity(m_LocalRotation);
 
+    HierarchyVersion::Bump();
     BreakParentCycle();
     if (Transform* parent = GetParent())
         if (parent->FindChildSlot(this) == parent->m_Children.end())
@@ -266,6 +270,7 @@ void Transform::RemoveChildSilently(Transform* child)
     LazyObjectRef<Transform>* slot = FindChildSlot(child);
     if (slot != m_Children.end())
         m_Children.Erase(slot);
+    HierarchyVersion::Bump();
 }
 
 bool Transform::SetParent(Transform* newParent, bool keepWorld)
@@ -315,6 +320,7 @@ bool Transform::SetParent(Transform* newParent, bool keepWorld)
     if (newParent)
         newParent->m_Children.PushBack(LazyObjectRef<Transform>(this));
     m_Father.Set(newParent);
+    HierarchyVersion::Bump();
 
     uint32_t mask;
     if (keepWorld)
@@ -355,6 +361,7 @@ void Transform::RemoveFromParent(int mode)
     }
 
     DynamicArray<LazyObjectRef<Transform>>& siblings = parent->m_Children;
+    HierarchyVersion::Bump();
     if (!siblings.Empty() && siblings.Back().Get() == this)
         siblings.PopBack();
     else
@@ -379,6 +386,7 @@ void Transform::SetAsFirstSibling()
     parent->RemoveChildSilently(this);
     LazyObjectRef<Transform> self(this);
     siblings.InsertRange(siblings.begin(), &self, &self + 1);
+    HierarchyVersion::Bump();
     NotifyChanged(kTransformChangedSiblingOrder);
 }
 
