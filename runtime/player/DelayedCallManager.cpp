@@ -84,42 +84,14 @@ void DelayedCallManager::Schedule(Callback callback, Object* object, float delay
     Insert(entry);
 }
 
-void DelayedCallManager::Insert(Entry entry)
+void DelayedCallManager::Insert(const Entry& entry)
 {
-    entry.sequence = m_NextSequence++;
+    // Most calls are due no earlier than every queued one (the next frame's calls of
+    // running coroutines): the end as hint makes those insertions constant time, and
+    // any other goes after its equals as a plain insertion does.
+    m_Queue.insert(m_Queue.end(), entry);
     for (int bit = 0; bit < kModeBits; ++bit)
         m_ModeBitCounts[bit] += (entry.mode >> bit) & 1;
-    if (entry.frame > CurrentFrame())
-    {
-        if (m_Pending.empty() || entry.frame < m_PendingFirstFrame)
-            m_PendingFirstFrame = entry.frame;
-        m_Pending.push_back(entry);
-        return;
-    }
-    // Most calls are due no earlier than every queued one: the end as hint makes those
-    // insertions constant time.
-    m_Queue.insert(m_Queue.end(), entry);
-}
-
-void DelayedCallManager::MergePending(int frame, bool all)
-{
-    if (m_Pending.empty() || (!all && m_PendingFirstFrame > frame))
-        return;
-    size_t kept = 0;
-    int firstKept = 0;
-    for (const Entry& entry : m_Pending)
-    {
-        if (all || entry.frame <= frame)
-        {
-            m_Queue.insert(m_Queue.end(), entry);
-            continue;
-        }
-        if (kept == 0 || entry.frame < firstKept)
-            firstKept = entry.frame;
-        m_Pending[kept++] = entry;
-    }
-    m_Pending.resize(kept);
-    m_PendingFirstFrame = firstKept;
 }
 
 DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator it)
@@ -148,7 +120,6 @@ void DelayedCallManager::Update(int modeMask)
     ++m_UpdateStamp;
     if (!HasCallsFor(modeMask))
         return;
-    MergePending(frame, false);
     // A call may destroy its object (or others) before its clean-up reads the user data.
     ObjectDeletionDeferral deferral;
 
@@ -212,21 +183,6 @@ void DelayedCallManager::RemoveMatching(InstanceID object, Match match)
         }
         it = next;
     }
-    // Then the pending calls, in their order; a clean-up may schedule more.
-    for (size_t i = 0; i < m_Pending.size();)
-    {
-        const Entry entry = m_Pending[i];
-        if (entry.object != object || !match(entry))
-        {
-            ++i;
-            continue;
-        }
-        m_Pending.erase(m_Pending.begin() + static_cast<ptrdiff_t>(i));
-        for (int bit = 0; bit < kModeBits; ++bit)
-            m_ModeBitCounts[bit] -= (entry.mode >> bit) & 1;
-        if (entry.cleanup && entry.userData)
-            entry.cleanup(entry.userData);
-    }
 }
 
 void DelayedCallManager::Cancel(Object* object, Callback callback, MatchFunction match, void* matchData)
@@ -245,9 +201,8 @@ void DelayedCallManager::CancelCallbacks(Object* object, Callback callbackA, Cal
 
 void DelayedCallManager::Clear()
 {
-    // Clean-ups may cancel or schedule calls: take the entries out one at a time, the
-    // pending ones (those scheduled by the clean-ups included) in their place.
-    for (MergePending(0, true); !m_Queue.empty(); MergePending(0, true))
+    // Clean-ups may cancel or schedule calls: take the entries out one at a time.
+    while (!m_Queue.empty())
     {
         Queue::iterator first = m_Queue.begin();
         CleanupCallback cleanup = first->cleanup;

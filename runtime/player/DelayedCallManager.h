@@ -4,9 +4,7 @@
 #include "runtime/objects/GameManager.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <set>
-#include <vector>
 
 class FixedBlockPool;
 
@@ -80,7 +78,7 @@ public:
     // Runs every clean-up in queue order and empties the queue; no callback runs.
     void Clear();
 
-    int GetQueuedCallCount() const { return static_cast<int>(m_Queue.size() + m_Pending.size()); }
+    int GetQueuedCallCount() const { return static_cast<int>(m_Queue.size()); }
 
     static void RegisterClass();
 
@@ -100,21 +98,14 @@ private:
         InstanceID object;
         int mode;
         int stamp;         // m_UpdateStamp when scheduled
-        uint64_t sequence; // order of scheduling (a repeating call's next run counts as new)
 
-        // Equal times keep their scheduling order.
-        bool operator<(const Entry& other) const
-        {
-            return time < other.time || (time == other.time && sequence < other.sequence);
-        }
+        // Equal times keep their scheduling order (multiset insertion goes after equals).
+        bool operator<(const Entry& other) const { return time < other.time; }
     };
     using Queue = std::multiset<Entry, std::less<Entry>, DelayedCallNodeAllocator<Entry>>;
 
-    // Gives the entry its sequence number, counts its mode bits and queues it: a call
-    // that may not run before a later frame waits in m_Pending.
-    void Insert(Entry entry);
-    // Moves the pending calls whose frame has come (all with `all`) into the queue.
-    void MergePending(int frame, bool all);
+    // Inserts the entry and counts its mode bits.
+    void Insert(const Entry& entry);
     // Erases the entry, moving m_NextEntry on when it points at it.
     Queue::iterator Remove(Queue::iterator it);
     // True when some queued call has a mode bit of the mask.
@@ -124,13 +115,6 @@ private:
 
     Queue m_Queue;
     Queue::iterator m_NextEntry;
-    // Calls not due before a later frame (the next frame's calls of running coroutines),
-    // in scheduling order, kept out of the queue until their frame: the passes of the
-    // frame they were scheduled in do not walk past them. The queue's order (time, then
-    // sequence) places them when they move in.
-    std::vector<Entry> m_Pending;
-    int m_PendingFirstFrame = 0; // the smallest frame among m_Pending
-    uint64_t m_NextSequence = 0;
     int m_UpdateStamp = 0;
     // Queued calls per mode bit: a pass with no call of its mode skips the queue's walk
     // (most passes of a frame, when coroutines wait for the next frame).

@@ -157,9 +157,9 @@ TEST_F(DelayedCallTest, ZeroDelayGoesFirstAndCallsScheduledInAPassWaitForTheNext
     EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
 }
 
-// Calls for the next frame wait apart from the queue until their frame; when they
-// join it they must take their place by time and scheduling order among calls of the
-// same time scheduled after them, and cancelling or clearing must reach them.
+// Calls for the next frame keep their place by time and scheduling order among calls
+// of the same time scheduled after them, and cancelling or clearing reaches them
+// before their frame.
 TEST_F(DelayedCallTest, NextFrameCallsKeepTheirOrderAmongCallsOfTheSameTime)
 {
     time->Update();
