@@ -28,14 +28,8 @@ bool Object::CompareBaseObjects(Ref<Object> lhs, Ref<Object> rhs)
     return CompareInternal(lhs.Raw(), rhs.Raw());
 }
 
-bool Object::ObjrtIsAlive(System::Object* object)
+bool Object::UnboundIsAlive(System::Object* object)
 {
-    // A wrapper bound to its engine object is alive; the engine decides only for the
-    // others (an unbound wrapper may name a live object by its id).
-    if (object == nullptr)
-        return false;
-    if (static_cast<Object*>(object)->m_VantaRuntimeReferenceData.cachedPtr != nullptr)
-        return true;
     return !CompareInternal(object, nullptr);
 }
 

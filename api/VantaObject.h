@@ -55,8 +55,16 @@ public:
     // The same answer as !CompareBaseObjects(exists, nullptr), without the engine call
     // for a wrapper that is still bound.
     static bool op_Implicit(objrt::Ref<Object> exists) { return ObjrtIsAlive(exists.Raw()); }
-    // The same test for C++ script code (`if (ref)`, `ref == nullptr`).
-    static bool ObjrtIsAlive(System::Object* object);
+    // The same test for C++ script code (`if (ref)`, `ref == nullptr`). A wrapper bound
+    // to its engine object is alive; the engine decides only for the others (an unbound
+    // wrapper may name a live object by its id).
+    static bool ObjrtIsAlive(System::Object* object)
+    {
+        if (object == nullptr)
+            return false;
+        return static_cast<Object*>(object)->m_VantaRuntimeReferenceData.cachedPtr != nullptr ||
+               UnboundIsAlive(object);
+    }
 
     static objrt::Ref<Object> Instantiate(objrt::Ref<Object> original);
     static objrt::Ref<Object> Instantiate(objrt::Ref<Object> original, Vector3 position, Quaternion rotation);
@@ -82,5 +90,9 @@ public:
 
     // A null reference (a plain reference test) raises ArgumentException with the message.
     static void CheckNullArgument(objrt::Ref<System::Object> arg, objrt::Ref<System::String> message);
+
+private:
+    // The engine's answer for a wrapper not bound to an engine object.
+    static bool UnboundIsAlive(System::Object* object);
 };
 }

@@ -181,6 +181,15 @@ void Write(Writer& w, const Ref<System::Object>& value, int depth);
 
 void WriteString(Writer& w, const Ref<String>& text)
 {
+    // Keys and most values are short: their UTF-8 goes through a buffer on the stack.
+    constexpr int32_t kShortUnits = 64;
+    if (text && text->Length() <= kShortUnits)
+    {
+        char utf8[3 * kShortUnits + 1];
+        const std::size_t size = text->ToUtf8(utf8);
+        w.String(utf8, static_cast<rapidjson::SizeType>(size));
+        return;
+    }
     std::string utf8 = objrt::ToUtf8(text);
     w.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
 }

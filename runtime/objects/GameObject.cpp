@@ -1,6 +1,7 @@
 // Game objects, components, activation of hierarchies and message delivery.
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ComponentSetVersion.h"
+#include "runtime/objects/HierarchyVersion.h"
 
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -511,6 +512,7 @@ void GameObject::EnsureTransformFirst(bool laterWins, bool alsoWhenPersistent)
 
 void GameObject::MoveTransformState(Transform& from, Transform& to, bool copyLocalState)
 {
+    HierarchyVersion::Bump();
     Quaternionf rotation = from.GetLocalRotation();
     Vector3f position = from.GetLocalPosition();
     Vector3f scale = from.GetLocalScale();
@@ -606,12 +608,14 @@ void GameObject::Activate()
 {
     if (IsActiveInHierarchy())
         return;
+    HierarchyVersion::Bump();
     m_IsActive = 1;
     ActivateHierarchy(0);
 }
 
 void GameObject::Deactivate(int mode)
 {
+    HierarchyVersion::Bump();
     if (IsActiveInHierarchy())
     {
         m_IsActive = 0;

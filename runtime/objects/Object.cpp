@@ -39,6 +39,53 @@ uint8_t g_ImmediateDestroyForbidden = 0;
 bool g_PlayModeActive = true;
 CursorRecord* g_CursorRecord = nullptr;
 
+}
+
+// The registered objects of each class id (the object's own class), unordered: a
+// search by class walks the lists of the classes derived from it instead of the whole
+// id map. Guarded by the registry lock, as the map is.
+struct ObjectClassLists
+{
+    static std::vector<Object*>* Lists()
+    {
+        // Never freed: objects may still be unregistered while statics are destroyed.
+        static std::vector<Object*>* const s_Lists = new std::vector<Object*>[kClassIDLimit];
+        return s_Lists;
+    }
+    static void Add(Object* object)
+    {
+        const int classID = object->GetStoredClassID();
+        if (classID <= 0 || classID >= kClassIDLimit)
+            return;
+        std::vector<Object*>& list = Lists()[classID];
+        object->m_ClassSlot = static_cast<uint32_t>(list.size());
+        list.push_back(object);
+    }
+    static void Remove(Object* object)
+    {
+        const uint32_t slot = object->m_ClassSlot;
+        if (slot == Object::kNoClassSlot)
+            return;
+        std::vector<Object*>& list = Lists()[object->GetStoredClassID()];
+        Object* last = list.back();
+        list[slot] = last;
+        last->m_ClassSlot = slot;
+        list.pop_back();
+        object->m_ClassSlot = Object::kNoClassSlot;
+    }
+    static void Clear()
+    {
+        for (int classID = 0; classID < kClassIDLimit; ++classID)
+        {
+            for (Object* object : Lists()[classID])
+                object->m_ClassSlot = Object::kNoClassSlot;
+            Lists()[classID].clear();
+        }
+    }
+};
+
+namespace
+{
 void CreateInstanceMap()
 {
     if (g_InstanceMap)
@@ -63,6 +110,7 @@ void CleanupObjectRegistry()
     // Objects still alive are not destroyed here.
     if (g_InstanceMap)
     {
+        ObjectClassLists::Clear();
         g_InstanceMap->~ObjectInstanceMap();
         FreeWithLabel(g_InstanceMap, kMemBaseObject);
         g_InstanceMap = nullptr;
@@ -258,7 +306,9 @@ void Object::SetClassIDAndRegister(Object* object)
 void Object::RegisterInstance(Object* object)
 {
     CreateInstanceMap();
-    g_InstanceMap->Insert(object->m_InstanceID, object);
+    // An id already present keeps its first object, which alone is listed.
+    if (g_InstanceMap->Insert(object->m_InstanceID, object))
+        ObjectClassLists::Add(object);
 }
 
 void Object::RegisterInstanceLocked(Object* object)
@@ -282,7 +332,10 @@ void Object::UnregisterInstance(Object* object)
         // An id registered twice keeps its first object; the second must not take that entry with it.
         ObjectInstanceMap::iterator it = g_InstanceMap->Find(object->m_InstanceID);
         if (it != g_InstanceMap->end() && it->second == object)
+        {
             g_InstanceMap->Erase(object->m_InstanceID);
+            ObjectClassLists::Remove(object);
+        }
     }
     object->m_InstanceID = 0;
 }
@@ -364,17 +417,20 @@ namespace
 template <class T, class Entry, class Less>
 int CollectObjectsOfClass(int classID, std::vector<T>* out, int sort, Entry entry, Less less)
 {
-    if (!g_InstanceMap)
+    if (!g_InstanceMap || static_cast<unsigned>(classID) >= static_cast<unsigned>(kClassIDLimit))
         return 0;
     int count = 0;
     size_t first = out ? out->size() : 0;
-    for (const auto& [id, object] : *g_InstanceMap)
+    const std::vector<Object*>* lists = ObjectClassLists::Lists();
+    for (int derived = 1; derived < kClassIDLimit; ++derived)
     {
-        if (!Object::IsDerivedFrom(object->GetStoredClassID(), classID))
+        const std::vector<Object*>& list = lists[derived];
+        if (list.empty() || !Object::IsDerivedFrom(derived, classID))
             continue;
         if (out)
-            out->push_back(entry(id, object));
-        ++count;
+            for (Object* object : list)
+                out->push_back(entry(object->GetInstanceID(), object));
+        count += static_cast<int>(list.size());
     }
     if (out && count > 0 && sort == 1)
         std::sort(out->begin() + static_cast<ptrdiff_t>(first), out->end(), less);

@@ -232,7 +232,13 @@ private:
     uint32_t m_Bits = 0;
     EventCallbackNode* m_EventList = nullptr;
     ScriptingGCHandle m_ScriptHandle = 0;
+    // Where the object stands in its class's list of registered objects (the searches
+    // by class walk those lists, not the whole id map); kNoClassSlot while unlisted.
+    uint32_t m_ClassSlot = kNoClassSlot;
     std::atomic<ScriptingObjectPtr> m_ScriptWrapper{nullptr};
+
+    static constexpr uint32_t kNoClassSlot = 0xFFFFFFFFu;
+    friend struct ObjectClassLists;
 };
 
 // Class callbacks, one entry per class id (start-up, main thread).

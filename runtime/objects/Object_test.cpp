@@ -339,6 +339,39 @@ TEST_F(ObjectRegistryTest, FindObjectsOfClassCountsDerivedObjectsAndSortsByID)
     EXPECT_EQ(Object::FindObjectIDsOfClass(kRenderer, nullptr, 0), count - 4);
 }
 
+// The searches by class walk per-class lists that destruction edits by moving the
+// last entry into the hole: after every destruction, in a shuffled order, the search
+// must still answer exactly the live objects, and an object whose id was already
+// taken must never be answered.
+TEST_F(ObjectRegistryTest, FindObjectsOfClassFollowsDestructionInAnyOrder)
+{
+    constexpr int kTrailRenderer = 96;
+    constexpr int kRenderer = 25;
+    const int before = Object::FindObjectIDsOfClass(kRenderer, nullptr, 0);
+    std::vector<Object*> live;
+    for (int i = 0; i < 40; ++i)
+        live.push_back(Make(i % 3 == 0 ? 23 : kTrailRenderer));
+    Object* taken = Make(kTrailRenderer, 700100);
+    Object* duplicate = Make(kTrailRenderer, 700100);
+    live.push_back(taken);
+    std::mt19937 random(7);
+    std::shuffle(live.begin(), live.end(), random);
+    std::vector<Object*> found;
+    Object::FindObjectsOfClass(kRenderer, &found, 0);
+    EXPECT_EQ(std::count(found.begin(), found.end(), duplicate), 0);
+    DestroyObjectNow(duplicate);
+    while (!live.empty())
+    {
+        DestroyObjectNow(live.back());
+        live.pop_back();
+        found.clear();
+        ASSERT_EQ(Object::FindObjectsOfClass(kRenderer, &found, 0), before + static_cast<int>(live.size()));
+        for (Object* object : live)
+            ASSERT_EQ(std::count(found.begin(), found.end(), object), 1);
+    }
+    EXPECT_EQ(Object::FindObjectIDsOfClass(kRenderer, nullptr, 0), before);
+}
+
 TEST_F(ObjectRegistryTest, ObjectsMadeOnManyThreadsGetDistinctIds)
 {
     constexpr int kThreads = 4;

@@ -1,6 +1,7 @@
 // The Transform component: hierarchy links, change notification, world-space
 // conversions and the cached local-to-world matrix.
 #include "runtime/objects/Transform.h"
+#include "runtime/objects/HierarchyVersion.h"
 
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -8,7 +9,9 @@
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/serialize/TransferUtility.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -96,6 +99,7 @@ Transform::~Transform() = default;
 void Transform::PostLoad(int mode)
 {
     Super::PostLoad(mode);
+    HierarchyVersion::Bump();
     MarkHierarchyChanged();
     if ((mode & 1) == 0)
     {
@@ -148,6 +152,7 @@ bool Transform::BreakParentCycle()
     }
     if (hare != this)
         return false;
+    HierarchyVersion::Bump();
     Transform* parent = GetParent();
     LogEngineMessage("CheckConsistency: Transform is its own ancestor; detached from its parent", 0, "", 0,
                      kLogError, this);
@@ -176,6 +181,7 @@ void Transform::RepairHierarchy()
     }
     m_LocalRotation = NormalizeOrIdentity(m_LocalRotation);
 
+    HierarchyVersion::Bump();
     BreakParentCycle();
     if (Transform* parent = GetParent())
         if (parent->FindChildSlot(this) == parent->m_Children.end())
@@ -266,6 +272,7 @@ void Transform::RemoveChildSilently(Transform* child)
     LazyObjectRef<Transform>* slot = FindChildSlot(child);
     if (slot != m_Children.end())
         m_Children.Erase(slot);
+    HierarchyVersion::Bump();
 }
 
 bool Transform::SetParent(Transform* newParent, bool keepWorld)
@@ -315,6 +322,7 @@ bool Transform::SetParent(Transform* newParent, bool keepWorld)
     if (newParent)
         newParent->m_Children.PushBack(LazyObjectRef<Transform>(this));
     m_Father.Set(newParent);
+    HierarchyVersion::Bump();
 
     uint32_t mask;
     if (keepWorld)
@@ -355,6 +363,7 @@ void Transform::RemoveFromParent(int mode)
     }
 
     DynamicArray<LazyObjectRef<Transform>>& siblings = parent->m_Children;
+    HierarchyVersion::Bump();
     if (!siblings.Empty() && siblings.Back().Get() == this)
         siblings.PopBack();
     else
@@ -379,6 +388,7 @@ void Transform::SetAsFirstSibling()
     parent->RemoveChildSilently(this);
     LazyObjectRef<Transform> self(this);
     siblings.InsertRange(siblings.begin(), &self, &self + 1);
+    HierarchyVersion::Bump();
     NotifyChanged(kTransformChangedSiblingOrder);
 }
 
@@ -559,11 +569,26 @@ void Transform::SetLocalEulerAngles(const Vector3f& degrees)
 // ---------------------------------------------------------------------------
 // World values
 
+namespace
+{
+// RotateVectorByQuat with its common case here: an unrotated parent (the identity as
+// stored, +0 +0 +0 1) multiplies by the identity matrix, the same operations in the
+// same order, so the same bits (infinities and NaNs included).
+inline Vector3f RotateByParent(const Quaternionf& q, const Vector3f& v)
+{
+    if (std::bit_cast<uint32_t>(q.x) == 0 && std::bit_cast<uint32_t>(q.y) == 0 && std::bit_cast<uint32_t>(q.z) == 0 &&
+        std::bit_cast<uint32_t>(q.w) == std::bit_cast<uint32_t>(1.0f))
+        return Vector3f(1.0f * v.x + 0.0f * v.y + 0.0f * v.z, 0.0f * v.x + 1.0f * v.y + 0.0f * v.z,
+                        0.0f * v.x + 0.0f * v.y + 1.0f * v.z);
+    return RotateVectorByQuat(q, v);
+}
+}
+
 Vector3f Transform::GetPosition()
 {
     Vector3f position = m_LocalPosition;
     for (Transform* a = GetParent(); a; a = a->GetParent())
-        position = RotateVectorByQuat(a->m_LocalRotation, Scale(a->m_LocalScale, position)) + a->m_LocalPosition;
+        position = RotateByParent(a->m_LocalRotation, Scale(a->m_LocalScale, position)) + a->m_LocalPosition;
     return position;
 }
 

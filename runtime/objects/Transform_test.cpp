@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -265,6 +267,30 @@ TEST_F(TransformTest, KeepingTheWorldPoseUnderARotatedScaledParent)
     flat->SetLocalScale(Vector3f(1, 0, 1));
     ASSERT_TRUE(child->SetParent(flat, true));
     EXPECT_EQ(child->GetLocalScale(), Vector3f(0, 0, 0));
+}
+
+// The world position walks the parents through their rotations; an unrotated parent
+// takes a shorter way that must give the same bits as the rotation itself, infinities
+// (whose products with zero are NaN) and negative zeros included.
+TEST_F(TransformTest, WorldPositionsUnderUnrotatedParentsKeepTheRotationsBits)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vector3f locals[] = {Vector3f(1.5f, -2.25f, 3.0f), Vector3f(inf, 1.0f, -0.0f), Vector3f(-0.0f, -0.0f, 7.0f)};
+    for (const Vector3f& local : locals)
+    {
+        Transform* top = Make("top", nullptr, false);
+        top->SetLocalTRS(Vector3f(0.5f, 0.25f, -1.0f), EulerDegrees(0, 30, 0), Vector3f(1, 1, 1));
+        Transform* middle = Make("middle", top, false);
+        middle->SetLocalTRS(Vector3f(-0.0f, 2.0f, 0.0f), Quaternionf::identity(), Vector3f(2, 1, 0.5f));
+        Transform* child = Make("child", middle, false);
+        child->SetLocalTRS(local, Quaternionf::identity(), Vector3f(1, 1, 1));
+        Vector3f expected = local;
+        for (Transform* a = middle; a; a = a->GetParent())
+            expected = RotateVectorByQuat(a->GetLocalRotation(), Scale(a->GetLocalScale(), expected)) + a->GetLocalPosition();
+        const Vector3f got = child->GetPosition();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(expected[i])) << i;
+    }
 }
 
 TEST_F(TransformTest, ChangeMasksSeenByListeners)

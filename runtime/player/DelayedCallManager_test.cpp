@@ -157,6 +157,36 @@ TEST_F(DelayedCallTest, ZeroDelayGoesFirstAndCallsScheduledInAPassWaitForTheNext
     EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
 }
 
+// Calls for the next frame keep their place by time and scheduling order among calls
+// of the same time scheduled after them, and cancelling or clearing reaches them
+// before their frame.
+TEST_F(DelayedCallTest, NextFrameCallsKeepTheirOrderAmongCallsOfTheSameTime)
+{
+    time->Update();
+    Schedule("next frame a", kRunDynamicFrameRate | kWaitForNextFrame);
+    Schedule("zero delay, end of frame", kEndOfFrame);
+    Schedule("next frame b", kRunDynamicFrameRate | kWaitForNextFrame);
+    Call* cancelled = Schedule("cancelled", kRunDynamicFrameRate | kWaitForNextFrame);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 4);
+    delayedCalls->Update(kRunDynamicFrameRate);
+    EXPECT_TRUE(TakeEvents().empty()) << "not before the next frame";
+    auto same = [](void* callData, void* matchData) { return callData == matchData; };
+    delayedCalls->Cancel(owner, &RecordCall, same, cancelled);
+    EXPECT_EQ(cancelled->cleanups, 1);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 3);
+
+    time->Update();
+    delayedCalls->Update(kRunDynamicFrameRate | kEndOfFrame);
+    EXPECT_EQ(TakeEvents(),
+              (std::vector<std::string>{"next frame a", "zero delay, end of frame", "next frame b"}));
+
+    Call* waiting = Schedule("waiting", kRunDynamicFrameRate | kWaitForNextFrame);
+    delayedCalls->Clear();
+    EXPECT_EQ(waiting->cleanups, 1);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
 TEST_F(DelayedCallTest, ARepeatingCallRunsOncePerPassAndCatchesUp)
 {
     time->Update();

@@ -160,7 +160,7 @@ Ref<UlviBase::Dict> PVPControl::createArenaData()
     result->Add(keys->get_Item(k_formation_arena), formation.As<System::Object>());
     result->Add(keys->get_Item(k_arena_result), Boxed(static_cast<int32_t>(arenaResult())));
 
-    Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>();
+    Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>(9); // the nine entries below
     if (Ref<PlayerStatisticData> statistics = GetComponent<PlayerStatisticData>())
     {
         record->Add(keys->get_Item(k_total_hero_rush), Boxed(statistics->get_heroicRushCnt()));

@@ -28,6 +28,9 @@ void Put(const Ref<Dict>& dict, const char* key, Ref<System::Object> value)
 {
     dict->Add(String::NewUtf8(key), value);
 }
+// The same with a key made once (OBJRT_STR): records written often skip making
+// their keys again.
+void Put(const Ref<Dict>& dict, const Ref<String>& key, Ref<System::Object> value) { dict->Add(key, value); }
 double ReadDouble(const Ref<DictionaryExtended>& info, const char* key)
 {
     return ParseDoubleText(info->Get<Ref<String>>(key));
@@ -213,28 +216,28 @@ void Unit::PrintData_DEBUG()
 Ref<Dict> Unit::ToDict()
 {
     Ref<Dict> dict = StateObject::ToDict();
-    Put(dict, "unit_id", objrt::fmt::ToString(unit_id));
-    Put(dict, "exp", objrt::Box(exp));
-    Put(dict, "recovery_gained", DoubleText(recovery_gained));
-    Put(dict, "hp_gained", DoubleText(hp_gained));
-    Put(dict, "def_gained", DoubleText(def_gained));
-    Put(dict, "attack_gained", DoubleText(attack_gained));
-    Put(dict, "dex_gained", DoubleText(dex_gained));
-    Put(dict, "is_locked", objrt::Box(static_cast<bool>(is_locked)));
-    Put(dict, "skill_level", objrt::Box(activeSkillLvl));
-    Put(dict, "unit_type", objrt::Box(unit_type));
-    Put(dict, "is_aquired", objrt::Box(static_cast<bool>(is_aquired)));
-    Put(dict, "shard_count", objrt::Box(shard_count));
-    Put(dict, "rarity", objrt::Box(rarity));
-    Put(dict, "rank", objrt::Box(rank));
+    Put(dict, OBJRT_STR("unit_id"), objrt::fmt::ToString(unit_id));
+    Put(dict, OBJRT_STR("exp"), objrt::Box(exp));
+    Put(dict, OBJRT_STR("recovery_gained"), DoubleText(recovery_gained));
+    Put(dict, OBJRT_STR("hp_gained"), DoubleText(hp_gained));
+    Put(dict, OBJRT_STR("def_gained"), DoubleText(def_gained));
+    Put(dict, OBJRT_STR("attack_gained"), DoubleText(attack_gained));
+    Put(dict, OBJRT_STR("dex_gained"), DoubleText(dex_gained));
+    Put(dict, OBJRT_STR("is_locked"), objrt::Box(static_cast<bool>(is_locked)));
+    Put(dict, OBJRT_STR("skill_level"), objrt::Box(activeSkillLvl));
+    Put(dict, OBJRT_STR("unit_type"), objrt::Box(unit_type));
+    Put(dict, OBJRT_STR("is_aquired"), objrt::Box(static_cast<bool>(is_aquired)));
+    Put(dict, OBJRT_STR("shard_count"), objrt::Box(shard_count));
+    Put(dict, OBJRT_STR("rarity"), objrt::Box(rarity));
+    Put(dict, OBJRT_STR("rank"), objrt::Box(rank));
     UlviBase::form::PutRecordMap<Equipment>(dict, "equipments", equipments);
-    Put(dict, "combo_cooldown_Time", objrt::Box(combo_cooldown_Time));
-    Put(dict, "leaderSkillLvl", objrt::Box(leaderSkillLvl));
-    Put(dict, "triggered_skill_level", objrt::Box(m_triggeredSkillLevel));
-    Put(dict, "passive_skill_1_level", objrt::Box(m_passiveSkill1Level));
-    Put(dict, "passive_skill_2_level", objrt::Box(m_passiveSkill2Level));
-    Put(dict, "passive_buff_level", objrt::Box(m_passiveBuffLevel));
-    Put(dict, "unit_level", objrt::Box(m_unitLevel));
+    Put(dict, OBJRT_STR("combo_cooldown_Time"), objrt::Box(combo_cooldown_Time));
+    Put(dict, OBJRT_STR("leaderSkillLvl"), objrt::Box(leaderSkillLvl));
+    Put(dict, OBJRT_STR("triggered_skill_level"), objrt::Box(m_triggeredSkillLevel));
+    Put(dict, OBJRT_STR("passive_skill_1_level"), objrt::Box(m_passiveSkill1Level));
+    Put(dict, OBJRT_STR("passive_skill_2_level"), objrt::Box(m_passiveSkill2Level));
+    Put(dict, OBJRT_STR("passive_buff_level"), objrt::Box(m_passiveBuffLevel));
+    Put(dict, OBJRT_STR("unit_level"), objrt::Box(m_unitLevel));
     return dict;
 }
 

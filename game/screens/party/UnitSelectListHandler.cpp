@@ -27,6 +27,8 @@
 #include "game/widgets/UITexture.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
+#include "runtime/objects/ComponentSetVersion.h"
+#include "runtime/objects/HierarchyVersion.h"
 
 #include <algorithm>
 #include <cctype>
@@ -329,10 +331,19 @@ void UnitSelectListHandler::RefreshListContent(int32_t index)
 
 Ref<UnitSelectListHandler::Items> UnitSelectListHandler::GetUnitListItems()
 {
+    // The search walks every cell: its answer is kept while neither the shape of the
+    // hierarchy (parents, sibling order, active flags) nor any component set has moved.
+    const int64_t hierarchy = static_cast<int64_t>(HierarchyVersion::Get());
+    const int64_t components = static_cast<int64_t>(ComponentSetVersion::Get());
+    if (m_unitListItems && m_unitListItemsHierarchy == hierarchy && m_unitListItemsComponents == components)
+        return m_unitListItems;
     Ref<Items> items = objrt::New<Items>();
     auto found = get_gameObject()->GetComponentsInChildren<UnitSelectListItem>();
     for (int32_t i = 0; found && i < found->Length(); ++i)
         items->Add((*found)[i]);
+    m_unitListItems = items;
+    m_unitListItemsHierarchy = hierarchy;
+    m_unitListItemsComponents = components;
     return items;
 }
 
@@ -738,6 +749,9 @@ OBJRT_REGISTER(game::UnitSelectListHandler, "", "UnitSelectListHandler")
     c.Field("m_isPvp", &T::m_isPvp, Private | NotSerialized);
     c.Field("m_isTweening", &T::m_isTweening, Private | NotSerialized);
     c.Field("m_excessToFillList", &T::m_excessToFillList, Private | NotSerialized);
+    c.Field("m_unitListItems", &T::m_unitListItems, Private | NotSerialized);
+    c.Field("m_unitListItemsHierarchy", &T::m_unitListItemsHierarchy, Private | NotSerialized);
+    c.Field("m_unitListItemsComponents", &T::m_unitListItemsComponents, Private | NotSerialized);
     c.Property("IsPvp", &T::get_IsPvp, nullptr, Public);
     c.Property("IsTweening", &T::get_IsTweening, &T::set_IsTweening, Public);
     c.Method("Init", &T::Init, Public | Virtual);

@@ -64,6 +64,9 @@ public:
     bool m_isPvp;
     bool m_isTweening;
     int32_t m_excessToFillList;
+    objrt::Ref<Items> m_unitListItems;
+    int64_t m_unitListItemsHierarchy;
+    int64_t m_unitListItemsComponents;
 
     void ctor();
     void Init() override;
@@ -81,6 +84,8 @@ public:
     bool get_IsTweening() { return m_isTweening; }
     void set_IsTweening(bool value) { m_isTweening = value; }
     objrt::Ref<Units> GetDisplayUnit() { return m_displayList; }
+    // The active cells below the grid in hierarchy order; the list is kept and shared
+    // until the hierarchy or a component set changes anywhere (callers only read it).
     objrt::Ref<Items> GetUnitListItems();
     objrt::Ref<VantaEngine::GameObject> GetUnitListItemForIndex(int32_t index);
 

@@ -187,13 +187,18 @@ void UIUnitDragListHandler::GetVisibleType()
     Ref<Units> owned = objrt::New<Units>();
     Ref<Units> waiting = objrt::New<Units>();
     const int32_t elems = m_currentElem ? m_currentElem->get_Count() : 0;
+    // The filter's elements unboxed once, not for every unit.
+    std::vector<int32_t> filter;
+    filter.reserve(static_cast<size_t>(elems));
+    for (int32_t j = 0; j < elems; ++j)
+        filter.push_back(GridElemAt(m_currentElem, j));
     if (m_unObtainedUnits)
         for (int32_t i = 0; i < m_unObtainedUnits->get_Count(); ++i)
         {
             Ref<Unit> u = m_unObtainedUnits->get_Item(i);
             const int32_t element = GridElementOf(u);
             for (int32_t j = 0; j < elems; ++j)
-                if (GridElemAt(m_currentElem, j) == element)
+                if (filter[static_cast<size_t>(j)] == element)
                 {
                     (u->shard_count < u->get_ShardToSummon() ? waiting : m_displayList)->Add(u);
                     break;
@@ -210,9 +215,12 @@ void UIUnitDragListHandler::GetVisibleType()
             const bool full = player ? player->IsFullUnitAcquired(u) : (u && u->is_aquired);
             if (full)
             {
+                // The unit's record is looked up once; without one every element of
+                // the filter reports it.
+                Ref<MPlayerUnitData> meta = elems > 0 ? u->getMetaUnitData() : nullptr;
+                const int32_t element = meta ? meta->get_Element() : 0;
                 for (int32_t j = 0; j < elems; ++j)
                 {
-                    Ref<MPlayerUnitData> meta = u->getMetaUnitData();
                     if (!meta)
                     {
                         D::Error(String::NewUtf8("Trying to get Meta Unit Data returns null. Index: " +
@@ -220,7 +228,7 @@ void UIUnitDragListHandler::GetVisibleType()
                                  false);
                         continue;
                     }
-                    if (GridElemAt(m_currentElem, j) == meta->get_Element())
+                    if (filter[static_cast<size_t>(j)] == element)
                     {
                         owned->Add(u);
                         break;

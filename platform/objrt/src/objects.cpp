@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -305,9 +306,18 @@ System::String* StringFromUtf8(const char* utf8, std::size_t n, bool uncollectab
 {
     const auto* u = reinterpret_cast<const unsigned char*>(utf8);
     std::size_t units = 0;
-    bool ascii = true;
-    for (std::size_t i = 0; i < n; ++i)
-        ascii &= u[i] < 0x80;
+    // ASCII is tested eight bytes at a time: a set top bit anywhere shows in the OR.
+    uint64_t bits = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= n; k += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, u + k, sizeof word);
+        bits |= word;
+    }
+    for (; k < n; ++k)
+        bits |= u[k];
+    const bool ascii = (bits & 0x8080808080808080ull) == 0;
     if (ascii)
         units = n;
     else
@@ -317,8 +327,14 @@ System::String* StringFromUtf8(const char* utf8, std::size_t n, bool uncollectab
     System::String* s = AllocString(static_cast<int32_t>(units), uncollectable);
     char16_t* w = s->MutableChars();
     if (ascii)
-        for (std::size_t i = 0; i < n; ++i)
+    {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            for (std::size_t j = 0; j < 8; ++j)
+                w[i + j] = u[i + j];
+        for (; i < n; ++i)
             w[i] = u[i];
+    }
     else
         DecodeUtf8Units(u, n, [&](char16_t c) { *w++ = c; });
     return s;

@@ -68,9 +68,13 @@ TEST(Collections, DictionaryKeepsInsertionOrderUntilARemoval)
         {{"+a", "+b", "-a", "-b", "+c"}, "c;"},
         {{"+a", "-a", "+a"}, "a;"},
     };
+    // Each case also on tables reserved by a capacity (smaller, larger, past the
+    // reservation's cap): the order must not depend on it.
+    for (int32_t capacity : {0, 1, 3, 9, 5000})
     for (const Case& tc : cases)
     {
-        auto d = objrt::New<Dictionary<StringRef, int32_t>>();
+        auto d = capacity == 0 ? objrt::New<Dictionary<StringRef, int32_t>>()
+                               : objrt::New<Dictionary<StringRef, int32_t>>(capacity);
         for (const std::string& op : tc.ops)
         {
             if (op[0] == '+')
@@ -85,22 +89,29 @@ TEST(Collections, DictionaryKeepsInsertionOrderUntilARemoval)
         std::string joined;
         for (const std::string& op : tc.ops)
             joined += op + " ";
-        EXPECT_EQ(order, tc.expected) << joined;
+        EXPECT_EQ(order, tc.expected) << joined << "capacity " << capacity;
     }
 
-    // Many entries, forcing growth: order still follows insertion.
-    auto big = objrt::New<Dictionary<int32_t, Ref<String>>>();
-    for (int32_t i = 0; i < 500; ++i)
-        big->set_Item((i * 7919) % 1000, S(std::to_string(i).c_str()));
-    int32_t expected = 0;
-    for (auto kv : *big)
+    // Many entries, forcing growth (also from reserved tables): order still follows
+    // insertion, and every key is found.
+    for (int32_t capacity : {0, 100})
     {
-        EXPECT_EQ(kv.key, (expected * 7919) % 1000);
-        EXPECT_EQ(kv.value->ToUtf8(), std::to_string(expected));
-        ++expected;
+        auto big = capacity == 0 ? objrt::New<Dictionary<int32_t, Ref<String>>>()
+                                 : objrt::New<Dictionary<int32_t, Ref<String>>>(capacity);
+        for (int32_t i = 0; i < 500; ++i)
+            big->set_Item((i * 7919) % 1000, S(std::to_string(i).c_str()));
+        int32_t expected = 0;
+        for (auto kv : *big)
+        {
+            EXPECT_EQ(kv.key, (expected * 7919) % 1000);
+            EXPECT_EQ(kv.value->ToUtf8(), std::to_string(expected));
+            ++expected;
+        }
+        EXPECT_EQ(expected, 500);
+        EXPECT_EQ(big->get_Count(), 500);
+        for (int32_t i = 0; i < 500; ++i)
+            EXPECT_TRUE(big->ContainsKey((i * 7919) % 1000)) << i << " capacity " << capacity;
     }
-    EXPECT_EQ(expected, 500);
-    EXPECT_EQ(big->get_Count(), 500);
 }
 
 TEST(Collections, DictionaryLookupsAndErrors)

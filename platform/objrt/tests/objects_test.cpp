@@ -29,6 +29,14 @@ TEST(Strings, Utf8ToUtf16AndBack)
         {"truncated", "a\xE2\x82", u"a\uFFFD", "a\xEF\xBF\xBD"},
         {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"surrogate encoded", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        // Longer texts are tested for ASCII a word at a time: a byte with its top bit
+        // set in a later word, in the first word, and in the tail after the words.
+        {"long ascii", "The quick brown fox jumps", u"The quick brown fox jumps", "The quick brown fox jumps"},
+        {"2-byte in a later word", "abcdefghij\xC3\xA9klmnopq", u"abcdefghij\u00E9klmnopq",
+         "abcdefghij\xC3\xA9klmnopq"},
+        {"2-byte in the first word", "a\xC3\xA9" "bcdefghijklmnop", u"a\u00E9bcdefghijklmnop",
+         "a\xC3\xA9" "bcdefghijklmnop"},
+        {"invalid byte in the tail", "abcdefgh\xFF", u"abcdefgh\uFFFD", "abcdefgh\xEF\xBF\xBD"},
     };
     for (const Row& r : rows)
     {

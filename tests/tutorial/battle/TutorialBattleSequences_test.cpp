@@ -25,6 +25,7 @@
 #include "game/ui/Extensions.h"
 #include "objrt/icalls.h"
 #include "tests/popups/PopupsTestSupport.h"
+#include <functional>
 
 namespace
 {
@@ -197,6 +198,49 @@ TEST_F(TutorialBattleSequencesTest, EachPickPointsAtTheNthListItemHoldingAUnit)
         EXPECT_EQ(BattleConfirmSeqState::NthUnitItem(list, n).Get(), withUnit[n - 1].Get()) << n;
     EXPECT_FALSE(BattleConfirmSeqState::NthUnitItem(list, 4));
     EXPECT_FALSE(BattleConfirmSeqState::NthUnitItem(nullptr, 1));
+}
+
+// The list's cells are searched once and kept: every kind of change to the list
+// below the grid (a cell moved first, made inactive, destroyed, its cell component
+// removed, moved out, a new cell added) must show in the next pick.
+TEST_F(TutorialBattleSequencesTest, APickSeesEveryChangeToTheListSinceThePreviousPick)
+{
+    Ref<VE::GameObject> listObject = Make("UnitList");
+    Ref<game::UnitSelectListHandler> list = listObject->AddComponent<game::UnitSelectListHandler>();
+    Ref<VE::GameObject> elsewhere = Make("Elsewhere");
+    std::vector<Ref<VE::GameObject>> cells;
+    for (int i = 0; i < 4; ++i)
+    {
+        Ref<VE::GameObject> item = Make("Unit", listObject);
+        item->AddComponent<game::UnitSelectListItem>()->m_unitData = objrt::New<game::Unit>();
+        cells.push_back(item);
+    }
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+        std::function<Ref<VE::GameObject>()> first;
+    };
+    const std::vector<Change> changes = {
+        {"the last cell moved first", [&] { cells[3]->get_transform()->SetAsFirstSibling(); }, [&] { return cells[3]; }},
+        {"that cell made inactive", [&] { cells[3]->SetActive(false); }, [&] { return cells[0]; }},
+        {"the first cell destroyed", [&] { VE::Object::DestroyImmediate(cells[0]); }, [&] { return cells[1]; }},
+        {"the next cell's component removed",
+         [&] { VE::Object::DestroyImmediate(cells[1]->GetComponent<game::UnitSelectListItem>()); },
+         [&] { return cells[2]; }},
+        {"the next cell moved out", [&] { cells[2]->get_transform()->set_parent(elsewhere->get_transform()); },
+         [] { return Ref<VE::GameObject>(); }},
+        {"the inactive cell active again", [&] { cells[3]->SetActive(true); }, [&] { return cells[3]; }},
+    };
+    EXPECT_EQ(BattleConfirmSeqState::NthUnitItem(list, 1).Get(), cells[0].Get());
+    for (const Change& change : changes)
+    {
+        change.apply();
+        EXPECT_EQ(BattleConfirmSeqState::NthUnitItem(list, 1).Get(), change.first().Get()) << change.what;
+    }
+    Ref<VE::GameObject> added = Make("Unit", listObject);
+    added->AddComponent<game::UnitSelectListItem>()->m_unitData = objrt::New<game::Unit>();
+    EXPECT_EQ(BattleConfirmSeqState::NthUnitItem(list, 2).Get(), added.Get()) << "a new cell";
 }
 
 TEST_F(TutorialBattleSequencesTest, TheFirstChapterEndsOnTheNextHomeLoadAndCompletes)

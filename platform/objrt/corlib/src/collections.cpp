@@ -580,6 +580,46 @@ void HashCore::ThrowKeyNotFound()
     objrt::ThrowKeyNotFound();
 }
 
+namespace
+{
+// New tables of `next` entries (a power of two above the count); entries keep their
+// indexes, and so the enumeration order.
+void Grow(HashCore* h, int32_t next)
+{
+    const ValueOps* kops = h->KeyOps();
+    const ValueOps* vops = h->ValueOpsOrNull();
+    Ref<ArrayObject> keys = NewStorage(h->KeyClass(), next);
+    Ref<Array<int32_t>> entries = Array<int32_t>::New(2 * next);
+    if (h->_keys)
+    {
+        CopyElements(keys.Get(), 0, h->_keys.Get(), 0, h->_count, kops->size);
+        std::memcpy(entries->Data(), h->_entries->Data(), static_cast<std::size_t>(2 * h->_count) * sizeof(int32_t));
+    }
+    if (vops)
+    {
+        Ref<ArrayObject> values = NewStorage(h->ValueClass(), next);
+        if (h->_values)
+            CopyElements(values.Get(), 0, h->_values.Get(), 0, h->_count, vops->size);
+        h->_values = values;
+    }
+    h->_keys = keys;
+    h->_entries = entries;
+    Ref<Array<int32_t>> buckets = Array<int32_t>::New(next);
+    int32_t* b = buckets->Data();
+    for (int32_t i = 0; i < next; ++i)
+        b[i] = -1;
+    int32_t* e = h->_entries->Data();
+    for (int32_t i = 0; i < h->_count; ++i)
+        if (e[2 * i] >= 0)
+        {
+            int32_t& head = b[HashCore::BucketOf(e[2 * i], next)];
+            e[2 * i + 1] = head;
+            head = i;
+        }
+    h->_buckets = buckets;
+}
+}
+
 void HashCore::ctor()
 {
     System::Object::ctor();
@@ -591,7 +631,17 @@ void HashCore::ctor(int32_t capacity)
     ctor();
     if (capacity < 0)
         ThrowArgumentOutOfRange("capacity");
-    (void)capacity;   // tables grow on demand
+    // Tables for that many entries at once (a power of two, as growth makes them): a
+    // dictionary filled to a known small size never grows on the way. Larger ones
+    // (a capacity may come from outside data) still grow on demand past the cap.
+    constexpr int32_t kMaxReserved = 1024;
+    if (capacity > 0)
+    {
+        int32_t size = 4;
+        while (size < capacity && size < kMaxReserved)
+            size *= 2;
+        Grow(this, size);
+    }
 }
 
 void HashCore::ctor(Ref<System::Collections::IEqualityComparer> comparer)
@@ -712,39 +762,7 @@ int32_t HashCore::InsertRaw(const void* key, const void* value, bool overwrite, 
     {
         const int32_t capacity = _keys ? _keys->Length() : 0;
         if (_count == capacity)
-        {
-            // Grow: entries keep their indexes (and so the enumeration order).
-            const int32_t next = capacity == 0 ? 4 : capacity * 2;
-            Ref<ArrayObject> keys = NewStorage(KeyClass(), next);
-            Ref<Array<int32_t>> entries = Array<int32_t>::New(2 * next);
-            if (_keys)
-            {
-                CopyElements(keys.Get(), 0, _keys.Get(), 0, _count, kops->size);
-                std::memcpy(entries->Data(), _entries->Data(), static_cast<std::size_t>(2 * _count) * sizeof(int32_t));
-            }
-            if (vops)
-            {
-                Ref<ArrayObject> values = NewStorage(ValueClass(), next);
-                if (_values)
-                    CopyElements(values.Get(), 0, _values.Get(), 0, _count, vops->size);
-                _values = values;
-            }
-            _keys = keys;
-            _entries = entries;
-            Ref<Array<int32_t>> buckets = Array<int32_t>::New(next);
-            int32_t* b = buckets->Data();
-            for (int32_t i = 0; i < next; ++i)
-                b[i] = -1;
-            int32_t* e = _entries->Data();
-            for (int32_t i = 0; i < _count; ++i)
-                if (e[2 * i] >= 0)
-                {
-                    int32_t& head = b[BucketOf(e[2 * i], next)];
-                    e[2 * i + 1] = head;
-                    head = i;
-                }
-            _buckets = buckets;
-        }
+            Grow(this, capacity == 0 ? 4 : capacity * 2);
         index = _count++;
     }
     int32_t* e = _entries->Data();
