@@ -53,6 +53,20 @@ inline int Colours(const Image& image)
     return static_cast<int>(seen.size());
 }
 
+// The first of the lines that the log does not hold in this order, or "".
+inline std::string MissingInOrder(const std::string& log, const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const std::string& line : lines)
+    {
+        at = log.find(line, at);
+        if (at == std::string::npos)
+            return line;
+        at += line.size();
+    }
+    return "";
+}
+
 // The scene's dark teal, the popup's navy panel and its green button.
 constexpr int kTeal[3] = {20, 71, 79};
 constexpr int kNavy[3] = {40, 60, 120};
@@ -160,6 +174,22 @@ protected:
         return {};
     }
 #endif
+    // The shots by name, each the view's width with more than `colours` colours and
+    // different from the one before it.
+    std::vector<Image> ReadableShots(const std::vector<std::string>& names, int colours = 3)
+    {
+        std::vector<Image> shots;
+        for (const std::string& name : names)
+        {
+            shots.push_back(Shot(name));
+            EXPECT_EQ(shots.back().width, 568) << name;
+            if (shots.back().width == 568)
+                EXPECT_GT(Colours(shots.back()), colours) << name << " is not flat";
+        }
+        for (size_t i = 1; i < shots.size(); ++i)
+            EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+        return shots;
+    }
     Image Shot(const std::string& name)
     {
         Image image;

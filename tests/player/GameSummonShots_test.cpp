@@ -71,16 +71,7 @@ TEST_F(GameSummonShotsTest, TheSummonDoorLeadsToASummonThatIsSavedAndCountedOnTh
     ASSERT_EQ(RunLong(SummonInput("")), 0) << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
-    const char* names[] = {"menu.png", "popup.png", "portal.png", "result.png"};
-    std::vector<Image> shots;
-    for (const char* name : names)
-    {
-        shots.push_back(Shot(name));
-        ASSERT_EQ(shots.back().width, 568) << name;
-        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
-    }
-    for (size_t i = 1; i < shots.size(); ++i)
-        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    const std::vector<Image> shots = ReadableShots({"menu.png", "popup.png", "portal.png", "result.png"});
     // The menu's regular row (amber frame) and premium row (blue frame) with their
     // summon buttons (green); the popup's summon buttons (green); the portal's ring
     // (violet under the flash); the end panel's summon-again (amber) and continue

@@ -19,20 +19,6 @@ namespace
 {
 using namespace game_bundle_test;
 
-// The first of the lines missing from the log in this order ("" when all are there).
-std::string MissingInOrder(const std::string& log, const std::vector<std::string>& lines)
-{
-    size_t at = 0;
-    for (const std::string& line : lines)
-    {
-        at = log.find(line, at);
-        if (at == std::string::npos)
-            return line;
-        at += line.size();
-    }
-    return "";
-}
-
 // Lines of the log that report a fault: errors, warnings, exceptions (the driver's
 // extension list, which names GL_KHR_no_error, is none).
 std::vector<std::string> FaultLines(const std::string& log)

@@ -61,17 +61,8 @@ TEST_F(GameTutorialLessonsShotsTest, TheSummonLessonThenTheVortexLessonRunToThei
         at = found + 1;
     }
 
-    const char* names[] = {"summon-menu.png", "summon-unit.png", "summon-done.png", "vortex-button.png",
-                           "vortex-scene.png"};
-    std::vector<Image> shots;
-    for (const char* name : names)
-    {
-        shots.push_back(Shot(name));
-        ASSERT_EQ(shots.back().width, 568) << name;
-        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
-    }
-    for (size_t i = 1; i < shots.size(); ++i)
-        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    ReadableShots({"summon-menu.png", "summon-unit.png", "summon-done.png", "vortex-button.png",
+                           "vortex-scene.png"});
 
     // Both points done and none pending.
     const std::string state = StateJson();

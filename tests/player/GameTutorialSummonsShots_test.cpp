@@ -21,19 +21,6 @@ class GameTutorialSummonsShotsTest : public GameBundleShotsTest
 protected:
     // As Run, with the time a whole first run needs.
     int RunLong(const std::string& input) { return Run(input, 900); }
-    // The first of the lines that the log does not hold in this order, or "".
-    static std::string MissingInOrder(const std::string& log, const std::vector<std::string>& lines)
-    {
-        size_t at = 0;
-        for (const std::string& line : lines)
-        {
-            at = log.find(line, at);
-            if (at == std::string::npos)
-                return line;
-            at += line.size();
-        }
-        return "";
-    }
 };
 
 TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsFightsTheZoneBattleAndEndsTheTutorialWhereTheThirdResumes)

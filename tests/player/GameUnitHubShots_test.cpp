@@ -47,16 +47,7 @@ TEST_F(GameUnitHubShotsTest, TheSideMenusUnitButtonOpensTheHubWhereASkillIsRaise
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
 
-    const char* names[] = {"home.png", "grid.png", "detail.png", "skills.png", "levelled.png"};
-    std::vector<Image> shots;
-    for (const char* name : names)
-    {
-        shots.push_back(Shot(name));
-        ASSERT_EQ(shots.back().width, 568) << name;
-        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
-    }
-    for (size_t i = 1; i < shots.size(); ++i)
-        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    const std::vector<Image> shots = ReadableShots({"home.png", "grid.png", "detail.png", "skills.png", "levelled.png"});
     // The grid's first card (a unit not owned, greyed) and the second card's frame; the
     // detail page's equipment slot and level-up page button; the skills page's first plus.
     EXPECT_TRUE(Near(At(shots[1], 200, 70), 50, 60, 90)) << "the second card's frame";
@@ -101,16 +92,8 @@ TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabS
         << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
-    const char* names[] = {"detail.png", "levelup.png", "equip.png", "equipped.png", "stats.png"};
-    std::vector<Image> shots;
-    for (const char* name : names)
-    {
-        shots.push_back(Shot(name));
-        ASSERT_EQ(shots.back().width, 568) << name;
-        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
-    }
-    for (size_t i = 1; i < shots.size(); ++i)
-        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    const std::vector<Image> shots = ReadableShots({"detail.png", "levelup.png", "equip.png", "equipped.png",
+                                                    "stats.png"});
     EXPECT_TRUE(Near(At(shots[2], 166, 100), 50, 60, 90)) << "the equip popup's first cell, left of its icon";
     EXPECT_TRUE(Near(At(shots[4], 300, 110), 70, 85, 130)) << "the HP row's light background";
     EXPECT_TRUE(Near(At(shots[4], 300, 130), 40, 50, 90)) << "the attack row's dark background";

@@ -82,16 +82,7 @@ TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndThe
     EXPECT_EQ(log.find("serialization layout"), std::string::npos) << "every object reads as written: " << log;
     EXPECT_EQ(log.find("Mismatched serialization"), std::string::npos) << log;
 
-    const char* names[] = {"browser.png", "viewer.png", "tapped.png", "picked.png", "sold.png"};
-    std::vector<Image> shots;
-    for (const char* name : names)
-    {
-        shots.push_back(Shot(name));
-        ASSERT_EQ(shots.back().width, 568) << name;
-        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
-    }
-    for (size_t i = 1; i < shots.size(); ++i)
-        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    ReadableShots({"browser.png", "viewer.png", "tapped.png", "picked.png", "sold.png"});
 
     // The first cell's unit sold: 3904 at no experience (level 2 of the level table),
     // without a stats record (its own rarity 1 is its tier): one unit fewer, 2 x 1 x 50

@@ -45,16 +45,7 @@ TEST_F(GameUnitSelectShotsTest, ThreeTappedUnitsGoIntoTheBattleSortedByHp)
     for (const char* slot : {"Slot Index: 0", "Slot Index: 1", "Slot Index: 2"})
         EXPECT_NE(log.find(slot), std::string::npos) << slot << " filled";
     EXPECT_NE(log.find("BattleScene is loaded successfully!"), std::string::npos) << log;
-    const char* names[] = {"popup.png", "sort.png", "sorted.png", "squad.png", "battle.png"};
-    std::vector<Image> shots;
-    for (const char* name : names)
-    {
-        shots.push_back(Shot(name));
-        ASSERT_EQ(shots.back().width, 568) << name;
-        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
-    }
-    for (size_t i = 1; i < shots.size(); ++i)
-        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    const std::vector<Image> shots = ReadableShots({"popup.png", "sort.png", "sorted.png", "squad.png", "battle.png"});
     EXPECT_TRUE(Near(shots[0].AtRoot(226, -130), kGreen[0], kGreen[1], kGreen[2])) << "the confirm button";
     EXPECT_TRUE(Near(shots[1].AtRoot(0, -110), kGreen[0], kGreen[1], kGreen[2])) << "the sort popup's OK";
 

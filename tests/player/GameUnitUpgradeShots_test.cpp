@@ -56,16 +56,7 @@ TEST_F(GameUnitUpgradeShotsTest, APotionFeedsTheHubsUnitAndAUnitKnownByItsShards
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
 
-    const char* names[] = {"page.png", "fed.png", "summon.png", "summoned.png"};
-    std::vector<Image> shots;
-    for (const char* name : names)
-    {
-        shots.push_back(Shot(name));
-        ASSERT_EQ(shots.back().width, 568) << name;
-        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
-    }
-    for (size_t i = 1; i < shots.size(); ++i)
-        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    ReadableShots({"page.png", "fed.png", "summon.png", "summoned.png"});
 
     // 3905 fed one small potion (500 experience), four potions left, 3911 summoned with
     // its shards spent; the store holds the same file.
@@ -106,17 +97,8 @@ TEST_F(GameUnitUpgradeShotsTest, TwoMaterialCardsPickedOnTheEnhancementLevelTheD
     EXPECT_EQ(log.find("corrupted"), std::string::npos) << log;
     EXPECT_EQ(log.find("serialization layout"), std::string::npos) << log;
 
-    const char* names[] = {"detail.png", "enhance.png", "materials.png", "picked.png",
-                           "confirmed.png", "levelup.png", "back.png", "squad.png"};
-    std::vector<Image> shots;
-    for (const char* name : names)
-    {
-        shots.push_back(Shot(name));
-        ASSERT_EQ(shots.back().width, 568) << name;
-        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
-    }
-    for (size_t i = 1; i < shots.size(); ++i)
-        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    ReadableShots({"detail.png", "enhance.png", "materials.png", "picked.png",
+                           "confirmed.png", "levelup.png", "back.png", "squad.png"});
 
     // 3906 one level up (the experience level 3 starts at), the price of 200 paid from
     // the fixture's 50000; the four units outside the squads are all still there.
@@ -156,16 +138,7 @@ TEST_F(GameUnitUpgradeShotsTest, TheDetailsGearOpensTheEquipmentLayerWhoseCellPu
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
 
-    const char* names[] = {"detail.png", "equip.png", "equipped.png", "worn.png"};
-    std::vector<Image> shots;
-    for (const char* name : names)
-    {
-        shots.push_back(Shot(name));
-        ASSERT_EQ(shots.back().width, 568) << name;
-        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
-    }
-    for (size_t i = 1; i < shots.size(); ++i)
-        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    ReadableShots({"detail.png", "equip.png", "equipped.png", "worn.png"});
 
     // 3906 wears one of the two bronze swords, the other is still held; the store holds
     // the same file.
@@ -211,16 +184,7 @@ TEST_F(GameUnitUpgradeShotsTest, TheDetailsEvolveTurnsTheUnitIntoItsNextFormForI
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
 
-    const char* names[] = {"detail.png", "evolve.png", "evolving.png", "revealed.png", "final.png", "evolved.png"};
-    std::vector<Image> shots;
-    for (const char* name : names)
-    {
-        shots.push_back(Shot(name));
-        ASSERT_EQ(shots.back().width, 568) << name;
-        EXPECT_GT(Colours(shots.back()), 3) << name << " is not flat";
-    }
-    for (size_t i = 1; i < shots.size(); ++i)
-        EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
+    ReadableShots({"detail.png", "evolve.png", "evolving.png", "revealed.png", "final.png", "evolved.png"});
 
     // 3906 became 3918 (its level and rank kept); three of the four spirit shards and the
     // one crystal spent; the tier's 100000 gold taken from 150000; the promotion materials
