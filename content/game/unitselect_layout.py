@@ -9,111 +9,11 @@ import os
 import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+from widget_prefabs import (S_ATLAS, S_BUTTONACTION, S_PANEL, WIDGET_SHADER, Comp, Kit, Node, fmtf, layer,  # noqa: E402
+                            panel_fields, refs, vp, write_prefab)
 
 
-def fmtf(v):
-    if isinstance(v, float):
-        s = ('%.4f' % v).rstrip('0').rstrip('.')
-        return s if s not in ('-0', '') else '0'
-    return str(v)
-
-
-class Comp:
-    def __init__(self, kind, script=None, fields=None):
-        self.kind = kind          # 'Behaviour', 'BoxCollider', 'Camera'
-        self.script = script      # (file, id) for behaviours
-        self.fields = fields      # callable -> text lines, or str
-        self.id = None
-
-
-class Node:
-    def __init__(self, name, pos=(0, 0, 0), scale=(1, 1, 1), active=True, layer=0):
-        self.name, self.pos, self.scale, self.active, self.layer = name, pos, scale, active, layer
-        self.comps, self.children, self.parent = [], [], None
-        self.id = self.tid = None
-
-    def add(self, child):
-        child.parent = self
-        self.children.append(child)
-        return child
-
-    def comp(self, c):
-        self.comps.append(c)
-        return c
-
-
-class Writer:
-    def __init__(self, base):
-        self.next = base
-
-    def take(self):
-        v = self.next
-        self.next += 1
-        return v
-
-    def assign(self, n):
-        n.id = self.take()
-        n.tid = self.take()
-        for c in n.comps:
-            c.id = self.take()
-        for ch in n.children:
-            self.assign(ch)
-
-    def emit(self, n, out):
-        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
-        out.append('object %d GameObject' % n.id)
-        out.append('  int32 m_Component %d' % (1 + len(n.comps)))
-        out.append('  int32 first 4')
-        out.append('  pptr second 0 %d' % n.tid)
-        for c in n.comps:
-            out.append('  int32 first %d' % kinds[c.kind])
-            out.append('  pptr second 0 %d' % c.id)
-        out.append('  uint32 m_Layer %d' % n.layer)
-        out.append('  string m_Name "%s"' % n.name)
-        out.append('  uint16 m_Tag 0')
-        out.append('  bool m_IsActive %d' % (1 if n.active else 0))
-        out.append('object %d Transform' % n.tid)
-        out.append('  pptr m_GameObject 0 %d' % n.id)
-        out.append('  quaternion m_LocalRotation 0 0 0 1')
-        out.append('  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos))
-        out.append('  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale))
-        out.append('  int32 m_Children %d' % len(n.children))
-        for ch in n.children:
-            out.append('  pptr data 0 %d' % ch.tid)
-        out.append('  pptr m_Father 0 %d' % (n.parent.tid if n.parent else 0))
-        for c in n.comps:
-            if c.kind == 'BoxCollider':
-                out.append('object %d BoxCollider' % c.id)
-                out.append('  pptr m_GameObject 0 %d' % n.id)
-                out.append('  pptr m_Material 0 0')
-                out.append('  bool m_IsTrigger 1')
-                out.append('  bool m_Enabled 1')
-                out.append('  align')
-                out.append('  align')
-                out.append('  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))))
-                out.append('  vector3 m_Center 0 0 0')
-            elif c.kind == 'Camera':
-                out.append('object %d Camera' % c.id)
-                out.append('  pptr m_GameObject 0 %d' % n.id)
-                out.append(c.fields)
-            else:
-                out.append('object %d RiziBehaviour' % c.id)
-                out.append('  pptr m_GameObject 0 %d' % n.id)
-                out.append('  uint8 m_Enabled 1')
-                out.append('  align')
-                out.append('  pptr m_Script %d %d' % c.script)
-                out.append('  string m_Name ""')
-                f = c.fields() if callable(c.fields) else (c.fields or '')
-                if f:
-                    out.append(f.rstrip('\n'))
-        for ch in n.children:
-            self.emit(ch, out)
-
-
-# Scripts and shared objects of resources.txt.
-S_PANEL, S_SPRITE, S_SLICED, S_ATLAS, S_LABEL, S_ROOT, S_CAMERA, S_TEXTURE = 120, 121, 122, 123, 125, 126, 127, 128
-S_BUTTONACTION, S_BUTTONSOUND = 141, 154
-WIDGET_SHADER, FONT = 100, 212
 # The atlas file's block: the atlas and the squad-editing scripts.
 BASE = 48700
 G_TEXTURE, G_MATERIAL, G_ATLAS = BASE + 2, BASE + 3, BASE + 5
@@ -186,133 +86,7 @@ def write_atlas():
     return '\n'.join(out) + '\n'
 
 
-class Kit:
-    """Widget builders for one file (res: the file id of resources.assets objects)."""
-
-    def __init__(self, res):
-        self.res = res
-
-    def sprite(self, name, sprite, pos, size, depth, color=(1, 1, 1, 1), gacha=True, active=True, behind=3):
-        # The atlas's sprites lie a little behind the labels of their panel (the font is
-        # another draw call, ordered by distance); backdrops further still.
-        pos = (pos[0], pos[1], pos[2] + behind)
-        n = Node(name, pos, (size[0], size[1], 1), active)
-        atlas = G_ATLAS if gacha else 202
-        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot 4\n  int32 mDepth %d\n  pptr mAtlas %d %d\n'
-             '  string mSpriteName "%s"\n  bool mFillCenter 1\n  align' %
-             (' '.join(fmtf(float(c)) for c in color), depth, self.res, atlas, sprite))
-        n.comp(Comp('Behaviour', (self.res, S_SLICED), f))
-        return n
-
-    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True, width=0):
-        n = Node(name, pos, (size, size, 1), active)
-        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot %d\n  int32 mDepth %d\n  pptr mFont %d %d\n'
-             '  string mText "%s"\n  int32 mMaxLineWidth %d\n  bool mEncoding 1\n  align\n  int32 mMaxLineCount 0\n'
-             '  bool mPassword 0\n  align\n  bool mShowLastChar 0\n  align\n  int32 mEffectStyle 0\n'
-             '  color mEffectColor 0 0 0 1\n  int32 mSymbols 1\n  float x 1\n  float y 1\n  int32 mMorvaFontStyle 0\n'
-             '  float mLineWidth 0\n  bool mMultiline 1\n  align' %
-             (' '.join(fmtf(float(c)) for c in color), pivot, depth, self.res, FONT, text, width))
-        n.comp(Comp('Behaviour', (self.res, S_LABEL), f))
-        return n
-
-    def texture(self, name, pos, size, depth):
-        n = Node(name, pos, (size[0], size[1], 1))
-        n.comp(Comp('Behaviour', (self.res, S_TEXTURE),
-                    '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth %d\n'
-                    '  color mRect 0 0 1 1\n  pptr mShader 0 %d\n  pptr mTexture 0 0' % (depth, WIDGET_SHADER)))
-        return n
-
-    def button(self, name, pos, size, target, function, active=True, sound=True):
-        n = Node(name, pos, (1, 1, 1), active)
-        n.comp(Comp('BoxCollider', fields=size))
-        n.comp(Comp('Behaviour', (self.res, S_BUTTONACTION),
-                    lambda: '  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger 0\n'
-                            '  bool m_includeChildren 0\n  align' % (target.id, function)))
-        if sound:
-            n.comp(Comp('Behaviour', (self.res, S_BUTTONSOUND),
-                        '  string m_soundName ""\n  int32 trigger 0\n  float volume 1\n  float pitch 1'))
-        return n
-
-
-def camera_fields(clear, depth, bits):
-    return ('  uint8 m_Enabled 1\n  align\n  uint32 m_ClearFlags %d\n  float r 0.12\n  float g 0.14\n  float b 0.26\n'
-            '  float a 1\n  float x 0\n  float y 0\n  float width 1\n  float height 1\n  float near 0.3\n  float far 1000\n'
-            '  float fieldOfView 60\n  bool orthographic 1\n  align\n  float orthographicSize 1\n  float m_Depth %s\n'
-            '  uint32 m_Bits %d\n  int32 m_RenderingPath -1\n  pptr m_TargetTexture 0 0\n  uint32 m_TargetDisplay 0\n'
-            '  bool m_HDR 0\n  bool m_OcclusionCulling 0\n  align\n  float m_StereoConvergence 10\n'
-            '  float m_StereoSeparation 0.022' % (clear, fmtf(float(depth)), bits))
-
-
-UICAMERA_FIELDS = ('  bool debug 0\n  align\n  bool useMouse 0\n  align\n  bool useTouch 1\n  align\n  bool allowMultiTouch 0\n'
-                   '  align\n  bool useKeyboard 0\n  align\n  bool useController 0\n  align\n  bool stickyPress 1\n  align\n'
-                   '  int32 eventReceiverMask -1\n  bool clipRaycasts 1\n  align\n  float tooltipDelay 1\n'
-                   '  bool stickyTooltip 1\n  align\n  float mouseDragThreshold 4\n  float mouseClickThreshold 10\n'
-                   '  float touchDragThreshold 40\n  float touchClickThreshold 40\n  float rangeDistance -1\n'
-                   '  string scrollAxisName ""\n  string verticalAxisName ""\n  string horizontalAxisName ""\n'
-                   '  int32 submitKey0 0\n  int32 submitKey1 0\n  int32 cancelKey0 0\n  int32 cancelKey1 0')
-
-
-def panel_fields(clipping=0, clip=(0, 0, 0, 0)):
-    return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
-            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping %d\n'
-            '  color mClipRange %s\n  float x 4\n  float y 4' % (clipping, ' '.join(fmtf(float(v)) for v in clip)))
-
-
-def refs(pairs):
-    """Handler fields in order: (kind, name, value); value a Node, a Comp, a list or a number."""
-    def text():
-        lines = []
-        for kind, name, v in pairs:
-            if kind in ('go', 'comp'):
-                lines.append('  pptr %s 0 %d' % (name, v.id if v is not None else 0))
-            elif kind == 'complist':
-                lines.append('  int32 %s %d' % (name, len(v)))
-                lines.extend('  pptr data 0 %d' % x.id for x in v)
-            elif kind == 'float':
-                lines.append('  float %s %s' % (name, fmtf(float(v))))
-            elif kind == 'int':
-                lines.append('  int32 %s %d' % (name, v))
-            elif kind == 'bool':
-                lines.append('  bool %s %d' % (name, 1 if v else 0))
-                lines.append('  align')
-            elif kind == 'vec3':
-                lines.append('  vector3 %s %s' % (name, ' '.join(fmtf(float(x)) for x in v)))
-        return '\n'.join(lines)
-    return text
-
-
-def vp(x, y, z=0, u=1.0):
-    """A point of the 568 x 320 view (origin top left) under a root 320 / u units high."""
-    return ((x - 284) * u, (160 - y) * u, z)
-
-
-def layer(name, handler_script, handler_fields, build):
-    """A layer prefab: its root with the handler, the camera with its event camera and a
-    UI Root 320 units high holding a panel that `build(panel, root)` fills."""
-    root = Node(name)
-    camera = root.add(Node('Camera', (0, 0, -5)))
-    camera.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
-    camera.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
-    uiroot = root.add(Node('UI Root'))
-    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
-                                               '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
-                                               '  int32 maximumHeight 1536'))
-    panel = uiroot.add(Node('Panel'))
-    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
-    refs_of = build(panel, root)
-    root.comps.insert(0, Comp('Behaviour', (0, handler_script), refs(refs_of) if handler_fields else ''))
-    return root
-
-
-def write_prefab(root, base, header):
-    w = Writer(base)
-    w.assign(root)
-    out = list(header)
-    w.emit(root, out)
-    return '\n'.join(out) + '\n'
-
-
-k = Kit(0)
+k = Kit(0, G_ATLAS)
 first = lambda n: n.comps[0]
 
 
@@ -322,8 +96,6 @@ def button_with(parent, name, sprite, x, y, w, h, root, function, caption='', pr
     cap = b.add(k.label('Caption', caption, (0, 8 if price is not None else 0, 0), 14, 5))
     pr = b.add(k.label('Price', price, (0, -10, 0), 13, 5, (1, 0.95, 0.6, 1))) if price is not None else None
     return b, cap, pr
-
-
 
 
 def drag_fields(scale):
@@ -349,7 +121,7 @@ def squad_slot(page, index, x):
     slot = page.add(Node(str(index), (x, 0, 0)))
     slot.comp(Comp('BoxCollider', fields=(64, 64)))
     unit = slot.add(Node('Unit'))
-    frame = unit.add(k.sprite('Frame', 'white', (0, 0, 0), (64, 64), 4, (0.85, 0.75, 0.3, 1), gacha=False))
+    frame = unit.add(k.sprite('Frame', 'white', (0, 0, 0), (64, 64), 4, (0.85, 0.75, 0.3, 1), own=False))
     # The icon is scaled to 115 by its loader: half that on screen.
     icon = unit.add(Node('IconRoot', scale=(0.5, 0.5, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
     level = unit.add(k.label('Level', '', (0, -24, 0), 12, 7))
@@ -398,8 +170,8 @@ def squad_row(parent, name, pos, grid_ref, marker, active=True):
 # ---------------------------------------------------------------- squad-editing popup
 def write_popup():
     def build(panel, root):
-        panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), gacha=False, behind=12))
-        panel.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (556, 308), 1, gacha=False, behind=10))
+        panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), own=False, behind=12))
+        panel.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (556, 308), 1, own=False, behind=10))
         squad_label = panel.add(k.label('SquadLabel', '', vp(284, 18), 16, 5, (1, 0.9, 0.4, 1)))
         title = panel.add(k.label('TeamTitle', '', vp(120, 18), 12, 5, (0.8, 0.85, 1, 1)))
         back_label = panel.add(k.label('BackRow', '', vp(132, 38), 10, 5, (0.8, 0.85, 1, 1)))
@@ -440,7 +212,7 @@ def write_popup():
         frame.add(k.sprite('Frame', 'cell_frame', (0, 6, 0), (62, 62), 4))
         # The icon is scaled to 110 by its loader: half that on screen.
         icon = frame.add(Node('IconRoot', (0, 6, 0), (0.5, 0.5, 1))).add(k.texture('Icon', (0, 0, 0), (110, 110), 5))
-        level_thumb = frame.add(k.sprite('LevelBadge', 'white', (-18, -18, 0), (24, 12), 6, (0.2, 0.2, 0.3, 1), gacha=False))
+        level_thumb = frame.add(k.sprite('LevelBadge', 'white', (-18, -18, 0), (24, 12), 6, (0.2, 0.2, 0.3, 1), own=False))
         level = frame.add(k.label('Level', '', (-18, -18, 0), 10, 7))
         promo_bg = frame.add(k.sprite('PromotionBG', 'squad_overlay', (20, 28, 0), (20, 12), 6, active=False))
         promo = frame.add(k.label('Promotion', '', (20, 28, 0), 10, 7))
@@ -521,7 +293,7 @@ ELEMENTS = ['Earth', 'Air', 'Fire', 'Water', 'Dark', 'Light']
 
 def write_sort():
     def build(panel, root):
-        panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.5), gacha=False, behind=12))
+        panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.5), own=False, behind=12))
         panel.add(k.sprite('Background', 'unitselect_panel', vp(284, 160), (460, 270), 1, behind=10))
         title = panel.add(k.label('Title', '', vp(284, 40), 18, 5, (1, 0.9, 0.4, 1)))
         kinds = [None] * 7
@@ -561,7 +333,7 @@ def write_sort():
 # ---------------------------------------------------------------- unit details popup
 def write_detail():
     def build(panel, root):
-        panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), gacha=False, behind=12))
+        panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), own=False, behind=12))
         panel.add(k.sprite('Background', 'unitselect_panel', vp(284, 160), (460, 280), 1, behind=10))
         title = panel.add(k.label('Title', '', vp(284, 36), 18, 5, (1, 0.9, 0.4, 1)))
         icon = panel.add(k.texture('Icon', vp(130, 110), (80, 80), 4))
