@@ -569,26 +569,11 @@ void Transform::SetLocalEulerAngles(const Vector3f& degrees)
 // ---------------------------------------------------------------------------
 // World values
 
-namespace
-{
-// RotateVectorByQuat with its common case here: an unrotated parent (the identity as
-// stored, +0 +0 +0 1) multiplies by the identity matrix, the same operations in the
-// same order, so the same bits (infinities and NaNs included).
-inline Vector3f RotateByParent(const Quaternionf& q, const Vector3f& v)
-{
-    if (std::bit_cast<uint32_t>(q.x) == 0 && std::bit_cast<uint32_t>(q.y) == 0 && std::bit_cast<uint32_t>(q.z) == 0 &&
-        std::bit_cast<uint32_t>(q.w) == std::bit_cast<uint32_t>(1.0f))
-        return Vector3f(1.0f * v.x + 0.0f * v.y + 0.0f * v.z, 0.0f * v.x + 1.0f * v.y + 0.0f * v.z,
-                        0.0f * v.x + 0.0f * v.y + 1.0f * v.z);
-    return RotateVectorByQuat(q, v);
-}
-}
-
 Vector3f Transform::GetPosition()
 {
     Vector3f position = m_LocalPosition;
     for (Transform* a = GetParent(); a; a = a->GetParent())
-        position = RotateByParent(a->m_LocalRotation, Scale(a->m_LocalScale, position)) + a->m_LocalPosition;
+        position = RotateVectorByQuat(a->m_LocalRotation, Scale(a->m_LocalScale, position)) + a->m_LocalPosition;
     return position;
 }
 

@@ -3,29 +3,10 @@
 #include "runtime/core/math/Matrix.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
-namespace
+Vector3f RotateVectorByMatrixOfQuat(const Quaternionf& q, const Vector3f& v)
 {
-// The identity exactly as stored by Quaternionf::identity(): +0, +0, +0, 1.
-bool IsIdentityBits(const Quaternionf& q)
-{
-    return std::bit_cast<uint32_t>(q.x) == 0 && std::bit_cast<uint32_t>(q.y) == 0 && std::bit_cast<uint32_t>(q.z) == 0 &&
-           std::bit_cast<uint32_t>(q.w) == std::bit_cast<uint32_t>(1.0f);
-}
-}
-
-Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
-{
-    // Unrotated transforms are the common case of the interface's hierarchies: the
-    // identity's matrix is made once, and the product is the same one, bit for bit.
-    if (IsIdentityBits(q))
-    {
-        static const Matrix3x3f identity = QuaternionToMatrix3x3(Quaternionf::identity());
-        return identity.MultiplyVector3(v);
-    }
     return QuaternionToMatrix3x3(q).MultiplyVector3(v);
 }
 

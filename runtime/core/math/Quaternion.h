@@ -3,6 +3,9 @@
 // script-side Quaternion.
 #include "runtime/core/math/Vector.h"
 
+#include <bit>
+#include <cstdint>
+
 struct Quaternionf
 {
     float x, y, z, w;
@@ -79,8 +82,19 @@ inline Quaternionf NormalizeOrIdentity(const Quaternionf& q)
     return q / length;
 }
 
-// The vector rotated by the unit quaternion (the same as multiplying by its rotation matrix).
-Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v);
+// The vector rotated by the unit quaternion: its rotation matrix times v. Unrotated transforms are the common case of the
+// interface's hierarchies: the identity as stored (+0 +0 +0 1) multiplies by the
+// identity matrix here, inline, with the same operations in the same order, so the
+// same bits (infinities and NaNs included).
+Vector3f RotateVectorByMatrixOfQuat(const Quaternionf& q, const Vector3f& v);
+inline Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
+{
+    if (std::bit_cast<uint32_t>(q.x) == 0 && std::bit_cast<uint32_t>(q.y) == 0 && std::bit_cast<uint32_t>(q.z) == 0 &&
+        std::bit_cast<uint32_t>(q.w) == std::bit_cast<uint32_t>(1.0f))
+        return Vector3f(1.0f * v.x + 0.0f * v.y + 0.0f * v.z, 0.0f * v.x + 1.0f * v.y + 0.0f * v.z,
+                        0.0f * v.x + 0.0f * v.y + 1.0f * v.z);
+    return RotateVectorByMatrixOfQuat(q, v);
+}
 // Rotation of Euler angles in radians: Ry(y)·Rx(x)·Rz(z).
 Quaternionf QuaternionFromEulerRadians(const Vector3f& euler);
 // Euler angles in radians, each wrapped into about 0..2π.
