@@ -28,8 +28,6 @@ OBJRT_REGISTER(game::TrainningMenuHandler, "", "TrainningMenuHandler")
     c.Field("m_battleManager", &T::m_battleManager, Public);
     c.Field("m_alterSpeed", &T::m_alterSpeed, Public);
     c.Ctor(&T::ctor);
-    c.Method("Start", &T::Start, Private);
-    c.Method("Update", &T::Update, Private);
     c.Method("onAttackClick", &T::onAttackClick, Public);
     c.Method("onPassive1Click", &T::onPassive1Click, Public);
     c.Method("onPassive2Click", &T::onPassive2Click, Public);
@@ -44,14 +42,10 @@ OBJRT_REGISTER(game::TrainingAttackTask, "", "TrainingAttackTask")
 {
     using T = game::TrainingAttackTask;
     c.Ctor(&T::ctor);
-    c.Method("Start", &T::Start, Private);
-    c.Method("Update", &T::Update, Private);
 }
 
 OBJRT_REGISTER(game::TrainingHeroicTask, "", "TrainingHeroicTask")
 {
     using T = game::TrainingHeroicTask;
     c.Ctor(&T::ctor);
-    c.Method("Start", &T::Start, Private);
-    c.Method("Update", &T::Update, Private);
 }

@@ -22,8 +22,6 @@ public:
         VantaEngine::RiziBehaviour::ctor();
         m_alterSpeed = 0.1f;
     }
-    void Start() {}
-    void Update() {}
     void onAttackClick();
     void onPassive1Click();
     void onPassive2Click();
@@ -37,15 +35,14 @@ private:
     objrt::Ref<TrainningControl> Control();
 };
 
-// Empty components of the training scene.
+// Components of the training scene that carry no behaviour of their own (no messages,
+// so the engine calls nothing on them).
 class TrainingAttackTask : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(TrainingAttackTask, VantaEngine::RiziBehaviour)
 
 public:
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
-    void Start() {}
-    void Update() {}
 };
 
 class TrainingHeroicTask : public VantaEngine::RiziBehaviour
@@ -54,7 +51,5 @@ class TrainingHeroicTask : public VantaEngine::RiziBehaviour
 
 public:
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
-    void Start() {}
-    void Update() {}
 };
 }
