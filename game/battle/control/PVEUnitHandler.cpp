@@ -343,11 +343,7 @@ Ref<GameObject> PVPUnitHandler::InitSide(Ref<UnitData> unitData, bool opponent)
     }
     Ref<GameObject> prefab = PVEUnitHandler::AssetPrefab(unitData);
     if (!prefab)
-    {
-        const Ref<PVEUnitHandler::Prefabs>& prefabs = opponent ? m_opponentTestPrefabs : m_playerTestPrefabs;
-        if (prefabs && slot >= 0 && slot < prefabs->get_Count() && VE::Object::op_Implicit(prefabs->get_Item(slot)))
-            prefab = prefabs->get_Item(slot);
-    }
+        prefab = PVEUnitHandler::TestPrefab(opponent ? m_opponentTestPrefabs : m_playerTestPrefabs, slot);
     if (!prefab)
     {
         D::Error(String::NewUtf8(("[ERROR]" + std::string(where) + ": no prefab for formation slot " +

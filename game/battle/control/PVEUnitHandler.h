@@ -35,9 +35,8 @@ public:
     static objrt::Ref<VantaEngine::GameObject> AssetPrefab(objrt::Ref<UnitData> unitData);
     // The object carries the unit's animation player and view.
     static bool IsUnitPrefab(const objrt::Ref<VantaEngine::GameObject>& prefab);
-
-private:
-    objrt::Ref<VantaEngine::GameObject> TestPrefab(const objrt::Ref<Prefabs>& prefabs, int32_t slot);
+    // The stand-in of the slot among the prefabs, if there is one.
+    static objrt::Ref<VantaEngine::GameObject> TestPrefab(const objrt::Ref<Prefabs>& prefabs, int32_t slot);
 };
 
 class PVPUnitHandler : public BattleUnitHandler
