@@ -723,6 +723,16 @@ void PopupService::DestroyTooltipPopup()
     m_tooltipPopup = nullptr;
 }
 
+void PopupService::HideTooltip()
+{
+    if (Alive(m_tooltipPopup))
+        m_tooltipPopup->HideToolTip();
+    if (Alive(m_tooltipObject))
+        VantaEngine::Object::Destroy(m_tooltipObject);
+    m_tooltipObject = nullptr;
+    m_tooltipPopup = nullptr;
+}
+
 void PopupService::DestroyRefillTooltipPopup()
 {
     if (Alive(m_refillTooltipPopup))

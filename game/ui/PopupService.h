@@ -285,6 +285,8 @@ public:
     void ShowDebugInfo();
     void DestroyDebugInfo();
     void DestroyTooltipPopup();
+    // The press-and-hold tooltip shown now hidden and its object destroyed.
+    void HideTooltip();
     void DestroyRefillTooltipPopup();
     // An instance of the prefab of the folder "Persistent"; null (with an error unless
     // quiet) when missing.

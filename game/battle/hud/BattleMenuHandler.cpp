@@ -570,13 +570,8 @@ void BattleMenuHandler::OnShowToolTip(Args args)
 void BattleMenuHandler::OnHideToolTip(Args)
 {
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
-    if (!popups || !Alive(popups->m_tooltipPopup))
-        return;
-    popups->m_tooltipPopup->HideToolTip();
-    if (Alive(popups->m_tooltipObject))
-        VE::Object::DestroyObject(Ref<VE::Object>(popups->m_tooltipObject));
-    popups->m_tooltipObject = nullptr;
-    popups->m_tooltipPopup = nullptr;
+    if (popups && Alive(popups->m_tooltipPopup))
+        popups->HideTooltip();
 }
 
 void BattleMenuHandler::onGameFinished(Args)

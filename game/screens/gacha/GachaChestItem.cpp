@@ -301,12 +301,7 @@ void GachaChestItem::OnHideTooltip(Args args)
     if (!Alive(pressed) || pressed.Raw() != get_gameObject().Raw())
         return;
     Ref<PopupService> popups = Popups();
-    if (Alive(popups->m_tooltipPopup))
-        popups->m_tooltipPopup->HideToolTip();
-    if (Alive(popups->m_tooltipObject))
-        VE::Object::Destroy(popups->m_tooltipObject);
-    popups->m_tooltipObject = nullptr;
-    popups->m_tooltipPopup = nullptr;
+    popups->HideTooltip();
 }
 }
 

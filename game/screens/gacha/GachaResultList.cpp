@@ -302,12 +302,7 @@ void GachaResultListItemHandler::OnHideTooltip(Args args)
     if (!Alive(pressed) || pressed.Raw() != get_gameObject().Raw() || !TutorialService::isTutorialCompleted())
         return;
     Ref<PopupService> popups = Popups();
-    if (Alive(popups->m_tooltipPopup))
-        popups->m_tooltipPopup->HideToolTip();
-    if (Alive(popups->m_tooltipObject))
-        VE::Object::Destroy(popups->m_tooltipObject);
-    popups->m_tooltipObject = nullptr;
-    popups->m_tooltipPopup = nullptr;
+    popups->HideTooltip();
 }
 }
 

@@ -601,12 +601,7 @@ void DungeonConfirmLayerHandler::OnHideTooltip(Args)
 {
     // The popup held now, if any: a release or drag with none shown makes none.
     Ref<PopupService> popups = Popups();
-    if (Alive(popups->m_tooltipPopup))
-        popups->m_tooltipPopup->HideToolTip();
-    if (Alive(popups->m_tooltipObject))
-        VE::Object::Destroy(popups->m_tooltipObject);
-    popups->m_tooltipObject = nullptr;
-    popups->m_tooltipPopup = nullptr;
+    popups->HideTooltip();
 }
 
 void DungeonConfirmLayerHandler::OnResetDungeonConfirm(Args)

@@ -408,13 +408,8 @@ void VortexSceneHandler::OnHideToolTip(Args)
 {
     // Only a tooltip shown now is hidden: a release with none makes none.
     Ref<PopupService> popups = Popups();
-    if (!Alive(popups->m_tooltipPopup))
-        return;
-    popups->m_tooltipPopup->HideToolTip();
-    if (Alive(popups->m_tooltipObject))
-        VE::Object::DestroyObject(popups->m_tooltipObject);
-    popups->m_tooltipObject = nullptr;
-    popups->m_tooltipPopup = nullptr;
+    if (Alive(popups->m_tooltipPopup))
+        popups->HideTooltip();
 }
 }
 
