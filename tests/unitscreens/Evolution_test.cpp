@@ -136,14 +136,15 @@ TEST_F(EvolutionTest, TheRequirementOfTheTierAndElementIsHeldHighestIdFirstAndTh
     Table("unit_stats", "\"7001\":{\"_id\":7001,\"rt\":1},\"7004\":{\"_id\":7004,\"rt\":4},"
                         "\"7006\":{\"_id\":7006,\"rt\":6},\"7000\":{\"_id\":7000,\"rt\":0}");
     for (const Case& c : {Case{7001, 1, 0, 10000}, Case{7004, 4, 0, 100000}, Case{7004, 4, 2, 90000},
-                          Case{7006, 6, 0, 500000}, Case{7000, 0, 0, 500000}})
+                          Case{7006, 6, 0, 500000}, Case{7000, 0, 0, 500000},
+                          Case{7000, 0, 2, 500000}})
     {
         SCOPED_TRACE(c.kind);
         Ref<Unit> u = objrt::New<Unit>(c.kind);
         UnitSoloDisplay::S().m_unitData = u;
         Player()->vip_rank = c.vip;
         list->ComputeCost();
-        EXPECT_EQ(list->get_Cost(), c.cost) << "tier 0 keeps the last cost";
+        EXPECT_EQ(list->get_Cost(), c.cost) << "tier 0 keeps the last cost, not discounted again";
         EXPECT_EQ(Text(list->m_evolvecost), std::to_string(c.cost));
     }
     list->SetCost(0);

@@ -253,7 +253,13 @@ void UnitEvolutionMaterialList::ComputeCost()
 {
     Ref<MUnit> master = MasterOf(UnitSoloDisplay::S().m_unitData);
     const int32_t tier = master ? master->get_RarityTier() : 0;
-    int32_t cost = m_cost;
+    // Without a tier the last cost stands as it is: it was discounted when computed.
+    if (tier <= 0)
+    {
+        SetCost(m_cost);
+        return;
+    }
+    int32_t cost = 0;
     if (tier == 1)
         cost = 10000;
     else if (tier == 2)
