@@ -3,6 +3,8 @@
 #include "api/Transform.h"
 #include "api/YieldInstructions.h"
 #include "api/services/Random.h"
+#include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
 #include "game/base/Task.h"
 #include "game/battle/hud/MorvaSpriteAnimationHandler.h"
 #include "game/data/records/GachaRecords.h"
@@ -32,16 +34,6 @@ constexpr float kShakeFrom = 3.0f, kShakeTo = 6.0f;
 constexpr int32_t kShakeFPS = 18;
 constexpr float kOpenAllStep = 0.2f;
 constexpr float kUnitRise = 50.0f;
-
-bool Alive(const Ref<VE::Object>& object)
-{
-    return VE::Object::op_Implicit(object);
-}
-
-std::string Utf8(const Ref<String>& text)
-{
-    return text ? objrt::ToUtf8(text) : std::string();
-}
 
 Ref<UlviBase::Task> Run(VE::RiziBehaviour* host, objrt::Coro coroutine)
 {
