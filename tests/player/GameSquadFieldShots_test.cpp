@@ -34,11 +34,12 @@ Rgb PictureColour(const std::string& name)
             static_cast<int>(60 + (hash >> 16) % 180)};
 }
 
-// The display ids of the seed's unit and monster models ("ad" names like "u313").
+// The display ids of the seed's player unit models ("ad" names like "u313"); monsters,
+// which may stand on the player's side to attack, are left out.
 std::set<std::string> DisplayIds()
 {
     std::set<std::string> ids;
-    for (const char* table : {"unit_data", "monster_data"})
+    for (const char* table : {"unit_data"})
     {
         const std::string json =
             vanta::test::ReadFile(std::string(VANTA_DEVSERVER_SEEDS) + "/masterdata/" + table + ".json");
