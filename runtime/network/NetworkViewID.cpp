@@ -137,15 +137,33 @@ void ViewIDAllocator::Reset(int batchSize, int minAvailable, int serverPlayerID,
     m_OwnPlayerID = ownPlayerID;
 }
 
+namespace
+{
+// The largest allocated id the compact form can carry.
+constexpr uint64_t kMaxAllocatedID = 0x1FFFFFFF;
+} // namespace
+
+bool ViewIDAllocator::AddFreeRange(uint32_t batch)
+{
+    if (m_BatchSize <= 0)
+        return false;
+    const uint64_t first = static_cast<uint64_t>(batch) * static_cast<uint64_t>(m_BatchSize);
+    // A batch whose ids cannot be sent is no use to anyone.
+    if (first + static_cast<uint64_t>(m_BatchSize) - 1 > kMaxAllocatedID)
+        return false;
+    m_FreeRanges.emplace_back(static_cast<int32_t>(first), m_BatchSize);
+    return true;
+}
+
 void ViewIDAllocator::AddBatch(uint32_t batch)
 {
     m_OwnBatches.push_back(batch);
-    m_FreeRanges.emplace_back(static_cast<int32_t>(batch * static_cast<uint32_t>(m_BatchSize)), m_BatchSize);
+    AddFreeRange(batch);
 }
 
 void ViewIDAllocator::AddFreeBatch(uint32_t batch)
 {
-    m_FreeRanges.emplace_back(static_cast<int32_t>(batch * static_cast<uint32_t>(m_BatchSize)), m_BatchSize);
+    AddFreeRange(batch);
 }
 
 uint32_t ViewIDAllocator::AllocateBatch(int player)
@@ -187,9 +205,9 @@ bool ViewIDAllocator::AllocateViewID(NetworkViewID& id)
     return false;
 }
 
-int ViewIDAllocator::GetAvailableCount() const
+int64_t ViewIDAllocator::GetAvailableCount() const
 {
-    int count = 0;
+    int64_t count = 0;
     for (const auto& range : m_FreeRanges)
         count += range.second;
     return count;
@@ -197,5 +215,5 @@ int ViewIDAllocator::GetAvailableCount() const
 
 bool ViewIDAllocator::ShouldRequestBatch() const
 {
-    return GetAvailableCount() + m_PendingRequests * m_BatchSize < m_MinAvailable;
+    return GetAvailableCount() + static_cast<int64_t>(m_PendingRequests) * m_BatchSize < m_MinAvailable;
 }

@@ -38,7 +38,8 @@ class ViewIDAllocator
 {
 public:
     void Reset(int batchSize, int minAvailable, int serverPlayerID, int ownPlayerID);
-    // Appends the batch to this peer's own batches and its ids to the free ranges.
+    // Appends the batch to this peer's own batches and its ids to the free ranges (not
+    // the ids of a batch beyond the largest id that can be sent).
     void AddBatch(uint32_t batch);
     // On the server: the ids of a batch it owns become free, without listing it as a
     // received batch (an empty list of those marks the server's allocator).
@@ -51,7 +52,7 @@ public:
     // none is left.
     bool AllocateViewID(NetworkViewID& id);
     // Free ids this peer may still hand out.
-    int GetAvailableCount() const;
+    int64_t GetAvailableCount() const;
     // Whether another batch should be asked for: fewer than minAvailable ids counting
     // those the open requests will bring.
     bool ShouldRequestBatch() const;
@@ -71,6 +72,10 @@ public:
     const std::vector<uint32_t>& GetOwnBatches() const { return m_OwnBatches; }
 
 private:
+    // The batch's ids as a free range; false (nothing added) when they pass the largest
+    // id the compact form carries.
+    bool AddFreeRange(uint32_t batch);
+
     std::vector<int> m_BatchOwners;
     std::vector<uint32_t> m_OwnBatches;
     std::vector<std::pair<int32_t, int32_t>> m_FreeRanges;

@@ -188,6 +188,18 @@ TEST(ViewIDAllocatorTest, AClientOwnsTheIdsOfItsBatchesAndTheServerEveryOther)
     EXPECT_FALSE(allocator.ShouldRequestBatch());
 }
 
+TEST(ViewIDAllocatorTest, ABatchBeyondTheLargestSendableIdGivesNoIds)
+{
+    // A batch size read from a server's message: ids of batch 2 would start past 0x1FFFFFFF.
+    ViewIDAllocator allocator;
+    allocator.Reset(0x10000000, 100, 0, 1);
+    allocator.AddBatch(1);
+    allocator.AddBatch(2);
+    EXPECT_EQ(allocator.GetAvailableCount(), 0x10000000);
+    EXPECT_FALSE(allocator.ShouldRequestBatch());
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(0x10000005)), 1);
+}
+
 TEST(ViewIDAllocatorTest, TheServerKnowsTheOwnerOfEveryGrantedBatch)
 {
     ViewIDAllocator allocator;
