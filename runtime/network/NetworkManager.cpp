@@ -2,6 +2,7 @@
 
 #include "runtime/core/files/Log.h"
 #include "runtime/network/NetworkLog.h"
+#include "runtime/network/NetworkView.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -10,6 +11,8 @@
 #include "runtime/player/InputManager.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/serialize/TransferUtility.h"
+
+#include <algorithm>
 
 using vnet::BitStream;
 using vnet::Packet;
@@ -87,7 +90,63 @@ NetworkManager* GetNetworkManager()
 
 void RegisterNetworkClasses()
 {
+    RegisterNetworkViewClass();
     RegisterClassCallbacks(NetworkManager::kClassID, &NetworkManager::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Views
+
+namespace
+{
+void Append(std::vector<NetworkView*>& list, NetworkView* view)
+{
+    if (std::find(list.begin(), list.end(), view) == list.end())
+        list.push_back(view);
+}
+
+void Erase(std::vector<NetworkView*>& list, NetworkView* view)
+{
+    list.erase(std::remove(list.begin(), list.end(), view), list.end());
+}
+} // namespace
+
+void NetworkManager::AddToAllViews(NetworkView* view)
+{
+    Append(m_AllViews, view);
+}
+
+void NetworkManager::AddSyncView(NetworkView* view)
+{
+    Append(m_SyncViews, view);
+}
+
+void NetworkManager::AddNonSyncView(NetworkView* view)
+{
+    Append(m_NonSyncViews, view);
+}
+
+void NetworkManager::RemoveFromActiveViews(NetworkView* view)
+{
+    Erase(m_SyncViews, view);
+    Erase(m_NonSyncViews, view);
+}
+
+void NetworkManager::RemoveView(NetworkView* view)
+{
+    RemoveFromActiveViews(view);
+    Erase(m_AllViews, view);
+}
+
+NetworkView* NetworkManager::FindView(const NetworkViewID& id)
+{
+    for (const std::vector<NetworkView*>* list : {&m_SyncViews, &m_NonSyncViews})
+        for (NetworkView* view : *list)
+            if (view->GetViewID() == id)
+                return view;
+    NetLogAlwaysError(nullptr, "View ID %s not found during lookup. Strange behaviour may occur",
+                      ViewIDToString(id).c_str());
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -206,6 +265,8 @@ void NetworkManager::Disconnect(int timeoutMs, bool reset)
     m_LastSendTime = -1.0f;
     m_UsedInitIndices.clear();
     m_UsedInitIndices.shrink_to_fit();
+    for (NetworkView* view : m_AllViews)
+        view->ResetAfterDisconnect();
 }
 
 void NetworkManager::OnQuit()
@@ -243,7 +304,24 @@ void NetworkManager::Update()
     TimeManager* time = GetTimeManager();
     const float now = time ? static_cast<float>(time->GetRealtimeSinceStartup()) : 0.0f;
     if (m_Sendrate > 0.0f && now > m_LastSendTime + 1.0f / m_Sendrate && !m_Players.empty())
+    {
+        const SystemAddress own = m_Peer->GetInternalID();
+        // A view's send may change the lists (a script's serializer); walk a copy.
+        const std::vector<NetworkView*> views = m_SyncViews;
+        for (NetworkView* view : views)
+        {
+            if (!GroupBitSet(m_SendingGroups, static_cast<int>(view->GetGroup())))
+                continue;
+            if (m_PeerType == 2)
+            {
+                if (view->GetOwnerAddress() == own)
+                    view->SendViewState(m_ServerAddress, false);
+            }
+            else if (m_PeerType == 1)
+                view->SendViewState(view->GetOwnerAddress(), true);
+        }
         m_LastSendTime = now;
+    }
 }
 
 void NetworkManager::HandlePacket(Packet& packet)
@@ -366,10 +444,19 @@ uint32_t NetworkManager::AllocateInitIndex()
         if (!m_UsedInitIndices[i])
         {
             m_UsedInitIndices[i] = true;
+            // The views count the player as in scope and not yet sent its initial state.
+            for (NetworkView* view : m_AllViews)
+            {
+                view->SetInitialStateSent(static_cast<uint32_t>(i), false);
+                view->SetScope(static_cast<uint32_t>(i), true);
+            }
             return static_cast<uint32_t>(i);
         }
     m_UsedInitIndices.push_back(true);
-    return static_cast<uint32_t>(m_UsedInitIndices.size() - 1);
+    const auto index = static_cast<uint32_t>(m_UsedInitIndices.size() - 1);
+    for (NetworkView* view : m_AllViews)
+        view->SetScope(index, true);
+    return index;
 }
 
 void NetworkManager::InitializeNewClient(const Packet& packet)
@@ -492,12 +579,48 @@ void NetworkManager::ReceiveStateUpdate(const Packet& packet)
         NetLogError(nullptr, "Dropped a state update from %s that ends early", packet.systemAddress.ToString().c_str());
         return;
     }
-    // No view of this peer carries the id: views register with the manager when they
-    // are built.
-    NetLogAlwaysError(nullptr, "View ID %s not found during lookup. Strange behaviour may occur",
-                      ViewIDToString(header.viewID).c_str());
-    NetLogError(nullptr, "Received state update for view id' %s' but the NetworkView doesn't exist",
-                ViewIDToString(header.viewID).c_str());
+    const int sender = FindPlayerIndex(packet.systemAddress);
+    NetworkView* view = FindView(header.viewID);
+    if (!view)
+    {
+        NetLogError(nullptr, "Received state update for view id' %s' but the NetworkView doesn't exist",
+                    ViewIDToString(header.viewID).c_str());
+        return;
+    }
+    if (sender == -1 || !IsReceivingEnabled(packet.systemAddress, static_cast<int>(view->GetGroup())))
+    {
+        NetLogInfo(view, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                   ViewIDToString(header.viewID).c_str(), static_cast<int>(view->GetGroup()));
+        return;
+    }
+    // Only a view's owner speaks for it: a client may not overwrite the state of a view
+    // the server or another player owns.
+    if (m_PeerType == 1 && view->GetOwnerAddress() != packet.systemAddress)
+    {
+        NetLogError(view, "State update for view %s was received from %s, which does not own it. Packet was ignored.",
+                    ViewIDToString(header.viewID).c_str(), packet.systemAddress.ToString().c_str());
+        return;
+    }
+    if (m_PeerType == 2)
+    {
+        if (view->HasOwner())
+        {
+            NetLogError(view, "State update for an object this players owns has been received. Packet was ignored.");
+            return;
+        }
+        if (packet.systemAddress != m_ServerAddress)
+        {
+            NetLogError(view, "State update was received from someone else than the server. Packet was ignored. "
+                              "Sender was %s",
+                        packet.systemAddress.ToString().c_str());
+            return;
+        }
+    }
+    NetworkMessageInfo info;
+    info.timestamp = hasTime ? static_cast<double>(header.time) / 1000.0 : -1.0;
+    info.sender = sender;
+    info.viewID = header.viewID;
+    view->ReceiveViewState(m_BitStream, info, header.identifier);
 }
 
 void NetworkManager::ReceiveRemoveRPCs(const Packet& packet)

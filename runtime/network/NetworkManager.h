@@ -20,6 +20,7 @@
 #include <vector>
 
 class GameObject;
+class NetworkView;
 
 struct NetworkGUIDLess
 {
@@ -155,6 +156,21 @@ public:
     void RemoveBufferedRpcs(int player, const NetworkViewID& viewID, uint32_t groupMask);
     void ReplayBufferedRpcs(const NetworkPlayerEntry& player);
 
+    // The views: every registered one, and the active ones that send state and that
+    // do not, each in the order they joined.
+    void AddToAllViews(NetworkView* view);
+    void AddSyncView(NetworkView* view);
+    void AddNonSyncView(NetworkView* view);
+    void RemoveFromActiveViews(NetworkView* view);
+    // Out of every list (a view being destroyed).
+    void RemoveView(NetworkView* view);
+    const std::vector<NetworkView*>& GetAllViews() const { return m_AllViews; }
+    const std::vector<NetworkView*>& GetSyncViews() const { return m_SyncViews; }
+    // The active view with the id; null (logged) when none has it.
+    NetworkView* FindView(const NetworkViewID& id);
+    // Whether this peer owns the id.
+    bool IsMine(const NetworkViewID& id) const { return m_ViewIDAllocator.FindOwner(id) == m_PlayerID; }
+
     // The pump's handling of one packet (public for the fuzz target and tests that feed
     // packets without sockets).
     void HandlePacket(vnet::Packet& packet);
@@ -171,6 +187,9 @@ private:
     void ReceiveViewIDBatch(vnet::RPCParameters& parameters);
     void SendEvent(const struct ComponentMessage& message, int value, bool withValue = true);
 
+    std::vector<NetworkView*> m_SyncViews;
+    std::vector<NetworkView*> m_NonSyncViews;
+    std::vector<NetworkView*> m_AllViews;
     std::unique_ptr<vnet::Peer> m_Peer;
     vnet::Packet* m_Packet = nullptr;
     vnet::BitStream m_BitStream;
@@ -198,5 +217,5 @@ private:
 // The manager in slot 13, or null.
 NetworkManager* GetNetworkManager();
 
-// The module's classes (the manager); the player's start-up and the bridge add them.
+// The module's classes (the manager and the view); the bridge adds them at start-up.
 void RegisterNetworkClasses();

@@ -4,12 +4,15 @@
 // channels.
 #include "runtime/network/NetworkLog.h"
 #include "runtime/network/NetworkManager.h"
+#include "runtime/network/NetworkView.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/player/TimeManager.h"
+#include "plat/clock.h"
 #include "runtime/serialize/SerializeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -104,9 +107,10 @@ protected:
 
     // Runs the manager's frames and the raw peers' receives (into their inboxes) until
     // the condition holds, at most three seconds.
-    bool Pump(const std::function<bool()>& done)
+    bool Pump(const std::function<bool()>& done,
+              std::chrono::steady_clock::duration limit = std::chrono::seconds(3))
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until)
         {
             m_Manager->Update();
@@ -582,5 +586,299 @@ TEST_F(NetworkManagerTest, TheSettingsReadTheFirstPrefabOfARepeatedGUID)
     EXPECT_EQ(found, repeated);
     // Written back, the map keeps its two entries.
     EXPECT_EQ(serialize_test::WriteToBytes(manager).size(), 12u + 2 * 24);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// State synchronisation of views
+
+namespace
+{
+class NetworkViewTest : public NetworkManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkManagerTest::SetUp();
+        plat::Clock::SetMode(plat::Clock::Mode::Virtual);
+        m_Time = static_cast<TimeManager*>(Object::Produce(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Time->Reset();
+        m_SavedTime = GetManagerInSlot(kTimeManagerSlot);
+        SetManagerInSlot(kTimeManagerSlot, m_Time);
+    }
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_Views)
+            objects_test::DestroyHierarchy(gameObject);
+        m_Views.clear();
+        NetworkManagerTest::TearDown();
+        DestroyObjectNow(m_Time);
+        SetManagerInSlot(kTimeManagerSlot, m_SavedTime);
+    }
+
+    NetworkView* MakeView(const char* name, const NetworkViewID& id, const Vector3f& position)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_Views.push_back(gameObject);
+        gameObject->GetTransformComponent()->SetLocalPosition(position);
+        auto* view = static_cast<NetworkView*>(
+            Object::Produce(NetworkView::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        view->Reset();
+        gameObject->AddComponentInternal(view);
+        view->SetObserved(gameObject->GetTransformComponent());
+        view->SetViewID(id);
+        gameObject->Activate();
+        return view;
+    }
+    // One send period of real time, then a frame.
+    void Tick()
+    {
+        plat::Clock::AdvanceRefreshes(5);
+        m_Manager->Update();
+    }
+    // The state messages a raw peer has received so far, in order.
+    std::vector<std::unique_ptr<Packet>> States(size_t peer)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Pump([] { return false; }, std::chrono::milliseconds(30));
+        std::vector<std::unique_ptr<Packet>> states;
+        auto& inbox = m_Inbox[peer];
+        for (auto it = inbox.begin(); it != inbox.end();)
+        {
+            const uint8_t id = GetPacketIdentifier((*it)->data.data(), (*it)->data.size());
+            if (id == ID_STATE_UPDATE || id == ID_STATE_INITIAL)
+            {
+                states.push_back(std::move(*it));
+                it = inbox.erase(it);
+            }
+            else
+                ++it;
+        }
+        return states;
+    }
+    // Decodes a transform state against the reference (the delta form).
+    static bool DecodeTransform(const Packet& packet, std::vector<uint8_t>& reference, float values[10],
+                                uint8_t& identifier, NetworkViewID& id)
+    {
+        BitStream stream(packet.data.data(), packet.data.size());
+        StateMessageHeader header;
+        bool hasTime = false;
+        if (!header.Read(stream, hasTime) || !hasTime)
+            return false;
+        identifier = header.identifier;
+        id = header.viewID;
+        if (identifier == ID_STATE_INITIAL)
+            reference.clear();
+        std::vector<uint8_t> next;
+        StatePacker packer(stream, &next, reference.data(), static_cast<int>(reference.size()), true);
+        packer.PackVector3(values, NetworkView::kPositionEpsilon);
+        packer.PackQuaternion(values + 3, NetworkView::kRotationEpsilon);
+        packer.PackVector3(values + 7, NetworkView::kPositionEpsilon);
+        reference = next;
+        return packer.ok();
+    }
+    // Writes a transform state message as an owner would.
+    static BitStream EncodeTransform(uint8_t identifier, const NetworkViewID& id, std::vector<uint8_t>& reference,
+                                     const Vector3f& position)
+    {
+        BitStream stream;
+        StateMessageHeader header;
+        header.identifier = identifier;
+        header.viewID = id;
+        header.time = vnet::GetTimeMS();
+        header.Write(stream);
+        if (identifier == ID_STATE_INITIAL)
+            reference.clear();
+        std::vector<uint8_t> next;
+        StatePacker packer(stream, &next, reference.data(), static_cast<int>(reference.size()), false);
+        float values[10] = {position.x, position.y, position.z, 0, 0, 0, 1, 1, 1, 1};
+        packer.PackVector3(values, NetworkView::kPositionEpsilon);
+        packer.PackQuaternion(values + 3, NetworkView::kRotationEpsilon);
+        packer.PackVector3(values + 7, NetworkView::kPositionEpsilon);
+        reference = next;
+        return stream;
+    }
+
+    TimeManager* m_Time = nullptr;
+    Object* m_SavedTime = nullptr;
+    std::vector<GameObject*> m_Views;
+};
+
+TEST_F(NetworkViewTest, TheServersTransformReachesAClientAsAnInitialStateThenOnlyItsChanges)
+{
+    objects_test::LogCapture log;
+    ASSERT_EQ(m_Manager->InitializeServer(4, 0), 0);
+    NetworkViewID id;
+    ASSERT_TRUE(m_Manager->AllocateViewID(id));
+    NetworkView* view = MakeView("cube", id, Vector3f(1, 2, 3));
+    const size_t client = JoinRawClient();
+    ASSERT_NE(Take(client, ID_CLIENT_INIT), nullptr);
+
+    std::vector<uint8_t> reference;
+    float values[10];
+    uint8_t identifier = 0;
+    NetworkViewID read;
+    Tick();
+    auto states = States(client);
+    ASSERT_EQ(states.size(), 1u);
+    ASSERT_TRUE(DecodeTransform(*states[0], reference, values, identifier, read));
+    EXPECT_EQ(identifier, ID_STATE_INITIAL);
+    EXPECT_EQ(read, id);
+    EXPECT_EQ(values[0], 1.0f);
+    EXPECT_EQ(values[1], 2.0f);
+    EXPECT_EQ(values[2], 3.0f);
+    EXPECT_EQ(values[6], 1.0f);
+
+    // Within the send period nothing goes; an unmoved transform sends nothing.
+    m_Manager->Update();
+    Tick();
+    EXPECT_TRUE(States(client).empty());
+
+    // 0.000004 a send: out once the change since the last sent value reaches 0.00001.
+    Transform* transform = view->GetGameObjectPtr()->GetTransformComponent();
+    std::vector<size_t> sent;
+    for (int send = 0; send < 3; ++send)
+    {
+        transform->SetLocalPosition(transform->GetLocalPosition() + Vector3f(0.000004f, 0, 0));
+        Tick();
+        sent.push_back(States(client).size());
+    }
+    EXPECT_EQ(sent, (std::vector<size_t>{0, 0, 1}));
+
+    transform->SetLocalPosition(Vector3f(5, 2, 3));
+    Tick();
+    states = States(client);
+    ASSERT_EQ(states.size(), 1u);
+    ASSERT_TRUE(DecodeTransform(*states[0], reference, values, identifier, read));
+    EXPECT_EQ(identifier, ID_STATE_UPDATE);
+    EXPECT_EQ(values[0], 5.0f);
+    EXPECT_EQ(values[1], 2.0f);
+}
+
+TEST_F(NetworkViewTest, ALateJoinerGetsTheInitialStateWhileOthersGetDeltas)
+{
+    ASSERT_EQ(m_Manager->InitializeServer(4, 0), 0);
+    NetworkViewID id;
+    ASSERT_TRUE(m_Manager->AllocateViewID(id));
+    NetworkView* view = MakeView("cube", id, Vector3f(0, 0, 0));
+    const size_t first = JoinRawClient();
+    ASSERT_NE(Take(first, ID_CLIENT_INIT), nullptr);
+    Tick();
+    ASSERT_EQ(States(first).size(), 1u);
+
+    const size_t late = JoinRawClient();
+    ASSERT_NE(Take(late, ID_CLIENT_INIT), nullptr);
+    view->GetGameObjectPtr()->GetTransformComponent()->SetLocalPosition(Vector3f(2, 0, 0));
+    Tick();
+    auto firstStates = States(first);
+    auto lateStates = States(late);
+    ASSERT_EQ(firstStates.size(), 1u);
+    ASSERT_EQ(lateStates.size(), 1u);
+    EXPECT_EQ(GetPacketIdentifier(firstStates[0]->data.data(), firstStates[0]->data.size()), ID_STATE_UPDATE);
+    EXPECT_EQ(GetPacketIdentifier(lateStates[0]->data.data(), lateStates[0]->data.size()), ID_STATE_INITIAL);
+    std::vector<uint8_t> reference;
+    float values[10];
+    uint8_t identifier = 0;
+    NetworkViewID read;
+    ASSERT_TRUE(DecodeTransform(*lateStates[0], reference, values, identifier, read));
+    EXPECT_EQ(values[0], 2.0f);
+
+    // Out of scope: nothing; back in scope: a delta (its initial state is still sent).
+    const uint32_t lateIndex = m_Manager->GetPlayers()[1].initIndex;
+    view->SetScope(lateIndex, false);
+    view->GetGameObjectPtr()->GetTransformComponent()->SetLocalPosition(Vector3f(3, 0, 0));
+    Tick();
+    EXPECT_TRUE(States(late).empty());
+    EXPECT_EQ(States(first).size(), 1u);
+    view->SetScope(lateIndex, true);
+    view->GetGameObjectPtr()->GetTransformComponent()->SetLocalPosition(Vector3f(4, 0, 0));
+    Tick();
+    lateStates = States(late);
+    ASSERT_EQ(lateStates.size(), 1u);
+    EXPECT_EQ(GetPacketIdentifier(lateStates[0]->data.data(), lateStates[0]->data.size()), ID_STATE_UPDATE);
+}
+
+TEST_F(NetworkViewTest, AClientAppliesTheServersStatesAfterAnInitialOne)
+{
+    objects_test::LogCapture log;
+    const size_t server = ConnectManagerToRawServer(1, {2, 3});
+    const NetworkViewID id = NetworkViewID::Scene(1, 0);
+    NetworkView* view = MakeView("cube", id, Vector3f(0, 0, 0));
+    EXPECT_FALSE(view->HasOwner());
+    Transform* transform = view->GetGameObjectPtr()->GetTransformComponent();
+    std::vector<uint8_t> reference;
+
+    auto send = [&](const BitStream& stream) {
+        ASSERT_TRUE(m_Raw[server]->Send(stream, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, m_ClientAddress, false));
+    };
+    send(EncodeTransform(ID_STATE_UPDATE, id, reference, Vector3f(9, 9, 9)));
+    ASSERT_TRUE(Pump([&] { return !log.Texts(kLogError).empty(); }));
+    EXPECT_EQ(log.CountMessages("Received state update for view ID SceneID: 1 Level Prefix: 0 but no initial state "
+                                "has ever been sent. Ignoring message."),
+              1);
+    EXPECT_EQ(transform->GetLocalPosition(), Vector3f(0, 0, 0));
+
+    send(EncodeTransform(ID_STATE_INITIAL, id, reference, Vector3f(1, 2, 3)));
+    ASSERT_TRUE(Pump([&] { return transform->GetLocalPosition() == Vector3f(1, 2, 3); }));
+    send(EncodeTransform(ID_STATE_UPDATE, id, reference, Vector3f(1, 5, 3)));
+    ASSERT_TRUE(Pump([&] { return transform->GetLocalPosition() == Vector3f(1, 5, 3); }));
+    EXPECT_TRUE(view->HasReceivedInitialState());
+
+    // A state from someone other than the server is refused.
+    log.Clear();
+    BitStream stranger = EncodeTransform(ID_STATE_INITIAL, id, reference, Vector3f(7, 7, 7));
+    Packet packet = FakePacket(std::vector<uint8_t>(stranger.GetData(), stranger.GetData() + stranger.GetNumberOfBytesUsed()));
+    m_Manager->HandlePacket(packet);
+    EXPECT_EQ(transform->GetLocalPosition(), Vector3f(1, 5, 3));
+    EXPECT_EQ(log.Texts(kLogMessage | kLogError).size(), 1u);
+}
+
+TEST_F(NetworkViewTest, TheServerTakesAViewsStateOnlyFromItsOwner)
+{
+    objects_test::LogCapture log;
+    ASSERT_EQ(m_Manager->InitializeServer(4, 0), 0);
+    const size_t client = JoinRawClient();
+    ASSERT_NE(Take(client, ID_CLIENT_INIT), nullptr);
+    // The server's own view, and one in the client's first batch.
+    NetworkViewID own;
+    ASSERT_TRUE(m_Manager->AllocateViewID(own));
+    NetworkView* serverView = MakeView("server's", own, Vector3f(0, 0, 0));
+    NetworkView* clientView = MakeView("client's", NetworkViewID::Allocated(100), Vector3f(0, 0, 0));
+    EXPECT_EQ(clientView->GetOwnerAddress(), m_Manager->GetPlayers()[0].address);
+    std::vector<uint8_t> reference;
+    for (NetworkView* view : {serverView, clientView})
+    {
+        BitStream state = EncodeTransform(ID_STATE_INITIAL, view->GetViewID(), reference, Vector3f(4, 4, 4));
+        ASSERT_TRUE(m_Raw[client]->Send(state, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, ServerAddress(), false));
+    }
+    Transform* clientTransform = clientView->GetGameObjectPtr()->GetTransformComponent();
+    ASSERT_TRUE(Pump([&] { return clientTransform->GetLocalPosition() == Vector3f(4, 4, 4); }));
+    EXPECT_EQ(serverView->GetGameObjectPtr()->GetTransformComponent()->GetLocalPosition(), Vector3f(0, 0, 0));
+    EXPECT_EQ(log.CountMessages("State update for view " + ViewIDToString(own) + " was received from " +
+                                m_Manager->GetPlayers()[0].address.ToString() + ", which does not own it. Packet was "
+                                "ignored."),
+              1);
+}
+
+TEST_F(NetworkViewTest, AnObservedComponentOfNoSupportedKindIsReportedAndNotSent)
+{
+    objects_test::LogCapture log;
+    ASSERT_EQ(m_Manager->InitializeServer(4, 0), 0);
+    NetworkViewID id;
+    ASSERT_TRUE(m_Manager->AllocateViewID(id));
+    NetworkView* view = MakeView("odd", id, Vector3f(0, 0, 0));
+    view->SetObserved(view);
+    const size_t client = JoinRawClient();
+    ASSERT_NE(Take(client, ID_CLIENT_INIT), nullptr);
+    Tick();
+    // Each send reports it; the initial state goes out all the same (with no values), and
+    // no delta follows.
+    EXPECT_EQ(States(client).size(), 1u);
+    log.Clear();
+    Tick();
+    EXPECT_TRUE(States(client).empty());
+    EXPECT_EQ(log.CountMessages("Network View synchronization of  NetworkView is not supported. Pack the state "
+                                "manually from a script."),
+              1);
 }
 } // namespace
