@@ -11,3 +11,8 @@ void NetLogFull(Object* context, const char* format, ...) __attribute__((format(
 void NetLogAlwaysError(Object* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void NetLogAlways(Object* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int GetNetworkDebugLevel();
+// Whether the info (1) or full (2) channel writes: callers check before building texts.
+inline bool NetLogWrites(int level)
+{
+    return GetNetworkDebugLevel() >= level;
+}

@@ -322,6 +322,8 @@ void NetworkManager::Update()
         }
         m_LastSendTime = now;
     }
+    // What this frame queued leaves together.
+    m_Peer->Flush();
 }
 
 void NetworkManager::HandlePacket(Packet& packet)

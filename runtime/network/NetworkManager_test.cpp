@@ -294,6 +294,7 @@ TEST_F(NetworkManagerTest, PausingTheQueueInAHandlerLeavesTheRestOfTheFramesPack
     ASSERT_TRUE(client.Send(request, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, ServerAddress(), false));
     ASSERT_TRUE(client.Send(unknown, 2, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, ServerAddress(), false));
     // Both packets arrive before the frame that takes them.
+    client.Flush();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     client.Receive();
     m_Manager->Update();

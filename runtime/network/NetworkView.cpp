@@ -93,8 +93,9 @@ void NetworkView::SetObserved(Component* observed)
 void NetworkView::SetViewID(const NetworkViewID& id)
 {
     NetworkManager* manager = GetNetworkManager();
-    NetLogFull(this, "Assigning a view ID: old view ID '%s', new view ID '%s'\n", ViewIDToString(m_ViewID).c_str(),
-               ViewIDToString(id).c_str());
+    if (NetLogWrites(2))
+        NetLogFull(this, "Assigning a view ID: old view ID '%s', new view ID '%s'\n", ViewIDToString(m_ViewID).c_str(),
+                   ViewIDToString(id).c_str());
     if (manager)
     {
         if (manager->IsMine(id))
@@ -123,13 +124,15 @@ void NetworkView::SetScope(uint32_t initIndex, bool inScope)
     if (initIndex < m_Scope.size())
     {
         m_Scope[initIndex] = inScope;
-        NetLogInfo(this, "Scope index %d is now %s scope for %s", static_cast<int>(initIndex),
+        if (NetLogWrites(1))
+            NetLogInfo(this, "Scope index %d is now %s scope for %s", static_cast<int>(initIndex),
                    inScope ? "in" : "out of", ViewIDToString(m_ViewID).c_str());
         return;
     }
     m_Scope.resize(static_cast<size_t>(initIndex) + 1, false);
     m_Scope[initIndex] = inScope;
-    NetLogInfo(this, "New scope index %d is now %s scope for %s", static_cast<int>(initIndex),
+    if (NetLogWrites(1))
+        NetLogInfo(this, "New scope index %d is now %s scope for %s", static_cast<int>(initIndex),
                inScope ? "in" : "out of", ViewIDToString(m_ViewID).c_str());
 }
 
@@ -237,8 +240,15 @@ void NetworkView::SendViewState(const SystemAddress& address, bool broadcast)
     NetworkManager* manager = GetNetworkManager();
     if (!manager)
         return;
-    const std::vector<NetworkPlayerEntry> players = manager->GetPlayers();
-    std::vector<const NetworkPlayerEntry*> deltas, initials;
+    // Main thread only, and a send does not send again: one scratch stream serves all.
+    static BitStream s_Stream;
+    BitStream& stream = s_Stream;
+    const std::vector<NetworkPlayerEntry>& players = manager->GetPlayers();
+    static std::vector<const NetworkPlayerEntry*> s_Deltas, s_Initials;
+    std::vector<const NetworkPlayerEntry*>& deltas = s_Deltas;
+    std::vector<const NetworkPlayerEntry*>& initials = s_Initials;
+    deltas.clear();
+    initials.clear();
     for (const NetworkPlayerEntry& player : players)
     {
         const bool targeted = broadcast ? player.address != address : player.address == address;
@@ -251,19 +261,16 @@ void NetworkView::SendViewState(const SystemAddress& address, bool broadcast)
             initials.push_back(&player);
         SetInitialStateSent(player.initIndex, true);
     }
-    BitStream stream;
     vnet::Peer& peer = manager->GetPeer();
     const char* broadcastText = broadcast ? "on" : "off";
     if (!deltas.empty())
     {
-        std::vector<uint8_t> newState;
+        std::vector<uint8_t>& newState = m_NextSentState;
+        newState.clear();
         bool changed;
         if (IsDeltaCompressed())
-        {
-            newState.reserve(m_LastSentState.size());
             changed = WriteStateMessage(stream, &newState, m_LastSentState.data(),
                                         static_cast<int>(m_LastSentState.size()), ID_STATE_UPDATE);
-        }
         else
             changed = WriteStateMessage(stream, nullptr, nullptr, 0, ID_STATE_UPDATE);
         if (changed)
@@ -273,27 +280,27 @@ void NetworkView::SendViewState(const SystemAddress& address, bool broadcast)
             for (const NetworkPlayerEntry* player : deltas)
                 if (!peer.Send(stream, vnet::HIGH_PRIORITY, reliability, 0, player->address, false))
                     NetLogError(this, "Failed to send state update");
-            NetLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
-                       ViewIDToString(m_ViewID).c_str());
-            m_LastSentState = std::move(newState);
+            if (NetLogWrites(2))
+                NetLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
+                           ViewIDToString(m_ViewID).c_str());
+            m_LastSentState.swap(newState);
         }
     }
     if (!initials.empty())
     {
-        std::vector<uint8_t> newState;
+        std::vector<uint8_t>& newState = m_NextSentState;
+        newState.clear();
         if (IsDeltaCompressed())
-        {
-            newState.reserve(m_LastSentState.size());
             WriteStateMessage(stream, &newState, nullptr, 0, ID_STATE_INITIAL);
-        }
         else
             WriteStateMessage(stream, nullptr, nullptr, 0, ID_STATE_INITIAL);
         for (const NetworkPlayerEntry* player : initials)
             if (!peer.Send(stream, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, player->address, false))
                 NetLogError(this, "Failed to send initial update");
-        NetLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
-                   ViewIDToString(m_ViewID).c_str());
-        m_LastSentState = std::move(newState);
+        if (NetLogWrites(2))
+            NetLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
+                       ViewIDToString(m_ViewID).c_str());
+        m_LastSentState.swap(newState);
     }
 }
 
@@ -324,6 +331,7 @@ void NetworkView::ReceiveViewState(BitStream& stream, const NetworkMessageInfo&,
         StatePacker packer(stream, true);
         SerializeObserved(packer, true);
     }
-    NetLogFull(this, "Received state update for view ID %s\n", ViewIDToString(m_ViewID).c_str());
+    if (NetLogWrites(2))
+        NetLogFull(this, "Received state update for view ID %s\n", ViewIDToString(m_ViewID).c_str());
     m_LastReceivedState = std::move(newState);
 }

@@ -124,6 +124,8 @@ private:
     uint32_t m_Group = 0;
     int m_StateSynchronization = kSyncReliableDeltaCompressed;
     std::vector<uint8_t> m_LastSentState;
+    // The buffer the next sent state is built in (the one before the last, reused).
+    std::vector<uint8_t> m_NextSentState;
     std::vector<uint8_t> m_LastReceivedState;
     std::vector<bool> m_InitialStateSent;
     std::vector<bool> m_Scope;

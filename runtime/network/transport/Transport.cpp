@@ -317,9 +317,13 @@ bool Peer::Send(const uint8_t* data, size_t bytes, PacketPriority, PacketReliabi
         if (!broadcast)
             break;
     }
-    if (sent)
-        enet_host_flush(m_Host->host);
     return sent;
+}
+
+void Peer::Flush()
+{
+    if (m_Host->host)
+        enet_host_flush(m_Host->host);
 }
 
 void Peer::SendControl(Connection& connection, const BitStream& stream)
@@ -461,7 +465,10 @@ void Peer::Service()
     if (!host)
         return;
     ENetEvent event;
-    while (m_Host->host && enet_host_service(host, &event, 0) > 0)
+    // One pass of socket input and output, then the events it produced without
+    // touching the socket again.
+    int status = enet_host_service(host, &event, 0);
+    for (; status > 0 && m_Host->host; status = m_Host->host ? enet_host_check_events(host, &event) : 0)
     {
         auto* connection = event.peer ? static_cast<Connection*>(event.peer->data) : nullptr;
         switch (event.type)
@@ -553,7 +560,9 @@ void Peer::Service()
 
 std::unique_ptr<Packet> Peer::Receive()
 {
-    Service();
+    // The socket is read when the packets taken from it so far are handed out.
+    if (m_Queue.empty())
+        Service();
     if (m_Queue.empty())
         return nullptr;
     std::unique_ptr<Packet> packet = std::move(m_Queue.front());

@@ -155,8 +155,9 @@ public:
     // ID_INVALID_PASSWORD, ID_NO_FREE_INCOMING_CONNECTIONS or ID_ALREADY_CONNECTED.
     bool Connect(const std::string& host, uint16_t port, const std::string& password, unsigned attempts = 12,
                  unsigned intervalMs = 500);
-    // Sends the bytes to the connected system (or every one but the target when
-    // broadcast). False when there is nothing to send or no such connection.
+    // Queues the bytes for the connected system (or every one but the target when
+    // broadcast); they leave at the next Flush or Receive. False when there is nothing
+    // to send or no such connection.
     bool Send(const uint8_t* data, size_t bytes, PacketPriority priority, PacketReliability reliability,
               int orderingChannel, const SystemAddress& target, bool broadcast);
     bool Send(const BitStream& stream, PacketPriority priority, PacketReliability reliability, int orderingChannel,
@@ -165,7 +166,10 @@ public:
         return Send(stream.GetData(), stream.GetNumberOfBytesUsed(), priority, reliability, orderingChannel, target,
                     broadcast);
     }
-    // The next packet, or null; runs the socket's pending events first.
+    // Sends what is queued.
+    void Flush();
+    // The next packet, or null; runs the socket's pending events (and sends what is
+    // queued) first.
     std::unique_ptr<Packet> Receive();
     // Puts a packet back at the head of the queue (it is handed out again first).
     void PushBackPacket(std::unique_ptr<Packet> packet);
