@@ -680,7 +680,7 @@ protected:
     }
     // Writes a transform state message as an owner would.
     static BitStream EncodeTransform(uint8_t identifier, const NetworkViewID& id, std::vector<uint8_t>& reference,
-                                     const Vector3f& position)
+                                     const Vector3f& position, const Quaternionf& rotation = Quaternionf{0, 0, 0, 1})
     {
         BitStream stream;
         StateMessageHeader header;
@@ -692,7 +692,7 @@ protected:
             reference.clear();
         std::vector<uint8_t> next;
         StatePacker packer(stream, &next, reference.data(), static_cast<int>(reference.size()), false);
-        float values[10] = {position.x, position.y, position.z, 0, 0, 0, 1, 1, 1, 1};
+        float values[10] = {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w, 1, 1, 1};
         packer.PackVector3(values, NetworkView::kPositionEpsilon);
         packer.PackQuaternion(values + 3, NetworkView::kRotationEpsilon);
         packer.PackVector3(values + 7, NetworkView::kPositionEpsilon);
@@ -824,6 +824,11 @@ TEST_F(NetworkViewTest, AClientAppliesTheServersStatesAfterAnInitialOne)
     send(EncodeTransform(ID_STATE_UPDATE, id, reference, Vector3f(1, 5, 3)));
     ASSERT_TRUE(Pump([&] { return transform->GetLocalPosition() == Vector3f(1, 5, 3); }));
     EXPECT_TRUE(view->HasReceivedInitialState());
+    // A rotation whose squared length overflows a float still arrives as a unit one.
+    send(EncodeTransform(ID_STATE_UPDATE, id, reference, Vector3f(1, 5, 3), Quaternionf{3e19f, 0, 0, 3e19f}));
+    ASSERT_TRUE(Pump([&] { return transform->GetLocalRotation().x != 0.0f; }));
+    EXPECT_NEAR(transform->GetLocalRotation().x, 0.70710677f, 1e-6f);
+    EXPECT_NEAR(transform->GetLocalRotation().w, 0.70710677f, 1e-6f);
 
     // A state from someone other than the server is refused.
     log.Clear();

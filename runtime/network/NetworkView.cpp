@@ -11,8 +11,26 @@
 #include "runtime/player/EngineModules.h"
 #include "runtime/serialize/TransferUtility.h"
 
+#include <cmath>
+
 using vnet::BitStream;
 using vnet::SystemAddress;
+
+namespace
+{
+// A received rotation made unit length in double precision: components whose squares
+// overflow a float would otherwise normalise to zero. Not finite, or shorter than
+// 0.00001: the identity.
+Quaternionf UnitRotation(const Quaternionf& q)
+{
+    const double x = q.x, y = q.y, z = q.z, w = q.w;
+    const double length = std::sqrt(x * x + y * y + z * z + w * w);
+    if (!std::isfinite(length) || !(length >= 0.00001))
+        return Quaternionf::identity();
+    return Quaternionf{static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length),
+                       static_cast<float>(w / length)};
+}
+} // namespace
 
 NetworkView::NetworkView(MemoryLabel label, int mode) : Behaviour(label, mode)
 {
@@ -179,7 +197,7 @@ bool NetworkView::SerializeObserved(StatePacker& packer, bool reading)
         packer.PackQuaternion(&rotation.x, kRotationEpsilon);
         packer.PackVector3(&scale.x, kPositionEpsilon);
         if (reading)
-            transform->SetLocalTRS(position, rotation, scale);
+            transform->SetLocalTRS(position, UnitRotation(rotation), scale);
         return packer.written();
     }
     if (Object::IsDerivedFrom(classID, Animation::kClassID))
