@@ -45,7 +45,7 @@ TEST(BitStreamTest, TypedValuesTravelMostSignificantByteFirstWithoutAlignment)
 
 TEST(BitStreamTest, CompressedStringsRoundTripAndRefuseBadLengths)
 {
-    for (const std::string text : {std::string(), std::string("__RPCRequestViewIDBatch"), std::string("h\xC3\xA9llo")})
+    for (const std::string& text : {std::string(), std::string("__RPCRequestViewIDBatch"), std::string("h\xC3\xA9llo")})
     {
         BitStream stream;
         vnet::EncodeString(text, stream);
