@@ -1,6 +1,7 @@
 // The network bundle in two players on 127.0.0.1 with the real clock, as a person would
 // try it: one taps "Start Server" and waits for a client to come and go, the other
-// taps "Connect", shows the joined state and quits, which disconnects it.
+// taps "Connect", shows the joined state and the cube the server moves (its view's
+// states) at two places, and quits, which disconnects it.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -15,6 +16,22 @@
 
 namespace
 {
+// The left edge of the grey cube's pixels (0.6 grey) in the screen's lower third, below
+// the buttons and labels; -1 without any.
+int CubeLeft(const std::vector<uint8_t>& rgba, int width, int height)
+{
+    int left = -1;
+    for (int y = height * 2 / 3; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* p = rgba.data() + 4 * (static_cast<size_t>(y) * width + x);
+            if (p[0] > 145 && p[0] < 160 && p[1] > 145 && p[1] < 160 && p[2] > 145 && p[2] < 160 &&
+                (left < 0 || x < left))
+                left = x;
+        }
+    return left;
+}
+
 std::vector<std::string> PlayerArgs(const std::string& run, const std::string& input)
 {
     return {VANTA_PLAYER, "--bundle", VANTA_NETWORK_BUNDLE, "--run-dir", run,      "--clock",
@@ -67,4 +84,15 @@ TEST(NetworkShotsTest, AClientJoinsTheServerRunAndLeavesIt)
     for (size_t i = 0; i + 3 < rgba.size() && colours.size() < 2; i += 4)
         colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
     EXPECT_GT(colours.size(), 1u);
+
+    // The server's cube reached the client and moved between the two shots.
+    EXPECT_NE(serverLog.find("Sending generic initial state update, broadcast on, view ID 'SceneID: 1 Level Prefix: 0'"),
+              std::string::npos);
+    const int first = CubeLeft(rgba, width, height);
+    std::vector<uint8_t> later;
+    ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/client2.png", width, height, later));
+    const int second = CubeLeft(later, width, height);
+    EXPECT_GE(first, 0);
+    EXPECT_GE(second, 0);
+    EXPECT_NE(first, second);
 }
