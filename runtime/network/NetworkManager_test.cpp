@@ -504,6 +504,35 @@ TEST_F(NetworkManagerTest, TheServerAnswersABatchRequestFromAPlayerOnly)
     EXPECT_EQ(m_Manager->GetViewIDAllocator().GetBatchOwners().size(), 5u);
 }
 
+TEST_F(NetworkManagerTest, ATimeStampArrivesInTheReceiversClock)
+{
+    // Both peers share this process's clock: once their clocks were compared the stamp
+    // arrives (almost) unchanged, in network byte order behind ID_TIMESTAMP.
+    vnet::Peer& server = RawPeer();
+    vnet::Peer& client = RawPeer();
+    server.SetOccasionalPing(true);
+    client.SetOccasionalPing(true);
+    ASSERT_TRUE(server.Startup(1, 0));
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.GetBoundPort(), ""));
+    ASSERT_NE(Take(1, vnet::ID_CONNECTION_REQUEST_ACCEPTED), nullptr);
+    ASSERT_NE(Take(0, vnet::ID_NEW_INCOMING_CONNECTION), nullptr);
+    ASSERT_TRUE(Pump([&] { return client.GetLastPing(SystemAddress::Loopback(server.GetBoundPort())) >= 0; }));
+    const uint64_t sent = vnet::GetTimeMS() + 5000;
+    BitStream stamped;
+    stamped.WriteU8(vnet::ID_TIMESTAMP);
+    stamped.WriteU64(sent);
+    stamped.WriteU8(200);
+    ASSERT_TRUE(client.Send(stamped, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0,
+                            SystemAddress::Loopback(server.GetBoundPort()), false));
+    auto packet = Take(0, 200);
+    ASSERT_NE(packet, nullptr);
+    BitStream in(packet->data.data(), packet->data.size());
+    in.IgnoreBits(8);
+    uint64_t received = 0;
+    ASSERT_TRUE(in.ReadU64(received));
+    EXPECT_LT(received > sent ? received - sent : sent - received, 100u);
+}
+
 TEST_F(NetworkManagerTest, LogLevelsChooseTheChannels)
 {
     struct Case

@@ -130,8 +130,6 @@ private:
     std::vector<bool> m_InitialStateSent;
     std::vector<bool> m_Scope;
     bool m_InitialStateReceived = false;
-    bool m_InActiveList = false;
-    bool m_InAllViews = false;
 };
 
 void RegisterNetworkViewClass();
