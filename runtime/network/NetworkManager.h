@@ -138,6 +138,7 @@ public:
     void SetMinimumAllocatableViewIDs(int count) { m_MinimumAllocatableViewIDs = count; }
     const vnet::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
     uint32_t GetSendingGroups() const { return m_SendingGroups; }
+    int GetLevelPrefix() const { return m_LevelPrefix; }
     ViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
     vnet::Peer& GetPeer() { return *m_Peer; }
     const std::vector<bool>& GetUsedInitIndices() const { return m_UsedInitIndices; }

@@ -64,8 +64,14 @@ void NetworkView::Reset()
 void NetworkView::PostLoad(int mode)
 {
     Super::PostLoad(mode);
-    if (NetworkManager* manager = GetNetworkManager())
-        manager->AddToAllViews(this);
+    NetworkManager* manager = GetNetworkManager();
+    if (!manager)
+        return;
+    manager->AddToAllViews(this);
+    // A scene view loaded with its level takes the level prefix in force (the player
+    // runs in play mode, where stored scene ids are not validated).
+    if ((mode & 1) && m_ViewID.m_Type == 1)
+        m_ViewID.levelPrefix = static_cast<uint32_t>(manager->GetLevelPrefix());
 }
 
 void NetworkView::EnterActiveState()
