@@ -2,6 +2,7 @@
 // of slot 13; without one the calls refuse (the bundle has no manager).
 #include "runtime/network/NetworkManager.h"
 #include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/Bindings.h"
 
 namespace
