@@ -21,6 +21,75 @@ objrt::Ref<String> NetworkViewID::ToString() const
     return String::NewUtf8(text.c_str());
 }
 
+bool BitStream::get_isReading()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.BitStream::get_isReading()");
+    return call(this);
+}
+
+bool BitStream::get_isWriting()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.BitStream::get_isWriting()");
+    return call(this);
+}
+
+void BitStream::Serialize(bool& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, bool*), "VantaEngine.BitStream::Serializeb(System.Boolean&)");
+    call(this, &value);
+}
+
+void BitStream::Serialize(int32_t& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, int32_t*), "VantaEngine.BitStream::Serializei(System.Int32&)");
+    call(this, &value);
+}
+
+void BitStream::Serialize(float& value)
+{
+    Serialize(value, kDefaultMaxDelta);
+}
+
+void BitStream::Serialize(float& value, float maxDelta)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, float*, float),
+                                   "VantaEngine.BitStream::Serializef(System.Single&,System.Single)");
+    call(this, &value, maxDelta);
+}
+
+void BitStream::Serialize(Vector3& value)
+{
+    Serialize(value, kDefaultMaxDelta);
+}
+
+void BitStream::Serialize(Vector3& value, float maxDelta)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, float*, float),
+                    "VantaEngine.BitStream::INTERNAL_CALL_Serializev(VantaEngine.Vector3&,System.Single)");
+    call(this, &value.x, maxDelta);
+}
+
+void BitStream::Serialize(Quaternion& value)
+{
+    Serialize(value, kDefaultMaxDelta);
+}
+
+void BitStream::Serialize(Quaternion& value, float maxDelta)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, float*, float),
+                    "VantaEngine.BitStream::INTERNAL_CALL_Serializeq(VantaEngine.Quaternion&,System.Single)");
+    call(this, &value.x, maxDelta);
+}
+
+void BitStream::Serialize(NetworkViewID& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, int32_t*),
+                                   "VantaEngine.BitStream::INTERNAL_CALL_Serializen(VantaEngine.NetworkViewID&)");
+    call(this, &value.a);
+}
+
 NetworkConnectionError Network::InitializeServer(int32_t connections, int32_t listenPort)
 {
     static auto call = OBJRT_ICALL(int32_t(int32_t, int32_t),
@@ -112,6 +181,37 @@ OBJRT_REGISTER(VantaEngine::NetworkViewID, "VantaEngine", "NetworkViewID")
     c.Field("b", &T::b, Private);
     c.Field("c", &T::c, Private);
     c.Method("ToString", &T::ToString, Public | Virtual);
+}
+
+OBJRT_REGISTER(VantaEngine::NetworkMessageInfo, "VantaEngine", "NetworkMessageInfo")
+{
+    using T = VantaEngine::NetworkMessageInfo;
+    c.Field("m_TimeStamp", &T::m_TimeStamp, Private);
+    c.Field("m_Sender", &T::m_Sender, Private);
+    c.Field("m_ViewID", &T::m_ViewID, Private);
+    c.Property("timestamp", &T::get_timestamp, nullptr, Public);
+    c.Property("sender", &T::get_sender, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::BitStream, "VantaEngine", "BitStream")
+{
+    using T = VantaEngine::BitStream;
+    using VantaEngine::NetworkViewID;
+    using VantaEngine::Quaternion;
+    using VantaEngine::Vector3;
+    c.Sealed();
+    c.Field("m_Ptr", &T::m_Ptr, Assembly);
+    c.Property("isReading", &T::get_isReading, nullptr, Public);
+    c.Property("isWriting", &T::get_isWriting, nullptr, Public);
+    c.Method<void(bool&)>("Serialize", &T::Serialize, Public);
+    c.Method<void(int32_t&)>("Serialize", &T::Serialize, Public);
+    c.Method<void(float&)>("Serialize", &T::Serialize, Public);
+    c.Method<void(float&, float)>("Serialize", &T::Serialize, Public);
+    c.Method<void(Vector3&)>("Serialize", &T::Serialize, Public);
+    c.Method<void(Vector3&, float)>("Serialize", &T::Serialize, Public);
+    c.Method<void(Quaternion&)>("Serialize", &T::Serialize, Public);
+    c.Method<void(Quaternion&, float)>("Serialize", &T::Serialize, Public);
+    c.Method<void(NetworkViewID&)>("Serialize", &T::Serialize, Public);
 }
 
 OBJRT_REGISTER(VantaEngine::Network, "VantaEngine", "Network")

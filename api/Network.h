@@ -2,6 +2,8 @@
 // VantaEngine.Network: starting a server, connecting to one and disconnecting, and the
 // peer's role; NetworkPlayer (a player's index), NetworkViewID and the codes the
 // networking events carry.
+#include "api/values/Quaternion.h"
+#include "api/values/Vector.h"
 #include "objrt/register.h"
 
 namespace VantaEngine
@@ -46,6 +48,42 @@ struct NetworkViewID
     int32_t c; // 1 scene id, 0 allocated id
 
     objrt::Ref<System::String> ToString() const;
+};
+
+// Who sent a state, when (seconds; -1 for a state being written) and to which view.
+struct NetworkMessageInfo
+{
+    double m_TimeStamp;
+    NetworkPlayer m_Sender;
+    NetworkViewID m_ViewID;
+
+    double get_timestamp() const { return m_TimeStamp; }
+    NetworkPlayer get_sender() const { return m_Sender; }
+};
+
+// The stream a script's OnSerializeNetworkView writes its state to or reads it from; it
+// reaches the engine's state packer only during that call (afterwards Serialize does
+// nothing). Floats, vectors and rotations count as unchanged within maxDelta.
+class BitStream : public System::Object
+{
+    OBJRT_CLASS(BitStream, System::Object)
+
+public:
+    static constexpr float kDefaultMaxDelta = 0.00001f;
+
+    void* m_Ptr; // the engine's packer while the call lasts, else null
+
+    bool get_isReading();
+    bool get_isWriting();
+    void Serialize(bool& value);
+    void Serialize(int32_t& value);
+    void Serialize(float& value);
+    void Serialize(float& value, float maxDelta);
+    void Serialize(Vector3& value);
+    void Serialize(Vector3& value, float maxDelta);
+    void Serialize(Quaternion& value);
+    void Serialize(Quaternion& value, float maxDelta);
+    void Serialize(NetworkViewID& value);
 };
 
 class Network : public System::Object

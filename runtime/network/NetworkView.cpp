@@ -18,6 +18,8 @@ using vnet::SystemAddress;
 
 namespace
 {
+ScriptStateSerializer g_ScriptStateSerializer = nullptr;
+
 // A received rotation made unit length in double precision: components whose squares
 // overflow a float would otherwise normalise to zero. Not finite, or shorter than
 // 0.00001: the identity.
@@ -31,6 +33,11 @@ Quaternionf UnitRotation(const Quaternionf& q)
                        static_cast<float>(w / length)};
 }
 } // namespace
+
+void SetScriptStateSerializer(ScriptStateSerializer serializer)
+{
+    g_ScriptStateSerializer = serializer;
+}
 
 NetworkView::NetworkView(MemoryLabel label, int mode) : Behaviour(label, mode)
 {
@@ -181,7 +188,7 @@ void NetworkView::ResetAfterDisconnect()
     m_OwnerAddress.binaryAddress = 0;
 }
 
-bool NetworkView::SerializeObserved(StatePacker& packer, bool reading)
+bool NetworkView::SerializeObserved(StatePacker& packer, bool reading, const NetworkMessageInfo& info)
 {
     Component* observed = GetObserved();
     if (!observed)
@@ -228,8 +235,9 @@ bool NetworkView::SerializeObserved(StatePacker& packer, bool reading)
             provider->SetStates(animation, states.data(), count);
         return packer.written();
     }
-    // Rigid bodies wait for the physics module's body-state operations; scripts for the
-    // bridge's OnSerializeNetworkView call.
+    if (Object::IsDerivedFrom(classID, kClassRiziBehaviour) && g_ScriptStateSerializer)
+        return g_ScriptStateSerializer(*static_cast<Behaviour*>(observed), packer, info);
+    // Rigid bodies wait for the physics module's body-state operations.
     if (reading)
         ErrorStringObject("Network View synchronization error. Received packet but the observed class is not supported "
                           "as a synchronization type",
@@ -250,13 +258,15 @@ bool NetworkView::WriteStateMessage(BitStream& stream, std::vector<uint8_t>* new
     header.identifier = identifier;
     header.viewID = m_ViewID;
     header.Write(stream);
+    NetworkMessageInfo info;
+    info.viewID = m_ViewID;
     if (newState)
     {
         StatePacker packer(stream, newState, reference, referenceSize, false);
-        return SerializeObserved(packer, false);
+        return SerializeObserved(packer, false, info);
     }
     StatePacker packer(stream, false);
-    return SerializeObserved(packer, false);
+    return SerializeObserved(packer, false, info);
 }
 
 void NetworkView::SendViewState(const SystemAddress& address, bool broadcast)
@@ -328,7 +338,7 @@ void NetworkView::SendViewState(const SystemAddress& address, bool broadcast)
     }
 }
 
-void NetworkView::ReceiveViewState(BitStream& stream, const NetworkMessageInfo&, uint8_t identifier)
+void NetworkView::ReceiveViewState(BitStream& stream, const NetworkMessageInfo& info, uint8_t identifier)
 {
     if (identifier == ID_STATE_INITIAL)
     {
@@ -348,12 +358,12 @@ void NetworkView::ReceiveViewState(BitStream& stream, const NetworkMessageInfo&,
         newState.assign(m_LastReceivedState.size(), 0);
         StatePacker packer(stream, &newState, m_LastReceivedState.data(), static_cast<int>(m_LastReceivedState.size()),
                            true);
-        SerializeObserved(packer, true);
+        SerializeObserved(packer, true, info);
     }
     else
     {
         StatePacker packer(stream, true);
-        SerializeObserved(packer, true);
+        SerializeObserved(packer, true, info);
     }
     if (NetLogWrites(2))
         NetLogFull(this, "Received state update for view ID %s\n", ViewIDToString(m_ViewID).c_str());

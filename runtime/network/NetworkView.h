@@ -1,6 +1,7 @@
 #pragma once
 // The component that makes a game object addressable over the network: its view id,
-// the component whose state it synchronises (a transform or a legacy animation), and
+// the component whose state it synchronises (a transform, a legacy animation or a script
+// that packs its own), and
 // per player whether the initial state went out and whether the player is in scope.
 // The owner sends the observed state at the manager's send rate: a full initial state
 // to each player the first time, delta updates afterwards (only changed values in the
@@ -38,6 +39,12 @@ struct NetworkMessageInfo
     int sender = -1;
     NetworkViewID viewID;
 };
+
+// Writes or reads the state of a script component through its OnSerializeNetworkView,
+// answering the packer's written flag; installed by the scripting bridge (without it a
+// script observed by a view is of no supported kind).
+using ScriptStateSerializer = bool (*)(Behaviour& script, StatePacker& packer, const NetworkMessageInfo& info);
+void SetScriptStateSerializer(ScriptStateSerializer serializer);
 
 enum StateSyncMode
 {
@@ -116,7 +123,7 @@ public:
 private:
     // Packs the observed component's values; false when its kind is not supported
     // (logged) or it does not exist.
-    bool SerializeObserved(StatePacker& packer, bool reading);
+    bool SerializeObserved(StatePacker& packer, bool reading, const NetworkMessageInfo& info);
 
     NetworkViewID m_ViewID;
     PPtr<Component> m_Observed;
