@@ -2,6 +2,7 @@
 // travel from one view to another (with the sender and time it is given), an unchanged
 // state or one it leaves empty is not sent, an exception is logged, and the BitStream it
 // kept packs nothing after the call.
+#include "api/Behaviours.h"
 #include "api/Network.h"
 #include "objrt/exceptions.h"
 #include "runtime/network/NetworkMessages.h"
