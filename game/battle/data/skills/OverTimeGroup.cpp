@@ -153,7 +153,7 @@ void OverTimeGroup::ctor()
 
 void OverTimeGroup::add(Ref<OverTimeEffectData> data)
 {
-    if (data)
+    if (OverTimeEffectData::Admit(data, m_dataList->get_Count(), m_fullWarned, "OverTimeGroup->add"))
         m_dataList->Add(data->get_clone());
 }
 
