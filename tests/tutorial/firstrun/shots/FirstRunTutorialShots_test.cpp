@@ -50,6 +50,23 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     // The name's Done key closes the keyboard; the resumed run's lines stay unused.
     EXPECT_EQ(log.find("key done"), std::string::npos) << log;
     EXPECT_EQ(log.find("Resumed on the home screen"), std::string::npos) << log;
+    // The console shows the progress and leaves the details to the system log: the
+    // tables the bundle lacks, the files written, the loader's steps, the driver's
+    // extensions, the unused-asset passes and the raw answers.
+    const std::string systemLog = vanta::test::ReadFile(m_Temp / "home/Library/Logs/system.log");
+    for (const char* detail :
+         {"fileData is NULL for file ", "File path is ", "GameInitializingProgress Current Count = 1 Total Count = 59",
+          "GL_OES_", "Unloading ", "UnloadTime: ", "{\"friend_info\":", "{\"broadcast_inbox\":"})
+    {
+        EXPECT_EQ(log.find(detail), std::string::npos) << detail;
+        EXPECT_NE(systemLog.find(detail), std::string::npos) << detail;
+    }
+    EXPECT_EQ(MissingInOrder(log, {"Renderer: ", "StartScene Configure() called",
+                                   "Start Scene GameInitializingProgress Current Count = 59 Total Count = 59",
+                                   "Start Scene........ CurrentProgress called for status code Fetched_User_Data",
+                                   "UpdateFriendsResponse success", "Loaded level 7: "}),
+              "")
+        << log;
     EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - -1", "Start_TermsConditionsPopup",
                                    "Start_FacebookLoginPopup", "Start_EnterPlayernamePopup",
                                    "StartSceneSeqState ========== Resource Checking time is ",
