@@ -54,6 +54,7 @@ void UnitAttribute::ctor()
 {
     System::Object::ctor();
     m_statusList = objrt::New<Records>();
+    m_statusFullWarned = false;
 }
 
 void UnitAttribute::ctor(Ref<UnitBaseAttribute> baseData)

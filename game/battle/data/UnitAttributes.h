@@ -26,7 +26,7 @@ public:
     objrt::Ref<Records> m_statusList;
     float m_baseValue;
     // The list was full at the last refusal (its warning given).
-    bool m_statusFullWarned = false;
+    bool m_statusFullWarned;
 
     void ctor();
     void ctor(objrt::Ref<UnitBaseAttribute> baseData);

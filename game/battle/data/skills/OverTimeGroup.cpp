@@ -149,6 +149,7 @@ void OverTimeGroup::ctor()
     System::Object::ctor();
     m_dataList = objrt::New<Records>();
     m_triggerPoint = Trigger_Point::NONE;
+    m_fullWarned = false;
 }
 
 void OverTimeGroup::add(Ref<OverTimeEffectData> data)

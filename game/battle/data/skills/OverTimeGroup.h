@@ -48,7 +48,7 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_owner;
     objrt::Bool m_updateStartAction;
     // The list was full at the last refusal (its warning given).
-    bool m_fullWarned = false;
+    bool m_fullWarned;
 
     void ctor();
     objrt::Ref<VantaEngine::GameObject> get_owner() { return m_owner; }
