@@ -244,7 +244,7 @@ Ref<PVPEndBattleResponse> PVPCombatFlowStateTask::readEndBattleAnswer(Ref<UlviBa
     {
         Ref<String> text = response->GetDecodedResponse();
         const std::string json = text ? objrt::ToUtf8(text) : std::string();
-        VantaEngine::Debug::LogDetail(String::NewUtf8(("End Battle json is " + json).c_str()));
+        VantaEngine::Debug::Log(String::NewUtf8(("End Battle json is " + json).c_str()));
         answer = UlviBase::Json::Read<PVPEndBattleResponse>(json);
     }
     if (!answer)
