@@ -33,6 +33,12 @@ struct Options
     // masterdata/<table>.json ({"data": {id: record}, "key": version}).
     std::string seed;
     bool recordRequests = true;   // append each request to DIR/requests.jsonl
+    // The size at which the record is rotated: requests.jsonl becomes
+    // requests.1.jsonl (replacing the one before) and a new one begins.
+    size_t recordMaxBytes = 32u << 20;
+    // Bounds of the files POST /upload/ keeps: each account's and all together.
+    size_t uploadAccountBytes = 16u << 20;
+    size_t uploadTotalBytes = 256u << 20;
     // Accounts (in DIR/state.db): login mints a player key and tokens; session,
     // social, migration and credentials requests must name them. Off, those paths
     // answer from the seed alone.
@@ -43,6 +49,10 @@ struct Options
     std::string answersDir;
     // A folder served read-only under "content/" instead of DIR/content. Empty: DIR/content.
     std::string contentDir;
+    // The store's ledger of completed payments (the store stand-in's
+    // completed.jsonl): a top-up is credited only for a transaction it holds, once.
+    // Empty: every top-up is refused.
+    std::string storeLedger;
     // Seconds since 1970; the system clock when empty.
     std::function<int64_t()> clock;
 };
@@ -101,7 +111,7 @@ public:
     // Removes every fault and ends the answers stalled at the time.
     void ClearFaults();
     // Sets an account's switches from a JSON object ("other_device", "reset_data",
-    // "primary_currency"; the form POST /_dev/account/<player key> takes); false for
+    // "primary_currency", "vip_rank"; the form POST /_dev/account/<player key> takes); false for
     // an unknown account, other text or a server without accounts.
     bool SetAccountFlags(const std::string& playerKey, const std::string& json);
     // Answers one request without the network (the routes of the HTTP port; no
