@@ -34,6 +34,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <zlib.h>
 #include <netinet/in.h>
 #include <sys/file.h>
@@ -69,6 +70,20 @@ constexpr size_t kInflateBudgetBytes = 4 * kMaxInflatedBytes;
 constexpr size_t kMaxDeflateRatio = 1032;
 // A file name (one segment of a path) the file systems take.
 constexpr size_t kMaxNameBytes = NAME_MAX;
+
+// A request whose inflated body reached this (or that failed to inflate) hands the
+// heap it freed back to the system once answered: the allocator's per-thread arenas
+// would otherwise each keep the largest body they held.
+constexpr size_t kLargeBodyBytes = 1u << 20;
+thread_local bool t_largeRequest = false;
+
+void ReturnFreedMemory()
+{
+    if (!t_largeRequest)
+        return;
+    t_largeRequest = false;
+    malloc_trim(0);
+}
 
 // Reservations of the bytes inflated bodies may take: a request reserves what its
 // body can inflate to before inflating it and keeps that while its body lives, so
@@ -725,7 +740,10 @@ struct Server::State
         size_t bound = zipped->size() > kMaxInflatedBytes / kMaxDeflateRatio ? kMaxInflatedBytes
                                                                            : zipped->size() * kMaxDeflateRatio + 1024;
         ticket = inflateBudget.Reserve(std::min(bound, kMaxInflatedBytes));
-        return Inflate(*zipped, kMaxInflatedBytes);
+        std::optional<std::string> text = Inflate(*zipped, kMaxInflatedBytes);
+        if (!text || text->size() >= kLargeBodyBytes)
+            t_largeRequest = true;
+        return text;
     }
 
     // Whether a path key has a seeded answer or a fault of its own.
@@ -2005,7 +2023,10 @@ bool Server::Start(std::string* error)
         int none = -1;
         s.listenSocket.compare_exchange_strong(none, socket);
     });
-    auto route = [this](const httplib::Request& req, httplib::Response& res) { state_->Route(req, res, *this); };
+    auto route = [this](const httplib::Request& req, httplib::Response& res) {
+        state_->Route(req, res, *this);
+        ReturnFreedMemory();
+    };
     // Every method and path goes to the one router, after the body has been read.
     s.http.Get(".*", route);
     s.http.Post(".*", route);

@@ -118,6 +118,10 @@ protected:
         o.answersDir = answersDir;
         o.contentDir = contentDir;
         o.storeLedger = ledger.string();
+        if (recordMaxBytes != 0)
+            o.recordMaxBytes = recordMaxBytes;
+        if (uploadAccountBytes != 0)
+            o.uploadAccountBytes = uploadAccountBytes, o.uploadTotalBytes = uploadTotalBytes;
         server = std::make_unique<Server>(o);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
@@ -167,6 +171,7 @@ protected:
     std::string answersDir;
     std::string contentDir;
     std::filesystem::path ledger;  // the store's ledger of completed payments
+    size_t recordMaxBytes = 0, uploadAccountBytes = 0, uploadTotalBytes = 0;  // 0: the defaults
     std::unique_ptr<Server> server;
     std::unique_ptr<httplib::Client> client;
 };
@@ -1530,4 +1535,68 @@ TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
     EXPECT_EQ(Status(Call("/base/gacha/do_online/?", key, session, summon(20, 2))), 0);
     // A plain name is taken.
     EXPECT_EQ(Status(Call("/base/player/map_social/?", key, session, name + "Ann\"}")), 0);
+}
+
+// Under a loop of 10,000 requests the request record and the uploads stay within the
+// bounds the options give: the record rotates keeping the newest, uploads need an
+// account's session and are refused past each account's and the total bound.
+TEST_F(DevServerAccountsTest, TheRecordAndTheUploadsStayWithinTheirBounds)
+{
+    recordMaxBytes = 256u << 10;
+    uploadAccountBytes = 64u << 10;
+    uploadTotalBytes = 96u << 10;
+    Start();
+    std::vector<std::pair<std::string, std::string>> players;
+    for (int i = 0; i < 2; ++i)
+    {
+        rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+        players.emplace_back(login["player_key"].GetString(), login["session_token"].GetString());
+    }
+    auto upload = [&](const std::string& key, const std::string& session, const std::string& file) {
+        httplib::MultipartFormDataItems items = {{"player_key", key, "", ""},
+                                                 {"session_token", session, "", ""},
+                                                 {file, std::string(1024, 'z'), file, "application/zip"}};
+        auto r = client->Post("/upload/", items);
+        return r ? r->status : -1;
+    };
+    EXPECT_EQ(upload(players[0].first, "wrong", "a.zip"), 403);
+    EXPECT_EQ(upload("", "", "a.zip"), 403);
+    int counts[3] = {};  // 200, 413, other
+    for (int i = 0; i < 10000; ++i)
+    {
+        const auto& [key, session] = players[i % 2];
+        if (i % 4 < 2)
+        {
+            ASSERT_EQ(Status(Call("/base/player/session/?", key, session)), 0) << i;
+            continue;
+        }
+        // The first half's uploads are the first account's, the second half's the other's.
+        const auto& uploader = players[i < 5000 ? 0 : 1];
+        const int status = upload(uploader.first, uploader.second, "log-" + std::to_string(i) + ".zip");
+        ++counts[status == 200 ? 0 : status == 413 ? 1 : 2];
+    }
+    EXPECT_EQ(counts[2], 0);
+    EXPECT_EQ(counts[0], 96) << "the first account's 64 files to its bound, then the other's 32 to the total";
+    uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "state" / "uploads"))
+        if (entry.is_regular_file())
+            total += entry.file_size();
+    EXPECT_LE(total, uploadTotalBytes);
+    for (const auto& [key, session] : players)
+    {
+        uintmax_t mine = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "state" / "uploads" / key))
+            mine += entry.file_size();
+        EXPECT_LE(mine, uploadAccountBytes) << key;
+    }
+    // Replacing a kept file with one of its size is taken.
+    EXPECT_EQ(upload(players[0].first, players[0].second, "log-2.zip"), 200);
+    EXPECT_EQ(upload(players[0].first, players[0].second, "new.zip"), 413);
+
+    for (const char* file : {"requests.jsonl", "requests.1.jsonl"})
+        EXPECT_LE(std::filesystem::file_size(dir / "state" / file), recordMaxBytes) << file;
+    std::vector<std::string> lines = RecordLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("\"path\":\"/upload/\""), std::string::npos) << lines.back();
+    EXPECT_EQ(lines.back().find(players[0].second), std::string::npos) << "the session token is masked";
 }

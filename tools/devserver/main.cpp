@@ -18,6 +18,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +122,12 @@ int Stop(const std::string& readyFile)
 
 int main(int argc, char** argv)
 {
+    // Request threads each get an allocator arena that keeps the largest body it held;
+    // a few shared arenas, and large buffers mapped and unmapped on their own (a fixed
+    // threshold, which also stops glibc raising it after each large free), keep the
+    // resident memory near what the requests being answered need.
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
     devserver::Options options;
     options.accounts = true;
     std::string readyFile, stopFile, recordMax;
