@@ -690,8 +690,11 @@ void StartScene::MTFDownloadSuccess(Ref<String>)
     StartCoroutine(Ref<System::Collections::IEnumerator>(CheckDLC()));
 }
 
-void StartScene::MTFDownloadFailed(Ref<String>)
+void StartScene::MTFDownloadFailed(Ref<String> error)
 {
+    D::Error(objrt::text::Concat(String::NewUtf8("The localized texts were not downloaded: "),
+                                 error ? error : String::NewUtf8("no reason given")),
+             false);
     Ref<StartScene> self(this);
     if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
         popups->ShowGeneralInfoPopup(Text("MTF_DOWNLOAD_FAIL_TITLE_TEXT"), Text("MTF_DOWNLOAD_FAIL_DESC_TEXT"),
