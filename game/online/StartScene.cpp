@@ -692,9 +692,9 @@ void StartScene::MTFDownloadSuccess(Ref<String>)
 
 void StartScene::MTFDownloadFailed(Ref<String> error)
 {
-    D::Error(objrt::text::Concat(String::NewUtf8("The localized texts were not downloaded: "),
-                                 error ? error : String::NewUtf8("no reason given")),
-             false);
+    // The reason reaches the console whatever the game's log level.
+    VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("The localized texts were not downloaded: "),
+                                                     error ? error : String::NewUtf8("no reason given")));
     Ref<StartScene> self(this);
     if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
         popups->ShowGeneralInfoPopup(Text("MTF_DOWNLOAD_FAIL_TITLE_TEXT"), Text("MTF_DOWNLOAD_FAIL_DESC_TEXT"),
