@@ -337,12 +337,14 @@ void GameStateManager::PostGameStateOnS3(bool ok)
 Ref<String> GameStateManager::ObjectKey(bool backup)
 {
     Ref<Player> player = m_player;
-    if (!_credentials || !player || IsEmpty(player->game_user_id))
+    // A saved state that did not load leaves no player: the device's account is the key's.
+    Ref<String> id = player && !IsEmpty(player->game_user_id) ? player->game_user_id : game::UtilityBinding::getPlayerKey();
+    if (!_credentials || IsEmpty(id))
         return nullptr;
-    Ref<String> token = game::UtilityBinding::getPlayerToken(player->game_user_id);
+    Ref<String> token = game::UtilityBinding::getPlayerToken(id);
     if (IsEmpty(token))
         return nullptr;
-    std::string key = Utf8(_credentials->save_path) + "/" + Utf8(token) + "/" + Utf8(player->game_user_id);
+    std::string key = Utf8(_credentials->save_path) + "/" + Utf8(token) + "/" + Utf8(id);
     if (backup)
         key += Utf8(System::DateTime::get_Now().ToString(u"_yyyyMMdd"));
     return String::NewUtf8(key);
@@ -461,6 +463,10 @@ void GameStateManager::CredentialsReceived(Ref<objrt::Array<Ref<System::Object>>
 void GameStateManager::RestoreGameStateFromS3()
 {
     Ref<String> key = game::UtilityBinding::getPlayerKey();
+    // The credentials request names the device's account even when its saved state
+    // did not load (the loader names it only once the state has).
+    if (Ref<game::UB_DEFAULT> block = get_UBDefault(); block && IsEmpty(block->player_key) && !IsEmpty(key))
+        block->player_key = key;
     if (_credentials)
     {
         Ref<String> objectKey = ObjectKey(false);
@@ -1167,7 +1173,8 @@ void GameLoader::RestoreGameStateRequestCompleted(bool success)
         {
             Ref<Player> p = handler->GetPlayer();
             Ref<Player> current = SaverPlayer();
-            if (current && p && SameText(p->game_user_id, current->game_user_id))
+            // A state restored after the saved one failed to load has no player to match.
+            if (p && (!current || SameText(p->game_user_id, current->game_user_id)))
                 m_gameStateManager->set_GamePlayer(p);
             else
                 Failed(StatusCode::GAME_STATE_NOT_LOADED);

@@ -3,7 +3,7 @@
 // refused with the download popup and the boot goes on once the server has a good
 // one; a pushed content record whose name would leave the content folder counts as a
 // failed download, so the download popup shows instead of a wait for a file that
-// never comes.
+// never comes; a saved state that does not load is restored from the server's copy.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -126,5 +126,37 @@ TEST_F(GameBootFaultsShotsTest, AContentNameThatLeavesTheFolderIsAFailedDownload
     Image shown = Shot("namepopup.png");
     ASSERT_GT(shown.width, 0);
     EXPECT_TRUE(Near(shown.AtRoot(-150, -70), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
+}
+
+// A saved state that does not load: the popup says so and offers the restore, which
+// fetches the server's copy of the account's state and the boot goes on with it.
+TEST_F(GameBootFaultsShotsTest, ASavedStateThatDoesNotLoadIsRestoredFromTheServersCopy)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+120 quit\n"), 0) << Log();
+    const std::string state = m_Temp / "home/Documents/State/gameState";
+    const std::string saved = vanta::test::ReadFile(state);
+    ASSERT_FALSE(saved.empty());
+    ASSERT_TRUE(fs::exists(std::string(m_Temp / "state/objects/morva-state/states"))) << "the server keeps a copy";
+    std::ofstream(state, std::ios::binary | std::ios::trunc) << "not a saved game";
+
+    ASSERT_EQ(Run("log:\"LoadingFailed\"+30 screenshot restore.png\n+30 tap 284 160\n"
+                  "log:\"CurrentProgress Fetched_User_Data\"+30 screenshot restored.png\n+5 quit\n",
+                  60),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(MissingInOrder(log, {"LoadingFailed", "RestoreGameStateRequestCompleted True",
+                                   "CurrentProgress Fetched_User_Data"}),
+              "")
+        << log;
+    EXPECT_EQ(vanta::test::ReadFile(state).rfind("not a saved game", 0), std::string::npos) << "the copy replaced it";
+    EXPECT_EQ(Requests().find("get_game_state_temp_key/?&UB_CHECKSUM=\",\"status\":21"), std::string::npos);
+    Image shown = Shot("restore.png");
+    ASSERT_GT(shown.width, 0);
+    EXPECT_TRUE(Near(shown.AtRoot(-150, -70), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
+    // The boot goes on with the restored state: the popup is gone.
+    Image after = Shot("restored.png");
+    ASSERT_GT(after.width, 0);
+    EXPECT_GT(Colours(after), 1);
 }
 }

@@ -1854,6 +1854,10 @@ bool Server::Start(std::string* error)
             return fail("cannot read the settings file " + s.options.settingsFile);
         s.securitySalt = ReadSetting(s.options.settingsFile, "SecuritySalt");
         s.encryptionSalt = ReadSetting(s.options.settingsFile, "EncryptionSalt");
+        // The game's default identity pool, which it names before a session has
+        // answered with its configuration (a restore of a state that did not load).
+        if (std::string pool = ReadSetting(s.options.settingsFile, "DefaultIdentityPoolId"); !pool.empty())
+            s.credentials.AddPool(pool);
         for (const char* name : kMappedSettings)
             s.settingUrls.emplace_back(name, ReadSetting(s.options.settingsFile, name));
     }

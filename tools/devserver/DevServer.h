@@ -27,7 +27,9 @@ struct Options
     // requests.jsonl, state.db (accounts, sessions, player states, the object
     // index), content/, uploads/, objects/; one server at a time (devserver.lock).
     std::string stateDir;
-    std::string settingsFile;     // deployment settings (SecuritySalt, EncryptionSalt)
+    // Deployment settings (SecuritySalt, EncryptionSalt; DefaultIdentityPoolId, when
+    // set, is an identity pool as the seed's are).
+    std::string settingsFile;
     // Optional seed: a JSON file ("answers" and "faults" per path, "identity_pools")
     // or a folder holding such a file as demo.json and the master-data tables as
     // masterdata/<table>.json ({"data": {id: record}, "key": version}).
