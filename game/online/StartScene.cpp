@@ -36,6 +36,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/plugins/SqliteDatabase.h"
+#include "game/base/Wire.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/StartSceneSeqState.h"
@@ -553,6 +554,27 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     StartLocalizationDownload();
 }
 
+void StartScene::StartNewGame()
+{
+    // The old saved game stays beside the new one; the device forgets the account.
+    const std::string path = objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath());
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        std::filesystem::rename(path, path + ".bk", ec);
+    if (ec)
+        VantaEngine::Debug::LogError(String::NewUtf8("The saved game cannot be set aside: " + ec.message()));
+    game::UtilityBinding::deletePlayerKey();
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    if (Ref<game::UB_DEFAULT> block = loader->get_GameStateManager()->get_UBDefault())
+    {
+        block->player_key = nullptr;
+        block->server_identifier = nullptr;
+    }
+    Line("StartScene: a new game for a new account");
+    loader->m_loadingStatus = UlviBase::GameLoadingStatus::None;
+    loader->LoadGame();
+}
+
 void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseStatus> error)
 {
     StatusCode code = error ? error->status_no : StatusCode::UNKNOWN;
@@ -592,11 +614,12 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
     if (code == StatusCode::INVALID_PLAYER_KEY)
     {
         // The server no longer knows the account the saved game belongs to: the
-        // loader does not log in again by itself, so say how to start over.
+        // loader does not log in again by itself, so the popup offers a new game.
         VantaEngine::Debug::LogWarning(String::NewUtf8(
-            "The game server does not know this player's account (its data may have been reset). The saved game "
-            "is kept; to play as a new player, remove the saved game " +
-            objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath()) + " and start the game again."));
+            "The game server does not know this player's account (its data may have been reset). A new game "
+            "keeps the saved game as " +
+            objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath()) + ".bk."));
+        inform("POPUP_ERROR_TEXT", "POPUP_ACCOUNT_UNKNOWN_TEXT", "POPUP_NEW_GAME_TEXT", Action([] { StartNewGame(); }));
     }
     if (status == GameLoadingStatus::Connect)
         m_isConnectSuccess = false;

@@ -135,6 +135,8 @@ public:
 
     // The loader's side.
     void CurrentProgress(UlviBase::GameLoadingStatus status) override;
+    // Sets the saved game aside, forgets the device's account and loads again as a new player.
+    static void StartNewGame();
     void LoadingFailed(UlviBase::GameLoadingStatus status, objrt::Ref<UlviBase::ResponseStatus> error) override;
     objrt::Ref<UlviBase::IGameState> GetGamePlayerHandler() override;
     objrt::Ref<System::String> GetClientAppKey() override;

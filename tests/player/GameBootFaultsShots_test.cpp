@@ -3,7 +3,8 @@
 // refused with the download popup and the boot goes on once the server has a good
 // one; a pushed content record whose name would leave the content folder counts as a
 // failed download, so the download popup shows instead of a wait for a file that
-// never comes; a saved state that does not load is restored from the server's copy.
+// never comes; a saved state that does not load is restored from the server's copy; a
+// server that lost the account offers a new game.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,5 +159,35 @@ TEST_F(GameBootFaultsShotsTest, ASavedStateThatDoesNotLoadIsRestoredFromTheServe
     Image after = Shot("restored.png");
     ASSERT_GT(after.width, 0);
     EXPECT_GT(Colours(after), 1);
+}
+
+// The server's state wiped while the player keeps its own: the account is unknown,
+// the popup says so and its button starts a new game under a new account.
+TEST_F(GameBootFaultsShotsTest, AnAccountTheServerLostOffersANewGame)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", m_Ready}, m_Temp / "stop.log");
+    fs::remove_all(std::string(m_Temp / "state"));
+    Restart(VANTA_DEVSERVER_SEEDS, VANTA_GAME_DLC);
+    const std::string state = m_Temp / "home/Documents/State/gameState";
+    const std::string kept = vanta::test::ReadFile(state);
+
+    ASSERT_EQ(Run("log:\"LoadingFailed Connect 108\"+30 screenshot unknown.png\n+30 tap 284 160\n"
+                  "log:\"CurrentProgress Fetched_User_Data\"+30 screenshot newgame.png\n+5 quit\n",
+                  60),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(MissingInOrder(log, {"LoadingFailed Connect 108", "StartScene: a new game for a new account",
+                                   "CurrentProgress Fetched_User_Data"}),
+              "")
+        << log;
+    EXPECT_EQ(vanta::test::ReadFile(state + ".bk"), kept) << "the old saved game is set aside";
+    EXPECT_NE(Requests().find("/base/player/login/"), std::string::npos) << "a new account";
+    Image shown = Shot("unknown.png");
+    ASSERT_GT(shown.width, 0);
+    EXPECT_TRUE(Near(shown.AtRoot(-150, -70), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
+    Image after = Shot("newgame.png");
+    ASSERT_GT(after.width, 0);
 }
 }
