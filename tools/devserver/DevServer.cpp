@@ -2111,7 +2111,20 @@ void Server::Stop()
 
 bool Server::SetAccountFlags(const std::string& playerKey, const std::string& json)
 {
-    return state_->accounts && state_->accounts->SetFlags(playerKey, json);
+    if (!state_->accounts || !state_->accounts->SetFlags(playerKey, json))
+        return false;
+    // "started_battle": a battle of the account as the server would have started it,
+    // for the screens whose start request the game does not send yet.
+    rapidjson::Document doc;
+    if (!ParseBounded(doc, json) || !doc.IsObject())
+        return false;
+    auto started = doc.FindMember("started_battle");
+    if (started == doc.MemberEnd())
+        return true;
+    if (!started->value.IsString())
+        return false;
+    const std::string kind(started->value.GetString(), started->value.GetStringLength());
+    return (kind == "event" || kind == "arena") && state_->StartBattle(playerKey, kind == "event" ? "event" : "arena");
 }
 
 bool Server::SetFault(const std::string& key, const std::string& faultJson)

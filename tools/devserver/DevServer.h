@@ -113,8 +113,10 @@ public:
     // Removes every fault and ends the answers stalled at the time.
     void ClearFaults();
     // Sets an account's switches from a JSON object ("other_device", "reset_data",
-    // "primary_currency", "vip_rank"; the form POST /_dev/account/<player key> takes); false for
-    // an unknown account, other text or a server without accounts.
+    // "primary_currency", "vip_rank", and "started_battle" "event" or "arena": a battle
+    // of the account as if the server had started it; the form POST
+    // /_dev/account/<player key> takes); false for an unknown account, other text or
+    // a server without accounts.
     bool SetAccountFlags(const std::string& playerKey, const std::string& json);
     // Answers one request without the network (the routes of the HTTP port; no
     // multipart parsing). For tests and fuzzing of started servers.

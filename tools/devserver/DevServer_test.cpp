@@ -1530,6 +1530,11 @@ TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
     ASSERT_EQ(Status(Call("/base/arena/start_battle/?", key, session, R"({"opponent_key":")" + otherKey + "\"}")), 0);
     EXPECT_EQ(Status(Call("/base/arena/end_battle/?", key, session, R"({"win":1})")), 0);
     EXPECT_EQ(Status(Call("/base/arena/end_battle/?", key, session, R"({"win":1})")), kStatusNoStartedBattle);
+    // The developer's switch starts a battle as the server's start would.
+    ASSERT_TRUE(server->SetAccountFlags(key, R"({"started_battle": "event"})"));
+    EXPECT_FALSE(server->SetAccountFlags(key, R"({"started_battle": "quest"})"));
+    EXPECT_EQ(Status(Call("/base/event/end/?", key, session, R"({"event_id":1})")), 0);
+    EXPECT_EQ(Status(Call("/base/event/end/?", key, session, R"({"event_id":1})")), kStatusNoStartedBattle);
     // The next window's free summon is the player's again.
     now += 86400;
     EXPECT_EQ(Status(Call("/base/gacha/do_online/?", key, session, summon(20, 2))), 0);
