@@ -474,6 +474,7 @@ void GameStateManager::RestoreGameStateFromS3()
         {
             // Without the player's id and token there is nothing to restore.
             RaiseRestoreFail();
+            RestoreComplete(false);
             return;
         }
         _amazonClient->GetObjectAsync(_credentials->bucket_name, objectKey,
@@ -495,6 +496,8 @@ void GameStateManager::RestoreGameStateFromS3(bool ok)
 {
     if (ok)
         RestoreGameStateFromS3();
+    else
+        RestoreComplete(false);  // no credentials: the restore cannot run
 }
 
 void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result)
@@ -505,6 +508,8 @@ void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result
         VantaEngine::Debug::Log(ErrorText(result));
         VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Download Object fail "), ErrorText(result)));
         RaiseRestoreFail();
+        // The loader says so, rather than waiting for a restore that ended.
+        RestoreComplete(false);
         return;
     }
     std::string path = Utf8(get_GameStatePath());
@@ -526,6 +531,7 @@ void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result
         response->Dispose();
         VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Download Object fail "), MessageOf(error)));
         RaiseRestoreFail();
+        RestoreComplete(false);
         return;
     }
     response->Dispose();

@@ -588,10 +588,21 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
     switch (code)
     {
     case StatusCode::GAME_STATE_NOT_LOADED:
-        inform("POPUP_ERROR_TEXT", "POPUP_GAMESTATE_ERROR_TEXT", "POPUP_RESTORE_TEXT", Action([] {
-                   UlviBase::GameLoader::get_Instance()->get_GameStateManager()->RestoreGameStateFromS3();
-               }));
+    {
+        Ref<StartScene> self(this);
+        auto restore = Action([self] {
+            self->m_restoreAsked = true;
+            UlviBase::GameLoader::get_Instance()->get_GameStateManager()->RestoreGameStateFromS3();
+        });
+        // After a restore that failed: say so, and offer a new game beside another try.
+        if (m_restoreAsked && popups)
+            popups->ShowGeneralConfirmPopup(Text("POPUP_ERROR_TEXT"), Text("POPUP_RESTORE_FAILED_TEXT"),
+                                            Text("POPUP_NEW_GAME_TEXT"), Text("POPUP_RESTORE_TEXT"),
+                                            Action([] { StartNewGame(); }), restore, true, true);
+        else
+            inform("POPUP_ERROR_TEXT", "POPUP_GAMESTATE_ERROR_TEXT", "POPUP_RESTORE_TEXT", restore);
         break;
+    }
     case StatusCode::META_DATA_NOT_LOADED:
         inform("POPUP_ERROR_TEXT", "POPUP_DOWNLOAD_FAILED_TEXT", "POPUP_DOWNLOAD_TEXT", retry());
         break;
@@ -1161,6 +1172,7 @@ OBJRT_REGISTER(game::StartScene, "", "StartScene")
     c.Field("m_versionLabel", &T::m_versionLabel, Public);
     c.Field("m_serverLabel", &T::m_serverLabel, Public);
     c.Field("m_isConnectSuccess", &T::m_isConnectSuccess, Private);
+    c.Field("m_restoreAsked", &T::m_restoreAsked, Private);
     c.Field("m_facebookBtn", &T::m_facebookBtn, Public);
     c.Field("m_playAsGuestBtn", &T::m_playAsGuestBtn, Public);
     c.Field("m_facebookBtnLabel", &T::m_facebookBtnLabel, Public);

@@ -67,6 +67,7 @@ public:
     objrt::Ref<UILabel> m_versionLabel;
     objrt::Ref<UILabel> m_serverLabel;
     objrt::Bool m_isConnectSuccess;
+    objrt::Bool m_restoreAsked;  // the player pressed Restore in this run
     objrt::Ref<VantaEngine::GameObject> m_facebookBtn;
     objrt::Ref<VantaEngine::GameObject> m_playAsGuestBtn;
     objrt::Ref<UILabel> m_facebookBtnLabel;

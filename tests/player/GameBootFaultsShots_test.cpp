@@ -4,7 +4,8 @@
 // one; a pushed content record whose name would leave the content folder counts as a
 // failed download, so the download popup shows instead of a wait for a file that
 // never comes; a saved state that does not load is restored from the server's copy; a
-// server that lost the account offers a new game.
+// server that lost the account, or a restore without the server's copy, offers a new
+// game.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -189,5 +190,34 @@ TEST_F(GameBootFaultsShotsTest, AnAccountTheServerLostOffersANewGame)
     EXPECT_TRUE(Near(shown.AtRoot(-150, -70), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
     Image after = Shot("newgame.png");
     ASSERT_GT(after.width, 0);
+}
+
+// A restore the server has no copy for: the popup says the restore failed and offers
+// a new game, whose button starts one under a new account.
+TEST_F(GameBootFaultsShotsTest, ARestoreWithoutTheServersCopySaysSoAndOffersANewGame)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    // The server keeps the account but loses its copies of the state.
+    vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", m_Ready}, m_Temp / "stop.log");
+    fs::remove_all(std::string(m_Temp / "state/objects"));
+    Restart(VANTA_DEVSERVER_SEEDS, VANTA_GAME_DLC);
+    const std::string state = m_Temp / "home/Documents/State/gameState";
+    std::ofstream(state, std::ios::binary | std::ios::trunc) << "not a saved game";
+
+    ASSERT_EQ(Run("log:\"LoadingFailed\"+30 tap 284 160\n"
+                  "log:\"RestoreGameStateRequestCompleted False\"+60 screenshot failed.png\n+30 tap 180 185\n"
+                  "log:\"CurrentProgress Fetched_User_Data\"+5 quit\n",
+                  60),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(MissingInOrder(log, {"S3 Download Object fail", "RestoreGameStateRequestCompleted False",
+                                   "StartScene: a new game for a new account", "CurrentProgress Fetched_User_Data"}),
+              "")
+        << log;
+    Image shown = Shot("failed.png");
+    ASSERT_GT(shown.width, 0);
+    EXPECT_TRUE(Near(shown.AtRoot(-150, -70), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
+    EXPECT_TRUE(Near(shown.AtRoot(-104, -1), kGreen[0], kGreen[1], kGreen[2])) << "its new-game button";
 }
 }
