@@ -40,6 +40,45 @@ objrt::Ref<Physics::Hits> Physics::INTERNAL_CALL_RaycastAll(Vector3& origin, Vec
     return objrt::Ref<Hits>::FromRaw(call(AsEngine(origin), AsEngine(direction), distance, layerMask));
 }
 
+bool Physics::INTERNAL_CALL_Internal_RaycastTest(Vector3& origin, Vector3& direction, float distance,
+                                                 int32_t layerMask)
+{
+    static auto call = OBJRT_ICALL(bool(Vector3f*, Vector3f*, float, int32_t),
+                                   "VantaEngine.Physics::INTERNAL_CALL_Internal_RaycastTest(VantaEngine.Vector3&,"
+                                   "VantaEngine.Vector3&,System.Single,System.Int32)");
+    return call(AsEngine(origin), AsEngine(direction), distance, layerMask);
+}
+
+objrt::Ref<Physics::Colliders> Physics::INTERNAL_CALL_OverlapSphere(Vector3& position, float radius,
+                                                                    int32_t layerMask)
+{
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(Vector3f*, float, int32_t),
+                                   "VantaEngine.Physics::INTERNAL_CALL_OverlapSphere(VantaEngine.Vector3&,"
+                                   "System.Single,System.Int32)");
+    return objrt::Ref<Colliders>::FromRaw(call(AsEngine(position), radius, layerMask));
+}
+
+void Physics::INTERNAL_get_gravity(Vector3& value)
+{
+    static auto call =
+        OBJRT_ICALL(void(Vector3f*), "VantaEngine.Physics::INTERNAL_get_gravity(VantaEngine.Vector3&)");
+    call(AsEngine(value));
+}
+
+void Collider::set_sharedMaterial(Ref<PhysicMaterial> value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+                                   "VantaEngine.Collider::set_sharedMaterial(VantaEngine.PhysicMaterial)");
+    call(this, value.Raw());
+}
+
+void SphereCollider::INTERNAL_get_center(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.SphereCollider::INTERNAL_get_center(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
+}
+
 bool Collider::INTERNAL_CALL_Internal_Raycast(Vector3& origin, Vector3& direction, RaycastHit& hitInfo, float distance)
 {
     static auto call = OBJRT_ICALL(bool(System::Object*, Vector3f*, Vector3f*, RaycastHitRecord*, float),
@@ -135,6 +174,13 @@ OBJRT_REGISTER(VantaEngine::RaycastHit, "VantaEngine", "RaycastHit")
 
 OBJRT_REGISTER(VantaEngine::Physics, "VantaEngine", "Physics")
 {
+    using T = VantaEngine::Physics;
+    c.Sealed();
+    c.Method("get_gravity", &T::get_gravity, Public | Static);
+}
+
+OBJRT_REGISTER(VantaEngine::PhysicMaterial, "VantaEngine", "PhysicMaterial")
+{
     c.Sealed();
 }
 
@@ -144,6 +190,7 @@ OBJRT_REGISTER(VantaEngine::Collider, "VantaEngine", "Collider")
     c.Method("Raycast", &T::Raycast, Public);
     c.Property("enabled", &T::get_enabled, &T::set_enabled, Public);
     c.Property("isTrigger", nullptr, &T::set_isTrigger, Public);
+    c.Property("sharedMaterial", nullptr, &T::set_sharedMaterial, Public);
     c.Property("bounds", &T::get_bounds, nullptr, Public);
 }
 
@@ -152,6 +199,12 @@ OBJRT_REGISTER(VantaEngine::BoxCollider, "VantaEngine", "BoxCollider")
     using T = VantaEngine::BoxCollider;
     c.Property("center", &T::get_center, &T::set_center, Public);
     c.Property("size", &T::get_size, &T::set_size, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::SphereCollider, "VantaEngine", "SphereCollider")
+{
+    using T = VantaEngine::SphereCollider;
+    c.Property("center", &T::get_center, nullptr, Public);
 }
 
 OBJRT_REGISTER(VantaEngine::MeshCollider, "VantaEngine", "MeshCollider")

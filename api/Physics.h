@@ -1,7 +1,8 @@
 #pragma once
-// VantaEngine.Physics (ray casts: the nearest hit, every hit along a ray), its hit value
-// VantaEngine.RaycastHit, and the collider wrappers VantaEngine.Collider and
-// VantaEngine.BoxCollider. Direction checks, normalisation and the hit conversion are
+// VantaEngine.Physics (gravity; ray casts: the nearest hit, any hit, every hit along a
+// ray; the colliders in a sphere), its hit value VantaEngine.RaycastHit, the collider
+// wrappers VantaEngine.Collider, BoxCollider and SphereCollider, and the surface material
+// VantaEngine.PhysicMaterial. Direction checks, normalisation and the hit conversion are
 // the engine's; the script side adds the overloads' defaults.
 #include "api/Behaviours.h"
 #include "api/values/Geometry.h"
@@ -14,6 +15,12 @@
 namespace VantaEngine
 {
 class Collider;
+
+// A collider's surface material (its properties live in the engine).
+class PhysicMaterial : public Object
+{
+    OBJRT_CLASS(PhysicMaterial, Object)
+};
 
 // One hit, copied from the engine's record as raw memory.
 struct RaycastHit
@@ -65,6 +72,38 @@ public:
         return INTERNAL_CALL_RaycastAll(origin, direction, distance, layerMask);
     }
 
+    using Colliders = objrt::Array<objrt::Ref<Collider>>;
+    static bool Raycast(Vector3 origin, Vector3 direction, float distance, int32_t layerMask)
+    {
+        return Internal_RaycastTest(origin, direction, distance, layerMask);
+    }
+    static bool Raycast(Vector3 origin, Vector3 direction, float distance)
+    {
+        return Internal_RaycastTest(origin, direction, distance, kDefaultRaycastLayers);
+    }
+    static bool Internal_RaycastTest(Vector3 origin, Vector3 direction, float distance, int32_t layerMask)
+    {
+        return INTERNAL_CALL_Internal_RaycastTest(origin, direction, distance, layerMask);
+    }
+    static objrt::Ref<Colliders> OverlapSphere(Vector3 position, float radius, int32_t layerMask)
+    {
+        return INTERNAL_CALL_OverlapSphere(position, radius, layerMask);
+    }
+    static objrt::Ref<Colliders> OverlapSphere(Vector3 position, float radius)
+    {
+        return OverlapSphere(position, radius, -1);
+    }
+    static Vector3 get_gravity()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_gravity(value);
+        return value;
+    }
+    static bool INTERNAL_CALL_Internal_RaycastTest(Vector3& origin, Vector3& direction, float distance,
+                                                   int32_t layerMask);
+    static objrt::Ref<Colliders> INTERNAL_CALL_OverlapSphere(Vector3& position, float radius, int32_t layerMask);
+    static void INTERNAL_get_gravity(Vector3& value);
+
     static bool Internal_Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float distance,
                                  int32_t layerMask)
     {
@@ -84,6 +123,7 @@ public:
     bool get_enabled();
     void set_enabled(bool value);
     void set_isTrigger(bool value);
+    void set_sharedMaterial(objrt::Ref<PhysicMaterial> value);
     // The ray against this collider alone, within the distance (positive infinity
     // allowed); fills the hit on success.
     bool Raycast(Ray ray, RaycastHit& hitInfo, float distance)
@@ -125,6 +165,20 @@ public:
     void INTERNAL_set_center(Vector3& value);
     void INTERNAL_get_size(Vector3& value);
     void INTERNAL_set_size(Vector3& value);
+};
+
+class SphereCollider : public Collider
+{
+    OBJRT_CLASS(SphereCollider, Collider)
+
+public:
+    Vector3 get_center()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_center(value);
+        return value;
+    }
+    void INTERNAL_get_center(Vector3& value);
 };
 
 class Mesh;

@@ -1,9 +1,11 @@
-// Internal calls of VantaEngine.Physics (the nearest hit and every hit along a ray),
-// Collider (enabled, trigger, bounds) and BoxCollider (centre and size). Ray queries
+// Internal calls of VantaEngine.Physics (gravity, the nearest hit, any hit and every hit
+// along a ray, the colliders in a sphere), Collider (enabled, trigger, material, bounds),
+// BoxCollider (centre and size) and SphereCollider (centre). Ray queries
 // refuse a direction of length 1e-5 or less (or not a number) without asking the scene,
 // and hand the scene a unit direction; hits reach scripts with the collider's wrapper in
 // place of its pointer.
 #include "runtime/physics/Collider.h"
+#include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
@@ -83,6 +85,38 @@ ScriptingArray* Physics_INTERNAL_CALL_RaycastAll(Vector3f* origin, Vector3f* dir
     return array;
 }
 
+bool Physics_INTERNAL_CALL_Internal_RaycastTest(Vector3f* origin, Vector3f* direction, float distance,
+                                                int32_t layerMask)
+{
+    Ray ray;
+    if (!MakeRay(*ScriptingNotNull(origin), *ScriptingNotNull(direction), ray))
+        return false;
+    return RaycastTest(ray, distance, static_cast<uint32_t>(layerMask));
+}
+
+ScriptingArray* Physics_INTERNAL_CALL_OverlapSphere(Vector3f* position, float radius, int32_t layerMask)
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    ScriptingClass* colliderClass = manager ? manager->GetCommonClasses().collider : nullptr;
+    static std::vector<Collider*> s_Found;
+    s_Found.clear();
+    if (PhysicsManager* physics = GetPhysicsManager())
+        s_Found = physics->OverlapSphere(*ScriptingNotNull(position), radius, static_cast<uint32_t>(layerMask));
+    else
+        OverlapSphereColliders(*ScriptingNotNull(position), radius, static_cast<uint32_t>(layerMask), s_Found);
+    const int count = static_cast<int>(s_Found.size());
+    ScriptingArray* array = ScriptingArrayNew(colliderClass, sizeof(ScriptingObject*), count);
+    for (int i = 0; i < count; ++i)
+        ScriptingArraySetPtrElement(array, i, GetScriptingWrapper(s_Found[static_cast<size_t>(i)]));
+    return array;
+}
+
+void Physics_INTERNAL_get_gravity(Vector3f* value)
+{
+    PhysicsManager* manager = GetPhysicsManager();
+    *ScriptingNotNull(value) = manager ? manager->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
+}
+
 Collider& ColliderOf(ScriptingObject* self)
 {
     return *ScriptingObjectToEngineObjectOrRaise<Collider>(self);
@@ -115,6 +149,11 @@ void Collider_set_isTrigger(ScriptingObject* self, bool value)
 {
     ColliderOf(self).SetIsTrigger(value);
 }
+void Collider_set_sharedMaterial(ScriptingObject* self, ScriptingObject* material)
+{
+    ColliderOf(self).SetMaterial(PPtr<PhysicMaterial>::FromInstanceID(
+        material ? ScriptingObjectGetInstanceID(ToEngineScriptingObject(material)) : 0));
+}
 void Collider_INTERNAL_get_bounds(ScriptingObject* self, AABB* value)
 {
     *ScriptingNotNull(value) = ColliderOf(self).GetBounds();
@@ -139,6 +178,10 @@ void BoxCollider_INTERNAL_get_size(ScriptingObject* self, Vector3f* value)
 void BoxCollider_INTERNAL_set_size(ScriptingObject* self, Vector3f* value)
 {
     BoxOf(self).SetSize(*ScriptingNotNull(value));
+}
+void SphereCollider_INTERNAL_get_center(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = ScriptingObjectToEngineObjectOrRaise<SphereCollider>(self)->GetCenter();
 }
 MeshCollider& MeshColliderOf(ScriptingObject* self)
 {
@@ -168,6 +211,12 @@ void RegisterPhysicsBindings()
 {
     RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_Internal_Raycast", &Physics_INTERNAL_CALL_Internal_Raycast);
     RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_RaycastAll", &Physics_INTERNAL_CALL_RaycastAll);
+    RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_Internal_RaycastTest",
+                         &Physics_INTERNAL_CALL_Internal_RaycastTest);
+    RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_OverlapSphere", &Physics_INTERNAL_CALL_OverlapSphere);
+    RegisterInternalCall("VantaEngine.Physics::INTERNAL_get_gravity", &Physics_INTERNAL_get_gravity);
+    RegisterInternalCall("VantaEngine.Collider::set_sharedMaterial", &Collider_set_sharedMaterial);
+    RegisterInternalCall("VantaEngine.SphereCollider::INTERNAL_get_center", &SphereCollider_INTERNAL_get_center);
     RegisterInternalCall("VantaEngine.Collider::INTERNAL_CALL_Internal_Raycast",
                          &Collider_INTERNAL_CALL_Internal_Raycast);
     RegisterInternalCall("VantaEngine.Collider::get_enabled", &Collider_get_enabled);

@@ -1,0 +1,407 @@
+#pragma once
+// The physics kit: scenes of actors with shapes, 32 collision groups, materials, ray and
+// overlap queries and numbered parameters, over Bullet's discrete dynamics world. Only
+// this folder includes Bullet; the engine sees the kit through these classes alone.
+// Descriptors are plain values: filled from the kit's defaults, checked, never kept.
+// Main thread, except Shape::Raycast and Shape::GetWorldBounds, which read only.
+#include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Quaternion.h"
+#include "runtime/core/math/Vector.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kit
+{
+class Actor;
+class Scene;
+class Shape;
+
+// Where the kit's memory comes from; installed before anything is made.
+class Allocator
+{
+public:
+    virtual ~Allocator() = default;
+    virtual void* Allocate(size_t size, size_t alignment) = 0;
+    virtual void Free(void* block) = 0;
+};
+
+// Where the kit's reports go.
+class OutputStream
+{
+public:
+    virtual ~OutputStream() = default;
+    virtual void ReportError(int code, const char* message, const char* file, int line) = 0;
+    // Answers 0 to go on.
+    virtual int ReportAssertViolation(const char* message, const char* file, int line) = 0;
+    virtual void Print(const char* message) = 0;
+};
+
+// Error codes the kit reports with.
+enum ErrorCode
+{
+    kErrorInvalidParameter = 1,
+    kErrorInvalidOperation = 2,
+    kErrorDebugWarning = 206,
+};
+
+// Numbered parameters (those the engine sets).
+enum Parameter
+{
+    kParamSkinWidth = 1,
+    kParamDefaultSleepLinVelSquared = 2,
+    kParamDefaultSleepAngVelSquared = 3,
+    kParamBounceThreshold = 4,
+    kParamMaxAngularVelocity = 7,
+    kParamContinuousCollision = 8,
+    kParamCcdEpsilon = 73,
+    kParamTrigTriggerLimit = 98,
+    kParamCount = 128,
+};
+
+constexpr int kGroupCount = 32;
+constexpr uint32_t kKitVersion = 0x02080300;
+
+struct Pose
+{
+    Quaternionf rotation = Quaternionf::identity();
+    Vector3f position{0.0f, 0.0f, 0.0f};
+};
+
+enum ShapeType
+{
+    kShapeSphere = 1,
+    kShapeBox = 2,
+    kShapeCapsule = 3,
+};
+
+enum ShapeFlags : uint32_t
+{
+    kTriggerOnEnter = 1,
+    kTriggerOnLeave = 2,
+    kTriggerOnStay = 4,
+    kTriggerEnable = 7,
+    kDisableRaycasting = 64,
+    kDynamicDynamicCcd = 0x2000,
+    kDefaultShapeFlags = 0x120008,
+};
+
+enum CapsuleFlags : uint32_t
+{
+    kCapsuleSwept = 1,
+};
+
+// Which shapes a query sees.
+enum ShapesKind
+{
+    kStaticShapes = 1,
+    kDynamicShapes = 2,
+    kAllShapes = 3,
+};
+
+struct ShapeDesc
+{
+    ShapeType type = kShapeBox;
+    Pose localPose;
+    uint32_t flags = kDefaultShapeFlags;
+    uint16_t group = 0;
+    uint16_t materialIndex = 0;
+    float density = 1.0f;
+    float mass = -1.0f;
+    float skinWidth = -1.0f;
+    void* userData = nullptr;
+    // Box: half extents. Sphere: radius. Capsule: radius and the cylinder's height along
+    // its local Y axis.
+    Vector3f dimensions{1.0f, 1.0f, 1.0f};
+    float radius = 1.0f;
+    float height = 1.0f;
+    uint32_t capsuleFlags = 0;
+
+    // Finite pose, unit rotation, no negative dimension (a zero box is allowed).
+    bool IsValid() const;
+};
+
+// The materials' combine modes.
+enum CombineMode
+{
+    kCombineAverage = 0,
+    kCombineMin = 1,
+    kCombineMultiply = 2,
+    kCombineMax = 3,
+};
+
+enum MaterialFlags : uint32_t
+{
+    kMaterialAnisotropic = 1,
+    kMaterialDisableFriction = 16,
+};
+
+struct MaterialDesc
+{
+    float dynamicFriction = 0.0f;
+    float staticFriction = 0.0f;
+    float restitution = 0.0f;
+    float dynamicFrictionV = 0.0f;
+    float staticFrictionV = 0.0f;
+    Vector3f dirOfAnisotropy{1.0f, 0.0f, 0.0f};
+    uint32_t flags = 0;
+    int frictionCombineMode = kCombineAverage;
+    int restitutionCombineMode = kCombineAverage;
+
+    // Finite non-negative frictions, restitution in [0, 1], known combine modes, and a
+    // unit anisotropy direction when the anisotropic flag is set.
+    bool IsValid() const;
+};
+
+class Material
+{
+public:
+    uint16_t GetIndex() const { return m_Index; }
+    void LoadFromDesc(const MaterialDesc& desc) { m_Desc = desc; }
+    void SaveToDesc(MaterialDesc& desc) const { desc = m_Desc; }
+    const MaterialDesc& GetDesc() const { return m_Desc; }
+
+private:
+    friend class Scene;
+    uint16_t m_Index = 0;
+    MaterialDesc m_Desc;
+};
+
+// A ray's hit on a shape.
+struct RaycastHit
+{
+    Shape* shape = nullptr;
+    Vector3f worldImpact{0.0f, 0.0f, 0.0f};
+    Vector3f worldNormal{0.0f, 0.0f, 0.0f};
+    uint32_t faceID = 0;
+    float distance = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+class Shape
+{
+public:
+    ~Shape();
+    Actor& GetActor() const { return *m_Actor; }
+    ShapeType GetType() const { return m_Desc.type; }
+    void* userData = nullptr;
+
+    const Pose& GetLocalPose() const { return m_Desc.localPose; }
+    void SetLocalPose(const Pose& pose);
+    Pose GetGlobalPose() const;
+    // Moves the shape's actor so that the shape has the pose (a static actor's one shape).
+    void SetGlobalPose(const Pose& pose);
+    uint16_t GetGroup() const { return m_Desc.group; }
+    void SetGroup(uint16_t group);
+    uint32_t GetFlags() const { return m_Desc.flags; }
+    void SetFlags(uint32_t flags);
+    bool GetFlag(uint32_t flag) const { return (m_Desc.flags & flag) != 0; }
+    void SetFlag(uint32_t flag, bool on) { SetFlags(on ? (m_Desc.flags | flag) : (m_Desc.flags & ~flag)); }
+    uint16_t GetMaterial() const { return m_Desc.materialIndex; }
+    void SetMaterial(uint16_t index) { m_Desc.materialIndex = index; }
+
+    // Box half extents, sphere and capsule radius, capsule height; refused when negative
+    // or not finite (kit error).
+    Vector3f GetDimensions() const { return m_Desc.dimensions; }
+    void SetDimensions(const Vector3f& halfExtents);
+    float GetRadius() const { return m_Desc.radius; }
+    void SetRadius(float radius);
+    float GetHeight() const { return m_Desc.height; }
+    void SetHeight(float height);
+    const ShapeDesc& GetDesc() const { return m_Desc; }
+
+    // The ray (unit direction) against this shape alone, up to maxDistance.
+    bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const;
+    // Whether the sphere touches or overlaps the shape.
+    bool OverlapsSphere(const Vector3f& center, float radius) const;
+    AABB GetWorldBounds() const;
+
+private:
+    friend class Actor;
+    friend class Scene;
+    struct Impl;
+    Shape(Actor& actor, const ShapeDesc& desc);
+    void Rebuild();
+    void UpdateWorldTransform();
+
+    Actor* m_Actor;
+    ShapeDesc m_Desc;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+struct BodyDesc
+{
+    float mass = 1.0f;
+    uint32_t flags = 0;
+};
+
+struct ActorDesc
+{
+    Pose globalPose;
+    std::vector<ShapeDesc> shapes;
+    const BodyDesc* body = nullptr;
+    float density = 0.0f;
+    uint32_t flags = 0;
+    uint16_t group = 0;
+    void* userData = nullptr;
+
+    bool IsValid() const;
+};
+
+class Actor
+{
+public:
+    ~Actor();
+    Scene& GetScene() const { return *m_Scene; }
+    void* userData = nullptr;
+    bool IsDynamic() const { return m_Dynamic; }
+
+    Pose GetGlobalPose() const { return m_Pose; }
+    void SetGlobalPose(const Pose& pose);
+    void SetGlobalPosition(const Vector3f& position);
+    void SetGlobalOrientation(const Quaternionf& rotation);
+    // The contact report class of the actor's shapes.
+    uint16_t GetGroup() const { return m_Group; }
+    void SetGroup(uint16_t group) { m_Group = group; }
+
+    int GetShapeCount() const { return static_cast<int>(m_Shapes.size()); }
+    Shape* GetShape(int index) const { return m_Shapes[index].get(); }
+    // Null (and a kit error) for an invalid descriptor.
+    Shape* CreateShape(const ShapeDesc& desc);
+    void ReleaseShape(Shape& shape);
+
+private:
+    friend class Scene;
+    friend class Shape;
+    Actor(Scene& scene, const ActorDesc& desc);
+
+    Scene* m_Scene;
+    Pose m_Pose;
+    bool m_Dynamic = false;
+    uint16_t m_Group = 0;
+    std::vector<std::unique_ptr<Shape>> m_Shapes;
+};
+
+// Receives each ray hit of an all-hits query; false stops the query.
+class RaycastReport
+{
+public:
+    virtual ~RaycastReport() = default;
+    virtual bool OnHit(const RaycastHit& hit) = 0;
+};
+
+// Receives candidate shapes of an overlap query in batches; false stops the query.
+class ShapeReport
+{
+public:
+    virtual ~ShapeReport() = default;
+    virtual bool OnEvent(Shape* const* shapes, int count) = 0;
+};
+
+struct SceneDesc
+{
+    Vector3f gravity{0.0f, 0.0f, 0.0f};
+    float maxTimestep = 1.0f / 60.0f;
+    int maxIterations = 8;
+    int timeStepMethod = 0;
+};
+
+class SDK;
+
+class Scene
+{
+public:
+    ~Scene();
+    SDK& GetSDK() const { return *m_SDK; }
+
+    // Null (and a kit error) for an invalid descriptor.
+    Actor* CreateActor(const ActorDesc& desc);
+    void ReleaseActor(Actor& actor);
+    int GetActorCount() const;
+    int GetStaticShapeCount() const;
+    int GetJointCount() const { return 0; }
+
+    // Null for a refused descriptor. Index 0 is the default material and always exists.
+    Material* CreateMaterial(const MaterialDesc& desc);
+    void ReleaseMaterial(Material& material);
+    Material* GetMaterialFromIndex(uint16_t index) const;
+    int GetMaterialCount() const;
+
+    void SetGravity(const Vector3f& gravity);
+    Vector3f GetGravity() const;
+    void SetTiming(float maxTimestep, int maxIterations, int method);
+
+    void SetGroupCollisionFlag(int group1, int group2, bool collide);
+    bool GetGroupCollisionFlag(int group1, int group2) const;
+    void SetActorGroupPairFlags(int group1, int group2, uint32_t flags);
+    uint32_t GetActorGroupPairFlags(int group1, int group2) const;
+
+    // Queries; groups is a mask of the shapes' groups, distances are clipped to the
+    // scene's extent. Directions are unit.
+    bool RaycastClosest(const Vector3f& origin, const Vector3f& direction, ShapesKind kind, RaycastHit& hit,
+                        uint32_t groups, float maxDistance) const;
+    bool RaycastAny(const Vector3f& origin, const Vector3f& direction, ShapesKind kind, uint32_t groups,
+                    float maxDistance) const;
+    int RaycastAll(const Vector3f& origin, const Vector3f& direction, RaycastReport& report, ShapesKind kind,
+                   uint32_t groups, float maxDistance) const;
+    // Shapes whose bounds the sphere touches (the report tests exactly).
+    int OverlapSphereShapes(const Vector3f& center, float radius, ShapesKind kind, ShapeReport& report,
+                            uint32_t activeGroups) const;
+    // At most capacity shapes whose bounds overlap the box; the count written.
+    int OverlapAABBShapes(const AABB& bounds, ShapesKind kind, Shape** shapes, int capacity,
+                          uint32_t activeGroups) const;
+
+    // Runs collision detection and answers whether the two shapes' pair is in contact
+    // (their groups allowing it).
+    bool ShapesTouch(const Shape& a, const Shape& b);
+
+    struct Impl;
+    Impl& GetImpl() const { return *m_Impl; }
+
+private:
+    friend class SDK;
+    friend class Actor;
+    friend class Shape;
+    Scene(SDK& sdk, const SceneDesc& desc);
+
+    SDK* m_SDK;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+class SDK
+{
+public:
+    ~SDK();
+    void SetParameter(int parameter, float value);
+    float GetParameter(int parameter) const;
+    // Null for a refused descriptor.
+    Scene* CreateScene(const SceneDesc& desc);
+    void ReleaseScene(Scene& scene);
+    OutputStream* GetOutputStream() const { return m_Stream; }
+    // Reports through the output stream.
+    void ReportError(int code, const char* message, const char* file, int line) const;
+
+private:
+    friend SDK* CreatePhysicsSDK(uint32_t, Allocator*, OutputStream*);
+    SDK(OutputStream* stream);
+
+    OutputStream* m_Stream;
+    float m_Parameters[kParamCount];
+    std::vector<std::unique_ptr<Scene>> m_Scenes;
+};
+
+// Starts the kit: null when the version is not the kit's, an allocator or stream is
+// missing, or the start fails. The allocator serves all of the kit's memory from then on.
+SDK* CreatePhysicsSDK(uint32_t version, Allocator* allocator, OutputStream* stream);
+void ReleasePhysicsSDK(SDK* sdk);
+// Reports to the current kit's output stream (the engine's kit objects use it); dropped
+// without a kit.
+void ReportKitError(int code, const char* message, const char* file, int line);
+int ReportKitAssertion(const char* message, const char* file, int line);
+
+// Combined friction or restitution of two materials by their modes (the larger mode wins).
+float CombineMaterialValues(float a, float b, int modeA, int modeB);
+}
