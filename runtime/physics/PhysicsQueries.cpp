@@ -229,7 +229,7 @@ bool RaycastTest(const Ray& ray, float distance, uint32_t layerMask)
     return scene && scene->RaycastAny(ray.origin, ray.direction, kit::kAllShapes, layerMask, KitDistance(distance));
 }
 
-bool RaycastCollider(Collider& collider, const Ray& ray, float distance, RaycastHitRecord& hit)
+bool RaycastOneCollider(Collider& collider, const Ray& ray, float distance, RaycastHitRecord& hit)
 {
     return collider.Raycast(ray, distance, hit);
 }

@@ -15,7 +15,7 @@ bool RaycastClosest(const Ray& ray, float distance, RaycastHitRecord& hit, uint3
 bool RaycastTest(const Ray& ray, float distance, uint32_t layerMask);
 // The ray (unit direction) against one collider's shape within the distance, whatever its
 // layer: the test a collider answers for itself.
-bool RaycastCollider(Collider& collider, const Ray& ray, float distance, RaycastHitRecord& hit);
+bool RaycastOneCollider(Collider& collider, const Ray& ray, float distance, RaycastHitRecord& hit);
 // Every hit along the ray, in the scene's order (not sorted). The list is shared and
 // overwritten by the next query.
 const std::vector<RaycastHitRecord>& RaycastAll(const Ray& ray, float distance, uint32_t layerMask);

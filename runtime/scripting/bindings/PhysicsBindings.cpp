@@ -132,7 +132,7 @@ bool Collider_INTERNAL_CALL_Internal_Raycast(ScriptingObject* self, Vector3f* or
     if (!MakeRay(*ScriptingNotNull(origin), *ScriptingNotNull(direction), ray))
         return false;
     RaycastHitRecord record;
-    if (!RaycastCollider(collider, ray, distance, record))
+    if (!RaycastOneCollider(collider, ray, distance, record))
         return false;
     ToScriptHit(record, out);
     return true;
