@@ -1072,6 +1072,11 @@ int Scene::OverlapAABBShapes(const AABB& bounds, ShapesKind kind, Shape** shapes
     return count;
 }
 
+btCollisionWorld* Scene::GetBulletWorld() const
+{
+    return &m_Impl->world;
+}
+
 bool Scene::ShapesTouch(const Shape& a, const Shape& b)
 {
     m_Impl->world.performDiscreteCollisionDetection();

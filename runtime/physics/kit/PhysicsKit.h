@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class btCollisionWorld;
+
 namespace kit
 {
 class Actor;
@@ -357,6 +359,9 @@ public:
     // Runs collision detection and answers whether the two shapes' pair is in contact
     // (their groups allowing it).
     bool ShapesTouch(const Shape& a, const Shape& b);
+
+    // Bullet's world under the scene (a benchmark's baseline queries it directly).
+    btCollisionWorld* GetBulletWorld() const;
 
     struct Impl;
     Impl& GetImpl() const { return *m_Impl; }
