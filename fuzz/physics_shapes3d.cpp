@@ -37,6 +37,13 @@ public:
     Reader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
     bool Empty() const { return m_Offset >= m_Size; }
     uint8_t Byte() { return m_Offset < m_Size ? m_Data[m_Offset++] : 0; }
+    uint32_t Word()
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= static_cast<uint32_t>(Byte()) << (8 * i);
+        return value;
+    }
     float Float()
     {
         uint8_t bytes[4] = {Byte(), Byte(), Byte(), Byte()};
@@ -192,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             transform->SetParent(objects[in.Byte() % objects.size()]->GetTransformComponent(), in.Byte() & 1);
             break;
         default:
-            s_Manager->m_LayerCollisionMatrix[in.Byte() & 31] = static_cast<uint32_t>(in.Float());
+            s_Manager->m_LayerCollisionMatrix[in.Byte() & 31] = in.Word();
             s_Manager->ApplyLayerCollisionMatrix();
             break;
         }
@@ -207,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const float length = Magnitude(direction);
         direction = length > 1e-5f ? direction / length : Vector3f(0.0f, 0.0f, 1.0f);
         const float distance = in.Coordinate();
-        const uint32_t mask = (what & 0x80) ? ~0u : static_cast<uint32_t>(in.Float());
+        const uint32_t mask = (what & 0x80) ? ~0u : in.Word();
         RaycastHitRecord hit{};
         switch (what % 5)
         {
