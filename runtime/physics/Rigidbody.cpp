@@ -108,19 +108,13 @@ void Rigidbody::ReleaseActor()
 {
     if (!m_Actor)
         return;
-    // The colliders on this body move to the next body up, or to static actors.
+    // The colliders of the actor's shapes move to the next body up, or to static actors.
     std::vector<Collider*> moved;
-    if (Transform* transform = GetTransformPtr())
-    {
-        std::vector<Collider*> colliders;
-        CollectColliders(*transform, colliders);
-        for (Collider* collider : colliders)
-            if (collider->GetRigidbody() == this)
-            {
-                collider->Cleanup();
-                moved.push_back(collider);
-            }
-    }
+    for (int i = 0; i < m_Actor->GetShapeCount(); ++i)
+        if (auto* collider = static_cast<Collider*>(m_Actor->GetShape(i)->userData))
+            moved.push_back(collider);
+    for (Collider* collider : moved)
+        collider->Cleanup();
     kit::Actor* actor = m_Actor;
     m_Actor = nullptr;
     actor->GetScene().ReleaseActor(*actor);
