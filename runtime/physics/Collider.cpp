@@ -61,6 +61,9 @@ bool PoseFinite(const kit::Pose& pose)
 
 void OnTransformChangedMessage(Object* receiver, int, MessageData& data)
 {
+    // A body's simulated pose moves its colliders' shapes with it.
+    if (IsWritingPhysicsPoses())
+        return;
     static_cast<Collider*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
 }
 

@@ -8,6 +8,10 @@
 #include "runtime/physics/PhysicsQueries.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/PlayerLoop.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/physics/Rigidbody.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/MessageRegistry.h"
 #include "runtime/serialize/RenamedFieldTable.h"
 #include "runtime/serialize/TransferUtility.h"
 
@@ -33,6 +37,55 @@ struct PhysicsState
 };
 PhysicsState g_Physics;
 bool g_StartFailsForTesting = false;
+bool g_WritingPoses = false;
+
+Collider* ColliderOfShape(kit::Shape* shape)
+{
+    return shape ? static_cast<Collider*>(shape->userData) : nullptr;
+}
+
+// The step's events into the manager's record arrays.
+class StepRecorder : public kit::SimulationReport
+{
+public:
+    void OnTrigger(kit::Shape& trigger, kit::Shape& other, int status) override
+    {
+        PhysicsManager* manager = GetPhysicsManager();
+        Collider* t = ColliderOfShape(&trigger);
+        Collider* o = ColliderOfShape(&other);
+        if (!manager || !t || !o)
+            return;
+        manager->GetTriggerRecords().push_back(TriggerRecord{status, t, o, t->GetInstanceID(), o->GetInstanceID()});
+    }
+    void OnContact(const kit::ContactPair& pair, uint32_t events) override
+    {
+        PhysicsManager* manager = GetPhysicsManager();
+        if (!manager)
+            return;
+        ContactRecord record;
+        record.events = events;
+        for (int side = 0; side < 2; ++side)
+        {
+            record.bodies[side] = static_cast<Rigidbody*>(pair.actors[side]->userData);
+            record.colliders[side] = ColliderOfShape(pair.shapes[side]);
+            record.ids[side] = record.bodies[side] ? record.bodies[side]->GetInstanceID() : 0;
+            record.ids[2 + side] = record.colliders[side] ? record.colliders[side]->GetInstanceID() : 0;
+        }
+        record.relativeVelocity = pair.relativeVelocity;
+        for (const kit::ContactPoint& point : pair.points)
+            record.points.push_back(
+                ContactPointRecord{ColliderOfShape(point.shapeA), ColliderOfShape(point.shapeB), point.point, point.normal});
+        manager->GetContactRecords().push_back(std::move(record));
+    }
+};
+StepRecorder g_Recorder;
+
+// Whether the object the record names is still the one it names.
+template <class T>
+T* Alive(T* object, int id)
+{
+    return object && id != 0 && Object::FindByInstanceID(id) == object ? object : nullptr;
+}
 
 // The module as other engine subsystems see it.
 class PhysicsModule : public IPhysics
@@ -77,6 +130,7 @@ void CreatePhysicsScenes()
         g_Physics.inactiveScene = g_Physics.sdk->CreateScene(BaseSceneDesc());
     g_Physics.scene = NewSimulationScene();
     kit::Scene& scene = *g_Physics.scene;
+    scene.SetSimulationReport(&g_Recorder);
     g_Physics.clothScenes.assign(ClothSlotCount(), nullptr);
     // The contact report classes: none, enter and exit, enter, exit and stay.
     const uint32_t flags[3] = {0, 6, 14};
@@ -123,12 +177,18 @@ std::vector<std::pair<PhysicMaterial*, kit::MaterialDesc>> SaveMaterialDescs()
 // fixed step. Bodies, their poses and cloths join them as they are built.
 void FixedPhysicsStep()
 {
+    PhysicsManager* manager = GetPhysicsManager();
+    TimeManager* time = GetTimeManager();
+    if (manager)
+        manager->FixedStep(time ? time->GetFixedDeltaTime() : 0.02f);
 }
 void InterpolatePhysicsPoses()
 {
 }
 void PausedPhysicsStep()
 {
+    if (PhysicsManager* manager = GetPhysicsManager())
+        manager->PausedStep();
 }
 void ClothPhysicsStep()
 {
@@ -320,6 +380,101 @@ const std::vector<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& cent
     m_OverlapResults.clear();
     OverlapSphereColliders(center, radius, layerMask, m_OverlapResults);
     return m_OverlapResults;
+}
+
+void PhysicsManager::FixedStep(float dt)
+{
+    kit::Scene* scene = g_Physics.scene;
+    if (!scene)
+        return;
+    scene->Simulate(dt);
+    g_WritingPoses = true;
+    m_TransformMessagesEnabled = false;
+    // Parents before their descendants; the list may not change while poses are written.
+    const std::vector<Rigidbody*> bodies = GetRigidbodiesInWriteOrder();
+    for (Rigidbody* body : bodies)
+        body->WritePoseToTransform();
+    g_WritingPoses = false;
+    m_TransformMessagesEnabled = true;
+    DispatchMessages();
+}
+
+void PhysicsManager::PausedStep()
+{
+    if (!g_Physics.scene)
+        return;
+    g_Physics.scene->Simulate(0.0f);
+    DispatchMessages();
+}
+
+void PhysicsManager::DispatchMessages()
+{
+    SetImmediateDestroyForbidden(1);
+    // A record's colliders are looked up again: a message may have destroyed them.
+    const std::vector<TriggerRecord> triggers = std::move(m_TriggerRecords);
+    m_TriggerRecords.clear();
+    for (const TriggerRecord& record : triggers)
+    {
+        const ComponentMessage& message = record.status == kit::kTriggerLeave   ? kOnTriggerExit
+                                          : record.status == kit::kTriggerEnter ? kOnTriggerEnter
+                                                                                : kOnTriggerStay;
+        auto send = [&message](Component* receiver, Collider* about) {
+            if (receiver && receiver->GetGameObjectPtr() && about)
+            {
+                MessageData data = MessageData::Pointer(Collider::kClassID, about);
+                receiver->GetGameObjectPtr()->BroadcastToComponents(message, data);
+            }
+        };
+        Collider* t = Alive(record.trigger, record.triggerID);
+        Collider* o = Alive(record.other, record.otherID);
+        if (!t || !o)
+            continue;
+        Component* tTarget = t->GetRigidbody() ? static_cast<Component*>(t->GetRigidbody()) : t;
+        Component* oTarget = o->GetRigidbody() ? static_cast<Component*>(o->GetRigidbody()) : o;
+        send(t, o);
+        send(oTarget, t);
+        if (Alive(o, record.otherID) && oTarget->GetGameObjectPtr() != o->GetGameObjectPtr() && o->GetIsTrigger())
+            send(o, t);
+        if (Alive(t, record.triggerID) && tTarget->GetGameObjectPtr() != t->GetGameObjectPtr())
+            send(tTarget, o);
+    }
+    std::vector<ContactRecord> contacts = std::move(m_ContactRecords);
+    m_ContactRecords.clear();
+    for (ContactRecord& record : contacts)
+    {
+        const std::pair<uint32_t, const ComponentMessage*> kinds[] = {
+            {kit::kContactStartTouch, &kOnCollisionEnter},
+            {kit::kContactEndTouch, &kOnCollisionExit},
+            {kit::kContactTouch, &kOnCollisionStay}};
+        for (const auto& [bit, message] : kinds)
+        {
+            if ((record.events & bit) == 0)
+                continue;
+            for (uint8_t side = 0; side < 2; ++side)
+            {
+                Component* receiver = Alive(record.bodies[side], record.ids[side]);
+                if (!receiver)
+                    receiver = Alive(record.colliders[side], record.ids[2 + side]);
+                if (!receiver || !receiver->GetGameObjectPtr())
+                    continue;
+                // The other side's objects may be gone: the record forgets them.
+                for (int i = 0; i < 2; ++i)
+                {
+                    record.bodies[i] = Alive(record.bodies[i], record.ids[i]);
+                    record.colliders[i] = Alive(record.colliders[i], record.ids[2 + i]);
+                }
+                record.receiverSide = side;
+                MessageData data = MessageData::Pointer(kMessageParameterCollision, &record);
+                receiver->GetGameObjectPtr()->BroadcastToComponents(*message, data);
+            }
+        }
+    }
+    SetImmediateDestroyForbidden(0);
+}
+
+bool IsWritingPhysicsPoses()
+{
+    return g_WritingPoses;
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)

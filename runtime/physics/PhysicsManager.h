@@ -15,6 +15,40 @@
 #include <vector>
 
 class Collider;
+class Rigidbody;
+
+// A trigger event of a step: the trigger collider, the other collider, the kit status
+// (1 enter, 2 leave, 4 stay). Instance ids tell whether the colliders still live.
+struct TriggerRecord
+{
+    int status = 0;
+    Collider* trigger = nullptr;
+    Collider* other = nullptr;
+    int triggerID = 0;
+    int otherID = 0;
+};
+
+struct ContactPointRecord
+{
+    Collider* colliderA = nullptr;
+    Collider* colliderB = nullptr;
+    Vector3f point{0.0f, 0.0f, 0.0f};
+    Vector3f normal{0.0f, 0.0f, 0.0f};
+};
+
+// A contact pair of a step: its events (2 start, 4 end, 8 touch), the side being told (0
+// or 1, set while the record is sent), each side's body (null for a static actor) and
+// first collider, the first side's velocity less the second's, and the points.
+struct ContactRecord
+{
+    uint32_t events = 0;
+    uint8_t receiverSide = 0;
+    Rigidbody* bodies[2] = {nullptr, nullptr};
+    Collider* colliders[2] = {nullptr, nullptr};
+    int ids[4] = {0, 0, 0, 0};
+    Vector3f relativeVelocity{0.0f, 0.0f, 0.0f};
+    std::vector<ContactPointRecord> points;
+};
 
 // The kit's memory: the engine allocator under the Physics label.
 class KitAllocator : public kit::Allocator
@@ -65,6 +99,17 @@ public:
     void ApplyDefaultMaterial();
     // The colliders in the sphere (the result buffer is reused by the next call).
     const std::vector<Collider*>& OverlapSphere(const Vector3f& center, float radius, uint32_t layerMask);
+
+    // One fixed step: the scene advanced, the awake bodies' poses written into their
+    // transforms parents first, then the step's messages.
+    void FixedStep(float dt);
+    // With time standing still: a zero step for the messages, no poses written.
+    void PausedStep();
+    // The recorded trigger and contact events sent as messages (immediate destruction
+    // refused meanwhile), then emptied.
+    void DispatchMessages();
+    std::vector<TriggerRecord>& GetTriggerRecords() { return m_TriggerRecords; }
+    std::vector<ContactRecord>& GetContactRecords() { return m_ContactRecords; }
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
@@ -119,6 +164,8 @@ private:
     PPtr<PhysicMaterial> m_DefaultMaterial;
     PhysicMaterial* m_DefaultMaterialObject = nullptr;
     std::vector<Collider*> m_OverlapResults;
+    std::vector<TriggerRecord> m_TriggerRecords;
+    std::vector<ContactRecord> m_ContactRecords;
     int m_SolverIterationCount = 6;
     std::vector<int> m_ColliderClassIDs;
 };
@@ -133,6 +180,10 @@ kit::Scene* GetInactiveScene();
 // at once, else the least loaded.
 kit::Scene* GetClothScene();
 int GetClothSceneSlotCount();
+// True while the physics manager writes simulated poses into transforms: bodies and
+// colliders ignore the transform changes this makes.
+bool IsWritingPhysicsPoses();
+
 // The kit's error stream (also the cooking library's).
 ErrorStream& GetPhysicsErrorStream();
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
 
 namespace kit
 {
@@ -203,34 +204,52 @@ Vector3f RotatedExtent(const Quaternionf& q, const Vector3f& e)
                     std::fabs(x.z) * e.x + std::fabs(y.z) * e.y + std::fabs(z.z) * e.z);
 }
 
+
+constexpr int kBodyObject = 1;
+
+// The shape of a shape's own object; null for a body's object.
+const Shape* ShapeOf(const btCollisionObject* object)
+{
+    return object->getUserIndex() == kBodyObject ? nullptr : static_cast<const Shape*>(object->getUserPointer());
+}
+const Actor* BodyActorOf(const btCollisionObject* object)
+{
+    return object->getUserIndex() == kBodyObject ? static_cast<const Actor*>(object->getUserPointer()) : nullptr;
+}
+
+// What a broadphase object stands for in pair filtering.
+struct PairSide
+{
+    const Actor* actor = nullptr;
+    uint16_t group = 0;
+    bool dynamic = false;
+    // A solid shape of a body: its own object answers queries; the body collides.
+    bool queryOnly = false;
+};
+PairSide SideOf(const btCollisionObject* object);
+
 // Pairs are filtered by the scene's 32 x 32 group table (Bullet's 16-bit masks cannot
-// hold 32 groups); shapes of one actor never pair.
+// hold 32 groups); shapes of one actor never pair, nor two static actors, nor the query
+// objects of a body's solid shapes.
 struct GroupFilter : public btOverlapFilterCallback
 {
     const uint32_t* table = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
     {
-        auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
-        auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-        auto* shapeA = static_cast<const Shape*>(a->getUserPointer());
-        auto* shapeB = static_cast<const Shape*>(b->getUserPointer());
-        if (!shapeA || !shapeB || &shapeA->GetActor() == &shapeB->GetActor())
+        const PairSide a = SideOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+        const PairSide b = SideOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        if (!a.actor || !b.actor || a.queryOnly || b.queryOnly || a.actor == b.actor || (!a.dynamic && !b.dynamic))
             return false;
-        return ((table[shapeA->GetGroup() & 31] >> (shapeB->GetGroup() & 31)) & 1u) != 0;
+        return ((table[a.group & 31] >> (b.group & 31)) & 1u) != 0;
     }
 };
-
-const Shape* ShapeOf(const btCollisionObject* object)
-{
-    return static_cast<const Shape*>(object->getUserPointer());
-}
 
 // Friction and restitution of a contact from both shapes' materials and their modes.
 bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                              const btCollisionObjectWrapper* wrapper1, int, int)
 {
-    const Shape* a = ShapeOf(wrapper0->getCollisionObject());
-    const Shape* b = ShapeOf(wrapper1->getCollisionObject());
+    const Shape* a = static_cast<const Shape*>(wrapper0->getCollisionShape()->getUserPointer());
+    const Shape* b = static_cast<const Shape*>(wrapper1->getCollisionShape()->getUserPointer());
     if (!a || !b)
         return false;
     const Scene& scene = a->GetActor().GetScene();
@@ -351,6 +370,20 @@ struct Scene::Impl
     float maxTimestep = 1.0f / 60.0f;
     int maxIterations = 8;
     int timeStepMethod = 0;
+    SimulationReport* report = nullptr;
+    // The pairs touching after the last step (objects in address order).
+    using PairKey = std::pair<const btCollisionObject*, const btCollisionObject*>;
+    std::map<PairKey, bool> touching;
+
+    // A released object's pairs end without an event.
+    void ForgetObject(const btCollisionObject* object)
+    {
+        for (auto it = touching.begin(); it != touching.end();)
+            if (it->first.first == object || it->first.second == object)
+                it = touching.erase(it);
+            else
+                ++it;
+    }
 
     Impl()
     {
@@ -428,6 +461,49 @@ struct Shape::Impl
     bool inWorld = false;
 };
 
+struct Actor::Body
+{
+    btEmptyShape empty;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    float mass = 1.0f;
+    uint16_t group = 0;
+    bool inWorld = false;
+};
+
+namespace
+{
+bool IsSolid(const Shape& shape)
+{
+    return !shape.GetFlag(kTriggerEnable);
+}
+
+PairSide SideOf(const btCollisionObject* object)
+{
+    PairSide side;
+    if (const Actor* actor = BodyActorOf(object))
+    {
+        side.actor = actor;
+        side.dynamic = true;
+        for (int i = 0; i < actor->GetShapeCount(); ++i)
+            if (IsSolid(*actor->GetShape(i)))
+            {
+                side.group = actor->GetShape(i)->GetGroup();
+                break;
+            }
+        return side;
+    }
+    if (const Shape* shape = ShapeOf(object))
+    {
+        side.actor = &shape->GetActor();
+        side.group = shape->GetGroup();
+        side.dynamic = side.actor->IsDynamic();
+        side.queryOnly = side.dynamic && IsSolid(*shape);
+    }
+    return side;
+}
+}
+
 // ---------------------------------------------------------------------------
 // Shape
 
@@ -452,7 +528,10 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_A
 Shape::~Shape()
 {
     if (m_Impl && m_Impl->inWorld)
+    {
         m_Actor->GetScene().GetImpl().world.removeCollisionObject(&m_Impl->object);
+        m_Actor->GetScene().GetImpl().ForgetObject(&m_Impl->object);
+    }
 }
 
 void Shape::Rebuild()
@@ -475,10 +554,15 @@ void Shape::Rebuild()
         shape = std::make_unique<btCapsuleShape>(m_Desc.radius, m_Desc.height);
         break;
     }
+    shape->setUserPointer(this);
     m_Impl->object.setCollisionShape(shape.get());
     m_Impl->shape = std::move(shape);
     if (m_Impl->inWorld)
+    {
         m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
+        if (m_Actor->IsDynamic())
+            m_Actor->RebuildCompound();
+    }
 }
 
 void Shape::UpdateWorldTransform()
@@ -497,6 +581,8 @@ void Shape::SetLocalPose(const Pose& pose)
     }
     m_Desc.localPose = pose;
     UpdateWorldTransform();
+    if (m_Actor->IsDynamic())
+        m_Actor->RebuildCompound();
 }
 
 Pose Shape::GetGlobalPose() const
@@ -544,7 +630,16 @@ void Shape::SetFlags(uint32_t flags)
         bulletFlags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     else
         bulletFlags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    const bool changed = bulletFlags != object.getCollisionFlags();
     object.setCollisionFlags(bulletFlags);
+    if (changed && m_Impl->inWorld && m_Actor->IsDynamic())
+    {
+        // A shape turning trigger or solid moves between the body and its own object.
+        btDiscreteDynamicsWorld& world = m_Actor->GetScene().GetImpl().world;
+        world.removeCollisionObject(&object);
+        world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        m_Actor->RebuildCompound();
+    }
 }
 
 void Shape::SetDimensions(const Vector3f& halfExtents)
@@ -688,11 +783,274 @@ Actor::Actor(Scene& scene, const ActorDesc& desc)
     : userData(desc.userData), m_Scene(&scene), m_Pose(desc.globalPose), m_Dynamic(desc.body != nullptr),
       m_Group(desc.group)
 {
+    if (!m_Dynamic)
+        return;
+    m_Body = std::make_unique<Body>();
+    Body& b = *m_Body;
+    b.mass = desc.body->mass;
+    b.compound = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, &b.empty, btVector3(1, 1, 1));
+    info.m_startWorldTransform = ToBt(m_Pose);
+    info.m_linearDamping = desc.body->linearDamping;
+    info.m_angularDamping = desc.body->angularDamping;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex(kBodyObject);
+    b.body->setUserPointer(this);
+    b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    const SDK& sdk = scene.GetSDK();
+    b.body->setSleepingThresholds(std::sqrt(std::max(0.0f, sdk.GetParameter(kParamDefaultSleepLinVelSquared))),
+                                  std::sqrt(std::max(0.0f, sdk.GetParameter(kParamDefaultSleepAngVelSquared))));
+    scene.GetImpl().world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+    SetBodyFlags(desc.body->flags);
+    b.body->setLinearVelocity(ToBt(desc.body->linearVelocity));
+    b.body->setAngularVelocity(ToBt(desc.body->angularVelocity));
+    if (desc.body->sleeping && !(m_BodyFlags & kBodyKinematic))
+        b.body->setActivationState(ISLAND_SLEEPING);
 }
 
 Actor::~Actor()
 {
     m_Shapes.clear();
+    if (m_Body && m_Body->inWorld)
+    {
+        m_Scene->GetImpl().world.removeRigidBody(m_Body->body.get());
+        m_Scene->GetImpl().ForgetObject(m_Body->body.get());
+    }
+}
+
+void Actor::RebuildCompound()
+{
+    if (!m_Body)
+        return;
+    Body& b = *m_Body;
+    btDiscreteDynamicsWorld& world = m_Scene->GetImpl().world;
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(m_Shapes.size()));
+    for (auto& shape : m_Shapes)
+        if (IsSolid(*shape))
+            compound->addChildShape(ToBt(shape->GetLocalPose()), shape->m_Impl->shape.get());
+    // The pairs of the old shape go with it.
+    world.removeRigidBody(b.body.get());
+    m_Scene->GetImpl().ForgetObject(b.body.get());
+    b.body->setCollisionShape(compound->getNumChildShapes() ? static_cast<btCollisionShape*>(compound.get())
+                                                            : static_cast<btCollisionShape*>(&b.empty));
+    b.compound = std::move(compound);
+    world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    SetBodyFlags(m_BodyFlags);
+}
+
+void Actor::UpdateMassFromShapes(float mass)
+{
+    if (!m_Body)
+        return;
+    m_Body->mass = mass;
+    SetBodyFlags(m_BodyFlags);
+}
+
+float Actor::GetMass() const
+{
+    return m_Body ? m_Body->mass : 0.0f;
+}
+
+void Actor::SetMass(float mass)
+{
+    if (!m_Body || !std::isfinite(mass) || mass < 0.0f)
+    {
+        ReportKitError(kErrorInvalidParameter, "Actor::setMass: mass is not valid", __FILE__, __LINE__);
+        return;
+    }
+    m_Body->mass = mass;
+    SetBodyFlags(m_BodyFlags);
+}
+
+void Actor::SetBodyFlags(uint32_t flags)
+{
+    m_BodyFlags = flags;
+    if (!m_Body)
+        return;
+    Body& b = *m_Body;
+    btRigidBody& body = *b.body;
+    const bool kinematic = (flags & kBodyKinematic) != 0;
+    int collision = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    // A body whose shapes are all triggers only overlaps.
+    bool anySolid = false;
+    for (auto& shape : m_Shapes)
+        anySolid = anySolid || IsSolid(*shape);
+    if (anySolid)
+        collision &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else
+        collision |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (kinematic)
+        collision |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(collision);
+    btVector3 inertia(1, 1, 1);
+    if (b.compound && b.compound->getNumChildShapes() && b.mass > 0.0f)
+        b.compound->calculateLocalInertia(b.mass, inertia);
+    if (!(inertia.x() > 0.0f) || !(inertia.y() > 0.0f) || !(inertia.z() > 0.0f) || !std::isfinite(inertia.length2()))
+        inertia = btVector3(1, 1, 1);
+    body.setMassProps(kinematic ? 0.0f : b.mass, kinematic ? btVector3(0, 0, 0) : inertia);
+    body.updateInertiaTensor();
+    if (kinematic)
+        body.setActivationState(DISABLE_DEACTIVATION);
+    else if (body.getActivationState() == DISABLE_DEACTIVATION)
+        body.forceActivationState(ACTIVE_TAG);
+    body.setLinearFactor(btVector3((flags & kBodyFrozenPosX) ? 0.0f : 1.0f, (flags & kBodyFrozenPosY) ? 0.0f : 1.0f,
+                                   (flags & kBodyFrozenPosZ) ? 0.0f : 1.0f));
+    body.setAngularFactor(btVector3((flags & kBodyFrozenRotX) ? 0.0f : 1.0f, (flags & kBodyFrozenRotY) ? 0.0f : 1.0f,
+                                    (flags & kBodyFrozenRotZ) ? 0.0f : 1.0f));
+    if (flags & kBodyDisableGravity)
+    {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    else
+    {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(m_Scene->GetImpl().world.getGravity());
+    }
+}
+
+float Actor::GetLinearDamping() const
+{
+    return m_Body ? m_Body->body->getLinearDamping() : 0.0f;
+}
+
+void Actor::SetLinearDamping(float damping)
+{
+    if (m_Body && std::isfinite(damping))
+        m_Body->body->setDamping(std::max(0.0f, damping), m_Body->body->getAngularDamping());
+}
+
+float Actor::GetAngularDamping() const
+{
+    return m_Body ? m_Body->body->getAngularDamping() : 0.0f;
+}
+
+void Actor::SetAngularDamping(float damping)
+{
+    if (m_Body && std::isfinite(damping))
+        m_Body->body->setDamping(m_Body->body->getLinearDamping(), std::max(0.0f, damping));
+}
+
+Vector3f Actor::GetLinearVelocity() const
+{
+    return m_Body ? FromBt(m_Body->body->getLinearVelocity()) : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Actor::SetLinearVelocity(const Vector3f& velocity)
+{
+    if (!m_Body || !Finite(velocity))
+        return;
+    m_Body->body->setLinearVelocity(ToBt(velocity));
+    m_Body->body->activate();
+}
+
+Vector3f Actor::GetAngularVelocity() const
+{
+    return m_Body ? FromBt(m_Body->body->getAngularVelocity()) : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Actor::SetAngularVelocity(const Vector3f& velocity)
+{
+    if (!m_Body || !Finite(velocity))
+        return;
+    m_Body->body->setAngularVelocity(ToBt(velocity));
+    m_Body->body->activate();
+}
+
+void Actor::AddForce(const Vector3f& force, int mode)
+{
+    if (!m_Body || !Finite(force) || (m_BodyFlags & kBodyKinematic))
+        return;
+    btRigidBody& body = *m_Body->body;
+    const btVector3 f = ToBt(force);
+    switch (mode)
+    {
+    case kImpulse:
+        body.applyCentralImpulse(f);
+        break;
+    case kVelocityChange:
+        body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
+        break;
+    case kAcceleration:
+        body.applyCentralForce(f * m_Body->mass);
+        break;
+    default:
+        body.applyCentralForce(f);
+        break;
+    }
+    body.activate();
+}
+
+void Actor::AddTorque(const Vector3f& torque, int mode)
+{
+    if (!m_Body || !Finite(torque) || (m_BodyFlags & kBodyKinematic))
+        return;
+    btRigidBody& body = *m_Body->body;
+    const btVector3 t = ToBt(torque);
+    switch (mode)
+    {
+    case kImpulse:
+        body.applyTorqueImpulse(t);
+        break;
+    case kVelocityChange:
+        body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
+        break;
+    case kAcceleration:
+        body.applyTorque(body.getInvInertiaTensorWorld().inverse() * t);
+        break;
+    default:
+        body.applyTorque(t);
+        break;
+    }
+    body.activate();
+}
+
+bool Actor::IsSleeping() const
+{
+    return m_Body && m_Body->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Actor::WakeUp()
+{
+    if (m_Body)
+        m_Body->body->activate(true);
+}
+
+void Actor::MoveGlobalPose(const Pose& pose)
+{
+    if (!m_Body || !Finite(pose.position) || !UnitRotation(pose.rotation))
+        return;
+    // Bullet takes a kinematic body's velocity from its last and new transforms.
+    m_Body->body->setWorldTransform(ToBt(pose));
+    m_Pose = pose;
+    for (auto& shape : m_Shapes)
+        shape->UpdateWorldTransform();
+}
+
+void Actor::SaveBodyToDesc(BodyDesc& desc) const
+{
+    if (!m_Body)
+        return;
+    desc.mass = m_Body->mass;
+    desc.linearDamping = GetLinearDamping();
+    desc.angularDamping = GetAngularDamping();
+    desc.flags = m_BodyFlags;
+    desc.linearVelocity = GetLinearVelocity();
+    desc.angularVelocity = GetAngularVelocity();
+    desc.sleeping = IsSleeping();
+}
+
+void Actor::SyncShapesFromBody()
+{
+    if (!m_Body)
+        return;
+    const btTransform& t = m_Body->body->getWorldTransform();
+    const btQuaternion q = t.getRotation();
+    m_Pose.position = FromBt(t.getOrigin());
+    m_Pose.rotation = Quaternionf(q.x(), q.y(), q.z(), q.w());
+    for (auto& shape : m_Shapes)
+        shape->UpdateWorldTransform();
 }
 
 void Actor::SetGlobalPose(const Pose& pose)
@@ -703,6 +1061,14 @@ void Actor::SetGlobalPose(const Pose& pose)
         return;
     }
     m_Pose = pose;
+    if (m_Body)
+    {
+        btRigidBody& body = *m_Body->body;
+        body.setWorldTransform(ToBt(pose));
+        body.setInterpolationWorldTransform(ToBt(pose));
+        if (m_Body->inWorld)
+            m_Scene->GetImpl().world.updateSingleAabb(&body);
+    }
     for (auto& shape : m_Shapes)
         shape->UpdateWorldTransform();
 }
@@ -730,7 +1096,9 @@ Shape* Actor::CreateShape(const ShapeDesc& desc)
         return nullptr;
     }
     m_Shapes.push_back(std::unique_ptr<Shape>(new Shape(*this, desc)));
-    return m_Shapes.back().get();
+    Shape* shape = m_Shapes.back().get();
+    RebuildCompound();
+    return shape;
 }
 
 void Actor::ReleaseShape(Shape& shape)
@@ -739,6 +1107,7 @@ void Actor::ReleaseShape(Shape& shape)
         if (it->get() == &shape)
         {
             m_Shapes.erase(it);
+            RebuildCompound();
             return;
         }
 }
@@ -1072,6 +1441,129 @@ int Scene::OverlapAABBShapes(const AABB& bounds, ShapesKind kind, Shape** shapes
     return count;
 }
 
+void Scene::SetSimulationReport(SimulationReport* report)
+{
+    m_Impl->report = report;
+}
+
+namespace
+{
+// A point counts as touching within this distance.
+constexpr float kTouchDistance = 0.01f;
+
+// The first shape of the actor behind an object (a body's first shape, or the shape).
+Shape* FirstShapeOf(const btCollisionObject* object)
+{
+    if (const Actor* actor = BodyActorOf(object))
+    {
+        for (int i = 0; i < actor->GetShapeCount(); ++i)
+            if (!actor->GetShape(i)->GetFlag(kTriggerEnable))
+                return actor->GetShape(i);
+        return actor->GetShapeCount() ? actor->GetShape(0) : nullptr;
+    }
+    return const_cast<Shape*>(ShapeOf(object));
+}
+Actor* ActorOf(const btCollisionObject* object)
+{
+    if (const Actor* actor = BodyActorOf(object))
+        return const_cast<Actor*>(actor);
+    const Shape* shape = ShapeOf(object);
+    return shape ? &shape->GetActor() : nullptr;
+}
+bool IsTriggerObject(const btCollisionObject* object)
+{
+    const Shape* shape = ShapeOf(object);
+    return shape && shape->GetFlag(kTriggerEnable);
+}
+}
+
+void Scene::Simulate(float dt)
+{
+    Impl& impl = *m_Impl;
+    if (std::isfinite(dt) && dt >= 0.0f)
+        impl.world.stepSimulation(dt, 0, dt > 0.0f ? dt : 1.0f / 60.0f);
+    for (auto& actor : impl.actors)
+        if (actor->IsDynamic())
+            actor->SyncShapesFromBody();
+    if (dt == 0.0f)
+        impl.world.performDiscreteCollisionDetection();
+
+    // The pairs touching now, each with its points.
+    std::map<Impl::PairKey, const btPersistentManifold*> now;
+    btDispatcher& dispatcher = impl.dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        bool touching = false;
+        for (int p = 0; p < manifold->getNumContacts() && !touching; ++p)
+            touching = manifold->getContactPoint(p).getDistance() <= kTouchDistance;
+        if (!touching)
+            continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (!ActorOf(a) || !ActorOf(b))
+            continue;
+        now[a < b ? Impl::PairKey(a, b) : Impl::PairKey(b, a)] = manifold;
+    }
+    SimulationReport* report = impl.report;
+    std::vector<std::pair<Impl::PairKey, uint32_t>> events;
+    for (const auto& [key, manifold] : now)
+        events.push_back({key, impl.touching.count(key) ? uint32_t(kContactTouch)
+                                                        : uint32_t(kContactStartTouch | kContactTouch)});
+    for (const auto& [key, value] : impl.touching)
+        if (!now.count(key))
+            events.push_back({key, uint32_t(kContactEndTouch)});
+    impl.touching.clear();
+    for (const auto& [key, manifold] : now)
+        impl.touching[key] = true;
+    if (!report)
+        return;
+    for (const auto& [key, flags] : events)
+    {
+        const btCollisionObject* objects[2] = {key.first, key.second};
+        auto found = now.find(key);
+        const btPersistentManifold* manifold = found == now.end() ? nullptr : found->second;
+        // Keep Bullet's order of the manifold when there is one.
+        if (manifold && manifold->getBody0() != objects[0])
+            std::swap(objects[0], objects[1]);
+        const bool trigger0 = IsTriggerObject(objects[0]), trigger1 = IsTriggerObject(objects[1]);
+        if (trigger0 || trigger1)
+        {
+            const int status = (flags & kContactEndTouch) ? kTriggerLeave
+                               : (flags & kContactStartTouch) ? kTriggerEnter
+                                                               : kTriggerStay;
+            Shape* trigger = FirstShapeOf(trigger0 ? objects[0] : objects[1]);
+            Shape* other = FirstShapeOf(trigger0 ? objects[1] : objects[0]);
+            if (trigger && other)
+                report->OnTrigger(*trigger, *other, status);
+            continue;
+        }
+        Actor* actors[2] = {ActorOf(objects[0]), ActorOf(objects[1])};
+        const uint32_t allowed = GetActorGroupPairFlags(actors[0]->GetGroup(), actors[1]->GetGroup());
+        const uint32_t reported = flags & allowed;
+        if (!reported)
+            continue;
+        ContactPair pair;
+        pair.actors[0] = actors[0];
+        pair.actors[1] = actors[1];
+        pair.shapes[0] = FirstShapeOf(objects[0]);
+        pair.shapes[1] = FirstShapeOf(objects[1]);
+        pair.relativeVelocity = actors[0]->GetLinearVelocity() - actors[1]->GetLinearVelocity();
+        if (manifold)
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
+            {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                ContactPoint out;
+                out.shapeA = pair.shapes[0];
+                out.shapeB = pair.shapes[1];
+                out.point = FromBt(point.getPositionWorldOnB());
+                out.normal = FromBt(point.m_normalWorldOnB);
+                pair.points.push_back(out);
+            }
+        report->OnContact(pair, reported);
+    }
+}
+
 btCollisionWorld* Scene::GetBulletWorld() const
 {
     return &m_Impl->world;
@@ -1080,14 +1572,21 @@ btCollisionWorld* Scene::GetBulletWorld() const
 bool Scene::ShapesTouch(const Shape& a, const Shape& b)
 {
     m_Impl->world.performDiscreteCollisionDetection();
+    // A body's solid shapes collide through the body.
+    auto objectOf = [](const Shape& shape) -> const btCollisionObject* {
+        if (shape.GetActor().IsDynamic() && !shape.GetFlag(kTriggerEnable))
+            return shape.GetActor().m_Body->body.get();
+        return &shape.m_Impl->object;
+    };
+    const btCollisionObject* objectA = objectOf(a);
+    const btCollisionObject* objectB = objectOf(b);
     btDispatcher& dispatcher = m_Impl->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
     {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* x = manifold->getBody0();
         const btCollisionObject* y = manifold->getBody1();
-        const bool pair = (x == &a.m_Impl->object && y == &b.m_Impl->object) ||
-                          (x == &b.m_Impl->object && y == &a.m_Impl->object);
+        const bool pair = (x == objectA && y == objectB) || (x == objectB && y == objectA);
         if (pair && manifold->getNumContacts() > 0)
             return true;
     }

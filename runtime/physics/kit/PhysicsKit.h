@@ -234,10 +234,38 @@ private:
     std::unique_ptr<Impl> m_Impl;
 };
 
+// Body flags.
+enum BodyFlags : uint32_t
+{
+    kBodyDisableGravity = 0x1,
+    kBodyFrozenPosX = 0x2,
+    kBodyFrozenPosY = 0x4,
+    kBodyFrozenPosZ = 0x8,
+    kBodyFrozenRotX = 0x10,
+    kBodyFrozenRotY = 0x20,
+    kBodyFrozenRotZ = 0x40,
+    kBodyFrozen = 0x7e,
+    kBodyKinematic = 0x80,
+};
+
+// How a force is applied: as a force, an impulse, a change of velocity or an acceleration.
+enum ForceMode
+{
+    kForce = 0,
+    kImpulse = 1,
+    kVelocityChange = 2,
+    kAcceleration = 5,
+};
+
 struct BodyDesc
 {
     float mass = 1.0f;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
     uint32_t flags = 0;
+    Vector3f linearVelocity{0.0f, 0.0f, 0.0f};
+    Vector3f angularVelocity{0.0f, 0.0f, 0.0f};
+    bool sleeping = false;
 };
 
 struct ActorDesc
@@ -261,6 +289,32 @@ public:
     void* userData = nullptr;
     bool IsDynamic() const { return m_Dynamic; }
 
+    // The body of a dynamic actor (nothing for a static one).
+    float GetMass() const;
+    void SetMass(float mass);
+    // Mass, with the inertia from the solid shapes (unit inertia without any).
+    void UpdateMassFromShapes(float mass);
+    float GetLinearDamping() const;
+    void SetLinearDamping(float damping);
+    float GetAngularDamping() const;
+    void SetAngularDamping(float damping);
+    Vector3f GetLinearVelocity() const;
+    void SetLinearVelocity(const Vector3f& velocity);
+    Vector3f GetAngularVelocity() const;
+    void SetAngularVelocity(const Vector3f& velocity);
+    uint32_t GetBodyFlags() const { return m_BodyFlags; }
+    void RaiseBodyFlag(uint32_t flags) { SetBodyFlags(m_BodyFlags | flags); }
+    void ClearBodyFlag(uint32_t flags) { SetBodyFlags(m_BodyFlags & ~flags); }
+    void SetBodyFlags(uint32_t flags);
+    void AddForce(const Vector3f& force, int mode);
+    void AddTorque(const Vector3f& torque, int mode);
+    bool IsSleeping() const;
+    void WakeUp();
+    // A kinematic body's target for the next step.
+    void MoveGlobalPose(const Pose& pose);
+    // The body's state into a descriptor (velocities, flags, mass, damping, sleep).
+    void SaveBodyToDesc(BodyDesc& desc) const;
+
     Pose GetGlobalPose() const { return m_Pose; }
     void SetGlobalPose(const Pose& pose);
     void SetGlobalPosition(const Vector3f& position);
@@ -275,16 +329,69 @@ public:
     Shape* CreateShape(const ShapeDesc& desc);
     void ReleaseShape(Shape& shape);
 
+    struct Body;
+
 private:
     friend class Scene;
     friend class Shape;
     Actor(Scene& scene, const ActorDesc& desc);
+    // The body's compound made again from the solid shapes.
+    void RebuildCompound();
+    // The shapes' query objects moved to the body's pose after a step.
+    void SyncShapesFromBody();
 
     Scene* m_Scene;
     Pose m_Pose;
     bool m_Dynamic = false;
     uint16_t m_Group = 0;
+    uint32_t m_BodyFlags = 0;
     std::vector<std::unique_ptr<Shape>> m_Shapes;
+    std::unique_ptr<Body> m_Body;
+};
+
+// One point of a contact pair: the shapes' colliders, the point and the normal (from
+// the pair's second actor towards its first).
+struct ContactPoint
+{
+    Shape* shapeA = nullptr;
+    Shape* shapeB = nullptr;
+    Vector3f point{0.0f, 0.0f, 0.0f};
+    Vector3f normal{0.0f, 0.0f, 0.0f};
+};
+
+// Contact pair events.
+enum ContactEvents : uint32_t
+{
+    kContactStartTouch = 2,
+    kContactEndTouch = 4,
+    kContactTouch = 8,
+};
+
+// Trigger statuses.
+enum TriggerStatus
+{
+    kTriggerEnter = 1,
+    kTriggerLeave = 2,
+    kTriggerStay = 4,
+};
+
+struct ContactPair
+{
+    Actor* actors[2] = {nullptr, nullptr};
+    // Each actor's first shape.
+    Shape* shapes[2] = {nullptr, nullptr};
+    // The first actor's velocity less the second's.
+    Vector3f relativeVelocity{0.0f, 0.0f, 0.0f};
+    std::vector<ContactPoint> points;
+};
+
+// What a step reports: trigger and contact events. Called during Simulate only.
+class SimulationReport
+{
+public:
+    virtual ~SimulationReport() = default;
+    virtual void OnTrigger(Shape& trigger, Shape& other, int status) = 0;
+    virtual void OnContact(const ContactPair& pair, uint32_t events) = 0;
 };
 
 // Receives each ray hit of an all-hits query; false stops the query.
@@ -359,6 +466,11 @@ public:
     // Runs collision detection and answers whether the two shapes' pair is in contact
     // (their groups allowing it).
     bool ShapesTouch(const Shape& a, const Shape& b);
+
+    // Advances the bodies by dt, then reports the step's trigger and contact events
+    // (enter, stay and leave from the pairs touching before and after).
+    void Simulate(float dt);
+    void SetSimulationReport(SimulationReport* report);
 
     // Bullet's world under the scene (a benchmark's baseline queries it directly).
     btCollisionWorld* GetBulletWorld() const;
