@@ -165,8 +165,6 @@ kit::Actor* Rigidbody::EnsureActor()
     // Every contact event of the body is reported (enter, exit and stay).
     desc.group = 2;
     m_Actor = scene->CreateActor(desc);
-    if (m_Actor)
-        Register();
     return m_Actor;
 }
 
