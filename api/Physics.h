@@ -6,6 +6,7 @@
 // the engine's; the script side adds the overloads' defaults.
 #include "api/Behaviours.h"
 #include "api/values/Geometry.h"
+#include "api/values/Quaternion.h"
 #include "api/values/Vector.h"
 #include "objrt/array.h"
 
@@ -15,6 +16,7 @@
 namespace VantaEngine
 {
 class Collider;
+class Rigidbody;
 
 // A collider's surface material (its properties live in the engine).
 class PhysicMaterial : public Object
@@ -124,6 +126,7 @@ public:
     void set_enabled(bool value);
     void set_isTrigger(bool value);
     void set_sharedMaterial(objrt::Ref<PhysicMaterial> value);
+    objrt::Ref<Rigidbody> get_attachedRigidbody();
     // The ray against this collider alone, within the distance (positive infinity
     // allowed); fills the hit on success.
     bool Raycast(Ray ray, RaycastHit& hitInfo, float distance)
@@ -179,6 +182,102 @@ public:
         return value;
     }
     void INTERNAL_get_center(Vector3& value);
+};
+
+class Rigidbody;
+
+// How a force is applied.
+enum class ForceMode : int32_t
+{
+    Force = 0,
+    Impulse = 1,
+    VelocityChange = 2,
+    Acceleration = 5,
+};
+
+// A simulated body: forces, velocity, kinematic moves and its settings.
+class Rigidbody : public Component
+{
+    OBJRT_CLASS(Rigidbody, Component)
+
+public:
+    float get_drag();
+    void set_drag(float value);
+    float get_angularDrag();
+    void set_angularDrag(float value);
+    bool get_isKinematic();
+    void set_isKinematic(bool value);
+    bool get_useGravity();
+    void set_useGravity(bool value);
+    void set_freezeRotation(bool value);
+    float get_mass();
+    void set_mass(float value);
+    Vector3 get_velocity()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_velocity(value);
+        return value;
+    }
+    void set_velocity(Vector3 value) { INTERNAL_set_velocity(value); }
+    Vector3 get_position()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_position(value);
+        return value;
+    }
+    Quaternion get_rotation()
+    {
+        Quaternion value{0.0f, 0.0f, 0.0f, 1.0f};
+        INTERNAL_get_rotation(value);
+        return value;
+    }
+    void AddForce(Vector3 force, ForceMode mode) { INTERNAL_CALL_AddForce(force, mode); }
+    void AddForce(Vector3 force) { AddForce(force, ForceMode::Force); }
+    void MovePosition(Vector3 position) { INTERNAL_CALL_MovePosition(position); }
+    void MoveRotation(Quaternion rotation) { INTERNAL_CALL_MoveRotation(rotation); }
+    bool IsSleeping();
+
+    void INTERNAL_get_velocity(Vector3& value);
+    void INTERNAL_set_velocity(Vector3& value);
+    void INTERNAL_get_position(Vector3& value);
+    void INTERNAL_get_rotation(Quaternion& value);
+    void INTERNAL_CALL_AddForce(Vector3& force, ForceMode mode);
+    void INTERNAL_CALL_MovePosition(Vector3& position);
+    void INTERNAL_CALL_MoveRotation(Quaternion& rotation);
+};
+
+// One point of a collision: where, the surface normal, and the two colliders.
+struct ContactPoint
+{
+    Vector3 m_Point;
+    Vector3 m_Normal;
+    objrt::Ref<Collider> m_ThisCollider;
+    objrt::Ref<Collider> m_OtherCollider;
+
+    Vector3 get_point() { return m_Point; }
+    Vector3 get_normal() { return m_Normal; }
+    objrt::Ref<Collider> get_thisCollider() { return m_ThisCollider; }
+    objrt::Ref<Collider> get_otherCollider() { return m_OtherCollider; }
+};
+
+// The argument of "OnCollisionEnter", "OnCollisionStay" and "OnCollisionExit": the
+// relative velocity, the other side's rigid body and collider, and the contact points.
+class Collision : public System::Object
+{
+    OBJRT_CLASS(Collision, System::Object)
+
+public:
+    Vector3 m_RelativeVelocity;
+    objrt::Ref<Rigidbody> m_Rigidbody;
+    objrt::Ref<Collider> m_Collider;
+    objrt::Ref<objrt::Array<ContactPoint>> m_Contacts;
+
+    Vector3 get_relativeVelocity() { return m_RelativeVelocity; }
+    objrt::Ref<Rigidbody> get_rigidbody() { return m_Rigidbody; }
+    objrt::Ref<Collider> get_collider() { return m_Collider; }
+    objrt::Ref<objrt::Array<ContactPoint>> get_contacts() { return m_Contacts; }
+    // The rigid body's game object, else the collider's.
+    objrt::Ref<GameObject> get_gameObject();
 };
 
 class Mesh;

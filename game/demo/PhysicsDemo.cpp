@@ -16,10 +16,26 @@ using System::String;
 
 void PhysicsDemo::Start()
 {
+    if (!VantaEngine::Object::op_Implicit(get_gameObject()->GetComponent<VantaEngine::Camera>()))
+        return;
     objrt::Ref<VantaEngine::Physics::Colliders> found =
         VantaEngine::Physics::OverlapSphere(VantaEngine::Vector3{0.0f, 0.0f, 0.0f}, 3.0f, -1);
     const int count = found ? found->Length() : 0;
     VantaEngine::Debug::Log(String::NewUtf8(("OverlapSphere found " + std::to_string(count)).c_str()));
+}
+
+void PhysicsDemo::OnCollisionEnter(objrt::Ref<VantaEngine::Collision> collision)
+{
+    objrt::Ref<VantaEngine::GameObject> other = collision ? collision->get_gameObject() : nullptr;
+    const std::string name = VantaEngine::Object::op_Implicit(other) ? other->get_name()->ToUtf8() : "nothing";
+    VantaEngine::Debug::Log(String::NewUtf8(("OnCollisionEnter " + name).c_str()));
+}
+
+void PhysicsDemo::OnTriggerEnter(objrt::Ref<VantaEngine::Collider> other)
+{
+    const std::string name =
+        VantaEngine::Object::op_Implicit(other) ? other->get_gameObject()->get_name()->ToUtf8() : "nothing";
+    VantaEngine::Debug::Log(String::NewUtf8(("OnTriggerEnter " + name).c_str()));
 }
 
 void PhysicsDemo::Update()
@@ -54,4 +70,6 @@ OBJRT_REGISTER(game::PhysicsDemo, "", "PhysicsDemo")
     using T = game::PhysicsDemo;
     c.Method("Start", &T::Start, Private);
     c.Method("Update", &T::Update, Private);
+    c.Method("OnCollisionEnter", &T::OnCollisionEnter, Private);
+    c.Method("OnTriggerEnter", &T::OnTriggerEnter, Private);
 }

@@ -41,6 +41,33 @@ bool Blue(uint8_t r, uint8_t g, uint8_t b)
 {
     return r < 50 && g < 50 && b > 200;
 }
+bool Green(uint8_t r, uint8_t g, uint8_t b)
+{
+    return r < 50 && g > 200 && b < 50;
+}
+
+// The mean row of a colour's pixels (0 at the top), or -1 without any.
+template <class Match>
+double MeanRow(const std::string& path, Match match)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!vanta::test::DecodePng(path, width, height, rgba))
+        return -1.0;
+    double sum = 0.0;
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* p = rgba.data() + 4 * (static_cast<size_t>(y) * width + x);
+            if (match(p[0], p[1], p[2]))
+            {
+                sum += y;
+                ++count;
+            }
+        }
+    return count ? sum / count : -1.0;
+}
 
 size_t Count(const std::string& text, const std::string& part)
 {
@@ -74,4 +101,34 @@ TEST(PhysicsShotsTest, TapsFindTheRedBoxAndPassTheBlueOneToTheGround)
     EXPECT_EQ(CountPixels(tapped, Red), 0);
     EXPECT_GT(CountPixels(tapped, Yellow), 500);
     EXPECT_GT(CountPixels(tapped, Blue), 500);
+}
+
+// The green ball with its rigid body falls from y 5 through the trigger gate onto the
+// ground and rests there; its script logs the gate and the ground once each.
+TEST(PhysicsShotsTest, TheBallFallsThroughTheGateOntoTheGroundAndRests)
+{
+    vanta::test::TempDir temp;
+    const std::string run = temp / "run";
+    const std::vector<std::string> args = {VANTA_PLAYER,      "--bundle",        VANTA_PHYSICS_BUNDLE, "--run-dir",
+                                           run,               "--size",          "480x320",            "--scale",
+                                           "1",               "--frames",        "240",                "--screenshot-at",
+                                           "10:high.png",     "--screenshot-at", "180:rest.png",       "--screenshot-at",
+                                           "240:still.png"};
+    ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_EQ(Count(log, "OnCollisionEnter Ground"), 1u) << log;
+    EXPECT_EQ(Count(log, "OnTriggerEnter Gate"), 1u) << log;
+    EXPECT_EQ(Count(log, "OverlapSphere found 3"), 1u) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    const double high = MeanRow(run + "/out/high.png", Green);
+    const double rest = MeanRow(run + "/out/rest.png", Green);
+    const double still = MeanRow(run + "/out/still.png", Green);
+    ASSERT_GE(high, 0.0);
+    ASSERT_GE(rest, 0.0);
+    // High in the sky at first (the upper fifth), on the ground between the boxes later
+    // (their row, about 148), and unmoved at the end.
+    EXPECT_LT(high, 64.0);
+    EXPECT_NEAR(rest, 148.0, 8.0);
+    EXPECT_EQ(still, rest);
 }

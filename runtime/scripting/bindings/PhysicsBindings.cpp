@@ -7,6 +7,7 @@
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
@@ -183,6 +184,93 @@ void SphereCollider_INTERNAL_get_center(ScriptingObject* self, Vector3f* value)
 {
     *ScriptingNotNull(value) = ScriptingObjectToEngineObjectOrRaise<SphereCollider>(self)->GetCenter();
 }
+ScriptingObject* Collider_get_attachedRigidbody(ScriptingObject* self)
+{
+    Rigidbody* body = ColliderOf(self).GetRigidbody();
+    return body ? GetScriptingWrapper(body) : nullptr;
+}
+
+Rigidbody& BodyOf(ScriptingObject* self)
+{
+    return *ScriptingObjectToEngineObjectOrRaise<Rigidbody>(self);
+}
+float Rigidbody_get_drag(ScriptingObject* self)
+{
+    return BodyOf(self).GetDrag();
+}
+void Rigidbody_set_drag(ScriptingObject* self, float value)
+{
+    BodyOf(self).SetDrag(value);
+}
+float Rigidbody_get_angularDrag(ScriptingObject* self)
+{
+    return BodyOf(self).GetAngularDrag();
+}
+void Rigidbody_set_angularDrag(ScriptingObject* self, float value)
+{
+    BodyOf(self).SetAngularDrag(value);
+}
+float Rigidbody_get_mass(ScriptingObject* self)
+{
+    return BodyOf(self).GetMass();
+}
+void Rigidbody_set_mass(ScriptingObject* self, float value)
+{
+    BodyOf(self).SetMass(value);
+}
+bool Rigidbody_get_isKinematic(ScriptingObject* self)
+{
+    return BodyOf(self).GetIsKinematic();
+}
+void Rigidbody_set_isKinematic(ScriptingObject* self, bool value)
+{
+    BodyOf(self).SetIsKinematic(value);
+}
+bool Rigidbody_get_useGravity(ScriptingObject* self)
+{
+    return BodyOf(self).GetUseGravity();
+}
+void Rigidbody_set_useGravity(ScriptingObject* self, bool value)
+{
+    BodyOf(self).SetUseGravity(value);
+}
+void Rigidbody_set_freezeRotation(ScriptingObject* self, bool value)
+{
+    BodyOf(self).SetFreezeRotation(value);
+}
+bool Rigidbody_IsSleeping(ScriptingObject* self)
+{
+    return BodyOf(self).IsSleeping();
+}
+void Rigidbody_INTERNAL_get_velocity(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = BodyOf(self).GetVelocity();
+}
+void Rigidbody_INTERNAL_set_velocity(ScriptingObject* self, Vector3f* value)
+{
+    BodyOf(self).SetVelocity(*ScriptingNotNull(value));
+}
+void Rigidbody_INTERNAL_get_position(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = BodyOf(self).GetPosition();
+}
+void Rigidbody_INTERNAL_get_rotation(ScriptingObject* self, Quaternionf* value)
+{
+    *ScriptingNotNull(value) = BodyOf(self).GetRotation();
+}
+void Rigidbody_INTERNAL_CALL_AddForce(ScriptingObject* self, Vector3f* force, int32_t mode)
+{
+    BodyOf(self).AddForce(*ScriptingNotNull(force), mode);
+}
+void Rigidbody_INTERNAL_CALL_MovePosition(ScriptingObject* self, Vector3f* position)
+{
+    BodyOf(self).MovePosition(*ScriptingNotNull(position));
+}
+void Rigidbody_INTERNAL_CALL_MoveRotation(ScriptingObject* self, Quaternionf* rotation)
+{
+    BodyOf(self).MoveRotation(*ScriptingNotNull(rotation));
+}
+
 MeshCollider& MeshColliderOf(ScriptingObject* self)
 {
     return *ScriptingObjectToEngineObjectOrRaise<MeshCollider>(self);
@@ -216,6 +304,26 @@ void RegisterPhysicsBindings()
     RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_OverlapSphere", &Physics_INTERNAL_CALL_OverlapSphere);
     RegisterInternalCall("VantaEngine.Physics::INTERNAL_get_gravity", &Physics_INTERNAL_get_gravity);
     RegisterInternalCall("VantaEngine.Collider::set_sharedMaterial", &Collider_set_sharedMaterial);
+    RegisterInternalCall("VantaEngine.Collider::get_attachedRigidbody", &Collider_get_attachedRigidbody);
+    RegisterInternalCall("VantaEngine.Rigidbody::get_drag", &Rigidbody_get_drag);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_drag", &Rigidbody_set_drag);
+    RegisterInternalCall("VantaEngine.Rigidbody::get_angularDrag", &Rigidbody_get_angularDrag);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_angularDrag", &Rigidbody_set_angularDrag);
+    RegisterInternalCall("VantaEngine.Rigidbody::get_mass", &Rigidbody_get_mass);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_mass", &Rigidbody_set_mass);
+    RegisterInternalCall("VantaEngine.Rigidbody::get_isKinematic", &Rigidbody_get_isKinematic);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_isKinematic", &Rigidbody_set_isKinematic);
+    RegisterInternalCall("VantaEngine.Rigidbody::get_useGravity", &Rigidbody_get_useGravity);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_useGravity", &Rigidbody_set_useGravity);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_freezeRotation", &Rigidbody_set_freezeRotation);
+    RegisterInternalCall("VantaEngine.Rigidbody::IsSleeping", &Rigidbody_IsSleeping);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_velocity", &Rigidbody_INTERNAL_get_velocity);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_set_velocity", &Rigidbody_INTERNAL_set_velocity);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_position", &Rigidbody_INTERNAL_get_position);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_rotation", &Rigidbody_INTERNAL_get_rotation);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_CALL_AddForce", &Rigidbody_INTERNAL_CALL_AddForce);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_CALL_MovePosition", &Rigidbody_INTERNAL_CALL_MovePosition);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_CALL_MoveRotation", &Rigidbody_INTERNAL_CALL_MoveRotation);
     RegisterInternalCall("VantaEngine.SphereCollider::INTERNAL_get_center", &SphereCollider_INTERNAL_get_center);
     RegisterInternalCall("VantaEngine.Collider::INTERNAL_CALL_Internal_Raycast",
                          &Collider_INTERNAL_CALL_Internal_Raycast);
@@ -232,4 +340,60 @@ void RegisterPhysicsBindings()
     RegisterInternalCall("VantaEngine.MeshCollider::set_convex", &MeshCollider_set_convex);
     RegisterInternalCall("VantaEngine.MeshCollider::set_smoothSphereCollisions",
                          &MeshCollider_set_smoothSphereCollisions);
+}
+
+namespace
+{
+template <class T>
+T& CollisionField(ScriptingObject* object, ScriptingClass* klass, const char* name)
+{
+    const ScriptingField* field = ScriptingClassGetField(klass, name);
+    return *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptingFieldGetOffset(field));
+}
+
+// The script ContactPoint.
+struct ScriptContactPoint
+{
+    Vector3f point;
+    Vector3f normal;
+    ScriptingObject* thisCollider;
+    ScriptingObject* otherCollider;
+};
+
+ScriptingObject* WrapperOf(Object* object)
+{
+    return object ? GetScriptingWrapper(object) : nullptr;
+}
+}
+
+ScriptingObject* MakeCollisionScriptObject(const void* message)
+{
+    const auto* record = static_cast<const ContactRecord*>(message);
+    ScriptingClass* klass = FindEngineScriptingClass("Collision", true);
+    ScriptingClass* pointClass = FindEngineScriptingClass("ContactPoint", true);
+    if (!record || !klass || !pointClass || !ScriptingClassGetField(klass, "m_Contacts"))
+        return nullptr;
+    // The receiver sees the other side: side 1 hears of side 0 with the velocity as
+    // stored, side 0 of side 1 with it negated; side 1's normals are negated.
+    const int side = record->receiverSide ? 1 : 0;
+    const int other = 1 - side;
+    const float sign = side == 1 ? 1.0f : -1.0f;
+    ScriptingObject* result = ScriptingObjectNew(klass);
+    ScriptingObject* thisWrapper = WrapperOf(record->colliders[side]);
+    ScriptingObject* otherWrapper = WrapperOf(record->colliders[other]);
+    CollisionField<Vector3f>(result, klass, "m_RelativeVelocity") = record->relativeVelocity * sign;
+    CollisionField<ScriptingObject*>(result, klass, "m_Rigidbody") = WrapperOf(record->bodies[other]);
+    CollisionField<ScriptingObject*>(result, klass, "m_Collider") = otherWrapper;
+    const int count = static_cast<int>(record->points.size());
+    ScriptingArray* points = ScriptingArrayNew(pointClass, sizeof(ScriptContactPoint), count);
+    for (int i = 0; i < count; ++i)
+    {
+        auto& point = *static_cast<ScriptContactPoint*>(ScriptingArrayElementAddress(points, i, sizeof(ScriptContactPoint)));
+        point.point = record->points[static_cast<size_t>(i)].point;
+        point.normal = record->points[static_cast<size_t>(i)].normal * (side == 1 ? -1.0f : 1.0f);
+        point.thisCollider = thisWrapper;
+        point.otherCollider = otherWrapper;
+    }
+    CollisionField<ScriptingArray*>(result, klass, "m_Contacts") = points;
+    return result;
 }
