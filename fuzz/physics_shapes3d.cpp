@@ -2,7 +2,8 @@
 // (gravity, kit-held settings, the iteration count, the layer matrix), then objects with
 // a pose, a scale, a layer, an optional rigid body and one primitive collider each whose
 // sizes, centres and flags come raw from the bytes (NaN, infinities, huge values, zero),
-// changed after they are made (layers, scales, enabling, triggers, parents); then rays,
+// changed after they are made (layers, scales, enabling, triggers, parents), pushed by
+// forces and stepped; then rays,
 // every-hit rays, sphere overlaps and segment batches from the bytes; then everything is
 // destroyed. Counts are bounded before anything is made.
 #include "fuzz/support/Silence.h"
@@ -30,6 +31,7 @@ constexpr int kMaxChanges = 32;
 constexpr int kMaxQueries = 16;
 constexpr int kMaxSegments = 64;
 constexpr size_t kMaxSettingsBytes = 512;
+constexpr int kMaxSteps = 8;
 
 class Reader
 {
@@ -204,6 +206,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
     }
+
+    // Fixed steps (bodies fall, collide and send their messages), or a paused one; forces
+    // of raw values first.
+    for (GameObject* gameObject : objects)
+        if (auto* body = static_cast<Rigidbody*>(gameObject->FindComponentDerivedFrom(Rigidbody::kClassID)))
+            if (in.Byte() & 1)
+                body->AddForce(in.Point(), in.Byte() % 6);
+    const int steps = in.Byte() % (kMaxSteps + 1);
+    for (int i = 0; i < steps; ++i)
+        s_Manager->FixedStep(0.02f);
+    if (in.Byte() & 1)
+        s_Manager->PausedStep();
 
     const int queries = in.Byte() % (kMaxQueries + 1);
     for (int i = 0; i < queries && !in.Empty(); ++i)
