@@ -6,6 +6,7 @@
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/particles/GameObjectBounds.h"
+#include "runtime/physics/ConstantForce.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
 #include "runtime/physics/Rigidbody.h"
@@ -1027,6 +1028,7 @@ void RegisterPhysicsClasses()
     RegisterClassCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(MeshCollider::kClassID, &MeshCollider::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(ConstantForce::kClassID, &ConstantForce::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitializeClass,
                            nullptr, nullptr);
     RegisterClassCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);

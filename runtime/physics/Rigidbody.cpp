@@ -431,6 +431,12 @@ void Rigidbody::AddTorque(const Vector3f& torque, int mode)
         m_Actor->AddTorque(torque, mode);
 }
 
+void Rigidbody::AddRelativeTorque(const Vector3f& torque, int mode)
+{
+    if (m_Actor && !GetIsKinematic())
+        m_Actor->AddTorque(Rotate(m_Actor->GetGlobalPose().rotation, torque), mode);
+}
+
 bool Rigidbody::IsSleeping() const
 {
     return m_Actor && m_Actor->IsSleeping();

@@ -59,6 +59,7 @@ public:
     void AddForce(const Vector3f& force, int mode);
     void AddRelativeForce(const Vector3f& force, int mode);
     void AddTorque(const Vector3f& torque, int mode);
+    void AddRelativeTorque(const Vector3f& torque, int mode);
     bool IsSleeping() const;
     bool GetKinematicTarget() const { return m_KinematicTarget; }
 

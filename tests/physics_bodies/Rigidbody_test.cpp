@@ -2,6 +2,7 @@
 // modes, kinematic teleports and targets, constraints, deactivation, trigger-only bodies,
 // deep hierarchies; and the trigger and collision messages sent after each step (who
 // receives them, enter then stay, the paused step, immediate destruction refused).
+#include "runtime/physics/ConstantForce.h"
 #include "runtime/physics/PhysicsTestSupport.h"
 #include "runtime/player/ObjectDestruction.h"
 
@@ -306,5 +307,45 @@ TEST_F(RigidbodyTest, ImmediateDestructionInsideATriggerMessageIsRefused)
     EXPECT_GE(log.CountMessages("Destroying components immediately is not permitted during physics trigger/contact, "
                                 "animation event callbacks or OnValidate. You must use Destroy instead."),
               1);
+}
+
+// ---------------------------------------------------------------------------
+// Constant force
+
+TEST_F(RigidbodyTest, AConstantForcePushesItsBodyEveryFixedStep)
+{
+    Rigidbody* body = Body<BoxCollider>("pushed", Vector3f(0, 0, 0));
+    body->SetUseGravity(false);
+    auto* force = Add<ConstantForce>(body->GetGameObject());
+    force->SetForce(Vector3f(2, 0, 0));
+    EXPECT_TRUE(force->GetFixedUpdateNode().IsInList());
+    for (int i = 0; i < 10; ++i)
+    {
+        force->FixedUpdate();
+        Steps(1);
+    }
+    // 2 N on 1 kg for 0.2 s.
+    EXPECT_NEAR(body->GetVelocity().x, 0.4f, 1e-4f);
+
+    // A kinematic body takes nothing.
+    Rigidbody* kinematic = Body<BoxCollider>("kinematic", Vector3f(5, 0, 0));
+    kinematic->SetIsKinematic(true);
+    auto* still = Add<ConstantForce>(kinematic->GetGameObject());
+    still->SetForce(Vector3f(2, 0, 0));
+    still->FixedUpdate();
+    Steps(1);
+    EXPECT_EQ(kinematic->GetVelocity(), Vector3f(0, 0, 0));
+    EXPECT_EQ(kinematic->GetPosition(), Vector3f(5, 0, 0));
+}
+
+TEST_F(RigidbodyTest, AConstantForceWithoutABodyLogsEachFixedStep)
+{
+    LogCapture log;
+    GameObject* gameObject = NewObject("alone", Vector3f(0, 0, 0));
+    auto* force = Add<ConstantForce>(*gameObject);
+    gameObject->Activate();
+    for (int i = 0; i < 3; ++i)
+        force->FixedUpdate();
+    EXPECT_EQ(log.CountMessages("ConstantForce requires a Rigidbody component, but non is present."), 3);
 }
 }
