@@ -12,6 +12,7 @@
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
+#include "runtime/objects/Transform.h"
 #include "runtime/serialize/RenamedFieldTable.h"
 #include "runtime/serialize/TransferUtility.h"
 
@@ -184,6 +185,8 @@ void FixedPhysicsStep()
 }
 void InterpolatePhysicsPoses()
 {
+    if (PhysicsManager* manager = GetPhysicsManager())
+        manager->InterpolateBodies();
 }
 void PausedPhysicsStep()
 {
@@ -195,6 +198,8 @@ void ClothPhysicsStep()
 }
 void RestorePhysicsPoses()
 {
+    if (PhysicsManager* manager = GetPhysicsManager())
+        manager->RestoreBodyPoses();
 }
 
 void InstallHooks()
@@ -387,6 +392,17 @@ void PhysicsManager::FixedStep(float dt)
     kit::Scene* scene = g_Physics.scene;
     if (!scene)
         return;
+    // The poses before the step, for the interpolation that follows.
+    for (Rigidbody* body : GetInterpolatedRigidbodies())
+    {
+        Rigidbody::InterpolationState& state = body->GetInterpolationState();
+        state.poseReset = false;
+        if (body->GetInterpolation() == 1)
+        {
+            state.previousPosition = body->GetPosition();
+            state.previousRotation = body->GetRotation();
+        }
+    }
     scene->Simulate(dt);
     g_WritingPoses = true;
     m_TransformMessagesEnabled = false;
@@ -397,6 +413,47 @@ void PhysicsManager::FixedStep(float dt)
     g_WritingPoses = false;
     m_TransformMessagesEnabled = true;
     DispatchMessages();
+}
+
+void PhysicsManager::RestoreBodyPoses()
+{
+    // Fixed updates see the simulated poses, not the interpolated ones.
+    for (Rigidbody* body : GetInterpolatedRigidbodies())
+    {
+        GameObject* gameObject = body->GetGameObjectPtr();
+        Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
+        if (transform && !body->IsSleeping())
+            transform->SetPositionAndRotationWithoutNotification(body->GetPosition(), body->GetRotation());
+    }
+}
+
+void PhysicsManager::InterpolateBodies()
+{
+    const std::vector<Rigidbody*>& bodies = GetInterpolatedRigidbodies();
+    TimeManager* time = GetTimeManager();
+    if (bodies.empty() || !time)
+        return;
+    const double frameTime = time->GetFrameClock().time;
+    const double fixedTime = time->GetFixedClock().time;
+    const float step = time->GetFixedDeltaTime();
+    const float t = InterpolationFraction(frameTime, fixedTime, step);
+    const float elapsed = static_cast<float>(frameTime - fixedTime);
+    g_WritingPoses = true;
+    const std::vector<Rigidbody*> list = bodies;
+    for (Rigidbody* body : list)
+    {
+        GameObject* gameObject = body->GetGameObjectPtr();
+        Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
+        if (!transform || body->GetInterpolationState().poseReset || body->IsSleeping())
+            continue;
+        Vector3f position;
+        Quaternionf rotation;
+        if (InterpolatedPose(body->GetInterpolation(), body->GetInterpolationState(), body->GetPosition(),
+                             body->GetRotation(), body->GetVelocity(), body->GetAngularVelocity(), t, elapsed,
+                             position, rotation))
+            transform->SetPositionAndRotation(position, rotation);
+    }
+    g_WritingPoses = false;
 }
 
 void PhysicsManager::PausedStep()

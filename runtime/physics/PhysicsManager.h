@@ -105,6 +105,12 @@ public:
     void FixedStep(float dt);
     // With time standing still: a zero step for the messages, no poses written.
     void PausedStep();
+    // Before the frame's first fixed step: interpolated bodies' transforms back to the
+    // simulated poses, without notification.
+    void RestoreBodyPoses();
+    // After the fixed steps: interpolated and extrapolated bodies' transforms between
+    // steps.
+    void InterpolateBodies();
     // The recorded trigger and contact events sent as messages (immediate destruction
     // refused meanwhile), then emptied.
     void DispatchMessages();

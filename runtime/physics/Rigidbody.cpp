@@ -20,6 +20,7 @@ constexpr int kOrderingLists = 64;
 std::array<std::vector<Rigidbody*>, kOrderingLists> g_Ordering;
 std::vector<Rigidbody*> g_WriteOrder;
 bool g_WriteOrderDirty = true;
+std::vector<Rigidbody*> g_Interpolated;
 
 void OnTransformChangedMessage(Object* receiver, int, MessageData& data)
 {
@@ -65,6 +66,49 @@ const std::vector<Rigidbody*>& GetRigidbodiesInWriteOrder()
     return g_WriteOrder;
 }
 
+const std::vector<Rigidbody*>& GetInterpolatedRigidbodies()
+{
+    return g_Interpolated;
+}
+
+float InterpolationFraction(double frameTime, double fixedTime, float fixedStep)
+{
+    const float elapsed = static_cast<float>(frameTime - fixedTime);
+    const float t = fixedStep > 0.0f ? elapsed / fixedStep : 1.0f;
+    if (!(t >= 0.0f))
+        return 0.0f;
+    return std::min(1.0f, t);
+}
+
+bool InterpolatedPose(int mode, const Rigidbody::InterpolationState& state, const Vector3f& position,
+                      const Quaternionf& rotation, const Vector3f& velocity, const Vector3f& angularVelocity,
+                      float t, float elapsed, Vector3f& outPosition, Quaternionf& outRotation)
+{
+    if (mode == 1)
+    {
+        outPosition = state.previousPosition * (1.0f - t) + position * t;
+        outRotation = Slerp(state.previousRotation, rotation, t);
+        return true;
+    }
+    if (mode == 2)
+    {
+        outPosition = position + velocity * elapsed;
+        const float w = Magnitude(angularVelocity);
+        Quaternionf q = Quaternionf::identity();
+        if (w > 1e-5f)
+        {
+            const float h = w * elapsed * 0.5f;
+            const Vector3f axis = angularVelocity / w * std::sin(h);
+            q = Quaternionf(axis.x, axis.y, axis.z, std::cos(h));
+            const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+            q = length < 1e-5f ? Quaternionf::identity() : q / length;
+        }
+        outRotation = q * rotation;
+        return true;
+    }
+    return false;
+}
+
 Rigidbody::Rigidbody(MemoryLabel label, int mode) : Component(label, mode)
 {
 }
@@ -73,6 +117,28 @@ Rigidbody::~Rigidbody()
 {
     ReleaseActor(false);
     Unregister();
+    UpdateInterpolationNode();
+}
+
+void Rigidbody::SetInterpolation(int mode)
+{
+    m_Interpolate = static_cast<uint8_t>(mode);
+    UpdateInterpolationNode();
+}
+
+void Rigidbody::UpdateInterpolationNode()
+{
+    const bool wanted = m_Interpolate != 0 && m_Actor != nullptr;
+    if (wanted == m_Interpolated)
+        return;
+    if (wanted)
+    {
+        m_InterpolationState = InterpolationState();
+        g_Interpolated.insert(g_Interpolated.begin(), this);
+    }
+    else
+        g_Interpolated.erase(std::remove(g_Interpolated.begin(), g_Interpolated.end(), this), g_Interpolated.end());
+    m_Interpolated = wanted;
 }
 
 void Rigidbody::Reset()
@@ -190,6 +256,7 @@ void Rigidbody::PostLoad(int mode)
         return;
     if (!made || (mode & 1) == 0)
         ApplySettings();
+    UpdateInterpolationNode();
     SyncPoseFromTransform();
     if (!GetIsKinematic())
         m_KinematicTarget = false;
@@ -229,6 +296,7 @@ void Rigidbody::ReleaseActor(bool recreateColliders)
     kit::Actor* actor = m_Actor;
     m_Actor = nullptr;
     actor->GetScene().ReleaseActor(*actor);
+    UpdateInterpolationNode();
     if (recreateColliders)
         for (Collider* collider : colliders)
             collider->CreateIgnoring(this);
@@ -363,6 +431,8 @@ void Rigidbody::SetPosition(const Vector3f& position)
 {
     if (!m_Actor)
         return;
+    if (!GetIsKinematic())
+        m_InterpolationState.poseReset = true;
     m_Actor->SetGlobalPosition(position);
     if (GetIsKinematic())
     {
@@ -375,6 +445,8 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
 {
     if (!m_Actor)
         return;
+    if (!GetIsKinematic())
+        m_InterpolationState.poseReset = true;
     m_Actor->SetGlobalOrientation(Normalized(rotation));
     if (GetIsKinematic())
     {
@@ -480,6 +552,7 @@ void Rigidbody::TransformChanged(uint32_t mask)
     {
         m_Actor->SetGlobalPose(target);
         m_Actor->WakeUp();
+        m_InterpolationState.poseReset = true;
         return;
     }
     if ((mask & kKinematicMoveOnly) == 0)

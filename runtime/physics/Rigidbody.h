@@ -63,6 +63,18 @@ public:
     bool IsSleeping() const;
     bool GetKinematicTarget() const { return m_KinematicTarget; }
 
+    // 0 none, 1 interpolate between the last two fixed steps, 2 extrapolate by velocity.
+    int GetInterpolation() const { return m_Interpolate; }
+    void SetInterpolation(int mode);
+    // The pose before the last fixed step, and whether the pose was set directly since.
+    struct InterpolationState
+    {
+        Vector3f previousPosition{0.0f, 0.0f, 0.0f};
+        Quaternionf previousRotation = Quaternionf::identity();
+        bool poseReset = true;
+    };
+    InterpolationState& GetInterpolationState() { return m_InterpolationState; }
+
     // A change of the transform (mask bits 0x1 position, 0x2 rotation, 0x8 scale, 0x10
     // kinematic target only).
     void TransformChanged(uint32_t mask);
@@ -98,6 +110,7 @@ private:
     Transform* GetTransformPtr() const;
     void Register();
     void Unregister();
+    void UpdateInterpolationNode();
 
     kit::Actor* m_Actor = nullptr;
     // The body's state while its game object is inactive (kept for its next actor).
@@ -113,9 +126,20 @@ private:
     int m_CollisionDetection = 0;
     bool m_KinematicTarget = false;
     bool m_Registered = false;
+    bool m_Interpolated = false;
+    InterpolationState m_InterpolationState;
     int m_Depth = 0;
 };
 
 // The simulated bodies in the order their poses are written back: by hierarchy depth
 // (0..63), then in the order they were registered.
 const std::vector<Rigidbody*>& GetRigidbodiesInWriteOrder();
+// The simulated bodies with interpolation or extrapolation on, newest first.
+const std::vector<Rigidbody*>& GetInterpolatedRigidbodies();
+// The fraction of a fixed step the frame is past the fixed clock: 0 when the fixed clock
+// is ahead, at most 1.
+float InterpolationFraction(double frameTime, double fixedTime, float fixedStep);
+// The pose an interpolated (mode 1) or extrapolated (mode 2) body shows between steps.
+bool InterpolatedPose(int mode, const Rigidbody::InterpolationState& state, const Vector3f& position,
+                      const Quaternionf& rotation, const Vector3f& velocity, const Vector3f& angularVelocity,
+                      float t, float elapsed, Vector3f& outPosition, Quaternionf& outRotation);

@@ -348,4 +348,65 @@ TEST_F(RigidbodyTest, AConstantForceWithoutABodyLogsEachFixedStep)
         force->FixedUpdate();
     EXPECT_EQ(log.CountMessages("ConstantForce requires a Rigidbody component, but non is present."), 3);
 }
+
+// ---------------------------------------------------------------------------
+// Interpolation
+
+TEST_F(RigidbodyTest, TheInterpolationFractionIsClampedToOneStep)
+{
+    struct Case
+    {
+        double frame, fixed;
+        float t;
+    };
+    const Case cases[] = {{1.00, 1.00, 0.0f}, {1.01, 1.00, 0.5f}, {1.05, 1.00, 1.0f}, {0.99, 1.00, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(InterpolationFraction(c.frame, c.fixed, 0.02f), c.t, 1e-4f) << c.frame;
+}
+
+TEST_F(RigidbodyTest, InterpolatedAndExtrapolatedPosesBetweenSteps)
+{
+    Rigidbody::InterpolationState state;
+    state.previousPosition = Vector3f(0, 0, 0);
+    state.previousRotation = Quaternionf::identity();
+    Vector3f position;
+    Quaternionf rotation;
+    ASSERT_TRUE(InterpolatedPose(1, state, Vector3f(2, 0, 0), Quaternionf::identity(), Vector3f(0, 0, 0),
+                                 Vector3f(0, 0, 0), 0.25f, 0.005f, position, rotation));
+    EXPECT_EQ(position, Vector3f(0.5f, 0, 0));
+    // Extrapolation: on along the velocity; no angular velocity keeps the rotation, and
+    // no elapsed time gives the kit pose.
+    const Quaternionf turned(0, 0.70710677f, 0, 0.70710677f);
+    ASSERT_TRUE(InterpolatedPose(2, state, Vector3f(2, 0, 0), turned, Vector3f(10, 0, 0), Vector3f(0, 0, 0), 0.5f,
+                                 0.01f, position, rotation));
+    EXPECT_NEAR(position.x, 2.1f, 1e-5f);
+    EXPECT_EQ(rotation, turned);
+    ASSERT_TRUE(InterpolatedPose(2, state, Vector3f(2, 0, 0), turned, Vector3f(10, 0, 0), Vector3f(0, 3, 0), 0.0f,
+                                 0.0f, position, rotation));
+    EXPECT_EQ(position, Vector3f(2, 0, 0));
+    EXPECT_NEAR(rotation.y, turned.y, 1e-6f);
+    EXPECT_FALSE(InterpolatedPose(0, state, Vector3f(2, 0, 0), turned, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f,
+                                  0.01f, position, rotation));
+}
+
+TEST_F(RigidbodyTest, AnInterpolatedBodyIsRestoredBeforeTheStepAndSkippedAfterATeleport)
+{
+    Rigidbody* body = Body<BoxCollider>("smooth", Vector3f(0, 0, 0));
+    body->SetUseGravity(false);
+    body->SetInterpolation(1);
+    ASSERT_EQ(GetInterpolatedRigidbodies().size(), 1u);
+    body->SetVelocity(Vector3f(10, 0, 0));
+    Steps(1);
+    Transform* transform = body->GetGameObject().GetTransformComponent();
+    transform->SetPositionAndRotationWithoutNotification(Vector3f(-5, 0, 0), Quaternionf::identity());
+    manager->RestoreBodyPoses();
+    EXPECT_EQ(transform->GetPosition(), body->GetPosition());
+    // Set directly after the step: not interpolated until the next one.
+    body->SetPosition(Vector3f(7, 0, 0));
+    transform->SetPositionAndRotationWithoutNotification(Vector3f(-5, 0, 0), Quaternionf::identity());
+    manager->InterpolateBodies();
+    EXPECT_EQ(transform->GetPosition(), Vector3f(-5, 0, 0));
+    body->SetInterpolation(0);
+    EXPECT_TRUE(GetInterpolatedRigidbodies().empty());
+}
 }
