@@ -426,7 +426,7 @@ struct Scene::Impl
     {
         if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
             return -1.0f;
-        btVector3 low, high;
+        btVector3 low(0, 0, 0), high(0, 0, 0);
         if (!GetSceneBounds(low, high))
             return -1.0f;
         const btVector3 center = (low + high) * 0.5f, half = (high - low) * 0.5f + btVector3(1, 1, 1);
