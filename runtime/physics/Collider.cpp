@@ -1002,6 +1002,111 @@ void RaycastCollider::InitializeClass()
 // ---------------------------------------------------------------------------
 // MeshCollider
 
+MeshCollider::MeshCollider(MemoryLabel label, int mode) : Collider(label, mode)
+{
+}
+
+MeshCollider::~MeshCollider()
+{
+    // The shape refers to the cooked mesh: it goes first.
+    Cleanup();
+}
+
+void MeshCollider::SetSharedMesh(PPtr<Mesh> mesh)
+{
+    // Setting the mesh again cooks it again: its data may have changed.
+    m_Mesh = mesh;
+    Cleanup();
+    m_Cooked.reset();
+    EnsureShape();
+}
+
+void MeshCollider::SetConvex(bool convex)
+{
+    if (convex == m_Convex)
+        return;
+    m_Convex = convex;
+    Cleanup();
+    EnsureShape();
+}
+
+Vector3f MeshCollider::GetMeshScale() const
+{
+    Transform* transform = GetTransformPtr();
+    Vector3f scale = transform ? transform->GetLossyScale() : Vector3f(1.0f, 1.0f, 1.0f);
+    // A zero axis keeps the smallest dimension the kit takes.
+    for (float* axis : {&scale.x, &scale.y, &scale.z})
+        if (std::fabs(*axis) < kMinDimension)
+            *axis = kMinDimension;
+    return scale;
+}
+
+const kit::MeshData* MeshCollider::Cook()
+{
+    Mesh* mesh = m_Mesh.Get();
+    if (!mesh)
+        return nullptr;
+    if (m_Cooked && m_CookedMeshID == mesh->GetInstanceID() && m_CookedConvex == m_Convex)
+        return m_Cooked.get();
+    m_Cooked.reset();
+    const uint32_t vertexCount = mesh->GetVertexCount();
+    if (vertexCount == 0 || vertexCount > kit::kMaxMeshVertices)
+        return nullptr;
+    std::vector<Vector3f> vertices(vertexCount);
+    mesh->GetVertices(vertices.data());
+    std::vector<uint32_t> indices;
+    if (!m_Convex)
+    {
+        std::vector<int32_t> triangles;
+        mesh->GetAllTriangles(triangles);
+        indices.assign(triangles.begin(), triangles.end());
+    }
+    std::vector<uint8_t> stream;
+    if (!kit::CookMesh(m_Convex, vertices.data(), vertexCount, indices.data(), static_cast<uint32_t>(indices.size()),
+                       stream))
+        return nullptr;
+    m_Cooked = kit::CreateMeshFromStream(stream.data(), stream.size());
+    m_CookedMeshID = mesh->GetInstanceID();
+    m_CookedConvex = m_Convex;
+    return m_Cooked.get();
+}
+
+void MeshCollider::Create(Rigidbody* ignoredBody)
+{
+    Cleanup();
+    const kit::MeshData* cooked = Cook();
+    if (!cooked)
+        return;
+    kit::ShapeDesc desc;
+    desc.type = m_Convex ? kit::kShapeConvexMesh : kit::kShapeTriangleMesh;
+    desc.mesh = cooked;
+    desc.meshScale = GetMeshScale();
+    CreateShape(desc, true, ignoredBody);
+}
+
+void MeshCollider::ScaleChanged()
+{
+    // The scale is part of the shape: it is made again.
+    Recreate();
+}
+
+void MeshCollider::TransformChanged(uint32_t mask)
+{
+    Super::TransformChanged(mask);
+    if (!m_Shape)
+        return;
+    if (GetRigidbody())
+    {
+        kit::Pose pose;
+        if (GetRelativePose(pose))
+            m_Shape->SetLocalPose(pose);
+    }
+    else
+        UpdateShapePose();
+    if (mask & 0x8)
+        ScaleChanged();
+}
+
 void MeshCollider::Reset()
 {
     Super::Reset();

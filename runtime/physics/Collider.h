@@ -319,22 +319,27 @@ private:
 // The classes of the module, in registration order.
 void RegisterPhysicsClasses();
 
-// A collider shaped by a mesh. It keeps its mesh and flags; it has no kit shape yet, so
-// queries do not meet it.
+// A collider shaped by a mesh: its triangles, or the convex hull of its vertices (the
+// form a rigid body can carry), cooked when the shape is made and seen at the transform's
+// scale.
 class MeshCollider : public Collider
 {
 public:
     using Super = Collider;
     static constexpr int kClassID = 64;
 
-    MeshCollider(MemoryLabel label, int mode) : Collider(label, mode) {}
+    MeshCollider(MemoryLabel label, int mode);
+    ~MeshCollider() override;
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    void TransformChanged(uint32_t mask) override;
 
     const PPtr<Mesh>& GetSharedMesh() const { return m_Mesh; }
-    void SetSharedMesh(PPtr<Mesh> mesh) { m_Mesh = mesh; }
+    void SetSharedMesh(PPtr<Mesh> mesh);
     bool GetConvex() const { return m_Convex; }
-    void SetConvex(bool convex) { m_Convex = convex; }
+    void SetConvex(bool convex);
+    // The cooked form of the current mesh, or null.
+    const kit::MeshData* GetCookedMesh() const { return m_Cooked.get(); }
     bool GetSmoothSphereCollisions() const { return m_SmoothSphereCollisions; }
     void SetSmoothSphereCollisions(bool smooth) { m_SmoothSphereCollisions = smooth; }
 
@@ -352,10 +357,17 @@ public:
     static void RegisterClass();
 
 protected:
-    void Create(Rigidbody*) override {}
-    void ScaleChanged() override {}
+    void Create(Rigidbody* ignoredBody) override;
+    void ScaleChanged() override;
 
 private:
+    // Cooks the mesh when it or the convex flag changed since the last cooking.
+    const kit::MeshData* Cook();
+    Vector3f GetMeshScale() const;
+
+    std::unique_ptr<kit::MeshData> m_Cooked;
+    int m_CookedMeshID = 0;
+    bool m_CookedConvex = false;
     PPtr<Mesh> m_Mesh;
     bool m_Convex = false;
     bool m_SmoothSphereCollisions = false;

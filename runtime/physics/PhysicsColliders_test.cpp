@@ -271,3 +271,115 @@ TEST_F(PhysicsCollidersTest, TheRaycastInterfaceReportsTheBodyOrTheCollider)
     EXPECT_EQ(hit.bodyInstanceID, body->GetInstanceID());
 }
 }
+
+namespace
+{
+// ---------------------------------------------------------------------------
+// Mesh colliders
+
+class MeshColliderTest : public PhysicsFixture
+{
+protected:
+    // A unit cube (corners at ±0.5) as 8 vertices and 12 triangles.
+    Mesh* Cube()
+    {
+        static const Vector3f corners[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                            {-0.5f, 0.5f, -0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
+                                            {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
+        static const int32_t faces[36] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                          3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+        Mesh* mesh = Keep(mesh_test::NewMesh());
+        mesh->SetVertices(corners, 8);
+        mesh->SetTriangles(faces, 36, 0);
+        return mesh;
+    }
+    MeshCollider* MeshAt(const char* name, const Vector3f& position, bool convex)
+    {
+        GameObject* gameObject = NewObject(name, position);
+        auto* collider = Add<MeshCollider>(*gameObject);
+        collider->SetConvex(convex);
+        collider->SetSharedMesh(PPtr<Mesh>(Cube()));
+        gameObject->Activate();
+        return collider;
+    }
+};
+
+TEST_F(MeshColliderTest, ACubeAsTrianglesAndAsAHullIsHitByRays)
+{
+    for (bool convex : {false, true})
+    {
+        SCOPED_TRACE(convex);
+        MeshCollider* collider = MeshAt("cube", Vector3f(0, 0, 5), convex);
+        ASSERT_TRUE(collider->HasShape());
+        RaycastHitRecord hit{};
+        ASSERT_TRUE(RaycastClosest(Forward(0.1f, 0.2f), kInf, hit, ~0u));
+        EXPECT_EQ(hit.collider, collider);
+        EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+        EXPECT_FALSE(RaycastClosest(Forward(0.7f, 0.0f), kInf, hit, ~0u));
+        // Scaled by the transform.
+        collider->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(2, 2, 2));
+        ASSERT_TRUE(RaycastClosest(Forward(0.7f, 0.0f), kInf, hit, ~0u));
+        EXPECT_NEAR(hit.distance, 14.0f, 1e-3f);
+        // Overlaps meet it.
+        EXPECT_EQ(manager->OverlapSphere(Vector3f(0, 0, 3.5f), 0.6f, ~0u).size(), 1u);
+        DestroyObjectImmediate(&collider->GetGameObject());
+    }
+}
+
+TEST_F(MeshColliderTest, AConvexMeshOnABodyFallsOntoTheGround)
+{
+    Box("Ground", Vector3f(0, -0.25f, 0), Vector3f(10, 0.5f, 10));
+    MeshCollider* collider = MeshAt("falling", Vector3f(0, 3, 0), true);
+    Rigidbody* body = Add<Rigidbody>(collider->GetGameObject());
+    ASSERT_EQ(collider->GetRigidbody(), body);
+    for (int i = 0; i < 150; ++i)
+        manager->FixedStep(0.02f);
+    EXPECT_NEAR(body->GetPosition().y, 0.5f, 0.05f);
+}
+
+TEST_F(MeshColliderTest, CookedStreamsRoundTripAndBadStreamsAreRefused)
+{
+    const Vector3f vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const uint32_t indices[3] = {0, 1, 2};
+    std::vector<uint8_t> stream;
+    ASSERT_TRUE(kit::CookMesh(false, vertices, 3, indices, 3, stream));
+    std::unique_ptr<kit::MeshData> mesh = kit::CreateMeshFromStream(stream.data(), stream.size());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_FALSE(mesh->convex);
+    ASSERT_EQ(mesh->vertices.size(), 3u);
+    EXPECT_EQ(mesh->vertices[1], Vector3f(1, 0, 0));
+    EXPECT_EQ(mesh->indices, (std::vector<uint32_t>{0, 1, 2}));
+    // Cooked twice, the same bytes.
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(kit::CookMesh(false, vertices, 3, indices, 3, again));
+    EXPECT_EQ(again, stream);
+
+    LogCapture log;
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(std::vector<uint8_t>&);
+    };
+    const Case cases[] = {
+        {"magic", [](std::vector<uint8_t>& b) { b[0] ^= 1; }},
+        {"version", [](std::vector<uint8_t>& b) { b[4] = 9; }},
+        {"cut short", [](std::vector<uint8_t>& b) { b.pop_back(); }},
+        {"one byte more", [](std::vector<uint8_t>& b) { b.push_back(0); }},
+        {"vertex count beyond the bytes", [](std::vector<uint8_t>& b) { b[15] = 0x7F; }},
+        {"index past the vertices", [](std::vector<uint8_t>& b) { b[b.size() - 4] = 3; }},
+        {"NaN vertex", [](std::vector<uint8_t>& b) { b[23] = 0x7F, b[22] = 0xC0; }},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bad = stream;
+        c.spoil(bad);
+        EXPECT_EQ(kit::CreateMeshFromStream(bad.data(), bad.size()), nullptr) << c.name;
+    }
+    EXPECT_EQ(kit::CreateMeshFromStream(nullptr, 0), nullptr);
+    // Input the cooking refuses.
+    const uint32_t past[3] = {0, 1, 5};
+    EXPECT_FALSE(kit::CookMesh(false, vertices, 3, past, 3, stream));
+    EXPECT_FALSE(kit::CookMesh(false, vertices, 3, indices, 2, stream));
+}
+}

@@ -3,11 +3,13 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <LinearMath/btConvexHullComputer.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace kit
@@ -314,8 +316,122 @@ bool ShapeDesc::IsValid() const
         return Finite(radius) && radius > 0.0f;
     case kShapeCapsule:
         return Finite(radius) && radius > 0.0f && Finite(height) && height >= 0.0f;
+    case kShapeConvexMesh:
+    case kShapeTriangleMesh:
+        return mesh && mesh->convex == (type == kShapeConvexMesh) && !mesh->vertices.empty() && Finite(meshScale) &&
+               meshScale.x != 0.0f && meshScale.y != 0.0f && meshScale.z != 0.0f &&
+               (type == kShapeConvexMesh || mesh->indices.size() >= 3);
     }
     return false;
+}
+
+namespace
+{
+constexpr uint32_t kMeshMagic = 0x534D4B56; // "VKMS"
+constexpr uint32_t kMeshVersion = 1;
+
+void PutWord(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+uint32_t GetWord(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+bool MeshInputValid(bool convex, const Vector3f* vertices, uint32_t vertexCount, const uint32_t* indices,
+                    uint32_t indexCount)
+{
+    if (!vertices || vertexCount == 0 || vertexCount > kMaxMeshVertices || indexCount > kMaxMeshIndices)
+        return false;
+    if (!convex && (indexCount < 3 || indexCount % 3 != 0 || !indices))
+        return false;
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        if (!Finite(vertices[i]))
+            return false;
+    for (uint32_t i = 0; i < indexCount; ++i)
+        if (indices[i] >= vertexCount)
+            return false;
+    return true;
+}
+}
+
+bool CookMesh(bool convex, const Vector3f* vertices, uint32_t vertexCount, const uint32_t* indices,
+              uint32_t indexCount, std::vector<uint8_t>& stream)
+{
+    stream.clear();
+    if (!MeshInputValid(convex, vertices, vertexCount, indices, convex ? 0 : indexCount))
+    {
+        ReportKitError(kErrorInvalidParameter, "Cooking: mesh is not valid", __FILE__, __LINE__);
+        return false;
+    }
+    std::vector<Vector3f> points(vertices, vertices + vertexCount);
+    std::vector<uint32_t> triangles;
+    if (convex)
+    {
+        // The hull's vertices are the convex mesh.
+        btConvexHullComputer hull;
+        hull.compute(&vertices[0].x, sizeof(Vector3f), static_cast<int>(vertexCount), 0.0f, 0.0f);
+        if (hull.vertices.size() < 1)
+        {
+            ReportKitError(kErrorInvalidParameter, "Cooking: convex hull failed", __FILE__, __LINE__);
+            return false;
+        }
+        points.clear();
+        for (int i = 0; i < hull.vertices.size(); ++i)
+            points.push_back(FromBt(hull.vertices[i]));
+    }
+    else
+        triangles.assign(indices, indices + indexCount);
+    PutWord(stream, kMeshMagic);
+    PutWord(stream, kMeshVersion);
+    PutWord(stream, convex ? 1u : 0u);
+    PutWord(stream, static_cast<uint32_t>(points.size()));
+    PutWord(stream, static_cast<uint32_t>(triangles.size()));
+    for (const Vector3f& point : points)
+        for (float value : {point.x, point.y, point.z})
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &value, 4);
+            PutWord(stream, bits);
+        }
+    for (uint32_t index : triangles)
+        PutWord(stream, index);
+    return true;
+}
+
+std::unique_ptr<MeshData> CreateMeshFromStream(const uint8_t* data, size_t size)
+{
+    auto refuse = [] {
+        ReportKitError(kErrorInvalidParameter, "Mesh stream is not valid", __FILE__, __LINE__);
+        return std::unique_ptr<MeshData>();
+    };
+    if (!data || size < 20 || GetWord(data) != kMeshMagic || GetWord(data + 4) != kMeshVersion)
+        return refuse();
+    const uint32_t kind = GetWord(data + 8), vertexCount = GetWord(data + 12), indexCount = GetWord(data + 16);
+    if (kind > 1 || vertexCount == 0 || vertexCount > kMaxMeshVertices || indexCount > kMaxMeshIndices)
+        return refuse();
+    const uint64_t needed = 20ull + 12ull * vertexCount + 4ull * indexCount;
+    if (needed != size)
+        return refuse();
+    auto mesh = std::make_unique<MeshData>();
+    mesh->convex = kind == 1;
+    mesh->vertices.resize(vertexCount);
+    const uint8_t* p = data + 20;
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        for (int c = 0; c < 3; ++c, p += 4)
+        {
+            const uint32_t bits = GetWord(p);
+            std::memcpy(&(&mesh->vertices[i].x)[c], &bits, 4);
+        }
+    mesh->indices.resize(indexCount);
+    for (uint32_t i = 0; i < indexCount; ++i, p += 4)
+        mesh->indices[i] = GetWord(p);
+    if (!MeshInputValid(mesh->convex, mesh->vertices.data(), vertexCount, mesh->indices.data(), indexCount))
+        return refuse();
+    return mesh;
 }
 
 bool MaterialDesc::IsValid() const
@@ -459,6 +575,9 @@ struct Shape::Impl
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
     bool inWorld = false;
+    // A triangle mesh's data and its unscaled tree (the scaled shape wraps it).
+    std::unique_ptr<btTriangleMesh> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> tree;
 };
 
 struct Actor::Body
@@ -553,6 +672,40 @@ void Shape::Rebuild()
     case kShapeCapsule:
         shape = std::make_unique<btCapsuleShape>(m_Desc.radius, m_Desc.height);
         break;
+    case kShapeConvexMesh:
+    {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vector3f& point : m_Desc.mesh->vertices)
+            hull->addPoint(ToBt(point), false);
+        hull->recalcLocalAabb();
+        hull->setLocalScaling(ToBt(m_Desc.meshScale));
+        hull->setMargin(0.0f);
+        shape = std::move(hull);
+        break;
+    }
+    case kShapeTriangleMesh:
+    {
+        auto triangles = std::make_unique<btTriangleMesh>(true, false);
+        const MeshData& mesh = *m_Desc.mesh;
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            triangles->addTriangle(ToBt(mesh.vertices[mesh.indices[i]]), ToBt(mesh.vertices[mesh.indices[i + 1]]),
+                                   ToBt(mesh.vertices[mesh.indices[i + 2]]), false);
+        auto tree = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true, true);
+        shape = std::make_unique<btScaledBvhTriangleMeshShape>(tree.get(), ToBt(m_Desc.meshScale));
+        // The old shape goes first: it points into the old tree.
+        m_Impl->object.setCollisionShape(shape.get());
+        m_Impl->shape = std::move(shape);
+        m_Impl->tree = std::move(tree);
+        m_Impl->triangles = std::move(triangles);
+        m_Impl->shape->setUserPointer(this);
+        if (m_Impl->inWorld)
+        {
+            m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
+            if (m_Actor->IsDynamic())
+                m_Actor->RebuildCompound();
+        }
+        return;
+    }
     }
     shape->setUserPointer(this);
     m_Impl->object.setCollisionShape(shape.get());
@@ -717,6 +870,28 @@ bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float max
         if (!RayCapsule(o, d, m_Desc.radius, m_Desc.height * 0.5f, t, normal))
             return false;
         break;
+    case kShapeConvexMesh:
+    case kShapeTriangleMesh:
+    {
+        // Bullet's own test of the one shape, along a ray clipped to the shape's bounds.
+        const AABB bounds = GetWorldBounds();
+        const Vector3f reach = bounds.m_Center - origin;
+        const float length = std::min(maxDistance, Magnitude(reach) + Magnitude(bounds.m_Extent) + 1.0f);
+        const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        btTransform fromTransform(btQuaternion::getIdentity(), from), toTransform(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(fromTransform, toTransform, const_cast<btCollisionObject*>(&m_Impl->object),
+                                        m_Impl->shape.get(), m_Impl->object.getWorldTransform(), callback);
+        if (!callback.hasHit())
+            return false;
+        hit.shape = const_cast<Shape*>(this);
+        hit.distance = callback.m_closestHitFraction * length;
+        hit.worldImpact = origin + direction * hit.distance;
+        hit.worldNormal = FromBt(callback.m_hitNormalWorld.normalized());
+        hit.faceID = 0;
+        hit.u = hit.v = 0.0f;
+        return hit.distance <= maxDistance;
+    }
     }
     if (!(t <= maxDistance))
         return false;
@@ -753,6 +928,27 @@ bool Shape::OverlapsSphere(const Vector3f& center, float radius) const
         const float r = radius + m_Desc.radius;
         return PointSegmentDistanceSquared(p, m_Desc.height * 0.5f, closest) <= r * r;
     }
+    case kShapeConvexMesh:
+    case kShapeTriangleMesh:
+    {
+        btSphereShape sphere(std::max(radius, 1e-5f));
+        btCollisionObject probe;
+        probe.setCollisionShape(&sphere);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        struct Touch : public btCollisionWorld::ContactResultCallback
+        {
+            bool touching = false;
+            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override
+            {
+                touching = touching || point.getDistance() <= 0.0f;
+                return 0;
+            }
+        } touch;
+        m_Actor->GetScene().GetImpl().world.contactPairTest(&probe, const_cast<btCollisionObject*>(&m_Impl->object),
+                                                            touch);
+        return touch.touching;
+    }
     }
     return false;
 }
@@ -771,6 +967,13 @@ AABB Shape::GetWorldBounds() const
         const Vector3f axis = Rotate(pose.rotation, Vector3f(0.0f, m_Desc.height * 0.5f, 0.0f));
         const float r = m_Desc.radius;
         return AABB(pose.position, Vector3f(std::fabs(axis.x) + r, std::fabs(axis.y) + r, std::fabs(axis.z) + r));
+    }
+    case kShapeConvexMesh:
+    case kShapeTriangleMesh:
+    {
+        btVector3 low, high;
+        m_Impl->shape->getAabb(ToBt(pose), low, high);
+        return AABB(FromBt((low + high) * 0.5f), FromBt((high - low) * 0.5f));
     }
     }
     return AABB(pose.position, Vector3f(0.0f, 0.0f, 0.0f));
@@ -826,8 +1029,9 @@ void Actor::RebuildCompound()
     Body& b = *m_Body;
     btDiscreteDynamicsWorld& world = m_Scene->GetImpl().world;
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(m_Shapes.size()));
+    // A triangle mesh does not move with a body: it stays a query shape.
     for (auto& shape : m_Shapes)
-        if (IsSolid(*shape))
+        if (IsSolid(*shape) && shape->GetType() != kShapeTriangleMesh)
             compound->addChildShape(ToBt(shape->GetLocalPose()), shape->m_Impl->shape.get());
     // The pairs of the old shape go with it.
     world.removeRigidBody(b.body.get());

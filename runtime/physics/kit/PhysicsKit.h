@@ -77,7 +77,30 @@ enum ShapeType
     kShapeSphere = 1,
     kShapeBox = 2,
     kShapeCapsule = 3,
+    kShapeConvexMesh = 4,
+    kShapeTriangleMesh = 5,
 };
+
+// A cooked mesh: a triangle mesh (vertices and triangles) or a convex hull (its points).
+// Shapes refer to it; its owner keeps it while they live.
+struct MeshData
+{
+    bool convex = false;
+    std::vector<Vector3f> vertices;
+    std::vector<uint32_t> indices;
+};
+
+// The largest mesh the kit cooks or reads.
+constexpr uint32_t kMaxMeshVertices = 1u << 20;
+constexpr uint32_t kMaxMeshIndices = 3u << 20;
+// A mesh cooked into the kit's stream: "VKMS", version 1, the kind (0 triangles, 1
+// convex), the vertex and index counts, the vertices' floats, the indices. False for
+// input the kit refuses (counts, indices past the vertices, values that are not finite).
+bool CookMesh(bool convex, const Vector3f* vertices, uint32_t vertexCount, const uint32_t* indices,
+              uint32_t indexCount, std::vector<uint8_t>& stream);
+// The mesh of a stream, or null (and a kit error) for a stream that is not one: counts
+// are checked against the bytes before anything is made.
+std::unique_ptr<MeshData> CreateMeshFromStream(const uint8_t* data, size_t size);
 
 enum ShapeFlags : uint32_t
 {
@@ -120,6 +143,9 @@ struct ShapeDesc
     float radius = 1.0f;
     float height = 1.0f;
     uint32_t capsuleFlags = 0;
+    // Mesh shapes: the cooked mesh and the scale it is seen with.
+    const MeshData* mesh = nullptr;
+    Vector3f meshScale{1.0f, 1.0f, 1.0f};
 
     // Finite pose, unit rotation, no negative dimension (a zero box is allowed).
     bool IsValid() const;
