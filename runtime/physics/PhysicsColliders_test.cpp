@@ -382,4 +382,37 @@ TEST_F(MeshColliderTest, CookedStreamsRoundTripAndBadStreamsAreRefused)
     EXPECT_FALSE(kit::CookMesh(false, vertices, 3, past, 3, stream));
     EXPECT_FALSE(kit::CookMesh(false, vertices, 3, indices, 2, stream));
 }
+
+TEST_F(MeshColliderTest, AStripMeshCooksAsItsTriangleList)
+{
+    // A quad in the plane z = 0 as a strip and as a list.
+    const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+    const int32_t strip[4] = {0, 1, 2, 3};
+    const int32_t list[6] = {0, 1, 2, 2, 1, 3};
+    Mesh* stripMesh = Keep(mesh_test::NewMesh());
+    stripMesh->SetVertices(corners, 4);
+    stripMesh->SetTriangles(strip, 4, 0, kMeshTriangleStrip);
+    Mesh* listMesh = Keep(mesh_test::NewMesh());
+    listMesh->SetVertices(corners, 4);
+    listMesh->SetTriangles(list, 6, 0);
+    MeshCollider* colliders[2] = {};
+    Mesh* meshes[2] = {stripMesh, listMesh};
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject* gameObject = NewObject(i ? "list" : "strip", Vector3f(i * 10.0f, 0, 0));
+        colliders[i] = Add<MeshCollider>(*gameObject);
+        colliders[i]->SetSharedMesh(PPtr<Mesh>(meshes[i]));
+        gameObject->Activate();
+        ASSERT_NE(colliders[i]->GetCookedMesh(), nullptr);
+    }
+    EXPECT_EQ(colliders[0]->GetCookedMesh()->indices.size(), colliders[1]->GetCookedMesh()->indices.size());
+    RaycastHitRecord hit{};
+    for (int i = 0; i < 2; ++i)
+        for (float y : {-0.5f, 0.5f})
+        {
+            ASSERT_TRUE(RaycastClosest(Forward(i * 10.0f + 0.5f, y), kInf, hit, ~0u)) << i;
+            EXPECT_EQ(hit.collider, colliders[i]);
+            EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
+        }
+}
 }
