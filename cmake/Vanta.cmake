@@ -129,6 +129,9 @@ function(vanta_discover_suites target)
   endif()
   math(EXPR counter "${counter} + 1")
   set_property(TARGET ${target} PROPERTY VANTA_SUITES_COUNTER ${counter})
+  if(A_TEST_PREFIX STREQUAL "gcstress.")
+    set_property(TARGET ${target} PROPERTY VANTA_GC_STRESS_PROGRAM ON)
+  endif()
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites${counter}")
   string(CONCAT content
     "set(exe [==[$<TARGET_FILE:${target}>]==])\n"
@@ -331,6 +334,10 @@ set(VANTA_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch in unity-built tes
 # -Og compiles a test batch in about two thirds of the time -O1 takes (the optimiser's
 # passes are most of it) and leaves the libraries under test at -O2.
 set(VANTA_RUN_TEST_OPT -Og CACHE STRING "Optimisation of test and fuzz replay code in the Run configuration")
+# Programs with GC-stress twins compile their own code optimised instead: a managed
+# reference the collector cannot see (one kept only in native memory) often survives at
+# -Og in a stack slot or register and is lost only once the optimiser drops that copy.
+set(VANTA_GC_STRESS_TEST_OPT -O2 CACHE STRING "Optimisation of the code of test programs with GC-stress twins in the Run configuration")
 
 # The targets whose usage requirements reach <target> through its link libraries:
 # its direct libraries, then their interface libraries, transitively. Libraries that
@@ -603,7 +610,12 @@ function(vanta_unity_test_programs)
         # Test programs compile at VANTA_RUN_TEST_OPT in the run configuration: the code
         # under test is the libraries' (-O2); the tests' own code only needs to be quick
         # to build.
-        target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:${VANTA_RUN_TEST_OPT}>)
+        get_target_property(stress ${t} VANTA_GC_STRESS_PROGRAM)
+        if(stress)
+          target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:${VANTA_GC_STRESS_TEST_OPT}>)
+        else()
+          target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:${VANTA_RUN_TEST_OPT}>)
+        endif()
       endif()
     endif()
   endforeach()
