@@ -5,12 +5,19 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <unordered_map>
 
 namespace
 {
 constexpr float kWeldSquared = 2.5e-5f;
 constexpr int kMaxPieceVertices = 8;
+// Points of a large outline given to the tessellator at once, and the most one slab may
+// hold once the edges that run through it are cut to it.
+constexpr size_t kSlabPoints = 256;
+constexpr int kMaxSlabPoints = 4096;
 
 struct TessVertex
 {
@@ -52,6 +59,11 @@ void OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data)
 
 void OnEnd()
 {
+}
+
+uint64_t EdgeKey(int from, int to)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to);
 }
 
 float Cross(const Vector2f& o, const Vector2f& a, const Vector2f& b)
@@ -99,55 +111,31 @@ std::vector<int> Merge(const std::vector<int>& a, const std::vector<int>& b)
 }
 }
 
-std::vector<ConvexPiece> DecomposePolygon(const std::vector<DynamicArray<Vector2f>>& paths, const Matrix4x4f& m)
+namespace
 {
-    std::vector<ConvexPiece> pieces;
+using Contour = std::vector<Vector2f>;
+
+// Tessellates the contours (odd winding) and appends the convex pieces of their
+// triangles, merged greedily while convex and at most 8 vertices.
+void AppendPieces(const std::vector<Contour>& contours, std::vector<ConvexPiece>& pieces)
+{
     TessState state;
-    std::vector<std::vector<int>> contours;
-    bool anyPath = false;
-    for (const DynamicArray<Vector2f>& path : paths)
+    std::vector<std::vector<int>> indices;
+    for (const Contour& contour : contours)
     {
-        if (path.Size() < 3)
-            continue;
-        anyPath = true;
-        std::vector<int> contour;
-        bool usable = true;
-        const size_t first = state.vertices.size();
-        for (const Vector2f& p : path)
+        std::vector<int> loop;
+        for (const Vector2f& p : contour)
         {
-            const float x = m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 3);
-            const float y = m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 3);
-            const float z = m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 3);
-            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || x * x + y * y + z * z > 1e12f)
-            {
-                usable = false;
-                break;
-            }
-            if (!contour.empty())
-            {
-                const TessVertex& last = state.vertices[static_cast<size_t>(contour.back())];
-                const float dx = x - static_cast<float>(last.coords[0]);
-                const float dy = y - static_cast<float>(last.coords[1]);
-                if (dx * dx + dy * dy <= kWeldSquared)
-                    continue;
-            }
-            TessVertex vertex{{x, y, 0.0}, static_cast<int>(state.vertices.size())};
+            TessVertex vertex{{p.x, p.y, 0.0}, static_cast<int>(state.vertices.size())};
             state.vertices.push_back(vertex);
-            contour.push_back(vertex.index);
+            loop.push_back(vertex.index);
         }
-        if (!usable)
-        {
-            state.vertices.resize(first);
-            continue;
-        }
-        contours.push_back(std::move(contour));
+        indices.push_back(std::move(loop));
     }
-    if (!anyPath)
-        return pieces;
 
     GLUtesselator* tess = gluNewTess();
     if (!tess)
-        return pieces;
+        return;
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
     gluTessNormal(tess, 0.0, 0.0, 1.0);
     gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(&OnBegin));
@@ -156,10 +144,10 @@ std::vector<ConvexPiece> DecomposePolygon(const std::vector<DynamicArray<Vector2
     gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnCombine));
     gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(&OnEnd));
     gluTessBeginPolygon(tess, &state);
-    for (const std::vector<int>& contour : contours)
+    for (const std::vector<int>& loop : indices)
     {
         gluTessBeginContour(tess);
-        for (int index : contour)
+        for (int index : loop)
         {
             TessVertex& vertex = state.vertices[static_cast<size_t>(index)];
             gluTessVertex(tess, vertex.coords, &vertex);
@@ -183,6 +171,13 @@ std::vector<ConvexPiece> DecomposePolygon(const std::vector<DynamicArray<Vector2
             std::swap(loop[1], loop[2]);
         loops.push_back(std::move(loop));
     }
+    // Each directed edge names the loop that holds it, so that the neighbour across an
+    // edge is one look-up away and the merge costs a constant per triangle.
+    std::unordered_map<uint64_t, size_t> edgeOwner;
+    edgeOwner.reserve(loops.size() * 3);
+    for (size_t i = 0; i < loops.size(); ++i)
+        for (size_t k = 0; k < 3; ++k)
+            edgeOwner[EdgeKey(loops[i][k], loops[i][(k + 1) % 3])] = i;
     std::vector<bool> used(loops.size(), false);
     for (size_t i = 0; i < loops.size(); ++i)
     {
@@ -192,15 +187,23 @@ std::vector<ConvexPiece> DecomposePolygon(const std::vector<DynamicArray<Vector2
         while (grew)
         {
             grew = false;
-            for (size_t j = i + 1; j < loops.size(); ++j)
+            const std::vector<int>& loop = loops[i];
+            for (size_t k = 0; k < loop.size() && !grew; ++k)
             {
-                if (used[j] || loops[i].size() + loops[j].size() - 2 > kMaxPieceVertices)
+                auto across = edgeOwner.find(EdgeKey(loop[(k + 1) % loop.size()], loop[k]));
+                if (across == edgeOwner.end())
                     continue;
-                std::vector<int> merged = Merge(loops[i], loops[j]);
+                const size_t j = across->second;
+                if (j <= i || used[j] || loop.size() + loops[j].size() - 2 > kMaxPieceVertices)
+                    continue;
+                std::vector<int> merged = Merge(loop, loops[j]);
                 if (merged.empty() || !IsConvex(merged, points))
                     continue;
                 loops[i] = std::move(merged);
                 used[j] = true;
+                const std::vector<int>& grown = loops[i];
+                for (size_t e = 0; e < grown.size(); ++e)
+                    edgeOwner[EdgeKey(grown[e], grown[(e + 1) % grown.size()])] = i;
                 grew = true;
             }
         }
@@ -218,6 +221,162 @@ std::vector<ConvexPiece> DecomposePolygon(const std::vector<DynamicArray<Vector2
         }
         if (piece.count >= 3 && ValidateConvexPolygon(piece.points, piece.count))
             pieces.push_back(piece);
+    }
+}
+
+// The part of a closed contour on one side of a vertical line (x >= at when keepAbove,
+// else x <= at); stretches on the other side run along the line. Every point strictly
+// on the kept side keeps its winding number, so the odd rule fills the same area there.
+Contour ClipToSide(const Contour& contour, float at, bool keepAbove)
+{
+    Contour out;
+    const size_t n = contour.size();
+    auto inside = [&](const Vector2f& p) { return keepAbove ? p.x >= at : p.x <= at; };
+    auto keep = [&](const Vector2f& p) {
+        if (!out.empty())
+        {
+            const Vector2f d = p - out.back();
+            if (d.x * d.x + d.y * d.y <= kWeldSquared)
+                return;
+        }
+        out.push_back(p);
+    };
+    for (size_t i = 0; i < n; ++i)
+    {
+        const Vector2f& a = contour[i];
+        const Vector2f& b = contour[(i + 1) % n];
+        const bool aIn = inside(a), bIn = inside(b);
+        if (aIn)
+            keep(a);
+        if (aIn != bIn)
+        {
+            const float t = (at - a.x) / (b.x - a.x);
+            keep(Vector2f(at, a.y + (b.y - a.y) * t));
+        }
+    }
+    return out;
+}
+
+// Whether segments ab and cd cross at a point inside both.
+bool SegmentsCross(const Vector2f& a, const Vector2f& b, const Vector2f& c, const Vector2f& d)
+{
+    const float d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+    return ((d1 > 0.0f && d2 < 0.0f) || (d1 < 0.0f && d2 > 0.0f)) && ((d3 > 0.0f && d4 < 0.0f) || (d3 < 0.0f && d4 > 0.0f));
+}
+
+// Counts the crossings between edges of the contours, adding to `crossings`; false
+// (stopping early) once it passes the limit.
+bool CountCrossings(const std::vector<Contour>& contours, size_t& crossings)
+{
+    struct Edge
+    {
+        Vector2f a, b;
+        float minY, maxY;
+    };
+    std::vector<Edge> edges;
+    for (const Contour& contour : contours)
+        for (size_t i = 0; i < contour.size(); ++i)
+        {
+            const Vector2f& a = contour[i];
+            const Vector2f& b = contour[(i + 1) % contour.size()];
+            edges.push_back({a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
+        }
+    // Sorted by their lowest point, an edge meets only those that start below its top.
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.minY < r.minY; });
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size() && edges[j].minY <= edges[i].maxY; ++j)
+            if (SegmentsCross(edges[i].a, edges[i].b, edges[j].a, edges[j].b) &&
+                ++crossings > static_cast<size_t>(kMaxOutlineCrossings))
+                return false;
+    return true;
+}
+}
+
+std::vector<ConvexPiece> DecomposePolygon(const std::vector<DynamicArray<Vector2f>>& paths, const Matrix4x4f& m,
+                                          bool* refused)
+{
+    if (refused)
+        *refused = false;
+    std::vector<ConvexPiece> pieces;
+    std::vector<Contour> contours;
+    bool anyPath = false;
+    size_t pointCount = 0;
+    for (const DynamicArray<Vector2f>& path : paths)
+    {
+        if (path.Size() < 3)
+            continue;
+        anyPath = true;
+        Contour contour;
+        bool usable = true;
+        for (const Vector2f& p : path)
+        {
+            const float x = m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 3);
+            const float y = m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 3);
+            const float z = m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 3);
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || x * x + y * y + z * z > 1e12f)
+            {
+                usable = false;
+                break;
+            }
+            if (!contour.empty())
+            {
+                const float dx = x - contour.back().x;
+                const float dy = y - contour.back().y;
+                if (dx * dx + dy * dy <= kWeldSquared)
+                    continue;
+            }
+            contour.emplace_back(x, y);
+        }
+        if (!usable)
+            continue;
+        pointCount += contour.size();
+        contours.push_back(std::move(contour));
+    }
+    if (!anyPath)
+        return pieces;
+    if (pointCount <= static_cast<size_t>(2 * kSlabPoints))
+    {
+        AppendPieces(contours, pieces);
+        return pieces;
+    }
+
+    // A large outline goes to the tessellator in vertical slabs of about kSlabPoints
+    // points each: its cost grows with the square of the points it is given at once.
+    std::vector<float> xs;
+    xs.reserve(pointCount);
+    for (const Contour& contour : contours)
+        for (const Vector2f& p : contour)
+            xs.push_back(p.x);
+    std::sort(xs.begin(), xs.end());
+    std::vector<float> cuts;
+    for (size_t i = kSlabPoints; i + kSlabPoints / 2 < xs.size(); i += kSlabPoints)
+        if (cuts.empty() || xs[i] > cuts.back())
+            cuts.push_back(xs[i]);
+    size_t crossings = 0;
+    std::vector<ConvexPiece> slabPieces;
+    for (size_t s = 0; s <= cuts.size(); ++s)
+    {
+        std::vector<Contour> slab;
+        size_t slabPointCount = 0;
+        for (const Contour& contour : contours)
+        {
+            Contour part = s > 0 ? ClipToSide(contour, cuts[s - 1], true) : contour;
+            if (s < cuts.size() && part.size() >= 3)
+                part = ClipToSide(part, cuts[s], false);
+            if (part.size() < 3)
+                continue;
+            slabPointCount += part.size();
+            slab.push_back(std::move(part));
+        }
+        // Long edges through many slabs, or many crossings, make an outline no bundle
+        // needs: refused whole rather than tessellated at any cost.
+        if (slabPointCount > static_cast<size_t>(kMaxSlabPoints) || !CountCrossings(slab, crossings))
+        {
+            if (refused)
+                *refused = true;
+            return {};
+        }
+        AppendPieces(slab, pieces);
     }
     return pieces;
 }
