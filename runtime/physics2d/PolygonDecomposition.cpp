@@ -17,7 +17,9 @@ constexpr int kMaxPieceVertices = 8;
 // Points of a large outline given to the tessellator at once, and the most one slab may
 // hold once the edges that run through it are cut to it.
 constexpr size_t kSlabPoints = 256;
-constexpr int kMaxSlabPoints = 4096;
+constexpr size_t kMaxSlabPoints = 4096;
+// The most pairs of edges looked at for crossings over all slabs.
+constexpr size_t kMaxCrossingTests = size_t(1) << 25;
 
 struct TessVertex
 {
@@ -264,9 +266,9 @@ bool SegmentsCross(const Vector2f& a, const Vector2f& b, const Vector2f& c, cons
     return ((d1 > 0.0f && d2 < 0.0f) || (d1 < 0.0f && d2 > 0.0f)) && ((d3 > 0.0f && d4 < 0.0f) || (d3 < 0.0f && d4 > 0.0f));
 }
 
-// Counts the crossings between edges of the contours, adding to `crossings`; false
-// (stopping early) once it passes the limit.
-bool CountCrossings(const std::vector<Contour>& contours, size_t& crossings)
+// The crossings between edges of the contours; false (stopping early) once the pairs it
+// looked at pass `tests`, which it counts down.
+bool CountCrossings(const std::vector<Contour>& contours, size_t& crossings, size_t& tests)
 {
     struct Edge
     {
@@ -283,11 +285,16 @@ bool CountCrossings(const std::vector<Contour>& contours, size_t& crossings)
         }
     // Sorted by their lowest point, an edge meets only those that start below its top.
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.minY < r.minY; });
+    crossings = 0;
     for (size_t i = 0; i < edges.size(); ++i)
         for (size_t j = i + 1; j < edges.size() && edges[j].minY <= edges[i].maxY; ++j)
-            if (SegmentsCross(edges[i].a, edges[i].b, edges[j].a, edges[j].b) &&
-                ++crossings > static_cast<size_t>(kMaxOutlineCrossings))
+        {
+            if (tests == 0)
                 return false;
+            --tests;
+            if (SegmentsCross(edges[i].a, edges[i].b, edges[j].a, edges[j].b))
+                ++crossings;
+        }
     return true;
 }
 }
@@ -334,8 +341,19 @@ std::vector<ConvexPiece> DecomposePolygon(const std::vector<DynamicArray<Vector2
     }
     if (!anyPath)
         return pieces;
-    if (pointCount <= static_cast<size_t>(2 * kSlabPoints))
+    size_t tests = kMaxCrossingTests;
+    if (pointCount <= 2 * kSlabPoints)
     {
+        // Every crossing is a new point for the tessellator: a small outline of many
+        // crossings costs it as much as a large one.
+        size_t crossings = 0;
+        CountCrossings(contours, crossings, tests);
+        if (pointCount + 2 * crossings > kMaxSlabPoints)
+        {
+            if (refused)
+                *refused = true;
+            return {};
+        }
         AppendPieces(contours, pieces);
         return pieces;
     }
@@ -353,7 +371,6 @@ std::vector<ConvexPiece> DecomposePolygon(const std::vector<DynamicArray<Vector2
         if (cuts.empty() || xs[i] > cuts.back())
             cuts.push_back(xs[i]);
     size_t crossings = 0;
-    std::vector<ConvexPiece> slabPieces;
     for (size_t s = 0; s <= cuts.size(); ++s)
     {
         std::vector<Contour> slab;
@@ -368,9 +385,14 @@ std::vector<ConvexPiece> DecomposePolygon(const std::vector<DynamicArray<Vector2
             slabPointCount += part.size();
             slab.push_back(std::move(part));
         }
-        // Long edges through many slabs, or many crossings, make an outline no bundle
-        // needs: refused whole rather than tessellated at any cost.
-        if (slabPointCount > static_cast<size_t>(kMaxSlabPoints) || !CountCrossings(slab, crossings))
+        // Long edges through many slabs, or many crossings (each a new point of the
+        // slab), make an outline no bundle needs: refused whole rather than tessellated
+        // at any cost.
+        size_t slabCrossings = 0;
+        const bool counted = slabPointCount <= kMaxSlabPoints && CountCrossings(slab, slabCrossings, tests);
+        crossings += slabCrossings;
+        if (!counted || slabPointCount + 2 * slabCrossings > kMaxSlabPoints ||
+            crossings > static_cast<size_t>(kMaxOutlineCrossings))
         {
             if (refused)
                 *refused = true;
