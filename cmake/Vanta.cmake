@@ -182,6 +182,21 @@ function(vanta_test_executable name)
   endif()
 endfunction()
 
+# vanta_label_suites(<list> <regex> <labels...>)
+# Read by ctest after the registrations so far of this folder: the suites named in the
+# test list <list> (as the last registration into it left it) that match <regex> give
+# their labels to the test that the regex's first group names, which may be a suite's
+# plain twin ("^gcstress\\.(Suite)$"). The labels replace the test's own: list them all.
+function(vanta_label_suites list regex)
+  string(MD5 key "${list}${regex}")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${list}_${key}_labels.cmake")
+  file(WRITE "${script}" "foreach(test IN LISTS ${list})\n"
+    "  if(test MATCHES [==[${regex}]==])\n"
+    "    set_tests_properties(\"\${CMAKE_MATCH_1}\" PROPERTIES LABELS \"${ARGN}\")\n"
+    "  endif()\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
 # The period of the GC-stress twins: a collection before every N-th managed allocation. The
 # object runtime, the scripting bridge and the engine's script classes collect before every
 # one. Programs over the game collect before every VANTA_GC_STRESS_GAME-th: each of them loads
