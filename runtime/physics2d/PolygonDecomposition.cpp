@@ -7,6 +7,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <deque>
 #include <unordered_map>
 
@@ -226,37 +227,76 @@ void AppendPieces(const std::vector<Contour>& contours, std::vector<ConvexPiece>
     }
 }
 
-// The part of a closed contour on one side of a vertical line (x >= at when keepAbove,
-// else x <= at); stretches on the other side run along the line. Every point strictly
-// on the kept side keeps its winding number, so the odd rule fills the same area there.
-Contour ClipToSide(const Contour& contour, float at, bool keepAbove)
+// The contours cut into the vertical slabs between the cuts (ascending; slab s runs
+// from cuts[s - 1] to cuts[s], the first and last open outwards): each slab gets, per
+// contour that reaches it, the points inside it and where the edges cross its sides, in
+// contour order, as clipping the contour to the slab gives. Stretches outside become
+// straight links between those crossings, so every point inside keeps its winding
+// number and the odd rule fills the same area there. Each edge costs only the slabs it
+// reaches. False once more than `budget` points were made.
+bool SplitIntoSlabs(const std::vector<Contour>& contours, const std::vector<float>& cuts,
+                    std::vector<std::vector<Contour>>& slabs, size_t budget)
 {
-    Contour out;
-    const size_t n = contour.size();
-    auto inside = [&](const Vector2f& p) { return keepAbove ? p.x >= at : p.x <= at; };
-    auto keep = [&](const Vector2f& p) {
-        if (!out.empty())
-        {
-            const Vector2f d = p - out.back();
-            if (d.x * d.x + d.y * d.y <= kWeldSquared)
-                return;
-        }
-        out.push_back(p);
-    };
-    for (size_t i = 0; i < n; ++i)
+    const size_t slabCount = cuts.size() + 1;
+    slabs.assign(slabCount, {});
+    std::vector<Contour> parts(slabCount);
+    std::vector<size_t> touched;
+    size_t made = 0;
+    for (const Contour& contour : contours)
     {
-        const Vector2f& a = contour[i];
-        const Vector2f& b = contour[(i + 1) % n];
-        const bool aIn = inside(a), bIn = inside(b);
-        if (aIn)
-            keep(a);
-        if (aIn != bIn)
+        const size_t n = contour.size();
+        for (size_t i = 0; i < n; ++i)
         {
-            const float t = (at - a.x) / (b.x - a.x);
-            keep(Vector2f(at, a.y + (b.y - a.y) * t));
+            const Vector2f& a = contour[i];
+            const Vector2f& b = contour[(i + 1) % n];
+            const size_t first = static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), std::min(a.x, b.x)) - cuts.begin());
+            const size_t last = static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), std::max(a.x, b.x)) - cuts.begin());
+            for (size_t slab = first; slab <= last && slab < slabCount; ++slab)
+            {
+                const float lo = slab > 0 ? cuts[slab - 1] : -std::numeric_limits<float>::infinity();
+                const float hi = slab < cuts.size() ? cuts[slab] : std::numeric_limits<float>::infinity();
+                Contour& out = parts[slab];
+                if (out.empty())
+                    touched.push_back(slab);
+                auto keep = [&](const Vector2f& p) {
+                    if (!out.empty())
+                    {
+                        const Vector2f d = p - out.back();
+                        if (d.x * d.x + d.y * d.y <= kWeldSquared)
+                            return;
+                    }
+                    out.push_back(p);
+                    ++made;
+                };
+                if (a.x >= lo && a.x <= hi)
+                    keep(a);
+                // Where the edge crosses the slab's sides, in its own order.
+                struct Side
+                {
+                    float t, x;
+                } sides[2];
+                int crossings = 0;
+                if ((a.x < lo) != (b.x < lo))
+                    sides[crossings++] = {(lo - a.x) / (b.x - a.x), lo};
+                if ((a.x > hi) != (b.x > hi))
+                    sides[crossings++] = {(hi - a.x) / (b.x - a.x), hi};
+                if (crossings == 2 && sides[1].t < sides[0].t)
+                    std::swap(sides[0], sides[1]);
+                for (int k = 0; k < crossings; ++k)
+                    keep(Vector2f(sides[k].x, a.y + (b.y - a.y) * sides[k].t));
+            }
+            if (made > budget)
+                return false;
         }
+        for (size_t slab : touched)
+        {
+            if (parts[slab].size() >= 3)
+                slabs[slab].push_back(std::move(parts[slab]));
+            parts[slab].clear();
+        }
+        touched.clear();
     }
-    return out;
+    return true;
 }
 
 // Whether segments ab and cd cross at a point inside both.
@@ -370,21 +410,19 @@ std::vector<ConvexPiece> DecomposePolygon(const std::vector<DynamicArray<Vector2
     for (size_t i = kSlabPoints; i + kSlabPoints / 2 < xs.size(); i += kSlabPoints)
         if (cuts.empty() || xs[i] > cuts.back())
             cuts.push_back(xs[i]);
-    size_t crossings = 0;
-    for (size_t s = 0; s <= cuts.size(); ++s)
+    std::vector<std::vector<Contour>> slabs;
+    if (!SplitIntoSlabs(contours, cuts, slabs, 8 * pointCount))
     {
-        std::vector<Contour> slab;
+        if (refused)
+            *refused = true;
+        return {};
+    }
+    size_t crossings = 0;
+    for (const std::vector<Contour>& slab : slabs)
+    {
         size_t slabPointCount = 0;
-        for (const Contour& contour : contours)
-        {
-            Contour part = s > 0 ? ClipToSide(contour, cuts[s - 1], true) : contour;
-            if (s < cuts.size() && part.size() >= 3)
-                part = ClipToSide(part, cuts[s], false);
-            if (part.size() < 3)
-                continue;
+        for (const Contour& part : slab)
             slabPointCount += part.size();
-            slab.push_back(std::move(part));
-        }
         // Long edges through many slabs, or many crossings (each a new point of the
         // slab), make an outline no bundle needs: refused whole rather than tessellated
         // at any cost.
