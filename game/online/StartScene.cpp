@@ -481,8 +481,13 @@ void StartScene::OnStageClicked()
 
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
 {
-    Line("Start Scene GameInitializingProgress Current Count = " + std::to_string(current) +
-         " Total Count = " + std::to_string(total));
+    // A phase's last step is its progress line; the steps before it are detail lines.
+    const std::string progress = "Start Scene GameInitializingProgress Current Count = " + std::to_string(current) +
+                                 " Total Count = " + std::to_string(total);
+    if (current >= total)
+        Line(progress);
+    else
+        VantaEngine::Debug::LogDetail(String::NewUtf8(progress));
     if (status == GameLoadingStatus::None && current == total)
         UlviBase::GameLoader::get_Instance()->LoadGame();
     // A total of 0 reports nothing to measure: the bar stays.
