@@ -180,5 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         VE::Object::DestroyImmediate(b->colliderMesh);
     VE::Object::DestroyImmediate(go);
     VE::Object::DestroyImmediate(sheet);
+    vanta::fuzz::ForgetDeviceRecords(*world);
     return 0;
 }

@@ -64,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
     }
     VE::Object::DestroyImmediate(texture);
+    vanta::fuzz::ForgetDeviceRecords(*world);
     return 0;
 }

@@ -223,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VE::Object::DestroyImmediate(atlas->get_gameObject());
     VE::Object::DestroyImmediate(list->font->get_gameObject());
     world.player->Frame(1);
+    vanta::fuzz::ForgetDeviceRecords(world);
     static int s_Inputs = 0;
     if (++s_Inputs % 16 == 0)
         objrt::gc::Collect();

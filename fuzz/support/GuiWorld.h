@@ -42,6 +42,26 @@ struct GuiWorld
     gfx_test::RecordingGfxDevice device;
 };
 
+// Drops what the recording device logged during an input (calls, uploads, draws).
+// The log would otherwise grow with every input, and an input that ends with more
+// allocations than frees makes libFuzzer run it again under a full leak scan.
+inline void ForgetDeviceRecords(GuiWorld& world)
+{
+    gfx_test::RecordingGfxDevice& d = world.device;
+    d.calls.clear();
+    d.setTextureCalls.clear();
+    d.transformCalls.clear();
+    d.bufferLog.clear();
+    d.resolves.clear();
+    d.discarded.clear();
+    d.uploadedTextures.clear();
+    d.deletedTextures.clear();
+    d.subDataUploads.clear();
+    d.immediateVertices.clear();
+    d.immediateDraws.clear();
+    d.grabs.clear();
+}
+
 // The recording device, a 320 × 480 point phone screen at scale 2 in portrait, its
 // window and view, and the player.
 inline void OpenPlayerWindow(GuiWorld& world)
