@@ -35,13 +35,15 @@ std::string LibraryOfRule(const std::string& rule)
     return "";
 }
 
-// A library file on a link line: an archive (.a) or a shared library (.so).
+// A library file on a link line whose repetition shows a cycle: an archive (.a), or a
+// shared library of the build (a path inside the build folder). The system's shared
+// libraries are listed again after each library that uses them.
 bool IsLibraryFile(const std::string& word)
 {
-    for (const std::string suffix : {".a", ".so"})
-        if (word.size() > suffix.size() && word.compare(word.size() - suffix.size(), suffix.size(), suffix) == 0)
-            return true;
-    return false;
+    auto endsWith = [&](const std::string& suffix) {
+        return word.size() > suffix.size() && word.compare(word.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    return endsWith(".a") || (endsWith(".so") && word[0] != '/');
 }
 
 bool IsTestSource(const std::string& path)

@@ -130,7 +130,7 @@ TEST_F(LayerCheckTest, ALibraryTwiceOnALinkLineIsACycle)
                          "build bin/b: CXX_EXECUTABLE_LINKER__b_Test b.o\n"
                          "  LINK_LIBRARIES = libx.a  liby.a\n"
                          "build lib/libs.so: CXX_SHARED_LIBRARY_LINKER__s_Test s.o\n"
-                         "  LINK_LIBRARIES = lib/libt.so  lib/libu.so  lib/libt.so\n");
+                         "  LINK_LIBRARIES = lib/libt.so  /usr/lib/libz.so  lib/libu.so  lib/libt.so  /usr/lib/libz.so\n");
     EXPECT_EQ(layers::CheckLinkLines(m_Dir / "build.ninja"),
               (std::vector<std::string>{
                   m_Dir / "build.ninja" + ": bin/a links libx.a 2 times (the libraries form a cycle)",

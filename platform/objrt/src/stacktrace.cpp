@@ -99,6 +99,11 @@ bool IsOwnModule(const char* name)
         return false;
     return std::strchr(name + folder.size(), '/') == nullptr;
 }
+
+// While a state of one module reads the modules (its first lookup), the one module it is
+// shown: its load address. Set and read under the symboliser's lock.
+bool g_OneModuleShown = false;
+uintptr_t g_ShownModule = 0;
 }
 
 // The loaded modules as the build's copy of libbacktrace sees them (its dl_iterate_phdr,
@@ -115,7 +120,8 @@ extern "C" int objrt_backtrace_modules(int (*callback)(dl_phdr_info*, size_t, vo
     } forward{callback, data};
     return dl_iterate_phdr(
         [](dl_phdr_info* info, size_t size, void* p) {
-            if (!objrt::detail::IsOwnModule(info->dlpi_name))
+            if (!objrt::detail::IsOwnModule(info->dlpi_name) ||
+                (objrt::detail::g_OneModuleShown && info->dlpi_addr != objrt::detail::g_ShownModule))
                 return 0;
             auto* f = static_cast<Forward*>(p);
             return f->callback(info, size, f->data);
@@ -331,10 +337,66 @@ std::mutex& Mutex()
     return *m;
 }
 
-backtrace_state* State()
+backtrace_state* NewState()
 {
-    static backtrace_state* state = backtrace_create_state(nullptr, 1, [](void*, const char*, int) {}, nullptr);
-    return state;
+    return backtrace_create_state(nullptr, 1, [](void*, const char*, int) {}, nullptr);
+}
+
+// The program's own modules, each with a libbacktrace state of its own made on its first
+// lookup: a state reads the symbols and the debug information of every module it is
+// shown, and a trace's frames lie in a few of the build's libraries.
+struct Module
+{
+    uintptr_t start;
+    uintptr_t end;
+    uintptr_t base;
+    backtrace_state* state;
+};
+
+std::vector<Module>& Modules()
+{
+    static auto* modules = [] {
+        auto* found = new std::vector<Module>();
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* p) {
+                if (!detail::IsOwnModule(info->dlpi_name))
+                    return 0;
+                Module m{UINTPTR_MAX, 0, info->dlpi_addr, nullptr};
+                for (int i = 0; i < info->dlpi_phnum; ++i)
+                    if (info->dlpi_phdr[i].p_type == PT_LOAD)
+                    {
+                        const uintptr_t start = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
+                        m.start = std::min(m.start, start);
+                        m.end = std::max(m.end, start + info->dlpi_phdr[i].p_memsz);
+                    }
+                if (m.start < m.end)
+                    static_cast<std::vector<Module>*>(p)->push_back(m);
+                return 0;
+            },
+            found);
+        return found;
+    }();
+    return *modules;
+}
+
+// Runs a lookup of `pc` with the state of the module holding it (every own module's
+// state for an address outside them).
+template <typename Lookup>
+void WithStateFor(uintptr_t pc, Lookup lookup)
+{
+    for (Module& m : Modules())
+        if (pc >= m.start && pc < m.end)
+        {
+            if (m.state == nullptr)
+                m.state = NewState();
+            detail::g_OneModuleShown = true;
+            detail::g_ShownModule = m.base;
+            lookup(m.state);
+            detail::g_OneModuleShown = false;
+            return;
+        }
+    static backtrace_state* all = NewState();
+    lookup(all);
 }
 
 struct PcFrames
@@ -487,11 +549,13 @@ const std::vector<Frame>& FramesFor(uintptr_t pc)
     PcFrames p;
     p.pc = pc;
     // Return addresses point after the call; look up the call itself.
-    backtrace_pcinfo(State(), pc - 1, &OnPcInfo, [](void*, const char*, int) {}, &p);
-    if (p.frames.empty())
-        p.frames.push_back(Frame{pc, {}, {}, 0, nullptr, {}, {}});
-    if (p.frames.size() == 1 && p.frames[0].function.empty())
-        backtrace_syminfo(State(), pc - 1, &OnSymInfo, [](void*, const char*, int) {}, &p);
+    WithStateFor(pc - 1, [&](backtrace_state* state) {
+        backtrace_pcinfo(state, pc - 1, &OnPcInfo, [](void*, const char*, int) {}, &p);
+        if (p.frames.empty())
+            p.frames.push_back(Frame{pc, {}, {}, 0, nullptr, {}, {}});
+        if (p.frames.size() == 1 && p.frames[0].function.empty())
+            backtrace_syminfo(state, pc - 1, &OnSymInfo, [](void*, const char*, int) {}, &p);
+    });
     for (Frame& f : p.frames)
         ToManaged(f);
     return cache->emplace(pc, std::move(p.frames)).first->second;
