@@ -73,8 +73,8 @@ endfunction()
 
 # vanta_subsystem(NAME <lib> LABEL <label> DIRS <dirs...> [DEPS <targets...>]
 #                 [TEST_DEPS <targets...>] [EXCLUDE <regex>])
-# One static library from the folders' sources and one test executable from
-# their *_test.cpp files, registered with ctest under the label.
+# One library (shared or static: VANTA_LIBRARY_TYPE) from the folders' sources and one
+# test executable from their *_test.cpp files, registered with ctest under the label.
 function(vanta_subsystem)
   cmake_parse_arguments(A "" "NAME;LABEL;EXCLUDE" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   if(NOT A_DIRS)
@@ -318,7 +318,7 @@ function(vanta_add_fuzz_all_test)
   set_tests_properties(fuzz_all.inputs PROPERTIES LABELS fuzz)
 endfunction()
 
-# Test programs and static libraries compile their sources in batches (CMake's unity
+# Test programs and libraries compile their sources in batches (CMake's unity
 # build), set up once every target exists (vanta_unity_test_programs, called at the
 # end of the top-level CMakeLists). A test program is an executable that reaches
 # GoogleTest through its libraries.
