@@ -102,6 +102,8 @@ void RegisterPhysics2DBindings();
 System::Object* MakeCollision2DScriptObject(const void* record);
 // Animation curves: the engine curve behind the script object, made, read and freed.
 void RegisterAnimationCurveBindings();
+// Network: a server's start, connecting, disconnecting, the peer's role, view ids.
+void RegisterNetworkBindings();
 // The legacy Animation, its states, clips and events; installs the animation's hooks.
 void RegisterLegacyAnimationBindings();
 // The Animator: parameters, state requests, state info, speed and controller.
