@@ -1,6 +1,8 @@
 #include "api/Network.h"
 
 #include "objrt/icalls.h"
+#include "runtime/core/math/Quaternion.h"
+#include "runtime/core/math/Vector.h"
 
 #include <string>
 
@@ -92,55 +94,56 @@ void BitStream::Serialize(NetworkViewID& value)
 
 void NetworkView::RPC(objrt::Ref<String> name, RPCMode mode, objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args)
 {
-    static auto call = OBJRT_ICALL(void(System::Object*, String*, int32_t, int32_t, System::Object*),
+    static auto call = OBJRT_ICALL(void(System::Object*, String*, int32_t, int32_t, objrt::ArrayObject*),
                                    "VantaEngine.NetworkView::Internal_RPC(System.String,System.Int32,System.Int32,"
                                    "System.Object[])");
-    call(this, name.Get(), static_cast<int32_t>(mode), -1, reinterpret_cast<System::Object*>(args.Get()));
+    call(this, name.Get(), static_cast<int32_t>(mode), -1, reinterpret_cast<objrt::ArrayObject*>(args.Get()));
 }
 
 void NetworkView::RPC(objrt::Ref<String> name, NetworkPlayer target,
                       objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args)
 {
-    static auto call = OBJRT_ICALL(void(System::Object*, String*, int32_t, int32_t, System::Object*),
+    static auto call = OBJRT_ICALL(void(System::Object*, String*, int32_t, int32_t, objrt::ArrayObject*),
                                    "VantaEngine.NetworkView::Internal_RPC(System.String,System.Int32,System.Int32,"
                                    "System.Object[])");
-    call(this, name.Get(), 3, target.index, reinterpret_cast<System::Object*>(args.Get()));
+    call(this, name.Get(), 3, target.index, reinterpret_cast<objrt::ArrayObject*>(args.Get()));
 }
 
 NetworkViewID NetworkView::get_viewID()
 {
-    static auto call = OBJRT_ICALL(void(System::Object*, NetworkViewID*),
+    static auto call = OBJRT_ICALL(void(System::Object*, int32_t*),
                                    "VantaEngine.NetworkView::INTERNAL_get_viewID(VantaEngine.NetworkViewID&)");
     NetworkViewID id{0, 0, 0};
-    call(this, &id);
+    call(this, &id.a);
     return id;
 }
 
 objrt::Ref<VantaEngine::Object> Network::Instantiate(objrt::Ref<VantaEngine::Object> prefab, Vector3 position, Quaternion rotation,
                                         int32_t group)
 {
-    static auto call = OBJRT_ICALL(System::Object*(System::Object*, Vector3*, Quaternion*, int32_t),
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, Vector3f*, Quaternionf*, int32_t),
                                    "VantaEngine.Network::INTERNAL_CALL_Instantiate(VantaEngine.Object,"
                                    "VantaEngine.Vector3&,VantaEngine.Quaternion&,System.Int32)");
     return objrt::Ref<VantaEngine::Object>::FromRaw(
-        static_cast<VantaEngine::Object*>(call(prefab.Get(), &position, &rotation, group)));
+        static_cast<VantaEngine::Object*>(call(prefab.Get(), reinterpret_cast<Vector3f*>(&position),
+                                               reinterpret_cast<Quaternionf*>(&rotation), group)));
 }
 
 void Network::Destroy(NetworkViewID viewID)
 {
-    static auto call = OBJRT_ICALL(void(NetworkViewID*), "VantaEngine.Network::INTERNAL_CALL_Destroy("
-                                                         "VantaEngine.NetworkViewID&)");
-    call(&viewID);
+    static auto call = OBJRT_ICALL(void(int32_t*), "VantaEngine.Network::INTERNAL_CALL_Destroy("
+                                                   "VantaEngine.NetworkViewID&)");
+    call(&viewID.a);
 }
 
 namespace
 {
 void RemoveRPCsCall(int32_t player, NetworkViewID viewID, uint32_t groupMask)
 {
-    static auto call = OBJRT_ICALL(void(int32_t, NetworkViewID*, uint32_t),
+    static auto call = OBJRT_ICALL(void(int32_t, int32_t*, uint32_t),
                                    "VantaEngine.Network::INTERNAL_CALL_RemoveRPCs(VantaEngine.NetworkPlayer,"
                                    "VantaEngine.NetworkViewID&,System.UInt32)");
-    call(player, &viewID, groupMask);
+    call(player, &viewID.a, groupMask);
 }
 } // namespace
 
@@ -197,9 +200,9 @@ bool Network::get_isClient()
 
 NetworkViewID Network::AllocateViewID()
 {
-    static auto call = OBJRT_ICALL(void(NetworkViewID*), "VantaEngine.Network::INTERNAL_CALL_AllocateViewID()");
+    static auto call = OBJRT_ICALL(void(int32_t*), "VantaEngine.Network::INTERNAL_CALL_AllocateViewID()");
     NetworkViewID id{0, 0, 0};
-    call(&id);
+    call(&id.a);
     return id;
 }
 

@@ -63,12 +63,12 @@ struct ScriptViewID
     int32_t a, b, c;
 };
 
-void Network_CUSTOM_AllocateViewID(ScriptViewID* out)
+void Network_CUSTOM_AllocateViewID(int32_t* fields)
 {
     NetworkViewID id;
     if (NetworkManager* manager = GetNetworkManager())
         manager->AllocateViewID(id);
-    *out = ScriptViewID{static_cast<int32_t>(id.levelPrefix), static_cast<int32_t>(id.m_ID),
+    *reinterpret_cast<ScriptViewID*>(fields) = ScriptViewID{static_cast<int32_t>(id.levelPrefix), static_cast<int32_t>(id.m_ID),
                         static_cast<int32_t>(id.m_Type)};
 }
 
@@ -533,14 +533,20 @@ void NetworkView_Internal_RPC(ScriptingObject* self, ScriptingString* name, int3
     manager->SendScriptRpc(*view, ScriptingStringToUTF8(name), mode, target, arguments);
 }
 
-void NetworkView_CUSTOM_get_viewID(ScriptingObject* self, ScriptViewID* out)
+// A script NetworkViewID travels as the address of its three ints.
+ScriptViewID& AsViewID(int32_t* fields)
+{
+    return *reinterpret_cast<ScriptViewID*>(fields);
+}
+
+void NetworkView_CUSTOM_get_viewID(ScriptingObject* self, int32_t* out)
 {
     NetworkView* view = ViewOf(self);
     if (!view)
         return;
     const NetworkViewID& id = view->GetViewID();
-    *out = ScriptViewID{static_cast<int32_t>(id.levelPrefix), static_cast<int32_t>(id.m_ID),
-                        static_cast<int32_t>(id.m_Type)};
+    AsViewID(out) = ScriptViewID{static_cast<int32_t>(id.levelPrefix), static_cast<int32_t>(id.m_ID),
+                                 static_cast<int32_t>(id.m_Type)};
 }
 
 ScriptingObject* Network_CUSTOM_Instantiate(ScriptingObject* prefab, Vector3f* position, Quaternionf* rotation,
@@ -567,16 +573,16 @@ NetworkViewID ToViewID(const ScriptViewID& id)
     return NetworkViewID{static_cast<uint32_t>(id.a), static_cast<uint32_t>(id.b), static_cast<uint32_t>(id.c)};
 }
 
-void Network_CUSTOM_Destroy(ScriptViewID* id)
+void Network_CUSTOM_Destroy(int32_t* id)
 {
     if (NetworkManager* manager = GetNetworkManager())
-        manager->NetworkDestroy(ToViewID(*id));
+        manager->NetworkDestroy(ToViewID(AsViewID(id)));
 }
 
-void Network_CUSTOM_RemoveRPCs(int32_t player, ScriptViewID* id, uint32_t groupMask)
+void Network_CUSTOM_RemoveRPCs(int32_t player, int32_t* id, uint32_t groupMask)
 {
     if (NetworkManager* manager = GetNetworkManager())
-        manager->RemoveBufferedRpcs(player, ToViewID(*id), groupMask);
+        manager->RemoveBufferedRpcs(player, ToViewID(AsViewID(id)), groupMask);
 }
 } // namespace
 
