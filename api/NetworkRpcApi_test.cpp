@@ -20,6 +20,7 @@
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -427,6 +428,40 @@ TEST_F(NetworkRpcTest, BufferedCallsReplayToALateJoinerInOrderAndRemovalPrunesTh
     EXPECT_NE(log.Find("RPC Hello with SceneID: 1 Level Prefix: 0, player ID 1 and group 0, removed from RPC buffer."),
               nullptr);
     (void)view;
+}
+
+TEST_F(NetworkRpcTest, AScriptsCallRunsHereForAllAndReachesTheClientsAsItWroteIt)
+{
+    GameObject* target = NewObject("target");
+    AddScript<RpcFirst>(*target);
+    NetworkView* view = AddView(*target, NetworkViewID::Scene(1, 0));
+    const size_t a = JoinRawClient();
+    auto script = Ref<VE::NetworkView>::FromRaw(static_cast<VE::NetworkView*>(GetScriptingWrapper(view)));
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->get_viewID().b, 1);
+    EXPECT_EQ(script->get_viewID().c, 1);
+    auto args = objrt::Array<Ref<System::Object>>::New(4);
+    (*args)[0] = objrt::Box(static_cast<int32_t>(7));
+    (*args)[1] = objrt::Box(2.5f);
+    (*args)[2] = System::String::NewUtf8("hi there");
+    (*args)[3] = objrt::Box(VE::Vector3(1, 2, 3));
+    script->RPC(OBJRT_STR("Hello"), VE::RPCMode::All, args);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"first Hello 7 2.5 hi there 2 from 0 timed"}));
+    ASSERT_TRUE(Pump([&] { return !m_Received[a].empty(); }));
+    // Bit for bit what a peer writes itself.
+    BitStream expected = HelloPayload(NetworkViewID::Scene(1, 0), kRpcToAll, 7);
+    const BitStream& got = m_Received[a][0].payload;
+    ASSERT_EQ(got.GetNumberOfBitsUsed(), expected.GetNumberOfBitsUsed());
+    EXPECT_EQ(std::vector<uint8_t>(got.GetData(), got.GetData() + got.GetNumberOfBytesUsed()),
+              std::vector<uint8_t>(expected.GetData(), expected.GetData() + expected.GetNumberOfBytesUsed()));
+
+    // An argument of a type with no encoding sends nothing.
+    vanta::test::LogCapture log;
+    (*args)[3] = objrt::Box(2.0);
+    Calls().clear();
+    script->RPC(OBJRT_STR("Hello"), VE::RPCMode::All, args);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(log.Count("Unsupported type 'Double' passed as an RPC argument"), 1u);
 }
 
 // A prefab the manager lists: two views on its root and one on a child.

@@ -5,6 +5,7 @@
 #include "objrt/object.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/network/NetworkLog.h"
+#include "runtime/network/RpcArguments.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/player/ObjectCloning.h"
 #include "runtime/scripting/ObjectSearch.h"
@@ -218,20 +219,11 @@ constexpr int kKindSingle = 12;
 constexpr int kKindString = 14;
 constexpr int kKindValueType = 17;
 constexpr int kKindArray = 29;
-constexpr size_t kMaxArrayBytes = 1 << 20;
 
 template <class T>
 T* ArenaValue(RpcArgumentArena& arena)
 {
     return static_cast<T*>(arena.Allocate(sizeof(T), alignof(T) < 4 ? 4 : alignof(T)));
-}
-
-bool ReadFloats(vnet::BitStream& stream, float* out, int count)
-{
-    for (int i = 0; i < count; ++i)
-        if (!stream.ReadFloat(out[i]))
-            return false;
-    return true;
 }
 
 // Decodes the arguments of the method's parameters and invokes it on the behaviour's
@@ -254,109 +246,100 @@ bool InvokeRpcMethod(RiziBehaviour& behaviour, ScriptingMethodHandle method, vne
     for (int i = 0; i < count && matched && ok; ++i)
     {
         const ScriptingType* type = ScriptingMethodGetParamType(method, i);
-        const int kind = type ? ScriptingTypeGetKind(type) : -1;
+        const int typeKind = type ? ScriptingTypeGetKind(type) : -1;
         ScriptingClass* klass = type ? ScriptingTypeGetClass(type) : nullptr;
+        ScriptingClass* element = nullptr;
+        RpcArgumentKind kind = kRpcArgumentBool;
+        if (typeKind == kKindBoolean)
+            kind = kRpcArgumentBool;
+        else if (typeKind == kKindInt32)
+            kind = kRpcArgumentInt;
+        else if (typeKind == kKindSingle)
+            kind = kRpcArgumentFloat;
+        else if (typeKind == kKindString)
+            kind = kRpcArgumentString;
+        else if (typeKind == kKindValueType && klass && klass == common.networkPlayer)
+            kind = kRpcArgumentPlayer;
+        else if (typeKind == kKindValueType && klass && klass == common.networkViewID)
+            kind = kRpcArgumentViewID;
+        else if (typeKind == kKindValueType && klass && klass == common.vector3)
+            kind = kRpcArgumentVector3;
+        else if (typeKind == kKindValueType && klass && klass == common.quaternion)
+            kind = kRpcArgumentQuaternion;
+        else if (typeKind == kKindValueType && klass && klass == common.networkMessageInfo)
+            kind = kRpcArgumentMessageInfo;
+        else if (typeKind == kKindArray && (element = ScriptingTypeGetElementClass(type)) &&
+                 (element == common.systemBoolean || element == common.systemByte || element == common.systemInt32 ||
+                  element == common.systemSingle || element == common.networkPlayer ||
+                  element == common.networkViewID || element == common.vector3 || element == common.quaternion))
+            kind = kRpcArgumentArray;
+        else
+        {
+            matched = false;
+            break;
+        }
+        const int elementSize = element ? ScriptingClassGetValueSize(element) : 0;
+        RpcArgument argument;
+        ok = ReadRpcArgument(stream, kind, elementSize, argument);
+        if (!ok)
+            break;
         switch (kind)
         {
-        case kKindBoolean:
+        case kRpcArgumentBool:
+            invocation.arguments.PushBoolean(argument.boolean);
+            break;
+        case kRpcArgumentInt:
+            invocation.arguments.PushInt(argument.integer);
+            break;
+        case kRpcArgumentFloat:
+            invocation.arguments.PushFloat(argument.floats[0]);
+            break;
+        case kRpcArgumentString:
+            invocation.arguments.PushObject(
+                argument.hasText ? ScriptingStringNewWithLength(argument.text.data(), argument.text.size()) : nullptr);
+            break;
+        case kRpcArgumentPlayer:
         {
-            bool value = false;
-            ok = stream.ReadBit(value);
-            invocation.arguments.PushBoolean(value);
+            auto* value = ArenaValue<int32_t>(arena);
+            *value = argument.integer;
+            invocation.arguments.PushValueAddress(value);
             break;
         }
-        case kKindInt32:
+        case kRpcArgumentViewID:
         {
-            int32_t value = 0;
-            ok = stream.ReadI32(value);
-            invocation.arguments.PushInt(value);
+            auto* value = ArenaValue<NetworkViewID>(arena);
+            *value = argument.viewID;
+            invocation.arguments.PushValueAddress(value);
             break;
         }
-        case kKindSingle:
+        case kRpcArgumentVector3:
+        case kRpcArgumentQuaternion:
         {
-            float value = 0;
-            ok = stream.ReadFloat(value);
-            invocation.arguments.PushFloat(value);
+            const size_t floats = kind == kRpcArgumentVector3 ? 3 : 4;
+            auto* value = static_cast<float*>(arena.Allocate(floats * sizeof(float), 4));
+            std::memcpy(value, argument.floats, floats * sizeof(float));
+            invocation.arguments.PushValueAddress(value);
             break;
         }
-        case kKindString:
+        case kRpcArgumentMessageInfo:
         {
-            std::string text;
-            if (vnet::DecodeString(stream, text, vnet::kMaxCompressedString))
-                invocation.arguments.PushObject(ScriptingStringNewWithLength(text.data(), text.size()));
-            else
-                invocation.arguments.PushObject(nullptr);
+            auto* value = ArenaValue<ScriptMessageInfo>(arena);
+            *value = ScriptMessageInfo{static_cast<double>(timestamp) / 1000.0, sender,
+                                       ScriptViewID{static_cast<int32_t>(viewID.levelPrefix),
+                                                    static_cast<int32_t>(viewID.m_ID),
+                                                    static_cast<int32_t>(viewID.m_Type)}};
+            invocation.arguments.PushValueAddress(value);
             break;
         }
-        case kKindValueType:
-            if (klass && klass == common.networkPlayer)
-            {
-                auto* value = ArenaValue<int32_t>(arena);
-                ok = stream.ReadI32(*value);
-                invocation.arguments.PushValueAddress(value);
-            }
-            else if (klass && klass == common.networkViewID)
-            {
-                auto* value = ArenaValue<NetworkViewID>(arena);
-                *value = NetworkViewID();
-                ok = ReadViewID(stream, *value);
-                invocation.arguments.PushValueAddress(value);
-            }
-            else if (klass && klass == common.vector3)
-            {
-                auto* value = static_cast<float*>(arena.Allocate(3 * sizeof(float), 4));
-                ok = ReadFloats(stream, value, 3);
-                invocation.arguments.PushValueAddress(value);
-            }
-            else if (klass && klass == common.quaternion)
-            {
-                auto* value = static_cast<float*>(arena.Allocate(4 * sizeof(float), 4));
-                ok = ReadFloats(stream, value, 4);
-                invocation.arguments.PushValueAddress(value);
-            }
-            else if (klass && klass == common.networkMessageInfo)
-            {
-                auto* value = ArenaValue<ScriptMessageInfo>(arena);
-                *value = ScriptMessageInfo{static_cast<double>(timestamp) / 1000.0, sender,
-                                           ScriptViewID{static_cast<int32_t>(viewID.levelPrefix),
-                                                        static_cast<int32_t>(viewID.m_ID),
-                                                        static_cast<int32_t>(viewID.m_Type)}};
-                invocation.arguments.PushValueAddress(value);
-            }
-            else
-                matched = false;
-            break;
-        case kKindArray:
+        case kRpcArgumentArray:
         {
-            ScriptingClass* element = ScriptingTypeGetElementClass(type);
-            const bool supported = element && (element == common.systemBoolean || element == common.systemByte ||
-                                                element == common.systemInt32 || element == common.systemSingle ||
-                                                element == common.networkPlayer || element == common.networkViewID ||
-                                                element == common.vector3 || element == common.quaternion);
-            if (!supported)
-            {
-                matched = false;
-                break;
-            }
-            const int size = ScriptingClassGetValueSize(element);
-            uint32_t length = 0;
-            ok = size > 0 && stream.ReadU32(length);
-            // The count is bounded by the bits left before anything is allocated for it.
-            const uint64_t bytes = static_cast<uint64_t>(length) * static_cast<uint64_t>(size > 0 ? size : 0);
-            if (!ok || bytes > kMaxArrayBytes || bytes * 8 > stream.GetNumberOfUnreadBits())
-            {
-                ok = false;
-                break;
-            }
-            ScriptingArray* array = ScriptingArrayNew(element, size, static_cast<int>(length));
-            if (length > 0)
-                ok = stream.ReadBytes(ScriptingArrayElementAddress(array, 0, size), static_cast<size_t>(bytes));
+            ScriptingArray* array = ScriptingArrayNew(element, elementSize, static_cast<int>(argument.count));
+            if (!argument.bytes.empty())
+                std::memcpy(ScriptingArrayElementAddress(array, 0, elementSize), argument.bytes.data(),
+                            argument.bytes.size());
             invocation.arguments.PushArray(array);
             break;
         }
-        default:
-            matched = false;
-            break;
         }
     }
     if (!matched || !ok)
