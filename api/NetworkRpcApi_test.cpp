@@ -123,7 +123,7 @@ protected:
         Calls().clear();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Registry->SetAssemblyNames({"VantaEngine.dll", "api-tests.dll"});
+        m_Registry->SetAssemblyNames({"VantaEngine.dll", "network-api-tests.dll"});
         m_Registry->PostLoad(0);
         m_Manager = static_cast<NetworkManager*>(
             Object::Produce(NetworkManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
