@@ -7,6 +7,8 @@
 #include "api/Behaviours.h"
 #include "api/Network.h"
 #include "objrt/exceptions.h"
+#include "runtime/animation/legacy/Animation.h"
+#include "runtime/animation/legacy/AnimationNetwork.h"
 #include "runtime/network/NetworkManager.h"
 #include "runtime/network/NetworkMessages.h"
 #include "runtime/network/NetworkView.h"
@@ -15,6 +17,7 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -462,6 +465,107 @@ TEST_F(NetworkRpcTest, AScriptsCallRunsHereForAllAndReachesTheClientsAsItWroteIt
     script->RPC(OBJRT_STR("Hello"), VE::RPCMode::All, args);
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(log.Count("Unsupported type 'Double' passed as an RPC argument"), 1u);
+}
+
+TEST_F(NetworkRpcTest, AnAnimationsStatesReachTheOtherPeerAsAnInitialStateThenTheirChanges)
+{
+    DestroyAnimationManager();
+    CreateAnimationManager();
+    IAnimationStateNetworkProvider* provider = GetIAnimationStateNetworkProvider();
+    ASSERT_NE(provider, nullptr);
+    std::vector<AnimationClip*> clips;
+    for (const char* name : {"A", "B", "C"})
+    {
+        auto* clip = static_cast<AnimationClip*>(
+            Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        clip->SetName(name);
+        FloatCurve record;
+        record.classID = 4;
+        record.attribute = "m_LocalPosition.x";
+        Keyframe keys[2] = {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)};
+        record.curve.Assign(keys, keys + 2);
+        clip->m_FloatCurves.push_back(record);
+        clip->PostLoad(0);
+        m_GameObjects.insert(m_GameObjects.begin(), clip->GetInstanceID());
+        clips.push_back(clip);
+    }
+    auto animated = [&](const char* name) {
+        GameObject* gameObject = NewObject(name);
+        std::string error;
+        auto* animation =
+            static_cast<Animation*>(AddComponentWithRequirements(*gameObject, Animation::kClassID, nullptr, &error));
+        EXPECT_EQ(error, "");
+        animation->SetPlayAutomatically(false);
+        animation->SetClips(clips);
+        return animation;
+    };
+    Animation* source = animated("source");
+    Animation* target = animated("target");
+    NetworkViewID id;
+    ASSERT_TRUE(m_Manager->AllocateViewID(id));
+    NetworkView* from = AddView(*source->GetGameObjectPtr(), id);
+    from->SetObserved(source);
+    NetworkView* to = AddView(*target->GetGameObjectPtr(), NetworkViewID::Scene(7, 0));
+    to->SetObserved(target);
+    const size_t client = JoinRawClient();
+    // Synchronised once the player is in: its first state is the initial one.
+    from->SetStateSynchronization(kSyncReliableDeltaCompressed);
+    to->SetStateSynchronization(kSyncReliableDeltaCompressed);
+    ASSERT_EQ(provider->GetStateCount(*source), 3);
+    ASSERT_EQ(provider->GetStateCount(*target), 3);
+
+    // One state below the animation epsilon in both its floats.
+    AnimationStateRecord states[3] = {{1, {}, 0.5f, 0.25f}, {0, {}, 0.005f, 0.0f}, {1, {}, 1.0f, 0.75f}};
+    provider->SetStates(*source, states, 3);
+    std::vector<std::unique_ptr<Packet>> received;
+    auto send = [&] {
+        received.clear();
+        from->SendViewState(m_Manager->GetPeer().GetInternalID(), true);
+        m_Manager->GetPeer().Flush();
+        return Pump([&] { return !received.empty(); }, [&](size_t peer, Packet& packet) {
+            const uint8_t identifier = GetPacketIdentifier(packet.data.data(), packet.data.size());
+            if (peer == client && (identifier == ID_STATE_INITIAL || identifier == ID_STATE_UPDATE))
+                received.push_back(std::make_unique<Packet>(packet));
+        });
+    };
+    auto apply = [&](uint8_t expected, size_t& payloadBits) {
+        BitStream stream(received[0]->data.data(), received[0]->data.size());
+        StateMessageHeader header;
+        bool hasTime = false;
+        ASSERT_TRUE(header.Read(stream, hasTime));
+        EXPECT_EQ(header.identifier, expected);
+        EXPECT_EQ(header.viewID, id);
+        payloadBits = stream.GetNumberOfUnreadBits();
+        NetworkMessageInfo info;
+        info.viewID = to->GetViewID();
+        to->ReceiveViewState(stream, info, header.identifier);
+    };
+    ASSERT_TRUE(send());
+    size_t bits = 0;
+    apply(ID_STATE_INITIAL, bits);
+    // Against the empty reference: per state a bit for enabled, per float a 0 bit below
+    // 0.01, else a 1 bit and 32 bits: 3 + 4 x 33 + 2 = 137 bits, in whole bytes.
+    EXPECT_GE(bits, 137u);
+    EXPECT_LT(bits, 137u + 8);
+    AnimationStateRecord got[3] = {};
+    provider->GetStates(*target, got, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(got[i].enabled, states[i].enabled) << i;
+        EXPECT_EQ(got[i].time, states[i].time) << i;
+    }
+    EXPECT_EQ(got[0].weight, 0.5f);
+    EXPECT_EQ(got[2].weight, 1.0f);
+
+    // Only the changed time travels, and lands.
+    states[0].time = 0.5f;
+    provider->SetStates(*source, states, 3);
+    ASSERT_TRUE(send());
+    apply(ID_STATE_UPDATE, bits);
+    EXPECT_LT(bits, 3u + 6u + 33u + 8u);
+    provider->GetStates(*target, got, 3);
+    EXPECT_EQ(got[0].time, 0.5f);
+    EXPECT_EQ(got[2].time, 0.75f);
 }
 
 // A prefab the manager lists: two views on its root and one on a child.
