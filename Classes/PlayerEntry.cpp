@@ -131,7 +131,8 @@ void LogUncaughtException()
 bool g_ConsoleToSystemLog = false;
 
 // Every console line reaches the log watches of the scripted input; then the system
-// log where standard output is copied there.
+// log where standard output is copied there. Detail lines, which standard output does
+// not show, always go to the system log.
 int ShellConsoleHook(int level, const char* format, va_list args)
 {
     va_list copy;
@@ -139,7 +140,7 @@ int ShellConsoleHook(int level, const char* format, va_list args)
     const std::string text = FormatStringV(format, copy);
     va_end(copy);
     plat::LogTap::Get().Feed(text);
-    return g_ConsoleToSystemLog ? ForwardLogToSystemLog(level, format, args) : 1;
+    return g_ConsoleToSystemLog || level == kConsoleDetail ? ForwardLogToSystemLog(level, format, args) : 1;
 }
 
 void PrintDeviceInfo()
