@@ -102,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Views: the server's come from the player's batch (owned by the sender), the
     // client's are scene views (owned by the server).
     GameObject* objects[kViews];
-    NetworkView* views[kViews];
     InstanceID ids[kViews];
     for (int i = 0; i < kViews; ++i)
     {
@@ -115,7 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         view->SetStateSynchronization(i == 1 ? kSyncUnreliable : kSyncReliableDeltaCompressed);
         view->SetViewID(server ? NetworkViewID::Allocated(100 + i) : NetworkViewID::Scene(1 + i, 0));
         objects[i]->Activate();
-        views[i] = view;
         ids[i] = objects[i]->GetInstanceID();
     }
 
