@@ -329,7 +329,7 @@ void NetworkManager::AddBufferedRpc(const std::string& name, int sender, const N
     rpc.sender = sender;
     rpc.viewID = viewID;
     rpc.group = group;
-    rpc.payload.SetData(payload.GetData(), payload.GetNumberOfBytesUsed());
+    rpc.payload.SetDataBits(payload.GetData(), payload.GetNumberOfBitsUsed());
     NetLogInfo(nullptr, "Added RPC '%s' to buffer.", name.c_str());
 }
 
