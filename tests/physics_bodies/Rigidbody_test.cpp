@@ -198,6 +198,35 @@ TEST_F(RigidbodyTest, DeactivationKeepsTheVelocity)
     EXPECT_EQ(body->GetVelocity(), Vector3f(1, 2, 3));
 }
 
+TEST_F(RigidbodyTest, TheModuleInterfaceReadsAndWritesABodysState)
+{
+    IPhysics* physics = GetIPhysics();
+    ASSERT_NE(physics, nullptr);
+    Rigidbody* body = Body<BoxCollider>("body", Vector3f(0, 0, 0));
+    body->SetUseGravity(false);
+    const Quaternionf turned(0, 0.70710677f, 0, 0.70710677f);
+    physics->SetRigidbodyState(*body, {Vector3f(1, 2, 3), turned, Vector3f(0, 0, 5), Vector3f(0, 1, 0)});
+    RigidbodyState state;
+    physics->GetRigidbodyState(*body, state);
+    EXPECT_EQ(state.position, Vector3f(1, 2, 3));
+    EXPECT_NEAR(std::fabs(Dot(state.rotation, turned)), 1.0f, 1e-5f);
+    EXPECT_EQ(state.velocity, Vector3f(0, 0, 5));
+    EXPECT_EQ(state.angularVelocity, Vector3f(0, 1, 0));
+    EXPECT_EQ(physics->GetRigidbodyVelocity(*body), Vector3f(0, 0, 5));
+    // The set state is simulated from: one step moves the body along its velocity and
+    // the transform follows.
+    Steps(1);
+    physics->GetRigidbodyState(*body, state);
+    EXPECT_NEAR(state.position.z, 3.0f + 5.0f * kStep, 1e-4f);
+    EXPECT_NEAR(body->GetGameObject().GetTransformComponent()->GetPosition().z, state.position.z, 1e-5f);
+    // A body without a simulated actor reads as at rest at the origin and ignores a set.
+    body->GetGameObject().SetActive(0);
+    physics->SetRigidbodyState(*body, {Vector3f(9, 9, 9), turned, Vector3f(1, 1, 1), Vector3f(1, 1, 1)});
+    physics->GetRigidbodyState(*body, state);
+    EXPECT_EQ(state.position, Vector3f(0, 0, 0));
+    EXPECT_EQ(state.velocity, Vector3f(0, 0, 0));
+}
+
 TEST_F(RigidbodyTest, ABodyOfTriggersOnlyKeepsItsMassAndFalls)
 {
     BoxCollider* trigger = nullptr;
