@@ -134,6 +134,9 @@ function(vanta_discover_suites target)
   endif()
   math(EXPR counter "${counter} + 1")
   set_property(TARGET ${target} PROPERTY VANTA_SUITES_COUNTER ${counter})
+  if(A_TEST_PREFIX STREQUAL "gcstress.")
+    set_property(TARGET ${target} PROPERTY VANTA_GC_STRESS_PROGRAM ON)
+  endif()
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites${counter}")
   string(CONCAT content
     "set(exe [==[$<TARGET_FILE:${target}>]==])\n"
@@ -182,6 +185,21 @@ function(vanta_test_executable name)
       "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\nendforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
   endif()
+endfunction()
+
+# vanta_label_suites(<list> <regex> <labels...>)
+# Read by ctest after the registrations so far of this folder: the suites named in the
+# test list <list> (as the last registration into it left it) that match <regex> give
+# their labels to the test that the regex's first group names, which may be a suite's
+# plain twin ("^gcstress\\.(Suite)$"). The labels replace the test's own: list them all.
+function(vanta_label_suites list regex)
+  string(MD5 key "${list}${regex}")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${list}_${key}_labels.cmake")
+  file(WRITE "${script}" "foreach(test IN LISTS ${list})\n"
+    "  if(test MATCHES [==[${regex}]==])\n"
+    "    set_tests_properties(\"\${CMAKE_MATCH_1}\" PROPERTIES LABELS \"${ARGN}\")\n"
+    "  endif()\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # The period of the GC-stress twins: a collection before every N-th managed allocation. The
@@ -336,6 +354,10 @@ set(VANTA_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch in unity-built tes
 # -Og compiles a test batch in about two thirds of the time -O1 takes (the optimiser's
 # passes are most of it) and leaves the libraries under test at -O2.
 set(VANTA_RUN_TEST_OPT -Og CACHE STRING "Optimisation of test and fuzz replay code in the Run configuration")
+# Programs with GC-stress twins compile their own code optimised instead: a managed
+# reference the collector cannot see (one kept only in native memory) often survives at
+# -Og in a stack slot or register and is lost only once the optimiser drops that copy.
+set(VANTA_GC_STRESS_TEST_OPT -O2 CACHE STRING "Optimisation of the code of test programs with GC-stress twins in the Run configuration")
 
 # The targets whose usage requirements reach <target> through its link libraries:
 # its direct libraries, then their interface libraries, transitively. Libraries that
@@ -608,7 +630,12 @@ function(vanta_unity_test_programs)
         # Test programs compile at VANTA_RUN_TEST_OPT in the run configuration: the code
         # under test is the libraries' (-O2); the tests' own code only needs to be quick
         # to build.
-        target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:${VANTA_RUN_TEST_OPT}>)
+        get_target_property(stress ${t} VANTA_GC_STRESS_PROGRAM)
+        if(stress)
+          target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:${VANTA_GC_STRESS_TEST_OPT}>)
+        else()
+          target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:${VANTA_RUN_TEST_OPT}>)
+        endif()
       endif()
     endif()
   endforeach()
