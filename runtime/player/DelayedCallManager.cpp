@@ -92,6 +92,13 @@ void DelayedCallManager::Insert(const Entry& entry)
     m_Queue.insert(m_Queue.end(), entry);
     for (int bit = 0; bit < kModeBits; ++bit)
         m_ModeBitCounts[bit] += (entry.mode >> bit) & 1;
+    ++m_ObjectCallCounts[entry.object];
+}
+
+int DelayedCallManager::QueuedCallsOf(InstanceID object) const
+{
+    auto found = m_ObjectCallCounts.find(object);
+    return found == m_ObjectCallCounts.end() ? 0 : found->second;
 }
 
 DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator it)
@@ -100,6 +107,8 @@ DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator i
         ++m_NextEntry;
     for (int bit = 0; bit < kModeBits; ++bit)
         m_ModeBitCounts[bit] -= (it->mode >> bit) & 1;
+    if (auto found = m_ObjectCallCounts.find(it->object); found != m_ObjectCallCounts.end() && --found->second <= 0)
+        m_ObjectCallCounts.erase(found);
     return m_Queue.erase(it);
 }
 
@@ -170,11 +179,20 @@ void DelayedCallManager::Update(int modeMask)
 template <class Match>
 void DelayedCallManager::RemoveMatching(InstanceID object, Match match)
 {
-    for (Queue::iterator it = m_Queue.begin(); it != m_Queue.end();)
+    // Calls of the object passed over and kept: once they are all the object's queued
+    // calls, nothing further in the queue can match.
+    int kept = 0;
+    for (Queue::iterator it = m_Queue.begin(); it != m_Queue.end() && kept < QueuedCallsOf(object);)
     {
         Queue::iterator next = std::next(it);
-        if (it->object == object && match(*it))
+        if (it->object == object)
         {
+            if (!match(*it))
+            {
+                ++kept;
+                it = next;
+                continue;
+            }
             CleanupCallback cleanup = it->cleanup;
             void* userData = it->userData;
             Remove(it);
