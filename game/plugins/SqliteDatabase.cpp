@@ -150,6 +150,28 @@ struct KeptLookup
     }
 };
 
+// The path as a read-only, unchanging file's URI, every byte outside the unreserved
+// characters and "/" percent-encoded.
+std::string ImmutableUri(const std::string& path)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path)
+    {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain)
+            uri += static_cast<char>(c);
+        else
+        {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 KeptLookup& Kept()
 {
     static KeptLookup s_Kept;
@@ -392,8 +414,12 @@ Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> valu
     if (kept.path != path || !kept.Same(now))
     {
         kept.Close();
+        // The file's identity is checked before every lookup, so the library is told
+        // the file does not change under the connection: a lookup then takes no lock
+        // and makes no journal checks.
         sqlite3* connection = nullptr;
-        if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(ImmutableUri(path).c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                            nullptr) != SQLITE_OK)
         {
             sqlite3_close(connection);
             return ExecuteQuery(query, values);

@@ -258,6 +258,11 @@ TEST_F(SqliteTest, KeptLookupsFollowTheFileAndFailAsQueriesDo)
     // A removed file is no longer read.
     std::filesystem::remove(path);
     EXPECT_THROW(lookup("HELLO"), objrt::Thrown<game::SqliteException>);
+
+    // A name with characters that mean something in a URI.
+    MakeSource("texts #1?%20.sq");
+    db = objrt::New<SqliteDatabase>(S("texts #1?%20.sq"));
+    EXPECT_EQ(lookup("HELLO"), "Hello");
     SqliteDatabase::CloseKeptLookups();
 }
 }
