@@ -13,6 +13,8 @@
 namespace
 {
 constexpr int kNodePoolBubbleSize = 32768;
+// Objects without queued calls kept in the per-object counts before a sweep.
+constexpr size_t kSweptCountsAbove = 4096;
 
 std::once_flag g_NodePoolOnce;
 std::atomic<FixedBlockPool*> g_NodePool{nullptr};
@@ -93,6 +95,8 @@ void DelayedCallManager::Insert(const Entry& entry)
     for (int bit = 0; bit < kModeBits; ++bit)
         m_ModeBitCounts[bit] += (entry.mode >> bit) & 1;
     ++m_ObjectCallCounts[entry.object];
+    if (m_ObjectCallCounts.size() > kSweptCountsAbove && m_ObjectCallCounts.size() > 2 * m_Queue.size())
+        std::erase_if(m_ObjectCallCounts, [](const auto& count) { return count.second <= 0; });
 }
 
 int DelayedCallManager::QueuedCallsOf(InstanceID object) const
@@ -107,8 +111,10 @@ DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator i
         ++m_NextEntry;
     for (int bit = 0; bit < kModeBits; ++bit)
         m_ModeBitCounts[bit] -= (it->mode >> bit) & 1;
-    if (auto found = m_ObjectCallCounts.find(it->object); found != m_ObjectCallCounts.end() && --found->second <= 0)
-        m_ObjectCallCounts.erase(found);
+    // A count that drops to 0 stays, so that an object rescheduling its call (a coroutine
+    // every frame) finds its entry again; Insert sweeps the zeros when they pile up.
+    if (auto found = m_ObjectCallCounts.find(it->object); found != m_ObjectCallCounts.end())
+        --found->second;
     return m_Queue.erase(it);
 }
 
