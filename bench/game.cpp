@@ -5244,8 +5244,9 @@ void PastTutorial()
 Ref<GameObject> WaveOf18(uint32_t seed)
 {
     ThePlayer();
-    PastTutorial();
+    // The loader first: run alone, no other row has made it yet.
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    PastTutorial();
     if (!loader->m_metaDataManager)
         loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
     Ref<game::FlowDemoUnitHandler::Counts> waves = objrt::New<game::FlowDemoUnitHandler::Counts>();
@@ -5309,6 +5310,8 @@ void BM_QuestWave(benchmark::State& state)
         }
     }
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    // One item a wave: the ratio is waves per second against the plain action lists'.
+    state.SetItemsProcessed(state.iterations());
 }
 
 // The same units' actions as plain task lists: each unit of the action order in
@@ -5354,6 +5357,8 @@ void BM_Baseline_QuestWave(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    // One item a wave: the ratio is waves per second against the plain action lists'.
+    state.SetItemsProcessed(state.iterations());
 }
 }
 
