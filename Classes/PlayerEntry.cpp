@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <typeinfo>
 
@@ -130,7 +131,8 @@ void LogUncaughtException()
 bool g_ConsoleToSystemLog = false;
 
 // Every console line reaches the log watches of the scripted input; then the system
-// log where standard output is copied there.
+// log where standard output is copied there. Detail lines, which standard output does
+// not show, always go to the system log.
 int ShellConsoleHook(int level, const char* format, va_list args)
 {
     va_list copy;
@@ -138,7 +140,7 @@ int ShellConsoleHook(int level, const char* format, va_list args)
     const std::string text = FormatStringV(format, copy);
     va_end(copy);
     plat::LogTap::Get().Feed(text);
-    return g_ConsoleToSystemLog ? ForwardLogToSystemLog(level, format, args) : 1;
+    return g_ConsoleToSystemLog || level == kConsoleDetail ? ForwardLogToSystemLog(level, format, args) : 1;
 }
 
 void PrintDeviceInfo()
@@ -151,7 +153,7 @@ void PrintDeviceInfo()
     std::printf("deviceName: %s\n", GetDeviceName());
     std::printf("generation: %d\n", GetDeviceGeneration());
     std::printf("dpi: %g\n", GetDeviceDPI());
-    std::printf("systemLanguage: %d\n", GetSystemLanguage());
+    std::printf("systemLanguage: %d (%s)\n", GetSystemLanguage(), SystemLanguageCode(GetSystemLanguage()));
     std::printf("country: %s\n", profile.country.c_str());
     std::printf("timeZone: %+d seconds\n", profile.timeZoneSeconds);
     std::printf("processorType: %s\n", GetProcessorTypeString().c_str());
@@ -160,11 +162,18 @@ void PrintDeviceInfo()
     std::printf("deviceUniqueIdentifier: %s\n", GetVendorIdentifier());
     std::printf("screen: %dx%d points at scale %g\n", profile.mainScreen.widthPoints, profile.mainScreen.heightPoints,
                 profile.mainScreen.scale);
-    std::printf("orientation: %d\n", profile.orientation);
-    std::printf("internetReachability: %d\n", GetInternetReachability());
+    static const char* const kOrientations[] = {"unknown", "portrait", "portrait upside down", "landscape left",
+                                                "landscape right"};
+    std::printf("orientation: %d (%s)\n", profile.orientation,
+                profile.orientation >= 1 && profile.orientation <= 4 ? kOrientations[profile.orientation] : "unknown");
+    static const char* const kReachability[] = {"not reachable", "carrier data network", "local area network"};
+    const int reachability = GetInternetReachability();
+    std::printf("internetReachability: %d (%s)\n", reachability,
+                reachability >= 0 && reachability <= 2 ? kReachability[reachability] : "unknown");
     std::printf("systemVersionFlags: 6.0=%d 7.0=%d 8.0=%d 8.1=%d 8.2=%d\n", SystemVersion60OrNewer,
                 SystemVersion70OrNewer, SystemVersion80OrNewer, SystemVersion81OrNewer, SystemVersion82OrNewer);
-    std::printf("renderingApi: %d\n", ChooseRenderingApi(GetRenderingProbes()));
+    const int api = ChooseRenderingApi(GetRenderingProbes());
+    std::printf("renderingApi: %d (%s)\n", api, RenderingApiName(api));
 }
 // A level load makes the graphics device forget its cached render state.
 void ForgetDeviceRenderState()
@@ -296,6 +305,11 @@ int RunPlayerProcess(int argc, char** argv)
     if (options.printDeviceInfo)
     {
         PrintDeviceInfo();
+        if (options.temporaryStateRoot)
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(options.stateRoot, ignored);
+        }
         return plat::kExitNormal;
     }
     if (!options.logFile.empty())

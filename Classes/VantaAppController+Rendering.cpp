@@ -48,8 +48,9 @@ const RenderingProbes& DefaultProbes()
     };
     return probes;
 }
+} // namespace
 
-const char* ApiName(int api)
+const char* RenderingApiName(int api)
 {
     switch (api)
     {
@@ -63,7 +64,6 @@ const char* ApiName(int api)
         return "none";
     }
 }
-} // namespace
 
 const RenderingProbes& GetRenderingProbes()
 {
@@ -224,7 +224,7 @@ void VantaAppController::selectRenderingAPI()
                               "Classes/VantaAppController+Rendering.mm", 109,
                               "[VantaAppController selectRenderingApi] called twice");
     g_SelectedApi = ChooseRenderingApi(GetRenderingProbes());
-    PrintConsole("Rendering API: %s\n", ApiName(g_SelectedApi));
+    PrintConsole("Rendering API: %s\n", RenderingApiName(g_SelectedApi));
     // The recording Metal device runs every command but its draws; say so once, so that
     // nobody takes the frames' plain clears for a rendering fault.
     if (g_SelectedApi == apiMetal)

@@ -58,6 +58,8 @@ bool IsGraphicsApiAllowed(int api);
 // Metal (system 8.0+), then GLES 3 (system 7.0+), then GLES 2: the first allowed
 // candidate whose creation succeeds; 0 when none does.
 int ChooseRenderingApi(const RenderingProbes& probes);
+// "Metal", "OpenGL ES 3", "OpenGL ES 2", or "none".
+const char* RenderingApiName(int api);
 // The Metal candidate: loads the framework bundle ("/System/Library/Frameworks/
 // Metal.framework" in the system root), finds MTLCreateSystemDefaultDevice in the
 // program's own image and keeps the device it makes; without a device the bundle is

@@ -1,13 +1,17 @@
 #include "api/Physics.h"
 
+#include "api/GameObject.h"
 #include "api/Mesh.h"
 
 #include "objrt/icalls.h"
 #include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Quaternion.h"
 #include "runtime/physics/Collider.h"
 
 namespace VantaEngine
 {
+using objrt::Ref;
+
 static_assert(sizeof(Vector3) == sizeof(Vector3f) && sizeof(Bounds) == sizeof(AABB) &&
                   sizeof(RaycastHit) == sizeof(RaycastHitRecord),
               "the script values have the engine's layouts");
@@ -38,6 +42,159 @@ objrt::Ref<Physics::Hits> Physics::INTERNAL_CALL_RaycastAll(Vector3& origin, Vec
                                    "VantaEngine.Physics::INTERNAL_CALL_RaycastAll(VantaEngine.Vector3&,"
                                    "VantaEngine.Vector3&,System.Single,System.Int32)");
     return objrt::Ref<Hits>::FromRaw(call(AsEngine(origin), AsEngine(direction), distance, layerMask));
+}
+
+bool Physics::INTERNAL_CALL_Internal_RaycastTest(Vector3& origin, Vector3& direction, float distance,
+                                                 int32_t layerMask)
+{
+    static auto call = OBJRT_ICALL(bool(Vector3f*, Vector3f*, float, int32_t),
+                                   "VantaEngine.Physics::INTERNAL_CALL_Internal_RaycastTest(VantaEngine.Vector3&,"
+                                   "VantaEngine.Vector3&,System.Single,System.Int32)");
+    return call(AsEngine(origin), AsEngine(direction), distance, layerMask);
+}
+
+objrt::Ref<Physics::Colliders> Physics::INTERNAL_CALL_OverlapSphere(Vector3& position, float radius,
+                                                                    int32_t layerMask)
+{
+    static auto call = OBJRT_ICALL(objrt::ArrayObject*(Vector3f*, float, int32_t),
+                                   "VantaEngine.Physics::INTERNAL_CALL_OverlapSphere(VantaEngine.Vector3&,"
+                                   "System.Single,System.Int32)");
+    return objrt::Ref<Colliders>::FromRaw(call(AsEngine(position), radius, layerMask));
+}
+
+void Physics::INTERNAL_get_gravity(Vector3& value)
+{
+    static auto call =
+        OBJRT_ICALL(void(Vector3f*), "VantaEngine.Physics::INTERNAL_get_gravity(VantaEngine.Vector3&)");
+    call(AsEngine(value));
+}
+
+void Collider::set_sharedMaterial(objrt::Ref<PhysicMaterial> value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+                                   "VantaEngine.Collider::set_sharedMaterial(VantaEngine.PhysicMaterial)");
+    call(this, value.Raw());
+}
+
+objrt::Ref<Rigidbody> Collider::get_attachedRigidbody()
+{
+    static auto call =
+        OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Collider::get_attachedRigidbody()");
+    return objrt::Ref<Rigidbody>::FromRaw(call(this));
+}
+
+#define VANTA_BODY_FLOAT(Name)                                                                                     \
+    float Rigidbody::get_##Name()                                                                                  \
+    {                                                                                                              \
+        static auto call = OBJRT_ICALL(float(System::Object*), "VantaEngine.Rigidbody::get_" #Name "()");          \
+        return call(this);                                                                                         \
+    }                                                                                                              \
+    void Rigidbody::set_##Name(float value)                                                                        \
+    {                                                                                                              \
+        static auto call =                                                                                         \
+            OBJRT_ICALL(void(System::Object*, float), "VantaEngine.Rigidbody::set_" #Name "(System.Single)");     \
+        call(this, value);                                                                                         \
+    }
+VANTA_BODY_FLOAT(drag)
+VANTA_BODY_FLOAT(angularDrag)
+VANTA_BODY_FLOAT(mass)
+#undef VANTA_BODY_FLOAT
+
+#define VANTA_BODY_BOOL(Name)                                                                                      \
+    bool Rigidbody::get_##Name()                                                                                   \
+    {                                                                                                              \
+        static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Rigidbody::get_" #Name "()");           \
+        return call(this);                                                                                         \
+    }                                                                                                              \
+    void Rigidbody::set_##Name(bool value)                                                                         \
+    {                                                                                                              \
+        static auto call =                                                                                         \
+            OBJRT_ICALL(void(System::Object*, bool), "VantaEngine.Rigidbody::set_" #Name "(System.Boolean)");     \
+        call(this, value);                                                                                         \
+    }
+VANTA_BODY_BOOL(isKinematic)
+VANTA_BODY_BOOL(useGravity)
+#undef VANTA_BODY_BOOL
+
+void Rigidbody::set_freezeRotation(bool value)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, bool), "VantaEngine.Rigidbody::set_freezeRotation(System.Boolean)");
+    call(this, value);
+}
+
+bool Rigidbody::IsSleeping()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Rigidbody::IsSleeping()");
+    return call(this);
+}
+
+void Rigidbody::INTERNAL_get_velocity(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.Rigidbody::INTERNAL_get_velocity(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
+}
+
+void Rigidbody::INTERNAL_set_velocity(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.Rigidbody::INTERNAL_set_velocity(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
+}
+
+void Rigidbody::INTERNAL_get_position(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.Rigidbody::INTERNAL_get_position(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
+}
+
+void Rigidbody::INTERNAL_get_rotation(Quaternion& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Quaternionf*),
+                                   "VantaEngine.Rigidbody::INTERNAL_get_rotation(VantaEngine.Quaternion&)");
+    call(this, reinterpret_cast<Quaternionf*>(&value));
+}
+
+void Rigidbody::INTERNAL_CALL_AddForce(Vector3& force, ForceMode mode)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*, int32_t),
+                                   "VantaEngine.Rigidbody::INTERNAL_CALL_AddForce(VantaEngine.Rigidbody,"
+                                   "VantaEngine.Vector3&,VantaEngine.ForceMode)");
+    call(this, AsEngine(force), static_cast<int32_t>(mode));
+}
+
+void Rigidbody::INTERNAL_CALL_MovePosition(Vector3& position)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.Rigidbody::INTERNAL_CALL_MovePosition(VantaEngine.Rigidbody,"
+                                   "VantaEngine.Vector3&)");
+    call(this, AsEngine(position));
+}
+
+void Rigidbody::INTERNAL_CALL_MoveRotation(Quaternion& rotation)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Quaternionf*),
+                                   "VantaEngine.Rigidbody::INTERNAL_CALL_MoveRotation(VantaEngine.Rigidbody,"
+                                   "VantaEngine.Quaternion&)");
+    call(this, reinterpret_cast<Quaternionf*>(&rotation));
+}
+
+objrt::Ref<GameObject> Collision::get_gameObject()
+{
+    if (VantaEngine::Object::op_Implicit(m_Rigidbody))
+        return m_Rigidbody->get_gameObject();
+    if (VantaEngine::Object::op_Implicit(m_Collider))
+        return m_Collider->get_gameObject();
+    return nullptr;
+}
+
+void SphereCollider::INTERNAL_get_center(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.SphereCollider::INTERNAL_get_center(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
 }
 
 bool Collider::INTERNAL_CALL_Internal_Raycast(Vector3& origin, Vector3& direction, RaycastHit& hitInfo, float distance)
@@ -135,6 +292,57 @@ OBJRT_REGISTER(VantaEngine::RaycastHit, "VantaEngine", "RaycastHit")
 
 OBJRT_REGISTER(VantaEngine::Physics, "VantaEngine", "Physics")
 {
+    using T = VantaEngine::Physics;
+    c.Sealed();
+    c.Method("get_gravity", &T::get_gravity, Public | Static);
+}
+
+OBJRT_REGISTER(VantaEngine::Rigidbody, "VantaEngine", "Rigidbody")
+{
+    using T = VantaEngine::Rigidbody;
+    c.Property("drag", &T::get_drag, &T::set_drag, Public);
+    c.Property("angularDrag", &T::get_angularDrag, &T::set_angularDrag, Public);
+    c.Property("mass", &T::get_mass, &T::set_mass, Public);
+    c.Property("isKinematic", &T::get_isKinematic, &T::set_isKinematic, Public);
+    c.Property("useGravity", &T::get_useGravity, &T::set_useGravity, Public);
+    c.Property("freezeRotation", nullptr, &T::set_freezeRotation, Public);
+    c.Property("velocity", &T::get_velocity, &T::set_velocity, Public);
+    c.Property("position", &T::get_position, nullptr, Public);
+    c.Property("rotation", &T::get_rotation, nullptr, Public);
+    c.Method("IsSleeping", &T::IsSleeping, Public);
+    c.Method("MovePosition", &T::MovePosition, Public);
+    c.Method("MoveRotation", &T::MoveRotation, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::ContactPoint, "VantaEngine", "ContactPoint")
+{
+    using T = VantaEngine::ContactPoint;
+    c.Field("m_Point", &T::m_Point, Private);
+    c.Field("m_Normal", &T::m_Normal, Private);
+    c.Field("m_ThisCollider", &T::m_ThisCollider, Private);
+    c.Field("m_OtherCollider", &T::m_OtherCollider, Private);
+    c.Property("point", &T::get_point, nullptr, Public);
+    c.Property("normal", &T::get_normal, nullptr, Public);
+    c.Property("thisCollider", &T::get_thisCollider, nullptr, Public);
+    c.Property("otherCollider", &T::get_otherCollider, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::Collision, "VantaEngine", "Collision")
+{
+    using T = VantaEngine::Collision;
+    c.Field("m_RelativeVelocity", &T::m_RelativeVelocity, Private);
+    c.Field("m_Rigidbody", &T::m_Rigidbody, Private);
+    c.Field("m_Collider", &T::m_Collider, Private);
+    c.Field("m_Contacts", &T::m_Contacts, Private);
+    c.Property("relativeVelocity", &T::get_relativeVelocity, nullptr, Public);
+    c.Property("rigidbody", &T::get_rigidbody, nullptr, Public);
+    c.Property("collider", &T::get_collider, nullptr, Public);
+    c.Property("contacts", &T::get_contacts, nullptr, Public);
+    c.Property("gameObject", &T::get_gameObject, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::PhysicMaterial, "VantaEngine", "PhysicMaterial")
+{
     c.Sealed();
 }
 
@@ -144,6 +352,7 @@ OBJRT_REGISTER(VantaEngine::Collider, "VantaEngine", "Collider")
     c.Method("Raycast", &T::Raycast, Public);
     c.Property("enabled", &T::get_enabled, &T::set_enabled, Public);
     c.Property("isTrigger", nullptr, &T::set_isTrigger, Public);
+    c.Property("sharedMaterial", nullptr, &T::set_sharedMaterial, Public);
     c.Property("bounds", &T::get_bounds, nullptr, Public);
 }
 
@@ -152,6 +361,12 @@ OBJRT_REGISTER(VantaEngine::BoxCollider, "VantaEngine", "BoxCollider")
     using T = VantaEngine::BoxCollider;
     c.Property("center", &T::get_center, &T::set_center, Public);
     c.Property("size", &T::get_size, &T::set_size, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::SphereCollider, "VantaEngine", "SphereCollider")
+{
+    using T = VantaEngine::SphereCollider;
+    c.Property("center", &T::get_center, nullptr, Public);
 }
 
 OBJRT_REGISTER(VantaEngine::MeshCollider, "VantaEngine", "MeshCollider")

@@ -1,10 +1,12 @@
 #pragma once
-// VantaEngine.Physics (ray casts: the nearest hit, every hit along a ray), its hit value
-// VantaEngine.RaycastHit, and the collider wrappers VantaEngine.Collider and
-// VantaEngine.BoxCollider. Direction checks, normalisation and the hit conversion are
+// VantaEngine.Physics (gravity; ray casts: the nearest hit, any hit, every hit along a
+// ray; the colliders in a sphere), its hit value VantaEngine.RaycastHit, the collider
+// wrappers VantaEngine.Collider, BoxCollider and SphereCollider, and the surface material
+// VantaEngine.PhysicMaterial. Direction checks, normalisation and the hit conversion are
 // the engine's; the script side adds the overloads' defaults.
 #include "api/Behaviours.h"
 #include "api/values/Geometry.h"
+#include "api/values/Quaternion.h"
 #include "api/values/Vector.h"
 #include "objrt/array.h"
 
@@ -14,6 +16,13 @@
 namespace VantaEngine
 {
 class Collider;
+class Rigidbody;
+
+// A collider's surface material (its properties live in the engine).
+class PhysicMaterial : public Object
+{
+    OBJRT_CLASS(PhysicMaterial, Object)
+};
 
 // One hit, copied from the engine's record as raw memory.
 struct RaycastHit
@@ -65,6 +74,38 @@ public:
         return INTERNAL_CALL_RaycastAll(origin, direction, distance, layerMask);
     }
 
+    using Colliders = objrt::Array<objrt::Ref<Collider>>;
+    static bool Raycast(Vector3 origin, Vector3 direction, float distance, int32_t layerMask)
+    {
+        return Internal_RaycastTest(origin, direction, distance, layerMask);
+    }
+    static bool Raycast(Vector3 origin, Vector3 direction, float distance)
+    {
+        return Internal_RaycastTest(origin, direction, distance, kDefaultRaycastLayers);
+    }
+    static bool Internal_RaycastTest(Vector3 origin, Vector3 direction, float distance, int32_t layerMask)
+    {
+        return INTERNAL_CALL_Internal_RaycastTest(origin, direction, distance, layerMask);
+    }
+    static objrt::Ref<Colliders> OverlapSphere(Vector3 position, float radius, int32_t layerMask)
+    {
+        return INTERNAL_CALL_OverlapSphere(position, radius, layerMask);
+    }
+    static objrt::Ref<Colliders> OverlapSphere(Vector3 position, float radius)
+    {
+        return OverlapSphere(position, radius, -1);
+    }
+    static Vector3 get_gravity()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_gravity(value);
+        return value;
+    }
+    static bool INTERNAL_CALL_Internal_RaycastTest(Vector3& origin, Vector3& direction, float distance,
+                                                   int32_t layerMask);
+    static objrt::Ref<Colliders> INTERNAL_CALL_OverlapSphere(Vector3& position, float radius, int32_t layerMask);
+    static void INTERNAL_get_gravity(Vector3& value);
+
     static bool Internal_Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float distance,
                                  int32_t layerMask)
     {
@@ -84,6 +125,8 @@ public:
     bool get_enabled();
     void set_enabled(bool value);
     void set_isTrigger(bool value);
+    void set_sharedMaterial(objrt::Ref<PhysicMaterial> value);
+    objrt::Ref<Rigidbody> get_attachedRigidbody();
     // The ray against this collider alone, within the distance (positive infinity
     // allowed); fills the hit on success.
     bool Raycast(Ray ray, RaycastHit& hitInfo, float distance)
@@ -125,6 +168,116 @@ public:
     void INTERNAL_set_center(Vector3& value);
     void INTERNAL_get_size(Vector3& value);
     void INTERNAL_set_size(Vector3& value);
+};
+
+class SphereCollider : public Collider
+{
+    OBJRT_CLASS(SphereCollider, Collider)
+
+public:
+    Vector3 get_center()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_center(value);
+        return value;
+    }
+    void INTERNAL_get_center(Vector3& value);
+};
+
+class Rigidbody;
+
+// How a force is applied.
+enum class ForceMode : int32_t
+{
+    Force = 0,
+    Impulse = 1,
+    VelocityChange = 2,
+    Acceleration = 5,
+};
+
+// A simulated body: forces, velocity, kinematic moves and its settings.
+class Rigidbody : public Component
+{
+    OBJRT_CLASS(Rigidbody, Component)
+
+public:
+    float get_drag();
+    void set_drag(float value);
+    float get_angularDrag();
+    void set_angularDrag(float value);
+    bool get_isKinematic();
+    void set_isKinematic(bool value);
+    bool get_useGravity();
+    void set_useGravity(bool value);
+    void set_freezeRotation(bool value);
+    float get_mass();
+    void set_mass(float value);
+    Vector3 get_velocity()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_velocity(value);
+        return value;
+    }
+    void set_velocity(Vector3 value) { INTERNAL_set_velocity(value); }
+    Vector3 get_position()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_position(value);
+        return value;
+    }
+    Quaternion get_rotation()
+    {
+        Quaternion value{0.0f, 0.0f, 0.0f, 1.0f};
+        INTERNAL_get_rotation(value);
+        return value;
+    }
+    void AddForce(Vector3 force, ForceMode mode) { INTERNAL_CALL_AddForce(force, mode); }
+    void AddForce(Vector3 force) { AddForce(force, ForceMode::Force); }
+    void MovePosition(Vector3 position) { INTERNAL_CALL_MovePosition(position); }
+    void MoveRotation(Quaternion rotation) { INTERNAL_CALL_MoveRotation(rotation); }
+    bool IsSleeping();
+
+    void INTERNAL_get_velocity(Vector3& value);
+    void INTERNAL_set_velocity(Vector3& value);
+    void INTERNAL_get_position(Vector3& value);
+    void INTERNAL_get_rotation(Quaternion& value);
+    void INTERNAL_CALL_AddForce(Vector3& force, ForceMode mode);
+    void INTERNAL_CALL_MovePosition(Vector3& position);
+    void INTERNAL_CALL_MoveRotation(Quaternion& rotation);
+};
+
+// One point of a collision: where, the surface normal, and the two colliders.
+struct ContactPoint
+{
+    Vector3 m_Point;
+    Vector3 m_Normal;
+    objrt::Ref<Collider> m_ThisCollider;
+    objrt::Ref<Collider> m_OtherCollider;
+
+    Vector3 get_point() { return m_Point; }
+    Vector3 get_normal() { return m_Normal; }
+    objrt::Ref<Collider> get_thisCollider() { return m_ThisCollider; }
+    objrt::Ref<Collider> get_otherCollider() { return m_OtherCollider; }
+};
+
+// The argument of "OnCollisionEnter", "OnCollisionStay" and "OnCollisionExit": the
+// relative velocity, the other side's rigid body and collider, and the contact points.
+class Collision : public System::Object
+{
+    OBJRT_CLASS(Collision, System::Object)
+
+public:
+    Vector3 m_RelativeVelocity;
+    objrt::Ref<Rigidbody> m_Rigidbody;
+    objrt::Ref<Collider> m_Collider;
+    objrt::Ref<objrt::Array<ContactPoint>> m_Contacts;
+
+    Vector3 get_relativeVelocity() { return m_RelativeVelocity; }
+    objrt::Ref<Rigidbody> get_rigidbody() { return m_Rigidbody; }
+    objrt::Ref<Collider> get_collider() { return m_Collider; }
+    objrt::Ref<objrt::Array<ContactPoint>> get_contacts() { return m_Contacts; }
+    // The rigid body's game object, else the collider's.
+    objrt::Ref<GameObject> get_gameObject();
 };
 
 class Mesh;

@@ -268,6 +268,7 @@ TEST_F(ScriptBehaviourTest, CoroutineWaitingForAnotherResumesRightAfterIt)
 TEST_F(ScriptBehaviourTest, StoppedCoroutinesAreReleased)
 {
     int recordsBefore = GetLiveCoroutineRecordCount();
+    const int retiredBefore = GetRetiredCoroutineRecordCount();
     RiziBehaviour* behaviour = ActiveWithScript("looping", ScriptClass<api_test::LoopingScript>());
     ASSERT_NE(behaviour, nullptr);
     Frames(2);
@@ -290,11 +291,19 @@ TEST_F(ScriptBehaviourTest, StoppedCoroutinesAreReleased)
     Frames(2);
     EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 0);
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+    // Meanwhile the engine keeps the ended record on its list, where a process that ends
+    // before the finaliser runs still finds it; stopping it again through the handle
+    // changes nothing.
+    EXPECT_EQ(GetRetiredCoroutineRecordCount(), retiredBefore + 1);
     auto* script = static_cast<api_test::LoopingScript*>(behaviour->GetInstance());
     objrt::Ref<VantaEngine::Coroutine> handle = script->m_Handle;
     ASSERT_TRUE(handle);
+    ASSERT_TRUE(behaviour->InvokeByName("StopHandleLoop"));
+    EXPECT_EQ(GetRetiredCoroutineRecordCount(), retiredBefore + 1);
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
     handle->Finalize();
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+    EXPECT_EQ(GetRetiredCoroutineRecordCount(), retiredBefore);
     EXPECT_EQ(handle->m_Ptr, nullptr);
     handle->Finalize(); // a released handle lets go of nothing more
 

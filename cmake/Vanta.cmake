@@ -2,6 +2,11 @@
 
 add_compile_options(-Wall -Wextra -ffp-contract=off
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+# CI builds with warnings as errors, so a new warning in the project's sources fails it.
+option(VANTA_WERROR "Treat compiler warnings as errors" OFF)
+if(VANTA_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 find_program(VANTA_CCACHE ccache)
 if(VANTA_CCACHE)

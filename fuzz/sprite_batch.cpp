@@ -72,7 +72,7 @@ Ref<Def> Quad(const char* name, Def::ColliderType collider)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static vanta::fuzz::GuiWorld* world = []
+    [[maybe_unused]] static vanta::fuzz::GuiWorld* world = []
     {
         auto* w = new vanta::fuzz::GuiWorld();
         vanta::fuzz::StartScriptPlayer(*w, "MorvaKits.dll", &RegisterClasses, nullptr);

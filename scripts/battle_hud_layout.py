@@ -519,10 +519,14 @@ def write_level_hud(level_text):
         ('float', 'm_interval', 5), ('complist', 'm_comboIndicationList', icons)])))
     # The bars and the top buttons slide out of the view, each past its own edge, while a
     # heroic rush plays, and back in after it (none slides at the start).
-    for node, direction in ((top, 0), (bottom, 1), (menu, 0), (combo, 0), (indicator, 0)):
+    # The top buttons stand 8 points below the view's edge: moved by their own height they
+    # would leave a stub, so they go to a place past the edge (local y 180) instead.
+    for node, direction, past in ((top, 0, None), (bottom, 1, None), (menu, 0, 180), (combo, 0, 180),
+                                  (indicator, 0, None)):
         node.comp(Comp('Behaviour', (2, S_SLIDE),
-                       '  int32 m_slideOnStart 0\n  bool m_useWidgetBound 1\n  align\n  vector3 m_offset 0 0 0\n'
-                       '  int32 m_directionFrom %d\n  float m_delay 0\n  bool m_playSound 1\n  align' % direction))
+                       '  int32 m_slideOnStart 0\n  bool m_useWidgetBound %d\n  align\n  vector3 m_offset 0 %d 0\n'
+                       '  int32 m_directionFrom %d\n  float m_delay 0\n  bool m_playSound 1\n  align'
+                       % (1 if past is None else 0, past or 0, direction)))
     proceed = hud.add(Node('ProceedButton', g.vp(520, 160), active=False))
     proceed.comp(Comp('BoxCollider', fields=(60, 60)))
     proceed.comp(Comp('Behaviour', (2, g.S_BUTTONACTION),

@@ -403,6 +403,9 @@ def toggled(b, tint=None):
 def write_menu():
     def build(panel, root):
         panel.add(k.label('Title', 'Choose a summon', vp(284, 40), 18, 5, (1, 0.9, 0.4, 1)))
+        # The way home: the handler's close, as the device's back key.
+        back = panel.add(k.button('BackButton', vp(46, 40), (76, 32), root, 'OnCloseBtnClicked', sound=False))
+        back.add(k.label('Caption', '< Back', (0, 0, 0), 16, 5, (0.6, 0.85, 1, 1)))
         menu = panel.add(Node('Menu'))
         clip = menu.add(Node('MenuList', vp(284, 170)))
         clip.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, 0, 568, 300))))
@@ -410,20 +413,21 @@ def write_menu():
         row = clip.add(Node('RowTemplate', active=False))
         item = Comp('Behaviour', (0, S_MENUITEM))
         row.comp(item)
-        # Row 0's centre lies at view x 121 and row 1's at 446 (rows 325 apart, centred).
+        # Row 0's centre lies at view x 144 and row 1's at 424 (rows 280 apart, centred), so
+        # both cards stay inside the 568-point view.
         frames, buttons = [], []
-        for kind, sprite, bx, caption in (('Regular', 'frame_regular', 29, 'Regular'),
-                                          ('Premium', 'frame_premium', -26, 'Premium'),
+        for kind, sprite, bx, caption in (('Regular', 'frame_regular', 6, 'Regular'),
+                                          ('Premium', 'frame_premium', -4, 'Premium'),
                                           ('Epic', 'frame_epic', 0, 'Epic')):
             f = row.add(Node('Frame' + kind, active=False))
-            f.add(k.sprite('Card', sprite, (0, 10, 0), (250, 210), 2, behind=5))
+            f.add(k.sprite('Card', sprite, (0, 10, 0), (230, 210), 2, behind=5))
             b = f.add(k.button('SummonButton', (bx, -80, 0), (150, 44), row, 'OnGachaClicked'))
             b.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 44), 4))
             toggled(b, b.add(k.label('Caption', caption, (0, 0, 0), 14, 5)))
             frames.append(f)
             buttons.append(b)
-        desc = row.add(k.label('Desc', '', (0, 70, 0), 13, 5, (0.9, 0.9, 1, 1), width=230))
-        featured = row.add(k.label('Featured', '', (0, 70, 0), 13, 5, (1, 0.85, 0.5, 1), active=False, width=230))
+        desc = row.add(k.label('Desc', '', (0, 70, 0), 13, 5, (0.9, 0.9, 1, 1), width=210))
+        featured = row.add(k.label('Featured', '', (0, 70, 0), 13, 5, (1, 0.85, 0.5, 1), active=False, width=210))
         timer_caption = row.add(k.label('TimerCaption', '', (0, 20, 0), 13, 5, (0.8, 0.85, 1, 1), active=False))
         timer_value = row.add(k.label('TimerValue', '', (0, 0, 0), 16, 5, (1, 1, 0.4, 1), active=False))
         free_now = row.add(k.label('FreeNow', '', (0, 10, 0), 15, 5, (1, 0.85, 0.2, 1), active=False))
@@ -438,7 +442,7 @@ def write_menu():
             ('complist', 'm_featuredHeroes', []), ('go', 'm_guiMenuSlide', None), ('go', 'm_gachaButtonSprite', None),
             ('go', 'm_gachaSummonLabel', None)])
         lst = Comp('Behaviour', (0, S_MENULIST), refs([('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag),
-                                                       ('int', 'm_displayW', 320), ('int', 'm_gapW', 5)]))
+                                                       ('int', 'm_displayW', 275), ('int', 'm_gapW', 5)]))
         clip.comp(lst)
         # The summon captions belong to the summon popup's buttons: none on this layer.
         return [('comp', 'm_panel', first(panel)), ('comp', 'm_gachaTypeMenuListHandler', lst),
@@ -447,7 +451,8 @@ def write_menu():
     root = layer('GachaUILayer', S_MENU, True, build)
     text = write_prefab(root, 28400, [
         '# The gacha type menu (UiLayers/GachaUILayer, GachaTypeSelectLayerHandler): the layer\'s',
-        '# panel faded in at start, the menu panel with its list (GachaTypeMenuListHandler on a',
+        '# panel faded in at start, its back button at view point (46, 40) (the handler\'s',
+        '# OnCloseBtnClicked: home, as the device\'s back key), the menu panel with its list (GachaTypeMenuListHandler on a',
         '# panel clipped to the view, with its draggable panel) and the row template',
         '# (GachaTypeMenuListItem): the regular, premium and epic frames, each with its summon',
         '# button (row 0\'s at view point (150, 250), row 1\'s at (420, 250)), the description,',
@@ -740,7 +745,6 @@ def write_level():
     panel.comp(Comp('Behaviour', (2, S_PANEL), panel_fields()))
     portal = panel.add(Node('Portal'))
     portal.add(lk.sprite('Floor', 'portal_floor', vp(284, 255, 0, U), (540 * U, 50 * U), 1, behind=12))
-    portal.add(lk.label('Name', 'GachaScreen', vp(284, 300, 0, U), 10 * U, 3, (0.7, 0.7, 0.8, 1)))
     shake = portal.add(Node('ShakeCamera', active=False))
     shake.add(lk.sprite('Glow', 'portal_shake', vp(284, 175, 0, U), (300 * U, 150 * U), 2, (1, 1, 1, 0.35), behind=10))
     shake.comp(Comp('Animator', fields=LEVEL_SHAKE_CONTROLLER))
@@ -764,7 +768,7 @@ def write_level():
     out = ['# The GachaScreen level (build index 8, file level7): the summoning scene. A camera',
            '# clearing to dark slate that draws the scene\'s layers (0-9) with its event camera;',
            '# under a root 720 units high (one point of the 568 x 320 view is 2.25 units) the portal',
-           '# scenery ("Portal", the handler\'s m_portalObj): the floor, the scene\'s name, and the',
+           '# scenery ("Portal", the handler\'s m_portalObj): the floor and the',
            '# four effect objects the handler finds by name (ShakeCamera, InitPortal, Chest, White,',
            '# hidden until a summon); the unit roots; and the summoning scene\'s handler',
            '# (GachaScreenSceneHandler on "GachaScreenScene"). Written by the summoning screens\'',

@@ -259,14 +259,14 @@ UICAMERA_FIELDS = ('  bool debug 0\n  align\n  bool useMouse 0\n  align\n  bool 
                    '  int32 submitKey0 0\n  int32 submitKey1 0\n  int32 cancelKey0 0\n  int32 cancelKey1 0')
 
 
-def panel_fields(clip=None):
+def panel_fields(clip=None, clipping=0):
     if clip is None:
         return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
                 '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping 0\n'
                 '  color mClipRange 0 0 0 0\n  float x 4\n  float y 4')
     return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
-            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping 0\n'
-            '  color mClipRange %s\n  float x 4\n  float y 4' % ' '.join(fmtf(float(v)) for v in clip))
+            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping %d\n'
+            '  color mClipRange %s\n  float x 4\n  float y 4' % (clipping, ' '.join(fmtf(float(v)) for v in clip)))
 
 
 def refs(pairs):
@@ -322,7 +322,8 @@ def write_map():
     # The ground lies behind the drag panel's nodes (another draw call).
     root.add(k.sprite('Ground', 'map_bg', (172 * U, 5 * U, 8), (400 * U, 90 * U), 0, (1, 1, 1, 1)))
     drag = root.add(Node('DragPanel'))
-    drag.comp(Comp('Behaviour', (0, S_PANEL), panel_fields((0, 0, 6000, 6000))))
+    # The nodes show only over the ground: the drag panel clips to it (alpha clip).
+    drag.comp(Comp('Behaviour', (0, S_PANEL), panel_fields((172 * U, 5 * U, 400 * U, 90 * U), 2)))
     drag.comp(Comp('Behaviour', (0, S_DRAG),
                    '  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 0\n  align\n  int32 dragEffect 2\n'
                    '  bool smoothDragStart 1\n  align\n  float x 1\n  float y 0\n  float z 0\n  float scrollWheelFactor 0\n'

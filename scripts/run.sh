@@ -7,8 +7,10 @@
 # server: the splash, the boot scene, the text and content downloads and the
 # hand-off to the home screen. The server stops when the player ends. Without
 # --input the player plays a new player's first run (content/input/first-run.txt) to
-# its quit, at most 900 seconds; with --input and without --frames or --seconds it
-# runs 60 seconds of game time. The player's whole
+# its quit, at most 900 seconds, or, on a player past the tutorial, resumes on the
+# home screen and ends there (content/input/resumed-run.txt), each run's shots in a
+# fresh shots/; with --input and without --frames or --seconds it runs 60 seconds of
+# game time. The player's whole
 # console output is kept in build/run/player/console.txt and the boot's lines are
 # shown again once the player has ended. Extra
 # arguments go to the player, e.g. scripts/run.sh --frames 600 --input FILE;
@@ -29,8 +31,10 @@ splash, the boot scene's loading and downloads, then the home screen. The whole
 console output is kept in build/run/player/console.txt, the boot's lines are shown
 again at the end. Without --input a new player's first run is played
 (content/input/first-run.txt: the first-run popups, the tutorial's fight, the
-home screen) to its quit, at most 900 seconds; with --input and without --frames or
---seconds the player runs 60 seconds. Relative
+home screen) to its quit, at most 900 seconds; a player past the tutorial resumes on
+the home screen and the run ends there (content/input/resumed-run.txt). Each such
+run writes its shots into a fresh build/run/player/out/shots/. With --input and
+without --frames or --seconds the player runs 60 seconds. Relative
 input paths are taken from the current folder; the player's outputs with relative
 paths go under build/run/player/out.
 EOF
@@ -65,15 +69,20 @@ for arg in "$@"; do
 done
 # Without --input the first run is played (content/input/first-run.txt): a new
 # player through the terms, the login, the name, the prologue fight and the wake-up
-# to the home screen, ending at the file's quit (at most 900 seconds).
+# to the home screen, ending at the file's quit (at most 900 seconds). A later run on
+# the same player resumes on the home screen and ends there.
 input=()
 given_input=0
 for arg in "$@"; do
   case $arg in --input|--input=*) given_input=1 ;; esac
 done
 if [[ $given_input == 0 ]]; then
-  input=(--input "$root/content/input/first-run.txt")
+  # A player past the tutorial resumes on the home screen: content/input/resumed-run.txt
+  # takes its shot there and quits, while first-run.txt waits for terms that never come.
+  input=(--input "$root/content/input/first-run.txt" --input "$root/content/input/resumed-run.txt")
   [[ ${#limits[@]} -gt 0 ]] && limits=(--seconds 900)
+  # Each run's shots replace the last run's.
+  rm -rf "$root/build/run/player/out/shots"
 fi
 mkdir -p "$root/build/run/player"
 console=$root/build/run/player/console.txt
@@ -87,7 +96,7 @@ status=0
 echo "run.sh: the boot's lines (the player's output is in $console, the whole log with every" \
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"
 # The boot's steps in order; of the progress reports only each phase's last.
-grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level )' \
+grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed on the home screen)' \
   "$console" | awk '!/^Start Scene GameInitializingProgress/ || $7 == $11' \
   || echo "  (no line from the boot)"
 exit "$status"

@@ -144,6 +144,14 @@ class Shared:
         shader = demo_object("object 200 Shader")
         shader[0] = '  string m_Name "TerrainFlatColor.shader"'
         shader[1] = shader[1].replace('Shader \\"Demo/Unlit Color\\"', 'Shader \\"Morva/Terrain Flat Color\\"')
+        # The ground and the wall are the backdrop: drawn first and writing no depth, so
+        # that no unit is ever cut by the ground it stands on (a unit scaled or moved
+        # below it in a heroic rush, an attacker at a lower point).
+        backdrop = shader[1].replace('Tags { \\"RenderType\\" = \\"Opaque\\" }\\n        Pass {\\n',
+                                     'Tags { \\"RenderType\\" = \\"Opaque\\" \\"Queue\\" = \\"Background\\" }\\n'
+                                     '        Pass {\\n            ZWrite Off\\n', 1)
+        assert backdrop != shader[1]
+        shader[1] = backdrop
         prefab.emit(["object %d Shader" % self.shader] + shader)
         self.materials = {}
         for name, colour in (("TerrainGround", (0.46, 0.38, 0.24, 1)), ("TerrainWall", (0.30, 0.40, 0.55, 1))):
@@ -199,12 +207,16 @@ def terrain(name, first_id, stops, quest=True):
         camera["waypoints"] = []
         stop["camera"] = camera
 
-    # The ground strip (a quad turned flat) and the back wall behind the units.
+    # The ground strip (a quad turned flat) and the back wall behind the units. The
+    # ground reaches from the wall (z 3.5) well in front of the cameras (z -20), so a
+    # camera that closes in on a unit still sees ground below it, not the void.
     left, right = -15.0, STOP_SPACING * (stops - 1) + 15.0
     half = (right - left) / 2.0
     flat = (math.sin(math.pi / 4), 0, 0, math.cos(math.pi / 4))
+    near, back = -20.0, 3.5
     for label, position, rotation, scale, material in (
-            ("Ground", (left + half, -0.05, 0), flat, (half, 3.5, 1), "TerrainGround"),
+            ("Ground", (left + half, -0.05, (near + back) / 2.0), flat, (half, (back - near) / 2.0, 1),
+             "TerrainGround"),
             ("BackWall", (left + half, 6, 3.5), (0, 0, 0, 1), (half, 6.05, 1), "TerrainWall")):
         p.game_object(label, position, root,
                       [(MESH_FILTER, ["  pptr m_Mesh 0 %d" % shared.mesh]),

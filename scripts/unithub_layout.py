@@ -451,11 +451,13 @@ def write_hub():
     detail.add(sprite('Panel', 'page_panel', vp(420, 175), (290, 250), 1, behind=8))
     shard, _ = button(detail, 'BtnShard', 'btn_add', vp(380, 140), (32, 32), root, 'OnEvolveShardClicked', None)
     detail.add(label('ShardCaption', 'Evolve', vp(380, 162), 10, 5))
-    equip = []
+    equip, worn = [], []
     for i, (fn, x) in enumerate((('OnWeaponButtonClicked', 380), ('OnArmorButtonClicked', 440),
                                  ('OnAccesoryButtonClicked', 500))):
         b, _ = button(detail, 'Eq%d' % (i + 1), 'slot_equip', vp(x, 200), (44, 44), root, fn, ('Wpn', 'Arm', 'Acc')[i])
         equip.append(b)
+        # The worn piece's icon over the slot, shown by the viewer while the unit wears one.
+        worn.append(b.add(texture('Worn', (0, 0, -2), (36, 36), 7)))
     enhance, _ = button(detail, 'BtnEnhance', 'btn_gold', vp(450, 285), (96, 32), root, None, 'Level Up',
                         press=('OnLevelUpWithGoldPress', 'OnLevelUpWithGoldRelease'))
     exp_btn, _ = button(detail, 'BtnExp', 'btn_page', vp(300, 285), (86, 32), root, 'OnLevelUpPageClicked', 'Potions')
@@ -571,7 +573,10 @@ def write_hub():
         ('comp', 'm_statTotalPowerLabel', first(power)), ('comp', 'm_statRankLabel', first(rank))]))
     hub_handler.append(handler)
     root.comps.insert(0, handler)
-    root.comps.insert(1, Comp('Behaviour', (0, SID['UnitSoloDisplay']), ''))
+    # The viewer beside the handler: the unit's name, level, rank, power and stars in the
+    # preview panel, its worn pieces on the detail page's slots.
+    display, _ = viewer(preview, (140, 100), worn)
+    root.comps.insert(1, display)
     level_page_content(level_page, level_page_title, handler)
     w = Writer(BASE + 100, BASE + 999)
     w.assign(root)

@@ -263,7 +263,7 @@ void KeyboardDelegate::updateInputHidden()
         shouldHideInput(g_HideInput);
         g_HideInputChanged = false;
     }
-    m_TextField->returnKeyType = m_InputHidden ? 9 : 0;
+    m_TextField->returnKeyType = m_InputHidden ? plat::TextInputView::kReturnKeyDone : 0;
     if (m_Rotating)
         return;
     if (m_Multiline)

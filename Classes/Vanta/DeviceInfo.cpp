@@ -152,6 +152,14 @@ int SystemLanguageForCode(const char* code)
     return kLanguageUnknown;
 }
 
+const char* SystemLanguageCode(int language)
+{
+    for (const LanguageCode& row : kLanguageCodeTable)
+        if (row.language == language)
+            return row.code;
+    return "unknown";
+}
+
 void TargetRenderingSizeFor(int targetResolution, int generation, float displayWidth, float displayHeight,
                             int* width, int* height)
 {

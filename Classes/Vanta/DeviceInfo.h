@@ -66,6 +66,8 @@ bool IsSystemVersionInRange(const char* min, const char* max);
 int GenerationForModel(const char* model);
 float DpiForGeneration(int generation);
 int SystemLanguageForCode(const char* code);
+// The first language code of a system language ("en" for English), or "unknown".
+const char* SystemLanguageCode(int language);
 void TargetRenderingSizeFor(int targetResolution, int generation, float displayWidth, float displayHeight,
                             int* width, int* height);
 // With the main display's size, once the display connection exists (0 x 0 before).

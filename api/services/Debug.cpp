@@ -12,6 +12,7 @@ namespace
 constexpr int32_t kLevelLog = 0;
 constexpr int32_t kLevelWarning = 1;
 constexpr int32_t kLevelError = 2;
+constexpr int32_t kLevelDetail = 3;
 
 Ref<String> TextOrNull(const Ref<System::Object>& message)
 {
@@ -22,6 +23,11 @@ Ref<String> TextOrNull(const Ref<System::Object>& message)
 void Debug::Log(Ref<System::Object> message)
 {
     Internal_Log(kLevelLog, TextOrNull(message), nullptr);
+}
+
+void Debug::LogDetail(Ref<System::Object> message)
+{
+    Internal_Log(kLevelDetail, TextOrNull(message), nullptr);
 }
 
 void Debug::LogError(Ref<System::Object> message)
@@ -98,6 +104,7 @@ OBJRT_REGISTER(VantaEngine::Debug, "VantaEngine", "Debug")
     c.Method<void(Message)>("LogWarning", &T::LogWarning, Public);
     c.Method<void(Message, Context)>("LogWarning", &T::LogWarning, Public);
     c.Method<void(Message)>("LogError", &T::LogError, Public);
+    c.Method<void(Message)>("LogDetail", &T::LogDetail, Public);
     c.Method<void(Message, Context)>("LogError", &T::LogError, Public);
     c.Method<void(Ref<System::Exception>)>("LogException", &T::LogException, Public);
     c.Method<void(Ref<System::Exception>, Context)>("LogException", &T::LogException, Public);

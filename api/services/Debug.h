@@ -16,6 +16,9 @@ public:
     // A null message logs "Null".
     static void Log(objrt::Ref<System::Object> message);
     static void LogError(objrt::Ref<System::Object> message);
+    // A message as Log writes it, as a detail line: the log files and the player's
+    // system log keep it, standard output does not show it.
+    static void LogDetail(objrt::Ref<System::Object> message);
     // A null message raises NullReferenceException before anything is logged.
     static void LogWarning(objrt::Ref<System::Object> message);
     static void LogWarning(objrt::Ref<System::Object> message, objrt::Ref<VantaEngine::Object> context);
@@ -30,7 +33,7 @@ public:
     static void Break();
     static bool get_isDebugBuild();
 
-    // Level 0 a message, 1 a warning, any other an error.
+    // Level 0 a message, 1 a warning, 3 a detail message, any other an error.
     static void Internal_Log(int32_t level, objrt::Ref<System::String> msg, objrt::Ref<VantaEngine::Object> obj);
     static void Internal_LogException(objrt::Ref<System::Exception> exception, objrt::Ref<VantaEngine::Object> obj);
     static void INTERNAL_CALL_DrawLine(Vector3& start, Vector3& end, Color& color, float duration, bool depthTest);

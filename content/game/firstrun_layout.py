@@ -151,11 +151,12 @@ def write_daily():
     cell.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 3, (0.8, 0.85, 1, 1),
                       home=False, sliced=True))
     ctitle = cell.add(k.label('Title', 'Day', (0, 9, 0), 9, 6, (1, 0.9, 0.4, 1)))
-    qty = cell.add(k.label('Qty', '', (0, -6, 0), 11, 6))
+    qty = cell.add(k.label('Qty', '', (0, -4, 0), 11, 6))
     icon = cell.add(Node('Icon', (0, 0, 0)))
     dark = cell.add(k.sprite('Dark', 'black', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 7, (1, 1, 1, 0.65), home=False))
-    tick = cell.add(k.label('Tick', 'OK', (14, -10, 0), 9, 8, (0.4, 1, 0.4, 1)))
-    vip = cell.add(Node('Vip', (0, 14, 0), active=False))
+    tick = cell.add(k.label('Tick', 'OK', (19, -10, 0), 9, 8, (0.4, 1, 0.4, 1)))
+    # The VIP bonus tag along the cell's lower edge, clear of the day's title.
+    vip = cell.add(Node('Vip', (0, -13, 0), active=False))
     viplab = vip.add(k.label('Label', 'VIP', (0, 0, 0), 7, 9, (1, 0.5, 0.8, 1)))
     comp_of = lambda n: n.comps[0]
     item_fields = refs([
@@ -485,7 +486,8 @@ def write_arrow():
         swipe = box.add(Node(name, (0, 0, 0), active=False))
         swipe.add(k.sprite('Shaft', 'white', (0, 52, -1), (10, 40), 20, yellow, home=False))
         swipe.add(k.sprite('Head', 'white', (0, 74, -1), (22, 8), 20, yellow, home=False))
-        swipe.add(k.label('Label', 'SWIPE UP', (0, 92, -1), 12, 22, yellow))
+        # Beside the shaft, below the dialogue box that the battle shows over the field.
+        swipe.add(k.label('Label', 'SWIPE UP', (-40, 45, -1), 12, 22, yellow))
         swipes.append(swipe)
     root.comp(Comp('Behaviour', (0, S_ARROW), refs([
         ('go', 'm_uiCameraObj', cam), ('go', 'm_arrowRootObj', arrow_root), ('go', 'm_arrowNormal', normal),
@@ -565,10 +567,11 @@ def build_terms(k, root, panel):
 
 
 def build_login(k, root, panel):
-    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (440, 260), 1, home=False, sliced=True))
+    # Below the boot scene's title, which stays whole above the popup.
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 172, 1), (440, 230), 1, home=False, sliced=True))
     L = lambda n, t, x, y, size=11, color=(1, 1, 1, 1): panel.add(k.label(n, t, view(x, y), size, 4, color))
-    title = L('Title', '', 284, 50, 16, (1, 0.9, 0.4, 1))
-    either = L('FacebookOrGuest', '', 284, 85)
+    title = L('Title', '', 284, 74, 16, (1, 0.9, 0.4, 1))
+    either = L('FacebookOrGuest', '', 284, 104)
     fb, fb_label = text_button(k, 'FacebookButton', view(170, 200), (150, 34), root, 'OnFacebookLoginClicked', '')
     panel.add(fb)
     fb_desc = L('FacebookDescription', '', 170, 240, 9)

@@ -84,6 +84,15 @@ void Downloader::Invalidate()
 
 Coro Downloader::Download(bool decompress)
 {
+    if (m_refusal)
+    {
+        // Counted as a failed download, so that the caller's failure popup shows.
+        Ref<Downloader> self(this);
+        VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("Download refused: "), m_refusal));
+        if (m_delegate)
+            m_delegate->DownloadFailed(self, nullptr);
+        co_return;
+    }
     Ref<WWW> www = objrt::New<WWW>(m_url);
     float idle = 0.0f;
     float previous = 0.0f;
@@ -294,6 +303,7 @@ OBJRT_REGISTER(UlviBase::Downloader, "UlviBase", "Downloader")
     c.Field("m_fileName", &T::m_fileName, Private);
     c.Field("m_tag", &T::m_tag, Private);
     c.Field("m_task", &T::m_task, Private);
+    c.Field("m_refusal", &T::m_refusal, Private);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<System::String>, objrt::Ref<System::String>, objrt::Ref<System::String>, int32_t,
                 objrt::Ref<UlviBase::IDownloader>)>(&T::ctor);

@@ -50,12 +50,16 @@ public:
     objrt::Ref<System::String> m_fileName;
     int32_t m_tag;
     objrt::Ref<Task> m_task;
+    // Why the download is refused without a request (a name that would leave its
+    // folder); null for a download that is made. A refused one fails each time it runs.
+    objrt::Ref<System::String> m_refusal;
 
     void ctor();
     void ctor(objrt::Ref<System::String> url, objrt::Ref<System::String> localPath,
               objrt::Ref<System::String> localFileName, int32_t tag, objrt::Ref<IDownloader> d);
 
     void SetDelegate(objrt::Ref<IDownloader> d) { m_delegate = d; }
+    void Refuse(objrt::Ref<System::String> why) { m_refusal = why; }
     int32_t GetTag() { return m_tag; }
     objrt::Ref<System::String> GetFileName() { return m_fileName; }
     objrt::Ref<System::String> GetUrl() { return m_url; }

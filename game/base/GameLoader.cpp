@@ -337,12 +337,14 @@ void GameStateManager::PostGameStateOnS3(bool ok)
 Ref<String> GameStateManager::ObjectKey(bool backup)
 {
     Ref<Player> player = m_player;
-    if (!_credentials || !player || IsEmpty(player->game_user_id))
+    // A saved state that did not load leaves no player: the device's account is the key's.
+    Ref<String> id = player && !IsEmpty(player->game_user_id) ? player->game_user_id : game::UtilityBinding::getPlayerKey();
+    if (!_credentials || IsEmpty(id))
         return nullptr;
-    Ref<String> token = game::UtilityBinding::getPlayerToken(player->game_user_id);
+    Ref<String> token = game::UtilityBinding::getPlayerToken(id);
     if (IsEmpty(token))
         return nullptr;
-    std::string key = Utf8(_credentials->save_path) + "/" + Utf8(token) + "/" + Utf8(player->game_user_id);
+    std::string key = Utf8(_credentials->save_path) + "/" + Utf8(token) + "/" + Utf8(id);
     if (backup)
         key += Utf8(System::DateTime::get_Now().ToString(u"_yyyyMMdd"));
     return String::NewUtf8(key);
@@ -461,6 +463,10 @@ void GameStateManager::CredentialsReceived(Ref<objrt::Array<Ref<System::Object>>
 void GameStateManager::RestoreGameStateFromS3()
 {
     Ref<String> key = game::UtilityBinding::getPlayerKey();
+    // The credentials request names the device's account even when its saved state
+    // did not load (the loader names it only once the state has).
+    if (Ref<game::UB_DEFAULT> block = get_UBDefault(); block && IsEmpty(block->player_key) && !IsEmpty(key))
+        block->player_key = key;
     if (_credentials)
     {
         Ref<String> objectKey = ObjectKey(false);
@@ -468,6 +474,7 @@ void GameStateManager::RestoreGameStateFromS3()
         {
             // Without the player's id and token there is nothing to restore.
             RaiseRestoreFail();
+            RestoreComplete(false);
             return;
         }
         _amazonClient->GetObjectAsync(_credentials->bucket_name, objectKey,
@@ -489,6 +496,8 @@ void GameStateManager::RestoreGameStateFromS3(bool ok)
 {
     if (ok)
         RestoreGameStateFromS3();
+    else
+        RestoreComplete(false);  // no credentials: the restore cannot run
 }
 
 void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result)
@@ -499,6 +508,8 @@ void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result
         VantaEngine::Debug::Log(ErrorText(result));
         VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Download Object fail "), ErrorText(result)));
         RaiseRestoreFail();
+        // The loader says so, rather than waiting for a restore that ended.
+        RestoreComplete(false);
         return;
     }
     std::string path = Utf8(get_GameStatePath());
@@ -520,6 +531,7 @@ void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result
         response->Dispose();
         VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Download Object fail "), MessageOf(error)));
         RaiseRestoreFail();
+        RestoreComplete(false);
         return;
     }
     response->Dispose();
@@ -1167,7 +1179,8 @@ void GameLoader::RestoreGameStateRequestCompleted(bool success)
         {
             Ref<Player> p = handler->GetPlayer();
             Ref<Player> current = SaverPlayer();
-            if (current && p && SameText(p->game_user_id, current->game_user_id))
+            // A state restored after the saved one failed to load has no player to match.
+            if (p && (!current || SameText(p->game_user_id, current->game_user_id)))
                 m_gameStateManager->set_GamePlayer(p);
             else
                 Failed(StatusCode::GAME_STATE_NOT_LOADED);

@@ -83,6 +83,14 @@ void Service::AddType(Ref<System::Type> type)
     S().s_serviceMap->Add(type, component);
 }
 
+void Service::AddInstance(Ref<System::Type> type, Ref<VantaEngine::Component> component)
+{
+    if (!get_isAlive())
+        Init();
+    if (!S().s_serviceMap->ContainsKey(type) && VantaEngine::Object::op_Implicit(component))
+        S().s_serviceMap->Add(type, component);
+}
+
 void Service::RemoveType(Ref<System::Type> type)
 {
     if (!get_isAlive())

@@ -66,6 +66,9 @@ public:
 
     // The forms behind the typed ones: the key is the exact type.
     static void AddType(objrt::Ref<System::Type> type);
+    // A component that lives on an object of its own serves as the type's service;
+    // a type that has one already keeps it.
+    static void AddInstance(objrt::Ref<System::Type> type, objrt::Ref<VantaEngine::Component> component);
     static void RemoveType(objrt::Ref<System::Type> type);
 
     void Awake();

@@ -9,7 +9,10 @@
 #include "game/content/SqlText.h"
 #include "game/data/meta/TableFile.h"
 
+#include <sqlite3.h>
+
 #include <charconv>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 
@@ -73,6 +76,28 @@ std::optional<MTFDownloader::Reference> MTFDownloader::ParseReference(std::strin
     return reference;
 }
 
+std::string MTFDownloader::CheckDatabase(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::string why;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        why = db != nullptr ? sqlite3_errmsg(db) : "it cannot be opened";
+    sqlite3_stmt* row = nullptr;
+    if (why.empty() && sqlite3_prepare_v2(db, "SELECT TOKEN FROM localized_texts LIMIT 1", -1, &row, nullptr) != SQLITE_OK)
+        why = sqlite3_errmsg(db);
+    if (why.empty())
+    {
+        const int stepped = sqlite3_step(row);
+        if (stepped == SQLITE_DONE)
+            why = "its table localized_texts holds no text";
+        else if (stepped != SQLITE_ROW)
+            why = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    return why;
+}
+
 std::optional<std::string> MTFDownloader::Unpack(std::string_view gzip)
 {
     return tablefile::Gunzip(gzip, kMaxDatabaseBytes);
@@ -130,10 +155,27 @@ void MTFDownloader::DownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<Va
         Fail(m_delegate, "The downloaded localized texts are not a gzip file.");
         return;
     }
-    if (!plat::ReplaceFile(working, *database, failure))
+    // Written and checked beside the working copy, which it replaces only once it
+    // opens as a text database with a text in it.
+    const std::string checked = working + kCheckSuffix;
+    if (!plat::ReplaceFile(checked, *database, failure))
     {
         plat::ReportWriteError(failure);
         Fail(m_delegate, "The localized texts cannot be written: " + failure);
+        return;
+    }
+    if (std::string why = CheckDatabase(checked); !why.empty())
+    {
+        std::remove(checked.c_str());
+        Fail(m_delegate, "The downloaded localized texts are refused: " + why);
+        return;
+    }
+    std::error_code renamed;
+    std::filesystem::rename(checked, working, renamed);
+    if (renamed)
+    {
+        std::remove(checked.c_str());
+        Fail(m_delegate, "The localized texts cannot be written: " + renamed.message());
         return;
     }
     if (Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>())

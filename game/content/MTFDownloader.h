@@ -34,6 +34,11 @@ public:
     static constexpr std::size_t kMaxDatabaseBytes = 64u << 20;
     // The name the download takes beside the working copy until it is unpacked.
     static constexpr const char* kDownloadSuffix = ".mtf-download";
+    // The name the unpacked database takes beside the working copy while it is checked.
+    static constexpr const char* kCheckSuffix = ".mtf-check";
+    // Why the database file is no text database (it does not open, or its table
+    // localized_texts is missing or holds no text); empty when it is one.
+    static std::string CheckDatabase(const std::string& path);
 
     objrt::Ref<IMTFDownloader> m_delegate;
     objrt::Ref<System::String> m_fileName;

@@ -141,11 +141,19 @@ Ref<UlviBase::ResourceVersions> ResourceService::ResourcesOf(Ref<UlviBase::MBase
     }
 }
 
+namespace
+{
+bool PlainFileName(const std::string& text)
+{
+    return !text.empty() && text.find('/') == std::string::npos && text.find('\0') == std::string::npos &&
+           text.find("..") == std::string::npos;
+}
+}
+
 bool ResourceService::IsSafeFileName(Ref<String> name)
 {
     std::string text = Utf8(name);
-    bool safe = !text.empty() && text.find('/') == std::string::npos && text.find('\0') == std::string::npos &&
-                text.find("..") == std::string::npos;
+    bool safe = PlainFileName(text);
     if (!safe)
         ::D::Error(String::NewUtf8("[ResourceService] refused the file name \"" + text +
                                    "\": it would leave the content folder"),
@@ -349,10 +357,17 @@ objrt::Coro ResourceService::wwwTask(Ref<String> kind, Ref<UlviBase::AssetVersio
 {
     Ref<String> name = nullptr;
     int32_t latest = 0;
-    if (!FirstFile(files, name, latest) || !IsSafeFileName(name))
+    if (!FirstFile(files, name, latest))
         co_return;
-    const int32_t current = GetLocalAssetVersion(name);
     Ref<String> subPath = GetPathForKey(kind);
+    if (!IsSafeFileName(name))
+    {
+        // Listed all the same: its downloader refuses it and counts it as failed.
+        if (downloadList)
+            AddDownloadRecord(downloadList, subPath, name, latest);
+        co_return;
+    }
+    const int32_t current = GetLocalAssetVersion(name);
     Ref<String> dataPath = String::NewUtf8(Utf8(UlviBase::LocalPath::get_DLCPath()) + Utf8(subPath) + Utf8(name));
     bool fetch = true;
     if (IsFile(objrt::ToUtf8(dataPath)))
@@ -380,6 +395,12 @@ objrt::Coro ResourceService::wwwTask(Ref<String> kind, Ref<UlviBase::AssetVersio
     }
     if (!fetch || !downloadList)
         co_return;
+    AddDownloadRecord(downloadList, subPath, name, latest);
+}
+
+void ResourceService::AddDownloadRecord(Ref<DownloadList> downloadList, Ref<String> subPath, Ref<String> name,
+                                        int32_t latest)
+{
     Ref<DownloadRecord> record = objrt::New<DownloadRecord>();
     std::string url = Utf8(subPath) + Utf8(name);
     if (latest >= 1)
@@ -410,12 +431,23 @@ Ref<UlviBase::MultiDownloader> ResourceService::GetDownloaderForResources(Ref<Do
         Ref<String> urlPath = TextOf(record, GameConstant::RESOURCE_URL_SUB_PATH);
         Ref<String> savePath = TextOf(record, GameConstant::RESOURCE_SAVE_PATH);
         Ref<String> fileName = TextOf(record, GameConstant::RESOURCE_FILE_NAME);
-        // A record without its paths, or whose names would leave the content
-        // folder, is not fetched.
-        if (!urlPath || !savePath || !IsSafeFileName(fileName) || Utf8(urlPath).find("..") != std::string::npos ||
-            taken->ContainsKey(urlPath))
+        // A record without its paths is not fetched; one whose names would leave the
+        // content folder is not fetched either, but counts as a failed download so
+        // that its caller says so instead of waiting for a file that never comes.
+        if (!urlPath || !savePath || taken->ContainsKey(urlPath))
             continue;
         const int32_t version = VersionOf(TextOf(record, GameConstant::RESOURCE_VERSION));
+        if (!PlainFileName(Utf8(fileName)) || Utf8(urlPath).find("..") != std::string::npos)
+        {
+            Ref<UlviBase::Downloader> refused = objrt::New<UlviBase::Downloader>(
+                String::NewUtf8(base + objrt::ToUtf8(urlPath)), savePath, fileName ? fileName : String::Empty(),
+                version, nullptr);
+            refused->Refuse(String::NewUtf8("the content name \"" + Utf8(fileName) + "\" at \"" + Utf8(urlPath) +
+                                            "\" would leave the content folder"));
+            downloaders->Add(refused);
+            taken->Add(urlPath, true);
+            continue;
+        }
         downloaders->Add(objrt::New<UlviBase::Downloader>(String::NewUtf8(base + objrt::ToUtf8(urlPath)), savePath,
                                                           fileName, version, nullptr));
         taken->Add(urlPath, true);

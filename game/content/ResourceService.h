@@ -79,7 +79,9 @@ public:
     static int32_t VersionOf(objrt::Ref<System::String> text);
 
     // Fills `downloadList` with one record per file of the records that is missing
-    // or older than its record declares; the records are checked 15 at a time.
+    // or older than its record declares, and one per file whose name would leave the
+    // content folder (its downloader refuses it as a failed download); the records
+    // are checked 15 at a time.
     objrt::Coro GetMissingResources(objrt::Ref<RecordList> list, objrt::Ref<DownloadList> downloadList,
                                     bool checkStreamingAsset);
     objrt::Coro CheckResources(objrt::Ref<RecordList> list, objrt::Ref<DownloadList> downloadList,
@@ -87,8 +89,11 @@ public:
     // Checks the first file of one kind of one record.
     objrt::Coro wwwTask(objrt::Ref<System::String> kind, objrt::Ref<UlviBase::AssetVersions> files,
                         objrt::Ref<DownloadList> downloadList, bool checkStreamingAsset);
+    void AddDownloadRecord(objrt::Ref<DownloadList> downloadList, objrt::Ref<System::String> subPath,
+                           objrt::Ref<System::String> name, int32_t latest);
     // A downloader for the records, each url sub path once; null for no records or
-    // no server configuration.
+    // no server configuration. A record whose names would leave the content folder
+    // gets a downloader that fails without a request.
     objrt::Ref<UlviBase::MultiDownloader> GetDownloaderForResources(objrt::Ref<DownloadList> downloadList);
     // Downloads, with the advance downloader, what the records' related records need.
     objrt::Coro CheckAndDownloadDLC(objrt::Ref<RecordList> assetList);

@@ -150,7 +150,7 @@ TaskRef GameServerService::ReplenishPVPShopData(int32_t tag, Action callback)
 bool GameServerService::StoreDailyLogin(Ref<String> decoded)
 {
     // A plain line: the check runs on every boot, where warnings would stand out.
-    VantaEngine::Debug::Log(String::NewUtf8("Daily login json is " + (decoded ? objrt::ToUtf8(decoded) : "")));
+    VantaEngine::Debug::LogDetail(String::NewUtf8("Daily login json is " + (decoded ? objrt::ToUtf8(decoded) : "")));
     Ref<UlviBase::Dict> answer = decoded ? UlviBase::Json::Deserialize(decoded).As<UlviBase::Dict>() : nullptr;
     Ref<String> dayKey = String::NewUtf8("login_day");
     if (!answer || !answer->ContainsKey(dayKey))

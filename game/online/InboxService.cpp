@@ -98,7 +98,8 @@ void InboxService::GetInboxDataResponse(Ref<objrt::Array<Ref<System::Object>>> a
     }
     Ref<String> text = response->GetDecodedResponse();
     std::string utf8 = text ? objrt::ToUtf8(text) : std::string();
-    VantaEngine::Debug::Log(String::NewUtf8(utf8));
+    // The raw answer is a detail line: the system log keeps it, the console does not.
+    VantaEngine::Debug::LogDetail(String::NewUtf8(utf8));
     ReadInboxAnswer(utf8, m_inboxBroadcastObjectList, m_inboxPlayerObjectList);
     if (Ref<UlviAction> callback = m_tempAction)
     {

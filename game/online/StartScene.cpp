@@ -36,6 +36,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/plugins/SqliteDatabase.h"
+#include "game/base/Wire.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/StartSceneSeqState.h"
@@ -481,8 +482,13 @@ void StartScene::OnStageClicked()
 
 void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t current, int32_t total)
 {
-    Line("Start Scene GameInitializingProgress Current Count = " + std::to_string(current) +
-         " Total Count = " + std::to_string(total));
+    // A phase's last step is its progress line; the steps before it are detail lines.
+    const std::string progress = "Start Scene GameInitializingProgress Current Count = " + std::to_string(current) +
+                                 " Total Count = " + std::to_string(total);
+    if (current >= total)
+        Line(progress);
+    else
+        VantaEngine::Debug::LogDetail(String::NewUtf8(progress));
     if (status == GameLoadingStatus::None && current == total)
         UlviBase::GameLoader::get_Instance()->LoadGame();
     // A total of 0 reports nothing to measure: the bar stays.
@@ -553,6 +559,27 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
     StartLocalizationDownload();
 }
 
+void StartScene::StartNewGame()
+{
+    // The old saved game stays beside the new one; the device forgets the account.
+    const std::string path = objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath());
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        std::filesystem::rename(path, path + ".bk", ec);
+    if (ec)
+        VantaEngine::Debug::LogError(String::NewUtf8("The saved game cannot be set aside: " + ec.message()));
+    game::UtilityBinding::deletePlayerKey();
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    if (Ref<game::UB_DEFAULT> block = loader->get_GameStateManager()->get_UBDefault())
+    {
+        block->player_key = nullptr;
+        block->server_identifier = nullptr;
+    }
+    Line("StartScene: a new game for a new account");
+    loader->m_loadingStatus = UlviBase::GameLoadingStatus::None;
+    loader->LoadGame();
+}
+
 void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseStatus> error)
 {
     StatusCode code = error ? error->status_no : StatusCode::UNKNOWN;
@@ -566,10 +593,21 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
     switch (code)
     {
     case StatusCode::GAME_STATE_NOT_LOADED:
-        inform("POPUP_ERROR_TEXT", "POPUP_GAMESTATE_ERROR_TEXT", "POPUP_RESTORE_TEXT", Action([] {
-                   UlviBase::GameLoader::get_Instance()->get_GameStateManager()->RestoreGameStateFromS3();
-               }));
+    {
+        Ref<StartScene> self(this);
+        auto restore = Action([self] {
+            self->m_restoreAsked = true;
+            UlviBase::GameLoader::get_Instance()->get_GameStateManager()->RestoreGameStateFromS3();
+        });
+        // After a restore that failed: say so, and offer a new game beside another try.
+        if (m_restoreAsked && popups)
+            popups->ShowGeneralConfirmPopup(Text("POPUP_ERROR_TEXT"), Text("POPUP_RESTORE_FAILED_TEXT"),
+                                            Text("POPUP_NEW_GAME_TEXT"), Text("POPUP_RESTORE_TEXT"),
+                                            Action([] { StartNewGame(); }), restore, true, true);
+        else
+            inform("POPUP_ERROR_TEXT", "POPUP_GAMESTATE_ERROR_TEXT", "POPUP_RESTORE_TEXT", restore);
         break;
+    }
     case StatusCode::META_DATA_NOT_LOADED:
         inform("POPUP_ERROR_TEXT", "POPUP_DOWNLOAD_FAILED_TEXT", "POPUP_DOWNLOAD_TEXT", retry());
         break;
@@ -592,11 +630,12 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
     if (code == StatusCode::INVALID_PLAYER_KEY)
     {
         // The server no longer knows the account the saved game belongs to: the
-        // loader does not log in again by itself, so say how to start over.
+        // loader does not log in again by itself, so the popup offers a new game.
         VantaEngine::Debug::LogWarning(String::NewUtf8(
-            "The game server does not know this player's account (its data may have been reset). The saved game "
-            "is kept; to play as a new player, remove the saved game " +
-            objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath()) + " and start the game again."));
+            "The game server does not know this player's account (its data may have been reset). A new game "
+            "keeps the saved game as " +
+            objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath()) + ".bk."));
+        inform("POPUP_ERROR_TEXT", "POPUP_ACCOUNT_UNKNOWN_TEXT", "POPUP_NEW_GAME_TEXT", Action([] { StartNewGame(); }));
     }
     if (status == GameLoadingStatus::Connect)
         m_isConnectSuccess = false;
@@ -690,8 +729,11 @@ void StartScene::MTFDownloadSuccess(Ref<String>)
     StartCoroutine(Ref<System::Collections::IEnumerator>(CheckDLC()));
 }
 
-void StartScene::MTFDownloadFailed(Ref<String>)
+void StartScene::MTFDownloadFailed(Ref<String> error)
 {
+    // The reason reaches the console whatever the game's log level.
+    VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("The localized texts were not downloaded: "),
+                                                     error ? error : String::NewUtf8("no reason given")));
     Ref<StartScene> self(this);
     if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
         popups->ShowGeneralInfoPopup(Text("MTF_DOWNLOAD_FAIL_TITLE_TEXT"), Text("MTF_DOWNLOAD_FAIL_DESC_TEXT"),
@@ -1135,6 +1177,7 @@ OBJRT_REGISTER(game::StartScene, "", "StartScene")
     c.Field("m_versionLabel", &T::m_versionLabel, Public);
     c.Field("m_serverLabel", &T::m_serverLabel, Public);
     c.Field("m_isConnectSuccess", &T::m_isConnectSuccess, Private);
+    c.Field("m_restoreAsked", &T::m_restoreAsked, Private);
     c.Field("m_facebookBtn", &T::m_facebookBtn, Public);
     c.Field("m_playAsGuestBtn", &T::m_playAsGuestBtn, Public);
     c.Field("m_facebookBtnLabel", &T::m_facebookBtnLabel, Public);

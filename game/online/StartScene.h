@@ -67,6 +67,7 @@ public:
     objrt::Ref<UILabel> m_versionLabel;
     objrt::Ref<UILabel> m_serverLabel;
     objrt::Bool m_isConnectSuccess;
+    objrt::Bool m_restoreAsked;  // the player pressed Restore in this run
     objrt::Ref<VantaEngine::GameObject> m_facebookBtn;
     objrt::Ref<VantaEngine::GameObject> m_playAsGuestBtn;
     objrt::Ref<UILabel> m_facebookBtnLabel;
@@ -135,6 +136,8 @@ public:
 
     // The loader's side.
     void CurrentProgress(UlviBase::GameLoadingStatus status) override;
+    // Sets the saved game aside, forgets the device's account and loads again as a new player.
+    static void StartNewGame();
     void LoadingFailed(UlviBase::GameLoadingStatus status, objrt::Ref<UlviBase::ResponseStatus> error) override;
     objrt::Ref<UlviBase::IGameState> GetGamePlayerHandler() override;
     objrt::Ref<System::String> GetClientAppKey() override;

@@ -1,5 +1,7 @@
 #include "game/online/TextStartup.h"
+#include "objrt/text.h"
 
+#include "api/services/Debug.h"
 #include "game/base/ManagedText.h"
 #include "game/base/Response.h"
 #include "game/base/Service.h"
@@ -65,8 +67,10 @@ void TextStartup::MTFDownloadSuccess(Ref<String>)
     Ready(m_onReady);
 }
 
-void TextStartup::MTFDownloadFailed(Ref<String>)
+void TextStartup::MTFDownloadFailed(Ref<String> error)
 {
+    VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("The localized texts were not downloaded: "),
+                                                     error ? error : String::NewUtf8("no reason given")));
     // The information popup, recorded as the error popup: a bundle without the
     // interface shows it by its log line, and its button still retries.
     Ref<TextStartup> self(this);

@@ -74,7 +74,7 @@ TEST_F(SpriteCollectionTest, ProxiesResolveTheCurrentPlatformsVariantOrTheFirst)
 {
     Ref<sk2dSpriteCollectionData> one = Variant("G1", "one");
     Ref<sk2dSpriteCollectionData> two = Variant("G2", "two");
-    Ref<sk2dSpriteCollectionData> twoAgain = Variant("G2b", "two again");
+    [[maybe_unused]] Ref<sk2dSpriteCollectionData> twoAgain = Variant("G2b", "two again");
 
     // Nothing sets the platform: the first variant.
     EXPECT_EQ(Proxy({{"1x", "G1"}, {"2x", "G2"}})->get_inst().Get(), one.Get());

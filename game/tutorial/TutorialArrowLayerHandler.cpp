@@ -41,6 +41,18 @@ void TutorialArrowLayerHandler::SetArrowDirection(ArrowDirection arrowDirection)
         z = kPaths[index].z;
     }
     m_arrowNormal->get_transform()->set_localEulerAngles(VE::Vector3{0, 0, z});
+    // The label reads upright whatever way the arrow points. Past the tail of a level
+    // arrow it would sit on the button beside the target, so there it rides above the
+    // shaft instead.
+    Ref<VE::Transform> label = m_arrowNormal->get_transform()->Find(System::String::NewUtf8("Label"));
+    if (!label)
+        return;
+    label->set_localEulerAngles(VE::Vector3{0, 0, -z});
+    const float depth = label->get_localPosition().z;
+    if (z == 90.0f || z == -90.0f)
+        label->set_localPosition(VE::Vector3{z > 0 ? 30.0f : -30.0f, 52.0f, depth});
+    else
+        label->set_localPosition(VE::Vector3{0, 80.0f, depth});
 }
 
 void TutorialArrowLayerHandler::Target(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg)

@@ -1,5 +1,6 @@
 #include "game/tween/HashTween.h"
 
+#include "api/Physics.h"
 #include "api/YieldInstructions.h"
 #include "api/services/Debug.h"
 #include "api/services/Random.h"
@@ -243,9 +244,8 @@ void HashTween::RetrieveArgs()
     _name = a->get_Item(K(kName)).Cast<String>();
     method = a->get_Item(K(kMethod)).Cast<String>();
     time = a->ContainsKey(K(kTime)) ? ToFloat(a->get_Item(K(kTime))) : Defaults::time;
-    // There is no script rigidbody yet: nothing hands a pose to physics, so
-    // every tween runs in the frame update.
-    physics = false;
+    // A target with a rigid body is moved through the body in the fixed step.
+    physics = VE::Object::op_Implicit(self->GetComponent<VE::Rigidbody>());
     delay = a->ContainsKey(K(kDelay)) ? ToFloat(a->get_Item(K(kDelay))) : Defaults::delay;
     namedcolorvalue = Defaults::namedColorValue;
     if (a->ContainsKey(K(kNamedColorValue)) &&
@@ -689,6 +689,7 @@ void HashTween::ApplyMoveToTargets()
             t->set_position(v[1]);
     }
     postUpdate = t->get_position();
+    MoveBodyToPostUpdate();
 }
 
 void HashTween::GenerateMoveByTargets()
@@ -823,6 +824,19 @@ void HashTween::ApplyMoveToPathTargets()
         a->set_Item(K(kLookTarget), objrt::Box(path->Interp(Mathf::Clamp(tLook, 0.0f, 1.0f))));
     }
     postUpdate = t->get_position();
+    MoveBodyToPostUpdate();
+}
+
+void HashTween::MoveBodyToPostUpdate()
+{
+    if (!physics)
+        return;
+    Ref<VE::Rigidbody> body = get_gameObject()->GetComponent<VE::Rigidbody>();
+    if (!VE::Object::op_Implicit(body))
+        return;
+    // The transform goes back to where it was; the body carries the move.
+    get_transform()->set_position(preUpdate);
+    body->MovePosition(postUpdate);
 }
 
 // ---------------------------------------------------------------------------

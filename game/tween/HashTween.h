@@ -253,6 +253,8 @@ public:
     objrt::Coro TweenDelay();
     objrt::Coro TweenRestart();
     void Update();
+    // With physics on, the transform's move handed to the rigid body instead.
+    void MoveBodyToPostUpdate();
     void FixedUpdate();
     void LateUpdate();
 

@@ -1,7 +1,11 @@
 // Move and path targets: what generation reads and what each apply writes.
 #include "game/tween/TweenTestSupport.h"
 
+#include "api/Physics.h"
 #include "api/values/Quaternion.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/physics/PhysicsManager.h"
+#include "runtime/physics/Rigidbody.h"
 
 namespace tween_test
 {
@@ -167,6 +171,35 @@ TEST_F(TargetsTest, LookTargetTurnsMovingObjectsAfterTheFrame)
     EXPECT_NEAR(e.x, 0.0f, 1e-3f);
     EXPECT_NEAR(e.z, 0.0f, 1e-3f);
     EXPECT_GT(e.y, 90.0f);
+}
+
+// A target with a rigid body runs in the fixed step and is moved through the body: the
+// kit's pose leads, and the write-back brings the transform along.
+TEST_F(TargetsTest, AMoveToOnABodyMovesItThroughTheBodyInTheFixedStep)
+{
+    RestartPhysicsForTesting();
+    auto* manager = static_cast<PhysicsManager*>(
+        Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    SetManagerInSlot(kPhysicsManagerSlot, manager);
+    Ref<VE::GameObject> go = Make("body");
+    Ref<VE::Rigidbody> body = go->AddComponent<VE::Rigidbody>();
+    body->set_useGravity(false);
+    go->AddComponent<VE::BoxCollider>();
+    HashTween::MoveTo(go, HashTween::HashOf("position", Vector3(4, 0, 0), "time", 1, "easetype", "linear"));
+    Ref<HashTween> t = Started(go);
+    EXPECT_TRUE(t->physics);
+    RunUntil(0.5f);
+    const Vector3 half = Pos(go);
+    EXPECT_GT(half.x, 1.0f);
+    EXPECT_LT(half.x, 3.0f);
+    auto* native = static_cast<Rigidbody*>(Object::FindByInstanceID(body->GetInstanceID()));
+    ASSERT_NE(native, nullptr);
+    EXPECT_FLOAT_EQ(native->GetPosition().x, half.x);
+    RunUntil(1.5f);
+    EXPECT_NEAR(Pos(go).x, 4.0f, 1e-4f);
+    SetManagerInSlot(kPhysicsManagerSlot, nullptr);
+    DestroyObjectNow(manager);
 }
 }
 }

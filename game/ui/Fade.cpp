@@ -171,6 +171,11 @@ objrt::Coro Fade::FadeInCoroutine(float duration)
     Reset();
 }
 
+bool Fade::get_isCovering()
+{
+    return Alive(m_camera) && m_camera->get_enabled();
+}
+
 void Fade::SetProgressBarActive(bool isEnable)
 {
     Show(m_progressBar, isEnable);

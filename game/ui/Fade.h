@@ -59,6 +59,8 @@ public:
     // Uncovers it; a shown bar below full is filled first.
     objrt::Coro FadeInCoroutine(float duration);
     void SetProgress(float progress) { m_targetProgress = progress; }
+    // True while the cover shows (between a fade-out and the end of its fade-in).
+    bool get_isCovering();
     void SetProgressBarActive(bool isEnable);
     void SetLoadingText(objrt::Ref<System::String> loadingText);
     // "{text} ({completed}/{total})".

@@ -526,7 +526,7 @@ void PopupService::ShowUnitDetailPopup(objrt::Ref<Unit> unitData)
     InitHandler<UnitDetailsLayerHandler>(created, "UnitDetailsLayerHandler.InitData", [&](const Ref<UnitDetailsLayerHandler>& handler) { handler->InitData(unitData); }, unitData);
 }
 
-void PopupService::ShowUnitThumbnailPopup(objrt::Ref<Unit> unitData, bool isUnitInSquad, VantaEngine::Vector3 fromPos, VantaEngine::Vector3 toPos)
+void PopupService::ShowUnitThumbnailPopup(objrt::Ref<Unit> unitData, bool isUnitInSquad, [[maybe_unused]] VantaEngine::Vector3 fromPos, [[maybe_unused]] VantaEngine::Vector3 toPos)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitThumbnailPopup"), static_cast<MorvaLayer>(13), true);
     m_unitThumbnailLayerObj = created;
@@ -848,7 +848,7 @@ PopupService::GameObjectRef PopupService::ShowShopUIPopup()
     return created;
 }
 
-PopupService::GameObjectRef PopupService::ShowShopIAPPopup(ShopPopupType type, objrt::Ref<AppstoreItem> item)
+PopupService::GameObjectRef PopupService::ShowShopIAPPopup([[maybe_unused]] ShopPopupType type, objrt::Ref<AppstoreItem> item)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ShopIAPPopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("ShopInAppWindow"));
@@ -949,14 +949,14 @@ PopupService::GameObjectRef PopupService::ShowEvoMaterialCombinePopup(objrt::Ref
     return created;
 }
 
-void PopupService::ShowEvoCraftSuccessPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<MEvolutionMaterial> evoMaterial, int32_t amountCrafted, bool aboveEverything)
+void PopupService::ShowEvoCraftSuccessPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<MEvolutionMaterial> evoMaterial, int32_t amountCrafted, [[maybe_unused]] bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Village_Craft_Popup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("VillageCraftWindow"));
     InitHandler<VillageCraftPopupHandler>(created, "VillageCraftPopupHandler.InitEvolutionData", [&](const Ref<VillageCraftPopupHandler>& handler) { handler->InitEvolutionData(title, message, evoMaterial, amountCrafted); }, title, message, evoMaterial, amountCrafted);
 }
 
-void PopupService::ShowVillageCraftPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<MItemEquipment> itemGroup, int32_t amountCrafted, bool aboveEverything)
+void PopupService::ShowVillageCraftPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<MItemEquipment> itemGroup, int32_t amountCrafted, [[maybe_unused]] bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Village_Craft_Popup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("VillageCraftWindow"));

@@ -2,8 +2,8 @@
 
 #include "api/Animation.h"
 #include "api/GL.h"
-#include "api/Screen.h"
 #include "api/Physics.h"
+#include "api/Screen.h"
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
 #include "api/services/Input.h"
@@ -247,14 +247,22 @@ void Spin::Update()
 
 void Spin::FixedUpdate()
 {
-    // The rigid body's turn through the physics step waits for script rigid bodies.
+    // A rigid body turns in the physics step.
+    if (Alive(mRb))
+        ApplyDelta(VE::Time::get_deltaTime());
 }
 
 void Spin::ApplyDelta(float delta)
 {
+    const Quaternion offset = Quaternion::Euler(rotationsPerSecond * (delta * 360.0f));
+    if (Alive(mRb))
+    {
+        Ref<VE::Rigidbody> body = mRb.Cast<VE::Rigidbody>();
+        body->MoveRotation(body->get_rotation() * offset);
+        return;
+    }
     if (!Alive(mTrans))
         mTrans = get_transform();
-    const Quaternion offset = Quaternion::Euler(rotationsPerSecond * (delta * 360.0f));
     mTrans->set_rotation(mTrans->get_rotation() * offset);
 }
 

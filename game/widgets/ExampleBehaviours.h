@@ -145,8 +145,7 @@ class Spin : public VantaEngine::RiziBehaviour
 
 public:
     VantaEngine::Vector3 rotationsPerSecond;
-    // A rigid body turns through the physics step; script rigid bodies do not exist in
-    // this engine yet, so one found on the object only stops the spin by the transform.
+    // A rigid body found at start turns through the physics step instead of the transform.
     objrt::Ref<VantaEngine::Component> mRb;
     objrt::Ref<VantaEngine::Transform> mTrans;
 

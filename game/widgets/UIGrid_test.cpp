@@ -65,7 +65,7 @@ TEST_F(UIGridTest, BadCellSizesAreLaidOutAsGiven)
     Ref<UIGrid> grid = root->AddComponent<UIGrid>();
     grid->cellWidth = std::numeric_limits<float>::quiet_NaN();
     grid->maxPerLine = 1;
-    Ref<VE::GameObject> a = Child(root, "a"), b = Child(root, "b");
+    [[maybe_unused]] Ref<VE::GameObject> a = Child(root, "a"), b = Child(root, "b");
     Frames(1);
     EXPECT_TRUE(std::isnan(At(b).x) || At(b).x == 0.0f);
     EXPECT_EQ(At(b).y, -200.0f);

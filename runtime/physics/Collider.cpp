@@ -1,50 +1,117 @@
 #include "runtime/physics/Collider.h"
 
+#include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
-#include "runtime/core/math/Matrix.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/particles/GameObjectBounds.h"
+#include "runtime/physics/ConstantForce.h"
+#include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
+#include <string>
 
 namespace
 {
-bool IsFinite(const Vector3f& v)
+constexpr float kMinDimension = 1e-5f;
+const char* const kIllegalParameters =
+    "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
+const char* const kCouldNotCreateActor =
+    "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
+const char* const kNotFinite = "Invalid parameter because it was infinity or nan.";
+
+Vector3f Abs(const Vector3f& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return Vector3f(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
 }
 
-// Bit for bit (so a NaN equals itself and the cache holds for it too).
-inline bool SameBits(const float* a, const float* b, int count)
+Vector3f RotateVector(const Quaternionf& q, const Vector3f& v)
 {
-    uint32_t differ = 0;
-    for (int i = 0; i < count; ++i)
-    {
-        uint32_t x, y;
-        std::memcpy(&x, a + i, sizeof x);
-        std::memcpy(&y, b + i, sizeof y);
-        differ |= x ^ y;
-    }
-    return differ == 0;
+    const Vector3f u(q.x, q.y, q.z);
+    const Vector3f t = Cross(u, v) * 2.0f;
+    return v + t * q.w + Cross(u, t);
+}
+
+Quaternionf Inverse(const Quaternionf& q)
+{
+    return Quaternionf(-q.x, -q.y, -q.z, q.w);
+}
+
+Quaternionf Normalized(const Quaternionf& q)
+{
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(length > 1e-5f) || !std::isfinite(length))
+        return Quaternionf::identity();
+    return q / length;
+}
+
+bool PoseFinite(const kit::Pose& pose)
+{
+    for (float v : {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x, pose.rotation.y,
+                    pose.rotation.z, pose.rotation.w})
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }
 
 void OnTransformChangedMessage(Object* receiver, int, MessageData& data)
 {
+    // A body's simulated pose moves its colliders' shapes with it.
+    if (IsWritingPhysicsPoses())
+        return;
     static_cast<Collider*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
 }
 
-Transform* TransformOf(const Component& component)
+void OnLayersChangedMessage(Object* receiver, int, MessageData&)
 {
-    GameObject* gameObject = component.GetGameObjectPtr();
-    return gameObject ? gameObject->GetTransformComponent() : nullptr;
+    auto* collider = static_cast<Collider*>(receiver);
+    if (kit::Shape* shape = collider->GetShape())
+        if (GameObject* gameObject = collider->GetGameObjectPtr())
+            shape->SetGroup(static_cast<uint16_t>(gameObject->GetLayer() & 31));
+}
+
+void OnForceRecreateMessage(Object* receiver, int, MessageData&)
+{
+    auto* collider = static_cast<Collider*>(receiver);
+    collider->Recreate();
+    collider->EnsureShape();
+}
+
+// The box's, sphere's and capsule's world pose is at their centre.
+kit::Pose PoseAtCenter(Transform* transform, const Vector3f& center)
+{
+    kit::Pose pose;
+    if (transform)
+    {
+        pose.position = transform->TransformPoint(center);
+        pose.rotation = Normalized(transform->GetRotation());
+    }
+    return pose;
+}
+
+// The capsule's axis rotations: the kit capsule's Y onto X, Y or Z.
+Quaternionf CapsuleAxisRotation(int direction)
+{
+    switch (direction)
+    {
+    case 0:
+        return Quaternionf(0.0f, 0.0f, 0.70710677f, 0.70710677f);
+    case 2:
+        return Quaternionf(0.70710677f, 0.0f, 0.0f, 0.70710677f);
+    default:
+        return Quaternionf(1.0f, 0.0f, 0.0f, -4.371139e-8f);
+    }
 }
 }
+
+// ---------------------------------------------------------------------------
+// Collider
 
 Collider::Collider(MemoryLabel label, int mode) : Component(label, mode)
 {
@@ -53,20 +120,17 @@ Collider::Collider(MemoryLabel label, int mode) : Component(label, mode)
 
 Collider::~Collider()
 {
+    Cleanup();
     RemoveLiveCollider(this);
 }
 
-void Collider::SetEnabled(bool enabled)
+Transform* Collider::GetTransformPtr() const
 {
-    m_Enabled = enabled;
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject ? gameObject->GetTransformComponent() : nullptr;
 }
 
-void Collider::SetIsTrigger(bool trigger)
-{
-    m_IsTrigger = trigger;
-}
-
-bool Collider::HasShape() const
+bool Collider::ActiveAndEnabled() const
 {
     if (!m_Enabled)
         return false;
@@ -74,15 +138,304 @@ bool Collider::HasShape() const
     return gameObject && gameObject->IsActiveInHierarchy();
 }
 
+void Collider::PostLoad(int mode)
+{
+    Super::PostLoad(mode);
+    if (ActiveAndEnabled())
+    {
+        if (m_Shape)
+        {
+            if (SupportsMaterial())
+                m_Shape->SetMaterial(static_cast<uint16_t>(GetMaterialIndex()));
+            SetIsTrigger(m_IsTrigger);
+        }
+        EnsureShape();
+    }
+    else
+        Cleanup();
+}
+
+void Collider::Deactivate(int mode)
+{
+    Cleanup();
+    Super::Deactivate(mode);
+}
+
+void Collider::SetEnabled(bool enabled)
+{
+    if (enabled == m_Enabled)
+        return;
+    m_Enabled = enabled;
+    Cleanup();
+    EnsureShape();
+}
+
+void Collider::SetIsTrigger(bool trigger)
+{
+    m_IsTrigger = trigger;
+    if (!m_Shape)
+        return;
+    m_Shape->SetFlag(kit::kTriggerEnable, trigger);
+    PhysicsManager* manager = GetPhysicsManager();
+    const bool hitTriggers = manager ? manager->GetRaycastsHitTriggers() : true;
+    m_Shape->SetFlag(kit::kDisableRaycasting, trigger && !hitTriggers);
+    UpdateAttachedMass();
+}
+
+void Collider::SetMaterial(const PPtr<PhysicMaterial>& material)
+{
+    if (!SupportsMaterial())
+    {
+        const std::string message = std::string("Setting the Material property is not supported for Colliders of type ") +
+                                    Object::ClassIDToName(GetClassID()) + ".";
+        ErrorStringObject(message.c_str(), this);
+    }
+    m_Material = material;
+    if (m_Shape)
+        m_Shape->SetMaterial(static_cast<uint16_t>(GetMaterialIndex()));
+}
+
+int Collider::GetMaterialIndex() const
+{
+    PhysicMaterial* material = m_Material.Get();
+    return material ? material->GetMaterialIndex() : 0;
+}
+
+Rigidbody* Collider::GetRigidbody() const
+{
+    return m_Shape ? static_cast<Rigidbody*>(m_Shape->GetActor().userData) : nullptr;
+}
+
 AABB Collider::GetBounds()
 {
-    Transform* transform = TransformOf(*this);
+    if (m_Shape)
+        return m_Shape->GetWorldBounds();
+    Transform* transform = GetTransformPtr();
     return AABB(transform ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
 }
 
-bool Collider::RaycastShape(const Ray&, float, RaycastHitRecord&)
+bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHitRecord& hit) const
 {
-    return false;
+    if (!m_Shape)
+        return false;
+    const float distance = std::isinf(maxDistance) && maxDistance > 0.0f ? FLT_MAX : maxDistance;
+    kit::RaycastHit kitHit;
+    if (!m_Shape->Raycast(ray.origin, ray.direction, distance, kitHit))
+        return false;
+    hit.point = kitHit.worldImpact;
+    hit.normal = kitHit.worldNormal;
+    hit.faceID = static_cast<int32_t>(kitHit.faceID);
+    hit.distance = kitHit.distance;
+    hit.uv = Vector2f(kitHit.u, kitHit.v);
+    hit.collider = const_cast<Collider*>(this);
+    return true;
+}
+
+void Collider::EnsureShape()
+{
+    if (!m_Shape && ActiveAndEnabled())
+        Create(nullptr);
+}
+
+void Collider::CreateIgnoring(Rigidbody* ignoredBody)
+{
+    if (ActiveAndEnabled())
+        Create(ignoredBody);
+}
+
+void Collider::Recreate()
+{
+    if (!m_Shape)
+        return;
+    Cleanup();
+    Create(nullptr);
+}
+
+void Collider::Cleanup()
+{
+    if (!m_Shape)
+        return;
+    kit::Actor& actor = m_Shape->GetActor();
+    if (actor.userData)
+        actor.ReleaseShape(*m_Shape);
+    else
+        actor.GetScene().ReleaseActor(actor);
+    m_Shape = nullptr;
+}
+
+Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignoredBody) const
+{
+    auto usable = [ignoredBody](GameObject* gameObject) -> Rigidbody* {
+        if (!gameObject)
+            return nullptr;
+        auto* body = static_cast<Rigidbody*>(gameObject->FindComponentDerivedFrom(Rigidbody::kClassID));
+        if (body && body != ignoredBody && gameObject->IsActiveInHierarchy())
+            return body;
+        return nullptr;
+    };
+    if (Rigidbody* own = usable(GetGameObjectPtr()))
+        return own;
+    Transform* transform = GetTransformPtr();
+    for (Transform* parent = transform ? transform->GetParent() : nullptr; parent; parent = parent->GetParent())
+        if (Rigidbody* body = usable(parent->GetGameObjectPtr()))
+            return body;
+    return nullptr;
+}
+
+kit::Pose Collider::GetWorldPose()
+{
+    kit::Pose pose;
+    if (Transform* transform = GetTransformPtr())
+    {
+        pose.position = transform->GetPosition();
+        pose.rotation = Normalized(transform->GetRotation());
+    }
+    return pose;
+}
+
+bool Collider::GetRelativePose(kit::Pose& pose)
+{
+    kit::Pose world = GetWorldPose();
+    Rigidbody* body = GetRigidbody();
+    if (!body && m_Shape == nullptr)
+        body = FindNewAttachedRigidbody(nullptr);
+    Transform* bodyTransform = nullptr;
+    if (body && body->GetGameObjectPtr())
+        bodyTransform = body->GetGameObjectPtr()->GetTransformComponent();
+    if (bodyTransform)
+    {
+        const Quaternionf bodyRotation = Normalized(bodyTransform->GetRotation());
+        const Quaternionf inverse = Inverse(bodyRotation);
+        pose.rotation = Normalized(inverse * world.rotation);
+        pose.position = RotateVector(inverse, world.position - bodyTransform->GetPosition());
+    }
+    else
+        pose = world;
+    if (!PoseFinite(pose))
+    {
+        ErrorString(kNotFinite);
+        return false;
+    }
+    return true;
+}
+
+void Collider::UpdateShapePose()
+{
+    if (!m_Shape)
+        return;
+    const kit::Pose pose = GetWorldPose();
+    if (PoseFinite(pose))
+        m_Shape->SetGlobalPose(pose);
+}
+
+void Collider::CreateShape(kit::ShapeDesc& desc, bool applyMaterial, Rigidbody* ignoredBody)
+{
+    kit::Scene* scene = GetPhysicsScene();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!scene || !gameObject)
+        return;
+    if (m_IsTrigger)
+    {
+        desc.flags |= kit::kTriggerEnable;
+        PhysicsManager* manager = GetPhysicsManager();
+        if (manager && !manager->GetRaycastsHitTriggers())
+            desc.flags |= kit::kDisableRaycasting;
+    }
+    Rigidbody* body = FindNewAttachedRigidbody(ignoredBody);
+    desc.userData = this;
+    if (applyMaterial)
+        desc.materialIndex = static_cast<uint16_t>(GetMaterialIndex());
+    desc.group = static_cast<uint16_t>(gameObject->GetLayer() & 31);
+    m_ShapeRefused = false;
+    if (!desc.IsValid())
+    {
+        m_ShapeRefused = true;
+        ErrorStringObject(kIllegalParameters, this);
+        return;
+    }
+    if (body)
+    {
+        kit::Actor* actor = body->EnsureActor();
+        if (!actor)
+        {
+            ErrorStringObject(kCouldNotCreateActor, this);
+            return;
+        }
+        Transform* bodyTransform = body->GetGameObjectPtr()->GetTransformComponent();
+        kit::Pose world = GetWorldPose();
+        const Quaternionf inverse = Inverse(Normalized(bodyTransform->GetRotation()));
+        kit::Pose local;
+        local.rotation = Normalized(inverse * world.rotation);
+        local.position = RotateVector(inverse, world.position - bodyTransform->GetPosition());
+        if (!PoseFinite(local))
+        {
+            m_ShapeRefused = true;
+            ErrorString(kNotFinite);
+            return;
+        }
+        desc.localPose = local;
+        m_Shape = actor->CreateShape(desc);
+        if (m_Shape && !m_IsTrigger && GetClassID() != RaycastCollider::kClassID)
+            body->UpdateMassDistribution();
+        return;
+    }
+    const kit::Pose world = GetWorldPose();
+    if (!PoseFinite(world))
+    {
+        m_ShapeRefused = true;
+        ErrorString(kNotFinite);
+        return;
+    }
+    kit::ActorDesc actorDesc;
+    actorDesc.globalPose = world;
+    actorDesc.shapes.push_back(desc);
+    kit::Actor* actor = scene->CreateActor(actorDesc);
+    if (!actor || actor->GetShapeCount() != 1)
+    {
+        if (actor)
+            scene->ReleaseActor(*actor);
+        ErrorStringObject(kCouldNotCreateActor, this);
+        return;
+    }
+    m_Shape = actor->GetShape(0);
+    // The desc was made at the pose already; subclasses place their own shapes.
+    UpdateShapePose();
+}
+
+bool Collider::InputsValid()
+{
+    return PoseFinite(GetWorldPose());
+}
+
+bool Collider::FollowValidity()
+{
+    const bool valid = InputsValid();
+    if (m_Shape && !valid)
+    {
+        Cleanup();
+        m_ShapeRefused = true;
+        ErrorStringObject(kIllegalParameters, this);
+        return false;
+    }
+    if (!m_Shape && valid && m_ShapeRefused && ActiveAndEnabled())
+    {
+        m_ShapeRefused = false;
+        Create(nullptr);
+        return false;
+    }
+    return m_Shape != nullptr;
+}
+
+void Collider::UpdateAttachedMass()
+{
+    if (Rigidbody* body = GetRigidbody())
+        body->UpdateMassDistribution();
+}
+
+void Collider::TransformChanged(uint32_t mask)
+{
+    if (m_Shape && (mask & 0x20) != 0 && GetRigidbody() != FindNewAttachedRigidbody(nullptr))
+        Recreate();
 }
 
 void Collider::RegisterClass()
@@ -90,13 +443,16 @@ void Collider::RegisterClass()
     RegisterClassRecordOf<Collider>("Collider", true);
 }
 
-void Collider::TransformChanged(uint32_t)
-{
-}
-
 void Collider::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
+    RegisterMessageHandler(kClassID, kOnLayersChanged, &OnLayersChangedMessage, kMessageParameterNone);
+    RegisterMessageHandler(kClassID, kForceRecreateCollider, &OnForceRecreateMessage, kMessageParameterNone);
+}
+
+void ReleaseAllColliderShapes()
+{
+    ForEachLiveCollider([](Collider& collider) { collider.Cleanup(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -113,197 +469,101 @@ void BoxCollider::Reset()
     m_Size = Vector3f(1.0f, 1.0f, 1.0f);
 }
 
+void BoxCollider::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && GetGameObjectLocalAABB(*gameObject, bounds))
+    {
+        SetSize(bounds.m_Extent * 2.0f);
+        SetCenter(bounds.m_Center);
+    }
+    else
+    {
+        SetSize(Vector3f(1.0f, 1.0f, 1.0f));
+        SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
+    }
+}
+
 void BoxCollider::PostLoad(int mode)
 {
+    if (m_Shape)
+    {
+        SetSize(m_Size);
+        SetCenter(m_Center);
+    }
     Super::PostLoad(mode);
-    m_World.known = false;
 }
 
-void BoxCollider::TransformChanged(uint32_t mask)
+Vector3f BoxCollider::GetWorldExtents() const
 {
-    Super::TransformChanged(mask);
-    m_World.known = false;
-}
-
-void BoxCollider::SetCenter(const Vector3f& center)
-{
-    m_Center = center;
+    Transform* transform = GetTransformPtr();
+    const Vector3f scale = transform ? transform->GetLossyScale() : Vector3f(1.0f, 1.0f, 1.0f);
+    return Abs(Vector3f(scale.x * m_Size.x * 0.5f, scale.y * m_Size.y * 0.5f, scale.z * m_Size.z * 0.5f));
 }
 
 void BoxCollider::SetSize(const Vector3f& size)
 {
     m_Size = size;
+    if (!FollowValidity())
+        return;
+    m_Shape->SetDimensions(GetWorldExtents());
+    UpdateAttachedMass();
 }
 
-Vector3f BoxCollider::GetWorldExtents()
+void BoxCollider::SetCenter(const Vector3f& center)
 {
-    Transform* transform = TransformOf(*this);
-    const Vector3f scale = transform ? transform->GetLossyScale() : Vector3f(1.0f, 1.0f, 1.0f);
-    return Vector3f(std::fabs(scale.x * m_Size.x * 0.5f), std::fabs(scale.y * m_Size.y * 0.5f),
-                    std::fabs(scale.z * m_Size.z * 0.5f));
+    m_Center = center;
+    if (FollowValidity())
+        TransformChanged(0x80000003u);
 }
 
-const BoxCollider::WorldBox* BoxCollider::GetWorldBox()
+kit::Pose BoxCollider::GetWorldPose()
 {
-    WorldBox& box = m_World;
-    if (box.known && SameBits(&m_Center.x, &box.keyCenter.x, 3) && SameBits(&m_Size.x, &box.keySize.x, 3))
-        return box.usable ? &box : nullptr;
-    Transform* transform = TransformOf(*this);
-    if (!transform)
-        return nullptr;
-    // The transform's matrix: the box is its local box (m_Center, m_Size) mapped by it,
-    // which is the box at TransformPoint(m_Center) with the world rotation and
-    // |lossy scale x size / 2| half extents for every chain without shear.
-    Matrix4x4f m;
-    transform->GetLocalToWorldMatrix(m);
-    float key[12];
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 4; ++column)
-            key[row * 4 + column] = m.Get(row, column);
-    box.keyCenter = m_Center;
-    box.keySize = m_Size;
-    box.known = true;
-    box.usable = false;
-    for (float value : key)
-        if (!std::isfinite(value))
-            return nullptr;
-    if (!IsFinite(m_Center) || !IsFinite(m_Size))
-        return nullptr;
-    float(&a)[3][3] = box.linear;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            a[row][column] = key[row * 4 + column];
-    box.center = Vector3f(a[0][0] * m_Center.x + a[0][1] * m_Center.y + a[0][2] * m_Center.z + key[3],
-                          a[1][0] * m_Center.x + a[1][1] * m_Center.y + a[1][2] * m_Center.z + key[7],
-                          a[2][0] * m_Center.x + a[2][1] * m_Center.y + a[2][2] * m_Center.z + key[11]);
-    box.halfSize = Vector3f(std::fabs(m_Size.x) * 0.5f, std::fabs(m_Size.y) * 0.5f, std::fabs(m_Size.z) * 0.5f);
-    // Each world axis gathers the reach of the three mapped half axes.
-    const float h[3] = {box.halfSize.x, box.halfSize.y, box.halfSize.z};
-    float reach[3];
-    for (int row = 0; row < 3; ++row)
-        reach[row] = std::fabs(a[row][0]) * h[0] + std::fabs(a[row][1]) * h[1] + std::fabs(a[row][2]) * h[2];
-    box.bounds = AABB(box.center, Vector3f(reach[0], reach[1], reach[2]));
-    if (!IsFinite(box.center) || !IsFinite(box.bounds.m_Extent))
-        return nullptr;
-    // The inverse of the linear part maps rays into the box's frame.
-    const float c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1];
-    const float c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2];
-    const float c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
-    const float det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
-    if (!(std::fabs(det) > 1e-30f) || !std::isfinite(det))
-        return nullptr;
-    const float invDet = 1.0f / det;
-    float(&inv)[3][3] = box.inverse;
-    inv[0][0] = c00 * invDet;
-    inv[1][0] = c01 * invDet;
-    inv[2][0] = c02 * invDet;
-    inv[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * invDet;
-    inv[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) * invDet;
-    inv[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * invDet;
-    inv[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * invDet;
-    inv[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) * invDet;
-    inv[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * invDet;
-    for (int i = 0; i < 9; ++i)
-        if (!std::isfinite(inv[i / 3][i % 3]))
-            return nullptr;
-    box.usable = true;
-    return &box;
+    return PoseAtCenter(GetTransformPtr(), m_Center);
 }
 
-AABB BoxCollider::GetBounds()
+void BoxCollider::Create(Rigidbody* ignoredBody)
 {
-    const WorldBox* box = HasShape() ? GetWorldBox() : nullptr;
-    return box ? box->bounds : Collider::GetBounds();
+    Cleanup();
+    kit::ShapeDesc desc;
+    desc.type = kit::kShapeBox;
+    desc.dimensions = GetWorldExtents();
+    CreateShape(desc, true, ignoredBody);
 }
 
-namespace
+bool BoxCollider::InputsValid()
 {
-// The slab test of a ray against a centred box of half size e; the entering distance,
-// its axis (-1 when the ray starts inside or runs along every slab) and the sign of that
-// face's normal.
-[[gnu::always_inline]] inline bool SlabTest(const float o[3], const float d[3], const float e[3], float& tNear,
-                                            float& tFar, int& nearAxis, float& nearSign)
+    const Vector3f e = GetWorldExtents();
+    return std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z) && Collider::InputsValid();
+}
+
+void BoxCollider::ScaleChanged()
 {
-    tNear = -FLT_MAX;
-    tFar = FLT_MAX;
-    nearAxis = -1;
-    nearSign = 0.0f;
-    for (int axis = 0; axis < 3; ++axis)
+    if (m_Shape)
+        m_Shape->SetDimensions(GetWorldExtents());
+}
+
+void BoxCollider::TransformChanged(uint32_t mask)
+{
+    if (!FollowValidity())
+        return;
+    Super::TransformChanged(mask);
+    if (!m_Shape)
+        return;
+    if (Rigidbody* body = GetRigidbody())
     {
-        if (d[axis] == 0.0f)
-        {
-            if (o[axis] < -e[axis] || o[axis] > e[axis])
-                return false;
-            continue;
-        }
-        const float inverse = 1.0f / d[axis];
-        float t0 = (-e[axis] - o[axis]) * inverse;
-        float t1 = (e[axis] - o[axis]) * inverse;
-        if (t0 > t1)
-            std::swap(t0, t1);
-        if (t0 > tNear)
-        {
-            tNear = t0;
-            nearAxis = axis;
-            // Entering through the face that looks against the ray.
-            nearSign = d[axis] > 0.0f ? -1.0f : 1.0f;
-        }
-        tFar = std::min(tFar, t1);
-        if (tNear > tFar)
-            return false;
+        kit::Pose pose;
+        if (GetRelativePose(pose))
+            m_Shape->SetLocalPose(pose);
+        if (body->GetGameObjectPtr() != GetGameObjectPtr() || (mask & 0x8) || (mask & kForcedChange))
+            body->UpdateMassDistribution();
     }
-    return tFar >= 0.0f;
-}
-}
-
-bool BoxCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHitRecord& hit)
-{
-    if (!HasShape() || !IsFinite(ray.origin) || !IsFinite(ray.direction) || std::isnan(maxDistance))
-        return false;
-    const WorldBox* box = GetWorldBox();
-    if (!box)
-        return false;
-    float tNear, tFar, sign;
-    int axis;
-    // The world bounds first: most boxes a ray passes are missed there.
-    const Vector3f fromBounds = ray.origin - box->bounds.m_Center;
-    const float bo[3] = {fromBounds.x, fromBounds.y, fromBounds.z};
-    const float rd[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
-    const float be[3] = {box->bounds.m_Extent.x, box->bounds.m_Extent.y, box->bounds.m_Extent.z};
-    if (!SlabTest(bo, rd, be, tNear, tFar, axis, sign) || !(tNear <= maxDistance))
-        return false;
-    // Then the ray in the box's own frame (distances along the ray are kept).
-    const Vector3f rel = ray.origin - box->center;
-    const float(&inv)[3][3] = box->inverse;
-    float o[3], d[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        o[i] = inv[i][0] * rel.x + inv[i][1] * rel.y + inv[i][2] * rel.z;
-        d[i] = inv[i][0] * ray.direction.x + inv[i][1] * ray.direction.y + inv[i][2] * ray.direction.z;
-    }
-    const float e[3] = {box->halfSize.x, box->halfSize.y, box->halfSize.z};
-    if (!SlabTest(o, d, e, tNear, tFar, axis, sign))
-        return false;
-    // A ray that starts inside the box hits it where it starts.
-    const bool inside = tNear < 0.0f || axis < 0;
-    const float t = inside ? 0.0f : tNear;
-    if (!(t <= maxDistance))
-        return false;
-    Vector3f normal = -ray.direction;
-    if (!inside)
-    {
-        // The face normal maps by the inverse transpose of the linear part.
-        normal = Vector3f(inv[axis][0] * sign, inv[axis][1] * sign, inv[axis][2] * sign);
-        const float length = Magnitude(normal);
-        normal = length > 0.0f ? normal / length : -ray.direction;
-    }
-    hit.point = ray.origin + ray.direction * t;
-    hit.normal = normal;
-    hit.faceID = 0;
-    hit.distance = t;
-    hit.uv = Vector2f(0.0f, 0.0f);
-    hit.collider = this;
-    return true;
+    else
+        UpdateShapePose();
+    if (mask & 0x8)
+        ScaleChanged();
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)
@@ -311,6 +571,540 @@ IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)
 void BoxCollider::RegisterClass()
 {
     RegisterClassRecordOf<BoxCollider>("BoxCollider", false);
+}
+
+// ---------------------------------------------------------------------------
+// SphereCollider
+
+SphereCollider::SphereCollider(MemoryLabel label, int mode) : Collider(label, mode)
+{
+}
+
+void SphereCollider::Reset()
+{
+    Super::Reset();
+    m_Radius = 0.5f;
+    m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void SphereCollider::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && GetGameObjectLocalAABB(*gameObject, bounds))
+    {
+        SetRadius(std::max(bounds.m_Extent.x, std::max(bounds.m_Extent.y, bounds.m_Extent.z)));
+        SetCenter(bounds.m_Center);
+    }
+    else
+    {
+        SetRadius(0.5f);
+        SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
+    }
+}
+
+void SphereCollider::PostLoad(int mode)
+{
+    if (m_Shape)
+    {
+        SetRadius(m_Radius);
+        SetCenter(m_Center);
+    }
+    Super::PostLoad(mode);
+}
+
+float SphereCollider::GetWorldRadius() const
+{
+    Transform* transform = GetTransformPtr();
+    const Vector3f s = Abs(transform ? transform->GetLossyScale() : Vector3f(1.0f, 1.0f, 1.0f));
+    return std::max(kMinDimension, std::fabs(m_Radius * std::max(s.x, std::max(s.y, s.z))));
+}
+
+void SphereCollider::SetRadius(float radius)
+{
+    m_Radius = radius;
+    if (!FollowValidity())
+        return;
+    m_Shape->SetRadius(GetWorldRadius());
+    UpdateAttachedMass();
+}
+
+void SphereCollider::SetCenter(const Vector3f& center)
+{
+    m_Center = center;
+    if (FollowValidity())
+        TransformChanged(0x80000003u);
+}
+
+kit::Pose SphereCollider::GetWorldPose()
+{
+    return PoseAtCenter(GetTransformPtr(), m_Center);
+}
+
+void SphereCollider::Create(Rigidbody* ignoredBody)
+{
+    Cleanup();
+    kit::ShapeDesc desc;
+    desc.type = kit::kShapeSphere;
+    desc.radius = GetWorldRadius();
+    CreateShape(desc, true, ignoredBody);
+}
+
+bool SphereCollider::InputsValid()
+{
+    return std::isfinite(GetWorldRadius()) && Collider::InputsValid();
+}
+
+void SphereCollider::ScaleChanged()
+{
+    if (m_Shape)
+        m_Shape->SetRadius(GetWorldRadius());
+}
+
+void SphereCollider::TransformChanged(uint32_t mask)
+{
+    if (!FollowValidity())
+        return;
+    Collider::TransformChanged(mask);
+    if (!m_Shape)
+        return;
+    if (Rigidbody* body = GetRigidbody())
+    {
+        kit::Pose pose;
+        if (GetRelativePose(pose))
+            m_Shape->SetLocalPose(pose);
+        if (body->GetGameObjectPtr() != GetGameObjectPtr() || (mask & 0x8) || (mask & kForcedChange))
+            body->UpdateMassDistribution();
+    }
+    else
+        UpdateShapePose();
+    if (mask & 0x8)
+        ScaleChanged();
+}
+
+AABB SphereCollider::GetBounds()
+{
+    if (!m_Shape)
+        return Collider::GetBounds();
+    const float r = GetWorldRadius();
+    Transform* transform = GetTransformPtr();
+    return AABB(transform ? transform->TransformPoint(m_Center) : m_Center, Vector3f(r, r, r));
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(SphereCollider)
+
+void SphereCollider::RegisterClass()
+{
+    RegisterClassRecordOf<SphereCollider>("SphereCollider", false);
+}
+
+// ---------------------------------------------------------------------------
+// CapsuleCollider
+
+CapsuleCollider::CapsuleCollider(MemoryLabel label, int mode) : Collider(label, mode)
+{
+}
+
+void CapsuleCollider::Reset()
+{
+    Super::Reset();
+    m_Radius = 0.5f;
+    m_Height = 1.0f;
+    m_Direction = 1;
+    m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void CapsuleCollider::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && GetGameObjectLocalAABB(*gameObject, bounds))
+    {
+        SetRadius(std::max(bounds.m_Extent.x, bounds.m_Extent.z));
+        SetHeight(2.0f * bounds.m_Extent.y);
+        SetCenter(bounds.m_Center);
+    }
+    else
+    {
+        SetRadius(0.5f);
+        SetHeight(1.0f);
+        SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
+    }
+}
+
+void CapsuleCollider::PostLoad(int mode)
+{
+    if (m_Shape)
+    {
+        SetRadius(m_Radius);
+        SetHeight(m_Height);
+        SetCenter(m_Center);
+        TransformChanged(kForcedChange);
+    }
+    Super::PostLoad(mode);
+}
+
+void CapsuleCollider::GetWorldDimensions(float& radius, float& height) const
+{
+    Transform* transform = GetTransformPtr();
+    const Vector3f s = transform ? transform->GetLossyScale() : Vector3f(1.0f, 1.0f, 1.0f);
+    const float r = m_Radius * std::max(std::fabs(s.x), std::fabs(s.z));
+    radius = std::max(kMinDimension, r);
+    height = std::max(kMinDimension, std::max(kMinDimension, std::fabs(m_Height * s.y)) - 2.0f * r);
+}
+
+void CapsuleCollider::SetRadius(float radius)
+{
+    m_Radius = radius;
+    if (!FollowValidity())
+        return;
+    float r, h;
+    GetWorldDimensions(r, h);
+    m_Shape->SetRadius(r);
+    UpdateAttachedMass();
+}
+
+void CapsuleCollider::SetHeight(float height)
+{
+    m_Height = height;
+    if (!FollowValidity())
+        return;
+    float r, h;
+    GetWorldDimensions(r, h);
+    m_Shape->SetHeight(h);
+    UpdateAttachedMass();
+}
+
+void CapsuleCollider::SetCenter(const Vector3f& center)
+{
+    m_Center = center;
+    if (FollowValidity())
+        TransformChanged(0x80000003u);
+}
+
+kit::Pose CapsuleCollider::GetWorldPose()
+{
+    kit::Pose pose = PoseAtCenter(GetTransformPtr(), m_Center);
+    pose.rotation = Normalized(pose.rotation * CapsuleAxisRotation(m_Direction));
+    return pose;
+}
+
+void CapsuleCollider::UpdateShapePose()
+{
+    if (!m_Shape)
+        return;
+    const kit::Pose pose = GetWorldPose();
+    if (!PoseFinite(pose))
+        return;
+    m_Shape->GetActor().SetGlobalPosition(pose.position);
+    m_Shape->GetActor().SetGlobalOrientation(pose.rotation);
+}
+
+void CapsuleCollider::Create(Rigidbody* ignoredBody)
+{
+    Cleanup();
+    kit::ShapeDesc desc;
+    desc.type = kit::kShapeCapsule;
+    GetWorldDimensions(desc.radius, desc.height);
+    desc.capsuleFlags = 0;
+    CreateShape(desc, true, ignoredBody);
+}
+
+bool CapsuleCollider::InputsValid()
+{
+    float r, h;
+    GetWorldDimensions(r, h);
+    return std::isfinite(r) && std::isfinite(h) && Collider::InputsValid();
+}
+
+void CapsuleCollider::ScaleChanged()
+{
+    if (!m_Shape)
+        return;
+    float r, h;
+    GetWorldDimensions(r, h);
+    m_Shape->SetRadius(r);
+    m_Shape->SetHeight(h);
+}
+
+void CapsuleCollider::TransformChanged(uint32_t mask)
+{
+    if (!FollowValidity())
+        return;
+    Collider::TransformChanged(mask);
+    if (!m_Shape)
+        return;
+    if (Rigidbody* body = GetRigidbody())
+    {
+        kit::Pose pose;
+        if (GetRelativePose(pose))
+            m_Shape->SetLocalPose(pose);
+        if (body->GetGameObjectPtr() != GetGameObjectPtr() || (mask & 0x8) || (mask & kForcedChange))
+            body->UpdateMassDistribution();
+    }
+    else
+        UpdateShapePose();
+    if (mask & 0x8)
+        ScaleChanged();
+}
+
+AABB CapsuleCollider::GetBounds()
+{
+    if (!m_Shape)
+        return Collider::GetBounds();
+    float r, h;
+    GetWorldDimensions(r, h);
+    const kit::Pose pose = GetWorldPose();
+    const Vector3f axis = RotateVector(pose.rotation, Vector3f(0.0f, h * 0.5f, 0.0f));
+    return AABB(pose.position, Abs(axis) + Vector3f(r, r, r));
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(CapsuleCollider)
+
+void CapsuleCollider::RegisterClass()
+{
+    RegisterClassRecordOf<CapsuleCollider>("CapsuleCollider", false);
+}
+
+// ---------------------------------------------------------------------------
+// RaycastCollider
+
+RaycastCollider::RaycastCollider(MemoryLabel label, int mode) : Collider(label, mode)
+{
+}
+
+void RaycastCollider::Reset()
+{
+    Super::Reset();
+    m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+    m_Length = 1.0f;
+}
+
+void RaycastCollider::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && GetGameObjectLocalAABB(*gameObject, bounds))
+    {
+        SetLength(bounds.m_Extent.y);
+        SetCenter(bounds.m_Center);
+    }
+    else
+    {
+        SetLength(1.0f);
+        SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
+    }
+}
+
+void RaycastCollider::PostLoad(int mode)
+{
+    if (m_Shape)
+    {
+        SetLength(m_Length);
+        SetCenter(m_Center);
+    }
+    Super::PostLoad(mode);
+}
+
+float RaycastCollider::GetWorldLength() const
+{
+    Transform* transform = GetTransformPtr();
+    const Vector3f s = transform ? transform->GetLossyScale() : Vector3f(1.0f, 1.0f, 1.0f);
+    return std::max(kMinDimension, std::fabs(m_Length * s.y));
+}
+
+void RaycastCollider::SetLength(float length)
+{
+    m_Length = length;
+    if (FollowValidity())
+        m_Shape->SetHeight(GetWorldLength());
+}
+
+void RaycastCollider::SetCenter(const Vector3f& center)
+{
+    m_Center = center;
+    if (FollowValidity())
+        TransformChanged(3);
+}
+
+kit::Pose RaycastCollider::GetWorldPose()
+{
+    kit::Pose pose =
+        PoseAtCenter(GetTransformPtr(), Vector3f(m_Center.x, m_Center.y - 0.5f * m_Length, m_Center.z));
+    pose.rotation = Normalized(pose.rotation * CapsuleAxisRotation(1));
+    return pose;
+}
+
+void RaycastCollider::UpdateShapePose()
+{
+    if (!m_Shape)
+        return;
+    const kit::Pose pose = GetWorldPose();
+    if (!PoseFinite(pose))
+        return;
+    m_Shape->GetActor().SetGlobalPosition(pose.position);
+    m_Shape->GetActor().SetGlobalOrientation(pose.rotation);
+}
+
+void RaycastCollider::Create(Rigidbody* ignoredBody)
+{
+    Cleanup();
+    kit::ShapeDesc desc;
+    desc.type = kit::kShapeCapsule;
+    desc.radius = m_IsTrigger ? 0.05f : kMinDimension;
+    desc.height = GetWorldLength();
+    desc.capsuleFlags |= kit::kCapsuleSwept;
+    CreateShape(desc, true, ignoredBody);
+}
+
+bool RaycastCollider::InputsValid()
+{
+    return std::isfinite(GetWorldLength()) && Collider::InputsValid();
+}
+
+void RaycastCollider::ScaleChanged()
+{
+    if (m_Shape)
+        m_Shape->SetHeight(GetWorldLength());
+}
+
+void RaycastCollider::TransformChanged(uint32_t mask)
+{
+    if (!FollowValidity())
+        return;
+    if (GetRigidbody())
+    {
+        kit::Pose pose;
+        if (GetRelativePose(pose))
+            m_Shape->SetLocalPose(pose);
+    }
+    else
+        UpdateShapePose();
+    if (mask & 0x8)
+        ScaleChanged();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(RaycastCollider)
+
+void RaycastCollider::RegisterClass()
+{
+    RegisterClassRecordOf<RaycastCollider>("RaycastCollider", false);
+}
+
+void RaycastCollider::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
+}
+
+// ---------------------------------------------------------------------------
+// MeshCollider
+
+MeshCollider::MeshCollider(MemoryLabel label, int mode) : Collider(label, mode)
+{
+}
+
+MeshCollider::~MeshCollider()
+{
+    // The shape refers to the cooked mesh: it goes first.
+    Cleanup();
+}
+
+void MeshCollider::SetSharedMesh(PPtr<Mesh> mesh)
+{
+    // Setting the mesh again cooks it again: its data may have changed.
+    m_Mesh = mesh;
+    Cleanup();
+    m_Cooked.reset();
+    EnsureShape();
+}
+
+void MeshCollider::SetConvex(bool convex)
+{
+    if (convex == m_Convex)
+        return;
+    m_Convex = convex;
+    Cleanup();
+    EnsureShape();
+}
+
+Vector3f MeshCollider::GetMeshScale() const
+{
+    Transform* transform = GetTransformPtr();
+    Vector3f scale = transform ? transform->GetLossyScale() : Vector3f(1.0f, 1.0f, 1.0f);
+    // A zero axis keeps the smallest dimension the kit takes.
+    for (float* axis : {&scale.x, &scale.y, &scale.z})
+        if (std::fabs(*axis) < kMinDimension)
+            *axis = kMinDimension;
+    return scale;
+}
+
+const kit::MeshData* MeshCollider::Cook()
+{
+    Mesh* mesh = m_Mesh.Get();
+    if (!mesh)
+        return nullptr;
+    if (m_Cooked && m_CookedMeshID == mesh->GetInstanceID() && m_CookedConvex == m_Convex)
+        return m_Cooked.get();
+    m_Cooked.reset();
+    const uint32_t vertexCount = mesh->GetVertexCount();
+    if (vertexCount == 0 || vertexCount > kit::kMaxMeshVertices)
+        return nullptr;
+    std::vector<Vector3f> vertices(vertexCount);
+    mesh->GetVertices(vertices.data());
+    std::vector<uint32_t> indices;
+    if (!m_Convex)
+    {
+        std::vector<int32_t> triangles;
+        mesh->GetAllTriangles(triangles);
+        indices.assign(triangles.begin(), triangles.end());
+    }
+    std::vector<uint8_t> stream;
+    if (!kit::CookMesh(m_Convex, vertices.data(), vertexCount, indices.data(), static_cast<uint32_t>(indices.size()),
+                       stream))
+        return nullptr;
+    m_Cooked = kit::CreateMeshFromStream(stream.data(), stream.size());
+    m_CookedMeshID = mesh->GetInstanceID();
+    m_CookedConvex = m_Convex;
+    return m_Cooked.get();
+}
+
+void MeshCollider::Create(Rigidbody* ignoredBody)
+{
+    Cleanup();
+    const kit::MeshData* cooked = Cook();
+    if (!cooked)
+        return;
+    kit::ShapeDesc desc;
+    desc.type = m_Convex ? kit::kShapeConvexMesh : kit::kShapeTriangleMesh;
+    desc.mesh = cooked;
+    desc.meshScale = GetMeshScale();
+    CreateShape(desc, true, ignoredBody);
+}
+
+void MeshCollider::ScaleChanged()
+{
+    // The scale is part of the shape: it is made again.
+    Recreate();
+}
+
+void MeshCollider::TransformChanged(uint32_t mask)
+{
+    Super::TransformChanged(mask);
+    if (!m_Shape)
+        return;
+    if (GetRigidbody())
+    {
+        kit::Pose pose;
+        if (GetRelativePose(pose))
+            m_Shape->SetLocalPose(pose);
+    }
+    else
+        UpdateShapePose();
+    if (mask & 0x8)
+        ScaleChanged();
 }
 
 void MeshCollider::Reset()
@@ -328,9 +1122,22 @@ void MeshCollider::RegisterClass()
     RegisterClassRecordOf<MeshCollider>("MeshCollider", false);
 }
 
+// ---------------------------------------------------------------------------
+
 void RegisterPhysicsClasses()
 {
+    RegisterClassCallbacks(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
+                           nullptr);
+    RegisterClassCallbacks(PhysicsManager::kClassID, &PhysicsManager::RegisterClass, &PhysicsManager::InitializeClass,
+                           nullptr, &PhysicsManager::CleanupClass);
     RegisterClassCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr, nullptr);
-    RegisterClassCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(MeshCollider::kClassID, &MeshCollider::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(ConstantForce::kClassID, &ConstantForce::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitializeClass,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(RaycastCollider::kClassID, &RaycastCollider::RegisterClass,
+                           &RaycastCollider::InitializeClass, nullptr, nullptr);
 }

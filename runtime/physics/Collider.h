@@ -1,27 +1,24 @@
 #pragma once
-// Colliders: the component base of every 3D collider (its material, trigger and enabled
-// flags) and the box collider. Until the physics kit arrives the scene's queries test
-// the colliders' own shapes directly; a collider takes part while it is enabled and its
-// game object is active in the hierarchy (that is when the kit would hold its shape).
+// Colliders: the component base of every 3D collider, which owns one kit shape on the
+// actor of the nearest rigid body up the hierarchy or on a static actor of its own, with
+// its material, trigger and enabled flags and its layer as the shape's group; and the
+// primitive colliders (box, sphere, capsule, downward ray). A collider has a shape only
+// while it is enabled and its game object is active in the hierarchy.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Intersection.h"
+#include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/objects/Component.h"
-#include "runtime/objects/NamedObject.h"
+#include "runtime/physics/PhysicMaterial.h"
+#include "runtime/physics/kit/PhysicsKit.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/serialize/PPtr.h"
 
 #include <cstdint>
 
 class Collider;
-
-// The surface-material asset a collider refers to. Its class stays a stand-in until the
-// physics kit comes; colliders only keep the reference.
-class PhysicMaterial : public NamedObject
-{
-public:
-    static constexpr int kClassID = 134;
-};
+class Rigidbody;
+class Transform;
 
 // One hit of a ray query, laid out as the script RaycastHit (the collider pointer is
 // replaced by its script wrapper before the record reaches scripts).
@@ -41,10 +38,14 @@ class Collider : public Component
 public:
     using Super = Component;
     static constexpr int kClassID = 56;
+    // "OnTransformChanged" bit of a collider's own setter.
+    static constexpr uint32_t kForcedChange = 0x80000000u;
 
     Collider(MemoryLabel label, int mode);
     ~Collider() override;
     int GetClassID() const override { return kClassID; }
+    void PostLoad(int mode) override;
+    void Deactivate(int mode) override;
 
     bool GetEnabled() const { return m_Enabled; }
     virtual void SetEnabled(bool enabled);
@@ -52,14 +53,26 @@ public:
     virtual void SetIsTrigger(bool trigger);
     virtual bool SupportsMaterial() const { return true; }
     const PPtr<PhysicMaterial>& GetMaterial() const { return m_Material; }
+    void SetMaterial(const PPtr<PhysicMaterial>& material);
+    // The kit index of the material, 0 without one.
+    int GetMaterialIndex() const;
 
-    // Whether the collider has a shape in the scene: enabled, on an active game object.
-    bool HasShape() const;
+    kit::Shape* GetShape() const { return m_Shape; }
+    bool HasShape() const { return m_Shape != nullptr; }
+    // The rigid body whose actor holds the shape, or null.
+    Rigidbody* GetRigidbody() const;
     // World bounds of the shape; without one the transform's position with zero extents.
     virtual AABB GetBounds();
-    // The ray (unit direction) against the shape within maxDistance; false without a
-    // shape, for a miss, and for a shape or ray that is not finite. The base has no shape.
-    virtual bool RaycastShape(const Ray& ray, float maxDistance, RaycastHitRecord& hit);
+    // The ray (unit direction) against the shape within maxDistance (+infinity allowed).
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHitRecord& hit) const;
+
+    // The shape made again when the collider should have one and has none.
+    void EnsureShape();
+    // The shape made on another actor than the ignored body's (the body rebuilding).
+    void CreateIgnoring(Rigidbody* ignoredBody);
+    void Recreate();
+    // Releases the shape (and a static actor with it).
+    virtual void Cleanup();
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -73,15 +86,41 @@ public:
     }
 
     static void RegisterClass();
-    // The handler every collider class receives its transform's changes through.
+    // The collider messages: layers, re-creation and transform changes.
     static void InitializeClass();
     // The transform (or one above it) moved, turned, scaled or changed parent.
     virtual void TransformChanged(uint32_t mask);
+    // The first active rigid body on the object or up the hierarchy, other than ignored.
+    Rigidbody* FindNewAttachedRigidbody(Rigidbody* ignoredBody) const;
+    Transform* GetTransformPtr() const;
 
 protected:
+    // Fills a shape description of the subclass's type and calls CreateShape.
+    virtual void Create(Rigidbody*) {}
+    virtual void ScaleChanged() {}
+    // The shape's pose on a static actor.
+    virtual void UpdateShapePose();
+    // The pose of the shape in the body's frame; false (and the message) when not finite.
+    virtual bool GetRelativePose(kit::Pose& pose);
+    // The shape's world pose.
+    virtual kit::Pose GetWorldPose();
+    // Trigger flags, group, material and user data, then the shape on the body's actor or
+    // on a static actor of its own.
+    void CreateShape(kit::ShapeDesc& desc, bool applyMaterial, Rigidbody* ignoredBody);
+    void UpdateAttachedMass();
+    bool ActiveAndEnabled() const;
+    // Whether the shape's pose and dimensions from the current values are finite.
+    virtual bool InputsValid();
+    // Keeps the shape in step with the values' validity: a shape whose values stopped
+    // being finite is released (with the message), one refused for them is made again
+    // once they are; true when a shape is there to update.
+    bool FollowValidity();
+
     PPtr<PhysicMaterial> m_Material;
+    kit::Shape* m_Shape = nullptr;
     bool m_IsTrigger = false;
     bool m_Enabled = true;
+    bool m_ShapeRefused = false;
 };
 
 class BoxCollider : public Collider
@@ -93,6 +132,7 @@ public:
     BoxCollider(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    void ResetWithContext() override;
     void PostLoad(int mode) override;
     void TransformChanged(uint32_t mask) override;
 
@@ -101,10 +141,7 @@ public:
     void SetCenter(const Vector3f& center);
     void SetSize(const Vector3f& size);
     // Half extents in world units: |lossy scale x size / 2| per axis.
-    Vector3f GetWorldExtents();
-
-    AABB GetBounds() override;
-    bool RaycastShape(const Ray& ray, float maxDistance, RaycastHitRecord& hit) override;
+    Vector3f GetWorldExtents() const;
 
     static constexpr uint32_t kMetaVector = 0x200000;
     DECLARE_OBJECT_TRANSFER_SLOTS()
@@ -120,51 +157,189 @@ public:
 
     static void RegisterClass();
 
-private:
-    // The box in the world, kept until the transform reports a change or the centre or
-    // the size differ from those it was made from: its centre, the linear part of the
-    // transform's matrix (rows, then columns) and its inverse, its half size in local
-    // units and its world bounds.
-    struct WorldBox
-    {
-        Vector3f keyCenter;
-        Vector3f keySize;
-        bool known = false;
-        bool usable = false;
-        Vector3f center;
-        float linear[3][3];
-        float inverse[3][3];
-        Vector3f halfSize;
-        AABB bounds;
-    };
-    // The box for the transform's matrix; null when the transform or the box is not
-    // finite or has no volume to map back from (a zero scale).
-    const WorldBox* GetWorldBox();
-    WorldBox m_World;
+protected:
+    void Create(Rigidbody* ignoredBody) override;
+    bool InputsValid() override;
+    void ScaleChanged() override;
+    kit::Pose GetWorldPose() override;
 
+private:
     Vector3f m_Center{0.0f, 0.0f, 0.0f};
     Vector3f m_Size{0.0f, 0.0f, 0.0f};
 };
 
-// The classes of the module: the collider base (abstract) and the box collider.
+class SphereCollider : public Collider
+{
+public:
+    using Super = Collider;
+    static constexpr int kClassID = 135;
+    static constexpr uint32_t kMetaVector = 0x200000;
+
+    SphereCollider(MemoryLabel label, int mode);
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    void ResetWithContext() override;
+    void PostLoad(int mode) override;
+    void TransformChanged(uint32_t mask) override;
+    AABB GetBounds() override;
+
+    float GetRadius() const { return m_Radius; }
+    const Vector3f& GetCenter() const { return m_Center; }
+    void SetRadius(float radius);
+    void SetCenter(const Vector3f& center);
+    // max(1e-5, |radius x the largest |scale| component|).
+    float GetWorldRadius() const;
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.SetVersion(2);
+        transfer.Align();
+        transfer.Transfer(m_Radius, "m_Radius", 0x800);
+        transfer.Transfer(m_Center, "m_Center", kMetaVector);
+    }
+
+    static void RegisterClass();
+
+protected:
+    void Create(Rigidbody* ignoredBody) override;
+    bool InputsValid() override;
+    void ScaleChanged() override;
+    kit::Pose GetWorldPose() override;
+
+private:
+    float m_Radius = 0.0f;
+    Vector3f m_Center{0.0f, 0.0f, 0.0f};
+};
+
+class CapsuleCollider : public Collider
+{
+public:
+    using Super = Collider;
+    static constexpr int kClassID = 136;
+    static constexpr uint32_t kMetaVector = 0x200000;
+
+    CapsuleCollider(MemoryLabel label, int mode);
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    void ResetWithContext() override;
+    void PostLoad(int mode) override;
+    void TransformChanged(uint32_t mask) override;
+    AABB GetBounds() override;
+
+    float GetRadius() const { return m_Radius; }
+    float GetHeight() const { return m_Height; }
+    int GetDirection() const { return m_Direction; }
+    const Vector3f& GetCenter() const { return m_Center; }
+    void SetRadius(float radius);
+    void SetHeight(float height);
+    void SetDirection(int direction) { m_Direction = direction; }
+    void SetCenter(const Vector3f& center);
+    // The kit's radius and cylinder height (each at least 1e-5).
+    void GetWorldDimensions(float& radius, float& height) const;
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.SetVersion(1);
+        transfer.Align();
+        transfer.Transfer(m_Radius, "m_Radius", 0x800);
+        transfer.Transfer(m_Height, "m_Height", 0x800);
+        transfer.Transfer(m_Direction, "m_Direction");
+        transfer.Transfer(m_Center, "m_Center", kMetaVector);
+    }
+
+    static void RegisterClass();
+
+protected:
+    void Create(Rigidbody* ignoredBody) override;
+    bool InputsValid() override;
+    void ScaleChanged() override;
+    kit::Pose GetWorldPose() override;
+    void UpdateShapePose() override;
+
+private:
+    float m_Radius = 0.0f;
+    float m_Height = 0.0f;
+    int m_Direction = 0;
+    Vector3f m_Center{0.0f, 0.0f, 0.0f};
+};
+
+// A downward ray of a length from the centre, as a thin swept capsule.
+class RaycastCollider : public Collider
+{
+public:
+    using Super = Collider;
+    static constexpr int kClassID = 140;
+    static constexpr uint32_t kMetaVector = 0x200000;
+
+    RaycastCollider(MemoryLabel label, int mode);
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    void ResetWithContext() override;
+    void PostLoad(int mode) override;
+    void TransformChanged(uint32_t mask) override;
+
+    float GetLength() const { return m_Length; }
+    const Vector3f& GetCenter() const { return m_Center; }
+    void SetLength(float length);
+    void SetCenter(const Vector3f& center);
+    float GetWorldLength() const;
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.SetVersion(1);
+        transfer.Align();
+        transfer.Transfer(m_Center, "m_Center", 0x800 | kMetaVector);
+        transfer.Transfer(m_Length, "m_Length", 0x800);
+    }
+
+    static void RegisterClass();
+    static void InitializeClass();
+
+protected:
+    void Create(Rigidbody* ignoredBody) override;
+    bool InputsValid() override;
+    void ScaleChanged() override;
+    kit::Pose GetWorldPose() override;
+    void UpdateShapePose() override;
+
+private:
+    Vector3f m_Center{0.0f, 0.0f, 0.0f};
+    float m_Length = 0.0f;
+};
+
+// The classes of the module, in registration order.
 void RegisterPhysicsClasses();
 
-// A collider shaped by a mesh. Until the physics kit arrives it keeps its mesh and
-// flags only: it has no shape the scene's queries could meet.
+// A collider shaped by a mesh: its triangles, or the convex hull of its vertices (the
+// form a rigid body can carry), cooked when the shape is made and seen at the transform's
+// scale.
 class MeshCollider : public Collider
 {
 public:
     using Super = Collider;
     static constexpr int kClassID = 64;
 
-    MeshCollider(MemoryLabel label, int mode) : Collider(label, mode) {}
+    MeshCollider(MemoryLabel label, int mode);
+    ~MeshCollider() override;
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    void TransformChanged(uint32_t mask) override;
 
     const PPtr<Mesh>& GetSharedMesh() const { return m_Mesh; }
-    void SetSharedMesh(PPtr<Mesh> mesh) { m_Mesh = mesh; }
+    void SetSharedMesh(PPtr<Mesh> mesh);
     bool GetConvex() const { return m_Convex; }
-    void SetConvex(bool convex) { m_Convex = convex; }
+    void SetConvex(bool convex);
+    // The cooked form of the current mesh, or null.
+    const kit::MeshData* GetCookedMesh() const { return m_Cooked.get(); }
     bool GetSmoothSphereCollisions() const { return m_SmoothSphereCollisions; }
     void SetSmoothSphereCollisions(bool smooth) { m_SmoothSphereCollisions = smooth; }
 
@@ -181,8 +356,22 @@ public:
 
     static void RegisterClass();
 
+protected:
+    void Create(Rigidbody* ignoredBody) override;
+    void ScaleChanged() override;
+
 private:
+    // Cooks the mesh when it or the convex flag changed since the last cooking.
+    const kit::MeshData* Cook();
+    Vector3f GetMeshScale() const;
+
+    std::unique_ptr<kit::MeshData> m_Cooked;
+    int m_CookedMeshID = 0;
+    bool m_CookedConvex = false;
     PPtr<Mesh> m_Mesh;
     bool m_Convex = false;
     bool m_SmoothSphereCollisions = false;
 };
+
+// Releases every collider's shape (the kit stopping).
+void ReleaseAllColliderShapes();

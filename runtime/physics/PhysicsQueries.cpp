@@ -1,6 +1,9 @@
 #include "runtime/physics/PhysicsQueries.h"
 
-#include "runtime/objects/GameObject.h"
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/physics/PhysicsManager.h"
+#include "runtime/physics/Rigidbody.h"
+#include "runtime/player/EngineModules.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -9,29 +12,175 @@
 
 namespace
 {
-// Objects may be made on the loading thread while the main thread queries. A query walks
-// a copy of the list taken under the lock and holds no lock while it walks: reading a
-// collider's game object may load it, which waits for the loading thread, and that thread
-// adds the colliders it makes under this lock.
+// Objects may be made on the loading thread while the main thread queries.
 std::recursive_mutex g_LiveMutex;
 std::vector<Collider*> g_Live;
-
-std::vector<Collider*> LiveColliders()
-{
-    std::lock_guard<std::recursive_mutex> lock(g_LiveMutex);
-    return g_Live;
-}
 
 float KitDistance(float distance)
 {
     return std::isinf(distance) && distance > 0.0f ? FLT_MAX : distance;
 }
 
-bool OnMaskLayer(const Collider& collider, uint32_t layerMask)
+Collider* ColliderOf(const kit::Shape* shape)
 {
-    GameObject* gameObject = collider.GetGameObjectPtr();
-    return gameObject && (layerMask & (1u << (gameObject->GetLayer() & 31u))) != 0;
+    return shape ? static_cast<Collider*>(shape->userData) : nullptr;
 }
+
+void ToRecord(const kit::RaycastHit& hit, RaycastHitRecord& record)
+{
+    record.point = hit.worldImpact;
+    record.normal = hit.worldNormal;
+    record.faceID = static_cast<int32_t>(hit.faceID);
+    record.distance = hit.distance;
+    record.uv = Vector2f(hit.u, hit.v);
+    record.collider = ColliderOf(hit.shape);
+}
+
+int BodyOrColliderID(Collider& collider)
+{
+    Rigidbody* body = collider.GetRigidbody();
+    return body ? body->GetInstanceID() : collider.GetInstanceID();
+}
+
+class HitCollector : public kit::RaycastReport
+{
+public:
+    explicit HitCollector(std::vector<RaycastHitRecord>& hits) : m_Hits(hits) {}
+    bool OnHit(const kit::RaycastHit& hit) override
+    {
+        RaycastHitRecord record;
+        ToRecord(hit, record);
+        m_Hits.push_back(record);
+        return true;
+    }
+
+private:
+    std::vector<RaycastHitRecord>& m_Hits;
+};
+
+class SphereCollector : public kit::ShapeReport
+{
+public:
+    SphereCollector(const Vector3f& center, float radius, std::vector<Collider*>& out)
+        : m_Center(center), m_Radius(radius), m_Out(out)
+    {
+    }
+    bool OnEvent(kit::Shape* const* shapes, int count) override
+    {
+        m_Out.reserve(m_Out.size() + static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            if (shapes[i]->OverlapsSphere(m_Center, m_Radius))
+                if (Collider* collider = ColliderOf(shapes[i]))
+                    m_Out.push_back(collider);
+        return true;
+    }
+
+private:
+    Vector3f m_Center;
+    float m_Radius;
+    std::vector<Collider*>& m_Out;
+};
+
+// The batched segment query and the nearest hit for engine subsystems.
+class PhysicsRaycast : public IRaycast
+{
+public:
+    static constexpr int kMaxCandidates = 256;
+
+    int BatchIntersect(const BatchRay* rays, int count, BatchRayHit* hits, uint32_t layerMask,
+                       bool staticOnly) override
+    {
+        kit::Scene* scene = GetPhysicsScene();
+        if (!scene || !rays || !hits || count <= 0)
+            return 0;
+        // The box of all segments, grown by 1e-5.
+        Vector3f low = rays[0].start, high = rays[0].start;
+        for (int i = 0; i < count; ++i)
+            for (const Vector3f& p : {rays[i].start, rays[i].end})
+            {
+                low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+                high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+            }
+        const Vector3f grow(1e-5f, 1e-5f, 1e-5f);
+        const AABB all((low + high) * 0.5f, (high - low) * 0.5f + grow);
+        kit::Shape** candidates = static_cast<kit::Shape**>(
+            AllocateWithLabel(sizeof(kit::Shape*) * kMaxCandidates, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+        AABB* bounds =
+            static_cast<AABB*>(AllocateWithLabel(sizeof(AABB) * kMaxCandidates, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+        const int found = scene->OverlapAABBShapes(all, staticOnly ? kit::kStaticShapes : kit::kAllShapes, candidates,
+                                                   kMaxCandidates, layerMask);
+        for (int c = 0; c < found; ++c)
+        {
+            bounds[c] = candidates[c]->GetWorldBounds();
+            bounds[c].m_Extent = bounds[c].m_Extent + grow;
+        }
+        auto overlaps = [](const AABB& a, const AABB& b) {
+            const Vector3f d = a.m_Center - b.m_Center, e = a.m_Extent + b.m_Extent;
+            return std::fabs(d.x) <= e.x && std::fabs(d.y) <= e.y && std::fabs(d.z) <= e.z;
+        };
+        int written = 0;
+        for (int j = 0; j < count; ++j)
+        {
+            const BatchRay& ray = rays[j];
+            const Vector3f delta = ray.end - ray.start;
+            const float length = std::sqrt(Dot(delta, delta));
+            if (!(length > 1e-6f) || !std::isfinite(length))
+                continue;
+            const Vector3f direction = delta / length;
+            const Vector3f half = delta * 0.5f;
+            const AABB rayBox(ray.start + half, Vector3f(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)) + grow);
+            bool kept = false;
+            float best = FLT_MAX;
+            kit::RaycastHit bestHit;
+            for (int c = 0; c < found; ++c)
+            {
+                if (!overlaps(rayBox, bounds[c]))
+                    continue;
+                kit::RaycastHit hit;
+                bool didHit;
+                {
+                    std::lock_guard<std::mutex> lock(m_Lock);
+                    didHit = candidates[c]->Raycast(ray.start, direction, length, hit);
+                }
+                Collider* collider = ColliderOf(candidates[c]);
+                if (!didHit || !collider || collider->GetIsTrigger())
+                    continue;
+                const Vector3f offset = hit.worldImpact - ray.start;
+                const float squared = Dot(offset, offset);
+                if (squared < best)
+                {
+                    best = squared;
+                    bestHit = hit;
+                    kept = true;
+                }
+            }
+            if (!kept)
+                continue;
+            Collider& collider = *ColliderOf(bestHit.shape);
+            hits[written++] = BatchRayHit{j, bestHit.worldImpact, bestHit.worldNormal, BodyOrColliderID(collider),
+                                          collider.GetInstanceID()};
+        }
+        FreeWithLabel(candidates, kMemTempAlloc);
+        FreeWithLabel(bounds, kMemTempAlloc);
+        return written;
+    }
+
+    bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit& hit) override
+    {
+        RaycastHitRecord record;
+        if (!RaycastClosest(Ray{origin, direction}, maxDistance, record, layerMask) || !record.collider)
+            return false;
+        hit.point = record.point;
+        hit.normal = record.normal;
+        hit.colliderInstanceID = record.collider->GetInstanceID();
+        hit.bodyInstanceID = BodyOrColliderID(*record.collider);
+        return true;
+    }
+
+private:
+    std::mutex m_Lock;
+};
 }
 
 void AddLiveCollider(Collider* collider)
@@ -52,37 +201,61 @@ int GetLiveColliderCount()
     return static_cast<int>(g_Live.size());
 }
 
-bool RaycastClosest(const Ray& ray, float distance, RaycastHitRecord& hit, uint32_t layerMask)
+void ForEachLiveCollider(const std::function<void(Collider&)>& visit)
 {
-    const float maxDistance = KitDistance(distance);
-    bool found = false;
-    RaycastHitRecord candidate;
-    for (Collider* collider : LiveColliders())
+    std::vector<Collider*> live;
     {
-        if (!OnMaskLayer(*collider, layerMask) || !collider->RaycastShape(ray, maxDistance, candidate))
-            continue;
-        if (!found || candidate.distance < hit.distance)
-        {
-            hit = candidate;
-            found = true;
-        }
+        std::lock_guard<std::recursive_mutex> lock(g_LiveMutex);
+        live = g_Live;
     }
-    return found;
+    for (Collider* collider : live)
+        visit(*collider);
 }
 
-bool RaycastCollider(Collider& collider, const Ray& ray, float distance, RaycastHitRecord& hit)
+bool RaycastClosest(const Ray& ray, float distance, RaycastHitRecord& hit, uint32_t layerMask)
 {
-    return collider.RaycastShape(ray, KitDistance(distance), hit);
+    kit::Scene* scene = GetPhysicsScene();
+    kit::RaycastHit kitHit;
+    if (!scene || !scene->RaycastClosest(ray.origin, ray.direction, kit::kAllShapes, kitHit, layerMask,
+                                         KitDistance(distance)))
+        return false;
+    ToRecord(kitHit, hit);
+    return true;
+}
+
+bool RaycastTest(const Ray& ray, float distance, uint32_t layerMask)
+{
+    kit::Scene* scene = GetPhysicsScene();
+    return scene && scene->RaycastAny(ray.origin, ray.direction, kit::kAllShapes, layerMask, KitDistance(distance));
+}
+
+bool RaycastOneCollider(Collider& collider, const Ray& ray, float distance, RaycastHitRecord& hit)
+{
+    return collider.Raycast(ray, distance, hit);
 }
 
 const std::vector<RaycastHitRecord>& RaycastAll(const Ray& ray, float distance, uint32_t layerMask)
 {
     static std::vector<RaycastHitRecord> s_Hits;
     s_Hits.clear();
-    const float maxDistance = KitDistance(distance);
-    RaycastHitRecord hit;
-    for (Collider* collider : LiveColliders())
-        if (OnMaskLayer(*collider, layerMask) && collider->RaycastShape(ray, maxDistance, hit))
-            s_Hits.push_back(hit);
+    if (kit::Scene* scene = GetPhysicsScene())
+    {
+        HitCollector collector(s_Hits);
+        scene->RaycastAll(ray.origin, ray.direction, collector, kit::kAllShapes, layerMask, KitDistance(distance));
+    }
     return s_Hits;
+}
+
+void OverlapSphereColliders(const Vector3f& center, float radius, uint32_t layerMask, std::vector<Collider*>& out)
+{
+    kit::Scene* scene = GetPhysicsScene();
+    if (!scene)
+        return;
+    SphereCollector collector(center, radius, out);
+    scene->OverlapSphereShapes(center, radius, kit::kAllShapes, collector, layerMask);
+}
+
+IRaycast* CreatePhysicsRaycast()
+{
+    return new PhysicsRaycast();
 }

@@ -18,6 +18,9 @@ namespace
 constexpr int kNextFrameAfterUpdate = kRunDynamicFrameRate | kWaitForNextFrame;
 
 int g_LiveRecords = 0;
+// Ended records that a script handle still points at, until its finaliser runs.
+CoroutineListNode g_RetiredRecords;
+int g_RetiredCount = 0;
 std::vector<CoroutineYieldHook> g_YieldHooks;
 
 const CommonScriptingClasses* Common()
@@ -63,6 +66,15 @@ void FreeRecord(Coroutine* coroutine)
     delete coroutine;
 }
 
+// An ended record belongs to no behaviour: stopping it through its handle stops nothing.
+void Retire(Coroutine* coroutine)
+{
+    coroutine->behaviour = nullptr;
+    coroutine->retired = true;
+    ++g_RetiredCount;
+    g_RetiredRecords.PushBack(*coroutine);
+}
+
 bool MatchRecord(void* callUserData, void* matchData)
 {
     return callUserData == matchData;
@@ -89,6 +101,11 @@ Coroutine* AsRecord(CoroutineListNode* node)
 int GetLiveCoroutineRecordCount()
 {
     return g_LiveRecords;
+}
+
+int GetRetiredCoroutineRecordCount()
+{
+    return g_RetiredCount;
 }
 
 void AddCoroutineYieldHook(CoroutineYieldHook hook)
@@ -315,7 +332,7 @@ void ResumeCoroutine(Object* behaviour, void* userData)
 
 void Coroutine::Release(Coroutine* coroutine)
 {
-    if (--coroutine->refCount > 0)
+    if (--coroutine->refCount > 0 || coroutine->retired)
         return;
     coroutine->done = true;
     if (Coroutine* waiter = coroutine->waiter)
@@ -337,6 +354,8 @@ void Coroutine::Release(Coroutine* coroutine)
     }
     if (!coroutine->managedWrapper)
         FreeRecord(coroutine);
+    else
+        Retire(coroutine);
 }
 
 void Coroutine::ReleaseFromManaged(Coroutine* coroutine)
@@ -348,7 +367,12 @@ void Coroutine::ReleaseFromManaged(Coroutine* coroutine)
         coroutine->managedWrapper = 0;
         return;
     }
-    if (coroutine->IsInList())
+    if (coroutine->retired)
+    {
+        coroutine->Unlink();
+        --g_RetiredCount;
+    }
+    else if (coroutine->IsInList())
     {
         ErrorString("coroutine->IsInList()");
         coroutine->Unlink();

@@ -45,6 +45,7 @@ struct Coroutine : CoroutineListNode
     int refCount = 1;
     int managedWrapper = 0;                 // a VantaEngine.Coroutine points at the record
     bool done = false;
+    bool retired = false;                   // ended, on the list of records a script handle still holds
     Coroutine* waiter = nullptr;            // the one coroutine waiting for this one
     Coroutine* awaited = nullptr;           // the coroutine this one waits for
 
@@ -79,3 +80,7 @@ void AddCoroutineYieldHook(CoroutineYieldHook hook);
 
 // Records allocated and not yet freed (tests and statistics).
 int GetLiveCoroutineRecordCount();
+// Of those, the ended records whose memory waits for their script handle's finaliser:
+// the engine keeps them on a list of its own, so none is lost when no finaliser runs
+// before the process ends.
+int GetRetiredCoroutineRecordCount();

@@ -648,9 +648,11 @@ void RiziBehaviour::HandleEngineMessage(Object* receiver, int messageID, Message
         invocation.arguments.PushObject(MakeCollision2DScriptObject(data.GetPointer<void>()));
         break;
     case kMessageParameterCollision:
+        invocation.arguments.PushObject(MakeCollisionScriptObject(data.GetPointer<void>()));
+        break;
     case kMessageParameterVector3:
     case kMessageParameterAnimatorMove:
-        // 3D collision records and movement records have no script form.
+        // Movement records have no script form.
         return;
     default:
         invocation.arguments.PushObject(GetScriptingWrapper(data.GetPointer<Object>()));

@@ -3,6 +3,7 @@
 #include "runtime/scripting/ScriptAudioFilters.h"
 
 #include "runtime/particles/ParticleSystem.h"
+#include "runtime/network/NetworkManager.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/render/Camera.h"
 
@@ -167,6 +168,8 @@ void InstallScriptingHooks()
     AddClassRegistration(&RegisterParticleClasses);
     // Script colliders wrap the engine's.
     AddClassRegistration(&RegisterPhysicsClasses);
+    // The network manager behind the script Network class.
+    AddClassRegistration(&RegisterNetworkClasses);
     // Script animations wrap the engine's legacy Animation and clips.
     InstallAnimationModule();
     ScriptingStartupHooks startup;

@@ -366,7 +366,7 @@ void PersistentManager::UnloadUnusedSerializedFiles()
             ++unloaded;
         }
     }
-    PrintConsole("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: "
+    PrintConsoleDetail("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: "
                  "%d)\n",
                  unloaded, kept, 0);
 }

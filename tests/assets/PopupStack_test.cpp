@@ -835,7 +835,9 @@ TEST_F(GameBundlePrefabsTest, EveryObjectOfTheBundlesFilesReadsWithTheFieldsOfIt
     {
         SCOPED_TRACE(file);
         if (file != m_File)
+        {
             ASSERT_TRUE(GetPersistentManager().LoadStreamFromFile(file, file));
+        }
         SerializedFile* stream = GetPersistentManager().GetSerializedFileForPath(file);
         ASSERT_NE(stream, nullptr);
         std::vector<int32_t> ids;

@@ -99,7 +99,7 @@ Ref<String> S(const char* text)
     return String::NewUtf8(text);
 }
 
-std::vector<std::string> Texts(const Ref<Names>& names)
+[[maybe_unused]] std::vector<std::string> Texts(const Ref<Names>& names)
 {
     std::vector<std::string> out;
     for (Ref<String> name : *names)

@@ -67,6 +67,21 @@ protected:
     // An event battle's set-up on the stage handler.
     Ref<game::BattleData> EventBattle()
     {
+        // The server gives an event's reward only for a battle it started: the battle
+        // goes on, as the game tells it when it resumes one.
+        if (m_Server)
+        {
+            auto params = objrt::New<UlviBase::Dict>();
+            params->Add(System::String::NewUtf8("event_mission_id"), objrt::Box(int64_t{4000000001}));
+            Ref<UlviBase::HttpTask> started =
+                UlviBase::Service::Get<UlviBase::ServerService>()->ContinueEvent(params, 0, nullptr);
+            EXPECT_TRUE(started);
+            EXPECT_TRUE(StepUntil([&] {
+                std::ifstream in(m_Server->RecordPath());
+                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                return text.find("base/event/continue/") != std::string::npos;
+            }));
+        }
         Ref<game::BattleData> battle = objrt::New<game::BattleData>();
         battle->event_data = objrt::New<game::MEventStartData>();
         battle->event_data->event_mission_id = 4000000001u;

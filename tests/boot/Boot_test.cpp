@@ -71,7 +71,7 @@ protected:
         OnlineFixture::SetUp();
         ::D::S().s_enabled = true;
         m_Manager = objrt::New<game::GameMetaManager>();
-        m_Roots = Roots{objrt::Handle<game::GameMetaManager>(m_Manager)};
+        m_Roots = Roots{objrt::Handle<game::GameMetaManager>(m_Manager), {}, {}};
         m_Loader = UlviBase::GameLoader::get_Instance();
         m_Loader->set_MetaDataManager(m_Manager);
         m_Player = objrt::New<game::GamePlayer>();

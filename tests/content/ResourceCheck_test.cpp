@@ -152,8 +152,13 @@ TEST_F(ResourceCheckTest, AFileNameThatWouldLeaveTheFolderIsRefused)
     vanta::test::LogCapture log;
     Ref<ResourceService::DownloadList> list =
         Check(List({Unit("../x", "1"), Unit("a/b", "1"), Unit("..", "2"), Unit("u9", "1")}), true);
-    ASSERT_EQ(list->get_Count(), 1);
-    EXPECT_EQ(Text(list->get_Item(0), "res-name"), "u9");
+    // Each is listed, so that its download fails and is counted rather than waited for.
+    ASSERT_EQ(list->get_Count(), 4);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+        names.push_back(Text(list->get_Item(i), "res-name"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"..", "../x", "a/b", "u9"}));
     EXPECT_EQ(Count(log, "refused the file name"), 3);
     EXPECT_EQ(objrt::ToUtf8(Service()->GetAssetPathForObject(Unit("../x", "1"), S("ad"), S("k"))), "");
     EXPECT_FALSE(Service()->IsAssetExistForObject(Unit("../x", "1"), S("ad"), S("k")));
@@ -165,7 +170,18 @@ TEST_F(ResourceCheckTest, AFileNameThatWouldLeaveTheFolderIsRefused)
     bad->Add(S("save-path"), S(DlcPath() + "/units/i/"));
     bad->Add(S("res-version"), S("1"));
     list->Add(bad);
-    EXPECT_EQ(Service()->GetDownloaderForResources(list)->m_taskQueue->get_Count(), 1);
+    Ref<UlviBase::MultiDownloader> downloader = Service()->GetDownloaderForResources(list);
+    ASSERT_EQ(downloader->m_taskQueue->get_Count(), 5);
+    // Run, the four refused ones fail without a request and are counted; u9 is fetched.
+    Publish("units/i/u9.1", "model");
+    downloader->StartDownloading(false);
+    ASSERT_TRUE(StepUntil([&] { return downloader->GetFailedCount() + downloader->GetCompletedCount() == 5; }));
+    EXPECT_EQ(downloader->GetFailedCount(), 4);
+    EXPECT_EQ(downloader->GetCompletedCount(), 1);
+    EXPECT_EQ(Count(log, "Download refused: the content name"), 4);
+    for (const std::string& fetched : Fetched())
+        EXPECT_EQ(fetched.find(".."), std::string::npos) << fetched;
+    EXPECT_FALSE(std::filesystem::exists(DlcPath() + "/State/loc-ver-i"));
 }
 
 TEST_F(ResourceCheckTest, NullAndEmptyListsCompleteAtOnce)

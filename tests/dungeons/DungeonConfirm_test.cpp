@@ -80,7 +80,9 @@ TEST_F(DungeonConfirmTest, SweepsNeedThreeStarsWhateverTheNode)
         EXPECT_EQ(On(layer->m_passTenTicketBtn), c.sweeps);
         EXPECT_EQ(layer->m_starPanel->get_activeSelf(), c.starPanel);
         if (c.starPanel)
+        {
             EXPECT_EQ(layer->m_starSprites->get_Item(2)->get_gameObject()->get_activeSelf(), c.stars >= 3);
+        }
         Popups()->CloseAllPopups();
         Step();
     }

@@ -214,7 +214,7 @@ TEST_F(TeamFormationTest, SortingByNewPutsTheHighestIdsFirstAndTheFilterKeepsThe
 TEST_F(TeamFormationTest, ThePopupServiceOpensTheLayersPrefabWithItsGridAndSlots)
 {
     UseBundlePrefabs({"uilayers/teamformationpopup"});
-    Ref<Unit> a = Own(3901), b = Own(3902), c = Own(1901);
+    [[maybe_unused]] Ref<Unit> a = Own(3901), b = Own(3902), c = Own(1901);
     Popups()->ShowTeamFormation();
     Step(2);
     Ref<UITeamFormationLayerHandler> layer = VE::Object::FindObjectOfType<UITeamFormationLayerHandler>();

@@ -93,6 +93,8 @@ protected:
         options.seed = m_Seed.Path();
         options.accounts = true;
         options.clock = [] { return ServerClock().load(); };
+        // The store stand-in's ledger: top-ups are credited for its completed payments only.
+        options.storeLedger = plat::StoreFake::LedgerPath();
         m_Server = std::make_unique<devserver::Server>(options);
         std::string error;
         ASSERT_TRUE(m_Server->Start(&error)) << error;
@@ -232,6 +234,10 @@ TEST_F(StoreManagerTest, AnUnansweredReportIsSentAgainAfterARestart)
     item->paymentTransaction->transactionIdentifier = String::NewUtf8("T-unsent-1");
     item->paymentTransaction->transactionState = 1;
     (*history)[1]->Add(String::NewUtf8("T-unsent-1"), item);
+    // The store completed the payment before that run ended.
+    std::filesystem::create_directories(std::filesystem::path(plat::StoreFake::LedgerPath()).parent_path());
+    std::ofstream(plat::StoreFake::LedgerPath(), std::ios::app)
+        << R"({"id":"T-unsent-1","productId":"gems100","date":"2015-01-01 00:00:05 +0000"})" << "\n";
     std::filesystem::create_directories(std::filesystem::path(HistoryFile()).parent_path());
     std::ofstream(HistoryFile(), std::ios::binary) << AppstoreManager::EncodeHistory(history);
 

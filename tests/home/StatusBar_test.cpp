@@ -96,7 +96,7 @@ TEST_F(StatusBarTest, CurrenciesAreGroupedAndGoldCountsUp)
     EXPECT_EQ(Text(m_Gems), "1,234,567");
     m_Bar->SetGoldImmediately(1000);
     EXPECT_EQ(Text(m_Gold), "1,000");
-    Ref<UlviBase::Task> task = m_Bar->SetGoldSmoothly(500, true);
+    [[maybe_unused]] Ref<UlviBase::Task> task = m_Bar->SetGoldSmoothly(500, true);
     EXPECT_DOUBLE_EQ(m_Bar->m_currGold, 1500) << "the target at once";
     int frames = 0;
     while (Text(m_Gold) != "1,500" && frames < 60)

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <sqlite3.h>
 
 namespace game_test
 {
@@ -250,6 +251,46 @@ TEST_F(GameStateManagerTest, PostsEveryMinuteAndOnPauseWithTheLocalDaysBackup)
     m_Saver->OnApplicationPause(false);
     Frames(30);
     EXPECT_EQ(StorePosts(), 6);
+}
+
+// A server that no longer knows the credentials it issued refuses them: the store
+// client asks for new ones once and the uploads go through.
+TEST_F(GameStateManagerTest, RefusedCredentialsAreRenewedOnceAndTheUploadsGo)
+{
+    PinClocks(System::DateTime::Make(2015, 1, 1, 3, 0, 0, 0, System::DateTimeKind::Utc));
+    LogIn();
+    ASSERT_TRUE(UntilTransfersEnd([&] { return Posted(true) == 4; }, 5000)) << Posted(false) << Dump();
+    // The server again on its port, without the credentials it issued.
+    const int port = m_Server->Port();
+    m_Server->Stop();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((std::filesystem::path(m_State.Path()) / "state.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM identity_credentials", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    devserver::Options options;
+    options.port = port;
+    options.stateDir = m_State.Path();
+    options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
+    options.seed = m_Seed.Path();
+    options.accounts = true;
+    options.clock = [] { return ServerClock().load(); };
+    m_Server = std::make_unique<devserver::Server>(options);
+    std::string error;
+    ASSERT_TRUE(m_Server->Start(&error)) << error;
+    auto count = [&](const char* path, const char* status) {
+        int n = 0;
+        for (const std::string& line : Records())
+            n += line.find(path) != std::string::npos && line.find(status) != std::string::npos;
+        return n;
+    };
+    const int identities = count("\"path\":\"/identity/", "\"status\":200");
+
+    m_Saver->OnApplicationPause(true);
+    ASSERT_TRUE(UntilTransfersEnd([&] { return Posted(true) == 6; }, 2000)) << Posted(false) << Dump();
+    EXPECT_EQ(Posted(false), 0);
+    EXPECT_EQ(count("\"POST\",\"path\":\"/store/", "\"status\":403"), 2) << Dump();
+    EXPECT_EQ(count("\"path\":\"/identity/", "\"status\":200"), identities + 1) << "one renewal for both";
+    m_Saver->OnApplicationPause(false);
 }
 
 TEST_F(GameStateManagerTest, AForeignKeyOrNoNetworkPostsNothing)

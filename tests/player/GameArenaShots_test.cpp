@@ -70,6 +70,18 @@ TEST_F(GameArenaShotsTest, TheArenaFightsToItsEndTellsTheServerAndShowsItsResult
             ++serverCopies;
         }
     EXPECT_GT(serverCopies, 0);
+    // The server ends only an arena battle it started; the arena screen that asks it
+    // to is not in the game yet, so the server's switch starts the account's battle.
+    std::string key;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Temp / "state/objects/morva-state/states"))
+        if (const std::string name = entry.path().filename().string(); name.rfind("pk-", 0) == 0 &&
+                                                                      name.find('_') == std::string::npos)
+            key = name;
+    ASSERT_FALSE(key.empty());
+    httplib::Client server("127.0.0.1", m_Port);
+    auto started = server.Post(("/_dev/account/" + key).c_str(), R"({"started_battle": "arena"})", "application/json");
+    ASSERT_TRUE(started);
+    ASSERT_EQ(started->status, 200);
     ASSERT_EQ(RunArena("log:\"MainScreen is loaded successfully!\"+60 load-level PVPScene\n"
                        "log:\"ComBatFlowStateTask->onEnterFlow\"+900 screenshot fight.png\n"
                        "log:\"End Battle json is \"+180 screenshot result.png\n+2 quit\n"),

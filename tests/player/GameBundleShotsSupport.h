@@ -184,7 +184,9 @@ protected:
             shots.push_back(Shot(name));
             EXPECT_EQ(shots.back().width, 568) << name;
             if (shots.back().width == 568)
+            {
                 EXPECT_GT(Colours(shots.back()), colours) << name << " is not flat";
+            }
         }
         for (size_t i = 1; i < shots.size(); ++i)
             EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];

@@ -146,7 +146,7 @@ TEST_F(LevelupPopupTest, UnlocksAreAnnouncedInOrderAndTheCloseWaitsForTheAnnounc
     // 9 -> 11 crosses the arena (10), skill (11) and merchant (11) levels.
     Ref<LevelupPopupHandler> popup = Open(9, 11);
     ASSERT_TRUE(popup);
-    Ref<VE::GameObject> layer = popup->get_gameObject();
+    [[maybe_unused]] Ref<VE::GameObject> layer = popup->get_gameObject();
     popup->OnLevelupOkClicked();
     EXPECT_TRUE(popup->m_isNewFeatureUnlocked);
     PopupService::GameObjectRef info = OnlyLayer(Popups(), "General_InfoPopup");

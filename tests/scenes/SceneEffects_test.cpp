@@ -3,6 +3,7 @@
 // a spin's rate, a scrolling offset that resumes, a path taken from where the object
 // wakes, a cloud parallax, and particle copies a delay apart.
 #include "api/Camera.h"
+#include "api/Physics.h"
 #include "api/Renderer.h"
 #include "api/Transform.h"
 #include "api/services/Time.h"
@@ -10,8 +11,11 @@
 #include "game/ui/SceneComponents.h"
 #include "game/ui/WidgetEffects.h"
 #include "game/widgets/UISprite.h"
+#include "game/widgets/ExampleBehaviours.h"
 #include "game/widgets/UITexture.h"
 #include "game/widgets/WidgetTestSupport.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/physics/PhysicsManager.h"
 #include "runtime/scripting/RiziScript.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +191,30 @@ TEST_F(SceneEffectsTest, ASpinTurnsAtItsRateAndNotAtAll720)
         EXPECT_EQ(go->get_transform()->get_localRotation(), VE::Quaternion::get_identity());
         EXPECT_EQ(spin->m_time, 0.0f);
     }
+}
+
+// A spin on a rigid body turns it through the body in the fixed steps.
+TEST_F(SceneEffectsTest, ASpinTurnsItsRigidBodyInTheFixedStep)
+{
+    RestartPhysicsForTesting();
+    auto* manager = static_cast<PhysicsManager*>(
+        Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    SetManagerInSlot(kPhysicsManagerSlot, manager);
+    Ref<VE::GameObject> go = Make("Spun");
+    Ref<VE::Rigidbody> body = go->AddComponent<VE::Rigidbody>();
+    body->set_useGravity(false);
+    go->AddComponent<VE::BoxCollider>();
+    Ref<game::Spin> spin = go->AddComponent<game::Spin>();
+    spin->rotationsPerSecond = Vector3(0, 0.25f, 0);
+    Frames(30);
+    // A quarter turn a second about y: the transform follows the body's turn.
+    const float angle = go->get_transform()->get_eulerAngles().y;
+    EXPECT_GT(angle, 20.0f);
+    EXPECT_LT(angle, 180.0f);
+    EXPECT_TRUE(body->get_rotation() == go->get_transform()->get_rotation());
+    SetManagerInSlot(kPhysicsManagerSlot, nullptr);
+    DestroyObjectNow(manager);
 }
 
 TEST_F(SceneEffectsTest, AStoppedScrollResumesFromTheOffsetItReached)

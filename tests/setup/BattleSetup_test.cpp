@@ -211,7 +211,9 @@ TEST_F(BattleSetupTest, BattleChecksTheAllyThenTheLeaderThenTheEnergy)
         EXPECT_EQ(Popups()->IsExist(S("ShopConfirmPopup")), c.shop);
         EXPECT_EQ(game::GameStatus::get_LoadingScene(), c.enters);
         if (c.enters)
+        {
             EXPECT_EQ(LastView(), "BattleScene");
+        }
     }
 }
 

@@ -210,7 +210,7 @@ TEST_F(PopupTest, TheTimerShowsEveryHourDigitTicksAndAsksForARefreshWhenItRunsOu
     // The window ending now: the first tick goes below zero and asks for a fresh list.
     Popups()->CloseAllPopups();
     Step();
-    Ref<GachaSummonPopup> p = Show(GachaType::GachaTypeHonor, Regular(Free(19, 1, true, -60, 0.0000001)));
+    [[maybe_unused]] Ref<GachaSummonPopup> p = Show(GachaType::GachaTypeHonor, Regular(Free(19, 1, true, -60, 0.0000001)));
     Step(30);
     EXPECT_EQ(g_Refreshes, 0);
     ASSERT_TRUE(StepUntil([&] { return g_Refreshes == 1; }, 90));
@@ -254,7 +254,7 @@ TEST_F(PopupTest, TheScenesRefreshGivesThePopupTheServersToken)
 {
     // The server in-process keeps the wall clock; the device's follows it here.
     g_Now = static_cast<double>(std::time(nullptr));
-    Ref<GachaScreenSceneHandler> h = OpenScene();
+    [[maybe_unused]] Ref<GachaScreenSceneHandler> h = OpenScene();
     ChooseRow(0);
     ASSERT_TRUE(StepUntil([&] { return Top() == "GachaSelectPopup"; })) << Top();
     Ref<GachaSummonPopup> p = OpenPopup();

@@ -57,7 +57,9 @@ TEST_F(SceneTest, NoNetworkOrAnEmptyListShowsItsErrorPopupWhoseButtonGoesHome)
         SetShellQueryHooks(c.offline ? &offline : &online);
         m_Server->ClearFaults();
         if (c.fault)
+        {
             ASSERT_TRUE(m_Server->SetFault("base/gacha/main/", c.fault));
+        }
         Ref<GachaScreenSceneHandler> h = MakeScene();
         ASSERT_TRUE(StepUntil([&] { return Top() == "General_InfoPopup"; })) << Top();
         std::vector<std::string> texts = TopTexts();
@@ -66,7 +68,9 @@ TEST_F(SceneTest, NoNetworkOrAnEmptyListShowsItsErrorPopupWhoseButtonGoesHome)
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_FALSE(texts[0].empty());
         if (c.logged)
+        {
             EXPECT_EQ(Logged(log, c.logged), 1);
+        }
         EXPECT_FALSE(Alive(Popups()->get_Blocking()) && Popups()->get_IsBlocking());
         VE::Object::Destroy(h->get_gameObject());
         Step();

@@ -57,9 +57,13 @@ TEST_F(CardsTest, ACardShowsNewUnitsDuplicatesShardsGoldAndEmptySlots)
         EXPECT_EQ(card->get_IsNewUnit(), c.newUnit) << c.what;
         EXPECT_EQ(objrt::ToUtf8(card->m_gachaTexture->get_gameObject()->get_name()), c.iconName) << c.what;
         if (c.type != kGold)
+        {
             EXPECT_EQ(card->get_GachaUnitID(), static_cast<uint32_t>(c.id)) << c.what;
+        }
         if (c.quantityText.find("{S}") != std::string::npos)
+        {
             EXPECT_EQ(card->m_quantityLabel->get_transform()->get_localPosition().x, 0.0f) << c.what;
+        }
     }
     Ref<GachaChestItem> empty = FreshCard();
     empty->m_gachaItemNameLabel->set_text(S("layout"));

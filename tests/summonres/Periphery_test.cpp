@@ -85,7 +85,9 @@ TEST_F(PeripheryTest, FeaturedIconsPickTheirPoolsUnitAndWarnOtherwise)
         vanta::test::LogCapture log;
         const std::string picture = Wake(c.type);
         if (c.warning)
+        {
             EXPECT_EQ(Logged(log, c.warning), 1) << c.what;
+        }
         EXPECT_EQ(picture != "(none)", c.picture) << c.what << ": " << picture;
     }
     // The weekly and the first daily icon show the first unit of their own pools.

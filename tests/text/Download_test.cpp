@@ -10,6 +10,10 @@
 #include "tools/devserver/DevServer.h"
 
 #include <zlib.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
 
 namespace text_test
 {
@@ -204,6 +208,57 @@ TEST_F(TextDownloadTest, AFailedOrDamagedDownloadKeepsTheOldCopyAndRecordsNothin
         Check(Downloader(refused), reference);
         ASSERT_EQ(refused->Calls().size(), 1u);
         EXPECT_EQ(refused->Calls()[0].rfind("failed ", 0), 0u);
+    }
+}
+
+// A download that unpacks but is no text database (noise, another database, an empty
+// table) never replaces the working copy: it is refused with the reason, the old copy
+// and its version stay, and nothing is left beside the working copy.
+TEST_F(TextDownloadTest, ADownloadThatIsNoTextDatabaseIsRefusedAndTheOldCopyKept)
+{
+    Publish("localized.sq.2.mtf", "two");
+    Ref<RecordingDelegate> delegate = objrt::New<RecordingDelegate>();
+    Check(Downloader(delegate), "/mtf/localized.sq.2.mtf");
+    ASSERT_EQ(delegate->Calls(), std::vector<std::string>{"success " + Working()});
+    const std::string staging = m_Server.Path() + "/other.sq";
+    auto database = [&](const char* sql) {
+        std::filesystem::remove(staging);
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(staging.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+        return ReadFile(staging);
+    };
+    std::string noise(1u << 20, '\0');
+    uint32_t x = 12345;
+    for (char& c : noise)
+        c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"noise", noise, "file is not a database"},
+        {"another database", database("CREATE TABLE other(a TEXT); INSERT INTO other VALUES('x');"),
+         "no such table: localized_texts"},
+        {"no texts", database("CREATE TABLE localized_texts(TOKEN TEXT, EN TEXT);"), "holds no text"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(m_Content.Path() + "/mtf/localized.sq.3.mtf", std::ios::binary | std::ios::trunc) << Gzip(c.bytes);
+        Check(Downloader(delegate), "/mtf/localized.sq.3.mtf");
+        const std::string last = delegate->Calls().back();
+        EXPECT_EQ(last.rfind("failed The downloaded localized texts are refused: ", 0), 0u) << last;
+        EXPECT_NE(last.find(c.reason), std::string::npos) << last;
+        EXPECT_EQ(Recorded(), 2);
+        EXPECT_EQ(Home(), "two");
+        game::SqlText::ConfigureDb(S("localized.sq"));
+        EXPECT_EQ(Home(), "two") << "the working copy is the old one";
+        EXPECT_FALSE(std::filesystem::exists(Working() + game::MTFDownloader::kCheckSuffix));
+        EXPECT_FALSE(std::filesystem::exists(Working() + game::MTFDownloader::kDownloadSuffix));
     }
 }
 }

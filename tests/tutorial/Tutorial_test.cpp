@@ -209,12 +209,16 @@ TEST_F(TutorialTest, SavedProgressDecidesWhereTheTutorialStartsAndWhetherHomeFol
         vanta::test::LogCapture log;
         TutorialService::InitTutorialCheckpoint();
         if (c.line)
+        {
             EXPECT_TRUE(Logged(log, c.line) > 0);
+        }
         EXPECT_EQ(Current(), c.checkpoint);
         EXPECT_EQ(HomeRequests(), c.homes);
         EXPECT_EQ(TutorialService::isTutorialCompleted(), c.completed);
         if (c.checkpoint >= 0)
+        {
             EXPECT_EQ(Setting("tutorial-step"), c.checkpoint);
+        }
         if (c.checkpoint < 0)
         {
             EXPECT_TRUE(Service()->IsIdle());

@@ -115,7 +115,9 @@ TEST_F(BattleEntryTest, EnoughEnergyEntersWithTheQuestRecordAndOneLessOffersTheR
         ASSERT_EQ(Player()->GetCurrentEnergy(), c.energy);
         popup->OnPartyCloseClicked();
         if (c.enters)
+        {
             EXPECT_TRUE(game::GameStatus::get_LoadingScene());
+        }
         EXPECT_EQ(static_cast<bool>(Player()->GetExtraInfo(S(GameConstant::KEY_CURRENT_SELECTED_LEVEL),
                                                            S(GameConstant::KEY_QUEST_BATTLE_TEMP_DATA))),
                   c.enters);

@@ -87,7 +87,7 @@ TEST_F(PromotionTest, TheStatLinesNameEachGainWithItsText)
 TEST_F(PromotionTest, TappingARequiredMaterialOpensWhereItIsFound)
 {
     Prefab("MaterialsLocationPopup");
-    Ref<UIUnitSquad> hub = Open(2);
+    [[maybe_unused]] Ref<UIUnitSquad> hub = Open(2);
     auto args = objrt::Array<Ref<System::Object>>::New(3);
     (*args)[0] = objrt::New<game::MEvolutionMaterial>();
     (*args)[1] = objrt::Box(uint32_t{1001});

@@ -47,7 +47,9 @@ TEST_F(GridTest, TheTableHasOneRowUpToTheColumnCountThenRowsOfFiveWithTheLastRow
         Ref<UnitMasterScrollList> grid = BaseTable(c.records);
         EXPECT_EQ(Columns(grid), c.columns) << c.records << " records";
         if (c.records == 6)
+        {
             EXPECT_EQ(CellUnit(grid, 0, 1), m_Units[5]) << "record 5 in column 0, row 1";
+        }
         grid->get_gameObject()->SetActive(false);
         Step();
     }

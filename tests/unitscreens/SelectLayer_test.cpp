@@ -106,6 +106,8 @@ TEST_F(SelectLayerTest, TheLeadershipCostCheckAddsTheMasterCostsOfThePicks)
     EXPECT_FALSE(layer->CheckUnitCost(c)) << "15 + 20 + 20 above 40";
     Player()->exp = 900000000; // a level without a record
     if (!game::GameUtility::GetMetaManager()->GetMetaObject(Player()->GetCurrentLevel(), S("player_xp")))
+    {
         EXPECT_TRUE(layer->CheckUnitCost(c)) << "no record sets no limit";
+    }
 }
 }

@@ -319,15 +319,19 @@ TEST_F(AnalyticsManagerTest, EveryOperationWritesItsRowAndCallsTheKitsInOrder)
         plat::ClearRecordedKitCalls();
         c.run();
         if (std::string(c.name) != "mission enter with empty slots")
+        {
             EXPECT_EQ(plat::RecordedKitCalls(), c.calls) << c.name << "\n" << Describe(plat::RecordedKitCalls());
+        }
         if (c.recordType)
         {
             std::string row = LastRow(c.recordType);
             EXPECT_FALSE(row.empty()) << c.name;
             if (c.rowTail)
+            {
                 EXPECT_TRUE(row.size() >= std::string(c.rowTail).size() &&
                             row.compare(row.size() - std::string(c.rowTail).size(), std::string::npos, c.rowTail) == 0)
                     << c.name << ": " << row;
+            }
         }
     }
 }

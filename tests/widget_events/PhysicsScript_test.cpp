@@ -1,7 +1,11 @@
 // The script side of the box colliders: Physics.Raycast and RaycastAll over the bridge
 // (direction checks, layers, enabled colliders, the hit's typed collider), the collider
-// wrappers' members, and the event system's 3D queries answering from the same scene.
+// wrappers' members, the event system's 3D queries answering from the same scene, the
+// gravity, ray test and sphere overlap calls, and the Collision a receiving side sees.
 #include "api/ui/eventsystems/Raycasters.h"
+#include "runtime/physics/PhysicsManager.h"
+#include "runtime/physics/Rigidbody.h"
+#include "runtime/scripting/bindings/Bindings.h"
 #include "tests/widget_events/WidgetEventsTestSupport.h"
 
 #include <algorithm>
@@ -126,5 +130,51 @@ TEST_F(PhysicsScriptTest, TheEventSystemsQueriesAnswerFromThePhysicsScene)
     EXPECT_EQ(objrt::ToUtf8(nearest.gameObject->get_name()), "near");
     EXPECT_FLOAT_EQ(nearest.distance, 9.0f);
     EXPECT_FALSE(ES::PhysicsQueries::Raycast(Forward(), 8.0f, -1, nearest));
+}
+// A collision as each side's script sees it: the other side's body and collider, the
+// relative velocity and the points' normals negated for side 1, the colliders swapped.
+TEST_F(PhysicsScriptTest, ACollisionShowsTheOtherSideToEachReceiver)
+{
+    Ref<VE::BoxCollider> a = Box("a", 0, 0, 0);
+    Ref<VE::BoxCollider> b = Box("b", 5, 0, 0);
+    auto* colliderA = static_cast<::Collider*>(Object::FindByInstanceID(a->GetInstanceID()));
+    auto* colliderB = static_cast<::Collider*>(Object::FindByInstanceID(b->GetInstanceID()));
+    ContactRecord record;
+    record.events = 2;
+    record.colliders[0] = colliderA;
+    record.colliders[1] = colliderB;
+    record.relativeVelocity = Vector3f(1, 2, 3);
+    record.points.push_back(ContactPointRecord{colliderA, colliderB, Vector3f(1, 0, 0), Vector3f(0, 1, 0)});
+    for (uint8_t side : {0, 1})
+    {
+        SCOPED_TRACE(int(side));
+        record.receiverSide = side;
+        Ref<VE::Collision> collision =
+            Ref<VE::Collision>::FromRaw(static_cast<VE::Collision*>(MakeCollisionScriptObject(&record)));
+        ASSERT_TRUE(collision);
+        const float sign = side == 1 ? 1.0f : -1.0f;
+        EXPECT_EQ(collision->get_relativeVelocity().y, 2.0f * sign);
+        EXPECT_EQ(collision->get_collider().Raw(), (side == 0 ? b : a).Raw());
+        EXPECT_FALSE(collision->get_rigidbody());
+        EXPECT_EQ(collision->get_gameObject()->get_name()->ToUtf8(), side == 0 ? "b" : "a");
+        ASSERT_EQ(collision->get_contacts()->Length(), 1);
+        VE::ContactPoint point = (*collision->get_contacts())[0];
+        EXPECT_EQ(point.get_normal().y, side == 1 ? -1.0f : 1.0f);
+        EXPECT_EQ(point.get_thisCollider().Raw(), (side == 0 ? a : b).Raw());
+        EXPECT_EQ(point.get_otherCollider().Raw(), (side == 0 ? b : a).Raw());
+    }
+}
+
+TEST_F(PhysicsScriptTest, GravityRaycastTestAndOverlapSphereOverTheBridge)
+{
+    Ref<VE::BoxCollider> box = Box("box", 0, 0, 5);
+    EXPECT_EQ(VE::Physics::get_gravity().y, GetPhysicsManager() ? GetPhysicsManager()->GetGravity().y : -9.81f);
+    EXPECT_TRUE(VE::Physics::Raycast(VE::Vector3{0, 0, -10}, VE::Vector3{0, 0, 1}, kInf));
+    EXPECT_FALSE(VE::Physics::Raycast(VE::Vector3{0, 0, -10}, VE::Vector3{0, 0, 1}, 10.0f));
+    Ref<VE::Physics::Colliders> found = VE::Physics::OverlapSphere(VE::Vector3{0, 0, 5}, 0.5f);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->Length(), 1);
+    EXPECT_EQ((*found)[0].Raw(), box.Raw());
+    EXPECT_FALSE(box->get_attachedRigidbody());
 }
 } // namespace

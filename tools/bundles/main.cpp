@@ -20,6 +20,12 @@
 //     that prefab's content text (its first game object the bundle's main asset), the
 //     one source the game bundle's resources also take it from; other terrains stay
 //     placeholders.
+//   --units <dir> before either mode: a unit model whose prefab <dir>/p<display id>.txt
+//     exists holds that battle unit prefab (animation player, view, sprite and clips,
+//     the text the game bundle's resources take too) as "p", with the objects of
+//     <dir>/shared.txt that the prefabs refer to, so that the battle shows
+//     the unit itself; without it the model's "p" is a bare game object, which the
+//     battle refuses as no unit.
 // A placeholder picture is a tile of a colour of its own with its number (or initial)
 // written on it.
 // Master data are outside input of the build only in name; file names that would
@@ -177,13 +183,21 @@ fs::path& TerrainPrefabs()
     return s_folder;
 }
 
-// The terrain prefab of the name as the bundle's objects; false when there is none
-// or it has no game object.
-bool TerrainPrefab(const std::string& name, Asset& asset)
+// The folder of the battle unit prefabs (--units), or empty.
+fs::path& UnitPrefabs()
 {
-    if (TerrainPrefabs().empty() || !SafeName(name))
+    static fs::path s_folder;
+    return s_folder;
+}
+
+// The prefab <folder>/<name>.txt as the bundle's objects, its first game object the
+// main asset; false when there is none or it has no game object. The prefab's path
+// ids must stay clear of the ids the caller adds after it.
+bool PrefabText(const fs::path& folder, const std::string& name, Asset& asset)
+{
+    if (folder.empty() || !SafeName(name))
         return false;
-    std::ifstream in(TerrainPrefabs() / (name + ".txt"), std::ios::binary);
+    std::ifstream in(folder / (name + ".txt"), std::ios::binary);
     if (!in)
         return false;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -208,12 +222,20 @@ bool TerrainPrefab(const std::string& name, Asset& asset)
 Asset AssetFor(const std::string& folder, const std::string& name)
 {
     Asset asset;
-    if (folder == "terrains" && TerrainPrefab(name, asset))
+    if (folder == "terrains" && PrefabText(TerrainPrefabs(), name, asset))
         return asset;
     if (folder == "units")
     {
         const std::string id = name.substr(1);
-        AddGameObject(asset, 2, "p" + id);
+        // The unit prefabs' path ids start at 60000, clear of the pictures' 4 and 5.
+        if (PrefabText(UnitPrefabs(), "p" + id, asset))
+        {
+            // The objects every unit prefab refers to (its sprites' shader).
+            std::ifstream shared(UnitPrefabs() / "shared.txt", std::ios::binary);
+            asset.text += std::string((std::istreambuf_iterator<char>(shared)), std::istreambuf_iterator<char>());
+        }
+        else
+            AddGameObject(asset, 2, "p" + id);
         AddTexture(asset, 4, "t" + id);
         AddTexture(asset, 5, "o" + id);
     }
@@ -373,9 +395,9 @@ int Raw(const fs::path& out, const fs::path& masterData)
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && std::string(argv[1]) == "--terrains")
+    while (argc > 2 && (std::string(argv[1]) == "--terrains" || std::string(argv[1]) == "--units"))
     {
-        TerrainPrefabs() = argv[2];
+        (std::string(argv[1]) == "--terrains" ? TerrainPrefabs() : UnitPrefabs()) = argv[2];
         argc -= 2;
         argv += 2;
     }
@@ -384,7 +406,7 @@ int main(int argc, char** argv)
         return Dlc(argv[2], argv[3]);
     if (mode == "raw" && (argc == 3 || argc == 4))
         return Raw(argv[2], argc == 4 ? fs::path(argv[3]) : fs::path());
-    std::fprintf(stderr, "usage: vanta-placeholders [--terrains <dir>] dlc <masterdata dir> <out dir>\n"
-                         "       vanta-placeholders [--terrains <dir>] raw <out dir> [<masterdata dir>]\n");
+    std::fprintf(stderr, "usage: vanta-placeholders [--terrains <dir>] [--units <dir>] dlc <masterdata dir> <out dir>\n"
+                         "       vanta-placeholders [--terrains <dir>] [--units <dir>] raw <out dir> [<masterdata dir>]\n");
     return 2;
 }

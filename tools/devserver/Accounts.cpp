@@ -58,7 +58,8 @@ constexpr const char* kUpsertSession =
 constexpr const char* kInsertState =
     "INSERT INTO player_states(player_key, other_device, reset_data, primary_currency) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(player_key) DO NOTHING";
-constexpr const char* kFindPurchase = "SELECT amount FROM purchases WHERE player_key = ?1 AND transaction_id = ?2";
+// A store transaction is credited once, to whichever account reports it first.
+constexpr const char* kFindPurchase = "SELECT amount FROM purchases WHERE transaction_id = ?1";
 constexpr const char* kInsertPurchase =
     "INSERT INTO purchases(player_key, transaction_id, pack_id, amount) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kCredit = "UPDATE player_states SET primary_currency = primary_currency + ?2 WHERE player_key = ?1";
@@ -155,6 +156,35 @@ bool Accounts::Handles(const std::string& key)
            key == "base/player/map_social/" || key == "base/player/migrate_social/" ||
            key == "base/player/migrate_device/" || key == "base/aws/get_game_state_temp_key/" ||
            key == "base/aws/get_cms_temp_key/" || key == "base/shop/topup/";
+}
+
+int Accounts::StoreCompleted(const std::string& transaction) const
+{
+    if (storeLedger_.empty())
+        return 0;
+    std::ifstream in(storeLedger_, std::ios::binary);
+    if (!in)
+        return 0;  // the store completed nothing yet
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(storeLedger_, ec);
+    if (ec)
+        return -1;
+    // The newest payments are at the end: a ledger over the bound is read from there.
+    if (size > kMaxLedgerBytes)
+    {
+        in.seekg(static_cast<std::streamoff>(size - kMaxLedgerBytes));
+        std::string partial;
+        std::getline(in, partial);
+    }
+    for (std::string line; std::getline(in, line);)
+    {
+        rapidjson::Document entry;
+        if (line.empty() || !NestingWithin(line, 2) || entry.Parse(line.c_str(), line.size()).HasParseError())
+            continue;
+        if (Text(entry, "id") == transaction)
+            return 1;
+    }
+    return in.bad() ? -1 : 0;
 }
 
 bool Accounts::Load(const std::string& playerKey, Account* out)
@@ -316,10 +346,16 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         int64_t amount = found != packAmounts_.end() ? found->second : 0;
         if (transaction.empty())
             return kStatusServerFailure;
+        // Only a payment the store completed is credited, as a receipt is checked.
+        const int completed = StoreCompleted(transaction);
+        if (completed < 0)
+            return kStatusServerFailure;
+        if (completed == 0)
+            return kStatusUnknownTransaction;
         bool repeated = false;
         {
             Query find = db_.Prepare(kFindPurchase);
-            find->Bind(1, account.key).Bind(2, transaction);
+            find->Bind(1, transaction);
             repeated = find->Step();
             if (find->Failed())
                 return kStatusServerFailure;
@@ -451,6 +487,15 @@ bool Accounts::SetFlags(const std::string& playerKey, const std::string& json)
     const rapidjson::Value& currency = Member(doc, "primary_currency");
     if (currency.IsInt())
         a.primaryCurrency = currency.GetInt();
+    const rapidjson::Value& vip = Member(doc, "vip_rank");
+    if (vip.IsInt() && (vip.GetInt() < 0 || vip.GetInt() > kMaxVipRank))
+        return false;
+    if (vip.IsInt() && !db_.Prepare("INSERT INTO vip_ranks(player_key, vip_rank) VALUES(?1, ?2) "
+                                    "ON CONFLICT(player_key) DO UPDATE SET vip_rank = excluded.vip_rank")
+                            ->Bind(1, a.key)
+                            .Bind(2, int64_t{vip.GetInt()})
+                            .Run())
+        return false;
     // An account of an older file may lack its row of switches.
     return db_.Prepare(kInsertState)->Bind(1, a.key).Bind(2, int64_t{0}).Bind(3, int64_t{0}).Bind(4, int64_t{0}).Run() &&
            db_.Prepare(kSetFlags)

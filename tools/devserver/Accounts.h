@@ -27,6 +27,8 @@ constexpr int kStatusInvalidPlayerKey = 108;
 constexpr int kStatusOtherDevice = 150;
 constexpr int kStatusSocialNotFound = 151;
 constexpr int kStatusSocialBound = 152;
+// A top-up of a transaction the store never completed.
+constexpr int kStatusUnknownTransaction = 803;
 
 // Where the game keeps its state and its analytics files in the object store;
 // handed out by the two credentials requests.
@@ -37,6 +39,9 @@ struct StateStore
     std::string analyticsPath = "analytics";
     std::string region = "us-east-1";
 };
+
+// The highest VIP rank an account can hold.
+constexpr int kMaxVipRank = 15;
 
 // The largest account file of an earlier server that is taken over.
 constexpr size_t kMaxAccountFileBytes = 64u << 20;
@@ -56,6 +61,9 @@ public:
     void SetStateStore(StateStore store) { store_ = std::move(store); }
     // The gems ("da") each shop pack credits, by pack id (master data "shop_pack").
     void SetPackAmounts(std::map<int64_t, int64_t> amounts) { packAmounts_ = std::move(amounts); }
+    // The store's ledger of completed payments (one JSON object a line with its "id"):
+    // a top-up is credited only for a transaction it holds. Empty: no top-up is.
+    void SetStoreLedger(std::string path) { storeLedger_ = std::move(path); }
     // The gems a new account starts with (seed "starting_gems").
     void SetStartingGems(int64_t gems) { startingGems_ = gems; }
 
@@ -71,7 +79,8 @@ public:
     int Identify(const rapidjson::Value& envelope, std::string* playerKey);
 
     // Sets the switches of an account from a JSON object {"other_device": bool,
-    // "reset_data": 0|1, "primary_currency": n}; false for an unknown key or other text.
+    // "reset_data": 0|1, "primary_currency": n, "vip_rank": 0..15}; false for an
+    // unknown key or other text.
     bool SetFlags(const std::string& playerKey, const std::string& json);
 
 private:
@@ -93,6 +102,8 @@ private:
 
     int AnswerLocked(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& parts);
     bool Load(const std::string& playerKey, Account* out);
+    // 1 when the store's ledger holds the transaction, 0 when not, -1 when it cannot be read.
+    int StoreCompleted(const std::string& transaction) const;
     // The account the envelope names with its session token, or a refusal status.
     int Authenticate(const rapidjson::Value& envelope, Account* account);
     bool NewSession(Account& account);
@@ -104,5 +115,9 @@ private:
     StateStore store_;
     std::map<int64_t, int64_t> packAmounts_;
     int64_t startingGems_ = 0;
+    std::string storeLedger_;
 };
+
+// The tail of the store's ledger that a top-up check reads.
+constexpr size_t kMaxLedgerBytes = 4u << 20;
 }

@@ -207,6 +207,8 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
     }
     else if (key == "base/quest/recover_elite_tries/")
     {
+        if (IntOf(p, "refill_count", 0) < 0)
+            return kStatusBadCount;
         cost = rules_.eliteRefreshCost;
         if (gems < cost)
             return kStatusNotEnoughGems;

@@ -37,6 +37,8 @@ constexpr int kStatusQuestRefillLimit = 675;
 constexpr int kStatusNotEnoughGems = 800;
 // The day's conversions are used up, or the master data has no price for the next.
 constexpr int kStatusConversionLimit = 801;
+// A count parameter below zero.
+constexpr int kStatusBadCount = 802;
 
 class Conversions
 {

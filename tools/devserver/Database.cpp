@@ -12,7 +12,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -73,6 +73,31 @@ CREATE TABLE IF NOT EXISTS objects(
     size INTEGER NOT NULL,
     stored INTEGER NOT NULL,
     PRIMARY KEY(bucket, object_key));
+CREATE TABLE IF NOT EXISTS gacha_free_draws(
+    player_key TEXT NOT NULL,
+    gacha_id INTEGER NOT NULL,
+    window_start INTEGER NOT NULL,
+    PRIMARY KEY(player_key, gacha_id));
+CREATE TABLE IF NOT EXISTS vip_ranks(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    vip_rank INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS battles(
+    player_key TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    started INTEGER NOT NULL,
+    PRIMARY KEY(player_key, kind));
+CREATE TABLE IF NOT EXISTS identity_credentials(
+    token_hash TEXT PRIMARY KEY NOT NULL,
+    identity_id TEXT NOT NULL,
+    pool_id TEXT NOT NULL,
+    access_key_id TEXT NOT NULL,
+    secret_key TEXT NOT NULL,
+    expiration INTEGER NOT NULL,
+    issued INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS uploads(
+    file TEXT PRIMARY KEY NOT NULL,
+    player_key TEXT NOT NULL,
+    size INTEGER NOT NULL);
 )sql";
 }
 
@@ -228,6 +253,11 @@ Query Database::Prepare(const char* sql)
 bool Database::Exec(const char* sql)
 {
     return db_ != nullptr && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int64_t Database::Changes() const
+{
+    return db_ != nullptr ? sqlite3_changes64(db_) : 0;
 }
 
 std::string Database::Error() const

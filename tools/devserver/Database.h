@@ -89,6 +89,8 @@ public:
     bool Exec(const char* sql);
     // The last error's text.
     std::string Error() const;
+    // The rows the last statement changed. The caller holds Mutex().
+    int64_t Changes() const;
 
     // BEGIN IMMEDIATE ... COMMIT, rolled back when not committed. The caller holds Mutex().
     class Transaction

@@ -34,6 +34,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <zlib.h>
 #include <netinet/in.h>
 #include <sys/file.h>
@@ -69,6 +70,20 @@ constexpr size_t kInflateBudgetBytes = 4 * kMaxInflatedBytes;
 constexpr size_t kMaxDeflateRatio = 1032;
 // A file name (one segment of a path) the file systems take.
 constexpr size_t kMaxNameBytes = NAME_MAX;
+
+// A request whose inflated body reached this (or that failed to inflate) hands the
+// heap it freed back to the system once answered: the allocator's per-thread arenas
+// would otherwise each keep the largest body they held.
+constexpr size_t kLargeBodyBytes = 1u << 20;
+thread_local bool t_largeRequest = false;
+
+void ReturnFreedMemory()
+{
+    if (!t_largeRequest)
+        return;
+    t_largeRequest = false;
+    malloc_trim(0);
+}
 
 // Reservations of the bytes inflated bodies may take: a request reserves what its
 // body can inflate to before inflating it and keeps that while its body lives, so
@@ -433,6 +448,7 @@ struct Server::State
     std::map<std::string, std::shared_ptr<Fault>> faults;
     rapidjson::Document answers;  // seeded answer parts per path key
     std::ofstream record;
+    size_t recordBytes = 0;  // the size of the record being written
 
     // Fixed once Start has read the seed.
     rapidjson::Document masterData;  // table name -> {"data": ..., "key": version}
@@ -532,8 +548,19 @@ struct Server::State
             return;
         std::string text = RecordLine(req.method, path != nullptr ? *path : req.target, status, body);
         std::lock_guard lock(mutex);
+        // Bounded: past its size the record becomes requests.1.jsonl (replacing the
+        // one before) and a new one begins, so the newest requests are always kept.
+        if (recordBytes > 0 && recordBytes + text.size() + 1 > options.recordMaxBytes)
+        {
+            record.close();
+            std::error_code ec;
+            fs::rename(fs::path(options.stateDir) / "requests.jsonl", fs::path(options.stateDir) / "requests.1.jsonl", ec);
+            record.open(fs::path(options.stateDir) / "requests.jsonl", std::ios::trunc);
+            recordBytes = 0;
+        }
         record << text << '\n';
         record.flush();
+        recordBytes += text.size() + 1;
     }
 
     // Waits out a fault's delay or stall; false when the server stops meanwhile. A
@@ -713,7 +740,10 @@ struct Server::State
         size_t bound = zipped->size() > kMaxInflatedBytes / kMaxDeflateRatio ? kMaxInflatedBytes
                                                                            : zipped->size() * kMaxDeflateRatio + 1024;
         ticket = inflateBudget.Reserve(std::min(bound, kMaxInflatedBytes));
-        return Inflate(*zipped, kMaxInflatedBytes);
+        std::optional<std::string> text = Inflate(*zipped, kMaxInflatedBytes);
+        if (!text || text->size() >= kLargeBodyBytes)
+            t_largeRequest = true;
+        return text;
     }
 
     // Whether a path key has a seeded answer or a fault of its own.
@@ -888,6 +918,41 @@ struct Server::State
         return 0;
     }
 
+    // The kind of battle a path starts or ends, or null.
+    static const char* BattleKind(const std::string& key)
+    {
+        if (key == "base/event/continue/" || key == "base/event/end/")
+            return "event";
+        if (key == "base/arena/start_battle/" || key == "base/arena/end_battle/")
+            return "arena";
+        return nullptr;
+    }
+
+    // Keeps a battle of the account as started (again) now.
+    bool StartBattle(const std::string& playerKey, const char* kind)
+    {
+        std::lock_guard lock(db.Mutex());
+        return db.Prepare("INSERT INTO battles(player_key, kind, started) VALUES(?1, ?2, ?3) "
+                          "ON CONFLICT(player_key, kind) DO UPDATE SET started = excluded.started")
+            ->Bind(1, playerKey)
+            .Bind(2, std::string_view(kind))
+            .Bind(3, Now())
+            .Run();
+    }
+
+    // Ends the account's started battle of the kind: 1 when there was one, 0 when
+    // not, -1 when the database fails.
+    int EndBattle(const std::string& playerKey, const char* kind)
+    {
+        std::lock_guard lock(db.Mutex());
+        if (!db.Prepare("DELETE FROM battles WHERE player_key = ?1 AND kind = ?2")
+                 ->Bind(1, playerKey)
+                 .Bind(2, std::string_view(kind))
+                 .Run())
+            return -1;
+        return db.Changes() > 0 ? 1 : 0;
+    }
+
     int OwnAnswer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& own)
     {
         // The social paths answer from the player's state unless the seed answers them.
@@ -922,7 +987,28 @@ struct Server::State
             std::string playerKey;
             if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
                 return refused;
-            return events->Answer(key, playerKey, envelope, own);
+            int status = events->Answer(key, playerKey, envelope, own);
+            if (status == 0 && key == "base/event/start/" && !StartBattle(playerKey, "event"))
+                return kStatusServerFailure;
+            return status;
+        }
+        // A battle's reward only for the battle this server started for the account, once.
+        if (const char* kind = BattleKind(key); kind != nullptr && !Seeded(key))
+        {
+            std::string playerKey;
+            if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+                return refused;
+            const bool ends = key == "base/event/end/" || key == "base/arena/end_battle/";
+            if (ends)
+            {
+                const int ended = EndBattle(playerKey, kind);
+                if (ended < 0)
+                    return kStatusServerFailure;
+                if (ended == 0)
+                    return kStatusNoStartedBattle;
+            }
+            else if (!StartBattle(playerKey, kind))
+                return kStatusServerFailure;
         }
         if ((key == "base/arena/main/" || key == "base/arena/update_formation/") && !Seeded(key))
             return ArenaAnswer(key, envelope, own);
@@ -1129,14 +1215,49 @@ struct Server::State
         res.set_content(bytes, "application/octet-stream");
     }
 
+    // POST /upload/: the files of a multipart form into DIR/uploads/. With accounts
+    // the form's "player_key" and "session_token" fields must name an account's
+    // session, and its files go to uploads/<player key>/; each account's files and
+    // all of them together stay within the options' bounds (413 for a form that would
+    // pass one, nothing written).
     void Upload(const httplib::Request& req, httplib::Response& res)
     {
         rapidjson::Document body;
         body.SetObject();
         auto& a = body.GetAllocator();
         rapidjson::Value fields(rapidjson::kObjectType), files(rapidjson::kArrayType);
-        std::error_code ec;
-        fs::create_directories(fs::path(options.stateDir) / "uploads", ec);
+        std::string owner;
+        fs::path folder = fs::path(options.stateDir) / "uploads";
+        if (accounts)
+        {
+            rapidjson::Document envelope;
+            envelope.SetObject();
+            rapidjson::Value block(rapidjson::kObjectType);
+            for (const char* name : {"player_key", "session_token"})
+                if (req.has_file(name))
+                {
+                    const std::string& value = req.get_file_value(name).content;
+                    block.AddMember(rapidjson::StringRef(name),
+                                    rapidjson::Value(value.c_str(), static_cast<rapidjson::SizeType>(value.size()),
+                                                     envelope.GetAllocator()),
+                                    envelope.GetAllocator());
+                }
+            envelope.AddMember("UB_DEFAULT", block, envelope.GetAllocator());
+            if (accounts->Identify(envelope, &owner) != 0)
+            {
+                Record(req, 403, nullptr);
+                res.status = 403;
+                res.set_content("{\"error\":\"the upload names no account's session\"}", "application/json");
+                return;
+            }
+            folder /= SafeFolderName(owner);
+        }
+        struct File
+        {
+            std::string base;
+            const std::string* content;
+        };
+        std::vector<File> kept;
         int status = 200;
         for (const auto& [name, item] : req.files)
         {
@@ -1149,24 +1270,103 @@ struct Server::State
                 continue;
             }
             std::string base = fs::path(item.filename).filename().string();
-            if (base.empty() || base == "." || base == "..")
+            if (base.empty() || base == "." || base == ".." || base.rfind(kUploadPrefix, 0) == 0)
                 continue;
             if (!NamesFit(base))
             {
                 status = 400;  // a name the file system cannot hold
                 continue;
             }
-            std::ofstream out(fs::path(options.stateDir) / "uploads" / base, std::ios::binary);
-            out << item.content;
-            if (!out)
-                status = status == 200 ? 500 : status;
+            kept.push_back({base, &item.content});
             files.PushBack(rapidjson::Value(base.c_str(), static_cast<rapidjson::SizeType>(base.size()), a), a);
         }
         body.AddMember("fields", fields, a);
         body.AddMember("files", files, a);
+        if (status == 200 && !kept.empty())
+            status = StoreUploads(folder, owner, kept.size(), [&](size_t i) { return kept[i].base; },
+                                  [&](size_t i) -> const std::string& { return *kept[i].content; });
         Record(req, status, &body);
         res.status = status;
-        res.set_content(status == 400 ? "{\"error\":\"a file name is too long\"}" : "{}", "application/json");
+        res.set_content(status == 400   ? "{\"error\":\"a file name is too long\"}"
+                        : status == 413 ? "{\"error\":\"the uploads are over their bound\"}"
+                        : status == 200 ? "{}"
+                                        : "{\"error\":\"the upload could not be written\"}",
+                        "application/json");
+    }
+
+    // A player key as a folder name: itself when it is plain, else its hash.
+    static std::string SafeFolderName(const std::string& key)
+    {
+        bool plain = !key.empty() && key.size() <= 64;
+        for (char c : key)
+            plain &= std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        return plain ? key : TokenHash(key).substr(0, 32);
+    }
+
+    // Writes uploaded files whole into `folder` within the bounds of the owner's and
+    // all uploads (the index in the table uploads): 200, 413 over a bound, 500.
+    int StoreUploads(const fs::path& folder, const std::string& owner, size_t count,
+                     const std::function<std::string(size_t)>& nameOf,
+                     const std::function<const std::string&(size_t)>& contentOf)
+    {
+        const fs::path root = fs::path(options.stateDir) / "uploads";
+        std::lock_guard lock(db.Mutex());
+        Database::Transaction t(db);
+        if (!t.Began())
+            return 500;
+        auto sum = [&](const char* sql, bool mine) -> int64_t {
+            Query q = db.Prepare(sql);
+            if (mine)
+                q->Bind(1, owner);
+            return q->Step() ? q->Int(0) : -1;
+        };
+        int64_t mine = sum("SELECT COALESCE(SUM(size), 0) FROM uploads WHERE player_key = ?1", true);
+        int64_t all = sum("SELECT COALESCE(SUM(size), 0) FROM uploads", false);
+        if (mine < 0 || all < 0)
+            return 500;
+        std::vector<std::string> relatives;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const std::string relative = fs::relative(folder / nameOf(i), root).generic_string();
+            relatives.push_back(relative);
+            int64_t replaced = 0;
+            {
+                Query q = db.Prepare("SELECT size FROM uploads WHERE file = ?1");
+                q->Bind(1, relative);
+                if (q->Step())
+                    replaced = q->Int(0);
+            }
+            const int64_t size = static_cast<int64_t>(contentOf(i).size());
+            mine += size - replaced;
+            all += size - replaced;
+        }
+        if (mine > static_cast<int64_t>(options.uploadAccountBytes) || all > static_cast<int64_t>(options.uploadTotalBytes))
+            return 413;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        for (size_t i = 0; i < count && !ec; ++i)
+        {
+            const fs::path path = folder / nameOf(i);
+            const fs::path temp = folder / (kUploadPrefix + RandomHex(6));
+            {
+                std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+                out.write(contentOf(i).data(), static_cast<std::streamsize>(contentOf(i).size()));
+                if (!out)
+                    ec = std::make_error_code(std::errc::io_error);
+            }
+            if (!ec)
+                fs::rename(temp, path, ec);
+            if (ec)
+                fs::remove(temp, ec);
+            else if (!db.Prepare("INSERT INTO uploads(file, player_key, size) VALUES(?1, ?2, ?3) "
+                                 "ON CONFLICT(file) DO UPDATE SET player_key = excluded.player_key, size = excluded.size")
+                          ->Bind(1, relatives[i])
+                          .Bind(2, owner)
+                          .Bind(3, static_cast<int64_t>(contentOf(i).size()))
+                          .Run())
+                ec = std::make_error_code(std::errc::io_error);
+        }
+        return !ec && t.Commit() ? 200 : 500;
     }
 
     // Temporary credentials for an identity of a seeded pool. The request is
@@ -1654,6 +1854,10 @@ bool Server::Start(std::string* error)
             return fail("cannot read the settings file " + s.options.settingsFile);
         s.securitySalt = ReadSetting(s.options.settingsFile, "SecuritySalt");
         s.encryptionSalt = ReadSetting(s.options.settingsFile, "EncryptionSalt");
+        // The game's default identity pool, which it names before a session has
+        // answered with its configuration (a restore of a state that did not load).
+        if (std::string pool = ReadSetting(s.options.settingsFile, "DefaultIdentityPoolId"); !pool.empty())
+            s.credentials.AddPool(pool);
         for (const char* name : kMappedSettings)
             s.settingUrls.emplace_back(name, ReadSetting(s.options.settingsFile, name));
     }
@@ -1666,6 +1870,7 @@ bool Server::Start(std::string* error)
     if (s.options.accounts)
     {
         s.accounts = std::make_unique<Accounts>(s.db, [&s] { return s.Now(); });
+        s.accounts->SetStoreLedger(s.options.storeLedger);
         // The account file of an earlier server is taken over once.
         if (!s.accounts->Import((fs::path(s.options.stateDir) / "accounts.json").string(), error))
             return false;
@@ -1676,6 +1881,8 @@ bool Server::Start(std::string* error)
     s.conversions->SetMasterData(&s.masterData);
     s.gachas = std::make_unique<Gachas>(s.db, [&s] { return s.Now(); });
     s.social = std::make_unique<Social>(s.db, [&s] { return s.Now(); });
+    s.social->SetKnownKeysOnly(s.options.accounts);
+    s.credentials.Persist(&s.db);
     if (!s.IndexExistingObjects(error))
         return false;
     s.fixtures.SetObject();
@@ -1802,6 +2009,9 @@ bool Server::Start(std::string* error)
     s.record.open(fs::path(s.options.stateDir) / "requests.jsonl", std::ios::app);
     if (!s.record)
         return fail("cannot write the request record");
+    s.recordBytes = static_cast<size_t>(fs::file_size(fs::path(s.options.stateDir) / "requests.jsonl", ec));
+    if (ec)
+        s.recordBytes = 0;
 
     s.http.set_payload_max_length(kMaxBodyBytes);
     // One request per connection: stopping never waits for an idle kept-alive one.
@@ -1817,7 +2027,10 @@ bool Server::Start(std::string* error)
         int none = -1;
         s.listenSocket.compare_exchange_strong(none, socket);
     });
-    auto route = [this](const httplib::Request& req, httplib::Response& res) { state_->Route(req, res, *this); };
+    auto route = [this](const httplib::Request& req, httplib::Response& res) {
+        state_->Route(req, res, *this);
+        ReturnFreedMemory();
+    };
     // Every method and path goes to the one router, after the body has been read.
     s.http.Get(".*", route);
     s.http.Post(".*", route);
@@ -1898,7 +2111,20 @@ void Server::Stop()
 
 bool Server::SetAccountFlags(const std::string& playerKey, const std::string& json)
 {
-    return state_->accounts && state_->accounts->SetFlags(playerKey, json);
+    if (!state_->accounts || !state_->accounts->SetFlags(playerKey, json))
+        return false;
+    // "started_battle": a battle of the account as the server would have started it,
+    // for the screens whose start request the game does not send yet.
+    rapidjson::Document doc;
+    if (!ParseBounded(doc, json) || !doc.IsObject())
+        return false;
+    auto started = doc.FindMember("started_battle");
+    if (started == doc.MemberEnd())
+        return true;
+    if (!started->value.IsString())
+        return false;
+    const std::string kind(started->value.GetString(), started->value.GetStringLength());
+    return (kind == "event" || kind == "arena") && state_->StartBattle(playerKey, kind == "event" ? "event" : "arena");
 }
 
 bool Server::SetFault(const std::string& key, const std::string& faultJson)

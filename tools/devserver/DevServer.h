@@ -27,12 +27,20 @@ struct Options
     // requests.jsonl, state.db (accounts, sessions, player states, the object
     // index), content/, uploads/, objects/; one server at a time (devserver.lock).
     std::string stateDir;
-    std::string settingsFile;     // deployment settings (SecuritySalt, EncryptionSalt)
+    // Deployment settings (SecuritySalt, EncryptionSalt; DefaultIdentityPoolId, when
+    // set, is an identity pool as the seed's are).
+    std::string settingsFile;
     // Optional seed: a JSON file ("answers" and "faults" per path, "identity_pools")
     // or a folder holding such a file as demo.json and the master-data tables as
     // masterdata/<table>.json ({"data": {id: record}, "key": version}).
     std::string seed;
     bool recordRequests = true;   // append each request to DIR/requests.jsonl
+    // The size at which the record is rotated: requests.jsonl becomes
+    // requests.1.jsonl (replacing the one before) and a new one begins.
+    size_t recordMaxBytes = 32u << 20;
+    // Bounds of the files POST /upload/ keeps: each account's and all together.
+    size_t uploadAccountBytes = 16u << 20;
+    size_t uploadTotalBytes = 256u << 20;
     // Accounts (in DIR/state.db): login mints a player key and tokens; session,
     // social, migration and credentials requests must name them. Off, those paths
     // answer from the seed alone.
@@ -43,6 +51,10 @@ struct Options
     std::string answersDir;
     // A folder served read-only under "content/" instead of DIR/content. Empty: DIR/content.
     std::string contentDir;
+    // The store's ledger of completed payments (the store stand-in's
+    // completed.jsonl): a top-up is credited only for a transaction it holds, once.
+    // Empty: every top-up is refused.
+    std::string storeLedger;
     // Seconds since 1970; the system clock when empty.
     std::function<int64_t()> clock;
 };
@@ -101,8 +113,10 @@ public:
     // Removes every fault and ends the answers stalled at the time.
     void ClearFaults();
     // Sets an account's switches from a JSON object ("other_device", "reset_data",
-    // "primary_currency"; the form POST /_dev/account/<player key> takes); false for
-    // an unknown account, other text or a server without accounts.
+    // "primary_currency", "vip_rank", and "started_battle" "event" or "arena": a battle
+    // of the account as if the server had started it; the form POST
+    // /_dev/account/<player key> takes); false for an unknown account, other text or
+    // a server without accounts.
     bool SetAccountFlags(const std::string& playerKey, const std::string& json);
     // Answers one request without the network (the routes of the HTTP port; no
     // multipart parsing). For tests and fuzzing of started servers.

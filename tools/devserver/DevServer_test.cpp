@@ -3,7 +3,9 @@
 #include "tools/devserver/DailyLogin.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/Events.h"
 #include "tools/devserver/Gacha.h"
+#include "tools/devserver/Social.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Wire.h"
 
@@ -115,6 +117,11 @@ protected:
         o.clock = clock;
         o.answersDir = answersDir;
         o.contentDir = contentDir;
+        o.storeLedger = ledger.string();
+        if (recordMaxBytes != 0)
+            o.recordMaxBytes = recordMaxBytes;
+        if (uploadAccountBytes != 0)
+            o.uploadAccountBytes = uploadAccountBytes, o.uploadTotalBytes = uploadTotalBytes;
         server = std::make_unique<Server>(o);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
@@ -163,6 +170,8 @@ protected:
     std::function<int64_t()> clock;
     std::string answersDir;
     std::string contentDir;
+    std::filesystem::path ledger;  // the store's ledger of completed payments
+    size_t recordMaxBytes = 0, uploadAccountBytes = 0, uploadTotalBytes = 0;  // 0: the defaults
     std::unique_ptr<Server> server;
     std::unique_ptr<httplib::Client> client;
 };
@@ -537,9 +546,13 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
         httplib::Result r = std::string(e->method) == "GET" ? client->Get(path.c_str()) : PostGame(path, body, Checksum(body, kSalt));
         rapidjson::Document answer = GameAnswer(r);
         ASSERT_TRUE(answer.IsObject()) << e->key;
+        // A battle's end answers only a battle started before it (the event's by
+        // the continue listed above it; the arena's start comes after its end).
         if (std::string(e->method) == "POST")
         {
-            EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), 0) << e->key;
+            EXPECT_EQ(answer["status_data"]["status_no"].GetInt(),
+                      std::string(e->key) == "base/arena/end_battle/" ? kStatusNoStartedBattle : 0)
+                << e->key;
         }
     }
     EXPECT_GE(count, 49);
@@ -1391,6 +1404,8 @@ TEST_F(DevServerAccountsTest, SummonsFollowTheGachaDefinitionsAndTheSequence)
     rapidjson::Document free = summon(19, 2);
     ASSERT_EQ(Status(free), 0) << "the regular free window is open";
     EXPECT_EQ(gems(free), 400);
+    EXPECT_EQ(Status(summon(21, 3)), kStatusVipTooLow) << "the epic summon asks VIP rank 6";
+    ASSERT_TRUE(server->SetAccountFlags(key, R"({"vip_rank": 6})"));
     EXPECT_EQ(Status(summon(21, 3)), kStatusNotEnoughGems);
     EXPECT_EQ(Status(Call("/base/tutorial/offline_premium_curreny_reward/?", key, session)), 0);
     EXPECT_EQ(Status(Call("/base/tutorial/offline_premium_curreny_reward/?", key, session)), kStatusTutorialClaimed);
@@ -1428,4 +1443,165 @@ TEST_F(DevServerAccountsTest, TheFirstTwoSummonsAnswerTheTutorialsEarthAndFireUn
     const auto other = account();
     const int drawn = first(other, 11, 1);
     EXPECT_TRUE(drawn == 3914 || drawn == 3915 || drawn == 3916) << drawn;
+}
+
+// What a real game server refuses, through the game's request format: each refusal
+// answers its status, grants nothing and leaves the account as it was.
+TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
+{
+    // The shipped seed with a shop pack of 100 gems, and the store's ledger of one
+    // completed payment.
+    const std::filesystem::path seed = dir / "seed";
+    std::filesystem::copy(VANTA_DEVSERVER_SEEDS, seed, std::filesystem::copy_options::recursive);
+    std::ofstream(seed / "masterdata" / "shop_pack.json") << R"({"data": {"7": {"da": 100}}, "key": "1"})";
+    ledger = dir / "completed.jsonl";
+    std::ofstream(ledger) << R"({"id":"1000000001","productId":"gems100","date":"2015-01-01 00:00:05 +0000"})" << "\n";
+    answersDir = VANTA_DEVSERVER_ANSWERS;
+    int64_t now = 1767225600;
+    clock = [&now] { return now; };
+    StartSeeded(seed.string());
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    rapidjson::Document other = CallData(Call("/base/player/login/?", "", ""));
+    const std::string otherKey = other["player_key"].GetString();
+
+    // The account as the game sees it: gems, name, the free summon's state, friends.
+    auto account = [&] {
+        rapidjson::Document record = CallData(Call("/base/player/session/?", key, session));
+        rapidjson::Document list = CallData(Call("/base/gacha/main/?", key, session));
+        rapidjson::Document friends = CallData(Call("/base/friend/update/?", key, session, "{}"));
+        std::string text = std::to_string(record["primary_currency"].GetInt()) + " " + record["name"].GetString() +
+                           " free:" + (list["gacha_list"]["20"]["ef"].GetBool() ? "open" : "closed") + " friends:";
+        for (const auto& f : friends["friend_info"].GetArray())
+            text += std::string(f["player_key"].GetString()) + ",";
+        return text;
+    };
+    auto summon = [](int id, int seq) {
+        return R"({"gacha_type_id":)" + std::to_string(id) + R"(,"gacha_state":1,"gacha_seq":)" + std::to_string(seq) +
+               "}";
+    };
+    auto topup = [](const std::string& transaction) {
+        return R"({"payment_type":1,"pack_id":7,"currency_type":"USD","currency_paid":0,"transaction_id":")" +
+               transaction + "\"}";
+    };
+    const std::string name = R"({"social_id":"gc:1","social_type":2,"name":")";
+    ASSERT_EQ(Status(Call("/base/gacha/do_online/?", key, session, summon(20, 1))), 0) << "the day's free summon";
+    ASSERT_EQ(Status(Call("/base/friend/update/?", key, session, R"({"add_friend_key":[")" + otherKey + "\"]}")), 0);
+    struct Case
+    {
+        const char* what;
+        const char* path;
+        std::string params;
+        int status;
+    };
+    const Case cases[] = {
+        {"a second free summon in the window", "/base/gacha/do_online/?", summon(20, 2), kStatusFreeSummonClosed},
+        {"the VIP summon below its rank", "/base/gacha/do_online/?", summon(21, 2), kStatusVipTooLow},
+        {"an event's end without its start", "/base/event/end/?", R"({"event_id":1})", kStatusNoStartedBattle},
+        {"the event's end again", "/base/event/end/?", R"({"event_id":1})", kStatusNoStartedBattle},
+        {"an arena end without its start", "/base/arena/end_battle/?", R"({"win":1})", kStatusNoStartedBattle},
+        {"the arena end again", "/base/arena/end_battle/?", R"({"win":1})", kStatusNoStartedBattle},
+        {"a made-up transaction", "/base/shop/topup/?", topup("1000000999"), kStatusUnknownTransaction},
+        {"a negative refill", "/base/quest/recover_elite_tries/?", R"({"refill_count":-5})", kStatusBadCount},
+        {"a friend no account is", "/base/friend/update/?", R"({"add_friend_key":["pk-nobody"]})", kStatusUnknownFriend},
+        {"a name of 10,000 characters", "/base/player/map_social/?", name + std::string(10000, 'n') + "\"}",
+         kStatusWrongBody},
+        {"a name with a NUL", "/base/player/map_social/?", name + "Ann\\u0000x\"}", kStatusWrongBody},
+        {"a name with a line break", "/base/player/map_social/?", name + "Ann\\nx\"}", kStatusWrongBody},
+    };
+    const std::string before = account();
+    EXPECT_EQ(before, "500 Player free:closed friends:" + otherKey + ",");
+    for (const Case& c : cases)
+    {
+        rapidjson::Document answer = Call(c.path, key, session, c.params);
+        EXPECT_EQ(Status(answer), c.status) << c.what;
+        EXPECT_EQ(account(), before) << c.what;
+    }
+
+    // The store's completed payment is credited once; a started battle ends once.
+    rapidjson::Document credited = Call("/base/shop/topup/?", key, session, topup("1000000001"));
+    ASSERT_EQ(Status(credited), 0);
+    EXPECT_EQ(CallData(credited)["topup_amount"].GetInt(), 100);
+    rapidjson::Document again = Call("/base/shop/topup/?", key, session, topup("1000000001"));
+    ASSERT_EQ(Status(again), 0);
+    EXPECT_EQ(CallData(again)["topup_amount"].GetInt(), 0);
+    EXPECT_EQ(account(), "600 Player free:closed friends:" + otherKey + ",");
+    ASSERT_EQ(Status(Call("/base/arena/start_battle/?", key, session, R"({"opponent_key":")" + otherKey + "\"}")), 0);
+    EXPECT_EQ(Status(Call("/base/arena/end_battle/?", key, session, R"({"win":1})")), 0);
+    EXPECT_EQ(Status(Call("/base/arena/end_battle/?", key, session, R"({"win":1})")), kStatusNoStartedBattle);
+    // The developer's switch starts a battle as the server's start would.
+    ASSERT_TRUE(server->SetAccountFlags(key, R"({"started_battle": "event"})"));
+    EXPECT_FALSE(server->SetAccountFlags(key, R"({"started_battle": "quest"})"));
+    EXPECT_EQ(Status(Call("/base/event/end/?", key, session, R"({"event_id":1})")), 0);
+    EXPECT_EQ(Status(Call("/base/event/end/?", key, session, R"({"event_id":1})")), kStatusNoStartedBattle);
+    // The next window's free summon is the player's again.
+    now += 86400;
+    EXPECT_EQ(Status(Call("/base/gacha/do_online/?", key, session, summon(20, 2))), 0);
+    // A plain name is taken.
+    EXPECT_EQ(Status(Call("/base/player/map_social/?", key, session, name + "Ann\"}")), 0);
+}
+
+// Under a loop of 10,000 requests the request record and the uploads stay within the
+// bounds the options give: the record rotates keeping the newest, uploads need an
+// account's session and are refused past each account's and the total bound.
+TEST_F(DevServerAccountsTest, TheRecordAndTheUploadsStayWithinTheirBounds)
+{
+    recordMaxBytes = 256u << 10;
+    uploadAccountBytes = 64u << 10;
+    uploadTotalBytes = 96u << 10;
+    Start();
+    std::vector<std::pair<std::string, std::string>> players;
+    for (int i = 0; i < 2; ++i)
+    {
+        rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+        players.emplace_back(login["player_key"].GetString(), login["session_token"].GetString());
+    }
+    auto upload = [&](const std::string& key, const std::string& session, const std::string& file) {
+        httplib::MultipartFormDataItems items = {{"player_key", key, "", ""},
+                                                 {"session_token", session, "", ""},
+                                                 {file, std::string(1024, 'z'), file, "application/zip"}};
+        auto r = client->Post("/upload/", items);
+        return r ? r->status : -1;
+    };
+    EXPECT_EQ(upload(players[0].first, "wrong", "a.zip"), 403);
+    EXPECT_EQ(upload("", "", "a.zip"), 403);
+    int counts[3] = {};  // 200, 413, other
+    for (int i = 0; i < 10000; ++i)
+    {
+        const auto& [key, session] = players[i % 2];
+        if (i % 4 < 2)
+        {
+            ASSERT_EQ(Status(Call("/base/player/session/?", key, session)), 0) << i;
+            continue;
+        }
+        // The first half's uploads are the first account's, the second half's the other's.
+        const auto& uploader = players[i < 5000 ? 0 : 1];
+        const int status = upload(uploader.first, uploader.second, "log-" + std::to_string(i) + ".zip");
+        ++counts[status == 200 ? 0 : status == 413 ? 1 : 2];
+    }
+    EXPECT_EQ(counts[2], 0);
+    EXPECT_EQ(counts[0], 96) << "the first account's 64 files to its bound, then the other's 32 to the total";
+    uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "state" / "uploads"))
+        if (entry.is_regular_file())
+            total += entry.file_size();
+    EXPECT_LE(total, uploadTotalBytes);
+    for (const auto& [key, session] : players)
+    {
+        uintmax_t mine = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "state" / "uploads" / key))
+            mine += entry.file_size();
+        EXPECT_LE(mine, uploadAccountBytes) << key;
+    }
+    // Replacing a kept file with one of its size is taken.
+    EXPECT_EQ(upload(players[0].first, players[0].second, "log-2.zip"), 200);
+    EXPECT_EQ(upload(players[0].first, players[0].second, "new.zip"), 413);
+
+    for (const char* file : {"requests.jsonl", "requests.1.jsonl"})
+        EXPECT_LE(std::filesystem::file_size(dir / "state" / file), recordMaxBytes) << file;
+    std::vector<std::string> lines = RecordLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("\"path\":\"/upload/\""), std::string::npos) << lines.back();
+    EXPECT_EQ(lines.back().find(players[0].second), std::string::npos) << "the session token is masked";
 }

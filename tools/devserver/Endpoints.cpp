@@ -159,6 +159,16 @@ bool TypeFits(ParamType type, const rapidjson::Value& v)
 }
 }
 
+bool NameFits(std::string_view name)
+{
+    if (name.size() > kMaxPlayerNameBytes)
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
 const Endpoint* FindEndpoint(const std::string& key)
 {
     for (const Endpoint* e = kEndpoints; e->key != nullptr; ++e)
@@ -211,6 +221,10 @@ bool EnvelopeFits(const Endpoint& endpoint, const rapidjson::Value& envelope, st
             return fail(std::string("UB_API_PARAMS has an unknown member ") + m.name.GetString());
         if (!TypeFits(param->type, m.value))
             return fail(std::string("UB_API_PARAMS member ") + param->name + " has the wrong type");
+        if (std::strcmp(param->name, "name") == 0 && m.value.IsString() &&
+            !NameFits({m.value.GetString(), m.value.GetStringLength()}))
+            return fail("the name is longer than " + std::to_string(kMaxPlayerNameBytes) +
+                        " bytes or holds a control character");
     }
     for (const Param* param = endpoint.params; param->name != nullptr; ++param)
         if (param->required && !p.HasMember(param->name))

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include <string>
+#include <string_view>
 
 namespace devserver
 {
@@ -41,6 +42,12 @@ struct Endpoint
     const Param* params;  // ends with a null name
 };
 
+// The longest player name taken, in bytes.
+constexpr size_t kMaxPlayerNameBytes = 64;
+// Whether a player name is at most kMaxPlayerNameBytes long and holds no NUL or
+// other control character.
+bool NameFits(std::string_view name);
+
 // The endpoint of a path key, or null.
 const Endpoint* FindEndpoint(const std::string& key);
 // All endpoints, ending with a null key.
@@ -50,6 +57,7 @@ const Endpoint* AllEndpoints();
 // has the endpoint's form (listed members of their types, the required ones all
 // present, nothing else), and "UB_FILES_VERSION", when present, maps table names
 // to version strings. An envelope without "UB_API_PARAMS" fits every endpoint.
-// On a misfit `why` says what does not fit.
+// A "name" member is a player name (see NameFits). On a misfit `why` says what
+// does not fit.
 bool EnvelopeFits(const Endpoint& endpoint, const rapidjson::Value& envelope, std::string* why);
 }

@@ -45,6 +45,8 @@ private:
 
 constexpr int kStatusEventRetryLimit = 702;
 constexpr int kStatusNoSuchEvent = 703;
+// A battle's end without a started, unfinished battle of that account.
+constexpr int kStatusNoStartedBattle = 704;
 // Waves of a seeded location beyond this are not answered.
 constexpr int kMaxEventWaves = 50;
 }

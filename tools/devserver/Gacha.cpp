@@ -23,6 +23,12 @@ constexpr const char* kSetDraw = "UPDATE gacha_draws SET last_seq = ?2, answer =
 constexpr const char* kSetClaimed = "UPDATE gacha_draws SET tutorial_claimed = 1 WHERE player_key = ?1";
 constexpr const char* kGachaSelectGems = "SELECT primary_currency FROM player_states WHERE player_key = ?1";
 constexpr const char* kGachaSetGems = "UPDATE player_states SET primary_currency = ?2 WHERE player_key = ?1";
+constexpr const char* kSelectFreeDraw =
+    "SELECT window_start FROM gacha_free_draws WHERE player_key = ?1 AND gacha_id = ?2";
+constexpr const char* kSetFreeDraw =
+    "INSERT INTO gacha_free_draws(player_key, gacha_id, window_start) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(player_key, gacha_id) DO UPDATE SET window_start = excluded.window_start";
+constexpr const char* kSelectVipRank = "SELECT vip_rank FROM vip_ranks WHERE player_key = ?1";
 
 // Bounds of the definitions: they are the seed's, read once, but a count still bounds
 // what an answer carries.
@@ -209,6 +215,24 @@ Gachas::Window Gachas::WindowOf(const Record& r, int64_t firstList, int64_t now)
     return w;
 }
 
+int64_t Gachas::FreeDrawnIn(const std::string& playerKey, int64_t gachaId)
+{
+    Query q = db_.Prepare(kSelectFreeDraw);
+    q->Bind(1, playerKey).Bind(2, gachaId);
+    if (q->Step())
+        return q->Int(0);
+    return q->Failed() ? kFreeDrawUnknown : kNoFreeDraw;
+}
+
+int64_t Gachas::VipRank(const std::string& playerKey)
+{
+    Query q = db_.Prepare(kSelectVipRank);
+    q->Bind(1, playerKey);
+    if (q->Step())
+        return q->Int(0);
+    return q->Failed() ? -1 : 0;
+}
+
 int64_t Gachas::FirstList(const std::string& playerKey)
 {
     if (!db_.Prepare(kInsertFirst)->Bind(1, playerKey).Bind(2, now_()).Run())
@@ -218,7 +242,7 @@ int64_t Gachas::FirstList(const std::string& playerKey)
     return q->Step() ? q->Int(0) : -1;
 }
 
-void Gachas::WriteRecord(const Record& r, int64_t firstList, int64_t now, rapidjson::Value& out,
+void Gachas::WriteRecord(const Record& r, int64_t firstList, int64_t now, int64_t freeDrawn, rapidjson::Value& out,
                          rapidjson::Document::AllocatorType& a) const
 {
     out.SetObject();
@@ -233,7 +257,8 @@ void Gachas::WriteRecord(const Record& r, int64_t firstList, int64_t now, rapidj
     out.AddMember("sr", r.socialReward, a);
     out.AddMember("cr", r.goldReward, a);
     const Window w = WindowOf(r, firstList, now);
-    out.AddMember("ef", w.open, a);
+    // A window the player has drawn its free summon in is closed for it.
+    out.AddMember("ef", w.open && freeDrawn != static_cast<int64_t>(w.start), a);
     out.AddMember("fsd", w.start, a);
     out.AddMember("fed", w.end, a);
 }
@@ -249,8 +274,11 @@ int Gachas::ListAnswer(const std::string& playerKey, rapidjson::Document& parts)
     rapidjson::Value list(rapidjson::kObjectType);
     for (const Record& r : records_)
     {
+        const int64_t drawn = r.free ? FreeDrawnIn(playerKey, r.id) : kNoFreeDraw;
+        if (drawn == kFreeDrawUnknown)
+            return kStatusServerFailure;
         rapidjson::Value record;
-        WriteRecord(r, first, now, record, a);
+        WriteRecord(r, first, now, drawn, record, a);
         const std::string id = std::to_string(r.id);
         list.AddMember(rapidjson::Value(id.c_str(), static_cast<rapidjson::SizeType>(id.size()), a), record, a);
     }
@@ -328,11 +356,27 @@ int Gachas::DrawAnswer(const std::string& playerKey, const rapidjson::Value& p, 
     if (last > 0 && sequence != last + 1)
         return kStatusBadSequence;
     const int64_t now = now_();
+    // The record's VIP rank is the account's to reach, whatever the client shows.
+    if (r->vip > 0)
+    {
+        const int64_t rank = VipRank(playerKey);
+        if (rank < 0)
+            return kStatusServerFailure;
+        if (rank < r->vip)
+            return kStatusVipTooLow;
+    }
     int64_t cost = r->gemCost;
+    int64_t freeWindow = kNoFreeDraw;
     if (r->free)
     {
-        if (!WindowOf(*r, first, now).open)
+        // One free summon a window: the server counts them, not the client.
+        const Window w = WindowOf(*r, first, now);
+        const int64_t drawn = FreeDrawnIn(playerKey, r->id);
+        if (drawn == kFreeDrawUnknown)
+            return kStatusServerFailure;
+        if (!w.open || drawn == static_cast<int64_t>(w.start))
             return kStatusFreeSummonClosed;
+        freeWindow = static_cast<int64_t>(w.start);
         cost = 0;
     }
     if (chargeGems && cost > 0)
@@ -358,7 +402,7 @@ int Gachas::DrawAnswer(const std::string& playerKey, const rapidjson::Value& p, 
         items.PushBack(item, a);
     }
     rapidjson::Value record;
-    WriteRecord(*r, first, now, record, a);
+    WriteRecord(*r, first, now, freeWindow, record, a);
     rapidjson::Value pool(rapidjson::kObjectType);
     for (int64_t unit : r->pool)
     {
@@ -376,6 +420,8 @@ int Gachas::DrawAnswer(const std::string& playerKey, const rapidjson::Value& p, 
     call.AddMember("gacha_type", record, a);
     const std::string answer = GachaWrite(call);
     if (!db_.Prepare(kSetDraw)->Bind(1, playerKey).Bind(2, sequence).Bind(3, answer).Run() ||
+        (freeWindow != kNoFreeDraw &&
+         !db_.Prepare(kSetFreeDraw)->Bind(1, playerKey).Bind(2, r->id).Bind(3, freeWindow).Run()) ||
         (chargeGems && !db_.Prepare(kGachaSetGems)->Bind(1, playerKey).Bind(2, gems).Run()) || !t.Commit())
         return kStatusServerFailure;
     parts.AddMember("call_data", call, a);

@@ -12,6 +12,7 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,7 +22,8 @@ namespace devserver
 {
 // Wire statuses of the refusals.
 constexpr int kStatusBadSequence = 10;
-constexpr int kStatusFreeSummonClosed = 11;
+constexpr int kStatusFreeSummonClosed = 11;  // not open, or its one summon taken
+constexpr int kStatusVipTooLow = 12;
 constexpr int kStatusUnknownGacha = 501;
 constexpr int kStatusTutorialClaimed = 301;
 
@@ -72,10 +74,16 @@ private:
     };
 
     const Record* Find(int64_t id) const;
+    // The start of the window the player last drew a record's free summon in.
+    static constexpr int64_t kNoFreeDraw = INT64_MIN;
+    static constexpr int64_t kFreeDrawUnknown = INT64_MIN + 1;  // the database failed
+    int64_t FreeDrawnIn(const std::string& playerKey, int64_t gachaId);
+    // The account's VIP rank (0 without one); -1 when the database fails.
+    int64_t VipRank(const std::string& playerKey);
     Window WindowOf(const Record& record, int64_t firstList, int64_t now) const;
     // The player's first list time, made now when there is none; -1 on a failure.
     int64_t FirstList(const std::string& playerKey);
-    void WriteRecord(const Record& record, int64_t firstList, int64_t now, rapidjson::Value& out,
+    void WriteRecord(const Record& record, int64_t firstList, int64_t now, int64_t freeDrawn, rapidjson::Value& out,
                      rapidjson::Document::AllocatorType& a) const;
     int ListAnswer(const std::string& playerKey, rapidjson::Document& parts);
     int DrawAnswer(const std::string& playerKey, const rapidjson::Value& params, rapidjson::Document& parts,

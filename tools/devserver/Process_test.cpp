@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -343,6 +344,117 @@ TEST_F(DevServerProgramTest, TenThousandLoginsKeepARateAndMemory)
     StopDetached("ready");
     EXPECT_TRUE(fs::exists(dir / "state" / "state.db"));
     EXPECT_FALSE(fs::exists(dir / "state" / "accounts.json"));
+}
+
+// Requests whose bodies inflate to near the 16 MiB limit, from 50 clients at once and
+// then 200 one after another: the server's resident memory comes back to within a
+// bound of what it was before them.
+TEST_F(DevServerProgramTest, MemoryComesBackAfterLargeRequests)
+{
+    int port = 0;
+    pid_t pid = 0;
+    ASSERT_TRUE(StartDetached("state", "ready", &port, &pid));
+    ASSERT_EQ(Call(port, "/base/player/login/?", "{\"UB_DEFAULT\":{\"device_type\":1}}"), 0);
+    const int64_t before = ResidentKilobytes(pid);
+    // Bodies of about 8 and 15 MiB inflated, each sent as some 10 to 20 kB.
+    auto large = [](size_t bytes) {
+        return Wrap("{\"UB_DEFAULT\":{\"device_type\":1,\"pad\":\"" + std::string(bytes, 'x') + "\"}}");
+    };
+    const std::string bodies[] = {large(8u << 20), large(15u << 20)};
+    ASSERT_LT(bodies[1].size(), 32u << 10);
+    std::atomic<int> answered{0};
+    auto post = [&](const std::string& body) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(120, 0);
+        auto r = client.Post(("/base/player/login/?&UB_CHECKSUM=" + Checksum(body, kSalt)).c_str(), body,
+                             "application/json");
+        answered += r && r->status == 200;
+    };
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 50; ++c)
+        clients.emplace_back([&, c] { post(bodies[c % 2]); });
+    for (std::thread& t : clients)
+        t.join();
+    const int64_t afterConcurrent = ResidentKilobytes(pid);
+    for (int i = 0; i < 200; ++i)
+        post(bodies[1]);
+    EXPECT_EQ(answered.load(), 250);
+    const int64_t after = ResidentKilobytes(pid);
+    std::printf("resident: %lld kB before, %lld kB after 50 concurrent, %lld kB after 200 more\n",
+                static_cast<long long>(before), static_cast<long long>(afterConcurrent), static_cast<long long>(after));
+    // Two of the largest bodies' worth at most stay: the rest went back to the system.
+    EXPECT_LE(after, before + 32 * 1024);
+    EXPECT_LE(afterConcurrent, before + 32 * 1024);
+    StopDetached("ready");
+}
+
+// A signed upload to the object store under the identity service's credentials, as
+// the game sends its saved state: the HTTP status.
+int StoreUpload(int port, const rapidjson::Document& credentials, const std::string& bytes)
+{
+    const rapidjson::Value& c = credentials["Credentials"];
+    const std::string secret = c["SecretKey"].GetString();
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char date[16], stamp[32], expires[32];
+    std::strftime(date, sizeof date, "%Y%m%d", &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::time_t later = now + 600;
+    gmtime_r(&later, &utc);
+    std::strftime(expires, sizeof expires, "%Y-%m-%dT%H:%M:%S.000Z", &utc);
+    const std::string credential = std::string(c["AccessKeyId"].GetString()) + "/" + date + "/us-east-1/s3/aws4_request";
+    const std::string policy = Base64Encode(std::string("{\"expiration\":\"") + expires +
+                                            "\",\"conditions\":[{\"bucket\":\"morva-state\"},"
+                                            "[\"starts-with\",\"$key\",\"states/\"],"
+                                            "{\"x-amz-credential\":\"" + credential + "\"}]}");
+    std::string key = HmacSha256("AWS4" + secret, date);
+    for (const char* part : {"us-east-1", "s3", "aws4_request"})
+        key = HmacSha256(key, part);
+    httplib::MultipartFormDataItems form = {
+        {"key", "states/p1/gameState", "", ""},
+        {"x-amz-algorithm", "AWS4-HMAC-SHA256", "", ""},
+        {"x-amz-credential", credential, "", ""},
+        {"x-amz-date", stamp, "", ""},
+        {"x-amz-security-token", c["SessionToken"].GetString(), "", ""},
+        {"policy", policy, "", ""},
+        {"x-amz-signature", HexOf(HmacSha256(key, policy)), "", ""},
+        {"file", bytes, "gameState", "application/octet-stream"},
+    };
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(30, 0);
+    auto r = client.Post("/store/morva-state/", form);
+    return r ? r->status : -1;
+}
+
+// The identity credentials the store checks outlast the server: killed during a
+// session and started again on its folder, it takes the session's next upload.
+TEST_F(DevServerProgramTest, ASessionsUploadsOutlastAKilledServer)
+{
+    int port = 0;
+    pid_t pid = 0;
+    ASSERT_TRUE(StartDetached("state", "ready", &port, &pid));
+    rapidjson::Document credentials;
+    {
+        httplib::Client client("127.0.0.1", port);
+        auto r = client.Post("/identity/", R"({"IdentityPoolId":"local:demo-identity-pool"})", "application/json");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200) << r->body;
+        credentials.Parse(r->body.c_str());
+        ASSERT_TRUE(credentials.IsObject() && credentials.HasMember("Credentials"));
+    }
+    ASSERT_EQ(StoreUpload(port, credentials, "first"), 204);
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    for (int i = 0; i < 500 && kill(pid, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fs::remove(dir / "ready");
+    ASSERT_TRUE(StartDetached("state", "ready", &port, &pid));
+    EXPECT_EQ(StoreUpload(port, credentials, "second"), 204);
+    EXPECT_EQ(vanta::test::ReadFile(dir / "state" / "objects" / "morva-state" / "states" / "p1" / "gameState"), "second");
+    // The database keeps the session token as its hash only.
+    const std::string db = vanta::test::ReadFile(dir / "state" / "state.db") + vanta::test::ReadFile(dir / "state" / "state.db-wal");
+    EXPECT_EQ(db.find(credentials["Credentials"]["SessionToken"].GetString()), std::string::npos);
+    StopDetached("ready");
 }
 
 // Twenty clients log in at once while the server is killed: every login that was

@@ -96,6 +96,21 @@ void Social::Player(const std::string& key, rapidjson::Value& out, rapidjson::Do
     out.AddMember("last_login", now_(), a);
 }
 
+int Social::Known(const std::string& key)
+{
+    if (const rapidjson::Value* players = Find(seed_, "players"); players && Find(*players, key.c_str()))
+        return 1;
+    if (const rapidjson::Value* strangers = Find(seed_, "strangers"))
+        for (const auto& s : strangers->GetArray())
+            if (s.IsString() && s.GetString() == key)
+                return 1;
+    Query q = db_.Prepare("SELECT 1 FROM accounts WHERE player_key = ?1");
+    q->Bind(1, key);
+    if (q->Step())
+        return 1;
+    return q->Failed() ? -1 : 0;
+}
+
 int Social::Answer(const std::string& key, const std::string& playerKey, int64_t loginTime,
                    const rapidjson::Value& envelope, rapidjson::Document& parts)
 {
@@ -110,6 +125,17 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
             Database::Transaction t(db_);
             if (!t.Began())
                 return kStatusServerFailure;
+            // Only a player that exists becomes a friend: an unknown key refuses the
+            // whole request before anything is written.
+            if (knownKeysOnly_)
+                for (const std::string& added : Keys(envelope, "add_friend_key"))
+                {
+                    const int known = Known(added);
+                    if (known < 0)
+                        return kStatusServerFailure;
+                    if (known == 0)
+                        return kStatusUnknownFriend;
+                }
             for (const std::string& gone : Keys(envelope, "del_friend_key"))
                 if (!db_.Prepare(kDeleteFriend)->Bind(1, playerKey).Bind(2, gone).Run())
                     return kStatusServerFailure;

@@ -28,6 +28,10 @@ public:
     // Takes the seed's "social" object (a copy); false for one of another form.
     bool SetSeed(const rapidjson::Value& social, std::string* error);
 
+    // With accounts a friend update refuses keys that name no account and no seeded
+    // player (kStatusUnknownFriend).
+    void SetKnownKeysOnly(bool on) { knownKeysOnly_ = on; }
+
     static bool Handles(const std::string& key);
     // Answers a game-server request of the player (whose login time the inbox
     // expiry counts from): the parts ("call_data") in `parts`, an object.
@@ -39,11 +43,16 @@ public:
 
 private:
     void Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a);
+    // 1 for a key of an account or a seeded player, 0 for another, -1 when the database fails.
+    int Known(const std::string& key);
 
     Database& db_;
     std::function<int64_t()> now_;
     rapidjson::Document seed_;
+    bool knownKeysOnly_ = false;
 };
+
+constexpr int kStatusUnknownFriend = 153;
 
 // The most friends a player keeps on the server; further adds are refused.
 constexpr size_t kMaxServerFriends = 100;

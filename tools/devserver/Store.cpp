@@ -87,8 +87,7 @@ std::optional<Credentials> CredentialStore::Issue(const std::string& poolId, con
     if (std::find(pools_.begin(), pools_.end(), poolId) == pools_.end())
         return std::nullopt;
     Credentials c;
-    auto known = identities_.find(identityId);
-    if (!identityId.empty() && known != identities_.end() && known->second == poolId)
+    if (!identityId.empty() && KnownIdentity(identityId, poolId))
         c.identityId = identityId;
     else
     {
@@ -121,19 +120,73 @@ std::optional<Credentials> CredentialStore::Issue(const std::string& poolId, con
     }
     byToken_[c.sessionToken] = c;
     issueOrder_.push_back(c.sessionToken);
+    if (db_ != nullptr)
+    {
+        std::lock_guard dbLock(db_->Mutex());
+        Database::Transaction t(*db_);
+        // The expired go, and the oldest beyond the bound.
+        const bool kept =
+            t.Began() &&
+            db_->Prepare("INSERT INTO identity_credentials(token_hash, identity_id, pool_id, access_key_id, secret_key, "
+                         "expiration, issued) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+                ->Bind(1, TokenHash(c.sessionToken))
+                .Bind(2, c.identityId)
+                .Bind(3, poolId)
+                .Bind(4, c.accessKeyId)
+                .Bind(5, c.secretKey)
+                .Bind(6, c.expiration)
+                .Bind(7, clock_())
+                .Run() &&
+            db_->Prepare("DELETE FROM identity_credentials WHERE expiration <= ?1")->Bind(1, clock_()).Run() &&
+            db_->Prepare("DELETE FROM identity_credentials WHERE token_hash NOT IN (SELECT token_hash FROM "
+                         "identity_credentials ORDER BY issued DESC, rowid DESC LIMIT ?1)")
+                ->Bind(1, static_cast<int64_t>(kMaxCredentials))
+                .Run() &&
+            t.Commit();
+        if (!kept)
+            return std::nullopt;
+    }
     return c;
+}
+
+bool CredentialStore::KnownIdentity(const std::string& identityId, const std::string& poolId) const
+{
+    auto known = identities_.find(identityId);
+    if (known != identities_.end())
+        return known->second == poolId;
+    if (db_ == nullptr)
+        return false;
+    std::lock_guard dbLock(db_->Mutex());
+    Query q = db_->Prepare("SELECT 1 FROM identity_credentials WHERE identity_id = ?1 AND pool_id = ?2 LIMIT 1");
+    q->Bind(1, identityId).Bind(2, poolId);
+    return q->Step();
 }
 
 CredentialStore::TokenState CredentialStore::Check(const std::string& sessionToken, Credentials* out) const
 {
     std::lock_guard lock(mutex_);
-    auto it = byToken_.find(sessionToken);
-    if (sessionToken.empty() || it == byToken_.end())
+    if (sessionToken.empty())
         return TokenState::Unknown;
-    if (clock_() >= it->second.expiration)
+    Credentials found;
+    if (auto it = byToken_.find(sessionToken); it != byToken_.end())
+        found = it->second;
+    else if (db_ != nullptr)
+    {
+        // Issued by an earlier run of the server on this folder.
+        std::lock_guard dbLock(db_->Mutex());
+        Query q = db_->Prepare("SELECT identity_id, access_key_id, secret_key, expiration FROM identity_credentials "
+                               "WHERE token_hash = ?1");
+        q->Bind(1, TokenHash(sessionToken));
+        if (!q->Step())
+            return TokenState::Unknown;
+        found = {q->Text(0), q->Text(1), q->Text(2), sessionToken, q->Int(3)};
+    }
+    else
+        return TokenState::Unknown;
+    if (clock_() >= found.expiration)
         return TokenState::Expired;
     if (out != nullptr)
-        *out = it->second;
+        *out = found;
     return TokenState::Valid;
 }
 

@@ -4,6 +4,8 @@
 // written by browser-form POST uploads signed under a Signature Version 4 policy
 // and read by GET. Every request names its session token; only tokens this
 // server issued and that have not expired are taken.
+#include "tools/devserver/Database.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -35,6 +37,9 @@ class CredentialStore
 public:
     explicit CredentialStore(std::function<int64_t()> clock) : clock_(std::move(clock)) {}
 
+    // Keeps what it issues in the database's table identity_credentials (the session
+    // token as its hash), so that a server restarted on the same folder takes them.
+    void Persist(Database* db) { db_ = db; }
     void AddPool(const std::string& poolId);
     bool HasPool(const std::string& poolId) const;
     // Fresh credentials for an identity of a seeded pool; null for an unknown pool
@@ -52,7 +57,11 @@ public:
     int64_t Now() const { return clock_(); }
 
 private:
+    // Whether the identity was issued for the pool (the caller holds mutex_).
+    bool KnownIdentity(const std::string& identityId, const std::string& poolId) const;
+
     std::function<int64_t()> clock_;
+    Database* db_ = nullptr;
     mutable std::mutex mutex_;
     std::vector<std::string> pools_;
     std::map<std::string, std::string> identities_;  // identity id -> pool id

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +34,8 @@ void OnSignal(int)
 
 const char kUsage[] =
     "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR] [--answers DIR]\n"
-    "                       [--content DIR] [--ready-file F] [--detach]\n"
+    "                       [--content DIR] [--store-ledger FILE] [--record-max-bytes N] [--ready-file F]\n"
+    "                       [--detach]\n"
     "       vanta-devserver --stop F\n"
     "       vanta-devserver --help\n"
     "  --state DIR       the server's state: state.db (accounts, sessions, player states, the object index),\n"
@@ -46,6 +48,9 @@ const char kUsage[] =
     "                    event, event-resume and peddler requests (default: the source tree's game/tests/answers)\n"
     "  --content DIR     the folder served read-only under content/ (default: the state's content/); the\n"
     "                    configuration answers name it as dlc_base_url (http://127.0.0.1:PORT/content)\n"
+    "  --store-ledger FILE  the store's ledger of completed payments (the player's <state-root>/store/\n"
+    "                    completed.jsonl): a top-up is credited only for a transaction it holds; without, none is\n"
+    "  --record-max-bytes N  the size at which requests.jsonl is rotated to requests.1.jsonl (default 32 MiB)\n"
     "  --ready-file F    once listening: F holds the port and the process id, F.url-map the player's URL map\n"
     "  --detach          return once the server listens (needs --ready-file); messages go to DIR/devserver.log\n"
     "  --stop F          stop the server named by the ready file F and wait for it to end\n";
@@ -117,9 +122,15 @@ int Stop(const std::string& readyFile)
 
 int main(int argc, char** argv)
 {
+    // Request threads each get an allocator arena that keeps the largest body it held;
+    // a few shared arenas, and large buffers mapped and unmapped on their own (a fixed
+    // threshold, which also stops glibc raising it after each large free), keep the
+    // resident memory near what the requests being answered need.
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
     devserver::Options options;
     options.accounts = true;
-    std::string readyFile, stopFile;
+    std::string readyFile, stopFile, recordMax;
     bool detach = false;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--help")
@@ -155,6 +166,16 @@ int main(int argc, char** argv)
             ;
         else if (arg == "--content" && value(options.contentDir))
             ;
+        else if (arg == "--store-ledger" && value(options.storeLedger))
+            ;
+        else if (arg == "--record-max-bytes" && value(recordMax))
+        {
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(recordMax.c_str(), &end, 10);
+            if (recordMax.empty() || *end != '\0' || n < 4096 || n > (1ull << 40))
+                return Usage();
+            options.recordMaxBytes = static_cast<size_t>(n);
+        }
         else if (arg == "--ready-file" && value(readyFile))
             ;
         else if (arg == "--stop" && value(stopFile))

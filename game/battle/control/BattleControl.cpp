@@ -130,12 +130,16 @@ void BattleControl::onContinue()
 
 int32_t BattleControl::GetTotalWave()
 {
-    return m_stageHandler->get_stageDataList()->get_Count();
+    // A fight without stages (the prologue's boss fight) is a single wave.
+    Ref<StageHandler> stages = m_stageHandler ? m_stageHandler : GetComponent<StageHandler>();
+    const int32_t count = stages && stages->get_stageDataList() ? stages->get_stageDataList()->get_Count() : 0;
+    return count > 0 ? count : 1;
 }
 
 int32_t BattleControl::GetCurrentWave()
 {
-    const int32_t index = m_stageHandler->get_currentStageIndex();
+    Ref<StageHandler> stages = m_stageHandler ? m_stageHandler : GetComponent<StageHandler>();
+    const int32_t index = stages && stages->get_currentStageIndex() > 0 ? stages->get_currentStageIndex() : 0;
     const int32_t total = GetTotalWave();
     return index < total ? index + 1 : total;
 }

@@ -1,5 +1,6 @@
 #include "game/battle/control/PVEControl.h"
 
+#include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/battle/control/AutoBattleHandlers.h"
@@ -17,6 +18,7 @@
 #include "game/data/player/BattleData.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/LootRecords.h"
+#include "game/ui/Fade.h"
 
 #include <string>
 
@@ -29,6 +31,22 @@ using VantaEngine::GameObject;
 
 namespace
 {
+// Refreshes the fight waits at most for the loading screen to leave.
+constexpr int32_t kMostCoveredFrames = 1800;
+
+// The fight starts once the loading screen that covered the level's loading has
+// gone: it ran unseen behind the filling bar, its HUD and pause layer hidden.
+objrt::Coro WaitUncoveredFlow()
+{
+    for (int32_t frame = 0; frame < kMostCoveredFrames; ++frame)
+    {
+        Ref<Fade> cover = VantaEngine::Object::FindObjectOfType<Fade>();
+        if (!Alive(cover) || !cover->get_isCovering())
+            co_return;
+        co_yield nullptr;
+    }
+}
+
 Ref<BattleMenuHandler> Hud()
 {
     Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
@@ -66,6 +84,7 @@ void PVEControl::init()
     m_unitHandler = GetComponent<BattleUnitHandler>();
     m_formedComboList = objrt::New<Combos>();
     m_battleTask = objrt::New<UlviBase::LinkListTask>(Task::Host(this));
+    m_battleTask->addTask(Task::Enumerator(WaitUncoveredFlow()));
     Ref<BattleResumeData> resume = BattleResumeData::FromPlayerState(GameUtility::GetGamePlayer());
     if (resume)
     {

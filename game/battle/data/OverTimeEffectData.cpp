@@ -1,5 +1,6 @@
 #include "game/battle/data/OverTimeEffectData.h"
 
+#include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/DamageInfo.h"
@@ -109,6 +110,23 @@ Ref<OverTimeEffectData::Records> OverTimeEffectData::CloneList(Ref<Records> list
     for (Ref<OverTimeEffectData> record : *list)
         copies->Add(record ? record->get_clone() : nullptr);
     return copies;
+}
+
+bool OverTimeEffectData::Admit(const Ref<OverTimeEffectData>& record, int32_t count, bool& warned, const char* where)
+{
+    if (!record || record->m_turn < 1)
+        return false;
+    if (count < kMaxStatusRecords)
+    {
+        warned = false;
+        return true;
+    }
+    if (!warned)
+        D::Warn(System::String::NewUtf8(std::string("[WARNING]") + where + ": " + std::to_string(count) +
+                                        " statuses stacked already; further ones are refused"),
+                false);
+    warned = true;
+    return false;
 }
 
 Ref<OverTimeEffectData> DmgReductionData::get_clone()

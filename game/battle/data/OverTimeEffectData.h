@@ -21,6 +21,9 @@ public:
     using Records = System::Collections::Generic::List<objrt::Ref<OverTimeEffectData>>;
     // A turn count that never counts down: the rest of the battle.
     static constexpr int32_t kPermanentTurn = 99;
+    // The most records one status list holds; statuses that stack past it are
+    // refused.
+    static constexpr int32_t kMaxStatusRecords = 64;
 
     objrt::Ref<SkillProcess> m_parentProcess;
     int32_t m_turn;
@@ -68,6 +71,11 @@ public:
     virtual float getValue(objrt::Ref<DamageInfo> info);
 
     static objrt::Ref<Records> CloneList(objrt::Ref<Records> list);
+    // Whether the record may join a status list of `count` records: it has a turn to
+    // last (0 or less would act until the next count-down only) and the list is not
+    // full. A full list's first refusal is a warning naming `where`; `warned` keeps
+    // the later ones quiet until the list has room again.
+    static bool Admit(const objrt::Ref<OverTimeEffectData>& record, int32_t count, bool& warned, const char* where);
 
 protected:
     void CopyTo(OverTimeEffectData& copy);

@@ -54,6 +54,7 @@ void UnitAttribute::ctor()
 {
     System::Object::ctor();
     m_statusList = objrt::New<Records>();
+    m_statusFullWarned = false;
 }
 
 void UnitAttribute::ctor(Ref<UnitBaseAttribute> baseData)
@@ -139,14 +140,18 @@ void UnitAttribute::removeAllDebuffs()
 
 void UnitAttribute::addStatus(Ref<OverTimeEffectData> status)
 {
-    if (status)
+    if (OverTimeEffectData::Admit(status, m_statusList->get_Count(), m_statusFullWarned, "UnitAttribute->addStatus"))
         m_statusList->Add(status->get_clone());
 }
 
 void UnitAttribute::addStatusList(Ref<Records> statusList)
 {
-    if (statusList)
-        m_statusList->AddRange(OverTimeEffectData::CloneList(statusList));
+    if (!statusList)
+        return;
+    for (Ref<OverTimeEffectData> status : *statusList)
+        if (OverTimeEffectData::Admit(status, m_statusList->get_Count(), m_statusFullWarned,
+                                      "UnitAttribute->addStatusList"))
+            m_statusList->Add(status->get_clone());
 }
 
 void UnitAttribute::removeAllTurnBaseStatus()

@@ -25,6 +25,8 @@ public:
     objrt::Ref<UnitBaseAttribute> m_baseData;
     objrt::Ref<Records> m_statusList;
     float m_baseValue;
+    // The list was full at the last refusal (its warning given).
+    bool m_statusFullWarned;
 
     void ctor();
     void ctor(objrt::Ref<UnitBaseAttribute> baseData);

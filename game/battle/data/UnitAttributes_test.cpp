@@ -87,16 +87,18 @@ TEST_F(UnitAttributesTest, TurnsCountDownAndRemovalsKeepWhatTheyShould)
     };
     Ref<UnitAttribute> attribute = objrt::New<UnitAttribute>(0.0f);
     fill(attribute);
+    // A status of 0 turns would act until the next count-down only: it is refused.
+    EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 1, 99}));
     EXPECT_TRUE(attribute->get_hasBuff());
     EXPECT_FALSE(attribute->get_hasDebuff());
     attribute->updateTurn();
     EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 99}));
     fill(attribute);
     attribute->removeAllTurnBaseStatus();
-    EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 0, 99}));
+    EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 99}));
     fill(attribute);
     attribute->removeAllDebuffs();
-    EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 0, 1}));
+    EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 1}));
     attribute->removeAllStatus();
     EXPECT_TRUE(attribute->get_noStatus());
 

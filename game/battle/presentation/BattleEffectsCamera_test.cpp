@@ -68,7 +68,7 @@ TEST_F(BattleEffectsCameraTest, UnitFollowKeepsTheUnitCentreStraightAheadAtTheDi
     GO unit = Unit("unit", Vector3(3.0f, 1.0f, 5.0f));
     unit->AddComponent<game::BattleUnitView>()->m_size = Vector3(1.0f, 2.0f, 0.0f);
     m_dynamic->get_transform()->set_position(Vector3(0.0f, 0.0f, -20.0f));
-    Ref<Task> start = Run(m_cameras->startCameraFollowUnitFlow(unit, 10.0f));
+    [[maybe_unused]] Ref<Task> start = Run(m_cameras->startCameraFollowUnitFlow(unit, 10.0f));
     Frame();
     const Vector3 centre(3.0f, 2.0f, 5.0f);
     EXPECT_TRUE(Near(m_dynamic->get_transform()->InverseTransformPoint(centre), Vector3(0.0f, 0.0f, 10.0f)));

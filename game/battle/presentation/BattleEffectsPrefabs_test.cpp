@@ -99,7 +99,9 @@ TEST_F(SignPrefabTest, TheSignsLoadWiredToTheirLabelsAndFonts)
         EXPECT_LT(line, 1.0f);
         ASSERT_TRUE(label->get_font()->get_bmFont());
         if (Ref<JumpNumAnime> number = sign->GetComponent<JumpNumAnime>())
+        {
             EXPECT_EQ(number->m_uiLabel.Raw(), label.Raw());
+        }
     }
     Ref<DamageNumAnime> damage = Spawn("battle/damagenumber")->GetComponent<DamageNumAnime>();
     ASSERT_TRUE(damage);

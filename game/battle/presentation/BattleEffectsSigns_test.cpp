@@ -246,7 +246,7 @@ TEST_F(BattleEffectsRushTest, TheAuraIsTheElementsAndBareWithoutAVoice)
 TEST_F(BattleEffectsRushTest, SpeedLinesSitBeforeTheCameraAndAStopLeavesNone)
 {
     GO unit = Rusher(game::ELEMENT_TYPE::WATER);
-    Ref<Task> start = objrt::New<Task>(Task::Host(m_rush), Task::Enumerator(m_rush->startSpeedLineFlow(unit)), true);
+    [[maybe_unused]] Ref<Task> start = objrt::New<Task>(Task::Host(m_rush), Task::Enumerator(m_rush->startSpeedLineFlow(unit)), true);
     ASSERT_TRUE(m_rush->m_speedLineEffect);
     GO lines = m_rush->m_speedLineEffect;
     EXPECT_EQ(objrt::ToUtf8(lines->get_name()), "SpeedLine3(Clone)");
@@ -366,7 +366,7 @@ TEST_F(BattleEffectsTrailTest, PhantomsFollowTheRecordedFramesAndHideWhenStopped
     EXPECT_FALSE(trail->m_phantomList->get_Item(1)->get_activeSelf());
     EXPECT_TRUE(trail->m_phantomList->get_Item(0)->get_activeSelf());
 
-    Ref<Task> stop = objrt::New<Task>(Task::Host(trail), Task::Enumerator(trail->stopFlow()), true);
+    [[maybe_unused]] Ref<Task> stop = objrt::New<Task>(Task::Host(trail), Task::Enumerator(trail->stopFlow()), true);
     Frame();
     Frame();
     EXPECT_EQ(Shown(trail), 0);

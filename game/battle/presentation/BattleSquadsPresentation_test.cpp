@@ -276,7 +276,9 @@ TEST_F(PresentationTest, PausingAStillFreezesTheAnimatorAndAStunnedUnitStaysPaus
     Player(unit)->pause();
     EXPECT_FALSE(Animator(unit)->get_Paused());
     if (m_speedStandIn)
+    {
         EXPECT_EQ(RecordedSpeed(), 0.0f);
+    }
     // A clip of frames: the sprite animator pauses, and a stunned unit is not
     // resumed, though clearing its look does.
     Player(unit)->play(UnitAnimName::ATTACK, false);

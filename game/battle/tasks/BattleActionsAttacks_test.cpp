@@ -1022,7 +1022,7 @@ TEST_F(BattleActionsSkillTest, AKnockedOutEnemysDamagingAnswerIsASelfExplosion)
     const Vector3 home = e0->get_transform()->get_position();
     const int32_t hp = Data(p0)->get_HP();
     Data(e0)->setHP(int32_t{0});
-    Ref<game::MobKOTask> ko = objrt::New<game::MobKOTask>(Manager(), e0);
+    [[maybe_unused]] Ref<game::MobKOTask> ko = objrt::New<game::MobKOTask>(Manager(), e0);
     ASSERT_EQ(Quest()->m_inserted->get_Count(), 1);
     Ref<game::PassiveSkillTask> skill = Quest()->m_inserted->get_Item(0).As<game::PassiveSkillTask>();
     ASSERT_TRUE(skill && skill->m_koTask);

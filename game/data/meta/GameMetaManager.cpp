@@ -190,7 +190,8 @@ void GameMetaManager::copyFilesFromBundle()
         Ref<VantaEngine::TextAsset> fileData = VantaEngine::Resources::Load<VantaEngine::TextAsset>(resourcePath);
         if (!fileData)
         {
-            VantaEngine::Debug::Log(
+            // A table the bundle does not ship is downloaded later: a detail line.
+            VantaEngine::Debug::LogDetail(
                 objrt::fmt::Format("fileData is NULL for file {0}. Resource path is {1}", name, resourcePath));
             continue;
         }

@@ -104,7 +104,7 @@ bool WriteWhole(const std::string& path, std::string_view text)
 void SaveDataToFile(Ref<String> filePath, Ref<String> fileName, Ref<String> data)
 {
     std::string path = objrt::ToUtf8(filePath) + objrt::ToUtf8(fileName);
-    VantaEngine::Debug::Log(String::NewUtf8("File path is " + path));
+    VantaEngine::Debug::LogDetail(String::NewUtf8("File path is " + path));
     std::error_code error;
     std::filesystem::create_directories(objrt::ToUtf8(filePath), error);
     Ref<String> encrypted = VantaExtensions::EncryptionExtensions::Encrypt(data);

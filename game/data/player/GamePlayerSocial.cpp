@@ -32,6 +32,12 @@ void Line(const std::string& text)
     VantaEngine::Debug::Log(String::NewUtf8(text));
 }
 
+// A raw answer: a detail line, kept in the system log and off the console.
+void Answer(const std::string& text)
+{
+    VantaEngine::Debug::LogDetail(String::NewUtf8(text));
+}
+
 Ref<UlviBase::HttpResponse> FirstResponse(const Ref<objrt::Array<Ref<System::Object>>>& args)
 {
     return args && args->Length() > 0 ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
@@ -144,7 +150,7 @@ void GamePlayer::UpdateFriendsResponse(Ref<objrt::Array<Ref<System::Object>>> ar
     }
     std::string text = Decoded(response);
     Line("UpdateFriendsResponse success");
-    Line(text);
+    Answer(text);
     socialData->UpdateFriendsFromServer(UlviBase::Json::Read<game::UpdateFriendsResponse>(text));
     socialData->getFriends();
     set_IsDirty(true);
@@ -159,7 +165,7 @@ void GamePlayer::GetFriendRequestsResponse(Ref<objrt::Array<Ref<System::Object>>
         return;
     }
     std::string text = Decoded(response);
-    Line(text);
+    Answer(text);
     if (Ref<FriendRequestList> requests = FriendRequestsAnswer::Read(text))
         for (int32_t i = 0; i < requests->get_Count(); ++i)
             socialData->AddFriendRequest(requests->get_Item(i));
@@ -176,7 +182,7 @@ void GamePlayer::GetStrangersResponse(Ref<objrt::Array<Ref<System::Object>>> arg
     }
     std::string text = Decoded(response);
     Line("GetStrangersResponse success");
-    Line(text);
+    Answer(text);
     Ref<game::GetStrangersResponse> answer = UlviBase::Json::Read<game::GetStrangersResponse>(text);
     socialData->clearStrangers();
     if (answer && answer->stranger)

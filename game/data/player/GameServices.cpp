@@ -25,6 +25,11 @@ void GameUtility::InitializeGameServices()
 {
     UlviBase::Service::Init();
     AppstoreManager::Init();
+    // The native plugin answers the object named "PXUtilServiceManager" (the device
+    // token, memory warnings): the service is that object's component, not a second
+    // one on the service host.
+    PXUtilServiceManager::MakeAlive();
+    UlviBase::Service::AddInstance(objrt::TypeOf<PXUtilServiceManager>(), PXUtilServiceManager::S().s_instance);
     UlviBase::Service::Get<PXUtilServiceManager>();
     NativeGameServicesManager::get_Instance()->Initialize();
 }

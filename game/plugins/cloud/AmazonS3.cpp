@@ -100,6 +100,15 @@ std::string ErrorCode(const std::string& body)
     return StoreErrorCode(body);
 }
 
+// The store's refusals of the credentials: 403, and the codes naming the session
+// token it does not know or that expired, or an access key not of that token (the
+// transfer's error may carry the status without the body).
+bool RefusedCredentials(const Ref<String>& error, const std::string& code)
+{
+    return code == "InvalidToken" || code == "ExpiredToken" || code == "InvalidAccessKeyId" ||
+           (code.empty() && Utf8(error).rfind("403", 0) == 0);
+}
+
 std::string NoCredentials(const Ref<CognitoAWSCredentials>& credentials)
 {
     return credentials->lastError ? Utf8(credentials->lastError) : std::string("No credentials.");
@@ -483,12 +492,31 @@ objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServi
         co_yield until;
     if (self->FailWithoutCredentials(result, callback))
         co_return;
+    const std::string used = Utf8(self->credentials->sessionToken);
     Ref<VantaEngine::WWW> www = StartUpload(request, self->credentials, self->region);
     Progress progress;
     while (progress.Waiting(www))
         co_yield nullptr;
     Ref<Bytes> body;
     Ref<String> error = TakeAnswer(www, "the store did not answer", &body);
+    // The store no longer takes the credentials (its identity service restarted or
+    // revoked them): new ones, once, and the upload again.
+    if (Failed(error) && RefusedCredentials(error, ErrorCode(StringOf(body))))
+    {
+        // Another request may have renewed them meanwhile.
+        if (Utf8(self->credentials->sessionToken) == used)
+            self->credentials->expiration = 0;
+        if (Ref<VantaEngine::Coroutine> until = self->RefreshCredentials())
+            co_yield until;
+        if (self->FailWithoutCredentials(result, callback))
+            co_return;
+        www = StartUpload(request, self->credentials, self->region);
+        Progress again;
+        while (again.Waiting(www))
+            co_yield nullptr;
+        body = nullptr;
+        error = TakeAnswer(www, "the store did not answer", &body);
+    }
     if (Failed(error))
         result->Exception = Failure(Refusal(error, ErrorCode(StringOf(body))));
     else
@@ -510,12 +538,29 @@ objrt::Coro AmazonS3Client::Get(Ref<GetObjectRequest> request, Ref<AmazonService
         co_yield until;
     if (self->FailWithoutCredentials(result, callback))
         co_return;
+    const std::string used = Utf8(self->credentials->sessionToken);
     Ref<VantaEngine::WWW> www = StartDownload(request, self->credentials);
     Progress progress;
     while (progress.Waiting(www))
         co_yield nullptr;
     Ref<Bytes> body;
     Ref<String> error = TakeAnswer(www, "the store did not answer", &body);
+    if (Failed(error) && RefusedCredentials(error, ErrorCode(StringOf(body))))
+    {
+        // Another request may have renewed them meanwhile.
+        if (Utf8(self->credentials->sessionToken) == used)
+            self->credentials->expiration = 0;
+        if (Ref<VantaEngine::Coroutine> until = self->RefreshCredentials())
+            co_yield until;
+        if (self->FailWithoutCredentials(result, callback))
+            co_return;
+        www = StartDownload(request, self->credentials);
+        Progress again;
+        while (again.Waiting(www))
+            co_yield nullptr;
+        body = nullptr;
+        error = TakeAnswer(www, "the store did not answer", &body);
+    }
     if (Failed(error))
         result->Exception = Failure(Refusal(error, ErrorCode(StringOf(body))));
     else

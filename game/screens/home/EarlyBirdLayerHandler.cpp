@@ -142,7 +142,7 @@ objrt::Coro EarlyBirdLayerHandler::GetBundleData()
     if (response && response->IsSuccess())
     {
         Ref<String> json = response->GetDecodedResponse();
-        VantaEngine::Debug::Log(Text("BundleData: " + (json ? objrt::ToUtf8(json) : std::string())));
+        VantaEngine::Debug::LogDetail(Text("BundleData: " + (json ? objrt::ToUtf8(json) : std::string())));
         BundleLoadCompleted(json);
         co_return;
     }

@@ -951,7 +951,7 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowAchievements()
     if (response && response->IsSuccess())
     {
         Ref<String> json = response->GetDecodedResponse();
-        VE::Debug::Log(objrt::text::Concat(Text("Server response for Achievement is "), json));
+        VE::Debug::LogDetail(objrt::text::Concat(Text("Server response for Achievement is "), json));
         KeepAchievementAnswer(json, GameUtility::GetAchievementManager());
         popups->ShowAchievementLayer(static_cast<ACHIEVEMENT_LIST_TYPE>(0));
         co_return;

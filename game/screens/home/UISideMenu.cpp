@@ -330,7 +330,7 @@ objrt::Coro UISideMenu::FetchDataAndShowAchievements(ACHIEVEMENT_LIST_TYPE listT
     if (response && response->IsSuccess())
     {
         Ref<String> decoded = response->GetDecodedResponse();
-        VE::Debug::Log(String::NewUtf8("Server response for Achievement is " + (decoded ? objrt::ToUtf8(decoded) : "")));
+        VE::Debug::LogDetail(String::NewUtf8("Server response for Achievement is " + (decoded ? objrt::ToUtf8(decoded) : "")));
         Ref<ServerAchievementData> data =
             decoded ? UlviBase::Json::Read<ServerAchievementData>(objrt::ToUtf8(decoded)) : nullptr;
         if (Ref<AchievementManager> achievements = GameUtility::GetAchievementManager(); achievements && data)

@@ -8,6 +8,7 @@
 #include "game/content/SqlText.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
+#include "game/data/records/PlayableUnitRecords.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/units/UILevelUpPageHandler.h"

@@ -74,7 +74,7 @@ public:
     void OnEquipButtonClicked(objrt::Ref<VantaEngine::GameObject> button);
     void OnUnequipButtonClicked();
     void OnBackButtonClicked();
-    void OnBackButtonClicked(Args values) { OnBackButtonClicked(); }
+    void OnBackButtonClicked(Args) { OnBackButtonClicked(); }
     void OnHomeButtonClicked();
     void OnItemClicked(int32_t) {}
 

@@ -44,11 +44,6 @@ Ref<GamePlayer> SafePlayer()
     Ref<UlviBase::GameStateManager> saver = loader ? loader->get_GameStateManager() : nullptr;
     return saver ? saver->get_GamePlayer().As<GamePlayer>() : Ref<GamePlayer>(nullptr);
 }
-Ref<GameMetaManager> SafeMetaManager()
-{
-    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
-    return loader ? loader->get_MetaDataManager().As<GameMetaManager>() : Ref<GameMetaManager>(nullptr);
-}
 Ref<String> Key(const char* key) { return String::NewUtf8(key); }
 Ref<SceneService> Scenes() { return UlviBase::Service::Get<SceneService>(); }
 void Show(const Ref<VE::GameObject>& object, bool shown)

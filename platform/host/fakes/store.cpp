@@ -384,6 +384,33 @@ void StoreFake::Save()
         ReportWriteError(failure);
 }
 
+std::string StoreFake::LedgerPath()
+{
+    return Folder() + "/completed.jsonl";
+}
+
+void StoreFake::Record(const StoreTransaction& t)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("id");
+    writer.String(t.identifier.c_str());
+    writer.Key("productId");
+    writer.String(t.productId.c_str());
+    writer.Key("date");
+    writer.String(t.date.c_str());
+    writer.EndObject();
+    std::error_code error;
+    std::filesystem::create_directories(Folder(), error);
+    // One line per completed payment, appended whole: a reader sees whole lines only.
+    std::ofstream out(LedgerPath(), std::ios::binary | std::ios::app);
+    out << std::string_view(buffer.GetString(), buffer.GetSize()) << '\n';
+    out.flush();
+    if (!out)
+        ReportWriteError("cannot append to " + LedgerPath());
+}
+
 std::vector<StoreTransaction> StoreFake::UnfinishedTransactions()
 {
     Load();
@@ -460,6 +487,7 @@ void StoreFake::AddPayment(const std::string& productId)
             final.state = StoreTransaction::Purchased;
             m_Unfinished.push_back(final);
             Save();
+            Record(final);
             break;
         case StoreOutcome::Kind::Fail:
         case StoreOutcome::Kind::Cancel:
@@ -490,6 +518,7 @@ bool StoreFake::Answer(const std::string& verdict, const std::string& productId)
         t.state = StoreTransaction::Purchased;
         m_Unfinished.push_back(t);
         Save();
+        Record(t);
     }
     else
     {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ TEST(StoreFake, TransactionIdsAndUnfinishedTransactionsOutliveTheRun)
     for (int i = 0; i < 3; ++i)
         plat::MainQueue::Get().Drain();
     EXPECT_EQ(second.seen, (std::vector<std::string>{"a 1 1000000002", "a 0 1000000003", "a 1 1000000003"}));
+    // The ledger a game server checks holds each completed payment once, a line each.
+    std::ifstream ledger(plat::StoreFake::LedgerPath());
+    std::vector<std::string> ids;
+    for (std::string line; std::getline(ledger, line);)
+        ids.push_back(line.substr(0, line.find(',')));
+    EXPECT_EQ(ids, (std::vector<std::string>{R"({"id":"1000000001")", R"({"id":"1000000002")", R"({"id":"1000000003")"}));
     plat::StoreFake::Install(plat::StoreConfig());
     plat::MainQueue::Get().Clear();
     plat::SetStateRoot(oldRoot);

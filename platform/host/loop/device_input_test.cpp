@@ -110,6 +110,27 @@ TEST_F(DeviceInputTest, KeyLinesWithoutAKeyboardOnlyLeaveANote)
     RunPasses("2 key done\n", 3);
     notes = testing::internal::GetCapturedStderr();
     EXPECT_NE(notes.find("in.txt:1: key done: the keyboard shows no such button"), std::string::npos) << notes;
+
+    // A field whose return key reads Done, its toolbar hidden: Done is that key, and
+    // Cancel still has nothing to press.
+    ResetAll();
+    auto named = std::make_shared<plat::TextInputView>(plat::TextInputView::Kind::TextField);
+    auto toolbar = std::make_shared<plat::TextInputView>(plat::TextInputView::Kind::Toolbar);
+    toolbar->hidden = true;
+    toolbar->SetItems({{-1, nullptr, named}, {1, [] {}, nullptr}});
+    named->returnKeyType = plat::TextInputView::kReturnKeyDone;
+    int returns = 0;
+    named->shouldReturn = [&] {
+        ++returns;
+        return true;
+    };
+    ASSERT_TRUE(named->becomeFirstResponder());
+    testing::internal::CaptureStderr();
+    RunPasses("2 key done\n3 key cancel\n", 4);
+    notes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(notes.find("key done"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("in.txt:2: key cancel: the keyboard shows no such button"), std::string::npos) << notes;
 }
 
 struct Sample

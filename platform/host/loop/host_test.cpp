@@ -593,7 +593,7 @@ TEST(InputScriptTest, FilesThatAreNotScriptsAreRefused)
         {"/dev/zero", "larger than"},
         {dir.Path(), "not a file"},
         {big, "larger than"},
-        {dir / "missing.txt", "cannot read the input script"},
+        {dir / "missing.txt", "missing.txt: no such file"},
     };
     for (const Case& c : cases)
     {

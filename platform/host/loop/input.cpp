@@ -544,8 +544,11 @@ bool LoadInputScript(const std::string& path, std::vector<ScriptCommand>& comman
     ReadResult read = ReadFileLimited(path, kMaxInputScriptBytes, text, FileKinds::AlsoStreams);
     if (read != ReadResult::Ok)
     {
-        error = "cannot read the input script " + path +
-                (read == ReadResult::Missing ? "" : ": it " + DescribeReadResult(read, kMaxInputScriptBytes));
+        std::error_code ignored;
+        error = "cannot read the input script " + path + ": " +
+                (read == ReadResult::Missing && !std::filesystem::exists(path, ignored)
+                     ? std::string("no such file")
+                     : "it " + DescribeReadResult(read, kMaxInputScriptBytes));
         return false;
     }
     return ParseInputScriptFrom(text, path, commands, error, source);

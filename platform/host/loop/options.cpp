@@ -572,11 +572,23 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
 
     // Nothing is written before every check of the command line has passed.
     std::string bundle = Absolute(options.bundle);
+    std::error_code fsError;
     if (!options.printDeviceInfo && !std::filesystem::is_directory(bundle))
         return InputError("cannot read the bundle folder " + bundle);
 
-    // The device's frameworks: what the rendering choice finds (also for --print-device-info).
-    options.stateRoot = Absolute(options.runDir) + "/device";
+    // The device's frameworks: what the rendering choice finds. Printing the device's
+    // answers writes nothing into the run folder: its frameworks go to a temporary
+    // folder that the shell removes once it has printed.
+    if (options.printDeviceInfo)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path(fsError) / "vanta-device-XXXXXX").string();
+        if (fsError || !::mkdtemp(pattern.data()))
+            return InputError("cannot create a temporary folder for the device's frameworks");
+        options.stateRoot = pattern;
+        options.temporaryStateRoot = true;
+    }
+    else
+        options.stateRoot = Absolute(options.runDir) + "/device";
     if (!MakeSystemFrameworkFolders(options.stateRoot, profile.systemVersion))
         return InputError("cannot create the system frameworks under " + options.stateRoot + "/sysroot");
     if (options.printDeviceInfo)
@@ -584,7 +596,6 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     Bundle::Main().SetPath(bundle);
 
     std::string home = options.home.empty() ? Absolute(options.runDir) + "/home" : Absolute(options.home);
-    std::error_code fsError;
     for (const char* folder : {"", "/Documents", "/Library/Caches", "/Library/Preferences", "/Library/Logs", "/tmp"})
     {
         std::filesystem::create_directories(home + folder, fsError);

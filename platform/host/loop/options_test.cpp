@@ -487,7 +487,9 @@ TEST_F(HostOptionsTest, TheSeedComesFromTheCommandLineOrIsZeroUnderTheVirtualClo
         uint32_t seed = 7;
         EXPECT_EQ(plat::GetRandomSeed(seed), c.chosen) << c.seed;
         if (c.chosen)
+        {
             EXPECT_EQ(seed, c.seed);
+        }
     }
     for (const char* bad : {"4294967296", "-1", "x", "1.5"})
     {

@@ -162,7 +162,15 @@ bool SystemKeyboard::PressSystemItem(int systemItem)
         return false;
     TextInputView* toolbar = view->inputAccessoryView ? view->inputAccessoryView.get() : view->container();
     if (!toolbar || toolbar->hidden)
-        return false;
+    {
+        // Without a toolbar on screen, a text field whose return key reads Done has
+        // that key as the keyboard's Done.
+        if (systemItem != 0 || view->kind != TextInputView::Kind::TextField ||
+            view->returnKeyType != TextInputView::kReturnKeyDone || !view->shouldReturn)
+            return false;
+        view->shouldReturn();
+        return true;
+    }
     for (const BarButtonItem& item : toolbar->items())
     {
         if (item.systemItem == systemItem && item.action)

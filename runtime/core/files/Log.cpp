@@ -105,6 +105,11 @@ ConsoleRoute RouteFor(int level)
     if (!out)
         return route;
     route.stream = out;
+    if (level == kConsoleDetail && out == stdout)
+    {
+        route.stream = nullptr;
+        return route;
+    }
     if (g_ConsoleQuiet.load(std::memory_order_acquire))
     {
         const bool error = IsErrorLevel(level);
@@ -186,6 +191,8 @@ LogType LogTypeForMode(int mode)
 
 int ConsoleLevelForMode(int mode)
 {
+    if (mode & kLogDetail)
+        return kConsoleDetail;
     if (mode & 0x404)
         return kConsoleLog;
     if (mode & 0x280)
@@ -404,6 +411,8 @@ int PrintConsoleV(int level, const char* format, va_list args)
         out = stdout;
     if (!out)
         return 0;
+    if (level == kConsoleDetail && out == stdout)
+        return 0;
     const bool error = level == kConsoleError || level == kConsoleAssert;
     if (g_ConsoleQuiet.load(std::memory_order_acquire))
     {
@@ -437,6 +446,7 @@ VANTA_PRINT_CONSOLE_AT(PrintConsoleError, kConsoleError)
 VANTA_PRINT_CONSOLE_AT(PrintConsoleAssert, kConsoleAssert)
 VANTA_PRINT_CONSOLE_AT(PrintConsoleWarning, kConsoleWarning)
 VANTA_PRINT_CONSOLE_AT(PrintConsoleLog, kConsoleLog)
+VANTA_PRINT_CONSOLE_AT(PrintConsoleDetail, kConsoleDetail)
 #undef VANTA_PRINT_CONSOLE_AT
 
 void PrintLongText(const char* text, int limit)

@@ -26,6 +26,7 @@ enum LogModeFlags
     kLogScriptingException = 0x20000,
     kLogDontExtractStacktrace = 0x40000,
     kLogCountedError3 = 0x100000,
+    kLogDetail = 0x200000,           // a detail line: kept off standard output (console level kConsoleDetail)
 };
 
 // The log type handed to the script-side log callback and to listeners.
@@ -46,6 +47,9 @@ enum ConsoleLevel
     kConsoleWarning = 2,
     kConsoleLog = 3,
     kConsolePlain = 5,
+    // A detail line: the console hook and a console stream set with SetConsoleOutput
+    // (a log file) get it; standard output does not.
+    kConsoleDetail = 6,
 };
 
 LogType LogTypeForMode(int mode);
@@ -117,6 +121,8 @@ int PrintConsoleError(const char* format, ...) __attribute__((format(printf, 1, 
 int PrintConsoleAssert(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int PrintConsoleWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int PrintConsoleLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A detail line (kConsoleDetail): diagnostics a plain run keeps off standard output.
+int PrintConsoleDetail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Prints a long text line by line; limit -1 means 1,023 characters per line.
 void PrintLongText(const char* text, int limit = -1);
 

@@ -391,6 +391,10 @@ TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
         {"a log file is whole", kLogMessage, kStackTraceLogNone, false, true, false, 1, "", kWhole},
         {"quiet: nothing shown", kLogMessage, kStackTraceLogScriptOnly, false, false, true, 0, "", ""},
         {"quiet error to a log file", kLogError, kStackTraceLogNone, false, true, true, 1, kWhole, kWhole},
+        {"a detail message reaches the hook only", kLogMessage | kLogDetail, kStackTraceLogScriptOnly, true, false,
+         false, 1, "", kWhole},
+        {"a detail message reaches a log file", kLogMessage | kLogDetail, kStackTraceLogNone, false, true, false, 1,
+         "", kWhole},
     };
     static std::string s_Copied;
     for (const Case& c : cases)
@@ -429,6 +433,37 @@ TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
         else
             EXPECT_EQ(s_Copied, c.file);
     }
+}
+
+TEST(Log, DetailLinesStayOffStandardOutputButReachTheHookAndALogFile)
+{
+    EXPECT_EQ(ConsoleLevelForMode(kLogScriptingLog | kLogFromScript | kLogDetail), kConsoleDetail);
+    EXPECT_EQ(LogTypeForMode(kLogScriptingLog | kLogFromScript | kLogDetail), kLogTypeLog);
+    static std::vector<std::pair<int, std::string>> s_Seen;
+    s_Seen.clear();
+    SetConsoleHook([](int level, const char* format, va_list args) {
+        s_Seen.emplace_back(level, FormatStringV(format, args));
+        return 1;
+    });
+    std::string out;
+    {
+        StdoutCapture capture;
+        PrintConsoleDetail("detail %d\n", 1);
+        PrintConsole("plain %d\n", 2);
+        out = capture.Text();
+    }
+    FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    SetConsoleOutput(log);
+    PrintConsoleDetail("detail %d\n", 3);
+    SetConsoleOutput(nullptr);
+    SetConsoleHook(nullptr);
+    EXPECT_EQ(out, "plain 2\n");
+    EXPECT_EQ(Contents(log), "detail 3\n");
+    std::fclose(log);
+    const std::vector<std::pair<int, std::string>> expected{
+        {kConsoleDetail, "detail 1\n"}, {kConsolePlain, "plain 2\n"}, {kConsoleDetail, "detail 3\n"}};
+    EXPECT_EQ(s_Seen, expected);
 }
 
 TEST(Log, DeferredTracesReachTheCallbacksFormattedOnce)

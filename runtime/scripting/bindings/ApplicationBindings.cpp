@@ -149,6 +149,8 @@ int ModeForLevel(int32_t level)
         return kLogFromScript | kLogScriptingLog;
     case 1:
         return kLogFromScript | kLogScriptingWarning;
+    case 3:
+        return kLogFromScript | kLogScriptingLog | kLogDetail;
     default:
         return kLogFromScript | kLogScriptingError;
     }

@@ -100,8 +100,13 @@ void RegisterPhysics2DBindings();
 // The script Collision2D of a 2D contact message's record (as seen by the receiving side);
 // null without the script classes.
 System::Object* MakeCollision2DScriptObject(const void* record);
+// The script Collision of a 3D contact record as its receiving side sees it; null
+// without the script classes.
+System::Object* MakeCollisionScriptObject(const void* record);
 // Animation curves: the engine curve behind the script object, made, read and freed.
 void RegisterAnimationCurveBindings();
+// Network: a server's start, connecting, disconnecting, the peer's role, view ids.
+void RegisterNetworkBindings();
 // The legacy Animation, its states, clips and events; installs the animation's hooks.
 void RegisterLegacyAnimationBindings();
 // The Animator: parameters, state requests, state info, speed and controller.

@@ -142,6 +142,7 @@ void RegisterBuiltInBindings()
     RegisterGradientBindings();
     RegisterPhysicsBindings();
     RegisterPhysics2DBindings();
+    RegisterNetworkBindings();
     RegisterAnimationCurveBindings();
     RegisterLegacyAnimationBindings();
     RegisterAnimatorBindings();

@@ -1,10 +1,13 @@
-// Internal calls of VantaEngine.Physics (the nearest hit and every hit along a ray),
-// Collider (enabled, trigger, bounds) and BoxCollider (centre and size). Ray queries
+// Internal calls of VantaEngine.Physics (gravity, the nearest hit, any hit and every hit
+// along a ray, the colliders in a sphere), Collider (enabled, trigger, material, bounds),
+// BoxCollider (centre and size) and SphereCollider (centre). Ray queries
 // refuse a direction of length 1e-5 or less (or not a number) without asking the scene,
 // and hand the scene a unit direction; hits reach scripts with the collider's wrapper in
 // place of its pointer.
 #include "runtime/physics/Collider.h"
+#include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
@@ -83,6 +86,38 @@ ScriptingArray* Physics_INTERNAL_CALL_RaycastAll(Vector3f* origin, Vector3f* dir
     return array;
 }
 
+bool Physics_INTERNAL_CALL_Internal_RaycastTest(Vector3f* origin, Vector3f* direction, float distance,
+                                                int32_t layerMask)
+{
+    Ray ray;
+    if (!MakeRay(*ScriptingNotNull(origin), *ScriptingNotNull(direction), ray))
+        return false;
+    return RaycastTest(ray, distance, static_cast<uint32_t>(layerMask));
+}
+
+ScriptingArray* Physics_INTERNAL_CALL_OverlapSphere(Vector3f* position, float radius, int32_t layerMask)
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    ScriptingClass* colliderClass = manager ? manager->GetCommonClasses().collider : nullptr;
+    static std::vector<Collider*> s_Found;
+    s_Found.clear();
+    if (PhysicsManager* physics = GetPhysicsManager())
+        s_Found = physics->OverlapSphere(*ScriptingNotNull(position), radius, static_cast<uint32_t>(layerMask));
+    else
+        OverlapSphereColliders(*ScriptingNotNull(position), radius, static_cast<uint32_t>(layerMask), s_Found);
+    const int count = static_cast<int>(s_Found.size());
+    ScriptingArray* array = ScriptingArrayNew(colliderClass, sizeof(ScriptingObject*), count);
+    for (int i = 0; i < count; ++i)
+        ScriptingArraySetPtrElement(array, i, GetScriptingWrapper(s_Found[static_cast<size_t>(i)]));
+    return array;
+}
+
+void Physics_INTERNAL_get_gravity(Vector3f* value)
+{
+    PhysicsManager* manager = GetPhysicsManager();
+    *ScriptingNotNull(value) = manager ? manager->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
+}
+
 Collider& ColliderOf(ScriptingObject* self)
 {
     return *ScriptingObjectToEngineObjectOrRaise<Collider>(self);
@@ -98,7 +133,7 @@ bool Collider_INTERNAL_CALL_Internal_Raycast(ScriptingObject* self, Vector3f* or
     if (!MakeRay(*ScriptingNotNull(origin), *ScriptingNotNull(direction), ray))
         return false;
     RaycastHitRecord record;
-    if (!RaycastCollider(collider, ray, distance, record))
+    if (!RaycastOneCollider(collider, ray, distance, record))
         return false;
     ToScriptHit(record, out);
     return true;
@@ -114,6 +149,11 @@ void Collider_set_enabled(ScriptingObject* self, bool value)
 void Collider_set_isTrigger(ScriptingObject* self, bool value)
 {
     ColliderOf(self).SetIsTrigger(value);
+}
+void Collider_set_sharedMaterial(ScriptingObject* self, ScriptingObject* material)
+{
+    ColliderOf(self).SetMaterial(PPtr<PhysicMaterial>::FromInstanceID(
+        material ? ScriptingObjectGetInstanceID(ToEngineScriptingObject(material)) : 0));
 }
 void Collider_INTERNAL_get_bounds(ScriptingObject* self, AABB* value)
 {
@@ -140,6 +180,97 @@ void BoxCollider_INTERNAL_set_size(ScriptingObject* self, Vector3f* value)
 {
     BoxOf(self).SetSize(*ScriptingNotNull(value));
 }
+void SphereCollider_INTERNAL_get_center(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = ScriptingObjectToEngineObjectOrRaise<SphereCollider>(self)->GetCenter();
+}
+ScriptingObject* Collider_get_attachedRigidbody(ScriptingObject* self)
+{
+    Rigidbody* body = ColliderOf(self).GetRigidbody();
+    return body ? GetScriptingWrapper(body) : nullptr;
+}
+
+Rigidbody& BodyOf(ScriptingObject* self)
+{
+    return *ScriptingObjectToEngineObjectOrRaise<Rigidbody>(self);
+}
+float Rigidbody_get_drag(ScriptingObject* self)
+{
+    return BodyOf(self).GetDrag();
+}
+void Rigidbody_set_drag(ScriptingObject* self, float value)
+{
+    BodyOf(self).SetDrag(value);
+}
+float Rigidbody_get_angularDrag(ScriptingObject* self)
+{
+    return BodyOf(self).GetAngularDrag();
+}
+void Rigidbody_set_angularDrag(ScriptingObject* self, float value)
+{
+    BodyOf(self).SetAngularDrag(value);
+}
+float Rigidbody_get_mass(ScriptingObject* self)
+{
+    return BodyOf(self).GetMass();
+}
+void Rigidbody_set_mass(ScriptingObject* self, float value)
+{
+    BodyOf(self).SetMass(value);
+}
+bool Rigidbody_get_isKinematic(ScriptingObject* self)
+{
+    return BodyOf(self).GetIsKinematic();
+}
+void Rigidbody_set_isKinematic(ScriptingObject* self, bool value)
+{
+    BodyOf(self).SetIsKinematic(value);
+}
+bool Rigidbody_get_useGravity(ScriptingObject* self)
+{
+    return BodyOf(self).GetUseGravity();
+}
+void Rigidbody_set_useGravity(ScriptingObject* self, bool value)
+{
+    BodyOf(self).SetUseGravity(value);
+}
+void Rigidbody_set_freezeRotation(ScriptingObject* self, bool value)
+{
+    BodyOf(self).SetFreezeRotation(value);
+}
+bool Rigidbody_IsSleeping(ScriptingObject* self)
+{
+    return BodyOf(self).IsSleeping();
+}
+void Rigidbody_INTERNAL_get_velocity(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = BodyOf(self).GetVelocity();
+}
+void Rigidbody_INTERNAL_set_velocity(ScriptingObject* self, Vector3f* value)
+{
+    BodyOf(self).SetVelocity(*ScriptingNotNull(value));
+}
+void Rigidbody_INTERNAL_get_position(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = BodyOf(self).GetPosition();
+}
+void Rigidbody_INTERNAL_get_rotation(ScriptingObject* self, Quaternionf* value)
+{
+    *ScriptingNotNull(value) = BodyOf(self).GetRotation();
+}
+void Rigidbody_INTERNAL_CALL_AddForce(ScriptingObject* self, Vector3f* force, int32_t mode)
+{
+    BodyOf(self).AddForce(*ScriptingNotNull(force), mode);
+}
+void Rigidbody_INTERNAL_CALL_MovePosition(ScriptingObject* self, Vector3f* position)
+{
+    BodyOf(self).MovePosition(*ScriptingNotNull(position));
+}
+void Rigidbody_INTERNAL_CALL_MoveRotation(ScriptingObject* self, Quaternionf* rotation)
+{
+    BodyOf(self).MoveRotation(*ScriptingNotNull(rotation));
+}
+
 MeshCollider& MeshColliderOf(ScriptingObject* self)
 {
     return *ScriptingObjectToEngineObjectOrRaise<MeshCollider>(self);
@@ -168,6 +299,32 @@ void RegisterPhysicsBindings()
 {
     RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_Internal_Raycast", &Physics_INTERNAL_CALL_Internal_Raycast);
     RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_RaycastAll", &Physics_INTERNAL_CALL_RaycastAll);
+    RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_Internal_RaycastTest",
+                         &Physics_INTERNAL_CALL_Internal_RaycastTest);
+    RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_OverlapSphere", &Physics_INTERNAL_CALL_OverlapSphere);
+    RegisterInternalCall("VantaEngine.Physics::INTERNAL_get_gravity", &Physics_INTERNAL_get_gravity);
+    RegisterInternalCall("VantaEngine.Collider::set_sharedMaterial", &Collider_set_sharedMaterial);
+    RegisterInternalCall("VantaEngine.Collider::get_attachedRigidbody", &Collider_get_attachedRigidbody);
+    RegisterInternalCall("VantaEngine.Rigidbody::get_drag", &Rigidbody_get_drag);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_drag", &Rigidbody_set_drag);
+    RegisterInternalCall("VantaEngine.Rigidbody::get_angularDrag", &Rigidbody_get_angularDrag);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_angularDrag", &Rigidbody_set_angularDrag);
+    RegisterInternalCall("VantaEngine.Rigidbody::get_mass", &Rigidbody_get_mass);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_mass", &Rigidbody_set_mass);
+    RegisterInternalCall("VantaEngine.Rigidbody::get_isKinematic", &Rigidbody_get_isKinematic);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_isKinematic", &Rigidbody_set_isKinematic);
+    RegisterInternalCall("VantaEngine.Rigidbody::get_useGravity", &Rigidbody_get_useGravity);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_useGravity", &Rigidbody_set_useGravity);
+    RegisterInternalCall("VantaEngine.Rigidbody::set_freezeRotation", &Rigidbody_set_freezeRotation);
+    RegisterInternalCall("VantaEngine.Rigidbody::IsSleeping", &Rigidbody_IsSleeping);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_velocity", &Rigidbody_INTERNAL_get_velocity);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_set_velocity", &Rigidbody_INTERNAL_set_velocity);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_position", &Rigidbody_INTERNAL_get_position);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_rotation", &Rigidbody_INTERNAL_get_rotation);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_CALL_AddForce", &Rigidbody_INTERNAL_CALL_AddForce);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_CALL_MovePosition", &Rigidbody_INTERNAL_CALL_MovePosition);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_CALL_MoveRotation", &Rigidbody_INTERNAL_CALL_MoveRotation);
+    RegisterInternalCall("VantaEngine.SphereCollider::INTERNAL_get_center", &SphereCollider_INTERNAL_get_center);
     RegisterInternalCall("VantaEngine.Collider::INTERNAL_CALL_Internal_Raycast",
                          &Collider_INTERNAL_CALL_Internal_Raycast);
     RegisterInternalCall("VantaEngine.Collider::get_enabled", &Collider_get_enabled);
@@ -183,4 +340,60 @@ void RegisterPhysicsBindings()
     RegisterInternalCall("VantaEngine.MeshCollider::set_convex", &MeshCollider_set_convex);
     RegisterInternalCall("VantaEngine.MeshCollider::set_smoothSphereCollisions",
                          &MeshCollider_set_smoothSphereCollisions);
+}
+
+namespace
+{
+template <class T>
+T& CollisionField(ScriptingObject* object, ScriptingClass* klass, const char* name)
+{
+    const ScriptingField* field = ScriptingClassGetField(klass, name);
+    return *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptingFieldGetOffset(field));
+}
+
+// The script ContactPoint.
+struct ScriptContactPoint
+{
+    Vector3f point;
+    Vector3f normal;
+    ScriptingObject* thisCollider;
+    ScriptingObject* otherCollider;
+};
+
+ScriptingObject* WrapperOf(Object* object)
+{
+    return object ? GetScriptingWrapper(object) : nullptr;
+}
+}
+
+ScriptingObject* MakeCollisionScriptObject(const void* message)
+{
+    const auto* record = static_cast<const ContactRecord*>(message);
+    ScriptingClass* klass = FindEngineScriptingClass("Collision", true);
+    ScriptingClass* pointClass = FindEngineScriptingClass("ContactPoint", true);
+    if (!record || !klass || !pointClass || !ScriptingClassGetField(klass, "m_Contacts"))
+        return nullptr;
+    // The receiver sees the other side: side 1 hears of side 0 with the velocity as
+    // stored, side 0 of side 1 with it negated; side 1's normals are negated.
+    const int side = record->receiverSide ? 1 : 0;
+    const int other = 1 - side;
+    const float sign = side == 1 ? 1.0f : -1.0f;
+    ScriptingObject* result = ScriptingObjectNew(klass);
+    ScriptingObject* thisWrapper = WrapperOf(record->colliders[side]);
+    ScriptingObject* otherWrapper = WrapperOf(record->colliders[other]);
+    CollisionField<Vector3f>(result, klass, "m_RelativeVelocity") = record->relativeVelocity * sign;
+    CollisionField<ScriptingObject*>(result, klass, "m_Rigidbody") = WrapperOf(record->bodies[other]);
+    CollisionField<ScriptingObject*>(result, klass, "m_Collider") = otherWrapper;
+    const int count = static_cast<int>(record->points.size());
+    ScriptingArray* points = ScriptingArrayNew(pointClass, sizeof(ScriptContactPoint), count);
+    for (int i = 0; i < count; ++i)
+    {
+        auto& point = *static_cast<ScriptContactPoint*>(ScriptingArrayElementAddress(points, i, sizeof(ScriptContactPoint)));
+        point.point = record->points[static_cast<size_t>(i)].point;
+        point.normal = record->points[static_cast<size_t>(i)].normal * (side == 1 ? -1.0f : 1.0f);
+        point.thisCollider = thisWrapper;
+        point.otherCollider = otherWrapper;
+    }
+    CollisionField<ScriptingArray*>(result, klass, "m_Contacts") = points;
+    return result;
 }

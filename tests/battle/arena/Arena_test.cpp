@@ -8,6 +8,7 @@
 #include "api/services/Time.h"
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
+#include "game/online/GameServerService.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
@@ -343,6 +344,12 @@ TEST_F(ArenaTest, TheEndOfTheBattleIsSentStoredAndRetriedWithTheDataBuiltThen)
         return;
     Ref<GameObject> manager = Arena({100, 50}, {0});
     Ref<game::PVPCombatFlowStateTask> state = objrt::New<game::PVPCombatFlowStateTask>(manager);
+    // The server ends only a battle it started.
+    ASSERT_TRUE(UlviBase::Service::Get<game::GameServerService>()->StartPVPBattle(0, System::String::NewUtf8("pk-7"),
+                                                                                 nullptr));
+    ASSERT_TRUE(StepUntil([&] {
+        return std::find(Paths().begin(), Paths().end(), "base/arena/start_battle/") != Paths().end();
+    }));
     int ended = 0;
     game::PVPCombatFlowStateTask::S().OnBattleEnd = objrt::NewDelegate<UlviAction>(
         [&ended](Ref<objrt::Array<Ref<System::Object>>>) { ++ended; });

@@ -304,7 +304,7 @@ TEST_F(QuestFlowTest, WithoutAutoTheNextWaveWaitsForProceedAndThePeddlerLeavesAf
 TEST_F(QuestFlowTest, HeroicRushesAskedForAreQueuedOnceAndOnlyOnAFullBar)
 {
     Ref<GameObject> manager = Quest(9, 6, {3});
-    Ref<RecordingHud> hud = Hud();
+    [[maybe_unused]] Ref<RecordingHud> hud = Hud();
     game::FlowDemo::StartQuest(manager);
     Ref<game::PVECombatFlowStateTask> state = UntilCombat(manager);
     ASSERT_TRUE(state);
@@ -371,7 +371,7 @@ TEST_F(QuestFlowTest, ARushQueuedDuringTheLastKillRunsBeforeTheWaveEnds)
 TEST_F(QuestFlowTest, TheAutoBattleHandsFullBarsToTheRunningStateOnce)
 {
     Ref<GameObject> manager = Quest(9, 6, {3});
-    Ref<RecordingHud> hud = Hud();
+    [[maybe_unused]] Ref<RecordingHud> hud = Hud();
     Ref<game::PVEAutoBattleHandler> autoBattle = manager->GetComponent<game::PVEAutoBattleHandler>();
     game::FlowDemo::StartQuest(manager);
     // Before any state runs the list holds no players: build them first.

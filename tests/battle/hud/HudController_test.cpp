@@ -154,7 +154,7 @@ TEST_F(HudControllerTest, TheChromeButtonsFollowTheStageAndTheWave)
 
 TEST_F(HudControllerTest, FastForwardStoresTheSpeedAndSetsTheTimeScale)
 {
-    Ref<GameObject> manager = Quest(2);
+    [[maybe_unused]] Ref<GameObject> manager = Quest(2);
     Ref<game::BattleMenuHandler> hud = BuildHud();
     Step();
     Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();

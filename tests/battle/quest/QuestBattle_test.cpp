@@ -13,6 +13,7 @@
 #include "game/battle/tasks/ResumeQuestStateTask.h"
 #include "game/data/records/LootRecords.h"
 #include "game/online/GameStatus.h"
+#include "game/ui/Fade.h"
 #include "game/online/StartScene.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,24 @@ TEST_F(QuestControlTest, TheEventRecordWinsAndAnEntryWithoutUnitsStartsFreshAndS
             EXPECT_TRUE(resumed.empty());
         VE::Object::DestroyImmediate(manager);
     }
+}
+
+TEST_F(QuestControlTest, TheFightStartsOnceTheLoadingScreenHasLeft)
+{
+    // The loading screen still covers the level: its camera draws.
+    Ref<GameObject> cover = objrt::New<GameObject>(S("Fade"));
+    Ref<VE::Camera> camera = cover->AddComponent<VE::Camera>();
+    cover->AddComponent<game::Fade>()->m_camera = camera;
+    camera->set_enabled(true);
+    EXPECT_FALSE(Start()) << "a state ran behind the loading screen";
+    Frames(30);
+    EXPECT_FALSE(Control()->get_currentStateTask());
+    camera->set_enabled(false);
+    Frames(2);
+    Ref<game::StateTask> state = Control()->get_currentStateTask();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(objrt::ToUtf8(state->GetType()->get_Name()), "EnteringQuestStateTask");
+    VE::Object::DestroyImmediate(cover);
 }
 
 TEST_F(QuestControlTest, ResumedRewardsReachTheStageResultAndTheHudCounters)

@@ -89,7 +89,7 @@ TEST_F(ComboLessonTest, TheBattleIsHandedTheLessonsTasksAndTheStepsFollowInOrder
     }
     // The ids a finished step leads to (the taps' steps wait for a tapped avatar).
     Ref<VE::GameObject> avatar = Make("Avatar");
-    Ref<game::PlayerAvatarPushButtonHandler> button = avatar->AddComponent<game::PlayerAvatarPushButtonHandler>();
+    [[maybe_unused]] Ref<game::PlayerAvatarPushButtonHandler> button = avatar->AddComponent<game::PlayerAvatarPushButtonHandler>();
     Args tap = objrt::Array<Ref<System::Object>>::New(1);
     (*tap)[0] = avatar;
     for (const auto& [from, to] : {std::pair{0, 2}, {1, 5}, {9, 12}, {2, 2}})

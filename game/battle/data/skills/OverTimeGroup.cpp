@@ -149,11 +149,12 @@ void OverTimeGroup::ctor()
     System::Object::ctor();
     m_dataList = objrt::New<Records>();
     m_triggerPoint = Trigger_Point::NONE;
+    m_fullWarned = false;
 }
 
 void OverTimeGroup::add(Ref<OverTimeEffectData> data)
 {
-    if (data)
+    if (OverTimeEffectData::Admit(data, m_dataList->get_Count(), m_fullWarned, "OverTimeGroup->add"))
         m_dataList->Add(data->get_clone());
 }
 

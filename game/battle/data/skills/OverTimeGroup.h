@@ -47,6 +47,8 @@ public:
     Trigger_Point m_triggerPoint;
     objrt::Ref<VantaEngine::GameObject> m_owner;
     objrt::Bool m_updateStartAction;
+    // The list was full at the last refusal (its warning given).
+    bool m_fullWarned;
 
     void ctor();
     objrt::Ref<VantaEngine::GameObject> get_owner() { return m_owner; }
@@ -56,7 +58,8 @@ public:
     bool get_updateStartAction() { return m_updateStartAction; }
     objrt::Ref<Records> get_dataList() { return m_dataList; }
 
-    // Stores a copy of the record at the end; nothing is merged or replaced.
+    // Stores a copy of the record at the end; nothing is merged or replaced. A record
+    // without a turn to last, or one past a full list, is refused.
     virtual void add(objrt::Ref<OverTimeEffectData> data);
     virtual void removeAll();
     // Removes the records that count down (the permanent ones stay).

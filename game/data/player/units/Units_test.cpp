@@ -120,7 +120,7 @@ TEST_F(UnitsTest, ShardAmountsAndTheRewardRule)
 
 TEST_F(UnitsTest, EnoughShardsQueueTheSummonPoint)
 {
-    Ref<game::TutorialService> tutorial = UlviBase::Service::Get<game::TutorialService>();
+    [[maybe_unused]] Ref<game::TutorialService> tutorial = UlviBase::Service::Get<game::TutorialService>();
     Ref<Unit> unit = Player()->AddUnitShard(1u, 10);
     EXPECT_TRUE(unit->get_isCanSummon());
     EXPECT_EQ(record_test::Values(Player()->tutorialTriggerList), std::vector<int32_t>{22});

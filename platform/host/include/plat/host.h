@@ -29,6 +29,8 @@ struct HostOptions
     std::string home;      // --home, else <run-dir>/home
     std::string runDir = "run";
     std::string stateRoot; // device-wide state, <run-dir>/device (set by HostInit)
+    // --print-device-info: stateRoot is a temporary folder, removed once printed.
+    bool temporaryStateRoot = false;
     std::string profile = "phone-ios81";
     int width = 0, height = 0; // --size, points; 0 keeps the profile's
     float scale = 0.0f;        // --scale; 0 keeps the profile's

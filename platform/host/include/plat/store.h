@@ -5,7 +5,10 @@
 // fail with a code and a description, cancel with code 2, or manual: the script's
 // "store approve|fail|cancel ID" decides), transaction ids from a persisted counter
 // and unfinished transactions kept under <state-root>/store/queue.json, delivered
-// again to the observer in the next run.
+// again to the observer in the next run. Each completed payment is also appended
+// to the store's ledger (<state-root>/store/completed.jsonl, one JSON object a line:
+// "id", "productId", "date"), the record a game server checks a reported
+// transaction against.
 //
 // Configuration (JSON object; every key optional):
 //   {"canMakePayments": true, "latency": 1, "failProductRequests": false,
@@ -115,12 +118,15 @@ public:
     static std::string LocalizedPrice(const StoreProduct& product);
     // Unfinished transactions persisted under the state root.
     std::vector<StoreTransaction> UnfinishedTransactions();
+    // The ledger of completed payments under the state root.
+    static std::string LedgerPath();
 
 private:
     void Deliver(std::vector<StoreTransaction> transactions);
     void Later(std::function<void()> task);
     void Save();
     void Load();
+    void Record(const StoreTransaction& transaction);
 
     StoreConfig m_Config;
     StoreObserver* m_Observer = nullptr;

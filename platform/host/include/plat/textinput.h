@@ -63,6 +63,8 @@ public:
     int autocorrectionType = 0;
     int keyboardAppearance = 0;
     int returnKeyType = 0;
+    // The return key type whose key reads Done.
+    static constexpr int kReturnKeyDone = 9;
     bool secureTextEntry = false;
     int borderStyle = 0;
     int clearButtonMode = 0;
@@ -103,7 +105,8 @@ public:
     Rect KeyboardFrame() const;
 
     // Injection: typed text goes to the first responder (a line feed is the return
-    // key); Done and Cancel press the first responder's toolbar buttons.
+    // key); Done and Cancel press the first responder's toolbar buttons, and Done
+    // without a toolbar on screen a text field's return key when it reads Done.
     void TypeText(const std::string& text);
     bool PressDone();
     bool PressCancel();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -22,13 +23,50 @@ class FirstRunTutorialShotsTest : public GameBundleShotsTest
 protected:
     // As Run, with the time a whole first run needs.
     int RunLong(const std::string& input) { return Run(input, 900); }
+    // The player as scripts/run.sh starts it without --input: the first run's input
+    // beside the resumed run's, at most 900 seconds.
+    int RunShipped()
+    {
+        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "900", "--input",
+                                        VANTA_FIRST_RUN_INPUT, "--input", VANTA_RESUMED_RUN_INPUT, "--url-map-file",
+                                        m_Ready + ".url-map"},
+                                       m_Temp / "run.log");
+    }
+    // The display-link ticks the run reported, -1 without its closing line.
+    int TicksRan()
+    {
+        const std::string log = Log();
+        const size_t at = log.find("\nRan ");
+        return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 5);
+    }
 };
 
 TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndASecondRunResumesThere)
 {
-    ASSERT_EQ(RunLong(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT)), 0) << Log();
+    ASSERT_EQ(RunShipped(), 0) << Log();
     std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos);
+    // The name's Done key closes the keyboard; the resumed run's lines stay unused.
+    EXPECT_EQ(log.find("key done"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Resumed on the home screen"), std::string::npos) << log;
+    // The console shows the progress and leaves the details to the system log: the
+    // tables the bundle lacks, the files written, the loader's steps, the driver's
+    // extensions, the unused-asset passes and the raw answers.
+    const std::string systemLog = vanta::test::ReadFile(m_Temp / "home/Library/Logs/system.log");
+    for (const char* detail :
+         {"fileData is NULL for file ", "File path is ", "GameInitializingProgress Current Count = 1 Total Count = 59",
+          "GL_OES_", "Unloading ", "UnloadTime: ", "{\"friend_info\":", "{\"broadcast_inbox\":"})
+    {
+        EXPECT_EQ(log.find(detail), std::string::npos) << detail;
+        EXPECT_NE(systemLog.find(detail), std::string::npos) << detail;
+    }
+    EXPECT_EQ(MissingInOrder(log, {"Renderer: ", "StartScene Configure() called",
+                                   "Start Scene GameInitializingProgress Current Count = 59 Total Count = 59",
+                                   "Start Scene........ CurrentProgress called for status code Fetched_User_Data",
+                                   "UpdateFriendsResponse success", "Loaded level 7: "}),
+              "")
+        << log;
     EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - -1", "Start_TermsConditionsPopup",
                                    "Start_FacebookLoginPopup", "Start_EnterPlayernamePopup",
                                    "StartSceneSeqState ========== Resource Checking time is ",
@@ -57,14 +95,23 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     EXPECT_TRUE(Near(shots[6].AtRoot(236, -88), kGreen[0], kGreen[1], kGreen[2])) << "the side menu's button";
     EXPECT_TRUE(Near(shots[6].AtRoot(246, -130), 118, 118, 118)) << "the arena door";
 
-    // The second run: no terms, the home screen and its summon step again.
-    ASSERT_EQ(RunLong("log:\"OnEnterMainScreen() Id: 3\"+30 quit\n"), 0) << Log();
+    // The second run, with the same shipped input: no terms; it says it resumed and
+    // ends on the home screen well within a minute of game time, with a new home shot.
+    ASSERT_EQ(RunShipped(), 0) << Log();
     log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos);
     EXPECT_EQ(log.find("Start_TermsConditionsPopup"), std::string::npos);
-    EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - 3", "MainScreen is loaded successfully!",
-                                   "[MainSceneSeqState] OnEnterMainScreen() Id: 3"}),
+    EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - 3",
+                                   "Resumed on the home screen: this player is past the first run's tutorial",
+                                   "MainScreen is loaded successfully!", "[MainSceneSeqState] OnEnterMainScreen() Id: 3"}),
               "")
         << log;
+    const int ticks = TicksRan();
+    EXPECT_GT(ticks, 0) << log;
+    EXPECT_LT(ticks, 1800) << "the run ends on the home screen";
+    const Image home = Shot("shots/home.png");
+    ASSERT_EQ(home.width, 568);
+    EXPECT_GT(Colours(home), 2);
+    EXPECT_NE(home.rgba, shots[6].rgba) << "the resumed run's own home shot";
 }
 }

@@ -1,0 +1,229 @@
+#include "api/Network.h"
+
+#include "objrt/icalls.h"
+
+#include <string>
+
+namespace VantaEngine
+{
+using System::String;
+
+objrt::Ref<String> NetworkPlayer::ToString() const
+{
+    return String::NewUtf8(std::to_string(index).c_str());
+}
+
+objrt::Ref<String> NetworkViewID::ToString() const
+{
+    const std::string text = c == 1 ? "SceneID: " + std::to_string(static_cast<uint32_t>(b)) +
+                                          " Level Prefix: " + std::to_string(static_cast<uint32_t>(a))
+                                    : "AllocatedID: " + std::to_string(static_cast<uint32_t>(b));
+    return String::NewUtf8(text.c_str());
+}
+
+bool BitStream::get_isReading()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.BitStream::get_isReading()");
+    return call(this);
+}
+
+bool BitStream::get_isWriting()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.BitStream::get_isWriting()");
+    return call(this);
+}
+
+void BitStream::Serialize(bool& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, bool*), "VantaEngine.BitStream::Serializeb(System.Boolean&)");
+    call(this, &value);
+}
+
+void BitStream::Serialize(int32_t& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, int32_t*), "VantaEngine.BitStream::Serializei(System.Int32&)");
+    call(this, &value);
+}
+
+void BitStream::Serialize(float& value)
+{
+    Serialize(value, kDefaultMaxDelta);
+}
+
+void BitStream::Serialize(float& value, float maxDelta)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, float*, float),
+                                   "VantaEngine.BitStream::Serializef(System.Single&,System.Single)");
+    call(this, &value, maxDelta);
+}
+
+void BitStream::Serialize(Vector3& value)
+{
+    Serialize(value, kDefaultMaxDelta);
+}
+
+void BitStream::Serialize(Vector3& value, float maxDelta)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, float*, float),
+                    "VantaEngine.BitStream::INTERNAL_CALL_Serializev(VantaEngine.Vector3&,System.Single)");
+    call(this, &value.x, maxDelta);
+}
+
+void BitStream::Serialize(Quaternion& value)
+{
+    Serialize(value, kDefaultMaxDelta);
+}
+
+void BitStream::Serialize(Quaternion& value, float maxDelta)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, float*, float),
+                    "VantaEngine.BitStream::INTERNAL_CALL_Serializeq(VantaEngine.Quaternion&,System.Single)");
+    call(this, &value.x, maxDelta);
+}
+
+void BitStream::Serialize(NetworkViewID& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, int32_t*),
+                                   "VantaEngine.BitStream::INTERNAL_CALL_Serializen(VantaEngine.NetworkViewID&)");
+    call(this, &value.a);
+}
+
+NetworkConnectionError Network::InitializeServer(int32_t connections, int32_t listenPort)
+{
+    static auto call = OBJRT_ICALL(int32_t(int32_t, int32_t),
+                                   "VantaEngine.Network::InitializeServer(System.Int32,System.Int32)");
+    return static_cast<NetworkConnectionError>(call(connections, listenPort));
+}
+
+NetworkConnectionError Network::Connect(objrt::Ref<String> ip, int32_t remotePort)
+{
+    static auto call = OBJRT_ICALL(int32_t(String*, int32_t), "VantaEngine.Network::Connect(System.String,System.Int32)");
+    return static_cast<NetworkConnectionError>(call(ip.Get(), remotePort));
+}
+
+void Network::Disconnect()
+{
+    Disconnect(200);
+}
+
+void Network::Disconnect(int32_t timeout)
+{
+    static auto call = OBJRT_ICALL(void(int32_t), "VantaEngine.Network::Disconnect(System.Int32)");
+    call(timeout);
+}
+
+bool Network::get_isServer()
+{
+    static auto call = OBJRT_ICALL(bool(), "VantaEngine.Network::get_isServer()");
+    return call();
+}
+
+bool Network::get_isClient()
+{
+    static auto call = OBJRT_ICALL(bool(), "VantaEngine.Network::get_isClient()");
+    return call();
+}
+
+NetworkViewID Network::AllocateViewID()
+{
+    static auto call = OBJRT_ICALL(void(NetworkViewID*), "VantaEngine.Network::INTERNAL_CALL_AllocateViewID()");
+    NetworkViewID id{0, 0, 0};
+    call(&id);
+    return id;
+}
+
+NetworkPlayer Network::get_player()
+{
+    static auto call = OBJRT_ICALL(int32_t(), "VantaEngine.Network::get_player()");
+    return NetworkPlayer{call()};
+}
+} // namespace VantaEngine
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(VantaEngine::NetworkConnectionError, "VantaEngine", "NetworkConnectionError")
+{
+    c.Enum({{"NoError", 0},
+            {"RSAPublicKeyMismatch", 21},
+            {"InvalidPassword", 23},
+            {"ConnectionFailed", 15},
+            {"TooManyConnectedPlayers", 18},
+            {"ConnectionBanned", 22},
+            {"AlreadyConnectedToServer", 16},
+            {"AlreadyConnectedToAnotherServer", -1},
+            {"CreateSocketOrThreadFailure", -2},
+            {"IncorrectParameters", -3},
+            {"EmptyConnectTarget", -4},
+            {"InternalDirectConnectFailed", -5},
+            {"NATTargetNotConnected", 69},
+            {"NATTargetConnectionLost", 71},
+            {"NATPunchthroughFailed", 73}});
+}
+
+OBJRT_REGISTER(VantaEngine::NetworkDisconnection, "VantaEngine", "NetworkDisconnection")
+{
+    c.Enum({{"LostConnection", 20}, {"Disconnected", 19}});
+}
+
+OBJRT_REGISTER(VantaEngine::NetworkPlayer, "VantaEngine", "NetworkPlayer")
+{
+    using T = VantaEngine::NetworkPlayer;
+    c.Field("index", &T::index, Private);
+    c.Method("ToString", &T::ToString, Public | Virtual);
+}
+
+OBJRT_REGISTER(VantaEngine::NetworkViewID, "VantaEngine", "NetworkViewID")
+{
+    using T = VantaEngine::NetworkViewID;
+    c.Field("a", &T::a, Private);
+    c.Field("b", &T::b, Private);
+    c.Field("c", &T::c, Private);
+    c.Method("ToString", &T::ToString, Public | Virtual);
+}
+
+OBJRT_REGISTER(VantaEngine::NetworkMessageInfo, "VantaEngine", "NetworkMessageInfo")
+{
+    using T = VantaEngine::NetworkMessageInfo;
+    c.Field("m_TimeStamp", &T::m_TimeStamp, Private);
+    c.Field("m_Sender", &T::m_Sender, Private);
+    c.Field("m_ViewID", &T::m_ViewID, Private);
+    c.Property("timestamp", &T::get_timestamp, nullptr, Public);
+    c.Property("sender", &T::get_sender, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::BitStream, "VantaEngine", "BitStream")
+{
+    using T = VantaEngine::BitStream;
+    using VantaEngine::NetworkViewID;
+    using VantaEngine::Quaternion;
+    using VantaEngine::Vector3;
+    c.Sealed();
+    c.Field("m_Ptr", &T::m_Ptr, Assembly);
+    c.Property("isReading", &T::get_isReading, nullptr, Public);
+    c.Property("isWriting", &T::get_isWriting, nullptr, Public);
+    c.Method<void(bool&)>("Serialize", &T::Serialize, Public);
+    c.Method<void(int32_t&)>("Serialize", &T::Serialize, Public);
+    c.Method<void(float&)>("Serialize", &T::Serialize, Public);
+    c.Method<void(float&, float)>("Serialize", &T::Serialize, Public);
+    c.Method<void(Vector3&)>("Serialize", &T::Serialize, Public);
+    c.Method<void(Vector3&, float)>("Serialize", &T::Serialize, Public);
+    c.Method<void(Quaternion&)>("Serialize", &T::Serialize, Public);
+    c.Method<void(Quaternion&, float)>("Serialize", &T::Serialize, Public);
+    c.Method<void(NetworkViewID&)>("Serialize", &T::Serialize, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::Network, "VantaEngine", "Network")
+{
+    using T = VantaEngine::Network;
+    c.Sealed();
+    c.Method("InitializeServer", &T::InitializeServer, Public | Static);
+    c.Method("Connect", &T::Connect, Public | Static);
+    c.Method<void()>("Disconnect", &T::Disconnect, Public | Static);
+    c.Method<void(int32_t)>("Disconnect", &T::Disconnect, Public | Static);
+    c.Property("isServer", &T::get_isServer, nullptr, Public);
+    c.Property("isClient", &T::get_isClient, nullptr, Public);
+    c.Method("AllocateViewID", &T::AllocateViewID, Public | Static);
+    c.Property("player", &T::get_player, nullptr, Public);
+}

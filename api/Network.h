@@ -1,0 +1,107 @@
+#pragma once
+// VantaEngine.Network: starting a server, connecting to one and disconnecting, and the
+// peer's role; NetworkPlayer (a player's index), NetworkViewID and the codes the
+// networking events carry.
+#include "api/values/Quaternion.h"
+#include "api/values/Vector.h"
+#include "objrt/register.h"
+
+namespace VantaEngine
+{
+enum class NetworkConnectionError : int32_t
+{
+    NoError = 0,
+    RSAPublicKeyMismatch = 21,
+    InvalidPassword = 23,
+    ConnectionFailed = 15,
+    TooManyConnectedPlayers = 18,
+    ConnectionBanned = 22,
+    AlreadyConnectedToServer = 16,
+    AlreadyConnectedToAnotherServer = -1,
+    CreateSocketOrThreadFailure = -2,
+    IncorrectParameters = -3,
+    EmptyConnectTarget = -4,
+    InternalDirectConnectFailed = -5,
+    NATTargetNotConnected = 69,
+    NATTargetConnectionLost = 71,
+    NATPunchthroughFailed = 73,
+};
+
+enum class NetworkDisconnection : int32_t
+{
+    LostConnection = 20,
+    Disconnected = 19,
+};
+
+struct NetworkPlayer
+{
+    int32_t index;
+
+    // The player's index as text.
+    objrt::Ref<System::String> ToString() const;
+};
+
+struct NetworkViewID
+{
+    int32_t a; // level prefix
+    int32_t b; // id
+    int32_t c; // 1 scene id, 0 allocated id
+
+    objrt::Ref<System::String> ToString() const;
+};
+
+// Who sent a state, when (seconds; -1 for a state being written) and to which view.
+struct NetworkMessageInfo
+{
+    double m_TimeStamp;
+    NetworkPlayer m_Sender;
+    NetworkViewID m_ViewID;
+
+    double get_timestamp() const { return m_TimeStamp; }
+    NetworkPlayer get_sender() const { return m_Sender; }
+};
+
+// The stream a script's OnSerializeNetworkView writes its state to or reads it from; it
+// reaches the engine's state packer only during that call (afterwards Serialize does
+// nothing). Floats, vectors and rotations count as unchanged within maxDelta.
+class BitStream : public System::Object
+{
+    OBJRT_CLASS(BitStream, System::Object)
+
+public:
+    static constexpr float kDefaultMaxDelta = 0.00001f;
+
+    void* m_Ptr; // the engine's packer while the call lasts, else null
+
+    bool get_isReading();
+    bool get_isWriting();
+    void Serialize(bool& value);
+    void Serialize(int32_t& value);
+    void Serialize(float& value);
+    void Serialize(float& value, float maxDelta);
+    void Serialize(Vector3& value);
+    void Serialize(Vector3& value, float maxDelta);
+    void Serialize(Quaternion& value);
+    void Serialize(Quaternion& value, float maxDelta);
+    void Serialize(NetworkViewID& value);
+};
+
+class Network : public System::Object
+{
+    OBJRT_CLASS(Network, System::Object)
+
+public:
+    // Up to `connections` clients at the port on 127.0.0.1.
+    static NetworkConnectionError InitializeServer(int32_t connections, int32_t listenPort);
+    // Connects to the server at the address (loopback only) and port.
+    static NetworkConnectionError Connect(objrt::Ref<System::String> ip, int32_t remotePort);
+    // Disconnects, waiting up to 200 ms for the notices to go out.
+    static void Disconnect();
+    static void Disconnect(int32_t timeout);
+    static bool get_isServer();
+    static bool get_isClient();
+    // A view id from this peer's batches.
+    static NetworkViewID AllocateViewID();
+    static NetworkPlayer get_player();
+};
+} // namespace VantaEngine

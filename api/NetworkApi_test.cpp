@@ -1,0 +1,197 @@
+// A script's OnSerializeNetworkView as the state of a network view: the values it packs
+// travel from one view to another (with the sender and time it is given), an unchanged
+// state or one it leaves empty is not sent, an exception is logged, and the BitStream it
+// kept packs nothing after the call.
+#include "api/Behaviours.h"
+#include "api/Network.h"
+#include "objrt/exceptions.h"
+#include "runtime/network/NetworkMessages.h"
+#include "runtime/network/NetworkView.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/RiziManager.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace network_api_test
+{
+namespace VE = VantaEngine;
+using objrt::Ref;
+
+std::vector<std::string>& Seen()
+{
+    static std::vector<std::string> seen;
+    return seen;
+}
+
+class NetStateScript : public VE::RiziBehaviour
+{
+    OBJRT_CLASS(NetStateScript, VE::RiziBehaviour)
+
+public:
+    int32_t count;
+    VE::Vector3 position;
+    bool flag;
+    bool packNothing;
+    bool fail;
+    Ref<VE::BitStream> kept;
+
+    void OnSerializeNetworkView(Ref<VE::BitStream> stream, VE::NetworkMessageInfo info)
+    {
+        Seen().push_back(std::string(stream->get_isReading() ? "reading" : "writing") + " sender " +
+                         std::to_string(info.get_sender().index) + " at " +
+                         std::to_string(static_cast<int>(info.get_timestamp())));
+        kept = stream;
+        if (fail)
+            objrt::ThrowInvalidOperation("state failed on purpose");
+        if (packNothing)
+            return;
+        stream->Serialize(count);
+        stream->Serialize(position);
+        stream->Serialize(flag);
+    }
+};
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(network_api_test::NetStateScript, "", "NetStateScript")
+{
+    using T = network_api_test::NetStateScript;
+    c.Field("count", &T::count, Private | NotSerialized);
+    c.Field("position", &T::position, Private | NotSerialized);
+    c.Field("flag", &T::flag, Private | NotSerialized);
+    c.Field("packNothing", &T::packNothing, Private | NotSerialized);
+    c.Field("fail", &T::fail, Private | NotSerialized);
+    c.Field("kept", &T::kept, Private | NotSerialized);
+    c.Method("OnSerializeNetworkView", &T::OnSerializeNetworkView, Private);
+}
+
+namespace network_api_test
+{
+namespace
+{
+class NetworkScriptStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Player = std::make_unique<player_test::PlayerFixture>();
+        Seen().clear();
+        m_Registry = static_cast<RiziManager*>(
+            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Registry->SetAssemblyNames({"VantaEngine.dll", "api-tests.dll"});
+        m_Registry->PostLoad(0);
+    }
+    void TearDown() override
+    {
+        for (InstanceID id : m_GameObjects)
+            if (Object* gameObject = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(gameObject);
+        if (RiziManager* registry = GetRiziManagerPtr())
+            DestroyObjectNow(registry);
+        m_Player.reset();
+    }
+
+    // An active object with the script and a view observing it.
+    NetworkView* ViewOfScript(const char* name, uint32_t sceneID, Ref<NetStateScript>& script)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        gameObject->Activate();
+        std::string error;
+        Component* added = AddComponentWithRequirements(
+            *gameObject, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(NetStateScript::StaticClass()), &error);
+        EXPECT_EQ(error, "");
+        auto* behaviour = dynamic_cast<RiziBehaviour*>(added);
+        script = objrt::Ref<NetStateScript>(static_cast<NetStateScript*>(behaviour->GetInstance()));
+        auto* view = static_cast<NetworkView*>(
+            Object::Produce(NetworkView::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        view->Reset();
+        gameObject->AddComponentInternal(view);
+        view->SetObserved(behaviour);
+        view->SetViewID(NetworkViewID::Scene(sceneID, 0));
+        return view;
+    }
+
+    // The received message's stream, standing after its header.
+    static vnet::BitStream AfterHeader(const vnet::BitStream& written)
+    {
+        vnet::BitStream reader;
+        reader.SetDataBits(written.GetData(), written.GetNumberOfBitsUsed());
+        StateMessageHeader header;
+        bool hasTime = false;
+        EXPECT_TRUE(header.Read(reader, hasTime));
+        return reader;
+    }
+
+    std::unique_ptr<player_test::PlayerFixture> m_Player;
+    RiziManager* m_Registry = nullptr;
+    std::vector<InstanceID> m_GameObjects;
+};
+
+TEST_F(NetworkScriptStateTest, AScriptsValuesTravelFromOneViewToAnother)
+{
+    Ref<NetStateScript> sender, receiver;
+    NetworkView* from = ViewOfScript("from", 1, sender);
+    NetworkView* to = ViewOfScript("to", 1, receiver);
+    sender->count = 7;
+    sender->position = VE::Vector3(1, 2, 3);
+    sender->flag = true;
+
+    vnet::BitStream stream;
+    std::vector<uint8_t> state;
+    EXPECT_TRUE(from->WriteStateMessage(stream, &state, nullptr, 0, ID_STATE_INITIAL));
+    vnet::BitStream reader = AfterHeader(stream);
+    NetworkMessageInfo info;
+    info.timestamp = 12.0;
+    info.sender = 3;
+    info.viewID = to->GetViewID();
+    to->ReceiveViewState(reader, info, ID_STATE_INITIAL);
+    EXPECT_EQ(receiver->count, 7);
+    EXPECT_EQ(receiver->position.y, 2.0f);
+    EXPECT_TRUE(receiver->flag);
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"writing sender -1 at -1", "reading sender 3 at 12"}));
+
+    // Unchanged against the state just sent: nothing to send.
+    vnet::BitStream again;
+    std::vector<uint8_t> next;
+    EXPECT_FALSE(from->WriteStateMessage(again, &next, state.data(), static_cast<int>(state.size()), ID_STATE_UPDATE));
+    EXPECT_EQ(next, state);
+
+    // The kept stream no longer reaches a packer.
+    int32_t value = 5;
+    sender->kept->Serialize(value);
+    EXPECT_EQ(value, 5);
+    EXPECT_FALSE(sender->kept->get_isReading());
+    EXPECT_FALSE(sender->kept->get_isWriting());
+}
+
+TEST_F(NetworkScriptStateTest, AScriptThatPacksNothingOrThrowsSendsNothing)
+{
+    Ref<NetStateScript> script;
+    NetworkView* view = ViewOfScript("quiet", 2, script);
+    script->packNothing = true;
+    vnet::BitStream stream;
+    EXPECT_FALSE(view->WriteStateMessage(stream, nullptr, nullptr, 0, ID_STATE_UPDATE));
+
+    script->packNothing = false;
+    script->fail = true;
+    vanta::test::LogCapture log;
+    std::vector<uint8_t> state;
+    EXPECT_FALSE(view->WriteStateMessage(stream, &state, nullptr, 0, ID_STATE_UPDATE));
+    bool logged = false;
+    for (const std::string& text : log.Texts())
+        logged = logged || text.find("state failed on purpose") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+} // namespace
+} // namespace network_api_test

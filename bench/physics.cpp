@@ -1,0 +1,207 @@
+// 1000 closest-hit rays into a grid of 1000 static boxes through the engine's query
+// (RaycastClosest: the kit's broadphase walk and its shapes' own ray tests, the hit made
+// the engine's record), beside Bullet's own closest-hit rayTest on the same world; and
+// one fixed step of 500 awake boxes resting on the ground with their contacts, messages
+// and pose write-back, beside Bullet's step of the same world built directly. Rates are
+// rays and bodies per second.
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/PhysicsManager.h"
+#include "runtime/physics/PhysicsQueries.h"
+#include "runtime/physics/Rigidbody.h"
+#include "runtime/player/PlayerStartup.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "bench/support/RatioReporter.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int kBoxes = 1000;
+constexpr int kRays = 1000;
+
+// A 10 x 10 x 10 grid of unit boxes 3 apart, and rays from below the grid up through it
+// at varied points (most hit a box, some pass between).
+std::vector<GameObject*> MakeBoxes()
+{
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kBoxes; ++i)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("Box");
+        gameObject->GetTransformComponent()->SetPosition(
+            Vector3f(static_cast<float>(i % 10) * 3.0f, static_cast<float>((i / 10) % 10) * 3.0f,
+                     static_cast<float>(i / 100) * 3.0f));
+        auto* box = static_cast<BoxCollider*>(
+            Object::Produce(BoxCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        box->Reset();
+        gameObject->AddComponentInternal(box);
+        gameObject->Activate();
+        objects.push_back(gameObject);
+    }
+    return objects;
+}
+
+std::vector<Ray> MakeRays()
+{
+    std::vector<Ray> rays;
+    for (int i = 0; i < kRays; ++i)
+    {
+        const float x = static_cast<float>(i % 40) * 0.7f;
+        const float z = static_cast<float>(i / 40) * 1.1f;
+        rays.push_back(Ray{Vector3f(x, -5.0f, z), Vector3f(0.0f, 1.0f, 0.0f)});
+    }
+    return rays;
+}
+
+void BM_PhysicsRaycast(benchmark::State& state)
+{
+    std::vector<GameObject*> objects = MakeBoxes();
+    const std::vector<Ray> rays = MakeRays();
+    int hits = 0;
+    for (auto _ : state)
+        for (const Ray& ray : rays)
+        {
+            RaycastHitRecord hit;
+            hits += RaycastClosest(ray, 100.0f, hit, ~0u) ? 1 : 0;
+        }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kRays);
+    for (GameObject* gameObject : objects)
+        objects_test::DestroyHierarchy(gameObject);
+}
+
+void BM_Baseline_BulletRayTest(benchmark::State& state)
+{
+    std::vector<GameObject*> objects = MakeBoxes();
+    const std::vector<Ray> rays = MakeRays();
+    btCollisionWorld* world = GetPhysicsScene()->GetBulletWorld();
+    int hits = 0;
+    for (auto _ : state)
+        for (const Ray& ray : rays)
+        {
+            const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
+            const btVector3 to = from + btVector3(ray.direction.x, ray.direction.y, ray.direction.z) * 100.0f;
+            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            world->rayTest(from, to, callback);
+            hits += callback.hasHit() ? 1 : 0;
+        }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kRays);
+    for (GameObject* gameObject : objects)
+        objects_test::DestroyHierarchy(gameObject);
+}
+constexpr int kBodies = 500;
+constexpr float kStep = 0.02f;
+constexpr int kSettleSteps = 60;
+
+Vector3f BodyPosition(int i)
+{
+    // Side by side on the ground's top (y 0), half a unit apart.
+    return Vector3f(static_cast<float>(i % 25) * 1.5f - 18.0f, 0.5f, static_cast<float>(i / 25) * 1.5f - 15.0f);
+}
+
+void BM_PhysicsStep(benchmark::State& state)
+{
+    // Bodies never sleep: every one is stepped and written back.
+    const float settings[5] = {2.0f, 0.0f, 0.0f, 7.0f, 0.01f};
+    PhysicsManager::WriteKitSettings(settings);
+    std::vector<GameObject*> objects;
+    GameObject* ground = objects_test::NewGameObjectWithTransform("Ground");
+    ground->GetTransformComponent()->SetPosition(Vector3f(0.0f, -0.5f, 0.0f));
+    auto* groundBox = static_cast<BoxCollider*>(Object::Produce(BoxCollider::kClassID, 0, kMemBaseObject, 0));
+    groundBox->Reset();
+    ground->AddComponentInternal(groundBox);
+    ground->Activate();
+    groundBox->SetSize(Vector3f(100.0f, 1.0f, 100.0f));
+    objects.push_back(ground);
+    for (int i = 0; i < kBodies; ++i)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("Box");
+        gameObject->GetTransformComponent()->SetPosition(BodyPosition(i));
+        auto* body = static_cast<Rigidbody*>(Object::Produce(Rigidbody::kClassID, 0, kMemBaseObject, 0));
+        body->Reset();
+        gameObject->AddComponentInternal(body);
+        auto* box = static_cast<BoxCollider*>(Object::Produce(BoxCollider::kClassID, 0, kMemBaseObject, 0));
+        box->Reset();
+        gameObject->AddComponentInternal(box);
+        gameObject->Activate();
+        objects.push_back(gameObject);
+    }
+    PhysicsManager* manager = GetPhysicsManager();
+    for (int i = 0; i < kSettleSteps; ++i)
+        manager->FixedStep(kStep);
+    for (auto _ : state)
+        manager->FixedStep(kStep);
+    state.SetItemsProcessed(state.iterations() * kBodies);
+    for (GameObject* gameObject : objects)
+        objects_test::DestroyHierarchy(gameObject);
+}
+
+void BM_Baseline_BulletStep(benchmark::State& state)
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    btBoxShape groundShape(btVector3(50.0f, 0.5f, 50.0f));
+    groundShape.setMargin(0.0f);
+    btRigidBody groundBody(btRigidBody::btRigidBodyConstructionInfo(
+        0.0f, nullptr, &groundShape, btVector3(0, 0, 0)));
+    groundBody.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.5f, 0.0f)));
+    world.addRigidBody(&groundBody);
+    btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
+    boxShape.setMargin(0.0f);
+    btVector3 inertia;
+    boxShape.calculateLocalInertia(1.0f, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    for (int i = 0; i < kBodies; ++i)
+    {
+        const Vector3f p = BodyPosition(i);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape, inertia);
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+        info.m_angularDamping = 0.05f;
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(bodies.back().get());
+    }
+    for (int i = 0; i < kSettleSteps; ++i)
+        world.stepSimulation(kStep, 0, kStep);
+    for (auto _ : state)
+        world.stepSimulation(kStep, 0, kStep);
+    state.SetItemsProcessed(state.iterations() * kBodies);
+    for (auto& body : bodies)
+        world.removeRigidBody(body.get());
+    world.removeRigidBody(&groundBody);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    AddClassRegistration(&RegisterPhysicsClasses);
+    objects_test::StartObjectModel(&RegisterBuiltinClasses);
+    auto* manager = static_cast<PhysicsManager*>(
+        Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    SetManagerInSlot(kPhysicsManagerSlot, manager);
+    benchmark::RegisterBenchmark("PhysicsRaycast/1000", &BM_PhysicsRaycast);
+    benchmark::RegisterBenchmark("Baseline_BulletRayTest/1000", &BM_Baseline_BulletRayTest);
+    benchmark::RegisterBenchmark("PhysicsStep/500", &BM_PhysicsStep);
+    benchmark::RegisterBenchmark("Baseline_BulletStep/500", &BM_Baseline_BulletStep);
+    return vanta::bench::RunWithBaselines(
+        argc, argv,
+        "Rays per second of closest-hit rays into 1000 static boxes through the engine's query, relative to "
+        "Bullet's rayTest on the same world, and bodies per second of one fixed step of 500 awake boxes resting "
+        "on the ground with contacts, messages and write-back, relative to Bullet's step of the same world "
+        "(higher is faster):",
+        {{"PhysicsRaycast/1000", "Baseline_BulletRayTest/1000"}, {"PhysicsStep/500", "Baseline_BulletStep/500"}});
+}

@@ -1,0 +1,132 @@
+// Bytes as the payloads of state messages into views of a network manager, as a
+// server (from the player that owns the views) and as a client (from its server):
+// transforms in the delta-compressed and the unreliable form and an observed component
+// of no supported kind, initial states and updates in any order. Packets are handed to
+// the pump directly; the server's loopback socket sees no traffic.
+//
+// Input: byte 0 chooses server (even) or client (odd); then records of a length byte,
+// a selector byte (bits 0-1 the view, bit 2 initial or update, bit 3 a sender that is
+// not the owner) and that many payload bytes.
+#include "fuzz/support/Silence.h"
+#include "runtime/network/NetworkManager.h"
+#include "runtime/network/NetworkView.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/PlayerStartup.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+constexpr int kViews = 4;
+
+vnet::Packet MakePacket(const vnet::BitStream& stream, uint16_t port)
+{
+    vnet::Packet packet;
+    packet.systemAddress = vnet::SystemAddress::Loopback(port);
+    packet.data.assign(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    return packet;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool s_Started = [] {
+        AddClassRegistration(&RegisterNetworkClasses);
+        objects_test::StartObjectModel(&RegisterBuiltinClasses);
+        SetConsoleHook(&vanta::fuzz::Silence); // malformed states are logged
+        return true;
+    }();
+    (void)s_Started;
+    if (size == 0)
+        return 0;
+
+    auto* manager = static_cast<NetworkManager*>(
+        Object::Produce(NetworkManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    manager->SetDebugLevel(2);
+    SetManagerInSlot(kNetworkManagerSlot, manager);
+    const bool server = data[0] % 2 == 0;
+    const uint16_t owner = 40000;
+    if (server)
+    {
+        if (manager->InitializeServer(4, 0) != 0)
+            std::abort();
+        vnet::BitStream request;
+        RequestClientInitMessage().Write(request);
+        vnet::Packet packet = MakePacket(request, owner);
+        manager->HandlePacket(packet);
+    }
+    else
+    {
+        vnet::BitStream accepted;
+        accepted.WriteU8(vnet::ID_CONNECTION_REQUEST_ACCEPTED);
+        vnet::Packet packet = MakePacket(accepted, owner);
+        manager->HandlePacket(packet);
+        ClientInitMessage init;
+        init.clientPlayerIndex = 1;
+        init.batchSize = 50;
+        init.batches = {2, 3};
+        vnet::BitStream stream;
+        init.Write(stream);
+        packet = MakePacket(stream, owner);
+        manager->HandlePacket(packet);
+    }
+
+    // Views: the server's come from the player's batch (owned by the sender), the
+    // client's are scene views (owned by the server).
+    GameObject* objects[kViews];
+    NetworkView* views[kViews];
+    for (int i = 0; i < kViews; ++i)
+    {
+        objects[i] = objects_test::NewGameObjectWithTransform("view");
+        auto* view = static_cast<NetworkView*>(
+            Object::Produce(NetworkView::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        view->Reset();
+        objects[i]->AddComponentInternal(view);
+        view->SetObserved(i == 3 ? static_cast<Component*>(view) : objects[i]->GetTransformComponent());
+        view->SetStateSynchronization(i == 1 ? kSyncUnreliable : kSyncReliableDeltaCompressed);
+        view->SetViewID(server ? NetworkViewID::Allocated(100 + i) : NetworkViewID::Scene(1 + i, 0));
+        objects[i]->Activate();
+        views[i] = view;
+    }
+
+    size_t at = 1;
+    while (at + 2 <= size)
+    {
+        const size_t length = data[at];
+        const uint8_t selector = data[at + 1];
+        at += 2;
+        const size_t take = length < size - at ? length : size - at;
+        StateMessageHeader header;
+        header.identifier = (selector & 4) ? ID_STATE_INITIAL : ID_STATE_UPDATE;
+        header.viewID = views[selector & 3]->GetViewID();
+        header.time = 1000;
+        vnet::BitStream stream;
+        header.Write(stream);
+        stream.WriteBytes(data + at, take);
+        vnet::Packet packet = MakePacket(stream, (selector & 8) ? owner + 1 : owner);
+        manager->HandlePacket(packet);
+        at += take;
+    }
+    // Whatever arrived, a transform's rotation stays a unit quaternion (or the identity).
+    for (int i = 0; i < 2; ++i)
+    {
+        const Quaternionf& q = objects[i]->GetTransformComponent()->GetLocalRotation();
+        const float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+        if (std::isfinite(length) && std::fabs(length - 1.0f) > 0.01f)
+            std::abort();
+    }
+    for (GameObject* object : objects)
+        objects_test::DestroyHierarchy(object);
+    if (!manager->GetAllViews().empty())
+        std::abort();
+    DestroyObjectNow(manager);
+    return 0;
+}

@@ -1,0 +1,114 @@
+#include "game/demo/NetworkDemo.h"
+
+#include "api/GUI.h"
+#include "api/Screen.h"
+#include "api/services/Debug.h"
+
+#include <cmath>
+#include <string>
+
+namespace game
+{
+using System::String;
+using VantaEngine::GUI;
+using VantaEngine::Network;
+using VantaEngine::Rect;
+
+namespace
+{
+// GUI positions are pixels; the buttons are placed in points. A scale-1 screen has
+// about 163 points an inch (132 on the first tablets), and the screen's scale is the
+// whole number its pixel density rounds up to.
+float PointScale()
+{
+    const float dpi = VantaEngine::Screen::get_dpi();
+    const float scale = std::ceil(dpi / 163.0f - 0.05f);
+    return scale >= 1.0f ? scale : 1.0f;
+}
+
+Rect Points(float x, float y, float width, float height)
+{
+    const float s = PointScale();
+    return Rect(x * s, y * s, width * s, height * s);
+}
+
+void Log(const std::string& text)
+{
+    VantaEngine::Debug::Log(String::NewUtf8(("NetworkDemo " + text).c_str()));
+}
+} // namespace
+
+void NetworkDemo::OnGUI()
+{
+    if (GUI::Button(Points(20.0f, 20.0f, 160.0f, 40.0f), OBJRT_STR("Start Server")))
+    {
+        const auto error = Network::InitializeServer(kConnections, kPort);
+        if (error != VantaEngine::NetworkConnectionError::NoError)
+            m_Status = String::NewUtf8(("Server failed: " + std::to_string(static_cast<int32_t>(error))).c_str());
+    }
+    if (GUI::Button(Points(20.0f, 80.0f, 160.0f, 40.0f), OBJRT_STR("Connect")))
+    {
+        const auto error = Network::Connect(OBJRT_STR("127.0.0.1"), kPort);
+        m_Status = String::NewUtf8(error == VantaEngine::NetworkConnectionError::NoError
+                                       ? "Connecting to 127.0.0.1:25001"
+                                       : ("Connect failed: " + std::to_string(static_cast<int32_t>(error))).c_str());
+    }
+    const char* state = Network::get_isServer()   ? "Server on port 25001"
+                        : Network::get_isClient() ? "Client of 127.0.0.1:25001"
+                                                  : "Not connected";
+    GUI::Label(Points(20.0f, 140.0f, 280.0f, 24.0f), String::NewUtf8(state));
+    if (m_Status)
+        GUI::Label(Points(20.0f, 166.0f, 280.0f, 24.0f), m_Status);
+}
+
+void NetworkDemo::OnServerInitialized(VantaEngine::NetworkPlayer player)
+{
+    Log("OnServerInitialized " + std::to_string(player.index));
+    m_Status = OBJRT_STR("Waiting for players");
+}
+
+void NetworkDemo::OnPlayerConnected(VantaEngine::NetworkPlayer player)
+{
+    Log("OnPlayerConnected " + std::to_string(player.index));
+    m_Status = String::NewUtf8(("Player " + std::to_string(player.index) + " joined").c_str());
+}
+
+void NetworkDemo::OnPlayerDisconnected(VantaEngine::NetworkPlayer player)
+{
+    Log("OnPlayerDisconnected " + std::to_string(player.index));
+    m_Status = String::NewUtf8(("Player " + std::to_string(player.index) + " left").c_str());
+}
+
+void NetworkDemo::OnConnectedToServer()
+{
+    Log("OnConnectedToServer");
+    m_Status = String::NewUtf8(("Joined as player " + std::to_string(Network::get_player().index)).c_str());
+}
+
+void NetworkDemo::OnDisconnectedFromServer(VantaEngine::NetworkDisconnection info)
+{
+    Log("OnDisconnectedFromServer " + std::to_string(static_cast<int32_t>(info)));
+    m_Status = OBJRT_STR("Disconnected");
+}
+
+void NetworkDemo::OnFailedToConnect(VantaEngine::NetworkConnectionError error)
+{
+    Log("OnFailedToConnect " + std::to_string(static_cast<int32_t>(error)));
+    m_Status = String::NewUtf8(("Failed to connect: " + std::to_string(static_cast<int32_t>(error))).c_str());
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::NetworkDemo, "", "NetworkDemo")
+{
+    using T = game::NetworkDemo;
+    c.Field("m_Status", &T::m_Status, Private | NotSerialized);
+    c.Method("OnGUI", &T::OnGUI, Private);
+    c.Method("OnServerInitialized", &T::OnServerInitialized, Private);
+    c.Method("OnPlayerConnected", &T::OnPlayerConnected, Private);
+    c.Method("OnPlayerDisconnected", &T::OnPlayerDisconnected, Private);
+    c.Method("OnConnectedToServer", &T::OnConnectedToServer, Private);
+    c.Method("OnDisconnectedFromServer", &T::OnDisconnectedFromServer, Private);
+    c.Method("OnFailedToConnect", &T::OnFailedToConnect, Private);
+}

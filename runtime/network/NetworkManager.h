@@ -1,0 +1,222 @@
+#pragma once
+// The network manager (manager slot 13): the process's one connection as a server, a
+// client or neither. It owns the transport peer, the connected players and the view-id
+// batches, takes every packet once per frame and dispatches it by identifier, and hands
+// the networking events to every game object. Its settings (log level, send rate, the
+// prefabs network instantiation may create) are stored with the project.
+#include "runtime/core/files/StringUtility.h"
+#include "runtime/network/NetworkMessages.h"
+#include "runtime/network/NetworkViewID.h"
+#include "runtime/network/transport/Transport.h"
+#include "runtime/objects/GameManager.h"
+#include "runtime/serialize/PPtr.h"
+#include "runtime/serialize/SerializeTraits.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+class NetworkView;
+
+struct NetworkGUIDLess
+{
+    bool operator()(const VantaGUID& a, const VantaGUID& b) const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (a.data[i] != b.data[i])
+                return a.data[i] < b.data[i];
+        return false;
+    }
+};
+
+// The GUID's serialized form: four "unsigned int" words "data[0]" to "data[3]".
+template <>
+struct SerializeTraits<VantaGUID>
+{
+    using Type = VantaGUID;
+    static const char* GetTypeString(const Type*) { return "GUID"; }
+    static constexpr bool kIsPrimitive = false;
+    static constexpr bool kMayContainPPtr = false;
+    template <class TransferFunction>
+    static void Transfer(Type& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.data[0], "data[0]");
+        transfer.Transfer(data.data[1], "data[1]");
+        transfer.Transfer(data.data[2], "data[2]");
+        transfer.Transfer(data.data[3], "data[3]");
+    }
+};
+
+// One connected player.
+struct NetworkPlayerEntry
+{
+    int playerIndex = 0;
+    uint32_t initIndex = 0;
+    vnet::SystemAddress address;
+    uint32_t receiveGroups = ~0u;
+    uint32_t sendGroups = ~0u;
+    bool removing = false;
+    bool relayed = false;
+    std::string guidText;
+};
+
+// One call kept in the server's buffer for players that join later.
+struct BufferedRpc
+{
+    std::string name;
+    int sender = 0;
+    NetworkViewID viewID;
+    uint32_t group = 0;
+    vnet::BitStream payload;
+};
+
+class NetworkManager : public GlobalGameManager
+{
+public:
+    using Super = GlobalGameManager;
+    static constexpr int kClassID = 149;
+    using AssetToPrefab = std::map<VantaGUID, PPtr<GameObject>, NetworkGUIDLess>;
+
+    NetworkManager(MemoryLabel label, int mode);
+    ~NetworkManager() override;
+    int GetClassID() const override { return kClassID; }
+    bool ClassTraitQuery() const override { return true; }
+    void PostLoad(int mode) override;
+    void FrameUpdateHook() override { Update(); }
+    void ApplicationQuitHook() override { OnQuit(); }
+
+    DECLARE_OBJECT_TRANSFER_SLOTS()
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+        transfer.Transfer(m_Sendrate, "m_Sendrate");
+        transfer.Transfer(m_AssetToPrefab, "m_AssetToPrefab", 1);
+    }
+
+    static void RegisterClass();
+
+    // Starts a server for up to `connections` clients at the port (0: a free one):
+    // this peer becomes player 0 and OnServerInitialized is sent. 0, or
+    // kNetworkCreateSocketOrThreadFailure (-2) when the peer cannot start.
+    int InitializeServer(int connections, int port);
+    // Connects to the server at the IP text and port: 0, -2 (proxy refused) or -3.
+    int Connect(const std::string& ip, int port, const std::string& password);
+    void Disconnect(int timeoutMs, bool reset);
+    void Update();
+    void OnQuit();
+
+    bool IsServer() const { return m_PeerType == 1; }
+    bool IsClient() const { return m_PeerType == 2; }
+    int GetPeerType() const { return m_PeerType; }
+    int GetPlayerID() const { return m_PlayerID; }
+    int GetPlayerCount() const { return static_cast<int>(m_Players.size()); }
+    const std::vector<NetworkPlayerEntry>& GetPlayers() const { return m_Players; }
+    int FindPlayerIndex(const vnet::SystemAddress& address) const;
+    NetworkPlayerEntry* FindPlayer(const vnet::SystemAddress& address);
+    vnet::SystemAddress GetPlayerAddress(int playerIndex) const;
+    bool IsReceivingEnabled(const vnet::SystemAddress& address, int group) const;
+    bool IsSendingEnabled(const vnet::SystemAddress& address, int group) const;
+    uint64_t GetTime() const { return vnet::GetTimeMS(); }
+    // A view id of this peer's batches; a client asks the server for another batch
+    // when fewer than the minimum remain. False (logged) when none is left.
+    bool AllocateViewID(NetworkViewID& id);
+
+    int GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    float GetSendrate() const { return m_Sendrate; }
+    void SetSendrate(float rate) { m_Sendrate = rate; }
+    bool GetMessageQueueRunning() const { return m_MessageQueueRunning; }
+    void SetMessageQueueRunning(bool running) { m_MessageQueueRunning = running; }
+    void SetIncomingPassword(const std::string& password);
+    int GetMinimumAllocatableViewIDs() const { return m_MinimumAllocatableViewIDs; }
+    void SetMinimumAllocatableViewIDs(int count) { m_MinimumAllocatableViewIDs = count; }
+    const vnet::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
+    uint32_t GetSendingGroups() const { return m_SendingGroups; }
+    int GetLevelPrefix() const { return m_LevelPrefix; }
+    ViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
+    vnet::Peer& GetPeer() { return *m_Peer; }
+    const std::vector<bool>& GetUsedInitIndices() const { return m_UsedInitIndices; }
+    float GetLastSendTime() const { return m_LastSendTime; }
+
+    const AssetToPrefab& GetAssetToPrefab() const { return m_AssetToPrefab; }
+    AssetToPrefab& GetAssetToPrefabForEditing() { return m_AssetToPrefab; }
+    // The GUID of a prefab instance id from the reverse map; false when it lists none.
+    bool FindPrefabGUID(int instanceID, VantaGUID& guid) const;
+    const std::map<int, VantaGUID>& GetPrefabToAsset() const { return m_PrefabToAsset; }
+    void BuildPrefabToAsset();
+
+    // The RPC buffer: Remove as ID_REMOVE_RPCS asks (player -1 and the all-zero view id
+    // match any), Replay to a player that just joined.
+    std::list<BufferedRpc>& GetRPCBuffer() { return m_RPCBuffer; }
+    void RemoveBufferedRpcs(int player, const NetworkViewID& viewID, uint32_t groupMask);
+    void ReplayBufferedRpcs(const NetworkPlayerEntry& player);
+
+    // The views: every registered one, and the active ones that send state and that
+    // do not, each in the order they joined.
+    void AddToAllViews(NetworkView* view);
+    void AddSyncView(NetworkView* view);
+    void AddNonSyncView(NetworkView* view);
+    void RemoveFromActiveViews(NetworkView* view);
+    // Out of every list (a view being destroyed).
+    void RemoveView(NetworkView* view);
+    const std::vector<NetworkView*>& GetAllViews() const { return m_AllViews; }
+    const std::vector<NetworkView*>& GetSyncViews() const { return m_SyncViews; }
+    // The active view with the id; null (logged) when none has it.
+    NetworkView* FindView(const NetworkViewID& id);
+    // Whether this peer owns the id.
+    bool IsMine(const NetworkViewID& id) const { return m_ViewIDAllocator.FindOwner(id) == m_PlayerID; }
+
+    // The pump's handling of one packet (public for the fuzz target and tests that feed
+    // packets without sockets).
+    void HandlePacket(vnet::Packet& packet);
+
+private:
+    void HandleRemoteDisconnection(const vnet::Packet& packet, uint8_t identifier);
+    void InitializeNewClient(const vnet::Packet& packet);
+    void AssignPlayerID(const vnet::Packet& packet);
+    void RemovePlayer(const vnet::SystemAddress& address);
+    uint32_t AllocateInitIndex();
+    void ReceiveStateUpdate(const vnet::Packet& packet);
+    void ReceiveRemoveRPCs(const vnet::Packet& packet);
+    void RequestViewIDBatch(vnet::RPCParameters& parameters);
+    void ReceiveViewIDBatch(vnet::RPCParameters& parameters);
+    void SendEvent(const struct ComponentMessage& message, int value, bool withValue = true);
+
+    std::vector<NetworkView*> m_SyncViews;
+    std::vector<NetworkView*> m_NonSyncViews;
+    std::vector<NetworkView*> m_AllViews;
+    std::unique_ptr<vnet::Peer> m_Peer;
+    vnet::Packet* m_Packet = nullptr;
+    vnet::BitStream m_BitStream;
+    vnet::SystemAddress m_ServerAddress;
+    std::string m_ServerPassword;
+    std::list<BufferedRpc> m_RPCBuffer;
+    std::vector<NetworkPlayerEntry> m_Players;
+    ViewIDAllocator m_ViewIDAllocator;
+    std::vector<bool> m_UsedInitIndices;
+    AssetToPrefab m_AssetToPrefab;
+    std::map<int, VantaGUID> m_PrefabToAsset;
+    float m_Sendrate = 15.0f;
+    float m_LastSendTime = -1.0f;
+    int m_PeerType = 0;
+    int m_PlayerID = -1;
+    int m_HighestPlayerID = 0;
+    int m_MinimumAllocatableViewIDs = 100;
+    int m_LevelPrefix = 0;
+    int m_DebugLevel = 0;
+    int m_MaxConnections = 0;
+    uint32_t m_SendingGroups = 0;
+    bool m_MessageQueueRunning = true;
+};
+
+// The manager in slot 13, or null.
+NetworkManager* GetNetworkManager();
+
+// The module's classes (the manager and the view); the bridge adds them at start-up.
+void RegisterNetworkClasses();

@@ -1,0 +1,418 @@
+// The primitive colliders' kit shapes (dimensions under scale, fitting to bounds, triggers,
+// invalid values, enabling), their attachment to rigid bodies, and the scene's queries
+// (masks, every hit, overlaps, the batched segments of the IRaycast interface).
+#include "runtime/physics/PhysicsTestSupport.h"
+#include "runtime/render/MeshRenderer.h"
+#include "tests/support/LogCapture.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <thread>
+
+using physics_test::PhysicsFixture;
+
+namespace
+{
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+const char* const kIllegal =
+    "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
+
+class PhysicsCollidersTest : public PhysicsFixture
+{
+};
+
+TEST_F(PhysicsCollidersTest, WorldDimensionsFollowTheScale)
+{
+    BoxCollider* box = Box("box", Vector3f(0, 0, 0));
+    box->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(-2, 1, 1));
+    ASSERT_TRUE(box->HasShape());
+    EXPECT_EQ(box->GetShape()->GetDimensions(), Vector3f(1.0f, 0.5f, 0.5f));
+
+    SphereCollider* sphere = Collide<SphereCollider>("sphere", Vector3f(5, 0, 0));
+    sphere->SetRadius(0.0f);
+    EXPECT_EQ(sphere->GetShape()->GetRadius(), 1e-5f);
+    sphere->SetRadius(1.0f);
+    sphere->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(0, 0, 0));
+    EXPECT_EQ(sphere->GetShape()->GetRadius(), 1e-5f);
+
+    // A Y capsule: radius from the larger of x and z, the cylinder from y less the caps.
+    CapsuleCollider* capsule = Collide<CapsuleCollider>("capsule", Vector3f(-5, 0, 0));
+    capsule->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(3, 1, 1));
+    EXPECT_FLOAT_EQ(capsule->GetShape()->GetRadius(), 1.5f);
+    EXPECT_EQ(capsule->GetShape()->GetHeight(), 1e-5f);
+
+    RaycastCollider* ray = Collide<RaycastCollider>("ray", Vector3f(0, 5, 0));
+    EXPECT_EQ(ray->GetShape()->GetRadius(), 1e-5f);
+    ray->SetIsTrigger(true);
+    ray->Recreate();
+    EXPECT_EQ(ray->GetShape()->GetRadius(), 0.05f);
+    EXPECT_FLOAT_EQ(ray->GetShape()->GetHeight(), 1.0f);
+}
+
+TEST_F(PhysicsCollidersTest, CollidersFitTheMeshBoundsWhenAddedFromCode)
+{
+    GameObject* gameObject = NewObject("fit", Vector3f(0, 0, 0));
+    Mesh* mesh = Quad();
+    mesh->SetLocalAABB(AABB(Vector3f(0, 1, 0), Vector3f(1, 2, 0.5f)));
+    Add<MeshFilter>(*gameObject)->SetSharedMesh(mesh);
+    auto* capsule = Add<CapsuleCollider>(*gameObject);
+    capsule->ResetWithContext();
+    EXPECT_EQ(capsule->GetRadius(), 1.0f);
+    EXPECT_EQ(capsule->GetHeight(), 4.0f);
+    EXPECT_EQ(capsule->GetCenter(), Vector3f(0, 1, 0));
+    auto* box = Add<BoxCollider>(*gameObject);
+    box->ResetWithContext();
+    EXPECT_EQ(box->GetSize(), Vector3f(2, 4, 1));
+    auto* sphere = Add<SphereCollider>(*gameObject);
+    sphere->ResetWithContext();
+    EXPECT_EQ(sphere->GetRadius(), 2.0f);
+
+    // Without bounds the defaults.
+    GameObject* bare = NewObject("bare", Vector3f(0, 0, 0));
+    auto* plain = Add<CapsuleCollider>(*bare);
+    plain->SetRadius(3.0f);
+    plain->ResetWithContext();
+    EXPECT_EQ(plain->GetRadius(), 0.5f);
+    EXPECT_EQ(plain->GetHeight(), 1.0f);
+}
+
+TEST_F(PhysicsCollidersTest, ValuesThatAreNotFiniteGiveTheMessageAndNoShape)
+{
+    LogCapture log;
+    BoxCollider* box = Box("box", Vector3f(0, 0, 5), Vector3f(2, 2, 2));
+    box->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(kNaN, 1, 1));
+    EXPECT_FALSE(box->HasShape());
+    EXPECT_GE(log.CountMessages(kIllegal), 1);
+    RaycastHitRecord hit{};
+    EXPECT_FALSE(RaycastClosest(Forward(), kInf, hit, ~0u));
+    // Finite again: the shape comes back.
+    box->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(1, 1, 1));
+    EXPECT_TRUE(box->HasShape());
+    EXPECT_TRUE(RaycastClosest(Forward(), kInf, hit, ~0u));
+
+    // Made with a NaN size: refused at creation.
+    GameObject* gameObject = NewObject("nan", Vector3f(0, 0, 0));
+    BoxCollider* bad = Add<BoxCollider>(*gameObject);
+    bad->SetSize(Vector3f(kNaN, 1, 1));
+    const int before = log.CountMessages(kIllegal);
+    gameObject->Activate();
+    EXPECT_FALSE(bad->HasShape());
+    EXPECT_EQ(log.CountMessages(kIllegal), before + 1);
+}
+
+TEST_F(PhysicsCollidersTest, DisablingReleasesTheShapeAndItsStaticActor)
+{
+    kit::Scene& scene = *GetPhysicsScene();
+    const int actors = scene.GetActorCount();
+    BoxCollider* box = Box("box", Vector3f(0, 0, 0));
+    EXPECT_EQ(scene.GetActorCount(), actors + 1);
+    box->SetEnabled(false);
+    EXPECT_FALSE(box->HasShape());
+    EXPECT_EQ(scene.GetActorCount(), actors);
+    box->SetEnabled(true);
+    EXPECT_TRUE(box->HasShape());
+    box->GetGameObject().SetActive(0);
+    EXPECT_FALSE(box->HasShape());
+    box->GetGameObject().SetActive(1);
+    EXPECT_TRUE(box->HasShape());
+    EXPECT_EQ(scene.GetActorCount(), actors + 1);
+}
+
+TEST_F(PhysicsCollidersTest, ATriggerIsSkippedByRaysWhenTheyDoNotHitTriggersUntilMadeSolid)
+{
+    manager->SetRaycastsHitTriggers(false);
+    BoxCollider* box = Box("trigger", Vector3f(0, 0, 5), Vector3f(2, 2, 2));
+    box->SetIsTrigger(true);
+    RaycastHitRecord hit{};
+    EXPECT_FALSE(RaycastClosest(Forward(), kInf, hit, ~0u));
+    EXPECT_FALSE(RaycastTest(Forward(), kInf, ~0u));
+    // Overlaps see triggers.
+    const std::vector<Collider*>& found = manager->OverlapSphere(Vector3f(0, 0, 5), 0.5f, ~0u);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], box);
+    box->SetIsTrigger(false);
+    EXPECT_TRUE(RaycastClosest(Forward(), kInf, hit, ~0u));
+    EXPECT_EQ(hit.collider, box);
+}
+
+TEST_F(PhysicsCollidersTest, CollidersUnderARigidBodyShareItsActor)
+{
+    GameObject* root = NewObject("root", Vector3f(1, 0, 0));
+    Rigidbody* body = Add<Rigidbody>(*root);
+    root->Activate();
+    GameObject* middle = NewObject("middle", Vector3f(1, 0, 0));
+    middle->GetTransformComponent()->SetParent(root->GetTransformComponent(), true);
+    middle->Activate();
+    BoxCollider* child = Collide<BoxCollider>("child", Vector3f(1, 2, 0), 0, middle);
+    ASSERT_TRUE(child->HasShape());
+    EXPECT_EQ(child->GetRigidbody(), body);
+    EXPECT_EQ(&child->GetShape()->GetActor(), body->GetActor());
+    EXPECT_EQ(child->GetShape()->GetLocalPose().position, Vector3f(0, 2, 0));
+    // Moving the body moves the shape.
+    root->GetTransformComponent()->SetPosition(Vector3f(1, 10, 0));
+    RaycastHitRecord hit{};
+    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(1, 12, -10), Vector3f(0, 0, 1)}, kInf, hit, ~0u));
+    EXPECT_EQ(hit.collider, child);
+    // Re-parented away from the body: a static actor.
+    child->GetGameObject().GetTransformComponent()->SetParent(nullptr);
+    ASSERT_TRUE(child->HasShape());
+    EXPECT_EQ(child->GetRigidbody(), nullptr);
+    // A body going away hands its colliders to static actors.
+    BoxCollider* own = Add<BoxCollider>(*root);
+    ASSERT_EQ(own->GetRigidbody(), body);
+    DestroyObjectImmediate(body);
+    ASSERT_TRUE(own->HasShape());
+    EXPECT_EQ(own->GetRigidbody(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+TEST_F(PhysicsCollidersTest, QueriesSeeTheMasksLayersOnly)
+{
+    Box("red", Vector3f(0, 0, 5), Vector3f(2, 2, 2), 8);
+    RaycastHitRecord hit{};
+    EXPECT_FALSE(RaycastClosest(Forward(), kInf, hit, 0u));
+    EXPECT_TRUE(RaycastAll(Forward(), kInf, 0u).empty());
+    EXPECT_FALSE(RaycastTest(Forward(), kInf, 0u));
+    EXPECT_TRUE(manager->OverlapSphere(Vector3f(0, 0, 5), 3.0f, 0u).empty());
+    EXPECT_FALSE(RaycastClosest(Forward(), kInf, hit, ~(1u << 8)));
+    EXPECT_TRUE(RaycastClosest(Forward(), kInf, hit, 1u << 8));
+    EXPECT_FLOAT_EQ(hit.distance, 14.0f);
+    // The largest finite distance for +infinity; a shorter one misses.
+    EXPECT_FALSE(RaycastClosest(Forward(), 13.9f, hit, ~0u));
+}
+
+TEST_F(PhysicsCollidersTest, RaycastAllReportsEveryShapeKindOnTheRay)
+{
+    BoxCollider* box = Box("box", Vector3f(0, 0, 0));
+    SphereCollider* sphere = Collide<SphereCollider>("sphere", Vector3f(0, 0, 5));
+    CapsuleCollider* capsule = Collide<CapsuleCollider>("capsule", Vector3f(0, 0, 10));
+    std::set<Collider*> hits;
+    for (const RaycastHitRecord& hit : RaycastAll(Forward(), kInf, ~0u))
+        hits.insert(hit.collider);
+    EXPECT_EQ(hits, (std::set<Collider*>{box, sphere, capsule}));
+    RaycastHitRecord hit{};
+    ASSERT_TRUE(RaycastClosest(Forward(), kInf, hit, ~0u));
+    EXPECT_EQ(hit.collider, box);
+    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(0, 0, 2), Vector3f(0, 0, 1)}, kInf, hit, ~0u));
+    EXPECT_EQ(hit.collider, sphere);
+    EXPECT_FLOAT_EQ(hit.distance, 2.5f);
+    EXPECT_EQ(hit.normal, Vector3f(0, 0, -1));
+    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(0, 0, 7), Vector3f(0, 0, 1)}, kInf, hit, ~0u));
+    EXPECT_EQ(hit.collider, capsule);
+    EXPECT_FLOAT_EQ(hit.distance, 2.5f);
+}
+
+TEST_F(PhysicsCollidersTest, OverlapSphereFindsWhatItTouches)
+{
+    BoxCollider* near = Box("near", Vector3f(2, 0, 0));
+    Box("far", Vector3f(6, 0, 0));
+    SphereCollider* sphere = Collide<SphereCollider>("sphere", Vector3f(0, 2.4f, 0));
+    Collide<SphereCollider>("beyond", Vector3f(0, -2.6f, 0));
+    Box("corner", Vector3f(2.4f, 2.4f, 0)); // its bounds touch the sphere's, its box does not
+    std::set<Collider*> found;
+    for (Collider* collider : manager->OverlapSphere(Vector3f(0, 0, 0), 2.0f, ~0u))
+        found.insert(collider);
+    EXPECT_EQ(found, (std::set<Collider*>{near, sphere}));
+}
+
+TEST_F(PhysicsCollidersTest, TheBatchedQueryWritesOnlySegmentsThatHit)
+{
+    // 300 small boxes along x inside the batch's box, and one big box the rays meet.
+    for (int i = 0; i < 300; ++i)
+        Box("small", Vector3f(-15.0f + i * 0.1f, 20.0f, 0), Vector3f(0.01f, 0.01f, 0.01f));
+    BoxCollider* wall = Box("wall", Vector3f(0, 0, 5), Vector3f(4, 4, 1));
+    BoxCollider* trigger = Box("trigger", Vector3f(0, 0, 2), Vector3f(4, 4, 0.5f));
+    trigger->SetIsTrigger(true);
+    const BatchRay rays[] = {
+        {0, Vector3f(0, 0, 0), Vector3f(0, 0, 10)},      // through the trigger to the wall
+        {1, Vector3f(1, 1, 0), Vector3f(1, 1, 0)},       // zero length
+        {2, Vector3f(10, 0, 0), Vector3f(10, 0, 10)},    // misses
+        {3, Vector3f(-1, 0, 0), Vector3f(-1, 0, 10)},
+        {4, Vector3f(-15, 20, -1), Vector3f(15, 20, -1)}, // through the small boxes' box
+    };
+    BatchRayHit hits[5];
+    IRaycast* raycast = GetIRaycast();
+    ASSERT_NE(raycast, nullptr);
+    const int count = raycast->BatchIntersect(rays, 5, hits, ~0u, false);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(hits[0].rayIndex, 0);
+    EXPECT_EQ(hits[0].colliderInstanceID, wall->GetInstanceID());
+    EXPECT_EQ(hits[0].hitValue, wall->GetInstanceID());
+    EXPECT_FLOAT_EQ(hits[0].point.z, 4.5f);
+    EXPECT_EQ(hits[1].rayIndex, 3);
+
+    // Batches from several threads at once.
+    std::vector<std::thread> threads;
+    int counts[4] = {};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            BatchRayHit mine[5];
+            counts[t] = raycast->BatchIntersect(rays, 5, mine, ~0u, false);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int c : counts)
+        EXPECT_EQ(c, 2);
+}
+
+TEST_F(PhysicsCollidersTest, TheRaycastInterfaceReportsTheBodyOrTheCollider)
+{
+    BoxCollider* still = Box("still", Vector3f(0, 0, 5));
+    RaycastHit hit{};
+    ASSERT_TRUE(GetIRaycast()->Raycast(Vector3f(0, 0, -10), Vector3f(0, 0, 1), kInf, ~0u, hit));
+    EXPECT_EQ(hit.colliderInstanceID, still->GetInstanceID());
+    EXPECT_EQ(hit.bodyInstanceID, still->GetInstanceID());
+    Rigidbody* body = Add<Rigidbody>(still->GetGameObject());
+    ASSERT_TRUE(GetIRaycast()->Raycast(Vector3f(0, 0, -10), Vector3f(0, 0, 1), kInf, ~0u, hit));
+    EXPECT_EQ(hit.bodyInstanceID, body->GetInstanceID());
+}
+}
+
+namespace
+{
+// ---------------------------------------------------------------------------
+// Mesh colliders
+
+class MeshColliderTest : public PhysicsFixture
+{
+protected:
+    // A unit cube (corners at ±0.5) as 8 vertices and 12 triangles.
+    Mesh* Cube()
+    {
+        static const Vector3f corners[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                            {-0.5f, 0.5f, -0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
+                                            {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
+        static const int32_t faces[36] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                          3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+        Mesh* mesh = Keep(mesh_test::NewMesh());
+        mesh->SetVertices(corners, 8);
+        mesh->SetTriangles(faces, 36, 0);
+        return mesh;
+    }
+    MeshCollider* MeshAt(const char* name, const Vector3f& position, bool convex)
+    {
+        GameObject* gameObject = NewObject(name, position);
+        auto* collider = Add<MeshCollider>(*gameObject);
+        collider->SetConvex(convex);
+        collider->SetSharedMesh(PPtr<Mesh>(Cube()));
+        gameObject->Activate();
+        return collider;
+    }
+};
+
+TEST_F(MeshColliderTest, ACubeAsTrianglesAndAsAHullIsHitByRays)
+{
+    for (bool convex : {false, true})
+    {
+        SCOPED_TRACE(convex);
+        MeshCollider* collider = MeshAt("cube", Vector3f(0, 0, 5), convex);
+        ASSERT_TRUE(collider->HasShape());
+        RaycastHitRecord hit{};
+        ASSERT_TRUE(RaycastClosest(Forward(0.1f, 0.2f), kInf, hit, ~0u));
+        EXPECT_EQ(hit.collider, collider);
+        EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+        EXPECT_FALSE(RaycastClosest(Forward(0.7f, 0.0f), kInf, hit, ~0u));
+        // Scaled by the transform.
+        collider->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(2, 2, 2));
+        ASSERT_TRUE(RaycastClosest(Forward(0.7f, 0.0f), kInf, hit, ~0u));
+        EXPECT_NEAR(hit.distance, 14.0f, 1e-3f);
+        // Overlaps meet it.
+        EXPECT_EQ(manager->OverlapSphere(Vector3f(0, 0, 3.5f), 0.6f, ~0u).size(), 1u);
+        DestroyObjectImmediate(&collider->GetGameObject());
+    }
+}
+
+TEST_F(MeshColliderTest, AConvexMeshOnABodyFallsOntoTheGround)
+{
+    Box("Ground", Vector3f(0, -0.25f, 0), Vector3f(10, 0.5f, 10));
+    MeshCollider* collider = MeshAt("falling", Vector3f(0, 3, 0), true);
+    Rigidbody* body = Add<Rigidbody>(collider->GetGameObject());
+    ASSERT_EQ(collider->GetRigidbody(), body);
+    for (int i = 0; i < 150; ++i)
+        manager->FixedStep(0.02f);
+    EXPECT_NEAR(body->GetPosition().y, 0.5f, 0.05f);
+}
+
+TEST_F(MeshColliderTest, CookedStreamsRoundTripAndBadStreamsAreRefused)
+{
+    const Vector3f vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const uint32_t indices[3] = {0, 1, 2};
+    std::vector<uint8_t> stream;
+    ASSERT_TRUE(kit::CookMesh(false, vertices, 3, indices, 3, stream));
+    std::unique_ptr<kit::MeshData> mesh = kit::CreateMeshFromStream(stream.data(), stream.size());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_FALSE(mesh->convex);
+    ASSERT_EQ(mesh->vertices.size(), 3u);
+    EXPECT_EQ(mesh->vertices[1], Vector3f(1, 0, 0));
+    EXPECT_EQ(mesh->indices, (std::vector<uint32_t>{0, 1, 2}));
+    // Cooked twice, the same bytes.
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(kit::CookMesh(false, vertices, 3, indices, 3, again));
+    EXPECT_EQ(again, stream);
+
+    LogCapture log;
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(std::vector<uint8_t>&);
+    };
+    const Case cases[] = {
+        {"magic", [](std::vector<uint8_t>& b) { b[0] ^= 1; }},
+        {"version", [](std::vector<uint8_t>& b) { b[4] = 9; }},
+        {"cut short", [](std::vector<uint8_t>& b) { b.pop_back(); }},
+        {"one byte more", [](std::vector<uint8_t>& b) { b.push_back(0); }},
+        {"vertex count beyond the bytes", [](std::vector<uint8_t>& b) { b[15] = 0x7F; }},
+        {"index past the vertices", [](std::vector<uint8_t>& b) { b[b.size() - 4] = 3; }},
+        {"NaN vertex", [](std::vector<uint8_t>& b) { b[23] = 0x7F, b[22] = 0xC0; }},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bad = stream;
+        c.spoil(bad);
+        EXPECT_EQ(kit::CreateMeshFromStream(bad.data(), bad.size()), nullptr) << c.name;
+    }
+    EXPECT_EQ(kit::CreateMeshFromStream(nullptr, 0), nullptr);
+    // Input the cooking refuses.
+    const uint32_t past[3] = {0, 1, 5};
+    EXPECT_FALSE(kit::CookMesh(false, vertices, 3, past, 3, stream));
+    EXPECT_FALSE(kit::CookMesh(false, vertices, 3, indices, 2, stream));
+}
+
+TEST_F(MeshColliderTest, AStripMeshCooksAsItsTriangleList)
+{
+    // A quad in the plane z = 0 as a strip and as a list.
+    const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+    const int32_t strip[4] = {0, 1, 2, 3};
+    const int32_t list[6] = {0, 1, 2, 2, 1, 3};
+    Mesh* stripMesh = Keep(mesh_test::NewMesh());
+    stripMesh->SetVertices(corners, 4);
+    stripMesh->SetTriangles(strip, 4, 0, kMeshTriangleStrip);
+    Mesh* listMesh = Keep(mesh_test::NewMesh());
+    listMesh->SetVertices(corners, 4);
+    listMesh->SetTriangles(list, 6, 0);
+    MeshCollider* colliders[2] = {};
+    Mesh* meshes[2] = {stripMesh, listMesh};
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject* gameObject = NewObject(i ? "list" : "strip", Vector3f(i * 10.0f, 0, 0));
+        colliders[i] = Add<MeshCollider>(*gameObject);
+        colliders[i]->SetSharedMesh(PPtr<Mesh>(meshes[i]));
+        gameObject->Activate();
+        ASSERT_NE(colliders[i]->GetCookedMesh(), nullptr);
+    }
+    EXPECT_EQ(colliders[0]->GetCookedMesh()->indices.size(), colliders[1]->GetCookedMesh()->indices.size());
+    RaycastHitRecord hit{};
+    for (int i = 0; i < 2; ++i)
+        for (float y : {-0.5f, 0.5f})
+        {
+            ASSERT_TRUE(RaycastClosest(Forward(i * 10.0f + 0.5f, y), kInf, hit, ~0u)) << i;
+            EXPECT_EQ(hit.collider, colliders[i]);
+            EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
+        }
+}
+}

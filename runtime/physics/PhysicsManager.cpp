@@ -1,0 +1,661 @@
+#include "runtime/physics/PhysicsManager.h"
+
+#include "runtime/core/files/Log.h"
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/PhysicsQueries.h"
+#include "runtime/player/EngineModules.h"
+#include "runtime/player/PlayerLoop.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/physics/Rigidbody.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/MessageRegistry.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/serialize/RenamedFieldTable.h"
+#include "runtime/serialize/TransferUtility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <thread>
+
+namespace
+{
+KitAllocator g_KitAllocator;
+ErrorStream g_ErrorStream;
+
+struct PhysicsState
+{
+    bool started = false;
+    kit::SDK* sdk = nullptr;
+    kit::Scene* scene = nullptr;
+    kit::Scene* inactiveScene = nullptr;
+    std::vector<kit::Scene*> clothScenes;
+    IPhysics* module = nullptr;
+    IRaycast* raycast = nullptr;
+};
+PhysicsState g_Physics;
+bool g_StartFailsForTesting = false;
+bool g_WritingPoses = false;
+
+Collider* ColliderOfShape(kit::Shape* shape)
+{
+    return shape ? static_cast<Collider*>(shape->userData) : nullptr;
+}
+
+// The step's events into the manager's record arrays.
+class StepRecorder : public kit::SimulationReport
+{
+public:
+    void OnTrigger(kit::Shape& trigger, kit::Shape& other, int status) override
+    {
+        PhysicsManager* manager = GetPhysicsManager();
+        Collider* t = ColliderOfShape(&trigger);
+        Collider* o = ColliderOfShape(&other);
+        if (!manager || !t || !o)
+            return;
+        manager->GetTriggerRecords().push_back(TriggerRecord{status, t, o, t->GetInstanceID(), o->GetInstanceID()});
+    }
+    void OnContact(const kit::ContactPair& pair, uint32_t events) override
+    {
+        PhysicsManager* manager = GetPhysicsManager();
+        if (!manager)
+            return;
+        ContactRecord record;
+        record.events = events;
+        for (int side = 0; side < 2; ++side)
+        {
+            record.bodies[side] = static_cast<Rigidbody*>(pair.actors[side]->userData);
+            record.colliders[side] = ColliderOfShape(pair.shapes[side]);
+            record.ids[side] = record.bodies[side] ? record.bodies[side]->GetInstanceID() : 0;
+            record.ids[2 + side] = record.colliders[side] ? record.colliders[side]->GetInstanceID() : 0;
+        }
+        record.relativeVelocity = pair.relativeVelocity;
+        for (const kit::ContactPoint& point : pair.points)
+            record.points.push_back(
+                ContactPointRecord{ColliderOfShape(point.shapeA), ColliderOfShape(point.shapeB), point.point, point.normal});
+        manager->GetContactRecords().push_back(std::move(record));
+    }
+};
+StepRecorder g_Recorder;
+
+// Whether the object the record names is still the one it names.
+template <class T>
+T* Alive(T* object, int id)
+{
+    return object && id != 0 && Object::FindByInstanceID(id) == object ? object : nullptr;
+}
+
+// The module as other engine subsystems see it.
+class PhysicsModule : public IPhysics
+{
+public:
+    Vector3f QueryGravity() override
+    {
+        PhysicsManager* manager = GetPhysicsManager();
+        return manager ? manager->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
+    }
+};
+
+int ClothSlotCount()
+{
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    return processors >= 2 ? static_cast<int>(std::min(4u * processors, 32u)) : 1;
+}
+
+kit::SceneDesc BaseSceneDesc()
+{
+    kit::SceneDesc desc;
+    desc.gravity = Vector3f(0.0f, 0.0f, 0.0f);
+    desc.maxTimestep = 1.0f / 60.0f;
+    desc.maxIterations = 8;
+    desc.timeStepMethod = 0;
+    return desc;
+}
+
+kit::Scene* NewSimulationScene()
+{
+    kit::Scene* scene = g_Physics.sdk->CreateScene(BaseSceneDesc());
+    if (!scene)
+        return nullptr;
+    scene->SetGravity(Vector3f(0.0f, -9.81f, 0.0f));
+    scene->SetTiming(1.0f, 8, 1);
+    return scene;
+}
+
+void CreatePhysicsScenes()
+{
+    if (!g_Physics.inactiveScene)
+        g_Physics.inactiveScene = g_Physics.sdk->CreateScene(BaseSceneDesc());
+    g_Physics.scene = NewSimulationScene();
+    kit::Scene& scene = *g_Physics.scene;
+    scene.SetSimulationReport(&g_Recorder);
+    g_Physics.clothScenes.assign(ClothSlotCount(), nullptr);
+    // The contact report classes: none, enter and exit, enter, exit and stay.
+    const uint32_t flags[3] = {0, 6, 14};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            scene.SetActorGroupPairFlags(i, j, flags[i] | flags[j]);
+    scene.SetGroupCollisionFlag(3, 3, false);
+    // Materials 1 and 2: frictionless, the second with friction disabled (wheels).
+    kit::MaterialDesc material;
+    material.dynamicFriction = material.staticFriction = 0.0f;
+    scene.CreateMaterial(material);
+    material.flags = kit::kMaterialDisableFriction;
+    scene.CreateMaterial(material);
+}
+
+void ReleaseClothScenes()
+{
+    for (kit::Scene*& cloth : g_Physics.clothScenes)
+        if (cloth)
+        {
+            g_Physics.sdk->ReleaseScene(*cloth);
+            cloth = nullptr;
+        }
+}
+
+// Every live material's description, its kit material released.
+std::vector<std::pair<PhysicMaterial*, kit::MaterialDesc>> SaveMaterialDescs()
+{
+    std::vector<std::pair<PhysicMaterial*, kit::MaterialDesc>> saved;
+    std::vector<Object*> objects;
+    Object::FindObjectsOfClass(PhysicMaterial::kClassID, &objects, 0);
+    for (Object* object : objects)
+    {
+        auto* material = static_cast<PhysicMaterial*>(object);
+        kit::MaterialDesc desc;
+        material->SaveAndRelease(desc);
+        saved.push_back({material, desc});
+    }
+    return saved;
+}
+
+// The hooks: the fixed step, the interpolation after the fixed steps, the step while time
+// stands still, the cloth step before rendering and the pose restore before the first
+// fixed step. Bodies, their poses and cloths join them as they are built.
+void FixedPhysicsStep()
+{
+    PhysicsManager* manager = GetPhysicsManager();
+    TimeManager* time = GetTimeManager();
+    if (manager)
+        manager->FixedStep(time ? time->GetFixedDeltaTime() : 0.02f);
+}
+void InterpolatePhysicsPoses()
+{
+    if (PhysicsManager* manager = GetPhysicsManager())
+        manager->InterpolateBodies();
+}
+void PausedPhysicsStep()
+{
+    if (PhysicsManager* manager = GetPhysicsManager())
+        manager->PausedStep();
+}
+void ClothPhysicsStep()
+{
+}
+void RestorePhysicsPoses()
+{
+    if (PhysicsManager* manager = GetPhysicsManager())
+        manager->RestoreBodyPoses();
+}
+
+void InstallHooks()
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks[kHookFixedPhysics] = &FixedPhysicsStep;
+    hooks[kHookPhysicsAfterFixedSteps] = &InterpolatePhysicsPoses;
+    hooks[kHookPhysicsWhileTimeStopped] = &PausedPhysicsStep;
+    hooks[kHookPhysicsBeforeRender] = &ClothPhysicsStep;
+    hooks[kHookPhysicsBeforeFirstFixedStep] = &RestorePhysicsPoses;
+}
+
+void RemoveHooks()
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    const std::pair<int, void (*)()> installed[] = {{kHookFixedPhysics, &FixedPhysicsStep},
+                                                    {kHookPhysicsAfterFixedSteps, &InterpolatePhysicsPoses},
+                                                    {kHookPhysicsWhileTimeStopped, &PausedPhysicsStep},
+                                                    {kHookPhysicsBeforeRender, &ClothPhysicsStep},
+                                                    {kHookPhysicsBeforeFirstFixedStep, &RestorePhysicsPoses}};
+    for (const auto& [slot, hook] : installed)
+        if (hooks[slot] == hook)
+            hooks[slot] = nullptr;
+}
+}
+
+// ---------------------------------------------------------------------------
+// The kit's allocator and error stream
+
+void* KitAllocator::Allocate(size_t size, size_t alignment)
+{
+    return AllocateWithLabel(size, (std::max<size_t>(alignment, 16) + 15) & ~size_t(15), kMemPhysics, 0, __FILE__,
+                             __LINE__);
+}
+
+void KitAllocator::Free(void* block)
+{
+    FreeWithLabel(block, kMemPhysics);
+}
+
+void ErrorStream::ReportError(int code, const char* message, const char* file, int line)
+{
+    if (code == kit::kErrorDebugWarning)
+        return;
+    LogEngineMessage(message, 0, file ? file : "", line, kLogError);
+}
+
+int ErrorStream::ReportAssertViolation(const char* message, const char* file, int line)
+{
+    LogEngineMessage(message, 0, file ? file : "", line, kLogAssert);
+    return 0;
+}
+
+void ErrorStream::Print(const char* message)
+{
+    LogEngineMessage(message, 0, "", 0, kLogMessage);
+}
+
+ErrorStream& GetPhysicsErrorStream()
+{
+    return g_ErrorStream;
+}
+
+// ---------------------------------------------------------------------------
+// PhysicsManager
+
+PhysicsManager::PhysicsManager(MemoryLabel label, int mode) : GlobalGameManager(label, mode)
+{
+    FillLayerCollisionMatrix();
+    if (!g_Physics.sdk)
+        return;
+    g_Physics.sdk->SetParameter(kit::kParamSkinWidth, 0.01f);
+    g_Physics.sdk->SetParameter(kit::kParamContinuousCollision, 1.0f);
+    g_Physics.sdk->SetParameter(kit::kParamCcdEpsilon, 0.01f);
+    ApplyDefaultMaterial();
+    Object::CollectDerivedClassIDs(Collider::kClassID, m_ColliderClassIDs, true);
+}
+
+void PhysicsManager::FillLayerCollisionMatrix()
+{
+    // Rows already present keep their bits.
+    m_LayerCollisionMatrix.Resize(kLayerCount, 0xFFFFFFFFu);
+}
+
+void PhysicsManager::Reset()
+{
+    Super::Reset();
+    if (!g_Physics.sdk)
+        return;
+    m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
+    FillLayerCollisionMatrix();
+    m_SolverIterationCount = 6;
+    g_Physics.sdk->SetParameter(kit::kParamSkinWidth, 0.01f);
+}
+
+void PhysicsManager::PostLoad(int mode)
+{
+    Super::PostLoad(mode);
+    if (!g_Physics.scene)
+        return;
+    g_Physics.scene->SetGravity(m_Gravity);
+    ApplyLayerCollisionMatrix();
+    if (GetManagerInSlot(kPhysicsManagerSlot))
+        ApplyDefaultMaterial();
+}
+
+void PhysicsManager::SetGravity(const Vector3f& gravity)
+{
+    m_Gravity = gravity;
+    if (g_Physics.scene)
+        g_Physics.scene->SetGravity(gravity);
+}
+
+void PhysicsManager::StoreSolverIterationCount(int count)
+{
+    if (!g_Physics.sdk)
+        return;
+    m_SolverIterationCount = std::clamp(count, 1, 100);
+}
+
+void PhysicsManager::ReadKitSettings(float values[5])
+{
+    kit::SDK* sdk = g_Physics.sdk;
+    if (!sdk)
+    {
+        values[0] = 2.0f;
+        values[1] = 0.15f;
+        values[2] = 0.14f;
+        values[3] = 7.0f;
+        values[4] = 1.0f;
+        return;
+    }
+    values[0] = -sdk->GetParameter(kit::kParamBounceThreshold);
+    values[1] = std::sqrt(sdk->GetParameter(kit::kParamDefaultSleepLinVelSquared));
+    values[2] = std::sqrt(sdk->GetParameter(kit::kParamDefaultSleepAngVelSquared));
+    values[3] = sdk->GetParameter(kit::kParamMaxAngularVelocity);
+    values[4] = sdk->GetParameter(kit::kParamSkinWidth);
+}
+
+void PhysicsManager::WriteKitSettings(const float values[5])
+{
+    kit::SDK* sdk = g_Physics.sdk;
+    if (!sdk)
+        return;
+    sdk->SetParameter(kit::kParamBounceThreshold, -values[0]);
+    sdk->SetParameter(kit::kParamDefaultSleepLinVelSquared, values[1] * values[1]);
+    sdk->SetParameter(kit::kParamDefaultSleepAngVelSquared, values[2] * values[2]);
+    sdk->SetParameter(kit::kParamMaxAngularVelocity, values[3]);
+    sdk->SetParameter(kit::kParamSkinWidth, values[4]);
+}
+
+void PhysicsManager::ApplyLayerCollisionMatrix()
+{
+    kit::Scene* scene = g_Physics.scene;
+    if (!scene)
+        return;
+    FillLayerCollisionMatrix();
+    // Only the upper triangle counts: bit j of row i for j >= i.
+    for (int i = 0; i < kLayerCount; ++i)
+        for (int j = i; j < kLayerCount; ++j)
+            scene->SetGroupCollisionFlag(i, j, ((m_LayerCollisionMatrix[i] >> j) & 1u) != 0);
+}
+
+void PhysicsManager::ApplyDefaultMaterial()
+{
+    kit::Scene* scene = g_Physics.scene;
+    m_DefaultMaterialObject = m_DefaultMaterial.Get();
+    if (!scene)
+        return;
+    if (m_DefaultMaterialObject)
+    {
+        m_DefaultMaterialObject->CopyToDefault();
+        return;
+    }
+    kit::MaterialDesc desc;
+    desc.dynamicFriction = 0.6f;
+    desc.staticFriction = 0.6f;
+    scene->GetMaterialFromIndex(0)->LoadFromDesc(desc);
+}
+
+const std::vector<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& center, float radius, uint32_t layerMask)
+{
+    m_OverlapResults.clear();
+    OverlapSphereColliders(center, radius, layerMask, m_OverlapResults);
+    return m_OverlapResults;
+}
+
+void PhysicsManager::FixedStep(float dt)
+{
+    kit::Scene* scene = g_Physics.scene;
+    if (!scene)
+        return;
+    // The poses before the step, for the interpolation that follows.
+    for (Rigidbody* body : GetInterpolatedRigidbodies())
+    {
+        Rigidbody::InterpolationState& state = body->GetInterpolationState();
+        state.poseReset = false;
+        if (body->GetInterpolation() == 1)
+        {
+            state.previousPosition = body->GetPosition();
+            state.previousRotation = body->GetRotation();
+        }
+    }
+    scene->Simulate(dt);
+    g_WritingPoses = true;
+    m_TransformMessagesEnabled = false;
+    // Parents before their descendants; the list may not change while poses are written.
+    const std::vector<Rigidbody*> bodies = GetRigidbodiesInWriteOrder();
+    for (Rigidbody* body : bodies)
+        body->WritePoseToTransform();
+    g_WritingPoses = false;
+    m_TransformMessagesEnabled = true;
+    DispatchMessages();
+}
+
+void PhysicsManager::RestoreBodyPoses()
+{
+    // Fixed updates see the simulated poses, not the interpolated ones.
+    for (Rigidbody* body : GetInterpolatedRigidbodies())
+    {
+        GameObject* gameObject = body->GetGameObjectPtr();
+        Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
+        if (transform && !body->IsSleeping())
+            transform->SetPositionAndRotationWithoutNotification(body->GetPosition(), body->GetRotation());
+    }
+}
+
+void PhysicsManager::InterpolateBodies()
+{
+    const std::vector<Rigidbody*>& bodies = GetInterpolatedRigidbodies();
+    TimeManager* time = GetTimeManager();
+    if (bodies.empty() || !time)
+        return;
+    const double frameTime = time->GetFrameClock().time;
+    const double fixedTime = time->GetFixedClock().time;
+    const float step = time->GetFixedDeltaTime();
+    const float t = InterpolationFraction(frameTime, fixedTime, step);
+    const float elapsed = static_cast<float>(frameTime - fixedTime);
+    g_WritingPoses = true;
+    const std::vector<Rigidbody*> list = bodies;
+    for (Rigidbody* body : list)
+    {
+        GameObject* gameObject = body->GetGameObjectPtr();
+        Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
+        if (!transform || body->GetInterpolationState().poseReset || body->IsSleeping())
+            continue;
+        Vector3f position;
+        Quaternionf rotation;
+        if (InterpolatedPose(body->GetInterpolation(), body->GetInterpolationState(), body->GetPosition(),
+                             body->GetRotation(), body->GetVelocity(), body->GetAngularVelocity(), t, elapsed,
+                             position, rotation))
+            transform->SetPositionAndRotation(position, rotation);
+    }
+    g_WritingPoses = false;
+}
+
+void PhysicsManager::PausedStep()
+{
+    if (!g_Physics.scene)
+        return;
+    g_Physics.scene->Simulate(0.0f);
+    DispatchMessages();
+}
+
+void PhysicsManager::DispatchMessages()
+{
+    SetImmediateDestroyForbidden(1);
+    // A record's colliders are looked up again: a message may have destroyed them.
+    const std::vector<TriggerRecord> triggers = std::move(m_TriggerRecords);
+    m_TriggerRecords.clear();
+    for (const TriggerRecord& record : triggers)
+    {
+        const ComponentMessage& message = record.status == kit::kTriggerLeave   ? kOnTriggerExit
+                                          : record.status == kit::kTriggerEnter ? kOnTriggerEnter
+                                                                                : kOnTriggerStay;
+        auto send = [&message](Component* receiver, Collider* about) {
+            if (receiver && receiver->GetGameObjectPtr() && about)
+            {
+                MessageData data = MessageData::Pointer(Collider::kClassID, about);
+                receiver->GetGameObjectPtr()->BroadcastToComponents(message, data);
+            }
+        };
+        Collider* t = Alive(record.trigger, record.triggerID);
+        Collider* o = Alive(record.other, record.otherID);
+        if (!t || !o)
+            continue;
+        Component* tTarget = t->GetRigidbody() ? static_cast<Component*>(t->GetRigidbody()) : t;
+        Component* oTarget = o->GetRigidbody() ? static_cast<Component*>(o->GetRigidbody()) : o;
+        send(t, o);
+        send(oTarget, t);
+        if (Alive(o, record.otherID) && oTarget->GetGameObjectPtr() != o->GetGameObjectPtr() && o->GetIsTrigger())
+            send(o, t);
+        if (Alive(t, record.triggerID) && tTarget->GetGameObjectPtr() != t->GetGameObjectPtr())
+            send(tTarget, o);
+    }
+    std::vector<ContactRecord> contacts = std::move(m_ContactRecords);
+    m_ContactRecords.clear();
+    for (ContactRecord& record : contacts)
+    {
+        const std::pair<uint32_t, const ComponentMessage*> kinds[] = {
+            {kit::kContactStartTouch, &kOnCollisionEnter},
+            {kit::kContactEndTouch, &kOnCollisionExit},
+            {kit::kContactTouch, &kOnCollisionStay}};
+        for (const auto& [bit, message] : kinds)
+        {
+            if ((record.events & bit) == 0)
+                continue;
+            for (uint8_t side = 0; side < 2; ++side)
+            {
+                Component* receiver = Alive(record.bodies[side], record.ids[side]);
+                if (!receiver)
+                    receiver = Alive(record.colliders[side], record.ids[2 + side]);
+                if (!receiver || !receiver->GetGameObjectPtr())
+                    continue;
+                // The other side's objects may be gone: the record forgets them.
+                for (int i = 0; i < 2; ++i)
+                {
+                    record.bodies[i] = Alive(record.bodies[i], record.ids[i]);
+                    record.colliders[i] = Alive(record.colliders[i], record.ids[2 + i]);
+                }
+                record.receiverSide = side;
+                MessageData data = MessageData::Pointer(kMessageParameterCollision, &record);
+                receiver->GetGameObjectPtr()->BroadcastToComponents(*message, data);
+            }
+        }
+    }
+    SetImmediateDestroyForbidden(0);
+}
+
+bool IsWritingPhysicsPoses()
+{
+    return g_WritingPoses;
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)
+
+void PhysicsManager::RegisterClass()
+{
+    RegisterClassRecordOf<PhysicsManager>("PhysicsManager", false);
+}
+
+void PhysicsManager::InitializeClass()
+{
+    if (g_Physics.started)
+        return;
+    g_Physics.started = true;
+    RegisterRenamedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    g_Physics.raycast = CreatePhysicsRaycast();
+    SetIRaycast(g_Physics.raycast);
+    g_Physics.module = new PhysicsModule();
+    SetIPhysics(g_Physics.module);
+    g_Physics.sdk = g_StartFailsForTesting ? nullptr
+                                           : kit::CreatePhysicsSDK(kit::kKitVersion, &g_KitAllocator, &g_ErrorStream);
+    if (!g_Physics.sdk)
+        LogEngineMessage("Couldn't load physics", 0, "", __LINE__, 0x8011);
+    else
+    {
+        g_Physics.sdk->SetParameter(kit::kParamTrigTriggerLimit, 0.0f);
+        CreatePhysicsScenes();
+    }
+    InstallHooks();
+    GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].Add(&PhysicsManager::RecreateSceneIfEmpty);
+}
+
+void PhysicsManager::CleanupClass()
+{
+    if (!g_Physics.started)
+        return;
+    GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].Remove(&PhysicsManager::RecreateSceneIfEmpty);
+    RemoveHooks();
+    if (GetIRaycast() == g_Physics.raycast)
+        SetIRaycast(nullptr);
+    delete g_Physics.raycast;
+    g_Physics.raycast = nullptr;
+    if (GetIPhysics() == g_Physics.module)
+        SetIPhysics(nullptr);
+    delete g_Physics.module;
+    g_Physics.module = nullptr;
+    if (g_Physics.sdk)
+    {
+        // Colliders and materials lose their kit objects before the scenes go.
+        ReleaseAllColliderShapes();
+        SaveMaterialDescs();
+        g_Physics.sdk->ReleaseScene(*g_Physics.scene);
+        g_Physics.sdk->ReleaseScene(*g_Physics.inactiveScene);
+        ReleaseClothScenes();
+        kit::ReleasePhysicsSDK(g_Physics.sdk);
+    }
+    g_Physics = PhysicsState{};
+}
+
+void PhysicsManager::RecreateSceneIfEmpty()
+{
+    kit::Scene* scene = g_Physics.scene;
+    if (!g_Physics.sdk || !scene)
+        return;
+    if (scene->GetActorCount() != 0 || scene->GetStaticShapeCount() != 0 || scene->GetJointCount() != 0)
+        return;
+    auto saved = SaveMaterialDescs();
+    ReleaseClothScenes();
+    g_Physics.sdk->ReleaseScene(*scene);
+    CreatePhysicsScenes();
+    for (auto& [material, desc] : saved)
+        material->RestoreAfterRebuild(desc);
+    if (PhysicsManager* manager = GetPhysicsManager())
+        manager->PostLoad(0);
+}
+
+PhysicsManager* GetPhysicsManager()
+{
+    return dynamic_cast<PhysicsManager*>(GetManagerInSlot(kPhysicsManagerSlot));
+}
+
+kit::SDK* GetPhysicsSDK()
+{
+    return g_Physics.sdk;
+}
+
+kit::Scene* GetPhysicsScene()
+{
+    return g_Physics.scene;
+}
+
+kit::Scene* GetInactiveScene()
+{
+    return g_Physics.inactiveScene;
+}
+
+kit::Scene* GetClothScene()
+{
+    if (!g_Physics.sdk)
+        return nullptr;
+    // Cloths are not simulated by this kit: every scene's load is 0, so the first slot
+    // holding a scene (made when empty) is the choice.
+    for (kit::Scene*& slot : g_Physics.clothScenes)
+    {
+        if (!slot)
+            slot = NewSimulationScene();
+        return slot;
+    }
+    return nullptr;
+}
+
+int GetClothSceneSlotCount()
+{
+    return static_cast<int>(g_Physics.clothScenes.size());
+}
+
+void SetPhysicsKitStartFailsForTesting(bool fails)
+{
+    g_StartFailsForTesting = fails;
+}
+
+void RestartPhysicsForTesting()
+{
+    PhysicsManager::CleanupClass();
+    PhysicsManager::InitializeClass();
+}
+

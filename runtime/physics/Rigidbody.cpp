@@ -1,0 +1,583 @@
+#include "runtime/physics/Rigidbody.h"
+
+#include "runtime/core/files/Log.h"
+#include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/MessageRegistry.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/PhysicsManager.h"
+#include "runtime/serialize/TransferUtility.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr int kOrderingLists = 64;
+std::array<std::vector<Rigidbody*>, kOrderingLists> g_Ordering;
+std::vector<Rigidbody*> g_WriteOrder;
+bool g_WriteOrderDirty = true;
+std::vector<Rigidbody*> g_Interpolated;
+
+void OnTransformChangedMessage(Object* receiver, int, MessageData& data)
+{
+    static_cast<Rigidbody*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
+}
+
+Quaternionf Normalized(const Quaternionf& q)
+{
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return length > 1e-5f && std::isfinite(length) ? q / length : Quaternionf::identity();
+}
+
+bool Finite(const Vector3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+kit::Pose PoseOf(Transform& transform)
+{
+    kit::Pose pose;
+    pose.position = transform.GetPosition();
+    pose.rotation = Normalized(transform.GetRotation());
+    return pose;
+}
+
+Vector3f Rotate(const Quaternionf& q, const Vector3f& v)
+{
+    const Vector3f u(q.x, q.y, q.z);
+    const Vector3f t = Cross(u, v) * 2.0f;
+    return v + t * q.w + Cross(u, t);
+}
+}
+
+const std::vector<Rigidbody*>& GetRigidbodiesInWriteOrder()
+{
+    if (g_WriteOrderDirty)
+    {
+        g_WriteOrder.clear();
+        for (const std::vector<Rigidbody*>& list : g_Ordering)
+            g_WriteOrder.insert(g_WriteOrder.end(), list.begin(), list.end());
+        g_WriteOrderDirty = false;
+    }
+    return g_WriteOrder;
+}
+
+const std::vector<Rigidbody*>& GetInterpolatedRigidbodies()
+{
+    return g_Interpolated;
+}
+
+float InterpolationFraction(double frameTime, double fixedTime, float fixedStep)
+{
+    const float elapsed = static_cast<float>(frameTime - fixedTime);
+    const float t = fixedStep > 0.0f ? elapsed / fixedStep : 1.0f;
+    if (!(t >= 0.0f))
+        return 0.0f;
+    return std::min(1.0f, t);
+}
+
+bool InterpolatedPose(int mode, const Rigidbody::InterpolationState& state, const Vector3f& position,
+                      const Quaternionf& rotation, const Vector3f& velocity, const Vector3f& angularVelocity,
+                      float t, float elapsed, Vector3f& outPosition, Quaternionf& outRotation)
+{
+    if (mode == 1)
+    {
+        outPosition = state.previousPosition * (1.0f - t) + position * t;
+        outRotation = Slerp(state.previousRotation, rotation, t);
+        return true;
+    }
+    if (mode == 2)
+    {
+        outPosition = position + velocity * elapsed;
+        const float w = Magnitude(angularVelocity);
+        Quaternionf q = Quaternionf::identity();
+        if (w > 1e-5f)
+        {
+            const float h = w * elapsed * 0.5f;
+            const Vector3f axis = angularVelocity / w * std::sin(h);
+            q = Quaternionf(axis.x, axis.y, axis.z, std::cos(h));
+            const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+            q = length < 1e-5f ? Quaternionf::identity() : q / length;
+        }
+        outRotation = q * rotation;
+        return true;
+    }
+    return false;
+}
+
+Rigidbody::Rigidbody(MemoryLabel label, int mode) : Component(label, mode)
+{
+}
+
+Rigidbody::~Rigidbody()
+{
+    ReleaseActor(false);
+    Unregister();
+    UpdateInterpolationNode();
+}
+
+void Rigidbody::SetInterpolation(int mode)
+{
+    m_Interpolate = static_cast<uint8_t>(mode);
+    UpdateInterpolationNode();
+}
+
+void Rigidbody::UpdateInterpolationNode()
+{
+    const bool wanted = m_Interpolate != 0 && m_Actor != nullptr;
+    if (wanted == m_Interpolated)
+        return;
+    if (wanted)
+    {
+        m_InterpolationState = InterpolationState();
+        g_Interpolated.insert(g_Interpolated.begin(), this);
+    }
+    else
+        g_Interpolated.erase(std::remove(g_Interpolated.begin(), g_Interpolated.end(), this), g_Interpolated.end());
+    m_Interpolated = wanted;
+}
+
+void Rigidbody::Reset()
+{
+    Super::Reset();
+    m_Mass = 1.0f;
+    m_Drag = 0.0f;
+    m_AngularDrag = 0.05f;
+    m_Constraints = 0;
+    m_IsKinematic = false;
+    m_UseGravity = true;
+    m_CollisionDetection = 0;
+    m_Interpolate = 0;
+    m_KinematicTarget = false;
+    if (m_Actor)
+        ApplySettings();
+}
+
+void Rigidbody::CheckConsistency()
+{
+    Super::CheckConsistency();
+    if (!(m_Mass > 1e-7f))
+        m_Mass = 1e-7f;
+}
+
+Transform* Rigidbody::GetTransformPtr() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject ? gameObject->GetTransformComponent() : nullptr;
+}
+
+void Rigidbody::Register()
+{
+    Unregister();
+    Transform* transform = GetTransformPtr();
+    int depth = 0;
+    for (Transform* parent = transform ? transform->GetParent() : nullptr; parent; parent = parent->GetParent())
+        ++depth;
+    if (depth > 62)
+    {
+        ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
+        depth = 63;
+    }
+    m_Depth = depth;
+    g_Ordering[static_cast<size_t>(depth)].push_back(this);
+    m_Registered = true;
+    g_WriteOrderDirty = true;
+}
+
+void Rigidbody::Unregister()
+{
+    if (!m_Registered)
+        return;
+    std::vector<Rigidbody*>& list = g_Ordering[static_cast<size_t>(m_Depth)];
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    m_Registered = false;
+    g_WriteOrderDirty = true;
+}
+
+kit::Actor* Rigidbody::EnsureActor()
+{
+    if (m_Actor)
+        return m_Actor;
+    kit::Scene* scene = GetPhysicsScene();
+    Transform* transform = GetTransformPtr();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!scene || !transform || !gameObject || !gameObject->IsActiveInHierarchy())
+        return nullptr;
+    kit::BodyDesc body;
+    if (m_HasSaved)
+        body = m_Saved;
+    else
+    {
+        body.mass = m_Mass;
+        body.linearDamping = m_Drag;
+        body.angularDamping = m_AngularDrag;
+        body.flags = (m_UseGravity ? 0u : uint32_t(kit::kBodyDisableGravity)) |
+                     (m_IsKinematic ? uint32_t(kit::kBodyKinematic) : 0u) | (uint32_t(m_Constraints) & kit::kBodyFrozen);
+    }
+    m_HasSaved = false;
+    if (!std::isfinite(body.mass) || body.mass < 0.0f)
+        body.mass = 1e-7f;
+    kit::ActorDesc desc;
+    desc.globalPose = PoseOf(*transform);
+    if (!std::isfinite(desc.globalPose.position.x) || !std::isfinite(desc.globalPose.position.y) ||
+        !std::isfinite(desc.globalPose.position.z))
+        desc.globalPose.position = Vector3f(0.0f, 0.0f, 0.0f);
+    desc.body = &body;
+    desc.userData = this;
+    // Every contact event of the body is reported (enter, exit and stay).
+    desc.group = 2;
+    m_Actor = scene->CreateActor(desc);
+    return m_Actor;
+}
+
+void Rigidbody::ApplySettings()
+{
+    SetIsKinematic(m_IsKinematic);
+    SetMass(m_Mass);
+    m_Actor->SetLinearDamping(m_Drag);
+    m_Actor->SetAngularDamping(m_AngularDrag);
+    SetUseGravity(m_UseGravity);
+    SetConstraints(m_Constraints);
+}
+
+void Rigidbody::PostLoad(int mode)
+{
+    Super::PostLoad(mode);
+    GameObject* gameObject = GetGameObjectPtr();
+    const bool active = gameObject && gameObject->IsActiveInHierarchy();
+    if (!active)
+        return;
+    const bool made = m_Actor == nullptr;
+    if (!EnsureActor())
+        return;
+    if (!made || (mode & 1) == 0)
+        ApplySettings();
+    UpdateInterpolationNode();
+    SyncPoseFromTransform();
+    if (!GetIsKinematic())
+        m_KinematicTarget = false;
+    // Colliders here and below move onto the body.
+    if (Transform* transform = GetTransformPtr())
+    {
+        MessageData data;
+        transform->SendMessageToHierarchy(kForceRecreateCollider, data);
+    }
+    Register();
+}
+
+void Rigidbody::Deactivate(int mode)
+{
+    if (m_Actor)
+    {
+        m_Actor->SaveBodyToDesc(m_Saved);
+        m_HasSaved = true;
+    }
+    // Colliders of a still active game object (the body being removed) become static.
+    ReleaseActor(true);
+    Unregister();
+    Super::Deactivate(mode);
+}
+
+void Rigidbody::ReleaseActor(bool recreateColliders)
+{
+    if (!m_Actor)
+        return;
+    // The colliders of the actor's shapes lose them with it.
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < m_Actor->GetShapeCount(); ++i)
+        if (auto* collider = static_cast<Collider*>(m_Actor->GetShape(i)->userData))
+            colliders.push_back(collider);
+    for (Collider* collider : colliders)
+        collider->Cleanup();
+    kit::Actor* actor = m_Actor;
+    m_Actor = nullptr;
+    actor->GetScene().ReleaseActor(*actor);
+    UpdateInterpolationNode();
+    if (recreateColliders)
+        for (Collider* collider : colliders)
+            collider->CreateIgnoring(this);
+}
+
+void Rigidbody::UpdateMassDistribution()
+{
+    if (m_Actor)
+        m_Actor->UpdateMassFromShapes(m_Mass);
+}
+
+float Rigidbody::GetMass() const
+{
+    return m_Actor ? m_Actor->GetMass() : m_Mass;
+}
+
+void Rigidbody::SetMass(float mass)
+{
+    m_Mass = mass;
+    if (m_Actor)
+        UpdateMassDistribution();
+}
+
+float Rigidbody::GetDrag() const
+{
+    return m_Actor ? m_Actor->GetLinearDamping() : m_Drag;
+}
+
+void Rigidbody::SetDrag(float drag)
+{
+    m_Drag = drag;
+    if (m_Actor)
+        m_Actor->SetLinearDamping(drag);
+}
+
+float Rigidbody::GetAngularDrag() const
+{
+    return m_Actor ? m_Actor->GetAngularDamping() : m_AngularDrag;
+}
+
+void Rigidbody::SetAngularDrag(float drag)
+{
+    m_AngularDrag = drag;
+    if (m_Actor)
+        m_Actor->SetAngularDamping(drag);
+}
+
+void Rigidbody::SetUseGravity(bool use)
+{
+    m_UseGravity = use;
+    if (!m_Actor)
+        return;
+    if (use)
+    {
+        m_Actor->ClearBodyFlag(kit::kBodyDisableGravity);
+        m_Actor->WakeUp();
+    }
+    else
+        m_Actor->RaiseBodyFlag(kit::kBodyDisableGravity);
+}
+
+bool Rigidbody::GetIsKinematic() const
+{
+    return m_Actor ? (m_Actor->GetBodyFlags() & kit::kBodyKinematic) != 0 : m_IsKinematic;
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic)
+{
+    m_IsKinematic = kinematic;
+    if (m_Actor)
+    {
+        if (kinematic)
+            m_Actor->RaiseBodyFlag(kit::kBodyKinematic);
+        else
+            m_Actor->ClearBodyFlag(kit::kBodyKinematic);
+    }
+    m_KinematicTarget = false;
+}
+
+void Rigidbody::SetConstraints(int constraints)
+{
+    const uint32_t frozen = static_cast<uint32_t>(constraints) & kit::kBodyFrozen;
+    if (m_Actor)
+    {
+        const uint32_t old = m_Actor->GetBodyFlags() & kit::kBodyFrozen;
+        if (old & ~frozen)
+            m_Actor->WakeUp();
+        m_Actor->SetBodyFlags((m_Actor->GetBodyFlags() & ~kit::kBodyFrozen) | frozen);
+    }
+    m_Constraints = static_cast<int>(frozen);
+}
+
+void Rigidbody::SetFreezeRotation(bool freeze)
+{
+    const int current = m_Actor ? static_cast<int>(m_Actor->GetBodyFlags() & kit::kBodyFrozen) : m_Constraints;
+    SetConstraints(freeze ? (current | 0x70) : (current & ~0x71));
+}
+
+Vector3f Rigidbody::GetVelocity() const
+{
+    return m_Actor ? m_Actor->GetLinearVelocity() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Rigidbody::SetVelocity(const Vector3f& velocity)
+{
+    if (m_Actor)
+        m_Actor->SetLinearVelocity(velocity);
+}
+
+Vector3f Rigidbody::GetAngularVelocity() const
+{
+    return m_Actor ? m_Actor->GetAngularVelocity() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3f& velocity)
+{
+    if (m_Actor)
+        m_Actor->SetAngularVelocity(velocity);
+}
+
+Vector3f Rigidbody::GetPosition() const
+{
+    return m_Actor ? m_Actor->GetGlobalPose().position : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+Quaternionf Rigidbody::GetRotation() const
+{
+    return m_Actor ? m_Actor->GetGlobalPose().rotation : Quaternionf::identity();
+}
+
+void Rigidbody::SetPosition(const Vector3f& position)
+{
+    if (!m_Actor)
+        return;
+    if (!GetIsKinematic())
+        m_InterpolationState.poseReset = true;
+    m_Actor->SetGlobalPosition(position);
+    if (GetIsKinematic())
+    {
+        m_Actor->MoveGlobalPose(m_Actor->GetGlobalPose());
+        m_KinematicTarget = false;
+    }
+}
+
+void Rigidbody::SetRotation(const Quaternionf& rotation)
+{
+    if (!m_Actor)
+        return;
+    if (!GetIsKinematic())
+        m_InterpolationState.poseReset = true;
+    m_Actor->SetGlobalOrientation(Normalized(rotation));
+    if (GetIsKinematic())
+    {
+        m_Actor->MoveGlobalPose(m_Actor->GetGlobalPose());
+        m_KinematicTarget = false;
+    }
+}
+
+void Rigidbody::MovePosition(const Vector3f& position)
+{
+    if (!m_Actor)
+        return;
+    if (GetIsKinematic())
+    {
+        kit::Pose pose = m_Actor->GetGlobalPose();
+        pose.position = position;
+        m_Actor->MoveGlobalPose(pose);
+        m_KinematicTarget = false;
+    }
+    else
+        m_Actor->SetGlobalPosition(position);
+}
+
+void Rigidbody::MoveRotation(const Quaternionf& rotation)
+{
+    if (!m_Actor)
+        return;
+    if (GetIsKinematic())
+    {
+        kit::Pose pose = m_Actor->GetGlobalPose();
+        pose.rotation = Normalized(rotation);
+        m_Actor->MoveGlobalPose(pose);
+        m_KinematicTarget = false;
+    }
+    else
+        m_Actor->SetGlobalOrientation(Normalized(rotation));
+}
+
+void Rigidbody::AddForce(const Vector3f& force, int mode)
+{
+    if (m_Actor && !GetIsKinematic())
+        m_Actor->AddForce(force, mode);
+}
+
+void Rigidbody::AddRelativeForce(const Vector3f& force, int mode)
+{
+    if (m_Actor && !GetIsKinematic())
+        m_Actor->AddForce(Rotate(m_Actor->GetGlobalPose().rotation, force), mode);
+}
+
+void Rigidbody::AddTorque(const Vector3f& torque, int mode)
+{
+    if (m_Actor && !GetIsKinematic())
+        m_Actor->AddTorque(torque, mode);
+}
+
+void Rigidbody::AddRelativeTorque(const Vector3f& torque, int mode)
+{
+    if (m_Actor && !GetIsKinematic())
+        m_Actor->AddTorque(Rotate(m_Actor->GetGlobalPose().rotation, torque), mode);
+}
+
+bool Rigidbody::IsSleeping() const
+{
+    return m_Actor && m_Actor->IsSleeping();
+}
+
+void Rigidbody::SyncPoseFromTransform()
+{
+    Transform* transform = GetTransformPtr();
+    if (!m_Actor || !transform)
+        return;
+    const kit::Pose pose = PoseOf(*transform);
+    if (!Finite(pose.position))
+        return;
+    m_Actor->SetGlobalPose(pose);
+    if (GetIsKinematic())
+    {
+        m_Actor->MoveGlobalPose(pose);
+        m_KinematicTarget = true;
+    }
+}
+
+void Rigidbody::TransformChanged(uint32_t mask)
+{
+    Transform* transform = GetTransformPtr();
+    if (!m_Actor || !transform)
+        return;
+    const bool kinematic = GetIsKinematic();
+    if (!kinematic && IsWritingPhysicsPoses() && !m_Actor->IsSleeping())
+        return;
+    if ((mask & (0x1 | 0x2 | 0x8)) == 0)
+        return;
+    const kit::Pose pose = PoseOf(*transform);
+    if (!Finite(pose.position))
+        return;
+    kit::Pose target = m_Actor->GetGlobalPose();
+    if ((mask & 0x1) || (mask & 0x8))
+        target.position = pose.position;
+    if ((mask & 0x2) || (mask & 0x8))
+        target.rotation = pose.rotation;
+    if (!kinematic)
+    {
+        m_Actor->SetGlobalPose(target);
+        m_Actor->WakeUp();
+        m_InterpolationState.poseReset = true;
+        return;
+    }
+    if ((mask & kKinematicMoveOnly) == 0)
+        m_Actor->SetGlobalPose(target);
+    m_Actor->MoveGlobalPose(target);
+    m_KinematicTarget = true;
+}
+
+void Rigidbody::WritePoseToTransform()
+{
+    Transform* transform = GetTransformPtr();
+    if (!m_Actor || !transform || m_Actor->IsSleeping() || m_KinematicTarget)
+        return;
+    const kit::Pose pose = m_Actor->GetGlobalPose();
+    transform->SetPositionAndRotation(pose.position, pose.rotation);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Rigidbody)
+
+void Rigidbody::RegisterClass()
+{
+    RegisterClassRecordOf<Rigidbody>("Rigidbody", false);
+}
+
+void Rigidbody::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
+}

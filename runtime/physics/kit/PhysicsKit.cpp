@@ -1,0 +1,1887 @@
+#include "runtime/physics/kit/PhysicsKit.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <LinearMath/btConvexHullComputer.h>
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace kit
+{
+namespace
+{
+// Larger values would overflow when squared: the kit refuses them as not finite.
+constexpr float kLargestDimension = 1e18f;
+
+Allocator* g_Allocator = nullptr;
+SDK* g_SDK = nullptr;
+
+void* AlignedAllocate(size_t size, int alignment)
+{
+    return g_Allocator->Allocate(size, static_cast<size_t>(std::max(alignment, 16)));
+}
+void* Allocate(size_t size)
+{
+    return g_Allocator->Allocate(size, 16);
+}
+void Free(void* block)
+{
+    if (block)
+        g_Allocator->Free(block);
+}
+
+bool Finite(float v)
+{
+    return std::isfinite(v) && std::fabs(v) <= kLargestDimension;
+}
+bool Finite(const Vector3f& v)
+{
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
+bool UnitRotation(const Quaternionf& q)
+{
+    if (!Finite(q.x) || !Finite(q.y) || !Finite(q.z) || !Finite(q.w))
+        return false;
+    const float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    return std::fabs(length - 1.0f) < 1e-3f;
+}
+
+btVector3 ToBt(const Vector3f& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+Vector3f FromBt(const btVector3& v)
+{
+    return Vector3f(v.x(), v.y(), v.z());
+}
+btTransform ToBt(const Pose& pose)
+{
+    return btTransform(btQuaternion(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w),
+                       ToBt(pose.position));
+}
+
+Vector3f Rotate(const Quaternionf& q, const Vector3f& v)
+{
+    // v + 2w (u x v) + 2 u x (u x v)
+    const Vector3f u(q.x, q.y, q.z);
+    const Vector3f t = Cross(u, v) * 2.0f;
+    return v + t * q.w + Cross(u, t);
+}
+Pose Compose(const Pose& parent, const Pose& child)
+{
+    Pose pose;
+    pose.rotation = parent.rotation * child.rotation;
+    pose.position = parent.position + Rotate(parent.rotation, child.position);
+    return pose;
+}
+
+// The slab test of a ray against a centred box; the entering distance, its axis (-1 when
+// the ray starts inside) and the sign of that face's normal.
+bool SlabTest(const float o[3], const float d[3], const float e[3], float& tNear, float& tFar, int& nearAxis,
+              float& nearSign)
+{
+    tNear = -FLT_MAX;
+    tFar = FLT_MAX;
+    nearAxis = -1;
+    nearSign = 0.0f;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (d[axis] == 0.0f)
+        {
+            if (o[axis] < -e[axis] || o[axis] > e[axis])
+                return false;
+            continue;
+        }
+        const float inverse = 1.0f / d[axis];
+        float t0 = (-e[axis] - o[axis]) * inverse;
+        float t1 = (e[axis] - o[axis]) * inverse;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        if (t0 > tNear)
+        {
+            tNear = t0;
+            nearAxis = axis;
+            nearSign = d[axis] > 0.0f ? -1.0f : 1.0f;
+        }
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar)
+            return false;
+    }
+    return tFar >= 0.0f;
+}
+
+// The first t >= 0 where the ray meets the sphere; inside gives 0.
+bool RaySphere(const Vector3f& o, const Vector3f& d, const Vector3f& center, float radius, float& t)
+{
+    const Vector3f m = o - center;
+    const float c = Dot(m, m) - radius * radius;
+    if (c <= 0.0f)
+    {
+        t = 0.0f;
+        return true;
+    }
+    const float b = Dot(m, d);
+    if (b > 0.0f)
+        return false;
+    const float discriminant = b * b - c;
+    if (discriminant < 0.0f)
+        return false;
+    t = -b - std::sqrt(discriminant);
+    if (t < 0.0f)
+        t = 0.0f;
+    return true;
+}
+
+// Distance squared from a point to the segment a..b (local Y axis from -h to h).
+float PointSegmentDistanceSquared(const Vector3f& p, float halfHeight, Vector3f& closest)
+{
+    const float y = std::clamp(p.y, -halfHeight, halfHeight);
+    closest = Vector3f(0.0f, y, 0.0f);
+    const Vector3f d = p - closest;
+    return Dot(d, d);
+}
+
+// The ray (local frame) against a capsule along Y with cylinder half height h.
+bool RayCapsule(const Vector3f& o, const Vector3f& d, float radius, float h, float& t, Vector3f& normal)
+{
+    Vector3f closest;
+    if (PointSegmentDistanceSquared(o, h, closest) <= radius * radius)
+    {
+        t = 0.0f;
+        normal = -d;
+        return true;
+    }
+    bool found = false;
+    float best = FLT_MAX;
+    // The cylinder's side: x² + z² = r² with |y| <= h.
+    const float a = d.x * d.x + d.z * d.z;
+    if (a > 1e-12f)
+    {
+        const float b = o.x * d.x + o.z * d.z;
+        const float c = o.x * o.x + o.z * o.z - radius * radius;
+        const float discriminant = b * b - a * c;
+        if (discriminant >= 0.0f)
+        {
+            const float s = (-b - std::sqrt(discriminant)) / a;
+            if (s >= 0.0f)
+            {
+                const float y = o.y + d.y * s;
+                if (y >= -h && y <= h)
+                {
+                    best = s;
+                    normal = Vector3f(o.x + d.x * s, 0.0f, o.z + d.z * s) / radius;
+                    found = true;
+                }
+            }
+        }
+    }
+    // The two end spheres.
+    for (float cy : {-h, h})
+    {
+        float s;
+        const Vector3f center(0.0f, cy, 0.0f);
+        if (RaySphere(o, d, center, radius, s) && s < best)
+        {
+            best = s;
+            normal = (o + d * s - center) / radius;
+            found = true;
+        }
+    }
+    t = best;
+    return found;
+}
+
+// The world extent of a local box (half extents e) under the rotation.
+Vector3f RotatedExtent(const Quaternionf& q, const Vector3f& e)
+{
+    const Vector3f x = Rotate(q, Vector3f(1, 0, 0)), y = Rotate(q, Vector3f(0, 1, 0)), z = Rotate(q, Vector3f(0, 0, 1));
+    return Vector3f(std::fabs(x.x) * e.x + std::fabs(y.x) * e.y + std::fabs(z.x) * e.z,
+                    std::fabs(x.y) * e.x + std::fabs(y.y) * e.y + std::fabs(z.y) * e.z,
+                    std::fabs(x.z) * e.x + std::fabs(y.z) * e.y + std::fabs(z.z) * e.z);
+}
+
+
+constexpr int kBodyObject = 1;
+
+// The shape of a shape's own object; null for a body's object.
+const Shape* ShapeOf(const btCollisionObject* object)
+{
+    return object->getUserIndex() == kBodyObject ? nullptr : static_cast<const Shape*>(object->getUserPointer());
+}
+const Actor* BodyActorOf(const btCollisionObject* object)
+{
+    return object->getUserIndex() == kBodyObject ? static_cast<const Actor*>(object->getUserPointer()) : nullptr;
+}
+
+// What a broadphase object stands for in pair filtering.
+struct PairSide
+{
+    const Actor* actor = nullptr;
+    uint16_t group = 0;
+    bool dynamic = false;
+    // A solid shape of a body: its own object answers queries; the body collides.
+    bool queryOnly = false;
+};
+PairSide SideOf(const btCollisionObject* object);
+
+// Pairs are filtered by the scene's 32 x 32 group table (Bullet's 16-bit masks cannot
+// hold 32 groups); shapes of one actor never pair, nor two static actors, nor the query
+// objects of a body's solid shapes.
+struct GroupFilter : public btOverlapFilterCallback
+{
+    const uint32_t* table = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
+    {
+        const PairSide a = SideOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+        const PairSide b = SideOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        if (!a.actor || !b.actor || a.queryOnly || b.queryOnly || a.actor == b.actor || (!a.dynamic && !b.dynamic))
+            return false;
+        return ((table[a.group & 31] >> (b.group & 31)) & 1u) != 0;
+    }
+};
+
+// Friction and restitution of a contact from both shapes' materials and their modes.
+bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                             const btCollisionObjectWrapper* wrapper1, int, int)
+{
+    const Shape* a = static_cast<const Shape*>(wrapper0->getCollisionShape()->getUserPointer());
+    const Shape* b = static_cast<const Shape*>(wrapper1->getCollisionShape()->getUserPointer());
+    if (!a || !b)
+        return false;
+    const Scene& scene = a->GetActor().GetScene();
+    const Material* ma = scene.GetMaterialFromIndex(a->GetMaterial());
+    const Material* mb = scene.GetMaterialFromIndex(b->GetMaterial());
+    if (!ma || !mb)
+        return false;
+    const MaterialDesc& da = ma->GetDesc();
+    const MaterialDesc& db = mb->GetDesc();
+    const bool noFriction = ((da.flags | db.flags) & kMaterialDisableFriction) != 0;
+    point.m_combinedFriction = noFriction ? 0.0f
+                                          : CombineMaterialValues(da.dynamicFriction, db.dynamicFriction,
+                                                                  da.frictionCombineMode, db.frictionCombineMode);
+    point.m_combinedRestitution =
+        CombineMaterialValues(da.restitution, db.restitution, da.restitutionCombineMode, db.restitutionCombineMode);
+    return true;
+}
+}
+
+float CombineMaterialValues(float a, float b, int modeA, int modeB)
+{
+    switch (std::max(modeA, modeB))
+    {
+    case kCombineMin:
+        return std::min(a, b);
+    case kCombineMultiply:
+        return a * b;
+    case kCombineMax:
+        return std::max(a, b);
+    default:
+        return (a + b) * 0.5f;
+    }
+}
+
+void ReportKitError(int code, const char* message, const char* file, int line)
+{
+    if (g_SDK)
+        g_SDK->ReportError(code, message, file, line);
+}
+
+int ReportKitAssertion(const char* message, const char* file, int line)
+{
+    if (g_SDK && g_SDK->GetOutputStream())
+        return g_SDK->GetOutputStream()->ReportAssertViolation(message, file, line);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Descriptors
+
+bool ShapeDesc::IsValid() const
+{
+    if (!Finite(localPose.position) || !UnitRotation(localPose.rotation))
+        return false;
+    if (!(density >= 0.0f) || !std::isfinite(density) || !std::isfinite(mass) || !std::isfinite(skinWidth))
+        return false;
+    switch (type)
+    {
+    case kShapeBox:
+        return Finite(dimensions) && dimensions.x >= 0.0f && dimensions.y >= 0.0f && dimensions.z >= 0.0f;
+    case kShapeSphere:
+        return Finite(radius) && radius > 0.0f;
+    case kShapeCapsule:
+        return Finite(radius) && radius > 0.0f && Finite(height) && height >= 0.0f;
+    case kShapeConvexMesh:
+    case kShapeTriangleMesh:
+        return mesh && mesh->convex == (type == kShapeConvexMesh) && !mesh->vertices.empty() && Finite(meshScale) &&
+               meshScale.x != 0.0f && meshScale.y != 0.0f && meshScale.z != 0.0f &&
+               (type == kShapeConvexMesh || mesh->indices.size() >= 3);
+    }
+    return false;
+}
+
+namespace
+{
+constexpr uint32_t kMeshMagic = 0x534D4B56; // "VKMS"
+constexpr uint32_t kMeshVersion = 1;
+
+void PutWord(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+uint32_t GetWord(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+bool MeshInputValid(bool convex, const Vector3f* vertices, uint32_t vertexCount, const uint32_t* indices,
+                    uint32_t indexCount)
+{
+    if (!vertices || vertexCount == 0 || vertexCount > kMaxMeshVertices || indexCount > kMaxMeshIndices)
+        return false;
+    if (!convex && (indexCount < 3 || indexCount % 3 != 0 || !indices))
+        return false;
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        if (!Finite(vertices[i]))
+            return false;
+    for (uint32_t i = 0; i < indexCount; ++i)
+        if (indices[i] >= vertexCount)
+            return false;
+    return true;
+}
+}
+
+bool CookMesh(bool convex, const Vector3f* vertices, uint32_t vertexCount, const uint32_t* indices,
+              uint32_t indexCount, std::vector<uint8_t>& stream)
+{
+    stream.clear();
+    if (!MeshInputValid(convex, vertices, vertexCount, indices, convex ? 0 : indexCount))
+    {
+        ReportKitError(kErrorInvalidParameter, "Cooking: mesh is not valid", __FILE__, __LINE__);
+        return false;
+    }
+    std::vector<Vector3f> points(vertices, vertices + vertexCount);
+    std::vector<uint32_t> triangles;
+    if (convex)
+    {
+        // The hull's vertices are the convex mesh.
+        btConvexHullComputer hull;
+        hull.compute(&vertices[0].x, sizeof(Vector3f), static_cast<int>(vertexCount), 0.0f, 0.0f);
+        if (hull.vertices.size() < 1)
+        {
+            ReportKitError(kErrorInvalidParameter, "Cooking: convex hull failed", __FILE__, __LINE__);
+            return false;
+        }
+        points.clear();
+        for (int i = 0; i < hull.vertices.size(); ++i)
+            points.push_back(FromBt(hull.vertices[i]));
+    }
+    else
+        triangles.assign(indices, indices + indexCount);
+    PutWord(stream, kMeshMagic);
+    PutWord(stream, kMeshVersion);
+    PutWord(stream, convex ? 1u : 0u);
+    PutWord(stream, static_cast<uint32_t>(points.size()));
+    PutWord(stream, static_cast<uint32_t>(triangles.size()));
+    for (const Vector3f& point : points)
+        for (float value : {point.x, point.y, point.z})
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &value, 4);
+            PutWord(stream, bits);
+        }
+    for (uint32_t index : triangles)
+        PutWord(stream, index);
+    return true;
+}
+
+std::unique_ptr<MeshData> CreateMeshFromStream(const uint8_t* data, size_t size)
+{
+    auto refuse = [] {
+        ReportKitError(kErrorInvalidParameter, "Mesh stream is not valid", __FILE__, __LINE__);
+        return std::unique_ptr<MeshData>();
+    };
+    if (!data || size < 20 || GetWord(data) != kMeshMagic || GetWord(data + 4) != kMeshVersion)
+        return refuse();
+    const uint32_t kind = GetWord(data + 8), vertexCount = GetWord(data + 12), indexCount = GetWord(data + 16);
+    if (kind > 1 || vertexCount == 0 || vertexCount > kMaxMeshVertices || indexCount > kMaxMeshIndices)
+        return refuse();
+    const uint64_t needed = 20ull + 12ull * vertexCount + 4ull * indexCount;
+    if (needed != size)
+        return refuse();
+    auto mesh = std::make_unique<MeshData>();
+    mesh->convex = kind == 1;
+    mesh->vertices.resize(vertexCount);
+    const uint8_t* p = data + 20;
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        for (int c = 0; c < 3; ++c, p += 4)
+        {
+            const uint32_t bits = GetWord(p);
+            std::memcpy(&(&mesh->vertices[i].x)[c], &bits, 4);
+        }
+    mesh->indices.resize(indexCount);
+    for (uint32_t i = 0; i < indexCount; ++i, p += 4)
+        mesh->indices[i] = GetWord(p);
+    if (!MeshInputValid(mesh->convex, mesh->vertices.data(), vertexCount, mesh->indices.data(), indexCount))
+        return refuse();
+    return mesh;
+}
+
+bool MaterialDesc::IsValid() const
+{
+    for (float value : {dynamicFriction, staticFriction, dynamicFrictionV, staticFrictionV})
+        if (!(value >= 0.0f) || !std::isfinite(value))
+            return false;
+    if (!(restitution >= 0.0f && restitution <= 1.0f))
+        return false;
+    if (frictionCombineMode < kCombineAverage || frictionCombineMode > kCombineMax ||
+        restitutionCombineMode < kCombineAverage || restitutionCombineMode > kCombineMax)
+        return false;
+    if (!Finite(dirOfAnisotropy))
+        return false;
+    if (flags & kMaterialAnisotropic)
+    {
+        const float length = Dot(dirOfAnisotropy, dirOfAnisotropy);
+        if (std::fabs(length - 1.0f) > 1e-3f)
+            return false;
+    }
+    return true;
+}
+
+bool ActorDesc::IsValid() const
+{
+    if (!Finite(globalPose.position) || !UnitRotation(globalPose.rotation) || !(density >= 0.0f) ||
+        !std::isfinite(density))
+        return false;
+    if (body && (!(body->mass >= 0.0f) || !std::isfinite(body->mass)))
+        return false;
+    for (const ShapeDesc& shape : shapes)
+        if (!shape.IsValid())
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Scene internals
+
+struct Scene::Impl
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    GroupFilter filter;
+    uint32_t groups[kGroupCount];
+    uint32_t pairFlags[kGroupCount][kGroupCount] = {};
+    std::vector<std::unique_ptr<Material>> materials;
+    std::vector<std::unique_ptr<Actor>> actors;
+    float maxTimestep = 1.0f / 60.0f;
+    int maxIterations = 8;
+    int timeStepMethod = 0;
+    SimulationReport* report = nullptr;
+    // The pairs touching after the last step (objects in address order).
+    using PairKey = std::pair<const btCollisionObject*, const btCollisionObject*>;
+    std::map<PairKey, bool> touching;
+
+    // A released object's pairs end without an event.
+    void ForgetObject(const btCollisionObject* object)
+    {
+        for (auto it = touching.begin(); it != touching.end();)
+            if (it->first.first == object || it->first.second == object)
+                it = touching.erase(it);
+            else
+                ++it;
+    }
+
+    Impl()
+    {
+        std::fill(std::begin(groups), std::end(groups), 0xFFFFFFFFu);
+        filter.table = groups;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    }
+    ~Impl()
+    {
+        // The actors' objects leave the world before it goes.
+        actors.clear();
+    }
+
+    // The union of everything in the broadphase, false when it is empty.
+    bool GetSceneBounds(btVector3& low, btVector3& high) const
+    {
+        bool any = false;
+        for (const btDbvt& set : broadphase.m_sets)
+        {
+            if (!set.m_root)
+                continue;
+            const btVector3 mins = set.m_root->volume.Mins(), maxs = set.m_root->volume.Maxs();
+            if (!any)
+            {
+                low = mins;
+                high = maxs;
+                any = true;
+            }
+            else
+            {
+                low.setMin(mins);
+                high.setMax(maxs);
+            }
+        }
+        return any;
+    }
+
+    // The ray's length within the scene's bounds (grown a little); -1 when it misses them.
+    float ClipRay(const Vector3f& origin, const Vector3f& direction, float maxDistance) const
+    {
+        if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
+            return -1.0f;
+        btVector3 low(0, 0, 0), high(0, 0, 0);
+        if (!GetSceneBounds(low, high))
+            return -1.0f;
+        const btVector3 center = (low + high) * 0.5f, half = (high - low) * 0.5f + btVector3(1, 1, 1);
+        const float o[3] = {origin.x - center.x(), origin.y - center.y(), origin.z - center.z()};
+        const float d[3] = {direction.x, direction.y, direction.z};
+        const float e[3] = {half.x(), half.y(), half.z()};
+        float tNear, tFar, sign;
+        int axis;
+        if (!SlabTest(o, d, e, tNear, tFar, axis, sign) || tNear > maxDistance)
+            return -1.0f;
+        return std::min(maxDistance, tFar);
+    }
+
+    void RefreshPairs()
+    {
+        // Pairs are made when proxies are added: re-adding every object applies new rules.
+        btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        std::vector<std::pair<btCollisionObject*, int>> all;
+        for (int i = 0; i < objects.size(); ++i)
+            all.push_back({objects[i], objects[i]->getBroadphaseHandle()->m_collisionFilterGroup});
+        for (auto& [object, group] : all)
+            world.removeCollisionObject(object);
+        for (auto& [object, group] : all)
+            world.addCollisionObject(object, group, btBroadphaseProxy::AllFilter);
+    }
+};
+
+struct Shape::Impl
+{
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
+    bool inWorld = false;
+    // A triangle mesh's data and its unscaled tree (the scaled shape wraps it).
+    std::unique_ptr<btTriangleMesh> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> tree;
+};
+
+struct Actor::Body
+{
+    btEmptyShape empty;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    float mass = 1.0f;
+    uint16_t group = 0;
+    bool inWorld = false;
+};
+
+namespace
+{
+bool IsSolid(const Shape& shape)
+{
+    return !shape.GetFlag(kTriggerEnable);
+}
+
+PairSide SideOf(const btCollisionObject* object)
+{
+    PairSide side;
+    if (const Actor* actor = BodyActorOf(object))
+    {
+        side.actor = actor;
+        side.dynamic = true;
+        for (int i = 0; i < actor->GetShapeCount(); ++i)
+            if (IsSolid(*actor->GetShape(i)))
+            {
+                side.group = actor->GetShape(i)->GetGroup();
+                break;
+            }
+        return side;
+    }
+    if (const Shape* shape = ShapeOf(object))
+    {
+        side.actor = &shape->GetActor();
+        side.group = shape->GetGroup();
+        side.dynamic = side.actor->IsDynamic();
+        side.queryOnly = side.dynamic && IsSolid(*shape);
+    }
+    return side;
+}
+}
+
+// ---------------------------------------------------------------------------
+// Shape
+
+Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_Actor(&actor), m_Desc(desc)
+{
+    m_Impl = std::make_unique<Impl>();
+    Rebuild();
+    btCollisionObject& object = m_Impl->object;
+    object.setUserPointer(this);
+    object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                             (actor.IsDynamic() ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                : btCollisionObject::CF_STATIC_OBJECT));
+    if (actor.IsDynamic())
+        object.setActivationState(DISABLE_DEACTIVATION);
+    SetFlags(desc.flags);
+    UpdateWorldTransform();
+    actor.GetScene().GetImpl().world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
+                                                        btBroadphaseProxy::AllFilter);
+    m_Impl->inWorld = true;
+}
+
+Shape::~Shape()
+{
+    if (m_Impl && m_Impl->inWorld)
+    {
+        m_Actor->GetScene().GetImpl().world.removeCollisionObject(&m_Impl->object);
+        m_Actor->GetScene().GetImpl().ForgetObject(&m_Impl->object);
+    }
+}
+
+void Shape::Rebuild()
+{
+    std::unique_ptr<btCollisionShape> shape;
+    switch (m_Desc.type)
+    {
+    case kShapeBox:
+    {
+        auto box = std::make_unique<btBoxShape>(ToBt(m_Desc.dimensions));
+        box->setMargin(0.0f);
+        box->setImplicitShapeDimensions(ToBt(m_Desc.dimensions));
+        shape = std::move(box);
+        break;
+    }
+    case kShapeSphere:
+        shape = std::make_unique<btSphereShape>(m_Desc.radius);
+        break;
+    case kShapeCapsule:
+        shape = std::make_unique<btCapsuleShape>(m_Desc.radius, m_Desc.height);
+        break;
+    case kShapeConvexMesh:
+    {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vector3f& point : m_Desc.mesh->vertices)
+            hull->addPoint(ToBt(point), false);
+        hull->recalcLocalAabb();
+        hull->setLocalScaling(ToBt(m_Desc.meshScale));
+        hull->setMargin(0.0f);
+        shape = std::move(hull);
+        break;
+    }
+    case kShapeTriangleMesh:
+    {
+        auto triangles = std::make_unique<btTriangleMesh>(true, false);
+        const MeshData& mesh = *m_Desc.mesh;
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            triangles->addTriangle(ToBt(mesh.vertices[mesh.indices[i]]), ToBt(mesh.vertices[mesh.indices[i + 1]]),
+                                   ToBt(mesh.vertices[mesh.indices[i + 2]]), false);
+        auto tree = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true, true);
+        shape = std::make_unique<btScaledBvhTriangleMeshShape>(tree.get(), ToBt(m_Desc.meshScale));
+        // The old shape goes first: it points into the old tree.
+        m_Impl->object.setCollisionShape(shape.get());
+        m_Impl->shape = std::move(shape);
+        m_Impl->tree = std::move(tree);
+        m_Impl->triangles = std::move(triangles);
+        m_Impl->shape->setUserPointer(this);
+        if (m_Impl->inWorld)
+        {
+            m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
+            if (m_Actor->IsDynamic())
+                m_Actor->RebuildCompound();
+        }
+        return;
+    }
+    }
+    shape->setUserPointer(this);
+    m_Impl->object.setCollisionShape(shape.get());
+    m_Impl->shape = std::move(shape);
+    if (m_Impl->inWorld)
+    {
+        m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
+        if (m_Actor->IsDynamic())
+            m_Actor->RebuildCompound();
+    }
+}
+
+void Shape::UpdateWorldTransform()
+{
+    m_Impl->object.setWorldTransform(ToBt(GetGlobalPose()));
+    if (m_Impl->inWorld)
+        m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
+}
+
+void Shape::SetLocalPose(const Pose& pose)
+{
+    if (!Finite(pose.position) || !UnitRotation(pose.rotation))
+    {
+        ReportKitError(kErrorInvalidParameter, "Shape::setLocalPose: pose is not valid", __FILE__, __LINE__);
+        return;
+    }
+    m_Desc.localPose = pose;
+    UpdateWorldTransform();
+    if (m_Actor->IsDynamic())
+        m_Actor->RebuildCompound();
+}
+
+Pose Shape::GetGlobalPose() const
+{
+    return Compose(m_Actor->GetGlobalPose(), m_Desc.localPose);
+}
+
+void Shape::SetGlobalPose(const Pose& pose)
+{
+    if (!Finite(pose.position) || !UnitRotation(pose.rotation))
+    {
+        ReportKitError(kErrorInvalidParameter, "Shape::setGlobalPose: pose is not valid", __FILE__, __LINE__);
+        return;
+    }
+    // The actor moves so that local pose composed with it gives the pose.
+    const Quaternionf actorRotation = pose.rotation * Conjugate(m_Desc.localPose.rotation);
+    Pose actorPose;
+    actorPose.rotation = actorRotation;
+    actorPose.position = pose.position - Rotate(actorRotation, m_Desc.localPose.position);
+    m_Actor->SetGlobalPose(actorPose);
+}
+
+void Shape::SetGroup(uint16_t group)
+{
+    if (group >= kGroupCount)
+    {
+        ReportKitError(kErrorInvalidParameter, "Shape::setGroup: group is not below 32", __FILE__, __LINE__);
+        return;
+    }
+    if (group == m_Desc.group)
+        return;
+    m_Desc.group = group;
+    // The pairs of the shape are made again under the new group.
+    btDiscreteDynamicsWorld& world = m_Actor->GetScene().GetImpl().world;
+    world.removeCollisionObject(&m_Impl->object);
+    world.addCollisionObject(&m_Impl->object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void Shape::SetFlags(uint32_t flags)
+{
+    m_Desc.flags = flags;
+    btCollisionObject& object = m_Impl->object;
+    int bulletFlags = object.getCollisionFlags();
+    if (flags & kTriggerEnable)
+        bulletFlags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else
+        bulletFlags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    const bool changed = bulletFlags != object.getCollisionFlags();
+    object.setCollisionFlags(bulletFlags);
+    if (changed && m_Impl->inWorld && m_Actor->IsDynamic())
+    {
+        // A shape turning trigger or solid moves between the body and its own object.
+        btDiscreteDynamicsWorld& world = m_Actor->GetScene().GetImpl().world;
+        world.removeCollisionObject(&object);
+        world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        m_Actor->RebuildCompound();
+    }
+}
+
+void Shape::SetDimensions(const Vector3f& halfExtents)
+{
+    if (m_Desc.type != kShapeBox || !Finite(halfExtents) || halfExtents.x < 0.0f || halfExtents.y < 0.0f ||
+        halfExtents.z < 0.0f)
+    {
+        ReportKitError(kErrorInvalidParameter, "BoxShape::setDimensions: dimensions are not valid", __FILE__,
+                       __LINE__);
+        return;
+    }
+    m_Desc.dimensions = halfExtents;
+    Rebuild();
+}
+
+void Shape::SetRadius(float radius)
+{
+    if ((m_Desc.type != kShapeSphere && m_Desc.type != kShapeCapsule) || !Finite(radius) || !(radius > 0.0f))
+    {
+        ReportKitError(kErrorInvalidParameter, "Shape::setRadius: radius is not valid", __FILE__, __LINE__);
+        return;
+    }
+    m_Desc.radius = radius;
+    Rebuild();
+}
+
+void Shape::SetHeight(float height)
+{
+    if (m_Desc.type != kShapeCapsule || !Finite(height) || !(height >= 0.0f))
+    {
+        ReportKitError(kErrorInvalidParameter, "CapsuleShape::setHeight: height is not valid", __FILE__, __LINE__);
+        return;
+    }
+    m_Desc.height = height;
+    Rebuild();
+}
+
+bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const
+{
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
+        return false;
+    const Pose pose = GetGlobalPose();
+    const Quaternionf inverse = Conjugate(pose.rotation);
+    const Vector3f o = Rotate(inverse, origin - pose.position);
+    const Vector3f d = Rotate(inverse, direction);
+    float t = 0.0f;
+    Vector3f normal;
+    switch (m_Desc.type)
+    {
+    case kShapeBox:
+    {
+        const float lo[3] = {o.x, o.y, o.z}, ld[3] = {d.x, d.y, d.z};
+        const float e[3] = {m_Desc.dimensions.x, m_Desc.dimensions.y, m_Desc.dimensions.z};
+        float tNear, tFar, sign;
+        int axis;
+        if (!SlabTest(lo, ld, e, tNear, tFar, axis, sign))
+            return false;
+        // A ray that starts inside the box hits it where it starts.
+        const bool inside = tNear < 0.0f || axis < 0;
+        t = inside ? 0.0f : tNear;
+        normal = -d;
+        if (!inside)
+        {
+            normal = Vector3f(0.0f, 0.0f, 0.0f);
+            (&normal.x)[axis] = sign;
+        }
+        break;
+    }
+    case kShapeSphere:
+        if (!RaySphere(o, d, Vector3f(0.0f, 0.0f, 0.0f), m_Desc.radius, t))
+            return false;
+        normal = t > 0.0f ? (o + d * t) / m_Desc.radius : -d;
+        break;
+    case kShapeCapsule:
+        if (!RayCapsule(o, d, m_Desc.radius, m_Desc.height * 0.5f, t, normal))
+            return false;
+        break;
+    case kShapeConvexMesh:
+    case kShapeTriangleMesh:
+    {
+        // Bullet's own test of the one shape, along a ray clipped to the shape's bounds.
+        const AABB bounds = GetWorldBounds();
+        const Vector3f reach = bounds.m_Center - origin;
+        const float length = std::min(maxDistance, Magnitude(reach) + Magnitude(bounds.m_Extent) + 1.0f);
+        const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        btTransform fromTransform(btQuaternion::getIdentity(), from), toTransform(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(fromTransform, toTransform, const_cast<btCollisionObject*>(&m_Impl->object),
+                                        m_Impl->shape.get(), m_Impl->object.getWorldTransform(), callback);
+        if (!callback.hasHit())
+            return false;
+        hit.shape = const_cast<Shape*>(this);
+        hit.distance = callback.m_closestHitFraction * length;
+        hit.worldImpact = origin + direction * hit.distance;
+        hit.worldNormal = FromBt(callback.m_hitNormalWorld.normalized());
+        hit.faceID = 0;
+        hit.u = hit.v = 0.0f;
+        return hit.distance <= maxDistance;
+    }
+    }
+    if (!(t <= maxDistance))
+        return false;
+    hit.shape = const_cast<Shape*>(this);
+    hit.distance = t;
+    hit.worldImpact = origin + direction * t;
+    hit.worldNormal = Rotate(pose.rotation, normal);
+    hit.faceID = 0;
+    hit.u = hit.v = 0.0f;
+    return true;
+}
+
+bool Shape::OverlapsSphere(const Vector3f& center, float radius) const
+{
+    const Pose pose = GetGlobalPose();
+    const Vector3f p = Rotate(Conjugate(pose.rotation), center - pose.position);
+    switch (m_Desc.type)
+    {
+    case kShapeBox:
+    {
+        const Vector3f& e = m_Desc.dimensions;
+        const Vector3f q(std::clamp(p.x, -e.x, e.x), std::clamp(p.y, -e.y, e.y), std::clamp(p.z, -e.z, e.z));
+        const Vector3f d = p - q;
+        return Dot(d, d) <= radius * radius;
+    }
+    case kShapeSphere:
+    {
+        const float r = radius + m_Desc.radius;
+        return Dot(p, p) <= r * r;
+    }
+    case kShapeCapsule:
+    {
+        Vector3f closest;
+        const float r = radius + m_Desc.radius;
+        return PointSegmentDistanceSquared(p, m_Desc.height * 0.5f, closest) <= r * r;
+    }
+    case kShapeConvexMesh:
+    case kShapeTriangleMesh:
+    {
+        btSphereShape sphere(std::max(radius, 1e-5f));
+        btCollisionObject probe;
+        probe.setCollisionShape(&sphere);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        struct Touch : public btCollisionWorld::ContactResultCallback
+        {
+            bool touching = false;
+            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override
+            {
+                touching = touching || point.getDistance() <= 0.0f;
+                return 0;
+            }
+        } touch;
+        m_Actor->GetScene().GetImpl().world.contactPairTest(&probe, const_cast<btCollisionObject*>(&m_Impl->object),
+                                                            touch);
+        return touch.touching;
+    }
+    }
+    return false;
+}
+
+AABB Shape::GetWorldBounds() const
+{
+    const Pose pose = GetGlobalPose();
+    switch (m_Desc.type)
+    {
+    case kShapeBox:
+        return AABB(pose.position, RotatedExtent(pose.rotation, m_Desc.dimensions));
+    case kShapeSphere:
+        return AABB(pose.position, Vector3f(m_Desc.radius, m_Desc.radius, m_Desc.radius));
+    case kShapeCapsule:
+    {
+        const Vector3f axis = Rotate(pose.rotation, Vector3f(0.0f, m_Desc.height * 0.5f, 0.0f));
+        const float r = m_Desc.radius;
+        return AABB(pose.position, Vector3f(std::fabs(axis.x) + r, std::fabs(axis.y) + r, std::fabs(axis.z) + r));
+    }
+    case kShapeConvexMesh:
+    case kShapeTriangleMesh:
+    {
+        btVector3 low, high;
+        m_Impl->shape->getAabb(ToBt(pose), low, high);
+        return AABB(FromBt((low + high) * 0.5f), FromBt((high - low) * 0.5f));
+    }
+    }
+    return AABB(pose.position, Vector3f(0.0f, 0.0f, 0.0f));
+}
+
+// ---------------------------------------------------------------------------
+// Actor
+
+Actor::Actor(Scene& scene, const ActorDesc& desc)
+    : userData(desc.userData), m_Scene(&scene), m_Pose(desc.globalPose), m_Dynamic(desc.body != nullptr),
+      m_Group(desc.group)
+{
+    if (!m_Dynamic)
+        return;
+    m_Body = std::make_unique<Body>();
+    Body& b = *m_Body;
+    b.mass = desc.body->mass;
+    b.compound = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, &b.empty, btVector3(1, 1, 1));
+    info.m_startWorldTransform = ToBt(m_Pose);
+    info.m_linearDamping = desc.body->linearDamping;
+    info.m_angularDamping = desc.body->angularDamping;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex(kBodyObject);
+    b.body->setUserPointer(this);
+    b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    const SDK& sdk = scene.GetSDK();
+    b.body->setSleepingThresholds(std::sqrt(std::max(0.0f, sdk.GetParameter(kParamDefaultSleepLinVelSquared))),
+                                  std::sqrt(std::max(0.0f, sdk.GetParameter(kParamDefaultSleepAngVelSquared))));
+    scene.GetImpl().world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+    SetBodyFlags(desc.body->flags);
+    b.body->setLinearVelocity(ToBt(desc.body->linearVelocity));
+    b.body->setAngularVelocity(ToBt(desc.body->angularVelocity));
+    if (desc.body->sleeping && !(m_BodyFlags & kBodyKinematic))
+        b.body->setActivationState(ISLAND_SLEEPING);
+}
+
+Actor::~Actor()
+{
+    m_Shapes.clear();
+    if (m_Body && m_Body->inWorld)
+    {
+        m_Scene->GetImpl().world.removeRigidBody(m_Body->body.get());
+        m_Scene->GetImpl().ForgetObject(m_Body->body.get());
+    }
+}
+
+void Actor::RebuildCompound()
+{
+    if (!m_Body)
+        return;
+    Body& b = *m_Body;
+    btDiscreteDynamicsWorld& world = m_Scene->GetImpl().world;
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(m_Shapes.size()));
+    // A triangle mesh does not move with a body: it stays a query shape.
+    for (auto& shape : m_Shapes)
+        if (IsSolid(*shape) && shape->GetType() != kShapeTriangleMesh)
+            compound->addChildShape(ToBt(shape->GetLocalPose()), shape->m_Impl->shape.get());
+    // The pairs of the old shape go with it.
+    world.removeRigidBody(b.body.get());
+    m_Scene->GetImpl().ForgetObject(b.body.get());
+    b.body->setCollisionShape(compound->getNumChildShapes() ? static_cast<btCollisionShape*>(compound.get())
+                                                            : static_cast<btCollisionShape*>(&b.empty));
+    b.compound = std::move(compound);
+    world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    SetBodyFlags(m_BodyFlags);
+}
+
+void Actor::UpdateMassFromShapes(float mass)
+{
+    if (!m_Body)
+        return;
+    m_Body->mass = mass;
+    SetBodyFlags(m_BodyFlags);
+}
+
+float Actor::GetMass() const
+{
+    return m_Body ? m_Body->mass : 0.0f;
+}
+
+void Actor::SetMass(float mass)
+{
+    if (!m_Body || !std::isfinite(mass) || mass < 0.0f)
+    {
+        ReportKitError(kErrorInvalidParameter, "Actor::setMass: mass is not valid", __FILE__, __LINE__);
+        return;
+    }
+    m_Body->mass = mass;
+    SetBodyFlags(m_BodyFlags);
+}
+
+void Actor::SetBodyFlags(uint32_t flags)
+{
+    m_BodyFlags = flags;
+    if (!m_Body)
+        return;
+    Body& b = *m_Body;
+    btRigidBody& body = *b.body;
+    const bool kinematic = (flags & kBodyKinematic) != 0;
+    int collision = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    // A body whose shapes are all triggers only overlaps.
+    bool anySolid = false;
+    for (auto& shape : m_Shapes)
+        anySolid = anySolid || IsSolid(*shape);
+    if (anySolid)
+        collision &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else
+        collision |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (kinematic)
+        collision |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(collision);
+    btVector3 inertia(1, 1, 1);
+    if (b.compound && b.compound->getNumChildShapes() && b.mass > 0.0f)
+        b.compound->calculateLocalInertia(b.mass, inertia);
+    if (!(inertia.x() > 0.0f) || !(inertia.y() > 0.0f) || !(inertia.z() > 0.0f) || !std::isfinite(inertia.length2()))
+        inertia = btVector3(1, 1, 1);
+    body.setMassProps(kinematic ? 0.0f : b.mass, kinematic ? btVector3(0, 0, 0) : inertia);
+    body.updateInertiaTensor();
+    if (kinematic)
+        body.setActivationState(DISABLE_DEACTIVATION);
+    else if (body.getActivationState() == DISABLE_DEACTIVATION)
+        body.forceActivationState(ACTIVE_TAG);
+    body.setLinearFactor(btVector3((flags & kBodyFrozenPosX) ? 0.0f : 1.0f, (flags & kBodyFrozenPosY) ? 0.0f : 1.0f,
+                                   (flags & kBodyFrozenPosZ) ? 0.0f : 1.0f));
+    body.setAngularFactor(btVector3((flags & kBodyFrozenRotX) ? 0.0f : 1.0f, (flags & kBodyFrozenRotY) ? 0.0f : 1.0f,
+                                    (flags & kBodyFrozenRotZ) ? 0.0f : 1.0f));
+    if (flags & kBodyDisableGravity)
+    {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    else
+    {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(m_Scene->GetImpl().world.getGravity());
+    }
+}
+
+float Actor::GetLinearDamping() const
+{
+    return m_Body ? m_Body->body->getLinearDamping() : 0.0f;
+}
+
+void Actor::SetLinearDamping(float damping)
+{
+    if (m_Body && std::isfinite(damping))
+        m_Body->body->setDamping(std::max(0.0f, damping), m_Body->body->getAngularDamping());
+}
+
+float Actor::GetAngularDamping() const
+{
+    return m_Body ? m_Body->body->getAngularDamping() : 0.0f;
+}
+
+void Actor::SetAngularDamping(float damping)
+{
+    if (m_Body && std::isfinite(damping))
+        m_Body->body->setDamping(m_Body->body->getLinearDamping(), std::max(0.0f, damping));
+}
+
+Vector3f Actor::GetLinearVelocity() const
+{
+    return m_Body ? FromBt(m_Body->body->getLinearVelocity()) : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Actor::SetLinearVelocity(const Vector3f& velocity)
+{
+    if (!m_Body || !Finite(velocity))
+        return;
+    m_Body->body->setLinearVelocity(ToBt(velocity));
+    m_Body->body->activate();
+}
+
+Vector3f Actor::GetAngularVelocity() const
+{
+    return m_Body ? FromBt(m_Body->body->getAngularVelocity()) : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Actor::SetAngularVelocity(const Vector3f& velocity)
+{
+    if (!m_Body || !Finite(velocity))
+        return;
+    m_Body->body->setAngularVelocity(ToBt(velocity));
+    m_Body->body->activate();
+}
+
+void Actor::AddForce(const Vector3f& force, int mode)
+{
+    if (!m_Body || !Finite(force) || (m_BodyFlags & kBodyKinematic))
+        return;
+    btRigidBody& body = *m_Body->body;
+    const btVector3 f = ToBt(force);
+    switch (mode)
+    {
+    case kImpulse:
+        body.applyCentralImpulse(f);
+        break;
+    case kVelocityChange:
+        body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
+        break;
+    case kAcceleration:
+        body.applyCentralForce(f * m_Body->mass);
+        break;
+    default:
+        body.applyCentralForce(f);
+        break;
+    }
+    body.activate();
+}
+
+void Actor::AddTorque(const Vector3f& torque, int mode)
+{
+    if (!m_Body || !Finite(torque) || (m_BodyFlags & kBodyKinematic))
+        return;
+    btRigidBody& body = *m_Body->body;
+    const btVector3 t = ToBt(torque);
+    switch (mode)
+    {
+    case kImpulse:
+        body.applyTorqueImpulse(t);
+        break;
+    case kVelocityChange:
+        body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
+        break;
+    case kAcceleration:
+        body.applyTorque(body.getInvInertiaTensorWorld().inverse() * t);
+        break;
+    default:
+        body.applyTorque(t);
+        break;
+    }
+    body.activate();
+}
+
+bool Actor::IsSleeping() const
+{
+    return m_Body && m_Body->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Actor::WakeUp()
+{
+    if (m_Body)
+        m_Body->body->activate(true);
+}
+
+void Actor::MoveGlobalPose(const Pose& pose)
+{
+    if (!m_Body || !Finite(pose.position) || !UnitRotation(pose.rotation))
+        return;
+    // Bullet takes a kinematic body's velocity from its last and new transforms.
+    m_Body->body->setWorldTransform(ToBt(pose));
+    m_Pose = pose;
+    for (auto& shape : m_Shapes)
+        shape->UpdateWorldTransform();
+}
+
+void Actor::SaveBodyToDesc(BodyDesc& desc) const
+{
+    if (!m_Body)
+        return;
+    desc.mass = m_Body->mass;
+    desc.linearDamping = GetLinearDamping();
+    desc.angularDamping = GetAngularDamping();
+    desc.flags = m_BodyFlags;
+    desc.linearVelocity = GetLinearVelocity();
+    desc.angularVelocity = GetAngularVelocity();
+    desc.sleeping = IsSleeping();
+}
+
+void Actor::SyncShapesFromBody()
+{
+    if (!m_Body)
+        return;
+    const btTransform& t = m_Body->body->getWorldTransform();
+    const btQuaternion q = t.getRotation();
+    m_Pose.position = FromBt(t.getOrigin());
+    m_Pose.rotation = Quaternionf(q.x(), q.y(), q.z(), q.w());
+    for (auto& shape : m_Shapes)
+        shape->UpdateWorldTransform();
+}
+
+void Actor::SetGlobalPose(const Pose& pose)
+{
+    if (!Finite(pose.position) || !UnitRotation(pose.rotation))
+    {
+        ReportKitError(kErrorInvalidParameter, "Actor::setGlobalPose: pose is not valid", __FILE__, __LINE__);
+        return;
+    }
+    m_Pose = pose;
+    if (m_Body)
+    {
+        btRigidBody& body = *m_Body->body;
+        body.setWorldTransform(ToBt(pose));
+        body.setInterpolationWorldTransform(ToBt(pose));
+        if (m_Body->inWorld)
+            m_Scene->GetImpl().world.updateSingleAabb(&body);
+    }
+    for (auto& shape : m_Shapes)
+        shape->UpdateWorldTransform();
+}
+
+void Actor::SetGlobalPosition(const Vector3f& position)
+{
+    Pose pose = m_Pose;
+    pose.position = position;
+    SetGlobalPose(pose);
+}
+
+void Actor::SetGlobalOrientation(const Quaternionf& rotation)
+{
+    Pose pose = m_Pose;
+    pose.rotation = rotation;
+    SetGlobalPose(pose);
+}
+
+Shape* Actor::CreateShape(const ShapeDesc& desc)
+{
+    if (!desc.IsValid() || desc.materialIndex >= m_Scene->GetMaterialCount() || desc.group >= kGroupCount)
+    {
+        ReportKitError(kErrorInvalidParameter, "Actor::createShape: shape descriptor is not valid", __FILE__,
+                       __LINE__);
+        return nullptr;
+    }
+    m_Shapes.push_back(std::unique_ptr<Shape>(new Shape(*this, desc)));
+    Shape* shape = m_Shapes.back().get();
+    RebuildCompound();
+    return shape;
+}
+
+void Actor::ReleaseShape(Shape& shape)
+{
+    for (auto it = m_Shapes.begin(); it != m_Shapes.end(); ++it)
+        if (it->get() == &shape)
+        {
+            m_Shapes.erase(it);
+            RebuildCompound();
+            return;
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Scene
+
+Scene::Scene(SDK& sdk, const SceneDesc& desc) : m_SDK(&sdk)
+{
+    m_Impl = std::make_unique<Impl>();
+    SetGravity(desc.gravity);
+    SetTiming(desc.maxTimestep, desc.maxIterations, desc.timeStepMethod);
+    // Material 0: the default material.
+    auto material = std::make_unique<Material>();
+    material->m_Index = 0;
+    material->m_Desc.dynamicFriction = material->m_Desc.staticFriction = 0.5f;
+    m_Impl->materials.push_back(std::move(material));
+}
+
+Scene::~Scene()
+{
+    m_Impl.reset();
+}
+
+Actor* Scene::CreateActor(const ActorDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "Scene::createActor: actor descriptor is not valid", __FILE__,
+                       __LINE__);
+        return nullptr;
+    }
+    for (const ShapeDesc& shape : desc.shapes)
+        if (shape.materialIndex >= GetMaterialCount() || shape.group >= kGroupCount)
+        {
+            ReportKitError(kErrorInvalidParameter, "Scene::createActor: shape descriptor is not valid", __FILE__,
+                           __LINE__);
+            return nullptr;
+        }
+    m_Impl->actors.push_back(std::unique_ptr<Actor>(new Actor(*this, desc)));
+    Actor* actor = m_Impl->actors.back().get();
+    for (const ShapeDesc& shape : desc.shapes)
+        actor->CreateShape(shape);
+    return actor;
+}
+
+void Scene::ReleaseActor(Actor& actor)
+{
+    auto& actors = m_Impl->actors;
+    for (auto it = actors.begin(); it != actors.end(); ++it)
+        if (it->get() == &actor)
+        {
+            // Swap with the last: the order of actors is not kept.
+            std::swap(*it, actors.back());
+            actors.pop_back();
+            return;
+        }
+}
+
+int Scene::GetActorCount() const
+{
+    return static_cast<int>(m_Impl->actors.size());
+}
+
+int Scene::GetStaticShapeCount() const
+{
+    int count = 0;
+    for (const auto& actor : m_Impl->actors)
+        if (!actor->IsDynamic())
+            count += actor->GetShapeCount();
+    return count;
+}
+
+Material* Scene::CreateMaterial(const MaterialDesc& desc)
+{
+    if (!desc.IsValid())
+        return nullptr;
+    auto& materials = m_Impl->materials;
+    size_t index = 1;
+    while (index < materials.size() && materials[index])
+        ++index;
+    if (index >= 0xFFFF)
+        return nullptr;
+    auto material = std::make_unique<Material>();
+    material->m_Index = static_cast<uint16_t>(index);
+    material->m_Desc = desc;
+    if (index == materials.size())
+        materials.push_back(std::move(material));
+    else
+        materials[index] = std::move(material);
+    return materials[index].get();
+}
+
+void Scene::ReleaseMaterial(Material& material)
+{
+    // Material 0 stays.
+    const uint16_t index = material.GetIndex();
+    if (index != 0 && index < m_Impl->materials.size() && m_Impl->materials[index].get() == &material)
+        m_Impl->materials[index].reset();
+}
+
+Material* Scene::GetMaterialFromIndex(uint16_t index) const
+{
+    return index < m_Impl->materials.size() ? m_Impl->materials[index].get() : nullptr;
+}
+
+int Scene::GetMaterialCount() const
+{
+    return static_cast<int>(m_Impl->materials.size());
+}
+
+void Scene::SetGravity(const Vector3f& gravity)
+{
+    if (!Finite(gravity))
+    {
+        ReportKitError(kErrorInvalidParameter, "Scene::setGravity: gravity is not finite", __FILE__, __LINE__);
+        return;
+    }
+    m_Impl->world.setGravity(ToBt(gravity));
+}
+
+Vector3f Scene::GetGravity() const
+{
+    return FromBt(m_Impl->world.getGravity());
+}
+
+void Scene::SetTiming(float maxTimestep, int maxIterations, int method)
+{
+    m_Impl->maxTimestep = maxTimestep;
+    m_Impl->maxIterations = maxIterations;
+    m_Impl->timeStepMethod = method;
+}
+
+void Scene::SetGroupCollisionFlag(int group1, int group2, bool collide)
+{
+    if (group1 < 0 || group2 < 0 || group1 >= kGroupCount || group2 >= kGroupCount)
+        return;
+    uint32_t* table = m_Impl->groups;
+    const uint32_t before1 = table[group1], before2 = table[group2];
+    if (collide)
+    {
+        table[group1] |= 1u << group2;
+        table[group2] |= 1u << group1;
+    }
+    else
+    {
+        table[group1] &= ~(1u << group2);
+        table[group2] &= ~(1u << group1);
+    }
+    if (table[group1] != before1 || table[group2] != before2)
+        m_Impl->RefreshPairs();
+}
+
+bool Scene::GetGroupCollisionFlag(int group1, int group2) const
+{
+    if (group1 < 0 || group2 < 0 || group1 >= kGroupCount || group2 >= kGroupCount)
+        return false;
+    return ((m_Impl->groups[group1] >> group2) & 1u) != 0;
+}
+
+void Scene::SetActorGroupPairFlags(int group1, int group2, uint32_t flags)
+{
+    if (group1 < 0 || group2 < 0 || group1 >= kGroupCount || group2 >= kGroupCount)
+        return;
+    m_Impl->pairFlags[group1][group2] = flags;
+    m_Impl->pairFlags[group2][group1] = flags;
+}
+
+uint32_t Scene::GetActorGroupPairFlags(int group1, int group2) const
+{
+    if (group1 < 0 || group2 < 0 || group1 >= kGroupCount || group2 >= kGroupCount)
+        return 0;
+    return m_Impl->pairFlags[group1][group2];
+}
+
+namespace
+{
+bool Wanted(const Shape& shape, ShapesKind kind, uint32_t groups, bool forRays)
+{
+    if (((groups >> (shape.GetGroup() & 31)) & 1u) == 0)
+        return false;
+    if (forRays && shape.GetFlag(kDisableRaycasting))
+        return false;
+    const bool dynamic = shape.GetActor().IsDynamic();
+    return (kind & (dynamic ? kDynamicShapes : kStaticShapes)) != 0;
+}
+
+// Runs each broadphase candidate of the ray through the shape's own test.
+template <class OnHit>
+struct RayCandidates : public btBroadphaseRayCallback
+{
+    Vector3f origin, direction;
+    float length;
+    ShapesKind kind;
+    uint32_t groups;
+    OnHit& onHit;
+    bool stopped = false;
+
+    RayCandidates(const Vector3f& o, const Vector3f& d, float l, ShapesKind k, uint32_t g, OnHit& h)
+        : origin(o), direction(d), length(l), kind(k), groups(g), onHit(h)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const float component = (&d.x)[i];
+            m_rayDirectionInverse[i] = component == 0.0f ? BT_LARGE_FLOAT : 1.0f / component;
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = l;
+    }
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (stopped)
+            return false;
+        const Shape* shape = ShapeOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!shape || !Wanted(*shape, kind, groups, true))
+            return true;
+        RaycastHit hit;
+        if (shape->Raycast(origin, direction, length, hit) && !onHit(hit))
+            stopped = true;
+        return true;
+    }
+};
+
+template <class OnHit>
+void RunRay(const Scene::Impl& impl, const Vector3f& origin, const Vector3f& direction, float maxDistance,
+            ShapesKind kind, uint32_t groups, OnHit& onHit)
+{
+    if (groups == 0)
+        return;
+    const float length = impl.ClipRay(origin, direction, maxDistance);
+    if (!(length >= 0.0f))
+        return;
+    RayCandidates<OnHit> candidates(origin, direction, length, kind, groups, onHit);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
+    const_cast<btDbvtBroadphase&>(impl.broadphase).rayTest(from, to, candidates);
+}
+
+template <class OnShape>
+struct BoxCandidates : public btBroadphaseAabbCallback
+{
+    ShapesKind kind;
+    uint32_t groups;
+    OnShape& onShape;
+    BoxCandidates(ShapesKind k, uint32_t g, OnShape& s) : kind(k), groups(g), onShape(s) {}
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        const Shape* shape = ShapeOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!shape || !Wanted(*shape, kind, groups, false))
+            return true;
+        return onShape(const_cast<Shape*>(shape));
+    }
+};
+}
+
+bool Scene::RaycastClosest(const Vector3f& origin, const Vector3f& direction, ShapesKind kind, RaycastHit& hit,
+                           uint32_t groups, float maxDistance) const
+{
+    bool found = false;
+    float best = FLT_MAX;
+    auto onHit = [&](const RaycastHit& candidate) {
+        if (!found || candidate.distance < best)
+        {
+            hit = candidate;
+            best = candidate.distance;
+            found = true;
+        }
+        return true;
+    };
+    RunRay(*m_Impl, origin, direction, maxDistance, kind, groups, onHit);
+    return found;
+}
+
+bool Scene::RaycastAny(const Vector3f& origin, const Vector3f& direction, ShapesKind kind, uint32_t groups,
+                       float maxDistance) const
+{
+    bool found = false;
+    auto onHit = [&](const RaycastHit&) {
+        found = true;
+        return false;
+    };
+    RunRay(*m_Impl, origin, direction, maxDistance, kind, groups, onHit);
+    return found;
+}
+
+int Scene::RaycastAll(const Vector3f& origin, const Vector3f& direction, RaycastReport& report, ShapesKind kind,
+                      uint32_t groups, float maxDistance) const
+{
+    int count = 0;
+    auto onHit = [&](const RaycastHit& hit) {
+        ++count;
+        return report.OnHit(hit);
+    };
+    RunRay(*m_Impl, origin, direction, maxDistance, kind, groups, onHit);
+    return count;
+}
+
+int Scene::OverlapSphereShapes(const Vector3f& center, float radius, ShapesKind kind, ShapeReport& report,
+                               uint32_t activeGroups) const
+{
+    if (!Finite(center) || !Finite(radius) || !(radius >= 0.0f) || activeGroups == 0)
+        return 0;
+    std::vector<Shape*> shapes;
+    auto onShape = [&](Shape* shape) {
+        shapes.push_back(shape);
+        return true;
+    };
+    BoxCandidates<decltype(onShape)> candidates(kind, activeGroups, onShape);
+    const btVector3 extent(radius, radius, radius);
+    const_cast<btDbvtBroadphase&>(m_Impl->broadphase).aabbTest(ToBt(center) - extent, ToBt(center) + extent,
+                                                               candidates);
+    if (!shapes.empty())
+        report.OnEvent(shapes.data(), static_cast<int>(shapes.size()));
+    return static_cast<int>(shapes.size());
+}
+
+int Scene::OverlapAABBShapes(const AABB& bounds, ShapesKind kind, Shape** shapes, int capacity,
+                             uint32_t activeGroups) const
+{
+    if (!Finite(bounds.m_Center) || !Finite(bounds.m_Extent) || capacity <= 0 || activeGroups == 0)
+        return 0;
+    int count = 0;
+    auto onShape = [&](Shape* shape) {
+        if (count >= capacity)
+            return false;
+        shapes[count++] = shape;
+        return count < capacity;
+    };
+    BoxCandidates<decltype(onShape)> candidates(kind, activeGroups, onShape);
+    const_cast<btDbvtBroadphase&>(m_Impl->broadphase)
+        .aabbTest(ToBt(bounds.GetMin()), ToBt(bounds.GetMax()), candidates);
+    return count;
+}
+
+void Scene::SetSimulationReport(SimulationReport* report)
+{
+    m_Impl->report = report;
+}
+
+namespace
+{
+// A point counts as touching within this distance.
+constexpr float kTouchDistance = 0.01f;
+
+// The first shape of the actor behind an object (a body's first shape, or the shape).
+Shape* FirstShapeOf(const btCollisionObject* object)
+{
+    if (const Actor* actor = BodyActorOf(object))
+    {
+        for (int i = 0; i < actor->GetShapeCount(); ++i)
+            if (!actor->GetShape(i)->GetFlag(kTriggerEnable))
+                return actor->GetShape(i);
+        return actor->GetShapeCount() ? actor->GetShape(0) : nullptr;
+    }
+    return const_cast<Shape*>(ShapeOf(object));
+}
+Actor* ActorOf(const btCollisionObject* object)
+{
+    if (const Actor* actor = BodyActorOf(object))
+        return const_cast<Actor*>(actor);
+    const Shape* shape = ShapeOf(object);
+    return shape ? &shape->GetActor() : nullptr;
+}
+bool IsTriggerObject(const btCollisionObject* object)
+{
+    const Shape* shape = ShapeOf(object);
+    return shape && shape->GetFlag(kTriggerEnable);
+}
+}
+
+void Scene::Simulate(float dt)
+{
+    Impl& impl = *m_Impl;
+    if (std::isfinite(dt) && dt >= 0.0f)
+        impl.world.stepSimulation(dt, 0, dt > 0.0f ? dt : 1.0f / 60.0f);
+    for (auto& actor : impl.actors)
+        if (actor->IsDynamic())
+            actor->SyncShapesFromBody();
+    if (dt == 0.0f)
+        impl.world.performDiscreteCollisionDetection();
+
+    // The pairs touching now, each with its points.
+    std::map<Impl::PairKey, const btPersistentManifold*> now;
+    btDispatcher& dispatcher = impl.dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        bool touching = false;
+        for (int p = 0; p < manifold->getNumContacts() && !touching; ++p)
+            touching = manifold->getContactPoint(p).getDistance() <= kTouchDistance;
+        if (!touching)
+            continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (!ActorOf(a) || !ActorOf(b))
+            continue;
+        now[a < b ? Impl::PairKey(a, b) : Impl::PairKey(b, a)] = manifold;
+    }
+    SimulationReport* report = impl.report;
+    std::vector<std::pair<Impl::PairKey, uint32_t>> events;
+    for (const auto& [key, manifold] : now)
+        events.push_back({key, impl.touching.count(key) ? uint32_t(kContactTouch)
+                                                        : uint32_t(kContactStartTouch | kContactTouch)});
+    for (const auto& [key, value] : impl.touching)
+        if (!now.count(key))
+            events.push_back({key, uint32_t(kContactEndTouch)});
+    impl.touching.clear();
+    for (const auto& [key, manifold] : now)
+        impl.touching[key] = true;
+    if (!report)
+        return;
+    for (const auto& [key, flags] : events)
+    {
+        const btCollisionObject* objects[2] = {key.first, key.second};
+        auto found = now.find(key);
+        const btPersistentManifold* manifold = found == now.end() ? nullptr : found->second;
+        // Keep Bullet's order of the manifold when there is one.
+        if (manifold && manifold->getBody0() != objects[0])
+            std::swap(objects[0], objects[1]);
+        const bool trigger0 = IsTriggerObject(objects[0]), trigger1 = IsTriggerObject(objects[1]);
+        if (trigger0 || trigger1)
+        {
+            const int status = (flags & kContactEndTouch) ? kTriggerLeave
+                               : (flags & kContactStartTouch) ? kTriggerEnter
+                                                               : kTriggerStay;
+            Shape* trigger = FirstShapeOf(trigger0 ? objects[0] : objects[1]);
+            Shape* other = FirstShapeOf(trigger0 ? objects[1] : objects[0]);
+            if (trigger && other)
+                report->OnTrigger(*trigger, *other, status);
+            continue;
+        }
+        Actor* actors[2] = {ActorOf(objects[0]), ActorOf(objects[1])};
+        const uint32_t allowed = GetActorGroupPairFlags(actors[0]->GetGroup(), actors[1]->GetGroup());
+        const uint32_t reported = flags & allowed;
+        if (!reported)
+            continue;
+        ContactPair pair;
+        pair.actors[0] = actors[0];
+        pair.actors[1] = actors[1];
+        pair.shapes[0] = FirstShapeOf(objects[0]);
+        pair.shapes[1] = FirstShapeOf(objects[1]);
+        pair.relativeVelocity = actors[0]->GetLinearVelocity() - actors[1]->GetLinearVelocity();
+        if (manifold)
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
+            {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                ContactPoint out;
+                out.shapeA = pair.shapes[0];
+                out.shapeB = pair.shapes[1];
+                out.point = FromBt(point.getPositionWorldOnB());
+                out.normal = FromBt(point.m_normalWorldOnB);
+                pair.points.push_back(out);
+            }
+        report->OnContact(pair, reported);
+    }
+}
+
+btCollisionWorld* Scene::GetBulletWorld() const
+{
+    return &m_Impl->world;
+}
+
+bool Scene::ShapesTouch(const Shape& a, const Shape& b)
+{
+    m_Impl->world.performDiscreteCollisionDetection();
+    // A body's solid shapes collide through the body.
+    auto objectOf = [](const Shape& shape) -> const btCollisionObject* {
+        if (shape.GetActor().IsDynamic() && !shape.GetFlag(kTriggerEnable))
+            return shape.GetActor().m_Body->body.get();
+        return &shape.m_Impl->object;
+    };
+    const btCollisionObject* objectA = objectOf(a);
+    const btCollisionObject* objectB = objectOf(b);
+    btDispatcher& dispatcher = m_Impl->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* x = manifold->getBody0();
+        const btCollisionObject* y = manifold->getBody1();
+        const bool pair = (x == objectA && y == objectB) || (x == objectB && y == objectA);
+        if (pair && manifold->getNumContacts() > 0)
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// SDK
+
+SDK::SDK(OutputStream* stream) : m_Stream(stream)
+{
+    std::fill(std::begin(m_Parameters), std::end(m_Parameters), 0.0f);
+    m_Parameters[kParamSkinWidth] = 0.025f;
+    m_Parameters[kParamDefaultSleepLinVelSquared] = 0.15f * 0.15f;
+    m_Parameters[kParamDefaultSleepAngVelSquared] = 0.14f * 0.14f;
+    m_Parameters[kParamBounceThreshold] = -2.0f;
+    m_Parameters[kParamMaxAngularVelocity] = 7.0f;
+    m_Parameters[kParamCcdEpsilon] = 0.01f;
+}
+
+SDK::~SDK()
+{
+    m_Scenes.clear();
+}
+
+void SDK::SetParameter(int parameter, float value)
+{
+    if (parameter <= 0 || parameter >= kParamCount || std::isnan(value))
+    {
+        ReportError(kErrorInvalidParameter, "SDK::setParameter: parameter or value is not valid", __FILE__, __LINE__);
+        return;
+    }
+    m_Parameters[parameter] = value;
+}
+
+float SDK::GetParameter(int parameter) const
+{
+    return parameter > 0 && parameter < kParamCount ? m_Parameters[parameter] : 0.0f;
+}
+
+Scene* SDK::CreateScene(const SceneDesc& desc)
+{
+    if (!Finite(desc.gravity) || !(desc.maxTimestep > 0.0f) || desc.maxIterations < 1)
+    {
+        ReportError(kErrorInvalidParameter, "SDK::createScene: scene descriptor is not valid", __FILE__, __LINE__);
+        return nullptr;
+    }
+    m_Scenes.push_back(std::unique_ptr<Scene>(new Scene(*this, desc)));
+    return m_Scenes.back().get();
+}
+
+void SDK::ReleaseScene(Scene& scene)
+{
+    for (auto it = m_Scenes.begin(); it != m_Scenes.end(); ++it)
+        if (it->get() == &scene)
+        {
+            m_Scenes.erase(it);
+            return;
+        }
+}
+
+void SDK::ReportError(int code, const char* message, const char* file, int line) const
+{
+    if (m_Stream)
+        m_Stream->ReportError(code, message, file, line);
+}
+
+SDK* CreatePhysicsSDK(uint32_t version, Allocator* allocator, OutputStream* stream)
+{
+    if (version != kKitVersion || !allocator || !stream || g_SDK)
+        return nullptr;
+    // Installed once: blocks made under one allocator are freed by the same functions.
+    static bool s_Installed = false;
+    g_Allocator = allocator;
+    if (!s_Installed)
+    {
+        btAlignedAllocSetCustom(&Allocate, &Free);
+        btAlignedAllocSetCustomAligned(&AlignedAllocate, &Free);
+        s_Installed = true;
+    }
+    gContactAddedCallback = &CombineContactMaterials;
+    g_SDK = new SDK(stream);
+    return g_SDK;
+}
+
+void ReleasePhysicsSDK(SDK* sdk)
+{
+    if (!sdk)
+        return;
+    if (sdk == g_SDK)
+        g_SDK = nullptr;
+    delete sdk;
+}
+}

@@ -1,0 +1,550 @@
+#pragma once
+// The physics kit: scenes of actors with shapes, 32 collision groups, materials, ray and
+// overlap queries and numbered parameters, over Bullet's discrete dynamics world. Only
+// this folder includes Bullet; the engine sees the kit through these classes alone.
+// Descriptors are plain values: filled from the kit's defaults, checked, never kept.
+// Main thread, except Shape::Raycast and Shape::GetWorldBounds, which read only.
+#include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Quaternion.h"
+#include "runtime/core/math/Vector.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btCollisionWorld;
+
+namespace kit
+{
+class Actor;
+class Scene;
+class Shape;
+
+// Where the kit's memory comes from; installed before anything is made.
+class Allocator
+{
+public:
+    virtual ~Allocator() = default;
+    virtual void* Allocate(size_t size, size_t alignment) = 0;
+    virtual void Free(void* block) = 0;
+};
+
+// Where the kit's reports go.
+class OutputStream
+{
+public:
+    virtual ~OutputStream() = default;
+    virtual void ReportError(int code, const char* message, const char* file, int line) = 0;
+    // Answers 0 to go on.
+    virtual int ReportAssertViolation(const char* message, const char* file, int line) = 0;
+    virtual void Print(const char* message) = 0;
+};
+
+// Error codes the kit reports with.
+enum ErrorCode
+{
+    kErrorInvalidParameter = 1,
+    kErrorInvalidOperation = 2,
+    kErrorDebugWarning = 206,
+};
+
+// Numbered parameters (those the engine sets).
+enum Parameter
+{
+    kParamSkinWidth = 1,
+    kParamDefaultSleepLinVelSquared = 2,
+    kParamDefaultSleepAngVelSquared = 3,
+    kParamBounceThreshold = 4,
+    kParamMaxAngularVelocity = 7,
+    kParamContinuousCollision = 8,
+    kParamCcdEpsilon = 73,
+    kParamTrigTriggerLimit = 98,
+    kParamCount = 128,
+};
+
+constexpr int kGroupCount = 32;
+constexpr uint32_t kKitVersion = 0x02080300;
+
+struct Pose
+{
+    Quaternionf rotation = Quaternionf::identity();
+    Vector3f position{0.0f, 0.0f, 0.0f};
+};
+
+enum ShapeType
+{
+    kShapeSphere = 1,
+    kShapeBox = 2,
+    kShapeCapsule = 3,
+    kShapeConvexMesh = 4,
+    kShapeTriangleMesh = 5,
+};
+
+// A cooked mesh: a triangle mesh (vertices and triangles) or a convex hull (its points).
+// Shapes refer to it; its owner keeps it while they live.
+struct MeshData
+{
+    bool convex = false;
+    std::vector<Vector3f> vertices;
+    std::vector<uint32_t> indices;
+};
+
+// The largest mesh the kit cooks or reads.
+constexpr uint32_t kMaxMeshVertices = 1u << 20;
+constexpr uint32_t kMaxMeshIndices = 3u << 20;
+// A mesh cooked into the kit's stream: "VKMS", version 1, the kind (0 triangles, 1
+// convex), the vertex and index counts, the vertices' floats, the indices. False for
+// input the kit refuses (counts, indices past the vertices, values that are not finite).
+bool CookMesh(bool convex, const Vector3f* vertices, uint32_t vertexCount, const uint32_t* indices,
+              uint32_t indexCount, std::vector<uint8_t>& stream);
+// The mesh of a stream, or null (and a kit error) for a stream that is not one: counts
+// are checked against the bytes before anything is made.
+std::unique_ptr<MeshData> CreateMeshFromStream(const uint8_t* data, size_t size);
+
+enum ShapeFlags : uint32_t
+{
+    kTriggerOnEnter = 1,
+    kTriggerOnLeave = 2,
+    kTriggerOnStay = 4,
+    kTriggerEnable = 7,
+    kDisableRaycasting = 64,
+    kDynamicDynamicCcd = 0x2000,
+    kDefaultShapeFlags = 0x120008,
+};
+
+enum CapsuleFlags : uint32_t
+{
+    kCapsuleSwept = 1,
+};
+
+// Which shapes a query sees.
+enum ShapesKind
+{
+    kStaticShapes = 1,
+    kDynamicShapes = 2,
+    kAllShapes = 3,
+};
+
+struct ShapeDesc
+{
+    ShapeType type = kShapeBox;
+    Pose localPose;
+    uint32_t flags = kDefaultShapeFlags;
+    uint16_t group = 0;
+    uint16_t materialIndex = 0;
+    float density = 1.0f;
+    float mass = -1.0f;
+    float skinWidth = -1.0f;
+    void* userData = nullptr;
+    // Box: half extents. Sphere: radius. Capsule: radius and the cylinder's height along
+    // its local Y axis.
+    Vector3f dimensions{1.0f, 1.0f, 1.0f};
+    float radius = 1.0f;
+    float height = 1.0f;
+    uint32_t capsuleFlags = 0;
+    // Mesh shapes: the cooked mesh and the scale it is seen with.
+    const MeshData* mesh = nullptr;
+    Vector3f meshScale{1.0f, 1.0f, 1.0f};
+
+    // Finite pose, unit rotation, no negative dimension (a zero box is allowed).
+    bool IsValid() const;
+};
+
+// The materials' combine modes.
+enum CombineMode
+{
+    kCombineAverage = 0,
+    kCombineMin = 1,
+    kCombineMultiply = 2,
+    kCombineMax = 3,
+};
+
+enum MaterialFlags : uint32_t
+{
+    kMaterialAnisotropic = 1,
+    kMaterialDisableFriction = 16,
+};
+
+struct MaterialDesc
+{
+    float dynamicFriction = 0.0f;
+    float staticFriction = 0.0f;
+    float restitution = 0.0f;
+    float dynamicFrictionV = 0.0f;
+    float staticFrictionV = 0.0f;
+    Vector3f dirOfAnisotropy{1.0f, 0.0f, 0.0f};
+    uint32_t flags = 0;
+    int frictionCombineMode = kCombineAverage;
+    int restitutionCombineMode = kCombineAverage;
+
+    // Finite non-negative frictions, restitution in [0, 1], known combine modes, and a
+    // unit anisotropy direction when the anisotropic flag is set.
+    bool IsValid() const;
+};
+
+class Material
+{
+public:
+    uint16_t GetIndex() const { return m_Index; }
+    void LoadFromDesc(const MaterialDesc& desc) { m_Desc = desc; }
+    void SaveToDesc(MaterialDesc& desc) const { desc = m_Desc; }
+    const MaterialDesc& GetDesc() const { return m_Desc; }
+
+private:
+    friend class Scene;
+    uint16_t m_Index = 0;
+    MaterialDesc m_Desc;
+};
+
+// A ray's hit on a shape.
+struct RaycastHit
+{
+    Shape* shape = nullptr;
+    Vector3f worldImpact{0.0f, 0.0f, 0.0f};
+    Vector3f worldNormal{0.0f, 0.0f, 0.0f};
+    uint32_t faceID = 0;
+    float distance = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+class Shape
+{
+public:
+    ~Shape();
+    Actor& GetActor() const { return *m_Actor; }
+    ShapeType GetType() const { return m_Desc.type; }
+    void* userData = nullptr;
+
+    const Pose& GetLocalPose() const { return m_Desc.localPose; }
+    void SetLocalPose(const Pose& pose);
+    Pose GetGlobalPose() const;
+    // Moves the shape's actor so that the shape has the pose (a static actor's one shape).
+    void SetGlobalPose(const Pose& pose);
+    uint16_t GetGroup() const { return m_Desc.group; }
+    void SetGroup(uint16_t group);
+    uint32_t GetFlags() const { return m_Desc.flags; }
+    void SetFlags(uint32_t flags);
+    bool GetFlag(uint32_t flag) const { return (m_Desc.flags & flag) != 0; }
+    void SetFlag(uint32_t flag, bool on) { SetFlags(on ? (m_Desc.flags | flag) : (m_Desc.flags & ~flag)); }
+    uint16_t GetMaterial() const { return m_Desc.materialIndex; }
+    void SetMaterial(uint16_t index) { m_Desc.materialIndex = index; }
+
+    // Box half extents, sphere and capsule radius, capsule height; refused when negative
+    // or not finite (kit error).
+    Vector3f GetDimensions() const { return m_Desc.dimensions; }
+    void SetDimensions(const Vector3f& halfExtents);
+    float GetRadius() const { return m_Desc.radius; }
+    void SetRadius(float radius);
+    float GetHeight() const { return m_Desc.height; }
+    void SetHeight(float height);
+    const ShapeDesc& GetDesc() const { return m_Desc; }
+
+    // The ray (unit direction) against this shape alone, up to maxDistance.
+    bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const;
+    // Whether the sphere touches or overlaps the shape.
+    bool OverlapsSphere(const Vector3f& center, float radius) const;
+    AABB GetWorldBounds() const;
+
+private:
+    friend class Actor;
+    friend class Scene;
+    struct Impl;
+    Shape(Actor& actor, const ShapeDesc& desc);
+    void Rebuild();
+    void UpdateWorldTransform();
+
+    Actor* m_Actor;
+    ShapeDesc m_Desc;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+// Body flags.
+enum BodyFlags : uint32_t
+{
+    kBodyDisableGravity = 0x1,
+    kBodyFrozenPosX = 0x2,
+    kBodyFrozenPosY = 0x4,
+    kBodyFrozenPosZ = 0x8,
+    kBodyFrozenRotX = 0x10,
+    kBodyFrozenRotY = 0x20,
+    kBodyFrozenRotZ = 0x40,
+    kBodyFrozen = 0x7e,
+    kBodyKinematic = 0x80,
+};
+
+// How a force is applied: as a force, an impulse, a change of velocity or an acceleration.
+enum ForceMode
+{
+    kForce = 0,
+    kImpulse = 1,
+    kVelocityChange = 2,
+    kAcceleration = 5,
+};
+
+struct BodyDesc
+{
+    float mass = 1.0f;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
+    uint32_t flags = 0;
+    Vector3f linearVelocity{0.0f, 0.0f, 0.0f};
+    Vector3f angularVelocity{0.0f, 0.0f, 0.0f};
+    bool sleeping = false;
+};
+
+struct ActorDesc
+{
+    Pose globalPose;
+    std::vector<ShapeDesc> shapes;
+    const BodyDesc* body = nullptr;
+    float density = 0.0f;
+    uint32_t flags = 0;
+    uint16_t group = 0;
+    void* userData = nullptr;
+
+    bool IsValid() const;
+};
+
+class Actor
+{
+public:
+    ~Actor();
+    Scene& GetScene() const { return *m_Scene; }
+    void* userData = nullptr;
+    bool IsDynamic() const { return m_Dynamic; }
+
+    // The body of a dynamic actor (nothing for a static one).
+    float GetMass() const;
+    void SetMass(float mass);
+    // Mass, with the inertia from the solid shapes (unit inertia without any).
+    void UpdateMassFromShapes(float mass);
+    float GetLinearDamping() const;
+    void SetLinearDamping(float damping);
+    float GetAngularDamping() const;
+    void SetAngularDamping(float damping);
+    Vector3f GetLinearVelocity() const;
+    void SetLinearVelocity(const Vector3f& velocity);
+    Vector3f GetAngularVelocity() const;
+    void SetAngularVelocity(const Vector3f& velocity);
+    uint32_t GetBodyFlags() const { return m_BodyFlags; }
+    void RaiseBodyFlag(uint32_t flags) { SetBodyFlags(m_BodyFlags | flags); }
+    void ClearBodyFlag(uint32_t flags) { SetBodyFlags(m_BodyFlags & ~flags); }
+    void SetBodyFlags(uint32_t flags);
+    void AddForce(const Vector3f& force, int mode);
+    void AddTorque(const Vector3f& torque, int mode);
+    bool IsSleeping() const;
+    void WakeUp();
+    // A kinematic body's target for the next step.
+    void MoveGlobalPose(const Pose& pose);
+    // The body's state into a descriptor (velocities, flags, mass, damping, sleep).
+    void SaveBodyToDesc(BodyDesc& desc) const;
+
+    Pose GetGlobalPose() const { return m_Pose; }
+    void SetGlobalPose(const Pose& pose);
+    void SetGlobalPosition(const Vector3f& position);
+    void SetGlobalOrientation(const Quaternionf& rotation);
+    // The contact report class of the actor's shapes.
+    uint16_t GetGroup() const { return m_Group; }
+    void SetGroup(uint16_t group) { m_Group = group; }
+
+    int GetShapeCount() const { return static_cast<int>(m_Shapes.size()); }
+    Shape* GetShape(int index) const { return m_Shapes[index].get(); }
+    // Null (and a kit error) for an invalid descriptor.
+    Shape* CreateShape(const ShapeDesc& desc);
+    void ReleaseShape(Shape& shape);
+
+    struct Body;
+
+private:
+    friend class Scene;
+    friend class Shape;
+    Actor(Scene& scene, const ActorDesc& desc);
+    // The body's compound made again from the solid shapes.
+    void RebuildCompound();
+    // The shapes' query objects moved to the body's pose after a step.
+    void SyncShapesFromBody();
+
+    Scene* m_Scene;
+    Pose m_Pose;
+    bool m_Dynamic = false;
+    uint16_t m_Group = 0;
+    uint32_t m_BodyFlags = 0;
+    std::vector<std::unique_ptr<Shape>> m_Shapes;
+    std::unique_ptr<Body> m_Body;
+};
+
+// One point of a contact pair: the shapes' colliders, the point and the normal (from
+// the pair's second actor towards its first).
+struct ContactPoint
+{
+    Shape* shapeA = nullptr;
+    Shape* shapeB = nullptr;
+    Vector3f point{0.0f, 0.0f, 0.0f};
+    Vector3f normal{0.0f, 0.0f, 0.0f};
+};
+
+// Contact pair events.
+enum ContactEvents : uint32_t
+{
+    kContactStartTouch = 2,
+    kContactEndTouch = 4,
+    kContactTouch = 8,
+};
+
+// Trigger statuses.
+enum TriggerStatus
+{
+    kTriggerEnter = 1,
+    kTriggerLeave = 2,
+    kTriggerStay = 4,
+};
+
+struct ContactPair
+{
+    Actor* actors[2] = {nullptr, nullptr};
+    // Each actor's first shape.
+    Shape* shapes[2] = {nullptr, nullptr};
+    // The first actor's velocity less the second's.
+    Vector3f relativeVelocity{0.0f, 0.0f, 0.0f};
+    std::vector<ContactPoint> points;
+};
+
+// What a step reports: trigger and contact events. Called during Simulate only.
+class SimulationReport
+{
+public:
+    virtual ~SimulationReport() = default;
+    virtual void OnTrigger(Shape& trigger, Shape& other, int status) = 0;
+    virtual void OnContact(const ContactPair& pair, uint32_t events) = 0;
+};
+
+// Receives each ray hit of an all-hits query; false stops the query.
+class RaycastReport
+{
+public:
+    virtual ~RaycastReport() = default;
+    virtual bool OnHit(const RaycastHit& hit) = 0;
+};
+
+// Receives candidate shapes of an overlap query in batches; false stops the query.
+class ShapeReport
+{
+public:
+    virtual ~ShapeReport() = default;
+    virtual bool OnEvent(Shape* const* shapes, int count) = 0;
+};
+
+struct SceneDesc
+{
+    Vector3f gravity{0.0f, 0.0f, 0.0f};
+    float maxTimestep = 1.0f / 60.0f;
+    int maxIterations = 8;
+    int timeStepMethod = 0;
+};
+
+class SDK;
+
+class Scene
+{
+public:
+    ~Scene();
+    SDK& GetSDK() const { return *m_SDK; }
+
+    // Null (and a kit error) for an invalid descriptor.
+    Actor* CreateActor(const ActorDesc& desc);
+    void ReleaseActor(Actor& actor);
+    int GetActorCount() const;
+    int GetStaticShapeCount() const;
+    int GetJointCount() const { return 0; }
+
+    // Null for a refused descriptor. Index 0 is the default material and always exists.
+    Material* CreateMaterial(const MaterialDesc& desc);
+    void ReleaseMaterial(Material& material);
+    Material* GetMaterialFromIndex(uint16_t index) const;
+    int GetMaterialCount() const;
+
+    void SetGravity(const Vector3f& gravity);
+    Vector3f GetGravity() const;
+    void SetTiming(float maxTimestep, int maxIterations, int method);
+
+    void SetGroupCollisionFlag(int group1, int group2, bool collide);
+    bool GetGroupCollisionFlag(int group1, int group2) const;
+    void SetActorGroupPairFlags(int group1, int group2, uint32_t flags);
+    uint32_t GetActorGroupPairFlags(int group1, int group2) const;
+
+    // Queries; groups is a mask of the shapes' groups, distances are clipped to the
+    // scene's extent. Directions are unit.
+    bool RaycastClosest(const Vector3f& origin, const Vector3f& direction, ShapesKind kind, RaycastHit& hit,
+                        uint32_t groups, float maxDistance) const;
+    bool RaycastAny(const Vector3f& origin, const Vector3f& direction, ShapesKind kind, uint32_t groups,
+                    float maxDistance) const;
+    int RaycastAll(const Vector3f& origin, const Vector3f& direction, RaycastReport& report, ShapesKind kind,
+                   uint32_t groups, float maxDistance) const;
+    // Shapes whose bounds the sphere touches (the report tests exactly).
+    int OverlapSphereShapes(const Vector3f& center, float radius, ShapesKind kind, ShapeReport& report,
+                            uint32_t activeGroups) const;
+    // At most capacity shapes whose bounds overlap the box; the count written.
+    int OverlapAABBShapes(const AABB& bounds, ShapesKind kind, Shape** shapes, int capacity,
+                          uint32_t activeGroups) const;
+
+    // Runs collision detection and answers whether the two shapes' pair is in contact
+    // (their groups allowing it).
+    bool ShapesTouch(const Shape& a, const Shape& b);
+
+    // Advances the bodies by dt, then reports the step's trigger and contact events
+    // (enter, stay and leave from the pairs touching before and after).
+    void Simulate(float dt);
+    void SetSimulationReport(SimulationReport* report);
+
+    // Bullet's world under the scene (a benchmark's baseline queries it directly).
+    btCollisionWorld* GetBulletWorld() const;
+
+    struct Impl;
+    Impl& GetImpl() const { return *m_Impl; }
+
+private:
+    friend class SDK;
+    friend class Actor;
+    friend class Shape;
+    Scene(SDK& sdk, const SceneDesc& desc);
+
+    SDK* m_SDK;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+class SDK
+{
+public:
+    ~SDK();
+    void SetParameter(int parameter, float value);
+    float GetParameter(int parameter) const;
+    // Null for a refused descriptor.
+    Scene* CreateScene(const SceneDesc& desc);
+    void ReleaseScene(Scene& scene);
+    OutputStream* GetOutputStream() const { return m_Stream; }
+    // Reports through the output stream.
+    void ReportError(int code, const char* message, const char* file, int line) const;
+
+private:
+    friend SDK* CreatePhysicsSDK(uint32_t, Allocator*, OutputStream*);
+    SDK(OutputStream* stream);
+
+    OutputStream* m_Stream;
+    float m_Parameters[kParamCount];
+    std::vector<std::unique_ptr<Scene>> m_Scenes;
+};
+
+// Starts the kit: null when the version is not the kit's, an allocator or stream is
+// missing, or the start fails. The allocator serves all of the kit's memory from then on.
+SDK* CreatePhysicsSDK(uint32_t version, Allocator* allocator, OutputStream* stream);
+void ReleasePhysicsSDK(SDK* sdk);
+// Reports to the current kit's output stream (the engine's kit objects use it); dropped
+// without a kit.
+void ReportKitError(int code, const char* message, const char* file, int line);
+int ReportKitAssertion(const char* message, const char* file, int line);
+
+// Combined friction or restitution of two materials by their modes (the larger mode wins).
+float CombineMaterialValues(float a, float b, int modeA, int modeB);
+}

@@ -1,0 +1,412 @@
+// Simulated rigid bodies in fixed steps of the real kit: falling and sleeping, the force
+// modes, kinematic teleports and targets, constraints, deactivation, trigger-only bodies,
+// deep hierarchies; and the trigger and collision messages sent after each step (who
+// receives them, enter then stay, the paused step, immediate destruction refused).
+#include "runtime/physics/ConstantForce.h"
+#include "runtime/physics/PhysicsTestSupport.h"
+#include "runtime/player/ObjectDestruction.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using physics_test::PhysicsFixture;
+
+namespace
+{
+constexpr float kStep = 0.02f;
+
+struct Received
+{
+    std::string message;
+    std::string receiver;
+    std::string other;
+    int side = -1;
+};
+std::vector<Received>& Log()
+{
+    static std::vector<Received> s_Log;
+    return s_Log;
+}
+
+template <const ComponentMessage* Message>
+void RecordTrigger(Object* receiver, int, MessageData& data)
+{
+    const auto* other = static_cast<const Collider*>(data.GetPointer<Object>());
+    Log().push_back({Message->name, static_cast<Component*>(receiver)->GetGameObject().GetName(),
+                     other ? other->GetGameObject().GetName() : "", -1});
+}
+
+template <const ComponentMessage* Message>
+void RecordCollision(Object* receiver, int, MessageData& data)
+{
+    const auto* record = data.GetPointer<ContactRecord>();
+    const int side = record->receiverSide;
+    const Collider* other = record->colliders[1 - side];
+    Log().push_back({Message->name, static_cast<Component*>(receiver)->GetGameObject().GetName(),
+                     other ? other->GetGameObject().GetName() : "", side});
+}
+
+// Set by a test: the component a trigger handler tries to destroy at once.
+Component* g_DestroyTarget = nullptr;
+void DestroyOnEnter(Object* receiver, int id, MessageData& data)
+{
+    RecordTrigger<&kOnTriggerEnter>(receiver, id, data);
+    if (g_DestroyTarget)
+        DestroyObjectImmediate(g_DestroyTarget);
+}
+
+class RigidbodyTest : public PhysicsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsFixture::SetUp();
+        Log().clear();
+        g_DestroyTarget = nullptr;
+        objects_test::RebuildMessageRegistry([] {
+            RegisterMessageHandler(kClassTransform, kOnTriggerEnter, &DestroyOnEnter, Collider::kClassID);
+            RegisterMessageHandler(kClassTransform, kOnTriggerStay, &RecordTrigger<&kOnTriggerStay>,
+                                   Collider::kClassID);
+            RegisterMessageHandler(kClassTransform, kOnTriggerExit, &RecordTrigger<&kOnTriggerExit>,
+                                   Collider::kClassID);
+            RegisterMessageHandler(kClassTransform, kOnCollisionEnter, &RecordCollision<&kOnCollisionEnter>,
+                                   kMessageParameterCollision);
+            RegisterMessageHandler(kClassTransform, kOnCollisionStay, &RecordCollision<&kOnCollisionStay>,
+                                   kMessageParameterCollision);
+            RegisterMessageHandler(kClassTransform, kOnCollisionExit, &RecordCollision<&kOnCollisionExit>,
+                                   kMessageParameterCollision);
+        });
+    }
+    void TearDown() override
+    {
+        g_DestroyTarget = nullptr;
+        PhysicsFixture::TearDown();
+        objects_test::RebuildMessageRegistry([] {});
+    }
+
+    // A body with a collider of the class at the position.
+    template <class T>
+    Rigidbody* Body(const char* name, const Vector3f& position, T** collider = nullptr)
+    {
+        GameObject* gameObject = NewObject(name, position);
+        Rigidbody* body = Add<Rigidbody>(*gameObject);
+        T* made = Add<T>(*gameObject);
+        gameObject->Activate();
+        if (collider)
+            *collider = made;
+        return body;
+    }
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            manager->FixedStep(kStep);
+    }
+    int Count(const std::string& message, const std::string& receiver, const std::string& other = "")
+    {
+        int n = 0;
+        for (const Received& r : Log())
+            n += r.message == message && r.receiver == receiver && (other.empty() || r.other == other) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(RigidbodyTest, ABallFallsOntoTheGroundAndSleeps)
+{
+    Box("Ground", Vector3f(0, -0.25f, 0), Vector3f(10, 0.5f, 10));
+    Rigidbody* ball = Body<SphereCollider>("Ball", Vector3f(0, 5, 0));
+    Steps(10);
+    EXPECT_LT(ball->GetPosition().y, 5.0f);
+    EXPECT_EQ(ball->GetGameObject().GetTransformComponent()->GetPosition(), ball->GetPosition());
+    Steps(290);
+    EXPECT_NEAR(ball->GetPosition().y, 0.5f, 0.05f);
+    EXPECT_NEAR(ball->GetGameObject().GetTransformComponent()->GetPosition().y, 0.5f, 0.05f);
+    EXPECT_TRUE(ball->IsSleeping());
+}
+
+TEST_F(RigidbodyTest, TheFourForceModes)
+{
+    struct Case
+    {
+        int mode;
+        float velocity;
+    };
+    // Mass 2, one step of 0.02 s, 10 along x.
+    const Case cases[] = {{kit::kForce, 0.1f}, {kit::kImpulse, 5.0f}, {kit::kVelocityChange, 10.0f},
+                          {kit::kAcceleration, 0.2f}};
+    for (const Case& c : cases)
+    {
+        Rigidbody* body = Body<BoxCollider>("body", Vector3f(0, 0, 0));
+        body->SetUseGravity(false);
+        body->SetMass(2.0f);
+        body->AddForce(Vector3f(10, 0, 0), c.mode);
+        Steps(1);
+        EXPECT_NEAR(body->GetVelocity().x, c.velocity, 1e-4f) << c.mode;
+        DestroyObjectImmediate(&body->GetGameObject());
+    }
+    // A kinematic body takes no force.
+    Rigidbody* kinematic = Body<BoxCollider>("kinematic", Vector3f(0, 0, 0));
+    kinematic->SetIsKinematic(true);
+    kinematic->AddForce(Vector3f(10, 0, 0), kit::kVelocityChange);
+    Steps(1);
+    EXPECT_EQ(kinematic->GetVelocity(), Vector3f(0, 0, 0));
+}
+
+TEST_F(RigidbodyTest, AKinematicBodyTakesItsTransformAndIsNotOverwritten)
+{
+    Rigidbody* body = Body<BoxCollider>("kinematic", Vector3f(0, 0, 0));
+    body->SetIsKinematic(true);
+    Transform* transform = body->GetGameObject().GetTransformComponent();
+    transform->SetPosition(Vector3f(3, 0, 0));
+    EXPECT_EQ(body->GetPosition(), Vector3f(3, 0, 0));
+    EXPECT_TRUE(body->GetKinematicTarget());
+    Steps(3);
+    EXPECT_EQ(transform->GetPosition(), Vector3f(3, 0, 0));
+    EXPECT_EQ(body->GetPosition(), Vector3f(3, 0, 0));
+    // A move sets the target; a dynamic body is teleported by its transform.
+    body->MovePosition(Vector3f(4, 0, 0));
+    EXPECT_FALSE(body->GetKinematicTarget());
+    Steps(1);
+    EXPECT_EQ(body->GetPosition(), Vector3f(4, 0, 0));
+    EXPECT_EQ(transform->GetPosition(), Vector3f(4, 0, 0));
+    Rigidbody* dynamic = Body<BoxCollider>("dynamic", Vector3f(0, 10, 0));
+    dynamic->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(0, 20, 0));
+    EXPECT_EQ(dynamic->GetPosition(), Vector3f(0, 20, 0));
+}
+
+TEST_F(RigidbodyTest, ConstraintsKeepOnlyTheFrozenAxesAndFreezeThem)
+{
+    Rigidbody* body = Body<BoxCollider>("body", Vector3f(0, 0, 0));
+    body->SetConstraints(0xFF);
+    EXPECT_EQ(body->GetConstraints(), 0x7E);
+    body->SetFreezeRotation(false);
+    EXPECT_EQ(body->GetConstraints(), 0x0E);
+    body->SetConstraints(kit::kBodyFrozenPosY);
+    Steps(10);
+    EXPECT_EQ(body->GetPosition().y, 0.0f);
+}
+
+TEST_F(RigidbodyTest, DeactivationKeepsTheVelocity)
+{
+    Rigidbody* body = Body<BoxCollider>("body", Vector3f(0, 0, 0));
+    body->SetUseGravity(false);
+    body->SetVelocity(Vector3f(1, 2, 3));
+    body->GetGameObject().SetActive(0);
+    EXPECT_EQ(body->GetActor(), nullptr);
+    body->GetGameObject().SetActive(1);
+    ASSERT_NE(body->GetActor(), nullptr);
+    EXPECT_EQ(body->GetVelocity(), Vector3f(1, 2, 3));
+}
+
+TEST_F(RigidbodyTest, ABodyOfTriggersOnlyKeepsItsMassAndFalls)
+{
+    BoxCollider* trigger = nullptr;
+    Rigidbody* body = Body<BoxCollider>("body", Vector3f(0, 5, 0), &trigger);
+    trigger->SetIsTrigger(true);
+    body->SetMass(3.0f);
+    EXPECT_EQ(body->GetMass(), 3.0f);
+    Steps(5);
+    EXPECT_LT(body->GetPosition().y, 5.0f);
+}
+
+TEST_F(RigidbodyTest, ABodyDeeperThan62LevelsLogsOnceAndIsWrittenLast)
+{
+    LogCapture log;
+    GameObject* parent = nullptr;
+    for (int depth = 0; depth < 70; ++depth)
+    {
+        GameObject* gameObject = NewObject("level", Vector3f(0, 0, 0));
+        if (parent)
+            gameObject->GetTransformComponent()->SetParent(parent->GetTransformComponent(), true);
+        gameObject->Activate();
+        parent = gameObject;
+    }
+    Rigidbody* shallow = Body<BoxCollider>("shallow", Vector3f(5, 0, 0));
+    Rigidbody* deep = Add<Rigidbody>(*parent);
+    EXPECT_EQ(log.CountMessages("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"),
+              1);
+    const std::vector<Rigidbody*>& order = GetRigidbodiesInWriteOrder();
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order.back(), deep);
+    EXPECT_EQ(deep->GetDepth(), 63);
+    (void)shallow;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+TEST_F(RigidbodyTest, AContactSendsEnterThenStayToBothSides)
+{
+    Box("Ground", Vector3f(0, -0.25f, 0), Vector3f(10, 0.5f, 10));
+    Body<SphereCollider>("Ball", Vector3f(0, 0.6f, 0));
+    Steps(30);
+    EXPECT_EQ(Count("OnCollisionEnter", "Ball", "Ground"), 1);
+    EXPECT_EQ(Count("OnCollisionEnter", "Ground", "Ball"), 1);
+    EXPECT_GE(Count("OnCollisionStay", "Ball", "Ground"), 1);
+    EXPECT_GE(Count("OnCollisionStay", "Ground", "Ball"), 1);
+    // Enter comes before the first stay, for each side.
+    size_t enter = Log().size(), stay = Log().size();
+    for (size_t i = 0; i < Log().size(); ++i)
+    {
+        if (Log()[i].message == "OnCollisionEnter" && enter == Log().size())
+            enter = i;
+        if (Log()[i].message == "OnCollisionStay" && stay == Log().size())
+            stay = i;
+    }
+    EXPECT_LT(enter, stay);
+}
+
+TEST_F(RigidbodyTest, TriggersTellTheTriggerTheBodyAndAChildTrigger)
+{
+    Collide<BoxCollider>("Gate", Vector3f(0, 0, 0))->SetIsTrigger(true);
+    // A body with a solid box and a child trigger, moving through the gate.
+    SphereCollider* ball = nullptr;
+    Rigidbody* body = Body<SphereCollider>("Ball", Vector3f(0, 3, 0), &ball);
+    BoxCollider* child = Collide<BoxCollider>("Child", Vector3f(0, 3, 0), 0, &body->GetGameObject());
+    child->SetIsTrigger(true);
+    ASSERT_EQ(child->GetRigidbody(), body);
+    body->SetUseGravity(false);
+    body->SetVelocity(Vector3f(0, -10, 0));
+    Steps(40);
+    // The body's own solid collider: the gate and the body's object; the body's object
+    // hears of the gate a second time for its child trigger.
+    EXPECT_EQ(Count("OnTriggerEnter", "Gate", "Ball"), 1);
+    EXPECT_EQ(Count("OnTriggerEnter", "Ball", "Gate"), 2);
+    // The child trigger: its own object and the body's.
+    EXPECT_EQ(Count("OnTriggerEnter", "Child", "Gate"), 1);
+    EXPECT_EQ(Count("OnTriggerEnter", "Gate", "Child"), 1);
+    EXPECT_GE(Count("OnTriggerExit", "Ball", "Gate"), 1);
+}
+
+TEST_F(RigidbodyTest, APausedStepStillSendsMessagesAndMovesNothing)
+{
+    Collide<BoxCollider>("Gate", Vector3f(0, 0, 0))->SetIsTrigger(true);
+    Rigidbody* body = Body<SphereCollider>("Ball", Vector3f(0, 0, 0));
+    body->SetUseGravity(false);
+    manager->PausedStep();
+    manager->PausedStep();
+    EXPECT_EQ(Count("OnTriggerEnter", "Ball", "Gate"), 1);
+    EXPECT_EQ(Count("OnTriggerStay", "Ball", "Gate"), 1);
+    EXPECT_EQ(body->GetPosition(), Vector3f(0, 0, 0));
+}
+
+TEST_F(RigidbodyTest, ImmediateDestructionInsideATriggerMessageIsRefused)
+{
+    LogCapture log;
+    BoxCollider* gate = Collide<BoxCollider>("Gate", Vector3f(0, 0, 0));
+    gate->SetIsTrigger(true);
+    GameObject* bystander = NewObject("bystander", Vector3f(20, 0, 0));
+    BoxCollider* victim = Add<BoxCollider>(*bystander);
+    bystander->Activate();
+    g_DestroyTarget = victim;
+    const int victimID = victim->GetInstanceID();
+    Body<SphereCollider>("Ball", Vector3f(0, 0, 0));
+    Steps(1);
+    EXPECT_GE(Count("OnTriggerEnter", "Ball", "Gate"), 1);
+    EXPECT_EQ(Object::FindByInstanceID(victimID), victim);
+    EXPECT_GE(log.CountMessages("Destroying components immediately is not permitted during physics trigger/contact, "
+                                "animation event callbacks or OnValidate. You must use Destroy instead."),
+              1);
+}
+
+// ---------------------------------------------------------------------------
+// Constant force
+
+TEST_F(RigidbodyTest, AConstantForcePushesItsBodyEveryFixedStep)
+{
+    Rigidbody* body = Body<BoxCollider>("pushed", Vector3f(0, 0, 0));
+    body->SetUseGravity(false);
+    auto* force = Add<ConstantForce>(body->GetGameObject());
+    force->SetForce(Vector3f(2, 0, 0));
+    EXPECT_TRUE(force->GetFixedUpdateNode().IsInList());
+    for (int i = 0; i < 10; ++i)
+    {
+        force->FixedUpdate();
+        Steps(1);
+    }
+    // 2 N on 1 kg for 0.2 s.
+    EXPECT_NEAR(body->GetVelocity().x, 0.4f, 1e-4f);
+
+    // A kinematic body takes nothing.
+    Rigidbody* kinematic = Body<BoxCollider>("kinematic", Vector3f(5, 0, 0));
+    kinematic->SetIsKinematic(true);
+    auto* still = Add<ConstantForce>(kinematic->GetGameObject());
+    still->SetForce(Vector3f(2, 0, 0));
+    still->FixedUpdate();
+    Steps(1);
+    EXPECT_EQ(kinematic->GetVelocity(), Vector3f(0, 0, 0));
+    EXPECT_EQ(kinematic->GetPosition(), Vector3f(5, 0, 0));
+}
+
+TEST_F(RigidbodyTest, AConstantForceWithoutABodyLogsEachFixedStep)
+{
+    LogCapture log;
+    GameObject* gameObject = NewObject("alone", Vector3f(0, 0, 0));
+    auto* force = Add<ConstantForce>(*gameObject);
+    gameObject->Activate();
+    for (int i = 0; i < 3; ++i)
+        force->FixedUpdate();
+    EXPECT_EQ(log.CountMessages("ConstantForce requires a Rigidbody component, but non is present."), 3);
+}
+
+// ---------------------------------------------------------------------------
+// Interpolation
+
+TEST_F(RigidbodyTest, TheInterpolationFractionIsClampedToOneStep)
+{
+    struct Case
+    {
+        double frame, fixed;
+        float t;
+    };
+    const Case cases[] = {{1.00, 1.00, 0.0f}, {1.01, 1.00, 0.5f}, {1.05, 1.00, 1.0f}, {0.99, 1.00, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(InterpolationFraction(c.frame, c.fixed, 0.02f), c.t, 1e-4f) << c.frame;
+}
+
+TEST_F(RigidbodyTest, InterpolatedAndExtrapolatedPosesBetweenSteps)
+{
+    Rigidbody::InterpolationState state;
+    state.previousPosition = Vector3f(0, 0, 0);
+    state.previousRotation = Quaternionf::identity();
+    Vector3f position;
+    Quaternionf rotation;
+    ASSERT_TRUE(InterpolatedPose(1, state, Vector3f(2, 0, 0), Quaternionf::identity(), Vector3f(0, 0, 0),
+                                 Vector3f(0, 0, 0), 0.25f, 0.005f, position, rotation));
+    EXPECT_EQ(position, Vector3f(0.5f, 0, 0));
+    // Extrapolation: on along the velocity; no angular velocity keeps the rotation, and
+    // no elapsed time gives the kit pose.
+    const Quaternionf turned(0, 0.70710677f, 0, 0.70710677f);
+    ASSERT_TRUE(InterpolatedPose(2, state, Vector3f(2, 0, 0), turned, Vector3f(10, 0, 0), Vector3f(0, 0, 0), 0.5f,
+                                 0.01f, position, rotation));
+    EXPECT_NEAR(position.x, 2.1f, 1e-5f);
+    EXPECT_EQ(rotation, turned);
+    ASSERT_TRUE(InterpolatedPose(2, state, Vector3f(2, 0, 0), turned, Vector3f(10, 0, 0), Vector3f(0, 3, 0), 0.0f,
+                                 0.0f, position, rotation));
+    EXPECT_EQ(position, Vector3f(2, 0, 0));
+    EXPECT_NEAR(rotation.y, turned.y, 1e-6f);
+    EXPECT_FALSE(InterpolatedPose(0, state, Vector3f(2, 0, 0), turned, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f,
+                                  0.01f, position, rotation));
+}
+
+TEST_F(RigidbodyTest, AnInterpolatedBodyIsRestoredBeforeTheStepAndSkippedAfterATeleport)
+{
+    Rigidbody* body = Body<BoxCollider>("smooth", Vector3f(0, 0, 0));
+    body->SetUseGravity(false);
+    body->SetInterpolation(1);
+    ASSERT_EQ(GetInterpolatedRigidbodies().size(), 1u);
+    body->SetVelocity(Vector3f(10, 0, 0));
+    Steps(1);
+    Transform* transform = body->GetGameObject().GetTransformComponent();
+    transform->SetPositionAndRotationWithoutNotification(Vector3f(-5, 0, 0), Quaternionf::identity());
+    manager->RestoreBodyPoses();
+    EXPECT_EQ(transform->GetPosition(), body->GetPosition());
+    // Set directly after the step: not interpolated until the next one.
+    body->SetPosition(Vector3f(7, 0, 0));
+    transform->SetPositionAndRotationWithoutNotification(Vector3f(-5, 0, 0), Quaternionf::identity());
+    manager->InterpolateBodies();
+    EXPECT_EQ(transform->GetPosition(), Vector3f(-5, 0, 0));
+    body->SetInterpolation(0);
+    EXPECT_TRUE(GetInterpolatedRigidbodies().empty());
+}
+}

@@ -1,0 +1,85 @@
+// The game bundle in the player against a development server of its own, tried as a
+// player past the tutorial: each of the home screen's buttons whose screen is not built
+// yet opens a panel with a title and a close button that closes it, and the summoning
+// scene's type menu keeps both its cards inside the view and has a way home.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using namespace game_bundle_test;
+
+class GameLeastPanelsShotsTest : public GameBundleShotsTest
+{
+protected:
+    // From the home screen, its two entry popups closed first.
+    static std::string FromHome(const std::string& rest)
+    {
+        return "log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 " + rest;
+    }
+    static bool Same(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+};
+
+TEST_F(GameLeastPanelsShotsTest, HomeButtonsOpenATitledPanelThatItsCloseButtonCloses)
+{
+    PassTutorial();
+    struct
+    {
+        const char* name;
+        int x, y;
+    } buttons[] = {{"inbox", 535, 110}, {"quests", 535, 200}, {"menu", 535, 170}, {"world", 280, 290},
+                   {"shop", 360, 290},  {"profile", 35, 60},   {"gems", 366, 14}};
+    for (const auto& b : buttons)
+    {
+        SCOPED_TRACE(b.name);
+        const std::string name = b.name;
+        ASSERT_EQ(Run(FromHome("screenshot shots/" + name + "-home.png\n+1 tap " + std::to_string(b.x) + " " +
+                               std::to_string(b.y) + "\n+90 screenshot shots/" + name + "-open.png\n+1 tap 284 190\n" +
+                               "+60 screenshot shots/" + name + "-closed.png\n+1 quit\n"),
+                      60),
+                  0)
+            << Log();
+        EXPECT_EQ(Log().find("Exception"), std::string::npos) << Log();
+        const Image home = Shot("shots/" + name + "-home.png");
+        const Image open = Shot("shots/" + name + "-open.png");
+        const Image closed = Shot("shots/" + name + "-closed.png");
+        ASSERT_EQ(open.width, 568);
+        ASSERT_EQ(closed.width, 568);
+        // The panel: navy, its close button green below the title.
+        EXPECT_TRUE(Near(open.AtRoot(-150, -30), kNavy[0], kNavy[1], kNavy[2])) << "the panel";
+        EXPECT_TRUE(Near(open.AtRoot(-40, -30), kGreen[0], kGreen[1], kGreen[2])) << "the close button";
+        // Closed, the home screen shows again where the panel was.
+        EXPECT_FALSE(Near(closed.AtRoot(-150, -30), kNavy[0], kNavy[1], kNavy[2])) << "the panel is gone";
+        EXPECT_TRUE(Same(closed.AtRoot(-150, -30), home.AtRoot(-150, -30))) << "the home screen shows again";
+        EXPECT_TRUE(Same(closed.AtRoot(-40, -30), home.AtRoot(-40, -30)));
+    }
+}
+
+TEST_F(GameLeastPanelsShotsTest, TheSummonMenuKeepsItsCardsInTheViewAndLeadsHome)
+{
+    PassTutorial();
+    ASSERT_EQ(Run(FromHome("tap 440 290\nlog:\"GachaScreen is loaded successfully!\"+300 screenshot shots/menu.png\n"
+                           "+1 tap 46 40\nlog:\"MainScreen is loaded successfully!\"+120 screenshot shots/back.png\n"
+                           "+1 quit\n"),
+                  90),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_EQ(MissingInOrder(log, {"GachaScreen is loaded successfully!", "MainScreen is loaded successfully!"}), "")
+        << "the back button leads home: " << log;
+    const Image menu = Shot("shots/menu.png");
+    ASSERT_EQ(menu.width, 568);
+    // Each card ends inside the view: a card's edge, then the scene beside it.
+    for (int side : {-1, 1})
+    {
+        EXPECT_FALSE(Same(menu.AtRoot(side * 245, -20), menu.AtRoot(side * 278, -20))) << side;
+        EXPECT_TRUE(Same(menu.AtRoot(side * 270, -20), menu.AtRoot(side * 278, -20))) << side;
+    }
+    const Image back = Shot("shots/back.png");
+    EXPECT_NE(back.rgba, menu.rgba);
+}
+}

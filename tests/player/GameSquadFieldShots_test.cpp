@@ -1,0 +1,149 @@
+// The squad on the field, tried in the game bundle as a new user would: in the prologue
+// fight of a first run and in the first zone battle (a player just past the tutorial
+// summons), every card of the avatar row and the units standing on the player's side
+// are the same units. A card shows its unit's icon (a tile of the colour the content
+// build gives the icon "t<display id>"); a field unit shows its battle model, whose
+// frames carry the colours of the unit's prefab atlas; the shots are read for both.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <rapidjson/document.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace game_bundle_test;
+using Rgb = std::array<int, 3>;
+
+// The colour the content build gives a placeholder picture of the name (the unit icons).
+Rgb PictureColour(const std::string& name)
+{
+    uint32_t hash = 2166136261u;
+    for (char c : name)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return {static_cast<int>(60 + hash % 180), static_cast<int>(60 + (hash >> 8) % 180),
+            static_cast<int>(60 + (hash >> 16) % 180)};
+}
+
+// The display ids of the seed's player unit models ("ad" names like "u313"); monsters,
+// which may stand on the player's side to attack, are left out.
+std::set<std::string> DisplayIds()
+{
+    std::set<std::string> ids;
+    for (const char* table : {"unit_data"})
+    {
+        const std::string json =
+            vanta::test::ReadFile(std::string(VANTA_DEVSERVER_SEEDS) + "/masterdata/" + table + ".json");
+        rapidjson::Document doc;
+        doc.Parse(json.c_str(), json.size());
+        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data"))
+            continue;
+        const rapidjson::Value& data = doc["data"];
+        for (auto record = data.MemberBegin(); record != data.MemberEnd(); ++record)
+        {
+            const rapidjson::Value& r = record->value;
+            if (!r.IsObject() || !r.HasMember("_assets") || !r["_assets"].IsObject() || !r["_assets"].HasMember("ad"))
+                continue;
+            const rapidjson::Value& ad = r["_assets"]["ad"];
+            if (ad.IsObject() && ad.HasMember("k") && ad["k"].IsString() && ad["k"].GetStringLength() > 1)
+                ids.insert(std::string(ad["k"].GetString()).substr(1));
+        }
+    }
+    return ids;
+}
+
+// The frame colours of a unit's battle prefab (its atlas line), by display id.
+std::map<std::string, std::vector<Rgb>> ModelColours(const std::set<std::string>& ids)
+{
+    std::map<std::string, std::vector<Rgb>> colours;
+    const std::regex frame(R"(; [a-z0-9]+ \d+ \d+ \d+ \d+ (\d+) (\d+) (\d+) 255 edge)");
+    for (const std::string& id : ids)
+    {
+        const std::string text = vanta::test::ReadFile(std::string(VANTA_UNIT_PREFABS) + "/p" + id + ".txt");
+        const size_t atlas = text.find("\natlas unit");
+        if (atlas == std::string::npos)
+            continue;
+        const std::string line = text.substr(atlas, text.find('\n', atlas + 1) - atlas);
+        for (std::sregex_iterator it(line.begin(), line.end(), frame), end; it != end; ++it)
+            colours[id].push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+    }
+    return colours;
+}
+
+bool Same(const uint8_t* p, const Rgb& c)
+{
+    return std::abs(p[0] - c[0]) <= 2 && std::abs(p[1] - c[1]) <= 2 && std::abs(p[2] - c[2]) <= 2;
+}
+
+// The ids whose colours cover at least `least` pixels of the shot's rectangle (pixels,
+// y down), by the colours each id may show.
+std::set<std::string> Shown(const Image& shot, int x0, int y0, int x1, int y1,
+                            const std::map<std::string, std::vector<Rgb>>& colours, int least)
+{
+    std::map<std::string, int> count;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint8_t* p = shot.rgba.data() + 4 * (static_cast<size_t>(y) * shot.width + x);
+            for (const auto& [id, list] : colours)
+                for (const Rgb& c : list)
+                    if (Same(p, c))
+                    {
+                        ++count[id];
+                        break;
+                    }
+        }
+    std::set<std::string> shown;
+    for (const auto& [id, n] : count)
+        if (n >= least)
+            shown.insert(id);
+    return shown;
+}
+
+class GameSquadFieldShotsTest : public GameBundleShotsTest
+{
+protected:
+    // The cards' units (the avatar row, y 268 to 280 of the 320-point view) and the
+    // units on the player's side of the field (their lower halves, below the dialogue
+    // box, x 0 to 234, y 233 to 247) of a battle shot.
+    void ExpectCardsMatchField(const std::string& name)
+    {
+        const Image shot = Shot(name);
+        ASSERT_EQ(shot.width, 568) << name;
+        ASSERT_EQ(shot.height, 320) << name;
+        const std::set<std::string> ids = DisplayIds();
+        std::map<std::string, std::vector<Rgb>> icons;
+        for (const std::string& id : ids)
+            icons[id] = {PictureColour("t" + id)};
+        const std::map<std::string, std::vector<Rgb>> models = ModelColours(ids);
+        ASSERT_FALSE(models.empty()) << "no unit prefab under " << VANTA_UNIT_PREFABS;
+        const std::set<std::string> cards = Shown(shot, 0, 268, 460, 280, icons, 40);
+        const std::set<std::string> field = Shown(shot, 0, 233, 234, 247, models, 20);
+        EXPECT_FALSE(cards.empty()) << name << " shows no card";
+        EXPECT_EQ(field, cards) << name << ": the field's units are not the cards' units";
+    }
+};
+
+TEST_F(GameSquadFieldShotsTest, EveryCardsUnitStandsOnTheFieldInThePrologueAndTheZoneBattle)
+{
+    // The prologue fight: the rush shot, the cards lit, the units standing in their slots.
+    ASSERT_EQ(Run(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT), 900), 0) << Log();
+    ExpectCardsMatchField("shots/rush.png");
+
+    // The first zone battle with the squad the player picks on the confirmation.
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/zone_battle.json"});
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Run(vanta::test::ReadFile(VANTA_ZONE_BATTLE_INPUT), 300), 0) << Log();
+    ExpectCardsMatchField("shots/battle.png");
+}
+}

@@ -1,0 +1,98 @@
+// The network bundle in two players on 127.0.0.1 with the real clock, as a person would
+// try it: one taps "Start Server" and waits for a client to come and go, the other
+// taps "Connect", shows the joined state and the cube the server moves (its view's
+// states) at two places, and quits, which disconnects it.
+#include "tests/support/PngDecode.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// The left edge of the grey cube's pixels (0.6 grey) in the screen's lower third, below
+// the buttons and labels; -1 without any.
+int CubeLeft(const std::vector<uint8_t>& rgba, int width, int height)
+{
+    int left = -1;
+    for (int y = height * 2 / 3; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* p = rgba.data() + 4 * (static_cast<size_t>(y) * width + x);
+            if (p[0] > 145 && p[0] < 160 && p[1] > 145 && p[1] < 160 && p[2] > 145 && p[2] < 160 &&
+                (left < 0 || x < left))
+                left = x;
+        }
+    return left;
+}
+
+std::vector<std::string> PlayerArgs(const std::string& run, const std::string& input)
+{
+    return {VANTA_PLAYER, "--bundle", VANTA_NETWORK_BUNDLE, "--run-dir", run,      "--clock",
+            "real",       "--seconds", "120",               "--input",   input,    "--max-wall-seconds",
+            "90"};
+}
+}
+
+TEST(NetworkShotsTest, AClientJoinsTheServerRunAndLeavesIt)
+{
+    vanta::test::TempDir temp;
+    const std::string serverRun = temp / "server";
+    const std::string clientRun = temp / "client";
+    int serverStatus = -1;
+    std::thread server([&] {
+        serverStatus = vanta::test::RunProgram(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt"),
+                                               serverRun + ".log");
+    });
+    // The client starts once the server listens.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (vanta::test::ReadFile(serverRun + ".log").find("NetworkDemo OnServerInitialized 0") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int clientStatus =
+        vanta::test::RunProgram(PlayerArgs(clientRun, VANTA_NETWORK_INPUT "/client.txt"), clientRun + ".log");
+    server.join();
+    const std::string serverLog = vanta::test::ReadFile(serverRun + ".log");
+    const std::string clientLog = vanta::test::ReadFile(clientRun + ".log");
+    ASSERT_EQ(serverStatus, 0) << serverLog;
+    ASSERT_EQ(clientStatus, 0) << clientLog;
+
+    size_t at = 0;
+    for (const char* line :
+         {"NetworkDemo OnServerInitialized 0", "NetworkDemo OnPlayerConnected 1",
+          "A client has disconnected from this server. Player ID 1", "NetworkDemo OnPlayerDisconnected 1"})
+    {
+        at = serverLog.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << serverLog;
+    }
+    EXPECT_NE(serverLog.find("Allocated 2 batches of size 50 for player 1"), std::string::npos) << serverLog;
+    EXPECT_NE(clientLog.find("NetworkDemo OnConnectedToServer"), std::string::npos) << clientLog;
+    EXPECT_NE(clientLog.find("Set player ID to 1"), std::string::npos) << clientLog;
+    EXPECT_EQ(serverLog.find("Exception"), std::string::npos) << serverLog;
+    EXPECT_EQ(clientLog.find("Exception"), std::string::npos) << clientLog;
+
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/client.png", width, height, rgba));
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < rgba.size() && colours.size() < 2; i += 4)
+        colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
+    EXPECT_GT(colours.size(), 1u);
+
+    // The server's cube reached the client and moved between the two shots.
+    EXPECT_NE(serverLog.find("Sending generic initial state update, broadcast on, view ID 'SceneID: 1 Level Prefix: 0'"),
+              std::string::npos);
+    const int first = CubeLeft(rgba, width, height);
+    std::vector<uint8_t> later;
+    ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/client2.png", width, height, later));
+    const int second = CubeLeft(later, width, height);
+    EXPECT_GE(first, 0);
+    EXPECT_GE(second, 0);
+    EXPECT_NE(first, second);
+}
