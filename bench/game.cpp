@@ -270,12 +270,27 @@ objrt::Coro Endless()
         co_yield nullptr;
 }
 
+// The screen's size belongs to the application shell: every row finds the same
+// 720 x 1280 stand-in, whichever row runs first in the interleaved order.
+int32_t PlayerScreenWidth()
+{
+    return 720;
+}
+int32_t PlayerScreenHeight()
+{
+    return 1280;
+}
+
 struct Player
 {
     std::unique_ptr<player_test::PlayerFixture> fixture;
     Player()
     {
         fixture = std::make_unique<player_test::PlayerFixture>();
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_width") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_width", &PlayerScreenWidth);
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_height", &PlayerScreenHeight);
         auto* registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         registry->SetAssemblyNames({"VantaEngine.dll", "MorvaKits.dll", "Morva.dll"});
