@@ -73,8 +73,8 @@ endfunction()
 
 # vanta_subsystem(NAME <lib> LABEL <label> DIRS <dirs...> [DEPS <targets...>]
 #                 [TEST_DEPS <targets...>] [EXCLUDE <regex>])
-# One static library from the folders' sources and one test executable from
-# their *_test.cpp files, registered with ctest under the label.
+# One library (shared or static: VANTA_LIBRARY_TYPE) from the folders' sources and one
+# test executable from their *_test.cpp files, registered with ctest under the label.
 function(vanta_subsystem)
   cmake_parse_arguments(A "" "NAME;LABEL;EXCLUDE" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   if(NOT A_DIRS)
@@ -85,7 +85,7 @@ function(vanta_subsystem)
     list(FILTER lib_src EXCLUDE REGEX "${A_EXCLUDE}")
     list(FILTER test_src EXCLUDE REGEX "${A_EXCLUDE}")
   endif()
-  add_library(${A_NAME} STATIC ${lib_src})
+  add_library(${A_NAME} ${VANTA_LIBRARY_TYPE} ${lib_src})
   target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
   if(test_src)
@@ -134,6 +134,9 @@ function(vanta_discover_suites target)
   endif()
   math(EXPR counter "${counter} + 1")
   set_property(TARGET ${target} PROPERTY VANTA_SUITES_COUNTER ${counter})
+  if(A_TEST_PREFIX STREQUAL "gcstress.")
+    set_property(TARGET ${target} PROPERTY VANTA_GC_STRESS_PROGRAM ON)
+  endif()
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites${counter}")
   string(CONCAT content
     "set(exe [==[$<TARGET_FILE:${target}>]==])\n"
@@ -182,6 +185,21 @@ function(vanta_test_executable name)
       "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\nendforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
   endif()
+endfunction()
+
+# vanta_label_suites(<list> <regex> <labels...>)
+# Read by ctest after the registrations so far of this folder: the suites named in the
+# test list <list> (as the last registration into it left it) that match <regex> give
+# their labels to the test that the regex's first group names, which may be a suite's
+# plain twin ("^gcstress\\.(Suite)$"). The labels replace the test's own: list them all.
+function(vanta_label_suites list regex)
+  string(MD5 key "${list}${regex}")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${list}_${key}_labels.cmake")
+  file(WRITE "${script}" "foreach(test IN LISTS ${list})\n"
+    "  if(test MATCHES [==[${regex}]==])\n"
+    "    set_tests_properties(\"\${CMAKE_MATCH_1}\" PROPERTIES LABELS \"${ARGN}\")\n"
+    "  endif()\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # The period of the GC-stress twins: a collection before every N-th managed allocation. The
@@ -318,7 +336,7 @@ function(vanta_add_fuzz_all_test)
   set_tests_properties(fuzz_all.inputs PROPERTIES LABELS fuzz)
 endfunction()
 
-# Test programs and static libraries compile their sources in batches (CMake's unity
+# Test programs and libraries compile their sources in batches (CMake's unity
 # build), set up once every target exists (vanta_unity_test_programs, called at the
 # end of the top-level CMakeLists). A test program is an executable that reaches
 # GoogleTest through its libraries.
@@ -336,6 +354,10 @@ set(VANTA_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch in unity-built tes
 # -Og compiles a test batch in about two thirds of the time -O1 takes (the optimiser's
 # passes are most of it) and leaves the libraries under test at -O2.
 set(VANTA_RUN_TEST_OPT -Og CACHE STRING "Optimisation of test and fuzz replay code in the Run configuration")
+# Programs with GC-stress twins compile their own code optimised instead: a managed
+# reference the collector cannot see (one kept only in native memory) often survives at
+# -Og in a stack slot or register and is lost only once the optimiser drops that copy.
+set(VANTA_GC_STRESS_TEST_OPT -O2 CACHE STRING "Optimisation of the code of test programs with GC-stress twins in the Run configuration")
 
 # The targets whose usage requirements reach <target> through its link libraries:
 # its direct libraries, then their interface libraries, transitively. Libraries that
@@ -424,7 +446,7 @@ endfunction()
 # Targets compile their sources in groups of up to VANTA_UNITY_BATCH files that
 # declare no name twice (scripts/unity_groups.py, run once for all of them); the
 # others alone. A test program groups its test sources (named *_test.cpp or under a
-# tests/ folder); a library (static or object) groups the C++ sources of one folder
+# tests/ folder); a library (static, shared or object) groups the C++ sources of one folder
 # with each other only, so that each batch stays within one layer, but in the layers of
 # VANTA_UNITY_LAYERS (LAYERS.md folders), whose libraries group the sources of all the
 # layer's folders: in a folder of its own, a source of the game's many small folders
@@ -574,6 +596,11 @@ function(_vanta_test_pch programs)
       list(APPEND keys ${key})
       add_library(vanta_test_pch_${n} STATIC ${stub})
       set_target_properties(vanta_test_pch_${n} PROPERTIES COMPILE_OPTIONS "${options}" EXCLUDE_FROM_ALL ON)
+      if(CMAKE_POSITION_INDEPENDENT_CODE)
+        # Compiled as the programs' own code is (-fPIE), not as a library's (-fPIC).
+        set_target_properties(vanta_test_pch_${n} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(vanta_test_pch_${n} PRIVATE -fPIE)
+      endif()
       target_link_libraries(vanta_test_pch_${n} PRIVATE GTest::gtest)
       target_precompile_headers(vanta_test_pch_${n} PRIVATE <gtest/gtest.h>)
       if(launcher)
@@ -596,7 +623,7 @@ function(vanta_unity_test_programs)
   set(tests)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
-    if((type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY") AND VANTA_UNITY_LIBRARIES)
+    if(type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$" AND VANTA_UNITY_LIBRARIES)
       list(APPEND libraries ${t})
     elseif(type STREQUAL "EXECUTABLE")
       _vanta_usage_closure(${t} used)
@@ -608,7 +635,12 @@ function(vanta_unity_test_programs)
         # Test programs compile at VANTA_RUN_TEST_OPT in the run configuration: the code
         # under test is the libraries' (-O2); the tests' own code only needs to be quick
         # to build.
-        target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:${VANTA_RUN_TEST_OPT}>)
+        get_target_property(stress ${t} VANTA_GC_STRESS_PROGRAM)
+        if(stress)
+          target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:${VANTA_GC_STRESS_TEST_OPT}>)
+        else()
+          target_compile_options(${t} PRIVATE $<$<CONFIG:Run>:${VANTA_RUN_TEST_OPT}>)
+        endif()
       endif()
     endif()
   endforeach()

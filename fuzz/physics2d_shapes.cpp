@@ -1,7 +1,8 @@
 // Bytes as 2D physics input: the settings' solver values and iteration counts, then
 // objects with a pose, a scale, an optional rigid body and one collider each (box,
 // circle, edge or polygon) whose sizes, points and outlines come raw from the bytes
-// (NaN, infinities, huge values, self-crossing and repeated paths); the world is built
+// (NaN, infinities, huge values, self-crossing and repeated paths, and outlines grown
+// from a few bytes into tens of thousands of self-crossing points); the world is built
 // with joints of raw parameters between the bodies, and stepped with contacts reported, queried by rays and points from the bytes, then
 // everything is destroyed. Counts are bounded before anything is made.
 #include "fuzz/support/Silence.h"
@@ -18,6 +19,7 @@
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -28,6 +30,8 @@ constexpr int kMaxObjects = 24;
 constexpr int kMaxPaths = 4096;
 constexpr int kMaxPoints = 4096; // over all outlines and edges of one input
 constexpr int kMaxSteps = 8;
+// A grown outline may pass the collider's point limit (which refuses it).
+constexpr int kMaxGrownPoints = 70000;
 
 class Reader
 {
@@ -151,7 +155,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         default:
-        {
+            if (kind & 0x20)
+            {
+                // A grown outline: up to kMaxGrownPoints points out along one wave and
+                // back along another, crossing it, each point nudged by the next byte
+                // (cycling through the rest of the input), so that valid self-crossing
+                // outlines of every size up to past the collider's point limit occur.
+                auto* polygon = Produce<PolygonCollider2D>();
+                const int count = ((in.Byte() | in.Byte() << 8) * 2) % (kMaxGrownPoints + 1);
+                const int perHalfWave = 2 + in.Byte() % 64;
+                const float step = 0.01f + in.Byte() * 0.01f;
+                const float amplitude = 0.1f + in.Byte() * 0.05f;
+                std::vector<uint8_t> nudges;
+                while (!in.Empty() && nudges.size() < 256)
+                    nudges.push_back(in.Byte());
+                if (nudges.empty())
+                    nudges.push_back(0);
+                std::vector<Vector2f> path;
+                const int half = count / 2;
+                for (int k = 0; k < 2 * half; ++k)
+                {
+                    const int at = k < half ? k : 2 * half - 1 - k;
+                    const float wave = amplitude * std::sin(3.14159265f * at / perHalfWave);
+                    const float nudge = (static_cast<int>(nudges[k % nudges.size()]) - 128) * amplitude / 512.0f;
+                    path.emplace_back(step * at, (k < half ? wave : -wave) + nudge);
+                }
+                polygon->GetPolygon().SetPoints(path.data(), static_cast<int>(path.size()));
+                collider = polygon;
+                break;
+            }
+            {
             auto* polygon = Produce<PolygonCollider2D>();
             const int pathCount = (in.Byte() | in.Byte() << 8) % (kMaxPaths + 1);
             Polygon2D& poly = polygon->GetPolygon();
@@ -168,8 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 poly.SetPath(p, path.data(), static_cast<int>(path.size()));
             }
             collider = polygon;
+            }
             break;
-        }
         }
         collider->SetIsTrigger((kind & 0x08) != 0);
         gameObject->AddComponentInternal(collider);

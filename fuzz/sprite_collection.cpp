@@ -12,7 +12,9 @@
 // (signed: past the positions and negative ones occur), then bytes for the
 // positions and bounds (each coordinate a signed byte / 8); then the clip: frame
 // count (0..15), fps (signed), wrap mode, loop start (signed), one sprite id byte
-// (signed) per frame; the rest are operations, one byte each (and its argument).
+// (signed) per frame; the rest are operations, one byte each (and its argument). The 2D
+// physics classes are registered as in the player, so sprites with 2D colliders build
+// real ones.
 #include <cstdint>
 #include <functional>
 
@@ -24,11 +26,21 @@
 #include "game/sprites/sk2dSpriteAnimator.h"
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/physics2d/Physics2DSettings.h"
+#include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/render/Camera.h"
 
 namespace
 {
 using objrt::Ref;
+
+// The sprites' colliders are the player's: 2D physics is registered beside rendering.
+void RegisterClasses()
+{
+    RegisterRenderClasses();
+    RegisterPhysics2DClasses();
+}
 using vanta::fuzz::Check;
 namespace VE = VantaEngine;
 using Def = game::sk2dSpriteDefinition;
@@ -86,7 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static vanta::fuzz::GuiWorld* world = []
     {
         auto* w = new vanta::fuzz::GuiWorld();
-        vanta::fuzz::StartScriptPlayer(*w, "MorvaKits.dll", &RegisterRenderClasses, nullptr);
+        vanta::fuzz::StartScriptPlayer(*w, "MorvaKits.dll", &RegisterClasses, nullptr);
+        StartPhysics2DModule();
+        auto* settings = static_cast<Physics2DSettings*>(
+            Object::Produce(Physics2DSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        settings->Reset();
+        settings->PostLoad(0);
+        SetManagerInSlot(kPhysics2DSettingsSlot, settings);
         return w;
     }();
     if (size > 4096)

@@ -3,9 +3,11 @@
 #include "game/base/Task.h"
 #include "game/base/Wire.h"
 #include "objrt/fmt.h"
+#include "objrt/gc.h"
 #include "objrt/text.h"
 #include "System/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -252,7 +254,10 @@ void MetaManager::InformMetaUpdated()
 // ---- StateObject
 
 // The reload handler of state objects subscribed one after another: it runs their
-// RefreshMeta in the order they were made.
+// RefreshMeta in the order they were made. It holds them weakly: an answer's records
+// that nothing else keeps are collected (a strong list kept every state object ever
+// made, growing with every answer read); handles of collected ones are dropped as the
+// list doubles, and all of them when the handler goes.
 class StateObjectRefresher : public System::Object
 {
     OBJRT_CLASS(StateObjectRefresher, System::Object)
@@ -268,22 +273,62 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<StateObjectRefresher>(); }
 
-    objrt::Ref<System::Collections::Generic::List<objrt::Ref<StateObject>>> objects;
+    // Weak handles of the state objects, in the order they were made.
+    objrt::Ref<System::Collections::Generic::List<uint32_t>> objects;
+    int32_t pruneAt;
 
     void ctor()
     {
         System::Object::ctor();
-        objects = objrt::New<System::Collections::Generic::List<objrt::Ref<StateObject>>>();
+        objects = objrt::New<System::Collections::Generic::List<uint32_t>>();
+        pruneAt = kFirstPrune;
     }
+    void Add(const objrt::Ref<StateObject>& state);
     void Refresh();
+    void Finalize() override;
+
+private:
+    static constexpr int32_t kFirstPrune = 64;
 };
+
+void StateObjectRefresher::Add(const objrt::Ref<StateObject>& state)
+{
+    objects->Add(objrt::gc::NewHandle(state.Raw(), objrt::gc::HandleKind::Weak));
+    if (objects->get_Count() < pruneAt)
+        return;
+    // Handles whose objects were collected go; the next look comes once the live ones
+    // have doubled, so each object costs a constant share of the looks.
+    int32_t kept = 0;
+    const int32_t count = objects->get_Count();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const uint32_t handle = objects->get_Item(i);
+        if (objrt::gc::HandleTarget(handle))
+            objects->set_Item(kept++, handle);
+        else
+            objrt::gc::FreeHandle(handle);
+    }
+    objects->RemoveRange(kept, count - kept);
+    pruneAt = std::max(kFirstPrune, 2 * kept);
+}
 
 void StateObjectRefresher::Refresh()
 {
     // The objects subscribed when the reload began, as a combined event would hold.
     const int32_t count = objects->get_Count();
+    for (int32_t i = 0; i < count && i < objects->get_Count(); ++i)
+        if (System::Object* target = objrt::gc::HandleTarget(objects->get_Item(i)))
+            Ref<StateObject>::FromRaw(target)->RefreshMeta();
+}
+
+void StateObjectRefresher::Finalize()
+{
+    if (!objects)
+        return;
+    const int32_t count = objects->get_Count();
     for (int32_t i = 0; i < count; ++i)
-        objects->get_Item(i)->RefreshMeta();
+        objrt::gc::FreeHandle(objects->get_Item(i));
+    objects->Clear();
 }
 
 void StateObject::ctor()
@@ -301,7 +346,7 @@ void StateObject::ctor()
         objrt::AddHandler(event, objrt::NewDelegate<UlviBase::RefreshMeta>(shared.current, &StateObjectRefresher::Refresh));
         shared.subscribed = event;
     }
-    shared.current->objects->Add(Ref<StateObject>(this));
+    shared.current->Add(Ref<StateObject>(this));
 }
 
 void StateObject::ctor(Ref<Dict> dictionary)
@@ -599,10 +644,13 @@ OBJRT_REGISTER(UlviBase::StateObjectRefresher, "UlviBase", "StateObjectRefresher
 {
     using T = UlviBase::StateObjectRefresher;
     c.Field("objects", &T::objects, Private);
+    c.Field("pruneAt", &T::pruneAt, Private);
     c.StaticField("current", &T::Statics::current, Private);
     c.StaticField("subscribed", &T::Statics::subscribed, Private);
     c.Ctor(&T::ctor);
     c.Method("Refresh", &T::Refresh, Public);
+    c.Method("Finalize", &T::Finalize, Family | Virtual);
+    c.Finalizer();
 }
 
 OBJRT_REGISTER(UlviBase::StateObject, "UlviBase", "StateObject")

@@ -6,6 +6,7 @@
 
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
+#include "objrt/gc.h"
 #include "objrt/reflection.h"
 
 #include <functional>
@@ -323,6 +324,45 @@ TEST_F(RecordTest, StateObjectsMadeInARowShareOneReloadHandlerInTheirOrder)
     EXPECT_TRUE(late.Target()->_ref);
     event = nullptr;
 }
+}
+
+namespace
+{
+// Weak handles of `count` state objects that nothing keeps once this returns.
+[[gnu::noinline]] std::vector<uint32_t> MakeUnkeptStates(int count)
+{
+    std::vector<uint32_t> handles;
+    for (int i = 0; i < count; ++i)
+        handles.push_back(objrt::gc::NewHandle(objrt::New<TestState>().Raw(), objrt::gc::HandleKind::Weak));
+    return handles;
+}
+}
+
+// The reload event reaches state objects weakly: records of an answer that nothing
+// keeps are collected, so reading answer after answer does not grow the heap.
+TEST_F(RecordTest, TheReloadEventDoesNotKeepStateObjectsAlive)
+{
+    Ref<UlviBase::RefreshMeta>& event = UlviBase::MetaManager::S().OnMetaReFetched;
+    event = nullptr;
+    Ref<TestState> kept = objrt::New<TestState>();
+    const std::vector<uint32_t> handles = MakeUnkeptStates(2000);
+    objrt::gc::Collect();
+    objrt::gc::Collect();
+    int alive = 0;
+    for (uint32_t handle : handles)
+    {
+        alive += objrt::gc::HandleTarget(handle) != nullptr;
+        objrt::gc::FreeHandle(handle);
+    }
+    EXPECT_LT(alive, 200); // the scan is conservative: a few may look referenced
+    // The kept one, and one made after the collections, still refresh.
+    Ref<TestState> later = objrt::New<TestState>();
+    kept->_ref = objrt::New<TestRecord>();
+    later->_ref = objrt::New<TestRecord>();
+    UlviBase::MetaManager::InformMetaFetched();
+    EXPECT_FALSE(kept->_ref);
+    EXPECT_FALSE(later->_ref);
+    event = nullptr;
 }
 
 TEST_F(RecordTest, PrivateCountersAreReachedThroughTheirProperties)

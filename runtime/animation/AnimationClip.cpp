@@ -13,8 +13,10 @@
 #include "runtime/serialize/RenamedFieldTable.h"
 #include "runtime/serialize/TransferUtility.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -214,6 +216,54 @@ void AnimationClip::DecompressRotationCurves(const ClipArray<CompressedAnimation
         }
 }
 
+namespace
+{
+// The path of the first curve with a key whose time or value is not finite, or whose
+// slope is NaN (an infinite slope marks a stepped side); null when every key is sound.
+template <class Curves> const std::string* FirstNonFiniteCurve(const Curves& curves)
+{
+    for (const auto& entry : curves)
+    {
+        for (int k = 0; k < entry.curve.GetKeyCount(); ++k)
+        {
+            const auto& key = entry.curve.GetKey(k);
+            using Value = std::decay_t<decltype(key.value)>;
+            using Parts = curve_detail::Components<Value>;
+            bool sound = std::isfinite(key.time);
+            for (int c = 0; c < Parts::kCount && sound; ++c)
+                sound = std::isfinite(Parts::Of(key.value)[c]) && !std::isnan(Parts::Of(key.inSlope)[c]) &&
+                        !std::isnan(Parts::Of(key.outSlope)[c]);
+            if (!sound)
+                return &entry.path;
+        }
+    }
+    return nullptr;
+}
+}
+
+void AnimationClip::RefuseNonFiniteKeys()
+{
+    const std::string* path = FirstNonFiniteCurve(m_RotationCurves);
+    if (!path)
+        path = FirstNonFiniteCurve(m_PositionCurves);
+    if (!path)
+        path = FirstNonFiniteCurve(m_ScaleCurves);
+    if (!path)
+        path = FirstNonFiniteCurve(m_FloatCurves);
+    if (!path)
+        return;
+    char message[512];
+    std::snprintf(message, sizeof message,
+                  "Animation Clip %s: the curve of '%s' holds a key that is not a finite number; the clip's "
+                  "curves were refused",
+                  GetName(), path->c_str());
+    LogEngineMessage(message, 0, __FILE__, __LINE__, kLogError, this);
+    m_RotationCurves.clear();
+    m_PositionCurves.clear();
+    m_ScaleCurves.clear();
+    m_FloatCurves.clear();
+}
+
 template <class TransferFunction>
 void AnimationClip::TransferRotationCurves(TransferFunction& transfer)
 {
@@ -330,6 +380,8 @@ void AnimationClip::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_PositionCurves, "m_PositionCurves", kMetaCurveArray);
     transfer.Transfer(m_ScaleCurves, "m_ScaleCurves", kMetaCurveArray);
     transfer.Transfer(m_FloatCurves, "m_FloatCurves", kMetaCurveArray);
+    if constexpr (TransferFunction::IsReading())
+        RefuseNonFiniteKeys();
     transfer.Transfer(m_PPtrCurves, "m_PPtrCurves", kMetaCurveArray);
     transfer.Transfer(m_SampleRate, "m_SampleRate");
     transfer.Transfer(m_WrapMode, "m_WrapMode");

@@ -237,6 +237,9 @@ private:
     template <class TransferFunction>
     void TransferMuscleClip(TransferFunction& transfer);
     void DropMuscleClip();
+    // A read clip whose rotation, position, scale or float curves hold a key with a
+    // non-finite time or value (or a NaN slope) loses those curves, with one error.
+    void RefuseNonFiniteKeys();
     void NotifyClipChanged(bool goingAway);
 
     kinetra::memory::ChainedAllocator m_Allocator{kinetra::memory::ChainedAllocator::kDefaultBlockSize};

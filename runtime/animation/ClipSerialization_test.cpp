@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace
 {
@@ -207,5 +209,83 @@ TEST(ClipSerialization, TypeTreeVersionsAndNodes)
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->m_Type, "PPtr<RiziScript>");
     DestroyClip(clip);
+}
+}
+
+namespace
+{
+// The keys of a clip's curves before they go in, for a case to spoil one.
+struct ClipKeys
+{
+    KeyframeTpl<Vector3f> position[2] = {{0.0f, Vector3f(0, 0, 0)}, {1.0f, Vector3f(1, 2, 3)}};
+    KeyframeTpl<Vector3f> scale[2] = {{0.0f, Vector3f(1, 1, 1)}, {1.0f, Vector3f(2, 2, 2)}};
+    KeyframeTpl<float> weight{0.0f, 1.0f};
+};
+
+// A key that is not a finite number refuses the read clip's curves, with one error naming
+// the clip; an infinite slope (a stepped side) is kept.
+TEST(ClipNonFiniteKeys, AReadClipWithANonFiniteKeyLosesItsCurves)
+{
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(ClipKeys& keys);
+        const char* refusedPath; // null: the clip keeps its curves
+    };
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"position value NaN", [](ClipKeys& k) { k.position[1].value.y = kNaN; }, "arm"},
+        {"scale value infinite", [](ClipKeys& k) { k.scale[0].value.x = -kInf; }, "leg"},
+        {"float value infinite", [](ClipKeys& k) { k.weight.value = kInf; }, "tail"},
+        {"float time NaN", [](ClipKeys& k) { k.weight.time = kNaN; }, "tail"},
+        {"position slope NaN", [](ClipKeys& k) { k.position[0].outSlope.z = kNaN; }, "arm"},
+        {"stepped slope", [](ClipKeys& k) { k.position[0].outSlope.x = kInf; }, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClipKeys keys;
+        c.spoil(keys);
+        AnimationClip* clip = NewClip();
+        clip->SetName("Walk");
+        clip->m_RotationCurves.push_back(Rotation(0.0f, "head"));
+        Vector3Curve arm;
+        arm.path = "arm";
+        arm.curve.Assign(keys.position, keys.position + 2);
+        clip->m_PositionCurves.push_back(arm);
+        Vector3Curve leg;
+        leg.path = "leg";
+        leg.curve.Assign(keys.scale, keys.scale + 2);
+        clip->m_ScaleCurves.push_back(leg);
+        FloatCurve tail;
+        tail.path = "tail";
+        tail.attribute = "m_Weight";
+        tail.curve.Assign(&keys.weight, &keys.weight + 1);
+        clip->m_FloatCurves.push_back(tail);
+        const std::vector<uint8_t> bytes = animation_test::WriteClip(*clip);
+
+        AnimationClip* read = NewClip();
+        LogCapture log;
+        animation_test::ReadClip(*read, bytes);
+        if (c.refusedPath)
+        {
+            ASSERT_EQ(log.All().size(), 1u);
+            EXPECT_EQ(log.All()[0].text, std::string("Animation Clip Walk: the curve of '") + c.refusedPath +
+                                             "' holds a key that is not a finite number; the clip's curves were refused");
+            EXPECT_EQ(log.All()[0].mode & kLogError, kLogError);
+            EXPECT_TRUE(read->m_RotationCurves.empty() && read->m_PositionCurves.empty() &&
+                        read->m_ScaleCurves.empty() && read->m_FloatCurves.empty());
+        }
+        else
+        {
+            EXPECT_TRUE(log.All().empty());
+            EXPECT_EQ(read->m_RotationCurves.size(), 1u);
+            EXPECT_EQ(read->m_PositionCurves.size(), 1u);
+            EXPECT_EQ(read->m_FloatCurves.size(), 1u);
+        }
+        DestroyClip(clip);
+        DestroyClip(read);
+    }
 }
 }

@@ -1,5 +1,6 @@
 #include "runtime/physics2d/Collider2D.h"
 
+#include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
@@ -205,8 +206,10 @@ void Collider2D::DestroyFixtures(bool keepContacts)
     if (GetPhysics2DWorld())
     {
         b2Body* body = GetBox2DFixtureBody(m_Fixtures[0]);
-        for (b2Fixture* fixture : m_Fixtures)
-            DestroyBox2DFixture(fixture);
+        // Newest first: the body keeps its fixtures newest first and searches that list
+        // for each one it destroys, so a collider of many pieces goes in linear time.
+        for (uint32_t i = m_Fixtures.Size(); i-- > 0;)
+            DestroyBox2DFixture(m_Fixtures[i]);
         m_Fixtures.Clear();
         FinishFixtures(body);
     }
@@ -457,6 +460,48 @@ constexpr float kEdgeWeldSquared = 5.0249997e-5f;
 constexpr int kEdgeStackPoints = 247;
 // Bounds narrower than this give an edge the default points.
 constexpr float kEdgeFlatExtent = 5.0249997e-5f;
+
+// Whether at most `limit` pairs of the chain's edges have overlapping boxes once each is
+// widened by the margin the physics library gives its boxes: the library pairs every
+// such two when the chain is built, so a tangle of long edges would cost it the square of
+// their count. Swept along the longer side of the chain's bounds; stops at the limit.
+bool EdgeBoxPairsWithin(const Vector2f* points, int count, float margin, size_t limit)
+{
+    Vector2f lo = points[0], hi = points[0];
+    for (int i = 1; i < count; ++i)
+    {
+        lo = Vector2f(std::min(lo.x, points[i].x), std::min(lo.y, points[i].y));
+        hi = Vector2f(std::max(hi.x, points[i].x), std::max(hi.y, points[i].y));
+    }
+    const bool alongX = hi.x - lo.x >= hi.y - lo.y;
+    struct Box
+    {
+        float start, end, low, high;
+    };
+    std::vector<Box> boxes(static_cast<size_t>(count - 1));
+    for (int i = 0; i + 1 < count; ++i)
+    {
+        const Vector2f& a = points[i];
+        const Vector2f& b = points[i + 1];
+        const float a1 = alongX ? a.x : a.y, b1 = alongX ? b.x : b.y;
+        const float a2 = alongX ? a.y : a.x, b2 = alongX ? b.y : b.x;
+        boxes[static_cast<size_t>(i)] = {std::min(a1, b1) - margin, std::max(a1, b1) + margin,
+                                         std::min(a2, b2) - margin, std::max(a2, b2) + margin};
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box& l, const Box& r) { return l.start < r.start; });
+    size_t pairs = 0;
+    size_t looked = 0;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].start <= boxes[i].end; ++j)
+        {
+            // Pairs apart across the sweep still cost a look: bounded alike.
+            if (++looked > 4 * limit)
+                return false;
+            if (boxes[j].low <= boxes[i].high && boxes[i].low <= boxes[j].high && ++pairs > limit)
+                return false;
+        }
+    return true;
+}
 }
 
 CircleCollider2D::CircleCollider2D(MemoryLabel label, int mode) : Collider2D(label, mode)
@@ -599,6 +644,15 @@ void EdgeCollider2D::CreateShapes(Rigidbody2D* ignored)
     }
     if (keptCount < 2)
         return;
+    if (!EdgeBoxPairsWithin(kept, keptCount, kBox2DBoxMargin, kMaxEdgeBoxPairs))
+    {
+        ErrorStringObject(FormatString("%s '%s': its %d edges lie across each other more than %zu times; it gets no "
+                                       "shapes",
+                                       GetClassName().c_str(), gameObject->GetName(), keptCount - 1, kMaxEdgeBoxPairs)
+                              .c_str(),
+                          this);
+        return;
+    }
     Box2DFixtureSettings settings;
     FillFixtureSettings(settings);
     AddFixture(CreateBox2DChainFixture(body, kept, keptCount, GetPhysics2DSolverVariables().linearSlop, settings));
@@ -623,9 +677,28 @@ void PolygonColliderBase2D::CreateShapes(Rigidbody2D* ignored)
     const std::vector<Polygon2DPath>* paths = GetPaths();
     if (!paths || paths->empty() || (*paths)[0].Size() <= 2)
         return;
+    size_t pointCount = 0;
+    for (const Polygon2DPath& path : *paths)
+        pointCount += path.Size();
+    if (pointCount > static_cast<size_t>(kMaxOutlinePoints))
+    {
+        ErrorStringObject(FormatString("%s '%s': its outline holds %zu points, more than the %d a polygon collider "
+                                       "builds; it gets no shapes",
+                                       GetClassName().c_str(), gameObject->GetName(), pointCount, kMaxOutlinePoints)
+                              .c_str(),
+                          this);
+        return;
+    }
     Matrix4x4f m;
     b2Body* body = FindAttachBody(ignored, m);
-    const std::vector<ConvexPiece> pieces = DecomposePolygon(*paths, m);
+    bool refused = false;
+    const std::vector<ConvexPiece> pieces = DecomposePolygon(*paths, m, &refused);
+    if (refused)
+        ErrorStringObject(FormatString("%s '%s': its outline crosses itself more than %d times or runs its edges "
+                                       "through too many others; it gets no shapes",
+                                       GetClassName().c_str(), gameObject->GetName(), kMaxOutlineCrossings)
+                              .c_str(),
+                          this);
     if (pieces.empty())
         return;
     Box2DFixtureSettings settings;

@@ -156,6 +156,10 @@ public:
     using Super = Collider2D;
     static constexpr int kClassID = 68;
 
+    // The most pairs of its edges whose boxes may overlap (each widened by the physics
+    // library's margin) for the edge to be built: beyond it one error, and no shapes.
+    static constexpr size_t kMaxEdgeBoxPairs = 262144;
+
     EdgeCollider2D(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
     void Reset() override;
@@ -188,6 +192,10 @@ class PolygonColliderBase2D : public Collider2D
 public:
     using Super = Collider2D;
     static constexpr int kClassID = 69;
+
+    // The most points all paths of an outline may hold together to be built: beyond it
+    // the collider logs one error and gets no shapes.
+    static constexpr int kMaxOutlinePoints = 65536;
 
     PolygonColliderBase2D(MemoryLabel label, int mode) : Collider2D(label, mode) {}
     int GetClassID() const override { return kClassID; }

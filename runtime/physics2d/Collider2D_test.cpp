@@ -7,14 +7,17 @@
 #include "runtime/physics2d/Rigidbody2D.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
 #include "runtime/player/PlayerLoop.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 using physics2d_test::Physics2DFixture;
+using vanta::test::LogCapture;
 
 namespace
 {
@@ -313,6 +316,49 @@ TEST_F(PolygonTest, ATwentyGonIsSplitIntoPiecesOfAtMostEightVertices)
     EXPECT_NEAR(PieceArea(*polygon), 20.0f * 0.5f * 4.0f * std::sin(0.31415927f), 1e-3f);
 }
 
+// Self-crossing outlines as large as a bundle may hold decompose into valid pieces that
+// cover the enclosed area (the merge of neighbouring triangles is linear in their count).
+TEST_F(PolygonTest, GrownSelfCrossingOutlinesDecomposeIntoPiecesCoveringTheirArea)
+{
+    PolygonCollider2D* polygon = NewPolygon();
+    for (int count : {1000, 50000})
+    {
+        SCOPED_TRACE(count);
+        const std::vector<Vector2f> ribbon = physics2d_test::CrossingRibbon(count);
+        SetPaths(*polygon, {ribbon});
+        EXPECT_GT(polygon->GetFixtures().Size(), static_cast<size_t>(count / 8));
+        const double area = physics2d_test::CrossingRibbonArea(ribbon);
+        EXPECT_NEAR(PieceArea(*polygon), area, area * 1e-3);
+    }
+}
+
+// Beyond the point limit an outline builds nothing, with one error naming the collider;
+// at the limit it builds.
+TEST_F(PolygonTest, AnOutlineBeyondThePointLimitIsRefusedWithOneError)
+{
+    PolygonCollider2D* polygon = NewPolygon();
+    polygon->GetGameObjectPtr()->SetName("Rock");
+    const int limit = PolygonColliderBase2D::kMaxOutlinePoints;
+    std::vector<Vector2f> atLimit = physics2d_test::CrossingRibbon(limit - 4);
+    const std::vector<Vector2f> square = Square(1.0f, -10.0f);
+    {
+        LogCapture log;
+        SetPaths(*polygon, {atLimit, square});
+        EXPECT_TRUE(log.All().empty());
+        EXPECT_FALSE(polygon->GetFixtures().Empty());
+    }
+    {
+        LogCapture log;
+        SetPaths(*polygon, {atLimit, square, square});
+        EXPECT_TRUE(polygon->GetFixtures().Empty());
+        ASSERT_EQ(log.All().size(), 1u);
+        EXPECT_EQ(log.All()[0].text, "PolygonCollider2D 'Rock': its outline holds " + std::to_string(limit + 4) +
+                                         " points, more than the " + std::to_string(limit) +
+                                         " a polygon collider builds; it gets no shapes");
+        EXPECT_EQ(log.All()[0].mode & kLogError, kLogError);
+    }
+}
+
 TEST_F(PolygonTest, AFarPointDropsItsPathAndAShortFirstPathBuildsNothing)
 {
     PolygonCollider2D* polygon = NewPolygon();
@@ -330,6 +376,64 @@ TEST_F(PolygonTest, AFarPointDropsItsPathAndAShortFirstPathBuildsNothing)
 
 namespace
 {
+// A long edge collider is one chain shape, and a step with a box resting on it stays
+// cheap; a tangle of long edges lying across each other, which the physics library would
+// pair with each other at the square of their count, is refused with one error.
+TEST_F(CircleAndEdgeTest, LongEdgeCollidersAreOneChainAndTanglesAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        Vector2f (*point)(int i);
+        bool built;
+    };
+    const Case cases[] = {
+        {"a flat line", [](int i) { return Vector2f(-50.0f + 0.01f * i, 0.0f); }, true},
+        {"an upright line", [](int i) { return Vector2f(0.0f, -100.0f + 0.01f * i); }, true},
+        {"a tangle of long edges",
+         [](int i) {
+             const unsigned h = static_cast<unsigned>(i) * 2654435761u;
+             return Vector2f((h % 1000) * 0.01f - 5.0f, ((h >> 12) % 1000) * 0.01f - 5.0f);
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<Vector2f> points;
+        for (int i = 0; i < 10000; ++i)
+            points.push_back(c.point(i));
+        auto* edge = Attach<EdgeCollider2D>(Vector3f(1.0f, 1.0f, 1.0f));
+        edge->GetGameObjectPtr()->SetName("Ground");
+        LogCapture log;
+        ASSERT_TRUE(edge->SetPoints(points.data(), static_cast<int>(points.size())));
+        if (!c.built)
+        {
+            EXPECT_TRUE(edge->GetFixtures().Empty());
+            ASSERT_EQ(log.All().size(), 1u);
+            EXPECT_EQ(log.All()[0].text, "EdgeCollider2D 'Ground': its 9999 edges lie across each other more than " +
+                                             std::to_string(EdgeCollider2D::kMaxEdgeBoxPairs) +
+                                             " times; it gets no shapes");
+            continue;
+        }
+        EXPECT_TRUE(log.All().empty());
+        ASSERT_EQ(edge->GetFixtures().Size(), 1u);
+        EXPECT_EQ(GetBox2DChainVertexCount(edge->GetFixtures()[0]), 10000);
+
+        GameObject* box = objects_test::NewGameObjectWithTransform("Box");
+        box->GetTransformComponent()->SetPosition(Vector3f(0.3f, 0.6f, 0.0f));
+        box->AddComponentInternal(Produce<BoxCollider2D>());
+        box->AddComponentInternal(Produce<Rigidbody2D>());
+        box->Activate();
+        m_Objects.push_back(box);
+        for (int i = 0; i < 3; ++i)
+            GetPlayerLoopHooks().Call(kHookFixedPhysics2D);
+        const Vector3f position = box->GetTransformComponent()->GetPosition();
+        EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y));
+        EXPECT_NE(position.y, 0.6f); // the box moved: it fell, or was pushed off the line's end
+    }
+}
+
 TEST_F(CircleAndEdgeTest, ShapesAndPosesTheWorldCannotHoldAreRefusedOrReset)
 {
     // Beyond 1e6 from the origin: no fixture.

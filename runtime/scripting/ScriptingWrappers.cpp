@@ -128,6 +128,21 @@ Object* ScriptingObjectToEngineObjectOrRaise(ScriptingObject* wrapper, int expec
     return object;
 }
 
+bool ScriptingPlaceholderIsA(const Object* placeholder, int classID)
+{
+    // The nearest built class above the placeholder's own is what the object is.
+    const Object::ClassRecord* record = Object::ClassIDToRecord(placeholder->GetClassID());
+    while (record && record->isPlaceholder)
+        record = record->base;
+    return record && Object::IsDerivedFrom(record->classID, classID);
+}
+
+void ScriptingRaiseForPlaceholder(const Object* placeholder)
+{
+    ScriptingRaiseNullReference("The object of class %s is a stand-in: its class is not built into this player",
+                                Object::ClassIDToName(placeholder->GetClassID()).c_str());
+}
+
 int ScriptingClassToClassID(ScriptingClass* klass)
 {
     RiziManager* manager = GetRiziManagerPtr();

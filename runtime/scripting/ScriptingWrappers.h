@@ -4,10 +4,9 @@
 // the object-registry lock. A wrapper names its object by instance id and, while the
 // binding stands, by pointer. Also the two mappings between engine class ids and
 // script classes.
+#include "runtime/objects/Object.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingTypes.h"
-
-class Object;
 
 void ScriptingObjectSetInstanceID(ScriptingObject* wrapper, int32_t instanceID);
 
@@ -56,19 +55,33 @@ inline Object* ScriptingBoundEngineObject(ScriptingObject* wrapper)
     return static_cast<Object*>(ScriptingWrapperGetCachedPtr(wrapper));
 }
 
+// A placeholder (the stand-in of a class this player does not build) is an instance of
+// its nearest built base only: true when that base is the class or derives from it.
+bool ScriptingPlaceholderIsA(const Object* placeholder, int classID);
+// Raises System.NullReferenceException naming the class the placeholder stands in for.
+[[noreturn]] void ScriptingRaiseForPlaceholder(const Object* placeholder);
+
+// The engine object as a T; null where it is none, and for a placeholder that is no T.
 template <class T>
 T* ScriptingObjectToEngineObject(ScriptingObject* wrapper)
 {
-    if (Object* bound = ScriptingBoundEngineObject(wrapper))
-        return static_cast<T*>(bound);
-    return static_cast<T*>(ScriptingObjectToEngineObject(wrapper, T::kClassID));
+    Object* object = ScriptingBoundEngineObject(wrapper);
+    if (!object)
+        object = ScriptingObjectToEngineObject(wrapper, T::kClassID);
+    if (object && object->IsPlaceholder() && !ScriptingPlaceholderIsA(object, T::kClassID))
+        return nullptr;
+    return static_cast<T*>(object);
 }
+// The same, raising where the plain form gives null. Internal-call bodies only.
 template <class T>
 T* ScriptingObjectToEngineObjectOrRaise(ScriptingObject* wrapper)
 {
-    if (Object* bound = ScriptingBoundEngineObject(wrapper))
-        return static_cast<T*>(bound);
-    return static_cast<T*>(ScriptingObjectToEngineObjectOrRaise(wrapper, T::kClassID));
+    Object* object = ScriptingBoundEngineObject(wrapper);
+    if (!object)
+        object = ScriptingObjectToEngineObjectOrRaise(wrapper, T::kClassID);
+    if (object->IsPlaceholder() && !ScriptingPlaceholderIsA(object, T::kClassID))
+        ScriptingRaiseForPlaceholder(object);
+    return static_cast<T*>(object);
 }
 
 // The engine class id a script class stands for: user script classes (deriving from

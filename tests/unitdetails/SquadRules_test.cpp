@@ -164,9 +164,13 @@ Ref<game::Squad> SquadOf(const std::vector<Ref<game::Unit>>& units, int32_t ally
 TEST_F(SquadRulesTest, TheSquadAchievementReportsTheSharedRarityAndElement)
 {
     using Pairs = std::vector<std::pair<int32_t, int32_t>>;
-    auto unit = [](uint32_t kind, int32_t rarity) {
+    // The vectors below are native memory the collector does not scan: this managed list,
+    // held on the stack, keeps their units.
+    auto kept = objrt::New<System::Collections::Generic::List<Ref<game::Unit>>>();
+    auto unit = [&kept](uint32_t kind, int32_t rarity) {
         Ref<game::Unit> made = NewUnit(kind);
         made->rarity = rarity;
+        kept->Add(made);
         return made;
     };
     // Five fire units (3901) of rarity 4 or more, one exactly 4.
@@ -176,8 +180,7 @@ TEST_F(SquadRulesTest, TheSquadAchievementReportsTheSharedRarityAndElement)
     EXPECT_EQ(game::UnitSelectPopupHandler::SquadOfElementPairs(SquadOf(fire)),
               (Pairs{{0, 4}, {0, 3}, {0, 2}, {0, 1}, {5, 4}, {5, 3}, {5, 2}, {5, 1}}));
     // Five different elements: the mixed value 99 instead of an element.
-    std::vector<Ref<game::Unit>> mixed{unit(3901, 2), unit(3902, 2), unit(3903, 3), NewUnit(3913), unit(3901, 2)};
-    mixed[3]->rarity = 2;
+    std::vector<Ref<game::Unit>> mixed{unit(3901, 2), unit(3902, 2), unit(3903, 3), unit(3913, 2), unit(3901, 2)};
     EXPECT_EQ(game::UnitSelectPopupHandler::SquadOfElementPairs(SquadOf(mixed)),
               (Pairs{{0, 2}, {0, 1}})) << "two fire units: neither mixed nor one element";
     struct Case

@@ -93,12 +93,15 @@ TEST_F(PoolsAndTreeTest, DelaysEndAtTheResumptionThatReachesTheirTimeOrFrameCoun
         Ref<Task> task;
         int frames;
     };
-    std::vector<Case> cases;
-    cases.push_back({objrt::New<game::DelayTask>(1.0f), 4});
-    cases.push_back({objrt::New<game::DelayTask>(int32_t(3)), 3});
-    cases.push_back({objrt::New<game::DelayTask>(0.0f), 0});
-    cases.push_back({objrt::New<game::DelayTask>(int32_t(0)), 0});
-    cases.push_back({objrt::New<game::DelayTask>(-1.0f), 0});
+    // On the stack, which the collector scans: a std::vector's buffer is native memory
+    // it never sees, so the tasks in it could be collected while they run.
+    Case cases[] = {
+        {objrt::New<game::DelayTask>(1.0f), 4},
+        {objrt::New<game::DelayTask>(int32_t(3)), 3},
+        {objrt::New<game::DelayTask>(0.0f), 0},
+        {objrt::New<game::DelayTask>(int32_t(0)), 0},
+        {objrt::New<game::DelayTask>(-1.0f), 0},
+    };
     for (Case& c : cases)
     {
         c.task->Start();

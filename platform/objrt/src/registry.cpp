@@ -103,8 +103,8 @@ void CheckClass(ClassInfo* k)
         int32_t at = detail::FirstWrittenByte(it->second->defaultInit, it->second->size, k);
         if (at >= 0)
             detail::RegistrationError("%s: its C++ default constructor writes byte %d (default member "
-                                      "initialisers or members with constructors are not allowed; "
-                                      "set initial values in ctor())",
+                                      "initialisers or members with constructors other than zero are not "
+                                      "allowed; set initial values in ctor())",
                                       k->FullName().c_str(), at);
     }
 #endif
@@ -371,7 +371,8 @@ int32_t FirstWrittenByte(void (*defaultInit)(void*), uint32_t size, const ClassI
     int32_t result = -1;
     for (uint32_t i = 0; i < size && result < 0; ++i)
     {
-        if (buffer[i] == 0xCD || i < sizeof(void*))
+        // Zeros are what a new object holds anyway (references start null).
+        if (buffer[i] == 0xCD || buffer[i] == 0 || i < sizeof(void*))
             continue;
         bool vptr = false;
         for (const InterfaceEntry& e : klass->interfaces)

@@ -380,7 +380,8 @@ class Clean : public System::Object
 {
 public:
     int32_t m_Value;
-    Ref<String> m_Text;
+    Ref<String> m_Text; // null when constructed: zeros, as the allocation holds
+    int32_t m_Zero = 0;
 };
 }
 

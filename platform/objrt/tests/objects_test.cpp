@@ -5,6 +5,10 @@
 #include "objrt/box.h"
 #include "objrt/reflection.h"
 
+#include <cstring>
+#include <new>
+#include <type_traits>
+
 using namespace objrt_test;
 using objrt::ClassInfo;
 using objrt::ClassOf;
@@ -393,6 +397,23 @@ TEST(References, NullChecksAndClassTests)
     EXPECT_THROW(dog.Cast<Puppy>(), objrt::Thrown<System::InvalidCastException>);
     EXPECT_FALSE(none.Cast<Puppy>());   // null casts to null
     EXPECT_TRUE(objrt::ReferenceEquals(dog, Ref<System::Object>(dog)));
+}
+
+// A default-constructed reference is null wherever it is made: a local, an element of a
+// native array, and one constructed over memory that held something else.
+TEST(References, DefaultConstructedReferencesAreNull)
+{
+    objrt::Ref<System::Object> local;
+    EXPECT_EQ(local.Raw(), nullptr);
+    EXPECT_FALSE(local);
+    objrt::Ref<System::String> several[3];
+    for (const objrt::Ref<System::String>& r : several)
+        EXPECT_EQ(r.Raw(), nullptr);
+    alignas(objrt::Ref<System::Object>) unsigned char storage[sizeof(objrt::Ref<System::Object>)];
+    std::memset(storage, 0xA5, sizeof storage);
+    auto* placed = new (storage) objrt::Ref<System::Object>;
+    EXPECT_EQ(placed->Raw(), nullptr);
+    static_assert(std::is_trivially_copyable_v<objrt::Ref<System::Object>>);
 }
 
 TEST(Construction, NewWithoutConstructorThenDefaultConstructor)

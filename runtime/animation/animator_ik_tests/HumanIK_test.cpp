@@ -8,6 +8,7 @@
 #include "runtime/animation/kinetra/ClipSampling.h"
 #include "runtime/animation/kinetra/HumanIK.h"
 #include "runtime/animation/kinetra/LayerEvaluation.h"
+#include "runtime/animation/kinetra/ControllerBlocks.h"
 #include "runtime/animation/kinetra/Muscles.h"
 #include "runtime/animation/kinetra/Retarget.h"
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
@@ -130,6 +131,62 @@ TEST_F(RigIK, HalfWeightTurnsTheMidJointHalfWay)
     EXPECT_LT(QuatDistance(Local().m_X[mid].q, half), 1e-5f);
 }
 
+// At IK weight 0.5 the mid joint goes half way and the top bone 1 - 0.5^4 = 93.75 % of
+// the way to the swing the same solve computes: the top bone's local rotation is the
+// nlerp of its rest rotation and the full swing at that fraction.
+TEST_F(RigIK, HalfWeightTurnsTheTopBoneNinetyThreeAndThreeQuarterPercent)
+{
+    MusclesToBoneRotation(*human->m_Skeleton, Local(), float4(0, 0, 0.4f, 0), Node(kLeftLowerArm));
+    const xform hand = Global(kLeftHand);
+    const xform shoulder = Global(kLeftUpperArm);
+    const float4 target = math::Add(math::Scale(math::Add(hand.t, shoulder.t), 0.5f), float4(0, 0.1f, 0.1f, 0));
+    const uint32_t top = static_cast<uint32_t>(Node(kLeftUpperArm));
+    const uint32_t mid = static_cast<uint32_t>(Node(kLeftLowerArm));
+    const uint32_t end = static_cast<uint32_t>(Node(kLeftHand));
+    const float4 rest = Local().m_X[top].q;
+    // The same solve at weight 0.5, but the top bone's share taken whole: what the swing
+    // alone gives.
+    SkeletonPose& global = *workspace->m_BodySkeletonPoseGlobal;
+    LocalPoseToGlobal(*human->m_Skeleton, Local(), global);
+    SkeletonPose* swungPose = CreateSkeletonPose(*human->m_Skeleton, allocator);
+    SkeletonPose* halfPose = CreateSkeletonPose(*human->m_Skeleton, allocator);
+    SkeletonPose& swung = *swungPose;
+    CopySkeletonPoseXforms(Local(), swung);
+    xform goal;
+    goal.t = target;
+    SolveLimbIK(*human->m_Skeleton, static_cast<int32_t>(top), static_cast<int32_t>(mid),
+                static_cast<int32_t>(end), goal, 0.5f, swung, global);
+    const float4 solved = swung.m_X[top].q;
+    // Undo the 93.75 % nlerp toward the full swing: rest + (full - rest) * 0.9375,
+    // normalized, came out as `solved`; the full swing lies on the same great arc.
+    const float4 sign = math::Dot3(rest, solved) + rest.w * solved.w >= 0 ? solved : math::Scale(solved, -1.0f);
+    EXPECT_GT(QuatDistance(sign, rest), 1e-5f);
+    // Redo the solve at weight 1 for the swing with the mid joint where 0.5 left it, and
+    // check the nlerp at 0.9375 against it.
+    SkeletonPose& half = *halfPose;
+    CopySkeletonPoseXforms(Local(), half);
+    half.m_X[mid].q = swung.m_X[mid].q;
+    LocalPoseToGlobal(*human->m_Skeleton, half, global);
+    const float4 u = math::Sub(global.m_X[end].t, global.m_X[top].t);
+    const float4 v = math::Sub(target, global.m_X[top].t);
+    const float4 axis = math::Cross(u, v);
+    const float4 arc = math::QuatNormalize(float4(axis.x, axis.y, axis.z,
+                                                  math::Dot3(u, v) + std::sqrt(math::Dot3(u, u) * math::Dot3(v, v))));
+    const float4 fullGlobal = math::QuatNormalize(math::QuatMul(arc, global.m_X[top].q));
+    // Back to the top bone's local frame: its parent's global rotation is unchanged.
+    const int32_t parent = human->m_Skeleton->m_Node[top].m_ParentId;
+    const float4 full = math::QuatNormalize(
+        math::QuatMul(math::QuatConj(global.m_X[static_cast<uint32_t>(parent)].q), fullGlobal));
+    const float4 fullSigned = math::Dot3(rest, full) + rest.w * full.w >= 0 ? full : math::Scale(full, -1.0f);
+    const float4 expected = math::QuatNormalize(math::Add(rest, math::Scale(math::Sub(fullSigned, rest), 0.9375f)));
+    EXPECT_LT(QuatDistance(solved, expected), 1e-5f);
+    // Not the plain half way that the mid joint takes.
+    const float4 halfWay = math::QuatNormalize(math::Add(rest, math::Scale(math::Sub(fullSigned, rest), 0.5f)));
+    EXPECT_GT(QuatDistance(solved, halfWay), 10 * QuatDistance(solved, expected));
+    DestroySkeletonPose(halfPose, allocator);
+    DestroySkeletonPose(swungPose, allocator);
+}
+
 TEST_F(RigIK, RotationGoalGivesTheHandTheGoalInItsAxesFrame)
 {
     for (float sign : {1.0f, -1.0f})
@@ -180,6 +237,58 @@ TEST_F(RigIK, LookAtTurnsTheHeadTowardTheTargetByItsWeight)
     Pass();
     for (uint32_t i = 1; i < still.size(); ++i)
         EXPECT_EQ(QuatDistance(Local().m_X[i].q, still[i].q), 0.0f) << i;
+}
+
+// Head weight 0.8: the neck turns with 0.4 and each of the three head passes with
+// 0.64, each measured from the head (the rig's eyes left out, so the look starts there).
+TEST_F(RigIK, HeadLookWeightSplitsIntoHalfForTheNeckAndItsSquareForTheHead)
+{
+    human->m_HumanBoneIndex[kLeftEye] = -1;
+    human->m_HumanBoneIndex[kRightEye] = -1;
+    const xform head = Global(kHead);
+    const float4 target = math::Add(head.t, float4(1, 0.5f, 2, 0));
+    const float4 axis(0, 1, 0, 0);
+    auto weight = [](float w) { return float4(w, w, w, w); };
+    for (bool withNeck : {true, false})
+    {
+        SCOPED_TRACE(withNeck ? "with the neck" : "without the neck");
+        Reset();
+        const int32_t neckIndex = human->m_HumanBoneIndex[kNeck];
+        const xform neck0 = Global(kNeck);
+        const xform head0 = Global(kHead);
+        if (!withNeck)
+            human->m_HumanBoneIndex[kNeck] = -1;
+        Pose().m_LookAtPosition = target;
+        Pose().m_LookAtWeight = float4(0, 0, 0.8f, 0);
+        Pass();
+        if (withNeck)
+        {
+            const float4 o = PartialLookRotation(neck0.t, head0.t, AxesFrameRotation(*human, Node(kHead), head0.q),
+                                                 axis, target, weight(0.4f));
+            EXPECT_LT(QuatDistance(Global(kNeck).q, math::QuatNormalize(math::QuatMul(o, neck0.q))), 1e-6f);
+        }
+        else
+        {
+            // Three passes turning the head about its own place with 0.64 each.
+            float4 q = head0.q;
+            for (int pass = 0; pass < 3; ++pass)
+            {
+                const float4 o = PartialLookRotation(head0.t, head0.t, AxesFrameRotation(*human, Node(kHead), q),
+                                                     axis, target, weight(0.64f));
+                q = math::QuatNormalize(math::QuatMul(o, q));
+            }
+            EXPECT_LT(QuatDistance(Global(kHead).q, q), 1e-6f);
+            // Weighted 0.8 in each pass instead, the head would turn farther.
+            float4 linear = head0.q;
+            for (int pass = 0; pass < 3; ++pass)
+                linear = math::QuatNormalize(math::QuatMul(
+                    PartialLookRotation(head0.t, head0.t, AxesFrameRotation(*human, Node(kHead), linear), axis,
+                                        target, weight(0.8f)),
+                    linear));
+            EXPECT_GT(QuatDistance(linear, q), 1e-4f);
+        }
+        human->m_HumanBoneIndex[kNeck] = neckIndex;
+    }
 }
 
 namespace
@@ -307,6 +416,39 @@ TEST_F(RigIK, AHumanLackingABoneTheStagesReadIsNamed)
     EXPECT_EQ(MissingHumanStageBone(*avatar), nullptr);
     human->m_HumanBoneIndex[kLeftHand] = -1;
     EXPECT_STREQ(MissingHumanStageBone(*avatar), "LeftHand");
+}
+
+// A left foot moving at 1 m/s and a still right foot give the pivot weight
+// 1.25 / 1.5 = 0.8333: with the feet at (-1, 0, 0) and (1, 0, 0) the pivot lies at
+// (0.6667, 0, 0), near the still foot.
+TEST_F(RigIK, AMovingFootMovesThePivotTowardTheStillOne)
+{
+    MotionOutput motion;
+    InitMotionOutput(motion);
+    motion.m_PrevLeftFootX = sampling_test::Xf(-1.1f, 0, 0);
+    motion.m_PrevRightFootX = sampling_test::Xf(1, 0, 0);
+    HumanPose leaf;
+    InitHumanPose(leaf);
+    leaf.m_GoalArray[0].m_X = sampling_test::Xf(-1, 0, 0);
+    leaf.m_GoalArray[1].m_X = sampling_test::Xf(1, 0, 0);
+    MotionOutput* motions[] = {&motion};
+    HumanPose* poses[] = {&leaf};
+    float weights[] = {1};
+    ClipOutputArrays outputs;
+    outputs.m_Motions = motions;
+    outputs.m_HumanPoses = poses;
+    outputs.m_Weights = weights;
+    outputs.m_Count = 1;
+    float4 speeds(0, 0, 0, 0);
+    UpdateFootSpeeds(outputs, 1, 0.1f, speeds);
+    EXPECT_NEAR(speeds.x, 1.0f, 1e-4f);
+    EXPECT_EQ(speeds.z, 0.0f);
+    const float weight = FeetPivotWeight(speeds.x, speeds.z);
+    EXPECT_NEAR(weight, 0.8333f, 1e-4f);
+    const float4 pivot = FeetPivot(leaf.m_GoalArray[0].m_X.t, leaf.m_GoalArray[1].m_X.t, weight);
+    EXPECT_NEAR(pivot.x, 0.6667f, 1e-4f);
+    EXPECT_EQ(pivot.y, 0.0f);
+    EXPECT_EQ(pivot.z, 0.0f);
 }
 
 TEST_F(RigIK, TheFirstFrameAppliesNoPivotCorrection)

@@ -30,8 +30,8 @@ float Length3(const float4& v)
     return std::sqrt(Dot3(v, v));
 }
 
-// Raises the workspace's foot speeds to those of each leaf's feet against the previous
-// feet of its motion.
+}
+
 void UpdateFootSpeeds(const ClipOutputArrays& outputs, uint32_t count, float dt, float4& speeds)
 {
     for (uint32_t i = 0; i < count; ++i)
@@ -59,6 +59,12 @@ void UpdateFootSpeeds(const ClipOutputArrays& outputs, uint32_t count, float dt,
         }
     }
 }
+
+float4 FeetPivot(const float4& left, const float4& right, float weight)
+{
+    float4 pivot = Add(left, Scale(Sub(right, left), weight));
+    pivot.w = 0;
+    return pivot;
 }
 
 float FeetPivotWeight(float leftSpeed, float rightSpeed)
@@ -239,8 +245,7 @@ void EvaluateControllerLayers(const ControllerBindingConstant& bindings, const A
     memory.m_PivotWeight = FeetPivotWeight(workspace.m_FootSpeeds.x, workspace.m_FootSpeeds.z);
     const float4& left = output.m_FullPose->m_GoalArray[0].m_X.t;
     const float4& right = output.m_FullPose->m_GoalArray[1].m_X.t;
-    memory.m_Pivot = Add(left, Scale(Sub(right, left), memory.m_PivotWeight));
-    memory.m_Pivot.w = 0;
+    memory.m_Pivot = FeetPivot(left, right, memory.m_PivotWeight);
 
     workspace.m_AvatarXAfterMotion = AvatarTransformAfterMotion(memory.m_AvatarX, out.m_DX, avatar.m_Human->m_Scale);
 }

@@ -15,6 +15,7 @@ namespace kinetra
 struct AvatarInput;
 struct AvatarOutput;
 struct AvatarWorkspace;
+struct ClipOutputArrays;
 struct ClipSamplingSet;
 struct ValueArray;
 using AvatarMemory = struct AvatarRuntimeMemory;
@@ -28,6 +29,11 @@ uint32_t EvaluateLayer(const ControllerBindingConstant& bindings, const AvatarIn
 void EvaluateControllerLayers(const ControllerBindingConstant& bindings, const AvatarInput& input,
                               AvatarOutput& output, AvatarMemory& memory, AvatarWorkspace& workspace,
                               ClipSamplingSet& sampling);
+// The largest linear and angular speeds (left x, y; right z, w) of the feet over the
+// leaves, from each leaf's step and foot goals against its previous feet, kept in `speeds`.
+void UpdateFootSpeeds(const ClipOutputArrays& outputs, uint32_t count, float dt, float4& speeds);
+// The point between the feet the weight gives (0 the left foot, 1 the right), at w 0.
+float4 FeetPivot(const float4& left, const float4& right, float weight);
 // The next pivot weight from the feet's linear speeds: equal speeds give 0.5, a faster
 // left foot moves the pivot toward the right foot.
 float FeetPivotWeight(float leftSpeed, float rightSpeed);

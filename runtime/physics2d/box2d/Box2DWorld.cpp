@@ -395,6 +395,8 @@ b2Fixture* CreateBox2DCircleFixture(b2Body* body, const Vector2f& center, float 
     return CreateFixture(body, shape, settings);
 }
 
+static_assert(kBox2DBoxMargin == b2_aabbExtension);
+
 b2Fixture* CreateBox2DChainFixture(b2Body* body, const Vector2f* points, int count, float radius,
                                    const Box2DFixtureSettings& settings)
 {

@@ -94,6 +94,8 @@ float GetBox2DFixtureRestitution(const b2Fixture* fixture);
 int GetBox2DPolygonVertices(const b2Fixture* fixture, Vector2f* out, int capacity);
 b2Fixture* CreateBox2DCircleFixture(b2Body* body, const Vector2f& center, float radius,
                                     const Box2DFixtureSettings& settings);
+// How far the library widens each shape's box in its broad phase (its b2_aabbExtension).
+constexpr float kBox2DBoxMargin = 0.1f;
 // An open chain through the points (at least 2, neighbours apart) with the skin radius;
 // its ghost ends continue the first and last edges.
 b2Fixture* CreateBox2DChainFixture(b2Body* body, const Vector2f* points, int count, float radius,

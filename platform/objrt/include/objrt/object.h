@@ -157,14 +157,14 @@ template <class U, class T> constexpr bool ViewConvertible()
 }
 }
 
-// A reference to a managed object. Holds the object start; trivially
-// constructible and destructible so that it may sit in managed objects,
-// arrays, coroutine frames and statics blocks. A default-constructed local
-// is uninitialised, like any trivial type: write `Ref<T> r{}` or `= nullptr`.
+// A reference to a managed object. Holds the object start; null when
+// default-constructed. Trivially copyable and destructible so that it may sit
+// in managed objects, arrays, coroutine frames and statics blocks, which the
+// runtime fills with zeros (null) and copies as bytes.
 template <class T> class Ref
 {
 public:
-    Ref() = default;
+    constexpr Ref() = default;
     constexpr Ref(std::nullptr_t) : m_Object(nullptr) {}
 
     // From a C++ pointer: object classes directly, interfaces through their
@@ -231,7 +231,7 @@ public:
     }
 
 private:
-    System::Object* m_Object;
+    System::Object* m_Object = nullptr;
 };
 
 template <class A, class B> inline bool ReferenceEquals(const Ref<A>& a, const Ref<B>& b)
@@ -260,7 +260,6 @@ template <class A> inline bool operator==(const Ref<A>& a, std::nullptr_t)
 static_assert(sizeof(Ref<System::Object>) == sizeof(void*));
 static_assert(std::is_trivially_copyable_v<Ref<System::Object>>);
 static_assert(std::is_trivially_destructible_v<Ref<System::Object>>);
-static_assert(std::is_trivially_default_constructible_v<Ref<System::Object>>);
 
 // A new object of class T: allocated (zero-filled, no constructor), then its
 // managed constructor `ctor(args...)` runs.

@@ -1033,7 +1033,8 @@ inline Registrar MakeRegistrar(const char* image, const char* nameSpace, const c
 
 // Checks a class for constructors that write fields (default member
 // initialisers, members with constructors): default-initialises a T over
-// 0xCD bytes; returns the first changed offset outside the vptr slots, or -1.
+// 0xCD bytes; returns the first offset outside the vptr slots changed to
+// anything but zero (what a new object holds anyway), or -1.
 int32_t FirstWrittenByte(void (*defaultInit)(void*), uint32_t size, const ClassInfo* klass);
 }
 }
