@@ -368,6 +368,8 @@ void InitShellEnvironment()
     // log. Nothing is written to find out: the output does not start with an empty line.
     std::fflush(stdout);
     g_ConsoleToSystemLog = std::ftell(stdout) < 0;
+    // The log watches read messages; only the system log's copy keeps their traces.
+    SetConsoleHookKeepsTraces(g_ConsoleToSystemLog);
     SetConsoleHook(&ShellConsoleHook);
     setenv("XDG_CONFIG_HOME", JoinPath(plat::GetHomeDirectory(), "Documents").c_str(), 1);
     if (g_Hooks.loadGameControllerFramework)

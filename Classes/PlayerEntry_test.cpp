@@ -183,6 +183,7 @@ TEST(ShellEnvironmentTest, SetsTheConfigFolderAndCopiesTheConsoleToTheSystemLogO
     EXPECT_EQ(log.find("shell environment marker") != std::string::npos, copied);
 
     SetConsoleHook(nullptr);
+    SetConsoleHookKeepsTraces(true);
     std::set_terminate(previous);
     plat::SetHomeDirectory(oldHome);
 }

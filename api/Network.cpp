@@ -1,6 +1,8 @@
 #include "api/Network.h"
 
 #include "objrt/icalls.h"
+#include "runtime/core/math/Quaternion.h"
+#include "runtime/core/math/Vector.h"
 
 #include <string>
 
@@ -90,6 +92,76 @@ void BitStream::Serialize(NetworkViewID& value)
     call(this, &value.a);
 }
 
+void NetworkView::RPC(objrt::Ref<String> name, RPCMode mode, objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, String*, int32_t, int32_t, objrt::ArrayObject*),
+                                   "VantaEngine.NetworkView::Internal_RPC(System.String,System.Int32,System.Int32,"
+                                   "System.Object[])");
+    call(this, name.Get(), static_cast<int32_t>(mode), -1, reinterpret_cast<objrt::ArrayObject*>(args.Get()));
+}
+
+void NetworkView::RPC(objrt::Ref<String> name, NetworkPlayer target,
+                      objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, String*, int32_t, int32_t, objrt::ArrayObject*),
+                                   "VantaEngine.NetworkView::Internal_RPC(System.String,System.Int32,System.Int32,"
+                                   "System.Object[])");
+    call(this, name.Get(), 3, target.index, reinterpret_cast<objrt::ArrayObject*>(args.Get()));
+}
+
+NetworkViewID NetworkView::get_viewID()
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, int32_t*),
+                                   "VantaEngine.NetworkView::INTERNAL_get_viewID(VantaEngine.NetworkViewID&)");
+    NetworkViewID id{0, 0, 0};
+    call(this, &id.a);
+    return id;
+}
+
+objrt::Ref<VantaEngine::Object> Network::Instantiate(objrt::Ref<VantaEngine::Object> prefab, Vector3 position, Quaternion rotation,
+                                        int32_t group)
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*, Vector3f*, Quaternionf*, int32_t),
+                                   "VantaEngine.Network::INTERNAL_CALL_Instantiate(VantaEngine.Object,"
+                                   "VantaEngine.Vector3&,VantaEngine.Quaternion&,System.Int32)");
+    return objrt::Ref<VantaEngine::Object>::FromRaw(
+        static_cast<VantaEngine::Object*>(call(prefab.Get(), reinterpret_cast<Vector3f*>(&position),
+                                               reinterpret_cast<Quaternionf*>(&rotation), group)));
+}
+
+void Network::Destroy(NetworkViewID viewID)
+{
+    static auto call = OBJRT_ICALL(void(int32_t*), "VantaEngine.Network::INTERNAL_CALL_Destroy("
+                                                   "VantaEngine.NetworkViewID&)");
+    call(&viewID.a);
+}
+
+namespace
+{
+void RemoveRPCsCall(int32_t player, NetworkViewID viewID, uint32_t groupMask)
+{
+    static auto call = OBJRT_ICALL(void(int32_t, int32_t*, uint32_t),
+                                   "VantaEngine.Network::INTERNAL_CALL_RemoveRPCs(VantaEngine.NetworkPlayer,"
+                                   "VantaEngine.NetworkViewID&,System.UInt32)");
+    call(player, &viewID.a, groupMask);
+}
+} // namespace
+
+void Network::RemoveRPCs(NetworkPlayer player)
+{
+    RemoveRPCsCall(player.index, NetworkViewID{0, 0, 0}, 0xFFFFFFFFu);
+}
+
+void Network::RemoveRPCs(NetworkPlayer player, int32_t group)
+{
+    RemoveRPCsCall(player.index, NetworkViewID{0, 0, 0}, group >= 0 && group < 32 ? 1u << group : 0u);
+}
+
+void Network::RemoveRPCs(NetworkViewID viewID)
+{
+    RemoveRPCsCall(-1, viewID, 0xFFFFFFFFu);
+}
+
 NetworkConnectionError Network::InitializeServer(int32_t connections, int32_t listenPort)
 {
     static auto call = OBJRT_ICALL(int32_t(int32_t, int32_t),
@@ -128,9 +200,9 @@ bool Network::get_isClient()
 
 NetworkViewID Network::AllocateViewID()
 {
-    static auto call = OBJRT_ICALL(void(NetworkViewID*), "VantaEngine.Network::INTERNAL_CALL_AllocateViewID()");
+    static auto call = OBJRT_ICALL(void(int32_t*), "VantaEngine.Network::INTERNAL_CALL_AllocateViewID()");
     NetworkViewID id{0, 0, 0};
-    call(&id);
+    call(&id.a);
     return id;
 }
 
@@ -214,6 +286,25 @@ OBJRT_REGISTER(VantaEngine::BitStream, "VantaEngine", "BitStream")
     c.Method<void(NetworkViewID&)>("Serialize", &T::Serialize, Public);
 }
 
+OBJRT_REGISTER(VantaEngine::RPC, "VantaEngine", "RPC") {}
+
+OBJRT_REGISTER(VantaEngine::RPCMode, "VantaEngine", "RPCMode")
+{
+    c.Enum({{"Server", 0}, {"Others", 1}, {"OthersBuffered", 5}, {"All", 2}, {"AllBuffered", 6}});
+}
+
+OBJRT_REGISTER(VantaEngine::NetworkView, "VantaEngine", "NetworkView")
+{
+    using T = VantaEngine::NetworkView;
+    using VantaEngine::NetworkPlayer;
+    using VantaEngine::RPCMode;
+    using Args = objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>;
+    c.Sealed();
+    c.Method<void(objrt::Ref<System::String>, RPCMode, Args)>("RPC", &T::RPC, Public);
+    c.Method<void(objrt::Ref<System::String>, NetworkPlayer, Args)>("RPC", &T::RPC, Public);
+    c.Property("viewID", &T::get_viewID, nullptr, Public);
+}
+
 OBJRT_REGISTER(VantaEngine::Network, "VantaEngine", "Network")
 {
     using T = VantaEngine::Network;
@@ -226,4 +317,9 @@ OBJRT_REGISTER(VantaEngine::Network, "VantaEngine", "Network")
     c.Property("isClient", &T::get_isClient, nullptr, Public);
     c.Method("AllocateViewID", &T::AllocateViewID, Public | Static);
     c.Property("player", &T::get_player, nullptr, Public);
+    c.Method("Instantiate", &T::Instantiate, Public | Static);
+    c.Method("Destroy", &T::Destroy, Public | Static);
+    c.Method<void(VantaEngine::NetworkPlayer)>("RemoveRPCs", &T::RemoveRPCs, Public | Static);
+    c.Method<void(VantaEngine::NetworkPlayer, int32_t)>("RemoveRPCs", &T::RemoveRPCs, Public | Static);
+    c.Method<void(VantaEngine::NetworkViewID)>("RemoveRPCs", &T::RemoveRPCs, Public | Static);
 }

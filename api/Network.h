@@ -2,6 +2,7 @@
 // VantaEngine.Network: starting a server, connecting to one and disconnecting, and the
 // peer's role; NetworkPlayer (a player's index), NetworkViewID and the codes the
 // networking events carry.
+#include "api/Behaviours.h"
 #include "api/values/Quaternion.h"
 #include "api/values/Vector.h"
 #include "objrt/register.h"
@@ -86,6 +87,38 @@ public:
     void Serialize(NetworkViewID& value);
 };
 
+// Marks a script method that other peers may call through a NetworkView.
+class RPC : public System::Attribute
+{
+    OBJRT_CLASS(RPC, System::Attribute)
+};
+
+// Who runs a call: the server, every other peer or every peer; the buffered forms are
+// kept by the server for players that join later.
+enum class RPCMode : int32_t
+{
+    Server = 0,
+    Others = 1,
+    OthersBuffered = 5,
+    All = 2,
+    AllBuffered = 6,
+};
+
+// The component that names a game object on the network and carries its calls.
+class NetworkView : public Behaviour
+{
+    OBJRT_CLASS(NetworkView, Behaviour)
+
+public:
+    // Runs the [RPC] method `name` on the peers the mode names, with the arguments
+    // (bool, int, float, string, NetworkPlayer, NetworkViewID, Vector3, Quaternion).
+    void RPC(objrt::Ref<System::String> name, RPCMode mode, objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // The same call for one player only.
+    void RPC(objrt::Ref<System::String> name, NetworkPlayer target,
+             objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    NetworkViewID get_viewID();
+};
+
 class Network : public System::Object
 {
     OBJRT_CLASS(Network, System::Object)
@@ -103,5 +136,16 @@ public:
     // A view id from this peer's batches.
     static NetworkViewID AllocateViewID();
     static NetworkPlayer get_player();
+    // A clone of a prefab the network manager lists, on every peer with the same view
+    // ids; null when it could not be made here.
+    static objrt::Ref<VantaEngine::Object> Instantiate(objrt::Ref<VantaEngine::Object> prefab, Vector3 position, Quaternion rotation,
+                                          int32_t group);
+    // Destroys the view's game object on every peer.
+    static void Destroy(NetworkViewID viewID);
+    // Removes calls from the server's buffer: of a player, of a view, or of a player's
+    // groups.
+    static void RemoveRPCs(NetworkPlayer player);
+    static void RemoveRPCs(NetworkPlayer player, int32_t group);
+    static void RemoveRPCs(NetworkViewID viewID);
 };
 } // namespace VantaEngine

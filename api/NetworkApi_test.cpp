@@ -88,7 +88,7 @@ protected:
         Seen().clear();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Registry->SetAssemblyNames({"VantaEngine.dll", "api-tests.dll"});
+        m_Registry->SetAssemblyNames({"VantaEngine.dll", "network-api-tests.dll"});
         m_Registry->PostLoad(0);
     }
     void TearDown() override

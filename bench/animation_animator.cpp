@@ -1,6 +1,7 @@
 // One frame of 200 generic Animators, each moving 20 bones by a dense clip of their
 // positions (60 curves, 31 rows, 30 per second), updated in one batch on two workers,
-// beside one thread evaluating the same values from 60 keyframed curves per Animator
+// beside one thread evaluating the same values from each Animator's own 60 keyframed
+// curves (one set per object, as objects animated by curves of their own hold them)
 // and setting the same 20 local positions. Rates are bones per second.
 #include "runtime/animation/Animator.h"
 #include "runtime/animation/animator_tests/AnimatorAssetsTestSupport.h"
@@ -36,7 +37,8 @@ struct BatchFixture
     AnimatorController* controller = nullptr;
     std::vector<Animator*> animators;
     std::vector<std::vector<Transform*>> bones;
-    std::vector<AnimationCurve> curves = std::vector<AnimationCurve>(kCurves);
+    // The baseline's curves, kCurves per Animator.
+    std::vector<std::vector<AnimationCurve>> curves;
     std::unique_ptr<JobScheduler> scheduler;
     float time = 0;
 
@@ -61,6 +63,7 @@ struct BatchFixture
                 dense.m_SampleArray[static_cast<uint32_t>(frame) * kCurves + c] = Value(c, frame);
         for (uint32_t path : paths)
             clip->m_ClipBindingConstant.genericBindings.PushBack(animator_test::TransformCurve(path, 1));
+        std::vector<AnimationCurve> shared(kCurves);
         for (uint32_t c = 0; c < kCurves; ++c)
         {
             std::vector<AnimationCurve::KeyframeType> keys;
@@ -72,8 +75,9 @@ struct BatchFixture
                     (Value(c, after) - Value(c, before)) * kRate / static_cast<float>(after - before);
                 keys.push_back(key);
             }
-            curves[c].Assign(keys.data(), keys.data() + keys.size());
+            shared[c].Assign(keys.data(), keys.data() + keys.size());
         }
+        curves.assign(kAnimators, shared);
         controller = animator_test::Produce<AnimatorController>();
         animator_test::Read(*controller,
                             animator_test::ControllerStream(
@@ -131,8 +135,9 @@ void BM_Baseline_CurveEvaluate(benchmark::State& state)
         for (int a = 0; a < kAnimators; ++a)
             for (int b = 0; b < kBones; ++b)
             {
-                const Vector3f p(f.curves[3 * b].Evaluate(f.time), f.curves[3 * b + 1].Evaluate(f.time),
-                                 f.curves[3 * b + 2].Evaluate(f.time));
+                std::vector<AnimationCurve>& own = f.curves[a];
+                const Vector3f p(own[3 * b].Evaluate(f.time), own[3 * b + 1].Evaluate(f.time),
+                                 own[3 * b + 2].Evaluate(f.time));
                 f.bones[a][b]->SetLocalPosition(p);
             }
         benchmark::ClobberMemory();

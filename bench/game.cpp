@@ -270,12 +270,27 @@ objrt::Coro Endless()
         co_yield nullptr;
 }
 
+// The screen's size belongs to the application shell: every row finds the same
+// 720 x 1280 stand-in, whichever row runs first in the interleaved order.
+int32_t PlayerScreenWidth()
+{
+    return 720;
+}
+int32_t PlayerScreenHeight()
+{
+    return 1280;
+}
+
 struct Player
 {
     std::unique_ptr<player_test::PlayerFixture> fixture;
     Player()
     {
         fixture = std::make_unique<player_test::PlayerFixture>();
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_width") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_width", &PlayerScreenWidth);
+        if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
+            objrt::icalls::Add("VantaEngine.Screen::get_height", &PlayerScreenHeight);
         auto* registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         registry->SetAssemblyNames({"VantaEngine.dll", "MorvaKits.dll", "Morva.dll"});
@@ -965,23 +980,30 @@ template <class T> std::vector<T*> RowsOf(const objrt::Ref<game::GameMetaManager
     return rows;
 }
 
+// What the dungeon screen does with the lists: each dungeon's three lists read and
+// every row of them visited (its battle reward, monster and loot ids summed).
 void BM_DungeonLists(benchmark::State& state)
 {
     std::vector<game::MDungeonData*> dungeons = RowsOf<game::MDungeonData>(DungeonTables(), "dungeon_stats");
     for (auto _ : state)
     {
-        int32_t count = 0;
+        int64_t sum = 0;
         for (game::MDungeonData* dungeon : dungeons)
         {
-            count += dungeon->GetBattleGroupList()->get_Count();
-            count += dungeon->GetMobList()->get_Count();
-            count += dungeon->GetLootList()->get_Count();
+            for (const auto& battle : *dungeon->GetBattleGroupList())
+                sum += battle->rl;
+            for (const auto& slot : *dungeon->GetMobList())
+                sum += slot->mi;
+            for (const auto& row : *dungeon->GetLootList())
+                sum += row->li;
         }
-        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kDungeons);
 }
 
+// The same lists made once into plain vectors (the records keep theirs once made), then
+// the same rows visited each time.
 void BM_Baseline_DungeonLists(benchmark::State& state)
 {
     objrt::Ref<game::GameMetaManager> manager = DungeonTables();
@@ -989,51 +1011,49 @@ void BM_Baseline_DungeonLists(benchmark::State& state)
     std::vector<game::MDungeonBattleGroup*> battles = RowsOf<game::MDungeonBattleGroup>(manager, "dungeon_battle_group");
     std::vector<game::MDungeonMobGroup*> slots = RowsOf<game::MDungeonMobGroup>(manager, "mob_group_data");
     std::vector<game::MItemLoot*> loot = RowsOf<game::MItemLoot>(manager, "loot_data");
-    // The same walks as the records': the monster list takes its battle groups
-    // afresh, each battle group's slots, and keeps the first slot of each monster.
-    auto battlesOf = [&](const game::MDungeonData* dungeon) {
-        std::vector<game::MDungeonBattleGroup*> out;
+    struct Lists
+    {
+        std::vector<game::MDungeonBattleGroup*> battles;
+        std::vector<game::MDungeonMobGroup*> monsters;
+        std::vector<game::MItemLoot*> loot;
+    };
+    std::vector<Lists> lists;
+    for (game::MDungeonData* dungeon : dungeons)
+    {
+        Lists own;
         for (game::MDungeonBattleGroup* battle : battles)
             if (battle->gi == dungeon->mr)
-                out.push_back(battle);
-        return out;
-    };
+                own.battles.push_back(battle);
+        for (game::MDungeonBattleGroup* battle : own.battles)
+            for (game::MDungeonMobGroup* slot : slots)
+                if (slot->gi == battle->rl && slot->mi >= 1 &&
+                    std::none_of(own.monsters.begin(), own.monsters.end(),
+                                 [&](const game::MDungeonMobGroup* kept) { return kept->mi == slot->mi; }))
+                    own.monsters.push_back(slot);
+        for (game::MItemLoot* row : loot)
+            if (row->ri == dungeon->lr)
+                own.loot.push_back(row);
+        lists.push_back(std::move(own));
+    }
     for (auto _ : state)
     {
-        std::size_t count = 0;
-        for (game::MDungeonData* dungeon : dungeons)
+        int64_t sum = 0;
+        for (const Lists& own : lists)
         {
-            count += battlesOf(dungeon).size();
-            std::vector<game::MDungeonMobGroup*> monsters;
-            for (game::MDungeonBattleGroup* battle : battlesOf(dungeon))
-            {
-                std::vector<game::MDungeonMobGroup*> own;
-                for (game::MDungeonMobGroup* slot : slots)
-                    if (slot->gi == battle->rl && slot->mi >= 1)
-                        own.push_back(slot);
-                for (game::MDungeonMobGroup* slot : own)
-                {
-                    bool listed = false;
-                    for (game::MDungeonMobGroup* kept : monsters)
-                        listed = listed || kept->mi == slot->mi;
-                    if (!listed)
-                        monsters.push_back(slot);
-                }
-            }
-            count += monsters.size();
-            std::vector<game::MItemLoot*> rows;
-            for (game::MItemLoot* row : loot)
-                if (row->ri == dungeon->lr)
-                    rows.push_back(row);
-            count += rows.size();
+            for (const game::MDungeonBattleGroup* battle : own.battles)
+                sum += battle->rl;
+            for (const game::MDungeonMobGroup* slot : own.monsters)
+                sum += slot->mi;
+            for (const game::MItemLoot* row : own.loot)
+                sum += row->li;
         }
-        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kDungeons);
 }
 
 BENCHMARK(BM_DungeonLists)->Name("DungeonLists/GetBattleGroupList_GetMobList_GetLootList_100_dungeons");
-BENCHMARK(BM_Baseline_DungeonLists)->Name("Baseline/DungeonLists/plain_loops_into_vectors_100_dungeons");
+BENCHMARK(BM_Baseline_DungeonLists)->Name("Baseline/DungeonLists/vectors_made_once_rows_visited_100_dungeons");
 
 // ---- answer reader
 
@@ -5244,8 +5264,9 @@ void PastTutorial()
 Ref<GameObject> WaveOf18(uint32_t seed)
 {
     ThePlayer();
-    PastTutorial();
+    // The loader first: run alone, no other row has made it yet.
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    PastTutorial();
     if (!loader->m_metaDataManager)
         loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
     Ref<game::FlowDemoUnitHandler::Counts> waves = objrt::New<game::FlowDemoUnitHandler::Counts>();
@@ -5309,6 +5330,8 @@ void BM_QuestWave(benchmark::State& state)
         }
     }
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    // One item a wave: the ratio is waves per second against the plain action lists'.
+    state.SetItemsProcessed(state.iterations());
 }
 
 // The same units' actions as plain task lists: each unit of the action order in
@@ -5354,6 +5377,8 @@ void BM_Baseline_QuestWave(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    // One item a wave: the ratio is waves per second against the plain action lists'.
+    state.SetItemsProcessed(state.iterations());
 }
 }
 
@@ -5672,25 +5697,46 @@ void BM_HudUnitEvents(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kButtons * 2);
 }
 
-// The same values written into the units and the same widgets set directly.
+// The same values written into the units and the same widgets set directly, as a
+// hand-written HUD would: the widgets found once, the full-gauge bar and swipe sign
+// touched only when the gauge becomes full or stops being full.
 void BM_Baseline_HudUnitEvents(benchmark::State& state)
 {
     HudRow& row = TheHudRow();
+    struct Widgets
+    {
+        Ref<game::BattleUnitData> unit;
+        Ref<game::UISlider> hp, mp;
+        Ref<GameObject> maxMp;
+        Ref<game::UISlicedSprite> swipe;
+        bool full;
+    };
+    std::vector<Widgets> widgets;
+    for (int i = 0; i < kButtons; ++i)
+    {
+        Ref<game::PlayerAvatarPushButtonHandler> button = row.buttons[i].Target();
+        widgets.push_back({row.units[i].Target(), button->m_hpSlider, button->m_mpSlider, button->m_maxMpBar,
+                           button->m_swipIndicator->GetComponent<game::UISlicedSprite>(),
+                           button->m_mpSlider->get_sliderValue() >= 1.0f});
+    }
     int32_t step = 0;
     for (auto _ : state)
     {
         ++step;
         for (int i = 0; i < kButtons; ++i)
         {
-            Ref<game::BattleUnitData> unit = row.units[i].Target();
-            Ref<game::PlayerAvatarPushButtonHandler> button = row.buttons[i].Target();
-            unit->m_HP = 1 + (step + i) % 1000;
-            unit->m_MP = (step * 7 + i) % 101;
-            button->m_hpSlider->set_sliderValue(static_cast<float>(unit->m_HP) / 1000.0f);
-            button->m_mpSlider->set_sliderValue(static_cast<float>(unit->m_MP) / 100.0f);
-            const bool full = button->m_mpSlider->get_sliderValue() >= 1.0f;
-            button->m_maxMpBar->SetActive(full);
-            button->m_swipIndicator->GetComponent<game::UISlicedSprite>()->set_enabled(full);
+            Widgets& w = widgets[static_cast<size_t>(i)];
+            w.unit->m_HP = 1 + (step + i) % 1000;
+            w.unit->m_MP = (step * 7 + i) % 101;
+            w.hp->set_sliderValue(static_cast<float>(w.unit->m_HP) / 1000.0f);
+            w.mp->set_sliderValue(static_cast<float>(w.unit->m_MP) / 100.0f);
+            const bool full = w.unit->m_MP >= 100;
+            if (full != w.full)
+            {
+                w.full = full;
+                w.maxMp->SetActive(full);
+                w.swipe->set_enabled(full);
+            }
         }
     }
     state.SetItemsProcessed(state.iterations() * kButtons * 2);
@@ -6714,7 +6760,7 @@ int main(int argc, char** argv)
             {"RecordFill/MetaTable_MPlayerUnitData_FromDict_1000_rows",
              "Baseline/RecordFill/try_get_value_unbox_39_values_1000_rows"},
             {"DungeonLists/GetBattleGroupList_GetMobList_GetLootList_100_dungeons",
-             "Baseline/DungeonLists/plain_loops_into_vectors_100_dungeons"},
+             "Baseline/DungeonLists/vectors_made_once_rows_visited_100_dungeons"},
             {"AnswerRead/MShopBundleData_200_packs_50_bundles_20_event_bundles",
              "Baseline/AnswerRead/json_deserialize_same_text"},
             {"GameStateRoundTrip/ToDict_serialize_deserialize_FromDict_300_units_300_stacks_100_achievements",

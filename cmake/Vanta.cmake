@@ -73,8 +73,8 @@ endfunction()
 
 # vanta_subsystem(NAME <lib> LABEL <label> DIRS <dirs...> [DEPS <targets...>]
 #                 [TEST_DEPS <targets...>] [EXCLUDE <regex>])
-# One static library from the folders' sources and one test executable from
-# their *_test.cpp files, registered with ctest under the label.
+# One library (shared or static: VANTA_LIBRARY_TYPE) from the folders' sources and one
+# test executable from their *_test.cpp files, registered with ctest under the label.
 function(vanta_subsystem)
   cmake_parse_arguments(A "" "NAME;LABEL;EXCLUDE" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   if(NOT A_DIRS)
@@ -85,7 +85,7 @@ function(vanta_subsystem)
     list(FILTER lib_src EXCLUDE REGEX "${A_EXCLUDE}")
     list(FILTER test_src EXCLUDE REGEX "${A_EXCLUDE}")
   endif()
-  add_library(${A_NAME} STATIC ${lib_src})
+  add_library(${A_NAME} ${VANTA_LIBRARY_TYPE} ${lib_src})
   target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
   if(test_src)
@@ -336,7 +336,7 @@ function(vanta_add_fuzz_all_test)
   set_tests_properties(fuzz_all.inputs PROPERTIES LABELS fuzz)
 endfunction()
 
-# Test programs and static libraries compile their sources in batches (CMake's unity
+# Test programs and libraries compile their sources in batches (CMake's unity
 # build), set up once every target exists (vanta_unity_test_programs, called at the
 # end of the top-level CMakeLists). A test program is an executable that reaches
 # GoogleTest through its libraries.
@@ -446,7 +446,7 @@ endfunction()
 # Targets compile their sources in groups of up to VANTA_UNITY_BATCH files that
 # declare no name twice (scripts/unity_groups.py, run once for all of them); the
 # others alone. A test program groups its test sources (named *_test.cpp or under a
-# tests/ folder); a library (static or object) groups the C++ sources of one folder
+# tests/ folder); a library (static, shared or object) groups the C++ sources of one folder
 # with each other only, so that each batch stays within one layer, but in the layers of
 # VANTA_UNITY_LAYERS (LAYERS.md folders), whose libraries group the sources of all the
 # layer's folders: in a folder of its own, a source of the game's many small folders
@@ -596,6 +596,11 @@ function(_vanta_test_pch programs)
       list(APPEND keys ${key})
       add_library(vanta_test_pch_${n} STATIC ${stub})
       set_target_properties(vanta_test_pch_${n} PROPERTIES COMPILE_OPTIONS "${options}" EXCLUDE_FROM_ALL ON)
+      if(CMAKE_POSITION_INDEPENDENT_CODE)
+        # Compiled as the programs' own code is (-fPIE), not as a library's (-fPIC).
+        set_target_properties(vanta_test_pch_${n} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(vanta_test_pch_${n} PRIVATE -fPIE)
+      endif()
       target_link_libraries(vanta_test_pch_${n} PRIVATE GTest::gtest)
       target_precompile_headers(vanta_test_pch_${n} PRIVATE <gtest/gtest.h>)
       if(launcher)
@@ -618,7 +623,7 @@ function(vanta_unity_test_programs)
   set(tests)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
-    if((type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY") AND VANTA_UNITY_LIBRARIES)
+    if(type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$" AND VANTA_UNITY_LIBRARIES)
       list(APPEND libraries ${t})
     elseif(type STREQUAL "EXECUTABLE")
       _vanta_usage_closure(${t} used)

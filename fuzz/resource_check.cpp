@@ -119,6 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (int32_t i = 0; i < downloader->m_taskQueue->get_Count(); ++i)
             {
                 Ref<UlviBase::Downloader> one = downloader->m_taskQueue->get_Item(i);
+                // A name that would leave the content folder is a refused download: it
+                // fails without a request and writes nothing.
+                if (one->m_refusal)
+                    continue;
                 const std::string name = objrt::ToUtf8(one->GetFileName());
                 vanta::fuzz::Check(!name.empty() && name.find('/') == std::string::npos &&
                                    name.find("..") == std::string::npos);

@@ -227,6 +227,9 @@ Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
 
     if (idle >= m_timeOut)
     {
+        VantaEngine::Debug::LogWarning(String::NewUtf8(
+            "Request timed out for URL " + logmask::MaskEntries(objrt::ToUtf8(url), {"ak", "token"}) + ": no answer for " +
+            std::to_string(static_cast<int>(m_timeOut)) + " seconds"));
         m_responseObj = objrt::New<HttpResponse>(StatusCode::UNKNOWN, Text("{\"status\":\"Time out\"}"));
         www->Dispose();
         HandleTimeout();

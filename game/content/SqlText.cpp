@@ -67,7 +67,7 @@ Ref<DataTable> Query(const Ref<String>& key)
         String::NewUtf8(std::string("SELECT ") + Column(SqlText::S().s_langEnum) + " FROM localized_texts WHERE TOKEN = ?");
     Ref<SqliteDatabase::Values> values = SqliteDatabase::Values::New(1);
     (*values)[0] = key.As<System::Object>();
-    return SqlText::S().s_sqlDb->ExecuteQuery(statement, values);
+    return SqlText::S().s_sqlDb->ExecuteLookup(statement, values);
 }
 }
 
@@ -110,6 +110,7 @@ void SqlText::ConfigureDb(Ref<String> dbName)
 {
     S().s_dbName = dbName;
     S().s_currentText = objrt::New<Cache>();
+    SqliteDatabase::CloseKeptLookups();
     S().s_sqlDb = objrt::New<SqliteDatabase>(dbName);
 }
 

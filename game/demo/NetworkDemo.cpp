@@ -1,6 +1,8 @@
 #include "game/demo/NetworkDemo.h"
 
 #include "api/GUI.h"
+#include "api/Renderer.h"
+#include "api/GameObject.h"
 #include "api/Screen.h"
 #include "api/services/Debug.h"
 
@@ -38,6 +40,19 @@ void Log(const std::string& text)
 }
 } // namespace
 
+void NetCube::SetColour(int32_t colour)
+{
+    if (colour == kGreen && m_Green)
+        if (objrt::Ref<VantaEngine::Renderer> renderer = get_renderer())
+            renderer->set_sharedMaterial(m_Green);
+    VantaEngine::Debug::Log(System::String::NewUtf8(("NetCube SetColour " + std::to_string(colour)).c_str()));
+}
+
+void NetCube::OnNetworkInstantiate(VantaEngine::NetworkMessageInfo)
+{
+    VantaEngine::Debug::Log(OBJRT_STR("NetCube OnNetworkInstantiate"));
+}
+
 void NetworkDemo::OnGUI()
 {
     if (GUI::Button(Points(20.0f, 20.0f, 160.0f, 40.0f), OBJRT_STR("Start Server")))
@@ -65,6 +80,24 @@ void NetworkDemo::OnServerInitialized(VantaEngine::NetworkPlayer player)
 {
     Log("OnServerInitialized " + std::to_string(player.index));
     m_Status = OBJRT_STR("Waiting for players");
+    if (!m_CubePrefab)
+        return;
+    // Below the buttons; the buffered call reaches players who join later too.
+    objrt::Ref<VantaEngine::GameObject> cube =
+        Network::Instantiate(m_CubePrefab, VantaEngine::Vector3(-3.0f, -3.0f, 0.0f),
+                             VantaEngine::Quaternion::get_identity(), 0)
+            .As<VantaEngine::GameObject>();
+    objrt::Ref<VantaEngine::NetworkView> view = cube ? cube->GetComponent<VantaEngine::NetworkView>() : nullptr;
+    if (!view)
+        return;
+    auto args = objrt::Array<objrt::Ref<System::Object>>::New(1);
+    (*args)[0] = objrt::Box(static_cast<int32_t>(2));
+    view->RPC(OBJRT_STR("SetColour"), VantaEngine::RPCMode::AllBuffered, args);
+}
+
+void NetworkDemo::Hello(VantaEngine::NetworkMessageInfo info)
+{
+    Log("Hello from " + std::to_string(info.get_sender().index));
 }
 
 void NetworkDemo::OnPlayerConnected(VantaEngine::NetworkPlayer player)
@@ -82,6 +115,8 @@ void NetworkDemo::OnPlayerDisconnected(VantaEngine::NetworkPlayer player)
 void NetworkDemo::OnConnectedToServer()
 {
     Log("OnConnectedToServer");
+    if (objrt::Ref<VantaEngine::NetworkView> view = GetComponent<VantaEngine::NetworkView>())
+        view->RPC(OBJRT_STR("Hello"), VantaEngine::RPCMode::Server, objrt::Array<objrt::Ref<System::Object>>::New(0));
     m_Status = String::NewUtf8(("Joined as player " + std::to_string(Network::get_player().index)).c_str());
 }
 
@@ -103,6 +138,7 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::NetworkDemo, "", "NetworkDemo")
 {
     using T = game::NetworkDemo;
+    c.Field("m_CubePrefab", &T::m_CubePrefab, Public);
     c.Field("m_Status", &T::m_Status, Private | NotSerialized);
     c.Method("OnGUI", &T::OnGUI, Private);
     c.Method("OnServerInitialized", &T::OnServerInitialized, Private);
@@ -111,4 +147,13 @@ OBJRT_REGISTER(game::NetworkDemo, "", "NetworkDemo")
     c.Method("OnConnectedToServer", &T::OnConnectedToServer, Private);
     c.Method("OnDisconnectedFromServer", &T::OnDisconnectedFromServer, Private);
     c.Method("OnFailedToConnect", &T::OnFailedToConnect, Private);
+    c.Method("Hello", &T::Hello, Private).Attr<VantaEngine::RPC>();
+}
+
+OBJRT_REGISTER(game::NetCube, "", "NetCube")
+{
+    using T = game::NetCube;
+    c.Field("m_Green", &T::m_Green, Public);
+    c.Method("SetColour", &T::SetColour, Private).Attr<VantaEngine::RPC>();
+    c.Method("OnNetworkInstantiate", &T::OnNetworkInstantiate, Private);
 }

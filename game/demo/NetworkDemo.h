@@ -1,8 +1,11 @@
 #pragma once
 // The network bundle's script: "Start Server" and "Connect" buttons for port 25001 on
 // 127.0.0.1, a label with the peer's state, and every networking event logged as
-// "NetworkDemo <event>" with its integer when it has one.
+// "NetworkDemo <event>" with its integer when it has one. The server network
+// instantiates the cube prefab and turns it green with a buffered call to all; a client
+// greets the server through the demo's own view, which logs "NetworkDemo Hello from <n>".
 #include "api/Behaviours.h"
+#include "api/Material.h"
 #include "api/Network.h"
 #include "objrt/prelude.h"
 
@@ -23,8 +26,30 @@ public:
     void OnConnectedToServer();
     void OnDisconnectedFromServer(VantaEngine::NetworkDisconnection info);
     void OnFailedToConnect(VantaEngine::NetworkConnectionError error);
+    // Called by a client on the server.
+    void Hello(VantaEngine::NetworkMessageInfo info);
+
+    // The prefab the server instantiates, set in the scene.
+    objrt::Ref<VantaEngine::GameObject> m_CubePrefab;
 
     // The last event or refusal, shown under the state (not stored).
     objrt::Ref<System::String> m_Status;
+};
+
+// The network bundle's instantiated cube: a remote call SetColour(2) turns it green on
+// every peer (logged "NetCube SetColour <n>"), and its clone logs
+// "NetCube OnNetworkInstantiate" when it appears.
+class NetCube : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(NetCube, VantaEngine::RiziBehaviour)
+
+public:
+    static constexpr int32_t kGreen = 2;
+
+    void SetColour(int32_t colour);
+    void OnNetworkInstantiate(VantaEngine::NetworkMessageInfo info);
+
+    // The material of colour 2, set in the prefab.
+    objrt::Ref<VantaEngine::Material> m_Green;
 };
 }

@@ -72,6 +72,112 @@ bool CopyWhole(const std::string& from, const std::string& to)
     return true;
 }
 
+// The statement's rows as a table (values by their column types); step is the first
+// step result other than a row.
+Ref<DataTable> ReadRows(sqlite3_stmt* statement, int& step)
+{
+    using Values = SqliteDatabase::Values;
+    const int32_t columns = sqlite3_column_count(statement);
+    Ref<DataTable> table = objrt::New<DataTable>();
+    for (int32_t i = 0; i < columns; ++i)
+        table->get_Columns()->Add(String::NewUtf8(sqlite3_column_name(statement, i)));
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        Ref<Values> row = Values::New(columns);
+        for (int32_t i = 0; i < columns; ++i)
+        {
+            switch (sqlite3_column_type(statement, i))
+            {
+            case SQLITE_INTEGER:
+                (*row)[i] = objrt::Box<int32_t>(sqlite3_column_int(statement, i));
+                break;
+            case SQLITE_FLOAT:
+                (*row)[i] = objrt::Box<double>(sqlite3_column_double(statement, i));
+                break;
+            case SQLITE_TEXT:
+            {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                const int bytes = sqlite3_column_bytes(statement, i);
+                (*row)[i] = String::NewUtf8(text != nullptr ? text : "", static_cast<std::size_t>(bytes));
+                break;
+            }
+            case SQLITE_BLOB:
+            {
+                const void* blob = sqlite3_column_blob(statement, i);
+                const int bytes = sqlite3_column_bytes(statement, i);
+                Ref<objrt::Array<uint8_t>> copy = objrt::Array<uint8_t>::New(bytes);
+                if (bytes > 0)
+                    std::memcpy(copy->Data(), blob, static_cast<std::size_t>(bytes));
+                (*row)[i] = copy;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        table->AddRow(row);
+    }
+    return table;
+}
+
+// The localized-text lookups' connection, kept open with its last statement prepared:
+// a lookup reopens it only when the database file at the path was replaced or
+// removed (another device and inode, size or modification time). Main thread only.
+struct KeptLookup
+{
+    std::string path;
+    std::string query;
+    sqlite3* connection = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    struct stat identity{};
+
+    bool Same(const struct stat& now) const
+    {
+        return connection && now.st_dev == identity.st_dev && now.st_ino == identity.st_ino &&
+               now.st_size == identity.st_size && now.st_mtim.tv_sec == identity.st_mtim.tv_sec &&
+               now.st_mtim.tv_nsec == identity.st_mtim.tv_nsec;
+    }
+    void Close()
+    {
+        if (statement)
+            sqlite3_finalize(statement);
+        if (connection)
+            sqlite3_close(connection);
+        statement = nullptr;
+        connection = nullptr;
+        query.clear();
+        path.clear();
+    }
+};
+
+// The path as a read-only, unchanging file's URI, every byte outside the unreserved
+// characters and "/" percent-encoded.
+std::string ImmutableUri(const std::string& path)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path)
+    {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain)
+            uri += static_cast<char>(c);
+        else
+        {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+KeptLookup& Kept()
+{
+    static KeptLookup s_Kept;
+    return s_Kept;
+}
+
 bool IsFileName(const std::string& name)
 {
     return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
@@ -284,52 +390,84 @@ Ref<DataTable> SqliteDatabase::ExecuteQuery(Ref<String> query, Ref<Values> value
                 Fail(statement, error);
         }
     }
-    const int32_t columns = sqlite3_column_count(statement);
-    Ref<DataTable> table = objrt::New<DataTable>();
-    for (int32_t i = 0; i < columns; ++i)
-        table->get_Columns()->Add(String::NewUtf8(sqlite3_column_name(statement, i)));
-    int step;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-    {
-        Ref<Values> row = Values::New(columns);
-        for (int32_t i = 0; i < columns; ++i)
-        {
-            switch (sqlite3_column_type(statement, i))
-            {
-            case SQLITE_INTEGER:
-                (*row)[i] = objrt::Box<int32_t>(sqlite3_column_int(statement, i));
-                break;
-            case SQLITE_FLOAT:
-                (*row)[i] = objrt::Box<double>(sqlite3_column_double(statement, i));
-                break;
-            case SQLITE_TEXT:
-            {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                const int bytes = sqlite3_column_bytes(statement, i);
-                (*row)[i] = String::NewUtf8(text != nullptr ? text : "", static_cast<std::size_t>(bytes));
-                break;
-            }
-            case SQLITE_BLOB:
-            {
-                const void* blob = sqlite3_column_blob(statement, i);
-                const int bytes = sqlite3_column_bytes(statement, i);
-                Ref<objrt::Array<uint8_t>> copy = objrt::Array<uint8_t>::New(bytes);
-                if (bytes > 0)
-                    std::memcpy(copy->Data(), blob, static_cast<std::size_t>(bytes));
-                (*row)[i] = copy;
-                break;
-            }
-            default:
-                break;
-            }
-        }
-        table->AddRow(row);
-    }
+    int step = SQLITE_DONE;
+    Ref<DataTable> table = ReadRows(statement, step);
     if (step != SQLITE_DONE)
         Fail(statement, "Could not finalize SQL statement.");
     FinalizeStatement(statement);
     Close();
     return table;
+}
+
+Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> values)
+{
+    if (!CanExQuery || get_IsConnectionOpen())
+        return ExecuteQuery(query, values);
+    KeptLookup& kept = Kept();
+    const std::string path = pathDB ? pathDB->ToUtf8() : std::string();
+    struct stat now{};
+    if (path.empty() || ::stat(path.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
+    {
+        kept.Close();
+        return ExecuteQuery(query, values);
+    }
+    if (kept.path != path || !kept.Same(now))
+    {
+        kept.Close();
+        // The file's identity is checked before every lookup, so the library is told
+        // the file does not change under the connection: a lookup then takes no lock
+        // and makes no journal checks.
+        sqlite3* connection = nullptr;
+        if (sqlite3_open_v2(ImmutableUri(path).c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                            nullptr) != SQLITE_OK)
+        {
+            sqlite3_close(connection);
+            return ExecuteQuery(query, values);
+        }
+        kept.connection = connection;
+        kept.path = path;
+        kept.identity = now;
+    }
+    const std::string text = query ? query->ToUtf8() : std::string();
+    if (!kept.statement || kept.query != text)
+    {
+        if (kept.statement)
+            sqlite3_finalize(kept.statement);
+        kept.statement = nullptr;
+        kept.query.clear();
+        if (sqlite3_prepare_v2(kept.connection, text.data(), static_cast<int>(text.size()), &kept.statement,
+                               nullptr) != SQLITE_OK)
+        {
+            // The statement's own error is raised by the ordinary path.
+            kept.Close();
+            return ExecuteQuery(query, values);
+        }
+        kept.query = text;
+    }
+    sqlite3_stmt* statement = kept.statement;
+    const int32_t count = values ? values->Length() : 0;
+    bool bound = count == sqlite3_bind_parameter_count(statement);
+    for (int32_t i = 0; bound && i < count; ++i)
+    {
+        const char* error = nullptr;
+        Bind(statement, i + 1, (*values)[i].Raw(), error);
+        bound = error == nullptr;
+    }
+    int step = SQLITE_DONE;
+    Ref<DataTable> table = bound ? ReadRows(statement, step) : nullptr;
+    const bool done = bound && step == SQLITE_DONE;
+    // The reset ends the read, so the kept connection holds no lock between lookups.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (done)
+        return table;
+    kept.Close();
+    return ExecuteQuery(query, values);
+}
+
+void SqliteDatabase::CloseKeptLookups()
+{
+    Kept().Close();
 }
 
 void SqliteDatabase::ExecuteNonQuery(Ref<String> query)

@@ -92,6 +92,14 @@ public:
     // null, a boxed integer, boolean or floating value, a string or a byte array.
     objrt::Ref<DataTable> ExecuteQuery(objrt::Ref<System::String> query, objrt::Ref<Values> values);
     void ExecuteScript(objrt::Ref<System::String> script);
+    // The same answer as ExecuteQuery for a read-only statement, from a connection the
+    // lookups keep open with their last statement prepared (opened again when the
+    // file was replaced): a lookup costs no open, schema read and close. Errors take
+    // ExecuteQuery's path, with its exceptions; an open connection of this object
+    // sends the query there too.
+    objrt::Ref<DataTable> ExecuteLookup(objrt::Ref<System::String> query, objrt::Ref<Values> values);
+    // Closes the lookups' kept connection (a database about to be replaced or removed).
+    static void CloseKeptLookups();
 
     // Whether the text can stand as a column name in a statement: letters, digits
     // and "_", not starting with a digit (a language code such as "en" or "zh_Hans").

@@ -40,6 +40,7 @@ NetworkManager::NetworkManager(MemoryLabel label, int mode) : GlobalGameManager(
     m_MessageQueueRunning = true;
     m_Peer->RegisterRPC(kRequestViewIDBatch, [this](vnet::RPCParameters& p) { RequestViewIDBatch(p); });
     m_Peer->RegisterRPC(kReceiveViewIDBatch, [this](vnet::RPCParameters& p) { ReceiveViewIDBatch(p); });
+    RegisterBuiltInRpcs();
     m_Peer->SetOccasionalPing(true);
     m_MinimumAllocatableViewIDs = 100;
     Disconnect(0, true);
@@ -627,6 +628,12 @@ void NetworkManager::ReceiveStateUpdate(const Packet& packet)
 
 void NetworkManager::ReceiveRemoveRPCs(const Packet& packet)
 {
+    // The request is for the server's buffer; a client would only pass it back.
+    if (m_PeerType != 1)
+    {
+        NetLogError(nullptr, "Unhandled message %d from %s", ID_REMOVE_RPCS, packet.systemAddress.ToString().c_str());
+        return;
+    }
     m_BitStream.SetData(packet.data.data(), packet.data.size());
     m_BitStream.IgnoreBits(8);
     RemoveRPCsMessage message;
@@ -640,6 +647,21 @@ void NetworkManager::ReceiveRemoveRPCs(const Packet& packet)
 
 void NetworkManager::RemoveBufferedRpcs(int player, const NetworkViewID& viewID, uint32_t groupMask)
 {
+    if (m_PeerType == 2)
+    {
+        // The buffer is the server's: ask it.
+        RemoveRPCsMessage message;
+        message.playerIndex = player;
+        message.viewID = viewID;
+        message.groupMask = groupMask;
+        BitStream stream;
+        message.Write(stream);
+        if (m_Peer->Send(stream, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, m_ServerAddress, false))
+            NetLogInfo(nullptr, "Sent remove RPCs player command to server");
+        else
+            NetLogError(nullptr, "Failed to send remove RPCs command to network");
+        return;
+    }
     int removed = 0;
     for (auto it = m_RPCBuffer.begin(); it != m_RPCBuffer.end();)
     {

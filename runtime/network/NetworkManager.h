@@ -21,6 +21,37 @@
 
 class GameObject;
 class NetworkView;
+class Transform;
+struct Vector3f;
+struct Quaternionf;
+
+// Delivery of a script call: bits 0-1 the target, bit 2 buffered (with 1 or 2).
+enum RpcDeliveryMode
+{
+    kRpcToServer = 0,
+    kRpcToOthers = 1,
+    kRpcToAll = 2,
+    kRpcToPlayer = 3,
+    kRpcBuffered = 4,
+};
+
+// What the scripting bridge does for networking, installed at its start-up: runs a
+// received call on the scripts of a view's game object (the stream stands at the
+// arguments; false when no script ran it), tells an instantiated hierarchy's scripts,
+// and destroys a game object as a script's destroy does.
+struct NetworkScriptHooks
+{
+    bool (*invokeRpcOnScripts)(GameObject& gameObject, const char* name, vnet::BitStream& arguments, int sender,
+                               const NetworkViewID& viewID, uint64_t timestamp, NetworkView& view) = nullptr;
+    void (*sendOnNetworkInstantiate)(Transform& root, uint64_t timestamp, int sender) = nullptr;
+    void (*destroyGameObject)(GameObject& gameObject) = nullptr;
+};
+void SetNetworkScriptHooks(const NetworkScriptHooks& hooks);
+const NetworkScriptHooks& GetNetworkScriptHooks();
+
+// Registers a script method name with the manager's peer as a remote call; the bridge
+// hands it every method that carries the remote-call attribute.
+void RegisterScriptRpc(const char* name);
 
 struct NetworkGUIDLess
 {
@@ -76,6 +107,8 @@ struct BufferedRpc
 
 class NetworkManager : public GlobalGameManager
 {
+    friend void RegisterScriptRpc(const char* name);
+
 public:
     using Super = GlobalGameManager;
     static constexpr int kClassID = 149;
@@ -151,6 +184,33 @@ public:
     const std::map<int, VantaGUID>& GetPrefabToAsset() const { return m_PrefabToAsset; }
     void BuildPrefabToAsset();
 
+    // Script calls. The sending side: the view's id, the mode and the arguments already
+    // encoded; a target player only for kRpcToPlayer. False (logged) when not connected
+    // or nothing could be sent.
+    bool SendScriptRpc(NetworkView& view, const std::string& name, int mode, int targetPlayer,
+                       const vnet::BitStream& arguments);
+    // The receiving side of every script call.
+    void ScriptRpcHandler(const std::string& name, vnet::RPCParameters& parameters);
+    void RelayRpc(const std::string& name, int mode, const NetworkViewID& viewID, uint32_t group, uint64_t timestamp,
+                  const vnet::SystemAddress& sender, const vnet::BitStream& payload);
+    void SendRpcToPlayers(const std::string& name, const vnet::BitStream& payload,
+                          const vnet::SystemAddress& excluded, const uint64_t* timestamp, uint32_t group);
+    void RelayRpcToPlayer(const std::string& name, const vnet::BitStream& payload, int targetPlayer);
+    void AddBufferedRpc(const std::string& name, int sender, const NetworkViewID& viewID, uint32_t group,
+                        const vnet::BitStream& payload);
+
+    // Network instantiation: the clone of a listed prefab on every peer with the same
+    // view ids. Null (logged) when the prefab is not listed, ids are short or not
+    // connected.
+    GameObject* NetworkInstantiate(GameObject& prefab, const Vector3f& position, const Quaternionf& rotation,
+                                   uint32_t group);
+    // Destroys the view's game object on every peer.
+    void NetworkDestroy(const NetworkViewID& viewID);
+    void InstantiateRpcHandler(vnet::RPCParameters& parameters);
+    void DestroyRpcHandler(vnet::RPCParameters& parameters);
+    // Builds the clone a payload describes; null when it could not.
+    GameObject* ReceiveNetworkInstantiate(vnet::BitStream& payload, int sender, uint64_t timestamp);
+
     // The RPC buffer: Remove as ID_REMOVE_RPCS asks (player -1 and the all-zero view id
     // match any), Replay to a player that just joined.
     std::list<BufferedRpc>& GetRPCBuffer() { return m_RPCBuffer; }
@@ -187,6 +247,11 @@ private:
     void RequestViewIDBatch(vnet::RPCParameters& parameters);
     void ReceiveViewIDBatch(vnet::RPCParameters& parameters);
     void SendEvent(const struct ComponentMessage& message, int value, bool withValue = true);
+    void RegisterScriptRpcName(const std::string& name);
+    void RegisterBuiltInRpcs();
+    bool SendRpcTo(const std::string& name, const vnet::BitStream& payload, const vnet::SystemAddress& target,
+                   const uint64_t* timestamp);
+    void InvokeLocally(NetworkView& view, const std::string& name, const vnet::BitStream& payload, size_t argumentsAt);
 
     std::vector<NetworkView*> m_SyncViews;
     std::vector<NetworkView*> m_NonSyncViews;

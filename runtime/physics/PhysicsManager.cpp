@@ -97,6 +97,24 @@ public:
         PhysicsManager* manager = GetPhysicsManager();
         return manager ? manager->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
     }
+
+    void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state) override
+    {
+        body.SetPosition(state.position);
+        body.SetRotation(state.rotation);
+        body.SetVelocity(state.velocity);
+        body.SetAngularVelocity(state.angularVelocity);
+    }
+
+    void GetRigidbodyState(Rigidbody& body, RigidbodyState& state) override
+    {
+        state.position = body.GetPosition();
+        state.rotation = body.GetRotation();
+        state.velocity = body.GetVelocity();
+        state.angularVelocity = body.GetAngularVelocity();
+    }
+
+    Vector3f GetRigidbodyVelocity(Rigidbody& body) override { return body.GetVelocity(); }
 };
 
 int ClothSlotCount()

@@ -7,6 +7,8 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsManager.h"
+#include "runtime/player/AnimatorMoveArgs.h"
+#include "runtime/player/TimeManager.h"
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
@@ -25,6 +27,12 @@ std::vector<Rigidbody*> g_Interpolated;
 void OnTransformChangedMessage(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
+}
+
+void OnAnimatorMoveMessage(Object* receiver, int, MessageData& data)
+{
+    if (auto* move = data.GetPointer<AnimatorMoveArgs>())
+        static_cast<Rigidbody*>(receiver)->AnimatorMove(*move);
 }
 
 Quaternionf Normalized(const Quaternionf& q)
@@ -570,6 +578,42 @@ void Rigidbody::WritePoseToTransform()
     transform->SetPositionAndRotation(pose.position, pose.rotation);
 }
 
+void Rigidbody::AnimatorMove(AnimatorMoveArgs& move)
+{
+    if (!m_Actor || move.handled)
+        return;
+    if (GetIsKinematic())
+    {
+        SetPosition(GetPosition() + move.deltaPosition);
+        SetRotation(move.targetRotation);
+    }
+    else
+    {
+        const Quaternionf r = GetRotation();
+        const Quaternionf inverse = Conjugate(r);
+        TimeManager* time = GetTimeManager();
+        const float step = time ? time->GetDeltaTime() : 0.0f;
+        const float k = step > 0.0f ? 1.0f / step : 0.0f;
+        const Vector3f desired = RotateVectorByQuat(inverse, move.deltaPosition * k);
+        const Vector3f current = RotateVectorByQuat(inverse, GetVelocity());
+        const float w = move.gravityWeight;
+        const Vector3f local(desired.x, desired.y * (1.0f - w) + current.y * w, desired.z);
+        // The animation carries the body down as far as the gravity weight leaves it to
+        // the animation, so gravity acts only with the rest.
+        if (!(m_Actor->GetBodyFlags() & kit::kBodyDisableGravity))
+        {
+            PhysicsManager* manager = GetPhysicsManager();
+            if (manager)
+                m_Actor->AddForce(manager->GetGravity() * -(1.0f - w), kit::kForce);
+        }
+        const Vector3f velocity = RotateVectorByQuat(r, local);
+        if (Finite(velocity))
+            m_Actor->SetLinearVelocity(velocity);
+        MoveRotation(move.targetRotation);
+    }
+    move.handled = true;
+}
+
 IMPLEMENT_OBJECT_SERIALIZE(Rigidbody)
 
 void Rigidbody::RegisterClass()
@@ -580,4 +624,5 @@ void Rigidbody::RegisterClass()
 void Rigidbody::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
+    RegisterMessageHandler(kClassID, kOnAnimatorMoveBuiltin, &OnAnimatorMoveMessage, kMessageParameterAnimatorMove);
 }

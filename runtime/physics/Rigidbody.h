@@ -9,6 +9,7 @@
 #include "runtime/objects/Component.h"
 #include "runtime/physics/kit/PhysicsKit.h"
 
+struct AnimatorMoveArgs;
 class Collider;
 class Transform;
 
@@ -78,6 +79,10 @@ public:
     // A change of the transform (mask bits 0x1 position, 0x2 rotation, 0x8 scale, 0x10
     // kinematic target only).
     void TransformChanged(uint32_t mask);
+    // The animator's root motion of one frame, taken by the body instead of its transform:
+    // a kinematic body is moved there, a dynamic one gets the velocity that covers it (its
+    // own vertical velocity kept by the gravity weight). Marks the movement handled.
+    void AnimatorMove(AnimatorMoveArgs& move);
     // The simulated pose into the transform (the physics manager's write-back).
     void WritePoseToTransform();
     int GetDepth() const { return m_Depth; }

@@ -13,6 +13,8 @@
 namespace
 {
 constexpr int kNodePoolBubbleSize = 32768;
+// Objects without queued calls kept in the per-object counts before a sweep.
+constexpr size_t kSweptCountsAbove = 4096;
 
 std::once_flag g_NodePoolOnce;
 std::atomic<FixedBlockPool*> g_NodePool{nullptr};
@@ -92,6 +94,15 @@ void DelayedCallManager::Insert(const Entry& entry)
     m_Queue.insert(m_Queue.end(), entry);
     for (int bit = 0; bit < kModeBits; ++bit)
         m_ModeBitCounts[bit] += (entry.mode >> bit) & 1;
+    ++m_ObjectCallCounts[entry.object];
+    if (m_ObjectCallCounts.size() > kSweptCountsAbove && m_ObjectCallCounts.size() > 2 * m_Queue.size())
+        std::erase_if(m_ObjectCallCounts, [](const auto& count) { return count.second <= 0; });
+}
+
+int DelayedCallManager::QueuedCallsOf(InstanceID object) const
+{
+    auto found = m_ObjectCallCounts.find(object);
+    return found == m_ObjectCallCounts.end() ? 0 : found->second;
 }
 
 DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator it)
@@ -100,6 +111,10 @@ DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator i
         ++m_NextEntry;
     for (int bit = 0; bit < kModeBits; ++bit)
         m_ModeBitCounts[bit] -= (it->mode >> bit) & 1;
+    // A count that drops to 0 stays, so that an object rescheduling its call (a coroutine
+    // every frame) finds its entry again; Insert sweeps the zeros when they pile up.
+    if (auto found = m_ObjectCallCounts.find(it->object); found != m_ObjectCallCounts.end())
+        --found->second;
     return m_Queue.erase(it);
 }
 
@@ -170,11 +185,20 @@ void DelayedCallManager::Update(int modeMask)
 template <class Match>
 void DelayedCallManager::RemoveMatching(InstanceID object, Match match)
 {
-    for (Queue::iterator it = m_Queue.begin(); it != m_Queue.end();)
+    // Calls of the object passed over and kept: once they are all the object's queued
+    // calls, nothing further in the queue can match.
+    int kept = 0;
+    for (Queue::iterator it = m_Queue.begin(); it != m_Queue.end() && kept < QueuedCallsOf(object);)
     {
         Queue::iterator next = std::next(it);
-        if (it->object == object && match(*it))
+        if (it->object == object)
         {
+            if (!match(*it))
+            {
+                ++kept;
+                it = next;
+                continue;
+            }
             CleanupCallback cleanup = it->cleanup;
             void* userData = it->userData;
             Remove(it);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <set>
+#include <unordered_map>
 
 class FixedBlockPool;
 
@@ -120,6 +121,10 @@ private:
     // (most passes of a frame, when coroutines wait for the next frame).
     static constexpr int kModeBits = 8;
     int m_ModeBitCounts[kModeBits] = {};
+    // Queued calls per object: a cancel for an object without calls (most behaviours
+    // disabled or destroyed) skips the walk, and a walk ends after the object's last call.
+    std::unordered_map<InstanceID, int> m_ObjectCallCounts;
+    int QueuedCallsOf(InstanceID object) const;
 };
 
 // The manager in manager slot 8, or null before it exists.

@@ -332,4 +332,48 @@ TEST_F(DelayedCallTest, ClearRunsTheCleanUpsButNoCallback)
     EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
     ASSERT_NE(GetDelayedCallNodePool(), nullptr);
 }
+
+// Cancels among other objects' calls: only the object's matching calls go, in queue
+// order, wherever they sit; the object's kept calls and every other call still run.
+TEST_F(DelayedCallTest, CancellingAnObjectLeavesTheOtherObjectsCalls)
+{
+    GameObject* other = objects_test::NewGameObject("other");
+    std::vector<Call*> others;
+    auto scheduleOther = [&](const std::string& name) {
+        Call* call = NewCall(name);
+        delayedCalls->Schedule(&RecordCall, other, 0.0f, call, 0.0f, &CountCleanup, kRunDynamicFrameRate);
+        others.push_back(call);
+    };
+    for (int i = 0; i < 50; ++i)
+        scheduleOther("o" + std::to_string(i));
+    Call* dropFirst = Schedule("drop1", kRunDynamicFrameRate);
+    scheduleOther("middle");
+    Call* keep = Schedule("keep", kRunDynamicFrameRate);
+    Call* dropLast = Schedule("drop2", kRunDynamicFrameRate);
+    scheduleOther("last");
+
+    // No calls of a third object: nothing changes.
+    GameObject* idle = objects_test::NewGameObject("idle");
+    delayedCalls->Cancel(idle, &RecordCall, nullptr, nullptr);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 55);
+
+    auto notKeep = [](void* callData, void* matchData) { return callData != matchData; };
+    delayedCalls->Cancel(owner, &RecordCall, notKeep, keep);
+    EXPECT_EQ(dropFirst->cleanups, 1);
+    EXPECT_EQ(dropLast->cleanups, 1);
+    EXPECT_EQ(keep->cleanups, 0);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 53);
+
+    delayedCalls->Update(kRunDynamicFrameRate);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 50; ++i)
+        expected.push_back("o" + std::to_string(i));
+    expected.insert(expected.end(), {"middle", "keep", "last"});
+    EXPECT_EQ(TakeEvents(), expected);
+    for (Call* call : others)
+        EXPECT_EQ(call->cleanups, 1) << call->name;
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
+    DestroyObjectNow(idle);
+    DestroyObjectNow(other);
+}
 }

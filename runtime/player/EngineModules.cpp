@@ -151,6 +151,22 @@ void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider)
     g_AnimationStateNetworkProvider = provider;
 }
 
+// A module that does not simulate bodies leaves them alone and reports them at rest.
+void IPhysics::SetRigidbodyState(Rigidbody&, const RigidbodyState&)
+{
+}
+
+void IPhysics::GetRigidbodyState(Rigidbody&, RigidbodyState& state)
+{
+    state = {Vector3f(0.0f, 0.0f, 0.0f), Quaternionf::identity(), Vector3f(0.0f, 0.0f, 0.0f),
+             Vector3f(0.0f, 0.0f, 0.0f)};
+}
+
+Vector3f IPhysics::GetRigidbodyVelocity(Rigidbody&)
+{
+    return Vector3f(0.0f, 0.0f, 0.0f);
+}
+
 IPhysics* GetIPhysics()
 {
     return g_Physics;

@@ -5,6 +5,7 @@
 // module interface. Written at start-up on the main thread, read afterwards.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Intersection.h"
+#include "runtime/core/math/Quaternion.h"
 
 #include <cstdint>
 
@@ -130,11 +131,29 @@ public:
     virtual void ApplyAudioSettings(int mode);
 };
 
+class Rigidbody;
+
+// A rigid body's simulated state in world space, as network state sync sends it.
+struct RigidbodyState
+{
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f velocity;
+    Vector3f angularVelocity;
+};
+
 // The 3D physics module as the engine sees it (more operations join as their callers do).
 class IPhysics
 {
 public:
     virtual ~IPhysics() = default;
+    // Puts the body at the state's pose (a teleport), then gives it the state's velocities.
+    virtual void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state);
+    // The body's pose and velocities; a body without a simulated actor answers the origin,
+    // identity and zero velocities.
+    virtual void GetRigidbodyState(Rigidbody& body, RigidbodyState& state);
+    // The body's linear velocity (zero without a simulated actor).
+    virtual Vector3f GetRigidbodyVelocity(Rigidbody& body);
     // The gravity of the physics settings, in world space.
     virtual Vector3f QueryGravity() = 0;
 };

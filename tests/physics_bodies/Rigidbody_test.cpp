@@ -4,6 +4,7 @@
 // receives them, enter then stay, the paused step, immediate destruction refused).
 #include "runtime/physics/ConstantForce.h"
 #include "runtime/physics/PhysicsTestSupport.h"
+#include "runtime/player/AnimatorMoveArgs.h"
 #include "runtime/player/ObjectDestruction.h"
 
 #include <cmath>
@@ -196,6 +197,75 @@ TEST_F(RigidbodyTest, DeactivationKeepsTheVelocity)
     body->GetGameObject().SetActive(1);
     ASSERT_NE(body->GetActor(), nullptr);
     EXPECT_EQ(body->GetVelocity(), Vector3f(1, 2, 3));
+}
+
+TEST_F(RigidbodyTest, TheModuleInterfaceReadsAndWritesABodysState)
+{
+    IPhysics* physics = GetIPhysics();
+    ASSERT_NE(physics, nullptr);
+    Rigidbody* body = Body<BoxCollider>("body", Vector3f(0, 0, 0));
+    body->SetUseGravity(false);
+    const Quaternionf turned(0, 0.70710677f, 0, 0.70710677f);
+    physics->SetRigidbodyState(*body, {Vector3f(1, 2, 3), turned, Vector3f(0, 0, 5), Vector3f(0, 1, 0)});
+    RigidbodyState state;
+    physics->GetRigidbodyState(*body, state);
+    EXPECT_EQ(state.position, Vector3f(1, 2, 3));
+    EXPECT_NEAR(std::fabs(Dot(state.rotation, turned)), 1.0f, 1e-5f);
+    EXPECT_EQ(state.velocity, Vector3f(0, 0, 5));
+    EXPECT_EQ(state.angularVelocity, Vector3f(0, 1, 0));
+    EXPECT_EQ(physics->GetRigidbodyVelocity(*body), Vector3f(0, 0, 5));
+    // The set state is simulated from: one step moves the body along its velocity and
+    // the transform follows.
+    Steps(1);
+    physics->GetRigidbodyState(*body, state);
+    EXPECT_NEAR(state.position.z, 3.0f + 5.0f * kStep, 1e-4f);
+    EXPECT_NEAR(body->GetGameObject().GetTransformComponent()->GetPosition().z, state.position.z, 1e-5f);
+    // A body without a simulated actor reads as at rest at the origin and ignores a set.
+    body->GetGameObject().SetActive(0);
+    physics->SetRigidbodyState(*body, {Vector3f(9, 9, 9), turned, Vector3f(1, 1, 1), Vector3f(1, 1, 1)});
+    physics->GetRigidbodyState(*body, state);
+    EXPECT_EQ(state.position, Vector3f(0, 0, 0));
+    EXPECT_EQ(state.velocity, Vector3f(0, 0, 0));
+}
+
+TEST_F(RigidbodyTest, TheBodyTakesTheAnimatorsRootMotion)
+{
+    const Quaternionf turned(0, 0.70710677f, 0, 0.70710677f);
+    auto send = [](Rigidbody& body, AnimatorMoveArgs& move) {
+        MessageData data = MessageData::Pointer(kMessageParameterAnimatorMove, &move);
+        body.BroadcastToGameObject(kOnAnimatorMoveBuiltin, data);
+    };
+    // A kinematic body is moved by the delta and turned to the rotation, once.
+    Rigidbody* kinematic = Body<BoxCollider>("kinematic", Vector3f(1, 0, 0));
+    kinematic->SetIsKinematic(true);
+    AnimatorMoveArgs move{Vector3f(0, 0, 2), turned, 0.0f, false};
+    send(*kinematic, move);
+    EXPECT_TRUE(move.handled);
+    EXPECT_EQ(kinematic->GetPosition(), Vector3f(1, 0, 2));
+    EXPECT_NEAR(std::fabs(Dot(kinematic->GetRotation(), turned)), 1.0f, 1e-5f);
+    send(*kinematic, move);
+    EXPECT_EQ(kinematic->GetPosition(), Vector3f(1, 0, 2));
+
+    // A dynamic body moved with gravity weight 0 is carried by the animation: gravity is
+    // cancelled and it does not fall; with weight 1 it keeps its own vertical velocity.
+    struct Case
+    {
+        float gravityWeight;
+        bool falls;
+    };
+    for (const Case c : {Case{0.0f, false}, Case{1.0f, true}})
+    {
+        Rigidbody* body = Body<SphereCollider>("dynamic", Vector3f(0, 10, 0));
+        for (int i = 0; i < 5; ++i)
+        {
+            AnimatorMoveArgs frame{Vector3f(0, 0, 0), Quaternionf::identity(), c.gravityWeight, false};
+            send(*body, frame);
+            EXPECT_TRUE(frame.handled);
+            Steps(1);
+        }
+        EXPECT_EQ(body->GetPosition().y < 9.99f, c.falls) << c.gravityWeight;
+        DestroyObjectImmediate(&body->GetGameObject());
+    }
 }
 
 TEST_F(RigidbodyTest, ABodyOfTriggersOnlyKeepsItsMassAndFalls)

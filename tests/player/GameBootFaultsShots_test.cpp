@@ -5,17 +5,26 @@
 // failed download, so the download popup shows instead of a wait for a file that
 // never comes; a saved state that does not load is restored from the server's copy; a
 // server that lost the account, or a restore without the server's copy, offers a new
-// game.
+// game; a server that dies mid-run shows the summon screen's popup and, restarted on
+// its folder, serves the run on.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -53,6 +62,88 @@ protected:
             << vanta::test::ReadFile(m_Temp / "devserver.log");
     }
     std::string Requests() { return vanta::test::ReadFile(m_Temp / "state/requests.jsonl"); }
+#ifdef VANTA_PLAYER_FIXTURES
+    // A player past the tutorial with gold and gems to summon.
+    void PlayerWhoCanSummon()
+    {
+        ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+        ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
+                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                           "--merge-state", m_Temp / "home/Documents/State/gameState",
+                                           VANTA_PLAYER_FIXTURES "/s1.json"},
+                                          m_Temp / "merge.log"),
+                  0)
+            << vanta::test::ReadFile(m_Temp / "merge.log");
+        std::ifstream ready(m_Ready);
+        int port = 0;
+        ready >> port >> m_ServerPid;
+        ASSERT_EQ(port, m_Port);
+        ASSERT_GT(m_ServerPid, 1);
+    }
+    // The player started on the input script without waiting for it.
+    void Start(const std::string& input, int seconds)
+    {
+        const std::string script = m_Temp / "input.txt";
+        std::ofstream(script) << input;
+        const std::string log = m_Temp / "run.log";
+        std::vector<std::string> args{VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                      "--home", m_Temp / "home", "--scale", "1", "--seconds",
+                                      std::to_string(seconds), "--input", script, "--url-map-file",
+                                      m_Ready + ".url-map"};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        ASSERT_EQ(posix_spawn(&m_Player, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    // Waits for a text in the player's console while the player runs.
+    bool Await(const std::string& text)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        while (std::chrono::steady_clock::now() < until)
+        {
+            if (Log().find(text) != std::string::npos)
+                return true;
+            if (!m_Ended && waitpid(m_Player, &m_Status, WNOHANG) == m_Player)
+                m_Ended = true;
+            if (m_Ended)
+                return Log().find(text) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // The player's exit status once it has ended.
+    int Finish()
+    {
+        if (!m_Ended && m_Player > 0)
+        {
+            waitpid(m_Player, &m_Status, 0);
+            m_Ended = true;
+        }
+        return WIFEXITED(m_Status) ? WEXITSTATUS(m_Status) : -1;
+    }
+    void TearDown() override
+    {
+        if (m_Player > 0 && !m_Ended)
+        {
+            kill(m_Player, SIGCONT);
+            kill(m_Player, SIGKILL);
+            Finish();
+        }
+        if (m_ServerPid > 1)
+            kill(static_cast<pid_t>(m_ServerPid), SIGCONT);
+        GameBundleShotsTest::TearDown();
+    }
+    long m_ServerPid = 0;
+    pid_t m_Player = 0;
+    int m_Status = 0;
+    bool m_Ended = false;
+#endif
 };
 
 TEST_F(GameBootFaultsShotsTest, ATextDownloadThatIsNoDatabaseShowsTheDownloadPopupAndTheNextGoodOneIsTaken)
@@ -220,4 +311,120 @@ TEST_F(GameBootFaultsShotsTest, ARestoreWithoutTheServersCopySaysSoAndOffersANew
     EXPECT_TRUE(Near(shown.AtRoot(-150, -70), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
     EXPECT_TRUE(Near(shown.AtRoot(-104, -1), kGreen[0], kGreen[1], kGreen[2])) << "its new-game button";
 }
+
+#ifdef VANTA_PLAYER_FIXTURES
+// The server killed while a player past the tutorial is on the home screen: the summon
+// screen's list request fails and its popup says summoning is not available; its button
+// leads home. The server restarted on the same folder and port, the same run summons
+// and its saved state is uploaded under the credentials the server kept.
+TEST_F(GameBootFaultsShotsTest, AServerKilledMidRunShowsThePopupAndTheRunGoesOnOnceItIsBack)
+{
+    PlayerWhoCanSummon();
+    if (HasFatalFailure())
+        return;
+    Start("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
+                             "+60 tap 440 290\n"
+                             "log:\"GachaScreen is loaded successfully!\"+1 log \"on the summon screen\"\n"
+                             "log:\"Request Failed For URL .*base/gacha/main/\"+90 screenshot offline.png\n"
+                             "+60 tap 284 185\n"
+                             "log:\"MainScreen is loaded successfully!\"+120 screenshot home.png\n+1 tap 440 290\n"
+                             "log:\"GachaScreen is loaded successfully!\"+300 screenshot menu.png\n"
+                             "+1 tap 150 250\n+120 tap 190 250\n+150 screenshot portal.png\n"
+                             "+300 tap 284 160\n+120 lifecycle background\n+30 quit\n",
+          120);
+    const bool home = Await("MainScreen is loaded successfully!");
+    // The server dies at once, as a crash would leave it.
+    ASSERT_EQ(kill(static_cast<pid_t>(m_ServerPid), SIGKILL), 0);
+    for (int i = 0; i < 200 && kill(static_cast<pid_t>(m_ServerPid), 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    m_ServerPid = 0;
+    const bool failed = home && Await("on the summon screen") && Await("base/gacha/main/");
+    // The player holds still (its clock is virtual) while the server comes back.
+    if (!m_Ended)
+        kill(m_Player, SIGSTOP);
+    fs::remove(m_Ready);
+    const int restarted = vanta::test::RunProgram(
+        {VANTA_DEVSERVER, "--port", std::to_string(m_Port), "--state", m_Temp / "state", "--settings",
+         std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--seed", VANTA_DEVSERVER_SEEDS,
+         "--content", VANTA_GAME_DLC, "--ready-file", m_Ready, "--detach"},
+        m_Temp / "devserver.log");
+    if (!m_Ended)
+        kill(m_Player, SIGCONT);
+    ASSERT_TRUE(home) << Log();
+    ASSERT_TRUE(failed) << Log();
+    ASSERT_EQ(restarted, 0) << vanta::test::ReadFile(m_Temp / "devserver.log");
+    ASSERT_EQ(Finish(), 0) << Log();
+
+    const std::string console = Log();
+    EXPECT_EQ(console.find("Exception"), std::string::npos) << console;
+    EXPECT_EQ(MissingInOrder(console, {"Request Failed For URL", "base/gacha/main/",
+                                       "MainScreen is loaded successfully!", "GachaScreen is loaded successfully!",
+                                       "Gacha Json is"}),
+              "")
+        << console;
+    // The summon after the restart is granted and the state that follows it uploaded.
+    const std::string requests = Requests();
+    const size_t summon = requests.find("base/gacha/do_online/");
+    ASSERT_NE(summon, std::string::npos) << requests;
+    EXPECT_NE(requests.find("\"status\":0", summon), std::string::npos) << requests.substr(summon, 2000);
+    EXPECT_NE(requests.find("morva-state/", summon), std::string::npos) << "the state is uploaded after the summon";
+    const size_t summoned = console.find("GachaScreen is loaded successfully!", console.find("Gacha Json is"));
+    EXPECT_EQ(console.find("S3 Upload Object fail", summoned), std::string::npos) << console.substr(summoned);
+
+    // The popup: its navy panel and green button over the summon screen.
+    const Image offline = Shot("offline.png");
+    ASSERT_EQ(offline.width, 568);
+    EXPECT_TRUE(Near(offline.AtRoot(-150, 0), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
+    const uint8_t* button = offline.AtRoot(-60, -25);
+    EXPECT_TRUE(button[1] > button[0] + 60 && button[1] > button[2] + 60)
+        << "its green button: " << int(button[0]) << " " << int(button[1]) << " " << int(button[2]);
+    // Kept for a look at the shots.
+    if (const char* keep = std::getenv("VANTA_KEEP_SHOTS"))
+        for (const char* name : {"offline.png", "home.png", "menu.png", "portal.png"})
+            fs::copy_file(std::string(m_Temp / ("run/out/" + std::string(name))), fs::path(keep) / name,
+                          fs::copy_options::overwrite_existing);
+    // Home, then the summon screen's menu and the portal after the restart.
+    const std::vector<Image> shots = ReadableShots({"home.png", "menu.png", "portal.png"});
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_FALSE(Near(shots[0].AtRoot(-150, 0), kNavy[0], kNavy[1], kNavy[2])) << "the popup is gone";
+}
+
+// A server that stops answering while the summon is asked for: the request times out,
+// the console says so and why the summon was not granted, and the connection popup shows.
+TEST_F(GameBootFaultsShotsTest, ASummonThatTimesOutSaysWhyAndShowsTheConnectionPopup)
+{
+    PlayerWhoCanSummon();
+    if (HasFatalFailure())
+        return;
+    Start("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 tap 440 290\n"
+          "log:\"GachaScreen is loaded successfully!\"+300 tap 150 250\n+60 log \"the summon is next\"\n"
+          "+120 tap 190 250\n"
+          "log:\"The summon was not granted\"+60 screenshot timeout.png\n+5 quit\n",
+          150);
+    const bool next = Await("the summon is next");
+    // The server holds every connection without an answer.
+    if (!m_Ended)
+        kill(m_Player, SIGSTOP);
+    ASSERT_EQ(kill(static_cast<pid_t>(m_ServerPid), SIGSTOP), 0);
+    if (!m_Ended)
+        kill(m_Player, SIGCONT);
+    const bool refused = next && Await("The summon was not granted");
+    kill(static_cast<pid_t>(m_ServerPid), SIGCONT);
+    ASSERT_TRUE(next) << Log();
+    ASSERT_TRUE(refused) << Log();
+    ASSERT_EQ(Finish(), 0) << Log();
+    const std::string console = Log();
+    EXPECT_EQ(MissingInOrder(console, {"Request timed out for URL http://game.morva.invalid/base/gacha/do_online/",
+                                       "no answer for 15 seconds",
+                                       "The summon was not granted: status -1, {\"status\":\"Time out\"}"}),
+              "")
+        << console;
+    const Image shown = Shot("timeout.png");
+    ASSERT_EQ(shown.width, 568);
+    EXPECT_TRUE(Near(shown.AtRoot(-150, 0), kNavy[0], kNavy[1], kNavy[2])) << "the connection popup's panel";
+    if (const char* keep = std::getenv("VANTA_KEEP_SHOTS"))
+        fs::copy_file(std::string(m_Temp / "run/out/timeout.png"), fs::path(keep) / "timeout.png",
+                      fs::copy_options::overwrite_existing);
+}
+#endif
 }

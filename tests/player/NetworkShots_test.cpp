@@ -1,7 +1,8 @@
 // The network bundle in two players on 127.0.0.1 with the real clock, as a person would
 // try it: one taps "Start Server" and waits for a client to come and go, the other
-// taps "Connect", shows the joined state and the cube the server moves (its view's
-// states) at two places, and quits, which disconnects it.
+// taps "Connect", greets the server with a remote call, gets the cube the server network
+// instantiated and turned green with a buffered call before the client joined, shows it
+// where the server's states put it at two places, and quits, which disconnects it.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -16,16 +17,16 @@
 
 namespace
 {
-// The left edge of the grey cube's pixels (0.6 grey) in the screen's lower third, below
-// the buttons and labels; -1 without any.
+// The left edge of the green cube's pixels (0.2, 0.8, 0.3) in the screen's lower half,
+// below the buttons and labels; -1 without any.
 int CubeLeft(const std::vector<uint8_t>& rgba, int width, int height)
 {
     int left = -1;
-    for (int y = height * 2 / 3; y < height; ++y)
+    for (int y = height / 2; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
             const uint8_t* p = rgba.data() + 4 * (static_cast<size_t>(y) * width + x);
-            if (p[0] > 145 && p[0] < 160 && p[1] > 145 && p[1] < 160 && p[2] > 145 && p[2] < 160 &&
+            if (p[0] > 40 && p[0] < 65 && p[1] > 190 && p[1] < 215 && p[2] > 65 && p[2] < 90 &&
                 (left < 0 || x < left))
                 left = x;
         }
@@ -74,23 +75,27 @@ TEST(NetworkShotsTest, AClientJoinsTheServerRunAndLeavesIt)
     EXPECT_NE(serverLog.find("Allocated 2 batches of size 50 for player 1"), std::string::npos) << serverLog;
     EXPECT_NE(clientLog.find("NetworkDemo OnConnectedToServer"), std::string::npos) << clientLog;
     EXPECT_NE(clientLog.find("Set player ID to 1"), std::string::npos) << clientLog;
+    EXPECT_NE(serverLog.find("NetworkDemo Hello from 1"), std::string::npos) << serverLog;
+    const size_t instantiated = clientLog.find("NetCube OnNetworkInstantiate");
+    ASSERT_NE(instantiated, std::string::npos) << clientLog;
+    EXPECT_NE(clientLog.find("NetCube SetColour 2", instantiated), std::string::npos) << clientLog;
     EXPECT_EQ(serverLog.find("Exception"), std::string::npos) << serverLog;
     EXPECT_EQ(clientLog.find("Exception"), std::string::npos) << clientLog;
 
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
-    ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/client.png", width, height, rgba));
+    ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/c1.png", width, height, rgba));
     std::set<uint32_t> colours;
     for (size_t i = 0; i + 3 < rgba.size() && colours.size() < 2; i += 4)
         colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
     EXPECT_GT(colours.size(), 1u);
 
-    // The server's cube reached the client and moved between the two shots.
-    EXPECT_NE(serverLog.find("Sending generic initial state update, broadcast on, view ID 'SceneID: 1 Level Prefix: 0'"),
+    // The server's cube reached the client, green, and moved between the two shots.
+    EXPECT_NE(serverLog.find("Sending generic initial state update, broadcast on, view ID 'AllocatedID: 1'"),
               std::string::npos);
     const int first = CubeLeft(rgba, width, height);
     std::vector<uint8_t> later;
-    ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/client2.png", width, height, later));
+    ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/c2.png", width, height, later));
     const int second = CubeLeft(later, width, height);
     EXPECT_GE(first, 0);
     EXPECT_GE(second, 0);

@@ -214,4 +214,55 @@ TEST_F(SqliteTest, RowsMustMatchTheColumns)
     EXPECT_EQ(table->get_Rows()->get_Count(), 1);
 }
 }
+
+// Lookups answer as ExecuteQuery does from a connection they keep: a file written
+// in place or replaced under the same name is read again, a statement or binding
+// error raises as ExecuteQuery raises, and the object's own connection stays closed.
+TEST_F(SqliteTest, KeptLookupsFollowTheFileAndFailAsQueriesDo)
+{
+    MakeSource();
+    Ref<SqliteDatabase> db = objrt::New<SqliteDatabase>(S("localized.sq"));
+    auto lookup = [&](const char* key, const char* column = "en") {
+        Ref<SqliteDatabase::Values> values = SqliteDatabase::Values::New(1);
+        (*values)[0] = S(key);
+        Ref<DataTable> table = db->ExecuteLookup(
+            S((std::string("select ") + column + " from localized_texts where TOKEN = ?").c_str()), values);
+        if (!table || table->get_Rows()->get_Count() == 0)
+            return std::string("<none>");
+        Ref<System::Object> value = table->get_Item(0)->get_Item(table->get_Columns()->get_Item(0));
+        return value ? Text(value) : std::string("<null>");
+    };
+    EXPECT_EQ(lookup("HELLO"), "Hello");
+    EXPECT_EQ(lookup("ключ"), "key");
+    EXPECT_EQ(lookup("ключ", "ja"), "<null>");
+    EXPECT_EQ(lookup("NONE"), "<none>");
+    EXPECT_EQ(lookup("HELLO", "ja"), "こんにちは");
+    EXPECT_FALSE(db->get_IsConnectionOpen());
+
+    // Written in place through the wrapper, then replaced by another file.
+    db->ExecuteNonQuery(S("update localized_texts set en = 'Hi' where TOKEN = 'HELLO'"));
+    EXPECT_EQ(lookup("HELLO"), "Hi");
+    const std::string path = Documents() + "/localized.sq";
+    Exec(path + ".new", "create table localized_texts (TOKEN text, en text);"
+                        "insert into localized_texts values ('HELLO', 'Replaced');");
+    std::filesystem::rename(path + ".new", path);
+    EXPECT_EQ(lookup("HELLO"), "Replaced");
+
+    EXPECT_THROW(lookup("HELLO", "ja"), objrt::Thrown<game::SqliteException>);
+    EXPECT_THROW(db->ExecuteLookup(S("select en from localized_texts where TOKEN = ? and en = ?"),
+                                   SqliteDatabase::Values::New(1)),
+                 objrt::Thrown<game::SqliteException>);
+    EXPECT_FALSE(db->get_IsConnectionOpen());
+    EXPECT_EQ(lookup("HELLO"), "Replaced");
+
+    // A removed file is no longer read.
+    std::filesystem::remove(path);
+    EXPECT_THROW(lookup("HELLO"), objrt::Thrown<game::SqliteException>);
+
+    // A name with characters that mean something in a URI.
+    MakeSource("texts #1?%20.sq");
+    db = objrt::New<SqliteDatabase>(S("texts #1?%20.sq"));
+    EXPECT_EQ(lookup("HELLO"), "Hello");
+    SqliteDatabase::CloseKeptLookups();
+}
 }

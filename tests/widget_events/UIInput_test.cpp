@@ -140,10 +140,9 @@ TEST_F(UIInputTest, TheKeyboardFeedsTheFieldUpToItsLimitAndDoneSubmits)
     EXPECT_EQ(U(field->label->get_text()), "Morva|");
     EXPECT_EQ(UIInput::S().current, nullptr);
     Seen().clear();
-    // The field hides the keyboard's input line and with it the Done button:
-    // the keyboard's Return ends the edit.
-    EXPECT_FALSE(plat::SystemKeyboard::Get().PressDone());
-    plat::SystemKeyboard::Get().TypeText("\n");
+    // The field hides the keyboard's input line and with it the toolbar's Done
+    // button: the keyboard's Return key, which then reads Done, ends the edit.
+    EXPECT_TRUE(plat::SystemKeyboard::Get().PressDone());
     Frame(2);
     EXPECT_EQ(submitted, (std::vector<std::string>{"Morva (current)"}));
     EXPECT_EQ(Seen(), (Lines{"OnSubmit Morva (current)"}));

@@ -22,6 +22,30 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
+// The library a ninja link rule makes ("CXX_STATIC_LIBRARY_LINKER__X_<config>" or
+// "CXX_SHARED_LIBRARY_LINKER__X_<config>"), or "" for any other rule.
+std::string LibraryOfRule(const std::string& rule)
+{
+    for (const std::string kind : {"_STATIC_LIBRARY_LINKER__", "_SHARED_LIBRARY_LINKER__"})
+        if (size_t at = rule.find(kind); at != std::string::npos)
+        {
+            std::string name = rule.substr(at + kind.size());
+            return name.substr(0, name.rfind('_'));
+        }
+    return "";
+}
+
+// A library file on a link line whose repetition shows a cycle: an archive (.a), or a
+// shared library of the build (a path inside the build folder). The system's shared
+// libraries are listed again after each library that uses them.
+bool IsLibraryFile(const std::string& word)
+{
+    auto endsWith = [&](const std::string& suffix) {
+        return word.size() > suffix.size() && word.compare(word.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    return endsWith(".a") || (endsWith(".so") && word[0] != '/');
+}
+
 bool IsTestSource(const std::string& path)
 {
     std::string name = fs::path(path).filename().string();
@@ -319,7 +343,7 @@ std::vector<std::string> CheckLinkLines(const std::string& ninjaFile)
             continue;
         std::map<std::string, int> seen;
         for (const std::string& word : Words(line.substr(line.find('=') + 1)))
-            if (word.size() > 2 && word.compare(word.size() - 2, 2, ".a") == 0)
+            if (IsLibraryFile(word))
                 ++seen[word];
         for (const auto& [library, count] : seen)
             if (count > 1)
@@ -347,7 +371,7 @@ std::vector<std::string> CheckLinkDependencies(const std::string& root, const La
     struct Target
     {
         std::set<std::string> folders; // declared folders of its sources
-        bool library = false;          // a static library, not a program
+        bool library = false;          // a static or shared library, not a program
         std::vector<std::string> dependencies;
     };
     std::map<std::string, Target> targets;
@@ -374,12 +398,10 @@ std::vector<std::string> CheckLinkDependencies(const std::string& root, const La
         std::vector<std::string> words = Words(line.substr(colon + 2));
         if (words.empty())
             continue;
-        // "build lib/libX.a: CXX_STATIC_LIBRARY_LINKER__X_<config> ..."
-        const std::string kArchive = "_STATIC_LIBRARY_LINKER__";
-        if (size_t at = words[0].find(kArchive); at != std::string::npos)
+        // "build lib/libX.a: CXX_STATIC_LIBRARY_LINKER__X_<config> ..." (or a shared library's)
+        if (std::string name = LibraryOfRule(words[0]); !name.empty())
         {
-            std::string name = words[0].substr(at + kArchive.size());
-            targets[name.substr(0, name.rfind('_'))].library = true;
+            targets[name].library = true;
             continue;
         }
         // "build <object>: CXX_COMPILER__X_<config> <source> || cmake_object_order_depends_target_X"
@@ -453,13 +475,12 @@ struct CompiledObject
     std::string target;
 };
 
-// The compile edges of a ninja build file (object -> source and target) and its static libraries.
+// The compile edges of a ninja build file (object -> source and target) and its libraries.
 void ReadCompileEdges(const std::string& ninjaFile, std::map<std::string, CompiledObject>& objects,
                       std::set<std::string>& libraries)
 {
     std::ifstream in(ninjaFile);
     const std::string kOrder = "cmake_object_order_depends_target_";
-    const std::string kArchive = "_STATIC_LIBRARY_LINKER__";
     for (std::string line; std::getline(in, line);)
     {
         if (line.rfind("build ", 0) != 0)
@@ -470,10 +491,9 @@ void ReadCompileEdges(const std::string& ninjaFile, std::map<std::string, Compil
         std::vector<std::string> words = Words(line.substr(colon + 2));
         if (words.empty())
             continue;
-        if (size_t at = words[0].find(kArchive); at != std::string::npos)
+        if (std::string name = LibraryOfRule(words[0]); !name.empty())
         {
-            std::string name = words[0].substr(at + kArchive.size());
-            libraries.insert(name.substr(0, name.rfind('_')));
+            libraries.insert(name);
             continue;
         }
         size_t orderOnly = line.find(" || ");

@@ -40,14 +40,14 @@ std::string ResolveInclude(const std::string& root, const std::string& includer,
 // problem is one line "path:line: ...". Sources in undeclared folders are reported.
 std::vector<std::string> CheckIncludes(const std::string& root, const LayerRules& rules);
 
-// Checks the libraries each static library of a ninja build file links (CMake's
+// Checks the libraries each (static or shared) library of a ninja build file links (CMake's
 // object-order targets list them, directly linked or not): a library whose sources lie in
 // one layer may link only libraries of its own layer and the layers below it. One line
 // per library and linked library that points upward. Programs are not checked here.
 std::vector<std::string> CheckLinkDependencies(const std::string& root, const LayerRules& rules,
                                                const std::string& ninjaFile);
 
-// Checks the link commands of a ninja build file: a library (.a) listed twice on one
+// Checks the link commands of a ninja build file: a library (.a or .so) listed twice on one
 // link line means the libraries form a cycle. One line per such link.
 std::vector<std::string> CheckLinkLines(const std::string& ninjaFile);
 

@@ -128,9 +128,13 @@ TEST_F(LayerCheckTest, ALibraryTwiceOnALinkLineIsACycle)
                          "  LINK_LIBRARIES = libx.a  liby.a  libx.a  -lz  -lz\n"
                          "build lib/libx.a: CXX_STATIC_LIBRARY_LINKER__x_Test x.o\n"
                          "build bin/b: CXX_EXECUTABLE_LINKER__b_Test b.o\n"
-                         "  LINK_LIBRARIES = libx.a  liby.a\n");
+                         "  LINK_LIBRARIES = libx.a  liby.a\n"
+                         "build lib/libs.so: CXX_SHARED_LIBRARY_LINKER__s_Test s.o\n"
+                         "  LINK_LIBRARIES = lib/libt.so  /usr/lib/libz.so  lib/libu.so  lib/libt.so  /usr/lib/libz.so\n");
     EXPECT_EQ(layers::CheckLinkLines(m_Dir / "build.ninja"),
-              std::vector<std::string>{m_Dir / "build.ninja" + ": bin/a links libx.a 2 times (the libraries form a cycle)"});
+              (std::vector<std::string>{
+                  m_Dir / "build.ninja" + ": bin/a links libx.a 2 times (the libraries form a cycle)",
+                  m_Dir / "build.ninja" + ": lib/libs.so links lib/libt.so 2 times (the libraries form a cycle)"}));
 }
 
 TEST_F(LayerCheckTest, IncludesAreFoundAsTheCompilerFindsThem)
@@ -166,35 +170,41 @@ TEST_F(LayerCheckTest, IncludesAreFoundAsTheCompilerFindsThem)
 TEST_F(LayerCheckTest, ALibraryLinkingUpwardFailsNamingTheTarget)
 {
     const std::string root = m_Dir.Path();
-    // As CMake writes it: object rules with their source and owner, and each target's
-    // object-order rule listing the libraries it links.
-    Write("build/build.ninja",
-          "build runtime/core/CMakeFiles/core.dir/Log.cpp.o: CXX_COMPILER__core_Test " + root +
-              "/runtime/core/Log.cpp || cmake_object_order_depends_target_core\n"
-              "build runtime/player/CMakeFiles/player.dir/Loop.cpp.o: CXX_COMPILER__player_Test " +
-              root + "/runtime/player/Loop.cpp || cmake_object_order_depends_target_player\n"
-                     "build runtime/core/CMakeFiles/core_tests.dir/Log_test.cpp.o: CXX_COMPILER__core_tests_Test " +
-              root + "/runtime/core/Log_test.cpp || cmake_object_order_depends_target_core_tests\n"
-                     "build tools/writer/CMakeFiles/writer.dir/W.cpp.o: CXX_COMPILER__writer_Test " +
-              root + "/tools/writer/W.cpp || cmake_object_order_depends_target_writer\n"
-                     "build runtime/core/libcore.a: CXX_STATIC_LIBRARY_LINKER__core_Test a.o\n"
-                     "build runtime/player/libplayer.a: CXX_STATIC_LIBRARY_LINKER__player_Test b.o\n"
-                     "build tools/writer/libwriter.a: CXX_STATIC_LIBRARY_LINKER__writer_Test c.o\n"
-                     "build bin/core_tests: CXX_EXECUTABLE_LINKER__core_tests_Test d.o\n"
-                     "build cmake_object_order_depends_target_core: phony || cmake_object_order_depends_target_player "
-                     "cmake_object_order_depends_target_gtest\n"
-                     "build cmake_object_order_depends_target_player: phony || cmake_object_order_depends_target_core\n"
-                     "build cmake_object_order_depends_target_core_tests: phony || "
-                     "cmake_object_order_depends_target_core cmake_object_order_depends_target_writer\n"
-                     "build cmake_object_order_depends_target_writer: phony || cmake_object_order_depends_target_core\n");
-    layers::LayerRules rules;
-    std::string error;
-    ASSERT_TRUE(layers::ParseLayerRules(kRules, rules, error)) << error;
-    // The library core links player: reported. player links core, and core's test program
-    // links the writer above it: both allowed.
-    EXPECT_EQ(layers::CheckLinkDependencies(root, rules, root + "/build/build.ninja"),
-              std::vector<std::string>{root + "/build/build.ninja: library core (runtime/core) links player "
-                                              "(runtime/player), which is not below runtime/core (see LAYERS.md)"});
+    // The same build with static and with shared libraries.
+    for (const std::string kind : {"STATIC", "SHARED"})
+    {
+        SCOPED_TRACE(kind);
+        const std::string ext = kind == "STATIC" ? ".a" : ".so";
+        // As CMake writes it: object rules with their source and owner, and each target's
+        // object-order rule listing the libraries it links.
+        Write("build/build.ninja",
+              "build runtime/core/CMakeFiles/core.dir/Log.cpp.o: CXX_COMPILER__core_Test " + root +
+                  "/runtime/core/Log.cpp || cmake_object_order_depends_target_core\n"
+                  "build runtime/player/CMakeFiles/player.dir/Loop.cpp.o: CXX_COMPILER__player_Test " +
+                  root + "/runtime/player/Loop.cpp || cmake_object_order_depends_target_player\n"
+                         "build runtime/core/CMakeFiles/core_tests.dir/Log_test.cpp.o: CXX_COMPILER__core_tests_Test " +
+                  root + "/runtime/core/Log_test.cpp || cmake_object_order_depends_target_core_tests\n"
+                         "build tools/writer/CMakeFiles/writer.dir/W.cpp.o: CXX_COMPILER__writer_Test " +
+                  root + "/tools/writer/W.cpp || cmake_object_order_depends_target_writer\n"
+                         "build runtime/core/libcore" + ext + ": CXX_" + kind + "_LIBRARY_LINKER__core_Test a.o\n"
+                         "build runtime/player/libplayer" + ext + ": CXX_" + kind + "_LIBRARY_LINKER__player_Test b.o\n"
+                         "build tools/writer/libwriter" + ext + ": CXX_" + kind + "_LIBRARY_LINKER__writer_Test c.o\n"
+                         "build bin/core_tests: CXX_EXECUTABLE_LINKER__core_tests_Test d.o\n"
+                         "build cmake_object_order_depends_target_core: phony || cmake_object_order_depends_target_player "
+                         "cmake_object_order_depends_target_gtest\n"
+                         "build cmake_object_order_depends_target_player: phony || cmake_object_order_depends_target_core\n"
+                         "build cmake_object_order_depends_target_core_tests: phony || "
+                         "cmake_object_order_depends_target_core cmake_object_order_depends_target_writer\n"
+                         "build cmake_object_order_depends_target_writer: phony || cmake_object_order_depends_target_core\n");
+        layers::LayerRules rules;
+        std::string error;
+        ASSERT_TRUE(layers::ParseLayerRules(kRules, rules, error)) << error;
+        // The library core links player: reported. player links core, and core's test program
+        // links the writer above it: both allowed.
+        EXPECT_EQ(layers::CheckLinkDependencies(root, rules, root + "/build/build.ninja"),
+                  std::vector<std::string>{root + "/build/build.ninja: library core (runtime/core) links player "
+                                                  "(runtime/player), which is not below runtime/core (see LAYERS.md)"});
+    }
 }
 
 // Every way of reaching a header above the file's layer that a line-by-line reading

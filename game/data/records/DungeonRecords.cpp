@@ -39,7 +39,7 @@ Ref<Dict> MDungeonData::ToDict()
     return dict;
 }
 
-Ref<MDungeonData::BattleGroups> MDungeonData::GetBattleGroupList()
+Ref<MDungeonData::BattleGroups> MDungeonData::MakeBattleGroupList()
 {
     Ref<BattleGroups> groups = objrt::New<BattleGroups>();
     if (auto records = RecordsOf<MDungeonBattleGroup>("dungeon_battle_group"))
@@ -49,10 +49,10 @@ Ref<MDungeonData::BattleGroups> MDungeonData::GetBattleGroupList()
     return groups;
 }
 
-Ref<MDungeonData::MobGroups> MDungeonData::GetMobList()
+Ref<MDungeonData::MobGroups> MDungeonData::MakeMobList(const Ref<BattleGroups>& battles)
 {
     Ref<MobGroups> monsters = objrt::New<MobGroups>();
-    for (Ref<MDungeonBattleGroup> battle : *GetBattleGroupList())
+    for (Ref<MDungeonBattleGroup> battle : *battles)
     {
         if (!battle)
             continue;
@@ -69,6 +69,75 @@ Ref<MDungeonData::MobGroups> MDungeonData::GetMobList()
         }
     }
     return monsters;
+}
+
+namespace
+{
+// A table's map and its change count (none: null and 0).
+template <class T> std::pair<Ref<System::Object>, int32_t> Stamp(const char* table)
+{
+    auto records = RecordsOf<T>(table);
+    if (!records)
+        return {nullptr, 0};
+    return {Ref<System::Object>(records), records->Object()->_version};
+}
+
+template <class L> Ref<L> Copy(const Ref<L>& list)
+{
+    Ref<L> copy = objrt::New<L>(list->get_Count());
+    for (const auto& item : *list)
+        copy->Add(item);
+    return copy;
+}
+}
+
+void MDungeonData::RefreshLists()
+{
+    const auto battle = Stamp<MDungeonBattleGroup>("dungeon_battle_group");
+    const auto mob = Stamp<MDungeonMobGroup>("mob_group_data");
+    const auto loot = Stamp<MItemLoot>("loot_data");
+    if (m_battleGroups && m_listsBattleMap.Raw() == battle.first.Raw() && m_listsBattleVersion == battle.second &&
+        m_listsMobMap.Raw() == mob.first.Raw() && m_listsMobVersion == mob.second &&
+        m_listsLootMap.Raw() == loot.first.Raw() && m_listsLootVersion == loot.second && m_listsMr == mr &&
+        m_listsLr == lr && m_listsTl == tl)
+        return;
+    m_battleGroups = MakeBattleGroupList();
+    m_mobs = MakeMobList(m_battleGroups);
+    m_loot = LootOfGroup(lr);
+    m_ticketLoot = LootOfGroup(tl);
+    m_listsBattleMap = battle.first;
+    m_listsBattleVersion = battle.second;
+    m_listsMobMap = mob.first;
+    m_listsMobVersion = mob.second;
+    m_listsLootMap = loot.first;
+    m_listsLootVersion = loot.second;
+    m_listsMr = mr;
+    m_listsLr = lr;
+    m_listsTl = tl;
+}
+
+Ref<MDungeonData::BattleGroups> MDungeonData::GetBattleGroupList()
+{
+    RefreshLists();
+    return Copy(m_battleGroups);
+}
+
+Ref<MDungeonData::MobGroups> MDungeonData::GetMobList()
+{
+    RefreshLists();
+    return Copy(m_mobs);
+}
+
+Ref<MDungeonData::LootRows> MDungeonData::GetLootList()
+{
+    RefreshLists();
+    return Copy(m_loot);
+}
+
+Ref<MDungeonData::LootRows> MDungeonData::GetTicketLootList()
+{
+    RefreshLists();
+    return Copy(m_ticketLoot);
 }
 
 Ref<MDungeonData::LootRows> MDungeonData::LootOfGroup(int32_t group)
@@ -93,6 +162,19 @@ OBJRT_REGISTER(game::MDungeonData, "", "MDungeonData")
 {
     using T = game::MDungeonData;
     MORVA_REGISTER_FIELDS(MORVA_MDUNGEONDATA_FIELDS)
+    c.Field("m_listsBattleMap", &T::m_listsBattleMap, Private | NotSerialized);
+    c.Field("m_listsMobMap", &T::m_listsMobMap, Private | NotSerialized);
+    c.Field("m_listsLootMap", &T::m_listsLootMap, Private | NotSerialized);
+    c.Field("m_listsBattleVersion", &T::m_listsBattleVersion, Private | NotSerialized);
+    c.Field("m_listsMobVersion", &T::m_listsMobVersion, Private | NotSerialized);
+    c.Field("m_listsLootVersion", &T::m_listsLootVersion, Private | NotSerialized);
+    c.Field("m_listsMr", &T::m_listsMr, Private | NotSerialized);
+    c.Field("m_listsLr", &T::m_listsLr, Private | NotSerialized);
+    c.Field("m_listsTl", &T::m_listsTl, Private | NotSerialized);
+    c.Field("m_battleGroups", &T::m_battleGroups, Private | NotSerialized);
+    c.Field("m_mobs", &T::m_mobs, Private | NotSerialized);
+    c.Field("m_loot", &T::m_loot, Private | NotSerialized);
+    c.Field("m_ticketLoot", &T::m_ticketLoot, Private | NotSerialized);
     c.Property("DungeonType", &T::get_DungeonType, nullptr, Public);
     c.Property("TotalWave", &T::get_TotalWave, nullptr, Public);
     c.Property("BackgroundTerrainNormal", &T::get_BackgroundTerrainNormal, nullptr, Public);

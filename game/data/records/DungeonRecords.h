@@ -79,10 +79,24 @@ public:
     // battle-group order; monster ids below 1 never.
     objrt::Ref<MobGroups> GetMobList();
     // The loot rows of group "lr" (an ordinary run) and "tl" (a pass-ticket run).
-    objrt::Ref<LootRows> GetLootList() { return LootOfGroup(lr); }
-    objrt::Ref<LootRows> GetTicketLootList() { return LootOfGroup(tl); }
+    objrt::Ref<LootRows> GetLootList();
+    objrt::Ref<LootRows> GetTicketLootList();
+
+    // The lists as last made, with what they were made from: each table's map and
+    // its change count, and the record's group ids. Copies are handed out, so a
+    // caller's changes to its list never reach the next caller's.
+    objrt::Ref<System::Object> m_listsBattleMap, m_listsMobMap, m_listsLootMap;
+    int32_t m_listsBattleVersion = 0, m_listsMobVersion = 0, m_listsLootVersion = 0;
+    int32_t m_listsMr = 0, m_listsLr = 0, m_listsTl = 0;
+    objrt::Ref<BattleGroups> m_battleGroups;
+    objrt::Ref<MobGroups> m_mobs;
+    objrt::Ref<LootRows> m_loot, m_ticketLoot;
 
 private:
+    // Makes the lists again when a table or a group id changed since they were made.
+    void RefreshLists();
+    objrt::Ref<BattleGroups> MakeBattleGroupList();
+    objrt::Ref<MobGroups> MakeMobList(const objrt::Ref<BattleGroups>& battles);
     objrt::Ref<System::String> Asset(const char* kind)
     {
         return GetAssetNameForKey(System::String::NewUtf8(kind), System::String::NewUtf8("k"));

@@ -2,6 +2,7 @@
 // distinct monsters and loot rows a dungeon draws from its tables.
 #include "api/services/PlayerPrefs.h"
 #include "game/base/Wire.h"
+#include "game/data/meta/MetaTable.h"
 #include "game/data/records/DungeonRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
@@ -90,5 +91,35 @@ TEST_F(DungeonRecordsTest, BattleGroupsMonstersAndLootComeFromTheirTables)
     UlviBase::GameLoader::get_Instance()->set_MetaDataManager(objrt::New<game::GameMetaManager>());
     EXPECT_TRUE(Values(cave->GetBattleGroupList()).empty());
     EXPECT_TRUE(Values(cave->GetTicketLootList()).empty());
+}
+
+// The lists are kept between calls: a caller's changes to its copy stay its own, and
+// a table filled again, a row added to it or a new group id of the record is followed.
+TEST_F(DungeonRecordsTest, KeptListsFollowTheirTablesAndTheRecord)
+{
+    Ref<game::MDungeonData> cave = Dungeon(1);
+    Ref<game::MDungeonData::BattleGroups> mine = cave->GetBattleGroupList();
+    mine->Clear();
+    cave->GetMobList()->Clear();
+    EXPECT_EQ(Ids(cave->GetBattleGroupList()), (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(Ids(cave->GetMobList()), (std::vector<int64_t>{1, 3}));
+
+    Manager()->PopulateTable(String::NewUtf8("mob_group_data"),
+                             Info(R"({"data": {"6": {"_id": 6, "gi": 11, "mi": 4}}, "key": "2"})")->info);
+    EXPECT_EQ(Ids(cave->GetMobList()), (std::vector<int64_t>{6}));
+
+    auto battles = Manager()->GetMetaTable<UlviBase::MetaTable<game::MDungeonBattleGroup>>("dungeon_battle_group");
+    Ref<game::MDungeonBattleGroup> added = objrt::New<game::MDungeonBattleGroup>();
+    added->FromDict(Info(R"({"_id": 4, "gi": 5, "rl": 12})"));
+    battles->data->set_Item(String::NewUtf8("4"), added);
+    EXPECT_EQ(Ids(cave->GetBattleGroupList()), (std::vector<int64_t>{1, 2, 4}));
+
+    const int32_t loot = cave->lr;
+    cave->mr = 6;
+    cave->lr = cave->tl;
+    EXPECT_EQ(Ids(cave->GetBattleGroupList()), (std::vector<int64_t>{3}));
+    EXPECT_EQ(Ids(cave->GetLootList()), Ids(cave->GetTicketLootList()));
+    cave->lr = loot;
+    EXPECT_EQ(Ids(cave->GetLootList()), (std::vector<int64_t>{1, 2}));
 }
 }

@@ -418,7 +418,16 @@ void GachaScreenSceneHandler::DoGachaResponse(Args args)
         return;
     }
     // A failed request and an answer that is no summon result alike: nothing kept,
-    // back to the type list on the button.
+    // back to the type list on the button. The console says why.
+    if (!response->IsSuccess())
+    {
+        Ref<String> message = response->get_Message();
+        VantaEngine::Debug::LogWarning(String::NewUtf8(
+            "The summon was not granted: status " + std::to_string(static_cast<int32_t>(response->get_Status())) +
+            ", " + (message ? objrt::ToUtf8(message) : std::string("no message"))));
+    }
+    else
+        VantaEngine::Debug::LogWarning(Text("The summon was not granted: the answer is no summon result"));
     DestroyBlocking();
     Popups()->ShowGeneralInfoPopup(
         SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_TEXT"), nullptr),

@@ -515,7 +515,6 @@ void UnitSelectListItem::SetBottomLabel()
 {
     if (!Alive(m_labelBottom))
         return;
-    m_labelBottom->get_gameObject()->SetActive(true);
     std::string text;
     bool shown = true;
     switch (static_cast<SortType>(m_sortType))
@@ -530,8 +529,9 @@ void UnitSelectListItem::SetBottomLabel()
     case SortType::Recovery: text = Utf8(GeneralExtensions::Format(objrt::Box(m_unitData->GetTotalRecovery()))); break;
     default: break;
     }
-    if (!shown)
-        m_labelBottom->get_gameObject()->SetActive(false);
+    // Shown or hidden once: turning the label on and off again re-registered it with
+    // its panel for nothing.
+    m_labelBottom->get_gameObject()->SetActive(shown);
     m_labelBottom->set_text(Text(text));
     GeneralExtensions::ConstraintSize(m_labelBottom, 0, 0);
 }

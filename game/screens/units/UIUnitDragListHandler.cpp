@@ -377,7 +377,12 @@ void UIUnitDragListItem::SetData(Ref<ListRecycling::Data> data)
     if (!data || data->Length() < 2)
         return;
     Ref<Units> list = (*data)[0].As<Units>();
-    m_unitList = objrt::New<Units>();
+    // The card's own copy, refilled in place: a new list for every card at every refill
+    // allocated the whole unit list twenty times over.
+    if (m_unitList)
+        m_unitList->Clear();
+    else
+        m_unitList = objrt::New<Units>();
     if (list)
         m_unitList->AddRange(list);
     m_sortType = objrt::Unbox<int32_t>((*data)[1]);

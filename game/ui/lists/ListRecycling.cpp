@@ -23,9 +23,11 @@ Ref<VE::GameObject> Place(Ref<VE::Transform> list, Ref<Items> items, Ref<VE::Gam
         items->Add(item);
     }
     Ref<VE::Transform> t = item->get_transform();
-    t->set_parent(list);
-    t->set_localPosition(VE::Vector3(0.0f, 0.0f, 0.0f));
-    t->set_localPosition(t->get_localPosition() + offset);
+    // A cell already in the list keeps its parent: moving it to the same parent
+    // recomputed its world placement and sent the parent-change messages for nothing.
+    if (t->get_parent() != list)
+        t->set_parent(list);
+    t->set_localPosition(VE::Vector3(0.0f, 0.0f, 0.0f) + offset);
     t->set_localScale(VE::Vector3(1.0f, 1.0f, 1.0f));
     item->SetActive(true);
     item->set_name(System::String::NewUtf8(std::to_string(i)));

@@ -1,45 +1,103 @@
 // The analytics kits' recording stand-ins: each call is appended to one list.
 #include "plat/analytics.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 namespace plat
 {
 namespace
 {
-std::vector<KitCall>& Calls()
+// The list keeps the latest calls of a long run in a ring of fixed slots: a call
+// overwrites the oldest slot's strings in place, so recording costs neither a move of
+// the list nor, for short texts, an allocation.
+constexpr size_t kMaxCalls = 4096;
+
+struct CallRing
 {
-    static std::vector<KitCall> s_Calls;
-    return s_Calls;
+    std::vector<KitCall> slots;
+    size_t next = 0;  // the slot the next call writes
+    size_t count = 0; // calls held, at most kMaxCalls
+    std::vector<KitCall> ordered;
+    bool orderedValid = true;
+};
+
+CallRing& Ring()
+{
+    static CallRing s_Ring;
+    return s_Ring;
 }
 
-std::string Text(const std::string& s) { return s; }
-std::string Text(const char* s) { return s; }
-std::string Text(bool b) { return b ? "true" : "false"; }
-std::string Text(int32_t v) { return std::to_string(v); }
-std::string Text(int64_t v) { return std::to_string(v); }
-std::string Text(double v)
+// Each argument is written as text into its slot's string in place, keeping the
+// string's buffer from the call that held the slot before.
+void Put(std::string& slot, const std::string& s) { slot.assign(s); }
+void Put(std::string& slot, bool b) { slot.assign(b ? "true" : "false"); }
+void PutNumber(std::string& slot, int64_t v)
+{
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    slot.assign(buffer, static_cast<size_t>(end - buffer));
+}
+void Put(std::string& slot, int32_t v) { PutNumber(slot, v); }
+void Put(std::string& slot, int64_t v) { PutNumber(slot, v); }
+void Put(std::string& slot, double v)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.9g", v);
-    return buffer;
+    const int n = std::snprintf(buffer, sizeof buffer, "%.9g", v);
+    slot.assign(buffer, static_cast<size_t>(n));
 }
-std::string Text(const std::optional<std::string>& s) { return s ? *s : "none"; }
-std::string Text(const std::optional<int64_t>& v) { return v ? std::to_string(*v) : "none"; }
-
-// The list keeps the latest calls of a long run.
-constexpr size_t kMaxCalls = 4096;
+void Put(std::string& slot, const std::optional<std::string>& s) { slot.assign(s ? *s : std::string_view("none")); }
+void Put(std::string& slot, const std::optional<int64_t>& v)
+{
+    if (v)
+        PutNumber(slot, *v);
+    else
+        slot.assign("none");
+}
 
 template <class... A> void Record(const char* kit, const char* operation, const A&... args)
 {
-    if (Calls().size() >= kMaxCalls)
-        Calls().erase(Calls().begin());
-    Calls().push_back(KitCall{kit, operation, {Text(args)...}});
+    CallRing& ring = Ring();
+    if (ring.slots.size() < kMaxCalls && ring.next == ring.slots.size())
+        ring.slots.emplace_back();
+    KitCall& slot = ring.slots[ring.next];
+    slot.kit.assign(kit);
+    slot.operation.assign(operation);
+    slot.args.resize(sizeof...(A));
+    [[maybe_unused]] size_t i = 0;
+    (Put(slot.args[i++], args), ...);
+    ring.next = (ring.next + 1) % kMaxCalls;
+    ring.count = std::min(ring.count + 1, kMaxCalls);
+    ring.orderedValid = false;
 }
 }
 
-const std::vector<KitCall>& RecordedKitCalls() { return Calls(); }
-void ClearRecordedKitCalls() { Calls().clear(); }
+const std::vector<KitCall>& RecordedKitCalls()
+{
+    CallRing& ring = Ring();
+    if (!ring.orderedValid)
+    {
+        ring.ordered.clear();
+        ring.ordered.reserve(ring.count);
+        const size_t first = ring.count < kMaxCalls ? 0 : ring.next;
+        for (size_t i = 0; i < ring.count; ++i)
+            ring.ordered.push_back(ring.slots[(first + i) % kMaxCalls]);
+        ring.orderedValid = true;
+    }
+    return ring.ordered;
+}
+
+void ClearRecordedKitCalls()
+{
+    CallRing& ring = Ring();
+    ring.slots.clear();
+    ring.next = 0;
+    ring.count = 0;
+    ring.ordered.clear();
+    ring.orderedValid = true;
+}
 
 void AttributionTracker::SetDeveloperKey(const std::string& key) { Record("Attribution", "SetDeveloperKey", key); }
 void AttributionTracker::SetAppId(const std::string& storeAppId) { Record("Attribution", "SetAppId", storeAppId); }

@@ -375,14 +375,14 @@ unsigned DefaultMarkers(uint32_t stress)
 
 // Which loaded segments are roots. Managed references live on the collected heap, in
 // uncollectable blocks (the statics blocks), on the stacks and in the program's own
-// data; the static data of the shared libraries the process loads (the C and C++
+// data (the program's and the build's shared libraries'); the static data of the shared libraries the process loads (the C and C++
 // runtimes, the GL driver, codecs: megabytes in a player or a test program) holds none,
 // and scanning it was most of the cost of a collection of a small heap. The
 // collector's own segments stay roots, for the structures it keeps there.
 int GC_CALLBACK IsStaticRoot(const char* file, void*, std::size_t)
 {
-    if (file == nullptr || *file == '\0')
-        return 1;   // the program
+    if (objrt::detail::IsOwnModule(file))
+        return 1;   // the program and its own libraries
     const char* slash = std::strrchr(file, '/');
     return std::strncmp(slash != nullptr ? slash + 1 : file, "libgc.so", 8) == 0;
 }
@@ -410,6 +410,8 @@ void GcInit(const InitOptions& options)
     // scheduled. The environment variable GC_MARKERS still decides when set.
     if (std::getenv("GC_MARKERS") == nullptr)
         GC_set_markers_count(options.markers != 0 ? options.markers : DefaultMarkers(stress));
+    // The callback runs with the world stopped: the program's own modules are found now.
+    OwnModulesKnown();
     GC_register_has_static_roots_callback(&IsStaticRoot);
     GC_INIT();
     GC_allow_register_threads();

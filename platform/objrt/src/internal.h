@@ -16,6 +16,13 @@ struct ObjectAccess
     static void SetClass(System::Object* obj, ClassInfo* k) { obj->m_Class = k; }
 };
 
+// Whether a loaded module, named as the dynamic loader names it ("" for the program), is
+// the program's own code: the program, or one of the build's shared libraries (those in
+// the folder of the library that holds the object runtime). Allocates nothing once
+// OwnModulesKnown has run, so that the collector may ask with the world stopped.
+bool IsOwnModule(const char* name);
+void OwnModulesKnown();
+
 // Guards class creation after start-up (array classes, generic instances, System.Type objects).
 std::recursive_mutex& RegistryMutex();
 // Every class, for validating class pointers found in memory.

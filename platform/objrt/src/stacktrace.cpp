@@ -45,11 +45,72 @@ int backtrace_syminfo(backtrace_state* state, uintptr_t addr, backtrace_syminfo_
 #include "objrt/register.h"
 #include "objrt/stacktrace.h"
 
+namespace objrt::detail
+{
+namespace
+{
+// The folder of the shared library holding the object runtime, with its last slash; ""
+// when the runtime is linked into the program.
+std::string FindOwnLibraryFolder()
+{
+    struct Search
+    {
+        uintptr_t address;
+        std::string name;
+    } search{reinterpret_cast<uintptr_t>(&IsOwnModule), {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* p) {
+            auto* s = static_cast<Search*>(p);
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+            {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                if (segment.p_type == PT_LOAD && s->address >= start && s->address - start < segment.p_memsz)
+                {
+                    s->name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &search);
+    const size_t slash = search.name.rfind('/');
+    return slash == std::string::npos ? std::string() : search.name.substr(0, slash + 1);
+}
+
+const std::string& OwnLibraryFolder()
+{
+    static const std::string folder = FindOwnLibraryFolder();
+    return folder;
+}
+}
+
+void OwnModulesKnown()
+{
+    OwnLibraryFolder();
+}
+
+bool IsOwnModule(const char* name)
+{
+    if (name == nullptr || *name == '\0')
+        return true;
+    const std::string& folder = OwnLibraryFolder();
+    if (folder.empty() || std::strncmp(name, folder.c_str(), folder.size()) != 0)
+        return false;
+    return std::strchr(name + folder.size(), '/') == nullptr;
+}
+
+// While a state of one module reads the modules (its first lookup), the one module it is
+// shown: its load address. Set and read under the symboliser's lock.
+bool g_OneModuleShown = false;
+uintptr_t g_ShownModule = 0;
+}
+
 // The loaded modules as the build's copy of libbacktrace sees them (its dl_iterate_phdr,
-// renamed): the executable alone. Managed methods are compiled into the executable
-// only, and frames of the shared libraries are never shown, so reading their symbol
-// tables and debug information (a system's separate debug files too) was wasted on
-// the first trace of every process.
+// renamed): the program and the build's own shared libraries. Managed methods are
+// compiled into those only, and frames of the system's libraries are never shown, so
+// reading their symbol tables and debug information (a system's separate debug files
+// too) was wasted on the first trace of every process.
 extern "C" int objrt_backtrace_modules(int (*callback)(dl_phdr_info*, size_t, void*), void* data)
 {
     struct Forward
@@ -59,8 +120,8 @@ extern "C" int objrt_backtrace_modules(int (*callback)(dl_phdr_info*, size_t, vo
     } forward{callback, data};
     return dl_iterate_phdr(
         [](dl_phdr_info* info, size_t size, void* p) {
-            // The executable is the module without a name.
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+            if (!objrt::detail::IsOwnModule(info->dlpi_name) ||
+                (objrt::detail::g_OneModuleShown && info->dlpi_addr != objrt::detail::g_ShownModule))
                 return 0;
             auto* f = static_cast<Forward*>(p);
             return f->callback(info, size, f->data);
@@ -276,10 +337,66 @@ std::mutex& Mutex()
     return *m;
 }
 
-backtrace_state* State()
+backtrace_state* NewState()
 {
-    static backtrace_state* state = backtrace_create_state(nullptr, 1, [](void*, const char*, int) {}, nullptr);
-    return state;
+    return backtrace_create_state(nullptr, 1, [](void*, const char*, int) {}, nullptr);
+}
+
+// The program's own modules, each with a libbacktrace state of its own made on its first
+// lookup: a state reads the symbols and the debug information of every module it is
+// shown, and a trace's frames lie in a few of the build's libraries.
+struct Module
+{
+    uintptr_t start;
+    uintptr_t end;
+    uintptr_t base;
+    backtrace_state* state;
+};
+
+std::vector<Module>& Modules()
+{
+    static auto* modules = [] {
+        auto* found = new std::vector<Module>();
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* p) {
+                if (!detail::IsOwnModule(info->dlpi_name))
+                    return 0;
+                Module m{UINTPTR_MAX, 0, info->dlpi_addr, nullptr};
+                for (int i = 0; i < info->dlpi_phnum; ++i)
+                    if (info->dlpi_phdr[i].p_type == PT_LOAD)
+                    {
+                        const uintptr_t start = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
+                        m.start = std::min(m.start, start);
+                        m.end = std::max(m.end, start + info->dlpi_phdr[i].p_memsz);
+                    }
+                if (m.start < m.end)
+                    static_cast<std::vector<Module>*>(p)->push_back(m);
+                return 0;
+            },
+            found);
+        return found;
+    }();
+    return *modules;
+}
+
+// Runs a lookup of `pc` with the state of the module holding it (every own module's
+// state for an address outside them).
+template <typename Lookup>
+void WithStateFor(uintptr_t pc, Lookup lookup)
+{
+    for (Module& m : Modules())
+        if (pc >= m.start && pc < m.end)
+        {
+            if (m.state == nullptr)
+                m.state = NewState();
+            detail::g_OneModuleShown = true;
+            detail::g_ShownModule = m.base;
+            lookup(m.state);
+            detail::g_OneModuleShown = false;
+            return;
+        }
+    static backtrace_state* all = NewState();
+    lookup(all);
 }
 
 struct PcFrames
@@ -432,44 +549,57 @@ const std::vector<Frame>& FramesFor(uintptr_t pc)
     PcFrames p;
     p.pc = pc;
     // Return addresses point after the call; look up the call itself.
-    backtrace_pcinfo(State(), pc - 1, &OnPcInfo, [](void*, const char*, int) {}, &p);
-    if (p.frames.empty())
-        p.frames.push_back(Frame{pc, {}, {}, 0, nullptr, {}, {}});
-    if (p.frames.size() == 1 && p.frames[0].function.empty())
-        backtrace_syminfo(State(), pc - 1, &OnSymInfo, [](void*, const char*, int) {}, &p);
+    WithStateFor(pc - 1, [&](backtrace_state* state) {
+        backtrace_pcinfo(state, pc - 1, &OnPcInfo, [](void*, const char*, int) {}, &p);
+        if (p.frames.empty())
+            p.frames.push_back(Frame{pc, {}, {}, 0, nullptr, {}, {}});
+        if (p.frames.size() == 1 && p.frames[0].function.empty())
+            backtrace_syminfo(state, pc - 1, &OnSymInfo, [](void*, const char*, int) {}, &p);
+    });
     for (Frame& f : p.frames)
         ToManaged(f);
     return cache->emplace(pc, std::move(p.frames)).first->second;
 }
 
-// The executable's function symbols, read from its own symbol table: which
-// function an address lies in, without the debug information (libbacktrace's
-// first use reads the debug sections of every loaded library).
+// The function symbols of the program and the build's shared libraries, read from
+// their own symbol tables: which function an address lies in, without the debug
+// information (libbacktrace's first use reads the debug sections of every module it is
+// shown).
 struct FunctionSymbol
 {
     uintptr_t start;
     uintptr_t end;
-    uint32_t name; // offset in the string table
+    const char* name;
 };
 
 class ExecutableFunctions
 {
 public:
-    // False when the executable's symbol table could not be read.
+    // False when no module's symbol table could be read.
     bool Load()
     {
-        int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        struct stat info = {};
-        void* mapped = MAP_FAILED;
-        if (fstat(fd, &info) == 0 && info.st_size > static_cast<off_t>(sizeof(Elf64_Ehdr)))
-            mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        close(fd);
-        if (mapped == MAP_FAILED)
-            return false;
-        // Kept mapped: the names are read from it for as long as the process runs.
-        return Read(static_cast<const unsigned char*>(mapped), static_cast<size_t>(info.st_size));
+        struct Module
+        {
+            std::string path;
+            uintptr_t bias;
+        };
+        std::vector<Module> modules;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* p) {
+                if (detail::IsOwnModule(info->dlpi_name))
+                {
+                    const bool program = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
+                    static_cast<std::vector<Module>*>(p)->push_back(
+                        {program ? std::string("/proc/self/exe") : std::string(info->dlpi_name), info->dlpi_addr});
+                }
+                return 0;
+            },
+            &modules);
+        for (const Module& module : modules)
+            LoadModule(module.path.c_str(), module.bias);
+        std::sort(m_Functions.begin(), m_Functions.end(),
+                  [](const FunctionSymbol& a, const FunctionSymbol& b) { return a.start < b.start; });
+        return !m_Functions.empty();
     }
 
     // The function holding `pc`, or null.
@@ -484,17 +614,33 @@ public:
     }
     size_t IndexOf(const FunctionSymbol* f) const { return static_cast<size_t>(f - m_Functions.data()); }
     size_t Count() const { return m_Functions.size(); }
-    const char* Name(const FunctionSymbol& f) const { return m_Names + f.name; }
+    const char* Name(const FunctionSymbol& f) const { return f.name; }
 
 private:
-    bool Read(const unsigned char* file, size_t size)
+    void LoadModule(const char* path, uintptr_t bias)
+    {
+        int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat info = {};
+        void* mapped = MAP_FAILED;
+        if (fstat(fd, &info) == 0 && info.st_size > static_cast<off_t>(sizeof(Elf64_Ehdr)))
+            mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        close(fd);
+        if (mapped == MAP_FAILED)
+            return;
+        // Kept mapped: the names are read from it for as long as the process runs.
+        Read(static_cast<const unsigned char*>(mapped), static_cast<size_t>(info.st_size), bias);
+    }
+
+    void Read(const unsigned char* file, size_t size, uintptr_t bias)
     {
         Elf64_Ehdr header;
         std::memcpy(&header, file, sizeof header);
         if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
             header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shoff > size ||
             (size - header.e_shoff) / sizeof(Elf64_Shdr) < header.e_shnum)
-            return false;
+            return;
         auto section = [&](size_t i) {
             Elf64_Shdr s;
             std::memcpy(&s, file + header.e_shoff + i * sizeof(Elf64_Shdr), sizeof s);
@@ -510,9 +656,8 @@ private:
             const Elf64_Shdr names = section(symbols.sh_link);
             if (names.sh_type != SHT_STRTAB || names.sh_offset > size || size - names.sh_offset < names.sh_size ||
                 names.sh_size == 0 || file[names.sh_offset + names.sh_size - 1] != 0 || names.sh_size > UINT32_MAX)
-                return false;
-            m_Names = reinterpret_cast<const char*>(file + names.sh_offset);
-            const uintptr_t bias = LoadBias();
+                return;
+            const char* strings = reinterpret_cast<const char*>(file + names.sh_offset);
             const size_t count = symbols.sh_size / sizeof(Elf64_Sym);
             for (size_t n = 0; n < count; ++n)
             {
@@ -523,30 +668,13 @@ private:
                     symbol.st_size == 0 || symbol.st_name >= names.sh_size)
                     continue;
                 const uintptr_t start = bias + symbol.st_value;
-                m_Functions.push_back({start, start + symbol.st_size, symbol.st_name});
+                m_Functions.push_back({start, start + symbol.st_size, strings + symbol.st_name});
             }
-            std::sort(m_Functions.begin(), m_Functions.end(),
-                      [](const FunctionSymbol& a, const FunctionSymbol& b) { return a.start < b.start; });
-            return !m_Functions.empty();
+            return;
         }
-        return false;
-    }
-
-    // Where the executable was loaded (the first object the loader lists).
-    static uintptr_t LoadBias()
-    {
-        uintptr_t bias = 0;
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void* data) {
-                *static_cast<uintptr_t*>(data) = info->dlpi_addr;
-                return 1;
-            },
-            &bias);
-        return bias;
     }
 
     std::vector<FunctionSymbol> m_Functions;
-    const char* m_Names = nullptr;
 };
 
 // Per address: whether it can lie in a managed method. A managed method is a member

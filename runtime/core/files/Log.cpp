@@ -17,6 +17,7 @@ std::atomic<LogPreprocessHook> g_PreprocessHook{nullptr};
 std::atomic<LogCallback> g_LogCallback{nullptr};
 std::atomic<bool> g_LogCallbackAnyThread{false};
 std::atomic<ConsoleHook> g_ConsoleHook{nullptr};
+std::atomic<bool> g_ConsoleHookKeepsTraces{true};
 std::atomic<PostLogCallback> g_PostLogCallback{nullptr};
 std::atomic<FILE*> g_ConsoleOutput{nullptr};
 std::atomic<bool> g_ConsoleQuiet{false};
@@ -265,7 +266,8 @@ void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceG
     if (traces.Deferred())
     {
         const bool streamTrace = route.stream && (route.stream != stdout || stdoutTrace);
-        if (toCallback || post || route.hook || streamTrace || (route.alsoStdout && stdoutTrace))
+        const bool hookTrace = route.hook && g_ConsoleHookKeepsTraces.load(std::memory_order_relaxed);
+        if (toCallback || post || hookTrace || streamTrace || (route.alsoStdout && stdoutTrace))
             traces.Resolve();
     }
     InsideLogScope inside;
@@ -278,7 +280,8 @@ void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceG
     else
         NotifyLogListeners(type, "%s\n\n", message);
 
-    const std::string* trace = traceGiven ? &traces.Full() : nullptr;
+    // A trace still deferred is shown nowhere: the line goes without it.
+    const std::string* trace = traceGiven && !traces.Deferred() ? &traces.Full() : nullptr;
     std::string whole = ConsoleLine(message, trace, errorNum, file, line);
     bool toStream = route.stream != nullptr;
     if (route.hook && CallConsoleHook(route.hook, level, "%s", whole.c_str()) != 1)
@@ -322,6 +325,11 @@ void SetLogCallback(LogCallback callback, bool anyThread)
 void SetConsoleHook(ConsoleHook hook)
 {
     g_ConsoleHook.store(hook, std::memory_order_release);
+}
+
+void SetConsoleHookKeepsTraces(bool keeps)
+{
+    g_ConsoleHookKeepsTraces.store(keeps, std::memory_order_relaxed);
 }
 
 void SetPostLogCallback(PostLogCallback callback)

@@ -106,6 +106,10 @@ void DispatchLogMessage(const char* message, const char* processedStackTrace, co
 void SetLogPreprocessHook(LogPreprocessHook hook);
 void SetLogCallback(LogCallback callback, bool anyThread);
 void SetConsoleHook(ConsoleHook hook);
+// Whether the console hook keeps the stack traces of the lines it is given (it does until
+// told otherwise). A hook that keeps none gets a line's trace only where another
+// destination shows or keeps it, so that no trace is formatted for it alone.
+void SetConsoleHookKeepsTraces(bool keeps);
 void SetPostLogCallback(PostLogCallback callback);
 // Redirects console output (standard output until set); null restores the default.
 void SetConsoleOutput(FILE* stream);

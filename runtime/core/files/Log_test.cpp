@@ -382,12 +382,17 @@ TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
         int formatted;
         std::string out;    // standard output
         std::string file;   // the log file, or the hook's copy
+        bool hookKeepsTraces = true;
     } cases[] = {
         {"plain message without its trace", kLogMessage, kStackTraceLogNone, false, false, false, 0, kBare, ""},
         {"plain message with its trace", kLogMessage, kStackTraceLogScriptOnly, false, false, false, 1, kWhole, ""},
         {"warning keeps its trace", kLogScriptingWarning, kStackTraceLogNone, false, false, false, 1, kWhole, ""},
         {"error keeps its trace", kLogError, kStackTraceLogNone, false, false, false, 1, kWhole, ""},
         {"the console hook's copy is whole", kLogMessage, kStackTraceLogNone, true, false, false, 1, kBare, kWhole},
+        {"a hook keeping no trace formats none", kLogMessage, kStackTraceLogNone, true, false, false, 0, kBare,
+         "line (Filename: F Line: 3)\n", false},
+        {"a hook keeping no trace gets it where it is shown", kLogError, kStackTraceLogNone, true, false, false, 1,
+         kWhole, kWhole, false},
         {"a log file is whole", kLogMessage, kStackTraceLogNone, false, true, false, 1, "", kWhole},
         {"quiet: nothing shown", kLogMessage, kStackTraceLogScriptOnly, false, false, true, 0, "", ""},
         {"quiet error to a log file", kLogError, kStackTraceLogNone, false, true, true, 1, kWhole, kWhole},
@@ -407,6 +412,7 @@ TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
         SetConsoleQuiet(c.quiet);
         FILE* log = c.logFile ? std::tmpfile() : nullptr;
         SetConsoleOutput(log);
+        SetConsoleHookKeepsTraces(c.hookKeepsTraces);
         if (c.copyHook)
             SetConsoleHook([](int, const char* format, va_list args) {
                 s_Copied += FormatStringV(format, args);
@@ -419,6 +425,7 @@ TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
             out = capture.Text();
         }
         SetConsoleHook(nullptr);
+        SetConsoleHookKeepsTraces(true);
         SetConsoleOutput(nullptr);
         SetConsoleQuiet(false);
         SetLogPreprocessHook(nullptr);

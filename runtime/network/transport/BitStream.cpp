@@ -39,23 +39,32 @@ void BitStream::WriteBits(const uint8_t* input, size_t bits, bool rightAligned)
         bits -= whole * 8;
         index = whole;
     }
+    if (bits == 0)
+        return;
+    // The bytes the bits reach, zero-filled; each input byte is or-ed in across at most
+    // two of them.
+    m_Data.resize((m_BitsUsed + bits + 7) / 8, 0);
     while (bits > 0)
     {
         const size_t take = std::min<size_t>(bits, 8);
         uint8_t byte = input[index++];
         // The bits to write, moved to the top of the byte.
-        if (take < 8 && rightAligned)
-            byte = static_cast<uint8_t>(byte << (8 - take));
-        for (size_t b = 0; b < take; ++b)
-            WriteBit((byte & (0x80u >> b)) != 0);
+        if (take < 8)
+            byte = rightAligned ? static_cast<uint8_t>(byte << (8 - take))
+                                : static_cast<uint8_t>(byte & (0xFFu << (8 - take)));
+        const size_t shift = m_BitsUsed % 8;
+        m_Data[m_BitsUsed / 8] |= static_cast<uint8_t>(byte >> shift);
+        if (shift + take > 8)
+            m_Data[m_BitsUsed / 8 + 1] |= static_cast<uint8_t>(byte << (8 - shift));
+        m_BitsUsed += take;
         bits -= take;
     }
 }
 
 void BitStream::WriteStream(const BitStream& other)
 {
-    for (size_t bit = 0; bit < other.m_BitsUsed; ++bit)
-        WriteBit((other.m_Data[bit / 8] & (0x80u >> (bit % 8))) != 0);
+    // The other stream's last byte holds its bits at the top.
+    WriteBits(other.m_Data.data(), other.m_BitsUsed, false);
 }
 
 bool BitStream::ReadBit(bool& bit)

@@ -3,6 +3,13 @@
 // script's OnSerializeNetworkView packing its state through the view's state packer,
 // which the script object points at only while the call lasts.
 #include "objrt/object.h"
+#include "runtime/core/files/Log.h"
+#include "runtime/network/NetworkLog.h"
+#include "runtime/network/RpcArguments.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/player/ObjectCloning.h"
+#include "runtime/scripting/ObjectSearch.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/network/NetworkManager.h"
 #include "runtime/network/NetworkView.h"
 #include "runtime/objects/GameObject.h"
@@ -13,6 +20,9 @@
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/Bindings.h"
+
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -54,12 +64,12 @@ struct ScriptViewID
     int32_t a, b, c;
 };
 
-void Network_CUSTOM_AllocateViewID(ScriptViewID* out)
+void Network_CUSTOM_AllocateViewID(int32_t* fields)
 {
     NetworkViewID id;
     if (NetworkManager* manager = GetNetworkManager())
         manager->AllocateViewID(id);
-    *out = ScriptViewID{static_cast<int32_t>(id.levelPrefix), static_cast<int32_t>(id.m_ID),
+    *reinterpret_cast<ScriptViewID*>(fields) = ScriptViewID{static_cast<int32_t>(id.levelPrefix), static_cast<int32_t>(id.m_ID),
                         static_cast<int32_t>(id.m_Type)};
 }
 
@@ -169,6 +179,394 @@ bool SerializeScriptState(Behaviour& script, StatePacker& packer, const NetworkM
     PackerSlot(stream) = nullptr;
     return packer.written();
 }
+
+// ---------------------------------------------------------------------------
+// Remote calls into scripts
+
+// Scratch store for the decoded argument values of one invocation: blocks of at least
+// 1,024 bytes, all freed when the invocation ends.
+class RpcArgumentArena
+{
+public:
+    void* Allocate(size_t bytes, size_t alignment)
+    {
+        if (!m_Blocks.empty())
+        {
+            const size_t at = (m_Used + alignment - 1) / alignment * alignment;
+            if (at + bytes <= m_Capacity)
+            {
+                m_Used = at + bytes;
+                return m_Blocks.back().get() + at;
+            }
+        }
+        m_Capacity = bytes > kBlockSize ? bytes : kBlockSize;
+        m_Blocks.push_back(std::make_unique<uint8_t[]>(m_Capacity));
+        m_Used = bytes;
+        return m_Blocks.back().get();
+    }
+
+private:
+    static constexpr size_t kBlockSize = 1024;
+    std::vector<std::unique_ptr<uint8_t[]>> m_Blocks;
+    size_t m_Capacity = 0;
+    size_t m_Used = 0;
+};
+
+// ECMA element type codes of parameter types.
+constexpr int kKindBoolean = 2;
+constexpr int kKindInt32 = 8;
+constexpr int kKindSingle = 12;
+constexpr int kKindString = 14;
+constexpr int kKindValueType = 17;
+constexpr int kKindArray = 29;
+
+template <class T>
+T* ArenaValue(RpcArgumentArena& arena)
+{
+    return static_cast<T*>(arena.Allocate(sizeof(T), alignof(T) < 4 ? 4 : alignof(T)));
+}
+
+// Decodes the arguments of the method's parameters and invokes it on the behaviour's
+// script instance; false (logged) when the parameters do not match or it threw.
+bool InvokeRpcMethod(RiziBehaviour& behaviour, ScriptingMethodHandle method, vnet::BitStream& stream, int sender,
+                     const NetworkViewID& viewID, uint64_t timestamp, Object& context)
+{
+    ScriptingObject* instance = behaviour.GetInstance();
+    RiziManager* registry = GetRiziManagerPtr();
+    if (!instance || !registry)
+        return false;
+    const CommonScriptingClasses& common = registry->GetCommonClasses();
+    const int count = ScriptingMethodGetParamCount(method);
+    RpcArgumentArena arena;
+    ScriptingInvocation invocation(method);
+    invocation.target = instance;
+    invocation.contextInstanceID = behaviour.GetInstanceID();
+    bool matched = count <= InvocationArguments::kMaxArguments;
+    bool ok = true;
+    for (int i = 0; i < count && matched && ok; ++i)
+    {
+        const ScriptingType* type = ScriptingMethodGetParamType(method, i);
+        const int typeKind = type ? ScriptingTypeGetKind(type) : -1;
+        ScriptingClass* klass = type ? ScriptingTypeGetClass(type) : nullptr;
+        ScriptingClass* element = nullptr;
+        RpcArgumentKind kind = kRpcArgumentBool;
+        if (typeKind == kKindBoolean)
+            kind = kRpcArgumentBool;
+        else if (typeKind == kKindInt32)
+            kind = kRpcArgumentInt;
+        else if (typeKind == kKindSingle)
+            kind = kRpcArgumentFloat;
+        else if (typeKind == kKindString)
+            kind = kRpcArgumentString;
+        else if (typeKind == kKindValueType && klass && klass == common.networkPlayer)
+            kind = kRpcArgumentPlayer;
+        else if (typeKind == kKindValueType && klass && klass == common.networkViewID)
+            kind = kRpcArgumentViewID;
+        else if (typeKind == kKindValueType && klass && klass == common.vector3)
+            kind = kRpcArgumentVector3;
+        else if (typeKind == kKindValueType && klass && klass == common.quaternion)
+            kind = kRpcArgumentQuaternion;
+        else if (typeKind == kKindValueType && klass && klass == common.networkMessageInfo)
+            kind = kRpcArgumentMessageInfo;
+        else if (typeKind == kKindArray && (element = ScriptingTypeGetElementClass(type)) &&
+                 (element == common.systemBoolean || element == common.systemByte || element == common.systemInt32 ||
+                  element == common.systemSingle || element == common.networkPlayer ||
+                  element == common.networkViewID || element == common.vector3 || element == common.quaternion))
+            kind = kRpcArgumentArray;
+        else
+        {
+            matched = false;
+            break;
+        }
+        const int elementSize = element ? ScriptingClassGetValueSize(element) : 0;
+        RpcArgument argument;
+        ok = ReadRpcArgument(stream, kind, elementSize, argument);
+        if (!ok)
+            break;
+        switch (kind)
+        {
+        case kRpcArgumentBool:
+            invocation.arguments.PushBoolean(argument.boolean);
+            break;
+        case kRpcArgumentInt:
+            invocation.arguments.PushInt(argument.integer);
+            break;
+        case kRpcArgumentFloat:
+            invocation.arguments.PushFloat(argument.floats[0]);
+            break;
+        case kRpcArgumentString:
+            invocation.arguments.PushObject(
+                argument.hasText ? ScriptingStringNewWithLength(argument.text.data(), argument.text.size()) : nullptr);
+            break;
+        case kRpcArgumentPlayer:
+        {
+            auto* value = ArenaValue<int32_t>(arena);
+            *value = argument.integer;
+            invocation.arguments.PushValueAddress(value);
+            break;
+        }
+        case kRpcArgumentViewID:
+        {
+            auto* value = ArenaValue<NetworkViewID>(arena);
+            *value = argument.viewID;
+            invocation.arguments.PushValueAddress(value);
+            break;
+        }
+        case kRpcArgumentVector3:
+        case kRpcArgumentQuaternion:
+        {
+            const size_t floats = kind == kRpcArgumentVector3 ? 3 : 4;
+            auto* value = static_cast<float*>(arena.Allocate(floats * sizeof(float), 4));
+            std::memcpy(value, argument.floats, floats * sizeof(float));
+            invocation.arguments.PushValueAddress(value);
+            break;
+        }
+        case kRpcArgumentMessageInfo:
+        {
+            auto* value = ArenaValue<ScriptMessageInfo>(arena);
+            *value = ScriptMessageInfo{static_cast<double>(timestamp) / 1000.0, sender,
+                                       ScriptViewID{static_cast<int32_t>(viewID.levelPrefix),
+                                                    static_cast<int32_t>(viewID.m_ID),
+                                                    static_cast<int32_t>(viewID.m_Type)}};
+            invocation.arguments.PushValueAddress(value);
+            break;
+        }
+        case kRpcArgumentArray:
+        {
+            ScriptingArray* array = ScriptingArrayNew(element, elementSize, static_cast<int>(argument.count));
+            if (!argument.bytes.empty())
+                std::memcpy(ScriptingArrayElementAddress(array, 0, elementSize), argument.bytes.data(),
+                            argument.bytes.size());
+            invocation.arguments.PushArray(array);
+            break;
+        }
+        }
+    }
+    if (!matched || !ok)
+    {
+        NetLogError(&context,
+                    "Failed to invoke arriving RPC method because the parameters didn't match the function "
+                    "declaration. '%s' of '%s'.",
+                    ScriptingMethodGetName(method), ScriptingClassGetName(ScriptingObjectGetClass(instance)));
+        return false;
+    }
+    ScriptingObject* exception = nullptr;
+    ScriptingObject* returned = invocation.Invoke(&exception);
+    if (exception)
+        return false;
+    if (returned)
+        behaviour.StartCoroutineIfEnumerator(method, returned);
+    return true;
+}
+
+// The call reaches the first script of the game object that accepts it.
+bool InvokeRpcOnScripts(GameObject& gameObject, const char* name, vnet::BitStream& stream, int sender,
+                        const NetworkViewID& viewID, uint64_t timestamp, NetworkView& view)
+{
+    RiziManager* registry = GetRiziManagerPtr();
+    ScriptingClass* rpcAttribute = registry ? registry->GetCommonClasses().rpc : nullptr;
+    const size_t start = stream.GetReadOffset();
+    bool found = false;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component* component = gameObject.GetComponentAtIndex(i);
+        if (!component || component->GetClassID() != kClassRiziBehaviour)
+            continue;
+        auto* behaviour = dynamic_cast<RiziBehaviour*>(component);
+        if (!behaviour)
+        {
+            NetLogError(&view, "RPC call failed because the observed object is not a script.");
+            return false;
+        }
+        ScriptingMethodHandle method = behaviour->FindMethod(name);
+        if (!method)
+        {
+            if (behaviour->GetInstance())
+                continue;
+            NetLogError(&view, "RPC call failed because the script couldn't be loaded. The function was '%s'.", name);
+            return false;
+        }
+        if (!rpcAttribute || !ScriptingMethodHasAttribute(method, rpcAttribute))
+        {
+            NetLogError(&view,
+                        "RPC call failed because the function '%s' in '%s' does not have the RPC attribute. You need "
+                        "to add the RPC attribute in front of the function declaration",
+                        name, ScriptingClassGetName(ScriptingObjectGetClass(behaviour->GetInstance())));
+            return false;
+        }
+        found = true;
+        stream.SetReadOffset(start);
+        if (InvokeRpcMethod(*behaviour, method, stream, sender, viewID, timestamp, view))
+            return true;
+    }
+    if (!found)
+        NetLogError(&view, "RPC call failed because the function '%s' does not exist in any script attached to'%s'",
+                    name, gameObject.GetName());
+    return false;
+}
+
+// Tells the scripts of an instantiated hierarchy, parents before children.
+void SendOnNetworkInstantiate(Transform& transform, uint64_t timestamp, int sender)
+{
+    GameObject& gameObject = transform.GetGameObject();
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component* component = gameObject.GetComponentAtIndex(i);
+        auto* behaviour = component && component->GetClassID() == kClassRiziBehaviour
+                              ? dynamic_cast<RiziBehaviour*>(component)
+                              : nullptr;
+        if (!behaviour)
+            continue;
+        if (!behaviour->GetInstance())
+        {
+            NetLogError(&gameObject, "Network instantiated object, %s, has a missing script component attached",
+                        gameObject.GetName());
+            continue;
+        }
+        ScriptingMethodHandle method = behaviour->GetMethod(kSlotOnNetworkInstantiate);
+        if (!method)
+            continue;
+        vnet::BitStream empty;
+        InvokeRpcMethod(*behaviour, method, empty, sender, NetworkViewID(), timestamp, gameObject);
+    }
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+        if (Transform* child = transform.GetChild(i))
+            SendOnNetworkInstantiate(*child, timestamp, sender);
+}
+
+void DestroyFromNetwork(GameObject& gameObject)
+{
+    ScriptingDestroy(gameObject.GetInstanceID(), -1.0f);
+}
+
+// The script arguments of a call, encoded as the receiving side reads them.
+bool EncodeRpcArguments(ScriptingArray* args, vnet::BitStream& out, NetworkView& view)
+{
+    RiziManager* registry = GetRiziManagerPtr();
+    if (!registry)
+        return false;
+    const CommonScriptingClasses& common = registry->GetCommonClasses();
+    const int count = ScriptingArrayGetLength(args);
+    for (int i = 0; i < count; ++i)
+    {
+        ScriptingObject* value = ScriptingArrayGetPtrElement(args, i);
+        ScriptingClass* klass = value ? ScriptingObjectGetClass(value) : nullptr;
+        const uint8_t* payload = value ? reinterpret_cast<const uint8_t*>(value) + objrt::kObjectHeaderSize : nullptr;
+        if (!klass)
+        {
+            NetLogError(&view, "A null RPC argument cannot be sent");
+            return false;
+        }
+        if (klass == common.systemBoolean)
+            out.WriteBit(*payload != 0);
+        else if (klass == common.systemInt32 || klass == common.networkPlayer)
+        {
+            int32_t v;
+            std::memcpy(&v, payload, sizeof v);
+            out.WriteI32(v);
+        }
+        else if (klass == common.systemSingle)
+        {
+            float v;
+            std::memcpy(&v, payload, sizeof v);
+            out.WriteFloat(v);
+        }
+        else if (klass == common.systemString)
+            vnet::EncodeString(ScriptingStringToUTF8(reinterpret_cast<ScriptingString*>(value)), out);
+        else if (klass == common.networkViewID)
+        {
+            NetworkViewID id;
+            std::memcpy(&id, payload, sizeof id);
+            WriteViewID(id, out);
+        }
+        else if (klass == common.vector3 || klass == common.quaternion)
+        {
+            const int floats = klass == common.vector3 ? 3 : 4;
+            for (int f = 0; f < floats; ++f)
+            {
+                float v;
+                std::memcpy(&v, payload + f * sizeof(float), sizeof v);
+                out.WriteFloat(v);
+            }
+        }
+        else
+        {
+            NetLogError(&view, "Unsupported type '%s' passed as an RPC argument", ScriptingClassGetName(klass));
+            return false;
+        }
+    }
+    return true;
+}
+
+NetworkView* ViewOf(ScriptingObject* self)
+{
+    return ScriptingObjectToEngineObjectOrRaise<NetworkView>(self);
+}
+
+void NetworkView_Internal_RPC(ScriptingObject* self, ScriptingString* name, int32_t mode, int32_t target,
+                              ScriptingArray* args)
+{
+    NetworkView* view = ViewOf(self);
+    NetworkManager* manager = GetNetworkManager();
+    if (!view || !manager)
+        return;
+    vnet::BitStream arguments;
+    if (!EncodeRpcArguments(args, arguments, *view))
+        return;
+    manager->SendScriptRpc(*view, ScriptingStringToUTF8(name), mode, target, arguments);
+}
+
+// A script NetworkViewID travels as the address of its three ints.
+ScriptViewID& AsViewID(int32_t* fields)
+{
+    return *reinterpret_cast<ScriptViewID*>(fields);
+}
+
+void NetworkView_CUSTOM_get_viewID(ScriptingObject* self, int32_t* out)
+{
+    NetworkView* view = ViewOf(self);
+    if (!view)
+        return;
+    const NetworkViewID& id = view->GetViewID();
+    AsViewID(out) = ScriptViewID{static_cast<int32_t>(id.levelPrefix), static_cast<int32_t>(id.m_ID),
+                                 static_cast<int32_t>(id.m_Type)};
+}
+
+ScriptingObject* Network_CUSTOM_Instantiate(ScriptingObject* prefab, Vector3f* position, Quaternionf* rotation,
+                                            int32_t group)
+{
+    Object* source = ScriptingObjectToEngineObjectOrRaise(prefab, kClassObject);
+    NetworkManager* manager = GetNetworkManager();
+    if (!source || !manager)
+        return nullptr;
+    GameObject* gameObject = source->GetClassID() == kClassGameObject ? static_cast<GameObject*>(source)
+                             : CastToComponent(source)               ? CastToComponent(source)->GetGameObjectPtr()
+                                                                     : nullptr;
+    if (!gameObject)
+    {
+        NetLogError(source, "Network.Instantiate takes a prefab game object or one of its components");
+        return nullptr;
+    }
+    GameObject* clone = manager->NetworkInstantiate(*gameObject, *position, *rotation, static_cast<uint32_t>(group));
+    return clone ? GetScriptingWrapper(clone) : nullptr;
+}
+
+NetworkViewID ToViewID(const ScriptViewID& id)
+{
+    return NetworkViewID{static_cast<uint32_t>(id.a), static_cast<uint32_t>(id.b), static_cast<uint32_t>(id.c)};
+}
+
+void Network_CUSTOM_Destroy(int32_t* id)
+{
+    if (NetworkManager* manager = GetNetworkManager())
+        manager->NetworkDestroy(ToViewID(AsViewID(id)));
+}
+
+void Network_CUSTOM_RemoveRPCs(int32_t player, int32_t* id, uint32_t groupMask)
+{
+    if (NetworkManager* manager = GetNetworkManager())
+        manager->RemoveBufferedRpcs(player, ToViewID(AsViewID(id)), groupMask);
+}
 } // namespace
 
 void RegisterNetworkBindings()
@@ -188,5 +586,16 @@ void RegisterNetworkBindings()
     RegisterInternalCall("VantaEngine.BitStream::INTERNAL_CALL_Serializev", &BitStream_CUSTOM_Serializev);
     RegisterInternalCall("VantaEngine.BitStream::INTERNAL_CALL_Serializeq", &BitStream_CUSTOM_Serializeq);
     RegisterInternalCall("VantaEngine.BitStream::INTERNAL_CALL_Serializen", &BitStream_CUSTOM_Serializen);
+    RegisterInternalCall("VantaEngine.NetworkView::Internal_RPC", &NetworkView_Internal_RPC);
+    RegisterInternalCall("VantaEngine.NetworkView::INTERNAL_get_viewID", &NetworkView_CUSTOM_get_viewID);
+    RegisterInternalCall("VantaEngine.Network::INTERNAL_CALL_Instantiate", &Network_CUSTOM_Instantiate);
+    RegisterInternalCall("VantaEngine.Network::INTERNAL_CALL_Destroy", &Network_CUSTOM_Destroy);
+    RegisterInternalCall("VantaEngine.Network::INTERNAL_CALL_RemoveRPCs", &Network_CUSTOM_RemoveRPCs);
     SetScriptStateSerializer(&SerializeScriptState);
+    NetworkScriptHooks hooks;
+    hooks.invokeRpcOnScripts = &InvokeRpcOnScripts;
+    hooks.sendOnNetworkInstantiate = &SendOnNetworkInstantiate;
+    hooks.destroyGameObject = &DestroyFromNetwork;
+    SetNetworkScriptHooks(hooks);
+    SetMethodNameHook(&RegisterScriptRpc);
 }

@@ -22,7 +22,8 @@ struct KitCall
     bool operator==(const KitCall&) const = default;
 };
 
-// Every kit call since the last clear, oldest first.
+// Every kit call since the last clear, oldest first (the latest 4096 of a long
+// run). The list read stays as it is until the next kit call or clear.
 const std::vector<KitCall>& RecordedKitCalls();
 void ClearRecordedKitCalls();
 

@@ -1,0 +1,202 @@
+// A player past the tutorial plays the home screen's first quest again and again: the
+// map's node 1, the dungeon confirmation, the squad popup, the battle in auto battle,
+// the reward's home button and the home screen again, eleven times in one run. Every
+// loop reaches its battle and wins it, the state is uploaded a bounded number of times
+// a loop, and no loop keeps its battle behind: the resident size back home, sampled
+// after every loop, rises by less than a battle level's worth a loop once the first
+// loops have filled what every loop shares. The figures are printed.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace game_bundle_test;
+
+constexpr int kLoops = 11;
+// The loops after which the resident size is expected to stay level.
+constexpr int kWarmLoops = 4;
+
+size_t Count(const std::string& text, const std::string& line)
+{
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+        ++count;
+    return count;
+}
+
+long ResidentKilobytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long value = -1;
+    while (status >> key)
+    {
+        if (key == "VmRSS:")
+        {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+class GameBattleLoopTest : public GameBundleShotsTest
+{
+protected:
+    void SetUp() override
+    {
+        GameBundleShotsTest::SetUp();
+        // The game's own log on the console: the combat rounds and uploads are counted.
+        setenv("VANTA_GAME_LOG", "info", 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("VANTA_GAME_LOG");
+        GameBundleShotsTest::TearDown();
+    }
+
+    // The road: the home screen's popups closed, then kLoops times the first node, the
+    // confirmation's battle button, the squad's confirm, the reward's home button (a
+    // won battle that raises the player's level opens the level-up popup instead of
+    // ending the reward's animation).
+    static std::string Road()
+    {
+        std::string road = "log:\"EarlyBirdPopup shown\"+60 tap 521 98\n+60 tap 521 98\n+60 screenshot home0.png\n";
+        for (int i = 1; i <= kLoops; ++i)
+            road += "+1 tap 140 200\n+120 tap 470 285\n+120 tap 510 290\n"
+                    "log:\"OnAnimationFinishPlayingEvent!|BattleRewardLevelupPopup opened\"+90 tap 400 290\n"
+                    "log:\"MainScreen is loaded successfully!\"+300 screenshot home" +
+                    std::to_string(i) + ".png\n";
+        return road + "+2 quit\n";
+    }
+
+    // Plays the road while sampling the player's resident size; answers the exit status
+    // and, for each return to the home screen, the last sample taken there before the
+    // next battle's level loads.
+    int PlayMeasured(std::vector<long>& homeKilobytes)
+    {
+        const std::string script = m_Temp / "input.txt";
+        std::ofstream(script) << Road();
+        const std::string log = m_Temp / "run.log";
+        std::vector<std::string> args{VANTA_PLAYER,
+                                      "--bundle",
+                                      VANTA_GAME_BUNDLE,
+                                      "--run-dir",
+                                      m_Temp / "run",
+                                      "--home",
+                                      m_Temp / "home",
+                                      "--scale",
+                                      "1",
+                                      "--seconds",
+                                      "2400",
+                                      "--max-wall-seconds",
+                                      "1500",
+                                      "--input",
+                                      script,
+                                      "--url-map-file",
+                                      m_Ready + ".url-map"};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        int status = 0;
+        for (;;)
+        {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid)
+                break;
+            if (done < 0)
+                return -1;
+            const long kilobytes = ResidentKilobytes(pid);
+            const std::string text = vanta::test::ReadFile(log);
+            const size_t homes = Count(text, "MainScreen is loaded successfully!");
+            const size_t battles = Count(text, "BattleScene is loaded successfully!");
+            // Back home after a battle, before the next one loads.
+            if (homes >= 2 && homes == battles + 1 && kilobytes > 0)
+            {
+                homeKilobytes.resize(homes - 1);
+                homeKilobytes[homes - 2] = kilobytes;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(GameBattleLoopTest, EveryLoopWinsItsBattleAndKeepsNoBattleBehind)
+{
+    // The quest fixture (past the tutorial, three units in squad 0) with energy for every
+    // loop, in the player's copy of the state and the server's.
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/battle_loop.json"});
+
+    std::vector<long> home;
+    ASSERT_EQ(PlayMeasured(home), 0);
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "BattleScene is loaded successfully!"), static_cast<size_t>(kLoops));
+    EXPECT_EQ(Count(log, "Quest Cleared"), static_cast<size_t>(kLoops));
+    EXPECT_EQ(Count(log, "MainScreen is loaded successfully!"), static_cast<size_t>(kLoops + 1));
+    // A won battle uploads the state and its dated copy twice, the minute's sync once more.
+    EXPECT_LE(Count(log, "Going to make PutObjectRequest with Stream"), static_cast<size_t>(8 * kLoops + 4));
+    for (const int i : {0, kLoops})
+    {
+        const Image shot = Shot("home" + std::to_string(i) + ".png");
+        ASSERT_EQ(shot.width, 568) << i;
+        EXPECT_GT(Colours(shot), 3) << "home " << i << " is not one colour";
+    }
+
+    ASSERT_EQ(home.size(), static_cast<size_t>(kLoops));
+    std::string figures;
+    for (const long kilobytes : home)
+        figures += " " + std::to_string(kilobytes / 1024);
+    std::printf("resident size back home after each loop (MB):%s\n", figures.c_str());
+    // The first loops fill what the home screen and the battle share; after them the
+    // collector's heap stays at its size and the engine's objects at their count, and
+    // the native heap still rises by about 2 to 3 MB a loop (the bound is not that
+    // figure: it catches a loop that keeps a battle level's objects, tens of MB). The
+    // slope is a least-squares line over the later loops, so one sample taken while a
+    // loop's leftovers are still being freed does not decide it.
+    const int first = kWarmLoops;
+    double meanX = 0, meanY = 0;
+    for (int i = first; i < kLoops; ++i)
+    {
+        meanX += i;
+        meanY += static_cast<double>(home[static_cast<size_t>(i)]);
+    }
+    meanX /= kLoops - first;
+    meanY /= kLoops - first;
+    double num = 0, den = 0;
+    for (int i = first; i < kLoops; ++i)
+    {
+        num += (i - meanX) * (static_cast<double>(home[static_cast<size_t>(i)]) - meanY);
+        den += (i - meanX) * (i - meanX);
+    }
+    const double slope = num / den;
+    std::printf("growth a loop over loops %d to %d: %.0f KB\n", first + 1, kLoops, slope);
+    EXPECT_LT(slope, 8192.0) << "resident size back home (MB):" << figures;
+}
+}
