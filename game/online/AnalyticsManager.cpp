@@ -31,7 +31,6 @@ const Opt kNone = std::nullopt;
 
 // An enumeration value as its member's name, or its number without one.
 template <class E> std::string Name(E value) { return objrt::ToUtf8(objrt::Box(value)->ToString()); }
-std::string N(int64_t value) { return std::to_string(value); }
 std::string N(uint32_t value) { return std::to_string(value); }
 std::string N(int32_t value) { return std::to_string(value); }
 

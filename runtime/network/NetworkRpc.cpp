@@ -33,12 +33,6 @@ std::set<std::string>& ScriptRpcNames()
     return names;
 }
 
-bool GroupBitSet(uint32_t mask, uint32_t group)
-{
-    const uint32_t g = group & 0xFF;
-    return g < 32 && (mask & (1u << g)) != 0;
-}
-
 void CopyUnreadBits(BitStream& from, BitStream& to)
 {
     while (from.GetNumberOfUnreadBits() > 0)

@@ -58,11 +58,6 @@ void SetText(const Ref<UILabel>& label, const std::string& text)
     if (Alive(label))
         label->set_text(String::NewUtf8(text));
 }
-void Show(const Ref<VE::Object>& component, bool on)
-{
-    if (Ref<VE::Component> c = component.As<VE::Component>(); Alive(c))
-        c->get_gameObject()->SetActive(on);
-}
 Ref<VE::Texture> Thumbnail(uint32_t unitId)
 {
     Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();

@@ -396,7 +396,9 @@ TEST_F(RigIK, FootStabilizationLimitsTheFeetToTheAllowedSpeed)
         EXPECT_NEAR(goal.m_X.t.x, c.moved, 1e-5f);
         EXPECT_NEAR(goal.m_X.t.z, -0.1f, 1e-6f); // the left foot's spacing
         if (!c.stabilize || c.dt == 0)
+        {
             EXPECT_EQ(memory->m_LeftFootX.t.x, 0);
+        }
     }
     // The right foot goes the other way; a goal turned 90 degrees about x puts the
     // spacing on the dropped y axis.

@@ -137,7 +137,9 @@ TEST_F(Humanoid, TheWrittenSkeletonPoseHoldsTheHumanPoseOnHumanNodes)
         EXPECT_NEAR(out.m_X[static_cast<uint32_t>(index[i])].t.y, Local().m_X[i].t.y, 1e-5f);
     }
     if (index[0] != 0)
+    {
         EXPECT_EQ(out.m_X[0].t.x, -2);
+    }
     // Human node 1 is re-parented under the avatar node of the human root and keeps the
     // global placement the human pose gives it.
     SkeletonPose& global = *workspace->m_BodySkeletonPoseGlobal;

@@ -234,7 +234,7 @@ struct Limb
 void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, SkeletonPose& local, SkeletonPose& global)
 {
     float4 qt[4], qm[4], mu[4];
-    int32_t mids[4];
+    int32_t mids[4] = {};
     for (uint32_t k = 0; k < n; ++k)
     {
         qt[k] = X(local, limbs[k].top).q, qm[k] = X(local, limbs[k].mid).q;
