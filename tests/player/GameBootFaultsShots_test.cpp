@@ -90,16 +90,8 @@ protected:
                                       "--home", m_Temp / "home", "--scale", "1", "--seconds",
                                       std::to_string(seconds), "--input", script, "--url-map-file",
                                       m_Ready + ".url-map"};
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        ASSERT_EQ(posix_spawn(&m_Player, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        m_Player = vanta::test::StartProgram(std::move(args), log);
+        ASSERT_GT(m_Player, 0);
     }
     // Waits for a text in the player's console while the player runs.
     bool Await(const std::string& text)

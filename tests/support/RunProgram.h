@@ -14,10 +14,9 @@ extern char** environ;
 
 namespace vanta::test
 {
-// Runs args[0] with the arguments, its output in `log` (replaced); answers its exit
-// status, -1 when it did not start or did not exit. The child's peak resident set size
-// (kilobytes) goes to `peakKilobytes` when given.
-inline int RunProgram(std::vector<std::string> args, const std::string& log, long* peakKilobytes = nullptr)
+// Starts args[0] with the arguments, its output in `log` (replaced), without waiting;
+// answers its process id, or -1 when it did not start.
+inline pid_t StartProgram(std::vector<std::string> args, const std::string& log)
 {
     if (args.empty())
         return -1;
@@ -32,7 +31,16 @@ inline int RunProgram(std::vector<std::string> args, const std::string& log, lon
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    return spawned == 0 ? pid : -1;
+}
+
+// Runs args[0] with the arguments, its output in `log` (replaced); answers its exit
+// status, -1 when it did not start or did not exit. The child's peak resident set size
+// (kilobytes) goes to `peakKilobytes` when given.
+inline int RunProgram(std::vector<std::string> args, const std::string& log, long* peakKilobytes = nullptr)
+{
+    const pid_t pid = StartProgram(std::move(args), log);
+    if (pid < 0)
         return -1;
     int status = 0;
     rusage usage{};
