@@ -6,7 +6,7 @@
 //
 // Input: byte 0 chooses server (even) or client (odd); then records of a length byte,
 // a sender byte (one of four loopback ports) and that many packet bytes.
-#include "fuzz/support/Silence.h"
+#include "fuzz/support/NetworkWorld.h"
 #include "runtime/network/NetworkManager.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -40,21 +40,9 @@ void FeedStream(NetworkManager& manager, const vnet::BitStream& stream, uint8_t 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool s_Started = [] {
-        AddClassRegistration(&RegisterNetworkClasses);
-        objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence); // malformed packets are logged
-        return true;
-    }();
-    (void)s_Started;
     if (size == 0)
         return 0;
-
-    auto* manager = static_cast<NetworkManager*>(
-        Object::Produce(NetworkManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    manager->Reset();
-    manager->SetDebugLevel(2);
-    SetManagerInSlot(kNetworkManagerSlot, manager);
+    NetworkManager* manager = vanta::fuzz::NewNetworkManager();
     if (data[0] % 2 == 0)
     {
         if (manager->InitializeServer(4, 0) != 0)

@@ -11,7 +11,7 @@
 // a selector byte (bits 0-1 the view, bit 2 initial or update, bit 3 a sender that is
 // not the owner, bits 4-5: a state, a call, an instantiation or a destruction) and that
 // many payload bytes.
-#include "fuzz/support/Silence.h"
+#include "fuzz/support/NetworkWorld.h"
 #include "runtime/network/NetworkManager.h"
 #include "runtime/network/NetworkView.h"
 #include "runtime/network/RpcArguments.h"
@@ -42,21 +42,9 @@ vnet::Packet MakePacket(const vnet::BitStream& stream, uint16_t port)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool s_Started = [] {
-        AddClassRegistration(&RegisterNetworkClasses);
-        objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence); // malformed states are logged
-        return true;
-    }();
-    (void)s_Started;
     if (size == 0)
         return 0;
-
-    auto* manager = static_cast<NetworkManager*>(
-        Object::Produce(NetworkManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    manager->Reset();
-    manager->SetDebugLevel(2);
-    SetManagerInSlot(kNetworkManagerSlot, manager);
+    NetworkManager* manager = vanta::fuzz::NewNetworkManager();
     const bool server = data[0] % 2 == 0;
     const uint16_t owner = 40000;
     if (server)
