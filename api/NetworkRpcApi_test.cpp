@@ -61,6 +61,12 @@ public:
     void Plain(int32_t) { Calls().push_back("first Plain"); }
     void Throws() { objrt::ThrowInvalidOperation("the call failed on purpose"); }
     void Wide(double) { Calls().push_back("first Wide"); }
+    // Destroys its own object, then fails: no other script of the object may be tried.
+    void Vanishes()
+    {
+        VE::Object::DestroyImmediate(get_gameObject().As<VE::Object>());
+        objrt::ThrowInvalidOperation("gone");
+    }
     void OnNetworkInstantiate(VE::NetworkMessageInfo info)
     {
         Calls().push_back("instantiated from " + std::to_string(info.get_sender().index));
@@ -74,6 +80,7 @@ class RpcSecond : public VE::RiziBehaviour
 public:
     void Throws() { Calls().push_back("second Throws"); }
     void Wide(double) { Calls().push_back("second Wide"); }
+    void Vanishes() { Calls().push_back("second Vanishes"); }
     void Hello(int32_t, float, Ref<System::String>, VE::Vector3, VE::NetworkMessageInfo)
     {
         Calls().push_back("second Hello");
@@ -90,6 +97,7 @@ OBJRT_REGISTER(network_rpc_test::RpcFirst, "", "RpcFirst")
     c.Method("Plain", &T::Plain, Private);
     c.Method("Throws", &T::Throws, Private).Attr<VantaEngine::RPC>();
     c.Method("Wide", &T::Wide, Private).Attr<VantaEngine::RPC>();
+    c.Method("Vanishes", &T::Vanishes, Private).Attr<VantaEngine::RPC>();
     c.Method("OnNetworkInstantiate", &T::OnNetworkInstantiate, Private);
 }
 
@@ -98,6 +106,7 @@ OBJRT_REGISTER(network_rpc_test::RpcSecond, "", "RpcSecond")
     using T = network_rpc_test::RpcSecond;
     c.Method("Throws", &T::Throws, Private).Attr<VantaEngine::RPC>();
     c.Method("Wide", &T::Wide, Private).Attr<VantaEngine::RPC>();
+    c.Method("Vanishes", &T::Vanishes, Private).Attr<VantaEngine::RPC>();
     c.Method("Hello", &T::Hello, Private).Attr<VantaEngine::RPC>();
 }
 
@@ -325,6 +334,14 @@ TEST_F(NetworkRpcTest, ACallRunsTheFirstScriptThatAcceptsItAndOthersGetItRelayed
     EXPECT_EQ(log.CountMessages("Failed to invoke arriving RPC method because the parameters didn't match the "
                                 "function declaration. 'Wide' of 'RpcFirst'."),
               1);
+    EXPECT_TRUE(Calls().empty());
+
+    // The first script destroys the object and throws: the walk stops at the destroyed
+    // object instead of trying its next script.
+    const InstanceID targetID = target->GetInstanceID();
+    ASSERT_TRUE(Call(a, "Vanishes", EmptyPayload(id, kRpcToServer)));
+    ASSERT_TRUE(Pump([&] { return log.Count("gone") >= 1; }));
+    EXPECT_EQ(Object::FindByInstanceID(targetID), nullptr);
     EXPECT_TRUE(Calls().empty());
 }
 

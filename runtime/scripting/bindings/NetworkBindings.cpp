@@ -367,8 +367,13 @@ bool InvokeRpcOnScripts(GameObject& gameObject, const char* name, vnet::BitStrea
     ScriptingClass* rpcAttribute = registry ? registry->GetCommonClasses().rpc : nullptr;
     const size_t start = stream.GetReadOffset();
     bool found = false;
+    // A script that throws may have destroyed the object (or the view) before the next
+    // script is tried: their memory is kept until the walk ends, and each turn re-checks.
+    ObjectDeletionDeferral deferral;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
+        if (!IsObjectAlive(&gameObject) || !IsObjectAlive(&view))
+            return false;
         Component* component = gameObject.GetComponentAtIndex(i);
         if (!component || component->GetClassID() != kClassRiziBehaviour)
             continue;
@@ -408,9 +413,14 @@ bool InvokeRpcOnScripts(GameObject& gameObject, const char* name, vnet::BitStrea
 // Tells the scripts of an instantiated hierarchy, parents before children.
 void SendOnNetworkInstantiate(Transform& transform, uint64_t timestamp, int sender)
 {
+    // A script may destroy its object, or the hierarchy, from its message: the walk
+    // keeps their memory and stops at what is gone.
+    ObjectDeletionDeferral deferral;
     GameObject& gameObject = transform.GetGameObject();
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
+        if (!IsObjectAlive(&gameObject))
+            return;
         Component* component = gameObject.GetComponentAtIndex(i);
         auto* behaviour = component && component->GetClassID() == kClassRiziBehaviour
                               ? dynamic_cast<RiziBehaviour*>(component)
@@ -429,7 +439,7 @@ void SendOnNetworkInstantiate(Transform& transform, uint64_t timestamp, int send
         vnet::BitStream empty;
         InvokeRpcMethod(*behaviour, method, empty, sender, NetworkViewID(), timestamp, gameObject);
     }
-    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+    for (int i = 0; IsObjectAlive(&transform) && i < transform.GetChildrenCount(); ++i)
         if (Transform* child = transform.GetChild(i))
             SendOnNetworkInstantiate(*child, timestamp, sender);
 }
