@@ -79,8 +79,9 @@ float Heightmap::GetInterpolatedHeight(float u, float v) const
     const float limit = static_cast<float>(std::numeric_limits<int>::max() / 2);
     const int ix = std::isfinite(fx) ? static_cast<int>(std::clamp(fx, -limit, limit)) : 0;
     const int iz = std::isfinite(fz) ? static_cast<int>(std::clamp(fz, -limit, limit)) : 0;
-    const float tx = fx - static_cast<float>(ix);
-    const float tz = fz - static_cast<float>(iz);
+    // A coordinate that is not a finite number reads the first sample's row or column.
+    const float tx = std::isfinite(fx) ? fx - static_cast<float>(ix) : 0.0f;
+    const float tz = std::isfinite(fz) ? fz - static_cast<float>(iz) : 0.0f;
     const float h00 = GetHeight(ix, iz);
     const float h10 = GetHeight(ix + 1, iz);
     const float h01 = GetHeight(ix, iz + 1);
@@ -109,8 +110,8 @@ Vector3f Heightmap::GetInterpolatedNormal(float u, float v) const
     const float limit = static_cast<float>(std::numeric_limits<int>::max() / 2);
     const int ix = std::isfinite(fx) ? static_cast<int>(std::clamp(fx, -limit, limit)) : 0;
     const int iz = std::isfinite(fz) ? static_cast<int>(std::clamp(fz, -limit, limit)) : 0;
-    const float tx = fx - static_cast<float>(ix);
-    const float tz = fz - static_cast<float>(iz);
+    const float tx = std::isfinite(fx) ? fx - static_cast<float>(ix) : 0.0f;
+    const float tz = std::isfinite(fz) ? fz - static_cast<float>(iz) : 0.0f;
     const Vector3f n00 = GetNormal(ix, iz);
     const Vector3f n10 = GetNormal(ix + 1, iz);
     const Vector3f n01 = GetNormal(ix, iz + 1);
@@ -372,7 +373,8 @@ kit::HeightField* Heightmap::GetHeightField()
 void Heightmap::UpdateHeightField()
 {
     const HeightFieldHooks& hooks = g_HeightFieldHooks;
-    if (!hooks.create)
+    // The kit refuses grids of fewer than two rows or columns.
+    if (!hooks.create || m_Width < 2 || m_Height < 2 || m_Heights.empty())
         return;
     std::vector<uint32_t> samples;
     BuildHeightFieldSamples(samples);

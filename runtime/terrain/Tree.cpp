@@ -6,11 +6,9 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
-#include "runtime/player/EngineModules.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/WindZone.h"
 #include "runtime/serialize/TransferUtility.h"
-#include "runtime/terrain/TerrainData.h"
 
 namespace
 {
@@ -25,14 +23,6 @@ void TreeWillRender(Object* receiver, int, MessageData&)
     static_cast<Tree*>(receiver)->OnWillRenderObject();
 }
 
-void DoNothing()
-{
-}
-
-void RegisterTerrainModule()
-{
-    RegisterOptionalModule(OptionalModuleEntry{&RegisterTerrainClasses, &DoNothing});
-}
 } // namespace
 
 void Tree::OnWillRenderObject()
@@ -73,16 +63,4 @@ void Tree::RegisterClass()
 void Tree::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnWillRenderObject, &TreeWillRender, 0);
-}
-
-void RegisterTerrainClasses()
-{
-    RegisterClassCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, &TerrainData::InitializeClass, nullptr,
-                           &TerrainData::CleanupClass);
-    RegisterClassCallbacks(Tree::kClassID, &Tree::RegisterClass, &Tree::InitializeClass, nullptr, nullptr);
-}
-
-void InstallTerrainModule()
-{
-    SetOptionalModuleRegistration(kTerrainModule, &RegisterTerrainModule);
 }

@@ -27,8 +27,3 @@ public:
     static void RegisterClass();
     static void InitializeClass();
 };
-
-// The terrain module: TerrainData (which makes the terrain manager) and Tree.
-void RegisterTerrainClasses();
-// Enters the terrain module in the optional-module list (before the engine starts).
-void InstallTerrainModule();
