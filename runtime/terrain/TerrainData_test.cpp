@@ -200,3 +200,49 @@ TEST_F(TerrainDataTest, ConsistencyDropsTreesOfMissingPrototypesOnceEachAndClamp
 }
 } // namespace
 } // namespace terrain_test
+
+#include "tools/serialized/SerializedFileWriter.h"
+#include "tools/serialized/TerrainDescription.h"
+
+namespace terrain_test
+{
+namespace
+{
+// The content tool writes terrain data on its own; the engine reads it and writes the
+// same bytes back.
+TEST_F(TerrainDataTest, TheContentToolsTerrainFormReadsAsTheHill)
+{
+    serialized::TerrainDescription description;
+    std::string why;
+    ASSERT_TRUE(serialized::ParseTerrainDescription("name Hill; samples 65; size 64 20 64; height 2 + 16 * max(0, 1 - r*r)",
+                                        description, why))
+        << why;
+    serialized::FieldWriter fields;
+    ASSERT_TRUE(serialized::WriteTerrainData(description, fields, why)) << why;
+    TerrainData* data = NewTerrainData(0);
+    LogCapture log;
+    ReadTerrainData(*data, fields.Bytes());
+    EXPECT_TRUE(log.Messages().empty());
+    EXPECT_STREQ(data->GetName(), "Hill");
+    const Heightmap& heightmap = data->GetHeightmap();
+    EXPECT_EQ(heightmap.GetSize(), Vector3f(64, 20, 64));
+    EXPECT_NEAR(heightmap.GetInterpolatedHeight(0.5f, 0.5f), 18.0f, 1e-3f);
+    EXPECT_NEAR(heightmap.GetInterpolatedHeight(0.0f, 0.5f), 2.0f, 1e-3f);
+    EXPECT_NEAR(heightmap.GetInterpolatedHeight(0.0f, 0.0f), 2.0f, 1e-3f);
+    // The tool's patch errors are the engine's.
+    TerrainData* hill = NewTerrainData(2);
+    hill->SetName("Hill");
+    EXPECT_EQ(hill->GetHeightmap().GetHeights(), heightmap.GetHeights());
+    EXPECT_EQ(hill->GetHeightmap().GetPrecomputedErrors(), heightmap.GetPrecomputedErrors());
+    EXPECT_EQ(hill->GetHeightmap().GetMinMaxPatchHeights(), heightmap.GetMinMaxPatchHeights());
+    EXPECT_EQ(WriteTerrainData(*data), fields.Bytes());
+
+    for (const char* bad : {"samples 64", "size 1 0 1", "height 1 + (2", "height q", "height min(1)", "colour 3"})
+    {
+        serialized::TerrainDescription refused;
+        EXPECT_FALSE(serialized::ParseTerrainDescription(bad, refused, why)) << bad;
+        EXPECT_FALSE(why.empty());
+    }
+}
+} // namespace
+} // namespace terrain_test
