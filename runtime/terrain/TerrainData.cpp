@@ -152,10 +152,12 @@ void TerrainData::NotifyUsers(int flags)
     }
 }
 
-bool TerrainData::ValidateAfterRead()
+bool TerrainData::ValidateAfterRead(bool streamEnded)
 {
     const char* problem = nullptr;
-    if (!m_Heightmap.IsConsistent())
+    if (streamEnded)
+        problem = "its stream ends early";
+    else if (!m_Heightmap.IsConsistent())
         problem = "its heightmap sizes disagree";
     else
     {
@@ -212,7 +214,7 @@ void TerrainData::TransferWrite(WriteTransfer& transfer)
 void TerrainData::TransferRead(ReadTransfer& transfer)
 {
     Transfer(transfer);
-    ValidateAfterRead();
+    ValidateAfterRead(transfer.GetCache().HasError());
 }
 
 void TerrainData::TransferRemapPPtrs(RemapPPtrsTransfer& transfer)

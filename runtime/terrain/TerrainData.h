@@ -60,8 +60,9 @@ public:
     Heightmap& GetHeightmap() { return m_Heightmap; }
     const Heightmap& GetHeightmap() const { return m_Heightmap; }
 
-    // Whether the stream's sizes agree; false (with the one error) makes an empty terrain.
-    bool ValidateAfterRead();
+    // Whether the stream was whole and its sizes agree; false (with the one error) makes
+    // an empty terrain.
+    bool ValidateAfterRead(bool streamEnded);
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>

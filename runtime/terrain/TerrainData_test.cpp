@@ -134,6 +134,8 @@ TEST_F(TerrainDataTest, BadStreamsLoadAsAnEmptyTerrainWithOneError)
     };
     std::vector<Case> cases;
     cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))});
+    // Cut before the heightmap: what is missing would read as an empty grid.
+    cases.push_back({"cut", std::vector<uint8_t>(good.begin(), good.begin() + 40)});
     // The heightmap's width: the last 5 words are width, height, levels and the scale.
     std::vector<uint8_t> wrongWidth = good;
     const size_t widthAt = good.size() - 6 * 4;
