@@ -13,7 +13,7 @@ public:
     Tree(MemoryLabel label, int mode) : Component(label, mode) {}
     int GetClassID() const override { return kClassID; }
     // The game object answers "OnWillRenderObject".
-    uint32_t GetSupportedMessages() override { return 16; }
+    uint32_t GetMessageInterest() override { return 16; }
 
     void OnWillRenderObject();
 

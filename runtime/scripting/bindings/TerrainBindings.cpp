@@ -3,6 +3,7 @@
 // enabling into the terrain manager, its settings, queries and tree edits, and the
 // manager's active terrains as script components.
 #include "runtime/objects/GameObject.h"
+#include "runtime/physics/TerrainCollider.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/TerrainManagerInterface.h"
 #include "runtime/scripting/RiziBehaviour.h"
@@ -231,6 +232,11 @@ bool TerrainData_HasUser(ScriptingObject* self, ScriptingObject* user)
     GameObject* gameObject = user ? ScriptingObjectToEngineObject<GameObject>(user) : nullptr;
     return data->HasUser(gameObject);
 }
+void TerrainCollider_set_terrainData(ScriptingObject* self, ScriptingObject* data)
+{
+    ScriptingObjectToEngineObjectOrRaise<TerrainCollider>(self)->SetTerrainData(
+        data ? ScriptingWrapperGetInstanceID(data) : 0);
+}
 } // namespace
 
 void RegisterTerrainBindings()
@@ -287,4 +293,5 @@ void RegisterTerrainBindings()
     TERRAIN_CALL(Internal_SetCollectDetailPatches);
 #undef TERRAIN_CALL
     RegisterInternalCall("VantaEngine.TerrainData::HasUser", &TerrainData_HasUser);
+    RegisterInternalCall("VantaEngine.TerrainCollider::set_terrainData", &TerrainCollider_set_terrainData);
 }
