@@ -3,12 +3,20 @@
 // are sampled at points from the bytes that follow the record (and at far, infinite and
 // not-a-number points), every patch's error is recomputed and the vertices of a few
 // patches are filled; the trees are validated, added and removed; the asset's user hears
-// "OnTerrainChanged"; the heightmap's heightfield samples are built. Everything the
-// stream sizes is bounded by the stream's own bytes.
+// "OnTerrainChanged"; a terrain collider builds its heightfield shape and tree capsules
+// on the asset, rays are cast down onto it at the sampled points, the heightfield is
+// refreshed, and the asset's destruction notice releases the collider's shapes.
+// Everything the stream sizes is bounded by the stream's own bytes.
 #include "fuzz/support/Silence.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/GameObject.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/physics/PhysicsManager.h"
+#include "runtime/physics/PhysicsQueries.h"
+#include "runtime/physics/TerrainCollider.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/serialize/BinaryTransfer.h"
@@ -47,9 +55,15 @@ size_t Read(TerrainData& data, const uint8_t* bytes, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Started = [] {
+        AddClassRegistration(&RegisterPhysicsClasses);
         AddClassRegistration(&RegisterTerrainClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
         SetConsoleHook(&vanta::fuzz::Silence);
+        auto* manager = static_cast<PhysicsManager*>(
+            Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        manager->Reset();
+        SetManagerInSlot(kPhysicsManagerSlot, manager);
+        manager->PostLoad(0);
         return true;
     }();
     (void)s_Started;
@@ -98,9 +112,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     heightmap.BuildHeightFieldSamples(samples);
     Require(samples.size() == heightmap.GetHeights().size());
 
-    // Trees: validated, one added, a circle removed; the user hears each change.
+    // The collider on the user: the heightfield and the trees' capsules, rays onto them.
     GameObject* user = objects_test::NewGameObjectWithTransform("user");
+    auto* collider = static_cast<TerrainCollider*>(
+        Object::Produce(TerrainCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    collider->Reset();
+    user->AddComponentInternal(collider);
+    collider->SetTerrainData(terrain->GetInstanceID());
     user->Activate();
+    const Vector3f extent = heightmap.GetSize();
+    for (auto [u, v] : points)
+    {
+        RaycastHitRecord hit;
+        const Vector3f from(u * extent.x, extent.y + 10.0f, v * extent.z);
+        if (std::isfinite(from.x) && std::isfinite(from.z))
+            (void)RaycastClosest(Ray{from, Vector3f(0, -1, 0)}, extent.y + 20.0f, hit, ~0u);
+    }
+    user->GetTransformComponent()->SetPosition(Vector3f(3.0f, -1.0f, 2.0f));
+    heightmap.RefreshHeightFieldAndColliders();
+
+    // Trees: validated, one added, a circle removed; the user hears each change.
     terrain->AddUser(user);
     TerrainInstance instance(user);
     instance.SetTerrainData(terrain->GetInstanceID());
@@ -116,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)instance.SampleHeight(Vector3f(1.0f, 2.0f, 3.0f));
     terrain->NotifyUsers(kTerrainHeightmapChanged);
     instance.Flush();
+    // The asset's destruction notice: the collider lets its shapes go before the heightfield.
+    terrain->NotifyUsers(kTerrainWillBeDestroyed);
+    Require(!collider->HasShape() && collider->GetTreeShapes().empty());
 
     DestroyObjectImmediate(terrain);
     DestroyObjectImmediate(user);
