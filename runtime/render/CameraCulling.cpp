@@ -123,12 +123,13 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         scene->FillNodeLists(query);
     query.lists[kCullListCamera] = {m_IntermediateRenderers->GetBounds(), m_IntermediateRenderers->GetNodes(),
                                     m_IntermediateRenderers->GetCount()};
-    // The terrains' mesh trees.
-    std::vector<CullNode> terrainNodes;
-    std::vector<AABB> terrainBounds;
+    // The terrains' mesh trees, kept with the output (shadow culling reads the lists later).
+    output.terrainNodes.clear();
+    output.terrainBounds.clear();
     if (terrains)
-        terrains->CollectTreeRenderers(terrainNodes, terrainBounds);
-    query.lists[kCullListTerrain] = {terrainBounds.data(), terrainNodes.data(), static_cast<int>(terrainNodes.size())};
+        terrains->CollectTreeRenderers(output.terrainNodes, output.terrainBounds);
+    query.lists[kCullListTerrain] = {output.terrainBounds.data(), output.terrainNodes.data(),
+                                     static_cast<int>(std::min(output.terrainNodes.size(), output.terrainBounds.size()))};
     CullingOutput visible;
     for (int kind = 0; kind < kCullListCount; ++kind)
     {

@@ -3,6 +3,7 @@
 #include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/WindZone.h"
 #include "runtime/terrain/Tree.h"
 
@@ -36,6 +37,23 @@ TEST_F(TerrainInstanceTest, CameraEntriesLastOneHundredUnusedFrames)
     Cull(*second);
     ASSERT_EQ(terrain->GetCameraRenderers().size(), 1u);
     EXPECT_EQ(terrain->GetCameraRenderers()[0].camera, second);
+}
+
+TEST_F(TerrainInstanceTest, TheCamerasCullingReachesTheTerrainsUnlessItsMaskIsEmpty)
+{
+    TerrainInstance* terrain = NewTerrain(NewTerrainData());
+    Camera* blind = MakeCamera();
+    blind->SetCullingMask(0);
+    GetCameraRegistry().SetCurrentCamera(blind);
+    CameraCullOutput nothing;
+    blind->Cull(nothing);
+    EXPECT_TRUE(terrain->GetCameraRenderers().empty());
+    Camera* camera = MakeCamera();
+    GetCameraRegistry().SetCurrentCamera(camera);
+    CameraCullOutput output;
+    camera->Cull(output);
+    ASSERT_EQ(terrain->GetCameraRenderers().size(), 1u);
+    EXPECT_EQ(terrain->GetCameraRenderers()[0].camera, camera);
 }
 
 TEST_F(TerrainInstanceTest, CamerasThatDoNotSeeTheLayerMakeNothing)
