@@ -122,7 +122,7 @@ TEST_F(StatusBarTest, CurrenciesAreGroupedAndGoldCountsUp)
 // none of them.
 TEST_F(StatusBarTest, UnitAndGiftEventsRedrawTheOpenBar)
 {
-    using Event = Ref<game::UlviAction>& (*)();
+    using Event = Ref<::UlviAction>& (*)();
     struct Case
     {
         const char* name;
@@ -130,12 +130,12 @@ TEST_F(StatusBarTest, UnitAndGiftEventsRedrawTheOpenBar)
         bool gold;
     };
     const Case cases[] = {
-        {"evolve or promote", [] () -> Ref<game::UlviAction>& { return game::UIUnitSquad::S().OnEvolveUnitComplete; }, true},
-        {"skill level-up", [] () -> Ref<game::UlviAction>& { return game::UIUnitSquad::S().OnUnitSkillLevelUp; }, true},
+        {"evolve or promote", [] () -> Ref<::UlviAction>& { return game::UIUnitSquad::S().OnEvolveUnitComplete; }, true},
+        {"skill level-up", [] () -> Ref<::UlviAction>& { return game::UIUnitSquad::S().OnUnitSkillLevelUp; }, true},
         {"gem gift claimed",
-         [] () -> Ref<game::UlviAction>& { return game::GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent; }, false},
+         [] () -> Ref<::UlviAction>& { return game::GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent; }, false},
         {"gem gift refused",
-         [] () -> Ref<game::UlviAction>& { return game::GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent; }, false},
+         [] () -> Ref<::UlviAction>& { return game::GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent; }, false},
     };
     auto Grouped = [](uint32_t value) {
         std::string digits = std::to_string(value);
