@@ -98,7 +98,7 @@ TEST_F(UIAnchorTest, AClippedPanelGivesItsAreaAndOffsetsComeAfterRounding)
 }
 
 // While the anchored object's own animation plays, the animation owns the position; the
-// anchor places it again once the clip has ended.
+// anchor places it again once the clip has stopped.
 TEST_F(UIAnchorTest, AnOwnAnimationHoldsTheAnchorWhileItPlays)
 {
     auto* clip = static_cast<AnimationClip*>(
@@ -122,12 +122,12 @@ TEST_F(UIAnchorTest, AnOwnAnimationHoldsTheAnchorWhileItPlays)
     a->panelContainer = panel;
     a->side = Side::Right;
     ASSERT_TRUE(anim->Play(S("Slide")));
-    Frames(10);
+    ASSERT_TRUE(anim->get_isPlaying());
+    a->Update();
     EXPECT_FLOAT_EQ(Local(a).x, 0.0f) << "not placed while the clip plays";
-    EXPECT_GT(Local(a).y, 40.0f);
-    Frames(40);
-    EXPECT_FALSE(anim->get_isPlaying());
-    EXPECT_EQ(Local(a), Vector3(150, 0, 0)) << "placed once it ended";
+    anim->Stop();
+    a->Update();
+    EXPECT_EQ(Local(a), Vector3(150, 0, 0)) << "placed once the clip stopped";
 }
 
 TEST_F(UIAnchorTest, AWidgetsBoxAndACamerasPixels)

@@ -2,6 +2,7 @@
 // a run and quits from its button, the forced update cannot be passed, and the
 // information, confirmation and two-button popups show their texts as given or
 // looked up as keys.
+#include "game/base/Encryption.h"
 #include "game/tests/AnalyticsTestSupport.h"
 #include "tests/text/TextTestSupport.h"
 
@@ -135,6 +136,9 @@ TEST_F(ErrorsTest, GenericPopupsShowTheirTextsAsGivenOrByKey)
     // The confirmation popups: default labels by key, each button with its action.
     int yes = 0, no = 0;
     plat::ClearRecordedKitCalls();
+    // The analytics files are written encrypted: a key of this test's own.
+    const Ref<System::String> savedKey = VantaExtensions::EncryptionExtensions::S().SecurityKey;
+    VantaExtensions::EncryptionExtensions::S().SecurityKey = S("errors-test-key");
     for (const char* prefab : {"General_ConfirmPopup", "CharacterSelectConfirmPopup"})
     {
         SCOPED_TRACE(prefab);
@@ -159,6 +163,7 @@ TEST_F(ErrorsTest, GenericPopupsShowTheirTextsAsGivenOrByKey)
         EXPECT_FALSE(popups->HasPopup());
     }
     EXPECT_EQ(no, 2);
+    VantaExtensions::EncryptionExtensions::S().SecurityKey = savedKey;
     popups->ShowGeneralConfirmPopup(S("Sure?"), S("Really"), S("Do"), S("Undo"), Counting(&yes), nullptr, true, false);
     Press(Ref<game::GeneralConfirmPopupHandler>(
               VE::Object::FindObjectsOfType<game::GeneralConfirmPopupHandler>()->operator[](0))
