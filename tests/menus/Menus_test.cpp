@@ -2,6 +2,7 @@
 // strip's pool and its index bookkeeping, the blocking overlay's text and hidden look,
 // the settings popup's switches and volumes, the main menu's entries, the credits
 // list cut from its text and the code popup's road to the server's inbox letter.
+#include "Classes/UI/KeyboardBindings.h"
 #include "api/services/PlayerPrefs.h"
 #include "game/base/D.h"
 #include "game/data/meta/GameConstant.h"
@@ -43,6 +44,8 @@ protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
+        // The code box opens the keyboard.
+        RegisterKeyboardBindings();
         StartServer();
         if (HasFatalFailure())
             return;
@@ -303,12 +306,13 @@ TEST_F(MenusTest, TheCodeGoesToTheServerOnceAndAnEmptyOneNever)
         Step(2);
         code = Open<game::CodeRedemptionPopupHandler>(Popups()->ShowCodeRedemptionPopup());
         ASSERT_TRUE(Alive(code));
-        code->m_serialCodeLabel->set_text(S(c.code));
+        code->m_serialCodeTextbox->set_text(S(c.code));
         const size_t sent = Paths().size();
+        code->OnEnterButtonClicked();
         code->OnEnterButtonClicked();
         EXPECT_TRUE(Popups()->get_IsPolling());
         ASSERT_TRUE(StepUntil([&] { return !Popups()->get_IsPolling(); }));
-        ASSERT_EQ(Paths().size(), sent + 1);
+        ASSERT_EQ(Paths().size(), sent + 1) << "a second press while the code is on its way sends nothing";
         EXPECT_EQ(Paths().back(), "base/player/redeem_code/");
         EXPECT_EQ(TopInfo(), c.info);
         EXPECT_EQ(Popups()->m_popupStack->get_Count(), 1) << "the code popup closed";

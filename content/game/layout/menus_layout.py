@@ -56,8 +56,9 @@ class Screen:
         s = parent.add(Node(name, wp.vp(*at, z=-2)))
         s.comp(Comp('BoxCollider', fields=(length, 24)))
         s.add(self.sprite("Track", (0, 0, 0), (length, 10), 4, (0.1, 0.12, 0.22, 1)))
-        fill = s.add(Node("Fill", (-length / 2, 0, -1)))
-        fill.add(self.sprite("Bar", (0.5, 0, 0), (1, 10), 5, (0.3, 0.75, 0.95, 1), sprite="white"))
+        # The slider scales the fill to (length x value, 10); it grows from its left edge.
+        fill = s.add(self.sprite("Fill", (-length / 2, 0, -4), (length, 10), 5, (0.3, 0.75, 0.95, 1), sprite="white"))
+        fill.comps[0].fields = fill.comps[0].fields.replace("int32 mPivot 4", "int32 mPivot 3")
         comp = s.comp(Comp('Behaviour', (self.res, S_SLIDER), lambda: (
             '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x %d\n  float y 10\n'
             '  pptr eventReceiver 0 %d\n  string functionName "%s"\n  int32 numberOfSteps 0\n  float rawValue 1'

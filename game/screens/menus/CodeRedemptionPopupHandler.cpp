@@ -28,6 +28,15 @@ Ref<String> CodeText(const char* text)
 }
 }
 
+Ref<String> CodeRedemptionPopupHandler::TypedCode()
+{
+    // While the box is selected its label also shows the caret: the box's own text is
+    // the code.
+    if (Alive(m_serialCodeTextbox))
+        return m_serialCodeTextbox->get_text();
+    return Alive(m_serialCodeLabel) ? m_serialCodeLabel->get_text() : Ref<String>(nullptr);
+}
+
 void CodeRedemptionPopupHandler::Init()
 {
     if (Alive(m_serialCodeTextbox))
@@ -36,7 +45,9 @@ void CodeRedemptionPopupHandler::Init()
 
 void CodeRedemptionPopupHandler::OnEnterButtonClicked()
 {
-    Ref<String> code = Alive(m_serialCodeLabel) ? m_serialCodeLabel->get_text() : Ref<String>(nullptr);
+    if (m_sending)
+        return;
+    Ref<String> code = TypedCode();
     if (!code || code->Length() == 0)
     {
         if (Ref<PopupService> popups = CodePopups())
@@ -49,11 +60,12 @@ void CodeRedemptionPopupHandler::OnEnterButtonClicked()
 
 void CodeRedemptionPopupHandler::SendCodeOnServer()
 {
-    Ref<String> code = Alive(m_serialCodeLabel) ? m_serialCodeLabel->get_text() : Ref<String>(nullptr);
+    Ref<String> code = TypedCode();
     Ref<UlviBase::ServerService> server = UlviBase::Service::Get<UlviBase::ServerService>();
     Ref<PopupService> popups = CodePopups();
     if (!server || !popups || !code)
         return;
+    m_sending = true;
     server->RedeemCode(code, 0,
                        objrt::NewDelegate<UlviAction>(Ref<CodeRedemptionPopupHandler>(this),
                                                       &CodeRedemptionPopupHandler::CodeRedemptionCompleted));
@@ -67,6 +79,7 @@ void CodeRedemptionPopupHandler::LogFailure(Args)
 
 void CodeRedemptionPopupHandler::CodeRedemptionCompleted(Args args)
 {
+    m_sending = false;
     Ref<PopupService> popups = CodePopups();
     if (!popups)
         return;
@@ -91,6 +104,7 @@ OBJRT_REGISTER(game::CodeRedemptionPopupHandler, "", "CodeRedemptionPopupHandler
     using T = game::CodeRedemptionPopupHandler;
     c.Field("m_serialCodeLabel", &T::m_serialCodeLabel, Public);
     c.Field("m_serialCodeTextbox", &T::m_serialCodeTextbox, Public);
+    c.Field("m_sending", &T::m_sending, Private | NotSerialized);
     c.Method("Init", &T::Init, Public);
     c.Method("OnEnterButtonClicked", &T::OnEnterButtonClicked, Public);
     c.Method("SendCodeOnServer", &T::SendCodeOnServer, Public);

@@ -18,14 +18,20 @@ public:
 
     objrt::Ref<UILabel> m_serialCodeLabel;
     objrt::Ref<UIInput> m_serialCodeTextbox;
+    // A code is on its way: the keyboard's Done and the Enter button send it once.
+    objrt::Bool m_sending;
 
     // Selects the text box so that the keyboard opens at once.
     void Init();
-    // An empty code shows "Please fill in the serial code"; any other is sent.
+    // An empty code shows "Please fill in the serial code"; any other is sent (nothing
+    // while a code is on its way).
     void OnEnterButtonClicked();
     void SendCodeOnServer();
     // args[0]: the answer.
     void CodeRedemptionCompleted(Args args);
     static void LogFailure(Args);
+
+private:
+    objrt::Ref<System::String> TypedCode();
 };
 }

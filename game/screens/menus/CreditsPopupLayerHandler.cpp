@@ -12,6 +12,8 @@
 #include "game/widgets/UISprite.h"
 #include "objrt/fmt.h"
 
+#include <algorithm>
+
 namespace game
 {
 using objrt::Ref;
@@ -132,8 +134,12 @@ void CreditsPopupLayerHandler::InitCreditsPopup()
     auto data = ListRecycling::Data::New(1);
     (*data)[0] = entries;
     m_creditListHandler->SetData(data);
+    // The rows the clipped view shows are pooled (and recycled while dragged), not one
+    // object per entry: a long credits text would make thousands.
     const int32_t count = entries->get_Count();
-    m_creditListHandler->CreateList(count, count, ListType::Vertical, false);
+    const int32_t pool = m_creditListHandler->PoolForClip(
+        m_creditListHandler->m_displaySizeHeight + m_creditListHandler->m_displayGapHeight, count);
+    m_creditListHandler->CreateList(std::min(pool, count), count, ListType::Vertical, false);
 }
 
 void CreditsPopupLayerHandler::OnCloseClicked()
