@@ -264,7 +264,10 @@ int Social::Redeem(const std::string& playerKey, const rapidjson::Value& envelop
     const rapidjson::Value* params = Find(envelope, "UB_API_PARAMS");
     const rapidjson::Value* code = params ? Find(*params, "code") : nullptr;
     const rapidjson::Value* codes = Find(seed_, "codes");
-    if (!code || !code->IsString() || code->GetStringLength() == 0 || !codes ||
+    // A seed without codes answers every request as the endpoint table does.
+    if (!codes)
+        return 0;
+    if (!code || !code->IsString() || code->GetStringLength() == 0 ||
         !Find(*codes, std::string(code->GetString(), code->GetStringLength()).c_str()))
         return kStatusUnknownCode;
     std::lock_guard lock(db_.Mutex());

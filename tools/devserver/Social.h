@@ -11,7 +11,8 @@
 // the account's login), "graph" ({"me": the profile, "friends": the friend
 // list's "data"}) and "codes" (promotion codes by code, each the letter it puts into
 // the player's inbox, its "expire_time" in seconds after the redemption; each code
-// once per account, kept in the table redeemed_codes).
+// once per account, kept in the table redeemed_codes; without "codes" every redemption
+// is answered as the endpoint table answers, with nothing put in).
 #include "tools/devserver/Database.h"
 
 #include <rapidjson/document.h>
