@@ -5,6 +5,7 @@
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/physics/Collider.h"
+#include "runtime/physics/MeshCooking.h"
 #include "runtime/physics/PhysicsQueries.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/PlayerLoop.h"
@@ -597,6 +598,7 @@ void PhysicsManager::InitializeClass()
     SetIRaycast(g_Physics.raycast);
     g_Physics.module = new PhysicsModule();
     SetIPhysics(g_Physics.module);
+    InstallMeshCollisionHooks();
     g_Physics.sdk = g_StartFailsForTesting ? nullptr
                                            : kit::CreatePhysicsSDK(kit::kKitVersion, &g_KitAllocator, &g_ErrorStream);
     if (!g_Physics.sdk)
