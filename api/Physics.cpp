@@ -143,6 +143,20 @@ void Rigidbody::INTERNAL_set_velocity(Vector3& value)
     call(this, AsEngine(value));
 }
 
+void Rigidbody::INTERNAL_get_centerOfMass(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.Rigidbody::INTERNAL_get_centerOfMass(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
+}
+
+void Rigidbody::INTERNAL_set_centerOfMass(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.Rigidbody::INTERNAL_set_centerOfMass(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
+}
+
 void Rigidbody::INTERNAL_get_position(Vector3& value)
 {
     static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
@@ -307,6 +321,7 @@ OBJRT_REGISTER(VantaEngine::Rigidbody, "VantaEngine", "Rigidbody")
     c.Property("useGravity", &T::get_useGravity, &T::set_useGravity, Public);
     c.Property("freezeRotation", nullptr, &T::set_freezeRotation, Public);
     c.Property("velocity", &T::get_velocity, &T::set_velocity, Public);
+    c.Property("centerOfMass", &T::get_centerOfMass, &T::set_centerOfMass, Public);
     c.Property("position", &T::get_position, nullptr, Public);
     c.Property("rotation", &T::get_rotation, nullptr, Public);
     c.Method("IsSleeping", &T::IsSleeping, Public);

@@ -219,6 +219,13 @@ public:
         return value;
     }
     void set_velocity(Vector3 value) { INTERNAL_set_velocity(value); }
+    Vector3 get_centerOfMass()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_centerOfMass(value);
+        return value;
+    }
+    void set_centerOfMass(Vector3 value) { INTERNAL_set_centerOfMass(value); }
     Vector3 get_position()
     {
         Vector3 value{0.0f, 0.0f, 0.0f};
@@ -239,6 +246,8 @@ public:
 
     void INTERNAL_get_velocity(Vector3& value);
     void INTERNAL_set_velocity(Vector3& value);
+    void INTERNAL_get_centerOfMass(Vector3& value);
+    void INTERNAL_set_centerOfMass(Vector3& value);
     void INTERNAL_get_position(Vector3& value);
     void INTERNAL_get_rotation(Quaternion& value);
     void INTERNAL_CALL_AddForce(Vector3& force, ForceMode mode);

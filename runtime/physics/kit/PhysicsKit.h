@@ -18,6 +18,7 @@ class btCollisionWorld;
 namespace kit
 {
 class Actor;
+class Joint;
 class Scene;
 class Shape;
 
@@ -435,6 +436,7 @@ public:
     struct Body;
 
 private:
+    friend class Joint;
     friend class Scene;
     friend class Shape;
     Actor(Scene& scene, const ActorDesc& desc);
@@ -451,6 +453,138 @@ private:
     uint32_t m_BodyFlags = 0;
     std::vector<std::unique_ptr<Shape>> m_Shapes;
     std::unique_ptr<Body> m_Body;
+};
+
+
+// Joints: revolute (rotation about one axis with limits, motor and spring), distance (a
+// range of distances with a spring) and six-degree-of-freedom (each axis locked, limited
+// or free). Each end is an actor's body or, for a null actor, the world; anchors, axes
+// and normals are in the actor's frame (world space for the world).
+enum JointType
+{
+    kJointRevolute = 1,
+    kJointDistance = 6,
+    kJointD6 = 9,
+};
+
+enum JointFlags : uint32_t
+{
+    kJointCollisionEnabled = 1,
+};
+
+enum JointState
+{
+    kJointUnbound = 0, // an actor of it was released
+    kJointActive = 1,
+    kJointBroken = 2,
+};
+
+enum RevoluteFlags : uint32_t
+{
+    kRevoluteLimitEnabled = 1,
+    kRevoluteMotorEnabled = 2,
+    kRevoluteSpringEnabled = 4,
+};
+
+enum DistanceFlags : uint32_t
+{
+    kDistanceMaxEnabled = 1,
+    kDistanceMinEnabled = 2,
+    kDistanceSpringEnabled = 4,
+};
+
+enum D6Motion
+{
+    kD6Locked = 0,
+    kD6Limited = 1,
+    kD6Free = 2,
+};
+
+struct JointLimitDesc
+{
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float hardness = 1.0f;
+};
+
+struct SpringDesc
+{
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float targetValue = 0.0f;
+};
+
+struct MotorDesc
+{
+    float velTarget = 3.4028235e38f;
+    float maxForce = 0.0f;
+    bool freeSpin = false;
+};
+
+struct JointDesc
+{
+    JointType type = kJointD6;
+    Actor* actors[2] = {nullptr, nullptr};
+    Vector3f localAnchor[2] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    Vector3f localAxis[2] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    Vector3f localNormal[2] = {{0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    float maxForce = 3.4028235e38f;
+    float maxTorque = 3.4028235e38f;
+    uint32_t jointFlags = 0;
+    void* userData = nullptr;
+    // Revolute.
+    JointLimitDesc limitLow;
+    JointLimitDesc limitHigh;
+    MotorDesc motor;
+    SpringDesc spring;
+    uint32_t revoluteFlags = 0;
+    // Distance.
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    SpringDesc distanceSpring;
+    uint32_t distanceFlags = 0;
+    // Six degrees of freedom: linear x, y, z, swing 1, swing 2, twist.
+    int motions[6] = {kD6Free, kD6Free, kD6Free, kD6Free, kD6Free, kD6Free};
+
+    // Break limits above 0, finite anchors, axes and normals of non-zero length, values
+    // finite, two different actors of which one at least is a body.
+    bool IsValid() const;
+};
+
+// The kit's joint between two actors (or an actor and the world). The constraint is
+// tested after each step against its break force and torque: a joint past either breaks
+// (state 2), is reported and released by the scene.
+class Joint
+{
+public:
+    ~Joint();
+    JointType GetType() const { return m_Desc.type; }
+    int GetState() const { return m_State; }
+    Scene& GetScene() const { return *m_Scene; }
+    void* userData = nullptr;
+    // The current settings; loading validates the whole descriptor (false and a kit error
+    // when refused, the joint unchanged) and rebuilds the constraint.
+    void SaveToDesc(JointDesc& desc) const { desc = m_Desc; }
+    bool LoadFromDesc(const JointDesc& desc);
+    // The force and torque the constraint applied in the last step.
+    float GetLastForce() const { return m_LastForce; }
+    float GetLastTorque() const { return m_LastTorque; }
+
+    struct Impl;
+
+private:
+    friend class Scene;
+    friend class Actor;
+    Joint(Scene& scene, const JointDesc& desc);
+    void Build();
+    void Unbind();
+
+    Scene* m_Scene;
+    JointDesc m_Desc;
+    int m_State = kJointUnbound;
+    float m_LastForce = 0.0f;
+    float m_LastTorque = 0.0f;
+    std::unique_ptr<Impl> m_Impl;
 };
 
 // One point of a contact pair: the shapes' colliders, the point and the normal (from
@@ -496,6 +630,9 @@ public:
     virtual ~SimulationReport() = default;
     virtual void OnTrigger(Shape& trigger, Shape& other, int status) = 0;
     virtual void OnContact(const ContactPair& pair, uint32_t events) = 0;
+    // A joint broke in the step with this force (or torque) past its limit; the scene
+    // releases it after the report.
+    virtual void OnJointBreak(Joint&, float) {}
 };
 
 // Receives each ray hit of an all-hits query; false stops the query.
@@ -535,7 +672,10 @@ public:
     void ReleaseActor(Actor& actor);
     int GetActorCount() const;
     int GetStaticShapeCount() const;
-    int GetJointCount() const { return 0; }
+    int GetJointCount() const;
+    // Null (and a kit error) for a refused descriptor.
+    Joint* CreateJoint(const JointDesc& desc);
+    void ReleaseJoint(Joint& joint);
 
     // Null for a refused descriptor. Index 0 is the default material and always exists.
     Material* CreateMaterial(const MaterialDesc& desc);
@@ -583,6 +723,12 @@ public:
     Impl& GetImpl() const { return *m_Impl; }
 
 private:
+    // Distance joints pull their ends back into range before the step; joints past
+    // their limits break after it.
+    void ApplyDistanceJoints(float dt);
+    void BreakJoints();
+
+    friend class Joint;
     friend class SDK;
     friend class Actor;
     friend class Shape;

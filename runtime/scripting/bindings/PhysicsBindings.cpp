@@ -250,6 +250,14 @@ void Rigidbody_INTERNAL_set_velocity(ScriptingObject* self, Vector3f* value)
 {
     BodyOf(self).SetVelocity(*ScriptingNotNull(value));
 }
+void Rigidbody_INTERNAL_get_centerOfMass(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = BodyOf(self).GetCenterOfMass();
+}
+void Rigidbody_INTERNAL_set_centerOfMass(ScriptingObject* self, Vector3f* value)
+{
+    BodyOf(self).SetCenterOfMass(*ScriptingNotNull(value));
+}
 void Rigidbody_INTERNAL_get_position(ScriptingObject* self, Vector3f* value)
 {
     *ScriptingNotNull(value) = BodyOf(self).GetPosition();
@@ -319,6 +327,8 @@ void RegisterPhysicsBindings()
     RegisterInternalCall("VantaEngine.Rigidbody::IsSleeping", &Rigidbody_IsSleeping);
     RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_velocity", &Rigidbody_INTERNAL_get_velocity);
     RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_set_velocity", &Rigidbody_INTERNAL_set_velocity);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_centerOfMass", &Rigidbody_INTERNAL_get_centerOfMass);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_set_centerOfMass", &Rigidbody_INTERNAL_set_centerOfMass);
     RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_position", &Rigidbody_INTERNAL_get_position);
     RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_rotation", &Rigidbody_INTERNAL_get_rotation);
     RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_CALL_AddForce", &Rigidbody_INTERNAL_CALL_AddForce);
