@@ -3,9 +3,11 @@
 // joint's range, and a joint that breaks at its force and is told after the step.
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/physics/CharacterController.h"
 #include "runtime/physics/Joint.h"
 #include "runtime/physics/PhysicsTestSupport.h"
 #include "runtime/player/ObjectDestruction.h"
+#include "runtime/player/TimeManager.h"
 
 #include <cfloat>
 #include <cmath>
@@ -280,5 +282,125 @@ TEST_F(JointTest, AHingeTurnsOnlyAboutItsAxis)
     const Vector3f angular = body->GetAngularVelocity();
     EXPECT_NEAR(angular.x, 0.0f, 0.05f);
     EXPECT_NEAR(angular.y, 0.0f, 0.05f);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Character controllers
+
+namespace
+{
+class CharacterControllerTest : public PhysicsFixture
+{
+protected:
+    CharacterController* Walker(const Vector3f& position, const Vector3f& scale = Vector3f(1, 1, 1))
+    {
+        GameObject* gameObject = NewObject("Walker", position);
+        gameObject->GetTransformComponent()->SetLocalScale(scale);
+        auto* controller = Add<CharacterController>(*gameObject);
+        controller->SetRadius(0.5f);
+        controller->SetHeight(2.0f);
+        gameObject->Activate();
+        return controller;
+    }
+    // Moves the controller n times by the displacement.
+    static uint32_t Walk(CharacterController& controller, const Vector3f& step, int n)
+    {
+        uint32_t flags = 0;
+        for (int i = 0; i < n; ++i)
+            flags = controller.Move(step);
+        return flags;
+    }
+    static Vector3f Position(CharacterController& controller)
+    {
+        return controller.GetGameObject().GetTransformComponent()->GetPosition();
+    }
+};
+
+TEST_F(CharacterControllerTest, LandsOnTheGroundAndSlidesAlongAWall)
+{
+    Box("Ground", Vector3f(0, -0.5f, 0), Vector3f(40, 1, 40));
+    CharacterController* walker = Walker(Vector3f(0, 3, 0));
+    EXPECT_FALSE(walker->IsGrounded());
+    walker->SetFallSpeed(-5.0f);
+    // Falling onto the ground: below, grounded, the fall speed reset; the capsule's bottom
+    // at the ground within the skin.
+    uint32_t flags = Walk(*walker, Vector3f(0, -0.5f, 0), 10);
+    EXPECT_EQ(flags & 4u, 4u);
+    EXPECT_TRUE(walker->IsGrounded());
+    EXPECT_EQ(walker->GetFallSpeed(), 0.0f);
+    EXPECT_NEAR(Position(*walker).y, 1.0f, 0.1f);
+    // A wall at x 3 turned 45 degrees about y: walking +x slides along it (sides), the
+    // capsule never passes it.
+    BoxCollider* wall = Box("Wall", Vector3f(3, 1, 0), Vector3f(1, 2, 10));
+    wall->GetGameObject().GetTransformComponent()->SetLocalEulerAngles(Vector3f(0, 45, 0));
+    flags = 0;
+    for (int i = 0; i < 60; ++i)
+        flags |= walker->Move(Vector3f(0.1f, -0.05f, 0));
+    EXPECT_EQ(flags & 1u, 1u);
+    // The wall's face normal turned with it; the capsule stays its radius and the wall's
+    // half thickness off the middle plane, having slid sideways along the face.
+    const Vector3f normal = RotateVectorByQuat(wall->GetGameObject().GetTransformComponent()->GetRotation(),
+                                               Vector3f(1, 0, 0));
+    const Vector3f position = Position(*walker);
+    EXPECT_LT(std::fabs(Dot(position - Vector3f(3, position.y, 0), normal)), 2.0f);
+    EXPECT_GT(std::fabs(Dot(position - Vector3f(3, position.y, 0), normal)), 0.5f + 0.5f - 0.05f);
+    EXPECT_GT(std::fabs(position.z), 0.5f);
+    EXPECT_NEAR(Position(*walker).y, 1.0f, 0.1f);
+}
+
+TEST_F(CharacterControllerTest, ClimbsAStepWithinItsOffsetAndNotASteepSlope)
+{
+    Box("Ground", Vector3f(0, -0.5f, 0), Vector3f(40, 1, 40));
+    // A 0.2 step at x 2 (within the 0.3 offset), and a 0.6 one at z 10 (beyond it).
+    Box("Step", Vector3f(3, 0.1f, 0), Vector3f(2, 0.2f, 4));
+    Box("High", Vector3f(3, 0.3f, 10), Vector3f(2, 0.6f, 4));
+    CharacterController* low = Walker(Vector3f(0, 1.1f, 0));
+    CharacterController* high = Walker(Vector3f(0, 1.1f, 10));
+    for (int i = 0; i < 40; ++i)
+    {
+        low->Move(Vector3f(0.1f, -0.1f, 0));
+        high->Move(Vector3f(0.1f, -0.1f, 0));
+    }
+    EXPECT_GT(Position(*low).x, 2.5f);
+    EXPECT_NEAR(Position(*low).y, 1.2f, 0.1f);
+    EXPECT_LT(Position(*high).x, 2.0f);
+
+    // A 60 degree ramp is refused with the 45 degree limit.
+    BoxCollider* ramp = Box("Ramp", Vector3f(0, 0, -10), Vector3f(4, 0.2f, 8));
+    ramp->GetGameObject().GetTransformComponent()->SetLocalEulerAngles(Vector3f(60, 0, 0));
+    CharacterController* climber = Walker(Vector3f(0, 1.1f, -4));
+    const float start = Position(*climber).y;
+    for (int i = 0; i < 40; ++i)
+        climber->Move(Vector3f(0, -0.1f, -0.1f));
+    EXPECT_LT(Position(*climber).y, start + 0.5f);
+}
+
+TEST_F(CharacterControllerTest, DimensionsVelocityAndTheTriggerRefusal)
+{
+    // Scale (2, 1, 3): radius 0.5 * 3, height 2 - 2 * 1.5 clamped to 1e-5.
+    CharacterController* scaled = Walker(Vector3f(0, 5, 0), Vector3f(2, 1, 3));
+    float radius = 0, height = 0;
+    scaled->GetScaledDimensions(radius, height);
+    EXPECT_FLOAT_EQ(radius, 1.5f);
+    EXPECT_EQ(height, 1e-5f);
+    EXPECT_EQ(scaled->GetKitController()->GetRadius(), 1.5f);
+    // The velocity of a free move: its displacement over the time step.
+    CharacterController* walker = Walker(Vector3f(20, 5, 0));
+    walker->Move(Vector3f(0.5f, 0, 0));
+    TimeManager* time = GetTimeManager();
+    const float inverse = time ? time->GetInvDeltaTime() : 1.0f;
+    EXPECT_NEAR(walker->GetVelocity().x, 0.5f * inverse, 1e-3f * inverse);
+    // A controller cannot be a trigger: the error, and rays still meet it.
+    LogCapture log;
+    walker->SetIsTrigger(true);
+    EXPECT_EQ(log.CountMessages("A Character Controller cannot be a trigger."), 1);
+    EXPECT_FALSE(walker->GetIsTrigger());
+    RaycastHitRecord hit{};
+    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(20.5f, 5, -10), Vector3f(0, 0, 1)}, 100.0f, hit, ~0u));
+    EXPECT_EQ(hit.collider, walker);
+    // Disabled, it neither moves nor answers flags.
+    walker->SetEnabled(false);
+    EXPECT_EQ(walker->Move(Vector3f(1, 0, 0)), 0u);
 }
 } // namespace

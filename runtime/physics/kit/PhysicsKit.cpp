@@ -544,6 +544,7 @@ struct Scene::Impl
     std::vector<std::unique_ptr<Actor>> actors;
     // After the actors: joints leave the world first.
     std::vector<std::unique_ptr<Joint>> joints;
+    std::vector<std::unique_ptr<Controller>> controllers;
     float maxTimestep = 1.0f / 60.0f;
     int maxIterations = 8;
     int timeStepMethod = 0;
@@ -572,6 +573,7 @@ struct Scene::Impl
     {
         // The joints' constraints and the actors' objects leave the world before it goes.
         joints.clear();
+        controllers.clear();
         actors.clear();
     }
 
@@ -2432,6 +2434,272 @@ bool Scene::ShapesTouch(const Shape& a, const Shape& b)
             return true;
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------
+// Controller
+
+bool ControllerDesc::IsValid() const
+{
+    return Finite(position) && std::isfinite(radius) && radius > 0.0f && radius <= kLargestDimension &&
+           std::isfinite(height) && height >= 0.0f && height <= kLargestDimension && std::isfinite(slopeLimit) &&
+           std::isfinite(skinWidth) && skinWidth >= 0.0f && std::isfinite(stepOffset) && stepOffset >= 0.0f &&
+           group < kGroupCount;
+}
+
+namespace
+{
+// The closest shape the controller's capsule may meet on its way: not its own, no
+// trigger, on a group of the mask, and met head-on (not while leaving it).
+struct ControllerSweepCallback : public btCollisionWorld::ClosestConvexResultCallback
+{
+    ControllerSweepCallback(const Actor* self, uint32_t groups, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_Self(self), m_Groups(groups), m_Motion(to - from)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Actor* actor = ActorOf(object);
+        if (!actor || actor == m_Self || IsTriggerObject(object))
+            return false;
+        const Shape* shape = FirstShapeOf(object);
+        return shape && ((m_Groups >> (shape->GetGroup() & 31)) & 1u) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        if (normal.dot(m_Motion) >= 0.0f)
+            return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    const Actor* m_Self;
+    uint32_t m_Groups;
+    btVector3 m_Motion;
+};
+} // namespace
+
+Controller::Controller(Scene& scene, const ControllerDesc& desc)
+    : userData(desc.userData), m_Scene(&scene), m_Desc(desc), m_Position(desc.position)
+{
+    BodyDesc body;
+    body.flags = kBodyKinematic | kBodyDisableGravity;
+    ShapeDesc capsule;
+    capsule.type = kShapeCapsule;
+    capsule.radius = desc.radius;
+    capsule.height = desc.height;
+    capsule.group = desc.group;
+    capsule.userData = desc.userData;
+    ActorDesc actor;
+    actor.globalPose.position = desc.position;
+    actor.body = &body;
+    actor.shapes.push_back(capsule);
+    m_Actor = scene.CreateActor(actor);
+}
+
+Controller::~Controller()
+{
+    if (m_Actor)
+        m_Scene->ReleaseActor(*m_Actor);
+}
+
+void Controller::SetPosition(const Vector3f& position)
+{
+    if (!Finite(position))
+        return;
+    m_Position = position;
+    if (m_Actor)
+    {
+        Pose pose;
+        pose.position = position;
+        m_Actor->SetGlobalPose(pose);
+    }
+}
+
+void Controller::SetRadius(float radius)
+{
+    if (!std::isfinite(radius) || radius <= 0.0f)
+        return;
+    m_Desc.radius = radius;
+    if (m_Actor && m_Actor->GetShapeCount())
+        m_Actor->GetShape(0)->SetRadius(radius);
+}
+
+void Controller::SetHeight(float height)
+{
+    if (!std::isfinite(height) || height < 0.0f)
+        return;
+    m_Desc.height = height;
+    if (m_Actor && m_Actor->GetShapeCount())
+        m_Actor->GetShape(0)->SetHeight(height);
+}
+
+bool Controller::Sweep(const Vector3f& from, const Vector3f& motion, uint32_t groups, float& fraction,
+                       ControllerShapeHit& hit) const
+{
+    if (!m_Collision || Dot(motion, motion) < 1e-12f)
+        return false;
+    btCapsuleShape capsule(m_Desc.radius, m_Desc.height);
+    const btVector3 start = ToBt(from), end = ToBt(from + motion);
+    ControllerSweepCallback callback(m_Actor, groups, start, end);
+    m_Scene->GetImpl().world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), start),
+                                             btTransform(btQuaternion::getIdentity(), end), callback, 0.0f);
+    if (!callback.hasHit())
+        return false;
+    fraction = callback.m_closestHitFraction;
+    const float length = Magnitude(motion);
+    hit.shape = FirstShapeOf(callback.m_hitCollisionObject);
+    hit.point = FromBt(callback.m_hitPointWorld);
+    btVector3 normal = callback.m_hitNormalWorld;
+    hit.normal = normal.length2() > 0.0f ? FromBt(normal.normalized()) : Vector3f(0.0f, 1.0f, 0.0f);
+    hit.direction = motion / length;
+    hit.length = length;
+    return true;
+}
+
+Vector3f Controller::Slide(Vector3f position, Vector3f motion, uint32_t groups, uint32_t& flags, bool report)
+{
+    for (int iteration = 0; iteration < 4 && Dot(motion, motion) > 1e-12f; ++iteration)
+    {
+        float fraction = 1.0f;
+        ControllerShapeHit hit;
+        if (!Sweep(position, motion, groups, fraction, hit))
+        {
+            position = position + motion;
+            break;
+        }
+        const float length = Magnitude(motion);
+        // Stop the skin width short of what was met.
+        const float free = std::max(0.0f, fraction - m_Desc.skinWidth / length);
+        position = position + motion * free;
+        if (report && m_Desc.report && hit.shape)
+            m_Desc.report->OnShapeHit(*this, hit);
+        const Vector3f n = hit.normal;
+        Vector3f plane = n;
+        if (n.y >= m_Desc.slopeLimit)
+            flags |= kControllerBelow;
+        else if (n.y <= -m_Desc.slopeLimit)
+            flags |= kControllerAbove;
+        else
+        {
+            flags |= kControllerSides;
+            // A wall or a slope too steep: slide along it without climbing.
+            const Vector3f flat(n.x, 0.0f, n.z);
+            const float flatLength = Magnitude(flat);
+            if (flatLength > 1e-6f)
+                plane = flat / flatLength;
+        }
+        Vector3f rest = motion * (1.0f - free);
+        rest = rest - plane * Dot(rest, plane);
+        if (plane.y == 0.0f)
+            rest.y = std::min(rest.y, 0.0f);
+        motion = rest;
+    }
+    return position;
+}
+
+uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float minDistance)
+{
+    if (!Finite(displacement) || Magnitude(displacement) < minDistance)
+        return 0;
+    auto attempt = [&](float stepOffset, uint32_t& flags, bool report) {
+        Vector3f position = m_Position;
+        const Vector3f horizontal(displacement.x, 0.0f, displacement.z);
+        const bool sideways = Dot(horizontal, horizontal) > 1e-12f;
+        // Up: the step offset when moving sideways, and any upward motion.
+        const float step = sideways ? stepOffset : 0.0f;
+        const float up = step + std::max(displacement.y, 0.0f);
+        float raised = 0.0f;
+        if (up > 0.0f)
+        {
+            float fraction = 1.0f;
+            ControllerShapeHit hit;
+            if (Sweep(position, Vector3f(0.0f, up, 0.0f), groups, fraction, hit))
+            {
+                raised = up * std::max(0.0f, fraction - m_Desc.skinWidth / up);
+                if (displacement.y > 0.0f)
+                {
+                    flags |= kControllerAbove;
+                    if (report && m_Desc.report && hit.shape)
+                        m_Desc.report->OnShapeHit(*this, hit);
+                }
+            }
+            else
+                raised = up;
+            position.y += raised;
+        }
+        position = Slide(position, horizontal, groups, flags, report);
+        // Down: the step taken back, and any downward motion.
+        const float stepTaken = std::min(raised, step);
+        const float down = stepTaken + std::max(-displacement.y, 0.0f);
+        bool steepLanding = false;
+        if (down > 0.0f)
+        {
+            float fraction = 1.0f;
+            ControllerShapeHit hit;
+            if (Sweep(position, Vector3f(0.0f, -down, 0.0f), groups, fraction, hit))
+            {
+                position.y -= down * std::max(0.0f, fraction - m_Desc.skinWidth / down);
+                if (hit.normal.y >= m_Desc.slopeLimit)
+                    flags |= kControllerBelow;
+                else
+                    steepLanding = stepTaken > 0.0f;
+                if (report && m_Desc.report && hit.shape && !steepLanding)
+                    m_Desc.report->OnShapeHit(*this, hit);
+            }
+            else
+                position.y -= down;
+        }
+        return std::make_pair(position, steepLanding);
+    };
+    uint32_t flags = 0;
+    auto [position, steep] = attempt(m_Desc.stepOffset, flags, false);
+    // A step that lands on a slope too steep is not taken: the move again without it.
+    flags = 0;
+    if (steep)
+        position = attempt(0.0f, flags, true).first;
+    else
+        position = attempt(m_Desc.stepOffset, flags, true).first;
+    m_Position = position;
+    if (m_Actor)
+    {
+        Pose pose;
+        pose.position = position;
+        m_Actor->MoveGlobalPose(pose);
+    }
+    return flags;
+}
+
+Controller* Scene::CreateController(const ControllerDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "ControllerManager::createController: desc.isValid() failed",
+                       __FILE__, __LINE__);
+        return nullptr;
+    }
+    m_Impl->controllers.push_back(std::unique_ptr<Controller>(new Controller(*this, desc)));
+    return m_Impl->controllers.back().get();
+}
+
+void Scene::ReleaseController(Controller& controller)
+{
+    auto& controllers = m_Impl->controllers;
+    for (auto it = controllers.begin(); it != controllers.end(); ++it)
+        if (it->get() == &controller)
+        {
+            controllers.erase(it);
+            return;
+        }
+}
+
+int Scene::GetControllerCount() const
+{
+    return static_cast<int>(m_Impl->controllers.size());
 }
 
 // ---------------------------------------------------------------------------

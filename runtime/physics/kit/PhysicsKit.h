@@ -587,6 +587,88 @@ private:
     std::unique_ptr<Impl> m_Impl;
 };
 
+
+// Character controllers: an upright capsule moved by displacements with collide-and-slide
+// (sweeps of the capsule, a few slides along what it meets), climbing steps up to the
+// step offset and refusing slopes steeper than the limit. Each has a kinematic actor with
+// the capsule as its one shape, so that rays and bodies meet it.
+enum ControllerFlags : uint32_t
+{
+    kControllerSides = 1,
+    kControllerAbove = 2,
+    kControllerBelow = 4,
+};
+
+struct ControllerShapeHit
+{
+    Shape* shape = nullptr;
+    Vector3f point{0.0f, 0.0f, 0.0f};
+    Vector3f normal{0.0f, 0.0f, 0.0f};
+    Vector3f direction{0.0f, 0.0f, 0.0f};
+    float length = 0.0f;
+};
+
+class Controller;
+
+class ControllerHitReport
+{
+public:
+    virtual ~ControllerHitReport() = default;
+    virtual void OnShapeHit(Controller& controller, const ControllerShapeHit& hit) = 0;
+};
+
+struct ControllerDesc
+{
+    Vector3f position{0.0f, 0.0f, 0.0f};
+    // The capsule's radius and the height of its cylinder.
+    float radius = 0.5f;
+    float height = 1.0f;
+    // The cosine of the steepest walkable slope.
+    float slopeLimit = 0.707f;
+    float skinWidth = 0.1f;
+    float stepOffset = 0.5f;
+    uint16_t group = 0;
+    ControllerHitReport* report = nullptr;
+    void* userData = nullptr;
+
+    // Finite values, a positive radius, no negative height, skin width or step offset.
+    bool IsValid() const;
+};
+
+class Controller
+{
+public:
+    ~Controller();
+    void* userData = nullptr;
+    // Moves by the displacement against the shapes of the groups' mask; a move shorter
+    // than minDistance is not made. Answers the sides touched.
+    uint32_t Move(const Vector3f& displacement, uint32_t groups, float minDistance);
+    Vector3f GetPosition() const { return m_Position; }
+    void SetPosition(const Vector3f& position);
+    void SetRadius(float radius);
+    void SetHeight(float height);
+    float GetRadius() const { return m_Desc.radius; }
+    float GetHeight() const { return m_Desc.height; }
+    void SetCollision(bool on) { m_Collision = on; }
+    Actor* GetActor() const { return m_Actor; }
+
+private:
+    friend class Scene;
+    Controller(Scene& scene, const ControllerDesc& desc);
+    // The first hit of the capsule moved from `from` by `motion`: the fraction of the
+    // motion free (0..1) and the hit; false when nothing is in the way.
+    bool Sweep(const Vector3f& from, const Vector3f& motion, uint32_t groups, float& fraction,
+               ControllerShapeHit& hit) const;
+    // Slides from the position along the motion (at most a few times); the sides flagged.
+    Vector3f Slide(Vector3f position, Vector3f motion, uint32_t groups, uint32_t& flags, bool report);
+
+    Scene* m_Scene;
+    ControllerDesc m_Desc;
+    Vector3f m_Position;
+    Actor* m_Actor = nullptr;
+    bool m_Collision = true;
+};
+
 // One point of a contact pair: the shapes' colliders, the point and the normal (from
 // the pair's second actor towards its first).
 struct ContactPoint
@@ -676,6 +758,10 @@ public:
     // Null (and a kit error) for a refused descriptor.
     Joint* CreateJoint(const JointDesc& desc);
     void ReleaseJoint(Joint& joint);
+    // Null (and a kit error) for a refused descriptor.
+    Controller* CreateController(const ControllerDesc& desc);
+    void ReleaseController(Controller& controller);
+    int GetControllerCount() const;
 
     // Null for a refused descriptor. Index 0 is the default material and always exists.
     Material* CreateMaterial(const MaterialDesc& desc);
@@ -728,6 +814,7 @@ private:
     void ApplyDistanceJoints(float dt);
     void BreakJoints();
 
+    friend class Controller;
     friend class Joint;
     friend class SDK;
     friend class Actor;
