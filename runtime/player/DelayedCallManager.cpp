@@ -18,6 +18,14 @@ constexpr int kNodePoolBubbleSize = 32768;
 constexpr size_t kSweptCountsAbove = 4096;
 
 std::once_flag g_NodePoolOnce;
+
+// Counts a walk of the lane for as long as it lasts, also when a call throws.
+struct WalkScope
+{
+    int& walking;
+    explicit WalkScope(int& counter) : walking(counter) { ++walking; }
+    ~WalkScope() { --walking; }
+};
 std::atomic<FixedBlockPool*> g_NodePool{nullptr};
 
 // The current clock's time and frame count; 0 without a time manager.
@@ -256,70 +264,71 @@ void DelayedCallManager::Update(int modeMask)
         return;
     // A call may destroy its object (or others) before its clean-up reads the user data.
     ObjectDeletionDeferral deferral;
-    ++m_Walking;
-
-    // The two lanes are walked as one queue in (time, scheduling) order. A call may
-    // cancel queued calls: the queue's next entry is kept in m_NextEntry (which Remove
-    // moves on), the lane's entries only turn gone.
-    m_NextEntry = m_Queue.begin();
-    size_t lane = 0;
-    while (true)
     {
-        lane = NextLive(lane);
-        Queue::iterator it = m_NextEntry;
-        const bool queueDue = it != m_Queue.end() && !(it->time > now);
-        const bool laneDue = lane < m_Lane.size() && !(m_Lane[lane].time > now);
-        if (!queueDue && !laneDue)
-            break;
-        const bool fromLane = laneDue && (!queueDue || m_Lane[lane].Before(*it));
-        const Entry entry = fromLane ? m_Lane[lane] : *it;
-        if ((entry.mode & modeMask) == 0 || entry.stamp == m_UpdateStamp || entry.frame > frame)
-        {
-            if (fromLane)
-                ++lane;
-            else
-                ++m_NextEntry;
-            continue;
-        }
-        if (!fromLane)
-            m_NextEntry = std::next(it);
+        WalkScope walk(m_Walking);
 
-        Object* object = Object::FindByInstanceID(entry.object);
-        auto removeIt = [&] {
-            if (fromLane)
-                RemoveFromLane(lane++);
+        // The two lanes are walked as one queue in (time, scheduling) order. A call may
+        // cancel queued calls: the queue's next entry is kept in m_NextEntry (which Remove
+        // moves on), the lane's entries only turn gone.
+        m_NextEntry = m_Queue.begin();
+        size_t lane = 0;
+        while (true)
+        {
+            lane = NextLive(lane);
+            Queue::iterator it = m_NextEntry;
+            const bool queueDue = it != m_Queue.end() && !(it->time > now);
+            const bool laneDue = lane < m_Lane.size() && !(m_Lane[lane].time > now);
+            if (!queueDue && !laneDue)
+                break;
+            const bool fromLane = laneDue && (!queueDue || m_Lane[lane].Before(*it));
+            const Entry entry = fromLane ? m_Lane[lane] : *it;
+            if ((entry.mode & modeMask) == 0 || entry.stamp == m_UpdateStamp || entry.frame > frame)
+            {
+                if (fromLane)
+                    ++lane;
+                else
+                    ++m_NextEntry;
+                continue;
+            }
+            if (!fromLane)
+                m_NextEntry = std::next(it);
+
+            Object* object = Object::FindByInstanceID(entry.object);
+            auto removeIt = [&] {
+                if (fromLane)
+                    RemoveFromLane(lane++);
+                else
+                    Remove(it);
+            };
+            if (!object)
+            {
+                // The object is gone: the call is dropped with its clean-up.
+                removeIt();
+                if (entry.cleanup && entry.userData)
+                    entry.cleanup(entry.userData);
+            }
+            else if (entry.repeat)
+            {
+                // A repetition goes to the ordered queue: this pass reaches it only where it
+                // lands after the queue's next entry (a lone call catching up runs once a pass).
+                Entry again = entry;
+                again.time += static_cast<double>(again.repeatRate);
+                if (again.mode & kWaitForNextFrame)
+                    again.frame = CurrentFrame() + 1;
+                Insert(again, false);
+                removeIt();
+                entry.callback(object, entry.userData);
+            }
             else
-                Remove(it);
-        };
-        if (!object)
-        {
-            // The object is gone: the call is dropped with its clean-up.
-            removeIt();
-            if (entry.cleanup && entry.userData)
-                entry.cleanup(entry.userData);
+            {
+                removeIt();
+                entry.callback(object, entry.userData);
+                if (entry.cleanup && entry.userData)
+                    entry.cleanup(entry.userData);
+            }
         }
-        else if (entry.repeat)
-        {
-            // A repetition goes to the ordered queue: this pass reaches it only where it
-            // lands after the queue's next entry (a lone call catching up runs once a pass).
-            Entry again = entry;
-            again.time += static_cast<double>(again.repeatRate);
-            if (again.mode & kWaitForNextFrame)
-                again.frame = CurrentFrame() + 1;
-            Insert(again, false);
-            removeIt();
-            entry.callback(object, entry.userData);
-        }
-        else
-        {
-            removeIt();
-            entry.callback(object, entry.userData);
-            if (entry.cleanup && entry.userData)
-                entry.cleanup(entry.userData);
-        }
+        m_NextEntry = m_Queue.end();
     }
-    m_NextEntry = m_Queue.end();
-    --m_Walking;
     CompactLane();
 }
 
@@ -330,41 +339,42 @@ void DelayedCallManager::RemoveMatching(InstanceID object, Match match)
     // calls, nothing further in the queue can match. Both lanes in (time, scheduling)
     // order, so the clean-ups run in queue order.
     int kept = 0;
-    ++m_Walking;
-    Queue::iterator it = m_Queue.begin();
-    size_t lane = 0;
-    while (kept < QueuedCallsOf(object))
     {
-        lane = NextLive(lane);
-        const bool inQueue = it != m_Queue.end();
-        const bool inLane = lane < m_Lane.size();
-        if (!inQueue && !inLane)
-            break;
-        const bool fromLane = inLane && (!inQueue || m_Lane[lane].Before(*it));
-        const Entry& entry = fromLane ? m_Lane[lane] : *it;
-        Queue::iterator next = fromLane ? it : std::next(it);
-        if (entry.object != object || !match(entry))
+        WalkScope walk(m_Walking);
+        Queue::iterator it = m_Queue.begin();
+        size_t lane = 0;
+        while (kept < QueuedCallsOf(object))
         {
-            kept += entry.object == object ? 1 : 0;
+            lane = NextLive(lane);
+            const bool inQueue = it != m_Queue.end();
+            const bool inLane = lane < m_Lane.size();
+            if (!inQueue && !inLane)
+                break;
+            const bool fromLane = inLane && (!inQueue || m_Lane[lane].Before(*it));
+            const Entry& entry = fromLane ? m_Lane[lane] : *it;
+            Queue::iterator next = fromLane ? it : std::next(it);
+            if (entry.object != object || !match(entry))
+            {
+                kept += entry.object == object ? 1 : 0;
+                if (fromLane)
+                    ++lane;
+                else
+                    it = next;
+                continue;
+            }
+            CleanupCallback cleanup = entry.cleanup;
+            void* userData = entry.userData;
             if (fromLane)
-                ++lane;
+                RemoveFromLane(lane++);
             else
+            {
+                Remove(it);
                 it = next;
-            continue;
+            }
+            if (cleanup && userData)
+                cleanup(userData);
         }
-        CleanupCallback cleanup = entry.cleanup;
-        void* userData = entry.userData;
-        if (fromLane)
-            RemoveFromLane(lane++);
-        else
-        {
-            Remove(it);
-            it = next;
-        }
-        if (cleanup && userData)
-            cleanup(userData);
     }
-    --m_Walking;
     CompactLane();
 }
 
@@ -386,26 +396,27 @@ void DelayedCallManager::Clear()
 {
     // Clean-ups may cancel or schedule calls: take the entries out one at a time, the
     // earliest of the two lanes first.
-    ++m_Walking;
-    size_t lane = 0;
-    while (true)
     {
-        lane = NextLive(lane);
-        const bool inLane = lane < m_Lane.size();
-        if (m_Queue.empty() && !inLane)
-            break;
-        const bool fromLane = inLane && (m_Queue.empty() || m_Lane[lane].Before(*m_Queue.begin()));
-        const Entry& entry = fromLane ? m_Lane[lane] : *m_Queue.begin();
-        CleanupCallback cleanup = entry.cleanup;
-        void* userData = entry.userData;
-        if (fromLane)
-            RemoveFromLane(lane);
-        else
-            Remove(m_Queue.begin());
-        if (cleanup && userData)
-            cleanup(userData);
+        WalkScope walk(m_Walking);
+        size_t lane = 0;
+        while (true)
+        {
+            lane = NextLive(lane);
+            const bool inLane = lane < m_Lane.size();
+            if (m_Queue.empty() && !inLane)
+                break;
+            const bool fromLane = inLane && (m_Queue.empty() || m_Lane[lane].Before(*m_Queue.begin()));
+            const Entry& entry = fromLane ? m_Lane[lane] : *m_Queue.begin();
+            CleanupCallback cleanup = entry.cleanup;
+            void* userData = entry.userData;
+            if (fromLane)
+                RemoveFromLane(lane);
+            else
+                Remove(m_Queue.begin());
+            if (cleanup && userData)
+                cleanup(userData);
+        }
     }
-    --m_Walking;
     m_Lane.clear();
     m_LaneGone = 0;
     m_NextEntry = m_Queue.end();
