@@ -658,7 +658,10 @@ int dtNavMesh::neighbourTilesInCell(int x, int y, int side, const dtMeshTile** t
 {
     int dx, dy;
     sideOffset(side, dx, dy);
-    return tilesInCell(x + dx, y + dy, tiles, capacity);
+    const int64_t nx = int64_t(x) + dx, ny = int64_t(y) + dy;
+    if (nx < INT32_MIN || nx > INT32_MAX || ny < INT32_MIN || ny > INT32_MAX)
+        return 0;
+    return tilesInCell(int(nx), int(ny), tiles, capacity);
 }
 
 dtStatus dtNavMesh::insertTile(unsigned char* data, int dataSize, int flags, dtPolyRef lastRef, dtPolyRef* result)
@@ -1434,6 +1437,22 @@ dtStatus dtNavMesh::visitPolysInBox(const float* center, const float* halfExtent
     miny = std::max(miny, m_cellMin[1]);
     maxx = std::min(maxx, m_cellMax[0]);
     maxy = std::min(maxy, m_cellMax[1]);
+    if (minx > maxx || miny > maxy)
+        return QUERY_SUCCESS;
+    // A box over more cells than there are slots (tiles scattered far apart, or a tile
+    // size far below the box) walks the occupied slots instead of the cells.
+    const int64_t cellCount = (int64_t(maxx) - minx + 1) * (int64_t(maxy) - miny + 1);
+    if (cellCount > 4 * int64_t(m_maxTiles) + 16)
+    {
+        for (int i = 0; i < m_maxTiles; ++i)
+        {
+            const dtMeshTile* tile = &m_tiles[i];
+            if (tile->header && tile->header->x >= minx && tile->header->x <= maxx && tile->header->y >= miny &&
+                tile->header->y <= maxy)
+                visitPolysInTile(tile, center, halfExtents, callback);
+        }
+        return QUERY_SUCCESS;
+    }
     const dtMeshTile* neis[kMaxNeighbourTiles];
     for (int y = miny; y <= maxy; ++y)
     {
