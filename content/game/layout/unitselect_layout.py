@@ -9,7 +9,7 @@ import os
 import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from widget_prefabs import (S_ATLAS, S_BUTTONACTION, S_PANEL, WIDGET_SHADER, Comp, Kit, Node, fmtf, layer,  # noqa: E402
                             panel_fields, refs, vp, write_prefab)
 

@@ -13,7 +13,7 @@ arena map has one stop point. Run from the repository root:
 import math
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 OUT = os.path.join(ROOT, "content", "game", "prefabs", "Terrains")
 DEMO = os.path.join(ROOT, "content", "demo", "mainData.txt")
 

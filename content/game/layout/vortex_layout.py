@@ -9,7 +9,7 @@ import os
 import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
-_src = open(os.path.join(ROOT, 'content/game/firstrun_layout.py')).read()
+_src = open(os.path.join(ROOT, 'content/game/layout/firstrun_layout.py')).read()
 exec(_src[:_src.index('\npatch_level()\n')])
 
 BASE = 52000

@@ -10,7 +10,7 @@ import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.join(HERE, '..', '..', 'scripts', 'battle_hud_layout.py')
+SOURCE = os.path.join(HERE, 'battle_hud_layout.py')
 
 text = open(SOURCE).read()
 text = text[:text.index("\nsave('content/game/prefabs/Atlases/BattleAtlas.txt'")]

@@ -8,7 +8,7 @@ import os
 import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
-_src = open(os.path.join(ROOT, 'scripts/home_layout.py')).read()
+_src = open(os.path.join(ROOT, 'content/game/layout/home_layout.py')).read()
 exec(_src[:_src.index('\nos.makedirs(')])
 
 S_BUTTONMESSAGE_NAME = 'UIButtonMessage'

@@ -9,7 +9,7 @@
 import pathlib
 import re
 
-PREFAB = pathlib.Path(__file__).resolve().parent.parent / "content/game/prefabs/UiLayers/MorvaPassBattleResult.txt"
+PREFAB = pathlib.Path(__file__).resolve().parents[3] / "content/game/prefabs/UiLayers/MorvaPassBattleResult.txt"
 REWARDS_GO, REWARDS_T = 42546, 42547
 BEGIN = "# -- reward list of the rows (scripts/results_layout.py) --\n"
 
