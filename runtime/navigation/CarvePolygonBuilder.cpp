@@ -50,6 +50,8 @@ Vector3f CarvePolygonBuilder::Snap(const Vector3f& v, int& ix, int& iy, int& iz)
     const float q = m_Quantum;
     auto cell = [q](float c) {
         const float f = std::floor(c / q + 0.5f);
+        if (f != f)
+            return 0;
         return f >= 2147483520.0f ? 0x7fffff80 : f <= -2147483520.0f ? -0x7fffff80 : int(f);
     };
     ix = cell(v.x);

@@ -256,6 +256,16 @@ bool overlapSlabs(const float* amin, const float* amax, const float* bmin, const
     return dmin * dmin <= thr || dmax * dmax <= thr;
 }
 
+// A portal end along its edge in 1/255 steps; a degenerate edge (NaN) gives 0.
+inline uint8_t portalByte(float t)
+{
+    if (!(t >= 0.0f))
+        return 0;
+    if (t > 1.0f)
+        return 255;
+    return uint8_t(int(t * 255.0f));
+}
+
 inline int clampToInt(float v, int lo, int hi)
 {
     if (!(v >= float(lo)))
@@ -1217,8 +1227,8 @@ void dtNavMesh::linkExternalEdges(dtMeshTile* tile, dtMeshTile* target, int side
                     float tmax = (neia[k * 2 + 1] - va[2]) / (vb[2] - va[2]);
                     if (tmin > tmax)
                         std::swap(tmin, tmax);
-                    link->bmin = uint8_t(tmin < 0 ? 0 : tmin > 1 ? 255 : int(tmin * 255.0f));
-                    link->bmax = uint8_t(tmax < 0 ? 0 : tmax > 1 ? 255 : int(tmax * 255.0f));
+                    link->bmin = portalByte(tmin);
+                    link->bmax = portalByte(tmax);
                 }
                 else if (dir == 2 || dir == 6)
                 {
@@ -1226,8 +1236,8 @@ void dtNavMesh::linkExternalEdges(dtMeshTile* tile, dtMeshTile* target, int side
                     float tmax = (neia[k * 2 + 1] - va[0]) / (vb[0] - va[0]);
                     if (tmin > tmax)
                         std::swap(tmin, tmax);
-                    link->bmin = uint8_t(tmin < 0 ? 0 : tmin > 1 ? 255 : int(tmin * 255.0f));
-                    link->bmax = uint8_t(tmax < 0 ? 0 : tmax > 1 ? 255 : int(tmax * 255.0f));
+                    link->bmin = portalByte(tmin);
+                    link->bmax = portalByte(tmax);
                 }
             }
         }
