@@ -1,6 +1,7 @@
 #include "runtime/navigation/NavMeshAsset.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/navigation/NavMeshLayers.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/serialize/TransferUtility.h"
@@ -198,6 +199,7 @@ void NavMesh::RegisterClass()
 void RegisterNavigationClasses()
 {
     RegisterClassCallbacks(NavMesh::kClassID, &NavMesh::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(NavMeshLayers::kClassID, &NavMeshLayers::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 void InstallNavigationModule()

@@ -1,4 +1,5 @@
 #include "runtime/navigation/NavMeshAsset.h"
+#include "runtime/navigation/NavMeshLayers.h"
 #include "runtime/navigation/NavMeshTestSupport.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
@@ -10,7 +11,8 @@
 
 namespace
 {
-NavMesh* ProduceNavMesh()
+template <class T>
+T* ProduceNavigationObject()
 {
     static bool started = false;
     if (!started)
@@ -19,7 +21,12 @@ NavMesh* ProduceNavMesh()
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
         started = true;
     }
-    return static_cast<NavMesh*>(Object::Produce(NavMesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+NavMesh* ProduceNavMesh()
+{
+    return ProduceNavigationObject<NavMesh>();
 }
 
 int CountMessages(const vanta::test::LogCapture& log, const std::string& text)
@@ -126,5 +133,30 @@ TEST(NavMeshAsset, HeightMeshTakesTheTriangleNearestTheRaisedPoint)
     EXPECT_EQ(asset->GetQuery()->samplePolyHeight(ref, outside, &h), QUERY_FAILURE);
     EXPECT_FLOAT_EQ(h, 0.3f);
     DestroyObjectNow(asset);
+}
+TEST(NavMeshLayers, DefaultCostsAndTheIndexCheck)
+{
+    vanta::test::LogCapture log;
+    NavMeshLayers* layers = ProduceNavigationObject<NavMeshLayers>();
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ(layers->GetLayer(0).name, "");  // constructed: empty names
+    layers->GetLayer(7).name = "Water";
+    layers->Reset();
+    EXPECT_EQ(layers->GetLayer(0).name, "Default");
+    EXPECT_EQ(layers->GetLayer(1).name, "Not Walkable");
+    EXPECT_EQ(layers->GetLayer(2).name, "Jump");
+    EXPECT_EQ(layers->GetLayer(7).name, "Water");  // user names are kept
+    EXPECT_EQ(layers->GetLayerCost(2), 2.0f);
+    EXPECT_EQ(layers->GetLayerCost(31), 1.0f);
+    EXPECT_EQ(layers->GetLayer(1).editType, 0);
+    EXPECT_EQ(layers->GetLayer(3).editType, 3);
+    EXPECT_TRUE(log.Messages().empty());
+    EXPECT_EQ(layers->GetLayerCost(32), 0.0f);
+    EXPECT_EQ(layers->GetLayerCost(unsigned(-1)), 0.0f);
+    EXPECT_EQ(CountMessages(log, "Index out of bounds"), 2);
+    EXPECT_STREQ(NavMeshLayers::LayerFieldName(2), "Built-in Layer 2");
+    EXPECT_STREQ(NavMeshLayers::LayerFieldName(3), "User Layer 0");
+    EXPECT_STREQ(NavMeshLayers::LayerFieldName(31), "User Layer 28");
+    DestroyObjectNow(layers);
 }
 }  // namespace
