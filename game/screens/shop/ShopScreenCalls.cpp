@@ -1,0 +1,33 @@
+// The calls the popup service makes on the handlers of the shop's layers (game/ui/ScreenCalls.h).
+#include "game/ui/ScreenCalls.h"
+
+#include "game/screens/shop/JapanTransactionChildProtectionPopupHandler.h"
+#include "game/screens/shop/JapanTransactionInfoPopupHandler.h"
+#include "game/screens/shop/ShopIAPPopupHandler.h"
+#include "game/screens/shop/UINormalShopConfirm.h"
+
+namespace game
+{
+namespace
+{
+using objrt::Ref;
+
+const ScreenCall kShopCalls[] = {
+    ScreenCall::On<ShopIAPPopupHandler>(
+        "ShopIAPPopupHandler.InitPopupWithData",
+        +[](const Ref<ShopIAPPopupHandler>& handler, ShopPopupType p0, objrt::Ref<AppstoreItem> item)
+        { handler->InitPopupWithData(p0, item); }),
+    ScreenCall::On<UINormalShopConfirm>(
+        "UINormalShopConfirm.Init",
+        +[](const Ref<UINormalShopConfirm>& handler, objrt::Ref<MPVPShopItem> item) { handler->Init(item); }),
+    ScreenCall::On<JapanTransactionInfoPopupHandler>(
+        "JapanTransactionInfoPopupHandler.Init",
+        +[](const Ref<JapanTransactionInfoPopupHandler>& handler) { handler->Init(); }),
+    ScreenCall::On<JapanTransactionChildProtectionPopupHandler>(
+        "JapanTransactionChildProtectionPopupHandler.Init",
+        +[](const Ref<JapanTransactionChildProtectionPopupHandler>& handler) { handler->Init(); }),
+};
+
+const bool kShopCallsRead = ScreenCalls::Read(kShopCalls);
+} // namespace
+} // namespace game
