@@ -43,6 +43,10 @@ std::vector<GameObject*> MakeBoxes()
             Object::Produce(BoxCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         box->Reset();
         gameObject->AddComponentInternal(box);
+        // A listener asking for every collision message, as a script handling
+        // "OnCollisionStay" would.
+        gameObject->AddComponentInternal(
+            objects_test::RecordingComponent::Create(kClassComponent, "listener", kInterestCollisionStay));
         gameObject->Activate();
         objects.push_back(gameObject);
     }
@@ -132,6 +136,10 @@ void BM_PhysicsStep(benchmark::State& state)
         auto* box = static_cast<BoxCollider*>(Object::Produce(BoxCollider::kClassID, 0, kMemBaseObject, 0));
         box->Reset();
         gameObject->AddComponentInternal(box);
+        // A listener asking for every collision message, as a script handling
+        // "OnCollisionStay" would.
+        gameObject->AddComponentInternal(
+            objects_test::RecordingComponent::Create(kClassComponent, "listener", kInterestCollisionStay));
         gameObject->Activate();
         objects.push_back(gameObject);
     }

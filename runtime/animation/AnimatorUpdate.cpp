@@ -247,7 +247,7 @@ void ApplyRootMotionStep(Animator& animator)
     if (!transform)
         return;
     const bool available = HasRootMotion(*animator.GetAvatarConstantPtr());
-    if (gameObject->GetSupportedMessages() & kSupportsAnimatorMove)
+    if (gameObject->GetMessageInterest() & kSupportsAnimatorMove)
     {
         MessageData none;
         animator.BroadcastToGameObject(kOnAnimatorMove, none);
@@ -287,7 +287,7 @@ void ApplyRootMotionStep(Animator& animator)
 bool SendAnimatorIK(Animator& animator, int layer)
 {
     GameObject* gameObject = animator.GetGameObjectPtr();
-    if (!gameObject || !(gameObject->GetSupportedMessages() & kSupportsAnimatorIK))
+    if (!gameObject || !(gameObject->GetMessageInterest() & kSupportsAnimatorIK))
         return false;
     MessageData data = MessageData::Int(layer);
     animator.BroadcastToGameObject(kOnAnimatorIK, data);

@@ -27,10 +27,10 @@ public:
     int GetClassID() const override { return kClassID; }
 
     // Operations added after Object's, in this order.
-    // Bits this component contributes to its game object's supported-message mask.
-    virtual uint32_t GetSupportedMessages();
-    // Told the game object's new mask when it changed.
-    virtual void SupportedMessagesDidChange(uint32_t mask);
+    // Bits this component contributes to its game object's message-interest mask (0 here).
+    virtual uint32_t GetMessageInterest();
+    // Told the game object's new mask when it changed (nothing here).
+    virtual void MessageInterestChanged(uint32_t mask);
     // The destruction of the game object has begun.
     virtual void WillDestroyGameObject();
     // The game object stopped being active in the hierarchy.

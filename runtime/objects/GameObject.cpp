@@ -131,12 +131,12 @@ void Component::SetName(const char* name)
         gameObject->SetName(name);
 }
 
-uint32_t Component::GetSupportedMessages()
+uint32_t Component::GetMessageInterest()
 {
     return 0;
 }
 
-void Component::SupportedMessagesDidChange(uint32_t)
+void Component::MessageInterestChanged(uint32_t)
 {
 }
 
@@ -214,7 +214,7 @@ GameObject::~GameObject()
 void GameObject::PostLoad(int)
 {
     ComponentSetVersion::Bump();
-    UpdateSupportedMessages();
+    UpdateMessageInterest();
     RelinkActiveList();
 }
 
@@ -404,7 +404,7 @@ void GameObject::AddComponentInternal(Component* component)
     component->PostLoad(IsActiveInHierarchy() ? 8 : 0);
     MessageData data = MessageData::Pointer(kClassComponent, component);
     BroadcastToComponents(kOnDidAddComponent, data);
-    UpdateSupportedMessages();
+    UpdateMessageInterest();
 }
 
 void GameObject::AttachComponentRaw(Component* component)
@@ -421,7 +421,7 @@ void GameObject::RemoveComponentAtIndex(int index)
     m_Components.Erase(m_Components.begin() + index);
     if (component)
         component->SetGameObjectInternal(nullptr);
-    UpdateSupportedMessages();
+    UpdateMessageInterest();
 }
 
 // A game object always has a transform: a new one is produced, reset and attached
@@ -747,22 +747,22 @@ void GameObject::RelinkActiveList()
 // ---------------------------------------------------------------------------
 // GameObject: messages
 
-void GameObject::UpdateSupportedMessages()
+void GameObject::UpdateMessageInterest()
 {
-    uint32_t old = m_SupportedMessages;
-    m_SupportedMessages = 0;
+    uint32_t old = m_MessageInterest;
+    m_MessageInterest = 0;
     if (m_IsDestroying)
         return;
     uint32_t mask = 0;
     for (uint32_t i = 0; i < m_Components.Size(); ++i)
         if (Component* component = m_Components[i].component.Get())
-            mask |= component->GetSupportedMessages();
-    m_SupportedMessages = mask;
+            mask |= component->GetMessageInterest();
+    m_MessageInterest = mask;
     if (mask == old)
         return;
     for (uint32_t i = 0; i < m_Components.Size(); ++i)
         if (Component* component = m_Components[i].component.Get())
-            component->SupportedMessagesDidChange(mask);
+            component->MessageInterestChanged(mask);
 }
 
 void GameObject::BroadcastToComponents(const ComponentMessage& message, MessageData& data)

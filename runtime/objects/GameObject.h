@@ -11,10 +11,14 @@
 class Transform;
 class PostLoadQueue;
 
-// Bits of the supported-message mask that the core runtime names.
+// Bits of the message-interest mask: the OR of every component's GetMessageInterest.
 enum SupportedMessageBits : uint32_t
 {
-    kSupportsTransformChanged = 8, // some component answers "OnTransformChanged"
+    kInterestCollisionStay = 0x1,      // a script handles "OnCollisionStay"
+    kInterestCollisionEnterExit = 0x2, // a script handles "OnCollisionEnter" or "OnCollisionExit"
+    kSupportsTransformChanged = 8,     // some component answers "OnTransformChanged"
+    kInterestWillRenderObject = 0x10,  // "OnWillRenderObject" is wanted
+    kInterestDidVelocityChange = 0x20, // a component wants "OnDidVelocityChange"
 };
 
 // Link of a game object in one of the two lists of active game objects.
@@ -125,8 +129,8 @@ public:
     void SetStaticFlag(int) {} // no effect in this system
 
     // Messages.
-    uint32_t GetSupportedMessages() const { return m_SupportedMessages; }
-    void UpdateSupportedMessages();
+    uint32_t GetMessageInterest() const { return m_MessageInterest; }
+    void UpdateMessageInterest();
     void BroadcastToComponents(const ComponentMessage& message, MessageData& data);
     static bool AnyComponentHandles(Container& components, const ComponentMessage& message);
 
@@ -167,7 +171,7 @@ private:
     uint8_t m_ActiveCache = kActiveNotComputed;
     uint8_t m_IsDestroying = 0;
     uint8_t m_IsActivating = 0;
-    uint32_t m_SupportedMessages = 0;
+    uint32_t m_MessageInterest = 0;
     SharedNameString m_Name;
     ActiveGameObjectNode m_ActiveNode;
 };

@@ -402,7 +402,7 @@ TEST_F(GameObjectTest, ComponentListQueriesAndAttachment)
     EXPECT_EQ(Deliveries()[0].data.GetPointer<Component>(), filter);
     EXPECT_EQ(Deliveries()[0].data.type, kClassComponent);
     // The rect transform handles "OnTransformChanged" (8) itself.
-    EXPECT_EQ(gameObject->GetSupportedMessages(), 0x28u);
+    EXPECT_EQ(gameObject->GetMessageInterest(), 0x28u);
     EXPECT_EQ(Events("MaskChanged"), std::vector<std::string>{"filter:40"});
 
     EXPECT_EQ(gameObject->FindComponentOfExactClass(kClassTransform), nullptr);
@@ -433,7 +433,7 @@ TEST_F(GameObjectTest, ComponentListQueriesAndAttachment)
     EXPECT_EQ(filter->GetGameObjectPtr(), nullptr);
     EXPECT_STREQ(filter->GetName(), "MeshFilter");
     EXPECT_EQ(Object::FindByInstanceID(filter->GetInstanceID()), filter);
-    EXPECT_EQ(gameObject->GetSupportedMessages(), 8u);
+    EXPECT_EQ(gameObject->GetMessageInterest(), 8u);
     EXPECT_EQ(Events("MaskChanged"), (std::vector<std::string>{"late:8"}));
 
     DestroyObjectNow(filter);
@@ -492,8 +492,8 @@ TEST_F(GameObjectTest, BeginDestructionTellsComponentsAndStopsMaskUpdates)
     gameObject->BeginDestruction();
     EXPECT_TRUE(gameObject->IsBeingDestroyed());
     EXPECT_EQ(Events("WillDestroy"), (std::vector<std::string>{"one:0", "two:0"}));
-    gameObject->UpdateSupportedMessages();
-    EXPECT_EQ(gameObject->GetSupportedMessages(), 0u);
+    gameObject->UpdateMessageInterest();
+    EXPECT_EQ(gameObject->GetMessageInterest(), 0u);
     EXPECT_TRUE(Events("MaskChanged").empty());
     DestroyHierarchy(gameObject);
 }

@@ -118,8 +118,8 @@ public:
             onDeactivate(*this, mode);
     }
     void WillDestroyGameObject() override { ComponentEvents().push_back({"WillDestroy", m_Tag, 0}); }
-    uint32_t GetSupportedMessages() override { return m_Supported; }
-    void SupportedMessagesDidChange(uint32_t mask) override
+    uint32_t GetMessageInterest() override { return m_Supported; }
+    void MessageInterestChanged(uint32_t mask) override
     {
         ComponentEvents().push_back({"MaskChanged", m_Tag, static_cast<int>(mask)});
     }

@@ -65,7 +65,7 @@ RectTransform::RectTransform(MemoryLabel label, int mode) : Transform(label, mod
 
 RectTransform::~RectTransform() = default;
 
-void RectTransform::SupportedMessagesDidChange(uint32_t)
+void RectTransform::MessageInterestChanged(uint32_t)
 {
     SetChangeMessageInterest(kSupportsTransformChanged);
 }

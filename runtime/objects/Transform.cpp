@@ -223,7 +223,7 @@ void Transform::RepairHierarchy()
     }
 }
 
-uint32_t Transform::GetSupportedMessages()
+uint32_t Transform::GetMessageInterest()
 {
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject && GameObject::AnyComponentHandles(gameObject->GetComponentContainer(), kOnTransformChanged))
@@ -231,7 +231,7 @@ uint32_t Transform::GetSupportedMessages()
     return 0;
 }
 
-void Transform::SupportedMessagesDidChange(uint32_t mask)
+void Transform::MessageInterestChanged(uint32_t mask)
 {
     m_ChangeMessageInterest = static_cast<uint8_t>(mask & kSupportsTransformChanged);
 }

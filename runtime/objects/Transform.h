@@ -54,8 +54,8 @@ public:
     void Reset() override;
     int GetClassID() const override { return kClassID; }
     // The transform's interest in "OnTransformChanged": 8 when a component of its game object handles it.
-    uint32_t GetSupportedMessages() override;
-    void SupportedMessagesDidChange(uint32_t mask) override;
+    uint32_t GetMessageInterest() override;
+    void MessageInterestChanged(uint32_t mask) override;
 
     // --- Hierarchy -------------------------------------------------------------
 
@@ -280,7 +280,7 @@ public:
     void Reset() override;
     // After Reset when added from code: sized after the game object's sprite renderer.
     void ResetWithContext() override;
-    void SupportedMessagesDidChange(uint32_t mask) override;
+    void MessageInterestChanged(uint32_t mask) override;
     // Mode 2 (destroyed) tells the hierarchy "OnRectTransformRemoved"; every mode
     // reapplies driven properties.
     void Deactivate(int mode) override;

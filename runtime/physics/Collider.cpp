@@ -161,6 +161,12 @@ void Collider::Deactivate(int mode)
     Super::Deactivate(mode);
 }
 
+void Collider::MessageInterestChanged(uint32_t mask)
+{
+    if (m_Shape && !m_Shape->GetActor().IsDynamic())
+        m_Shape->GetActor().SetGroup(static_cast<uint16_t>(ContactReportClassOf(mask)));
+}
+
 void Collider::SetEnabled(bool enabled)
 {
     if (enabled == m_Enabled)
@@ -388,6 +394,7 @@ void Collider::CreateShape(kit::ShapeDesc& desc, bool applyMaterial, Rigidbody* 
     }
     kit::ActorDesc actorDesc;
     actorDesc.globalPose = world;
+    actorDesc.group = static_cast<uint16_t>(ContactReportClassOf(gameObject->GetMessageInterest()));
     actorDesc.shapes.push_back(desc);
     kit::Actor* actor = scene->CreateActor(actorDesc);
     if (!actor || actor->GetShapeCount() != 1)
@@ -1120,24 +1127,4 @@ IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)
 void MeshCollider::RegisterClass()
 {
     RegisterClassRecordOf<MeshCollider>("MeshCollider", false);
-}
-
-// ---------------------------------------------------------------------------
-
-void RegisterPhysicsClasses()
-{
-    RegisterClassCallbacks(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
-                           nullptr);
-    RegisterClassCallbacks(PhysicsManager::kClassID, &PhysicsManager::RegisterClass, &PhysicsManager::InitializeClass,
-                           nullptr, &PhysicsManager::CleanupClass);
-    RegisterClassCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr, nullptr);
-    RegisterClassCallbacks(MeshCollider::kClassID, &MeshCollider::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(ConstantForce::kClassID, &ConstantForce::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitializeClass,
-                           nullptr, nullptr);
-    RegisterClassCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(RaycastCollider::kClassID, &RaycastCollider::RegisterClass,
-                           &RaycastCollider::InitializeClass, nullptr, nullptr);
 }

@@ -33,6 +33,17 @@ struct RaycastHitRecord
 };
 static_assert(sizeof(RaycastHitRecord) == 40 + sizeof(void*), "the hit record ends in one pointer");
 
+// The kit actor group of a game object's bodies and static colliders, from its
+// message-interest mask: 2 (enter, exit and stay) when a script handles
+// "OnCollisionStay", 1 (enter and exit) for "OnCollisionEnter" or "OnCollisionExit",
+// else 0 (no collision messages).
+inline int ContactReportClassOf(uint32_t messageInterest)
+{
+    if (messageInterest & 0x1u)
+        return 2;
+    return (messageInterest & 0x2u) ? 1 : 0;
+}
+
 class Collider : public Component
 {
 public:
@@ -46,6 +57,8 @@ public:
     int GetClassID() const override { return kClassID; }
     void PostLoad(int mode) override;
     void Deactivate(int mode) override;
+    // A static actor's contact report class follows the game object's message interest.
+    void MessageInterestChanged(uint32_t mask) override;
 
     bool GetEnabled() const { return m_Enabled; }
     virtual void SetEnabled(bool enabled);

@@ -98,23 +98,51 @@ public:
         return manager ? manager->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
     }
 
-    void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state) override
+    // The object as a rigid body, or null when it is none.
+    static Rigidbody* BodyOf(Object* object)
     {
-        body.SetPosition(state.position);
-        body.SetRotation(state.rotation);
-        body.SetVelocity(state.velocity);
-        body.SetAngularVelocity(state.angularVelocity);
+        return object && object->GetClassID() == Rigidbody::kClassID ? static_cast<Rigidbody*>(object) : nullptr;
     }
 
-    void GetRigidbodyState(Rigidbody& body, RigidbodyState& state) override
+    bool SetRigidbodyState(Object* object, const RigidbodyState& state) override
     {
-        state.position = body.GetPosition();
-        state.rotation = body.GetRotation();
-        state.velocity = body.GetVelocity();
-        state.angularVelocity = body.GetAngularVelocity();
+        Rigidbody* body = BodyOf(object);
+        if (!body)
+            return false;
+        body->SetPosition(state.position);
+        body->SetRotation(state.rotation);
+        body->SetVelocity(state.velocity);
+        body->SetAngularVelocity(state.angularVelocity);
+        return true;
     }
 
-    Vector3f GetRigidbodyVelocity(Rigidbody& body) override { return body.GetVelocity(); }
+    bool GetRigidbodyState(Object* object, RigidbodyState& state) override
+    {
+        Rigidbody* body = BodyOf(object);
+        if (!body)
+            return IPhysics::GetRigidbodyState(object, state);
+        state.position = body->GetPosition();
+        state.rotation = body->GetRotation();
+        state.velocity = body->GetVelocity();
+        state.angularVelocity = body->GetAngularVelocity();
+        return true;
+    }
+
+    Vector3f GetRigidbodyVelocity(Object* object) override
+    {
+        Rigidbody* body = BodyOf(object);
+        return body ? body->GetVelocity() : Vector3f(0.0f, 0.0f, 0.0f);
+    }
+
+    kit::HeightField* CreateHeightField(const kit::HeightFieldDesc& desc) override
+    {
+        return g_Physics.sdk ? g_Physics.sdk->CreateHeightField(desc) : nullptr;
+    }
+
+    bool ReleaseHeightField(kit::HeightField* heightField) override
+    {
+        return heightField && g_Physics.sdk && g_Physics.sdk->ReleaseHeightField(*heightField);
+    }
 };
 
 int ClothSlotCount()

@@ -236,10 +236,17 @@ kit::Actor* Rigidbody::EnsureActor()
         desc.globalPose.position = Vector3f(0.0f, 0.0f, 0.0f);
     desc.body = &body;
     desc.userData = this;
-    // Every contact event of the body is reported (enter, exit and stay).
-    desc.group = 2;
+    desc.group = static_cast<uint16_t>(ContactReportClassOf(gameObject->GetMessageInterest()));
     m_Actor = scene->CreateActor(desc);
+    if (m_Actor && m_CollisionDetection != 0)
+        m_Actor->SetContinuousCollision(m_CollisionDetection);
     return m_Actor;
+}
+
+void Rigidbody::MessageInterestChanged(uint32_t mask)
+{
+    if (m_Actor)
+        m_Actor->SetGroup(static_cast<uint16_t>(ContactReportClassOf(mask)));
 }
 
 void Rigidbody::ApplySettings()
@@ -249,6 +256,7 @@ void Rigidbody::ApplySettings()
     m_Actor->SetLinearDamping(m_Drag);
     m_Actor->SetAngularDamping(m_AngularDrag);
     SetUseGravity(m_UseGravity);
+    SetCollisionDetectionMode(m_CollisionDetection);
     SetConstraints(m_Constraints);
 }
 
@@ -312,8 +320,28 @@ void Rigidbody::ReleaseActor(bool recreateColliders)
 
 void Rigidbody::UpdateMassDistribution()
 {
-    if (m_Actor)
+    if (m_Actor && m_ImplicitMassDistribution)
         m_Actor->UpdateMassFromShapes(m_Mass);
+}
+
+Vector3f Rigidbody::GetCenterOfMass() const
+{
+    return m_Actor ? m_Actor->GetCenterOfMass() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Rigidbody::SetCenterOfMass(const Vector3f& position)
+{
+    if (!m_Actor)
+        return;
+    m_Actor->SetCenterOfMass(position);
+    m_ImplicitMassDistribution = false;
+}
+
+void Rigidbody::SetCollisionDetectionMode(int mode)
+{
+    m_CollisionDetection = mode;
+    if (m_Actor)
+        m_Actor->SetContinuousCollision(mode);
 }
 
 float Rigidbody::GetMass() const
@@ -324,8 +352,12 @@ float Rigidbody::GetMass() const
 void Rigidbody::SetMass(float mass)
 {
     m_Mass = mass;
-    if (m_Actor)
+    if (!m_Actor)
+        return;
+    if (m_ImplicitMassDistribution)
         UpdateMassDistribution();
+    else
+        m_Actor->SetMass(mass);
 }
 
 float Rigidbody::GetDrag() const

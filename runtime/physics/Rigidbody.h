@@ -28,6 +28,8 @@ public:
     void Reset() override;
     void CheckConsistency() override;
     void Deactivate(int mode) override;
+    // The actor's contact report class follows the game object's message interest.
+    void MessageInterestChanged(uint32_t mask) override;
 
     // The actor in the physics scene, made when the game object is active; null otherwise.
     kit::Actor* GetActor() const { return m_Actor; }
@@ -62,6 +64,13 @@ public:
     void AddTorque(const Vector3f& torque, int mode);
     void AddRelativeTorque(const Vector3f& torque, int mode);
     bool IsSleeping() const;
+    // The centre of mass in the body's frame: from the shapes until it is set, which keeps
+    // it where it was put from then on.
+    Vector3f GetCenterOfMass() const;
+    void SetCenterOfMass(const Vector3f& position);
+    // 0 discrete, 1 continuous against static colliders, 2 also against moving bodies.
+    int GetCollisionDetectionMode() const { return m_CollisionDetection; }
+    void SetCollisionDetectionMode(int mode);
     bool GetKinematicTarget() const { return m_KinematicTarget; }
 
     // 0 none, 1 interpolate between the last two fixed steps, 2 extrapolate by velocity.
@@ -130,6 +139,7 @@ private:
     int m_Constraints = 0;
     int m_CollisionDetection = 0;
     bool m_KinematicTarget = false;
+    bool m_ImplicitMassDistribution = true;
     bool m_Registered = false;
     bool m_Interpolated = false;
     InterpolationState m_InterpolationState;

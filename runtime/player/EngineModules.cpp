@@ -152,19 +152,31 @@ void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider)
 }
 
 // A module that does not simulate bodies leaves them alone and reports them at rest.
-void IPhysics::SetRigidbodyState(Rigidbody&, const RigidbodyState&)
+bool IPhysics::SetRigidbodyState(Object*, const RigidbodyState&)
 {
+    return false;
 }
 
-void IPhysics::GetRigidbodyState(Rigidbody&, RigidbodyState& state)
+bool IPhysics::GetRigidbodyState(Object*, RigidbodyState& state)
 {
     state = {Vector3f(0.0f, 0.0f, 0.0f), Quaternionf::identity(), Vector3f(0.0f, 0.0f, 0.0f),
              Vector3f(0.0f, 0.0f, 0.0f)};
+    return false;
 }
 
-Vector3f IPhysics::GetRigidbodyVelocity(Rigidbody&)
+Vector3f IPhysics::GetRigidbodyVelocity(Object*)
 {
     return Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+kit::HeightField* IPhysics::CreateHeightField(const kit::HeightFieldDesc&)
+{
+    return nullptr;
+}
+
+bool IPhysics::ReleaseHeightField(kit::HeightField*)
+{
+    return false;
 }
 
 IPhysics* GetIPhysics()

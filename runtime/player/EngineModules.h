@@ -131,7 +131,12 @@ public:
     virtual void ApplyAudioSettings(int mode);
 };
 
-class Rigidbody;
+class Object;
+namespace kit
+{
+class HeightField;
+struct HeightFieldDesc;
+}
 
 // A rigid body's simulated state in world space, as network state sync sends it.
 struct RigidbodyState
@@ -143,19 +148,26 @@ struct RigidbodyState
 };
 
 // The 3D physics module as the engine sees it (more operations join as their callers do).
+// Bodies are passed as plain objects: an object that is not a rigid body (or null) is
+// refused (false) and left alone.
 class IPhysics
 {
 public:
     virtual ~IPhysics() = default;
     // Puts the body at the state's pose (a teleport), then gives it the state's velocities.
-    virtual void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state);
+    virtual bool SetRigidbodyState(Object* body, const RigidbodyState& state);
     // The body's pose and velocities; a body without a simulated actor answers the origin,
-    // identity and zero velocities.
-    virtual void GetRigidbodyState(Rigidbody& body, RigidbodyState& state);
-    // The body's linear velocity (zero without a simulated actor).
-    virtual Vector3f GetRigidbodyVelocity(Rigidbody& body);
+    // identity and zero velocities, as does a refused object.
+    virtual bool GetRigidbodyState(Object* body, RigidbodyState& state);
+    // The body's linear velocity (zero without a simulated actor or for a refused object).
+    virtual Vector3f GetRigidbodyVelocity(Object* body);
     // The gravity of the physics settings, in world space.
     virtual Vector3f QueryGravity() = 0;
+    // A kit heightfield made from the description (physics/kit/PhysicsKit.h), or null
+    // when it is refused or the kit did not start.
+    virtual kit::HeightField* CreateHeightField(const kit::HeightFieldDesc& desc);
+    // Releases a heightfield no shape uses any more (null is ignored); false when kept.
+    virtual bool ReleaseHeightField(kit::HeightField* heightField);
 };
 
 // One ray of a batch: a segment from start to end, tagged with the caller's index.

@@ -123,7 +123,7 @@ TEST_F(CameraCullingTest, TransformInfoIsTakenAfterOnWillRenderObject)
     MeshRenderer* mover = MakeRenderer("mover", Vector3f(-1, 0, 10));
     MakeRenderer("still", Vector3f(1, 0, 10));
     FlushRendererUpdates();
-    mover->SupportedMessagesDidChange(Renderer::kWillRenderObjectMessageBit);
+    mover->MessageInterestChanged(Renderer::kWillRenderObjectMessageBit);
 
     CameraCullOutput output;
     camera->Cull(output);

@@ -367,7 +367,7 @@ TEST_F(CameraSceneTest, TheMessagesOfACullAndARenderComeInOrder)
     Camera* camera = MakeCamera();
     // As a script component answering "OnWillRenderObject" on its game object would.
     FlushRendererUpdates();
-    seen->SupportedMessagesDidChange(Renderer::kWillRenderObjectMessageBit);
+    seen->MessageInterestChanged(Renderer::kWillRenderObjectMessageBit);
     EXPECT_EQ(RenderAndCountDraws(*camera), 1u);
     const std::vector<std::string> expected = {"OnPreCull", "OnBecameVisible", "OnWillRenderObject", "OnPreRender",
                                                "OnPostRender"};
@@ -461,7 +461,7 @@ TEST_F(CameraSceneTest, ScriptsMayDestroyWhatTheCameraHoldsWhileItCullsAndDraws)
         FlushRendererUpdates();
         // As script components answering "OnWillRenderObject" on their game objects would.
         for (MeshRenderer* renderer : {first, victim})
-            renderer->SupportedMessagesDidChange(Renderer::kWillRenderObjectMessageBit);
+            renderer->MessageInterestChanged(Renderer::kWillRenderObjectMessageBit);
         g_RendererPair[0] = first->GetGameObject().GetInstanceID();
         g_RendererPair[1] = victim->GetGameObject().GetInstanceID();
         const InstanceID lampID = lamp->GetGameObject().GetInstanceID();

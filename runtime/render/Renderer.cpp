@@ -59,7 +59,7 @@ void OnLayersChangedMessage(Object* receiver, int, MessageData&)
 
 uint8_t WillRenderObjectByte(const GameObject* gameObject)
 {
-    return gameObject && (gameObject->GetSupportedMessages() & Renderer::kWillRenderObjectMessageBit) ? 1 : 0;
+    return gameObject && (gameObject->GetMessageInterest() & Renderer::kWillRenderObjectMessageBit) ? 1 : 0;
 }
 } // namespace
 
@@ -162,7 +162,7 @@ void Renderer::ResetWithContext()
     SetMaterialCount(1);
 }
 
-void Renderer::SupportedMessagesDidChange(uint32_t mask)
+void Renderer::MessageInterestChanged(uint32_t mask)
 {
     if (m_SceneHandle == -1)
         return;

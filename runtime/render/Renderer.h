@@ -57,7 +57,7 @@ public:
     // A renderer added from code starts with one material slot.
     void ResetWithContext() override;
     // The node's will-render-object byte follows the game object's flags.
-    void SupportedMessagesDidChange(uint32_t mask) override;
+    void MessageInterestChanged(uint32_t mask) override;
     // Out of the scene and out of the pending-update list.
     void Deactivate(int mode) override;
 

@@ -215,9 +215,9 @@ TEST_F(RendererTest, QueuingTwiceKeepsOneEntryAndTheNodeFollowsLayerAndFlags)
     GameObject& gameObject = renderer->GetGameObject();
     gameObject.SetLayer(9);
     EXPECT_EQ(Scene().GetNode(0).layer, 9);
-    renderer->SupportedMessagesDidChange(Renderer::kWillRenderObjectMessageBit);
+    renderer->MessageInterestChanged(Renderer::kWillRenderObjectMessageBit);
     EXPECT_EQ(Scene().GetNode(0).objectFlag, 1);
-    renderer->SupportedMessagesDidChange(0);
+    renderer->MessageInterestChanged(0);
     EXPECT_EQ(Scene().GetNode(0).objectFlag, 0);
 }
 

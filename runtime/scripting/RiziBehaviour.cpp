@@ -388,7 +388,7 @@ void RiziBehaviour::PostLoad(int mode)
 {
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject)
-        gameObject->UpdateSupportedMessages();
+        gameObject->UpdateMessageInterest();
     ScriptingObject* instance = GetInstance();
     if (instance)
     {

@@ -70,7 +70,7 @@ public:
     // The game object's name, else the behaviour's own.
     const char* GetName() const override;
     void SetName(const char* name) override;
-    uint32_t GetSupportedMessages() override { return GetScriptCallbackMask(); }
+    uint32_t GetMessageInterest() override { return GetScriptCallbackMask(); }
     // Destruction has begun: OnDisable (scriptable objects only) and OnDestroy.
     void WillDestroyGameObject() override;
     // The destruction's OnDisable and OnDisableINTERNAL of a scriptable object (script

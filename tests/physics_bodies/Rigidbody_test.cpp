@@ -2,6 +2,7 @@
 // modes, kinematic teleports and targets, constraints, deactivation, trigger-only bodies,
 // deep hierarchies; and the trigger and collision messages sent after each step (who
 // receives them, enter then stay, the paused step, immediate destruction refused).
+#include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/physics/ConstantForce.h"
 #include "runtime/physics/PhysicsTestSupport.h"
 #include "runtime/player/AnimatorMoveArgs.h"
@@ -175,6 +176,73 @@ TEST_F(RigidbodyTest, AKinematicBodyTakesItsTransformAndIsNotOverwritten)
     EXPECT_EQ(dynamic->GetPosition(), Vector3f(0, 20, 0));
 }
 
+// The centre of mass follows the solid shapes until it is set; the body turns about it.
+TEST_F(RigidbodyTest, TheCentreOfMassComesFromTheShapesUntilItIsSet)
+{
+    BoxCollider* own = nullptr;
+    Rigidbody* body = Body<BoxCollider>("body", Vector3f(0, 0, 0), &own);
+    own->SetSize(Vector3f(1, 1, 1));
+    EXPECT_EQ(body->GetCenterOfMass(), Vector3f(0, 0, 0));
+    // A second cube of the same size two units along x: the centre is half way.
+    BoxCollider* child = Collide<BoxCollider>("child", Vector3f(2, 0, 0), 0, &body->GetGameObject());
+    child->SetSize(Vector3f(1, 1, 1));
+    EXPECT_NEAR(body->GetCenterOfMass().x, 1.0f, 1e-5f);
+    // A trigger adds nothing.
+    Collide<SphereCollider>("trigger", Vector3f(-5, 0, 0), 0, &body->GetGameObject())->SetIsTrigger(true);
+    EXPECT_NEAR(body->GetCenterOfMass().x, 1.0f, 1e-5f);
+
+    // Spinning about z without gravity keeps the centre of mass where it is in the world,
+    // and the body's origin circles it.
+    body->SetUseGravity(false);
+    body->SetAngularVelocity(Vector3f(0, 0, 1.5707964f));
+    Steps(50);
+    const Vector3f origin = body->GetPosition();
+    const Vector3f centre = origin + RotateVectorByQuat(body->GetRotation(), body->GetCenterOfMass());
+    EXPECT_NEAR(centre.x, 1.0f, 0.01f);
+    EXPECT_NEAR(centre.y, 0.0f, 0.01f);
+    EXPECT_GT(Magnitude(origin), 0.5f);
+
+    // Once set it stays: resizing a collider no longer moves it, the mass alone changes.
+    body->SetAngularVelocity(Vector3f(0, 0, 0));
+    body->SetCenterOfMass(Vector3f(0.25f, 0, 0));
+    EXPECT_EQ(body->GetCenterOfMass(), Vector3f(0.25f, 0, 0));
+    child->SetSize(Vector3f(3, 3, 3));
+    EXPECT_EQ(body->GetCenterOfMass(), Vector3f(0.25f, 0, 0));
+    body->SetMass(7.0f);
+    EXPECT_EQ(body->GetMass(), 7.0f);
+    EXPECT_EQ(body->GetCenterOfMass(), Vector3f(0.25f, 0, 0));
+}
+
+// A 200 m/s ball against a 5 cm wall: discrete steps (4 m each) pass it, continuous
+// collision stops the ball on the near side.
+TEST_F(RigidbodyTest, ContinuousCollisionStopsAFastBallAtAThinWall)
+{
+    struct Case
+    {
+        int mode;
+        bool passes;
+    };
+    const Case cases[] = {{0, true}, {1, false}, {2, false}};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(cases[i].mode);
+        const float z = 20.0f * i;
+        Box("Wall", Vector3f(10, 0, z), Vector3f(0.05f, 10, 10));
+        SphereCollider* sphere = nullptr;
+        Rigidbody* ball = Body<SphereCollider>("Ball", Vector3f(0, 0, z), &sphere);
+        sphere->SetRadius(0.5f);
+        ball->SetUseGravity(false);
+        ball->SetCollisionDetectionMode(cases[i].mode);
+        EXPECT_EQ(ball->GetCollisionDetectionMode(), cases[i].mode);
+        ball->SetVelocity(Vector3f(200, 0, 0));
+        Steps(10);
+        if (cases[i].passes)
+            EXPECT_GT(ball->GetPosition().x, 10.0f);
+        else
+            EXPECT_LT(ball->GetPosition().x, 10.0f);
+    }
+}
+
 TEST_F(RigidbodyTest, ConstraintsKeepOnlyTheFrozenAxesAndFreezeThem)
 {
     Rigidbody* body = Body<BoxCollider>("body", Vector3f(0, 0, 0));
@@ -206,26 +274,32 @@ TEST_F(RigidbodyTest, TheModuleInterfaceReadsAndWritesABodysState)
     Rigidbody* body = Body<BoxCollider>("body", Vector3f(0, 0, 0));
     body->SetUseGravity(false);
     const Quaternionf turned(0, 0.70710677f, 0, 0.70710677f);
-    physics->SetRigidbodyState(*body, {Vector3f(1, 2, 3), turned, Vector3f(0, 0, 5), Vector3f(0, 1, 0)});
+    physics->SetRigidbodyState(body, {Vector3f(1, 2, 3), turned, Vector3f(0, 0, 5), Vector3f(0, 1, 0)});
     RigidbodyState state;
-    physics->GetRigidbodyState(*body, state);
+    physics->GetRigidbodyState(body, state);
     EXPECT_EQ(state.position, Vector3f(1, 2, 3));
     EXPECT_NEAR(std::fabs(Dot(state.rotation, turned)), 1.0f, 1e-5f);
     EXPECT_EQ(state.velocity, Vector3f(0, 0, 5));
     EXPECT_EQ(state.angularVelocity, Vector3f(0, 1, 0));
-    EXPECT_EQ(physics->GetRigidbodyVelocity(*body), Vector3f(0, 0, 5));
+    EXPECT_EQ(physics->GetRigidbodyVelocity(body), Vector3f(0, 0, 5));
     // The set state is simulated from: one step moves the body along its velocity and
     // the transform follows.
     Steps(1);
-    physics->GetRigidbodyState(*body, state);
+    physics->GetRigidbodyState(body, state);
     EXPECT_NEAR(state.position.z, 3.0f + 5.0f * kStep, 1e-4f);
     EXPECT_NEAR(body->GetGameObject().GetTransformComponent()->GetPosition().z, state.position.z, 1e-5f);
     // A body without a simulated actor reads as at rest at the origin and ignores a set.
     body->GetGameObject().SetActive(0);
-    physics->SetRigidbodyState(*body, {Vector3f(9, 9, 9), turned, Vector3f(1, 1, 1), Vector3f(1, 1, 1)});
-    physics->GetRigidbodyState(*body, state);
+    physics->SetRigidbodyState(body, {Vector3f(9, 9, 9), turned, Vector3f(1, 1, 1), Vector3f(1, 1, 1)});
+    physics->GetRigidbodyState(body, state);
     EXPECT_EQ(state.position, Vector3f(0, 0, 0));
     EXPECT_EQ(state.velocity, Vector3f(0, 0, 0));
+    // Another component, or none, is refused and left alone.
+    Component* transform = body->GetGameObject().GetTransformComponent();
+    EXPECT_FALSE(physics->SetRigidbodyState(transform, state));
+    EXPECT_FALSE(physics->GetRigidbodyState(transform, state));
+    EXPECT_FALSE(physics->GetRigidbodyState(nullptr, state));
+    EXPECT_EQ(physics->GetRigidbodyVelocity(transform), Vector3f(0, 0, 0));
 }
 
 TEST_F(RigidbodyTest, TheBodyTakesTheAnimatorsRootMotion)
@@ -305,22 +379,46 @@ TEST_F(RigidbodyTest, ABodyDeeperThan62LevelsLogsOnceAndIsWrittenLast)
 // ---------------------------------------------------------------------------
 // Messages
 
-TEST_F(RigidbodyTest, AContactSendsEnterThenStayToBothSides)
+// The body's game object asks for collision messages through its message-interest mask
+// (a component added after the body exists, so the live actor changes its report class):
+// nothing without interest, enter and exit for 0x2, enter, exit and stay for 0x1; both
+// sides are told, enter before the first stay.
+TEST_F(RigidbodyTest, AContactIsReportedAsTheMessageInterestAsks)
 {
-    Box("Ground", Vector3f(0, -0.25f, 0), Vector3f(10, 0.5f, 10));
-    Body<SphereCollider>("Ball", Vector3f(0, 0.6f, 0));
+    struct Case
+    {
+        uint32_t interest;
+        bool enter;
+        bool stay;
+    };
+    const Case cases[] = {{0u, false, false}, {kInterestCollisionEnterExit, true, false},
+                          {kInterestCollisionStay, true, true}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string ball = "Ball" + std::to_string(i), ground = "Ground" + std::to_string(i);
+        Box(ground.c_str(), Vector3f(20.0f * i, -0.25f, 0), Vector3f(10, 0.5f, 10));
+        Rigidbody* body = Body<SphereCollider>(ball.c_str(), Vector3f(20.0f * i, 0.6f, 0));
+        GameObject& owner = body->GetGameObject();
+        owner.AddComponentInternal(objects_test::RecordingComponent::Create(kClassComponent, ball, cases[i].interest));
+        owner.UpdateMessageInterest();
+    }
     Steps(30);
-    EXPECT_EQ(Count("OnCollisionEnter", "Ball", "Ground"), 1);
-    EXPECT_EQ(Count("OnCollisionEnter", "Ground", "Ball"), 1);
-    EXPECT_GE(Count("OnCollisionStay", "Ball", "Ground"), 1);
-    EXPECT_GE(Count("OnCollisionStay", "Ground", "Ball"), 1);
-    // Enter comes before the first stay, for each side.
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::string ball = "Ball" + std::to_string(i), ground = "Ground" + std::to_string(i);
+        EXPECT_EQ(Count("OnCollisionEnter", ball, ground), cases[i].enter ? 1 : 0);
+        EXPECT_EQ(Count("OnCollisionEnter", ground, ball), cases[i].enter ? 1 : 0);
+        EXPECT_EQ(Count("OnCollisionStay", ball, ground) > 0, cases[i].stay);
+        EXPECT_EQ(Count("OnCollisionStay", ground, ball) > 0, cases[i].stay);
+    }
+    // Enter comes before the first stay.
     size_t enter = Log().size(), stay = Log().size();
     for (size_t i = 0; i < Log().size(); ++i)
     {
-        if (Log()[i].message == "OnCollisionEnter" && enter == Log().size())
+        if (Log()[i].message == "OnCollisionEnter" && Log()[i].receiver == "Ball2" && enter == Log().size())
             enter = i;
-        if (Log()[i].message == "OnCollisionStay" && stay == Log().size())
+        if (Log()[i].message == "OnCollisionStay" && Log()[i].receiver == "Ball2" && stay == Log().size())
             stay = i;
     }
     EXPECT_LT(enter, stay);

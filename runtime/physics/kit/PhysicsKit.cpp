@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -321,8 +322,66 @@ bool ShapeDesc::IsValid() const
         return mesh && mesh->convex == (type == kShapeConvexMesh) && !mesh->vertices.empty() && Finite(meshScale) &&
                meshScale.x != 0.0f && meshScale.y != 0.0f && meshScale.z != 0.0f &&
                (type == kShapeConvexMesh || mesh->indices.size() >= 3);
+    case kShapeHeightField:
+    {
+        constexpr float kEpsilon = 1.1920929e-7f;
+        return heightField && heightField->GetRows() >= 2 && Finite(heightScale) && Finite(rowScale) &&
+               Finite(columnScale) && heightScale > kEpsilon && std::fabs(rowScale) > kEpsilon &&
+               std::fabs(columnScale) > kEpsilon && (materialIndexHighBits & 0x7F) == 0 && holeMaterial <= 0x7F &&
+               meshFlags < 2;
+    }
     }
     return false;
+}
+
+bool HeightFieldDesc::IsValid() const
+{
+    return format == 1 && rows >= 2 && columns >= 2 &&
+           static_cast<uint64_t>(rows) * columns <= kMaxHeightFieldSamples && samples && sampleStride >= 4 &&
+           std::isfinite(verticalExtent) && std::isfinite(thickness) && std::isfinite(convexEdgeThreshold);
+}
+
+uint32_t HeightField::GetSample(uint32_t row, uint32_t column) const
+{
+    if (row >= m_Rows || column >= m_Columns)
+        return 0;
+    return m_Samples[static_cast<size_t>(row) * m_Columns + column];
+}
+
+bool HeightField::LoadFromDesc(const HeightFieldDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "HeightField::loadFromDesc: desc.isValid() failed", __FILE__, __LINE__);
+        return false;
+    }
+    const size_t count = static_cast<size_t>(desc.rows) * desc.columns;
+    std::vector<uint32_t> samples(count);
+    std::vector<int16_t> heights(count);
+    const auto* bytes = static_cast<const uint8_t*>(desc.samples);
+    int16_t low = INT16_MAX, high = INT16_MIN;
+    for (uint32_t row = 0; row < desc.rows; ++row)
+        for (uint32_t column = 0; column < desc.columns; ++column)
+        {
+            const size_t index = static_cast<size_t>(row) * desc.columns + column;
+            uint32_t word;
+            std::memcpy(&word, bytes + index * desc.sampleStride, sizeof(word));
+            samples[index] = word;
+            const auto height = static_cast<int16_t>(word & 0xFFFFu);
+            heights[static_cast<size_t>(column) * desc.rows + row] = height;
+            low = std::min(low, height);
+            high = std::max(high, height);
+        }
+    m_Rows = desc.rows;
+    m_Columns = desc.columns;
+    m_Samples = std::move(samples);
+    m_Heights = std::move(heights);
+    m_MinHeight = low;
+    m_MaxHeight = high;
+    // The shapes read the heights in place: each is built again on the new ones.
+    for (Shape* shape : m_Shapes)
+        shape->Rebuild();
+    return true;
 }
 
 namespace
@@ -573,6 +632,8 @@ struct Scene::Impl
 struct Shape::Impl
 {
     std::unique_ptr<btCollisionShape> shape;
+    // A heightfield's object sits this far from the shape's pose (in the shape's frame).
+    btVector3 offset{0.0f, 0.0f, 0.0f};
     btCollisionObject object;
     bool inWorld = false;
     // A triangle mesh's data and its unscaled tree (the scaled shape wraps it).
@@ -588,6 +649,29 @@ struct Actor::Body
     float mass = 1.0f;
     uint16_t group = 0;
     bool inWorld = false;
+    // Continuous collision: each step's motion is swept and stopped at the first hit; 1
+    // against static shapes, 2 also against other bodies.
+    int continuous = 0;
+    // The centre of mass in the actor's frame: Bullet's body sits there, the compound's
+    // children are placed relative to it.
+    btVector3 centerOfMass{0.0f, 0.0f, 0.0f};
+
+    // The Bullet body's transform for an actor pose, and back.
+    btTransform BodyTransform(const Pose& pose) const
+    {
+        btTransform t = ToBt(pose);
+        t.setOrigin(t * centerOfMass);
+        return t;
+    }
+    Pose ActorPose() const
+    {
+        const btTransform& t = body->getWorldTransform();
+        const btQuaternion q = t.getRotation();
+        Pose pose;
+        pose.rotation = Quaternionf(q.x(), q.y(), q.z(), q.w());
+        pose.position = FromBt(t.getOrigin() - t.getBasis() * centerOfMass);
+        return pose;
+    }
 };
 
 namespace
@@ -646,6 +730,11 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_A
 
 Shape::~Shape()
 {
+    if (m_Desc.type == kShapeHeightField && m_Desc.heightField)
+    {
+        auto& users = m_Desc.heightField->m_Shapes;
+        users.erase(std::remove(users.begin(), users.end(), this), users.end());
+    }
     if (m_Impl && m_Impl->inWorld)
     {
         m_Actor->GetScene().GetImpl().world.removeCollisionObject(&m_Impl->object);
@@ -682,6 +771,33 @@ void Shape::Rebuild()
         hull->setMargin(0.0f);
         shape = std::move(hull);
         break;
+    }
+    case kShapeHeightField:
+    {
+        HeightField& field = *m_Desc.heightField;
+        if (std::find(field.m_Shapes.begin(), field.m_Shapes.end(), this) == field.m_Shapes.end())
+            field.m_Shapes.push_back(this);
+        const float scale = m_Desc.heightScale;
+        const float low = field.m_MinHeight * scale, high = field.m_MaxHeight * scale;
+        auto terrain = std::make_unique<btHeightfieldTerrainShape>(
+            static_cast<int>(field.m_Rows), static_cast<int>(field.m_Columns), field.m_Heights.data(), scale, low,
+            high, 1, PHY_SHORT, false);
+        terrain->setLocalScaling(btVector3(m_Desc.rowScale, 1.0f, m_Desc.columnScale));
+        terrain->setMargin(0.0f);
+        // Bullet centres the grid and its height range on its object's origin: the object
+        // sits that far from the shape's pose, where the kit's heightfield starts.
+        m_Impl->offset = btVector3(0.5f * static_cast<float>(field.m_Rows - 1) * m_Desc.rowScale, 0.5f * (low + high),
+                                   0.5f * static_cast<float>(field.m_Columns - 1) * m_Desc.columnScale);
+        terrain->setUserPointer(this);
+        btCollisionWorld& world = m_Actor->GetScene().GetImpl().world;
+        // Pairs made with the old shape go with it.
+        if (m_Impl->inWorld && m_Impl->object.getBroadphaseHandle())
+            world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(m_Impl->object.getBroadphaseHandle(),
+                                                                                  world.getDispatcher());
+        m_Impl->object.setCollisionShape(terrain.get());
+        m_Impl->shape = std::move(terrain);
+        UpdateWorldTransform();
+        return;
     }
     case kShapeTriangleMesh:
     {
@@ -720,7 +836,10 @@ void Shape::Rebuild()
 
 void Shape::UpdateWorldTransform()
 {
-    m_Impl->object.setWorldTransform(ToBt(GetGlobalPose()));
+    btTransform world = ToBt(GetGlobalPose());
+    if (m_Desc.type == kShapeHeightField)
+        world.setOrigin(world * m_Impl->offset);
+    m_Impl->object.setWorldTransform(world);
     if (m_Impl->inWorld)
         m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
 }
@@ -872,6 +991,7 @@ bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float max
         break;
     case kShapeConvexMesh:
     case kShapeTriangleMesh:
+    case kShapeHeightField:
     {
         // Bullet's own test of the one shape, along a ray clipped to the shape's bounds.
         const AABB bounds = GetWorldBounds();
@@ -930,6 +1050,7 @@ bool Shape::OverlapsSphere(const Vector3f& center, float radius) const
     }
     case kShapeConvexMesh:
     case kShapeTriangleMesh:
+    case kShapeHeightField:
     {
         btSphereShape sphere(std::max(radius, 1e-5f));
         btCollisionObject probe;
@@ -975,6 +1096,12 @@ AABB Shape::GetWorldBounds() const
         m_Impl->shape->getAabb(ToBt(pose), low, high);
         return AABB(FromBt((low + high) * 0.5f), FromBt((high - low) * 0.5f));
     }
+    case kShapeHeightField:
+    {
+        btVector3 low, high;
+        m_Impl->shape->getAabb(m_Impl->object.getWorldTransform(), low, high);
+        return AABB(FromBt((low + high) * 0.5f), FromBt((high - low) * 0.5f));
+    }
     }
     return AABB(pose.position, Vector3f(0.0f, 0.0f, 0.0f));
 }
@@ -993,7 +1120,7 @@ Actor::Actor(Scene& scene, const ActorDesc& desc)
     b.mass = desc.body->mass;
     b.compound = std::make_unique<btCompoundShape>(true, 0);
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, &b.empty, btVector3(1, 1, 1));
-    info.m_startWorldTransform = ToBt(m_Pose);
+    info.m_startWorldTransform = b.BodyTransform(m_Pose);
     info.m_linearDamping = desc.body->linearDamping;
     info.m_angularDamping = desc.body->angularDamping;
     b.body = std::make_unique<btRigidBody>(info);
@@ -1032,7 +1159,11 @@ void Actor::RebuildCompound()
     // A triangle mesh does not move with a body: it stays a query shape.
     for (auto& shape : m_Shapes)
         if (IsSolid(*shape) && shape->GetType() != kShapeTriangleMesh)
-            compound->addChildShape(ToBt(shape->GetLocalPose()), shape->m_Impl->shape.get());
+        {
+            btTransform child = ToBt(shape->GetLocalPose());
+            child.setOrigin(child.getOrigin() - b.centerOfMass);
+            compound->addChildShape(child, shape->m_Impl->shape.get());
+        }
     // The pairs of the old shape go with it.
     world.removeRigidBody(b.body.get());
     m_Scene->GetImpl().ForgetObject(b.body.get());
@@ -1041,6 +1172,40 @@ void Actor::RebuildCompound()
     b.compound = std::move(compound);
     world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     SetBodyFlags(m_BodyFlags);
+    UpdateContinuousCollision();
+}
+
+void Actor::SetContinuousCollision(int mode)
+{
+    if (!m_Body)
+        return;
+    m_Body->continuous = std::clamp(mode, 0, 2);
+    UpdateContinuousCollision();
+}
+
+int Actor::GetContinuousCollision() const
+{
+    return m_Body ? m_Body->continuous : 0;
+}
+
+void Actor::UpdateContinuousCollision()
+{
+    Body& b = *m_Body;
+    btRigidBody& body = *b.body;
+    if (!b.continuous || !b.compound || b.compound->getNumChildShapes() == 0)
+    {
+        body.setCcdMotionThreshold(0.0f);
+        body.setCcdSweptSphereRadius(0.0f);
+        return;
+    }
+    // A motion longer than half the body's thinnest extent is swept with a sphere that
+    // fits inside the body.
+    btVector3 low, high;
+    b.compound->getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 half = (high - low) * 0.5f;
+    const float thinnest = std::max(1e-4f, std::min({half.x(), half.y(), half.z()}));
+    body.setCcdMotionThreshold(thinnest * 0.5f);
+    body.setCcdSweptSphereRadius(thinnest * 0.9f);
 }
 
 void Actor::UpdateMassFromShapes(float mass)
@@ -1048,7 +1213,76 @@ void Actor::UpdateMassFromShapes(float mass)
     if (!m_Body)
         return;
     m_Body->mass = mass;
-    SetBodyFlags(m_BodyFlags);
+    // The centre of mass is the volume-weighted centre of the solid shapes (a mesh's by
+    // its bounds in the actor's frame); without any, the actor's origin.
+    double volume = 0.0;
+    btVector3 weighted(0.0f, 0.0f, 0.0f);
+    for (auto& shape : m_Shapes)
+    {
+        if (!IsSolid(*shape) || shape->GetType() == kShapeTriangleMesh)
+            continue;
+        const ShapeDesc& d = shape->GetDesc();
+        const btTransform local = ToBt(d.localPose);
+        double v = 0.0;
+        btVector3 centre = local.getOrigin();
+        constexpr double kPi = 3.14159265358979323846;
+        switch (d.type)
+        {
+        case kShapeBox:
+            v = 8.0 * d.dimensions.x * d.dimensions.y * d.dimensions.z;
+            break;
+        case kShapeSphere:
+            v = 4.0 / 3.0 * kPi * d.radius * d.radius * d.radius;
+            break;
+        case kShapeCapsule:
+            v = kPi * d.radius * d.radius * (d.height + 4.0 / 3.0 * d.radius);
+            break;
+        default:
+        {
+            btVector3 low, high;
+            shape->m_Impl->shape->getAabb(local, low, high);
+            const btVector3 size = high - low;
+            v = static_cast<double>(size.x()) * size.y() * size.z();
+            centre = (low + high) * 0.5f;
+            break;
+        }
+        }
+        if (!(v > 0.0) || !std::isfinite(v))
+            continue;
+        volume += v;
+        weighted += centre * static_cast<btScalar>(v);
+    }
+    btVector3 centerOfMass(0.0f, 0.0f, 0.0f);
+    if (volume > 0.0)
+        centerOfMass = weighted / static_cast<btScalar>(volume);
+    if (!std::isfinite(centerOfMass.length2()))
+        centerOfMass.setZero();
+    SetCenterOfMass(FromBt(centerOfMass));
+}
+
+Vector3f Actor::GetCenterOfMass() const
+{
+    return m_Body ? FromBt(m_Body->centerOfMass) : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void Actor::SetCenterOfMass(const Vector3f& position)
+{
+    if (!m_Body)
+        return;
+    if (!Finite(position))
+    {
+        ReportKitError(kErrorInvalidParameter, "Actor::setCMassOffsetLocalPosition: position is not valid", __FILE__,
+                       __LINE__);
+        return;
+    }
+    Body& b = *m_Body;
+    const Pose pose = m_Pose;
+    b.centerOfMass = ToBt(position);
+    // The actor stays where it is: the body moves to the new centre.
+    btRigidBody& body = *b.body;
+    body.setWorldTransform(b.BodyTransform(pose));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    RebuildCompound();
 }
 
 float Actor::GetMass() const
@@ -1226,7 +1460,7 @@ void Actor::MoveGlobalPose(const Pose& pose)
     if (!m_Body || !Finite(pose.position) || !UnitRotation(pose.rotation))
         return;
     // Bullet takes a kinematic body's velocity from its last and new transforms.
-    m_Body->body->setWorldTransform(ToBt(pose));
+    m_Body->body->setWorldTransform(m_Body->BodyTransform(pose));
     m_Pose = pose;
     for (auto& shape : m_Shapes)
         shape->UpdateWorldTransform();
@@ -1249,10 +1483,7 @@ void Actor::SyncShapesFromBody()
 {
     if (!m_Body)
         return;
-    const btTransform& t = m_Body->body->getWorldTransform();
-    const btQuaternion q = t.getRotation();
-    m_Pose.position = FromBt(t.getOrigin());
-    m_Pose.rotation = Quaternionf(q.x(), q.y(), q.z(), q.w());
+    m_Pose = m_Body->ActorPose();
     for (auto& shape : m_Shapes)
         shape->UpdateWorldTransform();
 }
@@ -1268,8 +1499,8 @@ void Actor::SetGlobalPose(const Pose& pose)
     if (m_Body)
     {
         btRigidBody& body = *m_Body->body;
-        body.setWorldTransform(ToBt(pose));
-        body.setInterpolationWorldTransform(ToBt(pose));
+        body.setWorldTransform(m_Body->BodyTransform(pose));
+        body.setInterpolationWorldTransform(body.getWorldTransform());
         if (m_Body->inWorld)
             m_Scene->GetImpl().world.updateSingleAabb(&body);
     }
@@ -1293,7 +1524,9 @@ void Actor::SetGlobalOrientation(const Quaternionf& rotation)
 
 Shape* Actor::CreateShape(const ShapeDesc& desc)
 {
-    if (!desc.IsValid() || desc.materialIndex >= m_Scene->GetMaterialCount() || desc.group >= kGroupCount)
+    // A heightfield only stands still: a body cannot carry one.
+    if (!desc.IsValid() || desc.materialIndex >= m_Scene->GetMaterialCount() || desc.group >= kGroupCount ||
+        (desc.type == kShapeHeightField && m_Dynamic))
     {
         ReportKitError(kErrorInvalidParameter, "Actor::createShape: shape descriptor is not valid", __FILE__,
                        __LINE__);
@@ -1681,11 +1914,86 @@ bool IsTriggerObject(const btCollisionObject* object)
 }
 }
 
+namespace
+{
+// The sweep of a continuous body's step: the closest object it may collide with that the
+// motion runs into (not away from or along).
+struct ContinuousSweep : public btCollisionWorld::ClosestConvexResultCallback
+{
+    ContinuousSweep(const Actor& self, const btOverlapFilterCallback& filter, btBroadphaseProxy* own,
+                    bool againstBodies, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_Self(self), m_Filter(filter), m_Own(own),
+          m_AgainstBodies(againstBodies), m_Motion(to - from)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Actor* actor = ActorOf(object);
+        if (!actor || actor == &m_Self || IsTriggerObject(object) || (!m_AgainstBodies && actor->IsDynamic()))
+            return false;
+        return m_Own && m_Filter.needBroadphaseCollision(m_Own, proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        if (normal.dot(m_Motion) >= 0.0f)
+            return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    const Actor& m_Self;
+    const btOverlapFilterCallback& m_Filter;
+    btBroadphaseProxy* m_Own;
+    bool m_AgainstBodies;
+    btVector3 m_Motion;
+};
+} // namespace
+
 void Scene::Simulate(float dt)
 {
     Impl& impl = *m_Impl;
+    // Bullet sweeps only bodies of one convex shape, and ours are compounds: the
+    // continuous bodies' steps are swept here. Where each centre was before the step:
+    std::vector<std::pair<Actor*, btVector3>> continuous;
+    for (auto& actor : impl.actors)
+        if (actor->IsDynamic() && actor->m_Body->continuous != 0 && !(actor->GetBodyFlags() & kBodyKinematic))
+            continuous.emplace_back(actor.get(), actor->m_Body->body->getWorldTransform().getOrigin());
     if (std::isfinite(dt) && dt >= 0.0f)
         impl.world.stepSimulation(dt, 0, dt > 0.0f ? dt : 1.0f / 60.0f);
+    for (auto& [actor, start] : continuous)
+    {
+        btRigidBody& body = *actor->m_Body->body;
+        btTransform end = body.getWorldTransform();
+        const btVector3 motion = end.getOrigin() - start;
+        const float threshold = body.getCcdMotionThreshold();
+        if (!(threshold > 0.0f) || motion.length2() <= threshold * threshold)
+            continue;
+        ContinuousSweep sweep(*actor, impl.filter, body.getBroadphaseHandle(), actor->m_Body->continuous >= 2, start,
+                              end.getOrigin());
+        btSphereShape sphere(body.getCcdSweptSphereRadius());
+        impl.world.convexSweepTest(&sphere, btTransform(end.getBasis(), start), end, sweep, 0.0f);
+        if (!sweep.hasHit())
+            continue;
+        // The body stops where the sweep met the obstacle and keeps only the part of its
+        // velocity that does not run into it.
+        end.setOrigin(start + motion * sweep.m_closestHitFraction);
+        body.setWorldTransform(end);
+        body.setInterpolationWorldTransform(end);
+        impl.world.updateSingleAabb(&body);
+        btVector3 normal = sweep.m_hitNormalWorld;
+        if (normal.length2() > 0.0f)
+        {
+            normal.normalize();
+            const btVector3 velocity = body.getLinearVelocity();
+            const float into = velocity.dot(normal);
+            if (into < 0.0f)
+                body.setLinearVelocity(velocity - normal * into);
+        }
+    }
     for (auto& actor : impl.actors)
         if (actor->IsDynamic())
             actor->SyncShapesFromBody();
@@ -1814,6 +2122,38 @@ SDK::SDK(OutputStream* stream) : m_Stream(stream)
 SDK::~SDK()
 {
     m_Scenes.clear();
+    m_HeightFields.clear();
+}
+
+HeightField* SDK::CreateHeightField(const HeightFieldDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        ReportError(kErrorInvalidParameter, "SDK::createHeightField: desc.isValid() failed", __FILE__, __LINE__);
+        return nullptr;
+    }
+    std::unique_ptr<HeightField> field(new HeightField());
+    if (!field->LoadFromDesc(desc))
+        return nullptr;
+    m_HeightFields.push_back(std::move(field));
+    return m_HeightFields.back().get();
+}
+
+bool SDK::ReleaseHeightField(HeightField& heightField)
+{
+    for (auto it = m_HeightFields.begin(); it != m_HeightFields.end(); ++it)
+        if (it->get() == &heightField)
+        {
+            if (heightField.GetShapeCount() != 0)
+            {
+                ReportError(kErrorInvalidOperation, "SDK::releaseHeightField: shapes still use the heightfield",
+                            __FILE__, __LINE__);
+                return false;
+            }
+            m_HeightFields.erase(it);
+            return true;
+        }
+    return false;
 }
 
 void SDK::SetParameter(int parameter, float value)

@@ -79,6 +79,61 @@ enum ShapeType
     kShapeCapsule = 3,
     kShapeConvexMesh = 4,
     kShapeTriangleMesh = 5,
+    kShapeHeightField = 7,
+};
+
+// A heightfield's description: rows along x, columns along z, one 32-bit sample per
+// (row, column) at samples + (row * columns + column) * sampleStride bytes. A sample holds
+// the signed 16-bit height in its low half, then the first triangle's material (7 bits),
+// the tessellation flag and the second triangle's material (7 bits). Format 1 is the only
+// one; the description is read when the heightfield is made or reloaded, never kept.
+struct HeightFieldDesc
+{
+    uint32_t rows = 0;
+    uint32_t columns = 0;
+    uint32_t format = 1;
+    uint32_t sampleStride = 0;
+    const void* samples = nullptr;
+    float verticalExtent = 0.0f;
+    float thickness = 0.0f;
+    float convexEdgeThreshold = 0.0f;
+    uint32_t flags = 0;
+
+    // At least two rows and columns, at most kMaxHeightFieldSamples samples, format 1,
+    // samples present with a stride of at least 4 bytes, finite extents.
+    bool IsValid() const;
+};
+
+constexpr uint64_t kMaxHeightFieldSamples = 1u << 25;
+
+// The kit's heightfield: the heights of the samples, which heightfield shapes are built on.
+// Reloading it rebuilds the shapes on it, which stay valid; it cannot be released while
+// shapes use it.
+class HeightField
+{
+public:
+    uint32_t GetRows() const { return m_Rows; }
+    uint32_t GetColumns() const { return m_Columns; }
+    // The sample word at (row, column), 0 outside.
+    uint32_t GetSample(uint32_t row, uint32_t column) const;
+    int16_t GetHeight(uint32_t row, uint32_t column) const { return static_cast<int16_t>(GetSample(row, column)); }
+    // False (and a kit error) for a refused description; the heightfield is then unchanged.
+    bool LoadFromDesc(const HeightFieldDesc& desc);
+    int GetShapeCount() const { return static_cast<int>(m_Shapes.size()); }
+
+private:
+    friend class SDK;
+    friend class Shape;
+    HeightField() = default;
+
+    uint32_t m_Rows = 0;
+    uint32_t m_Columns = 0;
+    std::vector<uint32_t> m_Samples;
+    // The heights with rows running fastest, as Bullet's heightfield reads them.
+    std::vector<int16_t> m_Heights;
+    int16_t m_MinHeight = 0;
+    int16_t m_MaxHeight = 0;
+    std::vector<Shape*> m_Shapes;
 };
 
 // A cooked mesh: a triangle mesh (vertices and triangles) or a convex hull (its points).
@@ -146,6 +201,18 @@ struct ShapeDesc
     // Mesh shapes: the cooked mesh and the scale it is seen with.
     const MeshData* mesh = nullptr;
     Vector3f meshScale{1.0f, 1.0f, 1.0f};
+    // Heightfield shapes: the heightfield, with its corner (row 0, column 0, height 0) at
+    // the shape's origin; a sample's height times heightScale is its y, rows step
+    // rowScale along x and columns columnScale along z. The material bits above the low
+    // seven, the hole material and the mesh flags (1 smooth sphere collisions) are
+    // checked and kept.
+    HeightField* heightField = nullptr;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
+    uint16_t materialIndexHighBits = 0;
+    uint16_t holeMaterial = 0;
+    uint32_t meshFlags = 0;
 
     // Finite pose, unit rotation, no negative dimension (a zero box is allowed).
     bool IsValid() const;
@@ -248,6 +315,7 @@ public:
     AABB GetWorldBounds() const;
 
 private:
+    friend class HeightField;
     friend class Actor;
     friend class Scene;
     struct Impl;
@@ -318,8 +386,17 @@ public:
     // The body of a dynamic actor (nothing for a static one).
     float GetMass() const;
     void SetMass(float mass);
-    // Mass, with the inertia from the solid shapes (unit inertia without any).
+    // Mass, with the centre of mass and inertia from the solid shapes (the origin and unit
+    // inertia without any).
     void UpdateMassFromShapes(float mass);
+    // The centre of mass in the actor's frame; setting it keeps the actor's pose.
+    Vector3f GetCenterOfMass() const;
+    void SetCenterOfMass(const Vector3f& position);
+    // Continuous collision detection: a step's motion is swept, so that a fast body stops
+    // at a thin obstacle instead of passing it: 0 off, 1 against static shapes, 2 also
+    // against other bodies.
+    void SetContinuousCollision(int mode);
+    int GetContinuousCollision() const;
     float GetLinearDamping() const;
     void SetLinearDamping(float damping);
     float GetAngularDamping() const;
@@ -365,6 +442,7 @@ private:
     void RebuildCompound();
     // The shapes' query objects moved to the body's pose after a step.
     void SyncShapesFromBody();
+    void UpdateContinuousCollision();
 
     Scene* m_Scene;
     Pose m_Pose;
@@ -523,6 +601,11 @@ public:
     // Null for a refused descriptor.
     Scene* CreateScene(const SceneDesc& desc);
     void ReleaseScene(Scene& scene);
+    // Null (and a kit error) for a refused description.
+    HeightField* CreateHeightField(const HeightFieldDesc& desc);
+    // False (and a kit error) while shapes use the heightfield.
+    bool ReleaseHeightField(HeightField& heightField);
+    int GetHeightFieldCount() const { return static_cast<int>(m_HeightFields.size()); }
     OutputStream* GetOutputStream() const { return m_Stream; }
     // Reports through the output stream.
     void ReportError(int code, const char* message, const char* file, int line) const;
@@ -534,6 +617,7 @@ private:
     OutputStream* m_Stream;
     float m_Parameters[kParamCount];
     std::vector<std::unique_ptr<Scene>> m_Scenes;
+    std::vector<std::unique_ptr<HeightField>> m_HeightFields;
 };
 
 // Starts the kit: null when the version is not the kit's, an allocator or stream is
