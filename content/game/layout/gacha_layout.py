@@ -10,6 +10,7 @@ import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 
+import widget_prefabs  # noqa: E402
 from widget_prefabs import (FONT, S_ATLAS, S_BUTTONACTION, S_BUTTONSOUND, S_CAMERA, S_LABEL, S_PANEL,  # noqa: E402,F401
                             S_ROOT, S_SLICED, S_SPRITE, S_TEXTURE, UICAMERA_FIELDS, WIDGET_SHADER, Comp, Node,
                             Writer, camera_fields, fmtf, layer, panel_fields, refs, script, vp, write_prefab)
@@ -121,52 +122,15 @@ def write_atlas():
     return '\n'.join(out) + '\n'
 
 
-class Kit:
-    """Widget builders for one file (res: the file id of resources.assets objects)."""
+class Kit(widget_prefabs.Kit):
+    """The shared widget builders on the gacha atlas; a sprite with `gacha=False` takes the
+    interface atlas of resources.assets."""
 
     def __init__(self, res):
-        self.res = res
+        super().__init__(res, G_ATLAS)
 
     def sprite(self, name, sprite, pos, size, depth, color=(1, 1, 1, 1), gacha=True, active=True, behind=3):
-        # The atlas's sprites lie a little behind the labels of their panel (the font is
-        # another draw call, ordered by distance); backdrops further still.
-        pos = (pos[0], pos[1], pos[2] + behind)
-        n = Node(name, pos, (size[0], size[1], 1), active)
-        atlas = G_ATLAS if gacha else 202
-        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot 4\n  int32 mDepth %d\n  pptr mAtlas %d %d\n'
-             '  string mSpriteName "%s"\n  bool mFillCenter 1\n  align' %
-             (' '.join(fmtf(float(c)) for c in color), depth, self.res, atlas, sprite))
-        n.comp(Comp('Behaviour', (self.res, S_SLICED), f))
-        return n
-
-    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True, width=0):
-        n = Node(name, pos, (size, size, 1), active)
-        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot %d\n  int32 mDepth %d\n  pptr mFont %d %d\n'
-             '  string mText "%s"\n  int32 mMaxLineWidth %d\n  bool mEncoding 1\n  align\n  int32 mMaxLineCount 0\n'
-             '  bool mPassword 0\n  align\n  bool mShowLastChar 0\n  align\n  int32 mEffectStyle 0\n'
-             '  color mEffectColor 0 0 0 1\n  int32 mSymbols 1\n  float x 1\n  float y 1\n  int32 mMorvaFontStyle 0\n'
-             '  float mLineWidth 0\n  bool mMultiline 1\n  align' %
-             (' '.join(fmtf(float(c)) for c in color), pivot, depth, self.res, FONT, text, width))
-        n.comp(Comp('Behaviour', (self.res, S_LABEL), f))
-        return n
-
-    def texture(self, name, pos, size, depth):
-        n = Node(name, pos, (size[0], size[1], 1))
-        n.comp(Comp('Behaviour', (self.res, S_TEXTURE),
-                    '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth %d\n'
-                    '  color mRect 0 0 1 1\n  pptr mShader 0 %d\n  pptr mTexture 0 0' % (depth, WIDGET_SHADER)))
-        return n
-
-    def button(self, name, pos, size, target, function, active=True, sound=True):
-        n = Node(name, pos, (1, 1, 1), active)
-        n.comp(Comp('BoxCollider', fields=size))
-        n.comp(Comp('Behaviour', (self.res, S_BUTTONACTION),
-                    lambda: '  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger 0\n'
-                            '  bool m_includeChildren 0\n  align' % (target.id, function)))
-        if sound:
-            n.comp(Comp('Behaviour', (self.res, S_BUTTONSOUND),
-                        '  string m_soundName ""\n  int32 trigger 0\n  float volume 1\n  float pitch 1'))
-        return n
+        return super().sprite(name, sprite, pos, size, depth, color, gacha, active, behind)
 
 
 k = Kit(0)
