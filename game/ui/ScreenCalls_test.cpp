@@ -58,11 +58,12 @@ protected:
             m_probe = child->AddComponent<CallProbe>();
         return layer;
     }
+    // The messages logged, each without the script stack trace after its first line.
     static std::vector<std::string> Errors(const vanta::test::LogCapture& log)
     {
         std::vector<std::string> errors;
         for (const vanta::test::LoggedMessage& message : log.Messages())
-            errors.push_back(message.text);
+            errors.push_back(message.text.substr(0, message.text.find('\n')));
         return errors;
     }
     Ref<CallProbe> m_probe;
