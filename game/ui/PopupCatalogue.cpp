@@ -193,6 +193,14 @@ PopupService::GameObjectRef PopupService::ShowCreditsInfoPopup()
     return created;
 }
 
+PopupService::GameObjectRef PopupService::ShowCodeRedemptionPopup()
+{
+    GameObjectRef created = CreateUiLayer(String::NewUtf8("CodeRedemptionPopup"), true);
+    AnalyticsManager::trackViewCount(String::NewUtf8("CodeRedemptionWindow"));
+    ScreenCalls::SetUp(created, "CodeRedemptionPopupHandler.Init");
+    return created;
+}
+
 PopupService::GameObjectRef PopupService::ShowFacebookAccountPopup()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("FacebookAccountPopup"), true);

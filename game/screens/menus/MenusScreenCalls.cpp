@@ -3,6 +3,7 @@
 
 #include "api/Physics.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
+#include "game/screens/menus/CodeRedemptionPopupHandler.h"
 #include "game/screens/menus/ComboListHandler.h"
 #include "game/screens/menus/ComboSettingsPopupHandler.h"
 #include "game/screens/menus/CreditsPopupLayerHandler.h"
@@ -19,6 +20,8 @@ namespace
 using objrt::Ref;
 
 const ScreenCall kMenusCalls[] = {
+    ScreenCall::On<CodeRedemptionPopupHandler>(
+        "CodeRedemptionPopupHandler.Init", +[](const Ref<CodeRedemptionPopupHandler>& handler) { handler->Init(); }),
     ScreenCall::On<ComboSettingsPopupHandler>(
         "ComboSettingsPopupHandler.ShowCombos",
         +[](const Ref<ComboSettingsPopupHandler>& handler,
