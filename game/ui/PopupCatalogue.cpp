@@ -719,7 +719,9 @@ PopupService::GameObjectRef PopupService::ShowShopIAPPopup([[maybe_unused]] Shop
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ShopIAPPopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("ShopInAppWindow"));
-    ScreenCalls::SetUp(created, "ShopIAPPopupHandler.InitPopupWithData", ShopPopupType::Bundle, item);
+    // The shop's table shows the item as a bundle (type 0), whatever type was asked for.
+    ScreenCalls::SetUpDescribed(created, "ShopIAPPopupHandler.InitPopupWithData",
+                                "0, " + screencalls::Describe(item), item);
     return created;
 }
 

@@ -1,6 +1,8 @@
 // The calls the popup service makes on the handlers of the shop's layers (game/ui/ScreenCalls.h).
 #include "game/ui/ScreenCalls.h"
 
+#include "game/screens/popups/ShopPopupHandler.h"
+
 #include "game/screens/shop/JapanTransactionChildProtectionPopupHandler.h"
 #include "game/screens/shop/JapanTransactionInfoPopupHandler.h"
 #include "game/screens/shop/ShopIAPPopupHandler.h"
@@ -15,8 +17,9 @@ using objrt::Ref;
 const ScreenCall kShopCalls[] = {
     ScreenCall::On<ShopIAPPopupHandler>(
         "ShopIAPPopupHandler.InitPopupWithData",
-        +[](const Ref<ShopIAPPopupHandler>& handler, ShopPopupType p0, objrt::Ref<AppstoreItem> item)
-        { handler->InitPopupWithData(p0, item); }),
+        // The in-app popup always shows its item as a bundle.
+        +[](const Ref<ShopIAPPopupHandler>& handler, objrt::Ref<AppstoreItem> item)
+        { handler->InitPopupWithData(ShopPopupType::Bundle, item); }),
     ScreenCall::On<UINormalShopConfirm>(
         "UINormalShopConfirm.Init",
         +[](const Ref<UINormalShopConfirm>& handler, objrt::Ref<MPVPShopItem> item) { handler->Init(item); }),
