@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Writes the camera post effects' shaders into shaders/ beside this script.
+
+Each shader is one SubShader whose passes draw a full-screen blit with the image in
+"_MainTex"; every pass has one "gles3 " sub-program made from a shared vertex program
+and a fragment snippet. Run it after changing a snippet: python3 effects_layout.py
+"""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+VERTEX = """#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+"""
+
+# Helpers every fragment program gets.
+COMMON = """uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_TexelSize;
+in highp vec2 uv;
+out mediump vec4 _glesFragData;
+"""
+
+# Nine taps weighted as a Gaussian along one direction (in texels of _MainTex).
+GAUSS = """mediump vec4 gauss(highp vec2 step) {
+    const mediump float w[5] = float[5](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0162162);
+    mediump vec4 c = texture(_MainTex, uv) * w[0];
+    for (int i = 1; i < 5; ++i) {
+        highp vec2 o = step * float(i);
+        c += (texture(_MainTex, uv + o) + texture(_MainTex, uv - o)) * w[i];
+    }
+    return c;
+}
+"""
+
+BILINEAR_DOWN = """    highp vec2 t = _MainTex_TexelSize.xy * 0.5;
+    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+        texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
+"""
+
+
+def fragment(uniforms, body, helpers=""):
+    decls = "".join("uniform %s;\n" % u for u in uniforms)
+    return "#ifdef FRAGMENT\n" + COMMON + decls + helpers + "void main() {\n" + body + "}\n#endif\n"
+
+
+def pass_text(frag, blend=None):
+    import re
+    textures = ["_MainTex"] + [t for t in re.findall(r"uniform sampler2D (\w+);", frag) if t != "_MainTex"]
+    bindings = "".join("\n                    SetTexture [%s] 2D" % t for t in textures)
+    state = "ZTest Always Cull Off ZWrite Off\n            Fog { Mode Off }"
+    if blend:
+        state += "\n            Blend " + blend
+    program = ("!!GLES3\n" + VERTEX + frag).replace('"', '\\"')
+    return """        Pass {
+            %s
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0%s
+                    "%s"
+                }
+            }
+        }
+""" % (state, bindings, program)
+
+
+def shader(name, properties, passes):
+    props = "".join("        %s\n" % p for p in properties)
+    body = "".join(pass_text(*p) if isinstance(p, tuple) else pass_text(p) for p in passes)
+    return ('Shader "%s" {\n    Properties {\n        _MainTex ("Base", 2D) = "white" {}\n%s    }\n'
+            "    SubShader {\n%s    }\n    Fallback Off\n}\n") % (name, props, body)
+
+
+def blur_shader():
+    param = ["highp vec4 _Parameter"]
+    vertical = fragment(param, "    _glesFragData = gauss(vec2(0.0, _MainTex_TexelSize.y * _Parameter.x));\n", GAUSS)
+    horizontal = fragment(param, "    _glesFragData = gauss(vec2(_MainTex_TexelSize.x * _Parameter.x, 0.0));\n", GAUSS)
+    return shader("Hidden/FastBlur", ['_Parameter ("Offsets", Vector) = (1, -1, 0, 0)'],
+                  [fragment(param, BILINEAR_DOWN), vertical, horizontal, vertical, horizontal])
+
+
+def fast_bloom_shader():
+    param = ["highp vec4 _Parameter"]
+    composite = fragment(param + ["sampler2D _Bloom"],
+                         "    _glesFragData = texture(_MainTex, uv) + texture(_Bloom, uv) * _Parameter.w;\n")
+    threshold = fragment(param, BILINEAR_DOWN + "    _glesFragData = max(_glesFragData - _Parameter.z, 0.0);\n")
+    vertical = fragment(param, "    _glesFragData = gauss(vec2(0.0, _MainTex_TexelSize.y * _Parameter.x));\n", GAUSS)
+    horizontal = fragment(param, "    _glesFragData = gauss(vec2(_MainTex_TexelSize.x * _Parameter.x, 0.0));\n", GAUSS)
+    return shader("Hidden/FastBloom", ['_Bloom ("Bloom", 2D) = "black" {}',
+                                       '_Parameter ("Parameter", Vector) = (1, 0, 0.25, 0.75)'],
+                  [composite, threshold, vertical, horizontal, vertical, horizontal])
+
+
+def simple_clear_shader():
+    return shader("Hidden/SimpleClear", [], [fragment([], "    _glesFragData = vec4(0.0);\n")])
+
+
+SHADERS = {
+    "FastBlur.shader": blur_shader,
+    "FastBloom.shader": fast_bloom_shader,
+    "SimpleClear.shader": simple_clear_shader,
+}
+
+
+def main():
+    out = os.path.join(HERE, "shaders")
+    os.makedirs(out, exist_ok=True)
+    for name, make in SHADERS.items():
+        with open(os.path.join(out, name), "w") as f:
+            f.write(make())
+
+
+if __name__ == "__main__":
+    main()
