@@ -96,6 +96,67 @@ def fast_bloom_shader():
                   [composite, threshold, vertical, horizontal, vertical, horizontal])
 
 
+def tilt_shift_shader():
+    uniforms = ["highp float _BlurSize", "highp float _BlurArea"]
+
+    def blur(iris, taps):
+        away = ("length((uv - 0.5) * vec2(2.0, 2.0))" if iris else "abs(uv.y - 0.5) * 2.0")
+        body = """    highp float amount = clamp((%s) * 1.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
+    highp vec2 radius = _MainTex_TexelSize.xy * _BlurSize * amount;
+    mediump vec4 sum = texture(_MainTex, uv);
+    for (int i = 0; i < %d; ++i) {
+        highp float a = 6.2831853 * float(i) / float(%d);
+        highp float r = (float(i %% 2) * 0.5 + 0.5);
+        sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * r);
+    }
+    _glesFragData = sum / float(%d + 1);
+""" % (away, taps, taps, taps)
+        return fragment(uniforms, body)
+
+    passes = []
+    for taps in (4, 8, 16):
+        passes.append(blur(False, taps))
+        passes.append(blur(True, taps))
+    composite = fragment(uniforms + ["sampler2D _Blurred"], """    highp float band = clamp(abs(uv.y - 0.5) * 2.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
+    _glesFragData = mix(texture(_MainTex, uv), texture(_Blurred, uv), band);
+""")
+    passes.append(composite)
+    return shader("Hidden/TiltShift", ['_Blurred ("Blurred", 2D) = "white" {}',
+                                       '_BlurSize ("Blur size", Float) = 5', '_BlurArea ("Blur area", Float) = 1'],
+                  passes)
+
+
+def sun_shafts_shader():
+    u = ["highp vec4 _BlurRadius4", "highp vec4 _SunPosition", "highp vec4 _SunColor", "highp float _NoSkyBoxMask"]
+    near_sun = """    highp vec2 d = (_SunPosition.xy - uv) * vec2(_MainTex_TexelSize.w * _MainTex_TexelSize.x, 1.0);
+    highp float near = clamp(_SunPosition.w - length(d), 0.0, 1.0);
+"""
+    screen = fragment(u + ["sampler2D _ColorBuffer"], """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 shafts = clamp(texture(_ColorBuffer, uv) * _SunColor, 0.0, 1.0);
+    _glesFragData = 1.0 - (1.0 - c) * (1.0 - shafts);
+""")
+    radial = fragment(u, """    highp vec2 step = (_SunPosition.xy - uv) * _BlurRadius4.xy;
+    mediump vec4 sum = vec4(0.0);
+    highp vec2 at = uv;
+    for (int i = 0; i < 6; ++i) { sum += texture(_MainTex, at); at += step; }
+    _glesFragData = sum / 6.0;
+""")
+    depth = fragment(u + ["sampler2D _CameraDepthTexture"], near_sun + """    highp float far = step(0.99, texture(_CameraDepthTexture, uv).r);
+    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = c * max(far, _NoSkyBoxMask) * near;
+""")
+    sky = fragment(u + ["sampler2D _Skybox"], near_sun + """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 s = texture(_Skybox, uv);
+    highp float sky = 1.0 - clamp(length(c.rgb - s.rgb) * 4.0, 0.0, 1.0);
+    _glesFragData = c * max(sky, _NoSkyBoxMask) * near;
+""")
+    add = fragment(u + ["sampler2D _ColorBuffer"], """    _glesFragData = texture(_MainTex, uv) + clamp(texture(_ColorBuffer, uv) * _SunColor, 0.0, 1.0);
+""")
+    return shader("Hidden/SunShaftsComposite", ['_ColorBuffer ("Shafts", 2D) = "black" {}',
+                                                '_Skybox ("Sky", 2D) = "black" {}'],
+                  [screen, radial, depth, sky, add])
+
+
 def simple_clear_shader():
     return shader("Hidden/SimpleClear", [], [fragment([], "    _glesFragData = vec4(0.0);\n")])
 
@@ -104,6 +165,8 @@ SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
     "SimpleClear.shader": simple_clear_shader,
+    "TiltShift.shader": tilt_shift_shader,
+    "SunShaftsComposite.shader": sun_shafts_shader,
 }
 
 

@@ -12,6 +12,7 @@
 #include "api/Transform.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/PostEffectsBase.h"
+#include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
 #include "objrt/gc.h"
 #include "runtime/assets/BuiltinResourceFileTestSupport.h"
 #include "runtime/assets/BuiltinResources.h"
@@ -134,7 +135,9 @@ protected:
         m_Mapper = player_test::CreateManagerFromCode<ScriptMapper>(kScriptMapperSlot);
         for (const auto& [name, file] : {std::pair{"Hidden/FastBlur", "FastBlur.shader"},
                                          std::pair{"Hidden/FastBloom", "FastBloom.shader"},
-                                         std::pair{"Hidden/SimpleClear", "SimpleClear.shader"}})
+                                         std::pair{"Hidden/SimpleClear", "SimpleClear.shader"},
+                                         std::pair{"Hidden/TiltShift", "TiltShift.shader"},
+                                         std::pair{"Hidden/SunShaftsComposite", "SunShaftsComposite.shader"}})
             m_Mapper->GetShaders().objectToName[PPtr<Shader>(MakeShader(ShaderFile(file)))] = name;
         {
             // Refused by the device: made without the fixture's expectation that it loads.
@@ -495,6 +498,101 @@ TEST_P(PostEffectsOnGles, TheFastBloomBrightensAroundABrightSpot)
         EXPECT_LT(after[row + 2], 10) << iterations << ": far away stays dark";
     }
     EXPECT_EQ(bloom->blurIterations, 500) << "the scene's value is kept";
+}
+
+TEST_P(PostEffectsOnGles, TheTiltShiftBlursAwayFromTheBandOrTheCentreAtAnySize)
+{
+    Ref<SA::TiltShiftHdr> tilt = Effect<SA::TiltShiftHdr>();
+    tilt->tiltShiftShader = Find("Hidden/TiltShift");
+    ASSERT_TRUE(tilt->tiltShiftShader->get_isSupported());
+    // Stripes one texel wide: a blur turns them grey, a sharp copy keeps them.
+    Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(kSide, kSide);
+    Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(kSide * kSide);
+    for (int i = 0; i < kSide * kSide; ++i)
+        pixels->Data()[i] = (i % 2) ? VE::Color(1, 1, 1, 1) : VE::Color(0, 0, 0, 1);
+    texture->SetPixels(pixels);
+    texture->Apply();
+    Ref<VE::RenderTexture> source = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
+    VE::Graphics::Blit(texture, source);
+    struct Case
+    {
+        SA::TiltShiftHdr::TiltShiftMode mode;
+        int32_t quality, downsample;
+        bool blurred; // "_Blurred" set: the reduced blur was composited
+    };
+    using Mode = SA::TiltShiftHdr::TiltShiftMode;
+    for (const Case& c : {Case{Mode::IrisMode, 2, 0, false}, Case{Mode::TiltShiftMode, 0, 0, false},
+                          Case{Mode::TiltShiftMode, 1, 1, true}, Case{Mode::IrisMode, 77, 40, true},
+                          Case{Mode::TiltShiftMode, -3, -2, true}})
+    {
+        Ref<VE::Material> before = tilt->tiltShiftMaterial;
+        if (SA::Alive(before))
+            before->SetTexture(String::NewUtf8("_Blurred"), nullptr);
+        tilt->mode = c.mode;
+        tilt->quality = static_cast<SA::TiltShiftHdr::TiltShiftQuality>(c.quality);
+        tilt->downsample = c.downsample;
+        Ref<VE::RenderTexture> destination = Target();
+        tilt->OnRenderImage(source, destination);
+        EXPECT_EQ(HandedOut(), 0u) << c.quality;
+        EXPECT_EQ(static_cast<bool>(tilt->tiltShiftMaterial->GetTexture(String::NewUtf8("_Blurred"))), c.blurred)
+            << c.quality << " " << c.downsample;
+        if (c.downsample == 0)
+        {
+            const std::vector<int> red = Red(destination);
+            auto contrast = [&](int x, int y) { return std::abs(red[y * kSide + x] - red[y * kSide + x + 1]); };
+            EXPECT_GT(contrast(32, 32), 200) << "the middle stays sharp";
+            EXPECT_LT(contrast(32, 1), 120) << "the top and bottom are blurred";
+            if (c.mode == Mode::IrisMode)
+                EXPECT_LT(contrast(1, 32), 120) << "iris: the sides are blurred too";
+            else
+                EXPECT_GT(contrast(1, 32), 200) << "band: the sides of the band stay sharp";
+        }
+    }
+}
+
+TEST_P(PostEffectsOnGles, TheSunShaftsClampTheirIterationsGrowTheirStepsAndBrightenTowardTheSun)
+{
+    Ref<SA::SunShafts> shafts = Effect<SA::SunShafts>();
+    shafts->sunShaftsShader = Find("Hidden/SunShaftsComposite");
+    shafts->simpleClearShader = Find("Hidden/SimpleClear");
+    shafts->useDepthTexture = false;
+    Ref<VE::Camera> camera = shafts->get_camera();
+    camera->get_transform()->set_position(VE::Vector3(0, 0, 0));
+    Ref<VE::GameObject> sun = objrt::New<VE::GameObject>(String::NewUtf8("Sun"));
+    shafts->sunTransform = sun->get_transform();
+    Ref<VE::RenderTexture> source = Picture(8);
+    const std::vector<int> before = Red(source);
+    struct Case
+    {
+        int32_t iterations, stored;
+        float lastStep; // in 1/768 of the texture (the radius 2.5 times 6, 12, ...)
+        float sunZ;
+    };
+    for (const Case& c : {Case{2, 2, 60, 10}, Case{0, 1, 30, 10}, Case{9, 4, 120, 10}, Case{2, 2, 60, -10}})
+    {
+        shafts->radialBlurIterations = c.iterations;
+        sun->get_transform()->set_position(VE::Vector3(0, 0, c.sunZ));
+        Ref<VE::RenderTexture> destination = Target();
+        shafts->OnRenderImage(source, destination);
+        EXPECT_EQ(HandedOut(), 0u) << c.iterations;
+        EXPECT_EQ(shafts->radialBlurIterations, c.stored);
+        EXPECT_FLOAT_EQ(shafts->sunShaftsMaterial->GetVector(String::NewUtf8("_BlurRadius4")).x, c.lastStep / 768)
+            << c.iterations;
+        const VE::Vector4 colour = shafts->sunShaftsMaterial->GetVector(String::NewUtf8("_SunColor"));
+        const std::vector<int> after = Red(destination);
+        const int row = kSide / 2 * kSide;
+        if (c.sunZ < 0)
+        {
+            EXPECT_EQ(colour.x, 0.0f) << "the sun behind the camera casts nothing";
+            EXPECT_EQ(colour.w, 0.0f);
+            EXPECT_EQ(after[row + 24], before[row + 24]);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(colour.x, 1.15f);
+            EXPECT_GT(after[row + 26], before[row + 26] + 3) << c.iterations << ": shafts beside the spot";
+        }
+    }
 }
 
 // The effect shaders carry OpenGL ES 3 programs only.
