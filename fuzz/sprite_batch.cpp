@@ -173,13 +173,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     catch (const objrt::ManagedException&)
     {
     }
-    // The batcher destroys its meshes at the end of a frame, which never comes here.
     if (b->mesh)
         VE::Object::DestroyImmediate(b->mesh);
     if (b->colliderMesh)
         VE::Object::DestroyImmediate(b->colliderMesh);
     VE::Object::DestroyImmediate(go);
     VE::Object::DestroyImmediate(sheet);
+    // The meshes a rebuild replaced are destroyed by the delayed calls of the next
+    // frame: without it they piled up, and an input that ends with more allocations
+    // than frees makes libFuzzer run it again under a full leak scan.
+    world->player->Frame(1);
     vanta::fuzz::ForgetDeviceRecords(*world);
     return 0;
 }

@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
     }
     VE::Object::DestroyImmediate(texture);
+    // What the input destroyed later (through delayed calls) goes in the next frame:
+    // without it the queue grew with every input.
+    world->player->Frame(1);
     vanta::fuzz::ForgetDeviceRecords(*world);
     return 0;
 }

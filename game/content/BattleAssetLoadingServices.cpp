@@ -22,6 +22,8 @@
 #include "game/data/records/ComboRecords.h"
 #include "game/data/records/MonsterRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/DungeonRecords.h"
+#include "game/online/AnalyticsManager.h"
 #include "game/tutorial/TutorialService.h"
 #include "objrt/exceptions.h"
 
@@ -404,6 +406,14 @@ Ref<BattleAssetLoadingService::Tasks> BossFightAssetLoadingService::generateLoad
     AddAll(others, Effects());
     return Finish(unitTasks, others);
 }
+
+void PVEAssetLoadingService::onPlayerQuitBattle(bool isPlayerWin)
+{
+    Ref<MDungeonData> dungeon = m_battleData ? m_battleData->GetDungeonData() : nullptr;
+    if (!dungeon)
+        return;
+    AnalyticsManager::trackMissionExit(dungeon->get_ID(), isPlayerWin, isPlayerWin ? m_coinReward : 0u);
+}
 }
 
 using namespace objrt::attrs;
@@ -431,6 +441,7 @@ OBJRT_REGISTER(game::PVEAssetLoadingService, "", "PVEAssetLoadingService")
     c.Method("generateLoadingTask", &T::generateLoadingTask, Public);
     c.Method("generateTestLoadingTask", &T::generateTestLoadingTask, Public);
     c.Method("increaseCoinReward", &T::increaseCoinReward, Public);
+    c.Method("onPlayerQuitBattle", &T::onPlayerQuitBattle, Public);
     c.Property("playerUnits", &T::get_playerUnits, nullptr, Public);
     c.Property("mobUnits", &T::get_mobUnits, nullptr, Public);
     c.Property("comboBuffMap", &T::get_comboBuffMap, nullptr, Public);

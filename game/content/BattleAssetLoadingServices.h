@@ -75,6 +75,9 @@ public:
     objrt::Ref<Tasks> generateLoadingTask();
     objrt::Ref<Tasks> generateTestLoadingTask(objrt::Ref<VantaEngine::GameObject> battleManager);
     void increaseCoinReward(int32_t coin) { m_coinReward += static_cast<uint32_t>(coin); }
+    // The quest's end for analytics: its dungeon, won or not, and the coins won (none
+    // when the player lost or quit).
+    void onPlayerQuitBattle(bool isPlayerWin);
     objrt::Ref<UnitDataList> get_playerUnits() { return m_playerUnitList; }
     objrt::Ref<Waves> get_mobUnits() { return m_mobUnitList; }
     objrt::Ref<ComboMap> get_comboBuffMap() { return m_comboBuffMap; }

@@ -10,6 +10,7 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/hud/AnimationScale.h"
 #include "game/content/AssetService.h"
+#include "game/online/AnalyticsManager.h"
 #include "game/content/SqlText.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/online/GameStatus.h"
@@ -933,6 +934,7 @@ PopupService::GameObjectRef PopupService::ShowCharacterSelectConfirmPopup(Ref<St
     GameObjectRef layer = CreateUiLayer(String::NewUtf8("CharacterSelectConfirmPopup"), aboveEverything);
     if (Ref<GeneralConfirmPopupHandler> popup = Handler<GeneralConfirmPopupHandler>(layer))
         popup->InitConfirmPopup(title, message, buttonLabel1_Name, buttonLabel2_Name, yesAction, noAction, false);
+    AnalyticsManager::trackViewCount(String::NewUtf8("CharacterSelectConfirmWindow"));
     return layer;
 }
 

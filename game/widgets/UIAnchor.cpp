@@ -1,5 +1,6 @@
 #include "game/widgets/UIAnchor.h"
 
+#include "api/Animation.h"
 #include "api/GameObject.h"
 #include "api/Screen.h"
 #include "api/services/Application.h"
@@ -32,6 +33,7 @@ void UIAnchor::ctor()
 void UIAnchor::Awake()
 {
     mTrans = get_transform();
+    mAnim = get_animation();
 }
 
 void UIAnchor::Start()
@@ -47,6 +49,8 @@ void UIAnchor::Start()
 
 void UIAnchor::Update()
 {
+    if (Alive(mAnim) && mAnim->get_enabled() && mAnim->get_isPlaying())
+        return;
     if (!Alive(mTrans))
         mTrans = get_transform();
     bool local = true;
@@ -191,6 +195,7 @@ OBJRT_REGISTER(game::UIAnchor, "", "UIAnchor")
     c.Field("mTrans", &T::mTrans, Private | NotSerialized);
     c.Field("mRect", &T::mRect, Private | NotSerialized);
     c.Field("mRoot", &T::mRoot, Private | NotSerialized);
+    c.Field("mAnim", &T::mAnim, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Start", &T::Start, Private);

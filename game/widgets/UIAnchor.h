@@ -9,6 +9,11 @@
 #include "api/values/Geometry.h"
 #include "api/values/Vector.h"
 
+namespace VantaEngine
+{
+class Animation;
+}
+
 namespace game
 {
 class UIPanel;
@@ -45,6 +50,8 @@ public:
     objrt::Ref<VantaEngine::Transform> mTrans;
     VantaEngine::Rect mRect;
     objrt::Ref<UIRoot> mRoot;
+    // The object's own animation: while it plays, it owns the position.
+    objrt::Ref<VantaEngine::Animation> mAnim;
 
     void ctor();
     void Awake();

@@ -1,13 +1,16 @@
 // Anchors: the whole screen around a panel in the root's virtual pixels, a
 // clipped panel's area, a widget's box, a camera's pixel rectangle, rounding
 // before the pixel offset, and the orthographic camera's size.
+#include "api/Animation.h"
 #include "game/widgets/UIAnchor.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UIRoot.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/WidgetTestSupport.h"
 
+#include "runtime/animation/legacy/Animation.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,39 @@ TEST_F(UIAnchorTest, AClippedPanelGivesItsAreaAndOffsetsComeAfterRounding)
     EXPECT_EQ(Local(Anchor(panel, Side::Right)), Vector3(150, 0, 0));
     panel->set_clipRange(Vector4(10.4f, 20.6f, 300, 200));
     EXPECT_EQ(Local(Anchor(panel, Side::Center, Vector2(3, -2))), Vector3(13, 19, 0));
+}
+
+// While the anchored object's own animation plays, the animation owns the position; the
+// anchor places it again once the clip has stopped.
+TEST_F(UIAnchorTest, AnOwnAnimationHoldsTheAnchorWhileItPlays)
+{
+    auto* clip = static_cast<AnimationClip*>(
+        ::Object::Produce(AnimationClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetName("Slide");
+    clip->m_WrapMode = kWrapOnce;
+    FloatCurve curve;
+    curve.classID = 4;
+    curve.attribute = "m_LocalPosition.y";
+    const Keyframe keys[2] = {Keyframe(0.0f, 40.0f), Keyframe(0.5f, 60.0f)};
+    curve.curve.Assign(keys, keys + 2);
+    clip->m_FloatCurves.push_back(curve);
+    clip->PostLoad(0);
+    Ref<UIPanel> panel = Make("Panel")->AddComponent<UIPanel>();
+    panel->set_clipping(UIDrawCall::Clipping::HardClip);
+    panel->set_clipRange(Vector4(0, 0, 300, 200));
+    Ref<VE::GameObject> go = Make("Anchored", panel->get_gameObject());
+    Ref<VE::Animation> anim = go->AddComponent<VE::Animation>();
+    ScriptingObjectToEngineObject<::Animation>(reinterpret_cast<ScriptingObject*>(anim.Raw()))->SetClips({clip});
+    Ref<UIAnchor> a = go->AddComponent<UIAnchor>();
+    a->panelContainer = panel;
+    a->side = Side::Right;
+    ASSERT_TRUE(anim->Play(S("Slide")));
+    ASSERT_TRUE(anim->get_isPlaying());
+    a->Update();
+    EXPECT_FLOAT_EQ(Local(a).x, 0.0f) << "not placed while the clip plays";
+    anim->Stop();
+    a->Update();
+    EXPECT_EQ(Local(a), Vector3(150, 0, 0)) << "placed once the clip stopped";
 }
 
 TEST_F(UIAnchorTest, AWidgetsBoxAndACamerasPixels)

@@ -711,14 +711,20 @@ TEST_F(PopupStackTest, TheAnimatedCloseFadesScalesAndSlidesBeforeTheCountersDrop
     Ref<VE::GameObject> widget = Make("Faded", prefab);
     widget->AddComponent<game::UILabel>();
     widget->AddComponent<game::TweenAlpha>()->duration = 0.5f;
-    prefab->AddComponent<game::AnimationScale>();
+    // A scale animation whose closing takes no time: the slide follows it at once.
+    Ref<game::TweenScale> instant = Make("Close", prefab)->AddComponent<game::TweenScale>();
+    instant->duration = 0.0f;
+    instant->set_enabled(false);
+    Ref<game::AnimationScale> scaling = prefab->AddComponent<game::AnimationScale>();
+    scaling->m_animatedScaleCloseSettings = instant;
+    scaling->m_playDefaultSound = false;
     Make("Menu", prefab)->AddComponent<game::GUIMenuSlide>();
     Ref<PopupService> popups = Popups();
     Ref<VE::GameObject> layer = popups->CreateUiLayer(S("Animated"), false);
     Ref<VE::GameObject> other = popups->CreateUiLayer(S("Animated"), false);
     popups->CloseTopestAnimatedPopup(false, true);
     EXPECT_EQ(popups->m_popupStack->get_Count(), 1) << "off the stack at once";
-    EXPECT_EQ(other->GetComponent<game::AnimationScale>()->m_closings, 1);
+    EXPECT_FLOAT_EQ(other->GetComponent<game::AnimationScale>()->duration, 0.0f) << "the closing's own length";
     Ref<game::GUIMenuSlide> menu = other->GetComponentInChildren<game::GUIMenuSlide>();
     EXPECT_EQ(menu->m_slideState, game::GUIMenuSlide::SlideType::NONE) << "after the scale animation";
     Ref<game::UILabel> faded = other->GetComponentInChildren<game::UILabel>();
@@ -1213,5 +1219,60 @@ TEST_F(GameBundlePrefabsTest, TheStageDialogueShowsEachSpeakersPortraitOnTheirSi
     story->OnSkipClicked();
     Frames(1);
     EXPECT_FALSE(VE::Object::op_Implicit(layer)) << "the end closes the layer";
+}
+
+// A popup's scale animation: the opening plays the opening's settings from Awake, the
+// closing (run by the stack before the layer goes) the closing's, each over the
+// settings' length or the custom one; the stack removes the layer once it ends.
+TEST_F(PopupStackTest, APopupScalesOpenAndClosedBeforeItGoes)
+{
+    struct Case
+    {
+        const char* name;
+        bool custom;
+        float open, close; // the lengths played
+    };
+    const Case cases[] = {{"the settings' lengths", false, 0.3f, 0.2f}, {"custom lengths", true, 0.5f, 0.4f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("Scaled") + (c.custom ? "Custom" : "");
+        Ref<VE::GameObject> prefab = Prefab(name.c_str());
+        Ref<game::TweenScale> opening = Make("Open", prefab)->AddComponent<game::TweenScale>();
+        opening->from = VE::Vector3(0.5f, 0.5f, 1);
+        opening->to = VE::Vector3(1, 1, 1);
+        opening->duration = 0.3f;
+        opening->set_enabled(false);
+        Ref<game::TweenScale> closing = Make("Close", prefab)->AddComponent<game::TweenScale>();
+        closing->from = VE::Vector3(1, 1, 1);
+        closing->to = VE::Vector3(0.2f, 0.2f, 1);
+        closing->duration = 0.2f;
+        closing->set_enabled(false);
+        Ref<game::AnimationScale> scaling = prefab->AddComponent<game::AnimationScale>();
+        scaling->m_animatedScaleOpenSettings = opening;
+        scaling->m_animatedScaleCloseSettings = closing;
+        scaling->m_useCustomDuration = c.custom;
+        scaling->m_openPopupDuration = 0.5f;
+        scaling->m_closePopupDuration = 0.4f;
+        Ref<PopupService> popups = Popups();
+        Ref<VE::GameObject> layer = popups->CreateUiLayer(S(name.c_str()), false);
+        ASSERT_TRUE(layer);
+        Ref<game::AnimationScale> scale = layer->GetComponent<game::AnimationScale>();
+        EXPECT_FLOAT_EQ(scale->duration, c.open);
+        Frames(static_cast<int>(c.open * 30.0f));
+        const float mid = layer->get_transform()->get_localScale().x;
+        EXPECT_GT(mid, 0.55f) << "caught opening";
+        EXPECT_LT(mid, 0.95f) << "caught opening";
+        Frames(static_cast<int>(c.open * 60.0f) + 4);
+        EXPECT_FLOAT_EQ(layer->get_transform()->get_localScale().x, 1.0f) << "open";
+        popups->CloseTopestAnimatedPopup(false, true);
+        EXPECT_FLOAT_EQ(scale->duration, c.close);
+        EXPECT_FLOAT_EQ(scale->to.x, 0.2f);
+        Frames(static_cast<int>(c.close * 30.0f));
+        EXPECT_TRUE(VE::Object::op_Implicit(layer)) << "still closing";
+        EXPECT_LT(layer->get_transform()->get_localScale().x, 1.0f);
+        Frames(static_cast<int>(c.close * 60.0f) + 8);
+        EXPECT_FALSE(VE::Object::op_Implicit(layer)) << "gone once the closing ended";
+    }
 }
 }

@@ -2,6 +2,8 @@
 // and countdown, a day's wrap, the sliver of an empty bar, "Full Energy" and its
 // restart, currency grouping and the gold count-up.
 #include "game/data/player/PlayerRecords.h"
+#include "game/screens/gacha/GachaScreenSceneHandler.h"
+#include "game/screens/units/UIUnitSquad.h"
 #include "tests/home/HomeTestSupport.h"
 
 namespace
@@ -112,5 +114,65 @@ TEST_F(StatusBarTest, CurrenciesAreGroupedAndGoldCountsUp)
     EXPECT_EQ(Text(m_Gold), "1,501");
     Frames(1, 2);
     EXPECT_EQ(Text(m_Gold), "1,502");
+}
+
+// What the unit screens and the summon tutorial publish redraws the open bar: a
+// promotion's or an evolution's spent gold and a skill level-up's show at once, the
+// tutorial's gem gift (claimed or refused) redraws the gems only; a closed bar hears
+// none of them.
+TEST_F(StatusBarTest, UnitAndGiftEventsRedrawTheOpenBar)
+{
+    using Event = Ref<::UlviAction>& (*)();
+    struct Case
+    {
+        const char* name;
+        Event event;
+        bool gold;
+    };
+    const Case cases[] = {
+        {"evolve or promote", [] () -> Ref<::UlviAction>& { return game::UIUnitSquad::S().OnEvolveUnitComplete; }, true},
+        {"skill level-up", [] () -> Ref<::UlviAction>& { return game::UIUnitSquad::S().OnUnitSkillLevelUp; }, true},
+        {"gem gift claimed",
+         [] () -> Ref<::UlviAction>& { return game::GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent; }, false},
+        {"gem gift refused",
+         [] () -> Ref<::UlviAction>& { return game::GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent; }, false},
+    };
+    auto Grouped = [](uint32_t value) {
+        std::string digits = std::to_string(value);
+        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+            digits.insert(static_cast<size_t>(i), ",");
+        return digits;
+    };
+    auto raise = [](Event event) {
+        if (event())
+            event()->Invoke(objrt::Array<Ref<System::Object>>::New(0));
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Player()->set_premium_currency(10);
+        m_Bar->SetGoldImmediately(Player()->GetGold());
+        m_Bar->updateData();
+        const std::string goldBefore = Text(m_Gold);
+        ASSERT_TRUE(Player()->AddGold(2500));
+        Player()->set_premium_currency(4321);
+        raise(c.event);
+        EXPECT_EQ(Text(m_Gems), "4,321");
+        if (c.gold)
+            EXPECT_EQ(Text(m_Gold), Grouped(Player()->GetGold())) << "gold redrawn";
+        else
+            EXPECT_EQ(Text(m_Gold), goldBefore) << "gems only";
+    }
+    // Closed, the bar hears nothing; open again it subscribes once.
+    m_Bar->get_gameObject()->SetActive(false);
+    Player()->set_premium_currency(77);
+    for (const Case& c : cases)
+        raise(c.event);
+    EXPECT_EQ(Text(m_Gems), "4,321");
+    m_Bar->get_gameObject()->SetActive(true);
+    EXPECT_EQ(Text(m_Gems), "77");
+    const int32_t refreshes = m_Bar->m_refreshes;
+    raise(cases[0].event);
+    EXPECT_EQ(m_Bar->m_refreshes, refreshes + 1) << "one subscription after reopening";
 }
 }

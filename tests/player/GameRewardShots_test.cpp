@@ -2,8 +2,9 @@
 // new user on the whole quest road: a first run to the user's data, the quest fixture
 // merged into the saved state (the player's copy and the server's), then the home map's
 // current node, the dungeon confirmation's battle button, the squad popup's confirm, the
-// first quest fought with auto battle, the reward screen of the won quest and its home
-// button back to the home screen.
+// first quest fought with auto battle, the reward screen of the won quest (its rewards and
+// the squad's experience row) and its home button back to the home screen; the dungeon
+// confirmation is caught scaling open.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
     // the auto button would switch it off, and whether the loading screen still covers the
     // button after a given number of frames depends on the machine's load.
     ASSERT_EQ(RunRoad("log:\"EarlyBirdPopup shown\"+60 tap 521 98\n+60 tap 521 98\n+60 screenshot home.png\n"
-                      "+1 tap 140 200\n+120 screenshot confirm.png\n+1 tap 470 285\n+120 screenshot squad.png\n"
+                      "+1 tap 140 200\n+6 screenshot opening.png\n+114 screenshot confirm.png\n+1 tap 470 285\n+120 screenshot squad.png\n"
                       "+1 tap 510 290\n"
                       "log:\"BattleScene is loaded successfully!\"+720 screenshot battle.png\n"
                       "log:\"OnAnimationFinishPlayingEvent!\"+30 screenshot reward.png\n+1 tap 400 290\n"
@@ -91,6 +92,16 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
         EXPECT_NE(shots[i].rgba, shots[i - 1].rgba) << names[i] << " differs from " << names[i - 1];
     EXPECT_TRUE(Near(shots[2].AtRoot(226, -130), kGreen[0], kGreen[1], kGreen[2])) << "the squad popup's confirm";
     EXPECT_TRUE(Near(shots[4].AtRoot(96, -140), kGreen[0], kGreen[1], kGreen[2])) << "the reward's home button";
+    // The dungeon confirmation caught scaling open: its battle button not yet where it
+    // comes to rest.
+    const Image opening = Shot("opening.png");
+    EXPECT_TRUE(Near(shots[1].AtRoot(146, -140), kGreen[0], kGreen[1], kGreen[2])) << "the confirmation's battle button";
+    EXPECT_FALSE(Near(opening.AtRoot(146, -140), kGreen[0], kGreen[1], kGreen[2])) << "still scaling open";
+    EXPECT_NE(opening.rgba, shots[1].rgba);
+    // The reward's squad row: a card per unit of the three, none beyond.
+    for (int unit = 0; unit < 3; ++unit)
+        EXPECT_TRUE(Near(shots[4].AtRoot(-115 + 55 * unit, -70), 41, 51, 97)) << "unit card " << unit;
+    EXPECT_FALSE(Near(shots[4].AtRoot(-115 + 55 * 3, -70), 41, 51, 97)) << "no fourth card";
 
     // The saved state: the quest paid its 5 energy, the map's current node is the second
     // dungeon, and the first dungeon's 25 experience leaves the player below level 2 (60).

@@ -147,3 +147,28 @@ TEST_F(GameSquadFieldShotsTest, EveryCardsUnitStandsOnTheFieldInThePrologueAndTh
     ExpectCardsMatchField("shots/battle.png");
 }
 }
+
+namespace
+{
+// The development unit viewer, on a player past the first run's tutorial: its level
+// loaded once the home screen has settled (its loading layer gone) downloads the typed unit's model (unit 3913, model 313) as
+// the battle does and draws it; no other unit's colours show.
+TEST_F(GameSquadFieldShotsTest, TheUnitViewerLevelDrawsTheTypedUnitsDownloadedModel)
+{
+    PassTutorial();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 load-level UnitPrefabTestScene\n"
+                  "+180 screenshot viewer.png\n+1 quit\n",
+                  90),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Unit prefab not found"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    const Image shot = Shot("viewer.png");
+    ASSERT_EQ(shot.width, 568);
+    const std::map<std::string, std::vector<Rgb>> models = ModelColours(DisplayIds());
+    EXPECT_EQ(Shown(shot, 0, 0, shot.width, shot.height, models, 100), std::set<std::string>{"313"});
+}
+}

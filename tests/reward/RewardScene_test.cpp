@@ -3,7 +3,15 @@
 // ways on.
 #include "game/data/player/PlayerRecords.h"
 #include "game/online/GameStatus.h"
+#include "game/battle/data/UnitDefinitions.h"
+#include "game/battle/hud/MorvaAnimatedSlider.h"
+#include "game/screens/battle/BattleRewardListHandler.h"
 #include "game/screens/battle/BattleRewardSceneNewHandler.h"
+#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/widgets/UISlider.h"
+#include "game/widgets/UITweener.h"
+#include "game/tween/HashTween.h"
+#include "game/base/D.h"
 #include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/battle/MorvaAnimatedText.h"
 #include "game/screens/battle/ShopPeddlerUnlockedHandler.h"
@@ -366,5 +374,114 @@ TEST_F(RewardSceneTest, NextAfterAnEventStageGoesToTheVortexAndForgetsTheResult)
     EXPECT_EQ(LastScene(), "VortexScene");
     EXPECT_FALSE(Player()->battleData->GetLastStageResult()->m_dungeonData) << "the result is cleared";
     EXPECT_FALSE(Player()->get_isAutoOpenDungeon());
+}
+
+// The squad's row of the bundle's reward screen over the data the screen gives it: the
+// bar runs from where the unit stood before the battle to where it stands, a start
+// below empty shows the level-up mark, rank 2 and above shows the promotion rank, and a
+// squad entry without its unit is logged and left hidden.
+TEST_F(RewardSceneTest, SquadRowsShowTheExperienceEachUnitGained)
+{
+    if (FindRiziScriptByClassName("HashTween") == nullptr)
+        CreateRiziScriptForClass(game::HashTween::StaticClass());
+    const bool logWasOn = ::D::S().s_enabled;
+    ::D::S().s_enabled = true;
+    StoreResult(10002);
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    Ref<game::BattleResultUnitListHandler> list = scene->m_playerUnitList;
+    ASSERT_TRUE(Alive(list));
+    struct Case
+    {
+        const char* name;
+        float stood;  // the level's share filled now
+        float gained; // the battle's experience as a share of the level's
+        uint32_t kind;
+        int32_t rank;
+        bool levelUp;
+        const char* rankText;
+    };
+    const Case cases[] = {
+        {"within the level", 0.4f, 0.3f, 3904, 1, false, ""},
+        {"across a level", 0.1f, 0.3f, 3902, 3, true, "[55FF00]+2"},
+    };
+    // The units' kinds and levels beside the dungeon tables.
+    Ref<game::GameMetaManager> tables = UlviBase::GameLoader::get_Instance()->get_MetaDataManager().As<game::GameMetaManager>();
+    ASSERT_TRUE(tables);
+    for (const char* table : {"unit_data", "unit_xp_data"})
+        tables->PopulateTable(S(table), game_test::MasterDataFixture(table, VANTA_DEVSERVER_SEEDS "/masterdata"));
+    using Table = game::BattleResultUnitItemHandler::SquadTable;
+    Ref<Table> squad = objrt::New<Table>();
+    std::vector<Ref<game::Unit>> units;
+    int32_t gained = 0;
+    for (const Case& c : cases)
+    {
+        Ref<game::Unit> unit = Player()->AddUnit(c.kind, true, false);
+        ASSERT_TRUE(unit);
+        // Within level 2: the table gives each level the experience that ends it.
+        const float start = static_cast<float>(unit->GetXPForLevel(1));
+        const float need = static_cast<float>(unit->GetLevelXP(2));
+        ASSERT_GT(need, start);
+        unit->exp = static_cast<int32_t>(start + c.stood * (need - start));
+        ASSERT_EQ(unit->GetCurrentLevel(), 2);
+        unit->rank = c.rank;
+        gained = static_cast<int32_t>(c.gained * need);
+        Ref<game::UnitData> data = objrt::New<game::UnitData>();
+        data->set_unit(unit);
+        squad->set_Item(data, 0);
+        units.push_back(unit);
+    }
+    // One gain for the whole squad, as the screen gives it.
+    Ref<game::ListRecycling::Data> data = game::ListRecycling::Data::New(2);
+    (*data)[0] = squad;
+    (*data)[1] = objrt::Box(gained);
+    list->SetData(data);
+    list->CreateList(squad->get_Count(), squad->get_Count(), game::ListType::Horizontal, false);
+    Ref<game::ListRecycling::Items> rows = list->GetAllMenuItems();
+    ASSERT_EQ(rows->get_Count(), 2);
+    // The level-up mark starts its fade and rise at once.
+    Ref<game::UILabel> mark = rows->get_Item(1)->GetComponent<game::BattleResultUnitItemHandler>()->m_levelupLabel;
+    EXPECT_TRUE(mark->GetComponent<game::TweenAlpha>()->get_enabled());
+    EXPECT_TRUE(mark->GetComponent<game::TweenPosition>()->get_enabled());
+    // A bar of 0.4 s: two seconds see it at its end (to the slider's 200 steps).
+    Step(120);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Ref<VE::GameObject> row = rows->get_Item(i);
+        EXPECT_EQ(objrt::ToUtf8(row->get_name()), std::to_string(i));
+        EXPECT_FLOAT_EQ(row->get_transform()->get_localPosition().x, 110.0f * static_cast<float>(i));
+        Ref<game::BattleResultUnitItemHandler> item = row->GetComponent<game::BattleResultUnitItemHandler>();
+        ASSERT_TRUE(Alive(item));
+        EXPECT_EQ(Text(item->m_expValueLabel), "+ " + std::to_string(gained) + " Exp");
+        EXPECT_EQ(Text(item->m_levelLabel), std::to_string(units[i]->GetCurrentLevel()));
+        EXPECT_TRUE(item->m_unitIconTexture->get_gameObject()->get_activeSelf());
+        const float now = units[i]->GetCurrentExpPercent();
+        const float from = now - static_cast<float>(gained) / static_cast<float>(units[i]->GetLevelXP(units[i]->GetCurrentLevel()));
+        EXPECT_NEAR(item->m_sliderBar->GetDuration(), std::fabs(now - from) * 200.0f / 150.0f, 1e-5f);
+        EXPECT_NEAR(item->m_sliderBar->m_slider->get_sliderValue(), now, 1.0f / 199.0f);
+        EXPECT_EQ(item->m_levelupLabel->get_gameObject()->get_activeSelf(), c.levelUp);
+        if (c.levelUp)
+        {
+            EXPECT_EQ(Text(item->m_levelupLabel), "Level Up!");
+        }
+        EXPECT_EQ(item->m_unitPromoteRankBackground->get_activeSelf(), c.rank >= 2);
+        EXPECT_EQ(Text(item->m_unitPromoteRankLabel), c.rankText);
+        EXPECT_EQ(item->m_unitStarControl->m_rarity, units[i]->GetRarity());
+    }
+
+    // A squad entry without its unit: logged, its icon hidden.
+    vanta::test::LogCapture log;
+    Ref<Table> broken = objrt::New<Table>();
+    broken->set_Item(objrt::New<game::UnitData>(), 0);
+    (*data)[0] = broken;
+    list->SetData(data);
+    list->CreateList(1, 1, game::ListType::Horizontal, false);
+    Ref<game::BattleResultUnitItemHandler> item =
+        list->GetAllMenuItems()->get_Item(0)->GetComponent<game::BattleResultUnitItemHandler>();
+    EXPECT_EQ(Logged(log, "[BattleResultUnitItemHandler] Unit is null!"), 1);
+    EXPECT_FALSE(item->m_unitIconTexture->get_gameObject()->get_activeSelf());
+    ::D::S().s_enabled = logWasOn;
 }
 }

@@ -1,5 +1,6 @@
 // The retry layer of a lost battle, from the game bundle's prefab, against the
 // development server: the paid revive and its refusals, the retry and the quit.
+#include "game/content/BattleAssetLoadingServices.h"
 #include "game/data/player/BattleData.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/EventRecords.h"
@@ -162,7 +163,17 @@ TEST_F(BattleRetryTest, RetryAndQuitLeaveForTheScreenTheBattleCameFrom)
             layer->OnQuitButtonClicked();
             EXPECT_TRUE(Popups()->IsExist(S("General_ConfirmPopup"))) << "quit asks first";
             EXPECT_FALSE(game::GameStatus::get_LoadingScene());
-            layer->ReturnToPreviousScene();
+            // The confirmed quit reports the quest as not completed.
+            Ref<game::PVEAssetLoadingService> loading = UlviBase::Service::Get<game::PVEAssetLoadingService>();
+            ASSERT_TRUE(loading);
+            battle->qid = 10003;
+            loading->m_battleData = battle;
+            loading->m_coinReward = 120;
+            plat::ClearRecordedKitCalls();
+            layer->OnQuitConfirmed(nullptr);
+            const std::vector<std::string> hits = game_test::KitLines({"Hit"});
+            EXPECT_NE(std::find(hits.begin(), hits.end(), "Hit EventHit In-Game|Mission_InComplete|ID 10003|1"), hits.end())
+                << ::testing::PrintToString(hits);
             EXPECT_FALSE(battle->GetLastStageResult()->m_dungeonData) << "the result is forgotten";
             EXPECT_FALSE(Player()->get_isAutoOpenDungeon());
         }

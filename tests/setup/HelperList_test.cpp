@@ -180,4 +180,42 @@ TEST_F(HelperListTest, TheSetupLayerTakesTheChosenHelperIntoTheSquad)
               helper.Raw());
     EXPECT_EQ(Player()->GetAllyLocation(0), 1) << "the first empty slot";
 }
+
+// The records the helper list has checked before it shows: the leader units of the
+// friends, then of the strangers, then (asked for, as the list does) of the players
+// who sent a request.
+TEST_F(HelperListTest, TheHelperListChecksTheLeadersOfFriendsStrangersAndRequests)
+{
+    Ref<game::SocialData> social = Player()->socialData;
+    social->friends->Clear();
+    social->strangers->Clear();
+    social->friendRequests->Clear();
+    Ref<game::SocialPlayer> buddy = Candidate("buddy", 10, 7200);
+    Ref<game::SocialPlayer> stranger = Candidate("stranger", 11);
+    stranger->leaderCard = objrt::New<game::Unit>(3902u);
+    social->strangers->set_Item(S("stranger"), stranger);
+    Ref<game::SocialPlayer> asking = Candidate("asking", 12);
+    asking->leaderCard = objrt::New<game::Unit>(3903u);
+    Ref<game::FriendRequest> request = objrt::New<game::FriendRequest>();
+    request->player = asking;
+    request->expiry = Now() + 3600;
+    social->friendRequests->set_Item(S("asking"), request);
+    auto records = [](const Ref<game::SocialPlayer>& p) { return p->leaderCard->GetAllMetaObjects(); };
+    auto holds = [](const Ref<UlviBase::MetaObjectList>& list, const Ref<UlviBase::MetaObjectList>& wanted) {
+        for (Ref<UlviBase::MBaseObject> record : *wanted)
+            if (!list->Contains(record))
+                return false;
+        return true;
+    };
+    for (const auto& p : {buddy, stranger, asking})
+        ASSERT_GT(records(p)->get_Count(), 0);
+    Ref<UlviBase::MetaObjectList> without = game::GameUtility::GetOtherObjectsToDownload(false);
+    Ref<UlviBase::MetaObjectList> with = game::GameUtility::GetOtherObjectsToDownload(true);
+    EXPECT_EQ(without->get_Item(0), records(buddy)->get_Item(0)) << "friends first";
+    EXPECT_TRUE(holds(without, records(stranger)));
+    EXPECT_FALSE(without->Contains(records(asking)->get_Item(0))) << "requests only when asked";
+    EXPECT_TRUE(holds(with, records(asking)));
+    EXPECT_GT(with->IndexOf(records(asking)->get_Item(0)), with->IndexOf(records(stranger)->get_Item(0)))
+        << "requests after strangers";
+}
 }

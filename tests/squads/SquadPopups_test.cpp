@@ -10,6 +10,7 @@
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/SkillRecords.h"
 #include "game/content/MorvaExtensions.h"
+#include "game/content/UnitAssetService.h"
 #include "game/screens/battle/ManageItemEquipSlot.h"
 #include "game/screens/party/PartysetupLayerHandler.h"
 #include "game/screens/party/UnitDetailsLayerHandler.h"
@@ -360,60 +361,63 @@ TEST_F(SkillTextsTest, PassivesAppendInOrderAndUnknownIdsLeaveTheLabel)
     EXPECT_TRUE(panel->get_activeSelf()) << "the same panel stays shown";
 }
 
-// The viewer's model lookup, served from the test's prefabs by path.
-std::map<std::string, objrt::Handle<VE::GameObject>>* g_prefabs = nullptr;
-Ref<VE::Object> TestLookup(Ref<String> path)
-{
-    auto it = g_prefabs->find(objrt::ToUtf8(path));
-    return it == g_prefabs->end() ? Ref<VE::Object>(nullptr) : Ref<VE::Object>(it->second.Target());
-}
-
 class PrefabViewerTest : public SquadsFixture
 {
 protected:
-    void SetUp() override
-    {
-        SquadsFixture::SetUp();
-        g_prefabs = &m_Prefabs;
-        game::UnitPrefabTestHandler::S().lookup = &TestLookup;
-    }
     void TearDown() override
     {
-        game::UnitPrefabTestHandler::S().lookup = nullptr;
-        m_Prefabs.clear();
-        g_prefabs = nullptr;
+        if (Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+            assets && assets->m_battleUnitAssets)
+            assets->m_battleUnitAssets->clear();
         SquadsFixture::TearDown();
     }
-    std::map<std::string, objrt::Handle<VE::GameObject>> m_Prefabs;
 };
 
-TEST_F(PrefabViewerTest, TheTypedIdNamesThePrefabAndOnlyDigitsAreTaken)
+TEST_F(PrefabViewerTest, TheTypedUnitsModelComesFromTheBattleAssetsAndOnlyDigitsAreTaken)
 {
-    Ref<VE::GameObject> p12 = Make("p12");
-    p12->get_transform()->set_localScale(VE::Vector3(2, 2, 2));
-    m_Prefabs["Assets/ToBundle/Units/prefabs/p12.prefab"] = objrt::Handle<VE::GameObject>(p12);
+    // The battle's downloaded model of display 211 (unit 3901 of the seed).
+    Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+    ASSERT_TRUE(assets);
+    if (!assets->m_battleUnitAssets)
+        assets->m_battleUnitAssets = objrt::New<game::UnitAssetCollection>();
+    Ref<VE::GameObject> model = Make("p211");
+    model->get_transform()->set_localScale(VE::Vector3(2, 2, 2));
+    model->SetActive(false);
+    assets->m_battleUnitAssets->setAsset(211, game::UNIT_ASSET_TYPE::PREFAB, model);
+    // The viewer's start loads the tables from disk into a manager of its own; the
+    // test's seeded tables are put back once that has ended.
+    Ref<game::GameMetaManager> seeded = game::GameUtility::GetMetaManager();
     Ref<VE::GameObject> go = Make("Viewer");
     Ref<game::UnitPrefabTestHandler> viewer = go->AddComponent<game::UnitPrefabTestHandler>();
+    for (int i = 0; i < 600 && (!viewer->m_metaLoad || viewer->m_metaLoad->get_Running()); ++i)
+        Step();
+    ASSERT_TRUE(viewer->m_metaLoad && !viewer->m_metaLoad->get_Running());
+    UlviBase::GameLoader::get_Instance()->set_MetaDataManager(seeded);
     vanta::test::LogCapture log;
-    viewer->LoadUnit(S("12"));
+    viewer->LoadUnit(S("3901"));
+    Step();
     ASSERT_TRUE(Alive(viewer->m_unitObj));
+    EXPECT_NE(viewer->m_unitObj, model) << "a clone";
+    EXPECT_EQ(viewer->m_unitObj->get_transform()->get_parent(), go->get_transform());
     EXPECT_FLOAT_EQ(viewer->m_unitObj->get_transform()->get_localScale().x, 1.0f) << "halved";
-    Ref<game::MUnit> record = game::GameUtility::GetMetaManager()->GetMetaObject(12, S("unit_stats")).As<game::MUnit>();
+    Ref<game::MUnit> record = game::GameUtility::GetMetaManager()->GetMetaObject(211, S("unit_stats")).As<game::MUnit>();
     EXPECT_EQ(viewer->m_metaUnit, record) << "the record of the clone's number, when there is one";
-    Ref<VE::GameObject> first = viewer->m_unitObj;
-    viewer->LoadUnit(S("12"));
+    viewer->LoadUnit(S("3901"));
+    Step();
     EXPECT_FLOAT_EQ(viewer->m_unitObj->get_transform()->get_localScale().x, 1.0f) << "halved once per clone";
     Ref<VE::GameObject> second = viewer->m_unitObj;
-    for (const char* typed : {"13", "../1", "1/../12", "12a"})
+    // No record, not an id, a record without a model to download: the model stays.
+    for (const char* typed : {"999999", "../1", "1/../12", "3901a", "3903"})
     {
         viewer->LoadUnit(S(typed));
+        for (int i = 0; i < 10; ++i)
+            Step();
         EXPECT_EQ(viewer->m_unitObj, second) << typed << ": the model stays";
+        EXPECT_EQ(Logged(log, std::string("Unit prefab not found for unit id = ") + typed), 1) << typed;
     }
-    EXPECT_EQ(Logged(log, "Unit prefab not found at path = Assets/ToBundle/Units/prefabs/p13.prefab"), 1);
-    EXPECT_EQ(Logged(log, "Unit prefab not found at path = Assets/ToBundle/Units/prefabs/p../1.prefab"), 1);
-    EXPECT_EQ(game::UnitPrefabTestHandler::PrefabPath(S("../1")), nullptr);
+    EXPECT_EQ(game::UnitPrefabTestHandler::UnitId(S("../1")), -1);
+    EXPECT_EQ(game::UnitPrefabTestHandler::UnitId(S("1234567890")), -1) << "longer than an id";
     viewer->onIdleClick();
     EXPECT_EQ(Logged(log, "=====on idle click======"), 1);
-    (void)first;
 }
 }

@@ -2,6 +2,8 @@
 // a run and quits from its button, the forced update cannot be passed, and the
 // information, confirmation and two-button popups show their texts as given or
 // looked up as keys.
+#include "game/base/Encryption.h"
+#include "game/tests/AnalyticsTestSupport.h"
 #include "tests/text/TextTestSupport.h"
 
 #include "api/Transform.h"
@@ -133,6 +135,10 @@ TEST_F(ErrorsTest, GenericPopupsShowTheirTextsAsGivenOrByKey)
 
     // The confirmation popups: default labels by key, each button with its action.
     int yes = 0, no = 0;
+    plat::ClearRecordedKitCalls();
+    // The analytics files are written encrypted: a key of this test's own.
+    const Ref<System::String> savedKey = VantaExtensions::EncryptionExtensions::S().SecurityKey;
+    VantaExtensions::EncryptionExtensions::S().SecurityKey = S("errors-test-key");
     for (const char* prefab : {"General_ConfirmPopup", "CharacterSelectConfirmPopup"})
     {
         SCOPED_TRACE(prefab);
@@ -143,6 +149,10 @@ TEST_F(ErrorsTest, GenericPopupsShowTheirTextsAsGivenOrByKey)
                 : popups->ShowCharacterSelectConfirmPopup(S("Sure?"), S("Really"), nullptr, S(""), Counting(&yes),
                                                           Counting(&no), true);
         ASSERT_TRUE(confirm);
+        const std::vector<std::string> views = game_test::ViewsAndShops();
+        EXPECT_EQ(std::count(views.begin(), views.end(), "trackViewCount CharacterSelectConfirmWindow"),
+                  std::string(prefab) == "General_ConfirmPopup" ? 0 : 1)
+            << "the character choice's confirmation is a view of its own";
         Ref<game::GeneralConfirmPopupHandler> handler = confirm->GetComponent<game::GeneralConfirmPopupHandler>();
         ASSERT_TRUE(handler);
         EXPECT_EQ(Text(handler->m_labelTitle->get_text()), "Sure?");
@@ -153,6 +163,7 @@ TEST_F(ErrorsTest, GenericPopupsShowTheirTextsAsGivenOrByKey)
         EXPECT_FALSE(popups->HasPopup());
     }
     EXPECT_EQ(no, 2);
+    VantaExtensions::EncryptionExtensions::S().SecurityKey = savedKey;
     popups->ShowGeneralConfirmPopup(S("Sure?"), S("Really"), S("Do"), S("Undo"), Counting(&yes), nullptr, true, false);
     Press(Ref<game::GeneralConfirmPopupHandler>(
               VE::Object::FindObjectsOfType<game::GeneralConfirmPopupHandler>()->operator[](0))

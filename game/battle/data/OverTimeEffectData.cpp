@@ -155,7 +155,10 @@ float DmgReductionData::getValue(Ref<DamageInfo> info)
         }
         return m_value * static_cast<float>(count) / 3.0f;
     }
-    const ELEMENT_TYPE element = info->m_data->m_elementType;
+    // A combo's record carries no hit: its lone unit's element is the element it strikes with.
+    const ELEMENT_TYPE element = info->m_data ? info->m_data->m_elementType
+                                 : attackers   ? attackers->get_elementType()
+                                               : ELEMENT_TYPE::NONE;
     const bool energyField = m_parentProcess.Is<EnergyFieldFxProcess>();
     float reduction = m_value;
     if (energyField)

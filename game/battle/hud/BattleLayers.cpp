@@ -342,6 +342,8 @@ void BattlePauseMenuLayerHandler::OnQuitButtonClicked()
 
 void BattlePauseMenuLayerHandler::OnQuitConfirmed(Args)
 {
+    if (Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>())
+        loading->onPlayerQuitBattle(false);
     ReturnToPreviousScene();
 }
 

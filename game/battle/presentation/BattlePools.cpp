@@ -77,7 +77,10 @@ NonLoopResourcePool::GO NonLoopResourcePool::getResource(GO prefab)
     {
         GO kept = queue->Dequeue();
         if (kept) // an idle instance destroyed meanwhile is passed over
+        {
+            kept->SetActive(true);
             return kept;
+        }
     }
     return VantaEngine::Object::Instantiate(prefab).Cast<VantaEngine::GameObject>();
 }
@@ -95,6 +98,10 @@ objrt::Coro NonLoopResourcePool::enqueueIdleResourceFlow(GO resource, Ref<String
         }
         if (queue)
             queue->Enqueue(resource);
+        // An idle instance is hidden until it is handed out again: an effect without
+        // particles (a sprite flash) would otherwise stay drawn where it was placed.
+        if (resource)
+            resource->SetActive(false);
     }
     else if (resource)
     {

@@ -346,11 +346,19 @@ TEST_F(MediaAndEffectsTest, TwoEffectsFromOnePrefabGetTwoInstancesAndEachGoesBac
     // The placing step, the particle duration (1 s) and the return: back in the
     // fifth frame after its start (the first started a frame before the loop).
     EXPECT_EQ(back[0] + 1, 5);
-    ASSERT_EQ(m_pool->m_idleResourcePool->get_Item(System::String::NewUtf8("glow"))->get_Count(), 2);
+    Ref<game::NonLoopResourcePool::IdleQueue> idle =
+        m_pool->m_idleResourcePool->get_Item(System::String::NewUtf8("glow"));
+    ASSERT_EQ(idle->get_Count(), 2);
+    // Idle instances are hidden (a flash without particles stayed drawn where it was
+    // placed) and shown again when handed out.
+    for (Ref<GameObject> kept : *idle->ToArray())
+        EXPECT_FALSE(kept->get_activeSelf());
     Ref<GameObject> a = m_pool->getResource(prefab);
     Ref<GameObject> b = m_pool->getResource(prefab);
     EXPECT_NE(a.Raw(), b.Raw());
     EXPECT_NE(a.Raw(), prefab.Raw());
+    EXPECT_TRUE(a->get_activeSelf());
+    EXPECT_TRUE(b->get_activeSelf());
 }
 
 TEST_F(MediaAndEffectsTest, EffectsArePlacedByTheirPositionTypeAndMirroredForOpponents)

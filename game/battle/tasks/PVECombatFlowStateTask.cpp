@@ -1,4 +1,5 @@
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
+#include "game/content/BattleAssetLoadingServices.h"
 
 #include "api/Transform.h"
 #include "api/VantaObject.h"
@@ -290,6 +291,8 @@ Coro PVECombatFlowStateTask::onAllOpponentKOCheckFlow()
             hud->onExitBattle(m_comboUnitList, true);
         }
         VantaEngine::Time::set_timeScale(1.0f);
+        if (Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>())
+            loading->onPlayerQuitBattle(true);
         if (Ref<TreasureBoxHandler> boxes = m_battleManager->GetComponent<TreasureBoxHandler>())
             CombatAppend(Ref<UlviBase::LinkListTask>(this), boxes->generateTreasureBoxCollectionTask());
         Ref<UlviBase::LinkListTask> celebration = objrt::New<UlviBase::LinkListTask>(get_riziClass());

@@ -9,6 +9,7 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/player/SocialData.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/DungeonRecords.h"
 #include "game/data/records/MonsterRecords.h"
@@ -185,6 +186,27 @@ Ref<MetaObjectList> GameUtility::GetAllObjectsFromGameState(Ref<String> sceneNam
             if (Ref<MPlayerUnitData> unit = Record<MPlayerUnitData>("unit_data", (*ids)[i]))
                 collector.Add(unit->GetAllMetaObjects());
     }
+    return collector.list;
+}
+
+Ref<MetaObjectList> GameUtility::GetOtherObjectsToDownload(bool checkRequests)
+{
+    Collector collector;
+    Ref<GamePlayer> player = CurrentPlayer();
+    if (!player || !player->socialData)
+        return collector.list;
+    // Friends, then strangers, then (when asked) the senders of friend requests: each
+    // one's leader unit.
+    auto add = [&collector](const Ref<SocialPlayerList>& players) {
+        if (players)
+            for (const Ref<SocialPlayer>& other : *players)
+                if (other && other->leaderCard)
+                    collector.Add(other->leaderCard->GetAllMetaObjects());
+    };
+    add(player->getFriends());
+    add(player->getStrangers());
+    if (checkRequests)
+        add(player->getFriendRequests());
     return collector.list;
 }
 }

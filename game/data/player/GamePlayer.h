@@ -174,6 +174,8 @@ public:
     // reward can be claimed ("daily_login_can"); false when absent.
     bool HasLoginData() { return OtherFlag("HAS_LOGIN_DATA"); }
     bool GetDailyLoginCan() { return OtherFlag("daily_login_can"); }
+    // The daily-login cycle's day the start-up check stored, -1 before any.
+    int32_t GetDailyLoginDay();
     bool OtherFlag(const char* key);
 
     // Inbox marks: a message marked read or claimed here is in its kind's map with
@@ -480,6 +482,9 @@ public:
     // screen needs, in order of first appearance, each once. The player's units,
     // the current zone's records (see GetAllObjectsFromZone) and the starter units.
     static objrt::Ref<UlviBase::MetaObjectList> GetAllObjectsFromGameState(objrt::Ref<System::String> sceneName);
+    // The leader units' records of the player's friends and strangers, and with
+    // `checkRequests` of the senders of friend requests after them.
+    static objrt::Ref<UlviBase::MetaObjectList> GetOtherObjectsToDownload(bool checkRequests);
     // The next-zone entry of the player's extra information, made from the tutorial
     // level and saved when missing; none without a player or without the levels.
     static objrt::Ref<UlviBase::Dict> GetNextZoneData();

@@ -2,6 +2,7 @@
 // (memory only) and the saved history tables and extra records (two levels of
 // text keys).
 #include "game/data/player/GamePlayer.h"
+#include "game/base/Records.h"
 #include "game/data/meta/GameConstant.h"
 
 #include "objrt/exceptions.h"
@@ -72,6 +73,16 @@ bool GamePlayer::OtherFlag(const char* key)
 {
     Ref<System::Object> value = GetOtherData(String::NewUtf8(key));
     return value && value->klass() == objrt::ClassOf<objrt::Bool>() && objrt::Unbox<objrt::Bool>(value);
+}
+
+int32_t GamePlayer::GetDailyLoginDay()
+{
+    Ref<System::Object> value = GetOtherData(String::NewUtf8(GameConstant::KEY_DAILY_LOGIN_DAY));
+    if (!value)
+        return -1;
+    if (value->klass() == objrt::ClassOf<int32_t>())
+        return objrt::Unbox<int32_t>(value);
+    return static_cast<int32_t>(UlviBase::ToInt64(value, "daily_login_day"));
 }
 
 void GamePlayer::ClearOtherData(Ref<String> key)

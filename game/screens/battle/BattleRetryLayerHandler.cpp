@@ -1,4 +1,5 @@
 #include "game/screens/battle/BattleRetryLayerHandler.h"
+#include "game/content/BattleAssetLoadingServices.h"
 
 #include "api/GameObject.h"
 #include "api/services/Debug.h"
@@ -153,6 +154,8 @@ void BattleRetryLayerHandler::OnQuitButtonClicked()
 
 void BattleRetryLayerHandler::OnQuitConfirmed(Args)
 {
+    if (Ref<PVEAssetLoadingService> loading = UlviBase::Service::Get<PVEAssetLoadingService>())
+        loading->onPlayerQuitBattle(false);
     ReturnToPreviousScene();
 }
 

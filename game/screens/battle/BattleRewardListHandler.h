@@ -1,12 +1,13 @@
 #pragma once
 // The reward rows of a won battle: one row per reward (a unit, its shards, a material
 // or an equipment) with its quantity, cloned from the list's template and laid out in
-// one line; and the squad's experience list beside it, in its least form.
+// one line; and the squad's experience list beside it.
 #include "game/battle/hud/BattleLayers.h"
 #include "api/Behaviours.h"
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 #include "game/data/records/LootRecords.h"
+#include "game/ui/lists/UIObjectList.h"
 
 namespace game
 {
@@ -14,6 +15,9 @@ class StageResult;
 class UILabel;
 class UISprite;
 class UnitData;
+class UITexture;
+class MorvaAnimatedSlider;
+class UnitRarityControlNew;
 
 // The reward rows by key (the battle HUD's reward lines).
 using BattleRewardTable = BattleRewards;
@@ -60,22 +64,57 @@ public:
     objrt::Ref<Rows> get_createdItems() { return m_createdItems; }
 };
 
-// The squad's units with the experience each gained; its rows come with the result
-// screens' unit list, so it keeps the data and the count it was asked for.
-class BattleResultUnitListHandler : public VantaEngine::RiziBehaviour
+// The squad's units with the experience each gained: a horizontal list (items 110
+// apart) over the squad table (element 0) and the experience every unit gained
+// (element 1), one item per unit.
+class BattleResultUnitListHandler : public UIObjectList
 {
-    OBJRT_CLASS(BattleResultUnitListHandler, VantaEngine::RiziBehaviour)
+    OBJRT_CLASS(BattleResultUnitListHandler, UIObjectList)
 
 public:
-    using Data = objrt::Array<objrt::Ref<System::Object>>;
-    objrt::Ref<Data> m_data;
-    int32_t m_createdCount;
+    int32_t m_displaySizeWidth;
+    int32_t m_gapSizeWidth;
+    int32_t m_selectedItemIndex;
 
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
-    void SetData(objrt::Ref<Data> data) { m_data = data; }
-    void CreateList(int32_t createCount, int32_t realCount, int32_t, int32_t)
-    {
-        m_createdCount = createCount < realCount ? createCount : realCount;
-    }
+    void ctor();
+    void CreateList(int32_t createCount, int32_t dataCount, ListType listType, bool loop);
+    objrt::Ref<ListRecycling::Items> GetAllMenuItems() { return get_createdItems(); }
+    int32_t get_SelectedItemIndex() { return m_selectedItemIndex; }
+    void OnEnable() {}
+    void OnDisable() {}
+    void Init() override {}
+};
+
+// One unit of the squad: its icon, level plate and stars, the experience it gained,
+// a bar filling from where the unit stood before the battle to where it stands now,
+// the level-up mark when the bar started below empty and the promotion rank.
+class BattleResultUnitItemHandler : public UIObjectListItem
+{
+    OBJRT_CLASS(BattleResultUnitItemHandler, UIObjectListItem)
+
+public:
+    using SquadTable = System::Collections::Generic::Dictionary<objrt::Ref<UnitData>, int32_t>;
+
+    objrt::Ref<UILabel> m_levelLabel;
+    objrt::Ref<UILabel> m_expValueLabel;
+    objrt::Ref<UITexture> m_unitIconTexture;
+    objrt::Ref<MorvaAnimatedSlider> m_sliderBar;
+    objrt::Ref<UILabel> m_levelupLabel;
+    objrt::Ref<UnitRarityControlNew> m_unitStarControl;
+    objrt::Ref<UILabel> m_unitPromoteRankLabel;
+    objrt::Ref<VantaEngine::GameObject> m_unitPromoteRankBackground;
+    objrt::Ref<UISprite> m_spriteLevelThumb;
+    objrt::Ref<SquadTable> m_playerUnitData;
+    int32_t m_expGainedInBattle;
+
+    void ctor() { UIObjectListItem::ctor(); }
+    // Element 0 the squad table, element 1 the experience gained (a boxed int; anything
+    // else is an invalid cast).
+    void SetData(objrt::Ref<ListRecycling::Data> data) override;
+    void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
+                  int32_t itemSize, ListType listType, bool loop) override;
+    // Items are never recycled: nothing to refresh.
+    void UpdateItem(int32_t) override {}
+    void PopulateDataToIndex(int32_t index);
 };
 }

@@ -298,11 +298,11 @@ void BattleRewardSceneNewHandler::CreatePlayerUnitList()
     m_playerStatsDictionaryData = stats;
     if (!Alive(m_playerUnitList))
         return;
-    Ref<BattleResultUnitListHandler::Data> data = BattleResultUnitListHandler::Data::New(2);
+    Ref<ListRecycling::Data> data = ListRecycling::Data::New(2);
     (*data)[0] = stats;
     (*data)[1] = objrt::Box(m_lastStageResult ? m_lastStageResult->unitExp : 0);
     m_playerUnitList->SetData(data);
-    m_playerUnitList->CreateList(stats->get_Count(), stats->get_Count(), 0, 0);
+    m_playerUnitList->CreateList(stats->get_Count(), stats->get_Count(), ListType::Horizontal, false);
 }
 
 void BattleRewardSceneNewHandler::AddStandardRewardToDictionary(Ref<StageResult> result, Ref<BattleRewardTable> dictionary)

@@ -107,7 +107,7 @@ objrt::Coro PartyFriendLayerHandler::CheckResources()
     Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>();
     Ref<ResourceService::DownloadList> missing = objrt::New<ResourceService::DownloadList>();
     const double started = UlviBase::UlviBaseUtilities::GetCurrentTime();
-    co_yield Until(this, resources->GetMissingResources(objrt::New<UlviBase::MetaObjectList>(), missing, true));
+    co_yield Until(this, resources->GetMissingResources(GameUtility::GetOtherObjectsToDownload(true), missing, true));
     VE::Debug::Log(Text("Social Friend Layer Handler ========== Resource Checking time is " +
                         std::to_string(UlviBase::UlviBaseUtilities::GetCurrentTime() - started)));
     m_downloader = resources->GetDownloaderForResources(missing);

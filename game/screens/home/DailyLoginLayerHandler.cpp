@@ -53,15 +53,7 @@ std::string Grouped(uint32_t value)
     return digits;
 }
 
-int32_t DayCounter(const Ref<GamePlayer>& player)
-{
-    Ref<System::Object> value = player ? player->GetOtherData(Text(GameConstant::KEY_DAILY_LOGIN_DAY)) : nullptr;
-    if (!value)
-        return -1;
-    if (value->klass() == objrt::ClassOf<int32_t>())
-        return objrt::Unbox<int32_t>(value);
-    return static_cast<int32_t>(UlviBase::ToInt64(value, "daily_login_day"));
-}
+int32_t DayCounter(const Ref<GamePlayer>& player) { return player ? player->GetDailyLoginDay() : -1; }
 
 bool CanClaim(const Ref<GamePlayer>& player)
 {

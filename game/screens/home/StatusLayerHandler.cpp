@@ -13,10 +13,12 @@
 #include "game/debug/MorvaCheatLayerHandler.h"
 #include "game/online/UpdateService.h"
 #include "game/plugins/GeneralExtensions.h"
+#include "game/screens/gacha/GachaScreenSceneHandler.h"
 #include "game/screens/home/DailyLoginLayerHandler.h"
 #include "game/screens/home/HomeLookups.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
 #include "game/screens/popups/ShopPopupHandler.h"
+#include "game/screens/units/UIUnitSquad.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/GemTooltipHandler.h"
 #include "game/ui/MorvaPopupTooltip.h"
@@ -91,6 +93,7 @@ void StatusLayerHandler::OnEnable()
     s[1] = make(&Self::OnGoingAchievement);
     s[2] = make(&Self::OnShowRefillTooltip);
     s[3] = make(&Self::OnHideRefillTooltip);
+    s[4] = make(&Self::OnUpdateGemData);
     objrt::AddHandler(AchievementLayerHandler::S().OnAchievementClaim, s[0]);
     objrt::AddHandler(AchievementLayerHandler::S().OnAchievementOnGoingClick, s[1]);
     MorvaCheatLayerHandler::add_OnplayerMaxLevelEvent(s[0]);
@@ -100,6 +103,12 @@ void StatusLayerHandler::OnEnable()
     objrt::AddHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipDragEvent, s[3]);
     objrt::AddHandler(ShopPopupHandler::S().OnEnergyRestored, s[0]);
     objrt::AddHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[0]);
+    // An evolution or a promotion spends gold, a skill level-up gold and materials; the
+    // tutorial's gem gift adds gems or, failed, shows what the server kept.
+    objrt::AddHandler(UIUnitSquad::S().OnEvolveUnitComplete, s[0]);
+    objrt::AddHandler(UIUnitSquad::S().OnUnitSkillLevelUp, s[0]);
+    objrt::AddHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent, s[4]);
+    objrt::AddHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent, s[4]);
     updateData();
 }
 
@@ -117,6 +126,10 @@ void StatusLayerHandler::OnDisable()
     objrt::RemoveHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipDragEvent, s[3]);
     objrt::RemoveHandler(ShopPopupHandler::S().OnEnergyRestored, s[0]);
     objrt::RemoveHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[0]);
+    objrt::RemoveHandler(UIUnitSquad::S().OnEvolveUnitComplete, s[0]);
+    objrt::RemoveHandler(UIUnitSquad::S().OnUnitSkillLevelUp, s[0]);
+    objrt::RemoveHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent, s[4]);
+    objrt::RemoveHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent, s[4]);
     m_subscriptions = nullptr;
 }
 

@@ -2,7 +2,6 @@
 #include "game/screens/party/UnitPrefabTestHandler.h"
 
 #include "api/Audio.h"
-#include "api/Resources.h"
 #include "api/Transform.h"
 #include "api/services/Application.h"
 #include "api/services/WWW.h"
@@ -15,10 +14,12 @@
 #include "game/battle/presentation/EffectCollections.h"
 #include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/TaskPool.h"
+#include "game/content/UnitAssetService.h"
 #include "game/content/MorvaSoundService.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/UnitStatRecords.h"
+#include "game/ui/Extensions.h"
 #include "game/widgets/UIAnchor.h"
 #include "game/widgets/UILabel.h"
 
@@ -43,7 +44,8 @@ void UnitPrefabTestHandler::Start()
     Ref<GameMetaManager> manager = objrt::New<GameMetaManager>();
     if (Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance())
         loader->set_MetaDataManager(manager);
-    manager->LoadFromDisk();
+    // The tables load over the next frames: a model load waits for them.
+    m_metaLoad = manager->LoadFromDisk();
     if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
         sound->set_effectSoundVolume(1.0f);
     Init();
@@ -54,37 +56,51 @@ void UnitPrefabTestHandler::OnLoadClicked()
     LoadUnit(Alive(m_labelUnitID) ? m_labelUnitID->get_text() : String::Empty());
 }
 
-Ref<String> UnitPrefabTestHandler::PrefabPath(Ref<String> id)
+int64_t UnitPrefabTestHandler::UnitId(Ref<String> id)
 {
     const std::string text = objrt::ToUtf8(id);
     if (text.empty() || text.size() > static_cast<size_t>(kMaxIdDigits))
-        return nullptr;
+        return -1;
     for (char ch : text)
         if (ch < '0' || ch > '9')
-            return nullptr;
-    return String::NewUtf8("Assets/ToBundle/Units/prefabs/p" + text + ".prefab");
+            return -1;
+    return std::stoll(text);
 }
 
 void UnitPrefabTestHandler::LoadUnit(Ref<String> id)
 {
-    const std::string text = objrt::ToUtf8(id);
-    if (text.empty())
+    if (objrt::ToUtf8(id).empty())
         return;
-    Ref<String> path = PrefabPath(id);
+    StartCoroutineNoHandle(LoadUnitFlow(id));
+}
+
+objrt::Coro UnitPrefabTestHandler::LoadUnitFlow(Ref<String> id)
+{
+    // The model comes as the battle's does: the unit's record names its model bundle,
+    // which the unit asset service downloads into its battle assets.
+    if (m_metaLoad && m_metaLoad->get_Running())
+        co_yield m_metaLoad->get_UntilDone();
+    const int64_t unitId = UnitId(id);
+    Ref<MUnitData> record = unitId >= 0 ? UnitAssetService::UnitDataOf(static_cast<uint32_t>(unitId)) : nullptr;
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
     Ref<VE::GameObject> prefab = nullptr;
-    if (path)
+    if (record && assets && assets->m_battleUnitAssets)
     {
-        Ref<VE::Object> found = S().lookup ? S().lookup(path)
-                                           : VE::Resources::LoadAssetAtPath(path, objrt::TypeOf<VE::GameObject>());
-        prefab = found.As<VE::GameObject>();
+        const uint32_t display = record->get_DisplayUnit();
+        if (!assets->m_battleUnitAssets->doesExist(display, UNIT_ASSET_TYPE::PREFAB))
+            co_yield VantaExtensions::CoroutineExtensions::StartTask(
+                          Ref<VE::RiziBehaviour>(this),
+                          Ref<System::Collections::IEnumerator>(assets->loadBattleUnitFlow(
+                              record, static_cast<int32_t>(UNIT_ASSET_TYPE::PREFAB))))
+                ->get_UntilDone();
+        if (assets->m_battleUnitAssets && assets->m_battleUnitAssets->doesExist(display, UNIT_ASSET_TYPE::PREFAB))
+            prefab = assets->getBattleAsset(display, UNIT_ASSET_TYPE::PREFAB).As<VE::GameObject>();
     }
     if (!Alive(prefab))
     {
-        // A refused id names the text as typed, never a path built from it.
-        D::Error(String::NewUtf8("Unit prefab not found at path = " +
-                                 (path ? objrt::ToUtf8(path) : "Assets/ToBundle/Units/prefabs/p" + text + ".prefab")),
-                 false);
-        return;
+        // A refused id names the text as typed.
+        D::Error(String::NewUtf8("Unit prefab not found for unit id = " + objrt::ToUtf8(id)), false);
+        co_return;
     }
     if (Alive(m_unitObj))
         VE::Object::Destroy(m_unitObj);
@@ -190,11 +206,13 @@ OBJRT_REGISTER(game::UnitPrefabTestHandler, "", "UnitPrefabTestHandler")
     c.Field("m_unitObj", &T::m_unitObj, Private | NotSerialized);
     c.Field("m_metaUnit", &T::m_metaUnit, Private | NotSerialized);
     c.Field("audioSource", &T::audioSource, Private | NotSerialized);
+    c.Field("m_metaLoad", &T::m_metaLoad, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
     c.Method("Init", &T::Init, Public);
     c.Method("OnLoadClicked", &T::OnLoadClicked, Public);
     c.Method("LoadUnit", &T::LoadUnit, Public);
+    c.Method("LoadUnitFlow", &T::LoadUnitFlow, Private);
     c.Method("onIdleClick", &T::onIdleClick, Public);
     c.Method("onHitClick", &T::onHitClick, Public);
     c.Method("onJumpClick", &T::onJumpClick, Public);

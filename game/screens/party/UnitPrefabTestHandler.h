@@ -1,8 +1,8 @@
 #pragma once
 // The development level for checking unit models: the developer types a unit id, the
-// model is loaded from the project's asset folders and its animations are played from
-// buttons. Only decimal digits are taken as the id, so the typed text never changes
-// which folder is read.
+// unit's model is downloaded as the battle's are (the unit asset service's battle
+// assets) and its animations are played from buttons. Only decimal digits are taken as
+// the id.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "objrt/coro.h"
@@ -10,6 +10,11 @@
 namespace VantaEngine
 {
 class AudioSource;
+}
+
+namespace UlviBase
+{
+class Task;
 }
 
 namespace game
@@ -23,14 +28,6 @@ class UnitPrefabTestHandler : public VantaEngine::RiziBehaviour
 
 public:
     using GO = objrt::Ref<VantaEngine::GameObject>;
-    // The project-path lookup of the models; the engine's answers nothing at run time.
-    using PrefabLookup = objrt::Ref<VantaEngine::Object> (*)(objrt::Ref<System::String>);
-    struct Statics
-    {
-        PrefabLookup lookup;
-        static void Init(Statics&) {}
-    };
-    static Statics& S() { return objrt::StaticsOf<UnitPrefabTestHandler>(); }
     // Longest id taken: more digits name no unit.
     static constexpr int32_t kMaxIdDigits = 9;
 
@@ -39,15 +36,19 @@ public:
     GO m_unitObj;
     objrt::Ref<MUnit> m_metaUnit;
     objrt::Ref<VantaEngine::AudioSource> audioSource;
+    // The master data's load from disk, started by Start.
+    objrt::Ref<UlviBase::Task> m_metaLoad;
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     void Start();
     void Init() { OnLoadClicked(); }
     void OnLoadClicked();
+    // Starts the load of the typed unit's model; the previous model stays until the
+    // new one has come (and when none does).
     void LoadUnit(objrt::Ref<System::String> id);
-    // The project path of the model of the typed id; none when the text is not
-    // a plain decimal id.
-    static objrt::Ref<System::String> PrefabPath(objrt::Ref<System::String> id);
+    // The typed id; -1 when the text is not a plain decimal id.
+    static int64_t UnitId(objrt::Ref<System::String> id);
+    objrt::Coro LoadUnitFlow(objrt::Ref<System::String> id);
 
     void onIdleClick();
     void onHitClick();

@@ -205,7 +205,8 @@ TEST_F(AvatarButtonBundleTest, TheMenuButtonOpensTheBundlesPauseLayerAndContinue
     ASSERT_TRUE(layer);
     EXPECT_EQ(Text(layer->m_valueGold), "Gold Obtained 120 {C}");
     EXPECT_EQ(Text(layer->m_labelContinueBtn), "Continue");
-    EXPECT_EQ(Text(layer->m_labelDefeat), "Paused");
+    // The title the pause layer shares with the defeat's retry layer.
+    EXPECT_EQ(Text(layer->m_labelDefeat), "Continue?");
     // Continue sits at (284, 250) of the 568 x 320 view: 90 below the centre of the root.
     Ref<game::UIButtonAction> cont = nullptr;
     for (Ref<game::UIButtonAction> action : *layer->get_gameObject()->GetComponentsInChildren<game::UIButtonAction>())

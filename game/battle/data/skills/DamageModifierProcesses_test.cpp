@@ -4,6 +4,7 @@
 #include "game/battle/data/skills/DamageModifierProcesses.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/data/skills/StatusFxProcess.h"
+#include "game/battle/formulas/BattleStrategy.h"
 
 namespace battle_status_test
 {
@@ -41,6 +42,44 @@ protected:
         Drain(task->get_coroutine());
     }
 };
+
+// A combo against a target holding a skill's reduction of earth attacks (30%): a combo
+// of one unit strikes with that unit's element, one of several is reduced by the share
+// of its earth units.
+TEST_F(DamageModifierProcessTest, ACombosDamageMeetsTheTargetsElementReduction)
+{
+    Ref<BattleUnitData> target = Target();
+    Run(objrt::New<DmgReductionProcess>(ProcessRecord(PROC_TYPE::DMG_REDUCTION, {"20;5", "earth", "all", "0;0", "3;0"}),
+                                        Skill_Type::PASSIVE, 2),
+        target);
+    ASSERT_EQ(RecordsOf<DmgReductionGroup>(target)->get_Count(), 1);
+    struct Case
+    {
+        std::vector<ELEMENT_TYPE> units;
+        float factor; // of the unreduced damage
+    };
+    const Case cases[] = {
+        {{ELEMENT_TYPE::EARTH}, 0.7f},
+        {{ELEMENT_TYPE::FIRE}, 1.0f},
+        {{ELEMENT_TYPE::EARTH, ELEMENT_TYPE::EARTH, ELEMENT_TYPE::FIRE}, 1.0f - 0.3f * 2.0f / 3.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.units.size()));
+        Ref<BattleStrategy::Units> combo = objrt::New<BattleStrategy::Units>();
+        Ref<BattleStrategy::Units> plain = objrt::New<BattleStrategy::Units>();
+        for (ELEMENT_TYPE element : c.units)
+        {
+            combo->Add(Unit(Stats{.element = element}, "Combo")->get_gameObject());
+            plain->Add(combo->get_Item(combo->get_Count() - 1));
+        }
+        const int32_t reduced = Formulas()->calculateComboDamage(combo, 300.0f, target->get_gameObject(), 1.0f);
+        // The same combo against a twin of the target without the status.
+        Ref<BattleUnitData> twin = Unit(Stats{}, "Twin");
+        const int32_t full = Formulas()->calculateComboDamage(plain, 300.0f, twin->get_gameObject(), 1.0f);
+        EXPECT_NEAR(static_cast<float>(reduced), c.factor * static_cast<float>(full), 1.0f);
+    }
+}
 
 TEST_F(DamageModifierProcessTest, ReductionsAndReflectionsLandTheirRecords)
 {
