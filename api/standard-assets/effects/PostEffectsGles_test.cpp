@@ -23,7 +23,11 @@
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/render/GlesSceneTestSupport.h"
+#include "runtime/render/RenderServices.h"
+#include "runtime/player/GameObjectUtility.h"
+#include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
 #include "runtime/shaders/ScriptMapper.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -122,6 +126,7 @@ protected:
         // The built-in copy shader draws the plain blits.
         ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
         InitializeBuiltinResources();
+        InstallRenderServices();
         if (!GetTempRenderTexturePool())
         {
             CreateTempRenderTexturePool();
@@ -593,6 +598,47 @@ TEST_P(PostEffectsOnGles, TheSunShaftsClampTheirIterationsGrowTheirStepsAndBrigh
             EXPECT_GT(after[row + 26], before[row + 26] + 3) << c.iterations << ": shafts beside the spot";
         }
     }
+}
+
+TEST_P(PostEffectsOnGles, AnEffectOnAHalfViewportCameraRunsInItsFrameAndWritesOnlyItsHalf)
+{
+    m_Device->BeginFrame();
+    Camera* plain = MakeCamera();
+    plain->SetClearFlags(kClearSolidColor);
+    plain->SetBackgroundColor(ColorRGBAf(0, 0, 0.5f, 1));
+    auto render = [](Camera& camera) {
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera.Cull(output);
+        camera.Render(output, kRenderFlagFullSetup);
+    };
+    render(*plain);
+
+    Camera* effects = MakeCamera();
+    effects->SetRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    effects->SetClearFlags(kClearSolidColor);
+    effects->SetBackgroundColor(ColorRGBAf(0, 0, 0.5f, 1));
+    ScriptingClass* klass = reinterpret_cast<ScriptingClass*>(SA::FastBloom::StaticClass());
+    CreateRiziScriptForClass(klass);
+    std::string error;
+    auto* added = static_cast<RiziBehaviour*>(AddComponentWithRequirements(
+        effects->GetGameObject(), kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(klass), &error));
+    ASSERT_NE(added, nullptr) << error;
+    Ref<SA::FastBloom> bloom = Ref<SA::FastBloom>::FromRaw(added->GetInstance());
+    bloom->fastBloomShader = Find("Hidden/FastBloom");
+    ASSERT_EQ(effects->GetImageFilters().GetFinalFilters().size(), 1u) << "the effect joins its camera's filters";
+    render(*effects);
+    m_Device->EndFrame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // Blue 128 over a threshold of 64 adds about 48 on the right; the left stays as drawn.
+    for (int y : {1, kSize / 2, kSize - 2})
+    {
+        EXPECT_TRUE(Near(At(kSize / 4, y), (Pixel{0, 0, 128, 255}), 1)) << y << ": " << At(kSize / 4, y)[2];
+        EXPECT_TRUE(Near(At(kSize / 2 - 1, y), (Pixel{0, 0, 128, 255}), 1)) << y;
+        EXPECT_GT(At(kSize * 3 / 4, y)[2], 160) << y;
+        EXPECT_GT(At(kSize / 2 + 1, y)[2], 160) << y;
+    }
+    EXPECT_EQ(HandedOut(), 0u);
 }
 
 // The effect shaders carry OpenGL ES 3 programs only.
