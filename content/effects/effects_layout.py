@@ -157,6 +157,74 @@ def sun_shafts_shader():
                   [screen, radial, depth, sky, add])
 
 
+COPY = "    _glesFragData = texture(_MainTex, uv);\n"
+
+
+def blend_for_bloom_shader():
+    u = ["highp float _Intensity", "sampler2D _ColorBuffer"]
+    screen = fragment(u, """    mediump vec4 bloom = clamp(texture(_MainTex, uv) * _Intensity, 0.0, 1.0);
+    _glesFragData = 1.0 - (1.0 - texture(_ColorBuffer, uv)) * (1.0 - bloom);
+""")
+    add = fragment(u, "    _glesFragData = texture(_ColorBuffer, uv) + texture(_MainTex, uv) * _Intensity;\n")
+    down = fragment(u, BILINEAR_DOWN)
+    masked = fragment(u, "    _glesFragData = texture(_MainTex, uv) * texture(_ColorBuffer, uv);\n")
+    copy = fragment(u, COPY)
+    mask_in_place = (fragment(u, "    _glesFragData = texture(_ColorBuffer, uv);\n"), "DstColor Zero")
+    add_intensity = (fragment(u, "    _glesFragData = texture(_MainTex, uv) * _Intensity;\n"), "One One")
+    accumulate = (fragment(u, COPY), "One One")
+    return shader("Hidden/BlendForBloom", ['_ColorBuffer ("Color", 2D) = "black" {}', '_Intensity ("Intensity", Float) = 1'],
+                  [screen, add, down, masked, copy, copy, down, mask_in_place, copy, add_intensity, accumulate])
+
+
+def hollywood_flares_shader():
+    u = ["highp vec4 _Offsets", "highp vec4 _Threshhold", "highp vec4 _TintColor", "highp float _Saturation",
+         "highp float _StretchWidth"]
+    stretch = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    for (int i = 1; i < 6; ++i) {
+        highp vec2 o = _Offsets.xy * _StretchWidth * float(i);
+        c = max(c, max(texture(_MainTex, uv + o), texture(_MainTex, uv - o)) * (1.0 - float(i) / 6.0));
+    }
+    _glesFragData = c;
+""")
+    cut = fragment(u, "    _glesFragData = max(texture(_MainTex, uv) - _Threshhold.x, 0.0) * _Threshhold.y;\n")
+    post = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump float y = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    _glesFragData = vec4(mix(vec3(y), c.rgb, _Saturation), c.a) * _TintColor;
+""")
+    blur = fragment(u, """    mediump vec4 c = texture(_MainTex, uv) * 0.4;
+    c += (texture(_MainTex, uv + _Offsets.xy) + texture(_MainTex, uv - _Offsets.xy)) * 0.2;
+    c += (texture(_MainTex, uv + _Offsets.xy * 2.0) + texture(_MainTex, uv - _Offsets.xy * 2.0)) * 0.1;
+    _glesFragData = c;
+""")
+    return shader("Hidden/MultipassHollywoodFlares",
+                  ['_Offsets ("Offsets", Vector) = (0, 0, 0, 0)', '_Threshhold ("Threshold", Vector) = (0.3, 1, 0, 0)',
+                   '_TintColor ("Tint", Color) = (1, 1, 1, 1)', '_Saturation ("Saturation", Float) = 0.75',
+                   '_StretchWidth ("Stretch", Float) = 2.5'],
+                  [fragment(u, COPY), stretch, cut, post, blur])
+
+
+def bright_pass_shader():
+    u = ["highp vec4 _Threshhold"]
+    scalar = fragment(u, "    _glesFragData = max(texture(_MainTex, uv) - _Threshhold.x, 0.0);\n")
+    colour = fragment(u, "    _glesFragData = max(texture(_MainTex, uv) - _Threshhold, 0.0);\n")
+    return shader("Hidden/BrightPassFilter2", ['_Threshhold ("Threshold", Vector) = (0.5, 0.5, 0.5, 0.5)'],
+                  [scalar, colour])
+
+
+def lens_flare_shader():
+    u = ["highp vec4 colorA", "highp vec4 colorB", "highp vec4 colorC", "highp vec4 colorD"]
+    ghosts = (fragment(u, """    highp vec2 m = 1.0 - uv;
+    mediump vec4 c = texture(_MainTex, (m - 0.5) * 0.5 + 0.5) * colorA;
+    c += texture(_MainTex, (m - 0.5) * 0.8 + 0.5) * colorB;
+    c += texture(_MainTex, (m - 0.5) * 1.2 + 0.5) * colorC;
+    c += texture(_MainTex, (m - 0.5) * 2.0 + 0.5) * colorD;
+    _glesFragData = c;
+"""), "One One")
+    return shader("Hidden/LensFlareCreate", ['colorA ("A", Color) = (1, 1, 1, 1)', 'colorB ("B", Color) = (1, 1, 1, 1)',
+                                             'colorC ("C", Color) = (1, 1, 1, 1)', 'colorD ("D", Color) = (1, 1, 1, 1)'],
+                  [ghosts])
+
+
 def simple_clear_shader():
     return shader("Hidden/SimpleClear", [], [fragment([], "    _glesFragData = vec4(0.0);\n")])
 
@@ -166,6 +234,10 @@ SHADERS = {
     "FastBloom.shader": fast_bloom_shader,
     "SimpleClear.shader": simple_clear_shader,
     "TiltShift.shader": tilt_shift_shader,
+    "BlendForBloom.shader": blend_for_bloom_shader,
+    "MultipassHollywoodFlares.shader": hollywood_flares_shader,
+    "BrightPassFilter2.shader": bright_pass_shader,
+    "LensFlareCreate.shader": lens_flare_shader,
     "SunShaftsComposite.shader": sun_shafts_shader,
 }
 

@@ -10,6 +10,7 @@
 #include "api/Material.h"
 #include "api/Textures.h"
 #include "api/Transform.h"
+#include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/PostEffectsBase.h"
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
@@ -142,6 +143,10 @@ protected:
                                          std::pair{"Hidden/FastBloom", "FastBloom.shader"},
                                          std::pair{"Hidden/SimpleClear", "SimpleClear.shader"},
                                          std::pair{"Hidden/TiltShift", "TiltShift.shader"},
+                                         std::pair{"Hidden/BlendForBloom", "BlendForBloom.shader"},
+                                         std::pair{"Hidden/MultipassHollywoodFlares", "MultipassHollywoodFlares.shader"},
+                                         std::pair{"Hidden/BrightPassFilter2", "BrightPassFilter2.shader"},
+                                         std::pair{"Hidden/LensFlareCreate", "LensFlareCreate.shader"},
                                          std::pair{"Hidden/SunShaftsComposite", "SunShaftsComposite.shader"}})
             m_Mapper->GetShaders().objectToName[PPtr<Shader>(MakeShader(ShaderFile(file)))] = name;
         {
@@ -639,6 +644,48 @@ TEST_P(PostEffectsOnGles, AnEffectOnAHalfViewportCameraRunsInItsFrameAndWritesOn
         EXPECT_GT(At(kSize / 2 + 1, y)[2], 160) << y;
     }
     EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(PostEffectsOnGles, TheBloomClampsItsIterationsAndGlowsAroundABrightSpotInEveryQualityAndFlareMode)
+{
+    Ref<SA::Bloom> bloom = Effect<SA::Bloom>();
+    bloom->screenBlendShader = Find("Hidden/BlendForBloom");
+    bloom->blurAndFlaresShader = Find("Hidden/MultipassHollywoodFlares");
+    bloom->brightPassFilterShader = Find("Hidden/BrightPassFilter2");
+    bloom->lensFlareShader = Find("Hidden/LensFlareCreate");
+    Ref<VE::RenderTexture> source = Picture(8);
+    const std::vector<int> before = Red(source);
+    using Quality = SA::Bloom::BloomQuality;
+    using Style = SA::Bloom::LensFlareStyle;
+    struct Case
+    {
+        Quality quality;
+        int32_t iterations, stored;
+        float flares;
+        Style style;
+    };
+    for (const Case& c : {Case{Quality::High, 0, 1, 0, Style::Anamorphic}, Case{Quality::High, 25, 10, 0, Style::Anamorphic},
+                          Case{Quality::Cheap, 2, 2, 0, Style::Ghosting}, Case{Quality::High, 2, 2, 1, Style::Anamorphic},
+                          Case{Quality::High, 2, 2, 1, Style::Ghosting}, Case{Quality::Cheap, 2, 2, 1, Style::Combined},
+                          Case{static_cast<Quality>(9), -4, 1, 1, static_cast<Style>(-1)}})
+    {
+        bloom->quality = c.quality;
+        bloom->bloomBlurIterations = c.iterations;
+        bloom->lensflareIntensity = c.flares;
+        bloom->lensflareMode = c.style;
+        bloom->bloomIntensity = 1.0f;
+        Ref<VE::RenderTexture> destination = Target();
+        vanta::test::LogCapture log;
+        bloom->OnRenderImage(source, destination);
+        EXPECT_TRUE(log.Texts().empty()) << All(log);
+        EXPECT_EQ(HandedOut(), 0u) << c.iterations;
+        EXPECT_EQ(bloom->bloomBlurIterations, c.stored);
+        const std::vector<int> after = Red(destination);
+        const int row = kSide / 2 * kSide;
+        EXPECT_EQ(before[row + 25], 0);
+        EXPECT_GT(after[row + 25], 2) << int(c.quality) << " " << c.iterations << ": glow beside the spot";
+        EXPECT_GT(after[row + 32], 250) << "the spot stays white";
+    }
 }
 
 // The effect shaders carry OpenGL ES 3 programs only.
