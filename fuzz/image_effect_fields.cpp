@@ -4,13 +4,15 @@
 // and renders one 64 x 64 frame through it on the recording device. The frame ends
 // without a crash or a hang and every temporary render texture is back in the pool.
 //
-// Input: byte 0 the effect (0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts), bit 2 of
-// it a missing shader, then the effect's fields in declaration order as 32-bit values.
+// Input: byte 0 the effect (bits 0-2: 0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts,
+// 4 and above Bloom), bit 3 of it a missing shader, then the effect's fields in
+// declaration order as 32-bit values (a flag or a choice of object as one byte).
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
 #include "api/RenderTexture.h"
 #include "api/Transform.h"
+#include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
 #include "fuzz/support/BuiltinResources.h"
@@ -24,7 +26,9 @@
 #include "runtime/shaders/Shader.h"
 #include "runtime/text/TextTestSupport.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -50,6 +54,7 @@ struct Shaders
 {
     vanta::fuzz::GuiWorld* world = nullptr;
     InstanceID blur = 0, bloom = 0, tilt = 0, shafts = 0, clear = 0;
+    InstanceID blend = 0, flares = 0, bright = 0, ghosts = 0;
 };
 
 Ref<VE::Shader> ShaderOf(InstanceID id)
@@ -94,6 +99,10 @@ Shaders& World()
         shaders->tilt = LoadShader("TiltShift.shader");
         shaders->shafts = LoadShader("SunShaftsComposite.shader");
         shaders->clear = LoadShader("SimpleClear.shader");
+        shaders->blend = LoadShader("BlendForBloom.shader");
+        shaders->flares = LoadShader("MultipassHollywoodFlares.shader");
+        shaders->bright = LoadShader("BrightPassFilter2.shader");
+        shaders->ghosts = LoadShader("LensFlareCreate.shader");
         return shaders;
     }();
     return *s_Shaders;
@@ -103,6 +112,21 @@ template <class E> E Enum(ByteInput& in)
 {
     return static_cast<E>(in.Get<int32_t>());
 }
+
+VE::Color ColorOf(ByteInput& in)
+{
+    const float r = in.Get<float>(), g = in.Get<float>(), b = in.Get<float>(), a = in.Get<float>();
+    return VE::Color(r, g, b, a);
+}
+
+// The materials an effect made live as long as the component in a scene; here the
+// component goes after one frame, and its materials with it.
+void DestroyMaterials(std::initializer_list<Ref<VE::Material>> materials)
+{
+    for (const Ref<VE::Material>& m : materials)
+        if (SA::Alive(m))
+            VE::Object::DestroyImmediate(m);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -110,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Shaders& shaders = World();
     ByteInput in(data, size);
     const uint8_t selector = in.Get<uint8_t>();
-    const bool missing = selector & 4;
+    const bool missing = selector & 8;
     const size_t baseline = GetTempRenderTexturePool()->GetHandedOutCount();
 
     Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Effects"));
@@ -121,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         objrt::New<VE::RenderTexture>(64, 64, 0, VE::RenderTextureFormat::ARGB32);
     try
     {
-        switch (selector & 3)
+        switch (std::min(selector & 7, 4))
         {
         case 0:
         {
@@ -132,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->blurType = Enum<SA::Blur::BlurType>(in);
             e->blurShader = missing ? nullptr : ShaderOf(shaders.blur);
             e->OnRenderImage(source, destination);
+            DestroyMaterials({e->blurMaterial});
             break;
         }
         case 1:
@@ -145,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->blurType = Enum<SA::FastBloom::BlurType>(in);
             e->fastBloomShader = missing ? nullptr : ShaderOf(shaders.bloom);
             e->OnRenderImage(source, destination);
+            DestroyMaterials({e->fastBloomMaterial});
             break;
         }
         case 2:
@@ -157,9 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->downsample = in.Get<int32_t>();
             e->tiltShiftShader = missing ? nullptr : ShaderOf(shaders.tilt);
             e->OnRenderImage(source, destination);
+            DestroyMaterials({e->tiltShiftMaterial});
             break;
         }
-        default:
+        case 3:
         {
             Ref<SA::SunShafts> e = go->AddComponent<SA::SunShafts>();
             e->resolution = Enum<SA::SunShafts::SunShaftsResolution>(in);
@@ -169,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             sun->get_transform()->set_position(VE::Vector3(sx, sy, sz));
             e->sunTransform = (in.Get<uint8_t>() & 1) ? sun->get_transform() : nullptr;
             e->radialBlurIterations = in.Get<int32_t>();
-            e->sunColor = VE::Color(in.Get<float>(), in.Get<float>(), in.Get<float>(), in.Get<float>());
+            e->sunColor = ColorOf(in);
             e->sunShaftBlurRadius = in.Get<float>();
             e->sunShaftIntensity = in.Get<float>();
             e->useSkyBoxAlpha = in.Get<float>();
@@ -178,7 +205,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->sunShaftsShader = missing ? nullptr : ShaderOf(shaders.shafts);
             e->simpleClearShader = ShaderOf(shaders.clear);
             e->OnRenderImage(source, destination);
+            DestroyMaterials({e->sunShaftsMaterial, e->simpleClearMaterial});
             VE::Object::DestroyImmediate(sun);
+            break;
+        }
+        case 4:
+        {
+            Ref<SA::Bloom> e = go->AddComponent<SA::Bloom>();
+            e->screenBlendMode = Enum<SA::Bloom::BloomScreenBlendMode>(in);
+            e->hdr = Enum<SA::Bloom::HDRBloomMode>(in);
+            e->sepBlurSpread = in.Get<float>();
+            e->quality = Enum<SA::Bloom::BloomQuality>(in);
+            e->bloomIntensity = in.Get<float>();
+            e->bloomThreshhold = in.Get<float>();
+            e->bloomThreshholdColor = ColorOf(in);
+            e->bloomBlurIterations = in.Get<int32_t>();
+            e->hollywoodFlareBlurIterations = in.Get<int32_t>();
+            e->flareRotation = in.Get<float>();
+            e->lensflareMode = Enum<SA::Bloom::LensFlareStyle>(in);
+            e->hollyStretchWidth = in.Get<float>();
+            e->lensflareIntensity = in.Get<float>();
+            e->lensflareThreshhold = in.Get<float>();
+            e->lensFlareSaturation = in.Get<float>();
+            e->flareColorA = ColorOf(in);
+            e->flareColorB = ColorOf(in);
+            e->screenBlendShader = missing ? nullptr : ShaderOf(shaders.blend);
+            e->blurAndFlaresShader = ShaderOf(shaders.flares);
+            e->brightPassFilterShader = ShaderOf(shaders.bright);
+            e->lensFlareShader = ShaderOf(shaders.ghosts);
+            e->OnRenderImage(source, destination);
+            DestroyMaterials({e->screenBlend, e->blurAndFlaresMaterial, e->brightPassFilterMaterial,
+                              e->lensFlareMaterial});
             break;
         }
         }
