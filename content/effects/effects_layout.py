@@ -225,6 +225,57 @@ def lens_flare_shader():
                   [ghosts])
 
 
+def vignetting_shader():
+    u = ["highp float vignetteIntensity"]
+    body = """    highp vec2 d = (uv - 0.5) * 2.0;
+    _glesFragData = texture(_MainTex, uv) * mix(1.0, clamp(1.0 - dot(d, d) * 0.5, 0.0, 1.0), vignetteIntensity);
+"""
+    return shader("Hidden/Vignetting", ['vignetteIntensity ("Intensity", Float) = 0.75'], [fragment(u, body)])
+
+
+def separable_blur_shader():
+    u = ["highp vec4 offsets"]
+    body = """    mediump vec4 c = texture(_MainTex, uv) * 0.4;
+    c += (texture(_MainTex, uv + offsets.xy) + texture(_MainTex, uv - offsets.xy)) * 0.2;
+    c += (texture(_MainTex, uv + offsets.xy * 2.0) + texture(_MainTex, uv - offsets.xy * 2.0)) * 0.1;
+    _glesFragData = c;
+"""
+    return shader("Hidden/SeparableBlurPlus", ['offsets ("Offsets", Vector) = (0, 0, 0, 0)'], [fragment(u, body)])
+
+
+def blend_one_one_shader():
+    u = ["highp float _Intensity"]
+    return shader("Hidden/BlendOneOne", ['_Intensity ("Intensity", Float) = 1'],
+                  [(fragment(u, "    _glesFragData = texture(_MainTex, uv) * _Intensity;\n"), "One One")])
+
+
+def hollywood_flares_old_shader():
+    u = ["highp vec4 _Threshhold", "highp vec4 tintColor", "highp vec4 offsets", "highp float stretchWidth"]
+    stretch = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    for (int i = 1; i < 6; ++i) {
+        highp vec2 o = offsets.xy * stretchWidth * float(i);
+        c = max(c, max(texture(_MainTex, uv + o), texture(_MainTex, uv - o)) * (1.0 - float(i) / 6.0));
+    }
+    _glesFragData = c;
+""")
+    cut = fragment(u, "    _glesFragData = max(texture(_MainTex, uv) - _Threshhold.x, 0.0) * _Threshhold.y;\n")
+    post = fragment(u, "    _glesFragData = texture(_MainTex, uv) * tintColor;\n")
+    return shader("Hidden/HollywoodFlares", ['tintColor ("Tint", Color) = (1, 1, 1, 1)',
+                                             'offsets ("Offsets", Vector) = (0, 0, 0, 0)',
+                                             'stretchWidth ("Stretch", Float) = 3.5'],
+                  [fragment(u, COPY), stretch, cut, post])
+
+
+def bright_pass_for_bloom_shader():
+    u = ["highp vec4 threshhold", "highp float useSrcAlphaAsMask"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = max(c - threshhold.x, 0.0) * threshhold.y * mix(1.0, c.a, useSrcAlphaAsMask);
+"""
+    return shader("Hidden/BrightPassFilterForBloom", ['threshhold ("Threshold", Vector) = (0.5, 2, 0, 0)',
+                                                      'useSrcAlphaAsMask ("Alpha mask", Float) = 0.5'],
+                  [fragment(u, body)])
+
+
 def simple_clear_shader():
     return shader("Hidden/SimpleClear", [], [fragment([], "    _glesFragData = vec4(0.0);\n")])
 
@@ -238,6 +289,11 @@ SHADERS = {
     "MultipassHollywoodFlares.shader": hollywood_flares_shader,
     "BrightPassFilter2.shader": bright_pass_shader,
     "LensFlareCreate.shader": lens_flare_shader,
+    "Vignetting.shader": vignetting_shader,
+    "SeparableBlurPlus.shader": separable_blur_shader,
+    "BlendOneOne.shader": blend_one_one_shader,
+    "HollywoodFlares.shader": hollywood_flares_old_shader,
+    "BrightPassFilterForBloom.shader": bright_pass_for_bloom_shader,
     "SunShaftsComposite.shader": sun_shafts_shader,
 }
 

@@ -11,6 +11,7 @@
 #include "api/Textures.h"
 #include "api/Transform.h"
 #include "api/standard-assets/effects/Bloom.h"
+#include "api/standard-assets/effects/BloomAndLensFlares.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/PostEffectsBase.h"
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
@@ -147,6 +148,11 @@ protected:
                                          std::pair{"Hidden/MultipassHollywoodFlares", "MultipassHollywoodFlares.shader"},
                                          std::pair{"Hidden/BrightPassFilter2", "BrightPassFilter2.shader"},
                                          std::pair{"Hidden/LensFlareCreate", "LensFlareCreate.shader"},
+                                         std::pair{"Hidden/Vignetting", "Vignetting.shader"},
+                                         std::pair{"Hidden/SeparableBlurPlus", "SeparableBlurPlus.shader"},
+                                         std::pair{"Hidden/BlendOneOne", "BlendOneOne.shader"},
+                                         std::pair{"Hidden/HollywoodFlares", "HollywoodFlares.shader"},
+                                         std::pair{"Hidden/BrightPassFilterForBloom", "BrightPassFilterForBloom.shader"},
                                          std::pair{"Hidden/SunShaftsComposite", "SunShaftsComposite.shader"}})
             m_Mapper->GetShaders().objectToName[PPtr<Shader>(MakeShader(ShaderFile(file)))] = name;
         {
@@ -684,6 +690,46 @@ TEST_P(PostEffectsOnGles, TheBloomClampsItsIterationsAndGlowsAroundABrightSpotIn
         const int row = kSide / 2 * kSide;
         EXPECT_EQ(before[row + 25], 0);
         EXPECT_GT(after[row + 25], 2) << int(c.quality) << " " << c.iterations << ": glow beside the spot";
+        EXPECT_GT(after[row + 32], 250) << "the spot stays white";
+    }
+}
+
+TEST_P(PostEffectsOnGles, TheOlderBloomRunsEveryIterationItIsGivenAndGlowsWithAndWithoutFlares)
+{
+    Ref<SA::BloomAndLensFlares> bloom = Effect<SA::BloomAndLensFlares>();
+    bloom->screenBlendShader = Find("Hidden/BlendForBloom");
+    bloom->lensFlareShader = Find("Hidden/LensFlareCreate");
+    bloom->vignetteShader = Find("Hidden/Vignetting");
+    bloom->separableBlurShader = Find("Hidden/SeparableBlurPlus");
+    bloom->addBrightStuffOneOneShader = Find("Hidden/BlendOneOne");
+    bloom->hollywoodFlaresShader = Find("Hidden/HollywoodFlares");
+    bloom->brightPassFilterShader = Find("Hidden/BrightPassFilterForBloom");
+    Ref<VE::RenderTexture> source = Picture(8);
+    const std::vector<int> before = Red(source);
+    using Style = SA::BloomAndLensFlares::LensflareStyle34;
+    struct Case
+    {
+        int32_t iterations, stored;
+        bool flares;
+        Style style;
+    };
+    for (const Case& c : {Case{25, 25, false, Style::Anamorphic}, Case{0, 1, false, Style::Anamorphic},
+                          Case{2, 2, true, Style::Anamorphic}, Case{2, 2, true, Style::Ghosting},
+                          Case{2, 2, true, Style::Combined}, Case{100000, 100000, true, static_cast<Style>(5)}})
+    {
+        bloom->bloomBlurIterations = c.iterations;
+        bloom->lensflares = c.flares;
+        bloom->lensflareMode = c.style;
+        Ref<VE::RenderTexture> destination = Target();
+        vanta::test::LogCapture log;
+        bloom->OnRenderImage(source, destination);
+        EXPECT_TRUE(log.Texts().empty()) << All(log);
+        EXPECT_EQ(HandedOut(), 0u) << c.iterations;
+        EXPECT_EQ(bloom->bloomBlurIterations, c.stored) << "raised to 1, never lowered";
+        const std::vector<int> after = Red(destination);
+        const int row = kSide / 2 * kSide;
+        if (c.iterations <= 2)
+            EXPECT_GT(after[row + 25], before[row + 25] + 2) << c.iterations << ": glow beside the spot";
         EXPECT_GT(after[row + 32], 250) << "the spot stays white";
     }
 }
