@@ -5,7 +5,7 @@
 // without a crash or a hang and every temporary render texture is back in the pool.
 //
 // Input: byte 0 the effect (bits 0-2: 0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts,
-// 4 and above Bloom), bit 3 of it a missing shader, then the effect's fields in
+// 4 Bloom, 5 and above BloomAndLensFlares), bit 3 of it a missing shader, then the effect's fields in
 // declaration order as 32-bit values (a flag or a choice of object as one byte).
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "api/Camera.h"
@@ -13,6 +13,7 @@
 #include "api/RenderTexture.h"
 #include "api/Transform.h"
 #include "api/standard-assets/effects/Bloom.h"
+#include "api/standard-assets/effects/BloomAndLensFlares.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
 #include "fuzz/support/BuiltinResources.h"
@@ -55,6 +56,7 @@ struct Shaders
     vanta::fuzz::GuiWorld* world = nullptr;
     InstanceID blur = 0, bloom = 0, tilt = 0, shafts = 0, clear = 0;
     InstanceID blend = 0, flares = 0, bright = 0, ghosts = 0;
+    InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
 };
 
 Ref<VE::Shader> ShaderOf(InstanceID id)
@@ -103,6 +105,11 @@ Shaders& World()
         shaders->flares = LoadShader("MultipassHollywoodFlares.shader");
         shaders->bright = LoadShader("BrightPassFilter2.shader");
         shaders->ghosts = LoadShader("LensFlareCreate.shader");
+        shaders->vignette = LoadShader("Vignetting.shader");
+        shaders->separable = LoadShader("SeparableBlurPlus.shader");
+        shaders->oneOne = LoadShader("BlendOneOne.shader");
+        shaders->hollywood = LoadShader("HollywoodFlares.shader");
+        shaders->brightOld = LoadShader("BrightPassFilterForBloom.shader");
         return shaders;
     }();
     return *s_Shaders;
@@ -145,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         objrt::New<VE::RenderTexture>(64, 64, 0, VE::RenderTextureFormat::ARGB32);
     try
     {
-        switch (std::min(selector & 7, 4))
+        switch (std::min(selector & 7, 5))
         {
         case 0:
         {
@@ -236,6 +243,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->OnRenderImage(source, destination);
             DestroyMaterials({e->screenBlend, e->blurAndFlaresMaterial, e->brightPassFilterMaterial,
                               e->lensFlareMaterial});
+            break;
+        }
+        case 5:
+        {
+            Ref<SA::BloomAndLensFlares> e = go->AddComponent<SA::BloomAndLensFlares>();
+            e->screenBlendMode = Enum<SA::BloomAndLensFlares::BloomScreenBlendMode>(in);
+            e->hdr = Enum<SA::BloomAndLensFlares::HDRBloomMode>(in);
+            e->sepBlurSpread = in.Get<float>();
+            e->useSrcAlphaAsMask = in.Get<float>();
+            e->bloomIntensity = in.Get<float>();
+            e->bloomThreshhold = in.Get<float>();
+            e->bloomBlurIterations = in.Get<int32_t>();
+            e->lensflares = in.Get<uint8_t>() & 1;
+            e->hollywoodFlareBlurIterations = in.Get<int32_t>();
+            e->lensflareMode = Enum<SA::BloomAndLensFlares::LensflareStyle34>(in);
+            e->hollyStretchWidth = in.Get<float>();
+            e->lensflareIntensity = in.Get<float>();
+            e->lensflareThreshhold = in.Get<float>();
+            e->flareColorA = ColorOf(in);
+            e->screenBlendShader = missing ? nullptr : ShaderOf(shaders.blend);
+            e->lensFlareShader = ShaderOf(shaders.ghosts);
+            e->vignetteShader = ShaderOf(shaders.vignette);
+            e->separableBlurShader = ShaderOf(shaders.separable);
+            e->addBrightStuffOneOneShader = ShaderOf(shaders.oneOne);
+            e->hollywoodFlaresShader = ShaderOf(shaders.hollywood);
+            e->brightPassFilterShader = ShaderOf(shaders.brightOld);
+            e->OnRenderImage(source, destination);
+            DestroyMaterials({e->screenBlend, e->lensFlareMaterial, e->vignetteMaterial, e->separableBlurMaterial,
+                              e->addBrightStuffBlendOneOneMaterial, e->hollywoodFlaresMaterial,
+                              e->brightPassFilterMaterial});
             break;
         }
         }
