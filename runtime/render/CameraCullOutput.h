@@ -42,6 +42,9 @@ struct CameraCullOutput
     CameraLODParameters lod;
     // Per list kind, the indices of its visible nodes.
     std::vector<int> visibleIndices[kCullListCount];
+    // The terrains' mesh trees (the terrain node list points here while the output lives).
+    std::vector<CullNode> terrainNodes;
+    std::vector<AABB> terrainBounds;
     // From the thread's temporary stack: an output lives for one camera render.
     DynamicArray<VisibleNode> visibleNodes{kMemTempAlloc};
     VisibleLightList visibleLights;

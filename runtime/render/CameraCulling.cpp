@@ -11,6 +11,8 @@
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/culling/CullingScene.h"
+#include "runtime/player/EngineModules.h"
+#include "runtime/player/TerrainManagerInterface.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightCulling.h"
 #include "runtime/shaders/Material.h"
@@ -86,6 +88,12 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         return;
     }
 
+    // Terrains add their patches to this camera's intermediate renderers before the
+    // culling input is read.
+    ITerrainManager* terrains = GetITerrainManager();
+    if (terrains && GetCullingMask() != 0)
+        terrains->CullAllTerrains(static_cast<int>(GetCullingMask()));
+
     CullingScene* scene = GetCullingScenePtr();
     if (scene)
         scene->UpdateDirtyBounds();
@@ -115,6 +123,13 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         scene->FillNodeLists(query);
     query.lists[kCullListCamera] = {m_IntermediateRenderers->GetBounds(), m_IntermediateRenderers->GetNodes(),
                                     m_IntermediateRenderers->GetCount()};
+    // The terrains' mesh trees, kept with the output (shadow culling reads the lists later).
+    output.terrainNodes.clear();
+    output.terrainBounds.clear();
+    if (terrains)
+        terrains->CollectTreeRenderers(output.terrainNodes, output.terrainBounds);
+    query.lists[kCullListTerrain] = {output.terrainBounds.data(), output.terrainNodes.data(),
+                                     static_cast<int>(std::min(output.terrainNodes.size(), output.terrainBounds.size()))};
     CullingOutput visible;
     for (int kind = 0; kind < kCullListCount; ++kind)
     {

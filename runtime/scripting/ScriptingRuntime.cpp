@@ -22,6 +22,7 @@
 #include "runtime/scripting/bindings/FontBindings.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/ui/CanvasRegistry.h"
+#include "runtime/terrain/TerrainModule.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 
 namespace
@@ -172,6 +173,8 @@ void InstallScriptingHooks()
     AddClassRegistration(&RegisterNetworkClasses);
     // Script animations wrap the engine's legacy Animation and clips.
     InstallAnimationModule();
+    // The script Terrain drives the terrain module's instances.
+    InstallTerrainModule();
     ScriptingStartupHooks startup;
     startup.setDataDirectory = &SetScriptingDataDirectory;
     SetScriptingStartupHooks(&startup);

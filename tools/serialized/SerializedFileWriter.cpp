@@ -1,4 +1,5 @@
 #include "tools/serialized/SerializedFileWriter.h"
+#include "tools/serialized/TerrainDescription.h"
 
 #include "tools/serialized/AtlasDescription.h"
 
@@ -1046,6 +1047,23 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
             }, mesh, material);
             if (clash)
                 return fail("the humanoid rig's path ids are given twice");
+            // A mark that refuses fields until the next object.
+            objects.push_back(Pending{-1, -1, 0, FieldWriter(writer.bigEndian)});
+        }
+        else if (word == "terraindata")
+        {
+            // A TerrainData asset from the terrain form (tools/serialized/TerrainDescription.h).
+            int64_t pathID;
+            std::string description, why;
+            if (!ParseNumber(in, pathID) || !ParseQuoted(in, description))
+                return fail("terraindata needs a path id and a quoted description");
+            TerrainDescription terrain;
+            Pending pending{pathID, 156, 0, FieldWriter(writer.bigEndian)};
+            if (!ParseTerrainDescription(description, terrain, why) || !WriteTerrainData(terrain, pending.fields, why))
+                return fail(why);
+            if (!ids.insert(pathID).second || writer.HasObject(pathID))
+                return fail("path id " + std::to_string(pathID) + " is given twice");
+            objects.push_back(std::move(pending));
             // A mark that refuses fields until the next object.
             objects.push_back(Pending{-1, -1, 0, FieldWriter(writer.bigEndian)});
         }

@@ -129,3 +129,6 @@ struct ShellQueryHooks
 // Installs the hooks (copied); null removes them.
 void SetShellQueryHooks(const ShellQueryHooks* hooks);
 const ShellQueryHooks& GetShellQueryHooks();
+// Terrains: the native instance of a script terrain, its settings, queries and tree
+// edits, the active terrains; a terrain asset's users.
+void RegisterTerrainBindings();

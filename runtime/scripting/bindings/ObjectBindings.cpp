@@ -141,6 +141,7 @@ void RegisterBuiltInBindings()
     RegisterGUIElementBindings();
     RegisterGradientBindings();
     RegisterPhysicsBindings();
+    RegisterTerrainBindings();
     RegisterPhysics2DBindings();
     RegisterNetworkBindings();
     RegisterAnimationCurveBindings();

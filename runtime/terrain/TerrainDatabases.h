@@ -1,0 +1,262 @@
+#pragma once
+// The stored records of a terrain asset besides its heightmap: the splat maps' textures
+// and alphamaps, the detail patches and prototypes, the tree prototypes and instances.
+// Their drawing is built on these elsewhere; here they are read, written and kept.
+#include "runtime/core/math/Bounds.h"
+#include "runtime/core/math/Color.h"
+#include "runtime/core/math/Vector.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/serialize/PPtr.h"
+
+#include <cstdint>
+#include <vector>
+
+class TerrainData;
+
+constexpr uint32_t kTerrainMetaVector = 0x200000;
+
+struct SplatPrototype
+{
+    PPtr<Texture2D> texture;
+    PPtr<Texture2D> normalMap;
+    Vector2f tileSize{15.0f, 15.0f};
+    Vector2f tileOffset{0.0f, 0.0f};
+
+    static const char* GetTypeString() { return "SplatPrototype"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(texture, "texture");
+        transfer.Transfer(normalMap, "normalMap");
+        transfer.Transfer(tileSize, "tileSize", kTerrainMetaVector);
+        transfer.Transfer(tileOffset, "tileOffset", kTerrainMetaVector);
+    }
+};
+
+class SplatDatabase
+{
+public:
+    explicit SplatDatabase(TerrainData* owner = nullptr) : m_Owner(owner) {}
+
+    std::vector<SplatPrototype>& GetSplatPrototypes() { return m_Splats; }
+    const std::vector<SplatPrototype>& GetSplatPrototypes() const { return m_Splats; }
+    std::vector<PPtr<Texture2D>>& GetAlphaTextures() { return m_AlphaTextures; }
+    int GetAlphamapResolution() const { return m_AlphamapResolution; }
+    void SetAlphamapResolution(int resolution) { m_AlphamapResolution = resolution; }
+    int GetBaseMapResolution() const { return m_BaseMapResolution; }
+    void SetBaseMapResolution(int resolution) { m_BaseMapResolution = resolution; }
+    TerrainData* GetOwner() const { return m_Owner; }
+
+    static const char* GetTypeString() { return "SplatDatabase"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Splats, "m_Splats");
+        transfer.Transfer(m_AlphaTextures, "m_AlphaTextures");
+        transfer.Transfer(m_AlphamapResolution, "m_AlphamapResolution");
+        transfer.Transfer(m_BaseMapResolution, "m_BaseMapResolution");
+    }
+
+private:
+    TerrainData* m_Owner;
+    std::vector<SplatPrototype> m_Splats;
+    std::vector<PPtr<Texture2D>> m_AlphaTextures;
+    int32_t m_AlphamapResolution = 512;
+    int32_t m_BaseMapResolution = 1024;
+};
+
+struct DetailPatch
+{
+    AABB bounds{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};
+    std::vector<uint8_t> layerIndices;
+    std::vector<uint8_t> numberOfObjects;
+    // Run time: the patch's detail data changed since its mesh was built.
+    bool dirty = false;
+
+    static const char* GetTypeString() { return "DetailPatch"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(bounds, "bounds");
+        transfer.Transfer(layerIndices, "layerIndices");
+        transfer.Align();
+        transfer.Transfer(numberOfObjects, "numberOfObjects");
+        transfer.Align();
+    }
+};
+
+enum DetailRenderMode
+{
+    kDetailBillboardGrass = 0,
+    kDetailVertexLit = 1,
+    kDetailWavingGrass = 2,
+};
+
+struct DetailPrototype
+{
+    PPtr<GameObject> prototype;
+    PPtr<Texture2D> prototypeTexture;
+    float minWidth = 1.0f;
+    float maxWidth = 2.0f;
+    float minHeight = 1.0f;
+    float maxHeight = 2.0f;
+    float noiseSpread = 10.0f;
+    float bendFactor = 1.0f;
+    ColorRGBAf healthyColor{67.0f / 255.0f, 249.0f / 255.0f, 42.0f / 255.0f, 1.0f};
+    ColorRGBAf dryColor{205.0f / 255.0f, 188.0f / 255.0f, 26.0f / 255.0f, 1.0f};
+    float lightmapFactor = 1.0f;
+    int32_t renderMode = kDetailWavingGrass;
+    int32_t usePrototypeMesh = 0;
+
+    static const char* GetTypeString() { return "DetailPrototype"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(prototype, "prototype");
+        transfer.Transfer(prototypeTexture, "prototypeTexture");
+        transfer.Transfer(minWidth, "minWidth");
+        transfer.Transfer(maxWidth, "maxWidth");
+        transfer.Transfer(minHeight, "minHeight");
+        transfer.Transfer(maxHeight, "maxHeight");
+        transfer.Transfer(noiseSpread, "noiseSpread");
+        transfer.Transfer(bendFactor, "bendFactor");
+        transfer.Transfer(healthyColor, "healthyColor");
+        transfer.Transfer(dryColor, "dryColor");
+        transfer.Transfer(lightmapFactor, "lightmapFactor");
+        transfer.Transfer(renderMode, "renderMode");
+        transfer.Transfer(usePrototypeMesh, "usePrototypeMesh");
+    }
+};
+
+// One tree: its position normalised to the terrain's size, its scales, tints and
+// prototype. The script TreeInstance has this layout.
+struct TreeInstance
+{
+    Vector3f position{0.0f, 0.0f, 0.0f};
+    float widthScale = 1.0f;
+    float heightScale = 1.0f;
+    ColorRGBA32 color{255, 255, 255, 255};
+    ColorRGBA32 lightmapColor{255, 255, 255, 255};
+    int32_t index = 0;
+    // Run time: a scratch distance of the tree renderer.
+    float temporaryDistance = 0.0f;
+
+    static const char* GetTypeString() { return "TreeInstance"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(position, "position", kTerrainMetaVector);
+        transfer.Transfer(widthScale, "widthScale");
+        transfer.Transfer(heightScale, "heightScale");
+        transfer.Transfer(color, "color");
+        transfer.Transfer(lightmapColor, "lightmapColor");
+        transfer.Transfer(index, "index");
+    }
+};
+static_assert(sizeof(TreeInstance) == 36, "the script TreeInstance has 36 bytes");
+
+struct TreePrototype
+{
+    PPtr<GameObject> prefab;
+    float bendFactor = 1.0f;
+
+    static const char* GetTypeString() { return "TreePrototype"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(prefab, "prefab");
+        transfer.Transfer(bendFactor, "bendFactor");
+    }
+};
+
+class TreeDatabase
+{
+public:
+    explicit TreeDatabase(TerrainData* owner = nullptr) : m_Owner(owner) {}
+
+    std::vector<TreeInstance>& GetInstances() { return m_Instances; }
+    const std::vector<TreeInstance>& GetInstances() const { return m_Instances; }
+    std::vector<TreePrototype>& GetTreePrototypes() { return m_Prototypes; }
+    const std::vector<TreePrototype>& GetTreePrototypes() const { return m_Prototypes; }
+    TerrainData* GetOwner() const { return m_Owner; }
+
+    // Clamps positions into the unit box and drops the instances naming no prototype
+    // (one error per distinct index); the number dropped.
+    int ValidateTrees();
+    // Appends the tree set on the heightmap; false (with the error) for a bad index.
+    bool AddTree(const TreeInstance& tree);
+    // Removes the trees of the prototype (-1: any) within the radius of the point
+    // (x with the trees' x, y with their z, in normalised units); the number removed.
+    int RemoveTrees(const Vector2f& position, float radius, int prototype);
+    // Every tree set on the heightmap again.
+    void RecalculateTreePositions();
+
+private:
+    TerrainData* m_Owner;
+    std::vector<TreeInstance> m_Instances;
+    std::vector<TreePrototype> m_Prototypes;
+};
+
+class DetailDatabase
+{
+public:
+    DetailDatabase(TerrainData* owner, TreeDatabase& trees) : m_Owner(owner), m_TreeDatabase(&trees) {}
+
+    std::vector<DetailPatch>& GetPatches() { return m_Patches; }
+    std::vector<DetailPrototype>& GetDetailPrototypes() { return m_DetailPrototypes; }
+    const std::vector<DetailPrototype>& GetDetailPrototypes() const { return m_DetailPrototypes; }
+    int GetPatchCount() const { return m_PatchCount; }
+    int GetPatchSamples() const { return m_PatchSamples; }
+    void SetPatchLayout(int count, int samples)
+    {
+        m_PatchCount = count;
+        m_PatchSamples = samples;
+    }
+    std::vector<Vector3f>& GetRandomRotations() { return m_RandomRotations; }
+    std::vector<PPtr<Texture2D>>& GetPreloadTextureAtlasData() { return m_PreloadTextureAtlasData; }
+    const ColorRGBAf& GetWavingGrassTint() const { return m_WavingGrassTint; }
+    float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
+    float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
+    float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
+    TerrainData* GetOwner() const { return m_Owner; }
+
+    // Prototype changes are picked up by the detail renderers when they next build.
+    void SetDetailPrototypesDirty() { m_PrototypesDirty = true; }
+    void RefreshPrototypesIfDirty() { m_PrototypesDirty = false; }
+    bool ArePrototypesDirty() const { return m_PrototypesDirty; }
+
+    static const char* GetTypeString() { return "DetailDatabase"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Patches, "m_Patches");
+        transfer.Transfer(m_DetailPrototypes, "m_DetailPrototypes");
+        transfer.Transfer(m_PatchCount, "m_PatchCount");
+        transfer.Transfer(m_PatchSamples, "m_PatchSamples");
+        transfer.Transfer(m_RandomRotations, "m_RandomRotations");
+        transfer.Transfer(m_WavingGrassTint, "WavingGrassTint");
+        transfer.Transfer(m_WavingGrassStrength, "m_WavingGrassStrength");
+        transfer.Transfer(m_WavingGrassAmount, "m_WavingGrassAmount");
+        transfer.Transfer(m_WavingGrassSpeed, "m_WavingGrassSpeed");
+        transfer.Transfer(m_TreeDatabase->GetInstances(), "m_TreeInstances");
+        transfer.Transfer(m_TreeDatabase->GetTreePrototypes(), "m_TreePrototypes");
+        transfer.Transfer(m_PreloadTextureAtlasData, "m_PreloadTextureAtlasData");
+    }
+
+private:
+    TerrainData* m_Owner;
+    TreeDatabase* m_TreeDatabase;
+    std::vector<DetailPatch> m_Patches;
+    std::vector<DetailPrototype> m_DetailPrototypes;
+    int32_t m_PatchCount = 0;
+    int32_t m_PatchSamples = 16;
+    std::vector<Vector3f> m_RandomRotations;
+    ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
+    float m_WavingGrassStrength = 0.5f;
+    float m_WavingGrassAmount = 0.5f;
+    float m_WavingGrassSpeed = 0.5f;
+    std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
+    bool m_PrototypesDirty = true;
+};

@@ -1,0 +1,61 @@
+// The terrain bundle in the player on a 480 x 320 screen: one second in, the demo logs
+// the Hill's height at its centre and where a downward ray there hits the terrain
+// collider (the two agree and are the dome's 18), and the red marker cube stands on the
+// hit point, seen against the sky.
+#include "tests/support/PngDecode.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The number after the first occurrence of the prefix in the log, NaN without it.
+double NumberAfter(const std::string& log, const std::string& prefix)
+{
+    const size_t at = log.find(prefix);
+    if (at == std::string::npos)
+        return std::nan("");
+    return std::strtod(log.c_str() + at + prefix.size(), nullptr);
+}
+
+template <class Match>
+int CountPixels(const std::string& path, Match match)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!vanta::test::DecodePng(path, width, height, rgba) || width != 480 || height != 320)
+        return -1;
+    int count = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        count += match(rgba[i], rgba[i + 1], rgba[i + 2]) ? 1 : 0;
+    return count;
+}
+}
+
+TEST(TerrainShotsTest, TheHeightAndTheDownwardRayMeetAtTheHillsTop)
+{
+    vanta::test::TempDir temp;
+    const std::string run = temp / "run";
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_TERRAIN_BUNDLE, "--run-dir", run,
+                                           "--size",     "480x320",  "--scale",            "1",         "--frames",
+                                           "90",         "--screenshot-at", "80:terrain.png"};
+    ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    const double height = NumberAfter(log, "SampleHeight ");
+    const double hit = NumberAfter(log, "Raycast hit Terrain at ");
+    EXPECT_NEAR(height, 18.0, 0.1) << log;
+    EXPECT_NEAR(hit, height, 0.1) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    const std::string shot = run + "/out/terrain.png";
+    const int red = CountPixels(shot, [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g < 60 && b < 60; });
+    const int sky = CountPixels(shot, [](uint8_t r, uint8_t g, uint8_t b) { return b > 200 && g > 180 && r < 160; });
+    EXPECT_GT(red, 20);
+    EXPECT_GT(sky, 1000);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The content tool's terrain form: a TerrainData asset described in one quoted text of
+// items separated by ';':
+//   name Hill                        the asset's name
+//   samples 65                       heightmap samples per side (16 * 2^levels + 1)
+//   size 64 20 64                    world width, full height and length
+//   height 2 + 16 * max(0, 1 - r*r)  the world height at every sample, from x and z (0 to 1
+//                                    across the terrain) and r (the distance from the centre,
+//                                    1 at the middle of an edge); + - * / ^, parentheses and
+//                                    min, max, abs, sqrt, sin, cos, clamp
+// The heights are clamped into [0, full height]; every patch's error and height range
+// are computed as the engine stores them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace serialized
+{
+class FieldWriter;
+
+struct TerrainDescription
+{
+    std::string name;
+    int samples = 33;
+    float size[3] = {32.0f, 10.0f, 32.0f};
+    std::string height = "0";
+};
+
+// False (with the reason) for a description that is not one.
+bool ParseTerrainDescription(const std::string& text, TerrainDescription& terrain, std::string& why);
+// The formula's value at (x, z); false (with the reason) for a formula that does not parse.
+bool EvaluateTerrainFormula(const std::string& formula, float x, float z, float& value, std::string& why);
+// The asset's serialized body.
+bool WriteTerrainData(const TerrainDescription& terrain, FieldWriter& fields, std::string& why);
+} // namespace serialized
