@@ -509,7 +509,9 @@ TEST_P(PostEffectsOnGles, TheFastBloomBrightensAroundABrightSpot)
         // Just outside the spot (it spans 28 ... 35) the black turns lighter; the spot stays white.
         EXPECT_EQ(before[row + 26], 0);
         if (iterations <= 1) // many iterations spread the glow too thin to see
+        {
             EXPECT_GT(after[row + 26], 10) << iterations;
+        }
         EXPECT_GT(after[row + 32], 250) << iterations;
         EXPECT_LT(after[row + 2], 10) << iterations << ": far away stays dark";
     }
@@ -729,7 +731,9 @@ TEST_P(PostEffectsOnGles, TheOlderBloomRunsEveryIterationItIsGivenAndGlowsWithAn
         const std::vector<int> after = Red(destination);
         const int row = kSide / 2 * kSide;
         if (c.iterations <= 2)
+        {
             EXPECT_GT(after[row + 25], before[row + 25] + 2) << c.iterations << ": glow beside the spot";
+        }
         EXPECT_GT(after[row + 32], 250) << "the spot stays white";
     }
 }
