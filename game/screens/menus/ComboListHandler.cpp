@@ -87,13 +87,6 @@ const char* ComboListMenuItemHandler::ElementSpriteName(int32_t element)
     }
 }
 
-void ComboListMenuItemHandler::NameAfter(int32_t index)
-{
-    m_dataIndex = index;
-    m_currentIndex = index;
-    get_gameObject()->set_name(objrt::fmt::ToString(index));
-}
-
 void ComboListMenuItemHandler::InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem,
                                         int32_t totalRealItem, int32_t itemSize, ListType listType, bool loop)
 {

@@ -64,8 +64,5 @@ public:
     void SetComboSpriteElement(ELEMENT_TYPE element, objrt::Ref<UISprite> sprite);
     // The icon's sprite name for an element value ("element_" for none, all or unknown).
     static const char* ElementSpriteName(int32_t element);
-
-private:
-    void NameAfter(int32_t index);
 };
 }

@@ -31,13 +31,6 @@ void CreditListHandler::CreateList(int32_t createCount, int32_t dataCount, ListT
     UIObjectList::CreateList(createCount, dataCount, m_displaySizeHeight + m_displayGapHeight, listType, loop);
 }
 
-void CreditsMenuItemHandler::NameAfter(int32_t index)
-{
-    m_dataIndex = index;
-    m_currentIndex = index;
-    get_gameObject()->set_name(objrt::fmt::ToString(index));
-}
-
 void CreditsMenuItemHandler::InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem,
                                       int32_t totalRealItem, int32_t itemSize, ListType listType, bool loop)
 {

@@ -71,9 +71,6 @@ public:
     void UpdateItem(int32_t index) override;
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     void PopulateData(int32_t index);
-
-private:
-    void NameAfter(int32_t index);
 };
 
 class CreditsPopupLayerHandler : public VantaEngine::RiziBehaviour

@@ -113,13 +113,6 @@ void MainMenuListHandler::highlightSelectedItem(Ref<objrt::Array<Ref<System::Obj
         [[maybe_unused]] Ref<System::Object> index = (*args)[0];
 }
 
-void MainMenuItemHandler::NameAfter(int32_t index)
-{
-    m_dataIndex = index;
-    m_currentIndex = index;
-    get_gameObject()->set_name(objrt::fmt::ToString(index));
-}
-
 void MainMenuItemHandler::InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow,
                                    int32_t dataCount, int32_t widthGap, int32_t heightGap, ListType listType, bool loop)
 {

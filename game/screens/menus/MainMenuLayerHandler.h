@@ -100,8 +100,5 @@ public:
     {
         objrt::RemoveHandler(S().onItemIsSelected, handler);
     }
-
-private:
-    void NameAfter(int32_t index);
 };
 }

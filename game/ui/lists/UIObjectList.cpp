@@ -4,6 +4,7 @@
 #include "api/YieldInstructions.h"
 #include "api/values/ValueText.h"
 #include "game/base/D.h"
+#include "objrt/fmt.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/SpringPanel.h"
@@ -215,6 +216,13 @@ void UIObjectListItem::InitItem(Vector3 parentStartPos, int32_t index, int32_t t
     m_itemSize = itemSize;
     m_listType = listType;
     m_loop = loop;
+}
+
+void UIObjectListItem::NameAfter(int32_t index)
+{
+    m_dataIndex = index;
+    m_currentIndex = index;
+    get_gameObject()->set_name(objrt::fmt::ToString(index));
 }
 
 void UIObjectListItem::OnEnable()

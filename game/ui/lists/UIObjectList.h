@@ -125,6 +125,9 @@ public:
     // One position check; false when the reference value is exactly 0 (the check
     // ends there).
     virtual bool CheckPosition();
+    // The item shows data index `index`: its data and current index, and its game
+    // object named after it in decimal (the rows' convention).
+    void NameAfter(int32_t index);
 
 private:
     bool TaskRunning();
