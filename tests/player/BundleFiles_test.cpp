@@ -1,0 +1,64 @@
+// Every bundle the build writes, started in the player: an object whose stored fields
+// do not match what its class reads (a record read past its end, or one left partly
+// read) is reported in the console, and no bundle may report one.
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The console lines of a record that its class reads wrongly.
+const char* const kLayoutFaults[] = {
+    "is corrupted! Remove it and launch vanta again!",
+    "Mismatched serialization in the builtin class",
+    "A script behaviour has a different serialization layout when loading.",
+};
+
+class BundleFilesTest : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(BundleFilesTest, EveryObjectReadsAsStored)
+{
+    const std::string bundle = std::string(VANTA_CONTENT_DIR) + "/" + GetParam();
+    ASSERT_TRUE(std::filesystem::is_regular_file(bundle + "/Data/mainData")) << bundle;
+    vanta::test::TempDir temp;
+    const std::string run = temp / "run";
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", bundle,  "--run-dir", run,
+                                           "--frames",   "30",       "--max-wall-seconds", "120"};
+    const int status = vanta::test::RunProgram(args, run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("Ran 30 frames"), std::string::npos) << log;
+    for (const char* fault : kLayoutFaults)
+        EXPECT_EQ(log.find(fault), std::string::npos) << log;
+}
+
+// The bundles whose main data the player starts from (the downloadable content bundle has
+// none of its own).
+INSTANTIATE_TEST_SUITE_P(Bundles, BundleFilesTest,
+                         testing::Values("animation", "audio", "demo", "game", "hostile", "network", "physics",
+                                         "physics2d", "shaders", "sprites", "terrain", "tween", "widgets"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Every built bundle with main data is in the list above, so a new one is checked too.
+TEST(BundleFilesListTest, NamesEveryBuiltBundle)
+{
+    const std::vector<std::string> listed = {"animation", "audio",   "demo",    "game",    "hostile",
+                                             "network",   "physics", "physics2d", "shaders", "sprites",
+                                             "terrain",   "tween",   "widgets"};
+    for (const auto& entry : std::filesystem::directory_iterator(VANTA_CONTENT_DIR))
+    {
+        if (!std::filesystem::is_regular_file(entry.path() / "Data" / "mainData"))
+            continue;
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " is not checked";
+    }
+}
+}
