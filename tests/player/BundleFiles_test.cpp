@@ -1,6 +1,7 @@
-// Every bundle the build writes, started in the player: an object whose stored fields
-// do not match what its class reads (a record read past its end, or one left partly
-// read) is reported in the console, and no bundle may report one.
+// Every bundle the build writes, started in the player and taken through each of its
+// levels: an object whose stored fields do not match what its class reads (a record read
+// past its end, or one left partly read) is reported in the console, and no bundle may
+// report one.
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -28,14 +29,27 @@ TEST_P(BundleFilesTest, EveryObjectReadsAsStored)
 {
     const std::string bundle = std::string(VANTA_CONTENT_DIR) + "/" + GetParam();
     ASSERT_TRUE(std::filesystem::is_regular_file(bundle + "/Data/mainData")) << bundle;
+    // The levels after the first, in files level0, level1, ... (level N + 1 in file levelN),
+    // each loaded in turn after the first has run a few frames.
+    int levels = 0;
+    while (std::filesystem::is_regular_file(bundle + "/Data/level" + std::to_string(levels)))
+        ++levels;
     vanta::test::TempDir temp;
+    const std::string input = temp / "levels.txt";
+    std::string script;
+    for (int level = 1; level <= levels; ++level)
+        script += "f" + std::to_string(5 * level) + " load-level " + std::to_string(level) + "\n";
+    vanta::test::WriteFile(input, script);
+    const std::string frames = std::to_string(5 * levels + 15);
     const std::string run = temp / "run";
-    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", bundle,  "--run-dir", run,
-                                           "--frames",   "30",       "--max-wall-seconds", "120"};
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", bundle, "--run-dir", run, "--frames", frames,
+                                           "--input", input, "--max-wall-seconds", "120"};
     const int status = vanta::test::RunProgram(args, run + ".log");
     const std::string log = vanta::test::ReadFile(run + ".log");
     EXPECT_EQ(status, 0) << log;
-    EXPECT_NE(log.find("Ran 30 frames"), std::string::npos) << log;
+    EXPECT_NE(log.find("Ran " + frames + " frames"), std::string::npos) << log;
+    for (int level = 1; level <= levels; ++level)
+        EXPECT_NE(log.find("Loaded level " + std::to_string(level) + ":"), std::string::npos) << level << "\n" << log;
     for (const char* fault : kLayoutFaults)
         EXPECT_EQ(log.find(fault), std::string::npos) << log;
 }
