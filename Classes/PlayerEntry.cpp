@@ -301,6 +301,11 @@ int RunPlayerProcess(int argc, char** argv)
         std::fprintf(stderr, "vanta-player: cannot write the Metal trace %s\n", options.metalTraceFile.c_str());
         return plat::kExitOutputFailed;
     }
+    if (!OpenDrawReport(options.drawReportFile))
+    {
+        std::fprintf(stderr, "vanta-player: cannot write the draw report %s\n", options.drawReportFile.c_str());
+        return plat::kExitOutputFailed;
+    }
     SetGfxDeviceClientRequest(options.threadedRendering);
     if (options.printDeviceInfo)
     {

@@ -5,16 +5,21 @@
 #include "runtime/assets/PlayerSettings.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
+#include "plat/files.h"
+#include "plat/host.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
 #include "runtime/core/files/Log.h"
+#include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/player/PlayerLoop.h"
 #include "platform/metal/Metal.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -25,6 +30,32 @@ mtl::Ref<mtl::Bundle>& g_MetalBundle = *new mtl::Ref<mtl::Bundle>();
 mtl::Ref<mtl::Device>& g_MetalDevice = *new mtl::Ref<mtl::Device>();
 RenderingProbes g_Probes;
 bool g_ProbesSet = false;
+// --draw-report: one line per presented frame.
+std::FILE* g_DrawReport = nullptr;
+std::string& g_DrawReportPath = *new std::string();
+
+void WriteDrawReportLine()
+{
+    GfxDevice* device = CurrentGfxDevicePtr();
+    if (!g_DrawReport || !device)
+        return;
+    const GfxDeviceStats& stats = device->GetFrameStats();
+    const GfxFrameCounters& c = stats.counters;
+    const GfxFrameFillCounters& f = stats.fills;
+    const int written =
+        std::fprintf(g_DrawReport,
+                     "frame=%u draws=%d triangles=%d vertices=%d batches=%d batched-draws=%d clears=%d full-clears=%d "
+                     "cleared-pixels=%lld blits=%d full-blits=%d blitted-pixels=%lld\n",
+                     GetEngineFrameCounter(), c.drawCalls, c.triangles, c.vertices, c.batches, c.batchedDrawCalls,
+                     f.clears, f.fullClears, static_cast<long long>(f.clearedPixels), f.blits, f.fullBlits,
+                     static_cast<long long>(f.blittedPixels));
+    if (written < 0 || std::fflush(g_DrawReport) != 0)
+    {
+        std::fclose(g_DrawReport);
+        g_DrawReport = nullptr;
+        plat::ReportOutputFailure("cannot write the draw report " + g_DrawReportPath);
+    }
+}
 
 // The player setting targetIOSGraphics: the highest API allowed, -1 for every API
 // (also without player settings).
@@ -192,6 +223,19 @@ void RunShellFrame(bool pausing)
         hooks.teardownRendering();
 }
 
+bool OpenDrawReport(const std::string& path)
+{
+    if (g_DrawReport)
+        std::fclose(g_DrawReport);
+    g_DrawReport = nullptr;
+    g_DrawReportPath = path;
+    if (path.empty())
+        return true;
+    std::string failure;
+    g_DrawReport = plat::OpenStreamForWriting(path, plat::WriteMode::Truncate, failure, plat::FileKinds::AlsoStreams);
+    return g_DrawReport != nullptr;
+}
+
 void NotifyShellGfxInited()
 {
     if (VantaAppController* controller = VantaAppController::Current())
@@ -214,6 +258,7 @@ void VantaAppController::callbackPresent()
 {
     if (ShellSkipPresent || ShellDidResignActive)
         return;
+    WriteDrawReportLine();
     DisplayManager::Instance().present();
 }
 

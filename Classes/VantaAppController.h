@@ -93,6 +93,10 @@ void NotifyShellFrameRateChange(int framesPerSecond);
 // The engine has finished a frame: the displays present it (unless an extra frame
 // must not present, or the application is inactive).
 void NotifyShellPresent();
+// --draw-report FILE: each presented frame appends a line of the graphics device's
+// counters for that frame ("frame=N draws=D triangles=T ... blitted-pixels=P");
+// an empty path closes it. False when the file cannot be opened.
+bool OpenDrawReport(const std::string& path);
 
 class VantaAppController : public plat::ApplicationDelegate
 {

@@ -22,6 +22,7 @@
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "runtime/text/TextGeneratorCache.h"
 #include "runtime/animation/AnimationClip.h"
+#include "runtime/navigation/NavMeshAsset.h"
 #include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/ui/UIModule.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     InstallPhysics2DModule();
     // The animation classes (an optional module).
     InstallAnimationModule();
+    // The navigation classes (an optional module).
+    InstallNavigationModule();
     // The start-up and shutdown steps of the layers above the player.
     InstallEngineSteps();
     InstallScreenManagerSteps();

@@ -385,6 +385,40 @@ TEST_F(GameObjectApiTest, FindObjectsOfTypeListsActiveObjectsRunTimeIdsFirst)
               1);
 }
 
+// A search for a script type visits the behaviours of its classes: a base type finds
+// the behaviours of its subclasses, the behaviours of other classes stay out, and a
+// destroyed behaviour or game object is found no more.
+TEST_F(GameObjectApiTest, FindObjectsOfScriptTypeFindsSubclassesAndForgetsTheDestroyed)
+{
+    GameObject* first = NewGameObject("first");
+    GameObject* second = NewGameObject("second");
+    Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*first);
+    Ref<api_test::FastMover> fast = AddScript<api_test::FastMover>(*second);
+    AddScript<api_test::Health>(*first);
+    AddScript<api_test::Armor>(*second);
+    auto ids = [](const Ref<objrt::Array<Ref<VE::Object>>>& found) {
+        std::vector<InstanceID> out;
+        for (int32_t i = 0; found && i < found->Length(); ++i)
+            out.push_back((*found)[i]->GetInstanceID());
+        return out;
+    };
+    const InstanceID moverID = mover->GetInstanceID(), fastID = fast->GetInstanceID();
+    std::vector<InstanceID> both = {moverID, fastID};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(ids(VE::Object::FindObjectsOfType(TypeOf<api_test::Mover>())), both);
+    EXPECT_EQ(ids(VE::Object::FindObjectsOfType(TypeOf<api_test::FastMover>())), std::vector<InstanceID>{fastID});
+    EXPECT_EQ(VE::Object::FindObjectsOfType(TypeOf<api_test::Health>())->Length(), 1);
+    EXPECT_EQ(VE::Object::FindObjectsOfType(TypeOf<VE::RiziBehaviour>())->Length(), 4);
+    EXPECT_EQ(VE::Object::FindObjectOfType(TypeOf<api_test::Mover>())->GetInstanceID(), both.front());
+
+    VE::Object::DestroyImmediate(fast);
+    EXPECT_EQ(ids(VE::Object::FindObjectsOfType(TypeOf<api_test::Mover>())), std::vector<InstanceID>{moverID});
+    EXPECT_EQ(VE::Object::FindObjectsOfType(TypeOf<api_test::FastMover>())->Length(), 0);
+    DestroyObjectImmediate(first);
+    EXPECT_EQ(VE::Object::FindObjectsOfType(TypeOf<api_test::Mover>())->Length(), 0);
+    EXPECT_EQ(VE::Object::FindObjectsOfType(TypeOf<VE::RiziBehaviour>())->Length(), 1);
+}
+
 TEST_F(GameObjectApiTest, ADestroyedObjectEqualsNullAndPrintsAsNull)
 {
     Ref<VE::GameObject> created = objrt::New<VE::GameObject>(OBJRT_STR("named"));

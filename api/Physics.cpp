@@ -143,6 +143,20 @@ void Rigidbody::INTERNAL_set_velocity(Vector3& value)
     call(this, AsEngine(value));
 }
 
+void Rigidbody::INTERNAL_get_centerOfMass(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.Rigidbody::INTERNAL_get_centerOfMass(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
+}
+
+void Rigidbody::INTERNAL_set_centerOfMass(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.Rigidbody::INTERNAL_set_centerOfMass(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
+}
+
 void Rigidbody::INTERNAL_get_position(Vector3& value)
 {
     static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
@@ -205,6 +219,58 @@ bool Collider::INTERNAL_CALL_Internal_Raycast(Vector3& origin, Vector3& directio
     return call(this, AsEngine(origin), AsEngine(direction), reinterpret_cast<RaycastHitRecord*>(&hitInfo),
                 distance);
 }
+
+bool CharacterController::get_isGrounded()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.CharacterController::get_isGrounded()");
+    return call(this);
+}
+
+int32_t CharacterController::INTERNAL_CALL_Move(Vector3& motion)
+{
+    static auto call = OBJRT_ICALL(int32_t(System::Object*, Vector3f*),
+                                   "VantaEngine.CharacterController::INTERNAL_CALL_Move(VantaEngine.Vector3&)");
+    return call(this, AsEngine(motion));
+}
+
+void CharacterController::INTERNAL_get_velocity(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.CharacterController::INTERNAL_get_velocity(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
+}
+
+objrt::Ref<Rigidbody> Joint::get_connectedBody()
+{
+    static auto call = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Joint::get_connectedBody()");
+    return objrt::Ref<Rigidbody>::FromRaw(call(this));
+}
+
+void Joint::set_connectedBody(objrt::Ref<Rigidbody> value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
+                                   "VantaEngine.Joint::set_connectedBody(VantaEngine.Rigidbody)");
+    call(this, value.Raw());
+}
+
+void Joint::INTERNAL_set_anchor(Vector3& value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, Vector3f*),
+                                   "VantaEngine.Joint::INTERNAL_set_anchor(VantaEngine.Vector3&)");
+    call(this, AsEngine(value));
+}
+
+#define VANTA_SPRING_SETTER(Name)                                                                                  \
+    void SpringJoint::set_##Name(float value)                                                                      \
+    {                                                                                                              \
+        static auto call =                                                                                         \
+            OBJRT_ICALL(void(System::Object*, float), "VantaEngine.SpringJoint::set_" #Name "(System.Single)");    \
+        call(this, value);                                                                                         \
+    }
+VANTA_SPRING_SETTER(spring)
+VANTA_SPRING_SETTER(damper)
+VANTA_SPRING_SETTER(maxDistance)
+#undef VANTA_SPRING_SETTER
 
 bool Collider::get_enabled()
 {
@@ -307,11 +373,43 @@ OBJRT_REGISTER(VantaEngine::Rigidbody, "VantaEngine", "Rigidbody")
     c.Property("useGravity", &T::get_useGravity, &T::set_useGravity, Public);
     c.Property("freezeRotation", nullptr, &T::set_freezeRotation, Public);
     c.Property("velocity", &T::get_velocity, &T::set_velocity, Public);
+    c.Property("centerOfMass", &T::get_centerOfMass, &T::set_centerOfMass, Public);
     c.Property("position", &T::get_position, nullptr, Public);
     c.Property("rotation", &T::get_rotation, nullptr, Public);
     c.Method("IsSleeping", &T::IsSleeping, Public);
     c.Method("MovePosition", &T::MovePosition, Public);
     c.Method("MoveRotation", &T::MoveRotation, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::CharacterController, "VantaEngine", "CharacterController")
+{
+    using T = VantaEngine::CharacterController;
+    c.Method("Move", &T::Move, Public);
+    c.Property("isGrounded", &T::get_isGrounded, nullptr, Public);
+    c.Property("velocity", &T::get_velocity, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::Joint, "VantaEngine", "Joint")
+{
+    using T = VantaEngine::Joint;
+    c.Property("connectedBody", &T::get_connectedBody, &T::set_connectedBody, Public);
+    c.Property("anchor", nullptr, &T::set_anchor, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::FixedJoint, "VantaEngine", "FixedJoint")
+{
+}
+
+OBJRT_REGISTER(VantaEngine::HingeJoint, "VantaEngine", "HingeJoint")
+{
+}
+
+OBJRT_REGISTER(VantaEngine::SpringJoint, "VantaEngine", "SpringJoint")
+{
+    using T = VantaEngine::SpringJoint;
+    c.Property("spring", nullptr, &T::set_spring, Public);
+    c.Property("damper", nullptr, &T::set_damper, Public);
+    c.Property("maxDistance", nullptr, &T::set_maxDistance, Public);
 }
 
 OBJRT_REGISTER(VantaEngine::ContactPoint, "VantaEngine", "ContactPoint")

@@ -219,6 +219,13 @@ public:
         return value;
     }
     void set_velocity(Vector3 value) { INTERNAL_set_velocity(value); }
+    Vector3 get_centerOfMass()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_centerOfMass(value);
+        return value;
+    }
+    void set_centerOfMass(Vector3 value) { INTERNAL_set_centerOfMass(value); }
     Vector3 get_position()
     {
         Vector3 value{0.0f, 0.0f, 0.0f};
@@ -239,11 +246,74 @@ public:
 
     void INTERNAL_get_velocity(Vector3& value);
     void INTERNAL_set_velocity(Vector3& value);
+    void INTERNAL_get_centerOfMass(Vector3& value);
+    void INTERNAL_set_centerOfMass(Vector3& value);
     void INTERNAL_get_position(Vector3& value);
     void INTERNAL_get_rotation(Quaternion& value);
     void INTERNAL_CALL_AddForce(Vector3& force, ForceMode mode);
     void INTERNAL_CALL_MovePosition(Vector3& position);
     void INTERNAL_CALL_MoveRotation(Quaternion& rotation);
+};
+
+// The sides a character controller's move touched.
+enum class CollisionFlags : int32_t
+{
+    None = 0,
+    Sides = 1,
+    Above = 2,
+    Below = 4,
+};
+
+// A collider that scripts move with collide-and-slide.
+class CharacterController : public Collider
+{
+    OBJRT_CLASS(CharacterController, Collider)
+
+public:
+    CollisionFlags Move(Vector3 motion) { return static_cast<CollisionFlags>(INTERNAL_CALL_Move(motion)); }
+    bool get_isGrounded();
+    Vector3 get_velocity()
+    {
+        Vector3 value{0.0f, 0.0f, 0.0f};
+        INTERNAL_get_velocity(value);
+        return value;
+    }
+
+    int32_t INTERNAL_CALL_Move(Vector3& motion);
+    void INTERNAL_get_velocity(Vector3& value);
+};
+
+// A joint between the game object's body and another body or the world.
+class Joint : public Component
+{
+    OBJRT_CLASS(Joint, Component)
+
+public:
+    objrt::Ref<Rigidbody> get_connectedBody();
+    void set_connectedBody(objrt::Ref<Rigidbody> value);
+    void set_anchor(Vector3 value) { INTERNAL_set_anchor(value); }
+    void INTERNAL_set_anchor(Vector3& value);
+};
+
+class FixedJoint : public Joint
+{
+    OBJRT_CLASS(FixedJoint, Joint)
+};
+
+class HingeJoint : public Joint
+{
+    OBJRT_CLASS(HingeJoint, Joint)
+};
+
+// A spring holding the distance between the anchors within a range.
+class SpringJoint : public Joint
+{
+    OBJRT_CLASS(SpringJoint, Joint)
+
+public:
+    void set_spring(float value);
+    void set_damper(float value);
+    void set_maxDistance(float value);
 };
 
 // One point of a collision: where, the surface normal, and the two colliders.

@@ -55,6 +55,7 @@ int main(int argc, char** argv)
              "Baseline/DungeonQueries/plain_vectors_of_structs_same_walks"},
             {"SkillBuild/300_units", "Baseline/SkillBuild/plain_parse_and_struct_sums_300_units"},
             {"DropBounce/100_drops", "Baseline/DropBounce/plain_times_and_landing_points_100_drops"},
+            {"CreditsList/2000_entries", "Baseline/CreditsList/2000_entries_split_into_strings"},
             {"DungeonConfirmInit/100_dungeons",
              "Baseline/DungeonConfirmInit/100_plain_struct_walks_sorts_and_label_writes"},
             {"ResumeRecord/RoundTrip", "Baseline/ResumeRecord/serialize_deserialize_its_dictionary"},

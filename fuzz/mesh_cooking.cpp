@@ -10,6 +10,7 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/physics/Collider.h"
+#include "runtime/physics/MeshCooking.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
 #include "runtime/physics/Rigidbody.h"
@@ -92,7 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The rest as a cooked stream, cooked again when it reads.
         size_t rest = 0;
         const uint8_t* bytes = in.Rest(rest);
-        std::unique_ptr<kit::MeshData> mesh = kit::CreateMeshFromStream(bytes, rest);
+        // Through a memory stream of its own (typed reads run past the end too).
+        MemoryStream stream;
+        stream.StoreBytes(bytes, static_cast<uint32_t>(rest));
+        std::unique_ptr<kit::MeshData> mesh = CreateMeshFromStream(stream);
+        for (int i = 0; i < 4; ++i)
+            (void)(stream.ReadU32() + stream.ReadF64() + stream.ReadU8());
         if (mesh)
         {
             std::vector<uint8_t> again;
@@ -131,6 +137,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     collider->SetConvex(mode & 16);
     collider->SetSharedMesh(PPtr<Mesh>(mesh));
     gameObject->Activate();
+    // A second collider of the same mesh, unscaled: it shares the mesh's cooked form.
+    GameObject* twin = nullptr;
+    if (mode & 32)
+    {
+        twin = objects_test::NewGameObjectWithTransform("Twin");
+        auto* second = Produce<MeshCollider>();
+        twin->AddComponentInternal(second);
+        second->SetConvex(mode & 16);
+        second->SetSharedMesh(PPtr<Mesh>(mesh));
+        twin->Activate();
+    }
 
     RaycastHitRecord hit{};
     for (int i = 0; i < 4; ++i)
@@ -143,7 +160,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GetPhysicsManager()->OverlapSphere(in.Point(), in.Coordinate(), ~0u);
     for (int i = 0; i < 3; ++i)
         GetPhysicsManager()->FixedStep(0.02f);
+    // The mesh goes first or last: its colliders let go of its cooked forms either way.
+    if (mode & 64)
+    {
+        DestroyObjectNow(mesh);
+        GetPhysicsManager()->FixedStep(0.02f);
+    }
     objects_test::DestroyHierarchy(gameObject);
-    DestroyObjectNow(mesh);
+    if (twin)
+        objects_test::DestroyHierarchy(twin);
+    if (!(mode & 64))
+        DestroyObjectNow(mesh);
     return 0;
 }

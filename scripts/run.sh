@@ -51,7 +51,11 @@ EOF
 done
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
-cmake -S "$root" -B "$root/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Run >/dev/null
+# A configured folder is only built: the build configures again by itself when a build
+# file or a grouped source changed.
+if [[ ! -f $root/build/run/build.ninja ]] || ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Run' "$root/build/run/CMakeCache.txt"; then
+  cmake -S "$root" -B "$root/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Run >/dev/null
+fi
 cmake --build "$root/build/run" -j "${VANTA_JOBS:-$(nproc)}" --target vanta-player vanta-devserver game_content game_dlc dlc_content
 bundle=$root/build/run/content/game
 settings=$bundle/Data/deployment-settings.txt

@@ -33,6 +33,7 @@
 #include "game/screens/menus/AchievementLayerHandler.h"
 #include "game/screens/menus/ComboListHandler.h"
 #include "game/screens/menus/ComboSettingsPopupHandler.h"
+#include "game/screens/menus/CodeRedemptionPopupHandler.h"
 #include "game/screens/menus/CreditsPopupLayerHandler.h"
 #include "game/screens/menus/EditPlayerNamePopupHandler.h"
 #include "game/screens/menus/InboxRewardPopup.h"
@@ -331,6 +332,14 @@ PopupService::GameObjectRef PopupService::ShowCreditsInfoPopup()
     GameObjectRef created = CreateUiLayer(String::NewUtf8("CreditsPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("CreditsWindow"));
     InitHandler<CreditsPopupLayerHandler>(created, "CreditsPopupLayerHandler.InitCreditsPopup", [&](const Ref<CreditsPopupLayerHandler>& handler) { handler->InitCreditsPopup(); });
+    return created;
+}
+
+PopupService::GameObjectRef PopupService::ShowCodeRedemptionPopup()
+{
+    GameObjectRef created = CreateUiLayer(String::NewUtf8("CodeRedemptionPopup"), true);
+    AnalyticsManager::trackViewCount(String::NewUtf8("CodeRedemptionWindow"));
+    InitHandler<CodeRedemptionPopupHandler>(created, "CodeRedemptionPopupHandler.Init", [&](const Ref<CodeRedemptionPopupHandler>& handler) { handler->Init(); });
     return created;
 }
 

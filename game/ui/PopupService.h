@@ -383,6 +383,8 @@ public:
     GameObjectRef ShowComboListPopup();
     GameObjectRef ShowComboListPopup(objrt::Ref<System::Collections::Generic::List<objrt::Ref<MComboData>>> metaComboDataList);
     GameObjectRef ShowCreditsInfoPopup();
+    // The code popup (no screen of the game opens it; the development level does).
+    GameObjectRef ShowCodeRedemptionPopup();
     GameObjectRef ShowFacebookAccountPopup();
     GameObjectRef ShowPlayerProfileLayer();
     GameObjectRef ShowAvatarChangeLayer();

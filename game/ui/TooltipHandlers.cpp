@@ -1,5 +1,4 @@
 #include "game/battle/hud/AnimationScale.h"
-#include "game/ui/BlockingHandler.h"
 #include "api/YieldInstructions.h"
 #include "game/base/Alive.h"
 #include "game/base/Service.h"
@@ -61,13 +60,6 @@ void AnimationScale::PlaySound(Ref<System::String> name)
 
 using namespace objrt::attrs;
 
-
-OBJRT_REGISTER(game::BlockingHandler, "", "BlockingHandler")
-{
-    using T = game::BlockingHandler;
-    c.Field("m_label", &T::m_label, Public);
-    c.Method("SetText", &T::SetText, Public);
-}
 
 OBJRT_REGISTER(game::AnimationScale, "", "AnimationScale")
 {

@@ -92,9 +92,13 @@ void DestroyCommonNameTable()
 
 void SharedNameString::Set(const char* text, MemoryLabel label)
 {
-    Release();
     if (!text)
         text = "";
+    // The same name again keeps its block (a list naming its recycled cells at every
+    // refill): no release and copy, and a text read from this very name stays valid.
+    if (m_Word != 0 && std::strcmp(c_str(), text) == 0)
+        return;
+    Release();
     if (const char* common = GetCommonNameTable().Find(text))
     {
         m_Word = reinterpret_cast<uintptr_t>(common);

@@ -31,8 +31,15 @@ TEST(SharedNameString, CommonNamesAreSharedAndOthersAreCountedCopies)
     third = third; // self-assignment keeps the name
     EXPECT_STREQ(third.c_str(), "Hero (Clone)");
 
-    // Setting replaces the old value; a null text is the empty name.
+    // Setting replaces the old value; the same text again keeps the block, also when
+    // the text is the name's own (the block it points into stays); a null text is the
+    // empty name.
     third.Set("Other", kMemDefault);
+    EXPECT_STREQ(third.c_str(), "Other");
+    const uintptr_t block = third.GetWord();
+    third.Set(std::string("Other").c_str(), kMemDefault);
+    third.Set(third.c_str(), kMemDefault);
+    EXPECT_EQ(third.GetWord(), block);
     EXPECT_STREQ(third.c_str(), "Other");
     third.Set(nullptr, kMemDefault);
     EXPECT_STREQ(third.c_str(), "");

@@ -1,10 +1,168 @@
 #include "runtime/physics/CharacterController.h"
 
+#include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/physics/PhysicsManager.h"
+#include "runtime/player/TimeManager.h"
 #include "runtime/serialize/TransferUtility.h"
+
+#include <algorithm>
+#include <cmath>
 
 CharacterController::CharacterController(MemoryLabel label, int mode) : Collider(label, mode)
 {
+}
+
+void CharacterController::Reset()
+{
+    Super::Reset();
+    m_MinMoveDistance = 0.0f;
+    m_SkinWidth = 0.08f;
+    m_SlopeLimit = 45.0f;
+    m_StepOffset = 0.3f;
+    m_Height = 2.0f;
+    m_Radius = 0.3f;
+    m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void CharacterController::PostLoad(int mode)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && gameObject->IsActiveInHierarchy() && !m_KitController)
+        Create(nullptr);
+    Super::PostLoad(mode);
+}
+
+void CharacterController::SetIsTrigger(bool trigger)
+{
+    if (trigger)
+        ErrorStringObject("A Character Controller cannot be a trigger.", this);
+    Super::SetIsTrigger(false);
+}
+
+Vector3f CharacterController::GetWorldCenter() const
+{
+    Transform* transform = GetTransformPtr();
+    return transform ? transform->TransformPoint(m_Center) : m_Center;
+}
+
+void CharacterController::GetScaledDimensions(float& radius, float& height) const
+{
+    Transform* transform = GetTransformPtr();
+    const Vector3f scale = transform ? transform->GetLossyScale() : Vector3f(1.0f, 1.0f, 1.0f);
+    const float widest = std::max(std::fabs(scale.x), std::fabs(scale.z));
+    const float r = m_Radius * widest;
+    radius = std::max(1e-5f, r);
+    height = std::max(1e-5f, std::max(1e-5f, std::fabs(m_Height * scale.y)) - 2.0f * r);
+}
+
+void CharacterController::Create(Rigidbody*)
+{
+    Cleanup();
+    kit::Scene* scene = GetPhysicsScene();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!scene || !gameObject)
+        return;
+    kit::ControllerDesc desc;
+    desc.position = GetWorldCenter();
+    desc.slopeLimit = std::max(0.0f, std::cos(m_SlopeLimit / 360.0f * 2.0f * 3.14159265358979323846f));
+    desc.skinWidth = m_SkinWidth;
+    desc.stepOffset = m_StepOffset;
+    desc.userData = this;
+    desc.group = static_cast<uint16_t>(gameObject->GetLayer() & 31);
+    GetScaledDimensions(desc.radius, desc.height);
+    m_KitController = scene->CreateController(desc);
+    if (!m_KitController)
+        return;
+    kit::Actor* actor = m_KitController->GetActor();
+    m_Shape = actor && actor->GetShapeCount() ? actor->GetShape(0) : nullptr;
+    if (m_Shape)
+        m_Shape->userData = this;
+    m_KitController->SetCollision(m_DetectCollisions);
+}
+
+void CharacterController::Cleanup()
+{
+    if (!m_KitController)
+        return;
+    // The controller's actor goes with it: the base must not release the shape again.
+    m_Shape = nullptr;
+    GetPhysicsScene()->ReleaseController(*m_KitController);
+    m_KitController = nullptr;
+}
+
+void CharacterController::ScaleChanged()
+{
+    if (!m_KitController)
+        return;
+    float radius, height;
+    GetScaledDimensions(radius, height);
+    m_KitController->SetRadius(radius);
+    m_KitController->SetHeight(height);
+}
+
+void CharacterController::SetRadius(float radius)
+{
+    m_Radius = radius;
+    ScaleChanged();
+}
+
+void CharacterController::SetHeight(float height)
+{
+    m_Height = height;
+    ScaleChanged();
+}
+
+void CharacterController::TransformChanged(uint32_t mask)
+{
+    if (!m_KitController || m_MovingTransform || IsWritingPhysicsPoses())
+        return;
+    if (mask & 0x8)
+        ScaleChanged();
+    if (mask & 0x1)
+    {
+        m_KitController->SetPosition(GetWorldCenter());
+        m_FallSpeed = 0.0f;
+    }
+}
+
+AABB CharacterController::GetBounds()
+{
+    if (!m_Shape)
+        return Super::GetBounds();
+    float radius, height;
+    GetScaledDimensions(radius, height);
+    return AABB(GetWorldCenter(), Vector3f(radius, height * 0.5f + radius, radius));
+}
+
+uint32_t CharacterController::Move(const Vector3f& displacement)
+{
+    if (!m_KitController)
+        return 0;
+    const Vector3f before = m_KitController->GetPosition();
+    uint32_t groups = 0xFFFFFFFFu;
+    PhysicsManager* manager = GetPhysicsManager();
+    const int layer = GetGameObject().GetLayer() & 31;
+    if (manager && manager->GetLayerCollisionMatrix().Size() > static_cast<uint32_t>(layer))
+        groups = manager->GetLayerCollisionMatrix()[layer];
+    const uint32_t flags = m_KitController->Move(displacement, groups, m_MinMoveDistance);
+    m_CollisionFlags = flags;
+    if ((flags & kit::kControllerBelow) && m_FallSpeed < 0.0f)
+        m_FallSpeed = 0.0f;
+    const Vector3f after = m_KitController->GetPosition();
+    TimeManager* time = GetTimeManager();
+    const float inverse = time ? time->GetInvDeltaTime() : 1.0f;
+    m_Velocity = (after - before) * inverse;
+    // The transform follows without the controller reacting to its own move.
+    if (Transform* transform = GetTransformPtr())
+    {
+        m_MovingTransform = true;
+        transform->MoveLocalPointTo(m_Center, after);
+        m_MovingTransform = false;
+    }
+    return flags;
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(CharacterController)

@@ -7,6 +7,7 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/particles/GameObjectBounds.h"
 #include "runtime/physics/ConstantForce.h"
+#include "runtime/physics/MeshCooking.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
 #include "runtime/physics/Rigidbody.h"
@@ -1021,74 +1022,68 @@ MeshCollider::~MeshCollider()
 
 void MeshCollider::SetSharedMesh(PPtr<Mesh> mesh)
 {
-    // Setting the mesh again cooks it again: its data may have changed.
+    if (mesh.GetInstanceID() != 0 && mesh.GetInstanceID() == m_BuiltMesh && m_Shape)
+        return;
     m_Mesh = mesh;
-    Cleanup();
-    m_Cooked.reset();
-    EnsureShape();
+    if (ActiveAndEnabled())
+        Create(nullptr);
 }
 
 void MeshCollider::SetConvex(bool convex)
 {
-    if (convex == m_Convex)
-        return;
     m_Convex = convex;
-    Cleanup();
-    EnsureShape();
+    if (m_Shape)
+        Create(nullptr);
 }
 
-Vector3f MeshCollider::GetMeshScale() const
+void MeshCollider::SetSmoothSphereCollisions(bool smooth)
 {
-    Transform* transform = GetTransformPtr();
-    Vector3f scale = transform ? transform->GetLossyScale() : Vector3f(1.0f, 1.0f, 1.0f);
-    // A zero axis keeps the smallest dimension the kit takes.
-    for (float* axis : {&scale.x, &scale.y, &scale.z})
-        if (std::fabs(*axis) < kMinDimension)
-            *axis = kMinDimension;
-    return scale;
+    m_SmoothSphereCollisions = smooth;
+    if (m_Shape)
+        Create(nullptr);
 }
 
-const kit::MeshData* MeshCollider::Cook()
+void MeshCollider::Cleanup()
 {
-    Mesh* mesh = m_Mesh.Get();
-    if (!mesh)
-        return nullptr;
-    if (m_Cooked && m_CookedMeshID == mesh->GetInstanceID() && m_CookedConvex == m_Convex)
-        return m_Cooked.get();
-    m_Cooked.reset();
-    const uint32_t vertexCount = mesh->GetVertexCount();
-    if (vertexCount == 0 || vertexCount > kit::kMaxMeshVertices)
-        return nullptr;
-    std::vector<Vector3f> vertices(vertexCount);
-    mesh->GetVertices(vertices.data());
-    std::vector<uint32_t> indices;
-    if (!m_Convex)
-    {
-        std::vector<int32_t> triangles;
-        mesh->GetAllTriangles(triangles);
-        indices.assign(triangles.begin(), triangles.end());
-    }
-    std::vector<uint8_t> stream;
-    if (!kit::CookMesh(m_Convex, vertices.data(), vertexCount, indices.data(), static_cast<uint32_t>(indices.size()),
-                       stream))
-        return nullptr;
-    m_Cooked = kit::CreateMeshFromStream(stream.data(), stream.size());
-    m_CookedMeshID = mesh->GetInstanceID();
-    m_CookedConvex = m_Convex;
-    return m_Cooked.get();
+    m_MeshNode.Unlink();
+    // The shape refers to the kit mesh: it goes first.
+    Super::Cleanup();
+    m_Own.reset();
+    m_Shared = nullptr;
 }
 
 void MeshCollider::Create(Rigidbody* ignoredBody)
 {
     Cleanup();
-    const kit::MeshData* cooked = Cook();
-    if (!cooked)
+    Mesh* mesh = m_Mesh.Get();
+    m_BuiltMesh = mesh ? mesh->GetInstanceID() : 0;
+    if (!mesh || mesh->GetVertexCount() == 0 || (!m_Convex && mesh->GetTotalIndexCount() == 0))
         return;
+    Matrix4x4f scale = Matrix4x4f::Identity();
+    Transform* transform = GetTransformPtr();
+    const int scaleKind = transform ? transform->GetWorldScaleMatrix(scale) : 0;
+    CollisionMeshData& cache = mesh->GetCollisionMeshData();
+    const kit::MeshData* data = nullptr;
+    if (scaleKind != 0 || cache.HasChanged())
+    {
+        m_Own = CreateKitMesh(*mesh, m_Convex, scale, scaleKind);
+        data = m_Own.get();
+    }
+    else
+    {
+        void* form = m_Convex ? cache.GetConvexMesh(*mesh) : cache.GetTriangleMesh(*mesh);
+        m_Shared = static_cast<const kit::MeshData*>(form);
+        data = m_Shared;
+    }
+    if (!data)
+        return;
+    mesh->AddMessageReceiver(m_MeshNode);
     kit::ShapeDesc desc;
     desc.type = m_Convex ? kit::kShapeConvexMesh : kit::kShapeTriangleMesh;
-    desc.mesh = cooked;
-    desc.meshScale = GetMeshScale();
+    desc.mesh = data;
     CreateShape(desc, true, ignoredBody);
+    if (!m_Shape)
+        Cleanup();
 }
 
 void MeshCollider::ScaleChanged()
@@ -1120,6 +1115,19 @@ void MeshCollider::Reset()
     m_Mesh = PPtr<Mesh>();
     m_Convex = false;
     m_SmoothSphereCollisions = false;
+}
+
+namespace
+{
+void OnMeshDeleted(Object* receiver, int, MessageData&)
+{
+    static_cast<MeshCollider*>(receiver)->Cleanup();
+}
+} // namespace
+
+void MeshCollider::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &OnMeshDeleted, Mesh::kClassID);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)

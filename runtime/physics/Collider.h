@@ -333,8 +333,9 @@ private:
 void RegisterPhysicsClasses();
 
 // A collider shaped by a mesh: its triangles, or the convex hull of its vertices (the
-// form a rigid body can carry), cooked when the shape is made and seen at the transform's
-// scale.
+// form a rigid body can carry). Without scale it shares the kit mesh cached in the mesh
+// (cooked once for every collider of that mesh); on a scaled transform it cooks a copy of
+// its own with the scale in the vertices.
 class MeshCollider : public Collider
 {
 public:
@@ -346,15 +347,20 @@ public:
     int GetClassID() const override { return kClassID; }
     void Reset() override;
     void TransformChanged(uint32_t mask) override;
+    // Releases the shape and a kit mesh of its own, and leaves the mesh's user list.
+    void Cleanup() override;
 
     const PPtr<Mesh>& GetSharedMesh() const { return m_Mesh; }
+    // Nothing for the mesh the shape was built from; another is cooked when the collider
+    // is active and enabled.
     void SetSharedMesh(PPtr<Mesh> mesh);
     bool GetConvex() const { return m_Convex; }
     void SetConvex(bool convex);
-    // The cooked form of the current mesh, or null.
-    const kit::MeshData* GetCookedMesh() const { return m_Cooked.get(); }
+    // The kit mesh of the shape (the mesh's cached one or the collider's own), or null.
+    const kit::MeshData* GetCookedMesh() const { return m_Own ? m_Own.get() : m_Shared; }
+    bool UsesSharedMesh() const { return m_Shared != nullptr; }
     bool GetSmoothSphereCollisions() const { return m_SmoothSphereCollisions; }
-    void SetSmoothSphereCollisions(bool smooth) { m_SmoothSphereCollisions = smooth; }
+    void SetSmoothSphereCollisions(bool smooth);
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
@@ -368,19 +374,18 @@ public:
     }
 
     static void RegisterClass();
+    // The mesh's deletion releases the shape.
+    static void InitializeClass();
 
 protected:
     void Create(Rigidbody* ignoredBody) override;
     void ScaleChanged() override;
 
 private:
-    // Cooks the mesh when it or the convex flag changed since the last cooking.
-    const kit::MeshData* Cook();
-    Vector3f GetMeshScale() const;
-
-    std::unique_ptr<kit::MeshData> m_Cooked;
-    int m_CookedMeshID = 0;
-    bool m_CookedConvex = false;
+    std::unique_ptr<kit::MeshData> m_Own;
+    const kit::MeshData* m_Shared = nullptr;
+    int m_BuiltMesh = 0;
+    Mesh::ReceiverNode m_MeshNode{this};
     PPtr<Mesh> m_Mesh;
     bool m_Convex = false;
     bool m_SmoothSphereCollisions = false;

@@ -11,6 +11,7 @@ public:
 
     CharacterJoint(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
+    void SetEnableCollision(bool enable) override { SetEnableCollisionOfKind(kit::kJointD6, enable); }
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
@@ -20,6 +21,11 @@ public:
     }
 
     static void RegisterClass();
+
+protected:
+    // The six-axis settings come with their own issue: until then the joint holds nothing.
+    void Create() override {}
+    void UpdateFrames(int mask) override { UpdateFramesOfKind(kit::kJointD6, mask); }
 };
 
 class ConfigurableJoint : public Joint
@@ -30,6 +36,7 @@ public:
 
     ConfigurableJoint(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
+    void SetEnableCollision(bool enable) override { SetEnableCollisionOfKind(kit::kJointD6, enable); }
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
@@ -41,4 +48,8 @@ public:
     static void RegisterClass();
     static void InitializeClass();
     static void CleanupClass();
+
+protected:
+    void Create() override {}
+    void UpdateFrames(int mask) override { UpdateFramesOfKind(kit::kJointD6, mask); }
 };

@@ -5,8 +5,11 @@
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/physics/Collider.h"
+#include "runtime/physics/Joint.h"
+#include "runtime/physics/MeshCooking.h"
 #include "runtime/physics/PhysicsQueries.h"
 #include "runtime/player/EngineModules.h"
+#include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/physics/Rigidbody.h"
@@ -77,6 +80,15 @@ public:
             record.points.push_back(
                 ContactPointRecord{ColliderOfShape(point.shapeA), ColliderOfShape(point.shapeB), point.point, point.normal});
         manager->GetContactRecords().push_back(std::move(record));
+    }
+
+    void OnJointBreak(kit::Joint& kitJoint, float impulse) override
+    {
+        auto* joint = static_cast<Joint*>(kitJoint.userData);
+        if (joint)
+            joint->ForgetBrokenKitJoint();
+        if (PhysicsManager* manager = GetPhysicsManager())
+            manager->GetJointBreakRecords().push_back({impulse, joint ? joint->GetInstanceID() : 0});
     }
 };
 StepRecorder g_Recorder;
@@ -572,6 +584,28 @@ void PhysicsManager::DispatchMessages()
             }
         }
     }
+    // Broken joints: told when active, then destroyed by the engine (the one immediate
+    // destruction allowed here).
+    const std::vector<JointBreakRecord> breaks = std::move(m_JointBreakRecords);
+    m_JointBreakRecords.clear();
+    for (const JointBreakRecord& record : breaks)
+    {
+        auto* joint = dynamic_cast<Joint*>(Object::FindByInstanceID(record.jointID));
+        if (!joint)
+            continue;
+        if (GameObject* gameObject = joint->GetGameObjectPtr(); gameObject && gameObject->IsActiveInHierarchy())
+        {
+            MessageData data = MessageData::Float(record.impulse);
+            gameObject->BroadcastToComponents(kOnJointBreak, data);
+        }
+        joint = dynamic_cast<Joint*>(Object::FindByInstanceID(record.jointID));
+        if (joint && joint->GetGameObjectPtr())
+        {
+            SetImmediateDestroyForbidden(0);
+            DestroyObjectImmediate(joint);
+            SetImmediateDestroyForbidden(1);
+        }
+    }
     SetImmediateDestroyForbidden(0);
 }
 
@@ -597,6 +631,7 @@ void PhysicsManager::InitializeClass()
     SetIRaycast(g_Physics.raycast);
     g_Physics.module = new PhysicsModule();
     SetIPhysics(g_Physics.module);
+    InstallMeshCollisionHooks();
     g_Physics.sdk = g_StartFailsForTesting ? nullptr
                                            : kit::CreatePhysicsSDK(kit::kKitVersion, &g_KitAllocator, &g_ErrorStream);
     if (!g_Physics.sdk)

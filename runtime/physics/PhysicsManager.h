@@ -50,6 +50,14 @@ struct ContactRecord
     std::vector<ContactPointRecord> points;
 };
 
+// A joint that broke in a step: the breaking force (or torque) and the joint component's
+// instance id.
+struct JointBreakRecord
+{
+    float impulse = 0.0f;
+    int jointID = 0;
+};
+
 // The kit's memory: the engine allocator under the Physics label.
 class KitAllocator : public kit::Allocator
 {
@@ -116,6 +124,7 @@ public:
     void DispatchMessages();
     std::vector<TriggerRecord>& GetTriggerRecords() { return m_TriggerRecords; }
     std::vector<ContactRecord>& GetContactRecords() { return m_ContactRecords; }
+    std::vector<JointBreakRecord>& GetJointBreakRecords() { return m_JointBreakRecords; }
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
@@ -172,6 +181,7 @@ private:
     std::vector<Collider*> m_OverlapResults;
     std::vector<TriggerRecord> m_TriggerRecords;
     std::vector<ContactRecord> m_ContactRecords;
+    std::vector<JointBreakRecord> m_JointBreakRecords;
     int m_SolverIterationCount = 6;
     std::vector<int> m_ColliderClassIDs;
 };

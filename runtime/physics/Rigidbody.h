@@ -34,6 +34,8 @@ public:
     // The actor in the physics scene, made when the game object is active; null otherwise.
     kit::Actor* GetActor() const { return m_Actor; }
     kit::Actor* EnsureActor();
+    // The actor put at the transform's pose (a teleport).
+    void SyncPoseFromTransform();
     void UpdateMassDistribution();
 
     float GetMass() const;
@@ -119,7 +121,6 @@ public:
 
 private:
     void ReleaseActor(bool recreateColliders);
-    void SyncPoseFromTransform();
     void ApplySettings();
     Transform* GetTransformPtr() const;
     void Register();

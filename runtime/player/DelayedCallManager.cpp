@@ -5,6 +5,7 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/TimeManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <mutex>
@@ -17,6 +18,14 @@ constexpr int kNodePoolBubbleSize = 32768;
 constexpr size_t kSweptCountsAbove = 4096;
 
 std::once_flag g_NodePoolOnce;
+
+// Counts a walk of the lane for as long as it lasts, also when a call throws.
+struct WalkScope
+{
+    int& walking;
+    explicit WalkScope(int& counter) : walking(counter) { ++walking; }
+    ~WalkScope() { --walking; }
+};
 std::atomic<FixedBlockPool*> g_NodePool{nullptr};
 
 // The current clock's time and frame count; 0 without a time manager.
@@ -83,39 +92,157 @@ void DelayedCallManager::Schedule(Callback callback, Object* object, float delay
     entry.object = object ? object->GetInstanceID() : 0;
     entry.mode = mode;
     entry.stamp = m_UpdateStamp;
-    Insert(entry);
+    Insert(entry, offset <= 0.0);
 }
 
-void DelayedCallManager::Insert(const Entry& entry)
+void DelayedCallManager::Insert(Entry entry, bool dueNow)
 {
-    // Most calls are due no earlier than every queued one (the next frame's calls of
-    // running coroutines): the end as hint makes those insertions constant time, and
-    // any other goes after its equals as a plain insertion does.
-    m_Queue.insert(m_Queue.end(), entry);
+    entry.order = m_NextOrder++;
+    entry.live = true;
+    if (dueNow && (m_Lane.empty() || !(entry.time < m_Lane.back().time)))
+    {
+        m_Lane.push_back(entry);
+        ++m_LaneLive;
+    }
+    else
+    {
+        // Most other calls are due no earlier than every queued one: the end as hint
+        // makes those insertions constant time, and any other goes after its equals
+        // as a plain insertion does.
+        m_Queue.insert(m_Queue.end(), entry);
+    }
     for (int bit = 0; bit < kModeBits; ++bit)
         m_ModeBitCounts[bit] += (entry.mode >> bit) & 1;
-    ++m_ObjectCallCounts[entry.object];
-    if (m_ObjectCallCounts.size() > kSweptCountsAbove && m_ObjectCallCounts.size() > 2 * m_Queue.size())
-        std::erase_if(m_ObjectCallCounts, [](const auto& count) { return count.second <= 0; });
+    m_ObjectCallCounts.Increment(entry.object);
+    if (m_ObjectCallCounts.Size() > kSweptCountsAbove && m_ObjectCallCounts.Size() > 2 * (m_Queue.size() + m_LaneLive))
+        m_ObjectCallCounts.SweepZeros();
 }
 
 int DelayedCallManager::QueuedCallsOf(InstanceID object) const
 {
-    auto found = m_ObjectCallCounts.find(object);
-    return found == m_ObjectCallCounts.end() ? 0 : found->second;
+    return m_ObjectCallCounts.Get(object);
+}
+
+size_t DelayedCallManager::CallCounts::SlotOf(InstanceID object) const
+{
+    const size_t mask = m_Slots.size() - 1;
+    size_t slot = (static_cast<uint32_t>(object) * 2654435769u) & mask;
+    while (m_Slots[slot].used && m_Slots[slot].object != object)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void DelayedCallManager::CallCounts::Grow(size_t capacity)
+{
+    std::vector<Slot> old = std::move(m_Slots);
+    m_Slots.assign(capacity, Slot{0, 0, false});
+    m_Used = 0;
+    for (const Slot& slot : old)
+        if (slot.used)
+        {
+            m_Slots[SlotOf(slot.object)] = slot;
+            ++m_Used;
+        }
+}
+
+void DelayedCallManager::CallCounts::Increment(InstanceID object)
+{
+    if (2 * (m_Used + 1) > m_Slots.size())
+        Grow(std::max<size_t>(64, 2 * m_Slots.size()));
+    Slot& slot = m_Slots[SlotOf(object)];
+    if (!slot.used)
+    {
+        slot = Slot{object, 0, true};
+        ++m_Used;
+    }
+    ++slot.count;
+}
+
+void DelayedCallManager::CallCounts::Decrement(InstanceID object)
+{
+    if (m_Slots.empty())
+        return;
+    Slot& slot = m_Slots[SlotOf(object)];
+    if (slot.used)
+        --slot.count;
+}
+
+int DelayedCallManager::CallCounts::Get(InstanceID object) const
+{
+    if (m_Slots.empty())
+        return 0;
+    const Slot& slot = m_Slots[SlotOf(object)];
+    return slot.used ? slot.count : 0;
+}
+
+void DelayedCallManager::CallCounts::SweepZeros()
+{
+    std::vector<Slot> old = std::move(m_Slots);
+    size_t kept = 0;
+    for (const Slot& slot : old)
+        kept += slot.used && slot.count > 0 ? 1 : 0;
+    size_t capacity = 64;
+    while (capacity < 2 * kept + 2)
+        capacity *= 2;
+    m_Slots.assign(capacity, Slot{0, 0, false});
+    m_Used = 0;
+    for (const Slot& slot : old)
+        if (slot.used && slot.count > 0)
+        {
+            m_Slots[SlotOf(slot.object)] = slot;
+            ++m_Used;
+        }
+}
+
+void DelayedCallManager::Uncount(const Entry& entry)
+{
+    for (int bit = 0; bit < kModeBits; ++bit)
+        m_ModeBitCounts[bit] -= (entry.mode >> bit) & 1;
+    // A count that drops to 0 stays, so that an object rescheduling its call (a coroutine
+    // every frame) finds its entry again; Insert sweeps the zeros when they pile up.
+    m_ObjectCallCounts.Decrement(entry.object);
 }
 
 DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator it)
 {
     if (it == m_NextEntry)
         ++m_NextEntry;
-    for (int bit = 0; bit < kModeBits; ++bit)
-        m_ModeBitCounts[bit] -= (it->mode >> bit) & 1;
-    // A count that drops to 0 stays, so that an object rescheduling its call (a coroutine
-    // every frame) finds its entry again; Insert sweeps the zeros when they pile up.
-    if (auto found = m_ObjectCallCounts.find(it->object); found != m_ObjectCallCounts.end())
-        --found->second;
+    Uncount(*it);
     return m_Queue.erase(it);
+}
+
+void DelayedCallManager::RemoveFromLane(size_t index)
+{
+    Entry& entry = m_Lane[index];
+    entry.live = false;
+    --m_LaneLive;
+    ++m_LaneGone;
+    Uncount(entry);
+}
+
+size_t DelayedCallManager::NextLive(size_t index) const
+{
+    while (index < m_Lane.size() && !m_Lane[index].live)
+        ++index;
+    return index;
+}
+
+void DelayedCallManager::CompactLane()
+{
+    if (m_Walking > 0)
+        return;
+    while (!m_Lane.empty() && !m_Lane.front().live)
+    {
+        m_Lane.pop_front();
+        --m_LaneGone;
+    }
+    // Gone entries behind a call that waits (another pass's, a later frame's) go once
+    // they outnumber the live ones.
+    if (m_LaneGone > 64 && m_LaneGone > m_LaneLive)
+    {
+        std::erase_if(m_Lane, [](const Entry& entry) { return !entry.live; });
+        m_LaneGone = 0;
+    }
 }
 
 bool DelayedCallManager::HasCallsFor(int modeMask) const
@@ -137,76 +264,118 @@ void DelayedCallManager::Update(int modeMask)
         return;
     // A call may destroy its object (or others) before its clean-up reads the user data.
     ObjectDeletionDeferral deferral;
-
-    Queue::iterator it = m_Queue.begin();
-    while (it != m_Queue.end() && !(it->time > now))
     {
-        m_NextEntry = std::next(it);
-        const Entry& entry = *it;
-        if ((entry.mode & modeMask) == 0 || entry.stamp == m_UpdateStamp || entry.frame > frame)
-        {
-            it = m_NextEntry;
-            continue;
-        }
+        WalkScope walk(m_Walking);
 
-        Object* object = Object::FindByInstanceID(entry.object);
-        Callback callback = entry.callback;
-        CleanupCallback cleanup = entry.cleanup;
-        void* userData = entry.userData;
-        if (!object)
+        // The two lanes are walked as one queue in (time, scheduling) order. A call may
+        // cancel queued calls: the queue's next entry is kept in m_NextEntry (which Remove
+        // moves on), the lane's entries only turn gone.
+        m_NextEntry = m_Queue.begin();
+        size_t lane = 0;
+        while (true)
         {
-            // The object is gone: the call is dropped with its clean-up.
-            Remove(it);
-            if (cleanup && userData)
-                cleanup(userData);
+            lane = NextLive(lane);
+            Queue::iterator it = m_NextEntry;
+            const bool queueDue = it != m_Queue.end() && !(it->time > now);
+            const bool laneDue = lane < m_Lane.size() && !(m_Lane[lane].time > now);
+            if (!queueDue && !laneDue)
+                break;
+            const bool fromLane = laneDue && (!queueDue || m_Lane[lane].Before(*it));
+            const Entry entry = fromLane ? m_Lane[lane] : *it;
+            if ((entry.mode & modeMask) == 0 || entry.stamp == m_UpdateStamp || entry.frame > frame)
+            {
+                if (fromLane)
+                    ++lane;
+                else
+                    ++m_NextEntry;
+                continue;
+            }
+            if (!fromLane)
+                m_NextEntry = std::next(it);
+
+            Object* object = Object::FindByInstanceID(entry.object);
+            auto removeIt = [&] {
+                if (fromLane)
+                    RemoveFromLane(lane++);
+                else
+                    Remove(it);
+            };
+            if (!object)
+            {
+                // The object is gone: the call is dropped with its clean-up.
+                removeIt();
+                if (entry.cleanup && entry.userData)
+                    entry.cleanup(entry.userData);
+            }
+            else if (entry.repeat)
+            {
+                // A repetition goes to the ordered queue: this pass reaches it only where it
+                // lands after the queue's next entry (a lone call catching up runs once a pass).
+                Entry again = entry;
+                again.time += static_cast<double>(again.repeatRate);
+                if (again.mode & kWaitForNextFrame)
+                    again.frame = CurrentFrame() + 1;
+                Insert(again, false);
+                removeIt();
+                entry.callback(object, entry.userData);
+            }
+            else
+            {
+                removeIt();
+                entry.callback(object, entry.userData);
+                if (entry.cleanup && entry.userData)
+                    entry.cleanup(entry.userData);
+            }
         }
-        else if (entry.repeat)
-        {
-            Entry again = entry;
-            again.time += static_cast<double>(again.repeatRate);
-            if (again.mode & kWaitForNextFrame)
-                again.frame = CurrentFrame() + 1;
-            Insert(again);
-            Remove(it);
-            callback(object, userData);
-        }
-        else
-        {
-            Remove(it);
-            callback(object, userData);
-            if (cleanup && userData)
-                cleanup(userData);
-        }
-        it = m_NextEntry;
+        m_NextEntry = m_Queue.end();
     }
-    m_NextEntry = m_Queue.end();
+    CompactLane();
 }
 
 template <class Match>
 void DelayedCallManager::RemoveMatching(InstanceID object, Match match)
 {
     // Calls of the object passed over and kept: once they are all the object's queued
-    // calls, nothing further in the queue can match.
+    // calls, nothing further in the queue can match. Both lanes in (time, scheduling)
+    // order, so the clean-ups run in queue order.
     int kept = 0;
-    for (Queue::iterator it = m_Queue.begin(); it != m_Queue.end() && kept < QueuedCallsOf(object);)
     {
-        Queue::iterator next = std::next(it);
-        if (it->object == object)
+        WalkScope walk(m_Walking);
+        Queue::iterator it = m_Queue.begin();
+        size_t lane = 0;
+        while (kept < QueuedCallsOf(object))
         {
-            if (!match(*it))
+            lane = NextLive(lane);
+            const bool inQueue = it != m_Queue.end();
+            const bool inLane = lane < m_Lane.size();
+            if (!inQueue && !inLane)
+                break;
+            const bool fromLane = inLane && (!inQueue || m_Lane[lane].Before(*it));
+            const Entry& entry = fromLane ? m_Lane[lane] : *it;
+            Queue::iterator next = fromLane ? it : std::next(it);
+            if (entry.object != object || !match(entry))
             {
-                ++kept;
-                it = next;
+                kept += entry.object == object ? 1 : 0;
+                if (fromLane)
+                    ++lane;
+                else
+                    it = next;
                 continue;
             }
-            CleanupCallback cleanup = it->cleanup;
-            void* userData = it->userData;
-            Remove(it);
+            CleanupCallback cleanup = entry.cleanup;
+            void* userData = entry.userData;
+            if (fromLane)
+                RemoveFromLane(lane++);
+            else
+            {
+                Remove(it);
+                it = next;
+            }
             if (cleanup && userData)
                 cleanup(userData);
         }
-        it = next;
     }
+    CompactLane();
 }
 
 void DelayedCallManager::Cancel(Object* object, Callback callback, MatchFunction match, void* matchData)
@@ -225,16 +394,31 @@ void DelayedCallManager::CancelCallbacks(Object* object, Callback callbackA, Cal
 
 void DelayedCallManager::Clear()
 {
-    // Clean-ups may cancel or schedule calls: take the entries out one at a time.
-    while (!m_Queue.empty())
+    // Clean-ups may cancel or schedule calls: take the entries out one at a time, the
+    // earliest of the two lanes first.
     {
-        Queue::iterator first = m_Queue.begin();
-        CleanupCallback cleanup = first->cleanup;
-        void* userData = first->userData;
-        Remove(first);
-        if (cleanup && userData)
-            cleanup(userData);
+        WalkScope walk(m_Walking);
+        size_t lane = 0;
+        while (true)
+        {
+            lane = NextLive(lane);
+            const bool inLane = lane < m_Lane.size();
+            if (m_Queue.empty() && !inLane)
+                break;
+            const bool fromLane = inLane && (m_Queue.empty() || m_Lane[lane].Before(*m_Queue.begin()));
+            const Entry& entry = fromLane ? m_Lane[lane] : *m_Queue.begin();
+            CleanupCallback cleanup = entry.cleanup;
+            void* userData = entry.userData;
+            if (fromLane)
+                RemoveFromLane(lane);
+            else
+                Remove(m_Queue.begin());
+            if (cleanup && userData)
+                cleanup(userData);
+        }
     }
+    m_Lane.clear();
+    m_LaneGone = 0;
     m_NextEntry = m_Queue.end();
 }
 

@@ -4,8 +4,10 @@
 #include "runtime/objects/GameManager.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <set>
-#include <unordered_map>
+#include <vector>
 
 class FixedBlockPool;
 
@@ -79,7 +81,7 @@ public:
     // Runs every clean-up in queue order and empties the queue; no callback runs.
     void Clear();
 
-    int GetQueuedCallCount() const { return static_cast<int>(m_Queue.size()); }
+    int GetQueuedCallCount() const { return static_cast<int>(m_Queue.size() + m_LaneLive); }
 
     static void RegisterClass();
 
@@ -99,16 +101,31 @@ private:
         InstanceID object;
         int mode;
         int stamp;         // m_UpdateStamp when scheduled
+        uint64_t order;    // scheduling order: breaks ties of time between the two lanes
+        bool live;         // false once a lane entry has run or was removed
 
         // Equal times keep their scheduling order (multiset insertion goes after equals).
         bool operator<(const Entry& other) const { return time < other.time; }
+        bool Before(const Entry& other) const
+        {
+            return time < other.time || (time == other.time && order < other.order);
+        }
     };
     using Queue = std::multiset<Entry, std::less<Entry>, DelayedCallNodeAllocator<Entry>>;
 
-    // Inserts the entry and counts its mode bits.
-    void Insert(const Entry& entry);
+    // Inserts the entry and counts its mode bits: a newly scheduled call due at once (no
+    // delay: a coroutine's step in the next frame) and no earlier than the lane's last
+    // goes to the lane's end, every other into the ordered queue.
+    void Insert(Entry entry, bool dueNow);
     // Erases the entry, moving m_NextEntry on when it points at it.
     Queue::iterator Remove(Queue::iterator it);
+    // Marks the lane entry as gone, with the counts.
+    void RemoveFromLane(size_t index);
+    void Uncount(const Entry& entry);
+    // The first live lane entry at or after the index; the lane's size when none.
+    size_t NextLive(size_t index) const;
+    // Drops the lane's gone entries (outside the walks of the lane).
+    void CompactLane();
     // True when some queued call has a mode bit of the mask.
     bool HasCallsFor(int modeMask) const;
     template <class Match>
@@ -116,6 +133,14 @@ private:
 
     Queue m_Queue;
     Queue::iterator m_NextEntry;
+    // Calls already due when scheduled, in scheduling order, which is their time order:
+    // appended and taken without the ordered queue's rebalancing. Entries that ran stay
+    // as gone until the lane is compacted at the end of a pass.
+    std::deque<Entry> m_Lane;
+    size_t m_LaneLive = 0;
+    size_t m_LaneGone = 0;
+    int m_Walking = 0;    // walks of the lane in progress (no compaction meanwhile)
+    uint64_t m_NextOrder = 0;
     int m_UpdateStamp = 0;
     // Queued calls per mode bit: a pass with no call of its mode skips the queue's walk
     // (most passes of a frame, when coroutines wait for the next frame).
@@ -123,7 +148,30 @@ private:
     int m_ModeBitCounts[kModeBits] = {};
     // Queued calls per object: a cancel for an object without calls (most behaviours
     // disabled or destroyed) skips the walk, and a walk ends after the object's last call.
-    std::unordered_map<InstanceID, int> m_ObjectCallCounts;
+    // An open-addressing table: each call's scheduling and removal looks its object up.
+    class CallCounts
+    {
+    public:
+        void Increment(InstanceID object);
+        void Decrement(InstanceID object);
+        int Get(InstanceID object) const;
+        size_t Size() const { return m_Used; }
+        // Drops the objects whose count is 0.
+        void SweepZeros();
+
+    private:
+        struct Slot
+        {
+            InstanceID object;
+            int count;
+            bool used;
+        };
+        size_t SlotOf(InstanceID object) const;
+        void Grow(size_t capacity);
+        std::vector<Slot> m_Slots;
+        size_t m_Used = 0;
+    };
+    CallCounts m_ObjectCallCounts;
     int QueuedCallsOf(InstanceID object) const;
 };
 

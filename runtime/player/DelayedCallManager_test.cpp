@@ -377,3 +377,48 @@ TEST_F(DelayedCallTest, CancellingAnObjectLeavesTheOtherObjectsCalls)
     DestroyObjectNow(other);
 }
 }
+
+// A call rescheduling itself at every pass (a coroutine stepping each frame) keeps
+// running beside a call of another pass that waits its turn all along, and beside a
+// call due later; the waiting call runs once in its own pass and the count stays true
+// however many steps went by.
+TEST_F(DelayedCallTest, StepsRescheduledEveryPassRunBesideCallsThatWait)
+{
+    time->Update();
+    Call* waiting = Schedule("end of frame", kEndOfFrame);
+    Schedule("later", kRunDynamicFrameRate, 0.1f);
+    int steps = 0;
+    std::function<void()> step = [&] {
+        ++steps;
+        Call* next = Schedule("step", kRunDynamicFrameRate);
+        next->then = step;
+    };
+    Schedule("step", kRunDynamicFrameRate)->then = step;
+    for (int pass = 0; pass < 500; ++pass)
+    {
+        delayedCalls->Update(kRunDynamicFrameRate);
+        ASSERT_EQ(delayedCalls->GetQueuedCallCount(), 3) << pass;
+    }
+    EXPECT_EQ(steps, 500);
+    std::vector<std::string> events = TakeEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "step"), 500);
+    EXPECT_EQ(waiting->cleanups, 0);
+
+    delayedCalls->Update(kEndOfFrame);
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"end of frame"});
+    EXPECT_EQ(waiting->cleanups, 1);
+    // Once the clock reaches the later call it runs after the step, which is due first.
+    std::vector<std::string> untilLater;
+    for (int frame = 0; frame < 100 && std::count(untilLater.begin(), untilLater.end(), "later") == 0; ++frame)
+    {
+        plat::Clock::AdvanceRefreshes(1);
+        time->Update();
+        delayedCalls->Update(kRunDynamicFrameRate);
+        std::vector<std::string> pass = TakeEvents();
+        untilLater.insert(untilLater.end(), pass.begin(), pass.end());
+    }
+    ASSERT_GE(untilLater.size(), 2u);
+    EXPECT_EQ(untilLater.back(), "later");
+    EXPECT_EQ(untilLater[untilLater.size() - 2], "step");
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 1);
+}

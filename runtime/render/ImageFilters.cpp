@@ -372,6 +372,11 @@ void SetRenderTargetForBlit(RenderTexture* destination, int flags)
 
 void DrawBlitQuad(GfxDevice& device, bool flipped, float uScale, float vScale)
 {
+    // A copy quad fills the viewport; counted as a blit besides its draw.
+    int viewport[4] = {};
+    device.GetViewport(viewport);
+    const int64_t pixels = static_cast<int64_t>(std::max(viewport[2], 0)) * std::max(viewport[3], 0);
+    device.GetFrameStats().AddBlit(pixels, pixels);
     device.ImmediateBegin(kPrimitiveQuads);
     device.ImmediateColor(1.0f, 1.0f, 1.0f, 1.0f);
     const float v0 = flipped ? vScale : 0.0f;

@@ -200,6 +200,9 @@ public:
     void RecordRenderThreadUse(uint32_t fence);
     void WaitOnRenderThreadUse();
 
+    // The physics forms of the mesh (mesh colliders share them).
+    CollisionMeshData& GetCollisionMeshData() { return m_CollisionMeshData; }
+
     // ---- users ----
     // Renderers, colliders and particle systems that get "OnDidModifyMesh",
     // "OnDidModifyMeshBounds" and "OnDidModifyMeshDelete".

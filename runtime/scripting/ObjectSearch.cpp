@@ -72,7 +72,22 @@ ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
         return nullptr;
     }
     std::vector<InstanceID> ids;
-    Object::FindObjectIDsOfClass(classID, &ids, 0);
+    if (classID == kClassRiziBehaviour)
+    {
+        // A script type: only the behaviours of its classes can match (a behaviour's
+        // script object is of its script class), not every script behaviour alive.
+        std::vector<RiziBehaviour*> behaviours;
+        RiziBehaviour::CollectOfScriptClasses(
+            [](ScriptingClass* candidate, void* wanted) {
+                return ScriptingClassIsSubclassOf(candidate, static_cast<ScriptingClass*>(wanted));
+            },
+            klass, behaviours);
+        ids.reserve(behaviours.size());
+        for (RiziBehaviour* behaviour : behaviours)
+            ids.push_back(behaviour->GetInstanceID());
+    }
+    else
+        Object::FindObjectIDsOfClass(classID, &ids, 0);
     std::sort(ids.begin(), ids.end());
     std::vector<ScriptingObject*> taken;
     for (InstanceID id : ids)

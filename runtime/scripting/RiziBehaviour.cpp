@@ -34,6 +34,9 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -114,6 +117,46 @@ int GetScriptConstructingDepth()
 RiziBehaviour::RiziBehaviour(MemoryLabel label, int mode) : Behaviour(label, mode)
 {
     SetUpdateReadsLinkedData();
+}
+
+namespace
+{
+// The live behaviours of each script class (the class of their cache).
+std::unordered_map<ScriptingClass*, std::unordered_set<RiziBehaviour*>>& BehavioursByScriptClass()
+{
+    static auto* s_Index = new std::unordered_map<ScriptingClass*, std::unordered_set<RiziBehaviour*>>();
+    return *s_Index;
+}
+std::mutex g_ScriptClassIndexMutex;
+}
+
+void RiziBehaviour::SetCache(RiziScriptCache* cache)
+{
+    ScriptingClass* before = Cache() ? Cache()->klass : nullptr;
+    ScriptingClass* after = cache ? cache->klass : nullptr;
+    m_UpdateWord = cache;
+    if (before == after)
+        return;
+    std::lock_guard<std::mutex> lock(g_ScriptClassIndexMutex);
+    auto& index = BehavioursByScriptClass();
+    if (before)
+        if (auto found = index.find(before); found != index.end())
+        {
+            found->second.erase(this);
+            if (found->second.empty())
+                index.erase(found);
+        }
+    if (after)
+        index[after].insert(this);
+}
+
+void RiziBehaviour::CollectOfScriptClasses(bool (*wanted)(ScriptingClass* klass, void* data), void* data,
+                                           std::vector<RiziBehaviour*>& out)
+{
+    std::lock_guard<std::mutex> lock(g_ScriptClassIndexMutex);
+    for (const auto& [klass, behaviours] : BehavioursByScriptClass())
+        if (wanted(klass, data))
+            out.insert(out.end(), behaviours.begin(), behaviours.end());
 }
 
 RiziBehaviour::~RiziBehaviour()

@@ -17,6 +17,7 @@
 
 #include <string>
 #include <type_traits>
+#include <vector>
 
 class AudioCustomFilter;
 class RenderTexture;
@@ -148,6 +149,11 @@ public:
     PPtr<RiziScript> GetScript() const { return m_Script; }
     int GetScriptKind() const { return Cache() ? Cache()->kind : kScriptKindNotInitialized; }
     std::string GetScriptClassName() const;
+    // The behaviours whose script class is one `wanted` accepts, appended to `out` in no
+    // particular order: a search for a script type visits the behaviours of the classes
+    // that match, not every behaviour. Main thread only.
+    static void CollectOfScriptClasses(bool (*wanted)(ScriptingClass* klass, void* data), void* data,
+                                       std::vector<RiziBehaviour*>& out);
     std::string GetScriptFullClassName() const;
     // The script's execution order; 0 without script.
     int GetExecutionOrder() const;
@@ -244,7 +250,8 @@ private:
     // The method table and the started flag are what every update reads: they live in
     // the behaviour's first cache line (its word and byte of the concrete class).
     RiziScriptCache* Cache() const { return static_cast<RiziScriptCache*>(m_UpdateWord); }
-    void SetCache(RiziScriptCache* cache) { m_UpdateWord = cache; }
+    // Sets the cache and keeps the behaviour in the index of its script class.
+    void SetCache(RiziScriptCache* cache);
     uint8_t& DidStartFlag() { return m_UpdateByte; }
     uint8_t m_DidAwake = 0;
     uint8_t m_Destroying = 0;

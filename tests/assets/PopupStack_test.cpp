@@ -424,7 +424,7 @@ TEST_F(PopupStackTest, TheOverlaysAreMadeOnceAndAgainWhenDestroyed)
     Prefab("Fade", false, false, "persistent/");
     Ref<VE::GameObject> blocking = Prefab("Blocking", false, false, "persistent/");
     Ref<game::BlockingHandler> handler = blocking->AddComponent<game::BlockingHandler>();
-    handler->m_label = Make("Label", blocking)->AddComponent<game::UILabel>();
+    handler->m_blockingLabel = Make("Label", blocking)->AddComponent<game::UILabel>();
     Ref<VE::GameObject> polling = Prefab("Polling", false, false, "persistent/");
     Make("Text", Make("Panel", polling))->AddComponent<game::UILabel>();
     Ref<PopupService> popups = Popups();
@@ -443,7 +443,7 @@ TEST_F(PopupStackTest, TheOverlaysAreMadeOnceAndAgainWhenDestroyed)
     popups->SetBlockingText(S("Saving"));
     Ref<VE::GameObject> shown = popups->m_blockingObject;
     ASSERT_TRUE(shown);
-    EXPECT_EQ(objrt::ToUtf8(shown->GetComponent<game::BlockingHandler>()->m_label->get_text()), "Saving");
+    EXPECT_EQ(objrt::ToUtf8(shown->GetComponent<game::BlockingHandler>()->m_blockingLabel->get_text()), "Saving");
     EXPECT_FALSE(popups->get_IsBlocking());
     popups->get_Blocking()->SetActive(true);
     EXPECT_TRUE(popups->get_IsBlocking());
@@ -941,7 +941,7 @@ TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWha
     popups->SetBlockingText(S("Saving"));
     Ref<game::BlockingHandler> blocking = popups->get_Blocking()->GetComponent<game::BlockingHandler>();
     ASSERT_TRUE(blocking);
-    EXPECT_EQ(objrt::ToUtf8(blocking->m_label->get_text()), "Saving");
+    EXPECT_EQ(objrt::ToUtf8(blocking->m_blockingLabel->get_text()), "Saving");
     EXPECT_FALSE(popups->get_IsBlocking()) << "inactive until switched on";
     popups->ShowPolling();
     EXPECT_EQ(objrt::ToUtf8((*popups->get_Polling()->GetComponentsInChildren<game::UILabel>(true))[0]->get_text()),

@@ -94,6 +94,11 @@ CREATE TABLE IF NOT EXISTS identity_credentials(
     secret_key TEXT NOT NULL,
     expiration INTEGER NOT NULL,
     issued INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS redeemed_codes(
+    player_key TEXT NOT NULL,
+    code TEXT NOT NULL,
+    redeemed INTEGER NOT NULL,
+    PRIMARY KEY(player_key, code));
 CREATE TABLE IF NOT EXISTS uploads(
     file TEXT PRIMARY KEY NOT NULL,
     player_key TEXT NOT NULL,

@@ -1178,6 +1178,61 @@ TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
 
 namespace
 {
+// The shipped seed's promotion codes: a known code once per account, its letter in that
+// account's inbox from then on (expiring 30 days after the redemption); an unknown, empty
+// or used code is refused and puts nothing in.
+TEST_F(DevServerTest, APromotionCodeIsRedeemedOncePerAccountIntoItsInbox)
+{
+    int64_t now = 1767225600;
+    clock = [&] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    auto call = [&](const std::string& path, const std::string& player, const std::string& params, int* status) {
+        std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
+                                (params.empty() ? std::string() : ",\"UB_API_PARAMS\":" + params) + "}");
+        rapidjson::Document answer = GameAnswer(PostGame("/" + path + "?", body, Checksum(body, kSalt)));
+        *status = answer["status_data"]["status_no"].GetInt();
+        rapidjson::Document call;
+        if (answer.HasMember("call_data") && answer["call_data"].IsString())
+            call.Parse(Rc4(kToken, Base64Decode(answer["call_data"].GetString()).value_or(std::string()))
+                           .value_or("null")
+                           .c_str());
+        return call;
+    };
+    auto letters = [&](const std::string& player) {
+        int status = -1;
+        rapidjson::Document inbox = call("base/inbox/main/", player, "", &status);
+        EXPECT_EQ(status, 0);
+        std::vector<int64_t> ids;
+        for (const auto& m : inbox["player_inbox"].GetArray())
+            ids.push_back(m["message_id"].GetInt64());
+        return ids;
+    };
+    struct Case
+    {
+        const char* player;
+        const char* params;
+        int status;
+    };
+    for (const Case& c : {Case{"a", R"({"code":"WELCOME100"})", 0}, Case{"a", R"({"code":"WELCOME100"})", 161},
+                          Case{"a", R"({"code":"NOPE"})", 160}, Case{"a", R"({"code":""})", 160},
+                          Case{"a", R"({"code":"welcome100"})", 160}, Case{"b", R"({"code":"WELCOME100"})", 0}})
+    {
+        int status = -1;
+        call("base/player/redeem_code/", c.player, c.params, &status);
+        EXPECT_EQ(status, c.status) << c.player << " " << c.params;
+        now += 10;
+    }
+    EXPECT_EQ(letters("a"), (std::vector<int64_t>{1, 9001}));
+    EXPECT_EQ(letters("b"), (std::vector<int64_t>{1, 9001}));
+    EXPECT_EQ(letters("c"), (std::vector<int64_t>{1}));
+    int status = -1;
+    rapidjson::Document inbox = call("base/inbox/main/", "a", "", &status);
+    const rapidjson::Value& letter = inbox["player_inbox"][1];
+    EXPECT_EQ(letter["expire_time"].GetInt64(), 1767225600 + 2592000);
+    EXPECT_STREQ(letter["gift"][0]["type"].GetString(), "gem");
+    EXPECT_EQ(letter["gift"][0]["quantity"].GetInt(), 100);
+}
+
 // The social paths of the shipped seed: each player keeps its own friends, the
 // strangers and the inbox come from the seed (the expiry a day after the login),
 // the inbox reports are kept, and the graph answers the seeded user.

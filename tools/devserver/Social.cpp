@@ -18,6 +18,9 @@ constexpr const char* kDeleteFriend = "DELETE FROM friends WHERE player_key = ?1
 constexpr const char* kAddReport =
     "INSERT INTO inbox_reports(player_key, list, message_id) VALUES(?1, ?2, ?3) ON CONFLICT DO NOTHING";
 constexpr const char* kLastLogin = "SELECT last_login FROM accounts WHERE player_key = ?1";
+constexpr const char* kRedeem =
+    "INSERT INTO redeemed_codes(player_key, code, redeemed) VALUES(?1, ?2, ?3) ON CONFLICT DO NOTHING";
+constexpr const char* kRedeemed = "SELECT code, redeemed FROM redeemed_codes WHERE player_key = ?1 ORDER BY redeemed, code";
 
 const char* const kReportLists[] = {"viewed_broadcast_message", "viewed_player_message", "claimed_broadcast_message",
                                     "claimed_player_message"};
@@ -65,7 +68,7 @@ bool Social::SetSeed(const rapidjson::Value& social, std::string* error)
             *error = std::string("social.") + list + " of the seed is not a list";
             return false;
         }
-    for (const char* object : {"players", "inbox", "graph"})
+    for (const char* object : {"players", "inbox", "graph", "codes"})
         if (const rapidjson::Value* v = Find(social, object); v && !v->IsObject())
         {
             *error = std::string("social.") + object + " of the seed is not an object";
@@ -78,7 +81,7 @@ bool Social::SetSeed(const rapidjson::Value& social, std::string* error)
 bool Social::Handles(const std::string& key)
 {
     return key == "base/friend/update/" || key == "base/friend/get_request/" || key == "base/friend/get_stranger/" ||
-           key == "base/inbox/main/" || key == "base/inbox/update/";
+           key == "base/inbox/main/" || key == "base/inbox/update/" || key == "base/player/redeem_code/";
 }
 
 void Social::Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a)
@@ -218,8 +221,17 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
                             it->value.SetInt64(login + it->value.GetInt64());
                     messages.PushBack(message, a);
                 }
+            if (std::string_view(list) == "player_inbox" && !AddCodeLetters(playerKey, messages, a))
+                return kStatusServerFailure;
             call.AddMember(rapidjson::StringRef(list), messages, a);
         }
+        parts.AddMember("call_data", call, a);
+        return 0;
+    }
+    if (key == "base/player/redeem_code/")
+    {
+        if (int refused = Redeem(playerKey, envelope); refused != 0)
+            return refused;
         parts.AddMember("call_data", call, a);
         return 0;
     }
@@ -245,6 +257,49 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
         return 0;
     }
     return 0;
+}
+
+int Social::Redeem(const std::string& playerKey, const rapidjson::Value& envelope)
+{
+    const rapidjson::Value* params = Find(envelope, "UB_API_PARAMS");
+    const rapidjson::Value* code = params ? Find(*params, "code") : nullptr;
+    const rapidjson::Value* codes = Find(seed_, "codes");
+    // A seed without codes answers every request as the endpoint table does.
+    if (!codes)
+        return 0;
+    if (!code || !code->IsString() || code->GetStringLength() == 0 ||
+        !Find(*codes, std::string(code->GetString(), code->GetStringLength()).c_str()))
+        return kStatusUnknownCode;
+    std::lock_guard lock(db_.Mutex());
+    if (!db_.Prepare(kRedeem)
+             ->Bind(1, playerKey)
+             .Bind(2, std::string_view(code->GetString(), code->GetStringLength()))
+             .Bind(3, now_())
+             .Run())
+        return kStatusServerFailure;
+    return db_.Changes() > 0 ? 0 : kStatusCodeUsed;
+}
+
+bool Social::AddCodeLetters(const std::string& playerKey, rapidjson::Value& messages,
+                            rapidjson::Document::AllocatorType& a)
+{
+    const rapidjson::Value* codes = Find(seed_, "codes");
+    if (!codes)
+        return true;
+    std::lock_guard lock(db_.Mutex());
+    Query q = db_.Prepare(kRedeemed);
+    q->Bind(1, playerKey);
+    while (q->Step())
+    {
+        const rapidjson::Value* letter = Find(*codes, q->Text(0).c_str());
+        if (!letter || !letter->IsObject())
+            continue;
+        rapidjson::Value message(*letter, a);
+        if (auto it = message.FindMember("expire_time"); it != message.MemberEnd() && it->value.IsNumber())
+            it->value.SetInt64(q->Int(1) + it->value.GetInt64());
+        messages.PushBack(message, a);
+    }
+    return !q->Failed();
 }
 
 int Social::Graph(const std::string& key, const std::string& method, std::string* body)

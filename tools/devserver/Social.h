@@ -8,8 +8,11 @@
 // {"unit_id", ...}), "strangers" (keys of known players), "friend_requests" (the
 // request list answered, in the server form), "inbox" ({"broadcast_inbox": [...],
 // "player_inbox": [...]}; each message's "expire_time" is taken as seconds after
-// the account's login), and "graph" ({"me": the profile, "friends": the friend
-// list's "data"}).
+// the account's login), "graph" ({"me": the profile, "friends": the friend
+// list's "data"}) and "codes" (promotion codes by code, each the letter it puts into
+// the player's inbox, its "expire_time" in seconds after the redemption; each code
+// once per account, kept in the table redeemed_codes; without "codes" every redemption
+// is answered as the endpoint table answers, with nothing put in).
 #include "tools/devserver/Database.h"
 
 #include <rapidjson/document.h>
@@ -45,6 +48,10 @@ private:
     void Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a);
     // 1 for a key of an account or a seeded player, 0 for another, -1 when the database fails.
     int Known(const std::string& key);
+    int Redeem(const std::string& playerKey, const rapidjson::Value& envelope);
+    // Appends the letters of the codes the player redeemed.
+    bool AddCodeLetters(const std::string& playerKey, rapidjson::Value& messages,
+                        rapidjson::Document::AllocatorType& a);
 
     Database& db_;
     std::function<int64_t()> now_;
@@ -53,6 +60,9 @@ private:
 };
 
 constexpr int kStatusUnknownFriend = 153;
+// A promotion code the seed does not know, or one the account has used.
+constexpr int kStatusUnknownCode = 160;
+constexpr int kStatusCodeUsed = 161;
 
 // The most friends a player keeps on the server; further adds are refused.
 constexpr size_t kMaxServerFriends = 100;

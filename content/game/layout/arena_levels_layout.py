@@ -179,7 +179,8 @@ def arena_level(boss_text):
     text = text.rstrip('\n') + '\n' + '\n'.join(timer) + '\n' + label.rstrip('\n') + '\n' + '\n'.join(auto) + '\n'
     header = '\n'.join([
         '# The PVPScene level (build index 5, file level4): the arena battle. A camera clearing to',
-        '# dark slate that draws the interface layers (0-9); under a root 320 units high the label',
+        '# dark slate that draws the interface layers (0-9) but the HUD\'s (5, drawn by the HUD camera);',
+        '# under a root 320 units high the label',
         '# "PVPScene" and the arena HUD (UIPVPStatus: the battle HUD with the countdown of the time',
         '# limit); the battle manager with the components of an arena battle (the stage and terrain',
         '# handlers, the arena\'s unit handler, the cameras\' handlers, the statistics, the prefab and',

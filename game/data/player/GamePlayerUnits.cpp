@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace game
@@ -137,12 +138,19 @@ Ref<GamePlayer::UnitList> GamePlayer::GetUnobtainUnitList()
     }
     if (!table || !table->data)
         return result;
+    // Whether each kind is held whole, read in one walk of the units: as IsUnitExist
+    // answers, the first unit of a kind decides.
+    std::unordered_map<uint32_t, bool> whole;
+    if (units)
+        for (auto entry : *units)
+            if (entry.value)
+                whole.try_emplace(entry.value->unit_id, entry.value->is_aquired);
     for (auto entry : *table->data)
     {
         if (!entry.value)
             continue;
         const uint32_t id = static_cast<uint32_t>(entry.value->_id);
-        if (!IsUnitExist(id, UnitType::FULL_UNIT))
+        if (auto held = whole.find(id); held == whole.end() || !held->second)
             result->Add(objrt::New<Unit>(id));
     }
     return result;

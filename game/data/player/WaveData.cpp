@@ -90,6 +90,15 @@ int32_t Unit::GetLevelAtEXP(int32_t amount)
     Ref<MPlayerUnitData> meta = getMetaUnitData();
     if (!meta)
         return 1;
+    // With the game's own manager on the loader, one read of the level table answers
+    // both the top level (what get_MaxLevel reads) and the level of the amount.
+    if (Ref<GameMetaManager> manager = records::LoaderMetaManager(false).As<GameMetaManager>())
+    {
+        const records::ExpLevels* levels = records::ReadExpLevels(
+            manager->GetMetaTable(OBJRT_STR("unit_xp_data")).Cast<UlviBase::MetaTable<MUnitExp>>());
+        const int32_t top = levels != nullptr ? levels->maxLevel : 0;
+        return top < 1 ? top : levels->LevelAt(amount, top);
+    }
     int32_t top = meta->get_MaxLevel();
     if (top < 1)
         return top;

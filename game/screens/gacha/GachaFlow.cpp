@@ -104,9 +104,10 @@ Ref<GachaScreenSceneHandler::ShardMap> GachaScreenSceneHandler::ApplyGachaResult
         switch (item->get_Type())
         {
         case 1:
-            if (player->IsUnitExist(id, UnitType::FULL_UNIT))
+            // One walk of the player's units answers both questions (held whole, holding shards).
+            if (Ref<Unit> held = player->GetUnitByMetaId(id); held && held->is_aquired)
             {
-                item->set_IsNewItem(!player->IsUnitExist(id, UnitType::SHARD));
+                item->set_IsNewItem(held->shard_count <= 0);
                 AddGachaUnitShard(id, GameUtility::GetShardAmount(id), duplicates);
             }
             // An id without a master record is no unit the player data can add.

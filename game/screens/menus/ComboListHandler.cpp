@@ -61,13 +61,7 @@ void ComboListHandler::ShowCombos(Ref<Combos> combos)
     SetData(data);
     m_comboDataList = combos;
     const int32_t count = combos ? combos->get_Count() : 0;
-    // The rows the clipped view holds, one more for the row entering while dragged.
-    Ref<UIPanel> panel = GetComponent<UIPanel>();
-    const float height = Alive(panel) ? panel->get_clipRange().w : 0.0f;
-    const int32_t pitch = std::max<int32_t>(1, m_displaySizeHeight + m_displayGapHeight);
-    const int32_t fit = std::isfinite(height) && height > 0.0f
-                            ? static_cast<int32_t>(std::min(64.0f, std::ceil(height / static_cast<float>(pitch)))) + 1
-                            : 4;
+    const int32_t fit = PoolForClip(m_displaySizeHeight + m_displayGapHeight, 4);
     CreateList(std::min(fit, count), count, ListType::Vertical, false);
     IsScrolling();
 }

@@ -36,7 +36,7 @@ Ref<String> TextOf(const Ref<System::Object>& value)
     return value ? value->ToString() : String::Empty();
 }
 
-void SetLabel(const Ref<UILabel>& label, const Ref<String>& text)
+void SetStatLabel(const Ref<UILabel>& label, const Ref<String>& text)
 {
     if (StatsAlive(label))
         label->set_text(text);
@@ -85,9 +85,9 @@ Ref<VE::GameObject> UIStatsItem::Init()
     Ref<UIUnitStatsTableItem> item = StatsAlive(copy) ? copy->GetComponent<UIUnitStatsTableItem>() : nullptr;
     if (!StatsAlive(item))
         return nullptr;
-    SetLabel(item->Name, m_name);
-    SetLabel(item->Value, m_value);
-    SetLabel(item->Multiplier, m_multiplier);
+    SetStatLabel(item->Name, m_name);
+    SetStatLabel(item->Value, m_value);
+    SetStatLabel(item->Multiplier, m_multiplier);
     m_clone->SetActive(false);
     if (StatsAlive(m_table))
         if (Ref<UITable> table = m_table->GetComponent<UITable>(); StatsAlive(table))

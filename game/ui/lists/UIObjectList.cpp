@@ -89,6 +89,16 @@ void UIObjectList::CreateList(int32_t createCount, int32_t dataCount, int32_t it
     }
 }
 
+int32_t UIObjectList::PoolForClip(int32_t pitch, int32_t fallback)
+{
+    Ref<UIPanel> panel = GetComponent<UIPanel>();
+    const float height = Alive(panel) ? panel->get_clipRange().w : 0.0f;
+    if (!std::isfinite(height) || height <= 0.0f)
+        return fallback;
+    const float rows = std::ceil(height / static_cast<float>(std::max<int32_t>(1, pitch)));
+    return static_cast<int32_t>(std::min(64.0f, rows)) + 1;
+}
+
 void UIObjectList::InitializeList(int32_t count, int32_t)
 {
     int32_t placed = 0;

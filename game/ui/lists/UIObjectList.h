@@ -68,6 +68,10 @@ public:
     void ResetPosition();
     virtual void ScrollToEnd();
     virtual int32_t GetRowCount() { return m_dataCount; }
+    // The pooled items a vertical list of this pitch needs: the rows its clipped panel
+    // shows and one more for the row entering while dragged (at most 65); `fallback`
+    // without a clipped panel.
+    int32_t PoolForClip(int32_t pitch, int32_t fallback);
 
     objrt::Ref<BoundPos> get_getBoundPos() { return m_boundPos; }
     objrt::Ref<ListRecycling::Items> get_createdItems() { return m_createdItems; }

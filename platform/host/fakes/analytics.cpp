@@ -4,20 +4,32 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace plat
 {
 namespace
 {
-// The list keeps the latest calls of a long run in a ring of fixed slots: a call
-// overwrites the oldest slot's strings in place, so recording costs neither a move of
-// the list nor, for short texts, an allocation.
+// The list keeps the latest calls of a long run in a ring of fixed slots. A call is
+// packed into its slot's own bytes (its texts one after another, each after its
+// length), so recording writes one run of memory, slot after slot, instead of a
+// dozen strings scattered over the heap; a call longer than a slot spills to the
+// slot's string. The calls are unpacked when the list is read.
 constexpr size_t kMaxCalls = 4096;
+constexpr size_t kSlotBytes = 240;
+
+struct Slot
+{
+    uint32_t size = 0;          // bytes packed, in `bytes` or, when larger, in `spill`
+    char bytes[kSlotBytes];
+    std::string spill;
+};
 
 struct CallRing
 {
-    std::vector<KitCall> slots;
+    std::vector<Slot> slots;
     size_t next = 0;  // the slot the next call writes
     size_t count = 0; // calls held, at most kMaxCalls
     std::vector<KitCall> ordered;
@@ -30,31 +42,79 @@ CallRing& Ring()
     return s_Ring;
 }
 
-// Each argument is written as text into its slot's string in place, keeping the
-// string's buffer from the call that held the slot before.
-void Put(std::string& slot, const std::string& s) { slot.assign(s); }
-void Put(std::string& slot, bool b) { slot.assign(b ? "true" : "false"); }
-void PutNumber(std::string& slot, int64_t v)
+// Packs the texts of one call into a slot: each is its length (4 bytes) and its bytes.
+class Packer
+{
+public:
+    explicit Packer(Slot& slot) : m_Slot(slot) { m_Slot.size = 0; }
+    void Text(std::string_view text)
+    {
+        const uint32_t length = static_cast<uint32_t>(text.size());
+        Append(reinterpret_cast<const char*>(&length), sizeof length);
+        Append(text.data(), text.size());
+    }
+
+private:
+    void Append(const char* data, size_t size)
+    {
+        if (m_Slot.size <= kSlotBytes && m_Slot.size + size <= kSlotBytes)
+            std::memcpy(m_Slot.bytes + m_Slot.size, data, size);
+        else
+        {
+            if (m_Slot.size <= kSlotBytes)
+                m_Slot.spill.assign(m_Slot.bytes, m_Slot.size);
+            m_Slot.spill.resize(m_Slot.size);
+            m_Slot.spill.append(data, size);
+        }
+        m_Slot.size += static_cast<uint32_t>(size);
+    }
+    Slot& m_Slot;
+};
+
+KitCall Unpack(const Slot& slot)
+{
+    const char* at = slot.size <= kSlotBytes ? slot.bytes : slot.spill.data();
+    const char* end = at + slot.size;
+    std::vector<std::string> texts;
+    while (at < end)
+    {
+        uint32_t length = 0;
+        std::memcpy(&length, at, sizeof length);
+        at += sizeof length;
+        texts.emplace_back(at, length);
+        at += length;
+    }
+    KitCall call;
+    call.kit = std::move(texts[0]);
+    call.operation = std::move(texts[1]);
+    call.args.assign(std::make_move_iterator(texts.begin() + 2), std::make_move_iterator(texts.end()));
+    return call;
+}
+
+// Each argument as text.
+void Put(Packer& out, const std::string& s) { out.Text(s); }
+void Put(Packer& out, bool b) { out.Text(b ? "true" : "false"); }
+void PutNumber(Packer& out, int64_t v)
 {
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-    slot.assign(buffer, static_cast<size_t>(end - buffer));
+    out.Text(std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
-void Put(std::string& slot, int32_t v) { PutNumber(slot, v); }
-void Put(std::string& slot, int64_t v) { PutNumber(slot, v); }
-void Put(std::string& slot, double v)
+void Put(Packer& out, int32_t v) { PutNumber(out, v); }
+void Put(Packer& out, int64_t v) { PutNumber(out, v); }
+void Put(Packer& out, double v)
 {
     char buffer[64];
     const int n = std::snprintf(buffer, sizeof buffer, "%.9g", v);
-    slot.assign(buffer, static_cast<size_t>(n));
+    out.Text(std::string_view(buffer, static_cast<size_t>(n)));
 }
-void Put(std::string& slot, const std::optional<std::string>& s) { slot.assign(s ? *s : std::string_view("none")); }
-void Put(std::string& slot, const std::optional<int64_t>& v)
+void Put(Packer& out, const std::optional<std::string>& s) { out.Text(s ? std::string_view(*s) : "none"); }
+void Put(Packer& out, const std::optional<int64_t>& v)
 {
     if (v)
-        PutNumber(slot, *v);
+        PutNumber(out, *v);
     else
-        slot.assign("none");
+        out.Text("none");
 }
 
 template <class... A> void Record(const char* kit, const char* operation, const A&... args)
@@ -62,12 +122,10 @@ template <class... A> void Record(const char* kit, const char* operation, const 
     CallRing& ring = Ring();
     if (ring.slots.size() < kMaxCalls && ring.next == ring.slots.size())
         ring.slots.emplace_back();
-    KitCall& slot = ring.slots[ring.next];
-    slot.kit.assign(kit);
-    slot.operation.assign(operation);
-    slot.args.resize(sizeof...(A));
-    [[maybe_unused]] size_t i = 0;
-    (Put(slot.args[i++], args), ...);
+    Packer out(ring.slots[ring.next]);
+    out.Text(kit);
+    out.Text(operation);
+    (Put(out, args), ...);
     ring.next = (ring.next + 1) % kMaxCalls;
     ring.count = std::min(ring.count + 1, kMaxCalls);
     ring.orderedValid = false;
@@ -83,7 +141,7 @@ const std::vector<KitCall>& RecordedKitCalls()
         ring.ordered.reserve(ring.count);
         const size_t first = ring.count < kMaxCalls ? 0 : ring.next;
         for (size_t i = 0; i < ring.count; ++i)
-            ring.ordered.push_back(ring.slots[(first + i) % kMaxCalls]);
+            ring.ordered.push_back(Unpack(ring.slots[(first + i) % kMaxCalls]));
         ring.orderedValid = true;
     }
     return ring.ordered;

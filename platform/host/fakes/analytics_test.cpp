@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -39,6 +40,36 @@ TEST(AnalyticsFake, LongRunKeepsTheLatestCallsInOrder)
     plat::HitAnalytics::ScreenView("After");
     ASSERT_EQ(plat::RecordedKitCalls().size(), 1u);
     EXPECT_EQ(plat::RecordedKitCalls()[0].args[0], "After");
+    plat::ClearRecordedKitCalls();
+}
+
+// A call's texts come back whole whatever their length: short ones, one that fills a
+// slot about to its end, and ones too long for a slot, also when a slot that held a
+// long call is reused for a short one.
+TEST(AnalyticsFake, CallsOfEveryLengthComeBackWhole)
+{
+    plat::ClearRecordedKitCalls();
+    const std::vector<std::string> texts = {"", "x", std::string(200, 'a'), std::string(230, 'b'),
+                                            std::string(241, 'c'), std::string(5000, 'd')};
+    for (const std::string& text : texts)
+        plat::ProfileAnalytics::TrackEvent("Run", text, 7);
+    for (const std::string& text : texts)
+        plat::HitAnalytics::ScreenView(text);
+    const auto& calls = plat::RecordedKitCalls();
+    ASSERT_EQ(calls.size(), 2 * texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        EXPECT_EQ(calls[i], (plat::KitCall{"Profile", "TrackEvent", {"Run", texts[i], "7"}})) << i;
+        EXPECT_EQ(calls[texts.size() + i], (plat::KitCall{"Hit", "ScreenView", {texts[i]}})) << i;
+    }
+
+    // The ring wraps onto the slots that spilled: the short calls written there read back alone.
+    for (int i = 0; i < 4096; ++i)
+        plat::HitAnalytics::ScreenView(i % 2 ? std::string(3000, 'e') : "short");
+    const auto& wrapped = plat::RecordedKitCalls();
+    ASSERT_EQ(wrapped.size(), 4096u);
+    EXPECT_EQ(wrapped.front(), (plat::KitCall{"Hit", "ScreenView", {"short"}}));
+    EXPECT_EQ(wrapped.back(), (plat::KitCall{"Hit", "ScreenView", {std::string(3000, 'e')}}));
     plat::ClearRecordedKitCalls();
 }
 }

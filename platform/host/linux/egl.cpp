@@ -101,7 +101,10 @@ std::shared_ptr<GLContext> GLContext::Create(int api, const GLContext* share)
 GLContext::~GLContext()
 {
     if (t_Current == this)
+    {
+        WaitForFrameInFlight();
         SetCurrent(nullptr);
+    }
     const void* group = GroupOf(this);
     g_Groups.erase(this);
     bool groupAlive = false;
@@ -157,6 +160,16 @@ bool GLContext::RenderbufferStorageFromDrawable(GLLayer* layer)
     return true;
 }
 
+void GLContext::WaitForFrameInFlight()
+{
+    GLsync fence = static_cast<GLsync>(m_FrameFence);
+    m_FrameFence = nullptr;
+    if (!fence)
+        return;
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(fence);
+}
+
 bool GLContext::PresentRenderbuffer()
 {
     if (t_Current != this)
@@ -179,13 +192,28 @@ bool GLContext::PresentRenderbuffer()
     // driver left without a flush queues the work of every frame and its memory grows
     // without end, and with only a flush it keeps frames in flight and the presented
     // frames are not yet drawn ones.
+    // Without a read-back an API 3 context keeps one frame in flight: this frame is
+    // fenced and handed to the driver, then the frame before it is waited for, so
+    // that the software driver draws this one while the engine builds the next.
     if (screen != &Screen::Main() || !Compositor::Get().NeedsPixels())
     {
-        glFinish();
+        if (m_Api >= 3)
+        {
+            GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            glFlush();
+            WaitForFrameInFlight();
+            m_FrameFence = fence;
+            if (!fence)
+                glFinish();
+        }
+        else
+            glFinish();
         if (screen == &Screen::Main())
             Compositor::Get().PresentWithoutPixels(screen);
         return true;
     }
+    // The read-back below waits for every frame drawn before it.
+    WaitForFrameInFlight();
 
     // Read through a framebuffer of our own, leaving the caller's bindings as they were.
     GLint previousRead = 0;

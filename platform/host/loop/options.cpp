@@ -33,7 +33,8 @@ const char kHostUsage[] =
     "usage: vanta-player [options] [engine arguments]\n"
     "Options with a value take it as the next argument or after '=' (--frames=10).\n"
     "Relative paths of inputs are taken from the current folder, those of outputs\n"
-    "(--log, --metal-trace, --frame-hash, --audio-capture, screenshots) from <run-dir>/out.\n"
+    "(--log, --metal-trace, --frame-hash, --draw-report, --audio-capture, screenshots) from\n"
+    "<run-dir>/out.\n"
     "  --bundle DIR              application bundle; the data folder is DIR/Data (./app)\n"
     "  --run-dir DIR             run folder; the sandbox is DIR/home (./run)\n"
     "  --home DIR                sandbox folder (overrides the one in --run-dir)\n"
@@ -46,7 +47,8 @@ const char kHostUsage[] =
     "                            metal-recording only the recording Metal device (system 8.0+ with\n"
     "                            Metal), which records draws and shows only clears (auto)\n"
     "  --metal-trace FILE        the recording Metal device writes each command buffer it runs,\n"
-    "                            one line per command\n"
+    "                            one line per command\n"    "  --draw-report FILE        one line per presented frame: its draw calls, triangles, clears\n"
+    "                            and blits with the pixels they wrote\n"
     "  --clock virtual|real      virtual: time moves 1/60 s per refresh; real: wall time (virtual)\n"
     "  --seed N                  seed of the engine's random generator, 0 to 4294967295 (0 with\n"
     "                            the virtual clock, the calendar time with the real clock)\n"
@@ -103,7 +105,7 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--audio-capture", "--url-map",
                                    "--url-map-file", "--net", "--gamecenter-config", "--gamecenter-callbacks",
                                    "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config",
-                                   "--metal-trace"};
+                                   "--metal-trace", "--draw-report"};
 const char* const kSwitchFlags[] = {"--help", "--version", "--quiet", "--print-device-info", "--notification-tap",
                                     "--threaded-rendering"};
 
@@ -443,6 +445,8 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             options.frameHashFile = value;
         else if (name == "--metal-trace")
             options.metalTraceFile = value;
+        else if (name == "--draw-report")
+            options.drawReportFile = value;
         else if (name == "--audio-capture")
             options.audioCaptureFile = value;
         else if (name == "--url-map")
@@ -627,6 +631,16 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         std::filesystem::create_directories(trace.lexically_normal().parent_path(), fsError);
         if (fsError)
             return InputError("cannot create the folder of the Metal trace " + options.metalTraceFile);
+    }
+    if (!options.drawReportFile.empty())
+    {
+        std::filesystem::path report(options.drawReportFile);
+        if (report.is_relative())
+            report = std::filesystem::path(options.outDir) / report;
+        options.drawReportFile = report.lexically_normal().string();
+        std::filesystem::create_directories(report.lexically_normal().parent_path(), fsError);
+        if (fsError)
+            return InputError("cannot create the folder of the draw report " + options.drawReportFile);
     }
     if (!options.audioCaptureFile.empty())
     {

@@ -83,6 +83,22 @@ void GfxDeviceStats::AddBatch(int calls, int primitives, int vertexCount, int64_
     counters.AddBatchTimeTicks(ticks);
 }
 
+void GfxDeviceStats::AddClear(int64_t pixels, int64_t targetPixels)
+{
+    fills.clears += 1;
+    if (pixels >= targetPixels)
+        fills.fullClears += 1;
+    fills.clearedPixels += pixels;
+}
+
+void GfxDeviceStats::AddBlit(int64_t pixels, int64_t targetPixels)
+{
+    fills.blits += 1;
+    if (pixels >= targetPixels)
+        fills.fullBlits += 1;
+    fills.blittedPixels += pixels;
+}
+
 void GfxDeviceStats::BeginFrameStats()
 {
     inFrame = true;
@@ -98,5 +114,6 @@ void GfxDeviceStats::EndFrameStats()
 void GfxDeviceStats::CopyCountersFrom(const GfxDeviceStats& other)
 {
     counters = other.counters;
+    fills = other.fills;
     frameTime = other.frameTime;
 }

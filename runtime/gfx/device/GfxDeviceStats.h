@@ -35,6 +35,19 @@ struct GfxFrameCounters
     void AddDrawTimeTicks(int64_t ticks);
 };
 
+// The frame's fills besides draws: clears and framebuffer copies (blits), each counted
+// with the pixels it writes; "full" ones cover their whole target. A full-screen
+// quad drawn as a copy (an image filter's blit) counts as a draw and as a blit.
+struct GfxFrameFillCounters
+{
+    int32_t clears = 0;
+    int32_t fullClears = 0;
+    int64_t clearedPixels = 0;
+    int32_t blits = 0;
+    int32_t fullBlits = 0;
+    int64_t blittedPixels = 0;
+};
+
 // Nanoseconds of the host's monotonic clock, the unit of the draw and batching times.
 int64_t GetMonotonicTicks();
 static_assert(sizeof(GfxFrameCounters) == 24 * 4, "24 counter words");
@@ -53,6 +66,7 @@ public:
     void ResetCounters()
     {
         counters = GfxFrameCounters();
+        fills = GfxFrameFillCounters();
         shadowCasters = 0;
     }
     // One draw of `count` indices (or vertices) of the type over `vertexCount` vertices.
@@ -66,12 +80,17 @@ public:
     // One batch of `calls` meshes.
     void AddBatch(int calls, int primitives, int vertexCount, int64_t ticks);
 
+    // A clear or a blit writing `pixels` of a target of `targetPixels`.
+    void AddClear(int64_t pixels, int64_t targetPixels);
+    void AddBlit(int64_t pixels, int64_t targetPixels);
+
     void BeginFrameStats();
     void EndFrameStats();
     // Counters and the frame time, to and from another record.
     void CopyCountersFrom(const GfxDeviceStats& other);
 
     GfxFrameCounters counters;
+    GfxFrameFillCounters fills;
     // Shadow-caster parts drawn this frame.
     int32_t shadowCasters = 0;
     int32_t screenWidth = 64;

@@ -200,6 +200,8 @@ private:
     static void SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList&, const float* m,
                                   int columns);
     void PrepareClearTarget() { BindPendingTargets(); }
+    // The current target's size in pixels: its colour (or depth) surface's, or the screen's.
+    void CurrentTargetSize(int& width, int& height) const;
     // Whether the current colour target takes colour (not a depth-only surface).
     bool CurrentTargetTakesColor() const;
     void DestroySurfaceContents(RenderSurfaceBase* surface);

@@ -179,6 +179,16 @@ void GfxDeviceGLES20::EndReadbackResolve(RenderSurfaceBase* temporary, GLint pre
     FreeTextureID(id);
 }
 
+void GfxDeviceGLES20::CurrentTargetSize(int& width, int& height) const
+{
+    const RenderTargetSetGLES& set = CurrentTargetSetGLES();
+    const RenderSurfaceBase* surface = set.colors[0] && !set.colors[0]->backBuffer ? set.colors[0] : set.depth;
+    if (surface && surface->backBuffer)
+        surface = nullptr;
+    width = surface ? surface->width : m_Stats.screenWidth;
+    height = surface ? surface->height : m_Stats.screenHeight;
+}
+
 bool GfxDeviceGLES20::CurrentTargetTakesColor() const
 {
     const RenderSurfaceBase* color = CurrentTargetSetGLES().colors[0];

@@ -447,6 +447,22 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     GL().Clear(mask);
+    if (mask != 0)
+    {
+        // A clear ignores the viewport: it writes the whole target, or the scissor's part of it.
+        int width = 0, height = 0;
+        Self().CurrentTargetSize(width, height);
+        const int64_t target = static_cast<int64_t>(width) * height;
+        int64_t pixels = target;
+        if (s.scissorEnabled == 1)
+        {
+            const int x0 = std::max(s.scissorRect[0], 0), y0 = std::max(s.scissorRect[1], 0);
+            const int x1 = std::min(s.scissorRect[0] + s.scissorRect[2], width);
+            const int y1 = std::min(s.scissorRect[1] + s.scissorRect[3], height);
+            pixels = x1 > x0 && y1 > y0 ? static_cast<int64_t>(x1 - x0) * (y1 - y0) : 0;
+        }
+        m_Stats.AddClear(pixels, target);
+    }
 }
 
 template <class Device, class State>

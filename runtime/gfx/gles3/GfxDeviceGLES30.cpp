@@ -142,6 +142,20 @@ void GfxDeviceGLES30::InvalidateState()
     ForceDepthWithoutTest(false);
 }
 
+void GfxDeviceGLES30::CurrentTargetSize(int& width, int& height) const
+{
+    const FramebufferGLES30* current = m_State.currentFramebuffer;
+    const RenderSurfaceGLES30* surface = nullptr;
+    if (current)
+    {
+        const int k = current->FindFirstColorAttachment();
+        surface = k >= 0 ? current->key.colors[k] : current->key.depth;
+    }
+    const bool sized = surface && surface->width > 0 && surface->height > 0;
+    width = sized ? surface->width : m_Stats.screenWidth;
+    height = sized ? surface->height : m_Stats.screenHeight;
+}
+
 bool GfxDeviceGLES30::CurrentTargetTakesColor() const
 {
     return !(m_State.currentFramebuffer && m_State.currentFramebuffer->key.colorCount == 0);
@@ -269,6 +283,10 @@ void GfxDeviceGLES30::BeginFrame()
         GL().StencilMask(255);
     }
     GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    int width = 0, height = 0;
+    CurrentTargetSize(width, height);
+    const int64_t screen = static_cast<int64_t>(width) * height;
+    m_Stats.AddClear(screen, screen);
     GL().Viewport(m_State.viewport[0], m_State.viewport[1], m_State.viewport[2], m_State.viewport[3]);
     if (m_State.scissorEnabled == 1)
         GL().Enable(GL_SCISSOR_TEST);

@@ -214,6 +214,8 @@ private:
     static constexpr bool kStageCountBeforeBinding = true;
     FixedFunctionProgramGLES& ApplyFixedFunctionProgram();
     void PrepareClearTarget() {}
+    // The current target's size in pixels: its first surface's, or the screen's.
+    void CurrentTargetSize(int& width, int& height) const;
     // False while a framebuffer without colour surfaces is current.
     bool CurrentTargetTakesColor() const;
     // Binds the back buffer after a read-back or grab without a current framebuffer

@@ -307,6 +307,7 @@ void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle src, RenderSurface
     GL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, to->name);
     const int w = destination->width, h = destination->height;
     GL().BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m_Stats.AddBlit(static_cast<int64_t>(w) * h, static_cast<int64_t>(w) * h);
     GL().BindFramebuffer(GL_FRAMEBUFFER, m_State.currentFramebuffer ? m_State.currentFramebuffer->name : 0);
 }
 
@@ -346,6 +347,7 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle colorDst, Rend
     GL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, target->name);
     const int w = depth->width, h = depth->height;
     GL().BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    m_Stats.AddBlit(static_cast<int64_t>(w) * h, static_cast<int64_t>(w) * h);
     GL().BindFramebuffer(GL_FRAMEBUFFER, current->name);
 }
 
@@ -512,6 +514,8 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
         SetSingleDrawBuffer();
     }
     GL().BlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m_Stats.AddBlit(static_cast<int64_t>(width) * height,
+                    static_cast<int64_t>(destination->width) * destination->height);
     if (current)
         BindFramebuffer(m_State.currentFramebuffer);
     else

@@ -542,6 +542,9 @@ struct Scene::Impl
     uint32_t pairFlags[kGroupCount][kGroupCount] = {};
     std::vector<std::unique_ptr<Material>> materials;
     std::vector<std::unique_ptr<Actor>> actors;
+    // After the actors: joints leave the world first.
+    std::vector<std::unique_ptr<Joint>> joints;
+    std::vector<std::unique_ptr<Controller>> controllers;
     float maxTimestep = 1.0f / 60.0f;
     int maxIterations = 8;
     int timeStepMethod = 0;
@@ -568,7 +571,9 @@ struct Scene::Impl
     }
     ~Impl()
     {
-        // The actors' objects leave the world before it goes.
+        // The joints' constraints and the actors' objects leave the world before it goes.
+        joints.clear();
+        controllers.clear();
         actors.clear();
     }
 
@@ -1106,6 +1111,226 @@ AABB Shape::GetWorldBounds() const
     return AABB(pose.position, Vector3f(0.0f, 0.0f, 0.0f));
 }
 
+
+// ---------------------------------------------------------------------------
+// Joint
+
+bool JointDesc::IsValid() const
+{
+    if (!(maxForce > 0.0f) || !(maxTorque > 0.0f) || std::isnan(maxForce) || std::isnan(maxTorque))
+        return false;
+    for (int i = 0; i < 2; ++i)
+        if (!Finite(localAnchor[i]) || !Finite(localAxis[i]) || !Finite(localNormal[i]) ||
+            Dot(localAxis[i], localAxis[i]) < 1e-12f || Dot(localNormal[i], localNormal[i]) < 1e-12f)
+            return false;
+    if (actors[0] == actors[1])
+        return false;
+    const bool anyBody = (actors[0] && actors[0]->IsDynamic()) || (actors[1] && actors[1]->IsDynamic());
+    if (!anyBody)
+        return false;
+    auto finite = [](float v) { return std::isfinite(v); };
+    if (!finite(limitLow.value) || !finite(limitHigh.value) || !finite(limitLow.restitution) ||
+        !finite(limitHigh.restitution) || std::isnan(motor.velTarget) || !finite(motor.maxForce) ||
+        motor.maxForce < 0.0f || !finite(spring.spring) || !finite(spring.damper) || !finite(spring.targetValue) ||
+        spring.spring < 0.0f || spring.damper < 0.0f)
+        return false;
+    if (!finite(minDistance) || !finite(maxDistance) || minDistance < 0.0f || maxDistance < 0.0f ||
+        !finite(distanceSpring.spring) || !finite(distanceSpring.damper) || distanceSpring.spring < 0.0f ||
+        distanceSpring.damper < 0.0f)
+        return false;
+    for (int motion : motions)
+        if (motion < kD6Locked || motion > kD6Free)
+            return false;
+    return type == kJointRevolute || type == kJointDistance || type == kJointD6;
+}
+
+struct Joint::Impl
+{
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    btJointFeedback feedback;
+};
+
+namespace
+{
+// An end's frame for Bullet: the anchor and the (axis, normal, axis x normal) basis in the
+// body's centre-of-mass frame, or in the world for the world (a static actor's frame
+// carried into the world).
+btTransform EndFrame(const Actor* actor, const btVector3& centerOfMass, const Vector3f& anchor, const Vector3f& axis,
+                     const Vector3f& normal)
+{
+    btVector3 x = ToBt(axis).normalized();
+    btVector3 y = ToBt(normal);
+    y = (y - x * x.dot(y));
+    if (y.length2() < 1e-12f)
+        y = x.cross(std::fabs(x.x()) < 0.9f ? btVector3(1, 0, 0) : btVector3(0, 1, 0));
+    y.normalize();
+    const btVector3 z = x.cross(y);
+    btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+    btTransform frame(basis, ToBt(anchor) - centerOfMass);
+    if (actor && !actor->IsDynamic())
+        frame = ToBt(actor->GetGlobalPose()) * frame;
+    return frame;
+}
+} // namespace
+
+Joint::Joint(Scene& scene, const JointDesc& desc) : userData(desc.userData), m_Scene(&scene), m_Desc(desc)
+{
+    m_Impl = std::make_unique<Impl>();
+    Build();
+}
+
+Joint::~Joint()
+{
+    Unbind();
+}
+
+void Joint::Unbind()
+{
+    if (m_Impl && m_Impl->constraint)
+    {
+        m_Scene->GetImpl().world.removeConstraint(m_Impl->constraint.get());
+        m_Impl->constraint.reset();
+    }
+    if (m_State == kJointActive)
+        m_State = kJointUnbound;
+}
+
+bool Joint::LoadFromDesc(const JointDesc& desc)
+{
+    if (!desc.IsValid() || desc.type != m_Desc.type)
+    {
+        ReportKitError(kErrorInvalidParameter, "Joint::loadFromDesc: desc.isValid() failed", __FILE__, __LINE__);
+        return false;
+    }
+    m_Desc = desc;
+    userData = desc.userData;
+    Build();
+    return true;
+}
+
+void Joint::Build()
+{
+    Unbind();
+    m_State = kJointActive;
+    m_LastForce = m_LastTorque = 0.0f;
+    // A distance joint is the scene's own spring between the anchors.
+    if (m_Desc.type == kJointDistance)
+        return;
+    btRigidBody* bodies[2];
+    btTransform frames[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        Actor* actor = m_Desc.actors[i];
+        const bool dynamic = actor && actor->IsDynamic();
+        bodies[i] = dynamic ? actor->m_Body->body.get() : &btTypedConstraint::getFixedBody();
+        frames[i] = EndFrame(actor, dynamic ? actor->m_Body->centerOfMass : btVector3(0, 0, 0),
+                             m_Desc.localAnchor[i], m_Desc.localAxis[i], m_Desc.localNormal[i]);
+    }
+    auto constraint =
+        std::make_unique<btGeneric6DofSpring2Constraint>(*bodies[0], *bodies[1], frames[0], frames[1], RO_XYZ);
+    // Locked is a zero range, free a lower bound above the upper.
+    auto range = [](int motion, float low, float high, float& lo, float& hi) {
+        if (motion == kD6Locked)
+            lo = hi = 0.0f;
+        else if (motion == kD6Limited)
+            lo = low, hi = high;
+        else
+            lo = 1.0f, hi = -1.0f;
+    };
+    btVector3 linearLow, linearHigh, angularLow, angularHigh;
+    if (m_Desc.type == kJointRevolute)
+    {
+        linearLow = linearHigh = btVector3(0, 0, 0);
+        angularLow = angularHigh = btVector3(0, 0, 0);
+        if (m_Desc.revoluteFlags & kRevoluteLimitEnabled)
+        {
+            // Bullet's twist axis turns at most half a turn either way.
+            angularLow.setX(std::clamp(m_Desc.limitLow.value, -SIMD_PI, SIMD_PI));
+            angularHigh.setX(std::clamp(m_Desc.limitHigh.value, -SIMD_PI, SIMD_PI));
+            constraint->setBounce(3, m_Desc.limitLow.restitution);
+        }
+        else
+        {
+            angularLow.setX(1.0f);
+            angularHigh.setX(-1.0f);
+        }
+        if (m_Desc.revoluteFlags & kRevoluteMotorEnabled)
+        {
+            constraint->enableMotor(3, true);
+            const float target = std::isfinite(m_Desc.motor.velTarget) ? m_Desc.motor.velTarget : 0.0f;
+            constraint->setTargetVelocity(3, target);
+            constraint->setMaxMotorForce(3, m_Desc.motor.maxForce);
+        }
+        if (m_Desc.revoluteFlags & kRevoluteSpringEnabled)
+        {
+            constraint->enableSpring(3, true);
+            constraint->setStiffness(3, m_Desc.spring.spring);
+            constraint->setDamping(3, m_Desc.spring.damper);
+            constraint->setEquilibriumPoint(3, m_Desc.spring.targetValue);
+        }
+    }
+    else
+    {
+        float lo, hi;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            range(m_Desc.motions[axis], 0.0f, 0.0f, lo, hi);
+            linearLow[axis] = lo;
+            linearHigh[axis] = hi;
+        }
+        // Bullet's angular x is the twist (motion 5), y and z the two swings.
+        const int angular[3] = {5, 3, 4};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            range(m_Desc.motions[angular[axis]], 0.0f, 0.0f, lo, hi);
+            angularLow[axis] = lo;
+            angularHigh[axis] = hi;
+        }
+    }
+    constraint->setLinearLowerLimit(linearLow);
+    constraint->setLinearUpperLimit(linearHigh);
+    constraint->setAngularLowerLimit(angularLow);
+    constraint->setAngularUpperLimit(angularHigh);
+    constraint->setJointFeedback(&m_Impl->feedback);
+    constraint->enableFeedback(true);
+    constraint->setUserConstraintPtr(this);
+    m_Scene->GetImpl().world.addConstraint(constraint.get(), (m_Desc.jointFlags & kJointCollisionEnabled) == 0);
+    for (btRigidBody* body : bodies)
+        body->activate(true);
+    m_Impl->constraint = std::move(constraint);
+}
+
+int Scene::GetJointCount() const
+{
+    return static_cast<int>(m_Impl->joints.size());
+}
+
+Joint* Scene::CreateJoint(const JointDesc& desc)
+{
+    bool ours = true;
+    for (Actor* actor : desc.actors)
+        ours = ours && (!actor || &actor->GetScene() == this);
+    if (!desc.IsValid() || !ours)
+    {
+        ReportKitError(kErrorInvalidParameter, "Scene::createJoint: joint descriptor is not valid", __FILE__,
+                       __LINE__);
+        return nullptr;
+    }
+    m_Impl->joints.push_back(std::unique_ptr<Joint>(new Joint(*this, desc)));
+    return m_Impl->joints.back().get();
+}
+
+void Scene::ReleaseJoint(Joint& joint)
+{
+    auto& joints = m_Impl->joints;
+    for (auto it = joints.begin(); it != joints.end(); ++it)
+        if (it->get() == &joint)
+        {
+            joints.erase(it);
+            return;
+        }
+}
+
 // ---------------------------------------------------------------------------
 // Actor
 
@@ -1141,6 +1366,15 @@ Actor::Actor(Scene& scene, const ActorDesc& desc)
 
 Actor::~Actor()
 {
+    // Joints on the actor lose their constraint: the engine makes them again.
+    for (auto& joint : m_Scene->GetImpl().joints)
+        if (joint->m_Desc.actors[0] == this || joint->m_Desc.actors[1] == this)
+        {
+            joint->Unbind();
+            for (Actor*& end : joint->m_Desc.actors)
+                if (end == this)
+                    end = nullptr;
+        }
     m_Shapes.clear();
     if (m_Body && m_Body->inWorld)
     {
@@ -1953,6 +2187,99 @@ struct ContinuousSweep : public btCollisionWorld::ClosestConvexResultCallback
 };
 } // namespace
 
+
+void Scene::ApplyDistanceJoints(float dt)
+{
+    for (auto& joint : m_Impl->joints)
+    {
+        JointDesc& d = joint->m_Desc;
+        if (d.type != kJointDistance || joint->m_State != kJointActive)
+            continue;
+        // Each end's world anchor and its velocity there.
+        btVector3 points[2], velocities[2];
+        btRigidBody* bodies[2] = {nullptr, nullptr};
+        float mass = 0.0f;
+        for (int i = 0; i < 2; ++i)
+        {
+            Actor* actor = d.actors[i];
+            if (!actor)
+            {
+                points[i] = ToBt(d.localAnchor[i]);
+                velocities[i].setZero();
+                continue;
+            }
+            points[i] = ToBt(actor->GetGlobalPose()) * ToBt(d.localAnchor[i]);
+            velocities[i].setZero();
+            if (actor->IsDynamic())
+            {
+                btRigidBody& body = *actor->m_Body->body;
+                bodies[i] = &body;
+                velocities[i] = body.getVelocityInLocalPoint(points[i] - body.getCenterOfMassPosition());
+                mass = std::max(mass, actor->m_Body->mass);
+            }
+        }
+        const btVector3 between = points[1] - points[0];
+        const float length = between.length();
+        float stretch = 0.0f;
+        if ((d.distanceFlags & kDistanceMaxEnabled) && length > d.maxDistance)
+            stretch = length - d.maxDistance;
+        else if ((d.distanceFlags & kDistanceMinEnabled) && length < d.minDistance)
+            stretch = length - d.minDistance;
+        joint->m_LastForce = 0.0f;
+        if (stretch == 0.0f || length < 1e-6f)
+            continue;
+        const btVector3 direction = between / length;
+        // With the spring the range is soft; without it the ends are pulled back within
+        // about a step.
+        const bool soft = (d.distanceFlags & kDistanceSpringEnabled) != 0;
+        const float stiffness = soft ? d.distanceSpring.spring : mass / (dt * dt) * 0.25f;
+        const float damper = soft ? d.distanceSpring.damper : mass / dt * 0.5f;
+        const float closing = (velocities[1] - velocities[0]).dot(direction);
+        const float force = stiffness * stretch + damper * closing;
+        joint->m_LastForce = std::fabs(force);
+        const btVector3 pull = direction * force;
+        if (bodies[0])
+        {
+            bodies[0]->activate(true);
+            bodies[0]->applyForce(pull, points[0] - bodies[0]->getCenterOfMassPosition());
+        }
+        if (bodies[1])
+        {
+            bodies[1]->activate(true);
+            bodies[1]->applyForce(-pull, points[1] - bodies[1]->getCenterOfMassPosition());
+        }
+    }
+}
+
+void Scene::BreakJoints()
+{
+    std::vector<std::pair<Joint*, float>> broken;
+    for (auto& joint : m_Impl->joints)
+    {
+        if (joint->m_State != kJointActive)
+            continue;
+        if (joint->m_Impl->constraint)
+        {
+            const btJointFeedback& feedback = joint->m_Impl->feedback;
+            joint->m_LastForce = feedback.m_appliedForceBodyA.length();
+            joint->m_LastTorque = feedback.m_appliedTorqueBodyA.length();
+        }
+        const JointDesc& d = joint->m_Desc;
+        if (joint->m_LastForce > d.maxForce)
+            broken.emplace_back(joint.get(), joint->m_LastForce);
+        else if (joint->m_LastTorque > d.maxTorque)
+            broken.emplace_back(joint.get(), joint->m_LastTorque);
+    }
+    for (auto& [joint, value] : broken)
+    {
+        joint->Unbind();
+        joint->m_State = kJointBroken;
+        if (m_Impl->report)
+            m_Impl->report->OnJointBreak(*joint, value);
+        ReleaseJoint(*joint);
+    }
+}
+
 void Scene::Simulate(float dt)
 {
     Impl& impl = *m_Impl;
@@ -1962,8 +2289,12 @@ void Scene::Simulate(float dt)
     for (auto& actor : impl.actors)
         if (actor->IsDynamic() && actor->m_Body->continuous != 0 && !(actor->GetBodyFlags() & kBodyKinematic))
             continuous.emplace_back(actor.get(), actor->m_Body->body->getWorldTransform().getOrigin());
+    if (dt > 0.0f && std::isfinite(dt))
+        ApplyDistanceJoints(dt);
     if (std::isfinite(dt) && dt >= 0.0f)
         impl.world.stepSimulation(dt, 0, dt > 0.0f ? dt : 1.0f / 60.0f);
+    if (dt > 0.0f && std::isfinite(dt))
+        BreakJoints();
     for (auto& [actor, start] : continuous)
     {
         btRigidBody& body = *actor->m_Body->body;
@@ -2103,6 +2434,272 @@ bool Scene::ShapesTouch(const Shape& a, const Shape& b)
             return true;
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------
+// Controller
+
+bool ControllerDesc::IsValid() const
+{
+    return Finite(position) && std::isfinite(radius) && radius > 0.0f && radius <= kLargestDimension &&
+           std::isfinite(height) && height >= 0.0f && height <= kLargestDimension && std::isfinite(slopeLimit) &&
+           std::isfinite(skinWidth) && skinWidth >= 0.0f && std::isfinite(stepOffset) && stepOffset >= 0.0f &&
+           group < kGroupCount;
+}
+
+namespace
+{
+// The closest shape the controller's capsule may meet on its way: not its own, no
+// trigger, on a group of the mask, and met head-on (not while leaving it).
+struct ControllerSweepCallback : public btCollisionWorld::ClosestConvexResultCallback
+{
+    ControllerSweepCallback(const Actor* self, uint32_t groups, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_Self(self), m_Groups(groups), m_Motion(to - from)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Actor* actor = ActorOf(object);
+        if (!actor || actor == m_Self || IsTriggerObject(object))
+            return false;
+        const Shape* shape = FirstShapeOf(object);
+        return shape && ((m_Groups >> (shape->GetGroup() & 31)) & 1u) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        if (normal.dot(m_Motion) >= 0.0f)
+            return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    const Actor* m_Self;
+    uint32_t m_Groups;
+    btVector3 m_Motion;
+};
+} // namespace
+
+Controller::Controller(Scene& scene, const ControllerDesc& desc)
+    : userData(desc.userData), m_Scene(&scene), m_Desc(desc), m_Position(desc.position)
+{
+    BodyDesc body;
+    body.flags = kBodyKinematic | kBodyDisableGravity;
+    ShapeDesc capsule;
+    capsule.type = kShapeCapsule;
+    capsule.radius = desc.radius;
+    capsule.height = desc.height;
+    capsule.group = desc.group;
+    capsule.userData = desc.userData;
+    ActorDesc actor;
+    actor.globalPose.position = desc.position;
+    actor.body = &body;
+    actor.shapes.push_back(capsule);
+    m_Actor = scene.CreateActor(actor);
+}
+
+Controller::~Controller()
+{
+    if (m_Actor)
+        m_Scene->ReleaseActor(*m_Actor);
+}
+
+void Controller::SetPosition(const Vector3f& position)
+{
+    if (!Finite(position))
+        return;
+    m_Position = position;
+    if (m_Actor)
+    {
+        Pose pose;
+        pose.position = position;
+        m_Actor->SetGlobalPose(pose);
+    }
+}
+
+void Controller::SetRadius(float radius)
+{
+    if (!std::isfinite(radius) || radius <= 0.0f)
+        return;
+    m_Desc.radius = radius;
+    if (m_Actor && m_Actor->GetShapeCount())
+        m_Actor->GetShape(0)->SetRadius(radius);
+}
+
+void Controller::SetHeight(float height)
+{
+    if (!std::isfinite(height) || height < 0.0f)
+        return;
+    m_Desc.height = height;
+    if (m_Actor && m_Actor->GetShapeCount())
+        m_Actor->GetShape(0)->SetHeight(height);
+}
+
+bool Controller::Sweep(const Vector3f& from, const Vector3f& motion, uint32_t groups, float& fraction,
+                       ControllerShapeHit& hit) const
+{
+    if (!m_Collision || Dot(motion, motion) < 1e-12f)
+        return false;
+    btCapsuleShape capsule(m_Desc.radius, m_Desc.height);
+    const btVector3 start = ToBt(from), end = ToBt(from + motion);
+    ControllerSweepCallback callback(m_Actor, groups, start, end);
+    m_Scene->GetImpl().world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), start),
+                                             btTransform(btQuaternion::getIdentity(), end), callback, 0.0f);
+    if (!callback.hasHit())
+        return false;
+    fraction = callback.m_closestHitFraction;
+    const float length = Magnitude(motion);
+    hit.shape = FirstShapeOf(callback.m_hitCollisionObject);
+    hit.point = FromBt(callback.m_hitPointWorld);
+    btVector3 normal = callback.m_hitNormalWorld;
+    hit.normal = normal.length2() > 0.0f ? FromBt(normal.normalized()) : Vector3f(0.0f, 1.0f, 0.0f);
+    hit.direction = motion / length;
+    hit.length = length;
+    return true;
+}
+
+Vector3f Controller::Slide(Vector3f position, Vector3f motion, uint32_t groups, uint32_t& flags, bool report)
+{
+    for (int iteration = 0; iteration < 4 && Dot(motion, motion) > 1e-12f; ++iteration)
+    {
+        float fraction = 1.0f;
+        ControllerShapeHit hit;
+        if (!Sweep(position, motion, groups, fraction, hit))
+        {
+            position = position + motion;
+            break;
+        }
+        const float length = Magnitude(motion);
+        // Stop the skin width short of what was met.
+        const float free = std::max(0.0f, fraction - m_Desc.skinWidth / length);
+        position = position + motion * free;
+        if (report && m_Desc.report && hit.shape)
+            m_Desc.report->OnShapeHit(*this, hit);
+        const Vector3f n = hit.normal;
+        Vector3f plane = n;
+        if (n.y >= m_Desc.slopeLimit)
+            flags |= kControllerBelow;
+        else if (n.y <= -m_Desc.slopeLimit)
+            flags |= kControllerAbove;
+        else
+        {
+            flags |= kControllerSides;
+            // A wall or a slope too steep: slide along it without climbing.
+            const Vector3f flat(n.x, 0.0f, n.z);
+            const float flatLength = Magnitude(flat);
+            if (flatLength > 1e-6f)
+                plane = flat / flatLength;
+        }
+        Vector3f rest = motion * (1.0f - free);
+        rest = rest - plane * Dot(rest, plane);
+        if (plane.y == 0.0f)
+            rest.y = std::min(rest.y, 0.0f);
+        motion = rest;
+    }
+    return position;
+}
+
+uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float minDistance)
+{
+    if (!Finite(displacement) || Magnitude(displacement) < minDistance)
+        return 0;
+    auto attempt = [&](float stepOffset, uint32_t& flags, bool report) {
+        Vector3f position = m_Position;
+        const Vector3f horizontal(displacement.x, 0.0f, displacement.z);
+        const bool sideways = Dot(horizontal, horizontal) > 1e-12f;
+        // Up: the step offset when moving sideways, and any upward motion.
+        const float step = sideways ? stepOffset : 0.0f;
+        const float up = step + std::max(displacement.y, 0.0f);
+        float raised = 0.0f;
+        if (up > 0.0f)
+        {
+            float fraction = 1.0f;
+            ControllerShapeHit hit;
+            if (Sweep(position, Vector3f(0.0f, up, 0.0f), groups, fraction, hit))
+            {
+                raised = up * std::max(0.0f, fraction - m_Desc.skinWidth / up);
+                if (displacement.y > 0.0f)
+                {
+                    flags |= kControllerAbove;
+                    if (report && m_Desc.report && hit.shape)
+                        m_Desc.report->OnShapeHit(*this, hit);
+                }
+            }
+            else
+                raised = up;
+            position.y += raised;
+        }
+        position = Slide(position, horizontal, groups, flags, report);
+        // Down: the step taken back, and any downward motion.
+        const float stepTaken = std::min(raised, step);
+        const float down = stepTaken + std::max(-displacement.y, 0.0f);
+        bool steepLanding = false;
+        if (down > 0.0f)
+        {
+            float fraction = 1.0f;
+            ControllerShapeHit hit;
+            if (Sweep(position, Vector3f(0.0f, -down, 0.0f), groups, fraction, hit))
+            {
+                position.y -= down * std::max(0.0f, fraction - m_Desc.skinWidth / down);
+                if (hit.normal.y >= m_Desc.slopeLimit)
+                    flags |= kControllerBelow;
+                else
+                    steepLanding = stepTaken > 0.0f;
+                if (report && m_Desc.report && hit.shape && !steepLanding)
+                    m_Desc.report->OnShapeHit(*this, hit);
+            }
+            else
+                position.y -= down;
+        }
+        return std::make_pair(position, steepLanding);
+    };
+    uint32_t flags = 0;
+    auto [position, steep] = attempt(m_Desc.stepOffset, flags, false);
+    // A step that lands on a slope too steep is not taken: the move again without it.
+    flags = 0;
+    if (steep)
+        position = attempt(0.0f, flags, true).first;
+    else
+        position = attempt(m_Desc.stepOffset, flags, true).first;
+    m_Position = position;
+    if (m_Actor)
+    {
+        Pose pose;
+        pose.position = position;
+        m_Actor->MoveGlobalPose(pose);
+    }
+    return flags;
+}
+
+Controller* Scene::CreateController(const ControllerDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "ControllerManager::createController: desc.isValid() failed",
+                       __FILE__, __LINE__);
+        return nullptr;
+    }
+    m_Impl->controllers.push_back(std::unique_ptr<Controller>(new Controller(*this, desc)));
+    return m_Impl->controllers.back().get();
+}
+
+void Scene::ReleaseController(Controller& controller)
+{
+    auto& controllers = m_Impl->controllers;
+    for (auto it = controllers.begin(); it != controllers.end(); ++it)
+        if (it->get() == &controller)
+        {
+            controllers.erase(it);
+            return;
+        }
+}
+
+int Scene::GetControllerCount() const
+{
+    return static_cast<int>(m_Impl->controllers.size());
 }
 
 // ---------------------------------------------------------------------------

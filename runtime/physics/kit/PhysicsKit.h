@@ -18,6 +18,7 @@ class btCollisionWorld;
 namespace kit
 {
 class Actor;
+class Joint;
 class Scene;
 class Shape;
 
@@ -435,6 +436,7 @@ public:
     struct Body;
 
 private:
+    friend class Joint;
     friend class Scene;
     friend class Shape;
     Actor(Scene& scene, const ActorDesc& desc);
@@ -451,6 +453,220 @@ private:
     uint32_t m_BodyFlags = 0;
     std::vector<std::unique_ptr<Shape>> m_Shapes;
     std::unique_ptr<Body> m_Body;
+};
+
+
+// Joints: revolute (rotation about one axis with limits, motor and spring), distance (a
+// range of distances with a spring) and six-degree-of-freedom (each axis locked, limited
+// or free). Each end is an actor's body or, for a null actor, the world; anchors, axes
+// and normals are in the actor's frame (world space for the world).
+enum JointType
+{
+    kJointRevolute = 1,
+    kJointDistance = 6,
+    kJointD6 = 9,
+};
+
+enum JointFlags : uint32_t
+{
+    kJointCollisionEnabled = 1,
+};
+
+enum JointState
+{
+    kJointUnbound = 0, // an actor of it was released
+    kJointActive = 1,
+    kJointBroken = 2,
+};
+
+enum RevoluteFlags : uint32_t
+{
+    kRevoluteLimitEnabled = 1,
+    kRevoluteMotorEnabled = 2,
+    kRevoluteSpringEnabled = 4,
+};
+
+enum DistanceFlags : uint32_t
+{
+    kDistanceMaxEnabled = 1,
+    kDistanceMinEnabled = 2,
+    kDistanceSpringEnabled = 4,
+};
+
+enum D6Motion
+{
+    kD6Locked = 0,
+    kD6Limited = 1,
+    kD6Free = 2,
+};
+
+struct JointLimitDesc
+{
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float hardness = 1.0f;
+};
+
+struct SpringDesc
+{
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float targetValue = 0.0f;
+};
+
+struct MotorDesc
+{
+    float velTarget = 3.4028235e38f;
+    float maxForce = 0.0f;
+    bool freeSpin = false;
+};
+
+struct JointDesc
+{
+    JointType type = kJointD6;
+    Actor* actors[2] = {nullptr, nullptr};
+    Vector3f localAnchor[2] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    Vector3f localAxis[2] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    Vector3f localNormal[2] = {{0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    float maxForce = 3.4028235e38f;
+    float maxTorque = 3.4028235e38f;
+    uint32_t jointFlags = 0;
+    void* userData = nullptr;
+    // Revolute.
+    JointLimitDesc limitLow;
+    JointLimitDesc limitHigh;
+    MotorDesc motor;
+    SpringDesc spring;
+    uint32_t revoluteFlags = 0;
+    // Distance.
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    SpringDesc distanceSpring;
+    uint32_t distanceFlags = 0;
+    // Six degrees of freedom: linear x, y, z, swing 1, swing 2, twist.
+    int motions[6] = {kD6Free, kD6Free, kD6Free, kD6Free, kD6Free, kD6Free};
+
+    // Break limits above 0, finite anchors, axes and normals of non-zero length, values
+    // finite, two different actors of which one at least is a body.
+    bool IsValid() const;
+};
+
+// The kit's joint between two actors (or an actor and the world). The constraint is
+// tested after each step against its break force and torque: a joint past either breaks
+// (state 2), is reported and released by the scene.
+class Joint
+{
+public:
+    ~Joint();
+    JointType GetType() const { return m_Desc.type; }
+    int GetState() const { return m_State; }
+    Scene& GetScene() const { return *m_Scene; }
+    void* userData = nullptr;
+    // The current settings; loading validates the whole descriptor (false and a kit error
+    // when refused, the joint unchanged) and rebuilds the constraint.
+    void SaveToDesc(JointDesc& desc) const { desc = m_Desc; }
+    bool LoadFromDesc(const JointDesc& desc);
+    // The force and torque the constraint applied in the last step.
+    float GetLastForce() const { return m_LastForce; }
+    float GetLastTorque() const { return m_LastTorque; }
+
+    struct Impl;
+
+private:
+    friend class Scene;
+    friend class Actor;
+    Joint(Scene& scene, const JointDesc& desc);
+    void Build();
+    void Unbind();
+
+    Scene* m_Scene;
+    JointDesc m_Desc;
+    int m_State = kJointUnbound;
+    float m_LastForce = 0.0f;
+    float m_LastTorque = 0.0f;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+
+// Character controllers: an upright capsule moved by displacements with collide-and-slide
+// (sweeps of the capsule, a few slides along what it meets), climbing steps up to the
+// step offset and refusing slopes steeper than the limit. Each has a kinematic actor with
+// the capsule as its one shape, so that rays and bodies meet it.
+enum ControllerFlags : uint32_t
+{
+    kControllerSides = 1,
+    kControllerAbove = 2,
+    kControllerBelow = 4,
+};
+
+struct ControllerShapeHit
+{
+    Shape* shape = nullptr;
+    Vector3f point{0.0f, 0.0f, 0.0f};
+    Vector3f normal{0.0f, 0.0f, 0.0f};
+    Vector3f direction{0.0f, 0.0f, 0.0f};
+    float length = 0.0f;
+};
+
+class Controller;
+
+class ControllerHitReport
+{
+public:
+    virtual ~ControllerHitReport() = default;
+    virtual void OnShapeHit(Controller& controller, const ControllerShapeHit& hit) = 0;
+};
+
+struct ControllerDesc
+{
+    Vector3f position{0.0f, 0.0f, 0.0f};
+    // The capsule's radius and the height of its cylinder.
+    float radius = 0.5f;
+    float height = 1.0f;
+    // The cosine of the steepest walkable slope.
+    float slopeLimit = 0.707f;
+    float skinWidth = 0.1f;
+    float stepOffset = 0.5f;
+    uint16_t group = 0;
+    ControllerHitReport* report = nullptr;
+    void* userData = nullptr;
+
+    // Finite values, a positive radius, no negative height, skin width or step offset.
+    bool IsValid() const;
+};
+
+class Controller
+{
+public:
+    ~Controller();
+    void* userData = nullptr;
+    // Moves by the displacement against the shapes of the groups' mask; a move shorter
+    // than minDistance is not made. Answers the sides touched.
+    uint32_t Move(const Vector3f& displacement, uint32_t groups, float minDistance);
+    Vector3f GetPosition() const { return m_Position; }
+    void SetPosition(const Vector3f& position);
+    void SetRadius(float radius);
+    void SetHeight(float height);
+    float GetRadius() const { return m_Desc.radius; }
+    float GetHeight() const { return m_Desc.height; }
+    void SetCollision(bool on) { m_Collision = on; }
+    Actor* GetActor() const { return m_Actor; }
+
+private:
+    friend class Scene;
+    Controller(Scene& scene, const ControllerDesc& desc);
+    // The first hit of the capsule moved from `from` by `motion`: the fraction of the
+    // motion free (0..1) and the hit; false when nothing is in the way.
+    bool Sweep(const Vector3f& from, const Vector3f& motion, uint32_t groups, float& fraction,
+               ControllerShapeHit& hit) const;
+    // Slides from the position along the motion (at most a few times); the sides flagged.
+    Vector3f Slide(Vector3f position, Vector3f motion, uint32_t groups, uint32_t& flags, bool report);
+
+    Scene* m_Scene;
+    ControllerDesc m_Desc;
+    Vector3f m_Position;
+    Actor* m_Actor = nullptr;
+    bool m_Collision = true;
 };
 
 // One point of a contact pair: the shapes' colliders, the point and the normal (from
@@ -496,6 +712,9 @@ public:
     virtual ~SimulationReport() = default;
     virtual void OnTrigger(Shape& trigger, Shape& other, int status) = 0;
     virtual void OnContact(const ContactPair& pair, uint32_t events) = 0;
+    // A joint broke in the step with this force (or torque) past its limit; the scene
+    // releases it after the report.
+    virtual void OnJointBreak(Joint&, float) {}
 };
 
 // Receives each ray hit of an all-hits query; false stops the query.
@@ -535,7 +754,14 @@ public:
     void ReleaseActor(Actor& actor);
     int GetActorCount() const;
     int GetStaticShapeCount() const;
-    int GetJointCount() const { return 0; }
+    int GetJointCount() const;
+    // Null (and a kit error) for a refused descriptor.
+    Joint* CreateJoint(const JointDesc& desc);
+    void ReleaseJoint(Joint& joint);
+    // Null (and a kit error) for a refused descriptor.
+    Controller* CreateController(const ControllerDesc& desc);
+    void ReleaseController(Controller& controller);
+    int GetControllerCount() const;
 
     // Null for a refused descriptor. Index 0 is the default material and always exists.
     Material* CreateMaterial(const MaterialDesc& desc);
@@ -583,6 +809,13 @@ public:
     Impl& GetImpl() const { return *m_Impl; }
 
 private:
+    // Distance joints pull their ends back into range before the step; joints past
+    // their limits break after it.
+    void ApplyDistanceJoints(float dt);
+    void BreakJoints();
+
+    friend class Controller;
+    friend class Joint;
     friend class SDK;
     friend class Actor;
     friend class Shape;

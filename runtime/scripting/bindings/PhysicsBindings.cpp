@@ -4,7 +4,9 @@
 // refuse a direction of length 1e-5 or less (or not a number) without asking the scene,
 // and hand the scene a unit direction; hits reach scripts with the collider's wrapper in
 // place of its pointer.
+#include "runtime/physics/CharacterController.h"
 #include "runtime/physics/Collider.h"
+#include "runtime/physics/Joint.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
 #include "runtime/physics/Rigidbody.h"
@@ -250,6 +252,14 @@ void Rigidbody_INTERNAL_set_velocity(ScriptingObject* self, Vector3f* value)
 {
     BodyOf(self).SetVelocity(*ScriptingNotNull(value));
 }
+void Rigidbody_INTERNAL_get_centerOfMass(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = BodyOf(self).GetCenterOfMass();
+}
+void Rigidbody_INTERNAL_set_centerOfMass(ScriptingObject* self, Vector3f* value)
+{
+    BodyOf(self).SetCenterOfMass(*ScriptingNotNull(value));
+}
 void Rigidbody_INTERNAL_get_position(ScriptingObject* self, Vector3f* value)
 {
     *ScriptingNotNull(value) = BodyOf(self).GetPosition();
@@ -271,6 +281,56 @@ void Rigidbody_INTERNAL_CALL_MoveRotation(ScriptingObject* self, Quaternionf* ro
     BodyOf(self).MoveRotation(*ScriptingNotNull(rotation));
 }
 
+Joint& JointOf(ScriptingObject* self)
+{
+    return *ScriptingObjectToEngineObjectOrRaise<Joint>(self);
+}
+ScriptingObject* Joint_get_connectedBody(ScriptingObject* self)
+{
+    Object* body = Object::FindByInstanceID(JointOf(self).GetConnectedBody().GetInstanceID());
+    return body ? GetScriptingWrapper(body) : nullptr;
+}
+void Joint_set_connectedBody(ScriptingObject* self, ScriptingObject* body)
+{
+    JointOf(self).SetConnectedBody(
+        PPtr<Rigidbody>::FromInstanceID(body ? ScriptingObjectGetInstanceID(ToEngineScriptingObject(body)) : 0));
+}
+void Joint_INTERNAL_set_anchor(ScriptingObject* self, Vector3f* value)
+{
+    JointOf(self).SetAnchor(*ScriptingNotNull(value));
+}
+SpringJoint& SpringJointOf(ScriptingObject* self)
+{
+    return *ScriptingObjectToEngineObjectOrRaise<SpringJoint>(self);
+}
+void SpringJoint_set_spring(ScriptingObject* self, float value)
+{
+    SpringJointOf(self).SetSpring(value);
+}
+void SpringJoint_set_damper(ScriptingObject* self, float value)
+{
+    SpringJointOf(self).SetDamper(value);
+}
+void SpringJoint_set_maxDistance(ScriptingObject* self, float value)
+{
+    SpringJointOf(self).SetMaxDistance(value);
+}
+CharacterController& ControllerOf(ScriptingObject* self)
+{
+    return *ScriptingObjectToEngineObjectOrRaise<CharacterController>(self);
+}
+int CharacterController_INTERNAL_CALL_Move(ScriptingObject* self, Vector3f* motion)
+{
+    return static_cast<int>(ControllerOf(self).Move(*ScriptingNotNull(motion)));
+}
+bool CharacterController_get_isGrounded(ScriptingObject* self)
+{
+    return ControllerOf(self).IsGrounded();
+}
+void CharacterController_INTERNAL_get_velocity(ScriptingObject* self, Vector3f* value)
+{
+    *ScriptingNotNull(value) = ControllerOf(self).GetVelocity();
+}
 MeshCollider& MeshColliderOf(ScriptingObject* self)
 {
     return *ScriptingObjectToEngineObjectOrRaise<MeshCollider>(self);
@@ -305,6 +365,16 @@ void RegisterPhysicsBindings()
     RegisterInternalCall("VantaEngine.Physics::INTERNAL_get_gravity", &Physics_INTERNAL_get_gravity);
     RegisterInternalCall("VantaEngine.Collider::set_sharedMaterial", &Collider_set_sharedMaterial);
     RegisterInternalCall("VantaEngine.Collider::get_attachedRigidbody", &Collider_get_attachedRigidbody);
+    RegisterInternalCall("VantaEngine.Joint::get_connectedBody", &Joint_get_connectedBody);
+    RegisterInternalCall("VantaEngine.Joint::set_connectedBody", &Joint_set_connectedBody);
+    RegisterInternalCall("VantaEngine.Joint::INTERNAL_set_anchor", &Joint_INTERNAL_set_anchor);
+    RegisterInternalCall("VantaEngine.SpringJoint::set_spring", &SpringJoint_set_spring);
+    RegisterInternalCall("VantaEngine.SpringJoint::set_damper", &SpringJoint_set_damper);
+    RegisterInternalCall("VantaEngine.SpringJoint::set_maxDistance", &SpringJoint_set_maxDistance);
+    RegisterInternalCall("VantaEngine.CharacterController::INTERNAL_CALL_Move", &CharacterController_INTERNAL_CALL_Move);
+    RegisterInternalCall("VantaEngine.CharacterController::get_isGrounded", &CharacterController_get_isGrounded);
+    RegisterInternalCall("VantaEngine.CharacterController::INTERNAL_get_velocity",
+                         &CharacterController_INTERNAL_get_velocity);
     RegisterInternalCall("VantaEngine.Rigidbody::get_drag", &Rigidbody_get_drag);
     RegisterInternalCall("VantaEngine.Rigidbody::set_drag", &Rigidbody_set_drag);
     RegisterInternalCall("VantaEngine.Rigidbody::get_angularDrag", &Rigidbody_get_angularDrag);
@@ -319,6 +389,8 @@ void RegisterPhysicsBindings()
     RegisterInternalCall("VantaEngine.Rigidbody::IsSleeping", &Rigidbody_IsSleeping);
     RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_velocity", &Rigidbody_INTERNAL_get_velocity);
     RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_set_velocity", &Rigidbody_INTERNAL_set_velocity);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_centerOfMass", &Rigidbody_INTERNAL_get_centerOfMass);
+    RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_set_centerOfMass", &Rigidbody_INTERNAL_set_centerOfMass);
     RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_position", &Rigidbody_INTERNAL_get_position);
     RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_get_rotation", &Rigidbody_INTERNAL_get_rotation);
     RegisterInternalCall("VantaEngine.Rigidbody::INTERNAL_CALL_AddForce", &Rigidbody_INTERNAL_CALL_AddForce);

@@ -64,13 +64,18 @@ public:
     bool RenderbufferStorageFromDrawable(GLLayer* layer);
     // Presents the bound renderbuffer (one that has a layer's storage): its pixels go to
     // the compositor when the main screen's frame is wanted (screenshot, frame hash);
-    // otherwise the frame is only drawn to the end (glFinish). False when the bound
-    // renderbuffer has no layer storage.
+    // otherwise the frame is handed to the driver and the one presented before it is
+    // waited for (an API 3 context; API 2 draws it to the end, glFinish), so that the
+    // next frame is built while this one is drawn, and never more than one is in
+    // flight. False when the bound renderbuffer has no layer storage.
     bool PresentRenderbuffer();
 
 private:
     GLContext() = default;
     void* m_Context = nullptr;
     int m_Api = 0;
+    // The fence of the frame presented last without a read-back, until it is waited for.
+    void* m_FrameFence = nullptr;
+    void WaitForFrameInFlight();
 };
 } // namespace plat

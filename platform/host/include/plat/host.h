@@ -50,6 +50,9 @@ struct HostOptions
     std::vector<std::pair<uint64_t, std::string>> screenshotsAt; // --screenshot-at TICK:PATH
     uint64_t screenshotEvery = 0;                                 // --screenshot-every N
     std::string frameHashFile;                                    // --frame-hash FILE
+    // --draw-report FILE: the shell writes a line per presented frame (relative paths are
+    // under <run-dir>/out).
+    std::string drawReportFile;
     // --audio-capture FILE: the audio kit writes its mix there as a WAV file; HostInit
     // makes a relative path absolute under <run-dir>/out and creates its folder.
     std::string audioCaptureFile;

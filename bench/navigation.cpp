@@ -1,0 +1,207 @@
+// Navigation: the sliced A* search (300 iterations a slice) across the demo layout
+// stretched over 16 x 16 tiles (from the lower left corner round both walls to the
+// upper right of the floor), beside a textbook A* (std::priority_queue with lazy
+// deletion, std::unordered_map of visited polygons) over the same polygon graph with
+// the same entry points, costs and heuristic.
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/navigation/NavMeshQuery.h"
+#include "tools/navtiles/NavTileWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/RatioReporter.h"
+
+#include <cmath>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+struct Mesh
+{
+    std::vector<uint8_t> blob;
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    dtPolyRef from = 0, to = 0;
+    float a[3] = {-4.8f, 0, -4.8f};
+    float b[3] = {1.8f, 0, 4.8f};
+
+    Mesh()
+    {
+        navtiles::DemoMeshOptions options;
+        options.tilesPerSide = 16;
+        options.cellsPerTile = 6;
+        blob = navtiles::BuildDemoTileSet(options);
+        mesh = createNavMesh();
+        mesh->loadTileSet(blob.data(), blob.size());
+        query = createNavMeshQuery(mesh, 16384);
+        filter.areaCost[2] = 2.0f;
+        const float ext[3] = {0.2f, 1, 0.2f};
+        query->findNearestPoly(a, ext, &filter, &from, nullptr);
+        query->findNearestPoly(b, ext, &filter, &to, nullptr);
+    }
+    ~Mesh()
+    {
+        destroyNavMeshQuery(query);
+        destroyNavMesh(mesh);
+    }
+};
+
+Mesh& TheMesh()
+{
+    static Mesh mesh;
+    return mesh;
+}
+
+float Dist(const float* p, const float* q)
+{
+    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+// The textbook search: the same graph (polygon links), entry points, costs and heuristic.
+int TextbookAStar(const Mesh& m, std::vector<dtPolyRef>& path)
+{
+    struct Rec
+    {
+        float pos[3];
+        float cost;
+        dtPolyRef parent;
+        bool closed;
+    };
+    std::unordered_map<dtPolyRef, Rec> nodes;
+    using Entry = std::pair<float, dtPolyRef>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    const dtNavMesh* mesh = m.mesh;
+    const dtNavMeshQuery* q = m.query;
+    auto heuristic = [&](dtPolyRef ref) {
+        float nearest[3];
+        q->nearestPointOnPoly(ref, m.b, nearest);
+        return 0.999f * Dist(m.b, nearest);
+    };
+    Rec start{{m.a[0], m.a[1], m.a[2]}, 0, 0, false};
+    nodes.emplace(m.from, start);
+    open.push({heuristic(m.from), m.from});
+    while (!open.empty())
+    {
+        const dtPolyRef cur = open.top().second;
+        open.pop();
+        Rec& rec = nodes[cur];
+        if (rec.closed)
+            continue;
+        rec.closed = true;
+        if (cur == m.to)
+            break;
+        const dtMeshTile* tile;
+        const dtPoly* poly;
+        mesh->tileAndPolyOfRef(cur, &tile, &poly);
+        const float curCost = traversalCost(mesh, &m.filter, cur);
+        const Rec here = rec;
+        for (uint32_t i = poly->firstLink; i != kNavNullLink; i = tile->links[i].next)
+        {
+            const dtPolyRef next = tile->links[i].ref;
+            if (!next || next == here.parent || !q->isTraversable(next, &m.filter))
+                continue;
+            auto found = nodes.find(next);
+            float pos[3];
+            if (found != nodes.end())
+            {
+                if (found->second.closed)
+                    continue;
+                pos[0] = found->second.pos[0];
+                pos[1] = found->second.pos[1];
+                pos[2] = found->second.pos[2];
+            }
+            else
+            {
+                float l[3], r[3];
+                if (dtStatusFailed(q->portalBetween(cur, next, l, r, nullptr, nullptr)))
+                    continue;
+                const float d[3] = {r[0] - l[0], r[1] - l[1], r[2] - l[2]};
+                const float len2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+                float t = 0;
+                if (len2 > 0.0001f)
+                {
+                    t = ((here.pos[0] - l[0]) * d[0] + (here.pos[1] - l[1]) * d[1] + (here.pos[2] - l[2]) * d[2]) / len2;
+                    t = std::min(0.95f, std::max(0.05f, t));
+                }
+                for (int k = 0; k < 3; ++k)
+                    pos[k] = l[k] + d[k] * t;
+            }
+            float cost = here.cost + Dist(pos, here.pos) * curCost;
+            float h = 0;
+            if (next == m.to)
+                cost += Dist(m.b, pos) * traversalCost(mesh, &m.filter, next);
+            else
+                h = heuristic(next);
+            if (found != nodes.end() && cost >= found->second.cost)
+                continue;
+            Rec& n = nodes[next];
+            n = {{pos[0], pos[1], pos[2]}, cost, cur, false};
+            open.push({cost + h, next});
+        }
+    }
+    path.clear();
+    for (dtPolyRef r = m.to; r && nodes.count(r); r = nodes[r].parent)
+        path.push_back(r);
+    return int(path.size());
+}
+
+void BM_FindPathSliced(benchmark::State& state)
+{
+    Mesh& m = TheMesh();
+    std::vector<dtPolyRef> path(4096);
+    int n = 0;
+    for (auto _ : state)
+    {
+        dtStatus s = m.query->beginPathSearch(m.from, m.to, m.a, m.b, &m.filter);
+        while (dtStatusInProgress(s))
+            s = m.query->stepPathSearch(300, nullptr);
+        m.query->endPathSearch(path.data(), &n, int(path.size()));
+        benchmark::DoNotOptimize(n);
+    }
+    if (n < 10 || path[size_t(n) - 1] != m.to)
+        state.SkipWithError("no path");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FindPathTextbook(benchmark::State& state)
+{
+    Mesh& m = TheMesh();
+    std::vector<dtPolyRef> path;
+    int n = 0;
+    for (auto _ : state)
+    {
+        n = TextbookAStar(m, path);
+        benchmark::DoNotOptimize(n);
+    }
+    if (n < 10 || path.front() != m.to)
+        state.SkipWithError("no path");
+    state.SetItemsProcessed(state.iterations());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    GetAllocationManager().PrepareThread(0);
+    benchmark::RegisterBenchmark("FindPathTextbook/16x16_tiles", &BM_FindPathTextbook)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FindPath/16x16_tiles", &BM_FindPathSliced)->Unit(benchmark::kMicrosecond);
+    std::vector<char*> args = vanta::bench::WithDefaultFlags(
+        argc, argv,
+        {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"});
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    vanta::bench::RatioReporter reporter(
+        "Rate relative to the baseline (higher is faster): sliced A* across 16 x 16 tiles against a textbook A* "
+        "(std::priority_queue, std::unordered_map) on the same polygon graph:",
+        [](const std::string& name) -> std::string {
+            if (name.rfind("FindPath/", 0) == 0)
+                return "FindPathTextbook/16x16_tiles";
+            return "";
+        });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

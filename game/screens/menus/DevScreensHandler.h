@@ -1,0 +1,15 @@
+#pragma once
+// The development level's buttons: each opens a screen nothing in the game opens.
+#include "api/Behaviours.h"
+
+namespace game
+{
+class DevScreensHandler : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(DevScreensHandler, VantaEngine::RiziBehaviour)
+
+public:
+    void OnMainMenuClicked();
+    void OnCodeClicked();
+};
+}
