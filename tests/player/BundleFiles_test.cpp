@@ -21,6 +21,11 @@ const char* const kLayoutFaults[] = {
     "A script behaviour has a different serialization layout when loading.",
 };
 
+// The bundles whose main data the player starts from (the downloadable content bundle has
+// none of its own).
+const char* const kBundles[] = {"animation", "audio",   "demo",      "game",    "hostile", "navigation", "network",
+                                "physics",   "physics2d", "shaders", "sprites", "terrain", "tween",      "widgets"};
+
 class BundleFilesTest : public testing::TestWithParam<const char*>
 {
 };
@@ -54,19 +59,14 @@ TEST_P(BundleFilesTest, EveryObjectReadsAsStored)
         EXPECT_EQ(log.find(fault), std::string::npos) << log;
 }
 
-// The bundles whose main data the player starts from (the downloadable content bundle has
-// none of its own).
 INSTANTIATE_TEST_SUITE_P(Bundles, BundleFilesTest,
-                         testing::Values("animation", "audio", "demo", "game", "hostile", "network", "physics",
-                                         "physics2d", "shaders", "sprites", "terrain", "tween", "widgets"),
+                         testing::ValuesIn(kBundles),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Every built bundle with main data is in the list above, so a new one is checked too.
 TEST(BundleFilesListTest, NamesEveryBuiltBundle)
 {
-    const std::vector<std::string> listed = {"animation", "audio",   "demo",    "game",    "hostile",
-                                             "network",   "physics", "physics2d", "shaders", "sprites",
-                                             "terrain",   "tween",   "widgets"};
+    const std::vector<std::string> listed(std::begin(kBundles), std::end(kBundles));
     for (const auto& entry : std::filesystem::directory_iterator(VANTA_CONTENT_DIR))
     {
         if (!std::filesystem::is_regular_file(entry.path() / "Data" / "mainData"))
