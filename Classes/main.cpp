@@ -1,6 +1,6 @@
 // vanta-player: the Linux player. The host takes its "--" flags, then the shell's
 // process entry starts the engine and runs the application until it stops. See
-// `vanta-player --help` and the README for the options and exit statuses.
+// `vanta-player --help` and docs/player.md for the options and exit statuses.
 #include "Classes/PlayerEntry.h"
 #include "Classes/Plugins/PluginNatives.h"
 #include "Classes/UI/ViewHandling.h"

@@ -54,8 +54,9 @@ esac
 
 # CI only checks that every benchmark runs: their own code compiles at -Og there (the
 # libraries they measure stay at -O2); an --o2 run outside CI builds them as the Run
-# configuration does.
-if $ci; then config+=(-DVANTA_BENCH_OPT=-Og); fi
+# configuration does. CI treats a compiler warning in the project's sources as an
+# error; a run outside CI only shows it (the folder's cached setting is reset).
+if $ci; then config+=(-DVANTA_BENCH_OPT=-Og -DVANTA_WERROR=ON); else config+=(-DVANTA_WERROR=OFF); fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

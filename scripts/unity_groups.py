@@ -321,10 +321,12 @@ def group(size, root, files, strict=False, balance=False):
         visible = declared | {n for n in from_headers if n.startswith("::")}
         # A using-directive makes the namespace's names visible at the file's top
         # level, where they meet the other files' own declarations and those of
-        # the headers the other files include.
+        # the headers the other files include: the names of its headers' namespaces
+        # and of the file's own (a helper of `namespace tab` beside `using namespace
+        # tab;` meets another file's helper of the same name).
         for scope, space in directives:
             for prefix, into in nominated(scope, space, strict):
-                for name in from_headers:
+                for name in from_headers | declared:
                     if name.startswith(prefix) and "::" not in name[len(prefix):]:
                         imported.add(into + "::" + name[len(prefix):])
         seen = visible - declared

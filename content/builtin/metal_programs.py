@@ -16,7 +16,7 @@ The font shader ("GUI/Text Shader") of the built-in resources is a row that
 vanta-builtin-rows writes from tools/serialized/BuiltinResourceRows.cpp: its text
 there carries the same programs, copied from what this writes. With --clang as well,
 every Metal program text of the files (those written by hand included) is
-type-checked by that clang++ as C++ against scripts/metal_check/metal_stdlib, a
+type-checked by that clang++ as C++ against content/builtin/metal_check/metal_stdlib, a
 stand-in for Metal's library; its errors name the shader and the program's number.
 
 The translation covers the GLSL these shaders are written in: one `main` per stage,

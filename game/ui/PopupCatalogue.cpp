@@ -6,92 +6,10 @@
 #include "game/content/LocalizationService.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/online/AnalyticsManager.h"
-#include "game/screens/home/HeaderLayerHandler.h"
-#include "game/screens/home/StaminaBarLayerHandler.h"
-#include "game/screens/home/StatusLayerHandler.h"
-#include "game/screens/home/UISideMenu.h"
-#include "game/screens/menus/NavigationLayerHandler.h"
-#include "game/screens/battle/BattleAddfriendPopupHandler.h"
-#include "game/screens/battle/BattleItemLayerHandler.h"
-#include "game/screens/battle/BattleStatsPopupHandler.h"
-#include "game/screens/battle/LevelupPopupHandler.h"
-#include "game/screens/battle/ManageItemHandler.h"
-#include "game/screens/battle/MorvaPassBattleResultHandler.h"
-#include "game/screens/battle/ShopPeddlerUnlockedHandler.h"
-#include "game/screens/battle/TeamInfoPopupHandler.h"
-#include "game/screens/gacha/GachaSummonPopup.h"
-#include "game/screens/gacha/GachaTypeSelectLayerHandler.h"
-#include "game/screens/gacha/GachaUnitDetailHandler.h"
-#include "game/screens/gacha/GachaUnitPopupHandler.h"
-#include "game/screens/home/EnterPlayerNamePopupHandler.h"
-#include "game/screens/home/FacebookLoginPopupHandler.h"
-#include "game/screens/home/HeaderLayerHandler.h"
-#include "game/screens/home/StaminaBarLayerHandler.h"
-#include "game/screens/home/TermsAndConditionPopupHandler.h"
-#include "game/screens/home/VortexDifficultyPopup.h"
-#include "game/screens/home/VortexEventLayerHandler.h"
-#include "game/screens/menus/AchievementLayerHandler.h"
-#include "game/screens/menus/ComboListHandler.h"
-#include "game/screens/menus/ComboSettingsPopupHandler.h"
-#include "game/screens/menus/CodeRedemptionPopupHandler.h"
-#include "game/screens/menus/CreditsPopupLayerHandler.h"
-#include "game/screens/menus/EditPlayerNamePopupHandler.h"
-#include "game/screens/menus/InboxRewardPopup.h"
-#include "game/screens/menus/PlayerAvatarEditLayerHandler.h"
-#include "game/screens/menus/SelCharDetailLayerHandler.h"
-#include "game/screens/party/PartysetupLayerHandler.h"
-#include "game/screens/party/SortHandler.h"
-#include "game/screens/party/SquadSelectionHandler.h"
-#include "game/screens/party/UnitDetailsLayerHandler.h"
-#include "game/screens/party/UnitEvolvePopupHandler.h"
-#include "game/screens/party/UnitHowToGetPopupHandler.h"
-#include "game/screens/party/UnitPromotionDetailsHandler.h"
-#include "game/screens/party/UnitSelectLayerHandler.h"
-#include "game/screens/party/UnitSelectPopupHandler.h"
-#include "game/screens/popups/AchievementInfoPopupHandler.h"
-#include "game/screens/popups/ConvertGoldPopupHandler.h"
-#include "game/screens/popups/DailyLoginConfirmPopupHandler.h"
-#include "game/screens/popups/FriendConfirmPopupHandler.h"
-#include "game/screens/popups/ItemSellSuccessPopupHandler.h"
-#include "game/screens/popups/MaterialsLocationPopupHandler.h"
-#include "game/screens/popups/NewsPopupHandler.h"
-#include "game/screens/popups/ShopNewConfirmPopup.h"
-#include "game/screens/popups/ShopPopupHandler.h"
-#include "game/screens/popups/UnlockNewAreaPopupHandler.h"
-#include "game/screens/popups/VillageCraftPopupHandler.h"
-#include "game/screens/popups/VillageInsufficientCraftPopup.h"
-#include "game/screens/popups/WorldLevelSelectionPopupHandler.h"
-#include "game/screens/pvp/UIPVPBattleResult.h"
-#include "game/screens/pvp/UIPVPConfirmation.h"
-#include "game/screens/pvp/UIPVPDefenseResultLayer.h"
-#include "game/screens/pvp/UIPVPShopConfirm.h"
-#include "game/screens/shop/JapanTransactionChildProtectionPopupHandler.h"
-#include "game/screens/shop/JapanTransactionInfoPopupHandler.h"
-#include "game/screens/shop/ShopIAPPopupHandler.h"
-#include "game/screens/shop/UINormalShopConfirm.h"
-#include "game/screens/social/InviteFriendLayerHandler.h"
-#include "game/screens/social/SocialFriendPopupHandler.h"
-#include "game/screens/units/UIEquip.h"
-#include "game/screens/units/UIUnitDetail.h"
-#include "game/screens/units/UIUnitEnhance.h"
-#include "game/screens/units/UIUnitEnhanceSuccess.h"
-#include "game/screens/units/UIUnitEquipment.h"
-#include "game/screens/units/UIUnitEvolve.h"
-#include "game/screens/units/UIUnitEvolveSuccess.h"
-#include "game/screens/units/UnitSummonPopupHandler.h"
-#include "game/screens/units/UnitThumbnailPopupHandler.h"
-#include "game/screens/village/BuildingUpgradePopupHandler.h"
 #include "game/base/Alive.h"
-#include "game/screens/village/CraftBuildingLayerHandler.h"
-#include "game/screens/village/CraftItemPopupHandler.h"
-#include "game/screens/village/EvoMaterialCraftPopupHandler.h"
-#include "game/screens/village/HotLinkCraftPopupLayerHandler.h"
-#include "game/screens/village/ItemQtyPopupLayerHandler.h"
-#include "game/screens/village/ItemSellPopupLayerHandler.h"
-#include "game/screens/village/ResourcePopupHandler.h"
-#include "game/screens/world/DungeonConfirmLayerHandler.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/GUIMenuSlide.h"
+#include "game/ui/ScreenCalls.h"
 #include "game/widgets/UILabel.h"
 
 #include <cstdio>
@@ -107,62 +25,6 @@ using GameObjectRef = PopupService::GameObjectRef;
 
 namespace
 {
-template <class T> Ref<T> FindHandler(const GameObjectRef& layer)
-{
-    auto found = layer->GetComponentsInChildren<T>(true);
-    return found && found->Length() > 0 ? (*found)[0] : nullptr;
-}
-
-// An argument as the recorded handler calls show it.
-template <class T> std::string Describe(const T& value)
-{
-    if constexpr (std::is_same_v<T, bool>)
-        return value ? "true" : "false";
-    else if constexpr (std::is_enum_v<T>)
-        return std::to_string(static_cast<int64_t>(value));
-    else if constexpr (std::is_floating_point_v<T>)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-        return text;
-    }
-    else if constexpr (std::is_arithmetic_v<T>)
-        return std::to_string(value);
-    else if constexpr (std::is_same_v<T, Ref<String>>)
-        return value ? "\"" + objrt::ToUtf8(value) + "\"" : "null";
-    else
-        return value ? "object" : "null";
-}
-
-template <class... Args> std::string DescribeAll(const Args&... args)
-{
-    std::string text;
-    ((text += (text.empty() ? "" : ", ") + Describe(args)), ...);
-    return text;
-}
-
-// The handler of the layer initialised by the call, or the call recorded when the
-// service records them. No layer: nothing; a layer without the handler: an error.
-template <class T, class F, class... Args>
-void InitHandler(const GameObjectRef& layer, const char* call, F&& init, const Args&... args)
-{
-    if (!Alive(layer))
-        return;
-    Ref<T> handler = FindHandler<T>(layer);
-    if (!Alive(handler))
-    {
-        VantaEngine::Debug::LogError(String::NewUtf8("The layer " + objrt::ToUtf8(layer->get_name()) +
-                                                     " has no handler for " + call + "."));
-        return;
-    }
-    if (Ref<System::Collections::Generic::List<Ref<String>>> calls = PopupService::S().handlerCalls)
-    {
-        calls->Add(String::NewUtf8(std::string(call) + "(" + DescribeAll(args...) + ")"));
-        return;
-    }
-    init(handler);
-}
-
 template <class T> Ref<T> Slide(const GameObjectRef& layer)
 {
     return Alive(layer) ? layer->GetComponentInChildren<T>() : nullptr;
@@ -213,7 +75,7 @@ void PopupService::ShowDungeonConfirmLayer(objrt::Ref<MDungeonData> dungeonData)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("DungeonConfirmLayer"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("DungeonConfirmScene"));
-    InitHandler<DungeonConfirmLayerHandler>(created, "DungeonConfirmLayerHandler.initWithData", [&](const Ref<DungeonConfirmLayerHandler>& handler) { handler->initWithData(dungeonData); }, dungeonData);
+    ScreenCalls::SetUp(created, "DungeonConfirmLayerHandler.initWithData", dungeonData);
 }
 
 PopupService::GameObjectRef PopupService::ShowVortexEventsLayer(objrt::Ref<MEventData> eventData, int32_t imageID)
@@ -221,7 +83,7 @@ PopupService::GameObjectRef PopupService::ShowVortexEventsLayer(objrt::Ref<MEven
     GameObjectRef created = CreateUiLayer(String::NewUtf8("VortexEventLayer"), false);
     m_vortexEventLayerObj = created;
     AnalyticsManager::trackViewCount(String::NewUtf8("VortexEventWindow"));
-    InitHandler<VortexEventLayerHandler>(created, "VortexEventLayerHandler.InitEventData", [&](const Ref<VortexEventLayerHandler>& handler) { handler->InitEventData(eventData, imageID); }, eventData, imageID);
+    ScreenCalls::SetUp(created, "VortexEventLayerHandler.InitEventData", eventData, imageID);
     return created;
 }
 
@@ -241,7 +103,7 @@ PopupService::GameObjectRef PopupService::ShowVortexDifficultyPopup(objrt::Ref<M
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("VortexDifficultyPopup"), false);
     m_vortexDifficultyObj = created;
-    InitHandler<VortexDifficultyPopup>(created, "VortexDifficultyPopup.Init", [&](const Ref<VortexDifficultyPopup>& handler) { handler->Init(eventData); }, eventData);
+    ScreenCalls::SetUp(created, "VortexDifficultyPopup.Init", eventData);
     return created;
 }
 
@@ -249,7 +111,7 @@ PopupService::GameObjectRef PopupService::ShowVortexDifficultyPopup(objrt::Ref<M
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("VortexDifficultyPopup"), false);
     m_vortexDifficultyObj = created;
-    InitHandler<VortexDifficultyPopup>(created, "VortexDifficultyPopup.Init", [&](const Ref<VortexDifficultyPopup>& handler) { handler->Init(eventData, locationData); }, eventData, locationData);
+    ScreenCalls::SetUp(created, "VortexDifficultyPopup.Init", eventData, locationData);
     return created;
 }
 
@@ -273,7 +135,7 @@ void PopupService::ShowStatusLayer(bool isTopLeft, bool isTopCenter, bool isTopR
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("StatusLayer"), layer, false);
     m_statusLayerObj = created;
-    InitHandler<StatusLayerHandler>(created, "StatusLayerHandler.init", [&](const Ref<StatusLayerHandler>& handler) { handler->init(isTopLeft, isTopCenter, isTopRight); }, isTopLeft, isTopCenter, isTopRight);
+    ScreenCalls::SetUp(created, "StatusLayerHandler.init", isTopLeft, isTopCenter, isTopRight);
 }
 
 PopupService::GameObjectRef PopupService::ShowMainMenuUILayer()
@@ -318,12 +180,8 @@ PopupService::GameObjectRef PopupService::ShowComboListPopup(objrt::Ref<System::
     AnalyticsManager::trackViewCount(String::NewUtf8("ComboListWindow"));
     // The squad's possible combos become the popup's rows.
     if (metaComboDataList)
-        InitHandler<ComboSettingsPopupHandler>(created, "ComboSettingsPopupHandler.ShowCombos",
-                                               [&](const Ref<ComboSettingsPopupHandler>& handler) {
-                                                   if (Alive(handler->m_comboListHandler))
-                                                       handler->m_comboListHandler->ShowCombos(metaComboDataList);
-                                               },
-                                               metaComboDataList->get_Count());
+        ScreenCalls::SetUpDescribed(created, "ComboSettingsPopupHandler.ShowCombos", screencalls::DescribeAll(metaComboDataList->get_Count()),
+                                   metaComboDataList);
     return created;
 }
 
@@ -331,7 +189,7 @@ PopupService::GameObjectRef PopupService::ShowCreditsInfoPopup()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("CreditsPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("CreditsWindow"));
-    InitHandler<CreditsPopupLayerHandler>(created, "CreditsPopupLayerHandler.InitCreditsPopup", [&](const Ref<CreditsPopupLayerHandler>& handler) { handler->InitCreditsPopup(); });
+    ScreenCalls::SetUp(created, "CreditsPopupLayerHandler.InitCreditsPopup");
     return created;
 }
 
@@ -339,7 +197,7 @@ PopupService::GameObjectRef PopupService::ShowCodeRedemptionPopup()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("CodeRedemptionPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("CodeRedemptionWindow"));
-    InitHandler<CodeRedemptionPopupHandler>(created, "CodeRedemptionPopupHandler.Init", [&](const Ref<CodeRedemptionPopupHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(created, "CodeRedemptionPopupHandler.Init");
     return created;
 }
 
@@ -360,7 +218,7 @@ PopupService::GameObjectRef PopupService::ShowPlayerProfileLayer()
 PopupService::GameObjectRef PopupService::ShowAvatarChangeLayer()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("AvatarSelectLayer"), false);
-    InitHandler<PlayerAvatarEditLayerHandler>(created, "PlayerAvatarEditLayerHandler.Init", [&](const Ref<PlayerAvatarEditLayerHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(created, "PlayerAvatarEditLayerHandler.Init");
     return created;
 }
 
@@ -369,14 +227,14 @@ void PopupService::ShowAchievementLayer(ACHIEVEMENT_LIST_TYPE currentDisplayList
     GameObjectRef created = CreateUiLayer(String::NewUtf8("AchievementLayer"), true);
     m_achivementPopup = created;
     AnalyticsManager::trackViewCount(String::NewUtf8("AchievementScene"));
-    InitHandler<AchievementLayerHandler>(created, "AchievementLayerHandler.Init", [&](const Ref<AchievementLayerHandler>& handler) { handler->Init(currentDisplayList); }, currentDisplayList);
+    ScreenCalls::SetUp(created, "AchievementLayerHandler.Init", currentDisplayList);
 }
 
 void PopupService::ShowAchievementInfoPopup(objrt::Ref<AchievementData> achievementData, bool aboveEverything, objrt::Ref<UlviAction> action)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("AchievementInfoPopup"), aboveEverything);
     AnalyticsManager::trackViewCount(String::NewUtf8("AchievementInfoWindow"));
-    InitHandler<AchievementInfoPopupHandler>(created, "AchievementInfoPopupHandler.Init", [&](const Ref<AchievementInfoPopupHandler>& handler) { handler->Init(achievementData, action); }, achievementData, action);
+    ScreenCalls::SetUp(created, "AchievementInfoPopupHandler.Init", achievementData, action);
 }
 
 PopupService::GameObjectRef PopupService::ShowDailyLoginPopup()
@@ -390,7 +248,7 @@ PopupService::GameObjectRef PopupService::ShowDailyLoginPopup()
 PopupService::GameObjectRef PopupService::ShowDailyLoginConfirmPopup(objrt::Ref<MDailyLoginReward> claimReward, objrt::Ref<UlviAction> action, bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("DailyLoginConfirmPopup"), aboveEverything);
-    InitHandler<DailyLoginConfirmPopupHandler>(created, "DailyLoginConfirmPopupHandler.Init", [&](const Ref<DailyLoginConfirmPopupHandler>& handler) { handler->Init(claimReward, action); }, claimReward, action);
+    ScreenCalls::SetUp(created, "DailyLoginConfirmPopupHandler.Init", claimReward, action);
     return created;
 }
 
@@ -418,7 +276,7 @@ PopupService::GameObjectRef PopupService::ShowInboxRewardPopup(objrt::Ref<InboxO
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("InboxRewardPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("InboxRewardWindow"));
-    InitHandler<InboxRewardPopup>(created, "InboxRewardPopup.InitPopupWithData", [&](const Ref<InboxRewardPopup>& handler) { handler->InitPopupWithData(inboxObj); }, inboxObj);
+    ScreenCalls::SetUp(created, "InboxRewardPopup.InitPopupWithData", inboxObj);
     return created;
 }
 
@@ -426,19 +284,19 @@ void PopupService::ShowNewsPopup(objrt::Ref<System::Collections::Generic::List<o
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("NewsPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("NewsWindow"));
-    InitHandler<NewsPopupHandler>(created, "NewsPopupHandler.Init", [&](const Ref<NewsPopupHandler>& handler) { handler->Init(newsDataList, currentTime); }, newsDataList, currentTime);
+    ScreenCalls::SetUp(created, "NewsPopupHandler.Init", newsDataList, currentTime);
 }
 
 void PopupService::ShowNewAreaUnlockPopup(bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnlockNewAreaPopup"), aboveEverything);
-    InitHandler<UnlockNewAreaPopupHandler>(created, "UnlockNewAreaPopupHandler.InitPopupWithData", [&](const Ref<UnlockNewAreaPopupHandler>& handler) { handler->InitPopupWithData(); });
+    ScreenCalls::SetUp(created, "UnlockNewAreaPopupHandler.InitPopupWithData");
 }
 
 PopupService::GameObjectRef PopupService::ShowWorldLevelSelectionPopup(bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("WorldLevelSelectionPopup"), aboveEverything);
-    InitHandler<WorldLevelSelectionPopupHandler>(created, "WorldLevelSelectionPopupHandler.Init", [&](const Ref<WorldLevelSelectionPopupHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(created, "WorldLevelSelectionPopupHandler.Init");
     return created;
 }
 
@@ -457,37 +315,37 @@ void PopupService::ShowCharacterDetailLayer(objrt::Ref<MUnit> metaUnit)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("CharacterSelectDetailLayer"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("CharacterSelectionDetailWindow"));
-    InitHandler<SelCharDetailLayerHandler>(created, "SelCharDetailLayerHandler.Init", [&](const Ref<SelCharDetailLayerHandler>& handler) { handler->Init(metaUnit); }, metaUnit);
+    ScreenCalls::SetUp(created, "SelCharDetailLayerHandler.Init", metaUnit);
 }
 
 void PopupService::ShowUnitHowToGetLayer(objrt::Ref<Unit> unit)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitHowToGetPopup"), false);
-    InitHandler<UnitHowToGetPopupHandler>(created, "UnitHowToGetPopupHandler.InitUnitHowToGet", [&](const Ref<UnitHowToGetPopupHandler>& handler) { handler->InitUnitHowToGet(unit); }, unit);
+    ScreenCalls::SetUp(created, "UnitHowToGetPopupHandler.InitUnitHowToGet", unit);
 }
 
 void PopupService::ShowUnitSummonLayer(objrt::Ref<Unit> unit)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitSummonPopup"), false);
-    InitHandler<UnitSummonPopupHandler>(created, "UnitSummonPopupHandler.InitUnitSummon", [&](const Ref<UnitSummonPopupHandler>& handler) { handler->InitUnitSummon(unit); }, unit);
+    ScreenCalls::SetUp(created, "UnitSummonPopupHandler.InitUnitSummon", unit);
 }
 
 void PopupService::ShowUnitPromotionDetailLayer(objrt::Ref<Unit> unit, objrt::Ref<UlviAction> yesAction)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitPromotionDetailsPopup"), false);
-    InitHandler<UnitPromotionDetailsHandler>(created, "UnitPromotionDetailsHandler.Init", [&](const Ref<UnitPromotionDetailsHandler>& handler) { handler->Init(unit, true, yesAction); }, unit, true, yesAction);
+    ScreenCalls::SetUp(created, "UnitPromotionDetailsHandler.Init", unit, true, yesAction);
 }
 
 void PopupService::ShowUnitEvolveDetailLayer(objrt::Ref<Unit> unit)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitEvolveDetailsPopup"), false);
-    InitHandler<UnitEvolvePopupHandler>(created, "UnitEvolvePopupHandler.Init", [&](const Ref<UnitEvolvePopupHandler>& handler) { handler->Init(unit); }, unit);
+    ScreenCalls::SetUp(created, "UnitEvolvePopupHandler.Init", unit);
 }
 
 void PopupService::ShowSortLayer(objrt::Ref<System::Collections::ArrayList> elements, int32_t sortType)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("SortPopup"), true);
-    InitHandler<SortHandler>(created, "SortHandler.Initialize", [&](const Ref<SortHandler>& handler) { handler->Initialize(elements, sortType); }, elements, sortType);
+    ScreenCalls::SetUp(created, "SortHandler.Initialize", elements, sortType);
 }
 
 void PopupService::ShowMaterialsLocation(objrt::Ref<Unit> currentUnit, objrt::Ref<MEvolutionMaterial> evoItem, uint32_t itemid, int32_t count, bool isPromo)
@@ -495,7 +353,7 @@ void PopupService::ShowMaterialsLocation(objrt::Ref<Unit> currentUnit, objrt::Re
     GameObjectRef created = CreateUiLayer(String::NewUtf8("MaterialsLocationPopup"), false);
     m_materialsLocationObj = created;
     AnalyticsManager::trackViewCount(String::NewUtf8("MaterialsLocationPopup"));
-    InitHandler<MaterialsLocationPopupHandler>(created, "MaterialsLocationPopupHandler.Init", [&](const Ref<MaterialsLocationPopupHandler>& handler) { handler->Init(currentUnit, evoItem, itemid, count, isPromo); }, currentUnit, evoItem, itemid, count, isPromo);
+    ScreenCalls::SetUp(created, "MaterialsLocationPopupHandler.Init", currentUnit, evoItem, itemid, count, isPromo);
 }
 
 void PopupService::ShowSoulShards()
@@ -517,7 +375,7 @@ void PopupService::ShowUnitDetail(objrt::Ref<Unit> unitData)
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIUnitDetail"), false);
     m_unitDetailObj = created;
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitDetailWindow"));
-    InitHandler<UIUnitDetail>(created, "UIUnitDetail.Init", [&](const Ref<UIUnitDetail>& handler) { handler->Init(unitData); }, unitData);
+    ScreenCalls::SetUp(created, "UIUnitDetail.Init", unitData);
 }
 
 void PopupService::ShowUnitDetail(objrt::Ref<System::Collections::Generic::List<objrt::Ref<Unit>>> unitList, int32_t index)
@@ -525,14 +383,14 @@ void PopupService::ShowUnitDetail(objrt::Ref<System::Collections::Generic::List<
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIUnitDetail"), false);
     m_unitDetailObj = created;
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitDetailWindow"));
-    InitHandler<UIUnitDetail>(created, "UIUnitDetail.Init", [&](const Ref<UIUnitDetail>& handler) { handler->Init(unitList, index); }, unitList, index);
+    ScreenCalls::SetUp(created, "UIUnitDetail.Init", unitList, index);
 }
 
 void PopupService::ShowUnitDetailPopup(objrt::Ref<Unit> unitData)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitDetailPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitDetailWindow"));
-    InitHandler<UnitDetailsLayerHandler>(created, "UnitDetailsLayerHandler.InitData", [&](const Ref<UnitDetailsLayerHandler>& handler) { handler->InitData(unitData); }, unitData);
+    ScreenCalls::SetUp(created, "UnitDetailsLayerHandler.InitData", unitData);
 }
 
 void PopupService::ShowUnitThumbnailPopup(objrt::Ref<Unit> unitData, bool isUnitInSquad, [[maybe_unused]] VantaEngine::Vector3 fromPos, [[maybe_unused]] VantaEngine::Vector3 toPos)
@@ -540,35 +398,35 @@ void PopupService::ShowUnitThumbnailPopup(objrt::Ref<Unit> unitData, bool isUnit
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitThumbnailPopup"), static_cast<MorvaLayer>(13), true);
     m_unitThumbnailLayerObj = created;
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitThumbnailPopup"));
-    InitHandler<UnitThumbnailPopupHandler>(created, "UnitThumbnailPopupHandler.InitUnitData", [&](const Ref<UnitThumbnailPopupHandler>& handler) { handler->InitUnitData(unitData, isUnitInSquad); }, unitData, isUnitInSquad);
+    ScreenCalls::SetUp(created, "UnitThumbnailPopupHandler.InitUnitData", unitData, isUnitInSquad);
 }
 
 void PopupService::ShowUnitEnhance(objrt::Ref<Unit> unitData)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIUnitEnhance"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitEnhanceWindow"));
-    InitHandler<UIUnitEnhance>(created, "UIUnitEnhance.Init", [&](const Ref<UIUnitEnhance>& handler) { handler->Init(unitData); }, unitData);
+    ScreenCalls::SetUp(created, "UIUnitEnhance.Init", unitData);
 }
 
 void PopupService::ShowUnitEvolve(objrt::Ref<Unit> unitData)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIUnitEvolve"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitEvolveWindow"));
-    InitHandler<UIUnitEvolve>(created, "UIUnitEvolve.Init", [&](const Ref<UIUnitEvolve>& handler) { handler->Init(unitData); }, unitData);
+    ScreenCalls::SetUp(created, "UIUnitEvolve.Init", unitData);
 }
 
 void PopupService::ShowUnitEquip(objrt::Ref<Unit> unitData)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIUnitEquip"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitEquipmentWindow"));
-    InitHandler<UIUnitEquipment>(created, "UIUnitEquipment.Init", [&](const Ref<UIUnitEquipment>& handler) { handler->Init(unitData); }, unitData);
+    ScreenCalls::SetUp(created, "UIUnitEquipment.Init", unitData);
 }
 
 void PopupService::ShowEquipPopup(EquipmentType equipmentType, objrt::Ref<Unit> unit)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIEquip"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("EquipmentWindow"));
-    InitHandler<UIEquip>(created, "UIEquip.Init", [&](const Ref<UIEquip>& handler) { handler->Init(equipmentType, unit); }, equipmentType, unit);
+    ScreenCalls::SetUp(created, "UIEquip.Init", equipmentType, unit);
 }
 
 void PopupService::ShowSellSquadMenu()
@@ -581,22 +439,22 @@ void PopupService::ShowUnitEnhanceSuccess(objrt::Ref<Unit> unitData, objrt::Ref<
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIUnitEnhanceSuccess"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitEnhanceSuccessWindow"));
-    InitHandler<UIUnitEnhanceSuccess>(created, "UIUnitEnhanceSuccess.Init", [&](const Ref<UIUnitEnhanceSuccess>& handler) { handler->Init(unitData, enhanceUnitList); }, unitData, enhanceUnitList);
+    ScreenCalls::SetUp(created, "UIUnitEnhanceSuccess.Init", unitData, enhanceUnitList);
 }
 
 void PopupService::ShowUnitEvolveSuccess(objrt::Ref<Unit> unitData, objrt::Ref<System::Collections::Generic::List<int32_t>> materialList)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIUnitEvolveSuccess"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitEvolveSuccessWindow"));
-    InitHandler<UIUnitEvolveSuccess>(created, "UIUnitEvolveSuccess.Init", [&](const Ref<UIUnitEvolveSuccess>& handler) { handler->Init(unitData, materialList); }, unitData, materialList);
+    ScreenCalls::SetUp(created, "UIUnitEvolveSuccess.Init", unitData, materialList);
 }
 
 PopupService::GameObjectRef PopupService::ShowSquadSelectionLayer(bool isPvp, bool isClickedOnBatttleConfirm)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("SquadSelectionLayer"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("SquadSelectionWindow"));
-    InitHandler<SquadSelectionHandler>(created, "SquadSelectionHandler.getFormation", [&](const Ref<SquadSelectionHandler>& handler) { handler->getFormation(isPvp); }, isPvp);
-    InitHandler<SquadSelectionHandler>(created, "SquadSelectionHandler.init", [&](const Ref<SquadSelectionHandler>& handler) { handler->init(isClickedOnBatttleConfirm); }, isClickedOnBatttleConfirm);
+    ScreenCalls::SetUp(created, "SquadSelectionHandler.getFormation", isPvp);
+    ScreenCalls::SetUp(created, "SquadSelectionHandler.init", isClickedOnBatttleConfirm);
     return created;
 }
 
@@ -604,34 +462,34 @@ void PopupService::ShowPartyLayer()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("PartysetupLayer"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("SquadSelectionWindow"));
-    InitHandler<PartysetupLayerHandler>(created, "PartysetupLayerHandler.InitPartySetup", [&](const Ref<PartysetupLayerHandler>& handler) { handler->InitPartySetup(); });
+    ScreenCalls::SetUp(created, "PartysetupLayerHandler.InitPartySetup");
 }
 
 void PopupService::ShowUnitSelectPopup(bool isPvp)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitSelectPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitSelectWindow"));
-    InitHandler<UnitSelectPopupHandler>(created, "UnitSelectPopupHandler.InitPopupwithData", [&](const Ref<UnitSelectPopupHandler>& handler) { handler->InitPopupwithData(isPvp); }, isPvp);
+    ScreenCalls::SetUp(created, "UnitSelectPopupHandler.InitPopupwithData", isPvp);
 }
 
 void PopupService::ShowUnitSelectPopup(bool isPvp, objrt::Ref<MDungeonData> p_dungeonData)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitSelectPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitSelectWindow"));
-    InitHandler<UnitSelectPopupHandler>(created, "UnitSelectPopupHandler.InitPopupwithData", [&](const Ref<UnitSelectPopupHandler>& handler) { handler->InitPopupwithData(isPvp, p_dungeonData); }, isPvp, p_dungeonData);
+    ScreenCalls::SetUp(created, "UnitSelectPopupHandler.InitPopupwithData", isPvp, p_dungeonData);
 }
 
 void PopupService::ShowUnitSelectLayer(int32_t selectedUnitId, bool isLeader, bool isClickedOnBattleConfirm, bool isPvp, bool isMulti)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitSelectLayer"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("UnitSelectWindow"));
-    InitHandler<UnitSelectLayerHandler>(created, "UnitSelectLayerHandler.init", [&](const Ref<UnitSelectLayerHandler>& handler) { handler->init(selectedUnitId, isLeader, isClickedOnBattleConfirm, isPvp, isMulti); }, selectedUnitId, isLeader, isClickedOnBattleConfirm, isPvp, isMulti);
+    ScreenCalls::SetUp(created, "UnitSelectLayerHandler.init", selectedUnitId, isLeader, isClickedOnBattleConfirm, isPvp, isMulti);
 }
 
 void PopupService::ShowEnhanceUnitSelectLayer(objrt::Ref<System::Collections::Generic::List<objrt::Ref<Unit>>> unitList, objrt::Ref<objrt::Array<objrt::Ref<Unit>>> selectedUnitList)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnitSelectLayer"), true);
-    InitHandler<UnitSelectLayerHandler>(created, "UnitSelectLayerHandler.init", [&](const Ref<UnitSelectLayerHandler>& handler) { handler->init(unitList, selectedUnitList, false, true); }, unitList, selectedUnitList, false, true);
+    ScreenCalls::SetUp(created, "UnitSelectLayerHandler.init", unitList, selectedUnitList, false, true);
 }
 
 void PopupService::ShowBattleQuitMenuLayer()
@@ -644,7 +502,7 @@ void PopupService::ShowBattleItemMenuLayer()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("BattleItemLayer"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("BattleItemMenu"));
-    InitHandler<BattleItemLayerHandler>(created, "BattleItemLayerHandler.Init", [&](const Ref<BattleItemLayerHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(created, "BattleItemLayerHandler.Init");
 }
 
 void PopupService::ShowBattlePauseMenuLayer()
@@ -669,7 +527,7 @@ PopupService::GameObjectRef PopupService::ShowBattleTeamInfoPopup()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("BattleTeamInfoPopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("BattleTeamInfoWindow"));
-    InitHandler<TeamInfoPopupHandler>(created, "TeamInfoPopupHandler.InitPopup", [&](const Ref<TeamInfoPopupHandler>& handler) { handler->InitPopup(); });
+    ScreenCalls::SetUp(created, "TeamInfoPopupHandler.InitPopup");
     return created;
 }
 
@@ -677,7 +535,7 @@ PopupService::GameObjectRef PopupService::ShowManageItemLayer(int32_t slotIndex)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ManageItemLayerNew"), static_cast<MorvaLayer>(19), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("ManageItemWindow"));
-    InitHandler<ManageItemHandler>(created, "ManageItemHandler.InitPopupwithData", [&](const Ref<ManageItemHandler>& handler) { handler->InitPopupwithData(slotIndex); }, slotIndex);
+    ScreenCalls::SetUp(created, "ManageItemHandler.InitPopupwithData", slotIndex);
     return created;
 }
 
@@ -691,49 +549,49 @@ void PopupService::ShowBattleSummaryPopup(objrt::Ref<SocialPlayer> allyData)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("BattleRewardStatsPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("BattleStatisticsWindow"));
-    InitHandler<BattleStatsPopupHandler>(created, "BattleStatsPopupHandler.InitPopupData", [&](const Ref<BattleStatsPopupHandler>& handler) { handler->InitPopupData(allyData); }, allyData);
+    ScreenCalls::SetUp(created, "BattleStatsPopupHandler.InitPopupData", allyData);
 }
 
 void PopupService::ShowLevelupPopup(objrt::Ref<StageResult> stageResult, int32_t oldPlayerLevel, int32_t newPlayerLevel)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("BattleRewardLevelupPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("LevelupWindow"));
-    InitHandler<LevelupPopupHandler>(created, "LevelupPopupHandler.InitPopupwithData", [&](const Ref<LevelupPopupHandler>& handler) { handler->InitPopupwithData(stageResult, oldPlayerLevel, newPlayerLevel); }, stageResult, oldPlayerLevel, newPlayerLevel);
+    ScreenCalls::SetUp(created, "LevelupPopupHandler.InitPopupwithData", stageResult, oldPlayerLevel, newPlayerLevel);
 }
 
 void PopupService::ShowMorvaPassLevelupPopup(int32_t oldPlayerLevel, int32_t newPlayerLevel)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("BattleRewardLevelupPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("LevelupWindow"));
-    InitHandler<LevelupPopupHandler>(created, "LevelupPopupHandler.InitMorvaPassPopupwithData", [&](const Ref<LevelupPopupHandler>& handler) { handler->InitMorvaPassPopupwithData(oldPlayerLevel, newPlayerLevel); }, oldPlayerLevel, newPlayerLevel);
+    ScreenCalls::SetUp(created, "LevelupPopupHandler.InitMorvaPassPopupwithData", oldPlayerLevel, newPlayerLevel);
 }
 
 void PopupService::ShowAchievementLevelupPopup(int32_t oldPlayerLevel, int32_t newPlayerLevel)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("BattleRewardLevelupPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("LevelupWindow"));
-    InitHandler<LevelupPopupHandler>(created, "LevelupPopupHandler.InitAchievementLevelupData", [&](const Ref<LevelupPopupHandler>& handler) { handler->InitAchievementLevelupData(oldPlayerLevel, newPlayerLevel); }, oldPlayerLevel, newPlayerLevel);
+    ScreenCalls::SetUp(created, "LevelupPopupHandler.InitAchievementLevelupData", oldPlayerLevel, newPlayerLevel);
 }
 
 void PopupService::ShowShopPeddlerUnlockedPopup(SHOP_PEDDLER_TYPE type)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("BattleRewardShopPeddlerPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("ShopPeddlerAquired"));
-    InitHandler<ShopPeddlerUnlockedHandler>(created, "ShopPeddlerUnlockedHandler.InitShopPeddlerType", [&](const Ref<ShopPeddlerUnlockedHandler>& handler) { handler->InitShopPeddlerType(type); }, type);
+    ScreenCalls::SetUp(created, "ShopPeddlerUnlockedHandler.InitShopPeddlerType", type);
 }
 
 void PopupService::ShowAddFriendPopup(objrt::Ref<StageResult> stageResult)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("BattleRewardAddFriendPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("AddFriendWindow"));
-    InitHandler<BattleAddfriendPopupHandler>(created, "BattleAddfriendPopupHandler.InitPopupwithData", [&](const Ref<BattleAddfriendPopupHandler>& handler) { handler->InitPopupwithData(stageResult); }, stageResult);
+    ScreenCalls::SetUp(created, "BattleAddfriendPopupHandler.InitPopupwithData", stageResult);
 }
 
 void PopupService::ShowMorvaPassBattleResult(objrt::Ref<System::Collections::Generic::List<objrt::Ref<StageResult>>> stageResults)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("MorvaPassBattleResult"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("MorvaPassResult"));
-    InitHandler<MorvaPassBattleResultHandler>(created, "MorvaPassBattleResultHandler.Init", [&](const Ref<MorvaPassBattleResultHandler>& handler) { handler->Init(stageResults); }, stageResults);
+    ScreenCalls::SetUp(created, "MorvaPassBattleResultHandler.Init", stageResults);
 }
 
 void PopupService::ShowPVPRecord()
@@ -763,13 +621,13 @@ void PopupService::ShowPVPResult()
 void PopupService::ShowPVPBattleResult(objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<System::Object>>> pvpResult)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIPVPBattleResultNew"), true);
-    InitHandler<UIPVPBattleResult>(created, "UIPVPBattleResult.Init", [&](const Ref<UIPVPBattleResult>& handler) { handler->Init(pvpResult); }, pvpResult);
+    ScreenCalls::SetUp(created, "UIPVPBattleResult.Init", pvpResult);
 }
 
 void PopupService::ShowPVPDefenseResult(objrt::Ref<PVPDefenseData> pvpDefenseData)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIPVPDefenseResult"), false);
-    InitHandler<UIPVPDefenseResultLayer>(created, "UIPVPDefenseResultLayer.Init", [&](const Ref<UIPVPDefenseResultLayer>& handler) { handler->Init(pvpDefenseData); }, pvpDefenseData);
+    ScreenCalls::SetUp(created, "UIPVPDefenseResultLayer.Init", pvpDefenseData);
 }
 
 void PopupService::ShowPVPShop()
@@ -782,7 +640,7 @@ void PopupService::ShowPVPShop()
 void PopupService::ShowPVPShopConfirm(objrt::Ref<MPVPShopItem> item, int32_t slotId)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIPVPShopConfirm"), false);
-    InitHandler<UIPVPShopConfirm>(created, "UIPVPShopConfirm.Init", [&](const Ref<UIPVPShopConfirm>& handler) { handler->Init(item, slotId); }, item, slotId);
+    ScreenCalls::SetUp(created, "UIPVPShopConfirm.Init", item, slotId);
 }
 
 PopupService::GameObjectRef PopupService::ShowPVPReplenishConfirm()
@@ -794,13 +652,13 @@ PopupService::GameObjectRef PopupService::ShowPVPReplenishConfirm()
 void PopupService::ShowPVPConfirmation(objrt::Ref<PVPData> pvpData, objrt::Ref<UIPVPPlayerInfo> pvpPlayerInfo)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UIPvpConfirmation"), false);
-    InitHandler<UIPVPConfirmation>(created, "UIPVPConfirmation.Init", [&](const Ref<UIPVPConfirmation>& handler) { handler->Init(pvpData, pvpPlayerInfo); }, pvpData, pvpPlayerInfo);
+    ScreenCalls::SetUp(created, "UIPVPConfirmation.Init", pvpData, pvpPlayerInfo);
 }
 
 PopupService::GameObjectRef PopupService::ShowGachaSelectPopup(GachaType gachaType, objrt::Ref<GachaToken> gachaToken)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("GachaSelectPopup"), false);
-    InitHandler<GachaSummonPopup>(created, "GachaSummonPopup.InitPopupwithData", [&](const Ref<GachaSummonPopup>& handler) { handler->InitPopupwithData(gachaType, gachaToken); }, gachaType, gachaToken);
+    ScreenCalls::SetUp(created, "GachaSummonPopup.InitPopupwithData", gachaType, gachaToken);
     return created;
 }
 
@@ -816,7 +674,7 @@ void PopupService::ShowGachaUnitPopup(uint32_t unitID, bool isNewUnit)
     // Like the tutorial's arrows and stories: a scripted run waits for the card by its unit.
     VantaEngine::Debug::Log(String::NewUtf8("GachaUnitPopup " + std::to_string(unitID)));
     GameObjectRef created = CreateUiLayer(String::NewUtf8("GachaUnitPopup"), true);
-    InitHandler<GachaUnitPopupHandler>(created, "GachaUnitPopupHandler.InitPopupwithData", [&](const Ref<GachaUnitPopupHandler>& handler) { handler->InitPopupwithData(unitID, isNewUnit); }, unitID, isNewUnit);
+    ScreenCalls::SetUp(created, "GachaUnitPopupHandler.InitPopupwithData", unitID, isNewUnit);
 }
 
 void PopupService::ShowGachaUnitDetailLayer(GachaType gachaType, objrt::Ref<Gacha> gachaData, objrt::Ref<System::Collections::Generic::Dictionary<uint32_t, int32_t>> duplicateUnitShardDictionary, objrt::Ref<System::Collections::Generic::List<objrt::Ref<GachaItem>>> gachaItemList)
@@ -824,21 +682,21 @@ void PopupService::ShowGachaUnitDetailLayer(GachaType gachaType, objrt::Ref<Gach
     GameObjectRef created = CreateUiLayer(String::NewUtf8("GachaUnitDetail"), false);
     m_unitDetailObj = created;
     AnalyticsManager::trackViewCount(String::NewUtf8("GachaUnitDetailWindow"));
-    InitHandler<GachaUnitDetailHandler>(created, "GachaUnitDetailHandler.Init", [&](const Ref<GachaUnitDetailHandler>& handler) { handler->Init(gachaType, gachaData, duplicateUnitShardDictionary, gachaItemList); }, gachaType, gachaData, duplicateUnitShardDictionary, gachaItemList);
+    ScreenCalls::SetUp(created, "GachaUnitDetailHandler.Init", gachaType, gachaData, duplicateUnitShardDictionary, gachaItemList);
 }
 
 void PopupService::ShowShopConfirmPopup(ShopPopupType popupType, objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<System::String> priceAmount, objrt::Ref<System::String> buttonName1, objrt::Ref<UlviAction> buttonAction1, objrt::Ref<System::String> buttonName2, objrt::Ref<UlviAction> buttonAction2, int32_t purchaseQty, int32_t purchaseQty2)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ShopConfirmPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("ShopConfirmWindow"));
-    InitHandler<ShopPopupHandler>(created, "ShopPopupHandler.Init", [&](const Ref<ShopPopupHandler>& handler) { handler->Init(popupType, title, message, priceAmount, buttonName1, buttonAction1, buttonName2, buttonAction2, purchaseQty, purchaseQty2, false); }, popupType, title, message, priceAmount, buttonName1, buttonAction1, buttonName2, buttonAction2, purchaseQty, purchaseQty2, false);
+    ScreenCalls::SetUp(created, "ShopPopupHandler.Init", popupType, title, message, priceAmount, buttonName1, buttonAction1, buttonName2, buttonAction2, purchaseQty, purchaseQty2, false);
 }
 
 void PopupService::ShowShopNewConfirmPopup(objrt::Ref<MShopPackInfo> item, objrt::Ref<MShopFirstTimePromo> firstTimePromo, objrt::Ref<MShopSalePromo> salePromo, objrt::Ref<System::String> buttonName1, objrt::Ref<UlviAction> buttonAction1)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ShopNewConfirmPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("ShopConfirmWindow"));
-    InitHandler<ShopNewConfirmPopup>(created, "ShopNewConfirmPopup.init", [&](const Ref<ShopNewConfirmPopup>& handler) { handler->init(item, firstTimePromo, salePromo, buttonName1, buttonAction1); }, item, firstTimePromo, salePromo, buttonName1, buttonAction1);
+    ScreenCalls::SetUp(created, "ShopNewConfirmPopup.init", item, firstTimePromo, salePromo, buttonName1, buttonAction1);
 }
 
 PopupService::GameObjectRef PopupService::ShowShopUILayer()
@@ -861,7 +719,9 @@ PopupService::GameObjectRef PopupService::ShowShopIAPPopup([[maybe_unused]] Shop
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ShopIAPPopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("ShopInAppWindow"));
-    InitHandler<ShopIAPPopupHandler>(created, "ShopIAPPopupHandler.InitPopupWithData", [&](const Ref<ShopIAPPopupHandler>& handler) { handler->InitPopupWithData(ShopPopupType::Bundle, item); }, ShopPopupType::Bundle, item);
+    // The shop's table shows the item as a bundle (type 0), whatever type was asked for.
+    ScreenCalls::SetUpDescribed(created, "ShopIAPPopupHandler.InitPopupWithData",
+                                "0, " + screencalls::Describe(item), item);
     return created;
 }
 
@@ -881,19 +741,19 @@ PopupService::GameObjectRef PopupService::ShowNormalShopReplenishConfirm()
 void PopupService::ShowNormalShopConfirm(objrt::Ref<MPVPShopItem> item)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UINormalShopConfirm"), true);
-    InitHandler<UINormalShopConfirm>(created, "UINormalShopConfirm.Init", [&](const Ref<UINormalShopConfirm>& handler) { handler->Init(item); }, item);
+    ScreenCalls::SetUp(created, "UINormalShopConfirm.Init", item);
 }
 
 void PopupService::ShowJapanTransactionInfoPopup(bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Japan_TransactionInfoPopup"), aboveEverything);
-    InitHandler<JapanTransactionInfoPopupHandler>(created, "JapanTransactionInfoPopupHandler.Init", [&](const Ref<JapanTransactionInfoPopupHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(created, "JapanTransactionInfoPopupHandler.Init");
 }
 
 void PopupService::ShowJapanTransactionChildProtectionPopup(bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Japan_TransactionChildProtectionPopup"), aboveEverything);
-    InitHandler<JapanTransactionChildProtectionPopupHandler>(created, "JapanTransactionChildProtectionPopupHandler.Init", [&](const Ref<JapanTransactionChildProtectionPopupHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(created, "JapanTransactionChildProtectionPopupHandler.Init");
 }
 
 PopupService::GameObjectRef PopupService::ShowBlackSmithLayer()
@@ -901,7 +761,7 @@ PopupService::GameObjectRef PopupService::ShowBlackSmithLayer()
     GameObjectRef created = CreateUiLayer(String::NewUtf8("BlackSmithLayerNew"), false);
     m_blacksmithPopup = created;
     AnalyticsManager::trackViewCount(String::NewUtf8("BlackSmithWindow"));
-    InitHandler<CraftBuildingLayerHandler>(created, "CraftBuildingLayerHandler.InitPopup", [&](const Ref<CraftBuildingLayerHandler>& handler) { handler->InitPopup(); });
+    ScreenCalls::SetUp(created, "CraftBuildingLayerHandler.InitPopup");
     return created;
 }
 
@@ -909,7 +769,7 @@ PopupService::GameObjectRef PopupService::ShowApothecaryLayer()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ApothecaryLayerNew"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("ApothecaryWindow"));
-    InitHandler<CraftBuildingLayerHandler>(created, "CraftBuildingLayerHandler.InitPopup", [&](const Ref<CraftBuildingLayerHandler>& handler) { handler->InitPopup(); });
+    ScreenCalls::SetUp(created, "CraftBuildingLayerHandler.InitPopup");
     return created;
 }
 
@@ -917,7 +777,7 @@ PopupService::GameObjectRef PopupService::ShowCraftItemRecipePopup(objrt::Ref<MI
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("CraftItemPopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("CraftItemWindow"));
-    InitHandler<CraftItemPopupHandler>(created, "CraftItemPopupHandler.InitItemRecipePopup", [&](const Ref<CraftItemPopupHandler>& handler) { handler->InitItemRecipePopup(itemRecipe, itemGroup, quantity, maxCraftAmount); }, itemRecipe, itemGroup, quantity, maxCraftAmount);
+    ScreenCalls::SetUp(created, "CraftItemPopupHandler.InitItemRecipePopup", itemRecipe, itemGroup, quantity, maxCraftAmount);
     return created;
 }
 
@@ -925,14 +785,14 @@ void PopupService::ShowInsufficientCraftPopup(objrt::Ref<MItemRecipe> iteMItemRe
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("HotLinkCraftingPopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("InSufficientCraftItemWindow"));
-    InitHandler<HotLinkCraftPopupLayerHandler>(created, "HotLinkCraftPopupLayerHandler.InitPopup", [&](const Ref<HotLinkCraftPopupLayerHandler>& handler) { handler->InitPopup(iteMItemRecipe, building, true); }, iteMItemRecipe, building, true);
+    ScreenCalls::SetUp(created, "HotLinkCraftPopupLayerHandler.InitPopup", iteMItemRecipe, building, true);
 }
 
 void PopupService::ShowInsufficientCraftPopup(objrt::Ref<MEvolutionMaterial> currentEvoItem, objrt::Ref<MEvolutionMaterial> requiredEvoItem, int32_t currentEvoItemQty, int32_t requestAmountQty)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Evo_InsufficientCraft_Popup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("InSufficientCraftItemWindow"));
-    InitHandler<VillageInsufficientCraftPopup>(created, "VillageInsufficientCraftPopup.InitEvoPopup", [&](const Ref<VillageInsufficientCraftPopup>& handler) { handler->InitEvoPopup(currentEvoItem, requiredEvoItem, currentEvoItemQty, requestAmountQty); }, currentEvoItem, requiredEvoItem, currentEvoItemQty, requestAmountQty);
+    ScreenCalls::SetUp(created, "VillageInsufficientCraftPopup.InitEvoPopup", currentEvoItem, requiredEvoItem, currentEvoItemQty, requestAmountQty);
 }
 
 PopupService::GameObjectRef PopupService::ShowItemHouseLayer()
@@ -954,7 +814,7 @@ PopupService::GameObjectRef PopupService::ShowEvoMaterialCombinePopup(objrt::Ref
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("EvoCombineItemPopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("EvoCombineItemWindow"));
-    InitHandler<EvoMaterialCraftPopupHandler>(created, "EvoMaterialCraftPopupHandler.InitIteMItemRecipePopup", [&](const Ref<EvoMaterialCraftPopupHandler>& handler) { handler->InitIteMItemRecipePopup(currentMaterial, requiredMaterial); }, currentMaterial, requiredMaterial);
+    ScreenCalls::SetUp(created, "EvoMaterialCraftPopupHandler.InitIteMItemRecipePopup", currentMaterial, requiredMaterial);
     return created;
 }
 
@@ -962,62 +822,62 @@ void PopupService::ShowEvoCraftSuccessPopup(objrt::Ref<System::String> title, ob
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Village_Craft_Popup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("VillageCraftWindow"));
-    InitHandler<VillageCraftPopupHandler>(created, "VillageCraftPopupHandler.InitEvolutionData", [&](const Ref<VillageCraftPopupHandler>& handler) { handler->InitEvolutionData(title, message, evoMaterial, amountCrafted); }, title, message, evoMaterial, amountCrafted);
+    ScreenCalls::SetUp(created, "VillageCraftPopupHandler.InitEvolutionData", title, message, evoMaterial, amountCrafted);
 }
 
 void PopupService::ShowVillageCraftPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<MItemEquipment> itemGroup, int32_t amountCrafted, [[maybe_unused]] bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Village_Craft_Popup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("VillageCraftWindow"));
-    InitHandler<VillageCraftPopupHandler>(created, "VillageCraftPopupHandler.Init", [&](const Ref<VillageCraftPopupHandler>& handler) { handler->Init(title, message, itemGroup, amountCrafted); }, title, message, itemGroup, amountCrafted);
+    ScreenCalls::SetUp(created, "VillageCraftPopupHandler.Init", title, message, itemGroup, amountCrafted);
 }
 
 void PopupService::ShowCraftUpgradePopup(int32_t buildingID)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("CraftBuildingUpgradePopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("CraftBuildingUpgradeWindow"));
-    InitHandler<BuildingUpgradePopupHandler>(created, "BuildingUpgradePopupHandler.init", [&](const Ref<BuildingUpgradePopupHandler>& handler) { handler->init(buildingID); }, buildingID);
+    ScreenCalls::SetUp(created, "BuildingUpgradePopupHandler.init", buildingID);
 }
 
 void PopupService::ShowResourceUpgradePopup(int32_t buildingID)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ResourceBuildingUpgradePopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("ResourceBuildingUpgradeWindow"));
-    InitHandler<BuildingUpgradePopupHandler>(created, "BuildingUpgradePopupHandler.init", [&](const Ref<BuildingUpgradePopupHandler>& handler) { handler->init(buildingID); }, buildingID);
+    ScreenCalls::SetUp(created, "BuildingUpgradePopupHandler.init", buildingID);
 }
 
 void PopupService::ShowResourcePopup()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ResourcePopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("ResourceWindow"));
-    InitHandler<ResourcePopupHandler>(created, "ResourcePopupHandler.InitPopupBuilding", [&](const Ref<ResourcePopupHandler>& handler) { handler->InitPopupBuilding(); });
+    ScreenCalls::SetUp(created, "ResourcePopupHandler.InitPopupBuilding");
 }
 
 void PopupService::ShowSellItemPopup(objrt::Ref<Item> item)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("itemSellPopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("SellItemWindow"));
-    InitHandler<ItemSellPopupLayerHandler>(created, "ItemSellPopupLayerHandler.initPopupWithData", [&](const Ref<ItemSellPopupLayerHandler>& handler) { handler->initPopupWithData(item); }, item);
+    ScreenCalls::SetUp(created, "ItemSellPopupLayerHandler.initPopupWithData", item);
 }
 
 void PopupService::ShowSellEquipPopup(objrt::Ref<Equipment> equip)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("itemSellPopup"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("SellItemWindow"));
-    InitHandler<ItemSellPopupLayerHandler>(created, "ItemSellPopupLayerHandler.initPopupWithEquip", [&](const Ref<ItemSellPopupLayerHandler>& handler) { handler->initPopupWithEquip(equip); }, equip);
+    ScreenCalls::SetUp(created, "ItemSellPopupLayerHandler.initPopupWithEquip", equip);
 }
 
 PopupService::GameObjectRef PopupService::ShowSellItemSuccessPopup(objrt::Ref<Item> item, int32_t numberSold, int32_t totalPrice, objrt::Ref<UlviAction> okAction)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ItemSellSuccessPopup"), false);
-    InitHandler<ItemSellSuccessPopupHandler>(created, "ItemSellSuccessPopupHandler.Init", [&](const Ref<ItemSellSuccessPopupHandler>& handler) { handler->Init(item, numberSold, totalPrice, okAction); }, item, numberSold, totalPrice, okAction);
+    ScreenCalls::SetUp(created, "ItemSellSuccessPopupHandler.Init", item, numberSold, totalPrice, okAction);
     return created;
 }
 
 PopupService::GameObjectRef PopupService::ShowSellEquipmentSuccessPopup(objrt::Ref<Equipment> equipment, int32_t numberSold, int32_t totalPrice, objrt::Ref<UlviAction> okAction)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ItemSellSuccessPopup"), false);
-    InitHandler<ItemSellSuccessPopupHandler>(created, "ItemSellSuccessPopupHandler.Init", [&](const Ref<ItemSellSuccessPopupHandler>& handler) { handler->Init(equipment, numberSold, totalPrice, okAction); }, equipment, numberSold, totalPrice, okAction);
+    ScreenCalls::SetUp(created, "ItemSellSuccessPopupHandler.Init", equipment, numberSold, totalPrice, okAction);
     return created;
 }
 
@@ -1025,7 +885,7 @@ PopupService::GameObjectRef PopupService::ShowItemQtyPopup(objrt::Ref<Item> sele
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("itemQtyPopupNew"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("ItemQuantityWindow"));
-    InitHandler<ItemQtyPopupLayerHandler>(created, "ItemQtyPopupLayerHandler.setItemMetaData", [&](const Ref<ItemQtyPopupLayerHandler>& handler) { handler->setItemMetaData(selectedItem, isFill); }, selectedItem, isFill);
+    ScreenCalls::SetUp(created, "ItemQtyPopupLayerHandler.setItemMetaData", selectedItem, isFill);
     return created;
 }
 
@@ -1046,47 +906,47 @@ void PopupService::ShowSocialFriendPopup(SocialTabType tabType, objrt::Ref<Socia
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("SocialFriendInfoPopup"), aboveEverything);
     AnalyticsManager::trackViewCount(String::NewUtf8("SocialFriendWindow"));
-    InitHandler<SocialFriendPopupHandler>(created, "SocialFriendPopupHandler.InitPopupWithData", [&](const Ref<SocialFriendPopupHandler>& handler) { handler->InitPopupWithData(tabType, friendData); }, tabType, friendData);
+    ScreenCalls::SetUp(created, "SocialFriendPopupHandler.InitPopupWithData", tabType, friendData);
 }
 
 void PopupService::ShowInviteFriendPopup(bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("InviteFriendLayer"), aboveEverything);
     AnalyticsManager::trackViewCount(String::NewUtf8("InviteFriendWindow"));
-    InitHandler<InviteFriendLayerHandler>(created, "InviteFriendLayerHandler.InitPopupWithData", [&](const Ref<InviteFriendLayerHandler>& handler) { handler->InitPopupWithData(); });
+    ScreenCalls::SetUp(created, "InviteFriendLayerHandler.InitPopupWithData");
 }
 
 void PopupService::ShowDeleteConfirmPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message, objrt::Ref<System::String> yesButtonText, objrt::Ref<System::String> noButtonText, objrt::Ref<System::String> message2, objrt::Ref<UlviAction> yesAction, objrt::Ref<UlviAction> noAction, bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("FriendConfirmPopup"), aboveEverything);
-    InitHandler<FriendConfirmPopupHandler>(created, "FriendConfirmPopupHandler.Init", [&](const Ref<FriendConfirmPopupHandler>& handler) { handler->Init(title, message, message2, yesButtonText, noButtonText, yesAction, noAction); }, title, message, message2, yesButtonText, noButtonText, yesAction, noAction);
+    ScreenCalls::SetUp(created, "FriendConfirmPopupHandler.Init", title, message, message2, yesButtonText, noButtonText, yesAction, noAction);
 }
 
 PopupService::GameObjectRef PopupService::ShowFacebookLoginPopup()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Start_FacebookLoginPopup"), false);
-    InitHandler<FacebookLoginPopupHandler>(created, "FacebookLoginPopupHandler.Init", [&](const Ref<FacebookLoginPopupHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(created, "FacebookLoginPopupHandler.Init");
     return created;
 }
 
 PopupService::GameObjectRef PopupService::ShowEnterPlayernamePopup()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Start_EnterPlayernamePopup"), false);
-    InitHandler<EnterPlayerNamePopupHandler>(created, "EnterPlayerNamePopupHandler.Init", [&](const Ref<EnterPlayerNamePopupHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(created, "EnterPlayerNamePopupHandler.Init");
     return created;
 }
 
 PopupService::GameObjectRef PopupService::ShowEditPlayernamePopup()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Profile_EditPlayernamePopup"), false);
-    InitHandler<EditPlayerNamePopupHandler>(created, "EditPlayerNamePopupHandler.Init", [&](const Ref<EditPlayerNamePopupHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(created, "EditPlayerNamePopupHandler.Init");
     return created;
 }
 
 PopupService::GameObjectRef PopupService::ShowTermsConditionPopup()
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("Start_TermsConditionsPopup"), false);
-    InitHandler<TermsAndConditionPopupHandler>(created, "TermsAndConditionPopupHandler.Init", [&](const Ref<TermsAndConditionPopupHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(created, "TermsAndConditionPopupHandler.Init");
     return created;
 }
 
@@ -1151,16 +1011,12 @@ void PopupService::ShowHeaderLayer(Ref<String> headerTitle, bool /*showCampButto
         Ref<GUIMenuSlide> slide = Slide<GUIMenuSlide>(m_headerLayerObj);
         if (Alive(slide) && slide->IsHiding())
             slide->DoSlideIn(0);
-        InitHandler<HeaderLayerHandler>(m_headerLayerObj, "HeaderLayerHandler.Init",
-                                        [&](const Ref<HeaderLayerHandler>& handler) { handler->Init(showBanner); },
-                                        showBanner);
+        ScreenCalls::SetUp(m_headerLayerObj, "HeaderLayerHandler.Init", showBanner);
         ChangeHeaderLayerTitle(headerTitle);
         return;
     }
     m_headerLayerObj = CreateUiLayer(String::NewUtf8("HeaderLayer"), MorvaLayer::Popup6, false);
-    InitHandler<HeaderLayerHandler>(m_headerLayerObj, "HeaderLayerHandler.Init",
-                                    [&](const Ref<HeaderLayerHandler>& handler) { handler->Init(showBanner); },
-                                    showBanner);
+    ScreenCalls::SetUp(m_headerLayerObj, "HeaderLayerHandler.Init", showBanner);
     ChangeHeaderLayerTitle(headerTitle);
     Ref<GUIMenuSlide> slide = Slide<GUIMenuSlide>(m_headerLayerObj);
     if (Alive(slide) && slide->IsHiding())
@@ -1171,11 +1027,7 @@ void PopupService::ChangeHeaderLayerTitle(Ref<String> headerTitle)
 {
     if (!Alive(m_headerLayerObj))
         return;
-    Ref<HeaderLayerHandler> handler = FindHandler<HeaderLayerHandler>(m_headerLayerObj);
-    if (!Alive(handler) || !Alive(handler->m_headerTitleLabel))
-        return;
-    handler->m_headerTitleLabel->set_text(headerTitle ? headerTitle : String::Empty());
-    VantaExtensions::GeneralExtensions::ConstraintSize(handler->m_headerTitleLabel, 0, 0);
+    ScreenCalls::Update(m_headerLayerObj, "HeaderLayerHandler.SetTitle", headerTitle);
 }
 
 void PopupService::HideHeaderLayer()
@@ -1209,21 +1061,12 @@ void PopupService::SetNavigationLayerTouches(bool value)
 {
     if (!Alive(m_navigationLayerObj))
         return;
-    Ref<NavigationLayerHandler> bar = FindHandler<NavigationLayerHandler>(m_navigationLayerObj);
-    if (!Alive(bar))
-        return;
-    for (const GameObjectRef& button : {bar->get_getHomeBtn(), bar->get_getGachaBtn(), bar->get_getPartyBtn(),
-                                        bar->get_getUnitBtn(), bar->get_getShopBtn(), bar->get_getResourceBtn(),
-                                        bar->get_getSocialBtn()})
-        if (Alive(button))
-            if (Ref<VantaEngine::Collider> collider = button->GetComponent<VantaEngine::Collider>(); Alive(collider))
-                collider->set_enabled(value);
+    ScreenCalls::Update(m_navigationLayerObj, "NavigationLayerHandler.SetTouches", value);
 }
 
 void PopupService::ShowSideMenu(bool isEnable)
 {
-    if (Alive(m_sideMenuUI))
-        m_sideMenuUI->SetMenuEnable(isEnable);
+    ScreenCalls::Call("UISideMenu.SetMenuEnable", m_sideMenuUI, isEnable);
 }
 
 void PopupService::ShowStaminaLayer()
@@ -1231,8 +1074,7 @@ void PopupService::ShowStaminaLayer()
     if (Alive(m_staminaLayerObj))
         VantaEngine::Object::Destroy(m_staminaLayerObj);
     GameObjectRef layer = CreateUiLayer(String::NewUtf8("StaminaBarLayer"), MorvaLayer::Popup8, false);
-    InitHandler<StaminaBarLayerHandler>(layer, "StaminaBarLayerHandler.UpdateStamina",
-                                        [](const Ref<StaminaBarLayerHandler>& handler) { handler->UpdateStamina(); });
+    ScreenCalls::SetUp(layer, "StaminaBarLayerHandler.UpdateStamina");
     m_staminaLayerObj = layer;
 }
 
@@ -1269,9 +1111,7 @@ void PopupService::ShowGachaTypeSelectLayer(Ref<System::Collections::Generic::Li
         VantaEngine::Object::Destroy(m_goGachaTypeSelectLayer);
     GameObjectRef layer = CreateUiLayer(String::NewUtf8("GachaUILayer"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("GachaTypeSelectionWindow"));
-    InitHandler<GachaTypeSelectLayerHandler>(
-        layer, "GachaTypeSelectLayerHandler.initLayerWithGachaList",
-        [&](const Ref<GachaTypeSelectLayerHandler>& handler) { handler->initLayerWithGachaList(gachaList); }, gachaList);
+    ScreenCalls::SetUp(layer, "GachaTypeSelectLayerHandler.initLayerWithGachaList", gachaList);
     m_goGachaTypeSelectLayer = layer;
 }
 
@@ -1290,8 +1130,7 @@ GameObjectRef PopupService::ShowConvertGoldPopup()
         return nullptr;
     }
     GameObjectRef layer = CreateUiLayer(String::NewUtf8("ConvertGoldUi"), true);
-    InitHandler<ConvertGoldPopupHandler>(layer, "ConvertGoldPopupHandler.Init",
-                                         [](const Ref<ConvertGoldPopupHandler>& handler) { handler->Init(); });
+    ScreenCalls::SetUp(layer, "ConvertGoldPopupHandler.Init");
     return layer;
 }
 

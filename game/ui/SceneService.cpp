@@ -31,10 +31,10 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/ScreenCalls.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/ParentZoneRecords.h"
-#include "game/screens/world/DungeonSceneHandler.h"
 #include "objrt/fmt.h"
 #include "objrt/delegate.h"
 #include "objrt/text.h"
@@ -411,9 +411,11 @@ objrt::Coro SceneService::LoadDungeonScene()
     }
     if (!VE::Object::op_Implicit(instance))
         co_return;
-    Ref<DungeonSceneHandler> map = instance->GetComponentInChildren<DungeonSceneHandler>();
-    if (VE::Object::op_Implicit(map) && map->get_CurrentTask())
-        co_yield map->get_CurrentTask()->get_UntilDone();
+    // The map's handler may still be building its nodes: its task, when it has one.
+    Ref<UlviBase::Task> building;
+    ScreenCalls::Call("DungeonSceneHandler.CurrentTaskOf", instance, &building);
+    if (building)
+        co_yield building->get_UntilDone();
 }
 
 void SceneService::PreloadAsset()

@@ -8,7 +8,7 @@
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/EquipmentRecords.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/ui/TooltipPlacement.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"

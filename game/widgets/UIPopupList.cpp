@@ -286,15 +286,18 @@ void UIPopupList::OnClick()
     float x = 0.0f;
     float y = -padding.y;
     Ref<Labels> labels = objrt::New<Labels>();
+    // Each label and separator goes above everything already in the list: the next
+    // depth is kept here rather than found again by walking the list for each one.
+    int32_t nextDepth = WidgetTools::CalculateNextDepth(mChild);
     for (int32_t i = 0, max = items->get_Count(); i < max; ++i)
     {
         Ref<String> s = items->get_Item(i);
-        Ref<UILabel> lbl = WidgetTools::AddWidget<UILabel>(mChild);
+        Ref<UILabel> lbl = WidgetTools::AddWidget<UILabel>(mChild, nextDepth++);
         lbl->set_pivot(UIWidget::Pivot::TopLeft);
         lbl->set_font(font);
         if (i > 0)
         {
-            mSeperator = WidgetTools::AddSprite(mChild, atlas, seperatorSprite);
+            mSeperator = WidgetTools::AddSprite(mChild, atlas, seperatorSprite, nextDepth++);
             mSeperator->set_pivot(UIWidget::Pivot::TopLeft);
             mSeperator->get_cachedTransform()->set_localPosition(Vector3(5.0f, y + 40.0f, 0.0f));
             mSeperator->get_cachedTransform()->set_localScale(Vector3(490.0f, 4.0f, 1.0f));

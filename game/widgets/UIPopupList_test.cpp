@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace widgets_test
@@ -119,6 +120,22 @@ TEST_F(UIPopupListTest, ThreeRowsTwoSeparatorsAndBoxesAcrossTheList)
         if (U8((*sprites)[i]->get_spriteName()) == "sep")
             separators.push_back((*sprites)[i]->get_transform()->get_localPosition().y);
     EXPECT_EQ(separators, (std::vector<float>{12.0f, -12.0f}));
+    // Each row and separator lies above everything added before it, one depth apart
+    // and above the background and highlight: a row, then the next row and the
+    // separator above it.
+    std::vector<int32_t> depths;
+    for (int32_t i = 0; i < sprites->Length(); ++i)
+        if (U8((*sprites)[i]->get_spriteName()) == "sep")
+            depths.push_back((*sprites)[i]->get_depth());
+    ASSERT_EQ(depths.size(), 2u);
+    int32_t under = -1;
+    for (int32_t i = 0; i < sprites->Length(); ++i)
+        if (U8((*sprites)[i]->get_spriteName()) != "sep")
+            under = std::max(under, (*sprites)[i]->get_depth());
+    EXPECT_EQ(labels[0]->get_depth(), under + 1);
+    EXPECT_EQ(labels[1]->get_depth(), under + 2);
+    EXPECT_EQ(labels[2]->get_depth(), under + 4);
+    EXPECT_EQ(depths, (std::vector<int32_t>{under + 3, under + 5}));
     // The highlight sits on the selected (first) row.
     EXPECT_EQ(U8(m_List->get_selection()), "One");
     EXPECT_EQ(m_List->mHighlightedLabel.Get(), labels[0].Get());

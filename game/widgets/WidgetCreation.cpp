@@ -53,9 +53,16 @@ int32_t WidgetTools::CalculateNextDepth(Ref<VE::GameObject> go)
 
 Ref<UISprite> WidgetTools::AddSprite(Ref<VE::GameObject> go, Ref<UIAtlas> atlas, Ref<System::String> spriteName)
 {
+    return AddSprite(go, atlas, spriteName, CalculateNextDepth(go));
+}
+
+Ref<UISprite> WidgetTools::AddSprite(Ref<VE::GameObject> go, Ref<UIAtlas> atlas, Ref<System::String> spriteName,
+                                     int32_t depth)
+{
     Ref<UIAtlas::Sprite> sp = atlas ? atlas->GetSprite(spriteName) : nullptr;
     const bool bordered = sp && !(sp->inner == sp->outer);
-    Ref<UISprite> sprite = bordered ? Ref<UISprite>(AddWidget<UISlicedSprite>(go)) : AddWidget<UISprite>(go);
+    Ref<UISprite> sprite =
+        bordered ? Ref<UISprite>(AddWidget<UISlicedSprite>(go, depth)) : AddWidget<UISprite>(go, depth);
     sprite->set_atlas(atlas);
     sprite->set_spriteName(spriteName);
     return sprite;

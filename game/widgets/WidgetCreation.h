@@ -31,7 +31,11 @@ template <class T> objrt::Ref<T> WidgetTools::AddChild(objrt::Ref<VantaEngine::G
 
 template <class T> objrt::Ref<T> WidgetTools::AddWidget(objrt::Ref<VantaEngine::GameObject> go)
 {
-    const int32_t depth = CalculateNextDepth(go);
+    return AddWidget<T>(go, CalculateNextDepth(go));
+}
+
+template <class T> objrt::Ref<T> WidgetTools::AddWidget(objrt::Ref<VantaEngine::GameObject> go, int32_t depth)
+{
     objrt::Ref<T> widget = AddChild<T>(go);
     widget->set_depth(depth);
     objrt::Ref<VantaEngine::Transform> t = widget->get_transform();

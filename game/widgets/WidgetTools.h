@@ -124,8 +124,13 @@ public:
     template <class T> static objrt::Ref<T> AddChild(objrt::Ref<VantaEngine::GameObject> parent);
     template <class T> static objrt::Ref<System::String> GetName();
     template <class T> static objrt::Ref<T> AddWidget(objrt::Ref<VantaEngine::GameObject> go);
+    // AddWidget with the depth the caller already knows (a builder adding many widgets
+    // under one object keeps the next depth instead of walking the object each time).
+    template <class T> static objrt::Ref<T> AddWidget(objrt::Ref<VantaEngine::GameObject> go, int32_t depth);
     static objrt::Ref<UISprite> AddSprite(objrt::Ref<VantaEngine::GameObject> go, objrt::Ref<UIAtlas> atlas,
                                           objrt::Ref<System::String> spriteName);
+    static objrt::Ref<UISprite> AddSprite(objrt::Ref<VantaEngine::GameObject> go, objrt::Ref<UIAtlas> atlas,
+                                          objrt::Ref<System::String> spriteName, int32_t depth);
     static int32_t CalculateNextDepth(objrt::Ref<VantaEngine::GameObject> go);
     static objrt::Ref<VantaEngine::BoxCollider> AddWidgetCollider(objrt::Ref<VantaEngine::GameObject> go);
 

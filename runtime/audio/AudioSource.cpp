@@ -15,8 +15,6 @@
 
 namespace
 {
-constexpr int kClassRigidbody = 54;
-
 void OnDidAddComponentMessage(Object* receiver, int, MessageData&)
 {
     static_cast<AudioSource*>(receiver)->AttachFilterDSPs();

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <optional>
 
-class GPUSkinningInfo;
+struct GPUSkinningInfo;
 class Behaviour;
 class VBO;
 class VertexChannelMap;

@@ -39,7 +39,7 @@
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITweener.h"
 #include "game/data/records/EquipmentRecords.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/screens/units/UnitThumbnailPopupHandler.h"
 #include "game/widgets/UITexture.h"
 #include "game/tween/HashTween.h"
@@ -764,7 +764,7 @@ protected:
     void SetUp() override
     {
         PopupStackTest::SetUp();
-        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
+        std::ifstream table(VANTA_GAME_BUNDLE_BUILD "/resource-manager.txt");
         const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
         std::string line, name;
         std::smatch match;
@@ -811,7 +811,7 @@ protected:
         GetPersistentManager().UnloadStream(m_File);
     }
 
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    const std::string m_File = VANTA_GAME_BUNDLE_BUILD "/Data/resources.assets";
     std::vector<std::string> m_Names;
 };
 

@@ -17,7 +17,7 @@ using VantaEngine::GameObject;
 
 std::string BuiltBundle(const std::string& relative)
 {
-    std::ifstream in(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/Raw/" + relative, std::ios::binary);
+    std::ifstream in(VANTA_GAME_BUNDLE_BUILD "/Data/Raw/" + relative, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -2,7 +2,7 @@
 // held or not (quantity, sell value with the coin symbol, stars a frame end later),
 // a summonable unit without its record, and the equipment tooltip's bonus lines in
 // single and compare mode.
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/ui/TooltipPopupHandler.h"
 #include "game/ui/UIEquipTooltipHandler.h"
 #include "tests/popups/PopupsTestSupport.h"
@@ -13,7 +13,7 @@
 #include "game/battle/formulas/SkillDataParser.h"
 #include "game/content/SqlText.h"
 #include "game/data/records/EquipmentRecords.h"
-#include "game/screens/units/UnitSkillObject.h"
+#include "game/ui/UnitSkillObject.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"

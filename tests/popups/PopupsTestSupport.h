@@ -121,7 +121,7 @@ protected:
     // fixture's own.
     void UseBundlePrefabs(const std::set<std::string>& keys)
     {
-        std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
+        std::ifstream table(VANTA_GAME_BUNDLE_BUILD "/resource-manager.txt");
         const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
         std::string line, name;
         std::smatch match;
@@ -217,7 +217,7 @@ protected:
     {
         std::string data = objrt::ToUtf8(VE::Application::get_persistentDataPath());
         std::filesystem::create_directories(data);
-        std::filesystem::copy_file(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/Raw/SqlText/localized.sq",
+        std::filesystem::copy_file(VANTA_GAME_BUNDLE_BUILD "/Data/Raw/SqlText/localized.sq",
                                    data + "/localized.sq", std::filesystem::copy_options::overwrite_existing);
         game::SqlText::ConfigureDb(S("localized.sq"));
     }
@@ -374,7 +374,7 @@ protected:
 
     bool m_BundleUsed = false;
 
-    const std::string m_BundleFile = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    const std::string m_BundleFile = VANTA_GAME_BUNDLE_BUILD "/Data/resources.assets";
     vanta::test::TempDir m_Device;
     vanta::test::TempDir m_Bundle;
     vanta::test::TempDir m_State;

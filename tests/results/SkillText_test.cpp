@@ -5,7 +5,7 @@
 #include "game/base/D.h"
 #include "game/battle/data/SkillDefinitions.h"
 #include "game/battle/formulas/SkillDataParser.h"
-#include "game/screens/units/UnitSkillObject.h"
+#include "game/ui/UnitSkillObject.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "tests/popups/PopupsTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "game/battle/hud/MorvaAnimatedSlider.h"
 #include "game/battle/hud/UIPVPUnitStats.h"
 #include "game/data/player/WaveData.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/tween/HashTween.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UILabel.h"

@@ -7,7 +7,7 @@
 #include "game/battle/hud/MorvaAnimatedSlider.h"
 #include "game/screens/battle/BattleRewardListHandler.h"
 #include "game/screens/battle/BattleRewardSceneNewHandler.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UITweener.h"
 #include "game/tween/HashTween.h"

@@ -12,7 +12,7 @@
 #include "game/screens/gacha/GachaTypeMenu.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UIPanel.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UISprite.h"
 #include "runtime/animation/AnimatorController.h"

@@ -5,7 +5,7 @@
 
 #include "api/Transform.h"
 #include "game/screens/battle/SelectSortHandler.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/widgets/UIFont.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"

@@ -3,7 +3,7 @@
 #include "tests/unitdetails/UnitDetailsTestSupport.h"
 
 #include "game/screens/party/UnitDetailsLayerHandler.h"
-#include "game/screens/units/UnitSkillObject.h"
+#include "game/ui/UnitSkillObject.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"

@@ -4,7 +4,7 @@
 #include "game/content/SqlText.h"
 #include "game/screens/unithub/UnitSkillItemHandler.h"
 #include "game/screens/unithub/UnitSkillListHandler.h"
-#include "game/screens/units/UnitSkillObject.h"
+#include "game/ui/UnitSkillObject.h"
 #include "tests/unitupgrade/UnitUpgradeTestSupport.h"
 
 namespace

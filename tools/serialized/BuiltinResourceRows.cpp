@@ -464,7 +464,7 @@ void AppendSoftTextureRow(std::ostringstream& out)
 }
 
 // The shader text of text drawn with a font: the font texture's alpha times the colour,
-// blended over what is there. Its Metal programs are scripts/metal_programs.py's
+// blended over what is there. Its Metal programs are content/builtin/metal_programs.py's
 // translation of the OpenGL ES 3 one.
 const char kFontShader[] = R"(Shader "GUI/Text Shader" {
     Properties {

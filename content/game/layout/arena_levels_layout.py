@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 # Writes the arena's level from the boss fight's level and the battle HUD's layout: the
 # boss fight's level (content/game/BossFightTutorialScene.txt, read only) is given, in
-# memory, the battle HUD of scripts/battle_hud_layout.py under its UI Root (path ids
+# memory, the battle HUD of content/game/layout/battle_hud_layout.py under its UI Root (path ids
 # 59200-59339); content/game/PVPScene.txt is that level without its cover and combo orbs,
 # with the arena's unit handler, auto battle and controller on the battle manager and
 # the arena HUD (UIPVPStatus, the battle HUD with the time limit's countdown at the top
 # centre; its own objects at 59340-59499).
 # Run from the repository's root after editing the boss fight's level or the HUD:
-# python3 scripts/arena_levels_layout.py
+# python3 content/game/layout/arena_levels_layout.py
 import os
 import re
 import sys

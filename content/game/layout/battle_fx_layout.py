@@ -12,7 +12,7 @@ Each file stands alone (its own scripts, mesh, shader and materials). The battle
 level's HeroicRushCameraHandler lists the roots, earth first. Path ids 55000-55479,
 40 a file. Run from the repository root:
 
-    python3 scripts/battle_fx_layout.py
+    python3 content/game/layout/battle_fx_layout.py
 """
 import os
 import sys

@@ -6,7 +6,7 @@
 # (prefabs/UiLayers/BattleQuitLayer.txt, 54800-54999) and the HUD's objects of the
 # BattleScene level (content/game/BattleScene.txt, between its HUD marks, 54500-54799).
 # Run from the repository's root after editing a position, a sprite or a reference:
-# python3 scripts/battle_hud_layout.py
+# python3 content/game/layout/battle_hud_layout.py
 import importlib.util
 import os
 import sys

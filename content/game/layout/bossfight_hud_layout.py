@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 # Writes the battle HUD into the prologue boss fight's level (content/game/
 # BossFightTutorialScene.txt, between its HUD marks, path ids 57500-57799): the same
-# widgets as the quest battle's HUD (scripts/battle_hud_layout.py), the avatar row
+# widgets as the quest battle's HUD (content/game/layout/battle_hud_layout.py), the avatar row
 # centred at (250, 290) whose buttons the tutorial's steps point at.
 # Run from the repository's root after the battle HUD's layout changes:
-# python3 content/game/bossfight_hud_layout.py
+# python3 content/game/layout/bossfight_hud_layout.py
 import os
 import sys
 

@@ -5,7 +5,7 @@ the two element types), the combo list on the right (ComboListHandler on a clipp
 MXDraggablePanel, rows of 50 + 5 from its hidden row template: striped background, three
 element icons, the combo skill's name and description) and the close button at view
 point (284, 285), on a dimmed view under a root 320 units high. Path ids 59500-59799.
-Run from anywhere: python3 scripts/combo_layout.py"""
+Run from anywhere: python3 content/game/layout/combo_layout.py"""
 import pathlib
 import sys
 

@@ -3,7 +3,7 @@
 # calendar (prefabs/UiLayers/DailyLoginPopup.txt) and the early-bird offer
 # (prefabs/UiLayers/EarlyBirdPopup.txt). It reuses the node and widget builders of
 # the home screen's layout script. Run from the repository's root after editing a
-# position, a sprite or a reference: python3 content/game/firstrun_layout.py
+# position, a sprite or a reference: python3 content/game/layout/firstrun_layout.py
 import os
 import sys
 
@@ -99,7 +99,7 @@ def write_side_menu():
         ('go', 'm_achievementButton', buttons[4]), ('go', 'm_unitNotifIcon', icons[0]),
         ('go', 'm_blacksmithNotifIcon', icons[2]), ('go', 'm_dailyNotifIcon', icons[3]),
         ('go', 'm_achivementNotifIcon', icons[4]), ('comp', 'm_mainArrowNotifIcon', first(mainIcon))])))
-    w = Writer(SIDE_BASE, 2)
+    w = Writer(SIDE_BASE)
     w.assign(root)
     assert w.next <= SIDE_BASE + 300, w.next
     out = [SIDE_MARK,
@@ -192,7 +192,7 @@ def write_daily():
         ('comp', 'm_todayLoginRewardLabel', comp_of(todaylab)), ('go', 'm_todayIconAtlas', None),
         ('go', 'm_todayIconTexture', todayicon), ('go', 'm_collectButton', collect)]))
     root.comp(handler)
-    w = Writer(DAILY_BASE, 0)
+    w = Writer(DAILY_BASE)
     w.assign(root)
     assert w.next <= DAILY_BASE + 490, w.next
     out = header(['The daily login calendar (UiLayers/DailyLoginPopup, DailyLoginLayerHandler): over a',
@@ -262,7 +262,7 @@ def write_early():
         ('comp', 'm_expireInLbl', comp_of(expire)), ('comp', 'm_earlybirdPromo', comp_of(promo)),
         ('comp', 'm_buyButtonLbl', buylab.comps[0]), ('comp', 'm_priceLbl', comp_of(price)),
         ('comp', 'm_timeLbl', comp_of(time)), ('comp', 'm_earlyBirdPromoListHandler', promo_list)])))
-    w = Writer(EARLY_BASE, 0)
+    w = Writer(EARLY_BASE)
     w.assign(root)
     assert w.next <= S_PROMOLIST, w.next
     out = header(['The early-bird offer (UiLayers/EarlyBirdPopup, EarlyBirdLayerHandler): a panel between',
@@ -291,7 +291,7 @@ def write_black():
     snerpo = panel.add(k.label('SnerpoText', 'WAKEUP_TUTORIAL_TEXT_02', view(284, 190), 14, 4, (1, 0.9, 0.4, 1)))
     root.comp(Comp('Behaviour', (0, S_BLACK), refs([
         ('go', 'm_wakeupTextObject', wakeup), ('go', 'm_snerpoTextObject', snerpo), ('float', 'm_animationDuration', 1)])))
-    w = Writer(BLACK_BASE, 0)
+    w = Writer(BLACK_BASE)
     w.assign(root)
     assert w.next <= BLACK_BASE + 100, w.next
     out = header(['The tutorial\'s black layer (UiLayers/BlackTutorialLayer, BlackTutorialLayerHandler): a black',
@@ -341,7 +341,7 @@ def write_guide():
         ('comp', 'm_textBoxAnchor', anchor_comp), ('go', 'm_objRoot', box_root), ('go', 'm_objAvatar', avatar),
         ('go', 'm_objTitleContainer', title_box), ('go', 'm_objTextBox', text_box), ('int', 'm_avatarPrefabID', 0),
         ('float', 'm_delayPerChar', 0.02)])))
-    w = Writer(GUIDE_BASE, 0)
+    w = Writer(GUIDE_BASE)
     w.assign(root)
     assert w.next <= GUIDE_BASE + 100, w.next
     out = header(['The guide text box (UiLayers/GuideTellingLayer, GuideTellingHandler): under a root 640 units',
@@ -406,7 +406,7 @@ def write_story():
         ('comp', 'm_textBoxAnchor', None), ('go', 'm_textBoxRoot', text_box), ('go', 'm_leftAvatar', avatars[0]),
         ('go', 'm_rightAvatar', avatars[1]), ('bool', 'm_isSkipBtnActive', True), ('bool', 'isLeftAvatar', True),
         ('int', 'm_avatarPrefabID', 0), ('float', 'm_delayPerChar', 0.02)])))
-    w = Writer(STORY_BASE, 0)
+    w = Writer(STORY_BASE)
     w.assign(root)
     assert w.next <= STORY_BASE + 100, w.next
     out = header(['The story dialogue (UiLayers/StoryTellingLayer, StoryTellingHandler): under a root 640 units',
@@ -433,7 +433,7 @@ def write_box():
     root.comp(Comp('Behaviour', (0, S_BOX), refs([
         ('comp', 'm_labelContent', content.comps[0]), ('float', 'm_delayPerChar', 0.02),
         ('bool', 'm_instantShowText', True)])))
-    w = Writer(BOX_BASE, 0)
+    w = Writer(BOX_BASE)
     w.assign(root)
     assert w.next <= BOX_BASE + 100, w.next
     out = header(['The tutorial\'s instruction box (UiLayers/TutorialArrowBoxLayer, TutorialBoxHandler): a light',
@@ -493,7 +493,7 @@ def write_arrow():
         ('go', 'm_uiCameraObj', cam), ('go', 'm_arrowRootObj', arrow_root), ('go', 'm_arrowNormal', normal),
         ('go', 'm_arrowSwipeTrevask', swipes[0]), ('go', 'm_arrowSwipe', swipes[1]), ('go', 'm_targetObj', None),
         ('go', 'm_blockObj', None), ('comp', 'm_projectCollisionBox', box_comp)])))
-    w = Writer(ARROW_BASE, 0)
+    w = Writer(ARROW_BASE)
     w.assign(root)
     assert w.next <= S_PROJECT_BOX, w.next
     out = header(['The tutorial\'s pointing arrow (UiLayers/TutorialArrowLayer, TutorialArrowLayerHandler): under',
@@ -530,7 +530,7 @@ def popup_file(name, base, handler_name, build, lines):
     plain = refs([f for f in fields if f[0] != 'raw'])
     raw = [f[2] for f in fields if f[0] == 'raw']
     root.comp(Comp('Behaviour', (0, base + 99), lambda: '\n'.join([plain()] + raw)))
-    w = Writer(base, 0)
+    w = Writer(base)
     w.assign(root)
     assert w.next <= base + 99, w.next
     out = header(lines, base, base + 99)

@@ -4,133 +4,17 @@
 # (prefabs/UiLayers/GachaUILayer.txt), the summon popup (GachaSelectPopup.txt), the
 # result layer (GachaUnitDetail.txt), the star row (prefabs/UIElement/GachaStarRow.txt)
 # and the GachaScreen level (GachaScreen.txt). Run from the repository's root after
-# editing a position, a sprite or a reference: python3 scripts/gacha_layout.py
+# editing a position, a sprite or a reference: python3 content/game/layout/gacha_layout.py
 import os
 import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 
+import widget_prefabs  # noqa: E402
+from widget_prefabs import (FONT, S_ATLAS, S_BUTTONACTION, S_BUTTONSOUND, S_CAMERA, S_LABEL, S_PANEL,  # noqa: E402,F401
+                            S_ROOT, S_SLICED, S_SPRITE, S_TEXTURE, UICAMERA_FIELDS, WIDGET_SHADER, Comp, Node,
+                            Writer, camera_fields, fmtf, layer, panel_fields, refs, script, vp, write_prefab)
 
-def fmtf(v):
-    if isinstance(v, float):
-        s = ('%.4f' % v).rstrip('0').rstrip('.')
-        return s if s not in ('-0', '') else '0'
-    return str(v)
-
-
-class Comp:
-    def __init__(self, kind, script=None, fields=None):
-        self.kind = kind          # 'Behaviour', 'BoxCollider', 'Camera'
-        self.script = script      # (file, id) for behaviours
-        self.fields = fields      # callable -> text lines, or str
-        self.id = None
-
-
-class Node:
-    def __init__(self, name, pos=(0, 0, 0), scale=(1, 1, 1), active=True, layer=0):
-        self.name, self.pos, self.scale, self.active, self.layer = name, pos, scale, active, layer
-        self.comps, self.children, self.parent = [], [], None
-        self.id = self.tid = None
-
-    def add(self, child):
-        child.parent = self
-        self.children.append(child)
-        return child
-
-    def comp(self, c):
-        self.comps.append(c)
-        return c
-
-
-class Writer:
-    last = 0
-
-    def __init__(self, base):
-        self.next = base
-
-    def take(self):
-        v = self.next
-        self.next += 1
-        Writer.last = v
-        return v
-
-    def assign(self, n):
-        n.id = self.take()
-        n.tid = self.take()
-        for c in n.comps:
-            c.id = self.take()
-        for ch in n.children:
-            self.assign(ch)
-
-    def emit(self, n, out):
-        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20, 'Animator': 95, 'SpriteRenderer': 212}
-        out.append('object %d GameObject' % n.id)
-        out.append('  int32 m_Component %d' % (1 + len(n.comps)))
-        out.append('  int32 first 4')
-        out.append('  pptr second 0 %d' % n.tid)
-        for c in n.comps:
-            out.append('  int32 first %d' % kinds[c.kind])
-            out.append('  pptr second 0 %d' % c.id)
-        out.append('  uint32 m_Layer %d' % n.layer)
-        out.append('  string m_Name "%s"' % n.name)
-        out.append('  uint16 m_Tag 0')
-        out.append('  bool m_IsActive %d' % (1 if n.active else 0))
-        out.append('object %d Transform' % n.tid)
-        out.append('  pptr m_GameObject 0 %d' % n.id)
-        out.append('  quaternion m_LocalRotation 0 0 0 1')
-        out.append('  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos))
-        out.append('  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale))
-        out.append('  int32 m_Children %d' % len(n.children))
-        for ch in n.children:
-            out.append('  pptr data 0 %d' % ch.tid)
-        out.append('  pptr m_Father 0 %d' % (n.parent.tid if n.parent else 0))
-        for c in n.comps:
-            if c.kind == 'BoxCollider':
-                out.append('object %d BoxCollider' % c.id)
-                out.append('  pptr m_GameObject 0 %d' % n.id)
-                out.append('  pptr m_Material 0 0')
-                out.append('  bool m_IsTrigger 1')
-                out.append('  bool m_Enabled 1')
-                out.append('  align')
-                out.append('  align')
-                out.append('  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))))
-                out.append('  vector3 m_Center 0 0 0')
-            elif c.kind == 'Camera':
-                out.append('object %d Camera' % c.id)
-                out.append('  pptr m_GameObject 0 %d' % n.id)
-                out.append(c.fields)
-            elif c.kind == 'Animator':
-                out.extend(['object %d Animator' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  uint8 m_Enabled 1',
-                            '  align', '  pptr m_Avatar 0 0', '  pptr m_Controller 0 %d' % c.fields,
-                            '  int32 m_CullingMode 0', '  int32 m_UpdateMode 0', '  bool m_ApplyRootMotion 0',
-                            '  align', '  bool m_HasTransformHierarchy 1',
-                            '  bool m_AllowConstantClipSamplingOptimization 1'])
-            elif c.kind == 'SpriteRenderer':
-                out.extend(['object %d SpriteRenderer' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  bool m_Enabled 1',
-                            '  bool m_CastShadows 0', '  bool m_ReceiveShadows 0', '  uint8 m_LightmapIndex 255',
-                            '  float x 1', '  float y 1', '  float z 0', '  float w 0', '  int32 m_Materials 0',
-                            '  int32 m_SubsetIndices 0', '  pptr m_StaticBatchRoot 0 0', '  bool m_UseLightProbes 0',
-                            '  align', '  pptr m_LightProbeAnchor 0 0', '  align', '  uint32 m_SortingLayerID 0',
-                            '  int16 m_SortingOrder 0', '  align', '  pptr m_Sprite 0 0', '  color m_Color 1 1 1 1',
-                            '  align'])
-            else:
-                out.append('object %d RiziBehaviour' % c.id)
-                out.append('  pptr m_GameObject 0 %d' % n.id)
-                out.append('  uint8 m_Enabled 1')
-                out.append('  align')
-                out.append('  pptr m_Script %d %d' % c.script)
-                out.append('  string m_Name ""')
-                f = c.fields() if callable(c.fields) else (c.fields or '')
-                if f:
-                    out.append(f.rstrip('\n'))
-        for ch in n.children:
-            self.emit(ch, out)
-
-
-# Scripts and shared objects of resources.txt.
-S_PANEL, S_SPRITE, S_SLICED, S_ATLAS, S_LABEL, S_ROOT, S_CAMERA, S_TEXTURE = 120, 121, 122, 123, 125, 126, 127, 128
-S_BUTTONACTION, S_BUTTONSOUND = 141, 154
-WIDGET_SHADER, FONT = 100, 212
 # The gacha atlas file's block: the atlas and the summoning scripts.
 BASE = 28000
 G_TEXTURE, G_MATERIAL, G_ATLAS = BASE + 2, BASE + 3, BASE + 5
@@ -199,14 +83,6 @@ def atlas_line():
     return 'atlas gacha "%s"' % '; '.join(parts)
 
 
-def script(pid, name, folder='Screens', assembly='Morva.dll'):
-    return '\n'.join([
-        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
-        '  string m_PathName "Assets/Scripts/%s/%s.cs"' % (folder, name), '  int32 m_ExecutionOrder 0',
-        '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name, '  string m_Namespace ""',
-        '  string m_AssemblyName "%s"' % assembly, '  bool m_IsEditorScript 0', '  align'])
-
-
 def write_atlas():
     b = BASE
     out = ['# The summoning screens\' atlas (Atlases/GachaAtlas): a cell per sprite of the',
@@ -246,125 +122,15 @@ def write_atlas():
     return '\n'.join(out) + '\n'
 
 
-class Kit:
-    """Widget builders for one file (res: the file id of resources.assets objects)."""
+class Kit(widget_prefabs.Kit):
+    """The shared widget builders on the gacha atlas; a sprite with `gacha=False` takes the
+    interface atlas of resources.assets."""
 
     def __init__(self, res):
-        self.res = res
+        super().__init__(res, G_ATLAS)
 
     def sprite(self, name, sprite, pos, size, depth, color=(1, 1, 1, 1), gacha=True, active=True, behind=3):
-        # The atlas's sprites lie a little behind the labels of their panel (the font is
-        # another draw call, ordered by distance); backdrops further still.
-        pos = (pos[0], pos[1], pos[2] + behind)
-        n = Node(name, pos, (size[0], size[1], 1), active)
-        atlas = G_ATLAS if gacha else 202
-        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot 4\n  int32 mDepth %d\n  pptr mAtlas %d %d\n'
-             '  string mSpriteName "%s"\n  bool mFillCenter 1\n  align' %
-             (' '.join(fmtf(float(c)) for c in color), depth, self.res, atlas, sprite))
-        n.comp(Comp('Behaviour', (self.res, S_SLICED), f))
-        return n
-
-    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True, width=0):
-        n = Node(name, pos, (size, size, 1), active)
-        f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot %d\n  int32 mDepth %d\n  pptr mFont %d %d\n'
-             '  string mText "%s"\n  int32 mMaxLineWidth %d\n  bool mEncoding 1\n  align\n  int32 mMaxLineCount 0\n'
-             '  bool mPassword 0\n  align\n  bool mShowLastChar 0\n  align\n  int32 mEffectStyle 0\n'
-             '  color mEffectColor 0 0 0 1\n  int32 mSymbols 1\n  float x 1\n  float y 1\n  int32 mMorvaFontStyle 0\n'
-             '  float mLineWidth 0\n  bool mMultiline 1\n  align' %
-             (' '.join(fmtf(float(c)) for c in color), pivot, depth, self.res, FONT, text, width))
-        n.comp(Comp('Behaviour', (self.res, S_LABEL), f))
-        return n
-
-    def texture(self, name, pos, size, depth):
-        n = Node(name, pos, (size[0], size[1], 1))
-        n.comp(Comp('Behaviour', (self.res, S_TEXTURE),
-                    '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth %d\n'
-                    '  color mRect 0 0 1 1\n  pptr mShader 0 %d\n  pptr mTexture 0 0' % (depth, WIDGET_SHADER)))
-        return n
-
-    def button(self, name, pos, size, target, function, active=True, sound=True):
-        n = Node(name, pos, (1, 1, 1), active)
-        n.comp(Comp('BoxCollider', fields=size))
-        n.comp(Comp('Behaviour', (self.res, S_BUTTONACTION),
-                    lambda: '  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger 0\n'
-                            '  bool m_includeChildren 0\n  align' % (target.id, function)))
-        if sound:
-            n.comp(Comp('Behaviour', (self.res, S_BUTTONSOUND),
-                        '  string m_soundName ""\n  int32 trigger 0\n  float volume 1\n  float pitch 1'))
-        return n
-
-
-def camera_fields(clear, depth, bits):
-    return ('  uint8 m_Enabled 1\n  align\n  uint32 m_ClearFlags %d\n  float r 0.12\n  float g 0.14\n  float b 0.26\n'
-            '  float a 1\n  float x 0\n  float y 0\n  float width 1\n  float height 1\n  float near 0.3\n  float far 1000\n'
-            '  float fieldOfView 60\n  bool orthographic 1\n  align\n  float orthographicSize 1\n  float m_Depth %s\n'
-            '  uint32 m_Bits %d\n  int32 m_RenderingPath -1\n  pptr m_TargetTexture 0 0\n  uint32 m_TargetDisplay 0\n'
-            '  bool m_HDR 0\n  bool m_OcclusionCulling 0\n  align\n  float m_StereoConvergence 10\n'
-            '  float m_StereoSeparation 0.022' % (clear, fmtf(float(depth)), bits))
-
-
-UICAMERA_FIELDS = ('  bool debug 0\n  align\n  bool useMouse 0\n  align\n  bool useTouch 1\n  align\n  bool allowMultiTouch 0\n'
-                   '  align\n  bool useKeyboard 0\n  align\n  bool useController 0\n  align\n  bool stickyPress 1\n  align\n'
-                   '  int32 eventReceiverMask -1\n  bool clipRaycasts 1\n  align\n  float tooltipDelay 1\n'
-                   '  bool stickyTooltip 1\n  align\n  float mouseDragThreshold 4\n  float mouseClickThreshold 10\n'
-                   '  float touchDragThreshold 40\n  float touchClickThreshold 40\n  float rangeDistance -1\n'
-                   '  string scrollAxisName ""\n  string verticalAxisName ""\n  string horizontalAxisName ""\n'
-                   '  int32 submitKey0 0\n  int32 submitKey1 0\n  int32 cancelKey0 0\n  int32 cancelKey1 0')
-
-
-def panel_fields(clipping=0, clip=(0, 0, 0, 0)):
-    return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
-            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping %d\n'
-            '  color mClipRange %s\n  float x 4\n  float y 4' % (clipping, ' '.join(fmtf(float(v)) for v in clip)))
-
-
-def refs(pairs):
-    """Handler fields in order: (kind, name, value); value a Node, a Comp, a list or a number."""
-    def text():
-        lines = []
-        for kind, name, v in pairs:
-            if kind in ('go', 'comp'):
-                lines.append('  pptr %s 0 %d' % (name, v.id if v is not None else 0))
-            elif kind == 'complist':
-                lines.append('  int32 %s %d' % (name, len(v)))
-                lines.extend('  pptr data 0 %d' % x.id for x in v)
-            elif kind == 'float':
-                lines.append('  float %s %s' % (name, fmtf(float(v))))
-            elif kind == 'int':
-                lines.append('  int32 %s %d' % (name, v))
-        return '\n'.join(lines)
-    return text
-
-
-def vp(x, y, z=0, u=1.0):
-    """A point of the 568 x 320 view (origin top left) under a root 320 / u units high."""
-    return ((x - 284) * u, (160 - y) * u, z)
-
-
-def layer(name, handler_script, handler_fields, build):
-    """A layer prefab: its root with the handler, the camera with its event camera and a
-    UI Root 320 units high holding a panel that `build(panel, root)` fills."""
-    root = Node(name)
-    camera = root.add(Node('Camera', (0, 0, -5)))
-    camera.comp(Comp('Camera', fields=camera_fields(3, 0, 4294967295)))
-    camera.comp(Comp('Behaviour', (0, S_CAMERA), UICAMERA_FIELDS))
-    uiroot = root.add(Node('UI Root'))
-    uiroot.comp(Comp('Behaviour', (0, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
-                                               '  int32 manualHeight 320\n  int32 minimumHeight 320\n'
-                                               '  int32 maximumHeight 1536'))
-    panel = uiroot.add(Node('Panel'))
-    panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
-    refs_of = build(panel, root)
-    root.comps.insert(0, Comp('Behaviour', (0, handler_script), refs(refs_of) if handler_fields else ''))
-    return root
-
-
-def write_prefab(root, base, header):
-    w = Writer(base)
-    w.assign(root)
-    out = list(header)
-    w.emit(root, out)
-    return '\n'.join(out) + '\n'
+        return super().sprite(name, sprite, pos, size, depth, color, gacha, active, behind)
 
 
 k = Kit(0)

@@ -3,110 +3,12 @@
 # (content/game/prefabs/Atlases/HomeAtlas.txt), chapter 1's map
 # (prefabs/Maps/Chapter1.txt), the status bar (prefabs/UiLayers/StatusLayer.txt) and
 # the MainScreen level (MainScreen.txt). Run from the repository's root after editing
-# a position, a sprite or a reference: python3 scripts/home_layout.py
+# a position, a sprite or a reference: python3 content/game/layout/home_layout.py
 import sys, os
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 
-def fmtf(v):
-    if isinstance(v, float):
-        s = ('%.4f' % v).rstrip('0').rstrip('.')
-        return s if s not in ('-0', '') else '0'
-    return str(v)
-
-
-class Comp:
-    def __init__(self, kind, script=None, fields=None):
-        self.kind = kind          # 'Behaviour', 'BoxCollider', 'Camera'
-        self.script = script      # (file, id) for behaviours
-        self.fields = fields      # callable -> text lines (after m_Name), or str
-        self.id = None
-
-
-class Node:
-    def __init__(self, name, pos=(0, 0, 0), scale=(1, 1, 1), active=True, layer=0):
-        self.name, self.pos, self.scale, self.active, self.layer = name, pos, scale, active, layer
-        self.comps, self.children, self.parent = [], [], None
-        self.id = self.tid = None
-
-    def add(self, child):
-        child.parent = self
-        self.children.append(child)
-        return child
-
-    def comp(self, c):
-        self.comps.append(c)
-        return c
-
-
-class Writer:
-    def __init__(self, base, res):
-        self.next = base
-        self.res = res   # file id of resources.assets objects (0 inside it, 2 from a level)
-        self.extra = []
-
-    def take(self):
-        v = self.next
-        self.next += 1
-        return v
-
-    def assign(self, n):
-        n.id = self.take()
-        n.tid = self.take()
-        for c in n.comps:
-            c.id = self.take()
-        for ch in n.children:
-            self.assign(ch)
-
-    def emit(self, n, out):
-        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
-        out.append('object %d GameObject' % n.id)
-        out.append('  int32 m_Component %d' % (1 + len(n.comps)))
-        out.append('  int32 first 4')
-        out.append('  pptr second 0 %d' % n.tid)
-        for c in n.comps:
-            out.append('  int32 first %d' % kinds[c.kind])
-            out.append('  pptr second 0 %d' % c.id)
-        out.append('  uint32 m_Layer %d' % n.layer)
-        out.append('  string m_Name "%s"' % n.name)
-        out.append('  uint16 m_Tag 0')
-        out.append('  bool m_IsActive %d' % (1 if n.active else 0))
-        out.append('object %d Transform' % n.tid)
-        out.append('  pptr m_GameObject 0 %d' % n.id)
-        out.append('  quaternion m_LocalRotation 0 0 0 1')
-        out.append('  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos))
-        out.append('  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale))
-        out.append('  int32 m_Children %d' % len(n.children))
-        for ch in n.children:
-            out.append('  pptr data 0 %d' % ch.tid)
-        out.append('  pptr m_Father 0 %d' % (n.parent.tid if n.parent else 0))
-        for c in n.comps:
-            if c.kind == 'BoxCollider':
-                out.append('object %d BoxCollider' % c.id)
-                out.append('  pptr m_GameObject 0 %d' % n.id)
-                out.append('  pptr m_Material 0 0')
-                out.append('  bool m_IsTrigger 1')
-                out.append('  bool m_Enabled 1')
-                out.append('  align')
-                out.append('  align')
-                out.append('  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))))
-                out.append('  vector3 m_Center 0 0 0')
-            elif c.kind == 'Camera':
-                out.append('object %d Camera' % c.id)
-                out.append('  pptr m_GameObject 0 %d' % n.id)
-                out.append(c.fields)
-            else:
-                out.append('object %d RiziBehaviour' % c.id)
-                out.append('  pptr m_GameObject 0 %d' % n.id)
-                out.append('  uint8 m_Enabled 1')
-                out.append('  align')
-                out.append('  pptr m_Script %d %d' % c.script)
-                out.append('  string m_Name ""')
-                f = c.fields() if callable(c.fields) else (c.fields or '')
-                if f:
-                    out.append(f.rstrip('\n'))
-        for ch in n.children:
-            self.emit(ch, out)
+from widget_prefabs import UICAMERA_FIELDS, Comp, Node, Writer, camera_fields, fmtf, script  # noqa: E402,F401
 
 
 # Scripts of resources.txt (toolkit and game).
@@ -149,14 +51,6 @@ def atlas_line():
             s += ' ' + c[8]
         parts.append(s)
     return 'atlas home "%s"' % '; '.join(parts)
-
-
-def script(pid, name, folder='Screens', assembly='Morva.dll'):
-    return '\n'.join([
-        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
-        '  string m_PathName "Assets/Scripts/%s/%s.cs"' % (folder, name), '  int32 m_ExecutionOrder 0',
-        '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name, '  string m_Namespace ""',
-        '  string m_AssemblyName "%s"' % assembly, '  bool m_IsEditorScript 0', '  align'])
 
 
 def write_atlas():
@@ -239,24 +133,6 @@ class Kit:
     @staticmethod
     def behaviour(node, script, fields):
         return node.comp(Comp('Behaviour', script, fields))
-
-
-def camera_fields(clear, depth, bits):
-    return ('  uint8 m_Enabled 1\n  align\n  uint32 m_ClearFlags %d\n  float r 0.12\n  float g 0.14\n  float b 0.26\n'
-            '  float a 1\n  float x 0\n  float y 0\n  float width 1\n  float height 1\n  float near 0.3\n  float far 1000\n'
-            '  float fieldOfView 60\n  bool orthographic 1\n  align\n  float orthographicSize 1\n  float m_Depth %s\n'
-            '  uint32 m_Bits %d\n  int32 m_RenderingPath -1\n  pptr m_TargetTexture 0 0\n  uint32 m_TargetDisplay 0\n'
-            '  bool m_HDR 0\n  bool m_OcclusionCulling 0\n  align\n  float m_StereoConvergence 10\n'
-            '  float m_StereoSeparation 0.022' % (clear, fmtf(float(depth)), bits))
-
-
-UICAMERA_FIELDS = ('  bool debug 0\n  align\n  bool useMouse 0\n  align\n  bool useTouch 1\n  align\n  bool allowMultiTouch 0\n'
-                   '  align\n  bool useKeyboard 0\n  align\n  bool useController 0\n  align\n  bool stickyPress 1\n  align\n'
-                   '  int32 eventReceiverMask -1\n  bool clipRaycasts 1\n  align\n  float tooltipDelay 1\n'
-                   '  bool stickyTooltip 1\n  align\n  float mouseDragThreshold 4\n  float mouseClickThreshold 10\n'
-                   '  float touchDragThreshold 40\n  float touchClickThreshold 40\n  float rangeDistance -1\n'
-                   '  string scrollAxisName ""\n  string verticalAxisName ""\n  string horizontalAxisName ""\n'
-                   '  int32 submitKey0 0\n  int32 submitKey1 0\n  int32 cancelKey0 0\n  int32 cancelKey1 0')
 
 
 def panel_fields(clip=None, clipping=0):
@@ -374,7 +250,7 @@ def write_map():
         nodes.append(n)
     handler = Comp('Behaviour', (0, S_MAP), lambda: '  pptr m_parentNode 0 %d' % parent.id)
     handler_holder.comp(handler)
-    w = Writer(base, 0)
+    w = Writer(base)
     w.assign(root)
     assert w.next <= 25000, w.next
     out = ['# The quest map of chapter 1 (Maps/Chapter1, UIMapHandler): eight nodes "1" to "8"',
@@ -445,7 +321,7 @@ def write_status():
         ('go', 'm_expProgressBarObj', exp),
         ('go', 'm_shardBarObj', shard), ('go', 'm_goldPlusButton', plusC), ('golist', 'm_pvpGemObjs', pvp)]))
     root.comp(handler)
-    w = Writer(base, 0)
+    w = Writer(base)
     w.assign(root)
     assert w.next <= 25300, w.next
     out = ['# The status bar (UiLayers/StatusLayer, StatusLayerHandler): along the top of the view',
@@ -549,7 +425,7 @@ def write_level():
     camera = Node('Main Camera', (0, 0, -5))
     camera.comp(Comp('Camera', fields=camera_fields(2, -1, 1023)))
     camera.comp(Comp('Behaviour', R(S_CAMERA), UICAMERA_FIELDS))
-    w = Writer(40, 2)
+    w = Writer(40)
     w.assign(camera)
     w.assign(uiroot)
     w.assign(scene)

@@ -7,11 +7,13 @@
 # the row, four battle-item slots (ManageItemEquipSlot, each a tap to the item picker and
 # a remove button) across y 215, the team-info button at (60, 40) and the attack button
 # at (470, 285) with its caption and the energy cost. Run from the repository's root after
-# editing a position, a sprite or a reference: python3 scripts/reward_layout.py
+# editing a position, a sprite or a reference: python3 content/game/layout/reward_layout.py
 import os
 import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
+
+from widget_prefabs import Comp, Node, Writer, fmtf, refs, script  # noqa: E402,F401
 
 # Scripts and shared objects of resources.txt: widgets, the interface atlas and its font.
 S_PANEL, S_SLICED, S_LABEL, S_ROOT, S_CAMERA, S_TEXTURE = 120, 122, 125, 126, 127, 128
@@ -21,114 +23,6 @@ WIDGET_SHADER, FONT, ATLAS = 100, 212, 202
 BASE = 54000
 (S_CONFIRM, S_DRAGLIST, S_PAGE, S_SLOT, S_SQUADDATA, S_DRAG, S_ITEMSLOT) = range(BASE, BASE + 7)
 FIRST_OBJECT, LAST_ID = BASE + 20, BASE + 499
-
-
-def fmtf(v):
-    if isinstance(v, float):
-        s = ('%.4f' % v).rstrip('0').rstrip('.')
-        return s if s not in ('-0', '') else '0'
-    return str(v)
-
-
-class Comp:
-    def __init__(self, kind, script=None, fields=None):
-        self.kind = kind          # 'Behaviour', 'BoxCollider', 'Camera'
-        self.script = script      # the script's path id, for behaviours
-        self.fields = fields      # text, or a callable giving it once ids are known
-        self.id = None
-
-
-class Node:
-    def __init__(self, name, pos=(0, 0, 0), scale=(1, 1, 1), active=True):
-        self.name, self.pos, self.scale, self.active = name, pos, scale, active
-        self.comps, self.children, self.parent = [], [], None
-        self.id = self.tid = None
-
-    def add(self, child):
-        child.parent = self
-        self.children.append(child)
-        return child
-
-    def comp(self, c):
-        self.comps.append(c)
-        return c
-
-
-class Writer:
-    def __init__(self, base):
-        self.next = base
-
-    def take(self):
-        v = self.next
-        self.next += 1
-        assert v <= LAST_ID, 'the layer runs past its path-id block'
-        return v
-
-    def assign(self, n):
-        n.id, n.tid = self.take(), self.take()
-        for c in n.comps:
-            c.id = self.take()
-        for ch in n.children:
-            self.assign(ch)
-
-    def emit(self, n, out):
-        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
-        out += ['object %d GameObject' % n.id, '  int32 m_Component %d' % (1 + len(n.comps)), '  int32 first 4',
-                '  pptr second 0 %d' % n.tid]
-        for c in n.comps:
-            out += ['  int32 first %d' % kinds[c.kind], '  pptr second 0 %d' % c.id]
-        out += ['  uint32 m_Layer 0', '  string m_Name "%s"' % n.name, '  uint16 m_Tag 0',
-                '  bool m_IsActive %d' % (1 if n.active else 0),
-                'object %d Transform' % n.tid, '  pptr m_GameObject 0 %d' % n.id, '  quaternion m_LocalRotation 0 0 0 1',
-                '  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos),
-                '  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale),
-                '  int32 m_Children %d' % len(n.children)]
-        out += ['  pptr data 0 %d' % ch.tid for ch in n.children]
-        out.append('  pptr m_Father 0 %d' % (n.parent.tid if n.parent else 0))
-        for c in n.comps:
-            if c.kind == 'BoxCollider':
-                out += ['object %d BoxCollider' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  pptr m_Material 0 0',
-                        '  bool m_IsTrigger 1', '  bool m_Enabled 1', '  align', '  align',
-                        '  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))),
-                        '  vector3 m_Center 0 0 0']
-            elif c.kind == 'Camera':
-                out += ['object %d Camera' % c.id, '  pptr m_GameObject 0 %d' % n.id, c.fields]
-            else:
-                out += ['object %d RiziBehaviour' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  uint8 m_Enabled 1',
-                        '  align', '  pptr m_Script 0 %d' % c.script, '  string m_Name ""']
-                f = c.fields() if callable(c.fields) else (c.fields or '')
-                if f:
-                    out.append(f.rstrip('\n'))
-        for ch in n.children:
-            self.emit(ch, out)
-
-
-def script(pid, name, folder):
-    return '\n'.join([
-        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
-        '  string m_PathName "Assets/Scripts/%s/%s.cs"' % (folder, name), '  int32 m_ExecutionOrder 0',
-        '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name, '  string m_Namespace ""',
-        '  string m_AssemblyName "Morva.dll"', '  bool m_IsEditorScript 0', '  align'])
-
-
-def refs(pairs):
-    """Serialized fields in order: (kind, name, value); value a Node, a Comp, a list or a number."""
-    def text():
-        lines = []
-        for kind, name, v in pairs:
-            if kind in ('go', 'comp'):
-                lines.append('  pptr %s 0 %d' % (name, v.id if v is not None else 0))
-            elif kind == 'complist':
-                lines.append('  int32 %s %d' % (name, len(v)))
-                lines.extend('  pptr data 0 %d' % x.id for x in v)
-            elif kind == 'float':
-                lines.append('  float %s %s' % (name, fmtf(float(v))))
-            elif kind == 'int':
-                lines.append('  int32 %s %d' % (name, v))
-            elif kind == 'bool':
-                lines += ['  bool %s %d' % (name, 1 if v else 0), '  align']
-        return '\n'.join(lines)
-    return text
 
 
 def vp(x, y, z=0):
@@ -303,7 +197,7 @@ def write_confirm():
         ('comp', 'm_battleConfirmSquadListHandler', squad_list), ('comp', 'm_squadLabel', squad_label.comps[0]),
         ('go', 'm_atkBtnObj', attack), ('go', 'm_btnTeamInfo', info), ('comp', 'm_rightWindowSlider', None),
         ('comp', 'm_attackStaminaLabel', cost.comps[0]), ('comp', 'm_labelAtkBtn', attack_label.comps[0])])))
-    w = Writer(FIRST_OBJECT)
+    w = Writer(FIRST_OBJECT, LAST_ID)
     w.assign(root)
     out = [
         '# The battle confirmation layer (UiLayers/BattleConfirmLayerNew, BattleConfirmLayerNewHandler):',

@@ -6,7 +6,7 @@
 # popups (UnitEvolveDetailsPopup.txt, UnitPromotionDetailsPopup.txt, UnitHowToGetPopup.txt)
 # in 56550-56999, and the unit selection layer (UnitSelectLayer.txt, its script and objects in
 # 91000-91299). Run from the repository's root after editing a position, a sprite or a
-# reference: python3 scripts/squads_layout.py
+# reference: python3 content/game/layout/squads_layout.py
 import os
 import sys
 

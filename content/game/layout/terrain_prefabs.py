@@ -8,7 +8,7 @@ through two waypoints, so that march is a run, a hop onto a ledge and a fall. A
 ground strip and a back wall in two flat colours show where the units stand. The
 arena map has one stop point. Run from the repository root:
 
-    python3 scripts/terrain_prefabs.py
+    python3 content/game/layout/terrain_prefabs.py
 """
 import math
 import os

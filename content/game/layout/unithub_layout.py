@@ -2,99 +2,13 @@
 # Writes the unit hub's content texts from one layout: its atlas with the unit screens'
 # scripts (content/game/prefabs/Atlases/UnitHubAtlas.txt) and the hub's layer
 # (prefabs/UiLayers/UIUnitSquadNew.txt). Run from the repository's root after editing
-# a position, a sprite or a reference: python3 scripts/unithub_layout.py
+# a position, a sprite or a reference: python3 content/game/layout/unithub_layout.py
 import os
 import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 
-
-def fmtf(v):
-    if isinstance(v, float):
-        s = ('%.4f' % v).rstrip('0').rstrip('.')
-        return s if s not in ('-0', '') else '0'
-    return str(v)
-
-
-class Comp:
-    def __init__(self, kind, script=None, fields=None):
-        self.kind, self.script, self.fields, self.id = kind, script, fields, None
-
-
-class Node:
-    def __init__(self, name, pos=(0, 0, 0), scale=(1, 1, 1), active=True, layer=0):
-        self.name, self.pos, self.scale, self.active, self.layer = name, pos, scale, active, layer
-        self.comps, self.children, self.parent = [], [], None
-        self.id = self.tid = None
-
-    def add(self, child):
-        child.parent = self
-        self.children.append(child)
-        return child
-
-    def comp(self, c):
-        self.comps.append(c)
-        return c
-
-
-class Writer:
-    def __init__(self, base, limit):
-        self.next, self.limit = base, limit
-
-    def take(self):
-        v = self.next
-        self.next += 1
-        assert v <= self.limit, 'the block is full'
-        return v
-
-    def assign(self, n):
-        # A subtree laid out by a section with a block of its own keeps its ids.
-        if n.id is None:
-            n.id = self.take()
-            n.tid = self.take()
-            for c in n.comps:
-                c.id = self.take()
-        for ch in n.children:
-            self.assign(ch)
-
-    def emit(self, n, out):
-        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
-        out.append('object %d GameObject' % n.id)
-        out.append('  int32 m_Component %d' % (1 + len(n.comps)))
-        out.append('  int32 first 4')
-        out.append('  pptr second 0 %d' % n.tid)
-        for c in n.comps:
-            out.append('  int32 first %d' % kinds[c.kind])
-            out.append('  pptr second 0 %d' % c.id)
-        out.append('  uint32 m_Layer %d' % n.layer)
-        out.append('  string m_Name "%s"' % n.name)
-        out.append('  uint16 m_Tag 0')
-        out.append('  bool m_IsActive %d' % (1 if n.active else 0))
-        out.append('object %d Transform' % n.tid)
-        out.append('  pptr m_GameObject 0 %d' % n.id)
-        out.append('  quaternion m_LocalRotation 0 0 0 1')
-        out.append('  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos))
-        out.append('  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale))
-        out.append('  int32 m_Children %d' % len(n.children))
-        for ch in n.children:
-            out.append('  pptr data 0 %d' % ch.tid)
-        out.append('  pptr m_Father 0 %d' % (n.parent.tid if n.parent else 0))
-        for c in n.comps:
-            if c.kind == 'BoxCollider':
-                out += ['object %d BoxCollider' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  pptr m_Material 0 0',
-                        '  bool m_IsTrigger 1', '  bool m_Enabled 1', '  align', '  align',
-                        '  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))),
-                        '  vector3 m_Center 0 0 0']
-            elif c.kind == 'Camera':
-                out += ['object %d Camera' % c.id, '  pptr m_GameObject 0 %d' % n.id, c.fields]
-            else:
-                out += ['object %d RiziBehaviour' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  uint8 m_Enabled 1',
-                        '  align', '  pptr m_Script %d %d' % c.script, '  string m_Name ""']
-                f = c.fields() if callable(c.fields) else (c.fields or '')
-                if f:
-                    out.append(f.rstrip('\n'))
-        for ch in n.children:
-            self.emit(ch, out)
+from widget_prefabs import UICAMERA_FIELDS, Comp, Node, Writer, camera_fields, fmtf, panel_fields  # noqa: E402,F401
 
 
 # Scripts and shared objects of resources.txt.
@@ -236,30 +150,6 @@ def button(parent, name, sprite_name, pos, size, target, function, caption='', a
     b.add(sprite('Background', sprite_name, (0, 0, 0), size, depth, atlas=atlas))
     cap = b.add(label('Caption', caption, (0, 0, -1), 12, depth + 1)) if caption is not None else None
     return b, cap
-
-
-def camera_fields(clear, depth, bits):
-    return ('  uint8 m_Enabled 1\n  align\n  uint32 m_ClearFlags %d\n  float r 0.12\n  float g 0.14\n  float b 0.26\n'
-            '  float a 1\n  float x 0\n  float y 0\n  float width 1\n  float height 1\n  float near 0.3\n  float far 1000\n'
-            '  float fieldOfView 60\n  bool orthographic 1\n  align\n  float orthographicSize 1\n  float m_Depth %s\n'
-            '  uint32 m_Bits %d\n  int32 m_RenderingPath -1\n  pptr m_TargetTexture 0 0\n  uint32 m_TargetDisplay 0\n'
-            '  bool m_HDR 0\n  bool m_OcclusionCulling 0\n  align\n  float m_StereoConvergence 10\n'
-            '  float m_StereoSeparation 0.022' % (clear, fmtf(float(depth)), bits))
-
-
-UICAMERA_FIELDS = ('  bool debug 0\n  align\n  bool useMouse 0\n  align\n  bool useTouch 1\n  align\n  bool allowMultiTouch 0\n'
-                   '  align\n  bool useKeyboard 0\n  align\n  bool useController 0\n  align\n  bool stickyPress 1\n  align\n'
-                   '  int32 eventReceiverMask -1\n  bool clipRaycasts 1\n  align\n  float tooltipDelay 1\n'
-                   '  bool stickyTooltip 1\n  align\n  float mouseDragThreshold 4\n  float mouseClickThreshold 10\n'
-                   '  float touchDragThreshold 40\n  float touchClickThreshold 40\n  float rangeDistance -1\n'
-                   '  string scrollAxisName ""\n  string verticalAxisName ""\n  string horizontalAxisName ""\n'
-                   '  int32 submitKey0 0\n  int32 submitKey1 0\n  int32 cancelKey0 0\n  int32 cancelKey1 0')
-
-
-def panel_fields(clipping=0, clip=(0, 0, 0, 0)):
-    return ('  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
-            '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping %d\n'
-            '  color mClipRange %s\n  float x 4\n  float y 4' % (clipping, ' '.join(fmtf(float(v)) for v in clip)))
 
 
 # The grid's draggable panel: vertical drags kept within the panel, with momentum.
@@ -673,7 +563,6 @@ def write_equip():
     return '\n'.join(out) + '\n'
 
 
-
 # ---------------------------------------------------------------- the upgrade screens
 # The level-up page's content inside the hub's layer, its atlas, the summon popup and
 # the upgrade screens' scripts, in path ids 53500-53899.
@@ -850,7 +739,6 @@ def level_page_content(page, hub_caption, hub):
     for child in page.children:
         if child is not hub_caption:
             w.assign(child)
-
 
 
 def write_summon():

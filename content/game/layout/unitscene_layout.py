@@ -7,7 +7,7 @@
 # button (the block after NAV_MARK in content/game/MainScreen.txt, placed before the
 # side menu's block). It reuses the node and widget builders of the home screen's
 # layout script; run it after that script and the first-run script, from the
-# repository's root: python3 scripts/unitscene_layout.py
+# repository's root: python3 content/game/layout/unitscene_layout.py
 import os
 import sys
 
@@ -413,7 +413,7 @@ def write_level():
         ('go', 'm_allUnitLayer', browser), ('go', 'm_manageSellLayer', sell), ('go', 'm_enhanceLayer', None),
         ('go', 'm_evolveLayer', evolve), ('go', 'm_equipLayer', None), ('go', 'm_soloLayer', solo),
         ('comp', 'headerText', first(header))]))
-    w = Writer(LEVEL_BASE, RES)
+    w = Writer(LEVEL_BASE)
     w.assign(camera)
     w.assign(uiroot)
     w.assign(scene)
@@ -542,7 +542,7 @@ def write_formation():
                                                               '"OnUnitClicked"\n  int32 m_trigger 0\n'
                                                               '  bool m_includeChildren 0\n  align' % root.id))
         sort_button = button(panel, 'BtnSort', 'btn_sort', vp(480, 290), (56, 24), root, 'OnSortClicked', depth=20)
-        w = Writer(FORMATION_BASE, 0)
+        w = Writer(FORMATION_BASE)
         w.assign(root)
         assert w.next <= NAV_BASE, w.next
     finally:
@@ -570,7 +570,7 @@ def write_navigation():
     bar.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields()))
     bar.comp(behaviour(SID['UINavigationLayer'], []))
     unit = button(bar, 'UnitButton', 'btn_units', vp(190, 292), (30, 24), bar, 'OnUnitButtonPressed', depth=30)
-    w = Writer(NAV_BASE, RES)
+    w = Writer(NAV_BASE)
     w.assign(root)
     assert w.next <= BASE + 1000, w.next
     out = [NAV_MARK,

@@ -4,7 +4,7 @@
 # squad-editing popup (prefabs/UiLayers/UnitSelectPopup.txt), the sort popup
 # (SortPopup.txt), the unit details popup (UnitDetailPopup.txt) and the star row
 # (prefabs/UIElement/UnitStarRow.txt). Run from the repository's root after editing a
-# position, a sprite or a reference: python3 content/game/unitselect_layout.py
+# position, a sprite or a reference: python3 content/game/layout/unitselect_layout.py
 import os
 import sys
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 # Writes the unit detail's upgrade layers from one layout, with the unit hub's widget kit
-# (scripts/unithub_layout.py, read without writing its files): the evolution
+# (content/game/layout/unithub_layout.py, read without writing its files): the evolution
 # (prefabs/UiLayers/UIUnitEvolve.txt, with the layers' scripts and animator controllers),
 # its success animation (UIUnitEvolveSuccess.txt), the enhancement's success animation
 # (UIUnitEnhanceSuccess.txt) and the equipment layer (UIUnitEquip.txt), in path ids
 # 70000-71599. Run from the repository's root after editing a position, a sprite or a
-# reference: python3 scripts/unitupgrade_layout.py
+# reference: python3 content/game/layout/unitupgrade_layout.py
 import os
 import sys
 

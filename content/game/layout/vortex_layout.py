@@ -4,7 +4,7 @@
 # (vortex_textures.txt), the event layer (prefabs/UiLayers/VortexEventLayer.txt) and
 # the VortexScene level (VortexScene.txt). It reuses the node and widget builders of
 # the first-run layout script. Run from the repository's root after editing a
-# position, a sprite or a reference: python3 content/game/vortex_layout.py
+# position, a sprite or a reference: python3 content/game/layout/vortex_layout.py
 import os
 import sys
 
@@ -278,7 +278,7 @@ def write_level():
         ('go', 'fireEvoMenu', tiles['FireTile']), ('go', 'earthEvoMenu', tiles['EarthTile']),
         ('go', 'darkEvoMenu', tiles['DarkTile']), ('go', 'waterEvoMenu', tiles['WaterTile']),
         ('go', 'airEvoMenu', tiles['AirTile']), ('go', 'lightEvoMenu', tiles['LightTile'])])))
-    w = Writer(40, 2)
+    w = Writer(40)
     w.assign(camera)
     w.assign(uiroot)
     out = ['# The VortexScene level (build index 3, file level2): a camera clearing to dark slate that',
@@ -352,7 +352,7 @@ def write_event_layer():
         ('comp', 'm_eventTimeLeftLabel', comp_of(tvalue)), ('comp', 'm_creatureSprite', comp_of(creature)),
         ('comp', 'm_eventListHandler', list_comp), ('comp', 'm_eventDifficultyLabel', comp_of(diff)),
         ('comp', 'm_timeLeftLabel', comp_of(tleft))])))
-    w = Writer(LAYER_BASE, 0)
+    w = Writer(LAYER_BASE)
     w.assign(root)
     assert w.next <= LAYER_BASE + 200, w.next
     out = header(['The event layer (UiLayers/VortexEventLayer, VortexEventLayerHandler): over a darkened',
@@ -396,7 +396,7 @@ def write_difficulty_popup():
         ('go', 'm_lockNormal', locks['Medium']), ('comp', 'm_imgHard', comp_of(images['Hard'])),
         ('go', 'm_lockHard', locks['Hard']), ('comp', 'm_vortexDifficultyListHandler', None),
         ('comp', 'm_numTriesValue', None), ('comp', 'm_energyUseValue', None), ('go', 'm_difficultyList', None)])))
-    w = Writer(POPUP_BASE, 0)
+    w = Writer(POPUP_BASE)
     w.assign(root)
     assert w.next <= POPUP_BASE + 200, w.next
     out = header(['The difficulty choice of a resource event (UiLayers/VortexDifficultyPopup,',

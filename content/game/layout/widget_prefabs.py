@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-# The widget prefabs' writer shared by the layout scripts of the squad and unit
-# selection screens: objects and their components, path ids handed out in order, the
-# widget builders on one atlas, the layer prefab (camera, event camera, UI Root of 320
-# units, panel) and the handler's serialized references. Imported, never run.
+# The content writer the layout scripts share: objects and their components, path ids
+# handed out in order, the widget builders on one atlas, the layer prefab (camera, event
+# camera, UI Root of 320 units, panel) and a handler's serialized references. Imported,
+# never run.
 
 def fmtf(v):
     if isinstance(v, float):
@@ -14,7 +14,7 @@ def fmtf(v):
 class Comp:
     def __init__(self, kind, script=None, fields=None):
         self.kind = kind          # 'Behaviour', 'BoxCollider', 'Camera'
-        self.script = script      # (file, id) for behaviours
+        self.script = script      # (file, id) for behaviours, or the id alone in file 0
         self.fields = fields      # callable -> text lines, or str
         self.id = None
 
@@ -36,12 +36,18 @@ class Node:
 
 
 class Writer:
-    def __init__(self, base):
-        self.next = base
+    """Hands out path ids from `base` in order (at most `limit`, where given) and writes
+    a tree of nodes as objects."""
+    last = 0  # the last path id any writer handed out
+
+    def __init__(self, base, limit=None):
+        self.next, self.limit = base, limit
 
     def take(self):
         v = self.next
+        assert self.limit is None or v <= self.limit, 'the path-id block is full'
         self.next += 1
+        Writer.last = v
         return v
 
     def assign(self, n):
@@ -55,7 +61,7 @@ class Writer:
             self.assign(ch)
 
     def emit(self, n, out):
-        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20}
+        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20, 'Animator': 95, 'SpriteRenderer': 212}
         out.append('object %d GameObject' % n.id)
         out.append('  int32 m_Component %d' % (1 + len(n.comps)))
         out.append('  int32 first 4')
@@ -91,12 +97,26 @@ class Writer:
                 out.append('object %d Camera' % c.id)
                 out.append('  pptr m_GameObject 0 %d' % n.id)
                 out.append(c.fields)
+            elif c.kind == 'Animator':
+                out.extend(['object %d Animator' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  uint8 m_Enabled 1',
+                            '  align', '  pptr m_Avatar 0 0', '  pptr m_Controller 0 %d' % c.fields,
+                            '  int32 m_CullingMode 0', '  int32 m_UpdateMode 0', '  bool m_ApplyRootMotion 0',
+                            '  align', '  bool m_HasTransformHierarchy 1',
+                            '  bool m_AllowConstantClipSamplingOptimization 1'])
+            elif c.kind == 'SpriteRenderer':
+                out.extend(['object %d SpriteRenderer' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  bool m_Enabled 1',
+                            '  bool m_CastShadows 0', '  bool m_ReceiveShadows 0', '  uint8 m_LightmapIndex 255',
+                            '  float x 1', '  float y 1', '  float z 0', '  float w 0', '  int32 m_Materials 0',
+                            '  int32 m_SubsetIndices 0', '  pptr m_StaticBatchRoot 0 0', '  bool m_UseLightProbes 0',
+                            '  align', '  pptr m_LightProbeAnchor 0 0', '  align', '  uint32 m_SortingLayerID 0',
+                            '  int16 m_SortingOrder 0', '  align', '  pptr m_Sprite 0 0', '  color m_Color 1 1 1 1',
+                            '  align'])
             else:
                 out.append('object %d RiziBehaviour' % c.id)
                 out.append('  pptr m_GameObject 0 %d' % n.id)
                 out.append('  uint8 m_Enabled 1')
                 out.append('  align')
-                out.append('  pptr m_Script %d %d' % c.script)
+                out.append('  pptr m_Script %d %d' % (c.script if isinstance(c.script, tuple) else (0, c.script)))
                 out.append('  string m_Name ""')
                 f = c.fields() if callable(c.fields) else (c.fields or '')
                 if f:
@@ -194,11 +214,13 @@ def refs(pairs):
         for kind, name, v in pairs:
             if kind in ('go', 'comp'):
                 lines.append('  pptr %s 0 %d' % (name, v.id if v is not None else 0))
-            elif kind == 'complist':
+            elif kind in ('complist', 'golist'):
                 lines.append('  int32 %s %d' % (name, len(v)))
                 lines.extend('  pptr data 0 %d' % x.id for x in v)
             elif kind == 'float':
                 lines.append('  float %s %s' % (name, fmtf(float(v))))
+            elif kind == 'double':
+                lines.append('  double %s %s' % (name, fmtf(float(v))))
             elif kind == 'int':
                 lines.append('  int32 %s %d' % (name, v))
             elif kind == 'bool':
@@ -208,6 +230,15 @@ def refs(pairs):
                 lines.append('  vector3 %s %s' % (name, ' '.join(fmtf(float(x)) for x in v)))
         return '\n'.join(lines)
     return text
+
+
+def script(pid, name, folder='Screens', assembly='Morva.dll'):
+    """A script object of the resource file: its class in Assets/Scripts/<folder>/."""
+    return '\n'.join([
+        'object %d RiziScript' % pid, '  string m_Name "%s"' % name, '  string m_Script ""',
+        '  string m_PathName "Assets/Scripts/%s/%s.cs"' % (folder, name), '  int32 m_ExecutionOrder 0',
+        '  uint32 m_PropertiesHash 0', '  string m_ClassName "%s"' % name, '  string m_Namespace ""',
+        '  string m_AssemblyName "%s"' % assembly, '  bool m_IsEditorScript 0', '  align'])
 
 
 def vp(x, y, z=0, u=1.0):

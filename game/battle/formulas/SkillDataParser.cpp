@@ -4,7 +4,7 @@
 #include "game/content/LocalizationService.h"
 #include "game/data/records/RecordFields.h"
 #include "game/data/records/SkillRecords.h"
-#include "game/screens/units/UnitSkillObject.h"
+#include "game/ui/UnitSkillObject.h"
 #include "objrt/box.h"
 #include "objrt/fmt.h"
 #include "objrt/text.h"

@@ -45,6 +45,8 @@ public:
     void Init() override {}
     void OnEnable() override {}
     void OnDisable() override {}
+    // The list's own CreateList stands beside the base list's, which it does not replace.
+    using Base::CreateList;
     // The grid of five a row, 100 apart, vertical, not looping.
     void CreateList(int32_t createCount, int32_t dataCount);
     // Dragging only when more than three items were made.

@@ -7,7 +7,7 @@
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/content/UnitAssetService.h"
 #include "game/data/player/WaveData.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISlider.h"

@@ -12,7 +12,7 @@
 #include "game/content/SqlText.h"
 #include "game/data/player/WaveData.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/widgets/UITexture.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/box.h"

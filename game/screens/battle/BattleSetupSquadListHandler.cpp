@@ -7,7 +7,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/battle/BattleConfirmSquadUnitItem.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"

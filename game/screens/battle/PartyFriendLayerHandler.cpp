@@ -23,7 +23,7 @@
 #include "game/data/records/UnitStatRecords.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MorvaPopupTooltip.h"

@@ -13,7 +13,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/battle/BattleConfirmSquadUnitItem.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/screens/party/UnitSelectListHandler.h"
 #include "game/screens/units/UnitThumbnailPopupHandler.h"
 #include "game/tutorial/TutorialService.h"

@@ -14,7 +14,7 @@
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/TooltipPopupHandler.h"

@@ -28,6 +28,8 @@ public:
     int32_t m_menuHeightGap;
 
     void ctor() { MultiDimensionList::ctor(); }
+    // The list's own CreateList stands beside the base list's, which it does not replace.
+    using Base::CreateList;
     void CreateList(int32_t itemSize);
     void Init() override {}
     void OnEnable() override {}

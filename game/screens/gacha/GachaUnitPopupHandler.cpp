@@ -12,7 +12,7 @@
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/screens/gacha/GachaStarListHandler.h"
 #include "game/screens/gacha/GachaUnitDetailHandler.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"

@@ -25,6 +25,8 @@ public:
 
     void ctor() { MultiDimensionList::ctor(); }
     // One cell per day, the data count twice.
+    // The list's own CreateList stands beside the base list's, which it does not replace.
+    using Base::CreateList;
     void CreateList(int32_t dayCount);
     void OnEnable() override {}
     void OnDisable() override {}

@@ -19,7 +19,7 @@
 #include "game/data/records/UnitStatRecords.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/party/SortHandler.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/ui/PopupService.h"

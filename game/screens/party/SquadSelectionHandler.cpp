@@ -23,7 +23,7 @@
 #include "game/screens/party/SquadListHandler.h"
 #include "game/screens/party/SquadTabListHandler.h"
 #include "game/screens/party/SquadUniItem.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/screens/party/UnitSelectLayerHandler.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/GUIMenuSlide.h"

@@ -13,7 +13,7 @@
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/party/SquadListHandler.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UIButtonReactions.h"
 #include "game/widgets/UILabel.h"

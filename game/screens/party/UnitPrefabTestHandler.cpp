@@ -18,6 +18,7 @@
 #include "game/content/MorvaSoundService.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/UnitStatRecords.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UIAnchor.h"

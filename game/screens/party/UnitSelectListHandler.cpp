@@ -12,7 +12,7 @@
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/party/SortHandler.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/screens/party/UnitSelectPopupHandler.h"
 #include "game/screens/units/UnitThumbnailPopupHandler.h"
 #include "game/tutorial/TutorialService.h"

@@ -78,6 +78,8 @@ public:
     void ToggleSort();
     void OnSortClicked();
     void RefreshListContent(int32_t index) override;
+    // The list's own CreateList stands beside the base list's, which it does not replace.
+    using Base::CreateList;
     void CreateList(bool doResetPosition);
 
     bool get_IsPvp() { return m_isPvp; }

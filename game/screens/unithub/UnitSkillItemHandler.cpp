@@ -7,7 +7,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/units/UnitSkillObject.h"
+#include "game/ui/UnitSkillObject.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 

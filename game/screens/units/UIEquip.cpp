@@ -11,7 +11,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/data/records/EquipmentRecords.h"
 #include "game/online/AnalyticsManager.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/PopupService.h"

@@ -76,8 +76,8 @@ public:
     uint32_t GetItemID() { return m_itemID; }
     objrt::Ref<VantaEngine::GameObject> get_getEquipButton() { return m_equipButton; }
     // The base item's enable and disable hooks do not run for this cell.
-    void OnEnable() {}
-    void OnDisable() {}
+    void OnEnable() override {}
+    void OnDisable() override {}
     void OnLocalize() {}
 
 private:

@@ -16,7 +16,7 @@
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/RecipeRecords.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/screens/units/UIPotionListHandler.h"
 #include "game/screens/units/UIUnitSquad.h"
 #include "game/screens/units/UnitMasterScrollList.h"

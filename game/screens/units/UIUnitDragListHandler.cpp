@@ -14,7 +14,7 @@
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/RecipeRecords.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/screens/units/UnitMasterScrollList.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/WidgetMath.h"

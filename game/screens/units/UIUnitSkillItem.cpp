@@ -15,7 +15,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/units/UnitSkillObject.h"
+#include "game/ui/UnitSkillObject.h"
 #include "game/tween/HashTween.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"

@@ -12,7 +12,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/units/UIUnitSkillItem.h"
 #include "game/screens/units/UIUnitSquad.h"
-#include "game/screens/units/UnitSkillObject.h"
+#include "game/ui/UnitSkillObject.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"

@@ -21,7 +21,7 @@
 #include "game/data/records/EvolutionRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/UnitStatRecords.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/screens/units/UnitSoloDisplay.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UIButton.h"

@@ -13,7 +13,7 @@
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/UnitStatRecords.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
 #include "game/screens/units/UnitFusionLayer.h"
 #include "game/screens/units/UnitMasterScrollList.h"

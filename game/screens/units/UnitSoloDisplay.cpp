@@ -24,7 +24,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/sprites/sk2dSprite.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UILabel.h"

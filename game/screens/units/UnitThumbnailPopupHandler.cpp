@@ -11,7 +11,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/TooltipPlacement.h"

@@ -3,7 +3,7 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/screens/achievements/AchievementListHandler.h"
-#include "game/screens/achievements/AchievementListItem.h"
+#include "game/ui/lists/AchievementListItem.h"
 #include "game/screens/home/UISideMenu.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
 #include "game/screens/popups/AchievementInfoPopupHandler.h"

@@ -19,7 +19,7 @@
 #include "game/data/records/AchievementRecords.h"
 #include "game/debug/MorvaCheatLayerHandler.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/screens/achievements/AchievementListItem.h"
+#include "game/ui/lists/AchievementListItem.h"
 #include "game/tween/HashTween.h"
 #include "game/tween/HashTweenPath.h"
 #include "game/ui/Extensions.h"

@@ -40,7 +40,7 @@ inline void Start()
 // The stored bytes of one object of the bundle's first level.
 inline std::vector<uint8_t> BundleObject(int64_t pathID)
 {
-    const std::string path = std::string(VANTA_ANIMATION_BUNDLE_DIR) + "/Data/mainData";
+    const std::string path = VANTA_ANIMATION_BUNDLE_DIR "/Data/mainData";
     SerializedFile file;
     ResourceImageGroup images;
     if (!file.OpenFromPath(path, images, 4096, 2, 0, 0))

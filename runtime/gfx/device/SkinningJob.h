@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class GPUSkinningInfo;
+struct GPUSkinningInfo;
 
 // Four bones per vertex; a slot without a bone has weight 0.
 struct BoneInfluence

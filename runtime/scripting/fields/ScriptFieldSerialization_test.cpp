@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -284,8 +285,11 @@ TEST_F(ScriptFieldTest, ReadStringsMatchTheStreamWhateverTheFieldHeld)
 
         auto strings = objrt::New<StringArrayHolder>();
         strings->items = MakeArray<Ref<String>>({c.held ? Text(c.held) : nullptr});
-        Bytes elements{1, 0, 0, 0};
-        elements.insert(elements.end(), stream.begin(), stream.end());
+        // The element count, then the stream (copied into place: GCC 12 takes an insert
+        // at the end of a four-byte vector for a write past it).
+        Bytes elements(4 + stream.size());
+        elements[0] = 1;
+        std::copy(stream.begin(), stream.end(), elements.begin() + 4);
         ReadFields(strings.Get(), elements);
         ASSERT_EQ(strings->items->Length(), 1);
         EXPECT_EQ(Utf8((*strings->items)[0]), c.expected) << "element holding " << (c.held ? c.held : "null");

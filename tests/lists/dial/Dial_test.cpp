@@ -16,7 +16,7 @@
 #include "game/online/AnalyticsManager.h"
 #include "game/tests/AnalyticsTestSupport.h"
 #include "game/online/GameStatus.h"
-#include "game/screens/achievements/AchievementListItem.h"
+#include "game/ui/lists/AchievementListItem.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/UIButtonAction.h"

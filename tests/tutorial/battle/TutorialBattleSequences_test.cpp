@@ -17,7 +17,7 @@
 #include "game/tutorial/sequences/Oldharth1BattleSeqState.h"
 #include "objrt/box.h"
 #include "game/screens/achievements/AchievementListHandler.h"
-#include "game/screens/achievements/AchievementListItem.h"
+#include "game/ui/lists/AchievementListItem.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
 #include "game/ui/SceneService.h"
 #include "game/ui/ProjectCollisionBox.h"

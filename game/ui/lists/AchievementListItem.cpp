@@ -1,4 +1,4 @@
-#include "game/screens/achievements/AchievementListItem.h"
+#include "game/ui/lists/AchievementListItem.h"
 
 using namespace objrt::attrs;
 

@@ -1,4 +1,4 @@
-#include "game/screens/party/UnitRarityControlNew.h"
+#include "game/ui/UnitRarityControlNew.h"
 
 #include "api/Transform.h"
 #include "game/base/D.h"

@@ -1,4 +1,4 @@
-#include "game/screens/units/UnitSkillObject.h"
+#include "game/ui/UnitSkillObject.h"
 
 #include "game/data/player/WaveData.h"
 

@@ -1,0 +1,292 @@
+// The camera post effects with fields from damaged or hostile scene values: each input
+// chooses an effect, sets every serialized field of it from the following bytes (sizes,
+// shifts, iteration counts, enumerations outside their members, NaN and infinities)
+// and renders one 64 x 64 frame through it on the recording device. The frame ends
+// without a crash or a hang and every temporary render texture is back in the pool.
+//
+// Input: byte 0 the effect (bits 0-2: 0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts,
+// 4 Bloom, 5 and above BloomAndLensFlares), bit 3 of it a missing shader, then the effect's fields in
+// declaration order as 32-bit values (a flag or a choice of object as one byte).
+#include "Classes/Vanta/SystemInfoBindings.h"
+#include "api/Camera.h"
+#include "api/GameObject.h"
+#include "api/RenderTexture.h"
+#include "api/Transform.h"
+#include "api/standard-assets/effects/Bloom.h"
+#include "api/standard-assets/effects/BloomAndLensFlares.h"
+#include "api/standard-assets/effects/OptimizedBlur.h"
+#include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
+#include "fuzz/support/BuiltinResources.h"
+#include "fuzz/support/ByteInput.h"
+#include "fuzz/support/GuiWorld.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/programs/GpuProgram.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/shaders/Shader.h"
+#include "runtime/text/TextTestSupport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// The recording device compiles nothing: a stand-in takes each program.
+class StandInProgram : public GpuProgram
+{
+public:
+    StandInProgram() { m_ProgramType = 6; }
+    void ApplyGpuProgram(const GpuProgramParamList&, const uint8_t*) override {}
+};
+
+using objrt::Ref;
+namespace VE = VantaEngine;
+namespace SA = standard_assets;
+using vanta::fuzz::ByteInput;
+
+// The effect shaders by instance id (native memory holds no managed reference).
+struct Shaders
+{
+    vanta::fuzz::GuiWorld* world = nullptr;
+    InstanceID blur = 0, bloom = 0, tilt = 0, shafts = 0, clear = 0;
+    InstanceID blend = 0, flares = 0, bright = 0, ghosts = 0;
+    InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
+};
+
+Ref<VE::Shader> ShaderOf(InstanceID id)
+{
+    return Ref<VE::Shader>::FromRaw(GetScriptingWrapper(Object::FindByInstanceID(id)));
+}
+
+InstanceID LoadShader(const char* file)
+{
+    std::ifstream in(std::string(VANTA_EFFECT_SHADERS) + "/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (!shader->SetScriptText(text.str(), false))
+        std::abort(); // the effect shaders must load on the recording device
+    return shader->GetInstanceID();
+}
+
+Shaders& World()
+{
+    static Shaders* s_Shaders = [] {
+        auto* world = new vanta::fuzz::GuiWorld();
+        vanta::fuzz::StartScriptPlayer(*world, "VantaEngine.StandardAssets.dll", nullptr, &RegisterSystemInfoBindings);
+        vanta::fuzz::InstallBuiltinResourcesAt(text_test::MakeTempFolder("image_effect_fields") +
+                                               "/vanta default resources");
+        static int combinersObject;
+        world->device.combinersAnswer.object = &combinersObject; // passes are accepted
+        GetGpuProgramCreators().createGlsl = [](const std::string&, CreateGpuProgramOutput&) -> GpuProgram* {
+            return new StandInProgram();
+        };
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.hasRenderToTexture = true;
+        caps.npotRenderTextureSupport = 1;
+        caps.supportsRenderTextureFormat[0] = caps.supportsRenderTextureFormat[1] = true;
+        caps.supportsRenderTextureFormat[2] = true;
+        if (!GetTempRenderTexturePool())
+            CreateTempRenderTexturePool();
+        auto* shaders = new Shaders();
+        shaders->world = world;
+        shaders->blur = LoadShader("FastBlur.shader");
+        shaders->bloom = LoadShader("FastBloom.shader");
+        shaders->tilt = LoadShader("TiltShift.shader");
+        shaders->shafts = LoadShader("SunShaftsComposite.shader");
+        shaders->clear = LoadShader("SimpleClear.shader");
+        shaders->blend = LoadShader("BlendForBloom.shader");
+        shaders->flares = LoadShader("MultipassHollywoodFlares.shader");
+        shaders->bright = LoadShader("BrightPassFilter2.shader");
+        shaders->ghosts = LoadShader("LensFlareCreate.shader");
+        shaders->vignette = LoadShader("Vignetting.shader");
+        shaders->separable = LoadShader("SeparableBlurPlus.shader");
+        shaders->oneOne = LoadShader("BlendOneOne.shader");
+        shaders->hollywood = LoadShader("HollywoodFlares.shader");
+        shaders->brightOld = LoadShader("BrightPassFilterForBloom.shader");
+        return shaders;
+    }();
+    return *s_Shaders;
+}
+
+template <class E> E Enum(ByteInput& in)
+{
+    return static_cast<E>(in.Get<int32_t>());
+}
+
+VE::Color ColorOf(ByteInput& in)
+{
+    const float r = in.Get<float>(), g = in.Get<float>(), b = in.Get<float>(), a = in.Get<float>();
+    return VE::Color(r, g, b, a);
+}
+
+// The materials an effect made live as long as the component in a scene; here the
+// component goes after one frame, and its materials with it.
+void DestroyMaterials(std::initializer_list<Ref<VE::Material>> materials)
+{
+    for (const Ref<VE::Material>& m : materials)
+        if (SA::Alive(m))
+            VE::Object::DestroyImmediate(m);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Shaders& shaders = World();
+    ByteInput in(data, size);
+    const uint8_t selector = in.Get<uint8_t>();
+    const bool missing = selector & 8;
+    const size_t baseline = GetTempRenderTexturePool()->GetHandedOutCount();
+
+    Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Effects"));
+    Ref<VE::Camera> camera = go->AddComponent<VE::Camera>();
+    camera->get_transform()->set_position(VE::Vector3(0, 2, -8));
+    Ref<VE::RenderTexture> source = objrt::New<VE::RenderTexture>(64, 64, 0, VE::RenderTextureFormat::ARGB32);
+    Ref<VE::RenderTexture> destination =
+        objrt::New<VE::RenderTexture>(64, 64, 0, VE::RenderTextureFormat::ARGB32);
+    try
+    {
+        switch (std::min(selector & 7, 5))
+        {
+        case 0:
+        {
+            Ref<SA::Blur> e = go->AddComponent<SA::Blur>();
+            e->downsample = in.Get<int32_t>();
+            e->blurSize = in.Get<float>();
+            e->blurIterations = in.Get<int32_t>();
+            e->blurType = Enum<SA::Blur::BlurType>(in);
+            e->blurShader = missing ? nullptr : ShaderOf(shaders.blur);
+            e->OnRenderImage(source, destination);
+            DestroyMaterials({e->blurMaterial});
+            break;
+        }
+        case 1:
+        {
+            Ref<SA::FastBloom> e = go->AddComponent<SA::FastBloom>();
+            e->threshhold = in.Get<float>();
+            e->intensity = in.Get<float>();
+            e->blurSize = in.Get<float>();
+            e->resolution = Enum<SA::FastBloom::Resolution>(in);
+            e->blurIterations = in.Get<int32_t>();
+            e->blurType = Enum<SA::FastBloom::BlurType>(in);
+            e->fastBloomShader = missing ? nullptr : ShaderOf(shaders.bloom);
+            e->OnRenderImage(source, destination);
+            DestroyMaterials({e->fastBloomMaterial});
+            break;
+        }
+        case 2:
+        {
+            Ref<SA::TiltShiftHdr> e = go->AddComponent<SA::TiltShiftHdr>();
+            e->mode = Enum<SA::TiltShiftHdr::TiltShiftMode>(in);
+            e->quality = Enum<SA::TiltShiftHdr::TiltShiftQuality>(in);
+            e->blurArea = in.Get<float>();
+            e->maxBlurSize = in.Get<float>();
+            e->downsample = in.Get<int32_t>();
+            e->tiltShiftShader = missing ? nullptr : ShaderOf(shaders.tilt);
+            e->OnRenderImage(source, destination);
+            DestroyMaterials({e->tiltShiftMaterial});
+            break;
+        }
+        case 3:
+        {
+            Ref<SA::SunShafts> e = go->AddComponent<SA::SunShafts>();
+            e->resolution = Enum<SA::SunShafts::SunShaftsResolution>(in);
+            e->screenBlendMode = Enum<SA::SunShafts::ShaftsScreenBlendMode>(in);
+            const float sx = in.Get<float>(), sy = in.Get<float>(), sz = in.Get<float>();
+            Ref<VE::GameObject> sun = objrt::New<VE::GameObject>(System::String::NewUtf8("Sun"));
+            sun->get_transform()->set_position(VE::Vector3(sx, sy, sz));
+            e->sunTransform = (in.Get<uint8_t>() & 1) ? sun->get_transform() : nullptr;
+            e->radialBlurIterations = in.Get<int32_t>();
+            e->sunColor = ColorOf(in);
+            e->sunShaftBlurRadius = in.Get<float>();
+            e->sunShaftIntensity = in.Get<float>();
+            e->useSkyBoxAlpha = in.Get<float>();
+            e->maxRadius = in.Get<float>();
+            e->useDepthTexture = in.Get<uint8_t>() & 1;
+            e->sunShaftsShader = missing ? nullptr : ShaderOf(shaders.shafts);
+            e->simpleClearShader = ShaderOf(shaders.clear);
+            e->OnRenderImage(source, destination);
+            DestroyMaterials({e->sunShaftsMaterial, e->simpleClearMaterial});
+            VE::Object::DestroyImmediate(sun);
+            break;
+        }
+        case 4:
+        {
+            Ref<SA::Bloom> e = go->AddComponent<SA::Bloom>();
+            e->screenBlendMode = Enum<SA::Bloom::BloomScreenBlendMode>(in);
+            e->hdr = Enum<SA::Bloom::HDRBloomMode>(in);
+            e->sepBlurSpread = in.Get<float>();
+            e->quality = Enum<SA::Bloom::BloomQuality>(in);
+            e->bloomIntensity = in.Get<float>();
+            e->bloomThreshhold = in.Get<float>();
+            e->bloomThreshholdColor = ColorOf(in);
+            e->bloomBlurIterations = in.Get<int32_t>();
+            e->hollywoodFlareBlurIterations = in.Get<int32_t>();
+            e->flareRotation = in.Get<float>();
+            e->lensflareMode = Enum<SA::Bloom::LensFlareStyle>(in);
+            e->hollyStretchWidth = in.Get<float>();
+            e->lensflareIntensity = in.Get<float>();
+            e->lensflareThreshhold = in.Get<float>();
+            e->lensFlareSaturation = in.Get<float>();
+            e->flareColorA = ColorOf(in);
+            e->flareColorB = ColorOf(in);
+            e->screenBlendShader = missing ? nullptr : ShaderOf(shaders.blend);
+            e->blurAndFlaresShader = ShaderOf(shaders.flares);
+            e->brightPassFilterShader = ShaderOf(shaders.bright);
+            e->lensFlareShader = ShaderOf(shaders.ghosts);
+            e->OnRenderImage(source, destination);
+            DestroyMaterials({e->screenBlend, e->blurAndFlaresMaterial, e->brightPassFilterMaterial,
+                              e->lensFlareMaterial});
+            break;
+        }
+        case 5:
+        {
+            Ref<SA::BloomAndLensFlares> e = go->AddComponent<SA::BloomAndLensFlares>();
+            e->screenBlendMode = Enum<SA::BloomAndLensFlares::BloomScreenBlendMode>(in);
+            e->hdr = Enum<SA::BloomAndLensFlares::HDRBloomMode>(in);
+            e->sepBlurSpread = in.Get<float>();
+            e->useSrcAlphaAsMask = in.Get<float>();
+            e->bloomIntensity = in.Get<float>();
+            e->bloomThreshhold = in.Get<float>();
+            e->bloomBlurIterations = in.Get<int32_t>();
+            e->lensflares = in.Get<uint8_t>() & 1;
+            e->hollywoodFlareBlurIterations = in.Get<int32_t>();
+            e->lensflareMode = Enum<SA::BloomAndLensFlares::LensflareStyle34>(in);
+            e->hollyStretchWidth = in.Get<float>();
+            e->lensflareIntensity = in.Get<float>();
+            e->lensflareThreshhold = in.Get<float>();
+            e->flareColorA = ColorOf(in);
+            e->screenBlendShader = missing ? nullptr : ShaderOf(shaders.blend);
+            e->lensFlareShader = ShaderOf(shaders.ghosts);
+            e->vignetteShader = ShaderOf(shaders.vignette);
+            e->separableBlurShader = ShaderOf(shaders.separable);
+            e->addBrightStuffOneOneShader = ShaderOf(shaders.oneOne);
+            e->hollywoodFlaresShader = ShaderOf(shaders.hollywood);
+            e->brightPassFilterShader = ShaderOf(shaders.brightOld);
+            e->OnRenderImage(source, destination);
+            DestroyMaterials({e->screenBlend, e->lensFlareMaterial, e->vignetteMaterial, e->separableBlurMaterial,
+                              e->addBrightStuffBlendOneOneMaterial, e->hollywoodFlaresMaterial,
+                              e->brightPassFilterMaterial});
+            break;
+        }
+        }
+    }
+    catch (const objrt::ManagedException&)
+    {
+        // A managed error ends the message, as the engine's call would.
+    }
+    if (GetTempRenderTexturePool()->GetHandedOutCount() != baseline)
+        std::abort(); // a temporary was kept past the frame
+    VE::RenderTexture::set_active(nullptr);
+    VE::Object::DestroyImmediate(source);
+    VE::Object::DestroyImmediate(destination);
+    VE::Object::DestroyImmediate(go);
+    vanta::fuzz::ForgetDeviceRecords(*shaders.world);
+    return 0;
+}
