@@ -12,7 +12,8 @@ same name at namespace scope (helpers in anonymous namespaces, static functions,
 types, aliases, constants, test names) or define the same macro, or when one
 brings in a name (a using-declaration, or a using-directive for a namespace of
 a project header it includes) that the other declares or sees at its top level
-through the project headers it includes.
+through the project headers it includes. A using-directive for a namespace the file
+itself declares counts as declaring that namespace's names where the directive stands.
 
 The clang pass groups strictly (group's `strict`): it also reads nested namespace
 definitions (namespace a::b) and the enumerators of unscoped enums, and takes a
@@ -259,6 +260,22 @@ def nominated(scope, space, strict):
     return [("::".join(parts[:k] + [space]) + "::", into) for k in range(len(parts), -1, -1)]
 
 
+def own_nominated(declared, directives):
+    """The names a file's using-directives bring in from namespaces the file itself
+    declares (namespace game { namespace helpers { void F(); } using namespace
+    helpers; }): in a batch they meet the other files' names of the directive's
+    namespace as if the file declared them there, so they count as its declarations.
+    The namespace is found as C++ finds it, from the scope the directive is written in,
+    whatever the grouping's mode."""
+    names = set()
+    for scope, space in directives:
+        for prefix, into in nominated(scope, space, True):
+            for name in declared:
+                if name.startswith(prefix) and "::" not in name[len(prefix):]:
+                    names.add(into + "::" + name[len(prefix):])
+    return names
+
+
 def group(size, root, files, strict=False, balance=False):
     """Groups of at most `size` files that can share a translation unit. With `strict`,
     a file also stays apart from files whose project headers declare a global name it
@@ -298,6 +315,7 @@ def group(size, root, files, strict=False, balance=False):
         declared, imported, directives, includes = scanned[path]
         # The scan's sets are the file's own: the groups below take copies.
         imported = set(imported)
+        declared = set(declared) | own_nominated(declared, directives)
         from_headers = header_names(root, path, includes, strict)
         # Names the file sees at its top level besides its own: its headers' global names.
         visible = declared | {n for n in from_headers if n.startswith("::")}

@@ -65,5 +65,50 @@ class StrictGrouping(unittest.TestCase):
                 self.assertEqual(groups, [] if apart else [files])
 
 
+# A file that brings its own helpers into its namespace with a using-directive, beside
+# a file-local helper of the same name (the call is ambiguous in one unit); run in every
+# mode the build groups with: (strict, balance).
+MODES = [(False, False), (True, False), (True, True)]
+OWN_CASES = [
+    # (what, first source, second source, apart)
+    ("a helper namespace nested in game, brought into game, beside game's file-local helper",
+     "namespace game\n{\nnamespace tab\n{\nvoid SetLabel(int) {}\n}\nusing namespace tab;\n"
+     "void Show() { SetLabel(1); }\n}\n",
+     "namespace game\n{\nnamespace\n{\nvoid SetLabel(int) {}\n}\nvoid Home() { SetLabel(2); }\n}\n",
+     True),
+    ("the same beside a static helper at the top level: not in game, no clash",
+     "namespace game\n{\nnamespace tab\n{\nvoid SetLabel(int) {}\n}\nusing namespace tab;\n}\n",
+     "static void SetLabel(int) {}\n", False),
+    ("two files bringing helpers of different own namespaces into game",
+     "namespace game\n{\nnamespace tab\n{\nvoid SetLabel(int) {}\n}\nusing namespace tab;\n}\n",
+     "namespace game\n{\nnamespace home\n{\nvoid SetLabel(int) {}\n}\nusing namespace home;\n}\n",
+     True),
+    ("a top-level helper namespace brought in at the top level, beside a static helper",
+     "namespace helpers\n{\nint Trim(int x) { return x; }\n}\nusing namespace helpers;\n",
+     "static int Trim(int x) { return x; }\n", True),
+    ("an own namespace brought in whose names nobody else declares",
+     "namespace game\n{\nnamespace tab\n{\nvoid SetLabel(int) {}\n}\nusing namespace tab;\n}\n",
+     "namespace game\n{\nnamespace\n{\nvoid SetText(int) {}\n}\n}\n", False),
+]
+
+
+class OwnNamespaceDirectives(unittest.TestCase):
+    def test_cases(self):
+        for what, first, second, apart in OWN_CASES:
+            for strict, balance in MODES:
+                with self.subTest(what, strict=strict, balance=balance), \
+                        tempfile.TemporaryDirectory() as root:
+                    files = []
+                    for name, body in (("a.cpp", first), ("b.cpp", second)):
+                        path = os.path.join(root, name)
+                        with open(path, "w", encoding="utf-8") as f:
+                            f.write(body)
+                        files.append(path)
+                    unity_groups.HEADERS.clear()
+                    unity_groups.INTERNAL.clear()
+                    groups = unity_groups.group(8, root, files, strict, balance)
+                    self.assertEqual(groups, [] if apart else [files])
+
+
 if __name__ == "__main__":
     unittest.main()
