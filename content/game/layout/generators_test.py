@@ -21,10 +21,7 @@ CHAINS = [['home_layout.py', 'unitscene_layout.py', 'firstrun_layout.py']]
 NOT_GENERATORS = {'widget_prefabs.py', 'generators_test.py'}
 # Committed texts known to differ from what their generator writes now, with the reason;
 # the check fails once they match again, so that the entry goes.
-STALE = {
-    'arena_levels_layout.py': ('content/game/PVPScene.txt',
-                               'written before the battle HUD\'s top buttons slid past the view\'s edge'),
-}
+STALE = {}
 
 
 def steps():
