@@ -4,6 +4,7 @@
 #include "runtime/navigation/NavMeshLayers.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/player/EngineModules.h"
+#include "runtime/player/TerrainManagerInterface.h"
 #include "runtime/serialize/TransferUtility.h"
 
 #include <cmath>
@@ -13,7 +14,6 @@
 namespace
 {
 NavMeshReleaseHook g_ReleaseHook = nullptr;
-NavTerrainHeightSampler g_TerrainSampler = nullptr;
 
 void DoNothing()
 {
@@ -28,11 +28,6 @@ void RegisterNavigationModule()
 void SetNavMeshReleaseHook(NavMeshReleaseHook hook)
 {
     g_ReleaseHook = hook;
-}
-
-void SetNavTerrainHeightSampler(NavTerrainHeightSampler sampler)
-{
-    g_TerrainSampler = sampler;
 }
 
 // ---------------------------------------------------------------------------
@@ -70,7 +65,8 @@ bool HeightMeshQuery::SampleHeightMesh(const dtMeshTile* tile, const dtPoly* pol
 
 bool HeightMeshQuery::SampleTerrains(const float* r, float& height) const
 {
-    if (!m_Heightmaps || m_Heightmaps->empty() || !GetITerrainManager() || !g_TerrainSampler)
+    ITerrainManager* terrains = GetITerrainManager();
+    if (!m_Heightmaps || m_Heightmaps->empty() || !terrains)
         return false;
     float bestDistance = std::numeric_limits<float>::infinity();
     bool found = false;
@@ -79,7 +75,8 @@ bool HeightMeshQuery::SampleTerrains(const float* r, float& height) const
     {
         Object* terrain = ResolveInstanceIDFromAnyThread(heightmap.terrainData.GetInstanceID());
         float h = 0;
-        if (g_TerrainSampler(terrain, heightmap.position, point, h) == 1 && std::fabs(h - r[1]) < bestDistance)
+        if (terrain && terrains->GetInterpolatedHeight(terrain, heightmap.position, point, h) &&
+            std::fabs(h - r[1]) < bestDistance)
         {
             bestDistance = std::fabs(h - r[1]);
             height = h;

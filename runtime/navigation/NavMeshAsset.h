@@ -44,12 +44,6 @@ private:
     float m_VerticalOffset;
 };
 
-// The terrain module's height at a point over one terrain (1 and the height when the
-// object is a terrain and the point lies over it, else 0). Installed with the terrain
-// interface; until then terrains give no height.
-using NavTerrainHeightSampler = int (*)(Object* terrain, const Vector3f& position, const Vector3f& point,
-                                        float& height);
-void SetNavTerrainHeightSampler(NavTerrainHeightSampler sampler);
 
 class NavMesh : public NamedObject
 {
