@@ -159,6 +159,13 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
         problem = "its stream ends early";
     else if (!m_Heightmap.IsConsistent())
         problem = "its heightmap sizes disagree";
+    else if (m_SplatDatabase.GetSplatPrototypes().size() > static_cast<size_t>(SplatDatabase::kMaxSplats))
+        problem = "it has more than 128 splats";
+    else if (m_SplatDatabase.GetAlphamapResolution() < 1 ||
+             m_SplatDatabase.GetAlphamapResolution() > SplatDatabase::kMaxResolution ||
+             m_SplatDatabase.GetBaseMapResolution() < 1 ||
+             m_SplatDatabase.GetBaseMapResolution() > SplatDatabase::kMaxResolution)
+        problem = "its alphamap or base map resolution is out of range";
     else
     {
         const int count = m_DetailDatabase.GetPatchCount();
@@ -187,17 +194,23 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
 void TerrainData::PostLoadThreaded()
 {
     Super::PostLoadThreaded();
+    m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetDetailPrototypesDirty();
 }
 
 void TerrainData::PostLoad(int mode)
 {
     Super::PostLoad(mode);
+    m_SplatDatabase.PostLoad(mode);
     m_DetailDatabase.SetDetailPrototypesDirty();
     if (mode & 2)
         m_DetailDatabase.RefreshPrototypesIfDirty();
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.RefreshHeightFieldAndColliders();
+    if (mode & 2)
+        m_SplatDatabase.UploadBasemap();
+    else
+        m_SplatDatabase.RecalculateBasemapIfDirty();
 }
 
 void TerrainData::CheckConsistency()
