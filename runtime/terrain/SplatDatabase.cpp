@@ -29,8 +29,7 @@ int ToIntClamped(double value)
 
 Texture2D* NewTexture()
 {
-    const int mode = Thread::IsMainThread() ? kCreateObjectDefault : kCreateObjectFromNonMainThread;
-    auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, mode));
+    auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
     if (texture)
         texture->Reset();
     return texture;
@@ -51,14 +50,14 @@ struct SplatSampler
 
 SplatDatabase::~SplatDatabase()
 {
-    if (m_Basemap)
-    {
-        if (m_Basemap->GetInstanceID() != 0)
-            DestroyObjectNow(m_Basemap);
-        else
-            delete m_Basemap;
-    }
-    m_Basemap = nullptr;
+    if (m_BasemapID != 0)
+        if (Object* texture = Object::FindByInstanceID(m_BasemapID))
+            DestroyObjectNow(texture);
+}
+
+Texture2D* SplatDatabase::GetBasemap() const
+{
+    return m_BasemapID != 0 ? PPtr<Texture2D>::FromInstanceID(m_BasemapID).Get() : nullptr;
 }
 
 Texture2D* SplatDatabase::GetAlphaTexture(int index) const
@@ -170,19 +169,8 @@ void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& out)
 void SplatDatabase::RecalculateBasemap(bool upload)
 {
     const int b = std::clamp(m_BaseMapResolution, 1, kMaxResolution);
-    if (!m_Basemap)
-    {
-        m_Basemap = NewTexture();
-        if (!m_Basemap)
-            return;
-        m_Basemap->InitTexture(b, b, kFormatRGBA32, Texture2D::kFlagMipMap, 1);
-    }
-    else if (m_Basemap->GetDataWidth() != b || m_Basemap->GetDataHeight() != b ||
-             m_Basemap->GetTextureFormat() != kFormatRGBA32 || !m_Basemap->HasMipMap())
-        m_Basemap->InitTexture(b, b, kFormatRGBA32, Texture2D::kFlagMipMap, 1);
-    uint8_t* target = m_Basemap->GetRawImageData();
-    if (!target || m_Basemap->GetDataWidth() != b)
-        return;
+    std::vector<uint8_t> pixels(static_cast<size_t>(b) * static_cast<size_t>(b) * 4);
+    uint8_t* target = pixels.data();
     const size_t n = std::min(m_Splats.size(), static_cast<size_t>(kMaxSplats));
     const Vector3f size = m_Owner ? m_Owner->GetHeightmap().GetSize() : Vector3f(1, 1, 1);
 
@@ -229,7 +217,6 @@ void SplatDatabase::RecalculateBasemap(bool upload)
         s.zStart = static_cast<uint32_t>(ToIntClamped(tilesZ * (splat.tileOffset.y / size.z) * h * 65536.0));
         s.z = (s.zStart + s.zStep / 2) & s.zMask;
     }
-    m_Basemap->SetStoredColorSpaceNoApply(linear ? 1 : 0);
 
     uint32_t* texels = reinterpret_cast<uint32_t*>(target);
     if (n == 0)
@@ -279,10 +266,41 @@ void SplatDatabase::RecalculateBasemap(bool upload)
                 s.z = (s.z + s.zStep) & s.zMask;
         }
     }
-    m_Basemap->RebuildMipMaps();
+    m_BasemapDirty = false;
+    if (!Thread::IsMainThread())
+    {
+        // Textures are made on the main thread: the pixels wait for the upload.
+        m_PendingPixels = std::move(pixels);
+        m_PendingResolution = b;
+        m_PendingLinear = linear;
+        return;
+    }
+    ApplyBasemapPixels(pixels, b, linear);
     if (upload)
         UploadBasemap();
-    m_BasemapDirty = false;
+}
+
+void SplatDatabase::ApplyBasemapPixels(const std::vector<uint8_t>& pixels, int b, bool linear)
+{
+    Texture2D* basemap = GetBasemap();
+    if (!basemap)
+    {
+        basemap = NewTexture();
+        if (!basemap)
+            return;
+        m_BasemapID = basemap->GetInstanceID();
+        basemap->SetHideFlags(kHideAndDontSave);
+        basemap->SetWrapMode(1);
+    }
+    if (basemap->GetDataWidth() != b || basemap->GetDataHeight() != b ||
+        basemap->GetTextureFormat() != kFormatRGBA32 || !basemap->HasMipMap())
+        basemap->InitTexture(b, b, kFormatRGBA32, Texture2D::kFlagMipMap, 1);
+    uint8_t* target = basemap->GetRawImageData();
+    if (!target || basemap->GetDataWidth() != b || pixels.size() != static_cast<size_t>(b) * b * 4)
+        return;
+    std::memcpy(target, pixels.data(), pixels.size());
+    basemap->SetStoredColorSpaceNoApply(linear ? 1 : 0);
+    basemap->RebuildMipMaps();
 }
 
 bool SplatDatabase::RecalculateBasemapIfDirty()
@@ -295,13 +313,12 @@ bool SplatDatabase::RecalculateBasemapIfDirty()
 
 void SplatDatabase::UploadBasemap()
 {
-    if (!m_Basemap)
-        return;
-    if (m_Basemap->GetInstanceID() == 0)
+    if (!m_PendingPixels.empty())
     {
-        Object::AssignNewInstanceID(m_Basemap);
-        m_Basemap->SetHideFlags(kHideAndDontSave);
-        m_Basemap->SetWrapMode(1);
+        const std::vector<uint8_t> pixels = std::move(m_PendingPixels);
+        m_PendingPixels.clear();
+        ApplyBasemapPixels(pixels, m_PendingResolution, m_PendingLinear);
     }
-    m_Basemap->PostLoad(0);
+    if (Texture2D* basemap = GetBasemap())
+        basemap->PostLoad(0);
 }

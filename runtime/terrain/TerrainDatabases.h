@@ -59,7 +59,7 @@ public:
     // One byte per splat per alphamap texel, interleaved (splats x resolution^2).
     void GetAlphamaps(std::vector<uint8_t>& out);
     Texture2D* GetAlphaTexture(int index) const;
-    Texture2D* GetBasemap() const { return m_Basemap; }
+    Texture2D* GetBasemap() const;
 
     std::vector<SplatPrototype>& GetSplatPrototypes() { return m_Splats; }
     const std::vector<SplatPrototype>& GetSplatPrototypes() const { return m_Splats; }
@@ -82,11 +82,18 @@ public:
 
 private:
     Texture2D* AllocateAlphamap(const ColorRGBAf& color);
+    void ApplyBasemapPixels(const std::vector<uint8_t>& pixels, int resolution, bool linear);
 
     TerrainData* m_Owner;
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;
-    Texture2D* m_Basemap = nullptr;
+
+    // Found by its id: it may be destroyed with every other object at shutdown.
+    InstanceID m_BasemapID = 0;
+    // Computed on the loading thread, put into the texture on the main thread.
+    std::vector<uint8_t> m_PendingPixels;
+    int m_PendingResolution = 0;
+    bool m_PendingLinear = false;
     int32_t m_AlphamapResolution = 512;
     int32_t m_BaseMapResolution = 1024;
     bool m_BasemapDirty = true;
