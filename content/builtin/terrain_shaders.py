@@ -98,8 +98,8 @@ def splat_pass(add):
               "xlv_UV23 = vec4(uv * _Splat2_ST.xy + _Splat2_ST.zw, uv * _Splat3_ST.xy + _Splat3_ST.zw);",
               "highp vec3 n = _glesNormal;",
               "xlv_LIGHT = %s;" % LIGHT]
-    fragment_uniforms = ["sampler2D _Control", "sampler2D _Splat0", "sampler2D _Splat1", "sampler2D _Splat2",
-                         "sampler2D _Splat3"]
+    fragment_uniforms = ["sampler2D _Splat0", "sampler2D _Splat1", "sampler2D _Splat2", "sampler2D _Splat3",
+                         "sampler2D _Control"]
     fragment = ["lowp vec4 w = texture2D(_Control, xlv_CONTROL);",
                 "lowp vec3 c = w.r * texture2D(_Splat0, xlv_UV01.xy).rgb;",
                 "c += w.g * texture2D(_Splat1, xlv_UV01.zw).rgb;",
@@ -108,7 +108,7 @@ def splat_pass(add):
                 "gl_FragColor = vec4(c * xlv_LIGHT, %s);" % ("0.0" if add else "1.0")]
     state = ["ZWrite Off", "ZTest LEqual", "Blend One One"] if add else []
     binds = ['Bind "vertex" Vertex', 'Bind "normal" Normal', 'Bind "texcoord" TexCoord0']
-    textures = ["_Control", "_Splat0", "_Splat1", "_Splat2", "_Splat3"]
+    textures = ["_Splat0", "_Splat1", "_Splat2", "_Splat3", "_Control"]
     return (state, binds, textures,
             lambda gles3: program(attributes, uniforms, varyings, vertex, fragment_uniforms, fragment, gles3))
 

@@ -50,7 +50,7 @@ def alphamap():
                 0.02 * 64)
             rock = max(min(max((h - 11) / 2, 0), 1), min(max((dh - 0.9) / 0.1, 0), 1))
             g = int(round(rock * 255))
-            out += bytes([255, 255 - g, g, 0])  # A, R, G, B
+            out += bytes([0, 255 - g, g, 0])  # A, R, G, B: splats 2 and 3 weigh nothing
     return bytes(out)
 
 

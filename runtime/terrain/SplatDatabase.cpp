@@ -1,7 +1,6 @@
 // The splat maps at run time: the alphamaps a terrain is painted with and the base map
 // computed from them for distant patches.
 #include "runtime/core/files/Log.h"
-#include "runtime/core/threads/Thread.h"
 #include "runtime/gfx/TextureFormat.h"
 #include "runtime/terrain/TerrainData.h"
 
@@ -267,14 +266,6 @@ void SplatDatabase::RecalculateBasemap(bool upload)
         }
     }
     m_BasemapDirty = false;
-    if (!Thread::IsMainThread())
-    {
-        // Textures are made on the main thread: the pixels wait for the upload.
-        m_PendingPixels = std::move(pixels);
-        m_PendingResolution = b;
-        m_PendingLinear = linear;
-        return;
-    }
     ApplyBasemapPixels(pixels, b, linear);
     if (upload)
         UploadBasemap();
@@ -290,7 +281,6 @@ void SplatDatabase::ApplyBasemapPixels(const std::vector<uint8_t>& pixels, int b
             return;
         m_BasemapID = basemap->GetInstanceID();
         basemap->SetHideFlags(kHideAndDontSave);
-        basemap->SetWrapMode(1);
     }
     if (basemap->GetDataWidth() != b || basemap->GetDataHeight() != b ||
         basemap->GetTextureFormat() != kFormatRGBA32 || !basemap->HasMipMap())
@@ -313,12 +303,9 @@ bool SplatDatabase::RecalculateBasemapIfDirty()
 
 void SplatDatabase::UploadBasemap()
 {
-    if (!m_PendingPixels.empty())
-    {
-        const std::vector<uint8_t> pixels = std::move(m_PendingPixels);
-        m_PendingPixels.clear();
-        ApplyBasemapPixels(pixels, m_PendingResolution, m_PendingLinear);
-    }
     if (Texture2D* basemap = GetBasemap())
+    {
         basemap->PostLoad(0);
+        basemap->SetWrapMode(1);
+    }
 }

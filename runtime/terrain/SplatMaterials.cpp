@@ -10,15 +10,16 @@
 
 namespace
 {
-const FastPropertyName& MainTexName()
+// Looked up again after the property names are reset.
+FastPropertyName MainTexName()
 {
-    static const FastPropertyName name("_MainTex");
+    static const CachedPropertyName name("_MainTex");
     return name;
 }
 
-const FastPropertyName& ControlName()
+FastPropertyName ControlName()
 {
-    static const FastPropertyName name("_Control");
+    static const CachedPropertyName name("_Control");
     return name;
 }
 

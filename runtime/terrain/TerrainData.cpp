@@ -194,7 +194,9 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
 void TerrainData::PostLoadThreaded()
 {
     Super::PostLoadThreaded();
-    m_SplatDatabase.RecalculateBasemap(false);
+    // The base map is computed by the main-thread post-load: reading the splat textures
+    // through their references here, on the loading thread, left their device textures
+    // without names.
     m_DetailDatabase.SetDetailPrototypesDirty();
 }
 

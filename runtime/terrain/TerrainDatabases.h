@@ -51,7 +51,7 @@ public:
     // list grown when it is short), the base map marked dirty. Nothing for mode bit 2.
     void PostLoad(int mode);
     // The base map computed on the CPU from the splats' best-matching mip levels and
-    // the alphamaps; uploaded as well when asked.
+    // the alphamaps; uploaded as well when asked. Main thread.
     void RecalculateBasemap(bool upload);
     bool RecalculateBasemapIfDirty();
     void UploadBasemap();
@@ -90,10 +90,6 @@ private:
 
     // Found by its id: it may be destroyed with every other object at shutdown.
     InstanceID m_BasemapID = 0;
-    // Computed on the loading thread, put into the texture on the main thread.
-    std::vector<uint8_t> m_PendingPixels;
-    int m_PendingResolution = 0;
-    bool m_PendingLinear = false;
     int32_t m_AlphamapResolution = 512;
     int32_t m_BaseMapResolution = 1024;
     bool m_BasemapDirty = true;
