@@ -42,9 +42,43 @@ struct SplatSampler
     uint32_t xMask = 0, zMask = 0;
     uint32_t xStep = 0, zStep = 0;
     uint32_t xStart = 0, zStart = 0;
-    uint32_t x = 0, z = 0;
-    uint32_t row = 0;
+    uint32_t z = 0;
 };
+struct BlendRowArgs
+{
+    uint32_t* out;
+    int width;
+    const uint8_t* weightRow;
+    const uint32_t* columns;
+    const uint32_t* const* rows;
+    uint32_t* xs;
+    const uint32_t* xSteps;
+    const uint32_t* xMasks;
+    size_t splats;
+};
+
+// One base-map row: per texel, the splats' texels weighted by the alphamap and summed
+// channel by channel (alpha not accumulated, no saturation); one splat at a time over
+// the row, so that its stepping stays in registers.
+void BlendRow(const BlendRowArgs& a)
+{
+    std::fill(a.out, a.out + a.width, 0u);
+    for (size_t k = 0; k < a.splats; ++k)
+    {
+        const uint32_t* row = a.rows[k];
+        const uint8_t* weights = a.weightRow + k;
+        const uint32_t step = a.xSteps[k], mask = a.xMasks[k];
+        uint32_t position = a.xs[k];
+        for (int x = 0; x < a.width; ++x)
+        {
+            const uint32_t p = row[position >> 16];
+            const uint32_t w = weights[a.columns[x]];
+            a.out[x] += ((w * (p & 0xFF)) >> 8) | ((w * ((p >> 8) & 0xFF)) & 0xFF00) |
+                        (((w * ((p >> 16) & 0xFF)) >> 8) << 16);
+            position = (position + step) & mask;
+        }
+    }
+}
 } // namespace
 
 SplatDatabase::~SplatDatabase()
@@ -159,17 +193,21 @@ void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& out)
             ErrorStringObject(message, m_Owner);
             std::fill(rgba.begin(), rgba.end(), 0);
         }
-        for (size_t texel = 0; texel < texels; ++texel)
-            for (size_t j = 0; j < channels; ++j)
-                out[texel * n + 4 * i + j] = rgba[texel * 4 + j];
+        if (n == 4)
+            std::memcpy(out.data(), rgba.data(), texels * 4);
+        else if (channels == 4)
+            for (size_t texel = 0; texel < texels; ++texel)
+                std::memcpy(&out[texel * n + 4 * i], &rgba[texel * 4], 4);
+        else
+            for (size_t texel = 0; texel < texels; ++texel)
+                for (size_t j = 0; j < channels; ++j)
+                    out[texel * n + 4 * i + j] = rgba[texel * 4 + j];
     }
 }
 
 void SplatDatabase::RecalculateBasemap(bool upload)
 {
     const int b = std::clamp(m_BaseMapResolution, 1, kMaxResolution);
-    std::vector<uint8_t> pixels(static_cast<size_t>(b) * static_cast<size_t>(b) * 4);
-    uint8_t* target = pixels.data();
     const size_t n = std::min(m_Splats.size(), static_cast<size_t>(kMaxSplats));
     const Vector3f size = m_Owner ? m_Owner->GetHeightmap().GetSize() : Vector3f(1, 1, 1);
 
@@ -217,6 +255,11 @@ void SplatDatabase::RecalculateBasemap(bool upload)
         s.z = (s.zStart + s.zStep / 2) & s.zMask;
     }
 
+    Texture2D* basemap = PrepareBasemap(b);
+    if (!basemap)
+        return;
+    basemap->SetStoredColorSpaceNoApply(linear ? 1 : 0);
+    uint8_t* target = basemap->GetRawImageData();
     uint32_t* texels = reinterpret_cast<uint32_t*>(target);
     if (n == 0)
         std::fill(target, target + static_cast<size_t>(b) * static_cast<size_t>(b) * 4, uint8_t(0xFF));
@@ -231,66 +274,83 @@ void SplatDatabase::RecalculateBasemap(bool upload)
             weights.assign(n, 0);
         }
         const int64_t alphaStep = (r * 65536) / b;
+        // Where each base-map column's weights start inside an alphamap row.
+        std::vector<uint32_t> columns(static_cast<size_t>(b));
+        for (int x = 0; x < b; ++x)
+            columns[static_cast<size_t>(x)] =
+                static_cast<uint32_t>(((static_cast<int64_t>(x) * alphaStep) >> 16) * static_cast<int64_t>(n));
         std::vector<const uint32_t*> rows(n);
+        std::vector<uint32_t> xs(n), xSteps(n), xMasks(n);
+        for (size_t k = 0; k < n; ++k)
+        {
+            xSteps[k] = samplers[k].xStep;
+            xMasks[k] = samplers[k].xMask;
+        }
         for (int y = 0; y < b; ++y)
         {
             for (size_t k = 0; k < n; ++k)
             {
                 SplatSampler& s = samplers[k];
-                s.x = (s.xStart + s.xStep / 2) & s.xMask;
-                s.row = (s.z >> 16) * s.width;
-                rows[k] = reinterpret_cast<const uint32_t*>(s.pixels.data()) + s.row;
+                xs[k] = (s.xStart + s.xStep / 2) & s.xMask;
+                rows[k] = reinterpret_cast<const uint32_t*>(s.pixels.data()) + (s.z >> 16) * s.width;
             }
             const int64_t ay = (static_cast<int64_t>(y) * alphaStep) >> 16;
             const uint8_t* weightRow = weights.data() + static_cast<size_t>(ay * r) * n;
             uint32_t* out = texels + static_cast<size_t>(y) * static_cast<size_t>(b);
-            for (int x = 0; x < b; ++x)
-            {
-                const int64_t ax = (static_cast<int64_t>(x) * alphaStep) >> 16;
-                const uint8_t* weight = weightRow + static_cast<size_t>(ax) * n;
-                uint32_t sum = 0;
-                for (size_t k = 0; k < n; ++k)
-                {
-                    SplatSampler& s = samplers[k];
-                    uint32_t p;
-                    std::memcpy(&p, rows[k] + (s.x >> 16), 4);
-                    const uint32_t wgt = weight[k];
-                    sum += ((wgt * (p & 0xFF)) >> 8) | ((wgt * ((p >> 8) & 0xFF)) & 0xFF00) |
-                           (((wgt * ((p >> 16) & 0xFF)) >> 8) << 16);
-                    s.x = (s.x + s.xStep) & s.xMask;
-                }
-                out[x] = sum;
-            }
+            const BlendRowArgs row{out, b, weightRow, columns.data(), rows.data(), xs.data(), xSteps.data(),
+                                   xMasks.data(), n};
+            BlendRow(row);
             for (SplatSampler& s : samplers)
                 s.z = (s.z + s.zStep) & s.zMask;
         }
     }
     m_BasemapDirty = false;
-    ApplyBasemapPixels(pixels, b, linear);
+    BuildBasemapMipMaps(*basemap);
     if (upload)
         UploadBasemap();
 }
 
-void SplatDatabase::ApplyBasemapPixels(const std::vector<uint8_t>& pixels, int b, bool linear)
+Texture2D* SplatDatabase::PrepareBasemap(int b)
 {
     Texture2D* basemap = GetBasemap();
     if (!basemap)
     {
         basemap = NewTexture();
         if (!basemap)
-            return;
+            return nullptr;
         m_BasemapID = basemap->GetInstanceID();
         basemap->SetHideFlags(kHideAndDontSave);
     }
     if (basemap->GetDataWidth() != b || basemap->GetDataHeight() != b ||
         basemap->GetTextureFormat() != kFormatRGBA32 || !basemap->HasMipMap())
         basemap->InitTexture(b, b, kFormatRGBA32, Texture2D::kFlagMipMap, 1);
-    uint8_t* target = basemap->GetRawImageData();
-    if (!target || basemap->GetDataWidth() != b || pixels.size() != static_cast<size_t>(b) * b * 4)
-        return;
-    std::memcpy(target, pixels.data(), pixels.size());
-    basemap->SetStoredColorSpaceNoApply(linear ? 1 : 0);
-    basemap->RebuildMipMaps();
+    if (!basemap->GetRawImageData() || basemap->GetDataWidth() != b || basemap->GetDataHeight() != b)
+        return nullptr;
+    return basemap;
+}
+
+// The mip chain of the RGBA32 base map, each texel the rounded mean of the four above it.
+void SplatDatabase::BuildBasemapMipMaps(Texture2D& basemap)
+{
+    uint8_t* data = basemap.GetRawImageData();
+    int side = basemap.GetDataWidth();
+    for (int level = 1; level < basemap.GetMipCount() && side > 1; ++level)
+    {
+        const uint8_t* above = data + basemap.GetMipLevelOffset(level - 1);
+        uint8_t* below = data + basemap.GetMipLevelOffset(level);
+        const int half = side / 2;
+        for (int y = 0; y < half; ++y)
+        {
+            const uint8_t* row0 = above + static_cast<size_t>(2 * y) * static_cast<size_t>(side) * 4;
+            const uint8_t* row1 = row0 + static_cast<size_t>(side) * 4;
+            uint8_t* out = below + static_cast<size_t>(y) * static_cast<size_t>(half) * 4;
+            for (int x = 0; x < half; ++x)
+                for (int c = 0; c < 4; ++c)
+                    out[4 * x + c] = static_cast<uint8_t>(
+                        (row0[8 * x + c] + row0[8 * x + 4 + c] + row1[8 * x + c] + row1[8 * x + 4 + c] + 2) >> 2);
+        }
+        side = half;
+    }
 }
 
 bool SplatDatabase::RecalculateBasemapIfDirty()

@@ -82,7 +82,9 @@ public:
 
 private:
     Texture2D* AllocateAlphamap(const ColorRGBAf& color);
-    void ApplyBasemapPixels(const std::vector<uint8_t>& pixels, int resolution, bool linear);
+    // The base map texture of the side, made or re-laid when needed; null when it has no pixels.
+    Texture2D* PrepareBasemap(int resolution);
+    static void BuildBasemapMipMaps(Texture2D& basemap);
 
     TerrainData* m_Owner;
     std::vector<SplatPrototype> m_Splats;
