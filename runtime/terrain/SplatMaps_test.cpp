@@ -215,7 +215,10 @@ TEST_P(SplatMapsTest, MoreThan128SplatsOrOutOfRangeResolutionsLoadEmpty)
     const Case cases[] = {{"128 splats", 128, 512, 1024, true},
                           {"129 splats", 129, 512, 1024, false},
                           {"alphamap 0", 1, 0, 1024, false},
-                          {"alphamap 4097", 1, 4097, 1024, false},
+                          {"alphamap 2049", 1, 2049, 1024, false},
+                          {"alphamap 2048", 1, 2048, 2048, true},
+                          {"five splats", 5, 16, 32, true},
+                          {"one splat", 1, 8, 8, true},
                           {"base map 1 << 20", 1, 512, 1 << 20, false}};
     for (const Case& c : cases)
     {
@@ -231,6 +234,7 @@ TEST_P(SplatMapsTest, MoreThan128SplatsOrOutOfRangeResolutionsLoadEmpty)
         ReadTerrainData(*read, bytes);
         EXPECT_EQ(read->GetSplatDatabase().GetSplatPrototypes().size(), c.loads ? static_cast<size_t>(c.splats) : 0u);
         EXPECT_EQ(log.Messages().size(), c.loads ? 0u : 1u);
+        EXPECT_EQ(read->GetSplatDatabase().GetAlphamapResolution(), c.loads ? c.alphamapResolution : 512);
     }
 }
 

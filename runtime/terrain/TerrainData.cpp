@@ -181,6 +181,8 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
     m_Heightmap.Clear();
     m_SplatDatabase.GetSplatPrototypes().clear();
     m_SplatDatabase.GetAlphaTextures().clear();
+    m_SplatDatabase.SetAlphamapResolution(512);
+    m_SplatDatabase.SetBaseMapResolution(1024);
     m_DetailDatabase.GetPatches().clear();
     m_DetailDatabase.GetDetailPrototypes().clear();
     m_DetailDatabase.SetPatchLayout(0, m_DetailDatabase.GetPatchSamples());

@@ -40,7 +40,7 @@ public:
     // Pass materials are a fixed set of 32 of four splats each.
     static constexpr int kMaxSplats = 128;
     // Largest alphamap and base map side a stream may ask for.
-    static constexpr int kMaxResolution = 4096;
+    static constexpr int kMaxResolution = 2048;
 
     explicit SplatDatabase(TerrainData* owner = nullptr) : m_Owner(owner) {}
     ~SplatDatabase();

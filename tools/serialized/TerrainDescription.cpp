@@ -253,9 +253,9 @@ bool ParseTerrainDescription(const std::string& text, TerrainDescription& terrai
         else if (word == "alphamapresolution" || word == "basemapresolution")
         {
             int value = 0;
-            if (!(in >> value) || value < 1 || value > 4096)
+            if (!(in >> value) || value < 1 || value > 2048)
             {
-                why = word + " must be 1 to 4096";
+                why = word + " must be 1 to 2048";
                 return false;
             }
             (word == "alphamapresolution" ? terrain.alphamapResolution : terrain.basemapResolution) = value;
