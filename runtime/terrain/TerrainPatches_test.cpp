@@ -220,5 +220,43 @@ TEST_P(TerrainPatchesTest, NearAndFarSwitchMaterialsWithoutRebuildingVertices)
     EXPECT_EQ(QuadTreeNodeRenderer::GetLiveCount(), 0) << "the frame's patch renderers went back to the pool";
 }
 
+TEST_P(TerrainPatchesTest, UnloadedPatchesRebuildWhenNextDrawn)
+{
+    TerrainData* data = NewTerrainData(2);
+    TerrainInstance* terrain = NewTerrain(data);
+    Camera* camera = NewCamera(Vector3f(32, 60, 32), Vector3f(32, 0, 32.01f));
+    Draw(*camera);
+    const int covered = CountCovered();
+    TerrainRenderer& renderer = RendererOf(*terrain);
+    size_t shown = 0;
+    for (const QuadTreeNode& node : renderer.GetNodes())
+        if (node.state == QuadTreeNode::kShown)
+        {
+            ++shown;
+            EXPECT_NE(node.vertexBuffer, nullptr);
+            EXPECT_EQ(node.flags & (QuadTreeNode::kVerticesDirty | QuadTreeNode::kIndicesDirty), 0);
+        }
+    ASSERT_GT(shown, 0u);
+    GetITerrainManager()->UnloadTerrainsFromGfxDevice();
+    EXPECT_EQ(renderer.GetFreeBufferCount(), 0u);
+    for (const QuadTreeNode& node : renderer.GetNodes())
+    {
+        EXPECT_EQ(node.vertexBuffer, nullptr);
+        EXPECT_EQ(node.flags & (QuadTreeNode::kVerticesDirty | QuadTreeNode::kIndicesDirty),
+                  QuadTreeNode::kVerticesDirty | QuadTreeNode::kIndicesDirty);
+    }
+    GetITerrainManager()->ReloadTerrainsToGfxDevice();
+    Draw(*camera);
+    EXPECT_GT(covered, gles_scene_test::kSize * gles_scene_test::kSize / 2);
+    EXPECT_EQ(CountCovered(), covered) << "the same hill again";
+    for (const QuadTreeNode& node : renderer.GetNodes())
+    {
+        if (node.state == QuadTreeNode::kShown)
+        {
+            EXPECT_NE(node.vertexBuffer, nullptr);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, TerrainPatchesTest, ::testing::Values(3), gles_scene_test::VersionName);
 } // namespace

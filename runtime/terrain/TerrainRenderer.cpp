@@ -179,15 +179,6 @@ const uint16_t* GetPatchIndexStrip(int mask, int& count)
     return slot.indices.data();
 }
 
-void ReleasePatchIndexStrips()
-{
-    for (IndexStrip& slot : s_Strips)
-    {
-        slot.built = false;
-        std::vector<uint16_t>().swap(slot.indices);
-    }
-}
-
 void* QuadTreeNodeRenderer::operator new(size_t size)
 {
     NodeRendererPool& pool = Pool();

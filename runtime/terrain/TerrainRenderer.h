@@ -191,5 +191,3 @@ private:
 const uint16_t* GetPatchIndexStrip(int mask, int& count);
 // The patch's triangle list of the edge mask, as the strip is made from.
 void GeneratePatchIndices(int mask, std::vector<uint32_t>& indices);
-// Frees the cached strips (at shutdown).
-void ReleasePatchIndexStrips();
