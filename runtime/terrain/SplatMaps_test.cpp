@@ -212,11 +212,14 @@ TEST_P(SplatMapsTest, MoreThan128SplatsOrOutOfRangeResolutionsLoadEmpty)
         int splats, alphamapResolution, basemapResolution;
         bool loads;
     };
-    const Case cases[] = {{"128 splats", 128, 512, 1024, true},
+    const Case cases[] = {{"128 splats", 128, 512, 512, true},
                           {"129 splats", 129, 512, 1024, false},
                           {"alphamap 0", 1, 0, 1024, false},
                           {"alphamap 2049", 1, 2049, 1024, false},
                           {"alphamap 2048", 1, 2048, 2048, true},
+                          {"16 splats at 2048", 16, 2048, 512, true},
+                          {"17 splats at 2048", 17, 512, 2048, false},
+                          {"128 splats at 724", 128, 724, 16, true},
                           {"five splats", 5, 16, 32, true},
                           {"one splat", 1, 8, 8, true},
                           {"base map 1 << 20", 1, 512, 1 << 20, false}};

@@ -7,6 +7,7 @@
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/terrain/TerrainManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -166,6 +167,13 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
              m_SplatDatabase.GetBaseMapResolution() < 1 ||
              m_SplatDatabase.GetBaseMapResolution() > SplatDatabase::kMaxResolution)
         problem = "its alphamap or base map resolution is out of range";
+    else if (static_cast<uint64_t>(m_SplatDatabase.GetSplatPrototypes().size()) *
+                 static_cast<uint64_t>(std::max(m_SplatDatabase.GetAlphamapResolution(),
+                                                m_SplatDatabase.GetBaseMapResolution())) *
+                 static_cast<uint64_t>(std::max(m_SplatDatabase.GetAlphamapResolution(),
+                                                m_SplatDatabase.GetBaseMapResolution())) >
+             SplatDatabase::kMaxSplatTexels)
+        problem = "its splat maps weigh more texels than the limit";
     else
     {
         const int count = m_DetailDatabase.GetPatchCount();

@@ -41,6 +41,9 @@ public:
     static constexpr int kMaxSplats = 128;
     // Largest alphamap and base map side a stream may ask for.
     static constexpr int kMaxResolution = 2048;
+    // Largest splat count times the larger of the two sides squared: the weights read and
+    // the base-map texels summed (16 splats at 2048, 128 at 724).
+    static constexpr uint64_t kMaxSplatTexels = uint64_t(1) << 26;
 
     explicit SplatDatabase(TerrainData* owner = nullptr) : m_Owner(owner) {}
     ~SplatDatabase();
