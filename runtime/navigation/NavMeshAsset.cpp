@@ -1,7 +1,10 @@
 #include "runtime/navigation/NavMeshAsset.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/navigation/NavMeshAgent.h"
 #include "runtime/navigation/NavMeshLayers.h"
+#include "runtime/navigation/NavMeshSettings.h"
+#include "runtime/navigation/OffMeshLink.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/TerrainManagerInterface.h"
@@ -195,8 +198,13 @@ void NavMesh::RegisterClass()
 
 void RegisterNavigationClasses()
 {
-    RegisterClassCallbacks(NavMesh::kClassID, &NavMesh::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(NavMeshLayers::kClassID, &NavMeshLayers::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(NavMesh::kClassID, &NavMesh::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(NavMeshAgent::kClassID, &NavMeshAgent::RegisterClass, &NavMeshAgent::InitializeClass,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(NavMeshSettings::kClassID, &NavMeshSettings::RegisterClass,
+                           &NavMeshSettings::InitializeClass, nullptr, &NavMeshSettings::CleanupClass);
+    RegisterClassCallbacks(OffMeshLink::kClassID, &OffMeshLink::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 void InstallNavigationModule()
