@@ -334,7 +334,8 @@ struct CrowdSteps
                 }
                 else if (d < r2 && d * ag.settings.maxSpeed < r2 * speed)
                 {
-                    ag.desiredSpeed = speed - speed * speed * dt / (2.0f * d);
+                    // Slowing down never speeds up a stopped or waiting agent.
+                    ag.desiredSpeed = std::min(ag.desiredSpeed, speed - speed * speed * dt / (2.0f * d));
                     ag.boundary.reset();
                     ag.braking = 1;
                 }

@@ -198,6 +198,7 @@ public:
     const dtNavMesh* navMesh() const { return m_navquery ? m_navquery->navMesh() : nullptr; }
     const dtNeighbourGrid* grid() const { return m_grid; }
     int moveRequestCount() const { return m_nmoveRequests; }
+    const dtMoveRequest* moveRequest(int i) const { return i >= 0 && i < m_nmoveRequests ? &m_moveRequests[i] : nullptr; }
     const dtPathRequestQueue& pathQueue() const { return m_pathq; }
 
     // The per-agent steps (Crowd.cpp), over one slice with its job query.
