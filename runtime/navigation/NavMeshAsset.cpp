@@ -3,6 +3,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/navigation/NavMeshAgent.h"
 #include "runtime/navigation/NavMeshLayers.h"
+#include "runtime/navigation/NavMeshManager.h"
 #include "runtime/navigation/NavMeshSettings.h"
 #include "runtime/navigation/OffMeshLink.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -129,6 +130,12 @@ void NavMesh::PostLoad(int mode)
 {
     Super::PostLoad(mode);
     BuildRuntimeData();
+    // The scene's settings may have bound the crowd to this asset's previous mesh (their
+    // post-load can run first), which the rebuild just released: bind it to the new one.
+    NavMeshSettings* settings = GetNavMeshSettings();
+    NavMeshManager* manager = GetNavMeshManager();
+    if (settings && manager && m_NavMesh && settings->GetNavMeshAsset() == this)
+        manager->LoadMesh(m_NavMesh, m_HeightQuery);
 }
 
 void NavMesh::ReleaseRuntimeData()
