@@ -574,6 +574,11 @@ void dtCrowd::purge()
         q = nullptr;
     }
     m_pathq.purge();
+    for (int i = 0; i < m_nsnapshots; ++i)
+        dtSnapshotClear(m_snapshots[i]);
+    dtFree(m_snapshots);
+    m_snapshots = nullptr;
+    m_nsnapshots = 0;
     m_maxAgents = 0;
     m_freeHead = 0;
     m_maxObstacles = 0;
@@ -1024,7 +1029,7 @@ void dtCrowd::updateMoveRequests()
         if (r.state == REQUEST_TO_SUBMIT)
         {
             const int queued = m_pathq.request(ag.corridor.firstPoly(), r.targetRef, ag.corridor.pos(),
-                                               r.targetPos, filter);
+                                               r.targetPos, filter, m_snapshotSwitch);
             if (queued)
             {
                 const dtPolyRef first = ag.corridor.firstPoly();
@@ -1059,8 +1064,11 @@ void dtCrowd::updateMoveRequests()
             {
                 int n = 0;
                 uint32_t stamp = 0;
+                dtSnapshotHolder snap = nullptr;
                 const dtStatus fetched = m_pathq.getPathResult(r.queueHandle, m_tempPath, &n, &stamp,
-                                                               kCrowdPathCapacity);
+                                                               m_snapshotSwitch ? &snap : nullptr, kCrowdPathCapacity);
+                if (m_snapshotSwitch)
+                    storeSnapshot(snap, r.agent);
                 const bool usable = dtStatusSucceed(fetched) && n > 0;
                 ag.corridor.setStamp(stamp);
                 if (r.npath >= 2)
@@ -1123,8 +1131,47 @@ void dtCrowd::shortenOldestPath(float dt)
     }
     if (best < 0)
         return;
-    m_agents[best].corridor.shortcutBySearch(m_navquery, &m_filters[best]);
+    dtAgentCorridor& corridor = m_agents[best].corridor;
+    corridor.shortcutBySearch(m_navquery, &m_filters[best]);
     m_agents[best].topologyOptTime = 0;
+    if (m_snapshotSwitch)
+        if (dtSnapshotHolder* entry = snapshotOf(best))
+            dtSnapshotCapture(*entry, corridor.firstPoly(), corridor.lastPoly(), corridor.pos(), corridor.target(),
+                              m_navquery);
+}
+
+dtSnapshotHolder* dtCrowd::snapshotOf(int slot)
+{
+    for (int i = 0; i < m_nsnapshots; ++i)
+        if (m_snapshots[i] && m_snapshots[i]->agent == slot)
+            return &m_snapshots[i];
+    return nullptr;
+}
+
+void dtCrowd::storeSnapshot(dtSnapshotHolder& holder, int slot)
+{
+    if (!holder)
+        return;
+    dtSnapshotSetAgent(holder, slot);
+    if (dtSnapshotHolder* entry = snapshotOf(slot))
+    {
+        dtSnapshotClear(*entry);
+        *entry = holder;
+        holder = nullptr;
+        return;
+    }
+    auto* grown = AllocArray<dtSnapshotHolder>(m_nsnapshots + 1);
+    if (!grown)
+    {
+        dtSnapshotClear(holder);
+        return;
+    }
+    if (m_nsnapshots > 0)
+        std::memcpy(grown, m_snapshots, sizeof(dtSnapshotHolder) * size_t(m_nsnapshots));
+    dtFree(m_snapshots);
+    m_snapshots = grown;
+    m_snapshots[m_nsnapshots++] = holder;
+    holder = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -200,6 +200,10 @@ public:
     int moveRequestCount() const { return m_nmoveRequests; }
     const dtMoveRequest* moveRequest(int i) const { return i >= 0 && i < m_nmoveRequests ? &m_moveRequests[i] : nullptr; }
     const dtPathRequestQueue& pathQueue() const { return m_pathq; }
+    // Snapshots of the searches the crowd runs for its agents (a diagnostic; off unless set).
+    void setSnapshotSwitch(bool on) { m_snapshotSwitch = on; }
+    int snapshotCount() const { return m_nsnapshots; }
+    const dtSearchSnapshot* snapshot(int i) const { return i >= 0 && i < m_nsnapshots ? m_snapshots[i] : nullptr; }
 
     // The per-agent steps (Crowd.cpp), over one slice with its job query.
     struct Slice
@@ -227,6 +231,8 @@ private:
     void resolveCollisions();
     void runJobStep(int step);
     float agentPriority(int index) const;
+    dtSnapshotHolder* snapshotOf(int slot);
+    void storeSnapshot(dtSnapshotHolder& holder, int slot);
 
     int m_maxAgents = 0;
     int m_freeHead = 0;
@@ -258,4 +264,7 @@ private:
     float m_dt = 0;
     JobScheduler* m_scheduler = nullptr;
     bool m_schedulerSet = false;
+    bool m_snapshotSwitch = false;
+    dtSnapshotHolder* m_snapshots = nullptr;
+    int m_nsnapshots = 0;
 };

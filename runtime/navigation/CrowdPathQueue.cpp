@@ -3,8 +3,114 @@
 #include "runtime/navigation/CrowdMath.h"
 
 #include <cstring>
+#include <new>
 
 using namespace crowdmath;
+
+void dtSnapshotClear(dtSnapshotHolder& holder)
+{
+    if (!holder)
+        return;
+    dtFree(holder->parents);
+    dtFree(holder->positions);
+    holder->~dtSearchSnapshot();
+    dtFree(holder);
+    holder = nullptr;
+}
+
+namespace
+{
+dtSearchSnapshot* NewSnapshot()
+{
+    void* memory = dtAlloc(sizeof(dtSearchSnapshot));
+    return memory ? new (memory) dtSearchSnapshot() : nullptr;
+}
+} // namespace
+
+void dtSnapshotCapture(dtSnapshotHolder& holder, dtPolyRef startRef, dtPolyRef endRef, const float* startPos,
+                       const float* endPos, const dtNavMeshQuery* query)
+{
+    const int agent = holder ? holder->agent : 0;
+    dtSnapshotClear(holder);
+    holder = NewSnapshot();
+    if (!holder)
+        return;
+    holder->agent = agent;
+    holder->startRef = startRef;
+    holder->endRef = endRef;
+    vcopy(holder->startPos, startPos);
+    vcopy(holder->endPos, endPos);
+    const dtSearchNodePool* pool = query ? query->nodePool() : nullptr;
+    if (!pool || pool->count() == 0)
+        return;
+    const int n = pool->count();
+    int* numbers = static_cast<int*>(dtAlloc(sizeof(int) * size_t(pool->maxNodes())));
+    holder->parents = static_cast<int*>(dtAlloc(sizeof(int) * size_t(n)));
+    holder->positions = static_cast<float*>(dtAlloc(sizeof(float) * 3 * size_t(n)));
+    if (!numbers || !holder->parents || !holder->positions)
+    {
+        dtFree(numbers);
+        dtFree(holder->parents);
+        dtFree(holder->positions);
+        holder->parents = nullptr;
+        holder->positions = nullptr;
+        return;
+    }
+    // Number the nodes in bucket order, chain order within a bucket.
+    int next = 0;
+    for (int b = 0; b < pool->hashSize(); ++b)
+        for (uint16_t i = pool->firstInBucket(b); i != kNullNodeIndex && next < n; i = pool->nextInChain(i))
+            numbers[i] = next++;
+    int k = 0;
+    for (int b = 0; b < pool->hashSize(); ++b)
+        for (uint16_t i = pool->firstInBucket(b); i != kNullNodeIndex && k < next; i = pool->nextInChain(i), ++k)
+        {
+            const dtSearchNode* node = pool->nodeAtIndex(i);
+            vcopy(&holder->positions[k * 3], node->pos);
+            const uint32_t parent = node->parent();
+            holder->parents[k] = parent && parent - 1 < uint32_t(pool->count()) ? numbers[parent - 1] : -1;
+        }
+    holder->count = next;
+    dtFree(numbers);
+}
+
+void dtSnapshotCopyFrom(dtSnapshotHolder& holder, const dtSnapshotHolder& other)
+{
+    dtSnapshotClear(holder);
+    if (!other)
+        return;
+    holder = NewSnapshot();
+    if (!holder)
+        return;
+    holder->startRef = other->startRef;
+    holder->endRef = other->endRef;
+    vcopy(holder->startPos, other->startPos);
+    vcopy(holder->endPos, other->endPos);
+    if (other->count > 0)
+    {
+        holder->parents = static_cast<int*>(dtAlloc(sizeof(int) * size_t(other->count)));
+        holder->positions = static_cast<float*>(dtAlloc(sizeof(float) * 3 * size_t(other->count)));
+        if (holder->parents && holder->positions)
+        {
+            std::memcpy(holder->parents, other->parents, sizeof(int) * size_t(other->count));
+            std::memcpy(holder->positions, other->positions, sizeof(float) * 3 * size_t(other->count));
+            holder->count = other->count;
+        }
+    }
+}
+
+void dtSnapshotSetAgent(dtSnapshotHolder& holder, int agent)
+{
+    if (holder)
+        holder->agent = agent;
+}
+
+dtPathRequestQueue::~dtPathRequestQueue()
+{
+    purge();
+    for (Slot& slot : m_slots)
+        dtSnapshotClear(slot.snap);
+}
 
 void dtPathRequestQueue::purge()
 {
@@ -37,7 +143,7 @@ int dtPathRequestQueue::init(int maxPathSize, int maxSearchNodes, const dtNavMes
 }
 
 int dtPathRequestQueue::request(dtPolyRef startRef, dtPolyRef endRef, const float* startPos, const float* endPos,
-                                const dtQueryFilter* filter)
+                                const dtQueryFilter* filter, bool snapshot)
 {
     Slot* free = nullptr;
     for (Slot& slot : m_slots)
@@ -61,6 +167,8 @@ int dtPathRequestQueue::request(dtPolyRef startRef, dtPolyRef endRef, const floa
     free->status = 0;
     free->npath = 0;
     free->keepAlive = 0;
+    free->snapshot = snapshot;
+    dtSnapshotClear(free->snap);
     return handle;
 }
 
@@ -99,7 +207,11 @@ void dtPathRequestQueue::update(int maxIterations)
             budget -= done;
         }
         if (dtStatusSucceed(q.status))
+        {
             q.status = m_query->endPathSearch(q.path, &q.npath, m_maxPathSize);
+            if (q.snapshot)
+                dtSnapshotCapture(q.snap, q.startRef, q.endRef, q.startPos, q.endPos, m_query);
+        }
         if (budget <= 0)
             break;
         ++m_queueHead;
@@ -115,7 +227,8 @@ dtStatus dtPathRequestQueue::getRequestStatus(int handle) const
     return QUERY_FAILURE;
 }
 
-dtStatus dtPathRequestQueue::getPathResult(int handle, dtPolyRef* path, int* pathSize, uint32_t* stamp, int maxPath)
+dtStatus dtPathRequestQueue::getPathResult(int handle, dtPolyRef* path, int* pathSize, uint32_t* stamp,
+                                           dtSnapshotHolder* holder, int maxPath)
 {
     for (Slot& slot : m_slots)
         if (handle != 0 && slot.handle == handle)
@@ -125,6 +238,12 @@ dtStatus dtPathRequestQueue::getPathResult(int handle, dtPolyRef* path, int* pat
                 std::memcpy(path, slot.path, sizeof(dtPolyRef) * size_t(n));
             *pathSize = n;
             *stamp = slot.stamp;
+            if (holder)
+            {
+                dtSnapshotClear(*holder);
+                *holder = slot.snap;
+                slot.snap = nullptr;
+            }
             slot.handle = 0;
             slot.status = 0;
             return QUERY_SUCCESS;

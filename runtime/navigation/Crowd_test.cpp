@@ -221,7 +221,7 @@ TEST(CrowdPathQueue, SearchesShareTheBudgetAndHandlesNeverAreZero)
     dtPolyRef path[256];
     int n = 0;
     uint32_t stamp = 0;
-    EXPECT_EQ(queue.getPathResult(handle, path, &n, &stamp, 256), QUERY_SUCCESS);
+    EXPECT_EQ(queue.getPathResult(handle, path, &n, &stamp, nullptr, 256), QUERY_SUCCESS);
     EXPECT_GT(n, 1);
     EXPECT_EQ(stamp, nav.mesh->changeCounter());
     EXPECT_EQ(queue.getRequestStatus(handle), QUERY_FAILURE);
@@ -247,11 +247,11 @@ TEST(CrowdPathQueue, SearchesShareTheBudgetAndHandlesNeverAreZero)
         ++finished;
     }
     ASSERT_TRUE(dtStatusSucceed(queue.getRequestStatus(handles[7])));
-    EXPECT_EQ(queue.getPathResult(running, path, &n, &stamp, 256), QUERY_SUCCESS);
+    EXPECT_EQ(queue.getPathResult(running, path, &n, &stamp, nullptr, 256), QUERY_SUCCESS);
     EXPECT_EQ(stamp, 0u);
     if (running != handles[1])
     {
-        EXPECT_EQ(queue.getPathResult(handles[1], path, &n, &stamp, 256), QUERY_SUCCESS);
+        EXPECT_EQ(queue.getPathResult(handles[1], path, &n, &stamp, nullptr, 256), QUERY_SUCCESS);
         EXPECT_EQ(stamp, nav.mesh->changeCounter());
     }
     // Finished and never collected: freed by the third update after.
@@ -399,6 +399,45 @@ TEST_F(CrowdTest, TwoAgentsHeadOnPassEachOther)
     // Arrived: braked to rest on the target, remaining distance near 0.
     EXPECT_LT(std::hypot(m_Crowd->getAgent(a)->vel[0], m_Crowd->getAgent(a)->vel[2]), 0.05f);
     EXPECT_LT(m_Crowd->remainingDistance(a), 0.3f);
+}
+
+TEST_F(CrowdTest, SearchSnapshotsRecordTheVisitedNodesPerAgent)
+{
+    m_Crowd->setSnapshotSwitch(true);
+    const int a = Add(-4.5f, -3.0f);
+    Send(a, 1.8f, 4.0f);
+    for (int step = 0; step < 10; ++step)
+        m_Crowd->update(kStep);
+    ASSERT_EQ(m_Crowd->snapshotCount(), 1);
+    const dtSearchSnapshot* snap = m_Crowd->snapshot(0);
+    EXPECT_EQ(snap->agent, a);
+    EXPECT_EQ(snap->endRef, m_Nav.PolyAt(1.8f, 4.0f));
+    ASSERT_GT(snap->count, 10);
+    int roots = 0;
+    for (int i = 0; i < snap->count; ++i)
+    {
+        EXPECT_LT(snap->parents[i], snap->count);
+        roots += snap->parents[i] < 0;
+    }
+    EXPECT_EQ(roots, 1);
+    // A second request of the agent replaces its entry; a copy keeps the arrays.
+    Send(a, -4.5f, 4.0f);
+    for (int step = 0; step < 10; ++step)
+        m_Crowd->update(kStep);
+    ASSERT_EQ(m_Crowd->snapshotCount(), 1);
+    EXPECT_EQ(m_Crowd->snapshot(0)->endRef, m_Nav.PolyAt(-4.5f, 4.0f));
+    dtSnapshotHolder copy = nullptr;
+    dtSnapshotHolder source = nullptr;
+    dtSnapshotCapture(source, 1, 2, m_Crowd->getAgent(a)->pos, m_Crowd->getAgent(a)->pos, m_Crowd->query());
+    dtSnapshotSetAgent(source, 3);
+    dtSnapshotCopyFrom(copy, source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->agent, 0);
+    EXPECT_EQ(copy->startRef, 1u);
+    EXPECT_EQ(copy->count, source->count);
+    dtSnapshotClear(copy);
+    dtSnapshotClear(source);
+    EXPECT_EQ(copy, nullptr);
 }
 
 class CrowdLinkTest : public CrowdTest
