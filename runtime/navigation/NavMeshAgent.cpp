@@ -54,7 +54,14 @@ NavMeshAgent::NavMeshAgent(MemoryLabel label, int mode) : Behaviour(label, mode)
     NavMeshAgent::Reset();
 }
 
-NavMeshAgent::~NavMeshAgent() = default;
+NavMeshAgent::~NavMeshAgent()
+{
+    // Normally gone already (leaving the active state); an agent destroyed while still
+    // registered must not stay in the manager's list.
+    RemoveFromCrowd();
+    if (NavMeshManager* manager = GetNavMeshManager())
+        manager->UnregisterAgent(m_ManagerIndex);
+}
 
 IMPLEMENT_OBJECT_SERIALIZE(NavMeshAgent)
 

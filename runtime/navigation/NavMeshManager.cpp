@@ -65,6 +65,11 @@ void DestroyNavMeshManager()
 NavMeshManager::~NavMeshManager()
 {
     ReleaseMesh();
+    // Whatever stays registered no longer is.
+    for (NavMeshAgent* agent : m_Agents)
+        agent->ManagerIndex() = -1;
+    for (OffMeshLink* link : m_Links)
+        link->ManagerIndex() = -1;
 }
 
 void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int& index)
