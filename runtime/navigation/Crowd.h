@@ -173,16 +173,8 @@ public:
     int adjustPathTarget(int handle, dtPolyRef ref, const float* pos);
 
     const dtLinkTraversal* getLinkTraversal(int handle) const;
-    void setLinkTraversalRef(int handle, dtPolyRef ref);
     void completeLinkTraversal(int slot);
     bool isLinkOccupied(dtPolyRef ref) const { return m_occupiedLinks.contains(ref); }
-    void markLinkOccupied(dtPolyRef ref) { m_occupiedLinks.insert(ref); }
-
-    int addObstacle(int* handle);
-    void removeObstacle(int* handle);
-    void setObstaclePosition(int handle, const float* pos);
-    void setObstacleVelocity(int handle, const float* vel);
-    void setObstacleSize(int handle, float radius, float height);
 
     const dtAvoidanceSettings& getAvoidanceSettings(int index) const { return m_avoidance[index]; }
     void setAvoidanceSettings(int index, const dtAvoidanceSettings& settings);
@@ -250,7 +242,6 @@ private:
     int m_nactive = 0;
     int m_nactiveObstacles = 0;
     int m_maxObstacles = 0;
-    int m_nobstacles = 0;
     uint8_t* m_obstacleInUse = nullptr;
     dtCrowdObstacle* m_obstacles = nullptr;
     float m_ext[3] = {0, 0, 0};

@@ -370,18 +370,6 @@ void NavMeshAgent::UpdateCrowdSettings()
         crowd->updateAgentSettings(m_CrowdHandle, BuildCrowdSettings());
 }
 
-dtPolyRef NavMeshAgent::GetTraversedLinkRef() const
-{
-    const dtCrowd* crowd = Crowd();
-    return InCrowd() && crowd ? crowd->getLinkTraversal(m_CrowdHandle)->ref : 0;
-}
-
-void NavMeshAgent::SetTraversedLinkRef(dtPolyRef ref)
-{
-    if (dtCrowd* crowd = Crowd(); crowd && InCrowd())
-        crowd->setLinkTraversalRef(m_CrowdHandle, ref);
-}
-
 void NavMeshAgent::FitToBounds()
 {
     AABB bounds;

@@ -55,8 +55,6 @@ public:
     void SyncTransform(float dt);
     void OnNavMeshChanged();
     void RemoveFromCrowd();
-    dtPolyRef GetTraversedLinkRef() const;
-    void SetTraversedLinkRef(dtPolyRef ref);
     void OnTransformChanged(int mask);
     void UpdateCrowdSettings();
     void FitToBounds();
