@@ -1984,6 +1984,9 @@ bool Server::Start(std::string* error)
                 return fail("shop_bundles of the seed is not an object");
             s.shopBundles.CopyFrom(it->value, s.shopBundles.GetAllocator());
         }
+        if (auto it = seed.FindMember("shop_gems"); it != seed.MemberEnd() && s.accounts &&
+                                                    !s.accounts->SetGemShop(it->value, error))
+            return false;
         if (auto it = seed.FindMember("news"); it != seed.MemberEnd())
         {
             if (!it->value.IsArray())
