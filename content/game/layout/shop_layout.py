@@ -93,8 +93,9 @@ class Screen:
         return self.kit.sprite(name, sprite, pos, size, depth, color, own=False, active=active)
 
     def icon(self, name, sprite, pos, size, depth, active=True):
-        # The shop atlas is a draw call of its own: its sprites lie between the window and the labels.
-        n = Node(name, (pos[0], pos[1], pos[2] + 1), (size[0], size[1], 1), active)
+        # The shop atlas is a draw call of its own, ordered by distance: its sprites lie 3 units
+        # behind the labels of their panel and in front of the window (8 behind).
+        n = Node(name, (pos[0], pos[1], pos[2] + 3), (size[0], size[1], 1), active)
         n.comp(Comp('Behaviour', (0, wp.S_SPRITE),
                     '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth %d\n'
                     '  pptr mAtlas 0 %d\n  string mSpriteName "%s"' % (depth, SHOP_ATLAS, sprite)))
@@ -136,7 +137,7 @@ def card_grid(s, parent, scripts, list_name):
     card = grid.add(Node("Card"))
     card.comp(Comp('BoxCollider', fields=(CARD_W - 10, CARD_H - 10)))
     card.comp(Comp('Behaviour', (0, scripts['UIButtonMessage']), message_fields(card, "OnAppItemClicked")))
-    card.add(s.icon("Background", "shop_card", (0, 0, 1), (CARD_W - 10, CARD_H - 10), 2))
+    card.add(s.sprite("Background", (0, 0, 1), (CARD_W - 10, CARD_H - 10), 2, (0.7, 0.8, 1, 1)))
     icon = card.add(s.icon("Icon", "gem1", (0, 22, 0), (48, 48), 3))
     title = card.add(s.label("Title", "", (0, -18, -1), 13, 6))
     info = card.add(s.label("Info", "", (0, -36, -1), 10, 6, (0.6, 1, 0.9, 1), active=False))
@@ -186,7 +187,7 @@ def gem_shop(name, base):
             labels.append(lab)
         # The VIP panel along the bottom: the rank now, the bar to the next rank, the gems to go.
         cur = panel.add(s.label("CurrentVip", "", wp.vp(60, 290), 13, 3, TITLE))
-        bottom = panel.add(Node("NextVip", wp.vp(0, 0)))
+        bottom = panel.add(Node("NextVip"))
         nxt = bottom.add(s.label("NextVipLabel", "", wp.vp(330, 290), 13, 3, TITLE))
         buy = bottom.add(s.label("PurchaseLabel", "SHOP_BUY_TEXT", wp.vp(268, 290), 10, 3))
         req = bottom.add(s.label("GemsRequired", "", wp.vp(298, 290), 10, 3))
