@@ -223,6 +223,31 @@ TEST_F(ShopTest, WithoutKnownPacksNoListIsMadeTheOverlayGoesAndTheVipPanelStays)
     }
 }
 
+TEST_F(ShopTest, AnEmptyListingMakesNoListAndTheVipPanelHidesAtTheTopOrWithoutItsTable)
+{
+    Ref<ShopLayerNewHandler> shop = OpenShop();
+    ASSERT_EQ(Cards(shop).size(), 2u);
+    Ref<game::MShopGemsData> empty = objrt::New<game::MShopGemsData>();
+    empty->packs = objrt::New<game::ShopPacks>();
+    Player()->SetOtherData(S(game::GameConstant::KEY_SHOP_GEMS_DATA), empty);
+    shop->m_bundleItemList->Clear();
+    shop->SetupIAPPanel(true);
+    shop->InitBundleList();
+    EXPECT_EQ(Count("No bundle data available for shop!"), 1);
+    EXPECT_EQ(shop->m_bundleItemList->get_Count(), 0);
+
+    Player()->vip_rank = 5;
+    shop->UpdateVIPinfo();
+    EXPECT_FALSE(shop->m_bottomVipContent->get_activeSelf()) << "the top rank of six records";
+    Player()->vip_rank = 0;
+    shop->UpdateVIPinfo();
+    EXPECT_TRUE(shop->m_bottomVipContent->get_activeSelf());
+    game_test::InstallMasterData({"iap_age_limit"}, VANTA_DEVSERVER_SEEDS "/masterdata");
+    shop->UpdateVIPinfo();
+    EXPECT_FALSE(shop->m_bottomVipContent->get_activeSelf());
+    EXPECT_EQ(Count("vip_info is not loaded"), 1);
+}
+
 TEST_F(ShopTest, AStoreWithoutItsProductListSaysTheStoreIsNotAvailable)
 {
     InstallStore(R"({"latency": 1, "failProductRequests": true, "products": []})");
@@ -462,7 +487,7 @@ TEST_F(ShopTest, PurchaseFailuresAndTheMissingNetworkEachSayWhy)
     (*failed)[0] = objrt::Box(objrt::Bool(false));
     (*failed)[1] = S("Card declined");
     shop->IAPPurchaseDone(failed);
-    EXPECT_EQ(TopInfoMessage(), "The purchase did not go through.");
+    EXPECT_EQ(TopInfoMessage(), "Purchase unsuccessful");
     EXPECT_EQ(Count("IAP Purchase Error: Card declined"), 1);
     EXPECT_EQ(Successes(), 0);
 

@@ -232,16 +232,22 @@ void ShopLayerNewHandler::UpdateVIPinfo()
     const int32_t r = player ? player->vip_rank : 0;
     const int32_t bought = player ? player->premium_currency_purchased : 0;
     const int32_t n = table && table->data ? table->data->get_Count() : 0;
-    Ref<MVIPData> next = n > 0 ? manager->GetMetaObject(r + 2, Text("vip_info")).As<MVIPData>() : nullptr;
     // Without the table, or without the next rank's record, there is no progress to show.
-    if (!next && r < n - 1)
+    if (n == 0)
     {
-        VE::Debug::LogWarning(Text("vip_info has no record for VIP rank " + std::to_string(r + 1)));
+        VE::Debug::LogWarning(Text("vip_info is not loaded: the VIP panel is hidden"));
         SetActive(m_bottomVipContent, false);
         return;
     }
     if (r >= n - 1)
     {
+        SetActive(m_bottomVipContent, false);
+        return;
+    }
+    Ref<MVIPData> next = manager->GetMetaObject(r + 2, Text("vip_info")).As<MVIPData>();
+    if (!next)
+    {
+        VE::Debug::LogWarning(Text("vip_info has no record for VIP rank " + std::to_string(r + 1)));
         SetActive(m_bottomVipContent, false);
         return;
     }
