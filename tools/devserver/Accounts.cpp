@@ -118,7 +118,7 @@ bool Accounts::SetGemShop(const rapidjson::Value& shop, std::string* error)
     };
     if (!shop.IsObject())
         return fail("not an object");
-    const rapidjson::Value& packs = Member(shop, "packs");
+    const rapidjson::Value& packs = Field(shop, "packs");
     if (!packs.IsArray())
         return fail("no list of packs");
     std::map<int64_t, GemPack> read;
@@ -126,7 +126,7 @@ bool Accounts::SetGemShop(const rapidjson::Value& shop, std::string* error)
     {
         GemPack pack;
         auto number = [&](const char* key) -> const rapidjson::Value* {
-            const rapidjson::Value& v = Member(entry, key);
+            const rapidjson::Value& v = Field(entry, key);
             return v.IsNumber() ? &v : nullptr;
         };
         const rapidjson::Value* id = number("_id");
@@ -144,7 +144,7 @@ bool Accounts::SetGemShop(const rapidjson::Value& shop, std::string* error)
         if (!read.emplace(pack.id, pack).second)
             return fail("pack " + std::to_string(pack.id) + " twice");
     }
-    const rapidjson::Value& promos = Member(shop, "first_time_promos");
+    const rapidjson::Value& promos = Field(shop, "first_time_promos");
     if (!promos.IsNull() && !promos.IsObject())
         return fail("first_time_promos is not an object");
     gemPacks_ = std::move(read);
@@ -157,7 +157,7 @@ bool Accounts::SetGemShop(const rapidjson::Value& shop, std::string* error)
 int Accounts::GemListing(const Account& account, const rapidjson::Value& params, rapidjson::Document& parts)
 {
     auto& al = parts.GetAllocator();
-    const rapidjson::Value& dob = Member(params, "dob");
+    const rapidjson::Value& dob = Field(params, "dob");
     if (dob.IsString())
     {
         const std::string date(dob.GetString(), dob.GetStringLength());
@@ -184,9 +184,9 @@ int Accounts::GemListing(const Account& account, const rapidjson::Value& params,
     rapidjson::Value promos(rapidjson::kObjectType);
     if (gemShop_.IsObject())
     {
-        packs.CopyFrom(Member(gemShop_, "packs"), al);
+        packs.CopyFrom(Field(gemShop_, "packs"), al);
         // A first-time promotion ends with the account's first purchase of its pack.
-        const rapidjson::Value& seeded = Member(gemShop_, "first_time_promos");
+        const rapidjson::Value& seeded = Field(gemShop_, "first_time_promos");
         if (seeded.IsObject())
             for (const auto& promo : seeded.GetObject())
             {
@@ -464,7 +464,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         return refused;
 
     if (key == "base/shop/diamond/")
-        return GemListing(account, Member(envelope, "UB_API_PARAMS"), parts);
+        return GemListing(account, Field(envelope, "UB_API_PARAMS"), parts);
 
     if (key == "base/shop/topup/")
     {
@@ -493,7 +493,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         // The first purchase of a pack under a first-time promotion credits the promotion's gems.
         if (!repeated && Int(params, "eligible_first_time_promo") == 1 && gemShop_.IsObject())
         {
-            const rapidjson::Value& promos = Member(gemShop_, "first_time_promos");
+            const rapidjson::Value& promos = Field(gemShop_, "first_time_promos");
             if (promos.IsObject())
                 for (const auto& promo : promos.GetObject())
                     if (Int(promo.value, "dpi", -1) == pack && Int(promo.value, "pda") > 0)
