@@ -82,6 +82,7 @@ int main(int argc, char** argv)
             {"BossFightSteps/assemble", "Baseline/BossFightSteps/18_tasks_created_directly"},
             {"LessonTarget/300_units", "Baseline/LessonTarget/300_units_plain_unit_id_walk"},
             {"BattleConfirm/pick_300", "Baseline/BattleConfirm/pick_300_plain_loop_over_flags"},
+            {"ShopCards/40_packs", "Baseline/ShopCards/40_packs_plain_loop"},
         });
     return 0;
 }

@@ -45,6 +45,14 @@ CREATE TABLE IF NOT EXISTS purchases(
     pack_id INTEGER NOT NULL,
     amount INTEGER NOT NULL,
     PRIMARY KEY(player_key, transaction_id));
+CREATE TABLE IF NOT EXISTS purchase_spends(
+    transaction_id TEXT PRIMARY KEY NOT NULL,
+    player_key TEXT NOT NULL,
+    cents INTEGER NOT NULL,
+    month INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS birth_dates(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    dob TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS gem_spends(
     player_key TEXT PRIMARY KEY NOT NULL,
     day INTEGER NOT NULL,

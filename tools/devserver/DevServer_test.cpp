@@ -700,13 +700,15 @@ TEST_F(DevServerTest, ShippedSeedPushesAllTablesToAFreshClient)
     rapidjson::Document answer = GameAnswer(PostGame("/base/player/connect/?", body, Checksum(body, kSalt)));
     ASSERT_TRUE(answer.IsObject());
     std::vector<std::string> names = PushedNames(answer);
-    EXPECT_EQ(names.size(), 59u);
+    EXPECT_EQ(names.size(), 60u);
     for (const auto& m : answer["files_data"].GetObject())
     {
         ASSERT_TRUE(m.value["key"].IsString()) << m.name.GetString();
         EXPECT_STRNE(m.value["key"].GetString(), "0") << m.name.GetString();
         ASSERT_TRUE(m.value["data"].IsObject()) << m.name.GetString();
-        EXPECT_GE(m.value["data"].MemberCount(), 2u) << m.name.GetString();
+        // The purchase-age table holds the one country that has such a rule.
+        EXPECT_GE(m.value["data"].MemberCount(), std::string(m.name.GetString()) == "iap_age_limit" ? 1u : 2u)
+            << m.name.GetString();
         for (const auto& record : m.value["data"].GetObject())
             EXPECT_EQ(std::to_string(record.value["_id"].GetUint()), record.name.GetString()) << m.name.GetString();
     }
@@ -1659,4 +1661,62 @@ TEST_F(DevServerAccountsTest, TheRecordAndTheUploadsStayWithinTheirBounds)
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("\"path\":\"/upload/\""), std::string::npos) << lines.back();
     EXPECT_EQ(lines.back().find(players[0].second), std::string::npos) << "the session token is masked";
+}
+
+// The gem listing: the seed's packs with the promotion of a pack not yet bought, the
+// month's spending of this account's credited purchases, and a date of birth kept
+// only when it names a day.
+TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsARealBirthDate)
+{
+    ledger = dir / "completed.jsonl";
+    std::ofstream(ledger) << R"({"id":"1000000001","productId":"com.morva.gems.medium","date":"2027-01-01 00:00:05 +0000"})"
+                          << "\n"
+                          << R"({"id":"1000000002","productId":"com.morva.gems.small","date":"2027-01-01 00:00:06 +0000"})"
+                          << "\n";
+    int64_t now = 1798761600; // 2027-01-01
+    clock = [&now] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    auto listing = [&](const std::string& params, int* status = nullptr) {
+        rapidjson::Document answer = Call("/base/shop/diamond/?", key, session, params);
+        if (status)
+            *status = Status(answer);
+        return CallData(answer);
+    };
+    rapidjson::Document first = listing(R"({"payment_type":1})");
+    ASSERT_TRUE(first["packs"].IsArray());
+    ASSERT_EQ(first["packs"].Size(), 3u);
+    EXPECT_STREQ(first["packs"][1]["pid"].GetString(), "com.morva.gems.medium");
+    EXPECT_EQ(first["first_time_promos"].MemberCount(), 1u);
+    EXPECT_EQ(first["total_spend_cur_month"].GetDouble(), 0.0);
+
+    auto topup = [&](const char* transaction, int pack) {
+        return Call("/base/shop/topup/?", key, session,
+                    R"({"payment_type":1,"pack_id":)" + std::to_string(pack) +
+                        R"(,"currency_type":"USD","currency_paid":1,"eligible_first_time_promo":1,"transaction_id":")" +
+                        transaction + "\"}");
+    };
+    rapidjson::Document promoted = topup("1000000001", 102);
+    ASSERT_EQ(Status(promoted), 0);
+    EXPECT_EQ(CallData(promoted)["topup_amount"].GetInt(), 900) << "the first purchase under the promotion";
+    EXPECT_EQ(Status(topup("1000000001", 102)), 0);
+    EXPECT_EQ(CallData(topup("1000000001", 102))["topup_amount"].GetInt(), 0) << "the same transaction again";
+    EXPECT_EQ(CallData(topup("1000000002", 101))["topup_amount"].GetInt(), 300);
+    rapidjson::Document after = listing(R"({"payment_type":1})");
+    EXPECT_NEAR(after["total_spend_cur_month"].GetDouble(), 14.98, 1e-9);
+    EXPECT_EQ(after["first_time_promos"].MemberCount(), 0u) << "the promotion ends with its pack's purchase";
+    now += 31 * 86400; // February
+    EXPECT_EQ(listing(R"({"payment_type":1})")["total_spend_cur_month"].GetDouble(), 0.0);
+
+    for (const char* bad : {"1990-13-01", "1990-04-31", "1990-4-7", "1990-05-07x", "1900-02-29"})
+    {
+        int status = -1;
+        listing(std::string(R"({"payment_type":1,"country":"JA","dob":")") + bad + "\"}", &status);
+        EXPECT_EQ(status, devserver::kStatusBadBirthDate) << bad;
+    }
+    int status = -1;
+    listing(R"({"payment_type":1,"country":"JA","dob":"2000-02-29"})", &status);
+    EXPECT_EQ(status, 0);
 }
