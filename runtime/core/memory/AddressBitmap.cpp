@@ -41,9 +41,9 @@ namespace
 std::atomic<uint64_t> g_NextBitmapId{1};
 
 // Leaf indexes fit below bit 30 of a tag (48-bit addresses, 18 bits per leaf); the id
-// goes from bit 30 up, so ids below 2^34 make tags that no other bitmap (and no earlier
-// tag of the same bitmap) can have. A bitmap takes a fresh id each time it retires leaves.
-constexpr int kMemoIdShift = 30;
+// goes above them, so ids below 2^34 make tags that no other bitmap (and no earlier tag
+// of the same bitmap) can have. A bitmap takes a fresh id each time it retires leaves.
+constexpr int kMemoIdShift = AddressBitmap::kAddressBits - AddressBitmap::kGranuleShift - AddressBitmap::kLeafBits;
 constexpr uint64_t kMemoIdLimit = uint64_t(1) << (64 - kMemoIdShift);
 // A tag no memo entry ever holds (entries hold real tags, or 0 before their first use).
 constexpr uintptr_t kNoMemo = ~uintptr_t(0);

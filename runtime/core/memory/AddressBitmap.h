@@ -14,7 +14,8 @@
 // A lookup is four dependent loads and a byte test; a missing table means "not set".
 // Tables are created on demand (zeroed, from LowLevelAllocator::Calloc) the first
 // time an address below them is set. A leaf covers 256 KB of address space, so
-// the blocks a thread is using usually lie in one or two leaves.
+// the blocks a thread is using usually lie in one or two leaves (leaves of 64 KB cost
+// the heap's fast paths a third of their speed in memo misses).
 //
 // A mark is a byte of its own, not a bit of a shared word: marking and unmarking
 // are plain stores, never atomic read-modify-writes, so threads marking nearby
@@ -40,9 +41,9 @@
 //   - a leaf still empty and still retiring is then dead and unlinked; after one more
 //     barrier and wait it is freed.
 // Without membarrier (an old kernel, a sandbox refusing it) nothing is reclaimed.
-// Level-1 to level-3 tables are never freed while the bitmap lives (they cost 32 KB,
-// 32 KB and 512 bytes, one per 64 GB, 16 MB and 256 KB region). Destroying the bitmap
-// frees them all.
+// Level-1 to level-3 tables are never freed while the bitmap lives (32 KB for the
+// bitmap, 32 KB per 64 GB and 512 bytes per 16 MB region of address space).
+// Destroying the bitmap frees them all.
 class AddressBitmap
 {
 public:
@@ -130,18 +131,18 @@ public:
     class OperationScope
     {
     public:
-        [[gnu::always_inline]] OperationScope()
+        [[gnu::always_inline]] OperationScope() : m_Begun(t_Operations.load(std::memory_order_relaxed) + 1)
         {
-            t_Operations.store(t_Operations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            t_Operations.store(m_Begun, std::memory_order_relaxed);
             // The reclaimer's barrier orders this store before the loads that follow.
             std::atomic_signal_fence(std::memory_order_seq_cst);
         }
-        [[gnu::always_inline]] ~OperationScope()
-        {
-            t_Operations.store(t_Operations.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-        }
+        [[gnu::always_inline]] ~OperationScope() { t_Operations.store(m_Begun + 1, std::memory_order_release); }
         OperationScope(const OperationScope&) = delete;
         OperationScope& operator=(const OperationScope&) = delete;
+
+    private:
+        uint64_t m_Begun;
     };
 
     // The mark of a 16-byte aligned address whose leaf the calling thread has just
