@@ -185,10 +185,24 @@ AddressBitmap::AddressBitmap()
     m_MemoBase = static_cast<int>(m_Id % kMemoBitmaps) * kMemosPerBitmap;
 }
 
+#if defined(__SANITIZE_THREAD__)
+#define VANTA_BITMAP_NO_RECLAIM 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VANTA_BITMAP_NO_RECLAIM 1
+#endif
+#endif
+
 bool AddressBitmap::CanReclaim()
 {
+#ifdef VANTA_BITMAP_NO_RECLAIM
+    // The thread checker does not see the order the process-wide barrier gives, so it
+    // would take every reclaimed leaf for a race: leaves stay under it.
+    return false;
+#else
     static const bool can = RegisterMembarrier();
     return can;
+#endif
 }
 
 template <class F>

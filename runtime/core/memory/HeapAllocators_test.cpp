@@ -102,7 +102,7 @@ TEST(AddressBitmap, BitmapsSharingLeafMemosKeepTheirOwnMarks)
 TEST(AddressBitmap, EmptyLeavesGoBackAndTheirAddressesCanBeMarkedAgain)
 {
     if (!AddressBitmap::CanReclaim())
-        GTEST_SKIP() << "the kernel gives this process no membarrier";
+        GTEST_SKIP() << "this process reclaims no leaves (no membarrier, or the thread checker)";
     AddressBitmap bitmap;
     constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
     const uintptr_t base = 0x6100'0000'0000;
@@ -141,7 +141,7 @@ TEST(AddressBitmap, EmptyLeavesGoBackAndTheirAddressesCanBeMarkedAgain)
 TEST(AddressBitmap, MarksSurviveReclaimingUnderConcurrentUse)
 {
     if (!AddressBitmap::CanReclaim())
-        GTEST_SKIP() << "the kernel gives this process no membarrier";
+        GTEST_SKIP() << "this process reclaims no leaves (no membarrier, or the thread checker)";
     AddressBitmap bitmap;
     constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
     const uintptr_t base = 0x6200'0000'0000;
@@ -199,7 +199,7 @@ TEST(AddressBitmap, MarksSurviveReclaimingUnderConcurrentUse)
 TEST(VantaDefaultAllocator, FrameEndsGiveBackTheLeavesOfFreedBlocks)
 {
     if (!AddressBitmap::CanReclaim())
-        GTEST_SKIP() << "the kernel gives this process no membarrier";
+        GTEST_SKIP() << "this process reclaims no leaves (no membarrier, or the thread checker)";
     DefaultAllocator allocator("ALLOC_TEST");
     // Blocks too large for the block cache, each a C library mapping of its own.
     std::vector<void*> blocks;
