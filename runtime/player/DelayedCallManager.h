@@ -86,22 +86,23 @@ public:
     static void RegisterClass();
 
 private:
+    // Laid out in 64 bytes (the walks copy and compare entries by the thousand).
     struct Entry
     {
         // Due time on the current clock, kept in double: a repeating call adds its
         // rate at every run, and in float a small rate stops advancing the time
         // once the clock has run for a few minutes.
         double time;
-        int frame;         // earliest frame in which the call may run; -1 none
-        float repeatRate;
-        bool repeat;
         void* userData;
         Callback callback;
         CleanupCallback cleanup;
+        uint64_t order;    // scheduling order: breaks ties of time between the two lanes
+        int frame;         // earliest frame in which the call may run; -1 none
+        float repeatRate;
         InstanceID object;
         int mode;
         int stamp;         // m_UpdateStamp when scheduled
-        uint64_t order;    // scheduling order: breaks ties of time between the two lanes
+        bool repeat;
         bool live;         // false once a lane entry has run or was removed
 
         // Equal times keep their scheduling order (multiset insertion goes after equals).
@@ -116,7 +117,7 @@ private:
     // Inserts the entry and counts its mode bits: a newly scheduled call due at once (no
     // delay: a coroutine's step in the next frame) and no earlier than the lane's last
     // goes to the lane's end, every other into the ordered queue.
-    void Insert(Entry entry, bool dueNow);
+    void Insert(const Entry& entry, bool dueNow);
     // Erases the entry, moving m_NextEntry on when it points at it.
     Queue::iterator Remove(Queue::iterator it);
     // Marks the lane entry as gone, with the counts.
