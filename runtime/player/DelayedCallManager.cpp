@@ -244,7 +244,7 @@ void DelayedCallManager::CompactLane()
     // they outnumber the live ones.
     if (m_LaneGone > 64 && m_LaneGone > m_LaneLive)
     {
-        std::erase_if(m_Lane, [](const Entry& entry) { return !entry.live; });
+        m_Lane.erase_if([](const Entry& entry) { return !entry.live; });
         m_LaneGone = 0;
     }
 }
