@@ -1,5 +1,7 @@
 #include "runtime/physics/PhysicsManager.h"
 
+#include <cstdlib>
+
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -38,8 +41,18 @@ struct PhysicsState
     std::vector<kit::Scene*> clothScenes;
     IPhysics* module = nullptr;
     IRaycast* raycast = nullptr;
+    kit::ControllerManager* controllers = nullptr;
 };
 PhysicsState g_Physics;
+
+// The controller manager's memory straight from the C heap.
+class ControllerManagerAllocator : public kit::Allocator
+{
+public:
+    void* Allocate(size_t size, size_t) override { return std::malloc(size); }
+    void Free(void* block) override { std::free(block); }
+};
+ControllerManagerAllocator g_ControllerAllocator;
 bool g_StartFailsForTesting = false;
 bool g_WritingPoses = false;
 
@@ -640,6 +653,7 @@ void PhysicsManager::InitializeClass()
     {
         g_Physics.sdk->SetParameter(kit::kParamTrigTriggerLimit, 0.0f);
         CreatePhysicsScenes();
+        g_Physics.controllers = kit::CreateControllerManager(&g_ControllerAllocator);
     }
     InstallHooks();
     GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].Add(&PhysicsManager::RecreateSceneIfEmpty);
@@ -663,6 +677,8 @@ void PhysicsManager::CleanupClass()
     {
         // Colliders and materials lose their kit objects before the scenes go.
         ReleaseAllColliderShapes();
+        kit::ReleaseControllerManager(g_Physics.controllers);
+        g_Physics.controllers = nullptr;
         SaveMaterialDescs();
         g_Physics.sdk->ReleaseScene(*g_Physics.scene);
         g_Physics.sdk->ReleaseScene(*g_Physics.inactiveScene);
@@ -702,6 +718,11 @@ kit::SDK* GetPhysicsSDK()
 kit::Scene* GetPhysicsScene()
 {
     return g_Physics.scene;
+}
+
+kit::ControllerManager* GetControllerManager()
+{
+    return g_Physics.controllers;
 }
 
 kit::Scene* GetInactiveScene()

@@ -330,8 +330,35 @@ bool ShapeDesc::IsValid() const
                std::fabs(columnScale) > kEpsilon && (materialIndexHighBits & 0x7F) == 0 && holeMaterial <= 0x7F &&
                meshFlags < 2;
     }
+    case kShapeWheel:
+        return Finite(radius) && radius > 0.0f && std::isfinite(suspensionTravel) && suspensionTravel >= 0.0f &&
+               std::isfinite(suspension.spring) && std::isfinite(suspension.damper) &&
+               std::isfinite(suspension.targetValue) && suspension.spring >= 0.0f && suspension.damper >= 0.0f &&
+               longitudalTireForceFunction.IsValid() && lateralTireForceFunction.IsValid() &&
+               std::isfinite(inverseWheelMass) && inverseWheelMass > 0.0f && std::isfinite(motorTorque) &&
+               std::isfinite(brakeTorque) && brakeTorque >= 0.0f && std::isfinite(steerAngle);
     }
     return false;
+}
+
+bool TireFunctionDesc::IsValid() const
+{
+    return std::isfinite(extremumSlip) && std::isfinite(extremumValue) && std::isfinite(asymptoteSlip) &&
+           std::isfinite(asymptoteValue) && std::isfinite(stiffnessFactor) && extremumSlip > 0.0f &&
+           extremumValue > 0.0f && asymptoteValue > 0.0f && asymptoteSlip > extremumSlip && stiffnessFactor >= 0.0f;
+}
+
+float TireFunctionDesc::Evaluate(float slip) const
+{
+    const float s = std::fabs(slip);
+    float value;
+    if (s < extremumSlip)
+        value = extremumValue * s / extremumSlip;
+    else if (s < asymptoteSlip)
+        value = extremumValue + (asymptoteValue - extremumValue) * (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+    else
+        value = asymptoteValue;
+    return value * stiffnessFactor;
 }
 
 bool HeightFieldDesc::IsValid() const
@@ -644,6 +671,9 @@ struct Shape::Impl
     // A triangle mesh's data and its unscaled tree (the scaled shape wraps it).
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btBvhTriangleMeshShape> tree;
+    // A wheel's spin (radians a second about its axle) and its last contact.
+    float wheelSpin = 0.0f;
+    WheelContact contact;
 };
 
 struct Actor::Body
@@ -683,7 +713,7 @@ namespace
 {
 bool IsSolid(const Shape& shape)
 {
-    return !shape.GetFlag(kTriggerEnable);
+    return !shape.GetFlag(kTriggerEnable) && shape.GetType() != kShapeWheel;
 }
 
 PairSide SideOf(const btCollisionObject* object)
@@ -728,6 +758,9 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_A
         object.setActivationState(DISABLE_DEACTIVATION);
     SetFlags(desc.flags);
     UpdateWorldTransform();
+    // A wheel meets the world through its own ray only.
+    if (desc.type == kShapeWheel)
+        return;
     actor.GetScene().GetImpl().world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
                                                         btBroadphaseProxy::AllFilter);
     m_Impl->inWorld = true;
@@ -761,6 +794,7 @@ void Shape::Rebuild()
         break;
     }
     case kShapeSphere:
+    case kShapeWheel:
         shape = std::make_unique<btSphereShape>(m_Desc.radius);
         break;
     case kShapeCapsule:
@@ -892,6 +926,8 @@ void Shape::SetGroup(uint16_t group)
     if (group == m_Desc.group)
         return;
     m_Desc.group = group;
+    if (!m_Impl->inWorld)
+        return;
     // The pairs of the shape are made again under the new group.
     btDiscreteDynamicsWorld& world = m_Actor->GetScene().GetImpl().world;
     world.removeCollisionObject(&m_Impl->object);
@@ -934,13 +970,74 @@ void Shape::SetDimensions(const Vector3f& halfExtents)
 
 void Shape::SetRadius(float radius)
 {
-    if ((m_Desc.type != kShapeSphere && m_Desc.type != kShapeCapsule) || !Finite(radius) || !(radius > 0.0f))
+    if ((m_Desc.type != kShapeSphere && m_Desc.type != kShapeCapsule && m_Desc.type != kShapeWheel) ||
+        !Finite(radius) || !(radius > 0.0f))
     {
         ReportKitError(kErrorInvalidParameter, "Shape::setRadius: radius is not valid", __FILE__, __LINE__);
         return;
     }
     m_Desc.radius = radius;
     Rebuild();
+}
+
+void Shape::SetSuspensionTravel(float travel)
+{
+    if (m_Desc.type != kShapeWheel || !std::isfinite(travel) || travel < 0.0f)
+    {
+        ReportKitError(kErrorInvalidParameter, "WheelShape::setSuspensionTravel: travel is not valid", __FILE__,
+                       __LINE__);
+        return;
+    }
+    m_Desc.suspensionTravel = travel;
+}
+
+void Shape::SetSuspension(float spring, float damper, float targetValue)
+{
+    if (m_Desc.type != kShapeWheel || !std::isfinite(spring) || !std::isfinite(damper) ||
+        !std::isfinite(targetValue) || spring < 0.0f || damper < 0.0f)
+    {
+        ReportKitError(kErrorInvalidParameter, "WheelShape::setSuspension: spring is not valid", __FILE__, __LINE__);
+        return;
+    }
+    m_Desc.suspension = {spring, damper, targetValue};
+}
+
+void Shape::SetLongitudalTireForceFunction(const TireFunctionDesc& function)
+{
+    if (m_Desc.type != kShapeWheel || !function.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "WheelShape::setLongitudalTireForceFunction: function is not valid",
+                       __FILE__, __LINE__);
+        return;
+    }
+    m_Desc.longitudalTireForceFunction = function;
+}
+
+void Shape::SetLateralTireForceFunction(const TireFunctionDesc& function)
+{
+    if (m_Desc.type != kShapeWheel || !function.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "WheelShape::setLateralTireForceFunction: function is not valid",
+                       __FILE__, __LINE__);
+        return;
+    }
+    m_Desc.lateralTireForceFunction = function;
+}
+
+void Shape::SetInverseWheelMass(float inverseMass)
+{
+    if (m_Desc.type != kShapeWheel || !std::isfinite(inverseMass) || !(inverseMass > 0.0f))
+    {
+        ReportKitError(kErrorInvalidParameter, "WheelShape::setInverseWheelMass: mass is not valid", __FILE__,
+                       __LINE__);
+        return;
+    }
+    m_Desc.inverseWheelMass = inverseMass;
+}
+
+const WheelContact& Shape::GetWheelContact() const
+{
+    return m_Impl->contact;
 }
 
 void Shape::SetHeight(float height)
@@ -966,6 +1063,8 @@ bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float max
     Vector3f normal;
     switch (m_Desc.type)
     {
+    case kShapeWheel:
+        return false;
     case kShapeBox:
     {
         const float lo[3] = {o.x, o.y, o.z}, ld[3] = {d.x, d.y, d.z};
@@ -1035,6 +1134,8 @@ bool Shape::OverlapsSphere(const Vector3f& center, float radius) const
     const Vector3f p = Rotate(Conjugate(pose.rotation), center - pose.position);
     switch (m_Desc.type)
     {
+    case kShapeWheel:
+        return false;
     case kShapeBox:
     {
         const Vector3f& e = m_Desc.dimensions;
@@ -1087,6 +1188,7 @@ AABB Shape::GetWorldBounds() const
     case kShapeBox:
         return AABB(pose.position, RotatedExtent(pose.rotation, m_Desc.dimensions));
     case kShapeSphere:
+    case kShapeWheel:
         return AABB(pose.position, Vector3f(m_Desc.radius, m_Desc.radius, m_Desc.radius));
     case kShapeCapsule:
     {
@@ -1115,6 +1217,63 @@ AABB Shape::GetWorldBounds() const
 // ---------------------------------------------------------------------------
 // Joint
 
+namespace
+{
+bool SoftLimitValid(const JointLimitSoftDesc& limit)
+{
+    return std::isfinite(limit.value) && std::isfinite(limit.restitution) && std::isfinite(limit.spring) &&
+           std::isfinite(limit.damping) && limit.restitution >= 0.0f && limit.restitution <= 1.0f &&
+           limit.spring >= 0.0f && limit.damping >= 0.0f;
+}
+
+bool DriveValid(const JointDriveDesc& drive)
+{
+    return std::isfinite(drive.spring) && std::isfinite(drive.damping) && drive.spring >= 0.0f &&
+           drive.damping >= 0.0f && drive.forceLimit >= 0.0f && !std::isnan(drive.forceLimit) &&
+           drive.driveType >= 0 && drive.driveType <= (kD6DrivePosition | kD6DriveVelocity);
+}
+
+bool D6Valid(const JointDesc& d)
+{
+    for (const JointLimitSoftDesc* limit :
+         {&d.linearLimit, &d.swing1Limit, &d.swing2Limit, &d.twistLimitLow, &d.twistLimitHigh})
+        if (!SoftLimitValid(*limit))
+            return false;
+    for (const JointDriveDesc* drive : {&d.xDrive, &d.yDrive, &d.zDrive, &d.swingDrive, &d.twistDrive, &d.slerpDrive})
+        if (!DriveValid(*drive))
+            return false;
+    if (d.linearLimit.value < 0.0f)
+        return false;
+    if (d.motions[kD6Twist] == kD6Limited &&
+        (d.twistLimitLow.value < -SIMD_PI || d.twistLimitHigh.value > SIMD_PI ||
+         d.twistLimitLow.value > d.twistLimitHigh.value))
+        return false;
+    if (d.motions[kD6Swing1] == kD6Limited && (d.swing1Limit.value < 0.0f || d.swing1Limit.value > SIMD_PI))
+        return false;
+    if (d.motions[kD6Swing2] == kD6Limited && (d.swing2Limit.value < 0.0f || d.swing2Limit.value > SIMD_PI))
+        return false;
+    const Quaternionf& q = d.driveOrientation;
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
+        q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w < 1e-6f)
+        return false;
+    return Finite(d.drivePosition) && Finite(d.driveLinearVelocity) && Finite(d.driveAngularVelocity) &&
+           d.projectionMode >= 0 && d.projectionMode <= 2 && std::isfinite(d.projectionDistance) &&
+           std::isfinite(d.projectionAngle) && std::isfinite(d.gearRatio);
+}
+
+// The rotation as the three angles Bullet's six-axis constraint reads with its XYZ order.
+btVector3 EulerXYZ(const Quaternionf& rotation)
+{
+    btQuaternion q(rotation.x, rotation.y, rotation.z, rotation.w);
+    q.normalize();
+    const btMatrix3x3 m(q);
+    const float s = std::clamp(static_cast<float>(m[0][2]), -1.0f, 1.0f);
+    if (s < 1.0f && s > -1.0f)
+        return btVector3(std::atan2(-m[1][2], m[2][2]), std::asin(s), std::atan2(-m[0][1], m[0][0]));
+    return btVector3(std::atan2(m[2][1], m[1][1]), s > 0.0f ? SIMD_HALF_PI : -SIMD_HALF_PI, 0.0f);
+}
+} // namespace
+
 bool JointDesc::IsValid() const
 {
     if (!(maxForce > 0.0f) || !(maxTorque > 0.0f) || std::isnan(maxForce) || std::isnan(maxTorque))
@@ -1141,6 +1300,8 @@ bool JointDesc::IsValid() const
     for (int motion : motions)
         if (motion < kD6Locked || motion > kD6Free)
             return false;
+    if (type == kJointD6 && !D6Valid(*this))
+        return false;
     return type == kJointRevolute || type == kJointDistance || type == kJointD6;
 }
 
@@ -1271,20 +1432,63 @@ void Joint::Build()
     }
     else
     {
+        const JointDesc& d = m_Desc;
         float lo, hi;
         for (int axis = 0; axis < 3; ++axis)
         {
-            range(m_Desc.motions[axis], 0.0f, 0.0f, lo, hi);
+            range(d.motions[axis], -d.linearLimit.value, d.linearLimit.value, lo, hi);
             linearLow[axis] = lo;
             linearHigh[axis] = hi;
         }
-        // Bullet's angular x is the twist (motion 5), y and z the two swings.
-        const int angular[3] = {5, 3, 4};
-        for (int axis = 0; axis < 3; ++axis)
+        // Bullet's angular x is the twist, y and z the two swings; its y turns at most a
+        // quarter turn either way.
+        range(d.motions[kD6Twist], d.twistLimitLow.value, d.twistLimitHigh.value, lo, hi);
+        angularLow[0] = lo;
+        angularHigh[0] = hi;
+        const float swing1 = std::min(d.swing1Limit.value, SIMD_HALF_PI * 0.98f);
+        range(d.motions[kD6Swing1], -swing1, swing1, lo, hi);
+        angularLow[1] = lo;
+        angularHigh[1] = hi;
+        range(d.motions[kD6Swing2], -d.swing2Limit.value, d.swing2Limit.value, lo, hi);
+        angularLow[2] = lo;
+        angularHigh[2] = hi;
+        if (d.motions[kD6Twist] == kD6Limited)
+            constraint->setBounce(3, d.twistLimitLow.restitution);
+        if (d.motions[kD6Swing1] == kD6Limited)
+            constraint->setBounce(4, d.swing1Limit.restitution);
+        if (d.motions[kD6Swing2] == kD6Limited)
+            constraint->setBounce(5, d.swing2Limit.restitution);
+        if (d.linearLimit.restitution > 0.0f)
+            for (int axis = 0; axis < 3; ++axis)
+                if (d.motions[axis] == kD6Limited)
+                    constraint->setBounce(axis, d.linearLimit.restitution);
+        // Drives: a position drive is a spring towards the target, a velocity drive a
+        // motor at the target velocity within the force limit.
+        const btVector3 angularTarget = EulerXYZ(d.driveOrientation);
+        const bool slerp = (d.d6Flags & kD6SlerpDrive) != 0;
+        const JointDriveDesc* drives[6] = {&d.xDrive, &d.yDrive, &d.zDrive,
+                                           slerp ? &d.slerpDrive : &d.twistDrive,
+                                           slerp ? &d.slerpDrive : &d.swingDrive,
+                                           slerp ? &d.slerpDrive : &d.swingDrive};
+        for (int index = 0; index < 6; ++index)
         {
-            range(m_Desc.motions[angular[axis]], 0.0f, 0.0f, lo, hi);
-            angularLow[axis] = lo;
-            angularHigh[axis] = hi;
+            const JointDriveDesc& drive = *drives[index];
+            const bool linear = index < 3;
+            const int axis = linear ? index : index - 3;
+            if ((drive.driveType & kD6DrivePosition) && (drive.spring > 0.0f || drive.damping > 0.0f))
+            {
+                constraint->enableSpring(index, true);
+                constraint->setStiffness(index, drive.spring);
+                constraint->setDamping(index, drive.damping);
+                constraint->setEquilibriumPoint(index, linear ? d.drivePosition[axis] : angularTarget[axis]);
+            }
+            if (drive.driveType & kD6DriveVelocity)
+            {
+                constraint->enableMotor(index, true);
+                constraint->setTargetVelocity(index, linear ? d.driveLinearVelocity[axis]
+                                                            : d.driveAngularVelocity[axis]);
+                constraint->setMaxMotorForce(index, std::min(drive.forceLimit, 1e30f));
+            }
         }
     }
     constraint->setLinearLowerLimit(linearLow);
@@ -1298,6 +1502,23 @@ void Joint::Build()
     for (btRigidBody* body : bodies)
         body->activate(true);
     m_Impl->constraint = std::move(constraint);
+}
+
+void Joint::SetDriveOrientation(const Quaternionf& orientation)
+{
+    if (m_Desc.type != kJointD6)
+        return;
+    JointDesc desc = m_Desc;
+    desc.driveOrientation = orientation;
+    if (!desc.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "Joint::setDriveOrientation: orientation is not valid", __FILE__,
+                       __LINE__);
+        return;
+    }
+    m_Desc.driveOrientation = orientation;
+    if (m_State == kJointActive)
+        Build();
 }
 
 int Scene::GetJointCount() const
@@ -2251,6 +2472,128 @@ void Scene::ApplyDistanceJoints(float dt)
     }
 }
 
+namespace
+{
+// The closest solid thing under a wheel, other than its own actor, whose group meets the
+// wheel's.
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback
+{
+    WheelRay(const Scene& scene, const Actor& own, uint16_t group, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), m_Scene(scene), m_Own(own), m_Group(group)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (ActorOf(object) == &m_Own || IsTriggerObject(object))
+            return false;
+        const Shape* shape = FirstShapeOf(object);
+        return shape && m_Scene.GetGroupCollisionFlag(m_Group, shape->GetGroup());
+    }
+    const Scene& m_Scene;
+    const Actor& m_Own;
+    uint16_t m_Group;
+};
+} // namespace
+
+void Scene::ApplyWheels(float dt)
+{
+    btDiscreteDynamicsWorld& world = m_Impl->world;
+    for (auto& actor : m_Impl->actors)
+    {
+        if (!actor->IsDynamic() || (actor->GetBodyFlags() & kBodyKinematic))
+            continue;
+        btRigidBody& body = *actor->m_Body->body;
+        const Pose actorPose = actor->GetGlobalPose();
+        const Vector3f up = Rotate(actorPose.rotation, Vector3f(0.0f, 1.0f, 0.0f));
+        for (auto& owned : actor->m_Shapes)
+        {
+            Shape& wheel = *owned;
+            if (wheel.GetType() != kShapeWheel)
+                continue;
+            WheelContact& contact = wheel.m_Impl->contact;
+            contact = WheelContact();
+            if (!body.isActive())
+                continue;
+            const ShapeDesc& d = wheel.m_Desc;
+            const Vector3f origin = wheel.GetGlobalPose().position;
+            const float reach = d.suspensionTravel + d.radius;
+            const btVector3 from = ToBt(origin), to = ToBt(origin - up * reach);
+            WheelRay ray(*this, *actor, d.group, from, to);
+            world.rayTest(from, to, ray);
+            if (!ray.hasHit())
+                continue;
+            const btVector3 point = ray.m_hitPointWorld;
+            btVector3 normal = ray.m_hitNormalWorld;
+            if (normal.length2() < 1e-12f)
+                continue;
+            normal.normalize();
+            const btVector3 relative = point - body.getCenterOfMassPosition();
+            const btVector3 velocity = body.getVelocityInLocalPoint(relative);
+            const btVector3 upBt = ToBt(up);
+            // Suspension: the spring pushes from the compression past its target, the
+            // damper against the compressing speed; it never pulls.
+            const float compression =
+                std::clamp(reach - ray.m_closestHitFraction * reach, 0.0f, d.suspensionTravel);
+            const float closing = -velocity.dot(upBt);
+            const float load = std::max(0.0f, d.suspension.spring * (compression - d.suspension.targetValue *
+                                                                                       d.suspensionTravel) +
+                                                  d.suspension.damper * closing);
+            contact.touching = true;
+            contact.point = FromBt(point);
+            contact.normal = FromBt(normal);
+            contact.other = const_cast<Shape*>(FirstShapeOf(ray.m_collisionObject));
+            contact.compression = compression;
+            contact.suspensionForce = load;
+            if (load > 0.0f)
+                body.applyImpulse(upBt * (load * dt), relative);
+            if (load <= 0.0f)
+                continue;
+            // Tires: the rolling and sideways directions in the ground's plane; each slip
+            // is taken out within what its curve allows in the step, never past zero.
+            const float steer = d.steerAngle;
+            const Quaternionf turn(0.0f, std::sin(steer * 0.5f), 0.0f, std::cos(steer * 0.5f));
+            btVector3 forward = ToBt(Rotate(actorPose.rotation, Rotate(turn, Vector3f(0.0f, 0.0f, 1.0f))));
+            forward -= normal * forward.dot(normal);
+            if (forward.length2() < 1e-12f)
+                continue;
+            forward.normalize();
+            const btVector3 side = normal.cross(forward);
+            const btVector3 now = body.getVelocityInLocalPoint(relative);
+            // Sideways.
+            const float lateralSlip = now.dot(side);
+            const float lateralDenominator = body.computeImpulseDenominator(point, side);
+            if (lateralDenominator > 0.0f)
+            {
+                const float needed = lateralSlip / lateralDenominator;
+                const float allowed = d.lateralTireForceFunction.Evaluate(lateralSlip) * dt;
+                body.applyImpulse(side * -std::clamp(needed, -allowed, allowed), relative);
+            }
+            // Along: the wheel spins with the ground less the slip; the torques turn it.
+            const float inertia = 0.5f * d.radius * d.radius / d.inverseWheelMass;
+            float& spin = wheel.m_Impl->wheelSpin;
+            spin += d.motorTorque / inertia * dt;
+            if (d.brakeTorque > 0.0f)
+            {
+                const float brake = d.brakeTorque / inertia * dt;
+                spin = std::fabs(spin) <= brake ? 0.0f : spin - std::copysign(brake, spin);
+            }
+            const float rolling = body.getVelocityInLocalPoint(relative).dot(forward);
+            const float slip = rolling - spin * d.radius;
+            const float bodyDenominator = body.computeImpulseDenominator(point, forward);
+            const float denominator = bodyDenominator + d.radius * d.radius / inertia;
+            if (denominator > 0.0f)
+            {
+                const float needed = slip / denominator;
+                const float allowed = d.longitudalTireForceFunction.Evaluate(slip) * dt;
+                const float impulse = std::clamp(needed, -allowed, allowed);
+                body.applyImpulse(forward * -impulse, relative);
+                spin += impulse * d.radius / inertia;
+            }
+        }
+    }
+}
+
 void Scene::BreakJoints()
 {
     std::vector<std::pair<Joint*, float>> broken;
@@ -2290,7 +2633,10 @@ void Scene::Simulate(float dt)
         if (actor->IsDynamic() && actor->m_Body->continuous != 0 && !(actor->GetBodyFlags() & kBodyKinematic))
             continuous.emplace_back(actor.get(), actor->m_Body->body->getWorldTransform().getOrigin());
     if (dt > 0.0f && std::isfinite(dt))
+    {
         ApplyDistanceJoints(dt);
+        ApplyWheels(dt);
+    }
     if (std::isfinite(dt) && dt >= 0.0f)
         impl.world.stepSimulation(dt, 0, dt > 0.0f ? dt : 1.0f / 60.0f);
     if (dt > 0.0f && std::isfinite(dt))
@@ -2602,6 +2948,15 @@ Vector3f Controller::Slide(Vector3f position, Vector3f motion, uint32_t groups, 
     return position;
 }
 
+namespace
+{
+struct BufferedHits : ControllerHitReport
+{
+    std::vector<ControllerShapeHit> hits;
+    void OnShapeHit(Controller&, const ControllerShapeHit& hit) override { hits.push_back(hit); }
+};
+} // namespace
+
 uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float minDistance)
 {
     if (!Finite(displacement) || Magnitude(displacement) < minDistance)
@@ -2656,14 +3011,22 @@ uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float m
         }
         return std::make_pair(position, steepLanding);
     };
+    // The hits of the first attempt are held back until it is kept.
+    ControllerHitReport* report = m_Desc.report;
+    BufferedHits buffered;
+    m_Desc.report = report ? &buffered : nullptr;
     uint32_t flags = 0;
-    auto [position, steep] = attempt(m_Desc.stepOffset, flags, false);
+    auto [position, steep] = attempt(m_Desc.stepOffset, flags, true);
+    m_Desc.report = report;
     // A step that lands on a slope too steep is not taken: the move again without it.
-    flags = 0;
     if (steep)
+    {
+        flags = 0;
         position = attempt(0.0f, flags, true).first;
-    else
-        position = attempt(m_Desc.stepOffset, flags, true).first;
+    }
+    else if (report)
+        for (const ControllerShapeHit& hit : buffered.hits)
+            report->OnShapeHit(*this, hit);
     m_Position = position;
     if (m_Actor)
     {
@@ -2700,6 +3063,65 @@ void Scene::ReleaseController(Controller& controller)
 int Scene::GetControllerCount() const
 {
     return static_cast<int>(m_Impl->controllers.size());
+}
+
+ControllerManager* CreateControllerManager(Allocator* allocator)
+{
+    if (!allocator)
+        return nullptr;
+    void* memory = allocator->Allocate(sizeof(ControllerManager), alignof(ControllerManager));
+    return memory ? new (memory) ControllerManager(*allocator) : nullptr;
+}
+
+void ReleaseControllerManager(ControllerManager* manager)
+{
+    if (!manager)
+        return;
+    Allocator& allocator = manager->GetAllocator();
+    manager->~ControllerManager();
+    allocator.Free(manager);
+}
+
+ControllerManager::~ControllerManager()
+{
+    while (m_Count > 0)
+        ReleaseController(*m_Controllers[m_Count - 1]);
+    if (m_Controllers)
+        m_Allocator->Free(m_Controllers);
+}
+
+void ControllerManager::Grow()
+{
+    const size_t capacity = m_Capacity ? m_Capacity * 2 : 16;
+    auto* grown = static_cast<Controller**>(m_Allocator->Allocate(capacity * sizeof(Controller*), alignof(Controller*)));
+    if (m_Count)
+        std::memcpy(grown, m_Controllers, m_Count * sizeof(Controller*));
+    if (m_Controllers)
+        m_Allocator->Free(m_Controllers);
+    m_Controllers = grown;
+    m_Capacity = capacity;
+}
+
+Controller* ControllerManager::CreateController(Scene& scene, const ControllerDesc& desc)
+{
+    Controller* controller = scene.CreateController(desc);
+    if (!controller)
+        return nullptr;
+    if (m_Count == m_Capacity)
+        Grow();
+    m_Controllers[m_Count++] = controller;
+    return controller;
+}
+
+void ControllerManager::ReleaseController(Controller& controller)
+{
+    for (size_t i = 0; i < m_Count; ++i)
+        if (m_Controllers[i] == &controller)
+        {
+            m_Controllers[i] = m_Controllers[--m_Count];
+            controller.m_Scene->ReleaseController(controller);
+            return;
+        }
 }
 
 // ---------------------------------------------------------------------------

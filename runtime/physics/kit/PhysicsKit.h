@@ -81,6 +81,44 @@ enum ShapeType
     kShapeConvexMesh = 4,
     kShapeTriangleMesh = 5,
     kShapeHeightField = 7,
+    // A wheel: a suspension ray down its actor's y axis, a spring and tire friction; it
+    // meets nothing itself (no contacts, no queries).
+    kShapeWheel = 13,
+};
+
+// A tire force curve over the slip velocity: rising to the extremum, then falling to the
+// asymptote, scaled by the stiffness factor.
+struct TireFunctionDesc
+{
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+
+    // Slips and values above 0, the asymptote's slip past the extremum's, the factor not
+    // negative, all finite.
+    bool IsValid() const;
+    // The force for a slip velocity (of either sign: the magnitude).
+    float Evaluate(float slip) const;
+};
+
+// Wheel flags: the tire curves read slip velocities.
+enum WheelShapeFlags : uint32_t
+{
+    kWheelLateralSlipVelocity = 0x2,
+    kWheelLongitudinalSlipVelocity = 0x4,
+};
+
+// What a wheel met in the last step.
+struct WheelContact
+{
+    bool touching = false;
+    Vector3f point{0.0f, 0.0f, 0.0f};
+    Vector3f normal{0.0f, 0.0f, 0.0f};
+    Shape* other = nullptr;
+    float suspensionForce = 0.0f;
+    float compression = 0.0f;
 };
 
 // A heightfield's description: rows along x, columns along z, one 32-bit sample per
@@ -214,6 +252,23 @@ struct ShapeDesc
     uint16_t materialIndexHighBits = 0;
     uint16_t holeMaterial = 0;
     uint32_t meshFlags = 0;
+    // Wheels (radius above): the suspension's travel below the shape's pose and its spring
+    // (the target a fraction of the travel), the tire curves, the wheel's inverse mass,
+    // flags, and the torques and steering (radians about the actor's y axis).
+    float suspensionTravel = 1.0f;
+    struct SpringDescValues
+    {
+        float spring = 0.0f;
+        float damper = 0.0f;
+        float targetValue = 0.0f;
+    } suspension;
+    TireFunctionDesc longitudalTireForceFunction;
+    TireFunctionDesc lateralTireForceFunction;
+    float inverseWheelMass = 1.0f;
+    uint32_t wheelFlags = 0;
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f;
 
     // Finite pose, unit rotation, no negative dimension (a zero box is allowed).
     bool IsValid() const;
@@ -308,6 +363,14 @@ public:
     float GetHeight() const { return m_Desc.height; }
     void SetHeight(float height);
     const ShapeDesc& GetDesc() const { return m_Desc; }
+
+    // Wheels; each refused (kit error) for a value the descriptor would refuse.
+    void SetSuspensionTravel(float travel);
+    void SetSuspension(float spring, float damper, float targetValue);
+    void SetLongitudalTireForceFunction(const TireFunctionDesc& function);
+    void SetLateralTireForceFunction(const TireFunctionDesc& function);
+    void SetInverseWheelMass(float inverseMass);
+    const WheelContact& GetWheelContact() const;
 
     // The ray (unit direction) against this shape alone, up to maxDistance.
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const;
@@ -521,6 +584,47 @@ struct MotorDesc
     bool freeSpin = false;
 };
 
+// A six-degree-of-freedom limit that may give: the limit, its restitution and, with a
+// spring above 0, a soft end.
+struct JointLimitSoftDesc
+{
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float spring = 0.0f;
+    float damping = 0.0f;
+};
+
+// Drive types (bits): towards the drive position or orientation, at the drive velocity.
+enum D6DriveType
+{
+    kD6DrivePosition = 1,
+    kD6DriveVelocity = 2,
+};
+
+struct JointDriveDesc
+{
+    int driveType = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = 3.4028235e38f;
+};
+
+enum D6Flags : uint32_t
+{
+    // The three angular drives as one slerp drive.
+    kD6SlerpDrive = 1,
+};
+
+enum D6Axis
+{
+    kD6X = 0,
+    kD6Y = 1,
+    kD6Z = 2,
+    kD6Swing1 = 3,
+    kD6Swing2 = 4,
+    kD6Twist = 5,
+};
+
 struct JointDesc
 {
     JointType type = kJointD6;
@@ -545,9 +649,27 @@ struct JointDesc
     uint32_t distanceFlags = 0;
     // Six degrees of freedom: linear x, y, z, swing 1, swing 2, twist.
     int motions[6] = {kD6Free, kD6Free, kD6Free, kD6Free, kD6Free, kD6Free};
+    JointLimitSoftDesc linearLimit;
+    JointLimitSoftDesc swing1Limit;
+    JointLimitSoftDesc swing2Limit;
+    JointLimitSoftDesc twistLimitLow;
+    JointLimitSoftDesc twistLimitHigh;
+    JointDriveDesc xDrive, yDrive, zDrive;
+    JointDriveDesc swingDrive, twistDrive, slerpDrive;
+    Vector3f drivePosition{0.0f, 0.0f, 0.0f};
+    Quaternionf driveOrientation = Quaternionf::identity();
+    Vector3f driveLinearVelocity{0.0f, 0.0f, 0.0f};
+    Vector3f driveAngularVelocity{0.0f, 0.0f, 0.0f};
+    int projectionMode = 0;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872f;
+    float gearRatio = 1.0f;
+    uint32_t d6Flags = 0;
 
     // Break limits above 0, finite anchors, axes and normals of non-zero length, values
-    // finite, two different actors of which one at least is a body.
+    // finite, two different actors of which one at least is a body. A six-axis joint's
+    // limited twist lies within [-pi, pi] with its lower end not above the upper, its
+    // limited swings within [0, pi]; springs, dampings and force limits are not negative.
     bool IsValid() const;
 };
 
@@ -566,6 +688,8 @@ public:
     // when refused, the joint unchanged) and rebuilds the constraint.
     void SaveToDesc(JointDesc& desc) const { desc = m_Desc; }
     bool LoadFromDesc(const JointDesc& desc);
+    // A six-axis joint's drive orientation (the target of its angular drives).
+    void SetDriveOrientation(const Quaternionf& orientation);
     // The force and torque the constraint applied in the last step.
     float GetLastForce() const { return m_LastForce; }
     float GetLastTorque() const { return m_LastTorque; }
@@ -649,11 +773,15 @@ public:
     void SetHeight(float height);
     float GetRadius() const { return m_Desc.radius; }
     float GetHeight() const { return m_Desc.height; }
+    const ControllerDesc& GetDesc() const { return m_Desc; }
     void SetCollision(bool on) { m_Collision = on; }
     Actor* GetActor() const { return m_Actor; }
 
+    Scene& GetScene() const { return *m_Scene; }
+
 private:
     friend class Scene;
+    friend class ControllerManager;
     Controller(Scene& scene, const ControllerDesc& desc);
     // The first hit of the capsule moved from `from` by `motion`: the fraction of the
     // motion free (0..1) and the hit; false when nothing is in the way.
@@ -668,6 +796,32 @@ private:
     Actor* m_Actor = nullptr;
     bool m_Collision = true;
 };
+
+// The controllers of every scene: made and released through it; releasing the manager
+// releases the controllers left. Its bookkeeping comes from its own allocator.
+class ControllerManager
+{
+public:
+    ~ControllerManager();
+    Controller* CreateController(Scene& scene, const ControllerDesc& desc);
+    void ReleaseController(Controller& controller);
+    int GetControllerCount() const { return static_cast<int>(m_Count); }
+    Allocator& GetAllocator() const { return *m_Allocator; }
+
+private:
+    friend ControllerManager* CreateControllerManager(Allocator* allocator);
+    explicit ControllerManager(Allocator& allocator) : m_Allocator(&allocator) {}
+    void Grow();
+
+    Allocator* m_Allocator;
+    Controller** m_Controllers = nullptr;
+    size_t m_Count = 0;
+    size_t m_Capacity = 0;
+};
+
+// Null without an allocator.
+ControllerManager* CreateControllerManager(Allocator* allocator);
+void ReleaseControllerManager(ControllerManager* manager);
 
 // One point of a contact pair: the shapes' colliders, the point and the normal (from
 // the pair's second actor towards its first).
@@ -813,6 +967,8 @@ private:
     // their limits break after it.
     void ApplyDistanceJoints(float dt);
     void BreakJoints();
+    // Each wheel's suspension and tire forces on its body, before the step.
+    void ApplyWheels(float dt);
 
     friend class Controller;
     friend class Joint;
