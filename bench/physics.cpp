@@ -2,12 +2,16 @@
 // (RaycastClosest: the kit's broadphase walk and its shapes' own ray tests, the hit made
 // the engine's record), beside Bullet's own closest-hit rayTest on the same world; and
 // one fixed step of 500 awake boxes resting on the ground with their contacts, messages
-// and pose write-back, beside Bullet's step of the same world built directly. Rates are
-// rays and bodies per second.
+// and pose write-back, beside Bullet's step of the same world built directly; and 100
+// character controllers each walking into its wall for one step (collide-and-slide, the
+// hits, the velocity and the transform write-back), beside three capsule sweeps a move
+// made directly on the same world (the floor of collide-and-slide: up, along, down).
+// Rates are rays, bodies and moves per second.
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/physics/CharacterController.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
@@ -191,6 +195,123 @@ void BM_Baseline_BulletStep(benchmark::State& state)
         world.removeRigidBody(body.get());
     world.removeRigidBody(&groundBody);
 }
+constexpr int kControllers = 100;
+const Vector3f kWalk(0.1f, -0.02f, 0.0f);
+
+// A ground, and for each controller a wall 0.75 beyond its capsule in +x: a 10 x 10 grid.
+std::vector<GameObject*> MakeWalkers(std::vector<CharacterController*>& controllers)
+{
+    std::vector<GameObject*> objects;
+    auto box = [&](const char* name, const Vector3f& position, const Vector3f& size) {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        gameObject->GetTransformComponent()->SetPosition(position);
+        auto* collider = static_cast<BoxCollider*>(Object::Produce(BoxCollider::kClassID, 0, kMemBaseObject, 0));
+        collider->Reset();
+        gameObject->AddComponentInternal(collider);
+        gameObject->Activate();
+        collider->SetSize(size);
+        objects.push_back(gameObject);
+    };
+    box("Ground", Vector3f(15.0f, -0.5f, 15.0f), Vector3f(100.0f, 1.0f, 100.0f));
+    for (int i = 0; i < kControllers; ++i)
+    {
+        const Vector3f at(static_cast<float>(i % 10) * 3.0f, 1.02f, static_cast<float>(i / 10) * 3.0f);
+        box("Wall", at + Vector3f(1.75f, 0.0f, 0.0f), Vector3f(1.0f, 2.0f, 2.0f));
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("Walker");
+        gameObject->GetTransformComponent()->SetPosition(at);
+        auto* controller =
+            static_cast<CharacterController*>(Object::Produce(CharacterController::kClassID, 0, kMemBaseObject, 0));
+        controller->Reset();
+        controller->SetRadius(0.5f);
+        controller->SetHeight(2.0f);
+        gameObject->AddComponentInternal(controller);
+        gameObject->Activate();
+        controllers.push_back(controller);
+        objects.push_back(gameObject);
+    }
+    return objects;
+}
+
+void BM_CharacterMove(benchmark::State& state)
+{
+    std::vector<CharacterController*> controllers;
+    std::vector<GameObject*> objects = MakeWalkers(controllers);
+    // Pressed against their walls first.
+    for (int i = 0; i < 20; ++i)
+        for (CharacterController* controller : controllers)
+            controller->Move(kWalk);
+    uint32_t flags = 0;
+    for (auto _ : state)
+        for (CharacterController* controller : controllers)
+            flags |= controller->Move(kWalk);
+    benchmark::DoNotOptimize(flags);
+    state.SetItemsProcessed(state.iterations() * kControllers);
+    for (GameObject* gameObject : objects)
+        objects_test::DestroyHierarchy(gameObject);
+}
+
+void BM_Baseline_CapsuleSweeps(benchmark::State& state)
+{
+    std::vector<CharacterController*> controllers;
+    std::vector<GameObject*> objects = MakeWalkers(controllers);
+    for (int i = 0; i < 20; ++i)
+        for (CharacterController* controller : controllers)
+            controller->Move(kWalk);
+    std::vector<btVector3> starts;
+    for (CharacterController* controller : controllers)
+    {
+        const Vector3f p = controller->GetKitController()->GetPosition();
+        starts.emplace_back(p.x, p.y, p.z);
+    }
+    float radius = 0.0f, height = 0.0f;
+    controllers[0]->GetScaledDimensions(radius, height);
+    // The same ground and walls in a collision world of Bullet's own (the controllers'
+    // capsules left out: a sweep would start inside its own).
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld ownWorld(&dispatcher, &broadphase, &configuration);
+    btBoxShape groundShape(btVector3(50.0f, 0.5f, 50.0f));
+    btBoxShape wallShape(btVector3(0.5f, 1.0f, 1.0f));
+    groundShape.setMargin(0.0f);
+    wallShape.setMargin(0.0f);
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    auto place = [&](btCollisionShape* shape, const btVector3& position) {
+        statics.push_back(std::make_unique<btCollisionObject>());
+        statics.back()->setCollisionShape(shape);
+        statics.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+        ownWorld.addCollisionObject(statics.back().get());
+    };
+    place(&groundShape, btVector3(15.0f, -0.5f, 15.0f));
+    for (int i = 0; i < kControllers; ++i)
+        place(&wallShape, btVector3(static_cast<float>(i % 10) * 3.0f + 1.75f, 1.02f, static_cast<float>(i / 10) * 3.0f));
+    ownWorld.updateAabbs();
+    btCollisionWorld* world = &ownWorld;
+    const btVector3 moves[3] = {btVector3(0.0f, 0.3f, 0.0f), btVector3(kWalk.x, 0.0f, kWalk.z),
+                                btVector3(0.0f, kWalk.y - 0.3f, 0.0f)};
+    float fractions = 0.0f;
+    for (auto _ : state)
+        for (const btVector3& start : starts)
+        {
+            btVector3 at = start;
+            for (const btVector3& move : moves)
+            {
+                // The capsule made per sweep, as the controller's sweep does.
+                btCapsuleShape capsule(radius, height);
+                btCollisionWorld::ClosestConvexResultCallback callback(at, at + move);
+                world->convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), at),
+                                       btTransform(btQuaternion::getIdentity(), at + move), callback, 0.0f);
+                fractions += callback.m_closestHitFraction;
+                at += move * callback.m_closestHitFraction;
+            }
+        }
+    benchmark::DoNotOptimize(fractions);
+    state.SetItemsProcessed(state.iterations() * kControllers);
+    for (auto& object : statics)
+        ownWorld.removeCollisionObject(object.get());
+    for (GameObject* gameObject : objects)
+        objects_test::DestroyHierarchy(gameObject);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,11 +326,16 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Baseline_BulletRayTest/1000", &BM_Baseline_BulletRayTest);
     benchmark::RegisterBenchmark("PhysicsStep/500", &BM_PhysicsStep);
     benchmark::RegisterBenchmark("Baseline_BulletStep/500", &BM_Baseline_BulletStep);
+    benchmark::RegisterBenchmark("CharacterMove/100", &BM_CharacterMove);
+    benchmark::RegisterBenchmark("Baseline_CapsuleSweeps/100", &BM_Baseline_CapsuleSweeps);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Rays per second of closest-hit rays into 1000 static boxes through the engine's query, relative to "
         "Bullet's rayTest on the same world, and bodies per second of one fixed step of 500 awake boxes resting "
         "on the ground with contacts, messages and write-back, relative to Bullet's step of the same world "
-        "(higher is faster):",
-        {{"PhysicsRaycast/1000", "Baseline_BulletRayTest/1000"}, {"PhysicsStep/500", "Baseline_BulletStep/500"}});
+        "(higher is faster), and moves per second of 100 character controllers walking into walls, relative to "
+        "three capsule sweeps a move made directly:",
+        {{"PhysicsRaycast/1000", "Baseline_BulletRayTest/1000"},
+         {"PhysicsStep/500", "Baseline_BulletStep/500"},
+         {"CharacterMove/100", "Baseline_CapsuleSweeps/100"}});
 }
