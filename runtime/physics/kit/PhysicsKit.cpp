@@ -4,6 +4,9 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <LinearMath/btConvexHullComputer.h>
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -209,11 +212,15 @@ Vector3f RotatedExtent(const Quaternionf& q, const Vector3f& e)
 
 
 constexpr int kBodyObject = 1;
+// A cloth's soft body: no shape, no actor.
+constexpr int kClothObject = 2;
 
 // The shape of a shape's own object; null for a body's object.
 const Shape* ShapeOf(const btCollisionObject* object)
 {
-    return object->getUserIndex() == kBodyObject ? nullptr : static_cast<const Shape*>(object->getUserPointer());
+    return object->getUserIndex() == kBodyObject || object->getUserIndex() == kClothObject
+               ? nullptr
+               : static_cast<const Shape*>(object->getUserPointer());
 }
 const Actor* BodyActorOf(const btCollisionObject* object)
 {
@@ -234,13 +241,23 @@ PairSide SideOf(const btCollisionObject* object);
 // Pairs are filtered by the scene's 32 x 32 group table (Bullet's 16-bit masks cannot
 // hold 32 groups); shapes of one actor never pair, nor two static actors, nor the query
 // objects of a body's solid shapes.
+// Whether a cloth's soft body meets the other object (false for two cloths, queries-only
+// objects and triggers), by the groups' table.
+bool ClothPairAllowed(const btCollisionObject* cloth, const btCollisionObject* other, const uint32_t* table);
+
 struct GroupFilter : public btOverlapFilterCallback
 {
     const uint32_t* table = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
     {
-        const PairSide a = SideOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
-        const PairSide b = SideOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        if (object0->getUserIndex() == kClothObject)
+            return ClothPairAllowed(object0, object1, table);
+        if (object1->getUserIndex() == kClothObject)
+            return ClothPairAllowed(object1, object0, table);
+        const PairSide a = SideOf(object0);
+        const PairSide b = SideOf(object1);
         if (!a.actor || !b.actor || a.queryOnly || b.queryOnly || a.actor == b.actor || (!a.dynamic && !b.dynamic))
             return false;
         return ((table[a.group & 31] >> (b.group & 31)) & 1u) != 0;
@@ -415,6 +432,8 @@ namespace
 {
 constexpr uint32_t kMeshMagic = 0x534D4B56; // "VKMS"
 constexpr uint32_t kMeshVersion = 1;
+constexpr uint32_t kClothMagic = 0x4C434B56; // "VKCL"
+constexpr uint32_t kClothVersion = 1;
 
 void PutWord(std::vector<uint8_t>& out, uint32_t value)
 {
@@ -485,6 +504,38 @@ bool CookMesh(bool convex, const Vector3f* vertices, uint32_t vertexCount, const
         }
     for (uint32_t index : triangles)
         PutWord(stream, index);
+    return true;
+}
+
+bool CookClothMesh(const ClothMeshDesc& desc, std::vector<uint8_t>& stream)
+{
+    stream.clear();
+    if (!desc.points || !desc.triangles || desc.numVertices == 0 || desc.numVertices > kMaxClothVertices ||
+        desc.numTriangles == 0 || desc.numTriangles > kMaxClothTriangles || !(desc.flags & kClothMesh16BitIndices))
+        return false;
+    for (uint32_t i = 0; i < desc.numVertices; ++i)
+        if (!Finite(desc.points[i]))
+            return false;
+    for (uint32_t i = 0; i < desc.numTriangles * 3; ++i)
+        if (desc.triangles[i] >= desc.numVertices)
+            return false;
+    PutWord(stream, kClothMagic);
+    PutWord(stream, kClothVersion);
+    PutWord(stream, desc.flags);
+    PutWord(stream, desc.numVertices);
+    PutWord(stream, desc.numTriangles);
+    for (uint32_t i = 0; i < desc.numVertices; ++i)
+        for (int c = 0; c < 3; ++c)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &(&desc.points[i].x)[c], 4);
+            PutWord(stream, bits);
+        }
+    for (uint32_t i = 0; i < desc.numTriangles * 3; ++i)
+    {
+        stream.push_back(static_cast<uint8_t>(desc.triangles[i] & 0xFF));
+        stream.push_back(static_cast<uint8_t>(desc.triangles[i] >> 8));
+    }
     return true;
 }
 
@@ -559,11 +610,11 @@ bool ActorDesc::IsValid() const
 
 struct Scene::Impl
 {
-    btDefaultCollisionConfiguration configuration;
+    btSoftBodyRigidBodyCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     GroupFilter filter;
     uint32_t groups[kGroupCount];
     uint32_t pairFlags[kGroupCount][kGroupCount] = {};
@@ -572,6 +623,8 @@ struct Scene::Impl
     // After the actors: joints leave the world first.
     std::vector<std::unique_ptr<Joint>> joints;
     std::vector<std::unique_ptr<Controller>> controllers;
+    // Last: cloths hold to the actors' bodies, so they go first.
+    std::vector<std::unique_ptr<Cloth>> cloths;
     float maxTimestep = 1.0f / 60.0f;
     int maxIterations = 8;
     int timeStepMethod = 0;
@@ -2119,6 +2172,7 @@ void Scene::SetGravity(const Vector3f& gravity)
         return;
     }
     m_Impl->world.setGravity(ToBt(gravity));
+    m_Impl->world.getWorldInfo().m_gravity = ToBt(gravity);
 }
 
 Vector3f Scene::GetGravity() const
@@ -2636,11 +2690,13 @@ void Scene::Simulate(float dt)
     {
         ApplyDistanceJoints(dt);
         ApplyWheels(dt);
+        StepCloths(dt, true);
     }
     if (std::isfinite(dt) && dt >= 0.0f)
         impl.world.stepSimulation(dt, 0, dt > 0.0f ? dt : 1.0f / 60.0f);
     if (dt > 0.0f && std::isfinite(dt))
         BreakJoints();
+    StepCloths(dt, false);
     for (auto& [actor, start] : continuous)
     {
         btRigidBody& body = *actor->m_Body->body;
@@ -3125,6 +3181,385 @@ void ControllerManager::ReleaseController(Controller& controller)
 }
 
 // ---------------------------------------------------------------------------
+// Cloth
+
+bool ClothDesc::IsValid() const
+{
+    auto unit = [](float v) { return std::isfinite(v) && v >= 0.0f && v <= 1.0f; };
+    if (!clothMesh || !meshData.positions || !meshData.numVertices || !meshData.indices || !meshData.numIndices ||
+        meshData.maxVertices < clothMesh->GetVertexCount() || meshData.maxIndices < clothMesh->GetTriangleCount() * 3)
+        return false;
+    if (meshData.parentIndices && (!meshData.numParentIndices || meshData.maxParentIndices == 0))
+        return false;
+    if (!Finite(globalPose.position) || !UnitRotation(globalPose.rotation) || collisionGroup >= kGroupCount)
+        return false;
+    return std::isfinite(thickness) && thickness > 0.0f && std::isfinite(selfCollisionThickness) &&
+           selfCollisionThickness >= 0.0f && std::isfinite(density) && density > 0.0f && unit(bendingStiffness) &&
+           unit(stretchingStiffness) && stretchingStiffness > 0.0f && unit(dampingCoefficient) && unit(friction) &&
+           std::isfinite(pressure) && pressure >= 0.0f && std::isfinite(tearFactor) && tearFactor > 1.0f &&
+           std::isfinite(collisionResponseCoefficient) && collisionResponseCoefficient >= 0.0f &&
+           unit(attachmentResponseCoefficient) && std::isfinite(attachmentTearFactor) && attachmentTearFactor > 1.0f;
+}
+
+struct Cloth::Impl
+{
+    std::unique_ptr<btSoftBody> body;
+    btSoftBody::Material* bending = nullptr;
+    bool inWorld = false;
+    int attached = 0;
+    // The node masses before they were fixed to a static shape (0 while fixed).
+    std::vector<float> masses;
+};
+
+namespace
+{
+bool ClothPairAllowed(const btCollisionObject* cloth, const btCollisionObject* other, const uint32_t* table)
+{
+    if (other->getUserIndex() == kClothObject)
+        return false;
+    const auto* owner = static_cast<const Cloth*>(cloth->getUserPointer());
+    if (!owner || (owner->GetFlags() & kClothDisableCollision))
+        return false;
+    const PairSide side = SideOf(other);
+    if (!side.actor || side.queryOnly)
+        return false;
+    const Shape* shape = ShapeOf(other);
+    if (shape && shape->GetFlag(kTriggerEnable))
+        return false;
+    return ((table[owner->GetDesc().collisionGroup & 31] >> (side.group & 31)) & 1u) != 0;
+}
+} // namespace
+
+Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_Scene(&scene), m_Desc(desc)
+{
+    m_Impl = std::make_unique<Impl>();
+    ClothMesh& mesh = *desc.clothMesh;
+    ++mesh.m_References;
+    const int n = static_cast<int>(mesh.GetVertexCount());
+    btSoftBodyWorldInfo& info = scene.GetImpl().world.getWorldInfo();
+    std::vector<btVector3> points(static_cast<size_t>(n));
+    const btTransform pose = ToBt(desc.globalPose);
+    for (int i = 0; i < n; ++i)
+        points[static_cast<size_t>(i)] = pose * ToBt(mesh.m_Points[static_cast<size_t>(i)]);
+    std::vector<btScalar> masses(static_cast<size_t>(n), 1.0f);
+    auto body = std::make_unique<btSoftBody>(&info, n, points.data(), masses.data());
+    // Links along the triangles' edges (each once), faces for collision and pressure.
+    std::vector<uint8_t> linked(static_cast<size_t>(n) * static_cast<size_t>(n) <= (1u << 24)
+                                    ? static_cast<size_t>(n) * static_cast<size_t>(n)
+                                    : 0,
+                                0);
+    const auto& indices = mesh.m_Indices;
+    double area = 0.0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+    {
+        const int v[3] = {indices[t], indices[t + 1], indices[t + 2]};
+        for (int e = 0; e < 3; ++e)
+        {
+            const int a = std::min(v[e], v[(e + 1) % 3]), b = std::max(v[e], v[(e + 1) % 3]);
+            if (a == b)
+                continue;
+            if (!linked.empty())
+            {
+                uint8_t& seen = linked[static_cast<size_t>(a) * static_cast<size_t>(n) + static_cast<size_t>(b)];
+                if (seen)
+                    continue;
+                seen = 1;
+                body->appendLink(a, b);
+            }
+            else if (!body->checkLink(a, b))
+                body->appendLink(a, b);
+        }
+        if (v[0] != v[1] && v[1] != v[2] && v[0] != v[2])
+        {
+            body->appendFace(v[0], v[1], v[2]);
+            area += 0.5 * (points[static_cast<size_t>(v[1])] - points[static_cast<size_t>(v[0])])
+                              .cross(points[static_cast<size_t>(v[2])] - points[static_cast<size_t>(v[0])])
+                              .length();
+        }
+    }
+    m_Impl->bending = body->appendMaterial();
+    body->generateBendingConstraints(2, m_Impl->bending);
+    // The mass: the density over the cloth's area.
+    const float mass = std::max(static_cast<float>(area) * desc.density, 1e-4f * static_cast<float>(n));
+    body->setTotalMass(mass, area > 0.0);
+    body->setUserPointer(this);
+    body->setUserIndex(kClothObject);
+    m_Impl->body = std::move(body);
+    ApplyMaterial();
+    UpdateInWorld();
+    // The indices once: the kit does not rewire them.
+    const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(indices.size()), desc.meshData.maxIndices);
+    std::copy(indices.begin(), indices.begin() + count, desc.meshData.indices);
+    *desc.meshData.numIndices = count;
+    if (desc.meshData.numParentIndices)
+        *desc.meshData.numParentIndices = 0;
+    WriteMeshData();
+}
+
+Cloth::~Cloth()
+{
+    if (m_Impl->inWorld)
+        m_Scene->GetImpl().world.removeSoftBody(m_Impl->body.get());
+    --m_Desc.clothMesh->m_References;
+}
+
+void Cloth::ApplyMaterial()
+{
+    btSoftBody& body = *m_Impl->body;
+    const uint32_t flags = m_Desc.flags;
+    body.m_materials[0]->m_kLST = m_Desc.stretchingStiffness;
+    m_Impl->bending->m_kLST = (flags & kClothBending) ? m_Desc.bendingStiffness : 0.0f;
+    body.m_cfg.kDP = (flags & kClothDamping) ? m_Desc.dampingCoefficient : 0.0f;
+    body.m_cfg.kDF = m_Desc.friction;
+    body.m_cfg.kPR = (flags & kClothPressure) ? m_Desc.pressure : 0.0f;
+    body.m_cfg.kCHR = std::clamp(m_Desc.collisionResponseCoefficient > 0.0f ? m_Desc.collisionResponseCoefficient : 1.0f,
+                                 0.0f, 1.0f);
+    body.m_cfg.collisions = (flags & kClothDisableCollision) ? 0 : int(btSoftBody::fCollision::SDF_RS);
+    body.m_cfg.piterations = 4;
+    body.getCollisionShape()->setMargin(m_Desc.thickness);
+}
+
+void Cloth::UpdateInWorld()
+{
+    const bool wanted = !m_Sleeping && !(m_Desc.flags & kClothStatic);
+    if (wanted == m_Impl->inWorld)
+        return;
+    btSoftRigidDynamicsWorld& world = m_Scene->GetImpl().world;
+    if (wanted)
+        world.addSoftBody(m_Impl->body.get());
+    else
+    {
+        world.removeSoftBody(m_Impl->body.get());
+        m_Scene->GetImpl().ForgetObject(m_Impl->body.get());
+    }
+    m_Impl->inWorld = wanted;
+}
+
+void Cloth::SetFlags(uint32_t flags)
+{
+    m_Desc.flags = flags;
+    ApplyMaterial();
+    UpdateInWorld();
+    // The pairs of the soft body are filtered again.
+    if (m_Impl->inWorld)
+    {
+        btSoftRigidDynamicsWorld& world = m_Scene->GetImpl().world;
+        world.removeSoftBody(m_Impl->body.get());
+        world.addSoftBody(m_Impl->body.get());
+    }
+}
+
+namespace
+{
+bool ClothValueValid(float value, float low, float high)
+{
+    return std::isfinite(value) && value >= low && value <= high;
+}
+void RefuseClothValue(const char* what)
+{
+    ReportKitError(kErrorInvalidParameter, what, __FILE__, __LINE__);
+}
+} // namespace
+
+void Cloth::SetBendingStiffness(float value)
+{
+    if (!ClothValueValid(value, 0.0f, 1.0f))
+        return RefuseClothValue("Cloth::setBendingStiffness: value is not valid");
+    m_Desc.bendingStiffness = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetStretchingStiffness(float value)
+{
+    if (!ClothValueValid(value, 0.0f, 1.0f) || value == 0.0f)
+        return RefuseClothValue("Cloth::setStretchingStiffness: value is not valid");
+    m_Desc.stretchingStiffness = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetDampingCoefficient(float value)
+{
+    if (!ClothValueValid(value, 0.0f, 1.0f))
+        return RefuseClothValue("Cloth::setDampingCoefficient: value is not valid");
+    m_Desc.dampingCoefficient = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetThickness(float value)
+{
+    if (!ClothValueValid(value, 0.0f, FLT_MAX))
+        return RefuseClothValue("Cloth::setThickness: value is not valid");
+    m_Desc.thickness = value;
+    // A thickness of 0 keeps the smallest margin Bullet works with.
+    m_Impl->body->getCollisionShape()->setMargin(std::max(value, 1e-4f));
+}
+
+void Cloth::SetSelfCollisionThickness(float value)
+{
+    if (!ClothValueValid(value, 0.0f, FLT_MAX))
+        return RefuseClothValue("Cloth::setSelfCollisionThickness: value is not valid");
+    m_Desc.selfCollisionThickness = value;
+}
+
+void Cloth::SetFriction(float value)
+{
+    if (!ClothValueValid(value, 0.0f, 1.0f))
+        return RefuseClothValue("Cloth::setFriction: value is not valid");
+    m_Desc.friction = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetPressure(float value)
+{
+    if (!ClothValueValid(value, 0.0f, FLT_MAX))
+        return RefuseClothValue("Cloth::setPressure: value is not valid");
+    m_Desc.pressure = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetTearFactor(float value)
+{
+    if (!std::isfinite(value) || !(value > 1.0f))
+        return RefuseClothValue("Cloth::setTearFactor: value is not valid");
+    m_Desc.tearFactor = value;
+}
+
+void Cloth::SetCollisionResponseCoefficient(float value)
+{
+    if (!ClothValueValid(value, 0.0f, FLT_MAX))
+        return RefuseClothValue("Cloth::setCollisionResponseCoefficient: value is not valid");
+    m_Desc.collisionResponseCoefficient = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetAttachmentTearFactor(float value)
+{
+    if (!std::isfinite(value) || !(value > 1.0f))
+        return RefuseClothValue("Cloth::setAttachmentTearFactor: value is not valid");
+    m_Desc.attachmentTearFactor = value;
+}
+
+void Cloth::SetAttachmentResponseCoefficient(float value)
+{
+    if (!ClothValueValid(value, 0.0f, 1.0f))
+        return RefuseClothValue("Cloth::setAttachmentResponseCoefficient: value is not valid");
+    m_Desc.attachmentResponseCoefficient = value;
+}
+
+void Cloth::SetExternalAcceleration(const Vector3f& acceleration)
+{
+    if (!Finite(acceleration))
+        return RefuseClothValue("Cloth::setExternalAcceleration: acceleration is not finite");
+    m_ExternalAcceleration = acceleration;
+}
+
+void Cloth::AttachToShape(const Shape& shape, uint32_t attachmentFlags)
+{
+    btSoftBody& body = *m_Impl->body;
+    Actor& actor = shape.GetActor();
+    btRigidBody* rigid = actor.IsDynamic() ? actor.m_Body->body.get() : nullptr;
+    for (int i = 0; i < body.m_nodes.size(); ++i)
+    {
+        btSoftBody::Node& node = body.m_nodes[i];
+        if (!shape.OverlapsSphere(FromBt(node.m_x), m_Desc.thickness))
+            continue;
+        ++m_Impl->attached;
+        if (rigid)
+        {
+            const bool twoWay = (attachmentFlags & kClothAttachmentTwoWay) != 0;
+            body.appendAnchor(i, rigid, !twoWay, twoWay ? 1.0f : 0.0f);
+        }
+        else
+            body.setMass(i, 0.0f);
+    }
+}
+
+int Cloth::GetAttachedVertexCount() const
+{
+    return m_Impl->attached;
+}
+
+void Cloth::PutToSleep()
+{
+    m_Sleeping = true;
+    UpdateInWorld();
+}
+
+void Cloth::WakeUp(float)
+{
+    m_Sleeping = false;
+    UpdateInWorld();
+}
+
+uint32_t Cloth::GetNumberOfParticles() const
+{
+    return static_cast<uint32_t>(m_Impl->body->m_nodes.size());
+}
+
+void Cloth::BeforeStep(float dt)
+{
+    if (!m_Impl->inWorld)
+        return;
+    // Gravity comes from the world's information; a cloth without it is given the
+    // opposite acceleration.
+    btVector3 acceleration = ToBt(m_ExternalAcceleration);
+    if (!(m_Desc.flags & kClothGravity))
+        acceleration -= m_Scene->GetImpl().world.getWorldInfo().m_gravity;
+    if (acceleration.length2() > 0.0f)
+        m_Impl->body->addVelocity(acceleration * dt);
+}
+
+void Cloth::WriteMeshData()
+{
+    const btSoftBody& body = *m_Impl->body;
+    const MeshDataDesc& data = m_Desc.meshData;
+    const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(body.m_nodes.size()), data.maxVertices);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        data.positions[i] = FromBt(body.m_nodes[static_cast<int>(i)].m_x);
+        if (data.normals)
+            data.normals[i] = FromBt(body.m_nodes[static_cast<int>(i)].m_n);
+    }
+    *data.numVertices = count;
+}
+
+Cloth* Scene::CreateCloth(const ClothDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "Scene::createCloth: cloth descriptor is not valid", __FILE__, __LINE__);
+        return nullptr;
+    }
+    m_Impl->cloths.push_back(std::unique_ptr<Cloth>(new Cloth(*this, desc)));
+    return m_Impl->cloths.back().get();
+}
+
+void Scene::ReleaseCloth(Cloth& cloth)
+{
+    auto& cloths = m_Impl->cloths;
+    for (auto it = cloths.begin(); it != cloths.end(); ++it)
+        if (it->get() == &cloth)
+        {
+            cloths.erase(it);
+            return;
+        }
+}
+
+int Scene::GetClothCount() const
+{
+    return static_cast<int>(m_Impl->cloths.size());
+}
+
+void Scene::StepCloths(float dt, bool before)
+{
+    for (auto& cloth : m_Impl->cloths)
+        if (before)
+            cloth->BeforeStep(dt);
+        else if (cloth->m_Impl->inWorld)
+            cloth->WriteMeshData();
+}
+
+// ---------------------------------------------------------------------------
 // SDK
 
 SDK::SDK(OutputStream* stream) : m_Stream(stream)
@@ -3142,6 +3577,62 @@ SDK::~SDK()
 {
     m_Scenes.clear();
     m_HeightFields.clear();
+    m_ClothMeshes.clear();
+}
+
+ClothMesh* SDK::CreateClothMesh(const uint8_t* data, size_t size)
+{
+    auto refuse = [this] {
+        ReportError(kErrorInvalidParameter, "SDK::createClothMesh: stream is not valid", __FILE__, __LINE__);
+        return nullptr;
+    };
+    if (!data || size < 20 || GetWord(data) != kClothMagic || GetWord(data + 4) != kClothVersion)
+        return refuse();
+    const uint32_t flags = GetWord(data + 8), vertexCount = GetWord(data + 12), triangleCount = GetWord(data + 16);
+    if (vertexCount == 0 || vertexCount > kMaxClothVertices || triangleCount == 0 || triangleCount > kMaxClothTriangles)
+        return refuse();
+    if (20ull + 12ull * vertexCount + 6ull * triangleCount != size)
+        return refuse();
+    std::unique_ptr<ClothMesh> mesh(new ClothMesh());
+    mesh->m_Flags = flags;
+    mesh->m_Points.resize(vertexCount);
+    const uint8_t* p = data + 20;
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        for (int c = 0; c < 3; ++c, p += 4)
+        {
+            const uint32_t bits = GetWord(p);
+            std::memcpy(&(&mesh->m_Points[i].x)[c], &bits, 4);
+        }
+    mesh->m_Indices.resize(3ull * triangleCount);
+    for (uint16_t& index : mesh->m_Indices)
+    {
+        index = static_cast<uint16_t>(p[0] | (p[1] << 8));
+        p += 2;
+        if (index >= vertexCount)
+            return refuse();
+    }
+    for (const Vector3f& point : mesh->m_Points)
+        if (!Finite(point))
+            return refuse();
+    m_ClothMeshes.push_back(std::move(mesh));
+    return m_ClothMeshes.back().get();
+}
+
+bool SDK::ReleaseClothMesh(ClothMesh& mesh)
+{
+    for (auto it = m_ClothMeshes.begin(); it != m_ClothMeshes.end(); ++it)
+        if (it->get() == &mesh)
+        {
+            if (mesh.m_References != 0)
+            {
+                ReportError(kErrorInvalidOperation, "SDK::releaseClothMesh: cloths still use the mesh", __FILE__,
+                            __LINE__);
+                return false;
+            }
+            m_ClothMeshes.erase(it);
+            return true;
+        }
+    return false;
 }
 
 HeightField* SDK::CreateHeightField(const HeightFieldDesc& desc)

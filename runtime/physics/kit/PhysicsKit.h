@@ -499,6 +499,7 @@ public:
     struct Body;
 
 private:
+    friend class Cloth;
     friend class Joint;
     friend class Scene;
     friend class Shape;
@@ -823,6 +824,170 @@ private:
 ControllerManager* CreateControllerManager(Allocator* allocator);
 void ReleaseControllerManager(ControllerManager* manager);
 
+// Cloths: a welded triangle mesh simulated as a soft body of the scene (its nodes the
+// mesh's vertices, links along the triangles' edges, bending links across them), which
+// meets the scene's solid shapes, can be attached to shapes, and writes its positions,
+// normals and indices into the caller's buffers after every step.
+enum ClothMeshFlags : uint32_t
+{
+    kClothMesh16BitIndices = 0x2,
+    kClothMeshTearable = 0x100,
+};
+
+// What a cloth mesh is cooked from.
+struct ClothMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    const Vector3f* points = nullptr;
+    const uint16_t* triangles = nullptr;
+    uint32_t flags = kClothMesh16BitIndices;
+};
+
+// The largest cloth the kit cooks: 16-bit indices.
+constexpr uint32_t kMaxClothVertices = 65536;
+constexpr uint32_t kMaxClothTriangles = 1u << 20;
+// A cloth mesh cooked into the kit's stream: "VKCL", version 1, the flags, the vertex and
+// triangle counts, the points' floats, the 16-bit indices. False for a description the
+// kit refuses (counts, indices past the vertices, points that are not finite).
+bool CookClothMesh(const ClothMeshDesc& desc, std::vector<uint8_t>& stream);
+
+// A cooked cloth mesh; cloths are made from it and keep it while they live.
+class ClothMesh
+{
+public:
+    uint32_t GetVertexCount() const { return static_cast<uint32_t>(m_Points.size()); }
+    uint32_t GetTriangleCount() const { return static_cast<uint32_t>(m_Indices.size() / 3); }
+    bool IsTearable() const { return (m_Flags & kClothMeshTearable) != 0; }
+    int GetReferenceCount() const { return m_References; }
+
+private:
+    friend class SDK;
+    friend class Scene;
+    friend class Cloth;
+    ClothMesh() = default;
+    std::vector<Vector3f> m_Points;
+    std::vector<uint16_t> m_Indices;
+    uint32_t m_Flags = 0;
+    int m_References = 0;
+};
+
+// Where a cloth writes its state after each step: positions (and normals when given) of
+// up to maxVertices vertices, up to maxIndices indices, and with a parent buffer the
+// vertex each added vertex was split from; the counts written go to the three words.
+struct MeshDataDesc
+{
+    Vector3f* positions = nullptr;
+    Vector3f* normals = nullptr;
+    uint32_t maxVertices = 0;
+    uint32_t* numVertices = nullptr;
+    uint16_t* indices = nullptr;
+    uint32_t maxIndices = 0;
+    uint32_t* numIndices = nullptr;
+    uint16_t* parentIndices = nullptr;
+    uint32_t maxParentIndices = 0;
+    uint32_t* numParentIndices = nullptr;
+};
+
+enum ClothFlags : uint32_t
+{
+    kClothPressure = 0x1,
+    kClothStatic = 0x2,
+    kClothDisableCollision = 0x4,
+    kClothSelfCollision = 0x8,
+    kClothGravity = 0x20,
+    kClothBending = 0x40,
+    kClothDamping = 0x100,
+    kClothCollisionTwoWay = 0x200,
+    kClothTearable = 0x1000,
+};
+
+enum ClothAttachmentFlags : uint32_t
+{
+    kClothAttachmentTwoWay = 0x1,
+    kClothAttachmentTearable = 0x2,
+};
+
+struct ClothDesc
+{
+    ClothMesh* clothMesh = nullptr;
+    MeshDataDesc meshData;
+    Pose globalPose;
+    uint16_t collisionGroup = 0;
+    float thickness = 0.01f;
+    float selfCollisionThickness = 0.01f;
+    float density = 1.0f;
+    float bendingStiffness = 1.0f;
+    float stretchingStiffness = 1.0f;
+    float dampingCoefficient = 0.5f;
+    float friction = 0.5f;
+    float pressure = 1.0f;
+    float tearFactor = 1.5f;
+    float collisionResponseCoefficient = 0.2f;
+    float attachmentResponseCoefficient = 0.2f;
+    float attachmentTearFactor = 1.5f;
+    uint32_t flags = kClothGravity;
+    void* userData = nullptr;
+
+    // A cloth mesh, buffers for at least its vertices and indices, finite values with the
+    // thickness and density above 0, stiffnesses in (0, 1] (bending in [0, 1]), damping,
+    // friction and the response coefficients in [0, 1], tear factors above 1.
+    bool IsValid() const;
+};
+
+class Cloth
+{
+public:
+    ~Cloth();
+    void* userData = nullptr;
+    Scene& GetScene() const { return *m_Scene; }
+    ClothMesh* GetClothMesh() const { return m_Desc.clothMesh; }
+    const ClothDesc& GetDesc() const { return m_Desc; }
+
+    uint32_t GetFlags() const { return m_Desc.flags; }
+    void SetFlags(uint32_t flags);
+    void SetBendingStiffness(float value);
+    void SetStretchingStiffness(float value);
+    void SetDampingCoefficient(float value);
+    void SetThickness(float value);
+    void SetSelfCollisionThickness(float value);
+    void SetFriction(float value);
+    void SetPressure(float value);
+    void SetTearFactor(float value);
+    void SetCollisionResponseCoefficient(float value);
+    void SetAttachmentTearFactor(float value);
+    void SetAttachmentResponseCoefficient(float value);
+    float GetDensity() const { return m_Desc.density; }
+    // Acceleration added to every vertex in each step.
+    void SetExternalAcceleration(const Vector3f& acceleration);
+    Vector3f GetExternalAcceleration() const { return m_ExternalAcceleration; }
+    // The vertices touching the shape hold to it (a body's vertices move with it; with
+    // two-way interaction the cloth pulls the body back).
+    void AttachToShape(const Shape& shape, uint32_t attachmentFlags);
+    int GetAttachedVertexCount() const;
+    bool IsSleeping() const { return m_Sleeping; }
+    void PutToSleep();
+    void WakeUp(float wakeCounter);
+    // The vertex count of the simulation.
+    uint32_t GetNumberOfParticles() const;
+
+    struct Impl;
+
+private:
+    friend class Scene;
+    Cloth(Scene& scene, const ClothDesc& desc);
+    void ApplyMaterial();
+    void WriteMeshData();
+    void BeforeStep(float dt);
+    void UpdateInWorld();
+
+    Scene* m_Scene;
+    ClothDesc m_Desc;
+    Vector3f m_ExternalAcceleration{0.0f, 0.0f, 0.0f};
+    bool m_Sleeping = false;
+    std::unique_ptr<Impl> m_Impl;
+};
+
 // One point of a contact pair: the shapes' colliders, the point and the normal (from
 // the pair's second actor towards its first).
 struct ContactPoint
@@ -916,6 +1081,10 @@ public:
     Controller* CreateController(const ControllerDesc& desc);
     void ReleaseController(Controller& controller);
     int GetControllerCount() const;
+    // Null (and a kit error) for a refused descriptor.
+    Cloth* CreateCloth(const ClothDesc& desc);
+    void ReleaseCloth(Cloth& cloth);
+    int GetClothCount() const;
 
     // Null for a refused descriptor. Index 0 is the default material and always exists.
     Material* CreateMaterial(const MaterialDesc& desc);
@@ -969,6 +1138,8 @@ private:
     void BreakJoints();
     // Each wheel's suspension and tire forces on its body, before the step.
     void ApplyWheels(float dt);
+    // Each cloth's accelerations before the step, its buffers written after it.
+    void StepCloths(float dt, bool before);
 
     friend class Controller;
     friend class Joint;
@@ -990,6 +1161,12 @@ public:
     // Null for a refused descriptor.
     Scene* CreateScene(const SceneDesc& desc);
     void ReleaseScene(Scene& scene);
+    // The cloth mesh of a cooked stream, or null (and a kit error) for one that is not;
+    // counts are checked against the bytes before anything is made.
+    ClothMesh* CreateClothMesh(const uint8_t* data, size_t size);
+    // False (and a kit error) while cloths use it.
+    bool ReleaseClothMesh(ClothMesh& mesh);
+    int GetClothMeshCount() const { return static_cast<int>(m_ClothMeshes.size()); }
     // Null (and a kit error) for a refused description.
     HeightField* CreateHeightField(const HeightFieldDesc& desc);
     // False (and a kit error) while shapes use the heightfield.
@@ -1007,6 +1184,7 @@ private:
     float m_Parameters[kParamCount];
     std::vector<std::unique_ptr<Scene>> m_Scenes;
     std::vector<std::unique_ptr<HeightField>> m_HeightFields;
+    std::vector<std::unique_ptr<ClothMesh>> m_ClothMeshes;
 };
 
 // Starts the kit: null when the version is not the kit's, an allocator or stream is
