@@ -5,13 +5,19 @@
 // and pose write-back, beside Bullet's step of the same world built directly; and 100
 // character controllers each walking into its wall for one step (collide-and-slide, the
 // hits, the velocity and the transform write-back), beside three capsule sweeps a move
-// made directly on the same world (the floor of collide-and-slide: up, along, down).
-// Rates are rays, bodies and moves per second.
+// made directly on the same world (the floor of collide-and-slide: up, along, down); and
+// one fixed step of a 32 x 32 interactive cloth with its write-back into the drawing
+// buffers, beside Bullet's step of a world holding the same soft body built directly.
+// Rates are rays, bodies, moves and cloth vertices per second.
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/render/Camera.h"
+#include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/physics/CharacterController.h"
+#include "runtime/physics/Cloth.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
@@ -21,6 +27,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include "bench/support/RatioReporter.h"
 
@@ -312,10 +321,98 @@ void BM_Baseline_CapsuleSweeps(benchmark::State& state)
     for (GameObject* gameObject : objects)
         objects_test::DestroyHierarchy(gameObject);
 }
+constexpr int kClothSide = 32;
+constexpr int kClothVertices = kClothSide * kClothSide;
+
+// The grid's vertices (2 x 2 on the xz plane at y 5) and triangles.
+void ClothGrid(std::vector<Vector3f>& positions, std::vector<int32_t>& triangles)
+{
+    for (int z = 0; z < kClothSide; ++z)
+        for (int x = 0; x < kClothSide; ++x)
+            positions.emplace_back(-1.0f + 2.0f * x / (kClothSide - 1), 5.0f, -1.0f + 2.0f * z / (kClothSide - 1));
+    for (int z = 0; z + 1 < kClothSide; ++z)
+        for (int x = 0; x + 1 < kClothSide; ++x)
+        {
+            const int a = z * kClothSide + x, b = a + 1, c = a + kClothSide, d = c + 1;
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+}
+
+void BM_ClothStep(benchmark::State& state)
+{
+    std::vector<Vector3f> positions;
+    std::vector<int32_t> triangles;
+    ClothGrid(positions, triangles);
+    auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetVertices(positions.data(), kClothVertices);
+    std::vector<Vector3f> up(kClothVertices, Vector3f(0.0f, 1.0f, 0.0f));
+    mesh->SetNormals(up.data(), kClothVertices);
+    mesh->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
+    GameObject* gameObject = objects_test::NewGameObjectWithTransform("Cloth");
+    auto* cloth =
+        static_cast<InteractiveCloth*>(Object::Produce(InteractiveCloth::kClassID, 0, kMemBaseObject, 0));
+    cloth->Reset();
+    cloth->SetMesh(PPtr<Mesh>(mesh));
+    gameObject->AddComponentInternal(cloth);
+    gameObject->Activate();
+    PhysicsManager* manager = GetPhysicsManager();
+    for (auto _ : state)
+    {
+        cloth->FixedUpdate();
+        manager->FixedStep(kStep);
+        cloth->SyncMeshFromSimulation();
+        cloth->ConsumeKitVertexCount();
+    }
+    benchmark::DoNotOptimize(cloth->GetDrawPositions().data());
+    state.SetItemsProcessed(state.iterations() * kClothVertices);
+    objects_test::DestroyHierarchy(gameObject);
+    DestroyObjectNow(mesh);
+}
+
+void BM_Baseline_SoftBodyStep(benchmark::State& state)
+{
+    std::vector<Vector3f> positions;
+    std::vector<int32_t> triangles;
+    ClothGrid(positions, triangles);
+    btSoftBodyRigidBodyCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btSoftRigidDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    world.getWorldInfo().m_gravity = btVector3(0.0f, -9.81f, 0.0f);
+    std::vector<btVector3> points;
+    for (const Vector3f& p : positions)
+        points.emplace_back(p.x, p.y, p.z);
+    std::vector<btScalar> masses(points.size(), 1.0f);
+    auto* body = new btSoftBody(&world.getWorldInfo(), kClothVertices, points.data(), masses.data());
+    for (size_t t = 0; t < triangles.size(); t += 3)
+    {
+        const int v[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
+        for (int e = 0; e < 3; ++e)
+            if (!body->checkLink(v[e], v[(e + 1) % 3]))
+                body->appendLink(v[e], v[(e + 1) % 3]);
+        body->appendFace(v[0], v[1], v[2]);
+    }
+    body->generateBendingConstraints(2, body->appendMaterial());
+    body->setTotalMass(4.0f, true);
+    body->m_cfg.piterations = 4;
+    body->getCollisionShape()->setMargin(0.2f);
+    world.addSoftBody(body);
+    for (auto _ : state)
+        world.stepSimulation(kStep, 0, kStep);
+    benchmark::DoNotOptimize(body->m_nodes[0].m_x);
+    state.SetItemsProcessed(state.iterations() * kClothVertices);
+    world.removeSoftBody(body);
+    delete body;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterRenderClasses);
     AddClassRegistration(&RegisterPhysicsClasses);
     objects_test::StartObjectModel(&RegisterBuiltinClasses);
     auto* manager = static_cast<PhysicsManager*>(
@@ -328,14 +425,18 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Baseline_BulletStep/500", &BM_Baseline_BulletStep);
     benchmark::RegisterBenchmark("CharacterMove/100", &BM_CharacterMove);
     benchmark::RegisterBenchmark("Baseline_CapsuleSweeps/100", &BM_Baseline_CapsuleSweeps);
+    benchmark::RegisterBenchmark("ClothStep/32x32", &BM_ClothStep);
+    benchmark::RegisterBenchmark("Baseline_SoftBodyStep/32x32", &BM_Baseline_SoftBodyStep);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Rays per second of closest-hit rays into 1000 static boxes through the engine's query, relative to "
         "Bullet's rayTest on the same world, and bodies per second of one fixed step of 500 awake boxes resting "
         "on the ground with contacts, messages and write-back, relative to Bullet's step of the same world "
         "(higher is faster), and moves per second of 100 character controllers walking into walls, relative to "
-        "three capsule sweeps a move made directly:",
+        "three capsule sweeps a move made directly, and cloth vertices per second of one fixed step of a 32 x 32 "
+        "interactive cloth with its write-back, relative to Bullet's step of the same soft body built directly:",
         {{"PhysicsRaycast/1000", "Baseline_BulletRayTest/1000"},
          {"PhysicsStep/500", "Baseline_BulletStep/500"},
-         {"CharacterMove/100", "Baseline_CapsuleSweeps/100"}});
+         {"CharacterMove/100", "Baseline_CapsuleSweeps/100"},
+         {"ClothStep/32x32", "Baseline_SoftBodyStep/32x32"}});
 }
