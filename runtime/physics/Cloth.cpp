@@ -8,10 +8,13 @@
 #include "runtime/physics/MeshCooking.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/player/EngineModules.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -753,6 +756,219 @@ void InteractiveCloth::RegisterClass()
 
 SkinnedCloth::SkinnedCloth(MemoryLabel label, int mode) : Cloth(label, mode)
 {
+}
+
+SkinnedCloth::~SkinnedCloth()
+{
+    GetLateUpdateNode().Unlink();
+    Cleanup();
+}
+
+void SkinnedCloth::Reset()
+{
+    Super::Reset();
+    m_WorldVelocityScale = 0.5f;
+    m_WorldAccelerationScale = 1.0f;
+}
+
+void SkinnedCloth::EnterActiveState()
+{
+    GetLateBehaviourManager().QueueBehaviour(GetLateUpdateNode(), -1);
+}
+
+void SkinnedCloth::LeaveActiveState()
+{
+    GetLateUpdateNode().Unlink();
+}
+
+SkinnedMeshRenderer* SkinnedCloth::GetRenderer() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject ? static_cast<SkinnedMeshRenderer*>(gameObject->FindComponentDerivedFrom(SkinnedMeshRenderer::kClassID))
+                      : nullptr;
+}
+
+Vector3f SkinnedCloth::GetRootPosition() const
+{
+    SkinnedMeshRenderer* renderer = GetRenderer();
+    Transform* root = renderer ? renderer->GetReferenceTransform() : nullptr;
+    return root ? root->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void SkinnedCloth::Cleanup()
+{
+    Super::Cleanup();
+    if (SkinnedMeshRenderer* renderer = GetRenderer(); renderer && renderer->GetCloth() == this)
+        renderer->SetCloth(nullptr);
+}
+
+void SkinnedCloth::Create()
+{
+    Cleanup();
+    SkinnedMeshRenderer* renderer = GetRenderer();
+    if (!renderer)
+        return;
+    Mesh* mesh = renderer->GetMesh();
+    if (!mesh)
+        return;
+    m_LastRootPosition = GetRootPosition();
+    m_LastRootVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    renderer->SetCloth(this);
+    m_Mesh = PPtr<Mesh>(mesh);
+    if (SetupMesh(false, true, 1))
+    {
+        kit::ClothDesc desc;
+        FillClothDescriptor(desc, false);
+        desc.flags |= kit::kClothDisableCollision;
+        m_KitScene = GetClothScene();
+        m_KitCloth = m_KitScene && desc.clothMesh ? m_KitScene->CreateCloth(desc) : nullptr;
+        if (!m_KitCloth && desc.clothMesh && GetPhysicsSDK())
+            GetPhysicsSDK()->ReleaseClothMesh(*desc.clothMesh);
+    }
+    ApplyCoefficients();
+    m_SkinnedPositions = m_SkinnedNormals = m_SkinnedTangents = nullptr;
+    m_SkinnedStride = 0;
+}
+
+void SkinnedCloth::ApplyCoefficients()
+{
+    m_Coefficients.resize(m_SimVertexCount);
+    if (!m_KitCloth)
+        return;
+    const auto* records = reinterpret_cast<const kit::ClothConstrainCoefficients*>(m_Coefficients.data());
+    if (m_FadeLevel == 1.0f)
+    {
+        m_KitCloth->SetConstrainCoefficients(records, static_cast<uint32_t>(m_Coefficients.size()));
+        return;
+    }
+    std::vector<kit::ClothConstrainCoefficients> faded(records, records + m_Coefficients.size());
+    for (kit::ClothConstrainCoefficients& c : faded)
+        c.maxDistance *= m_FadeLevel;
+    m_KitCloth->SetConstrainCoefficients(faded.data(), static_cast<uint32_t>(faded.size()));
+}
+
+void SkinnedCloth::SetEnabled(bool enabled)
+{
+    if (enabled == GetEnabled())
+        return;
+    Super::SetEnabled(enabled);
+    SkinnedMeshRenderer* renderer = GetRenderer();
+    if (!enabled)
+    {
+        if (renderer && renderer->GetCloth() == this)
+            renderer->SetCloth(nullptr);
+        return;
+    }
+    m_FadeLevel = 0.0f;
+    m_FadeTarget = 1.0f;
+    m_FadeTime = 0.1f;
+    m_TeleportPending = true;
+    if (renderer)
+        renderer->SetCloth(this);
+    m_LastRootPosition = GetRootPosition();
+    m_LastRootVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void SkinnedCloth::SetSkinnedVertices(uint8_t* positions, uint8_t* normals, uint8_t* tangents, int stride)
+{
+    SkinnedMeshRenderer* renderer = GetRenderer();
+    Mesh* mesh = renderer ? renderer->GetMesh() : nullptr;
+    if (!positions || stride <= 0 || !mesh)
+        return;
+    if (mesh->GetInstanceID() != m_Mesh.GetInstanceID() || mesh->GetVertexCount() != m_VertexRemap.size())
+        Create();
+    Transform* root = renderer->GetReferenceTransform();
+    m_InverseRootRotation = Conjugate(NormalizeOrIdentity(root ? root->GetRotation() : Quaternionf::identity()));
+    const size_t count = std::min<size_t>(m_VertexRemap.size(), mesh->GetVertexCount());
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint16_t welded = m_VertexRemap[i];
+        if (welded >= m_SimPositions.size())
+            continue;
+        std::memcpy(&m_SimPositions[welded], positions + i * static_cast<size_t>(stride), sizeof(Vector3f));
+        if (normals)
+            std::memcpy(&m_SimNormals[welded], normals + i * static_cast<size_t>(stride), sizeof(Vector3f));
+    }
+    if (m_KitCloth)
+    {
+        if (m_TeleportPending)
+        {
+            m_TeleportPending = false;
+            m_KitCloth->SetPositions(m_SimPositions.data(), m_SimVertexCount);
+        }
+        m_KitCloth->SetConstrainPositions(m_SimPositions.data(), m_SimVertexCount);
+        if (normals)
+            m_KitCloth->SetConstrainNormals(m_SimNormals.data(), m_SimVertexCount);
+    }
+    m_SkinnedPositions = positions;
+    m_SkinnedNormals = normals;
+    m_SkinnedTangents = tangents;
+    m_SkinnedStride = stride;
+}
+
+void SkinnedCloth::WriteBackSkinnedVertices()
+{
+    if (!m_SkinnedPositions || m_SkinnedStride <= 0)
+        return;
+    for (uint32_t i = 0; i < m_SimVertexCount && i < m_SimPositions.size(); ++i)
+    {
+        m_SimPositions[i] = RotateVectorByQuat(m_InverseRootRotation, m_SimPositions[i]);
+        m_SimNormals[i] = RotateVectorByQuat(m_InverseRootRotation, m_SimNormals[i]);
+    }
+    const size_t stride = static_cast<size_t>(m_SkinnedStride);
+    for (size_t i = 0; i < m_VertexRemap.size(); ++i)
+    {
+        const uint16_t welded = m_VertexRemap[i];
+        if (welded >= m_SimPositions.size())
+            continue;
+        std::memcpy(m_SkinnedPositions + i * stride, &m_SimPositions[welded], sizeof(Vector3f));
+        if (m_SkinnedNormals)
+            std::memcpy(m_SkinnedNormals + i * stride, &m_SimNormals[welded], sizeof(Vector3f));
+        if (m_SkinnedTangents)
+        {
+            Vector4f tangent;
+            std::memcpy(&tangent, m_SkinnedTangents + i * stride, sizeof(Vector4f));
+            const Vector3f xyz = RotateVectorByQuat(m_InverseRootRotation, Vector3f(tangent.x, tangent.y, tangent.z));
+            tangent = Vector4f(xyz.x, xyz.y, xyz.z, tangent.w);
+            std::memcpy(m_SkinnedTangents + i * stride, &tangent, sizeof(Vector4f));
+        }
+    }
+}
+
+void SkinnedCloth::LateUpdate()
+{
+    TimeManager* time = GetTimeManager();
+    if (m_KitCloth)
+    {
+        RandomGenerator& random = GetClothRandomGenerator();
+        Vector3f acceleration;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float u = random.GetFloat();
+            const float r = m_RandomAcceleration[axis];
+            acceleration[axis] = m_ExternalAcceleration[axis] + (r * (1.0f - u) - r * u);
+        }
+        const Vector3f root = GetRootPosition();
+        const float k = time ? time->GetInvDeltaTime() : 1.0f;
+        const Vector3f v = (m_LastRootPosition - root) * k;
+        m_LastRootPosition = root;
+        acceleration = acceleration + v * Magnitude(v) * m_WorldVelocityScale -
+                       (m_LastRootVelocity - v) * k * m_WorldAccelerationScale;
+        m_LastRootVelocity = v;
+        m_KitCloth->SetExternalAcceleration(acceleration);
+    }
+    if (m_FadeLevel == m_FadeTarget)
+        return;
+    const float frame = time ? time->GetDeltaTime() : 0.0f;
+    if (m_FadeTime == 0.0f)
+        m_FadeLevel = m_FadeTarget;
+    else if (m_FadeLevel > m_FadeTarget)
+        m_FadeLevel = std::max(m_FadeTarget, m_FadeLevel - frame / m_FadeTime);
+    else
+        m_FadeLevel = std::min(m_FadeTarget, m_FadeLevel + frame / m_FadeTime);
+    ApplyCoefficients();
+    if (m_FadeLevel == 0.0f && m_FadeTarget == 0.0f)
+        SetEnabled(false);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(SkinnedCloth)

@@ -250,7 +250,34 @@ private:
     PPtr<Mesh> m_BuiltMesh;
 };
 
-// The cloth part of a skinned character; its simulation is not built yet (no kit cloth).
+// One vertex's constraint of a skinned cloth: how far it may leave its skinned place,
+// and the sphere behind that place it stays out of. The kit's own record layout.
+struct ClothConstrainCoefficients
+{
+    float maxDistance = 0.05f;
+    float maxDistanceBias = 0.0f;
+    float collisionSphereRadius = 0.5f;
+    float collisionSphereDistance = 0.0f;
+
+    static const char* GetTypeString() { return "ClothConstrainCoefficients"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(maxDistance, "maxDistance");
+        transfer.Transfer(maxDistanceBias, "maxDistanceBias");
+        transfer.Transfer(collisionSphereRadius, "collisionSphereRadius");
+        transfer.Transfer(collisionSphereDistance, "collisionSphereDistance");
+    }
+};
+static_assert(sizeof(ClothConstrainCoefficients) == sizeof(kit::ClothConstrainCoefficients));
+
+class SkinnedMeshRenderer;
+
+// The cloth part of a skinned character, simulated in a cloth scene: each frame its
+// skinned mesh renderer hands over the skinned vertices (oriented like the world, relative
+// to the root's position), every vertex is held near its skinned place by its
+// constraint, and the simulated vertices are written back before drawing. The root's
+// world motion adds drag and inertia; the constraint distances fade in and out.
 class SkinnedCloth : public Cloth
 {
 public:
@@ -258,17 +285,66 @@ public:
     static constexpr int kClassID = 163;
 
     SkinnedCloth(MemoryLabel label, int mode);
+    ~SkinnedCloth() override;
     int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    void LateUpdate() override;
+    void FixedUpdate() override {}
+    void SetEnabled(bool enabled) override;
+    void EnterActiveState() override;
+    void LeaveActiveState() override;
+    void Cleanup() override;
+
+    // The renderer's skinned vertices (positions, normals or null, tangents or null, the
+    // byte stride between vertices).
+    void SetSkinnedVertices(uint8_t* positions, uint8_t* normals, uint8_t* tangents, int stride);
+    // The simulated vertices into the renderer's skinned buffer (on the cloth scene's job).
+    void WriteBackSkinnedVertices();
+    // The coefficients sized to the welded vertices and handed, faded, to the kit cloth.
+    void ApplyCoefficients();
+
+    std::vector<ClothConstrainCoefficients>& Coefficients() { return m_Coefficients; }
+    float GetFadeLevel() const { return m_FadeLevel; }
+    float& FadeTarget() { return m_FadeTarget; }
+    float& FadeTime() { return m_FadeTime; }
+    float GetWorldVelocityScale() const { return m_WorldVelocityScale; }
+    float GetWorldAccelerationScale() const { return m_WorldAccelerationScale; }
+    void SetWorldVelocityScale(float scale) { m_WorldVelocityScale = scale; }
+    void SetWorldAccelerationScale(float scale) { m_WorldAccelerationScale = scale; }
+    const Vector3f& GetLastRootVelocity() const { return m_LastRootVelocity; }
+    bool IsTeleportPending() const { return m_TeleportPending; }
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
+        transfer.Transfer(m_WorldVelocityScale, "m_WorldVelocityScale");
+        transfer.Transfer(m_WorldAccelerationScale, "m_WorldAccelerationScale");
+        transfer.Transfer(m_Coefficients, "m_Coefficients", 1);
     }
 
     static void RegisterClass();
 
 protected:
-    void Create() override {}
+    void Create() override;
+
+private:
+    SkinnedMeshRenderer* GetRenderer() const;
+    Vector3f GetRootPosition() const;
+
+    float m_FadeLevel = 0.0f;
+    float m_FadeTarget = 1.0f;
+    float m_FadeTime = 0.1f;
+    bool m_TeleportPending = true;
+    uint8_t* m_SkinnedPositions = nullptr;
+    uint8_t* m_SkinnedNormals = nullptr;
+    uint8_t* m_SkinnedTangents = nullptr;
+    Quaternionf m_InverseRootRotation = Quaternionf::identity();
+    int32_t m_SkinnedStride = 0;
+    Vector3f m_LastRootPosition{0.0f, 0.0f, 0.0f};
+    Vector3f m_LastRootVelocity{0.0f, 0.0f, 0.0f};
+    float m_WorldVelocityScale = 0.5f;
+    float m_WorldAccelerationScale = 1.0f;
+    std::vector<ClothConstrainCoefficients> m_Coefficients;
 };

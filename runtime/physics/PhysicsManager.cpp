@@ -6,6 +6,8 @@
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ManagerSlots.h"
+#include "runtime/core/threads/JobScheduler.h"
+#include "runtime/physics/Cloth.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/Joint.h"
 #include "runtime/physics/MeshCooking.h"
@@ -15,6 +17,7 @@
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/physics/Rigidbody.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
@@ -117,6 +120,13 @@ T* Alive(T* object, int id)
 class PhysicsModule : public IPhysics
 {
 public:
+    void SetClothSkinnedVertices(Object* cloth, uint8_t* positions, uint8_t* normals, uint8_t* tangents,
+                                 int stride) override
+    {
+        if (cloth && cloth->GetClassID() == SkinnedCloth::kClassID && IsObjectAlive(cloth))
+            static_cast<SkinnedCloth*>(cloth)->SetSkinnedVertices(positions, normals, tangents, stride);
+    }
+
     Vector3f QueryGravity() override
     {
         PhysicsManager* manager = GetPhysicsManager();
@@ -264,8 +274,48 @@ void PausedPhysicsStep()
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->PausedStep();
 }
+// One cloth scene's step on a worker, then its cloths' vertices written back.
+struct ClothSceneJob
+{
+    kit::Scene* scene = nullptr;
+    float dt = 0.0f;
+
+    static int Run(void* data)
+    {
+        auto* job = static_cast<ClothSceneJob*>(data);
+        job->scene->Simulate(job->dt);
+        for (int i = 0; i < job->scene->GetClothCount(); ++i)
+            if (auto* cloth = static_cast<::Cloth*>(job->scene->GetCloth(i)->userData);
+                cloth && cloth->GetClassID() == SkinnedCloth::kClassID)
+                static_cast<SkinnedCloth*>(cloth)->WriteBackSkinnedVertices();
+        return 0;
+    }
+};
+
+// The skinned cloths' frame: their renderers skinned and handed over, one job per cloth
+// scene simulating it and writing back, all joined, then the vertices uploaded.
 void ClothPhysicsStep()
 {
+    std::vector<ClothSceneJob> jobs;
+    for (kit::Scene* scene : g_Physics.clothScenes)
+        if (scene && scene->GetClothCount() > 0)
+            jobs.push_back({scene, 0.0f});
+    if (jobs.empty())
+        return;
+    std::vector<SkinnedMeshRenderer*> renderers;
+    SkinnedMeshRenderer::RunSkinningForAll(0, &renderers);
+    TimeManager* time = GetTimeManager();
+    const float dt = time ? std::clamp(time->GetDeltaTime(), 0.0f, 0.1f) : 0.0f;
+    for (ClothSceneJob& job : jobs)
+        job.dt = dt;
+    JobScheduler* scheduler = GetJobScheduler();
+    const int group = scheduler ? scheduler->ReserveGroup(static_cast<int>(jobs.size())) : -1;
+    for (ClothSceneJob& job : jobs)
+        if (group < 0 || !scheduler->AddJob(group, &ClothSceneJob::Run, &job))
+            ClothSceneJob::Run(&job);
+    if (group >= 0)
+        scheduler->CompleteGroup(group);
+    SkinnedMeshRenderer::CopyClothVerticesToVertexBuffers(renderers);
 }
 void RestorePhysicsPoses()
 {
@@ -734,15 +784,21 @@ kit::Scene* GetClothScene()
 {
     if (!g_Physics.sdk)
         return nullptr;
-    // Cloths are not simulated by this kit: every scene's load is 0, so the first slot
-    // holding a scene (made when empty) is the choice.
+    // An empty slot gets a scene at once; else the scene whose cloths hold the fewest
+    // particles.
+    kit::Scene* best = nullptr;
+    uint64_t bestLoad = 0;
     for (kit::Scene*& slot : g_Physics.clothScenes)
     {
         if (!slot)
-            slot = NewSimulationScene();
-        return slot;
+            return slot = NewSimulationScene();
+        uint64_t load = 0;
+        for (int i = 0; i < slot->GetClothCount(); ++i)
+            load += slot->GetCloth(i)->GetNumberOfParticles();
+        if (!best || load < bestLoad)
+            best = slot, bestLoad = load;
     }
-    return nullptr;
+    return best;
 }
 
 int GetClothSceneSlotCount()

@@ -365,3 +365,171 @@ TEST_F(ClothTest, TheRendererFillsOnlyTheAskedChannelsAndBoundsTheCloth)
     EXPECT_EQ(cloth->GetSuspendCount(), 0);
 }
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Skinned cloths
+
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
+
+namespace
+{
+class SkinnedClothTest : public ClothTest
+{
+protected:
+    void SetUp() override
+    {
+        ClothTest::SetUp();
+        time = player_test::CreateManagerFromCode<TimeManager>(kTimeManagerSlot);
+    }
+    void TearDown() override
+    {
+        SetManagerInSlot(kTimeManagerSlot, nullptr);
+        DestroyObjectNow(time);
+        ClothTest::TearDown();
+    }
+    // A skinned renderer of the mesh and its cloth, set up before activation.
+    template <class F>
+    SkinnedCloth* Skinned(Mesh* mesh, const Vector3f& position, F setUp)
+    {
+        GameObject* gameObject = NewObject("Cape", position);
+        auto* renderer = Add<SkinnedMeshRenderer>(*gameObject);
+        renderer->SetMesh(PPtr<Mesh>(mesh));
+        auto* cloth = Add<SkinnedCloth>(*gameObject);
+        setUp(*cloth);
+        gameObject->Activate();
+        return cloth;
+    }
+    SkinnedCloth* Skinned(Mesh* mesh, const Vector3f& position = Vector3f(0, 0, 0))
+    {
+        return Skinned(mesh, position, [](SkinnedCloth&) {});
+    }
+    static SkinnedMeshRenderer* RendererOf(SkinnedCloth& cloth)
+    {
+        return static_cast<SkinnedMeshRenderer*>(
+            cloth.GetGameObject().FindComponentDerivedFrom(SkinnedMeshRenderer::kClassID));
+    }
+
+    TimeManager* time = nullptr;
+};
+
+TEST_F(SkinnedClothTest, CoefficientsAreSizedToTheWeldedVertices)
+{
+    for (size_t stored : {size_t(40), size_t(150)})
+    {
+        SCOPED_TRACE(stored);
+        // A 9 x 9 grid: 100 welded vertices.
+        SkinnedCloth* cloth = Skinned(Grid(9), Vector3f(0, 0, 0), [&](SkinnedCloth& c) {
+            c.Coefficients().assign(stored, ClothConstrainCoefficients{0.25f, 0.0f, 0.0f, 0.0f});
+        });
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        // In a cloth scene, not the physics scene.
+        EXPECT_NE(&cloth->GetKitCloth()->GetScene(), GetPhysicsScene());
+        ASSERT_EQ(cloth->Coefficients().size(), 100u);
+        EXPECT_EQ(cloth->Coefficients()[39].maxDistance, 0.25f);
+        const ClothConstrainCoefficients last = cloth->Coefficients()[99];
+        EXPECT_EQ(last.maxDistance, stored > 100 ? 0.25f : 0.05f);
+        EXPECT_EQ(last.collisionSphereRadius, stored > 100 ? 0.0f : 0.5f);
+        // The skinned cloth collides with nothing of the scene.
+        EXPECT_NE(cloth->GetKitCloth()->GetFlags() & kit::kClothDisableCollision, 0u);
+        EXPECT_EQ(RendererOf(*cloth)->GetCloth(), cloth);
+        DestroyObjectImmediate(&cloth->GetGameObject());
+    }
+}
+
+TEST_F(SkinnedClothTest, TheFadeRunsByFrameTimeAndATargetOfZeroDisables)
+{
+    SkinnedCloth* cloth = Skinned(Grid(2));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    const float step = time->GetDeltaTime();
+    ASSERT_GT(step, 0.0f);
+    cloth->LateUpdate();
+    EXPECT_FLOAT_EQ(cloth->GetFadeLevel(), std::min(1.0f, step / 0.1f));
+    // Faded coefficients reach the kit.
+    EXPECT_FLOAT_EQ(cloth->GetKitCloth()->GetConstrainCoefficients()[0].maxDistance, 0.05f * cloth->GetFadeLevel());
+    for (int i = 0; i < 100 && cloth->GetFadeLevel() < 1.0f; ++i)
+        cloth->LateUpdate();
+    EXPECT_EQ(cloth->GetFadeLevel(), 1.0f);
+    EXPECT_EQ(cloth->GetKitCloth()->GetConstrainCoefficients()[0].maxDistance, 0.05f);
+    // Fading out to 0 ends with the component disabled and the renderer's link cleared.
+    cloth->FadeTarget() = 0.0f;
+    cloth->FadeTime() = 0.0f;
+    cloth->LateUpdate();
+    EXPECT_FALSE(cloth->GetEnabled());
+    EXPECT_EQ(RendererOf(*cloth)->GetCloth(), nullptr);
+    // Enabled again: the fade restarts from 0 towards 1 and the link is back.
+    cloth->SetEnabled(true);
+    EXPECT_EQ(cloth->GetFadeLevel(), 0.0f);
+    EXPECT_TRUE(cloth->IsTeleportPending());
+    EXPECT_EQ(RendererOf(*cloth)->GetCloth(), cloth);
+}
+
+TEST_F(SkinnedClothTest, TheRootsMotionGivesDragAndInertia)
+{
+    SkinnedCloth* cloth = Skinned(Grid(2));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    cloth->SetWorldVelocityScale(0.5f);
+    Transform& root = *cloth->GetGameObject().GetTransformComponent();
+    const float k = time->GetInvDeltaTime();
+    // The first update after creation: no velocity, no inertia.
+    cloth->LateUpdate();
+    EXPECT_EQ(cloth->GetKitCloth()->GetExternalAcceleration(), Vector3f(0, 0, 0));
+    // Starting to move by 0.1 a frame: drag and one update of inertia.
+    root.SetPosition(Vector3f(0.1f, 0, 0));
+    cloth->LateUpdate();
+    const float v = -0.1f * k;
+    const Vector3f first = cloth->GetKitCloth()->GetExternalAcceleration();
+    EXPECT_NEAR(first.x, v * std::fabs(v) * 0.5f - (0.0f - v) * k, std::fabs(v * k) * 1e-4f);
+    // At constant velocity: the drag alone.
+    root.SetPosition(Vector3f(0.2f, 0, 0));
+    cloth->LateUpdate();
+    const Vector3f steady = cloth->GetKitCloth()->GetExternalAcceleration();
+    EXPECT_NEAR(steady.x, v * std::fabs(v) * 0.5f, std::fabs(v * v) * 1e-3f);
+    EXPECT_EQ(steady.y, 0.0f);
+}
+
+TEST_F(SkinnedClothTest, VerticesFollowTheirSkinningWithinTheirDistanceAndAMeshSwitchRebuilds)
+{
+    SkinnedCloth* cloth = Skinned(Grid(4));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    cloth->Coefficients().assign(25, ClothConstrainCoefficients{0.1f, 0.0f, 0.0f, 0.0f});
+    cloth->FadeTime() = 0.0f;
+    cloth->LateUpdate();
+    ASSERT_EQ(cloth->GetFadeLevel(), 1.0f);
+    // The skinned buffer: positions and normals interleaved (stride 24), moving along x.
+    struct SkinnedVertex
+    {
+        Vector3f position, normal;
+    };
+    std::vector<SkinnedVertex> buffer(25);
+    kit::Scene* scene = &cloth->GetKitCloth()->GetScene();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        for (int i = 0; i < 25; ++i)
+            buffer[static_cast<size_t>(i)] = {Vector3f(-1.0f + 0.5f * (i % 5) + 0.05f * frame, 0.0f,
+                                                       -1.0f + 0.5f * (i / 5)),
+                                              Vector3f(0, 1, 0)};
+        auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
+        cloth->SetSkinnedVertices(bytes, bytes + 12, nullptr, sizeof(SkinnedVertex));
+        scene->Simulate(0.02f);
+        cloth->WriteBackSkinnedVertices();
+        // Gravity pulls each vertex down, its constraint keeps it within 0.1 of its place.
+        for (int i = 0; i < 25; ++i)
+        {
+            const Vector3f skinned(-1.0f + 0.5f * (i % 5) + 0.05f * frame, 0.0f, -1.0f + 0.5f * (i / 5));
+            EXPECT_LE(Magnitude(buffer[static_cast<size_t>(i)].position - skinned), 0.1f + 1e-4f) << i;
+        }
+    }
+    EXPECT_LT(buffer[12].position.y, -0.001f);
+    // The renderer switching to another mesh rebuilds the cloth at the next hand-off.
+    RendererOf(*cloth)->SetMesh(PPtr<Mesh>(Grid(2)));
+    std::vector<SkinnedVertex> small(9, SkinnedVertex{Vector3f(0, 0, 0), Vector3f(0, 1, 0)});
+    auto* bytes = reinterpret_cast<uint8_t*>(small.data());
+    cloth->SetSkinnedVertices(bytes, bytes + 12, nullptr, sizeof(SkinnedVertex));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth->GetKitCloth()->GetNumberOfParticles(), 9u);
+    EXPECT_EQ(cloth->GetSimVertexCount(), 9u);
+    EXPECT_EQ(cloth->Coefficients().size(), 9u);
+}
+} // namespace

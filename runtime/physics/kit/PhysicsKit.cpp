@@ -3209,6 +3209,9 @@ struct Cloth::Impl
     int attached = 0;
     // The node masses before they were fixed to a static shape (0 while fixed).
     std::vector<float> masses;
+    std::vector<ClothConstrainCoefficients> coefficients;
+    std::vector<Vector3f> constrainPositions;
+    std::vector<Vector3f> constrainNormals;
 };
 
 namespace
@@ -3496,6 +3499,99 @@ uint32_t Cloth::GetNumberOfParticles() const
     return static_cast<uint32_t>(m_Impl->body->m_nodes.size());
 }
 
+void Cloth::SetConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t count)
+{
+    count = std::min(count, GetNumberOfParticles());
+    auto& stored = m_Impl->coefficients;
+    stored.assign(coefficients, coefficients + (coefficients ? count : 0));
+    for (ClothConstrainCoefficients& c : stored)
+        if (!std::isfinite(c.maxDistance) || !std::isfinite(c.collisionSphereRadius) ||
+            !std::isfinite(c.collisionSphereDistance) || c.maxDistance < 0.0f || c.collisionSphereRadius < 0.0f)
+            c = ClothConstrainCoefficients{FLT_MAX, 0.0f, 0.0f, 0.0f};
+}
+
+void Cloth::SetConstrainPositions(const Vector3f* positions, uint32_t count)
+{
+    count = std::min(count, GetNumberOfParticles());
+    m_Impl->constrainPositions.assign(positions, positions + (positions ? count : 0));
+}
+
+void Cloth::SetConstrainNormals(const Vector3f* normals, uint32_t count)
+{
+    count = std::min(count, GetNumberOfParticles());
+    m_Impl->constrainNormals.assign(normals, normals + (normals ? count : 0));
+}
+
+const std::vector<ClothConstrainCoefficients>& Cloth::GetConstrainCoefficients() const
+{
+    return m_Impl->coefficients;
+}
+
+void Cloth::SetPositions(const Vector3f* positions, uint32_t count)
+{
+    btSoftBody& body = *m_Impl->body;
+    count = std::min(count, GetNumberOfParticles());
+    for (uint32_t i = 0; positions && i < count; ++i)
+    {
+        if (!Finite(positions[i]))
+            continue;
+        btSoftBody::Node& node = body.m_nodes[static_cast<int>(i)];
+        node.m_x = node.m_q = ToBt(positions[i]);
+        node.m_v.setZero();
+    }
+    body.updateBounds();
+}
+
+void Cloth::ApplyConstraints()
+{
+    const auto& coefficients = m_Impl->coefficients;
+    const auto& positions = m_Impl->constrainPositions;
+    if (coefficients.empty() || positions.empty())
+        return;
+    btSoftBody& body = *m_Impl->body;
+    const size_t count = std::min(coefficients.size(), positions.size());
+    for (size_t i = 0; i < count; ++i)
+    {
+        btSoftBody::Node& node = body.m_nodes[static_cast<int>(i)];
+        const ClothConstrainCoefficients& c = coefficients[i];
+        const btVector3 anchor = ToBt(positions[i]);
+        // Within the distance of the skinned place: the motion away from it stops there.
+        const btVector3 away = node.m_x - anchor;
+        const float distance = away.length();
+        if (distance > c.maxDistance)
+        {
+            if (c.maxDistance > 0.0f && distance > 0.0f)
+            {
+                const btVector3 direction = away / distance;
+                node.m_x = anchor + direction * c.maxDistance;
+                const float outward = node.m_v.dot(direction);
+                if (outward > 0.0f)
+                    node.m_v -= direction * outward;
+            }
+            else
+            {
+                node.m_x = anchor;
+                node.m_v.setZero();
+            }
+        }
+        // Outside the sphere behind it: the motion into it stops at its surface.
+        if (c.collisionSphereRadius > 0.0f && i < m_Impl->constrainNormals.size())
+        {
+            const btVector3 centre = anchor - ToBt(m_Impl->constrainNormals[i]) * c.collisionSphereDistance;
+            const btVector3 out = node.m_x - centre;
+            const float length = out.length();
+            if (length < c.collisionSphereRadius && length > 1e-6f)
+            {
+                const btVector3 direction = out / length;
+                node.m_x = centre + direction * c.collisionSphereRadius;
+                const float inward = node.m_v.dot(direction);
+                if (inward < 0.0f)
+                    node.m_v -= direction * inward;
+            }
+        }
+    }
+}
+
 void Cloth::BeforeStep(float dt)
 {
     if (!m_Impl->inWorld)
@@ -3556,7 +3652,15 @@ void Scene::StepCloths(float dt, bool before)
         if (before)
             cloth->BeforeStep(dt);
         else if (cloth->m_Impl->inWorld)
+        {
+            cloth->ApplyConstraints();
             cloth->WriteMeshData();
+        }
+}
+
+Cloth* Scene::GetCloth(int index) const
+{
+    return index >= 0 && index < GetClothCount() ? m_Impl->cloths[static_cast<size_t>(index)].get() : nullptr;
 }
 
 // ---------------------------------------------------------------------------

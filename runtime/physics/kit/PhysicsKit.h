@@ -935,6 +935,18 @@ struct ClothDesc
     bool IsValid() const;
 };
 
+// A vertex held near its constraint position: within maxDistance of it (a bias of 0), and
+// outside a sphere of collisionSphereRadius whose centre lies collisionSphereDistance
+// behind the position along its constraint normal.
+struct ClothConstrainCoefficients
+{
+    float maxDistance = 0.0f;
+    float maxDistanceBias = 0.0f;
+    float collisionSphereRadius = 0.0f;
+    float collisionSphereDistance = 0.0f;
+};
+static_assert(sizeof(ClothConstrainCoefficients) == 16);
+
 class Cloth
 {
 public:
@@ -970,6 +982,15 @@ public:
     void WakeUp(float wakeCounter);
     // The vertex count of the simulation.
     uint32_t GetNumberOfParticles() const;
+    // Per-vertex constraints (count entries from the first vertex; fewer leave the rest
+    // free): the coefficients, the positions and normals they hold to. A constraint holds
+    // once its position is given.
+    void SetConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t count);
+    void SetConstrainPositions(const Vector3f* positions, uint32_t count);
+    void SetConstrainNormals(const Vector3f* normals, uint32_t count);
+    const std::vector<ClothConstrainCoefficients>& GetConstrainCoefficients() const;
+    // Moves the vertices there at rest (a teleport).
+    void SetPositions(const Vector3f* positions, uint32_t count);
 
     struct Impl;
 
@@ -979,6 +1000,7 @@ private:
     void ApplyMaterial();
     void WriteMeshData();
     void BeforeStep(float dt);
+    void ApplyConstraints();
     void UpdateInWorld();
 
     Scene* m_Scene;
@@ -1085,6 +1107,7 @@ public:
     Cloth* CreateCloth(const ClothDesc& desc);
     void ReleaseCloth(Cloth& cloth);
     int GetClothCount() const;
+    Cloth* GetCloth(int index) const;
 
     // Null for a refused descriptor. Index 0 is the default material and always exists.
     Material* CreateMaterial(const MaterialDesc& desc);
