@@ -33,7 +33,9 @@
 
 #include "bench/support/RatioReporter.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace
@@ -386,15 +388,29 @@ void BM_Baseline_SoftBodyStep(benchmark::State& state)
         points.emplace_back(p.x, p.y, p.z);
     std::vector<btScalar> masses(points.size(), 1.0f);
     auto* body = new btSoftBody(&world.getWorldInfo(), kClothVertices, points.data(), masses.data());
+    // The same links as the cloth's: the triangles' edges once each, and a bending link
+    // across every edge two triangles share.
+    std::set<std::pair<int, int>> linked;
+    std::map<std::pair<int, int>, int> opposite;
+    std::vector<std::pair<int, int>> bends;
     for (size_t t = 0; t < triangles.size(); t += 3)
     {
         const int v[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
         for (int e = 0; e < 3; ++e)
-            if (!body->checkLink(v[e], v[(e + 1) % 3]))
-                body->appendLink(v[e], v[(e + 1) % 3]);
+        {
+            const std::pair<int, int> edge(std::min(v[e], v[(e + 1) % 3]), std::max(v[e], v[(e + 1) % 3]));
+            if (linked.insert(edge).second)
+                body->appendLink(edge.first, edge.second);
+            auto [at, first] = opposite.emplace(edge, v[(e + 2) % 3]);
+            if (!first)
+                bends.emplace_back(at->second, v[(e + 2) % 3]);
+        }
         body->appendFace(v[0], v[1], v[2]);
     }
-    body->generateBendingConstraints(2, body->appendMaterial());
+    btSoftBody::Material* bending = body->appendMaterial();
+    for (auto [a, b] : bends)
+        if (linked.insert({std::min(a, b), std::max(a, b)}).second)
+            body->appendLink(a, b, bending);
     body->setTotalMass(4.0f, true);
     body->m_cfg.piterations = 4;
     body->getCollisionShape()->setMargin(0.2f);

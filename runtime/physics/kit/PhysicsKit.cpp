@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kit
 {
@@ -3247,10 +3249,13 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
     std::vector<btScalar> masses(static_cast<size_t>(n), 1.0f);
     auto body = std::make_unique<btSoftBody>(&info, n, points.data(), masses.data());
     // Links along the triangles' edges (each once), faces for collision and pressure.
-    std::vector<uint8_t> linked(static_cast<size_t>(n) * static_cast<size_t>(n) <= (1u << 24)
-                                    ? static_cast<size_t>(n) * static_cast<size_t>(n)
-                                    : 0,
-                                0);
+    std::unordered_set<uint32_t> linked;
+    linked.reserve(mesh.m_Indices.size());
+    // Each edge's vertex opposite it in the first triangle met; a second triangle on the
+    // edge gets a bending link between the two opposite vertices.
+    std::unordered_map<uint32_t, int> opposite;
+    opposite.reserve(mesh.m_Indices.size());
+    std::vector<std::pair<int, int>> bends;
     const auto& indices = mesh.m_Indices;
     double area = 0.0;
     for (size_t t = 0; t + 2 < indices.size(); t += 3)
@@ -3259,18 +3264,17 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
         for (int e = 0; e < 3; ++e)
         {
             const int a = std::min(v[e], v[(e + 1) % 3]), b = std::max(v[e], v[(e + 1) % 3]);
+            // 16-bit indices: one word holds the edge.
+            const uint32_t edge = static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(b);
             if (a == b)
                 continue;
-            if (!linked.empty())
-            {
-                uint8_t& seen = linked[static_cast<size_t>(a) * static_cast<size_t>(n) + static_cast<size_t>(b)];
-                if (seen)
-                    continue;
-                seen = 1;
+            if (linked.insert(edge).second)
                 body->appendLink(a, b);
-            }
-            else if (!body->checkLink(a, b))
-                body->appendLink(a, b);
+            const int across = v[(e + 2) % 3];
+            auto [at, first] = opposite.emplace(edge, across);
+            if (!first && at->second != across && at->second != a && at->second != b && across != a &&
+                across != b)
+                bends.emplace_back(at->second, across);
         }
         if (v[0] != v[1] && v[1] != v[2] && v[0] != v[2])
         {
@@ -3281,7 +3285,15 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
         }
     }
     m_Impl->bending = body->appendMaterial();
-    body->generateBendingConstraints(2, m_Impl->bending);
+    for (auto [a, b] : bends)
+    {
+        const uint32_t key = static_cast<uint32_t>(std::min(a, b)) << 16 | static_cast<uint32_t>(std::max(a, b));
+        if (linked.insert(key).second)
+        {
+            body->appendLink(a, b, m_Impl->bending);
+            body->m_links[body->m_links.size() - 1].m_bbending = 1;
+        }
+    }
     // The mass: the density over the cloth's area.
     const float mass = std::max(static_cast<float>(area) * desc.density, 1e-4f * static_cast<float>(n));
     body->setTotalMass(mass, area > 0.0);
