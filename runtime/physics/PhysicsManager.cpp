@@ -228,14 +228,38 @@ void CreatePhysicsScenes()
     scene.CreateMaterial(material);
 }
 
+// The cloth components of the scene lose their kit cloths (before the scene goes).
+void ReleaseCloths(kit::Scene& scene)
+{
+    while (scene.GetClothCount() > 0)
+    {
+        kit::Cloth* cloth = scene.GetCloth(0);
+        if (auto* owner = static_cast<::Cloth*>(cloth->userData); owner && IsObjectAlive(owner))
+            owner->Cleanup();
+        if (scene.GetClothCount() > 0 && scene.GetCloth(0) == cloth)
+            scene.ReleaseCloth(*cloth);
+    }
+}
+
 void ReleaseClothScenes()
 {
     for (kit::Scene*& cloth : g_Physics.clothScenes)
         if (cloth)
         {
+            ReleaseCloths(*cloth);
             g_Physics.sdk->ReleaseScene(*cloth);
             cloth = nullptr;
         }
+}
+
+bool AnyCloth()
+{
+    if (g_Physics.scene && g_Physics.scene->GetClothCount() > 0)
+        return true;
+    for (kit::Scene* cloth : g_Physics.clothScenes)
+        if (cloth && cloth->GetClothCount() > 0)
+            return true;
+    return false;
 }
 
 // Every live material's description, its kit material released.
@@ -727,6 +751,7 @@ void PhysicsManager::CleanupClass()
     {
         // Colliders and materials lose their kit objects before the scenes go.
         ReleaseAllColliderShapes();
+        ReleaseCloths(*g_Physics.scene);
         kit::ReleaseControllerManager(g_Physics.controllers);
         g_Physics.controllers = nullptr;
         SaveMaterialDescs();
@@ -743,7 +768,8 @@ void PhysicsManager::RecreateSceneIfEmpty()
     kit::Scene* scene = g_Physics.scene;
     if (!g_Physics.sdk || !scene)
         return;
-    if (scene->GetActorCount() != 0 || scene->GetStaticShapeCount() != 0 || scene->GetJointCount() != 0)
+    if (scene->GetActorCount() != 0 || scene->GetStaticShapeCount() != 0 || scene->GetJointCount() != 0 ||
+        AnyCloth())
         return;
     auto saved = SaveMaterialDescs();
     ReleaseClothScenes();

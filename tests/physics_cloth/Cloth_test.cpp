@@ -8,6 +8,7 @@
 #include "runtime/physics/PhysicsTestSupport.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/render/MeshTestSupport.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 
 #include <cmath>
 #include <string>
@@ -319,6 +320,26 @@ TEST_F(ClothTest, RebuildsOnDensityAndTearFactorChanges)
     DestroyObjectImmediate(&cloth->GetGameObject());
     EXPECT_EQ(GetPhysicsScene()->GetClothCount(), 0);
     EXPECT_EQ(GetPhysicsSDK()->GetClothMeshCount(), 0);
+}
+
+TEST_F(ClothTest, StoppingTheKitTakesTheCloths)
+{
+    InteractiveCloth* free = MakeCloth(Grid(2));
+    GameObject* gameObject = NewObject("Cape", Vector3f(0, 0, 0));
+    Add<SkinnedMeshRenderer>(*gameObject)->SetMesh(PPtr<Mesh>(Grid(2)));
+    auto* skinned = Add<SkinnedCloth>(*gameObject);
+    gameObject->Activate();
+    ASSERT_NE(free->GetKitCloth(), nullptr);
+    ASSERT_NE(skinned->GetKitCloth(), nullptr);
+    // A scene holding only a cloth is not taken for an empty one.
+    PhysicsManager::RecreateSceneIfEmpty();
+    EXPECT_NE(free->GetKitCloth(), nullptr);
+    PhysicsManager::CleanupClass();
+    EXPECT_EQ(free->GetKitCloth(), nullptr);
+    EXPECT_EQ(skinned->GetKitCloth(), nullptr);
+    PhysicsManager::InitializeClass();
+    free->Cleanup();
+    DestroyObjectImmediate(&free->GetGameObject());
 }
 
 TEST_F(ClothTest, TheRendererFillsOnlyTheAskedChannelsAndBoundsTheCloth)
