@@ -48,14 +48,16 @@ def fragment(uniforms, body, helpers=""):
     return "#ifdef FRAGMENT\n" + COMMON + decls + helpers + "void main() {\n" + body + "}\n#endif\n"
 
 
-def pass_text(frag, blend=None):
+def pass_text(frag, blend=None, vertex=None):
     import re
     textures = ["_MainTex"] + [t for t in re.findall(r"uniform sampler2D (\w+);", frag) if t != "_MainTex"]
     bindings = "".join("\n                    SetTexture [%s] 2D" % t for t in textures)
     state = "ZTest Always Cull Off ZWrite Off\n            Fog { Mode Off }"
     if blend:
         state += "\n            Blend " + blend
-    program = ("!!GLES3\n" + VERTEX + frag).replace('"', '\\"')
+    taps = vertex is not None
+    program = ("!!GLES3\n" + (vertex or VERTEX) + frag).replace('"', '\\"')
+    coords = "".join('\n                    Bind "texcoord%d" TexCoord%d' % (i, i) for i in range(1, 4)) if taps else ""
     return """        Pass {
             %s
             Program "vp" {
@@ -66,7 +68,7 @@ def pass_text(frag, blend=None):
                 }
             }
         }
-""" % (state, bindings, program)
+""" % (state, coords + bindings, program)
 
 
 def shader(name, properties, passes):
@@ -280,6 +282,228 @@ def simple_clear_shader():
     return shader("Hidden/SimpleClear", [], [fragment([], "    _glesFragData = vec4(0.0);\n")])
 
 
+# The first-pass effects' shaders: one-pass colour effects, the four-tap blurs of the
+# blur and glow, the ambient occlusion, the contrast stretch, the colour accumulation
+# and the grain and scratches.
+
+# Four texture coordinates, one per tap of a multi-tap blit.
+TAP_VERTEX = """#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+in vec4 _glesMultiTexCoord1;
+in vec4 _glesMultiTexCoord2;
+in vec4 _glesMultiTexCoord3;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+out highp vec2 tap[4];
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+    tap[0] = _glesMultiTexCoord0.xy; tap[1] = _glesMultiTexCoord1.xy;
+    tap[2] = _glesMultiTexCoord2.xy; tap[3] = _glesMultiTexCoord3.xy;
+}
+#endif
+"""
+
+TAP_SUM = """    mediump vec4 sum = texture(_MainTex, tap[0]) + texture(_MainTex, tap[1]) +
+        texture(_MainTex, tap[2]) + texture(_MainTex, tap[3]);
+"""
+
+LUMINANCE = "const mediump vec3 kLuminance = vec3(0.22, 0.707, 0.071);\n"
+
+
+def tap_fragment(uniforms, body):
+    return fragment(uniforms, body, "in highp vec2 tap[4];\n")
+
+
+def color_correction_ramp_shader():
+    u = ["sampler2D _RampTex"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    mediump float l = dot(c.rgb, kLuminance);
+    _glesFragData = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
+"""
+    return shader("Hidden/Color Correction Effect", ['_RampTex ("Ramp", 2D) = "grayscaleRamp" {}'],
+                  [fragment(u, body, LUMINANCE)])
+
+
+def grayscale_shader():
+    u = ["sampler2D _RampTex", "highp float _RampOffset"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    mediump float l = clamp(dot(c.rgb, kLuminance) + _RampOffset, 0.0, 1.0);
+    _glesFragData = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
+"""
+    return shader("Hidden/Grayscale Effect", ['_RampTex ("Ramp", 2D) = "grayscaleRamp" {}',
+                                              '_RampOffset ("Offset", Float) = 0'],
+                  [fragment(u, body, LUMINANCE)])
+
+
+def sepia_shader():
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    const mediump mat3 sepia = mat3(0.393, 0.349, 0.272, 0.769, 0.686, 0.534, 0.189, 0.168, 0.131);
+    _glesFragData = vec4(clamp(sepia * c.rgb, 0.0, 1.0), c.a);
+"""
+    return shader("Hidden/Sepiatone Effect", [], [fragment([], body)])
+
+
+def twirl_shader():
+    u = ["highp vec4 _CenterRadius", "highp mat4 _RotationMatrix"]
+    body = """    highp vec2 offset = uv - _CenterRadius.xy;
+    highp vec2 turned = (_RotationMatrix * vec4(offset, 0.0, 1.0)).xy;
+    highp float t = min(1.0, length(offset / _CenterRadius.zw));
+    _glesFragData = texture(_MainTex, mix(turned, offset, t) + _CenterRadius.xy);
+"""
+    return shader("Hidden/Twirt Effect Shader", ['_CenterRadius ("Center radius", Vector) = (0.5, 0.5, 0.3, 0.3)'],
+                  [fragment(u, body)])
+
+
+def vortex_shader():
+    u = ["highp vec4 _CenterRadius", "highp float _Angle"]
+    body = """    highp vec2 offset = uv - _CenterRadius.xy;
+    highp float a = max(0.0, 1.0 - length(offset / _CenterRadius.zw));
+    a = a * a * _Angle;
+    highp float c = cos(a), s = sin(a);
+    _glesFragData = texture(_MainTex, vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y) +
+        _CenterRadius.xy);
+"""
+    return shader("Hidden/Vortex Effect", ['_CenterRadius ("Center radius", Vector) = (0.5, 0.5, 0.4, 0.4)',
+                                           '_Angle ("Angle", Float) = 0.8727'],
+                  [fragment(u, body)])
+
+
+def blur_cone_shader():
+    return shader("Hidden/BlurEffectConeTap", [],
+                  [(tap_fragment([], TAP_SUM + "    _glesFragData = sum * 0.25;\n"), None, TAP_VERTEX)])
+
+
+def glow_cone_shader():
+    u = ["highp vec4 _Color"]
+    return shader("Hidden/GlowConeTap", ['_Color ("Blur colour", Color) = (1, 1, 1, 0.375)'],
+                  [(tap_fragment(u, TAP_SUM + "    _glesFragData = sum * _Color.a;\n"), None, TAP_VERTEX)])
+
+
+def glow_downsample_shader():
+    u = ["highp vec4 _Color"]
+    return shader("Hidden/Glow Downsample", ['_Color ("Tint", Color) = (1, 1, 1, 0)'],
+                  [fragment(u, BILINEAR_DOWN + "    _glesFragData *= vec4(_Color.rgb, 1.0) * (0.25 + _Color.a * 3.0);\n")])
+
+
+def glow_composite_shader():
+    u = ["highp vec4 _Color"]
+    return shader("Hidden/GlowCompose", ['_Color ("Glow amount", Color) = (1, 1, 1, 1)'],
+                  [(fragment(u, "    _glesFragData = texture(_MainTex, uv) * _Color.a;\n"), "One One")])
+
+
+def ssao_shader():
+    u = ["sampler2D _CameraDepthNormalsTexture", "sampler2D _RandomTexture", "sampler2D _SSAO",
+         "highp vec4 _FarCorner", "highp vec4 _NoiseScale", "highp vec4 _Params", "highp vec4 _TexelOffsetScale"]
+    depth = """highp float depthAt(highp vec2 at) {
+    highp vec4 e = texture(_CameraDepthNormalsTexture, at);
+    return dot(e.zw, vec2(1.0, 1.0 / 255.0));
+}
+"""
+
+    def occlusion(taps):
+        body = """    highp float d = depthAt(uv);
+    if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
+    highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
+    r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
+    highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
+    highp float occ = 0.0;
+    for (int i = 0; i < %d; ++i) {
+        highp float a = 6.2831853 * (float(i) + 0.5) / float(%d);
+        highp vec2 dir = vec2(cos(a), sin(a));
+        dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
+        highp float reach = (float(i %% 3) + 1.0) / 3.0;
+        highp float diff = (d - depthAt(uv + dir * scale * reach)) * _FarCorner.z;
+        occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+    }
+    highp float ao = 1.0 - occ / float(%d) * _Params.w;
+    _glesFragData = vec4(clamp(ao, 0.0, 1.0));
+""" % (taps, taps, taps)
+        return fragment(u, body, depth)
+
+    blur = fragment(u, """    highp vec2 o = _TexelOffsetScale.xy;
+    mediump vec4 c = texture(_SSAO, uv) * 0.4;
+    c += (texture(_SSAO, uv + o) + texture(_SSAO, uv - o)) * 0.2;
+    c += (texture(_SSAO, uv + o * 2.0) + texture(_SSAO, uv - o * 2.0)) * 0.1;
+    _glesFragData = c;
+""")
+    composite = fragment(u, "    _glesFragData = texture(_MainTex, uv) * texture(_SSAO, uv).r;\n")
+    return shader("Hidden/SSAO", ['_RandomTexture ("Random", 2D) = "grey" {}', '_SSAO ("Occlusion", 2D) = "white" {}'],
+                  [occlusion(4), occlusion(8), occlusion(16), blur, composite])
+
+
+def contrast_luminance_shader():
+    return shader("Hidden/Contrast Stretch Luminance", [],
+                  [fragment([], """    mediump float l = dot(texture(_MainTex, uv).rgb, kLuminance);
+    _glesFragData = vec4(l, l, l, 1.0);
+""", LUMINANCE)])
+
+
+def contrast_reduction_shader():
+    # Red keeps the smallest luminance, green the largest, of the four texels halved.
+    body = """    highp vec2 t = _MainTex_TexelSize.xy * 0.5;
+    mediump vec4 a = texture(_MainTex, uv + t), b = texture(_MainTex, uv - t);
+    mediump vec4 c = texture(_MainTex, uv + vec2(t.x, -t.y)), d = texture(_MainTex, uv + vec2(-t.x, t.y));
+    _glesFragData = vec4(min(min(a.r, b.r), min(c.r, d.r)), max(max(a.g, b.g), max(c.g, d.g)), 0.0, 1.0);
+"""
+    return shader("Hidden/Contrast Stretch Reduction", [], [fragment([], body)])
+
+
+def contrast_adaptation_shader():
+    u = ["sampler2D _CurTex", "highp vec4 _AdaptParams"]
+    body = """    mediump vec2 was = texture(_MainTex, vec2(0.5)).rg;
+    mediump vec2 now = texture(_CurTex, vec2(0.5)).rg;
+    mediump vec2 range = mix(was, now, _AdaptParams.x);
+    range.x = min(range.x, _AdaptParams.y);
+    range.y = max(range.y, _AdaptParams.z);
+    _glesFragData = vec4(range, 0.0, 1.0);
+"""
+    return shader("Hidden/Contrast Stretch Adaptation", ['_CurTex ("Current", 2D) = "white" {}'],
+                  [fragment(u, body)])
+
+
+def contrast_apply_shader():
+    u = ["sampler2D _AdaptTex"]
+    body = """    mediump vec2 range = texture(_AdaptTex, vec2(0.5)).rg;
+    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(clamp((c.rgb - range.x) / max(range.y - range.x, 0.01), 0.0, 1.0), c.a);
+"""
+    return shader("Hidden/Contrast Stretch Apply", ['_AdaptTex ("Range", 2D) = "white" {}'],
+                  [fragment(u, body)])
+
+
+def motion_blur_shader():
+    u = ["highp float _AccumOrig"]
+    # The new frame over the history: colour blended by the new frame's weight, the
+    # history's alpha kept.
+    blend = fragment(u, "    _glesFragData = vec4(texture(_MainTex, uv).rgb, _AccumOrig);\n")
+    return shader("Hidden/MotionBlur", ['_AccumOrig ("Weight of the new frame", Float) = 0.65'],
+                  [(blend, "SrcAlpha OneMinusSrcAlpha")])
+
+
+def noise_shader(name, yuv):
+    u = ["sampler2D _GrainTex", "sampler2D _ScratchTex", "highp vec4 _GrainOffsetScale",
+         "highp vec4 _ScratchOffsetScale", "highp vec4 _Intensity"]
+    if yuv:
+        body = """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec3 yuv = mat3(0.299, -0.147, 0.615, 0.587, -0.289, -0.515, 0.114, 0.436, -0.100) * c.rgb;
+    mediump vec3 grain = texture(_GrainTex, uv * _GrainOffsetScale.zw + _GrainOffsetScale.xy).rgb * 2.0 - 1.0;
+    yuv += grain * _Intensity.x;
+    mediump vec3 rgb = mat3(1.0, 1.0, 1.0, 0.0, -0.395, 2.032, 1.140, -0.581, 0.0) * yuv;
+    mediump vec3 scratch = texture(_ScratchTex, uv * _ScratchOffsetScale.zw + _ScratchOffsetScale.xy).rgb * 2.0 - 1.0;
+    _glesFragData = vec4(clamp(rgb + scratch * _Intensity.y, 0.0, 1.0), c.a);
+"""
+    else:
+        body = """    mediump vec4 c = texture(_MainTex, uv);
+    mediump float grain = texture(_GrainTex, uv * _GrainOffsetScale.zw + _GrainOffsetScale.xy).r * 2.0 - 1.0;
+    mediump float scratch = texture(_ScratchTex, uv * _ScratchOffsetScale.zw + _ScratchOffsetScale.xy).r * 2.0 - 1.0;
+    _glesFragData = vec4(clamp(c.rgb + grain * _Intensity.x + scratch * _Intensity.y, 0.0, 1.0), c.a);
+"""
+    return shader(name, ['_GrainTex ("Grain", 2D) = "grey" {}', '_ScratchTex ("Scratch", 2D) = "grey" {}'],
+                  [fragment(u, body)])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -295,6 +519,23 @@ SHADERS = {
     "HollywoodFlares.shader": hollywood_flares_old_shader,
     "BrightPassFilterForBloom.shader": bright_pass_for_bloom_shader,
     "SunShaftsComposite.shader": sun_shafts_shader,
+    "ColorCorrectionEffect.shader": color_correction_ramp_shader,
+    "GrayscaleEffect.shader": grayscale_shader,
+    "SepiaToneEffect.shader": sepia_shader,
+    "TwirlEffect.shader": twirl_shader,
+    "VortexEffect.shader": vortex_shader,
+    "BlurEffectConeTap.shader": blur_cone_shader,
+    "GlowConeTap.shader": glow_cone_shader,
+    "GlowDownsample.shader": glow_downsample_shader,
+    "GlowCompose.shader": glow_composite_shader,
+    "SSAO.shader": ssao_shader,
+    "ContrastStretchLuminance.shader": contrast_luminance_shader,
+    "ContrastStretchReduction.shader": contrast_reduction_shader,
+    "ContrastStretchAdaptation.shader": contrast_adaptation_shader,
+    "ContrastStretchApply.shader": contrast_apply_shader,
+    "MotionBlur.shader": motion_blur_shader,
+    "NoiseEffectRGB.shader": lambda: noise_shader("Hidden/Noise Shader RGB", False),
+    "NoiseEffectYUV.shader": lambda: noise_shader("Hidden/Noise Shader YUV", True),
 }
 
 
