@@ -23,7 +23,7 @@ const char* const kLayoutFaults[] = {
 
 // The bundles whose main data the player starts from (the downloadable content bundle has
 // none of its own).
-const char* const kBundles[] = {"animation", "audio",   "demo",      "game",    "hostile", "navigation", "network",
+const char* const kBundles[] = {"animation", "audio",   "demo",      "effects", "game",    "hostile", "navigation", "network",
                                 "physics",   "physics2d", "shaders", "sprites", "terrain", "tween",      "widgets"};
 
 class BundleFilesTest : public testing::TestWithParam<const char*>
