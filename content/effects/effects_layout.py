@@ -410,12 +410,14 @@ def ssao_shader():
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
     highp float occ = 0.0;
+    // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
+    // the centre's, a crease or a contact in front of it brings them nearer.
     for (int i = 0; i < %d; ++i) {
-        highp float a = 6.2831853 * (float(i) + 0.5) / float(%d);
+        highp float a = 3.1415927 * (float(i) + 0.5) / float(%d);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
-        highp float reach = (float(i %% 3) + 1.0) / 3.0;
-        highp float diff = (d - depthAt(uv + dir * scale * reach)) * _FarCorner.z;
+        highp vec2 o = dir * scale * (float(i %% 3) + 1.0) / 3.0;
+        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
         occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
     }
     highp float ao = 1.0 - occ / float(%d) * _Params.w;
@@ -429,7 +431,9 @@ def ssao_shader():
     c += (texture(_SSAO, uv + o * 2.0) + texture(_SSAO, uv - o * 2.0)) * 0.1;
     _glesFragData = c;
 """)
-    composite = fragment(u, "    _glesFragData = texture(_MainTex, uv) * texture(_SSAO, uv).r;\n")
+    composite = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb * texture(_SSAO, uv).r, c.a);
+""")
     return shader("Hidden/SSAO", ['_RandomTexture ("Random", 2D) = "grey" {}', '_SSAO ("Occlusion", 2D) = "white" {}'],
                   [occlusion(4), occlusion(8), occlusion(16), blur, composite])
 
@@ -480,7 +484,7 @@ def motion_blur_shader():
     # history's alpha kept.
     blend = fragment(u, "    _glesFragData = vec4(texture(_MainTex, uv).rgb, _AccumOrig);\n")
     return shader("Hidden/MotionBlur", ['_AccumOrig ("Weight of the new frame", Float) = 0.65'],
-                  [(blend, "SrcAlpha OneMinusSrcAlpha")])
+                  [(blend, "SrcAlpha OneMinusSrcAlpha\n            ColorMask RGB")])
 
 
 def noise_shader(name, yuv):
@@ -1127,8 +1131,8 @@ EFFECTS = [
                              ("int", "resolution", 0), ("int", "blurIterations", 1), ("int", "blurType", 0),
                              ("shader", "fastBloomShader", "FastBloom.shader")]),
     ("Bloom", lambda r: [("int", "tweakMode", 0), ("int", "screenBlendMode", 1), ("int", "hdr", 0),
-                         ("float", "sepBlurSpread", 2.5), ("int", "quality", 1), ("float", "bloomIntensity", 0.5),
-                         ("float", "bloomThreshhold", 0.5), ("color", "bloomThreshholdColor", (1, 1, 1, 1)),
+                         ("float", "sepBlurSpread", 2.5), ("int", "quality", 1), ("float", "bloomIntensity", 1.5),
+                         ("float", "bloomThreshhold", 0.35), ("color", "bloomThreshholdColor", (1, 1, 1, 1)),
                          ("int", "bloomBlurIterations", 2), ("int", "hollywoodFlareBlurIterations", 2),
                          ("float", "flareRotation", 0), ("int", "lensflareMode", 1),
                          ("float", "hollyStretchWidth", 2.5), ("float", "lensflareIntensity", 0),
@@ -1155,8 +1159,8 @@ EFFECTS = [
         ("shader", "screenBlendShader", "BlendForBloom.shader"),
         ("shader", "hollywoodFlaresShader", "HollywoodFlares.shader"),
         ("shader", "brightPassFilterShader", "BrightPassFilterForBloom.shader")]),
-    ("TiltShiftHdr", lambda r: [("int", "mode", 0), ("int", "quality", 1), ("float", "blurArea", 1),
-                                ("float", "maxBlurSize", 5), ("int", "downsample", 0),
+    ("TiltShiftHdr", lambda r: [("int", "mode", 0), ("int", "quality", 1), ("float", "blurArea", 0.15),
+                                ("float", "maxBlurSize", 10), ("int", "downsample", 0),
                                 ("shader", "tiltShiftShader", "TiltShift.shader")]),
     ("SunShafts", lambda r: [("int", "resolution", 1), ("int", "screenBlendMode", 0), ("pptr", "sunTransform", r["sun"]),
                              ("int", "radialBlurIterations", 2), ("color", "sunColor", (1, 1, 1, 1)),

@@ -8,6 +8,7 @@ Shader "Hidden/MotionBlur" {
             ZTest Always Cull Off ZWrite Off
             Fog { Mode Off }
             Blend SrcAlpha OneMinusSrcAlpha
+            ColorMask RGB
             Program "vp" {
                 SubProgram "gles3 " {
                     Bind "vertex" Vertex

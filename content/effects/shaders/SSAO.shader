@@ -47,12 +47,14 @@ void main() {
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
     highp float occ = 0.0;
+    // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
+    // the centre's, a crease or a contact in front of it brings them nearer.
     for (int i = 0; i < 4; ++i) {
-        highp float a = 6.2831853 * (float(i) + 0.5) / float(4);
+        highp float a = 3.1415927 * (float(i) + 0.5) / float(4);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
-        highp float reach = (float(i % 3) + 1.0) / 3.0;
-        highp float diff = (d - depthAt(uv + dir * scale * reach)) * _FarCorner.z;
+        highp vec2 o = dir * scale * (float(i % 3) + 1.0) / 3.0;
+        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
         occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
     }
     highp float ao = 1.0 - occ / float(4) * _Params.w;
@@ -105,12 +107,14 @@ void main() {
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
     highp float occ = 0.0;
+    // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
+    // the centre's, a crease or a contact in front of it brings them nearer.
     for (int i = 0; i < 8; ++i) {
-        highp float a = 6.2831853 * (float(i) + 0.5) / float(8);
+        highp float a = 3.1415927 * (float(i) + 0.5) / float(8);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
-        highp float reach = (float(i % 3) + 1.0) / 3.0;
-        highp float diff = (d - depthAt(uv + dir * scale * reach)) * _FarCorner.z;
+        highp vec2 o = dir * scale * (float(i % 3) + 1.0) / 3.0;
+        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
         occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
     }
     highp float ao = 1.0 - occ / float(8) * _Params.w;
@@ -163,12 +167,14 @@ void main() {
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
     highp float occ = 0.0;
+    // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
+    // the centre's, a crease or a contact in front of it brings them nearer.
     for (int i = 0; i < 16; ++i) {
-        highp float a = 6.2831853 * (float(i) + 0.5) / float(16);
+        highp float a = 3.1415927 * (float(i) + 0.5) / float(16);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
-        highp float reach = (float(i % 3) + 1.0) / 3.0;
-        highp float diff = (d - depthAt(uv + dir * scale * reach)) * _FarCorner.z;
+        highp vec2 o = dir * scale * (float(i % 3) + 1.0) / 3.0;
+        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
         occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
     }
     highp float ao = 1.0 - occ / float(16) * _Params.w;
@@ -254,7 +260,8 @@ uniform highp vec4 _NoiseScale;
 uniform highp vec4 _Params;
 uniform highp vec4 _TexelOffsetScale;
 void main() {
-    _glesFragData = texture(_MainTex, uv) * texture(_SSAO, uv).r;
+    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb * texture(_SSAO, uv).r, c.a);
 }
 #endif
 "
