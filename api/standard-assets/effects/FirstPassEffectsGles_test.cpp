@@ -430,7 +430,13 @@ TEST_P(FirstPassEffectsOnGles, TheOcclusionWorksAtItsReducedSizeBlursOnlyWhenAsk
         // Each case on a fresh pool, so that every temporary it takes is a new one.
         GetTempRenderTexturePool()->ReleaseAll();
         const std::set<InstanceID> before = Textures();
+        Recording record;
         ssao->OnRenderImage(source, destination);
+        std::vector<int> passes{static_cast<int>(c.samples)};
+        if (c.blur > 0)
+            passes.insert(passes.end(), {3, 3});
+        passes.push_back(4);
+        EXPECT_EQ(record.Passes(ssao->m_SSAOMaterial->GetInstanceID()), passes) << int(c.samples) << " " << c.blur;
         EXPECT_EQ(ssao->m_Downsampling, c.storedDownsampling);
         EXPECT_EQ(MadeSince(before), c.made) << int(c.samples) << " blur " << c.blur;
         EXPECT_NEAR(PixelAt(destination, 20, 20)[0], c.mark * 25.5, 2) << int(c.samples) << " blur " << c.blur;
@@ -450,9 +456,23 @@ TEST_P(FirstPassEffectsOnGles, TheOcclusionWorksAtItsReducedSizeBlursOnlyWhenAsk
     ASSERT_TRUE(big->get_enabled());
     GetTempRenderTexturePool()->ReleaseAll();
     const std::set<InstanceID> before = Textures();
-    big->OnRenderImage(Solid(1024, 768, VE::Color(0.5f, 0.5f, 0.5f, 1)), Solid(1024, 768, VE::Color(0, 0, 0, 1)));
-    EXPECT_EQ(MadeSince(before),
-              (std::vector<std::pair<int, int>>{{512, 384}, {1024, 768}, {1024, 768}, {1024, 768}, {1024, 768}}));
+    Ref<VE::RenderTexture> bigSource = Solid(1024, 768, VE::Color(0.5f, 0.5f, 0.5f, 1)),
+                           bigDestination = Solid(1024, 768, VE::Color(0, 0, 0, 1));
+    {
+        Recording record("_TexelOffsetScale");
+        big->OnRenderImage(bigSource, bigDestination);
+        std::vector<std::pair<float, float>> offsets;
+        for (const BlitRecord& b : g_Calls.blits)
+            if (b.pass == 3)
+                offsets.emplace_back(b.watched.r, b.watched.g);
+        ASSERT_EQ(offsets.size(), 2u);
+        EXPECT_EQ(offsets[0].first, 0.001953125f);
+        EXPECT_EQ(offsets[0].second, 0.0f);
+        EXPECT_EQ(offsets[1].first, 0.0f);
+        EXPECT_FLOAT_EQ(offsets[1].second, 0.0026041667f);
+    }
+    EXPECT_EQ(MadeSince(before), (std::vector<std::pair<int, int>>{{512, 384}, {1024, 768}, {1024, 768},
+                                                                  {1024, 768}, {1024, 768}}));
     Ref<VE::Material> m = big->m_SSAOMaterial;
     EXPECT_EQ(VectorX(m, "_TexelOffsetScale"), 0.0f);
     EXPECT_FLOAT_EQ(VectorY(m, "_TexelOffsetScale"), 0.0026041667f);

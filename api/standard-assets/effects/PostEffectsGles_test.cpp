@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -480,6 +481,55 @@ TEST_P(PostEffectsOnGles, TheBloomClampsItsIterationsAndGlowsAroundABrightSpotIn
         EXPECT_EQ(before[row + 25], 0);
         EXPECT_GT(after[row + 25], 2) << int(c.quality) << " " << c.iterations << ": glow beside the spot";
         EXPECT_GT(after[row + 32], 250) << "the spot stays white";
+    }
+}
+
+TEST_P(PostEffectsOnGles, TheBloomTakesItsFlareTextureOnlyForFlaresAndTheCheapQualitySkipsTheHighPasses)
+{
+    Ref<SA::Bloom> bloom = Effect<SA::Bloom>();
+    bloom->screenBlendShader = Find("Hidden/BlendForBloom");
+    bloom->blurAndFlaresShader = Find("Hidden/MultipassHollywoodFlares");
+    bloom->brightPassFilterShader = Find("Hidden/BrightPassFilter2");
+    bloom->lensFlareShader = Find("Hidden/LensFlareCreate");
+    bloom->lensflareMode = SA::Bloom::LensFlareStyle::Anamorphic;
+    Ref<VE::RenderTexture> source = Picture(8);
+    using Quality = SA::Bloom::BloomQuality;
+    struct Frame
+    {
+        std::vector<std::pair<int, int>> temporaries;
+        std::vector<int> screenPasses, flarePasses;
+    };
+    auto frame = [&](Quality quality, float flares) {
+        bloom->quality = quality;
+        bloom->lensflareIntensity = flares;
+        Ref<VE::RenderTexture> destination = Target();
+        Recording record;
+        bloom->OnRenderImage(source, destination);
+        EXPECT_EQ(HandedOut(), 0u);
+        return Frame{g_Calls.temporaries, record.Passes(bloom->screenBlend->GetInstanceID()),
+                     record.Passes(bloom->blurAndFlaresMaterial->GetInstanceID())};
+    };
+    const std::pair<int, int> quarter{kSide / 4, kSide / 4};
+    const Frame without = frame(Quality::High, 0), with = frame(Quality::High, 1);
+    // Intensity 0: no flare texture (one quarter-size temporary fewer) and no streak passes.
+    EXPECT_EQ(std::count(with.temporaries.begin(), with.temporaries.end(), quarter),
+              std::count(without.temporaries.begin(), without.temporaries.end(), quarter) + 1);
+    EXPECT_EQ(with.temporaries.size(), without.temporaries.size() + 1);
+    for (int streak : {1, 2, 3})
+    {
+        EXPECT_EQ(std::count(without.flarePasses.begin(), without.flarePasses.end(), streak), 0) << streak;
+        EXPECT_GT(std::count(with.flarePasses.begin(), with.flarePasses.end(), streak), 0) << streak;
+    }
+    // High: the blur iterations gathered by pass 10 after the first, and the gathered image
+    // re-sampled by pass 6 after the down-sample's own pass 6; Cheap: neither.
+    EXPECT_EQ(std::count(without.screenPasses.begin(), without.screenPasses.end(), 10), bloom->bloomBlurIterations - 1);
+    EXPECT_EQ(std::count(without.screenPasses.begin(), without.screenPasses.end(), 6), 2);
+    for (float flares : {0.0f, 1.0f})
+    {
+        const Frame cheap = frame(Quality::Cheap, flares);
+        EXPECT_EQ(std::count(cheap.screenPasses.begin(), cheap.screenPasses.end(), 10), 0) << flares;
+        EXPECT_EQ(std::count(cheap.screenPasses.begin(), cheap.screenPasses.end(), 6), 1) << flares;
+        EXPECT_EQ(std::count(cheap.screenPasses.begin(), cheap.screenPasses.end(), 2), 0) << "no bilinear halving";
     }
 }
 

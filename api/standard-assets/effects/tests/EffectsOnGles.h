@@ -30,6 +30,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "api/standard-assets/effects/PostEffectsBase.h"
+#include "runtime/shaders/Material.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,82 @@ template <class F> inline void StandIn(const char* name, F* fn)
         objrt::icalls::Add(name, fn);
 }
 
+// A record of the script blits and temporaries the effects ask for, kept while a test
+// turns it on: the internal calls behind Graphics.Blit with a material and behind
+// RenderTexture.GetTemporary pass through it (installed before the first call of the
+// process, since each call site resolves its function once).
+struct BlitRecord
+{
+    InstanceID material;
+    int pass;
+    ColorRGBAf watched; // the material's watched vector as the blit began
+};
+struct CallRecorder
+{
+    bool on = false;
+    std::string watch = "_MainTex_TexelSize";
+    std::vector<BlitRecord> blits;
+    std::vector<std::pair<int, int>> temporaries;
+    void (*blit)(void*, void*, void*, int32_t, bool) = nullptr;
+    void* (*temporary)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) = nullptr;
+};
+inline CallRecorder g_Calls;
+inline void RecordedBlit(void* source, void* destination, void* material, int32_t pass, bool setTarget)
+{
+    if (g_Calls.on && material)
+    {
+        const InstanceID id =
+            static_cast<VantaEngine::Object*>(static_cast<System::Object*>(material))->GetInstanceID();
+        ColorRGBAf watched(0, 0, 0, 0);
+        if (auto* native = dynamic_cast<Vanta::Material*>(Object::FindByInstanceID(id)))
+            watched = native->GetColor(FastPropertyName(g_Calls.watch.c_str()));
+        g_Calls.blits.push_back({id, pass, watched});
+    }
+    g_Calls.blit(source, destination, material, pass, setTarget);
+}
+inline void* RecordedTemporary(int32_t width, int32_t height, int32_t depth, int32_t format, int32_t readWrite,
+                               int32_t antiAliasing)
+{
+    if (g_Calls.on)
+        g_Calls.temporaries.emplace_back(width, height);
+    return g_Calls.temporary(width, height, depth, format, readWrite, antiAliasing);
+}
+inline void InstallCallRecorder()
+{
+    static const bool installed = [] {
+        g_Calls.blit = reinterpret_cast<void (*)(void*, void*, void*, int32_t, bool)>(
+            objrt::icalls::Resolve("VantaEngine.Graphics::Internal_BlitMaterial"));
+        g_Calls.temporary = reinterpret_cast<void* (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>(
+            objrt::icalls::Resolve("VantaEngine.RenderTexture::GetTemporary"));
+        if (!g_Calls.blit || !g_Calls.temporary)
+            return false;
+        objrt::icalls::Add("VantaEngine.Graphics::Internal_BlitMaterial",
+                           reinterpret_cast<objrt::icalls::Fn>(&RecordedBlit));
+        objrt::icalls::Add("VantaEngine.RenderTexture::GetTemporary",
+                           reinterpret_cast<objrt::icalls::Fn>(&RecordedTemporary));
+        return true;
+    }();
+    (void)installed;
+}
+// Turns the record on for a scope, empty.
+struct Recording
+{
+    explicit Recording(const char* watch = "_MainTex_TexelSize")
+    {
+        g_Calls = CallRecorder{true, watch, {}, {}, g_Calls.blit, g_Calls.temporary};
+    }
+    ~Recording() { g_Calls.on = false; }
+    // The passes blitted with the material, in order.
+    std::vector<int> Passes(InstanceID material) const
+    {
+        std::vector<int> passes;
+        for (const BlitRecord& b : g_Calls.blits)
+            if (b.material == material)
+                passes.push_back(b.pass);
+        return passes;
+    }
+};
+
 class EffectsOnGles : public SceneOnGles
 {
 protected:
@@ -167,6 +244,7 @@ protected:
         StandIn("VantaEngine.SystemInfo::SupportsRenderTextureFormat", &FactsFormat);
         StandIn("VantaEngine.SystemInfo::get_graphicsShaderLevel", &FactsShaderLevel);
         StandIn("VantaEngine.SystemInfo::get_supportsComputeShaders", &FactsCompute);
+        InstallCallRecorder();
         m_PoolBaseline = GetTempRenderTexturePool()->GetHandedOutCount();
     }
     void ReleaseDeviceObjects() override
