@@ -246,6 +246,47 @@ TEST_P(FirstPassEffectsOnGles, StartSwitchesAnEffectOffSilentlyWithoutItsShaderO
     EXPECT_EQ(HandedOut(), 0u);
 }
 
+TEST_P(FirstPassEffectsOnGles, OnACameraTheGreyRampTurnsItsImageGreyAndOneWithoutItsShaderLeavesItAlone)
+{
+    m_Device->BeginFrame();
+    auto render = [](Camera& camera) {
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera.Cull(output);
+        camera.Render(output, kRenderFlagFullSetup);
+    };
+    // Two cameras, each over its half, cleared to orange, each with a grey ramp: the left
+    // one's has no shader and switches itself off in Start.
+    ScriptingClass* klass = reinterpret_cast<ScriptingClass*>(SA::GrayscaleEffect::StaticClass());
+    CreateRiziScriptForClass(klass);
+    for (bool withShader : {false, true})
+    {
+        Camera* camera = MakeCamera();
+        camera->SetRect(Rectf(withShader ? 0.5f : 0.0f, 0.0f, 0.5f, 1.0f));
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0.8f, 0.4f, 0.1f, 1));
+        std::string error;
+        auto* added = static_cast<RiziBehaviour*>(AddComponentWithRequirements(
+            camera->GetGameObject(), kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(klass), &error));
+        ASSERT_NE(added, nullptr) << error;
+        Ref<SA::GrayscaleEffect> grey = Ref<SA::GrayscaleEffect>::FromRaw(added->GetInstance());
+        grey->shader = withShader ? Find("Hidden/Grayscale Effect") : nullptr;
+        vanta::test::LogCapture log;
+        grey->Start();
+        EXPECT_EQ(grey->get_enabled(), withShader);
+        EXPECT_TRUE(log.Texts().empty()) << All(log);
+        render(*camera);
+    }
+    m_Device->EndFrame();
+    for (int y : {1, kSize / 2, kSize - 2})
+    {
+        EXPECT_TRUE(Near(At(kSize / 4, y), (Pixel{204, 102, 26, 255}), 1)) << y << ": the image as drawn";
+        const Pixel right = At(kSize * 3 / 4, y);
+        EXPECT_LE(std::max({right[0], right[1], right[2]}) - std::min({right[0], right[1], right[2]}), 2) << y;
+    }
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
 TEST_P(FirstPassEffectsOnGles, TheBaseMakesItsMaterialOnFirstUseAndANewOneAfterADisable)
 {
     Ref<SA::SepiaToneEffect> sepia = Effect<SA::SepiaToneEffect>();
