@@ -287,19 +287,22 @@ void NoiseEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> de
     Ref<Material> m = get_material();
     m->SetTexture(String::NewUtf8("_GrainTex"), grainTexture);
     m->SetTexture(String::NewUtf8("_ScratchTex"), scratchTexture);
-    // A missing grain or scratch texture ends the frame with the null-reference error.
-    if (!Alive(grainTexture) || !Alive(scratchTexture))
-        objrt::ThrowNullReference();
     const float s = 1.0f / grainSize;
     const float screenWidth = static_cast<float>(Screen::get_width());
     const float screenHeight = static_cast<float>(Screen::get_height());
+    // A missing grain or scratch texture ends the frame with the null-reference error,
+    // once the draws before its size is read are made.
     const float grainX = Random::get_value();
     const float grainY = Random::get_value();
+    if (!Alive(grainTexture))
+        objrt::ThrowNullReference();
     m->SetVector(String::NewUtf8("_GrainOffsetScale"),
                  Vector4(grainX, grainY, screenWidth / static_cast<float>(grainTexture->get_width()) * s,
                          screenHeight / static_cast<float>(grainTexture->get_height()) * s));
     const float jitterX = Random::get_value();
     const float jitterY = Random::get_value();
+    if (!Alive(scratchTexture))
+        objrt::ThrowNullReference();
     m->SetVector(String::NewUtf8("_ScratchOffsetScale"),
                  Vector4(scratchX + jitterX * scratchJitter, scratchY + jitterY * scratchJitter,
                          screenWidth / static_cast<float>(scratchTexture->get_width()),
