@@ -1159,7 +1159,7 @@ EFFECTS = [
         ("shader", "screenBlendShader", "BlendForBloom.shader"),
         ("shader", "hollywoodFlaresShader", "HollywoodFlares.shader"),
         ("shader", "brightPassFilterShader", "BrightPassFilterForBloom.shader")]),
-    ("TiltShiftHdr", lambda r: [("int", "mode", 0), ("int", "quality", 1), ("float", "blurArea", 0.15),
+    ("TiltShiftHdr", lambda r: [("int", "mode", 0), ("int", "quality", 2), ("float", "blurArea", 0.15),
                                 ("float", "maxBlurSize", 10), ("int", "downsample", 0),
                                 ("shader", "tiltShiftShader", "TiltShift.shader")]),
     ("SunShafts", lambda r: [("int", "resolution", 1), ("int", "screenBlendMode", 0), ("pptr", "sunTransform", r["sun"]),
