@@ -547,12 +547,16 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
         rapidjson::Document answer = GameAnswer(r);
         ASSERT_TRUE(answer.IsObject()) << e->key;
         // A battle's end answers only a battle started before it (the event's by
-        // the continue listed above it; the arena's start comes after its end).
+        // the continue listed above it; the arena's start comes after its end); a
+        // request answer and a search without a key find nothing.
         if (std::string(e->method) == "POST")
         {
-            EXPECT_EQ(answer["status_data"]["status_no"].GetInt(),
-                      std::string(e->key) == "base/arena/end_battle/" ? kStatusNoStartedBattle : 0)
-                << e->key;
+            const std::string key = e->key;
+            const int expected = key == "base/arena/end_battle/"           ? kStatusNoStartedBattle
+                                 : key == "base/friend/accept_reject/"       ? kStatusNoFriendRequest
+                                 : key == "base/friend/search_by_playerkey/" ? kStatusPlayerNotFound
+                                                                             : 0;
+            EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), expected) << e->key;
         }
     }
     EXPECT_GE(count, 49);
@@ -1267,7 +1271,7 @@ TEST_F(DevServerTest, FriendRequestsAreKeptPerPlayerAndTheSearchFindsSeededPlaye
     EXPECT_EQ(status, 0);
     EXPECT_EQ(senders(requests), "dev-friend-3 dev-friend-4 ");
     EXPECT_EQ(requests[0]["expire_time"].GetInt64(), 1767225600 + 86400);
-    EXPECT_EQ(requests[0]["friend_info"]["leader"]["unit_id"].GetInt(), 3903);
+    EXPECT_EQ(requests[0]["friend_info"]["leader"]["unit_id"].GetInt(), 3906);
 
     struct Case
     {

@@ -16,6 +16,12 @@ void DevScreensHandler::OnCodeClicked()
     if (objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
         popups->ShowCodeRedemptionPopup();
 }
+
+void DevScreensHandler::OnFriendsClicked()
+{
+    if (objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->ShowSocialFriendLayer();
+}
 }
 
 using namespace objrt::attrs;
@@ -25,4 +31,5 @@ OBJRT_REGISTER(game::DevScreensHandler, "", "DevScreensHandler")
     using T = game::DevScreensHandler;
     c.Method("OnMainMenuClicked", &T::OnMainMenuClicked, Public);
     c.Method("OnCodeClicked", &T::OnCodeClicked, Public);
+    c.Method("OnFriendsClicked", &T::OnFriendsClicked, Public);
 }

@@ -11,5 +11,6 @@ class DevScreensHandler : public VantaEngine::RiziBehaviour
 public:
     void OnMainMenuClicked();
     void OnCodeClicked();
+    void OnFriendsClicked();
 };
 }

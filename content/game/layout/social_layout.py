@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""The social screens' layouts (path ids 74000-75999): UiLayers/SocialFriendLayer (the friend
+hub, SocialFriendLayerHandler: the friends, requests and add-friends tabs, the friend and
+request lists with their hidden row templates, the no-friends and no-request panels, the count
+labels and the refresh button, and the search panel SocialAddFriendListHandler),
+UiLayers/SocialFriendInfoPopup (SocialFriendPopupHandler: a player's name, key, last login, the
+leader unit's icon, name, level, class, stars and statistics, and the add, OK, favourite,
+unfavourite and delete buttons) and UiLayers/FriendConfirmPopup (FriendConfirmPopupHandler: the
+title, the two message lines, yes and no). Each file carries its own handler scripts at the end
+of its block. Run from anywhere: python3 content/game/layout/social_layout.py"""
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import widget_prefabs as wp  # noqa: E402
+from widget_prefabs import Comp, Node  # noqa: E402
+
+GAME = pathlib.Path(__file__).resolve().parent.parent
+UILAYERS = GAME / "prefabs" / "UiLayers"
+
+S_INPUT = 195
+WINDOW, DIM, TITLE = (0.16, 0.2, 0.36, 1), (0, 0, 0, 0.6), (1, 0.86, 0.3, 1)
+ROW, ROW_DARK = (0.22, 0.3, 0.5, 1), (0.14, 0.18, 0.3, 1)
+# The lists lay their rows out 160 (friends) and 150 (requests) units apart: they sit under
+# a node of this scale, so that a row is 48 and 45 points of the view.
+LIST_SCALE = 0.3
+
+
+class Screen:
+    def __init__(self):
+        self.kit = wp.Kit(0, 202)
+
+    def sprite(self, name, pos, size, depth, color=(1, 1, 1, 1), sprite="panel_bg", active=True):
+        return self.kit.sprite(name, sprite, pos, size, depth, color, own=False, active=active)
+
+    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), active=True, pivot=4):
+        return self.kit.label(name, text, pos, size, depth, color, active=active, pivot=pivot)
+
+    def button(self, parent, name, text, pos, size, target, function, sprite="btn_common_green_3Parts",
+               active=True, text_size=14):
+        """A button at `pos` (local) with a background and a caption, calling `function` on
+        `target` by name."""
+        b = parent.add(self.kit.button(name, pos, size, target, function, active=active))
+        b.add(self.sprite("Background", (0, 0, 0), size, 4, sprite=sprite))
+        b.add(self.label("Label", text, (0, 0, -1), text_size, 5))
+        return b
+
+
+def script(pid, name):
+    return wp.script(pid, name, "UI/Social") + '\n'
+
+
+def local(at, origin, scale):
+    """A view point as a position under a node at view point `origin` of the scale."""
+    return ((at[0] - origin[0]) / scale, (origin[1] - at[1]) / scale, 0)
+
+
+def social_friend_layer():
+    s = Screen()
+    ids = {"handler": 74990, "list": 74991, "row": 74992, "rlist": 74993, "rrow": 74994, "add": 74995}
+    f = {}
+
+    def build(panel, root):
+        panel.add(s.sprite("Background", (0, 0, 10), (568, 320), 0, WINDOW))
+        # The tabs: each a button sending OnTabClicked with itself, its sprite showing the
+        # state, an active (yellow) and an inactive caption.
+        for key, x in (("friend", 120), ("request", 220), ("addFriend", 320)):
+            tab = panel.add(s.kit.button(key.capitalize() + "Tab", wp.vp(x, 40, z=-2), (90, 28), root, "OnTabClicked"))
+            tab.add(s.sprite("Background", (0, 0, 0), (90, 28), 4, sprite="tab_selected"))
+            f[key + "Tab"] = tab
+            f[key + "Active"] = tab.add(s.label("Active", "", (0, 0, -1), 13, 5, TITLE))
+            f[key + "Inactive"] = tab.add(s.label("Inactive", "", (0, 0, -1), 13, 5))
+        f["friendCount"] = panel.add(s.label("FriendCount", "", wp.vp(430, 40), 12, 3, active=False))
+        f["requestCount"] = panel.add(s.label("RequestCount", "", wp.vp(430, 40), 12, 3, active=False))
+        f["refresh"] = s.button(panel, "RefreshButton", "REFRESH", wp.vp(528, 40, z=-2), (70, 26), root,
+                                "OnRefreshRequestClicked", active=False, text_size=12)
+
+        # The panels the tabs switch.
+        f["friendPanel"] = panel.add(Node("FriendPanel"))
+        f["requestPanel"] = rp = panel.add(Node("RequestListPanel"))
+        f["acceptAll"] = rp.add(s.label("AcceptCaption", "", wp.vp(450, 70), 11, 3))
+        f["rejectAll"] = rp.add(s.label("RejectCaption", "", wp.vp(510, 70), 11, 3))
+        f["addPanel"] = panel.add(Node("AddFriendListPanel"))
+        nf = f["noFriendsPanel"] = panel.add(Node("NoFriendsPanel"))
+        f["noFriendsLabel"] = nf.add(s.label("Message", "", wp.vp(284, 160), 14, 3))
+        nr = f["noRequestPanel"] = panel.add(Node("NoRequestPanel"))
+        f["noRequestsLabel"] = nr.add(s.label("Message", "", wp.vp(284, 160), 14, 3))
+
+        # The friend list: its first row's centre over (200, 100).
+        sc = LIST_SCALE
+        origin = (200, 100)
+        lst = panel.add(Node("FriendList", wp.vp(*origin, z=-1), (sc, sc, 1)))
+        row = lst.add(s.kit.button("Row", (0, 0, 0), (400 / sc, 44 / sc), None, "OnThisItemSelected", active=False))
+        row.comps[1].fields = (lambda r=row: '  pptr m_target 0 %d\n  string m_functionName "OnThisItemSelected"\n'
+                               '  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % r.id)
+        bg = row.add(s.sprite("Background", (0, 0, 0), (400 / sc, 44 / sc), 3, ROW))
+        avatar = row.add(s.kit.texture("Avatar", local((30, 100), origin, sc), (36 / sc, 36 / sc), 5))
+        name = row.add(s.label("Name", "", local((60, 92), origin, sc), 13 / sc, 5, pivot=3))
+        level = row.add(s.label("Level", "", local((60, 110), origin, sc), 11 / sc, 5, pivot=3))
+        online = row.add(s.label("LastLogin", "", local((300, 100), origin, sc), 10 / sc, 5, pivot=3))
+        fav = row.add(s.sprite("Favourite", local((385, 100), origin, sc), (12 / sc, 12 / sc), 6, sprite="symC"))
+        row.comp(Comp('Behaviour', (0, ids["row"]), lambda: (
+            '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
+            '  float m_oriOffstX 0\n  pptr m_playerName 0 %d\n  pptr m_level 0 %d\n  pptr m_onlineStatus 0 %d\n'
+            '  pptr m_favouriteIcon 0 %d\n  pptr m_selectedBgObj 0 %d\n  pptr m_avatarTexture 0 %d'
+            % (name.comps[0].id, level.comps[0].id, online.comps[0].id, fav.id, bg.id, avatar.comps[0].id))))
+        f["friendList"] = lst.comp(Comp('Behaviour', (0, ids["list"]), lambda: (
+            '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0' % row.id)))
+
+        # The request list, its rows with accept (450) and reject (510).
+        rl = panel.add(Node("RequestList", wp.vp(*origin, z=-1), (sc, sc, 1)))
+        rrow = rl.add(s.kit.button("Row", (0, 0, 0), (300 / sc, 40 / sc), None, "OnThisItemSelected", active=False))
+        rrow.comps[1].fields = (lambda r=rrow: '  pptr m_target 0 %d\n  string m_functionName "OnThisItemSelected"\n'
+                                '  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % r.id)
+        rbg = rrow.add(s.sprite("Background", (0, 0, 0), (400 / sc, 40 / sc), 3, sprite="division1"))
+        ravatar = rrow.add(s.kit.texture("Avatar", local((30, 100), origin, sc), (34 / sc, 34 / sc), 5))
+        rname = rrow.add(s.label("Name", "", local((60, 92), origin, sc), 13 / sc, 5, pivot=3))
+        rlevel = rrow.add(s.label("Level", "", local((60, 110), origin, sc), 11 / sc, 5, pivot=3))
+        for text, x, function in (("ACCEPT", 450, "OnAcceptFriendClicked"), ("REJECT", 510, "OnRemoveFriendClicked")):
+            b = s.button(rrow, text.capitalize() + "Button", text, local((x, 100), origin, sc), (54 / sc, 30 / sc),
+                         rrow, function, text_size=11 / sc)
+            b.pos = (b.pos[0], b.pos[1], -2 / sc)
+        rrow.comp(Comp('Behaviour', (0, ids["rrow"]), lambda: (
+            '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
+            '  float m_oriOffstX 0\n  pptr m_playerName 0 %d\n  pptr m_level 0 %d\n  pptr m_avatarTexture 0 %d\n'
+            '  pptr m_selectedBgObj 0 %d' % (rname.comps[0].id, rlevel.comps[0].id, ravatar.comps[0].id, rbg.id))))
+        f["requestList"] = rl.comp(Comp('Behaviour', (0, ids["rlist"]), lambda: (
+            '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0' % rrow.id)))
+
+        # The search panel: the own key, the key box (284, 120) and the search (450, 120).
+        add = panel.add(Node("AddFriendList"))
+        f["addTitle"] = add.add(s.label("Title", "", wp.vp(284, 80), 15, 3, TITLE))
+        f["keyCaption"] = add.add(s.label("KeyCaption", "", wp.vp(110, 120), 12, 3))
+        box = add.add(Node("KeyBox", wp.vp(284, 120, z=-2)))
+        box.comp(Comp('BoxCollider', fields=(200, 30)))
+        box.add(s.sprite("Background", (0, 0, 0), (200, 30), 4, (0.9, 0.92, 1, 1), sprite="white"))
+        key = box.add(s.label("Key", "", (0, 0, -1), 14, 5, (0.1, 0.1, 0.2, 1)))
+        box.comp(Comp('Behaviour', (0, S_INPUT), lambda: (
+            '  pptr label 0 %d\n  int32 maxChars 32\n  string caratChar "|"\n  int32 type 0\n  bool isPassword 0\n'
+            '  align\n  bool autoCorrect 0\n  align\n  bool useLabelTextAtStart 0\n  align\n'
+            '  color activeColor 0.1 0.1 0.2 1\n  pptr eventReceiver 0 0\n  string functionName ""'
+            % key.comps[0].id)))
+        search = s.button(add, "SearchButton", "SEARCH", wp.vp(450, 120, z=-2), (90, 30), add, "OnSearchClicked")
+        f["ownCaption"] = add.add(s.label("OwnKeyCaption", "", wp.vp(200, 200), 12, 3))
+        f["ownKey"] = add.add(s.label("OwnKey", "", wp.vp(340, 200), 14, 3, TITLE))
+        f["addHandler"] = add.comp(Comp('Behaviour', (0, ids["add"]), lambda: (
+            '  pptr m_addFriendPanel 0 %d\n  pptr m_playerUserID 0 %d\n  pptr m_friendUserID 0 %d\n'
+            '  pptr m_yourUserIDLabel 0 %d\n  pptr m_friendUserIDLabel 0 %d\n  pptr m_searchBtnLabel 0 %d'
+            % (add.id, f["ownKey"].comps[0].id, key.comps[0].id, f["ownCaption"].comps[0].id,
+               f["keyCaption"].comps[0].id, search.children[1].comps[0].id))))
+
+        return [('go', 'm_friendTab', f["friendTab"]), ('go', 'm_requestTab', f["requestTab"]),
+                ('go', 'm_addFriendTab', f["addFriendTab"]),
+                ('go', 'm_friendActiveLabelObj', f["friendActive"]), ('go', 'm_friendInactiveLabelObj', f["friendInactive"]),
+                ('go', 'm_requestActiveLabelObj', f["requestActive"]),
+                ('go', 'm_requestInactiveLabelObj', f["requestInactive"]),
+                ('go', 'm_addFriendActiveLabelObj', f["addFriendActive"]),
+                ('go', 'm_addFriendInactiveLabelObj', f["addFriendInactive"]),
+                ('go', 'm_friendPanel', f["friendPanel"]), ('go', 'm_requestListPanel', f["requestPanel"]),
+                ('go', 'm_addFriendListPanel', f["addPanel"]), ('go', 'm_noFriendsPanel', f["noFriendsPanel"]),
+                ('go', 'm_noRequestPanel', f["noRequestPanel"]), ('go', 'm_friendCountLabel', f["friendCount"]),
+                ('go', 'm_requestCountLabel', f["requestCount"]), ('go', 'm_requestRefreshBtn', f["refresh"]),
+                ('comp', 'm_socialFriendListHandler', f["friendList"]),
+                ('comp', 'm_requestListHandler', f["requestList"]),
+                ('comp', 'm_addFriendListHandler', f["addHandler"]),
+                ('comp', 'm_noFriendsLabel', f["noFriendsLabel"].comps[0]),
+                ('comp', 'm_noRequestsLabel', f["noRequestsLabel"].comps[0]),
+                ('comp', 'm_addFriendsBtnLabel', f["addTitle"].comps[0]),
+                ('comp', 'm_acceptRequestBtnLabel', f["acceptAll"].comps[0]),
+                ('comp', 'm_rejectRequestBtnLabel', f["rejectAll"].comps[0])]
+
+    root = wp.layer("SocialFriendLayer", ids["handler"], True, build)
+    head = ["# The friend hub (UiLayers/SocialFriendLayer, SocialFriendLayerHandler): the friends (120, 40),",
+            "# requests (220, 40) and add-friends (320, 40) tabs, the friend and request lists (first row",
+            "# over (200, 100), accept (450, 100), reject (510, 100); rows 48 and 45 points apart), the",
+            "# no-friends and no-request panels, the counts and the refresh button, and the search panel",
+            "# (key box (284, 120), search (450, 120)). Path ids 74000-74999, its scripts at 74990-74995.",
+            "# Written by content/game/layout/social_layout.py."]
+    text = wp.write_prefab(root, 74000, head, last=74989)
+    return (text + script(ids["handler"], "SocialFriendLayerHandler") + script(ids["list"], "SocialFriendListHandler") +
+            script(ids["row"], "SocialFriendMenuItemHandler") + script(ids["rlist"], "SocialRequestListHandler") +
+            script(ids["rrow"], "SocialRequestMenuItemHandler") + script(ids["add"], "SocialAddFriendListHandler"))
+
+
+def social_friend_info_popup():
+    s = Screen()
+    ids = {"handler": 75490}
+    f = {}
+
+    def build(panel, root):
+        panel.add(s.sprite("Dim", (0, 0, 10), (568, 320), 0, DIM))
+        panel.add(s.sprite("Window", (0, 0, 5), (440, 270), 1, WINDOW))
+        f["name"] = panel.add(s.label("PlayerName", "", wp.vp(284, 42), 16, 3, TITLE))
+        captions = (("idCaption", "PLAYER ID", 110, 75), ("loginCaption", "LAST LOGIN", 110, 100),
+                    ("messageCaption", "MESSAGE", 110, 225))
+        for key, text, x, y in captions:
+            f[key] = panel.add(s.label(key, text, wp.vp(x, y), 11, 3, pivot=3))
+        f["id"] = panel.add(s.label("PlayerId", "", wp.vp(190, 75), 12, 3, pivot=3))
+        f["login"] = panel.add(s.label("LastLogin", "", wp.vp(190, 100), 12, 3, pivot=3))
+        stats = (("hp", "HP", 130), ("atk", "ATK", 152), ("def", "DEF", 174), ("rec", "REC", 196))
+        for key, text, y in stats:
+            f[key + "Caption"] = panel.add(s.label(key + "Caption", text, wp.vp(110, y), 11, 3, pivot=3))
+            f[key] = panel.add(s.label(key + "Value", "", wp.vp(190, y), 12, 3, pivot=3))
+        f["avatar"] = panel.add(s.kit.texture("UnitAvatar", wp.vp(400, 100, z=-1), (64, 64), 4))
+        f["unitName"] = panel.add(s.label("UnitName", "", wp.vp(400, 145), 13, 3))
+        f["unitLevel"] = panel.add(s.label("UnitLevel", "", wp.vp(400, 165), 12, 3))
+        f["unitClass"] = panel.add(s.label("UnitClass", "", wp.vp(400, 185), 12, 3))
+        stars = panel.add(Node("Stars", wp.vp(370, 207, z=-1)))
+        f["star"] = stars.add(s.sprite("Star", (0, 0, 0), (14, 14), 5, sprite="symC"))
+        buttons = (("add", "ADD", 284, "OnAddClicked"), ("ok", "OK", 284, "OnOkClicked"),
+                   ("favourite", "FAVOURITE", 200, "OnFavouriteClicked"),
+                   ("unfavourite", "UNFAVOURITE", 200, "OnUnfavouriteClicked"),
+                   ("delete", "DELETE", 370, "OnDeleteClicked"))
+        for key, text, x, function in buttons:
+            f[key] = s.button(panel, key.capitalize() + "Button", text, wp.vp(x, 262, z=-2), (110, 30), root, function)
+        s.button(panel, "CloseButton", "X", wp.vp(486, 42, z=-2), (28, 28), root, "OnCloseClicked")
+        c = lambda key: f[key].comps[0]  # noqa: E731
+        return [('comp', 'm_hpLabel', c("hpCaption")), ('comp', 'm_atkLabel', c("atkCaption")),
+                ('comp', 'm_defLabel', c("defCaption")), ('comp', 'm_recLabel', c("recCaption")),
+                ('comp', 'm_messageLabel', c("messageCaption")), ('comp', 'm_playerIDLabel', c("idCaption")),
+                ('comp', 'm_lastLoginLabel', c("loginCaption")), ('comp', 'm_playernameValue', c("name")),
+                ('comp', 'm_playerIDValue', c("id")), ('comp', 'm_lastLoginValue', c("login")),
+                ('comp', 'm_unitNameValue', c("unitName")), ('comp', 'm_unitLevelValue', c("unitLevel")),
+                ('comp', 'm_unitClassTypeValue', c("unitClass")), ('comp', 'm_hpValue', c("hp")),
+                ('comp', 'm_atkValue', c("atk")), ('comp', 'm_defValue', c("def")), ('comp', 'm_recValue', c("rec")),
+                ('comp', 'm_unitAvatarTexture', c("avatar")), ('go', 'm_unitStarTemplate', f["star"]),
+                ('go', 'm_addButton', f["add"]), ('go', 'm_favouriteButton', f["favourite"]),
+                ('go', 'm_unFavouriteButton', f["unfavourite"]), ('go', 'm_deleteButton', f["delete"]),
+                ('go', 'm_okButton', f["ok"])]
+
+    root = wp.layer("SocialFriendInfoPopup", ids["handler"], True, build)
+    head = ["# The friend popup (UiLayers/SocialFriendInfoPopup, SocialFriendPopupHandler): name, key and last",
+            "# login on the left with the leader's statistics below, the leader's icon, name, level, class and",
+            "# stars (from the template over (370, 207)) on the right, add and OK (284, 262), favourite and",
+            "# unfavourite (200, 262), delete (370, 262) and close. Path ids 75000-75499, its script at 75490.",
+            "# Written by content/game/layout/social_layout.py."]
+    text = wp.write_prefab(root, 75000, head, last=75489)
+    return text + script(ids["handler"], "SocialFriendPopupHandler")
+
+
+def friend_confirm_popup():
+    s = Screen()
+    ids = {"handler": 75590}
+    f = {}
+
+    def build(panel, root):
+        panel.add(s.sprite("Dim", (0, 0, 10), (568, 320), 0, DIM))
+        panel.add(s.sprite("Window", (0, 0, 5), (360, 200), 1, WINDOW))
+        f["title"] = panel.add(s.label("Title", "", wp.vp(284, 90), 16, 3, TITLE))
+        f["message"] = panel.add(s.label("Message", "", wp.vp(284, 135), 13, 3))
+        f["message2"] = panel.add(s.label("Message2", "", wp.vp(284, 165), 14, 3, TITLE))
+        f["yes"] = s.button(panel, "YesButton", "YES", wp.vp(220, 220, z=-2), (110, 30), root, "OnYesClicked")
+        f["no"] = s.button(panel, "NoButton", "NO", wp.vp(350, 220, z=-2), (110, 30), root, "OnNoClicked",
+                           sprite="btn_common_green_3Parts_grey")
+        return [('comp', 'm_labelTitle', f["title"].comps[0]), ('comp', 'm_labelMessage', f["message"].comps[0]),
+                ('comp', 'm_labelMessage2', f["message2"].comps[0]),
+                ('comp', 'm_yesBtnLabel', f["yes"].children[1].comps[0]),
+                ('comp', 'm_noBtnLabel', f["no"].children[1].comps[0])]
+
+    root = wp.layer("FriendConfirmPopup", ids["handler"], True, build)
+    head = ["# The friend confirmation (UiLayers/FriendConfirmPopup, FriendConfirmPopupHandler): the title, the",
+            "# message, the name line, yes (220, 220) and no (350, 220). Path ids 75500-75599, its script at",
+            "# 75590. Written by content/game/layout/social_layout.py."]
+    text = wp.write_prefab(root, 75500, head, last=75589)
+    return text + script(ids["handler"], "FriendConfirmPopupHandler")
+
+
+def main():
+    (UILAYERS / "SocialFriendLayer.txt").write_text(social_friend_layer())
+    (UILAYERS / "SocialFriendInfoPopup.txt").write_text(social_friend_info_popup())
+    (UILAYERS / "FriendConfirmPopup.txt").write_text(friend_confirm_popup())
+
+
+if __name__ == "__main__":
+    main()
