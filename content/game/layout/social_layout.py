@@ -6,7 +6,8 @@ labels and the refresh button, and the search panel SocialAddFriendListHandler),
 UiLayers/SocialFriendInfoPopup (SocialFriendPopupHandler: a player's name, key, last login, the
 leader unit's icon, name, level, class, stars and statistics, and the add, OK, favourite,
 unfavourite and delete buttons) and UiLayers/FriendConfirmPopup (FriendConfirmPopupHandler: the
-title, the two message lines, yes and no). Each file carries its own handler scripts at the end
+title, the two message lines, yes and no) and UiLayers/FriendSelectionLayer (FriendSelectionLayerHandler:
+the ally rows with their count-downs, blockers and select buttons). Each file carries its own handler scripts at the end
 of its block. Run from anywhere: python3 content/game/layout/social_layout.py"""
 import pathlib
 import sys
@@ -265,10 +266,60 @@ def friend_confirm_popup():
     return text + script(ids["handler"], "FriendConfirmPopupHandler")
 
 
+def friend_selection_layer():
+    s = Screen()
+    ids = {"handler": 75790, "list": 75791, "row": 75792}
+    f = {}
+    # Rows 140 units apart, 46 points of the view.
+    sc = 46 / 140
+    origin = (284, 80)
+
+    def build(panel, root):
+        panel.add(s.sprite("Background", (0, 0, 10), (568, 320), 0, WINDOW))
+        f["title"] = panel.add(s.label("Title", "", wp.vp(284, 30), 16, 3, TITLE))
+        s.button(panel, "CloseButton", "X", wp.vp(540, 30, z=-2), (28, 28), root, "GoToBattleConfirmScene")
+        lst = panel.add(Node("FriendList", wp.vp(*origin, z=-1), (sc, sc, 1)))
+        row = lst.add(Node("Row", active=False))
+        overlay = row.add(s.sprite("Overlay", (0, 0, 0), (520 / sc, 42 / sc), 2, ROW_DARK))
+        selected = row.add(s.sprite("Selected", (0, 0, -0.5 / sc), (520 / sc, 42 / sc), 3, (0.9, 0.7, 0.2, 1),
+                                    active=False))
+        avatar = row.add(s.kit.texture("Avatar", local((50, 80), origin, sc), (36 / sc, 36 / sc), 5))
+        name = row.add(s.label("Name", "", local((80, 72), origin, sc), 13 / sc, 5, pivot=3))
+        status = row.add(s.label("Status", "", local((80, 90), origin, sc), 10 / sc, 5, (0.7, 0.85, 1, 1), pivot=3))
+        level = row.add(s.label("Level", "", local((260, 80), origin, sc), 11 / sc, 5, pivot=3))
+        honor = row.add(s.label("Honor", "", local((340, 80), origin, sc), 11 / sc, 5, pivot=3))
+        timer = row.add(s.label("Timer", "", local((390, 80), origin, sc), 12 / sc, 7, TITLE))
+        blocker = row.add(s.sprite("Blocker", (0, 0, -1 / sc), (520 / sc, 42 / sc), 6, (0, 0, 0, 0.55), sprite="white",
+                                   active=False))
+        select = s.button(row, "SelectButton", "SELECT", local((480, 80), origin, sc), (70 / sc, 30 / sc), row,
+                          "OnFriendSelected", text_size=11 / sc)
+        select.pos = (select.pos[0], select.pos[1], -2 / sc)
+        row.comp(Comp('Behaviour', (0, ids["row"]), lambda: (
+            '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
+            '  float m_oriOffstX 0\n  pptr m_selectedBgObj 0 %d\n  pptr m_selectBtnObj 0 %d\n  pptr m_playerName 0 %d\n'
+            '  pptr m_status 0 %d\n  pptr m_level 0 %d\n  pptr m_honor 0 %d\n  pptr m_btnSelectLabel 0 %d\n'
+            '  pptr m_timerLabel 0 %d\n  pptr m_bgOverlay 0 %d\n  pptr m_avatarTexture 0 %d\n  pptr m_blockerObject 0 %d'
+            % (selected.id, select.id, name.comps[0].id, status.comps[0].id, level.comps[0].id, honor.comps[0].id,
+               select.children[1].comps[0].id, timer.comps[0].id, overlay.id, avatar.comps[0].id, blocker.id))))
+        f["list"] = lst.comp(Comp('Behaviour', (0, ids["list"]), lambda: (
+            '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0' % row.id)))
+        return [('comp', 'm_friendListHandler', f["list"]), ('comp', 'm_friendListLabel', f["title"].comps[0])]
+
+    root = wp.layer("FriendSelectionLayer", ids["handler"], True, build)
+    head = ["# The ally choice (UiLayers/FriendSelectionLayer, FriendSelectionLayerHandler): the title, close",
+            "# (540, 30) and the candidate rows from (284, 80), 46 points apart (140 units under a node of",
+            "# scale 46/140), each with its icon, name, status, level, count-down, blocker and select (480, 80).",
+            "# Path ids 75600-75799, its scripts at 75790-75792. Written by content/game/layout/social_layout.py."]
+    text = wp.write_prefab(root, 75600, head, last=75789)
+    return (text + script(ids["handler"], "FriendSelectionLayerHandler") + script(ids["list"], "FriendListHandler") +
+            script(ids["row"], "FriendMenuItemHandler"))
+
+
 def main():
     (UILAYERS / "SocialFriendLayer.txt").write_text(social_friend_layer())
     (UILAYERS / "SocialFriendInfoPopup.txt").write_text(social_friend_info_popup())
     (UILAYERS / "FriendConfirmPopup.txt").write_text(friend_confirm_popup())
+    (UILAYERS / "FriendSelectionLayer.txt").write_text(friend_selection_layer())
 
 
 if __name__ == "__main__":

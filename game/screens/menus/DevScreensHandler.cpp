@@ -22,6 +22,12 @@ void DevScreensHandler::OnFriendsClicked()
     if (objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
         popups->ShowSocialFriendLayer();
 }
+
+void DevScreensHandler::OnAlliesClicked()
+{
+    if (objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->ShowFriendUILayer();
+}
 }
 
 using namespace objrt::attrs;
@@ -32,4 +38,5 @@ OBJRT_REGISTER(game::DevScreensHandler, "", "DevScreensHandler")
     c.Method("OnMainMenuClicked", &T::OnMainMenuClicked, Public);
     c.Method("OnCodeClicked", &T::OnCodeClicked, Public);
     c.Method("OnFriendsClicked", &T::OnFriendsClicked, Public);
+    c.Method("OnAlliesClicked", &T::OnAlliesClicked, Public);
 }

@@ -12,5 +12,6 @@ public:
     void OnMainMenuClicked();
     void OnCodeClicked();
     void OnFriendsClicked();
+    void OnAlliesClicked();
 };
 }
