@@ -7,7 +7,8 @@ UiLayers/SocialFriendInfoPopup (SocialFriendPopupHandler: a player's name, key, 
 leader unit's icon, name, level, class, stars and statistics, and the add, OK, favourite,
 unfavourite and delete buttons) and UiLayers/FriendConfirmPopup (FriendConfirmPopupHandler: the
 title, the two message lines, yes and no) and UiLayers/FriendSelectionLayer (FriendSelectionLayerHandler:
-the ally rows with their count-downs, blockers and select buttons). Each file carries its own handler scripts at the end
+the ally rows with their count-downs, blockers and select buttons) and UiLayers/SocialGiftPanel
+(SocialGiftPanelHandler: the gift panel as a layer of its own). Each file carries its own handler scripts at the end
 of its block. Run from anywhere: python3 content/game/layout/social_layout.py"""
 import pathlib
 import sys
@@ -58,7 +59,7 @@ def local(at, origin, scale):
 
 def social_friend_layer():
     s = Screen()
-    ids = {"handler": 74990, "list": 74991, "row": 74992, "rlist": 74993, "rrow": 74994, "add": 74995}
+    ids = {"handler": 74490, "list": 74491, "row": 74492, "rlist": 74493, "rrow": 74494, "add": 74495}
     f = {}
 
     def build(panel, root):
@@ -175,9 +176,9 @@ def social_friend_layer():
             "# requests (220, 40) and add-friends (320, 40) tabs, the friend and request lists (first row",
             "# over (200, 100), accept (450, 100), reject (510, 100); rows 48 and 45 points apart), the",
             "# no-friends and no-request panels, the counts and the refresh button, and the search panel",
-            "# (key box (284, 120), search (450, 120)). Path ids 74000-74999, its scripts at 74990-74995.",
+            "# (key box (284, 120), search (450, 120)). Path ids 74000-74499, its scripts at 74490-74495.",
             "# Written by content/game/layout/social_layout.py."]
-    text = wp.write_prefab(root, 74000, head, last=74989)
+    text = wp.write_prefab(root, 74000, head, last=74489)
     return (text + script(ids["handler"], "SocialFriendLayerHandler") + script(ids["list"], "SocialFriendListHandler") +
             script(ids["row"], "SocialFriendMenuItemHandler") + script(ids["rlist"], "SocialRequestListHandler") +
             script(ids["rrow"], "SocialRequestMenuItemHandler") + script(ids["add"], "SocialAddFriendListHandler"))
@@ -315,11 +316,111 @@ def friend_selection_layer():
             script(ids["row"], "FriendMenuItemHandler"))
 
 
+def social_gift_panel():
+    s = Screen()
+    ids = {"handler": 74980, "inventory": 74981, "grid": 74982, "list": 74983, "row": 74984, "flist": 74985,
+           "frow": 74986, "cell": 74987}
+    f = {}
+
+    def rows(parent, name, list_script, row_script, row_fields):
+        """A placeholder list of rows 170 units apart (40 points) from (200, 100)."""
+        sc = 40 / 170
+        origin = (200, 100)
+        lst = parent.add(Node(name, wp.vp(*origin, z=-1), (sc, sc, 1)))
+        row = lst.add(Node("Row", active=False))
+        row.add(s.sprite("Background", (0, 0, 0), (300 / sc, 34 / sc), 2, ROW))
+        labels = [row.add(s.label(key, text, local((x, 100), origin, sc), 11 / sc, 5, pivot=3))
+                  for key, text, x in row_fields]
+        row.comp(Comp('Behaviour', (0, row_script), lambda: (
+            '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
+            '  float m_oriOffstX 0\n' + '\n'.join(extra(labels)))))
+        comp = lst.comp(Comp('Behaviour', (0, list_script), lambda: (
+            '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0' % row.id)))
+        return comp
+
+    def inventory(parent, name, close_function):
+        """An inventory view: the grid of cells (five a row, 56 points apart) and its close button."""
+        view = parent.add(Node(name))
+        view.add(s.sprite("Backdrop", wp.vp(284, 165, z=2), (330, 170), 1, ROW_DARK))
+        grid = view.add(Node("Grid", wp.vp(172, 120, z=-1)))
+        cell = grid.add(Node("Cell", active=False))
+        cell.add(s.sprite("Frame", (0, 0, 0), (48, 48), 4, (0.35, 0.45, 0.7, 1)))
+        cell.comp(Comp('Behaviour', (0, ids["cell"]), ('  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n'
+                                                     '  int32 m_itemSize 0\n  float m_oriOffstY 0\n  float m_oriOffstX 0')))
+        gridc = grid.comp(Comp('Behaviour', (0, ids["grid"]), lambda: (
+            '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0\n  int32 m_numItemPerRow 5\n  int32 m_visibleRow 2\n'
+            '  pptr m_countText 0 0\n  pptr m_itemCountObj 0 0' % cell.id)))
+        s.button(view, "CloseButton", "CLOSE", wp.vp(284, 275, z=-2), (100, 28), root_ref[0], close_function)
+        handler = view.comp(Comp('Behaviour', (0, ids["inventory"]), lambda: '  pptr m_itemHouseInvenItemListHandler 0 %d'
+                                 % gridc.id))
+        return view, handler
+
+    root_ref = [None]
+    extra = lambda labels: []  # noqa: E731
+
+    def build(panel, root):
+        nonlocal extra
+        root_ref[0] = root
+        panel.add(s.sprite("Background", (0, 0, 10), (568, 320), 0, WINDOW))
+        panel.add(s.label("Title", "GIFTS", wp.vp(60, 30), 16, 3, TITLE))
+        f["receive"] = s.button(panel, "ReceiveAllButton", "RECEIVE ALL", wp.vp(350, 60, z=-2), (110, 28), root,
+                                "OnReceiveAllClicked")
+        f["send"] = s.button(panel, "SendGiftButton", "SEND GIFT", wp.vp(460, 60, z=-2), (100, 28), root,
+                             "OnSendGiftClicked")
+        gl = f["giftList"] = panel.add(Node("GiftListPanel"))
+        extra = lambda labels: ['  pptr m_giftName 0 %d' % labels[0].comps[0].id,  # noqa: E731
+                                '  pptr m_giftReceiveDate 0 %d' % labels[1].comps[0].id,
+                                '  pptr m_giftReceiveTime 0 %d' % labels[2].comps[0].id]
+        f["giftRows"] = rows(gl, "GiftList", ids["list"], ids["row"],
+                             (("GiftName", "GIFT", 60), ("Date", "", 200), ("Time", "", 280)))
+        wl = f["wishPanel"] = panel.add(Node("WishListPanel"))
+        wl.add(s.label("WishCaption", "WISHES", wp.vp(40, 260), 12, 3, pivot=3))
+        for i, x in enumerate((120, 200, 280), start=1):
+            wish = f["wish%d" % i] = wl.add(Node("Wish%d" % i, wp.vp(x, 260, z=-2), active=False))
+            wish.add(s.sprite("Frame", (0, 0, 0), (60, 40), 4, (0.3, 0.6, 0.4, 1)))
+            s.button(wish, "Close", "X", (22, 14, -1), (18, 18), root, "OnCloseWishList%d" % i, text_size=10)
+            f["select%d" % i] = s.button(wl, "SelectWish%d" % i, "+", wp.vp(x, 260, z=-2), (60, 40), root,
+                                         "OnSelectWishList%dClicked" % i, sprite="panel_bg", text_size=20)
+        f["giftInventory"], f["giftInventoryHandler"] = inventory(panel, "GiftInventoryPanel", "OnCloseWishListPanel")
+        f["sendPanel"], f["sendInventoryHandler"] = inventory(panel, "SendGiftPanel", "OnCloseSendGiftPanel")
+        fp = f["friendPanel"] = panel.add(Node("GiftFriendPanel"))
+        extra = lambda labels: ['  pptr m_avatar 0 0', '  pptr m_giftName 0 %d' % labels[0].comps[0].id,  # noqa: E731
+                                '  pptr m_playerLevel 0 %d' % labels[1].comps[0].id,
+                                '  pptr m_playerRank 0 %d' % labels[2].comps[0].id,
+                                '  pptr m_wishListItem_1 0 0', '  pptr m_wishListItem_2 0 0', '  pptr m_wishListItem_3 0 0']
+        f["friendRows"] = rows(fp, "FriendList", ids["flist"], ids["frow"],
+                               (("FriendName", "FRIEND", 60), ("Level", "", 200), ("Rank", "", 280)))
+        s.button(fp, "CloseButton", "CLOSE", wp.vp(284, 275, z=-2), (100, 28), root, "OnCloseSendGiftPanel")
+        return [('comp', 'm_giftListHandler', f["giftRows"]), ('comp', 'm_giftInventoryHandler', f["giftInventoryHandler"]),
+                ('comp', 'm_sendGiftInventoryHandler', f["sendInventoryHandler"]),
+                ('comp', 'm_giftFriendListHandler', f["friendRows"]), ('go', 'm_receiveGiftBtn', f["receive"]),
+                ('go', 'm_sendGiftBtn', f["send"]), ('go', 'm_wishListPanel', f["wishPanel"]),
+                ('go', 'm_giftListPanel', f["giftList"]), ('go', 'm_giftInventoryPanel', f["giftInventory"]),
+                ('go', 'm_sendGiftPanel', f["sendPanel"]), ('go', 'm_giftFriendPanel', f["friendPanel"]),
+                ('go', 'm_wishList_1', f["wish1"]), ('go', 'm_wishListSelectGift_1', f["select1"]),
+                ('go', 'm_wishList_2', f["wish2"]), ('go', 'm_wishListSelectGift_2', f["select2"]),
+                ('go', 'm_wishList_3', f["wish3"]), ('go', 'm_wishListSelectGift_3', f["select3"])]
+
+    root = wp.layer("SocialGiftPanel", ids["handler"], True, build)
+    head = ["# The gift panel as a layer (UiLayers/SocialGiftPanel, SocialGiftPanelHandler): receive all (350, 60)",
+            "# and send (460, 60), the received-gift and friend placeholder lists from (200, 100) (rows 170 units",
+            "# apart, 40 points), the wish slots from (120, 260), the wish and send inventories (grids of item",
+            "# cells, five a row) with their close buttons. Path ids 74500-74999, its scripts at 74980-74987.",
+            "# Written by content/game/layout/social_layout.py."]
+    text = wp.write_prefab(root, 74500, head, last=74979)
+    return (text + script(ids["handler"], "SocialGiftPanelHandler") +
+            script(ids["inventory"], "SocialGiftInventoryLayerHandler") +
+            script(ids["grid"], "SocialGiftInventoryListHandler") + script(ids["list"], "SocialGiftListHandler") +
+            script(ids["row"], "SocialGiftMenuItemHandler") + script(ids["flist"], "SocialGiftFriendListHandler") +
+            script(ids["frow"], "SocialGiftFriendMenuItemHandler") + script(ids["cell"], "ItemScrollListItem"))
+
+
 def main():
     (UILAYERS / "SocialFriendLayer.txt").write_text(social_friend_layer())
     (UILAYERS / "SocialFriendInfoPopup.txt").write_text(social_friend_info_popup())
     (UILAYERS / "FriendConfirmPopup.txt").write_text(friend_confirm_popup())
     (UILAYERS / "FriendSelectionLayer.txt").write_text(friend_selection_layer())
+    (UILAYERS / "SocialGiftPanel.txt").write_text(social_gift_panel())
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "game/screens/menus/DevScreensHandler.h"
 
 #include "game/base/Service.h"
+#include "game/screens/social/SocialGiftPanelHandler.h"
 #include "game/ui/PopupService.h"
 
 namespace game
@@ -28,6 +29,17 @@ void DevScreensHandler::OnAlliesClicked()
     if (objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
         popups->ShowFriendUILayer();
 }
+
+void DevScreensHandler::OnGiftsClicked()
+{
+    objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    if (!popups)
+        return;
+    PopupService::GameObjectRef layer = popups->CreateUiLayer(System::String::NewUtf8("SocialGiftPanel"), false);
+    if (VantaEngine::Object::op_Implicit(layer))
+        if (objrt::Ref<SocialGiftPanelHandler> panel = layer->GetComponentInChildren<SocialGiftPanelHandler>())
+            panel->Init();
+}
 }
 
 using namespace objrt::attrs;
@@ -39,4 +51,5 @@ OBJRT_REGISTER(game::DevScreensHandler, "", "DevScreensHandler")
     c.Method("OnCodeClicked", &T::OnCodeClicked, Public);
     c.Method("OnFriendsClicked", &T::OnFriendsClicked, Public);
     c.Method("OnAlliesClicked", &T::OnAlliesClicked, Public);
+    c.Method("OnGiftsClicked", &T::OnGiftsClicked, Public);
 }
