@@ -1361,7 +1361,7 @@ TEST_F(DevServerTest, SocialPathsKeepEachPlayersFriendsAndTheGraphAnswersTheSeed
         {"GET", "/graph/me?fields=id,name", 200, "\"id\":\"10000001\""},
         {"GET", "/graph/me/friends?limit=100", 200, "\"scores\""},
         {"POST", "/graph/me/scores", 200, "\"success\":true"},
-        {"POST", "/graph/10000002/feed", 200, "\"id\":\"10000002_1\""},
+        {"POST", "/graph/10000002/feed", 200, "\"post_id\":\"10000002_1\""},
         {"GET", "/graph/other", 404, "error"},
     };
     for (const Graph& g : graphs)

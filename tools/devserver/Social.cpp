@@ -461,7 +461,12 @@ int Social::Graph(const std::string& key, const std::string& method, std::string
         answer.AddMember("success", true, a);
     else if (key.size() > 11 && key.rfind("graph/", 0) == 0 && key.compare(key.size() - 5, 5, "/feed") == 0 &&
              method == "POST")
-        answer.AddMember("id", rapidjson::Value((key.substr(6, key.size() - 11) + "_1").c_str(), a), a);
+    {
+        // A posted story: its id, and the post id the feed dialog hands back.
+        const std::string post = key.substr(6, key.size() - 11) + "_1";
+        answer.AddMember("id", rapidjson::Value(post.c_str(), a), a);
+        answer.AddMember("post_id", rapidjson::Value(post.c_str(), a), a);
+    }
     else
     {
         *body = "{\"error\":{\"message\":\"Unknown path\"}}";

@@ -8,7 +8,8 @@ leader unit's icon, name, level, class, stars and statistics, and the add, OK, f
 unfavourite and delete buttons) and UiLayers/FriendConfirmPopup (FriendConfirmPopupHandler: the
 title, the two message lines, yes and no) and UiLayers/FriendSelectionLayer (FriendSelectionLayerHandler:
 the ally rows with their count-downs, blockers and select buttons) and UiLayers/SocialGiftPanel
-(SocialGiftPanelHandler: the gift panel as a layer of its own). Each file carries its own handler scripts at the end
+(SocialGiftPanelHandler: the gift panel as a layer of its own) and UiLayers/InviteFriendLayer
+(InviteFriendLayerHandler: the social-network friends to invite). Each file carries its own handler scripts at the end
 of its block. Run from anywhere: python3 content/game/layout/social_layout.py"""
 import pathlib
 import sys
@@ -331,9 +332,10 @@ def social_gift_panel():
         row.add(s.sprite("Background", (0, 0, 0), (300 / sc, 34 / sc), 2, ROW))
         labels = [row.add(s.label(key, text, local((x, 100), origin, sc), 11 / sc, 5, pivot=3))
                   for key, text, x in row_fields]
+        fields = extra  # the row's own fields, bound now
         row.comp(Comp('Behaviour', (0, row_script), lambda: (
             '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
-            '  float m_oriOffstX 0\n' + '\n'.join(extra(labels)))))
+            '  float m_oriOffstX 0\n' + '\n'.join(fields(labels)))))
         comp = lst.comp(Comp('Behaviour', (0, list_script), lambda: (
             '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0' % row.id)))
         return comp
@@ -346,7 +348,9 @@ def social_gift_panel():
         cell = grid.add(Node("Cell", active=False))
         cell.add(s.sprite("Frame", (0, 0, 0), (48, 48), 4, (0.35, 0.45, 0.7, 1)))
         cell.comp(Comp('Behaviour', (0, ids["cell"]), ('  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n'
-                                                     '  int32 m_itemSize 0\n  float m_oriOffstY 0\n  float m_oriOffstX 0')))
+                                                     '  int32 m_itemSize 0\n  float m_oriOffstY 0\n  float m_oriOffstX 0\n'
+                                                     '  int32 m_currentRow 0\n  int32 m_currentCol 0\n'
+                                                     '  int32 m_realRow 0\n  int32 m_realCol 0')))
         gridc = grid.comp(Comp('Behaviour', (0, ids["grid"]), lambda: (
             '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0\n  int32 m_numItemPerRow 5\n  int32 m_visibleRow 2\n'
             '  pptr m_countText 0 0\n  pptr m_itemCountObj 0 0' % cell.id)))
@@ -415,12 +419,52 @@ def social_gift_panel():
             script(ids["frow"], "SocialGiftFriendMenuItemHandler") + script(ids["cell"], "ItemScrollListItem"))
 
 
+def invite_friend_layer():
+    s = Screen()
+    ids = {"handler": 75890, "list": 75891, "row": 75892}
+    f = {}
+    # Rows 270 units apart, 90 points of the view, side by side.
+    sc = 90 / 270
+    origin = (100, 160)
+
+    def build(panel, root):
+        panel.add(s.sprite("Background", (0, 0, 10), (568, 320), 0, WINDOW))
+        panel.add(s.label("Title", "INVITE FRIENDS", wp.vp(284, 40), 16, 3, TITLE))
+        s.button(panel, "CloseButton", "X", wp.vp(540, 30, z=-2), (28, 28), root, "OnCloseClicked")
+        lst = panel.add(Node("InviteList", wp.vp(*origin, z=-1), (sc, sc, 1)))
+        row = lst.add(Node("Row", active=False))
+        row.add(s.sprite("Card", local((100, 150), origin, sc), (84 / sc, 110 / sc), 2, ROW))
+        name = row.add(s.label("Name", "", local((100, 115), origin, sc), 10 / sc, 5))
+        row.add(s.sprite("Placeholder", local((100, 155), origin, sc), (50 / sc, 50 / sc), 3, (0.3, 0.35, 0.5, 1),
+                         sprite="white"))
+        pic = row.add(s.kit.texture("Picture", local((100, 155), origin, sc), (50 / sc, 50 / sc), 4))
+        invite = s.button(row, "InviteButton", "INVITE", local((100, 190), origin, sc), (70 / sc, 24 / sc), row,
+                          "OnInviteFriendButtonClicked", text_size=11 / sc)
+        invite.pos = (invite.pos[0], invite.pos[1], -2 / sc)
+        row.comp(Comp('Behaviour', (0, ids["row"]), lambda: (
+            '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
+            '  float m_oriOffstX 0\n  pptr m_nameLabel 0 %d\n  pptr m_displayPic 0 %d' % (name.comps[0].id, pic.comps[0].id))))
+        f["list"] = lst.comp(Comp('Behaviour', (0, ids["list"]), lambda: (
+            '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0' % row.id)))
+        return [('comp', 'm_listHandler', f["list"])]
+
+    root = wp.layer("InviteFriendLayer", ids["handler"], True, build)
+    head = ["# The invitation layer (UiLayers/InviteFriendLayer, InviteFriendLayerHandler): the title, close",
+            "# (540, 30) and the friends' cards side by side from (100, 160), 90 points apart (270 units under a",
+            "# node of scale 1/3), each with the name, the picture and invite 30 points below the card's centre.",
+            "# Path ids 75800-75899, its scripts at 75890-75892. Written by content/game/layout/social_layout.py."]
+    text = wp.write_prefab(root, 75800, head, last=75889)
+    return (text + script(ids["handler"], "InviteFriendLayerHandler") + script(ids["list"], "InviteFriendListHandler") +
+            script(ids["row"], "InviteFriendItemHandler"))
+
+
 def main():
     (UILAYERS / "SocialFriendLayer.txt").write_text(social_friend_layer())
     (UILAYERS / "SocialFriendInfoPopup.txt").write_text(social_friend_info_popup())
     (UILAYERS / "FriendConfirmPopup.txt").write_text(friend_confirm_popup())
     (UILAYERS / "FriendSelectionLayer.txt").write_text(friend_selection_layer())
     (UILAYERS / "SocialGiftPanel.txt").write_text(social_gift_panel())
+    (UILAYERS / "InviteFriendLayer.txt").write_text(invite_friend_layer())
 
 
 if __name__ == "__main__":

@@ -30,6 +30,12 @@ void DevScreensHandler::OnAlliesClicked()
         popups->ShowFriendUILayer();
 }
 
+void DevScreensHandler::OnInviteClicked()
+{
+    if (objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->ShowInviteFriendPopup(false);
+}
+
 void DevScreensHandler::OnGiftsClicked()
 {
     objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
@@ -51,5 +57,6 @@ OBJRT_REGISTER(game::DevScreensHandler, "", "DevScreensHandler")
     c.Method("OnCodeClicked", &T::OnCodeClicked, Public);
     c.Method("OnFriendsClicked", &T::OnFriendsClicked, Public);
     c.Method("OnAlliesClicked", &T::OnAlliesClicked, Public);
+    c.Method("OnInviteClicked", &T::OnInviteClicked, Public);
     c.Method("OnGiftsClicked", &T::OnGiftsClicked, Public);
 }

@@ -13,6 +13,7 @@ public:
     void OnCodeClicked();
     void OnFriendsClicked();
     void OnAlliesClicked();
+    void OnInviteClicked();
     // The gift panel as a layer of its own, at its home state.
     void OnGiftsClicked();
 };
