@@ -132,3 +132,84 @@ void BM_Baseline_FriendList(benchmark::State& state)
 
 BENCHMARK(BM_FriendList)->Name("FriendList/100_friends");
 BENCHMARK(BM_Baseline_FriendList)->Name("Baseline/FriendList/100_friends_vector_sort_instantiate_and_label_writes");
+
+// ---- Invitation filter: the invitation layer's reading of a friend-list answer of
+// 2,000 friends (a third of them playing, each with its picture and scores) into the
+// friends to invite, and the filter of the 500 invited in the week, beside the JSON
+// reader alone parsing the same answer.
+
+#include "game/online/FacebookHelper.h"
+#include "game/screens/social/InviteFriendLayerHandler.h"
+
+#include <rapidjson/document.h>
+
+namespace
+{
+constexpr int kGraphFriends = 2000;
+
+struct InviteWorld
+{
+    std::string answer;
+    objrt::Handle<game::InviteFriendLayerHandler> layer;
+    objrt::Handle<UlviBase::Dict> invited;
+
+    InviteWorld()
+    {
+        ThePlayer();
+        answer = "{\"data\":[";
+        for (int i = 0; i < kGraphFriends; ++i)
+        {
+            const std::string id = std::to_string(20000000 + i);
+            answer += (i ? "," : "") + std::string("{\"id\":\"") + id + "\",\"name\":\"Friend " + std::to_string(i) +
+                      "\",\"picture\":{\"data\":{\"is_silhouette\":" + (i % 5 == 0 ? "true" : "false") +
+                      ",\"url\":\"http://127.0.0.1/content/p" + id + ".png\"}}";
+            if (i % 3 == 0)
+                answer += ",\"scores\":{\"data\":[{\"score\":" + std::to_string(i) +
+                          ",\"application\":{\"id\":\"vanta-dev-app\"}}]}";
+            answer += "}";
+        }
+        answer += "],\"paging\":{\"next\":\"n\",\"previous\":\"p\"}}";
+        objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Invite"));
+        layer = objrt::Handle<game::InviteFriendLayerHandler>(root->AddComponent<game::InviteFriendLayerHandler>());
+        objrt::Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>();
+        for (int i = 1; i < kGraphFriends; i += 4)
+            record->set_Item(System::String::NewUtf8(std::to_string(20000000 + i)), objrt::Box(int64_t{1999999999}));
+        invited = objrt::Handle<UlviBase::Dict>(record);
+    }
+};
+
+InviteWorld& TheInviteWorld()
+{
+    static InviteWorld* s_World = new InviteWorld();
+    return *s_World;
+}
+
+void BM_InviteFilter(benchmark::State& state)
+{
+    InviteWorld& world = TheInviteWorld();
+    objrt::Ref<game::InviteFriendLayerHandler> layer = world.layer.Target();
+    objrt::Ref<game::FBResult> result = objrt::New<game::FBResult>(System::String::NewUtf8(world.answer), nullptr);
+    for (auto _ : state)
+    {
+        layer->m_previousInvitedData = world.invited.Target();
+        layer->GetFacebookFriendsData(result);
+        benchmark::DoNotOptimize(layer->m_invitableFriends.Raw());
+    }
+    state.SetItemsProcessed(state.iterations() * kGraphFriends);
+}
+
+void BM_Baseline_InviteFilter(benchmark::State& state)
+{
+    InviteWorld& world = TheInviteWorld();
+    for (auto _ : state)
+    {
+        rapidjson::Document doc;
+        doc.Parse<rapidjson::kParseIterativeFlag>(world.answer.data(), world.answer.size());
+        benchmark::DoNotOptimize(doc["data"].Size());
+    }
+    state.SetItemsProcessed(state.iterations() * kGraphFriends);
+}
+}
+
+BENCHMARK(BM_InviteFilter)->Name("InviteFilter/2000_friends");
+BENCHMARK(BM_Baseline_InviteFilter)->Name("Baseline/InviteFilter/2000_friends_rapidjson_parse_alone");

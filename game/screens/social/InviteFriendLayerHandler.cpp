@@ -265,15 +265,17 @@ void InviteFriendLayerHandler::GetFacebookFriendsData(Ref<FBResult> result)
         m_nextUrl = String::NewUtf8(next);
     if (!previous.empty())
         m_previousUrl = String::NewUtf8(previous);
-    auto names = [](const Ref<FacebookFriends>& list) {
+    // Each list under its heading, a line per friend, in one message.
+    auto names = [](const char* heading, const Ref<FacebookFriends>& list) {
+        std::string lines = heading;
         for (int32_t i = 0; i < list->get_Count(); ++i)
-            VE::Debug::Log(String::NewUtf8("----- " + objrt::ToUtf8(list->get_Item(i)->FbName)));
+            lines.append("\n----- ").append(objrt::ToUtf8(list->get_Item(i)->FbName));
+        VE::Debug::Log(String::NewUtf8(lines));
     };
-    VE::Debug::Log(K(" ============================================ INVITEABLE FRIEND ======================================"));
-    names(m_invitableFriends);
-    VE::Debug::Log(
-        K(" ============================================ ALREADY PLAYING FRIENDS ======================================"));
-    names(playing);
+    names(" ============================================ INVITEABLE FRIEND ======================================",
+          m_invitableFriends);
+    names(" ============================================ ALREADY PLAYING FRIENDS ======================================",
+          playing);
     FilterAndDisplayFriends();
 }
 
@@ -281,11 +283,13 @@ void InviteFriendLayerHandler::FilterAndDisplayFriends()
 {
     if (!m_invitableFriends)
         return;
-    for (int32_t i = m_invitableFriends->get_Count() - 1; i >= 0; --i)
+    if (m_previousInvitedData && m_previousInvitedData->get_Count() > 0)
     {
-        Ref<FacebookFriend> f = m_invitableFriends->get_Item(i);
-        if (m_previousInvitedData && f && f->FbID && m_previousInvitedData->ContainsKey(f->FbID))
-            m_invitableFriends->RemoveAt(i);
+        Ref<FacebookFriends> kept = objrt::New<FacebookFriends>();
+        for (int32_t i = 0; i < m_invitableFriends->get_Count(); ++i)
+            if (Ref<FacebookFriend> f = m_invitableFriends->get_Item(i); f && !(f->FbID && m_previousInvitedData->ContainsKey(f->FbID)))
+                kept->Add(f);
+        m_invitableFriends = kept;
     }
     if (m_invitableFriends->get_Count() < 1 || !Alive(m_listHandler))
         return;
