@@ -119,7 +119,7 @@ protected:
 TEST_F(AlliesTest, RestingFriendsCountDownAndTheFirstUsableRowIsChosen)
 {
     AddFriend("A", 100);
-    AddFriend("B", 3599);
+    AddFriend("B", 3590);
     AddStranger("S");
     Ref<FriendSelectionLayerHandler> layer = OpenAllies();
     ASSERT_TRUE(Alive(layer));
@@ -129,8 +129,17 @@ TEST_F(AlliesTest, RestingFriendsCountDownAndTheFirstUsableRowIsChosen)
     EXPECT_EQ(Text(rows[1]->m_playerName), "Name B");
     EXPECT_EQ(Text(rows[2]->m_playerName), "Name S");
     EXPECT_TRUE(rows[0]->m_blockerObject->get_activeSelf());
-    EXPECT_EQ(Text(rows[0]->m_timerLabel), "00:58:20");
-    EXPECT_EQ(Text(rows[1]->m_timerLabel), "00:00:01");
+    // The rest runs on the device's wall clock: a slow run may have crossed a second or two.
+    for (const auto& [row, left] : {std::pair{rows[0], 3500}, std::pair{rows[1], 10}})
+    {
+        const std::string shown = Text(row->m_timerLabel);
+        bool near = false;
+        for (int late = 0; late <= 2; ++late)
+            near = near || shown == FriendMenuItemHandler::GetFormattedTimeLeft(left - late);
+        EXPECT_TRUE(near) << shown;
+    }
+    EXPECT_EQ(FriendMenuItemHandler::GetFormattedTimeLeft(3500), "00:58:20");
+    EXPECT_EQ(FriendMenuItemHandler::GetFormattedTimeLeft(90061), "01:01:01");
     EXPECT_FALSE(rows[2]->m_blockerObject->get_activeSelf());
     EXPECT_FALSE(rows[2]->m_timerLabel->get_gameObject()->get_activeSelf());
     // The stranger is chosen; the honour label is filled and hidden.

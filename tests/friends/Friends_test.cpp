@@ -217,12 +217,12 @@ TEST_F(FriendsTest, TheLastLoginShowsTheLargestUnit)
     };
     for (const Case& c : {Case{26 * kHour, "1 days ago"}, Case{59 * 60, "59 minutes ago"}, Case{25 * kHour, "1 days ago"},
                           Case{2 * kHour + 5, "2 hours ago"}, Case{7, "7 seconds ago"}, Case{0, ""}, Case{-60, ""}})
-    {
-        EXPECT_EQ(objrt::ToUtf8(game::SocialFriendMenuItemHandler::FormatTimeText(now - c.ago)),
-                  "[FFFFFF]Last login\n" + c.shown)
-            << c.ago;
-        EXPECT_EQ(objrt::ToUtf8(SocialFriendPopupHandler::FormatTimeText(now - c.ago)), c.shown) << c.ago;
-    }
+        EXPECT_EQ(game::SocialElapsedText(now - c.ago, now), c.shown) << c.ago;
+    // The row's text and the popup's read the clock (the wall clock: a day is safe).
+    EXPECT_EQ(objrt::ToUtf8(game::SocialFriendMenuItemHandler::FormatTimeText(now - 26 * kHour)),
+              "[FFFFFF]Last login\n1 days ago");
+    EXPECT_EQ(objrt::ToUtf8(SocialFriendPopupHandler::FormatTimeText(now - 26 * kHour)), "1 days ago");
+    EXPECT_EQ(objrt::ToUtf8(game::SocialFriendMenuItemHandler::FormatTimeText(now + kHour)), "[FFFFFF]Last login\n");
 }
 
 TEST_F(FriendsTest, AFailedDownloadOffersRetriesUntilTheLimitThenTheWayHome)
