@@ -170,7 +170,9 @@ def social_friend_layer():
                 ('comp', 'm_noRequestsLabel', f["noRequestsLabel"].comps[0]),
                 ('comp', 'm_addFriendsBtnLabel', f["addTitle"].comps[0]),
                 ('comp', 'm_acceptRequestBtnLabel', f["acceptAll"].comps[0]),
-                ('comp', 'm_rejectRequestBtnLabel', f["rejectAll"].comps[0])]
+                ('comp', 'm_rejectRequestBtnLabel', f["rejectAll"].comps[0]),
+                # The gift panel is a layer of its own: the hub's two places for it stay empty.
+                ('comp', 'm_giftPanelHandler', None), ('go', 'm_giftListPanel', None)]
 
     root = wp.layer("SocialFriendLayer", ids["handler"], True, build)
     head = ["# The friend hub (UiLayers/SocialFriendLayer, SocialFriendLayerHandler): the friends (120, 40),",

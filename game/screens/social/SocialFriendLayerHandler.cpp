@@ -19,6 +19,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/social/SocialAddFriendListHandler.h"
+#include "game/screens/social/SocialGiftPanelHandler.h"
 #include "game/ui/ContentCheck.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
@@ -673,6 +674,8 @@ OBJRT_REGISTER(game::SocialFriendLayerHandler, "", "SocialFriendLayerHandler")
     c.Field("m_addFriendsBtnLabel", &T::m_addFriendsBtnLabel, Public);
     c.Field("m_acceptRequestBtnLabel", &T::m_acceptRequestBtnLabel, Public);
     c.Field("m_rejectRequestBtnLabel", &T::m_rejectRequestBtnLabel, Public);
+    c.Field("m_giftPanelHandler", &T::m_giftPanelHandler, Public);
+    c.Field("m_giftListPanel", &T::m_giftListPanel, Public);
     c.Field("m_activeTabLabelList", &T::m_activeTabLabelList, Private | NotSerialized);
     c.Field("m_inActivetabLabelList", &T::m_inActivetabLabelList, Private | NotSerialized);
     c.Field("m_tabList", &T::m_tabList, Private | NotSerialized);

@@ -23,6 +23,7 @@ class UITexture;
 class SocialFriendListHandler;
 class SocialRequestListHandler;
 class SocialAddFriendListHandler;
+class SocialGiftPanelHandler;
 
 using SocialPlayers = System::Collections::Generic::List<objrt::Ref<SocialPlayer>>;
 
@@ -71,6 +72,9 @@ public:
     Label m_addFriendsBtnLabel;
     Label m_acceptRequestBtnLabel;
     Label m_rejectRequestBtnLabel;
+    // The gift panel's places in the hub: no operation of the hub shows or fills them.
+    objrt::Ref<SocialGiftPanelHandler> m_giftPanelHandler;
+    GO m_giftListPanel;
 
     objrt::Ref<GOList> m_activeTabLabelList;
     objrt::Ref<GOList> m_inActivetabLabelList;
