@@ -1271,7 +1271,7 @@ TEST_F(DevServerTest, FriendRequestsAreKeptPerPlayerAndTheSearchFindsSeededPlaye
     EXPECT_EQ(status, 0);
     EXPECT_EQ(senders(requests), "dev-friend-3 dev-friend-4 ");
     EXPECT_EQ(requests[0]["expire_time"].GetInt64(), 1767225600 + 86400);
-    EXPECT_EQ(requests[0]["friend_info"]["leader"]["unit_id"].GetInt(), 3906);
+    EXPECT_EQ(requests[0]["friend_info"]["leader"]["unit_id"].GetInt(), 3915);
 
     struct Case
     {
