@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -158,7 +159,7 @@ std::map<std::string, std::string> UserInfoFromJson(const std::string& json)
     document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (document.HasParseError() || !document.IsObject())
         return info;
-    for (const auto& member : document.GetObject())
+    for (const auto& member : std::as_const(document).GetObject())
     {
         std::string key(member.name.GetString(), member.name.GetStringLength());
         if (member.value.IsString())

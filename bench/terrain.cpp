@@ -2,6 +2,12 @@
 // query (RaycastClosest: the kit's walk, the heightfield shape's ray test, the hit made
 // the engine's record), beside Bullet's own closest-hit rayTest on the same world, whose
 // one shape is that heightfield. Rates are rays per second.
+// And the base map of a 256 x 256 terrain painted with four splats (256 x 256 textures
+// with mip maps, tiled 8 times, read at their level 3) by a 256 x 256 alphamap, computed
+// by the splat database, beside a plain loop doing the same weighted sum of the four
+// splats' texels at that level for every base-map texel. Rates are base-map texels per
+// second.
+#include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -20,6 +26,7 @@
 
 #include "bench/support/RatioReporter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -114,12 +121,117 @@ void BM_Baseline_HeightfieldRayTest(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRays);
     DropTerrain(terrain);
 }
+constexpr int kBasemap = 256;
+constexpr int kSplats = 4;
+
+// The splat textures: 256 x 256 RGBA32 with mip maps, each level a pattern of its own.
+Texture2D* MakeSplatTexture(int seed)
+{
+    auto* texture = static_cast<Texture2D*>(
+        Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    texture->InitTexture(256, 256, 4, Texture2D::kFlagMipMap, 1);
+    for (int level = 0; level < texture->GetMipCount(); ++level)
+    {
+        const int side = std::max(1, 256 >> level);
+        uint8_t* pixels = texture->GetRawImageData() + texture->GetMipLevelOffset(level);
+        for (int i = 0; i < side * side * 4; ++i)
+            pixels[i] = static_cast<uint8_t>(i * 7 + seed * 31 + level);
+    }
+    return texture;
+}
+
+TerrainData* MakePaintedTerrain()
+{
+    auto* data = static_cast<TerrainData*>(
+        Object::Produce(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    data->Reset();
+    data->GetHeightmap().Resize(kLevels);
+    SplatDatabase& splats = data->GetSplatDatabase();
+    for (int k = 0; k < kSplats; ++k)
+    {
+        SplatPrototype splat;
+        splat.texture = PPtr<Texture2D>(MakeSplatTexture(k));
+        splat.tileSize = Vector2f(32.0f, 32.0f);
+        splats.GetSplatPrototypes().push_back(splat);
+    }
+    splats.SetAlphamapResolution(kBasemap);
+    splats.SetBaseMapResolution(kBasemap);
+    auto* alphamap = static_cast<Texture2D*>(
+        Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    alphamap->Reset();
+    alphamap->InitTexture(kBasemap, kBasemap, 4, 0, 1);
+    for (int i = 0; i < kBasemap * kBasemap * 4; ++i)
+        alphamap->GetRawImageData()[i] = static_cast<uint8_t>(i * 13);
+    splats.GetAlphaTextures().push_back(PPtr<Texture2D>(alphamap));
+    return data;
+}
+
+void DropPaintedTerrain(TerrainData* data)
+{
+    SplatDatabase& splats = data->GetSplatDatabase();
+    std::vector<Object*> textures;
+    for (const SplatPrototype& splat : splats.GetSplatPrototypes())
+        textures.push_back(splat.texture.Get());
+    textures.push_back(splats.GetAlphaTexture(0));
+    DestroyObjectImmediate(data);
+    for (Object* texture : textures)
+        DestroyObjectImmediate(texture);
+}
+
+void BM_TerrainBaseMap(benchmark::State& state)
+{
+    TerrainData* data = MakePaintedTerrain();
+    for (auto _ : state)
+        data->GetSplatDatabase().RecalculateBasemap(false);
+    benchmark::DoNotOptimize(data->GetSplatDatabase().GetBasemap()->GetRawImageData()[0]);
+    state.SetItemsProcessed(state.iterations() * kBasemap * kBasemap);
+    DropPaintedTerrain(data);
+}
+
+// The same sum over the same texels: the four splats' level-3 pixels (32 x 32, tiled 8
+// times: one texel per base-map texel) and the alphamap's weights, read where the
+// database reads them.
+void BM_Baseline_SplatLoop(benchmark::State& state)
+{
+    TerrainData* data = MakePaintedTerrain();
+    SplatDatabase& splats = data->GetSplatDatabase();
+    std::vector<std::vector<uint32_t>> levels(kSplats, std::vector<uint32_t>(32 * 32));
+    for (int k = 0; k < kSplats; ++k)
+        splats.GetSplatPrototypes()[static_cast<size_t>(k)].texture->ExtractMipLevelRGBA32(
+            3, reinterpret_cast<uint8_t*>(levels[static_cast<size_t>(k)].data()));
+    std::vector<uint8_t> weights(static_cast<size_t>(kBasemap) * kBasemap * 4);
+    splats.GetAlphaTexture(0)->ExtractMipLevelRGBA32(0, weights.data());
+    std::vector<uint32_t> out(static_cast<size_t>(kBasemap) * kBasemap);
+    for (auto _ : state)
+    {
+        for (int y = 0; y < kBasemap; ++y)
+            for (int x = 0; x < kBasemap; ++x)
+            {
+                const uint8_t* w = &weights[(static_cast<size_t>(y) * kBasemap + x) * 4];
+                uint32_t sum = 0;
+                for (int k = 0; k < kSplats; ++k)
+                {
+                    const uint32_t p = levels[static_cast<size_t>(k)][static_cast<size_t>((y & 31) * 32 + (x & 31))];
+                    const uint32_t weight = w[k];
+                    sum += ((weight * (p & 0xFF)) >> 8) | ((weight * ((p >> 8) & 0xFF)) & 0xFF00) |
+                           (((weight * ((p >> 16) & 0xFF)) >> 8) << 16);
+                }
+                out[static_cast<size_t>(y) * kBasemap + x] = sum;
+            }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBasemap * kBasemap);
+    DropPaintedTerrain(data);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     AddClassRegistration(&RegisterPhysicsClasses);
     AddClassRegistration(&RegisterTerrainClasses);
+    AddClassRegistration(&RegisterGraphicsClasses);
     objects_test::StartObjectModel(&RegisterBuiltinClasses);
     auto* manager = static_cast<PhysicsManager*>(
         Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -127,9 +239,13 @@ int main(int argc, char** argv)
     SetManagerInSlot(kPhysicsManagerSlot, manager);
     benchmark::RegisterBenchmark("TerrainRaycast/1000", &BM_TerrainRaycast);
     benchmark::RegisterBenchmark("Baseline_HeightfieldRayTest/1000", &BM_Baseline_HeightfieldRayTest);
+    benchmark::RegisterBenchmark("TerrainBaseMap/256", &BM_TerrainBaseMap);
+    benchmark::RegisterBenchmark("Baseline_SplatLoop/256", &BM_Baseline_SplatLoop);
     return vanta::bench::RunWithBaselines(
         argc, argv,
-        "Rays per second of downward closest-hit rays onto a 257 x 257 terrain collider through the engine's "
-        "query, relative to Bullet's rayTest on the same heightfield (higher is faster):",
-        {{"TerrainRaycast/1000", "Baseline_HeightfieldRayTest/1000"}});
+        "Downward closest-hit rays per second onto a 257 x 257 terrain collider through the engine's query, "
+        "relative to Bullet's rayTest on the same heightfield; base-map texels per second of a 256 x 256 base map "
+        "of four splats, relative to a plain loop of the same weighted sums (higher is faster):",
+        {{"TerrainRaycast/1000", "Baseline_HeightfieldRayTest/1000"},
+         {"TerrainBaseMap/256", "Baseline_SplatLoop/256"}});
 }

@@ -23,7 +23,8 @@ mkdir -p "$dir/clang-syntax"
 out=$(cd "$dir/clang-syntax" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # One ninja edge per batch of a target's sources (scripts/clang_syntax.py): clang in
-# place of the compiler, syntax only, with a depfile. Warnings are GCC's business here.
+# place of the compiler, syntax only, with a depfile; the build's warning flags apply, so
+# a warning only clang gives fails the pass as one GCC gives fails the build.
 batches=$(python3 "$root/scripts/clang_syntax.py" "$commands" "$out" "$cxx" "$cc" "${VANTA_CLANG_BATCH:-32}" "$root")
 echo "clang-syntax: $batches with $("$cxx" --version | head -1)"
 ninja -C "$out" -j "$jobs" -k 0 --quiet 2>&1 || { echo "clang-syntax: clang rejects the code above" >&2; exit 1; }

@@ -185,7 +185,7 @@ def main():
         grouped = unity_groups.group(size, root, sources, strict=True) if len(sources) > 1 else []
         in_group = {path for g in grouped for path in g}
         batches_of_target = grouped + [[path] for path in sources if path not in in_group]
-        clang = shlex.join([cxx if is_cxx else cc] + list(flags) + ["-fsyntax-only", "-w"]
+        clang = shlex.join([cxx if is_cxx else cc] + list(flags) + ["-fsyntax-only"]
                            + (["-include-pch", pch] if pch else []))
         for batch in batches_of_target:
             count += 1

@@ -4,6 +4,7 @@
 // and never logged; replies go to the script object "PXTwitterServiceManager".
 #include "Classes/Plugins/PluginNatives.h"
 #include "Classes/Vanta/NativeMessageQueue.h"
+#include "plat/json.h"
 #include "plat/keychain.h"
 #include "plat/net.h"
 #include "plat/sandbox.h"
@@ -372,10 +373,10 @@ std::optional<std::string> PostAnswerFailure(const std::string& text)
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsObject())
         return text;
-    auto it = doc.FindMember("error");
-    if (it == doc.MemberEnd())
+    auto* it = plat::Member(doc, "error");
+    if (!it)
         return text;
-    return it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength()) : text;
+    return it->IsString() ? std::string(it->GetString(), it->GetStringLength()) : text;
 }
 
 void SetSocialPostingHost(const std::string& host)

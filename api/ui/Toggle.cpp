@@ -133,6 +133,20 @@ bool ToggleGroup::AnyTogglesOn()
     return false;
 }
 
+objrt::Ref<System::Collections::IEnumerable> ToggleGroup::ActiveToggles()
+{
+    objrt::Ref<ActiveToggleSequence> sequence = objrt::New<ActiveToggleSequence>();
+    sequence->m_Group = this;
+    return sequence;
+}
+
+objrt::Coro ToggleGroup::EnumerateActiveToggles()
+{
+    for (int32_t i = 0; i < m_Toggles->get_Count(); ++i)
+        if (objrt::Ref<Toggle> toggle = m_Toggles->get_Item(i); toggle->get_isOn())
+            co_yield toggle;
+}
+
 void ToggleGroup::SetAllTogglesOff()
 {
     const bool oldAllowSwitchOff = m_AllowSwitchOff;
@@ -187,6 +201,14 @@ OBJRT_REGISTER(VantaEngine::UI::Toggle, "VantaEngine.UI", "Toggle")
     c.Method("OnPointerClick", &T::OnPointerClick, Public | Virtual);
     c.Method("OnSubmit", &T::OnSubmit, Public | Virtual);
 }
+OBJRT_REGISTER(VantaEngine::UI::ActiveToggleSequence, "VantaEngine.UI", "<ActiveToggles>")
+{
+    using T = VantaEngine::UI::ActiveToggleSequence;
+    c.Sealed();
+    c.Implements<System::Collections::IEnumerable>();
+    c.Field("m_Group", &T::m_Group, Private);
+    c.Method("GetEnumerator", &T::GetEnumerator, Public | Virtual);
+}
 OBJRT_REGISTER(VantaEngine::UI::ToggleGroup, "VantaEngine.UI", "ToggleGroup")
 {
     using T = VantaEngine::UI::ToggleGroup;
@@ -199,5 +221,7 @@ OBJRT_REGISTER(VantaEngine::UI::ToggleGroup, "VantaEngine.UI", "ToggleGroup")
     c.Method("UnregisterToggle", &T::UnregisterToggle, Public);
     c.Method("RegisterToggle", &T::RegisterToggle, Public);
     c.Method("AnyTogglesOn", &T::AnyTogglesOn, Public);
+    c.Method("ActiveToggles", &T::ActiveToggles, Public);
+    c.Method("EnumerateActiveToggles", &T::EnumerateActiveToggles, Private);
     c.Method("SetAllTogglesOff", &T::SetAllTogglesOff, Public);
 }

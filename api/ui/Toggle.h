@@ -5,6 +5,7 @@
 #include "api/events/VantaEvent.h"
 #include "api/ui/CanvasUpdateRegistry.h"
 #include "api/ui/Selectable.h"
+#include "objrt/coro.h"
 
 namespace VantaEngine::UI
 {
@@ -79,9 +80,25 @@ public:
     void UnregisterToggle(objrt::Ref<Toggle> toggle);
     void RegisterToggle(objrt::Ref<Toggle> toggle);
     bool AnyTogglesOn();
+    // The registered toggles that are on, in list order, read as it is iterated.
+    objrt::Ref<System::Collections::IEnumerable> ActiveToggles();
     void SetAllTogglesOff();
+
+    // One pass over the toggles that are on, for the sequence `ActiveToggles` answers.
+    objrt::Coro EnumerateActiveToggles();
 
 private:
     void ValidateToggleIsInGroup(objrt::Ref<Toggle> toggle);
+};
+
+// The sequence of a group's toggles that are on: every enumeration reads the group anew.
+class ActiveToggleSequence final : public System::Object, public System::Collections::IEnumerable
+{
+    OBJRT_CLASS(ActiveToggleSequence, System::Object)
+
+public:
+    objrt::Ref<ToggleGroup> m_Group;
+
+    objrt::Ref<System::Collections::IEnumerator> GetEnumerator() override { return m_Group->EnumerateActiveToggles(); }
 };
 } // namespace VantaEngine::UI

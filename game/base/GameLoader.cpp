@@ -1,5 +1,6 @@
 #include "game/base/GameLoader.h"
 #include "plat/files.h"
+#include "plat/json.h"
 
 #include "api/services/Debug.h"
 #include "api/services/Application.h"
@@ -962,8 +963,10 @@ std::string MaskedTokens(const std::string& json)
     doc.Parse(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsObject())
         return logmask::kMask;
-    for (auto& m : doc.GetObject())
+    // By index: comparing rapidjson's mutable member iterators is ambiguous in C++20.
+    for (rapidjson::SizeType i = 0, count = doc.MemberCount(); i < count; ++i)
     {
+        auto& m = doc.MemberBegin()[i];
         std::string name = m.name.GetString();
         if (name.find("token") != std::string::npos || name == "password" || name == "secret_key" ||
             name == "access_key")
@@ -1123,10 +1126,10 @@ bool GameLoader::ReadServerTime(std::string_view raw, int64_t* seconds)
     doc.Parse<rapidjson::kParseIterativeFlag>(raw.data(), raw.size());
     if (doc.HasParseError() || !doc.IsObject())
         return false;
-    auto it = doc.FindMember("time");
-    if (it == doc.MemberEnd() || !it->value.IsNumber())
+    auto* it = plat::Member(doc, "time");
+    if (!it || !it->IsNumber())
         return false;
-    *seconds = it->value.IsInt64() ? it->value.GetInt64() : WholeSeconds(it->value.GetDouble());
+    *seconds = it->IsInt64() ? it->GetInt64() : WholeSeconds(it->GetDouble());
     return true;
 }
 

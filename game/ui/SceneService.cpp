@@ -552,8 +552,18 @@ SCENE_ENTRY(EnterBossFightTutorialScene, get_BossFightTutorialScene)
 SCENE_ENTRY(EnterGachaScreen, get_GachaScene)
 SCENE_ENTRY(EnterUnitScreen, get_UnitScene)
 SCENE_ENTRY(EnterLobby, get_LobbyScene)
+SCENE_ENTRY(EnterBattleConfirm, get_ManageSquad)
+SCENE_ENTRY(EnterCharacterSelect, get_SelectCharacterScene)
+SCENE_ENTRY(EnterGame, get_GameScene)
+SCENE_ENTRY(EnterVillageScene, get_VillageScene)
+SCENE_ENTRY(EnterSocialFriendScene, get_SocialFriendScene)
 SCENE_ENTRY(EnterBattleRewardScene, get_BattleRewardScene)
 #undef SCENE_ENTRY
+
+void SceneService::EnterVoidScene()
+{
+    LoadScene(get_VoidScene(), true, String::NewUtf8(""), nullptr);
+}
 
 bool SceneService::IsMainScene()
 {
@@ -665,6 +675,12 @@ OBJRT_REGISTER(game::SceneService, "", "SceneService")
     c.Method("EnterGachaScreen", &T::EnterGachaScreen, Public);
     c.Method("EnterUnitScreen", &T::EnterUnitScreen, Public);
     c.Method("EnterLobby", &T::EnterLobby, Public);
+    c.Method("EnterBattleConfirm", &T::EnterBattleConfirm, Public);
+    c.Method("EnterCharacterSelect", &T::EnterCharacterSelect, Public);
+    c.Method("EnterGame", &T::EnterGame, Public);
+    c.Method("EnterVillageScene", &T::EnterVillageScene, Public);
+    c.Method("EnterSocialFriendScene", &T::EnterSocialFriendScene, Public);
+    c.Method("EnterVoidScene", &T::EnterVoidScene, Public);
     c.Method("EnterBattleRewardScene", &T::EnterBattleRewardScene, Public);
     c.Method("IsMainScene", &T::IsMainScene, Public);
     c.Method("IsVortexScene", &T::IsVortexScene, Public);

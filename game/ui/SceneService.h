@@ -106,6 +106,13 @@ public:
     void EnterGachaScreen(bool isLoadingOn);
     void EnterUnitScreen(bool isLoadingOn);
     void EnterLobby(bool isLoadingOn);
+    void EnterBattleConfirm(bool isLoadingOn);
+    void EnterCharacterSelect(bool isLoadingOn);
+    void EnterGame(bool isLoadingOn);
+    void EnterVillageScene(bool isLoadingOn);
+    void EnterSocialFriendScene(bool isLoadingOn);
+    // The empty scene, always behind the loading screen.
+    void EnterVoidScene();
     void EnterBattleRewardScene(bool isLoadingOn);
 
     // Covers with the full loading screen or, after the black-fade choice, the

@@ -43,6 +43,9 @@ public:
     explicit InputAxis(std::string name);
     InputAxis(const InputAxis&) = default;
     InputAxis& operator=(const InputAxis&) = default;
+    InputAxis(InputAxis&&) = default;
+    InputAxis& operator=(InputAxis&&) = default;
+    virtual ~InputAxis() = default;
 
     // Presets of the default axes.
     void MakeKeyAxis(int positive, int negative, int altPositive, int altNegative);

@@ -76,6 +76,15 @@ MeshIntermediateRenderer* AddToList(MeshIntermediateRenderer* renderer, const Ma
 }
 } // namespace
 
+MeshIntermediateRenderer* AddMeshIntermediateRendererTo(MeshIntermediateRenderer* renderer, const Matrix4x4f& matrix,
+                                                        Mesh* mesh, const AABB& localBounds,
+                                                        PPtr<Vanta::Material> material, int layer, bool castShadows,
+                                                        bool receiveShadows, int subMeshIndex, Camera* camera)
+{
+    return AddToList(renderer, matrix, mesh, localBounds, material, layer, castShadows, receiveShadows, subMeshIndex,
+                     camera);
+}
+
 MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh,
                                                       PPtr<Vanta::Material> material, int layer, bool castShadows,
                                                       bool receiveShadows, int subMeshIndex, Camera* camera)

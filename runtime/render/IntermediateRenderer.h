@@ -86,6 +86,12 @@ MeshIntermediateRenderer* AddMeshIntermediateRendererWithBounds(const Matrix4x4f
                                                                 PPtr<Vanta::Material> material, int layer,
                                                                 bool castShadows, bool receiveShadows,
                                                                 int subMeshIndex, Camera* camera);
+// A renderer of a derived class made by the caller (with new), initialised and added
+// the same way; the list owns it from then on.
+MeshIntermediateRenderer* AddMeshIntermediateRendererTo(MeshIntermediateRenderer* renderer, const Matrix4x4f& matrix,
+                                                        Mesh* mesh, const AABB& localBounds,
+                                                        PPtr<Vanta::Material> material, int layer, bool castShadows,
+                                                        bool receiveShadows, int subMeshIndex, Camera* camera);
 MeshIntermediateRenderer* AddMeshIntermediateRendererWithDistanceSortingOrder(
     const Matrix4x4f& matrix, Mesh* mesh, int distanceSortingOrder, const AABB& localBounds,
     PPtr<Vanta::Material> material, int layer, bool castShadows, bool receiveShadows, int subMeshIndex,

@@ -79,11 +79,12 @@ protected:
         ShaderLang::ResetGlobalsForTests();
         MetalDeviceTest::TearDown();
     }
-    std::unique_ptr<ShaderLangShader> Parse(const std::string& text, int renderer, ShaderErrors& errors)
+    std::unique_ptr<ShaderLangShader> Parse(const std::string& text, int renderer, ShaderErrors& errors,
+                                            const ShaderLang::FindShaderFunction& find = nullptr)
     {
         std::unique_ptr<ShaderLang::ParserShader> tree;
         return std::unique_ptr<ShaderLangShader>(
-            ShaderLang::ParseShader(text.data(), text.size(), nullptr, tree, errors, renderer, nullptr));
+            ShaderLang::ParseShader(text.data(), text.size(), find, tree, errors, renderer, nullptr));
     }
 };
 
@@ -172,13 +173,26 @@ TEST_F(MetalShadersTest, EveryBuiltinAndDemoShaderHasMetalProgramsOfBothStages)
     const std::vector<std::string> demo = ShaderTexts(VANTA_DEMO_MAIN_DATA_TEXT);
     texts.insert(texts.end(), demo.begin(), demo.end());
     ASSERT_GE(texts.size(), 27u);
+    auto nameOf = [](const std::string& text) { return text.substr(8, text.find('"', 8) - 8); };
+    // Shaders named by others (dependencies) are found among the same texts.
+    std::vector<std::unique_ptr<ShaderLangShader>> found;
+    const ShaderLang::FindShaderFunction find = [&](const std::string& wanted) -> ShaderLangShader* {
+        for (const std::string& other : texts)
+            if (nameOf(other) == wanted)
+            {
+                ShaderErrors ignored;
+                found.push_back(Parse(other, kGfxRendererMetal, ignored));
+                return found.back().get();
+            }
+        return nullptr;
+    };
     for (const std::string& text : texts)
     {
-        const std::string name = text.substr(8, text.find('"', 8) - 8);
+        const std::string name = nameOf(text);
         SCOPED_TRACE(name);
         vanta::test::LogCapture log;
         ShaderErrors errors;
-        std::unique_ptr<ShaderLangShader> shader = Parse(text, kGfxRendererMetal, errors);
+        std::unique_ptr<ShaderLangShader> shader = Parse(text, kGfxRendererMetal, errors, find);
         ASSERT_NE(shader, nullptr);
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(log.ConsoleText(), "");

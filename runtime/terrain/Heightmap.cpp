@@ -1,5 +1,7 @@
 #include "runtime/terrain/Heightmap.h"
 
+#include "runtime/gfx/device/GfxDeviceTypes.h"
+#include "runtime/gfx/vbo/VBO.h"
 #include "runtime/terrain/HeightFieldHooks.h"
 #include "runtime/terrain/TerrainData.h"
 #include "runtime/terrain/TerrainRenderer.h"
@@ -340,6 +342,41 @@ void Heightmap::FillPatchVertices(Vector3f* positions, size_t positionStride, Ve
             if (normals)
                 *advance(normals, normalStride, vertex) = GetNormalWithNeighbors(X * scale, Z * scale, renderer);
         }
+}
+
+void Heightmap::BuildPatchVertexBuffer(VBO& vbo, PatchDrawParameters& draw, int x, int z, int level, int,
+                                       const TerrainRenderer* renderer) const
+{
+    constexpr int kVertices = kPatchSize * kPatchSize;
+    constexpr size_t kStride = 12 + 12 + 8;
+    alignas(32) uint8_t data[(kStride * kVertices + 15) / 16 * 16];
+    auto* base = reinterpret_cast<Vector3f*>(data);
+    FillPatchVertices(base, kStride, reinterpret_cast<Vector3f*>(data + 12), kStride,
+                      reinterpret_cast<Vector2f*>(data + 24), kStride, x, z, level, renderer);
+    VertexBufferData vertices;
+    vertices.channels[0] = ChannelInfo{0, 0, 0, 3};
+    vertices.channels[1] = ChannelInfo{0, 12, 0, 3};
+    vertices.channels[3] = ChannelInfo{0, 24, 0, 2};
+    vertices.channels[4] = ChannelInfo{0, 24, 0, 2};
+    vertices.streams[0].channelMask = 1u | 2u | 8u | 16u;
+    vertices.streams[0].offset = 0;
+    vertices.streams[0].stride = static_cast<uint8_t>(kStride);
+    vertices.data = data;
+    vertices.dataSize = static_cast<int32_t>(kStride * kVertices);
+    vertices.vertexCount = kVertices;
+    vbo.UpdateVertexData(vertices);
+    draw.firstVertex = 0;
+    draw.vertexCount = kVertices;
+}
+
+void Heightmap::BuildPatchIndexBuffer(VBO& vbo, PatchDrawParameters& draw, int, int, int, int edgeMask) const
+{
+    int count = 0;
+    const uint16_t* strip = GetPatchIndexStrip(edgeMask, count);
+    vbo.UpdateIndexData(IndexBufferData{strip, count, 1u << kPrimitiveTriangleStrip});
+    draw.firstIndex = 0;
+    draw.indexCount = count;
+    draw.primitiveType = kPrimitiveTriangleStrip;
 }
 
 uint32_t Heightmap::HeightFieldSample(int16_t height, int materialIndex)

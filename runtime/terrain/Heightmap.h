@@ -14,6 +14,8 @@
 
 class TerrainData;
 class TerrainRenderer;
+class VBO;
+struct PatchDrawParameters;
 namespace kit
 {
 class HeightField;
@@ -98,6 +100,12 @@ public:
     void FillPatchVertices(Vector3f* positions, size_t positionStride, Vector3f* normals, size_t normalStride,
                            Vector2f* uvs, size_t uvStride, int x, int z, int level,
                            const TerrainRenderer* renderer) const;
+
+    // A drawn patch's vertices (position, normal, uv; the second uv the same) uploaded
+    // into the buffer, and its triangle strip of the edge mask.
+    void BuildPatchVertexBuffer(VBO& vbo, PatchDrawParameters& draw, int x, int z, int level, int edgeMask,
+                                const TerrainRenderer* renderer) const;
+    void BuildPatchIndexBuffer(VBO& vbo, PatchDrawParameters& draw, int x, int z, int level, int edgeMask) const;
 
     // The kit heightfield's sample words (height, the material's low seven bits for
     // both triangles, the tessellation flag) in x * height + z order.

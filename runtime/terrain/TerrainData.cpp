@@ -7,6 +7,7 @@
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/terrain/TerrainManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -159,6 +160,20 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
         problem = "its stream ends early";
     else if (!m_Heightmap.IsConsistent())
         problem = "its heightmap sizes disagree";
+    else if (m_SplatDatabase.GetSplatPrototypes().size() > static_cast<size_t>(SplatDatabase::kMaxSplats))
+        problem = "it has more than 128 splats";
+    else if (m_SplatDatabase.GetAlphamapResolution() < 1 ||
+             m_SplatDatabase.GetAlphamapResolution() > SplatDatabase::kMaxResolution ||
+             m_SplatDatabase.GetBaseMapResolution() < 1 ||
+             m_SplatDatabase.GetBaseMapResolution() > SplatDatabase::kMaxResolution)
+        problem = "its alphamap or base map resolution is out of range";
+    else if (static_cast<uint64_t>(m_SplatDatabase.GetSplatPrototypes().size()) *
+                 static_cast<uint64_t>(std::max(m_SplatDatabase.GetAlphamapResolution(),
+                                                m_SplatDatabase.GetBaseMapResolution())) *
+                 static_cast<uint64_t>(std::max(m_SplatDatabase.GetAlphamapResolution(),
+                                                m_SplatDatabase.GetBaseMapResolution())) >
+             SplatDatabase::kMaxSplatTexels)
+        problem = "its splat maps weigh more texels than the limit";
     else
     {
         const int count = m_DetailDatabase.GetPatchCount();
@@ -174,6 +189,8 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
     m_Heightmap.Clear();
     m_SplatDatabase.GetSplatPrototypes().clear();
     m_SplatDatabase.GetAlphaTextures().clear();
+    m_SplatDatabase.SetAlphamapResolution(512);
+    m_SplatDatabase.SetBaseMapResolution(1024);
     m_DetailDatabase.GetPatches().clear();
     m_DetailDatabase.GetDetailPrototypes().clear();
     m_DetailDatabase.SetPatchLayout(0, m_DetailDatabase.GetPatchSamples());
@@ -187,17 +204,25 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
 void TerrainData::PostLoadThreaded()
 {
     Super::PostLoadThreaded();
+    // The base map is computed by the main-thread post-load: reading the splat textures
+    // through their references here, on the loading thread, left their device textures
+    // without names.
     m_DetailDatabase.SetDetailPrototypesDirty();
 }
 
 void TerrainData::PostLoad(int mode)
 {
     Super::PostLoad(mode);
+    m_SplatDatabase.PostLoad(mode);
     m_DetailDatabase.SetDetailPrototypesDirty();
     if (mode & 2)
         m_DetailDatabase.RefreshPrototypesIfDirty();
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.RefreshHeightFieldAndColliders();
+    if (mode & 2)
+        m_SplatDatabase.UploadBasemap();
+    else
+        m_SplatDatabase.RecalculateBasemapIfDirty();
 }
 
 void TerrainData::CheckConsistency()

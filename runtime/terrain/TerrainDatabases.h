@@ -37,7 +37,32 @@ struct SplatPrototype
 class SplatDatabase
 {
 public:
+    // Pass materials are a fixed set of 32 of four splats each.
+    static constexpr int kMaxSplats = 128;
+    // Largest alphamap and base map side a stream may ask for.
+    static constexpr int kMaxResolution = 2048;
+    // Largest splat count times the larger of the two sides squared: the weights read and
+    // the base-map texels summed (16 splats at 2048, 128 at 724).
+    static constexpr uint64_t kMaxSplatTexels = uint64_t(1) << 26;
+
     explicit SplatDatabase(TerrainData* owner = nullptr) : m_Owner(owner) {}
+    ~SplatDatabase();
+    SplatDatabase(const SplatDatabase&) = delete;
+    SplatDatabase& operator=(const SplatDatabase&) = delete;
+
+    // Main thread, after a load: the missing alphamaps made (one per four splats; the
+    // list grown when it is short), the base map marked dirty. Nothing for mode bit 2.
+    void PostLoad(int mode);
+    // The base map computed on the CPU from the splats' best-matching mip levels and
+    // the alphamaps; uploaded as well when asked. Main thread.
+    void RecalculateBasemap(bool upload);
+    bool RecalculateBasemapIfDirty();
+    void UploadBasemap();
+    bool IsBasemapDirty() const { return m_BasemapDirty; }
+    // One byte per splat per alphamap texel, interleaved (splats x resolution^2).
+    void GetAlphamaps(std::vector<uint8_t>& out);
+    Texture2D* GetAlphaTexture(int index) const;
+    Texture2D* GetBasemap() const;
 
     std::vector<SplatPrototype>& GetSplatPrototypes() { return m_Splats; }
     const std::vector<SplatPrototype>& GetSplatPrototypes() const { return m_Splats; }
@@ -59,11 +84,20 @@ public:
     }
 
 private:
+    Texture2D* AllocateAlphamap(const ColorRGBAf& color);
+    // The base map texture of the side, made or re-laid when needed; null when it has no pixels.
+    Texture2D* PrepareBasemap(int resolution);
+    static void BuildBasemapMipMaps(Texture2D& basemap);
+
     TerrainData* m_Owner;
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;
+
+    // Found by its id: it may be destroyed with every other object at shutdown.
+    InstanceID m_BasemapID = 0;
     int32_t m_AlphamapResolution = 512;
     int32_t m_BaseMapResolution = 1024;
+    bool m_BasemapDirty = true;
 };
 
 struct DetailPatch

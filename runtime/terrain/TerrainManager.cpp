@@ -123,6 +123,8 @@ void TerrainManager::CullAllTerrains(int cullingMask)
             });
         if (Draws(*terrain, kTerrainDrawHeightmap))
         {
+            if (TerrainData* data = terrain->GetTerrainData())
+                data->GetSplatDatabase().RecalculateBasemapIfDirty();
             Vanta::Material* material = PPtr<Vanta::Material>::FromInstanceID(terrain->GetMaterialTemplate()).Get();
             renderers->heightmapRenderer->Render(*camera, layer, terrain->castShadows, material);
         }

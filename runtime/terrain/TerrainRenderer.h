@@ -1,24 +1,82 @@
 #pragma once
-// The heightmap renderer of one terrain for one camera: the patch quadtree, its level of
-// detail and the patches' draws. Made and kept by the terrain instance per camera.
+// The heightmap renderer of one terrain for one camera: a quadtree of 17 x 17 vertex
+// patches over every level of detail, the level chosen per patch from its error seen
+// from the camera, neighbours (also across neighbouring terrains) kept at most one level
+// apart, edges towards coarser patches stitched with one of 16 shared index strips, and
+// one one-frame renderer per shown patch and material pass added to the camera. Near
+// patches draw with the splat passes, far ones with the base map. Made and kept by the
+// terrain instance per camera; main thread only.
+#include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Vector.h"
+#include "runtime/render/IntermediateRenderer.h"
 #include "runtime/serialize/PPtr.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 class Camera;
+class SplatMaterials;
 class TerrainData;
+class VBO;
 namespace Vanta
 {
 class Material;
 }
 
+// What a patch's buffer is drawn with.
+struct PatchDrawParameters
+{
+    int32_t firstIndex = 0;
+    int32_t indexCount = 0;
+    int32_t primitiveType = 0;
+    int32_t firstVertex = 0;
+    int32_t vertexCount = 0;
+};
+
+struct QuadTreeNode
+{
+    enum State
+    {
+        kCovered = 0, // a shown ancestor covers it (or not chosen yet)
+        kSplit = 1,   // its children decide
+        kShown = 2,
+    };
+    enum Flags : uint8_t
+    {
+        kNear = 1,
+        kVerticesDirty = 2,
+        kIndicesDirty = 4,
+    };
+
+    VBO* vertexBuffer = nullptr;
+    PatchDrawParameters draw;
+    AABB localBounds{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+    int32_t neighborMask = -1;
+    float error = 1.0f;
+    int32_t state = kCovered;
+    int32_t previousState = kCovered;
+    int32_t x = 0, z = 0, level = 0;
+    AABB worldBounds{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+    uint8_t flags = 0;
+};
+
+// Directions of neighbours and edges.
+enum PatchDirection
+{
+    kPatchLeft = 0,   // -x
+    kPatchRight = 1,  // +x
+    kPatchTop = 2,    // +z
+    kPatchBottom = 3, // -z
+};
+
 class TerrainRenderer
 {
 public:
-    TerrainRenderer(InstanceID terrainData, const Vector3f& position, int lightmapIndex)
-        : m_TerrainData(terrainData), m_Position(position), m_LightmapIndex(lightmapIndex)
-    {
-    }
-    ~TerrainRenderer() = default;
+    TerrainRenderer(InstanceID terrainData, const Vector3f& position, int lightmapIndex);
+    ~TerrainRenderer();
+    TerrainRenderer(const TerrainRenderer&) = delete;
+    TerrainRenderer& operator=(const TerrainRenderer&) = delete;
 
     // The terrain data drawn, or null once it is gone.
     TerrainData* GetTerrainData() const;
@@ -45,14 +103,91 @@ public:
     void ReloadBounds();
     void ReloadHeightmap();
     void UnloadFromGfxDevice();
-    void ReloadToGfxDevice();
+    // Nothing: unloaded patches are dirty and rebuild when next drawn.
+    void ReloadToGfxDevice() {}
+
+    // The quadtree as the last passes left it.
+    int GetLevels() const { return m_Levels; }
+    int GetMaximumLevel() const { return m_MaximumLevel; }
+    float GetDistanceFactor() const { return m_DistanceFactor; }
+    const std::vector<QuadTreeNode>& GetNodes() const { return m_Nodes; }
+    // The node of a patch, stepping once into a neighbour terrain past the edges; null
+    // beyond the levels or past a missing neighbour.
+    QuadTreeNode* FindNode(int x, int z, int level);
+    QuadTreeNode* FindNodeAndRenderer(int x, int z, int level, TerrainRenderer*& owner);
+    QuadTreeNode* GetNeighborNode(const QuadTreeNode& node, int direction);
+    // Bit i set: edge i at full resolution; clear: stitched towards a coarser neighbour.
+    int GetNeighborFlags(const QuadTreeNode& node);
+    size_t GetFreeBufferCount() const { return m_FreeBuffers.size(); }
+    SplatMaterials* GetSplatMaterials() const { return m_SplatMaterials.get(); }
+
+    // Draws a shown node's buffer (building what is dirty first); used by the patch
+    // renderers.
+    void DrawNode(QuadTreeNode& node, const VertexChannelMap& channels);
 
 private:
-    InstanceID m_TerrainData;
-    Vector3f m_Position;
-    int m_LightmapIndex;
+    void InitializePatches();
+    void SelectLevels(QuadTreeNode& node);
+    void SetSubtreeState(QuadTreeNode& node, int state);
+    void EnforceNode(QuadTreeNode& node);
+    void ForceSplit(QuadTreeNode& node);
+    void RenderNode(QuadTreeNode& node);
+    void ReleaseSubtree(QuadTreeNode& node);
+    void ReleaseAllNodes();
+    void ReleaseNodeVertexBuffer(QuadTreeNode& node);
+    VBO* AcquireVertexBuffer();
+    void AddNodeRenderers(QuadTreeNode& node);
+    QuadTreeNode& Child(const QuadTreeNode& node, int child);
+    int IndexOf(int x, int z, int level) const;
+    void DeleteFreeBuffers();
+
     TerrainRenderer* m_Left = nullptr;
     TerrainRenderer* m_Top = nullptr;
     TerrainRenderer* m_Right = nullptr;
     TerrainRenderer* m_Bottom = nullptr;
+    std::vector<QuadTreeNode> m_Nodes;
+    int m_Levels = 0;
+    std::unique_ptr<SplatMaterials> m_SplatMaterials;
+    Vector3f m_Position;
+    bool m_CastShadows = false;
+    Vector3f m_CameraPosition{0, 0, 0};
+    int m_MaximumLevel = 0;
+    float m_DistanceFactor = 0.0f;
+    float m_BasemapDistanceSqr = 0.0f;
+    int m_Layer = 0;
+    Camera* m_Camera = nullptr;
+    Vanta::Material* m_BasemapMaterial = nullptr;
+    int m_PassCount = 0;
+    Vanta::Material* const* m_PassMaterials = nullptr;
+    InstanceID m_TerrainData;
+    int m_LightmapIndex;
+    std::vector<VBO*> m_FreeBuffers;
 };
+
+// One shown patch drawn with one material pass this frame. The blocks come from a
+// fixed-block pool.
+class QuadTreeNodeRenderer : public MeshIntermediateRenderer
+{
+public:
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    void Setup(TerrainRenderer* renderer, QuadTreeNode* node)
+    {
+        m_TerrainRenderer = renderer;
+        m_Node = node;
+    }
+    void Render(int subsetIndex, const VertexChannelMap& channels) override;
+    // Live pool blocks (for tests).
+    static int GetLiveCount();
+
+private:
+    TerrainRenderer* m_TerrainRenderer = nullptr;
+    QuadTreeNode* m_Node = nullptr;
+};
+
+// The shared triangle strip of a patch of the edge mask (bits 0-3: edges at full
+// resolution); built on first use.
+const uint16_t* GetPatchIndexStrip(int mask, int& count);
+// The patch's triangle list of the edge mask, as the strip is made from.
+void GeneratePatchIndices(int mask, std::vector<uint32_t>& indices);

@@ -872,7 +872,14 @@ TEST_F(GameBundlePrefabsTest, EveryObjectOfTheBundlesFilesReadsWithTheFieldsOfIt
         }
         EXPECT_EQ(broken, std::vector<int32_t>{}) << "path ids read past their ends";
         if (file == m_File)
+        {
+            // Nor does one of the resource file stop short of its end (a field its class
+            // does not have). A level's behaviours name scripts this test does not load.
+            for (const char* fault : {"A script behaviour has a different serialization layout when loading.",
+                                      "Mismatched serialization in the builtin class"})
+                EXPECT_EQ(text.find(fault), std::string::npos) << text.substr(text.find(fault), 400);
             continue;
+        }
         for (InstanceID id : loaded)
             if (Object* object = Object::FindByInstanceID(id))
                 DestroyObjectNow(object);

@@ -91,6 +91,13 @@ protected:
     }
     void TearDown() override
     {
+        // No object of the levels the run loaded is read past its record's end or left
+        // partly read.
+        const std::string console = Log();
+        for (const char* fault : {"is corrupted! Remove it and launch vanta again!",
+                                  "Mismatched serialization in the builtin class",
+                                  "A script behaviour has a different serialization layout when loading."})
+            EXPECT_EQ(console.find(fault), std::string::npos) << fault;
         // A failed run shows the player's console's last lines.
         if (HasFailure())
         {

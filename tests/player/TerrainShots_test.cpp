@@ -1,7 +1,8 @@
 // The terrain bundle in the player on a 480 x 320 screen: one second in, the demo logs
 // the Hill's height at its centre and where a downward ray there hits the terrain
 // collider (the two agree and are the dome's 18), and the red marker cube stands on the
-// hit point, seen against the sky.
+// hit point, seen against the sky. The terrain is drawn with its grass and rock splats
+// near the camera and its base map beyond 40 units.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -44,7 +45,7 @@ TEST(TerrainShotsTest, TheHeightAndTheDownwardRayMeetAtTheHillsTop)
     const std::string run = temp / "run";
     const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_TERRAIN_BUNDLE, "--run-dir", run,
                                            "--size",     "480x320",  "--scale",            "1",         "--frames",
-                                           "90",         "--screenshot-at", "80:terrain.png"};
+                                           "90",         "--screenshot-at", "30:early.png", "--screenshot-at", "80:terrain.png"};
     ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
     const std::string log = vanta::test::ReadFile(run + ".log");
     const double height = NumberAfter(log, "SampleHeight ");
@@ -52,10 +53,28 @@ TEST(TerrainShotsTest, TheHeightAndTheDownwardRayMeetAtTheHillsTop)
     EXPECT_NEAR(height, 18.0, 0.1) << log;
     EXPECT_NEAR(hit, height, 0.1) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unable to find shaders used for the terrain engine"), std::string::npos) << log;
 
     const std::string shot = run + "/out/terrain.png";
     const int red = CountPixels(shot, [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g < 60 && b < 60; });
     const int sky = CountPixels(shot, [](uint8_t r, uint8_t g, uint8_t b) { return b > 200 && g > 180 && r < 160; });
     EXPECT_GT(red, 20);
     EXPECT_GT(sky, 1000);
+
+    // Grass green and rock brown together cover at least a fifth of the frame, in both
+    // shots; the rest is mostly sky around the dome.
+    auto grass = [](uint8_t r, uint8_t g, uint8_t b) { return g > r + 20 && g > b + 20; };
+    auto rock = [](uint8_t r, uint8_t g, uint8_t b) { return r > g + 10 && g > b && r > 60 && r < 200; };
+    for (const std::string name : {"early.png", "terrain.png"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = run + "/out/" + name;
+        const int green = CountPixels(path, grass);
+        const int brown = CountPixels(path, rock);
+        EXPECT_GT(green, 480 * 320 / 10);
+        EXPECT_GT(brown, 480 * 320 / 40);
+        EXPECT_GT(green + brown, 480 * 320 / 5);
+        EXPECT_GT(CountPixels(path, [](uint8_t r, uint8_t g, uint8_t b) { return b > 200 && g > 180 && r < 160; }),
+                  480 * 320 / 4);
+    }
 }

@@ -260,6 +260,25 @@ TEST_F(SceneCatalogueTest, ASceneTheBuildDoesNotListEndsTheChangeWithoutReportin
     EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "AreaSelect");
 }
 
+TEST_F(SceneCatalogueTest, TheEntriesWithoutAStepOfTheirOwnLoadTheirScenes)
+{
+    const std::pair<void (*)(SceneService&), const char*> entries[] = {
+        {[](SceneService& s) { s.EnterBattleConfirm(false); }, "BattleConfirm"},
+        {[](SceneService& s) { s.EnterCharacterSelect(false); }, "CharacterSelect"},
+        {[](SceneService& s) { s.EnterGame(false); }, "Slot"},
+        {[](SceneService& s) { s.EnterVillageScene(false); }, "Village_New"},
+        {[](SceneService& s) { s.EnterSocialFriendScene(false); }, "SocialFriend"},
+        {[](SceneService& s) { s.EnterVoidScene(); }, "voidScene"},
+    };
+    for (const auto& [enter, scene] : entries)
+    {
+        SCOPED_TRACE(scene);
+        enter(*m_Scenes);
+        UntilLoaded();
+        EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), scene);
+    }
+}
+
 TEST_F(SceneCatalogueTest, TheCatalogueNamesItsScenes)
 {
     const std::pair<Ref<String> (*)(), const char*> names[] = {

@@ -312,7 +312,7 @@ TEST_F(ScriptTextureTest, VolumeTexturesTakeTheirLevelsFromScripts)
 {
     Ref<VE::Texture3D> volume = objrt::New<VE::Texture3D>(4, 4, 4, VE::TextureFormat::RGBA32, true);
     Texture3D& native = Native<Texture3D>(volume);
-    EXPECT_EQ(native.GetDataSize(), 292u);
+    EXPECT_EQ(native.GetImageDataSize(), 292u);
     EXPECT_EQ(volume->get_width(), 4);
 
     // Level 1 is 2 x 2 x 2: eight colours as one image of 2 columns and 4 rows.

@@ -111,12 +111,26 @@ TEST_F(ButtonToggleTest, TurningOneToggleOnTurnsTheOthersOffFirst)
     b->set_isOn(true);
     EXPECT_TRUE(Seen().empty());
 
+    // The active toggles are read when iterated, not when asked for.
+    auto actives = [](const Ref<System::Collections::IEnumerable>& sequence) {
+        std::vector<std::string> names;
+        for (Ref<System::Collections::IEnumerator> e = sequence->GetEnumerator(); e->MoveNext();)
+            names.push_back(objrt::ToUtf8(e->get_Current().Cast<Toggle>()->get_name()));
+        return names;
+    };
+    Ref<System::Collections::IEnumerable> on = group->ActiveToggles();
+    EXPECT_EQ(actives(on), std::vector<std::string>{"B"});
+    a->set_isOn(true);
+    EXPECT_EQ(actives(on), std::vector<std::string>{"A"});
+    b->set_isOn(true);
+
     // All off even though switching off is not allowed, which it still is not afterwards.
     group->SetAllTogglesOff();
     EXPECT_FALSE(a->get_isOn());
     EXPECT_FALSE(b->get_isOn());
     EXPECT_FALSE(group->get_allowSwitchOff());
     EXPECT_FALSE(group->AnyTogglesOn());
+    EXPECT_TRUE(actives(on).empty());
 
     // With switching off allowed a click turns the only toggle off.
     group->set_allowSwitchOff(true);

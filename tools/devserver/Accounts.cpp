@@ -1,11 +1,13 @@
 #include "tools/devserver/Accounts.h"
 
+#include "tools/devserver/Json.h"
 #include "tools/devserver/Wire.h"
 
 #include <openssl/crypto.h>
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -17,8 +19,8 @@ std::string Text(const rapidjson::Value& object, const char* name)
 {
     if (!object.IsObject())
         return {};
-    auto it = object.FindMember(name);
-    return it != object.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength())
+    auto* it = Member(object, name);
+    return it && it->IsString() ? std::string(it->GetString(), it->GetStringLength())
                                                             : std::string();
 }
 
@@ -26,17 +28,18 @@ int Int(const rapidjson::Value& object, const char* name, int fallback = 0)
 {
     if (!object.IsObject())
         return fallback;
-    auto it = object.FindMember(name);
-    return it != object.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : fallback;
+    auto* it = Member(object, name);
+    return it && it->IsInt() ? it->GetInt() : fallback;
 }
 
-const rapidjson::Value& Member(const rapidjson::Value& object, const char* name)
+// The member, or a null value when there is none.
+const rapidjson::Value& Field(const rapidjson::Value& object, const char* name)
 {
     static const rapidjson::Value kNull;
     if (!object.IsObject())
         return kNull;
-    auto it = object.FindMember(name);
-    return it != object.MemberEnd() ? it->value : kNull;
+    auto* it = Member(object, name);
+    return it ? *it : kNull;
 }
 
 rapidjson::Value Str(const std::string& text, rapidjson::Document::AllocatorType& a)
@@ -102,14 +105,14 @@ bool Accounts::Import(const std::string& file, std::string* error)
     Database::Transaction t(db_);
     if (!t.Began())
         return fail("cannot write the accounts of the account file into the database");
-    for (auto& m : doc.GetObject())
+    for (const auto& m : std::as_const(doc).GetObject())
     {
         const rapidjson::Value& v = m.value;
         std::string key(m.name.GetString(), m.name.GetStringLength());
         std::string playerToken = Text(v, "player_token"), session = Text(v, "session_token");
         if (!v.IsObject() || key.empty() || playerToken.empty() || session.empty())
             continue;
-        const rapidjson::Value& last = Member(v, "last_login");
+        const rapidjson::Value& last = Field(v, "last_login");
         int64_t lastLogin = last.IsInt64() ? last.GetInt64() : 0;
         bool ok = db_.Prepare("INSERT INTO accounts(player_key, player_token, server_identifier, name, social_id, "
                               "social_type, created, last_login) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) "
@@ -130,7 +133,7 @@ bool Accounts::Import(const std::string& file, std::string* error)
                       .Run() &&
                   db_.Prepare(kInsertState)
                       ->Bind(1, key)
-                      .Bind(2, int64_t{Member(v, "other_device").IsTrue() ? 1 : 0})
+                      .Bind(2, int64_t{Field(v, "other_device").IsTrue() ? 1 : 0})
                       .Bind(3, int64_t{Int(v, "reset_data") != 0 ? 1 : 0})
                       .Bind(4, int64_t{Int(v, "primary_currency")})
                       .Run();
@@ -209,7 +212,7 @@ bool Accounts::Load(const std::string& playerKey, Account* out)
 
 int Accounts::Authenticate(const rapidjson::Value& envelope, Account* account)
 {
-    const rapidjson::Value& block = Member(envelope, "UB_DEFAULT");
+    const rapidjson::Value& block = Field(envelope, "UB_DEFAULT");
     std::string key = Text(block, "player_key");
     std::string session = Text(block, "session_token");
     if (key.empty())
@@ -339,7 +342,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
     if (key == "base/shop/topup/")
     {
         // A store transaction is credited once per account: a repeated id answers 0.
-        const rapidjson::Value& params = Member(envelope, "UB_API_PARAMS");
+        const rapidjson::Value& params = Field(envelope, "UB_API_PARAMS");
         std::string transaction = Text(params, "transaction_id");
         int64_t pack = Int(params, "pack_id");
         auto found = packAmounts_.find(pack);
@@ -391,7 +394,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         parts.AddMember("sync_data", sync, al);
         return 0;
     }
-    const rapidjson::Value& params = Member(envelope, "UB_API_PARAMS");
+    const rapidjson::Value& params = Field(envelope, "UB_API_PARAMS");
     if (key == "base/player/map_social/")
     {
         std::string socialId = Text(params, "social_id");
@@ -478,16 +481,16 @@ bool Accounts::SetFlags(const std::string& playerKey, const std::string& json)
     Account a;
     if (!t.Began() || !Load(playerKey, &a))
         return false;
-    const rapidjson::Value& other = Member(doc, "other_device");
+    const rapidjson::Value& other = Field(doc, "other_device");
     if (other.IsBool())
         a.otherDevice = other.GetBool();
-    const rapidjson::Value& reset = Member(doc, "reset_data");
+    const rapidjson::Value& reset = Field(doc, "reset_data");
     if (reset.IsInt())
         a.resetData = reset.GetInt() != 0 ? 1 : 0;
-    const rapidjson::Value& currency = Member(doc, "primary_currency");
+    const rapidjson::Value& currency = Field(doc, "primary_currency");
     if (currency.IsInt())
         a.primaryCurrency = currency.GetInt();
-    const rapidjson::Value& vip = Member(doc, "vip_rank");
+    const rapidjson::Value& vip = Field(doc, "vip_rank");
     if (vip.IsInt() && (vip.GetInt() < 0 || vip.GetInt() > kMaxVipRank))
         return false;
     if (vip.IsInt() && !db_.Prepare("INSERT INTO vip_ranks(player_key, vip_rank) VALUES(?1, ?2) "

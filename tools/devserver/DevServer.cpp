@@ -3,6 +3,7 @@
 #include "tools/devserver/Accounts.h"
 #include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/Json.h"
 #include "tools/devserver/Social.h"
 #include "tools/devserver/Conversions.h"
 #include "tools/devserver/Gacha.h"
@@ -44,6 +45,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -476,10 +478,10 @@ struct Server::State
     {
         if (!config.IsObject())
             return;
-        auto it = config.FindMember("dlc_base_url");
-        if (it == config.MemberEnd() || !it->value.IsString())
+        auto* it = Member(config, "dlc_base_url");
+        if (!it || !it->IsString())
             return;
-        std::string url(it->value.GetString(), it->value.GetStringLength());
+        std::string url(it->GetString(), it->GetStringLength());
         if (IsHttpUrl(url) && std::find(contentUrls.begin(), contentUrls.end(), url) == contentUrls.end())
             contentUrls.push_back(url);
     }
@@ -585,8 +587,8 @@ struct Server::State
         out.SetObject();
         std::lock_guard lock(mutex);
         if (answers.IsObject())
-            if (auto it = answers.FindMember(key.c_str()); it != answers.MemberEnd() && it->value.IsObject())
-                out.CopyFrom(it->value, out.GetAllocator());
+            if (auto* it = Member(answers, key.c_str()); it && it->IsObject())
+                out.CopyFrom(*it, out.GetAllocator());
     }
 
     // An encrypted block: Base64 of RC4 of the value's JSON text.
@@ -615,15 +617,15 @@ struct Server::State
     {
         if (envelope == nullptr || !envelope->IsObject() || !masterData.IsObject())
             return std::nullopt;
-        auto reported = envelope->FindMember("UB_FILES_VERSION");
-        if (reported == envelope->MemberEnd() || !reported->value.IsObject())
+        auto* reported = Member(*envelope, "UB_FILES_VERSION");
+        if (!reported || !reported->IsObject())
             return std::nullopt;
         rapidjson::Value files(rapidjson::kObjectType);
-        for (const auto& table : masterData.GetObject())
+        for (const auto& table : std::as_const(masterData).GetObject())
         {
             const rapidjson::Value& version = table.value["key"];
-            auto held = reported->value.FindMember(table.name);
-            if (held != reported->value.MemberEnd() && held->value.IsString() && held->value == version)
+            auto* held = Member(*reported, table.name);
+            if (held && held->IsString() && *held == version)
                 continue;
             files.AddMember(rapidjson::Value(table.name, a), rapidjson::Value(table.value, a), a);
         }
@@ -640,19 +642,19 @@ struct Server::State
         SeededAnswer(key, seeded);
         auto part = [&](const char* name) -> const rapidjson::Value* {
             if (f != nullptr)
-                if (auto it = f->parts.FindMember(name); it != f->parts.MemberEnd())
-                    return &it->value;
+                if (auto* it = Member(f->parts, name))
+                    return it;
             if (own != nullptr && own->IsObject())
-                if (auto it = own->FindMember(name); it != own->MemberEnd())
-                    return &it->value;
-            if (auto it = seeded.FindMember(name); it != seeded.MemberEnd())
-                return &it->value;
+                if (auto* it = Member(*own, name))
+                    return it;
+            if (auto* it = Member(seeded, name))
+                return it;
             return nullptr;
         };
         if (f != nullptr && f->hasStatus)
             statusNo = f->statusNo;
-        else if (auto it = seeded.FindMember("status_no"); it != seeded.MemberEnd() && it->value.IsInt() && statusNo == 0)
-            statusNo = it->value.GetInt();
+        else if (auto* it = Member(seeded, "status_no"); it && it->IsInt() && statusNo == 0)
+            statusNo = it->GetInt();
 
         rapidjson::Document answer;
         answer.SetObject();
@@ -679,8 +681,8 @@ struct Server::State
             rapidjson::Value copy(*config, a);
             // The game downloads from where the configuration says: here.
             if (copy.IsObject())
-                if (auto url = copy.FindMember("dlc_base_url"); url != copy.MemberEnd())
-                    url->value.SetString(ContentBaseUrl().c_str(), a);
+                if (auto* url = Member(copy, "dlc_base_url"))
+                    url->SetString(ContentBaseUrl().c_str(), a);
             answer.AddMember("config_data", copy, a);
         }
         if (const rapidjson::Value* sync = part("sync_data"); sync != nullptr && !sync->IsNull())
@@ -731,10 +733,10 @@ struct Server::State
         rapidjson::Document wrapper;
         if (!ParseBounded(wrapper, body) || !wrapper.IsObject())
             return std::nullopt;
-        auto it = wrapper.FindMember("UB_ZIP_DATA");
-        if (it == wrapper.MemberEnd() || !it->value.IsString())
+        auto* it = Member(wrapper, "UB_ZIP_DATA");
+        if (!it || !it->IsString())
             return std::nullopt;
-        std::optional<std::string> zipped = Base64Decode({it->value.GetString(), it->value.GetStringLength()});
+        std::optional<std::string> zipped = Base64Decode({it->GetString(), it->GetStringLength()});
         if (!zipped)
             return std::nullopt;
         size_t bound = zipped->size() > kMaxInflatedBytes / kMaxDeflateRatio ? kMaxInflatedBytes
@@ -764,11 +766,11 @@ struct Server::State
             return accounts->Identify(envelope, playerKey);
         if (envelope.IsObject())
         {
-            auto block = envelope.FindMember("UB_DEFAULT");
-            if (block != envelope.MemberEnd() && block->value.IsObject())
-                if (auto pk = block->value.FindMember("player_key");
-                    pk != block->value.MemberEnd() && pk->value.IsString())
-                    playerKey->assign(pk->value.GetString(), pk->value.GetStringLength());
+            auto* block = Member(envelope, "UB_DEFAULT");
+            if (block && block->IsObject())
+                if (auto* pk = Member(*block, "player_key");
+                    pk && pk->IsString())
+                    playerKey->assign(pk->GetString(), pk->GetStringLength());
         }
         return 0;
     }
@@ -785,17 +787,17 @@ struct Server::State
         auto& a = own.GetAllocator();
         const rapidjson::Value* params = nullptr;
         if (envelope.IsObject())
-            if (auto p = envelope.FindMember("UB_API_PARAMS"); p != envelope.MemberEnd() && p->value.IsObject())
-                params = &p->value;
+            if (auto* p = Member(envelope, "UB_API_PARAMS"); p && p->IsObject())
+                params = p;
         std::string kept;
         {
             std::lock_guard lock(mutex);
             if (params != nullptr)
-                if (auto f = params->FindMember("formation_arena"); f != params->MemberEnd() && f->value.IsObject())
+                if (auto* f = Member(*params, "formation_arena"); f && f->IsObject())
                 {
                     rapidjson::StringBuffer text;
                     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
-                    f->value.Accept(writer);
+                    f->Accept(writer);
                     // A bounded table: the oldest key makes room for a new one.
                     if (arenaFormations.size() >= kMaxArenaFormations && !arenaFormations.count(playerKey))
                         arenaFormations.erase(arenaFormations.begin());
@@ -813,14 +815,14 @@ struct Server::State
         }
         else
         {
-            if (auto it = fixtures.FindMember(key.c_str()); it != fixtures.MemberEnd() && it->value.IsObject())
-                call.CopyFrom(it->value, a);
+            if (auto* it = Member(fixtures, key.c_str()); it && it->IsObject())
+                call.CopyFrom(*it, a);
             if (call.HasMember("player_key"))
                 call["player_key"].SetString(playerKey.c_str(), static_cast<rapidjson::SizeType>(playerKey.size()), a);
             bool wantLeagues = false;
             if (params != nullptr)
-                if (auto n = params->FindMember("need_league_detail_list"); n != params->MemberEnd() && n->value.IsInt())
-                    wantLeagues = n->value.GetInt() == 1;
+                if (auto* n = Member(*params, "need_league_detail_list"); n && n->IsInt())
+                    wantLeagues = n->GetInt() == 1;
             if (wantLeagues && leagues.IsObject())
             {
                 call.RemoveMember("league_detail_list");
@@ -842,9 +844,9 @@ struct Server::State
         rapidjson::Value list(rapidjson::kObjectType);
         const rapidjson::Value* table = nullptr;
         if (masterData.IsObject())
-            if (auto t = masterData.FindMember("achievement"); t != masterData.MemberEnd() && t->value.IsObject())
-                if (auto d = t->value.FindMember("data"); d != t->value.MemberEnd() && d->value.IsObject())
-                    table = &d->value;
+            if (auto* t = Member(masterData, "achievement"); t && t->IsObject())
+                if (auto* d = Member(*t, "data"); d && d->IsObject())
+                    table = d;
         {
             std::lock_guard lock(mutex);
             if (achievementStarts.size() >= kMaxArenaFormations && !achievementStarts.count(playerKey))
@@ -901,8 +903,8 @@ struct Server::State
         for (const char* list : {"permanent_bundle", "event_bundle", "packs"})
         {
             rapidjson::Value items(rapidjson::kArrayType);
-            if (auto it = shopBundles.FindMember(list); it != shopBundles.MemberEnd() && it->value.IsArray())
-                items.CopyFrom(it->value, a);
+            if (auto* it = Member(shopBundles, list); it && it->IsArray())
+                items.CopyFrom(*it, a);
             if (std::string(list) == "event_bundle")
                 for (auto& bundle : items.GetArray())
                     if (bundle.IsObject())
@@ -1027,8 +1029,8 @@ struct Server::State
             call.AddMember("news_list", list, a);
             own.AddMember("call_data", call, a);
         }
-        else if (auto it = fixtures.FindMember(key.c_str()); it != fixtures.MemberEnd())
-            own.AddMember("call_data", rapidjson::Value(it->value, a), a);
+        else if (auto* it = Member(fixtures, key.c_str()))
+            own.AddMember("call_data", rapidjson::Value(*it, a), a);
         return 0;
     }
 
@@ -1148,8 +1150,8 @@ struct Server::State
         rapidjson::Document answer;
         SeededAnswer(key, answer);
         if (f)
-            if (auto it = f->parts.FindMember("answer"); it != f->parts.MemberEnd())
-                answer.CopyFrom(it->value, answer.GetAllocator());
+            if (auto* it = Member(f->parts, "answer"))
+                answer.CopyFrom(*it, answer.GetAllocator());
         auto& a = answer.GetAllocator();
         if (answer.IsObject() && !answer.HasMember("status_data"))
         {
@@ -1391,8 +1393,8 @@ struct Server::State
             !doc["IdentityPoolId"].IsString())
             return refuse(400, "InvalidParameterException", "the body names no IdentityPoolId", nullptr);
         std::string identity;
-        if (auto it = doc.FindMember("IdentityId"); it != doc.MemberEnd() && it->value.IsString())
-            identity = it->value.GetString();
+        if (auto* it = Member(doc, "IdentityId"); it && it->IsString())
+            identity = it->GetString();
         std::optional<Credentials> c = credentials.Issue(doc["IdentityPoolId"].GetString(), identity);
         if (!c)
             return refuse(400, "ResourceNotFoundException", "unknown identity pool", &doc);
@@ -1758,21 +1760,21 @@ namespace
 std::map<int64_t, int64_t> PackAmounts(const rapidjson::Document& tables)
 {
     std::map<int64_t, int64_t> amounts;
-    auto table = tables.FindMember("shop_pack");
-    if (table == tables.MemberEnd() || !table->value.IsObject())
+    auto* table = Member(tables, "shop_pack");
+    if (!table || !table->IsObject())
         return amounts;
-    auto data = table->value.FindMember("data");
-    if (data == table->value.MemberEnd() || !data->value.IsObject())
+    auto* data = Member(*table, "data");
+    if (!data || !data->IsObject())
         return amounts;
-    for (const auto& record : data->value.GetObject())
+    for (const auto& record : data->GetObject())
     {
         char* end = nullptr;
         long long id = std::strtoll(record.name.GetString(), &end, 10);
         if (end == record.name.GetString() || *end != '\0' || !record.value.IsObject())
             continue;
-        auto da = record.value.FindMember("da");
-        if (da != record.value.MemberEnd() && da->value.IsInt64() && da->value.GetInt64() >= 0)
-            amounts[id] = da->value.GetInt64();
+        auto* da = Member(record.value, "da");
+        if (da && da->IsInt64() && da->GetInt64() >= 0)
+            amounts[id] = da->GetInt64();
     }
     return amounts;
 }
@@ -1919,9 +1921,9 @@ bool Server::Start(std::string* error)
         if (s.accounts)
             s.accounts->SetPackAmounts(PackAmounts(s.masterData));
         // The login cycle runs over the days of the reward calendar.
-        if (auto t = s.masterData.FindMember("daily_login_thirty_day"); t != s.masterData.MemberEnd() && t->value.IsObject())
-            if (auto d = t->value.FindMember("data"); d != t->value.MemberEnd() && d->value.IsObject())
-                s.dailyLogins->SetCycleDays(d->value.MemberCount());
+        if (auto* t = Member(s.masterData, "daily_login_thirty_day"); t && t->IsObject())
+            if (auto* d = Member(*t, "data"); d && d->IsObject())
+                s.dailyLogins->SetCycleDays(d->MemberCount());
         // The configuration of session answers.
         if (fs::path configFile = fs::path(seedFile) / "config.json"; fs::exists(configFile, ec))
         {
@@ -1959,50 +1961,50 @@ bool Server::Start(std::string* error)
             return fail("cannot read the seed " + seedFile);
         if (!ParseBounded(seed, text) || !seed.IsObject())
             return fail("the seed is not a JSON object: " + seedFile);
-        if (auto it = seed.FindMember("identity_pools"); it != seed.MemberEnd())
+        if (auto* it = Member(seed, "identity_pools"))
         {
-            if (!it->value.IsArray())
+            if (!it->IsArray())
                 return fail("identity_pools of the seed is not a list of pool ids");
-            for (const auto& pool : it->value.GetArray())
+            for (const auto& pool : it->GetArray())
             {
                 if (!pool.IsString() || pool.GetStringLength() == 0)
                     return fail("identity_pools of the seed is not a list of pool ids");
                 s.credentials.AddPool(pool.GetString());
             }
         }
-        if (auto it = seed.FindMember("answers"); it != seed.MemberEnd() && it->value.IsObject())
+        if (auto* it = Member(seed, "answers"); it && it->IsObject())
         {
-            s.answers.CopyFrom(it->value, s.answers.GetAllocator());
-            for (const auto& answer : s.answers.GetObject())
+            s.answers.CopyFrom(*it, s.answers.GetAllocator());
+            for (const auto& answer : std::as_const(s.answers).GetObject())
                 if (answer.value.IsObject())
-                    if (auto config = answer.value.FindMember("config_data"); config != answer.value.MemberEnd())
-                        s.NoteContentUrl(config->value);
+                    if (auto* config = Member(answer.value, "config_data"))
+                        s.NoteContentUrl(*config);
         }
-        if (auto it = seed.FindMember("shop_bundles"); it != seed.MemberEnd())
+        if (auto* it = Member(seed, "shop_bundles"))
         {
-            if (!it->value.IsObject())
+            if (!it->IsObject())
                 return fail("shop_bundles of the seed is not an object");
-            s.shopBundles.CopyFrom(it->value, s.shopBundles.GetAllocator());
+            s.shopBundles.CopyFrom(*it, s.shopBundles.GetAllocator());
         }
-        if (auto it = seed.FindMember("news"); it != seed.MemberEnd())
+        if (auto* it = Member(seed, "news"))
         {
-            if (!it->value.IsArray())
+            if (!it->IsArray())
                 return fail("news of the seed is not a list");
-            s.news.CopyFrom(it->value, s.news.GetAllocator());
+            s.news.CopyFrom(*it, s.news.GetAllocator());
         }
-        if (auto it = seed.FindMember("social"); it != seed.MemberEnd() && !s.social->SetSeed(it->value, error))
+        if (auto* it = Member(seed, "social"); it && !s.social->SetSeed(*it, error))
             return false;
-        if (auto it = seed.FindMember("gem_spends"); it != seed.MemberEnd() && !s.conversions->SetRules(it->value, error))
+        if (auto* it = Member(seed, "gem_spends"); it && !s.conversions->SetRules(*it, error))
             return false;
-        if (auto it = seed.FindMember("starting_gems"); it != seed.MemberEnd())
+        if (auto* it = Member(seed, "starting_gems"))
         {
-            if (!it->value.IsInt64() || it->value.GetInt64() < 0 || it->value.GetInt64() > (int64_t{1} << 31))
+            if (!it->IsInt64() || it->GetInt64() < 0 || it->GetInt64() > (int64_t{1} << 31))
                 return fail("starting_gems of the seed is not a count");
             if (s.accounts)
-                s.accounts->SetStartingGems(it->value.GetInt64());
+                s.accounts->SetStartingGems(it->GetInt64());
         }
-        if (auto it = seed.FindMember("faults"); it != seed.MemberEnd() && it->value.IsObject())
-            for (auto& m : it->value.GetObject())
+        if (auto* it = Member(seed, "faults"); it && it->IsObject())
+            for (const auto& m : std::as_const(*it).GetObject())
                 if (!SetFault(m.name.GetString(), Write(m.value)))
                     return fail(std::string("a seeded fault is not valid: ") + m.name.GetString());
     }
@@ -2118,12 +2120,12 @@ bool Server::SetAccountFlags(const std::string& playerKey, const std::string& js
     rapidjson::Document doc;
     if (!ParseBounded(doc, json) || !doc.IsObject())
         return false;
-    auto started = doc.FindMember("started_battle");
-    if (started == doc.MemberEnd())
+    auto* started = Member(doc, "started_battle");
+    if (!started)
         return true;
-    if (!started->value.IsString())
+    if (!started->IsString())
         return false;
-    const std::string kind(started->value.GetString(), started->value.GetStringLength());
+    const std::string kind(started->GetString(), started->GetStringLength());
     return (kind == "event" || kind == "arena") && state_->StartBattle(playerKey, kind == "event" ? "event" : "arena");
 }
 

@@ -1,6 +1,7 @@
 #include "tools/devserver/Social.h"
 
 #include "tools/devserver/Accounts.h"
+#include "tools/devserver/Json.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -45,20 +46,12 @@ std::string Text(const rapidjson::Value& value)
     return buffer.GetString();
 }
 
-const rapidjson::Value* Find(const rapidjson::Value& object, const char* key)
-{
-    if (!object.IsObject())
-        return nullptr;
-    auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
-
 // The strings of an array parameter of the envelope's "UB_API_PARAMS".
 std::vector<std::string> Keys(const rapidjson::Value& envelope, const char* name)
 {
     std::vector<std::string> keys;
-    const rapidjson::Value* params = Find(envelope, "UB_API_PARAMS");
-    const rapidjson::Value* list = params ? Find(*params, name) : nullptr;
+    const rapidjson::Value* params = Member(envelope, "UB_API_PARAMS");
+    const rapidjson::Value* list = params ? Member(*params, name) : nullptr;
     if (list && list->IsArray())
         for (const auto& item : list->GetArray())
             if (item.IsString())
@@ -75,13 +68,13 @@ bool Social::SetSeed(const rapidjson::Value& social, std::string* error)
         return false;
     }
     for (const char* list : {"strangers", "friend_requests"})
-        if (const rapidjson::Value* v = Find(social, list); v && !v->IsArray())
+        if (const rapidjson::Value* v = Member(social, list); v && !v->IsArray())
         {
             *error = std::string("social.") + list + " of the seed is not a list";
             return false;
         }
     for (const char* object : {"players", "inbox", "graph", "codes"})
-        if (const rapidjson::Value* v = Find(social, object); v && !v->IsObject())
+        if (const rapidjson::Value* v = Member(social, object); v && !v->IsObject())
         {
             *error = std::string("social.") + object + " of the seed is not an object";
             return false;
@@ -99,8 +92,8 @@ bool Social::Handles(const std::string& key)
 
 void Social::Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a)
 {
-    const rapidjson::Value* players = Find(seed_, "players");
-    if (const rapidjson::Value* known = players ? Find(*players, key.c_str()) : nullptr; known && known->IsObject())
+    const rapidjson::Value* players = Member(seed_, "players");
+    if (const rapidjson::Value* known = players ? Member(*players, key.c_str()) : nullptr; known && known->IsObject())
     {
         out.CopyFrom(*known, a);
         return;
@@ -114,9 +107,9 @@ void Social::Player(const std::string& key, rapidjson::Value& out, rapidjson::Do
 
 int Social::Known(const std::string& key)
 {
-    if (const rapidjson::Value* players = Find(seed_, "players"); players && Find(*players, key.c_str()))
+    if (const rapidjson::Value* players = Member(seed_, "players"); players && Member(*players, key.c_str()))
         return 1;
-    if (const rapidjson::Value* strangers = Find(seed_, "strangers"))
+    if (const rapidjson::Value* strangers = Member(seed_, "strangers"))
         for (const auto& s : strangers->GetArray())
             if (s.IsString() && s.GetString() == key)
                 return 1;
@@ -196,8 +189,8 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
         {
             // The request of that key goes (the decision itself stays on the device);
             // a key without a pending request changes nothing.
-            const rapidjson::Value* params = Find(envelope, "UB_API_PARAMS");
-            const rapidjson::Value* friendKey = params ? Find(*params, "friend_key") : nullptr;
+            const rapidjson::Value* params = Member(envelope, "UB_API_PARAMS");
+            const rapidjson::Value* friendKey = params ? Member(*params, "friend_key") : nullptr;
             if (!friendKey || !friendKey->IsString())
                 return kStatusNoFriendRequest;
             if (!db_.Prepare(kRemoveRequest)
@@ -232,8 +225,8 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
     }
     if (key == "base/friend/search_by_playerkey/")
     {
-        const rapidjson::Value* params = Find(envelope, "UB_API_PARAMS");
-        const rapidjson::Value* friendKey = params ? Find(*params, "friend_key") : nullptr;
+        const rapidjson::Value* params = Member(envelope, "UB_API_PARAMS");
+        const rapidjson::Value* friendKey = params ? Member(*params, "friend_key") : nullptr;
         if (!friendKey || !friendKey->IsString())
             return kStatusPlayerNotFound;
         const std::string wanted(friendKey->GetString(), friendKey->GetStringLength());
@@ -249,7 +242,7 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
     if (key == "base/friend/get_stranger/")
     {
         rapidjson::Value list(rapidjson::kArrayType);
-        if (const rapidjson::Value* strangers = Find(seed_, "strangers"))
+        if (const rapidjson::Value* strangers = Member(seed_, "strangers"))
             for (const auto& s : strangers->GetArray())
                 if (s.IsString() && s.GetString() != playerKey)
                 {
@@ -271,19 +264,19 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
             if (q->Step())
                 login = q->Int(0);
         }
-        const rapidjson::Value* inbox = Find(seed_, "inbox");
+        const rapidjson::Value* inbox = Member(seed_, "inbox");
         for (const char* list : {"broadcast_inbox", "player_inbox"})
         {
             rapidjson::Value messages(rapidjson::kArrayType);
-            const rapidjson::Value* seeded = inbox ? Find(*inbox, list) : nullptr;
+            const rapidjson::Value* seeded = inbox ? Member(*inbox, list) : nullptr;
             if (seeded && seeded->IsArray())
                 for (const auto& m : seeded->GetArray())
                 {
                     rapidjson::Value message(m, a);
                     if (message.IsObject())
-                        if (auto it = message.FindMember("expire_time");
-                            it != message.MemberEnd() && it->value.IsNumber())
-                            it->value.SetInt64(login + it->value.GetInt64());
+                        if (auto* it = Member(message, "expire_time");
+                            it && it->IsNumber())
+                            it->SetInt64(login + it->GetInt64());
                     messages.PushBack(message, a);
                 }
             if (std::string_view(list) == "player_inbox" && !AddCodeLetters(playerKey, messages, a))
@@ -306,10 +299,10 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
         Database::Transaction t(db_);
         if (!t.Began())
             return kStatusServerFailure;
-        const rapidjson::Value* params = Find(envelope, "UB_API_PARAMS");
+        const rapidjson::Value* params = Member(envelope, "UB_API_PARAMS");
         for (const char* list : kReportLists)
         {
-            const rapidjson::Value* ids = params ? Find(*params, list) : nullptr;
+            const rapidjson::Value* ids = params ? Member(*params, list) : nullptr;
             if (!ids || !ids->IsArray())
                 continue;
             for (const auto& id : ids->GetArray())
@@ -339,11 +332,11 @@ bool Social::SeedRequests(const std::string& playerKey, int64_t loginTime)
         if (q->Failed())
             return false;
     }
-    if (const rapidjson::Value* requests = Find(seed_, "friend_requests"))
+    if (const rapidjson::Value* requests = Member(seed_, "friend_requests"))
         for (const auto& r : requests->GetArray())
         {
-            const rapidjson::Value* from = Find(r, "friend_key");
-            const rapidjson::Value* after = Find(r, "expire_after");
+            const rapidjson::Value* from = Member(r, "friend_key");
+            const rapidjson::Value* after = Member(r, "expire_after");
             if (!from || !from->IsString() || !after || !after->IsInt64())
                 continue;
             if (!db_.Prepare(kAddRequest)
@@ -373,7 +366,7 @@ static bool SameKey(std::string_view a, std::string_view b)
 
 int Social::PublicRecord(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a)
 {
-    if (const rapidjson::Value* players = Find(seed_, "players"); players && players->IsObject())
+    if (const rapidjson::Value* players = Member(seed_, "players"); players && players->IsObject())
         for (const auto& p : players->GetObject())
             if (SameKey(std::string_view(p.name.GetString(), p.name.GetStringLength()), key) && p.value.IsObject())
             {
@@ -398,14 +391,14 @@ int Social::PublicRecord(const std::string& key, rapidjson::Value& out, rapidjso
 
 int Social::Redeem(const std::string& playerKey, const rapidjson::Value& envelope)
 {
-    const rapidjson::Value* params = Find(envelope, "UB_API_PARAMS");
-    const rapidjson::Value* code = params ? Find(*params, "code") : nullptr;
-    const rapidjson::Value* codes = Find(seed_, "codes");
+    const rapidjson::Value* params = Member(envelope, "UB_API_PARAMS");
+    const rapidjson::Value* code = params ? Member(*params, "code") : nullptr;
+    const rapidjson::Value* codes = Member(seed_, "codes");
     // A seed without codes answers every request as the endpoint table does.
     if (!codes)
         return 0;
     if (!code || !code->IsString() || code->GetStringLength() == 0 ||
-        !Find(*codes, std::string(code->GetString(), code->GetStringLength()).c_str()))
+        !Member(*codes, std::string(code->GetString(), code->GetStringLength()).c_str()))
         return kStatusUnknownCode;
     std::lock_guard lock(db_.Mutex());
     if (!db_.Prepare(kRedeem)
@@ -420,7 +413,7 @@ int Social::Redeem(const std::string& playerKey, const rapidjson::Value& envelop
 bool Social::AddCodeLetters(const std::string& playerKey, rapidjson::Value& messages,
                             rapidjson::Document::AllocatorType& a)
 {
-    const rapidjson::Value* codes = Find(seed_, "codes");
+    const rapidjson::Value* codes = Member(seed_, "codes");
     if (!codes)
         return true;
     std::lock_guard lock(db_.Mutex());
@@ -428,12 +421,12 @@ bool Social::AddCodeLetters(const std::string& playerKey, rapidjson::Value& mess
     q->Bind(1, playerKey);
     while (q->Step())
     {
-        const rapidjson::Value* letter = Find(*codes, q->Text(0).c_str());
+        const rapidjson::Value* letter = Member(*codes, q->Text(0).c_str());
         if (!letter || !letter->IsObject())
             continue;
         rapidjson::Value message(*letter, a);
-        if (auto it = message.FindMember("expire_time"); it != message.MemberEnd() && it->value.IsNumber())
-            it->value.SetInt64(q->Int(1) + it->value.GetInt64());
+        if (auto* it = Member(message, "expire_time"); it && it->IsNumber())
+            it->SetInt64(q->Int(1) + it->GetInt64());
         messages.PushBack(message, a);
     }
     return !q->Failed();
@@ -441,19 +434,19 @@ bool Social::AddCodeLetters(const std::string& playerKey, rapidjson::Value& mess
 
 int Social::Graph(const std::string& key, const std::string& method, std::string* body)
 {
-    const rapidjson::Value* graph = Find(seed_, "graph");
+    const rapidjson::Value* graph = Member(seed_, "graph");
     rapidjson::Document answer;
     answer.SetObject();
     auto& a = answer.GetAllocator();
     if (key == "graph/me" && method == "GET")
     {
-        if (const rapidjson::Value* me = graph ? Find(*graph, "me") : nullptr)
+        if (const rapidjson::Value* me = graph ? Member(*graph, "me") : nullptr)
             answer.CopyFrom(*me, a);
     }
     else if (key == "graph/me/friends" && method == "GET")
     {
         rapidjson::Value data(rapidjson::kArrayType);
-        if (const rapidjson::Value* friends = graph ? Find(*graph, "friends") : nullptr; friends && friends->IsArray())
+        if (const rapidjson::Value* friends = graph ? Member(*graph, "friends") : nullptr; friends && friends->IsArray())
             data.CopyFrom(*friends, a);
         answer.AddMember("data", data, a);
     }

@@ -1,5 +1,6 @@
 #include "tools/devserver/Store.h"
 
+#include "tools/devserver/Json.h"
 #include "tools/devserver/Wire.h"
 
 #include <openssl/crypto.h>
@@ -318,12 +319,12 @@ std::optional<StoreError> CheckPostPolicy(const std::vector<FormField>& fields, 
         doc.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
     if (!text || doc.HasParseError() || !doc.IsObject())
         return StoreError{400, "InvalidPolicyDocument", "Invalid Policy: the policy is not a JSON object."};
-    auto expiration = doc.FindMember("expiration");
-    auto conditions = doc.FindMember("conditions");
-    if (expiration == doc.MemberEnd() || !expiration->value.IsString() || conditions == doc.MemberEnd() ||
-        !conditions->value.IsArray())
+    auto* expiration = Member(doc, "expiration");
+    auto* conditions = Member(doc, "conditions");
+    if (!expiration || !expiration->IsString() || !conditions ||
+        !conditions->IsArray())
         return StoreError{400, "InvalidPolicyDocument", "Invalid Policy: expiration and conditions are required."};
-    std::optional<int64_t> expires = ParseIsoTime(expiration->value.GetString());
+    std::optional<int64_t> expires = ParseIsoTime(expiration->GetString());
     if (!expires)
         return StoreError{400, "InvalidPolicyDocument", "Invalid Policy: the expiration is not a time."};
     if (*expires <= credentials.Now())
@@ -340,7 +341,7 @@ std::optional<StoreError> CheckPostPolicy(const std::vector<FormField>& fields, 
         return Denied("AccessDenied", "Invalid according to Policy: Policy Condition failed: " + what);
     };
     bool bucketCovered = false, keyCovered = false;
-    for (const rapidjson::Value& cond : conditions->value.GetArray())
+    for (const rapidjson::Value& cond : conditions->GetArray())
     {
         if (cond.IsObject() && cond.MemberCount() == 1 && cond.MemberBegin()->value.IsString())
         {

@@ -229,6 +229,37 @@ bool ParseTerrainDescription(const std::string& text, TerrainDescription& terrai
         }
         else if (word == "height")
             terrain.height = Trim(item.substr(6));
+        else if (word == "splat")
+        {
+            TerrainDescription::Splat splat;
+            if (!(in >> splat.pathID >> splat.tileX >> splat.tileZ) || splat.pathID <= 0 || !(splat.tileX > 0) ||
+                !(splat.tileZ > 0))
+            {
+                why = "splat needs a texture path id and two positive tile sizes";
+                return false;
+            }
+            terrain.splats.push_back(splat);
+        }
+        else if (word == "alphamap")
+        {
+            int pathID = 0;
+            if (!(in >> pathID) || pathID <= 0)
+            {
+                why = "alphamap needs a texture path id";
+                return false;
+            }
+            terrain.alphamaps.push_back(pathID);
+        }
+        else if (word == "alphamapresolution" || word == "basemapresolution")
+        {
+            int value = 0;
+            if (!(in >> value) || value < 1 || value > 2048)
+            {
+                why = word + " must be 1 to 2048";
+                return false;
+            }
+            (word == "alphamapresolution" ? terrain.alphamapResolution : terrain.basemapResolution) = value;
+        }
         else
         {
             why = "unknown terrain item '" + word + "'";
@@ -310,11 +341,22 @@ bool WriteTerrainData(const TerrainDescription& terrain, FieldWriter& fields, st
 
     fields.String(terrain.name);
     fields.Align();
-    // The splat database: no splats, no alphamaps, the resolutions.
-    fields.Int32(0);
-    fields.Int32(0);
-    fields.Int32(512);
-    fields.Int32(1024);
+    // The splat database: the splats (no normal maps, no offsets), the alphamaps, the resolutions.
+    fields.Int32(static_cast<int32_t>(terrain.splats.size()));
+    for (const TerrainDescription::Splat& splat : terrain.splats)
+    {
+        fields.PPtr(0, splat.pathID);
+        fields.PPtr(0, 0);
+        fields.Float(splat.tileX);
+        fields.Float(splat.tileZ);
+        fields.Float(0.0f);
+        fields.Float(0.0f);
+    }
+    fields.Int32(static_cast<int32_t>(terrain.alphamaps.size()));
+    for (int pathID : terrain.alphamaps)
+        fields.PPtr(0, pathID);
+    fields.Int32(terrain.alphamapResolution);
+    fields.Int32(terrain.basemapResolution);
     // The detail database: no patches or prototypes, the waving grass, no trees.
     fields.Int32(0);
     fields.Int32(0);

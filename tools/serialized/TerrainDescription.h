@@ -8,6 +8,10 @@
 //                                    across the terrain) and r (the distance from the centre,
 //                                    1 at the middle of an edge); + - * / ^, parentheses and
 //                                    min, max, abs, sqrt, sin, cos, clamp
+//   splat 401 15 15                  a splat: its texture's path id (this file), tile size x z
+//   alphamap 410                     an alphamap texture's path id (this file), in order
+//   alphamapresolution 32            the alphamaps' side (512 when not given)
+//   basemapresolution 256            the base map's side (1024 when not given)
 // The heights are clamped into [0, full height]; every patch's error and height range
 // are computed as the engine stores them.
 #include <cstdint>
@@ -24,6 +28,15 @@ struct TerrainDescription
     int samples = 33;
     float size[3] = {32.0f, 10.0f, 32.0f};
     std::string height = "0";
+    struct Splat
+    {
+        int pathID = 0;
+        float tileX = 15.0f, tileZ = 15.0f;
+    };
+    std::vector<Splat> splats;
+    std::vector<int> alphamaps;
+    int alphamapResolution = 512;
+    int basemapResolution = 1024;
 };
 
 // False (with the reason) for a description that is not one.

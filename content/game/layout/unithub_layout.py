@@ -667,7 +667,6 @@ def level_cell(grid):
         ('bool', 'm_unitHoldEnable', False), ('comp', 'm_imgFrame', first(frame)), ('comp', 'm_imgIcon', first(icon)),
         ('comp', 'm_labelLevel', first(level)), ('comp', 'm_levelThumbnail', None),
         ('comp', 'm_unitRarityControl', rarity), ('go', 'm_objUnitCost', None), ('comp', 'm_labelUnitCost', None),
-        ('comp', 'm_labelSelectedNumber', None),
         ('comp', 'm_labelShardCount', None), ('comp', 'm_shardCountSlider', None),
         ('comp', 'm_notificationIcon', None), ('comp', 'm_promotionLevelLabel', None),
         ('comp', 'm_promotionLevelBG', None), ('go', 'm_TTSanimation', None), ('comp', 'm_animationLabel', None),

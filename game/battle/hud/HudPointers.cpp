@@ -153,6 +153,8 @@ Ref<Task> SwipeArrowIndicator::generateOnRunTask()
 
 Coro SwipeArrowIndicator::mainFlow(Ref<UlviBase::LinkListTask> parentTask)
 {
+    if (!parentTask)
+        co_return;
     reset();
     parentTask->addTask(generateOnRunTask());
     parentTask->addTask(Task::Enumerator(mainFlow(parentTask)));

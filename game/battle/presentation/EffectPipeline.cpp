@@ -312,6 +312,8 @@ Ref<Task> UnitAnimationFactory::generateNoLoopTask()
 
 Coro UnitAnimationFactory::loopTaskFlow(Ref<UlviBase::LinkListTask> parent)
 {
+    if (!parent)
+        co_return;
     if (Ref<Task> once = generateNoLoopTask())
         parent->addTask(once);
     parent->addTask(Task::Enumerator(loopTaskFlow(parent)));

@@ -1,5 +1,6 @@
 #include "game/plugins/cloud/AmazonS3.h"
 #include "plat/files.h"
+#include "plat/json.h"
 
 #include "api/services/Time.h"
 #include "api/services/WWW.h"
@@ -179,25 +180,25 @@ bool ParseIdentityAnswer(std::string_view body, IdentityAnswer* out, std::string
     auto text = [](const rapidjson::Value& o, const char* name) -> const rapidjson::Value* {
         if (!o.IsObject())
             return nullptr;
-        auto it = o.FindMember(name);
-        return it != o.MemberEnd() && it->value.IsString() && it->value.GetStringLength() > 0 ? &it->value : nullptr;
+        auto* it = plat::Member(o, name);
+        return it && it->IsString() && it->GetStringLength() > 0 ? it : nullptr;
     };
-    auto creds = doc.FindMember("Credentials");
+    auto* creds = plat::Member(doc, "Credentials");
     const rapidjson::Value* id = text(doc, "IdentityId");
-    if (creds == doc.MemberEnd() || id == nullptr || !creds->value.IsObject())
+    if (!creds || id == nullptr || !creds->IsObject())
         return fail("The identity answer holds no credentials.");
-    const rapidjson::Value* access = text(creds->value, "AccessKeyId");
-    const rapidjson::Value* secret = text(creds->value, "SecretKey");
-    const rapidjson::Value* token = text(creds->value, "SessionToken");
-    auto expires = creds->value.FindMember("Expiration");
-    if (access == nullptr || secret == nullptr || token == nullptr || expires == creds->value.MemberEnd() ||
-        !expires->value.IsInt64())
+    const rapidjson::Value* access = text(*creds, "AccessKeyId");
+    const rapidjson::Value* secret = text(*creds, "SecretKey");
+    const rapidjson::Value* token = text(*creds, "SessionToken");
+    auto* expires = plat::Member(*creds, "Expiration");
+    if (access == nullptr || secret == nullptr || token == nullptr || !expires ||
+        !expires->IsInt64())
         return fail("The identity answer holds no credentials.");
     out->identityId.assign(id->GetString(), id->GetStringLength());
     out->accessKeyId.assign(access->GetString(), access->GetStringLength());
     out->secretKey.assign(secret->GetString(), secret->GetStringLength());
     out->sessionToken.assign(token->GetString(), token->GetStringLength());
-    out->expiration = expires->value.GetInt64();
+    out->expiration = expires->GetInt64();
     return true;
 }
 

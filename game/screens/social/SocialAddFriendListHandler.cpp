@@ -120,9 +120,10 @@ Ref<SocialPlayer> SocialAddFriendListHandler::ReadFoundPlayer(std::string_view u
     doc.Parse<rapidjson::kParseIterativeFlag>(utf8.data(), utf8.size());
     if (doc.HasParseError() || !doc.IsObject())
         return nullptr;
-    auto has = [&doc](const char* key, bool text) {
-        auto it = doc.FindMember(key);
-        return it != doc.MemberEnd() && (text ? it->value.IsString() : it->value.IsNumber());
+    const rapidjson::Value& record = doc;
+    auto has = [&record](const char* key, bool text) {
+        auto it = record.FindMember(key);
+        return it != record.MemberEnd() && (text ? it->value.IsString() : it->value.IsNumber());
     };
     if (!has("player_key", true) || !has("name", true) || !has("level", false) || !has("last_login", false))
         return nullptr;

@@ -66,7 +66,7 @@ void Oldharth1BattleSeqState::onEnterState()
     setAction(0);
     m_actionTaskDict->Clear();
     AddStep(0, DoBattleExplain());
-    AddStep(6, DoTransition());
+    AddTransitionStep();
     AddStep(1, DoExplainElementCorrelation());
     AddStep(3, DoIndicateCombo1());
 }
@@ -156,8 +156,13 @@ Coro Oldharth1BattleSeqState::DoTransition()
     const int32_t wave = Alive(m_battlePveControl) ? m_battlePveControl->GetCurrentWave() : 0;
     if (const int32_t next = NextLesson(m_prevID, wave); next != 6)
         setAction(next);
-    AddStep(6, DoTransition());
+    AddTransitionStep();
     co_yield nullptr;
+}
+
+void Oldharth1BattleSeqState::AddTransitionStep()
+{
+    AddStep(6, DoTransition());
 }
 
 Coro Oldharth1BattleSeqState::DoExplainElementCorrelation()

@@ -40,6 +40,8 @@ public:
 
     objrt::Coro DoBattleExplain();
     objrt::Coro DoTransition();
+    // Step 6 runs once a wave: each run files a fresh one for the next wave.
+    void AddTransitionStep();
     objrt::Coro DoExplainElementCorrelation();
     objrt::Coro DoIndicateCombo1();
     objrt::Coro DoIndicateCombo2();

@@ -1,4 +1,5 @@
 #include "plat/gamekit.h"
+#include "plat/json.h"
 
 #include "plat/files.h"
 #include "plat/jsonkeys.h"
@@ -31,57 +32,57 @@ const char* const kOperations[] = {"authenticate", "friends", "players", "photo"
 
 bool ReadString(const Value& object, const char* key, std::string& out, std::string& error)
 {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd())
+    auto* it = plat::Member(object, key);
+    if (!it)
         return true;
-    if (!it->value.IsString())
+    if (!it->IsString())
     {
         error = std::string("\"") + key + "\" must be a string";
         return false;
     }
-    out.assign(it->value.GetString(), it->value.GetStringLength());
+    out.assign(it->GetString(), it->GetStringLength());
     return true;
 }
 
 bool ReadBool(const Value& object, const char* key, bool& out, std::string& error)
 {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd())
+    auto* it = plat::Member(object, key);
+    if (!it)
         return true;
-    if (!it->value.IsBool())
+    if (!it->IsBool())
     {
         error = std::string("\"") + key + "\" must be true or false";
         return false;
     }
-    out = it->value.GetBool();
+    out = it->GetBool();
     return true;
 }
 
 bool ReadNumber(const Value& object, const char* key, double& out, std::string& error)
 {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd())
+    auto* it = plat::Member(object, key);
+    if (!it)
         return true;
-    if (!it->value.IsNumber())
+    if (!it->IsNumber())
     {
         error = std::string("\"") + key + "\" must be a number";
         return false;
     }
-    out = it->value.GetDouble();
+    out = it->GetDouble();
     return true;
 }
 
 bool ReadInteger(const Value& object, const char* key, int64_t& out, std::string& error)
 {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd())
+    auto* it = plat::Member(object, key);
+    if (!it)
         return true;
-    if (!it->value.IsInt64())
+    if (!it->IsInt64())
     {
         error = std::string("\"") + key + "\" must be a whole number";
         return false;
     }
-    out = it->value.GetInt64();
+    out = it->GetInt64();
     return true;
 }
 
@@ -90,15 +91,15 @@ bool ReadInteger(const Value& object, const char* key, int64_t& out, std::string
 const Value* ReadArray(const Value& object, const char* key, bool ofObjects, std::string& error)
 {
     static const Value s_Empty(rapidjson::kArrayType);
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd())
+    auto* it = plat::Member(object, key);
+    if (!it)
         return &s_Empty;
-    if (!it->value.IsArray() || it->value.Size() > kMaxEntries)
+    if (!it->IsArray() || it->Size() > kMaxEntries)
     {
         error = std::string("\"") + key + "\" must be a list of at most " + std::to_string(kMaxEntries) + " entries";
         return nullptr;
     }
-    for (const Value& entry : it->value.GetArray())
+    for (const Value& entry : it->GetArray())
     {
         if (ofObjects ? !entry.IsObject() : !entry.IsString())
         {
@@ -106,7 +107,7 @@ const Value* ReadArray(const Value& object, const char* key, bool ofObjects, std
             return nullptr;
         }
     }
-    return &it->value;
+    return it;
 }
 } // namespace
 
@@ -133,19 +134,19 @@ bool ParseGameServiceConfig(const std::string& json, GameServiceConfig& config, 
     GameServiceConfig result;
     if (!ReadBool(document, "available", result.available, error))
         return false;
-    auto local = document.FindMember("localPlayer");
-    if (local != document.MemberEnd())
+    auto* local = plat::Member(document, "localPlayer");
+    if (local)
     {
-        if (!local->value.IsObject())
+        if (!local->IsObject())
         {
             error = "\"localPlayer\" must be an object";
             return false;
         }
         std::string authenticate = "succeeds";
-        if (!ReadString(local->value, "authenticate", authenticate, error) ||
-            !ReadString(local->value, "alias", result.alias, error) ||
-            !ReadString(local->value, "playerID", result.playerID, error) ||
-            !ReadBool(local->value, "underage", result.underage, error))
+        if (!ReadString(*local, "authenticate", authenticate, error) ||
+            !ReadString(*local, "alias", result.alias, error) ||
+            !ReadString(*local, "playerID", result.playerID, error) ||
+            !ReadBool(*local, "underage", result.underage, error))
             return false;
         if (authenticate != "succeeds" && authenticate != "fails" && authenticate != "prompts")
         {
@@ -155,7 +156,7 @@ bool ParseGameServiceConfig(const std::string& json, GameServiceConfig& config, 
         }
         result.authenticates = authenticate != "fails";
         int64_t frames = authenticate == "prompts" ? -1 : 0;
-        if (!ReadInteger(local->value, "promptFrames", frames, error))
+        if (!ReadInteger(*local, "promptFrames", frames, error))
             return false;
         if (authenticate == "prompts" && (frames < 1 || frames > 1000000))
         {

@@ -3,6 +3,7 @@
 // asset readers.
 #include "plat/clock.h"
 #include "plat/files.h"
+#include "plat/json.h"
 #include "plat/media.h"
 #include "plat/notify.h"
 #include "plat/queue.h"
@@ -29,13 +30,13 @@ bool PlainFileName(const std::string& name)
 
 bool ReadPositiveInt(const rapidjson::Value& object, const char* key, int max, int& out, std::string& error)
 {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd() || !it->value.IsInt() || it->value.GetInt() < 1 || it->value.GetInt() > max)
+    auto* it = plat::Member(object, key);
+    if (!it || !it->IsInt() || it->GetInt() < 1 || it->GetInt() > max)
     {
         error = std::string("\"") + key + "\" must be a whole number from 1 to " + std::to_string(max);
         return false;
     }
-    out = it->value.GetInt();
+    out = it->GetInt();
     return true;
 }
 
@@ -85,43 +86,43 @@ bool ParseMediaSource(const std::string& json, const std::string& folder, MediaS
     }
     MediaSource result;
     result.folder = folder;
-    auto fps = document.FindMember("fps");
-    if (fps == document.MemberEnd() || !fps->value.IsNumber() || !(fps->value.GetDouble() > 0.0) ||
-        fps->value.GetDouble() > 240.0)
+    auto* fps = plat::Member(document, "fps");
+    if (!fps || !fps->IsNumber() || !(fps->GetDouble() > 0.0) ||
+        fps->GetDouble() > 240.0)
     {
         error = "\"fps\" must be a number above 0 and at most 240";
         return false;
     }
-    result.fps = fps->value.GetDouble();
-    auto synthetic = document.FindMember("synthetic");
-    auto frames = document.FindMember("frames");
-    if ((synthetic == document.MemberEnd()) == (frames == document.MemberEnd()))
+    result.fps = fps->GetDouble();
+    auto* synthetic = plat::Member(document, "synthetic");
+    auto* frames = plat::Member(document, "frames");
+    if ((!synthetic) == (!frames))
     {
         error = "source.json needs either \"frames\" or \"synthetic\"";
         return false;
     }
-    if (synthetic != document.MemberEnd())
+    if (synthetic)
     {
-        if (!synthetic->value.IsObject())
+        if (!synthetic->IsObject())
         {
             error = "\"synthetic\" must be an object";
             return false;
         }
         result.synthetic = true;
-        if (!ReadPositiveInt(synthetic->value, "frames", kMaxSourceFrames, result.frameCount, error) ||
-            !ReadPositiveInt(synthetic->value, "width", kMaxFrameSide, result.width, error) ||
-            !ReadPositiveInt(synthetic->value, "height", kMaxFrameSide, result.height, error))
+        if (!ReadPositiveInt(*synthetic, "frames", kMaxSourceFrames, result.frameCount, error) ||
+            !ReadPositiveInt(*synthetic, "width", kMaxFrameSide, result.width, error) ||
+            !ReadPositiveInt(*synthetic, "height", kMaxFrameSide, result.height, error))
             return false;
     }
     else
     {
-        if (!frames->value.IsArray() || frames->value.Empty() ||
-            frames->value.Size() > static_cast<rapidjson::SizeType>(kMaxSourceFrames))
+        if (!frames->IsArray() || frames->Empty() ||
+            frames->Size() > static_cast<rapidjson::SizeType>(kMaxSourceFrames))
         {
             error = "\"frames\" must be a list of 1 to " + std::to_string(kMaxSourceFrames) + " file names";
             return false;
         }
-        for (const rapidjson::Value& name : frames->value.GetArray())
+        for (const rapidjson::Value& name : frames->GetArray())
         {
             std::string text = name.IsString() ? std::string(name.GetString(), name.GetStringLength()) : std::string();
             if (!PlainFileName(text))

@@ -1,4 +1,5 @@
 #include "plat/store.h"
+#include "plat/json.h"
 #include "plat/jsonkeys.h"
 
 #include "plat/clock.h"
@@ -71,19 +72,19 @@ bool IsDecimalText(const std::string& text)
 
 bool ReadString(const rapidjson::Value& object, const char* key, std::string& out, std::string& error, bool required)
 {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd())
+    auto* it = plat::Member(object, key);
+    if (!it)
     {
         if (required)
             error = std::string("\"") + key + "\" is missing";
         return !required;
     }
-    if (!it->value.IsString())
+    if (!it->IsString())
     {
         error = std::string("\"") + key + "\" must be a text";
         return false;
     }
-    out.assign(it->value.GetString(), it->value.GetStringLength());
+    out.assign(it->GetString(), it->GetStringLength());
     return true;
 }
 
@@ -158,33 +159,33 @@ bool ParseStoreConfig(const std::string& text, StoreConfig& config, std::string&
     StoreConfig result;
     for (const char* key : {"canMakePayments", "failProductRequests"})
     {
-        auto it = document.FindMember(key);
-        if (it == document.MemberEnd())
+        auto* it = plat::Member(document, key);
+        if (!it)
             continue;
-        if (!it->value.IsBool())
+        if (!it->IsBool())
         {
             error = std::string("\"") + key + "\" must be true or false";
             return false;
         }
-        (std::string(key) == "canMakePayments" ? result.canMakePayments : result.failProductRequests) = it->value.GetBool();
+        (std::string(key) == "canMakePayments" ? result.canMakePayments : result.failProductRequests) = it->GetBool();
     }
-    if (auto it = document.FindMember("latency"); it != document.MemberEnd())
+    if (auto* it = plat::Member(document, "latency"))
     {
-        if (!it->value.IsInt() || it->value.GetInt() < 1 || it->value.GetInt() > 100000)
+        if (!it->IsInt() || it->GetInt() < 1 || it->GetInt() > 100000)
         {
             error = "\"latency\" must be a whole number of passes from 1 to 100000";
             return false;
         }
-        result.latency = it->value.GetInt();
+        result.latency = it->GetInt();
     }
-    if (auto it = document.FindMember("invalid"); it != document.MemberEnd())
+    if (auto* it = plat::Member(document, "invalid"))
     {
-        if (!it->value.IsArray())
+        if (!it->IsArray())
         {
             error = "\"invalid\" must be an array of product ids";
             return false;
         }
-        for (const rapidjson::Value& id : it->value.GetArray())
+        for (const rapidjson::Value& id : it->GetArray())
         {
             if (!id.IsString())
             {
@@ -194,14 +195,14 @@ bool ParseStoreConfig(const std::string& text, StoreConfig& config, std::string&
             result.invalid.emplace_back(id.GetString(), id.GetStringLength());
         }
     }
-    if (auto it = document.FindMember("products"); it != document.MemberEnd())
+    if (auto* it = plat::Member(document, "products"))
     {
-        if (!it->value.IsArray())
+        if (!it->IsArray())
         {
             error = "\"products\" must be an array";
             return false;
         }
-        for (const rapidjson::Value& entry : it->value.GetArray())
+        for (const rapidjson::Value& entry : it->GetArray())
         {
             if (!entry.IsObject())
             {
@@ -329,13 +330,13 @@ void StoreFake::Load()
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject())
         return;
-    if (auto next = document.FindMember("next"); next != document.MemberEnd() && next->value.IsInt64() &&
-                                                  next->value.GetInt64() > 0)
-        m_NextId = next->value.GetInt64();
-    auto queue = document.FindMember("queue");
-    if (queue == document.MemberEnd() || !queue->value.IsArray())
+    if (auto* next = plat::Member(document, "next"); next && next->IsInt64() &&
+                                                  next->GetInt64() > 0)
+        m_NextId = next->GetInt64();
+    auto* queue = plat::Member(document, "queue");
+    if (!queue || !queue->IsArray())
         return;
-    for (const rapidjson::Value& entry : queue->value.GetArray())
+    for (const rapidjson::Value& entry : queue->GetArray())
     {
         StoreTransaction t;
         std::string error;
@@ -343,11 +344,11 @@ void StoreFake::Load()
             !ReadString(entry, "productId", t.productId, error, true) ||
             !ReadString(entry, "date", t.date, error, true))
             continue;
-        auto state = entry.FindMember("state");
-        if (state == entry.MemberEnd() || !state->value.IsInt() ||
-            (state->value.GetInt() != StoreTransaction::Purchased && state->value.GetInt() != StoreTransaction::Restored))
+        auto* state = plat::Member(entry, "state");
+        if (!state || !state->IsInt() ||
+            (state->GetInt() != StoreTransaction::Purchased && state->GetInt() != StoreTransaction::Restored))
             continue;
-        t.state = state->value.GetInt();
+        t.state = state->GetInt();
         m_Unfinished.push_back(std::move(t));
     }
 }

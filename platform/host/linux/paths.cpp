@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -95,7 +96,7 @@ const Bundle::InfoValue* Bundle::FindInfoLocked(const std::string& key)
             document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
             if (!document.HasParseError() && document.IsObject())
             {
-                for (const auto& member : document.GetObject())
+                for (const auto& member : std::as_const(document).GetObject())
                 {
                     InfoValue value;
                     const rapidjson::Value& v = member.value;

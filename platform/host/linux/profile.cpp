@@ -1,4 +1,5 @@
 #include "plat/profile.h"
+#include "plat/json.h"
 
 #include "plat/files.h"
 #include "plat/jsonkeys.h"
@@ -33,63 +34,63 @@ public:
 
     const Value* Object(const Value& parent, const char* name, const std::string& path)
     {
-        auto it = parent.FindMember(name);
-        if (it == parent.MemberEnd())
+        auto* it = plat::Member(parent, name);
+        if (!it)
             return nullptr;
-        if (!it->value.IsObject())
+        if (!it->IsObject())
         {
             Fail(path, "an object");
             return nullptr;
         }
-        return &it->value;
+        return it;
     }
 
     void String(const Value* parent, const char* name, const std::string& path, std::string& out)
     {
         if (!parent)
             return;
-        auto it = parent->FindMember(name);
-        if (it == parent->MemberEnd())
+        auto* it = plat::Member(*parent, name);
+        if (!it)
             return;
-        if (!it->value.IsString())
+        if (!it->IsString())
             return Fail(path, "a text");
-        out.assign(it->value.GetString(), it->value.GetStringLength());
+        out.assign(it->GetString(), it->GetStringLength());
     }
 
     void Int(const Value* parent, const char* name, const std::string& path, int& out, int low, int high)
     {
         if (!parent)
             return;
-        auto it = parent->FindMember(name);
-        if (it == parent->MemberEnd())
+        auto* it = plat::Member(*parent, name);
+        if (!it)
             return;
-        if (!it->value.IsInt() || it->value.GetInt() < low || it->value.GetInt() > high)
+        if (!it->IsInt() || it->GetInt() < low || it->GetInt() > high)
             return Fail(path, ("a whole number from " + std::to_string(low) + " to " + std::to_string(high)).c_str());
-        out = it->value.GetInt();
+        out = it->GetInt();
     }
 
     void Float(const Value* parent, const char* name, const std::string& path, float& out, double low, double high)
     {
         if (!parent)
             return;
-        auto it = parent->FindMember(name);
-        if (it == parent->MemberEnd())
+        auto* it = plat::Member(*parent, name);
+        if (!it)
             return;
-        if (!it->value.IsNumber() || it->value.GetDouble() < low || it->value.GetDouble() > high)
+        if (!it->IsNumber() || it->GetDouble() < low || it->GetDouble() > high)
             return Fail(path, "a number in range");
-        out = static_cast<float>(it->value.GetDouble());
+        out = static_cast<float>(it->GetDouble());
     }
 
     void Bool(const Value* parent, const char* name, const std::string& path, bool& out)
     {
         if (!parent)
             return;
-        auto it = parent->FindMember(name);
-        if (it == parent->MemberEnd())
+        auto* it = plat::Member(*parent, name);
+        if (!it)
             return;
-        if (!it->value.IsBool())
+        if (!it->IsBool())
             return Fail(path, "true or false");
-        out = it->value.GetBool();
+        out = it->GetBool();
     }
 
 private:
@@ -113,14 +114,14 @@ bool ReadCaptureDevice(Reader& r, const Value& entry, CaptureDeviceInfo& device)
     device.front = position == "front";
     r.Bool(&entry, "lockable", "capture.devices.lockable", device.lockable);
     r.Bool(&entry, "activeFormat", "capture.devices.activeFormat", device.activeFormat);
-    auto presets = entry.FindMember("presets");
-    if (presets != entry.MemberEnd())
+    auto* presets = plat::Member(entry, "presets");
+    if (presets)
     {
         device.presets.clear();
-        if (!presets->value.IsArray() || presets->value.Size() > 64)
+        if (!presets->IsArray() || presets->Size() > 64)
             r.Fail("capture.devices.presets", "a list of at most 64 texts");
         else
-            for (const Value& preset : presets->value.GetArray())
+            for (const Value& preset : presets->GetArray())
             {
                 if (!preset.IsString())
                 {
@@ -130,15 +131,15 @@ bool ReadCaptureDevice(Reader& r, const Value& entry, CaptureDeviceInfo& device)
                 device.presets.emplace_back(preset.GetString(), preset.GetStringLength());
             }
     }
-    auto rates = entry.FindMember("frameRates");
-    if (rates != entry.MemberEnd())
+    auto* rates = plat::Member(entry, "frameRates");
+    if (rates)
     {
         device.frameRates.clear();
         const char* expected = "a list of at most 64 [min, max] pairs with 0 < min <= max <= 1000";
-        if (!rates->value.IsArray() || rates->value.Size() > 64)
+        if (!rates->IsArray() || rates->Size() > 64)
             r.Fail("capture.devices.frameRates", expected);
         else
-            for (const Value& range : rates->value.GetArray())
+            for (const Value& range : rates->GetArray())
             {
                 if (!range.IsArray() || range.Size() != 2 || !range[0].IsNumber() || !range[1].IsNumber() ||
                     !(range[0].GetDouble() > 0.0) || !(range[0].GetDouble() <= range[1].GetDouble()) ||
@@ -155,10 +156,10 @@ bool ReadCaptureDevice(Reader& r, const Value& entry, CaptureDeviceInfo& device)
 
 void ReadCapture(Reader& r, const Value& capture, DeviceProfile& p)
 {
-    auto access = capture.FindMember("access");
-    if (access != capture.MemberEnd())
+    auto* access = plat::Member(capture, "access");
+    if (access)
     {
-        const std::string value = access->value.IsString() ? access->value.GetString() : "";
+        const std::string value = access->IsString() ? access->GetString() : "";
         static const char* const kAnswers[] = {"notDetermined", "restricted", "denied", "authorized"};
         bool known = false;
         for (int i = 0; i < 4; ++i)
@@ -176,13 +177,13 @@ void ReadCapture(Reader& r, const Value& capture, DeviceProfile& p)
         if (!known)
             r.Fail("capture.access", "\"authorized\", \"denied\", \"restricted\", \"notDetermined\" or \"unasked\"");
     }
-    auto devices = capture.FindMember("devices");
-    if (devices == capture.MemberEnd())
+    auto* devices = plat::Member(capture, "devices");
+    if (!devices)
         return;
-    if (!devices->value.IsArray() || devices->value.Size() > 16)
+    if (!devices->IsArray() || devices->Size() > 16)
         return r.Fail("capture.devices", "a list of at most 16 objects");
     p.captureDevices.clear();
-    for (const Value& entry : devices->value.GetArray())
+    for (const Value& entry : devices->GetArray())
     {
         CaptureDeviceInfo device;
         if (!ReadCaptureDevice(r, entry, device))
@@ -249,15 +250,15 @@ bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::
     {
         r.String(locale, "country", "locale.country", p.country);
         r.Int(locale, "timeZoneSeconds", "locale.timeZoneSeconds", p.timeZoneSeconds, -14 * 3600, 14 * 3600);
-        auto it = locale->FindMember("languages");
-        if (it != locale->MemberEnd())
+        auto* it = plat::Member(*locale, "languages");
+        if (it)
         {
-            if (!it->value.IsArray())
+            if (!it->IsArray())
                 r.Fail("locale.languages", "an array of texts");
             else
             {
                 p.languages.clear();
-                for (const Value& language : it->value.GetArray())
+                for (const Value& language : it->GetArray())
                 {
                     if (!language.IsString())
                     {
@@ -271,10 +272,10 @@ bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::
     }
     if (const Value* capture = r.Object(document, "capture", "capture"))
         ReadCapture(r, *capture, p);
-    auto reach = document.FindMember("reachability");
-    if (reach != document.MemberEnd())
+    auto* reach = plat::Member(document, "reachability");
+    if (reach)
     {
-        const Value& v = reach->value;
+        const Value& v = *reach;
         if (v.IsString() && std::string(v.GetString()) == "wifi")
             p.reachabilityFlags = kReachable;
         else if (v.IsString() && std::string(v.GetString()) == "cellular")

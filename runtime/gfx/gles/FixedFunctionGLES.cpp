@@ -664,7 +664,6 @@ std::string GenerateFixedFunctionFragmentText(const FixedFunctionStateGLES& key,
 // Programs
 
 FixedFunctionProgramGLES::FixedFunctionProgramGLES(GLuint vertexShader, GLuint fragmentShader)
-    : m_VertexShader(vertexShader), m_FragmentShader(fragmentShader)
 {
     m_Program = GL().CreateProgram();
     BindFixedAttributeLocations(m_Program);

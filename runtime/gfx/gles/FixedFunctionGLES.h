@@ -130,8 +130,6 @@ public:
 private:
     UniformCacheGLES m_UniformCache;
     GLuint m_Program = 0;
-    GLuint m_VertexShader = 0;
-    GLuint m_FragmentShader = 0;
     GpuProgramParamList m_Params;
 };
 

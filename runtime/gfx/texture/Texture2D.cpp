@@ -563,7 +563,7 @@ void Texture2D::ClearUploadQueue()
     s_UploadQueue.clear();
 }
 
-bool Texture2D::ExtractImage(const PixelImageRef& destination, int imageIndex) const
+bool Texture2D::ExtractImage(PixelImageRef& destination, int imageIndex) const
 {
     if (!m_Data)
     {

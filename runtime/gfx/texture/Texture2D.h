@@ -57,7 +57,7 @@ public:
     // happens without a current device.
     virtual void UploadTexture(bool forceCreate);
     // Copies the best-matching level of the image into the destination, scaled.
-    bool ExtractImage(const PixelImageRef& destination, int imageIndex) const;
+    bool ExtractImage(PixelImageRef& destination, int imageIndex) const override;
 
     // Fills the texture from JPEG or PNG bytes (bytes neither takes give the 8x8 error
     // image and still true), rebuilds the mip maps and uploads. False only when the

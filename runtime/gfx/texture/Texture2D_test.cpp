@@ -455,6 +455,11 @@ TEST_F(Texture2DTest, ExtractImageScalesTheBestLevel)
     PixelImage out(2, 2, 4);
     EXPECT_TRUE(t->ExtractImage(out, 0));
     EXPECT_EQ(out.data[0], 90);
+    // Through the base class too: the atlas packer and video code hold a Texture&.
+    out.data[0] = 0;
+    const Texture& base = *t;
+    EXPECT_TRUE(base.ExtractImage(out, 0));
+    EXPECT_EQ(out.data[0], 90);
     EXPECT_EQ(t->BestMipLevelForSize(2, 2), 1);
     EXPECT_EQ(t->BestMipLevelForSize(1, 1), 2);
     EXPECT_EQ(t->BestMipLevelForSize(8, 8), 0);

@@ -182,13 +182,14 @@ void Texture3D::PostLoad(int mode)
     UploadTexture(false);
 }
 
-bool Texture3D::ExtractImage(const PixelImageRef& destination) const
+bool Texture3D::ExtractImage(PixelImageRef& destination, int imageIndex) const
 {
-    if (!m_Data)
+    if (!m_Data || imageIndex < 0 || imageIndex >= m_Depth)
         return false;
     const int format = static_cast<int>(m_Format);
-    BlitPixelImage(destination, PixelImageRef(m_Width, m_Height, m_Width * GetBytesPerPixel(format), format, m_Data),
-                   2);
+    const int rowBytes = m_Width * GetBytesPerPixel(format);
+    uint8_t* slice = m_Data + static_cast<size_t>(imageIndex) * static_cast<size_t>(rowBytes) * m_Height;
+    BlitPixelImage(destination, PixelImageRef(m_Width, m_Height, rowBytes, format, slice), 2);
     return true;
 }
 

@@ -36,11 +36,12 @@ public:
     void Apply(bool updateMipmaps);
     void RebuildMipMaps();
     bool UploadTexture(bool forceCreate);
-    bool ExtractImage(const PixelImageRef& destination) const;
+    // Copies slice `imageIndex` of the top level into the image, scaled to its size.
+    bool ExtractImage(PixelImageRef& destination, int imageIndex) const override;
 
     int GetDepth() const { return m_Depth; }
     int GetFormat() const { return static_cast<int>(m_Format); }
-    uint32_t GetDataSize() const { return m_DataSize; }
+    uint32_t GetImageDataSize() const { return m_DataSize; }
     uint8_t* GetImageData() const { return m_Data; }
     bool IsUploaded() const { return m_Uploaded; }
     int64_t GetLevelOffset(int level) const;

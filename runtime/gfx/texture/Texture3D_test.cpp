@@ -2,6 +2,7 @@
 
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/image/PixelImage.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/serialize/SerializeTestSupport.h"
@@ -77,7 +78,7 @@ TEST_F(Texture3DTest, CreationChecksSizeAndFormat)
     }
     ASSERT_TRUE(t->InitTexture(4, 4, 4, 4, true));
     EXPECT_EQ(t->GetMipCount(), 3);
-    EXPECT_EQ(t->GetDataSize(), 292u);
+    EXPECT_EQ(t->GetImageDataSize(), 292u);
     EXPECT_EQ(t->GetImageData()[291], 0xCD);
 
     // Level 1: 2 columns and 2 x 2 rows.
@@ -136,7 +137,7 @@ TEST_F(Texture3DTest, StoredFormRoundTripsAndRefusesMismatchedSizes)
     Texture3D* read = Make<Texture3D>();
     serialize_test::ReadFromBytes(*read, bytes);
     ASSERT_NE(read->GetImageData(), nullptr);
-    EXPECT_EQ(read->GetDataSize(), 292u);
+    EXPECT_EQ(read->GetImageDataSize(), 292u);
     EXPECT_EQ(read->GetDepth(), 4);
     EXPECT_EQ(read->GetWrapMode(), 1);
     EXPECT_EQ(serialize_test::WriteToBytes(*read), bytes);
@@ -200,5 +201,22 @@ TEST_F(Texture3DTest, SparseTextureIsStoredButNeverUploaded)
     ReloadAllTextures(true, true, true);
     EXPECT_EQ(Count(device.calls, "UploadTexture2D"), 0);
     EXPECT_EQ(Count(device.calls, "DeleteTexture"), 0);
+}
+TEST_F(Texture3DTest, ExtractImageCopiesTheAskedSliceThroughTheBaseClass)
+{
+    Texture3D* t = Make<Texture3D>();
+    ASSERT_TRUE(t->InitTexture(4, 4, 4, 4, false));
+    for (int slice = 0; slice < 4; ++slice)
+        std::fill(t->GetImageData() + slice * 64, t->GetImageData() + (slice + 1) * 64, uint8_t(10 * (slice + 1)));
+    const Texture& base = *t;
+    PixelImage out(4, 4, 4);
+    for (int slice = 0; slice < 4; ++slice)
+    {
+        ASSERT_TRUE(base.ExtractImage(out, slice));
+        EXPECT_EQ(out.data[0], 10 * (slice + 1));
+        EXPECT_EQ(out.data[63], 10 * (slice + 1));
+    }
+    EXPECT_FALSE(base.ExtractImage(out, -1));
+    EXPECT_FALSE(base.ExtractImage(out, 4));
 }
 } // namespace

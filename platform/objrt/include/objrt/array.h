@@ -44,9 +44,10 @@ public:
 private:
     static ArrayObject* AllocateCopy(ClassInfo* arrayClass, std::size_t elementSize, int32_t length,
                                      const ArrayObject* from, std::size_t copied);
-    void* m_Bounds;
+    // The managed array header: bounds and padding are only ever zero here.
+    [[maybe_unused]] void* m_Bounds;
     int32_t m_Length;
-    int32_t m_Padding;
+    [[maybe_unused]] int32_t m_Padding;
 };
 static_assert(sizeof(ArrayObject) == kArrayDataOffset);
 
