@@ -246,7 +246,7 @@ TEST_F(InvitesTest, ACancelledLoginLeavesTheLayerEmpty)
 {
     Reset(plat::SocialLoginOutcome::Cancel);
     vanta::test::LogCapture log;
-    Ref<InviteFriendLayerHandler> layer = OpenInvites(60);
+    OpenInvites(60);
     ASSERT_TRUE(Alive(Layer<InviteFriendLayerHandler>("InviteFriendLayer")));
     EXPECT_EQ(Logged(log, "CallFBLogin() called"), 1);
     EXPECT_EQ(Logged(log, "LoginCallback Cancelled by Player"), 1);
