@@ -547,12 +547,16 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
         rapidjson::Document answer = GameAnswer(r);
         ASSERT_TRUE(answer.IsObject()) << e->key;
         // A battle's end answers only a battle started before it (the event's by
-        // the continue listed above it; the arena's start comes after its end).
+        // the continue listed above it; the arena's start comes after its end); a
+        // request answer and a search without a key find nothing.
         if (std::string(e->method) == "POST")
         {
-            EXPECT_EQ(answer["status_data"]["status_no"].GetInt(),
-                      std::string(e->key) == "base/arena/end_battle/" ? kStatusNoStartedBattle : 0)
-                << e->key;
+            const std::string key = e->key;
+            const int expected = key == "base/arena/end_battle/"           ? kStatusNoStartedBattle
+                                 : key == "base/friend/accept_reject/"       ? kStatusNoFriendRequest
+                                 : key == "base/friend/search_by_playerkey/" ? kStatusPlayerNotFound
+                                                                             : 0;
+            EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), expected) << e->key;
         }
     }
     EXPECT_GE(count, 49);
@@ -1235,6 +1239,79 @@ TEST_F(DevServerTest, APromotionCodeIsRedeemedOncePerAccountIntoItsInbox)
     EXPECT_EQ(letter["gift"][0]["quantity"].GetInt(), 100);
 }
 
+// The shipped seed's friend requests: each player receives them on its first request,
+// expiring a day later; accept_reject removes the request of "friend_key" and answers
+// the rest, refusing a key without a pending request; the search finds a seeded
+// player whatever the case of the key, and nobody else.
+TEST_F(DevServerTest, FriendRequestsAreKeptPerPlayerAndTheSearchFindsSeededPlayers)
+{
+    int64_t now = 1767225600;
+    clock = [&] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    auto call = [&](const std::string& path, const std::string& player, const std::string& params, int* status) {
+        std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
+                                (params.empty() ? std::string() : ",\"UB_API_PARAMS\":" + params) + "}");
+        rapidjson::Document answer = GameAnswer(PostGame("/" + path + "?", body, Checksum(body, kSalt)));
+        *status = answer["status_data"]["status_no"].GetInt();
+        rapidjson::Document call;
+        if (answer.HasMember("call_data") && answer["call_data"].IsString())
+            call.Parse(Rc4(kToken, Base64Decode(answer["call_data"].GetString()).value_or(std::string()))
+                           .value_or("null")
+                           .c_str());
+        return call;
+    };
+    auto senders = [](const rapidjson::Value& list) {
+        std::string out;
+        if (list.IsArray())
+            for (const auto& r : list.GetArray())
+                out += std::string(r["friend_info"]["player_key"].GetString()) + " ";
+        return out;
+    };
+    const std::string count = R"("friend_request_number":5,"friend_request_time":0)";
+    int status = -1;
+    rapidjson::Document requests = call("base/friend/get_request/", "a", "{" + count + "}", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(senders(requests), "dev-friend-3 dev-friend-4 ");
+    EXPECT_EQ(requests[0]["expire_time"].GetInt64(), 1767225600 + 86400);
+    EXPECT_EQ(requests[0]["friend_info"]["leader"]["unit_id"].GetInt(), 3915);
+
+    struct Case
+    {
+        const char* player;
+        const char* key;
+        int status;
+        const char* left;
+    };
+    for (const Case& c : {Case{"a", "dev-friend-9", kStatusNoFriendRequest, ""},
+                          Case{"a", "dev-friend-3", 0, "dev-friend-4 "},
+                          Case{"a", "dev-friend-3", kStatusNoFriendRequest, ""},
+                          Case{"b", "dev-friend-4", 0, "dev-friend-3 "}})
+    {
+        rapidjson::Document rest = call("base/friend/accept_reject/", c.player,
+                                        "{" + count + R"(,"friend_key":")" + c.key + "\"}", &status);
+        EXPECT_EQ(status, c.status) << c.player << " " << c.key;
+        EXPECT_EQ(senders(rest), c.left) << c.player << " " << c.key;
+    }
+    EXPECT_EQ(senders(call("base/friend/get_request/", "a", "{" + count + "}", &status)), "dev-friend-4 ");
+    now += 86400;
+    EXPECT_EQ(senders(call("base/friend/get_request/", "a", "{" + count + "}", &status)), "");
+
+    for (const char* key : {"dev-friend-2", "DEV-FRIEND-2"})
+    {
+        rapidjson::Document found = call("base/friend/search_by_playerkey/", "a",
+                                         std::string(R"({"friend_key":")") + key + "\"}", &status);
+        EXPECT_EQ(status, 0) << key;
+        EXPECT_STREQ(found["player_key"].GetString(), "dev-friend-2");
+        EXPECT_EQ(found["leader"]["unit_id"].GetInt(), 3902);
+    }
+    // Quotes and SQL in a key are only a key.
+    for (const char* key : {"NOBODY", "x' OR '1'='1"})
+    {
+        call("base/friend/search_by_playerkey/", "a", std::string(R"({"friend_key":")") + key + "\"}", &status);
+        EXPECT_EQ(status, kStatusPlayerNotFound) << key;
+    }
+}
+
 // The social paths of the shipped seed: each player keeps its own friends, the
 // strangers and the inbox come from the seed (the expiry a day after the login),
 // the inbox reports are kept, and the graph answers the seeded user.
@@ -1286,7 +1363,7 @@ TEST_F(DevServerTest, SocialPathsKeepEachPlayersFriendsAndTheGraphAnswersTheSeed
         {"GET", "/graph/me?fields=id,name", 200, "\"id\":\"10000001\""},
         {"GET", "/graph/me/friends?limit=100", 200, "\"scores\""},
         {"POST", "/graph/me/scores", 200, "\"success\":true"},
-        {"POST", "/graph/10000002/feed", 200, "\"id\":\"10000002_1\""},
+        {"POST", "/graph/10000002/feed", 200, "\"post_id\":\"10000002_1\""},
         {"GET", "/graph/other", 404, "error"},
     };
     for (const Graph& g : graphs)
