@@ -2,6 +2,7 @@
 
 #include "api/GameObject.h"
 #include "api/Navigation.h"
+#include "api/Transform.h"
 #include "api/services/Debug.h"
 #include "api/services/Time.h"
 
