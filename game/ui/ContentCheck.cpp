@@ -82,6 +82,7 @@ void ContentCheck::Complete(Ref<System::Object> owner, int32_t failCount, int32_
         popups->ShowGeneralInfoTopestPopup(
             String::NewUtf8(LocalizationConstant::POPUP_ERROR_TEXT), String::NewUtf8("POPUP_DOWNLOAD_LIMIT_EXCEED_TEXT"),
             String::Empty(), true, objrt::NewDelegate<UlviAction>([owner, retryCount](Args) {
+                (void)owner; // held so that the fields the pointers reach stay alive
                 *retryCount = 0;
                 if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
                     scenes->EnterMainScreen(false);
@@ -93,6 +94,7 @@ void ContentCheck::Complete(Ref<System::Object> owner, int32_t failCount, int32_
                                        String::NewUtf8("POPUP_DOWNLOAD_FAILED_TEXT"),
                                        String::NewUtf8("POPUP_DOWNLOAD_TEXT"), true,
                                        objrt::NewDelegate<UlviAction>([owner, retryCount, downloader](Args) {
+                                           (void)owner; // as above
                                            ++*retryCount;
                                            if (*downloader)
                                                (*downloader)->retryFailedRequest(false);
