@@ -35,6 +35,7 @@
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/player/EngineVersion.h"
 #include "runtime/render/Screenshot.h"
+#include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/shaders/GrabPass.h"
 
 #include <algorithm>
@@ -498,6 +499,8 @@ void ShutdownFromShell()
     // The shutdown steps finish a screenshot still being written before the engine goes.
     ShutdownPlayer(1, true);
     ReleaseHardwareReportDownload(GetHardwareReportSlot());
+    // The engine's objects are gone: the script objects left go with their native memory.
+    ReleaseScriptObjectsAtExit();
     if (g_Hooks.shutdownTouchInput)
         g_Hooks.shutdownTouchInput();
     ShutdownEngineStatics();

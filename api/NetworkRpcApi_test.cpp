@@ -59,6 +59,15 @@ public:
         Calls().push_back(line);
     }
     void Plain(int32_t) { Calls().push_back("first Plain"); }
+    void Numbers(Ref<objrt::Array<int32_t>> numbers, Ref<objrt::Array<VE::Vector3>> points)
+    {
+        std::string line = "first Numbers";
+        for (int32_t i = 0; numbers && i < numbers->Length(); ++i)
+            line += " " + std::to_string((*numbers)[i]);
+        for (int32_t i = 0; points && i < points->Length(); ++i)
+            line += " (" + std::to_string(static_cast<int>((*points)[i].y)) + ")";
+        Calls().push_back(line);
+    }
     void Throws() { objrt::ThrowInvalidOperation("the call failed on purpose"); }
     void Wide(double) { Calls().push_back("first Wide"); }
     // Destroys its own object, then fails: no other script of the object may be tried.
@@ -95,6 +104,7 @@ OBJRT_REGISTER(network_rpc_test::RpcFirst, "", "RpcFirst")
     using T = network_rpc_test::RpcFirst;
     c.Method("Hello", &T::Hello, Private).Attr<VantaEngine::RPC>();
     c.Method("Plain", &T::Plain, Private);
+    c.Method("Numbers", &T::Numbers, Private).Attr<VantaEngine::RPC>();
     c.Method("Throws", &T::Throws, Private).Attr<VantaEngine::RPC>();
     c.Method("Wide", &T::Wide, Private).Attr<VantaEngine::RPC>();
     c.Method("Vanishes", &T::Vanishes, Private).Attr<VantaEngine::RPC>();
@@ -144,7 +154,7 @@ protected:
         SetManagerInSlot(kNetworkManagerSlot, m_Manager);
         // The names the script classes carry, as the bridge hands them over when it
         // caches a class (the cache may have been built by an earlier test).
-        for (const char* name : {"Hello", "Throws", "Wide", "Plain"})
+        for (const char* name : {"Hello", "Throws", "Wide", "Plain", "Numbers"})
             RegisterScriptRpc(name);
         ASSERT_EQ(m_Manager->InitializeServer(8, 0), 0);
     }
@@ -195,7 +205,7 @@ protected:
         m_Raw.push_back(std::make_unique<vnet::Peer>());
         const size_t index = m_Raw.size() - 1;
         vnet::Peer& client = *m_Raw.back();
-        for (const char* name : {"Hello", "__RPCNetworkInstantiate", "__RPCNetworkDestroy"})
+        for (const char* name : {"Hello", "Numbers", "__RPCNetworkInstantiate", "__RPCNetworkDestroy"})
             client.RegisterRPC(name, [this, index, name](vnet::RPCParameters& p) {
                 ReceivedCall call;
                 call.name = name;
@@ -482,6 +492,56 @@ TEST_F(NetworkRpcTest, AScriptsCallRunsHereForAllAndReachesTheClientsAsItWroteIt
     script->RPC(OBJRT_STR("Hello"), VE::RPCMode::All, args);
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(log.Count("Unsupported type 'Double' passed as an RPC argument"), 1u);
+}
+
+TEST_F(NetworkRpcTest, AScriptSendsArraysOfValuesAsTheirCountAndElements)
+{
+    GameObject* target = NewObject("target");
+    AddScript<RpcFirst>(*target);
+    NetworkView* view = AddView(*target, NetworkViewID::Scene(1, 0));
+    const size_t a = JoinRawClient();
+    auto script = Ref<VE::NetworkView>::FromRaw(static_cast<VE::NetworkView*>(GetScriptingWrapper(view)));
+    ASSERT_TRUE(script);
+    auto numbers = objrt::Array<int32_t>::New(3);
+    for (int32_t i = 0; i < 3; ++i)
+        (*numbers)[i] = 4 + i;
+    auto points = objrt::Array<VE::Vector3>::New(2);
+    (*points)[0] = VE::Vector3(1, 2, 3);
+    (*points)[1] = VE::Vector3(0, -7, 0);
+    auto args = objrt::Array<Ref<System::Object>>::New(2);
+    (*args)[0] = numbers.As<System::Object>();
+    (*args)[1] = points.As<System::Object>();
+    script->RPC(OBJRT_STR("Numbers"), VE::RPCMode::All, args);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"first Numbers 4 5 6 (2) (-7)"}));
+    ASSERT_TRUE(Pump([&] { return !m_Received[a].empty(); }));
+    BitStream expected;
+    WriteViewID(NetworkViewID::Scene(1, 0), expected);
+    const uint8_t mode = kRpcToAll;
+    expected.WriteBits(&mode, 3, true);
+    expected.WriteU32(3);
+    const int32_t numberBytes[3] = {4, 5, 6};
+    expected.WriteBytes(numberBytes, sizeof numberBytes);
+    expected.WriteU32(2);
+    const float pointBytes[6] = {1, 2, 3, 0, -7, 0};
+    expected.WriteBytes(pointBytes, sizeof pointBytes);
+    const BitStream& got = m_Received[a][0].payload;
+    EXPECT_EQ(m_Received[a][0].name, "Numbers");
+    ASSERT_EQ(got.GetNumberOfBitsUsed(), expected.GetNumberOfBitsUsed());
+    EXPECT_EQ(std::vector<uint8_t>(got.GetData(), got.GetData() + got.GetNumberOfBytesUsed()),
+              std::vector<uint8_t>(expected.GetData(), expected.GetData() + expected.GetNumberOfBytesUsed()));
+
+    // Empty arrays travel as a zero count; an array of texts has no encoding.
+    Calls().clear();
+    (*args)[0] = objrt::Array<int32_t>::New(0).As<System::Object>();
+    (*args)[1] = objrt::Array<VE::Vector3>::New(0).As<System::Object>();
+    script->RPC(OBJRT_STR("Numbers"), VE::RPCMode::All, args);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"first Numbers"}));
+    vanta::test::LogCapture log;
+    Calls().clear();
+    (*args)[0] = objrt::Array<Ref<System::String>>::New(1).As<System::Object>();
+    script->RPC(OBJRT_STR("Numbers"), VE::RPCMode::All, args);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(log.Count("Unsupported type 'String[]' passed as an RPC argument"), 1u);
 }
 
 TEST_F(NetworkRpcTest, AnAnimationsStatesReachTheOtherPeerAsAnInitialStateThenTheirChanges)

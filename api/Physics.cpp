@@ -195,6 +195,11 @@ void Rigidbody::INTERNAL_CALL_MoveRotation(Quaternion& rotation)
     call(this, reinterpret_cast<Quaternionf*>(&rotation));
 }
 
+objrt::Ref<GameObject> ControllerColliderHit::get_gameObject()
+{
+    return VantaEngine::Object::op_Implicit(m_Collider) ? m_Collider->get_gameObject() : nullptr;
+}
+
 objrt::Ref<GameObject> Collision::get_gameObject()
 {
     if (VantaEngine::Object::op_Implicit(m_Rigidbody))
@@ -410,6 +415,37 @@ OBJRT_REGISTER(VantaEngine::SpringJoint, "VantaEngine", "SpringJoint")
     c.Property("spring", nullptr, &T::set_spring, Public);
     c.Property("damper", nullptr, &T::set_damper, Public);
     c.Property("maxDistance", nullptr, &T::set_maxDistance, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::CharacterJoint, "VantaEngine", "CharacterJoint")
+{
+}
+
+OBJRT_REGISTER(VantaEngine::ConfigurableJoint, "VantaEngine", "ConfigurableJoint")
+{
+}
+
+OBJRT_REGISTER(VantaEngine::WheelCollider, "VantaEngine", "WheelCollider")
+{
+}
+
+OBJRT_REGISTER(VantaEngine::ControllerColliderHit, "VantaEngine", "ControllerColliderHit")
+{
+    using T = VantaEngine::ControllerColliderHit;
+    c.Field("m_Controller", &T::m_Controller, Private);
+    c.Field("m_Collider", &T::m_Collider, Private);
+    c.Field("m_Point", &T::m_Point, Private);
+    c.Field("m_Normal", &T::m_Normal, Private);
+    c.Field("m_MoveDirection", &T::m_MoveDirection, Private);
+    c.Field("m_MoveLength", &T::m_MoveLength, Private);
+    c.Field("m_Push", &T::m_Push, Private);
+    c.Property("controller", &T::get_controller, nullptr, Public);
+    c.Property("collider", &T::get_collider, nullptr, Public);
+    c.Property("gameObject", &T::get_gameObject, nullptr, Public);
+    c.Property("point", &T::get_point, nullptr, Public);
+    c.Property("normal", &T::get_normal, nullptr, Public);
+    c.Property("moveDirection", &T::get_moveDirection, nullptr, Public);
+    c.Property("moveLength", &T::get_moveLength, nullptr, Public);
 }
 
 OBJRT_REGISTER(VantaEngine::ContactPoint, "VantaEngine", "ContactPoint")

@@ -350,6 +350,46 @@ public:
     objrt::Ref<GameObject> get_gameObject();
 };
 
+// The argument of "OnControllerColliderHit": the controller that moved, the collider it
+// met, where and with which surface normal, and the move's direction and length.
+class ControllerColliderHit : public System::Object
+{
+    OBJRT_CLASS(ControllerColliderHit, System::Object)
+
+public:
+    objrt::Ref<CharacterController> m_Controller;
+    objrt::Ref<Collider> m_Collider;
+    Vector3 m_Point;
+    Vector3 m_Normal;
+    Vector3 m_MoveDirection;
+    float m_MoveLength = 0.0f;
+    int32_t m_Push = 0;
+
+    objrt::Ref<CharacterController> get_controller() { return m_Controller; }
+    objrt::Ref<Collider> get_collider() { return m_Collider; }
+    objrt::Ref<GameObject> get_gameObject();
+    Vector3 get_point() { return m_Point; }
+    Vector3 get_normal() { return m_Normal; }
+    Vector3 get_moveDirection() { return m_MoveDirection; }
+    float get_moveLength() { return m_MoveLength; }
+};
+
+class CharacterJoint : public Joint
+{
+    OBJRT_CLASS(CharacterJoint, Joint)
+};
+
+class ConfigurableJoint : public Joint
+{
+    OBJRT_CLASS(ConfigurableJoint, Joint)
+};
+
+// A wheel on suspension under its rigid body.
+class WheelCollider : public Collider
+{
+    OBJRT_CLASS(WheelCollider, Collider)
+};
+
 class Mesh;
 // A collider shaped by a mesh (its mesh and flags; the queries do not meet it yet).
 class MeshCollider : public Collider

@@ -1,8 +1,8 @@
 // The game's benchmarks, one program whose rows live in bench/game_*.cpp by area:
 // the base library and the wire (game_base), data and records (game_data), widgets,
 // lists and popups (game_widgets), the battle's data, units and flow (game_battle_*),
-// the menus (game_menus), the party and unit screens (game_units) and the tutorial
-// (game_tutorial). This file runs them, each row beside its baseline.
+// the menus (game_menus), the party and unit screens (game_units), the tutorial
+// (game_tutorial) and the social screens (game_social). This file runs them, each row beside its baseline.
 #include "bench/support/GameBenchSupport.h"
 
 int main(int argc, char** argv)
@@ -82,6 +82,9 @@ int main(int argc, char** argv)
             {"BossFightSteps/assemble", "Baseline/BossFightSteps/18_tasks_created_directly"},
             {"LessonTarget/300_units", "Baseline/LessonTarget/300_units_plain_unit_id_walk"},
             {"BattleConfirm/pick_300", "Baseline/BattleConfirm/pick_300_plain_loop_over_flags"},
+            {"ShopCards/40_packs", "Baseline/ShopCards/40_packs_plain_loop"},
+            {"FriendList/100_friends", "Baseline/FriendList/100_friends_vector_sort_instantiate_and_label_writes"},
+            {"InviteFilter/2000_friends", "Baseline/InviteFilter/2000_friends_rapidjson_parse_alone"},
         });
     return 0;
 }

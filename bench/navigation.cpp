@@ -3,7 +3,15 @@
 // upper right of the floor), beside a textbook A* (std::priority_queue with lazy
 // deletion, std::unordered_map of visited polygons) over the same polygon graph with
 // the same entry points, costs and heuristic.
+//
+// CrowdUpdate: one update of a crowd of 200 walking agents (radius 0.1, avoidance level
+// 3) on the demo layout over 4 x 4 tiles with its per-agent steps as jobs on 4 workers,
+// beside the same crowd with every step inline on the caller. Every 30 updates (not
+// timed) each agent is sent to the other end of the level, so that they keep walking.
+// Both are timed by the wall clock (the workers' time is not the caller's CPU time).
 #include "runtime/core/memory/MemoryManager.h"
+#include "runtime/core/threads/JobScheduler.h"
+#include "runtime/navigation/Crowd.h"
 #include "runtime/navigation/NavMeshQuery.h"
 #include "tools/navtiles/NavTileWriter.h"
 
@@ -181,6 +189,98 @@ void BM_FindPathTextbook(benchmark::State& state)
         state.SkipWithError("no path");
     state.SetItemsProcessed(state.iterations());
 }
+constexpr int kCrowdAgents = 200;
+
+struct CrowdScene
+{
+    std::vector<uint8_t> blob;
+    dtNavMesh* mesh = nullptr;
+    dtCrowd crowd;
+    std::vector<int> handles;
+    int round = 0;
+
+    explicit CrowdScene(JobScheduler* scheduler)
+    {
+        navtiles::DemoMeshOptions options;
+        options.tilesPerSide = 4;
+        options.cellsPerTile = 5;
+        blob = navtiles::BuildDemoTileSet(options);
+        mesh = createNavMesh();
+        mesh->loadTileSet(blob.data(), blob.size());
+        crowd.init(4, 100);
+        crowd.setNavMesh(mesh, 1.0f);
+        crowd.setJobScheduler(scheduler);
+        dtCrowdAgentSettings settings;
+        settings.radius = 0.1f;
+        settings.updateFlags = AGENT_AVOIDANCE | AGENT_AUTO_BRAKE;
+        settings.avoidanceLevel = 3;
+        for (int i = 0; i < kCrowdAgents; ++i)
+        {
+            const float pos[3] = {-4.8f + 0.25f * float(i % 20), 0, -4.8f + 0.25f * float(i / 20)};
+            int handle = -1;
+            if (crowd.addAgent(&handle, pos, settings))
+                handles.push_back(handle);
+        }
+        Retarget();
+    }
+    ~CrowdScene()
+    {
+        crowd.purge();
+        destroyNavMesh(mesh);
+    }
+    // Every agent to the far end of the level, alternately up and down.
+    void Retarget()
+    {
+        const bool up = (round++ & 1) == 0;
+        for (size_t i = 0; i < handles.size(); ++i)
+        {
+            const float target[3] = {-4.8f + 0.3f * float(i % 20), 0, (up ? 4.6f : -4.6f) - 0.2f * float(i / 20)};
+            dtPolyRef ref = 0;
+            float nearest[3];
+            crowd.query()->findNearestPoly(target, crowd.queryExtents(), crowd.getAgentFilter(handles[i]), &ref,
+                                           nearest);
+            if (ref)
+                crowd.requestPathTo(handles[i], ref, nearest);
+        }
+    }
+};
+
+void RunCrowd(benchmark::State& state, JobScheduler* scheduler)
+{
+    CrowdScene scene(scheduler);
+    if (scene.handles.size() != size_t(kCrowdAgents))
+    {
+        state.SkipWithError("agents missing");
+        return;
+    }
+    for (int i = 0; i < 30; ++i)
+        scene.crowd.update(1.0f / 30.0f);
+    int updates = 0;
+    for (auto _ : state)
+    {
+        if (++updates % 30 == 0)
+        {
+            state.PauseTiming();
+            scene.Retarget();
+            state.ResumeTiming();
+        }
+        scene.crowd.update(1.0f / 30.0f);
+    }
+    if (scheduler && scene.crowd.lastJobCount() != 4)
+        state.SkipWithError("not 4 jobs");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_CrowdUpdateWorkers(benchmark::State& state)
+{
+    static JobScheduler workers(4, 16, -1);
+    RunCrowd(state, &workers);
+}
+
+void BM_CrowdUpdateInline(benchmark::State& state)
+{
+    RunCrowd(state, nullptr);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,6 +288,12 @@ int main(int argc, char** argv)
     GetAllocationManager().PrepareThread(0);
     benchmark::RegisterBenchmark("FindPathTextbook/16x16_tiles", &BM_FindPathTextbook)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("FindPath/16x16_tiles", &BM_FindPathSliced)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("CrowdUpdateInline/200_agents", &BM_CrowdUpdateInline)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("CrowdUpdate/200_agents", &BM_CrowdUpdateWorkers)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     std::vector<char*> args = vanta::bench::WithDefaultFlags(
         argc, argv,
         {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"});
@@ -195,10 +301,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     vanta::bench::RatioReporter reporter(
         "Rate relative to the baseline (higher is faster): sliced A* across 16 x 16 tiles against a textbook A* "
-        "(std::priority_queue, std::unordered_map) on the same polygon graph:",
+        "(std::priority_queue, std::unordered_map) on the same polygon graph; one crowd update of 200 agents with "
+        "its steps on 4 workers against the same crowd inline:",
         [](const std::string& name) -> std::string {
             if (name.rfind("FindPath/", 0) == 0)
                 return "FindPathTextbook/16x16_tiles";
+            if (name.rfind("CrowdUpdate/", 0) == 0)
+                return "CrowdUpdateInline/200_agents/real_time";
             return "";
         });
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -8,7 +8,8 @@
 // StateSend: one send pass of the network manager's server over 100 delta-compressed
 // transform views (every transform moved) to one connected player, the messages queued
 // and flushed, beside the StatePacker alone writing the same values against the same
-// references into one stream. Rates are views per second.
+// references into one stream. Rates are views per second. PackAndSend is the floor under
+// StateSend: the same messages packed by hand and sent through the same transport.
 #include "runtime/network/NetworkManager.h"
 #include "runtime/network/NetworkView.h"
 #include "runtime/network/transport/Transport.h"
@@ -218,6 +219,58 @@ void BM_StateSend(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kViews);
 }
 
+// The floor under StateSend: the same 100 messages (header, values packed against each
+// view's reference) written by hand and sent to the player through the same transport,
+// then flushed; no views, no manager.
+void BM_PackAndSend(benchmark::State& state)
+{
+    ViewScene scene;
+    if (!scene.Build())
+    {
+        state.SkipWithError("no server");
+        return;
+    }
+    vnet::Peer& peer = scene.manager->GetPeer();
+    const vnet::SystemAddress player = scene.manager->GetPlayers()[0].address;
+    std::vector<std::vector<uint8_t>> references(kViews);
+    std::vector<float> positions(kViews, 0.0f);
+    vnet::BitStream stream;
+    float step = 0.5f;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        while (scene.client.Receive())
+        {
+        }
+        while (peer.Receive())
+        {
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < kViews; ++i)
+        {
+            positions[i] += step;
+            stream.Reset();
+            StateMessageHeader header;
+            header.time = vnet::GetTimeMS();
+            header.identifier = references[i].empty() ? ID_STATE_INITIAL : ID_STATE_UPDATE;
+            header.viewID = scene.views[i]->GetViewID();
+            header.Write(stream);
+            float values[10] = {positions[i], 0, 0, 0, 0, 0, 1, 1, 1, 1};
+            std::vector<uint8_t> next;
+            next.reserve(40);
+            StatePacker packer(stream, &next, references[i].data(), static_cast<int>(references[i].size()), false);
+            packer.PackVector3(values, NetworkView::kPositionEpsilon);
+            packer.PackQuaternion(values + 3, NetworkView::kRotationEpsilon);
+            packer.PackVector3(values + 7, NetworkView::kPositionEpsilon);
+            references[i] = std::move(next);
+            peer.Send(stream, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, player, false);
+        }
+        peer.Flush();
+        step = -step;
+    }
+    state.SetItemsProcessed(state.iterations() * kViews);
+}
+
 void BM_Baseline_StatePacker(benchmark::State& state)
 {
     std::vector<std::vector<uint8_t>> references(kViews, std::vector<uint8_t>(40, 0));
@@ -257,6 +310,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Baseline_ENetSend/reliable_64B", &BM_Baseline_ENetSend)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StateSend/100_views", &BM_StateSend);
+    benchmark::RegisterBenchmark("PackAndSend/100_views", &BM_PackAndSend);
     benchmark::RegisterBenchmark("Baseline_StatePacker/100_views", &BM_Baseline_StatePacker);
     return vanta::bench::RunWithBaselines(
         argc, argv,
@@ -264,5 +318,6 @@ int main(int argc, char** argv)
         "relative to ENet used directly; views per second of one state send pass of 100 transform views to one "
         "player, relative to the state packer writing the same values (higher is faster):",
         {{"TransportSend/reliable_64B", "Baseline_ENetSend/reliable_64B"},
-         {"StateSend/100_views", "Baseline_StatePacker/100_views"}});
+         {"StateSend/100_views", "Baseline_StatePacker/100_views"},
+         {"PackAndSend/100_views", "Baseline_StatePacker/100_views"}});
 }

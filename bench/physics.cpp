@@ -2,12 +2,22 @@
 // (RaycastClosest: the kit's broadphase walk and its shapes' own ray tests, the hit made
 // the engine's record), beside Bullet's own closest-hit rayTest on the same world; and
 // one fixed step of 500 awake boxes resting on the ground with their contacts, messages
-// and pose write-back, beside Bullet's step of the same world built directly. Rates are
-// rays and bodies per second.
+// and pose write-back, beside Bullet's step of the same world built directly; and 100
+// character controllers each walking into its wall for one step (collide-and-slide, the
+// hits, the velocity and the transform write-back), beside three capsule sweeps a move
+// made directly on the same world (the floor of collide-and-slide: up, along, down); and
+// one fixed step of a 32 x 32 interactive cloth with its write-back into the drawing
+// buffers, beside Bullet's step of a world holding the same soft body built directly.
+// Rates are rays, bodies, moves and cloth vertices per second.
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/render/Camera.h"
+#include "runtime/shaders/ProgramTextAsset.h"
+#include "runtime/physics/CharacterController.h"
+#include "runtime/physics/Cloth.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
@@ -17,10 +27,15 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include "bench/support/RatioReporter.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace
@@ -191,10 +206,229 @@ void BM_Baseline_BulletStep(benchmark::State& state)
         world.removeRigidBody(body.get());
     world.removeRigidBody(&groundBody);
 }
+constexpr int kControllers = 100;
+const Vector3f kWalk(0.1f, -0.02f, 0.0f);
+
+// A ground, and for each controller a wall 0.75 beyond its capsule in +x: a 10 x 10 grid.
+std::vector<GameObject*> MakeWalkers(std::vector<CharacterController*>& controllers)
+{
+    std::vector<GameObject*> objects;
+    auto box = [&](const char* name, const Vector3f& position, const Vector3f& size) {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        gameObject->GetTransformComponent()->SetPosition(position);
+        auto* collider = static_cast<BoxCollider*>(Object::Produce(BoxCollider::kClassID, 0, kMemBaseObject, 0));
+        collider->Reset();
+        gameObject->AddComponentInternal(collider);
+        gameObject->Activate();
+        collider->SetSize(size);
+        objects.push_back(gameObject);
+    };
+    box("Ground", Vector3f(15.0f, -0.5f, 15.0f), Vector3f(100.0f, 1.0f, 100.0f));
+    for (int i = 0; i < kControllers; ++i)
+    {
+        const Vector3f at(static_cast<float>(i % 10) * 3.0f, 1.02f, static_cast<float>(i / 10) * 3.0f);
+        box("Wall", at + Vector3f(1.75f, 0.0f, 0.0f), Vector3f(1.0f, 2.0f, 2.0f));
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("Walker");
+        gameObject->GetTransformComponent()->SetPosition(at);
+        auto* controller =
+            static_cast<CharacterController*>(Object::Produce(CharacterController::kClassID, 0, kMemBaseObject, 0));
+        controller->Reset();
+        controller->SetRadius(0.5f);
+        controller->SetHeight(2.0f);
+        gameObject->AddComponentInternal(controller);
+        gameObject->Activate();
+        controllers.push_back(controller);
+        objects.push_back(gameObject);
+    }
+    return objects;
+}
+
+void BM_CharacterMove(benchmark::State& state)
+{
+    std::vector<CharacterController*> controllers;
+    std::vector<GameObject*> objects = MakeWalkers(controllers);
+    // Pressed against their walls first.
+    for (int i = 0; i < 20; ++i)
+        for (CharacterController* controller : controllers)
+            controller->Move(kWalk);
+    uint32_t flags = 0;
+    for (auto _ : state)
+        for (CharacterController* controller : controllers)
+            flags |= controller->Move(kWalk);
+    benchmark::DoNotOptimize(flags);
+    state.SetItemsProcessed(state.iterations() * kControllers);
+    for (GameObject* gameObject : objects)
+        objects_test::DestroyHierarchy(gameObject);
+}
+
+void BM_Baseline_CapsuleSweeps(benchmark::State& state)
+{
+    std::vector<CharacterController*> controllers;
+    std::vector<GameObject*> objects = MakeWalkers(controllers);
+    for (int i = 0; i < 20; ++i)
+        for (CharacterController* controller : controllers)
+            controller->Move(kWalk);
+    std::vector<btVector3> starts;
+    for (CharacterController* controller : controllers)
+    {
+        const Vector3f p = controller->GetKitController()->GetPosition();
+        starts.emplace_back(p.x, p.y, p.z);
+    }
+    float radius = 0.0f, height = 0.0f;
+    controllers[0]->GetScaledDimensions(radius, height);
+    // The same ground and walls in a collision world of Bullet's own (the controllers'
+    // capsules left out: a sweep would start inside its own).
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld ownWorld(&dispatcher, &broadphase, &configuration);
+    btBoxShape groundShape(btVector3(50.0f, 0.5f, 50.0f));
+    btBoxShape wallShape(btVector3(0.5f, 1.0f, 1.0f));
+    groundShape.setMargin(0.0f);
+    wallShape.setMargin(0.0f);
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    auto place = [&](btCollisionShape* shape, const btVector3& position) {
+        statics.push_back(std::make_unique<btCollisionObject>());
+        statics.back()->setCollisionShape(shape);
+        statics.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+        ownWorld.addCollisionObject(statics.back().get());
+    };
+    place(&groundShape, btVector3(15.0f, -0.5f, 15.0f));
+    for (int i = 0; i < kControllers; ++i)
+        place(&wallShape, btVector3(static_cast<float>(i % 10) * 3.0f + 1.75f, 1.02f, static_cast<float>(i / 10) * 3.0f));
+    ownWorld.updateAabbs();
+    btCollisionWorld* world = &ownWorld;
+    const btVector3 moves[3] = {btVector3(0.0f, 0.3f, 0.0f), btVector3(kWalk.x, 0.0f, kWalk.z),
+                                btVector3(0.0f, kWalk.y - 0.3f, 0.0f)};
+    float fractions = 0.0f;
+    for (auto _ : state)
+        for (const btVector3& start : starts)
+        {
+            btVector3 at = start;
+            for (const btVector3& move : moves)
+            {
+                // The capsule made per sweep, as the controller's sweep does.
+                btCapsuleShape capsule(radius, height);
+                btCollisionWorld::ClosestConvexResultCallback callback(at, at + move);
+                world->convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), at),
+                                       btTransform(btQuaternion::getIdentity(), at + move), callback, 0.0f);
+                fractions += callback.m_closestHitFraction;
+                at += move * callback.m_closestHitFraction;
+            }
+        }
+    benchmark::DoNotOptimize(fractions);
+    state.SetItemsProcessed(state.iterations() * kControllers);
+    for (auto& object : statics)
+        ownWorld.removeCollisionObject(object.get());
+    for (GameObject* gameObject : objects)
+        objects_test::DestroyHierarchy(gameObject);
+}
+constexpr int kClothSide = 32;
+constexpr int kClothVertices = kClothSide * kClothSide;
+
+// The grid's vertices (2 x 2 on the xz plane at y 5) and triangles.
+void ClothGrid(std::vector<Vector3f>& positions, std::vector<int32_t>& triangles)
+{
+    for (int z = 0; z < kClothSide; ++z)
+        for (int x = 0; x < kClothSide; ++x)
+            positions.emplace_back(-1.0f + 2.0f * x / (kClothSide - 1), 5.0f, -1.0f + 2.0f * z / (kClothSide - 1));
+    for (int z = 0; z + 1 < kClothSide; ++z)
+        for (int x = 0; x + 1 < kClothSide; ++x)
+        {
+            const int a = z * kClothSide + x, b = a + 1, c = a + kClothSide, d = c + 1;
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+}
+
+void BM_ClothStep(benchmark::State& state)
+{
+    std::vector<Vector3f> positions;
+    std::vector<int32_t> triangles;
+    ClothGrid(positions, triangles);
+    auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetVertices(positions.data(), kClothVertices);
+    std::vector<Vector3f> up(kClothVertices, Vector3f(0.0f, 1.0f, 0.0f));
+    mesh->SetNormals(up.data(), kClothVertices);
+    mesh->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
+    GameObject* gameObject = objects_test::NewGameObjectWithTransform("Cloth");
+    auto* cloth =
+        static_cast<InteractiveCloth*>(Object::Produce(InteractiveCloth::kClassID, 0, kMemBaseObject, 0));
+    cloth->Reset();
+    cloth->SetMesh(PPtr<Mesh>(mesh));
+    gameObject->AddComponentInternal(cloth);
+    gameObject->Activate();
+    PhysicsManager* manager = GetPhysicsManager();
+    for (auto _ : state)
+    {
+        cloth->FixedUpdate();
+        manager->FixedStep(kStep);
+        cloth->SyncMeshFromSimulation();
+        cloth->ConsumeKitVertexCount();
+    }
+    benchmark::DoNotOptimize(cloth->GetDrawPositions().data());
+    state.SetItemsProcessed(state.iterations() * kClothVertices);
+    objects_test::DestroyHierarchy(gameObject);
+    DestroyObjectNow(mesh);
+}
+
+void BM_Baseline_SoftBodyStep(benchmark::State& state)
+{
+    std::vector<Vector3f> positions;
+    std::vector<int32_t> triangles;
+    ClothGrid(positions, triangles);
+    btSoftBodyRigidBodyCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btSoftRigidDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    world.getWorldInfo().m_gravity = btVector3(0.0f, -9.81f, 0.0f);
+    std::vector<btVector3> points;
+    for (const Vector3f& p : positions)
+        points.emplace_back(p.x, p.y, p.z);
+    std::vector<btScalar> masses(points.size(), 1.0f);
+    auto* body = new btSoftBody(&world.getWorldInfo(), kClothVertices, points.data(), masses.data());
+    // The same links as the cloth's: the triangles' edges once each, and a bending link
+    // across every edge two triangles share.
+    std::set<std::pair<int, int>> linked;
+    std::map<std::pair<int, int>, int> opposite;
+    std::vector<std::pair<int, int>> bends;
+    for (size_t t = 0; t < triangles.size(); t += 3)
+    {
+        const int v[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
+        for (int e = 0; e < 3; ++e)
+        {
+            const std::pair<int, int> edge(std::min(v[e], v[(e + 1) % 3]), std::max(v[e], v[(e + 1) % 3]));
+            if (linked.insert(edge).second)
+                body->appendLink(edge.first, edge.second);
+            auto [at, first] = opposite.emplace(edge, v[(e + 2) % 3]);
+            if (!first)
+                bends.emplace_back(at->second, v[(e + 2) % 3]);
+        }
+        body->appendFace(v[0], v[1], v[2]);
+    }
+    btSoftBody::Material* bending = body->appendMaterial();
+    for (auto [a, b] : bends)
+        if (linked.insert({std::min(a, b), std::max(a, b)}).second)
+            body->appendLink(a, b, bending);
+    body->setTotalMass(4.0f, true);
+    body->m_cfg.piterations = 4;
+    body->getCollisionShape()->setMargin(0.2f);
+    world.addSoftBody(body);
+    for (auto _ : state)
+        world.stepSimulation(kStep, 0, kStep);
+    benchmark::DoNotOptimize(body->m_nodes[0].m_x);
+    state.SetItemsProcessed(state.iterations() * kClothVertices);
+    world.removeSoftBody(body);
+    delete body;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterShaderClasses);
+    AddClassRegistration(&RegisterRenderClasses);
     AddClassRegistration(&RegisterPhysicsClasses);
     objects_test::StartObjectModel(&RegisterBuiltinClasses);
     auto* manager = static_cast<PhysicsManager*>(
@@ -205,11 +439,20 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Baseline_BulletRayTest/1000", &BM_Baseline_BulletRayTest);
     benchmark::RegisterBenchmark("PhysicsStep/500", &BM_PhysicsStep);
     benchmark::RegisterBenchmark("Baseline_BulletStep/500", &BM_Baseline_BulletStep);
+    benchmark::RegisterBenchmark("CharacterMove/100", &BM_CharacterMove);
+    benchmark::RegisterBenchmark("Baseline_CapsuleSweeps/100", &BM_Baseline_CapsuleSweeps);
+    benchmark::RegisterBenchmark("ClothStep/32x32", &BM_ClothStep);
+    benchmark::RegisterBenchmark("Baseline_SoftBodyStep/32x32", &BM_Baseline_SoftBodyStep);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Rays per second of closest-hit rays into 1000 static boxes through the engine's query, relative to "
         "Bullet's rayTest on the same world, and bodies per second of one fixed step of 500 awake boxes resting "
         "on the ground with contacts, messages and write-back, relative to Bullet's step of the same world "
-        "(higher is faster):",
-        {{"PhysicsRaycast/1000", "Baseline_BulletRayTest/1000"}, {"PhysicsStep/500", "Baseline_BulletStep/500"}});
+        "(higher is faster), and moves per second of 100 character controllers walking into walls, relative to "
+        "three capsule sweeps a move made directly, and cloth vertices per second of one fixed step of a 32 x 32 "
+        "interactive cloth with its write-back, relative to Bullet's step of the same soft body built directly:",
+        {{"PhysicsRaycast/1000", "Baseline_BulletRayTest/1000"},
+         {"PhysicsStep/500", "Baseline_BulletStep/500"},
+         {"CharacterMove/100", "Baseline_CapsuleSweeps/100"},
+         {"ClothStep/32x32", "Baseline_SoftBodyStep/32x32"}});
 }

@@ -6,7 +6,12 @@
 //
 // Input: byte 0 the effect (bits 0-2: 0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts,
 // 4 Bloom, 5 and above BloomAndLensFlares), bit 3 of it a missing shader, then the effect's fields in
-// declaration order as 32-bit values (a flag or a choice of object as one byte).
+// declaration order as 32-bit values (a flag or a choice of object as one byte). With bit 4
+// set the effect is one of the first-pass family instead (bits 0-2 and bit 5 its number
+// modulo 11: ColorCorrectionEffect, GrayscaleEffect, SepiaToneEffect, TwirlEffect,
+// VortexEffect, BlurEffect, GlowEffect, SSAOEffect, ContrastStretchEffect, MotionBlur,
+// NoiseEffect), run as the engine runs it: Start (and OnEnable where it has one), the frame
+// when it stayed enabled, then OnDisable.
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
@@ -14,6 +19,11 @@
 #include "api/Transform.h"
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BloomAndLensFlares.h"
+#include "api/standard-assets/effects/BlurAndGlow.h"
+#include "api/standard-assets/effects/ImageEffectBase.h"
+#include "api/standard-assets/effects/SSAOEffect.h"
+#include "api/standard-assets/effects/StatefulEffects.h"
+#include "api/Textures.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
 #include "fuzz/support/BuiltinResources.h"
@@ -34,6 +44,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -57,6 +68,10 @@ struct Shaders
     InstanceID blur = 0, bloom = 0, tilt = 0, shafts = 0, clear = 0;
     InstanceID blend = 0, flares = 0, bright = 0, ghosts = 0;
     InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
+    // The first-pass family's.
+    InstanceID ramp = 0, grey = 0, sepia = 0, twirl = 0, vortex = 0, cone = 0, glowCone = 0, glowDown = 0,
+               glowCompose = 0, ssao = 0, lum = 0, reduce = 0, adapt = 0, apply = 0, motion = 0, noiseRgb = 0,
+               noiseYuv = 0;
 };
 
 Ref<VE::Shader> ShaderOf(InstanceID id)
@@ -110,6 +125,23 @@ Shaders& World()
         shaders->oneOne = LoadShader("BlendOneOne.shader");
         shaders->hollywood = LoadShader("HollywoodFlares.shader");
         shaders->brightOld = LoadShader("BrightPassFilterForBloom.shader");
+        shaders->ramp = LoadShader("ColorCorrectionEffect.shader");
+        shaders->grey = LoadShader("GrayscaleEffect.shader");
+        shaders->sepia = LoadShader("SepiaToneEffect.shader");
+        shaders->twirl = LoadShader("TwirlEffect.shader");
+        shaders->vortex = LoadShader("VortexEffect.shader");
+        shaders->cone = LoadShader("BlurEffectConeTap.shader");
+        shaders->glowCone = LoadShader("GlowConeTap.shader");
+        shaders->glowDown = LoadShader("GlowDownsample.shader");
+        shaders->glowCompose = LoadShader("GlowCompose.shader");
+        shaders->ssao = LoadShader("SSAO.shader");
+        shaders->lum = LoadShader("ContrastStretchLuminance.shader");
+        shaders->reduce = LoadShader("ContrastStretchReduction.shader");
+        shaders->adapt = LoadShader("ContrastStretchAdaptation.shader");
+        shaders->apply = LoadShader("ContrastStretchApply.shader");
+        shaders->motion = LoadShader("MotionBlur.shader");
+        shaders->noiseRgb = LoadShader("NoiseEffectRGB.shader");
+        shaders->noiseYuv = LoadShader("NoiseEffectYUV.shader");
         return shaders;
     }();
     return *s_Shaders;
@@ -134,6 +166,185 @@ void DestroyMaterials(std::initializer_list<Ref<VE::Material>> materials)
         if (SA::Alive(m))
             VE::Object::DestroyImmediate(m);
 }
+VE::Vector2 Vector2Of(ByteInput& in)
+{
+    const float x = in.Get<float>(), y = in.Get<float>();
+    return VE::Vector2(x, y);
+}
+
+// The textures an input made, destroyed when it ends.
+std::vector<InstanceID>& MadeTextures()
+{
+    static std::vector<InstanceID> s_Made;
+    return s_Made;
+}
+
+// A texture the fields may name: none, or a small one of a size from the input.
+Ref<VE::Texture2D> TextureOf(ByteInput& in)
+{
+    const uint8_t choice = in.Get<uint8_t>();
+    if ((choice & 1) == 0)
+        return nullptr;
+    Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(1 + ((choice >> 1) & 7), 1 + (choice >> 4));
+    MadeTextures().push_back(texture->GetInstanceID());
+    return texture;
+}
+
+// One engine frame of a first-pass effect: Start (after OnEnable when it has one), the
+// frame while it stays enabled, OnDisable.
+template <class E> void RunFirstPass(Ref<E> e, Ref<VE::RenderTexture> source, Ref<VE::RenderTexture> destination)
+{
+    try
+    {
+        if constexpr (requires { e->OnEnable(); })
+            e->OnEnable();
+        e->Start();
+        if (e->get_enabled())
+            e->OnRenderImage(source, destination);
+    }
+    catch (const objrt::ManagedException&)
+    {
+        e->OnDisable(); // the component goes with its object, and its materials with it
+        throw;
+    }
+    e->OnDisable();
+}
+
+void FirstPass(Shaders& shaders, ByteInput& in, int which, bool missing, Ref<VE::GameObject> go,
+               Ref<VE::RenderTexture> source, Ref<VE::RenderTexture> destination)
+{
+    auto shader = [&](InstanceID id) { return missing ? nullptr : ShaderOf(id); };
+    switch (which)
+    {
+    case 0:
+    {
+        Ref<SA::ColorCorrectionEffect> e = go->AddComponent<SA::ColorCorrectionEffect>();
+        e->shader = shader(shaders.ramp);
+        e->textureRamp = TextureOf(in);
+        RunFirstPass(e, source, destination);
+        break;
+    }
+    case 1:
+    {
+        Ref<SA::GrayscaleEffect> e = go->AddComponent<SA::GrayscaleEffect>();
+        e->shader = shader(shaders.grey);
+        e->textureRamp = TextureOf(in);
+        e->rampOffset = in.Get<float>();
+        RunFirstPass(e, source, destination);
+        break;
+    }
+    case 2:
+    {
+        Ref<SA::SepiaToneEffect> e = go->AddComponent<SA::SepiaToneEffect>();
+        e->shader = shader(shaders.sepia);
+        RunFirstPass(e, source, destination);
+        break;
+    }
+    case 3:
+    case 4:
+    {
+        auto distort = [&](auto e, InstanceID id) {
+            e->shader = shader(id);
+            e->radius = Vector2Of(in);
+            e->angle = in.Get<float>();
+            e->center = Vector2Of(in);
+            RunFirstPass(e, source, destination);
+        };
+        if (which == 3)
+            distort(go->AddComponent<SA::TwirlEffect>(), shaders.twirl);
+        else
+            distort(go->AddComponent<SA::VortexEffect>(), shaders.vortex);
+        break;
+    }
+    case 5:
+    {
+        Ref<SA::BlurEffect> e = go->AddComponent<SA::BlurEffect>();
+        e->iterations = in.Get<int32_t>();
+        e->blurSpread = in.Get<float>();
+        e->blurShader = shader(shaders.cone);
+        RunFirstPass(e, source, destination);
+        break;
+    }
+    case 6:
+    {
+        Ref<SA::GlowEffect> e = go->AddComponent<SA::GlowEffect>();
+        e->glowIntensity = in.Get<float>();
+        e->blurIterations = in.Get<int32_t>();
+        e->blurSpread = in.Get<float>();
+        e->glowTint = ColorOf(in);
+        e->compositeShader = ShaderOf(shaders.glowCompose);
+        e->blurShader = ShaderOf(shaders.glowCone);
+        e->downsampleShader = shader(shaders.glowDown);
+        RunFirstPass(e, source, destination);
+        break;
+    }
+    case 7:
+    {
+        Ref<SA::SSAOEffect> e = go->AddComponent<SA::SSAOEffect>();
+        e->m_Radius = in.Get<float>();
+        e->m_SampleCount = Enum<SA::SSAOEffect::SSAOSamples>(in);
+        e->m_OcclusionIntensity = in.Get<float>();
+        e->m_Blur = in.Get<int32_t>();
+        e->m_Downsampling = in.Get<int32_t>();
+        e->m_OcclusionAttenuation = in.Get<float>();
+        e->m_MinZ = in.Get<float>();
+        e->m_SSAOShader = shader(shaders.ssao);
+        e->m_RandomTexture = TextureOf(in);
+        RunFirstPass(e, source, destination);
+        break;
+    }
+    case 8:
+    {
+        Ref<SA::ContrastStretchEffect> e = go->AddComponent<SA::ContrastStretchEffect>();
+        e->adaptationSpeed = in.Get<float>();
+        e->limitMinimum = in.Get<float>();
+        e->limitMaximum = in.Get<float>();
+        e->shaderLum = ShaderOf(shaders.lum);
+        e->shaderReduce = shader(shaders.reduce);
+        e->shaderAdapt = ShaderOf(shaders.adapt);
+        e->shaderApply = ShaderOf(shaders.apply);
+        RunFirstPass(e, source, destination);
+        break;
+    }
+    case 9:
+    {
+        Ref<SA::MotionBlur> e = go->AddComponent<SA::MotionBlur>();
+        e->shader = shader(shaders.motion);
+        e->blurAmount = in.Get<float>();
+        e->extraBlur = in.Get<uint8_t>() & 1;
+        // Two frames, the second at another size when the input says so.
+        e->Start();
+        if (e->get_enabled())
+        {
+            e->OnRenderImage(source, destination);
+            const int side = 1 + (in.Get<uint8_t>() & 63);
+            Ref<VE::RenderTexture> other = objrt::New<VE::RenderTexture>(side, side, 0, VE::RenderTextureFormat::ARGB32);
+            e->OnRenderImage(other, destination);
+            VE::Object::DestroyImmediate(other);
+        }
+        e->OnDisable();
+        break;
+    }
+    default:
+    {
+        Ref<SA::NoiseEffect> e = go->AddComponent<SA::NoiseEffect>();
+        e->monochrome = in.Get<uint8_t>() & 1;
+        e->grainIntensityMin = in.Get<float>();
+        e->grainIntensityMax = in.Get<float>();
+        e->grainSize = in.Get<float>();
+        e->scratchIntensityMin = in.Get<float>();
+        e->scratchIntensityMax = in.Get<float>();
+        e->scratchFPS = in.Get<float>();
+        e->scratchJitter = in.Get<float>();
+        e->grainTexture = TextureOf(in);
+        e->scratchTexture = TextureOf(in);
+        e->shaderRGB = ShaderOf(shaders.noiseRgb);
+        e->shaderYUV = shader(shaders.noiseYuv);
+        RunFirstPass(e, source, destination);
+        break;
+    }
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -152,7 +363,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         objrt::New<VE::RenderTexture>(64, 64, 0, VE::RenderTextureFormat::ARGB32);
     try
     {
-        switch (std::min(selector & 7, 5))
+        const bool firstPass = selector & 0x10;
+        if (firstPass)
+            FirstPass(shaders, in, ((selector & 7) | ((selector >> 2) & 8)) % 11, missing, go, source, destination);
+        switch (firstPass ? -1 : std::min(selector & 7, 5))
         {
         case 0:
         {
@@ -284,6 +498,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (GetTempRenderTexturePool()->GetHandedOutCount() != baseline)
         std::abort(); // a temporary was kept past the frame
     VE::RenderTexture::set_active(nullptr);
+    for (InstanceID id : MadeTextures())
+        if (Object* texture = Object::FindByInstanceID(id))
+            DestroyObjectImmediate(texture);
+    MadeTextures().clear();
     VE::Object::DestroyImmediate(source);
     VE::Object::DestroyImmediate(destination);
     VE::Object::DestroyImmediate(go);

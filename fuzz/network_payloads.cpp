@@ -1,7 +1,8 @@
 // Bytes as the payloads of state messages, remote calls, network instantiations and
 // destructions into a network manager with views, as a server (from the player that
 // owns the views) and as a client (from its server): transforms in the delta-compressed
-// and the unreliable form and an observed component of no supported kind, initial
+// and the unreliable form, a simulated rigid body (stepped once the records are in) and
+// an observed component of no supported kind, initial
 // states and updates in any order; call payloads whose arguments are read as every
 // argument kind; instantiations of a listed prefab and of unknown ones. Packets and
 // calls are handed to the manager directly; the server's loopback socket sees no
@@ -19,6 +20,9 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/PhysicsManager.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
 
@@ -44,7 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
+    static PhysicsManager* s_Physics = nullptr;
+    static const bool s_Started = [] {
+        AddClassRegistration(&RegisterPhysicsClasses);
+        return true;
+    }();
+    (void)s_Started;
     NetworkManager* manager = vanta::fuzz::NewNetworkManager();
+    if (!s_Physics)
+    {
+        s_Physics = static_cast<PhysicsManager*>(
+            Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        s_Physics->Reset();
+        SetManagerInSlot(kPhysicsManagerSlot, s_Physics);
+        s_Physics->PostLoad(0);
+    }
     const bool server = data[0] % 2 == 0;
     const uint16_t owner = 40000;
     if (server)
@@ -98,7 +116,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Object::Produce(NetworkView::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         view->Reset();
         objects[i]->AddComponentInternal(view);
-        view->SetObserved(i == 3 ? static_cast<Component*>(view) : objects[i]->GetTransformComponent());
+        Component* observed = objects[i]->GetTransformComponent();
+        if (i == 2)
+        {
+            auto* body = static_cast<Rigidbody*>(
+                Object::Produce(Rigidbody::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            body->Reset();
+            objects[i]->AddComponentInternal(body);
+            auto* box = static_cast<BoxCollider*>(
+                Object::Produce(BoxCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            box->Reset();
+            objects[i]->AddComponentInternal(box);
+            observed = body;
+        }
+        else if (i == 3)
+            observed = view;
+        view->SetObserved(observed);
         view->SetStateSynchronization(i == 1 ? kSyncUnreliable : kSyncReliableDeltaCompressed);
         view->SetViewID(server ? NetworkViewID::Allocated(100 + i) : NetworkViewID::Scene(1 + i, 0));
         objects[i]->Activate();
@@ -155,8 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager->HandlePacket(packet);
         at += take;
     }
+    // The body simulated from whatever state it took.
+    s_Physics->FixedStep(0.02f);
     // Whatever arrived, a transform's rotation stays a unit quaternion (or the identity).
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
     {
         auto* object = static_cast<GameObject*>(Object::FindByInstanceID(ids[i]));
         if (!object)

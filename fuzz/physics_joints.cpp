@@ -1,7 +1,9 @@
-// Bytes as joints, character controllers and their moves: fixed, hinge and spring joints
-// with any break limits, anchors, axes, limits, motors and springs (NaN, infinite,
-// negative, zero, swapped), to the world or a second body, and controllers with any
-// dimensions, slope limits and step offsets moved by any displacement; all stepped.
+// Bytes as joints, character controllers, wheels and moves: fixed, hinge, spring,
+// character and configurable joints with any break limits, anchors, axes, limits, motors,
+// springs, drives and targets (NaN, infinite, negative, zero, swapped), to the world or a
+// second body; controllers with any dimensions, slope limits and step offsets moved by any
+// displacement (directly and as root motion); wheels with any radius, suspension, mass and
+// friction curves under a body; all stepped.
 #include "fuzz/support/Silence.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/GameObject.h"
@@ -10,9 +12,12 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/physics/CharacterController.h"
 #include "runtime/physics/Collider.h"
+#include "runtime/physics/ConfigurableJoint.h"
 #include "runtime/physics/Joint.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/Rigidbody.h"
+#include "runtime/physics/WheelCollider.h"
+#include "runtime/player/AnimatorMoveArgs.h"
 #include "runtime/player/PlayerStartup.h"
 
 #include <cstdint>
@@ -49,6 +54,9 @@ public:
         }
     }
     Vector3f Vector() { return Vector3f(Value(), Value(), Value()); }
+    SoftJointLimit Limit() { return SoftJointLimit{Value(), Value(), Value(), Value()}; }
+    JointDrive Drive() { return JointDrive{static_cast<int32_t>(Byte() % 5) - 1, Value(), Value(), Value()}; }
+    WheelFrictionCurve Curve() { return WheelFrictionCurve{Value(), Value(), Value(), Value(), Value()}; }
 
 private:
     const uint8_t* m_Data;
@@ -100,9 +108,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         GameObject* owner = BodyAt(in.Vector());
         objects.push_back(owner);
         Joint* joint = nullptr;
-        if (kind % 3 == 0)
+        const int type = kind % 5;
+        if (type == 0)
             joint = Produce<FixedJoint>();
-        else if (kind % 3 == 1)
+        else if (type == 3)
+        {
+            auto* character = Produce<CharacterJoint>();
+            character->SetSwingAxis(in.Vector());
+            character->SetLowTwistLimit(in.Limit());
+            character->SetHighTwistLimit(in.Limit());
+            character->SetSwing1Limit(in.Limit());
+            character->SetSwing2Limit(in.Limit());
+            if (kind & 8)
+                character->CheckConsistency();
+            joint = character;
+        }
+        else if (type == 4)
+        {
+            auto* configurable = Produce<ConfigurableJoint>();
+            for (int m = 0; m < 6; ++m)
+                configurable->SetMotion(m, static_cast<int>(in.Byte() % 4) - (m == 0 ? 1 : 0));
+            configurable->LinearLimit() = in.Limit();
+            configurable->LowAngularXLimit() = in.Limit();
+            configurable->HighAngularXLimit() = in.Limit();
+            configurable->AngularYLimit() = in.Limit();
+            configurable->AngularZLimit() = in.Limit();
+            configurable->XDrive() = in.Drive();
+            configurable->AngularXDrive() = in.Drive();
+            configurable->SlerpDrive() = in.Drive();
+            configurable->TargetPosition() = in.Vector();
+            configurable->TargetRotation() = Quaternionf(in.Value(), in.Value(), in.Value(), in.Value());
+            configurable->TargetVelocity() = in.Vector();
+            configurable->ProjectionMode() = static_cast<int>(in.Byte() % 4);
+            configurable->ProjectionAngle() = in.Value();
+            configurable->RotationDriveMode() = in.Byte() & 1;
+            configurable->SetConfiguredInWorldSpace(kind & 8);
+            configurable->SetSwapBodies(kind & 16);
+            configurable->SetSecondaryAxis(in.Vector());
+            joint = configurable;
+        }
+        else if (type == 1)
         {
             auto* hinge = Produce<HingeJoint>();
             JointLimits limits;
@@ -162,10 +207,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         objects.push_back(gameObject);
         controllers.push_back(controller);
     }
+    const int wheels = in.Byte() % 5;
+    if (wheels)
+    {
+        GameObject* cart = BodyAt(in.Vector());
+        objects.push_back(cart);
+        for (int i = 0; i < wheels; ++i)
+        {
+            GameObject* child = objects_test::NewGameObjectWithTransform("Wheel");
+            child->GetTransformComponent()->SetParent(cart->GetTransformComponent(), false);
+            child->GetTransformComponent()->SetLocalPosition(in.Vector());
+            child->GetTransformComponent()->SetLocalScale(in.Vector());
+            auto* wheel = Produce<WheelCollider>();
+            wheel->SetRadius(in.Value());
+            wheel->SetSuspensionDistance(in.Value());
+            wheel->SetSuspensionSpring(JointSpring{in.Value(), in.Value(), in.Value()});
+            wheel->SetMass(in.Value());
+            wheel->SetForwardFriction(in.Curve());
+            wheel->SetSidewaysFriction(in.Curve());
+            child->AddComponentInternal(wheel);
+            child->Activate();
+        }
+        cart->Activate();
+        for (int i = 0; i < wheels; ++i)
+            if (in.Byte() & 1)
+                cart->GetTransformComponent()->SetLocalScale(in.Vector());
+    }
     for (int step = 0; step < 6; ++step)
     {
         for (CharacterController* controller : controllers)
-            controller->Move(in.Vector());
+        {
+            const uint8_t how = in.Byte();
+            if (how & 1)
+            {
+                AnimatorMoveArgs move{in.Vector(), Quaternionf(in.Value(), in.Value(), in.Value(), in.Value()),
+                                      in.Value(), false};
+                controller->AnimatorMove(move);
+            }
+            else
+                controller->Move(in.Vector());
+        }
         GetPhysicsManager()->FixedStep(0.02f);
     }
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the camera post effects' shaders into shaders/ beside this script.
+"""Writes the camera effects' shaders into shaders/ beside this script, and the effects
+bundle's mainData.txt (the showcase scene that uses them).
 
 Each shader is one SubShader whose passes draw a full-screen blit with the image in
 "_MainTex"; every pass has one "gles3 " sub-program made from a shared vertex program
@@ -48,14 +49,16 @@ def fragment(uniforms, body, helpers=""):
     return "#ifdef FRAGMENT\n" + COMMON + decls + helpers + "void main() {\n" + body + "}\n#endif\n"
 
 
-def pass_text(frag, blend=None):
+def pass_text(frag, blend=None, vertex=None):
     import re
     textures = ["_MainTex"] + [t for t in re.findall(r"uniform sampler2D (\w+);", frag) if t != "_MainTex"]
     bindings = "".join("\n                    SetTexture [%s] 2D" % t for t in textures)
     state = "ZTest Always Cull Off ZWrite Off\n            Fog { Mode Off }"
     if blend:
         state += "\n            Blend " + blend
-    program = ("!!GLES3\n" + VERTEX + frag).replace('"', '\\"')
+    taps = vertex is not None
+    program = ("!!GLES3\n" + (vertex or VERTEX) + frag).replace('"', '\\"')
+    coords = "".join('\n                    Bind "texcoord%d" TexCoord%d' % (i, i) for i in range(1, 4)) if taps else ""
     return """        Pass {
             %s
             Program "vp" {
@@ -66,7 +69,7 @@ def pass_text(frag, blend=None):
                 }
             }
         }
-""" % (state, bindings, program)
+""" % (state, coords + bindings, program)
 
 
 def shader(name, properties, passes):
@@ -280,6 +283,232 @@ def simple_clear_shader():
     return shader("Hidden/SimpleClear", [], [fragment([], "    _glesFragData = vec4(0.0);\n")])
 
 
+# The first-pass effects' shaders: one-pass colour effects, the four-tap blurs of the
+# blur and glow, the ambient occlusion, the contrast stretch, the colour accumulation
+# and the grain and scratches.
+
+# Four texture coordinates, one per tap of a multi-tap blit.
+TAP_VERTEX = """#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+in vec4 _glesMultiTexCoord1;
+in vec4 _glesMultiTexCoord2;
+in vec4 _glesMultiTexCoord3;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+out highp vec2 tap[4];
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+    tap[0] = _glesMultiTexCoord0.xy; tap[1] = _glesMultiTexCoord1.xy;
+    tap[2] = _glesMultiTexCoord2.xy; tap[3] = _glesMultiTexCoord3.xy;
+}
+#endif
+"""
+
+TAP_SUM = """    mediump vec4 sum = texture(_MainTex, tap[0]) + texture(_MainTex, tap[1]) +
+        texture(_MainTex, tap[2]) + texture(_MainTex, tap[3]);
+"""
+
+LUMINANCE = "const mediump vec3 kLuminance = vec3(0.22, 0.707, 0.071);\n"
+
+
+def tap_fragment(uniforms, body):
+    return fragment(uniforms, body, "in highp vec2 tap[4];\n")
+
+
+def color_correction_ramp_shader():
+    u = ["sampler2D _RampTex"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    mediump float l = dot(c.rgb, kLuminance);
+    _glesFragData = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
+"""
+    return shader("Hidden/Color Correction Effect", ['_RampTex ("Ramp", 2D) = "grayscaleRamp" {}'],
+                  [fragment(u, body, LUMINANCE)])
+
+
+def grayscale_shader():
+    u = ["sampler2D _RampTex", "highp float _RampOffset"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    mediump float l = clamp(dot(c.rgb, kLuminance) + _RampOffset, 0.0, 1.0);
+    _glesFragData = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
+"""
+    return shader("Hidden/Grayscale Effect", ['_RampTex ("Ramp", 2D) = "grayscaleRamp" {}',
+                                              '_RampOffset ("Offset", Float) = 0'],
+                  [fragment(u, body, LUMINANCE)])
+
+
+def sepia_shader():
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    const mediump mat3 sepia = mat3(0.393, 0.349, 0.272, 0.769, 0.686, 0.534, 0.189, 0.168, 0.131);
+    _glesFragData = vec4(clamp(sepia * c.rgb, 0.0, 1.0), c.a);
+"""
+    return shader("Hidden/Sepiatone Effect", [], [fragment([], body)])
+
+
+def twirl_shader():
+    u = ["highp vec4 _CenterRadius", "highp mat4 _RotationMatrix"]
+    body = """    highp vec2 offset = uv - _CenterRadius.xy;
+    highp vec2 turned = (_RotationMatrix * vec4(offset, 0.0, 1.0)).xy;
+    highp float t = min(1.0, length(offset / _CenterRadius.zw));
+    _glesFragData = texture(_MainTex, mix(turned, offset, t) + _CenterRadius.xy);
+"""
+    return shader("Hidden/Twirt Effect Shader", ['_CenterRadius ("Center radius", Vector) = (0.5, 0.5, 0.3, 0.3)'],
+                  [fragment(u, body)])
+
+
+def vortex_shader():
+    u = ["highp vec4 _CenterRadius", "highp float _Angle"]
+    body = """    highp vec2 offset = uv - _CenterRadius.xy;
+    highp float a = max(0.0, 1.0 - length(offset / _CenterRadius.zw));
+    a = a * a * _Angle;
+    highp float c = cos(a), s = sin(a);
+    _glesFragData = texture(_MainTex, vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y) +
+        _CenterRadius.xy);
+"""
+    return shader("Hidden/Vortex Effect", ['_CenterRadius ("Center radius", Vector) = (0.5, 0.5, 0.4, 0.4)',
+                                           '_Angle ("Angle", Float) = 0.8727'],
+                  [fragment(u, body)])
+
+
+def blur_cone_shader():
+    return shader("Hidden/BlurEffectConeTap", [],
+                  [(tap_fragment([], TAP_SUM + "    _glesFragData = sum * 0.25;\n"), None, TAP_VERTEX)])
+
+
+def glow_cone_shader():
+    u = ["highp vec4 _Color"]
+    return shader("Hidden/GlowConeTap", ['_Color ("Blur colour", Color) = (1, 1, 1, 0.375)'],
+                  [(tap_fragment(u, TAP_SUM + "    _glesFragData = sum * _Color.a;\n"), None, TAP_VERTEX)])
+
+
+def glow_downsample_shader():
+    u = ["highp vec4 _Color"]
+    return shader("Hidden/Glow Downsample", ['_Color ("Tint", Color) = (1, 1, 1, 0)'],
+                  [fragment(u, BILINEAR_DOWN + "    _glesFragData *= vec4(_Color.rgb, 1.0) * (0.25 + _Color.a * 3.0);\n")])
+
+
+def glow_composite_shader():
+    u = ["highp vec4 _Color"]
+    return shader("Hidden/GlowCompose", ['_Color ("Glow amount", Color) = (1, 1, 1, 1)'],
+                  [(fragment(u, "    _glesFragData = texture(_MainTex, uv) * _Color.a;\n"), "One One")])
+
+
+def ssao_shader():
+    u = ["sampler2D _CameraDepthNormalsTexture", "sampler2D _RandomTexture", "sampler2D _SSAO",
+         "highp vec4 _FarCorner", "highp vec4 _NoiseScale", "highp vec4 _Params", "highp vec4 _TexelOffsetScale"]
+    depth = """highp float depthAt(highp vec2 at) {
+    highp vec4 e = texture(_CameraDepthNormalsTexture, at);
+    return dot(e.zw, vec2(1.0, 1.0 / 255.0));
+}
+"""
+
+    def occlusion(taps):
+        body = """    highp float d = depthAt(uv);
+    if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
+    highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
+    r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
+    highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
+    highp float occ = 0.0;
+    // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
+    // the centre's, a crease or a contact in front of it brings them nearer.
+    for (int i = 0; i < %d; ++i) {
+        highp float a = 3.1415927 * (float(i) + 0.5) / float(%d);
+        highp vec2 dir = vec2(cos(a), sin(a));
+        dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
+        highp vec2 o = dir * scale * (float(i %% 3) + 1.0) / 3.0;
+        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
+        occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+    }
+    highp float ao = 1.0 - occ / float(%d) * _Params.w;
+    _glesFragData = vec4(clamp(ao, 0.0, 1.0));
+""" % (taps, taps, taps)
+        return fragment(u, body, depth)
+
+    blur = fragment(u, """    highp vec2 o = _TexelOffsetScale.xy;
+    mediump vec4 c = texture(_SSAO, uv) * 0.4;
+    c += (texture(_SSAO, uv + o) + texture(_SSAO, uv - o)) * 0.2;
+    c += (texture(_SSAO, uv + o * 2.0) + texture(_SSAO, uv - o * 2.0)) * 0.1;
+    _glesFragData = c;
+""")
+    composite = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb * texture(_SSAO, uv).r, c.a);
+""")
+    return shader("Hidden/SSAO", ['_RandomTexture ("Random", 2D) = "grey" {}', '_SSAO ("Occlusion", 2D) = "white" {}'],
+                  [occlusion(4), occlusion(8), occlusion(16), blur, composite])
+
+
+def contrast_luminance_shader():
+    return shader("Hidden/Contrast Stretch Luminance", [],
+                  [fragment([], """    mediump float l = dot(texture(_MainTex, uv).rgb, kLuminance);
+    _glesFragData = vec4(l, l, l, 1.0);
+""", LUMINANCE)])
+
+
+def contrast_reduction_shader():
+    # Red keeps the smallest luminance, green the largest, of the four texels halved.
+    body = """    highp vec2 t = _MainTex_TexelSize.xy * 0.5;
+    mediump vec4 a = texture(_MainTex, uv + t), b = texture(_MainTex, uv - t);
+    mediump vec4 c = texture(_MainTex, uv + vec2(t.x, -t.y)), d = texture(_MainTex, uv + vec2(-t.x, t.y));
+    _glesFragData = vec4(min(min(a.r, b.r), min(c.r, d.r)), max(max(a.g, b.g), max(c.g, d.g)), 0.0, 1.0);
+"""
+    return shader("Hidden/Contrast Stretch Reduction", [], [fragment([], body)])
+
+
+def contrast_adaptation_shader():
+    u = ["sampler2D _CurTex", "highp vec4 _AdaptParams"]
+    body = """    mediump vec2 was = texture(_MainTex, vec2(0.5)).rg;
+    mediump vec2 now = texture(_CurTex, vec2(0.5)).rg;
+    mediump vec2 range = mix(was, now, _AdaptParams.x);
+    range.x = min(range.x, _AdaptParams.y);
+    range.y = max(range.y, _AdaptParams.z);
+    _glesFragData = vec4(range, 0.0, 1.0);
+"""
+    return shader("Hidden/Contrast Stretch Adaptation", ['_CurTex ("Current", 2D) = "white" {}'],
+                  [fragment(u, body)])
+
+
+def contrast_apply_shader():
+    u = ["sampler2D _AdaptTex"]
+    body = """    mediump vec2 range = texture(_AdaptTex, vec2(0.5)).rg;
+    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(clamp((c.rgb - range.x) / max(range.y - range.x, 0.01), 0.0, 1.0), c.a);
+"""
+    return shader("Hidden/Contrast Stretch Apply", ['_AdaptTex ("Range", 2D) = "white" {}'],
+                  [fragment(u, body)])
+
+
+def motion_blur_shader():
+    u = ["highp float _AccumOrig"]
+    # The new frame over the history: colour blended by the new frame's weight, the
+    # history's alpha kept.
+    blend = fragment(u, "    _glesFragData = vec4(texture(_MainTex, uv).rgb, _AccumOrig);\n")
+    return shader("Hidden/MotionBlur", ['_AccumOrig ("Weight of the new frame", Float) = 0.65'],
+                  [(blend, "SrcAlpha OneMinusSrcAlpha\n            ColorMask RGB")])
+
+
+def noise_shader(name, yuv):
+    u = ["sampler2D _GrainTex", "sampler2D _ScratchTex", "highp vec4 _GrainOffsetScale",
+         "highp vec4 _ScratchOffsetScale", "highp vec4 _Intensity"]
+    if yuv:
+        body = """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec3 yuv = mat3(0.299, -0.147, 0.615, 0.587, -0.289, -0.515, 0.114, 0.436, -0.100) * c.rgb;
+    mediump vec3 grain = texture(_GrainTex, uv * _GrainOffsetScale.zw + _GrainOffsetScale.xy).rgb * 2.0 - 1.0;
+    yuv += grain * _Intensity.x;
+    mediump vec3 rgb = mat3(1.0, 1.0, 1.0, 0.0, -0.395, 2.032, 1.140, -0.581, 0.0) * yuv;
+    mediump vec3 scratch = texture(_ScratchTex, uv * _ScratchOffsetScale.zw + _ScratchOffsetScale.xy).rgb * 2.0 - 1.0;
+    _glesFragData = vec4(clamp(rgb + scratch * _Intensity.y, 0.0, 1.0), c.a);
+"""
+    else:
+        body = """    mediump vec4 c = texture(_MainTex, uv);
+    mediump float grain = texture(_GrainTex, uv * _GrainOffsetScale.zw + _GrainOffsetScale.xy).r * 2.0 - 1.0;
+    mediump float scratch = texture(_ScratchTex, uv * _ScratchOffsetScale.zw + _ScratchOffsetScale.xy).r * 2.0 - 1.0;
+    _glesFragData = vec4(clamp(c.rgb + grain * _Intensity.x + scratch * _Intensity.y, 0.0, 1.0), c.a);
+"""
+    return shader(name, ['_GrainTex ("Grain", 2D) = "grey" {}', '_ScratchTex ("Scratch", 2D) = "grey" {}'],
+                  [fragment(u, body)])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -295,7 +524,686 @@ SHADERS = {
     "HollywoodFlares.shader": hollywood_flares_old_shader,
     "BrightPassFilterForBloom.shader": bright_pass_for_bloom_shader,
     "SunShaftsComposite.shader": sun_shafts_shader,
+    "ColorCorrectionEffect.shader": color_correction_ramp_shader,
+    "GrayscaleEffect.shader": grayscale_shader,
+    "SepiaToneEffect.shader": sepia_shader,
+    "TwirlEffect.shader": twirl_shader,
+    "VortexEffect.shader": vortex_shader,
+    "BlurEffectConeTap.shader": blur_cone_shader,
+    "GlowConeTap.shader": glow_cone_shader,
+    "GlowDownsample.shader": glow_downsample_shader,
+    "GlowCompose.shader": glow_composite_shader,
+    "SSAO.shader": ssao_shader,
+    "ContrastStretchLuminance.shader": contrast_luminance_shader,
+    "ContrastStretchReduction.shader": contrast_reduction_shader,
+    "ContrastStretchAdaptation.shader": contrast_adaptation_shader,
+    "ContrastStretchApply.shader": contrast_apply_shader,
+    "MotionBlur.shader": motion_blur_shader,
+    "NoiseEffectRGB.shader": lambda: noise_shader("Hidden/Noise Shader RGB", False),
+    "NoiseEffectYUV.shader": lambda: noise_shader("Hidden/Noise Shader YUV", True),
 }
+
+
+# ---------------------------------------------------------------------------------------
+# The effects bundle's mainData (written beside this script as mainData.txt): two cameras
+# at (0, 2, -8) looking at (0, 1, 4) in a 480 x 240 view, "Plain" on the left half
+# without effects and "Effects" on the right half with every effect (all disabled) and
+# the showcase that turns them on one at a time; a grey ground, a red box "Near", a green
+# sphere "Mid", a blue box "Far", a yellow cube "Spinner" turned by Spin and a white
+# sphere "Sun" far behind them, in colours lit by their shader.
+
+PLAYER_SETTINGS = """  bool AndroidProfiler 0
+  align
+  int32 defaultScreenOrientation 1
+  int32 targetDevice 2
+  int32 targetGlesGraphics 1
+  int32 targetIOSGraphics -1
+  int32 targetResolution 0
+  int32 accelerometerFrequency 60
+  align
+  string companyName "Morva"
+  string productName "Morva"
+  pptr defaultCursor 0 0
+  float x 0
+  float y 0
+  int32 defaultScreenWidth 1024
+  int32 defaultScreenHeight 768
+  int32 defaultScreenWidthWeb 960
+  int32 defaultScreenHeightWeb 600
+  int32 m_RenderingPath 1
+  int32 m_MobileRenderingPath 1
+  int32 m_ActiveColorSpace 0
+  bool m_MTRendering 1
+  bool m_MobileMTRendering 0
+  bool m_UseDX11 1
+  bool m_Stereoscopic3D 0
+  align
+  int32 iosShowActivityIndicatorOnLoading -1
+  int32 androidShowActivityIndicatorOnLoading -1
+  int32 displayResolutionDialog 1
+  bool allowedAutorotateToPortrait 1
+  bool allowedAutorotateToPortraitUpsideDown 1
+  bool allowedAutorotateToLandscapeRight 1
+  bool allowedAutorotateToLandscapeLeft 1
+  bool useOSAutorotation 1
+  bool use32BitDisplayBuffer 1
+  bool use24BitDepthBuffer 1
+  align
+  bool defaultIsFullScreen 1
+  bool defaultIsNativeResolution 1
+  bool runInBackground 0
+  bool captureSingleScreen 0
+  bool overrideIPodMusic 0
+  bool prepareIOSForRecording 0
+  bool enableHWStatistics 1
+  bool usePlayerLog 1
+  bool stripPhysics 0
+  bool forceSingleInstance 0
+  bool resizableWindow 0
+  bool m_ReservedFlag 0
+  bool gpuSkinning 0
+  bool xboxPIXTextureCapture 0
+  bool xboxEnableAvatar 0
+  bool xboxEnableKinect 0
+  bool xboxEnableKinectAutoTracking 0
+  bool xboxEnableFitness 0
+  bool visibleInBackground 0
+  align
+  int32 macFullscreenMode 2
+  int32 d3d9FullscreenMode 1
+  bool d3d11ForceExclusiveMode 0
+  align
+  uint32 xboxSpeechDB 0
+  bool xboxEnableHeadOrientation 0
+  bool xboxEnableGuest 0
+  align
+  int32 videoMemoryForVertexBuffers 0
+  bool aspect4x3 1
+  bool aspect5x4 1
+  bool aspect16x10 1
+  bool aspect16x9 1
+  bool aspectOthers 1
+  align
+  string iPhoneBundleIdentifier "com.Morva.Morva"
+  bool metroEnableIndependentInputSource 0
+  bool metroEnableLowLatencyPresentationAPI 0
+  align
+"""
+
+QUALITY_SETTINGS = """  int32 m_CurrentQuality 3
+  int32 m_QualitySettings 6
+  string name "Fastest"
+  int32 pixelLightCount 0
+  int32 shadows 0
+  int32 shadowResolution 0
+  int32 shadowProjection 1
+  int32 shadowCascades 1
+  float shadowDistance 15
+  int32 blendWeights 1
+  int32 textureQuality 1
+  int32 anisotropicTextures 0
+  int32 antiAliasing 0
+  bool softParticles 0
+  bool softVegetation 0
+  align
+  int32 vSyncCount 0
+  float lodBias 0.3
+  int32 maximumLODLevel 0
+  int32 particleRaycastBudget 4
+  string name "Fast"
+  int32 pixelLightCount 0
+  int32 shadows 0
+  int32 shadowResolution 0
+  int32 shadowProjection 1
+  int32 shadowCascades 1
+  float shadowDistance 20
+  int32 blendWeights 2
+  int32 textureQuality 0
+  int32 anisotropicTextures 0
+  int32 antiAliasing 0
+  bool softParticles 0
+  bool softVegetation 0
+  align
+  int32 vSyncCount 0
+  float lodBias 0.4
+  int32 maximumLODLevel 0
+  int32 particleRaycastBudget 16
+  string name "Simple"
+  int32 pixelLightCount 1
+  int32 shadows 1
+  int32 shadowResolution 0
+  int32 shadowProjection 1
+  int32 shadowCascades 1
+  float shadowDistance 20
+  int32 blendWeights 2
+  int32 textureQuality 0
+  int32 anisotropicTextures 1
+  int32 antiAliasing 0
+  bool softParticles 0
+  bool softVegetation 0
+  align
+  int32 vSyncCount 0
+  float lodBias 0.7
+  int32 maximumLODLevel 0
+  int32 particleRaycastBudget 64
+  string name "Good"
+  int32 pixelLightCount 2
+  int32 shadows 2
+  int32 shadowResolution 1
+  int32 shadowProjection 1
+  int32 shadowCascades 2
+  float shadowDistance 40
+  int32 blendWeights 2
+  int32 textureQuality 0
+  int32 anisotropicTextures 1
+  int32 antiAliasing 0
+  bool softParticles 0
+  bool softVegetation 1
+  align
+  int32 vSyncCount 1
+  float lodBias 1
+  int32 maximumLODLevel 0
+  int32 particleRaycastBudget 256
+  string name "Beautiful"
+  int32 pixelLightCount 3
+  int32 shadows 2
+  int32 shadowResolution 2
+  int32 shadowProjection 1
+  int32 shadowCascades 2
+  float shadowDistance 70
+  int32 blendWeights 4
+  int32 textureQuality 0
+  int32 anisotropicTextures 2
+  int32 antiAliasing 2
+  bool softParticles 1
+  bool softVegetation 1
+  align
+  int32 vSyncCount 1
+  float lodBias 1.5
+  int32 maximumLODLevel 0
+  int32 particleRaycastBudget 1024
+  string name "Fantastic"
+  int32 pixelLightCount 4
+  int32 shadows 2
+  int32 shadowResolution 2
+  int32 shadowProjection 1
+  int32 shadowCascades 4
+  float shadowDistance 150
+  int32 blendWeights 4
+  int32 textureQuality 0
+  int32 anisotropicTextures 2
+  int32 antiAliasing 2
+  bool softParticles 1
+  bool softVegetation 1
+  align
+  int32 vSyncCount 1
+  float lodBias 2
+  int32 maximumLODLevel 0
+  int32 particleRaycastBudget 4096
+  int32 m_StrippedMaximumLODLevel 0
+"""
+
+PHYSICS_MANAGER = """  vector3 m_Gravity 0 -9.81 0
+  pptr m_DefaultMaterial 0 0
+  float m_BounceThreshold 2
+  float m_SleepVelocity 0.15
+  float m_SleepAngularVelocity 0.14
+  float m_MaxAngularVelocity 7
+  float m_MinPenetrationForPenalty 0.01
+  int32 m_SolverIterationCount 6
+  bool m_RaycastsHitTriggers 1
+  align
+"""
+
+BUILD_SETTINGS = """  int32 levels 1
+  string data "Assets/Scenes/Effects.scene"
+  bool m_ReservedFlag0 0
+  bool m_ReservedFlag1 0
+  bool m_ReservedSwitch0 0
+  bool m_ReservedSwitch1 0
+  bool m_ReservedSwitch2 0
+  bool m_ReservedSwitch3 0
+  bool m_ReservedSwitch4 0
+  bool m_ReservedSwitch5 0
+  bool m_ReservedSwitch6 0
+  bool m_ReservedSwitch7 0
+  bool m_ReservedFlag2 0
+  bool enableDynamicBatching 1
+  bool isDebugBuild 0
+  bool usesOnMouseEvents 1
+  bool hasOculusPlugin 0
+  align
+  string m_Version "4.6.4p4"
+  string m_ReservedText ""
+  int32 runtimeClassHashes 0
+"""
+
+PHYSICS2D_SETTINGS = """  float x 0
+  float y -9.81
+  pptr m_DefaultMaterial 0 0
+  int32 m_VelocityIterations 8
+  int32 m_PositionIterations 3
+  float m_VelocityThreshold 1
+  float m_MaxLinearCorrection 0.2
+  float m_MaxAngularCorrection 8
+  float m_MaxTranslationSpeed 100
+  float m_MaxRotationSpeed 360
+  float m_MinPenetrationForPenalty 0.01
+  float m_BaumgarteScale 0.2
+  float m_BaumgarteTimeOfImpactScale 0.75
+  float m_TimeToSleep 0.5
+  float m_LinearSleepTolerance 0.01
+  float m_AngularSleepTolerance 2
+  bool m_RaycastsHitTriggers 1
+  bool m_RaycastsStartInColliders 1
+  bool m_ChangeStopsCallbacks 0
+  align
+"""
+
+LIT_SHADER = '''Shader "Demo/Lit Color" {
+    Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
+    SubShader {
+        Tags { "RenderType" = "Opaque" }
+        Pass {
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "normal" Normal
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_invtrans_modelview0;
+out highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = (glstate_matrix_invtrans_modelview0 * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+in highp vec3 normal;
+out mediump vec4 _glesFragData;
+void main() {
+    highp float lit = max(dot(normalize(normal), normalize(vec3(0.4, 0.7, 0.6))), 0.0);
+    _glesFragData = vec4(_Color.rgb * (0.35 + 0.65 * lit), 1.0);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
+'''
+
+
+def quoted(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
+
+
+def hex_bytes(pixels):
+    return "".join("%02x%02x%02x%02x" % p for p in pixels)
+
+
+class Bundle:
+    def __init__(self):
+        self.lines = []
+
+    def add(self, text):
+        self.lines.append(text.rstrip("\n"))
+
+    def object(self, pid, cls, rows):
+        self.add("object %d %s" % (pid, cls))
+        for r in rows:
+            self.add("  " + r)
+
+    def text(self):
+        return "\n".join(self.lines) + "\n"
+
+
+def field_rows(fields):
+    """Rows of a script's serialized fields: (kind, name, value) in declaration order."""
+    rows = []
+    for kind, name, value in fields:
+        if kind == "float":
+            rows.append("float %s %s" % (name, value))
+        elif kind == "int":
+            rows.append("int32 %s %d" % (name, value))
+        elif kind == "bool":
+            rows += ["bool %s %d" % (name, 1 if value else 0), "align"]
+        elif kind == "color":
+            rows.append("color %s %s" % (name, " ".join(str(v) for v in value)))
+        elif kind == "vector2":
+            rows += ["float x %s" % value[0], "float y %s" % value[1]]
+        elif kind == "vector3":
+            rows.append("vector3 %s %s" % (name, " ".join(str(v) for v in value)))
+        elif kind == "pptr":
+            file_id, path_id = value if isinstance(value, tuple) else (0, value)
+            rows.append("pptr %s %d %d" % (name, file_id, path_id))
+        elif kind == "pptrs":
+            rows.append("int32 %s %d" % (name, len(value)))
+            rows += ["pptr data 0 %d" % v for v in value]
+        else:
+            raise ValueError(kind)
+    return rows
+
+
+# Scripts: (path id, class, assembly).
+SCRIPTS = {}
+# Shader objects by the file they are read from.
+SHADER_IDS = {}
+# The effect shaders every effect refers to, with the order the showcase turns them on.
+BLUE = (0.1, 0.2, 0.9)
+YELLOW = (0.95, 0.85, 0.1)
+
+
+def texture_rows(name, width, height, pixels, wrap, filter_mode):
+    size = width * height * 4
+    return ['string m_Name "%s"' % name, "int32 m_Width %d" % width, "int32 m_Height %d" % height,
+            "int32 m_CompleteImageSize %d" % size, "int32 m_TextureFormat 4", "bool m_MipMap 0",
+            "bool m_IsReadable 1", "bool m_ReadAllowed 1", "align", "int32 m_ImageCount 1",
+            "int32 m_TextureDimension 2", "int32 m_FilterMode %d" % filter_mode, "int32 m_Aniso 1",
+            "float m_MipBias 0", "int32 m_WrapMode %d" % wrap, "int32 m_LightmapFormat 0", "int32 m_ColorSpace 0",
+            "uint32 size %d" % size, "bytes data " + hex_bytes(pixels), "align"]
+
+
+def generated_textures():
+    """The showcase's textures, made from a fixed seed so every build writes the same."""
+    import random
+    rng = random.Random(2027)
+    ramp = []
+    for i in range(256):
+        t = i / 255.0
+        ramp.append(tuple(int(round(255 * (BLUE[c] + (YELLOW[c] - BLUE[c]) * t))) for c in range(3)) + (255,))
+    grey = [(i, i, i, 255) for i in range(256)]
+    vectors = []
+    for _ in range(64 * 64):
+        import math
+        a = rng.random() * 2 * math.pi
+        vectors.append((int(127.5 + 127 * math.cos(a)), int(127.5 + 127 * math.sin(a)), rng.randrange(256), 255))
+    grain = []
+    for _ in range(64 * 64):
+        g = max(0, min(255, int(rng.gauss(128, 40))))
+        grain.append((g, g, g, 255))
+    lines = {rng.randrange(64): rng.choice((255, 20)) for _ in range(5)}
+    scratch = []
+    for y in range(64):
+        for x in range(64):
+            v = lines.get(x, 128)
+            scratch.append((v, v, v, 255))
+    return [("RampBlueYellow", 256, 1, ramp, 1, 1), ("RampGrey", 256, 1, grey, 1, 1),
+            ("RandomVectors", 64, 64, vectors, 0, 0), ("Grain", 64, 64, grain, 0, 1),
+            ("Scratches", 64, 64, scratch, 0, 1)]
+
+
+def layer_rows():
+    rows = ["int32 tags 0"]
+    rows += ['string m_BuiltinLayer%d ""' % i for i in range(8)]
+    rows += ['string m_UserLayer%d ""' % i for i in range(8, 32)]
+    rows.append("int32 m_SortingLayers 0")
+    return rows
+
+
+def collision_matrix():
+    return ["int32 m_LayerCollisionMatrix 32"] + ["uint32 data 4294967295"] * 32
+
+
+def nav_layers():
+    named = [("Default", 1, 2), ("Not Walkable", 1, 0), ("Jump", 2, 2)]
+    rows = []
+    for i in range(32):
+        name, cost, edit = named[i] if i < len(named) else ("", 1, 3)
+        rows += ['string name "%s"' % name, "float cost %s" % cost, "int32 editType %d" % edit]
+    return rows
+
+
+def look_rotation(eye, target):
+    """The quaternion turning +z towards target from eye, with +y up (no roll)."""
+    import math
+    dx, dy, dz = (target[i] - eye[i] for i in range(3))
+    yaw = math.atan2(dx, dz)
+    pitch = -math.atan2(dy, math.hypot(dx, dz))
+    cy, sy = math.cos(yaw / 2), math.sin(yaw / 2)
+    cp, sp = math.cos(pitch / 2), math.sin(pitch / 2)
+    # yaw about y, then pitch about x.
+    return (cy * sp, sy * cp, -sy * sp, cy * cp)
+
+
+def effect_bundle():
+    b = Bundle()
+    b.add("# The effects bundle, written by effects_layout.py (do not edit): two cameras at")
+    b.add("# (0, 2, -8) looking at (0, 1, 4) in a 480 x 240 view, \"Plain\" on the left half and")
+    b.add("# \"Effects\" on the right half with every camera effect (all disabled) and the showcase")
+    b.add("# that turns them on one at a time; a grey ground, a red box, a green sphere, a blue")
+    b.add("# box far off, a yellow spinning cube and a white sun sphere far behind them.")
+    b.add("version 9")
+    b.add('engine "4.6.4p4"')
+    b.add("# The engine's built-in resource file (file 1): the meshes.")
+    b.add('external "library/vanta default resources"')
+    b.object(1, "PlayerSettings", PLAYER_SETTINGS.splitlines())
+    b.object(2, "InputManager", ["int32 m_Axes 0"])
+    b.object(3, "TagManager", layer_rows())
+    b.object(4, "AudioManager", ["float m_Volume 1", "float Rolloff_Scale 1", "float m_SpeedOfSound 347",
+                                 "float Doppler_Factor 1", "int32 Default_Speaker_Mode 2", "int32 m_DSPBufferSize 0",
+                                 "bool m_DisableAudio 0", "align"])
+    b.object(5, "ScriptMapper", ["int32 m_Shaders 0"])
+
+    script_list = [("EffectShowcase", "Morva.dll"), ("Spin", "MorvaKits.dll")] + \
+        [(name, "VantaEngine.StandardAssets.dll") for name, _ in EFFECTS]
+    for i, (name, assembly) in enumerate(script_list):
+        SCRIPTS[name] = 120 + i
+    b.object(6, "RiziManager", ["int32 m_Scripts %d" % len(script_list)] +
+             ["pptr data 0 %d" % SCRIPTS[n] for n, _ in script_list] +
+             ["int32 m_AssemblyNames 4", 'string data "VantaEngine.dll"',
+              'string data "VantaEngine.StandardAssets.dll"', 'string data "MorvaKits.dll"', 'string data "Morva.dll"'])
+    b.object(7, "GraphicsSettings", ["int32 m_AlwaysIncludedShaders 0"])
+    b.object(8, "TimeManager", ["float m_FixedTimestep 0.02", "float m_MaximumAllowedTimestep 0.3333333",
+                                "float m_TimeScale 1"])
+    b.object(9, "DelayedCallManager", [])
+    b.object(10, "PhysicsManager", PHYSICS_MANAGER.splitlines() + collision_matrix())
+    b.object(11, "BuildSettings", BUILD_SETTINGS.splitlines())
+    b.object(12, "QualitySettings", QUALITY_SETTINGS.splitlines())
+    b.object(13, "ResourceManager", ["int32 m_Container 0", "int32 m_DependentAssets 0"])
+    b.object(14, "NetworkManager", ["int32 m_DebugLevel 0", "float m_Sendrate 15", "int32 m_AssetToPrefab 0"])
+    b.object(15, "MasterServerInterface", [])
+    b.object(16, "NavMeshLayers", nav_layers())
+    b.object(17, "Physics2DSettings", PHYSICS2D_SETTINGS.splitlines() + collision_matrix())
+
+    b.add("# The scripts: the showcase, the spinner and the camera effects.")
+    for name, assembly in script_list:
+        b.object(SCRIPTS[name], "RiziScript", ['string m_Name "%s"' % name, 'string m_Script ""',
+                                              'string m_PathName "Assets/Effects/%s.cs"' % name,
+                                              "int32 m_ExecutionOrder 0", "uint32 m_PropertiesHash 0",
+                                              'string m_ClassName "%s"' % name, 'string m_Namespace ""',
+                                              'string m_AssemblyName "%s"' % assembly, "bool m_IsEditorScript 0",
+                                              "align"])
+
+    b.add("# The effect shaders, read from shaders/, and the scene's lit colour shader.")
+    files = sorted(SHADERS)
+    for i, file in enumerate(files):
+        SHADER_IDS[file] = 400 + i
+        b.object(400 + i, "Shader", ['string m_Name "%s"' % file, "string m_Script " + quoted(SHADERS[file]()),
+                                     'string m_PathName ""', "int32 m_Dependencies 0", "bool m_ShaderIsBaked 0",
+                                     "align"])
+    b.object(450, "Shader", ['string m_Name "Demo-LitColor.shader"', "string m_Script " + quoted(LIT_SHADER),
+                             'string m_PathName ""', "int32 m_Dependencies 0", "bool m_ShaderIsBaked 0", "align"])
+    colours = {"Ground": (0.5, 0.5, 0.5), "Red": (0.9, 0.15, 0.1), "Green": (0.15, 0.8, 0.2),
+               "Blue": (0.15, 0.25, 0.95), "Yellow": (1, 0.9, 0.15), "White": (1, 1, 1)}
+    material_ids = {}
+    for i, (name, rgb) in enumerate(colours.items()):
+        material_ids[name] = 460 + i
+        b.object(460 + i, "Material", ['string m_Name "%s"' % name, "pptr m_Shader 0 450", "int32 m_ShaderKeywords 0",
+                                       "int32 m_CustomRenderQueue -1", "int32 m_TexEnvs 0", "int32 m_Floats 0",
+                                       "int32 m_Colors 1", 'string first "_Color"',
+                                       "color second %s %s %s 1" % rgb])
+    b.add("# The effects' textures: a blue-to-yellow and a grey ramp, random vectors, grain, scratches.")
+    texture_ids = {}
+    for i, (name, w, h, pixels, wrap, filt) in enumerate(generated_textures()):
+        texture_ids[name] = 500 + i
+        b.object(500 + i, "Texture2D", texture_rows(name, w, h, pixels, wrap, filt))
+
+    def shape(pid, name, mesh, material, position, scale, extra=()):
+        components = [(4, pid + 1), (33, pid + 2), (23, pid + 3)] + [(114, c) for c in extra]
+        b.object(pid, "GameObject", ["int32 m_Component %d" % len(components)] +
+                 sum((["int32 first %d" % k, "pptr second 0 %d" % c] for k, c in components), []) +
+                 ["uint32 m_Layer 0", 'string m_Name "%s"' % name, "uint16 m_Tag 0", "bool m_IsActive 1"])
+        b.object(pid + 1, "Transform", ["pptr m_GameObject 0 %d" % pid, "quaternion m_LocalRotation 0 0 0 1",
+                                        "vector3 m_LocalPosition %s %s %s" % position,
+                                        "vector3 m_LocalScale %s %s %s" % scale, "int32 m_Children 0",
+                                        "pptr m_Father 0 0"])
+        b.object(pid + 2, "MeshFilter", ["pptr m_GameObject 0 %d" % pid, "pptr m_Mesh 1 %d" % mesh])
+        b.object(pid + 3, "MeshRenderer", ["pptr m_GameObject 0 %d" % pid, "bool m_Enabled 1", "bool m_CastShadows 0",
+                                           "bool m_ReceiveShadows 0", "uint8 m_LightmapIndex 255", "float x 1",
+                                           "float y 1", "float z 0", "float w 0", "int32 m_Materials 1",
+                                           "pptr data 0 %d" % material_ids[material], "int32 m_SubsetIndices 0",
+                                           "pptr m_StaticBatchRoot 0 0", "bool m_UseLightProbes 0", "align",
+                                           "pptr m_LightProbeAnchor 0 0", "align", "uint32 m_SortingLayerID 0",
+                                           "int16 m_SortingOrder 0", "align"])
+
+    sphere, cube, plane = 10200, 10202, 10204
+    b.add("# The scene: ground, Near, Mid, Far, the spinner and the sun.")
+    shape(300, "Ground", plane, "Ground", (0, 0, 10), (4, 1, 4))
+    shape(310, "Near", cube, "Red", (-1.5, 0.5, -2), (1, 1, 1))
+    shape(320, "Mid", sphere, "Green", (1, 1, 4), (2, 2, 2))
+    shape(330, "Far", cube, "Blue", (-2, 1, 14), (2, 2, 2))
+    shape(340, "Spinner", cube, "Yellow", (2.5, 2.2, 0), (1.2, 1.2, 1.2), extra=[344])
+    b.object(344, "RiziBehaviour", ["pptr m_GameObject 0 340", "uint8 m_Enabled 1", "align",
+                                    "pptr m_Script 0 %d" % SCRIPTS["Spin"], 'string m_Name ""',
+                                    "vector3 rotationsPerSecond 0.1 0.5 0.2"])
+    shape(350, "Sun", sphere, "White", (4, 6, 30), (3, 3, 3))
+
+    eye, target = (0, 2, -8), (0, 1, 4)
+    rotation = look_rotation(eye, target)
+
+    def camera(pid, name, x, depth, behaviours):
+        components = [(4, pid + 1), (20, pid + 2)] + [(114, c) for c in behaviours]
+        b.object(pid, "GameObject", ["int32 m_Component %d" % len(components)] +
+                 sum((["int32 first %d" % k, "pptr second 0 %d" % c] for k, c in components), []) +
+                 ["uint32 m_Layer 0", 'string m_Name "%s"' % name, "uint16 m_Tag 0", "bool m_IsActive 1"])
+        b.object(pid + 1, "Transform", ["pptr m_GameObject 0 %d" % pid,
+                                        "quaternion m_LocalRotation %.7f %.7f %.7f %.7f" % rotation,
+                                        "vector3 m_LocalPosition %s %s %s" % eye, "vector3 m_LocalScale 1 1 1",
+                                        "int32 m_Children 0", "pptr m_Father 0 0"])
+        b.object(pid + 2, "Camera", ["pptr m_GameObject 0 %d" % pid, "uint8 m_Enabled 1", "align",
+                                     "uint32 m_ClearFlags 2", "float r 0.05", "float g 0.07", "float b 0.25",
+                                     "float a 1", "float x %s" % x, "float y 0", "float width 0.5", "float height 1",
+                                     "float near 0.3", "float far 100", "float fieldOfView 60",
+                                     "bool orthographic 0", "align", "float orthographicSize 5",
+                                     "float m_Depth %s" % depth, "uint32 m_Bits 4294967295",
+                                     "int32 m_RenderingPath -1", "pptr m_TargetTexture 0 0",
+                                     "uint32 m_TargetDisplay 0", "bool m_HDR 0", "bool m_OcclusionCulling 0",
+                                     "align", "float m_StereoConvergence 10", "float m_StereoSeparation 0.022"])
+
+    b.add("# The plain camera on the left half.")
+    camera(200, "Plain", 0, 0, [])
+    b.add("# The effect camera on the right half: every effect, disabled, then the showcase.")
+    refs = {"sun": 351, "ramp": texture_ids["RampBlueYellow"], "grey": texture_ids["RampGrey"],
+            "random": texture_ids["RandomVectors"], "grain": texture_ids["Grain"],
+            "scratch": texture_ids["Scratches"]}
+    effect_ids = [230 + i for i in range(len(EFFECTS))]
+    camera(210, "Effects", 0.5, 1, effect_ids + [229])
+    for pid, (name, fields) in zip(effect_ids, EFFECTS):
+        rows = []
+        for kind, fname, value in fields(refs):
+            if kind == "shader":
+                kind, value = "pptr", SHADER_IDS[value] if value else 0
+            rows.append((kind, fname, value))
+        b.object(pid, "RiziBehaviour", ["pptr m_GameObject 0 210", "uint8 m_Enabled 0", "align",
+                                        "pptr m_Script 0 %d" % SCRIPTS[name], 'string m_Name ""'] + field_rows(rows))
+    b.object(229, "RiziBehaviour", ["pptr m_GameObject 0 210", "uint8 m_Enabled 1", "align",
+                                    "pptr m_Script 0 %d" % SCRIPTS["EffectShowcase"], 'string m_Name ""'] +
+             field_rows([("pptrs", "effects", effect_ids)]))
+    return b.text()
+
+
+def colour(r, g, b, a):
+    return (r, g, b, a)
+
+
+# The effects the showcase turns on, in its order, each with its serialized fields.
+EFFECTS = [
+    ("Blur", lambda r: [("int", "downsample", 1), ("float", "blurSize", 3), ("int", "blurIterations", 2),
+                        ("int", "blurType", 0), ("shader", "blurShader", "FastBlur.shader")]),
+    ("FastBloom", lambda r: [("float", "threshhold", 0.25), ("float", "intensity", 0.75), ("float", "blurSize", 1),
+                             ("int", "resolution", 0), ("int", "blurIterations", 1), ("int", "blurType", 0),
+                             ("shader", "fastBloomShader", "FastBloom.shader")]),
+    ("Bloom", lambda r: [("int", "tweakMode", 0), ("int", "screenBlendMode", 1), ("int", "hdr", 0),
+                         ("float", "sepBlurSpread", 2.5), ("int", "quality", 1), ("float", "bloomIntensity", 1.5),
+                         ("float", "bloomThreshhold", 0.35), ("color", "bloomThreshholdColor", (1, 1, 1, 1)),
+                         ("int", "bloomBlurIterations", 2), ("int", "hollywoodFlareBlurIterations", 2),
+                         ("float", "flareRotation", 0), ("int", "lensflareMode", 1),
+                         ("float", "hollyStretchWidth", 2.5), ("float", "lensflareIntensity", 0),
+                         ("float", "lensflareThreshhold", 0.3), ("float", "lensFlareSaturation", 0.75),
+                         ("color", "flareColorA", (0.4, 0.4, 0.8, 0.75)),
+                         ("color", "flareColorB", (0.4, 0.8, 0.8, 0.75)),
+                         ("color", "flareColorC", (0.8, 0.4, 0.8, 0.75)),
+                         ("color", "flareColorD", (0.8, 0.4, 0, 0.75)), ("float", "blurWidth", 1),
+                         ("pptr", "lensFlareVignetteMask", 0), ("shader", "lensFlareShader", "LensFlareCreate.shader"),
+                         ("shader", "screenBlendShader", "BlendForBloom.shader"),
+                         ("shader", "blurAndFlaresShader", "MultipassHollywoodFlares.shader"),
+                         ("shader", "brightPassFilterShader", "BrightPassFilter2.shader")]),
+    ("BloomAndLensFlares", lambda r: [
+        ("int", "tweakMode", 0), ("int", "screenBlendMode", 1), ("int", "hdr", 0), ("float", "sepBlurSpread", 1.5),
+        ("float", "useSrcAlphaAsMask", 0.5), ("float", "bloomIntensity", 1), ("float", "bloomThreshhold", 0.5),
+        ("int", "bloomBlurIterations", 2), ("bool", "lensflares", True), ("int", "hollywoodFlareBlurIterations", 2),
+        ("int", "lensflareMode", 1), ("float", "hollyStretchWidth", 3.5), ("float", "lensflareIntensity", 1),
+        ("float", "lensflareThreshhold", 0.3), ("color", "flareColorA", (0.4, 0.4, 0.8, 0.75)),
+        ("color", "flareColorB", (0.4, 0.8, 0.8, 0.75)), ("color", "flareColorC", (0.8, 0.4, 0.8, 0.75)),
+        ("color", "flareColorD", (0.8, 0.4, 0, 0.75)), ("float", "blurWidth", 1), ("pptr", "lensFlareVignetteMask", 0),
+        ("shader", "lensFlareShader", "LensFlareCreate.shader"), ("shader", "vignetteShader", "Vignetting.shader"),
+        ("shader", "separableBlurShader", "SeparableBlurPlus.shader"),
+        ("shader", "addBrightStuffOneOneShader", "BlendOneOne.shader"),
+        ("shader", "screenBlendShader", "BlendForBloom.shader"),
+        ("shader", "hollywoodFlaresShader", "HollywoodFlares.shader"),
+        ("shader", "brightPassFilterShader", "BrightPassFilterForBloom.shader")]),
+    ("TiltShiftHdr", lambda r: [("int", "mode", 0), ("int", "quality", 2), ("float", "blurArea", 0.15),
+                                ("float", "maxBlurSize", 10), ("int", "downsample", 0),
+                                ("shader", "tiltShiftShader", "TiltShift.shader")]),
+    ("SunShafts", lambda r: [("int", "resolution", 1), ("int", "screenBlendMode", 0), ("pptr", "sunTransform", r["sun"]),
+                             ("int", "radialBlurIterations", 2), ("color", "sunColor", (1, 1, 1, 1)),
+                             ("float", "sunShaftBlurRadius", 2.5), ("float", "sunShaftIntensity", 1.15),
+                             ("float", "useSkyBoxAlpha", 0.75), ("float", "maxRadius", 0.75),
+                             ("bool", "useDepthTexture", True),
+                             ("shader", "sunShaftsShader", "SunShaftsComposite.shader"),
+                             ("shader", "simpleClearShader", "SimpleClear.shader")]),
+    ("ColorCorrectionEffect", lambda r: [("shader", "shader", "ColorCorrectionEffect.shader"),
+                                         ("pptr", "textureRamp", r["ramp"])]),
+    ("GrayscaleEffect", lambda r: [("shader", "shader", "GrayscaleEffect.shader"), ("pptr", "textureRamp", r["grey"]),
+                                   ("float", "rampOffset", 0)]),
+    ("SepiaToneEffect", lambda r: [("shader", "shader", "SepiaToneEffect.shader")]),
+    ("TwirlEffect", lambda r: [("shader", "shader", "TwirlEffect.shader"), ("vector2", "radius", (0.3, 0.3)),
+                               ("float", "angle", 50), ("vector2", "center", (0.5, 0.5))]),
+    ("VortexEffect", lambda r: [("shader", "shader", "VortexEffect.shader"), ("vector2", "radius", (0.4, 0.4)),
+                                ("float", "angle", 50), ("vector2", "center", (0.5, 0.5))]),
+    ("BlurEffect", lambda r: [("int", "iterations", 3), ("float", "blurSpread", 0.6),
+                              ("shader", "blurShader", "BlurEffectConeTap.shader")]),
+    ("GlowEffect", lambda r: [("float", "glowIntensity", 1.5), ("int", "blurIterations", 3), ("float", "blurSpread", 0.7),
+                              ("color", "glowTint", (1, 1, 1, 0)), ("shader", "compositeShader", "GlowCompose.shader"),
+                              ("shader", "blurShader", "GlowConeTap.shader"),
+                              ("shader", "downsampleShader", "GlowDownsample.shader")]),
+    ("SSAOEffect", lambda r: [("float", "m_Radius", 0.4), ("int", "m_SampleCount", 1),
+                              ("float", "m_OcclusionIntensity", 1.5), ("int", "m_Blur", 2), ("int", "m_Downsampling", 2),
+                              ("float", "m_OcclusionAttenuation", 1), ("float", "m_MinZ", 0.01),
+                              ("shader", "m_SSAOShader", "SSAO.shader"), ("pptr", "m_RandomTexture", r["random"])]),
+    ("ContrastStretchEffect", lambda r: [("float", "adaptationSpeed", 0.02), ("float", "limitMinimum", 0.2),
+                                         ("float", "limitMaximum", 0.6),
+                                         ("shader", "shaderLum", "ContrastStretchLuminance.shader"),
+                                         ("shader", "shaderReduce", "ContrastStretchReduction.shader"),
+                                         ("shader", "shaderAdapt", "ContrastStretchAdaptation.shader"),
+                                         ("shader", "shaderApply", "ContrastStretchApply.shader")]),
+    ("MotionBlur", lambda r: [("shader", "shader", "MotionBlur.shader"), ("float", "blurAmount", 0.8),
+                              ("bool", "extraBlur", False)]),
+    ("NoiseEffect", lambda r: [("bool", "monochrome", True), ("float", "grainIntensityMin", 0.1),
+                               ("float", "grainIntensityMax", 0.2), ("float", "grainSize", 2),
+                               ("float", "scratchIntensityMin", 0.05), ("float", "scratchIntensityMax", 0.25),
+                               ("float", "scratchFPS", 10), ("float", "scratchJitter", 0.01),
+                               ("pptr", "grainTexture", r["grain"]), ("pptr", "scratchTexture", r["scratch"]),
+                               ("shader", "shaderRGB", "NoiseEffectRGB.shader"),
+                               ("shader", "shaderYUV", "NoiseEffectYUV.shader")]),
+]
 
 
 def main():
@@ -304,6 +1212,8 @@ def main():
     for name, make in SHADERS.items():
         with open(os.path.join(out, name), "w") as f:
             f.write(make())
+    with open(os.path.join(HERE, "mainData.txt"), "w") as f:
+        f.write(effect_bundle())
 
 
 if __name__ == "__main__":

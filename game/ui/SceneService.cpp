@@ -14,6 +14,7 @@
 #include "game/content/LocalizationConstant.h"
 #include "game/content/MorvaSoundService.h"
 #include "game/content/ResourceService.h"
+#include "game/ui/ContentCheck.h"
 #include "game/content/SoundAssetService.h"
 #include "game/content/SqlText.h"
 #include "game/content/UnitAssetService.h"
@@ -328,24 +329,14 @@ objrt::Coro SceneService::CheckResources(Ref<UlviBase::MetaObjectList> metaObjec
     bool attached = false;
     if (TutorialService::isTutorialCompleted())
     {
-        Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>();
-        Ref<ResourceService::DownloadList> missing = objrt::New<ResourceService::DownloadList>();
-        double started = UlviBase::UlviBaseUtilities::GetCurrentTime();
-        co_yield Wait(this, resources->GetMissingResources(metaObjects ? metaObjects : objrt::New<UlviBase::MetaObjectList>(),
-                                                           missing, true));
-        VE::Debug::Log(String::NewUtf8("Scene Service ========== Resource Checking time is " +
-                                       std::to_string(UlviBase::UlviBaseUtilities::GetCurrentTime() - started)));
         // What is missing is fetched under the loading screen; the completion
         // continues the change (or asks the player to retry).
-        m_downloader = resources->GetDownloaderForResources(missing);
-        if (m_downloader)
-        {
-            m_downloadTaskCnt = missing->get_Count();
-            m_downloader->SetDelegate(Ref<UlviBase::IMultiDownloader>(this));
-            m_downloader->SetParallelTask(GameConstant::DLC_PARALLEL_TASK_COUNT, this);
-            m_downloader->StartDownloading(false);
-            attached = true;
-        }
+        co_yield Wait(this, ContentCheck::Run(this, Ref<UlviBase::IMultiDownloader>(this), metaObjects,
+                                              "Scene Service ========== Resource Checking time is ", nullptr,
+                                              &m_downloader, false));
+        attached = m_downloader != nullptr;
+        if (attached)
+            m_downloadTaskCnt = m_downloader->m_totalTasks;
     }
     if (attached)
         co_return;

@@ -12,6 +12,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/PathUtility.h"
 #include "runtime/core/files/StringUtility.h"
+#include "runtime/core/memory/LowLevelAllocator.h"
 #include "runtime/objects/GameManager.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/GlobalManagers.h"
@@ -401,6 +402,7 @@ void UnloadCurrentLevel()
 void FinishLevelLoad()
 {
     UnloadUnusedAssets(true);
+    LowLevelAllocator::ReturnFreePages();
     const LevelLoadServices& services = g_LevelLoadServices;
     if (services.flushTextCache)
         services.flushTextCache();

@@ -797,7 +797,10 @@ dtStatus dtNavMesh::insertTile(unsigned char* data, int dataSize, int flags, dtP
     if (table.recordCapacity > 0)
     {
         for (int i = 0; i < table.recordCapacity; ++i)
+        {
             table.records[i].next = i + 1 < table.recordCapacity ? uint32_t(i + 1) : kNavNullLink;
+            table.records[i].firstLink = kNavNullLink;
+        }
         table.freeRecord = 0;
     }
     table.firstRecord = kNavNullLink;
@@ -1062,7 +1065,10 @@ void dtNavMesh::resetAllDynamicLinks()
             t.links[i].next = i + 1 < t.linkCapacity ? uint32_t(i + 1) : kNavNullLink;
         t.freeLink = t.linkCapacity > 0 ? 0 : kNavNullLink;
         for (int i = 0; i < t.recordCapacity; ++i)
+        {
             t.records[i].next = i + 1 < t.recordCapacity ? uint32_t(i + 1) : kNavNullLink;
+            t.records[i].firstLink = kNavNullLink;  // its links went back to the pool
+        }
         t.freeRecord = t.recordCapacity > 0 ? 0 : kNavNullLink;
         t.firstRecord = kNavNullLink;
         if (t.firstLinks)
@@ -1071,6 +1077,228 @@ void dtNavMesh::resetAllDynamicLinks()
                 t.firstLinks[i] = kNavNullLink;
         }
     }
+}
+
+namespace
+{
+// Grows a pool of records or links to the capacity, chaining the new entries into the
+// free list; a failed allocation changes nothing.
+template <class T>
+void GrowPool(T*& entries, int& capacity, uint32_t& freeHead, int newCapacity)
+{
+    if (capacity >= newCapacity)
+        return;
+    T* grown = static_cast<T*>(dtAlloc(sizeof(T) * size_t(newCapacity)));
+    if (!grown)
+        return;
+    if (capacity > 0)
+        std::memcpy(static_cast<void*>(grown), entries, sizeof(T) * size_t(capacity));
+    for (int i = capacity; i < newCapacity; ++i)
+    {
+        std::memset(static_cast<void*>(&grown[i]), 0, sizeof(T));
+        grown[i].next = i + 1 < newCapacity ? uint32_t(i + 1) : kNavNullLink;
+    }
+    // The old free list is empty when a pool grows.
+    freeHead = uint32_t(capacity);
+    dtFree(entries);
+    entries = grown;
+    capacity = newCapacity;
+}
+
+template <class T>
+uint32_t AcquireFromPool(T*& entries, int& capacity, uint32_t& freeHead)
+{
+    if (freeHead == kNavNullLink)
+        GrowPool(entries, capacity, freeHead, capacity > 0 ? 2 * capacity : 4);
+    if (freeHead == kNavNullLink || freeHead >= uint32_t(capacity))
+        return kNavNullLink;
+    const uint32_t index = freeHead;
+    freeHead = entries[index].next;
+    entries[index].next = 0;
+    return index;
+}
+
+template <class T>
+void ReleaseToPool(T* entries, uint32_t& freeHead, uint32_t index)
+{
+    entries[index].next = freeHead;
+    freeHead = index;
+}
+
+// Unhooks every link of the chain whose target is the reference.
+void UnhookLinksTo(dtDynamicLinkTable& t, uint32_t& head, dtPolyRef target)
+{
+    uint32_t* prev = &head;
+    uint32_t cur = head;
+    int guard = t.linkCapacity;
+    while (cur != kNavNullLink && cur < uint32_t(t.linkCapacity) && guard-- > 0)
+    {
+        dtLink& link = t.links[cur];
+        const uint32_t next = link.next;
+        if (link.ref == target)
+        {
+            *prev = next;
+            ReleaseToPool(t.links, t.freeLink, cur);
+        }
+        else
+            prev = &link.next;
+        cur = next;
+    }
+}
+} // namespace
+
+dtPolyRef dtNavMesh::addDynamicOffMeshLink(const float* start, const float* end, uint32_t userId, bool bidirectional,
+                                           uint8_t area)
+{
+    if (m_tileCount == 0 || !m_dynamicLinks)
+        return 0;
+    int tx, ty;
+    cellOfPosition(start, tx, ty);
+    const dtMeshTile* startTile = tileInCellLayer(tx, ty, 0);
+    if (!startTile || !startTile->header)
+        return 0;
+    const uint8_t side = classifyOffMeshPoint(end, startTile->header->bmin, startTile->header->bmax);
+    const dtMeshTile* endTile = startTile;
+    if (side != kNavNoSide)
+    {
+        const dtMeshTile* neis[kMaxNeighbourTiles];
+        const int n = neighbourTilesInCell(tx, ty, side, neis, kMaxNeighbourTiles);
+        endTile = nullptr;
+        for (int i = 0; i < n && !endTile; ++i)
+            if (neis[i]->header && neis[i]->header->layer == 0)
+                endTile = neis[i];
+        if (!endTile)
+            return 0;
+    }
+    const float r = startTile->header->walkableRadius;
+    const float c = startTile->header->walkableClimb;
+    const float ext[3] = {r, c, r};
+    float ps[3], pe[3];
+    const dtPolyRef startPoly = findNearestPolyInTile(startTile, start, ext, ps);
+    const dtPolyRef endPoly = findNearestPolyInTile(endTile, end, ext, pe);
+    if (!startPoly || !endPoly)
+        return 0;
+    auto far = [&](const float* snapped, const float* point) {
+        const float dx = snapped[0] - point[0], dz = snapped[2] - point[2];
+        return dx * dx + dz * dz > r * r || std::fabs(snapped[1] - point[1]) > c;
+    };
+    if (far(ps, start) || far(pe, end))
+        return 0;
+
+    const int startSlot = int(startTile - m_tiles);
+    const int endSlot = int(endTile - m_tiles);
+    dtDynamicLinkTable& table = m_dynamicLinks[startSlot];
+    dtDynamicLinkTable& endTable = m_dynamicLinks[endSlot];
+    const uint32_t startIndex = decodePoly(startPoly);
+    const uint32_t endIndex = decodePoly(endPoly);
+    if (!table.firstLinks || startIndex >= uint32_t(table.polygonCount) ||
+        (bidirectional && (!endTable.firstLinks || endIndex >= uint32_t(endTable.polygonCount))))
+        return 0;
+
+    // Everything is taken before anything is linked, so that a pool that cannot grow
+    // rejects the addition and leaves the tables as they were.
+    const uint32_t ri = AcquireFromPool(table.records, table.recordCapacity, table.freeRecord);
+    if (ri == kNavNullLink)
+        return 0;
+    if (uint64_t(startTile->header->polyCount) + ri >= (uint64_t(1) << m_polyBits))
+    {
+        ReleaseToPool(table.records, table.freeRecord, ri);
+        return 0;
+    }
+    uint32_t links[4] = {kNavNullLink, kNavNullLink, kNavNullLink, kNavNullLink};
+    bool ok = true;
+    for (int i = 0; i < 3 && ok; ++i)
+        ok = (links[i] = AcquireFromPool(table.links, table.linkCapacity, table.freeLink)) != kNavNullLink;
+    if (ok && bidirectional)
+        ok = (links[3] = AcquireFromPool(endTable.links, endTable.linkCapacity, endTable.freeLink)) != kNavNullLink;
+    if (!ok)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (links[i] != kNavNullLink)
+                ReleaseToPool(table.links, table.freeLink, links[i]);
+        ReleaseToPool(table.records, table.freeRecord, ri);
+        return 0;
+    }
+
+    dtDynamicOffMeshLink& record = table.records[ri];
+    std::memcpy(&record.endPoints[0], start, sizeof(float) * 3);
+    std::memcpy(&record.endPoints[3], end, sizeof(float) * 3);
+    record.radius = r;
+    record.costOverride = -1.0f;
+    record.bidirectional = bidirectional ? 1 : 0;
+    record.side = side;
+    record.userId = userId;
+    std::memcpy(&record.snappedEndPoints[0], ps, sizeof(float) * 3);
+    std::memcpy(&record.snappedEndPoints[3], pe, sizeof(float) * 3);
+    record.areaBit = area < 32 ? 1u << area : 0u;
+    record.area = area;
+    record.next = table.firstRecord;
+    table.firstRecord = ri;
+
+    auto setLink = [](dtLink& link, dtPolyRef target, uint8_t edge, uint8_t linkSide, uint32_t next) {
+        link.ref = target;
+        link.edge = edge;
+        link.side = linkSide;
+        link.bmin = 0;
+        link.bmax = 0;
+        link.next = next;
+    };
+    setLink(table.links[links[0]], startPoly, 0, kNavNoSide, kNavNullLink);
+    setLink(table.links[links[1]], endPoly, 1, kNavNoSide, links[0]);
+    record.firstLink = links[1];
+    const dtPolyRef ref = polyRefBase(startTile) | (uint32_t(startTile->header->polyCount) + ri);
+    setLink(table.links[links[2]], ref, 0, kNavNoSide, table.firstLinks[startIndex]);
+    table.firstLinks[startIndex] = links[2];
+    if (bidirectional)
+    {
+        setLink(endTable.links[links[3]], ref, 1, uint8_t((side + 4) & 7), endTable.firstLinks[endIndex]);
+        endTable.firstLinks[endIndex] = links[3];
+    }
+    bumpChangeCounter();
+    return ref;
+}
+
+void dtNavMesh::removeDynamicOffMeshLink(dtPolyRef ref)
+{
+    const dtMeshTile* tile = tileOfRef(ref);
+    if (!tile || !tile->header)
+        return;
+    const int slot = int(tile - m_tiles);
+    const uint32_t ip = decodePoly(ref);
+    if (ip < uint32_t(tile->header->polyCount))
+        return;
+    const uint32_t ri = ip - uint32_t(tile->header->polyCount);
+    dtDynamicLinkTable& table = m_dynamicLinks[slot];
+    if (ri >= uint32_t(table.recordCapacity))
+        return;
+    // Only a record in use is removed.
+    uint32_t* prev = &table.firstRecord;
+    int guard = table.recordCapacity;
+    while (*prev != kNavNullLink && *prev != ri && guard-- > 0 && *prev < uint32_t(table.recordCapacity))
+        prev = &table.records[*prev].next;
+    if (*prev != ri)
+        return;
+    dtDynamicOffMeshLink& record = table.records[ri];
+    uint32_t cur = record.firstLink;
+    guard = table.linkCapacity;
+    while (cur != kNavNullLink && cur < uint32_t(table.linkCapacity) && guard-- > 0)
+    {
+        const dtPolyRef target = table.links[cur].ref;
+        const uint32_t next = table.links[cur].next;
+        if (const dtMeshTile* targetTile = tileOfRef(target))
+        {
+            dtDynamicLinkTable& t = m_dynamicLinks[targetTile - m_tiles];
+            const uint32_t index = decodePoly(target);
+            if (t.firstLinks && index < uint32_t(t.polygonCount))
+                UnhookLinksTo(t, t.firstLinks[index], ref);
+        }
+        ReleaseToPool(table.links, table.freeLink, cur);
+        cur = next;
+    }
+    record.firstLink = kNavNullLink;
+    *prev = record.next;
+    ReleaseToPool(table.records, table.freeRecord, ri);
+    bumpChangeCounter();
 }
 
 void dtNavMesh::purgeDynamicLinksOnSide(const dtMeshTile* tile, int side)

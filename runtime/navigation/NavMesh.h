@@ -155,18 +155,19 @@ struct dtMeshTile
     dtMeshTile* next;
 };
 
-// A run-time off-mesh link of one tile slot; the crowd's links fill these records.
+// A run-time off-mesh link of one tile slot (an off-mesh link component's connection).
 struct dtDynamicOffMeshLink
 {
     float endPoints[6];
     float radius;
     float costOverride;
+    uint8_t bidirectional;
+    uint8_t side;
     uint32_t userId;
     uint32_t firstLink;
     float snappedEndPoints[6];
+    uint32_t areaBit;
     uint8_t area;
-    uint8_t flags;
-    uint8_t pad[2];
     uint32_t next;
 };
 
@@ -255,6 +256,12 @@ public:
     const dtLink* firstDynamicLink(const dtMeshTile* tile, dtPolyRef ref) const;
     const dtLink* nextDynamicLink(const dtMeshTile* tile, const dtLink* link) const;
     void resetAllDynamicLinks();
+    // A link from the polygon nearest the start to the one nearest the end (both ways
+    // when bidirectional); 0 when it cannot be placed (or a pool cannot grow).
+    dtPolyRef addDynamicOffMeshLink(const float* start, const float* end, uint32_t userId, bool bidirectional,
+                                    uint8_t area);
+    // Removes the link and every link to it; a reference that names no link in use is ignored.
+    void removeDynamicOffMeshLink(dtPolyRef ref);
     void purgeDynamicLinksOnSide(const dtMeshTile* tile, int side);
     dtDynamicLinkTable* dynamicLinkTable(int slot) { return &m_dynamicLinks[slot]; }
     const dtDynamicLinkTable* dynamicLinkTable(int slot) const { return &m_dynamicLinks[slot]; }

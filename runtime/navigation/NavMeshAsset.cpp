@@ -1,7 +1,11 @@
 #include "runtime/navigation/NavMeshAsset.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/navigation/NavMeshAgent.h"
 #include "runtime/navigation/NavMeshLayers.h"
+#include "runtime/navigation/NavMeshManager.h"
+#include "runtime/navigation/NavMeshSettings.h"
+#include "runtime/navigation/OffMeshLink.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/TerrainManagerInterface.h"
@@ -126,6 +130,12 @@ void NavMesh::PostLoad(int mode)
 {
     Super::PostLoad(mode);
     BuildRuntimeData();
+    // The scene's settings may have bound the crowd to this asset's previous mesh (their
+    // post-load can run first), which the rebuild just released: bind it to the new one.
+    NavMeshSettings* settings = GetNavMeshSettings();
+    NavMeshManager* manager = GetNavMeshManager();
+    if (settings && manager && m_NavMesh && settings->GetNavMeshAsset() == this)
+        manager->LoadMesh(m_NavMesh, m_HeightQuery);
 }
 
 void NavMesh::ReleaseRuntimeData()
@@ -195,8 +205,13 @@ void NavMesh::RegisterClass()
 
 void RegisterNavigationClasses()
 {
-    RegisterClassCallbacks(NavMesh::kClassID, &NavMesh::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(NavMeshLayers::kClassID, &NavMeshLayers::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(NavMesh::kClassID, &NavMesh::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(NavMeshAgent::kClassID, &NavMeshAgent::RegisterClass, &NavMeshAgent::InitializeClass,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(NavMeshSettings::kClassID, &NavMeshSettings::RegisterClass,
+                           &NavMeshSettings::InitializeClass, nullptr, &NavMeshSettings::CleanupClass);
+    RegisterClassCallbacks(OffMeshLink::kClassID, &OffMeshLink::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 void InstallNavigationModule()

@@ -50,6 +50,11 @@ public:
     int maxNodes() const { return m_maxNodes; }
     int hashSize() const { return m_hashSize; }
     int count() const { return m_count; }
+    // The node chains: the first node index of a bucket and the next of a node
+    // (kNullNodeIndex ends a chain), and a node by index.
+    uint16_t firstInBucket(int bucket) const { return m_first[bucket]; }
+    uint16_t nextInChain(uint16_t index) const { return m_next[index]; }
+    const dtSearchNode* nodeAtIndex(int index) const { return &m_nodes[index]; }
 
 private:
     dtSearchNode* m_nodes = nullptr;

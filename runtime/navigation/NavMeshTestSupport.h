@@ -1,11 +1,21 @@
 #pragma once
 // Loaded meshes of the tile writer's demo layout for the navigation tests.
+#include "runtime/navigation/NavMeshAsset.h"
 #include "runtime/navigation/NavMeshQuery.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/PlayerStartup.h"
 #include "tools/navtiles/NavTileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+// The object model with the navigation classes, started once per process.
+inline void StartNavigationObjectModel()
+{
+    AddClassRegistration(&RegisterNavigationClasses);
+    objects_test::StartObjectModel(&RegisterBuiltinClasses);
+}
 
 struct LoadedNavMesh
 {

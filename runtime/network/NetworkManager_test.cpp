@@ -14,10 +14,15 @@
 #include "runtime/player/TimeManager.h"
 #include "plat/clock.h"
 #include "runtime/serialize/SerializeTestSupport.h"
+#include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <thread>
 
@@ -866,6 +871,108 @@ TEST_F(NetworkViewTest, AClientAppliesTheServersStatesAfterAnInitialOne)
     m_Manager->HandlePacket(packet);
     EXPECT_EQ(transform->GetLocalPosition(), Vector3f(1, 5, 3));
     EXPECT_EQ(log.Texts(kLogMessage | kLogError).size(), 1u);
+}
+
+// The server of the late-joiner case, run by it in a child process (never on its own):
+// a scene view moving along x by 0.1 a send, serving until the players it had leave.
+TEST_F(NetworkViewTest, DISABLED_ServeAMovingSceneView)
+{
+    const char* portFile = std::getenv("VANTA_NET_SERVE_PORT_FILE");
+    ASSERT_NE(portFile, nullptr);
+    ASSERT_EQ(m_Manager->InitializeServer(4, 0), 0);
+    NetworkView* view = MakeView("moving", NetworkViewID::Scene(1, 0), Vector3f(0, 0, 0));
+    std::ofstream(std::string(portFile) + ".part") << m_Manager->GetPeer().GetBoundPort();
+    std::rename((std::string(portFile) + ".part").c_str(), portFile);
+    Transform* transform = view->GetGameObjectPtr()->GetTransformComponent();
+    int most = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until && !(most > 0 && m_Manager->GetPlayers().empty()))
+    {
+        transform->SetLocalPosition(transform->GetLocalPosition() + Vector3f(0.1f, 0, 0));
+        Tick();
+        most = std::max(most, static_cast<int>(m_Manager->GetPlayers().size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(most, 2);
+}
+
+TEST_F(NetworkViewTest, AClientJoiningLateGetsTheServersInitialStateThenItsDeltas)
+{
+    objects_test::LogCapture log;
+    const std::string portFile = ::testing::TempDir() + "net_serve_port_" + std::to_string(getpid());
+    std::remove(portFile.c_str());
+    setenv("VANTA_NET_SERVE_PORT_FILE", portFile.c_str(), 1);
+    const pid_t server = vanta::test::StartProgram(
+        {"/proc/self/exe", "--gtest_filter=NetworkViewTest.DISABLED_ServeAMovingSceneView",
+         "--gtest_also_run_disabled_tests"},
+        portFile + ".log");
+    unsetenv("VANTA_NET_SERVE_PORT_FILE");
+    ASSERT_GT(server, 0);
+    struct Reap
+    {
+        pid_t pid;
+        int status = -1;
+        ~Reap()
+        {
+            if (status < 0)
+            {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reap{server};
+    int port = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (port == 0 && std::chrono::steady_clock::now() < until)
+    {
+        std::ifstream(portFile) >> port;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(port, 0);
+
+    // A first player is already getting the view's deltas when the manager joins.
+    vnet::Peer& first = RawPeer();
+    ASSERT_TRUE(first.Connect("127.0.0.1", static_cast<uint16_t>(port), ""));
+    ASSERT_NE(Take(0, vnet::ID_CONNECTION_REQUEST_ACCEPTED), nullptr);
+    BitStream request;
+    RequestClientInitMessage().Write(request);
+    ASSERT_TRUE(first.Send(request, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0,
+                           SystemAddress::Loopback(static_cast<uint16_t>(port)), false));
+    ASSERT_NE(Take(0, ID_STATE_INITIAL), nullptr);
+    ASSERT_NE(Take(0, ID_STATE_UPDATE), nullptr);
+
+    // The manager's scene view, loaded before it connects, is not its own.
+    NetworkView* view = MakeView("moving", NetworkViewID::Scene(1, 0), Vector3f(0, 0, 0));
+    EXPECT_FALSE(view->HasOwner());
+    ASSERT_EQ(m_Manager->Connect("127.0.0.1", port, ""), 0);
+    Transform* transform = view->GetGameObjectPtr()->GetTransformComponent();
+    std::vector<float> seen;
+    ASSERT_TRUE(Pump([&] {
+        const float x = transform->GetLocalPosition().x;
+        if (x != 0.0f && (seen.empty() || seen.back() != x))
+            seen.push_back(x);
+        return seen.size() >= 4;
+    }, std::chrono::seconds(10)));
+    EXPECT_TRUE(view->HasReceivedInitialState());
+    // Each delta went on from the initial state: the view advanced in steps of 0.1.
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GT(seen[i], seen[i - 1]);
+    EXPECT_GT(seen.front(), 0.05f);
+    EXPECT_EQ(log.CountMessages("Received state update for view ID SceneID: 1 Level Prefix: 0 but no initial state "
+                                "has ever been sent. Ignoring message."),
+              0);
+    EXPECT_EQ(log.Texts(kLogError).size(), 0u);
+
+    m_Manager->Disconnect(200, true);
+    first.Shutdown(100);
+    reap.status = 0;
+    int status = 0;
+    ASSERT_EQ(waitpid(server, &status, 0), server);
+    std::ifstream childLog(portFile + ".log");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << std::string(std::istreambuf_iterator<char>(childLog), std::istreambuf_iterator<char>());
+    std::remove(portFile.c_str());
+    std::remove((portFile + ".log").c_str());
 }
 
 TEST_F(NetworkViewTest, TheServerTakesAViewsStateOnlyFromItsOwner)

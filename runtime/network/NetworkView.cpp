@@ -20,6 +20,9 @@ namespace
 {
 ScriptStateSerializer g_ScriptStateSerializer = nullptr;
 
+// The physics module's rigid body class (reached through IPhysics, a layer above).
+constexpr int kClassRigidbody = 54;
+
 // A received rotation made unit length in double precision: components whose squares
 // overflow a float would otherwise normalise to zero. Not finite, or shorter than
 // 0.00001: the identity.
@@ -200,6 +203,25 @@ bool NetworkView::SerializeObserved(StatePacker& packer, bool reading, const Net
         return false;
     }
     const int classID = observed->GetClassID();
+    if (Object::IsDerivedFrom(classID, kClassRigidbody))
+    {
+        // Without the physics module the body's state reads as at rest at the origin and
+        // a received one is dropped.
+        IPhysics* physics = GetIPhysics();
+        RigidbodyState state{Vector3f(0, 0, 0), Quaternionf::identity(), Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+        if (physics)
+            physics->GetRigidbodyState(observed, state);
+        packer.PackVector3(&state.position.x, kPositionEpsilon);
+        packer.PackQuaternion(&state.rotation.x, kRotationEpsilon);
+        packer.PackVector3(&state.velocity.x, kPositionEpsilon);
+        packer.PackVector3(&state.angularVelocity.x, kPositionEpsilon);
+        if (reading && physics)
+        {
+            state.rotation = UnitRotation(state.rotation);
+            physics->SetRigidbodyState(observed, state);
+        }
+        return packer.written();
+    }
     if (Object::IsDerivedFrom(classID, kClassTransform))
     {
         auto* transform = static_cast<Transform*>(observed);
@@ -237,7 +259,6 @@ bool NetworkView::SerializeObserved(StatePacker& packer, bool reading, const Net
     }
     if (Object::IsDerivedFrom(classID, kClassRiziBehaviour) && g_ScriptStateSerializer)
         return g_ScriptStateSerializer(*static_cast<Behaviour*>(observed), packer, info);
-    // Rigid bodies wait for the physics module's body-state operations.
     if (reading)
         ErrorStringObject("Network View synchronization error. Received packet but the observed class is not supported "
                           "as a synchronization type",

@@ -98,13 +98,28 @@ void SharedNameString::Set(const char* text, MemoryLabel label)
     // refill): no release and copy, and a text read from this very name stays valid.
     if (m_Word != 0 && std::strcmp(c_str(), text) == 0)
         return;
-    Release();
     if (const char* common = GetCommonNameTable().Find(text))
     {
+        Release();
         m_Word = reinterpret_cast<uintptr_t>(common);
         return;
     }
     size_t length = std::strlen(text);
+    // A block this name alone holds, under the same label and long enough, takes the new
+    // text in place (a list renaming its recycled cells at every refill): no free and
+    // allocation. The text may be part of the old one.
+    if (m_Word & 1u)
+    {
+        uint32_t* header = HeaderOf(m_Word);
+        const uint32_t word = __atomic_load_n(header, __ATOMIC_ACQUIRE);
+        char* own = reinterpret_cast<char*>(m_Word & ~uintptr_t(1));
+        if ((word & 0xFFFFu) == 1u && static_cast<MemoryLabel>(word >> 16) == label && length <= std::strlen(own))
+        {
+            std::memmove(own, text, length + 1);
+            return;
+        }
+    }
+    Release();
     auto* block = static_cast<char*>(AllocateWithLabel(length + 5, 16, label, 0, __FILE__, __LINE__));
     if (!block)
         return; // reported by the allocator; the name stays empty

@@ -44,6 +44,31 @@ TEST(SharedNameString, CommonNamesAreSharedAndOthersAreCountedCopies)
     third.Set(nullptr, kMemDefault);
     EXPECT_STREQ(third.c_str(), "");
     EXPECT_FALSE(third.IsHeapCopy());
+
+    // A block held once takes a text no longer than its own in place, also a part of
+    // its own text; a shared block keeps the old name for its other holders, and a
+    // longer text or another label get a block of their own (overruns: the ASan build).
+    SharedNameString cell;
+    cell.Set("12. UNITID 1043", kMemBaseObject);
+    const uintptr_t cellBlock = cell.GetWord();
+    cell.Set("3. UNITID 1001", kMemBaseObject);
+    EXPECT_EQ(cell.GetWord(), cellBlock);
+    EXPECT_STREQ(cell.c_str(), "3. UNITID 1001");
+    cell.Set(cell.c_str() + 3, kMemBaseObject);
+    EXPECT_EQ(cell.GetWord(), cellBlock);
+    EXPECT_STREQ(cell.c_str(), "UNITID 1001");
+    cell.Set("TextMesh", kMemBaseObject);
+    EXPECT_FALSE(cell.IsHeapCopy());
+    cell.Set("4. UNITID 1002", kMemBaseObject);
+    SharedNameString holder(cell);
+    cell.Set("5. UNITID 1003", kMemBaseObject);
+    EXPECT_NE(cell.GetWord(), holder.GetWord());
+    EXPECT_STREQ(holder.c_str(), "4. UNITID 1002");
+    EXPECT_STREQ(cell.c_str(), "5. UNITID 1003");
+    cell.Set("5. UNITID 1003 (Clone)", kMemBaseObject);
+    EXPECT_STREQ(cell.c_str(), "5. UNITID 1003 (Clone)");
+    cell.Set("6", kMemDefault);
+    EXPECT_STREQ(cell.c_str(), "6");
 }
 
 // The count has 16 bits: past 65,535 holders a copy gets a block of its own, and

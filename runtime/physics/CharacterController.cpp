@@ -3,13 +3,57 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
+#include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/particles/GameObjectBounds.h"
 #include "runtime/physics/PhysicsManager.h"
+#include "runtime/player/AnimatorMoveArgs.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+namespace
+{
+ControllerHitObjectMaker g_HitObjectMaker = nullptr;
+
+// The one hit report of every kit controller: it keeps the hits of the move under way for
+// game objects that listen to them.
+class ControllerHitList : public kit::ControllerHitReport
+{
+public:
+    void OnShapeHit(kit::Controller& controller, const kit::ControllerShapeHit& hit) override
+    {
+        auto* own = static_cast<CharacterController*>(controller.userData);
+        GameObject* gameObject = own ? own->GetGameObjectPtr() : nullptr;
+        if (!gameObject || !hit.shape)
+            return;
+        auto* collider = static_cast<Collider*>(hit.shape->userData);
+        // Controllers meeting controllers are not reported.
+        if (!collider || collider->GetClassID() == CharacterController::kClassID)
+            return;
+        if (!GameObject::AnyComponentHandles(gameObject->GetComponentContainer(), kOnControllerColliderHit))
+            return;
+        hits.push_back({collider, hit.point, hit.normal, hit.direction, hit.length});
+    }
+
+    std::vector<ControllerHitRecord> hits;
+};
+ControllerHitList g_HitList;
+
+void OnAnimatorMoveMessage(Object* receiver, int, MessageData& data)
+{
+    if (auto* move = data.GetPointer<AnimatorMoveArgs>())
+        static_cast<CharacterController*>(receiver)->AnimatorMove(*move);
+}
+} // namespace
+
+void SetControllerHitObjectMaker(ControllerHitObjectMaker maker)
+{
+    g_HitObjectMaker = maker;
+}
 
 CharacterController::CharacterController(MemoryLabel label, int mode) : Collider(label, mode)
 {
@@ -25,6 +69,23 @@ void CharacterController::Reset()
     m_Height = 2.0f;
     m_Radius = 0.3f;
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void CharacterController::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && GetGameObjectLocalAABB(*gameObject, bounds))
+    {
+        SetRadius(std::max(bounds.m_Center.x + bounds.m_Extent.x, bounds.m_Center.z + bounds.m_Extent.z));
+        SetHeight((bounds.m_Center.y + bounds.m_Extent.y) * 2.0f);
+    }
+    else
+    {
+        SetRadius(0.5f);
+        SetHeight(2.0f);
+    }
 }
 
 void CharacterController::PostLoad(int mode)
@@ -71,9 +132,11 @@ void CharacterController::Create(Rigidbody*)
     desc.skinWidth = m_SkinWidth;
     desc.stepOffset = m_StepOffset;
     desc.userData = this;
+    desc.report = &g_HitList;
     desc.group = static_cast<uint16_t>(gameObject->GetLayer() & 31);
     GetScaledDimensions(desc.radius, desc.height);
-    m_KitController = scene->CreateController(desc);
+    kit::ControllerManager* controllers = GetControllerManager();
+    m_KitController = controllers ? controllers->CreateController(*scene, desc) : nullptr;
     if (!m_KitController)
         return;
     kit::Actor* actor = m_KitController->GetActor();
@@ -89,7 +152,8 @@ void CharacterController::Cleanup()
         return;
     // The controller's actor goes with it: the base must not release the shape again.
     m_Shape = nullptr;
-    GetPhysicsScene()->ReleaseController(*m_KitController);
+    if (kit::ControllerManager* controllers = GetControllerManager())
+        controllers->ReleaseController(*m_KitController);
     m_KitController = nullptr;
 }
 
@@ -147,7 +211,31 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
     const int layer = GetGameObject().GetLayer() & 31;
     if (manager && manager->GetLayerCollisionMatrix().Size() > static_cast<uint32_t>(layer))
         groups = manager->GetLayerCollisionMatrix()[layer];
+    // The list holds only this move's hits, also when a receiver moves again.
+    g_HitList.hits.clear();
     const uint32_t flags = m_KitController->Move(displacement, groups, m_MinMoveDistance);
+    std::vector<ControllerHitRecord> hits;
+    hits.swap(g_HitList.hits);
+    const uint8_t forbidden = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(1);
+    for (const ControllerHitRecord& hit : hits)
+    {
+        // A receiver may destroy the collider met: only live ones are delivered.
+        if (!g_HitObjectMaker || !IsObjectAlive(hit.collider))
+            continue;
+        GameObject* gameObject = GetGameObjectPtr();
+        ScriptingObjectPtr object = gameObject ? g_HitObjectMaker(*this, hit) : nullptr;
+        if (!object)
+            continue;
+        MessageData data = MessageData::ScriptObject(object);
+        gameObject->BroadcastToComponents(kOnControllerColliderHit, data);
+        if (!m_KitController)
+        {
+            SetImmediateDestroyForbidden(forbidden);
+            return flags;
+        }
+    }
+    SetImmediateDestroyForbidden(forbidden);
     m_CollisionFlags = flags;
     if ((flags & kit::kControllerBelow) && m_FallSpeed < 0.0f)
         m_FallSpeed = 0.0f;
@@ -165,6 +253,25 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
     return flags;
 }
 
+bool CharacterController::AnimatorMove(AnimatorMoveArgs& move)
+{
+    if (!GetEnabled())
+        return false;
+    TimeManager* time = GetTimeManager();
+    const float step = time ? time->GetDeltaTime() : 0.0f;
+    PhysicsManager* manager = GetPhysicsManager();
+    const Vector3f gravity = manager ? manager->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
+    m_FallSpeed += gravity.y * step;
+    Vector3f d = move.deltaPosition;
+    const float w = std::clamp(move.gravityWeight, 0.0f, 1.0f);
+    d.y = m_FallSpeed * step * w + d.y * (1.0f - w);
+    Move(d);
+    if (Transform* transform = GetTransformPtr())
+        transform->SetRotationUnnormalized(move.targetRotation);
+    move.handled = true;
+    return true;
+}
+
 IMPLEMENT_OBJECT_SERIALIZE(CharacterController)
 
 void CharacterController::RegisterClass()
@@ -174,6 +281,7 @@ void CharacterController::RegisterClass()
 
 void CharacterController::InitializeClass()
 {
+    RegisterMessageHandler(kClassID, kOnAnimatorMoveBuiltin, &OnAnimatorMoveMessage, kMessageParameterAnimatorMove);
 }
 
 void CharacterController::CleanupClass()

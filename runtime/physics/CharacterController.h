@@ -4,7 +4,27 @@
 // step offset, refuses slopes steeper than its limit, keeps the sides touched by its last
 // move (below: grounded) and the velocity of that move, and writes its position back
 // into the transform.
+#include "runtime/objects/ScriptingHandles.h"
 #include "runtime/physics/Collider.h"
+
+struct AnimatorMoveArgs;
+class CharacterController;
+
+// One hit of a move, as "OnControllerColliderHit" receives it: the collider met, the
+// world point and normal, the move's direction and length.
+struct ControllerHitRecord
+{
+    Collider* collider = nullptr;
+    Vector3f point{0.0f, 0.0f, 0.0f};
+    Vector3f normal{0.0f, 0.0f, 0.0f};
+    Vector3f moveDirection{0.0f, 0.0f, 0.0f};
+    float moveLength = 0.0f;
+};
+
+// Makes the script object "OnControllerColliderHit" carries (a ControllerColliderHit), or
+// null; installed by the scripting bridge. Without it no hit is delivered.
+using ControllerHitObjectMaker = ScriptingObjectPtr (*)(CharacterController& controller, const ControllerHitRecord& hit);
+void SetControllerHitObjectMaker(ControllerHitObjectMaker maker);
 
 class CharacterController : public Collider
 {
@@ -16,6 +36,8 @@ public:
     CharacterController(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Radius and height from the visible geometry's local bounds (0.5 and 2 without).
+    void ResetWithContext() override;
     void PostLoad(int mode) override;
     // A controller is never a trigger: the error, and it stays solid.
     void SetIsTrigger(bool trigger) override;
@@ -24,8 +46,14 @@ public:
     void TransformChanged(uint32_t mask) override;
 
     // Moves by the displacement; answers the collision flags (1 sides, 2 above, 4 below),
-    // 0 without a kit controller.
+    // 0 without a kit controller. Each hit goes to the game object as
+    // "OnControllerColliderHit" after the kit move, in the kit's order; a receiver that
+    // disables the controller ends the move there.
     uint32_t Move(const Vector3f& displacement);
+    // Root motion: gravity accumulated into the fall speed, blended by the gravity weight
+    // with the animation's vertical motion, moved, then the rotation taken. False (and
+    // the record untouched) while the collider is disabled.
+    bool AnimatorMove(AnimatorMoveArgs& move);
     bool IsGrounded() const { return (m_CollisionFlags & 4u) != 0; }
     uint32_t GetCollisionFlags() const { return m_CollisionFlags; }
     const Vector3f& GetVelocity() const { return m_Velocity; }

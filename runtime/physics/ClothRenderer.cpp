@@ -1,10 +1,31 @@
 #include "runtime/physics/ClothRenderer.h"
 
+#include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/programs/ShaderChannels.h"
+#include "runtime/gfx/vbo/DynamicVBO.h"
 #include "runtime/objects/ClassRegistration.h"
+#include "runtime/objects/GameObject.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/physics/Cloth.h"
 #include "runtime/serialize/TransferUtility.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Bytes of each channel in the interleaved data, by channel number.
+constexpr uint32_t kChannelSizes[6] = {12, 12, 4, 8, 8, 16};
+} // namespace
 
 ClothRenderer::ClothRenderer(MemoryLabel label, int mode) : Renderer(kRendererCloth, label, mode)
 {
+}
+
+void ClothRenderer::Reset()
+{
+    Super::Reset();
+    m_PauseWhenNotVisible = true;
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(ClothRenderer)
@@ -14,6 +35,160 @@ void ClothRenderer::RegisterClass()
     RegisterClassRecordOf<ClothRenderer>("ClothRenderer", false);
 }
 
-void ClothRenderer::Render(int, const VertexChannelMap&)
+InteractiveCloth* ClothRenderer::GetCloth() const
 {
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject ? static_cast<InteractiveCloth*>(gameObject->FindComponentDerivedFrom(InteractiveCloth::kClassID))
+                      : nullptr;
+}
+
+void ClothRenderer::UpdateClothData()
+{
+    InteractiveCloth* cloth = GetCloth();
+    if (!cloth)
+        return;
+    cloth->SyncMeshFromSimulation();
+    cloth->ConsumeKitVertexCount();
+    UpdateBounds();
+}
+
+void ClothRenderer::UpdateBounds()
+{
+    InteractiveCloth* cloth = GetCloth();
+    if (!cloth)
+        return;
+    // Every drawn vertex counts (the drawing order may hold more than the welded count).
+    const std::vector<Vector3f>& positions = cloth->GetDrawPositions();
+    const uint32_t n = std::min<uint32_t>(cloth->GetRenderVertexCount(), static_cast<uint32_t>(positions.size()));
+    if (n == 0 || cloth->GetSimVertexCount() == 0)
+        m_ClothBounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
+    else
+    {
+        Vector3f low = positions[0], high = positions[0];
+        for (uint32_t i = 1; i < n; ++i)
+        {
+            low = Vector3f(std::min(low.x, positions[i].x), std::min(low.y, positions[i].y),
+                           std::min(low.z, positions[i].z));
+            high = Vector3f(std::max(high.x, positions[i].x), std::max(high.y, positions[i].y),
+                            std::max(high.z, positions[i].z));
+        }
+        m_ClothBounds = AABB((low + high) * 0.5f, (high - low) * 0.5f);
+    }
+    NotifySceneBoundsChanged();
+    m_ClothBoundsDirty = false;
+}
+
+void ClothRenderer::FillVertexBuffer(uint32_t requested)
+{
+    InteractiveCloth* cloth = GetCloth();
+    if (!cloth)
+        return;
+    const size_t n = cloth->GetDrawPositions().size();
+    uint32_t available = 0x7; // position, normal, colour
+    if (cloth->GetUV0().size() == n)
+        available |= 1u << 3;
+    if (cloth->GetUV1().size() == n)
+        available |= 1u << 4;
+    if (cloth->GetTangents().size() == n)
+        available |= 1u << 5;
+    if (cloth->Colors().size() != n)
+        cloth->Colors().resize(n, ColorRGBA32(255, 255, 255, 255));
+    const uint32_t used = available & requested;
+    uint32_t stride = 0;
+    for (int c = 0; c < 6; ++c)
+        if (used & (1u << c))
+            stride += kChannelSizes[c];
+    const uint32_t count = std::min<uint32_t>(cloth->GetRenderVertexCount(), static_cast<uint32_t>(n));
+    m_Vertices.resize(static_cast<size_t>(stride) * count);
+    uint8_t* out = m_Vertices.data();
+    const auto& positions = cloth->GetDrawPositions();
+    const auto& normals = cloth->GetDrawNormals();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        auto put = [&](const void* value, uint32_t size) {
+            std::memcpy(out, value, size);
+            out += size;
+        };
+        if (used & 1u)
+            put(&positions[i], 12);
+        if (used & 2u)
+            put(i < normals.size() ? &normals[i] : &positions[i], 12);
+        if (used & 4u)
+            put(&cloth->Colors()[i], 4);
+        if (used & 8u)
+            put(&cloth->GetUV0()[i], 8);
+        if (used & 16u)
+            put(&cloth->GetUV1()[i], 8);
+        if (used & 32u)
+            put(&cloth->GetTangents()[i], 16);
+    }
+    m_BufferChannels = used;
+    m_Stride = stride;
+}
+
+void ClothRenderer::Render(int, const VertexChannelMap& channels)
+{
+    InteractiveCloth* cloth = GetCloth();
+    if (!cloth || (cloth->GetSimVertexCount() == 0 && cloth->GetKitVertexCount() == 0))
+        return;
+    const uint32_t requested = channels.GetSourceMask();
+    const bool fresh = cloth->GetKitVertexCount() != 0;
+    if ((requested & ~m_BufferChannels) != 0 || fresh || m_Vertices.empty())
+    {
+        if (fresh)
+            UpdateClothData();
+        FillVertexBuffer(requested);
+    }
+    GfxDevice* device = CurrentGfxDevicePtr();
+    const uint32_t vertexCount = m_Stride ? static_cast<uint32_t>(m_Vertices.size() / m_Stride) : 0;
+    const std::vector<uint16_t>& indices = cloth->GetDrawIndices();
+    const uint32_t indexCount = std::min<uint32_t>(cloth->GetRenderIndexCount(), static_cast<uint32_t>(indices.size()));
+    if (!device || vertexCount == 0 || indexCount == 0 || vertexCount > 0xFFFF)
+        return;
+    DynamicVBO& vbo = device->GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indexData = nullptr;
+    if (!vbo.GetChunk(m_BufferChannels, vertexCount, indexCount, kDynamicTriangles, &vertices, &indexData))
+        return;
+    std::memcpy(vertices, m_Vertices.data(), m_Vertices.size());
+    std::memcpy(indexData, indices.data(), sizeof(uint16_t) * indexCount);
+    vbo.ReleaseChunk(vertexCount, indexCount);
+    device->SetWorldMatrix(Matrix4x4f::Identity().GetPtr());
+    if (MaterialPropertyBlock* block = GetPropertyBlock())
+        device->SetMaterialProperties(*block);
+    vbo.DrawChunk(channels);
+}
+
+void ClothRenderer::UpdateTransformInfo()
+{
+    TransformInfo& info = GetWritableTransformInfo();
+    info.worldMatrix = Matrix4x4f::Identity();
+    info.invScale = 1.0f;
+    info.transformType = 0;
+    if (m_ClothBoundsDirty)
+        UpdateClothData();
+    info.worldAABB = m_ClothBounds;
+    Transform* transform = GetRenderTransform();
+    info.localAABB = transform ? TransformAABB(m_ClothBounds, transform->GetWorldToLocalMatrix()) : m_ClothBounds;
+}
+
+void ClothRenderer::RendererBecameInvisible()
+{
+    Super::RendererBecameInvisible();
+    InteractiveCloth* cloth = GetCloth();
+    if (m_PauseWhenNotVisible && cloth && !m_PausedWhileInvisible)
+    {
+        m_PausedWhileInvisible = true;
+        cloth->SetPausedByRenderer(true);
+    }
+}
+
+void ClothRenderer::RendererBecameVisible()
+{
+    Super::RendererBecameVisible();
+    if (!m_PausedWhileInvisible)
+        return;
+    m_PausedWhileInvisible = false;
+    if (InteractiveCloth* cloth = GetCloth())
+        cloth->SetPausedByRenderer(false);
 }

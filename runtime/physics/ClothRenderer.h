@@ -1,7 +1,15 @@
 #pragma once
 // The cloth renderer: draws its game object's interactive cloth from the simulated
-// vertices, in world space.
+// vertices, already in world space, with an identity world matrix. Its interleaved
+// vertex data is refilled only when the simulation produced new vertices or a pass asks
+// for channels the data lacks; it pauses the cloth while invisible (optionally) and keeps
+// its bounds on the cloth's current shape.
+#include "runtime/core/math/Bounds.h"
 #include "runtime/render/Renderer.h"
+
+#include <vector>
+
+class InteractiveCloth;
 
 class ClothRenderer : public Renderer
 {
@@ -11,14 +19,46 @@ public:
 
     ClothRenderer(MemoryLabel label, int mode);
     int GetClassID() const override { return kClassID; }
+    void Reset() override;
     void Render(int subsetIndex, const VertexChannelMap& channels) override;
+    void UpdateTransformInfo() override;
+    void RendererBecameVisible() override;
+    void RendererBecameInvisible() override;
+
+    // The cloth's new vertices taken (the drawing buffers brought up to date), then the
+    // bounds.
+    void UpdateClothData();
+    void UpdateBounds();
+    // The channels both the cloth has and the pass asks for, interleaved in channel order
+    // (position 12 bytes, normal 12, colour 4, two texture coordinates 8 each, tangent
+    // 16); a cloth without colours gets opaque white ones.
+    void FillVertexBuffer(uint32_t requested);
+
+    uint32_t GetBufferChannels() const { return m_BufferChannels; }
+    uint32_t GetBufferStride() const { return m_Stride; }
+    const std::vector<uint8_t>& GetBufferData() const { return m_Vertices; }
+    const AABB& GetClothBounds() const { return m_ClothBounds; }
+    bool GetPauseWhenNotVisible() const { return m_PauseWhenNotVisible; }
+    void SetPauseWhenNotVisible(bool pause) { m_PauseWhenNotVisible = pause; }
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
+        transfer.Transfer(m_PauseWhenNotVisible, "m_PauseWhenNotVisible");
     }
 
     static void RegisterClass();
+
+private:
+    InteractiveCloth* GetCloth() const;
+
+    std::vector<uint8_t> m_Vertices;
+    uint32_t m_BufferChannels = 0;
+    uint32_t m_Stride = 0;
+    AABB m_ClothBounds{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};
+    bool m_PauseWhenNotVisible = true;
+    bool m_PausedWhileInvisible = false;
+    bool m_ClothBoundsDirty = true;
 };

@@ -193,11 +193,11 @@ void Joint::SetupFrames(kit::JointDesc& desc, int mask)
     Transform& own = *GetGameObject().GetTransformComponent();
     Rigidbody* connected = GetConnectedBodyPtr();
     Transform* other = connected ? connected->GetGameObject().GetTransformComponent() : nullptr;
-    const Quaternionf ownInverse = Conjugate(Normalized(own.GetRotation()));
+    const Quaternionf ownInverse = Conjugate(NormalizeOrIdentity(own.GetRotation()));
     if (mask & 2)
     {
         desc.localAnchor[0] = RotateVectorByQuat(ownInverse, anchor - own.GetPosition());
-        desc.localAnchor[1] = other ? RotateVectorByQuat(Conjugate(Normalized(other->GetRotation())), connectedAnchor - other->GetPosition())
+        desc.localAnchor[1] = other ? RotateVectorByQuat(Conjugate(NormalizeOrIdentity(other->GetRotation())), connectedAnchor - other->GetPosition())
                                     : connectedAnchor;
     }
     if (mask & 1)
@@ -206,7 +206,7 @@ void Joint::SetupFrames(kit::JointDesc& desc, int mask)
         desc.localNormal[0] = RotateVectorByQuat(ownInverse, normal);
         if (other)
         {
-            const Quaternionf otherInverse = Conjugate(Normalized(other->GetRotation()));
+            const Quaternionf otherInverse = Conjugate(NormalizeOrIdentity(other->GetRotation()));
             desc.localAxis[1] = RotateVectorByQuat(otherInverse, axis);
             desc.localNormal[1] = RotateVectorByQuat(otherInverse, normal);
         }
@@ -252,10 +252,12 @@ void Joint::SetupCommon(kit::JointDesc& desc, int ownIndex)
     }
     else if (ownChanged)
         ReleaseKitJoint();
+    m_FramesWritten = false;
     if (!m_FramesInitialized || !m_KitJoint)
     {
         SetupFrames(desc, 3);
         m_FramesInitialized = true;
+        m_FramesWritten = true;
     }
 }
 

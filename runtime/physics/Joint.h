@@ -162,6 +162,8 @@ protected:
     }
 
     kit::Joint* m_KitJoint = nullptr;
+    // Whether the last SetupCommon wrote the frames (a new kit joint's).
+    bool m_FramesWritten = false;
     bool m_AutoConfigureConnectedAnchor = true;
     Vector3f m_Anchor{0.0f, 0.0f, 0.0f};
     Vector3f m_ConnectedAnchor{0.0f, 0.0f, 0.0f};

@@ -9,10 +9,13 @@
 
 #include <cstring>
 
-bool ExtractCollisionMeshData(Mesh& mesh, std::vector<Vector3f>& vertices, std::vector<uint32_t>& triangles)
+bool ExtractCollisionMeshData(Mesh& mesh, std::vector<Vector3f>& vertices, std::vector<uint32_t>& triangles,
+                              std::vector<uint16_t>* remapOut)
 {
     vertices.clear();
     triangles.clear();
+    if (remapOut)
+        remapOut->clear();
     const uint32_t vertexCount = mesh.GetVertexCount();
     if (vertexCount == 0 || vertexCount > kit::kMaxMeshVertices)
         return false;
@@ -63,6 +66,9 @@ bool ExtractCollisionMeshData(Mesh& mesh, std::vector<Vector3f>& vertices, std::
             vertices.assign(welded.begin(), welded.end());
             triangles.assign(list.begin(), list.end());
         }
+        // Nothing merged: every vertex maps to itself.
+        if (remapOut)
+            remapOut->assign(remap.begin(), remap.end());
     }
     return true;
 }

@@ -16,7 +16,10 @@ class Mesh;
 
 // False for a mesh without vertices (quietly), one whose data cannot be read, or one
 // with a sub-mesh that is neither triangles nor a strip (with an error naming it).
-bool ExtractCollisionMeshData(Mesh& mesh, std::vector<Vector3f>& vertices, std::vector<uint32_t>& triangles);
+// With a remap, it receives for every mesh vertex the index of its welded vertex (empty
+// when the mesh is too large to weld).
+bool ExtractCollisionMeshData(Mesh& mesh, std::vector<Vector3f>& vertices, std::vector<uint32_t>& triangles,
+                              std::vector<uint16_t>* remap = nullptr);
 // The mesh's collision data, its vertices through the 3x3 part of `scale` when
 // `scaleKind` is not 0 (a mirroring kind turns the triangles over, so that they face
 // out), one lone triangle given twice, cooked into the stream.

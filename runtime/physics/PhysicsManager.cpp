@@ -1,9 +1,13 @@
 #include "runtime/physics/PhysicsManager.h"
 
+#include <cstdlib>
+
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ManagerSlots.h"
+#include "runtime/core/threads/JobScheduler.h"
+#include "runtime/physics/Cloth.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/Joint.h"
 #include "runtime/physics/MeshCooking.h"
@@ -13,6 +17,7 @@
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/physics/Rigidbody.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
@@ -21,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -38,8 +44,18 @@ struct PhysicsState
     std::vector<kit::Scene*> clothScenes;
     IPhysics* module = nullptr;
     IRaycast* raycast = nullptr;
+    kit::ControllerManager* controllers = nullptr;
 };
 PhysicsState g_Physics;
+
+// The controller manager's memory straight from the C heap.
+class ControllerManagerAllocator : public kit::Allocator
+{
+public:
+    void* Allocate(size_t size, size_t) override { return std::malloc(size); }
+    void Free(void* block) override { std::free(block); }
+};
+ControllerManagerAllocator g_ControllerAllocator;
 bool g_StartFailsForTesting = false;
 bool g_WritingPoses = false;
 
@@ -104,6 +120,13 @@ T* Alive(T* object, int id)
 class PhysicsModule : public IPhysics
 {
 public:
+    void SetClothSkinnedVertices(Object* cloth, uint8_t* positions, uint8_t* normals, uint8_t* tangents,
+                                 int stride) override
+    {
+        if (cloth && cloth->GetClassID() == SkinnedCloth::kClassID && IsObjectAlive(cloth))
+            static_cast<SkinnedCloth*>(cloth)->SetSkinnedVertices(positions, normals, tangents, stride);
+    }
+
     Vector3f QueryGravity() override
     {
         PhysicsManager* manager = GetPhysicsManager();
@@ -205,14 +228,38 @@ void CreatePhysicsScenes()
     scene.CreateMaterial(material);
 }
 
+// The cloth components of the scene lose their kit cloths (before the scene goes).
+void ReleaseCloths(kit::Scene& scene)
+{
+    while (scene.GetClothCount() > 0)
+    {
+        kit::Cloth* cloth = scene.GetCloth(0);
+        if (auto* owner = static_cast<::Cloth*>(cloth->userData); owner && IsObjectAlive(owner))
+            owner->Cleanup();
+        if (scene.GetClothCount() > 0 && scene.GetCloth(0) == cloth)
+            scene.ReleaseCloth(*cloth);
+    }
+}
+
 void ReleaseClothScenes()
 {
     for (kit::Scene*& cloth : g_Physics.clothScenes)
         if (cloth)
         {
+            ReleaseCloths(*cloth);
             g_Physics.sdk->ReleaseScene(*cloth);
             cloth = nullptr;
         }
+}
+
+bool AnyCloth()
+{
+    if (g_Physics.scene && g_Physics.scene->GetClothCount() > 0)
+        return true;
+    for (kit::Scene* cloth : g_Physics.clothScenes)
+        if (cloth && cloth->GetClothCount() > 0)
+            return true;
+    return false;
 }
 
 // Every live material's description, its kit material released.
@@ -251,8 +298,48 @@ void PausedPhysicsStep()
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->PausedStep();
 }
+// One cloth scene's step on a worker, then its cloths' vertices written back.
+struct ClothSceneJob
+{
+    kit::Scene* scene = nullptr;
+    float dt = 0.0f;
+
+    static int Run(void* data)
+    {
+        auto* job = static_cast<ClothSceneJob*>(data);
+        job->scene->Simulate(job->dt);
+        for (int i = 0; i < job->scene->GetClothCount(); ++i)
+            if (auto* cloth = static_cast<::Cloth*>(job->scene->GetCloth(i)->userData);
+                cloth && cloth->GetClassID() == SkinnedCloth::kClassID)
+                static_cast<SkinnedCloth*>(cloth)->WriteBackSkinnedVertices();
+        return 0;
+    }
+};
+
+// The skinned cloths' frame: their renderers skinned and handed over, one job per cloth
+// scene simulating it and writing back, all joined, then the vertices uploaded.
 void ClothPhysicsStep()
 {
+    std::vector<ClothSceneJob> jobs;
+    for (kit::Scene* scene : g_Physics.clothScenes)
+        if (scene && scene->GetClothCount() > 0)
+            jobs.push_back({scene, 0.0f});
+    if (jobs.empty())
+        return;
+    std::vector<SkinnedMeshRenderer*> renderers;
+    SkinnedMeshRenderer::RunSkinningForAll(0, &renderers);
+    TimeManager* time = GetTimeManager();
+    const float dt = time ? std::clamp(time->GetDeltaTime(), 0.0f, 0.1f) : 0.0f;
+    for (ClothSceneJob& job : jobs)
+        job.dt = dt;
+    JobScheduler* scheduler = GetJobScheduler();
+    const int group = scheduler ? scheduler->ReserveGroup(static_cast<int>(jobs.size())) : -1;
+    for (ClothSceneJob& job : jobs)
+        if (group < 0 || !scheduler->AddJob(group, &ClothSceneJob::Run, &job))
+            ClothSceneJob::Run(&job);
+    if (group >= 0)
+        scheduler->CompleteGroup(group);
+    SkinnedMeshRenderer::CopyClothVerticesToVertexBuffers(renderers);
 }
 void RestorePhysicsPoses()
 {
@@ -640,6 +727,7 @@ void PhysicsManager::InitializeClass()
     {
         g_Physics.sdk->SetParameter(kit::kParamTrigTriggerLimit, 0.0f);
         CreatePhysicsScenes();
+        g_Physics.controllers = kit::CreateControllerManager(&g_ControllerAllocator);
     }
     InstallHooks();
     GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].Add(&PhysicsManager::RecreateSceneIfEmpty);
@@ -663,6 +751,9 @@ void PhysicsManager::CleanupClass()
     {
         // Colliders and materials lose their kit objects before the scenes go.
         ReleaseAllColliderShapes();
+        ReleaseCloths(*g_Physics.scene);
+        kit::ReleaseControllerManager(g_Physics.controllers);
+        g_Physics.controllers = nullptr;
         SaveMaterialDescs();
         g_Physics.sdk->ReleaseScene(*g_Physics.scene);
         g_Physics.sdk->ReleaseScene(*g_Physics.inactiveScene);
@@ -677,7 +768,8 @@ void PhysicsManager::RecreateSceneIfEmpty()
     kit::Scene* scene = g_Physics.scene;
     if (!g_Physics.sdk || !scene)
         return;
-    if (scene->GetActorCount() != 0 || scene->GetStaticShapeCount() != 0 || scene->GetJointCount() != 0)
+    if (scene->GetActorCount() != 0 || scene->GetStaticShapeCount() != 0 || scene->GetJointCount() != 0 ||
+        AnyCloth())
         return;
     auto saved = SaveMaterialDescs();
     ReleaseClothScenes();
@@ -704,6 +796,11 @@ kit::Scene* GetPhysicsScene()
     return g_Physics.scene;
 }
 
+kit::ControllerManager* GetControllerManager()
+{
+    return g_Physics.controllers;
+}
+
 kit::Scene* GetInactiveScene()
 {
     return g_Physics.inactiveScene;
@@ -713,15 +810,21 @@ kit::Scene* GetClothScene()
 {
     if (!g_Physics.sdk)
         return nullptr;
-    // Cloths are not simulated by this kit: every scene's load is 0, so the first slot
-    // holding a scene (made when empty) is the choice.
+    // An empty slot gets a scene at once; else the scene whose cloths hold the fewest
+    // particles.
+    kit::Scene* best = nullptr;
+    uint64_t bestLoad = 0;
     for (kit::Scene*& slot : g_Physics.clothScenes)
     {
         if (!slot)
-            slot = NewSimulationScene();
-        return slot;
+            return slot = NewSimulationScene();
+        uint64_t load = 0;
+        for (int i = 0; i < slot->GetClothCount(); ++i)
+            load += slot->GetCloth(i)->GetNumberOfParticles();
+        if (!best || load < bestLoad)
+            best = slot, bestLoad = load;
     }
-    return nullptr;
+    return best;
 }
 
 int GetClothSceneSlotCount()

@@ -195,6 +195,8 @@ kit::Scene* GetInactiveScene();
 // A cloth scene: the first empty slot gets a new scene, a scene without cloths is taken
 // at once, else the least loaded.
 kit::Scene* GetClothScene();
+// The manager every character controller is made and released through; null without a kit.
+kit::ControllerManager* GetControllerManager();
 int GetClothSceneSlotCount();
 // True while the physics manager writes simulated poses into transforms: bodies and
 // colliders ignore the transform changes this makes.

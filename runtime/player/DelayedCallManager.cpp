@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <iterator>
 #include <mutex>
 #include <new>
@@ -82,8 +83,9 @@ void DelayedCallManager::Schedule(Callback callback, Object* object, float delay
     if (delay != delay)
         delay = 0.0f;
     double offset = delay == 0.0f ? -1.0 : static_cast<double>(delay);
-    entry.time = CurrentTime() + offset;
-    entry.frame = (mode & kWaitForNextFrame) ? CurrentFrame() + 1 : -1;
+    TimeManager* clock = GetTimeManager();
+    entry.time = (clock ? clock->GetCurTime() : 0.0) + offset;
+    entry.frame = (mode & kWaitForNextFrame) ? (clock ? clock->GetFrameCount() : 0) + 1 : -1;
     entry.repeatRate = repeatRate;
     entry.repeat = repeatRate != 0.0f;
     entry.userData = userData;
@@ -95,24 +97,26 @@ void DelayedCallManager::Schedule(Callback callback, Object* object, float delay
     Insert(entry, offset <= 0.0);
 }
 
-void DelayedCallManager::Insert(Entry entry, bool dueNow)
+void DelayedCallManager::Insert(const Entry& scheduled, bool dueNow)
 {
-    entry.order = m_NextOrder++;
-    entry.live = true;
-    if (dueNow && (m_Lane.empty() || !(entry.time < m_Lane.back().time)))
+    Entry* placed;
+    if (dueNow && (m_Lane.empty() || !(scheduled.time < m_Lane.back().time)))
     {
-        m_Lane.push_back(entry);
+        placed = &m_Lane.emplace_back(scheduled);
         ++m_LaneLive;
     }
     else
     {
         // Most other calls are due no earlier than every queued one: the end as hint
         // makes those insertions constant time, and any other goes after its equals
-        // as a plain insertion does.
-        m_Queue.insert(m_Queue.end(), entry);
+        // as a plain insertion does. Order and liveness are not part of the key.
+        placed = const_cast<Entry*>(&*m_Queue.insert(m_Queue.end(), scheduled));
     }
-    for (int bit = 0; bit < kModeBits; ++bit)
-        m_ModeBitCounts[bit] += (entry.mode >> bit) & 1;
+    placed->order = m_NextOrder++;
+    placed->live = true;
+    const Entry& entry = *placed;
+    for (unsigned bits = static_cast<unsigned>(entry.mode) & ((1u << kModeBits) - 1); bits; bits &= bits - 1)
+        ++m_ModeBitCounts[std::countr_zero(bits)];
     m_ObjectCallCounts.Increment(entry.object);
     if (m_ObjectCallCounts.Size() > kSweptCountsAbove && m_ObjectCallCounts.Size() > 2 * (m_Queue.size() + m_LaneLive))
         m_ObjectCallCounts.SweepZeros();
@@ -196,8 +200,8 @@ void DelayedCallManager::CallCounts::SweepZeros()
 
 void DelayedCallManager::Uncount(const Entry& entry)
 {
-    for (int bit = 0; bit < kModeBits; ++bit)
-        m_ModeBitCounts[bit] -= (entry.mode >> bit) & 1;
+    for (unsigned bits = static_cast<unsigned>(entry.mode) & ((1u << kModeBits) - 1); bits; bits &= bits - 1)
+        --m_ModeBitCounts[std::countr_zero(bits)];
     // A count that drops to 0 stays, so that an object rescheduling its call (a coroutine
     // every frame) finds its entry again; Insert sweeps the zeros when they pile up.
     m_ObjectCallCounts.Decrement(entry.object);
@@ -240,7 +244,7 @@ void DelayedCallManager::CompactLane()
     // they outnumber the live ones.
     if (m_LaneGone > 64 && m_LaneGone > m_LaneLive)
     {
-        std::erase_if(m_Lane, [](const Entry& entry) { return !entry.live; });
+        m_Lane.erase_if([](const Entry& entry) { return !entry.live; });
         m_LaneGone = 0;
     }
 }
@@ -275,14 +279,18 @@ void DelayedCallManager::Update(int modeMask)
         while (true)
         {
             lane = NextLive(lane);
+            // The lane is in scheduling order: once an entry was scheduled in this pass,
+            // so were all after it, and none of them runs in it.
+            if (lane < m_Lane.size() && m_Lane[lane].stamp == m_UpdateStamp)
+                lane = m_Lane.size();
             Queue::iterator it = m_NextEntry;
             const bool queueDue = it != m_Queue.end() && !(it->time > now);
             const bool laneDue = lane < m_Lane.size() && !(m_Lane[lane].time > now);
             if (!queueDue && !laneDue)
                 break;
             const bool fromLane = laneDue && (!queueDue || m_Lane[lane].Before(*it));
-            const Entry entry = fromLane ? m_Lane[lane] : *it;
-            if ((entry.mode & modeMask) == 0 || entry.stamp == m_UpdateStamp || entry.frame > frame)
+            const Entry& next = fromLane ? m_Lane[lane] : *it;
+            if ((next.mode & modeMask) == 0 || next.stamp == m_UpdateStamp || next.frame > frame)
             {
                 if (fromLane)
                     ++lane;
@@ -290,6 +298,8 @@ void DelayedCallManager::Update(int modeMask)
                     ++m_NextEntry;
                 continue;
             }
+            // Copied: the call may schedule others (the lane grows, its references move).
+            const Entry entry = next;
             if (!fromLane)
                 m_NextEntry = std::next(it);
 

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <set>
 #include <vector>
 
@@ -86,22 +85,23 @@ public:
     static void RegisterClass();
 
 private:
+    // Laid out in 64 bytes (the walks copy and compare entries by the thousand).
     struct Entry
     {
         // Due time on the current clock, kept in double: a repeating call adds its
         // rate at every run, and in float a small rate stops advancing the time
         // once the clock has run for a few minutes.
         double time;
-        int frame;         // earliest frame in which the call may run; -1 none
-        float repeatRate;
-        bool repeat;
         void* userData;
         Callback callback;
         CleanupCallback cleanup;
+        uint64_t order;    // scheduling order: breaks ties of time between the two lanes
+        int frame;         // earliest frame in which the call may run; -1 none
+        float repeatRate;
         InstanceID object;
         int mode;
         int stamp;         // m_UpdateStamp when scheduled
-        uint64_t order;    // scheduling order: breaks ties of time between the two lanes
+        bool repeat;
         bool live;         // false once a lane entry has run or was removed
 
         // Equal times keep their scheduling order (multiset insertion goes after equals).
@@ -113,10 +113,65 @@ private:
     };
     using Queue = std::multiset<Entry, std::less<Entry>, DelayedCallNodeAllocator<Entry>>;
 
+    // The lane's storage: a ring over one block that doubles when full, so that the calls
+    // appended at the back and taken from the front every frame reuse the same memory.
+    // Indices count from the front; appending moves no entry but may move the block.
+    class Lane
+    {
+    public:
+        size_t size() const { return m_Size; }
+        bool empty() const { return m_Size == 0; }
+        Entry& operator[](size_t index) { return m_Slots[(m_Head + index) & (m_Slots.size() - 1)]; }
+        const Entry& operator[](size_t index) const { return m_Slots[(m_Head + index) & (m_Slots.size() - 1)]; }
+        Entry& front() { return (*this)[0]; }
+        const Entry& back() const { return (*this)[m_Size - 1]; }
+        Entry& emplace_back(const Entry& entry)
+        {
+            if (m_Size == m_Slots.size())
+                Grow();
+            Entry& slot = (*this)[m_Size++];
+            slot = entry;
+            return slot;
+        }
+        void pop_front()
+        {
+            m_Head = (m_Head + 1) & (m_Slots.size() - 1);
+            --m_Size;
+        }
+        void clear()
+        {
+            m_Head = 0;
+            m_Size = 0;
+        }
+        // Drops the entries the predicate picks, keeping the others' order.
+        template <class Gone>
+        void erase_if(Gone gone)
+        {
+            size_t kept = 0;
+            for (size_t i = 0; i < m_Size; ++i)
+                if (!gone((*this)[i]))
+                    (*this)[kept++] = (*this)[i];
+            m_Size = kept;
+        }
+
+    private:
+        void Grow()
+        {
+            std::vector<Entry> slots(m_Slots.empty() ? 64 : 2 * m_Slots.size());
+            for (size_t i = 0; i < m_Size; ++i)
+                slots[i] = (*this)[i];
+            m_Slots.swap(slots);
+            m_Head = 0;
+        }
+        std::vector<Entry> m_Slots; // a power of two long
+        size_t m_Head = 0;
+        size_t m_Size = 0;
+    };
+
     // Inserts the entry and counts its mode bits: a newly scheduled call due at once (no
     // delay: a coroutine's step in the next frame) and no earlier than the lane's last
     // goes to the lane's end, every other into the ordered queue.
-    void Insert(Entry entry, bool dueNow);
+    void Insert(const Entry& entry, bool dueNow);
     // Erases the entry, moving m_NextEntry on when it points at it.
     Queue::iterator Remove(Queue::iterator it);
     // Marks the lane entry as gone, with the counts.
@@ -136,7 +191,7 @@ private:
     // Calls already due when scheduled, in scheduling order, which is their time order:
     // appended and taken without the ordered queue's rebalancing. Entries that ran stay
     // as gone until the lane is compacted at the end of a pass.
-    std::deque<Entry> m_Lane;
+    Lane m_Lane;
     size_t m_LaneLive = 0;
     size_t m_LaneGone = 0;
     int m_Walking = 0;    // walks of the lane in progress (no compaction meanwhile)

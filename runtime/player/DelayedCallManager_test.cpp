@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -421,4 +422,42 @@ TEST_F(DelayedCallTest, StepsRescheduledEveryPassRunBesideCallsThatWait)
     EXPECT_EQ(untilLater.back(), "later");
     EXPECT_EQ(untilLater[untilLater.size() - 2], "step");
     EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 1);
+}
+
+// Calls due at once run in their scheduling order pass after pass while the store they
+// sit in wraps around and grows with its first entry anywhere in it.
+TEST_F(DelayedCallTest, ManyStepsKeepTheirOrderWhileTheirStoreWrapsAndGrows)
+{
+    time->Update();
+    std::vector<int> ran;
+    std::vector<std::function<void()>> steps(100);
+    for (int i = 0; i < 100; ++i)
+        steps[static_cast<size_t>(i)] = [&, i] {
+            ran.push_back(i);
+            Schedule("step", kRunDynamicFrameRate)->then = steps[static_cast<size_t>(i)];
+        };
+    auto expectPasses = [&](int count, int passes) {
+        std::vector<int> order(static_cast<size_t>(count));
+        std::iota(order.begin(), order.end(), 0);
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            ran.clear();
+            delayedCalls->Update(kRunDynamicFrameRate);
+            ASSERT_EQ(ran, order) << count << " steps, pass " << pass;
+        }
+    };
+    for (int i = 0; i < 40; ++i)
+        Schedule("step", kRunDynamicFrameRate)->then = steps[static_cast<size_t>(i)];
+    expectPasses(40, 7);
+    for (int i = 40; i < 100; ++i)
+        Schedule("step", kRunDynamicFrameRate)->then = steps[static_cast<size_t>(i)];
+    expectPasses(100, 7);
+    Call* waiting = Schedule("end of frame", kEndOfFrame);
+    expectPasses(100, 3);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 101);
+    TakeEvents();
+    delayedCalls->Update(kEndOfFrame);
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"end of frame"});
+    EXPECT_EQ(waiting->cleanups, 1);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 100);
 }

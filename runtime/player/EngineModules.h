@@ -168,6 +168,10 @@ public:
     virtual kit::HeightField* CreateHeightField(const kit::HeightFieldDesc& desc);
     // Releases a heightfield no shape uses any more (null is ignored); false when kept.
     virtual bool ReleaseHeightField(kit::HeightField* heightField);
+    // A skinned renderer's vertices for its cloth: the first vertex's position, normal
+    // (or null) and tangent (or null) in one buffer, vertex i stride * i bytes further;
+    // the cloth writes its simulated vertices back there before they are drawn.
+    virtual void SetClothSkinnedVertices(Object*, uint8_t*, uint8_t*, uint8_t*, int) {}
 };
 
 // One ray of a batch: a segment from start to end, tagged with the caller's index.

@@ -863,20 +863,19 @@ void SkinnedMeshRenderer::SubmitSkinning(SkinningJob& job, bool last, uint32_t f
     device->SkinOnCPU(job, (flags & kSkinToCPUBuffer) ? nullptr : m_VBO);
 }
 
-void SkinnedMeshRenderer::RunSkinningForAll(int pass)
+void SkinnedMeshRenderer::RunSkinningForAll(int pass, std::vector<SkinnedMeshRenderer*>* clothRenderers)
 {
     GfxDevice* device = CurrentGfxDevicePtr();
     if (!device)
         return;
-    // Cloths come with physics: no renderer has one, so the frame pass takes them all
-    // and the physics pass none.
-    if (pass != 1)
-        return;
-    const int flags = kSkinAllowGPU;
+    // The physics pass takes the renderers with a cloth, the frame pass the others.
+    const bool physics = pass == 0;
+    const int flags = physics ? (kSkinToCPUBuffer | kSkinInWorldOrientation) : kSkinAllowGPU;
     std::vector<SkinnedMeshRenderer*> renderers;
     ListHead();
     for (ListNode* node = ListHead().next; node != &ListHead(); node = node->next)
-        renderers.push_back(node->owner);
+        if ((node->owner->m_Cloth != nullptr) == physics)
+            renderers.push_back(node->owner);
     std::vector<SkinningJob> jobs(renderers.size());
     std::vector<SkinnedMeshRenderer*> prepared;
     prepared.reserve(renderers.size());
@@ -899,6 +898,41 @@ void SkinnedMeshRenderer::RunSkinningForAll(int pass)
         prepared[i]->SubmitSkinning(jobs[i], static_cast<int>(i) == lastGPU, fence, flags);
     device->EndSkinning();
     device->InsertCPUFence();
+    if (!physics)
+        return;
+    // The skinned vertices to the cloths, by the job's layout.
+    IPhysics* module = GetIPhysics();
+    for (size_t i = 0; i < prepared.size(); ++i)
+    {
+        SkinnedMeshRenderer& renderer = *prepared[i];
+        const SkinningJob& job = jobs[i];
+        uint8_t* base = renderer.m_CPUOutput.Data();
+        if (!base || job.destinationStride <= 0)
+            continue;
+        if (module)
+            module->SetClothSkinnedVertices(renderer.m_Cloth, base, job.hasNormals ? base + job.normalOffset : nullptr,
+                                            job.hasTangents ? base + job.tangentOffset : nullptr,
+                                            job.destinationStride);
+        if (clothRenderers)
+            clothRenderers->push_back(&renderer);
+    }
+}
+
+void SkinnedMeshRenderer::CopyClothVerticesToVertexBuffers(const std::vector<SkinnedMeshRenderer*>& renderers)
+{
+    for (SkinnedMeshRenderer* renderer : renderers)
+    {
+        if (!renderer->m_VBO || renderer->m_CPUOutput.Empty())
+            continue;
+        VertexStreamData mapped;
+        if (!renderer->m_VBO->MapVertexStream(mapped, 0))
+            continue;
+        const size_t bytes = std::min<size_t>(renderer->m_CPUOutput.Size(),
+                                              static_cast<size_t>(mapped.stride) * mapped.vertexCount);
+        if (mapped.buffer)
+            std::memcpy(mapped.buffer, renderer->m_CPUOutput.Data(), bytes);
+        renderer->m_VBO->UnmapVertexStream(0);
+    }
 }
 
 bool SkinnedMeshRenderer::SkinNow(SkinnedMeshRenderer& renderer, uint32_t channels)

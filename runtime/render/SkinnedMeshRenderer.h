@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct GPUSkinningInfo;
 class Behaviour;
@@ -85,9 +86,19 @@ public:
     VBO* GetVertexBuffer() const { return m_VBO; }
     bool IsSkinnedOnGPU() const { return m_VBOWrittenByGPU; }
 
+    // The cloth that simulates this renderer's skinned vertices (set and cleared by the
+    // cloth), or null.
+    Object* GetCloth() const { return m_Cloth; }
+    void SetCloth(Object* cloth) { m_Cloth = cloth; }
+
     // The frame's pass (1) or the physics pass (0): every renderer of the skinned list
-    // that belongs to the pass is prepared and handed to the device.
-    static void RunSkinningForAll(int pass);
+    // that belongs to the pass is prepared and handed to the device. The physics pass
+    // skins the renderers with a cloth on the CPU, oriented like the world around their
+    // root's position, hands the vertices to their cloths (IPhysics) and lists them.
+    static void RunSkinningForAll(int pass, std::vector<SkinnedMeshRenderer*>* clothRenderers = nullptr);
+    // The listed renderers' skinned vertices (as their cloths left them) into their
+    // vertex buffers.
+    static void CopyClothVerticesToVertexBuffers(const std::vector<SkinnedMeshRenderer*>& renderers);
     // Prepares and submits one renderer at once, never on the GPU (drawing).
     static bool SkinNow(SkinnedMeshRenderer& renderer, uint32_t channels);
 
@@ -122,6 +133,7 @@ private:
     mutable Behaviour* m_Animator = nullptr;
     mutable DynamicArray<uint16_t> m_SkeletonIndices{kMemRenderer};
 
+    Object* m_Cloth = nullptr;
     PPtr<Mesh> m_Mesh;
     Mesh* m_CachedMesh = nullptr;
     DynamicArray<PPtr<Transform>> m_Bones{kMemRenderer};

@@ -1,10 +1,12 @@
 // Skinned mesh renderers on the recording device through the real cull and render: the
 // frame's pass skins the visible renderers on the job scheduler's workers into their
 // own vertex buffer, a renderer made visible after the pass is skinned when drawn, bone
-// bounds, blend-shape weights and the quality rule.
+// bounds, blend-shape weights and the quality rule; the cloth pass skinning renderers with
+// a cloth for it and putting the cloth's result in their buffer.
 #include "runtime/render/SkinnedMeshRenderer.h"
 
 #include "runtime/core/threads/JobScheduler.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraSceneTestSupport.h"
 #include "runtime/render/culling/CullingScene.h"
@@ -315,3 +317,70 @@ TEST_F(SkinnedMeshRendererTest, TheStoredFormIsVersionTwoAndReadsFromHandMadeByt
     EXPECT_NE(FindTypeTreeNodeByPath(root, "m_Bones.Array.data"), nullptr);
 }
 }
+
+namespace
+{
+// The physics module's side of the hand-off, recorded: the cloth moves every position
+// it is given up by 1.
+struct RecordingCloths : IPhysics
+{
+    Vector3f QueryGravity() override { return Vector3f(0, 0, 0); }
+    void SetClothSkinnedVertices(Object* cloth, uint8_t* positions, uint8_t* normals, uint8_t*, int stride) override
+    {
+        handed.push_back(cloth);
+        this->stride = stride;
+        hadNormals = normals != nullptr;
+        for (int v = 0; v < 4; ++v)
+        {
+            Vector3f p;
+            std::memcpy(&p, positions + v * stride, sizeof p);
+            received.push_back(p);
+            p.y += 1.0f;
+            std::memcpy(positions + v * stride, &p, sizeof p);
+        }
+    }
+    std::vector<Object*> handed;
+    std::vector<Vector3f> received;
+    int stride = 0;
+    bool hadNormals = false;
+};
+
+TEST_F(SkinnedMeshRendererTest, TheClothPassSkinsClothRenderersForTheirClothAndTheFramePassLeavesThem)
+{
+    SkinnedMeshRenderer* renderer = MakeSkinned(SkinnedQuad());
+    Camera* camera = MakeCamera();
+    Draw(*camera);
+    gfx_test::RecordingVBO& vbo = Mappable(*renderer);
+    RecordingCloths cloths;
+    IPhysics* previous = GetIPhysics();
+    SetIPhysics(&cloths);
+    Object* cloth = renderer; // any object stands for the cloth here
+    renderer->SetCloth(cloth);
+    m_Bones[1]->SetPosition(Vector3f(0, 2, 10));
+    // The frame pass leaves a renderer with a cloth alone.
+    const int unmaps = vbo.unmapCount;
+    SkinnedMeshRenderer::RunSkinningForAll(1);
+    EXPECT_EQ(vbo.unmapCount, unmaps);
+    // The cloth pass skins it on the CPU around the root's position, oriented like the
+    // world, hands it over and lists it; the copy puts the cloth's result in the buffer.
+    std::vector<SkinnedMeshRenderer*> listed;
+    SkinnedMeshRenderer::RunSkinningForAll(0, &listed);
+    ASSERT_EQ(cloths.handed.size(), 1u);
+    EXPECT_EQ(cloths.handed[0], cloth);
+    EXPECT_TRUE(cloths.hadNormals);
+    EXPECT_EQ(cloths.stride, static_cast<int>(renderer->GetCachedMesh()->GetVertexData().GetStream(0).stride));
+    ASSERT_EQ(cloths.received.size(), 4u);
+    EXPECT_EQ(cloths.received[0], Vector3f(-1, -1, 0));
+    EXPECT_EQ(cloths.received[3], Vector3f(1, 3, 0));
+    ASSERT_EQ(listed.size(), 1u);
+    SkinnedMeshRenderer::CopyClothVerticesToVertexBuffers(listed);
+    EXPECT_EQ(Position(vbo, 3), Vector3f(1, 4, 0));
+    EXPECT_EQ(Position(vbo, 0), Vector3f(-1, 0, 0));
+    // Without its cloth it is the frame pass's again.
+    renderer->SetCloth(nullptr);
+    cloths.handed.clear();
+    SkinnedMeshRenderer::RunSkinningForAll(0);
+    EXPECT_TRUE(cloths.handed.empty());
+    SetIPhysics(previous);
+}
+} // namespace

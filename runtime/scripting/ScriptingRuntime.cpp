@@ -192,6 +192,20 @@ void RunScriptFinalizers()
         objrt::gc::RunPendingFinalizers();
 }
 
+void ReleaseScriptObjectsAtExit()
+{
+    if (!objrt::IsInitialized())
+        return;
+    objrt::ResetStatics();
+    // A finaliser may free what keeps another object alive: a few rounds.
+    for (int round = 0; round < 4; ++round)
+    {
+        objrt::gc::Collect();
+        if (objrt::gc::RunPendingFinalizers() == 0)
+            break;
+    }
+}
+
 void InvokeStaticScriptMethod(const char* className, const char* methodName)
 {
     ScriptingMethodHandle method = ScriptingFindMethodInClassByName("VantaEngine", className, methodName);

@@ -54,6 +54,12 @@ void InstallScriptingHooks();
 // Runs the finalisers of the script objects found unreachable (the player loop's
 // end-of-frame service; main thread).
 void RunScriptFinalizers();
+// At shutdown, once the engine's objects are destroyed: drops the script classes'
+// static fields and collects until no finaliser is pending (at most a few rounds), so
+// that the native memory script objects own (curves, web requests, notifications,
+// load operations) goes back before the process ends. Main thread; no script runs
+// after it.
+void ReleaseScriptObjectsAtExit();
 
 // Calls the parameterless static method of the engine's script class
 // ("VantaEngine.<className>"); a missing class or method does nothing, an exception

@@ -2,9 +2,9 @@
 // map's node 1, the dungeon confirmation, the squad popup, the battle in auto battle,
 // the reward's home button and the home screen again, eleven times in one run. Every
 // loop reaches its battle and wins it, the state is uploaded a bounded number of times
-// a loop, and no loop keeps its battle behind: the resident size back home, sampled
-// after every loop, rises by less than a battle level's worth a loop once the first
-// loops have filled what every loop shares. The figures are printed.
+// a loop, and no loop keeps anything behind: the resident size back home, sampled after
+// every loop, rises by less than 1 MB a loop once the first loops have filled what
+// every loop shares. The figures are printed.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -86,8 +87,7 @@ protected:
     }
 
     // Plays the road while sampling the player's resident size; answers the exit status
-    // and, for each return to the home screen, the last sample taken there before the
-    // next battle's level loads.
+    // and, for each return to the home screen, the lowest sample taken there.
     int PlayMeasured(std::vector<long>& homeKilobytes)
     {
         const std::string script = m_Temp / "input.txt";
@@ -125,11 +125,14 @@ protected:
             const std::string text = vanta::test::ReadFile(log);
             const size_t homes = Count(text, "MainScreen is loaded successfully!");
             const size_t battles = Count(text, "BattleScene is loaded successfully!");
-            // Back home after a battle, before the next one loads.
+            // Back home after a battle, before the next one loads: the lowest sample of
+            // the stay (the next battle's level starts loading before its line is logged).
             if (homes >= 2 && homes == battles + 1 && kilobytes > 0)
             {
-                homeKilobytes.resize(homes - 1);
-                homeKilobytes[homes - 2] = kilobytes;
+                if (homeKilobytes.size() < homes - 1)
+                    homeKilobytes.resize(homes - 1, kilobytes);
+                long& lowest = homeKilobytes[homes - 2];
+                lowest = std::min(lowest, kilobytes);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
@@ -164,29 +167,34 @@ TEST_F(GameBattleLoopTest, EveryLoopWinsItsBattleAndKeepsNoBattleBehind)
     for (const long kilobytes : home)
         figures += " " + std::to_string(kilobytes / 1024);
     std::printf("resident size back home after each loop (MB):%s\n", figures.c_str());
-    // The first loops fill what the home screen and the battle share; after them the
-    // collector's heap stays at its size and the engine's objects at their count, and
-    // the native heap still rises by about 2 to 3 MB a loop (the bound is not that
-    // figure: it catches a loop that keeps a battle level's objects, tens of MB). The
-    // slope is a least-squares line over the later loops, so one sample taken while a
-    // loop's leftovers are still being freed does not decide it.
-    const int first = kWarmLoops;
-    double meanX = 0, meanY = 0;
-    for (int i = first; i < kLoops; ++i)
-    {
-        meanX += i;
-        meanY += static_cast<double>(home[static_cast<size_t>(i)]);
-    }
-    meanX /= kLoops - first;
-    meanY /= kLoops - first;
-    double num = 0, den = 0;
-    for (int i = first; i < kLoops; ++i)
-    {
-        num += (i - meanX) * (static_cast<double>(home[static_cast<size_t>(i)]) - meanY);
-        den += (i - meanX) * (i - meanX);
-    }
-    const double slope = num / den;
-    std::printf("growth a loop over loops %d to %d: %.0f KB\n", first + 1, kLoops, slope);
-    EXPECT_LT(slope, 8192.0) << "resident size back home (MB):" << figures;
+    // The first loops fill what the home screen and the battle share (about 3 MB a loop
+    // over loops 2 to 4); after them the collector's heap stays at its size, the
+    // engine's objects at their count, the heaps' bitmaps give back the leaves they no
+    // longer use and each level load gives the C library's free pages back, so the
+    // resident size rises by well under 1 MB a loop (what is left is the C library's
+    // heap spreading: its free space grows as fast as the heap, its blocks in use do
+    // not). The slope is a least-squares line over the later loops, so one sample taken
+    // while a loop's leftovers are still being freed does not decide it.
+    const auto slopeFrom = [&](int first) {
+        double meanX = 0, meanY = 0;
+        for (int i = first; i < kLoops; ++i)
+        {
+            meanX += i;
+            meanY += static_cast<double>(home[static_cast<size_t>(i)]);
+        }
+        meanX /= kLoops - first;
+        meanY /= kLoops - first;
+        double num = 0, den = 0;
+        for (int i = first; i < kLoops; ++i)
+        {
+            num += (i - meanX) * (static_cast<double>(home[static_cast<size_t>(i)]) - meanY);
+            den += (i - meanX) * (i - meanX);
+        }
+        return num / den;
+    };
+    const double slope = slopeFrom(kWarmLoops);
+    std::printf("growth a loop over loops %d to %d: %.0f KB (over loops 2 to %d: %.0f KB)\n", kWarmLoops + 1, kLoops,
+                slope, kLoops, slopeFrom(1));
+    EXPECT_LT(slope, 1024.0) << "resident size back home (MB):" << figures;
 }
 }

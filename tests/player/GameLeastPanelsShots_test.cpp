@@ -31,8 +31,9 @@ TEST_F(GameLeastPanelsShotsTest, HomeButtonsOpenATitledPanelThatItsCloseButtonCl
         const char* name;
         int x, y;
     } buttons[] = {{"inbox", 535, 110}, {"quests", 535, 200}, {"world", 280, 290},
-                   {"shop", 360, 290},  {"profile", 35, 60},   {"gems", 366, 14}};
-    // The menu button opens the settings popup (GameMenusShotsTest).
+                   {"shop", 360, 290},  {"profile", 35, 60}};
+    // The menu button opens the settings popup (GameMenusShotsTest), the gems' "+" the gem
+    // shop (GameShopShotsTest).
     for (const auto& b : buttons)
     {
         SCOPED_TRACE(b.name);

@@ -346,7 +346,12 @@ TEST_F(ServerServiceTest, EveryOperationSendsItsPathBlocksAndParametersAndQueues
         std::string sent = path.substr(0, path.find("&UB_CHECKSUM="));
         EXPECT_EQ(sent, e.path);
         EXPECT_EQ(path.find("&UB_CHECKSUM=") != std::string::npos, e.kind == ServerType::UlviBase);
-        EXPECT_EQ(record["status"].GetInt(), 0) << records[i];
+        // The server answers a request answer for a key without a pending request, and a
+        // search that finds nobody, with their refusals.
+        const int status = std::string(e.name) == "AcceptRejectFriendRequests" ? 154
+                           : std::string(e.name) == "SearchFriendByPlayerKey"  ? 155
+                                                                               : 0;
+        EXPECT_EQ(record["status"].GetInt(), status) << records[i];
 
         const Ref<HttpTask>& task = tasks[i];
         EXPECT_EQ(task->m_serverType, e.kind);

@@ -5,6 +5,7 @@
 
 #include <openssl/crypto.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -81,6 +82,129 @@ constexpr const char* kSetFlags =
 Accounts::Accounts(Database& db, std::function<int64_t()> now) : db_(db), now_(std::move(now))
 {
     config_.SetNull();
+    gemShop_.SetNull();
+}
+
+bool Accounts::IsCalendarDate(const std::string& date)
+{
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-')
+        return false;
+    for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (date[i] < '0' || date[i] > '9')
+            return false;
+    const int year = std::stoi(date.substr(0, 4)), month = std::stoi(date.substr(5, 2)),
+              day = std::stoi(date.substr(8, 2));
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+int64_t Accounts::MonthNow() const
+{
+    const std::time_t now = static_cast<std::time_t>(now_());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return (int64_t{utc.tm_year} + 1900) * 12 + utc.tm_mon;
+}
+
+bool Accounts::SetGemShop(const rapidjson::Value& shop, std::string* error)
+{
+    auto fail = [error](const std::string& why) {
+        if (error)
+            *error = "shop_gems of the seed: " + why;
+        return false;
+    };
+    if (!shop.IsObject())
+        return fail("not an object");
+    const rapidjson::Value& packs = Field(shop, "packs");
+    if (!packs.IsArray())
+        return fail("no list of packs");
+    std::map<int64_t, GemPack> read;
+    for (const auto& entry : packs.GetArray())
+    {
+        GemPack pack;
+        auto number = [&](const char* key) -> const rapidjson::Value* {
+            const rapidjson::Value& v = Field(entry, key);
+            return v.IsNumber() ? &v : nullptr;
+        };
+        const rapidjson::Value* id = number("_id");
+        const rapidjson::Value* da = number("da");
+        const rapidjson::Value* p = number("p");
+        const rapidjson::Value* prt = number("prt");
+        if (!id || !id->IsInt64() || !da || !da->IsInt64() || da->GetInt64() < 0 || !p || p->GetDouble() < 0 ||
+            p->GetDouble() > 1e6 || !prt || !prt->IsInt64() || Text(entry, "pid").empty())
+            return fail("a pack without its id, pid, da, p and prt");
+        pack.id = id->GetInt64();
+        pack.productId = Text(entry, "pid");
+        pack.gems = da->GetInt64();
+        pack.cents = static_cast<int64_t>(p->GetDouble() * 100.0 + 0.5);
+        pack.priority = prt->GetInt64();
+        if (!read.emplace(pack.id, pack).second)
+            return fail("pack " + std::to_string(pack.id) + " twice");
+    }
+    const rapidjson::Value& promos = Field(shop, "first_time_promos");
+    if (!promos.IsNull() && !promos.IsObject())
+        return fail("first_time_promos is not an object");
+    gemPacks_ = std::move(read);
+    gemShop_.CopyFrom(shop, gemShop_.GetAllocator());
+    for (const auto& [id, pack] : gemPacks_)
+        packAmounts_[id] = pack.gems;
+    return true;
+}
+
+int Accounts::GemListing(const Account& account, const rapidjson::Value& params, rapidjson::Document& parts)
+{
+    auto& al = parts.GetAllocator();
+    const rapidjson::Value& dob = Field(params, "dob");
+    if (dob.IsString())
+    {
+        const std::string date(dob.GetString(), dob.GetStringLength());
+        if (!IsCalendarDate(date))
+            return kStatusBadBirthDate;
+        if (!db_.Prepare("INSERT INTO birth_dates(player_key, dob) VALUES(?1, ?2) "
+                         "ON CONFLICT(player_key) DO UPDATE SET dob = excluded.dob")
+                 ->Bind(1, account.key)
+                 .Bind(2, date)
+                 .Run())
+            return kStatusServerFailure;
+    }
+    int64_t cents = 0;
+    {
+        Query spent = db_.Prepare("SELECT COALESCE(SUM(cents), 0) FROM purchase_spends WHERE player_key = ?1 AND month = ?2");
+        spent->Bind(1, account.key).Bind(2, MonthNow());
+        if (spent->Step())
+            cents = spent->Int(0);
+        if (spent->Failed())
+            return kStatusServerFailure;
+    }
+    rapidjson::Value call(rapidjson::kObjectType);
+    rapidjson::Value packs(rapidjson::kArrayType);
+    rapidjson::Value promos(rapidjson::kObjectType);
+    if (gemShop_.IsObject())
+    {
+        packs.CopyFrom(Field(gemShop_, "packs"), al);
+        // A first-time promotion ends with the account's first purchase of its pack.
+        const rapidjson::Value& seeded = Field(gemShop_, "first_time_promos");
+        if (seeded.IsObject())
+            for (const auto& promo : seeded.GetObject())
+            {
+                Query bought = db_.Prepare("SELECT 1 FROM purchases WHERE player_key = ?1 AND pack_id = ?2 LIMIT 1");
+                bought->Bind(1, account.key).Bind(2, int64_t{Int(promo.value, "dpi", -1)});
+                const bool had = bought->Step();
+                if (bought->Failed())
+                    return kStatusServerFailure;
+                if (!had)
+                    promos.AddMember(rapidjson::Value(promo.name, al), rapidjson::Value(promo.value, al), al);
+            }
+    }
+    call.AddMember("packs", packs, al);
+    call.AddMember("first_time_promos", promos, al);
+    call.AddMember("sale_promos", rapidjson::Value(rapidjson::kObjectType), al);
+    call.AddMember("total_spend_cur_month", static_cast<double>(cents) / 100.0, al);
+    parts.AddMember("call_data", call, al);
+    return 0;
 }
 
 bool Accounts::Import(const std::string& file, std::string* error)
@@ -158,7 +282,7 @@ bool Accounts::Handles(const std::string& key)
     return key == "base/player/login/" || key == "base/player/session/" ||
            key == "base/player/map_social/" || key == "base/player/migrate_social/" ||
            key == "base/player/migrate_device/" || key == "base/aws/get_game_state_temp_key/" ||
-           key == "base/aws/get_cms_temp_key/" || key == "base/shop/topup/";
+           key == "base/aws/get_cms_temp_key/" || key == "base/shop/topup/" || key == "base/shop/diamond/";
 }
 
 int Accounts::StoreCompleted(const std::string& transaction) const
@@ -339,6 +463,9 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
     if (int refused = Authenticate(envelope, &account); refused != 0)
         return refused;
 
+    if (key == "base/shop/diamond/")
+        return GemListing(account, Field(envelope, "UB_API_PARAMS"), parts);
+
     if (key == "base/shop/topup/")
     {
         // A store transaction is credited once per account: a repeated id answers 0.
@@ -363,15 +490,53 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
             if (find->Failed())
                 return kStatusServerFailure;
         }
+        // The first purchase of a pack under a first-time promotion credits the promotion's gems.
+        if (!repeated && Int(params, "eligible_first_time_promo") == 1 && gemShop_.IsObject())
+        {
+            const rapidjson::Value& promos = Field(gemShop_, "first_time_promos");
+            if (promos.IsObject())
+                for (const auto& promo : promos.GetObject())
+                    if (Int(promo.value, "dpi", -1) == pack && Int(promo.value, "pda") > 0)
+                    {
+                        Query bought = db_.Prepare("SELECT 1 FROM purchases WHERE player_key = ?1 AND pack_id = ?2 LIMIT 1");
+                        bought->Bind(1, account.key).Bind(2, pack);
+                        const bool had = bought->Step();
+                        if (bought->Failed())
+                            return kStatusServerFailure;
+                        if (!had)
+                            amount = Int(promo.value, "pda");
+                        break;
+                    }
+        }
         int64_t credited = repeated ? 0 : amount;
         if (!repeated && (!db_.Prepare(kInsertPurchase)->Bind(1, account.key).Bind(2, transaction).Bind(3, pack)
                                .Bind(4, amount)
                                .Run() ||
                           !db_.Prepare(kCredit)->Bind(1, account.key).Bind(2, credited).Run()))
             return kStatusServerFailure;
+        if (!repeated)
+        {
+            auto price = gemPacks_.find(pack);
+            const int64_t cents = price != gemPacks_.end() ? price->second.cents : 0;
+            if (!db_.Prepare("INSERT INTO purchase_spends(transaction_id, player_key, cents, month) VALUES(?1, ?2, ?3, ?4)")
+                     ->Bind(1, transaction)
+                     .Bind(2, account.key)
+                     .Bind(3, cents)
+                     .Bind(4, MonthNow())
+                     .Run())
+                return kStatusServerFailure;
+        }
         rapidjson::Value c(rapidjson::kObjectType);
         c.AddMember("topup_amount", credited, al);
         parts.AddMember("call_data", c, al);
+        // The balance the credit leaves, as every answer that changes gems carries it.
+        const int64_t gems = int64_t{account.primaryCurrency} + credited;
+        rapidjson::Value sync(rapidjson::kObjectType);
+        sync.AddMember("primary_currency", gems, al);
+        sync.AddMember("seq_spending_transaction", 0, al);
+        sync.AddMember("primary_currency_free", gems, al);
+        sync.AddMember("primary_currency_purchased", 0, al);
+        parts.AddMember("sync_data", sync, al);
         return 0;
     }
 

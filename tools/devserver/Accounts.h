@@ -29,6 +29,18 @@ constexpr int kStatusSocialNotFound = 151;
 constexpr int kStatusSocialBound = 152;
 // A top-up of a transaction the store never completed.
 constexpr int kStatusUnknownTransaction = 803;
+// A date of birth that names no day of the calendar.
+constexpr int kStatusBadBirthDate = 804;
+
+// One gem pack of the seed's gem shop.
+struct GemPack
+{
+    int64_t id = 0;
+    std::string productId;
+    int64_t gems = 0;
+    int64_t cents = 0; // the price in hundredths
+    int64_t priority = 0;
+};
 
 // Where the game keeps its state and its analytics files in the object store;
 // handed out by the two credentials requests.
@@ -64,6 +76,13 @@ public:
     // The store's ledger of completed payments (one JSON object a line with its "id"):
     // a top-up is credited only for a transaction it holds. Empty: no top-up is.
     void SetStoreLedger(std::string path) { storeLedger_ = std::move(path); }
+    // The seed's gem shop ({"packs": [{"_id", "pid", "da", "p", "prt"}], "first_time_promos":
+    // {id text: {"dpi", "cda", "pda", "ip", "d", "sd"}}}): the listing "base/shop/diamond/"
+    // answers and the gems and price each top-up credits. False with a message for
+    // anything else.
+    bool SetGemShop(const rapidjson::Value& shop, std::string* error);
+    // Whether "year-month-day" names a day of the calendar.
+    static bool IsCalendarDate(const std::string& date);
     // The gems a new account starts with (seed "starting_gems").
     void SetStartingGems(int64_t gems) { startingGems_ = gems; }
 
@@ -108,6 +127,9 @@ private:
     int Authenticate(const rapidjson::Value& envelope, Account* account);
     bool NewSession(Account& account);
     void LoginRecord(const Account& a, bool tokens, rapidjson::Document& parts);
+    int GemListing(const Account& account, const rapidjson::Value& params, rapidjson::Document& parts);
+    // Year and month of the server's clock as one number (year * 12 + month - 1).
+    int64_t MonthNow() const;
 
     Database& db_;
     std::function<int64_t()> now_;
@@ -115,6 +137,8 @@ private:
     StateStore store_;
     std::map<int64_t, int64_t> packAmounts_;
     int64_t startingGems_ = 0;
+    std::map<int64_t, GemPack> gemPacks_;
+    rapidjson::Document gemShop_;
     std::string storeLedger_;
 };
 

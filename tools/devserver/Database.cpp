@@ -12,7 +12,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -45,6 +45,14 @@ CREATE TABLE IF NOT EXISTS purchases(
     pack_id INTEGER NOT NULL,
     amount INTEGER NOT NULL,
     PRIMARY KEY(player_key, transaction_id));
+CREATE TABLE IF NOT EXISTS purchase_spends(
+    transaction_id TEXT PRIMARY KEY NOT NULL,
+    player_key TEXT NOT NULL,
+    cents INTEGER NOT NULL,
+    month INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS birth_dates(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    dob TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS gem_spends(
     player_key TEXT PRIMARY KEY NOT NULL,
     day INTEGER NOT NULL,
@@ -99,6 +107,13 @@ CREATE TABLE IF NOT EXISTS redeemed_codes(
     code TEXT NOT NULL,
     redeemed INTEGER NOT NULL,
     PRIMARY KEY(player_key, code));
+CREATE TABLE IF NOT EXISTS friend_requests(
+    player_key TEXT NOT NULL,
+    friend_key TEXT NOT NULL,
+    expire_time INTEGER NOT NULL,
+    PRIMARY KEY(player_key, friend_key));
+CREATE TABLE IF NOT EXISTS friend_request_seeds(
+    player_key TEXT PRIMARY KEY NOT NULL);
 CREATE TABLE IF NOT EXISTS uploads(
     file TEXT PRIMARY KEY NOT NULL,
     player_key TEXT NOT NULL,

@@ -1986,6 +1986,8 @@ bool Server::Start(std::string* error)
                 return fail("shop_bundles of the seed is not an object");
             s.shopBundles.CopyFrom(*it, s.shopBundles.GetAllocator());
         }
+        if (auto* it = Member(seed, "shop_gems"); it && s.accounts && !s.accounts->SetGemShop(*it, error))
+            return false;
         if (auto* it = Member(seed, "news"))
         {
             if (!it->IsArray())

@@ -547,12 +547,16 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
         rapidjson::Document answer = GameAnswer(r);
         ASSERT_TRUE(answer.IsObject()) << e->key;
         // A battle's end answers only a battle started before it (the event's by
-        // the continue listed above it; the arena's start comes after its end).
+        // the continue listed above it; the arena's start comes after its end); a
+        // request answer and a search without a key find nothing.
         if (std::string(e->method) == "POST")
         {
-            EXPECT_EQ(answer["status_data"]["status_no"].GetInt(),
-                      std::string(e->key) == "base/arena/end_battle/" ? kStatusNoStartedBattle : 0)
-                << e->key;
+            const std::string key = e->key;
+            const int expected = key == "base/arena/end_battle/"           ? kStatusNoStartedBattle
+                                 : key == "base/friend/accept_reject/"       ? kStatusNoFriendRequest
+                                 : key == "base/friend/search_by_playerkey/" ? kStatusPlayerNotFound
+                                                                             : 0;
+            EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), expected) << e->key;
         }
     }
     EXPECT_GE(count, 49);
@@ -700,13 +704,15 @@ TEST_F(DevServerTest, ShippedSeedPushesAllTablesToAFreshClient)
     rapidjson::Document answer = GameAnswer(PostGame("/base/player/connect/?", body, Checksum(body, kSalt)));
     ASSERT_TRUE(answer.IsObject());
     std::vector<std::string> names = PushedNames(answer);
-    EXPECT_EQ(names.size(), 59u);
+    EXPECT_EQ(names.size(), 60u);
     for (const auto& m : answer["files_data"].GetObject())
     {
         ASSERT_TRUE(m.value["key"].IsString()) << m.name.GetString();
         EXPECT_STRNE(m.value["key"].GetString(), "0") << m.name.GetString();
         ASSERT_TRUE(m.value["data"].IsObject()) << m.name.GetString();
-        EXPECT_GE(m.value["data"].MemberCount(), 2u) << m.name.GetString();
+        // The purchase-age table holds the one country that has such a rule.
+        EXPECT_GE(m.value["data"].MemberCount(), std::string(m.name.GetString()) == "iap_age_limit" ? 1u : 2u)
+            << m.name.GetString();
         for (const auto& record : m.value["data"].GetObject())
             EXPECT_EQ(std::to_string(record.value["_id"].GetUint()), record.name.GetString()) << m.name.GetString();
     }
@@ -1233,6 +1239,79 @@ TEST_F(DevServerTest, APromotionCodeIsRedeemedOncePerAccountIntoItsInbox)
     EXPECT_EQ(letter["gift"][0]["quantity"].GetInt(), 100);
 }
 
+// The shipped seed's friend requests: each player receives them on its first request,
+// expiring a day later; accept_reject removes the request of "friend_key" and answers
+// the rest, refusing a key without a pending request; the search finds a seeded
+// player whatever the case of the key, and nobody else.
+TEST_F(DevServerTest, FriendRequestsAreKeptPerPlayerAndTheSearchFindsSeededPlayers)
+{
+    int64_t now = 1767225600;
+    clock = [&] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    auto call = [&](const std::string& path, const std::string& player, const std::string& params, int* status) {
+        std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
+                                (params.empty() ? std::string() : ",\"UB_API_PARAMS\":" + params) + "}");
+        rapidjson::Document answer = GameAnswer(PostGame("/" + path + "?", body, Checksum(body, kSalt)));
+        *status = answer["status_data"]["status_no"].GetInt();
+        rapidjson::Document call;
+        if (answer.HasMember("call_data") && answer["call_data"].IsString())
+            call.Parse(Rc4(kToken, Base64Decode(answer["call_data"].GetString()).value_or(std::string()))
+                           .value_or("null")
+                           .c_str());
+        return call;
+    };
+    auto senders = [](const rapidjson::Value& list) {
+        std::string out;
+        if (list.IsArray())
+            for (const auto& r : list.GetArray())
+                out += std::string(r["friend_info"]["player_key"].GetString()) + " ";
+        return out;
+    };
+    const std::string count = R"("friend_request_number":5,"friend_request_time":0)";
+    int status = -1;
+    rapidjson::Document requests = call("base/friend/get_request/", "a", "{" + count + "}", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(senders(requests), "dev-friend-3 dev-friend-4 ");
+    EXPECT_EQ(requests[0]["expire_time"].GetInt64(), 1767225600 + 86400);
+    EXPECT_EQ(requests[0]["friend_info"]["leader"]["unit_id"].GetInt(), 3915);
+
+    struct Case
+    {
+        const char* player;
+        const char* key;
+        int status;
+        const char* left;
+    };
+    for (const Case& c : {Case{"a", "dev-friend-9", kStatusNoFriendRequest, ""},
+                          Case{"a", "dev-friend-3", 0, "dev-friend-4 "},
+                          Case{"a", "dev-friend-3", kStatusNoFriendRequest, ""},
+                          Case{"b", "dev-friend-4", 0, "dev-friend-3 "}})
+    {
+        rapidjson::Document rest = call("base/friend/accept_reject/", c.player,
+                                        "{" + count + R"(,"friend_key":")" + c.key + "\"}", &status);
+        EXPECT_EQ(status, c.status) << c.player << " " << c.key;
+        EXPECT_EQ(senders(rest), c.left) << c.player << " " << c.key;
+    }
+    EXPECT_EQ(senders(call("base/friend/get_request/", "a", "{" + count + "}", &status)), "dev-friend-4 ");
+    now += 86400;
+    EXPECT_EQ(senders(call("base/friend/get_request/", "a", "{" + count + "}", &status)), "");
+
+    for (const char* key : {"dev-friend-2", "DEV-FRIEND-2"})
+    {
+        rapidjson::Document found = call("base/friend/search_by_playerkey/", "a",
+                                         std::string(R"({"friend_key":")") + key + "\"}", &status);
+        EXPECT_EQ(status, 0) << key;
+        EXPECT_STREQ(found["player_key"].GetString(), "dev-friend-2");
+        EXPECT_EQ(found["leader"]["unit_id"].GetInt(), 3902);
+    }
+    // Quotes and SQL in a key are only a key.
+    for (const char* key : {"NOBODY", "x' OR '1'='1"})
+    {
+        call("base/friend/search_by_playerkey/", "a", std::string(R"({"friend_key":")") + key + "\"}", &status);
+        EXPECT_EQ(status, kStatusPlayerNotFound) << key;
+    }
+}
+
 // The social paths of the shipped seed: each player keeps its own friends, the
 // strangers and the inbox come from the seed (the expiry a day after the login),
 // the inbox reports are kept, and the graph answers the seeded user.
@@ -1284,7 +1363,7 @@ TEST_F(DevServerTest, SocialPathsKeepEachPlayersFriendsAndTheGraphAnswersTheSeed
         {"GET", "/graph/me?fields=id,name", 200, "\"id\":\"10000001\""},
         {"GET", "/graph/me/friends?limit=100", 200, "\"scores\""},
         {"POST", "/graph/me/scores", 200, "\"success\":true"},
-        {"POST", "/graph/10000002/feed", 200, "\"id\":\"10000002_1\""},
+        {"POST", "/graph/10000002/feed", 200, "\"post_id\":\"10000002_1\""},
         {"GET", "/graph/other", 404, "error"},
     };
     for (const Graph& g : graphs)
@@ -1659,4 +1738,62 @@ TEST_F(DevServerAccountsTest, TheRecordAndTheUploadsStayWithinTheirBounds)
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("\"path\":\"/upload/\""), std::string::npos) << lines.back();
     EXPECT_EQ(lines.back().find(players[0].second), std::string::npos) << "the session token is masked";
+}
+
+// The gem listing: the seed's packs with the promotion of a pack not yet bought, the
+// month's spending of this account's credited purchases, and a date of birth kept
+// only when it names a day.
+TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsARealBirthDate)
+{
+    ledger = dir / "completed.jsonl";
+    std::ofstream(ledger) << R"({"id":"1000000001","productId":"com.morva.gems.medium","date":"2027-01-01 00:00:05 +0000"})"
+                          << "\n"
+                          << R"({"id":"1000000002","productId":"com.morva.gems.small","date":"2027-01-01 00:00:06 +0000"})"
+                          << "\n";
+    int64_t now = 1798761600; // 2027-01-01
+    clock = [&now] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    auto listing = [&](const std::string& params, int* status = nullptr) {
+        rapidjson::Document answer = Call("/base/shop/diamond/?", key, session, params);
+        if (status)
+            *status = Status(answer);
+        return CallData(answer);
+    };
+    rapidjson::Document first = listing(R"({"payment_type":1})");
+    ASSERT_TRUE(first["packs"].IsArray());
+    ASSERT_EQ(first["packs"].Size(), 3u);
+    EXPECT_STREQ(first["packs"][1]["pid"].GetString(), "com.morva.gems.medium");
+    EXPECT_EQ(first["first_time_promos"].MemberCount(), 1u);
+    EXPECT_EQ(first["total_spend_cur_month"].GetDouble(), 0.0);
+
+    auto topup = [&](const char* transaction, int pack) {
+        return Call("/base/shop/topup/?", key, session,
+                    R"({"payment_type":1,"pack_id":)" + std::to_string(pack) +
+                        R"(,"currency_type":"USD","currency_paid":1,"eligible_first_time_promo":1,"transaction_id":")" +
+                        transaction + "\"}");
+    };
+    rapidjson::Document promoted = topup("1000000001", 102);
+    ASSERT_EQ(Status(promoted), 0);
+    EXPECT_EQ(CallData(promoted)["topup_amount"].GetInt(), 900) << "the first purchase under the promotion";
+    EXPECT_EQ(Status(topup("1000000001", 102)), 0);
+    EXPECT_EQ(CallData(topup("1000000001", 102))["topup_amount"].GetInt(), 0) << "the same transaction again";
+    EXPECT_EQ(CallData(topup("1000000002", 101))["topup_amount"].GetInt(), 300);
+    rapidjson::Document after = listing(R"({"payment_type":1})");
+    EXPECT_NEAR(after["total_spend_cur_month"].GetDouble(), 14.98, 1e-9);
+    EXPECT_EQ(after["first_time_promos"].MemberCount(), 0u) << "the promotion ends with its pack's purchase";
+    now += 31 * 86400; // February
+    EXPECT_EQ(listing(R"({"payment_type":1})")["total_spend_cur_month"].GetDouble(), 0.0);
+
+    for (const char* bad : {"1990-13-01", "1990-04-31", "1990-4-7", "1990-05-07x", "1900-02-29"})
+    {
+        int status = -1;
+        listing(std::string(R"({"payment_type":1,"country":"JA","dob":")") + bad + "\"}", &status);
+        EXPECT_EQ(status, devserver::kStatusBadBirthDate) << bad;
+    }
+    int status = -1;
+    listing(R"({"payment_type":1,"country":"JA","dob":"2000-02-29"})", &status);
+    EXPECT_EQ(status, 0);
 }

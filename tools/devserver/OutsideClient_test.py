@@ -86,8 +86,8 @@ def master_data_checks(port, salt, seed):
     for name in sorted(os.listdir(folder)):
         with open(os.path.join(folder, name), encoding="utf-8") as f:
             versions[name[:-len(".json")]] = json.load(f)["key"]
-    if len(versions) != 59:
-        failures.append(f"the seed holds {len(versions)} tables, not 59")
+    if len(versions) != 60:
+        failures.append(f"the seed holds {len(versions)} tables, not 60")
     fresh = {"UB_DEFAULT": {"device_type": 1}, "UB_FILES_VERSION": {name: "0" for name in versions}}
     answer = game_answer(port, "base/player/connect/?", json.dumps(fresh), salt)
     pushed = answer.get("files_data", {})

@@ -21,6 +21,18 @@ constexpr const char* kAddReport =
 constexpr const char* kLastLogin = "SELECT last_login FROM accounts WHERE player_key = ?1";
 constexpr const char* kRedeem =
     "INSERT INTO redeemed_codes(player_key, code, redeemed) VALUES(?1, ?2, ?3) ON CONFLICT DO NOTHING";
+// Each account's pending friend requests: the seed's, given once on the first
+// request of the account, expiring their time after the account's first login.
+constexpr const char* kSeedRequests = "INSERT INTO friend_request_seeds(player_key) VALUES(?1) ON CONFLICT DO NOTHING";
+constexpr const char* kAddRequest =
+    "INSERT INTO friend_requests(player_key, friend_key, expire_time) VALUES(?1, ?2, ?3) ON CONFLICT DO NOTHING";
+constexpr const char* kRequests =
+    "SELECT friend_key, expire_time FROM friend_requests WHERE player_key = ?1 AND expire_time > ?2 "
+    "ORDER BY expire_time, friend_key";
+constexpr const char* kRemoveRequest =
+    "DELETE FROM friend_requests WHERE player_key = ?1 AND friend_key = ?2 AND expire_time > ?3";
+constexpr const char* kCreated = "SELECT created FROM accounts WHERE player_key = ?1";
+constexpr const char* kAccount = "SELECT player_key, name, last_login FROM accounts WHERE player_key = ?1 COLLATE NOCASE";
 constexpr const char* kRedeemed = "SELECT code, redeemed FROM redeemed_codes WHERE player_key = ?1 ORDER BY redeemed, code";
 
 const char* const kReportLists[] = {"viewed_broadcast_message", "viewed_player_message", "claimed_broadcast_message",
@@ -74,6 +86,7 @@ bool Social::SetSeed(const rapidjson::Value& social, std::string* error)
 bool Social::Handles(const std::string& key)
 {
     return key == "base/friend/update/" || key == "base/friend/get_request/" || key == "base/friend/get_stranger/" ||
+           key == "base/friend/accept_reject/" || key == "base/friend/search_by_playerkey/" ||
            key == "base/inbox/main/" || key == "base/inbox/update/" || key == "base/player/redeem_code/";
 }
 
@@ -166,12 +179,64 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
         parts.AddMember("call_data", call, a);
         return 0;
     }
-    if (key == "base/friend/get_request/")
+    if (key == "base/friend/get_request/" || key == "base/friend/accept_reject/")
     {
+        std::lock_guard lock(db_.Mutex());
+        Database::Transaction t(db_);
+        if (!t.Began() || !SeedRequests(playerKey, loginTime))
+            return kStatusServerFailure;
+        if (key == "base/friend/accept_reject/")
+        {
+            // The request of that key goes (the decision itself stays on the device);
+            // a key without a pending request changes nothing.
+            const rapidjson::Value* params = Member(envelope, "UB_API_PARAMS");
+            const rapidjson::Value* friendKey = params ? Member(*params, "friend_key") : nullptr;
+            if (!friendKey || !friendKey->IsString())
+                return kStatusNoFriendRequest;
+            if (!db_.Prepare(kRemoveRequest)
+                     ->Bind(1, playerKey)
+                     .Bind(2, std::string_view(friendKey->GetString(), friendKey->GetStringLength()))
+                     .Bind(3, now_())
+                     .Run())
+                return kStatusServerFailure;
+            if (db_.Changes() == 0)
+                return kStatusNoFriendRequest;
+        }
         rapidjson::Value list(rapidjson::kArrayType);
-        if (const rapidjson::Value* requests = Member(seed_, "friend_requests"))
-            list.CopyFrom(*requests, a);
+        {
+            Query q = db_.Prepare(kRequests);
+            q->Bind(1, playerKey).Bind(2, now_());
+            while (q->Step())
+            {
+                rapidjson::Value request(rapidjson::kObjectType);
+                rapidjson::Value player;
+                Player(q->Text(0), player, a);
+                request.AddMember("friend_info", player, a);
+                request.AddMember("expire_time", q->Int(1), a);
+                list.PushBack(request, a);
+            }
+            if (q->Failed())
+                return kStatusServerFailure;
+        }
+        if (!t.Commit())
+            return kStatusServerFailure;
         parts.AddMember("call_data", list, a);
+        return 0;
+    }
+    if (key == "base/friend/search_by_playerkey/")
+    {
+        const rapidjson::Value* params = Member(envelope, "UB_API_PARAMS");
+        const rapidjson::Value* friendKey = params ? Member(*params, "friend_key") : nullptr;
+        if (!friendKey || !friendKey->IsString())
+            return kStatusPlayerNotFound;
+        const std::string wanted(friendKey->GetString(), friendKey->GetStringLength());
+        rapidjson::Value record;
+        const int found = PublicRecord(wanted, record, a);
+        if (found < 0)
+            return kStatusServerFailure;
+        if (found == 0)
+            return kStatusPlayerNotFound;
+        parts.AddMember("call_data", record, a);
         return 0;
     }
     if (key == "base/friend/get_stranger/")
@@ -252,6 +317,78 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
     return 0;
 }
 
+bool Social::SeedRequests(const std::string& playerKey, int64_t loginTime)
+{
+    if (!db_.Prepare(kSeedRequests)->Bind(1, playerKey).Run())
+        return false;
+    if (db_.Changes() == 0)
+        return true;
+    int64_t firstLogin = loginTime;
+    {
+        Query q = db_.Prepare(kCreated);
+        q->Bind(1, playerKey);
+        if (q->Step())
+            firstLogin = q->Int(0);
+        if (q->Failed())
+            return false;
+    }
+    if (const rapidjson::Value* requests = Member(seed_, "friend_requests"))
+        for (const auto& r : requests->GetArray())
+        {
+            const rapidjson::Value* from = Member(r, "friend_key");
+            const rapidjson::Value* after = Member(r, "expire_after");
+            if (!from || !from->IsString() || !after || !after->IsInt64())
+                continue;
+            if (!db_.Prepare(kAddRequest)
+                     ->Bind(1, playerKey)
+                     .Bind(2, std::string_view(from->GetString(), from->GetStringLength()))
+                     .Bind(3, firstLogin + after->GetInt64())
+                     .Run())
+                return false;
+        }
+    return true;
+}
+
+// ASCII-only case folding: player keys are ASCII, and the game upper-cases what
+// the player types.
+static bool SameKey(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
+
+int Social::PublicRecord(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a)
+{
+    if (const rapidjson::Value* players = Member(seed_, "players"); players && players->IsObject())
+        for (const auto& p : players->GetObject())
+            if (SameKey(std::string_view(p.name.GetString(), p.name.GetStringLength()), key) && p.value.IsObject())
+            {
+                out.CopyFrom(p.value, a);
+                return 1;
+            }
+    std::lock_guard lock(db_.Mutex());
+    Query q = db_.Prepare(kAccount);
+    q->Bind(1, key);
+    if (q->Step())
+    {
+        // An account's public record: the server keeps no level or leader of it.
+        out.SetObject();
+        out.AddMember("player_key", rapidjson::Value(q->Text(0).c_str(), a), a);
+        out.AddMember("name", rapidjson::Value(q->Text(1).c_str(), a), a);
+        out.AddMember("level", 1, a);
+        out.AddMember("last_login", q->Int(2), a);
+        return 1;
+    }
+    return q->Failed() ? -1 : 0;
+}
+
 int Social::Redeem(const std::string& playerKey, const rapidjson::Value& envelope)
 {
     const rapidjson::Value* params = Member(envelope, "UB_API_PARAMS");
@@ -317,7 +454,12 @@ int Social::Graph(const std::string& key, const std::string& method, std::string
         answer.AddMember("success", true, a);
     else if (key.size() > 11 && key.rfind("graph/", 0) == 0 && key.compare(key.size() - 5, 5, "/feed") == 0 &&
              method == "POST")
-        answer.AddMember("id", rapidjson::Value((key.substr(6, key.size() - 11) + "_1").c_str(), a), a);
+    {
+        // A posted story: its id, and the post id the feed dialog hands back.
+        const std::string post = key.substr(6, key.size() - 11) + "_1";
+        answer.AddMember("id", rapidjson::Value(post.c_str(), a), a);
+        answer.AddMember("post_id", rapidjson::Value(post.c_str(), a), a);
+    }
     else
     {
         *body = "{\"error\":{\"message\":\"Unknown path\"}}";

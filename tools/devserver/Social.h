@@ -6,7 +6,11 @@
 // Seed (the "social" object of the seed file): "players" (the known players by
 // key, each in the game's server form: "player_key", "name", "level", "leader"
 // {"unit_id", ...}), "strangers" (keys of known players), "friend_requests" (the
-// request list answered, in the server form), "inbox" ({"broadcast_inbox": [...],
+// requests each account receives on its first request: {"friend_key", "expire_after"
+// seconds after the account's first login}; kept per account in the tables
+// friend_requests and friend_request_seeds, answered by get_request and, after the
+// request of "friend_key" is removed, by accept_reject; a search by player key
+// answers a seeded player's or an account's public record), "inbox" ({"broadcast_inbox": [...],
 // "player_inbox": [...]}; each message's "expire_time" is taken as seconds after
 // the account's login), "graph" ({"me": the profile, "friends": the friend
 // list's "data"}) and "codes" (promotion codes by code, each the letter it puts into
@@ -49,6 +53,12 @@ private:
     // 1 for a key of an account or a seeded player, 0 for another, -1 when the database fails.
     int Known(const std::string& key);
     int Redeem(const std::string& playerKey, const rapidjson::Value& envelope);
+    // Gives the account the seed's friend requests on its first request (the
+    // database lock held); false when the database fails.
+    bool SeedRequests(const std::string& playerKey, int64_t loginTime);
+    // The public record of a seeded player or an account with the key (ASCII case
+    // ignored): 1 found, 0 not, -1 when the database fails.
+    int PublicRecord(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a);
     // Appends the letters of the codes the player redeemed.
     bool AddCodeLetters(const std::string& playerKey, rapidjson::Value& messages,
                         rapidjson::Document::AllocatorType& a);
@@ -60,6 +70,10 @@ private:
 };
 
 constexpr int kStatusUnknownFriend = 153;
+// A request answer for a key that has no pending friend request.
+constexpr int kStatusNoFriendRequest = 154;
+// A player-key search that finds nobody.
+constexpr int kStatusPlayerNotFound = 155;
 // A promotion code the seed does not know, or one the account has used.
 constexpr int kStatusUnknownCode = 160;
 constexpr int kStatusCodeUsed = 161;

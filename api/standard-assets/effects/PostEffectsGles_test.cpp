@@ -33,9 +33,11 @@
 #include "runtime/shaders/ScriptMapper.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "api/standard-assets/effects/tests/EffectsOnGles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -46,228 +48,14 @@
 namespace
 {
 using namespace gles_scene_test;
+using namespace effects_test;
 using objrt::Ref;
 namespace VE = VantaEngine;
 namespace SA = standard_assets;
 using System::String;
 
-std::string ShaderFile(const char* file)
+class PostEffectsOnGles : public EffectsOnGles
 {
-    std::ifstream in(std::string(VANTA_EFFECT_SHADERS) + "/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A pass for another device only: no program this device can run.
-const char kOtherDeviceOnly[] = R"(Shader "Test/Other Device Only" {
-    SubShader {
-        Pass {
-            Program "vp" {
-                SubProgram "metal " {
-                    "metal_vs
-void main() {}
-"
-                }
-            }
-        }
-    }
-    Fallback Off
-})";
-
-constexpr int kSide = 64;
-
-// The device facts the shell answers in the player, from the graphics capabilities,
-// with the half-float and depth formats switchable by the tests.
-struct DeviceFacts
-{
-    bool halfTextures = true;
-    bool depthTextures = true;
-};
-DeviceFacts g_Facts;
-bool FactsImageEffects()
-{
-    return GetGraphicsCaps().hasRenderToTexture;
-}
-bool FactsRenderTextures()
-{
-    return GetGraphicsCaps().hasRenderToTexture;
-}
-bool FactsFormat(int32_t format)
-{
-    if (format == 2)
-        return g_Facts.halfTextures;
-    if (format == 1)
-        return g_Facts.depthTextures;
-    return format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
-}
-int32_t FactsShaderLevel()
-{
-    return GetGraphicsCaps().shaderLevel;
-}
-bool FactsCompute()
-{
-    return false;
-}
-template <class F> void StandIn(const char* name, F* fn)
-{
-    objrt::icalls::Fn current = objrt::icalls::Resolve(name);
-    if (current == nullptr || current == reinterpret_cast<objrt::icalls::Fn>(fn))
-        objrt::icalls::Add(name, fn);
-}
-
-class PostEffectsOnGles : public SceneOnGles
-{
-protected:
-    void SetUp() override
-    {
-        SceneOnGles::SetUp();
-        if (HasFatalFailure())
-            return;
-        objrt::ResetStatics();
-        // The built-in copy shader draws the plain blits.
-        ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
-        InitializeBuiltinResources();
-        InstallRenderServices();
-        if (!GetTempRenderTexturePool())
-        {
-            CreateTempRenderTexturePool();
-            m_OwnPool = true;
-        }
-        m_Player = std::make_unique<player_test::PlayerFixture>();
-        m_Registry = static_cast<RiziManager*>(
-            Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.StandardAssets.dll"});
-        m_Registry->PostLoad(0);
-        m_Mapper = player_test::CreateManagerFromCode<ScriptMapper>(kScriptMapperSlot);
-        for (const auto& [name, file] : {std::pair{"Hidden/FastBlur", "FastBlur.shader"},
-                                         std::pair{"Hidden/FastBloom", "FastBloom.shader"},
-                                         std::pair{"Hidden/SimpleClear", "SimpleClear.shader"},
-                                         std::pair{"Hidden/TiltShift", "TiltShift.shader"},
-                                         std::pair{"Hidden/BlendForBloom", "BlendForBloom.shader"},
-                                         std::pair{"Hidden/MultipassHollywoodFlares", "MultipassHollywoodFlares.shader"},
-                                         std::pair{"Hidden/BrightPassFilter2", "BrightPassFilter2.shader"},
-                                         std::pair{"Hidden/LensFlareCreate", "LensFlareCreate.shader"},
-                                         std::pair{"Hidden/Vignetting", "Vignetting.shader"},
-                                         std::pair{"Hidden/SeparableBlurPlus", "SeparableBlurPlus.shader"},
-                                         std::pair{"Hidden/BlendOneOne", "BlendOneOne.shader"},
-                                         std::pair{"Hidden/HollywoodFlares", "HollywoodFlares.shader"},
-                                         std::pair{"Hidden/BrightPassFilterForBloom", "BrightPassFilterForBloom.shader"},
-                                         std::pair{"Hidden/SunShaftsComposite", "SunShaftsComposite.shader"}})
-            m_Mapper->GetShaders().objectToName[PPtr<Shader>(MakeShader(ShaderFile(file)))] = name;
-        {
-            // Refused by the device: made without the fixture's expectation that it loads.
-            vanta::test::LogCapture quiet;
-            auto* other =
-                static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            m_Objects.push_back(other->GetInstanceID());
-            other->SetScriptText(kOtherDeviceOnly, false);
-            m_Mapper->GetShaders().objectToName[PPtr<Shader>(other)] = "Test/Other Device Only";
-        }
-        m_Mapper->RebuildNameIndex();
-        g_Facts = DeviceFacts{};
-        StandIn("VantaEngine.SystemInfo::get_supportsImageEffects", &FactsImageEffects);
-        StandIn("VantaEngine.SystemInfo::get_supportsRenderTextures", &FactsRenderTextures);
-        StandIn("VantaEngine.SystemInfo::SupportsRenderTextureFormat", &FactsFormat);
-        StandIn("VantaEngine.SystemInfo::get_graphicsShaderLevel", &FactsShaderLevel);
-        StandIn("VantaEngine.SystemInfo::get_supportsComputeShaders", &FactsCompute);
-        m_PoolBaseline = GetTempRenderTexturePool()->GetHandedOutCount();
-    }
-    void ReleaseDeviceObjects() override
-    {
-        SA::Quads::Cleanup();
-        SA::Triangles::Cleanup();
-        for (int classID : {GameObject::kClassID, Vanta::Material::kClassID, Mesh::kClassID, Texture2D::kClassID,
-                            RenderTexture::kClassID})
-        {
-            std::vector<Object*> left;
-            Object::FindObjectsOfClass(classID, &left, 0);
-            std::vector<InstanceID> ids;
-            for (Object* object : left)
-                ids.push_back(object->GetInstanceID());
-            for (InstanceID id : ids)
-                if (Object* object = Object::FindByInstanceID(id))
-                    classID == GameObject::kClassID ? DestroyObjectImmediate(object) : DestroyObjectNow(object);
-        }
-        if (m_Mapper)
-            DestroyObjectNow(m_Mapper);
-        if (RiziManager* registry = GetRiziManagerPtr())
-            DestroyObjectNow(registry);
-        m_Player.reset();
-        if (m_OwnPool)
-            DestroyTempRenderTexturePool();
-        else if (GetTempRenderTexturePool())
-            GetTempRenderTexturePool()->ReleaseAll();
-        assets_test::UnloadBuiltinResources();
-        objrt::ResetStatics();
-        objrt::gc::Collect();
-        objrt::gc::RunPendingFinalizers();
-    }
-
-    static Ref<VE::Shader> Find(const char* name) { return VE::Shader::Find(String::NewUtf8(name)); }
-
-    // A camera object carrying the effect.
-    template <class T> Ref<T> Effect()
-    {
-        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(String::NewUtf8("Effects"));
-        go->AddComponent<VE::Camera>();
-        return go->AddComponent<T>();
-    }
-
-    // A render texture filled from a picture: black with a white square of side `spot`
-    // in the middle (the whole image white when spot is the side).
-    Ref<VE::RenderTexture> Picture(int spot)
-    {
-        Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(kSide, kSide);
-        Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(kSide * kSide);
-        const int lo = (kSide - spot) / 2, hi = lo + spot;
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
-            {
-                const bool in = x >= lo && x < hi && y >= lo && y < hi;
-                pixels->Data()[y * kSide + x] = in ? VE::Color(1, 1, 1, 1) : VE::Color(0, 0, 0, 1);
-            }
-        texture->SetPixels(pixels);
-        texture->Apply();
-        Ref<VE::RenderTexture> rt = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
-        VE::Graphics::Blit(texture, rt);
-        return rt;
-    }
-    Ref<VE::RenderTexture> Target()
-    {
-        Ref<VE::RenderTexture> rt = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
-        VE::Graphics::SetRenderTarget(rt);
-        VE::GL::Clear(false, true, VE::Color(0, 0, 1, 1));
-        return rt;
-    }
-    // The red channel of the render texture's pixels, 0 ... 255.
-    std::vector<int> Red(Ref<VE::RenderTexture> rt)
-    {
-        VE::RenderTexture::set_active(rt);
-        Ref<VE::Texture2D> read = objrt::New<VE::Texture2D>(kSide, kSide);
-        read->ReadPixels(VE::Rect(0, 0, kSide, kSide), 0, 0);
-        Ref<objrt::Array<VE::Color>> pixels = read->GetPixels();
-        std::vector<int> red(kSide * kSide);
-        for (int i = 0; i < kSide * kSide; ++i)
-            red[i] = static_cast<int>(std::lround(pixels->Data()[i].r * 255));
-        VE::RenderTexture::set_active(nullptr);
-        return red;
-    }
-    static std::string All(const vanta::test::LogCapture& log)
-    {
-        std::string text;
-        for (const std::string& line : log.Texts())
-            text += line + "\n";
-        return text;
-    }
-    size_t HandedOut() const { return GetTempRenderTexturePool()->GetHandedOutCount() - m_PoolBaseline; }
-
-    vanta::test::TempDir m_Dir;
-    bool m_OwnPool = false;
-    std::unique_ptr<player_test::PlayerFixture> m_Player;
-    RiziManager* m_Registry = nullptr;
-    ScriptMapper* m_Mapper = nullptr;
-    size_t m_PoolBaseline = 0;
 };
 
 TEST_P(PostEffectsOnGles, TheSupportCheckAddsDepthKeepsOtherBitsAndRefusesHdrWithoutHalfTextures)
@@ -693,6 +481,55 @@ TEST_P(PostEffectsOnGles, TheBloomClampsItsIterationsAndGlowsAroundABrightSpotIn
         EXPECT_EQ(before[row + 25], 0);
         EXPECT_GT(after[row + 25], 2) << int(c.quality) << " " << c.iterations << ": glow beside the spot";
         EXPECT_GT(after[row + 32], 250) << "the spot stays white";
+    }
+}
+
+TEST_P(PostEffectsOnGles, TheBloomTakesItsFlareTextureOnlyForFlaresAndTheCheapQualitySkipsTheHighPasses)
+{
+    Ref<SA::Bloom> bloom = Effect<SA::Bloom>();
+    bloom->screenBlendShader = Find("Hidden/BlendForBloom");
+    bloom->blurAndFlaresShader = Find("Hidden/MultipassHollywoodFlares");
+    bloom->brightPassFilterShader = Find("Hidden/BrightPassFilter2");
+    bloom->lensFlareShader = Find("Hidden/LensFlareCreate");
+    bloom->lensflareMode = SA::Bloom::LensFlareStyle::Anamorphic;
+    Ref<VE::RenderTexture> source = Picture(8);
+    using Quality = SA::Bloom::BloomQuality;
+    struct Frame
+    {
+        std::vector<std::pair<int, int>> temporaries;
+        std::vector<int> screenPasses, flarePasses;
+    };
+    auto frame = [&](Quality quality, float flares) {
+        bloom->quality = quality;
+        bloom->lensflareIntensity = flares;
+        Ref<VE::RenderTexture> destination = Target();
+        Recording record;
+        bloom->OnRenderImage(source, destination);
+        EXPECT_EQ(HandedOut(), 0u);
+        return Frame{g_Calls.temporaries, record.Passes(bloom->screenBlend->GetInstanceID()),
+                     record.Passes(bloom->blurAndFlaresMaterial->GetInstanceID())};
+    };
+    const std::pair<int, int> quarter{kSide / 4, kSide / 4};
+    const Frame without = frame(Quality::High, 0), with = frame(Quality::High, 1);
+    // Intensity 0: no flare texture (one quarter-size temporary fewer) and no streak passes.
+    EXPECT_EQ(std::count(with.temporaries.begin(), with.temporaries.end(), quarter),
+              std::count(without.temporaries.begin(), without.temporaries.end(), quarter) + 1);
+    EXPECT_EQ(with.temporaries.size(), without.temporaries.size() + 1);
+    for (int streak : {1, 2, 3})
+    {
+        EXPECT_EQ(std::count(without.flarePasses.begin(), without.flarePasses.end(), streak), 0) << streak;
+        EXPECT_GT(std::count(with.flarePasses.begin(), with.flarePasses.end(), streak), 0) << streak;
+    }
+    // High: the blur iterations gathered by pass 10 after the first, and the gathered image
+    // re-sampled by pass 6 after the down-sample's own pass 6; Cheap: neither.
+    EXPECT_EQ(std::count(without.screenPasses.begin(), without.screenPasses.end(), 10), bloom->bloomBlurIterations - 1);
+    EXPECT_EQ(std::count(without.screenPasses.begin(), without.screenPasses.end(), 6), 2);
+    for (float flares : {0.0f, 1.0f})
+    {
+        const Frame cheap = frame(Quality::Cheap, flares);
+        EXPECT_EQ(std::count(cheap.screenPasses.begin(), cheap.screenPasses.end(), 10), 0) << flares;
+        EXPECT_EQ(std::count(cheap.screenPasses.begin(), cheap.screenPasses.end(), 6), 1) << flares;
+        EXPECT_EQ(std::count(cheap.screenPasses.begin(), cheap.screenPasses.end(), 2), 0) << "no bilinear halving";
     }
 }
 

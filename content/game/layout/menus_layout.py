@@ -231,7 +231,10 @@ def code_popup():
 
 # The development level's buttons: (label, view point, handler method). Later screens add
 # their rows at x 100 and 300.
-DEV_BUTTONS = (("Main menu", (100, 40), "OnMainMenuClicked"), ("Code", (100, 80), "OnCodeClicked"))
+DEV_BUTTONS = (("Main menu", (100, 40), "OnMainMenuClicked"), ("Code", (100, 80), "OnCodeClicked"),
+               ("Friends", (100, 120), "OnFriendsClicked"), ("Allies", (100, 160), "OnAlliesClicked"),
+               ("Invite", (100, 200), "OnInviteClicked"),
+               ("Gifts", (100, 240), "OnGiftsClicked"))
 
 
 def dev_screens():

@@ -33,6 +33,7 @@
 #include "game/data/records/QuestLevelRecords.h"
 #include "game/data/records/RecipeRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
+#include "game/data/records/PurchaseLimitRecords.h"
 #include "game/data/records/SkillRecords.h"
 #include "game/data/records/UnitClassRecords.h"
 #include "game/data/records/UnitLevelRecords.h"
@@ -160,6 +161,7 @@ void GameMetaManager::ctor()
     Register(tables, "arena_refresh_cost", objrt::New<MetaTable<MRefreshCostData>>());
     Register(tables, "gacha_vip_pool", objrt::New<MVIPGachaPoolTable>());
     Register(tables, "gacha_vip_full", objrt::New<MetaTable<MVIPGachaFull>>());
+    Register(tables, "iap_age_limit", objrt::New<MetaTable<MIAPAgeLimit>>());
 }
 
 Ref<UlviBase::Task> GameMetaManager::LoadFromDisk()

@@ -24,7 +24,7 @@ class GameMetaManager : public UlviBase::MetaManager
 public:
     // Files loaded side by side in one batch of the disk load.
     static constexpr int32_t kBatchSize = 10;
-    static constexpr int32_t kTableCount = 59;
+    static constexpr int32_t kTableCount = 60;
     // Pushed tables' JSON text (in characters) a save run writes within one frame:
     // small tables are saved together instead of a frame each, while a large push
     // still spreads over frames (encoding and writing cost about 10 ms a megabyte).

@@ -493,7 +493,9 @@ objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServi
         co_yield until;
     if (self->FailWithoutCredentials(result, callback))
         co_return;
-    const std::string used = Utf8(self->credentials->sessionToken);
+    // Managed, as every local kept across a wait: a coroutine dropped while it waits
+    // (the player quitting during an upload) frees its frame without its destructors.
+    const Ref<String> used = self->credentials->sessionToken;
     Ref<VantaEngine::WWW> www = StartUpload(request, self->credentials, self->region);
     Progress progress;
     while (progress.Waiting(www))
@@ -505,7 +507,7 @@ objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServi
     if (Failed(error) && RefusedCredentials(error, ErrorCode(StringOf(body))))
     {
         // Another request may have renewed them meanwhile.
-        if (Utf8(self->credentials->sessionToken) == used)
+        if (Utf8(self->credentials->sessionToken) == Utf8(used))
             self->credentials->expiration = 0;
         if (Ref<VantaEngine::Coroutine> until = self->RefreshCredentials())
             co_yield until;
@@ -539,7 +541,9 @@ objrt::Coro AmazonS3Client::Get(Ref<GetObjectRequest> request, Ref<AmazonService
         co_yield until;
     if (self->FailWithoutCredentials(result, callback))
         co_return;
-    const std::string used = Utf8(self->credentials->sessionToken);
+    // Managed, as every local kept across a wait: a coroutine dropped while it waits
+    // (the player quitting during an upload) frees its frame without its destructors.
+    const Ref<String> used = self->credentials->sessionToken;
     Ref<VantaEngine::WWW> www = StartDownload(request, self->credentials);
     Progress progress;
     while (progress.Waiting(www))
@@ -549,7 +553,7 @@ objrt::Coro AmazonS3Client::Get(Ref<GetObjectRequest> request, Ref<AmazonService
     if (Failed(error) && RefusedCredentials(error, ErrorCode(StringOf(body))))
     {
         // Another request may have renewed them meanwhile.
-        if (Utf8(self->credentials->sessionToken) == used)
+        if (Utf8(self->credentials->sessionToken) == Utf8(used))
             self->credentials->expiration = 0;
         if (Ref<VantaEngine::Coroutine> until = self->RefreshCredentials())
             co_yield until;

@@ -25,6 +25,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/UnitRarityControlNew.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/ui/ContentCheck.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/PopupService.h"
@@ -104,60 +105,21 @@ void PartyFriendLayerHandler::InitUI()
 
 objrt::Coro PartyFriendLayerHandler::CheckResources()
 {
-    Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>();
-    Ref<ResourceService::DownloadList> missing = objrt::New<ResourceService::DownloadList>();
-    const double started = UlviBase::UlviBaseUtilities::GetCurrentTime();
-    co_yield Until(this, resources->GetMissingResources(GameUtility::GetOtherObjectsToDownload(true), missing, true));
-    VE::Debug::Log(Text("Social Friend Layer Handler ========== Resource Checking time is " +
-                        std::to_string(UlviBase::UlviBaseUtilities::GetCurrentTime() - started)));
-    m_downloader = resources->GetDownloaderForResources(missing);
-    if (!m_downloader)
-    {
-        VantaExtensions::DelegateExtensions::InvokeEvent(S().OnDLCDownloadComplete,
-                                                         objrt::Array<Ref<System::Object>>::New(0));
-        co_return;
-    }
-    m_downloader->SetDelegate(Ref<UlviBase::IMultiDownloader>(this));
-    m_downloader->SetParallelTask(GameConstant::DLC_PARALLEL_TASK_COUNT, this);
-    m_downloader->StartDownloading(false);
+    co_yield Until(this, ContentCheck::Run(this, Ref<UlviBase::IMultiDownloader>(this),
+                                           GameUtility::GetOtherObjectsToDownload(true),
+                                           "Social Friend Layer Handler ========== Resource Checking time is ",
+                                           &S().OnDLCDownloadComplete, &m_downloader, true));
 }
 
 void PartyFriendLayerHandler::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VE::WWW>, Ref<String>)
 {
-    if (downloader)
-        UlviBase::Service::Get<ResourceService>()->SaveAssetVersionLocally(downloader->GetFileName(),
-                                                                           downloader->GetTag());
+    ContentCheck::SaveVersion(downloader);
 }
 
 void PartyFriendLayerHandler::AllDownloadComplete(int32_t failCount)
 {
-    if (failCount <= 0)
-    {
-        m_retryCount = 0;
-        VantaExtensions::DelegateExtensions::InvokeEvent(S().OnDLCDownloadComplete,
-                                                         objrt::Array<Ref<System::Object>>::New(0));
-        return;
-    }
-    Ref<PartyFriendLayerHandler> self(this);
-    if (m_retryCount > GameConstant::DLC_RETRY_COUNT)
-    {
-        Popups()->ShowGeneralInfoTopestPopup(
-            Text(LocalizationConstant::POPUP_ERROR_TEXT), Text("POPUP_DOWNLOAD_LIMIT_EXCEED_TEXT"), String::Empty(), true,
-            objrt::NewDelegate<UlviAction>([self](Args) {
-                self->m_retryCount = 0;
-                UlviBase::Service::Get<SceneService>()->EnterMainScreen(false);
-            }),
-            true);
-        return;
-    }
-    Popups()->ShowGeneralInfoTopestPopup(Text(LocalizationConstant::POPUP_ERROR_TEXT), Text("POPUP_DOWNLOAD_FAILED_TEXT"),
-                                         Text("POPUP_DOWNLOAD_TEXT"), true,
-                                         objrt::NewDelegate<UlviAction>([self](Args) {
-                                             ++self->m_retryCount;
-                                             if (self->m_downloader)
-                                                 self->m_downloader->retryFailedRequest(false);
-                                         }),
-                                         true);
+    ContentCheck::Complete(Ref<System::Object>(this), failCount, &m_retryCount, &m_downloader,
+                           &S().OnDLCDownloadComplete);
 }
 
 void PartyFriendLayerHandler::OnDLCComplete(Args)

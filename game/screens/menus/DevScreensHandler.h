@@ -11,5 +11,10 @@ class DevScreensHandler : public VantaEngine::RiziBehaviour
 public:
     void OnMainMenuClicked();
     void OnCodeClicked();
+    void OnFriendsClicked();
+    void OnAlliesClicked();
+    void OnInviteClicked();
+    // The gift panel as a layer of its own, at its home state.
+    void OnGiftsClicked();
 };
 }

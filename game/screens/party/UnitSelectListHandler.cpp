@@ -316,14 +316,24 @@ void UnitSelectListHandler::RefreshListContent(int32_t index)
     Ref<UnitSelectListItem> item = Alive(go) ? go->GetComponent<UnitSelectListItem>() : nullptr;
     if (!Alive(item))
         return;
-    auto data = ListRecycling::Data::New(4);
-    (*data)[0] = m_displayList;
-    (*data)[1] = objrt::Box(m_isPvp);
-    if (m_isPvp)
-        (*data)[2] = m_selectedUnitList;
-    else
-        (*data)[2] = objrt::Box(m_selectedUnitId);
-    (*data)[3] = objrt::Box(m_currentSort);
+    // A refill gives its cells the same values: one array for all of them.
+    Ref<ListRecycling::Data> data = m_cellData;
+    const bool same = data && (*data)[0].Raw() == m_displayList.Raw() && objrt::Unbox<bool>((*data)[1]) == m_isPvp &&
+                      (m_isPvp ? (*data)[2].Raw() == m_selectedUnitList.Raw()
+                               : objrt::Unbox<int32_t>((*data)[2]) == m_selectedUnitId) &&
+                      objrt::Unbox<int32_t>((*data)[3]) == m_currentSort;
+    if (!same)
+    {
+        data = ListRecycling::Data::New(4);
+        (*data)[0] = m_displayList;
+        (*data)[1] = objrt::Box(m_isPvp);
+        if (m_isPvp)
+            (*data)[2] = m_selectedUnitList;
+        else
+            (*data)[2] = objrt::Box(m_selectedUnitId);
+        (*data)[3] = objrt::Box(m_currentSort);
+        m_cellData = data;
+    }
     item->SetData(data);
     item->InitItem(m_startPos, index, m_visibleRow, m_numItemPerRow, m_dataCount, m_widthGap, m_heightGap, m_listType,
                    m_loop);
@@ -752,6 +762,7 @@ OBJRT_REGISTER(game::UnitSelectListHandler, "", "UnitSelectListHandler")
     c.Field("m_unitListItems", &T::m_unitListItems, Private | NotSerialized);
     c.Field("m_unitListItemsHierarchy", &T::m_unitListItemsHierarchy, Private | NotSerialized);
     c.Field("m_unitListItemsComponents", &T::m_unitListItemsComponents, Private | NotSerialized);
+    c.Field("m_cellData", &T::m_cellData, Private | NotSerialized);
     c.Property("IsPvp", &T::get_IsPvp, nullptr, Public);
     c.Property("IsTweening", &T::get_IsTweening, &T::set_IsTweening, Public);
     c.Method("Init", &T::Init, Public | Virtual);

@@ -67,6 +67,9 @@ public:
     objrt::Ref<Items> m_unitListItems;
     int64_t m_unitListItemsHierarchy;
     int64_t m_unitListItemsComponents;
+    // What every cell is given (the display list, the arena flag, the selection and the
+    // sort), made again only when one of them changed; never changed once handed out.
+    objrt::Ref<ListRecycling::Data> m_cellData;
 
     void ctor();
     void Init() override;

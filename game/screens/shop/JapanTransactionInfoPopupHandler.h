@@ -1,16 +1,25 @@
 #pragma once
-// The transaction information.
-// The popup service opens it and calls its initialisation; the screen itself
-// fills the bodies in.
+// The legal purchase information of Japanese devices: two panels of text and OK.
 #include "api/Behaviours.h"
 
 namespace game
 {
+class UILabel;
+
 class JapanTransactionInfoPopupHandler : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(JapanTransactionInfoPopupHandler, VantaEngine::RiziBehaviour)
 
 public:
-    void Init() {}
+    objrt::Ref<UILabel> m_labelButtonOk;
+    objrt::Ref<UILabel> m_labelLeftPanelTitle;
+    objrt::Ref<UILabel> m_labelLeftPanelTextfield;
+    objrt::Ref<UILabel> m_labelRightPanelTitle;
+    objrt::Ref<UILabel> m_labelRightPanelTextfield;
+
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void Init() { InitLocalizedText(); }
+    void InitLocalizedText();
+    void OnConfirmClicked();
 };
 }

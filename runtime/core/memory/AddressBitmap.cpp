@@ -2,6 +2,12 @@
 
 #include "runtime/core/memory/LowLevelAllocator.h"
 
+#include <linux/membarrier.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <mutex>
 #include <type_traits>
 
 namespace
@@ -35,34 +41,197 @@ namespace
 std::atomic<uint64_t> g_NextBitmapId{1};
 
 // Leaf indexes fit below bit 30 of a tag (48-bit addresses, 18 bits per leaf); the id
-// goes from bit 40 up, so ids below 2^24 make tags that no other bitmap can have.
-constexpr int kMemoIdShift = 40;
+// goes above them, so ids below 2^34 make tags that no other bitmap (and no earlier tag
+// of the same bitmap) can have. A bitmap takes a fresh id each time it retires leaves.
+constexpr int kMemoIdShift = AddressBitmap::kAddressBits - AddressBitmap::kGranuleShift - AddressBitmap::kLeafBits;
 constexpr uint64_t kMemoIdLimit = uint64_t(1) << (64 - kMemoIdShift);
 // A tag no memo entry ever holds (entries hold real tags, or 0 before their first use).
 constexpr uintptr_t kNoMemo = ~uintptr_t(0);
 static_assert(AddressBitmap::kAddressBits - AddressBitmap::kGranuleShift - AddressBitmap::kLeafBits <= kMemoIdShift);
 
+uintptr_t MemoTagOf(uint64_t id)
+{
+    return id < kMemoIdLimit ? static_cast<uintptr_t>(id) << kMemoIdShift : kNoMemo;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The threads that take part in reclamation: each registers its operation counter in a
+// slot the first time it takes a slow path (before that it holds no memo, and a slow path
+// registers before it reaches a leaf). A thread leaving clears its slot under the
+// reclaimer's lock, so the reclaimer never reads a counter whose thread is gone.
+
+constexpr int kThreadSlots = 512;
+std::atomic<std::atomic<uint64_t>*> g_ThreadCounters[kThreadSlots];
+
+// Serialises reclaimers (of every bitmap) and the slow paths of threads that have no slot.
+std::mutex g_ReclaimLock;
+
+enum ThreadState : int
+{
+    kThreadNew = 0,   // no slot yet
+    kThreadInSlot = 1,
+    kThreadOutside = 2, // no slot free, or its thread-local destructors have run: no memos, slow paths locked
+};
+constinit thread_local int t_ThreadState = kThreadNew;
+constinit thread_local int t_ThreadSlot = -1;
+
+void ClearThreadMemos()
+{
+    for (AddressBitmap::LeafMemo& memo : AddressBitmap::t_LeafMemos)
+        memo = AddressBitmap::LeafMemo{0, nullptr};
+}
+
+// Its destructor runs with the thread's other thread-local destructors.
+struct ThreadLeaving
+{
+    bool armed = false;
+    ~ThreadLeaving()
+    {
+        if (!armed)
+            return;
+        std::lock_guard<std::mutex> lock(g_ReclaimLock);
+        if (t_ThreadSlot >= 0)
+            g_ThreadCounters[t_ThreadSlot].store(nullptr, std::memory_order_release);
+        t_ThreadSlot = -1;
+        t_ThreadState = kThreadOutside;
+        ClearThreadMemos();
+    }
+};
+thread_local ThreadLeaving t_ThreadLeaving;
+
+// True when the calling thread has a slot (taking one if it has none yet).
+bool ThreadTakesPart()
+{
+    if (t_ThreadState == kThreadInSlot)
+        return true;
+    if (t_ThreadState == kThreadOutside)
+        return false;
+    t_ThreadState = kThreadOutside;
+    for (int slot = 0; slot < kThreadSlots; ++slot)
+    {
+        std::atomic<uint64_t>* expected = nullptr;
+        if (g_ThreadCounters[slot].compare_exchange_strong(expected, &AddressBitmap::t_Operations,
+                                                           std::memory_order_acq_rel))
+        {
+            t_ThreadSlot = slot;
+            t_ThreadState = kThreadInSlot;
+            t_ThreadLeaving.armed = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A process-wide barrier: every thread of the process runs a full memory barrier
+// before it returns. Registered with the kernel once.
+bool Membarrier()
+{
+    return syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+
+bool RegisterMembarrier()
+{
+    long commands = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    if (commands < 0 || !(commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED))
+        return false;
+    return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0 && Membarrier();
+}
+
+// Waits until every operation that was running on a registered thread when it was
+// called has ended (after a Membarrier, so that the counters read are current).
+void WaitForRunningOperations()
+{
+    for (auto& slot : g_ThreadCounters)
+    {
+        std::atomic<uint64_t>* counter = slot.load(std::memory_order_acquire);
+        if (!counter || counter == &AddressBitmap::t_Operations)
+            continue;
+        uint64_t seen = counter->load(std::memory_order_acquire);
+        if (!(seen & 1))
+            continue;
+        for (int spin = 0; counter->load(std::memory_order_acquire) == seen; ++spin)
+            if (spin >= 64)
+                sched_yield();
+    }
+}
+
+bool LeafIsEmpty(const AddressBitmap::Leaf& leaf)
+{
+    // Whole words: marks are bytes of their own, read here 8 at a time.
+    const uint64_t* words = reinterpret_cast<const uint64_t*>(leaf.marks);
+    for (size_t i = 0; i < AddressBitmap::kLeafMarks / sizeof(uint64_t); ++i)
+        if (__atomic_load_n(words + i, __ATOMIC_RELAXED) != 0)
+            return false;
+    return true;
+}
+
+// Makes a leaf active for marking: false when it is dead.
+bool Activate(AddressBitmap::Leaf& leaf)
+{
+    uint32_t state = leaf.state.load(std::memory_order_acquire);
+    while (state == AddressBitmap::kLeafRetiring)
+        if (leaf.state.compare_exchange_weak(state, AddressBitmap::kLeafActive, std::memory_order_acq_rel))
+            return true;
+    return state == AddressBitmap::kLeafActive;
+}
 }
 
 constinit thread_local AddressBitmap::LeafMemo AddressBitmap::t_LeafMemos[AddressBitmap::kLeafMemos] = {};
+constinit thread_local std::atomic<uint64_t> AddressBitmap::t_Operations{0};
 
-AddressBitmap::AddressBitmap() : m_Id(g_NextBitmapId.fetch_add(1, std::memory_order_relaxed))
+AddressBitmap::AddressBitmap()
+    : m_Id(g_NextBitmapId.fetch_add(1, std::memory_order_relaxed)), m_MemoTag(MemoTagOf(m_Id))
 {
-    m_MemoTag = m_Id < kMemoIdLimit ? static_cast<uintptr_t>(m_Id) << kMemoIdShift : kNoMemo;
     m_MemoBase = static_cast<int>(m_Id % kMemoBitmaps) * kMemosPerBitmap;
 }
 
-AddressBitmap::Leaf* AddressBitmap::FindLeafFast(uintptr_t address) const
+#if defined(__SANITIZE_THREAD__)
+#define VANTA_BITMAP_NO_RECLAIM 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VANTA_BITMAP_NO_RECLAIM 1
+#endif
+#endif
+
+bool AddressBitmap::CanReclaim()
 {
-    if (m_MemoTag == kNoMemo)
-        return FindLeaf(address);
+#ifdef VANTA_BITMAP_NO_RECLAIM
+    // The thread checker does not see the order the process-wide barrier gives, so it
+    // would take every reclaimed leaf for a race: leaves stay under it.
+    return false;
+#else
+    static const bool can = RegisterMembarrier();
+    return can;
+#endif
+}
+
+template <class F>
+auto AddressBitmap::SlowPath(F&& f) const
+{
+    if (ThreadTakesPart())
+        return f(true);
+    std::lock_guard<std::mutex> lock(g_ReclaimLock);
+    return f(false);
+}
+
+AddressBitmap::Leaf* AddressBitmap::FindLeafFast(uintptr_t address, bool write) const
+{
+    bool memoize = t_ThreadState == kThreadInSlot;
+    uintptr_t tag = m_MemoTag.load(std::memory_order_acquire);
     uintptr_t key = LeafKey(address);
-    LeafMemo& memo = MemoFor(key);
-    if (memo.tag == (key | m_MemoTag))
-        return memo.leaf;
+    if (tag != kNoMemo && memoize)
+    {
+        LeafMemo& memo = MemoFor(key);
+        if (memo.tag == (key | tag))
+            return memo.leaf;
+    }
     Leaf* leaf = FindLeaf(address);
-    if (leaf)
-        memo = LeafMemo{key | m_MemoTag, leaf};
+    if (!leaf)
+        return nullptr;
+    if (write ? !Activate(*leaf) : leaf->state.load(std::memory_order_acquire) != kLeafActive)
+        return write ? nullptr : leaf;
+    if (tag != kNoMemo && memoize)
+        MemoFor(key) = LeafMemo{key | tag, leaf};
     return leaf;
 }
 
@@ -83,6 +252,7 @@ AddressBitmap::~AddressBitmap()
                 continue;
             for (auto& e3 : l3->entries)
                 LowLevelAllocator::Free(e3.load(std::memory_order_relaxed));
+            // (leaves are freed here, whatever their state: no thread uses a bitmap being destroyed)
             LowLevelAllocator::Free(l3);
         }
         LowLevelAllocator::Free(l2);
@@ -108,29 +278,57 @@ T* AddressBitmap::GetOrCreate(std::atomic<T*>& slot)
     return created;
 }
 
+AddressBitmap::Leaf* AddressBitmap::GetOrCreateLeaf(std::atomic<Leaf*>& slot)
+{
+    for (;;)
+    {
+        Leaf* leaf = slot.load(std::memory_order_acquire);
+        if (leaf)
+        {
+            if (Activate(*leaf))
+                return leaf;
+            // Dead: unlink it (the reclaimer frees it once no thread holds it) and make a new one.
+            slot.compare_exchange_strong(leaf, nullptr, std::memory_order_acq_rel);
+            continue;
+        }
+        Leaf* created = NewTable<Leaf>();
+        if (!created)
+            return nullptr;
+        if (slot.compare_exchange_strong(leaf, created, std::memory_order_acq_rel, std::memory_order_acquire))
+        {
+            m_TableBytes.fetch_add(sizeof(Leaf), std::memory_order_relaxed);
+            m_Leaves.fetch_add(1, std::memory_order_relaxed);
+            return created;
+        }
+        LowLevelAllocator::Free(created);
+    }
+}
+
 bool AddressBitmap::SetSlow(const void* pointer, uint8_t value)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (!InRange(address))
         return false;
-    Leaf* leaf = FindLeafFast(address);
-    if (!leaf)
-    {
-        Level1* root = GetOrCreate(m_Root);
-        if (!root)
-            return false;
-        Level2* l2 = GetOrCreate(root->entries[Index(address, kLevel1Shift, kLevel1Bits)]);
-        if (!l2)
-            return false;
-        Level3* l3 = GetOrCreate(l2->entries[Index(address, kLevel2Shift, kLevel2Bits)]);
-        if (!l3)
-            return false;
-        leaf = GetOrCreate(l3->entries[Index(address, kLevel3Shift, kLevel3Bits)]);
+    return SlowPath([&](bool) {
+        Leaf* leaf = FindLeafFast(address, true);
         if (!leaf)
-            return false;
-    }
-    ChangeMark(address, leaf, value ? value : 1);
-    return true;
+        {
+            Level1* root = GetOrCreate(m_Root);
+            if (!root)
+                return false;
+            Level2* l2 = GetOrCreate(root->entries[Index(address, kLevel1Shift, kLevel1Bits)]);
+            if (!l2)
+                return false;
+            Level3* l3 = GetOrCreate(l2->entries[Index(address, kLevel2Shift, kLevel2Bits)]);
+            if (!l3)
+                return false;
+            leaf = GetOrCreateLeaf(l3->entries[Index(address, kLevel3Shift, kLevel3Bits)]);
+            if (!leaf)
+                return false;
+        }
+        ChangeMark(address, leaf, value ? value : 1);
+        return true;
+    });
 }
 
 AddressBitmap::Leaf* AddressBitmap::FindLeaf(uintptr_t address) const
@@ -164,10 +362,10 @@ uint8_t AddressBitmap::ClearIfSetSlow(const void* pointer)
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (address & ((uintptr_t(1) << kGranuleShift) - 1))
         return 0;
-    Leaf* leaf = FindLeafFast(address);
-    if (!leaf)
-        return 0;
-    return ChangeMark(address, leaf, 0);
+    return SlowPath([&](bool) -> uint8_t {
+        Leaf* leaf = FindLeafFast(address, false);
+        return leaf ? ChangeMark(address, leaf, 0) : 0;
+    });
 }
 
 uint8_t AddressBitmap::GetSlow(const void* pointer) const
@@ -175,6 +373,102 @@ uint8_t AddressBitmap::GetSlow(const void* pointer) const
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if (address & ((uintptr_t(1) << kGranuleShift) - 1))
         return 0;
-    Leaf* leaf = FindLeafFast(address);
-    return leaf ? leaf->marks[Index(address, kLeafShift, kLeafBits)].load(std::memory_order_relaxed) : 0;
+    return SlowPath([&](bool) -> uint8_t {
+        Leaf* leaf = FindLeafFast(address, false);
+        return leaf ? leaf->marks[Index(address, kLeafShift, kLeafBits)].load(std::memory_order_relaxed) : 0;
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reclaiming empty leaves
+
+size_t AddressBitmap::ReclaimEmptyLeaves(int maxLooks)
+{
+    if (maxLooks <= 0 || !CanReclaim())
+        return 0;
+    std::lock_guard<std::mutex> lock(g_ReclaimLock);
+    Level1* root = m_Root.load(std::memory_order_acquire);
+    if (!root)
+        return 0;
+
+    // Go round the leaves from the cursor, looking at up to maxLooks of them.
+    struct Candidate
+    {
+        std::atomic<Leaf*>* slot;
+        Leaf* leaf;
+    } retired[kMaxRetiredPerReclaim];
+    int retiredCount = 0;
+    constexpr uintptr_t kLeafKeys = uintptr_t(1) << (kLevel1Bits + kLevel2Bits + kLevel3Bits);
+    uintptr_t key = m_ReclaimCursor % kLeafKeys;
+    int looks = 0;
+    // Empty tables are skipped whole; a full round ends the walk.
+    for (uintptr_t walked = 0; walked < kLeafKeys && looks < maxLooks && retiredCount < kMaxRetiredPerReclaim;)
+    {
+        size_t i1 = key >> (kLevel2Bits + kLevel3Bits);
+        size_t i2 = (key >> kLevel3Bits) & ((size_t(1) << kLevel2Bits) - 1);
+        size_t i3 = key & ((size_t(1) << kLevel3Bits) - 1);
+        uintptr_t step = 1;
+        if (Level2* l2 = root->entries[i1].load(std::memory_order_acquire); !l2)
+            step = (uintptr_t(1) << (kLevel2Bits + kLevel3Bits)) - (key & ((uintptr_t(1) << (kLevel2Bits + kLevel3Bits)) - 1));
+        else if (Level3* l3 = l2->entries[i2].load(std::memory_order_acquire); !l3)
+            step = (uintptr_t(1) << kLevel3Bits) - i3;
+        else if (Leaf* leaf = l3->entries[i3].load(std::memory_order_acquire))
+        {
+            ++looks;
+            bool empty = leaf->state.load(std::memory_order_acquire) == kLeafActive && LeafIsEmpty(*leaf);
+            if (empty && leaf->seenEmpty)
+                retired[retiredCount++] = Candidate{&l3->entries[i3], leaf};
+            leaf->seenEmpty = empty ? 1 : 0;
+        }
+        walked += step;
+        key = (key + step) % kLeafKeys;
+    }
+    m_ReclaimCursor = key;
+    if (retiredCount == 0)
+        return 0;
+
+    // Retire them: no memo of this bitmap matches after the tag changes, so once the
+    // operations running now have ended, a thread reaches these leaves only through the
+    // tree, where a mark to be set makes its leaf active again.
+    for (int i = 0; i < retiredCount; ++i)
+        retired[i].leaf->state.store(kLeafRetiring, std::memory_order_relaxed);
+    if (m_MemoTag.load(std::memory_order_relaxed) != kNoMemo)
+    {
+        uint64_t id = g_NextBitmapId.fetch_add(1, std::memory_order_relaxed);
+        m_MemoTag.store(MemoTagOf(id), std::memory_order_release);
+    }
+    Membarrier();
+    WaitForRunningOperations();
+
+    // Still empty and nobody brought it back: dead, then unlinked. A mark set in it
+    // before the wait (through an old memo) keeps it.
+    int deadCount = 0;
+    for (int i = 0; i < retiredCount; ++i)
+    {
+        Leaf* leaf = retired[i].leaf;
+        uint32_t retiring = kLeafRetiring;
+        if (!LeafIsEmpty(*leaf))
+        {
+            leaf->state.compare_exchange_strong(retiring, kLeafActive, std::memory_order_acq_rel);
+            leaf->seenEmpty = 0;
+            continue;
+        }
+        if (!leaf->state.compare_exchange_strong(retiring, kLeafDead, std::memory_order_acq_rel))
+            continue; // made active again by a thread about to mark in it
+        Leaf* expected = leaf;
+        // A slow path may have unlinked it already (and put a new leaf in its place).
+        retired[i].slot->compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+        retired[deadCount++] = retired[i];
+    }
+    if (deadCount == 0)
+        return 0;
+
+    // Operations that found a dead leaf in the tree before it was unlinked end, then it goes.
+    Membarrier();
+    WaitForRunningOperations();
+    for (int i = 0; i < deadCount; ++i)
+        LowLevelAllocator::Free(retired[i].leaf);
+    m_TableBytes.fetch_sub(sizeof(Leaf) * static_cast<size_t>(deadCount), std::memory_order_relaxed);
+    m_Leaves.fetch_sub(static_cast<size_t>(deadCount), std::memory_order_relaxed);
+    return static_cast<size_t>(deadCount);
 }

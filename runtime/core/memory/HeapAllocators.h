@@ -108,8 +108,15 @@ public:
     bool Contains(const void* pointer) override;
     size_t GetBlockSize(const void* pointer) override;
     void* GetBlockHeader(void* pointer) override;
-    // The peak catches up with highs made of several threads' blocks.
-    void EndOfFrame(int) override { m_Stats.RefreshPeak(); }
+    // The peak catches up with highs made of several threads' blocks; a few bitmap
+    // leaves left empty go back.
+    void EndOfFrame(int) override
+    {
+        m_Stats.RefreshPeak();
+        m_Bitmap.ReclaimEmptyLeaves();
+    }
+    // The bitmap's leaves (for tests and reports).
+    size_t GetBitmapLeafCount() const { return m_Bitmap.GetLeafCount(); }
 
     // The allocation manager's common path, without any call: a block of at most 16-byte
     // alignment from the calling thread's cache, with its mark's leaf and the thread's
@@ -125,6 +132,7 @@ public:
         if (!raw || (reinterpret_cast<uintptr_t>(raw) & 15) != 0)
             return nullptr;
         constexpr size_t gap = HeapBlock::kWordSize;
+        AddressBitmap::OperationScope operation;
         std::atomic<uint8_t>* mark = m_Bitmap.MemoMark(static_cast<char*>(raw) + gap + HeapBlock::kWordSize);
         AllocatorStatistics::Shard* shard = m_Stats.OwnShard();
         if (!mark || !shard || !AllocatorStatistics::CanAddPlain(*shard, size))
@@ -139,6 +147,7 @@ public:
     // sends the pointer to TryDeallocateInline.
     [[gnu::always_inline]] bool TryDeallocateFast(void* pointer)
     {
+        AddressBitmap::OperationScope operation;
         std::atomic<uint8_t>* mark = m_Bitmap.MemoMark(pointer);
         AllocatorStatistics::Shard* shard = m_Stats.OwnShard();
         int cls = mark ? BlockMark::ClassOf(mark->load(std::memory_order_relaxed)) : -1;
@@ -236,6 +245,9 @@ public:
     size_t GetBlockSize(const void* pointer) override;
     // The C library's usable size of one of this allocator's blocks; 0 for any other pointer.
     virtual size_t MallocSize(const void* pointer);
+    // A few bitmap leaves left empty go back.
+    void EndOfFrame(int) override { m_Bitmap.ReclaimEmptyLeaves(); }
+    size_t GetBitmapLeafCount() const { return m_Bitmap.GetLeafCount(); }
 
     // The allocation manager's common path, without any call: a 16-aligned block from the
     // calling thread's cache whose mark's leaf is at hand; null (nothing taken) otherwise.
@@ -243,6 +255,7 @@ public:
     {
         int cls = size <= ThreadBlockCache::kMaxClassSize ? ThreadBlockCache::ClassOf(size) : -1;
         void* block = cls >= 0 ? ThreadBlockCache::Peek(cls) : nullptr;
+        AddressBitmap::OperationScope operation;
         std::atomic<uint8_t>* mark = block ? m_Bitmap.MemoMark(block) : nullptr;
         if (!mark)
             return nullptr;
@@ -254,6 +267,7 @@ public:
     // sends the pointer to TryDeallocateInline.
     [[gnu::always_inline]] bool TryDeallocateFast(void* pointer)
     {
+        AddressBitmap::OperationScope operation;
         std::atomic<uint8_t>* mark = m_Bitmap.MemoMark(pointer);
         int cls = mark ? BlockMark::ClassOf(mark->load(std::memory_order_relaxed)) : -1;
         if (cls < 0 || !ThreadBlockCache::HasRoom(cls))

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <barrier>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -92,6 +94,129 @@ TEST(AddressBitmap, BitmapsSharingLeafMemosKeepTheirOwnMarks)
     bitmaps[0] = std::make_unique<AddressBitmap>();
     ASSERT_TRUE(bitmaps[1]->Set(reinterpret_cast<void*>(base)));
     EXPECT_FALSE(bitmaps[0]->Test(reinterpret_cast<void*>(base)));
+}
+
+// Leaves left empty go back at the second look in a row; a leaf holding a mark stays,
+// and an address whose leaf went is marked again in a new leaf (no thread's memo of the
+// old one is used).
+TEST(AddressBitmap, EmptyLeavesGoBackAndTheirAddressesCanBeMarkedAgain)
+{
+    if (!AddressBitmap::CanReclaim())
+        GTEST_SKIP() << "this process reclaims no leaves (no membarrier, or the thread checker)";
+    AddressBitmap bitmap;
+    constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
+    const uintptr_t base = 0x6100'0000'0000;
+    constexpr int kLeaves = 6;
+    for (int leaf = 0; leaf < kLeaves; ++leaf)
+        ASSERT_TRUE(bitmap.Set(reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * leaf), 3));
+    ASSERT_EQ(bitmap.GetLeafCount(), static_cast<size_t>(kLeaves));
+    const size_t tables = bitmap.GetTableBytes();
+    // Leaves 0 and 5 keep their mark; the others are emptied.
+    for (int leaf = 1; leaf < kLeaves - 1; ++leaf)
+        ASSERT_EQ(bitmap.ClearIfSet(reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * leaf)), 3);
+    EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u) << "a first look frees nothing";
+    EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), static_cast<size_t>(kLeaves - 2));
+    EXPECT_EQ(bitmap.GetLeafCount(), 2u);
+    EXPECT_EQ(bitmap.GetTableBytes(), tables - (kLeaves - 2) * sizeof(AddressBitmap::Leaf));
+    EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u);
+    for (int leaf = 0; leaf < kLeaves; ++leaf)
+    {
+        void* at = reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * leaf);
+        const bool kept = leaf == 0 || leaf == kLeaves - 1;
+        EXPECT_EQ(bitmap.Get(at), kept ? 3 : 0) << leaf;
+        // Set and read back twice: the second goes through the thread's memo.
+        ASSERT_TRUE(bitmap.Set(at, static_cast<uint8_t>(10 + leaf)));
+        ASSERT_TRUE(bitmap.Set(reinterpret_cast<char*>(at) + 16, static_cast<uint8_t>(20 + leaf)));
+        EXPECT_EQ(bitmap.Get(at), 10 + leaf);
+        EXPECT_EQ(bitmap.Get(reinterpret_cast<char*>(at) + 16), 20 + leaf);
+    }
+    EXPECT_EQ(bitmap.GetLeafCount(), static_cast<size_t>(kLeaves));
+    EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u);
+    EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u) << "no leaf is empty";
+}
+
+// Threads mark and unmark their own granules spread over a few leaves, which are empty
+// most of the time, while another thread reclaims leaves without pause: no mark set is
+// ever lost, and every read sees the thread's own last write.
+TEST(AddressBitmap, MarksSurviveReclaimingUnderConcurrentUse)
+{
+    if (!AddressBitmap::CanReclaim())
+        GTEST_SKIP() << "this process reclaims no leaves (no membarrier, or the thread checker)";
+    AddressBitmap bitmap;
+    constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
+    const uintptr_t base = 0x6200'0000'0000;
+    constexpr int kThreads = 4;
+    constexpr int kLeaves = 64;
+    constexpr int kRounds = 50000;
+    std::atomic<bool> done{false};
+    std::atomic<size_t> reclaimed{0};
+    std::atomic<int> lost{0};
+    std::thread reclaimer([&] {
+        while (!done.load(std::memory_order_relaxed))
+            reclaimed.fetch_add(bitmap.ReclaimEmptyLeaves(), std::memory_order_relaxed);
+    });
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([&, t] {
+            std::mt19937 random(static_cast<unsigned>(t + 1));
+            // At least kRounds, and on until a few hundred leaves went (10 s at most).
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (int round = 0; round < kRounds || (reclaimed.load(std::memory_order_relaxed) < 300 &&
+                                                    std::chrono::steady_clock::now() < end);
+                 ++round)
+            {
+                const int leaf = static_cast<int>(random() % kLeaves);
+                void* at = reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * (t + 1) + 4096 * (round % 4));
+                const uint8_t value = static_cast<uint8_t>(1 + round % 200);
+                if (!bitmap.Set(at, value) || bitmap.Get(at) != value)
+                    lost.fetch_add(1, std::memory_order_relaxed);
+                if (bitmap.ClearIfSet(at) != value || bitmap.Test(at))
+                    lost.fetch_add(1, std::memory_order_relaxed);
+            }
+            // One mark left per thread and leaf: each must still be there at the end.
+            for (int leaf = 0; leaf < kLeaves; ++leaf)
+                bitmap.Set(reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * (t + 1)), static_cast<uint8_t>(t + 1));
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    // The reclaimer goes on a while with every leaf marked.
+    for (int i = 0; i < 4; ++i)
+        bitmap.ReclaimEmptyLeaves();
+    done.store(true);
+    reclaimer.join();
+    EXPECT_EQ(lost.load(), 0);
+    for (int t = 0; t < kThreads; ++t)
+        for (int leaf = 0; leaf < kLeaves; ++leaf)
+            EXPECT_EQ(bitmap.Get(reinterpret_cast<void*>(base + leaf * kLeafSpan + 16 * (t + 1))), t + 1)
+                << "thread " << t << " leaf " << leaf;
+    EXPECT_EQ(bitmap.GetLeafCount(), static_cast<size_t>(kLeaves));
+    EXPECT_GT(reclaimed.load(), 0u) << "the leaves were empty often enough to be reclaimed";
+}
+
+// The heap's frame end gives back the leaves of blocks freed long ago: blocks spread
+// over many leaves, freed, and two frame ends later the bitmap holds only the leaves of
+// the blocks still live; those stay found.
+TEST(VantaDefaultAllocator, FrameEndsGiveBackTheLeavesOfFreedBlocks)
+{
+    if (!AddressBitmap::CanReclaim())
+        GTEST_SKIP() << "this process reclaims no leaves (no membarrier, or the thread checker)";
+    DefaultAllocator allocator("ALLOC_TEST");
+    // Blocks too large for the block cache, each a C library mapping of its own.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 40; ++i)
+        blocks.push_back(allocator.Allocate(300 * 1024, 16));
+    void* kept = allocator.Allocate(100, 16);
+    const size_t leaves = allocator.GetBitmapLeafCount();
+    ASSERT_GE(leaves, 20u);
+    for (void* block : blocks)
+        allocator.Deallocate(block);
+    for (int frame = 0; frame < 2 * (int(leaves) / AddressBitmap::kLooksPerReclaim + 2); ++frame)
+        allocator.EndOfFrame(0);
+    EXPECT_LE(allocator.GetBitmapLeafCount(), 2u);
+    EXPECT_TRUE(allocator.Contains(kept));
+    EXPECT_EQ(allocator.GetBlockSize(kept), 100u);
+    allocator.Deallocate(kept);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
 }
 
 TEST(VantaDefaultAllocator, AlignsBlocksAndReportsTheRequestedSize)

@@ -1,5 +1,6 @@
 #include "runtime/core/memory/LowLevelAllocator.h"
 
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -65,4 +66,9 @@ size_t LowLevelAllocator::GetSize(const void* pointer)
 void LowLevelAllocator::FailCallocsForTesting(int count)
 {
     t_CallocFailures = count;
+}
+
+void LowLevelAllocator::ReturnFreePages()
+{
+    malloc_trim(0);
 }

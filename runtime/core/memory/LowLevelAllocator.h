@@ -15,6 +15,10 @@ public:
     static void Free(void* pointer);
     // The length stored in the prefix of a block.
     static size_t GetSize(const void* pointer);
+    // Gives the C library's free pages back to the system (the pages inside its heaps
+    // that no block uses, not only those at a heap's top): some milliseconds for a heap
+    // of hundreds of MB, for moments like the end of a level load.
+    static void ReturnFreePages();
 
     // Fault injection for tests: the calling thread's next `count` Calloc calls fail
     // (Calloc serves the allocators' bookkeeping tables). 0 turns it off.

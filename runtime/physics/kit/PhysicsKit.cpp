@@ -4,6 +4,9 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <LinearMath/btConvexHullComputer.h>
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -12,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kit
 {
@@ -209,11 +214,15 @@ Vector3f RotatedExtent(const Quaternionf& q, const Vector3f& e)
 
 
 constexpr int kBodyObject = 1;
+// A cloth's soft body: no shape, no actor.
+constexpr int kClothObject = 2;
 
 // The shape of a shape's own object; null for a body's object.
 const Shape* ShapeOf(const btCollisionObject* object)
 {
-    return object->getUserIndex() == kBodyObject ? nullptr : static_cast<const Shape*>(object->getUserPointer());
+    return object->getUserIndex() == kBodyObject || object->getUserIndex() == kClothObject
+               ? nullptr
+               : static_cast<const Shape*>(object->getUserPointer());
 }
 const Actor* BodyActorOf(const btCollisionObject* object)
 {
@@ -234,13 +243,23 @@ PairSide SideOf(const btCollisionObject* object);
 // Pairs are filtered by the scene's 32 x 32 group table (Bullet's 16-bit masks cannot
 // hold 32 groups); shapes of one actor never pair, nor two static actors, nor the query
 // objects of a body's solid shapes.
+// Whether a cloth's soft body meets the other object (false for two cloths, queries-only
+// objects and triggers), by the groups' table.
+bool ClothPairAllowed(const btCollisionObject* cloth, const btCollisionObject* other, const uint32_t* table);
+
 struct GroupFilter : public btOverlapFilterCallback
 {
     const uint32_t* table = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
     {
-        const PairSide a = SideOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
-        const PairSide b = SideOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        if (object0->getUserIndex() == kClothObject)
+            return ClothPairAllowed(object0, object1, table);
+        if (object1->getUserIndex() == kClothObject)
+            return ClothPairAllowed(object1, object0, table);
+        const PairSide a = SideOf(object0);
+        const PairSide b = SideOf(object1);
         if (!a.actor || !b.actor || a.queryOnly || b.queryOnly || a.actor == b.actor || (!a.dynamic && !b.dynamic))
             return false;
         return ((table[a.group & 31] >> (b.group & 31)) & 1u) != 0;
@@ -330,8 +349,35 @@ bool ShapeDesc::IsValid() const
                std::fabs(columnScale) > kEpsilon && (materialIndexHighBits & 0x7F) == 0 && holeMaterial <= 0x7F &&
                meshFlags < 2;
     }
+    case kShapeWheel:
+        return Finite(radius) && radius > 0.0f && std::isfinite(suspensionTravel) && suspensionTravel >= 0.0f &&
+               std::isfinite(suspension.spring) && std::isfinite(suspension.damper) &&
+               std::isfinite(suspension.targetValue) && suspension.spring >= 0.0f && suspension.damper >= 0.0f &&
+               longitudalTireForceFunction.IsValid() && lateralTireForceFunction.IsValid() &&
+               std::isfinite(inverseWheelMass) && inverseWheelMass > 0.0f && std::isfinite(motorTorque) &&
+               std::isfinite(brakeTorque) && brakeTorque >= 0.0f && std::isfinite(steerAngle);
     }
     return false;
+}
+
+bool TireFunctionDesc::IsValid() const
+{
+    return std::isfinite(extremumSlip) && std::isfinite(extremumValue) && std::isfinite(asymptoteSlip) &&
+           std::isfinite(asymptoteValue) && std::isfinite(stiffnessFactor) && extremumSlip > 0.0f &&
+           extremumValue > 0.0f && asymptoteValue > 0.0f && asymptoteSlip > extremumSlip && stiffnessFactor >= 0.0f;
+}
+
+float TireFunctionDesc::Evaluate(float slip) const
+{
+    const float s = std::fabs(slip);
+    float value;
+    if (s < extremumSlip)
+        value = extremumValue * s / extremumSlip;
+    else if (s < asymptoteSlip)
+        value = extremumValue + (asymptoteValue - extremumValue) * (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+    else
+        value = asymptoteValue;
+    return value * stiffnessFactor;
 }
 
 bool HeightFieldDesc::IsValid() const
@@ -388,6 +434,8 @@ namespace
 {
 constexpr uint32_t kMeshMagic = 0x534D4B56; // "VKMS"
 constexpr uint32_t kMeshVersion = 1;
+constexpr uint32_t kClothMagic = 0x4C434B56; // "VKCL"
+constexpr uint32_t kClothVersion = 1;
 
 void PutWord(std::vector<uint8_t>& out, uint32_t value)
 {
@@ -458,6 +506,38 @@ bool CookMesh(bool convex, const Vector3f* vertices, uint32_t vertexCount, const
         }
     for (uint32_t index : triangles)
         PutWord(stream, index);
+    return true;
+}
+
+bool CookClothMesh(const ClothMeshDesc& desc, std::vector<uint8_t>& stream)
+{
+    stream.clear();
+    if (!desc.points || !desc.triangles || desc.numVertices == 0 || desc.numVertices > kMaxClothVertices ||
+        desc.numTriangles == 0 || desc.numTriangles > kMaxClothTriangles || !(desc.flags & kClothMesh16BitIndices))
+        return false;
+    for (uint32_t i = 0; i < desc.numVertices; ++i)
+        if (!Finite(desc.points[i]))
+            return false;
+    for (uint32_t i = 0; i < desc.numTriangles * 3; ++i)
+        if (desc.triangles[i] >= desc.numVertices)
+            return false;
+    PutWord(stream, kClothMagic);
+    PutWord(stream, kClothVersion);
+    PutWord(stream, desc.flags);
+    PutWord(stream, desc.numVertices);
+    PutWord(stream, desc.numTriangles);
+    for (uint32_t i = 0; i < desc.numVertices; ++i)
+        for (int c = 0; c < 3; ++c)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &(&desc.points[i].x)[c], 4);
+            PutWord(stream, bits);
+        }
+    for (uint32_t i = 0; i < desc.numTriangles * 3; ++i)
+    {
+        stream.push_back(static_cast<uint8_t>(desc.triangles[i] & 0xFF));
+        stream.push_back(static_cast<uint8_t>(desc.triangles[i] >> 8));
+    }
     return true;
 }
 
@@ -532,11 +612,11 @@ bool ActorDesc::IsValid() const
 
 struct Scene::Impl
 {
-    btDefaultCollisionConfiguration configuration;
+    btSoftBodyRigidBodyCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     GroupFilter filter;
     uint32_t groups[kGroupCount];
     uint32_t pairFlags[kGroupCount][kGroupCount] = {};
@@ -545,6 +625,8 @@ struct Scene::Impl
     // After the actors: joints leave the world first.
     std::vector<std::unique_ptr<Joint>> joints;
     std::vector<std::unique_ptr<Controller>> controllers;
+    // Last: cloths hold to the actors' bodies, so they go first.
+    std::vector<std::unique_ptr<Cloth>> cloths;
     float maxTimestep = 1.0f / 60.0f;
     int maxIterations = 8;
     int timeStepMethod = 0;
@@ -644,6 +726,9 @@ struct Shape::Impl
     // A triangle mesh's data and its unscaled tree (the scaled shape wraps it).
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btBvhTriangleMeshShape> tree;
+    // A wheel's spin (radians a second about its axle) and its last contact.
+    float wheelSpin = 0.0f;
+    WheelContact contact;
 };
 
 struct Actor::Body
@@ -683,7 +768,7 @@ namespace
 {
 bool IsSolid(const Shape& shape)
 {
-    return !shape.GetFlag(kTriggerEnable);
+    return !shape.GetFlag(kTriggerEnable) && shape.GetType() != kShapeWheel;
 }
 
 PairSide SideOf(const btCollisionObject* object)
@@ -728,6 +813,9 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_A
         object.setActivationState(DISABLE_DEACTIVATION);
     SetFlags(desc.flags);
     UpdateWorldTransform();
+    // A wheel meets the world through its own ray only.
+    if (desc.type == kShapeWheel)
+        return;
     actor.GetScene().GetImpl().world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
                                                         btBroadphaseProxy::AllFilter);
     m_Impl->inWorld = true;
@@ -761,6 +849,7 @@ void Shape::Rebuild()
         break;
     }
     case kShapeSphere:
+    case kShapeWheel:
         shape = std::make_unique<btSphereShape>(m_Desc.radius);
         break;
     case kShapeCapsule:
@@ -892,6 +981,8 @@ void Shape::SetGroup(uint16_t group)
     if (group == m_Desc.group)
         return;
     m_Desc.group = group;
+    if (!m_Impl->inWorld)
+        return;
     // The pairs of the shape are made again under the new group.
     btDiscreteDynamicsWorld& world = m_Actor->GetScene().GetImpl().world;
     world.removeCollisionObject(&m_Impl->object);
@@ -934,13 +1025,74 @@ void Shape::SetDimensions(const Vector3f& halfExtents)
 
 void Shape::SetRadius(float radius)
 {
-    if ((m_Desc.type != kShapeSphere && m_Desc.type != kShapeCapsule) || !Finite(radius) || !(radius > 0.0f))
+    if ((m_Desc.type != kShapeSphere && m_Desc.type != kShapeCapsule && m_Desc.type != kShapeWheel) ||
+        !Finite(radius) || !(radius > 0.0f))
     {
         ReportKitError(kErrorInvalidParameter, "Shape::setRadius: radius is not valid", __FILE__, __LINE__);
         return;
     }
     m_Desc.radius = radius;
     Rebuild();
+}
+
+void Shape::SetSuspensionTravel(float travel)
+{
+    if (m_Desc.type != kShapeWheel || !std::isfinite(travel) || travel < 0.0f)
+    {
+        ReportKitError(kErrorInvalidParameter, "WheelShape::setSuspensionTravel: travel is not valid", __FILE__,
+                       __LINE__);
+        return;
+    }
+    m_Desc.suspensionTravel = travel;
+}
+
+void Shape::SetSuspension(float spring, float damper, float targetValue)
+{
+    if (m_Desc.type != kShapeWheel || !std::isfinite(spring) || !std::isfinite(damper) ||
+        !std::isfinite(targetValue) || spring < 0.0f || damper < 0.0f)
+    {
+        ReportKitError(kErrorInvalidParameter, "WheelShape::setSuspension: spring is not valid", __FILE__, __LINE__);
+        return;
+    }
+    m_Desc.suspension = {spring, damper, targetValue};
+}
+
+void Shape::SetLongitudalTireForceFunction(const TireFunctionDesc& function)
+{
+    if (m_Desc.type != kShapeWheel || !function.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "WheelShape::setLongitudalTireForceFunction: function is not valid",
+                       __FILE__, __LINE__);
+        return;
+    }
+    m_Desc.longitudalTireForceFunction = function;
+}
+
+void Shape::SetLateralTireForceFunction(const TireFunctionDesc& function)
+{
+    if (m_Desc.type != kShapeWheel || !function.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "WheelShape::setLateralTireForceFunction: function is not valid",
+                       __FILE__, __LINE__);
+        return;
+    }
+    m_Desc.lateralTireForceFunction = function;
+}
+
+void Shape::SetInverseWheelMass(float inverseMass)
+{
+    if (m_Desc.type != kShapeWheel || !std::isfinite(inverseMass) || !(inverseMass > 0.0f))
+    {
+        ReportKitError(kErrorInvalidParameter, "WheelShape::setInverseWheelMass: mass is not valid", __FILE__,
+                       __LINE__);
+        return;
+    }
+    m_Desc.inverseWheelMass = inverseMass;
+}
+
+const WheelContact& Shape::GetWheelContact() const
+{
+    return m_Impl->contact;
 }
 
 void Shape::SetHeight(float height)
@@ -966,6 +1118,8 @@ bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float max
     Vector3f normal;
     switch (m_Desc.type)
     {
+    case kShapeWheel:
+        return false;
     case kShapeBox:
     {
         const float lo[3] = {o.x, o.y, o.z}, ld[3] = {d.x, d.y, d.z};
@@ -1035,6 +1189,8 @@ bool Shape::OverlapsSphere(const Vector3f& center, float radius) const
     const Vector3f p = Rotate(Conjugate(pose.rotation), center - pose.position);
     switch (m_Desc.type)
     {
+    case kShapeWheel:
+        return false;
     case kShapeBox:
     {
         const Vector3f& e = m_Desc.dimensions;
@@ -1087,6 +1243,7 @@ AABB Shape::GetWorldBounds() const
     case kShapeBox:
         return AABB(pose.position, RotatedExtent(pose.rotation, m_Desc.dimensions));
     case kShapeSphere:
+    case kShapeWheel:
         return AABB(pose.position, Vector3f(m_Desc.radius, m_Desc.radius, m_Desc.radius));
     case kShapeCapsule:
     {
@@ -1115,6 +1272,63 @@ AABB Shape::GetWorldBounds() const
 // ---------------------------------------------------------------------------
 // Joint
 
+namespace
+{
+bool SoftLimitValid(const JointLimitSoftDesc& limit)
+{
+    return std::isfinite(limit.value) && std::isfinite(limit.restitution) && std::isfinite(limit.spring) &&
+           std::isfinite(limit.damping) && limit.restitution >= 0.0f && limit.restitution <= 1.0f &&
+           limit.spring >= 0.0f && limit.damping >= 0.0f;
+}
+
+bool DriveValid(const JointDriveDesc& drive)
+{
+    return std::isfinite(drive.spring) && std::isfinite(drive.damping) && drive.spring >= 0.0f &&
+           drive.damping >= 0.0f && drive.forceLimit >= 0.0f && !std::isnan(drive.forceLimit) &&
+           drive.driveType >= 0 && drive.driveType <= (kD6DrivePosition | kD6DriveVelocity);
+}
+
+bool D6Valid(const JointDesc& d)
+{
+    for (const JointLimitSoftDesc* limit :
+         {&d.linearLimit, &d.swing1Limit, &d.swing2Limit, &d.twistLimitLow, &d.twistLimitHigh})
+        if (!SoftLimitValid(*limit))
+            return false;
+    for (const JointDriveDesc* drive : {&d.xDrive, &d.yDrive, &d.zDrive, &d.swingDrive, &d.twistDrive, &d.slerpDrive})
+        if (!DriveValid(*drive))
+            return false;
+    if (d.linearLimit.value < 0.0f)
+        return false;
+    if (d.motions[kD6Twist] == kD6Limited &&
+        (d.twistLimitLow.value < -SIMD_PI || d.twistLimitHigh.value > SIMD_PI ||
+         d.twistLimitLow.value > d.twistLimitHigh.value))
+        return false;
+    if (d.motions[kD6Swing1] == kD6Limited && (d.swing1Limit.value < 0.0f || d.swing1Limit.value > SIMD_PI))
+        return false;
+    if (d.motions[kD6Swing2] == kD6Limited && (d.swing2Limit.value < 0.0f || d.swing2Limit.value > SIMD_PI))
+        return false;
+    const Quaternionf& q = d.driveOrientation;
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
+        q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w < 1e-6f)
+        return false;
+    return Finite(d.drivePosition) && Finite(d.driveLinearVelocity) && Finite(d.driveAngularVelocity) &&
+           d.projectionMode >= 0 && d.projectionMode <= 2 && std::isfinite(d.projectionDistance) &&
+           std::isfinite(d.projectionAngle) && std::isfinite(d.gearRatio);
+}
+
+// The rotation as the three angles Bullet's six-axis constraint reads with its XYZ order.
+btVector3 EulerXYZ(const Quaternionf& rotation)
+{
+    btQuaternion q(rotation.x, rotation.y, rotation.z, rotation.w);
+    q.normalize();
+    const btMatrix3x3 m(q);
+    const float s = std::clamp(static_cast<float>(m[0][2]), -1.0f, 1.0f);
+    if (s < 1.0f && s > -1.0f)
+        return btVector3(std::atan2(-m[1][2], m[2][2]), std::asin(s), std::atan2(-m[0][1], m[0][0]));
+    return btVector3(std::atan2(m[2][1], m[1][1]), s > 0.0f ? SIMD_HALF_PI : -SIMD_HALF_PI, 0.0f);
+}
+} // namespace
+
 bool JointDesc::IsValid() const
 {
     if (!(maxForce > 0.0f) || !(maxTorque > 0.0f) || std::isnan(maxForce) || std::isnan(maxTorque))
@@ -1141,6 +1355,8 @@ bool JointDesc::IsValid() const
     for (int motion : motions)
         if (motion < kD6Locked || motion > kD6Free)
             return false;
+    if (type == kJointD6 && !D6Valid(*this))
+        return false;
     return type == kJointRevolute || type == kJointDistance || type == kJointD6;
 }
 
@@ -1271,20 +1487,63 @@ void Joint::Build()
     }
     else
     {
+        const JointDesc& d = m_Desc;
         float lo, hi;
         for (int axis = 0; axis < 3; ++axis)
         {
-            range(m_Desc.motions[axis], 0.0f, 0.0f, lo, hi);
+            range(d.motions[axis], -d.linearLimit.value, d.linearLimit.value, lo, hi);
             linearLow[axis] = lo;
             linearHigh[axis] = hi;
         }
-        // Bullet's angular x is the twist (motion 5), y and z the two swings.
-        const int angular[3] = {5, 3, 4};
-        for (int axis = 0; axis < 3; ++axis)
+        // Bullet's angular x is the twist, y and z the two swings; its y turns at most a
+        // quarter turn either way.
+        range(d.motions[kD6Twist], d.twistLimitLow.value, d.twistLimitHigh.value, lo, hi);
+        angularLow[0] = lo;
+        angularHigh[0] = hi;
+        const float swing1 = std::min(d.swing1Limit.value, SIMD_HALF_PI * 0.98f);
+        range(d.motions[kD6Swing1], -swing1, swing1, lo, hi);
+        angularLow[1] = lo;
+        angularHigh[1] = hi;
+        range(d.motions[kD6Swing2], -d.swing2Limit.value, d.swing2Limit.value, lo, hi);
+        angularLow[2] = lo;
+        angularHigh[2] = hi;
+        if (d.motions[kD6Twist] == kD6Limited)
+            constraint->setBounce(3, d.twistLimitLow.restitution);
+        if (d.motions[kD6Swing1] == kD6Limited)
+            constraint->setBounce(4, d.swing1Limit.restitution);
+        if (d.motions[kD6Swing2] == kD6Limited)
+            constraint->setBounce(5, d.swing2Limit.restitution);
+        if (d.linearLimit.restitution > 0.0f)
+            for (int axis = 0; axis < 3; ++axis)
+                if (d.motions[axis] == kD6Limited)
+                    constraint->setBounce(axis, d.linearLimit.restitution);
+        // Drives: a position drive is a spring towards the target, a velocity drive a
+        // motor at the target velocity within the force limit.
+        const btVector3 angularTarget = EulerXYZ(d.driveOrientation);
+        const bool slerp = (d.d6Flags & kD6SlerpDrive) != 0;
+        const JointDriveDesc* drives[6] = {&d.xDrive, &d.yDrive, &d.zDrive,
+                                           slerp ? &d.slerpDrive : &d.twistDrive,
+                                           slerp ? &d.slerpDrive : &d.swingDrive,
+                                           slerp ? &d.slerpDrive : &d.swingDrive};
+        for (int index = 0; index < 6; ++index)
         {
-            range(m_Desc.motions[angular[axis]], 0.0f, 0.0f, lo, hi);
-            angularLow[axis] = lo;
-            angularHigh[axis] = hi;
+            const JointDriveDesc& drive = *drives[index];
+            const bool linear = index < 3;
+            const int axis = linear ? index : index - 3;
+            if ((drive.driveType & kD6DrivePosition) && (drive.spring > 0.0f || drive.damping > 0.0f))
+            {
+                constraint->enableSpring(index, true);
+                constraint->setStiffness(index, drive.spring);
+                constraint->setDamping(index, drive.damping);
+                constraint->setEquilibriumPoint(index, linear ? d.drivePosition[axis] : angularTarget[axis]);
+            }
+            if (drive.driveType & kD6DriveVelocity)
+            {
+                constraint->enableMotor(index, true);
+                constraint->setTargetVelocity(index, linear ? d.driveLinearVelocity[axis]
+                                                            : d.driveAngularVelocity[axis]);
+                constraint->setMaxMotorForce(index, std::min(drive.forceLimit, 1e30f));
+            }
         }
     }
     constraint->setLinearLowerLimit(linearLow);
@@ -1298,6 +1557,23 @@ void Joint::Build()
     for (btRigidBody* body : bodies)
         body->activate(true);
     m_Impl->constraint = std::move(constraint);
+}
+
+void Joint::SetDriveOrientation(const Quaternionf& orientation)
+{
+    if (m_Desc.type != kJointD6)
+        return;
+    JointDesc desc = m_Desc;
+    desc.driveOrientation = orientation;
+    if (!desc.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "Joint::setDriveOrientation: orientation is not valid", __FILE__,
+                       __LINE__);
+        return;
+    }
+    m_Desc.driveOrientation = orientation;
+    if (m_State == kJointActive)
+        Build();
 }
 
 int Scene::GetJointCount() const
@@ -1898,6 +2174,7 @@ void Scene::SetGravity(const Vector3f& gravity)
         return;
     }
     m_Impl->world.setGravity(ToBt(gravity));
+    m_Impl->world.getWorldInfo().m_gravity = ToBt(gravity);
 }
 
 Vector3f Scene::GetGravity() const
@@ -2251,6 +2528,128 @@ void Scene::ApplyDistanceJoints(float dt)
     }
 }
 
+namespace
+{
+// The closest solid thing under a wheel, other than its own actor, whose group meets the
+// wheel's.
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback
+{
+    WheelRay(const Scene& scene, const Actor& own, uint16_t group, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), m_Scene(scene), m_Own(own), m_Group(group)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (ActorOf(object) == &m_Own || IsTriggerObject(object))
+            return false;
+        const Shape* shape = FirstShapeOf(object);
+        return shape && m_Scene.GetGroupCollisionFlag(m_Group, shape->GetGroup());
+    }
+    const Scene& m_Scene;
+    const Actor& m_Own;
+    uint16_t m_Group;
+};
+} // namespace
+
+void Scene::ApplyWheels(float dt)
+{
+    btDiscreteDynamicsWorld& world = m_Impl->world;
+    for (auto& actor : m_Impl->actors)
+    {
+        if (!actor->IsDynamic() || (actor->GetBodyFlags() & kBodyKinematic))
+            continue;
+        btRigidBody& body = *actor->m_Body->body;
+        const Pose actorPose = actor->GetGlobalPose();
+        const Vector3f up = Rotate(actorPose.rotation, Vector3f(0.0f, 1.0f, 0.0f));
+        for (auto& owned : actor->m_Shapes)
+        {
+            Shape& wheel = *owned;
+            if (wheel.GetType() != kShapeWheel)
+                continue;
+            WheelContact& contact = wheel.m_Impl->contact;
+            contact = WheelContact();
+            if (!body.isActive())
+                continue;
+            const ShapeDesc& d = wheel.m_Desc;
+            const Vector3f origin = wheel.GetGlobalPose().position;
+            const float reach = d.suspensionTravel + d.radius;
+            const btVector3 from = ToBt(origin), to = ToBt(origin - up * reach);
+            WheelRay ray(*this, *actor, d.group, from, to);
+            world.rayTest(from, to, ray);
+            if (!ray.hasHit())
+                continue;
+            const btVector3 point = ray.m_hitPointWorld;
+            btVector3 normal = ray.m_hitNormalWorld;
+            if (normal.length2() < 1e-12f)
+                continue;
+            normal.normalize();
+            const btVector3 relative = point - body.getCenterOfMassPosition();
+            const btVector3 velocity = body.getVelocityInLocalPoint(relative);
+            const btVector3 upBt = ToBt(up);
+            // Suspension: the spring pushes from the compression past its target, the
+            // damper against the compressing speed; it never pulls.
+            const float compression =
+                std::clamp(reach - ray.m_closestHitFraction * reach, 0.0f, d.suspensionTravel);
+            const float closing = -velocity.dot(upBt);
+            const float load = std::max(0.0f, d.suspension.spring * (compression - d.suspension.targetValue *
+                                                                                       d.suspensionTravel) +
+                                                  d.suspension.damper * closing);
+            contact.touching = true;
+            contact.point = FromBt(point);
+            contact.normal = FromBt(normal);
+            contact.other = const_cast<Shape*>(FirstShapeOf(ray.m_collisionObject));
+            contact.compression = compression;
+            contact.suspensionForce = load;
+            if (load > 0.0f)
+                body.applyImpulse(upBt * (load * dt), relative);
+            if (load <= 0.0f)
+                continue;
+            // Tires: the rolling and sideways directions in the ground's plane; each slip
+            // is taken out within what its curve allows in the step, never past zero.
+            const float steer = d.steerAngle;
+            const Quaternionf turn(0.0f, std::sin(steer * 0.5f), 0.0f, std::cos(steer * 0.5f));
+            btVector3 forward = ToBt(Rotate(actorPose.rotation, Rotate(turn, Vector3f(0.0f, 0.0f, 1.0f))));
+            forward -= normal * forward.dot(normal);
+            if (forward.length2() < 1e-12f)
+                continue;
+            forward.normalize();
+            const btVector3 side = normal.cross(forward);
+            const btVector3 now = body.getVelocityInLocalPoint(relative);
+            // Sideways.
+            const float lateralSlip = now.dot(side);
+            const float lateralDenominator = body.computeImpulseDenominator(point, side);
+            if (lateralDenominator > 0.0f)
+            {
+                const float needed = lateralSlip / lateralDenominator;
+                const float allowed = d.lateralTireForceFunction.Evaluate(lateralSlip) * dt;
+                body.applyImpulse(side * -std::clamp(needed, -allowed, allowed), relative);
+            }
+            // Along: the wheel spins with the ground less the slip; the torques turn it.
+            const float inertia = 0.5f * d.radius * d.radius / d.inverseWheelMass;
+            float& spin = wheel.m_Impl->wheelSpin;
+            spin += d.motorTorque / inertia * dt;
+            if (d.brakeTorque > 0.0f)
+            {
+                const float brake = d.brakeTorque / inertia * dt;
+                spin = std::fabs(spin) <= brake ? 0.0f : spin - std::copysign(brake, spin);
+            }
+            const float rolling = body.getVelocityInLocalPoint(relative).dot(forward);
+            const float slip = rolling - spin * d.radius;
+            const float bodyDenominator = body.computeImpulseDenominator(point, forward);
+            const float denominator = bodyDenominator + d.radius * d.radius / inertia;
+            if (denominator > 0.0f)
+            {
+                const float needed = slip / denominator;
+                const float allowed = d.longitudalTireForceFunction.Evaluate(slip) * dt;
+                const float impulse = std::clamp(needed, -allowed, allowed);
+                body.applyImpulse(forward * -impulse, relative);
+                spin += impulse * d.radius / inertia;
+            }
+        }
+    }
+}
+
 void Scene::BreakJoints()
 {
     std::vector<std::pair<Joint*, float>> broken;
@@ -2290,11 +2689,16 @@ void Scene::Simulate(float dt)
         if (actor->IsDynamic() && actor->m_Body->continuous != 0 && !(actor->GetBodyFlags() & kBodyKinematic))
             continuous.emplace_back(actor.get(), actor->m_Body->body->getWorldTransform().getOrigin());
     if (dt > 0.0f && std::isfinite(dt))
+    {
         ApplyDistanceJoints(dt);
+        ApplyWheels(dt);
+        StepCloths(dt, true);
+    }
     if (std::isfinite(dt) && dt >= 0.0f)
         impl.world.stepSimulation(dt, 0, dt > 0.0f ? dt : 1.0f / 60.0f);
     if (dt > 0.0f && std::isfinite(dt))
         BreakJoints();
+    StepCloths(dt, false);
     for (auto& [actor, start] : continuous)
     {
         btRigidBody& body = *actor->m_Body->body;
@@ -2602,6 +3006,15 @@ Vector3f Controller::Slide(Vector3f position, Vector3f motion, uint32_t groups, 
     return position;
 }
 
+namespace
+{
+struct BufferedHits : ControllerHitReport
+{
+    std::vector<ControllerShapeHit> hits;
+    void OnShapeHit(Controller&, const ControllerShapeHit& hit) override { hits.push_back(hit); }
+};
+} // namespace
+
 uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float minDistance)
 {
     if (!Finite(displacement) || Magnitude(displacement) < minDistance)
@@ -2656,14 +3069,22 @@ uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float m
         }
         return std::make_pair(position, steepLanding);
     };
+    // The hits of the first attempt are held back until it is kept.
+    ControllerHitReport* report = m_Desc.report;
+    BufferedHits buffered;
+    m_Desc.report = report ? &buffered : nullptr;
     uint32_t flags = 0;
-    auto [position, steep] = attempt(m_Desc.stepOffset, flags, false);
+    auto [position, steep] = attempt(m_Desc.stepOffset, flags, true);
+    m_Desc.report = report;
     // A step that lands on a slope too steep is not taken: the move again without it.
-    flags = 0;
     if (steep)
+    {
+        flags = 0;
         position = attempt(0.0f, flags, true).first;
-    else
-        position = attempt(m_Desc.stepOffset, flags, true).first;
+    }
+    else if (report)
+        for (const ControllerShapeHit& hit : buffered.hits)
+            report->OnShapeHit(*this, hit);
     m_Position = position;
     if (m_Actor)
     {
@@ -2702,6 +3123,558 @@ int Scene::GetControllerCount() const
     return static_cast<int>(m_Impl->controllers.size());
 }
 
+ControllerManager* CreateControllerManager(Allocator* allocator)
+{
+    if (!allocator)
+        return nullptr;
+    void* memory = allocator->Allocate(sizeof(ControllerManager), alignof(ControllerManager));
+    return memory ? new (memory) ControllerManager(*allocator) : nullptr;
+}
+
+void ReleaseControllerManager(ControllerManager* manager)
+{
+    if (!manager)
+        return;
+    Allocator& allocator = manager->GetAllocator();
+    manager->~ControllerManager();
+    allocator.Free(manager);
+}
+
+ControllerManager::~ControllerManager()
+{
+    while (m_Count > 0)
+        ReleaseController(*m_Controllers[m_Count - 1]);
+    if (m_Controllers)
+        m_Allocator->Free(m_Controllers);
+}
+
+void ControllerManager::Grow()
+{
+    const size_t capacity = m_Capacity ? m_Capacity * 2 : 16;
+    auto* grown = static_cast<Controller**>(m_Allocator->Allocate(capacity * sizeof(Controller*), alignof(Controller*)));
+    if (m_Count)
+        std::memcpy(grown, m_Controllers, m_Count * sizeof(Controller*));
+    if (m_Controllers)
+        m_Allocator->Free(m_Controllers);
+    m_Controllers = grown;
+    m_Capacity = capacity;
+}
+
+Controller* ControllerManager::CreateController(Scene& scene, const ControllerDesc& desc)
+{
+    Controller* controller = scene.CreateController(desc);
+    if (!controller)
+        return nullptr;
+    if (m_Count == m_Capacity)
+        Grow();
+    m_Controllers[m_Count++] = controller;
+    return controller;
+}
+
+void ControllerManager::ReleaseController(Controller& controller)
+{
+    for (size_t i = 0; i < m_Count; ++i)
+        if (m_Controllers[i] == &controller)
+        {
+            m_Controllers[i] = m_Controllers[--m_Count];
+            controller.m_Scene->ReleaseController(controller);
+            return;
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Cloth
+
+bool ClothDesc::IsValid() const
+{
+    auto unit = [](float v) { return std::isfinite(v) && v >= 0.0f && v <= 1.0f; };
+    if (!clothMesh || !meshData.positions || !meshData.numVertices || !meshData.indices || !meshData.numIndices ||
+        meshData.maxVertices < clothMesh->GetVertexCount() || meshData.maxIndices < clothMesh->GetTriangleCount() * 3)
+        return false;
+    if (meshData.parentIndices && (!meshData.numParentIndices || meshData.maxParentIndices == 0))
+        return false;
+    if (!Finite(globalPose.position) || !UnitRotation(globalPose.rotation) || collisionGroup >= kGroupCount)
+        return false;
+    return std::isfinite(thickness) && thickness > 0.0f && std::isfinite(selfCollisionThickness) &&
+           selfCollisionThickness >= 0.0f && std::isfinite(density) && density > 0.0f && unit(bendingStiffness) &&
+           unit(stretchingStiffness) && stretchingStiffness > 0.0f && unit(dampingCoefficient) && unit(friction) &&
+           std::isfinite(pressure) && pressure >= 0.0f && std::isfinite(tearFactor) && tearFactor > 1.0f &&
+           std::isfinite(collisionResponseCoefficient) && collisionResponseCoefficient >= 0.0f &&
+           unit(attachmentResponseCoefficient) && std::isfinite(attachmentTearFactor) && attachmentTearFactor > 1.0f;
+}
+
+struct Cloth::Impl
+{
+    std::unique_ptr<btSoftBody> body;
+    btSoftBody::Material* bending = nullptr;
+    bool inWorld = false;
+    int attached = 0;
+    // The node masses before they were fixed to a static shape (0 while fixed).
+    std::vector<float> masses;
+    std::vector<ClothConstrainCoefficients> coefficients;
+    std::vector<Vector3f> constrainPositions;
+    std::vector<Vector3f> constrainNormals;
+};
+
+namespace
+{
+bool ClothPairAllowed(const btCollisionObject* cloth, const btCollisionObject* other, const uint32_t* table)
+{
+    if (other->getUserIndex() == kClothObject)
+        return false;
+    const auto* owner = static_cast<const Cloth*>(cloth->getUserPointer());
+    if (!owner || (owner->GetFlags() & kClothDisableCollision))
+        return false;
+    const PairSide side = SideOf(other);
+    if (!side.actor || side.queryOnly)
+        return false;
+    const Shape* shape = ShapeOf(other);
+    if (shape && shape->GetFlag(kTriggerEnable))
+        return false;
+    return ((table[owner->GetDesc().collisionGroup & 31] >> (side.group & 31)) & 1u) != 0;
+}
+} // namespace
+
+Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_Scene(&scene), m_Desc(desc)
+{
+    m_Impl = std::make_unique<Impl>();
+    ClothMesh& mesh = *desc.clothMesh;
+    ++mesh.m_References;
+    const int n = static_cast<int>(mesh.GetVertexCount());
+    btSoftBodyWorldInfo& info = scene.GetImpl().world.getWorldInfo();
+    std::vector<btVector3> points(static_cast<size_t>(n));
+    const btTransform pose = ToBt(desc.globalPose);
+    for (int i = 0; i < n; ++i)
+        points[static_cast<size_t>(i)] = pose * ToBt(mesh.m_Points[static_cast<size_t>(i)]);
+    std::vector<btScalar> masses(static_cast<size_t>(n), 1.0f);
+    auto body = std::make_unique<btSoftBody>(&info, n, points.data(), masses.data());
+    // Links along the triangles' edges (each once), faces for collision and pressure.
+    std::unordered_set<uint32_t> linked;
+    linked.reserve(mesh.m_Indices.size());
+    // Each edge's vertex opposite it in the first triangle met; a second triangle on the
+    // edge gets a bending link between the two opposite vertices.
+    std::unordered_map<uint32_t, int> opposite;
+    opposite.reserve(mesh.m_Indices.size());
+    std::vector<std::pair<int, int>> bends;
+    const auto& indices = mesh.m_Indices;
+    double area = 0.0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+    {
+        const int v[3] = {indices[t], indices[t + 1], indices[t + 2]};
+        for (int e = 0; e < 3; ++e)
+        {
+            const int a = std::min(v[e], v[(e + 1) % 3]), b = std::max(v[e], v[(e + 1) % 3]);
+            // 16-bit indices: one word holds the edge.
+            const uint32_t edge = static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(b);
+            if (a == b)
+                continue;
+            if (linked.insert(edge).second)
+                body->appendLink(a, b);
+            const int across = v[(e + 2) % 3];
+            auto [at, first] = opposite.emplace(edge, across);
+            if (!first && at->second != across && at->second != a && at->second != b && across != a &&
+                across != b)
+                bends.emplace_back(at->second, across);
+        }
+        if (v[0] != v[1] && v[1] != v[2] && v[0] != v[2])
+        {
+            body->appendFace(v[0], v[1], v[2]);
+            area += 0.5 * (points[static_cast<size_t>(v[1])] - points[static_cast<size_t>(v[0])])
+                              .cross(points[static_cast<size_t>(v[2])] - points[static_cast<size_t>(v[0])])
+                              .length();
+        }
+    }
+    m_Impl->bending = body->appendMaterial();
+    for (auto [a, b] : bends)
+    {
+        const uint32_t key = static_cast<uint32_t>(std::min(a, b)) << 16 | static_cast<uint32_t>(std::max(a, b));
+        if (linked.insert(key).second)
+        {
+            body->appendLink(a, b, m_Impl->bending);
+            body->m_links[body->m_links.size() - 1].m_bbending = 1;
+        }
+    }
+    // The mass: the density over the cloth's area.
+    const float mass = std::max(static_cast<float>(area) * desc.density, 1e-4f * static_cast<float>(n));
+    body->setTotalMass(mass, area > 0.0);
+    body->setUserPointer(this);
+    body->setUserIndex(kClothObject);
+    m_Impl->body = std::move(body);
+    ApplyMaterial();
+    UpdateInWorld();
+    // The indices once: the kit does not rewire them.
+    const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(indices.size()), desc.meshData.maxIndices);
+    std::copy(indices.begin(), indices.begin() + count, desc.meshData.indices);
+    *desc.meshData.numIndices = count;
+    if (desc.meshData.numParentIndices)
+        *desc.meshData.numParentIndices = 0;
+    WriteMeshData();
+}
+
+Cloth::~Cloth()
+{
+    if (m_Impl->inWorld)
+        m_Scene->GetImpl().world.removeSoftBody(m_Impl->body.get());
+    --m_Desc.clothMesh->m_References;
+}
+
+void Cloth::ApplyMaterial()
+{
+    btSoftBody& body = *m_Impl->body;
+    const uint32_t flags = m_Desc.flags;
+    body.m_materials[0]->m_kLST = m_Desc.stretchingStiffness;
+    m_Impl->bending->m_kLST = (flags & kClothBending) ? m_Desc.bendingStiffness : 0.0f;
+    body.m_cfg.kDP = (flags & kClothDamping) ? m_Desc.dampingCoefficient : 0.0f;
+    body.m_cfg.kDF = m_Desc.friction;
+    body.m_cfg.kPR = (flags & kClothPressure) ? m_Desc.pressure : 0.0f;
+    body.m_cfg.kCHR = std::clamp(m_Desc.collisionResponseCoefficient > 0.0f ? m_Desc.collisionResponseCoefficient : 1.0f,
+                                 0.0f, 1.0f);
+    body.m_cfg.collisions = (flags & kClothDisableCollision) ? 0 : int(btSoftBody::fCollision::SDF_RS);
+    body.m_cfg.piterations = 4;
+    body.getCollisionShape()->setMargin(m_Desc.thickness);
+}
+
+void Cloth::UpdateInWorld()
+{
+    const bool wanted = !m_Sleeping && !(m_Desc.flags & kClothStatic);
+    if (wanted == m_Impl->inWorld)
+        return;
+    btSoftRigidDynamicsWorld& world = m_Scene->GetImpl().world;
+    if (wanted)
+        world.addSoftBody(m_Impl->body.get());
+    else
+    {
+        world.removeSoftBody(m_Impl->body.get());
+        m_Scene->GetImpl().ForgetObject(m_Impl->body.get());
+    }
+    m_Impl->inWorld = wanted;
+}
+
+void Cloth::SetFlags(uint32_t flags)
+{
+    m_Desc.flags = flags;
+    ApplyMaterial();
+    UpdateInWorld();
+    // The pairs of the soft body are filtered again.
+    if (m_Impl->inWorld)
+    {
+        btSoftRigidDynamicsWorld& world = m_Scene->GetImpl().world;
+        world.removeSoftBody(m_Impl->body.get());
+        world.addSoftBody(m_Impl->body.get());
+    }
+}
+
+namespace
+{
+bool ClothValueValid(float value, float low, float high)
+{
+    return std::isfinite(value) && value >= low && value <= high;
+}
+void RefuseClothValue(const char* what)
+{
+    ReportKitError(kErrorInvalidParameter, what, __FILE__, __LINE__);
+}
+} // namespace
+
+void Cloth::SetBendingStiffness(float value)
+{
+    if (!ClothValueValid(value, 0.0f, 1.0f))
+        return RefuseClothValue("Cloth::setBendingStiffness: value is not valid");
+    m_Desc.bendingStiffness = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetStretchingStiffness(float value)
+{
+    if (!ClothValueValid(value, 0.0f, 1.0f) || value == 0.0f)
+        return RefuseClothValue("Cloth::setStretchingStiffness: value is not valid");
+    m_Desc.stretchingStiffness = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetDampingCoefficient(float value)
+{
+    if (!ClothValueValid(value, 0.0f, 1.0f))
+        return RefuseClothValue("Cloth::setDampingCoefficient: value is not valid");
+    m_Desc.dampingCoefficient = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetThickness(float value)
+{
+    if (!ClothValueValid(value, 0.0f, FLT_MAX))
+        return RefuseClothValue("Cloth::setThickness: value is not valid");
+    m_Desc.thickness = value;
+    // A thickness of 0 keeps the smallest margin Bullet works with.
+    m_Impl->body->getCollisionShape()->setMargin(std::max(value, 1e-4f));
+}
+
+void Cloth::SetSelfCollisionThickness(float value)
+{
+    if (!ClothValueValid(value, 0.0f, FLT_MAX))
+        return RefuseClothValue("Cloth::setSelfCollisionThickness: value is not valid");
+    m_Desc.selfCollisionThickness = value;
+}
+
+void Cloth::SetFriction(float value)
+{
+    if (!ClothValueValid(value, 0.0f, 1.0f))
+        return RefuseClothValue("Cloth::setFriction: value is not valid");
+    m_Desc.friction = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetPressure(float value)
+{
+    if (!ClothValueValid(value, 0.0f, FLT_MAX))
+        return RefuseClothValue("Cloth::setPressure: value is not valid");
+    m_Desc.pressure = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetTearFactor(float value)
+{
+    if (!std::isfinite(value) || !(value > 1.0f))
+        return RefuseClothValue("Cloth::setTearFactor: value is not valid");
+    m_Desc.tearFactor = value;
+}
+
+void Cloth::SetCollisionResponseCoefficient(float value)
+{
+    if (!ClothValueValid(value, 0.0f, FLT_MAX))
+        return RefuseClothValue("Cloth::setCollisionResponseCoefficient: value is not valid");
+    m_Desc.collisionResponseCoefficient = value;
+    ApplyMaterial();
+}
+
+void Cloth::SetAttachmentTearFactor(float value)
+{
+    if (!std::isfinite(value) || !(value > 1.0f))
+        return RefuseClothValue("Cloth::setAttachmentTearFactor: value is not valid");
+    m_Desc.attachmentTearFactor = value;
+}
+
+void Cloth::SetAttachmentResponseCoefficient(float value)
+{
+    if (!ClothValueValid(value, 0.0f, 1.0f))
+        return RefuseClothValue("Cloth::setAttachmentResponseCoefficient: value is not valid");
+    m_Desc.attachmentResponseCoefficient = value;
+}
+
+void Cloth::SetExternalAcceleration(const Vector3f& acceleration)
+{
+    if (!Finite(acceleration))
+        return RefuseClothValue("Cloth::setExternalAcceleration: acceleration is not finite");
+    m_ExternalAcceleration = acceleration;
+}
+
+void Cloth::AttachToShape(const Shape& shape, uint32_t attachmentFlags)
+{
+    btSoftBody& body = *m_Impl->body;
+    Actor& actor = shape.GetActor();
+    btRigidBody* rigid = actor.IsDynamic() ? actor.m_Body->body.get() : nullptr;
+    for (int i = 0; i < body.m_nodes.size(); ++i)
+    {
+        btSoftBody::Node& node = body.m_nodes[i];
+        if (!shape.OverlapsSphere(FromBt(node.m_x), m_Desc.thickness))
+            continue;
+        ++m_Impl->attached;
+        if (rigid)
+        {
+            const bool twoWay = (attachmentFlags & kClothAttachmentTwoWay) != 0;
+            body.appendAnchor(i, rigid, !twoWay, twoWay ? 1.0f : 0.0f);
+        }
+        else
+            body.setMass(i, 0.0f);
+    }
+}
+
+int Cloth::GetAttachedVertexCount() const
+{
+    return m_Impl->attached;
+}
+
+void Cloth::PutToSleep()
+{
+    m_Sleeping = true;
+    UpdateInWorld();
+}
+
+void Cloth::WakeUp(float)
+{
+    m_Sleeping = false;
+    UpdateInWorld();
+}
+
+uint32_t Cloth::GetNumberOfParticles() const
+{
+    return static_cast<uint32_t>(m_Impl->body->m_nodes.size());
+}
+
+void Cloth::SetConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t count)
+{
+    count = std::min(count, GetNumberOfParticles());
+    auto& stored = m_Impl->coefficients;
+    stored.assign(coefficients, coefficients + (coefficients ? count : 0));
+    for (ClothConstrainCoefficients& c : stored)
+        if (!std::isfinite(c.maxDistance) || !std::isfinite(c.collisionSphereRadius) ||
+            !std::isfinite(c.collisionSphereDistance) || c.maxDistance < 0.0f || c.collisionSphereRadius < 0.0f)
+            c = ClothConstrainCoefficients{FLT_MAX, 0.0f, 0.0f, 0.0f};
+}
+
+void Cloth::SetConstrainPositions(const Vector3f* positions, uint32_t count)
+{
+    count = std::min(count, GetNumberOfParticles());
+    m_Impl->constrainPositions.assign(positions, positions + (positions ? count : 0));
+}
+
+void Cloth::SetConstrainNormals(const Vector3f* normals, uint32_t count)
+{
+    count = std::min(count, GetNumberOfParticles());
+    m_Impl->constrainNormals.assign(normals, normals + (normals ? count : 0));
+}
+
+const std::vector<ClothConstrainCoefficients>& Cloth::GetConstrainCoefficients() const
+{
+    return m_Impl->coefficients;
+}
+
+void Cloth::SetPositions(const Vector3f* positions, uint32_t count)
+{
+    btSoftBody& body = *m_Impl->body;
+    count = std::min(count, GetNumberOfParticles());
+    for (uint32_t i = 0; positions && i < count; ++i)
+    {
+        if (!Finite(positions[i]))
+            continue;
+        btSoftBody::Node& node = body.m_nodes[static_cast<int>(i)];
+        node.m_x = node.m_q = ToBt(positions[i]);
+        node.m_v.setZero();
+    }
+    body.updateBounds();
+}
+
+void Cloth::ApplyConstraints()
+{
+    const auto& coefficients = m_Impl->coefficients;
+    const auto& positions = m_Impl->constrainPositions;
+    if (coefficients.empty() || positions.empty())
+        return;
+    btSoftBody& body = *m_Impl->body;
+    const size_t count = std::min(coefficients.size(), positions.size());
+    for (size_t i = 0; i < count; ++i)
+    {
+        btSoftBody::Node& node = body.m_nodes[static_cast<int>(i)];
+        const ClothConstrainCoefficients& c = coefficients[i];
+        const btVector3 anchor = ToBt(positions[i]);
+        // Within the distance of the skinned place: the motion away from it stops there.
+        const btVector3 away = node.m_x - anchor;
+        const float distance = away.length();
+        if (distance > c.maxDistance)
+        {
+            if (c.maxDistance > 0.0f && distance > 0.0f)
+            {
+                const btVector3 direction = away / distance;
+                node.m_x = anchor + direction * c.maxDistance;
+                const float outward = node.m_v.dot(direction);
+                if (outward > 0.0f)
+                    node.m_v -= direction * outward;
+            }
+            else
+            {
+                node.m_x = anchor;
+                node.m_v.setZero();
+            }
+        }
+        // Outside the sphere behind it: the motion into it stops at its surface.
+        if (c.collisionSphereRadius > 0.0f && i < m_Impl->constrainNormals.size())
+        {
+            const btVector3 centre = anchor - ToBt(m_Impl->constrainNormals[i]) * c.collisionSphereDistance;
+            const btVector3 out = node.m_x - centre;
+            const float length = out.length();
+            if (length < c.collisionSphereRadius && length > 1e-6f)
+            {
+                const btVector3 direction = out / length;
+                node.m_x = centre + direction * c.collisionSphereRadius;
+                const float inward = node.m_v.dot(direction);
+                if (inward < 0.0f)
+                    node.m_v -= direction * inward;
+            }
+        }
+    }
+}
+
+void Cloth::BeforeStep(float dt)
+{
+    if (!m_Impl->inWorld)
+        return;
+    // Gravity comes from the world's information; a cloth without it is given the
+    // opposite acceleration.
+    btVector3 acceleration = ToBt(m_ExternalAcceleration);
+    if (!(m_Desc.flags & kClothGravity))
+        acceleration -= m_Scene->GetImpl().world.getWorldInfo().m_gravity;
+    if (acceleration.length2() > 0.0f)
+        m_Impl->body->addVelocity(acceleration * dt);
+}
+
+void Cloth::WriteMeshData()
+{
+    const btSoftBody& body = *m_Impl->body;
+    const MeshDataDesc& data = m_Desc.meshData;
+    const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(body.m_nodes.size()), data.maxVertices);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        data.positions[i] = FromBt(body.m_nodes[static_cast<int>(i)].m_x);
+        if (data.normals)
+            data.normals[i] = FromBt(body.m_nodes[static_cast<int>(i)].m_n);
+    }
+    *data.numVertices = count;
+}
+
+Cloth* Scene::CreateCloth(const ClothDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        ReportKitError(kErrorInvalidParameter, "Scene::createCloth: cloth descriptor is not valid", __FILE__, __LINE__);
+        return nullptr;
+    }
+    m_Impl->cloths.push_back(std::unique_ptr<Cloth>(new Cloth(*this, desc)));
+    return m_Impl->cloths.back().get();
+}
+
+void Scene::ReleaseCloth(Cloth& cloth)
+{
+    auto& cloths = m_Impl->cloths;
+    for (auto it = cloths.begin(); it != cloths.end(); ++it)
+        if (it->get() == &cloth)
+        {
+            cloths.erase(it);
+            return;
+        }
+}
+
+int Scene::GetClothCount() const
+{
+    return static_cast<int>(m_Impl->cloths.size());
+}
+
+void Scene::StepCloths(float dt, bool before)
+{
+    for (auto& cloth : m_Impl->cloths)
+        if (before)
+            cloth->BeforeStep(dt);
+        else if (cloth->m_Impl->inWorld)
+        {
+            cloth->ApplyConstraints();
+            cloth->WriteMeshData();
+        }
+}
+
+Cloth* Scene::GetCloth(int index) const
+{
+    return index >= 0 && index < GetClothCount() ? m_Impl->cloths[static_cast<size_t>(index)].get() : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // SDK
 
@@ -2720,6 +3693,62 @@ SDK::~SDK()
 {
     m_Scenes.clear();
     m_HeightFields.clear();
+    m_ClothMeshes.clear();
+}
+
+ClothMesh* SDK::CreateClothMesh(const uint8_t* data, size_t size)
+{
+    auto refuse = [this] {
+        ReportError(kErrorInvalidParameter, "SDK::createClothMesh: stream is not valid", __FILE__, __LINE__);
+        return nullptr;
+    };
+    if (!data || size < 20 || GetWord(data) != kClothMagic || GetWord(data + 4) != kClothVersion)
+        return refuse();
+    const uint32_t flags = GetWord(data + 8), vertexCount = GetWord(data + 12), triangleCount = GetWord(data + 16);
+    if (vertexCount == 0 || vertexCount > kMaxClothVertices || triangleCount == 0 || triangleCount > kMaxClothTriangles)
+        return refuse();
+    if (20ull + 12ull * vertexCount + 6ull * triangleCount != size)
+        return refuse();
+    std::unique_ptr<ClothMesh> mesh(new ClothMesh());
+    mesh->m_Flags = flags;
+    mesh->m_Points.resize(vertexCount);
+    const uint8_t* p = data + 20;
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        for (int c = 0; c < 3; ++c, p += 4)
+        {
+            const uint32_t bits = GetWord(p);
+            std::memcpy(&(&mesh->m_Points[i].x)[c], &bits, 4);
+        }
+    mesh->m_Indices.resize(3ull * triangleCount);
+    for (uint16_t& index : mesh->m_Indices)
+    {
+        index = static_cast<uint16_t>(p[0] | (p[1] << 8));
+        p += 2;
+        if (index >= vertexCount)
+            return refuse();
+    }
+    for (const Vector3f& point : mesh->m_Points)
+        if (!Finite(point))
+            return refuse();
+    m_ClothMeshes.push_back(std::move(mesh));
+    return m_ClothMeshes.back().get();
+}
+
+bool SDK::ReleaseClothMesh(ClothMesh& mesh)
+{
+    for (auto it = m_ClothMeshes.begin(); it != m_ClothMeshes.end(); ++it)
+        if (it->get() == &mesh)
+        {
+            if (mesh.m_References != 0)
+            {
+                ReportError(kErrorInvalidOperation, "SDK::releaseClothMesh: cloths still use the mesh", __FILE__,
+                            __LINE__);
+                return false;
+            }
+            m_ClothMeshes.erase(it);
+            return true;
+        }
+    return false;
 }
 
 HeightField* SDK::CreateHeightField(const HeightFieldDesc& desc)

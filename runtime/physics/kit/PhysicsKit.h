@@ -81,6 +81,44 @@ enum ShapeType
     kShapeConvexMesh = 4,
     kShapeTriangleMesh = 5,
     kShapeHeightField = 7,
+    // A wheel: a suspension ray down its actor's y axis, a spring and tire friction; it
+    // meets nothing itself (no contacts, no queries).
+    kShapeWheel = 13,
+};
+
+// A tire force curve over the slip velocity: rising to the extremum, then falling to the
+// asymptote, scaled by the stiffness factor.
+struct TireFunctionDesc
+{
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+
+    // Slips and values above 0, the asymptote's slip past the extremum's, the factor not
+    // negative, all finite.
+    bool IsValid() const;
+    // The force for a slip velocity (of either sign: the magnitude).
+    float Evaluate(float slip) const;
+};
+
+// Wheel flags: the tire curves read slip velocities.
+enum WheelShapeFlags : uint32_t
+{
+    kWheelLateralSlipVelocity = 0x2,
+    kWheelLongitudinalSlipVelocity = 0x4,
+};
+
+// What a wheel met in the last step.
+struct WheelContact
+{
+    bool touching = false;
+    Vector3f point{0.0f, 0.0f, 0.0f};
+    Vector3f normal{0.0f, 0.0f, 0.0f};
+    Shape* other = nullptr;
+    float suspensionForce = 0.0f;
+    float compression = 0.0f;
 };
 
 // A heightfield's description: rows along x, columns along z, one 32-bit sample per
@@ -214,6 +252,23 @@ struct ShapeDesc
     uint16_t materialIndexHighBits = 0;
     uint16_t holeMaterial = 0;
     uint32_t meshFlags = 0;
+    // Wheels (radius above): the suspension's travel below the shape's pose and its spring
+    // (the target a fraction of the travel), the tire curves, the wheel's inverse mass,
+    // flags, and the torques and steering (radians about the actor's y axis).
+    float suspensionTravel = 1.0f;
+    struct SpringDescValues
+    {
+        float spring = 0.0f;
+        float damper = 0.0f;
+        float targetValue = 0.0f;
+    } suspension;
+    TireFunctionDesc longitudalTireForceFunction;
+    TireFunctionDesc lateralTireForceFunction;
+    float inverseWheelMass = 1.0f;
+    uint32_t wheelFlags = 0;
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f;
 
     // Finite pose, unit rotation, no negative dimension (a zero box is allowed).
     bool IsValid() const;
@@ -308,6 +363,14 @@ public:
     float GetHeight() const { return m_Desc.height; }
     void SetHeight(float height);
     const ShapeDesc& GetDesc() const { return m_Desc; }
+
+    // Wheels; each refused (kit error) for a value the descriptor would refuse.
+    void SetSuspensionTravel(float travel);
+    void SetSuspension(float spring, float damper, float targetValue);
+    void SetLongitudalTireForceFunction(const TireFunctionDesc& function);
+    void SetLateralTireForceFunction(const TireFunctionDesc& function);
+    void SetInverseWheelMass(float inverseMass);
+    const WheelContact& GetWheelContact() const;
 
     // The ray (unit direction) against this shape alone, up to maxDistance.
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const;
@@ -436,6 +499,7 @@ public:
     struct Body;
 
 private:
+    friend class Cloth;
     friend class Joint;
     friend class Scene;
     friend class Shape;
@@ -521,6 +585,47 @@ struct MotorDesc
     bool freeSpin = false;
 };
 
+// A six-degree-of-freedom limit that may give: the limit, its restitution and, with a
+// spring above 0, a soft end.
+struct JointLimitSoftDesc
+{
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float spring = 0.0f;
+    float damping = 0.0f;
+};
+
+// Drive types (bits): towards the drive position or orientation, at the drive velocity.
+enum D6DriveType
+{
+    kD6DrivePosition = 1,
+    kD6DriveVelocity = 2,
+};
+
+struct JointDriveDesc
+{
+    int driveType = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = 3.4028235e38f;
+};
+
+enum D6Flags : uint32_t
+{
+    // The three angular drives as one slerp drive.
+    kD6SlerpDrive = 1,
+};
+
+enum D6Axis
+{
+    kD6X = 0,
+    kD6Y = 1,
+    kD6Z = 2,
+    kD6Swing1 = 3,
+    kD6Swing2 = 4,
+    kD6Twist = 5,
+};
+
 struct JointDesc
 {
     JointType type = kJointD6;
@@ -545,9 +650,27 @@ struct JointDesc
     uint32_t distanceFlags = 0;
     // Six degrees of freedom: linear x, y, z, swing 1, swing 2, twist.
     int motions[6] = {kD6Free, kD6Free, kD6Free, kD6Free, kD6Free, kD6Free};
+    JointLimitSoftDesc linearLimit;
+    JointLimitSoftDesc swing1Limit;
+    JointLimitSoftDesc swing2Limit;
+    JointLimitSoftDesc twistLimitLow;
+    JointLimitSoftDesc twistLimitHigh;
+    JointDriveDesc xDrive, yDrive, zDrive;
+    JointDriveDesc swingDrive, twistDrive, slerpDrive;
+    Vector3f drivePosition{0.0f, 0.0f, 0.0f};
+    Quaternionf driveOrientation = Quaternionf::identity();
+    Vector3f driveLinearVelocity{0.0f, 0.0f, 0.0f};
+    Vector3f driveAngularVelocity{0.0f, 0.0f, 0.0f};
+    int projectionMode = 0;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872f;
+    float gearRatio = 1.0f;
+    uint32_t d6Flags = 0;
 
     // Break limits above 0, finite anchors, axes and normals of non-zero length, values
-    // finite, two different actors of which one at least is a body.
+    // finite, two different actors of which one at least is a body. A six-axis joint's
+    // limited twist lies within [-pi, pi] with its lower end not above the upper, its
+    // limited swings within [0, pi]; springs, dampings and force limits are not negative.
     bool IsValid() const;
 };
 
@@ -566,6 +689,8 @@ public:
     // when refused, the joint unchanged) and rebuilds the constraint.
     void SaveToDesc(JointDesc& desc) const { desc = m_Desc; }
     bool LoadFromDesc(const JointDesc& desc);
+    // A six-axis joint's drive orientation (the target of its angular drives).
+    void SetDriveOrientation(const Quaternionf& orientation);
     // The force and torque the constraint applied in the last step.
     float GetLastForce() const { return m_LastForce; }
     float GetLastTorque() const { return m_LastTorque; }
@@ -649,11 +774,15 @@ public:
     void SetHeight(float height);
     float GetRadius() const { return m_Desc.radius; }
     float GetHeight() const { return m_Desc.height; }
+    const ControllerDesc& GetDesc() const { return m_Desc; }
     void SetCollision(bool on) { m_Collision = on; }
     Actor* GetActor() const { return m_Actor; }
 
+    Scene& GetScene() const { return *m_Scene; }
+
 private:
     friend class Scene;
+    friend class ControllerManager;
     Controller(Scene& scene, const ControllerDesc& desc);
     // The first hit of the capsule moved from `from` by `motion`: the fraction of the
     // motion free (0..1) and the hit; false when nothing is in the way.
@@ -667,6 +796,218 @@ private:
     Vector3f m_Position;
     Actor* m_Actor = nullptr;
     bool m_Collision = true;
+};
+
+// The controllers of every scene: made and released through it; releasing the manager
+// releases the controllers left. Its bookkeeping comes from its own allocator.
+class ControllerManager
+{
+public:
+    ~ControllerManager();
+    Controller* CreateController(Scene& scene, const ControllerDesc& desc);
+    void ReleaseController(Controller& controller);
+    int GetControllerCount() const { return static_cast<int>(m_Count); }
+    Allocator& GetAllocator() const { return *m_Allocator; }
+
+private:
+    friend ControllerManager* CreateControllerManager(Allocator* allocator);
+    explicit ControllerManager(Allocator& allocator) : m_Allocator(&allocator) {}
+    void Grow();
+
+    Allocator* m_Allocator;
+    Controller** m_Controllers = nullptr;
+    size_t m_Count = 0;
+    size_t m_Capacity = 0;
+};
+
+// Null without an allocator.
+ControllerManager* CreateControllerManager(Allocator* allocator);
+void ReleaseControllerManager(ControllerManager* manager);
+
+// Cloths: a welded triangle mesh simulated as a soft body of the scene (its nodes the
+// mesh's vertices, links along the triangles' edges, bending links across them), which
+// meets the scene's solid shapes, can be attached to shapes, and writes its positions,
+// normals and indices into the caller's buffers after every step.
+enum ClothMeshFlags : uint32_t
+{
+    kClothMesh16BitIndices = 0x2,
+    kClothMeshTearable = 0x100,
+};
+
+// What a cloth mesh is cooked from.
+struct ClothMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    const Vector3f* points = nullptr;
+    const uint16_t* triangles = nullptr;
+    uint32_t flags = kClothMesh16BitIndices;
+};
+
+// The largest cloth the kit cooks: 16-bit indices.
+constexpr uint32_t kMaxClothVertices = 65536;
+constexpr uint32_t kMaxClothTriangles = 1u << 20;
+// A cloth mesh cooked into the kit's stream: "VKCL", version 1, the flags, the vertex and
+// triangle counts, the points' floats, the 16-bit indices. False for a description the
+// kit refuses (counts, indices past the vertices, points that are not finite).
+bool CookClothMesh(const ClothMeshDesc& desc, std::vector<uint8_t>& stream);
+
+// A cooked cloth mesh; cloths are made from it and keep it while they live.
+class ClothMesh
+{
+public:
+    uint32_t GetVertexCount() const { return static_cast<uint32_t>(m_Points.size()); }
+    uint32_t GetTriangleCount() const { return static_cast<uint32_t>(m_Indices.size() / 3); }
+    bool IsTearable() const { return (m_Flags & kClothMeshTearable) != 0; }
+    int GetReferenceCount() const { return m_References; }
+
+private:
+    friend class SDK;
+    friend class Scene;
+    friend class Cloth;
+    ClothMesh() = default;
+    std::vector<Vector3f> m_Points;
+    std::vector<uint16_t> m_Indices;
+    uint32_t m_Flags = 0;
+    int m_References = 0;
+};
+
+// Where a cloth writes its state after each step: positions (and normals when given) of
+// up to maxVertices vertices, up to maxIndices indices, and with a parent buffer the
+// vertex each added vertex was split from; the counts written go to the three words.
+struct MeshDataDesc
+{
+    Vector3f* positions = nullptr;
+    Vector3f* normals = nullptr;
+    uint32_t maxVertices = 0;
+    uint32_t* numVertices = nullptr;
+    uint16_t* indices = nullptr;
+    uint32_t maxIndices = 0;
+    uint32_t* numIndices = nullptr;
+    uint16_t* parentIndices = nullptr;
+    uint32_t maxParentIndices = 0;
+    uint32_t* numParentIndices = nullptr;
+};
+
+enum ClothFlags : uint32_t
+{
+    kClothPressure = 0x1,
+    kClothStatic = 0x2,
+    kClothDisableCollision = 0x4,
+    kClothSelfCollision = 0x8,
+    kClothGravity = 0x20,
+    kClothBending = 0x40,
+    kClothDamping = 0x100,
+    kClothCollisionTwoWay = 0x200,
+    kClothTearable = 0x1000,
+};
+
+enum ClothAttachmentFlags : uint32_t
+{
+    kClothAttachmentTwoWay = 0x1,
+    kClothAttachmentTearable = 0x2,
+};
+
+struct ClothDesc
+{
+    ClothMesh* clothMesh = nullptr;
+    MeshDataDesc meshData;
+    Pose globalPose;
+    uint16_t collisionGroup = 0;
+    float thickness = 0.01f;
+    float selfCollisionThickness = 0.01f;
+    float density = 1.0f;
+    float bendingStiffness = 1.0f;
+    float stretchingStiffness = 1.0f;
+    float dampingCoefficient = 0.5f;
+    float friction = 0.5f;
+    float pressure = 1.0f;
+    float tearFactor = 1.5f;
+    float collisionResponseCoefficient = 0.2f;
+    float attachmentResponseCoefficient = 0.2f;
+    float attachmentTearFactor = 1.5f;
+    uint32_t flags = kClothGravity;
+    void* userData = nullptr;
+
+    // A cloth mesh, buffers for at least its vertices and indices, finite values with the
+    // thickness and density above 0, stiffnesses in (0, 1] (bending in [0, 1]), damping,
+    // friction and the response coefficients in [0, 1], tear factors above 1.
+    bool IsValid() const;
+};
+
+// A vertex held near its constraint position: within maxDistance of it (a bias of 0), and
+// outside a sphere of collisionSphereRadius whose centre lies collisionSphereDistance
+// behind the position along its constraint normal.
+struct ClothConstrainCoefficients
+{
+    float maxDistance = 0.0f;
+    float maxDistanceBias = 0.0f;
+    float collisionSphereRadius = 0.0f;
+    float collisionSphereDistance = 0.0f;
+};
+static_assert(sizeof(ClothConstrainCoefficients) == 16);
+
+class Cloth
+{
+public:
+    ~Cloth();
+    void* userData = nullptr;
+    Scene& GetScene() const { return *m_Scene; }
+    ClothMesh* GetClothMesh() const { return m_Desc.clothMesh; }
+    const ClothDesc& GetDesc() const { return m_Desc; }
+
+    uint32_t GetFlags() const { return m_Desc.flags; }
+    void SetFlags(uint32_t flags);
+    void SetBendingStiffness(float value);
+    void SetStretchingStiffness(float value);
+    void SetDampingCoefficient(float value);
+    void SetThickness(float value);
+    void SetSelfCollisionThickness(float value);
+    void SetFriction(float value);
+    void SetPressure(float value);
+    void SetTearFactor(float value);
+    void SetCollisionResponseCoefficient(float value);
+    void SetAttachmentTearFactor(float value);
+    void SetAttachmentResponseCoefficient(float value);
+    float GetDensity() const { return m_Desc.density; }
+    // Acceleration added to every vertex in each step.
+    void SetExternalAcceleration(const Vector3f& acceleration);
+    Vector3f GetExternalAcceleration() const { return m_ExternalAcceleration; }
+    // The vertices touching the shape hold to it (a body's vertices move with it; with
+    // two-way interaction the cloth pulls the body back).
+    void AttachToShape(const Shape& shape, uint32_t attachmentFlags);
+    int GetAttachedVertexCount() const;
+    bool IsSleeping() const { return m_Sleeping; }
+    void PutToSleep();
+    void WakeUp(float wakeCounter);
+    // The vertex count of the simulation.
+    uint32_t GetNumberOfParticles() const;
+    // Per-vertex constraints (count entries from the first vertex; fewer leave the rest
+    // free): the coefficients, the positions and normals they hold to. A constraint holds
+    // once its position is given.
+    void SetConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t count);
+    void SetConstrainPositions(const Vector3f* positions, uint32_t count);
+    void SetConstrainNormals(const Vector3f* normals, uint32_t count);
+    const std::vector<ClothConstrainCoefficients>& GetConstrainCoefficients() const;
+    // Moves the vertices there at rest (a teleport).
+    void SetPositions(const Vector3f* positions, uint32_t count);
+
+    struct Impl;
+
+private:
+    friend class Scene;
+    Cloth(Scene& scene, const ClothDesc& desc);
+    void ApplyMaterial();
+    void WriteMeshData();
+    void BeforeStep(float dt);
+    void ApplyConstraints();
+    void UpdateInWorld();
+
+    Scene* m_Scene;
+    ClothDesc m_Desc;
+    Vector3f m_ExternalAcceleration{0.0f, 0.0f, 0.0f};
+    bool m_Sleeping = false;
+    std::unique_ptr<Impl> m_Impl;
 };
 
 // One point of a contact pair: the shapes' colliders, the point and the normal (from
@@ -762,6 +1103,11 @@ public:
     Controller* CreateController(const ControllerDesc& desc);
     void ReleaseController(Controller& controller);
     int GetControllerCount() const;
+    // Null (and a kit error) for a refused descriptor.
+    Cloth* CreateCloth(const ClothDesc& desc);
+    void ReleaseCloth(Cloth& cloth);
+    int GetClothCount() const;
+    Cloth* GetCloth(int index) const;
 
     // Null for a refused descriptor. Index 0 is the default material and always exists.
     Material* CreateMaterial(const MaterialDesc& desc);
@@ -813,6 +1159,10 @@ private:
     // their limits break after it.
     void ApplyDistanceJoints(float dt);
     void BreakJoints();
+    // Each wheel's suspension and tire forces on its body, before the step.
+    void ApplyWheels(float dt);
+    // Each cloth's accelerations before the step, its buffers written after it.
+    void StepCloths(float dt, bool before);
 
     friend class Controller;
     friend class Joint;
@@ -834,6 +1184,12 @@ public:
     // Null for a refused descriptor.
     Scene* CreateScene(const SceneDesc& desc);
     void ReleaseScene(Scene& scene);
+    // The cloth mesh of a cooked stream, or null (and a kit error) for one that is not;
+    // counts are checked against the bytes before anything is made.
+    ClothMesh* CreateClothMesh(const uint8_t* data, size_t size);
+    // False (and a kit error) while cloths use it.
+    bool ReleaseClothMesh(ClothMesh& mesh);
+    int GetClothMeshCount() const { return static_cast<int>(m_ClothMeshes.size()); }
     // Null (and a kit error) for a refused description.
     HeightField* CreateHeightField(const HeightFieldDesc& desc);
     // False (and a kit error) while shapes use the heightfield.
@@ -851,6 +1207,7 @@ private:
     float m_Parameters[kParamCount];
     std::vector<std::unique_ptr<Scene>> m_Scenes;
     std::vector<std::unique_ptr<HeightField>> m_HeightFields;
+    std::vector<std::unique_ptr<ClothMesh>> m_ClothMeshes;
 };
 
 // Starts the kit: null when the version is not the kit's, an allocator or stream is

@@ -107,6 +107,8 @@ System::Object* MakeCollisionScriptObject(const void* record);
 void RegisterAnimationCurveBindings();
 // Network: a server's start, connecting, disconnecting, the peer's role, view ids.
 void RegisterNetworkBindings();
+// Navigation: an agent's destination and remaining distance.
+void RegisterNavigationBindings();
 // The legacy Animation, its states, clips and events; installs the animation's hooks.
 void RegisterLegacyAnimationBindings();
 // The Animator: parameters, state requests, state info, speed and controller.

@@ -499,6 +499,31 @@ bool EncodeRpcArguments(ScriptingArray* args, vnet::BitStream& out, NetworkView&
                 out.WriteFloat(v);
             }
         }
+        else if (const ScriptingType* elementType = ScriptingClassGetElementType(klass))
+        {
+            // An array of plain values: its count, then its elements as they lie in memory.
+            ScriptingClass* element = ScriptingTypeGetClass(elementType);
+            if (element != common.systemBoolean && element != common.systemByte && element != common.systemInt32 &&
+                element != common.systemSingle && element != common.networkPlayer &&
+                element != common.networkViewID && element != common.vector3 && element != common.quaternion)
+            {
+                NetLogError(&view, "Unsupported type '%s' passed as an RPC argument", ScriptingClassGetName(klass));
+                return false;
+            }
+            auto* array = reinterpret_cast<ScriptingArray*>(value);
+            const int length = ScriptingArrayGetLength(array);
+            const int elementSize = ScriptingClassGetValueSize(element);
+            const uint64_t bytes = static_cast<uint64_t>(length) * static_cast<uint64_t>(elementSize);
+            if (length < 0 || elementSize <= 0 || bytes > kMaxRpcArrayBytes)
+            {
+                NetLogError(&view, "An RPC argument array of %d elements is too large to be sent", length);
+                return false;
+            }
+            out.WriteU32(static_cast<uint32_t>(length));
+            if (bytes > 0)
+                out.WriteBytes(static_cast<const uint8_t*>(ScriptingArrayElementAddress(array, 0, elementSize)),
+                               static_cast<size_t>(bytes));
+        }
         else
         {
             NetLogError(&view, "Unsupported type '%s' passed as an RPC argument", ScriptingClassGetName(klass));

@@ -144,6 +144,7 @@ void RegisterBuiltInBindings()
     RegisterTerrainBindings();
     RegisterPhysics2DBindings();
     RegisterNetworkBindings();
+    RegisterNavigationBindings();
     RegisterAnimationCurveBindings();
     RegisterLegacyAnimationBindings();
     RegisterAnimatorBindings();

@@ -355,6 +355,11 @@ void MeshCollider_set_smoothSphereCollisions(ScriptingObject* self, bool value)
 }
 } // namespace
 
+namespace
+{
+ScriptingObjectPtr MakeControllerColliderHit(CharacterController& controller, const ControllerHitRecord& hit);
+}
+
 void RegisterPhysicsBindings()
 {
     RegisterInternalCall("VantaEngine.Physics::INTERNAL_CALL_Internal_Raycast", &Physics_INTERNAL_CALL_Internal_Raycast);
@@ -375,6 +380,7 @@ void RegisterPhysicsBindings()
     RegisterInternalCall("VantaEngine.CharacterController::get_isGrounded", &CharacterController_get_isGrounded);
     RegisterInternalCall("VantaEngine.CharacterController::INTERNAL_get_velocity",
                          &CharacterController_INTERNAL_get_velocity);
+    SetControllerHitObjectMaker(&MakeControllerColliderHit);
     RegisterInternalCall("VantaEngine.Rigidbody::get_drag", &Rigidbody_get_drag);
     RegisterInternalCall("VantaEngine.Rigidbody::set_drag", &Rigidbody_set_drag);
     RegisterInternalCall("VantaEngine.Rigidbody::get_angularDrag", &Rigidbody_get_angularDrag);
@@ -437,6 +443,27 @@ ScriptingObject* WrapperOf(Object* object)
     return object ? GetScriptingWrapper(object) : nullptr;
 }
 }
+
+namespace
+{
+// The argument of "OnControllerColliderHit": a ControllerColliderHit with the controller,
+// the collider met, the point, normal, move direction and length, and push 0.
+ScriptingObjectPtr MakeControllerColliderHit(CharacterController& controller, const ControllerHitRecord& hit)
+{
+    ScriptingClass* klass = FindEngineScriptingClass("ControllerColliderHit", true);
+    if (!klass || !ScriptingClassGetField(klass, "m_Controller") || !ScriptingClassGetField(klass, "m_Push"))
+        return nullptr;
+    ScriptingObject* result = ScriptingObjectNew(klass);
+    CollisionField<ScriptingObject*>(result, klass, "m_Controller") = WrapperOf(&controller);
+    CollisionField<ScriptingObject*>(result, klass, "m_Collider") = WrapperOf(hit.collider);
+    CollisionField<Vector3f>(result, klass, "m_Point") = hit.point;
+    CollisionField<Vector3f>(result, klass, "m_Normal") = hit.normal;
+    CollisionField<Vector3f>(result, klass, "m_MoveDirection") = hit.moveDirection;
+    CollisionField<float>(result, klass, "m_MoveLength") = hit.moveLength;
+    CollisionField<int32_t>(result, klass, "m_Push") = 0;
+    return ToEngineScriptingObject(result);
+}
+} // namespace
 
 ScriptingObject* MakeCollisionScriptObject(const void* message)
 {

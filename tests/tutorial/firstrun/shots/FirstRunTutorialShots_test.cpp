@@ -55,14 +55,14 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     // extensions, the unused-asset passes and the raw answers.
     const std::string systemLog = vanta::test::ReadFile(m_Temp / "home/Library/Logs/system.log");
     for (const char* detail :
-         {"fileData is NULL for file ", "File path is ", "GameInitializingProgress Current Count = 1 Total Count = 59",
+         {"fileData is NULL for file ", "File path is ", "GameInitializingProgress Current Count = 1 Total Count = 60",
           "GL_OES_", "Unloading ", "UnloadTime: ", "{\"friend_info\":", "{\"broadcast_inbox\":"})
     {
         EXPECT_EQ(log.find(detail), std::string::npos) << detail;
         EXPECT_NE(systemLog.find(detail), std::string::npos) << detail;
     }
     EXPECT_EQ(MissingInOrder(log, {"Renderer: ", "StartScene Configure() called",
-                                   "Start Scene GameInitializingProgress Current Count = 59 Total Count = 59",
+                                   "Start Scene GameInitializingProgress Current Count = 60 Total Count = 60",
                                    "Start Scene........ CurrentProgress called for status code Fetched_User_Data",
                                    "UpdateFriendsResponse success", "Loaded level 7: "}),
               "")

@@ -1,0 +1,153 @@
+// The gem shop's rows: a listing of 40 gem packs read, filtered by the store's
+// catalogue (every fifth pack unknown), ordered by priority and shown as cards
+// through the shop layer and its card grid, beside a plain loop that filters the same
+// packs, sorts them and writes the same title and price texts into the same labels.
+#include "bench/support/GameBenchSupport.h"
+
+#include "game/data/meta/GameConstant.h"
+#include "game/data/records/ShopRecords.h"
+#include "game/online/IAPService.h"
+#include "game/plugins/AppstoreManager.h"
+#include "game/screens/shop/ShopIAPList.h"
+#include "game/screens/shop/ShopLayerNewHandler.h"
+#include "game/widgets/UISprite.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+constexpr int kShopPacks = 40;
+
+std::string Listing()
+{
+    std::string json = "{\"packs\":[";
+    for (int i = 0; i < kShopPacks; ++i)
+        json += std::string(i ? "," : "") + "{\"_id\":" + std::to_string(100 + i) + ",\"pid\":\"pack" +
+                std::to_string(i) + "\",\"prt\":" + std::to_string(i % 7) + ",\"p\":" + std::to_string(i) +
+                ".99,\"da\":" + std::to_string(100 * (i + 1)) + "}";
+    return json + "],\"first_time_promos\":{},\"sale_promos\":{},\"total_spend_cur_month\":0}";
+}
+
+struct ShopScene
+{
+    objrt::Ref<VantaEngine::GameObject> host;
+    objrt::Ref<game::ShopLayerNewHandler> layer;
+    objrt::Ref<game::ShopIAPListHandler> list;
+    std::string listing = Listing();
+    std::unique_ptr<TablesScope> tables;
+    ShopScene()
+    {
+        TheListScene();
+        tables = std::make_unique<TablesScope>(SetUpTables::Manager({{"vip_info",
+            "{\"data\":{\"1\":{\"_id\":1,\"rd\":0},\"2\":{\"_id\":2,\"rd\":100,\"bd\":10},\"3\":{\"_id\":3,\"rd\":500,\"bd\":20}},"
+            "\"key\":\"1\"}"}}).Target());
+        objrt::Ref<game::IAPService> store = UlviBase::Service::Get<game::IAPService>();
+        for (int i = 0; i < kShopPacks; ++i)
+            if (i % 5 != 4)
+            {
+                objrt::Ref<game::AppstoreItem> item = objrt::New<game::AppstoreItem>();
+                item->productId = System::String::NewUtf8("pack" + std::to_string(i));
+                item->localizedPriceString = System::String::NewUtf8("$" + std::to_string(i) + ".99");
+                store->m_appStoreItemDict->set_Item(item->productId, item);
+            }
+        // The layer's object stays inactive (its opening would ask the server); the grid
+        // and its card template are live.
+        host = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("ShopBench"));
+        host->SetActive(false);
+        layer = host->AddComponent<game::ShopLayerNewHandler>();
+        objrt::Ref<VantaEngine::GameObject> grid = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Grid"));
+        objrt::Ref<VantaEngine::GameObject> card = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Card"));
+        card->get_transform()->set_parent(grid->get_transform());
+        objrt::Ref<game::ShopIAPItemHandler> item = card->AddComponent<game::ShopIAPItemHandler>();
+        for (objrt::Ref<game::UILabel> game::ShopIAPItemHandler::*label :
+             {&game::ShopIAPItemHandler::m_titleLabel, &game::ShopIAPItemHandler::m_priceLabel,
+              &game::ShopIAPItemHandler::m_infoLabel})
+        {
+            objrt::Ref<VantaEngine::GameObject> text = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Label"));
+            text->get_transform()->set_parent(card->get_transform());
+            (*item).*label = text->AddComponent<game::UILabel>();
+        }
+        objrt::Ref<VantaEngine::GameObject> icon = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Icon"));
+        icon->get_transform()->set_parent(card->get_transform());
+        item->m_iconSprite = icon->AddComponent<game::UISprite>();
+        card->SetActive(false);
+        list = grid->AddComponent<game::ShopIAPListHandler>();
+        list->m_listItemTemplate = card;
+        list->m_menuItemPerRow = 4;
+        list->m_menuWidthGap = 130;
+        list->m_menuHeightGap = 150;
+        layer->m_bundleListHandler = list;
+        ThePlayer().fixture->Frame();
+    }
+    // One opening of the list: the answer read and kept, the store check, the cards.
+    void Open()
+    {
+        layer->m_bundleItemList->Clear();
+        game::GameUtility::GetGamePlayer()->SetOtherData(System::String::NewUtf8(game::GameConstant::KEY_SHOP_GEMS_DATA),
+                                                         UlviBase::Json::Read<game::MShopGemsData>(listing));
+        layer->m_currentShopState = game::ShopState::ShopStateIAP;
+        layer->SetupIAPPanel(true);
+        layer->InitBundleList();
+    }
+};
+
+ShopScene& TheShopScene()
+{
+    static ShopScene* s_Scene = new ShopScene();
+    return *s_Scene;
+}
+
+void BM_ShopCards(benchmark::State& state)
+{
+    ShopScene& scene = TheShopScene();
+    for (auto _ : state)
+        scene.Open();
+    if (scene.list->m_createdItems->get_Count() != kShopPacks - kShopPacks / 5)
+        state.SkipWithError("the grid shows another number of cards");
+    state.SetItemsProcessed(state.iterations() * kShopPacks);
+}
+
+void BM_Baseline_ShopCards(benchmark::State& state)
+{
+    ShopScene& scene = TheShopScene();
+    scene.Open();
+    struct Pack
+    {
+        std::string pid;
+        int prt, gems;
+        float price;
+    };
+    std::vector<game::UILabel*> titles, prices;
+    for (int i = 0; i < scene.list->m_createdItems->get_Count(); ++i)
+    {
+        objrt::Ref<game::ShopIAPItemHandler> card =
+            scene.list->m_createdItems->get_Item(i)->GetComponent<game::ShopIAPItemHandler>();
+        titles.push_back(card->m_titleLabel.Get());
+        prices.push_back(card->m_priceLabel.Get());
+    }
+    objrt::Ref<game::IAPService> store = UlviBase::Service::Get<game::IAPService>();
+    for (auto _ : state)
+    {
+        std::vector<Pack> packs;
+        for (int i = 0; i < kShopPacks; ++i)
+            packs.push_back({"pack" + std::to_string(i), i % 7, 100 * (i + 1), static_cast<float>(i) + 0.99f});
+        std::vector<Pack> known;
+        for (const Pack& p : packs)
+            if (store->m_appStoreItemDict->ContainsKey(System::String::NewUtf8(p.pid)))
+                known.push_back(p);
+        std::sort(known.begin(), known.end(), [](const Pack& a, const Pack& b) { return a.prt > b.prt; });
+        for (size_t i = 0; i < known.size() && i < titles.size(); ++i)
+        {
+            char price[32];
+            std::snprintf(price, sizeof price, "$%.2f", static_cast<double>(known[i].price));
+            objrt::Ref<game::UILabel>(titles[i])->set_text(System::String::NewUtf8(std::to_string(known[i].gems) + " Gems"));
+            objrt::Ref<game::UILabel>(prices[i])->set_text(System::String::NewUtf8(price));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kShopPacks);
+}
+}
+
+BENCHMARK(BM_ShopCards)->Name("ShopCards/40_packs");
+BENCHMARK(BM_Baseline_ShopCards)->Name("Baseline/ShopCards/40_packs_plain_loop");

@@ -1,0 +1,365 @@
+// The camera effects of the standard-asset scripts on the OpenGL ES 3 device over
+// headless EGL, each beside the same work issued from C++ in the same run:
+// BloomFrame/240 runs Bloom.OnRenderImage (high quality, anamorphic flares at intensity
+// 1) on a 240 x 240 image, Baseline_BloomBlits/240 the same blits with BlitMaterial on
+// the bloom's own materials and textures from the same pool; GlowFrame/240 runs
+// GlowEffect.OnRenderImage with 3 iterations, Baseline_GlowBlits/240 the same reduction,
+// four-tap cones (BlitMultiTap) and composite. Every frame ends in glFinish; each frame
+// row measures its baseline paired with it, slice by slice.
+#include "Classes/Vanta/SystemInfoBindings.h"
+#include "api/Camera.h"
+#include "api/GameObject.h"
+#include "api/RenderTexture.h"
+#include "api/standard-assets/effects/Bloom.h"
+#include "api/standard-assets/effects/BlurAndGlow.h"
+#include "fuzz/support/BuiltinResources.h"
+#include "fuzz/support/GuiWorld.h"
+#include "runtime/gfx/rendertexture/RenderTexture.h"
+#include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/gfx/device/GfxDrawing.h"
+#include "runtime/render/ImageFilters.h"
+#include "runtime/render/RenderServices.h"
+#include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/Shader.h"
+#include "runtime/text/TextTestSupport.h"
+
+#include "bench/support/Gles3BenchDevice.h"
+#include "bench/support/RatioReporter.h"
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace VE = VantaEngine;
+namespace SA = standard_assets;
+using objrt::Ref;
+
+constexpr int kSide = 240;
+
+InstanceID LoadShader(const char* file)
+{
+    std::ifstream in(std::string(VANTA_EFFECT_SHADERS) + "/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (!shader->SetScriptText(text.str(), false))
+    {
+        std::fprintf(stderr, "%s does not load\n", file);
+        std::exit(1);
+    }
+    return shader->GetInstanceID();
+}
+
+template <class T> T* Native(InstanceID id)
+{
+    return static_cast<T*>(Object::FindByInstanceID(id));
+}
+template <class T, class M> T* Native(const Ref<M>& managed)
+{
+    return Native<T>(managed->GetInstanceID());
+}
+Ref<VE::Shader> ShaderOf(InstanceID id)
+{
+    return Ref<VE::Shader>::FromRaw(GetScriptingWrapper(Object::FindByInstanceID(id)));
+}
+
+// The script player (its window and view on the recording device), then the OpenGL ES 3
+// device made current for the frames; the effects on one camera object, their images.
+struct World
+{
+    vanta::fuzz::GuiWorld gui;
+    vanta::bench::Gles3BenchDevice gles;
+    objrt::Handle<SA::Bloom> bloom;
+    objrt::Handle<SA::GlowEffect> glow;
+    InstanceID source = 0, destination = 0;
+    bool ok = false;
+
+    World()
+    {
+        vanta::fuzz::StartScriptPlayer(gui, "VantaEngine.StandardAssets.dll", nullptr, &RegisterSystemInfoBindings);
+        if (!gles.Start())
+            return;
+        vanta::fuzz::InstallBuiltinResourcesAt(text_test::MakeTempFolder("bench_standard_assets") +
+                                               "/vanta default resources");
+        InstallRenderServices();
+        if (!GetTempRenderTexturePool())
+            CreateTempRenderTexturePool();
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Effects"));
+        go->AddComponent<VE::Camera>();
+        Ref<SA::Bloom> b = go->AddComponent<SA::Bloom>();
+        b->quality = SA::Bloom::BloomQuality::High;
+        b->lensflareMode = SA::Bloom::LensFlareStyle::Anamorphic;
+        b->lensflareIntensity = 1.0f;
+        b->screenBlendShader = ShaderOf(LoadShader("BlendForBloom.shader"));
+        b->blurAndFlaresShader = ShaderOf(LoadShader("MultipassHollywoodFlares.shader"));
+        b->brightPassFilterShader = ShaderOf(LoadShader("BrightPassFilter2.shader"));
+        b->lensFlareShader = ShaderOf(LoadShader("LensFlareCreate.shader"));
+        bloom = objrt::Handle<SA::Bloom>(b);
+        Ref<SA::GlowEffect> g = go->AddComponent<SA::GlowEffect>();
+        g->blurIterations = 3;
+        g->downsampleShader = ShaderOf(LoadShader("GlowDownsample.shader"));
+        g->blurShader = ShaderOf(LoadShader("GlowConeTap.shader"));
+        g->compositeShader = ShaderOf(LoadShader("GlowCompose.shader"));
+        glow = objrt::Handle<SA::GlowEffect>(g);
+        Ref<VE::RenderTexture> src = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
+        Ref<VE::RenderTexture> dst = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
+        source = src->GetInstanceID();
+        destination = dst->GetInstanceID();
+        // One frame of each makes their materials.
+        b->OnRenderImage(src, dst);
+        g->Start();
+        g->OnRenderImage(src, dst);
+        glFinish();
+        ok = SA::Alive(b->screenBlend) && SA::Alive(g->m_BlurMaterial) && g->get_enabled() &&
+             GetTempRenderTexturePool()->GetHandedOutCount() == 0;
+        if (!ok)
+            std::fprintf(stderr, "the effects did not render their first frame\n");
+    }
+};
+
+World& TheWorld()
+{
+    static World* s_World = new World();
+    return *s_World;
+}
+
+Ref<VE::RenderTexture> Managed(InstanceID id)
+{
+    return Ref<VE::RenderTexture>::FromRaw(GetScriptingWrapper(Object::FindByInstanceID(id)));
+}
+
+// The pool and the blits as the effects use them, without the script layer.
+struct Blits
+{
+    TempRenderTexturePool& pool = *GetTempRenderTexturePool();
+    RenderTexture* Get(int w, int h)
+    {
+        RenderTexture* rt = pool.GetTemporary(w, h, 0, 7, kTempRTFromScript, 0, 1);
+        if (!rt)
+            std::abort();
+        return rt;
+    }
+    void Release(RenderTexture* rt) { pool.Release(rt); }
+    static void Clear(RenderTexture* rt)
+    {
+        RenderTexture::SetActive(rt, 0, -1);
+        const float black[4] = {0, 0, 0, 0};
+        ClearRenderTarget(kClearColor, black, 1.0f, 0);
+    }
+};
+
+void BloomScriptFrame(World& world)
+{
+    world.bloom.Target()->OnRenderImage(Managed(world.source), Managed(world.destination));
+    glFinish();
+}
+
+void BloomBlitsFrame(World& world)
+{
+    Ref<SA::Bloom> b = world.bloom.Target();
+    Vanta::Material* screen = Native<Vanta::Material>(b->screenBlend);
+    Vanta::Material* flares = Native<Vanta::Material>(b->blurAndFlaresMaterial);
+    Vanta::Material* bright = Native<Vanta::Material>(b->brightPassFilterMaterial);
+    auto* source = Native<RenderTexture>(world.source);
+    auto* destination = Native<RenderTexture>(world.destination);
+    const FastPropertyName offsets("_Offsets"), threshhold("_Threshhold"), tint("_TintColor"),
+        saturation("_Saturation"), stretch("_StretchWidth"), intensity("_Intensity"), colorBuffer("_ColorBuffer");
+    const float unit = 1.0f / 512.0f, widthOverHeight = 1.0f;
+    const float t = b->bloomThreshhold;
+    const VE::Color tc = b->bloomThreshholdColor, fa = b->flareColorA;
+    const float spread = b->sepBlurSpread, holly = b->hollyStretchWidth, flareIntensity = b->lensflareIntensity;
+    Blits blits;
+    {
+        RenderTexture* quarter = blits.Get(kSide / 4, kSide / 4);
+        RenderTexture* half = blits.Get(kSide / 2, kSide / 2);
+        BlitMaterial(source, half, screen, 2, true);
+        RenderTexture* down4 = blits.Get(kSide / 4, kSide / 4);
+        BlitMaterial(half, down4, screen, 2, true);
+        BlitMaterial(down4, quarter, screen, 6, true);
+        blits.Release(down4);
+        blits.Release(half);
+        RenderTexture* second = blits.Get(kSide / 4, kSide / 4);
+        bright->SetColor(threshhold, ColorRGBAf(tc.r * t, tc.g * t, tc.b * t, tc.a * t));
+        BlitMaterial(quarter, second, bright, 1, true);
+        for (int iter = 0; iter < b->bloomBlurIterations; ++iter)
+        {
+            const float s = (1.0f + iter * 0.25f) * spread;
+            RenderTexture* blur4 = blits.Get(kSide / 4, kSide / 4);
+            flares->SetColor(offsets, ColorRGBAf(0, s * unit, 0, 0));
+            BlitMaterial(second, blur4, flares, 4, true);
+            blits.Release(second);
+            second = blur4;
+            blur4 = blits.Get(kSide / 4, kSide / 4);
+            flares->SetColor(offsets, ColorRGBAf(s / widthOverHeight * unit, 0, 0, 0));
+            BlitMaterial(second, blur4, flares, 4, true);
+            blits.Release(second);
+            second = blur4;
+            if (iter == 0)
+            {
+                Blits::Clear(quarter);
+                BlitCopy(second, quarter);
+            }
+            else
+                BlitMaterial(second, quarter, screen, 10, true);
+        }
+        Blits::Clear(second);
+        BlitMaterial(quarter, second, screen, 6, true);
+        RenderTexture* flares4 = blits.Get(kSide / 4, kSide / 4);
+        const float stretchWidth = holly / widthOverHeight * unit;
+        flares->SetColor(offsets, ColorRGBAf(1, 0, 0, 0));
+        flares->SetColor(threshhold, ColorRGBAf(b->lensflareThreshhold, 1, 0, 0));
+        flares->SetColor(tint, ColorRGBAf(fa.r * fa.a * flareIntensity, fa.g * fa.a * flareIntensity,
+                                          fa.b * fa.a * flareIntensity, fa.a * fa.a * flareIntensity));
+        flares->SetFloat(saturation, b->lensFlareSaturation);
+        BlitMaterial(second, quarter, flares, 2, true);
+        BlitMaterial(quarter, flares4, flares, 3, true);
+        flares->SetColor(offsets, ColorRGBAf(stretchWidth, 0, 0, 0));
+        flares->SetFloat(stretch, holly);
+        BlitMaterial(flares4, quarter, flares, 1, true);
+        flares->SetFloat(stretch, holly * 2.0f);
+        BlitMaterial(quarter, flares4, flares, 1, true);
+        flares->SetFloat(stretch, holly * 4.0f);
+        BlitMaterial(flares4, quarter, flares, 1, true);
+        for (int iter = 0; iter < b->hollywoodFlareBlurIterations; ++iter)
+        {
+            const float w = holly * 2.0f / widthOverHeight * unit;
+            flares->SetColor(offsets, ColorRGBAf(w, 0, 0, 0));
+            BlitMaterial(quarter, flares4, flares, 4, true);
+            flares->SetColor(offsets, ColorRGBAf(w, 0, 0, 0));
+            BlitMaterial(flares4, quarter, flares, 4, true);
+        }
+        screen->SetFloat(intensity, 1.0f);
+        BlitMaterial(quarter, second, screen, 9, true);
+        blits.Release(flares4);
+        screen->SetFloat(intensity, b->bloomIntensity);
+        screen->SetTexture(colorBuffer, source);
+        RenderTexture* up = blits.Get(kSide / 2, kSide / 2);
+        BlitCopy(second, up);
+        BlitMaterial(up, destination, screen, 1, true);
+        blits.Release(up);
+        blits.Release(second);
+        blits.Release(quarter);
+        glFinish();
+    }
+}
+
+void GlowScriptFrame(World& world)
+{
+    world.glow.Target()->OnRenderImage(Managed(world.source), Managed(world.destination));
+    glFinish();
+}
+
+void GlowBlitsFrame(World& world)
+{
+    Ref<SA::GlowEffect> g = world.glow.Target();
+    Vanta::Material* down = Native<Vanta::Material>(g->m_DownsampleMaterial);
+    Vanta::Material* blur = Native<Vanta::Material>(g->m_BlurMaterial);
+    Vanta::Material* composite = Native<Vanta::Material>(g->m_CompositeMaterial);
+    auto* source = Native<RenderTexture>(world.source);
+    auto* destination = Native<RenderTexture>(world.destination);
+    const FastPropertyName color("_Color");
+    const VE::Color tint = g->glowTint;
+    const float boost = std::fmin(std::fmax((g->glowIntensity - 1.0f) * 0.25f, 0.0f), 1.0f);
+    Blits blits;
+    {
+        RenderTexture* buffer = blits.Get(kSide / 4, kSide / 4);
+        down->SetColor(color, ColorRGBAf(tint.r, tint.g, tint.b, tint.a / 4.0f));
+        BlitMaterial(source, buffer, down, -1, true);
+        blur->SetColor(color, ColorRGBAf(1, 1, 1, 0.25f + boost));
+        for (int i = 0; i < g->blurIterations; ++i)
+        {
+            RenderTexture* next = blits.Get(kSide / 4, kSide / 4);
+            const float o = 0.5f + static_cast<float>(i) * g->blurSpread;
+            const Vector2f taps[4] = {Vector2f(o, o), Vector2f(-o, o), Vector2f(o, -o), Vector2f(-o, -o)};
+            BlitMultiTap(buffer, next, blur, 4, taps);
+            blits.Release(buffer);
+            buffer = next;
+        }
+        BlitCopy(source, destination);
+        composite->SetColor(color, ColorRGBAf(1, 1, 1, std::fmin(std::fmax(g->glowIntensity, 0.0f), 1.0f)));
+        BlitMaterial(buffer, destination, composite, -1, true);
+        blits.Release(buffer);
+        glFinish();
+    }
+}
+
+// The script's frames and the C++ blits take turns in short slices (which goes first
+// alternates), so that a machine whose speed changes for seconds at a time changes both
+// alike; the blits' rate goes into the paired-baseline counter.
+void Paired(benchmark::State& state, void (*script)(World&), void (*blits)(World&))
+{
+    World& world = TheWorld();
+    if (!world.ok)
+    {
+        state.SkipWithError("no effects");
+        return;
+    }
+    constexpr int kSlice = 2;
+    using Clock = std::chrono::steady_clock;
+    double scriptSeconds = 0, blitSeconds = 0;
+    bool scriptFirst = true;
+    for (auto _ : state)
+    {
+        auto slice = [&](void (*frame)(World&)) {
+            const auto start = Clock::now();
+            for (int i = 0; i < kSlice; ++i)
+                frame(world);
+            return std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        if (scriptFirst)
+        {
+            scriptSeconds += slice(script);
+            blitSeconds += slice(blits);
+        }
+        else
+        {
+            blitSeconds += slice(blits);
+            scriptSeconds += slice(script);
+        }
+        scriptFirst = !scriptFirst;
+    }
+    const double frames = static_cast<double>(state.iterations()) * kSlice;
+    state.counters["items_per_second"] = frames / scriptSeconds;
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = frames / blitSeconds;
+}
+
+// One of the two sides alone, for its own figure.
+void Alone(benchmark::State& state, void (*frame)(World&))
+{
+    World& world = TheWorld();
+    if (!world.ok)
+    {
+        state.SkipWithError("no effects");
+        return;
+    }
+    for (auto _ : state)
+        frame(world);
+    state.SetItemsProcessed(state.iterations());
+}
+} // namespace
+
+// Wall time: the device draws on the driver's threads, which the main thread's CPU time
+// leaves out. The frame rows carry their baselines paired; the baselines alone follow.
+BENCHMARK_CAPTURE(Paired, BloomFrame, &BloomScriptFrame, &BloomBlitsFrame)->Name("BloomFrame/240")->UseRealTime();
+BENCHMARK_CAPTURE(Paired, GlowFrame, &GlowScriptFrame, &GlowBlitsFrame)->Name("GlowFrame/240")->UseRealTime();
+BENCHMARK_CAPTURE(Alone, BloomBlits, &BloomBlitsFrame)->Name("Baseline_BloomBlits/240")->UseRealTime();
+BENCHMARK_CAPTURE(Alone, GlowBlits, &GlowBlitsFrame)->Name("Baseline_GlowBlits/240")->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return vanta::bench::RunWithBaselines(
+        argc, argv, "Camera effect frames per second relative to the same blits issued from C++:",
+        {},
+        vanta::bench::kDriverRepetitions);
+}

@@ -1,0 +1,43 @@
+Shader "Hidden/Color Correction Effect" {
+    Properties {
+        _MainTex ("Base", 2D) = "white" {}
+        _RampTex ("Ramp", 2D) = "grayscaleRamp" {}
+    }
+    SubShader {
+        Pass {
+            ZTest Always Cull Off ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture [_MainTex] 2D
+                    SetTexture [_RampTex] 2D
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_TexelSize;
+in highp vec2 uv;
+out mediump vec4 _glesFragData;
+uniform sampler2D _RampTex;
+const mediump vec3 kLuminance = vec3(0.22, 0.707, 0.071);
+void main() {
+    mediump vec4 c = texture(_MainTex, uv);
+    mediump float l = dot(c.rgb, kLuminance);
+    _glesFragData = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}

@@ -1,0 +1,42 @@
+Shader "Hidden/Contrast Stretch Apply" {
+    Properties {
+        _MainTex ("Base", 2D) = "white" {}
+        _AdaptTex ("Range", 2D) = "white" {}
+    }
+    SubShader {
+        Pass {
+            ZTest Always Cull Off ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture [_MainTex] 2D
+                    SetTexture [_AdaptTex] 2D
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_TexelSize;
+in highp vec2 uv;
+out mediump vec4 _glesFragData;
+uniform sampler2D _AdaptTex;
+void main() {
+    mediump vec2 range = texture(_AdaptTex, vec2(0.5)).rg;
+    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(clamp((c.rgb - range.x) / max(range.y - range.x, 0.01), 0.0, 1.0), c.a);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}

@@ -1,0 +1,42 @@
+Shader "Hidden/Glow Downsample" {
+    Properties {
+        _MainTex ("Base", 2D) = "white" {}
+        _Color ("Tint", Color) = (1, 1, 1, 0)
+    }
+    SubShader {
+        Pass {
+            ZTest Always Cull Off ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture [_MainTex] 2D
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_TexelSize;
+in highp vec2 uv;
+out mediump vec4 _glesFragData;
+uniform highp vec4 _Color;
+void main() {
+    highp vec2 t = _MainTex_TexelSize.xy * 0.5;
+    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+        texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
+    _glesFragData *= vec4(_Color.rgb, 1.0) * (0.25 + _Color.a * 3.0);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}

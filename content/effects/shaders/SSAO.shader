@@ -1,0 +1,273 @@
+Shader "Hidden/SSAO" {
+    Properties {
+        _MainTex ("Base", 2D) = "white" {}
+        _RandomTexture ("Random", 2D) = "grey" {}
+        _SSAO ("Occlusion", 2D) = "white" {}
+    }
+    SubShader {
+        Pass {
+            ZTest Always Cull Off ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture [_MainTex] 2D
+                    SetTexture [_CameraDepthNormalsTexture] 2D
+                    SetTexture [_RandomTexture] 2D
+                    SetTexture [_SSAO] 2D
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_TexelSize;
+in highp vec2 uv;
+out mediump vec4 _glesFragData;
+uniform sampler2D _CameraDepthNormalsTexture;
+uniform sampler2D _RandomTexture;
+uniform sampler2D _SSAO;
+uniform highp vec4 _FarCorner;
+uniform highp vec4 _NoiseScale;
+uniform highp vec4 _Params;
+uniform highp vec4 _TexelOffsetScale;
+highp float depthAt(highp vec2 at) {
+    highp vec4 e = texture(_CameraDepthNormalsTexture, at);
+    return dot(e.zw, vec2(1.0, 1.0 / 255.0));
+}
+void main() {
+    highp float d = depthAt(uv);
+    if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
+    highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
+    r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
+    highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
+    highp float occ = 0.0;
+    // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
+    // the centre's, a crease or a contact in front of it brings them nearer.
+    for (int i = 0; i < 4; ++i) {
+        highp float a = 3.1415927 * (float(i) + 0.5) / float(4);
+        highp vec2 dir = vec2(cos(a), sin(a));
+        dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
+        highp vec2 o = dir * scale * (float(i % 3) + 1.0) / 3.0;
+        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
+        occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+    }
+    highp float ao = 1.0 - occ / float(4) * _Params.w;
+    _glesFragData = vec4(clamp(ao, 0.0, 1.0));
+}
+#endif
+"
+                }
+            }
+        }
+        Pass {
+            ZTest Always Cull Off ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture [_MainTex] 2D
+                    SetTexture [_CameraDepthNormalsTexture] 2D
+                    SetTexture [_RandomTexture] 2D
+                    SetTexture [_SSAO] 2D
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_TexelSize;
+in highp vec2 uv;
+out mediump vec4 _glesFragData;
+uniform sampler2D _CameraDepthNormalsTexture;
+uniform sampler2D _RandomTexture;
+uniform sampler2D _SSAO;
+uniform highp vec4 _FarCorner;
+uniform highp vec4 _NoiseScale;
+uniform highp vec4 _Params;
+uniform highp vec4 _TexelOffsetScale;
+highp float depthAt(highp vec2 at) {
+    highp vec4 e = texture(_CameraDepthNormalsTexture, at);
+    return dot(e.zw, vec2(1.0, 1.0 / 255.0));
+}
+void main() {
+    highp float d = depthAt(uv);
+    if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
+    highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
+    r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
+    highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
+    highp float occ = 0.0;
+    // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
+    // the centre's, a crease or a contact in front of it brings them nearer.
+    for (int i = 0; i < 8; ++i) {
+        highp float a = 3.1415927 * (float(i) + 0.5) / float(8);
+        highp vec2 dir = vec2(cos(a), sin(a));
+        dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
+        highp vec2 o = dir * scale * (float(i % 3) + 1.0) / 3.0;
+        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
+        occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+    }
+    highp float ao = 1.0 - occ / float(8) * _Params.w;
+    _glesFragData = vec4(clamp(ao, 0.0, 1.0));
+}
+#endif
+"
+                }
+            }
+        }
+        Pass {
+            ZTest Always Cull Off ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture [_MainTex] 2D
+                    SetTexture [_CameraDepthNormalsTexture] 2D
+                    SetTexture [_RandomTexture] 2D
+                    SetTexture [_SSAO] 2D
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_TexelSize;
+in highp vec2 uv;
+out mediump vec4 _glesFragData;
+uniform sampler2D _CameraDepthNormalsTexture;
+uniform sampler2D _RandomTexture;
+uniform sampler2D _SSAO;
+uniform highp vec4 _FarCorner;
+uniform highp vec4 _NoiseScale;
+uniform highp vec4 _Params;
+uniform highp vec4 _TexelOffsetScale;
+highp float depthAt(highp vec2 at) {
+    highp vec4 e = texture(_CameraDepthNormalsTexture, at);
+    return dot(e.zw, vec2(1.0, 1.0 / 255.0));
+}
+void main() {
+    highp float d = depthAt(uv);
+    if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
+    highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
+    r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
+    highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
+    highp float occ = 0.0;
+    // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
+    // the centre's, a crease or a contact in front of it brings them nearer.
+    for (int i = 0; i < 16; ++i) {
+        highp float a = 3.1415927 * (float(i) + 0.5) / float(16);
+        highp vec2 dir = vec2(cos(a), sin(a));
+        dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
+        highp vec2 o = dir * scale * (float(i % 3) + 1.0) / 3.0;
+        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
+        occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+    }
+    highp float ao = 1.0 - occ / float(16) * _Params.w;
+    _glesFragData = vec4(clamp(ao, 0.0, 1.0));
+}
+#endif
+"
+                }
+            }
+        }
+        Pass {
+            ZTest Always Cull Off ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture [_MainTex] 2D
+                    SetTexture [_CameraDepthNormalsTexture] 2D
+                    SetTexture [_RandomTexture] 2D
+                    SetTexture [_SSAO] 2D
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_TexelSize;
+in highp vec2 uv;
+out mediump vec4 _glesFragData;
+uniform sampler2D _CameraDepthNormalsTexture;
+uniform sampler2D _RandomTexture;
+uniform sampler2D _SSAO;
+uniform highp vec4 _FarCorner;
+uniform highp vec4 _NoiseScale;
+uniform highp vec4 _Params;
+uniform highp vec4 _TexelOffsetScale;
+void main() {
+    highp vec2 o = _TexelOffsetScale.xy;
+    mediump vec4 c = texture(_SSAO, uv) * 0.4;
+    c += (texture(_SSAO, uv + o) + texture(_SSAO, uv - o)) * 0.2;
+    c += (texture(_SSAO, uv + o * 2.0) + texture(_SSAO, uv - o * 2.0)) * 0.1;
+    _glesFragData = c;
+}
+#endif
+"
+                }
+            }
+        }
+        Pass {
+            ZTest Always Cull Off ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture [_MainTex] 2D
+                    SetTexture [_CameraDepthNormalsTexture] 2D
+                    SetTexture [_RandomTexture] 2D
+                    SetTexture [_SSAO] 2D
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_TexelSize;
+in highp vec2 uv;
+out mediump vec4 _glesFragData;
+uniform sampler2D _CameraDepthNormalsTexture;
+uniform sampler2D _RandomTexture;
+uniform sampler2D _SSAO;
+uniform highp vec4 _FarCorner;
+uniform highp vec4 _NoiseScale;
+uniform highp vec4 _Params;
+uniform highp vec4 _TexelOffsetScale;
+void main() {
+    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb * texture(_SSAO, uv).r, c.a);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}

@@ -1,0 +1,370 @@
+#include "game/screens/shop/ShopIAPList.h"
+
+#include "api/services/Debug.h"
+#include "game/base/Service.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/records/BundleRecords.h"
+#include "game/data/records/ShopRecords.h"
+#include "game/data/records/VipRecords.h"
+#include "game/online/IAPService.h"
+#include "game/screens/popups/ShopPopupHandler.h"
+#include "game/screens/shop/ShopWidgets.h"
+#include "game/ui/Extensions.h"
+#include "game/widgets/UIButtonReactions.h"
+#include "game/widgets/UIEventListener.h"
+#include "game/widgets/UISprite.h"
+#include "objrt/delegate.h"
+#include "objrt/fmt.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+using namespace shopui;
+using Style = UILabel::MorvaFontStyle;
+
+namespace
+{
+void Styled(const Ref<UILabel>& label, Style style)
+{
+    if (Alive(label))
+        label->UpdateInspectorFontSettings(style);
+}
+
+void ShowInfo(const Ref<UILabel>& label, const std::string& text, Style style)
+{
+    Put(label, text);
+    SetActive(label, true);
+    Styled(label, style);
+}
+
+// The "vip_info" record of the rank a purchase reaches: the place (from 1) of the
+// last record, by required gems, that `total` reaches, or the player's rank when
+// that is higher.
+Ref<MVIPData> ReachedVip(int32_t total, int32_t playerRank)
+{
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    if (!manager)
+        return nullptr;
+    Ref<UlviBase::MetaTable<MVIPData>> table =
+        manager->GetMetaTable(Text("vip_info")).As<UlviBase::MetaTable<MVIPData>>();
+    if (!table || !table->data)
+        return nullptr;
+    std::vector<int32_t> required;
+    for (auto entry : *table->data)
+        if (entry.value)
+            required.push_back(entry.value->get_RequiredDiamond());
+    std::sort(required.begin(), required.end());
+    int32_t reached = 0;
+    for (size_t i = 0; i < required.size(); ++i)
+        if (total >= required[i])
+            reached = static_cast<int32_t>(i) + 1;
+    const int32_t id = std::max(reached, playerRank);
+    return manager->GetMetaObject(id, Text("vip_info")).As<MVIPData>();
+}
+
+std::string TwoDigits(int64_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%02lld", value < 0 ? "-" : "", static_cast<long long>(std::llabs(value)));
+    return text;
+}
+
+Ref<System::Object> Num(int32_t value)
+{
+    return objrt::Box(value);
+}
+}
+
+void ShopIAPListHandler::CreateList(int32_t itemSize)
+{
+    MultiDimensionList::CreateList(itemSize, itemSize, m_menuItemPerRow, m_menuWidthGap, m_menuHeightGap,
+                                   static_cast<ListType>(0), false);
+}
+
+void ShopIAPListHandler::RefreshListContent(int32_t index)
+{
+    // The created cards are the list's own; an index past them is a caller's slip
+    // that the list shrugs off.
+    if (!m_createdItems || index < 0 || index >= m_createdItems->get_Count())
+        return;
+    Ref<VantaEngine::GameObject> cell = m_createdItems->get_Item(index);
+    if (Ref<MultiDimensionListItem> item = Alive(cell) ? cell->GetComponent<MultiDimensionListItem>() : nullptr)
+        item->SetData(m_data);
+    MultiDimensionList::RefreshListContent(index);
+}
+
+void ShopIAPListHandler::highlightSelectedItem(Ref<objrt::Array<Ref<System::Object>>> param)
+{
+    if (param && param->Length() > 0 && (*param)[0] && (*param)[0]->klass() == objrt::ClassOf<int32_t>())
+        (void)objrt::Unbox<int32_t>((*param)[0]);
+}
+
+void ShopIAPItemHandler::ctor()
+{
+    MultiDimensionListItem::ctor();
+    gemTierQty = objrt::Array<int32_t>::New(11);
+    for (int32_t i = 0; i < 11; ++i)
+        (*gemTierQty)[i] = kGemTierQty[i];
+    m_bundleType = ShopPopupType::Gem;
+}
+
+void ShopIAPItemHandler::SetData(Ref<ListRecycling::Data> data)
+{
+    auto at = [&](int32_t i) { return data && data->Length() > i ? (*data)[i] : Ref<System::Object>(nullptr); };
+    m_itemList = at(0) ? at(0).As<Packs>() : nullptr;
+    m_gemsData = at(1) ? at(1).As<MShopGemsData>() : nullptr;
+    m_bundlesData = at(2) ? at(2).As<MShopBundleData>() : nullptr;
+}
+
+void ShopIAPItemHandler::InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow,
+                                  int32_t dataCount, int32_t widthGap, int32_t heightGap, ListType listType, bool loop)
+{
+    get_gameObject()->set_name(Text(std::to_string(index)));
+    MultiDimensionListItem::InitItem(startPos, index, poolRows, itemsPerRow, dataCount, widthGap, heightGap, listType,
+                                     loop);
+    PopulateData(index);
+}
+
+void ShopIAPItemHandler::UpdateItem(int32_t index)
+{
+    MultiDimensionListItem::UpdateItem(index);
+    PopulateData(index);
+}
+
+int32_t ShopIAPItemHandler::VipBonus(int32_t base, int32_t percent)
+{
+    return static_cast<int32_t>(static_cast<float>(base) * (static_cast<float>(percent) / 100.0f));
+}
+
+Ref<String> ShopIAPItemHandler::CountdownText(int64_t remaining)
+{
+    const int64_t hours = (remaining / 3600) % 24;
+    const int64_t minutes = (remaining / 60) % 60;
+    const int64_t seconds = remaining % 60;
+    return Text("[FFFF00]" + TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds));
+}
+
+Ref<String> ShopIAPItemHandler::IconFor(int32_t amount)
+{
+    for (int32_t i = 10; i >= 1; --i)
+        if (amount >= kGemTierQty[i])
+            return Text("gem" + std::to_string(i + 1));
+    return nullptr;
+}
+
+void ShopIAPItemHandler::FillPrice(ShopState table)
+{
+    Put(m_priceLabel, "$" + Utf8(objrt::fmt::ToString(m_currentAppStoreItem->p)));
+    Ref<IAPService> store = UlviBase::Service::Get<IAPService>();
+    Ref<AppstoreItem> product = store ? store->getItemWithProductID(m_currentAppStoreItem->pid, table) : nullptr;
+    if (product && product->localizedPriceString && product->localizedPriceString->Length() > 0)
+        Put(m_priceLabel, Utf8(product->localizedPriceString));
+}
+
+void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
+{
+    if (!m_itemList || itemIndex < 0 || itemIndex >= m_itemList->get_Count())
+    {
+        VantaEngine::Debug::LogError(Text("Index out of bounds while generating ItemList!"));
+        return;
+    }
+    get_gameObject()->SetActive(true);
+    // A recycled card that was bought out before reacts again until this pack says otherwise.
+    for (Ref<VantaEngine::Behaviour> reaction :
+         {Ref<VantaEngine::Behaviour>(GetComponent<UIButtonScale>()), Ref<VantaEngine::Behaviour>(GetComponent<UIButtonSound>()),
+          Ref<VantaEngine::Behaviour>(GetComponent<UIButtonMessage>())})
+        if (Alive(reaction))
+            reaction->set_enabled(true);
+    SetActive(m_infoLabel, false);
+    SetActive(m_hotSprite, false);
+    SetActive(m_oneTimeSprite, false);
+
+    Ref<MShopPackInfo> pack = m_itemList->get_Item(itemIndex);
+    if (!pack)
+    {
+        VantaEngine::Debug::LogError(Text("Index out of bounds while generating ItemList!"));
+        return;
+    }
+    const bool bundle = pack->IsBundle();
+    Ref<MShopFirstTimePromo> firstTime = nullptr;
+    Ref<MShopSalePromo> sale = nullptr;
+    if (bundle && m_bundlesData)
+    {
+        firstTime = m_bundlesData->GetFirstTimePromoInfo(pack);
+        if (!firstTime)
+            sale = m_bundlesData->GetSalesPromoInfo(pack);
+    }
+    else if (!bundle && m_gemsData)
+    {
+        firstTime = m_gemsData->GetFirstTimePromoInfo(pack);
+        if (!firstTime)
+            sale = m_gemsData->GetSalesPromoInfo(pack);
+    }
+    m_shopFirstTimePromo = firstTime;
+    m_shopSalePromo = sale;
+    m_currentAppStoreItem = pack;
+    const int32_t amount = firstTime ? firstTime->pda : pack->da;
+    m_bundleType = bundle ? ShopPopupType::Bundle : ShopPopupType::Gem;
+
+    if (Ref<String> icon = IconFor(amount); icon && Alive(m_iconSprite))
+        VantaExtensions::GeneralExtensions::SetSprite(m_iconSprite, icon, false, 0);
+
+    auto countdown = [&] {
+        const int64_t end = static_cast<int64_t>(firstTime->sd + static_cast<double>(firstTime->d) * 3600.0);
+        return Utf8(CountdownText(end - GameUtility::GetCurrentServerTime()));
+    };
+
+    if (bundle)
+    {
+        if (!m_bundlesData || !m_bundlesData->GetBundleInfo(pack->bid))
+            return;
+        FillPrice(ShopState::ShopStateBundle);
+        if (firstTime)
+        {
+            SetActive(m_oneTimeSprite, true);
+            if (firstTime->d >= 1)
+            {
+                Put(m_infoLabel, countdown());
+                SetActive(m_infoLabel, true);
+            }
+            else
+                SetActive(m_infoLabel, false);
+            return;
+        }
+        if (sale && sale->IsSubscription())
+        {
+            if (sale->get_IsPurchased())
+            {
+                Put(m_infoLabel, Formatted("SHOP_BUNDLE_ACTIVE_DAYS_LEFT", {Num(sale->snd - sale->cc)}, get_gameObject()));
+                SetActive(m_infoLabel, true);
+                DisableItem();
+            }
+            else
+                SetActive(m_infoLabel, false);
+        }
+        return;
+    }
+
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    const int32_t bought = player ? player->premium_currency_purchased : 0;
+    int32_t total = firstTime ? firstTime->cda + bought : amount + bought;
+    if (sale)
+        total = sale->cda + bought;
+    Ref<MVIPData> vip = ReachedVip(total, player ? player->vip_rank : 0);
+    const int32_t base = firstTime ? firstTime->cda : sale ? sale->cda : pack->da;
+    const int32_t bonus = vip ? VipBonus(base, vip->bd) : 0;
+    Put(m_titleLabel, Formatted("SHOP_GEM_TITLE_TEXT", {Num(amount + bonus)}, get_gameObject()));
+    FillPrice(ShopState::ShopStateIAP);
+
+    if (firstTime)
+    {
+        SetActive(m_oneTimeSprite, true);
+        SetActive(m_hotSprite, true);
+        if (firstTime->d >= 1)
+            Put(m_infoLabel, countdown());
+        else
+            Put(m_infoLabel,
+                Formatted("SHOP_EXTRA_GEMS", {Num(firstTime->pda + bonus - firstTime->cda)}, get_gameObject()));
+        SetActive(m_infoLabel, true);
+        Styled(m_infoLabel, Style::Teal);
+        return;
+    }
+    if (sale && sale->IsSubscription())
+    {
+        if (Alive(m_iconSprite))
+            VantaExtensions::GeneralExtensions::SetSprite(m_iconSprite, Text("gem_subscription"), false, 0);
+        Put(m_titleLabel, Formatted("SHOP_BUNDLE_TITLE_TEXT", {Num(sale->snd)}, get_gameObject()));
+        if (sale->get_IsPurchased())
+        {
+            ShowInfo(m_infoLabel, Formatted("SHOP_BUNDLE_ACTIVE_DAYS_LEFT", {Num(sale->snd - sale->cc)}, get_gameObject()),
+                     Style::Green);
+            DisableItem();
+        }
+        else
+        {
+            ShowInfo(m_infoLabel, Formatted("SHOP_BUNDLE_GET_GEMS_PER_DAY", {Num(sale->nodpd)}, get_gameObject()),
+                     Style::Teal);
+            SetActive(m_hotSprite, true);
+        }
+        return;
+    }
+    if (sale)
+        ShowInfo(m_infoLabel, Formatted("SHOP_EXTRA_GEMS", {Num(sale->pda + bonus - sale->cda)}, get_gameObject()),
+                 Style::Teal);
+}
+
+void ShopIAPItemHandler::HideItem()
+{
+    get_gameObject()->SetActive(false);
+}
+
+void ShopIAPItemHandler::DisableItem()
+{
+    if (Ref<UIButtonScale> scale = GetComponent<UIButtonScale>(); Alive(scale))
+        scale->set_enabled(false);
+    if (Ref<UIButtonSound> sound = GetComponent<UIButtonSound>(); Alive(sound))
+        sound->set_enabled(false);
+    if (Ref<UIButtonMessage> message = GetComponent<UIButtonMessage>(); Alive(message))
+        message->set_enabled(false);
+}
+
+void ShopIAPItemHandler::OnAppItemClicked()
+{
+    auto args = objrt::Array<Ref<System::Object>>::New(4);
+    (*args)[0] = objrt::Box(m_bundleType);
+    (*args)[1] = m_currentAppStoreItem;
+    (*args)[2] = m_shopSalePromo;
+    (*args)[3] = m_shopFirstTimePromo;
+    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnAppstoreItemSelected, args);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::ShopIAPListHandler, "", "ShopIAPListHandler")
+{
+    using T = game::ShopIAPListHandler;
+    c.Field("m_itemListSize", &T::m_itemListSize, Public);
+    c.Field("m_menuItemPerRow", &T::m_menuItemPerRow, Public);
+    c.Field("m_menuVisibleRow", &T::m_menuVisibleRow, Public);
+    c.Field("m_menuWidthGap", &T::m_menuWidthGap, Public);
+    c.Field("m_menuHeightGap", &T::m_menuHeightGap, Public);
+    c.Ctor(&T::ctor);
+    c.Method("CreateList", static_cast<void (T::*)(int32_t)>(&T::CreateList), Public);
+    c.Method("highlightSelectedItem", &T::highlightSelectedItem, Public);
+}
+
+OBJRT_REGISTER(game::ShopIAPItemHandler, "", "ShopIAPItemHandler")
+{
+    using T = game::ShopIAPItemHandler;
+    c.StaticField("OnAppstoreItemSelected", &T::Statics::OnAppstoreItemSelected, Public);
+    c.Field("m_itemList", &T::m_itemList, Private | NotSerialized);
+    c.Field("m_bundlesData", &T::m_bundlesData, Private | NotSerialized);
+    c.Field("m_gemsData", &T::m_gemsData, Private | NotSerialized);
+    c.Field("m_titleLabel", &T::m_titleLabel, Public);
+    c.Field("m_priceLabel", &T::m_priceLabel, Public);
+    c.Field("m_iconSprite", &T::m_iconSprite, Public);
+    c.Field("m_oneTimeSprite", &T::m_oneTimeSprite, Public);
+    c.Field("m_hotSprite", &T::m_hotSprite, Public);
+    c.Field("m_infoLabel", &T::m_infoLabel, Public);
+    c.Field("m_currentAppStoreItem", &T::m_currentAppStoreItem, Private | NotSerialized);
+    c.Field("m_bundleType", &T::m_bundleType, Private | NotSerialized);
+    c.Field("m_shopFirstTimePromo", &T::m_shopFirstTimePromo, Private | NotSerialized);
+    c.Field("m_shopSalePromo", &T::m_shopSalePromo, Private | NotSerialized);
+    c.Field("gemTierQty", &T::gemTierQty, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("SetData", &T::SetData, Public);
+    c.Method("UpdateItem", &T::UpdateItem, Public);
+    c.Method("PopulateData", &T::PopulateData, Public);
+    c.Method("HideItem", &T::HideItem, Public);
+    c.Method("DisableItem", &T::DisableItem, Public);
+    c.Method("OnAppItemClicked", &T::OnAppItemClicked, Public);
+}

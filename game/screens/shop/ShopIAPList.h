@@ -1,0 +1,103 @@
+#pragma once
+// The shop's card grid and its cards: a gem or bundle pack with its icon by size,
+// the gems with the VIP bonus of the rank the purchase reaches, the store's price,
+// its promotion badges and texts, and the tap that hands the pack to the shop.
+#include "game/plugins/UlviAction.h"
+#include "game/ui/lists/MultiDimensionList.h"
+#include "System/Collections/Generic/List.h"
+
+namespace game
+{
+class MShopBundleData;
+class MShopFirstTimePromo;
+class MShopGemsData;
+class MShopPackInfo;
+class MShopSalePromo;
+class UILabel;
+class UISprite;
+enum class ShopPopupType : int32_t;
+enum class ShopState : int32_t;
+
+class ShopIAPListHandler : public MultiDimensionList
+{
+    OBJRT_CLASS(ShopIAPListHandler, MultiDimensionList)
+
+public:
+    int32_t m_itemListSize;
+    int32_t m_menuItemPerRow;
+    int32_t m_menuVisibleRow;
+    int32_t m_menuWidthGap;
+    int32_t m_menuHeightGap;
+
+    void ctor() { MultiDimensionList::ctor(); }
+    // A horizontal grid of itemSize cards, m_menuItemPerRow to a row.
+    using Base::CreateList;
+    void CreateList(int32_t itemSize);
+    void Init() override {}
+    // Hands the list's data to the created card at `index`, then refreshes it; an
+    // index past the created cards changes nothing.
+    void RefreshListContent(int32_t index) override;
+    void highlightSelectedItem(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> param);
+};
+
+class ShopIAPItemHandler : public MultiDimensionListItem
+{
+    OBJRT_CLASS(ShopIAPItemHandler, MultiDimensionListItem)
+
+public:
+    using Packs = System::Collections::Generic::List<objrt::Ref<MShopPackInfo>>;
+    struct Statics
+    {
+        objrt::Ref<UlviAction> OnAppstoreItemSelected;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<ShopIAPItemHandler>(); }
+    static void add_OnAppstoreItemSelected(objrt::Ref<UlviAction> h) { objrt::AddHandler(S().OnAppstoreItemSelected, h); }
+    static void remove_OnAppstoreItemSelected(objrt::Ref<UlviAction> h)
+    {
+        objrt::RemoveHandler(S().OnAppstoreItemSelected, h);
+    }
+
+    // The icon thresholds: an amount of at least element i shows "gem" + (i + 1).
+    static constexpr int32_t kGemTierQty[11] = {0, 300, 600, 750, 1000, 1500, 2500, 4000, 7000, 9000, 14000};
+
+    objrt::Ref<Packs> m_itemList;
+    objrt::Ref<MShopBundleData> m_bundlesData;
+    objrt::Ref<MShopGemsData> m_gemsData;
+    objrt::Ref<UILabel> m_titleLabel;
+    objrt::Ref<UILabel> m_priceLabel;
+    objrt::Ref<UISprite> m_iconSprite;
+    objrt::Ref<UISprite> m_oneTimeSprite;
+    objrt::Ref<UISprite> m_hotSprite;
+    objrt::Ref<UILabel> m_infoLabel;
+    objrt::Ref<MShopPackInfo> m_currentAppStoreItem;
+    ShopPopupType m_bundleType;
+    objrt::Ref<MShopFirstTimePromo> m_shopFirstTimePromo;
+    objrt::Ref<MShopSalePromo> m_shopSalePromo;
+    objrt::Ref<objrt::Array<int32_t>> gemTierQty;
+
+    void ctor();
+    // Element 0 the packs, 1 the gem listing, 2 the bundle listing (each none when
+    // of another type).
+    void SetData(objrt::Ref<ListRecycling::Data> data) override;
+    using MultiDimensionListItem::InitItem;
+    void InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow, int32_t dataCount,
+                  int32_t widthGap, int32_t heightGap, ListType listType, bool loop) override;
+    void UpdateItem(int32_t index) override;
+    void PopulateData(int32_t itemIndex);
+    void HideItem();
+    // The card no longer reacts to taps.
+    void DisableItem();
+    void OnAppItemClicked();
+
+    // The VIP bonus of `base` gems at a bonus of `percent`, cut toward zero.
+    static int32_t VipBonus(int32_t base, int32_t percent);
+    // "[FFFF00]hh:mm:ss" of the hours (whole days left out), minutes and seconds left.
+    static objrt::Ref<System::String> CountdownText(int64_t remaining);
+    // "gem2" ... "gem11" for the amount, none below the first threshold.
+    static objrt::Ref<System::String> IconFor(int32_t amount);
+
+private:
+    void FillPrice(ShopState table);
+};
+}

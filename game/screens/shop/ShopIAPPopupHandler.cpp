@@ -1,5 +1,0 @@
-#include "game/screens/shop/ShopIAPPopupHandler.h"
-
-using namespace objrt::attrs;
-
-OBJRT_REGISTER(game::ShopIAPPopupHandler, "", "ShopIAPPopupHandler") {}

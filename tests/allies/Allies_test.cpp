@@ -1,0 +1,437 @@
+// The ally choice, the invitation of social-network contacts and the gift panel, on the
+// game bundle's prefabs in a running player on the virtual clock, against the
+// development server on 127.0.0.1 with the shipped seed and the social-network SDK's
+// stand-in.
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/data/player/SocialData.h"
+#include "game/data/player/WaveData.h"
+#include "game/online/FacebookHelper.h"
+#include "game/screens/social/FriendSelectionLayerHandler.h"
+#include "game/screens/social/InviteFriendLayerHandler.h"
+#include "game/screens/social/SocialGiftPanelHandler.h"
+#include "game/screens/village/ItemScrollListItem.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/ui/Extensions.h"
+#include "plat/net.h"
+#include "plat/social.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+namespace
+{
+using namespace popups_test;
+using game::FriendMenuItemHandler;
+using game::FriendSelectionLayerHandler;
+using game::InviteFriendLayerHandler;
+using game::SocialPlayer;
+
+class AlliesTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        UseBundleTexts();
+        Player()->SaveSetting(S("tutorial-step"), 30);
+        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
+        game_test::InstallMasterData({"player_xp", "player_xp_data", "unit_data", "unit_stats", "items_data"},
+                                     VANTA_DEVSERVER_SEEDS "/masterdata");
+        Player()->friend_capacity_purchased = 10;
+        UseBundlePrefabs({"uilayers/friendselectionlayer", "uilayers/invitefriendlayer", "uilayers/socialgiftpanel",
+                          "uilayers/general_infopopup", "persistent/blocking"});
+        plat::net::AddUrlMapping("http://graph.morva.invalid/",
+                                 "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/graph/");
+        Reset();
+    }
+    void TearDown() override
+    {
+        Reset();
+        plat::net::ClearUrlMappings();
+        PopupsFixture::TearDown();
+    }
+    static void Reset(plat::SocialLoginOutcome login = plat::SocialLoginOutcome::Success)
+    {
+        FriendSelectionLayerHandler::S() = FriendSelectionLayerHandler::Statics{};
+        FriendMenuItemHandler::S() = FriendMenuItemHandler::Statics{};
+        game::InviteFriendItemHandler::S() = game::InviteFriendItemHandler::Statics{};
+        game::ItemScrollListItem::S() = game::ItemScrollListItem::Statics{};
+        game::FacebookHelper::S() = game::FacebookHelper::Statics{};
+        game::FacebookHelper::Statics::Init(game::FacebookHelper::S());
+        plat::SocialNetworkConfig config;
+        config.loginOutcome = login;
+        plat::SocialNetworkFake::Reset(config);
+    }
+    static int64_t Now() { return UlviBase::UlviBaseUtilities::CurrentTimeStamp(); }
+    Ref<SocialPlayer> AddFriend(const std::string& key, int64_t usedAgo)
+    {
+        Ref<SocialPlayer> p = objrt::New<SocialPlayer>(S(key));
+        p->playerName = S("Name " + key);
+        p->leaderCard = objrt::New<game::Unit>(3901u);
+        p->lastUsedTime = Now() - usedAgo;
+        Player()->socialData->friends->set_Item(S(key), objrt::New<game::Friend>(p, game::SYNC_STATUS::SYNCED));
+        return Player()->socialData->friends->get_Item(S(key));
+    }
+    void AddStranger(const std::string& key)
+    {
+        Ref<SocialPlayer> p = objrt::New<SocialPlayer>(S(key));
+        p->playerName = S("Name " + key);
+        p->leaderCard = objrt::New<game::Unit>(3902u);
+        Player()->socialData->AddStranger(p);
+    }
+    template <class T> Ref<T> Layer(const char* name)
+    {
+        PopupService::GameObjectRef layer = OnlyLayer(Popups(), name);
+        return Alive(layer) ? layer->GetComponentInChildren<T>() : nullptr;
+    }
+    Ref<FriendSelectionLayerHandler> OpenAllies()
+    {
+        Popups()->ShowFriendUILayer();
+        Ref<FriendSelectionLayerHandler> layer;
+        StepUntil([&] {
+            layer = Layer<FriendSelectionLayerHandler>("FriendSelectionLayer");
+            return Alive(layer) && !Popups()->get_IsBlocking() && layer->m_friendListHandler->m_createdItems &&
+                   layer->m_friendListHandler->m_createdItems->get_Count() > 0;
+        }, 600);
+        return layer;
+    }
+    static std::vector<Ref<FriendMenuItemHandler>> Rows(const Ref<FriendSelectionLayerHandler>& layer)
+    {
+        std::vector<Ref<FriendMenuItemHandler>> rows;
+        auto items = layer->m_friendListHandler->m_createdItems;
+        for (int32_t i = 0; items && i < items->get_Count(); ++i)
+            if (Ref<VE::GameObject> row = items->get_Item(i); Alive(row) && row->get_activeSelf())
+                rows.push_back(row->GetComponent<FriendMenuItemHandler>());
+        return rows;
+    }
+    std::vector<std::string> AnyInfo()
+    {
+        auto stack = Popups()->m_popupStack->ToArray();
+        for (int32_t i = 0; i < stack->Length(); ++i)
+            if (std::vector<std::string> texts = InfoTexts((*stack)[i]); !texts.empty())
+                return texts;
+        return {};
+    }
+};
+
+TEST_F(AlliesTest, RestingFriendsCountDownAndTheFirstUsableRowIsChosen)
+{
+    AddFriend("A", 100);
+    AddFriend("B", 3590);
+    AddStranger("S");
+    Ref<FriendSelectionLayerHandler> layer = OpenAllies();
+    ASSERT_TRUE(Alive(layer));
+    std::vector<Ref<FriendMenuItemHandler>> rows = Rows(layer);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(Text(rows[0]->m_playerName), "Name A");
+    EXPECT_EQ(Text(rows[1]->m_playerName), "Name B");
+    EXPECT_EQ(Text(rows[2]->m_playerName), "Name S");
+    EXPECT_TRUE(rows[0]->m_blockerObject->get_activeSelf());
+    // The rest runs on the device's wall clock: a slow run may have crossed a second or two.
+    for (const auto& [row, left] : {std::pair{rows[0], 3500}, std::pair{rows[1], 10}})
+    {
+        const std::string shown = Text(row->m_timerLabel);
+        bool near = false;
+        for (int late = 0; late <= 2; ++late)
+            near = near || shown == FriendMenuItemHandler::GetFormattedTimeLeft(left - late);
+        EXPECT_TRUE(near) << shown;
+    }
+    EXPECT_EQ(FriendMenuItemHandler::GetFormattedTimeLeft(3500), "00:58:20");
+    EXPECT_EQ(FriendMenuItemHandler::GetFormattedTimeLeft(90061), "01:01:01");
+    EXPECT_FALSE(rows[2]->m_blockerObject->get_activeSelf());
+    EXPECT_FALSE(rows[2]->m_timerLabel->get_gameObject()->get_activeSelf());
+    // The stranger is chosen; the honour label is filled and hidden.
+    EXPECT_EQ(layer->m_friendListHandler->get_SelectedItemIndex(), 2);
+    EXPECT_TRUE(rows[2]->m_isSelected);
+    EXPECT_FALSE(rows[0]->m_isSelected);
+    EXPECT_EQ(Text(rows[0]->m_honor), "Honour points 20");
+    EXPECT_FALSE(rows[0]->m_honor->get_gameObject()->get_activeSelf());
+
+    // A resting friend's select raises nothing.
+    int raised = 0;
+    Ref<UlviAction> count = objrt::NewDelegate<UlviAction>([&raised](Ref<objrt::Array<Ref<System::Object>>>) { ++raised; });
+    objrt::AddHandler(FriendMenuItemHandler::S().OnItemIsSelected, count);
+    rows[1]->OnFriendSelected();
+    EXPECT_EQ(raised, 0);
+    // B's hour is over (the rest runs on the device's wall clock): on the next frame the
+    // blocker goes and B can be chosen.
+    rows[1]->m_friendData->lastUsedTime = Now() - 3600;
+    Step(1);
+    EXPECT_FALSE(rows[1]->m_blockerObject->get_activeSelf());
+    rows[1]->OnFriendSelected();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(layer->m_friendListHandler->get_SelectedItemIndex(), 1);
+    EXPECT_TRUE(rows[1]->m_isSelected);
+    EXPECT_FALSE(rows[2]->m_isSelected);
+    objrt::RemoveHandler(FriendMenuItemHandler::S().OnItemIsSelected, count);
+}
+
+TEST_F(AlliesTest, WithNothingUsableNothingIsChosen)
+{
+    Player()->socialData->strangers->Clear();
+    AddFriend("A", 10);
+    // The bot as a resting friend: no bot is offered.
+    AddFriend(game::SocialData::kBotKey, 10);
+    Ref<FriendSelectionLayerHandler> layer = OpenAllies();
+    ASSERT_TRUE(Alive(layer));
+    std::vector<Ref<FriendMenuItemHandler>> rows = Rows(layer);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows)
+        EXPECT_FALSE(row->m_isSelected);
+}
+
+TEST_F(AlliesTest, InTheTutorialWithoutALeaderThePlayerIsTold)
+{
+    Player()->SaveSetting(S("tutorial_trigger_point_50"), 0);
+    Popups()->ShowFriendUILayer();
+    Step(10);
+    Ref<FriendSelectionLayerHandler> layer = Layer<FriendSelectionLayerHandler>("FriendSelectionLayer");
+    ASSERT_TRUE(Alive(layer));
+    EXPECT_EQ(AnyInfo(), (std::vector<std::string>{"Error", "Please make sure you have a leader unit equip", "OK"}));
+    EXPECT_FALSE(Popups()->get_IsBlocking());
+    EXPECT_TRUE(Rows(layer).empty());
+}
+
+TEST_F(AlliesTest, AFailedDownloadOffersRetriesUntilTheLimitThenTheWayHome)
+{
+    Ref<FriendSelectionLayerHandler> layer = OpenAllies();
+    ASSERT_TRUE(Alive(layer));
+    for (int32_t retries : {0, 100, 101})
+    {
+        layer->m_retryCount = retries;
+        layer->AllDownloadComplete(2);
+        Step();
+        PopupService::GameObjectRef placed;
+        ASSERT_TRUE(Popups()->m_layerMap->TryGetValue(S("General_InfoPopup"), placed) && Alive(placed));
+        EXPECT_EQ(InfoTexts(placed)[1], retries > 100 ? "Too many downloads failed. Please try again later."
+                                                      : "The game data could not be downloaded.")
+            << retries;
+    }
+}
+
+class InvitesTest : public AlliesTest
+{
+protected:
+    Ref<InviteFriendLayerHandler> OpenInvites(int frames = 120)
+    {
+        Popups()->ShowInviteFriendPopup(false);
+        Ref<InviteFriendLayerHandler> layer;
+        StepUntil([&] {
+            layer = Layer<InviteFriendLayerHandler>("InviteFriendLayer");
+            return Alive(layer) && layer->m_invitableFriends;
+        }, frames);
+        return layer;
+    }
+    static std::vector<std::string> Shown(const Ref<InviteFriendLayerHandler>& layer)
+    {
+        std::vector<std::string> names;
+        auto items = layer->m_listHandler->m_createdItems;
+        for (int32_t i = 0; items && i < items->get_Count(); ++i)
+            if (Ref<VE::GameObject> row = items->get_Item(i); Alive(row) && row->get_activeSelf())
+                names.push_back(Text(row->GetComponent<game::InviteFriendItemHandler>()->m_nameLabel));
+        return names;
+    }
+    void SaveInvitations(std::initializer_list<std::pair<const char*, int64_t>> entries)
+    {
+        Ref<UlviBase::Dict> saved = objrt::New<UlviBase::Dict>();
+        for (const auto& [id, until] : entries)
+            saved->set_Item(S(id), objrt::Box(until));
+        Player()->SaveExtraInfo(S("Social"), S("FbFriends"), saved);
+    }
+};
+
+TEST_F(InvitesTest, ACancelledLoginLeavesTheLayerEmpty)
+{
+    Reset(plat::SocialLoginOutcome::Cancel);
+    vanta::test::LogCapture log;
+    OpenInvites(60);
+    ASSERT_TRUE(Alive(Layer<InviteFriendLayerHandler>("InviteFriendLayer")));
+    EXPECT_EQ(Logged(log, "CallFBLogin() called"), 1);
+    EXPECT_EQ(Logged(log, "LoginCallback Cancelled by Player"), 1);
+    EXPECT_EQ(plat::SocialNetworkFake::Get().InitCount(), 1);
+    EXPECT_TRUE(Shown(Layer<InviteFriendLayerHandler>("InviteFriendLayer")).empty());
+}
+
+TEST_F(InvitesTest, LoggedInTheFriendsWhoDoNotPlayAreListedAndAPostedInvitationHidesOne)
+{
+    // An entry at this very second stays; one a second earlier lapsed.
+    const int64_t now = Now();
+    SaveInvitations({{"10000005", now}, {"10000004", now - 1}});
+    Ref<InviteFriendLayerHandler> layer = OpenInvites(600);
+    ASSERT_TRUE(Alive(layer));
+    ASSERT_TRUE(StepUntil([&] { return Shown(layer).size() == 2; }));
+    EXPECT_EQ(Shown(layer), (std::vector<std::string>{"Gale Friend", "Moss Friend"}));
+    EXPECT_FALSE(layer->m_previousInvitedData->ContainsKey(S("10000004")));
+    // The silhouette has no picture to fetch.
+    EXPECT_EQ(objrt::ToUtf8(layer->m_invitableFriends->get_Item(0)->pictureURL), "http://127.0.0.1/content/gale-friend.png");
+    EXPECT_FALSE(layer->m_invitableFriends->get_Item(1)->pictureURL);
+
+    // Invite Moss Friend: the post's time is saved seven days ahead and the row goes.
+    auto rows = layer->m_listHandler->m_createdItems;
+    rows->get_Item(1)->GetComponent<game::InviteFriendItemHandler>()->OnInviteFriendButtonClicked();
+    ASSERT_TRUE(StepUntil([&] { return Shown(layer).size() == 1; }));
+    Ref<UlviBase::Dict> saved = Player()->GetExtraInfo(S("Social"), S("FbFriends"));
+    ASSERT_TRUE(saved && saved->ContainsKey(S("10000004")));
+    EXPECT_EQ(objrt::Unbox<int64_t>(saved->get_Item(S("10000004"))), Now() + 604800);
+    EXPECT_EQ(Shown(layer), (std::vector<std::string>{"Gale Friend"}));
+}
+
+TEST_F(InvitesTest, AnInvitationWithinTheWeekHidesTheFriendAndAnAnswerWithoutPostIdStoresNothing)
+{
+    const int64_t now = Now();
+    // Invited six days ago: still hidden; seven days ago: listed again.
+    SaveInvitations({{"10000003", now - 6 * 86400 + 604800}, {"10000004", now - 7 * 86400 + 604800 - 1}});
+    Ref<InviteFriendLayerHandler> layer = OpenInvites(600);
+    ASSERT_TRUE(Alive(layer));
+    ASSERT_TRUE(StepUntil([&] { return Shown(layer).size() == 2; }));
+    EXPECT_EQ(Shown(layer), (std::vector<std::string>{"Moss Friend", "Reed Friend"}));
+    layer->m_currFriendToInvite = layer->m_invitableFriends->get_Item(0);
+    for (const char* answer : {"{\"id\":\"x\"}", "[]", "not json", ""})
+        layer->FeedFriendResponse(objrt::New<game::FBResult>(S(answer), nullptr));
+    layer->FeedFriendResponse(objrt::New<game::FBResult>(S("{\"post_id\":\"1\"}"), S("cancelled")));
+    // Nothing stored: the saved record is as it was.
+    EXPECT_EQ(objrt::Unbox<int64_t>(Player()->GetExtraInfo(S("Social"), S("FbFriends"))->get_Item(S("10000004"))),
+              now - 7 * 86400 + 604800 - 1);
+    EXPECT_EQ(Shown(layer).size(), 2u);
+}
+
+TEST_F(InvitesTest, TheGraphAnswersFieldsAreCheckedForTheirTypes)
+{
+    struct Case
+    {
+        const char* answer;
+        std::vector<std::string> invitable;
+        std::vector<std::string> playing;
+    };
+    const Case cases[] = {
+        {R"({"data":{"id":"1"}})", {}, {}},
+        {R"({"data":[{"id":"1","name":"A","picture":[1]},{"id":"2"},7,{"id":{},"name":"C"}]})", {"A"}, {}},
+        {R"({"data":[{"id":3,"name":"N","picture":{"data":{"is_silhouette":false,"url":5}}}]})", {"N"}, {}},
+        {R"({"data":[{"id":"1","name":"P","scores":{"data":[{"score":"9","application":{"id":"vanta-dev-app"}}]}}]})",
+         {"P"}, {}},
+        {R"({"data":[{"id":"1","name":"P","scores":{"data":[{"score":4294967296,"application":{"id":"vanta-dev-app"}}]}}]})",
+         {"P"}, {}},
+        {R"({"data":[{"id":"1","name":"Q","scores":{"data":[{"score":9,"application":{"id":"vanta-dev-app"}}]}}]})",
+         {}, {"Q"}},
+        {R"({"data":[{"id":"1","name":"R","scores":{"data":[{"score":9,"application":{"id":"other"}}]}}]})", {"R"}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        auto invitable = objrt::New<game::FacebookFriends>();
+        auto playing = objrt::New<game::FacebookFriends>();
+        std::string next, previous;
+        EXPECT_TRUE(InviteFriendLayerHandler::ReadFriends(c.answer, "vanta-dev-app", invitable, playing, &next, &previous))
+            << c.answer;
+        auto names = [](const Ref<game::FacebookFriends>& list) {
+            std::vector<std::string> out;
+            for (int32_t i = 0; i < list->get_Count(); ++i)
+                out.push_back(objrt::ToUtf8(list->get_Item(i)->FbName));
+            return out;
+        };
+        EXPECT_EQ(names(invitable), c.invitable) << c.answer;
+        EXPECT_EQ(names(playing), c.playing) << c.answer;
+    }
+    auto a = objrt::New<game::FacebookFriends>();
+    auto b = objrt::New<game::FacebookFriends>();
+    std::string next, previous;
+    EXPECT_FALSE(InviteFriendLayerHandler::ReadFriends("[1]", "x", a, b, &next, &previous));
+
+    // A saved record's value that is no whole number is dropped.
+    Ref<UlviBase::Dict> saved = objrt::New<UlviBase::Dict>();
+    saved->set_Item(S("a"), S("1999999999"));
+    saved->set_Item(S("b"), objrt::Box(1.5e10));
+    saved->set_Item(S("c"), objrt::Box(int64_t{1999999999}));
+    saved->set_Item(S("d"), objrt::Box(int32_t{1999999999}));
+    Ref<UlviBase::Dict> kept = InviteFriendLayerHandler::CurrentInvitations(saved, 1000);
+    EXPECT_EQ(kept->get_Count(), 2);
+    EXPECT_TRUE(kept->ContainsKey(S("c")) && kept->ContainsKey(S("d")));
+}
+
+class GiftsTest : public AlliesTest
+{
+protected:
+    Ref<game::SocialGiftPanelHandler> OpenGifts()
+    {
+        PopupService::GameObjectRef layer = Popups()->CreateUiLayer(S("SocialGiftPanel"), false);
+        Ref<game::SocialGiftPanelHandler> panel =
+            Alive(layer) ? layer->GetComponentInChildren<game::SocialGiftPanelHandler>() : nullptr;
+        if (Alive(panel))
+            panel->Init();
+        Step();
+        return panel;
+    }
+    static int Rows(const Ref<game::UIObjectList>& list)
+    {
+        int n = 0;
+        for (int32_t i = 0; list->m_createdItems && i < list->m_createdItems->get_Count(); ++i)
+            n += list->m_createdItems->get_Item(i)->get_activeSelf();
+        return n;
+    }
+};
+
+TEST_F(GiftsTest, CellsPerItemAreItsStacksWithinTheItemLimit)
+{
+    using game::SocialGiftInventoryLayerHandler;
+    struct Case
+    {
+        int32_t amount, stack, cap, cells;
+    };
+    for (const Case& c : {Case{1, 99, 50, 1}, Case{99, 99, 50, 1}, Case{100, 99, 50, 2}, Case{25, 10, 50, 3},
+                          Case{20, 10, 50, 2}, Case{5, 0, 50, 1}, Case{5, -3, 50, 1}, Case{0, 10, 50, 0},
+                          Case{2000000000, 1, 50, 50}, Case{2147483647, 2147483647, 50, 1}})
+        EXPECT_EQ(SocialGiftInventoryLayerHandler::CellsOf(c.amount, c.stack, c.cap), c.cells)
+            << c.amount << " of " << c.stack;
+
+    if (Player()->item_inventory)
+        Player()->item_inventory->Clear();
+    Ref<game::SocialGiftPanelHandler> panel = OpenGifts();
+    ASSERT_TRUE(Alive(panel));
+    panel->OnSendGiftClicked();
+    Step();
+    EXPECT_EQ(panel->m_sendGiftInventoryHandler->m_inventoryList->get_Count(), 0);
+    EXPECT_TRUE(panel->m_sendGiftPanel->get_activeSelf());
+    // The small potion stacks by 99: 100 take two cells of the same item; two billion
+    // of it no more than the item limit.
+    Player()->AddItem(4801, 100);
+    panel->OnSendGiftClicked();
+    Step();
+    EXPECT_EQ(panel->m_sendGiftInventoryHandler->m_inventoryList->get_Count(), 2);
+    EXPECT_EQ(panel->m_sendGiftInventoryHandler->m_itemHouseInvenItemListHandler->m_invenSlotCount, 2);
+    Player()->item_inventory->Clear();
+    Player()->AddItem(4801, 2000000000);
+    panel->OnSendGiftClicked();
+    Step();
+    EXPECT_EQ(panel->m_sendGiftInventoryHandler->m_inventoryList->get_Count(),
+              std::max(1, Player()->GetCurrentItemInventoryLimit()));
+}
+
+TEST_F(GiftsTest, OnlyACellTapInTheSendInventoryOpensTheFriendListOfFourRows)
+{
+    Ref<game::SocialGiftPanelHandler> panel = OpenGifts();
+    ASSERT_TRUE(Alive(panel));
+    EXPECT_EQ(Rows(panel->m_giftListHandler), 4);
+    EXPECT_TRUE(panel->m_wishListPanel->get_activeSelf());
+    EXPECT_FALSE(panel->m_giftInventoryPanel->get_activeSelf());
+    auto tap = [] {
+        VantaExtensions::DelegateExtensions::InvokeEvent(game::ItemScrollListItem::S().OnItemHouseItemClicked,
+                                                         objrt::Array<Ref<System::Object>>::New(0));
+    };
+    panel->OnSelectWishList2Clicked();
+    EXPECT_EQ(panel->m_currentGiftInventoryType, game::GiftInventoryType::WISHLIST);
+    EXPECT_TRUE(panel->m_giftInventoryPanel->get_activeSelf());
+    tap();
+    EXPECT_FALSE(panel->m_giftFriendPanel->get_activeSelf());
+    panel->OnCloseWishListPanel();
+    EXPECT_FALSE(panel->m_giftInventoryPanel->get_activeSelf());
+    panel->OnSendGiftClicked();
+    tap();
+    EXPECT_TRUE(panel->m_giftFriendPanel->get_activeSelf());
+    EXPECT_FALSE(panel->m_sendGiftPanel->get_activeSelf());
+    EXPECT_EQ(Rows(panel->m_giftFriendListHandler), 4);
+    panel->OnCloseWishList1();
+    EXPECT_FALSE(panel->m_wishList_1->get_activeSelf());
+    EXPECT_TRUE(panel->m_wishListSelectGift_1->get_activeSelf());
+}
+}

@@ -1,0 +1,516 @@
+// The friend hub, its popup, its requests tab and the search by player key, on the
+// game bundle's prefabs in a running player on the virtual clock, against the
+// development server on 127.0.0.1 with the shipped seed.
+#include "game/base/Response.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/SocialData.h"
+#include "game/data/player/WaveData.h"
+#include "game/screens/popups/FriendConfirmPopupHandler.h"
+#include "game/screens/social/SocialAddFriendListHandler.h"
+#include "game/screens/social/SocialFriendLayerHandler.h"
+#include "game/screens/social/SocialFriendPopupHandler.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/widgets/UISprite.h"
+#include "runtime/scripting/bindings/Bindings.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+namespace
+{
+using namespace popups_test;
+using game::SocialFriendLayerHandler;
+using game::SocialFriendPopupHandler;
+using game::SocialPlayer;
+using game::SocialTabType;
+
+constexpr int64_t kHour = 3600, kDay = 86400;
+
+class FriendsTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        UseBundleTexts();
+        Player()->SaveSetting(S("tutorial-step"), 30);
+        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
+        game_test::InstallMasterData({"player_xp", "player_xp_data", "unit_data", "unit_stats", "class_type",
+                                      "class_type_data"},
+                                     VANTA_DEVSERVER_SEEDS "/masterdata");
+        // The first level's 20 and 10 bought: a limit of 30.
+        Player()->friend_capacity_purchased = 10;
+        UseBundlePrefabs({"uilayers/socialfriendlayer", "uilayers/socialfriendinfopopup",
+                          "uilayers/friendconfirmpopup", "uilayers/general_infopopup", "persistent/blocking"});
+        Reset();
+    }
+    void TearDown() override
+    {
+        Reset();
+        SetShellQueryHooks(&Online());
+        PopupsFixture::TearDown();
+    }
+    static void Reset()
+    {
+        SocialFriendPopupHandler::S() = SocialFriendPopupHandler::Statics{};
+        SocialFriendLayerHandler::S() = SocialFriendLayerHandler::Statics{};
+        game::SocialRequestMenuItemHandler::S() = game::SocialRequestMenuItemHandler::Statics{};
+    }
+    static const ShellQueryHooks& Online()
+    {
+        static ShellQueryHooks hooks = [] {
+            ShellQueryHooks h;
+            h.internetReachability = [] { return 2; };
+            return h;
+        }();
+        return hooks;
+    }
+    static void GoOffline()
+    {
+        static ShellQueryHooks hooks;
+        hooks.internetReachability = [] { return 0; };
+        SetShellQueryHooks(&hooks);
+    }
+    static int64_t Now() { return UlviBase::UlviBaseUtilities::CurrentTimeStamp(); }
+    Ref<SocialPlayer> Other(const std::string& key, uint32_t leader = 3901, int64_t lastLogin = 0)
+    {
+        Ref<SocialPlayer> p = objrt::New<SocialPlayer>(S(key));
+        p->playerName = S("Name " + key);
+        p->playerLevel = 12;
+        p->lastLoginTime = lastLogin ? lastLogin : Now() - kHour;
+        if (leader)
+            p->leaderCard = objrt::New<game::Unit>(leader);
+        return p;
+    }
+    Ref<SocialPlayer> AddFriend(const std::string& key, bool favourite = false)
+    {
+        Ref<SocialPlayer> p = Other(key);
+        p->isFavourite = favourite;
+        Ref<game::Friend> f = objrt::New<game::Friend>(p, game::SYNC_STATUS::SYNCED);
+        Player()->socialData->friends->set_Item(S(key), f);
+        ++Player()->socialData->m_currentFriends;
+        return f;
+    }
+    void AddRequest(const std::string& key, int64_t expiry)
+    {
+        Player()->socialData->friendRequests->set_Item(S(key), objrt::New<game::FriendRequest>(Other(key), expiry));
+    }
+    bool Blocking()
+    {
+        return Popups()->get_IsBlocking();
+    }
+    Ref<SocialFriendLayerHandler> OpenHub()
+    {
+        Popups()->ShowSocialFriendLayer();
+        Ref<SocialFriendLayerHandler> hub;
+        StepUntil([&] {
+            PopupService::GameObjectRef layer = OnlyLayer(Popups(), "SocialFriendLayer");
+            hub = Alive(layer) ? layer->GetComponentInChildren<SocialFriendLayerHandler>() : nullptr;
+            return Alive(hub) && !Blocking() &&
+                   (hub->m_noFriendsPanel->get_activeSelf() || hub->m_friendCountLabel->get_activeSelf());
+        });
+        return hub;
+    }
+    // The layer on top and its handler of the type.
+    template <class T> Ref<T> Top()
+    {
+        if (Popups()->m_popupStack->get_Count() == 0)
+            return nullptr;
+        Ref<VE::GameObject> top = Popups()->m_popupStack->Peek();
+        return Alive(top) ? top->GetComponentInChildren<T>() : nullptr;
+    }
+    // The texts of the information popup open last (stacked or above everything).
+    std::vector<std::string> TopInfo()
+    {
+        auto stack = Popups()->m_popupStack->ToArray();
+        for (int32_t i = 0; i < stack->Length(); ++i)
+            if (std::vector<std::string> texts = InfoTexts((*stack)[i]); !texts.empty())
+                return texts;
+        PopupService::GameObjectRef placed;
+        if (Popups()->m_layerMap->TryGetValue(S("General_InfoPopup"), placed) && Alive(placed))
+            return InfoTexts(placed);
+        return {};
+    }
+    static std::string LabelOf(const Ref<VE::GameObject>& object)
+    {
+        return objrt::ToUtf8(object->GetComponent<game::UILabel>()->get_text());
+    }
+    // The names of the rows' players, in row order.
+    template <class Row> static std::vector<std::string> Names(const Ref<game::UIObjectList>& list)
+    {
+        std::vector<std::string> names;
+        for (int32_t i = 0; list->m_createdItems && i < list->m_createdItems->get_Count(); ++i)
+            if (Ref<VE::GameObject> row = list->m_createdItems->get_Item(i); Alive(row) && row->get_activeSelf())
+                names.push_back(Text(row->GetComponent<Row>()->m_playerName));
+        return names;
+    }
+    template <class Row> static Ref<Row> RowAt(const Ref<game::UIObjectList>& list, int i)
+    {
+        return list->m_createdItems->get_Item(i)->template GetComponent<Row>();
+    }
+    int Sent(const std::string& path)
+    {
+        int n = 0;
+        for (const std::string& p : Paths())
+            n += p == path;
+        return n;
+    }
+    std::string LastRequestLine(const std::string& path)
+    {
+        std::ifstream in(m_Server->RecordPath());
+        std::string found;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(path) != std::string::npos)
+                found = line;
+        return found;
+    }
+};
+
+TEST_F(FriendsTest, TheFriendListPutsFavouritesFirstAndCountsAgainstTheLimit)
+{
+    {
+        Ref<SocialFriendLayerHandler> hub = OpenHub();
+        ASSERT_TRUE(Alive(hub));
+        EXPECT_TRUE(hub->m_noFriendsPanel->get_activeSelf());
+        EXPECT_FALSE(hub->m_friendCountLabel->get_activeSelf());
+        EXPECT_TRUE(Names<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler).empty());
+        // The tab on show carries "tab_unselected".
+        EXPECT_EQ(objrt::ToUtf8(hub->m_friendTab->GetComponentInChildren<game::UISlicedSprite>()->get_spriteName()),
+                  "tab_unselected");
+        EXPECT_EQ(objrt::ToUtf8(hub->m_requestTab->GetComponentInChildren<game::UISlicedSprite>()->get_spriteName()),
+                  "tab_selected");
+        Popups()->CloseAllPopups();
+        Step();
+    }
+    AddFriend("A", true);
+    AddFriend("B");
+    AddFriend("C", true);
+    for (const char* key : {"D", "E", "F", "G"})
+        AddFriend(key);
+    Ref<SocialFriendLayerHandler> hub = OpenHub();
+    ASSERT_TRUE(Alive(hub));
+    const std::vector<std::string> names = Names<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler);
+    ASSERT_EQ(names.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"Name A", "Name C", "Name B"}));
+    EXPECT_EQ(LabelOf(hub->m_friendCountLabel), "Friends : 7/30");
+    EXPECT_FALSE(hub->m_noFriendsPanel->get_activeSelf());
+    auto row = RowAt<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler, 0);
+    EXPECT_TRUE(row->m_favouriteIcon->get_activeSelf());
+    EXPECT_FALSE(RowAt<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler, 2)->m_favouriteIcon->get_activeSelf());
+
+    // The friend tab on show: nothing is rebuilt.
+    Ref<VE::GameObject> first = hub->m_socialFriendListHandler->m_createdItems->get_Item(0);
+    hub->OnTabClicked(hub->m_friendTab);
+    Step(3);
+    EXPECT_TRUE(Alive(first));
+}
+
+TEST_F(FriendsTest, TheLastLoginShowsTheLargestUnit)
+{
+    const int64_t now = Now();
+    struct Case
+    {
+        int64_t ago;
+        std::string shown;
+    };
+    for (const Case& c : {Case{26 * kHour, "1 days ago"}, Case{59 * 60, "59 minutes ago"}, Case{25 * kHour, "1 days ago"},
+                          Case{2 * kHour + 5, "2 hours ago"}, Case{7, "7 seconds ago"}, Case{0, ""}, Case{-60, ""}})
+        EXPECT_EQ(game::SocialElapsedText(now - c.ago, now), c.shown) << c.ago;
+    // The row's text and the popup's read the clock (the wall clock: a day is safe).
+    EXPECT_EQ(objrt::ToUtf8(game::SocialFriendMenuItemHandler::FormatTimeText(now - 26 * kHour)),
+              "[FFFFFF]Last login\n1 days ago");
+    EXPECT_EQ(objrt::ToUtf8(SocialFriendPopupHandler::FormatTimeText(now - 26 * kHour)), "1 days ago");
+    EXPECT_EQ(objrt::ToUtf8(game::SocialFriendMenuItemHandler::FormatTimeText(now + kHour)), "[FFFFFF]Last login\n");
+}
+
+TEST_F(FriendsTest, AFailedDownloadOffersRetriesUntilTheLimitThenTheWayHome)
+{
+    Ref<SocialFriendLayerHandler> hub = OpenHub();
+    ASSERT_TRUE(Alive(hub));
+    struct Case
+    {
+        int32_t retries;
+        std::vector<std::string> popup;
+    };
+    const char* failed = "The game data could not be downloaded.";
+    for (const Case& c : {Case{0, {"Error", failed, "Download"}}, Case{100, {"Error", failed, "Download"}},
+                          Case{101, {"Error", "Too many downloads failed. Please try again later.", "OK"}}})
+    {
+        hub->m_retryCount = c.retries;
+        hub->AllDownloadComplete(1);
+        Step();
+        const std::vector<std::string> texts = TopInfo();
+        ASSERT_EQ(texts.size(), 3u) << c.retries;
+        EXPECT_EQ(texts[1], c.popup[1]) << c.retries;
+        EXPECT_EQ(texts[2], c.popup[2]) << c.retries;
+    }
+    // No failures: the count starts again and the list is built.
+    hub->m_retryCount = 7;
+    hub->AllDownloadComplete(0);
+    EXPECT_EQ(hub->m_retryCount, 0);
+}
+
+TEST_F(FriendsTest, OfflineTheHubTellsThePlayerAndLeavesNoOverlay)
+{
+    GoOffline();
+    Ref<SocialFriendLayerHandler> hub = OpenHub();
+    ASSERT_TRUE(Alive(hub));
+    EXPECT_EQ(TopInfo(), (std::vector<std::string>{"Connection error",
+                                                   "The server cannot be reached. Check your connection and try again.",
+                                                   "OK"}));
+    Popups()->CloseTopestPopup(true);
+    hub->OnTabClicked(hub->m_requestTab);
+    Step(3);
+    EXPECT_FALSE(Blocking());
+    EXPECT_EQ(TopInfo().size(), 3u);
+    EXPECT_EQ(Sent("base/friend/get_request/"), 0);
+}
+
+TEST_F(FriendsTest, ThePopupShowsTheButtonsOfItsKindAndTheLeadersStars)
+{
+    struct Case
+    {
+        SocialTabType type;
+        bool favourite;
+        std::vector<bool> shown;  // add, favourite, unfavourite, delete, OK
+    };
+    for (const Case& c : {Case{SocialTabType::FRIENDS, false, {false, true, false, true, false}},
+                          Case{SocialTabType::FRIENDS, true, {false, false, true, true, false}},
+                          Case{SocialTabType::REQUEST, false, {false, false, false, false, true}},
+                          Case{SocialTabType::INFO, false, {false, false, false, false, true}},
+                          Case{SocialTabType::ADD_FRIENDS, false, {true, false, false, false, false}}})
+    {
+        Ref<SocialPlayer> p = Other("P", 3906);
+        p->isFavourite = c.favourite;
+        Popups()->ShowSocialFriendPopup(c.type, p, true);
+        Ref<SocialFriendPopupHandler> popup;
+        ASSERT_TRUE(StepUntil([&] {
+            popup = Top<SocialFriendPopupHandler>();
+            return Alive(popup) && popup->m_friendData;
+        }));
+        std::vector<bool> shown;
+        for (const auto& b : {popup->m_addButton, popup->m_favouriteButton, popup->m_unFavouriteButton,
+                              popup->m_deleteButton, popup->m_okButton})
+            shown.push_back(b->get_activeSelf());
+        EXPECT_EQ(shown, c.shown) << static_cast<int>(c.type);
+        EXPECT_EQ(Text(popup->m_playernameValue), "Name P");
+        EXPECT_EQ(Text(popup->m_lastLoginValue), "1 hours ago");
+        Popups()->CloseAllPopups();
+        Step();
+    }
+    // Sky Dancer's base rarity is 4: four copies 20 apart along x.
+    Popups()->ShowSocialFriendPopup(SocialTabType::INFO, Other("P", 3906), true);
+    Ref<SocialFriendPopupHandler> popup;
+    ASSERT_TRUE(StepUntil([&] {
+        popup = Top<SocialFriendPopupHandler>();
+        return Alive(popup) && popup->m_friendData;
+    }));
+    Ref<VE::Transform> row = popup->m_unitStarTemplate->get_transform()->get_parent();
+    const VE::Vector3 at = popup->m_unitStarTemplate->get_transform()->get_localPosition();
+    std::vector<std::pair<std::string, float>> stars;
+    for (int32_t i = 0; i < row->get_childCount(); ++i)
+    {
+        Ref<VE::Transform> child = row->GetChild(i);
+        if (child->get_gameObject() != popup->m_unitStarTemplate)
+            stars.emplace_back(objrt::ToUtf8(child->get_gameObject()->get_name()), child->get_localPosition().x - at.x);
+    }
+    EXPECT_EQ(stars, (std::vector<std::pair<std::string, float>>{{"Star_0", 0}, {"Star_1", 20}, {"Star_2", 40},
+                                                                 {"Star_3", 60}}));
+    EXPECT_FALSE(popup->m_unitStarTemplate->get_activeSelf());
+    // The master record's base statistics.
+    EXPECT_EQ(Text(popup->m_hpValue), "672");
+}
+
+TEST_F(FriendsTest, FavouriteAndDeleteChangeThePlayerDataAndRebuildTheHub)
+{
+    AddFriend("A", true);
+    Ref<SocialPlayer> b = AddFriend("B");
+    Ref<SocialFriendLayerHandler> hub = OpenHub();
+    ASSERT_TRUE(Alive(hub));
+    auto open = [&](const Ref<SocialPlayer>& p) {
+        Popups()->ShowSocialFriendPopup(SocialTabType::FRIENDS, p, true);
+        Ref<SocialFriendPopupHandler> popup;
+        StepUntil([&] {
+            popup = Top<SocialFriendPopupHandler>();
+            return Alive(popup) && popup->m_friendData;
+        });
+        return popup;
+    };
+    Player()->set_IsDirty(false);
+    open(b)->OnFavouriteClicked();
+    StepUntil([&] { return !Blocking() && Names<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler).size() == 2; });
+    Step(30);
+    EXPECT_TRUE(b->isFavourite);
+    EXPECT_TRUE(Player()->get_IsDirty());
+    EXPECT_TRUE(RowAt<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler, 1)->m_favouriteIcon->get_activeSelf());
+
+    // Delete, cancelled: nothing changes; confirmed: B goes and the list is rebuilt.
+    Ref<SocialFriendPopupHandler> popup = open(b);
+    popup->OnDeleteClicked();
+    Step();
+    Ref<game::FriendConfirmPopupHandler> confirm = Top<game::FriendConfirmPopupHandler>();
+    ASSERT_TRUE(Alive(confirm));
+    EXPECT_EQ(Text(confirm->m_labelMessage2), "Name B");
+    confirm->OnNoClicked();
+    Step(30);
+    EXPECT_TRUE(Player()->IsFriend(S("B")));
+    EXPECT_TRUE(Alive(popup));
+    Player()->set_IsDirty(false);
+    popup->OnDeleteClicked();
+    Step();
+    Top<game::FriendConfirmPopupHandler>()->OnYesClicked();
+    StepUntil([&] { return Names<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler).size() == 1; }, 200);
+    EXPECT_FALSE(Player()->IsFriend(S("B")));
+    EXPECT_TRUE(Player()->get_IsDirty());
+    EXPECT_EQ(Names<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler),
+              (std::vector<std::string>{"Name A"}));
+}
+
+TEST_F(FriendsTest, AddingChecksTheLimitBeforeThePlayerData)
+{
+    for (int i = 0; i < 30; ++i)
+        AddFriend("F" + std::to_string(i));
+    auto add = [&](const std::string& key) {
+        Popups()->ShowSocialFriendPopup(SocialTabType::ADD_FRIENDS, Other(key), true);
+        Ref<SocialFriendPopupHandler> popup;
+        StepUntil([&] {
+            popup = Top<SocialFriendPopupHandler>();
+            return Alive(popup) && popup->m_friendData;
+        });
+        popup->OnAddClicked();
+        Step(30);
+        std::vector<std::string> texts = TopInfo();
+        Popups()->CloseAllPopups();
+        Step();
+        return texts.empty() ? std::string() : texts[0] + "|" + texts[1];
+    };
+    // At the limit the player data refuse.
+    EXPECT_EQ(add("X"), "Already a friend|X\nis already your friend, or your friend list is full.");
+    EXPECT_FALSE(Player()->IsFriend(S("X")));
+    // Below it the player is added.
+    Player()->friend_capacity_purchased = 11;
+    EXPECT_EQ(add("Y"), "Friend added|The player is now your friend.");
+    EXPECT_TRUE(Player()->IsFriend(S("Y")));
+    // More friends than the limit: the limit popup, nothing changed.
+    Player()->friend_capacity_purchased = 9;
+    EXPECT_EQ(add("Z"), "Friend list full|Your friend list is full.");
+    EXPECT_FALSE(Player()->IsFriend(S("Z")));
+}
+
+TEST_F(FriendsTest, TheRequestsTabListsTheServersRequestsAndAcceptSendsTheKey)
+{
+    AddFriend("A");
+    AddRequest("local-1", Now() + kDay);
+    AddRequest("lapsed", Now() - 1);
+    AddRequest("A", Now() + kDay);
+    Ref<SocialFriendLayerHandler> hub = OpenHub();
+    ASSERT_TRUE(Alive(hub));
+    hub->OnTabClicked(hub->m_requestTab);
+    auto rows = [&] { return Names<game::SocialRequestMenuItemHandler>(hub->m_requestListHandler); };
+    ASSERT_TRUE(StepUntil([&] { return !Blocking() && rows().size() == 3; }));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Name local-1", "Edric", "Fenna"}));
+    EXPECT_EQ(LabelOf(hub->m_requestCountLabel), "Requests : 3");
+    std::vector<std::string> backgrounds;
+    for (int i = 0; i < 3; ++i)
+        backgrounds.push_back(objrt::ToUtf8(RowAt<game::SocialRequestMenuItemHandler>(hub->m_requestListHandler, i)
+                                                ->m_selectedBgObj->GetComponent<game::UISprite>()
+                                                ->get_spriteName()));
+    EXPECT_EQ(backgrounds, (std::vector<std::string>{"division1", "division2", "division1"}));
+    const std::string get = LastRequestLine("base/friend/get_request/");
+    EXPECT_NE(get.find("\"friend_request_number\":5"), std::string::npos) << get;
+    EXPECT_NE(get.find("\"friend_request_time\":0"), std::string::npos) << get;
+
+    RowAt<game::SocialRequestMenuItemHandler>(hub->m_requestListHandler, 1)->OnAcceptFriendClicked();
+    ASSERT_TRUE(StepUntil([&] { return !Blocking() && rows().size() == 2 && Sent("base/friend/accept_reject/") == 1; }));
+    EXPECT_TRUE(Player()->IsFriend(S("dev-friend-3")));
+    const std::string accept = LastRequestLine("base/friend/accept_reject/");
+    EXPECT_NE(accept.find("\"friend_key\":\"dev-friend-3\""), std::string::npos) << accept;
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Name local-1", "Fenna"}));
+
+    // At the limit the accept is refused, and a reject of a key the data no longer
+    // hold too: the popup, nothing sent.
+    Player()->friend_capacity_purchased = 0;
+    Player()->socialData->m_currentFriends = 20;
+    RowAt<game::SocialRequestMenuItemHandler>(hub->m_requestListHandler, 1)->OnAcceptFriendClicked();
+    Step(3);
+    EXPECT_EQ(TopInfo().size(), 3u);
+    Popups()->CloseTopestPopup(true);
+    Player()->socialData->friendRequests->Remove(S("local-1"));
+    RowAt<game::SocialRequestMenuItemHandler>(hub->m_requestListHandler, 0)->OnRemoveFriendClicked();
+    Step(3);
+    EXPECT_EQ(TopInfo().size(), 3u);
+    EXPECT_EQ(Sent("base/friend/accept_reject/"), 1);
+    EXPECT_FALSE(Player()->IsFriend(S("dev-friend-4")));
+}
+
+TEST_F(FriendsTest, TheSearchSendsTheKeyUpperCasedAndOpensThePopupOfItsKind)
+{
+    Ref<SocialFriendLayerHandler> hub = OpenHub();
+    ASSERT_TRUE(Alive(hub));
+    hub->OnTabClicked(hub->m_addFriendTab);
+    Step();
+    Ref<game::SocialAddFriendListHandler> search = hub->m_addFriendListHandler;
+    ASSERT_TRUE(search->get_gameObject()->get_activeSelf());
+    auto find = [&](const std::string& typed) {
+        search->m_friendUserID->set_text(S(typed));
+        const int before = Sent("base/friend/search_by_playerkey/");
+        search->OnSearchClicked();
+        StepUntil([&] { return Sent("base/friend/search_by_playerkey/") > before && !Blocking(); });
+        Step(60);
+    };
+    find("ab12");
+    EXPECT_NE(LastRequestLine("base/friend/search_by_playerkey/").find("\"friend_key\":\"AB12\""), std::string::npos);
+    EXPECT_EQ(TopInfo(), (std::vector<std::string>{"Player not found", "No player has that key.", "OK"}));
+    EXPECT_FALSE(Blocking());
+    Popups()->CloseTopestPopup(true);
+
+    // One's own key: the popup as one's own record; another's: to add.
+    Player()->game_user_id = S("dev-friend-2");
+    find("dev-friend-2");
+    Ref<SocialFriendPopupHandler> popup = Top<SocialFriendPopupHandler>();
+    ASSERT_TRUE(Alive(popup));
+    EXPECT_EQ(popup->m_popupType, SocialTabType::INFO);
+    EXPECT_FALSE(Blocking());
+    Popups()->CloseTopestPopup(true);
+    find("DEV-FRIEND-1");
+    popup = Top<SocialFriendPopupHandler>();
+    ASSERT_TRUE(Alive(popup));
+    EXPECT_EQ(popup->m_popupType, SocialTabType::ADD_FRIENDS);
+    EXPECT_EQ(Text(popup->m_playernameValue), "Corvin");
+}
+
+TEST_F(FriendsTest, AnAnswerThatIsNoRecordReadsAsNoRecord)
+{
+    Ref<SocialFriendLayerHandler> hub = OpenHub();
+    ASSERT_TRUE(Alive(hub));
+    hub->OnTabClicked(hub->m_addFriendTab);
+    Step();
+    struct Case
+    {
+        const char* answer;
+        const char* title;
+    };
+    for (const Case& c :
+         {Case{R"({"player_key":"K","name":"N","level":3,"last_login":5})", "Invalid Friend Data"},
+          Case{R"({"player_key":"K","name":"N","level":3})", "Invalid Friend"},
+          Case{R"({"player_key":7,"name":"N","level":3,"last_login":5,"leader":{"unit_id":3901}})", "Invalid Friend"},
+          Case{R"({"player_key":"K","name":"N","level":"3","last_login":5,"leader":{"unit_id":3901}})", "Invalid Friend"},
+          Case{R"([1,2])", "Invalid Friend"}, Case{"", "Invalid Friend"}})
+    {
+        Ref<UlviBase::HttpResponse> response = objrt::New<UlviBase::HttpResponse>();
+        response->status_data = objrt::New<UlviBase::ResponseStatus>(UlviBase::StatusCode::SUCCESS, S(""));
+        response->call_data = S(c.answer);
+        auto args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = response;
+        hub->m_addFriendListHandler->SearchFriendRequestCompleted(args);
+        Step(3);
+        const std::vector<std::string> texts = TopInfo();
+        ASSERT_EQ(texts.size(), 3u) << c.answer;
+        EXPECT_EQ(texts[0], c.title) << c.answer;
+        EXPECT_FALSE(Blocking()) << c.answer;
+        Popups()->CloseTopestPopup(true);
+    }
+}
+}

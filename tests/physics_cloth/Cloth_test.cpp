@@ -1,0 +1,556 @@
+// Cloths on the real kit's soft bodies in fixed steps: the welded mesh and its remap,
+// normals, parameter corrections on a live cloth, the shared random generator, pausing,
+// an interactive cloth falling and hanging from a bar, rebuilds, and the renderer's
+// vertex data and bounds.
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/physics/Cloth.h"
+#include "runtime/physics/ClothRenderer.h"
+#include "runtime/physics/PhysicsTestSupport.h"
+#include "runtime/player/ObjectDestruction.h"
+#include "runtime/render/MeshTestSupport.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using physics_test::PhysicsFixture;
+
+namespace
+{
+constexpr float kStep = 0.02f;
+
+class ClothTest : public PhysicsFixture
+{
+protected:
+    void TearDown() override
+    {
+        PhysicsFixture::TearDown();
+        for (Mesh* mesh : m_Meshes)
+            if (IsObjectAlive(mesh))
+                DestroyObjectNow(mesh);
+        m_Meshes.clear();
+    }
+    // A size x size grid of cells over 2 x 2 on the xz plane (y 0), centred on the origin,
+    // with normals up and texture coordinates; with a seam, the middle column's vertices
+    // again with other coordinates (and the triangles right of it using them).
+    Mesh* Grid(int size, bool normals = true, bool seam = false, bool colors = false)
+    {
+        Mesh* mesh = mesh_test::NewMesh();
+        m_Meshes.push_back(mesh);
+        const int side = size + 1;
+        std::vector<Vector3f> positions, up;
+        std::vector<Vector2f> uvs;
+        for (int z = 0; z < side; ++z)
+            for (int x = 0; x < side; ++x)
+            {
+                positions.emplace_back(-1.0f + 2.0f * x / size, 0.0f, -1.0f + 2.0f * z / size);
+                uvs.emplace_back(float(x) / size, float(z) / size);
+            }
+        const int middle = size / 2;
+        std::vector<int> seamOf(static_cast<size_t>(side), -1);
+        if (seam)
+            for (int z = 0; z < side; ++z)
+            {
+                seamOf[static_cast<size_t>(z)] = static_cast<int>(positions.size());
+                positions.push_back(positions[static_cast<size_t>(z * side + middle)]);
+                uvs.emplace_back(0.5f, 2.0f + float(z));
+            }
+        up.assign(positions.size(), Vector3f(0, 1, 0));
+        std::vector<int32_t> triangles;
+        auto at = [&](int x, int z, bool right) {
+            return right && seam && x == middle ? seamOf[static_cast<size_t>(z)] : z * side + x;
+        };
+        for (int z = 0; z < size; ++z)
+            for (int x = 0; x < size; ++x)
+            {
+                const bool right = x >= middle;
+                const int a = at(x, z, right), b = at(x + 1, z, right), c = at(x, z + 1, right),
+                          d = at(x + 1, z + 1, right);
+                triangles.insert(triangles.end(), {a, c, b, b, c, d});
+            }
+        mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+        if (normals)
+            mesh->SetNormals(up.data(), static_cast<uint32_t>(up.size()));
+        mesh->SetUv(0, uvs.data(), static_cast<uint32_t>(uvs.size()));
+        if (colors)
+        {
+            std::vector<ColorRGBA32> tint(positions.size(), ColorRGBA32(10, 20, 30, 40));
+            mesh->SetColors32(tint.data(), static_cast<uint32_t>(tint.size()));
+        }
+        mesh->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
+        return mesh;
+    }
+    // An interactive cloth of the mesh at the position, set up before activation.
+    template <class F>
+    InteractiveCloth* MakeCloth(Mesh* mesh, const Vector3f& position, F setUp)
+    {
+        GameObject* gameObject = NewObject("Flag", position);
+        auto* cloth = Add<InteractiveCloth>(*gameObject);
+        cloth->SetMesh(PPtr<Mesh>(mesh));
+        setUp(*cloth);
+        gameObject->Activate();
+        return cloth;
+    }
+    InteractiveCloth* MakeCloth(Mesh* mesh, const Vector3f& position = Vector3f(0, 5, 0))
+    {
+        return MakeCloth(mesh, position, [](InteractiveCloth&) {});
+    }
+    void Steps(int count, std::initializer_list<InteractiveCloth*> cloths = {})
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            for (InteractiveCloth* cloth : cloths)
+                cloth->FixedUpdate();
+            manager->FixedStep(kStep);
+        }
+    }
+    static float LowestY(const InteractiveCloth& cloth)
+    {
+        float y = 1e30f;
+        for (uint32_t i = 0; i < cloth.GetSimVertexCount(); ++i)
+            y = std::min(y, cloth.GetSimPositions()[i].y);
+        return y;
+    }
+
+    std::vector<Mesh*> m_Meshes;
+};
+
+TEST_F(ClothTest, TheRemapIsKeptForASeamAndDroppedWithoutOne)
+{
+    InteractiveCloth* plain = MakeCloth(Grid(4));
+    ASSERT_NE(plain->GetKitCloth(), nullptr);
+    EXPECT_FALSE(plain->HasRemap());
+    EXPECT_EQ(plain->GetSimVertexCount(), 25u);
+    EXPECT_EQ(plain->GetRenderVertexCount(), 25u);
+    EXPECT_EQ(&plain->GetDrawPositions(), &plain->GetSimPositions());
+    // In world space at creation: the grid at y 5.
+    EXPECT_EQ(plain->GetSimPositions()[0], Vector3f(-1, 5, -1));
+
+    InteractiveCloth* seamed = MakeCloth(Grid(4, true, true), Vector3f(10, 5, 0));
+    ASSERT_NE(seamed->GetKitCloth(), nullptr);
+    ASSERT_TRUE(seamed->HasRemap());
+    EXPECT_EQ(seamed->GetSimVertexCount(), 25u);
+    EXPECT_EQ(seamed->GetRenderVertexCount(), 30u);
+    ASSERT_EQ(seamed->GetVertexRemap().size(), 30u);
+    // The seam's copies follow their welded vertices once drawn.
+    Steps(10, {seamed});
+    seamed->SyncMeshFromSimulation();
+    for (uint32_t i = 25; i < 30; ++i)
+        EXPECT_EQ(seamed->GetDrawPositions()[i], seamed->GetSimPositions()[seamed->GetVertexRemap()[i]]);
+    EXPECT_LT(seamed->GetDrawPositions()[25].y, 5.0f);
+}
+
+TEST_F(ClothTest, AMeshWithoutNormalsWarnsOnceAndSimulatesWithZeroNormals)
+{
+    LogCapture log;
+    InteractiveCloth* cloth = MakeCloth(Grid(2, false));
+    EXPECT_EQ(log.CountMessages("Cloth simulation requires normals!"), 1);
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    // Before the first step the kit's normals are the set-up's: zero.
+    EXPECT_EQ(cloth->GetSimNormals()[4], Vector3f(0, 0, 0));
+    // No mesh at all: no cloth, nothing logged.
+    LogCapture quiet;
+    InteractiveCloth* empty = MakeCloth(nullptr, Vector3f(5, 5, 0));
+    EXPECT_EQ(empty->GetKitCloth(), nullptr);
+    EXPECT_TRUE(quiet.Messages().empty());
+}
+
+TEST_F(ClothTest, ParametersAreCorrectedOnALiveCloth)
+{
+    InteractiveCloth* cloth = MakeCloth(Grid(2));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    struct Case
+    {
+        void (::Cloth::*set)(float);
+        float value, stored;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&::Cloth::SetThickness, 0.0f, 0.0f, "value must be greater than 0"},
+        {&::Cloth::SetThickness, -1.0f, 0.0f, "value must be greater than 0"},
+        {&::Cloth::SetBendingStiffness, 1.5f, 1.0f, "value must be smaller than or equal to 1"},
+        {&::Cloth::SetBendingStiffness, -0.5f, 0.0f, "value must be greater than or equal to 0"},
+        {&::Cloth::SetStretchingStiffness, 0.0f, 0.0f, "value must be greater than 0"},
+        {&::Cloth::SetDamping, 2.0f, 1.0f, "value must be smaller than or equal to 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        LogCapture log;
+        (cloth->*c.set)(c.value);
+        EXPECT_EQ(log.CountMessages(c.message), 1);
+    }
+    // The post-load step runs the setters on the live cloth: thickness 0 reaches the kit as
+    // 0 (not the default), bending 1.5 as 1 with its flag.
+    LogCapture log;
+    cloth->SetThickness(0.0f);
+    cloth->SetBendingStiffness(1.5f);
+    cloth->PostLoad(0);
+    EXPECT_EQ(cloth->GetThickness(), 0.0f);
+    EXPECT_EQ(cloth->GetKitCloth()->GetDesc().thickness, 0.0f);
+    EXPECT_EQ(cloth->GetKitCloth()->GetDesc().selfCollisionThickness, 0.0f);
+    EXPECT_EQ(cloth->GetBendingStiffness(), 1.0f);
+    EXPECT_EQ(cloth->GetKitCloth()->GetDesc().bendingStiffness, 1.0f);
+    EXPECT_NE(cloth->GetKitCloth()->GetFlags() & kit::kClothBending, 0u);
+    EXPECT_TRUE(cloth->IsWakeRequested());
+}
+
+TEST_F(ClothTest, TheSharedGeneratorGivesTheRandomAccelerationAndRestartsAfterALevelLoad)
+{
+    InteractiveCloth* first = MakeCloth(Grid(2));
+    InteractiveCloth* second = MakeCloth(Grid(2), Vector3f(5, 5, 0));
+    first->ExternalAcceleration() = Vector3f(1, 2, 3);
+    ResetClothRandomGenerator();
+    RandomGenerator expected(1);
+    // No random part: exactly the external acceleration, and three draws taken.
+    first->FixedUpdate();
+    EXPECT_EQ(first->GetKitCloth()->GetExternalAcceleration(), Vector3f(1, 2, 3));
+    for (int i = 0; i < 3; ++i)
+        expected.Get();
+    EXPECT_EQ(GetClothRandomGenerator().w, expected.w);
+    // With a random part each axis lies in (-r, r] around the external value.
+    second->RandomAcceleration() = Vector3f(0.5f, 0, 2);
+    second->FixedUpdate();
+    const Vector3f a = second->GetKitCloth()->GetExternalAcceleration();
+    const float u[3] = {expected.GetFloat(), expected.GetFloat(), expected.GetFloat()};
+    EXPECT_FLOAT_EQ(a.x, 0.5f * (1.0f - u[0]) - 0.5f * u[0]);
+    EXPECT_EQ(a.y, 0.0f);
+    EXPECT_FLOAT_EQ(a.z, 2.0f * (1.0f - u[2]) - 2.0f * u[2]);
+    // A level load's callbacks put the generator back at its start.
+    GetEngineCallbackTable()[kLevelLoadedCallbacks].InvokeAll();
+    const RandomGenerator start(1);
+    EXPECT_EQ(GetClothRandomGenerator().x, start.x);
+    EXPECT_EQ(GetClothRandomGenerator().w, start.w);
+}
+
+TEST_F(ClothTest, SuspensionFollowsDisablingAndPauseRequests)
+{
+    InteractiveCloth* cloth = MakeCloth(Grid(2));
+    kit::Cloth* kit = cloth->GetKitCloth();
+    ASSERT_NE(kit, nullptr);
+    cloth->SetEnabled(false);
+    EXPECT_EQ(cloth->GetSuspendCount(), 1);
+    EXPECT_TRUE(kit->IsSleeping());
+    EXPECT_TRUE(cloth->IsSuspendedByEngine());
+    EXPECT_EQ(kit->GetFlags() & (kit::kClothStatic | kit::kClothDisableCollision),
+              uint32_t(kit::kClothStatic | kit::kClothDisableCollision));
+    cloth->SetPausedByRenderer(true);
+    cloth->SetEnabled(true);
+    EXPECT_EQ(cloth->GetSuspendCount(), 1);
+    EXPECT_TRUE(kit->IsSleeping());
+    cloth->SetPausedByRenderer(false);
+    EXPECT_FALSE(kit->IsSleeping());
+    EXPECT_EQ(kit->GetFlags() & (kit::kClothStatic | kit::kClothDisableCollision), 0u);
+    // A cloth the kit already put to sleep is not marked, and enabling does not wake it.
+    kit->PutToSleep();
+    cloth->SetEnabled(false);
+    EXPECT_FALSE(cloth->IsSuspendedByEngine());
+    cloth->SetEnabled(true);
+    EXPECT_TRUE(kit->IsSleeping());
+    // Cleaning up without a kit cloth only zeroes the counts.
+    cloth->Cleanup();
+    cloth->Cleanup();
+    EXPECT_EQ(cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth->GetSimVertexCount(), 0u);
+}
+
+TEST_F(ClothTest, AClothFallsAndHangsFromTheBarItIsAttachedTo)
+{
+    // A static bar along the cloth's near edge (z -1), and one on an inactive object that
+    // is skipped.
+    BoxCollider* bar = Box("Bar", Vector3f(0, 5, -1), Vector3f(3, 0.2f, 0.2f));
+    GameObject* hidden = NewObject("Hidden", Vector3f(0, 5, 1));
+    BoxCollider* skipped = Add<BoxCollider>(*hidden);
+    skipped->SetSize(Vector3f(3, 0.2f, 0.2f));
+    InteractiveCloth* cloth = MakeCloth(Grid(8), Vector3f(0, 5, 0), [&](InteractiveCloth& c) {
+        // Thinner than the grid's spacing: only the edge's row touches the bar.
+        c.SetThickness(0.05f);
+        c.AttachedColliders().push_back({PPtr<Collider>(skipped), false, false});
+        c.AttachedColliders().push_back({PPtr<Collider>(bar), false, false});
+    });
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth->GetKitCloth()->GetAttachedVertexCount(), 9);
+    EXPECT_EQ(skipped->GetShape(), nullptr);
+    Steps(150, {cloth});
+    // Hanging: the far edge well below the bar, the attached edge still at it.
+    EXPECT_LT(LowestY(*cloth), 3.5f);
+    EXPECT_NEAR(cloth->GetSimPositions()[0].y, 5.0f, 1e-4f);
+    EXPECT_NEAR(cloth->GetSimPositions()[0].z, -1.0f, 1e-4f);
+    // A free cloth falls onto the ground and rests on it.
+    Box("Ground", Vector3f(20, -0.5f, 0), Vector3f(10, 1, 10));
+    InteractiveCloth* free = MakeCloth(Grid(4), Vector3f(20, 2, 0));
+    Steps(150, {free});
+    EXPECT_LT(LowestY(*free), 0.5f);
+    EXPECT_GT(LowestY(*free), -0.1f);
+}
+
+TEST_F(ClothTest, RebuildsOnDensityAndTearFactorChanges)
+{
+    InteractiveCloth* cloth = MakeCloth(Grid(4));
+    kit::Cloth* built = cloth->GetKitCloth();
+    ASSERT_NE(built, nullptr);
+    // Without tearing: room for the welded vertices only, no parent indices.
+    EXPECT_EQ(cloth->GetSimPositions().size(), 25u);
+    EXPECT_TRUE(cloth->GetParentIndices().empty());
+    EXPECT_EQ(built->GetFlags() & kit::kClothTearable, 0u);
+    EXPECT_EQ(built->GetDesc().tearFactor, 1.5f);
+    cloth->SetDensity(1.0f);
+    EXPECT_EQ(cloth->GetKitCloth(), built);
+    cloth->SetDensity(3.0f);
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth->GetKitCloth()->GetDensity(), 3.0f);
+    // A tear factor on a cloth built without tearing rebuilds it with twice the room.
+    cloth->SetTearFactor(0.5f);
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    EXPECT_NE(cloth->GetKitCloth()->GetFlags() & kit::kClothTearable, 0u);
+    EXPECT_EQ(cloth->GetKitCloth()->GetDesc().tearFactor, 1.5f);
+    EXPECT_EQ(cloth->GetSimPositions().size(), 50u);
+    EXPECT_EQ(cloth->GetParentIndices().size(), 50u);
+    EXPECT_EQ(GetPhysicsSDK()->GetClothMeshCount(), 1);
+    // The attachment tear factor 0 is not forwarded to a live cloth.
+    cloth->SetAttachmentTearFactor(0.0f);
+    EXPECT_EQ(cloth->GetKitCloth()->GetDesc().attachmentTearFactor, 1.5f);
+    // Pressure on, then off at 0.
+    cloth->SetPressure(2.0f);
+    EXPECT_NE(cloth->GetKitCloth()->GetFlags() & kit::kClothPressure, 0u);
+    cloth->SetPressure(0.0f);
+    EXPECT_EQ(cloth->GetKitCloth()->GetFlags() & kit::kClothPressure, 0u);
+    // Gone with its object: the kit cloth and its mesh.
+    DestroyObjectImmediate(&cloth->GetGameObject());
+    EXPECT_EQ(GetPhysicsScene()->GetClothCount(), 0);
+    EXPECT_EQ(GetPhysicsSDK()->GetClothMeshCount(), 0);
+}
+
+TEST_F(ClothTest, StoppingTheKitTakesTheCloths)
+{
+    InteractiveCloth* free = MakeCloth(Grid(2));
+    GameObject* gameObject = NewObject("Cape", Vector3f(0, 0, 0));
+    Add<SkinnedMeshRenderer>(*gameObject)->SetMesh(PPtr<Mesh>(Grid(2)));
+    auto* skinned = Add<SkinnedCloth>(*gameObject);
+    gameObject->Activate();
+    ASSERT_NE(free->GetKitCloth(), nullptr);
+    ASSERT_NE(skinned->GetKitCloth(), nullptr);
+    // A scene holding only a cloth is not taken for an empty one.
+    PhysicsManager::RecreateSceneIfEmpty();
+    EXPECT_NE(free->GetKitCloth(), nullptr);
+    PhysicsManager::CleanupClass();
+    EXPECT_EQ(free->GetKitCloth(), nullptr);
+    EXPECT_EQ(skinned->GetKitCloth(), nullptr);
+    PhysicsManager::InitializeClass();
+    free->Cleanup();
+    DestroyObjectImmediate(&free->GetGameObject());
+}
+
+TEST_F(ClothTest, TheRendererFillsOnlyTheAskedChannelsAndBoundsTheCloth)
+{
+    InteractiveCloth* cloth = MakeCloth(Grid(2));
+    auto* renderer = Add<ClothRenderer>(cloth->GetGameObject());
+    renderer->PostLoad(0);
+    // Positions and normals: 24 bytes; with the first coordinates 32.
+    renderer->FillVertexBuffer(0x3);
+    EXPECT_EQ(renderer->GetBufferStride(), 24u);
+    EXPECT_EQ(renderer->GetBufferChannels(), 0x3u);
+    renderer->FillVertexBuffer(0x3 | 0x8);
+    EXPECT_EQ(renderer->GetBufferStride(), 32u);
+    // No second coordinates to give: not written.
+    renderer->FillVertexBuffer(0x1 | 0x10);
+    EXPECT_EQ(renderer->GetBufferChannels(), 0x1u);
+    // No colours in the mesh: opaque white.
+    renderer->FillVertexBuffer(0x4);
+    ASSERT_EQ(renderer->GetBufferData().size(), 4u * 9u);
+    for (uint8_t byte : renderer->GetBufferData())
+        EXPECT_EQ(byte, 255);
+    // The bounds: the grid from x -1 to 1 at y 5 before any step.
+    renderer->UpdateBounds();
+    EXPECT_EQ(renderer->GetClothBounds().m_Center, Vector3f(0, 5, 0));
+    EXPECT_EQ(renderer->GetClothBounds().m_Extent, Vector3f(1, 0, 1));
+
+    // Shifted: x from -1 to 3 gives centre 1 and extent 2.
+    InteractiveCloth* wide = MakeCloth(Grid(2), Vector3f(1, 5, 0), [](InteractiveCloth&) {});
+    wide->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(2, 1, 1));
+    wide->Cleanup();
+    wide->PostLoad(0);
+    auto* wideRenderer = Add<ClothRenderer>(wide->GetGameObject());
+    wideRenderer->UpdateBounds();
+    EXPECT_FLOAT_EQ(wideRenderer->GetClothBounds().m_Center.x, 1.0f);
+    EXPECT_FLOAT_EQ(wideRenderer->GetClothBounds().m_Extent.x, 2.0f);
+
+    // Pausing while invisible only with the flag; visible again withdraws the request.
+    renderer->RendererBecameInvisible();
+    EXPECT_EQ(cloth->GetSuspendCount(), 1);
+    renderer->RendererBecameVisible();
+    EXPECT_EQ(cloth->GetSuspendCount(), 0);
+    renderer->SetPauseWhenNotVisible(false);
+    renderer->RendererBecameInvisible();
+    EXPECT_EQ(cloth->GetSuspendCount(), 0);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Skinned cloths
+
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/player/TimeManager.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
+
+namespace
+{
+class SkinnedClothTest : public ClothTest
+{
+protected:
+    void SetUp() override
+    {
+        ClothTest::SetUp();
+        time = player_test::CreateManagerFromCode<TimeManager>(kTimeManagerSlot);
+    }
+    void TearDown() override
+    {
+        SetManagerInSlot(kTimeManagerSlot, nullptr);
+        DestroyObjectNow(time);
+        ClothTest::TearDown();
+    }
+    // A skinned renderer of the mesh and its cloth, set up before activation.
+    template <class F>
+    SkinnedCloth* Skinned(Mesh* mesh, const Vector3f& position, F setUp)
+    {
+        GameObject* gameObject = NewObject("Cape", position);
+        auto* renderer = Add<SkinnedMeshRenderer>(*gameObject);
+        renderer->SetMesh(PPtr<Mesh>(mesh));
+        auto* cloth = Add<SkinnedCloth>(*gameObject);
+        setUp(*cloth);
+        gameObject->Activate();
+        return cloth;
+    }
+    SkinnedCloth* Skinned(Mesh* mesh, const Vector3f& position = Vector3f(0, 0, 0))
+    {
+        return Skinned(mesh, position, [](SkinnedCloth&) {});
+    }
+    static SkinnedMeshRenderer* RendererOf(SkinnedCloth& cloth)
+    {
+        return static_cast<SkinnedMeshRenderer*>(
+            cloth.GetGameObject().FindComponentDerivedFrom(SkinnedMeshRenderer::kClassID));
+    }
+
+    TimeManager* time = nullptr;
+};
+
+TEST_F(SkinnedClothTest, CoefficientsAreSizedToTheWeldedVertices)
+{
+    for (size_t stored : {size_t(40), size_t(150)})
+    {
+        SCOPED_TRACE(stored);
+        // A 9 x 9 grid: 100 welded vertices.
+        SkinnedCloth* cloth = Skinned(Grid(9), Vector3f(0, 0, 0), [&](SkinnedCloth& c) {
+            c.Coefficients().assign(stored, ClothConstrainCoefficients{0.25f, 0.0f, 0.0f, 0.0f});
+        });
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        // In a cloth scene, not the physics scene.
+        EXPECT_NE(&cloth->GetKitCloth()->GetScene(), GetPhysicsScene());
+        ASSERT_EQ(cloth->Coefficients().size(), 100u);
+        EXPECT_EQ(cloth->Coefficients()[39].maxDistance, 0.25f);
+        const ClothConstrainCoefficients last = cloth->Coefficients()[99];
+        EXPECT_EQ(last.maxDistance, stored > 100 ? 0.25f : 0.05f);
+        EXPECT_EQ(last.collisionSphereRadius, stored > 100 ? 0.0f : 0.5f);
+        // The skinned cloth collides with nothing of the scene.
+        EXPECT_NE(cloth->GetKitCloth()->GetFlags() & kit::kClothDisableCollision, 0u);
+        EXPECT_EQ(RendererOf(*cloth)->GetCloth(), cloth);
+        DestroyObjectImmediate(&cloth->GetGameObject());
+    }
+}
+
+TEST_F(SkinnedClothTest, TheFadeRunsByFrameTimeAndATargetOfZeroDisables)
+{
+    SkinnedCloth* cloth = Skinned(Grid(2));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    const float step = time->GetDeltaTime();
+    ASSERT_GT(step, 0.0f);
+    cloth->LateUpdate();
+    EXPECT_FLOAT_EQ(cloth->GetFadeLevel(), std::min(1.0f, step / 0.1f));
+    // Faded coefficients reach the kit.
+    EXPECT_FLOAT_EQ(cloth->GetKitCloth()->GetConstrainCoefficients()[0].maxDistance, 0.05f * cloth->GetFadeLevel());
+    for (int i = 0; i < 100 && cloth->GetFadeLevel() < 1.0f; ++i)
+        cloth->LateUpdate();
+    EXPECT_EQ(cloth->GetFadeLevel(), 1.0f);
+    EXPECT_EQ(cloth->GetKitCloth()->GetConstrainCoefficients()[0].maxDistance, 0.05f);
+    // Fading out to 0 ends with the component disabled and the renderer's link cleared.
+    cloth->FadeTarget() = 0.0f;
+    cloth->FadeTime() = 0.0f;
+    cloth->LateUpdate();
+    EXPECT_FALSE(cloth->GetEnabled());
+    EXPECT_EQ(RendererOf(*cloth)->GetCloth(), nullptr);
+    // Enabled again: the fade restarts from 0 towards 1 and the link is back.
+    cloth->SetEnabled(true);
+    EXPECT_EQ(cloth->GetFadeLevel(), 0.0f);
+    EXPECT_TRUE(cloth->IsTeleportPending());
+    EXPECT_EQ(RendererOf(*cloth)->GetCloth(), cloth);
+}
+
+TEST_F(SkinnedClothTest, TheRootsMotionGivesDragAndInertia)
+{
+    SkinnedCloth* cloth = Skinned(Grid(2));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    cloth->SetWorldVelocityScale(0.5f);
+    Transform& root = *cloth->GetGameObject().GetTransformComponent();
+    const float k = time->GetInvDeltaTime();
+    // The first update after creation: no velocity, no inertia.
+    cloth->LateUpdate();
+    EXPECT_EQ(cloth->GetKitCloth()->GetExternalAcceleration(), Vector3f(0, 0, 0));
+    // Starting to move by 0.1 a frame: drag and one update of inertia.
+    root.SetPosition(Vector3f(0.1f, 0, 0));
+    cloth->LateUpdate();
+    const float v = -0.1f * k;
+    const Vector3f first = cloth->GetKitCloth()->GetExternalAcceleration();
+    EXPECT_NEAR(first.x, v * std::fabs(v) * 0.5f - (0.0f - v) * k, std::fabs(v * k) * 1e-4f);
+    // At constant velocity: the drag alone.
+    root.SetPosition(Vector3f(0.2f, 0, 0));
+    cloth->LateUpdate();
+    const Vector3f steady = cloth->GetKitCloth()->GetExternalAcceleration();
+    EXPECT_NEAR(steady.x, v * std::fabs(v) * 0.5f, std::fabs(v * v) * 1e-3f);
+    EXPECT_EQ(steady.y, 0.0f);
+}
+
+TEST_F(SkinnedClothTest, VerticesFollowTheirSkinningWithinTheirDistanceAndAMeshSwitchRebuilds)
+{
+    SkinnedCloth* cloth = Skinned(Grid(4));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    cloth->Coefficients().assign(25, ClothConstrainCoefficients{0.1f, 0.0f, 0.0f, 0.0f});
+    cloth->FadeTime() = 0.0f;
+    cloth->LateUpdate();
+    ASSERT_EQ(cloth->GetFadeLevel(), 1.0f);
+    // The skinned buffer: positions and normals interleaved (stride 24), moving along x.
+    struct SkinnedVertex
+    {
+        Vector3f position, normal;
+    };
+    std::vector<SkinnedVertex> buffer(25);
+    kit::Scene* scene = &cloth->GetKitCloth()->GetScene();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        for (int i = 0; i < 25; ++i)
+            buffer[static_cast<size_t>(i)] = {Vector3f(-1.0f + 0.5f * (i % 5) + 0.05f * frame, 0.0f,
+                                                       -1.0f + 0.5f * (i / 5)),
+                                              Vector3f(0, 1, 0)};
+        auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
+        cloth->SetSkinnedVertices(bytes, bytes + 12, nullptr, sizeof(SkinnedVertex));
+        scene->Simulate(0.02f);
+        cloth->WriteBackSkinnedVertices();
+        // Gravity pulls each vertex down, its constraint keeps it within 0.1 of its place.
+        for (int i = 0; i < 25; ++i)
+        {
+            const Vector3f skinned(-1.0f + 0.5f * (i % 5) + 0.05f * frame, 0.0f, -1.0f + 0.5f * (i / 5));
+            EXPECT_LE(Magnitude(buffer[static_cast<size_t>(i)].position - skinned), 0.1f + 1e-4f) << i;
+        }
+    }
+    EXPECT_LT(buffer[12].position.y, -0.001f);
+    // The renderer switching to another mesh rebuilds the cloth at the next hand-off.
+    RendererOf(*cloth)->SetMesh(PPtr<Mesh>(Grid(2)));
+    std::vector<SkinnedVertex> small(9, SkinnedVertex{Vector3f(0, 0, 0), Vector3f(0, 1, 0)});
+    auto* bytes = reinterpret_cast<uint8_t*>(small.data());
+    cloth->SetSkinnedVertices(bytes, bytes + 12, nullptr, sizeof(SkinnedVertex));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth->GetKitCloth()->GetNumberOfParticles(), 9u);
+    EXPECT_EQ(cloth->GetSimVertexCount(), 9u);
+    EXPECT_EQ(cloth->Coefficients().size(), 9u);
+}
+} // namespace

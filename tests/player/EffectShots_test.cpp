@@ -1,0 +1,153 @@
+// The effects bundle in the player on a 480 x 240 screen, as a user runs its showcase:
+// the left half is the plain camera, the right half the effect camera, which turns on one
+// effect at a time every 20 frames. Shots 12 frames after each "Effect <class name> on":
+// with no effect the halves are equal; with each effect the right half differs from the
+// left, and the blurs are smoother, the blooms, glow and sun shafts brighter, the
+// grey ramp grey, the sepia tone red over green over blue and the occlusion darker.
+#include "tests/support/PngDecode.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlares", "TiltShiftHdr", "SunShafts",
+                                "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
+                                "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
+                                "MotionBlur", "NoiseEffect"};
+
+// One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
+// the shares of grey pixels and of pixels with red >= green >= blue.
+struct Half
+{
+    double mean = 0, sharpness = 0, grey = 0, sepia = 0;
+};
+
+struct Shot
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+
+    Half Measure(int x0) const
+    {
+        Half h;
+        const int w = width / 2;
+        double n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+            {
+                const uint8_t* p = At(x, y);
+                n += 1;
+                h.mean += (p[0] + p[1] + p[2]) / 3.0;
+                h.grey += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 12;
+                h.sepia += p[0] >= p[1] && p[1] >= p[2];
+                for (int c = 0; c < 3; ++c)
+                {
+                    if (x + 1 < x0 + w)
+                        h.sharpness += std::abs(p[c] - At(x + 1, y)[c]);
+                    if (y + 1 < height)
+                        h.sharpness += std::abs(p[c] - At(x, y + 1)[c]);
+                }
+            }
+        h.mean /= n;
+        h.sharpness /= n;
+        h.grey /= n;
+        h.sepia /= n;
+        return h;
+    }
+    // Pixels whose colour differs between the halves.
+    int Differing() const
+    {
+        int count = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width / 2; ++x)
+                count += !std::equal(At(x, y), At(x, y) + 3, At(x + width / 2, y));
+        return count;
+    }
+};
+} // namespace
+
+TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
+{
+    vanta::test::TempDir temp;
+    std::string input = "log:\"Effect none\"+2 screenshot none.png\n";
+    for (const char* effect : kEffects)
+        input += std::string("log:\"Effect ") + effect + " on\"+12 screenshot " + effect + ".png\n";
+    input += "log:\"Showcase done\"+2 quit\n";
+    vanta::test::WriteFile(temp / "shots.txt", input);
+    const std::string run = temp / "run";
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_EFFECTS_BUNDLE, "--run-dir", run,
+                                           "--size",     "480x240",  "--scale",   "1",      "--frames",  "100000",
+                                           "--input",    temp / "shots.txt", "--max-wall-seconds", "240"};
+    ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_NE(log.find("Showcase done"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_EQ(log.find("has been disabled"), std::string::npos) << log;
+
+    auto load = [&](const std::string& name) {
+        Shot shot;
+        EXPECT_TRUE(vanta::test::DecodePng(run + "/out/" + name + ".png", shot.width, shot.height, shot.rgba)) << name;
+        EXPECT_EQ(shot.width, 480) << name;
+        EXPECT_EQ(shot.height, 240) << name;
+        return shot;
+    };
+    const Shot none = load("none");
+    if (none.width != 480)
+        return;
+    EXPECT_EQ(none.Differing(), 0) << "no effect: the halves are alike";
+
+    enum class Look
+    {
+        Differs,
+        Smoother,
+        Brighter,
+        Darker,
+        Grey,
+        Sepia,
+    };
+    const std::vector<std::pair<const char*, Look>> looks = {
+        {"Blur", Look::Smoother},         {"FastBloom", Look::Brighter},      {"Bloom", Look::Brighter},
+        {"BloomAndLensFlares", Look::Brighter}, {"TiltShiftHdr", Look::Smoother}, {"SunShafts", Look::Brighter},
+        {"ColorCorrectionEffect", Look::Differs}, {"GrayscaleEffect", Look::Grey}, {"SepiaToneEffect", Look::Sepia},
+        {"TwirlEffect", Look::Differs},   {"VortexEffect", Look::Differs},    {"BlurEffect", Look::Smoother},
+        {"GlowEffect", Look::Brighter},   {"SSAOEffect", Look::Darker},       {"ContrastStretchEffect", Look::Differs},
+        {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},
+    };
+    for (const auto& [name, look] : looks)
+    {
+        const Shot shot = load(name);
+        if (shot.width != 480)
+            continue;
+        EXPECT_GT(shot.Differing(), 500) << name << ": the right half differs from the plain left";
+        const Half left = shot.Measure(0), right = shot.Measure(240);
+        switch (look)
+        {
+        case Look::Differs:
+            break;
+        case Look::Smoother:
+            EXPECT_LT(right.sharpness, left.sharpness) << name;
+            break;
+        case Look::Brighter:
+            EXPECT_GT(right.mean, left.mean + 1) << name;
+            break;
+        case Look::Darker:
+            EXPECT_LT(right.mean, left.mean - 1) << name;
+            break;
+        case Look::Grey:
+            EXPECT_GE(right.grey, 0.95) << name;
+            EXPECT_LT(left.grey, 0.8) << name << ": the left stays coloured";
+            break;
+        case Look::Sepia:
+            EXPECT_GE(right.sepia, 0.95) << name;
+            break;
+        }
+    }
+}
