@@ -71,7 +71,7 @@ TEST_F(GameUnitHubShotsTest, TheSideMenusUnitButtonOpensTheHubWhereASkillIsRaise
     EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));
 }
 
-// Holding the gold level-up for 36 ticks on 3905 (level 25) buys three levels at 100
+// Holding the gold level-up for 36 ticks on 3905 (level 24) buys three levels at 100
 // gold per level; the weapon slot's popup lists the held sword and a tap equips it; the
 // stats tab lists the unit's table.
 TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabShowsTheTable)
@@ -97,10 +97,10 @@ TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabS
     EXPECT_TRUE(Near(At(shots[2], 166, 100), 50, 60, 90)) << "the equip popup's first cell, left of its icon";
     EXPECT_TRUE(Near(At(shots[4], 300, 110), 70, 85, 130)) << "the HP row's light background";
     EXPECT_TRUE(Near(At(shots[4], 300, 130), 40, 50, 90)) << "the attack row's dark background";
-    // 3905 at the first experience of level 28 (the level table's entry 27), 2500 + 2600
-    // + 2700 gold spent; the store holds the same file.
+    // 3905 at the first experience of level 27 (the level table's entry 26), 2400 + 2500
+    // + 2600 gold spent; the store holds the same file.
     const std::string state = StateJson();
-    EXPECT_NE(state.find("\"resource1\":42200"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"resource1\":42500"), std::string::npos) << state;
     const size_t unit = state.find("\"unit_id\":\"3905\"");
     ASSERT_NE(unit, std::string::npos) << state;
     const size_t next = state.find("\"unit_id\"", unit + 1);

@@ -84,13 +84,13 @@ TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndThe
 
     ReadableShots({"browser.png", "viewer.png", "tapped.png", "picked.png", "sold.png"});
 
-    // The first cell's unit sold: 3904 at no experience (level 2 of the level table),
-    // without a stats record (its own rarity 1 is its tier): one unit fewer, 2 x 1 x 50
+    // The first cell's unit sold: 3904 at no experience (level 1 of the level table),
+    // without a stats record (its own rarity 1 is its tier): one unit fewer, 1 x 1 x 50
     // gold more.
     const std::string after = StateJson();
     EXPECT_EQ(Count(Units(after), "\"unit_id\""), Count(Units(before), "\"unit_id\"") - 1) << after;
     EXPECT_NE(Units(before).find("\"unit_id\":\"3904\""), std::string::npos);
     EXPECT_EQ(Units(after).find("\"unit_id\":\"3904\""), std::string::npos) << after;
-    EXPECT_EQ(Number(after, "resource1") - Number(before, "resource1"), 100) << after;
+    EXPECT_EQ(Number(after, "resource1") - Number(before, "resource1"), 50) << after;
 }
 }

@@ -74,7 +74,7 @@ TEST_F(GameUnitUpgradeShotsTest, APotionFeedsTheHubsUnitAndAUnitKnownByItsShards
 
 // The enhancement road (content/input/unit-enhance.txt) after the unit hub's and the
 // squads fixtures were merged into a first run's state, the player's copy and the
-// server's: the squad selection's second slot (3906, level 2) opens its detail, the
+// server's: the squad selection's second slot (3906, level 1) opens its detail, the
 // detail the enhancement; two cards of common units are picked on the material grid and
 // fused at once: one level for 3906 at the level-up price, the materials kept, as the
 // material row leaves them. The header's back returns to the detail and, with the squad
@@ -100,12 +100,12 @@ TEST_F(GameUnitUpgradeShotsTest, TwoMaterialCardsPickedOnTheEnhancementLevelTheD
     ReadableShots({"detail.png", "enhance.png", "materials.png", "picked.png",
                            "confirmed.png", "levelup.png", "back.png", "squad.png"});
 
-    // 3906 one level up (the experience level 3 starts at), the price of 200 paid from
+    // 3906 one level up (the experience level 2 starts at), the price of 100 paid from
     // the fixture's 50000; the four units outside the squads are all still there.
     const std::string state = StateJson();
     const std::string enhanced = Record(state, "3906");
     EXPECT_NE(enhanced.find("\"exp\":100,"), std::string::npos) << enhanced;
-    EXPECT_NE(state.find("\"resource1\":49800"), std::string::npos) << state.substr(0, 2000);
+    EXPECT_NE(state.find("\"resource1\":49900"), std::string::npos) << state.substr(0, 2000);
     for (const char* kind : {"3901", "3902", "3903", "3904"})
         EXPECT_NE(Record(state, kind).find("\"is_aquired\":true"), std::string::npos) << kind;
     EXPECT_EQ(StoredState(), vanta::test::ReadFile(StateFile()));

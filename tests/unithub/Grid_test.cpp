@@ -204,7 +204,7 @@ TEST_F(GridTest, CardsGreyOutUnitsNotOwnedWithTheirShardProgressAndAFillerKeepsI
     Ref<UIUnitDragListItem> owned = CardAt(grid, 1);
     EXPECT_EQ(owned->m_unitData->unit_id, 3901u);
     EXPECT_TRUE(owned->m_labelLevel->get_gameObject()->get_activeSelf());
-    EXPECT_EQ(Text(owned->m_labelLevel), "2");
+    EXPECT_EQ(Text(owned->m_labelLevel), "1") << "no experience is level 1";
     EXPECT_FALSE(owned->m_TTSanimation->get_activeSelf());
     // The card at index 1 now shows a filler: shrunk, still holding its unit.
     Player()->units->Remove(S("101"));

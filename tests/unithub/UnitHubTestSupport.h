@@ -105,10 +105,10 @@ protected:
         return unit;
     }
     // The experience that starts the level: the level table's entry of the level below
-    // (its entries are 100 (n - 1)^2; no experience is level 2).
+    // (each entry, 100 n^2, is where its level ends; no experience is level 1).
     static int32_t ExpOfLevel(int32_t level)
     {
-        return level <= 2 ? 0 : (level - 2) * (level - 2) * 100;
+        return level <= 1 ? 0 : (level - 1) * (level - 1) * 100;
     }
 
     // The equipment table: id, type and each record's extra keys.

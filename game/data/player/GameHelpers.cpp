@@ -244,7 +244,9 @@ bool GameUtility::IncreaseUnitLevel_DEBUG(uint32_t unit_dbid, int32_t newLevel)
     Ref<Unit> unit = player->GetUnitByID(unit_dbid);
     if (!unit || newLevel > unit->get_MaxLevel())
         return false;
-    unit->exp = static_cast<int32_t>(unit->GetLevelXP(newLevel));
+    // A level's table entry is where it ends: the level starts where the one below ends
+    // (level 1 at no experience), so the unit lands at the level asked for.
+    unit->exp = newLevel >= 2 ? static_cast<int32_t>(unit->GetLevelXP(newLevel - 1)) : 0;
     unit->recovery_gained = 0;
     unit->hp_gained = 0;
     unit->def_gained = 0;

@@ -177,7 +177,8 @@ TEST_F(GameHelpersTest, UnitLevelAndInventoryEdits)
     EXPECT_FALSE(GameUtility::IncreaseUnitLevel_DEBUG(unit->get_ID(), 11));
     EXPECT_FALSE(GameUtility::IncreaseUnitLevel_DEBUG(9999, 2));
     ASSERT_TRUE(GameUtility::IncreaseUnitLevel_DEBUG(unit->get_ID(), 3));
-    EXPECT_EQ(unit->exp, static_cast<int32_t>(unit->GetLevelXP(3)));
+    EXPECT_EQ(unit->exp, static_cast<int32_t>(unit->GetLevelXP(2)));
+    EXPECT_EQ(unit->GetCurrentLevel(), 3);
     EXPECT_EQ(unit->hp_gained, unit->GetHPAtLevel(2) + unit->GetHPAtLevel(3));
     Player()->AddItem(5, 1);
     GameUtility::ClearItemInventory_DEBUG();

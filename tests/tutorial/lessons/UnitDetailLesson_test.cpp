@@ -343,9 +343,9 @@ TEST_F(UnitDetailLessonTest, AFireLeaderPreparesUnitFortyUnequippedAtLevelOneAnd
     EXPECT_EQ(Id(lesson), 0);
     EXPECT_FALSE(prepared->GetWeapon());
     EXPECT_EQ(held(), heldBefore + 1) << "the weapon is back among the equipment";
-    // Back to level 1's experience (the seed's level table starts the count at level 2).
-    EXPECT_EQ(prepared->exp, static_cast<int32_t>(prepared->GetLevelXP(1)));
-    EXPECT_EQ(prepared->GetCurrentLevel(), prepared->GetLevelAtEXP(0));
+    // Back to level 1: no experience.
+    EXPECT_EQ(prepared->exp, 0);
+    EXPECT_EQ(prepared->GetCurrentLevel(), 1);
     EXPECT_EQ(leader->GetCurrentLevel(), 5);
     Ref<UIUnitDragListItem> card = CardOf(prepared);
     ASSERT_TRUE(card);

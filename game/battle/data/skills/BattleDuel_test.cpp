@@ -433,13 +433,13 @@ TEST_F(BattleDuel, SeedUnitsFightUntilOneSideIsDownTheSameWayEveryRun)
 {
     LineUp();
     WaveStart();
-    // Ember Knight (3901) at level 1 and rank 7: ATK 120 + 4.5 of level growth =
-    // 124.5; three War Cries (3504 at skill level 0: +5 % each) and the Bronze
-    // Sword (4901: +12 flat) make 124.5 x 1.15 + 12 = 155.175. Tide Warden
-    // (3902): (90 + 4.5) x 1.15 = 108.675 with the Leather Armor (no attack). The
+    // Ember Knight (3901) at level 1 and rank 7: ATK 120 + 2.25 of level growth =
+    // 122.25; three War Cries (3504 at skill level 0: +5 % each) and the Bronze
+    // Sword (4901: +12 flat) make 122.25 x 1.15 + 12 = 152.5875. Tide Warden
+    // (3902): (90 + 2.25) x 1.15 = 106.0875 with the Leather Armor (no attack). The
     // Bone Guard's War Cry gives the monsters +5 %.
-    EXPECT_FLOAT_EQ(m_units[0].Target()->getAtk(), 155.175f);
-    EXPECT_FLOAT_EQ(m_units[1].Target()->getAtk(), 108.675f);
+    EXPECT_FLOAT_EQ(m_units[0].Target()->getAtk(), 152.5875f);
+    EXPECT_FLOAT_EQ(m_units[1].Target()->getAtk(), 106.0875f);
     EXPECT_FLOAT_EQ(m_units[3].Target()->getAtk(), 315.0f);
     EXPECT_FLOAT_EQ(m_units[5].Target()->getAtk(), 472.5f);
 
@@ -450,9 +450,9 @@ TEST_F(BattleDuel, SeedUnitsFightUntilOneSideIsDownTheSameWayEveryRun)
     // floor(ATK x (1 + s) - 50 / 3), s = -0.2 + 0.4 u. Every attribute read rolls
     // the chance of its records, so an action takes 24 draws and the spreads are
     // the seed's draws 11, 35 and 59:
-    //   155.175 x (1 + 0.0984818) - 16.667 = 153.79 -> 153
-    //   155.175 x (1 + 0.1291065) - 16.667 = 158.54 -> 158
-    //   108.675 x (1 + 0.0245453) - 16.667 =  94.68 ->  94
+    //   152.5875 x (1 + 0.0984818) - 16.667 = 150.95 -> 150
+    //   152.5875 x (1 + 0.1291065) - 16.667 = 155.62 -> 155
+    //   106.0875 x (1 + 0.0245453) - 16.667 =  92.02 ->  92
     ::ReseedScriptRandomForTests(kSeed);
     std::vector<float> draws;
     for (int i = 0; i < 60; ++i)
@@ -467,8 +467,8 @@ TEST_F(BattleDuel, SeedUnitsFightUntilOneSideIsDownTheSameWayEveryRun)
     std::vector<std::string> hits = Hits(first);
     ASSERT_GE(hits.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(hits.begin(), hits.begin() + 3),
-              (std::vector<std::string>{"M0:3601 hit 153 (HP 4847)", "M0:3601 hit 158 (HP 4689)",
-                                        "M0:3601 hit 94 (HP 4595)"}));
+              (std::vector<std::string>{"M0:3601 hit 150 (HP 4850)", "M0:3601 hit 155 (HP 4695)",
+                                        "M0:3601 hit 92 (HP 4603)"}));
     // Skills played their part: a heroic rush at full MP.
     EXPECT_NE(std::find_if(first.begin(), first.end(),
                            [](const std::string& line) { return line.find("casts heroic 3501") != std::string::npos; }),
