@@ -218,21 +218,26 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
     hits.swap(g_HitList.hits);
     const uint8_t forbidden = IsImmediateDestroyForbidden();
     SetImmediateDestroyForbidden(1);
-    for (const ControllerHitRecord& hit : hits)
     {
-        // A receiver may destroy the collider met: only live ones are delivered.
-        if (!g_HitObjectMaker || !IsObjectAlive(hit.collider))
-            continue;
-        GameObject* gameObject = GetGameObjectPtr();
-        ScriptingObjectPtr object = gameObject ? g_HitObjectMaker(*this, hit) : nullptr;
-        if (!object)
-            continue;
-        MessageData data = MessageData::ScriptObject(object);
-        gameObject->BroadcastToComponents(kOnControllerColliderHit, data);
-        if (!m_KitController)
+        // Receivers run scripts: what they destroy keeps its memory until the deferral
+        // ends, so this controller and the colliders met can be checked after each call.
+        ObjectDeletionDeferral deferral;
+        for (const ControllerHitRecord& hit : hits)
         {
-            SetImmediateDestroyForbidden(forbidden);
-            return flags;
+            // A receiver may destroy the collider met: only live ones are delivered.
+            if (!g_HitObjectMaker || !IsObjectAlive(hit.collider))
+                continue;
+            GameObject* gameObject = GetGameObjectPtr();
+            ScriptingObjectPtr object = gameObject ? g_HitObjectMaker(*this, hit) : nullptr;
+            if (!object)
+                continue;
+            MessageData data = MessageData::ScriptObject(object);
+            gameObject->BroadcastToComponents(kOnControllerColliderHit, data);
+            if (!IsObjectAlive(this) || !m_KitController)
+            {
+                SetImmediateDestroyForbidden(forbidden);
+                return flags;
+            }
         }
     }
     SetImmediateDestroyForbidden(forbidden);
