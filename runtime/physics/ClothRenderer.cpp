@@ -165,7 +165,10 @@ void ClothRenderer::UpdateTransformInfo()
     info.worldMatrix = Matrix4x4f::Identity();
     info.invScale = 1.0f;
     info.transformType = 0;
-    if (m_ClothBoundsDirty)
+    // New simulation data moves the bounds the culling reads, also while the renderer is
+    // culled (a cloth falling into view is drawn once it gets there).
+    const InteractiveCloth* cloth = m_ClothBoundsDirty ? nullptr : GetCloth();
+    if (m_ClothBoundsDirty || (cloth && cloth->GetKitVertexCount() != 0))
         UpdateClothData();
     info.worldAABB = m_ClothBounds;
     Transform* transform = GetRenderTransform();
