@@ -219,7 +219,7 @@ void BM_StateSend(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kViews);
 }
 
-// The floor under StateSend: the same 100 messages (header, values packed against each
+// The floor under StateSend (both rows are read against the packer alone): the same 100 messages (header, values packed against each
 // view's reference) written by hand and sent to the player through the same transport,
 // then flushed; no views, no manager.
 void BM_PackAndSend(benchmark::State& state)

@@ -29,9 +29,12 @@ void JointsDemo::Update()
         }
         return;
     }
-    if (m_Reported || m_Elapsed < 4.0f || get_gameObject()->get_name()->ToUtf8() != "Cart")
+    if (m_Reported || m_Elapsed < 4.0f)
         return;
+    // One look at the name: only the cart reports its height.
     m_Reported = true;
+    if (get_gameObject()->get_name()->ToUtf8() != "Cart")
+        return;
     char text[64];
     std::snprintf(text, sizeof(text), "Cart height %.3f", get_transform()->get_position().y);
     VantaEngine::Debug::Log(String::NewUtf8(text));
