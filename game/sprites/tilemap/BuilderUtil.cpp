@@ -1,0 +1,243 @@
+#include "game/sprites/tilemap/BuilderUtil.h"
+
+#include "api/Renderer.h"
+#include "api/Transform.h"
+#include "api/services/Debug.h"
+#include "game/sprites/sk2dUtil.h"
+#include "objrt/text.h"
+
+#include <string>
+
+namespace game::sk2dRuntime::TileMap
+{
+using objrt::Ref;
+using System::String;
+namespace VE = VantaEngine;
+using Vector2 = VE::Vector2;
+using Vector3 = VE::Vector3;
+
+namespace
+{
+bool Alive(const Ref<VE::Object>& o)
+{
+    return static_cast<bool>(o);
+}
+
+int32_t NonEmptyStores(const Ref<objrt::Array<Ref<Layer>>>& stores)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < stores->Length(); ++i)
+        n += (*stores)[i]->get_IsEmpty() ? 0 : 1;
+    return n;
+}
+
+void Place(const Ref<VE::Transform>& t, Vector3 localPosition)
+{
+    t->set_localPosition(localPosition);
+    t->set_localRotation(VE::Quaternion::get_identity());
+    t->set_localScale(Vector3(1, 1, 1));
+}
+} // namespace
+
+void BuilderUtil::SetRawTileFlag(int32_t& rawTile, sk2dTileFlags flag, bool set)
+{
+    if (rawTile == -1)
+        return;
+    rawTile = set ? (rawTile | static_cast<int32_t>(flag)) : (rawTile & ~static_cast<int32_t>(flag));
+}
+
+void BuilderUtil::InvertRawTileFlag(int32_t& rawTile, sk2dTileFlags flag)
+{
+    if (rawTile == -1)
+        return;
+    const bool set = (rawTile & static_cast<int32_t>(flag)) == 0;
+    rawTile = set ? (rawTile | static_cast<int32_t>(flag)) : (rawTile & ~static_cast<int32_t>(flag));
+}
+
+bool BuilderUtil::InitDataStore(Ref<sk2dTileMap> m)
+{
+    const int32_t n = m->data->get_NumLayers();
+    Ref<objrt::Array<Ref<LayerInfo>>> infos = m->data->get_Layers();
+    bool changed = false;
+    Ref<objrt::Array<Ref<Layer>>> old = m->get_Layers();
+    auto stores = objrt::Array<Ref<Layer>>::New(n);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const int32_t hash = (*infos)[i]->hash;
+        Ref<Layer> kept = nullptr;
+        if (old)
+            for (int32_t k = 0; k < old->Length() && !kept; ++k)
+                if ((*old)[k] && (*old)[k]->hash == hash)
+                    kept = (*old)[k];
+        (*stores)[i] = kept ? kept
+                            : objrt::New<Layer>(hash, m->width, m->height, m->partitionSizeX, m->partitionSizeY);
+    }
+    if (!old)
+        changed = true;
+    else
+    {
+        int32_t before = 0;
+        for (int32_t k = 0; k < old->Length(); ++k)
+            before += (*old)[k] && !(*old)[k]->get_IsEmpty() ? 1 : 0;
+        changed = NonEmptyStores(stores) != before;
+    }
+    m->set_Layers(stores);
+    if (!m->get_ColorChannel())
+        m->set_ColorChannel(objrt::New<ColorChannel>(m->width, m->height, m->partitionSizeX, m->partitionSizeY));
+    return changed;
+}
+
+void BuilderUtil::GetLoopOrder(SortMethod sortMethod, int32_t w, int32_t h, int32_t& x0, int32_t& x1, int32_t& dx,
+                               int32_t& y0, int32_t& y1, int32_t& dy)
+{
+    switch (sortMethod)
+    {
+    case SortMethod::BottomLeft:
+        x0 = 0, x1 = w, dx = 1, y0 = 0, y1 = h, dy = 1;
+        break;
+    case SortMethod::TopLeft:
+        x0 = 0, x1 = w, dx = 1, y0 = h - 1, y1 = -1, dy = -1;
+        break;
+    case SortMethod::BottomRight:
+        x0 = w - 1, x1 = -1, dx = -1, y0 = 0, y1 = h, dy = 1;
+        break;
+    case SortMethod::TopRight:
+        x0 = w - 1, x1 = -1, dx = -1, y0 = h - 1, y1 = -1, dy = -1;
+        break;
+    default:
+        VE::Debug::LogError(OBJRT_STR("Unhandled sort method"));
+        x0 = 0, x1 = w, dx = 1, y0 = 0, y1 = h, dy = 1;
+        break;
+    }
+}
+
+Vector3 BuilderUtil::GetTilePosition(Ref<sk2dTileMap> m, int32_t x, int32_t y)
+{
+    return Vector3(static_cast<float>(x) * m->data->tileSize.x, static_cast<float>(y) * m->data->tileSize.y, 0);
+}
+
+void BuilderUtil::CreateRenderData(Ref<sk2dTileMap> m, bool editMode, Ref<ActiveStates> layersActive)
+{
+    if (!m->renderData)
+        m->renderData = objrt::New<VE::GameObject>(
+            objrt::text::Concat(m->get_gameObject()->get_name(), OBJRT_STR(" Render Data")));
+    m->renderData->get_transform()->set_position(m->get_transform()->get_position());
+    Ref<VE::Transform> root = m->renderData->get_transform();
+    Ref<objrt::Array<Ref<LayerInfo>>> infos = m->data->get_Layers();
+    Ref<objrt::Array<Ref<Layer>>> stores = m->get_Layers();
+    float accZ = 0;
+    for (int32_t i = 0; i < stores->Length(); ++i)
+    {
+        Ref<Layer> L = (*stores)[i];
+        Ref<LayerInfo> info = (*infos)[i];
+        if (i != 0)
+            accZ -= info->z;
+        const bool empty = L->get_IsEmpty();
+        if (empty && Alive(L->gameObject))
+        {
+            sk2dUtil::DestroyImmediate(L->gameObject);
+            L->gameObject = nullptr;
+        }
+        else if (!empty && !L->gameObject)
+        {
+            L->gameObject = objrt::New<VE::GameObject>(String::Empty());
+            L->gameObject->get_transform()->set_parent(root);
+        }
+        if (Alive(L->gameObject))
+        {
+            bool recorded = false;
+            if (!editMode && layersActive && layersActive->TryGetValue(L, recorded) &&
+                L->gameObject->get_activeSelf() != recorded)
+                L->gameObject->SetActive(recorded);
+            L->gameObject->set_name(info->name);
+            Place(L->gameObject->get_transform(), Vector3(0, 0, m->data->layersFixedZ ? -info->z : accZ));
+            L->gameObject->set_layer(info->vantaLayer);
+        }
+        int32_t x0, x1, dx, y0, y1, dy;
+        GetLoopOrder(m->data->sortMethod, L->numColumns, L->numRows, x0, x1, dx, y0, y1, dy);
+        float chunkZ = 0;
+        for (int32_t y = y0; y != y1; y += dy)
+            for (int32_t x = x0; x != x1; x += dx)
+            {
+                Ref<SpriteChunk> C = L->GetChunk(x, y);
+                const bool gap = editMode ? false : (L->get_IsEmpty() || C->get_IsEmpty());
+                if (gap && C->get_HasGameData())
+                    C->DestroyGameData(m);
+                else if (!gap && !C->gameObject)
+                {
+                    C->gameObject = objrt::New<VE::GameObject>(
+                        String::NewUtf8("Chunk " + std::to_string(y) + " " + std::to_string(x)));
+                    C->gameObject->get_transform()->set_parent(L->gameObject->get_transform());
+                    Ref<VE::MeshFilter> filter = sk2dUtil::AddComponent<VE::MeshFilter>(C->gameObject);
+                    sk2dUtil::AddComponent<VE::MeshRenderer>(C->gameObject);
+                    C->mesh = objrt::New<VE::Mesh>();
+                    filter->set_mesh(C->mesh);
+                }
+                if (Alive(C->gameObject))
+                {
+                    const Vector3 p = GetTilePosition(m, x * m->partitionSizeX, y * m->partitionSizeY);
+                    Place(C->gameObject->get_transform(), Vector3(p.x, p.y, p.z + chunkZ));
+                    C->gameObject->set_layer(info->vantaLayer);
+                    if (editMode)
+                        C->DestroyColliderData(m);
+                }
+                chunkZ -= 0.000001f;
+            }
+    }
+}
+
+Vector3 BuilderUtil::ApplySpriteVertexTileFlags(Ref<sk2dTileMap> m, Ref<sk2dSpriteDefinition>, Vector3 pos,
+                                                bool flipH, bool flipV, bool rot90)
+{
+    const Vector2 f = ApplySpriteVertexTileFlags(m, nullptr, Vector2(pos.x, pos.y), flipH, flipV, rot90);
+    return Vector3(f.x, f.y, pos.z);
+}
+
+Vector2 BuilderUtil::ApplySpriteVertexTileFlags(Ref<sk2dTileMap> m, Ref<sk2dSpriteDefinition>, Vector2 pos,
+                                                bool flipH, bool flipV, bool rot90)
+{
+    const Vector3 origin = m->data->tileOrigin, size = m->data->tileSize;
+    const float cx = origin.x + 0.5f * size.x, cy = origin.y + 0.5f * size.y;
+    float dx = pos.x - cx, dy = pos.y - cy;
+    if (rot90)
+    {
+        const float t = dx;
+        dx = dy;
+        dy = -t;
+    }
+    if (flipH)
+        dx = -dx;
+    if (flipV)
+        dy = -dy;
+    return Vector2(cx + dx, cy + dy);
+}
+
+void BuilderUtil::SpawnPrefabs(Ref<sk2dTileMap>, bool) {}
+
+void BuilderUtil::HideTileMapPrefabs(Ref<sk2dTileMap>) {}
+} // namespace game::sk2dRuntime::TileMap
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::sk2dRuntime::TileMap::BuilderUtil, "sk2dRuntime.TileMap", "BuilderUtil")
+{
+    using T = game::sk2dRuntime::TileMap::BuilderUtil;
+    using V3 = VantaEngine::Vector3;
+    using V2 = VantaEngine::Vector2;
+    using Map = objrt::Ref<game::sk2dTileMap>;
+    using Def = objrt::Ref<game::sk2dSpriteDefinition>;
+    c.Abstract();
+    c.Sealed();
+    c.Method("GetTileFromRawTile", &T::GetTileFromRawTile);
+    c.Method("IsRawTileFlagSet", &T::IsRawTileFlagSet);
+    c.Method("SetRawTileFlag", &T::SetRawTileFlag);
+    c.Method("InvertRawTileFlag", &T::InvertRawTileFlag);
+    c.Method("InitDataStore", &T::InitDataStore);
+    c.Method("CreateRenderData", &T::CreateRenderData);
+    c.Method("GetLoopOrder", &T::GetLoopOrder);
+    c.Method("GetTilePosition", &T::GetTilePosition);
+    c.Method("ApplySpriteVertexTileFlags", static_cast<V3 (*)(Map, Def, V3, bool, bool, bool)>(&T::ApplySpriteVertexTileFlags));
+    c.Method("ApplySpriteVertexTileFlags", static_cast<V2 (*)(Map, Def, V2, bool, bool, bool)>(&T::ApplySpriteVertexTileFlags));
+    c.Method("SpawnPrefabs", &T::SpawnPrefabs);
+    c.Method("HideTileMapPrefabs", &T::HideTileMapPrefabs);
+}
