@@ -97,6 +97,12 @@ void LayerSprites::ctor()
     spriteIds = objrt::Array<int32_t>::New(0);
 }
 
+void Layer::ctor()
+{
+    System::Object::ctor();
+    spriteChannel = objrt::New<SpriteChannel>();
+}
+
 void Layer::ctor(int32_t h, int32_t w, int32_t ht, int32_t dx, int32_t dy)
 {
     System::Object::ctor();
@@ -489,7 +495,7 @@ OBJRT_REGISTER(game::sk2dRuntime::TileMap::Layer, "sk2dRuntime.TileMap", "Layer"
     c.Field("divX", &T::divX, Public);
     c.Field("divY", &T::divY, Public);
     c.Field("gameObject", &T::gameObject, Public);
-    c.Ctor(&T::ctor);
+    c.Ctor(static_cast<void (T::*)()>(&T::ctor));
     c.Method("Init", &T::Init);
     c.Method("Create", &T::Create);
     c.Method("get_IsEmpty", &T::get_IsEmpty);

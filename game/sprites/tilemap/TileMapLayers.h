@@ -93,6 +93,8 @@ public:
     int32_t divY;
     objrt::Ref<VantaEngine::GameObject> gameObject;
 
+    // The empty store a scene file's data is read into.
+    void ctor();
     void ctor(int32_t hash, int32_t width, int32_t height, int32_t divX, int32_t divY);
     void Init(int32_t hash, int32_t width, int32_t height, int32_t divX, int32_t divY);
     void Create();
