@@ -23,6 +23,8 @@
 #include "game/sprites/sk2dSpriteAnimator.h"
 #include "game/sprites/sk2dStaticSpriteBatcher.h"
 #include "game/sprites/sk2dTextMesh.h"
+#include "game/sprites/tilemap/sk2dTileMap.h"
+#include "api/Resources.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
 #include "runtime/core/threads/Thread.h"
@@ -449,8 +451,129 @@ void BM_Baseline_BatchQuads(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * (kBatchSprites + kBatchTexts));
 }
+
+// A 64 x 64 one-layer tile map in chunks of 32 x 32 (four chunks), a quarter of its tiles
+// flipped and every colour point painted, built forced: the render tree checked, four
+// chunk meshes filled (flags applied, colours interpolated, sorted visit).
+constexpr int kMapSize = 64;
+constexpr int kMapChunk = 32;
+
+Ref<game::sk2dTileMap>& TheTileMap()
+{
+    static Ref<game::sk2dTileMap>* s_Map = []
+    {
+        Scene& scene = TheScene();
+        scene.sheet->materials = objrt::Array<Ref<VE::Material>>::New(1);
+        (*scene.sheet->materials)[0] = objrt::New<VE::Material>(VE::Shader::Find(System::String::NewUtf8("Diffuse")));
+        scene.sheet->materialInsts = scene.sheet->materials;
+        for (int i = 0; i < kFrames; ++i)
+        {
+            Ref<game::sk2dSpriteDefinition> d = (*scene.sheet->spriteDefinitions)[i];
+            d->indices = objrt::Array<int32_t>::New(6);
+            const int32_t quad[6] = {0, 3, 1, 2, 3, 0};
+            for (int k = 0; k < 6; ++k)
+                (*d->indices)[k] = quad[k];
+            d->material = (*scene.sheet->materials)[0];
+        }
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Map"));
+        go->SetActive(false);
+        auto* map = new Ref<game::sk2dTileMap>(go->AddComponent<game::sk2dTileMap>());
+        Ref<game::sk2dTileMap>& m = *map;
+        Keep(m);
+        m->width = m->height = kMapSize;
+        m->partitionSizeX = m->partitionSizeY = kMapChunk;
+        Ref<game::sk2dTileMapData> data = VE::ScriptableObject::CreateInstance<game::sk2dTileMapData>();
+        data->tileSize = VE::Vector3(0.32f, 0.32f, 0);
+        data->tileOrigin = VE::Vector3(-0.16f, -0.16f, 0);
+        m->data = data;
+        m->set_Editor__SpriteCollection(scene.sheet);
+        m->ForceBuild();
+        for (int y = 0; y < kMapSize; ++y)
+            for (int x = 0; x < kMapSize; ++x)
+            {
+                m->SetTile(x, y, 0, (x + y) % kFrames);
+                if ((x + 2 * y) % 4 == 0)
+                    m->SetTileFlags(x, y, 0, static_cast<game::sk2dTileFlags>(0x01000000 << ((x / 4) % 3)));
+            }
+        for (int y = 0; y <= kMapSize; ++y)
+            for (int x = 0; x <= kMapSize; ++x)
+                m->colorChannel->SetColor(x, y, VE::Color(x / 64.0f, y / 64.0f, 1, 1));
+        m->ForceBuild();
+        return map;
+    }();
+    return *s_Map;
+}
+
+void BM_TileMapBuild(benchmark::State& state)
+{
+    Ref<game::sk2dTileMap>& map = TheTileMap();
+    for (auto _ : state)
+    {
+        map->ForceBuild();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kMapSize * kMapSize);
+}
+
+// What the build writes, written directly: per chunk of 32 x 32 tiles each tile's quad
+// (its sprite's positions moved to the cell, its texture coordinates, a colour between
+// the cell's four corner colours) and its two triangles, into four meshes.
+void BM_Baseline_TileMapQuads(benchmark::State& state)
+{
+    using VE::Color;
+    using VE::Vector2;
+    using VE::Vector3;
+    Scene& scene = TheScene();
+    static Ref<objrt::Array<Ref<VE::Mesh>>> meshes = []
+    {
+        auto m = objrt::Array<Ref<VE::Mesh>>::New(4);
+        for (int i = 0; i < 4; ++i)
+            (*m)[i] = objrt::New<VE::Mesh>();
+        Keep(m);
+        return m;
+    }();
+    constexpr int kCells = kMapChunk * kMapChunk;
+    for (auto _ : state)
+    {
+        for (int c = 0; c < 4; ++c)
+        {
+            const int bx = (c % 2) * kMapChunk, by = (c / 2) * kMapChunk;
+            auto positions = objrt::Array<Vector3>::New(4 * kCells);
+            auto uvs = objrt::Array<Vector2>::New(4 * kCells);
+            auto colors = objrt::Array<Color>::New(4 * kCells);
+            auto tris = objrt::Array<int32_t>::New(6 * kCells);
+            int q = 0;
+            for (int y = 0; y < kMapChunk; ++y)
+                for (int x = 0; x < kMapChunk; ++x, ++q)
+                {
+                    const Ref<game::sk2dSpriteDefinition>& d = (*scene.sheet->spriteDefinitions)[(bx + x + by + y) % kFrames];
+                    const Vector3 at(0.32f * x, 0.32f * y, 0);
+                    const Color c00((bx + x) / 64.0f, (by + y) / 64.0f, 1, 1), c11((bx + x + 1) / 64.0f, (by + y + 1) / 64.0f, 1, 1);
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        (*positions)[4 * q + k] = (*d->positions)[k] + at;
+                        (*uvs)[4 * q + k] = (*d->uvs)[k];
+                        (*colors)[4 * q + k] = Color::Lerp(c00, c11, 0.5f);
+                    }
+                    for (int k = 0; k < 6; ++k)
+                        (*tris)[6 * q + k] = 4 * q + (*d->indices)[k];
+                }
+            Ref<VE::Mesh> mesh = (*meshes)[c];
+            mesh->Clear();
+            mesh->set_vertices(positions);
+            mesh->set_uv(uvs);
+            mesh->set_colors(colors);
+            mesh->SetTriangles(tris, 0);
+            mesh->RecalculateBounds();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kMapSize * kMapSize);
+}
 } // namespace
 
+BENCHMARK(BM_TileMapBuild)->Name("TileMapBuild/64x64");
+BENCHMARK(BM_Baseline_TileMapQuads)->Name("Baseline_TileMapQuads/64x64");
 BENCHMARK(BM_StaticBatch)->Name("StaticBatch/500");
 BENCHMARK(BM_Baseline_BatchQuads)->Name("Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes");
 BENCHMARK(BM_SpriteAnimate)->Name("SpriteAnimate/1000");
@@ -472,6 +595,7 @@ int main(int argc, char** argv)
         argc, argv, "Sprites relative to their baselines:",
         {{"SpriteAnimate/1000", "Baseline/SpriteAnimate/plain_4_positions_and_uvs_into_1000_meshes"},
          {"TextCommit/200", "Baseline/TextCommit/plain_32_glyph_quads_into_200_meshes"},
-         {"StaticBatch/500", "Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes"}});
+         {"StaticBatch/500", "Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes"},
+         {"TileMapBuild/64x64", "Baseline_TileMapQuads/64x64"}});
     return 0;
 }

@@ -100,6 +100,14 @@ void RenderMeshBuilder::BuildForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, Re
     const int32_t numDefs = S->spriteDefinitions ? S->spriteDefinitions->Length() : 0;
     Ref<objrt::Array<Ref<VE::GameObject>>> prefabs = m->data->tilePrefabs;
 
+    // The flags turn and mirror vertices about the tile's centre (the shared
+    // helper's arithmetic, with the centre taken once).
+    const Vector3 origin = m->data->tileOrigin;
+    const float centreX = origin.x + 0.5f * size.x, centreY = origin.y + 0.5f * size.y;
+    const int32_t cells = C->spriteIds->Length();
+    positions.reserve(static_cast<size_t>(cells) * 4);
+    vertexColors.reserve(static_cast<size_t>(cells) * 4);
+    uvs.reserve(static_cast<size_t>(cells) * 4);
     for (int32_t y = y0; y != y1; y += dy)
         for (int32_t x = x0; x != x1; x += dx)
         {
@@ -116,33 +124,55 @@ void RenderMeshBuilder::BuildForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, Re
             Ref<sk2dSpriteDefinition> D = (*S->spriteDefinitions)[tile];
             const int32_t base = static_cast<int32_t>(positions.size());
             const int32_t nv = D->positions->Length();
+            // Every vertex reads its texture coordinate: too few is the range error
+            // the first missing one would raise.
+            if (D->uvs->Length() < nv)
+                objrt::ThrowIndexOutOfRange();
+            const Vector3* src = D->positions->Data();
+            const Vector2* srcUv = D->uvs->Data();
+            Color c00 = clear, c10 = clear, c01 = clear, c11 = clear;
+            Vector3 centre(0, 0, 0);
+            if (useColor && nv > 0)
+            {
+                c00 = FromBytes((*K->colors)[y * row + x]);
+                c10 = FromBytes((*K->colors)[y * row + x + 1]);
+                c01 = FromBytes((*K->colors)[(y + 1) * row + x]);
+                c11 = FromBytes((*K->colors)[(y + 1) * row + x + 1]);
+                centre = (*D->untrimmedBoundsData)[0];
+            }
             for (int32_t k = 0; k < nv; ++k)
             {
-                const Vector3 f =
-                    BuilderUtil::ApplySpriteVertexTileFlags(m, D, (*D->positions)[k], flipX, flipY, rot90);
+                float fx = src[k].x - centreX, fy = src[k].y - centreY;
+                if (rot90)
+                {
+                    const float t = fx;
+                    fx = fy;
+                    fy = -t;
+                }
+                if (flipX)
+                    fx = -fx;
+                if (flipY)
+                    fy = -fy;
+                const Vector3 f(centreX + fx, centreY + fy, src[k].z);
                 Color c = clear;
                 if (useColor)
                 {
-                    const Color c00 = FromBytes((*K->colors)[y * row + x]);
-                    const Color c10 = FromBytes((*K->colors)[y * row + x + 1]);
-                    const Color c01 = FromBytes((*K->colors)[(y + 1) * row + x]);
-                    const Color c11 = FromBytes((*K->colors)[(y + 1) * row + x + 1]);
-                    const Vector3 centre = (*D->untrimmedBoundsData)[0];
                     const float ax = f.x - centre.x + 0.5f * size.x, ay = f.y - centre.y + 0.5f * size.y;
                     const float tx = std::clamp(ax / size.x, 0.0f, 1.0f), ty = std::clamp(ay / size.y, 0.0f, 1.0f);
                     c = Color::Lerp(Color::Lerp(c00, c10, tx), Color::Lerp(c01, c11, tx), ty);
                 }
                 vertexColors.push_back(c);
                 positions.push_back(Vector3(p.x + f.x, p.y + f.y, p.z + f.z));
-                uvs.push_back((*D->uvs)[k]);
+                uvs.push_back(srcUv[k]);
             }
             const bool reverse = flipX != flipY;
             if (D->materialId < 0 || D->materialId >= numMaterials)
                 objrt::ThrowIndexOutOfRange();
             std::vector<int32_t>& list = indices[static_cast<size_t>(D->materialId)];
             const int32_t count = D->indices->Length();
+            const int32_t* idx = D->indices->Data();
             for (int32_t i = 0; i < count; ++i)
-                list.push_back(base + (*D->indices)[reverse ? count - 1 - i : i]);
+                list.push_back(base + idx[reverse ? count - 1 - i : i]);
         }
 
     if (!C->mesh)
