@@ -7,6 +7,7 @@
 #include "objrt/text.h"
 
 #include <string>
+#include <vector>
 
 namespace game::sk2dRuntime::TileMap
 {
@@ -212,9 +213,175 @@ Vector2 BuilderUtil::ApplySpriteVertexTileFlags(Ref<sk2dTileMap> m, Ref<sk2dSpri
     return Vector2(cx + dx, cy + dy);
 }
 
-void BuilderUtil::SpawnPrefabs(Ref<sk2dTileMap>, bool) {}
+void BuilderUtil::SpawnPrefabs(Ref<sk2dTileMap> m, bool forceBuild)
+{
+    Statics& s = S();
+    s.TilePrefabsX = objrt::New<sk2dTileMap::IntList>();
+    s.TilePrefabsY = objrt::New<sk2dTileMap::IntList>();
+    s.TilePrefabsLayer = objrt::New<sk2dTileMap::IntList>();
+    s.TilePrefabsInstance = objrt::New<sk2dTileMap::GameObjectList>();
+    auto counts = objrt::Array<int32_t>::New(m->data->tilePrefabs->Length());
+    Ref<objrt::Array<Ref<LayerInfo>>> infos = m->data->get_Layers();
+    Ref<objrt::Array<Ref<Layer>>> stores = m->get_Layers();
+    // Chunks visited by this pass, per layer, for carrying over the others' records.
+    std::vector<std::vector<char>> visited(static_cast<size_t>(stores->Length()));
+    for (int32_t i = 0; i < stores->Length(); ++i)
+    {
+        Ref<Layer> L = (*stores)[i];
+        if (L->get_IsEmpty() || (*infos)[i]->skipMeshGeneration)
+            continue;
+        visited[static_cast<size_t>(i)].assign(static_cast<size_t>(L->spriteChannel->chunks->Length()), 0);
+        for (int32_t cy = 0; cy < L->numRows; ++cy)
+            for (int32_t cx = 0; cx < L->numColumns; ++cx)
+            {
+                Ref<SpriteChunk> C = L->GetChunk(cx, cy);
+                if (!C->get_IsEmpty() && (forceBuild || C->get_Dirty()))
+                {
+                    visited[static_cast<size_t>(i)][static_cast<size_t>(cy * L->numColumns + cx)] = 1;
+                    SpawnPrefabsForChunk(m, C, cx * L->divX, cy * L->divY, i, counts);
+                }
+            }
+    }
+    if (!forceBuild)
+        for (int32_t r = 0; r < m->GetTilePrefabsListCount(); ++r)
+        {
+            Ref<TilemapPrefabInstance> rec = m->tilePrefabsList->get_Item(r);
+            if (!rec || !Alive(rec->instance) || rec->layer < 0 || rec->layer >= stores->Length())
+                continue;
+            Ref<Layer> L = (*stores)[rec->layer];
+            if (L->divX <= 0 || L->divY <= 0 || rec->x < 0 || rec->y < 0)
+                continue;
+            const int64_t chunk = static_cast<int64_t>(rec->y / L->divY) * L->numColumns + rec->x / L->divX;
+            const std::vector<char>& seen = visited[static_cast<size_t>(rec->layer)];
+            if (chunk >= 0 && static_cast<size_t>(chunk) < seen.size() && seen[static_cast<size_t>(chunk)])
+                continue;
+            s.TilePrefabsX->Add(rec->x);
+            s.TilePrefabsY->Add(rec->y);
+            s.TilePrefabsLayer->Add(rec->layer);
+            s.TilePrefabsInstance->Add(rec->instance);
+        }
+    m->SetTilePrefabsList(s.TilePrefabsX, s.TilePrefabsY, s.TilePrefabsLayer, s.TilePrefabsInstance);
+}
 
-void BuilderUtil::HideTileMapPrefabs(Ref<sk2dTileMap>) {}
+void BuilderUtil::SpawnPrefabsForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, int32_t baseX, int32_t baseY,
+                                       int32_t layer, Ref<objrt::Array<int32_t>> counts)
+{
+    Statics& s = S();
+    const float xShift = m->data->tileType == sk2dTileMapData::TileType::Isometric ? 0.5f : 0.0f;
+    const Vector3 size = m->data->tileSize;
+    Ref<VE::Transform> parent = C->gameObject->get_transform();
+    Ref<objrt::Array<Ref<VE::GameObject>>> prefabs = m->data->tilePrefabs;
+    for (int32_t y = 0; y < m->partitionSizeY; ++y)
+        for (int32_t x = 0; x < m->partitionSizeX; ++x)
+        {
+            const int32_t raw = (*C->spriteIds)[y * m->partitionSizeX + x];
+            if (raw == -1)
+                continue;
+            const int32_t tile = raw & 0x00FFFFFF;
+            if (tile >= prefabs->Length())
+                continue;
+            Ref<VE::GameObject> prefab = (*prefabs)[tile];
+            if (!prefab)
+                continue;
+            (*counts)[tile] = (*counts)[tile] + 1;
+            Ref<VE::GameObject> inst = GetExistingTilePrefabInstance(m, baseX + x, baseY + y, layer);
+            const bool found = Alive(inst);
+            if (!found)
+                inst = VE::Object::Instantiate(prefab, Vector3(0, 0, 0), VE::Quaternion::get_identity())
+                           .As<VE::GameObject>();
+            if (!Alive(inst))
+                continue;
+            Vector3 pos(size.x * (static_cast<float>(x) + xShift * static_cast<float>((baseY + y) & 1)),
+                        size.y * static_cast<float>(y), 0);
+            Ref<TileInfo> info = m->data->GetTileInfoForSprite(tile);
+            if (info && info->enablePrefabOffset && Alive(prefab))
+                pos = pos + prefab->get_transform()->get_position();
+            if (!found)
+                inst->set_name(String::NewUtf8(objrt::ToUtf8(prefab->get_name()) + " " +
+                                               std::to_string((*counts)[tile])));
+            inst->get_transform()->set_parent(parent);
+            inst->get_transform()->set_localPosition(pos);
+            s.TilePrefabsX->Add(baseX + x);
+            s.TilePrefabsY->Add(baseY + y);
+            s.TilePrefabsLayer->Add(layer);
+            s.TilePrefabsInstance->Add(inst);
+        }
+}
+
+Ref<VE::GameObject> BuilderUtil::GetExistingTilePrefabInstance(Ref<sk2dTileMap> m, int32_t x, int32_t y,
+                                                               int32_t layer)
+{
+    const int32_t n = m->GetTilePrefabsListCount();
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Ref<TilemapPrefabInstance> r = m->tilePrefabsList->get_Item(i);
+        if (r && r->x == x && r->y == y && r->layer == layer)
+            return r->instance;
+    }
+    return nullptr;
+}
+
+void BuilderUtil::HideTileMapPrefabs(Ref<sk2dTileMap> m)
+{
+    if (!m->renderData || !m->get_Layers())
+        return;
+    if (!m->get_PrefabsRoot())
+    {
+        Ref<VE::GameObject> root = objrt::New<VE::GameObject>(OBJRT_STR("Prefabs"));
+        root->get_transform()->set_parent(m->renderData->get_transform());
+        Place(root->get_transform(), Vector3(0, 0, 0));
+        m->set_PrefabsRoot(root);
+    }
+    const int32_t n = m->GetTilePrefabsListCount();
+    std::vector<char> keep(static_cast<size_t>(n), 0);
+    Ref<objrt::Array<Ref<Layer>>> stores = m->get_Layers();
+    for (int32_t l = 0; l < stores->Length(); ++l)
+    {
+        Ref<objrt::Array<Ref<SpriteChunk>>> chunks = (*stores)[l]->spriteChannel->chunks;
+        for (int32_t c = 0; c < chunks->Length(); ++c)
+        {
+            Ref<SpriteChunk> C = (*chunks)[c];
+            if (!C || !Alive(C->gameObject))
+                continue;
+            Ref<VE::Transform> t = C->gameObject->get_transform();
+            for (int32_t k = 0; k < t->get_childCount(); ++k)
+            {
+                Ref<VE::GameObject> child = t->GetChild(k)->get_gameObject();
+                for (int32_t i = 0; i < n; ++i)
+                    if (VE::Object::op_Equality(m->tilePrefabsList->get_Item(i)->instance, child))
+                    {
+                        keep[static_cast<size_t>(i)] = 1;
+                        break;
+                    }
+            }
+        }
+    }
+    auto xs = objrt::New<sk2dTileMap::IntList>(), ys = objrt::New<sk2dTileMap::IntList>(),
+         layers = objrt::New<sk2dTileMap::IntList>();
+    auto instances = objrt::New<sk2dTileMap::GameObjectList>();
+    Ref<objrt::Array<Ref<VE::GameObject>>> prefabs = m->data->tilePrefabs;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Ref<TilemapPrefabInstance> r = m->tilePrefabsList->get_Item(i);
+        // A record without a live instance cannot be parked: it is dropped.
+        if (!r || !Alive(r->instance))
+            continue;
+        if (!keep[static_cast<size_t>(i)] && r->x >= 0 && r->x < m->width && r->y >= 0 && r->y < m->height)
+        {
+            const int32_t t = m->GetTile(r->x, r->y, r->layer);
+            if (t >= 0 && t < prefabs->Length() && Alive((*prefabs)[t]))
+                keep[static_cast<size_t>(i)] = 1;
+        }
+        if (!keep[static_cast<size_t>(i)])
+            continue;
+        xs->Add(r->x);
+        ys->Add(r->y);
+        layers->Add(r->layer);
+        instances->Add(r->instance);
+        r->instance->get_transform()->set_parent(m->get_PrefabsRoot()->get_transform());
+    }
+    m->SetTilePrefabsList(xs, ys, layers, instances);
+}
 } // namespace game::sk2dRuntime::TileMap
 
 using namespace objrt::attrs;
@@ -238,6 +405,13 @@ OBJRT_REGISTER(game::sk2dRuntime::TileMap::BuilderUtil, "sk2dRuntime.TileMap", "
     c.Method("GetTilePosition", &T::GetTilePosition);
     c.Method("ApplySpriteVertexTileFlags", static_cast<V3 (*)(Map, Def, V3, bool, bool, bool)>(&T::ApplySpriteVertexTileFlags));
     c.Method("ApplySpriteVertexTileFlags", static_cast<V2 (*)(Map, Def, V2, bool, bool, bool)>(&T::ApplySpriteVertexTileFlags));
+    c.Statics();
+    c.StaticField("TilePrefabsX", &T::Statics::TilePrefabsX, Public);
+    c.StaticField("TilePrefabsY", &T::Statics::TilePrefabsY, Public);
+    c.StaticField("TilePrefabsLayer", &T::Statics::TilePrefabsLayer, Public);
+    c.StaticField("TilePrefabsInstance", &T::Statics::TilePrefabsInstance, Public);
     c.Method("SpawnPrefabs", &T::SpawnPrefabs);
+    c.Method("SpawnPrefabsForChunk", &T::SpawnPrefabsForChunk);
+    c.Method("GetExistingTilePrefabInstance", &T::GetExistingTilePrefabInstance);
     c.Method("HideTileMapPrefabs", &T::HideTileMapPrefabs);
 }

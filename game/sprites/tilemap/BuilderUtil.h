@@ -39,8 +39,28 @@ public:
     static Vector2 ApplySpriteVertexTileFlags(objrt::Ref<sk2dTileMap> tileMap, objrt::Ref<sk2dSpriteDefinition> spriteDef,
                                               Vector2 pos, bool flipH, bool flipV, bool rot90);
 
-    // Prefab instances on their tiles.
+    // Prefab instances on their tiles. The records of one placing pass are
+    // collected in the four lists, index by index.
+    struct Statics
+    {
+        objrt::Ref<sk2dTileMap::IntList> TilePrefabsX;
+        objrt::Ref<sk2dTileMap::IntList> TilePrefabsY;
+        objrt::Ref<sk2dTileMap::IntList> TilePrefabsLayer;
+        objrt::Ref<sk2dTileMap::GameObjectList> TilePrefabsInstance;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<BuilderUtil>(); }
+
+    // One placing pass over all layers. A pass that is not forced keeps the
+    // records of the chunks it did not visit; records of instances destroyed
+    // from outside are dropped.
     static void SpawnPrefabs(objrt::Ref<sk2dTileMap> tileMap, bool forceBuild);
+    static void SpawnPrefabsForChunk(objrt::Ref<sk2dTileMap> tileMap, objrt::Ref<SpriteChunk> chunk, int32_t baseX,
+                                     int32_t baseY, int32_t layer, objrt::Ref<objrt::Array<int32_t>> prefabCounts);
+    static objrt::Ref<VantaEngine::GameObject> GetExistingTilePrefabInstance(objrt::Ref<sk2dTileMap> tileMap, int32_t x,
+                                                                           int32_t y, int32_t layer);
+    // Parks the instances still wanted under the prefab root and keeps only
+    // their records (records without a live instance are dropped).
     static void HideTileMapPrefabs(objrt::Ref<sk2dTileMap> tileMap);
 };
 } // namespace game::sk2dRuntime::TileMap
