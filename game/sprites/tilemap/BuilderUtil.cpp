@@ -366,11 +366,13 @@ void BuilderUtil::HideTileMapPrefabs(Ref<sk2dTileMap> m)
         // A record without a live instance cannot be parked: it is dropped.
         if (!r || !Alive(r->instance))
             continue;
-        if (!keep[static_cast<size_t>(i)] && r->x >= 0 && r->x < m->width && r->y >= 0 && r->y < m->height)
+        // On the map, an instance is kept only while its tile still calls for a
+        // prefab (one whose tile became a sprite stays under its chunk and goes
+        // with the chunk's other children); off the map, when found under a chunk.
+        if (r->x >= 0 && r->x < m->width && r->y >= 0 && r->y < m->height)
         {
             const int32_t t = m->GetTile(r->x, r->y, r->layer);
-            if (t >= 0 && t < prefabs->Length() && Alive((*prefabs)[t]))
-                keep[static_cast<size_t>(i)] = 1;
+            keep[static_cast<size_t>(i)] = t >= 0 && t < prefabs->Length() && Alive((*prefabs)[t]);
         }
         if (!keep[static_cast<size_t>(i)])
             continue;

@@ -25,8 +25,7 @@ public:
     // starting there; a joint between two edges of one direction is dropped.
     static std::vector<std::vector<Vector2>> MergeEdges(const std::vector<Vector2>& points,
                                                         const std::vector<int32_t>& indices);
-
-private:
+    // The outline (or wall) geometry of one chunk's tiles before welding.
     static void BuildLocalMeshForChunk(const objrt::Ref<sk2dTileMap>& tileMap, const objrt::Ref<SpriteChunk>& chunk,
                                        int32_t baseY, std::vector<Vector2>& points, std::vector<int32_t>& indices);
 };

@@ -20,8 +20,7 @@ public:
                               int32_t baseY);
     // The 24 indices of a box's walls into its corners 0-7.
     static const int32_t* BoxIndices();
-
-private:
+    // The outline (or wall) geometry of one chunk's tiles before welding.
     static void BuildLocalMeshForChunk(const objrt::Ref<sk2dTileMap>& tileMap, const objrt::Ref<SpriteChunk>& chunk,
                                        int32_t baseY, std::vector<VantaEngine::Vector3>& vertices,
                                        std::vector<int32_t>& indices);

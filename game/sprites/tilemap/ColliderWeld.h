@@ -1,12 +1,12 @@
 #pragma once
 // Welding and duplicate removal shared by the tile map's collider builders.
-// Points are sorted by their exact coordinates (a strict order, NaN included)
-// and each run of points within the tolerance of the run's first point becomes
-// one; the tolerance comparison itself orders nothing, since it is not
-// transitive. Faces (triangles or edges) are sorted by their index tuples and
-// equal neighbours removed in pairs.
+// Points are ordered by the tolerance comparison (axes in turn, equal within
+// 0.01), which is no strict weak order on every input: they are sorted with a
+// merge sort of our own, which terminates and stays inside the array for any
+// comparison and sorts correctly wherever the comparison is a weak order. Each
+// run of points equal to the run's first point becomes one. Faces (triangles or
+// edges) are sorted by their index tuples and equal neighbours removed in pairs.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -15,13 +15,6 @@
 namespace game::sk2dRuntime::TileMap::weld
 {
 constexpr float kTolerance = 0.01f;
-
-// A total order key of a float: negative values reversed, NaN after +infinity.
-inline uint32_t OrderKey(float v)
-{
-    const uint32_t bits = std::bit_cast<uint32_t>(v);
-    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-}
 
 template <class P> float Coord(const P& p, int axis)
 {
@@ -41,6 +34,27 @@ template <int Axes, class P> int Compare(const P& a, const P& b)
     return 0;
 }
 
+// A merge sort of the indices by `less`, safe for any comparison.
+template <class Less> void MergeSort(std::vector<int32_t>& items, Less less)
+{
+    std::vector<int32_t> buffer(items.size());
+    for (size_t width = 1; width < items.size(); width *= 2)
+    {
+        for (size_t lo = 0; lo < items.size(); lo += 2 * width)
+        {
+            const size_t mid = std::min(lo + width, items.size()), hi = std::min(lo + 2 * width, items.size());
+            size_t a = lo, b = mid, out = lo;
+            while (a < mid && b < hi)
+                buffer[out++] = less(items[b], items[a]) ? items[b++] : items[a++];
+            while (a < mid)
+                buffer[out++] = items[a++];
+            while (b < hi)
+                buffer[out++] = items[b++];
+        }
+        items.swap(buffer);
+    }
+}
+
 // Merges the points, remaps the indices (each must lie inside the points) and
 // answers the kept points; unreferenced points stay.
 template <int Axes, class P> std::vector<P> Weld(const std::vector<P>& points, std::vector<int32_t>& indices)
@@ -51,18 +65,8 @@ template <int Axes, class P> std::vector<P> Weld(const std::vector<P>& points, s
         return out;
     std::vector<int32_t> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int32_t a, int32_t b)
-              {
-                  for (int k = 0; k < Axes; ++k)
-                  {
-                      const uint32_t ka = OrderKey(Coord(points[static_cast<size_t>(a)], k));
-                      const uint32_t kb = OrderKey(Coord(points[static_cast<size_t>(b)], k));
-                      if (ka != kb)
-                          return ka < kb;
-                  }
-                  return a < b;
-              });
+    MergeSort(order, [&](int32_t a, int32_t b)
+              { return Compare<Axes>(points[static_cast<size_t>(a)], points[static_cast<size_t>(b)]) < 0; });
     std::vector<int32_t> remap(n);
     P rep = points[static_cast<size_t>(order[0])];
     out.push_back(rep);
