@@ -19,10 +19,6 @@ using Vector3 = VE::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return static_cast<bool>(o);
-}
 
 int32_t NonEmptyStores(const Ref<objrt::Array<Ref<Layer>>>& stores)
 {

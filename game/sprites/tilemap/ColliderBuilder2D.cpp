@@ -14,10 +14,6 @@ using CT = sk2dSpriteDefinition::ColliderType;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return static_cast<bool>(o);
-}
 
 constexpr int32_t kBoxEdgesFwd[8] = {0, 1, 1, 2, 2, 3, 3, 0};
 constexpr int32_t kBoxEdgesRev[8] = {0, 3, 3, 2, 2, 1, 1, 0};

@@ -13,17 +13,7 @@ using CT = sk2dSpriteDefinition::ColliderType;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return static_cast<bool>(o);
-}
 
-template <class T> Ref<objrt::Array<T>> ToArray(const std::vector<T>& v)
-{
-    auto a = objrt::Array<T>::New(static_cast<int32_t>(v.size()));
-    std::copy(v.begin(), v.end(), a->Data());
-    return a;
-}
 
 // Corners 0-7 of a box (x, y, z from min or max), and its four walls parallel to z.
 constexpr int32_t kBoxIndices[24] = {2, 1, 0, 3, 1, 2, 4, 5, 6, 6, 5, 7, 6, 7, 3, 6, 3, 2, 1, 5, 4, 0, 1, 4};

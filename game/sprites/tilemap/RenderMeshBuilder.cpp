@@ -14,25 +14,6 @@ using Vector2 = VE::Vector2;
 using Vector3 = VE::Vector3;
 using Color = VE::Color;
 
-namespace
-{
-bool Alive(const Ref<VE::Object>& o)
-{
-    return static_cast<bool>(o);
-}
-
-Color FromBytes(VE::Color32 c)
-{
-    return Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
-}
-
-template <class T> Ref<objrt::Array<T>> ToArray(const std::vector<T>& v)
-{
-    auto a = objrt::Array<T>::New(static_cast<int32_t>(v.size()));
-    std::copy(v.begin(), v.end(), a->Data());
-    return a;
-}
-} // namespace
 
 void RenderMeshBuilder::Build(Ref<sk2dTileMap> m, bool editMode, bool forceBuild)
 {

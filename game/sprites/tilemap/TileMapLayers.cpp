@@ -33,10 +33,6 @@ int32_t CellCount(int64_t w, int64_t h)
     return static_cast<int32_t>(n);
 }
 
-bool Alive(const Ref<VE::Object>& o)
-{
-    return static_cast<bool>(o);
-}
 } // namespace
 
 void SpriteChunk::ctor()

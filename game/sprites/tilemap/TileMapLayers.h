@@ -10,6 +10,9 @@
 #include "api/Physics2D.h"
 #include "api/values/Color.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace game
 {
 class sk2dTileMap;
@@ -30,6 +33,25 @@ constexpr int64_t kMaxTileMapChunks = 65536;
 constexpr int64_t kMaxTileMapChunkCells = 65536;
 
 template <class E> using ArrayOf = objrt::Ref<objrt::Array<E>>;
+
+// A live engine object (none and destroyed ones are not).
+inline bool Alive(const objrt::Ref<VantaEngine::Object>& o)
+{
+    return static_cast<bool>(o);
+}
+
+// A colour stored with 8 bits a channel, read back as floats.
+inline VantaEngine::Color FromBytes(VantaEngine::Color32 c)
+{
+    return VantaEngine::Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+}
+
+template <class T> ArrayOf<T> ToArray(const std::vector<T>& v)
+{
+    auto a = objrt::Array<T>::New(static_cast<int32_t>(v.size()));
+    std::copy(v.begin(), v.end(), a->Data());
+    return a;
+}
 
 class SpriteChunk : public System::Object
 {

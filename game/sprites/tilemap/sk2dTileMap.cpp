@@ -22,10 +22,6 @@ using Vector3 = VE::Vector3;
 
 namespace
 {
-bool Alive(const Ref<VE::Object>& o)
-{
-    return static_cast<bool>(o);
-}
 
 // Truncation toward zero of a float that may be outside int's range or NaN
 // (positions are outside input): saturated, NaN as 0.
@@ -40,10 +36,6 @@ int32_t Trunc(float v)
     return static_cast<int32_t>(v);
 }
 
-VE::Color FromBytes(VE::Color32 c)
-{
-    return VE::Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
-}
 } // namespace
 
 void sk2dTileMap::ctor()
