@@ -2,7 +2,7 @@
 // logged as built, the edit-mode map's error once, tile (10, 6) painted with water two
 // seconds in (black before, blue after), the bricks of column 0 tinted by the red colour
 // points on their left edge, and the four F glyphs read plain, mirrored, upside down and
-// turned a quarter clockwise.
+// turned a quarter clockwise; level 1 with its colliders and prefab tile.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -131,4 +131,64 @@ TEST(TileMapShotsTest, LayersChunksColoursFlipsAndAnIncrementalRebuild)
     EXPECT_GT(flipped.h, flipped.w);
     EXPECT_GT(turned.cy, 0);
     EXPECT_GT(turned.w, turned.h);
+}
+
+// Level 1: the coin prefab stands on its tile under chunk (0, 0), the red crate falls
+// onto the 2D map's floor once (its contact with chunk (0, 1)) and stays, and the ray
+// cast down at x 1 meets the 3D map's wall in its chunk (0, 0).
+TEST(TileMapShotsTest, TheCrateRestsOnTheWallsAndTheRayMeetsTheThreeDimensionalMap)
+{
+    vanta::test::TempDir temp;
+    const std::string run = temp / "run";
+    const std::string input = temp / "in.txt";
+    vanta::test::WriteFile(input, "f5 load-level 1\n");
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_TILEMAP_BUNDLE, "--run-dir", run,
+                                           "--size", "480x320", "--scale", "1", "--frames", "150", "--input", input,
+                                           "--screenshot-at", "10:high.png", "--screenshot-at", "120:rest.png",
+                                           "--screenshot-at", "150:still.png"};
+    ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_EQ(Count(log, "Coin 1 under Chunk 0 0\n"), 1) << log;
+    EXPECT_EQ(Count(log, "OnCollisionEnter2D Chunk 0 1\n"), 1) << log;
+    EXPECT_EQ(Count(log, "OnCollisionEnter2D"), 1) << log;
+    EXPECT_EQ(Count(log, "Raycast hit Chunk 0 0\n"), 1) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+
+    const Image high = Load(run + "/out/high.png"), rest = Load(run + "/out/rest.png"),
+                still = Load(run + "/out/still.png");
+    for (const Image* image : {&high, &rest, &still})
+    {
+        ASSERT_EQ(image->width, 480);
+        ASSERT_EQ(image->height, 320);
+    }
+    // The coin's yellow on tile (3, 2).
+    const uint8_t* coin = rest.At(140, 220);
+    EXPECT_GT(coin[0], 200);
+    EXPECT_GT(coin[1], 180);
+    EXPECT_LT(coin[2], 60);
+    // The crate's red rows: high up at tick 10, just above the floor (row 280) later, unmoved.
+    auto redRows = [](const Image& image, int& top, int& bottom)
+    {
+        top = 1000, bottom = -1;
+        for (int y = 0; y < 320; ++y)
+        {
+            const uint8_t* p = image.At(240, y);
+            if (p[0] > 180 && p[1] < 80 && p[2] < 80)
+                top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    };
+    int top = 0, bottom = 0;
+    redRows(high, top, bottom);
+    EXPECT_LT(bottom, 120);
+    redRows(rest, top, bottom);
+    EXPECT_NEAR(bottom, 279, 3);
+    EXPECT_NEAR(bottom - top + 1, 32, 3);
+    int stillTop = 0, stillBottom = 0;
+    redRows(still, stillTop, stillBottom);
+    EXPECT_EQ(stillTop, top);
+    EXPECT_EQ(stillBottom, bottom);
+    // The floor's grey under it.
+    const uint8_t* floor = rest.At(240, 300);
+    EXPECT_NEAR(floor[0], 128, 10);
+    EXPECT_NEAR(floor[2], 128, 10);
 }
