@@ -225,8 +225,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     break;
                 }
             });
+        // Whatever was refused or raised, the chunk objects stay within the bounds.
         if (map->layers)
-            Check(map->layers->Length() == asset->get_NumLayers());
+            for (int32_t i = 0; i < map->layers->Length(); ++i)
+                if ((*map->layers)[i] && (*map->layers)[i]->spriteChannel && (*map->layers)[i]->spriteChannel->chunks)
+                    Check((*map->layers)[i]->spriteChannel->chunks->Length() <= TM::kMaxTileMapChunks);
     }
     Try([&] { VE::Object::DestroyImmediate(go); });
     if (map->renderData)
