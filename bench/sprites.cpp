@@ -23,7 +23,11 @@
 #include "game/sprites/sk2dSpriteAnimator.h"
 #include "game/sprites/sk2dStaticSpriteBatcher.h"
 #include "game/sprites/sk2dTextMesh.h"
+#include "game/sprites/tilemap/ColliderBuilder2D.h"
 #include "game/sprites/tilemap/sk2dTileMap.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/physics2d/Physics2DSettings.h"
+#include "runtime/physics2d/Physics2DWorld.h"
 #include "api/Resources.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
@@ -570,8 +574,120 @@ void BM_Baseline_TileMapQuads(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kMapSize * kMapSize);
 }
+
+// One 32 x 32 chunk of solid unit boxes with single-tile holes scattered through it
+// (about one tile in 21, each hole an outline of its own), its 2D colliders built: outlines gathered, welded, shared sides removed and
+// the rest joined into edge colliders, which the chunk keeps across builds.
+constexpr int kColliderChunk = 32;
+
+bool Hole(int x, int y)
+{
+    return (x * 5 + y * 3) % 7 == 0 && (x + y) % 3 == 0;
+}
+
+void StartPhysics2D()
+{
+    static bool s_Started = []
+    {
+        TheScene(); // the player, whose start makes the object classes
+        StartPhysics2DModule();
+        auto* settings = static_cast<Physics2DSettings*>(
+            Object::Produce(Physics2DSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        settings->Reset();
+        settings->PostLoad(0);
+        SetManagerInSlot(kPhysics2DSettingsSlot, settings);
+        return true;
+    }();
+    (void)s_Started;
+}
+
+Ref<game::sk2dTileMap>& TheColliderMap()
+{
+    static Ref<game::sk2dTileMap>* s_Map = []
+    {
+        StartPhysics2D();
+        Ref<VE::GameObject> holder = objrt::New<VE::GameObject>(System::String::NewUtf8("Boxes"));
+        Ref<game::sk2dSpriteCollectionData> boxes = holder->AddComponent<game::sk2dSpriteCollectionData>();
+        Keep(boxes);
+        boxes->spriteDefinitions = objrt::Array<Ref<game::sk2dSpriteDefinition>>::New(1);
+        Ref<game::sk2dSpriteDefinition> d = Frame(0);
+        d->physicsEngine = game::sk2dSpriteDefinition::PhysicsEngine::Physics2D;
+        d->colliderType = game::sk2dSpriteDefinition::ColliderType::Box;
+        d->colliderVertices = objrt::Array<VE::Vector3>::New(2);
+        (*d->colliderVertices)[1] = VE::Vector3(0.5f, 0.5f, 0);
+        (*boxes->spriteDefinitions)[0] = d;
+        boxes->materials = objrt::Array<Ref<VE::Material>>::New(1);
+        boxes->materialIdsValid = true;
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Walls"));
+        go->SetActive(false);
+        auto* map = new Ref<game::sk2dTileMap>(go->AddComponent<game::sk2dTileMap>());
+        Ref<game::sk2dTileMap>& m = *map;
+        Keep(m);
+        m->width = m->height = m->partitionSizeX = m->partitionSizeY = kColliderChunk;
+        Ref<game::sk2dTileMapData> data = VE::ScriptableObject::CreateInstance<game::sk2dTileMapData>();
+        data->tileSize = VE::Vector3(1, 1, 0);
+        data->tileOrigin = VE::Vector3(-0.5f, -0.5f, 0);
+        (*data->get_Layers())[0]->skipMeshGeneration = true;
+        m->data = data;
+        m->set_Editor__SpriteCollection(boxes);
+        m->ForceBuild(); // the layer stores
+        for (int y = 0; y < kColliderChunk; ++y)
+            for (int x = 0; x < kColliderChunk; ++x)
+                if (!Hole(x, y))
+                    m->SetTile(x, y, 0, 0);
+        m->ForceBuild();
+        return map;
+    }();
+    return *s_Map;
+}
+
+int SolidTiles()
+{
+    int n = 0;
+    for (int y = 0; y < kColliderChunk; ++y)
+        for (int x = 0; x < kColliderChunk; ++x)
+            n += Hole(x, y) ? 0 : 1;
+    return n;
+}
+
+void BM_TileColliders2D(benchmark::State& state)
+{
+    Ref<game::sk2dTileMap>& map = TheColliderMap();
+    Ref<game::sk2dRuntime::TileMap::SpriteChunk> chunk = (*map->layers)[0]->GetChunk(0, 0);
+    for (auto _ : state)
+    {
+        game::sk2dRuntime::TileMap::ColliderBuilder2D::Build(map, true);
+        benchmark::ClobberMemory();
+    }
+    state.counters["edge_colliders"] = chunk->edgeColliders->get_Count();
+    state.SetItemsProcessed(state.iterations() * SolidTiles());
+}
+
+// What a user would place instead: one box collider per solid tile on a chunk object,
+// made anew for each build (the object and its colliders go at the end).
+void BM_Baseline_BoxPerTile2D(benchmark::State& state)
+{
+    StartPhysics2D();
+    for (auto _ : state)
+    {
+        Ref<VE::GameObject> chunk = objrt::New<VE::GameObject>(System::String::NewUtf8("Chunk 0 0"));
+        for (int y = 0; y < kColliderChunk; ++y)
+            for (int x = 0; x < kColliderChunk; ++x)
+                if (!Hole(x, y))
+                {
+                    Ref<VE::BoxCollider2D> box = chunk->AddComponent<VE::BoxCollider2D>();
+                    box->set_center(VE::Vector2(static_cast<float>(x), static_cast<float>(y)));
+                    box->set_size(VE::Vector2(1, 1));
+                }
+        VE::Object::DestroyImmediate(chunk);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * SolidTiles());
+}
 } // namespace
 
+BENCHMARK(BM_TileColliders2D)->Name("TileColliders2D/32x32");
+BENCHMARK(BM_Baseline_BoxPerTile2D)->Name("Baseline_BoxPerTile2D/32x32");
 BENCHMARK(BM_TileMapBuild)->Name("TileMapBuild/64x64");
 BENCHMARK(BM_Baseline_TileMapQuads)->Name("Baseline_TileMapQuads/64x64");
 BENCHMARK(BM_StaticBatch)->Name("StaticBatch/500");
@@ -587,6 +703,7 @@ int main(int argc, char** argv)
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     AddClassRegistration(&RegisterRenderClasses);
+    AddClassRegistration(&RegisterPhysics2DClasses);
     InstallScriptingHooks();
     InitScriptingRuntime();
     static gfx_test::RecordingGfxDevice device;
@@ -596,6 +713,7 @@ int main(int argc, char** argv)
         {{"SpriteAnimate/1000", "Baseline/SpriteAnimate/plain_4_positions_and_uvs_into_1000_meshes"},
          {"TextCommit/200", "Baseline/TextCommit/plain_32_glyph_quads_into_200_meshes"},
          {"StaticBatch/500", "Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes"},
-         {"TileMapBuild/64x64", "Baseline_TileMapQuads/64x64"}});
+         {"TileMapBuild/64x64", "Baseline_TileMapQuads/64x64"},
+         {"TileColliders2D/32x32", "Baseline_BoxPerTile2D/32x32"}});
     return 0;
 }
