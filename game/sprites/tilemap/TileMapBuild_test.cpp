@@ -190,6 +190,14 @@ TEST_F(BuildTest, ColoursMaterialsPrefabTilesAndSkippedLayers)
     EXPECT_EQ(ChunkOf(m, 0, 0, 0)->mesh->get_vertexCount(), 8);
     EXPECT_EQ(ChunkOf(m, 2, 0, 0)->mesh->get_vertexCount(), 8);
 
+    // With sorting layers on, chunk renderers take the layer's sorting order.
+    d->useSortingLayers = true;
+    (*d->get_Layers())[0]->sortingOrder = 7;
+    m->_inEditMode = false;
+    m->ForceBuild();
+    EXPECT_EQ(ChunkOf(m, 0, 0, 0)->gameObject->get_renderer()->get_sortingOrder(), 7);
+    EXPECT_EQ(ChunkOf(m, 1, 0, 0)->gameObject->get_renderer()->get_sortingOrder(), 0);
+
     // A definition whose material lies outside the collection's stops the build.
     m->_inEditMode = false;
     (*m_Sheet->spriteDefinitions)[0]->materialId = 5;

@@ -1,6 +1,7 @@
 // Tile storage and the colour grid: chunk layout, first writes, flags, release
 // of empty storage, border points written into every chunk that shares them;
 // the component's accessors, defaults and position queries.
+#include "game/sprites/sk2dUtil.h"
 #include "game/sprites/tilemap/TileMapTestSupport.h"
 
 namespace tilemap_test
@@ -217,5 +218,37 @@ TEST_F(StoreTest, ComponentDefaultsAccessorsAndPositions)
     EXPECT_EQ(m->GetTile(5, 5, 9), -1);
     m->SetTile(5, 5, -1, 1);
     EXPECT_EQ(m->GetTileFlags(5, 5, 9), sk2dTileFlags::None);
+}
+} // namespace tilemap_test
+
+namespace tilemap_test
+{
+// The kit's helpers: destroying none or a destroyed object does nothing, the undo
+// group's label, and SetActive only where the state differs.
+TEST_F(StoreTest, KitHelpersDestroyOnlyLiveObjectsAndKeepTheUndoLabel)
+{
+    using game::sk2dUtil;
+    sk2dUtil::DestroyImmediate(nullptr);
+    Ref<VE::GameObject> go = sk2dUtil::CreateGameObject(S("Helper"));
+    EXPECT_EQ(Name(go), "Helper");
+    sk2dUtil::DestroyImmediate(go);
+    EXPECT_FALSE(go);
+    sk2dUtil::DestroyImmediate(go);
+    EXPECT_FALSE(sk2dUtil::get_UndoEnabled());
+    sk2dUtil::BeginGroup(S("Paint"));
+    EXPECT_TRUE(sk2dUtil::get_UndoEnabled());
+    EXPECT_EQ(ToUtf8(sk2dUtil::S().label), "Paint");
+    sk2dUtil::EndGroup();
+    EXPECT_EQ(ToUtf8(sk2dUtil::S().label), "");
+    EXPECT_TRUE(sk2dUtil::get_UndoEnabled());
+    sk2dUtil::set_UndoEnabled(false);
+    Ref<VE::GameObject> child = Make("Child");
+    sk2dUtil::SetTransformParent(child->get_transform(), Make("Parent")->get_transform());
+    sk2dUtil::SetActive(child, false);
+    EXPECT_FALSE(child->get_activeSelf());
+    sk2dUtil::SetActive(child, false);
+    EXPECT_FALSE(child->get_activeSelf());
+    EXPECT_EQ(Name(child->get_transform()->get_parent()->get_gameObject()), "Parent");
+    EXPECT_TRUE(sk2dUtil::CreateMesh());
 }
 } // namespace tilemap_test
