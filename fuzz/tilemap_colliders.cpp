@@ -9,8 +9,8 @@
 // bit 3 a prefab for this sprite), a vertex count (0..15) and the vertices (signed
 // bytes / 4, 0x80 NaN, 0x7F huge), an index count (0..31) and the indices (signed), an
 // edge-outline count (0..3) and a polygon-outline count (0..3), each outline a length
-// byte (0xFF: no outline, 0xFE: no points, else length % 64, times 64 when bit 6 of
-// the length is set... capped at 4096) and its points; then the 8 x 8 chunk's raw
+// byte (0xFF: no outline, 0xFE: no points, else its low six bits, times 16 up to 256
+// when bit 6 is set) and its first points (the rest around a circle); then the 8 x 8 chunk's raw
 // tiles (a byte each: 0xF0 and above empty, else sprite and flag bits); then
 // operations.
 #include <cmath>
@@ -70,7 +70,7 @@ Ref<objrt::Array<Ref<game::sk2dCollider2DData>>> Outlines(Reader& in, int count)
         else
         {
             // Long outlines repeat a short pattern of read points around a circle.
-            const int n = (len & 0x40) ? std::min(4096, (len & 0x3F) * 64) : len % 64;
+            const int n = (len & 0x40) ? std::min(256, (len & 0x3F) * 16) : len % 64;
             outline->points = objrt::Array<VE::Vector2>::New(n);
             const int read = std::min(n, 8);
             for (int k = 0; k < read; ++k)

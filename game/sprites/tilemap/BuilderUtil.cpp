@@ -28,11 +28,18 @@ int32_t NonEmptyStores(const Ref<objrt::Array<Ref<Layer>>>& stores)
     return n;
 }
 
+// Local position, identity rotation and unit scale. Only what differs is written:
+// each write moves the object's colliders, which rebuild their shapes.
 void Place(const Ref<VE::Transform>& t, Vector3 localPosition)
 {
-    t->set_localPosition(localPosition);
-    t->set_localRotation(VE::Quaternion::get_identity());
-    t->set_localScale(Vector3(1, 1, 1));
+    auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (!same(t->get_localPosition(), localPosition))
+        t->set_localPosition(localPosition);
+    const VE::Quaternion r = t->get_localRotation();
+    if (!(r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1))
+        t->set_localRotation(VE::Quaternion::get_identity());
+    if (!same(t->get_localScale(), Vector3(1, 1, 1)))
+        t->set_localScale(Vector3(1, 1, 1));
 }
 } // namespace
 
