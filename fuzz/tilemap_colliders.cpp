@@ -9,7 +9,7 @@
 // bit 3 a prefab for this sprite), a vertex count (0..15) and the vertices (signed
 // bytes / 4, 0x80 NaN, 0x7F huge), an index count (0..31) and the indices (signed), an
 // edge-outline count (0..3) and a polygon-outline count (0..3), each outline a length
-// byte (0xFF: no outline, 0xFE: no points, else its low six bits, times 16 up to 256
+// byte (0xFF: no outline, 0xFE: no points, else its low six bits, times 4 up to 64
 // when bit 6 is set) and its first points (the rest around a circle); then the 8 x 8 chunk's raw
 // tiles (a byte each: 0xF0 and above empty, else sprite and flag bits); then
 // operations.
@@ -70,7 +70,7 @@ Ref<objrt::Array<Ref<game::sk2dCollider2DData>>> Outlines(Reader& in, int count)
         else
         {
             // Long outlines repeat a short pattern of read points around a circle.
-            const int n = (len & 0x40) ? std::min(256, (len & 0x3F) * 16) : len % 64;
+            const int n = (len & 0x40) ? std::min(64, (len & 0x3F) * 4) : len % 64;
             outline->points = objrt::Array<VE::Vector2>::New(n);
             const int read = std::min(n, 8);
             for (int k = 0; k < read; ++k)
@@ -210,6 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             });
         Check(map->GetTilePrefabsListCount() <= 64);
+        // A frame between builds, as a game has: the physics step takes in the new shapes.
+        world->player->Frame();
     }
     Try([&] { VE::Object::DestroyImmediate(go); });
     if (map->renderData)

@@ -125,8 +125,10 @@ void BuilderUtil::CreateRenderData(Ref<sk2dTileMap> m, bool editMode, Ref<Active
     if (!m->renderData)
         m->renderData = objrt::New<VE::GameObject>(
             objrt::text::Concat(m->get_gameObject()->get_name(), OBJRT_STR(" Render Data")));
-    m->renderData->get_transform()->set_position(m->get_transform()->get_position());
     Ref<VE::Transform> root = m->renderData->get_transform();
+    const Vector3 at = m->get_transform()->get_position(), was = root->get_position();
+    if (!(at.x == was.x && at.y == was.y && at.z == was.z))
+        root->set_position(at);
     Ref<objrt::Array<Ref<LayerInfo>>> infos = m->data->get_Layers();
     Ref<objrt::Array<Ref<Layer>>> stores = m->get_Layers();
     float accZ = 0;
