@@ -65,7 +65,7 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
                       "+1 tap 140 200\n+6 screenshot opening.png\n+114 screenshot confirm.png\n+1 tap 470 285\n+120 screenshot squad.png\n"
                       "+1 tap 510 290\n"
                       "log:\"BattleScene is loaded successfully!\"+720 screenshot battle.png\n"
-                      "log:\"OnAnimationFinishPlayingEvent!\"+30 screenshot reward.png\n+1 tap 400 290\n"
+                      "log:\"OnAnimationFinishPlayingEvent!\"+180 screenshot reward.png\n+1 tap 400 290\n"
                       "+900 screenshot back.png\n+2 quit\n"),
               0)
         << Log();
