@@ -102,6 +102,10 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
     for (int unit = 0; unit < 3; ++unit)
         EXPECT_TRUE(Near(shots[4].AtRoot(-115 + 55 * unit, -70), 41, 51, 97)) << "unit card " << unit;
     EXPECT_FALSE(Near(shots[4].AtRoot(-115 + 55 * 3, -70), 41, 51, 97)) << "no fourth card";
+    // The first two units' thumbnails over their cards (the third unit has no art); a
+    // texture drawn behind its card's sprites would leave the card's navy there.
+    for (int unit = 0; unit < 2; ++unit)
+        EXPECT_FALSE(Near(shots[4].AtRoot(-137 + 55 * unit, -50), 41, 51, 97)) << "unit icon " << unit;
 
     // The saved state: the quest paid its 5 energy, the map's current node is the second
     // dungeon, and the first dungeon's 25 experience leaves the player below level 2 (60).
