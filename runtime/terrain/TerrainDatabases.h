@@ -143,6 +143,14 @@ struct DetailPrototype
     int32_t renderMode = kDetailWavingGrass;
     int32_t usePrototypeMesh = 0;
 
+    // Run time: the template geometry one instance copies (empty when the prototype
+    // cannot be drawn), its texture coordinates inside the prototype's atlas rectangle.
+    std::vector<Vector3f> vertices;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uvs;
+    std::vector<ColorRGBA32> colors;
+    std::vector<uint16_t> triangles;
+
     static const char* GetTypeString() { return "DetailPrototype"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -233,10 +241,45 @@ private:
     std::vector<TreePrototype> m_Prototypes;
 };
 
+// The xorshift-128 generator the detail meshes scatter their instances with.
+struct Xorshift128
+{
+    uint32_t x = 0, y = 0, z = 0, w = 0;
+
+    void Seed(uint32_t seed)
+    {
+        x = seed;
+        y = x * 1812433253u + 1u;
+        z = y * 1812433253u + 1u;
+        w = z * 1812433253u + 1u;
+    }
+    uint32_t Next()
+    {
+        const uint32_t t = x ^ (x << 11);
+        x = y;
+        y = z;
+        z = w;
+        w = w ^ (w >> 19) ^ t ^ (t >> 8);
+        return w;
+    }
+    // The next value as a float in [0, 1].
+    float NextUnit() { return static_cast<float>(Next() & 0x7FFFFFu) * 1.1920930e-7f; }
+};
+
+class Mesh;
+
 class DetailDatabase
 {
 public:
+    // Vertices of one patch mesh of one render mode at most (16-bit indices).
+    static constexpr int kMaxPatchVertices = 50000;
+    // Largest cell count per patch side a stream may give.
+    static constexpr int kMaxPatchSamples = 4096;
+
     DetailDatabase(TerrainData* owner, TreeDatabase& trees) : m_Owner(owner), m_TreeDatabase(&trees) {}
+    ~DetailDatabase();
+    DetailDatabase(const DetailDatabase&) = delete;
+    DetailDatabase& operator=(const DetailDatabase&) = delete;
 
     std::vector<DetailPatch>& GetPatches() { return m_Patches; }
     std::vector<DetailPrototype>& GetDetailPrototypes() { return m_DetailPrototypes; }
@@ -258,8 +301,27 @@ public:
 
     // Prototype changes are picked up by the detail renderers when they next build.
     void SetDetailPrototypesDirty() { m_PrototypesDirty = true; }
-    void RefreshPrototypesIfDirty() { m_PrototypesDirty = false; }
+    void RefreshPrototypesIfDirty()
+    {
+        if (m_PrototypesDirty)
+            RefreshPrototypes();
+    }
     bool ArePrototypesDirty() const { return m_PrototypesDirty; }
+    // Every prototype's template geometry made again and the textures packed into the
+    // atlas (made on first use), the templates' texture coordinates moved into their
+    // rectangles. Main thread.
+    void RefreshPrototypes();
+    Texture2D* GetAtlas() const;
+    const std::vector<Rectf>& GetAtlasRects() const { return m_AtlasRects; }
+
+    // False for a patch outside the grid as well.
+    bool IsPatchEmpty(int x, int y) const;
+    bool IsPatchDirty(int x, int y) const;
+    // The mesh of the patch's instances of the render mode (owned by the caller), or
+    // null when it has none. `size` is the terrain's size; density in [0, 1].
+    Mesh* BuildPatchMesh(int x, int y, const Vector3f& size, int lightmapIndex, int mode, float density);
+    // Whether the stored patches fit the grid and the prototypes; the reason when not.
+    const char* CheckPatches() const;
 
     static const char* GetTypeString() { return "DetailDatabase"; }
     template <class TransferFunction>
@@ -293,4 +355,8 @@ private:
     float m_WavingGrassSpeed = 0.5f;
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
     bool m_PrototypesDirty = true;
+    // Found by its id: it may be destroyed with every other object at shutdown.
+    InstanceID m_AtlasID = 0;
+    std::vector<Rectf> m_AtlasRects;
+    Xorshift128 m_Rand;
 };
