@@ -8,7 +8,8 @@ before the first script row when missing. Each shader is written once here as GL
 bodies; the OpenGL ES 2 and 3 programs are made from them, and metal_programs.py then
 gives every pass its Metal programs (run it after this). They are kept simple:
 vertex-lit with a fixed sun and ambient term, opaque (alpha 1), the splat passes blending four textures by
-their control map, the grass alpha-tested and waving.
+their control map, the detail shaders (billboard grass turned to the camera, lit detail
+meshes, waving grass) alpha-tested and tinted by their vertex colours.
 """
 import re
 import sys
@@ -148,11 +149,56 @@ def textured_lit(name, queue):
     return shader_text(name, properties, [("Queue", queue), ("RenderType", "Opaque")], [p])
 
 
+def detail_pass(kind):
+    """A pass of the detail shaders: "billboard" (quads turned to the camera by their
+    corner offsets in the tangents), "lit" (meshes lit by their normals) or "waving"
+    (grass lit by the ground normal whose tops, vertex alpha 1, sway in the wind).
+    All alpha-tested by _Cutoff and tinted by the vertex colour."""
+    attributes = ["vec4 _glesVertex", "vec3 _glesNormal", "vec4 _glesColor", "vec4 _glesMultiTexCoord0"]
+    if kind == "billboard":
+        attributes.append("vec4 _glesTANGENT")
+    uniforms = ["highp mat4 glstate_matrix_mvp", "highp vec4 _WaveAndDistance"]
+    if kind == "billboard":
+        uniforms += ["highp vec4 _CameraRight", "highp vec4 _CameraUp"]
+    varyings = ["highp vec2 xlv_TEXCOORD0", "lowp vec4 xlv_COLOR"]
+    vertex = ["highp vec4 pos = _glesVertex;"]
+    if kind == "billboard":
+        vertex.append("pos.xyz += _glesTANGENT.x * _CameraRight.xyz + _glesTANGENT.y * _CameraUp.xyz;")
+    if kind != "lit":
+        vertex += ["highp float sway = sin(_WaveAndDistance.x * 40.0 + pos.x * 0.7 + pos.z * 0.5);",
+                   "pos.x += sway * _WaveAndDistance.z * 0.04 * _glesColor.a;"]
+    vertex += ["gl_Position = glstate_matrix_mvp * pos;",
+               "xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;",
+               "highp vec3 n = _glesNormal;",
+               "xlv_COLOR = vec4(_glesColor.rgb * (%s), 1.0);" % LIGHT]
+    fragment_uniforms = ["sampler2D _MainTex", "lowp float _Cutoff"]
+    fragment = ["lowp vec4 c = texture2D(_MainTex, xlv_TEXCOORD0);",
+                "if (c.a < _Cutoff) discard;",
+                "gl_FragColor = vec4(c.rgb * xlv_COLOR.rgb * 1.6, 1.0);"]
+    binds = ['Bind "vertex" Vertex', 'Bind "color" Color', 'Bind "normal" Normal', 'Bind "texcoord" TexCoord0']
+    if kind == "billboard":
+        binds.append('Bind "tangent" TexCoord2')
+    state = ["Cull Off"] if kind != "lit" else []
+    return (state, binds, ["_MainTex"],
+            lambda gles3: program(attributes, uniforms, varyings, vertex, fragment_uniforms, fragment, gles3))
+
+
+def detail_shader(name, kind):
+    properties = ['_MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}',
+                  '_Cutoff ("Alpha cutoff", Range(0, 1)) = 0.375']
+    tags = [("Queue", "Geometry+200"), ("RenderType", "Grass")]
+    return shader_text(name, properties, tags, [detail_pass(kind)])
+
+
 SHADERS = [
     ("TerrainSplatFirstPass.shader", splat_shader(False)),
     ("TerrainSplatAddPass.shader", splat_shader(True)),
     ("TerrainBaseMap.shader", textured_lit("Hidden/TerrainEngine/Splatmap/Lightmap-BaseMap", "Geometry-100")),
     ("Normal-Diffuse.shader", textured_lit("Diffuse", "Geometry")),
+    ("WavingGrassBillboard.shader", detail_shader("Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                                                  "billboard")),
+    ("VertexLit.shader", detail_shader("Hidden/TerrainEngine/Details/Vertexlit", "lit")),
+    ("WavingGrass.shader", detail_shader("Hidden/TerrainEngine/Details/WavingDoublePass", "waving")),
 ]
 
 FIRST_ID = 10800

@@ -231,11 +231,19 @@ void DetailRenderer::Render(Camera& camera, float viewDistance, int layer, float
             entry.visible = IntersectAABBFrustum(world, planes);
         }
     };
+    // Entries not looked at this pass are not drawn with last pass's verdict.
+    for (PatchCache& cache : m_Caches)
+        for (auto& [index, entry] : cache)
+            entry.visible = false;
     if (collectPatches)
     {
-        for (int y = minY; y <= maxY; ++y)
-            for (int x = minX; x <= maxX; ++x)
-                consider(x, y);
+        // A range wholly off the grid holds no patch (clamping would make it the edge row).
+        const bool outside = cx + rx < 0.0f || cx - rx > static_cast<float>(P - 1) || cz + rz < 0.0f ||
+                             cz - rz > static_cast<float>(P - 1);
+        if (!outside)
+            for (int y = minY; y <= maxY; ++y)
+                for (int x = minX; x <= maxX; ++x)
+                    consider(x, y);
     }
     else
     {
