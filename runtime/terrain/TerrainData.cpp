@@ -188,7 +188,8 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
     m_SplatDatabase.SetBaseMapResolution(1024);
     m_DetailDatabase.GetPatches().clear();
     m_DetailDatabase.GetDetailPrototypes().clear();
-    m_DetailDatabase.SetPatchLayout(0, m_DetailDatabase.GetPatchSamples());
+    const int samples = m_DetailDatabase.GetPatchSamples();
+    m_DetailDatabase.SetPatchLayout(0, samples < 0 || samples > DetailDatabase::kMaxPatchSamples ? 16 : samples);
     m_DetailDatabase.GetRandomRotations().clear();
     m_DetailDatabase.GetPreloadTextureAtlasData().clear();
     m_TreeDatabase.GetInstances().clear();
