@@ -210,6 +210,7 @@ void TerrainData::PostLoad(int mode)
 {
     Super::PostLoad(mode);
     m_SplatDatabase.PostLoad(mode);
+    m_TreeDatabase.RefreshPrototypes();
     m_DetailDatabase.SetDetailPrototypesDirty();
     if (mode & 2)
         m_DetailDatabase.RefreshPrototypesIfDirty();

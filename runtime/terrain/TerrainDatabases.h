@@ -213,10 +213,49 @@ struct TreePrototype
     }
 };
 
+namespace Vanta
+{
+class Material;
+}
+
+// What a tree prototype is drawn with, taken from its prefab: the mesh, one copy of each
+// of the renderer's materials for mesh trees and one with the billboard shader for the
+// imposter, their colours and alpha cut-offs, and the tree's size from the mesh bounds.
+// The four per-material lists have one entry per material, or none when the prefab
+// cannot be drawn. Owns its material copies.
+struct TreePrototypeData
+{
+    InstanceID m_Prefab = 0;
+    InstanceID m_Mesh = 0;
+    std::vector<float> m_InverseAlphaCutoff;
+    std::vector<InstanceID> m_Materials;
+    std::vector<ColorRGBAf> m_MaterialColors;
+    std::vector<InstanceID> m_ImposterMaterials;
+    float m_TreeHeight = 1.0f;
+    float m_TreeVisibleHeight = 1.0f;
+    float m_TreeWidth = 1.0f;
+    float m_TreeAspectRatio = 1.0f;
+    AABB m_Bounds{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+    float m_BendFactor = 0.0f;
+
+    // The material copies destroyed, the lists emptied.
+    void Release();
+};
+
 class TreeDatabase
 {
 public:
     explicit TreeDatabase(TerrainData* owner = nullptr) : m_Owner(owner) {}
+    ~TreeDatabase();
+    TreeDatabase(const TreeDatabase&) = delete;
+    TreeDatabase& operator=(const TreeDatabase&) = delete;
+
+    // Every prototype's render data made again from its prefab; the users are then told
+    // to drop their renderers (flush).
+    void RefreshPrototypes();
+    const std::vector<TreePrototypeData>& GetPrototypeData() const { return m_PrototypeData; }
+    // Whether any prototype has materials to draw with.
+    bool HasDrawablePrototypes() const;
 
     std::vector<TreeInstance>& GetInstances() { return m_Instances; }
     const std::vector<TreeInstance>& GetInstances() const { return m_Instances; }
@@ -236,9 +275,14 @@ public:
     void RecalculateTreePositions();
 
 private:
+    void SetupPrototypeData(TreePrototypeData& data, const TreePrototype& prototype);
+    bool SetupMaterial(TreePrototypeData& data, size_t index, Vanta::Material& material);
+    void ReleasePrototypeData();
+
     TerrainData* m_Owner;
     std::vector<TreeInstance> m_Instances;
     std::vector<TreePrototype> m_Prototypes;
+    std::vector<TreePrototypeData> m_PrototypeData;
 };
 
 // The xorshift-128 generator the detail meshes scatter their instances with.
