@@ -55,7 +55,10 @@ inline const std::vector<std::string>& TerrainShaderNames()
                                                    "Hidden/TerrainEngine/Splatmap/Lightmap-BaseMap", "Diffuse",
                                                    "Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
                                                    "Hidden/TerrainEngine/Details/Vertexlit",
-                                                   "Hidden/TerrainEngine/Details/WavingDoublePass"};
+                                                   "Hidden/TerrainEngine/Details/WavingDoublePass",
+                                                   "Hidden/TerrainEngine/BillboardTree",
+                                                   "Hidden/Nature/Tree Billboard Render",
+                                                   "Nature/Tree Simple Lit"};
     return names;
 }
 

@@ -198,12 +198,14 @@ bool TreeImposter::UpdateImposters(Camera& camera)
 
     CameraRegistry& registry = GetCameraRegistry();
     Camera* current = registry.GetCurrentCamera();
+    RenderTexture* active = RenderTexture::GetActive();
     imposterCamera->SetRect(Rectf(0, 0, 1, 1));
     imposterCamera->SetClearFlags(kClearSolidColor);
     imposterCamera->RenderWithShader(10, nullptr, std::string());
     const std::vector<TreePrototypeData>& prototypes = m_Database->GetPrototypeData();
     for (size_t i = 0; i < prototypes.size() && i < m_Areas.size(); ++i)
         RenderImposter(m_Areas[i], static_cast<int>(i));
+    RenderTexture::SetActive(active);
     registry.SetCurrentCamera(current);
     ++m_RenderCount;
     return replaced;

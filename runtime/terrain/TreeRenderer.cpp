@@ -238,6 +238,15 @@ void TreeCell::Split(const Vector3f& position, const Vector3f& size, int leafLim
     }
 }
 
+int TreeCell::SortDirection(const AABB& bounds, const Vector3f& E)
+{
+    const Vector3f& c = bounds.m_Center;
+    const Vector3f& e = bounds.m_Extent;
+    const int xClass = E.x > c.x + e.x ? 2 : (E.x > c.x - e.x ? 1 : 0);
+    const int zClass = E.z > c.z + e.z ? 0 : (E.z > c.z - e.z ? 3 : 6);
+    return xClass + zClass;
+}
+
 bool TreeCell::InsertTree(const Vector3f& position, const Vector3f& size, int leafLimit)
 {
     const std::vector<TreeInstance>& instances = database->GetInstances();
@@ -472,11 +481,7 @@ void TreeRenderer::RenderRecurse(TreeCell* root, const Plane planes[6], std::vec
         {
             if (OutsideFrustum(cell->bounds, planes))
                 continue;
-            const Vector3f& c = cell->bounds.m_Center;
-            const Vector3f& e = cell->bounds.m_Extent;
-            const int xClass = E.x > c.x + e.x ? 2 : (E.x > c.x - e.x ? 1 : 0);
-            const int zClass = E.z > c.z + e.z ? 0 : (E.z > c.z - e.z ? 3 : 6);
-            cell->sortDirection = xClass + zClass;
+            cell->sortDirection = TreeCell::SortDirection(cell->bounds, E);
             UpdateCellBillboardMesh(*cell);
             if (cell->sortDirection == cell->lastSortDirection)
                 continue;
@@ -485,10 +490,13 @@ void TreeRenderer::RenderRecurse(TreeCell* root, const Plane planes[6], std::vec
             keys.reserve(cell->trees.size());
             const Vector3f& direction = kBillboardSortDirections[cell->sortDirection];
             for (size_t j = 0; j < cell->trees.size(); ++j)
-                keys.push_back({cell->sortDirection == 4
+            {
+                const size_t tree = static_cast<size_t>(cell->trees[j]);
+                keys.push_back({cell->sortDirection == 4 || tree >= instances.size()
                                     ? static_cast<float>(j)
-                                    : Dot(direction, instances[static_cast<size_t>(cell->trees[j])].position),
+                                    : Dot(direction, instances[tree].position),
                                 static_cast<int>(j)});
+            }
             if (cell->sortDirection != 4)
                 std::stable_sort(keys.begin(), keys.end(),
                                  [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -502,6 +510,10 @@ void TreeRenderer::RenderRecurse(TreeCell* root, const Plane planes[6], std::vec
         }
         for (int32_t index : cell->trees)
         {
+            // Cells are rebuilt on every change of the trees; never read past them.
+            if (index < 0 || static_cast<size_t>(index) >= instances.size() ||
+                static_cast<size_t>(index) >= m_InstanceRenderers.size())
+                continue;
             TreeInstance& tree = m_Database->GetInstances()[static_cast<size_t>(index)];
             const Vector3f base = WorldBase(tree, m_TerrainPosition, m_TerrainSize);
             tree.temporaryDistance = (base.x - E.x) * (base.x - E.x) + (base.z - E.z) * (base.z - E.z);
@@ -542,9 +554,11 @@ void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const std::vector<int32_t>&
     std::vector<Vector2f> uv0(4 * count), uv1(4 * count);
     const std::vector<Rectf>* areas = m_Imposter ? &m_Imposter->GetAreas() : nullptr;
     AABB bounds(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    const TreeInstance none;
     for (size_t j = 0; j < count; ++j)
     {
-        const TreeInstance& tree = m_Database->GetInstances()[static_cast<size_t>(trees[j])];
+        const size_t at = static_cast<size_t>(trees[j]);
+        const TreeInstance& tree = at < m_Database->GetInstances().size() ? m_Database->GetInstances()[at] : none;
         const TreePrototypeData* data = PrototypeOf(*m_Database, tree);
         const float h = data ? data->m_TreeHeight : 1.0f;
         const float vh = data ? data->m_TreeVisibleHeight : 1.0f;
@@ -757,6 +771,8 @@ void TreeRenderer::SetupMeshTrees(Camera& camera, int layer, float topView)
     PropertyBlock block;
     for (int index : m_FullTrees)
     {
+        if (static_cast<size_t>(index) >= m_InstanceRenderers.size())
+            continue;
         const InstanceRenderers& entry = m_InstanceRenderers[static_cast<size_t>(index)];
         const TreeInstance& tree = m_Database->GetInstances()[static_cast<size_t>(index)];
         const TreePrototypeData* data = PrototypeOf(*m_Database, tree);
@@ -827,6 +843,8 @@ void TreeRenderer::CollectTreeRenderers(std::vector<CullNode>& nodes, std::vecto
 {
     for (int tree : m_FullTrees)
     {
+        if (static_cast<size_t>(tree) >= m_InstanceRenderers.size())
+            continue;
         const InstanceRenderers& entry = m_InstanceRenderers[static_cast<size_t>(tree)];
         for (int i = 0; i < entry.count && entry.first >= 0; ++i)
         {

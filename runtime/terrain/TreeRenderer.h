@@ -61,6 +61,8 @@ struct TreeCell
     bool InsertTree(const Vector3f& position, const Vector3f& size, int leafLimit);
     void Split(const Vector3f& position, const Vector3f& size, int leafLimit);
     void ComputeBounds(const Vector3f& position, const Vector3f& size);
+    // The side of the box the camera is on: x class (0, 1, 2) + z class (0, 3, 6).
+    static int SortDirection(const AABB& bounds, const Vector3f& camera);
 };
 
 // A mesh tree's renderer for one sub-mesh, with its own copy of the frame's properties.
