@@ -290,6 +290,25 @@ bool ParseTerrainDescription(const std::string& text, TerrainDescription& terrai
             }
             terrain.grass.push_back(grass);
         }
+        else if (word == "treeprototype")
+        {
+            TerrainDescription::TreePrototype prototype;
+            if (!(in >> prototype.pathID >> prototype.bendFactor) || prototype.pathID <= 0)
+            {
+                why = "treeprototype needs a prefab path id and a bend factor";
+                return false;
+            }
+            terrain.treePrototypes.push_back(prototype);
+        }
+        else if (word == "trees")
+        {
+            if (!(in >> terrain.treeCount >> terrain.treeSeed >> terrain.treeClearRadius) || terrain.treeCount < 0 ||
+                terrain.treeCount > 100000 || !(terrain.treeClearRadius >= 0.0f))
+            {
+                why = "trees needs a count of 0 to 100000, a seed and a clear radius";
+                return false;
+            }
+        }
         else
         {
             why = "unknown terrain item '" + word + "'";
@@ -440,8 +459,48 @@ bool WriteTerrainData(const TerrainDescription& terrain, FieldWriter& fields, st
         fields.Float(tint);
     for (float wave : {0.5f, 0.5f, 0.5f})
         fields.Float(wave);
-    fields.Int32(0);
-    fields.Int32(0);
+    // The trees: spread by a small xorshift generator, on the ground (normalised heights).
+    const int treeCount = terrain.treePrototypes.empty() ? 0 : terrain.treeCount;
+    uint32_t state = terrain.treeSeed ? terrain.treeSeed : 1u;
+    auto next = [&state]() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xFFFFFF) / 16777216.0f;
+    };
+    fields.Int32(treeCount);
+    for (int i = 0; i < treeCount; ++i)
+    {
+        float x = 0.5f, z = 0.5f;
+        for (int attempt = 0; attempt < 1000; ++attempt)
+        {
+            x = 0.03f + 0.94f * next();
+            z = 0.03f + 0.94f * next();
+            const float dx = (x - 0.5f) * terrain.size[0], dz = (z - 0.5f) * terrain.size[2];
+            if (dx * dx + dz * dz >= terrain.treeClearRadius * terrain.treeClearRadius)
+                break;
+        }
+        float h = 0.0f;
+        if (!EvaluateTerrainFormula(terrain.height, x, z, h, why))
+            return false;
+        h = std::isfinite(h) ? std::clamp(h, 0.0f, full) : 0.0f;
+        fields.Float(x);
+        fields.Float(h / full);
+        fields.Float(z);
+        const float width = 0.8f + 0.4f * next();
+        fields.Float(width);
+        fields.Float(width * (0.9f + 0.2f * next()));
+        for (int c = 0; c < 2; ++c)
+            for (uint8_t channel : {uint8_t(255), uint8_t(255), uint8_t(255), uint8_t(255)})
+                fields.UInt8(channel);
+        fields.Int32(static_cast<int32_t>(i % static_cast<int>(terrain.treePrototypes.size())));
+    }
+    fields.Int32(static_cast<int32_t>(terrain.treePrototypes.size()));
+    for (const TerrainDescription::TreePrototype& prototype : terrain.treePrototypes)
+    {
+        fields.PPtr(0, prototype.pathID);
+        fields.Float(prototype.bendFactor);
+    }
     fields.Int32(0);
     // The heightmap.
     fields.Int32(static_cast<int32_t>(heights.size()));

@@ -19,6 +19,12 @@
 //                                    mode (0 billboard, 1 vertex-lit, 2 waving), and the
 //                                    objects per cell as a formula of x, z and r at the
 //                                    cell's centre (rounded, clamped to 0-255)
+//   treeprototype 510 1              a tree prototype: its prefab's path id (this file)
+//                                    and bend factor
+//   trees 300 7 3                    that many trees of the prototypes in turn, spread
+//                                    over the terrain by a generator of that seed, on the
+//                                    ground, none within the given world distance of the
+//                                    centre, width and height scales 0.8 to 1.2
 // The heights are clamped into [0, full height]; every patch's error and height range
 // are computed as the engine stores them.
 #include <cstdint>
@@ -54,6 +60,15 @@ struct TerrainDescription
         std::string count = "0";
     };
     std::vector<Grass> grass;
+    struct TreePrototype
+    {
+        int pathID = 0;
+        float bendFactor = 1.0f;
+    };
+    std::vector<TreePrototype> treePrototypes;
+    int treeCount = 0;
+    uint32_t treeSeed = 1;
+    float treeClearRadius = 0.0f;
 };
 
 // False (with the reason) for a description that is not one.
