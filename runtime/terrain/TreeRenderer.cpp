@@ -6,6 +6,7 @@
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/utility/PerlinNoise.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/Transform.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -121,15 +123,6 @@ float LinearChannel(float c)
     return std::pow(c, 2.4f);
 }
 
-uint8_t ToByte(float c)
-{
-    if (!(c > 0.0f))
-        return 0;
-    if (c > 1.0f)
-        return 255;
-    return static_cast<uint8_t>(std::lround(c * 255.0f));
-}
-
 void DestroyByID(InstanceID id)
 {
     if (Object* object = Object::FindByInstanceID(id))
@@ -138,14 +131,18 @@ void DestroyByID(InstanceID id)
 
 void SetBillboardIndices(Mesh& mesh, const std::vector<int>& places)
 {
-    std::vector<uint16_t> indices;
-    indices.reserve(places.size() * 6);
+    std::vector<uint16_t> indices(places.size() * 6);
+    uint16_t* out = indices.data();
     for (int j : places)
     {
         const uint16_t k = static_cast<uint16_t>(4 * j);
-        indices.insert(indices.end(), {k, static_cast<uint16_t>(k + 1), static_cast<uint16_t>(k + 2),
-                                       static_cast<uint16_t>(k + 2), static_cast<uint16_t>(k + 1),
-                                       static_cast<uint16_t>(k + 3)});
+        out[0] = k;
+        out[1] = static_cast<uint16_t>(k + 1);
+        out[2] = static_cast<uint16_t>(k + 2);
+        out[3] = static_cast<uint16_t>(k + 2);
+        out[4] = static_cast<uint16_t>(k + 1);
+        out[5] = static_cast<uint16_t>(k + 3);
+        out += 6;
     }
     const AABB bounds = mesh.GetLocalAABB();
     mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kMeshTriangles,
@@ -549,67 +546,112 @@ void TreeRenderer::UpdateCellBillboardMesh(TreeCell& cell)
 void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const std::vector<int32_t>& trees, bool indices)
 {
     const size_t count = trees.size();
-    std::vector<Vector3f> positions(4 * count);
-    std::vector<ColorRGBA32> colors(4 * count);
-    std::vector<Vector2f> uv0(4 * count), uv1(4 * count);
+    const uint32_t vertexCount = static_cast<uint32_t>(4 * count);
+    // Position, colour and two texture coordinates, written in place.
+    constexpr uint32_t kChannels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
+                                   (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTexCoord1);
+    mesh.ResizeVertices(vertexCount, kChannels, mesh.GetStreamsLayout(), kDefaultChannelsLayout);
+    const VertexData& data = mesh.GetVertexData();
+    VertexStrideIterator<Vector3f> position = data.MakeVector3Iterator(kShaderChannelVertex);
+    VertexStrideIterator<ColorRGBA32> colour = data.MakeColor32Iterator();
+    VertexStrideIterator<Vector2f> uv0 = data.MakeVector2Iterator(kShaderChannelTexCoord0);
+    VertexStrideIterator<Vector2f> uv1 = data.MakeVector2Iterator(kShaderChannelTexCoord1);
+    if (count > 0 && (position.IsNull() || colour.IsNull() || uv0.IsNull() || uv1.IsNull()))
+        return;
+    // The usual layout is one interleaved stream of 32-byte vertices: written as records.
+    struct BillboardVertex
+    {
+        Vector3f position;
+        ColorRGBA32 color;
+        Vector2f uv0, uv1;
+    };
+    static_assert(sizeof(BillboardVertex) == 32);
+    BillboardVertex* packed = nullptr;
+    if (count > 0 && position.stride == 32 && colour.pointer == position.pointer + 12 &&
+        uv0.pointer == position.pointer + 16 && uv1.pointer == position.pointer + 24)
+        packed = reinterpret_cast<BillboardVertex*>(position.pointer);
     const std::vector<Rectf>* areas = m_Imposter ? &m_Imposter->GetAreas() : nullptr;
-    AABB bounds(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    const std::vector<TreeInstance>& instances = m_Database->GetInstances();
     const TreeInstance none;
+    Vector3f low(0, 0, 0), high(0, 0, 0);
+    // The prototype's sizes and strip, looked up again only when the prototype changes.
+    int32_t lastIndex = std::numeric_limits<int32_t>::min();
+    float h = 1.0f, vh = 1.0f, w = 1.0f, m = 1.0f, u0 = 0.0f, du = 0.0f;
     for (size_t j = 0; j < count; ++j)
     {
         const size_t at = static_cast<size_t>(trees[j]);
-        const TreeInstance& tree = at < m_Database->GetInstances().size() ? m_Database->GetInstances()[at] : none;
-        const TreePrototypeData* data = PrototypeOf(*m_Database, tree);
-        const float h = data ? data->m_TreeHeight : 1.0f;
-        const float vh = data ? data->m_TreeVisibleHeight : 1.0f;
-        const float w = data ? data->m_TreeWidth : 1.0f;
-        const float m = h < w ? w : h;
-        float u0 = 0.0f, du = 0.0f;
-        if (areas && tree.index >= 0 && static_cast<size_t>(tree.index) < areas->size())
+        const TreeInstance& tree = at < instances.size() ? instances[at] : none;
+        if (tree.index != lastIndex)
         {
-            u0 = (*areas)[static_cast<size_t>(tree.index)].x;
-            du = (*areas)[static_cast<size_t>(tree.index)].width;
+            lastIndex = tree.index;
+            const TreePrototypeData* prototype = PrototypeOf(*m_Database, tree);
+            h = prototype ? prototype->m_TreeHeight : 1.0f;
+            vh = prototype ? prototype->m_TreeVisibleHeight : 1.0f;
+            w = prototype ? prototype->m_TreeWidth : 1.0f;
+            m = h < w ? w : h;
+            u0 = 0.0f;
+            du = 0.0f;
+            if (areas && tree.index >= 0 && static_cast<size_t>(tree.index) < areas->size())
+            {
+                u0 = (*areas)[static_cast<size_t>(tree.index)].x;
+                du = (*areas)[static_cast<size_t>(tree.index)].width;
+            }
         }
         const float ws = tree.widthScale, hs = tree.heightScale;
         const Vector3f base = WorldBase(tree, m_TerrainPosition, m_TerrainSize);
-        const ColorRGBA32 color(ToByte(tree.color.r / 255.0f * (tree.lightmapColor.r / 255.0f)),
-                                ToByte(tree.color.g / 255.0f * (tree.lightmapColor.g / 255.0f)),
-                                ToByte(tree.color.b / 255.0f * (tree.lightmapColor.b / 255.0f)),
-                                ToByte(tree.color.a / 255.0f * (tree.lightmapColor.a / 255.0f)));
-        const size_t k = 4 * j;
-        for (size_t v = 0; v < 4; ++v)
-        {
-            positions[k + v] = base;
-            colors[k + v] = color;
-        }
+        // (c / 255) (l / 255) to the nearest byte; c l / 255 never falls on a half.
+        auto channel = [](uint8_t c, uint8_t l) {
+            return static_cast<uint8_t>((static_cast<uint32_t>(c) * l + 127u) / 255u);
+        };
+        const ColorRGBA32 white(255, 255, 255, 255);
+        const ColorRGBA32 color = tree.lightmapColor == white
+                                      ? tree.color
+                                      : ColorRGBA32(channel(tree.color.r, tree.lightmapColor.r),
+                                                    channel(tree.color.g, tree.lightmapColor.g),
+                                                    channel(tree.color.b, tree.lightmapColor.b),
+                                                    channel(tree.color.a, tree.lightmapColor.a));
         const float halfV = 0.5f * ws * m;
-        uv0[k] = Vector2f(u0, -halfV);
-        uv0[k + 1] = Vector2f(u0 + du, -halfV);
-        uv0[k + 2] = Vector2f(u0, halfV);
-        uv0[k + 3] = Vector2f(u0 + du, halfV);
         const float halfW = 0.5f * w * ws;
         const float bottom = -hs * ((h - vh) + (m - h) / 2.0f);
         const float top = hs * (vh + (m - h) / 2.0f);
-        uv1[k] = Vector2f(-halfW, bottom);
-        uv1[k + 1] = Vector2f(halfW, bottom);
-        uv1[k + 2] = Vector2f(-halfW, top);
-        uv1[k + 3] = Vector2f(halfW, top);
-        const AABB box(Vector3f(base.x, base.y + hs * (vh - h / 2.0f), base.z),
-                       Vector3f(0.5f * w * ws, 0.5f * h * hs, 0.5f * w * ws));
+        const Vector2f first[4] = {Vector2f(u0, -halfV), Vector2f(u0 + du, -halfV), Vector2f(u0, halfV),
+                                   Vector2f(u0 + du, halfV)};
+        const Vector2f second[4] = {Vector2f(-halfW, bottom), Vector2f(halfW, bottom), Vector2f(-halfW, top),
+                                    Vector2f(halfW, top)};
+        if (packed)
+        {
+            BillboardVertex* out = packed + 4 * j;
+            for (int v = 0; v < 4; ++v)
+                out[v] = BillboardVertex{base, color, first[v], second[v]};
+        }
+        else
+            for (int v = 0; v < 4; ++v)
+            {
+                *position = base;
+                *colour = color;
+                *uv0 = first[v];
+                *uv1 = second[v];
+                ++position;
+                ++colour;
+                ++uv0;
+                ++uv1;
+            }
+        const Vector3f centre(base.x, base.y + hs * (vh - h / 2.0f), base.z);
+        const Vector3f extent(0.5f * w * ws, 0.5f * h * hs, 0.5f * w * ws);
+        const Vector3f boxLow = centre - extent, boxHigh = centre + extent;
         if (j == 0)
-            bounds = box;
+        {
+            low = boxLow;
+            high = boxHigh;
+        }
         else
         {
-            Encapsulate(bounds, box.GetMin());
-            Encapsulate(bounds, box.GetMax());
+            low = Vector3f(std::min(low.x, boxLow.x), std::min(low.y, boxLow.y), std::min(low.z, boxLow.z));
+            high = Vector3f(std::max(high.x, boxHigh.x), std::max(high.y, boxHigh.y), std::max(high.z, boxHigh.z));
         }
     }
-    const uint32_t vertices = static_cast<uint32_t>(4 * count);
-    mesh.SetVertices(positions.data(), vertices);
-    mesh.SetColors32(colors.data(), vertices);
-    mesh.SetUv(0, uv0.data(), vertices);
-    mesh.SetUv(1, uv1.data(), vertices);
-    mesh.SetBounds(bounds);
+    mesh.SetBounds(AABB((low + high) * 0.5f, (high - low) * 0.5f));
+    mesh.MarkDirty(mesh.GetAvailableChannels(), false);
     if (indices)
     {
         std::vector<int> places(count);
