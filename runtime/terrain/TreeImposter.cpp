@@ -149,7 +149,8 @@ RenderTexture* TreeImposter::CreateImposterTexture(int width, int height)
     texture->SetHeight(height);
     texture->SetColorFormat(0);
     texture->SetDepthFormat(1);
-    texture->SetSRGBReadWrite(GetActiveColorSpace() == 1);
+    m_TextureLinear = GetActiveColorSpace() == 1;
+    texture->SetSRGBReadWrite(m_TextureLinear);
     texture->SetName("Tree Imposter Texture");
     GfxDevice* device = CurrentGfxDevicePtr();
     const int renderer = device ? static_cast<int>(device->GetRenderer()) : 0;
@@ -166,8 +167,10 @@ bool TreeImposter::UpdateImposters(Camera& camera)
     Camera* imposterCamera = GetCamera();
     if (!texture || !imposterCamera)
         return false;
+    // Compared with the colour space the texture was made for: a device without sRGB
+    // targets keeps its flag off, and would otherwise get a new texture every frame.
     const bool linear = GetActiveColorSpace() == 1;
-    if (texture->GetSRGB() != linear)
+    if (m_TextureLinear != linear)
     {
         RenderTexture* fresh = CreateImposterTexture(texture->GetWidth(), texture->GetHeight());
         imposterCamera->SetTargetTexture(fresh);

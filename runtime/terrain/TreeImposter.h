@@ -49,6 +49,8 @@ private:
     InstanceID m_Camera = 0;
     InstanceID m_Texture = 0;
     bool m_Supported = false;
+    // The texture was made for the linear colour space.
+    bool m_TextureLinear = false;
     float m_CachedPitch;
     float m_CachedYaw;
     Matrix4x4f m_CameraMatrix;

@@ -300,6 +300,39 @@ TEST_P(TreeTest, TheImposterIsDrawnAgainOnlyWhenTheCameraTurns)
     EXPECT_NEAR(top, 1.0f, 1e-3f);
 }
 
+TEST_P(TreeTest, EachPrototypeIsDrawnInItsOwnStrip)
+{
+    TerrainData* data = NewTerrainData(2);
+    TreeDatabase& trees = data->GetTreeDatabase();
+    // Two wide prototypes (aspect 1): a green one in the left strip, a red one in the right.
+    for (const ColorRGBAf& color : {ColorRGBAf(0, 1, 0, 1), ColorRGBAf(1, 0, 0, 1)})
+    {
+        GameObject* prefab = NewPrefab("Box", NewTreeMesh(5.0f / 1.9f, 5.0f, 4), {NewTreeMaterial(color)});
+        trees.GetTreePrototypes().push_back(TreePrototype{PPtr<GameObject>(prefab), 1.0f});
+    }
+    trees.RefreshPrototypes();
+    TreeImposter imposter(trees);
+    ASSERT_TRUE(imposter.IsSupported());
+    Camera* camera = NewCamera(Vector3f(0, 10, -30), Vector3f(0, 10, 0));
+    imposter.UpdateImposters(*camera);
+    RenderTexture* texture = imposter.GetTexture();
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetWidth(), 512);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    std::vector<uint8_t> rgba(512 * 256 * 4);
+    glReadPixels(0, 0, 512, 256, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    RenderTexture::SetActive(nullptr);
+    auto at = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * 512 + x) * 4]; };
+    const uint8_t* left = at(128, 128);
+    const uint8_t* right = at(384, 128);
+    EXPECT_GT(left[1], 100) << int(left[0]) << " " << int(left[1]) << " " << int(left[2]);
+    EXPECT_LT(left[0], 40);
+    EXPECT_GT(right[0], 100) << int(right[0]) << " " << int(right[1]) << " " << int(right[2]);
+    EXPECT_LT(right[1], 40);
+    // The strips' gap at the edge keeps the background (grey, alpha 0).
+    EXPECT_EQ(at(0, 128)[3], 0);
+}
+
 TEST_P(TreeTest, CellsSplitUntilNoLeafHoldsMoreThanTheLimit)
 {
     {
@@ -590,6 +623,33 @@ TEST_P(TreePassTest, OneLightFillsTheFirstSlotAndLinearColoursAreConverted)
     EXPECT_EQ(*globals->GetVector(FastPropertyName("_TerrainTreeLightColors0")), Vector4f(2, 1, 0, 2));
     EXPECT_EQ(*globals->GetVector(FastPropertyName("_TerrainTreeLightColors2")), Vector4f(0, 0, 0, 0));
     camera->GetIntermediateRenderers().Clear();
+
+    // In linear space the colour is converted, and the imposter takes a new texture of
+    // the same size.
+    RenderTexture* gammaTexture = renderer.GetImposter()->GetTexture();
+    ASSERT_NE(gammaTexture, nullptr);
+    const int width = gammaTexture->GetWidth();
+    TextureSystemHooks hooks;
+    hooks.getActiveColorSpace = [] { return 1; };
+    SetTextureSystemHooks(&hooks);
+    renderer.Render(*camera, {light}, 50, 5000, 5, 50, 0);
+    SetTextureSystemHooks(nullptr);
+    camera->GetIntermediateRenderers().Clear();
+    const Vector4f linear = *globals->GetVector(FastPropertyName("_TerrainTreeLightColors0"));
+    EXPECT_NEAR(linear.x, 5.278f, 1e-3f);
+    EXPECT_FLOAT_EQ(linear.y, 1.0f);
+    EXPECT_FLOAT_EQ(linear.z, 0.0f);
+    EXPECT_FLOAT_EQ(linear.w, 2.0f);
+    RenderTexture* linearTexture = renderer.GetImposter()->GetTexture();
+    ASSERT_NE(linearTexture, nullptr);
+    EXPECT_NE(linearTexture, gammaTexture);
+    EXPECT_EQ(linearTexture->GetWidth(), width);
+    // Once made for the colour space it stays, also where the device has no sRGB targets.
+    SetTextureSystemHooks(&hooks);
+    renderer.Render(*camera, {light}, 50, 5000, 5, 50, 0);
+    SetTextureSystemHooks(nullptr);
+    camera->GetIntermediateRenderers().Clear();
+    EXPECT_EQ(renderer.GetImposter()->GetTexture(), linearTexture);
 }
 
 TEST_P(TreePassTest, WithoutRenderTexturesOnlyMeshTreesAreDrawn)
