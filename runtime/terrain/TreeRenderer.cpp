@@ -131,8 +131,15 @@ void DestroyByID(InstanceID id)
 
 void SetBillboardIndices(Mesh& mesh, const std::vector<int>& places)
 {
-    std::vector<uint16_t> indices(places.size() * 6);
-    uint16_t* out = indices.data();
+    // Written in place: one sub-mesh of triangles over every vertex, keeping the mesh box.
+    const AABB bounds = mesh.GetLocalAABB();
+    const uint32_t count = static_cast<uint32_t>(places.size() * 6);
+    if (!mesh.ReserveSubMeshIndices(&count, 1, kMeshTriangles))
+        return;
+    std::vector<uint8_t>& buffer = mesh.GetIndexBufferForWriting();
+    if (buffer.size() < static_cast<size_t>(count) * 2)
+        return;
+    uint16_t* out = reinterpret_cast<uint16_t*>(buffer.data());
     for (int j : places)
     {
         const uint16_t k = static_cast<uint16_t>(4 * j);
@@ -144,10 +151,12 @@ void SetBillboardIndices(Mesh& mesh, const std::vector<int>& places)
         out[5] = static_cast<uint16_t>(k + 3);
         out += 6;
     }
-    const AABB bounds = mesh.GetLocalAABB();
-    mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kMeshTriangles,
-                    Mesh::kIndices16Bit | Mesh::kIndicesWholeMesh | Mesh::kIndicesKeepSubMeshBox);
+    SubMesh& sub = mesh.GetSubMeshesForWriting()[0];
+    sub.firstVertex = 0;
+    sub.vertexCount = places.empty() ? 0 : mesh.GetVertexCount();
+    sub.localAABB = bounds;
     mesh.SetBounds(bounds);
+    mesh.MarkDirty(0, true);
 }
 } // namespace
 
@@ -614,17 +623,20 @@ void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const std::vector<int32_t>&
         const float halfW = 0.5f * w * ws;
         const float bottom = -hs * ((h - vh) + (m - h) / 2.0f);
         const float top = hs * (vh + (m - h) / 2.0f);
-        const Vector2f first[4] = {Vector2f(u0, -halfV), Vector2f(u0 + du, -halfV), Vector2f(u0, halfV),
-                                   Vector2f(u0 + du, halfV)};
-        const Vector2f second[4] = {Vector2f(-halfW, bottom), Vector2f(halfW, bottom), Vector2f(-halfW, top),
-                                    Vector2f(halfW, top)};
         if (packed)
         {
             BillboardVertex* out = packed + 4 * j;
-            for (int v = 0; v < 4; ++v)
-                out[v] = BillboardVertex{base, color, first[v], second[v]};
+            out[0] = BillboardVertex{base, color, Vector2f(u0, -halfV), Vector2f(-halfW, bottom)};
+            out[1] = BillboardVertex{base, color, Vector2f(u0 + du, -halfV), Vector2f(halfW, bottom)};
+            out[2] = BillboardVertex{base, color, Vector2f(u0, halfV), Vector2f(-halfW, top)};
+            out[3] = BillboardVertex{base, color, Vector2f(u0 + du, halfV), Vector2f(halfW, top)};
         }
         else
+        {
+            const Vector2f first[4] = {Vector2f(u0, -halfV), Vector2f(u0 + du, -halfV), Vector2f(u0, halfV),
+                                       Vector2f(u0 + du, halfV)};
+            const Vector2f second[4] = {Vector2f(-halfW, bottom), Vector2f(halfW, bottom), Vector2f(-halfW, top),
+                                        Vector2f(halfW, top)};
             for (int v = 0; v < 4; ++v)
             {
                 *position = base;
@@ -636,6 +648,7 @@ void TreeRenderer::GenerateBillboardMesh(Mesh& mesh, const std::vector<int32_t>&
                 ++uv0;
                 ++uv1;
             }
+        }
         const Vector3f centre(base.x, base.y + hs * (vh - h / 2.0f), base.z);
         const Vector3f extent(0.5f * w * ws, 0.5f * h * hs, 0.5f * w * ws);
         const Vector3f boxLow = centre - extent, boxHigh = centre + extent;
