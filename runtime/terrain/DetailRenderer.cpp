@@ -44,7 +44,7 @@ struct DetailPropertyNames
     CachedPropertyName cutoff{"_Cutoff"};
 };
 
-const DetailPropertyNames& Names()
+const DetailPropertyNames& DetailNames()
 {
     static const DetailPropertyNames names;
     return names;
@@ -78,7 +78,7 @@ DetailRenderer::DetailRenderer(InstanceID terrainData, const Vector3f& position,
         }
         Vanta::Material* material = Vanta::Material::CreateWithShader(shader, kHideAndDontSave);
         if (material)
-            material->SetFloat(Names().cutoff, 0.375f);
+            material->SetFloat(DetailNames().cutoff, 0.375f);
         m_Materials[mode] = PPtr<Vanta::Material>(material);
     }
     if (fellBack)
@@ -181,8 +181,8 @@ void DetailRenderer::Render(Camera& camera, float viewDistance, int layer, float
     Texture2D* atlas = database.GetAtlas();
     for (PPtr<Vanta::Material>& material : m_Materials)
         if (Vanta::Material* object = material.Get())
-            if (object->HasProperty(Names().mainTex))
-                object->SetTexture(Names().mainTex, atlas);
+            if (object->HasProperty(DetailNames().mainTex))
+                object->SetTexture(DetailNames().mainTex, atlas);
 
     const float d = viewDistance;
     const float dd = d * d;
@@ -272,15 +272,15 @@ void DetailRenderer::Render(Camera& camera, float viewDistance, int layer, float
         if (!material || m_Caches[mode].empty())
             continue;
         PropertyBlock properties;
-        properties.AddFloat(Names().maxDistanceSqr.Get().index, dd);
-        properties.AddVector(Names().cameraPosition.Get().index,
+        properties.AddFloat(DetailNames().maxDistanceSqr.Get().index, dd);
+        properties.AddVector(DetailNames().cameraPosition.Get().index,
                              Vector4f(relative.x, relative.y, relative.z, dd > 0.0f ? 1.0f / dd : 0.0f));
-        properties.AddVector(Names().waveAndDistance.Get().index,
+        properties.AddVector(DetailNames().waveAndDistance.Get().index,
                              Vector4f(m_WaveTime, database.GetWavingGrassSpeed() * 0.4f,
                                       mode == kDetailVertexLit ? 0.0f : database.GetWavingGrassAmount() * 6.0f, dd));
-        properties.AddColor(Names().wavingTint.Get().index, database.GetWavingGrassTint());
-        properties.AddVector(Names().cameraRight.Get().index, Vector4f(right.x, right.y, right.z, 0.0f));
-        properties.AddVector(Names().cameraUp.Get().index, Vector4f(up.x, up.y, up.z, 0.0f));
+        properties.AddColor(DetailNames().wavingTint.Get().index, database.GetWavingGrassTint());
+        properties.AddVector(DetailNames().cameraRight.Get().index, Vector4f(right.x, right.y, right.z, 0.0f));
+        properties.AddVector(DetailNames().cameraUp.Get().index, Vector4f(up.x, up.y, up.z, 0.0f));
         for (auto& [index, entry] : m_Caches[mode])
         {
             Mesh* mesh = entry.mesh.Get();

@@ -58,7 +58,7 @@ struct TreePropertyNames
     CachedPropertyName distances{"_TreeBillboardDistances"};
 };
 
-const TreePropertyNames& Names()
+const TreePropertyNames& TreeNames()
 {
     static const TreePropertyNames names;
     return names;
@@ -311,8 +311,8 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& position, int
     }
     Vanta::Material* material = Vanta::Material::CreateWithShader(shader, kHideAndDontSave);
     m_BillboardMaterial = material ? material->GetInstanceID() : 0;
-    if (material && material->HasProperty(Names().mainTex))
-        material->SetTexture(Names().mainTex, m_Imposter->GetTexture());
+    if (material && material->HasProperty(TreeNames().mainTex))
+        material->SetTexture(TreeNames().mainTex, m_Imposter->GetTexture());
     if (!database.GetInstances().empty())
     {
         m_Root = TreeCell::BuildTree(database, m_TerrainPosition, m_TerrainSize, TreeCell::kLeafLimit);
@@ -686,11 +686,11 @@ void TreeRenderer::SetupBillboardCameraProperties(Camera& camera)
     }
     const float* m = matrix.GetPtr();
     const Vector3f E = camera.GetPosition();
-    m_BillboardProperties.AddVector(Id(Names().cameraRight), Vector4f(m[0], m[1], m[2], 0.0f));
-    m_BillboardProperties.AddVector(Id(Names().cameraUp), Vector4f(m[4], m[5], m[6], topView));
-    m_BillboardProperties.AddVector(Id(Names().cameraFront), Vector4f(m[8], m[9], m[10], 0.0f));
-    m_BillboardProperties.AddVector(Id(Names().cameraPos), Vector4f(E.x, E.y, E.z, tilt));
-    m_BillboardProperties.AddVector(Id(Names().distances), Vector4f(m_SqrTreeDistance, 0.0f, 0.0f, 0.0f));
+    m_BillboardProperties.AddVector(Id(TreeNames().cameraRight), Vector4f(m[0], m[1], m[2], 0.0f));
+    m_BillboardProperties.AddVector(Id(TreeNames().cameraUp), Vector4f(m[4], m[5], m[6], topView));
+    m_BillboardProperties.AddVector(Id(TreeNames().cameraFront), Vector4f(m[8], m[9], m[10], 0.0f));
+    m_BillboardProperties.AddVector(Id(TreeNames().cameraPos), Vector4f(E.x, E.y, E.z, tilt));
+    m_BillboardProperties.AddVector(Id(TreeNames().distances), Vector4f(m_SqrTreeDistance, 0.0f, 0.0f, 0.0f));
 }
 
 void TreeRenderer::DrawBillboardMesh(Mesh& mesh, int layer, Camera& camera)
@@ -715,8 +715,8 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     {
         m_Imposter = std::make_unique<TreeImposter>(*m_Database);
         if (Vanta::Material* material = GetBillboardMaterial())
-            if (material->HasProperty(Names().mainTex))
-                material->SetTexture(Names().mainTex, m_Imposter->GetTexture());
+            if (material->HasProperty(TreeNames().mainTex))
+                material->SetTexture(TreeNames().mainTex, m_Imposter->GetTexture());
     }
     const bool billboards = m_Imposter->IsSupported() && m_Imposter->GetTexture();
     SetupDistances(billboardDistance, treeDistance, crossFadeLength, billboards);
@@ -753,20 +753,20 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
         {
             if (i >= n)
             {
-                globals->SetVector(Names().lightColors[i], Vector4f(0, 0, 0, 0));
+                globals->SetVector(TreeNames().lightColors[i], Vector4f(0, 0, 0, 0));
                 continue;
             }
             Light& light = *lights[i];
             Vector3f direction(0, 0, 1);
             if (Transform* transform = light.GetGameObject().GetTransformComponent())
                 direction = RotateVectorByQuat(transform->GetRotation(), Vector3f(0, 0, 1));
-            globals->SetVector(Names().lightDirections[i], Vector4f(-direction.x, -direction.y, -direction.z, 0.0f));
+            globals->SetVector(TreeNames().lightDirections[i], Vector4f(-direction.x, -direction.y, -direction.z, 0.0f));
             const ColorRGBAf& color = light.GetColor();
             const float intensity = light.GetIntensity();
             Vector4f value(color.r * intensity, color.g * intensity, color.b * intensity, color.a * intensity);
             if (linear)
                 value = Vector4f(LinearChannel(value.x), LinearChannel(value.y), LinearChannel(value.z), value.w);
-            globals->SetVector(Names().lightColors[i], value);
+            globals->SetVector(TreeNames().lightColors[i], value);
         }
     }
     if (RenderSettings* settings = GetRenderSettings())
@@ -777,8 +777,8 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     {
         if (m_Imposter->UpdateImposters(camera))
             if (Vanta::Material* material = GetBillboardMaterial())
-                if (material->HasProperty(Names().mainTex))
-                    material->SetTexture(Names().mainTex, m_Imposter->GetTexture());
+                if (material->HasProperty(TreeNames().mainTex))
+                    material->SetTexture(TreeNames().mainTex, m_Imposter->GetTexture());
         m_Imposter->GetBillboardParams(tilt, topView);
         SetupBillboardCameraProperties(camera);
     }
@@ -871,15 +871,15 @@ void TreeRenderer::SetupMeshTrees(Camera& camera, int layer, float topView)
         {
             const ColorRGBAf& base = data->m_MaterialColors[static_cast<size_t>(s)];
             block.Clear();
-            block.AddMatrix(Id(Names().bendTree), bendMatrix.GetPtr());
-            block.AddColor(Id(Names().color),
+            block.AddMatrix(Id(TreeNames().bendTree), bendMatrix.GetPtr());
+            block.AddColor(Id(TreeNames().color),
                            ColorRGBAf(tint.r * base.r, tint.g * base.g, tint.b * base.b, tint.a * base.a));
-            block.AddFloat(Id(Names().cutoff), 0.5f / data->m_InverseAlphaCutoff[static_cast<size_t>(s)]);
-            block.AddVector(Id(Names().scale), Vector4f(ws, hs, ws, 1.0f));
-            block.AddVector(Id(Names().squashPlaneNormal),
+            block.AddFloat(Id(TreeNames().cutoff), 0.5f / data->m_InverseAlphaCutoff[static_cast<size_t>(s)]);
+            block.AddVector(Id(TreeNames().scale), Vector4f(ws, hs, ws, 1.0f));
+            block.AddVector(Id(TreeNames().squashPlaneNormal),
                             Vector4f(forward.x, forward.y, forward.z, 0.5f * data->m_TreeWidth * ws * topView));
-            block.AddFloat(Id(Names().squashAmount), squash);
-            block.AddVector(Id(Names().wind), wind);
+            block.AddFloat(Id(TreeNames().squashAmount), squash);
+            block.AddVector(Id(TreeNames().wind), wind);
             const size_t at = static_cast<size_t>(entry.first + s);
             TreeMeshIntermediateRenderer& renderer = *m_Renderers[at];
             renderer.SetLayer(layer);
