@@ -601,6 +601,53 @@ TEST_P(TreePassTest, WindBendsTheTreeAndColoursTintIt)
     // The matrix's up column leans towards +x by 7 degrees.
     EXPECT_NEAR(bend[4], std::sin(7.0f * 3.1415927f / 180.0f), 1e-4f);
     EXPECT_NEAR(bend[5], std::cos(7.0f * 3.1415927f / 180.0f), 1e-4f);
+
+    // Turbulence alone, wind (0, 0, 0, 1): no lean, only the small wobble turns the tree.
+    wind->m_WindMain = 0.0f;
+    wind->m_WindTurbulence = 1.0f;
+    Pass(*terrain, *camera);
+    w = BlockOf(renderer, 0).GetVector(FastPropertyName("_Wind").index);
+    EXPECT_NEAR(w[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(w[3], 1.0f, 1e-4f);
+    bend = BlockOf(renderer, 0).FindValues(FastPropertyName("_TerrainEngineBendTree").index, 4, 4);
+    float turned = 0.0f;
+    for (int i = 0; i < 16; ++i)
+        turned += std::fabs(bend[i] - (i % 5 == 0 ? 1.0f : 0.0f));
+    EXPECT_GT(turned, 1e-6f);
+    EXPECT_LT(std::fabs(bend[4]), std::sin(1.0f * 3.1415927f / 180.0f));
+
+    // A white lightmap colour keeps the tree's colour.
+    trees.GetInstances()[0].lightmapColor = ColorRGBA32(255, 255, 255, 255);
+    Pass(*terrain, *camera);
+    ASSERT_TRUE(BlockOf(renderer, 0).GetColor(FastPropertyName("_Color").index, color));
+    EXPECT_NEAR(color.r, 1.0f * 0.1f, 1e-5f);
+    EXPECT_NEAR(color.g, 128.0f / 255.0f * 0.4f, 1e-5f);
+}
+
+TEST_P(TreePassTest, AMeshTreeHasOneRendererPerSubMeshThatHasAMaterial)
+{
+    TerrainData* data = NewTerrainData(2);
+    const ColorRGBAf green(0, 1, 0, 1);
+    GameObject* prefab = NewPrefab("Shrub", NewTreeMesh(1.0f, 4.0f, 2),
+                                   {NewTreeMaterial(green), NewTreeMaterial(green), NewTreeMaterial(green)});
+    TreeDatabase& trees = data->GetTreeDatabase();
+    trees.GetTreePrototypes().push_back(TreePrototype{PPtr<GameObject>(prefab), 1.0f});
+    trees.GetInstances().push_back(TreeInstance{});
+    trees.GetInstances()[0].position = Vector3f(0.1f, 0.1f, 0.5f);
+    trees.RefreshPrototypes();
+    ASSERT_EQ(trees.GetPrototypeData()[0].m_Materials.size(), 3u);
+    TreeRenderer renderer(trees, Vector3f(0, 0, 0), 3);
+    ASSERT_EQ(renderer.GetInstanceRenderers().size(), 1u);
+    EXPECT_EQ(renderer.GetInstanceRenderers()[0].count, 2);
+    EXPECT_EQ(renderer.GetRendererNodes().size(), 2u);
+    // With a lightmap the mesh trees take index 254.
+    TerrainInstance* terrain = NewTerrain(data);
+    terrain->SetEditorRenderFlags(kTerrainDrawTrees);
+    terrain->SetLightmapIndex(3);
+    Camera* camera = NewCamera(Vector3f(0, 30, 32), Vector3f(64, 10, 32));
+    TreeRenderer& drawn = Pass(*terrain, *camera);
+    ASSERT_EQ(drawn.GetFullTrees().size(), 1u);
+    EXPECT_EQ(drawn.GetMeshRenderer(0)->GetLightmapIndex(), 254);
 }
 
 TEST_P(TreePassTest, OneLightFillsTheFirstSlotAndLinearColoursAreConverted)
