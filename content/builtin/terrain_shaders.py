@@ -203,8 +203,8 @@ def tree_pass(kind):
                     "highp vec4 _TreeBillboardCameraUp"]
         varyings = ["highp vec2 xlv_TEXCOORD0", "lowp vec4 xlv_COLOR"]
         vertex = ["highp vec4 pos = _glesVertex;",
-                  "highp vec3 up = normalize(vec3(0.0, 1.0, 0.0) + _TreeBillboardCameraUp.xyz * 0.001);",
-                  "pos.xyz += _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz + _glesMultiTexCoord1.y * up;",
+                  "pos.xyz += _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +"
+                  " _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz;",
                   "gl_Position = glstate_matrix_mvp * pos;",
                   "xlv_TEXCOORD0 = vec2(_glesMultiTexCoord0.x, _glesMultiTexCoord0.y > 0.0 ? 1.0 : 0.0);",
                   "xlv_COLOR = _glesColor;"]
