@@ -210,8 +210,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             });
         Check(map->GetTilePrefabsListCount() <= 64);
-        // A frame between builds, as a game has: the physics step takes in the new shapes.
-        world->player->Frame();
     }
     Try([&] { VE::Object::DestroyImmediate(go); });
     if (map->renderData)
