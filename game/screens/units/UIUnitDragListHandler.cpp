@@ -124,12 +124,12 @@ Ref<String> UIUnitDragListHandler::UppercaseFirst(Ref<String> text)
     return String::NewUtf8(s);
 }
 
-int64_t UIUnitDragListHandler::SortKey(const Ref<Unit>& u, int32_t mode)
+int64_t UIUnitDragListHandler::SortKey(const Ref<Unit>& u, int32_t mode, Unit::LevelTable& levels)
 {
     switch (static_cast<SortType>(mode))
     {
     case SortType::New: return u->unit_id;
-    case SortType::Level: return u->GetCurrentLevel();
+    case SortType::Level: return u->GetCurrentLevelWith(levels);
     case SortType::HP: return u->GetTotalHP();
     case SortType::Rare: return u->GetRarity();
     case SortType::Attack: return u->GetTotalAttack();
@@ -152,7 +152,10 @@ void UIUnitDragListHandler::InitList(Ref<Units> units)
         m_defaultClipRange = m_UIPanel->get_clipRange();
     m_defaultPosition = get_transform()->get_localPosition();
     Ref<GamePlayer> player = GridPlayerOrNull();
-    m_unObtainedUnits = player && !m_spareUnitsOnly ? player->GetUnobtainUnitList() : objrt::New<Units>();
+    // The kinds not held are shown by stand-in units: those of the last refill are
+    // taken again while unchanged.
+    m_unObtainedUnits =
+        player && !m_spareUnitsOnly ? player->GetUnobtainUnitList(m_unObtainedUnits) : objrt::New<Units>();
     m_displayList = objrt::New<Units>();
     SetDefaultValues();
     SortUnit();
@@ -170,8 +173,9 @@ void UIUnitDragListHandler::SortUnit()
     if (mode >= 0 && mode <= 7)
     {
         caption = UppercaseFirst(GridText(kCaptions[mode], owner));
+        Unit::LevelTable levels;
         if (m_unitList)
-            GridSortDescending(m_unitList, [mode](const Ref<Unit>& u) { return SortKey(u, mode); });
+            GridSortDescending(m_unitList, [mode, &levels](const Ref<Unit>& u) { return SortKey(u, mode, levels); });
     }
     GetVisibleType();
     if (GridAlive(m_labelSort))
