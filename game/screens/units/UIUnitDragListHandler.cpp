@@ -124,7 +124,10 @@ Ref<String> UIUnitDragListHandler::UppercaseFirst(Ref<String> text)
     return String::NewUtf8(s);
 }
 
-int64_t UIUnitDragListHandler::SortKey(const Ref<Unit>& u, int32_t mode, Unit::LevelTable& levels)
+namespace unit_grid
+{
+// The sort key of a mode for a unit, the level table read once for all the units.
+int64_t GridSortKey(const Ref<Unit>& u, int32_t mode, Unit::LevelTable& levels)
 {
     switch (static_cast<SortType>(mode))
     {
@@ -138,6 +141,13 @@ int64_t UIUnitDragListHandler::SortKey(const Ref<Unit>& u, int32_t mode, Unit::L
     case SortType::Element: return GridElementOf(u);
     default: return 0;
     }
+}
+}
+
+int64_t UIUnitDragListHandler::SortKey(const Ref<Unit>& u, int32_t mode)
+{
+    Unit::LevelTable levels;
+    return GridSortKey(u, mode, levels);
 }
 
 void UIUnitDragListHandler::InitList(Ref<Units> units)
@@ -175,7 +185,7 @@ void UIUnitDragListHandler::SortUnit()
         caption = UppercaseFirst(GridText(kCaptions[mode], owner));
         Unit::LevelTable levels;
         if (m_unitList)
-            GridSortDescending(m_unitList, [mode, &levels](const Ref<Unit>& u) { return SortKey(u, mode, levels); });
+            GridSortDescending(m_unitList, [mode, &levels](const Ref<Unit>& u) { return GridSortKey(u, mode, levels); });
     }
     GetVisibleType();
     if (GridAlive(m_labelSort))

@@ -79,12 +79,7 @@ public:
     void InitListForTesting(objrt::Ref<Units> units);
 
     // The sort key of a mode for a unit; modes without a key give 0.
-    static int64_t SortKey(const objrt::Ref<Unit>& unit, int32_t mode, Unit::LevelTable& levels);
-    static int64_t SortKey(const objrt::Ref<Unit>& unit, int32_t mode)
-    {
-        Unit::LevelTable levels;
-        return SortKey(unit, mode, levels);
-    }
+    static int64_t SortKey(const objrt::Ref<Unit>& unit, int32_t mode);
     // The text with its first letter upper-cased.
     static objrt::Ref<System::String> UppercaseFirst(objrt::Ref<System::String> text);
 };
