@@ -198,7 +198,11 @@ void UIUnitDragListHandler::GetVisibleType()
     if (!m_displayList)
         m_displayList = objrt::New<Units>();
     m_displayList->Clear();
-    Ref<Units> owned = objrt::New<Units>();
+    // Sized once for every unit shown, not grown by doubling as units are added.
+    const int32_t shown = (m_unitList ? m_unitList->get_Count() : 0) + (m_unObtainedUnits ? m_unObtainedUnits->get_Count() : 0);
+    if (m_displayList->get_Capacity() < shown + m_numItemPerRow)
+        m_displayList->set_Capacity(shown + std::max<int32_t>(m_numItemPerRow, 0));
+    Ref<Units> owned = objrt::New<Units>(m_unitList ? m_unitList->get_Count() : 0);
     Ref<Units> waiting = objrt::New<Units>();
     const int32_t elems = m_currentElem ? m_currentElem->get_Count() : 0;
     // The filter's elements unboxed once, not for every unit.
@@ -493,7 +497,7 @@ void UIUnitDragListItem::PopulateData(int32_t index)
         if (show)
             m_notificationIcon->set_spriteName(String::NewUtf8(n == NotifType::Green ? "indicator_green" : "indicator_red"));
     }
-    if (Ref<VE::Transform> highlight = get_transform()->Find(String::NewUtf8("ImgHighlight")); GridAlive(highlight))
+    if (Ref<VE::Transform> highlight = get_transform()->Find(OBJRT_STR("ImgHighlight")); GridAlive(highlight))
         highlight->get_gameObject()->SetActive(false);
     if (GridAlive(m_animationLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_animationLabel, String::NewUtf8("UNIT_TAP_TO_SUMMON_TEXT"), false,
