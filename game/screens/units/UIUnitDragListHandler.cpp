@@ -185,7 +185,8 @@ void UIUnitDragListHandler::SortUnit()
         caption = UppercaseFirst(GridText(kCaptions[mode], owner));
         Unit::LevelTable levels;
         if (m_unitList)
-            GridSortDescending(m_unitList, [mode, &levels](const Ref<Unit>& u) { return GridSortKey(u, mode, levels); });
+            GridSortDescending(m_unitList,
+                               [mode, &levels](const Ref<Unit>& u) { return GridSortKey(u, mode, levels); });
     }
     GetVisibleType();
     if (GridAlive(m_labelSort))
@@ -199,7 +200,8 @@ void UIUnitDragListHandler::GetVisibleType()
         m_displayList = objrt::New<Units>();
     m_displayList->Clear();
     // Sized once for every unit shown, not grown by doubling as units are added.
-    const int32_t shown = (m_unitList ? m_unitList->get_Count() : 0) + (m_unObtainedUnits ? m_unObtainedUnits->get_Count() : 0);
+    const int32_t shown =
+        (m_unitList ? m_unitList->get_Count() : 0) + (m_unObtainedUnits ? m_unObtainedUnits->get_Count() : 0);
     if (m_displayList->get_Capacity() < shown + m_numItemPerRow)
         m_displayList->set_Capacity(shown + std::max<int32_t>(m_numItemPerRow, 0));
     Ref<Units> owned = objrt::New<Units>(m_unitList ? m_unitList->get_Count() : 0);
