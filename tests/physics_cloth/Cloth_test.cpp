@@ -322,6 +322,94 @@ TEST_F(ClothTest, RebuildsOnDensityAndTearFactorChanges)
     EXPECT_EQ(GetPhysicsSDK()->GetClothMeshCount(), 0);
 }
 
+TEST_F(ClothTest, AnOverStretchedClothTearsWithinItsRoomAndLosesItsPressure)
+{
+    // Cloths held along their near edge by a bar and pulled down hard; the first cannot
+    // tear, the second tears at 1.2 times a link's rest length and has pressure.
+    auto pulled = [&](float x, float tearFactor) {
+        BoxCollider* bar = Box("Bar", Vector3f(x, 5, -1), Vector3f(3, 0.2f, 0.2f));
+        return MakeCloth(Grid(8), Vector3f(x, 5, 0), [&](InteractiveCloth& c) {
+            c.SetThickness(0.05f);
+            c.SetTearFactor(tearFactor);
+            c.SetPressure(tearFactor > 0.0f ? 2.0f : 0.0f);
+            c.ExternalAcceleration() = Vector3f(0, -400, 0);
+            c.AttachedColliders().push_back({PPtr<Collider>(bar), false, false});
+        });
+    };
+    InteractiveCloth* whole = pulled(0, 0.0f);
+    InteractiveCloth* tearing = pulled(10, 0.2f);
+    ASSERT_NE(whole->GetKitCloth(), nullptr);
+    ASSERT_NE(tearing->GetKitCloth(), nullptr);
+    EXPECT_NE(tearing->GetKitCloth()->GetFlags() & kit::kClothPressure, 0u);
+    Steps(60, {whole, tearing});
+    whole->SyncMeshFromSimulation();
+    tearing->SyncMeshFromSimulation();
+    EXPECT_EQ(whole->GetSimVertexCount(), 81u);
+    EXPECT_EQ(whole->GetKitCloth()->GetNumberOfParticles(), 81u);
+    EXPECT_FALSE(whole->IsTorn());
+
+    // Torn: new vertices within the room for twice the welded ones, each split from a
+    // vertex at the same rest place, and triangles rewired onto them.
+    const uint32_t vertices = tearing->GetSimVertexCount();
+    EXPECT_GT(vertices, 81u);
+    EXPECT_LE(vertices, 162u);
+    EXPECT_EQ(tearing->GetKitCloth()->GetNumberOfParticles(), vertices);
+    EXPECT_EQ(tearing->GetRenderVertexCount(), vertices);
+    EXPECT_TRUE(tearing->IsTorn());
+    const std::vector<uint16_t>& parents = tearing->GetParentIndices();
+    for (uint32_t i = 81; i < vertices; ++i)
+        EXPECT_LT(parents[i], i);
+    const std::vector<uint16_t>& indices = tearing->GetDrawIndices();
+    ASSERT_EQ(tearing->GetRenderIndexCount(), 8u * 8u * 6u);
+    int rewired = 0;
+    for (uint32_t i = 0; i < tearing->GetRenderIndexCount(); ++i)
+    {
+        EXPECT_LT(indices[i], vertices);
+        rewired += indices[i] >= 81 ? 1 : 0;
+    }
+    EXPECT_GT(rewired, 0);
+    // Every vertex still known and finite; the torn part falls away from the bar.
+    for (uint32_t i = 0; i < vertices; ++i)
+        EXPECT_TRUE(std::isfinite(tearing->GetSimPositions()[i].y));
+    EXPECT_LT(LowestY(*tearing), LowestY(*whole) - 1.0f);
+    // The pressure went at the tear and does not come back.
+    EXPECT_EQ(tearing->GetKitCloth()->GetFlags() & kit::kClothPressure, 0u);
+    tearing->SetPressure(3.0f);
+    EXPECT_EQ(tearing->GetKitCloth()->GetFlags() & kit::kClothPressure, 0u);
+    // A rebuild starts whole again, with its pressure.
+    tearing->SetDensity(2.0f);
+    ASSERT_NE(tearing->GetKitCloth(), nullptr);
+    EXPECT_FALSE(tearing->IsTorn());
+    EXPECT_EQ(tearing->GetSimVertexCount(), 81u);
+    EXPECT_NE(tearing->GetKitCloth()->GetFlags() & kit::kClothPressure, 0u);
+}
+
+TEST_F(ClothTest, OnlyTearableAttachmentsLetGoPastTheirTearFactor)
+{
+    // Two cloths on bars pulled down as hard; only the tearable attachment lets go.
+    auto held = [&](float x, bool tearable) {
+        BoxCollider* bar = Box("Bar", Vector3f(x, 5, -1), Vector3f(3, 0.2f, 0.2f));
+        return MakeCloth(Grid(8), Vector3f(x, 5, 0), [&](InteractiveCloth& c) {
+            c.SetThickness(0.05f);
+            c.SetAttachmentTearFactor(0.2f);
+            c.ExternalAcceleration() = Vector3f(0, -400, 0);
+            c.AttachedColliders().push_back({PPtr<Collider>(bar), false, tearable});
+        });
+    };
+    InteractiveCloth* kept = held(0, false);
+    InteractiveCloth* released = held(10, true);
+    ASSERT_NE(kept->GetKitCloth(), nullptr);
+    ASSERT_NE(released->GetKitCloth(), nullptr);
+    EXPECT_EQ(kept->GetKitCloth()->GetAttachedVertexCount(), 9);
+    EXPECT_EQ(released->GetKitCloth()->GetAttachedVertexCount(), 9);
+    EXPECT_EQ(released->GetKitCloth()->GetDesc().attachmentTearFactor, 1.2f);
+    Steps(40, {kept, released});
+    EXPECT_EQ(kept->GetKitCloth()->GetAttachedVertexCount(), 9);
+    EXPECT_NEAR(kept->GetSimPositions()[0].y, 5.0f, 1e-4f);
+    EXPECT_EQ(released->GetKitCloth()->GetAttachedVertexCount(), 0);
+    EXPECT_LT(released->GetSimPositions()[0].y, 3.0f);
+}
+
 TEST_F(ClothTest, StoppingTheKitTakesTheCloths)
 {
     InteractiveCloth* free = MakeCloth(Grid(2));

@@ -3209,11 +3209,34 @@ struct Cloth::Impl
     btSoftBody::Material* bending = nullptr;
     bool inWorld = false;
     int attached = 0;
-    // The node masses before they were fixed to a static shape (0 while fixed).
-    std::vector<float> masses;
     std::vector<ClothConstrainCoefficients> coefficients;
     std::vector<Vector3f> constrainPositions;
     std::vector<Vector3f> constrainNormals;
+    // The triangles as the nodes now wire them (a tear moves some onto a new node), each
+    // face's triangle, each node's cooked vertex and the node it was split from (itself
+    // for a cooked one). The buffers hold `capacity` nodes; the node array was given that
+    // room up front, so no node moves while links, faces and anchors point at them.
+    std::vector<uint16_t> triangles;
+    std::vector<int> faceTriangle;
+    std::vector<uint16_t> root, parent;
+    uint32_t capacity = 0;
+    bool wiringChanged = false;
+    // Per node: held by an attachment, whether it tears and whether it pulls back on its
+    // body; the mass a node held by a static shape had before it was fixed.
+    enum : uint8_t
+    {
+        kHeld = 1,
+        kHeldTearable = 2,
+        kHeldTwoWay = 4,
+    };
+    std::vector<uint8_t> attachment;
+    std::vector<float> fixedMass;
+    int tearableAttachments = 0;
+
+    int NodeIndex(const btSoftBody::Node* node) const { return static_cast<int>(node - &body->m_nodes[0]); }
+    void BuildLinks(const std::unordered_map<uint32_t, float>* restLengths);
+    bool Split(int a, int b);
+    void Release(int node);
 };
 
 namespace
@@ -3233,11 +3256,170 @@ bool ClothPairAllowed(const btCollisionObject* cloth, const btCollisionObject* o
         return false;
     return ((table[owner->GetDesc().collisionGroup & 31] >> (side.group & 31)) & 1u) != 0;
 }
+
+uint32_t EdgeKey(int a, int b)
+{
+    // 16-bit node indices: one word holds the edge.
+    return static_cast<uint32_t>(std::min(a, b)) << 16 | static_cast<uint32_t>(std::max(a, b));
+}
+
+// The most links a step tears (each at its own nodes); the rest wait for the next step.
+constexpr int kMaxTearsPerStep = 8;
 } // namespace
+
+// Links along the triangles' edges (each once), and a bending link between the two
+// vertices opposite an edge that two triangles share. With rest lengths given (by the
+// cooked vertices' edge), the links keep them; else they rest where the nodes are.
+void Cloth::Impl::BuildLinks(const std::unordered_map<uint32_t, float>* restLengths)
+{
+    btSoftBody& soft = *body;
+    soft.m_links.resize(0);
+    std::unordered_set<uint32_t> linked;
+    linked.reserve(triangles.size());
+    // Each edge's vertex opposite it in the first triangle met.
+    std::unordered_map<uint32_t, int> opposite;
+    opposite.reserve(triangles.size());
+    std::vector<std::pair<int, int>> bends;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    {
+        const int v[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
+        for (int e = 0; e < 3; ++e)
+        {
+            const int a = std::min(v[e], v[(e + 1) % 3]), b = std::max(v[e], v[(e + 1) % 3]);
+            if (a == b)
+                continue;
+            const uint32_t edge = EdgeKey(a, b);
+            if (linked.insert(edge).second)
+                soft.appendLink(a, b);
+            const int across = v[(e + 2) % 3];
+            auto [at, first] = opposite.emplace(edge, across);
+            if (!first && at->second != across && at->second != a && at->second != b && across != a &&
+                across != b)
+                bends.emplace_back(at->second, across);
+        }
+    }
+    for (auto [a, b] : bends)
+        if (linked.insert(EdgeKey(a, b)).second)
+        {
+            soft.appendLink(a, b, bending);
+            soft.m_links[soft.m_links.size() - 1].m_bbending = 1;
+        }
+    if (!restLengths)
+        return;
+    for (int i = 0; i < soft.m_links.size(); ++i)
+    {
+        btSoftBody::Link& link = soft.m_links[i];
+        const int a = root[static_cast<size_t>(NodeIndex(link.m_n[0]))];
+        const int b = root[static_cast<size_t>(NodeIndex(link.m_n[1]))];
+        const auto found = restLengths->find(EdgeKey(a, b));
+        if (found != restLengths->end())
+            link.m_rl = found->second;
+        link.m_c1 = link.m_rl * link.m_rl;
+    }
+    // Bullet would take the stretched lengths as the new rest lengths at the next step.
+    soft.m_bUpdateRtCst = false;
+    soft.updateLinkConstants();
+    soft.updateArea();
+}
+
+// Splits node a where its link to b is over-stretched: the faces around a on the far side
+// of the plane through a across the link move onto a new node at a's place, so the cloth
+// parts there. False when every face lies on one side (nothing to part) or there is no room.
+bool Cloth::Impl::Split(int a, int b)
+{
+    btSoftBody& soft = *body;
+    const int n = soft.m_nodes.size();
+    if (static_cast<uint32_t>(n) >= capacity || n >= soft.m_nodes.capacity())
+        return false;
+    const btVector3 across = soft.m_nodes[b].m_x - soft.m_nodes[a].m_x;
+    if (!(across.length2() > 0.0f))
+        return false;
+    btSoftBody::Node* at = &soft.m_nodes[a];
+    std::vector<std::pair<int, int>> moved;
+    int kept = 0;
+    for (int f = 0; f < soft.m_faces.size(); ++f)
+    {
+        const btSoftBody::Face& face = soft.m_faces[f];
+        const int k = face.m_n[0] == at ? 0 : face.m_n[1] == at ? 1 : face.m_n[2] == at ? 2 : -1;
+        if (k < 0)
+            continue;
+        const btVector3 centre = (face.m_n[(k + 1) % 3]->m_x + face.m_n[(k + 2) % 3]->m_x) * 0.5f - at->m_x;
+        if (centre.dot(across) >= 0.0f)
+            ++kept;
+        else
+            moved.emplace_back(f, k);
+    }
+    if (kept == 0 || moved.empty())
+        return false;
+    soft.appendNode(at->m_x, 0.0f);
+    btSoftBody::Node& original = soft.m_nodes[a];
+    btSoftBody::Node& copy = soft.m_nodes[n];
+    copy.m_q = original.m_q;
+    copy.m_v = original.m_v;
+    copy.m_vn = original.m_vn;
+    copy.m_n = original.m_n;
+    copy.m_material = original.m_material;
+    copy.index = n;
+    // The mass is shared by the faces each part keeps.
+    const float share = static_cast<float>(moved.size()) / static_cast<float>(kept + moved.size());
+    if (original.m_im > 0.0f)
+    {
+        const float mass = 1.0f / original.m_im;
+        original.m_im = 1.0f / (mass * (1.0f - share));
+        copy.m_im = 1.0f / (mass * share);
+    }
+    else
+        copy.m_im = 0.0f;
+    for (auto [f, k] : moved)
+    {
+        soft.m_faces[f].m_n[k] = &copy;
+        const size_t t = static_cast<size_t>(faceTriangle[static_cast<size_t>(f)]) * 3;
+        for (size_t j = t; j < t + 3; ++j)
+            if (triangles[j] == a)
+                triangles[j] = static_cast<uint16_t>(n);
+    }
+    root.push_back(root[static_cast<size_t>(a)]);
+    parent.push_back(static_cast<uint16_t>(a));
+    // A node fixed to a static shape stays fixed in both parts; anchors to bodies stay
+    // with the original.
+    const bool fixed = original.m_im == 0.0f && (attachment[static_cast<size_t>(a)] & kHeld) &&
+                       fixedMass[static_cast<size_t>(a)] > 0.0f;
+    attachment.push_back(fixed ? static_cast<uint8_t>(attachment[static_cast<size_t>(a)] & ~kHeldTwoWay) : 0);
+    fixedMass.push_back(fixed ? fixedMass[static_cast<size_t>(a)] * share : 0.0f);
+    if (fixed)
+    {
+        fixedMass[static_cast<size_t>(a)] *= 1.0f - share;
+        ++attached;
+        if (attachment.back() & kHeldTearable)
+            ++tearableAttachments;
+    }
+    wiringChanged = true;
+    return true;
+}
+
+// The node's attachment lets go: its anchors are removed, a fixed node gets its mass back.
+void Cloth::Impl::Release(int node)
+{
+    uint8_t& held = attachment[static_cast<size_t>(node)];
+    if (!(held & kHeld))
+        return;
+    if (held & kHeldTearable)
+        --tearableAttachments;
+    held = 0;
+    --attached;
+    btSoftBody& soft = *body;
+    soft.removeAnchor(node);
+    float& mass = fixedMass[static_cast<size_t>(node)];
+    if (mass > 0.0f)
+        soft.m_nodes[node].m_im = 1.0f / mass;
+    mass = 0.0f;
+    soft.updateLinkConstants();
+}
 
 Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_Scene(&scene), m_Desc(desc)
 {
     m_Impl = std::make_unique<Impl>();
+    Impl& impl = *m_Impl;
     ClothMesh& mesh = *desc.clothMesh;
     ++mesh.m_References;
     const int n = static_cast<int>(mesh.GetVertexCount());
@@ -3248,61 +3430,50 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
         points[static_cast<size_t>(i)] = pose * ToBt(mesh.m_Points[static_cast<size_t>(i)]);
     std::vector<btScalar> masses(static_cast<size_t>(n), 1.0f);
     auto body = std::make_unique<btSoftBody>(&info, n, points.data(), masses.data());
-    // Links along the triangles' edges (each once), faces for collision and pressure.
-    std::unordered_set<uint32_t> linked;
-    linked.reserve(mesh.m_Indices.size());
-    // Each edge's vertex opposite it in the first triangle met; a second triangle on the
-    // edge gets a bending link between the two opposite vertices.
-    std::unordered_map<uint32_t, int> opposite;
-    opposite.reserve(mesh.m_Indices.size());
-    std::vector<std::pair<int, int>> bends;
-    const auto& indices = mesh.m_Indices;
+    impl.body = std::move(body);
+    btSoftBody& soft = *impl.body;
+    // A tearable cloth gets room for the nodes its buffers hold (16-bit indices) before
+    // anything points at them; Bullet re-points the node tree when the array moves.
+    impl.capacity = static_cast<uint32_t>(n);
+    if ((desc.flags & kClothTearable) && mesh.IsTearable())
+    {
+        impl.capacity = std::max<uint32_t>(impl.capacity, std::min(desc.meshData.maxVertices, kMaxClothVertices));
+        soft.pointersToIndices();
+        soft.m_nodes.reserve(static_cast<int>(impl.capacity));
+        soft.indicesToPointers();
+    }
+    impl.triangles = mesh.m_Indices;
+    impl.root.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        impl.root[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
+    impl.parent = impl.root;
+    impl.attachment.assign(static_cast<size_t>(n), 0);
+    impl.fixedMass.assign(static_cast<size_t>(n), 0.0f);
+    // Faces for collision and pressure.
     double area = 0.0;
+    const auto& indices = mesh.m_Indices;
     for (size_t t = 0; t + 2 < indices.size(); t += 3)
     {
         const int v[3] = {indices[t], indices[t + 1], indices[t + 2]};
-        for (int e = 0; e < 3; ++e)
-        {
-            const int a = std::min(v[e], v[(e + 1) % 3]), b = std::max(v[e], v[(e + 1) % 3]);
-            // 16-bit indices: one word holds the edge.
-            const uint32_t edge = static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(b);
-            if (a == b)
-                continue;
-            if (linked.insert(edge).second)
-                body->appendLink(a, b);
-            const int across = v[(e + 2) % 3];
-            auto [at, first] = opposite.emplace(edge, across);
-            if (!first && at->second != across && at->second != a && at->second != b && across != a &&
-                across != b)
-                bends.emplace_back(at->second, across);
-        }
         if (v[0] != v[1] && v[1] != v[2] && v[0] != v[2])
         {
-            body->appendFace(v[0], v[1], v[2]);
+            soft.appendFace(v[0], v[1], v[2]);
+            impl.faceTriangle.push_back(static_cast<int>(t / 3));
             area += 0.5 * (points[static_cast<size_t>(v[1])] - points[static_cast<size_t>(v[0])])
                               .cross(points[static_cast<size_t>(v[2])] - points[static_cast<size_t>(v[0])])
                               .length();
         }
     }
-    m_Impl->bending = body->appendMaterial();
-    for (auto [a, b] : bends)
-    {
-        const uint32_t key = static_cast<uint32_t>(std::min(a, b)) << 16 | static_cast<uint32_t>(std::max(a, b));
-        if (linked.insert(key).second)
-        {
-            body->appendLink(a, b, m_Impl->bending);
-            body->m_links[body->m_links.size() - 1].m_bbending = 1;
-        }
-    }
+    impl.bending = soft.appendMaterial();
+    impl.BuildLinks(nullptr);
     // The mass: the density over the cloth's area.
     const float mass = std::max(static_cast<float>(area) * desc.density, 1e-4f * static_cast<float>(n));
-    body->setTotalMass(mass, area > 0.0);
-    body->setUserPointer(this);
-    body->setUserIndex(kClothObject);
-    m_Impl->body = std::move(body);
+    soft.setTotalMass(mass, area > 0.0);
+    soft.setUserPointer(this);
+    soft.setUserIndex(kClothObject);
     ApplyMaterial();
     UpdateInWorld();
-    // The indices once: the kit does not rewire them.
+    // The indices as cooked; a tear rewires them in place.
     const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(indices.size()), desc.meshData.maxIndices);
     std::copy(indices.begin(), indices.begin() + count, desc.meshData.indices);
     *desc.meshData.numIndices = count;
@@ -3459,6 +3630,14 @@ void Cloth::SetAttachmentResponseCoefficient(float value)
     if (!ClothValueValid(value, 0.0f, 1.0f))
         return RefuseClothValue("Cloth::setAttachmentResponseCoefficient: value is not valid");
     m_Desc.attachmentResponseCoefficient = value;
+    // Two-way anchors pass that share of the cloth's pull on to their bodies.
+    btSoftBody& body = *m_Impl->body;
+    for (int i = 0; i < body.m_anchors.size(); ++i)
+    {
+        btSoftBody::Anchor& anchor = body.m_anchors[i];
+        if (m_Impl->attachment[static_cast<size_t>(m_Impl->NodeIndex(anchor.m_node))] & Impl::kHeldTwoWay)
+            anchor.m_influence = value;
+    }
 }
 
 void Cloth::SetExternalAcceleration(const Vector3f& acceleration)
@@ -3473,19 +3652,34 @@ void Cloth::AttachToShape(const Shape& shape, uint32_t attachmentFlags)
     btSoftBody& body = *m_Impl->body;
     Actor& actor = shape.GetActor();
     btRigidBody* rigid = actor.IsDynamic() ? actor.m_Body->body.get() : nullptr;
+    const bool twoWay = rigid && (attachmentFlags & kClothAttachmentTwoWay) != 0;
+    const bool tearable = (attachmentFlags & kClothAttachmentTearable) != 0;
+    Impl& impl = *m_Impl;
     for (int i = 0; i < body.m_nodes.size(); ++i)
     {
         btSoftBody::Node& node = body.m_nodes[i];
         if (!shape.OverlapsSphere(FromBt(node.m_x), m_Desc.thickness))
             continue;
-        ++m_Impl->attached;
-        if (rigid)
+        uint8_t& held = impl.attachment[static_cast<size_t>(i)];
+        if (!(held & Impl::kHeld))
         {
-            const bool twoWay = (attachmentFlags & kClothAttachmentTwoWay) != 0;
-            body.appendAnchor(i, rigid, !twoWay, twoWay ? 1.0f : 0.0f);
+            ++impl.attached;
+            held = Impl::kHeld;
+            if (tearable)
+            {
+                held |= Impl::kHeldTearable;
+                ++impl.tearableAttachments;
+            }
         }
-        else
+        if (twoWay)
+            held |= Impl::kHeldTwoWay;
+        if (rigid)
+            body.appendAnchor(i, rigid, !twoWay, twoWay ? m_Desc.attachmentResponseCoefficient : 0.0f);
+        else if (node.m_im > 0.0f)
+        {
+            impl.fixedMass[static_cast<size_t>(i)] = 1.0f / node.m_im;
             body.setMass(i, 0.0f);
+        }
     }
 }
 
@@ -3615,11 +3809,83 @@ void Cloth::BeforeStep(float dt)
         acceleration -= m_Scene->GetImpl().world.getWorldInfo().m_gravity;
     if (acceleration.length2() > 0.0f)
         m_Impl->body->addVelocity(acceleration * dt);
+    // Bullet divides the pressure by the enclosed volume: a flat or open cloth enclosing
+    // next to none would get infinite forces, so it gets no pressure while it does.
+    btSoftBody& body = *m_Impl->body;
+    if (m_Desc.flags & kClothPressure)
+    {
+        const btVector3 extent = body.m_bounds[1] - body.m_bounds[0];
+        const float scale = std::max({extent.x(), extent.y(), extent.z(), 1e-6f});
+        body.m_cfg.kPR = std::fabs(body.getVolume()) > 1e-4f * scale * scale * scale ? m_Desc.pressure : 0.0f;
+    }
+}
+
+void Cloth::Tear()
+{
+    Impl& impl = *m_Impl;
+    btSoftBody& body = *impl.body;
+    const bool tearable = (m_Desc.flags & kClothTearable) && m_Desc.clothMesh->IsTearable();
+    if (!tearable && impl.tearableAttachments == 0)
+        return;
+    // The links stretched past their tear factors, the most stretched first.
+    std::vector<std::pair<float, int>> torn;
+    std::vector<int> released;
+    for (int i = 0; i < body.m_links.size(); ++i)
+    {
+        const btSoftBody::Link& link = body.m_links[i];
+        if (link.m_bbending || !(link.m_rl > 0.0f))
+            continue;
+        const float stretch = (link.m_n[0]->m_x - link.m_n[1]->m_x).length() / link.m_rl;
+        if (tearable && stretch > m_Desc.tearFactor)
+            torn.emplace_back(stretch, i);
+        if (impl.tearableAttachments > 0 && stretch > m_Desc.attachmentTearFactor)
+            for (const btSoftBody::Node* end : link.m_n)
+            {
+                const int node = impl.NodeIndex(end);
+                if (impl.attachment[static_cast<size_t>(node)] & Impl::kHeldTearable)
+                    released.push_back(node);
+            }
+    }
+    for (int node : released)
+        impl.Release(node);
+    if (torn.empty())
+        return;
+    std::sort(torn.begin(), torn.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    // The rest lengths by the cooked vertices' edges: the new links keep them.
+    std::unordered_map<uint32_t, float> restLengths;
+    restLengths.reserve(static_cast<size_t>(body.m_links.size()));
+    for (int i = 0; i < body.m_links.size(); ++i)
+    {
+        const btSoftBody::Link& link = body.m_links[i];
+        restLengths.emplace(EdgeKey(impl.root[static_cast<size_t>(impl.NodeIndex(link.m_n[0]))],
+                                    impl.root[static_cast<size_t>(impl.NodeIndex(link.m_n[1]))]),
+                            link.m_rl);
+    }
+    std::unordered_set<int> touched;
+    int tears = 0;
+    for (auto [stretch, index] : torn)
+    {
+        if (tears == kMaxTearsPerStep || body.m_nodes.size() >= static_cast<int>(impl.capacity))
+            break;
+        const btSoftBody::Link& link = body.m_links[index];
+        const int a = impl.NodeIndex(link.m_n[0]), b = impl.NodeIndex(link.m_n[1]);
+        if (touched.count(a) || touched.count(b))
+            continue;
+        if (impl.Split(a, b) || impl.Split(b, a))
+        {
+            touched.insert(a);
+            touched.insert(b);
+            ++tears;
+        }
+    }
+    if (tears > 0)
+        impl.BuildLinks(&restLengths);
 }
 
 void Cloth::WriteMeshData()
 {
-    const btSoftBody& body = *m_Impl->body;
+    Impl& impl = *m_Impl;
+    const btSoftBody& body = *impl.body;
     const MeshDataDesc& data = m_Desc.meshData;
     const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(body.m_nodes.size()), data.maxVertices);
     for (uint32_t i = 0; i < count; ++i)
@@ -3629,6 +3895,19 @@ void Cloth::WriteMeshData()
             data.normals[i] = FromBt(body.m_nodes[static_cast<int>(i)].m_n);
     }
     *data.numVertices = count;
+    if (!impl.wiringChanged)
+        return;
+    // Torn: the rewired triangles, and for each vertex the one it was split from.
+    impl.wiringChanged = false;
+    const uint32_t indices = std::min<uint32_t>(static_cast<uint32_t>(impl.triangles.size()), data.maxIndices);
+    std::copy(impl.triangles.begin(), impl.triangles.begin() + indices, data.indices);
+    *data.numIndices = indices;
+    if (data.parentIndices)
+    {
+        const uint32_t parents = std::min<uint32_t>(count, data.maxParentIndices);
+        std::copy(impl.parent.begin(), impl.parent.begin() + parents, data.parentIndices);
+        *data.numParentIndices = parents;
+    }
 }
 
 Cloth* Scene::CreateCloth(const ClothDesc& desc)
@@ -3666,6 +3945,8 @@ void Scene::StepCloths(float dt, bool before)
         else if (cloth->m_Impl->inWorld)
         {
             cloth->ApplyConstraints();
+            if (dt > 0.0f)
+                cloth->Tear();
             cloth->WriteMeshData();
         }
 }

@@ -1001,6 +1001,9 @@ private:
     void WriteMeshData();
     void BeforeStep(float dt);
     void ApplyConstraints();
+    // Splits the links stretched past the tear factor (a new vertex parts the faces on
+    // the far side) and lets go of the tearable attachments stretched past theirs.
+    void Tear();
     void UpdateInWorld();
 
     Scene* m_Scene;
