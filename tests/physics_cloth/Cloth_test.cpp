@@ -547,6 +547,30 @@ TEST_F(SkinnedClothTest, CoefficientsAreSizedToTheWeldedVertices)
     }
 }
 
+TEST_F(SkinnedClothTest, WithoutAKitClothTheRendererKeepsItsOwnSkinningUntilAMeshCanBeBuilt)
+{
+    // Vertices without triangles: no cloth can be built from them.
+    Mesh* points = mesh_test::NewMesh();
+    m_Meshes.push_back(points);
+    const std::vector<Vector3f> positions(4, Vector3f(0, 0, 0));
+    points->SetVertices(positions.data(), 4);
+    points->SetNormals(positions.data(), 4);
+    SkinnedCloth* cloth = Skinned(points);
+    EXPECT_EQ(cloth->GetKitCloth(), nullptr);
+    // Unlinked, the frame pass skins the renderer (a link would leave it to the cloth pass,
+    // which runs only while cloth scenes hold cloths).
+    EXPECT_EQ(RendererOf(*cloth)->GetCloth(), nullptr);
+    cloth->SetEnabled(false);
+    cloth->SetEnabled(true);
+    EXPECT_EQ(RendererOf(*cloth)->GetCloth(), nullptr);
+    // A mesh the cloth can use is taken up at the next update, and links the renderer.
+    RendererOf(*cloth)->SetMesh(PPtr<Mesh>(Grid(2)));
+    cloth->LateUpdate();
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth->GetKitCloth()->GetNumberOfParticles(), 9u);
+    EXPECT_EQ(RendererOf(*cloth)->GetCloth(), cloth);
+}
+
 TEST_F(SkinnedClothTest, TheFadeRunsByFrameTimeAndATargetOfZeroDisables)
 {
     SkinnedCloth* cloth = Skinned(Grid(2));
