@@ -366,6 +366,10 @@ void BM_ClothStep(benchmark::State& state)
         cloth->ConsumeKitVertexCount();
     }
     benchmark::DoNotOptimize(cloth->GetDrawPositions().data());
+    // The steps ran: a kit cloth of every vertex, fallen from y 5 under gravity.
+    if (!cloth->GetKitCloth() || cloth->GetSimVertexCount() != kClothVertices ||
+        !(cloth->GetDrawPositions()[0].y < 5.0f))
+        state.SkipWithError("the cloth did not step");
     state.SetItemsProcessed(state.iterations() * kClothVertices);
     objects_test::DestroyHierarchy(gameObject);
     DestroyObjectNow(mesh);
@@ -418,6 +422,8 @@ void BM_Baseline_SoftBodyStep(benchmark::State& state)
     for (auto _ : state)
         world.stepSimulation(kStep, 0, kStep);
     benchmark::DoNotOptimize(body->m_nodes[0].m_x);
+    if (!(body->m_nodes[0].m_x.y() < 5.0f))
+        state.SkipWithError("the soft body did not step");
     state.SetItemsProcessed(state.iterations() * kClothVertices);
     world.removeSoftBody(body);
     delete body;
