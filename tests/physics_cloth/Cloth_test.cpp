@@ -410,6 +410,65 @@ TEST_F(ClothTest, OnlyTearableAttachmentsLetGoPastTheirTearFactor)
     EXPECT_LT(released->GetSimPositions()[0].y, 3.0f);
 }
 
+TEST_F(ClothTest, ASelfCollidingClothRestsOnItselfAndAnotherFallsThrough)
+{
+    // One mesh of two 8 x 8 sheets, 0.6 apart: the lower lands on the ground, the upper
+    // on the lower only when the cloth collides with itself.
+    Mesh* layers = mesh_test::NewMesh();
+    m_Meshes.push_back(layers);
+    std::vector<Vector3f> positions, up;
+    std::vector<int32_t> triangles;
+    for (int sheet = 0; sheet < 2; ++sheet)
+    {
+        const int base = static_cast<int>(positions.size());
+        for (int z = 0; z <= 8; ++z)
+            for (int x = 0; x <= 8; ++x)
+                positions.emplace_back(-1.0f + 0.25f * x, 0.6f * sheet, -1.0f + 0.25f * z);
+        for (int z = 0; z < 8; ++z)
+            for (int x = 0; x < 8; ++x)
+            {
+                const int a = base + z * 9 + x, b = a + 1, c = a + 9, d = c + 1;
+                triangles.insert(triangles.end(), {a, c, b, b, c, d});
+            }
+    }
+    up.assign(positions.size(), Vector3f(0, 1, 0));
+    layers->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+    layers->SetNormals(up.data(), static_cast<uint32_t>(up.size()));
+    layers->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
+    for (bool self : {false, true})
+    {
+        SCOPED_TRACE(self);
+        const float x = self ? 10.0f : 0.0f;
+        Box("Ground", Vector3f(x, -0.5f, 0), Vector3f(4, 1, 4));
+        InteractiveCloth* cloth = MakeCloth(layers, Vector3f(x, 0.1f, 0), [&](InteractiveCloth& c) {
+            c.SetThickness(0.05f);
+            c.SetSelfCollision(self);
+        });
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        Steps(100, {cloth});
+        float lower = -1e30f, upper = 1e30f;
+        for (uint32_t i = 0; i < 81; ++i)
+            lower = std::max(lower, cloth->GetSimPositions()[i].y);
+        for (uint32_t i = 81; i < 162; ++i)
+            upper = std::min(upper, cloth->GetSimPositions()[i].y);
+        EXPECT_LT(lower, 0.2f);
+        // Neighbouring parts of one sheet do not push each other apart.
+        float left = 1e30f, right = -1e30f;
+        for (uint32_t i = 0; i < 162; ++i)
+        {
+            left = std::min(left, cloth->GetSimPositions()[i].x - x);
+            right = std::max(right, cloth->GetSimPositions()[i].x - x);
+        }
+        EXPECT_GT(right - left, 1.8f);
+        EXPECT_LT(right - left, 2.2f);
+        if (self)
+            EXPECT_GT(upper, lower + 0.02f);
+        else
+            EXPECT_LT(upper, 0.2f);
+        EXPECT_GT(upper, -0.1f);
+    }
+}
+
 TEST_F(ClothTest, StoppingTheKitTakesTheCloths)
 {
     InteractiveCloth* free = MakeCloth(Grid(2));

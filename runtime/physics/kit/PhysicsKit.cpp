@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyInternals.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <LinearMath/btConvexHullComputer.h>
@@ -3237,7 +3238,15 @@ struct Cloth::Impl
     void BuildLinks(const std::unordered_map<uint32_t, float>* restLengths);
     bool Split(int a, int b);
     void Release(int node);
+    void GenerateClusters();
 };
+
+// About two dozen nodes a cluster, at most 64 clusters.
+void Cloth::Impl::GenerateClusters()
+{
+    const int clusters = std::clamp(body->m_nodes.size() / 8, 2, 64);
+    body->generateClusters(clusters, 64);
+}
 
 namespace
 {
@@ -3500,7 +3509,21 @@ void Cloth::ApplyMaterial()
     body.m_cfg.kPR = (flags & kClothPressure) ? m_Desc.pressure : 0.0f;
     body.m_cfg.kCHR = std::clamp(m_Desc.collisionResponseCoefficient > 0.0f ? m_Desc.collisionResponseCoefficient : 1.0f,
                                  0.0f, 1.0f);
-    body.m_cfg.collisions = (flags & kClothDisableCollision) ? 0 : int(btSoftBody::fCollision::SDF_RS);
+    int collisions = (flags & kClothDisableCollision) ? 0 : int(btSoftBody::fCollision::SDF_RS);
+    // Self-collision: Bullet's clusters (groups of nearby nodes) meet the clusters of the
+    // same cloth they share no node with. Building them compares every cluster's nodes
+    // with every other's, so only cloths up to a bound get them.
+    const bool self = collisions != 0 && (flags & kClothSelfCollision) &&
+                      static_cast<uint32_t>(body.m_nodes.size()) <= kMaxSelfCollidingClothVertices;
+    if (self)
+    {
+        collisions |= btSoftBody::fCollision::CL_SELF;
+        if (body.m_clusters.size() == 0)
+            m_Impl->GenerateClusters();
+    }
+    else if (body.m_clusters.size() != 0)
+        body.releaseClusters();
+    body.m_cfg.collisions = collisions;
     body.m_cfg.piterations = 4;
     body.getCollisionShape()->setMargin(m_Desc.thickness);
 }
@@ -3879,7 +3902,27 @@ void Cloth::Tear()
         }
     }
     if (tears > 0)
+    {
         impl.BuildLinks(&restLengths);
+        // The clusters know neither the new nodes nor the parted faces.
+        if (body.m_clusters.size() != 0)
+        {
+            body.releaseClusters();
+            ApplyMaterial();
+        }
+    }
+}
+
+// Bullet's own self-collision pass never runs (it asks for the cluster flag and the self
+// flag in one masked value that can hold only one of them): the clusters' contacts are
+// found here after each step, where Bullet would, and solved with the next step's.
+void Cloth::CollideWithItself()
+{
+    btSoftBody& body = *m_Impl->body;
+    if (!(body.m_cfg.collisions & btSoftBody::fCollision::CL_SELF) || body.m_clusters.size() < 2)
+        return;
+    btSoftColliders::CollideCL_SS collide;
+    collide.ProcessSoftSoft(&body, &body);
 }
 
 void Cloth::WriteMeshData()
@@ -3947,6 +3990,7 @@ void Scene::StepCloths(float dt, bool before)
             cloth->ApplyConstraints();
             if (dt > 0.0f)
                 cloth->Tear();
+            cloth->CollideWithItself();
             cloth->WriteMeshData();
         }
 }

@@ -847,6 +847,8 @@ struct ClothMeshDesc
 // The largest cloth the kit cooks: 16-bit indices.
 constexpr uint32_t kMaxClothVertices = 65536;
 constexpr uint32_t kMaxClothTriangles = 1u << 20;
+// The largest cloth that collides with itself (larger ones keep the flag without effect).
+constexpr uint32_t kMaxSelfCollidingClothVertices = 4096;
 // A cloth mesh cooked into the kit's stream: "VKCL", version 1, the flags, the vertex and
 // triangle counts, the points' floats, the 16-bit indices. False for a description the
 // kit refuses (counts, indices past the vertices, points that are not finite).
@@ -1004,6 +1006,7 @@ private:
     // Splits the links stretched past the tear factor (a new vertex parts the faces on
     // the far side) and lets go of the tearable attachments stretched past theirs.
     void Tear();
+    void CollideWithItself();
     void UpdateInWorld();
 
     Scene* m_Scene;
