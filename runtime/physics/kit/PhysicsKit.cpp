@@ -1107,10 +1107,156 @@ void Shape::SetHeight(float height)
     Rebuild();
 }
 
+namespace
+{
+// The ray (in the heightfield's frame, its first sample at the origin) against one cell's
+// two triangles, split as Bullet splits them: from (row + 1, column) to (row, column + 1).
+// Both sides count; the nearest hit within [0, limit] wins.
+bool RayHeightFieldCell(const HeightField& field, float heightScale, float rowScale, float columnScale,
+                        uint32_t row, uint32_t column, const Vector3f& o, const Vector3f& d, float limit,
+                        float& t, Vector3f& normal)
+{
+    auto at = [&](uint32_t r, uint32_t c) {
+        return Vector3f(static_cast<float>(r) * rowScale, field.GetHeight(r, c) * heightScale,
+                        static_cast<float>(c) * columnScale);
+    };
+    const Vector3f a = at(row, column), b = at(row, column + 1), c = at(row + 1, column), e = at(row + 1, column + 1);
+    const Vector3f corners[2][3] = {{a, b, c}, {c, b, e}};
+    bool found = false;
+    for (const auto& triangle : corners)
+    {
+        // Moller-Trumbore, with a sliver of tolerance so that rays along shared edges hit.
+        constexpr float kEdge = 1e-5f;
+        const Vector3f edge1 = triangle[1] - triangle[0], edge2 = triangle[2] - triangle[0];
+        const Vector3f p = Cross(d, edge2);
+        const float determinant = Dot(edge1, p);
+        if (std::fabs(determinant) < 1e-12f)
+            continue;
+        const float inverse = 1.0f / determinant;
+        const Vector3f s = o - triangle[0];
+        const float u = Dot(s, p) * inverse;
+        if (u < -kEdge || u > 1.0f + kEdge)
+            continue;
+        const Vector3f q = Cross(s, edge1);
+        const float v = Dot(d, q) * inverse;
+        if (v < -kEdge || u + v > 1.0f + kEdge)
+            continue;
+        const float distance = Dot(edge2, q) * inverse;
+        if (!(distance >= 0.0f) || distance > limit || (found && distance >= t))
+            continue;
+        t = distance;
+        normal = Cross(edge1, edge2);
+        found = true;
+    }
+    if (found)
+    {
+        // Facing where the ray came from.
+        if (Dot(normal, d) > 0.0f)
+            normal = -normal;
+        const float length = Magnitude(normal);
+        normal = length > 0.0f ? normal / length : Vector3f(0.0f, 1.0f, 0.0f);
+    }
+    return found;
+}
+} // namespace
+
+// The heightfield's own ray walk: the ray clipped to the field's box, then the cells under
+// it in the order it crosses them; the first cell it hits holds the nearest hit.
+bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                               RaycastHit& hit) const
+{
+    const HeightField& field = *m_Desc.heightField;
+    const float rowScale = m_Desc.rowScale, columnScale = m_Desc.columnScale, heightScale = m_Desc.heightScale;
+    const uint32_t rows = field.m_Rows, columns = field.m_Columns;
+    const Pose pose = GetGlobalPose();
+    const Quaternionf inverse = Conjugate(pose.rotation);
+    const Vector3f o = Rotate(inverse, origin - pose.position);
+    const Vector3f d = Rotate(inverse, direction);
+    const float heightA = field.m_MinHeight * heightScale, heightB = field.m_MaxHeight * heightScale;
+    const float low[3] = {0.0f, std::min(heightA, heightB), 0.0f};
+    const float high[3] = {static_cast<float>(rows - 1) * rowScale, std::max(heightA, heightB),
+                           static_cast<float>(columns - 1) * columnScale};
+    const float start[3] = {o.x, o.y, o.z}, step[3] = {d.x, d.y, d.z};
+    float enter = 0.0f, leave = maxDistance;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        // A sliver of room around the box, so that rays along its faces still come in.
+        const float margin = 1e-4f * std::max(1.0f, high[axis] - low[axis]);
+        const float lo = low[axis] - margin, hi = high[axis] + margin;
+        if (step[axis] == 0.0f)
+        {
+            if (start[axis] < lo || start[axis] > hi)
+                return false;
+            continue;
+        }
+        float t0 = (lo - start[axis]) / step[axis], t1 = (hi - start[axis]) / step[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (!(enter <= leave))
+            return false;
+    }
+    // The cell where the ray comes in, and the ray's crossings of the grid lines after it.
+    const Vector3f in = o + d * enter;
+    auto cellOf = [](float position, float scale, uint32_t count) {
+        const float cell = std::floor(position / scale);
+        return static_cast<int64_t>(std::clamp(cell, 0.0f, static_cast<float>(count - 2)));
+    };
+    int64_t row = cellOf(in.x, rowScale, rows), column = cellOf(in.z, columnScale, columns);
+    const int rowStep = d.x > 0.0f ? 1 : d.x < 0.0f ? -1 : 0;
+    const int columnStep = d.z > 0.0f ? 1 : d.z < 0.0f ? -1 : 0;
+    auto nextCrossing = [&](int64_t cell, int cellStep, float position, float delta, float scale) {
+        if (cellStep == 0)
+            return FLT_MAX;
+        const float line = static_cast<float>(cell + (cellStep > 0 ? 1 : 0)) * scale;
+        return (line - position) / delta;
+    };
+    float nextRow = nextCrossing(row, rowStep, o.x, d.x, rowScale);
+    float nextColumn = nextCrossing(column, columnStep, o.z, d.z, columnScale);
+    const float rowDelta = rowStep ? rowScale / std::fabs(d.x) : FLT_MAX;
+    const float columnDelta = columnStep ? columnScale / std::fabs(d.z) : FLT_MAX;
+    float t = 0.0f;
+    Vector3f normal;
+    for (uint64_t cells = 0; cells < static_cast<uint64_t>(rows) + columns; ++cells)
+    {
+        if (RayHeightFieldCell(field, heightScale, rowScale, columnScale, static_cast<uint32_t>(row),
+                               static_cast<uint32_t>(column), o, d, maxDistance, t, normal))
+        {
+            hit.shape = const_cast<Shape*>(this);
+            hit.distance = t;
+            hit.worldImpact = origin + direction * t;
+            hit.worldNormal = Rotate(pose.rotation, normal);
+            hit.faceID = 0;
+            hit.u = hit.v = 0.0f;
+            return true;
+        }
+        if (nextRow < nextColumn)
+        {
+            if (nextRow > leave || row + rowStep < 0 || row + rowStep > static_cast<int64_t>(rows) - 2)
+                return false;
+            row += rowStep;
+            nextRow += rowDelta;
+        }
+        else
+        {
+            if (nextColumn > leave || columnStep == 0 || column + columnStep < 0 ||
+                column + columnStep > static_cast<int64_t>(columns) - 2)
+                return false;
+            column += columnStep;
+            nextColumn += columnDelta;
+        }
+    }
+    return false;
+}
+
 bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const
 {
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
         return false;
+    if (m_Desc.type == kShapeHeightField && m_Desc.heightField && m_Desc.heightField->m_Rows >= 2 &&
+        m_Desc.heightField->m_Columns >= 2 && m_Desc.rowScale > 0.0f && m_Desc.columnScale > 0.0f)
+        return RaycastHeightField(origin, direction, maxDistance, hit);
     const Pose pose = GetGlobalPose();
     const Quaternionf inverse = Conjugate(pose.rotation);
     const Vector3f o = Rotate(inverse, origin - pose.position);

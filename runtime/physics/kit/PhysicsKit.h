@@ -386,6 +386,8 @@ private:
     Shape(Actor& actor, const ShapeDesc& desc);
     void Rebuild();
     void UpdateWorldTransform();
+    bool RaycastHeightField(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                            RaycastHit& hit) const;
 
     Actor* m_Actor;
     ShapeDesc m_Desc;
