@@ -6,6 +6,7 @@
 #include "runtime/physics/Cloth.h"
 #include "runtime/physics/ClothRenderer.h"
 #include "runtime/physics/PhysicsTestSupport.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/render/MeshTestSupport.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
@@ -408,6 +409,28 @@ TEST_F(ClothTest, OnlyTearableAttachmentsLetGoPastTheirTearFactor)
     EXPECT_NEAR(kept->GetSimPositions()[0].y, 5.0f, 1e-4f);
     EXPECT_EQ(released->GetKitCloth()->GetAttachedVertexCount(), 0);
     EXPECT_LT(released->GetSimPositions()[0].y, 3.0f);
+}
+
+TEST_F(ClothTest, ATwoWayAttachmentPullsItsBodyByTheAttachmentResponse)
+{
+    // A weightless body along each cloth's near edge; the hanging cloth drags it down as
+    // far as the response lets it.
+    auto dragged = [&](float x, float response) {
+        BoxCollider* bar = Box("Bar", Vector3f(x, 5, -1), Vector3f(3, 0.2f, 0.2f));
+        auto* body = Add<Rigidbody>(bar->GetGameObject());
+        body->SetUseGravity(false);
+        MakeCloth(Grid(4), Vector3f(x, 5, 0), [&](InteractiveCloth& c) {
+            c.SetThickness(0.05f);
+            c.SetAttachmentResponse(response);
+            c.AttachedColliders().push_back({PPtr<Collider>(bar), true, false});
+        });
+        return body;
+    };
+    Rigidbody* held = dragged(0, 0.0f);
+    Rigidbody* pulled = dragged(10, 1.0f);
+    Steps(40);
+    EXPECT_NEAR(held->GetGameObject().GetTransformComponent()->GetPosition().y, 5.0f, 1e-3f);
+    EXPECT_LT(pulled->GetGameObject().GetTransformComponent()->GetPosition().y, 4.9f);
 }
 
 TEST_F(ClothTest, ASelfCollidingClothRestsOnItselfAndAnotherFallsThrough)

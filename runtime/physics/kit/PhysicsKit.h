@@ -978,7 +978,9 @@ public:
     void SetExternalAcceleration(const Vector3f& acceleration);
     Vector3f GetExternalAcceleration() const { return m_ExternalAcceleration; }
     // The vertices touching the shape hold to it (a body's vertices move with it; with
-    // two-way interaction the cloth pulls the body back).
+    // two-way interaction the cloth pulls the body back by the attachment response). A
+    // tearable attachment lets go of a vertex once a link of it stretches past the
+    // attachment tear factor.
     void AttachToShape(const Shape& shape, uint32_t attachmentFlags);
     int GetAttachedVertexCount() const;
     bool IsSleeping() const { return m_Sleeping; }
