@@ -3552,7 +3552,8 @@ bool Cloth::Impl::Split(int a, int b)
     return true;
 }
 
-// The node's attachment lets go: its anchors are removed, a fixed node gets its mass back.
+// The node's attachment lets go: its anchors are removed, a fixed node gets its mass back
+// (its links' constants are the caller's to update).
 void Cloth::Impl::Release(int node)
 {
     uint8_t& held = attachment[static_cast<size_t>(node)];
@@ -3568,7 +3569,6 @@ void Cloth::Impl::Release(int node)
     if (mass > 0.0f)
         soft.m_nodes[node].m_im = 1.0f / mass;
     mass = 0.0f;
-    soft.updateLinkConstants();
 }
 
 Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_Scene(&scene), m_Desc(desc)
@@ -4017,6 +4017,9 @@ void Cloth::Tear()
     }
     for (int node : released)
         impl.Release(node);
+    // The links of nodes that got their mass back.
+    if (!released.empty())
+        body.updateLinkConstants();
     if (torn.empty())
         return;
     std::sort(torn.begin(), torn.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
