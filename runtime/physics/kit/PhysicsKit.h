@@ -878,7 +878,8 @@ private:
 
 // Where a cloth writes its state after each step: positions (and normals when given) of
 // up to maxVertices vertices, up to maxIndices indices, and with a parent buffer the
-// vertex each added vertex was split from; the counts written go to the three words.
+// vertex each added vertex was split from (a cooked vertex is its own); the counts written
+// go to the three words. Indices and parents are written again after a tear.
 struct MeshDataDesc
 {
     Vector3f* positions = nullptr;
