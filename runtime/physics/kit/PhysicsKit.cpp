@@ -1166,12 +1166,19 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
                                RaycastHit& hit) const
 {
     const HeightField& field = *m_Desc.heightField;
-    const float rowScale = m_Desc.rowScale, columnScale = m_Desc.columnScale, heightScale = m_Desc.heightScale;
+    // A negative row or column scale mirrors the field: the walk runs in the mirror image.
+    const float rowSign = m_Desc.rowScale < 0.0f ? -1.0f : 1.0f, columnSign = m_Desc.columnScale < 0.0f ? -1.0f : 1.0f;
+    const float rowScale = std::fabs(m_Desc.rowScale), columnScale = std::fabs(m_Desc.columnScale);
+    const float heightScale = m_Desc.heightScale;
     const uint32_t rows = field.m_Rows, columns = field.m_Columns;
     const Pose pose = GetGlobalPose();
     const Quaternionf inverse = Conjugate(pose.rotation);
-    const Vector3f o = Rotate(inverse, origin - pose.position);
-    const Vector3f d = Rotate(inverse, direction);
+    Vector3f o = Rotate(inverse, origin - pose.position);
+    Vector3f d = Rotate(inverse, direction);
+    o.x *= rowSign;
+    d.x *= rowSign;
+    o.z *= columnSign;
+    d.z *= columnSign;
     const float heightA = field.m_MinHeight * heightScale, heightB = field.m_MaxHeight * heightScale;
     const float low[3] = {0.0f, std::min(heightA, heightB), 0.0f};
     const float high[3] = {static_cast<float>(rows - 1) * rowScale, std::max(heightA, heightB),
@@ -1226,7 +1233,7 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
             hit.shape = const_cast<Shape*>(this);
             hit.distance = t;
             hit.worldImpact = origin + direction * t;
-            hit.worldNormal = Rotate(pose.rotation, normal);
+            hit.worldNormal = Rotate(pose.rotation, Vector3f(normal.x * rowSign, normal.y, normal.z * columnSign));
             hit.faceID = 0;
             hit.u = hit.v = 0.0f;
             return true;
@@ -1255,7 +1262,7 @@ bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float max
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
         return false;
     if (m_Desc.type == kShapeHeightField && m_Desc.heightField && m_Desc.heightField->m_Rows >= 2 &&
-        m_Desc.heightField->m_Columns >= 2 && m_Desc.rowScale > 0.0f && m_Desc.columnScale > 0.0f)
+        m_Desc.heightField->m_Columns >= 2 && m_Desc.rowScale != 0.0f && m_Desc.columnScale != 0.0f)
         return RaycastHeightField(origin, direction, maxDistance, hit);
     const Pose pose = GetGlobalPose();
     const Quaternionf inverse = Conjugate(pose.rotation);
