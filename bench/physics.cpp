@@ -340,7 +340,7 @@ void ClothGrid(std::vector<Vector3f>& positions, std::vector<int32_t>& triangles
         }
 }
 
-void BM_ClothStep(benchmark::State& state)
+void ClothStep(benchmark::State& state, bool selfCollision)
 {
     std::vector<Vector3f> positions;
     std::vector<int32_t> triangles;
@@ -355,6 +355,7 @@ void BM_ClothStep(benchmark::State& state)
         static_cast<InteractiveCloth*>(Object::Produce(InteractiveCloth::kClassID, 0, kMemBaseObject, 0));
     cloth->Reset();
     cloth->SetMesh(PPtr<Mesh>(mesh));
+    cloth->SetSelfCollision(selfCollision);
     gameObject->AddComponentInternal(cloth);
     gameObject->Activate();
     PhysicsManager* manager = GetPhysicsManager();
@@ -366,9 +367,24 @@ void BM_ClothStep(benchmark::State& state)
         cloth->ConsumeKitVertexCount();
     }
     benchmark::DoNotOptimize(cloth->GetDrawPositions().data());
+    // The steps ran: a kit cloth of every vertex, fallen from y 5 under gravity.
+    if (!cloth->GetKitCloth() || cloth->GetSimVertexCount() != kClothVertices ||
+        !(cloth->GetDrawPositions()[0].y < 5.0f))
+        state.SkipWithError("the cloth did not step");
     state.SetItemsProcessed(state.iterations() * kClothVertices);
     objects_test::DestroyHierarchy(gameObject);
     DestroyObjectNow(mesh);
+}
+
+void BM_ClothStep(benchmark::State& state)
+{
+    ClothStep(state, false);
+}
+
+// The same cloth colliding with itself.
+void BM_ClothSelfCollisionStep(benchmark::State& state)
+{
+    ClothStep(state, true);
 }
 
 void BM_Baseline_SoftBodyStep(benchmark::State& state)
@@ -418,6 +434,8 @@ void BM_Baseline_SoftBodyStep(benchmark::State& state)
     for (auto _ : state)
         world.stepSimulation(kStep, 0, kStep);
     benchmark::DoNotOptimize(body->m_nodes[0].m_x);
+    if (!(body->m_nodes[0].m_x.y() < 5.0f))
+        state.SkipWithError("the soft body did not step");
     state.SetItemsProcessed(state.iterations() * kClothVertices);
     world.removeSoftBody(body);
     delete body;
@@ -443,6 +461,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Baseline_CapsuleSweeps/100", &BM_Baseline_CapsuleSweeps);
     benchmark::RegisterBenchmark("ClothStep/32x32", &BM_ClothStep);
     benchmark::RegisterBenchmark("Baseline_SoftBodyStep/32x32", &BM_Baseline_SoftBodyStep);
+    benchmark::RegisterBenchmark("ClothSelfCollisionStep/32x32", &BM_ClothSelfCollisionStep);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Rays per second of closest-hit rays into 1000 static boxes through the engine's query, relative to "
@@ -450,9 +469,11 @@ int main(int argc, char** argv)
         "on the ground with contacts, messages and write-back, relative to Bullet's step of the same world "
         "(higher is faster), and moves per second of 100 character controllers walking into walls, relative to "
         "three capsule sweeps a move made directly, and cloth vertices per second of one fixed step of a 32 x 32 "
-        "interactive cloth with its write-back, relative to Bullet's step of the same soft body built directly:",
+        "interactive cloth with its write-back, relative to Bullet's step of the same soft body built directly, "
+        "and the same cloth colliding with itself relative to it:",
         {{"PhysicsRaycast/1000", "Baseline_BulletRayTest/1000"},
          {"PhysicsStep/500", "Baseline_BulletStep/500"},
          {"CharacterMove/100", "Baseline_CapsuleSweeps/100"},
-         {"ClothStep/32x32", "Baseline_SoftBodyStep/32x32"}});
+         {"ClothStep/32x32", "Baseline_SoftBodyStep/32x32"},
+         {"ClothSelfCollisionStep/32x32", "ClothStep/32x32"}});
 }
