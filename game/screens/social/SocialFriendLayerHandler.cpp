@@ -396,8 +396,6 @@ void SocialFriendLayerHandler::PopulateRequestFromServer()
     if (Ref<UlviBase::ServerService> server = UlviBase::Service::Get<UlviBase::ServerService>())
         server->GetFriendRequests(kRequestNumber, kRequestTime, 0,
                                   objrt::NewDelegate<UlviAction>(this, &SocialFriendLayerHandler::GetFriendRequestsResponse));
-    else
-        SetBlocking(false); // nothing will answer
 }
 
 void SocialFriendLayerHandler::GetFriendRequestsResponse(Args param)
@@ -425,8 +423,6 @@ void SocialFriendLayerHandler::AcceptRejectFriendRequest(Ref<String> playerKey)
         server->AcceptRejectFriendRequests(
             kRequestNumber, kRequestTime, playerKey, 0,
             objrt::NewDelegate<UlviAction>(this, &SocialFriendLayerHandler::GetFriendRequestsResponse));
-    else
-        SetBlocking(false); // nothing will answer
 }
 
 objrt::Coro SocialFriendLayerHandler::InitRequestList()
