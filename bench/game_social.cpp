@@ -37,7 +37,12 @@ struct FriendListWorld
         };
         objrt::Ref<GameObject> root = make("Hub", nullptr);
         root->SetActive(false);
-        objrt::Ref<game::SocialFriendLayerHandler> h = root->AddComponent<game::SocialFriendLayerHandler>();
+        // Only the rows' rebuild is measured: the hub's own object stays inactive, so its
+        // opening (the network check, the content check, the friend list of whichever
+        // player another row left installed) never runs; its widgets are live.
+        objrt::Ref<GameObject> script = make("HubScript", nullptr);
+        script->SetActive(false);
+        objrt::Ref<game::SocialFriendLayerHandler> h = script->AddComponent<game::SocialFriendLayerHandler>();
         h->m_friendCountLabel = make("Count", root);
         h->m_friendCountLabel->AddComponent<game::UILabel>();
         objrt::Ref<GameObject> list = make("List", root);
@@ -82,6 +87,9 @@ void BM_FriendList(benchmark::State& state)
     objrt::Ref<game::SocialPlayers> friends = world.friends.Target();
     for (auto _ : state)
         hub->ShowFriendRows(game::SocialFriendLayerHandler::SortFavouritesFirst(friends), 100);
+    if (!hub->m_socialFriendListHandler->m_createdItems ||
+        hub->m_socialFriendListHandler->m_createdItems->get_Count() != kFriends)
+        state.SkipWithError("the list shows another number of rows");
     hub->m_socialFriendListHandler->ClearAllItems();
     state.SetItemsProcessed(state.iterations() * kFriends);
 }
@@ -140,6 +148,7 @@ BENCHMARK(BM_Baseline_FriendList)->Name("Baseline/FriendList/100_friends_vector_
 
 #include "game/online/FacebookHelper.h"
 #include "game/screens/social/InviteFriendLayerHandler.h"
+#include "game/ui/PopupService.h"
 
 #include <rapidjson/document.h>
 
@@ -152,6 +161,14 @@ struct InviteWorld
     std::string answer;
     objrt::Handle<game::InviteFriendLayerHandler> layer;
     objrt::Handle<UlviBase::Dict> invited;
+    objrt::Handle<VantaEngine::GameObject> blocking;
+    // Puts the overlay stand-in in place unless the popup service has an overlay.
+    void Install() const
+    {
+        if (objrt::Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
+            popups && !VantaEngine::Object::op_Implicit(popups->m_blockingObject))
+            popups->m_blockingObject = blocking.Target();
+    }
 
     InviteWorld()
     {
@@ -170,7 +187,12 @@ struct InviteWorld
         }
         answer += "],\"paging\":{\"next\":\"n\",\"previous\":\"p\"}}";
         objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Invite"));
+        root->SetActive(false); // the layer's opening (the social network's login) does not run
         layer = objrt::Handle<game::InviteFriendLayerHandler>(root->AddComponent<game::InviteFriendLayerHandler>());
+        // The reader hides the overlay as it starts: a stand-in for the overlay the
+        // persistent prefabs would give (the bench has none).
+        blocking = objrt::Handle<VantaEngine::GameObject>(objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Blocking")));
+        blocking.Target()->SetActive(false);
         objrt::Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>();
         for (int i = 1; i < kGraphFriends; i += 4)
             record->set_Item(System::String::NewUtf8(std::to_string(20000000 + i)), objrt::Box(int64_t{1999999999}));
@@ -189,12 +211,17 @@ void BM_InviteFilter(benchmark::State& state)
     InviteWorld& world = TheInviteWorld();
     objrt::Ref<game::InviteFriendLayerHandler> layer = world.layer.Target();
     objrt::Ref<game::FBResult> result = objrt::New<game::FBResult>(System::String::NewUtf8(world.answer), nullptr);
+    world.Install();
     for (auto _ : state)
     {
         layer->m_previousInvitedData = world.invited.Target();
         layer->GetFacebookFriendsData(result);
         benchmark::DoNotOptimize(layer->m_invitableFriends.Raw());
     }
+    // Of the 2,000 read, friend i plays when i % 3 == 0 and was invited in the week
+    // when i % 4 == 1: 999 are left to invite.
+    if (!layer->m_invitableFriends || layer->m_invitableFriends->get_Count() != 999)
+        state.SkipWithError("the filter kept another number of friends");
     state.SetItemsProcessed(state.iterations() * kGraphFriends);
 }
 

@@ -300,6 +300,10 @@ struct ListScene
     objrt::Ref<game::MXDraggablePanel> drag;
     objrt::Ref<game::UIObjectList> list;
     objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> entries;
+    // This scene lives outside the collected heap, where its references are no roots:
+    // handles keep the object (its components hang from it) and the entries alive.
+    objrt::Handle<VantaEngine::GameObject> objectHandle;
+    objrt::Handle<objrt::Array<objrt::Ref<System::Object>>> entriesHandle;
     ListScene()
     {
         ThePlayer();
@@ -308,6 +312,7 @@ struct ListScene
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
             objrt::icalls::Add("VantaEngine.Screen::get_height", &DragScreenHeight);
         listObject = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("ListBench"));
+        objectHandle = objrt::Handle<VantaEngine::GameObject>(listObject);
         listObject->SetActive(false);
         panel = listObject->AddComponent<game::UIPanel>();
         panel->set_clipping(game::UIPanel::Clipping::AlphaClip);
@@ -324,6 +329,7 @@ struct ListScene
         listObject->get_transform()->set_localPosition(VantaEngine::Vector3(0, 500, 0));
         listObject->SetActive(true);
         entries = objrt::Array<objrt::Ref<System::Object>>::New(kListEntries);
+        entriesHandle = objrt::Handle<objrt::Array<objrt::Ref<System::Object>>>(entries);
         for (int i = 0; i < kListEntries; ++i)
             (*entries)[i] = System::String::NewUtf8("Entry " + std::to_string(i));
         list->SetData(entries);
