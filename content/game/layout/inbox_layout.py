@@ -18,7 +18,7 @@ ATLASES = GAME / "prefabs" / "Atlases"
 
 # Atlases/InboxAtlas (77900-77999): the envelopes of the letter rows.
 ATLAS_BASE, INBOX_ATLAS = 77900, 77904
-CELLS = [('icon_mail_unread', 0, 0, 32, 24, 240, 200, 60, 'edge 1 label M'),
+CELLS = [('icon_mail_unread', 0, 0, 32, 24, 240, 200, 60, 'edge 1 label U'),
          ('icon_mail_read', 32, 0, 32, 24, 120, 130, 150, 'edge 1 label R')]
 
 WINDOW, TITLE, ROW = (0.16, 0.2, 0.36, 1), (1, 0.86, 0.3, 1), (0.22, 0.3, 0.5, 1)
@@ -93,7 +93,12 @@ def inbox_layer():
         drag = lst.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS))
         row = lst.add(Node("Row", (0, 0, 0), active=False))
         row.add(sprite("Background", (0, 0, 0), (540, ROW_H), 2, ROW))
-        icon = row.add(kit.sprite("Envelope", "icon_mail_unread", (60 - 284, 0, 0), (30, 22), 4))
+        # The envelope, a plain sprite of the inbox atlas (a draw call of its own, ordered by
+        # distance): nearer than everything of the row, so that its call is drawn last.
+        icon = row.add(Node("Envelope", (60 - 284, 0, -4), (30, 22, 1)))
+        icon.comp(Comp('Behaviour', (0, wp.S_SPRITE),
+                       '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth 4\n'
+                       '  pptr mAtlas 0 %d\n  string mSpriteName "icon_mail_unread"' % INBOX_ATLAS))
         sender = row.add(kit.label("Sender", "", (90 - 284, 9, 0), 11, 5, pivot=3))
         title = row.add(kit.label("Title", "", (90 - 284, -9, 0), 13, 5, pivot=3))
         time = row.add(kit.label("TimeLeft", "", (330 - 284, 0, 0), 11, 5, pivot=3))
