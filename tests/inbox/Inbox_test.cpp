@@ -10,6 +10,8 @@
 #include "game/widgets/UISprite.h"
 #include "tests/popups/PopupsTestSupport.h"
 
+#include <cmath>
+
 namespace
 {
 using namespace popups_test;
@@ -152,6 +154,7 @@ TEST_F(InboxTest, TheTimeLeftIsItsLargestUnit)
         {3650 * 86400.0, 10, "YEARS_TEXT"}, {3651 * 86400.0, 0, ""},           {1e12, 0, ""},
         {86400, 1, "DAYS_TEXT"},           {90 * 60.0, 1, "HOURS_TEXT"},      {3599, 59, "MINUTES_TEXT"},
         {59.9, 59, "SECONDS_TEXT"},        {0, 0, "SECONDS_TEXT"},             {-30, -30, "SECONDS_TEXT"},
+        {std::nan(""), 0, "SECONDS_TEXT"},
     };
     for (const Case& c : cases)
     {

@@ -164,8 +164,9 @@ void InboxLayerHandler::OnCloseBtnClicked()
 
 int64_t InboxLayerHandler::TimeLeftValue(double seconds, std::string* unit)
 {
-    // Whole seconds, truncated towards zero as a time span's components are.
-    const double whole = std::trunc(std::clamp(seconds, -1e15, 1e15));
+    // Whole seconds, truncated towards zero as a time span's components are; the server's
+    // expiry is bounded before the conversion (no number reads as none left).
+    const double whole = std::isnan(seconds) ? 0.0 : std::trunc(std::clamp(seconds, -1e15, 1e15));
     const int64_t total = static_cast<int64_t>(whole);
     const int64_t days = total / 86400, hours = total / 3600 % 24, minutes = total / 60 % 60, rest = total % 60;
     if (days >= 3651)
