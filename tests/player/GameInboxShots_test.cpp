@@ -1,6 +1,6 @@
 // The inbox in the game bundle as a player past the tutorial reaches it: the home screen's
 // inbox button fetches the letters and opens the inbox, which lists the development
-// server's player letter above its broadcast letter once the offered unit's files are on
+// server's player letters above its broadcast letter once the offered unit's files are on
 // the device; opening the first letter reports it read.
 #include "tests/player/GameBundleShotsSupport.h"
 
@@ -40,6 +40,6 @@ TEST_F(GameInboxShotsTest, TheInboxListsTheLettersAndOpeningOneReportsItRead)
     EXPECT_GE(Requests("base/inbox/main/"), 1);
     // The home screen reports what is pending as the inbox opens (nothing yet); the opened
     // letter is reported once.
-    EXPECT_EQ(Requests("\"viewed_player_message\":[1]"), 1);
+    EXPECT_EQ(Requests("\"viewed_player_message\":[2]"), 1);
 }
 }
