@@ -94,6 +94,9 @@ struct ShopScene
     void Open()
     {
         objrt::Ref<game::ShopLayerNewHandler> shop = layer();
+        // The panel hides the overlay once the listing is read and the list destroys it:
+        // each opening finds one, as the game's opening would make it.
+        UseOverlayStandIn();
         shop->m_bundleItemList->Clear();
         game::GameUtility::GetGamePlayer()->SetOtherData(System::String::NewUtf8(game::GameConstant::KEY_SHOP_GEMS_DATA),
                                                          UlviBase::Json::Read<game::MShopGemsData>(listing));

@@ -148,7 +148,6 @@ BENCHMARK(BM_Baseline_FriendList)->Name("Baseline/FriendList/100_friends_vector_
 
 #include "game/online/FacebookHelper.h"
 #include "game/screens/social/InviteFriendLayerHandler.h"
-#include "game/ui/PopupService.h"
 
 #include <rapidjson/document.h>
 
@@ -161,14 +160,6 @@ struct InviteWorld
     std::string answer;
     objrt::Handle<game::InviteFriendLayerHandler> layer;
     objrt::Handle<UlviBase::Dict> invited;
-    objrt::Handle<VantaEngine::GameObject> blocking;
-    // Puts the overlay stand-in in place unless the popup service has an overlay.
-    void Install() const
-    {
-        if (objrt::Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
-            popups && !VantaEngine::Object::op_Implicit(popups->m_blockingObject))
-            popups->m_blockingObject = blocking.Target();
-    }
 
     InviteWorld()
     {
@@ -189,10 +180,6 @@ struct InviteWorld
         objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Invite"));
         root->SetActive(false); // the layer's opening (the social network's login) does not run
         layer = objrt::Handle<game::InviteFriendLayerHandler>(root->AddComponent<game::InviteFriendLayerHandler>());
-        // The reader hides the overlay as it starts: a stand-in for the overlay the
-        // persistent prefabs would give (the bench has none).
-        blocking = objrt::Handle<VantaEngine::GameObject>(objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Blocking")));
-        blocking.Target()->SetActive(false);
         objrt::Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>();
         for (int i = 1; i < kGraphFriends; i += 4)
             record->set_Item(System::String::NewUtf8(std::to_string(20000000 + i)), objrt::Box(int64_t{1999999999}));
@@ -211,7 +198,7 @@ void BM_InviteFilter(benchmark::State& state)
     InviteWorld& world = TheInviteWorld();
     objrt::Ref<game::InviteFriendLayerHandler> layer = world.layer.Target();
     objrt::Ref<game::FBResult> result = objrt::New<game::FBResult>(System::String::NewUtf8(world.answer), nullptr);
-    world.Install();
+    UseOverlayStandIn(); // the reader hides the overlay as it starts
     for (auto _ : state)
     {
         layer->m_previousInvitedData = world.invited.Target();

@@ -348,6 +348,26 @@ struct ListScene
     }
 };
 
+// The rows that show and hide the popup service's overlay get a stand-in for the one the
+// persistent prefabs would give (the bench has none), unless the service has a live one:
+// an inactive object the service keeps, made anew when a row destroyed the last one.
+// Without it each show or hide logs the missing prefab.
+inline void UseOverlayStandIn()
+{
+    static objrt::Handle<VantaEngine::GameObject>* s_Overlay = new objrt::Handle<VantaEngine::GameObject>();
+    objrt::Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
+    if (!popups || VantaEngine::Object::op_Implicit(popups->m_blockingObject))
+        return;
+    if (!VantaEngine::Object::op_Implicit(s_Overlay->Target()))
+    {
+        objrt::Ref<VantaEngine::GameObject> overlay =
+            objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Blocking"));
+        overlay->SetActive(false);
+        *s_Overlay = objrt::Handle<VantaEngine::GameObject>(overlay);
+    }
+    popups->m_blockingObject = s_Overlay->Target();
+}
+
 inline ListScene& TheListScene()
 {
     static ListScene* s_Scene = new ListScene();
