@@ -21,8 +21,7 @@ enum CrowdStep
 {
     kStepNeighboursAndCorners,
     kStepPlan,
-    kStepSample,
-    kStepIntegrate,
+    kStepSampleAndIntegrate,
     kStepFinish,
 };
 
@@ -419,6 +418,7 @@ struct CrowdSteps
         vadd(vel, vel, delta);
     }
 
+    // Integrates into the staged fields; the update publishes them after the step.
     void Integrate(const dtCrowd::Slice& s)
     {
         const float dt = c.m_dt;
@@ -426,26 +426,29 @@ struct CrowdSteps
         {
             dtCrowdAgent& ag = Agent(i);
             vcopy(ag.prevPos, ag.pos);
+            vcopy(ag.stagedPos, ag.pos);
+            vcopy(ag.stagedVel, ag.vel);
+            vcopy(ag.stagedDvel, ag.dvel);
             if (ag.state == AGENT_STATE_ON_LINK)
                 continue;
-            vmad(ag.pos, ag.pos, ag.vel, dt);
+            vmad(ag.stagedPos, ag.pos, ag.vel, dt);
             const float maxDelta = ag.settings.maxAcceleration * dt;
             if (ag.braking)
             {
                 if (vlenSqr(ag.dvel) <= vlenSqr(ag.vel))
                 {
-                    vcopy(ag.vel, ag.dvel);
+                    vcopy(ag.stagedVel, ag.dvel);
                     vcopy(ag.nvel, ag.dvel);
                 }
                 else
                 {
-                    Accelerate(ag.vel, ag.dvel, maxDelta);
-                    vcopy(ag.dvel, ag.vel);
-                    vcopy(ag.nvel, ag.vel);
+                    Accelerate(ag.stagedVel, ag.dvel, maxDelta);
+                    vcopy(ag.stagedDvel, ag.stagedVel);
+                    vcopy(ag.nvel, ag.stagedVel);
                 }
             }
             else
-                Accelerate(ag.vel, ag.nvel, maxDelta);
+                Accelerate(ag.stagedVel, ag.nvel, maxDelta);
         }
     }
 
@@ -501,10 +504,8 @@ struct CrowdSteps
         case kStepPlan:
             Plan(s);
             break;
-        case kStepSample:
+        case kStepSampleAndIntegrate:
             Sample(s);
-            break;
-        case kStepIntegrate:
             Integrate(s);
             break;
         case kStepFinish:
@@ -616,6 +617,7 @@ int dtCrowd::setNavMesh(const dtNavMesh* mesh, float scale)
 
 void dtCrowd::setHeightQuery(const dtHeightQuery* heightQuery)
 {
+    m_heightQuery = heightQuery;
     if (m_navquery)
         m_navquery->setHeightQuery(heightQuery);
     if (m_pathq.query())
@@ -1437,6 +1439,8 @@ void dtCrowd::update(float dt)
     splitCrowdSlices(m_nactive, m_jobCount, first, counts);
     for (int j = 0; j < m_jobCount; ++j)
         m_slices[j] = Slice{this, first[j], counts[j], j};
+    if (m_heightQuery)
+        m_heightQuery->beginConcurrentUse();
 
     runJobStep(kStepNeighboursAndCorners);
     triggerLinkTraversals();
@@ -1451,9 +1455,17 @@ void dtCrowd::update(float dt)
             ag.pendingArrival = 0;
         }
     }
-    runJobStep(kStepSample);
-    runJobStep(kStepIntegrate);
+    runJobStep(kStepSampleAndIntegrate);
+    for (int i = 0; i < m_nactive; ++i)
+    {
+        dtCrowdAgent& ag = m_agents[m_activeAgents[i]];
+        vcopy(ag.pos, ag.stagedPos);
+        vcopy(ag.vel, ag.stagedVel);
+        vcopy(ag.dvel, ag.stagedDvel);
+    }
     resolveCollisions();
     animateLinkTraversals(dt);
     runJobStep(kStepFinish);
+    if (m_heightQuery)
+        m_heightQuery->endConcurrentUse();
 }

@@ -74,6 +74,11 @@ struct dtCrowdAgent
     float vel[3] = {0, 0, 0};
     float nvel[3] = {0, 0, 0};
     float prevPos[3] = {0, 0, 0};  // the measured velocity once the update ends
+    // The integrated position and velocities, published once every slice has sampled
+    // (other agents' sampling reads this agent's position and velocities).
+    float stagedPos[3] = {0, 0, 0};
+    float stagedVel[3] = {0, 0, 0};
+    float stagedDvel[3] = {0, 0, 0};
     float remainingDistance = -1.0f;
     float topologyOptTime = 0;
     float desiredSpeed = 0;
@@ -248,6 +253,7 @@ private:
     dtMoveRequest* m_moveRequests = nullptr;
     int m_nmoveRequests = 0;
     dtNavMeshQuery* m_navquery = nullptr;
+    const dtHeightQuery* m_heightQuery = nullptr;
     dtNavMeshQuery* m_jobQueries[kCrowdMaxJobs] = {};
     Slice m_slices[kCrowdMaxJobs];
     int m_jobCount = 1;

@@ -38,10 +38,17 @@ public:
     bool SampleHeightMesh(const dtMeshTile* tile, const dtPoly* poly, const float* raised, float& height) const;
     bool SampleTerrains(const float* raised, float& height) const;
     float GetVerticalOffset() const { return m_VerticalOffset; }
+    // Resolves the terrains once for the crowd's jobs instead of once per sample.
+    void beginConcurrentUse() const override;
+    void endConcurrentUse() const override;
 
 private:
+    Object* TerrainOf(size_t heightmap) const;
+
     const std::vector<HeightmapData>* m_Heightmaps;
     float m_VerticalOffset;
+    mutable std::vector<Object*> m_ResolvedTerrains;
+    mutable bool m_UseResolved = false;
 };
 
 
