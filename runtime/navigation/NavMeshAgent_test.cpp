@@ -22,6 +22,19 @@
 
 namespace
 {
+// A transform message that deactivates an object (as physics and scripts answering
+// the message can): set by the test that installs the handler.
+GameObject* g_DeactivateOnMove = nullptr;
+
+void DeactivateOnTransformChanged(Object*, int, MessageData&)
+{
+    if (GameObject* target = g_DeactivateOnMove)
+    {
+        g_DeactivateOnMove = nullptr;
+        target->SetActive(0);
+    }
+}
+
 class NavAgentTest : public ::testing::Test
 {
 protected:
@@ -50,7 +63,8 @@ protected:
         m_Player.reset();
     }
 
-    // The level's settings naming a mesh of the demo layout.
+    // The level's settings naming a mesh of the demo layout, post-loaded as a level
+    // load does: the managers first, then the assets.
     void LoadLevel(const navtiles::DemoMeshOptions& options = {})
     {
         m_Asset = static_cast<NavMesh*>(Object::Produce(NavMesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -60,6 +74,7 @@ protected:
         SetManagerInSlot(kNavMeshSettingsSlot, m_Settings);
         m_Settings->SetNavMeshAsset(m_Asset);
         m_Settings->PostLoad(0);
+        m_Asset->PostLoad(0);
     }
     GameObject* NewObject(const char* name, const Vector3f& position)
     {
@@ -98,6 +113,28 @@ protected:
     NavMeshSettings* m_Settings = nullptr;
     std::vector<InstanceID> m_Objects;
 };
+
+TEST_F(NavAgentTest, ALevelLoadBuildsItsMeshOnceAndNewBytesRebuildIt)
+{
+    LoadLevel();
+    NavMeshAgent* agent = Agent(Vector3f(-4.5f, 0, -3));
+    const dtNavMesh* built = m_Asset->GetNavMesh();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(GetNavMeshManager()->GetCurrentMesh(), built);
+    const int handle = agent->GetCrowdHandle();
+    ASSERT_GE(handle, 0);
+    // Another post-load of the same bytes keeps the mesh, the crowd and its agents.
+    m_Settings->PostLoad(0);
+    m_Asset->PostLoad(0);
+    EXPECT_EQ(m_Asset->GetNavMesh(), built);
+    EXPECT_EQ(agent->GetCrowdHandle(), handle);
+    // New bytes: the asset's post-load rebuilds and the crowd follows the new mesh.
+    m_Asset->SetMeshData(navtiles::BuildDemoTileSet());
+    m_Asset->PostLoad(0);
+    ASSERT_NE(m_Asset->GetNavMesh(), nullptr);
+    EXPECT_EQ(GetNavMeshManager()->GetCurrentMesh(), m_Asset->GetNavMesh());
+    EXPECT_GE(agent->GetCrowdHandle(), 0);
+}
 
 TEST_F(NavAgentTest, CrowdSettingsComeFromTheFieldsAndTheScale)
 {
@@ -240,6 +277,32 @@ TEST_F(NavAgentTest, AFrameWithoutTimeMovesNothingAndRegistrationSwapsTheLastIn)
     m_Player->time->SetTimeScale(1.0f);
     Frames(5);
     EXPECT_GT(TransformOf(b)->GetPosition().x, -4.5f);
+}
+
+// The first agent's write-back deactivates it: the last agent moves into its place in
+// the manager's list and must still be written back in the same frame.
+TEST_F(NavAgentTest, AWriteBackThatUnregistersAnAgentSkipsNoOther)
+{
+    objects_test::RebuildMessageRegistry(
+        [] { RegisterMessageHandler(OffMeshLink::kClassID, kOnTransformChanged, &DeactivateOnTransformChanged, 0); });
+    LoadLevel();
+    NavMeshAgent* a = Agent(Vector3f(-4.5f, 0, -3));
+    NavMeshAgent* b = Agent(Vector3f(-4.5f, 0, -2));
+    NavMeshAgent* c = Agent(Vector3f(-4.5f, 0, -1));
+    Add<OffMeshLink>(*a->GetGameObjectPtr());
+    for (NavMeshAgent* agent : {a, b, c})
+        ASSERT_TRUE(agent->SetDestination(TransformOf(agent)->GetPosition() + Vector3f(4, 0, 0)));
+    Frames(3);
+    g_DeactivateOnMove = a->GetGameObjectPtr();
+    const Vector3f before = TransformOf(c)->GetPosition();
+    Frames(1);
+    EXPECT_EQ(g_DeactivateOnMove, nullptr);
+    EXPECT_EQ(a->ManagerIndex(), -1);
+    EXPECT_EQ(c->ManagerIndex(), 0);
+    const float* crowdPos = CrowdAgent(c)->pos;
+    EXPECT_NE(TransformOf(c)->GetPosition(), before);
+    EXPECT_NEAR(TransformOf(c)->GetPosition().x, crowdPos[0], 1e-5f);
+    objects_test::RebuildMessageRegistry([] {});
 }
 
 TEST_F(NavAgentTest, AnAgentReplansWhenItsLinkGoesAndCrossesWhenItComesBack)

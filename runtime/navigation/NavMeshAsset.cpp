@@ -144,9 +144,13 @@ NavMesh::~NavMesh()
 void NavMesh::PostLoad(int mode)
 {
     Super::PostLoad(mode);
+    // A level's managers post-load before its assets: the scene's settings have then
+    // already built this mesh from the bytes just read.
+    if (m_RuntimeDataCurrent)
+        return;
     BuildRuntimeData();
-    // The scene's settings may have bound the crowd to this asset's previous mesh (their
-    // post-load can run first), which the rebuild just released: bind it to the new one.
+    // The scene's settings may have bound the crowd to this asset's previous mesh, which
+    // the rebuild just released: bind it to the new one.
     NavMeshSettings* settings = GetNavMeshSettings();
     NavMeshManager* manager = GetNavMeshManager();
     if (settings && manager && m_NavMesh && settings->GetNavMeshAsset() == this)
@@ -172,6 +176,7 @@ void NavMesh::ReleaseRuntimeData()
 void NavMesh::BuildRuntimeData()
 {
     ReleaseRuntimeData();
+    m_RuntimeDataCurrent = true;
     if (m_MeshData.empty())
         return;
     bool ok = false;

@@ -37,6 +37,24 @@ void SwapRemove(std::vector<T*>& list, int& index)
     list.pop_back();
     index = -1;
 }
+
+// Runs a step on every element registered when the walk starts and still registered
+// when its turn comes. A step may unregister or destroy elements (a transform message
+// reaching physics and scripts, say): swap removal moves the last element into the freed
+// place, which a walk by index would then skip. Destroyed elements stay readable until
+// the walk ends (deferred deletion).
+template <class T, class Step>
+void WalkRegistered(const std::vector<T*>& list, std::vector<T*>& scratch, Step step)
+{
+    ObjectDeletionDeferral deferral;
+    std::vector<T*> local;
+    std::vector<T*>& walk = scratch.empty() ? scratch : local; // a nested walk takes its own
+    walk.assign(list.begin(), list.end());
+    for (T* element : walk)
+        if (IsObjectAlive(element) && element->ManagerIndex() >= 0)
+            step(*element);
+    walk.clear();
+}
 } // namespace
 
 NavMeshManager* GetNavMeshManager()
@@ -135,9 +153,8 @@ void NavMeshManager::LoadMesh(const dtNavMesh* mesh, const dtHeightQuery* height
         preset.depth = presets[i][2];
         m_Crowd->setAvoidanceSettings(i + 1, preset);
     }
-    // Everything rejoins. An agent's step may unregister others: walk by index.
-    for (size_t i = 0; i < m_Agents.size(); ++i)
-        m_Agents[i]->OnNavMeshChanged();
+    // Everything rejoins.
+    WalkRegistered(m_Agents, m_AgentWalk, [](NavMeshAgent& agent) { agent.OnNavMeshChanged(); });
     for (OffMeshLink* link : m_Links)
         link->MarkForRecreation();
 }
@@ -164,22 +181,19 @@ void NavMeshManager::Update()
 {
     if (!m_Crowd || !m_Crowd->query())
         return;
-    // Link upkeep; a link's check may register or unregister links: walk by index.
+    // Link upkeep.
     const bool playing = IsPlayModeActive();
-    for (size_t i = 0; i < m_Links.size(); ++i)
-    {
+    WalkRegistered(m_Links, m_LinkWalk, [playing](OffMeshLink& link) {
         if (playing)
-            m_Links[i]->CheckForChanges();
+            link.CheckForChanges();
         else
-            m_Links[i]->UpdateDynamicLink();
-    }
+            link.UpdateDynamicLink();
+    });
     TimeManager* time = GetTimeManager();
     const float dt = time ? time->GetDeltaTime() : 0.0f;
     if (dt == 0.0f)
         return;
     m_Crowd->update(dt);
-    for (size_t i = 0; i < m_Agents.size(); ++i)
-        m_Agents[i]->UpdateStopAndRepath();
-    for (size_t i = 0; i < m_Agents.size(); ++i)
-        m_Agents[i]->SyncTransform(dt);
+    WalkRegistered(m_Agents, m_AgentWalk, [](NavMeshAgent& agent) { agent.UpdateStopAndRepath(); });
+    WalkRegistered(m_Agents, m_AgentWalk, [dt](NavMeshAgent& agent) { agent.SyncTransform(dt); });
 }

@@ -48,6 +48,9 @@ public:
 private:
     std::vector<NavMeshAgent*> m_Agents;
     std::vector<OffMeshLink*> m_Links;
+    // The walks' copies of the lists (kept to spare a per-frame allocation).
+    std::vector<NavMeshAgent*> m_AgentWalk;
+    std::vector<OffMeshLink*> m_LinkWalk;
     dtCrowd* m_Crowd = nullptr;
     JobScheduler* m_Scheduler = nullptr;
     bool m_SchedulerSet = false;
