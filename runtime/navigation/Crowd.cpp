@@ -583,6 +583,7 @@ void dtCrowd::purge()
     m_maxAgents = 0;
     m_freeHead = 0;
     m_maxObstacles = 0;
+    m_obstacleCount = 0;
     m_nactive = 0;
     m_nactiveObstacles = 0;
     m_nmoveRequests = 0;
@@ -1182,11 +1183,70 @@ void dtCrowd::setAvoidanceSettings(int index, const dtAvoidanceSettings& setting
 }
 
 // ---------------------------------------------------------------------------
+// Obstacles
+
+int dtCrowd::addObstacle(int* handle)
+{
+    *handle = -1;
+    int slot = 0;
+    while (slot < m_maxObstacles && m_obstacleInUse[slot])
+        ++slot;
+    if (slot == m_maxObstacles && !growObstacles(std::max(1, 2 * m_maxObstacles)))
+        return 0;
+    m_obstacleInUse[slot] = 1;
+    std::memset(&m_obstacles[slot], 0, sizeof(dtCrowdObstacle));
+    ++m_obstacleCount;
+    *handle = slot;
+    return 1;
+}
+
+void dtCrowd::removeObstacle(int* handle)
+{
+    const int slot = *handle;
+    if (slot < 0 || slot >= m_maxObstacles || !m_obstacleInUse[slot])
+        return;
+    m_obstacleInUse[slot] = 0;
+    --m_obstacleCount;
+    *handle = -1;
+}
+
+void dtCrowd::setObstaclePosition(int handle, const float* pos)
+{
+    if (handle >= 0 && handle < m_maxObstacles)
+        vcopy(m_obstacles[handle].pos, pos);
+}
+
+void dtCrowd::setObstacleVelocity(int handle, const float* vel)
+{
+    if (handle >= 0 && handle < m_maxObstacles)
+        vcopy(m_obstacles[handle].vel, vel);
+}
+
+void dtCrowd::setObstacleSize(int handle, float radius, float height)
+{
+    if (handle < 0 || handle >= m_maxObstacles)
+        return;
+    m_obstacles[handle].radius = radius;
+    m_obstacles[handle].height = height;
+}
+
+const dtCrowdObstacle* dtCrowd::getObstacle(int handle) const
+{
+    return handle >= 0 && handle < m_maxObstacles && m_obstacleInUse[handle] ? &m_obstacles[handle] : nullptr;
+}
+
+// ---------------------------------------------------------------------------
 // Off-mesh links
 
 const dtLinkTraversal* dtCrowd::getLinkTraversal(int handle) const
 {
     return handle >= 0 && handle < m_maxAgents ? &m_traversals[handle] : nullptr;
+}
+
+void dtCrowd::setLinkTraversalRef(int handle, dtPolyRef ref)
+{
+    if (handle >= 0 && handle < m_maxAgents)
+        m_traversals[handle].ref = ref;
 }
 
 void dtCrowd::completeLinkTraversal(int slot)

@@ -187,6 +187,19 @@ void NavMeshAgent::RemoveFromCrowd()
     m_TargetPolygon = -1;
 }
 
+dtPolyRef NavMeshAgent::GetTraversedLinkRef() const
+{
+    dtCrowd* crowd = Crowd();
+    const dtLinkTraversal* traversal = InCrowd() && crowd ? crowd->getLinkTraversal(m_CrowdHandle) : nullptr;
+    return traversal ? traversal->ref : 0;
+}
+
+void NavMeshAgent::SetTraversedLinkRef(dtPolyRef ref)
+{
+    if (dtCrowd* crowd = Crowd(); crowd && InCrowd())
+        crowd->setLinkTraversalRef(m_CrowdHandle, ref);
+}
+
 void NavMeshAgent::OnNavMeshChanged()
 {
     if (!InCrowd())

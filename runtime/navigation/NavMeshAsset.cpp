@@ -4,6 +4,7 @@
 #include "runtime/navigation/NavMeshAgent.h"
 #include "runtime/navigation/NavMeshLayers.h"
 #include "runtime/navigation/NavMeshManager.h"
+#include "runtime/navigation/NavMeshObstacle.h"
 #include "runtime/navigation/NavMeshSettings.h"
 #include "runtime/navigation/OffMeshLink.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -232,6 +233,8 @@ void RegisterNavigationClasses()
     RegisterClassCallbacks(NavMeshSettings::kClassID, &NavMeshSettings::RegisterClass,
                            &NavMeshSettings::InitializeClass, nullptr, &NavMeshSettings::CleanupClass);
     RegisterClassCallbacks(OffMeshLink::kClassID, &OffMeshLink::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(NavMeshObstacle::kClassID, &NavMeshObstacle::RegisterClass,
+                           &NavMeshObstacle::InitializeClass, nullptr, nullptr);
 }
 
 void InstallNavigationModule()
