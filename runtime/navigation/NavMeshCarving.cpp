@@ -223,6 +223,40 @@ bool BuildCarveHull(const CarveObstacle& o, const dtMeshHeader& header, CarveHul
         AddPlane(hull, -n.x, -n.y, -n.z, dMinus);
         AddPlane(hull, n.x, n.y, n.z, dPlus);
     }
+    // The box of the three slabs' corners (solving n_k · x = bound for each corner);
+    // the bevel planes below, world-aligned, can only shrink it.
+    const Vector3f& n0 = normals[0];
+    const Vector3f& n1 = normals[1];
+    const Vector3f& n2 = normals[2];
+    const Vector3f c0 = Cross(n1, n2), c1 = Cross(n2, n0), c2 = Cross(n0, n1);
+    const float det = Dot(n0, c0);
+    hull.hasBounds = std::fabs(det) > 1e-6f;
+    if (hull.hasBounds)
+    {
+        // Slab k: -d⁻ ≤ ... : n·x lies between d⁻ and -d⁺.
+        float lo[3], hi[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            lo[k] = hull.planes[2 * k][3];
+            hi[k] = -hull.planes[2 * k + 1][3];
+        }
+        for (int a = 0; a < 3; ++a)
+        {
+            hull.boundsMin[a] = 3.4e38f;
+            hull.boundsMax[a] = -3.4e38f;
+        }
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const float b0 = corner & 1 ? hi[0] : lo[0], b1 = corner & 2 ? hi[1] : lo[1], b2 = corner & 4 ? hi[2] : lo[2];
+            const Vector3f x = (c0 * b0 + c1 * b1 + c2 * b2) / det;
+            const float v[3] = {x.x, x.y, x.z};
+            for (int a = 0; a < 3; ++a)
+            {
+                hull.boundsMin[a] = std::min(hull.boundsMin[a], v[a]);
+                hull.boundsMax[a] = std::max(hull.boundsMax[a], v[a]);
+            }
+        }
+    }
     const Vector3f axes[3] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
     for (int w = 0; w < 3; ++w)
     {
@@ -231,20 +265,32 @@ bool BuildCarveHull(const CarveObstacle& o, const dtMeshHeader& header, CarveHul
             aligned = aligned || std::fabs(Dot(n, axes[w])) > kBevelCosine;
         if (aligned)
             continue;
+        float lo, hi;
         if (w == 0)
         {
-            AddPlane(hull, -1, 0, 0, (o.boundsMin.x - c.x) - r);
-            AddPlane(hull, 1, 0, 0, -((o.boundsMax.x - c.x) + r));
+            lo = (o.boundsMin.x - c.x) - r;
+            hi = (o.boundsMax.x - c.x) + r;
+            AddPlane(hull, -1, 0, 0, lo);
+            AddPlane(hull, 1, 0, 0, -hi);
         }
         else if (w == 1)
         {
-            AddPlane(hull, 0, -1, 0, (o.boundsMin.y - c.y) - h);
-            AddPlane(hull, 0, 1, 0, -(o.boundsMax.y - c.y));
+            lo = (o.boundsMin.y - c.y) - h;
+            hi = o.boundsMax.y - c.y;
+            AddPlane(hull, 0, -1, 0, lo);
+            AddPlane(hull, 0, 1, 0, -hi);
         }
         else
         {
-            AddPlane(hull, 0, 0, -1, (o.boundsMin.z - c.z) - r);
-            AddPlane(hull, 0, 0, 1, -((o.boundsMax.z - c.z) + r));
+            lo = (o.boundsMin.z - c.z) - r;
+            hi = (o.boundsMax.z - c.z) + r;
+            AddPlane(hull, 0, 0, -1, lo);
+            AddPlane(hull, 0, 0, 1, -hi);
+        }
+        if (hull.hasBounds)
+        {
+            hull.boundsMin[w] = std::max(hull.boundsMin[w], lo);
+            hull.boundsMax[w] = std::min(hull.boundsMax[w], hi);
         }
     }
     return true;

@@ -68,6 +68,26 @@ TEST(CarveHull, PlaneCountsFollowTheBevelRuleAndADegenerateAxisGivesNone)
         CarveHull hull;
         EXPECT_EQ(BuildCarveHull(c.obstacle, header, hull), c.made) << c.name;
         EXPECT_EQ(hull.planeCount, c.planes) << c.name;
+        if (!c.made)
+            continue;
+        // Every point inside the hull lies in its box (the clipping skips polygons outside it).
+        ASSERT_TRUE(hull.hasBounds) << c.name;
+        int inside = 0;
+        for (float x = -3; x <= 3; x += 0.05f)
+            for (float y = -4; y <= 3; y += 0.1f)
+                for (float z = -3; z <= 3; z += 0.05f)
+                {
+                    bool in = true;
+                    for (int i = 0; i < hull.planeCount && in; ++i)
+                        in = hull.planes[i][0] * x + hull.planes[i][1] * y + hull.planes[i][2] * z + hull.planes[i][3] <= 0;
+                    if (!in)
+                        continue;
+                    ++inside;
+                    const float p[3] = {x, y, z};
+                    for (int a = 0; a < 3; ++a)
+                        ASSERT_TRUE(p[a] >= hull.boundsMin[a] - 1e-4f && p[a] <= hull.boundsMax[a] + 1e-4f) << c.name;
+                }
+        EXPECT_GT(inside, 100) << c.name;
     }
     // The axis-aligned box's faces pushed out by the radius sideways and the height below:
     // relative to the tile centre (-2.5, 0, -2.5) the box spans x -0.5...0.5, y 0...1.
