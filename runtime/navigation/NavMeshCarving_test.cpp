@@ -350,6 +350,12 @@ TEST_F(NavCarvingTest, TheObstaclesFloorsChangeTestSwitchAndScale)
     obstacle->CheckConsistency();
     EXPECT_FLOAT_EQ(obstacle->GetMoveThreshold(), 0.0f);
     EXPECT_EQ(obstacle->GetMessageInterest(), uint32_t(kInterestDidVelocityChange));
+    // Without bounds, fitting restores the default cylinder (through the setters).
+    obstacle->SetHeight(7.0f);
+    obstacle->FitToBounds();
+    EXPECT_EQ(obstacle->GetRadius(), 0.5f);
+    EXPECT_EQ(obstacle->GetHeight(), 2.0f);
+    EXPECT_FLOAT_EQ(Crowd()->getObstacle(obstacle->GetCrowdHandle())->height, 2.0f);
 
     // The change test: no flags never, threshold 0 and any move always.
     float matrix[16];
