@@ -216,12 +216,11 @@ TEST_F(NavCarvingTest, AnObstacleCutsAHoleCarvesAgainPastItsThresholdAndTheBaked
     EXPECT_GE(std::max(std::fabs(p[0] + 2.2f), std::fabs(p[2] + 2.5f)), 0.8f - 1e-3f);
 
     // Gone: the baked polygons in the same slot under the next salt.
-    const dtPolyRef lastBase = Mesh()->polyRefBase(tile);
+    const uint32_t carvedSalt = tile->salt;
     obstacle->GetGameObjectPtr()->SetActive(0);
     Frames(1);
     EXPECT_EQ(int(tile - Mesh()->tileInSlot(0)), slot);
-    EXPECT_EQ(tile->salt, baked.mesh->tileInSlot(slot)->salt + 3);
-    EXPECT_NE(Mesh()->polyRefBase(tile), lastBase);
+    EXPECT_EQ(tile->salt, carvedSalt + 1);
     ASSERT_EQ(tile->header->polyCount, bakedPolys);
     EXPECT_EQ(Vertices(tile), Vertices(baked.mesh->tileInSlot(slot)));
     EXPECT_TRUE(Nearest(-2.5f, -2.5f, 0.05f, p));
@@ -390,6 +389,21 @@ TEST_F(NavCarvingTest, TheObstaclesFloorsChangeTestSwitchAndScale)
     EXPECT_FLOAT_EQ(record->radius, 1.0f);
     EXPECT_FLOAT_EQ(record->height, 6.0f);
     EXPECT_FLOAT_EQ(record->pos[2], 3.1f);
+}
+
+// Active before the level's mesh loads (no carving service yet): the load registers it
+// with the carving service, keeps it out of the crowd, and the next frame carves.
+TEST_F(NavCarvingTest, ACarvingObstacleActiveBeforeTheMeshCarvesOnceItLoads)
+{
+    NavMeshObstacle* obstacle = Obstacle(Vector3f(-2.5f, 0, -2.5f), true);
+    EXPECT_EQ(obstacle->CarvingHandle(), -1);
+    LoadLevel();
+    EXPECT_FALSE(obstacle->InCrowd());
+    EXPECT_EQ(obstacle->CarvingHandle(), 0);
+    Frames(1);
+    float p[3];
+    ASSERT_TRUE(Nearest(-2.5f, -2.5f, 2.0f, p));
+    EXPECT_GE(std::max(std::fabs(p[0] + 2.5f), std::fabs(p[2] + 2.5f)), 0.8f - 1e-3f);
 }
 
 // Unregistering the first of three obstacles leaves the third at index 0.

@@ -154,7 +154,12 @@ void NavMeshObstacle::LeaveCrowd()
 
 void NavMeshObstacle::Rejoin()
 {
-    JoinCrowd();
+    // A carving obstacle stays out of the crowd (and registers with the carving service
+    // if it could not before the first mesh); the others join it.
+    if (m_Carve)
+        RefreshCarving();
+    else
+        JoinCrowd();
     m_ChangeFlags |= kChangedForce;
 }
 
