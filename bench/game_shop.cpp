@@ -78,6 +78,11 @@ struct ShopScene
         list->m_menuWidthGap = 130;
         list->m_menuHeightGap = 150;
         layer->m_bundleListHandler = list;
+        // The game's popup service holds its blocking overlay (a persistent prefab the
+        // bench's bare world lacks); the layer shows and hides this stand-in.
+        if (objrt::Ref<game::PopupService> popups = game::Popups())
+            if (!popups->m_blockingObject)
+                popups->m_blockingObject = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Blocking"));
         ThePlayer().fixture->Frame();
     }
     // One opening of the list: the answer read and kept, the store check, the cards.
