@@ -1749,6 +1749,8 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
     std::ofstream(ledger) << R"({"id":"1000000001","productId":"com.morva.gems.medium","date":"2027-01-01 00:00:05 +0000"})"
                           << "\n"
                           << R"({"id":"1000000002","productId":"com.morva.gems.small","date":"2027-01-01 00:00:06 +0000"})"
+                          << "\n"
+                          << R"({"id":"1000000003","productId":"com.morva.gems.none","date":"2027-01-01 00:00:07 +0000"})"
                           << "\n";
     int64_t now = 1798761600; // 2027-01-01
     clock = [&now] { return now; };
@@ -1793,7 +1795,16 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
         listing(std::string(R"({"payment_type":1,"country":"JA","dob":")") + bad + "\"}", &status);
         EXPECT_EQ(status, devserver::kStatusBadBirthDate) << bad;
     }
+    auto session_record = [&] { return CallData(Call("/base/player/session/?", key, session)); };
+    EXPECT_EQ(session_record()["age"].GetInt(), 0) << "no date of birth is kept";
     int status = -1;
     listing(R"({"payment_type":1,"country":"JA","dob":"2000-02-29"})", &status);
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(session_record()["age"].GetInt(), 27) << "the login answer carries the age of the kept date";
+
+    // A completed payment for a pack the listing does not hold credits nothing.
+    const int64_t gems = session_record()["primary_currency"].GetInt64();
+    EXPECT_EQ(Status(topup("1000000003", 999)), devserver::kStatusUnknownPack);
+    EXPECT_EQ(session_record()["primary_currency"].GetInt64(), gems);
+    EXPECT_NEAR(listing(R"({"payment_type":1})")["total_spend_cur_month"].GetDouble(), 0.0, 1e-9);
 }
