@@ -12,7 +12,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 7;
+constexpr int kSchemaVersion = 8;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -114,6 +114,15 @@ CREATE TABLE IF NOT EXISTS friend_requests(
     PRIMARY KEY(player_key, friend_key));
 CREATE TABLE IF NOT EXISTS friend_request_seeds(
     player_key TEXT PRIMARY KEY NOT NULL);
+CREATE TABLE IF NOT EXISTS shop_listings(
+    player_key TEXT NOT NULL,
+    shop_type INTEGER NOT NULL,
+    listing TEXT NOT NULL,
+    touched INTEGER NOT NULL,
+    PRIMARY KEY(player_key, shop_type));
+CREATE TABLE IF NOT EXISTS arena_coins(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    coins INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS uploads(
     file TEXT PRIMARY KEY NOT NULL,
     player_key TEXT NOT NULL,
