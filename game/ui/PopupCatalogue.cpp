@@ -1142,6 +1142,14 @@ void PopupService::ShowConvertShardPopup()
 
 void PopupService::ShowShopPeddlerUI()
 {
+    // The peddler's layer while the player's peddler stays; else the notice.
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<ShopPeddlerData> peddler = player ? player->GetShopPeddlerData() : nullptr;
+    if (peddler && peddler->IsPeddlerActive())
+    {
+        CreateUiLayer(String::NewUtf8("ShopPeddlerLayer"), false);
+        return;
+    }
     ShowGeneralInfoPopup(String::NewUtf8("Shop Peddler"), String::NewUtf8("Coming Soon!"), String::NewUtf8("OK"), false,
                          nullptr, false);
 }

@@ -9,7 +9,10 @@
 #include "game/screens/popups/UINormalShopReplenishConfirm.h"
 #include "game/screens/pvp/UIPVPShop.h"
 #include "game/screens/pvp/UIPVPShopConfirm.h"
+#include "game/screens/popups/ShopPopupHandler.h"
 #include "game/screens/shop/ShopLayerNewHandler.h"
+#include "game/screens/shop/ShopIAPList.h"
+#include "game/screens/shop/ShopPeddler.h"
 #include "game/screens/shop/UINormalShopConfirm.h"
 #include "game/screens/shop/UINormalShopLayer.h"
 #include "game/tests/MasterDataTestSupport.h"
@@ -61,7 +64,7 @@ protected:
         InfoPrefab();
         BlockingPrefab();
         UseBundlePrefabs({Key("UINormalShop"), Key("UINormalShopConfirm"), Key("UIPVPShop"), Key("UIPVPShopConfirm"),
-                          Key("ShopUiPopupNew")});
+                          Key("ShopUiPopupNew"), Key("ShopPeddlerLayer"), Key("ShopConfirmPopup")});
         game_test::InstallMasterData({"items_data", "items_main_group", "equipment_data", "unit_data", "unit_stats"},
                                      VANTA_DEVSERVER_SEEDS "/masterdata");
         SetGold(20000);
@@ -307,5 +310,140 @@ TEST_F(CoinShopsTest, EveryKindOfGoodsIsGrantedAndAnUnknownOneLogs)
         EXPECT_EQ(c.read() - before, c.gain);
     }
     EXPECT_NE(m_Log.ConsoleText().find("Shop goods of kind 99 are not granted"), std::string::npos);
+}
+
+// A peddler of the first kind staying an hour more, with the server's offers of shop type 3.
+class PeddlerTest : public CoinShopsTest
+{
+protected:
+    Ref<game::ShopPeddlerLayerHandler> OpenPeddler(double stay = 3600)
+    {
+        Ref<game::ShopPeddlerData> state = Player()->GetShopPeddlerData();
+        state->m_currentType = 1;
+        if (!state->get_ShopPeddlerMeta())
+        {
+            Popups()->ShowNormalShop();
+            EXPECT_TRUE(StepUntil([&] { return state->get_ShopPeddlerMeta() != nullptr; }));
+            Popups()->CloseTopestPopup(true);
+            Frames(2);
+        }
+        state->m_floatPeddlerAcquiredTime = static_cast<double>(game::GameUtility::GetCurrentServerTime()) + stay;
+        Popups()->ShowShopPeddlerUI();
+        Ref<game::ShopPeddlerLayerHandler> layer =
+            Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPeddlerLayerHandler>();
+        EXPECT_TRUE(Alive(layer));
+        Frames(2);
+        return layer;
+    }
+    static std::vector<Ref<game::ShopPeddlerItemHandler>> Offers(const Ref<game::ShopPeddlerLayerHandler>& layer)
+    {
+        std::vector<Ref<game::ShopPeddlerItemHandler>> out;
+        Ref<game::ShopIAPListHandler> list = layer->m_bundleListHandler;
+        if (list && list->m_createdItems)
+            for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
+                if (Ref<VE::GameObject> cell = list->m_createdItems->get_Item(i); Alive(cell) && cell->get_activeSelf())
+                    out.push_back(cell->GetComponent<game::ShopPeddlerItemHandler>());
+        return out;
+    }
+    game::ShopPopupType TopConfirmType()
+    {
+        Ref<game::ShopPopupHandler> popup = Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPopupHandler>();
+        return Alive(popup) ? popup->m_popupType : static_cast<game::ShopPopupType>(-1);
+    }
+};
+
+TEST_F(PeddlerTest, OffersOpenTheirConfirmationByCurrencyAndABoughtOneIgnoresTaps)
+{
+    Ref<game::ShopPeddlerLayerHandler> layer = OpenPeddler();
+    std::vector<Ref<game::ShopPeddlerItemHandler>> offers = Offers(layer);
+    ASSERT_EQ(offers.size(), 4u) << "the merchant's stored listing (by price): the two share the state";
+    EXPECT_EQ(Text(offers[0]->m_quantity), "x 3");
+    EXPECT_EQ(Text(offers[0]->m_priceLabel), "1200");
+    // Item group 901 has its icon; 902 has none and shows 10014's.
+    EXPECT_NE(m_Log.ConsoleText().find("system force it to load unit object 10014"), std::string::npos);
+    struct Case
+    {
+        size_t offer;
+        game::ShopPopupType type;
+    } cases[] = {{0, game::ShopPopupType::PeddlerCoin}, {3, game::ShopPopupType::PeddlerGem}};
+    for (const Case& c : cases)
+    {
+        offers[c.offer]->OnPeddlerItemClicked();
+        Frames(2);
+        EXPECT_EQ(TopConfirmType(), c.type) << c.offer;
+        Popups()->CloseTopestPopup(true);
+        Frames(2);
+    }
+    // Nothing bought yet: no refresh.
+    layer->OnRefreshClicked();
+    Frames(2);
+    EXPECT_EQ(TopInfo().size() > 1 ? TopInfo()[1] : "", "Nothing to Refresh");
+    Popups()->CloseTopestPopup(true);
+    Frames(2);
+
+    // Buy the gold offer: the server marks it, the device spends the gold.
+    const uint32_t gold = Player()->GetGold();
+    offers[0]->OnPeddlerItemClicked();
+    Frames(2);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::ShopPeddlerLayerHandler::S().OnYesButtonClicked, One(nullptr));
+    ASSERT_TRUE(StepUntil([&] { return Requests("base/shop_peddler/buy/") == 1 && !Popups()->get_IsBlocking(); }));
+    EXPECT_TRUE(StepUntil([&] { return Player()->GetGold() == gold - 1200; }));
+    ASSERT_TRUE(offers[0]->m_currSelectedItem->get_AlreadyPurchased());
+    EXPECT_TRUE(offers[0]->m_bought->get_activeSelf());
+    Popups()->CloseTopestPopup(true);
+    Frames(2);
+    offers[0]->OnPeddlerItemClicked();
+    Frames(2);
+    EXPECT_NE(TopConfirmType(), game::ShopPopupType::PeddlerCoin) << "a bought offer ignores the tap";
+    // Bought once, the refresh opens its confirmation, always priced in gems.
+    layer->OnRefreshClicked();
+    Frames(2);
+    EXPECT_EQ(TopConfirmType(), game::ShopPopupType::PeddlerGem);
+}
+
+TEST_F(PeddlerTest, AnExpiredPeddlerRefusesAndTheServersGemShortageOpensTheShop)
+{
+    Ref<game::ShopPeddlerLayerHandler> layer = OpenPeddler();
+    // Expiry equal to now is expired: active needs time left.
+    Player()->GetShopPeddlerData()->m_floatPeddlerAcquiredTime =
+        static_cast<double>(game::GameUtility::GetCurrentServerTime());
+    Offers(layer)[0]->OnPeddlerItemClicked();
+    Frames(2);
+    ASSERT_GT(TopInfo().size(), 1u);
+    EXPECT_EQ(TopInfo()[0], "Shop Peddler Expired");
+    EXPECT_EQ(TopInfo()[1], "Shop peddler is already expired.");
+    Popups()->CloseTopestPopup(true);
+    Frames(2);
+
+    Ref<UlviBase::HttpResponse> refused = objrt::New<UlviBase::HttpResponse>();
+    refused->status_data = objrt::New<UlviBase::ResponseStatus>();
+    refused->status_data->status_no = static_cast<UlviBase::StatusCode>(800);
+    layer->BuyPeddlerItemRequestCompleted(One(refused));
+    Frames(2);
+    ASSERT_GT(TopInfo().size(), 1u);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::ShopPeddlerLayerHandler::S().OnInsufficientGemPurchase,
+                                                     One(nullptr));
+    Frames(2);
+    EXPECT_TRUE(Alive(Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopLayerNewHandler>()));
+}
+
+TEST_F(PeddlerTest, TheMerchantAndThePeddlerShowWhicheverListingWasStoredLast)
+{
+    OpenPeddler();
+    Popups()->CloseTopestPopup(true);
+    Frames(2);
+    // The peddler's own listing arrives and is kept; the merchant then shows it.
+    Ref<game::MShopPeddlerMainData> own = objrt::New<game::MShopPeddlerMainData>();
+    own->et = static_cast<double>(game::GameUtility::GetCurrentServerTime()) + 3600;
+    own->its = objrt::New<game::ShopItems>();
+    Ref<MPVPShopItem> offer = objrt::New<MPVPShopItem>();
+    offer->tn = 903;
+    offer->co = 7;
+    offer->ct = 3;
+    own->its->Add(offer);
+    Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(own);
+    Ref<UINormalShopLayer> merchant = OpenMerchant();
+    ASSERT_EQ(Cells(merchant->m_shopScrollList).size(), 1u);
+    EXPECT_EQ(Text(Cells(merchant->m_shopScrollList)[0]->m_labelCost), "7");
 }
 }

@@ -2,7 +2,9 @@
 """The coin shops' layouts (path ids 76000-76999): UiLayers/UINormalShop (the merchant,
 UINormalShopLayer over the shared grid UIPVPShopScrollList of UIPVPShopScrollListItem cells),
 UiLayers/UINormalShopConfirm (the merchant's purchase), UiLayers/UIPVPShop (the arena shop,
-UIPVPShopLayer over the same grid) and UiLayers/UIPVPShopConfirm (the arena purchase). Their
+UIPVPShopLayer over the same grid), UiLayers/UIPVPShopConfirm (the arena purchase) and
+UiLayers/ShopPeddlerLayer (the peddler, ShopPeddlerLayerHandler over the gem shop's grid of
+ShopPeddlerItemHandler cells). Their
 currency icons are cells of the gem shop's atlas. Each prefab carries its handlers' script
 objects at the end of its block.
 Run from anywhere: python3 content/game/layout/coinshop_layout.py"""
@@ -49,9 +51,9 @@ def grid(s, parent, scripts, tap):
     return list_comp, panel
 
 
-def shop_layer(name, handler, base, caption_fields, tap, title_text):
+def shop_layer(name, handler, base, caption_fields, tap, title_text, size=250):
     s = Screen()
-    last = base + 299
+    last = base + size - 1
     names = [(handler, 'Screens/Shop' if handler == 'UINormalShopLayer' else 'Screens/PVP', 'Morva.dll')] + GRID_SCRIPTS
     scripts = Scripts(last - len(names) + 1, names)
 
@@ -91,9 +93,9 @@ def arena_fields(lst, loading, gridpanel, title, balance, owned, time, replenish
             ('comp', 'm_labelReplenishButton', replenish)]
 
 
-def confirm(name, handler, base, merchant):
+def confirm(name, handler, base, merchant, size=150):
     s = Screen()
-    last = base + 199
+    last = base + size - 1
     scripts = Scripts(last, [(handler, 'Screens/Shop' if merchant else 'Screens/PVP', 'Morva.dll')])
 
     def build(panel, root):
@@ -124,13 +126,67 @@ def confirm(name, handler, base, merchant):
     return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
 
 
+PEDDLER_SCRIPTS = [('ShopPeddlerLayerHandler', 'Screens/Shop', 'Morva.dll'),
+                   ('ShopIAPListHandler', 'Screens/Shop', 'Morva.dll'),
+                   ('ShopPeddlerItemHandler', 'Screens/Shop', 'Morva.dll'),
+                   ('UIButtonMessage', 'NGUI', 'MorvaKits.dll')]
+OFFER_W, OFFER_H = 130, 150
+
+
+def peddler_layer(base, size=200):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last - len(PEDDLER_SCRIPTS) + 1, PEDDLER_SCRIPTS)
+
+    def build(panel, root):
+        dimmed_window(s, panel, (556, 308))
+        title = panel.add(s.label("Title", "Shop Peddler", wp.vp(284, 24), 18, 3, TITLE))
+        grid = panel.add(Node("Offers", wp.vp(150, 140, z=-1)))
+        cell = grid.add(Node("Offer"))
+        cell.comp(Comp('BoxCollider', fields=(OFFER_W - 10, OFFER_H - 10)))
+        cell.comp(Comp('Behaviour', (0, scripts['UIButtonMessage']), message_fields(cell, "OnPeddlerItemClicked")))
+        cell.add(s.icon("Background", "shop_card", (0, 0, 1), (OFFER_W - 10, OFFER_H - 10), 2))
+        name = cell.add(s.label("Name", "", (0, 58, -1), 11, 6, TITLE))
+        icon = cell.add(s.kit.texture("Icon", (0, 22, -1), (48, 48), 3))
+        qty = cell.add(s.label("Quantity", "", (40, 4, -1), 10, 6))
+        desc = cell.add(s.label("Description", "", (0, -18, -1), 9, 6, (0.8, 0.9, 1, 1), width=110))
+        price = cell.add(s.label("Price", "", (8, -50, -1), 12, 6, TITLE))
+        coin = cell.add(s.icon("CostIcon", "gold_coins", (-30, -50, 0), (14, 14), 4))
+        bought = cell.add(s.label("Bought", "SOLD", (0, 0, -2), 16, 7, (1, 0.4, 0.4, 1), active=False))
+        list_comp = Comp('Behaviour', (0, scripts['ShopIAPListHandler']), None)
+        cell.comp(Comp('Behaviour', (0, scripts['ShopPeddlerItemHandler']), wp.refs([
+            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+            ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+            ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+            ('comp', 'm_titleLabel', first(name)), ('comp', 'm_priceLabel', first(price)), ('go', 'm_bought', bought),
+            ('comp', 'm_iconSprite', first(icon)), ('comp', 'm_costiconSprite', first(coin)),
+            ('comp', 'm_descriptionLabel', first(desc)), ('comp', 'm_quantity', first(qty))])))
+        list_comp.fields = lambda: wp.refs([
+            ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', 4),
+            ('int', 'm_visibleRow', 1), ('int', 'm_itemListSize', 0), ('int', 'm_menuItemPerRow', 4),
+            ('int', 'm_menuVisibleRow', 1), ('int', 'm_menuWidthGap', OFFER_W), ('int', 'm_menuHeightGap', OFFER_H)])()
+        grid.comp(list_comp)
+        refresh, _ = s.button(panel, "RefreshButton", "Refresh", (480, 290), (110, 26), root, "OnRefreshClicked")
+        s.button(panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked", "btn_common_green_3Parts_grey")
+        return [('comp', 'm_bundleListHandler', list_comp), ('go', 'm_btnRefresh', refresh),
+                ('comp', 'm_titleLabel', first(title))]
+
+    root = wp.layer("ShopPeddlerLayer", scripts['ShopPeddlerLayerHandler'], True, build)
+    head = ["# The travelling peddler (UiLayers/ShopPeddlerLayer, ShopPeddlerLayerHandler): the peddler's name,",
+            "# the offers (ShopIAPListHandler of ShopPeddlerItemHandler cells 130 x 150, the first over",
+            "# (150, 140)), refresh (480, 290) and close (540, 30).",
+            "# Path ids %d-%d. Written by content/game/layout/coinshop_layout.py." % (base, last)]
+    return wp.write_prefab(root, base, head, last=scripts['ShopPeddlerLayerHandler'] - 1) + scripts.text()
+
+
 def main():
     (UILAYERS / "UINormalShop.txt").write_text(
         shop_layer("UINormalShop", "UINormalShopLayer", 76000, merchant_fields, "OnNormalShopItemClicked", "SHOP_TEXT"))
-    (UILAYERS / "UINormalShopConfirm.txt").write_text(confirm("UINormalShopConfirm", "UINormalShopConfirm", 76300, True))
+    (UILAYERS / "UINormalShopConfirm.txt").write_text(confirm("UINormalShopConfirm", "UINormalShopConfirm", 76250, True))
     (UILAYERS / "UIPVPShop.txt").write_text(
-        shop_layer("UIPVPShop", "UIPVPShopLayer", 76500, arena_fields, "OnItemClicked", "ARENA_SHOP_TITLE"))
-    (UILAYERS / "UIPVPShopConfirm.txt").write_text(confirm("UIPVPShopConfirm", "UIPVPShopConfirm", 76800, False))
+        shop_layer("UIPVPShop", "UIPVPShopLayer", 76400, arena_fields, "OnItemClicked", "ARENA_SHOP_TITLE"))
+    (UILAYERS / "UIPVPShopConfirm.txt").write_text(confirm("UIPVPShopConfirm", "UIPVPShopConfirm", 76650, False))
+    (UILAYERS / "ShopPeddlerLayer.txt").write_text(peddler_layer(76800))
 
 
 if __name__ == "__main__":

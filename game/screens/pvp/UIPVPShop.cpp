@@ -36,7 +36,6 @@ namespace game
 {
 using objrt::Ref;
 using System::String;
-using namespace shopui;
 namespace VE = VantaEngine;
 using Params = Ref<objrt::Array<Ref<System::Object>>>;
 
@@ -74,7 +73,7 @@ void Grant(const Ref<MPVPShopItem>& item, int32_t shardArea)
         AnalyticsManager::trackUnitShard(item->get_ShopItemId(), static_cast<AnalyticsManager::AREA>(shardArea), count);
         break;
     default:
-        VE::Debug::LogWarning(Text("Shop goods of kind " + std::to_string(item->get_ItemTableType()) +
+        VE::Debug::LogWarning(shopui::Text("Shop goods of kind " + std::to_string(item->get_ItemTableType()) +
                                    " are not granted"));
         break;
     }
@@ -103,13 +102,13 @@ void Fitted(const Ref<UILabel>& label, const Ref<String>& text)
 
 void Literal(const char* title, const char* message)
 {
-    Info(title, message, false, false, nullptr, "OK");
+    shopui::Info(title, message, false, false, nullptr, "OK");
 }
 
 Ref<MPVPShopMainData> CachedListing()
 {
     Ref<GamePlayer> player = Player();
-    return player ? player->GetPVPData(Text(GameConstant::KEY_PVP_SHOP)).As<MPVPShopMainData>() : nullptr;
+    return player ? player->GetPVPData(shopui::Text(GameConstant::KEY_PVP_SHOP)).As<MPVPShopMainData>() : nullptr;
 }
 
 void ShowGrid(const Ref<UIPanel>& panel, const Ref<UILabel>& time, const Ref<VE::GameObject>& loading, bool shown)
@@ -196,8 +195,8 @@ void UIPVPShopScrollListItem::InitUI(int32_t index)
     {
         if (kind == ShopItemType::Shard)
         {
-            m_labelCount->set_text(Text(std::to_string(m_item->get_ShopItemCount()) +
-                                        Utf8(MorvaConstant::S().SHARD_ICON_TEXT)));
+            m_labelCount->set_text(shopui::Text(std::to_string(m_item->get_ShopItemCount()) +
+                                        shopui::Utf8(MorvaConstant::S().SHARD_ICON_TEXT)));
             m_labelCount->set_pivot(UIWidget::Pivot::Center);
             Ref<VE::Transform> t = m_labelCount->get_transform();
             VE::Vector3 at = t->get_localPosition();
@@ -206,7 +205,7 @@ void UIPVPShopScrollListItem::InitUI(int32_t index)
         else if (kind == ShopItemType::Unit)
             m_labelCount->set_text(String::Empty());
         else
-            m_labelCount->set_text(Text(std::to_string(m_item->get_ShopItemCount())));
+            m_labelCount->set_text(shopui::Text(std::to_string(m_item->get_ShopItemCount())));
     }
     if (kind == ShopItemType::Unit)
     {
@@ -229,7 +228,7 @@ void UIPVPShopScrollListItem::InitUI(int32_t index)
         break;
     }
     if (currency && Alive(m_iconCurrency))
-        VantaExtensions::GeneralExtensions::SetSprite(m_iconCurrency, Text(currency), false, 0);
+        VantaExtensions::GeneralExtensions::SetSprite(m_iconCurrency, shopui::Text(currency), false, 0);
 }
 
 void UIPVPShopScrollListItem::OnItemClicked()
@@ -252,11 +251,11 @@ void UIPVPShopScrollListItem::OnNormalShopItemClicked()
 Ref<String> UIPVPShopLayer::ReplenishText(double unixTime, Ref<VE::GameObject> holder)
 {
     const System::DateTime local = MorvaUtility::ConvertUnixTimeToLocalDateTime(unixTime);
-    Ref<String> format = LocalizationService::GetLocalizedText(Text("SHOP_REPLENISH_AT_TEXT"), holder);
+    Ref<String> format = LocalizationService::GetLocalizedText(shopui::Text("SHOP_REPLENISH_AT_TEXT"), holder);
     auto args = objrt::Array<Ref<System::Object>>::New(3);
     (*args)[0] = objrt::Box(local.get_Hour());
     (*args)[1] = objrt::Box(local.get_Minute());
-    (*args)[2] = LocalizationService::GetLocalizedText(Text("SHOP_DAILY_TEXT"), holder);
+    (*args)[2] = LocalizationService::GetLocalizedText(shopui::Text("SHOP_DAILY_TEXT"), holder);
     Ref<String> out;
     return LocalizationService::TryFormat(format, out, args) ? out : format;
 }
@@ -269,9 +268,9 @@ void UIPVPShopLayer::Init()
 
 void UIPVPShopLayer::InitLocalizedText()
 {
-    Key(m_labelTitle, "ARENA_SHOP_TITLE");
-    Key(m_labelReplenishButton, "ARENA_SHOP_REPLENISH");
-    Key(m_labelArenaCoinOwned, "YOU_OWN_TEXT");
+    shopui::Key(m_labelTitle, "ARENA_SHOP_TITLE");
+    shopui::Key(m_labelReplenishButton, "ARENA_SHOP_REPLENISH");
+    shopui::Key(m_labelArenaCoinOwned, "YOU_OWN_TEXT");
 }
 
 void UIPVPShopLayer::OnEnable()
@@ -293,7 +292,7 @@ objrt::Coro UIPVPShopLayer::InitPVPShop()
 {
     Ref<UIPVPShopLayer> self(this);
     Ref<GamePlayer> player = Player();
-    Put(m_labelArenaCoinRemain, Utf8(Grouped(player ? player->arena_coin : 0)));
+    shopui::Put(m_labelArenaCoinRemain, shopui::Utf8(Grouped(player ? player->arena_coin : 0)));
     ShowGrid(m_panelShopList, m_labelShopReplenishTimeInfo, m_objLoading, false);
     m_pvpShopData = CachedListing();
     if (!m_pvpShopData)
@@ -308,7 +307,7 @@ objrt::Coro UIPVPShopLayer::InitPVPShop()
     if (Alive(m_shopScrollList))
         m_shopScrollList->InitList(m_pvpShopData->item_list);
     ShowGrid(m_panelShopList, m_labelShopReplenishTimeInfo, m_objLoading, true);
-    Put(m_labelShopReplenishTimeInfo, Utf8(ReplenishText(m_pvpShopData->replenish_time, get_gameObject())));
+    shopui::Put(m_labelShopReplenishTimeInfo, shopui::Utf8(ReplenishText(m_pvpShopData->replenish_time, get_gameObject())));
 }
 
 objrt::Coro UIPVPShopLayer::GetPVPShop()
@@ -328,7 +327,7 @@ objrt::Coro UIPVPShopLayer::CheckResources()
         for (Ref<MPVPShopItem> item : *m_pvpShopData->item_list)
             if (item && static_cast<ShopItemType>(item->get_ItemTableType()) == ShopItemType::Unit)
                 if (Ref<UlviBase::MBaseObject> unit =
-                        manager->GetMetaObject(static_cast<int32_t>(item->get_ShopItemId()), Text("unit_data")))
+                        manager->GetMetaObject(static_cast<int32_t>(item->get_ShopItemId()), shopui::Text("unit_data")))
                     units->Add(unit);
     if (Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>())
         co_yield VantaExtensions::CoroutineExtensions::StartTask(this, resources->CheckAndDownloadDLC(units))
@@ -360,12 +359,12 @@ objrt::Coro UIPVPShopLayer::DoPurchase(Ref<MPVPShopItem> item, int32_t slotId)
 {
     Ref<UIPVPShopLayer> self(this);
     Ref<GameServerService> server = UlviBase::Service::Get<GameServerService>();
-    Blocking(true);
+    shopui::Blocking(true);
     Ref<UlviBase::HttpTask> task = server ? server->BuyPVPShopItem(0, static_cast<int32_t>(item->get_ID()), slotId, nullptr)
                                           : nullptr;
     if (task)
         co_yield task->get_UntilDone();
-    Blocking(false);
+    shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = task ? task->get_Response() : nullptr;
     if (!task || !Alive(self))
         co_return;
@@ -374,7 +373,7 @@ objrt::Coro UIPVPShopLayer::DoPurchase(Ref<MPVPShopItem> item, int32_t slotId)
         Literal("PVP Shop Purchase", "Purchase Failed!");
         co_return;
     }
-    D::Log(Text("PVP DoPurchase is " + Utf8(response->GetDecodedResponse())), false);
+    D::Log(shopui::Text("PVP DoPurchase is " + shopui::Utf8(response->GetDecodedResponse())), false);
     Literal("PVP Shop Purchase", "Purchase Done!");
     AddItem(item);
     VantaExtensions::CoroutineExtensions::StartTask(this, RefreshShopData());
@@ -401,16 +400,16 @@ objrt::Coro UIPVPShopLayer::DoReplenish()
 {
     Ref<UIPVPShopLayer> self(this);
     Ref<GameServerService> server = UlviBase::Service::Get<GameServerService>();
-    Blocking(true);
+    shopui::Blocking(true);
     Ref<UlviBase::HttpTask> task = server ? server->ReplenishPVPShopData(0, nullptr) : nullptr;
     if (task)
         co_yield task->get_UntilDone();
-    Blocking(false);
+    shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = task ? task->get_Response() : nullptr;
     if (!task || !Alive(self))
         co_return;
     Ref<MPVPShopMainData> listing =
-        response && response->IsSuccess() ? UlviBase::Json::Read<MPVPShopMainData>(Utf8(response->GetDecodedResponse()))
+        response && response->IsSuccess() ? UlviBase::Json::Read<MPVPShopMainData>(shopui::Utf8(response->GetDecodedResponse()))
                                           : nullptr;
     if (!listing)
     {
@@ -418,11 +417,11 @@ objrt::Coro UIPVPShopLayer::DoReplenish()
         co_return;
     }
     if (Ref<GamePlayer> player = Player())
-        player->SetPVPData(Text(GameConstant::KEY_PVP_SHOP), listing);
-    D::Log(Text("PVP DoReplenish is " + Utf8(response->GetDecodedResponse())), false);
+        player->SetPVPData(shopui::Text(GameConstant::KEY_PVP_SHOP), listing);
+    D::Log(shopui::Text("PVP DoReplenish is " + shopui::Utf8(response->GetDecodedResponse())), false);
     Literal("PVP Shop Replenish", "Replenish Done!");
     VantaExtensions::CoroutineExtensions::StartTask(this, InitPVPShop());
-    AnalyticsManager::TrackShopRefresh(Text("Arena"));
+    AnalyticsManager::TrackShopRefresh(shopui::Text("Arena"));
 }
 
 void UIPVPShopLayer::OnReplenishButtonClicked()

@@ -25,7 +25,6 @@ namespace game
 {
 using objrt::Ref;
 using System::String;
-using namespace shopui;
 namespace VE = VantaEngine;
 
 namespace
@@ -39,7 +38,7 @@ Ref<GamePlayer> Player()
 
 void Keys(const char* title, const char* message, Ref<UlviAction> action = nullptr)
 {
-    Info(title, message, true, true, action, "OK_TEXT");
+    shopui::Info(title, message, true, true, action, "OK_TEXT");
 }
 
 Ref<UlviBase::HttpResponse> ResponseOf(const UINormalShopLayer::Params& param)
@@ -50,9 +49,9 @@ Ref<UlviBase::HttpResponse> ResponseOf(const UINormalShopLayer::Params& param)
 // An integer member of an answer's text (0 when absent).
 int32_t AnswerInt(const Ref<String>& answer, const char* key)
 {
-    Ref<UlviBase::Dict> read = answer ? UlviBase::Json::Read<UlviBase::Dict>(Utf8(answer)) : nullptr;
+    Ref<UlviBase::Dict> read = answer ? UlviBase::Json::Read<UlviBase::Dict>(shopui::Utf8(answer)) : nullptr;
     Ref<System::Object> value;
-    if (!read || !read->TryGetValue(Text(key), value) || !value)
+    if (!read || !read->TryGetValue(shopui::Text(key), value) || !value)
         return 0;
     if (value->klass() == objrt::ClassOf<int32_t>())
         return objrt::Unbox<int32_t>(value);
@@ -72,9 +71,9 @@ void UINormalShopLayer::Init()
 
 void UINormalShopLayer::InitLocalizedText()
 {
-    Key(m_labelTitle, "SHOP_TEXT");
-    Key(m_labelReplenishButton, "ARENA_SHOP_REPLENISH");
-    Key(m_labelCoinDescption, "YOU_OWN_TEXT");
+    shopui::Key(m_labelTitle, "SHOP_TEXT");
+    shopui::Key(m_labelReplenishButton, "ARENA_SHOP_REPLENISH");
+    shopui::Key(m_labelCoinDescption, "YOU_OWN_TEXT");
 }
 
 void UINormalShopLayer::OnEnable()
@@ -119,16 +118,16 @@ void UINormalShopLayer::ShowListing()
 void UINormalShopLayer::ShowTime()
 {
     if (m_shopData && m_shopPeddlerData)
-        Put(m_labelShopReplenishTimeInfo,
-            Utf8(UIPVPShopLayer::ReplenishText(m_shopData->m_floatPeddlerAcquiredTime, get_gameObject())));
+        shopui::Put(m_labelShopReplenishTimeInfo,
+            shopui::Utf8(UIPVPShopLayer::ReplenishText(m_shopData->m_floatPeddlerAcquiredTime, get_gameObject())));
 }
 
 objrt::Coro UINormalShopLayer::InitShop()
 {
     Ref<UINormalShopLayer> self(this);
     Ref<GamePlayer> player = Player();
-    Put(m_labelGemRemain, std::to_string(player ? player->premium_currency : 0) +
-                              Utf8(MorvaConstant::S().GEM_ICON_TEXT));
+    shopui::Put(m_labelGemRemain, std::to_string(player ? player->premium_currency : 0) +
+                              shopui::Utf8(MorvaConstant::S().GEM_ICON_TEXT));
     if (Alive(m_panelShopList))
         m_panelShopList->set_alpha(0.0f);
     if (Alive(m_labelShopReplenishTimeInfo))
@@ -145,11 +144,11 @@ objrt::Coro UINormalShopLayer::InitShop()
     }
     else
     {
-        Blocking(true);
+        shopui::Blocking(true);
         Ref<UlviBase::ServerService> server = UlviBase::Service::Get<UlviBase::ServerService>();
         if (!server ||
             !server->GetPeddlerItems(0, 3, objrt::NewDelegate<UlviAction>(self, &UINormalShopLayer::GetPeddlerItemsRequestCompleted)))
-            Blocking(false);
+            shopui::Blocking(false);
     }
     if (Alive(m_panelShopList))
         m_panelShopList->set_alpha(1.0f);
@@ -179,11 +178,11 @@ objrt::Coro UINormalShopLayer::CheckResources()
 
 void UINormalShopLayer::GetPeddlerItemsRequestCompleted(Params param)
 {
-    Blocking(false);
+    shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = ResponseOf(param);
     if (!Alive(Ref<UINormalShopLayer>(this)) || !response || !response->IsSuccess())
         return;
-    m_shopPeddlerData = UlviBase::Json::Read<MShopPeddlerMainData>(Utf8(response->GetDecodedResponse()));
+    m_shopPeddlerData = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
     if (!m_shopPeddlerData)
         return;
     if (!m_shopData)
@@ -233,11 +232,11 @@ objrt::Coro UINormalShopLayer::DoPurchase(Ref<MPVPShopItem> item)
 {
     Ref<UINormalShopLayer> self(this);
     Ref<UlviBase::ServerService> server = UlviBase::Service::Get<UlviBase::ServerService>();
-    Blocking(true);
+    shopui::Blocking(true);
     Ref<UlviBase::HttpTask> task = server ? server->BuyPeddlerItem(0, static_cast<int32_t>(item->get_ID()), nullptr) : nullptr;
     if (task)
         co_yield task->get_UntilDone();
-    Blocking(false);
+    shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = task ? task->get_Response() : nullptr;
     if (!task || !Alive(self))
         co_return;
@@ -246,7 +245,7 @@ objrt::Coro UINormalShopLayer::DoPurchase(Ref<MPVPShopItem> item)
         Keys("MERCHANT_PURCHASE_POPUP_TITLE", "MERCHANT_PURCHASE_FAIL_MESSAGE");
         co_return;
     }
-    D::Log(Text("Merchant Shop DoPurchase is " + Utf8(response->GetDecodedResponse())), false);
+    D::Log(shopui::Text("Merchant Shop DoPurchase is " + shopui::Utf8(response->GetDecodedResponse())), false);
     const int32_t price = item->get_ShopItemCost();
     if (static_cast<CurrencyType>(item->get_CurrencyToPurchase()) == CurrencyType::CurrencyTypeZorn)
     {
@@ -259,7 +258,7 @@ objrt::Coro UINormalShopLayer::DoPurchase(Ref<MPVPShopItem> item)
     {
         AnalyticsManager::trackResourceSpending(AnalyticsManager::SPEND_EVENT::SHOP_PURCHASE,
                                                 AnalyticsManager::RESOURCE_TYPE::PREMIUM_CURRENCY, price);
-        AnalyticsManager::TrackGemWithCount(Text("Shop Purchase"), price, -1);
+        AnalyticsManager::TrackGemWithCount(shopui::Text("Shop Purchase"), price, -1);
     }
     Keys("MERCHANT_PURCHASE_POPUP_TITLE", "MERCHANT_PURCHASE_DONE_MESSAGE");
     AddItem(item);
@@ -291,14 +290,14 @@ objrt::Coro UINormalShopLayer::DoReplenish()
 {
     Ref<UINormalShopLayer> self(this);
     Ref<UlviBase::ServerService> server = UlviBase::Service::Get<UlviBase::ServerService>();
-    Blocking(true);
+    shopui::Blocking(true);
     Ref<UlviBase::HttpTask> task =
         server ? server->RefreshPeddlerItems(
                      0, objrt::NewDelegate<UlviAction>(self, &UINormalShopLayer::RefreshPeddlerItemRequestCompleted))
                : nullptr;
     if (task)
         co_yield task->get_UntilDone();
-    Blocking(false);
+    shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = task ? task->get_Response() : nullptr;
     if (!task || !Alive(self))
         co_return;
@@ -308,7 +307,7 @@ objrt::Coro UINormalShopLayer::DoReplenish()
         co_return;
     }
     Ref<String> answer = response->GetDecodedResponse();
-    D::Log(Text("Merchant DoReplenish is " + Utf8(answer)), false);
+    D::Log(shopui::Text("Merchant DoReplenish is " + shopui::Utf8(answer)), false);
     Keys("SHOP_REPLENISH_POPUP_TITLE", "SHOP_REPLENISH_POPUP_MESSAGE");
     VantaExtensions::CoroutineExtensions::StartTask(this, InitShop());
     if (S().OnPurchaseSuccess)
@@ -316,19 +315,19 @@ objrt::Coro UINormalShopLayer::DoReplenish()
     AnalyticsManager::trackResourceSpending(AnalyticsManager::SPEND_EVENT::SHOP_REFRESH,
                                             AnalyticsManager::RESOURCE_TYPE::PREMIUM_CURRENCY,
                                             AnswerInt(answer, "replenish_cost"));
-    AnalyticsManager::TrackGemWithCount(Text("Shop Refresh"), AnswerInt(answer, "rc"), AnswerInt(answer, "rn"));
-    AnalyticsManager::TrackShopRefresh(Text("Normal"));
+    AnalyticsManager::TrackGemWithCount(shopui::Text("Shop Refresh"), AnswerInt(answer, "rc"), AnswerInt(answer, "rn"));
+    AnalyticsManager::TrackShopRefresh(shopui::Text("Normal"));
 }
 
 void UINormalShopLayer::RefreshPeddlerItemRequestCompleted(Params param)
 {
-    Blocking(false);
+    shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = ResponseOf(param);
     if (!response)
         return;
     if (response->IsSuccess())
     {
-        Ref<MShopPeddlerMainData> listing = UlviBase::Json::Read<MShopPeddlerMainData>(Utf8(response->GetDecodedResponse()));
+        Ref<MShopPeddlerMainData> listing = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
         if (listing && m_shopData)
             m_shopData->set_ShopPeddlerMeta(listing);
         if (Alive(Ref<UINormalShopLayer>(this)))
