@@ -4,6 +4,7 @@
 #include "api/services/Debug.h"
 #include "api/Physics.h"
 #include "game/content/LocalizationService.h"
+#include "game/base/GameLoader.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/online/AnalyticsManager.h"
 #include "game/base/Alive.h"
@@ -1143,7 +1144,9 @@ void PopupService::ShowConvertShardPopup()
 void PopupService::ShowShopPeddlerUI()
 {
     // The peddler's layer while the player's peddler stays; else the notice.
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    Ref<UlviBase::GameStateManager> states = loader ? loader->get_GameStateManager() : nullptr;
+    Ref<GamePlayer> player = states ? states->get_GamePlayer().As<GamePlayer>() : nullptr;
     Ref<ShopPeddlerData> peddler = player ? player->GetShopPeddlerData() : nullptr;
     if (peddler && peddler->IsPeddlerActive())
     {

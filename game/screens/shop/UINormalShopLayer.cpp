@@ -6,6 +6,8 @@
 #include "game/base/Response.h"
 #include "game/base/server/ServerService.h"
 #include "game/battle/data/MorvaUtility.h"
+#include "game/content/ResourceService.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
@@ -172,8 +174,19 @@ objrt::Coro UINormalShopLayer::GetShop()
 
 objrt::Coro UINormalShopLayer::CheckResources()
 {
-    // The merchant's goods are items and gold: no unit assets to fetch.
-    co_return;
+    Ref<UINormalShopLayer> self(this);
+    // The unit assets of the listing's units, as the arena shop fetches them.
+    auto units = objrt::New<ResourceService::RecordList>();
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    if (m_shopPeddlerData && m_shopPeddlerData->its && manager)
+        for (Ref<MPVPShopItem> item : *m_shopPeddlerData->its)
+            if (item && static_cast<ShopItemType>(item->get_ItemTableType()) == ShopItemType::Unit)
+                if (Ref<UlviBase::MBaseObject> unit =
+                        manager->GetMetaObject(static_cast<int32_t>(item->get_ShopItemId()), shopui::Text("unit_data")))
+                    units->Add(unit);
+    if (Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>())
+        co_yield VantaExtensions::CoroutineExtensions::StartTask(this, resources->CheckAndDownloadDLC(units))
+            ->get_UntilDone();
 }
 
 void UINormalShopLayer::GetPeddlerItemsRequestCompleted(Params param)
