@@ -295,6 +295,12 @@ TEST_F(CoinShopsTest, EveryKindOfGoodsIsGrantedAndAnUnknownOneLogs)
         {"the pass", 26, 1, 2, [&] { return Amount(Player()->GetItemFromInventory(70001)); }, 2},
         {"equipment", 4, 4901, 1, [&] { return Amount(Player()->GetEquipmentFromInventory(4901)); }, 1},
         {"a unit", 6, 3905, 1, [&] { return int64_t{Player()->IsUnitExist(3905, game::UnitType::FULL_UNIT)}; }, 1},
+        {"shards", 41, 3902, 10,
+         [&] {
+             Ref<game::Unit> unit = Player()->GetUnitByMetaId(3902);
+             return unit ? int64_t{unit->shard_count} : int64_t{0};
+         },
+         10},
         {"a gem pack changes nothing", 5, 1, 100, [&] { return int64_t{Player()->premium_currency}; }, 0},
         {"an unknown kind", 99, 1, 5, [&] { return int64_t{Player()->GetGold()}; }, 0},
     };

@@ -90,7 +90,7 @@ TEST_F(GameCoinShopsShotsTest, TheShopDoorOpensTheMerchantAndABoughtEntryCostsGo
     EXPECT_NE(std::find(main, paths.end(), "base/shop_peddler/buy/"), paths.end()) << "the purchase after the listing";
     std::ifstream record(m_Temp / "state/requests.jsonl");
     const std::string requests((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
-    EXPECT_NE(requests.find("shop_type"), std::string::npos);
+    EXPECT_NE(requests.find("\"shop_type\":3"), std::string::npos) << "the merchant asks for shop type 3";
     // The highest price, 1,200 gold, left the saved state with 18,800.
     EXPECT_NE(before.find("20000"), std::string::npos);
     EXPECT_NE(StateJson().find("18800"), std::string::npos) << StateJson();
