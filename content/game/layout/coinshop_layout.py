@@ -105,7 +105,7 @@ def confirm(name, handler, base, merchant, size=150):
         title = panel.add(s.label("Title", "", wp.vp(284, 80), 16, 3, TITLE))
         icon = panel.add(s.kit.texture("Icon", wp.vp(180, 150), (56, 56), 3))
         desc = panel.add(s.label("Description", "", wp.vp(330, 140), 11, 3, width=200))
-        costdesc = panel.add(s.label("CostCaption", "Price", wp.vp(290, 200), 10, 3))
+        costdesc = panel.add(s.label("CostCaption", "Price", wp.vp(360, 182), 10, 3))
         cost = panel.add(s.label("Cost", "", wp.vp(360, 200), 13, 3, TITLE))
         coin = panel.add(s.icon("CostIcon", "icon_coin", wp.vp(400, 200), (14, 14), 4))
         s.button(panel, "YesButton", "Yes", (200, 250), (110, 28), root, "OnYesClicked")
