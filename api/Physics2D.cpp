@@ -44,9 +44,15 @@ objrt::Ref<Transform> RaycastHit2D::get_transform()
     return nullptr;
 }
 
+void Physics2D::Statics::Init(Statics& s)
+{
+    s.m_LastDisabledRigidbody2D = objrt::New<RigidbodyList>();
+}
+
 void Physics2D::INTERNAL_CALL_Internal_Raycast(Vector2& origin, Vector2& direction, float distance, int32_t layerMask,
                                                float minDepth, float maxDepth, RaycastHit2D& raycastHit)
 {
+    S();
     static auto call = OBJRT_ICALL(
         void(Vector2f*, Vector2f*, float, int32_t, float, float, ::RaycastHit2D*),
         "VantaEngine.Physics2D::INTERNAL_CALL_Internal_Raycast(VantaEngine.Vector2&,VantaEngine.Vector2&,"
@@ -58,6 +64,7 @@ void Physics2D::INTERNAL_CALL_Internal_Raycast(Vector2& origin, Vector2& directi
 objrt::Ref<Physics2D::Hits> Physics2D::INTERNAL_CALL_RaycastAll(Vector2& origin, Vector2& direction, float distance,
                                                                 int32_t layerMask, float minDepth, float maxDepth)
 {
+    S();
     static auto call = OBJRT_ICALL(objrt::ArrayObject*(Vector2f*, Vector2f*, float, int32_t, float, float),
                                    "VantaEngine.Physics2D::INTERNAL_CALL_RaycastAll(VantaEngine.Vector2&,"
                                    "VantaEngine.Vector2&,System.Single,System.Int32,System.Single,System.Single)");
@@ -68,6 +75,7 @@ objrt::Ref<Physics2D::Hits> Physics2D::INTERNAL_CALL_RaycastAll(Vector2& origin,
 int32_t Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc(Ray& ray, objrt::Ref<Hits> results, float distance,
                                                             int32_t layerMask)
 {
+    S();
     static auto call = OBJRT_ICALL(int32_t(::Ray*, objrt::ArrayObject*, float, int32_t),
                                    "VantaEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc(VantaEngine.Ray&,"
                                    "VantaEngine.RaycastHit2D[],System.Single,System.Int32)");
@@ -156,7 +164,9 @@ OBJRT_REGISTER(VantaEngine::RaycastHit2D, "VantaEngine", "RaycastHit2D")
 
 OBJRT_REGISTER(VantaEngine::Physics2D, "VantaEngine", "Physics2D")
 {
+    using T = VantaEngine::Physics2D;
     c.Sealed();
+    c.StaticField("m_LastDisabledRigidbody2D", &T::Statics::m_LastDisabledRigidbody2D, Private);
 }
 
 OBJRT_REGISTER(VantaEngine::PhysicsMaterial2D, "VantaEngine", "PhysicsMaterial2D")

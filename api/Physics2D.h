@@ -46,7 +46,16 @@ class Physics2D : public System::Object
 
 public:
     using Hits = objrt::Array<RaycastHit2D>;
+    using RigidbodyList = System::Collections::Generic::List<objrt::Ref<Rigidbody2D>>;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // The class state, made by the class initialiser on first use of any member.
+    struct Statics
+    {
+        objrt::Ref<RigidbodyList> m_LastDisabledRigidbody2D;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<Physics2D>(); }
 
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask)
     {

@@ -292,6 +292,12 @@ bool TerrainData::HasUser(Ref<GameObject> user)
     return call(this, user.Raw());
 }
 
+int32_t TerrainData::get_treeInstanceCount()
+{
+    static auto call = OBJRT_ICALL(int32_t(System::Object*), "VantaEngine.TerrainData::get_treeInstanceCount");
+    return call(this);
+}
+
 void TerrainCollider::set_terrainData(Ref<TerrainData> value)
 {
     static auto call = OBJRT_ICALL(void(System::Object*, System::Object*),
@@ -306,6 +312,7 @@ OBJRT_REGISTER(VantaEngine::TerrainData, "VantaEngine", "TerrainData")
 {
     using T = VantaEngine::TerrainData;
     c.Method("HasUser", &T::HasUser, Assembly);
+    c.Method("get_treeInstanceCount", &T::get_treeInstanceCount, Assembly);
 }
 
 OBJRT_REGISTER(VantaEngine::TerrainCollider, "VantaEngine", "TerrainCollider")

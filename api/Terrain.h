@@ -26,6 +26,8 @@ class TerrainData : public Object
 public:
     // Whether the game object is registered as a user of the asset.
     bool HasUser(objrt::Ref<GameObject> user);
+    // The number of trees placed on the terrain.
+    int32_t get_treeInstanceCount();
 };
 
 class TerrainCollider : public Collider

@@ -7,6 +7,10 @@
 // by the splat database, beside a plain loop doing the same weighted sum of the four
 // splats' texels at that level for every base-map texel. Rates are base-map texels per
 // second.
+// And the billboard meshes of the cells of 10,000 trees on a 256-unit terrain (leaves of
+// at most 500 trees, four vertices and six indices a tree, written into each leaf's mesh
+// by the tree renderer), beside a plain loop writing the same 32-byte vertices and
+// 16-bit indices into one buffer. Rates are trees per second.
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -18,8 +22,14 @@
 #include "runtime/physics/TerrainCollider.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/render/MeshFilter.h"
+#include "runtime/render/MeshRenderer.h"
+#include "runtime/shaders/Material.h"
 #include "runtime/terrain/TerrainData.h"
 #include "runtime/terrain/TerrainModule.h"
+#include "runtime/terrain/TreeRenderer.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -225,6 +235,150 @@ void BM_Baseline_SplatLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBasemap * kBasemap);
     DropPaintedTerrain(data);
 }
+constexpr int kTrees = 10000;
+
+struct Forest
+{
+    TerrainData* data = nullptr;
+    GameObject* prefab = nullptr;
+    Mesh* mesh = nullptr;
+    Vanta::Material* material = nullptr;
+    std::unique_ptr<TreeRenderer> renderer;
+    std::vector<TreeCell*> leaves;
+    std::vector<Mesh*> meshes;
+};
+
+// 10,000 trees of one prototype (a 2 x 10 box mesh) spread over a 256 x 50 x 256 terrain.
+Forest MakeForest()
+{
+    Forest forest;
+    forest.data = static_cast<TerrainData*>(
+        Object::Produce(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    forest.data->Reset();
+    forest.data->GetHeightmap().Resize(kLevels);
+    forest.data->GetHeightmap().SetScale(Vector3f(1.0f, 50.0f, 1.0f));
+    forest.mesh = CreateMesh(4, kMemBaseObject);
+    const Vector3f corners[2] = {Vector3f(-1, 0, -1), Vector3f(1, 10, 1)};
+    forest.mesh->SetVertices(corners, 2);
+    forest.mesh->RecalculateBounds();
+    forest.material = Vanta::Material::CreateWithShader(nullptr, 0);
+    forest.prefab = objects_test::NewGameObjectWithTransform("Tree");
+    auto* filter = static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, 0));
+    filter->Reset();
+    forest.prefab->AddComponentInternal(filter);
+    filter->SetSharedMesh(PPtr<Mesh>(forest.mesh));
+    auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
+    renderer->Reset();
+    forest.prefab->AddComponentInternal(renderer);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(0, PPtr<Vanta::Material>(forest.material));
+    TreeDatabase& trees = forest.data->GetTreeDatabase();
+    trees.GetTreePrototypes().push_back(TreePrototype{PPtr<GameObject>(forest.prefab), 1.0f});
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xFFFFFF) / 16777216.0f;
+    };
+    for (int i = 0; i < kTrees; ++i)
+    {
+        TreeInstance tree;
+        tree.position = Vector3f(next(), 0.3f, next());
+        tree.widthScale = 0.8f + 0.4f * next();
+        tree.heightScale = tree.widthScale;
+        trees.GetInstances().push_back(tree);
+    }
+    trees.RefreshPrototypes();
+    forest.renderer = std::make_unique<TreeRenderer>(trees, Vector3f(0, 0, 0), -1);
+    std::vector<TreeCell*> pending{forest.renderer->GetRoot()};
+    while (!pending.empty())
+    {
+        TreeCell* cell = pending.back();
+        pending.pop_back();
+        if (cell->IsLeaf())
+        {
+            forest.leaves.push_back(cell);
+            forest.meshes.push_back(CreateMesh(4, kMemBaseObject));
+            continue;
+        }
+        pending.push_back(cell->back.get());
+        pending.push_back(cell->front.get());
+    }
+    return forest;
+}
+
+void DropForest(Forest& forest)
+{
+    forest.renderer.reset();
+    for (Mesh* mesh : forest.meshes)
+        DestroyObjectImmediate(mesh);
+    DestroyObjectImmediate(forest.data);
+    DestroyObjectImmediate(forest.prefab);
+    DestroyObjectImmediate(forest.material);
+    DestroyObjectImmediate(forest.mesh);
+}
+
+void BM_TreeBillboards(benchmark::State& state)
+{
+    Forest forest = MakeForest();
+    for (auto _ : state)
+        for (size_t i = 0; i < forest.leaves.size(); ++i)
+            forest.renderer->GenerateBillboardMesh(*forest.meshes[i], forest.leaves[i]->trees, true);
+    state.SetItemsProcessed(state.iterations() * kTrees);
+    DropForest(forest);
+}
+
+// The same vertices (position, colour, two texture coordinates) and indices of every
+// tree, leaf by leaf, into one interleaved buffer.
+void BM_Baseline_BillboardLoop(benchmark::State& state)
+{
+    Forest forest = MakeForest();
+    struct Vertex
+    {
+        Vector3f position;
+        ColorRGBA32 color;
+        Vector2f uv0, uv1;
+    };
+    static_assert(sizeof(Vertex) == 32);
+    std::vector<Vertex> vertices(static_cast<size_t>(kTrees) * 4);
+    std::vector<uint16_t> indices(static_cast<size_t>(kTrees) * 6);
+    const TreeDatabase& trees = forest.data->GetTreeDatabase();
+    const TreePrototypeData& data = trees.GetPrototypeData()[0];
+    for (auto _ : state)
+    {
+        size_t at = 0;
+        for (const TreeCell* leaf : forest.leaves)
+            for (size_t j = 0; j < leaf->trees.size(); ++j, ++at)
+            {
+                const TreeInstance& tree = trees.GetInstances()[static_cast<size_t>(leaf->trees[j])];
+                const Vector3f base(tree.position.x * 256.0f, tree.position.y * 50.0f, tree.position.z * 256.0f);
+                const float m = std::max(data.m_TreeHeight, data.m_TreeWidth);
+                const float halfW = 0.5f * data.m_TreeWidth * tree.widthScale;
+                const float bottom = -tree.heightScale * (data.m_TreeHeight - data.m_TreeVisibleHeight);
+                const float top = tree.heightScale * data.m_TreeVisibleHeight;
+                const ColorRGBA32 color(tree.color.r, tree.color.g, tree.color.b, tree.color.a);
+                Vertex* v = &vertices[4 * at];
+                v[0] = {base, color, Vector2f(0, -0.5f * m), Vector2f(-halfW, bottom)};
+                v[1] = {base, color, Vector2f(1, -0.5f * m), Vector2f(halfW, bottom)};
+                v[2] = {base, color, Vector2f(0, 0.5f * m), Vector2f(-halfW, top)};
+                v[3] = {base, color, Vector2f(1, 0.5f * m), Vector2f(halfW, top)};
+                const uint16_t k = static_cast<uint16_t>(4 * j);
+                uint16_t* i = &indices[6 * at];
+                i[0] = k;
+                i[1] = static_cast<uint16_t>(k + 1);
+                i[2] = static_cast<uint16_t>(k + 2);
+                i[3] = static_cast<uint16_t>(k + 2);
+                i[4] = static_cast<uint16_t>(k + 1);
+                i[5] = static_cast<uint16_t>(k + 3);
+            }
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTrees);
+    DropForest(forest);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -232,6 +386,8 @@ int main(int argc, char** argv)
     AddClassRegistration(&RegisterPhysicsClasses);
     AddClassRegistration(&RegisterTerrainClasses);
     AddClassRegistration(&RegisterGraphicsClasses);
+    AddClassRegistration(&RegisterRenderClasses);
+    AddClassRegistration(&RegisterShaderAssetClasses);
     objects_test::StartObjectModel(&RegisterBuiltinClasses);
     auto* manager = static_cast<PhysicsManager*>(
         Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -241,11 +397,15 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Baseline_HeightfieldRayTest/1000", &BM_Baseline_HeightfieldRayTest);
     benchmark::RegisterBenchmark("TerrainBaseMap/256", &BM_TerrainBaseMap);
     benchmark::RegisterBenchmark("Baseline_SplatLoop/256", &BM_Baseline_SplatLoop);
+    benchmark::RegisterBenchmark("TreeBillboards/10000", &BM_TreeBillboards);
+    benchmark::RegisterBenchmark("Baseline_BillboardLoop/10000", &BM_Baseline_BillboardLoop);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Downward closest-hit rays per second onto a 257 x 257 terrain collider through the engine's query, "
         "relative to Bullet's rayTest on the same heightfield; base-map texels per second of a 256 x 256 base map "
-        "of four splats, relative to a plain loop of the same weighted sums (higher is faster):",
+        "of four splats, relative to a plain loop of the same weighted sums; trees per second of the billboard meshes "
+        "of 10,000 trees' cells, relative to a plain loop writing the same vertices and indices (higher is faster):",
         {{"TerrainRaycast/1000", "Baseline_HeightfieldRayTest/1000"},
-         {"TerrainBaseMap/256", "Baseline_SplatLoop/256"}});
+         {"TerrainBaseMap/256", "Baseline_SplatLoop/256"},
+         {"TreeBillboards/10000", "Baseline_BillboardLoop/10000"}});
 }

@@ -4,14 +4,19 @@
 // terrain), then the bytes after the record give the splats their textures (sizes, mip
 // chains and pixels) and replace some alphamaps with textures of their own sizes; the
 // asset is post-loaded (missing alphamaps made, the base map computed and its mip chain
-// built) and the base map computed again after a resolution change. Everything the
-// stream sizes is bounded by the database's limits.
+// built) and the base map computed again after a resolution change. The detail database
+// read from the same record (prototypes, patch count and cells, layer indices and counts;
+// data that does not fit its grid loads empty) gets textures for some prototypes, packs
+// its atlas and builds the meshes of a few patches in every render mode at a density
+// from the bytes. Everything the stream sizes is bounded by the databases' limits.
 #include "fuzz/support/Silence.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Mesh.h"
 #include "runtime/serialize/BinaryTransfer.h"
 #include "runtime/terrain/TerrainData.h"
 #include "runtime/terrain/TerrainModule.h"
@@ -73,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool s_Started = [] {
         AddClassRegistration(&RegisterTerrainClasses);
         AddClassRegistration(&RegisterGraphicsClasses);
+        AddClassRegistration(&RegisterRenderClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
         SetConsoleHook(&vanta::fuzz::Silence);
         return true;
@@ -109,6 +115,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     splats.SetBaseMapResolution(1 + tail.Next() % 64);
     splats.RecalculateBasemap(false);
     Require(splats.GetBasemap() == basemap && basemap->GetDataWidth() == splats.GetBaseMapResolution());
+
+    // Detail meshes of a few patches, every mode, never past the per-patch budget.
+    DetailDatabase& details = terrain->GetDetailDatabase();
+    Require(details.CheckPatches() == nullptr);
+    for (DetailPrototype& prototype : details.GetDetailPrototypes())
+        if (tail.Next() & 1)
+            prototype.prototypeTexture = PPtr<Texture2D>(MakeTexture(tail, made));
+    details.RefreshPrototypes();
+    const int patches = details.GetPatchCount();
+    for (int i = 0; i < 4 && patches > 0; ++i)
+    {
+        const int x = tail.Next() % patches;
+        const int y = tail.Next() % patches;
+        const float density = static_cast<float>(tail.Next()) / 200.0f;
+        for (int mode = 0; mode < 3; ++mode)
+            if (Mesh* mesh = details.BuildPatchMesh(x, y, terrain->GetHeightmap().GetSize(), -1, mode, density))
+            {
+                Require(mesh->GetVertexCount() <= static_cast<uint32_t>(DetailDatabase::kMaxPatchVertices));
+                Require(mesh->GetVertexCount() > 0);
+                DestroyObjectImmediate(mesh);
+            }
+    }
 
     // The textures made here and by the post-load go with the asset.
     std::set<InstanceID> textures;

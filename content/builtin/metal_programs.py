@@ -25,7 +25,7 @@ samplers read with `texture` and `textureProj`. Everything runs in float precisi
 the fragment colour is converted to half at the end. Uniforms of a stage form its
 "$Globals" constant block in declaration order with Metal's alignment, described by
 Float/Vector/Matrix lines; its samplers are units 0, 1, ... in declaration order.
-Vertex inputs are numbered as the Metal device numbers the bound targets (Vertex,
+Vertex inputs (_glesTANGENT on TexCoord2) are numbered as the Metal device numbers the bound targets (Vertex,
 Color, Normal, TexCoord0-7 in that order). Anything else stops the script with the
 shader's name and the construct.
 """
@@ -151,6 +151,9 @@ RESERVED = {
 INPUT_TARGETS = {
     "_glesVertex": "Vertex", "_glesColor": "Color", "_glesNormal": "Normal",
     **{"_glesMultiTexCoord%d" % n: "TexCoord%d" % n for n in range(8)},
+    # The tangent input of the OpenGL ES programs, fed through the first free coordinate
+    # target there; its Bind names the same target.
+    "_glesTANGENT": "TexCoord2",
 }
 TARGET_ORDER = ["Vertex", "Color", "Normal"] + ["TexCoord%d" % n for n in range(8)]
 

@@ -8,7 +8,9 @@ before the first script row when missing. Each shader is written once here as GL
 bodies; the OpenGL ES 2 and 3 programs are made from them, and metal_programs.py then
 gives every pass its Metal programs (run it after this). They are kept simple:
 vertex-lit with a fixed sun and ambient term, opaque (alpha 1), the splat passes blending four textures by
-their control map, the grass alpha-tested and waving.
+their control map, the detail shaders (billboard grass turned to the camera, lit detail
+meshes, waving grass) alpha-tested and tinted by their vertex colours, the trees' mesh
+shader (bent and scaled per tree) with its imposter shader, and the tree billboards.
 """
 import re
 import sys
@@ -148,11 +150,117 @@ def textured_lit(name, queue):
     return shader_text(name, properties, [("Queue", queue), ("RenderType", "Opaque")], [p])
 
 
+def detail_pass(kind):
+    """A pass of the detail shaders: "billboard" (quads turned to the camera by their
+    corner offsets in the tangents), "lit" (meshes lit by their normals) or "waving"
+    (grass lit by the ground normal whose tops, vertex alpha 1, sway in the wind).
+    All alpha-tested by _Cutoff and tinted by the vertex colour."""
+    attributes = ["vec4 _glesVertex", "vec3 _glesNormal", "vec4 _glesColor", "vec4 _glesMultiTexCoord0"]
+    if kind == "billboard":
+        attributes.append("vec4 _glesTANGENT")
+    uniforms = ["highp mat4 glstate_matrix_mvp", "highp vec4 _WaveAndDistance"]
+    if kind == "billboard":
+        uniforms += ["highp vec4 _CameraRight", "highp vec4 _CameraUp"]
+    varyings = ["highp vec2 xlv_TEXCOORD0", "lowp vec4 xlv_COLOR"]
+    vertex = ["highp vec4 pos = _glesVertex;"]
+    if kind == "billboard":
+        vertex.append("pos.xyz += _glesTANGENT.x * _CameraRight.xyz + _glesTANGENT.y * _CameraUp.xyz;")
+    if kind != "lit":
+        vertex += ["highp float sway = sin(_WaveAndDistance.x * 40.0 + pos.x * 0.7 + pos.z * 0.5);",
+                   "pos.x += sway * _WaveAndDistance.z * 0.04 * _glesColor.a;"]
+    vertex += ["gl_Position = glstate_matrix_mvp * pos;",
+               "xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;",
+               "highp vec3 n = _glesNormal;",
+               "xlv_COLOR = vec4(_glesColor.rgb * (%s), 1.0);" % LIGHT]
+    fragment_uniforms = ["sampler2D _MainTex", "lowp float _Cutoff"]
+    fragment = ["lowp vec4 c = texture2D(_MainTex, xlv_TEXCOORD0);",
+                "if (c.a < _Cutoff) discard;",
+                "gl_FragColor = vec4(c.rgb * xlv_COLOR.rgb * 1.6, 1.0);"]
+    binds = ['Bind "vertex" Vertex', 'Bind "color" Color', 'Bind "normal" Normal', 'Bind "texcoord" TexCoord0']
+    if kind == "billboard":
+        binds.append('Bind "tangent" TexCoord2')
+    state = ["Cull Off"] if kind != "lit" else []
+    return (state, binds, ["_MainTex"],
+            lambda gles3: program(attributes, uniforms, varyings, vertex, fragment_uniforms, fragment, gles3))
+
+
+def detail_shader(name, kind):
+    properties = ['_MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}',
+                  '_Cutoff ("Alpha cutoff", Range(0, 1)) = 0.375']
+    tags = [("Queue", "Geometry+200"), ("RenderType", "Grass")]
+    return shader_text(name, properties, tags, [detail_pass(kind)])
+
+
+def tree_pass(kind):
+    """A pass of the tree shaders: "mesh" (a tree's mesh scaled, bent by
+    _TerrainEngineBendTree and lit, tinted by _Color), "imposter" (the same mesh drawn
+    opaque into the imposter texture, alpha 1 over the clear alpha 0) or "billboard"
+    (camera-facing quads of the imposter texture: corner offsets in texture coordinate 1,
+    the strip's u and the quad's top or bottom in texture coordinate 0)."""
+    if kind == "billboard":
+        attributes = ["vec4 _glesVertex", "vec4 _glesColor", "vec4 _glesMultiTexCoord0", "vec4 _glesMultiTexCoord1"]
+        uniforms = ["highp mat4 glstate_matrix_mvp", "highp vec4 _TreeBillboardCameraRight",
+                    "highp vec4 _TreeBillboardCameraUp"]
+        varyings = ["highp vec2 xlv_TEXCOORD0", "lowp vec4 xlv_COLOR"]
+        vertex = ["highp vec4 pos = _glesVertex;",
+                  "pos.xyz += _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +"
+                  " _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz;",
+                  "gl_Position = glstate_matrix_mvp * pos;",
+                  "xlv_TEXCOORD0 = vec2(_glesMultiTexCoord0.x, _glesMultiTexCoord0.y > 0.0 ? 1.0 : 0.0);",
+                  "xlv_COLOR = _glesColor;"]
+        fragment_uniforms = ["sampler2D _MainTex"]
+        fragment = ["lowp vec4 c = texture2D(_MainTex, xlv_TEXCOORD0);",
+                    "if (c.a < 0.5) discard;",
+                    "gl_FragColor = vec4(c.rgb * xlv_COLOR.rgb, 1.0);"]
+        binds = ['Bind "vertex" Vertex', 'Bind "color" Color', 'Bind "texcoord" TexCoord0',
+                 'Bind "texcoord1" TexCoord1']
+        return (["Cull Off"], binds, ["_MainTex"],
+                lambda gles3: program(attributes, uniforms, varyings, vertex, fragment_uniforms, fragment, gles3))
+    attributes = ["vec4 _glesVertex", "vec3 _glesNormal"]
+    uniforms = ["highp mat4 glstate_matrix_mvp", "highp mat4 _TerrainEngineBendTree", "highp vec4 _Scale"]
+    varyings = ["lowp float xlv_LIGHT"]
+    vertex = ["highp vec4 pos = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);",
+              "pos = _TerrainEngineBendTree * pos;",
+              "gl_Position = glstate_matrix_mvp * pos;",
+              "highp vec3 n = _glesNormal;",
+              "xlv_LIGHT = %s;" % LIGHT]
+    if kind == "imposter":
+        vertex = ["gl_Position = glstate_matrix_mvp * _glesVertex;", "highp vec3 n = _glesNormal;",
+                  "xlv_LIGHT = %s;" % LIGHT]
+        uniforms = ["highp mat4 glstate_matrix_mvp"]
+    fragment_uniforms = ["lowp vec4 _Color"]
+    fragment = ["gl_FragColor = vec4(_Color.rgb * xlv_LIGHT, 1.0);"]
+    binds = ['Bind "vertex" Vertex', 'Bind "normal" Normal']
+    return ([], binds, [],
+            lambda gles3: program(attributes, uniforms, varyings, vertex, fragment_uniforms, fragment, gles3))
+
+
+def tree_shader(name, kind):
+    if kind == "billboard":
+        properties = ['_MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}']
+        return shader_text(name, properties, [("Queue", "Geometry+200"), ("RenderType", "TreeBillboard")],
+                           [tree_pass(kind)])
+    properties = ['_Color ("Main Color", Color) = (1, 1, 1, 1)', '_Cutoff ("Alpha cutoff", Range(0, 1)) = 0.5',
+                  '_Scale ("Scale", Vector) = (1, 1, 1, 1)', '_SquashAmount ("Squash", Float) = 1']
+    extra = ""
+    if kind == "mesh":
+        extra = '    Dependency "BillboardShader" = "Hidden/Nature/Tree Billboard Render"'
+    return shader_text(name, properties, [("Queue", "Geometry"), ("RenderType", "TreeOpaque")], [tree_pass(kind)],
+                       extra)
+
+
 SHADERS = [
     ("TerrainSplatFirstPass.shader", splat_shader(False)),
     ("TerrainSplatAddPass.shader", splat_shader(True)),
     ("TerrainBaseMap.shader", textured_lit("Hidden/TerrainEngine/Splatmap/Lightmap-BaseMap", "Geometry-100")),
     ("Normal-Diffuse.shader", textured_lit("Diffuse", "Geometry")),
+    ("WavingGrassBillboard.shader", detail_shader("Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                                                  "billboard")),
+    ("VertexLit.shader", detail_shader("Hidden/TerrainEngine/Details/Vertexlit", "lit")),
+    ("WavingGrass.shader", detail_shader("Hidden/TerrainEngine/Details/WavingDoublePass", "waving")),
+    ("BillboardTree.shader", tree_shader("Hidden/TerrainEngine/BillboardTree", "billboard")),
+    ("TreeSimpleLit.shader", tree_shader("Nature/Tree Simple Lit", "mesh")),
+    ("TreeBillboardRender.shader", tree_shader("Hidden/Nature/Tree Billboard Render", "imposter")),
 ]
 
 FIRST_ID = 10800

@@ -31,6 +31,10 @@ void TerrainDemo::Update()
     char line[96];
     std::snprintf(line, sizeof line, "SampleHeight %.3f", terrain->SampleHeight(centre));
     VantaEngine::Debug::Log(String::NewUtf8(line));
+    objrt::Ref<VantaEngine::TerrainData> data = terrain->get_terrainData();
+    std::snprintf(line, sizeof line, "Trees %d",
+                  VantaEngine::Object::op_Implicit(data) ? static_cast<int>(data->get_treeInstanceCount()) : 0);
+    VantaEngine::Debug::Log(String::NewUtf8(line));
 
     VantaEngine::RaycastHit hit{};
     const VantaEngine::Vector3 above{centre.x, origin.y + 1000.0f, centre.z};

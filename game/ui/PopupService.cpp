@@ -634,6 +634,11 @@ PopupService::GameObjectRef PopupService::get_GetMorvaCheaLayerObj()
     return Alive(m_morvaCheatLayerObj) ? m_morvaCheatLayerObj : GameObjectRef(nullptr);
 }
 
+bool PopupService::IsSquadMenuOpened()
+{
+    return Alive(m_squadMenuObj);
+}
+
 PopupService::GameObjectRef PopupService::get_Blocking()
 {
     return PersistentIn(m_blockingObject, "Blocking");
@@ -1031,6 +1036,29 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Method("DestroyDebugInfo", &T::DestroyDebugInfo, Public);
     c.Method("DestroyTooltipPopup", &T::DestroyTooltipPopup, Public);
     c.Method("DestroyRefillTooltipPopup", &T::DestroyRefillTooltipPopup, Public);
+    c.Method("GetShowStatusLayerObj", &T::GetShowStatusLayerObj, Public);
+    c.Method("GetBackgroundLayerObj", &T::GetBackgroundLayerObj, Public);
+    c.Property("GetBattleConfirmationLayer", &T::get_GetBattleConfirmationLayer, nullptr, Public);
+    c.Method("GetHeaderLayerObj", &T::GetHeaderLayerObj, Public);
+    c.Property("GetStaminaLayerObj", &T::get_GetStaminaLayerObj, nullptr, Public);
+    c.Method("GetNavigationLayerObj", &T::GetNavigationLayerObj, Public);
+    c.Method("GetSquadMenuObj", &T::GetSquadMenuObj, Public);
+    c.Method("GetBattleMainMenuLayerObj", &T::GetBattleMainMenuLayerObj, Public);
+    c.Property("GetShopConfirmPopupObj", &T::get_GetShopConfirmPopupObj, nullptr, Public);
+    c.Property("GetShopInfoPopupObj", &T::get_GetShopInfoPopupObj, nullptr, Public);
+    c.Property("GetVortexEventLayerObj", &T::get_GetVortexEventLayerObj, nullptr, Public);
+    c.Property("GetVortexDifficultyObj", &T::get_GetVortexDifficultyObj, nullptr, Public);
+    c.Property("GetUnitDetailPopup", &T::get_GetUnitDetailPopup, nullptr, Public);
+    c.Property("GetManageItemLayerObj", &T::get_GetManageItemLayerObj, nullptr, Public);
+    c.Property("GetSelectFriendsLayerObj", &T::get_GetSelectFriendsLayerObj, nullptr, Public);
+    c.Property("GetDebugLogConsole", &T::get_GetDebugLogConsole, nullptr, Public);
+    c.Property("GetShopMainLayerObj", &T::get_GetShopMainLayerObj, nullptr, Public);
+    c.Property("GetMainMenuLayerObj", &T::get_GetMainMenuLayerObj, nullptr, Public);
+    c.Property("GetTutorialBlockerLayer", &T::get_GetTutorialBlockerLayer, nullptr, Public);
+    c.Property("UnitThumbnailPopup", &T::get_UnitThumbnailPopup, nullptr, Public);
+    c.Property("UISideMenu", &T::get_UISideMenu, &T::set_UISideMenu, Public);
+    c.Property("PlayerInfo", &T::get_PlayerInfo, &T::set_PlayerInfo, Public);
+    c.Method("IsSquadMenuOpened", &T::IsSquadMenuOpened, Public);
     c.Property("GetStoryTellingObj", &T::get_GetStoryTellingObj, nullptr, Public);
     c.Property("GetGuideTellingObj", &T::get_GetGuideTellingObj, nullptr, Public);
     c.Field("m_errorTitle", &T::m_errorTitle, Private);

@@ -190,6 +190,13 @@ public:
     GameObjectRef m_morvaCheatLayerObj;
     GameObjectRef m_debugLongConleObject;
     objrt::Ref<UISideMenu> m_sideMenuUI;
+    // Kept for the accessors below; no operation of the service fills them.
+    GameObjectRef m_squadMenuPopupObject;
+    GameObjectRef m_shopConfirmPopupLayerObj;
+    GameObjectRef m_shopInfoPopupLayerObj;
+    GameObjectRef m_manageItemLayerObj;
+    GameObjectRef m_tutorialBlockerLayer;
+    GameObjectRef m_playerInfo;
 
     void ctor();
     // Makes the fade overlay when missing and subscribes the forced-update handler.
@@ -519,7 +526,33 @@ public:
     void SetNavigationLayerTouches(bool value);
     void ShowSideMenu(bool isEnable);
     void set_UISideMenu(objrt::Ref<UISideMenu> value) { m_sideMenuUI = value; }
-    GameObjectRef get_GetShowStatusLayerObj() { return m_statusLayerObj; }
+
+    // The layers the service keeps, read by the screens (no side effect).
+    GameObjectRef GetShowStatusLayerObj() { return m_statusLayerObj; }
+    GameObjectRef GetBackgroundLayerObj() { return m_backgroundLayerObj; }
+    GameObjectRef get_GetBattleConfirmationLayer() { return m_battleConfirmationLayerObj; }
+    GameObjectRef GetHeaderLayerObj() { return m_headerLayerObj; }
+    GameObjectRef get_GetStaminaLayerObj() { return m_staminaLayerObj; }
+    GameObjectRef GetNavigationLayerObj() { return m_navigationLayerObj; }
+    GameObjectRef GetSquadMenuObj() { return m_squadMenuPopupObject; }
+    GameObjectRef GetBattleMainMenuLayerObj() { return m_battlemainMenuLayerObj; }
+    GameObjectRef get_GetShopConfirmPopupObj() { return m_shopConfirmPopupLayerObj; }
+    GameObjectRef get_GetShopInfoPopupObj() { return m_shopInfoPopupLayerObj; }
+    GameObjectRef get_GetVortexEventLayerObj() { return m_vortexEventLayerObj; }
+    GameObjectRef get_GetVortexDifficultyObj() { return m_vortexDifficultyObj; }
+    GameObjectRef get_GetUnitDetailPopup() { return m_unitDetailObj; }
+    GameObjectRef get_GetManageItemLayerObj() { return m_manageItemLayerObj; }
+    GameObjectRef get_GetSelectFriendsLayerObj() { return m_friendsSelectLayerObj; }
+    GameObjectRef get_GetDebugLogConsole() { return m_debugLongConleObject; }
+    GameObjectRef get_GetShopMainLayerObj() { return m_shopMainLayerObj; }
+    GameObjectRef get_GetMainMenuLayerObj() { return m_mainMenuLayerObj; }
+    GameObjectRef get_GetTutorialBlockerLayer() { return m_tutorialBlockerLayer; }
+    GameObjectRef get_UnitThumbnailPopup() { return m_unitThumbnailLayerObj; }
+    objrt::Ref<UISideMenu> get_UISideMenu() { return m_sideMenuUI; }
+    GameObjectRef get_PlayerInfo() { return m_playerInfo; }
+    void set_PlayerInfo(GameObjectRef value) { m_playerInfo = value; }
+    // The squad menu layer is open.
+    bool IsSquadMenuOpened();
 
     // The shared handling of a server's error status: the first maintenance status
     // (5) of the run opens the maintenance popup, whose button quits; later ones are

@@ -150,7 +150,10 @@ void Collider2D::Deactivate(int mode)
     Super::Deactivate(mode);
     DestroyFixtures(false);
     if (Physics2DManager* manager = GetPhysics2DManager())
+    {
         manager->RemoveColliderContacts(this);
+        manager->ForgetIgnoredCollisions(this);
+    }
 }
 
 void Collider2D::CreateShapes(Rigidbody2D*)

@@ -209,4 +209,37 @@ TEST_F(CollisionListener2DTest, ARealStepLandsABoxWithOneEnterEachSide)
     EXPECT_EQ(all.back().find("OnCollisionStay2D"), all.back().find(':') + 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), "Box:OnCollisionExit2D Ground"), 0);
 }
+
+TEST_F(CollisionListener2DTest, AnIgnoredPairNeverTouchesUntilOneOfItsCollidersIsDeactivated)
+{
+    auto* ground = Attach<BoxCollider2D>("Ground", Vector3f(0, -4, 0), false);
+    ground->SetSize(Vector2f(12, 1));
+    auto* box = Attach<BoxCollider2D>("Box", Vector3f(0, -3.2f, 0), true);
+    box->GetAttachedRigidbody()->SetGravityScale(1.0f);
+    Physics2DManager* manager = GetPhysics2DManager();
+    manager->IgnoreCollision(box, ground);
+    EXPECT_TRUE(manager->IsCollisionIgnored(ground, box)) << "the pair has no order";
+    EXPECT_FALSE(manager->IsCollisionIgnored(box, box));
+    EXPECT_FALSE(manager->IsCollisionIgnored(box, nullptr));
+    auto step = [](int count) {
+        Lines all;
+        for (int i = 0; i < count; ++i)
+        {
+            GetPlayerLoopHooks().Call(kHookFixedPhysics2D);
+            all.insert(all.end(), g_Delivered.begin(), g_Delivered.end());
+            g_Delivered.clear();
+        }
+        return all;
+    };
+    EXPECT_EQ(step(20), Lines{}) << "the box falls through the ground";
+    EXPECT_LT(box->GetAttachedRigidbody()->GetGameObject().GetTransformComponent()->GetPosition().y, -4.0f);
+
+    // Deactivating the box forgets its pairs: put back above the ground, it lands.
+    box->GetGameObject().Deactivate(0);
+    EXPECT_EQ(manager->GetIgnoredCollisionCount(), 0u);
+    box->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(0, -3.2f, 0));
+    box->GetGameObject().Activate();
+    const Lines landed = step(20);
+    EXPECT_EQ(std::count(landed.begin(), landed.end(), "Box:OnCollisionEnter2D Ground"), 1);
+}
 }

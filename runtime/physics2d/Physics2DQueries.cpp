@@ -295,5 +295,7 @@ bool ShouldCollide2D(b2Fixture* a, b2Fixture* b)
         if (settings->GetIgnoreLayerCollision(static_cast<int>(objectA->GetLayer()),
                                                static_cast<int>(objectB->GetLayer())))
             return false;
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        return !manager->IsCollisionIgnored(colliderA, colliderB);
     return true;
 }

@@ -3,12 +3,15 @@
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/objects/Object.h"
+#include "runtime/physics2d/Collider2D.h"
 #include "runtime/physics2d/CollisionListener2D.h"
 #include "runtime/physics2d/Physics2DSettings.h"
 #include "runtime/physics2d/Rigidbody2D.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/PlayerLoop.h"
+
+#include <utility>
 #include "runtime/player/TimeManager.h"
 
 #include <algorithm>
@@ -198,6 +201,42 @@ void Physics2DManager::MarkColliderContacts(Collider2D* collider, int state)
 void Physics2DManager::RemoveColliderContacts(Collider2D* collider)
 {
     g_Listener.RemoveCollider(collider);
+}
+
+uint64_t Physics2DManager::PairKey(Collider2D* a, Collider2D* b)
+{
+    uint32_t first = static_cast<uint32_t>(a->GetInstanceID());
+    uint32_t second = static_cast<uint32_t>(b->GetInstanceID());
+    if (a->GetInstanceID() > b->GetInstanceID())
+        std::swap(first, second);
+    return (static_cast<uint64_t>(first) << 32) | second;
+}
+
+void Physics2DManager::IgnoreCollision(Collider2D* a, Collider2D* b)
+{
+    if (a && b && a != b)
+        m_IgnoredPairs.insert(PairKey(a, b));
+}
+
+bool Physics2DManager::IsCollisionIgnored(Collider2D* a, Collider2D* b) const
+{
+    if (!a || !b || a == b || m_IgnoredPairs.empty())
+        return false;
+    return m_IgnoredPairs.count(PairKey(a, b)) != 0;
+}
+
+void Physics2DManager::ForgetIgnoredCollisions(Collider2D* collider)
+{
+    if (!collider || m_IgnoredPairs.empty())
+        return;
+    const uint32_t id = static_cast<uint32_t>(collider->GetInstanceID());
+    for (auto it = m_IgnoredPairs.begin(); it != m_IgnoredPairs.end();)
+    {
+        if (static_cast<uint32_t>(*it >> 32) == id || static_cast<uint32_t>(*it) == id)
+            it = m_IgnoredPairs.erase(it);
+        else
+            ++it;
+    }
 }
 
 void Physics2DManager::RemoveRigidbodyContacts(Rigidbody2D* rigidbody)

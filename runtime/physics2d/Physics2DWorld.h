@@ -5,6 +5,8 @@
 // load. Main thread only.
 #include "runtime/core/math/Vector.h"
 
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class b2World;
@@ -86,12 +88,23 @@ public:
     void RemoveColliderContacts(Collider2D* collider);
     void RemoveRigidbodyContacts(Rigidbody2D* rigidbody);
 
+    // Pairs of colliders kept from touching each other, whatever their layers. The pair
+    // is unordered; a collider leaves every pair it is in when it is deactivated.
+    void IgnoreCollision(Collider2D* a, Collider2D* b);
+    bool IsCollisionIgnored(Collider2D* a, Collider2D* b) const;
+    void ForgetIgnoredCollisions(Collider2D* collider);
+    size_t GetIgnoredCollisionCount() const { return m_IgnoredPairs.size(); }
+
     // The bodies whose poses are interpolated or extrapolated between fixed steps, as of
     // the last fixed step that followed a change of the depth lists.
     const std::vector<Rigidbody2D*>& GetInterpolationList() const { return m_InterpolationList; }
 
 private:
+    static uint64_t PairKey(Collider2D* a, Collider2D* b);
+
     std::vector<Rigidbody2D*> m_DepthLists[kDepthListCount];
+    // Keys of the ignored pairs: the lower instance id in the high word.
+    std::unordered_set<uint64_t> m_IgnoredPairs;
     std::vector<Rigidbody2D*> m_InterpolationList;
     int m_FixedStepCount = 0;
     bool m_TransformMessagesEnabled = true;

@@ -26,6 +26,8 @@ public:
     // The transform never changes.
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return m_Layer; }
+    // Outside 0..31: 0.
+    void SetLayer(int layer) { m_Layer = layer >= 0 && layer < 32 ? layer : 0; }
     int GetMaterialCount() const override { return 1; }
     PPtr<Vanta::Material> GetMaterial(int) const override { return m_Material; }
     uint32_t GetLayerMask() const { return 1u << m_Layer; }

@@ -175,12 +175,7 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
              SplatDatabase::kMaxSplatTexels)
         problem = "its splat maps weigh more texels than the limit";
     else
-    {
-        const int count = m_DetailDatabase.GetPatchCount();
-        const size_t patches = m_DetailDatabase.GetPatches().size();
-        if (count < 0 || static_cast<uint64_t>(count) * static_cast<uint64_t>(count) != patches)
-            problem = "its detail patch count disagrees with its patches";
-    }
+        problem = m_DetailDatabase.CheckPatches();
     if (!problem)
         return true;
     char message[160];
@@ -193,7 +188,8 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
     m_SplatDatabase.SetBaseMapResolution(1024);
     m_DetailDatabase.GetPatches().clear();
     m_DetailDatabase.GetDetailPrototypes().clear();
-    m_DetailDatabase.SetPatchLayout(0, m_DetailDatabase.GetPatchSamples());
+    const int samples = m_DetailDatabase.GetPatchSamples();
+    m_DetailDatabase.SetPatchLayout(0, samples < 0 || samples > DetailDatabase::kMaxPatchSamples ? 16 : samples);
     m_DetailDatabase.GetRandomRotations().clear();
     m_DetailDatabase.GetPreloadTextureAtlasData().clear();
     m_TreeDatabase.GetInstances().clear();
@@ -204,9 +200,9 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
 void TerrainData::PostLoadThreaded()
 {
     Super::PostLoadThreaded();
-    // The base map is computed by the main-thread post-load: reading the splat textures
-    // through their references here, on the loading thread, left their device textures
-    // without names.
+    // The base map is computed and the detail atlas packed by the main-thread post-load
+    // and the first render: reading the splat textures through their references here, on
+    // the loading thread, left their device textures without names.
     m_DetailDatabase.SetDetailPrototypesDirty();
 }
 
@@ -214,6 +210,7 @@ void TerrainData::PostLoad(int mode)
 {
     Super::PostLoad(mode);
     m_SplatDatabase.PostLoad(mode);
+    m_TreeDatabase.RefreshPrototypes();
     m_DetailDatabase.SetDetailPrototypesDirty();
     if (mode & 2)
         m_DetailDatabase.RefreshPrototypesIfDirty();

@@ -77,9 +77,11 @@ TEST_F(TerrainDataTest, WrittenBytesReadBackToTheSameValues)
     DetailDatabase& details = source->GetDetailDatabase();
     details.SetPatchLayout(2, 8);
     details.GetPatches().resize(4);
+    // Three layers of 8 x 8 counts each, naming prototypes that exist.
     details.GetPatches()[3].layerIndices = {1, 2, 3};
-    details.GetPatches()[3].numberOfObjects = {9};
-    details.GetDetailPrototypes().resize(1);
+    details.GetPatches()[3].numberOfObjects.assign(3 * 8 * 8, 0);
+    details.GetPatches()[3].numberOfObjects[0] = 9;
+    details.GetDetailPrototypes().resize(4);
     details.GetDetailPrototypes()[0].renderMode = kDetailVertexLit;
     details.GetRandomRotations() = {Vector3f(1, 2, 3)};
     TreeDatabase& trees = source->GetTreeDatabase();
@@ -112,6 +114,7 @@ TEST_F(TerrainDataTest, WrittenBytesReadBackToTheSameValues)
     EXPECT_EQ(copy->GetSplatDatabase().GetSplatPrototypes()[1].tileOffset, Vector2f(3, 4));
     EXPECT_EQ(copy->GetSplatDatabase().GetAlphamapResolution(), 256);
     EXPECT_EQ(copy->GetDetailDatabase().GetPatches()[3].layerIndices, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(copy->GetDetailDatabase().GetPatches()[3].numberOfObjects, details.GetPatches()[3].numberOfObjects);
     EXPECT_EQ(copy->GetDetailDatabase().GetDetailPrototypes()[0].renderMode, kDetailVertexLit);
     EXPECT_EQ(copy->GetHeightmap().GetHeights(), source->GetHeightmap().GetHeights());
     EXPECT_EQ(copy->GetHeightmap().GetPrecomputedErrors(), source->GetHeightmap().GetPrecomputedErrors());

@@ -143,6 +143,14 @@ struct DetailPrototype
     int32_t renderMode = kDetailWavingGrass;
     int32_t usePrototypeMesh = 0;
 
+    // Run time: the template geometry one instance copies (empty when the prototype
+    // cannot be drawn), its texture coordinates inside the prototype's atlas rectangle.
+    std::vector<Vector3f> vertices;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uvs;
+    std::vector<ColorRGBA32> colors;
+    std::vector<uint16_t> triangles;
+
     static const char* GetTypeString() { return "DetailPrototype"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -205,10 +213,49 @@ struct TreePrototype
     }
 };
 
+namespace Vanta
+{
+class Material;
+}
+
+// What a tree prototype is drawn with, taken from its prefab: the mesh, one copy of each
+// of the renderer's materials for mesh trees and one with the billboard shader for the
+// imposter, their colours and alpha cut-offs, and the tree's size from the mesh bounds.
+// The four per-material lists have one entry per material, or none when the prefab
+// cannot be drawn. Owns its material copies.
+struct TreePrototypeData
+{
+    InstanceID m_Prefab = 0;
+    InstanceID m_Mesh = 0;
+    std::vector<float> m_InverseAlphaCutoff;
+    std::vector<InstanceID> m_Materials;
+    std::vector<ColorRGBAf> m_MaterialColors;
+    std::vector<InstanceID> m_ImposterMaterials;
+    float m_TreeHeight = 1.0f;
+    float m_TreeVisibleHeight = 1.0f;
+    float m_TreeWidth = 1.0f;
+    float m_TreeAspectRatio = 1.0f;
+    AABB m_Bounds{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+    float m_BendFactor = 0.0f;
+
+    // The material copies destroyed, the lists emptied.
+    void Release();
+};
+
 class TreeDatabase
 {
 public:
     explicit TreeDatabase(TerrainData* owner = nullptr) : m_Owner(owner) {}
+    ~TreeDatabase();
+    TreeDatabase(const TreeDatabase&) = delete;
+    TreeDatabase& operator=(const TreeDatabase&) = delete;
+
+    // Every prototype's render data made again from its prefab; the users are then told
+    // to drop their renderers (flush).
+    void RefreshPrototypes();
+    const std::vector<TreePrototypeData>& GetPrototypeData() const { return m_PrototypeData; }
+    // Whether any prototype has materials to draw with.
+    bool HasDrawablePrototypes() const;
 
     std::vector<TreeInstance>& GetInstances() { return m_Instances; }
     const std::vector<TreeInstance>& GetInstances() const { return m_Instances; }
@@ -228,15 +275,55 @@ public:
     void RecalculateTreePositions();
 
 private:
+    void SetupPrototypeData(TreePrototypeData& data, const TreePrototype& prototype);
+    bool SetupMaterial(TreePrototypeData& data, size_t index, Vanta::Material& material);
+    void ReleasePrototypeData();
+
     TerrainData* m_Owner;
     std::vector<TreeInstance> m_Instances;
     std::vector<TreePrototype> m_Prototypes;
+    std::vector<TreePrototypeData> m_PrototypeData;
 };
+
+// The xorshift-128 generator the detail meshes scatter their instances with.
+struct Xorshift128
+{
+    uint32_t x = 0, y = 0, z = 0, w = 0;
+
+    void Seed(uint32_t seed)
+    {
+        x = seed;
+        y = x * 1812433253u + 1u;
+        z = y * 1812433253u + 1u;
+        w = z * 1812433253u + 1u;
+    }
+    uint32_t Next()
+    {
+        const uint32_t t = x ^ (x << 11);
+        x = y;
+        y = z;
+        z = w;
+        w = w ^ (w >> 19) ^ t ^ (t >> 8);
+        return w;
+    }
+    // The next value as a float in [0, 1].
+    float NextUnit() { return static_cast<float>(Next() & 0x7FFFFFu) * 1.1920930e-7f; }
+};
+
+class Mesh;
 
 class DetailDatabase
 {
 public:
+    // Vertices of one patch mesh of one render mode at most (16-bit indices).
+    static constexpr int kMaxPatchVertices = 50000;
+    // Largest cell count per patch side a stream may give.
+    static constexpr int kMaxPatchSamples = 4096;
+
     DetailDatabase(TerrainData* owner, TreeDatabase& trees) : m_Owner(owner), m_TreeDatabase(&trees) {}
+    ~DetailDatabase();
+    DetailDatabase(const DetailDatabase&) = delete;
+    DetailDatabase& operator=(const DetailDatabase&) = delete;
 
     std::vector<DetailPatch>& GetPatches() { return m_Patches; }
     std::vector<DetailPrototype>& GetDetailPrototypes() { return m_DetailPrototypes; }
@@ -258,8 +345,27 @@ public:
 
     // Prototype changes are picked up by the detail renderers when they next build.
     void SetDetailPrototypesDirty() { m_PrototypesDirty = true; }
-    void RefreshPrototypesIfDirty() { m_PrototypesDirty = false; }
+    void RefreshPrototypesIfDirty()
+    {
+        if (m_PrototypesDirty)
+            RefreshPrototypes();
+    }
     bool ArePrototypesDirty() const { return m_PrototypesDirty; }
+    // Every prototype's template geometry made again and the textures packed into the
+    // atlas (made on first use), the templates' texture coordinates moved into their
+    // rectangles. Main thread.
+    void RefreshPrototypes();
+    Texture2D* GetAtlas() const;
+    const std::vector<Rectf>& GetAtlasRects() const { return m_AtlasRects; }
+
+    // False for a patch outside the grid as well.
+    bool IsPatchEmpty(int x, int y) const;
+    bool IsPatchDirty(int x, int y) const;
+    // The mesh of the patch's instances of the render mode (owned by the caller), or
+    // null when it has none. `size` is the terrain's size; density in [0, 1].
+    Mesh* BuildPatchMesh(int x, int y, const Vector3f& size, int lightmapIndex, int mode, float density);
+    // Whether the stored patches fit the grid and the prototypes; the reason when not.
+    const char* CheckPatches() const;
 
     static const char* GetTypeString() { return "DetailDatabase"; }
     template <class TransferFunction>
@@ -293,4 +399,8 @@ private:
     float m_WavingGrassSpeed = 0.5f;
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
     bool m_PrototypesDirty = true;
+    // Found by its id: it may be destroyed with every other object at shutdown.
+    InstanceID m_AtlasID = 0;
+    std::vector<Rectf> m_AtlasRects;
+    Xorshift128 m_Rand;
 };

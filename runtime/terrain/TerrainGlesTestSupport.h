@@ -52,7 +52,13 @@ inline const std::vector<std::string>& TerrainShaderNames()
 {
     static const std::vector<std::string> names = {"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
                                                    "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
-                                                   "Hidden/TerrainEngine/Splatmap/Lightmap-BaseMap", "Diffuse"};
+                                                   "Hidden/TerrainEngine/Splatmap/Lightmap-BaseMap", "Diffuse",
+                                                   "Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                                                   "Hidden/TerrainEngine/Details/Vertexlit",
+                                                   "Hidden/TerrainEngine/Details/WavingDoublePass",
+                                                   "Hidden/TerrainEngine/BillboardTree",
+                                                   "Hidden/Nature/Tree Billboard Render",
+                                                   "Nature/Tree Simple Lit"};
     return names;
 }
 

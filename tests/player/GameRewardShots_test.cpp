@@ -65,7 +65,7 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
                       "+1 tap 140 200\n+6 screenshot opening.png\n+114 screenshot confirm.png\n+1 tap 470 285\n+120 screenshot squad.png\n"
                       "+1 tap 510 290\n"
                       "log:\"BattleScene is loaded successfully!\"+720 screenshot battle.png\n"
-                      "log:\"OnAnimationFinishPlayingEvent!\"+30 screenshot reward.png\n+1 tap 400 290\n"
+                      "log:\"OnAnimationFinishPlayingEvent!\"+180 screenshot reward.png\n+1 tap 400 290\n"
                       "+900 screenshot back.png\n+2 quit\n"),
               0)
         << Log();
@@ -102,6 +102,10 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
     for (int unit = 0; unit < 3; ++unit)
         EXPECT_TRUE(Near(shots[4].AtRoot(-115 + 55 * unit, -70), 41, 51, 97)) << "unit card " << unit;
     EXPECT_FALSE(Near(shots[4].AtRoot(-115 + 55 * 3, -70), 41, 51, 97)) << "no fourth card";
+    // The first two units' thumbnails over their cards (the third unit has no art); a
+    // texture drawn behind its card's sprites would leave the card's navy there.
+    for (int unit = 0; unit < 2; ++unit)
+        EXPECT_FALSE(Near(shots[4].AtRoot(-137 + 55 * unit, -50), 41, 51, 97)) << "unit icon " << unit;
 
     // The saved state: the quest paid its 5 energy, the map's current node is the second
     // dungeon, and the first dungeon's 25 experience leaves the player below level 2 (60).

@@ -61,8 +61,8 @@ TEST_F(GameTutorialLessonsShotsTest, TheSummonLessonThenTheVortexLessonRunToThei
         at = found + 1;
     }
 
-    ReadableShots({"summon-menu.png", "summon-unit.png", "summon-done.png", "vortex-button.png",
-                           "vortex-scene.png"});
+    ReadableShots({"shots/summon-menu.png", "shots/summon-unit.png", "shots/summon-done.png",
+                   "shots/vortex-button.png", "shots/vortex-scene.png"});
 
     // Both points done and none pending.
     const std::string state = StateJson();

@@ -158,7 +158,8 @@ TEST_F(GameUnitUpgradeShotsTest, TheDetailsGearOpensTheEquipmentLayerWhoseCellPu
 // slot (3906 at its top level, rank 2) opens its detail, the detail's Evolve the evolution
 // layer with the material cells and the cost of its tier; Evolve there starts the success
 // animation, a tap skips its effects, skip closes it and the header's back returns to the
-// detail, which shows the evolved form. The saved state holds 3918 in 3906's place, the
+// detail, which shows the evolved form; the header's home button then shows the home
+// screen's status bar at the gold left. The saved state holds 3918 in 3906's place, the
 // evolution items and the gold the layer showed taken.
 TEST_F(GameUnitUpgradeShotsTest, TheDetailsEvolveTurnsTheUnitIntoItsNextFormForItsMaterialsAndGold)
 {
@@ -173,7 +174,8 @@ TEST_F(GameUnitUpgradeShotsTest, TheDetailsEvolveTurnsTheUnitIntoItsNextFormForI
                              "+120 tap 180 150\n+60 tap 540 290\n+120 screenshot detail.png\n+1 tap 488 120\n"
                              "+120 screenshot evolve.png\n+1 tap 430 275\n+90 screenshot evolving.png\n"
                              "+1 tap 284 160\n+60 screenshot revealed.png\n+1 tap 510 295\n+60 screenshot final.png\n"
-                             "+1 tap 30 30\n+120 screenshot evolved.png\n+1 lifecycle background\n+30 quit\n";
+                             "+1 tap 30 30\n+120 screenshot evolved.png\n+1 tap 513 17\n+240 screenshot home.png\n"
+                             "+1 lifecycle background\n+30 quit\n";
     ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
                                        "--home", m_Temp / "home", "--scale", "1", "--frames", "3000",
                                        "--max-wall-seconds", "600", "--input", script, "--url-map-file",
@@ -184,7 +186,7 @@ TEST_F(GameUnitUpgradeShotsTest, TheDetailsEvolveTurnsTheUnitIntoItsNextFormForI
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
 
-    ReadableShots({"detail.png", "evolve.png", "evolving.png", "revealed.png", "final.png", "evolved.png"});
+    ReadableShots({"detail.png", "evolve.png", "evolving.png", "revealed.png", "final.png", "evolved.png", "home.png"});
 
     // 3906 became 3918 (its level and rank kept); three of the four spirit shards and the
     // one crystal spent; the tier's 100000 gold taken from 150000; the promotion materials

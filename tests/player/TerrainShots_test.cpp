@@ -2,7 +2,7 @@
 // the Hill's height at its centre and where a downward ray there hits the terrain
 // collider (the two agree and are the dome's 18), and the red marker cube stands on the
 // hit point, seen against the sky. The terrain is drawn with its grass and rock splats
-// near the camera and its base map beyond 40 units.
+// near the camera and its base map beyond 40 units, with grass details and pine trees.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -76,5 +76,28 @@ TEST(TerrainShotsTest, TheHeightAndTheDownwardRayMeetAtTheHillsTop)
         EXPECT_GT(green + brown, 480 * 320 / 5);
         EXPECT_GT(CountPixels(path, [](uint8_t r, uint8_t g, uint8_t b) { return b > 200 && g > 180 && r < 160; }),
                   480 * 320 / 4);
+    }
+}
+
+// The trees: 300 pines on the dome, those near the camera drawn as meshes and the far
+// ones as billboards, dark green over the terrain in both shots.
+TEST(TerrainShotsTest, PinesStandOnTheHillAsMeshesAndBillboards)
+{
+    vanta::test::TempDir temp;
+    const std::string run = temp / "run";
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_TERRAIN_BUNDLE, "--run-dir", run,
+                                           "--size",     "480x320",  "--scale",            "1",         "--frames",
+                                           "120",        "--screenshot-at", "40:early.png", "--screenshot-at", "110:trees.png"};
+    ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_NE(log.find("Trees 300"), std::string::npos) << log;
+    EXPECT_EQ(log.find("A tree couldn't be loaded"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unable to find shaders used for the terrain engine"), std::string::npos) << log;
+    auto needles = [](uint8_t r, uint8_t g, uint8_t b) { return g > r + 8 && g > b + 8 && g < 90; };
+    for (const std::string name : {"early.png", "trees.png"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_GT(CountPixels(run + "/out/" + name, needles), 480 * 320 / 40);
     }
 }

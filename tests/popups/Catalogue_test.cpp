@@ -480,7 +480,7 @@ TEST_F(CatalogueTest, TheStatusBarOnPopup4HasDepth6AndASecondReplacesIt)
     Step();
     EXPECT_FALSE(Alive(first));
     EXPECT_EQ(popups->m_layerMap->get_Count(), 1);
-    EXPECT_TRUE(Alive(popups->get_GetShowStatusLayerObj()));
+    EXPECT_TRUE(Alive(popups->GetShowStatusLayerObj()));
 }
 
 TEST_F(CatalogueTest, TheHeaderOpensOnceAndASecondCallSlidesItInAndRetitlesIt)

@@ -87,7 +87,7 @@ TEST_F(ConvertGoldTest, ExactlyTheGemsNeededConvertAndTheAnswerIsApplied)
     Prefab("StatusLayer")->AddComponent<game::StatusLayerHandler>();
     Popups()->ShowStatusLayer(true, true, true, MorvaLayer::Popup4);
     Ref<game::StatusLayerHandler> bar =
-        Popups()->get_GetShowStatusLayerObj()->GetComponentInChildren<game::StatusLayerHandler>();
+        Popups()->GetShowStatusLayerObj()->GetComponentInChildren<game::StatusLayerHandler>();
     const int32_t refreshes = bar->m_refreshes;
     ASSERT_TRUE(m_Server->SetFault("base/gem_converter/do/",
                                    R"({"times": 1, "call_data": {"dc": 50, "ca": 20000, "cl": 3, "cc": 1, "cct": 1}})"));

@@ -243,7 +243,7 @@ TEST_F(MenuTest, TheBundlesStatusBarShowsTheCurrenciesOverTheMenu)
 {
     UseBundlePrefabs({"uilayers/statuslayer"});
     OpenMenu(Standard(nullptr));
-    Ref<VE::GameObject> status = Popups()->get_GetShowStatusLayerObj();
+    Ref<VE::GameObject> status = Popups()->GetShowStatusLayerObj();
     ASSERT_TRUE(Alive(status));
     Ref<game::StatusLayerHandler> bar = status->GetComponent<game::StatusLayerHandler>();
     ASSERT_TRUE(Alive(bar));

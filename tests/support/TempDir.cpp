@@ -21,6 +21,9 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
+    // VANTA_KEEP_TEST_TMP keeps the folders (shots, consoles) for a person to look at.
+    if (const char* keep = std::getenv("VANTA_KEEP_TEST_TMP"); keep && *keep)
+        return;
     std::error_code ec;
     std::filesystem::remove_all(m_Path, ec);
 }

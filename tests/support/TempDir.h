@@ -4,7 +4,8 @@
 namespace vanta::test
 {
 // A fresh folder for one test, removed with everything in it when the object goes.
-// It lies under $VANTA_TEST_TMP (set by ctest to the build tree) or the system temp folder.
+// It lies under $VANTA_TEST_TMP (set by ctest to the build tree) or the system temp folder;
+// $VANTA_KEEP_TEST_TMP keeps it.
 class TempDir
 {
 public:

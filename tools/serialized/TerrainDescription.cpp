@@ -260,6 +260,55 @@ bool ParseTerrainDescription(const std::string& text, TerrainDescription& terrai
             }
             (word == "alphamapresolution" ? terrain.alphamapResolution : terrain.basemapResolution) = value;
         }
+        else if (word == "detailpatches")
+        {
+            if (!(in >> terrain.detailPatches >> terrain.detailSamples) || terrain.detailPatches < 0 ||
+                terrain.detailPatches > 64 || terrain.detailSamples < 1 || terrain.detailSamples > 64)
+            {
+                why = "detailpatches needs a patch count of 0 to 64 and 1 to 64 cells per patch side";
+                return false;
+            }
+        }
+        else if (word == "grass")
+        {
+            TerrainDescription::Grass grass;
+            if (!(in >> grass.pathID >> grass.minWidth >> grass.maxWidth >> grass.minHeight >> grass.maxHeight >>
+                  grass.mode) ||
+                grass.pathID <= 0 || grass.mode < 0 || grass.mode > 2)
+            {
+                why = "grass needs a texture path id, four sizes, a render mode of 0 to 2 and a count formula";
+                return false;
+            }
+            std::getline(in, grass.count);
+            grass.count = Trim(grass.count);
+            float probe;
+            if (grass.count.empty() || !EvaluateTerrainFormula(grass.count, 0.5f, 0.5f, probe, why))
+            {
+                if (why.empty())
+                    why = "grass needs a count formula";
+                return false;
+            }
+            terrain.grass.push_back(grass);
+        }
+        else if (word == "treeprototype")
+        {
+            TerrainDescription::TreePrototype prototype;
+            if (!(in >> prototype.pathID >> prototype.bendFactor) || prototype.pathID <= 0)
+            {
+                why = "treeprototype needs a prefab path id and a bend factor";
+                return false;
+            }
+            terrain.treePrototypes.push_back(prototype);
+        }
+        else if (word == "trees")
+        {
+            if (!(in >> terrain.treeCount >> terrain.treeSeed >> terrain.treeClearRadius) || terrain.treeCount < 0 ||
+                terrain.treeCount > 100000 || !(terrain.treeClearRadius >= 0.0f))
+            {
+                why = "trees needs a count of 0 to 100000, a seed and a clear radius";
+                return false;
+            }
+        }
         else
         {
             why = "unknown terrain item '" + word + "'";
@@ -357,18 +406,101 @@ bool WriteTerrainData(const TerrainDescription& terrain, FieldWriter& fields, st
         fields.PPtr(0, pathID);
     fields.Int32(terrain.alphamapResolution);
     fields.Int32(terrain.basemapResolution);
-    // The detail database: no patches or prototypes, the waving grass, no trees.
-    fields.Int32(0);
-    fields.Int32(0);
-    fields.Int32(0);
-    fields.Int32(16);
+    // The detail database: the patches (every grass prototype a layer of each), the
+    // grass prototypes, the waving grass, no trees.
+    const int patches = terrain.grass.empty() ? 0 : terrain.detailPatches;
+    const int cellsPerSide = terrain.detailSamples;
+    fields.Int32(patches * patches);
+    for (int py = 0; py < patches; ++py)
+        for (int px = 0; px < patches; ++px)
+        {
+            for (int i = 0; i < 6; ++i)
+                fields.Float(0.0f);
+            fields.Int32(static_cast<int32_t>(terrain.grass.size()));
+            for (size_t layer = 0; layer < terrain.grass.size(); ++layer)
+                fields.UInt8(static_cast<uint8_t>(layer));
+            fields.Align();
+            std::vector<uint8_t> counts;
+            for (const TerrainDescription::Grass& grass : terrain.grass)
+                for (int cy = 0; cy < cellsPerSide; ++cy)
+                    for (int cx = 0; cx < cellsPerSide; ++cx)
+                    {
+                        const float cells = static_cast<float>(patches * cellsPerSide);
+                        const float x = (static_cast<float>(px * cellsPerSide + cx) + 0.5f) / cells;
+                        const float z = (static_cast<float>(py * cellsPerSide + cy) + 0.5f) / cells;
+                        float count = 0.0f;
+                        if (!EvaluateTerrainFormula(grass.count, x, z, count, why))
+                            return false;
+                        counts.push_back(
+                            static_cast<uint8_t>(std::isfinite(count) ? std::clamp(std::lround(count), 0L, 255L) : 0));
+                    }
+            fields.Int32(static_cast<int32_t>(counts.size()));
+            for (uint8_t count : counts)
+                fields.UInt8(count);
+            fields.Align();
+        }
+    fields.Int32(static_cast<int32_t>(terrain.grass.size()));
+    for (const TerrainDescription::Grass& grass : terrain.grass)
+    {
+        fields.PPtr(0, 0);
+        fields.PPtr(0, grass.pathID);
+        for (float value : {grass.minWidth, grass.maxWidth, grass.minHeight, grass.maxHeight, 0.1f, 1.0f})
+            fields.Float(value);
+        for (float channel : {0.45f, 0.85f, 0.25f, 1.0f, 0.8f, 0.75f, 0.3f, 1.0f})
+            fields.Float(channel);
+        fields.Float(1.0f);
+        fields.Int32(grass.mode);
+        fields.Int32(0);
+    }
+    fields.Int32(patches);
+    fields.Int32(cellsPerSide);
     fields.Int32(0);
     for (float tint : {0.7f, 0.6f, 0.5f, 0.0f})
         fields.Float(tint);
     for (float wave : {0.5f, 0.5f, 0.5f})
         fields.Float(wave);
-    fields.Int32(0);
-    fields.Int32(0);
+    // The trees: spread by a small xorshift generator, on the ground (normalised heights).
+    const int treeCount = terrain.treePrototypes.empty() ? 0 : terrain.treeCount;
+    uint32_t state = terrain.treeSeed ? terrain.treeSeed : 1u;
+    auto next = [&state]() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xFFFFFF) / 16777216.0f;
+    };
+    fields.Int32(treeCount);
+    for (int i = 0; i < treeCount; ++i)
+    {
+        float x = 0.5f, z = 0.5f;
+        for (int attempt = 0; attempt < 1000; ++attempt)
+        {
+            x = 0.03f + 0.94f * next();
+            z = 0.03f + 0.94f * next();
+            const float dx = (x - 0.5f) * terrain.size[0], dz = (z - 0.5f) * terrain.size[2];
+            if (dx * dx + dz * dz >= terrain.treeClearRadius * terrain.treeClearRadius)
+                break;
+        }
+        float h = 0.0f;
+        if (!EvaluateTerrainFormula(terrain.height, x, z, h, why))
+            return false;
+        h = std::isfinite(h) ? std::clamp(h, 0.0f, full) : 0.0f;
+        fields.Float(x);
+        fields.Float(h / full);
+        fields.Float(z);
+        const float width = 0.8f + 0.4f * next();
+        fields.Float(width);
+        fields.Float(width * (0.9f + 0.2f * next()));
+        for (int c = 0; c < 2; ++c)
+            for (uint8_t channel : {uint8_t(255), uint8_t(255), uint8_t(255), uint8_t(255)})
+                fields.UInt8(channel);
+        fields.Int32(static_cast<int32_t>(i % static_cast<int>(terrain.treePrototypes.size())));
+    }
+    fields.Int32(static_cast<int32_t>(terrain.treePrototypes.size()));
+    for (const TerrainDescription::TreePrototype& prototype : terrain.treePrototypes)
+    {
+        fields.PPtr(0, prototype.pathID);
+        fields.Float(prototype.bendFactor);
+    }
     fields.Int32(0);
     // The heightmap.
     fields.Int32(static_cast<int32_t>(heights.size()));

@@ -12,6 +12,19 @@
 //   alphamap 410                     an alphamap texture's path id (this file), in order
 //   alphamapresolution 32            the alphamaps' side (512 when not given)
 //   basemapresolution 256            the base map's side (1024 when not given)
+//   detailpatches 8 16               detail patches per side and cells per patch side
+//                                    (0 and 16 when not given)
+//   grass 420 1 2 0.8 1.6 0 COUNT    a grass detail prototype: its texture's path id (this
+//                                    file), minimum and maximum width and height, render
+//                                    mode (0 billboard, 1 vertex-lit, 2 waving), and the
+//                                    objects per cell as a formula of x, z and r at the
+//                                    cell's centre (rounded, clamped to 0-255)
+//   treeprototype 510 1              a tree prototype: its prefab's path id (this file)
+//                                    and bend factor
+//   trees 300 7 3                    that many trees of the prototypes in turn, spread
+//                                    over the terrain by a generator of that seed, on the
+//                                    ground, none within the given world distance of the
+//                                    centre, width and height scales 0.8 to 1.2
 // The heights are clamped into [0, full height]; every patch's error and height range
 // are computed as the engine stores them.
 #include <cstdint>
@@ -37,6 +50,25 @@ struct TerrainDescription
     std::vector<int> alphamaps;
     int alphamapResolution = 512;
     int basemapResolution = 1024;
+    int detailPatches = 0;
+    int detailSamples = 16;
+    struct Grass
+    {
+        int pathID = 0;
+        float minWidth = 1.0f, maxWidth = 2.0f, minHeight = 1.0f, maxHeight = 2.0f;
+        int mode = 2;
+        std::string count = "0";
+    };
+    std::vector<Grass> grass;
+    struct TreePrototype
+    {
+        int pathID = 0;
+        float bendFactor = 1.0f;
+    };
+    std::vector<TreePrototype> treePrototypes;
+    int treeCount = 0;
+    uint32_t treeSeed = 1;
+    float treeClearRadius = 0.0f;
 };
 
 // False (with the reason) for a description that is not one.

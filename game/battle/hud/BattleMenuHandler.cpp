@@ -522,8 +522,8 @@ void BattleMenuHandler::OnBackButtonClicked()
 void BattleMenuHandler::OffMenuButton(Args)
 {
     if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
-        if (Alive(popups->m_battlemainMenuLayerObj))
-            VE::Object::Destroy(Ref<VE::Object>(popups->m_battlemainMenuLayerObj));
+        if (Alive(popups->GetBattleMainMenuLayerObj()))
+            VE::Object::Destroy(Ref<VE::Object>(popups->GetBattleMainMenuLayerObj()));
     Tint(m_menuBtnObj, true);
     if (m_battleControl)
         m_battleControl->unPause();

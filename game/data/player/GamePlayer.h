@@ -258,6 +258,9 @@ public:
     // A fresh unit (not the player's) of every "unit_data" record, in the table's
     // order, the player has no acquired unit of; empty without the table.
     objrt::Ref<UnitList> GetUnobtainUnitList();
+    // The same, taking a kind's unit from `previous` (an earlier answer) when it is
+    // still as made: a list shown again and again makes no new units for the same kinds.
+    objrt::Ref<UnitList> GetUnobtainUnitList(const objrt::Ref<UnitList>& previous);
     using DuplicateUnits = System::Collections::Generic::Dictionary<uint32_t, objrt::Ref<UnitList>>;
     // Per kind held by more than one record, its records in the map's order.
     objrt::Ref<DuplicateUnits> GetDuplicateUnitList();

@@ -305,7 +305,7 @@ void BattleConfirmLayerNewHandler::OnBattleConfirmClicked()
 {
     if (Ref<BattleData> battle = Battle())
         m_currLevelStats = battle->GetLevelStats();
-    Ref<VE::GameObject> stamina = Popups()->m_staminaLayerObj;
+    Ref<VE::GameObject> stamina = Popups()->get_GetStaminaLayerObj();
     if (!Alive(stamina))
     {
         D::Error(Txt("Stamina Layer Object is null!"), false);
@@ -339,8 +339,8 @@ void BattleConfirmLayerNewHandler::OnEnterBattle(Args)
     // Without an ally the record carries none and the battle is still entered.
     record->set_Item(Txt(GameConstant::KEY_SELECTED_ALLY), ally ? Ref<System::Object>(ally->playerKey) : nullptr);
     player->SaveExtraInfo(Txt(GameConstant::KEY_CURRENT_SELECTED_LEVEL), subKey, record);
-    if (Alive(Popups()->m_backgroundLayerObj))
-        VE::Object::Destroy(Popups()->m_backgroundLayerObj);
+    if (Alive(Popups()->GetBackgroundLayerObj()))
+        VE::Object::Destroy(Popups()->GetBackgroundLayerObj());
     if (ally)
         ally->FriendSelectedForBattle();
     UlviBase::Service::Get<SceneService>()->EnterBattleScene(true);

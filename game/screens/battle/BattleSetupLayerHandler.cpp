@@ -105,7 +105,7 @@ void BattleSetupLayerHandler::OnDisable()
 void BattleSetupLayerHandler::InitBattleSetup()
 {
     Ref<PopupService> popups = Popups();
-    if (Alive(popups->m_headerLayerObj))
+    if (Alive(popups->GetHeaderLayerObj()))
     {
         popups->HideHeaderLayer();
         Ref<BattleData> battle = Battle();
@@ -276,11 +276,11 @@ void BattleSetupLayerHandler::OnComboClicked()
 void BattleSetupLayerHandler::OnBackButtonClicked()
 {
     Ref<PopupService> popups = Popups();
-    if (Alive(popups->m_headerLayerObj))
+    if (Alive(popups->GetHeaderLayerObj()))
     {
-        popups->m_headerLayerObj->SetActive(true);
-        if (!UlviBase::Service::Get<SceneService>()->IsVortexScene() && Alive(popups->m_staminaLayerObj))
-            popups->m_staminaLayerObj->SetActive(true);
+        popups->GetHeaderLayerObj()->SetActive(true);
+        if (!UlviBase::Service::Get<SceneService>()->IsVortexScene() && Alive(popups->get_GetStaminaLayerObj()))
+            popups->get_GetStaminaLayerObj()->SetActive(true);
     }
     VantaExtensions::CoroutineExtensions::StartTask(this, popups->CloseTopestPopupCoroutine(true, false));
 }

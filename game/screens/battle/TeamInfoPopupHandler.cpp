@@ -66,8 +66,8 @@ void TeamInfoPopupHandler::OnEditSquadClicked()
     popups->CloseTopestPopup(true);
     popups->ShowSquadSelectionLayer(false, true);
     // The squad screen brings its own stamina bar.
-    if (VantaEngine::Object::op_Implicit(popups->m_staminaLayerObj))
-        VantaEngine::Object::Destroy(popups->m_staminaLayerObj);
+    if (VantaEngine::Object::op_Implicit(popups->get_GetStaminaLayerObj()))
+        VantaEngine::Object::Destroy(popups->get_GetStaminaLayerObj());
 }
 }
 

@@ -148,7 +148,7 @@ void GachaSummonPopup::OnEnable()
 {
     m_backKeyAction = objrt::NewDelegate<System::Action<>>(Ref<GachaSummonPopup>(this), &GachaSummonPopup::OnCloseClicked);
     PXUtilServiceManager::add_onAndroidBackClicked(m_backKeyAction);
-    if (Ref<VE::GameObject> status = Popups()->get_GetShowStatusLayerObj(); Alive(status))
+    if (Ref<VE::GameObject> status = Popups()->GetShowStatusLayerObj(); Alive(status))
         VE::Object::Destroy(status);
     m_refreshedAction =
         objrt::NewDelegate<UlviAction>(Ref<GachaSummonPopup>(this), &GachaSummonPopup::OnGachaReponseFetched);

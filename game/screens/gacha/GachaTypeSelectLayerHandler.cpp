@@ -78,7 +78,7 @@ void GachaTypeSelectLayerHandler::ShowStatusLayerPopup()
 {
     Ref<PopupService> popups = Popups();
     popups->ShowStatusLayer(false, true, false, MorvaLayer::Navigation);
-    if (Ref<VE::GameObject> status = popups->get_GetShowStatusLayerObj(); Alive(status))
+    if (Ref<VE::GameObject> status = popups->GetShowStatusLayerObj(); Alive(status))
         if (Ref<VE::Camera> camera = status->GetComponentInChildren<VE::Camera>(); Alive(camera))
             camera->set_depth(5.0f);
 }

@@ -44,7 +44,7 @@ void HeaderLayerHandler::Init(bool showBanner)
 void HeaderLayerHandler::BackButtonClicked()
 {
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
-    Ref<VE::GameObject> vortex = popups->m_vortexDifficultyObj;
+    Ref<VE::GameObject> vortex = popups->get_GetVortexDifficultyObj();
     if (Alive(vortex) && vortex->get_activeSelf())
     {
         popups->CloseTopestAnimatedPopup(true, false);

@@ -264,7 +264,7 @@ void MainScreenSceneHandler::init()
     Ref<PopupService> popups = Popups();
     popups->ShowNavigationLayer(false);
     popups->ShowStatusLayer(true, true, true, MorvaLayer::Popup4);
-    if (!popups->m_backgroundLayerObj)
+    if (!popups->GetBackgroundLayerObj())
         popups->ShowBackgroundLayer();
     UlviBase::Service::Get<MorvaSoundService>()->playBGM(Text("BGM_INTERFACE"), 1.0f, 1.0f, 128);
     initLocalizedText();
@@ -600,8 +600,8 @@ void MainScreenSceneHandler::onHomeButtonClicked(Args)
     Ref<PopupService> popups = Popups();
     SetActive(m_uiRoot, true);
     init();
-    SetActive(popups->m_navigationLayerObj, true);
-    SetActive(popups->get_GetShowStatusLayerObj(), true);
+    SetActive(popups->GetNavigationLayerObj(), true);
+    SetActive(popups->GetShowStatusLayerObj(), true);
     popups->CloseAllPopups();
     m_notInMainScreen = false;
 }
@@ -615,8 +615,8 @@ void MainScreenSceneHandler::onCampButtonClicked(Args)
         init();
         m_notInMainScreen = false;
     }
-    SetActive(popups->m_navigationLayerObj, true);
-    SetActive(popups->get_GetShowStatusLayerObj(), true);
+    SetActive(popups->GetNavigationLayerObj(), true);
+    SetActive(popups->GetShowStatusLayerObj(), true);
 }
 
 void MainScreenSceneHandler::onNonCampButtonClick(Args)
@@ -743,7 +743,7 @@ void MainScreenSceneHandler::AutoOpenNextNode(Args)
 void MainScreenSceneHandler::RefreshMainSceneUI(Args)
 {
     Ref<PopupService> popups = Popups();
-    SetActive(popups->get_GetShowStatusLayerObj(), true);
+    SetActive(popups->GetShowStatusLayerObj(), true);
     popups->ShowSideMenu(true);
     CheckTutorialTrigger();
 }

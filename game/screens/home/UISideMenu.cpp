@@ -59,7 +59,7 @@ void Indicator(const Ref<VE::GameObject>& icon, NotifType type)
 void HideStatusLayer()
 {
     if (Ref<PopupService> popups = Popups())
-        SetActive(popups->get_GetShowStatusLayerObj(), false);
+        SetActive(popups->GetShowStatusLayerObj(), false);
 }
 
 // The unit lists' badge over all owned units: green over red over none.

@@ -181,7 +181,7 @@ bool VortexDifficultyPopup::TriesUsedUp() { return m_eventData && m_eventData->t
 void VortexDifficultyPopup::Init(Ref<MEventData> eventData)
 {
     Ref<PopupService> popups = Popups();
-    if (Ref<VE::GameObject> stamina = popups->m_staminaLayerObj; Alive(stamina))
+    if (Ref<VE::GameObject> stamina = popups->get_GetStaminaLayerObj(); Alive(stamina))
         m_staminaHandler = stamina->GetComponentInChildren<StaminaBarLayerHandler>();
     m_locationData = nullptr;
     m_eventData = eventData;

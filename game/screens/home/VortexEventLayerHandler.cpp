@@ -143,11 +143,11 @@ void VortexEventLayerHandler::InitEventData(Ref<MEventData> eventData, int32_t i
     VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_timeLeftLabel, S("TIME_LEFT_TEXT"), true, nullptr);
     Ref<PopupService> popups = Popups();
     // The vortex scene shows no stamina bar; the start's stamina check needs one.
-    if (!Alive(popups->m_staminaLayerObj))
+    if (!Alive(popups->get_GetStaminaLayerObj()))
         popups->ShowStaminaLayer();
-    Ref<VE::GameObject> stamina = popups->m_staminaLayerObj;
-    if (Alive(popups->m_headerLayerObj))
-        VE::Object::DestroyObject(popups->m_headerLayerObj);
+    Ref<VE::GameObject> stamina = popups->get_GetStaminaLayerObj();
+    if (Alive(popups->GetHeaderLayerObj()))
+        VE::Object::DestroyObject(popups->GetHeaderLayerObj());
     if (Alive(stamina))
     {
         m_staminaHandler = stamina->GetComponentInChildren<StaminaBarLayerHandler>();
@@ -253,7 +253,7 @@ void VortexEventLayerHandler::EnterBattleConfirm()
     popups->SetLayerVisible(S("VortexEventLayer"), false);
     // The layer is stacked as a popup, outside the layer table: hidden through the
     // reference the popup service keeps.
-    Show(popups->m_vortexEventLayerObj, false);
+    Show(popups->get_GetVortexEventLayerObj(), false);
     popups->ShowBattleConfirmScene();
 }
 

@@ -110,7 +110,7 @@ bool HasValue(const Ref<System::Collections::ArrayList>& list, int32_t value)
 Ref<VE::GameObject> ThumbnailLayer()
 {
     Ref<PopupService> popups = Popups();
-    return popups && Alive(popups->m_unitThumbnailLayerObj) ? popups->m_unitThumbnailLayerObj : nullptr;
+    return popups && Alive(popups->get_UnitThumbnailPopup()) ? popups->get_UnitThumbnailPopup() : nullptr;
 }
 }
 

@@ -143,7 +143,7 @@ void UnitSelectPopupHandler::OnDisable()
     // At quit the services are gone and stay so.
     if (!UlviBase::Service::get_isAlive())
         return;
-    if (Ref<PopupService> popups = Popups(); popups && Alive(popups->m_unitThumbnailLayerObj))
+    if (Ref<PopupService> popups = Popups(); popups && Alive(popups->get_UnitThumbnailPopup()))
         popups->CloseLayer(Text("UnitThumbnailPopup"));
 }
 

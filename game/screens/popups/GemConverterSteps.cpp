@@ -111,8 +111,8 @@ void ReportConnectionError()
 void RefreshStatusBar()
 {
     Ref<PopupService> popups = Popups();
-    if (Alive(popups->get_GetShowStatusLayerObj()))
-        if (Ref<StatusLayerHandler> bar = popups->get_GetShowStatusLayerObj()->GetComponentInChildren<StatusLayerHandler>();
+    if (Alive(popups->GetShowStatusLayerObj()))
+        if (Ref<StatusLayerHandler> bar = popups->GetShowStatusLayerObj()->GetComponentInChildren<StatusLayerHandler>();
             Alive(bar))
             bar->updateData();
 }

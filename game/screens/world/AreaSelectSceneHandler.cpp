@@ -228,10 +228,10 @@ void AreaSelectSceneHandler::EnterSelectedArea()
         return;
     UlviBase::Service::Get<SceneService>()->EnterDungeonSelect(true, false);
     Ref<PopupService> popups = Popups();
-    if (Alive(popups->m_backgroundLayerObj))
-        VE::Object::DestroyObject(popups->m_backgroundLayerObj);
-    if (Alive(popups->m_headerLayerObj))
-        VE::Object::DestroyObject(popups->m_headerLayerObj);
+    if (Alive(popups->GetBackgroundLayerObj()))
+        VE::Object::DestroyObject(popups->GetBackgroundLayerObj());
+    if (Alive(popups->GetHeaderLayerObj()))
+        VE::Object::DestroyObject(popups->GetHeaderLayerObj());
 }
 
 void AreaSelectSceneHandler::OnAreaSelectButtonClicked() { EnterSelectedArea(); }
@@ -280,8 +280,8 @@ void AreaSelectSceneHandler::OnHeroicClicked()
 void AreaSelectSceneHandler::OnBackButtonClicked(Args)
 {
     Ref<PopupService> popups = Popups();
-    if (Alive(popups->m_headerLayerObj))
-        VE::Object::DestroyObject(popups->m_headerLayerObj);
+    if (Alive(popups->GetHeaderLayerObj()))
+        VE::Object::DestroyObject(popups->GetHeaderLayerObj());
     UlviBase::Service::Get<SceneService>()->EnterMainScreen(false);
 }
 }

@@ -53,8 +53,8 @@ void BattleConfirmSceneHandler::onBackButtonClicked(Args)
         scenes->EnterDungeonSelect(true, false);
     else if (battle->get_GetEventData())
     {
-        if (VantaEngine::Object::op_Implicit(popups->m_headerLayerObj))
-            VantaEngine::Object::DestroyObject(popups->m_headerLayerObj);
+        if (VantaEngine::Object::op_Implicit(popups->GetHeaderLayerObj()))
+            VantaEngine::Object::DestroyObject(popups->GetHeaderLayerObj());
         scenes->EnterVortexScene(true);
     }
     if (player)

@@ -554,7 +554,7 @@ void DungeonConfirmLayerHandler::RefreshEliteDungeon(Args)
     player->DeductEliteDungeonRefresh();
     player->RefreshEliteDungeon(m_dungeonData->get_ID());
     OnEliteClicked();
-    if (Ref<VE::GameObject> status = Popups()->get_GetShowStatusLayerObj(); Alive(status))
+    if (Ref<VE::GameObject> status = Popups()->GetShowStatusLayerObj(); Alive(status))
         if (Ref<StatusLayerHandler> bar = status->GetComponentInChildren<StatusLayerHandler>(); Alive(bar))
             bar->updateData();
 }

@@ -349,8 +349,8 @@ void DungeonSceneHandler::ctor()
 void DungeonSceneHandler::Awake()
 {
     Ref<PopupService> popups = Popups();
-    if (Alive(popups->m_backgroundLayerObj))
-        VE::Object::Destroy(popups->m_backgroundLayerObj);
+    if (Alive(popups->GetBackgroundLayerObj()))
+        VE::Object::Destroy(popups->GetBackgroundLayerObj());
     m_dungeonNodeList = objrt::New<Nodes>();
     Ref<String> folder = MorvaConstant::S().UI_ELEMENT_DIRECTORY;
     Ref<String> name = MorvaConstant::S().MORVA_DUNGEON_NODE_UI;
@@ -560,12 +560,12 @@ void DungeonSceneHandler::dungeonNodeSelect(Ref<System::Object>, Ref<System::Obj
 void DungeonSceneHandler::OnBackButtonClicked(Args)
 {
     Ref<PopupService> popups = Popups();
-    if (Alive(popups->m_battleConfirmationLayerObj))
+    if (Alive(popups->get_GetBattleConfirmationLayer()))
         return;
-    if (Alive(popups->m_headerLayerObj))
-        VE::Object::DestroyObject(popups->m_headerLayerObj);
-    if (Alive(popups->m_staminaLayerObj))
-        VE::Object::DestroyObject(popups->m_staminaLayerObj);
+    if (Alive(popups->GetHeaderLayerObj()))
+        VE::Object::DestroyObject(popups->GetHeaderLayerObj());
+    if (Alive(popups->get_GetStaminaLayerObj()))
+        VE::Object::DestroyObject(popups->get_GetStaminaLayerObj());
     UlviBase::Service::Get<SceneService>()->EnterAreaSelect(true, nullptr);
 }
 }

@@ -97,7 +97,7 @@ void VortexSceneHandler::InitUI()
 {
     Ref<PopupService> popups = Popups();
     popups->CloseTopestPopup(true);
-    if (!Alive(popups->m_backgroundLayerObj))
+    if (!Alive(popups->GetBackgroundLayerObj()))
         popups->ShowBackgroundLayer();
     popups->ShowHeaderLayer(SqlText::LoadSqlText(Key(LocalizationConstant::EVENTS_TEXT), get_gameObject()), true, false);
     popups->ShowStatusLayer(true, true, true, MorvaLayer::Navigation);
@@ -245,7 +245,7 @@ void VortexSceneHandler::OnBackButtonClicked()
 void VortexSceneHandler::OnBackButtonClicked(Args)
 {
     Ref<PopupService> popups = Popups();
-    Ref<VE::GameObject> eventLayer = popups->m_vortexEventLayerObj;
+    Ref<VE::GameObject> eventLayer = popups->get_GetVortexEventLayerObj();
     if (Alive(eventLayer))
     {
         Ref<String> title = SqlText::LoadSqlText(Key(LocalizationConstant::EVENTS_TEXT), get_gameObject());
@@ -254,7 +254,7 @@ void VortexSceneHandler::OnBackButtonClicked(Args)
             popups->CloseLayer(Key("VortexEventLayer"));
             popups->ChangeHeaderLayerTitle(title);
         }
-        else if (Alive(popups->m_friendsSelectLayerObj) && popups->m_friendsSelectLayerObj->get_activeSelf())
+        else if (Alive(popups->get_GetSelectFriendsLayerObj()) && popups->get_GetSelectFriendsLayerObj()->get_activeSelf())
         {
             popups->CloseLayer(Key("FriendSelectionLayer"));
             popups->SetLayerVisible(Key("VortexEventLayer"), true);
@@ -263,8 +263,8 @@ void VortexSceneHandler::OnBackButtonClicked(Args)
         }
         return;
     }
-    if (Alive(popups->m_headerLayerObj))
-        VE::Object::DestroyObject(popups->m_headerLayerObj);
+    if (Alive(popups->GetHeaderLayerObj()))
+        VE::Object::DestroyObject(popups->GetHeaderLayerObj());
     Scenes()->EnterMainScreen(true);
 }
 

@@ -232,6 +232,11 @@ bool TerrainData_HasUser(ScriptingObject* self, ScriptingObject* user)
     GameObject* gameObject = user ? ScriptingObjectToEngineObject<GameObject>(user) : nullptr;
     return data->HasUser(gameObject);
 }
+int32_t TerrainData_get_treeInstanceCount(ScriptingObject* self)
+{
+    TerrainData* data = ScriptingObjectToEngineObjectOrRaise<TerrainData>(self);
+    return static_cast<int32_t>(data->GetTreeDatabase().GetInstances().size());
+}
 void TerrainCollider_set_terrainData(ScriptingObject* self, ScriptingObject* data)
 {
     ScriptingObjectToEngineObjectOrRaise<TerrainCollider>(self)->SetTerrainData(
@@ -293,5 +298,6 @@ void RegisterTerrainBindings()
     TERRAIN_CALL(Internal_SetCollectDetailPatches);
 #undef TERRAIN_CALL
     RegisterInternalCall("VantaEngine.TerrainData::HasUser", &TerrainData_HasUser);
+    RegisterInternalCall("VantaEngine.TerrainData::get_treeInstanceCount", &TerrainData_get_treeInstanceCount);
     RegisterInternalCall("VantaEngine.TerrainCollider::set_terrainData", &TerrainCollider_set_terrainData);
 }
