@@ -240,7 +240,7 @@ void ShopPeddlerLayerHandler::BuyPeddlerItemRequestCompleted(Params param)
             player->premium_currency -= bought->get_ShopItemCost();
     }
     if (Ref<PopupService> popups = Popups())
-        if (Ref<VE::GameObject> status = popups->get_GetShowStatusLayerObj(); Alive(status))
+        if (Ref<VE::GameObject> status = popups->GetShowStatusLayerObj(); Alive(status))
             if (Ref<StatusLayerHandler> bar = status->GetComponentInChildren<StatusLayerHandler>(); Alive(bar))
                 bar->updateData();
     if (m_selectedItem)
