@@ -5,6 +5,7 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
+#include "game/plugins/PXUtilServiceManager.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/screens/popups/UINormalShopReplenishConfirm.h"
 #include "game/screens/pvp/UIPVPShop.h"
@@ -172,9 +173,11 @@ TEST_F(CoinShopsTest, TheMerchantShowsTheListingByPriceAndItsReplenishTime)
     EXPECT_NE(Text(shop->m_labelShopReplenishTimeInfo).find("daily"), std::string::npos)
         << Text(shop->m_labelShopReplenishTimeInfo);
     EXPECT_FALSE(Popups()->get_IsBlocking());
-    // Reopened, the kept listing is shown without a request.
-    shop->OnCloseClicked();
+    // The device's back button closes it; reopened, the kept listing is shown without a request.
+    const int32_t open = Popups()->m_popupStack->get_Count();
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::PXUtilServiceManager::S().onAndroidBackClicked);
     Frames(30);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), open - 1);
     OpenMerchant();
     EXPECT_EQ(Requests("base/shop_peddler/main/"), 1);
 }

@@ -27,6 +27,7 @@
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
+#include "game/plugins/PXUtilServiceManager.h"
 #include "objrt/delegate.h"
 #include "objrt/fmt.h"
 
@@ -276,6 +277,8 @@ void UIPVPShopLayer::InitLocalizedText()
 void UIPVPShopLayer::OnEnable()
 {
     Ref<UIPVPShopLayer> self(this);
+    m_onBackKey = objrt::NewDelegate<System::Action<>>(self, &UIPVPShopLayer::OnCloseClicked);
+    objrt::AddHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_onBackKey);
     m_onConfirm = objrt::NewDelegate<UlviAction>(self, &UIPVPShopLayer::OnPVPShopConfirmOK);
     m_onReplenish = objrt::NewDelegate<UlviAction>(self, &UIPVPShopLayer::OnPVPReplenishConfirmOK);
     objrt::AddHandler(UIPVPShopConfirm::S().OnPVPShopConfirmOK, m_onConfirm);
@@ -284,6 +287,7 @@ void UIPVPShopLayer::OnEnable()
 
 void UIPVPShopLayer::OnDisable()
 {
+    objrt::RemoveHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_onBackKey);
     objrt::RemoveHandler(UIPVPShopConfirm::S().OnPVPShopConfirmOK, m_onConfirm);
     objrt::RemoveHandler(UIPVPReplenishConfirm::S().OnPVPReplenishConfirmOK, m_onReplenish);
 }

@@ -124,6 +124,7 @@ public:
     static objrt::Ref<System::String> ReplenishText(double unixTime, objrt::Ref<VantaEngine::GameObject> holder);
 
 private:
-    objrt::Ref<UlviAction> m_onBack, m_onConfirm, m_onReplenish;
+    objrt::Ref<System::Action<>> m_onBackKey;
+    objrt::Ref<UlviAction> m_onConfirm, m_onReplenish;
 };
 }

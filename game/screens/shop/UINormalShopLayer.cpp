@@ -18,6 +18,7 @@
 #include "game/screens/shop/UINormalShopConfirm.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UIPanel.h"
+#include "game/plugins/PXUtilServiceManager.h"
 #include "objrt/delegate.h"
 
 #include <algorithm>
@@ -81,6 +82,8 @@ void UINormalShopLayer::InitLocalizedText()
 void UINormalShopLayer::OnEnable()
 {
     Ref<UINormalShopLayer> self(this);
+    m_onBackKey = objrt::NewDelegate<System::Action<>>(self, &UINormalShopLayer::OnCloseClicked);
+    objrt::AddHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_onBackKey);
     m_onConfirm = objrt::NewDelegate<UlviAction>(self, &UINormalShopLayer::OnNormalShopConfirmOK);
     m_onReplenish = objrt::NewDelegate<UlviAction>(self, &UINormalShopLayer::OnNormalShopReplenishConfirmOK);
     m_onGem = objrt::NewDelegate<UlviAction>(self, &UINormalShopLayer::NavigateToGem);
@@ -91,6 +94,7 @@ void UINormalShopLayer::OnEnable()
 
 void UINormalShopLayer::OnDisable()
 {
+    objrt::RemoveHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_onBackKey);
     objrt::RemoveHandler(UINormalShopConfirm::S().OnNormalShopConfirmOK, m_onConfirm);
     objrt::RemoveHandler(UINormalShopReplenishConfirm::S().OnNormalShopReplenishConfirmOK, m_onReplenish);
     objrt::RemoveHandler(S().OnInsufficientGemPurchase, m_onGem);

@@ -6,6 +6,7 @@
 #include "api/Behaviours.h"
 #include "game/plugins/UlviAction.h"
 #include "objrt/coro.h"
+#include "objrt/delegate.h"
 
 namespace game
 {
@@ -66,6 +67,7 @@ private:
     void ShowListing();
     void ShowTime();
     void GemShortage(const char* title, const char* message);
+    objrt::Ref<System::Action<>> m_onBackKey;
     objrt::Ref<UlviAction> m_onConfirm, m_onReplenish, m_onGem;
 };
 }
