@@ -69,6 +69,13 @@ CREATE TABLE IF NOT EXISTS inbox_reports(
     list TEXT NOT NULL,
     message_id INTEGER NOT NULL,
     PRIMARY KEY(player_key, list, message_id));
+CREATE TABLE IF NOT EXISTS inbox_currency_claims(
+    player_key TEXT NOT NULL,
+    list TEXT NOT NULL,
+    message_id INTEGER NOT NULL,
+    gems INTEGER NOT NULL,
+    arena_coins INTEGER NOT NULL,
+    PRIMARY KEY(player_key, list, message_id));
 CREATE TABLE IF NOT EXISTS gacha_draws(
     player_key TEXT PRIMARY KEY NOT NULL,
     first_list INTEGER NOT NULL,
