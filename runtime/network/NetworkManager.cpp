@@ -2,6 +2,7 @@
 
 #include "runtime/core/files/Log.h"
 #include "runtime/network/NetworkLog.h"
+#include "runtime/network/NetworkUtility.h"
 #include "runtime/network/NetworkView.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
@@ -50,7 +51,37 @@ NetworkManager::NetworkManager(MemoryLabel label, int mode) : GlobalGameManager(
 
 NetworkManager::~NetworkManager()
 {
+    StopPings();
     m_Peer->Shutdown(0);
+}
+
+PingTime* NetworkManager::QueuePing(const std::string& ip)
+{
+    auto* record = new PingTime(ip);
+    record->refCount = 2;
+    m_PingQueue.push_back(record);
+    return record;
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingThread.IsRunning())
+        return;
+    // Reap the last measurement's thread before the next one starts.
+    m_PingThread.Join();
+    PingTime* record = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    m_PingThread.SetName("VantaPingThread");
+    // The queue's reference passes to the thread.
+    m_PingThread.Start(&PingThread, record);
+}
+
+void NetworkManager::StopPings()
+{
+    m_PingThread.Join();
+    for (PingTime* record : m_PingQueue)
+        record->Release();
+    m_PingQueue.clear();
 }
 
 void NetworkManager::PostLoad(int mode)
@@ -278,6 +309,7 @@ void NetworkManager::OnQuit()
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
+    m_PingThread.Join();
 }
 
 // ---------------------------------------------------------------------------
@@ -289,6 +321,7 @@ void NetworkManager::Update()
     std::unique_ptr<Packet> packet;
     if (m_MessageQueueRunning)
         packet = m_Peer->Receive();
+    StartQueuedPing();
     while (packet)
     {
         m_Packet = packet.get();
