@@ -1,6 +1,7 @@
 #include "runtime/network/NetworkManager.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/network/MasterServer.h"
 #include "runtime/network/NetworkLog.h"
 #include "runtime/network/NetworkUtility.h"
 #include "runtime/network/NetworkView.h"
@@ -124,6 +125,7 @@ void RegisterNetworkClasses()
 {
     RegisterNetworkViewClass();
     RegisterClassCallbacks(NetworkManager::kClassID, &NetworkManager::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterMasterServerClass();
 }
 
 // ---------------------------------------------------------------------------
@@ -279,6 +281,11 @@ int NetworkManager::Connect(const std::string& ip, int port, const std::string& 
 
 void NetworkManager::Disconnect(int timeoutMs, bool reset)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterface())
+    {
+        masterServer->UnregisterHost();
+        masterServer->ShutdownQueryPeer();
+    }
     m_Peer->Shutdown(timeoutMs > 0 ? static_cast<unsigned>(timeoutMs) : 0);
     if (m_PeerType == 1 || m_PeerType == 2)
         SendEvent(kOnDisconnectedFromServer, kNetworkDisconnected);
@@ -325,7 +332,11 @@ void NetworkManager::Update()
     while (packet)
     {
         m_Packet = packet.get();
-        HandlePacket(*packet);
+        MasterServerInterface* masterServer = GetMasterServerInterface();
+        if (masterServer && packet->systemAddress == masterServer->GetMasterServerAddress())
+            masterServer->HandleMasterServerMessage(*packet);
+        else
+            HandlePacket(*packet);
         packet.reset();
         m_Packet = nullptr;
         if (!m_MessageQueueRunning)

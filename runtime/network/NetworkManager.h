@@ -235,6 +235,15 @@ public:
     // Whether this peer owns the id.
     bool IsMine(const NetworkViewID& id) const { return m_ViewIDAllocator.FindOwner(id) == m_PlayerID; }
 
+    bool GetUseNat() const { return m_UseNat; }
+    int GetMaxConnections() const { return m_MaxConnections; }
+    // The NAT facilitator this peer uses (unset, port 50005, until a master server
+    // redirects it) and the master server it was redirected from.
+    const vnet::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void ChangeFacilitator(const vnet::SystemAddress& address) { m_FacilitatorAddress = address; }
+    const vnet::SystemAddress& GetPreviousMasterServerAddress() const { return m_PreviousMasterServerAddress; }
+    void SetPreviousMasterServerAddress(const vnet::SystemAddress& address) { m_PreviousMasterServerAddress = address; }
+
     // Queues a round-trip measurement of the IPv4 address; the record carries one
     // reference for the caller (released with PingTime::Release) and one for the queue.
     // The frame's update starts the first queued one whenever the ping thread is idle.
@@ -266,6 +275,9 @@ private:
     void StartQueuedPing();
     void StopPings();
 
+    vnet::SystemAddress m_FacilitatorAddress{0, 50005};
+    vnet::SystemAddress m_PreviousMasterServerAddress;
+    bool m_UseNat = false;
     std::deque<PingTime*> m_PingQueue;
     Thread m_PingThread;
     std::vector<NetworkView*> m_SyncViews;
