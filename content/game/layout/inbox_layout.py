@@ -140,7 +140,7 @@ def gift_grid(kit, parent, name, at, script_ids):
     cell.add(kit.sprite("Slot", "panel_bg", (0, 0, 0), (GRID_CELL, GRID_CELL), 6, ROW, own=False))
     frame = cell.add(kit.sprite("Frame", "non-element_frame", (0, 0, -1), (GRID_CELL, GRID_CELL), 7))
     icon = cell.add(kit.texture("Icon", (0, 2, -6), (GRID_CELL - 10, GRID_CELL - 10), 8))
-    qty = cell.add(kit.label("Quantity", "", (0, -GRID_CELL / 2 + 8, -7), 11, 9))
+    qty = cell.add(kit.label("Quantity", "", (0, -GRID_CELL / 2 - 8, -7), 12, 9))
     cell.comp(Comp('Behaviour', (0, script_ids["cell"]), wp.refs([
         ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
         ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
