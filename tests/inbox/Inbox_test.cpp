@@ -345,7 +345,9 @@ TEST_F(LetterDetailTest, TheClaimChecksRefuseInTheirOrderAndLeaveEverythingAsItW
         EXPECT_EQ(Text(detail->m_labelSender), c.name);
         EXPECT_EQ(detail->m_claimButton->get_activeSelf(), c.gifts.size() > 0);
         if (c.claimLabel)
+        {
             EXPECT_EQ(Text(detail->m_LabelClaim), c.claimLabel);
+        }
         detail->OnCollectBtnClicked();
         Step(2);
         if (c.message)
