@@ -10,6 +10,7 @@
 #include "api/values/Vector.h"
 #include "objrt/array.h"
 
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -72,6 +73,21 @@ public:
     static objrt::Ref<Hits> RaycastAll(Vector3 origin, Vector3 direction, float distance, int32_t layerMask)
     {
         return INTERNAL_CALL_RaycastAll(origin, direction, distance, layerMask);
+    }
+
+    // Whether a collider of the mask lies on the segment from start to end, the nearest
+    // hit written to hitInfo. The direction goes to the engine unnormalised: start equal
+    // to end is a zero direction, which hits nothing.
+    static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hitInfo, int32_t layerMask)
+    {
+        const Vector3 direction(end.x - start.x, end.y - start.y, end.z - start.z);
+        const float distance = std::sqrt(direction.x * direction.x + direction.y * direction.y +
+                                         direction.z * direction.z);
+        return Internal_Raycast(start, direction, hitInfo, distance, layerMask);
+    }
+    static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hitInfo)
+    {
+        return Linecast(start, end, hitInfo, kDefaultRaycastLayers);
     }
 
     using Colliders = objrt::Array<objrt::Ref<Collider>>;
