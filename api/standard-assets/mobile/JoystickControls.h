@@ -86,8 +86,8 @@ public:
 
     objrt::Ref<VantaEngine::Transform> thisTransform;
     objrt::Ref<VantaEngine::CharacterController> character;
-    VantaEngine::Vector3 cameraVelocity;
     VantaEngine::Vector3 velocity;
+    VantaEngine::Vector3 cameraVelocity;
 
     void ctor();
     virtual void Start();
