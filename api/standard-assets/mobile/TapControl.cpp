@@ -106,6 +106,9 @@ void tapcontrol::CameraControl(Touch touch0, Touch touch1)
     {
         const float spanNow = nowVector.get_magnitude();
         const float spanBefore = prevVector.get_magnitude();
+        // Fingers on one point this frame or the last: the frame is skipped, as the twist is.
+        if (spanNow == 0.0f || spanBefore == 0.0f)
+            return;
         zoomCamera->zoom += (spanNow - spanBefore) * zoomRate * Time::get_deltaTime();
     }
 }
