@@ -6,17 +6,32 @@
 // GlowEffect.OnRenderImage with 3 iterations, Baseline_GlowBlits/240 the same reduction,
 // four-tap cones (BlitMultiTap) and composite. Every frame ends in glFinish; each frame
 // row measures its baseline paired with it, slice by slice.
+// CharacterControlFrame/50 runs one frame of 50 CameraRelativeControls on character
+// controllers standing on a ground box, each with its move and rotate sticks (100
+// joysticks on a grid of the screen) while five fingers rest on five of the sticks: every
+// joystick's Update, then every control's; Baseline_ControllerMove/50 makes the same 50
+// CharacterController moves from C++.
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
 #include "api/RenderTexture.h"
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
+#include "api/standard-assets/mobile/JoystickControls.h"
+#include "api/GUIElements.h"
+#include "api/Physics.h"
+#include "api/Transform.h"
+#include "api/services/Input.h"
+#include "api/services/Time.h"
 #include "fuzz/support/BuiltinResources.h"
 #include "fuzz/support/GuiWorld.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/gfx/device/GfxDrawing.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/physics/CharacterController.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/PhysicsManager.h"
 #include "runtime/render/ImageFilters.h"
 #include "runtime/render/RenderServices.h"
 #include "runtime/scripting/ScriptingWrappers.h"
@@ -347,6 +362,150 @@ void Alone(benchmark::State& state, void (*frame)(World&))
         frame(world);
     state.SetItemsProcessed(state.iterations());
 }
+
+// ---- The joystick character controls ----
+
+constexpr int kCharacters = 50;
+
+struct MobileWorld
+{
+    std::vector<objrt::Handle<SA::Joystick>> sticks;
+    std::vector<objrt::Handle<SA::CameraRelativeControl>> controls;
+    std::vector<InstanceID> controllers;
+    std::vector<Vector3f> movements;
+    bool ok = false;
+
+    MobileWorld()
+    {
+        TheWorld(); // the script player, with the shell's touch input
+        auto* manager = static_cast<PhysicsManager*>(
+            Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        manager->Reset();
+        SetManagerInSlot(kPhysicsManagerSlot, manager);
+        manager->PostLoad(0);
+        Ref<VE::GameObject> ground = objrt::New<VE::GameObject>(System::String::NewUtf8("Ground"));
+        ground->get_transform()->set_position(VE::Vector3(0, -0.25f, 0));
+        Ref<VE::BoxCollider> box = ground->AddComponent<VE::BoxCollider>();
+        Native<BoxCollider>(box)->SetSize(Vector3f(60, 0.5f, 60));
+        Ref<VE::GameObject> camera = objrt::New<VE::GameObject>(System::String::NewUtf8("Camera"));
+        camera->get_transform()->set_rotation(VE::Quaternion::Euler(45, 0, 0));
+        // 40-pixel sticks on a 16 x 24 grid of the 640 x 960 screen: move sticks first.
+        auto stick = [&](int cell) {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Stick"));
+            go->get_transform()->set_localScale(VE::Vector3(0, 0, 0));
+            Ref<VE::GUITexture> gui = go->AddComponent<VE::GUITexture>();
+            gui->set_pixelInset(VE::Rect(static_cast<float>(cell % 16) * 40.0f,
+                                         static_cast<float>(cell / 16) * 40.0f, 40.0f, 40.0f));
+            Ref<SA::Joystick> j = go->AddComponent<SA::Joystick>();
+            j->Start();
+            sticks.push_back(objrt::Handle<SA::Joystick>(j));
+            return j;
+        };
+        for (int i = 0; i < kCharacters; ++i)
+        {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Player"));
+            go->get_transform()->set_position(
+                VE::Vector3(static_cast<float>(i % 10) * 4.0f - 18.0f, 1.05f, static_cast<float>(i / 10) * 4.0f - 8.0f));
+            Ref<VE::CharacterController> controller = go->AddComponent<VE::CharacterController>();
+            controllers.push_back(controller->GetInstanceID());
+            Ref<SA::CameraRelativeControl> control = go->AddComponent<SA::CameraRelativeControl>();
+            control->moveJoystick = stick(2 * i);
+            control->rotateJoystick = stick(2 * i + 1);
+            control->cameraTransform = camera->get_transform();
+            control->cameraPivot = objrt::New<VE::GameObject>(System::String::NewUtf8("Pivot"))->get_transform();
+            control->Start();
+            controls.push_back(objrt::Handle<SA::CameraRelativeControl>(control));
+        }
+        // Five fingers resting on the centres of five sticks (screen pixels; the view's
+        // points are half of them, y from the top).
+        for (int finger = 0; finger < 5; ++finger)
+        {
+            const int cell = finger * 7;
+            const float x = static_cast<float>(cell % 16) * 40.0f + 20.0f;
+            const float y = static_cast<float>(cell / 16) * 40.0f + 20.0f;
+            plat::TouchInjector::Get().Down(finger, {x * 0.5f, 480.0f - y * 0.5f});
+        }
+        ProcessInputForFrame();
+        Frame();
+        ProcessInputForFrame();
+        // The moves the controls make now, for the baseline.
+        const Vector3f gravity = GetPhysicsManager()->GetGravity();
+        const float step = VE::Time::get_deltaTime();
+        for (auto& control : controls)
+        {
+            const VE::Vector2 m = control.Target()->moveJoystick->position;
+            VE::Vector3 flat = camera->get_transform()->TransformDirection(VE::Vector3(m.x, 0, m.y));
+            flat.y = 0;
+            flat.Normalize();
+            flat = flat * (control.Target()->speed * std::max(std::fabs(m.x), std::fabs(m.y)));
+            movements.push_back(Vector3f((flat.x + gravity.x) * step, (flat.y + gravity.y) * step,
+                                         (flat.z + gravity.z) * step));
+        }
+        ok = VE::Input::get_touchCount() == 5 && step > 0.0f;
+        int held = 0;
+        for (auto& j : sticks)
+            held += j.Target()->IsFingerDown() ? 1 : 0;
+        ok = ok && held == 5;
+        if (!ok)
+            std::fprintf(stderr, "the controls did not take the five fingers (%d held)\n", held);
+    }
+    void Frame()
+    {
+        for (auto& j : sticks)
+            j.Target()->Update();
+        for (auto& control : controls)
+            control.Target()->Update();
+    }
+};
+MobileWorld& TheMobileWorld()
+{
+    static MobileWorld* s_World = new MobileWorld();
+    return *s_World;
+}
+void ControlsFrame(MobileWorld& world)
+{
+    world.Frame();
+}
+void MovesFrame(MobileWorld& world)
+{
+    for (size_t i = 0; i < world.controllers.size(); ++i)
+        Native<CharacterController>(world.controllers[i])->Move(world.movements[i]);
+}
+void PairedControls(benchmark::State& state)
+{
+    MobileWorld& world = TheMobileWorld();
+    if (!world.ok)
+    {
+        state.SkipWithError("no controls");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double scriptSeconds = 0, nativeSeconds = 0;
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        ControlsFrame(world);
+        scriptSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        MovesFrame(world);
+        nativeSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["items_per_second"] = frames * kCharacters / scriptSeconds;
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = frames * kCharacters / nativeSeconds;
+}
+void MovesAlone(benchmark::State& state)
+{
+    MobileWorld& world = TheMobileWorld();
+    if (!world.ok)
+    {
+        state.SkipWithError("no controls");
+        return;
+    }
+    for (auto _ : state)
+        MovesFrame(world);
+    state.SetItemsProcessed(state.iterations() * kCharacters);
+}
 } // namespace
 
 // Wall time: the device draws on the driver's threads, which the main thread's CPU time
@@ -355,11 +514,15 @@ BENCHMARK_CAPTURE(Paired, BloomFrame, &BloomScriptFrame, &BloomBlitsFrame)->Name
 BENCHMARK_CAPTURE(Paired, GlowFrame, &GlowScriptFrame, &GlowBlitsFrame)->Name("GlowFrame/240")->UseRealTime();
 BENCHMARK_CAPTURE(Alone, BloomBlits, &BloomBlitsFrame)->Name("Baseline_BloomBlits/240")->UseRealTime();
 BENCHMARK_CAPTURE(Alone, GlowBlits, &GlowBlitsFrame)->Name("Baseline_GlowBlits/240")->UseRealTime();
+BENCHMARK(PairedControls)->Name("CharacterControlFrame/50");
+BENCHMARK(MovesAlone)->Name("Baseline_ControllerMove/50");
 
 int main(int argc, char** argv)
 {
+    AddClassRegistration(&RegisterPhysicsClasses);
     return vanta::bench::RunWithBaselines(
-        argc, argv, "Camera effect frames per second relative to the same blits issued from C++:",
+        argc, argv, "Camera effect frames per second relative to the same blits issued from C++, and characters per "
+        "second of joystick-driven control frames relative to the same character moves from C++:",
         {},
         vanta::bench::kDriverRepetitions);
 }

@@ -135,8 +135,11 @@ void CameraRelativeControl::Update()
     FaceMovementDirection();
     Vector2 turn(rotateJoystick->position.x * rotationSpeed.x, rotateJoystick->position.y * rotationSpeed.y);
     turn = turn * Time::get_deltaTime();
-    cameraPivot->Rotate(0.0f, turn.x, 0.0f, Space::World);
-    cameraPivot->Rotate(turn.y, 0.0f, 0.0f);
+    // A stick at rest turns nothing: the pivot is left as it is.
+    if (turn.x != 0.0f)
+        cameraPivot->Rotate(0.0f, turn.x, 0.0f, Space::World);
+    if (turn.y != 0.0f)
+        cameraPivot->Rotate(turn.y, 0.0f, 0.0f);
 }
 
 // ---- FirstPersonControl ----
