@@ -256,6 +256,9 @@ public:
     // A fresh unit (not the player's) of every "unit_data" record, in the table's
     // order, the player has no acquired unit of; empty without the table.
     objrt::Ref<UnitList> GetUnobtainUnitList();
+    // The same, taking a kind's unit from `previous` (an earlier answer) when it is
+    // still as made: a list shown again and again makes no new units for the same kinds.
+    objrt::Ref<UnitList> GetUnobtainUnitList(const objrt::Ref<UnitList>& previous);
     using DuplicateUnits = System::Collections::Generic::Dictionary<uint32_t, objrt::Ref<UnitList>>;
     // Per kind held by more than one record, its records in the map's order.
     objrt::Ref<DuplicateUnits> GetDuplicateUnitList();
@@ -485,6 +488,9 @@ public:
     // The leader units' records of the player's friends and strangers, and with
     // `checkRequests` of the senders of friend requests after them.
     static objrt::Ref<UlviBase::MetaObjectList> GetOtherObjectsToDownload(bool checkRequests);
+    // The unit records of every "unit" gift of the inbox service's letters (broadcast
+    // letters, then player letters), for the inbox screen's content check.
+    static objrt::Ref<UlviBase::MetaObjectList> GetObjectsToDownloadForInbox();
     // The next-zone entry of the player's extra information, made from the tutorial
     // level and saved when missing; none without a player or without the levels.
     static objrt::Ref<UlviBase::Dict> GetNextZoneData();

@@ -126,6 +126,29 @@ Ref<Unit> GamePlayer::AddUnitShard(uint32_t unit_id, int32_t amount)
 
 Ref<GamePlayer::UnitList> GamePlayer::GetUnobtainUnitList()
 {
+    return GetUnobtainUnitList(nullptr);
+}
+
+namespace
+{
+// Whether a unit is still as `Unit(id)` made it over the kind's record: nothing
+// owned, levelled, selected, equipped or changed since.
+bool IsUntouchedUnitOfKind(const Ref<Unit>& unit, uint32_t id, const Ref<MPlayerUnitData>& meta)
+{
+    return unit && unit->unit_id == id && unit->get_ID() == 0 && !unit->is_aquired && unit->shard_count == 0 &&
+           unit->exp == 0 && !unit->is_locked && !unit->is_new && !unit->isSelected && unit->selectCount == 0 &&
+           unit->unit_type == 0 && unit->fusion_bonus == 0 && unit->combo_cooldown_Time == 0 &&
+           unit->activeSkillLvl == 1 && unit->leaderSkillLvl == 1 && unit->rank == 1 && unit->recovery_gained == 0 &&
+           unit->hp_gained == 0 && unit->def_gained == 0 && unit->attack_gained == 0 && unit->dex_gained == 0 &&
+           unit->m_triggeredSkillLevel == 0 && unit->m_passiveSkill1Level == 0 && unit->m_passiveSkill2Level == 0 &&
+           unit->m_passiveBuffLevel == 0 && unit->m_specialSkillLevel == 0 && unit->m_unitLevel == 0 &&
+           (!unit->equipments || unit->equipments->get_Count() == 0) &&
+           unit->rarity == (meta ? meta->get_BaseRarity() : -1) && unit->_refData.Raw() == meta.Raw();
+}
+}
+
+Ref<GamePlayer::UnitList> GamePlayer::GetUnobtainUnitList(const Ref<UnitList>& previous)
+{
     Ref<UnitList> result = objrt::New<UnitList>();
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     Ref<UlviBase::MetaTable<MPlayerUnitData>> table = nullptr;
@@ -145,13 +168,30 @@ Ref<GamePlayer::UnitList> GamePlayer::GetUnobtainUnitList()
         for (auto entry : *units)
             if (entry.value)
                 whole.try_emplace(entry.value->unit_id, entry.value->is_aquired);
+    // The earlier answer's units by kind (the first of each).
+    std::unordered_map<uint32_t, Ref<Unit>> earlier;
+    if (previous)
+        for (int32_t i = 0; i < previous->get_Count(); ++i)
+            if (Ref<Unit> unit = previous->get_Item(i))
+                earlier.try_emplace(unit->unit_id, unit);
     for (auto entry : *table->data)
     {
         if (!entry.value)
             continue;
         const uint32_t id = static_cast<uint32_t>(entry.value->_id);
-        if (auto held = whole.find(id); held == whole.end() || !held->second)
-            result->Add(objrt::New<Unit>(id));
+        if (auto held = whole.find(id); held != whole.end() && held->second)
+            continue;
+        if (auto kept = earlier.find(id); kept != earlier.end())
+        {
+            Ref<Unit> unit = kept->second;
+            earlier.erase(kept);
+            if (IsUntouchedUnitOfKind(unit, id, entry.value))
+            {
+                result->Add(unit);
+                continue;
+            }
+        }
+        result->Add(objrt::New<Unit>(id));
     }
     return result;
 }

@@ -4,6 +4,8 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/RecordTestSupport.h"
 
+#include <vector>
+
 namespace
 {
 using namespace record_test;
@@ -86,6 +88,76 @@ TEST_F(PlayerUnitsTest, UnitsOfAKindTheirLevelAndTheDebugPrint)
     EXPECT_EQ(Logged("3 : world_id = 1000, reached_quest_id = 10000101"), 1);
     Player()->zones = nullptr;
     EXPECT_TRUE(Raises<System::NullReferenceException>([&] { Player()->PrintTestData(); }));
+}
+
+TEST_F(PlayerUnitsTest, KindsNotHeldAreShownByUnitsTakenAgainWhileUnchanged)
+{
+    Manager()->PopulateTable(String::NewUtf8("unit_data"),
+                             Table(R"({"data": {"7": {"_id": 7, "br": 3}, "8": {"_id": 8, "br": 1},
+                                                "9": {"_id": 9, "br": 2}}, "key": "1"})"));
+    Player()->units = objrt::New<GamePlayer::RecordMap<Unit>>();
+    Ref<Unit> owned = objrt::New<Unit>(8u);
+    owned->is_aquired = true;
+    Player()->units->Add(String::NewUtf8("1001"), owned);
+    Ref<Unit> shards = objrt::New<Unit>(9u);
+    shards->shard_count = 4;
+    Player()->units->Add(String::NewUtf8("1002"), shards);
+    auto kinds = [](const Ref<GamePlayer::UnitList>& list) {
+        std::vector<uint32_t> ids;
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+            ids.push_back(list->get_Item(i)->unit_id);
+        return ids;
+    };
+
+    Ref<GamePlayer::UnitList> first = Player()->GetUnobtainUnitList();
+    ASSERT_EQ(kinds(first), (std::vector<uint32_t>{7, 9}));
+    EXPECT_NE(first->get_Item(1).Raw(), shards.Raw()); // a stand-in, not the player's unit
+    EXPECT_EQ(first->get_Item(0)->rarity, 3);
+
+    // Unchanged stand-ins are taken again; one changed since is made anew.
+    Ref<GamePlayer::UnitList> second = Player()->GetUnobtainUnitList(first);
+    ASSERT_EQ(kinds(second), (std::vector<uint32_t>{7, 9}));
+    EXPECT_EQ(second->get_Item(0).Raw(), first->get_Item(0).Raw());
+    EXPECT_EQ(second->get_Item(1).Raw(), first->get_Item(1).Raw());
+    struct Change
+    {
+        const char* what;
+        void (*apply)(Unit&);
+    };
+    const Change changes[] = {
+        {"shards", [](Unit& u) { u.shard_count = 5; }},
+        {"acquired", [](Unit& u) { u.is_aquired = true; }},
+        {"selected", [](Unit& u) { u.isSelected = true; }},
+        {"experience", [](Unit& u) { u.exp = 10; }},
+        {"id", [](Unit& u) { u.set_ID(77); }},
+        {"skill", [](Unit& u) { u.activeSkillLvl = 2; }},
+        {"rarity", [](Unit& u) { u.rarity = 5; }},
+    };
+    for (const Change& c : changes)
+    {
+        Ref<GamePlayer::UnitList> before = Player()->GetUnobtainUnitList(nullptr);
+        c.apply(*before->get_Item(0));
+        Ref<GamePlayer::UnitList> after = Player()->GetUnobtainUnitList(before);
+        ASSERT_EQ(kinds(after), (std::vector<uint32_t>{7, 9})) << c.what;
+        EXPECT_NE(after->get_Item(0).Raw(), before->get_Item(0).Raw()) << c.what;
+        EXPECT_EQ(after->get_Item(0)->shard_count, 0) << c.what;
+        EXPECT_FALSE(after->get_Item(0)->is_aquired) << c.what;
+        EXPECT_EQ(after->get_Item(0)->rarity, 3) << c.what;
+        EXPECT_EQ(after->get_Item(1).Raw(), before->get_Item(1).Raw()) << c.what;
+    }
+
+    // A kind the player now holds whole leaves the list.
+    shards->is_aquired = true;
+    EXPECT_EQ(kinds(Player()->GetUnobtainUnitList(second)), (std::vector<uint32_t>{7}));
+    shards->is_aquired = false;
+
+    // Master data read anew: the stand-ins follow the new records.
+    Manager()->PopulateTable(String::NewUtf8("unit_data"),
+                             Table(R"({"data": {"7": {"_id": 7, "br": 4}, "9": {"_id": 9, "br": 2}}, "key": "2"})"));
+    Ref<GamePlayer::UnitList> reloaded = Player()->GetUnobtainUnitList(second);
+    ASSERT_EQ(kinds(reloaded), (std::vector<uint32_t>{7, 9}));
+    EXPECT_NE(reloaded->get_Item(0).Raw(), second->get_Item(0).Raw());
+    EXPECT_EQ(reloaded->get_Item(0)->rarity, 4);
 }
 
 TEST_F(PlayerUnitsTest, FriendsAreThoseNotDeletedHere)

@@ -87,15 +87,30 @@ int32_t Unit::GetCurrentLevel()
 
 int32_t Unit::GetLevelAtEXP(int32_t amount)
 {
+    LevelTable table;
+    return GetLevelAtEXPWith(amount, table);
+}
+
+int32_t Unit::GetLevelAtEXPWith(int32_t amount, LevelTable& table)
+{
     Ref<MPlayerUnitData> meta = getMetaUnitData();
     if (!meta)
         return 1;
     // With the game's own manager on the loader, one read of the level table answers
     // both the top level (what get_MaxLevel reads) and the level of the amount.
-    if (Ref<GameMetaManager> manager = records::LoaderMetaManager(false).As<GameMetaManager>())
+    if (!table.read)
     {
-        const records::ExpLevels* levels = records::ReadExpLevels(
-            manager->GetMetaTable(OBJRT_STR("unit_xp_data")).Cast<UlviBase::MetaTable<MUnitExp>>());
+        if (Ref<GameMetaManager> manager = records::LoaderMetaManager(false).As<GameMetaManager>())
+        {
+            table.overGameManager = true;
+            table.levels = records::ReadExpLevels(
+                manager->GetMetaTable(OBJRT_STR("unit_xp_data")).Cast<UlviBase::MetaTable<MUnitExp>>());
+        }
+        table.read = true;
+    }
+    if (table.overGameManager)
+    {
+        const records::ExpLevels* levels = table.levels;
         const int32_t top = levels != nullptr ? levels->maxLevel : 0;
         return top < 1 ? top : levels->LevelAt(amount, top);
     }

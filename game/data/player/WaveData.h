@@ -9,6 +9,11 @@
 #include "game/plugins/UlviAction.h"
 #include "objrt/register.h"
 
+namespace game::records
+{
+struct ExpLevels;
+}
+
 namespace game
 {
 class MPlayerUnitData;
@@ -114,6 +119,16 @@ public:
     int32_t GetCurrentLevel();
     // The level an amount of experience gives, by the same rule.
     int32_t GetLevelAtEXP(int32_t amount);
+    // The level table as GetLevelAtEXP finds it, read by the first unit that needs it
+    // and kept for the others: a walk over many units looks the table up once.
+    struct LevelTable
+    {
+        bool read = false;
+        bool overGameManager = false;   // the loader's manager is the game's own
+        const records::ExpLevels* levels = nullptr;
+    };
+    int32_t GetLevelAtEXPWith(int32_t amount, LevelTable& table);
+    int32_t GetCurrentLevelWith(LevelTable& table) { return GetLevelAtEXPWith(exp, table); }
     // Adds experience, held below the level after the player's own; reports level
     // rises. Always null; the player is not marked changed.
     objrt::Ref<System::Collections::Generic::List<objrt::Ref<System::Collections::Generic::Dictionary<

@@ -124,12 +124,15 @@ Ref<String> UIUnitDragListHandler::UppercaseFirst(Ref<String> text)
     return String::NewUtf8(s);
 }
 
-int64_t UIUnitDragListHandler::SortKey(const Ref<Unit>& u, int32_t mode)
+namespace unit_grid
+{
+// The sort key of a mode for a unit, the level table read once for all the units.
+int64_t GridSortKey(const Ref<Unit>& u, int32_t mode, Unit::LevelTable& levels)
 {
     switch (static_cast<SortType>(mode))
     {
     case SortType::New: return u->unit_id;
-    case SortType::Level: return u->GetCurrentLevel();
+    case SortType::Level: return u->GetCurrentLevelWith(levels);
     case SortType::HP: return u->GetTotalHP();
     case SortType::Rare: return u->GetRarity();
     case SortType::Attack: return u->GetTotalAttack();
@@ -138,6 +141,13 @@ int64_t UIUnitDragListHandler::SortKey(const Ref<Unit>& u, int32_t mode)
     case SortType::Element: return GridElementOf(u);
     default: return 0;
     }
+}
+}
+
+int64_t UIUnitDragListHandler::SortKey(const Ref<Unit>& u, int32_t mode)
+{
+    Unit::LevelTable levels;
+    return GridSortKey(u, mode, levels);
 }
 
 void UIUnitDragListHandler::InitList(Ref<Units> units)
@@ -152,7 +162,10 @@ void UIUnitDragListHandler::InitList(Ref<Units> units)
         m_defaultClipRange = m_UIPanel->get_clipRange();
     m_defaultPosition = get_transform()->get_localPosition();
     Ref<GamePlayer> player = GridPlayerOrNull();
-    m_unObtainedUnits = player && !m_spareUnitsOnly ? player->GetUnobtainUnitList() : objrt::New<Units>();
+    // The kinds not held are shown by stand-in units: those of the last refill are
+    // taken again while unchanged.
+    m_unObtainedUnits =
+        player && !m_spareUnitsOnly ? player->GetUnobtainUnitList(m_unObtainedUnits) : objrt::New<Units>();
     m_displayList = objrt::New<Units>();
     SetDefaultValues();
     SortUnit();
@@ -170,8 +183,10 @@ void UIUnitDragListHandler::SortUnit()
     if (mode >= 0 && mode <= 7)
     {
         caption = UppercaseFirst(GridText(kCaptions[mode], owner));
+        Unit::LevelTable levels;
         if (m_unitList)
-            GridSortDescending(m_unitList, [mode](const Ref<Unit>& u) { return SortKey(u, mode); });
+            GridSortDescending(m_unitList,
+                               [mode, &levels](const Ref<Unit>& u) { return GridSortKey(u, mode, levels); });
     }
     GetVisibleType();
     if (GridAlive(m_labelSort))
@@ -184,7 +199,12 @@ void UIUnitDragListHandler::GetVisibleType()
     if (!m_displayList)
         m_displayList = objrt::New<Units>();
     m_displayList->Clear();
-    Ref<Units> owned = objrt::New<Units>();
+    // Sized once for every unit shown, not grown by doubling as units are added.
+    const int32_t shown =
+        (m_unitList ? m_unitList->get_Count() : 0) + (m_unObtainedUnits ? m_unObtainedUnits->get_Count() : 0);
+    if (m_displayList->get_Capacity() < shown + m_numItemPerRow)
+        m_displayList->set_Capacity(shown + std::max<int32_t>(m_numItemPerRow, 0));
+    Ref<Units> owned = objrt::New<Units>(m_unitList ? m_unitList->get_Count() : 0);
     Ref<Units> waiting = objrt::New<Units>();
     const int32_t elems = m_currentElem ? m_currentElem->get_Count() : 0;
     // The filter's elements unboxed once, not for every unit.
@@ -479,7 +499,7 @@ void UIUnitDragListItem::PopulateData(int32_t index)
         if (show)
             m_notificationIcon->set_spriteName(String::NewUtf8(n == NotifType::Green ? "indicator_green" : "indicator_red"));
     }
-    if (Ref<VE::Transform> highlight = get_transform()->Find(String::NewUtf8("ImgHighlight")); GridAlive(highlight))
+    if (Ref<VE::Transform> highlight = get_transform()->Find(OBJRT_STR("ImgHighlight")); GridAlive(highlight))
         highlight->get_gameObject()->SetActive(false);
     if (GridAlive(m_animationLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_animationLabel, String::NewUtf8("UNIT_TAP_TO_SUMMON_TEXT"), false,
