@@ -39,6 +39,8 @@ struct RaycastHit
     Vector3 get_normal() { return m_Normal; }
     float get_distance() { return m_Distance; }
     objrt::Ref<Collider> get_collider() { return m_Collider; }
+    // The hit collider's attached body; none without a collider, without touching the engine.
+    objrt::Ref<Rigidbody> get_rigidbody();
 };
 static_assert(sizeof(RaycastHit) == 40 + sizeof(void*) && offsetof(RaycastHit, m_Collider) == 40,
               "RaycastHit is the engine's hit record with a script reference last");

@@ -40,14 +40,6 @@ float AngleGap(float a, float b)
 class CameraHelpersTest : public MobileControlsTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        MobileControlsTest::SetUpTestSuite();
-        static bool s_Added = false;
-        if (!s_Added)
-            AddClassRegistration(&RegisterShaderClasses);
-        s_Added = true;
-    }
     const char* TestImage() const override { return "camera-helpers-tests.dll"; }
     static bool Frozen(::GameObject* gameObject)
     {

@@ -18,6 +18,7 @@
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/scripting/bindings/Bindings.h"
 #include "tests/ui_events/UIEventsTestSupport.h"
 
@@ -35,8 +36,13 @@ protected:
     static void SetUpTestSuite()
     {
         static bool s_Added = false;
+        // Before the first test starts the object model: physics, and the materials that
+        // the texture scrollers' renderers carry.
         if (!s_Added)
+        {
             AddClassRegistration(&RegisterPhysicsClasses);
+            AddClassRegistration(&RegisterShaderClasses);
+        }
         s_Added = true;
     }
     void SetUp() override
