@@ -10,7 +10,10 @@
 // controllers standing on a ground box, each with its move and rotate sticks (100
 // joysticks on a grid of the screen) while five fingers rest on five of the sticks: every
 // joystick's Update, then every control's; Baseline_ControllerMove/50 makes the same 50
-// CharacterController moves from C++.
+// CharacterController moves from C++. FollowCameras/100 runs one LateUpdate of 100
+// SmoothFollow cameras on 100 targets that turn and climb every frame;
+// Baseline_FollowArithmetic/100 does the same yaw, height and look-at arithmetic written
+// directly on 100 transforms.
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
@@ -18,6 +21,8 @@
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
 #include "api/standard-assets/mobile/JoystickControls.h"
+#include "api/standard-assets/utility/FollowCameras.h"
+#include "api/values/Mathf.h"
 #include "api/GUIElements.h"
 #include "api/Physics.h"
 #include "api/Transform.h"
@@ -506,6 +511,104 @@ void MovesAlone(benchmark::State& state)
         MovesFrame(world);
     state.SetItemsProcessed(state.iterations() * kCharacters);
 }
+
+// ---- The follow cameras ----
+
+constexpr int kFollowers = 100;
+
+struct FollowWorld
+{
+    std::vector<objrt::Handle<SA::SmoothFollow>> followers;
+    std::vector<objrt::Handle<VE::Transform>> targets, scripted, direct;
+    int frame = 0;
+    FollowWorld()
+    {
+        TheWorld();
+        auto make = [](const char* name) {
+            return objrt::New<VE::GameObject>(System::String::NewUtf8(name))->get_transform();
+        };
+        for (int i = 0; i < kFollowers; ++i)
+        {
+            Ref<VE::Transform> target = make("Target");
+            target->set_position(VE::Vector3(static_cast<float>(i), 0, 0));
+            targets.push_back(objrt::Handle<VE::Transform>(target));
+            Ref<VE::Transform> camera = make("Trailer");
+            Ref<SA::SmoothFollow> follow = camera->get_gameObject()->AddComponent<SA::SmoothFollow>();
+            follow->target = target;
+            follow->distance = 3.0f;
+            follow->height = 2.0f;
+            followers.push_back(objrt::Handle<SA::SmoothFollow>(follow));
+            scripted.push_back(objrt::Handle<VE::Transform>(camera));
+            direct.push_back(objrt::Handle<VE::Transform>(make("Direct")));
+        }
+    }
+    // The targets turn and climb a little each frame.
+    void MoveTargets()
+    {
+        ++frame;
+        for (int i = 0; i < kFollowers; ++i)
+        {
+            Ref<VE::Transform> t = targets[static_cast<size_t>(i)].Target();
+            t->set_eulerAngles(VE::Vector3(0, static_cast<float>((frame * 3 + i) % 360), 0));
+            t->set_position(VE::Vector3(static_cast<float>(i), static_cast<float>(frame % 50) * 0.1f, 0));
+        }
+    }
+};
+FollowWorld& TheFollowWorld()
+{
+    static FollowWorld* s_World = new FollowWorld();
+    return *s_World;
+}
+void FollowScriptFrame(FollowWorld& world)
+{
+    for (auto& follow : world.followers)
+        follow.Target()->LateUpdate();
+}
+void FollowDirectFrame(FollowWorld& world)
+{
+    const float step = VE::Time::get_deltaTime();
+    for (int i = 0; i < kFollowers; ++i)
+    {
+        Ref<VE::Transform> target = world.targets[static_cast<size_t>(i)].Target();
+        Ref<VE::Transform> self = world.direct[static_cast<size_t>(i)].Target();
+        const float yaw = VE::Mathf::LerpAngle(self->get_eulerAngles().y, target->get_eulerAngles().y, 3.0f * step);
+        const float height =
+            VE::Mathf::Lerp(self->get_position().y, target->get_position().y + 2.0f, 2.0f * step);
+        VE::Vector3 position = target->get_position() - VE::Quaternion::Euler(0, yaw, 0) * VE::Vector3(0, 0, 3.0f);
+        position.y = height;
+        self->set_position(position);
+        self->LookAt(target);
+    }
+}
+void PairedFollow(benchmark::State& state)
+{
+    FollowWorld& world = TheFollowWorld();
+    using Clock = std::chrono::steady_clock;
+    double scriptSeconds = 0, directSeconds = 0;
+    for (auto _ : state)
+    {
+        world.MoveTargets();
+        auto start = Clock::now();
+        FollowScriptFrame(world);
+        scriptSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        FollowDirectFrame(world);
+        directSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["items_per_second"] = frames * kFollowers / scriptSeconds;
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = frames * kFollowers / directSeconds;
+}
+void FollowAlone(benchmark::State& state)
+{
+    FollowWorld& world = TheFollowWorld();
+    for (auto _ : state)
+    {
+        world.MoveTargets();
+        FollowDirectFrame(world);
+    }
+    state.SetItemsProcessed(state.iterations() * kFollowers);
+}
 } // namespace
 
 // Wall time: the device draws on the driver's threads, which the main thread's CPU time
@@ -516,13 +619,16 @@ BENCHMARK_CAPTURE(Alone, BloomBlits, &BloomBlitsFrame)->Name("Baseline_BloomBlit
 BENCHMARK_CAPTURE(Alone, GlowBlits, &GlowBlitsFrame)->Name("Baseline_GlowBlits/240")->UseRealTime();
 BENCHMARK(PairedControls)->Name("CharacterControlFrame/50");
 BENCHMARK(MovesAlone)->Name("Baseline_ControllerMove/50");
+BENCHMARK(PairedFollow)->Name("FollowCameras/100");
+BENCHMARK(FollowAlone)->Name("Baseline_FollowArithmetic/100");
 
 int main(int argc, char** argv)
 {
     AddClassRegistration(&RegisterPhysicsClasses);
     return vanta::bench::RunWithBaselines(
         argc, argv, "Camera effect frames per second relative to the same blits issued from C++, and characters per "
-        "second of joystick-driven control frames relative to the same character moves from C++:",
+        "second of joystick-driven control frames relative to the same character moves from C++, and follow "
+        "cameras per second relative to the same arithmetic on transforms:",
         {},
         vanta::bench::kDriverRepetitions);
 }
