@@ -254,6 +254,10 @@ TEST_F(CameraHelpersTest, TheScrollersOffsetTheMainTextureByTimeAndANullErrorWit
     // A tenth of the speed a second.
     EXPECT_NEAR(animate->offset, 0.05f, 1e-3f);
     EXPECT_NEAR(MainOffset(lava).x, animate->offset, 1e-6f);
+    // The script side reads the same offset back.
+    EXPECT_EQ(Script(lava)->get_renderer()->get_material()->GetTextureOffset(System::String::NewUtf8("_MainTex")).x,
+              MainOffset(lava).x);
+    EXPECT_EQ(Script(water)->get_renderer()->get_material()->get_mainTextureOffset().y, MainOffset(water).y);
     EXPECT_EQ(MainOffset(lava).y, 0.0f);
     const float now = VE::Time::get_time();
     EXPECT_NEAR(MainOffset(water).x, now * 0.5f, 1e-4f);
