@@ -32,8 +32,9 @@ def managers():
         '  string data "%s"' % SA,
         '  string data "%s"' % GAME]) + "\n")
     text = text.replace('  int32 levels 1\n  string data "Assets/Scenes/Joints.scene"',
-                        '  int32 levels 2\n  string data "Assets/Scenes/MobileJoysticks.scene"\n'
-                        '  string data "Assets/Scenes/MobileTapControl.scene"')
+                        '  int32 levels 3\n  string data "Assets/Scenes/MobileJoysticks.scene"\n'
+                        '  string data "Assets/Scenes/MobileTapControl.scene"\n'
+                        '  string data "Assets/Scenes/CameraHelpers.scene"')
     assert "MobileTapControl" in text
     # Portrait content: the accelerometer's axes reach scripts unturned.
     assert "  int32 defaultScreenOrientation 1\n" in text
@@ -298,7 +299,96 @@ on ClipPlane at y 5; a white jump button at the view's lower right. The ground a
     return s.text()
 
 
+def level2():
+    s = Scene()
+    s.comment("""The mobile-controls bundle, level 2 (file level1): the camera helpers. A camera at
+(0, 6, -8) looking at the origin drags bodies with the pointer; a green 1 x 1 x 1 Crate
+(box collider, rigid body of mass 1) on the ground at the origin; around it a Watcher
+turning toward it, a Trailer 3 behind and 2 above it, an Orbiter 4 from it, a Shadow on
+it and a Marker easing toward it in x and y (small yellow cubes); a Spark that goes after
+2 s and sets its child Ember free; a blue Water tile whose texture scrolls with the time
+and a red Lava tile whose texture creeps; the empty texture component on the ground.
+MobileDemo on the camera logs what happened.""")
+    s.w("version 9", 'engine "4.6.4p4"', 'external "library/vanta default resources"')
+    drag = s.script("DragRigidbody", SA)
+    look = s.script("SmoothLookAt", SA)
+    follow = s.script("SmoothFollow", SA)
+    orbit = s.script("MouseOrbit", SA)
+    copy = s.script("FollowTransform", SA)
+    follow2d = s.script("SmoothFollow2D", SA)
+    timed = s.script("TimedObjectDestructor", SA)
+    scroll = s.script("ScrollUV", SA)
+    animate = s.script("AnimateTexture", SA)
+    empty = s.script("texture", SA)
+    demo = s.script("MobileDemo", GAME)
+    common(s, (0, 6, -8), 36.87)
+    # The tiles' shader declares a main texture, whose offset the scrollers move.
+    unlit = "\n".join(s.out)
+    s.w("object 117 Shader", '  string m_Name "Demo-UnlitScrolled.shader"', '  string m_Script "Shader \\"Demo/Unlit Scrolled\\" '
+        '{\\n    Properties { _MainTex (\\"Base\\", 2D) = \\"white\\" {} _Color (\\"Color\\", Color) = (1, 1, 1, 1) }'
+        + unlit[unlit.index("SubShader"):unlit.index('Fallback Off')] + 'Fallback Off\\n}\\n"',
+        '  string m_PathName ""', "  int32 m_Dependencies 0", "  bool m_ShaderIsBaked 0", "  align")
+    for mid, name, color in ((118, "Water", (0.2, 0.4, 1, 1)), (119, "Lava", (1, 0.3, 0, 1))):
+        s.w("object %d Material" % mid, '  string m_Name "%s"' % name, "  pptr m_Shader 0 117",
+            "  int32 m_ShaderKeywords 0", "  int32 m_CustomRenderQueue -1", "  int32 m_TexEnvs 1",
+            '  string first "_MainTex"', "  pptr m_Texture 0 116", "  float scale.x 1", "  float scale.y 1",
+            "  float offset.x 0", "  float offset.y 0", "  int32 m_Floats 0", "  int32 m_Colors 1",
+            '  string first "_Color"', "  color second %s" % " ".join(fmt(float(v)) for v in color))
+    # The ground carries the empty component.
+    ground = s.out.index("object 210 GameObject")
+    s.out[ground + 1] = "  int32 m_Component 5"
+    s.out.insert(ground + 10, "  int32 first 114")
+    s.out.insert(ground + 11, "  pptr second 0 215")
+    s.behaviour(215, 210, empty)
+    s.comment("The camera at (0, 6, -8) pitched 36.87 degrees down onto the origin, with the dragger and the demo.")
+    s.game_object(200, "Camera", [(4, 201), (20, 202), (114, 203), (114, 204)])
+    s.transform(201, 200, position=(0, 6, -8), rotation=quat_x(36.869898))
+    s.camera(202, 200)
+    s.behaviour(203, 200, drag, ["float spring 50", "float damper 5", "float drag 10", "float angularDrag 5",
+                                 "float distance 0.2", "bool attachToCenterOfMass 0", "align"])
+    s.behaviour(204, 200, demo)
+    s.comment("The crate: green, 1 x 1 x 1, a rigid body of mass 1 on the ground.")
+    s.game_object(300, "Crate", [(4, 301), (33, 302), (23, 303), (65, 304), (54, 305)])
+    s.transform(301, 300, position=(0, 0.5, 0))
+    s.mesh(302, 303, 300, CUBE, 114)
+    s.box(304, 300)
+    s.body(305, 300)
+    followers = (
+        (310, "Watcher", (-3, 1, 2), look, ["pptr target 0 301", "float damping 6", "bool smooth 1", "align"]),
+        (320, "Trailer", (0, 2, -3), follow, ["pptr target 0 301", "float distance 3", "float height 2",
+                                              "float heightDamping 2", "float rotationDamping 3"]),
+        (330, "Orbiter", (0, 3, 4), orbit, ["pptr target 0 301", "float distance 4", "float xSpeed 250",
+                                            "float ySpeed 120", "int32 yMinLimit -20", "int32 yMaxLimit 80"]),
+        (340, "Shadow", (0, 0.5, 0), copy, ["pptr targetTransform 0 301", "bool faceForward 0", "align"]),
+        (350, "Marker", (2, 3, 3), follow2d, ["pptr target 0 301", "float smoothTime 0.3"]),
+    )
+    for gid, name, at, script, fields in followers:
+        s.comment("%s: a small yellow cube." % name)
+        s.game_object(gid, name, [(4, gid + 1), (33, gid + 2), (23, gid + 3), (114, gid + 4)])
+        s.transform(gid + 1, gid, position=at, scale=(0.3, 0.3, 0.3))
+        s.mesh(gid + 2, gid + 3, gid, CUBE, 115)
+        s.behaviour(gid + 4, gid, script, fields)
+    s.comment("The spark (gone after 2 s, its children set free) and its child Ember.")
+    s.game_object(360, "Spark", [(4, 361), (114, 362)])
+    s.transform(361, 360, position=(3, 1, -2), children=(371,))
+    s.behaviour(362, 360, timed, ["float timeOut 2", "bool detachChildren 1", "align"])
+    s.game_object(370, "Ember", [(4, 371), (33, 372), (23, 373)])
+    s.transform(371, 370, position=(0, 0.5, 0), scale=(0.2, 0.2, 0.2), father=361)
+    s.mesh(372, 373, 370, CUBE, 112)
+    for gid, name, at, material, script, fields in (
+            (380, "Water", (-4, 0.01, -2), 118, scroll, ["float scrollSpeed_X 0.5", "float scrollSpeed_Y 0.5"]),
+            (390, "Lava", (4, 0.01, 2), 119, animate, ["float scrollSpeed 0.5", "float offset 0"])):
+        s.comment("The %s tile: a flat 2 x 2 slab." % name)
+        s.game_object(gid, name, [(4, gid + 1), (33, gid + 2), (23, gid + 3), (114, gid + 4)])
+        s.transform(gid + 1, gid, position=at, scale=(2, 0.02, 2))
+        s.mesh(gid + 2, gid + 3, gid, CUBE, material)
+        s.behaviour(gid + 4, gid, script, fields)
+    return s.text()
+
+
 if __name__ == "__main__":
+    with open(os.path.join(HERE, "level2.txt"), "w") as f:
+        f.write(level2())
     with open(os.path.join(HERE, "mainData.txt"), "w") as f:
         f.write(level0())
     with open(os.path.join(HERE, "level1.txt"), "w") as f:

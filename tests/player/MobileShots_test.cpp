@@ -1,7 +1,8 @@
 // The mobile-controls bundle in the player on a 480 x 320 screen. On the joystick level
 // the move stick held up walks the red player away from the camera, a double tap on the
 // rotate stick jumps and the tilted device rolls the blue ball along +x. On the tap-control
-// level a tap right of the player sends it walking there and a pinch raises the zoom.
+// level a tap right of the player sends it walking there and a pinch raises the zoom. On
+// the camera-helpers level the crate is dragged right and the helpers follow it.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -108,4 +109,47 @@ TEST(MobileShotsTest, ATapWalksThePlayerRightAndAPinchRaisesTheZoom)
     ASSERT_EQ(player.size(), 1u) << log;
     EXPECT_GE(player[0][0], 1.0f) << log;
     EXPECT_GT(Value(log, "Zoom"), 0.0f) << log;
+}
+
+// The camera-helpers level: the crate dragged right on the spring, the spark gone with its
+// ember set free, the scrolled water, the watcher facing the crate, the trailer three
+// behind it, and the one dragger.
+TEST(MobileShotsTest, TheCrateIsDraggedRightAndTheHelpersFollowIt)
+{
+    vanta::test::TempDir temp;
+    const std::string run = RunPlayer(temp, VANTA_MOBILE_INPUT "/mobile-helpers.txt", "270");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_NE(log.find("Spark gone, Ember kept"), std::string::npos) << log;
+    EXPECT_NE(log.find("Water offset (1.5, 1.5)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Found Rigidbody dragger"), std::string::npos) << log;
+    const std::vector<std::vector<float>> crate = Places(log, "Crate");
+    ASSERT_EQ(crate.size(), 1u) << log;
+    EXPECT_GE(crate[0][0], 1.0f) << log;
+    EXPECT_LT(Value(log, "Watcher off by"), 10.0f) << log;
+    EXPECT_NEAR(Value(log, "Trailer distance"), 3.0f, 0.5f) << log;
+
+    // The green crate is further right in the second shot.
+    auto greenColumn = [](const std::string& path) {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        if (!vanta::test::DecodePng(path, width, height, rgba))
+            return -1.0;
+        double sum = 0.0;
+        int count = 0;
+        for (int i = 0; i < width * height; ++i)
+        {
+            const uint8_t* p = rgba.data() + 4 * static_cast<size_t>(i);
+            if (p[0] < 50 && p[1] > 200 && p[2] < 50)
+            {
+                sum += i % width;
+                ++count;
+            }
+        }
+        return count ? sum / count : -1.0;
+    };
+    const double before = greenColumn(run + "/out/helpers-start.png");
+    const double after = greenColumn(run + "/out/helpers-dragged.png");
+    ASSERT_GT(before, 0.0);
+    EXPECT_GT(after, before + 20.0);
 }
