@@ -121,9 +121,9 @@ void RotationConstraint::Start()
         rotateAround = Vector3::get_forward();
         break;
     }
+    // An axis outside X, Y and Z leaves the turn axis at zero; its angle lookup raises.
     const int32_t index = static_cast<int32_t>(axis);
-    const float start = (index >= 0 && index <= 2) ? thisTransform->get_localRotation().get_eulerAngles().get_Item(index)
-                                                   : 0.0f;
+    const float start = thisTransform->get_localRotation().get_eulerAngles().get_Item(index);
     const Quaternion axisTurn = Quaternion::AngleAxis(start, rotateAround);
     minQuaternion = axisTurn * Quaternion::AngleAxis(min, rotateAround);
     maxQuaternion = axisTurn * Quaternion::AngleAxis(max, rotateAround);
@@ -133,8 +133,6 @@ void RotationConstraint::Start()
 void RotationConstraint::LateUpdate()
 {
     const int32_t index = static_cast<int32_t>(axis);
-    if (index < 0 || index > 2)
-        return;
     const Quaternion r = thisTransform->get_localRotation();
     const Quaternion axisTurn = Quaternion::AngleAxis(r.get_eulerAngles().get_Item(index), rotateAround);
     const float toMin = Quaternion::Angle(axisTurn, minQuaternion);
