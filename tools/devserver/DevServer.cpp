@@ -5,6 +5,7 @@
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Json.h"
 #include "tools/devserver/Social.h"
+#include "tools/devserver/Arena.h"
 #include "tools/devserver/Conversions.h"
 #include "tools/devserver/Gacha.h"
 #include "tools/devserver/DailyLogin.h"
@@ -463,6 +464,7 @@ struct Server::State
     std::unique_ptr<Conversions> conversions;
     std::unique_ptr<Gachas> gachas;
     std::unique_ptr<Social> social;
+    std::unique_ptr<Arena> arena;
     rapidjson::Document fixtures;  // path key -> the call data of its fixture file
     rapidjson::Document leagues;   // the arena's league list (arena_leagues.json), when fixtures are read
     std::map<std::string, std::string> arenaFormations;  // player key -> its last "formation_arena" (JSON)
@@ -828,6 +830,8 @@ struct Server::State
                 call.RemoveMember("league_detail_list");
                 call.AddMember("league_detail_list", rapidjson::Value(leagues, a), a);
             }
+            if (int status = arena->Main(playerKey, kept, call, a); status != 0)
+                return status;
         }
         own.AddMember("call_data", call, a);
         return 0;
@@ -1001,6 +1005,12 @@ struct Server::State
             if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
                 return refused;
             const bool ends = key == "base/event/end/" || key == "base/arena/end_battle/";
+            const bool arenaPath = std::string_view(kind) == "arena";
+            const rapidjson::Value* params = nullptr;
+            if (envelope.IsObject())
+                if (auto* p = Member(envelope, "UB_API_PARAMS"); p && p->IsObject())
+                    params = p;
+            rapidjson::Value call(rapidjson::kObjectType);
             if (ends)
             {
                 const int ended = EndBattle(playerKey, kind);
@@ -1008,9 +1018,24 @@ struct Server::State
                     return kStatusServerFailure;
                 if (ended == 0)
                     return kStatusNoStartedBattle;
+                if (arenaPath)
+                    if (int status = arena->End(playerKey, params, call, own.GetAllocator()); status != 0)
+                        return status;
             }
-            else if (!StartBattle(playerKey, kind))
-                return kStatusServerFailure;
+            else
+            {
+                // The opponent and the energy are checked before the battle counts as started.
+                if (arenaPath)
+                    if (int status = arena->Start(playerKey, params, call, own.GetAllocator()); status != 0)
+                        return status;
+                if (!StartBattle(playerKey, kind))
+                    return kStatusServerFailure;
+            }
+            if (arenaPath)
+            {
+                own.AddMember("call_data", call, own.GetAllocator());
+                return 0;
+            }
         }
         if ((key == "base/arena/main/" || key == "base/arena/update_formation/") && !Seeded(key))
             return ArenaAnswer(key, envelope, own);
@@ -1884,6 +1909,7 @@ bool Server::Start(std::string* error)
     s.gachas = std::make_unique<Gachas>(s.db, [&s] { return s.Now(); });
     s.social = std::make_unique<Social>(s.db, [&s] { return s.Now(); });
     s.social->SetKnownKeysOnly(s.options.accounts);
+    s.arena = std::make_unique<Arena>(s.db, [&s] { return s.Now(); });
     s.credentials.Persist(&s.db);
     if (!s.IndexExistingObjects(error))
         return false;
@@ -1910,6 +1936,10 @@ bool Server::Start(std::string* error)
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in || !ParseBounded(s.leagues, text) || !s.leagues.IsObject())
             return fail("the answers folder has no league list object " + file.string());
+        s.arena->SetLeagues(&s.leagues);
+        if (auto* main = Member(s.fixtures, "base/arena/main/"))
+            if (auto* list = Member(*main, "matching_list"); list && list->IsArray())
+                s.arena->SetSeedOpponents(list);
     }
     std::string seedFile = s.options.seed;
     if (!seedFile.empty() && fs::is_directory(seedFile, ec))

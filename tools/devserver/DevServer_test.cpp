@@ -6,6 +6,7 @@
 #include "tools/devserver/Events.h"
 #include "tools/devserver/Gacha.h"
 #include "tools/devserver/Social.h"
+#include "tools/devserver/Arena.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Wire.h"
 
@@ -547,12 +548,14 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
         rapidjson::Document answer = GameAnswer(r);
         ASSERT_TRUE(answer.IsObject()) << e->key;
         // A battle's end answers only a battle started before it (the event's by
-        // the continue listed above it; the arena's start comes after its end); a
-        // request answer and a search without a key find nothing.
+        // the continue listed above it; the arena's start comes after its end, and
+        // names no opponent of the account's list); a request answer and a search
+        // without a key find nothing.
         if (std::string(e->method) == "POST")
         {
             const std::string key = e->key;
             const int expected = key == "base/arena/end_battle/"           ? kStatusNoStartedBattle
+                                 : key == "base/arena/start_battle/"         ? kStatusUnknownOpponent
                                  : key == "base/friend/accept_reject/"       ? kStatusNoFriendRequest
                                  : key == "base/friend/search_by_playerkey/" ? kStatusPlayerNotFound
                                                                              : 0;
@@ -1146,7 +1149,8 @@ TEST_F(DevServerAccountsTest, DailyLoginCountsTheServersUtcDays)
 }
 
 // The fixture answers are answered at endpoints of the table, as the files hold
-// them; the news listing is the seed's list.
+// them (the arena's main, start and end answer from the account's arena state,
+// tested below); the news listing is the seed's list.
 TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
 {
     answersDir = VANTA_DEVSERVER_ANSWERS;
@@ -1160,6 +1164,9 @@ TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
         expected.Parse(vanta::test::ReadFile(std::filesystem::path(VANTA_DEVSERVER_ANSWERS) / f->file).c_str());
         rapidjson::Document call =
             CallData(GameAnswer(PostGame(std::string("/") + f->key + "?", body, Checksum(body, kSalt))));
+        const std::string key = f->key;
+        if (key == "base/arena/main/" || key == "base/arena/start_battle/" || key == "base/arena/end_battle/")
+            continue;
         EXPECT_TRUE(call == expected) << f->key;
     }
     EXPECT_EQ(count, 13);
@@ -1796,4 +1803,103 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
     int status = -1;
     listing(R"({"payment_type":1,"country":"JA","dob":"2000-02-29"})", &status);
     EXPECT_EQ(status, 0);
+}
+
+// The arena answers from each account's state: energy comes back one point per
+// 1800 s up to 5, a battle starts only against a listed opponent and with energy,
+// its end moves the points (and the league) of both sides once, and every refusal
+// leaves the state as it was.
+TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
+{
+    answersDir = VANTA_DEVSERVER_ANSWERS;
+    int64_t now = 1767225600 + 3600;
+    clock = [&now] { return now; };
+    Start();
+    auto login = [&] {
+        rapidjson::Document d = CallData(Call("/base/player/login/?", "", ""));
+        return std::pair<std::string, std::string>(d["player_key"].GetString(), d["session_token"].GetString());
+    };
+    const auto [key, session] = login();
+    const auto [otherKey, otherSession] = login();
+    const std::string squad =
+        R"({"formation_arena":{"current_formation":[0,0,0,0,0,0],"current_formation_units":[],"leader_id":0}})";
+    auto main = [&](const std::string& k, const std::string& s) { return CallData(Call("/base/arena/main/?", k, s, squad)); };
+    auto state = [&](const rapidjson::Document& m) {
+        return std::to_string(m["arena_point"].GetInt()) + " e" +
+               std::to_string(m["arena_energy"]["current_arena_energy"].GetInt()) + " " +
+               m["arena_ranking_name"].GetString();
+    };
+    auto opponents = [](const rapidjson::Document& m) {
+        std::string keys;
+        for (const auto& o : m["matching_list"].GetArray())
+            keys += std::string(o["player_key"].GetString()) + ",";
+        return keys;
+    };
+    auto start = [&](const std::string& opponent) {
+        return Call("/base/arena/start_battle/?", key, session, R"({"opponent_key":")" + opponent + "\"}");
+    };
+    auto end = [&](int result) {
+        return Call("/base/arena/end_battle/?", key, session, R"({"arena_result":)" + std::to_string(result) + "}");
+    };
+
+    rapidjson::Document first = main(key, session);
+    ASSERT_TRUE(first.IsObject());
+    EXPECT_EQ(state(first), "0 e5 Bronze");
+    EXPECT_EQ(first["arena_point_max"].GetInt(), 999);
+    EXPECT_EQ(first["arena_energy"]["remaining_seconds"].GetInt(), 0);
+    EXPECT_EQ(first["season_detail"]["seconds_end"].GetInt(), kArenaSeasonSeconds - (now % kArenaSeasonSeconds));
+    EXPECT_EQ(first["daily_detail"]["seconds_end"].GetInt(), 86400 - 3600);
+    EXPECT_FALSE(first.HasMember("current_battle")) << "no battle started";
+    // The other account is listed before the fixture's opponent, never the player.
+    EXPECT_EQ(opponents(first), otherKey + ",pk-rook,");
+    main(otherKey, otherSession);
+
+    // Refusals: an opponent off the list, the player itself, an end without a start.
+    for (const std::string& wrong : {std::string("pk-nobody"), key, std::string()})
+        EXPECT_EQ(Status(start(wrong)), kStatusUnknownOpponent) << wrong;
+    EXPECT_EQ(Status(end(1)), kStatusNoStartedBattle);
+    EXPECT_EQ(state(main(key, session)), "0 e5 Bronze");
+
+    // A won battle against the other account: energy 5 → 4, points up, the other's down.
+    rapidjson::Document started = start(otherKey);
+    ASSERT_EQ(Status(started), 0);
+    rapidjson::Document detail = CallData(started);
+    EXPECT_EQ(std::string(detail["opponent_key"].GetString()), otherKey);
+    EXPECT_TRUE(detail["opponent_formation"]["current_formation"].IsArray());
+    EXPECT_TRUE(main(key, session)["current_battle"]["is_current_battle_expried"].IsFalse()) << "in progress";
+    rapidjson::Document won = CallData(end(1));
+    ASSERT_TRUE(won.IsObject());
+    EXPECT_EQ(won["arena_point_gain"].GetInt(), 20);
+    EXPECT_EQ(won["arena_point"].GetInt(), 20);
+    EXPECT_EQ(won["league_rank_gain"].GetInt(), 0);
+    EXPECT_EQ(Status(end(1)), kStatusNoStartedBattle) << "ends once";
+    rapidjson::Document after = main(key, session);
+    EXPECT_EQ(state(after), "20 e4 Bronze") << "answered from the state, not the fixture";
+    EXPECT_EQ(after["arena_energy"]["remaining_seconds"].GetInt(), 1800);
+    EXPECT_FALSE(after.HasMember("current_battle"));
+    EXPECT_EQ(after["attack_win"].GetInt(), 1);
+    EXPECT_EQ(state(main(otherKey, otherSession)), "0 e5 Bronze") << "a defender's points stay at 0 or more";
+
+    // A lost battle takes the opponent's loss points, never below 0.
+    ASSERT_EQ(Status(start("pk-rook")), 0);
+    rapidjson::Document lost = CallData(end(2));
+    EXPECT_EQ(lost["arena_point_gain"].GetInt(), -8) << "Rook's 120 points give the least loss";
+    EXPECT_EQ(lost["arena_point"].GetInt(), 12);
+
+    // Out of energy: refused with nothing taken; a point back 1800 s later.
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(Status(start("pk-rook")), 0);
+        ASSERT_EQ(Status(end(0)), 0) << "a draw moves nothing";
+    }
+    EXPECT_EQ(state(main(key, session)), "12 e0 Bronze");
+    EXPECT_EQ(Status(start("pk-rook")), kStatusNoArenaEnergy);
+    EXPECT_EQ(Status(end(1)), kStatusNoStartedBattle);
+    EXPECT_EQ(state(main(key, session)), "12 e0 Bronze");
+    now += 1799;
+    EXPECT_EQ(main(key, session)["arena_energy"]["remaining_seconds"].GetInt(), 1);
+    now += 1;
+    EXPECT_EQ(state(main(key, session)), "12 e1 Bronze");
+    now += 5 * 1800;
+    EXPECT_EQ(state(main(key, session)), "12 e5 Bronze") << "never above 5";
 }
