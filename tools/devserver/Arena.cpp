@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace devserver
@@ -33,6 +34,26 @@ constexpr const char* kPointsOf = "SELECT points FROM arena_state WHERE player_k
 constexpr const char* kMoveDefender =
     "UPDATE arena_state SET points = MAX(0, points + ?2) WHERE player_key = ?1";
 constexpr const char* kRank = "SELECT COUNT(*) FROM arena_state WHERE points > ?1";
+constexpr const char* kTopRows =
+    "SELECT s.player_key, COALESCE(a.name, 'Player'), s.formation, s.points FROM arena_state s "
+    "LEFT JOIN accounts a ON a.player_key = s.player_key WHERE ?1 = ?1 ORDER BY s.points DESC, s.player_key LIMIT ?2";
+constexpr const char* kFriendRows =
+    "SELECT s.player_key, COALESCE(a.name, 'Player'), s.formation, s.points FROM arena_state s "
+    "LEFT JOIN accounts a ON a.player_key = s.player_key WHERE s.player_key = ?1 OR s.player_key IN "
+    "(SELECT friend_key FROM friends WHERE player_key = ?1) ORDER BY s.points DESC, s.player_key LIMIT ?2";
+constexpr const char* kOwnRow =
+    "SELECT COALESCE(a.name, 'Player'), s.formation, s.points FROM arena_state s "
+    "LEFT JOIN accounts a ON a.player_key = s.player_key WHERE s.player_key = ?1";
+constexpr const char* kAttacks =
+    "SELECT defender, time, attacker_gain FROM arena_battles WHERE attacker = ?1 ORDER BY id DESC LIMIT ?2";
+constexpr const char* kDefences =
+    "SELECT attacker, time, defender_gain FROM arena_battles WHERE defender = ?1 ORDER BY id DESC LIMIT ?2";
+constexpr const char* kNewDefences =
+    "SELECT b.id, b.attacker, b.time, b.defender_gain FROM arena_battles b JOIN arena_state s ON s.player_key = ?1 "
+    "WHERE b.defender = ?1 AND b.id > s.seen_battle ORDER BY b.id DESC LIMIT ?2";
+constexpr const char* kMarkTold =
+    "UPDATE arena_state SET seen_battle = (SELECT COALESCE(MAX(id), 0) FROM arena_battles WHERE defender = ?1) "
+    "WHERE player_key = ?1";
 constexpr const char* kLogBattle =
     "INSERT INTO arena_battles(attacker, defender, time, attacker_gain, defender_gain) VALUES(?1, ?2, ?3, ?4, ?5)";
 
@@ -254,6 +275,9 @@ int Arena::Main(const std::string& playerKey, const std::string& formation, rapi
     if (!t.Began() || !Load(playerKey, s))
         return kStatusServerFailure;
     Refill(s);
+    // A defender's points move while it is away; its league follows here.
+    const int64_t oldLeague = s.league;
+    s.league = LeagueFor(s.points, s.league);
     const int64_t now = now_();
     bool expired = false;
     if (!s.opponent.empty() && now - s.started >= kBattleExpiresSeconds)
@@ -280,7 +304,8 @@ int Arena::Main(const std::string& playerKey, const std::string& formation, rapi
     rapidjson::Value list(rapidjson::kArrayType);
     for (const Opponent& o : Opponents(playerKey))
         list.PushBack(OpponentRecord(o, a), a);
-    if (!t.Commit())
+    rapidjson::Value defences;
+    if (!Defences(playerKey, oldLeague, s.league, defences, a) || !t.Commit())
         return kStatusServerFailure;
 
     rapidjson::Value energy(rapidjson::kObjectType);
@@ -313,6 +338,7 @@ int Arena::Main(const std::string& playerKey, const std::string& formation, rapi
     Set(call, "rank", rapidjson::Value(rank), a);
     Set(call, "attack_win", rapidjson::Value(s.wins), a);
     Set(call, "attack_lose", rapidjson::Value(s.losses), a);
+    Set(call, "defense_data", std::move(defences), a);
     return 0;
 }
 
@@ -418,13 +444,166 @@ int Arena::End(const std::string& playerKey, const rapidjson::Value* params, rap
     return 0;
 }
 
-std::string Arena::Describe(const std::string& playerKey)
+int Arena::Ranking(const std::string& playerKey, bool friends, rapidjson::Value& call,
+                   rapidjson::Document::AllocatorType& a)
 {
     std::lock_guard lock(db_.Mutex());
-    State s;
-    if (!Load(playerKey, s))
-        return "failed";
-    Refill(s);
-    return std::to_string(s.points) + " " + std::to_string(s.energy) + (s.opponent.empty() ? "" : " vs " + s.opponent);
+    State own;
+    if (!Load(playerKey, own))
+        return kStatusServerFailure;
+    auto row = [&](const std::string& key, const std::string& name, const std::string& formation, int64_t points,
+                   int64_t rank) {
+        rapidjson::Value r = OpponentRecord({key, name, formation, nullptr}, a);
+        r.AddMember("rank", rank, a);
+        r.AddMember("rank_increment", 0, a);
+        r.AddMember("league_id", LeagueFor(points, 0), a);
+        return r;
+    };
+    call.SetObject();
+    rapidjson::Value list(rapidjson::kArrayType);
+    Query q = db_.Prepare(friends ? kFriendRows : kTopRows);
+    q->Bind(1, playerKey).Bind(2, kArenaMaxRankingRows);
+    int64_t rank = 0;
+    int64_t ownRank = 0;
+    while (q->Step())
+    {
+        ++rank;
+        if (q->Text(0) == playerKey)
+            ownRank = rank;
+        list.PushBack(row(q->Text(0), q->Text(1), q->Text(2), q->Int(3), rank), a);
+    }
+    if (q->Failed())
+        return kStatusServerFailure;
+    if (friends)
+    {
+        call.AddMember("friends_ranking", list, a);
+        return 0;
+    }
+    if (ownRank == 0)
+    {
+        Query r = db_.Prepare(kRank);
+        r->Bind(1, own.points);
+        ownRank = r->Step() ? r->Int(0) + 1 : 0;
+    }
+    rapidjson::Value around(rapidjson::kArrayType);
+    {
+        Query n = db_.Prepare(kOwnRow);
+        n->Bind(1, playerKey);
+        const bool found = n->Step();
+        around.PushBack(row(playerKey, found ? n->Text(0) : std::string("Player"), found ? n->Text(1) : std::string(),
+                            own.points, ownRank),
+                        a);
+    }
+    call.AddMember("around_player_ranking", around, a);
+    call.AddMember("top100", list, a);
+    return 0;
+}
+
+rapidjson::Value Arena::LogRow(const std::string& other, int64_t time, int64_t gain, rapidjson::Document::AllocatorType& a)
+{
+    rapidjson::Value r(rapidjson::kObjectType);
+    std::string name = "Player";
+    std::string formationText;
+    int64_t points = 0;
+    {
+        Query q = db_.Prepare(kOwnRow);
+        q->Bind(1, other);
+        if (q->Step())
+        {
+            name = q->Text(0);
+            formationText = q->Text(1);
+            points = q->Int(2);
+        }
+    }
+    rapidjson::Value slots(rapidjson::kArrayType);
+    int64_t leader = 0;
+    rapidjson::Document formation;
+    if (!formationText.empty() && !formation.Parse(formationText.c_str(), formationText.size()).HasParseError())
+    {
+        leader = IntOf(&formation, "leader_id", 0);
+        if (const rapidjson::Value* ids = formation.IsObject() ? Member(formation, "current_formation") : nullptr;
+            ids != nullptr && ids->IsArray())
+            for (const auto& id : ids->GetArray())
+                if (slots.Size() < 6)
+                    slots.PushBack(id.IsInt64() ? id.GetInt64() : 0, a);
+    }
+    while (slots.Size() < 6)
+        slots.PushBack(0, a);
+    if (seedOpponents_ != nullptr && seedOpponents_->IsArray())
+        for (const auto& seed : seedOpponents_->GetArray())
+            if (StringOf(&seed, "player_key") == other)
+            {
+                name = StringOf(&seed, "name");
+                points = IntOf(&seed, "arena_point", 0);
+                leader = IntOf(&seed, "leader_id", 0);
+            }
+    r.AddMember("leader_id", leader, a);
+    r.AddMember("name", Text(name, a), a);
+    r.AddMember("league_id", LeagueFor(points, 0), a);
+    r.AddMember("player_key", Text(other, a), a);
+    r.AddMember("formation", slots, a);
+    r.AddMember("time", static_cast<double>(time), a);
+    r.AddMember("arena_point", gain, a);
+    return r;
+}
+
+int Arena::BattleLog(const std::string& playerKey, rapidjson::Value& call, rapidjson::Document::AllocatorType& a)
+{
+    std::lock_guard lock(db_.Mutex());
+    call.SetObject();
+    for (bool attacks : {true, false})
+    {
+        rapidjson::Value list(rapidjson::kArrayType);
+        std::vector<std::tuple<std::string, int64_t, int64_t>> rows;
+        {
+            Query q = db_.Prepare(attacks ? kAttacks : kDefences);
+            q->Bind(1, playerKey).Bind(2, kArenaMaxLogRows);
+            while (q->Step())
+                rows.emplace_back(q->Text(0), q->Int(1), q->Int(2));
+            if (q->Failed())
+                return kStatusServerFailure;
+        }
+        for (const auto& [other, time, gain] : rows)
+            list.PushBack(LogRow(other, time, gain, a), a);
+        call.AddMember(rapidjson::StringRef(attacks ? "attack_log" : "defense_log"), list, a);
+    }
+    return 0;
+}
+
+bool Arena::Defences(const std::string& playerKey, int64_t oldLeague, int64_t newLeague, rapidjson::Value& data,
+                     rapidjson::Document::AllocatorType& a)
+{
+    std::vector<std::tuple<int64_t, std::string, int64_t, int64_t>> rows;
+    {
+        Query q = db_.Prepare(kNewDefences);
+        q->Bind(1, playerKey).Bind(2, kArenaMaxLogRows);
+        while (q->Step())
+            rows.emplace_back(q->Int(0), q->Text(1), q->Int(2), q->Int(3));
+        if (q->Failed())
+            return false;
+    }
+    rapidjson::Value list(rapidjson::kArrayType);
+    int64_t total = 0;
+    int64_t last = 0;
+    for (const auto& [id, other, time, gain] : rows)
+    {
+        list.PushBack(LogRow(other, time, gain, a), a);
+        total += gain;
+        last = std::max(last, id);
+    }
+    if (last != 0)
+    {
+        // Every defence up to the newest counts as told, also those past the rows listed.
+        Query q = db_.Prepare(kMarkTold);
+        q->Bind(1, playerKey);
+        if (!q->Run())
+            return false;
+    }
+    data.SetObject();
+    data.AddMember("data_list", list, a);
+    data.AddMember("new_league_id", newLeague, a);
+    data.AddMember("old_league_id", oldLeague, a);
+    data.AddMember("total_ap", total, a);
+    return true;
 }
 }

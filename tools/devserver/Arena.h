@@ -48,8 +48,15 @@ public:
     int End(const std::string& playerKey, const rapidjson::Value* params, rapidjson::Value& call,
             rapidjson::Document::AllocatorType& a);
 
-    // The account's current points and energy, for the tests ("points energy").
-    std::string Describe(const std::string& playerKey);
+    // "base/arena/get_arena_overall_ranking/": {"top100": the 100 accounts with the
+    // most points, "around_player_ranking": the caller's row}; with `friends`
+    // ("base/arena/get_arena_friends_ranking/") {"friends_ranking": the caller and
+    // its friends}. Rows are ranked from 1 by points.
+    int Ranking(const std::string& playerKey, bool friends, rapidjson::Value& call,
+                rapidjson::Document::AllocatorType& a);
+    // "base/arena/battle_log/": {"attack_log", "defense_log"}, the account's battles
+    // as attacker and as defender, newest first, at most kArenaMaxLogRows each.
+    int BattleLog(const std::string& playerKey, rapidjson::Value& call, rapidjson::Document::AllocatorType& a);
 
 private:
     struct State
@@ -84,6 +91,11 @@ private:
     int64_t ApWin(int64_t points) const;
     int64_t ApLose(int64_t points) const;
     rapidjson::Value OpponentRecord(const Opponent& o, rapidjson::Document::AllocatorType& a);
+    // A battle row of the other side `other`, its points moved by `gain`.
+    rapidjson::Value LogRow(const std::string& other, int64_t time, int64_t gain, rapidjson::Document::AllocatorType& a);
+    // The defences fought against the account since its last main answer, marked told.
+    bool Defences(const std::string& playerKey, int64_t oldLeague, int64_t newLeague, rapidjson::Value& data,
+                  rapidjson::Document::AllocatorType& a);
 
     Database& db_;
     std::function<int64_t()> now_;
@@ -97,6 +109,8 @@ constexpr int64_t kArenaEnergySeconds = 1800;
 constexpr int64_t kArenaSeasonSeconds = 7 * 86400;
 // The other accounts listed to fight at most.
 constexpr int kArenaMaxMatches = 10;
+constexpr int kArenaMaxRankingRows = 100;
+constexpr int kArenaMaxLogRows = 20;
 constexpr int kStatusUnknownOpponent = 605;
 constexpr int kStatusNoArenaEnergy = 606;
 }

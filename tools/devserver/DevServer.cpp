@@ -998,6 +998,23 @@ struct Server::State
                 return kStatusServerFailure;
             return status;
         }
+        // The arena's standings from every account's arena state.
+        if (!Seeded(key) && (key == "base/arena/battle_log/" || key == "base/arena/get_arena_overall_ranking/" ||
+                             key == "base/arena/get_arena_friends_ranking/"))
+        {
+            std::string playerKey;
+            if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+                return refused;
+            rapidjson::Value call(rapidjson::kObjectType);
+            const int status = key == "base/arena/battle_log/"
+                                   ? arena->BattleLog(playerKey, call, own.GetAllocator())
+                                   : arena->Ranking(playerKey, key == "base/arena/get_arena_friends_ranking/", call,
+                                                    own.GetAllocator());
+            if (status != 0)
+                return status;
+            own.AddMember("call_data", call, own.GetAllocator());
+            return 0;
+        }
         // A battle's reward only for the battle this server started for the account, once.
         if (const char* kind = BattleKind(key); kind != nullptr && !Seeded(key))
         {

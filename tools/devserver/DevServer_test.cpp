@@ -1149,8 +1149,8 @@ TEST_F(DevServerAccountsTest, DailyLoginCountsTheServersUtcDays)
 }
 
 // The fixture answers are answered at endpoints of the table, as the files hold
-// them (the arena's main, start and end answer from the account's arena state,
-// tested below); the news listing is the seed's list.
+// them (the arena's main, start, end and battle log answer from the account's
+// arena state, tested below); the news listing is the seed's list.
 TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
 {
     answersDir = VANTA_DEVSERVER_ANSWERS;
@@ -1165,7 +1165,8 @@ TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
         rapidjson::Document call =
             CallData(GameAnswer(PostGame(std::string("/") + f->key + "?", body, Checksum(body, kSalt))));
         const std::string key = f->key;
-        if (key == "base/arena/main/" || key == "base/arena/start_battle/" || key == "base/arena/end_battle/")
+        if (key == "base/arena/main/" || key == "base/arena/start_battle/" || key == "base/arena/end_battle/" ||
+            key == "base/arena/battle_log/")
             continue;
         EXPECT_TRUE(call == expected) << f->key;
     }
@@ -1902,4 +1903,78 @@ TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
     EXPECT_EQ(state(main(key, session)), "12 e1 Bronze");
     now += 5 * 1800;
     EXPECT_EQ(state(main(key, session)), "12 e5 Bronze") << "never above 5";
+}
+
+// The standings from every account's arena state: a defence is told once at the
+// defender's next main answer, the battle log lists both sides newest first, and the
+// rankings order the accounts by points (the friends' among the caller's friends).
+TEST_F(DevServerAccountsTest, ArenaStandingsComeFromEveryAccountsBattles)
+{
+    answersDir = VANTA_DEVSERVER_ANSWERS;
+    int64_t now = 1767225600 + 3600;
+    clock = [&now] { return now; };
+    Start();
+    auto login = [&] {
+        rapidjson::Document d = CallData(Call("/base/player/login/?", "", ""));
+        return std::pair<std::string, std::string>(d["player_key"].GetString(), d["session_token"].GetString());
+    };
+    const auto [first, firstSession] = login();
+    const auto [second, secondSession] = login();
+    const auto [third, thirdSession] = login();
+    const std::string squad =
+        R"({"formation_arena":{"current_formation":[7,0,0,0,0,0],"current_formation_units":[],"leader_id":7}})";
+    auto main = [&](const std::string& k, const std::string& s) { return CallData(Call("/base/arena/main/?", k, s, squad)); };
+    auto fight = [&](const std::string& k, const std::string& s, const std::string& opponent, int result) {
+        ASSERT_EQ(Status(Call("/base/arena/start_battle/?", k, s, R"({"opponent_key":")" + opponent + "\"}")), 0);
+        now += 60;
+        ASSERT_EQ(Status(Call("/base/arena/end_battle/?", k, s, R"({"arena_result":)" + std::to_string(result) + "}")), 0);
+    };
+    for (const auto& [k, s] : {std::pair{first, firstSession}, {second, secondSession}, {third, thirdSession}})
+        main(k, s);
+    // The first wins twice against Rook (21 points each: Rook's 120 add 1); the second then beats and loses
+    // to the first, who is told of both defences once.
+    fight(first, firstSession, "pk-rook", 1);
+    fight(first, firstSession, "pk-rook", 1);
+    EXPECT_EQ(main(first, firstSession)["defense_data"]["data_list"].Size(), 0u);
+    fight(second, secondSession, first, 1);
+    fight(second, secondSession, first, 2);
+    rapidjson::Document told = main(first, firstSession);
+    const rapidjson::Value& defences = told["defense_data"];
+    ASSERT_EQ(defences["data_list"].Size(), 2u);
+    EXPECT_EQ(defences["data_list"][0]["arena_point"].GetInt(), 4) << "newest first: the second's loss of 8, halved";
+    EXPECT_EQ(defences["data_list"][1]["arena_point"].GetInt(), -10) << "the second's win of 20, halved";
+    EXPECT_EQ(std::string(defences["data_list"][1]["player_key"].GetString()), second);
+    EXPECT_EQ(defences["data_list"][1]["leader_id"].GetInt(), 7);
+    EXPECT_EQ(defences["total_ap"].GetInt(), -6);
+    EXPECT_EQ(told["arena_point"].GetInt(), 42 - 10 + 4);
+    EXPECT_EQ(main(first, firstSession)["defense_data"]["data_list"].Size(), 0u) << "told once";
+
+    // The battle log: the first's two attacks and two defences, newest first.
+    rapidjson::Document log = CallData(Call("/base/arena/battle_log/?", first, firstSession, R"({"arena_battle_log_type":0})"));
+    ASSERT_TRUE(log.IsObject());
+    ASSERT_EQ(log["attack_log"].Size(), 2u);
+    EXPECT_EQ(std::string(log["attack_log"][0]["name"].GetString()), "Rook");
+    ASSERT_EQ(log["defense_log"].Size(), 2u);
+    EXPECT_GT(log["defense_log"][0]["time"].GetDouble(), log["defense_log"][1]["time"].GetDouble());
+    EXPECT_EQ(CallData(Call("/base/arena/battle_log/?", third, thirdSession))["defense_log"].Size(), 0u);
+
+    // Rankings by points: first 36, second 12, third 0.
+    auto keys = [](const rapidjson::Value& rows) {
+        std::string text;
+        for (const auto& r : rows.GetArray())
+            text += std::to_string(r["rank"].GetInt()) + ":" + std::to_string(r["arena_point"].GetInt()) + ",";
+        return text;
+    };
+    rapidjson::Document overall = CallData(Call("/base/arena/get_arena_overall_ranking/?", third, thirdSession, "{}"));
+    ASSERT_TRUE(overall.IsObject());
+    EXPECT_EQ(keys(overall["top100"]), "1:36,2:12,3:0,");
+    EXPECT_EQ(std::string(overall["top100"][0]["player_key"].GetString()), first);
+    EXPECT_EQ(keys(overall["around_player_ranking"]), "3:0,");
+    // Friends: the caller alone, then with the first as a friend.
+    auto friends = [&] {
+        return keys(CallData(Call("/base/arena/get_arena_friends_ranking/?", third, thirdSession, "{}"))["friends_ranking"]);
+    };
+    EXPECT_EQ(friends(), "1:0,");
+    ASSERT_EQ(Status(Call("/base/friend/update/?", third, thirdSession, R"({"add_friend_key":[")" + first + "\"]}")), 0);
+    EXPECT_EQ(friends(), "1:36,2:0,");
 }
