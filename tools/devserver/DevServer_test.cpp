@@ -1978,3 +1978,38 @@ TEST_F(DevServerAccountsTest, ArenaStandingsComeFromEveryAccountsBattles)
     ASSERT_EQ(Status(Call("/base/friend/update/?", third, thirdSession, R"({"add_friend_key":[")" + first + "\"]}")), 0);
     EXPECT_EQ(friends(), "1:36,2:0,");
 }
+
+// The league follows the points: up once the next league's least points are
+// reached, down only below the held league's demotion mark.
+TEST_F(DevServerAccountsTest, ArenaLeaguesRiseAndFallWithThePoints)
+{
+    const std::filesystem::path answers = dir / "answers";
+    std::filesystem::copy(VANTA_DEVSERVER_ANSWERS, answers, std::filesystem::copy_options::recursive);
+    std::ofstream(answers / "arena_leagues.json", std::ios::trunc)
+        << R"({"1": {"league_id": 1, "name": "Bronze", "ap_min": 0, "ap_max": 29, "ap_demotion": 0},
+               "2": {"league_id": 2, "name": "Silver", "ap_min": 30, "ap_max": 59, "ap_demotion": 25}})";
+    answersDir = answers.string();
+    Start();
+    rapidjson::Document d = CallData(Call("/base/player/login/?", "", ""));
+    const std::string key = d["player_key"].GetString(), session = d["session_token"].GetString();
+    struct Case
+    {
+        int result;
+        int points, league, rankGain;
+    };
+    // Wins against Rook gain 21, losses cost 8.
+    const Case cases[] = {{1, 21, 1, 0}, {1, 42, 2, 1}, {2, 34, 2, 0}, {2, 26, 2, 0}, {2, 18, 1, -1}};
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(Status(Call("/base/arena/start_battle/?", key, session, R"({"opponent_key":"pk-rook"})")), 0);
+        rapidjson::Document end =
+            CallData(Call("/base/arena/end_battle/?", key, session, R"({"arena_result":)" + std::to_string(c.result) + "}"));
+        ASSERT_TRUE(end.IsObject());
+        EXPECT_EQ(end["arena_point"].GetInt(), c.points);
+        EXPECT_EQ(end["league_id"].GetInt(), c.league) << c.points;
+        EXPECT_EQ(end["league_rank_gain"].GetInt(), c.rankGain) << c.points;
+    }
+    rapidjson::Document main = CallData(Call("/base/arena/main/?", key, session, "{}"));
+    EXPECT_EQ(std::string(main["arena_ranking_name"].GetString()), "Bronze");
+    EXPECT_EQ(main["arena_point_max"].GetInt(), 29);
+}
