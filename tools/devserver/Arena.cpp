@@ -444,6 +444,18 @@ int Arena::End(const std::string& playerKey, const rapidjson::Value* params, rap
     return 0;
 }
 
+bool Arena::FillEnergy(const std::string& playerKey)
+{
+    std::lock_guard lock(db_.Mutex());
+    Database::Transaction t(db_);
+    State s;
+    if (!t.Began() || !Load(playerKey, s))
+        return false;
+    s.energy = kArenaMaxEnergy;
+    s.energyAt = now_();
+    return Save(playerKey, s) && t.Commit();
+}
+
 int Arena::Ranking(const std::string& playerKey, bool friends, rapidjson::Value& call,
                    rapidjson::Document::AllocatorType& a)
 {

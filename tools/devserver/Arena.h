@@ -48,6 +48,8 @@ public:
     int End(const std::string& playerKey, const rapidjson::Value* params, rapidjson::Value& call,
             rapidjson::Document::AllocatorType& a);
 
+    // A paid refill (answered by the gem spends): the energy full again.
+    bool FillEnergy(const std::string& playerKey);
     // "base/arena/get_arena_overall_ranking/": {"top100": the 100 accounts with the
     // most points, "around_player_ranking": the caller's row}; with `friends`
     // ("base/arena/get_arena_friends_ranking/") {"friends_ranking": the caller and

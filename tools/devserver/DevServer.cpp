@@ -981,7 +981,12 @@ struct Server::State
             if (socialPath)
                 return social->Answer(key, playerKey, Now(), envelope, own);
             if (spendPath)
-                return conversions->Answer(key, playerKey, envelope, own);
+            {
+                const int status = conversions->Answer(key, playerKey, envelope, own);
+                if (status == 0 && key == "base/arena/reover_arena_energy_full/" && !arena->FillEnergy(playerKey))
+                    return kStatusServerFailure;
+                return status;
+            }
             // Without accounts an envelope that names no player shares one cycle.
             return dailyLogins->Answer(key, playerKey, own);
         }

@@ -1815,7 +1815,8 @@ TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
     answersDir = VANTA_DEVSERVER_ANSWERS;
     int64_t now = 1767225600 + 3600;
     clock = [&now] { return now; };
-    Start();
+    // The shipped seed gives an account the gems of a paid refill.
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto login = [&] {
         rapidjson::Document d = CallData(Call("/base/player/login/?", "", ""));
         return std::pair<std::string, std::string>(d["player_key"].GetString(), d["session_token"].GetString());
@@ -1903,6 +1904,12 @@ TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
     EXPECT_EQ(state(main(key, session)), "12 e1 Bronze");
     now += 5 * 1800;
     EXPECT_EQ(state(main(key, session)), "12 e5 Bronze") << "never above 5";
+    // A paid refill fills the energy the main answer reports.
+    ASSERT_EQ(Status(start("pk-rook")), 0);
+    ASSERT_EQ(Status(end(0)), 0);
+    EXPECT_EQ(state(main(key, session)), "12 e4 Bronze");
+    ASSERT_EQ(Status(Call("/base/arena/reover_arena_energy_full/?", key, session)), 0);
+    EXPECT_EQ(state(main(key, session)), "12 e5 Bronze");
 }
 
 // The standings from every account's arena state: a defence is told once at the
