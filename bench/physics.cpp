@@ -257,6 +257,18 @@ void BM_CharacterMove(benchmark::State& state)
             flags |= controller->Move(kWalk);
     benchmark::DoNotOptimize(flags);
     state.SetItemsProcessed(state.iterations() * kControllers);
+    // Every walker is still held by its wall (1.75 ahead, half a metre thick) and its
+    // last move touched it at the side.
+    for (int i = 0; i < kControllers; ++i)
+    {
+        const float x = controllers[i]->GetGameObject().GetTransformComponent()->GetPosition().x;
+        const float wallFace = static_cast<float>(i % 10) * 3.0f + 1.25f;
+        if ((controllers[i]->GetCollisionFlags() & 1u) == 0 || x > wallFace - 0.45f)
+        {
+            state.SkipWithError("a walker left its wall");
+            break;
+        }
+    }
     for (GameObject* gameObject : objects)
         objects_test::DestroyHierarchy(gameObject);
 }
@@ -340,7 +352,7 @@ void ClothGrid(std::vector<Vector3f>& positions, std::vector<int32_t>& triangles
         }
 }
 
-void BM_ClothStep(benchmark::State& state)
+void ClothStep(benchmark::State& state, bool selfCollision)
 {
     std::vector<Vector3f> positions;
     std::vector<int32_t> triangles;
@@ -355,6 +367,7 @@ void BM_ClothStep(benchmark::State& state)
         static_cast<InteractiveCloth*>(Object::Produce(InteractiveCloth::kClassID, 0, kMemBaseObject, 0));
     cloth->Reset();
     cloth->SetMesh(PPtr<Mesh>(mesh));
+    cloth->SetSelfCollision(selfCollision);
     gameObject->AddComponentInternal(cloth);
     gameObject->Activate();
     PhysicsManager* manager = GetPhysicsManager();
@@ -366,9 +379,24 @@ void BM_ClothStep(benchmark::State& state)
         cloth->ConsumeKitVertexCount();
     }
     benchmark::DoNotOptimize(cloth->GetDrawPositions().data());
+    // The steps ran: a kit cloth of every vertex, fallen from y 5 under gravity.
+    if (!cloth->GetKitCloth() || cloth->GetSimVertexCount() != kClothVertices ||
+        !(cloth->GetDrawPositions()[0].y < 5.0f))
+        state.SkipWithError("the cloth did not step");
     state.SetItemsProcessed(state.iterations() * kClothVertices);
     objects_test::DestroyHierarchy(gameObject);
     DestroyObjectNow(mesh);
+}
+
+void BM_ClothStep(benchmark::State& state)
+{
+    ClothStep(state, false);
+}
+
+// The same cloth colliding with itself.
+void BM_ClothSelfCollisionStep(benchmark::State& state)
+{
+    ClothStep(state, true);
 }
 
 void BM_Baseline_SoftBodyStep(benchmark::State& state)
@@ -418,6 +446,8 @@ void BM_Baseline_SoftBodyStep(benchmark::State& state)
     for (auto _ : state)
         world.stepSimulation(kStep, 0, kStep);
     benchmark::DoNotOptimize(body->m_nodes[0].m_x);
+    if (!(body->m_nodes[0].m_x.y() < 5.0f))
+        state.SkipWithError("the soft body did not step");
     state.SetItemsProcessed(state.iterations() * kClothVertices);
     world.removeSoftBody(body);
     delete body;
@@ -443,6 +473,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Baseline_CapsuleSweeps/100", &BM_Baseline_CapsuleSweeps);
     benchmark::RegisterBenchmark("ClothStep/32x32", &BM_ClothStep);
     benchmark::RegisterBenchmark("Baseline_SoftBodyStep/32x32", &BM_Baseline_SoftBodyStep);
+    benchmark::RegisterBenchmark("ClothSelfCollisionStep/32x32", &BM_ClothSelfCollisionStep);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Rays per second of closest-hit rays into 1000 static boxes through the engine's query, relative to "
@@ -450,9 +481,11 @@ int main(int argc, char** argv)
         "on the ground with contacts, messages and write-back, relative to Bullet's step of the same world "
         "(higher is faster), and moves per second of 100 character controllers walking into walls, relative to "
         "three capsule sweeps a move made directly, and cloth vertices per second of one fixed step of a 32 x 32 "
-        "interactive cloth with its write-back, relative to Bullet's step of the same soft body built directly:",
+        "interactive cloth with its write-back, relative to Bullet's step of the same soft body built directly, "
+        "and the same cloth colliding with itself relative to it:",
         {{"PhysicsRaycast/1000", "Baseline_BulletRayTest/1000"},
          {"PhysicsStep/500", "Baseline_BulletStep/500"},
          {"CharacterMove/100", "Baseline_CapsuleSweeps/100"},
-         {"ClothStep/32x32", "Baseline_SoftBodyStep/32x32"}});
+         {"ClothStep/32x32", "Baseline_SoftBodyStep/32x32"},
+         {"ClothSelfCollisionStep/32x32", "ClothStep/32x32"}});
 }

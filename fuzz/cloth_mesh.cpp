@@ -1,9 +1,9 @@
 // Bytes as cloth meshes, parameters and attachments: a mesh of any vertices (NaN, infinite,
 // coincident) and triangles (indices past the mesh, repeated, zero areas), or a regular
 // grid of a size from the bytes, built as an interactive cloth with any stiffness,
-// damping, thickness, density, pressure, tear factors and accelerations, attached to a
-// bar, stepped, drawn into the renderer's vertex data with any channels and destroyed;
-// and cloth streams of any bytes read by the kit.
+// damping, thickness, density, pressure, tear factors, self-collision and accelerations,
+// attached (tearable or not) to a bar, stepped, drawn into the renderer's vertex data
+// with any channels and destroyed; and cloth streams of any bytes read by the kit.
 #include "fuzz/support/Silence.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/GameObject.h"
@@ -146,10 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cloth->SetPressure(in.Value());
     cloth->SetTearFactor(in.Value());
     cloth->SetFriction(in.Value());
+    cloth->SetAttachmentTearFactor(in.Value());
+    cloth->SetAttachmentResponse(in.Value());
+    cloth->SetSelfCollision((mode & 128) != 0);
     cloth->ExternalAcceleration() = in.Vector();
     cloth->RandomAcceleration() = in.Vector();
     if (mode & 16)
-        cloth->AttachedColliders().push_back({PPtr<Collider>(box), (mode & 32) != 0, false});
+        cloth->AttachedColliders().push_back({PPtr<Collider>(box), (mode & 32) != 0, (mode & 64) != 0});
     gameObject->AddComponentInternal(cloth);
     auto* renderer = Produce<ClothRenderer>();
     gameObject->AddComponentInternal(renderer);
@@ -169,6 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 3: cloth->SetTearFactor(in.Value()); break;
         case 4: renderer->RendererBecameInvisible(); break;
         case 5: renderer->RendererBecameVisible(); break;
+        case 6: cloth->SetSelfCollision(!cloth->GetSelfCollision()); break;
+        case 7: cloth->SetPressure(in.Value()); break;
         default: break;
         }
     }

@@ -126,7 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RaycastHitRecord hit;
         const Vector3f from(u * extent.x, extent.y + 10.0f, v * extent.z);
         if (std::isfinite(from.x) && std::isfinite(from.z))
+        {
             (void)RaycastClosest(Ray{from, Vector3f(0, -1, 0)}, extent.y + 20.0f, hit, ~0u);
+            // Slanted across the cells from the point towards the far corner, and level.
+            const Vector3f across = Vector3f(extent.x, 0.0f, extent.z) - from;
+            if (Magnitude(across) > 1e-3f && std::isfinite(Magnitude(across)))
+                (void)RaycastClosest(Ray{from, across / Magnitude(across)}, 1e6f, hit, ~0u);
+            (void)RaycastClosest(Ray{Vector3f(from.x, extent.y * 0.5f, from.z), Vector3f(1, 0, 0)}, 1e6f, hit, ~0u);
+        }
     }
     user->GetTransformComponent()->SetPosition(Vector3f(3.0f, -1.0f, 2.0f));
     heightmap.RefreshHeightFieldAndColliders();

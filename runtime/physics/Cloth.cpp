@@ -813,7 +813,6 @@ void SkinnedCloth::Create()
         return;
     m_LastRootPosition = GetRootPosition();
     m_LastRootVelocity = Vector3f(0.0f, 0.0f, 0.0f);
-    renderer->SetCloth(this);
     m_Mesh = PPtr<Mesh>(mesh);
     if (SetupMesh(false, true, 1))
     {
@@ -825,6 +824,10 @@ void SkinnedCloth::Create()
         if (!m_KitCloth && desc.clothMesh && GetPhysicsSDK())
             GetPhysicsSDK()->ReleaseClothMesh(*desc.clothMesh);
     }
+    // The renderer hands its skinning over only to a cloth that simulates it; without a
+    // kit cloth it skins as any other.
+    if (m_KitCloth)
+        renderer->SetCloth(this);
     ApplyCoefficients();
     m_SkinnedPositions = m_SkinnedNormals = m_SkinnedTangents = nullptr;
     m_SkinnedStride = 0;
@@ -863,7 +866,7 @@ void SkinnedCloth::SetEnabled(bool enabled)
     m_FadeTarget = 1.0f;
     m_FadeTime = 0.1f;
     m_TeleportPending = true;
-    if (renderer)
+    if (renderer && m_KitCloth)
         renderer->SetCloth(this);
     m_LastRootPosition = GetRootPosition();
     m_LastRootVelocity = Vector3f(0.0f, 0.0f, 0.0f);
@@ -938,6 +941,12 @@ void SkinnedCloth::WriteBackSkinnedVertices()
 void SkinnedCloth::LateUpdate()
 {
     TimeManager* time = GetTimeManager();
+    // Without a kit cloth no hand-off sees the renderer's mesh change: a new mesh is
+    // tried here.
+    if (!m_KitCloth)
+        if (SkinnedMeshRenderer* renderer = GetRenderer();
+            renderer && renderer->GetMesh() && renderer->GetMesh()->GetInstanceID() != m_Mesh.GetInstanceID())
+            Create();
     if (m_KitCloth)
     {
         RandomGenerator& random = GetClothRandomGenerator();

@@ -179,8 +179,8 @@ struct ClothAttachment
 };
 
 // A free cloth in the physics scene, in world space from its creation on: density,
-// pressure, two-way collision, attachments to colliders. The kit keeps its vertex count:
-// a tearable cloth is given room for twice its vertices and indices, but does not tear.
+// pressure, two-way collision, attachments to colliders, tearing: a tearable cloth is
+// given room for twice its vertices, and the kit splits its over-stretched links into it.
 class InteractiveCloth : public Cloth
 {
 public:

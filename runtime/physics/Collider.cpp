@@ -14,8 +14,12 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace
@@ -1010,6 +1014,56 @@ void RaycastCollider::InitializeClass()
 // ---------------------------------------------------------------------------
 // MeshCollider
 
+namespace
+{
+// The scaled copies in use, by mesh, kind and scale (the matrix's bits); an entry goes
+// when its last collider lets go or the mesh's data changes. Main thread only.
+using ScaledMeshKey = std::array<uint32_t, 11>;
+std::map<ScaledMeshKey, std::weak_ptr<kit::MeshData>> g_ScaledMeshes;
+
+ScaledMeshKey KeyOfScaledMesh(int mesh, bool convex, const Matrix4x4f& scale)
+{
+    ScaledMeshKey key{};
+    key[0] = static_cast<uint32_t>(mesh);
+    key[1] = convex ? 1u : 0u;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+        {
+            // -0 and 0 scale alike.
+            const float value = scale.Get(row, column) + 0.0f;
+            std::memcpy(&key[static_cast<size_t>(2 + row * 3 + column)], &value, sizeof value);
+        }
+    return key;
+}
+
+std::shared_ptr<kit::MeshData> GetScaledMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int scaleKind)
+{
+    const ScaledMeshKey key = KeyOfScaledMesh(mesh.GetInstanceID(), convex, scale);
+    if (auto it = g_ScaledMeshes.find(key); it != g_ScaledMeshes.end())
+    {
+        if (std::shared_ptr<kit::MeshData> shared = it->second.lock())
+            return shared;
+        g_ScaledMeshes.erase(it);
+    }
+    std::shared_ptr<kit::MeshData> cooked = CreateKitMesh(mesh, convex, scale, scaleKind);
+    if (cooked)
+        g_ScaledMeshes.emplace(key, cooked);
+    return cooked;
+}
+
+void ForgetScaledMeshes(int mesh)
+{
+    for (auto it = g_ScaledMeshes.begin(); it != g_ScaledMeshes.end();)
+        it = it->first[0] == static_cast<uint32_t>(mesh) ? g_ScaledMeshes.erase(it) : std::next(it);
+}
+
+void ForgetUnusedScaledMeshes()
+{
+    for (auto it = g_ScaledMeshes.begin(); it != g_ScaledMeshes.end();)
+        it = it->second.expired() ? g_ScaledMeshes.erase(it) : std::next(it);
+}
+} // namespace
+
 MeshCollider::MeshCollider(MemoryLabel label, int mode) : Collider(label, mode)
 {
 }
@@ -1048,7 +1102,10 @@ void MeshCollider::Cleanup()
     m_MeshNode.Unlink();
     // The shape refers to the kit mesh: it goes first.
     Super::Cleanup();
+    const bool lastUser = m_Own && m_Own.use_count() == 1;
     m_Own.reset();
+    if (lastUser)
+        ForgetUnusedScaledMeshes();
     m_Shared = nullptr;
 }
 
@@ -1064,9 +1121,15 @@ void MeshCollider::Create(Rigidbody* ignoredBody)
     const int scaleKind = transform ? transform->GetWorldScaleMatrix(scale) : 0;
     CollisionMeshData& cache = mesh->GetCollisionMeshData();
     const kit::MeshData* data = nullptr;
-    if (scaleKind != 0 || cache.HasChanged())
+    if (cache.HasChanged())
     {
+        // The mesh's cached forms are stale: a copy of the collider's own.
         m_Own = CreateKitMesh(*mesh, m_Convex, scale, scaleKind);
+        data = m_Own.get();
+    }
+    else if (scaleKind != 0)
+    {
+        m_Own = GetScaledMesh(*mesh, m_Convex, scale, scaleKind);
         data = m_Own.get();
     }
     else
@@ -1123,11 +1186,20 @@ void OnMeshDeleted(Object* receiver, int, MessageData&)
 {
     static_cast<MeshCollider*>(receiver)->Cleanup();
 }
+
+// Changed data: colliders made from now on cook the mesh's scaled copies again (those in
+// use stay with their shapes).
+void OnMeshModified(Object*, int, MessageData& data)
+{
+    if (const Mesh* mesh = data.GetPointer<Mesh>())
+        ForgetScaledMeshes(mesh->GetInstanceID());
+}
 } // namespace
 
 void MeshCollider::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &OnMeshDeleted, Mesh::kClassID);
+    RegisterMessageHandler(kClassID, kOnDidModifyMesh, &OnMeshModified, 0);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)

@@ -334,8 +334,9 @@ void RegisterPhysicsClasses();
 
 // A collider shaped by a mesh: its triangles, or the convex hull of its vertices (the
 // form a rigid body can carry). Without scale it shares the kit mesh cached in the mesh
-// (cooked once for every collider of that mesh); on a scaled transform it cooks a copy of
-// its own with the scale in the vertices.
+// (cooked once for every collider of that mesh); on a scaled transform it uses a copy with
+// the scale in the vertices, cooked once for every collider of that mesh, kind and scale
+// (until the mesh changes).
 class MeshCollider : public Collider
 {
 public:
@@ -356,7 +357,7 @@ public:
     void SetSharedMesh(PPtr<Mesh> mesh);
     bool GetConvex() const { return m_Convex; }
     void SetConvex(bool convex);
-    // The kit mesh of the shape (the mesh's cached one or the collider's own), or null.
+    // The kit mesh of the shape (the mesh's cached one or a scaled copy), or null.
     const kit::MeshData* GetCookedMesh() const { return m_Own ? m_Own.get() : m_Shared; }
     bool UsesSharedMesh() const { return m_Shared != nullptr; }
     bool GetSmoothSphereCollisions() const { return m_SmoothSphereCollisions; }
@@ -382,7 +383,7 @@ protected:
     void ScaleChanged() override;
 
 private:
-    std::unique_ptr<kit::MeshData> m_Own;
+    std::shared_ptr<kit::MeshData> m_Own;
     const kit::MeshData* m_Shared = nullptr;
     int m_BuiltMesh = 0;
     Mesh::ReceiverNode m_MeshNode{this};

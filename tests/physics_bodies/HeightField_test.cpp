@@ -1,8 +1,11 @@
 // Heightfields made through the physics module's interface: a static heightfield shape
-// that rays and falling bodies meet at the sampled heights, reloaded in place, refused
+// that rays and falling bodies meet at the sampled heights, rays of every direction on a
+// turned field against every triangle, reloaded in place, refused
 // descriptions, and the release refused while a shape stands on it.
 #include "runtime/physics/PhysicsTestSupport.h"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -104,6 +107,105 @@ TEST_F(HeightFieldTest, RaysAndBodiesMeetTheSampledHeights)
     GetPhysicsScene()->ReleaseActor(shape->GetActor());
     EXPECT_TRUE(physics->ReleaseHeightField(field));
     EXPECT_FALSE(physics->ReleaseHeightField(nullptr));
+}
+
+TEST_F(HeightFieldTest, RaysOfEveryDirectionMeetTheNearestTriangle)
+{
+    IPhysics* physics = GetIPhysics();
+    ASSERT_NE(physics, nullptr);
+    // 7 rows by 5 columns of uneven heights (0 to 6 m), turned about y and moved.
+    constexpr uint32_t kRows = 7, kColumns = 5;
+    std::vector<uint32_t> samples = Flat(kRows, kColumns, 0);
+    for (uint32_t row = 0; row < kRows; ++row)
+        for (uint32_t column = 0; column < kColumns; ++column)
+            samples[row * kColumns + column] |= (row * 37 + column * 91) % 600;
+    kit::HeightField* field = physics->CreateHeightField(Desc(kRows, kColumns, samples));
+    ASSERT_NE(field, nullptr);
+    // Plain, and mirrored along its rows and along its columns.
+    for (const Vector2f scale : {Vector2f(10.0f, 10.0f), Vector2f(-10.0f, 10.0f), Vector2f(10.0f, -8.0f)})
+    {
+        SCOPED_TRACE(scale.x * scale.y);
+        kit::ShapeDesc shape;
+        shape.type = kit::kShapeHeightField;
+        shape.heightField = field;
+        shape.heightScale = 0.01f;
+        shape.rowScale = scale.x;
+        shape.columnScale = scale.y;
+        kit::ActorDesc actor;
+        actor.globalPose.position = Vector3f(5, -2, 3);
+        actor.globalPose.rotation = QuaternionFromEulerRadians(Vector3f(0, 0.5f, 0));
+        actor.shapes.push_back(shape);
+        kit::Actor* made = GetPhysicsScene()->CreateActor(actor);
+        ASSERT_NE(made, nullptr);
+
+        // Every cell's two triangles in the world, split from (row + 1, column) to
+        // (row, column + 1): the nearest one a ray meets from either side.
+        auto corner = [&](uint32_t row, uint32_t column) {
+            const Vector3f local(row * scale.x, field->GetHeight(row, column) * 0.01f, column * scale.y);
+            return actor.globalPose.position + RotateVectorByQuat(actor.globalPose.rotation, local);
+        };
+        auto nearest = [&](const Vector3f& o, const Vector3f& d, float& best) {
+            best = 1e30f;
+            for (uint32_t row = 0; row + 1 < kRows; ++row)
+                for (uint32_t column = 0; column + 1 < kColumns; ++column)
+                {
+                    const Vector3f a = corner(row, column), b = corner(row, column + 1), c = corner(row + 1, column),
+                                   e = corner(row + 1, column + 1);
+                    for (const auto& t : {std::array<Vector3f, 3>{a, b, c}, std::array<Vector3f, 3>{c, b, e}})
+                    {
+                        const Vector3f n = Cross(t[1] - t[0], t[2] - t[0]);
+                        const float along = Dot(n, d);
+                        if (std::fabs(along) < 1e-9f)
+                            continue;
+                        const float s = Dot(n, t[0] - o) / along;
+                        const Vector3f p = o + d * s;
+                        if (s < 0.0f || Dot(Cross(t[1] - t[0], p - t[0]), n) < 0.0f ||
+                            Dot(Cross(t[2] - t[1], p - t[1]), n) < 0.0f || Dot(Cross(t[0] - t[2], p - t[2]), n) < 0.0f)
+                            continue;
+                        best = std::min(best, s);
+                    }
+                }
+            return best < 1e29f;
+        };
+        uint32_t seed = 7;
+        auto random = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / 16777216.0f;
+        };
+        int hits = 0, fromBelow = 0;
+        for (int i = 0; i < 2000; ++i)
+        {
+            // From around and inside the field's box, in every direction (a quarter level).
+            const Vector3f o(random() * 100.0f - 20.0f, random() * 14.0f - 5.0f, random() * 100.0f - 20.0f);
+            Vector3f d(random() * 2.0f - 1.0f, random() * 2.0f - 1.0f, random() * 2.0f - 1.0f);
+            if (i % 4 == 0)
+                d.y = 0.0f;
+            d = d / Magnitude(d);
+            SCOPED_TRACE(i);
+            float expected = 0.0f;
+            const bool meets = nearest(o, d, expected);
+            kit::RaycastHit hit;
+            // A mirrored field is asked directly: the broadphase box Bullet gives it is turned
+            // inside out, so the scene's query does not reach it.
+            const bool mirrored = scale.x < 0.0f || scale.y < 0.0f;
+            const bool found = mirrored ? made->GetShape(0)->Raycast(o, d, 500.0f, hit)
+                                        : GetPhysicsScene()->RaycastClosest(o, d, kit::kAllShapes, hit, 0xFFFFFFFFu, 500.0f);
+            ASSERT_EQ(found, meets);
+            if (!found)
+                continue;
+            ++hits;
+            fromBelow += hit.worldNormal.y < 0.0f ? 1 : 0;
+            EXPECT_NEAR(hit.distance, expected, 1e-3f);
+            EXPECT_LT(Magnitude(hit.worldImpact - (o + d * expected)), 2e-3f);
+            // The normal faces where the ray came from.
+            EXPECT_LT(Dot(hit.worldNormal, d), 0.0f);
+            EXPECT_NEAR(Magnitude(hit.worldNormal), 1.0f, 1e-4f);
+        }
+        EXPECT_GT(hits, 40);
+        EXPECT_GT(fromBelow, 5);
+        GetPhysicsScene()->ReleaseActor(*made);
+    }
+    EXPECT_TRUE(physics->ReleaseHeightField(field));
 }
 
 TEST_F(HeightFieldTest, RefusedDescriptionsAndShapesMakeNothing)

@@ -117,7 +117,7 @@ TEST_F(MeshCookingTest, MeshesThatCannotBeCookedAreRefusedWithTheirMessage)
     EXPECT_FALSE(MeshAt(lineMesh, Vector3f(0, 0, 0))->HasShape());
 }
 
-TEST_F(MeshCookingTest, UnscaledCollidersShareTheMeshsCookedFormAndScaledOnesCookTheirOwn)
+TEST_F(MeshCookingTest, UnscaledCollidersShareTheMeshsCookedFormAndScaledOnesACopyPerScale)
 {
     Mesh* cube = Cube(false);
     MeshCollider* first = MeshAt(cube, Vector3f(0, 0, 0));
@@ -131,7 +131,8 @@ TEST_F(MeshCookingTest, UnscaledCollidersShareTheMeshsCookedFormAndScaledOnesCoo
     first->SetSharedMesh(PPtr<Mesh>(cube));
     EXPECT_EQ(first->GetCookedMesh(), shared);
 
-    // A scaled collider has its own copy with the scale in the vertices.
+    // A scaled collider uses a copy with the scale in the vertices, cooked once for every
+    // collider of that mesh and scale.
     MeshCollider* scaled = MeshAt(cube, Vector3f(10, 0, 0), Vector3f(2, 2, 2));
     ASSERT_TRUE(scaled->HasShape());
     EXPECT_FALSE(scaled->UsesSharedMesh());
@@ -141,6 +142,18 @@ TEST_F(MeshCookingTest, UnscaledCollidersShareTheMeshsCookedFormAndScaledOnesCoo
     ASSERT_TRUE(RaycastClosest(Ray{Vector3f(10.9f, 0, -10), Vector3f(0, 0, 1)}, kInf, hit, ~0u));
     EXPECT_EQ(hit.collider, scaled);
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    MeshCollider* twin = MeshAt(cube, Vector3f(30, 0, 0), Vector3f(2, 2, 2));
+    MeshCollider* larger = MeshAt(cube, Vector3f(40, 0, 0), Vector3f(3, 2, 2));
+    EXPECT_EQ(twin->GetCookedMesh(), scaled->GetCookedMesh());
+    EXPECT_NE(larger->GetCookedMesh(), scaled->GetCookedMesh());
+    EXPECT_EQ(larger->GetCookedMesh()->vertices[0], Vector3f(-1.5f, -1, -1));
+    // The copy outlives the first of its colliders.
+    const kit::MeshData* copy = scaled->GetCookedMesh();
+    DestroyObjectImmediate(&scaled->GetGameObject());
+    EXPECT_EQ(twin->GetCookedMesh(), copy);
+    EXPECT_EQ(twin->GetCookedMesh()->vertices[0], Vector3f(-1, -1, -1));
+    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(30.9f, 0, -10), Vector3f(0, 0, 1)}, kInf, hit, ~0u));
+    EXPECT_EQ(hit.collider, twin);
 
     // Once the mesh data changed, the cache is stale: a new collider cooks its own.
     const Vector3f moved[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
@@ -149,6 +162,10 @@ TEST_F(MeshCookingTest, UnscaledCollidersShareTheMeshsCookedFormAndScaledOnesCoo
     MeshCollider* late = MeshAt(cube, Vector3f(20, 0, 0));
     EXPECT_FALSE(late->UsesSharedMesh());
     EXPECT_EQ(late->GetCookedMesh()->vertices[0], Vector3f(-1, -1, -1));
+    // The scaled copy in use is not taken for the changed mesh either.
+    MeshCollider* lateTwin = MeshAt(cube, Vector3f(50, 0, 0), Vector3f(2, 2, 2));
+    EXPECT_NE(lateTwin->GetCookedMesh(), twin->GetCookedMesh());
+    EXPECT_EQ(lateTwin->GetCookedMesh()->vertices[0], Vector3f(-2, -2, -2));
 }
 
 TEST_F(MeshCookingTest, AMirroringScaleKeepsTheFacesOutward)

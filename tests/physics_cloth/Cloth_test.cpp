@@ -6,6 +6,7 @@
 #include "runtime/physics/Cloth.h"
 #include "runtime/physics/ClothRenderer.h"
 #include "runtime/physics/PhysicsTestSupport.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/render/MeshTestSupport.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
@@ -322,6 +323,175 @@ TEST_F(ClothTest, RebuildsOnDensityAndTearFactorChanges)
     EXPECT_EQ(GetPhysicsSDK()->GetClothMeshCount(), 0);
 }
 
+TEST_F(ClothTest, AnOverStretchedClothTearsWithinItsRoomAndLosesItsPressure)
+{
+    // Cloths held along their near edge by a bar and pulled down hard; the first cannot
+    // tear, the second tears at 1.2 times a link's rest length and has pressure.
+    auto pulled = [&](float x, float tearFactor) {
+        BoxCollider* bar = Box("Bar", Vector3f(x, 5, -1), Vector3f(3, 0.2f, 0.2f));
+        return MakeCloth(Grid(8), Vector3f(x, 5, 0), [&](InteractiveCloth& c) {
+            c.SetThickness(0.05f);
+            c.SetTearFactor(tearFactor);
+            c.SetPressure(tearFactor > 0.0f ? 2.0f : 0.0f);
+            c.ExternalAcceleration() = Vector3f(0, -400, 0);
+            c.AttachedColliders().push_back({PPtr<Collider>(bar), false, false});
+        });
+    };
+    InteractiveCloth* whole = pulled(0, 0.0f);
+    InteractiveCloth* tearing = pulled(10, 0.2f);
+    ASSERT_NE(whole->GetKitCloth(), nullptr);
+    ASSERT_NE(tearing->GetKitCloth(), nullptr);
+    EXPECT_NE(tearing->GetKitCloth()->GetFlags() & kit::kClothPressure, 0u);
+    Steps(60, {whole, tearing});
+    whole->SyncMeshFromSimulation();
+    tearing->SyncMeshFromSimulation();
+    EXPECT_EQ(whole->GetSimVertexCount(), 81u);
+    EXPECT_EQ(whole->GetKitCloth()->GetNumberOfParticles(), 81u);
+    EXPECT_FALSE(whole->IsTorn());
+
+    // Torn: new vertices within the room for twice the welded ones, each split from a
+    // vertex at the same rest place, and triangles rewired onto them.
+    const uint32_t vertices = tearing->GetSimVertexCount();
+    EXPECT_GT(vertices, 81u);
+    EXPECT_LE(vertices, 162u);
+    EXPECT_EQ(tearing->GetKitCloth()->GetNumberOfParticles(), vertices);
+    EXPECT_EQ(tearing->GetRenderVertexCount(), vertices);
+    EXPECT_TRUE(tearing->IsTorn());
+    const std::vector<uint16_t>& parents = tearing->GetParentIndices();
+    for (uint32_t i = 81; i < vertices; ++i)
+        EXPECT_LT(parents[i], i);
+    const std::vector<uint16_t>& indices = tearing->GetDrawIndices();
+    ASSERT_EQ(tearing->GetRenderIndexCount(), 8u * 8u * 6u);
+    int rewired = 0;
+    for (uint32_t i = 0; i < tearing->GetRenderIndexCount(); ++i)
+    {
+        EXPECT_LT(indices[i], vertices);
+        rewired += indices[i] >= 81 ? 1 : 0;
+    }
+    EXPECT_GT(rewired, 0);
+    // Every vertex still known and finite; the torn part falls away from the bar.
+    for (uint32_t i = 0; i < vertices; ++i)
+        EXPECT_TRUE(std::isfinite(tearing->GetSimPositions()[i].y));
+    EXPECT_LT(LowestY(*tearing), LowestY(*whole) - 1.0f);
+    // The pressure went at the tear and does not come back.
+    EXPECT_EQ(tearing->GetKitCloth()->GetFlags() & kit::kClothPressure, 0u);
+    tearing->SetPressure(3.0f);
+    EXPECT_EQ(tearing->GetKitCloth()->GetFlags() & kit::kClothPressure, 0u);
+    // A rebuild starts whole again, with its pressure.
+    tearing->SetDensity(2.0f);
+    ASSERT_NE(tearing->GetKitCloth(), nullptr);
+    EXPECT_FALSE(tearing->IsTorn());
+    EXPECT_EQ(tearing->GetSimVertexCount(), 81u);
+    EXPECT_NE(tearing->GetKitCloth()->GetFlags() & kit::kClothPressure, 0u);
+}
+
+TEST_F(ClothTest, OnlyTearableAttachmentsLetGoPastTheirTearFactor)
+{
+    // Two cloths on bars pulled down as hard; only the tearable attachment lets go.
+    auto held = [&](float x, bool tearable) {
+        BoxCollider* bar = Box("Bar", Vector3f(x, 5, -1), Vector3f(3, 0.2f, 0.2f));
+        return MakeCloth(Grid(8), Vector3f(x, 5, 0), [&](InteractiveCloth& c) {
+            c.SetThickness(0.05f);
+            c.SetAttachmentTearFactor(0.2f);
+            c.ExternalAcceleration() = Vector3f(0, -400, 0);
+            c.AttachedColliders().push_back({PPtr<Collider>(bar), false, tearable});
+        });
+    };
+    InteractiveCloth* kept = held(0, false);
+    InteractiveCloth* released = held(10, true);
+    ASSERT_NE(kept->GetKitCloth(), nullptr);
+    ASSERT_NE(released->GetKitCloth(), nullptr);
+    EXPECT_EQ(kept->GetKitCloth()->GetAttachedVertexCount(), 9);
+    EXPECT_EQ(released->GetKitCloth()->GetAttachedVertexCount(), 9);
+    EXPECT_EQ(released->GetKitCloth()->GetDesc().attachmentTearFactor, 1.2f);
+    Steps(40, {kept, released});
+    EXPECT_EQ(kept->GetKitCloth()->GetAttachedVertexCount(), 9);
+    EXPECT_NEAR(kept->GetSimPositions()[0].y, 5.0f, 1e-4f);
+    EXPECT_EQ(released->GetKitCloth()->GetAttachedVertexCount(), 0);
+    EXPECT_LT(released->GetSimPositions()[0].y, 3.0f);
+}
+
+TEST_F(ClothTest, ATwoWayAttachmentPullsItsBodyByTheAttachmentResponse)
+{
+    // A weightless body along each cloth's near edge; the hanging cloth drags it down as
+    // far as the response lets it.
+    auto dragged = [&](float x, float response) {
+        BoxCollider* bar = Box("Bar", Vector3f(x, 5, -1), Vector3f(3, 0.2f, 0.2f));
+        auto* body = Add<Rigidbody>(bar->GetGameObject());
+        body->SetUseGravity(false);
+        MakeCloth(Grid(4), Vector3f(x, 5, 0), [&](InteractiveCloth& c) {
+            c.SetThickness(0.05f);
+            c.SetAttachmentResponse(response);
+            c.AttachedColliders().push_back({PPtr<Collider>(bar), true, false});
+        });
+        return body;
+    };
+    Rigidbody* held = dragged(0, 0.0f);
+    Rigidbody* pulled = dragged(10, 1.0f);
+    Steps(40);
+    EXPECT_NEAR(held->GetGameObject().GetTransformComponent()->GetPosition().y, 5.0f, 1e-3f);
+    EXPECT_LT(pulled->GetGameObject().GetTransformComponent()->GetPosition().y, 4.9f);
+}
+
+TEST_F(ClothTest, ASelfCollidingClothRestsOnItselfAndAnotherFallsThrough)
+{
+    // One mesh of two 8 x 8 sheets, 0.6 apart: the lower lands on the ground, the upper
+    // on the lower only when the cloth collides with itself.
+    Mesh* layers = mesh_test::NewMesh();
+    m_Meshes.push_back(layers);
+    std::vector<Vector3f> positions, up;
+    std::vector<int32_t> triangles;
+    for (int sheet = 0; sheet < 2; ++sheet)
+    {
+        const int base = static_cast<int>(positions.size());
+        for (int z = 0; z <= 8; ++z)
+            for (int x = 0; x <= 8; ++x)
+                positions.emplace_back(-1.0f + 0.25f * x, 0.6f * sheet, -1.0f + 0.25f * z);
+        for (int z = 0; z < 8; ++z)
+            for (int x = 0; x < 8; ++x)
+            {
+                const int a = base + z * 9 + x, b = a + 1, c = a + 9, d = c + 1;
+                triangles.insert(triangles.end(), {a, c, b, b, c, d});
+            }
+    }
+    up.assign(positions.size(), Vector3f(0, 1, 0));
+    layers->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+    layers->SetNormals(up.data(), static_cast<uint32_t>(up.size()));
+    layers->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
+    for (bool self : {false, true})
+    {
+        SCOPED_TRACE(self);
+        const float x = self ? 10.0f : 0.0f;
+        Box("Ground", Vector3f(x, -0.5f, 0), Vector3f(4, 1, 4));
+        InteractiveCloth* cloth = MakeCloth(layers, Vector3f(x, 0.1f, 0), [&](InteractiveCloth& c) {
+            c.SetThickness(0.05f);
+            c.SetSelfCollision(self);
+        });
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        Steps(100, {cloth});
+        float lower = -1e30f, upper = 1e30f;
+        for (uint32_t i = 0; i < 81; ++i)
+            lower = std::max(lower, cloth->GetSimPositions()[i].y);
+        for (uint32_t i = 81; i < 162; ++i)
+            upper = std::min(upper, cloth->GetSimPositions()[i].y);
+        EXPECT_LT(lower, 0.2f);
+        // Neighbouring parts of one sheet do not push each other apart.
+        float left = 1e30f, right = -1e30f;
+        for (uint32_t i = 0; i < 162; ++i)
+        {
+            left = std::min(left, cloth->GetSimPositions()[i].x - x);
+            right = std::max(right, cloth->GetSimPositions()[i].x - x);
+        }
+        EXPECT_GT(right - left, 1.8f);
+        EXPECT_LT(right - left, 2.2f);
+        if (self)
+            EXPECT_GT(upper, lower + 0.02f);
+        else
+            EXPECT_LT(upper, 0.2f);
+        EXPECT_GT(upper, -0.1f);
+    }
+}
+
 TEST_F(ClothTest, StoppingTheKitTakesTheCloths)
 {
     InteractiveCloth* free = MakeCloth(Grid(2));
@@ -457,6 +627,30 @@ TEST_F(SkinnedClothTest, CoefficientsAreSizedToTheWeldedVertices)
         EXPECT_EQ(RendererOf(*cloth)->GetCloth(), cloth);
         DestroyObjectImmediate(&cloth->GetGameObject());
     }
+}
+
+TEST_F(SkinnedClothTest, WithoutAKitClothTheRendererKeepsItsOwnSkinningUntilAMeshCanBeBuilt)
+{
+    // Vertices without triangles: no cloth can be built from them.
+    Mesh* points = mesh_test::NewMesh();
+    m_Meshes.push_back(points);
+    const std::vector<Vector3f> positions(4, Vector3f(0, 0, 0));
+    points->SetVertices(positions.data(), 4);
+    points->SetNormals(positions.data(), 4);
+    SkinnedCloth* cloth = Skinned(points);
+    EXPECT_EQ(cloth->GetKitCloth(), nullptr);
+    // Unlinked, the frame pass skins the renderer (a link would leave it to the cloth pass,
+    // which runs only while cloth scenes hold cloths).
+    EXPECT_EQ(RendererOf(*cloth)->GetCloth(), nullptr);
+    cloth->SetEnabled(false);
+    cloth->SetEnabled(true);
+    EXPECT_EQ(RendererOf(*cloth)->GetCloth(), nullptr);
+    // A mesh the cloth can use is taken up at the next update, and links the renderer.
+    RendererOf(*cloth)->SetMesh(PPtr<Mesh>(Grid(2)));
+    cloth->LateUpdate();
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth->GetKitCloth()->GetNumberOfParticles(), 9u);
+    EXPECT_EQ(RendererOf(*cloth)->GetCloth(), cloth);
 }
 
 TEST_F(SkinnedClothTest, TheFadeRunsByFrameTimeAndATargetOfZeroDisables)

@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyInternals.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <LinearMath/btConvexHullComputer.h>
@@ -1106,10 +1107,163 @@ void Shape::SetHeight(float height)
     Rebuild();
 }
 
+namespace
+{
+// The ray (in the heightfield's frame, its first sample at the origin) against one cell's
+// two triangles, split as Bullet splits them: from (row + 1, column) to (row, column + 1).
+// Both sides count; the nearest hit within [0, limit] wins.
+bool RayHeightFieldCell(const HeightField& field, float heightScale, float rowScale, float columnScale,
+                        uint32_t row, uint32_t column, const Vector3f& o, const Vector3f& d, float limit,
+                        float& t, Vector3f& normal)
+{
+    auto at = [&](uint32_t r, uint32_t c) {
+        return Vector3f(static_cast<float>(r) * rowScale, field.GetHeight(r, c) * heightScale,
+                        static_cast<float>(c) * columnScale);
+    };
+    const Vector3f a = at(row, column), b = at(row, column + 1), c = at(row + 1, column), e = at(row + 1, column + 1);
+    const Vector3f corners[2][3] = {{a, b, c}, {c, b, e}};
+    bool found = false;
+    for (const auto& triangle : corners)
+    {
+        // Moller-Trumbore, with a sliver of tolerance so that rays along shared edges hit.
+        constexpr float kEdge = 1e-5f;
+        const Vector3f edge1 = triangle[1] - triangle[0], edge2 = triangle[2] - triangle[0];
+        const Vector3f p = Cross(d, edge2);
+        const float determinant = Dot(edge1, p);
+        if (std::fabs(determinant) < 1e-12f)
+            continue;
+        const float inverse = 1.0f / determinant;
+        const Vector3f s = o - triangle[0];
+        const float u = Dot(s, p) * inverse;
+        if (u < -kEdge || u > 1.0f + kEdge)
+            continue;
+        const Vector3f q = Cross(s, edge1);
+        const float v = Dot(d, q) * inverse;
+        if (v < -kEdge || u + v > 1.0f + kEdge)
+            continue;
+        const float distance = Dot(edge2, q) * inverse;
+        if (!(distance >= 0.0f) || distance > limit || (found && distance >= t))
+            continue;
+        t = distance;
+        normal = Cross(edge1, edge2);
+        found = true;
+    }
+    if (found)
+    {
+        // Facing where the ray came from.
+        if (Dot(normal, d) > 0.0f)
+            normal = -normal;
+        const float length = Magnitude(normal);
+        normal = length > 0.0f ? normal / length : Vector3f(0.0f, 1.0f, 0.0f);
+    }
+    return found;
+}
+} // namespace
+
+// The heightfield's own ray walk: the ray clipped to the field's box, then the cells under
+// it in the order it crosses them; the first cell it hits holds the nearest hit.
+bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                               RaycastHit& hit) const
+{
+    const HeightField& field = *m_Desc.heightField;
+    // A negative row or column scale mirrors the field: the walk runs in the mirror image.
+    const float rowSign = m_Desc.rowScale < 0.0f ? -1.0f : 1.0f, columnSign = m_Desc.columnScale < 0.0f ? -1.0f : 1.0f;
+    const float rowScale = std::fabs(m_Desc.rowScale), columnScale = std::fabs(m_Desc.columnScale);
+    const float heightScale = m_Desc.heightScale;
+    const uint32_t rows = field.m_Rows, columns = field.m_Columns;
+    const Pose pose = GetGlobalPose();
+    const Quaternionf inverse = Conjugate(pose.rotation);
+    Vector3f o = Rotate(inverse, origin - pose.position);
+    Vector3f d = Rotate(inverse, direction);
+    o.x *= rowSign;
+    d.x *= rowSign;
+    o.z *= columnSign;
+    d.z *= columnSign;
+    const float heightA = field.m_MinHeight * heightScale, heightB = field.m_MaxHeight * heightScale;
+    const float low[3] = {0.0f, std::min(heightA, heightB), 0.0f};
+    const float high[3] = {static_cast<float>(rows - 1) * rowScale, std::max(heightA, heightB),
+                           static_cast<float>(columns - 1) * columnScale};
+    const float start[3] = {o.x, o.y, o.z}, step[3] = {d.x, d.y, d.z};
+    float enter = 0.0f, leave = maxDistance;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        // A sliver of room around the box, so that rays along its faces still come in.
+        const float margin = 1e-4f * std::max(1.0f, high[axis] - low[axis]);
+        const float lo = low[axis] - margin, hi = high[axis] + margin;
+        if (step[axis] == 0.0f)
+        {
+            if (start[axis] < lo || start[axis] > hi)
+                return false;
+            continue;
+        }
+        float t0 = (lo - start[axis]) / step[axis], t1 = (hi - start[axis]) / step[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (!(enter <= leave))
+            return false;
+    }
+    // The cell where the ray comes in, and the ray's crossings of the grid lines after it.
+    const Vector3f in = o + d * enter;
+    auto cellOf = [](float position, float scale, uint32_t count) {
+        const float cell = std::floor(position / scale);
+        return static_cast<int64_t>(std::clamp(cell, 0.0f, static_cast<float>(count - 2)));
+    };
+    int64_t row = cellOf(in.x, rowScale, rows), column = cellOf(in.z, columnScale, columns);
+    const int rowStep = d.x > 0.0f ? 1 : d.x < 0.0f ? -1 : 0;
+    const int columnStep = d.z > 0.0f ? 1 : d.z < 0.0f ? -1 : 0;
+    auto nextCrossing = [&](int64_t cell, int cellStep, float position, float delta, float scale) {
+        if (cellStep == 0)
+            return FLT_MAX;
+        const float line = static_cast<float>(cell + (cellStep > 0 ? 1 : 0)) * scale;
+        return (line - position) / delta;
+    };
+    float nextRow = nextCrossing(row, rowStep, o.x, d.x, rowScale);
+    float nextColumn = nextCrossing(column, columnStep, o.z, d.z, columnScale);
+    const float rowDelta = rowStep ? rowScale / std::fabs(d.x) : FLT_MAX;
+    const float columnDelta = columnStep ? columnScale / std::fabs(d.z) : FLT_MAX;
+    float t = 0.0f;
+    Vector3f normal(0.0f, 1.0f, 0.0f);
+    for (uint64_t cells = 0; cells < static_cast<uint64_t>(rows) + columns; ++cells)
+    {
+        if (RayHeightFieldCell(field, heightScale, rowScale, columnScale, static_cast<uint32_t>(row),
+                               static_cast<uint32_t>(column), o, d, maxDistance, t, normal))
+        {
+            hit.shape = const_cast<Shape*>(this);
+            hit.distance = t;
+            hit.worldImpact = origin + direction * t;
+            hit.worldNormal = Rotate(pose.rotation, Vector3f(normal.x * rowSign, normal.y, normal.z * columnSign));
+            hit.faceID = 0;
+            hit.u = hit.v = 0.0f;
+            return true;
+        }
+        if (nextRow < nextColumn)
+        {
+            if (nextRow > leave || row + rowStep < 0 || row + rowStep > static_cast<int64_t>(rows) - 2)
+                return false;
+            row += rowStep;
+            nextRow += rowDelta;
+        }
+        else
+        {
+            if (nextColumn > leave || columnStep == 0 || column + columnStep < 0 ||
+                column + columnStep > static_cast<int64_t>(columns) - 2)
+                return false;
+            column += columnStep;
+            nextColumn += columnDelta;
+        }
+    }
+    return false;
+}
+
 bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const
 {
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
         return false;
+    if (m_Desc.type == kShapeHeightField && m_Desc.heightField && m_Desc.heightField->m_Rows >= 2 &&
+        m_Desc.heightField->m_Columns >= 2 && m_Desc.rowScale != 0.0f && m_Desc.columnScale != 0.0f)
+        return RaycastHeightField(origin, direction, maxDistance, hit);
     const Pose pose = GetGlobalPose();
     const Quaternionf inverse = Conjugate(pose.rotation);
     const Vector3f o = Rotate(inverse, origin - pose.position);
@@ -3209,12 +3363,43 @@ struct Cloth::Impl
     btSoftBody::Material* bending = nullptr;
     bool inWorld = false;
     int attached = 0;
-    // The node masses before they were fixed to a static shape (0 while fixed).
-    std::vector<float> masses;
     std::vector<ClothConstrainCoefficients> coefficients;
     std::vector<Vector3f> constrainPositions;
     std::vector<Vector3f> constrainNormals;
+    // The triangles as the nodes now wire them (a tear moves some onto a new node), each
+    // face's triangle, each node's cooked vertex and the node it was split from (itself
+    // for a cooked one). The buffers hold `capacity` nodes; the node array was given that
+    // room up front, so no node moves while links, faces and anchors point at them.
+    std::vector<uint16_t> triangles;
+    std::vector<int> faceTriangle;
+    std::vector<uint16_t> root, parent;
+    uint32_t capacity = 0;
+    bool wiringChanged = false;
+    // Per node: held by an attachment, whether it tears and whether it pulls back on its
+    // body; the mass a node held by a static shape had before it was fixed.
+    enum : uint8_t
+    {
+        kHeld = 1,
+        kHeldTearable = 2,
+        kHeldTwoWay = 4,
+    };
+    std::vector<uint8_t> attachment;
+    std::vector<float> fixedMass;
+    int tearableAttachments = 0;
+
+    int NodeIndex(const btSoftBody::Node* node) const { return static_cast<int>(node - &body->m_nodes[0]); }
+    void BuildLinks(const std::unordered_map<uint32_t, float>* restLengths);
+    bool Split(int a, int b);
+    void Release(int node);
+    void GenerateClusters();
 };
+
+// About two dozen nodes a cluster, at most 64 clusters.
+void Cloth::Impl::GenerateClusters()
+{
+    const int clusters = std::clamp(body->m_nodes.size() / 8, 2, 64);
+    body->generateClusters(clusters, 64);
+}
 
 namespace
 {
@@ -3233,11 +3418,170 @@ bool ClothPairAllowed(const btCollisionObject* cloth, const btCollisionObject* o
         return false;
     return ((table[owner->GetDesc().collisionGroup & 31] >> (side.group & 31)) & 1u) != 0;
 }
+
+uint32_t EdgeKey(int a, int b)
+{
+    // 16-bit node indices: one word holds the edge.
+    return static_cast<uint32_t>(std::min(a, b)) << 16 | static_cast<uint32_t>(std::max(a, b));
+}
+
+// The most links a step tears (each at its own nodes); the rest wait for the next step.
+constexpr int kMaxTearsPerStep = 8;
 } // namespace
+
+// Links along the triangles' edges (each once), and a bending link between the two
+// vertices opposite an edge that two triangles share. With rest lengths given (by the
+// cooked vertices' edge), the links keep them; else they rest where the nodes are.
+void Cloth::Impl::BuildLinks(const std::unordered_map<uint32_t, float>* restLengths)
+{
+    btSoftBody& soft = *body;
+    soft.m_links.resize(0);
+    std::unordered_set<uint32_t> linked;
+    linked.reserve(triangles.size());
+    // Each edge's vertex opposite it in the first triangle met.
+    std::unordered_map<uint32_t, int> opposite;
+    opposite.reserve(triangles.size());
+    std::vector<std::pair<int, int>> bends;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    {
+        const int v[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
+        for (int e = 0; e < 3; ++e)
+        {
+            const int a = std::min(v[e], v[(e + 1) % 3]), b = std::max(v[e], v[(e + 1) % 3]);
+            if (a == b)
+                continue;
+            const uint32_t edge = EdgeKey(a, b);
+            if (linked.insert(edge).second)
+                soft.appendLink(a, b);
+            const int across = v[(e + 2) % 3];
+            auto [at, first] = opposite.emplace(edge, across);
+            if (!first && at->second != across && at->second != a && at->second != b && across != a &&
+                across != b)
+                bends.emplace_back(at->second, across);
+        }
+    }
+    for (auto [a, b] : bends)
+        if (linked.insert(EdgeKey(a, b)).second)
+        {
+            soft.appendLink(a, b, bending);
+            soft.m_links[soft.m_links.size() - 1].m_bbending = 1;
+        }
+    if (!restLengths)
+        return;
+    for (int i = 0; i < soft.m_links.size(); ++i)
+    {
+        btSoftBody::Link& link = soft.m_links[i];
+        const int a = root[static_cast<size_t>(NodeIndex(link.m_n[0]))];
+        const int b = root[static_cast<size_t>(NodeIndex(link.m_n[1]))];
+        const auto found = restLengths->find(EdgeKey(a, b));
+        if (found != restLengths->end())
+            link.m_rl = found->second;
+        link.m_c1 = link.m_rl * link.m_rl;
+    }
+    // Bullet would take the stretched lengths as the new rest lengths at the next step.
+    soft.m_bUpdateRtCst = false;
+    soft.updateLinkConstants();
+    soft.updateArea();
+}
+
+// Splits node a where its link to b is over-stretched: the faces around a on the far side
+// of the plane through a across the link move onto a new node at a's place, so the cloth
+// parts there. False when every face lies on one side (nothing to part) or there is no room.
+bool Cloth::Impl::Split(int a, int b)
+{
+    btSoftBody& soft = *body;
+    const int n = soft.m_nodes.size();
+    if (static_cast<uint32_t>(n) >= capacity || n >= soft.m_nodes.capacity())
+        return false;
+    const btVector3 across = soft.m_nodes[b].m_x - soft.m_nodes[a].m_x;
+    if (!(across.length2() > 0.0f))
+        return false;
+    btSoftBody::Node* at = &soft.m_nodes[a];
+    std::vector<std::pair<int, int>> moved;
+    int kept = 0;
+    for (int f = 0; f < soft.m_faces.size(); ++f)
+    {
+        const btSoftBody::Face& face = soft.m_faces[f];
+        const int k = face.m_n[0] == at ? 0 : face.m_n[1] == at ? 1 : face.m_n[2] == at ? 2 : -1;
+        if (k < 0)
+            continue;
+        const btVector3 centre = (face.m_n[(k + 1) % 3]->m_x + face.m_n[(k + 2) % 3]->m_x) * 0.5f - at->m_x;
+        if (centre.dot(across) >= 0.0f)
+            ++kept;
+        else
+            moved.emplace_back(f, k);
+    }
+    if (kept == 0 || moved.empty())
+        return false;
+    soft.appendNode(at->m_x, 0.0f);
+    btSoftBody::Node& original = soft.m_nodes[a];
+    btSoftBody::Node& copy = soft.m_nodes[n];
+    copy.m_q = original.m_q;
+    copy.m_v = original.m_v;
+    copy.m_vn = original.m_vn;
+    copy.m_n = original.m_n;
+    copy.m_material = original.m_material;
+    copy.index = n;
+    // The mass is shared by the faces each part keeps.
+    const float share = static_cast<float>(moved.size()) / static_cast<float>(kept + moved.size());
+    if (original.m_im > 0.0f)
+    {
+        const float mass = 1.0f / original.m_im;
+        original.m_im = 1.0f / (mass * (1.0f - share));
+        copy.m_im = 1.0f / (mass * share);
+    }
+    else
+        copy.m_im = 0.0f;
+    for (auto [f, k] : moved)
+    {
+        soft.m_faces[f].m_n[k] = &copy;
+        const size_t t = static_cast<size_t>(faceTriangle[static_cast<size_t>(f)]) * 3;
+        for (size_t j = t; j < t + 3; ++j)
+            if (triangles[j] == a)
+                triangles[j] = static_cast<uint16_t>(n);
+    }
+    root.push_back(root[static_cast<size_t>(a)]);
+    parent.push_back(static_cast<uint16_t>(a));
+    // A node fixed to a static shape stays fixed in both parts; anchors to bodies stay
+    // with the original.
+    const bool fixed = original.m_im == 0.0f && (attachment[static_cast<size_t>(a)] & kHeld) &&
+                       fixedMass[static_cast<size_t>(a)] > 0.0f;
+    attachment.push_back(fixed ? static_cast<uint8_t>(attachment[static_cast<size_t>(a)] & ~kHeldTwoWay) : 0);
+    fixedMass.push_back(fixed ? fixedMass[static_cast<size_t>(a)] * share : 0.0f);
+    if (fixed)
+    {
+        fixedMass[static_cast<size_t>(a)] *= 1.0f - share;
+        ++attached;
+        if (attachment.back() & kHeldTearable)
+            ++tearableAttachments;
+    }
+    wiringChanged = true;
+    return true;
+}
+
+// The node's attachment lets go: its anchors are removed, a fixed node gets its mass back
+// (its links' constants are the caller's to update).
+void Cloth::Impl::Release(int node)
+{
+    uint8_t& held = attachment[static_cast<size_t>(node)];
+    if (!(held & kHeld))
+        return;
+    if (held & kHeldTearable)
+        --tearableAttachments;
+    held = 0;
+    --attached;
+    btSoftBody& soft = *body;
+    soft.removeAnchor(node);
+    float& mass = fixedMass[static_cast<size_t>(node)];
+    if (mass > 0.0f)
+        soft.m_nodes[node].m_im = 1.0f / mass;
+    mass = 0.0f;
+}
 
 Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_Scene(&scene), m_Desc(desc)
 {
     m_Impl = std::make_unique<Impl>();
+    Impl& impl = *m_Impl;
     ClothMesh& mesh = *desc.clothMesh;
     ++mesh.m_References;
     const int n = static_cast<int>(mesh.GetVertexCount());
@@ -3248,61 +3592,50 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
         points[static_cast<size_t>(i)] = pose * ToBt(mesh.m_Points[static_cast<size_t>(i)]);
     std::vector<btScalar> masses(static_cast<size_t>(n), 1.0f);
     auto body = std::make_unique<btSoftBody>(&info, n, points.data(), masses.data());
-    // Links along the triangles' edges (each once), faces for collision and pressure.
-    std::unordered_set<uint32_t> linked;
-    linked.reserve(mesh.m_Indices.size());
-    // Each edge's vertex opposite it in the first triangle met; a second triangle on the
-    // edge gets a bending link between the two opposite vertices.
-    std::unordered_map<uint32_t, int> opposite;
-    opposite.reserve(mesh.m_Indices.size());
-    std::vector<std::pair<int, int>> bends;
-    const auto& indices = mesh.m_Indices;
+    impl.body = std::move(body);
+    btSoftBody& soft = *impl.body;
+    // A tearable cloth gets room for the nodes its buffers hold (16-bit indices) before
+    // anything points at them; Bullet re-points the node tree when the array moves.
+    impl.capacity = static_cast<uint32_t>(n);
+    if ((desc.flags & kClothTearable) && mesh.IsTearable())
+    {
+        impl.capacity = std::max<uint32_t>(impl.capacity, std::min(desc.meshData.maxVertices, kMaxClothVertices));
+        soft.pointersToIndices();
+        soft.m_nodes.reserve(static_cast<int>(impl.capacity));
+        soft.indicesToPointers();
+    }
+    impl.triangles = mesh.m_Indices;
+    impl.root.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        impl.root[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
+    impl.parent = impl.root;
+    impl.attachment.assign(static_cast<size_t>(n), 0);
+    impl.fixedMass.assign(static_cast<size_t>(n), 0.0f);
+    // Faces for collision and pressure.
     double area = 0.0;
+    const auto& indices = mesh.m_Indices;
     for (size_t t = 0; t + 2 < indices.size(); t += 3)
     {
         const int v[3] = {indices[t], indices[t + 1], indices[t + 2]};
-        for (int e = 0; e < 3; ++e)
-        {
-            const int a = std::min(v[e], v[(e + 1) % 3]), b = std::max(v[e], v[(e + 1) % 3]);
-            // 16-bit indices: one word holds the edge.
-            const uint32_t edge = static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(b);
-            if (a == b)
-                continue;
-            if (linked.insert(edge).second)
-                body->appendLink(a, b);
-            const int across = v[(e + 2) % 3];
-            auto [at, first] = opposite.emplace(edge, across);
-            if (!first && at->second != across && at->second != a && at->second != b && across != a &&
-                across != b)
-                bends.emplace_back(at->second, across);
-        }
         if (v[0] != v[1] && v[1] != v[2] && v[0] != v[2])
         {
-            body->appendFace(v[0], v[1], v[2]);
+            soft.appendFace(v[0], v[1], v[2]);
+            impl.faceTriangle.push_back(static_cast<int>(t / 3));
             area += 0.5 * (points[static_cast<size_t>(v[1])] - points[static_cast<size_t>(v[0])])
                               .cross(points[static_cast<size_t>(v[2])] - points[static_cast<size_t>(v[0])])
                               .length();
         }
     }
-    m_Impl->bending = body->appendMaterial();
-    for (auto [a, b] : bends)
-    {
-        const uint32_t key = static_cast<uint32_t>(std::min(a, b)) << 16 | static_cast<uint32_t>(std::max(a, b));
-        if (linked.insert(key).second)
-        {
-            body->appendLink(a, b, m_Impl->bending);
-            body->m_links[body->m_links.size() - 1].m_bbending = 1;
-        }
-    }
+    impl.bending = soft.appendMaterial();
+    impl.BuildLinks(nullptr);
     // The mass: the density over the cloth's area.
     const float mass = std::max(static_cast<float>(area) * desc.density, 1e-4f * static_cast<float>(n));
-    body->setTotalMass(mass, area > 0.0);
-    body->setUserPointer(this);
-    body->setUserIndex(kClothObject);
-    m_Impl->body = std::move(body);
+    soft.setTotalMass(mass, area > 0.0);
+    soft.setUserPointer(this);
+    soft.setUserIndex(kClothObject);
     ApplyMaterial();
     UpdateInWorld();
-    // The indices once: the kit does not rewire them.
+    // The indices as cooked; a tear rewires them in place.
     const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(indices.size()), desc.meshData.maxIndices);
     std::copy(indices.begin(), indices.begin() + count, desc.meshData.indices);
     *desc.meshData.numIndices = count;
@@ -3329,7 +3662,21 @@ void Cloth::ApplyMaterial()
     body.m_cfg.kPR = (flags & kClothPressure) ? m_Desc.pressure : 0.0f;
     body.m_cfg.kCHR = std::clamp(m_Desc.collisionResponseCoefficient > 0.0f ? m_Desc.collisionResponseCoefficient : 1.0f,
                                  0.0f, 1.0f);
-    body.m_cfg.collisions = (flags & kClothDisableCollision) ? 0 : int(btSoftBody::fCollision::SDF_RS);
+    int collisions = (flags & kClothDisableCollision) ? 0 : int(btSoftBody::fCollision::SDF_RS);
+    // Self-collision: Bullet's clusters (groups of nearby nodes) meet the clusters of the
+    // same cloth they share no node with. Building them compares every cluster's nodes
+    // with every other's, so only cloths up to a bound get them.
+    const bool self = collisions != 0 && (flags & kClothSelfCollision) &&
+                      static_cast<uint32_t>(body.m_nodes.size()) <= kMaxSelfCollidingClothVertices;
+    if (self)
+    {
+        collisions |= btSoftBody::fCollision::CL_SELF;
+        if (body.m_clusters.size() == 0)
+            m_Impl->GenerateClusters();
+    }
+    else if (body.m_clusters.size() != 0)
+        body.releaseClusters();
+    body.m_cfg.collisions = collisions;
     body.m_cfg.piterations = 4;
     body.getCollisionShape()->setMargin(m_Desc.thickness);
 }
@@ -3459,6 +3806,14 @@ void Cloth::SetAttachmentResponseCoefficient(float value)
     if (!ClothValueValid(value, 0.0f, 1.0f))
         return RefuseClothValue("Cloth::setAttachmentResponseCoefficient: value is not valid");
     m_Desc.attachmentResponseCoefficient = value;
+    // Two-way anchors pass that share of the cloth's pull on to their bodies.
+    btSoftBody& body = *m_Impl->body;
+    for (int i = 0; i < body.m_anchors.size(); ++i)
+    {
+        btSoftBody::Anchor& anchor = body.m_anchors[i];
+        if (m_Impl->attachment[static_cast<size_t>(m_Impl->NodeIndex(anchor.m_node))] & Impl::kHeldTwoWay)
+            anchor.m_influence = value;
+    }
 }
 
 void Cloth::SetExternalAcceleration(const Vector3f& acceleration)
@@ -3473,19 +3828,34 @@ void Cloth::AttachToShape(const Shape& shape, uint32_t attachmentFlags)
     btSoftBody& body = *m_Impl->body;
     Actor& actor = shape.GetActor();
     btRigidBody* rigid = actor.IsDynamic() ? actor.m_Body->body.get() : nullptr;
+    const bool twoWay = rigid && (attachmentFlags & kClothAttachmentTwoWay) != 0;
+    const bool tearable = (attachmentFlags & kClothAttachmentTearable) != 0;
+    Impl& impl = *m_Impl;
     for (int i = 0; i < body.m_nodes.size(); ++i)
     {
         btSoftBody::Node& node = body.m_nodes[i];
         if (!shape.OverlapsSphere(FromBt(node.m_x), m_Desc.thickness))
             continue;
-        ++m_Impl->attached;
-        if (rigid)
+        uint8_t& held = impl.attachment[static_cast<size_t>(i)];
+        if (!(held & Impl::kHeld))
         {
-            const bool twoWay = (attachmentFlags & kClothAttachmentTwoWay) != 0;
-            body.appendAnchor(i, rigid, !twoWay, twoWay ? 1.0f : 0.0f);
+            ++impl.attached;
+            held = Impl::kHeld;
+            if (tearable)
+            {
+                held |= Impl::kHeldTearable;
+                ++impl.tearableAttachments;
+            }
         }
-        else
+        if (twoWay)
+            held |= Impl::kHeldTwoWay;
+        if (rigid)
+            body.appendAnchor(i, rigid, !twoWay, twoWay ? m_Desc.attachmentResponseCoefficient : 0.0f);
+        else if (node.m_im > 0.0f)
+        {
+            impl.fixedMass[static_cast<size_t>(i)] = 1.0f / node.m_im;
             body.setMass(i, 0.0f);
+        }
     }
 }
 
@@ -3615,11 +3985,106 @@ void Cloth::BeforeStep(float dt)
         acceleration -= m_Scene->GetImpl().world.getWorldInfo().m_gravity;
     if (acceleration.length2() > 0.0f)
         m_Impl->body->addVelocity(acceleration * dt);
+    // Bullet divides the pressure by the enclosed volume: a flat or open cloth enclosing
+    // next to none would get infinite forces, so it gets no pressure while it does.
+    btSoftBody& body = *m_Impl->body;
+    if (m_Desc.flags & kClothPressure)
+    {
+        const btVector3 extent = body.m_bounds[1] - body.m_bounds[0];
+        const float scale = std::max({extent.x(), extent.y(), extent.z(), 1e-6f});
+        body.m_cfg.kPR = std::fabs(body.getVolume()) > 1e-4f * scale * scale * scale ? m_Desc.pressure : 0.0f;
+    }
+}
+
+void Cloth::Tear()
+{
+    Impl& impl = *m_Impl;
+    btSoftBody& body = *impl.body;
+    const bool tearable = (m_Desc.flags & kClothTearable) && m_Desc.clothMesh->IsTearable();
+    if (!tearable && impl.tearableAttachments == 0)
+        return;
+    // The links stretched past their tear factors, the most stretched first.
+    std::vector<std::pair<float, int>> torn;
+    std::vector<int> released;
+    for (int i = 0; i < body.m_links.size(); ++i)
+    {
+        const btSoftBody::Link& link = body.m_links[i];
+        if (link.m_bbending || !(link.m_rl > 0.0f))
+            continue;
+        const float stretch = (link.m_n[0]->m_x - link.m_n[1]->m_x).length() / link.m_rl;
+        if (tearable && stretch > m_Desc.tearFactor)
+            torn.emplace_back(stretch, i);
+        if (impl.tearableAttachments > 0 && stretch > m_Desc.attachmentTearFactor)
+            for (const btSoftBody::Node* end : link.m_n)
+            {
+                const int node = impl.NodeIndex(end);
+                if (impl.attachment[static_cast<size_t>(node)] & Impl::kHeldTearable)
+                    released.push_back(node);
+            }
+    }
+    for (int node : released)
+        impl.Release(node);
+    // The links of nodes that got their mass back.
+    if (!released.empty())
+        body.updateLinkConstants();
+    if (torn.empty())
+        return;
+    std::sort(torn.begin(), torn.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    // The rest lengths by the cooked vertices' edges: the new links keep them.
+    std::unordered_map<uint32_t, float> restLengths;
+    restLengths.reserve(static_cast<size_t>(body.m_links.size()));
+    for (int i = 0; i < body.m_links.size(); ++i)
+    {
+        const btSoftBody::Link& link = body.m_links[i];
+        restLengths.emplace(EdgeKey(impl.root[static_cast<size_t>(impl.NodeIndex(link.m_n[0]))],
+                                    impl.root[static_cast<size_t>(impl.NodeIndex(link.m_n[1]))]),
+                            link.m_rl);
+    }
+    std::unordered_set<int> touched;
+    int tears = 0;
+    for (auto [stretch, index] : torn)
+    {
+        if (tears == kMaxTearsPerStep || body.m_nodes.size() >= static_cast<int>(impl.capacity))
+            break;
+        const btSoftBody::Link& link = body.m_links[index];
+        const int a = impl.NodeIndex(link.m_n[0]), b = impl.NodeIndex(link.m_n[1]);
+        if (touched.count(a) || touched.count(b))
+            continue;
+        if (impl.Split(a, b) || impl.Split(b, a))
+        {
+            touched.insert(a);
+            touched.insert(b);
+            ++tears;
+        }
+    }
+    if (tears > 0)
+    {
+        impl.BuildLinks(&restLengths);
+        // The clusters know neither the new nodes nor the parted faces.
+        if (body.m_clusters.size() != 0)
+        {
+            body.releaseClusters();
+            ApplyMaterial();
+        }
+    }
+}
+
+// Bullet's own self-collision pass never runs (it asks for the cluster flag and the self
+// flag in one masked value that can hold only one of them): the clusters' contacts are
+// found here after each step, where Bullet would, and solved with the next step's.
+void Cloth::CollideWithItself()
+{
+    btSoftBody& body = *m_Impl->body;
+    if (!(body.m_cfg.collisions & btSoftBody::fCollision::CL_SELF) || body.m_clusters.size() < 2)
+        return;
+    btSoftColliders::CollideCL_SS collide;
+    collide.ProcessSoftSoft(&body, &body);
 }
 
 void Cloth::WriteMeshData()
 {
-    const btSoftBody& body = *m_Impl->body;
+    Impl& impl = *m_Impl;
+    const btSoftBody& body = *impl.body;
     const MeshDataDesc& data = m_Desc.meshData;
     const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(body.m_nodes.size()), data.maxVertices);
     for (uint32_t i = 0; i < count; ++i)
@@ -3629,6 +4094,19 @@ void Cloth::WriteMeshData()
             data.normals[i] = FromBt(body.m_nodes[static_cast<int>(i)].m_n);
     }
     *data.numVertices = count;
+    if (!impl.wiringChanged)
+        return;
+    // Torn: the rewired triangles, and for each vertex the one it was split from.
+    impl.wiringChanged = false;
+    const uint32_t indices = std::min<uint32_t>(static_cast<uint32_t>(impl.triangles.size()), data.maxIndices);
+    std::copy(impl.triangles.begin(), impl.triangles.begin() + indices, data.indices);
+    *data.numIndices = indices;
+    if (data.parentIndices)
+    {
+        const uint32_t parents = std::min<uint32_t>(count, data.maxParentIndices);
+        std::copy(impl.parent.begin(), impl.parent.begin() + parents, data.parentIndices);
+        *data.numParentIndices = parents;
+    }
 }
 
 Cloth* Scene::CreateCloth(const ClothDesc& desc)
@@ -3666,6 +4144,9 @@ void Scene::StepCloths(float dt, bool before)
         else if (cloth->m_Impl->inWorld)
         {
             cloth->ApplyConstraints();
+            if (dt > 0.0f)
+                cloth->Tear();
+            cloth->CollideWithItself();
             cloth->WriteMeshData();
         }
 }

@@ -386,6 +386,8 @@ private:
     Shape(Actor& actor, const ShapeDesc& desc);
     void Rebuild();
     void UpdateWorldTransform();
+    bool RaycastHeightField(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                            RaycastHit& hit) const;
 
     Actor* m_Actor;
     ShapeDesc m_Desc;
@@ -847,6 +849,8 @@ struct ClothMeshDesc
 // The largest cloth the kit cooks: 16-bit indices.
 constexpr uint32_t kMaxClothVertices = 65536;
 constexpr uint32_t kMaxClothTriangles = 1u << 20;
+// The largest cloth that collides with itself (larger ones keep the flag without effect).
+constexpr uint32_t kMaxSelfCollidingClothVertices = 4096;
 // A cloth mesh cooked into the kit's stream: "VKCL", version 1, the flags, the vertex and
 // triangle counts, the points' floats, the 16-bit indices. False for a description the
 // kit refuses (counts, indices past the vertices, points that are not finite).
@@ -874,7 +878,8 @@ private:
 
 // Where a cloth writes its state after each step: positions (and normals when given) of
 // up to maxVertices vertices, up to maxIndices indices, and with a parent buffer the
-// vertex each added vertex was split from; the counts written go to the three words.
+// vertex each added vertex was split from (a cooked vertex is its own); the counts written
+// go to the three words. Indices and parents are written again after a tear.
 struct MeshDataDesc
 {
     Vector3f* positions = nullptr;
@@ -974,7 +979,9 @@ public:
     void SetExternalAcceleration(const Vector3f& acceleration);
     Vector3f GetExternalAcceleration() const { return m_ExternalAcceleration; }
     // The vertices touching the shape hold to it (a body's vertices move with it; with
-    // two-way interaction the cloth pulls the body back).
+    // two-way interaction the cloth pulls the body back by the attachment response). A
+    // tearable attachment lets go of a vertex once a link of it stretches past the
+    // attachment tear factor.
     void AttachToShape(const Shape& shape, uint32_t attachmentFlags);
     int GetAttachedVertexCount() const;
     bool IsSleeping() const { return m_Sleeping; }
@@ -1001,6 +1008,10 @@ private:
     void WriteMeshData();
     void BeforeStep(float dt);
     void ApplyConstraints();
+    // Splits the links stretched past the tear factor (a new vertex parts the faces on
+    // the far side) and lets go of the tearable attachments stretched past theirs.
+    void Tear();
+    void CollideWithItself();
     void UpdateInWorld();
 
     Scene* m_Scene;
