@@ -144,6 +144,15 @@ CREATE TABLE IF NOT EXISTS arena_battles(
     defender_gain INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS arena_battles_by_defender ON arena_battles(defender, id);
 CREATE INDEX IF NOT EXISTS arena_battles_by_attacker ON arena_battles(attacker, id);
+CREATE TABLE IF NOT EXISTS shop_listings(
+    player_key TEXT NOT NULL,
+    shop_type INTEGER NOT NULL,
+    listing TEXT NOT NULL,
+    touched INTEGER NOT NULL,
+    PRIMARY KEY(player_key, shop_type));
+CREATE TABLE IF NOT EXISTS arena_coins(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    coins INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS uploads(
     file TEXT PRIMARY KEY NOT NULL,
     player_key TEXT NOT NULL,
