@@ -26,6 +26,7 @@
 #include "api/Textures.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
+#include "api/standard-assets/effects/tests/EffectShaderFiles.h"
 #include "fuzz/support/BuiltinResources.h"
 #include "fuzz/support/ByteInput.h"
 #include "fuzz/support/GuiWorld.h"
@@ -41,8 +42,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,13 +80,10 @@ Ref<VE::Shader> ShaderOf(InstanceID id)
 
 InstanceID LoadShader(const char* file)
 {
-    std::ifstream in(std::string(VANTA_EFFECT_SHADERS) + "/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    if (!shader->SetScriptText(text.str(), false))
+    const InstanceID id = effects_support::LoadEffectShader(file);
+    if (id == 0)
         std::abort(); // the effect shaders must load on the recording device
-    return shader->GetInstanceID();
+    return id;
 }
 
 Shaders& World()
@@ -166,6 +162,13 @@ void DestroyMaterials(std::initializer_list<Ref<VE::Material>> materials)
         if (SA::Alive(m))
             VE::Object::DestroyImmediate(m);
 }
+// Runs its action when the scope ends, a managed error ending the input included.
+template <class F> struct AtScopeEnd
+{
+    F action;
+    ~AtScopeEnd() { action(); }
+};
+template <class F> AtScopeEnd(F) -> AtScopeEnd<F>;
 VE::Vector2 Vector2Of(ByteInput& in)
 {
     const float x = in.Get<float>(), y = in.Get<float>();
@@ -313,16 +316,16 @@ void FirstPass(Shaders& shaders, ByteInput& in, int which, bool missing, Ref<VE:
         e->blurAmount = in.Get<float>();
         e->extraBlur = in.Get<uint8_t>() & 1;
         // Two frames, the second at another size when the input says so.
+        AtScopeEnd disabled{[&] { e->OnDisable(); }};
         e->Start();
         if (e->get_enabled())
         {
             e->OnRenderImage(source, destination);
             const int side = 1 + (in.Get<uint8_t>() & 63);
             Ref<VE::RenderTexture> other = objrt::New<VE::RenderTexture>(side, side, 0, VE::RenderTextureFormat::ARGB32);
+            AtScopeEnd otherGoes{[&] { VE::Object::DestroyImmediate(other); }};
             e->OnRenderImage(other, destination);
-            VE::Object::DestroyImmediate(other);
         }
-        e->OnDisable();
         break;
     }
     default:
@@ -376,8 +379,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->blurIterations = in.Get<int32_t>();
             e->blurType = Enum<SA::Blur::BlurType>(in);
             e->blurShader = missing ? nullptr : ShaderOf(shaders.blur);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->blurMaterial}); }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->blurMaterial});
             break;
         }
         case 1:
@@ -390,8 +393,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->blurIterations = in.Get<int32_t>();
             e->blurType = Enum<SA::FastBloom::BlurType>(in);
             e->fastBloomShader = missing ? nullptr : ShaderOf(shaders.bloom);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->fastBloomMaterial}); }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->fastBloomMaterial});
             break;
         }
         case 2:
@@ -403,8 +406,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->maxBlurSize = in.Get<float>();
             e->downsample = in.Get<int32_t>();
             e->tiltShiftShader = missing ? nullptr : ShaderOf(shaders.tilt);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->tiltShiftMaterial}); }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->tiltShiftMaterial});
             break;
         }
         case 3:
@@ -414,6 +417,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->screenBlendMode = Enum<SA::SunShafts::ShaftsScreenBlendMode>(in);
             const float sx = in.Get<float>(), sy = in.Get<float>(), sz = in.Get<float>();
             Ref<VE::GameObject> sun = objrt::New<VE::GameObject>(System::String::NewUtf8("Sun"));
+            AtScopeEnd sunGoes{[&] { VE::Object::DestroyImmediate(sun); }};
             sun->get_transform()->set_position(VE::Vector3(sx, sy, sz));
             e->sunTransform = (in.Get<uint8_t>() & 1) ? sun->get_transform() : nullptr;
             e->radialBlurIterations = in.Get<int32_t>();
@@ -425,9 +429,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->useDepthTexture = in.Get<uint8_t>() & 1;
             e->sunShaftsShader = missing ? nullptr : ShaderOf(shaders.shafts);
             e->simpleClearShader = ShaderOf(shaders.clear);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->sunShaftsMaterial, e->simpleClearMaterial}); }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->sunShaftsMaterial, e->simpleClearMaterial});
-            VE::Object::DestroyImmediate(sun);
             break;
         }
         case 4:
@@ -454,9 +457,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->blurAndFlaresShader = ShaderOf(shaders.flares);
             e->brightPassFilterShader = ShaderOf(shaders.bright);
             e->lensFlareShader = ShaderOf(shaders.ghosts);
+            AtScopeEnd materials{[&] {
+                DestroyMaterials(
+                    {e->screenBlend, e->blurAndFlaresMaterial, e->brightPassFilterMaterial, e->lensFlareMaterial});
+            }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->screenBlend, e->blurAndFlaresMaterial, e->brightPassFilterMaterial,
-                              e->lensFlareMaterial});
             break;
         }
         case 5:
@@ -483,10 +488,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->addBrightStuffOneOneShader = ShaderOf(shaders.oneOne);
             e->hollywoodFlaresShader = ShaderOf(shaders.hollywood);
             e->brightPassFilterShader = ShaderOf(shaders.brightOld);
+            AtScopeEnd materials{[&] {
+                DestroyMaterials({e->screenBlend, e->lensFlareMaterial, e->vignetteMaterial, e->separableBlurMaterial,
+                                  e->addBrightStuffBlendOneOneMaterial, e->hollywoodFlaresMaterial,
+                                  e->brightPassFilterMaterial});
+            }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->screenBlend, e->lensFlareMaterial, e->vignetteMaterial, e->separableBlurMaterial,
-                              e->addBrightStuffBlendOneOneMaterial, e->hollywoodFlaresMaterial,
-                              e->brightPassFilterMaterial});
             break;
         }
         }
