@@ -509,6 +509,48 @@ def noise_shader(name, yuv):
                   [fragment(u, body)])
 
 
+# Linear depth 0 ... 1 from the camera's depth texture (its z-buffer values).
+LINEAR_DEPTH = """uniform sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+highp float linearDepth(highp vec2 at) {
+    return 1.0 / (_ZBufferParams.x * texture(_CameraDepthTexture, at).r + _ZBufferParams.y);
+}
+"""
+
+
+def contrast_composite_shader():
+    u = ["sampler2D _MainTexBlurred", "highp float intensity", "highp float threshhold"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 blurred = texture(_MainTexBlurred, uv);
+    mediump vec4 diff = c - blurred;
+    // Differences below the threshold are left alone; the rest pushed away from the blur.
+    mediump float lum = dot(abs(diff.rgb), vec3(0.22, 0.707, 0.071));
+    mediump float over = step(threshhold, lum);
+    _glesFragData = vec4(clamp(c.rgb + diff.rgb * intensity * over, 0.0, 1.0), c.a);
+"""
+    return shader("Hidden/ContrastComposite", ['_MainTexBlurred ("Blurred", 2D) = "grey" {}'], [fragment(u, body)])
+
+
+def convert_depth_shader():
+    body = """    highp float d = linearDepth(uv);
+    _glesFragData = vec4(d, d, d, 1.0);
+"""
+    return shader("Hidden/ConvertDepth", [], [fragment([], body, LINEAR_DEPTH)])
+
+
+def crease_apply_shader():
+    u = ["sampler2D _HrDepthTex", "sampler2D _LrDepthTex", "highp float intensity"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    highp float hr = texture(_HrDepthTex, uv).r;
+    highp float lr = texture(_LrDepthTex, uv).r;
+    // Behind the blurred depth around it: a crease or the far side of an edge, darkened.
+    highp float behind = max(hr - lr, 0.0) * 100.0 * intensity;
+    _glesFragData = vec4(c.rgb * (1.0 - clamp(behind, 0.0, 1.0)), c.a);
+"""
+    return shader("Hidden/CreaseApply", ['_HrDepthTex ("Depth", 2D) = "white" {}',
+                                         '_LrDepthTex ("Blurred depth", 2D) = "white" {}'], [fragment(u, body)])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -541,6 +583,9 @@ SHADERS = {
     "MotionBlur.shader": motion_blur_shader,
     "NoiseEffectRGB.shader": lambda: noise_shader("Hidden/Noise Shader RGB", False),
     "NoiseEffectYUV.shader": lambda: noise_shader("Hidden/Noise Shader YUV", True),
+    "ContrastComposite.shader": contrast_composite_shader,
+    "ConvertDepth.shader": convert_depth_shader,
+    "CreaseApply.shader": crease_apply_shader,
 }
 
 
@@ -1203,6 +1248,13 @@ EFFECTS = [
                                ("pptr", "grainTexture", r["grain"]), ("pptr", "scratchTexture", r["scratch"]),
                                ("shader", "shaderRGB", "NoiseEffectRGB.shader"),
                                ("shader", "shaderYUV", "NoiseEffectYUV.shader")]),
+    ("ContrastEnhance", lambda r: [("float", "intensity", 2), ("float", "threshhold", 0), ("float", "blurSpread", 1),
+                                   ("shader", "separableBlurShader", "SeparableBlurPlus.shader"),
+                                   ("shader", "contrastCompositeShader", "ContrastComposite.shader")]),
+    ("Crease", lambda r: [("float", "intensity", 3), ("int", "softness", 1), ("float", "spread", 1),
+                          ("shader", "blurShader", "SeparableBlurPlus.shader"),
+                          ("shader", "depthFetchShader", "ConvertDepth.shader"),
+                          ("shader", "creaseApplyShader", "CreaseApply.shader")]),
 ]
 
 

@@ -1,0 +1,162 @@
+// The effects that blur a reduced copy of the colour image or of the depth and composite
+// it with the frame, on a real OpenGL ES device over headless EGL with the effect
+// shaders of the content folder: the sizes of their temporaries in order, the blur steps
+// each blit began with, the passes, and the pool handed back after every frame.
+#include "api/Camera.h"
+#include "api/GL.h"
+#include "api/GameObject.h"
+#include "api/Graphics.h"
+#include "api/Material.h"
+#include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/OptimizedBlur.h"
+#include "api/standard-assets/effects/tests/EffectsOnGles.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace gles_scene_test;
+using namespace effects_test;
+using objrt::Ref;
+namespace VE = VantaEngine;
+namespace SA = standard_assets;
+using System::String;
+using Sizes = std::vector<std::pair<int, int>>;
+
+class DepthEffectsOnGles : public EffectsOnGles
+{
+protected:
+    static Ref<VE::RenderTexture> Sized(int width, int height)
+    {
+        Ref<VE::RenderTexture> rt = objrt::New<VE::RenderTexture>(width, height, 0, VE::RenderTextureFormat::ARGB32);
+        VE::Graphics::SetRenderTarget(rt);
+        VE::GL::Clear(false, true, VE::Color(0.5f, 0.5f, 0.5f, 1));
+        VE::RenderTexture::set_active(nullptr);
+        return rt;
+    }
+    // The watched vector of each blit with the material, in order.
+    static std::vector<std::pair<float, float>> Steps(Ref<VE::Material> material)
+    {
+        std::vector<std::pair<float, float>> steps;
+        for (const BlitRecord& b : g_Calls.blits)
+            if (b.material == material->GetInstanceID())
+                steps.emplace_back(b.watched.r, b.watched.g);
+        return steps;
+    }
+};
+
+TEST_P(DepthEffectsOnGles, ContrastEnhanceBlursAQuarterSizeCopyVerticallyThenAcrossAndCompositesOnce)
+{
+    Ref<SA::ContrastEnhance> e = Effect<SA::ContrastEnhance>();
+    e->separableBlurShader = Find("Hidden/SeparableBlurPlus");
+    e->contrastCompositeShader = Find("Hidden/ContrastComposite");
+    e->intensity = 2.0f;
+    e->threshhold = 0.1f;
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    EXPECT_EQ(e->get_camera()->get_depthTextureMode(), 0) << "no depth asked for";
+
+    Ref<VE::RenderTexture> source = Sized(1024, 768), destination = Sized(1024, 768);
+    {
+        Recording record("offsets");
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(g_Calls.temporaries, (Sizes{{512, 384}, {256, 192}, {256, 192}, {256, 192}}));
+        const auto steps = Steps(e->separableBlurMaterial);
+        ASSERT_EQ(steps.size(), 2u);
+        EXPECT_EQ(steps[0], std::make_pair(0.0f, 1.0f / 192.0f));
+        EXPECT_EQ(steps[1], std::make_pair(1.0f / 256.0f, 0.0f));
+        EXPECT_EQ(record.Passes(e->contrastCompositeMaterial->GetInstanceID()), std::vector<int>{-1});
+    }
+    EXPECT_EQ(HandedOut(), 0u);
+    Ref<VE::Material> composite = e->contrastCompositeMaterial;
+    EXPECT_FLOAT_EQ(composite->GetFloat(String::NewUtf8("intensity")), 2.0f);
+    EXPECT_FLOAT_EQ(composite->GetFloat(String::NewUtf8("threshhold")), 0.1f);
+    EXPECT_TRUE(SA::Alive(composite->GetTexture(String::NewUtf8("_MainTexBlurred"))));
+
+    // A flat picture has nothing to sharpen: the frame comes through as it was.
+    Ref<VE::RenderTexture> flat = Sized(kSide, kSide), out = Target();
+    e->OnRenderImage(flat, out);
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 128, 2);
+    // A white square on black: the sharpened edge overshoots, the black beside it stays black
+    // and the white inside stays white.
+    Ref<VE::RenderTexture> square = Picture(32);
+    e->OnRenderImage(square, out);
+    const std::vector<int> red = Red(out);
+    EXPECT_EQ(red[(kSide / 2) * kSide + kSide / 2], 255);
+    EXPECT_EQ(red[2 * kSide + 2], 0);
+    EXPECT_EQ(HandedOut(), 0u);
+
+    // Without its composite shader the effect switches itself off and copies the frame.
+    Ref<SA::ContrastEnhance> bare = Effect<SA::ContrastEnhance>();
+    bare->separableBlurShader = Find("Hidden/SeparableBlurPlus");
+    {
+        vanta::test::LogCapture quiet;
+        bare->OnRenderImage(square, out);
+    }
+    EXPECT_FALSE(bare->get_enabled());
+    EXPECT_EQ(Red(out), Red(square));
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(DepthEffectsOnGles, CreaseFetchesDepthAtFullSizeAndBlursHalfSizeCopiesSoftnessTimes)
+{
+    Ref<SA::Crease> e = Effect<SA::Crease>();
+    e->blurShader = Find("Hidden/SeparableBlurPlus");
+    e->depthFetchShader = Find("Hidden/ConvertDepth");
+    e->creaseApplyShader = Find("Hidden/CreaseApply");
+    e->spread = 2.0f;
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1) << "depth asked for";
+
+    struct Case
+    {
+        int softness;
+        Sizes temporaries;
+        size_t blurs;
+    };
+    const Case cases[] = {
+        {0, {{200, 100}, {100, 50}}, 0},
+        {1, {{200, 100}, {100, 50}, {100, 50}, {100, 50}}, 2},
+        // Six half-size temporaries taken in turn after the first, one left at the end.
+        {3, {{200, 100}, {100, 50}, {100, 50}, {100, 50}, {100, 50}, {100, 50}, {100, 50}, {100, 50}}, 6},
+        {-4, {{200, 100}, {100, 50}}, 0},
+    };
+    Ref<VE::RenderTexture> source = Sized(200, 100), destination = Sized(200, 100);
+    for (const Case& c : cases)
+    {
+        e->softness = c.softness;
+        Recording record("offsets");
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(g_Calls.temporaries, c.temporaries) << c.softness;
+        const auto steps = Steps(e->blurMaterial);
+        ASSERT_EQ(steps.size(), c.blurs) << c.softness;
+        for (size_t i = 0; i < steps.size(); ++i)
+            EXPECT_EQ(steps[i], i % 2 == 0 ? std::make_pair(0.0f, 2.0f / 512.0f) : std::make_pair(1.0f / 512.0f, 0.0f))
+                << c.softness << " blit " << i;
+        EXPECT_EQ(record.Passes(e->depthFetchMaterial->GetInstanceID()), std::vector<int>{-1});
+        EXPECT_EQ(record.Passes(e->creaseApplyMaterial->GetInstanceID()), std::vector<int>{-1});
+        EXPECT_EQ(HandedOut(), 0u) << c.softness;
+    }
+    Ref<VE::Material> apply = e->creaseApplyMaterial;
+    EXPECT_FLOAT_EQ(apply->GetFloat(String::NewUtf8("intensity")), 0.5f);
+    EXPECT_TRUE(SA::Alive(apply->GetTexture(String::NewUtf8("_HrDepthTex"))));
+    EXPECT_TRUE(SA::Alive(apply->GetTexture(String::NewUtf8("_LrDepthTex"))));
+
+    // A softness far beyond a frame's work is held at the blurs' bound.
+    e->softness = 1 << 30;
+    {
+        Recording record("offsets");
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(Steps(e->blurMaterial).size(), 2u * static_cast<size_t>(SA::kMaxIterationsPerFrame));
+    }
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+// The effect shaders carry OpenGL ES 3 programs only.
+INSTANTIATE_TEST_SUITE_P(Devices, DepthEffectsOnGles, ::testing::Values(3), VersionName);
+} // namespace
