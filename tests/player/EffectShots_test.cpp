@@ -20,7 +20,7 @@ namespace
 const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlares", "TiltShiftHdr", "SunShafts",
                                 "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
                                 "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
-                                "MotionBlur", "NoiseEffect"};
+                                "MotionBlur", "NoiseEffect", "ContrastEnhance", "Crease"};
 
 // One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
 // the shares of grey pixels and of pixels with red >= green >= blue.
@@ -108,6 +108,7 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
     {
         Differs,
         Smoother,
+        Sharper,
         Brighter,
         Darker,
         Grey,
@@ -119,7 +120,8 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"ColorCorrectionEffect", Look::Differs}, {"GrayscaleEffect", Look::Grey}, {"SepiaToneEffect", Look::Sepia},
         {"TwirlEffect", Look::Differs},   {"VortexEffect", Look::Differs},    {"BlurEffect", Look::Smoother},
         {"GlowEffect", Look::Brighter},   {"SSAOEffect", Look::Darker},       {"ContrastStretchEffect", Look::Differs},
-        {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},
+        {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},     {"ContrastEnhance", Look::Sharper},
+        {"Crease", Look::Darker},
     };
     for (const auto& [name, look] : looks)
     {
@@ -134,6 +136,9 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
             break;
         case Look::Smoother:
             EXPECT_LT(right.sharpness, left.sharpness) << name;
+            break;
+        case Look::Sharper:
+            EXPECT_GT(right.sharpness, left.sharpness) << name;
             break;
         case Look::Brighter:
             EXPECT_GT(right.mean, left.mean + 1) << name;
