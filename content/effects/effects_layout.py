@@ -551,6 +551,48 @@ def crease_apply_shader():
                                          '_LrDepthTex ("Blurred depth", 2D) = "white" {}'], [fragment(u, body)])
 
 
+# The fog quad's vertex program: its z names the row of the corner rays.
+FOG_VERTEX = """#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _FrustumCornersWS;
+out highp vec2 uv;
+out highp vec3 ray;
+void main() {
+    int row = int(_glesVertex.z + 0.5);
+    ray = vec3(_FrustumCornersWS[0][row], _FrustumCornersWS[1][row], _FrustumCornersWS[2][row]);
+    gl_Position = glstate_matrix_mvp * vec4(_glesVertex.xy, 0.0, 1.0);
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+"""
+
+
+def global_fog_shader():
+    u = ["highp vec4 _CameraWS", "highp vec4 _StartDistance", "highp vec4 _Y", "highp float _GlobalDensity",
+         "mediump vec4 _FogColor"]
+    helpers = LINEAR_DEPTH + """in highp vec3 ray;
+highp float distanceFog(highp vec3 toPixel) {
+    highp float d = max(length(toPixel) - 1.0 / _StartDistance.x, 0.0);
+    return 1.0 - exp(-_GlobalDensity * d);
+}
+highp float heightFog(highp float y) {
+    return exp(-max(y - _Y.x, 0.0) * _Y.y);
+}
+"""
+    head = """    highp vec3 toPixel = ray * linearDepth(uv);
+    highp vec3 world = _CameraWS.xyz + toPixel;
+    mediump vec4 c = texture(_MainTex, uv);
+"""
+    tail = "    _glesFragData = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);\n"
+    modes = ["distanceFog(toPixel) * heightFog(world.y)", "heightFog(world.y)", "distanceFog(toPixel)",
+             "distanceFog(toPixel) * heightFog(toPixel.y)"]
+    passes = [(fragment(u, head + "    highp float fog = %s;\n" % m + tail, helpers), None, FOG_VERTEX)
+              for m in modes]
+    return shader("Hidden/GlobalFog", [], passes)
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -586,6 +628,7 @@ SHADERS = {
     "ContrastComposite.shader": contrast_composite_shader,
     "ConvertDepth.shader": convert_depth_shader,
     "CreaseApply.shader": crease_apply_shader,
+    "GlobalFog.shader": global_fog_shader,
 }
 
 
@@ -1255,6 +1298,10 @@ EFFECTS = [
                           ("shader", "blurShader", "SeparableBlurPlus.shader"),
                           ("shader", "depthFetchShader", "ConvertDepth.shader"),
                           ("shader", "creaseApplyShader", "CreaseApply.shader")]),
+    ("GlobalFog", lambda r: [("int", "fogMode", 2), ("float", "startDistance", 2), ("float", "globalDensity", 6),
+                             ("float", "heightScale", 100), ("float", "height", 0),
+                             ("color", "globalFogColor", (0.5, 0.5, 0.5, 1)),
+                             ("shader", "fogShader", "GlobalFog.shader")]),
 ]
 
 

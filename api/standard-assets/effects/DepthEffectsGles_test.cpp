@@ -8,11 +8,16 @@
 #include "api/Graphics.h"
 #include "api/Material.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/GlobalFog.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/tests/EffectsOnGles.h"
+#include "runtime/render/Camera.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/PropertySheet.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -153,6 +158,71 @@ TEST_P(DepthEffectsOnGles, CreaseFetchesDepthAtFullSizeAndBlursHalfSizeCopiesSof
         Recording record("offsets");
         e->OnRenderImage(source, destination);
         EXPECT_EQ(Steps(e->blurMaterial).size(), 2u * static_cast<size_t>(SA::kMaxIterationsPerFrame));
+    }
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(DepthEffectsOnGles, GlobalFogSendsCornerRaysToTheFarCornersAndFogsTheFarPicture)
+{
+    Ref<SA::GlobalFog> e = Effect<SA::GlobalFog>();
+    e->fogShader = Find("Hidden/GlobalFog");
+    e->fogMode = SA::GlobalFog::FogMode::Distance;
+    e->startDistance = 2.0f;
+    Ref<VE::Camera> camera = e->get_camera();
+    auto* native = static_cast<Camera*>(Object::FindByInstanceID(camera->GetInstanceID()));
+    native->SetNear(0.3f);
+    native->SetFar(1000.0f);
+    native->SetAspect(16.0f / 9.0f);
+    camera->set_fieldOfView(60.0f);
+    camera->get_transform()->set_position(VE::Vector3(1, 2, 3));
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    EXPECT_EQ(camera->get_depthTextureMode() & 1, 1) << "depth asked for";
+
+    Ref<VE::RenderTexture> source = Picture(kSide), destination = Target();
+    e->OnRenderImage(source, destination);
+    EXPECT_EQ(HandedOut(), 0u);
+    EXPECT_FLOAT_EQ(e->CAMERA_NEAR, 0.3f);
+    EXPECT_FLOAT_EQ(e->CAMERA_ASPECT_RATIO, 16.0f / 9.0f);
+    // The far plane's corner: 1000 along the view, tan 30 degrees up and 16/9 of that across.
+    const float t = std::tan(30.0f * 0.0174532924f);
+    const float scale = 1000.0f * std::sqrt(1.0f + t * t + t * t * 256.0f / 81.0f);
+    // The matrix as the shader gets it: column-major, a corner in each row.
+    auto* material = static_cast<Vanta::Material*>(Object::FindByInstanceID(e->fogMaterial->GetInstanceID()));
+    int count = 0;
+    const float* m = material->GetProperties()->FindArray(FastPropertyName("_FrustumCornersWS"), count);
+    ASSERT_EQ(count, 16);
+    auto row = [m](int r) { return VE::Vector4(m[r], m[4 + r], m[8 + r], m[12 + r]); };
+    for (int r = 0; r < 4; ++r)
+    {
+        const VE::Vector4 ray = row(r);
+        EXPECT_NEAR(std::sqrt(ray.x * ray.x + ray.y * ray.y + ray.z * ray.z), scale, scale * 1e-5f) << r;
+        EXPECT_EQ(ray.w, 0.0f) << r;
+        EXPECT_NEAR(ray.z, 1000.0f, 0.05f) << r << ": the camera looks along +z";
+    }
+    EXPECT_LT(row(0).x, 0.0f) << "top left";
+    EXPECT_GT(row(0).y, 0.0f) << "top left";
+    EXPECT_GT(row(2).x, 0.0f) << "bottom right";
+    EXPECT_LT(row(2).y, 0.0f) << "bottom right";
+    const VE::Vector4 start = e->fogMaterial->GetVector(String::NewUtf8("_StartDistance"));
+    EXPECT_FLOAT_EQ(start.x, 0.5f);
+    EXPECT_NEAR(start.y, scale - 2.0f, scale * 1e-5f) << "from the corner distance, not the far plane's";
+    const VE::Vector4 camPos = e->fogMaterial->GetVector(String::NewUtf8("_CameraWS"));
+    EXPECT_EQ(camPos.x, 1.0f);
+    EXPECT_EQ(camPos.z, 3.0f);
+    const VE::Vector4 y = e->fogMaterial->GetVector(String::NewUtf8("_Y"));
+    EXPECT_FLOAT_EQ(y.y, 0.01f);
+    EXPECT_FLOAT_EQ(e->fogMaterial->GetFloat(String::NewUtf8("_GlobalDensity")), 0.01f);
+
+    // The quad covers the whole target: no pixel keeps the target's blue clear, and with a
+    // dense fog a white picture turns toward the fog grey.
+    e->globalDensity = 1000.0f;
+    Ref<VE::RenderTexture> fogged = Target();
+    e->OnRenderImage(source, fogged);
+    for (int red : Red(fogged))
+    {
+        ASSERT_GT(red, 100) << "drawn over the blue clear";
+        ASSERT_LT(red, 250) << "fogged toward grey";
     }
     EXPECT_EQ(HandedOut(), 0u);
 }
