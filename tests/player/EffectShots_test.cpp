@@ -20,13 +20,14 @@ namespace
 const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlares", "TiltShiftHdr", "SunShafts",
                                 "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
                                 "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
-                                "MotionBlur", "NoiseEffect", "ContrastEnhance", "Crease"};
+                                "MotionBlur", "NoiseEffect", "ContrastEnhance", "Crease", "GlobalFog"};
 
 // One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
-// the shares of grey pixels and of pixels with red >= green >= blue.
+// the shares of grey pixels and of pixels with red >= green >= blue, and the upper
+// third's mean distance from the fog grey (128 in each channel).
 struct Half
 {
-    double mean = 0, sharpness = 0, grey = 0, sepia = 0;
+    double mean = 0, sharpness = 0, grey = 0, sepia = 0, upperFromGrey = 0;
 };
 
 struct Shot
@@ -48,6 +49,8 @@ struct Shot
                 h.mean += (p[0] + p[1] + p[2]) / 3.0;
                 h.grey += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 12;
                 h.sepia += p[0] >= p[1] && p[1] >= p[2];
+                if (y < height / 3)
+                    h.upperFromGrey += std::abs(p[0] - 128) + std::abs(p[1] - 128) + std::abs(p[2] - 128);
                 for (int c = 0; c < 3; ++c)
                 {
                     if (x + 1 < x0 + w)
@@ -56,6 +59,7 @@ struct Shot
                         h.sharpness += std::abs(p[c] - At(x, y + 1)[c]);
                 }
             }
+        h.upperFromGrey /= static_cast<double>(height / 3) * w;
         h.mean /= n;
         h.sharpness /= n;
         h.grey /= n;
@@ -113,6 +117,7 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         Darker,
         Grey,
         Sepia,
+        Fogged,
     };
     const std::vector<std::pair<const char*, Look>> looks = {
         {"Blur", Look::Smoother},         {"FastBloom", Look::Brighter},      {"Bloom", Look::Brighter},
@@ -121,7 +126,7 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"TwirlEffect", Look::Differs},   {"VortexEffect", Look::Differs},    {"BlurEffect", Look::Smoother},
         {"GlowEffect", Look::Brighter},   {"SSAOEffect", Look::Darker},       {"ContrastStretchEffect", Look::Differs},
         {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},     {"ContrastEnhance", Look::Sharper},
-        {"Crease", Look::Darker},
+        {"Crease", Look::Darker},         {"GlobalFog", Look::Fogged},
     };
     for (const auto& [name, look] : looks)
     {
@@ -152,6 +157,9 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
             break;
         case Look::Sepia:
             EXPECT_GE(right.sepia, 0.95) << name;
+            break;
+        case Look::Fogged:
+            EXPECT_LT(right.upperFromGrey, left.upperFromGrey * 0.8) << name << ": the upper third nearer the fog grey";
             break;
         }
     }
