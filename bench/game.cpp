@@ -85,6 +85,8 @@ int main(int argc, char** argv)
             {"ShopCards/40_packs", "Baseline/ShopCards/40_packs_plain_loop"},
             {"FriendList/100_friends", "Baseline/FriendList/100_friends_vector_sort_instantiate_and_label_writes"},
             {"InviteFilter/2000_friends", "Baseline/InviteFilter/2000_friends_rapidjson_parse_alone"},
+            {"InboxRows/200_letters",
+             "Baseline/InboxRows/200_letters_vector_filter_reverse_and_label_writes"},
         });
     return 0;
 }

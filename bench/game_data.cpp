@@ -161,13 +161,16 @@ void BM_StateSave(benchmark::State& state)
     ThePlayer();
     objrt::Ref<UlviBase::GameStateManager> saver = UlviBase::Service::Get<UlviBase::GameStateManager>();
     objrt::Ref<UlviBase::Player> player = StatePlayer();
+    // The saver is shared with the loader the other rows read their player through:
+    // the one it held is put back afterwards.
+    objrt::Ref<UlviBase::Player> previous = saver->m_player;
     saver->m_player = player;  // no dirty-check loop: the benchmark writes
     size_t bytes = objrt::ToUtf8(UlviBase::Json::Serialize(player->ToDict())).size();
     for (auto _ : state)
         saver->PersistData();
     state.SetItemsProcessed(state.iterations());
     state.counters["json_bytes"] = static_cast<double>(bytes);
-    saver->m_player = nullptr;
+    saver->m_player = previous;
 }
 
 void BM_Baseline_StateSave(benchmark::State& state)

@@ -848,3 +848,184 @@ void BM_Baseline_RewardRows(benchmark::State& state)
 
 BENCHMARK(BM_RewardRows)->Name("RewardRows/200_entries");
 BENCHMARK(BM_Baseline_RewardRows)->Name("Baseline/RewardRows/200_entries_keyed_merge_into_std_map");
+
+// ---- Inbox rows: the inbox screen's rebuild of its letter column over 200 letters of the
+// inbox service (100 broadcast, 100 player; every tenth claimed): the unclaimed ones kept,
+// reversed, and the five pooled rows placed and filled, each writing its sender,
+// title, time left and envelope; beside a plain loop that filters a vector of the same
+// letters, reverses it, places five rows made once and writes the same labels and sprites.
+
+#include "game/data/player/InboxRecords.h"
+#include "game/online/InboxService.h"
+#include "game/screens/menus/InboxLayerHandler.h"
+#include "game/widgets/UISprite.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kInboxLetters = 200;
+constexpr double kInboxNow = 1767225600.0;
+
+struct InboxRowsWorld
+{
+    objrt::Handle<game::InboxLayerHandler> layer;
+    objrt::Handle<VantaEngine::GameObject> listObject;
+    objrt::Handle<VantaEngine::GameObject> row;
+    objrt::Handle<game::InboxList> broadcast;
+    objrt::Handle<game::InboxList> personal;
+    objrt::Handle<game::GamePlayer> player;
+
+    InboxRowsWorld()
+    {
+        ThePlayer();
+        using VantaEngine::GameObject;
+        auto make = [](const char* name, const objrt::Ref<GameObject>& parent) {
+            objrt::Ref<GameObject> object = objrt::New<GameObject>(System::String::NewUtf8(name));
+            if (parent)
+                object->get_transform()->set_parent(parent->get_transform());
+            return object;
+        };
+        // The layer's own object stays inactive (its opening would run the content check);
+        // the column and its template are live.
+        objrt::Ref<GameObject> script = make("InboxScript", nullptr);
+        script->SetActive(false);
+        objrt::Ref<game::InboxLayerHandler> h = script->AddComponent<game::InboxLayerHandler>();
+        layer = objrt::Handle<game::InboxLayerHandler>(h);
+        objrt::Ref<GameObject> list = make("Letters", nullptr);
+        list->SetActive(false);
+        listObject = objrt::Handle<GameObject>(list);
+        objrt::Ref<game::InboxLetterListHandler> column = list->AddComponent<game::InboxLetterListHandler>();
+        column->m_numItemPerRow = 1;
+        objrt::Ref<GameObject> templ = make("Row", list);
+        objrt::Ref<game::InboxLetterListItem> item = templ->AddComponent<game::InboxLetterListItem>();
+        item->m_labelSender = make("Sender", templ)->AddComponent<game::UILabel>();
+        item->m_labelTitle = make("Title", templ)->AddComponent<game::UILabel>();
+        item->m_labelTime = make("Time", templ)->AddComponent<game::UILabel>();
+        item->m_viewBtnLabel = make("View", templ)->AddComponent<game::UILabel>();
+        item->m_spriteIcon = make("Envelope", templ)->AddComponent<game::UISprite>();
+        item->m_inboxListHandler = column;
+        templ->SetActive(false);
+        column->m_listItemTemplate = templ;
+        row = objrt::Handle<GameObject>(templ);
+        h->m_inboxListHandelr = column;
+        list->SetActive(true);
+        objrt::Ref<game::InboxList> b = objrt::New<game::InboxList>(), p = objrt::New<game::InboxList>();
+        for (int i = 0; i < kInboxLetters; ++i)
+        {
+            objrt::Ref<game::InboxObject> letter = objrt::New<game::InboxObject>();
+            letter->message_id = i;
+            letter->isBroadcast = i % 2 == 0;
+            letter->title = System::String::NewUtf8("Letter " + std::to_string(i));
+            letter->sender = System::String::NewUtf8("Morva");
+            letter->expire_time = kInboxNow + 3600.0 * (i + 1);
+            letter->is_claimed = i % 10 == 9;
+            (letter->isBroadcast ? b : p)->Add(letter);
+        }
+        broadcast = objrt::Handle<game::InboxList>(b);
+        personal = objrt::Handle<game::InboxList>(p);
+        objrt::Ref<game::GamePlayer> owner = objrt::New<game::GamePlayer>();
+        owner->RunDefaultStateScript();
+        owner->set_server_time(kInboxNow);
+        player = objrt::Handle<game::GamePlayer>(owner);
+    }
+};
+
+InboxRowsWorld& TheInboxRowsWorld()
+{
+    static InboxRowsWorld* s_World = new InboxRowsWorld();
+    return *s_World;
+}
+
+// The world's letters in the inbox service and its player in the loader while a row runs;
+// what was there before put back afterwards.
+struct InboxRowsScope
+{
+    explicit InboxRowsScope(InboxRowsWorld& world)
+    {
+        objrt::Ref<game::InboxService> inbox = UlviBase::Service::Get<game::InboxService>();
+        broadcast = objrt::Handle<game::InboxList>(inbox->m_inboxBroadcastObjectList);
+        personal = objrt::Handle<game::InboxList>(inbox->m_inboxPlayerObjectList);
+        inbox->m_inboxBroadcastObjectList = world.broadcast.Target();
+        inbox->m_inboxPlayerObjectList = world.personal.Target();
+        auto saver = UlviBase::GameLoader::get_Instance()->get_GameStateManager();
+        previousPlayer = objrt::Handle<UlviBase::Player>(saver->get_GamePlayer());
+        saver->set_GamePlayer(world.player.Target());
+    }
+    ~InboxRowsScope()
+    {
+        objrt::Ref<game::InboxService> inbox = UlviBase::Service::Get<game::InboxService>();
+        inbox->m_inboxBroadcastObjectList = broadcast.Target();
+        inbox->m_inboxPlayerObjectList = personal.Target();
+        UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(previousPlayer.Target());
+    }
+    objrt::Handle<game::InboxList> broadcast, personal;
+    objrt::Handle<UlviBase::Player> previousPlayer;
+};
+
+void BM_InboxRows(benchmark::State& state)
+{
+    InboxRowsWorld& world = TheInboxRowsWorld();
+    InboxRowsScope scope(world);
+    objrt::Ref<game::InboxLayerHandler> layer = world.layer.Target();
+    for (auto _ : state)
+        layer->popupateData(game::InboxLayerHandler::UnclaimedLetters());
+    // 180 letters kept, the player's last one first; five rows made.
+    objrt::Ref<game::InboxLetterListHandler> column = layer->m_inboxListHandelr;
+    if (!layer->m_inboxObjList || layer->m_inboxObjList->get_Count() != kInboxLetters * 9 / 10 ||
+        layer->m_inboxObjList->get_Item(0)->message_id != 197 || !column->m_createdItems ||
+        column->m_createdItems->get_Count() != column->m_displayItemCnt)
+        state.SkipWithError("the column shows other letters");
+    column->ClearRows();
+    state.SetItemsProcessed(state.iterations() * kInboxLetters);
+}
+
+void BM_Baseline_InboxRows(benchmark::State& state)
+{
+    InboxRowsWorld& world = TheInboxRowsWorld();
+    objrt::Ref<VantaEngine::GameObject> templ = world.row.Target();
+    objrt::Ref<VantaEngine::Transform> parent = templ->get_transform()->get_parent();
+    std::vector<game::InboxObject*> all;
+    for (objrt::Ref<game::InboxList> list : {world.broadcast.Target(), world.personal.Target()})
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+            all.push_back(list->get_Item(i).Get());
+    // The rows are made once, as the column's pool is: each pass places and fills them.
+    const int32_t rows = 5;
+    auto made = objrt::Array<objrt::Ref<VantaEngine::GameObject>>::New(rows);
+    for (int32_t i = 0; i < rows; ++i)
+    {
+        (*made)[i] = VantaEngine::Object::Instantiate(templ).As<VantaEngine::GameObject>();
+        (*made)[i]->get_transform()->set_parent(parent);
+        (*made)[i]->SetActive(true);
+    }
+    for (auto _ : state)
+    {
+        std::vector<game::InboxObject*> kept;
+        for (game::InboxObject* letter : all)
+            if (!letter->is_claimed)
+                kept.push_back(letter);
+        std::reverse(kept.begin(), kept.end());
+        for (int32_t i = 0; i < rows; ++i)
+        {
+            objrt::Ref<VantaEngine::GameObject> row = (*made)[i];
+            row->get_transform()->set_localPosition(VantaEngine::Vector3(0, -50.0f * static_cast<float>(i), 0));
+            row->set_name(System::String::NewUtf8(std::to_string(i)));
+            game::InboxObject* letter = kept[static_cast<size_t>(i)];
+            objrt::Ref<game::InboxLetterListItem> item = row->GetComponent<game::InboxLetterListItem>();
+            item->m_labelSender->set_text(System::String::NewUtf8("From: [FF0000]" + objrt::ToUtf8(letter->sender)));
+            item->m_labelTitle->set_text(letter->title);
+            const int64_t hours = static_cast<int64_t>(letter->expire_time - kInboxNow) / 3600;
+            item->m_labelTime->set_text(System::String::NewUtf8(std::to_string(hours) + " hours left"));
+            item->m_viewBtnLabel->set_text(System::String::NewUtf8("VIEW"));
+            item->m_spriteIcon->set_spriteName(System::String::NewUtf8("icon_mail_unread"));
+        }
+        benchmark::DoNotOptimize(made.Raw());
+    }
+    for (int32_t i = 0; i < rows; ++i)
+        VantaEngine::Object::DestroyImmediate((*made)[i]);
+    state.SetItemsProcessed(state.iterations() * kInboxLetters);
+}
+}
+
+BENCHMARK(BM_InboxRows)->Name("InboxRows/200_letters");
+BENCHMARK(BM_Baseline_InboxRows)->Name("Baseline/InboxRows/200_letters_vector_filter_reverse_and_label_writes");

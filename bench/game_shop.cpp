@@ -31,17 +31,22 @@ std::string Listing()
 
 struct ShopScene
 {
-    objrt::Ref<VantaEngine::GameObject> host;
-    objrt::Ref<game::ShopLayerNewHandler> layer;
-    objrt::Ref<game::ShopIAPListHandler> list;
+    // Held as handles: the scene outlives every collection; the card grid and its
+    // template hang from the layer's and the grid's objects.
+    objrt::Handle<VantaEngine::GameObject> host;
+    objrt::Handle<VantaEngine::GameObject> grid;
+    objrt::Handle<game::ShopLayerNewHandler> layerHandle;
+    objrt::Handle<game::ShopIAPListHandler> listHandle;
+    objrt::Handle<game::GameMetaManager> tables;
     std::string listing = Listing();
-    std::unique_ptr<TablesScope> tables;
+    objrt::Ref<game::ShopLayerNewHandler> layer() const { return layerHandle.Target(); }
+    objrt::Ref<game::ShopIAPListHandler> list() const { return listHandle.Target(); }
     ShopScene()
     {
         TheListScene();
-        tables = std::make_unique<TablesScope>(SetUpTables::Manager({{"vip_info",
+        tables = SetUpTables::Manager({{"vip_info",
             "{\"data\":{\"1\":{\"_id\":1,\"rd\":0},\"2\":{\"_id\":2,\"rd\":100,\"bd\":10},\"3\":{\"_id\":3,\"rd\":500,\"bd\":20}},"
-            "\"key\":\"1\"}"}}).Target());
+            "\"key\":\"1\"}"}});
         objrt::Ref<game::IAPService> store = UlviBase::Service::Get<game::IAPService>();
         for (int i = 0; i < kShopPacks; ++i)
             if (i % 5 != 4)
@@ -53,12 +58,15 @@ struct ShopScene
             }
         // The layer's object stays inactive (its opening would ask the server); the grid
         // and its card template are live.
-        host = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("ShopBench"));
-        host->SetActive(false);
-        layer = host->AddComponent<game::ShopLayerNewHandler>();
-        objrt::Ref<VantaEngine::GameObject> grid = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Grid"));
+        objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("ShopBench"));
+        host = objrt::Handle<VantaEngine::GameObject>(root);
+        root->SetActive(false);
+        objrt::Ref<game::ShopLayerNewHandler> shop = root->AddComponent<game::ShopLayerNewHandler>();
+        layerHandle = objrt::Handle<game::ShopLayerNewHandler>(shop);
+        objrt::Ref<VantaEngine::GameObject> cards = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Grid"));
+        grid = objrt::Handle<VantaEngine::GameObject>(cards);
         objrt::Ref<VantaEngine::GameObject> card = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Card"));
-        card->get_transform()->set_parent(grid->get_transform());
+        card->get_transform()->set_parent(cards->get_transform());
         objrt::Ref<game::ShopIAPItemHandler> item = card->AddComponent<game::ShopIAPItemHandler>();
         for (objrt::Ref<game::UILabel> game::ShopIAPItemHandler::*label :
              {&game::ShopIAPItemHandler::m_titleLabel, &game::ShopIAPItemHandler::m_priceLabel,
@@ -72,23 +80,29 @@ struct ShopScene
         icon->get_transform()->set_parent(card->get_transform());
         item->m_iconSprite = icon->AddComponent<game::UISprite>();
         card->SetActive(false);
-        list = grid->AddComponent<game::ShopIAPListHandler>();
-        list->m_listItemTemplate = card;
-        list->m_menuItemPerRow = 4;
-        list->m_menuWidthGap = 130;
-        list->m_menuHeightGap = 150;
-        layer->m_bundleListHandler = list;
+        objrt::Ref<game::ShopIAPListHandler> cardList = cards->AddComponent<game::ShopIAPListHandler>();
+        listHandle = objrt::Handle<game::ShopIAPListHandler>(cardList);
+        cardList->m_listItemTemplate = card;
+        cardList->m_menuItemPerRow = 4;
+        cardList->m_menuWidthGap = 130;
+        cardList->m_menuHeightGap = 150;
+        shop->m_bundleListHandler = cardList;
         ThePlayer().fixture->Frame();
     }
     // One opening of the list: the answer read and kept, the store check, the cards.
+    // Runs inside a `TablesScope` of `tables` (the player it reads and the VIP table).
     void Open()
     {
-        layer->m_bundleItemList->Clear();
+        objrt::Ref<game::ShopLayerNewHandler> shop = layer();
+        // The panel hides the overlay once the listing is read and the list destroys it:
+        // each opening finds one, as the game's opening would make it.
+        UseOverlayStandIn();
+        shop->m_bundleItemList->Clear();
         game::GameUtility::GetGamePlayer()->SetOtherData(System::String::NewUtf8(game::GameConstant::KEY_SHOP_GEMS_DATA),
                                                          UlviBase::Json::Read<game::MShopGemsData>(listing));
-        layer->m_currentShopState = game::ShopState::ShopStateIAP;
-        layer->SetupIAPPanel(true);
-        layer->InitBundleList();
+        shop->m_currentShopState = game::ShopState::ShopStateIAP;
+        shop->SetupIAPPanel(true);
+        shop->InitBundleList();
     }
 };
 
@@ -101,9 +115,12 @@ ShopScene& TheShopScene()
 void BM_ShopCards(benchmark::State& state)
 {
     ShopScene& scene = TheShopScene();
+    // Other rows install players and tables of their own (or none): this row puts its
+    // own in place while it runs.
+    TablesScope scope(scene.tables.Target());
     for (auto _ : state)
         scene.Open();
-    if (scene.list->m_createdItems->get_Count() != kShopPacks - kShopPacks / 5)
+    if (scene.list()->m_createdItems->get_Count() != kShopPacks - kShopPacks / 5)
         state.SkipWithError("the grid shows another number of cards");
     state.SetItemsProcessed(state.iterations() * kShopPacks);
 }
@@ -111,6 +128,7 @@ void BM_ShopCards(benchmark::State& state)
 void BM_Baseline_ShopCards(benchmark::State& state)
 {
     ShopScene& scene = TheShopScene();
+    TablesScope scope(scene.tables.Target());
     scene.Open();
     struct Pack
     {
@@ -119,10 +137,10 @@ void BM_Baseline_ShopCards(benchmark::State& state)
         float price;
     };
     std::vector<game::UILabel*> titles, prices;
-    for (int i = 0; i < scene.list->m_createdItems->get_Count(); ++i)
+    for (int i = 0; i < scene.list()->m_createdItems->get_Count(); ++i)
     {
         objrt::Ref<game::ShopIAPItemHandler> card =
-            scene.list->m_createdItems->get_Item(i)->GetComponent<game::ShopIAPItemHandler>();
+            scene.list()->m_createdItems->get_Item(i)->GetComponent<game::ShopIAPItemHandler>();
         titles.push_back(card->m_titleLabel.Get());
         prices.push_back(card->m_priceLabel.Get());
     }

@@ -37,7 +37,12 @@ struct FriendListWorld
         };
         objrt::Ref<GameObject> root = make("Hub", nullptr);
         root->SetActive(false);
-        objrt::Ref<game::SocialFriendLayerHandler> h = root->AddComponent<game::SocialFriendLayerHandler>();
+        // Only the rows' rebuild is measured: the hub's own object stays inactive, so its
+        // opening (the network check, the content check, the friend list of whichever
+        // player another row left installed) never runs; its widgets are live.
+        objrt::Ref<GameObject> script = make("HubScript", nullptr);
+        script->SetActive(false);
+        objrt::Ref<game::SocialFriendLayerHandler> h = script->AddComponent<game::SocialFriendLayerHandler>();
         h->m_friendCountLabel = make("Count", root);
         h->m_friendCountLabel->AddComponent<game::UILabel>();
         objrt::Ref<GameObject> list = make("List", root);
@@ -82,6 +87,9 @@ void BM_FriendList(benchmark::State& state)
     objrt::Ref<game::SocialPlayers> friends = world.friends.Target();
     for (auto _ : state)
         hub->ShowFriendRows(game::SocialFriendLayerHandler::SortFavouritesFirst(friends), 100);
+    if (!hub->m_socialFriendListHandler->m_createdItems ||
+        hub->m_socialFriendListHandler->m_createdItems->get_Count() != kFriends)
+        state.SkipWithError("the list shows another number of rows");
     hub->m_socialFriendListHandler->ClearAllItems();
     state.SetItemsProcessed(state.iterations() * kFriends);
 }
@@ -170,6 +178,7 @@ struct InviteWorld
         }
         answer += "],\"paging\":{\"next\":\"n\",\"previous\":\"p\"}}";
         objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Invite"));
+        root->SetActive(false); // the layer's opening (the social network's login) does not run
         layer = objrt::Handle<game::InviteFriendLayerHandler>(root->AddComponent<game::InviteFriendLayerHandler>());
         objrt::Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>();
         for (int i = 1; i < kGraphFriends; i += 4)
@@ -189,12 +198,17 @@ void BM_InviteFilter(benchmark::State& state)
     InviteWorld& world = TheInviteWorld();
     objrt::Ref<game::InviteFriendLayerHandler> layer = world.layer.Target();
     objrt::Ref<game::FBResult> result = objrt::New<game::FBResult>(System::String::NewUtf8(world.answer), nullptr);
+    UseOverlayStandIn(); // the reader hides the overlay as it starts
     for (auto _ : state)
     {
         layer->m_previousInvitedData = world.invited.Target();
         layer->GetFacebookFriendsData(result);
         benchmark::DoNotOptimize(layer->m_invitableFriends.Raw());
     }
+    // Of the 2,000 read, friend i plays when i % 3 == 0 and was invited in the week
+    // when i % 4 == 1: 999 are left to invite.
+    if (!layer->m_invitableFriends || layer->m_invitableFriends->get_Count() != 999)
+        state.SkipWithError("the filter kept another number of friends");
     state.SetItemsProcessed(state.iterations() * kGraphFriends);
 }
 

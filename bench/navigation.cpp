@@ -9,17 +9,29 @@
 // beside the same crowd with every step inline on the caller. Every 30 updates (not
 // timed) each agent is sent to the other end of the level, so that they keep walking.
 // Both are timed by the wall clock (the workers' time is not the caller's CPU time).
+//
+// CarveTile: one tile of 8 x 8 cells (64 polygons) carved by 8 boxes turned about y
+// (hulls of 10 planes, the builder, the tile data and the tile's replacement in the mesh;
+// the baked tile is restored before each run, untimed), beside Clipper subtracting the 8
+// hulls' footprints from the same 64 polygons (one difference of all of them, no convex
+// merge, no tile written).
+#include "runtime/core/math/Intersection.h"
+#include "runtime/core/math/Matrix.h"
+#include "runtime/core/math/Quaternion.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/core/threads/JobScheduler.h"
 #include "runtime/navigation/Crowd.h"
+#include "runtime/navigation/NavMeshCarving.h"
 #include "runtime/navigation/NavMeshQuery.h"
 #include "tools/navtiles/NavTileWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <clipper.hpp>
 
 #include "bench/support/RatioReporter.h"
 
 #include <cmath>
+#include <cstring>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -271,6 +283,137 @@ void RunCrowd(benchmark::State& state, JobScheduler* scheduler)
     state.SetItemsProcessed(state.iterations());
 }
 
+struct CarveScene
+{
+    std::vector<uint8_t> blob;
+    dtNavMesh* mesh = nullptr;
+    std::vector<CarveObstacle> obstacles;
+
+    CarveScene()
+    {
+        navtiles::GridTileSpec spec;
+        spec.tileSize = 8.0f;
+        spec.cells = 8;
+        navtiles::TileSetParams params;
+        params.tileWidth = params.tileHeight = 8.0f;
+        params.maxTiles = 1;
+        params.maxPolys = 1024;
+        blob = navtiles::WriteTileSet(params, {{navtiles::TileRef(0, 1, 1024), navtiles::WriteTile(navtiles::MakeGridTile(spec))}});
+        mesh = createNavMesh();
+        mesh->loadTileSet(blob.data(), blob.size());
+        for (int k = 0; k < 8; ++k)
+        {
+            const float angle = 0.2f + 0.15f * float(k);
+            const Quaternionf rotation{0, std::sin(angle / 2), 0, std::cos(angle / 2)};
+            Matrix4x4f m;
+            m.SetTRS(Vector3f(1.5f + 1.8f * float(k % 4), 0.5f, k < 4 ? 2.3f : 5.6f), rotation, Vector3f(1, 1, 1));
+            CarveObstacle o;
+            std::memcpy(o.matrix, m.m_Data, sizeof o.matrix);
+            o.halfExtents = Vector3f(0.45f, 0.5f, 0.3f);
+            const AABB world = TransformAABBByCorners(AABB(Vector3f(0, 0, 0), o.halfExtents), m);
+            o.boundsMin = world.m_Center - world.m_Extent;
+            o.boundsMax = world.m_Center + world.m_Extent;
+            obstacles.push_back(o);
+        }
+    }
+    ~CarveScene() { destroyNavMesh(mesh); }
+};
+
+constexpr double kClipperScale = 16384.0;
+
+ClipperLib::IntPoint ToClipper(float x, float z)
+{
+    return ClipperLib::IntPoint(ClipperLib::cInt(std::llround(x * kClipperScale)),
+                                ClipperLib::cInt(std::llround(z * kClipperScale)));
+}
+
+// The part of the x-z plane inside every upright plane of a hull, relative to the tile centre.
+ClipperLib::Path Footprint(const CarveHull& hull)
+{
+    std::vector<std::pair<float, float>> poly = {{-100, -100}, {-100, 100}, {100, 100}, {100, -100}};
+    for (int i = 0; i < hull.planeCount; ++i)
+    {
+        const float* p = hull.planes[i];
+        if (std::fabs(p[1]) > 1e-6f)
+            continue;
+        std::vector<std::pair<float, float>> out;
+        for (size_t j = 0; j < poly.size(); ++j)
+        {
+            const auto& a = poly[j];
+            const auto& b = poly[(j + 1) % poly.size()];
+            const float da = p[0] * a.first + p[2] * a.second + p[3];
+            const float db = p[0] * b.first + p[2] * b.second + p[3];
+            if (da <= 0)
+                out.push_back(a);
+            if ((da < 0) != (db < 0))
+            {
+                const float t = da / (da - db);
+                out.push_back({a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t});
+            }
+        }
+        poly = out;
+    }
+    ClipperLib::Path path;
+    for (const auto& v : poly)
+        path.push_back(ToClipper(v.first, v.second));
+    return path;
+}
+
+void BM_CarveTile(benchmark::State& state)
+{
+    CarveScene scene;
+    int polys = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.mesh->reloadTileFromSet(scene.blob.data(), scene.blob.size(), 0);
+        state.ResumeTiming();
+        CarveTile(*scene.mesh, 0, scene.obstacles);
+        polys = scene.mesh->tileInSlot(0)->header->polyCount;
+    }
+    if (polys <= 64)
+        state.SkipWithError("nothing carved");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_CarveTileClipper(benchmark::State& state)
+{
+    CarveScene scene;
+    const dtMeshTile* tile = scene.mesh->tileInSlot(0);
+    const dtMeshHeader& h = *tile->header;
+    const float cx = (h.bmin[0] + h.bmax[0]) / 2, cz = (h.bmin[2] + h.bmax[2]) / 2;
+    ClipperLib::Paths subject, clips;
+    for (int i = 0; i < h.polyCount; ++i)
+    {
+        ClipperLib::Path path;
+        const dtPoly& poly = tile->polys[i];
+        for (int k = 0; k < poly.vertCount; ++k)
+        {
+            const float* v = &tile->verts[poly.verts[k] * 3];
+            path.push_back(ToClipper(v[0] - cx, v[2] - cz));
+        }
+        subject.push_back(path);
+    }
+    for (const CarveObstacle& obstacle : scene.obstacles)
+    {
+        CarveHull hull;
+        if (BuildCarveHull(obstacle, h, hull))
+            clips.push_back(Footprint(hull));
+    }
+    ClipperLib::Paths solution;
+    for (auto _ : state)
+    {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+        clipper.AddPaths(clips, ClipperLib::ptClip, true);
+        clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        benchmark::DoNotOptimize(solution.data());
+    }
+    if (solution.empty() || clips.size() != 8)
+        state.SkipWithError("no difference");
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_CrowdUpdateWorkers(benchmark::State& state)
 {
     static JobScheduler workers(4, 16, -1);
@@ -294,6 +437,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("CrowdUpdate/200_agents", &BM_CrowdUpdateWorkers)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("CarveTileClipper/8_hulls", &BM_CarveTileClipper)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("CarveTile/8_hulls", &BM_CarveTile)->Unit(benchmark::kMicrosecond);
     std::vector<char*> args = vanta::bench::WithDefaultFlags(
         argc, argv,
         {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"});
@@ -302,12 +447,15 @@ int main(int argc, char** argv)
     vanta::bench::RatioReporter reporter(
         "Rate relative to the baseline (higher is faster): sliced A* across 16 x 16 tiles against a textbook A* "
         "(std::priority_queue, std::unordered_map) on the same polygon graph; one crowd update of 200 agents with "
-        "its steps on 4 workers against the same crowd inline:",
+        "its steps on 4 workers against the same crowd inline; one tile carved by 8 boxes against Clipper subtracting "
+        "their footprints from its polygons:",
         [](const std::string& name) -> std::string {
             if (name.rfind("FindPath/", 0) == 0)
                 return "FindPathTextbook/16x16_tiles";
             if (name.rfind("CrowdUpdate/", 0) == 0)
                 return "CrowdUpdateInline/200_agents/real_time";
+            if (name.rfind("CarveTile/", 0) == 0)
+                return "CarveTileClipper/8_hulls";
             return "";
         });
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -257,6 +257,18 @@ void BM_CharacterMove(benchmark::State& state)
             flags |= controller->Move(kWalk);
     benchmark::DoNotOptimize(flags);
     state.SetItemsProcessed(state.iterations() * kControllers);
+    // Every walker is still held by its wall (1.75 ahead, half a metre thick) and its
+    // last move touched it at the side.
+    for (int i = 0; i < kControllers; ++i)
+    {
+        const float x = controllers[i]->GetGameObject().GetTransformComponent()->GetPosition().x;
+        const float wallFace = static_cast<float>(i % 10) * 3.0f + 1.25f;
+        if ((controllers[i]->GetCollisionFlags() & 1u) == 0 || x > wallFace - 0.45f)
+        {
+            state.SkipWithError("a walker left its wall");
+            break;
+        }
+    }
     for (GameObject* gameObject : objects)
         objects_test::DestroyHierarchy(gameObject);
 }

@@ -23,6 +23,12 @@
 #include "game/sprites/sk2dSpriteAnimator.h"
 #include "game/sprites/sk2dStaticSpriteBatcher.h"
 #include "game/sprites/sk2dTextMesh.h"
+#include "game/sprites/tilemap/ColliderBuilder2D.h"
+#include "game/sprites/tilemap/sk2dTileMap.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/physics2d/Physics2DSettings.h"
+#include "runtime/physics2d/Physics2DWorld.h"
+#include "api/Resources.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
 #include "runtime/core/threads/Thread.h"
@@ -449,8 +455,241 @@ void BM_Baseline_BatchQuads(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * (kBatchSprites + kBatchTexts));
 }
+
+// A 64 x 64 one-layer tile map in chunks of 32 x 32 (four chunks), a quarter of its tiles
+// flipped and every colour point painted, built forced: the render tree checked, four
+// chunk meshes filled (flags applied, colours interpolated, sorted visit).
+constexpr int kMapSize = 64;
+constexpr int kMapChunk = 32;
+
+Ref<game::sk2dTileMap>& TheTileMap()
+{
+    static Ref<game::sk2dTileMap>* s_Map = []
+    {
+        Scene& scene = TheScene();
+        scene.sheet->materials = objrt::Array<Ref<VE::Material>>::New(1);
+        (*scene.sheet->materials)[0] = objrt::New<VE::Material>(VE::Shader::Find(System::String::NewUtf8("Diffuse")));
+        scene.sheet->materialInsts = scene.sheet->materials;
+        for (int i = 0; i < kFrames; ++i)
+        {
+            Ref<game::sk2dSpriteDefinition> d = (*scene.sheet->spriteDefinitions)[i];
+            d->indices = objrt::Array<int32_t>::New(6);
+            const int32_t quad[6] = {0, 3, 1, 2, 3, 0};
+            for (int k = 0; k < 6; ++k)
+                (*d->indices)[k] = quad[k];
+            d->material = (*scene.sheet->materials)[0];
+        }
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Map"));
+        go->SetActive(false);
+        auto* map = new Ref<game::sk2dTileMap>(go->AddComponent<game::sk2dTileMap>());
+        Ref<game::sk2dTileMap>& m = *map;
+        Keep(m);
+        m->width = m->height = kMapSize;
+        m->partitionSizeX = m->partitionSizeY = kMapChunk;
+        Ref<game::sk2dTileMapData> data = VE::ScriptableObject::CreateInstance<game::sk2dTileMapData>();
+        data->tileSize = VE::Vector3(0.32f, 0.32f, 0);
+        data->tileOrigin = VE::Vector3(-0.16f, -0.16f, 0);
+        m->data = data;
+        m->set_Editor__SpriteCollection(scene.sheet);
+        m->ForceBuild();
+        for (int y = 0; y < kMapSize; ++y)
+            for (int x = 0; x < kMapSize; ++x)
+            {
+                m->SetTile(x, y, 0, (x + y) % kFrames);
+                if ((x + 2 * y) % 4 == 0)
+                    m->SetTileFlags(x, y, 0, static_cast<game::sk2dTileFlags>(0x01000000 << ((x / 4) % 3)));
+            }
+        for (int y = 0; y <= kMapSize; ++y)
+            for (int x = 0; x <= kMapSize; ++x)
+                m->colorChannel->SetColor(x, y, VE::Color(x / 64.0f, y / 64.0f, 1, 1));
+        m->ForceBuild();
+        return map;
+    }();
+    return *s_Map;
+}
+
+void BM_TileMapBuild(benchmark::State& state)
+{
+    Ref<game::sk2dTileMap>& map = TheTileMap();
+    for (auto _ : state)
+    {
+        map->ForceBuild();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kMapSize * kMapSize);
+}
+
+// What the build writes, written directly: per chunk of 32 x 32 tiles each tile's quad
+// (its sprite's positions moved to the cell, its texture coordinates, a colour between
+// the cell's four corner colours) and its two triangles, into four meshes.
+void BM_Baseline_TileMapQuads(benchmark::State& state)
+{
+    using VE::Color;
+    using VE::Vector2;
+    using VE::Vector3;
+    Scene& scene = TheScene();
+    static Ref<objrt::Array<Ref<VE::Mesh>>> meshes = []
+    {
+        auto m = objrt::Array<Ref<VE::Mesh>>::New(4);
+        for (int i = 0; i < 4; ++i)
+            (*m)[i] = objrt::New<VE::Mesh>();
+        Keep(m);
+        return m;
+    }();
+    constexpr int kCells = kMapChunk * kMapChunk;
+    for (auto _ : state)
+    {
+        for (int c = 0; c < 4; ++c)
+        {
+            const int bx = (c % 2) * kMapChunk, by = (c / 2) * kMapChunk;
+            auto positions = objrt::Array<Vector3>::New(4 * kCells);
+            auto uvs = objrt::Array<Vector2>::New(4 * kCells);
+            auto colors = objrt::Array<Color>::New(4 * kCells);
+            auto tris = objrt::Array<int32_t>::New(6 * kCells);
+            int q = 0;
+            for (int y = 0; y < kMapChunk; ++y)
+                for (int x = 0; x < kMapChunk; ++x, ++q)
+                {
+                    const Ref<game::sk2dSpriteDefinition>& d = (*scene.sheet->spriteDefinitions)[(bx + x + by + y) % kFrames];
+                    const Vector3 at(0.32f * x, 0.32f * y, 0);
+                    const Color c00((bx + x) / 64.0f, (by + y) / 64.0f, 1, 1), c11((bx + x + 1) / 64.0f, (by + y + 1) / 64.0f, 1, 1);
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        (*positions)[4 * q + k] = (*d->positions)[k] + at;
+                        (*uvs)[4 * q + k] = (*d->uvs)[k];
+                        (*colors)[4 * q + k] = Color::Lerp(c00, c11, 0.5f);
+                    }
+                    for (int k = 0; k < 6; ++k)
+                        (*tris)[6 * q + k] = 4 * q + (*d->indices)[k];
+                }
+            Ref<VE::Mesh> mesh = (*meshes)[c];
+            mesh->Clear();
+            mesh->set_vertices(positions);
+            mesh->set_uv(uvs);
+            mesh->set_colors(colors);
+            mesh->SetTriangles(tris, 0);
+            mesh->RecalculateBounds();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kMapSize * kMapSize);
+}
+
+// One 32 x 32 chunk of solid unit boxes with single-tile holes scattered through it
+// (about one tile in 21, each hole an outline of its own), its 2D colliders built: outlines gathered, welded, shared sides removed and
+// the rest joined into edge colliders, which the chunk keeps across builds.
+constexpr int kColliderChunk = 32;
+
+bool Hole(int x, int y)
+{
+    return (x * 5 + y * 3) % 7 == 0 && (x + y) % 3 == 0;
+}
+
+void StartPhysics2D()
+{
+    static bool s_Started = []
+    {
+        TheScene(); // the player, whose start makes the object classes
+        StartPhysics2DModule();
+        auto* settings = static_cast<Physics2DSettings*>(
+            Object::Produce(Physics2DSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        settings->Reset();
+        settings->PostLoad(0);
+        SetManagerInSlot(kPhysics2DSettingsSlot, settings);
+        return true;
+    }();
+    (void)s_Started;
+}
+
+Ref<game::sk2dTileMap>& TheColliderMap()
+{
+    static Ref<game::sk2dTileMap>* s_Map = []
+    {
+        StartPhysics2D();
+        Ref<VE::GameObject> holder = objrt::New<VE::GameObject>(System::String::NewUtf8("Boxes"));
+        Ref<game::sk2dSpriteCollectionData> boxes = holder->AddComponent<game::sk2dSpriteCollectionData>();
+        Keep(boxes);
+        boxes->spriteDefinitions = objrt::Array<Ref<game::sk2dSpriteDefinition>>::New(1);
+        Ref<game::sk2dSpriteDefinition> d = Frame(0);
+        d->physicsEngine = game::sk2dSpriteDefinition::PhysicsEngine::Physics2D;
+        d->colliderType = game::sk2dSpriteDefinition::ColliderType::Box;
+        d->colliderVertices = objrt::Array<VE::Vector3>::New(2);
+        (*d->colliderVertices)[1] = VE::Vector3(0.5f, 0.5f, 0);
+        (*boxes->spriteDefinitions)[0] = d;
+        boxes->materials = objrt::Array<Ref<VE::Material>>::New(1);
+        boxes->materialIdsValid = true;
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Walls"));
+        go->SetActive(false);
+        auto* map = new Ref<game::sk2dTileMap>(go->AddComponent<game::sk2dTileMap>());
+        Ref<game::sk2dTileMap>& m = *map;
+        Keep(m);
+        m->width = m->height = m->partitionSizeX = m->partitionSizeY = kColliderChunk;
+        Ref<game::sk2dTileMapData> data = VE::ScriptableObject::CreateInstance<game::sk2dTileMapData>();
+        data->tileSize = VE::Vector3(1, 1, 0);
+        data->tileOrigin = VE::Vector3(-0.5f, -0.5f, 0);
+        (*data->get_Layers())[0]->skipMeshGeneration = true;
+        m->data = data;
+        m->set_Editor__SpriteCollection(boxes);
+        m->ForceBuild(); // the layer stores
+        for (int y = 0; y < kColliderChunk; ++y)
+            for (int x = 0; x < kColliderChunk; ++x)
+                if (!Hole(x, y))
+                    m->SetTile(x, y, 0, 0);
+        m->ForceBuild();
+        return map;
+    }();
+    return *s_Map;
+}
+
+int SolidTiles()
+{
+    int n = 0;
+    for (int y = 0; y < kColliderChunk; ++y)
+        for (int x = 0; x < kColliderChunk; ++x)
+            n += Hole(x, y) ? 0 : 1;
+    return n;
+}
+
+void BM_TileColliders2D(benchmark::State& state)
+{
+    Ref<game::sk2dTileMap>& map = TheColliderMap();
+    Ref<game::sk2dRuntime::TileMap::SpriteChunk> chunk = (*map->layers)[0]->GetChunk(0, 0);
+    for (auto _ : state)
+    {
+        game::sk2dRuntime::TileMap::ColliderBuilder2D::Build(map, true);
+        benchmark::ClobberMemory();
+    }
+    state.counters["edge_colliders"] = chunk->edgeColliders->get_Count();
+    state.SetItemsProcessed(state.iterations() * SolidTiles());
+}
+
+// What a user would place instead: one box collider per solid tile on a chunk object,
+// made anew for each build (the object and its colliders go at the end).
+void BM_Baseline_BoxPerTile2D(benchmark::State& state)
+{
+    StartPhysics2D();
+    for (auto _ : state)
+    {
+        Ref<VE::GameObject> chunk = objrt::New<VE::GameObject>(System::String::NewUtf8("Chunk 0 0"));
+        for (int y = 0; y < kColliderChunk; ++y)
+            for (int x = 0; x < kColliderChunk; ++x)
+                if (!Hole(x, y))
+                {
+                    Ref<VE::BoxCollider2D> box = chunk->AddComponent<VE::BoxCollider2D>();
+                    box->set_center(VE::Vector2(static_cast<float>(x), static_cast<float>(y)));
+                    box->set_size(VE::Vector2(1, 1));
+                }
+        VE::Object::DestroyImmediate(chunk);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * SolidTiles());
+}
 } // namespace
 
+BENCHMARK(BM_TileColliders2D)->Name("TileColliders2D/32x32");
+BENCHMARK(BM_Baseline_BoxPerTile2D)->Name("Baseline_BoxPerTile2D/32x32");
+BENCHMARK(BM_TileMapBuild)->Name("TileMapBuild/64x64");
+BENCHMARK(BM_Baseline_TileMapQuads)->Name("Baseline_TileMapQuads/64x64");
 BENCHMARK(BM_StaticBatch)->Name("StaticBatch/500");
 BENCHMARK(BM_Baseline_BatchQuads)->Name("Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes");
 BENCHMARK(BM_SpriteAnimate)->Name("SpriteAnimate/1000");
@@ -464,6 +703,7 @@ int main(int argc, char** argv)
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     AddClassRegistration(&RegisterRenderClasses);
+    AddClassRegistration(&RegisterPhysics2DClasses);
     InstallScriptingHooks();
     InitScriptingRuntime();
     static gfx_test::RecordingGfxDevice device;
@@ -472,6 +712,8 @@ int main(int argc, char** argv)
         argc, argv, "Sprites relative to their baselines:",
         {{"SpriteAnimate/1000", "Baseline/SpriteAnimate/plain_4_positions_and_uvs_into_1000_meshes"},
          {"TextCommit/200", "Baseline/TextCommit/plain_32_glyph_quads_into_200_meshes"},
-         {"StaticBatch/500", "Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes"}});
+         {"StaticBatch/500", "Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes"},
+         {"TileMapBuild/64x64", "Baseline_TileMapQuads/64x64"},
+         {"TileColliders2D/32x32", "Baseline_BoxPerTile2D/32x32"}});
     return 0;
 }

@@ -300,6 +300,10 @@ struct ListScene
     objrt::Ref<game::MXDraggablePanel> drag;
     objrt::Ref<game::UIObjectList> list;
     objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> entries;
+    // This scene lives outside the collected heap, where its references are no roots:
+    // handles keep the object (its components hang from it) and the entries alive.
+    objrt::Handle<VantaEngine::GameObject> objectHandle;
+    objrt::Handle<objrt::Array<objrt::Ref<System::Object>>> entriesHandle;
     ListScene()
     {
         ThePlayer();
@@ -308,6 +312,7 @@ struct ListScene
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
             objrt::icalls::Add("VantaEngine.Screen::get_height", &DragScreenHeight);
         listObject = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("ListBench"));
+        objectHandle = objrt::Handle<VantaEngine::GameObject>(listObject);
         listObject->SetActive(false);
         panel = listObject->AddComponent<game::UIPanel>();
         panel->set_clipping(game::UIPanel::Clipping::AlphaClip);
@@ -324,6 +329,7 @@ struct ListScene
         listObject->get_transform()->set_localPosition(VantaEngine::Vector3(0, 500, 0));
         listObject->SetActive(true);
         entries = objrt::Array<objrt::Ref<System::Object>>::New(kListEntries);
+        entriesHandle = objrt::Handle<objrt::Array<objrt::Ref<System::Object>>>(entries);
         for (int i = 0; i < kListEntries; ++i)
             (*entries)[i] = System::String::NewUtf8("Entry " + std::to_string(i));
         list->SetData(entries);
@@ -341,6 +347,26 @@ struct ListScene
         return kListPitch * static_cast<float>(direction);
     }
 };
+
+// The rows that show and hide the popup service's overlay get a stand-in for the one the
+// persistent prefabs would give (the bench has none), unless the service has a live one:
+// an inactive object the service keeps, made anew when a row destroyed the last one.
+// Without it each show or hide logs the missing prefab.
+inline void UseOverlayStandIn()
+{
+    static objrt::Handle<VantaEngine::GameObject>* s_Overlay = new objrt::Handle<VantaEngine::GameObject>();
+    objrt::Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
+    if (!popups || VantaEngine::Object::op_Implicit(popups->m_blockingObject))
+        return;
+    if (!VantaEngine::Object::op_Implicit(s_Overlay->Target()))
+    {
+        objrt::Ref<VantaEngine::GameObject> overlay =
+            objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Blocking"));
+        overlay->SetActive(false);
+        *s_Overlay = objrt::Handle<VantaEngine::GameObject>(overlay);
+    }
+    popups->m_blockingObject = s_Overlay->Target();
+}
 
 inline ListScene& TheListScene()
 {

@@ -3,7 +3,9 @@
 // to the island (4, 0, 4), reached only across the off-mesh link, and each blue agent
 // to the other's start, logging "NavigationDemo destination set"; once the red agent is
 // there (remaining distance below 0.2 near the island point) it logs "NavigationDemo
-// arrived".
+// arrived". It also sends the green runner beyond the closed door, slides the light-grey
+// crowd obstacle across the red agent's way, lifts the door off the mesh at 4 s ("NavigationDemo
+// door opened") and logs "NavigationDemo runner arrived" once the runner is there.
 #include "api/Behaviours.h"
 #include "objrt/prelude.h"
 
@@ -16,6 +18,8 @@ class NavigationDemo : public VantaEngine::RiziBehaviour
 public:
     bool m_DestinationSet;
     bool m_Arrived;
+    bool m_DoorOpened;
+    bool m_RunnerArrived;
 
     void Update();
 };

@@ -14,7 +14,7 @@
 #include "game/content/LocalizationConstant.h"
 #include "game/content/MorvaSoundService.h"
 #include "game/content/ResourceService.h"
-#include "game/ui/ContentCheck.h"
+#include "game/ui/ScreenContentCheck.h"
 #include "game/content/SoundAssetService.h"
 #include "game/content/SqlText.h"
 #include "game/content/UnitAssetService.h"
@@ -331,7 +331,7 @@ objrt::Coro SceneService::CheckResources(Ref<UlviBase::MetaObjectList> metaObjec
     {
         // What is missing is fetched under the loading screen; the completion
         // continues the change (or asks the player to retry).
-        co_yield Wait(this, ContentCheck::Run(this, Ref<UlviBase::IMultiDownloader>(this), metaObjects,
+        co_yield Wait(this, ScreenContentCheck::Run(this, Ref<UlviBase::IMultiDownloader>(this), metaObjects,
                                               "Scene Service ========== Resource Checking time is ", nullptr,
                                               &m_downloader, false));
         attached = m_downloader != nullptr;

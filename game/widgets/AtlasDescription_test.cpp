@@ -92,6 +92,8 @@ TEST(AtlasDescriptionTest, SpriteDefinitionsAndClipsComeFromTheAtlas)
         const char* error; // empty: accepted
     };
     for (const Case& c : {Case{"spritedefinitions s 50 0 2", ""}, Case{"spritedefinitions s 0 0 2", "line 4: bad field 'spritedefinitions'"},
+                          Case{"spritedefinitions s 50 0 2 box2d", ""}, Case{"spritedefinitions s 50 0 2 box3d", ""},
+                          Case{"spritedefinitions s 50 0 2 sphere", "line 4: bad field 'spritedefinitions'"},
                           Case{"spritedefinitions t 50 0 2", "line 4: no atlas 't' defined above"},
                           Case{"spriteclips s 0 3 \"clip walk 8 Loop a b a; clip still 1 Single b\"", ""},
                           Case{"spriteclips s 0 3 \"clip walk 8 Bounce a\"", "line 4: clip 'walk' has no wrap mode 'Bounce'"},

@@ -23,7 +23,6 @@
 
 namespace
 {
-constexpr int kClassRigidbody = 54;
 constexpr int kMaxChannels = 100;
 
 const char* const kInitPrefix = "FMOD failed to initialize ... ";

@@ -37,6 +37,24 @@ float CrossLengthSqr(const Vector3f& a, const Vector3f& b, const Vector3f& c)
 }
 
 constexpr uint8_t kPlaneTag = 0x80;
+
+bool NearBox(const Piece& polygon, const CarveHull& hull, float pad)
+{
+    float lo[3] = {3.4e38f, 3.4e38f, 3.4e38f}, hi[3] = {-3.4e38f, -3.4e38f, -3.4e38f};
+    for (const Vector3f& v : polygon)
+    {
+        const float p[3] = {v.x, v.y, v.z};
+        for (int a = 0; a < 3; ++a)
+        {
+            lo[a] = std::min(lo[a], p[a]);
+            hi[a] = std::max(hi[a], p[a]);
+        }
+    }
+    for (int a = 0; a < 3; ++a)
+        if (lo[a] > hull.boundsMax[a] + pad || hi[a] < hull.boundsMin[a] - pad)
+            return false;
+    return true;
+}
 } // namespace
 
 CarvePolygonBuilder::CarvePolygonBuilder(float cellSize)
@@ -126,17 +144,20 @@ bool CarvePolygonBuilder::LoadTile(const dtMeshTile* tile, const Vector3f& centr
 
 void ClipPolygonByHull(const CarveHull& hull, float quantum, Piece& polygon, std::vector<uint8_t>& tags)
 {
+    // Each plane adds at most one vertex: a polygon of 6 stays within 6 + 12.
+    constexpr size_t kMaxClipped = 6 + CarveHull::kMaxPlanes;
+    if (polygon.size() > kMaxClipped)
+        polygon.resize(kMaxClipped);
     tags.resize(polygon.size());
     for (size_t i = 0; i < polygon.size(); ++i)
         tags[i] = uint8_t(i);
-    std::vector<float> dist;
-    Piece out;
-    std::vector<uint8_t> outTags;
+    float dist[kMaxClipped + 1];
+    Vector3f out[kMaxClipped + 1];
+    uint8_t outTags[kMaxClipped + 1];
     for (int pl = 0; pl < hull.planeCount; ++pl)
     {
         const float* plane = hull.planes[pl];
         const size_t n = polygon.size();
-        dist.resize(n);
         float dmin = 3.4e38f, dmax = -3.4e38f;
         for (size_t i = 0; i < n; ++i)
         {
@@ -157,33 +178,32 @@ void ClipPolygonByHull(const CarveHull& hull, float quantum, Piece& polygon, std
         }
         if (n == 1)
             continue;
-        out.clear();
-        outTags.clear();
+        size_t count = 0;
         const uint8_t planeTag = uint8_t(pl | kPlaneTag);
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n && count < kMaxClipped; ++i)
         {
             const size_t prev = (i + n - 1) % n;
             const float dc = dist[i], dp = dist[prev];
             if (dc < 0 && dp > 0)
             {
                 const float t = -dc / (dp - dc);
-                out.push_back(Mix(polygon[prev], t, polygon[i], 1 - t));
-                outTags.push_back(planeTag);
+                out[count] = Mix(polygon[prev], t, polygon[i], 1 - t);
+                outTags[count++] = planeTag;
             }
             else if (dc > 0 && dp < 0)
             {
                 const float t = -dp / (dc - dp);
-                out.push_back(Mix(polygon[i], t, polygon[prev], 1 - t));
-                outTags.push_back(tags[i]);
+                out[count] = Mix(polygon[i], t, polygon[prev], 1 - t);
+                outTags[count++] = tags[i];
             }
-            if (dc <= 0)
+            if (dc <= 0 && count < kMaxClipped)
             {
-                out.push_back(polygon[i]);
-                outTags.push_back(dp > 0 && dc == 0 ? planeTag : tags[i]);
+                out[count] = polygon[i];
+                outTags[count++] = dp > 0 && dc == 0 ? planeTag : tags[i];
             }
         }
-        polygon.swap(out);
-        tags.swap(outTags);
+        polygon.assign(out, out + count);
+        tags.assign(outTags, outTags + count);
         if (polygon.empty())
             return;
     }
@@ -372,6 +392,9 @@ bool CarvePolygonBuilder::ApplyHulls(const std::vector<CarveHull>& hulls)
             polygon.clear();
             for (int v = 0; v < source.vertexCount; ++v)
                 polygon.push_back(m_Vertices[source.vertices[v]]);
+            // A polygon farther than the welding step from the hull's box cannot meet it.
+            if (hull.hasBounds && !NearBox(polygon, hull, m_Quantum))
+                continue;
             clipped = polygon;
             ClipPolygonByHull(hull, m_Quantum, clipped, tags);
             if (clipped.empty())

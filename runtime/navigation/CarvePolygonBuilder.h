@@ -23,6 +23,11 @@ struct CarveHull
     static constexpr int kMaxPlanes = 12;
     float planes[kMaxPlanes][4];
     int planeCount = 0;
+    // A box holding the hull (same coordinates), when known: polygons away from it are
+    // passed over without clipping.
+    bool hasBounds = false;
+    float boundsMin[3];
+    float boundsMax[3];
 };
 
 class CarvePolygonBuilder

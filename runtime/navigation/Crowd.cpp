@@ -21,8 +21,7 @@ enum CrowdStep
 {
     kStepNeighboursAndCorners,
     kStepPlan,
-    kStepSample,
-    kStepIntegrate,
+    kStepSampleAndIntegrate,
     kStepFinish,
 };
 
@@ -419,6 +418,7 @@ struct CrowdSteps
         vadd(vel, vel, delta);
     }
 
+    // Integrates into the staged fields; the update publishes them after the step.
     void Integrate(const dtCrowd::Slice& s)
     {
         const float dt = c.m_dt;
@@ -426,26 +426,29 @@ struct CrowdSteps
         {
             dtCrowdAgent& ag = Agent(i);
             vcopy(ag.prevPos, ag.pos);
+            vcopy(ag.stagedPos, ag.pos);
+            vcopy(ag.stagedVel, ag.vel);
+            vcopy(ag.stagedDvel, ag.dvel);
             if (ag.state == AGENT_STATE_ON_LINK)
                 continue;
-            vmad(ag.pos, ag.pos, ag.vel, dt);
+            vmad(ag.stagedPos, ag.pos, ag.vel, dt);
             const float maxDelta = ag.settings.maxAcceleration * dt;
             if (ag.braking)
             {
                 if (vlenSqr(ag.dvel) <= vlenSqr(ag.vel))
                 {
-                    vcopy(ag.vel, ag.dvel);
+                    vcopy(ag.stagedVel, ag.dvel);
                     vcopy(ag.nvel, ag.dvel);
                 }
                 else
                 {
-                    Accelerate(ag.vel, ag.dvel, maxDelta);
-                    vcopy(ag.dvel, ag.vel);
-                    vcopy(ag.nvel, ag.vel);
+                    Accelerate(ag.stagedVel, ag.dvel, maxDelta);
+                    vcopy(ag.stagedDvel, ag.stagedVel);
+                    vcopy(ag.nvel, ag.stagedVel);
                 }
             }
             else
-                Accelerate(ag.vel, ag.nvel, maxDelta);
+                Accelerate(ag.stagedVel, ag.nvel, maxDelta);
         }
     }
 
@@ -501,10 +504,8 @@ struct CrowdSteps
         case kStepPlan:
             Plan(s);
             break;
-        case kStepSample:
+        case kStepSampleAndIntegrate:
             Sample(s);
-            break;
-        case kStepIntegrate:
             Integrate(s);
             break;
         case kStepFinish:
@@ -582,6 +583,7 @@ void dtCrowd::purge()
     m_maxAgents = 0;
     m_freeHead = 0;
     m_maxObstacles = 0;
+    m_obstacleCount = 0;
     m_nactive = 0;
     m_nactiveObstacles = 0;
     m_nmoveRequests = 0;
@@ -616,6 +618,7 @@ int dtCrowd::setNavMesh(const dtNavMesh* mesh, float scale)
 
 void dtCrowd::setHeightQuery(const dtHeightQuery* heightQuery)
 {
+    m_heightQuery = heightQuery;
     if (m_navquery)
         m_navquery->setHeightQuery(heightQuery);
     if (m_pathq.query())
@@ -1180,11 +1183,70 @@ void dtCrowd::setAvoidanceSettings(int index, const dtAvoidanceSettings& setting
 }
 
 // ---------------------------------------------------------------------------
+// Obstacles
+
+int dtCrowd::addObstacle(int* handle)
+{
+    *handle = -1;
+    int slot = 0;
+    while (slot < m_maxObstacles && m_obstacleInUse[slot])
+        ++slot;
+    if (slot == m_maxObstacles && !growObstacles(std::max(1, 2 * m_maxObstacles)))
+        return 0;
+    m_obstacleInUse[slot] = 1;
+    std::memset(&m_obstacles[slot], 0, sizeof(dtCrowdObstacle));
+    ++m_obstacleCount;
+    *handle = slot;
+    return 1;
+}
+
+void dtCrowd::removeObstacle(int* handle)
+{
+    const int slot = *handle;
+    if (slot < 0 || slot >= m_maxObstacles || !m_obstacleInUse[slot])
+        return;
+    m_obstacleInUse[slot] = 0;
+    --m_obstacleCount;
+    *handle = -1;
+}
+
+void dtCrowd::setObstaclePosition(int handle, const float* pos)
+{
+    if (handle >= 0 && handle < m_maxObstacles)
+        vcopy(m_obstacles[handle].pos, pos);
+}
+
+void dtCrowd::setObstacleVelocity(int handle, const float* vel)
+{
+    if (handle >= 0 && handle < m_maxObstacles)
+        vcopy(m_obstacles[handle].vel, vel);
+}
+
+void dtCrowd::setObstacleSize(int handle, float radius, float height)
+{
+    if (handle < 0 || handle >= m_maxObstacles)
+        return;
+    m_obstacles[handle].radius = radius;
+    m_obstacles[handle].height = height;
+}
+
+const dtCrowdObstacle* dtCrowd::getObstacle(int handle) const
+{
+    return handle >= 0 && handle < m_maxObstacles && m_obstacleInUse[handle] ? &m_obstacles[handle] : nullptr;
+}
+
+// ---------------------------------------------------------------------------
 // Off-mesh links
 
 const dtLinkTraversal* dtCrowd::getLinkTraversal(int handle) const
 {
     return handle >= 0 && handle < m_maxAgents ? &m_traversals[handle] : nullptr;
+}
+
+void dtCrowd::setLinkTraversalRef(int handle, dtPolyRef ref)
+{
+    if (handle >= 0 && handle < m_maxAgents)
+        m_traversals[handle].ref = ref;
 }
 
 void dtCrowd::completeLinkTraversal(int slot)
@@ -1437,6 +1499,8 @@ void dtCrowd::update(float dt)
     splitCrowdSlices(m_nactive, m_jobCount, first, counts);
     for (int j = 0; j < m_jobCount; ++j)
         m_slices[j] = Slice{this, first[j], counts[j], j};
+    if (m_heightQuery)
+        m_heightQuery->beginConcurrentUse();
 
     runJobStep(kStepNeighboursAndCorners);
     triggerLinkTraversals();
@@ -1451,9 +1515,17 @@ void dtCrowd::update(float dt)
             ag.pendingArrival = 0;
         }
     }
-    runJobStep(kStepSample);
-    runJobStep(kStepIntegrate);
+    runJobStep(kStepSampleAndIntegrate);
+    for (int i = 0; i < m_nactive; ++i)
+    {
+        dtCrowdAgent& ag = m_agents[m_activeAgents[i]];
+        vcopy(ag.pos, ag.stagedPos);
+        vcopy(ag.vel, ag.stagedVel);
+        vcopy(ag.dvel, ag.stagedDvel);
+    }
     resolveCollisions();
     animateLinkTraversals(dt);
     runJobStep(kStepFinish);
+    if (m_heightQuery)
+        m_heightQuery->endConcurrentUse();
 }

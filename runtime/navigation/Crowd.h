@@ -74,6 +74,11 @@ struct dtCrowdAgent
     float vel[3] = {0, 0, 0};
     float nvel[3] = {0, 0, 0};
     float prevPos[3] = {0, 0, 0};  // the measured velocity once the update ends
+    // The integrated position and velocities, published once every slice has sampled
+    // (other agents' sampling reads this agent's position and velocities).
+    float stagedPos[3] = {0, 0, 0};
+    float stagedVel[3] = {0, 0, 0};
+    float stagedDvel[3] = {0, 0, 0};
     float remainingDistance = -1.0f;
     float topologyOptTime = 0;
     float desiredSpeed = 0;
@@ -172,7 +177,19 @@ public:
     int requestPathTo(int handle, dtPolyRef ref, const float* pos);
     int adjustPathTarget(int handle, dtPolyRef ref, const float* pos);
 
+    // Cylinders that are not agents (obstacle components): they take part in neighbour
+    // finding, avoidance and collisions and are never moved by the crowd.
+    int addObstacle(int* handle);
+    void removeObstacle(int* handle);
+    void setObstaclePosition(int handle, const float* pos);
+    void setObstacleVelocity(int handle, const float* vel);
+    void setObstacleSize(int handle, float radius, float height);
+    const dtCrowdObstacle* getObstacle(int handle) const;
+    int obstacleCount() const { return m_obstacleCount; }
+
     const dtLinkTraversal* getLinkTraversal(int handle) const;
+    // Carries a traversal across a change of the mesh (carving renews link references).
+    void setLinkTraversalRef(int handle, dtPolyRef ref);
     void completeLinkTraversal(int slot);
     bool isLinkOccupied(dtPolyRef ref) const { return m_occupiedLinks.contains(ref); }
 
@@ -242,12 +259,14 @@ private:
     int m_nactive = 0;
     int m_nactiveObstacles = 0;
     int m_maxObstacles = 0;
+    int m_obstacleCount = 0;
     uint8_t* m_obstacleInUse = nullptr;
     dtCrowdObstacle* m_obstacles = nullptr;
     float m_ext[3] = {0, 0, 0};
     dtMoveRequest* m_moveRequests = nullptr;
     int m_nmoveRequests = 0;
     dtNavMeshQuery* m_navquery = nullptr;
+    const dtHeightQuery* m_heightQuery = nullptr;
     dtNavMeshQuery* m_jobQueries[kCrowdMaxJobs] = {};
     Slice m_slices[kCrowdMaxJobs];
     int m_jobCount = 1;

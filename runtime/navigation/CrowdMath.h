@@ -1,9 +1,10 @@
 #pragma once
-// Small vector helpers of the crowd (3 floats; "2D" is x and z).
+// Small vector helpers of the navigation library and the crowd (3 floats; "2D" is x and z).
 #include <cmath>
 
 namespace crowdmath
 {
+inline float sqr(float a) { return a * a; }
 inline void vcopy(float* d, const float* s)
 {
     d[0] = s[0];
@@ -54,6 +55,12 @@ inline float vdist(const float* a, const float* b)
     float d[3];
     vsub(d, a, b);
     return vlen(d);
+}
+inline float vdistSqr(const float* a, const float* b)
+{
+    float d[3];
+    vsub(d, a, b);
+    return vdot(d, d);
 }
 inline float vdot2D(const float* a, const float* b) { return a[0] * b[0] + a[2] * b[2]; }
 inline float vlen2D(const float* a) { return std::sqrt(a[0] * a[0] + a[2] * a[2]); }

@@ -1,6 +1,7 @@
 #include "runtime/navigation/NavMesh.h"
 
 #include "runtime/core/memory/MemoryManager.h"
+#include "runtime/navigation/CrowdMath.h"
 
 #include <cmath>
 #include <cstring>
@@ -23,12 +24,12 @@ constexpr int kMaxNeighbourTiles = 32;
 constexpr size_t kTileSetHeaderSize = 40;
 constexpr size_t kTileRecordHeaderSize = 8;
 
-inline float sqr(float a) { return a * a; }
-inline float vdist2DSqr(const float* a, const float* b) { return sqr(b[0] - a[0]) + sqr(b[2] - a[2]); }
-inline float vdistSqr(const float* a, const float* b) { return sqr(b[0] - a[0]) + sqr(b[1] - a[1]) + sqr(b[2] - a[2]); }
-inline void vcopy(float* d, const float* s) { d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; }
-inline void vsub(float* d, const float* a, const float* b) { d[0] = a[0] - b[0]; d[1] = a[1] - b[1]; d[2] = a[2] - b[2]; }
-inline float vdot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+using crowdmath::sqr;
+using crowdmath::vcopy;
+using crowdmath::vdist2DSqr;
+using crowdmath::vdistSqr;
+using crowdmath::vdot;
+using crowdmath::vsub;
 inline float vperp2D(const float* u, const float* v) { return u[2] * v[0] - u[0] * v[2]; }
 
 uint32_t nextPow2(uint32_t v)
@@ -1743,15 +1744,8 @@ void dtNavMesh::closestPointInPoly(const dtMeshTile* tile, const dtPoly* poly, c
     float best = kNavFloatMax;
     for (int j = 0; j < pd->triCount; ++j)
     {
-        const uint16_t* t = &tile->detailTris[(pd->triBase + j) * 4];
         const float* v[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            if (t[k] < poly->vertCount)
-                v[k] = &tile->verts[poly->verts[t[k]] * 3];
-            else
-                v[k] = &tile->detailVerts[(pd->vertBase + (t[k] - poly->vertCount)) * 3];
-        }
+        detailTriangleVertices(tile, poly, *pd, j, v);
         float pt[3];
         closestPointOnTriangle(pt, pos, v[0], v[1], v[2]);
         const float d = vdistSqr(pos, pt);

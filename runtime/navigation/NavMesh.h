@@ -155,6 +155,21 @@ struct dtMeshTile
     dtMeshTile* next;
 };
 
+// The corners of detail triangle j of a polygon's detail mesh: an index below the
+// polygon's vertex count names a polygon vertex, the others the detail mesh's own.
+inline void detailTriangleVertices(const dtMeshTile* tile, const dtPoly* poly, const dtPolyDetail& pd, int j,
+                                   const float* v[3])
+{
+    const uint16_t* t = &tile->detailTris[(pd.triBase + uint32_t(j)) * 4];
+    for (int k = 0; k < 3; ++k)
+    {
+        if (t[k] < poly->vertCount)
+            v[k] = &tile->verts[poly->verts[t[k]] * 3];
+        else
+            v[k] = &tile->detailVerts[(pd.vertBase + (t[k] - poly->vertCount)) * 3];
+    }
+}
+
 // A run-time off-mesh link of one tile slot (an off-mesh link component's connection).
 struct dtDynamicOffMeshLink
 {

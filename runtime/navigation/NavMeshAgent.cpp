@@ -32,21 +32,10 @@ float AtLeast(float value)
     return value > 1e-5f ? value : 1e-5f;
 }
 
-// Switches the class's handler of the transform-change message on or off in the
-// registry's receive bits.
-void SetReceivesTransformChanged(bool receives)
-{
-    MessageHandlerTable* table = GetMessageHandlerTable();
-    const int message = kOnTransformChanged.messageID;
-    if (!table || message < 0 || message >= table->messageCount || NavMeshAgent::kClassID >= table->classCount)
-        return;
-    const unsigned bit = unsigned(NavMeshAgent::kClassID) + unsigned(message) * unsigned(table->classCount);
-    uint32_t& word = table->receiveBits[bit >> 5];
-    if (receives)
-        word |= 1u << (bit & 31);
-    else
-        word &= ~(1u << (bit & 31));
-}
+// Set while an agent writes its crowd position back: no agent (that one, or one on an
+// object below it) takes the write-back for a move by other code. The message still
+// reaches every other receiver.
+bool g_WritingBack = false;
 } // namespace
 
 NavMeshAgent::NavMeshAgent(MemoryLabel label, int mode) : Behaviour(label, mode)
@@ -198,6 +187,19 @@ void NavMeshAgent::RemoveFromCrowd()
     m_TargetPolygon = -1;
 }
 
+dtPolyRef NavMeshAgent::GetTraversedLinkRef() const
+{
+    dtCrowd* crowd = Crowd();
+    const dtLinkTraversal* traversal = InCrowd() && crowd ? crowd->getLinkTraversal(m_CrowdHandle) : nullptr;
+    return traversal ? traversal->ref : 0;
+}
+
+void NavMeshAgent::SetTraversedLinkRef(dtPolyRef ref)
+{
+    if (dtCrowd* crowd = Crowd(); crowd && InCrowd())
+        crowd->setLinkTraversalRef(m_CrowdHandle, ref);
+}
+
 void NavMeshAgent::OnNavMeshChanged()
 {
     if (!InCrowd())
@@ -340,16 +342,17 @@ void NavMeshAgent::SyncTransform(float dt)
     transform->SetPositionWithoutNotification(
         transform->ComputeMoveLocalPointTo(Vector3f(0, -m_BaseOffset, 0), Vector3f(p[0], p[1], p[2])));
     UpdateHeading(dt);
-    // No agent (this one or one below) takes its own write-back for a move by others.
-    SetReceivesTransformChanged(false);
+    const bool outer = !g_WritingBack;
+    g_WritingBack = true;
     transform->NotifyChanged(kTransformChangedPosition | kTransformChangedRotation);
-    SetReceivesTransformChanged(true);
+    if (outer)
+        g_WritingBack = false;
 }
 
 void NavMeshAgent::OnTransformChanged(int mask)
 {
     dtCrowd* crowd = Crowd();
-    if (!InCrowd() || !crowd)
+    if (g_WritingBack || !InCrowd() || !crowd)
         return;
     if (mask & kTransformChangedPosition)
     {

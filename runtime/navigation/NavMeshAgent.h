@@ -59,6 +59,10 @@ public:
     void UpdateCrowdSettings();
     void FitToBounds();
     void SetBaseOffset(float offset);
+    // The link the crowd agent is crossing (0 when none or not in the crowd); the
+    // manager renews it when carving changed the link's reference.
+    dtPolyRef GetTraversedLinkRef() const;
+    void SetTraversedLinkRef(dtPolyRef ref);
 
     dtCrowdAgentSettings BuildCrowdSettings();
     bool InCrowd() const { return m_CrowdHandle >= 0; }

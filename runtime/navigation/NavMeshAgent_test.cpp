@@ -22,82 +22,44 @@
 
 namespace
 {
-class NavAgentTest : public ::testing::Test
+// A transform message that deactivates an object (as physics and scripts answering
+// the message can): set by the test that installs the handler.
+GameObject* g_DeactivateOnMove = nullptr;
+
+void DeactivateOnTransformChanged(Object*, int, MessageData&)
 {
-protected:
-    void SetUp() override
+    if (GameObject* target = g_DeactivateOnMove)
     {
-        StartNavigationObjectModel();
-        m_Player = std::make_unique<player_test::PlayerFixture>();
-        DestroyNavMeshManager();
-        CreateNavMeshManager();
-        GetNavMeshManager()->SetJobScheduler(nullptr);
+        g_DeactivateOnMove = nullptr;
+        target->SetActive(0);
     }
-    void TearDown() override
-    {
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            if (Object* object = Object::FindByInstanceID(*it))
-                DestroyObjectImmediate(object);
-        if (m_Settings)
-        {
-            SetManagerInSlot(kNavMeshSettingsSlot, nullptr);
-            DestroyObjectNow(m_Settings);
-        }
-        if (m_Asset)
-            DestroyObjectNow(m_Asset);
-        DestroyNavMeshManager();
-        CreateNavMeshManager();
-        m_Player.reset();
-    }
+}
 
-    // The level's settings naming a mesh of the demo layout.
-    void LoadLevel(const navtiles::DemoMeshOptions& options = {})
-    {
-        m_Asset = static_cast<NavMesh*>(Object::Produce(NavMesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Asset->SetMeshData(navtiles::BuildDemoTileSet(options));
-        m_Settings = static_cast<NavMeshSettings*>(
-            Object::Produce(NavMeshSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerInSlot(kNavMeshSettingsSlot, m_Settings);
-        m_Settings->SetNavMeshAsset(m_Asset);
-        m_Settings->PostLoad(0);
-    }
-    GameObject* NewObject(const char* name, const Vector3f& position)
-    {
-        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
-        m_Objects.push_back(gameObject->GetInstanceID());
-        gameObject->GetTransformComponent()->SetPosition(position);
-        return gameObject;
-    }
-    template <class T>
-    T* Add(GameObject& gameObject)
-    {
-        auto* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        component->Reset();
-        gameObject.AddComponentInternal(component);
-        return component;
-    }
-    NavMeshAgent* Agent(const Vector3f& position, float radius = 0.3f)
-    {
-        GameObject* gameObject = NewObject("agent", position);
-        NavMeshAgent* agent = Add<NavMeshAgent>(*gameObject);
-        agent->m_Radius = radius;
-        gameObject->Activate();
-        return agent;
-    }
-    Transform* TransformOf(Component* component) { return component->GetGameObjectPtr()->GetTransformComponent(); }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            m_Player->Frame(2);
-    }
-    dtCrowd* Crowd() { return GetNavMeshManager()->GetCrowd(); }
-    const dtCrowdAgent* CrowdAgent(NavMeshAgent* agent) { return Crowd()->getAgent(agent->GetCrowdHandle()); }
-
-    std::unique_ptr<player_test::PlayerFixture> m_Player;
-    NavMesh* m_Asset = nullptr;
-    NavMeshSettings* m_Settings = nullptr;
-    std::vector<InstanceID> m_Objects;
+class NavAgentTest : public NavSceneTest
+{
 };
+
+TEST_F(NavAgentTest, ALevelLoadBuildsItsMeshOnceAndNewBytesRebuildIt)
+{
+    LoadLevel();
+    NavMeshAgent* agent = Agent(Vector3f(-4.5f, 0, -3));
+    const dtNavMesh* built = m_Asset->GetNavMesh();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(GetNavMeshManager()->GetCurrentMesh(), built);
+    const int handle = agent->GetCrowdHandle();
+    ASSERT_GE(handle, 0);
+    // Another post-load of the same bytes keeps the mesh, the crowd and its agents.
+    m_Settings->PostLoad(0);
+    m_Asset->PostLoad(0);
+    EXPECT_EQ(m_Asset->GetNavMesh(), built);
+    EXPECT_EQ(agent->GetCrowdHandle(), handle);
+    // New bytes: the asset's post-load rebuilds and the crowd follows the new mesh.
+    m_Asset->SetMeshData(navtiles::BuildDemoTileSet());
+    m_Asset->PostLoad(0);
+    ASSERT_NE(m_Asset->GetNavMesh(), nullptr);
+    EXPECT_EQ(GetNavMeshManager()->GetCurrentMesh(), m_Asset->GetNavMesh());
+    EXPECT_GE(agent->GetCrowdHandle(), 0);
+}
 
 TEST_F(NavAgentTest, CrowdSettingsComeFromTheFieldsAndTheScale)
 {
@@ -240,6 +202,32 @@ TEST_F(NavAgentTest, AFrameWithoutTimeMovesNothingAndRegistrationSwapsTheLastIn)
     m_Player->time->SetTimeScale(1.0f);
     Frames(5);
     EXPECT_GT(TransformOf(b)->GetPosition().x, -4.5f);
+}
+
+// The first agent's write-back deactivates it: the last agent moves into its place in
+// the manager's list and must still be written back in the same frame.
+TEST_F(NavAgentTest, AWriteBackThatUnregistersAnAgentSkipsNoOther)
+{
+    objects_test::RebuildMessageRegistry(
+        [] { RegisterMessageHandler(OffMeshLink::kClassID, kOnTransformChanged, &DeactivateOnTransformChanged, 0); });
+    LoadLevel();
+    NavMeshAgent* a = Agent(Vector3f(-4.5f, 0, -3));
+    NavMeshAgent* b = Agent(Vector3f(-4.5f, 0, -2));
+    NavMeshAgent* c = Agent(Vector3f(-4.5f, 0, -1));
+    Add<OffMeshLink>(*a->GetGameObjectPtr());
+    for (NavMeshAgent* agent : {a, b, c})
+        ASSERT_TRUE(agent->SetDestination(TransformOf(agent)->GetPosition() + Vector3f(4, 0, 0)));
+    Frames(3);
+    g_DeactivateOnMove = a->GetGameObjectPtr();
+    const Vector3f before = TransformOf(c)->GetPosition();
+    Frames(1);
+    EXPECT_EQ(g_DeactivateOnMove, nullptr);
+    EXPECT_EQ(a->ManagerIndex(), -1);
+    EXPECT_EQ(c->ManagerIndex(), 0);
+    const float* crowdPos = CrowdAgent(c)->pos;
+    EXPECT_NE(TransformOf(c)->GetPosition(), before);
+    EXPECT_NEAR(TransformOf(c)->GetPosition().x, crowdPos[0], 1e-5f);
+    objects_test::RebuildMessageRegistry([] {});
 }
 
 TEST_F(NavAgentTest, AnAgentReplansWhenItsLinkGoesAndCrossesWhenItComesBack)

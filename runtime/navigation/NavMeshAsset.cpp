@@ -4,6 +4,7 @@
 #include "runtime/navigation/NavMeshAgent.h"
 #include "runtime/navigation/NavMeshLayers.h"
 #include "runtime/navigation/NavMeshManager.h"
+#include "runtime/navigation/NavMeshObstacle.h"
 #include "runtime/navigation/NavMeshSettings.h"
 #include "runtime/navigation/OffMeshLink.h"
 #include "runtime/objects/ClassRegistration.h"
@@ -47,15 +48,8 @@ bool HeightMeshQuery::SampleHeightMesh(const dtMeshTile* tile, const dtPoly* pol
     bool found = false;
     for (int j = 0; j < pd.triCount; ++j)
     {
-        const uint16_t* t = &tile->detailTris[(pd.triBase + j) * 4];
         const float* v[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            if (t[k] < poly->vertCount)
-                v[k] = &tile->verts[poly->verts[t[k]] * 3];
-            else
-                v[k] = &tile->detailVerts[(pd.vertBase + (t[k] - poly->vertCount)) * 3];
-        }
+        detailTriangleVertices(tile, poly, pd, j, v);
         float h;
         if (triangleHeightAt(r, v[0], v[1], v[2], h) && std::fabs(r[1] - h) < std::fabs(r[1] - best))
         {
@@ -75,9 +69,10 @@ bool HeightMeshQuery::SampleTerrains(const float* r, float& height) const
     float bestDistance = std::numeric_limits<float>::infinity();
     bool found = false;
     const Vector3f point(r[0], r[1], r[2]);
-    for (const HeightmapData& heightmap : *m_Heightmaps)
+    for (size_t i = 0; i < m_Heightmaps->size(); ++i)
     {
-        Object* terrain = ResolveInstanceIDFromAnyThread(heightmap.terrainData.GetInstanceID());
+        const HeightmapData& heightmap = (*m_Heightmaps)[i];
+        Object* terrain = TerrainOf(i);
         float h = 0;
         if (terrain && terrains->GetInterpolatedHeight(terrain, heightmap.position, point, h) &&
             std::fabs(h - r[1]) < bestDistance)
@@ -88,6 +83,27 @@ bool HeightMeshQuery::SampleTerrains(const float* r, float& height) const
         }
     }
     return found;
+}
+
+Object* HeightMeshQuery::TerrainOf(size_t heightmap) const
+{
+    if (m_UseResolved)
+        return heightmap < m_ResolvedTerrains.size() ? m_ResolvedTerrains[heightmap] : nullptr;
+    return ResolveInstanceIDFromAnyThread((*m_Heightmaps)[heightmap].terrainData.GetInstanceID());
+}
+
+void HeightMeshQuery::beginConcurrentUse() const
+{
+    m_ResolvedTerrains.clear();
+    if (m_Heightmaps)
+        for (const HeightmapData& heightmap : *m_Heightmaps)
+            m_ResolvedTerrains.push_back(ResolveInstanceIDFromAnyThread(heightmap.terrainData.GetInstanceID()));
+    m_UseResolved = true;
+}
+
+void HeightMeshQuery::endConcurrentUse() const
+{
+    m_UseResolved = false;
 }
 
 dtStatus HeightMeshQuery::sampleHeight(const dtMeshTile* tile, const dtPoly* poly, const float* p, float* h) const
@@ -129,9 +145,13 @@ NavMesh::~NavMesh()
 void NavMesh::PostLoad(int mode)
 {
     Super::PostLoad(mode);
+    // A level's managers post-load before its assets: the scene's settings have then
+    // already built this mesh from the bytes just read.
+    if (m_RuntimeDataCurrent)
+        return;
     BuildRuntimeData();
-    // The scene's settings may have bound the crowd to this asset's previous mesh (their
-    // post-load can run first), which the rebuild just released: bind it to the new one.
+    // The scene's settings may have bound the crowd to this asset's previous mesh, which
+    // the rebuild just released: bind it to the new one.
     NavMeshSettings* settings = GetNavMeshSettings();
     NavMeshManager* manager = GetNavMeshManager();
     if (settings && manager && m_NavMesh && settings->GetNavMeshAsset() == this)
@@ -157,6 +177,7 @@ void NavMesh::ReleaseRuntimeData()
 void NavMesh::BuildRuntimeData()
 {
     ReleaseRuntimeData();
+    m_RuntimeDataCurrent = true;
     if (m_MeshData.empty())
         return;
     bool ok = false;
@@ -212,6 +233,8 @@ void RegisterNavigationClasses()
     RegisterClassCallbacks(NavMeshSettings::kClassID, &NavMeshSettings::RegisterClass,
                            &NavMeshSettings::InitializeClass, nullptr, &NavMeshSettings::CleanupClass);
     RegisterClassCallbacks(OffMeshLink::kClassID, &OffMeshLink::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(NavMeshObstacle::kClassID, &NavMeshObstacle::RegisterClass,
+                           &NavMeshObstacle::InitializeClass, nullptr, nullptr);
 }
 
 void InstallNavigationModule()

@@ -38,10 +38,17 @@ public:
     bool SampleHeightMesh(const dtMeshTile* tile, const dtPoly* poly, const float* raised, float& height) const;
     bool SampleTerrains(const float* raised, float& height) const;
     float GetVerticalOffset() const { return m_VerticalOffset; }
+    // Resolves the terrains once for the crowd's jobs instead of once per sample.
+    void beginConcurrentUse() const override;
+    void endConcurrentUse() const override;
 
 private:
+    Object* TerrainOf(size_t heightmap) const;
+
     const std::vector<HeightmapData>* m_Heightmaps;
     float m_VerticalOffset;
+    mutable std::vector<Object*> m_ResolvedTerrains;
+    mutable bool m_UseResolved = false;
 };
 
 
@@ -62,17 +69,27 @@ public:
         Super::Transfer(transfer);
         transfer.Transfer(m_MeshData, "m_MeshData");
         transfer.Transfer(m_Heightmaps, "m_Heightmaps");
+        if constexpr (TransferFunction::IsReading())
+            m_RuntimeDataCurrent = false;
     }
 
+    // Builds the runtime mesh unless it was already built from the bytes read last.
     void PostLoad(int mode) override;
     void BuildRuntimeData();
+    // Whether the runtime mesh was built from the current bytes (reading or setting
+    // new bytes makes it stale until the next build).
+    bool IsRuntimeDataCurrent() const { return m_RuntimeDataCurrent; }
     void ReleaseRuntimeData();
 
     dtNavMesh* GetNavMesh() const { return m_NavMesh; }
     dtNavMeshQuery* GetQuery() const { return m_Query; }
     const HeightMeshQuery* GetHeightQuery() const { return m_HeightQuery; }
     const std::vector<uint8_t>& GetMeshData() const { return m_MeshData; }
-    void SetMeshData(std::vector<uint8_t> bytes) { m_MeshData = std::move(bytes); }
+    void SetMeshData(std::vector<uint8_t> bytes)
+    {
+        m_MeshData = std::move(bytes);
+        m_RuntimeDataCurrent = false;
+    }
     std::vector<HeightmapData>& GetHeightmaps() { return m_Heightmaps; }
 
     static void RegisterClass();
@@ -83,6 +100,7 @@ private:
     dtNavMesh* m_NavMesh = nullptr;
     dtNavMeshQuery* m_Query = nullptr;
     HeightMeshQuery* m_HeightQuery = nullptr;
+    bool m_RuntimeDataCurrent = false;
 };
 
 // Called first when a mesh is released, so that whoever holds a crowd bound to it drops

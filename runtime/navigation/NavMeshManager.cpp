@@ -2,6 +2,9 @@
 
 #include "runtime/navigation/NavMeshAgent.h"
 #include "runtime/navigation/NavMeshAsset.h"
+#include "runtime/navigation/NavMeshCarving.h"
+#include "runtime/navigation/NavMeshObstacle.h"
+#include "runtime/navigation/NavMeshSettings.h"
 #include "runtime/navigation/OffMeshLink.h"
 #include "runtime/objects/Object.h"
 #include "runtime/player/PlayerLoop.h"
@@ -37,6 +40,24 @@ void SwapRemove(std::vector<T*>& list, int& index)
     list.pop_back();
     index = -1;
 }
+
+// Runs a step on every element registered when the walk starts and still registered
+// when its turn comes. A step may unregister or destroy elements (a transform message
+// reaching physics and scripts, say): swap removal moves the last element into the freed
+// place, which a walk by index would then skip. Destroyed elements stay readable until
+// the walk ends (deferred deletion).
+template <class T, class Step>
+void WalkRegistered(const std::vector<T*>& list, std::vector<T*>& scratch, Step step)
+{
+    ObjectDeletionDeferral deferral;
+    std::vector<T*> local;
+    std::vector<T*>& walk = scratch.empty() ? scratch : local; // a nested walk takes its own
+    walk.assign(list.begin(), list.end());
+    for (T* element : walk)
+        if (IsObjectAlive(element) && element->ManagerIndex() >= 0)
+            step(*element);
+    walk.clear();
+}
 } // namespace
 
 NavMeshManager* GetNavMeshManager()
@@ -68,8 +89,14 @@ NavMeshManager::~NavMeshManager()
     // Whatever stays registered no longer is.
     for (NavMeshAgent* agent : m_Agents)
         agent->ManagerIndex() = -1;
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->ManagerIndex() = -1;
     for (OffMeshLink* link : m_Links)
         link->ManagerIndex() = -1;
+    // Carving records point at their obstacles, which forget their handles with it.
+    if (m_Carving)
+        for (const CarveObstacleRecord& record : m_Carving->GetRecords())
+            record.owner->CarvingHandle() = -1;
 }
 
 void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int& index)
@@ -83,6 +110,19 @@ void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int& index)
 void NavMeshManager::UnregisterAgent(int& index)
 {
     SwapRemove(m_Agents, index);
+}
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle, int& index)
+{
+    if (index >= 0)
+        return;
+    index = int(m_Obstacles.size());
+    m_Obstacles.push_back(&obstacle);
+}
+
+void NavMeshManager::UnregisterObstacle(int& index)
+{
+    SwapRemove(m_Obstacles, index);
 }
 
 void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link, int& index)
@@ -100,6 +140,8 @@ void NavMeshManager::UnregisterOffMeshLink(int& index)
 
 void NavMeshManager::LoadMesh(const dtNavMesh* mesh, const dtHeightQuery* heightQuery)
 {
+    if (!m_Carving)
+        m_Carving = std::make_unique<NavMeshCarving>();
     const dtMeshHeader* header = mesh && mesh->tileCount() > 0 ? mesh->tileInSlot(0)->header : nullptr;
     bool bound = false;
     if (header)
@@ -135,9 +177,10 @@ void NavMeshManager::LoadMesh(const dtNavMesh* mesh, const dtHeightQuery* height
         preset.depth = presets[i][2];
         m_Crowd->setAvoidanceSettings(i + 1, preset);
     }
-    // Everything rejoins. An agent's step may unregister others: walk by index.
-    for (size_t i = 0; i < m_Agents.size(); ++i)
-        m_Agents[i]->OnNavMeshChanged();
+    // Everything rejoins.
+    WalkRegistered(m_Agents, m_AgentWalk, [](NavMeshAgent& agent) { agent.OnNavMeshChanged(); });
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->Rejoin();
     for (OffMeshLink* link : m_Links)
         link->MarkForRecreation();
 }
@@ -148,6 +191,8 @@ void NavMeshManager::ReleaseMesh()
         return;
     for (NavMeshAgent* agent : m_Agents)
         agent->RemoveFromCrowd();
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->LeaveCrowd();
     for (OffMeshLink* link : m_Links)
         link->ForgetDynamicLink();
     delete m_Crowd;
@@ -164,22 +209,76 @@ void NavMeshManager::Update()
 {
     if (!m_Crowd || !m_Crowd->query())
         return;
-    // Link upkeep; a link's check may register or unregister links: walk by index.
-    const bool playing = IsPlayModeActive();
-    for (size_t i = 0; i < m_Links.size(); ++i)
+    RecordTraversals();
+    if (m_Carving && m_Carving->Update())
     {
-        if (playing)
-            m_Links[i]->CheckForChanges();
-        else
-            m_Links[i]->UpdateDynamicLink();
+        if (dtNavMesh* mesh = GetSceneNavMesh())
+            mesh->resetAllDynamicLinks();
+        for (OffMeshLink* link : m_Links)
+            link->MarkForRecreation();
+        WalkRegistered(m_Agents, m_AgentWalk, [](NavMeshAgent& agent) { agent.OnNavMeshChanged(); });
     }
+    // Link upkeep.
+    const bool playing = IsPlayModeActive();
+    WalkRegistered(m_Links, m_LinkWalk, [playing](OffMeshLink& link) {
+        if (playing)
+            link.CheckForChanges();
+        else
+            link.UpdateDynamicLink();
+    });
+    RestoreTraversals();
     TimeManager* time = GetTimeManager();
     const float dt = time ? time->GetDeltaTime() : 0.0f;
     if (dt == 0.0f)
         return;
     m_Crowd->update(dt);
+    WalkRegistered(m_Agents, m_AgentWalk, [](NavMeshAgent& agent) { agent.UpdateStopAndRepath(); });
+    WalkRegistered(m_Agents, m_AgentWalk, [dt](NavMeshAgent& agent) { agent.SyncTransform(dt); });
+}
+
+void NavMeshManager::RecordTraversals()
+{
+    m_LinkRecords.clear();
+    const dtNavMesh* mesh = GetCurrentMesh();
+    if (!mesh)
+        return;
     for (size_t i = 0; i < m_Agents.size(); ++i)
-        m_Agents[i]->UpdateStopAndRepath();
-    for (size_t i = 0; i < m_Agents.size(); ++i)
-        m_Agents[i]->SyncTransform(dt);
+    {
+        const dtPolyRef ref = m_Agents[i]->GetTraversedLinkRef();
+        const dtMeshTile* tile = ref ? mesh->tileOfRef(ref) : nullptr;
+        if (!tile)
+            continue;
+        const int slot = int(tile - mesh->tileInSlot(0));
+        const int connection = mesh->offMeshConnectionIndex(ref);
+        if (connection >= 0)
+        {
+            m_LinkRecords.push_back(LinkRecord{int(i), slot, connection, 0});
+            continue;
+        }
+        uint32_t userId = 0;
+        if (dtStatusSucceed(mesh->offMeshUserId(ref, &userId)) && userId != 0)
+            m_LinkRecords.push_back(LinkRecord{int(i), slot, -1, userId});
+    }
+}
+
+void NavMeshManager::RestoreTraversals()
+{
+    const dtNavMesh* mesh = GetCurrentMesh();
+    if (!mesh)
+        return;
+    for (const LinkRecord& record : m_LinkRecords)
+    {
+        if (record.agent >= int(m_Agents.size()))
+            continue;
+        dtPolyRef ref = 0;
+        OffMeshLink* owner =
+            record.userId ? PPtr<OffMeshLink>::FromInstanceID(InstanceID(record.userId)).Get() : nullptr;
+        if (owner)
+            ref = owner->GetDynamicRef();
+        else if (record.connection >= 0)
+            ref = mesh->offMeshConnectionRef(record.slot, record.connection);
+        if (ref)
+            m_Agents[size_t(record.agent)]->SetTraversedLinkRef(ref);
+    }
+    m_LinkRecords.clear();
 }

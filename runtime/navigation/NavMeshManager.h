@@ -1,13 +1,17 @@
 #pragma once
-// The navigation module's runtime: the lists of live agents and off-mesh links, the
-// crowd bound to the scene's mesh, and the per-frame step the player loop calls before
-// the behaviours' Update (link upkeep, the crowd update, the agents' braking, re-planning
+// The navigation module's runtime: the lists of live agents, obstacles and off-mesh
+// links, the crowd bound to the scene's mesh, the carving service, and the per-frame step
+// the player loop calls before the behaviours' Update (carving with the agents kept on
+// the links they cross, link upkeep, the crowd update, the agents' braking, re-planning
 // and write-back).
 #include "runtime/navigation/Crowd.h"
 
+#include <memory>
 #include <vector>
 
 class NavMeshAgent;
+class NavMeshCarving;
+class NavMeshObstacle;
 class OffMeshLink;
 
 class NavMeshManager
@@ -22,10 +26,15 @@ public:
 
     void RegisterAgent(NavMeshAgent& agent, int& index);
     void UnregisterAgent(int& index);
+    void RegisterObstacle(NavMeshObstacle& obstacle, int& index);
+    void UnregisterObstacle(int& index);
     void RegisterOffMeshLink(OffMeshLink& link, int& index);
     void UnregisterOffMeshLink(int& index);
     const std::vector<NavMeshAgent*>& GetAgents() const { return m_Agents; }
     const std::vector<OffMeshLink*>& GetOffMeshLinks() const { return m_Links; }
+    const std::vector<NavMeshObstacle*>& GetObstacles() const { return m_Obstacles; }
+    // Made by the first mesh load; lives as long as the manager.
+    NavMeshCarving* GetCarving() const { return m_Carving.get(); }
 
     // Binds the crowd to the mesh (a crowd of 4 agents that grows, 100 search
     // iterations an update); a mesh without tiles, or a failed binding, releases it.
@@ -46,8 +55,26 @@ public:
     }
 
 private:
+    // An agent crossing an off-mesh link while carving renews references.
+    struct LinkRecord
+    {
+        int agent;
+        int slot;
+        int connection;  // of the baked connections of its tile; -1 for a run-time link
+        uint32_t userId;
+    };
+    void RecordTraversals();
+    void RestoreTraversals();
+
     std::vector<NavMeshAgent*> m_Agents;
+    std::vector<NavMeshObstacle*> m_Obstacles;
     std::vector<OffMeshLink*> m_Links;
+    // The walks' copies of the lists (kept to spare a per-frame allocation).
+    std::vector<NavMeshAgent*> m_AgentWalk;
+    std::vector<OffMeshLink*> m_LinkWalk;
+    std::vector<NavMeshObstacle*> m_ObstacleWalk;
+    std::vector<LinkRecord> m_LinkRecords;
+    std::unique_ptr<NavMeshCarving> m_Carving;
     dtCrowd* m_Crowd = nullptr;
     JobScheduler* m_Scheduler = nullptr;
     bool m_SchedulerSet = false;

@@ -1,5 +1,7 @@
 #include "runtime/navigation/NavMeshQuery.h"
 
+#include "runtime/navigation/CrowdMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,18 +15,14 @@ constexpr int kMaxLocalStack = 48;
 constexpr int kMaxEdgeNeighbours = 8;
 constexpr int kMaxEdgeIntervals = 16;
 
-inline float sqr(float a) { return a * a; }
-inline void vcopy(float* d, const float* s) { d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; }
-inline void vsub(float* d, const float* a, const float* b) { d[0] = a[0] - b[0]; d[1] = a[1] - b[1]; d[2] = a[2] - b[2]; }
-inline void vlerp(float* d, const float* a, const float* b, float t)
-{
-    d[0] = a[0] + (b[0] - a[0]) * t;
-    d[1] = a[1] + (b[1] - a[1]) * t;
-    d[2] = a[2] + (b[2] - a[2]) * t;
-}
-inline float vdot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline float vdistSqr(const float* a, const float* b) { return sqr(b[0] - a[0]) + sqr(b[1] - a[1]) + sqr(b[2] - a[2]); }
-inline float vdist(const float* a, const float* b) { return std::sqrt(vdistSqr(a, b)); }
+using crowdmath::sqr;
+using crowdmath::vcopy;
+using crowdmath::vdist;
+using crowdmath::vdistSqr;
+using crowdmath::vdot;
+using crowdmath::vlerp;
+using crowdmath::vsub;
+// Equal within a 16384th of a unit (the library's weld tolerance).
 inline bool vequal(const float* a, const float* b) { return vdistSqr(a, b) < kEqualEpsSqr; }
 inline float triArea2D(const float* a, const float* b, const float* c)
 {
@@ -498,15 +496,8 @@ dtStatus dtNavMeshQuery::sampleDetailHeight(const dtMeshTile* tile, const dtPoly
         return QUERY_FAILURE | QUERY_INVALID_PARAM;
     for (int j = 0; j < pd->triCount; ++j)
     {
-        const uint16_t* t = &tile->detailTris[(pd->triBase + j) * 4];
         const float* v[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            if (t[k] < poly->vertCount)
-                v[k] = &tile->verts[poly->verts[t[k]] * 3];
-            else
-                v[k] = &tile->detailVerts[(pd->vertBase + (t[k] - poly->vertCount)) * 3];
-        }
+        detailTriangleVertices(tile, poly, *pd, j, v);
         float h;
         if (triangleHeightAt(pos, v[0], v[1], v[2], h))
         {

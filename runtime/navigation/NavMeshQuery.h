@@ -91,6 +91,11 @@ class dtHeightQuery
 public:
     virtual ~dtHeightQuery() = default;
     virtual dtStatus sampleHeight(const dtMeshTile* tile, const dtPoly* poly, const float* pos, float* height) const = 0;
+    // Around work that samples from several threads at once (the crowd's jobs): the
+    // query may look up what it needs once on the calling thread and use that until
+    // the end call; nothing it refers to is destroyed in between.
+    virtual void beginConcurrentUse() const {}
+    virtual void endConcurrentUse() const {}
 };
 
 // Corner flags of buildCornerPath.

@@ -34,8 +34,7 @@ void NavMeshSettings::CleanupClass()
 
 NavMesh* NavMeshSettings::GetNavMeshAsset() const
 {
-    Object* object = Object::FindByInstanceID(m_NavMesh.GetInstanceID());
-    return object && object->GetClassID() == NavMesh::kClassID ? static_cast<NavMesh*>(object) : nullptr;
+    return m_NavMesh.Get();
 }
 
 dtNavMesh* NavMeshSettings::GetSceneMesh() const
@@ -49,7 +48,8 @@ void NavMeshSettings::PostLoad(int mode)
     Super::PostLoad(mode);
     NavMeshManager* manager = GetNavMeshManager();
     NavMesh* asset = GetNavMeshAsset();
-    if (asset)
+    // The asset builds its mesh once per read, at whichever post-load comes first.
+    if (asset && !asset->IsRuntimeDataCurrent())
         asset->BuildRuntimeData();
     if (!manager)
         return;

@@ -24,16 +24,12 @@ void OffMeshLink::RegisterClass()
 
 Transform* OffMeshLink::StartTransform() const
 {
-    Object* object = Object::FindByInstanceID(m_Start.GetInstanceID());
-    return object && Object::IsDerivedFrom(object->GetClassID(), kClassTransform) ? static_cast<Transform*>(object)
-                                                                                  : nullptr;
+    return m_Start.Get();
 }
 
 Transform* OffMeshLink::EndTransform() const
 {
-    Object* object = Object::FindByInstanceID(m_End.GetInstanceID());
-    return object && Object::IsDerivedFrom(object->GetClassID(), kClassTransform) ? static_cast<Transform*>(object)
-                                                                                  : nullptr;
+    return m_End.Get();
 }
 
 void OffMeshLink::PostLoad(int mode)

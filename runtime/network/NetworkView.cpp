@@ -20,9 +20,6 @@ namespace
 {
 ScriptStateSerializer g_ScriptStateSerializer = nullptr;
 
-// The physics module's rigid body class (reached through IPhysics, a layer above).
-constexpr int kClassRigidbody = 54;
-
 // A received rotation made unit length in double precision: components whose squares
 // overflow a float would otherwise normalise to zero. Not finite, or shorter than
 // 0.00001: the identity.

@@ -50,6 +50,10 @@ enum CoreClassID
     kClassBehaviour = 8,
     kClassGameManager = 9,
     kClassEditorExtension = 18,
+    // The physics modules' bodies (layers above; named here for the core and its
+    // neighbours, which find them by class).
+    kClassRigidbody2D = 50,
+    kClassRigidbody = 54,
     kClassRiziBehaviour = 114,
     kClassNamedObject = 130,
     kClassRectTransform = 224,

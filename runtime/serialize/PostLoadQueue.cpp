@@ -9,8 +9,6 @@ namespace
 {
 constexpr int kClassAnimator = 95;
 constexpr int kClassTerrainData = 156;
-constexpr int kClassRigidbody2D = 50;
-constexpr int kClassRigidbody = 54;
 constexpr int kClassCanvas = 223;
 
 ScriptExecutionOrderFunction g_ScriptExecutionOrder = nullptr;

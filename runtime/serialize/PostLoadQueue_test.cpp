@@ -72,8 +72,6 @@ protected:
 
 constexpr int kClassTimeManager = 5;   // a GameManager
 constexpr int kClassMaterial = 21;     // neither manager nor component
-constexpr int kClassRigidbody = 54;
-constexpr int kClassRigidbody2D = 50;
 constexpr int kClassAnimator = 95;
 constexpr int kClassTerrainData = 156;
 constexpr int kClassCanvas = 223;

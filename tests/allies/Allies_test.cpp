@@ -211,9 +211,29 @@ TEST_F(AlliesTest, AFailedDownloadOffersRetriesUntilTheLimitThenTheWayHome)
     }
 }
 
+// The invitation layer keeps a saved invitation up to its very second: the wall clock
+// stands still while an invitation test runs, so that a slow run (a collection before
+// every allocation) cannot step past the second the test wrote its times against.
+int64_t g_InviteTicks = 0;
+int64_t InviteClock()
+{
+    return g_InviteTicks;
+}
+
 class InvitesTest : public AlliesTest
 {
 protected:
+    void SetUp() override
+    {
+        g_InviteTicks = objrt::time::UtcNowTicks();
+        objrt::time::SetClock(&InviteClock);
+        AlliesTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AlliesTest::TearDown();
+        objrt::time::SetClock(nullptr);
+    }
     Ref<InviteFriendLayerHandler> OpenInvites(int frames = 120)
     {
         Popups()->ShowInviteFriendPopup(false);

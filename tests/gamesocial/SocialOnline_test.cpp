@@ -177,15 +177,16 @@ TEST_F(SocialOnlineTest, TheInboxDropsExpiredMessagesAndMarksBroadcasts)
     Player()->SetInboxRead(false, 3);
     EXPECT_EQ(inbox->GetUnreadInboxCount(), 1);
 
-    // The seeded inbox: a broadcast with gold and a personal unit gift, a day after login.
+    // The seeded inbox: a broadcast with gold and personal unit and gem gifts, a day after login.
     inbox->GetInboxData(nullptr);
     ASSERT_TRUE(StepUntil([&] { return !inbox->get_IsFetchingData(); }, 4000, 1));
-    ASSERT_EQ(inbox->GetInboxCount(), 2);
+    ASSERT_EQ(inbox->GetInboxCount(), 3);
     Ref<game::InboxObject> gold = inbox->GetInboxObject(true, 1);
     ASSERT_TRUE(gold);
     EXPECT_EQ(gold->get_ExpiryTime(), static_cast<double>(kNow + 86400));
     EXPECT_EQ(objrt::ToUtf8(gold->get_Gift()->get_Item(0)->type), "gold");
     EXPECT_EQ(objrt::ToUtf8(inbox->GetInboxObject(false, 1)->get_Gift()->get_Item(0)->type), "unit");
+    EXPECT_EQ(objrt::ToUtf8(inbox->GetInboxObject(false, 2)->get_Gift()->get_Item(0)->type), "premium_currency");
 }
 
 TEST_F(SocialOnlineTest, TheReportMovesOnlyReportedIdsAndAFailureKeepsTheLists)

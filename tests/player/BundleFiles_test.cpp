@@ -25,7 +25,7 @@ const char* const kLayoutFaults[] = {
 // none of its own).
 const char* const kBundles[] = {"animation", "audio",     "cloth",   "demo",    "effects", "game",
                                 "hostile",   "joints",    "navigation", "network", "physics", "physics2d",
-                                "shaders",   "sprites",   "terrain", "tween",   "widgets"};
+                                "shaders",   "sprites",   "terrain", "tilemap", "tween",   "widgets"};
 
 class BundleFilesTest : public testing::TestWithParam<const char*>
 {

@@ -2,7 +2,9 @@
 // size 6 looking down: 26.7 pixels a unit, +x right, +z up): the red agent starts lower
 // left and, sent to the island at half a second, walks around the walls and crosses
 // the off-mesh link onto it; the two blue agents meet in the corridor on their way to
-// each other's start. The demo logs its destination and its arrival once each.
+// each other's start. The demo logs its destination and its arrival once each. A door
+// carves the corridor shut until the demo lifts it at 4 s (tick 120): the green runner
+// waits west of it and then walks on beyond it.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -63,6 +65,10 @@ Extent Blue(const std::string& path)
 {
     return ColourExtent(path, 51, 89, 230);
 }
+Extent Green(const std::string& path)
+{
+    return ColourExtent(path, 51, 204, 77);
+}
 
 size_t Count(const std::string& text, const std::string& part)
 {
@@ -73,7 +79,7 @@ size_t Count(const std::string& text, const std::string& part)
 }
 }
 
-TEST(NavigationShotsTest, TheRedAgentCrossesTheLinkOntoTheIslandAndTheBlueOnesPass)
+TEST(NavigationShotsTest, TheRedAgentCrossesTheLinkTheBlueOnesPassAndTheRunnerWaitsForTheDoor)
 {
     vanta::test::TempDir temp;
     const std::string run = temp / "run";
@@ -81,6 +87,7 @@ TEST(NavigationShotsTest, TheRedAgentCrossesTheLinkOntoTheIslandAndTheBlueOnesPa
         VANTA_PLAYER,  "--bundle",        VANTA_NAVIGATION_BUNDLE, "--run-dir",       run,
         "--size",      "480x320",         "--scale",               "1",               "--frames",
         "720",         "--screenshot-at", "10:start.png",          "--screenshot-at", "60:meet.png",
+        "--screenshot-at", "100:door100.png", "--screenshot-at",   "115:door115.png",
         "--screenshot-at", "360:middle.png", "--screenshot-at",    "720:end.png"};
     ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
     const std::string log = vanta::test::ReadFile(run + ".log");
@@ -89,6 +96,10 @@ TEST(NavigationShotsTest, TheRedAgentCrossesTheLinkOntoTheIslandAndTheBlueOnesPa
     EXPECT_EQ(log.find("Failed to create agent"), std::string::npos) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     EXPECT_LT(log.find("NavigationDemo destination set"), log.find("NavigationDemo arrived"));
+    EXPECT_EQ(Count(log, "NavigationDemo door opened"), 1u) << log;
+    EXPECT_EQ(Count(log, "NavigationDemo runner arrived"), 1u) << log;
+    EXPECT_LT(log.find("NavigationDemo door opened"), log.find("NavigationDemo runner arrived"));
+    EXPECT_EQ(log.find("NavMesh carving failed"), std::string::npos) << log;
 
     const std::string out = run + "/out/";
     const Extent start = Red(out + "start.png");
@@ -103,8 +114,25 @@ TEST(NavigationShotsTest, TheRedAgentCrossesTheLinkOntoTheIslandAndTheBlueOnesPa
     EXPECT_NEAR(end.CentreZ(), 4.0f, 0.3f);
     EXPECT_TRUE(Red(out + "middle.png").found);
 
-    // The blue agents start at x -3 and 1 in the corridor; two seconds in both have left
-    // their starts and are near each other.
+    // The runner starts at x -3.6; the door's hole begins at x -2.05 (the box at -1.75
+    // grown by the agents' radius): at ticks 100 and 115 it stands just west of it, at
+    // 720 it is at its goal (1.1, 0.5) east of the door.
+    const Extent before = Green(out + "door100.png");
+    const Extent still = Green(out + "door115.png");
+    ASSERT_TRUE(before.found && still.found);
+    EXPECT_LT(before.right, -1.75f);
+    EXPECT_GT(before.CentreX(), -3.0f);
+    EXPECT_NEAR(still.CentreX(), before.CentreX(), 0.05f);
+    EXPECT_NEAR(still.CentreZ(), before.CentreZ(), 0.05f);
+    const Extent beyond = Green(out + "end.png");
+    ASSERT_TRUE(beyond.found);
+    EXPECT_GT(beyond.left, -0.75f);
+    EXPECT_NEAR(beyond.CentreX(), 1.1f, 0.3f);
+    EXPECT_NEAR(beyond.CentreZ(), 0.5f, 0.3f);
+
+    // The blue agents start at x -3 and 1 in the corridor; two seconds in the west one
+    // waits at the closed door and the east one is on its way round the south wall (its
+    // goal lies behind the door); at the end they stand at each other's start.
     const Extent blueStart = Blue(out + "start.png");
     ASSERT_TRUE(blueStart.found);
     EXPECT_NEAR(blueStart.left, -3.3f, 0.2f);
@@ -112,7 +140,11 @@ TEST(NavigationShotsTest, TheRedAgentCrossesTheLinkOntoTheIslandAndTheBlueOnesPa
     const Extent meet = Blue(out + "meet.png");
     ASSERT_TRUE(meet.found);
     EXPECT_GT(meet.left, -2.5f);
-    EXPECT_LT(meet.right, 0.8f);
-    EXPECT_GT(meet.bottom, -1.1f);
-    EXPECT_LT(meet.top, 1.0f);
+    EXPECT_LT(meet.bottom, -1.5f);
+    const Extent blueEnd = Blue(out + "end.png");
+    ASSERT_TRUE(blueEnd.found);
+    EXPECT_NEAR(blueEnd.left, -3.3f, 0.25f);
+    EXPECT_NEAR(blueEnd.right, 1.3f, 0.25f);
+    EXPECT_GT(blueEnd.bottom, -1.0f);
+    EXPECT_LT(blueEnd.top, 0.0f);
 }

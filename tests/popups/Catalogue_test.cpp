@@ -464,6 +464,21 @@ TEST_F(CatalogueTest, AMemberWhoseLayerLacksItsHandlerReportsAContentError)
     EXPECT_EQ(Logged(log, "The layer NewsPopup(Clone) has no handler for NewsPopupHandler.Init."), 1);
 }
 
+TEST_F(CatalogueTest, WithoutTheOverlayPrefabThereIsNoOverlayAndEachAskSaysSo)
+{
+    // The screens show and hide the overlay around their requests; a bundle without
+    // it (the benchmarks' bare world) gets none and a line, never an exception.
+    Ref<PopupService> popups = Popups();
+    vanta::test::LogCapture log;
+    EXPECT_FALSE(Alive(popups->get_Blocking()));
+    EXPECT_FALSE(popups->get_IsBlocking());
+    popups->SetBlockingText(S("Loading"));
+    EXPECT_EQ(Logged(log, "The prefab Persistent/Blocking does not exist."), 2);
+    BlockingPrefab();
+    ASSERT_TRUE(Alive(popups->get_Blocking()));
+    EXPECT_FALSE(popups->get_IsBlocking());
+}
+
 TEST_F(CatalogueTest, TheStatusBarOnPopup4HasDepth6AndASecondReplacesIt)
 {
     Prefab("StatusLayer")->AddComponent<game::StatusLayerHandler>();

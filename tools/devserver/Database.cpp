@@ -12,7 +12,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 7;
+constexpr int kSchemaVersion = 8;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -68,6 +68,13 @@ CREATE TABLE IF NOT EXISTS inbox_reports(
     player_key TEXT NOT NULL,
     list TEXT NOT NULL,
     message_id INTEGER NOT NULL,
+    PRIMARY KEY(player_key, list, message_id));
+CREATE TABLE IF NOT EXISTS inbox_currency_claims(
+    player_key TEXT NOT NULL,
+    list TEXT NOT NULL,
+    message_id INTEGER NOT NULL,
+    gems INTEGER NOT NULL,
+    arena_coins INTEGER NOT NULL,
     PRIMARY KEY(player_key, list, message_id));
 CREATE TABLE IF NOT EXISTS gacha_draws(
     player_key TEXT PRIMARY KEY NOT NULL,

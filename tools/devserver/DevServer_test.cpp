@@ -548,13 +548,15 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
         ASSERT_TRUE(answer.IsObject()) << e->key;
         // A battle's end answers only a battle started before it (the event's by
         // the continue listed above it; the arena's start comes after its end); a
-        // request answer and a search without a key find nothing.
+        // request answer, a search without a key and a currency claim without a letter
+        // find nothing.
         if (std::string(e->method) == "POST")
         {
             const std::string key = e->key;
             const int expected = key == "base/arena/end_battle/"           ? kStatusNoStartedBattle
                                  : key == "base/friend/accept_reject/"       ? kStatusNoFriendRequest
                                  : key == "base/friend/search_by_playerkey/" ? kStatusPlayerNotFound
+                                 : key == "base/inbox/update_currency/"      ? kStatusNoSuchLetter
                                                                              : 0;
             EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), expected) << e->key;
         }
@@ -593,7 +595,8 @@ TEST_F(DevServerTest, ParamsOfTheWrongFormAreAWrongBody)
         {"base/player/connect/", R"({"UB_API_PARAMS":{}})", kStatusWrongBody},
         {"base/gacha/do_online/", R"({"UB_API_PARAMS":{"gacha_type_id":3,"gacha_state":1,"gacha_seq":2}})", 0},
         {"base/gacha/do_online/", R"({"UB_API_PARAMS":{"gacha_type_id":3,"gacha_state":true,"gacha_seq":2}})", kStatusWrongBody},
-        {"base/inbox/update_currency/", R"({"UB_API_PARAMS":{"is_broadcast":"1","message_id":4}})", 0},
+        // Well formed: the body is taken, the unknown letter refused.
+        {"base/inbox/update_currency/", R"({"UB_API_PARAMS":{"is_broadcast":"1","message_id":4}})", kStatusNoSuchLetter},
         {"base/inbox/update_currency/", R"({"UB_API_PARAMS":{"is_broadcast":1,"message_id":4}})", kStatusWrongBody},
         {"base/inbox/update/", R"({"UB_API_PARAMS":{"viewed_broadcast_message":[1,2],"viewed_player_message":null,"claimed_broadcast_message":[],"claimed_player_message":null}})", 0},
         {"base/inbox/update/", R"({"UB_API_PARAMS":{"viewed_broadcast_message":[1,2],"viewed_player_message":null,"claimed_broadcast_message":[]}})", kStatusWrongBody},
@@ -1228,12 +1231,12 @@ TEST_F(DevServerTest, APromotionCodeIsRedeemedOncePerAccountIntoItsInbox)
         EXPECT_EQ(status, c.status) << c.player << " " << c.params;
         now += 10;
     }
-    EXPECT_EQ(letters("a"), (std::vector<int64_t>{1, 9001}));
-    EXPECT_EQ(letters("b"), (std::vector<int64_t>{1, 9001}));
-    EXPECT_EQ(letters("c"), (std::vector<int64_t>{1}));
+    EXPECT_EQ(letters("a"), (std::vector<int64_t>{1, 2, 9001}));
+    EXPECT_EQ(letters("b"), (std::vector<int64_t>{1, 2, 9001}));
+    EXPECT_EQ(letters("c"), (std::vector<int64_t>{1, 2}));
     int status = -1;
     rapidjson::Document inbox = call("base/inbox/main/", "a", "", &status);
-    const rapidjson::Value& letter = inbox["player_inbox"][1];
+    const rapidjson::Value& letter = inbox["player_inbox"][2];
     EXPECT_EQ(letter["expire_time"].GetInt64(), 1767225600 + 2592000);
     EXPECT_STREQ(letter["gift"][0]["type"].GetString(), "gem");
     EXPECT_EQ(letter["gift"][0]["quantity"].GetInt(), 100);
@@ -1373,6 +1376,57 @@ TEST_F(DevServerTest, SocialPathsKeepEachPlayersFriendsAndTheGraphAnswersTheSeed
         EXPECT_NE(a.body.find(g.holds), std::string::npos) << g.path << " " << a.body;
     }
 }
+}
+
+// The inbox's currency claim: the shipped seed's "Gems for you" credits its 50 gems to the
+// account once, the balance in the sync data; a second claim is 904; a letter without
+// gems, an unknown one and an expired one are refused and credit nothing.
+TEST_F(DevServerAccountsTest, AnInboxLettersGemsAreCreditedOnce)
+{
+    int64_t now = 1767225600;
+    clock = [&now] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    const int64_t start = login["primary_currency"].GetInt64();
+    auto claim = [&](const char* params, int64_t* gems) {
+        rapidjson::Document answer = Call("/base/inbox/update_currency/?", key, session, params);
+        if (gems && answer.IsObject() && answer.HasMember("sync_data") && answer["sync_data"].IsString())
+        {
+            rapidjson::Document sync;
+            sync.Parse(Rc4(kToken, Base64Decode(answer["sync_data"].GetString()).value_or("")).value_or("null").c_str());
+            *gems = sync.IsObject() && sync.HasMember("primary_currency") ? sync["primary_currency"].GetInt64() : -1;
+        }
+        return Status(answer);
+    };
+    struct Case
+    {
+        const char* what;
+        const char* params;
+        int status;
+    };
+    const Case refused[] = {
+        {"gold only", R"({"is_broadcast":"1","message_id":1})", kStatusNoSuchLetter},
+        {"a unit only", R"({"is_broadcast":"0","message_id":1})", kStatusNoSuchLetter},
+        {"unknown", R"({"is_broadcast":"0","message_id":77})", kStatusNoSuchLetter},
+        {"no such list", R"({"is_broadcast":"2","message_id":2})", kStatusNoSuchLetter},
+        {"the gems of the other list", R"({"is_broadcast":"1","message_id":2})", kStatusNoSuchLetter},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(claim(c.params, nullptr), c.status) << c.what;
+    int64_t gems = -1;
+    EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":2})", &gems), 0);
+    EXPECT_EQ(gems, start + 50);
+    EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":2})", nullptr), kStatusLetterClaimed);
+
+    // Another account a day after its login finds the letter expired.
+    rapidjson::Document other = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(other.IsObject());
+    now += 86400;
+    EXPECT_EQ(Status(Call("/base/inbox/update_currency/?", other["player_key"].GetString(),
+                          other["session_token"].GetString(), R"({"is_broadcast":"0","message_id":2})")),
+              kStatusNoSuchLetter);
 }
 
 // Gems spent outside the store, from the shipped seed's master data and rules: a new

@@ -34,6 +34,14 @@ constexpr const char* kRemoveRequest =
 constexpr const char* kCreated = "SELECT created FROM accounts WHERE player_key = ?1";
 constexpr const char* kAccount = "SELECT player_key, name, last_login FROM accounts WHERE player_key = ?1 COLLATE NOCASE";
 constexpr const char* kRedeemed = "SELECT code, redeemed FROM redeemed_codes WHERE player_key = ?1 ORDER BY redeemed, code";
+constexpr const char* kAddClaim =
+    "INSERT INTO inbox_currency_claims(player_key, list, message_id, gems, arena_coins) VALUES(?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT DO NOTHING";
+constexpr const char* kCreditGems =
+    "INSERT INTO player_states(player_key, primary_currency) VALUES(?1, ?2) "
+    "ON CONFLICT(player_key) DO UPDATE SET primary_currency = primary_currency + ?2";
+constexpr const char* kGems = "SELECT primary_currency FROM player_states WHERE player_key = ?1";
+constexpr const char* kArenaCoins = "SELECT COALESCE(SUM(arena_coins), 0) FROM inbox_currency_claims WHERE player_key = ?1";
 
 const char* const kReportLists[] = {"viewed_broadcast_message", "viewed_player_message", "claimed_broadcast_message",
                                     "claimed_player_message"};
@@ -87,7 +95,8 @@ bool Social::Handles(const std::string& key)
 {
     return key == "base/friend/update/" || key == "base/friend/get_request/" || key == "base/friend/get_stranger/" ||
            key == "base/friend/accept_reject/" || key == "base/friend/search_by_playerkey/" ||
-           key == "base/inbox/main/" || key == "base/inbox/update/" || key == "base/player/redeem_code/";
+           key == "base/inbox/main/" || key == "base/inbox/update/" || key == "base/inbox/update_currency/" ||
+           key == "base/player/redeem_code/";
 }
 
 void Social::Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a)
@@ -293,6 +302,22 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
         parts.AddMember("call_data", call, a);
         return 0;
     }
+    if (key == "base/inbox/update_currency/")
+    {
+        rapidjson::Value sync(rapidjson::kObjectType);
+        if (int refused = ClaimCurrency(playerKey, loginTime, envelope, sync, a); refused != 0)
+        {
+            parts.AddMember("status_message",
+                            rapidjson::StringRef(refused == kStatusLetterClaimed ? "The letter's currencies were claimed already"
+                                                 : refused == kStatusNoSuchLetter ? "No such letter with currencies to claim"
+                                                                                  : "The claim failed"),
+                            a);
+            return refused;
+        }
+        parts.AddMember("call_data", call, a);
+        parts.AddMember("sync_data", sync, a);
+        return 0;
+    }
     if (key == "base/inbox/update/")
     {
         std::lock_guard lock(db_.Mutex());
@@ -314,6 +339,90 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
         parts.AddMember("call_data", call, a);
         return 0;
     }
+    return 0;
+}
+
+int Social::ClaimCurrency(const std::string& playerKey, int64_t loginTime, const rapidjson::Value& envelope,
+                          rapidjson::Value& sync, rapidjson::Document::AllocatorType& a)
+{
+    // The endpoint's check has made sure of a text "is_broadcast" and an integer "message_id".
+    const rapidjson::Value* params = Member(envelope, "UB_API_PARAMS");
+    const rapidjson::Value* kind = params ? Member(*params, "is_broadcast") : nullptr;
+    const rapidjson::Value* id = params ? Member(*params, "message_id") : nullptr;
+    if (!kind || !kind->IsString() || !id || !id->IsInt64())
+        return kStatusNoSuchLetter;
+    const std::string_view flag(kind->GetString(), kind->GetStringLength());
+    if (flag != "1" && flag != "0")
+        return kStatusNoSuchLetter;
+    const char* list = flag == "1" ? "broadcast_inbox" : "player_inbox";
+    // The seeded letter of that list and id, unexpired: its expiry counts from the account's
+    // last login, as the inbox answers it.
+    const rapidjson::Value* inbox = Member(seed_, "inbox");
+    const rapidjson::Value* letters = inbox ? Member(*inbox, list) : nullptr;
+    const rapidjson::Value* letter = nullptr;
+    if (letters && letters->IsArray())
+        for (const auto& m : letters->GetArray())
+            if (const rapidjson::Value* mid = Member(m, "message_id"); mid && mid->IsInt64() && mid->GetInt64() == id->GetInt64())
+            {
+                letter = &m;
+                break;
+            }
+    if (!letter)
+        return kStatusNoSuchLetter;
+    int64_t gems = 0, coins = 0;
+    if (const rapidjson::Value* gifts = Member(*letter, "gift"); gifts && gifts->IsArray())
+        for (const auto& gift : gifts->GetArray())
+        {
+            const rapidjson::Value* type = Member(gift, "type");
+            const rapidjson::Value* quantity = Member(gift, "quantity");
+            if (!type || !type->IsString() || !quantity || !quantity->IsInt() || quantity->GetInt() < 0)
+                continue;
+            const std::string_view t(type->GetString(), type->GetStringLength());
+            if (t == "premium_currency")
+                gems += quantity->GetInt();
+            else if (t == "arena_coin")
+                coins += quantity->GetInt();
+        }
+    if (gems == 0 && coins == 0)
+        return kStatusNoSuchLetter;
+    std::lock_guard lock(db_.Mutex());
+    int64_t login = loginTime;
+    {
+        Query q = db_.Prepare(kLastLogin);
+        q->Bind(1, playerKey);
+        if (q->Step())
+            login = q->Int(0);
+    }
+    const rapidjson::Value* expiry = Member(*letter, "expire_time");
+    if (!expiry || !expiry->IsInt64() || login + expiry->GetInt64() <= now_())
+        return kStatusNoSuchLetter;
+    Database::Transaction t(db_);
+    if (!t.Began() || !db_.Prepare(kAddClaim)->Bind(1, playerKey).Bind(2, list).Bind(3, id->GetInt64()).Bind(4, gems).Bind(5, coins).Run())
+        return kStatusServerFailure;
+    if (db_.Changes() == 0)
+        return kStatusLetterClaimed;
+    if (!db_.Prepare(kCreditGems)->Bind(1, playerKey).Bind(2, gems).Run())
+        return kStatusServerFailure;
+    int64_t balance = 0, arena = 0;
+    {
+        Query q = db_.Prepare(kGems);
+        q->Bind(1, playerKey);
+        if (q->Step())
+            balance = q->Int(0);
+    }
+    {
+        Query q = db_.Prepare(kArenaCoins);
+        q->Bind(1, playerKey);
+        if (q->Step())
+            arena = q->Int(0);
+    }
+    if (!t.Commit())
+        return kStatusServerFailure;
+    // The balances, as every answer that changes gems carries them.
+    sync.AddMember("primary_currency", balance, a);
+    sync.AddMember("primary_currency_free", balance, a);
+    sync.AddMember("primary_currency_purchased", 0, a);
+    sync.AddMember("arena_coin", arena, a);
     return 0;
 }
 

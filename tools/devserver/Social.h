@@ -53,6 +53,10 @@ private:
     // 1 for a key of an account or a seeded player, 0 for another, -1 when the database fails.
     int Known(const std::string& key);
     int Redeem(const std::string& playerKey, const rapidjson::Value& envelope);
+    // "base/inbox/update_currency/": credits the gems and arena coins of one seeded letter
+    // once (the database lock taken here).
+    int ClaimCurrency(const std::string& playerKey, int64_t loginTime, const rapidjson::Value& envelope,
+                      rapidjson::Value& sync, rapidjson::Document::AllocatorType& a);
     // Gives the account the seed's friend requests on its first request (the
     // database lock held); false when the database fails.
     bool SeedRequests(const std::string& playerKey, int64_t loginTime);
@@ -74,6 +78,11 @@ constexpr int kStatusUnknownFriend = 153;
 constexpr int kStatusNoFriendRequest = 154;
 // A player-key search that finds nobody.
 constexpr int kStatusPlayerNotFound = 155;
+// A currency claim of a letter the account's inbox does not hold, or holds expired or
+// without gems or arena coins.
+constexpr int kStatusNoSuchLetter = 905;
+// A currency claim of a letter whose currencies the account received already.
+constexpr int kStatusLetterClaimed = 904;
 // A promotion code the seed does not know, or one the account has used.
 constexpr int kStatusUnknownCode = 160;
 constexpr int kStatusCodeUsed = 161;

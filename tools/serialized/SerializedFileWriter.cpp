@@ -502,9 +502,11 @@ std::vector<const AtlasSprite*> PaintedSprites(const AtlasDescription& atlas)
 
 // A sprite collection's definitions (a script field): one quad per painted
 // sprite of the atlas, anchored at its centre, at `pixelsPerMeter` pixels a local
-// unit, drawn with the material the pointer names; no colliders or attach points.
+// unit, drawn with the material the pointer names; no attach points. Colliders:
+// none, or (`boxes` 2 or 3) a box filling the quad on 2D physics (no depth) or on
+// 3D physics (half depth 0.5).
 void WriteSpriteDefinitions(const AtlasDescription& atlas, float pixelsPerMeter, int32_t materialFile,
-                            int32_t materialPath, FieldWriter& fields)
+                            int32_t materialPath, FieldWriter& fields, int boxes = 0)
 {
     const std::vector<const AtlasSprite*> sprites = PaintedSprites(atlas);
     fields.Int32(static_cast<int32_t>(sprites.size()));
@@ -544,10 +546,22 @@ void WriteSpriteDefinitions(const AtlasDescription& atlas, float pixelsPerMeter,
         fields.Int32(0); // not flipped
         fields.Bool(false);
         fields.Align();
-        fields.Int32(0); // 3D physics
-        fields.Int32(0); // collider unset
-        for (int i = 0; i < 3; ++i)
-            fields.Int32(0); // collider vertices and both index lists
+        fields.Int32(boxes == 2 ? 1 : 0); // physics engine: 3D, or 2D for 2D boxes
+        if (boxes == 0)
+        {
+            fields.Int32(0); // collider unset
+            for (int i = 0; i < 3; ++i)
+                fields.Int32(0); // collider vertices and both index lists
+        }
+        else
+        {
+            fields.Int32(2); // a box: its centre and half extents
+            const float box[6] = {q.boundsCenter[0], q.boundsCenter[1], 0, q.boundsSize[0] * 0.5f,
+                                  q.boundsSize[1] * 0.5f, boxes == 3 ? 0.5f : 0.0f};
+            vectors(2, box, 3);
+            fields.Int32(0);
+            fields.Int32(0);
+        }
         fields.Bool(false);
         fields.Align();
         fields.Bool(false);
@@ -712,7 +726,16 @@ bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fi
             if (!ParseNumber(in, pixelsPerMeter) || !(pixelsPerMeter > 0) || !ParseNumber(in, fileID) ||
                 !ParseNumber(in, pathID))
                 return false;
-            WriteSpriteDefinitions(found->second, pixelsPerMeter, fileID, pathID, fields);
+            // An optional last word gives every sprite a box collider.
+            std::string colliders;
+            int boxes = 0;
+            if (in >> colliders)
+            {
+                if (colliders != "box2d" && colliders != "box3d")
+                    return false;
+                boxes = colliders == "box2d" ? 2 : 3;
+            }
+            WriteSpriteDefinitions(found->second, pixelsPerMeter, fileID, pathID, fields, boxes);
             return true;
         }
         int32_t fileID, pathID;

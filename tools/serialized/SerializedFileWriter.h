@@ -123,8 +123,9 @@ private:
 // <name>" (a Texture2D's fields after its name), "atlasfont <atlas> <font>" (a
 // font of the atlas as the toolkit's glyph table), "atlassprites <name>" (a
 // UIAtlas's sprite list), "spritedefinitions <atlas> <pixels per metre> <file id>
-// <path id>" (a sprite collection's definitions, one centred quad per sprite,
-// drawn with the material the pointer names) and "spriteclips <atlas> <file id>
+// <path id> [box2d | box3d]" (a sprite collection's definitions, one centred quad
+// per sprite, drawn with the material the pointer names; the last word gives each
+// a box collider filling its quad, on 2D physics or 3D with a half depth of 0.5) and "spriteclips <atlas> <file id>
 // <path id> "<clip lines>"" (a sprite animation's clips, from "clip <name> <fps>
 // <wrap> <sprite>..." lines separated by ';', their frames in the collection the
 // pointer names), "spritefont <atlas> <font> <pixels per metre>" (a sprite-kit

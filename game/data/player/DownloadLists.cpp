@@ -4,6 +4,9 @@
 // object per record); an entry that lacks what a walk needs (an absent unit, a zone
 // or unit id without a record, a next-zone entry without a current zone) is skipped.
 #include "game/data/player/GamePlayer.h"
+#include "game/data/player/InboxRecords.h"
+#include "game/base/Service.h"
+#include "game/online/InboxService.h"
 
 #include "game/base/GameLoader.h"
 #include "game/data/meta/GameConstant.h"
@@ -207,6 +210,27 @@ Ref<MetaObjectList> GameUtility::GetOtherObjectsToDownload(bool checkRequests)
     add(player->getStrangers());
     if (checkRequests)
         add(player->getFriendRequests());
+    return collector.list;
+}
+
+Ref<MetaObjectList> GameUtility::GetObjectsToDownloadForInbox()
+{
+    Collector collector;
+    Ref<InboxService> inbox = UlviBase::Service::Get<InboxService>();
+    Ref<InboxList> letters = inbox ? inbox->GetAllInboxObject() : nullptr;
+    if (!letters)
+        return collector.list;
+    // Every unit a letter offers as a gift, letter by letter in the service's order.
+    for (const Ref<InboxObject>& letter : *letters)
+        if (letter && letter->gift)
+            for (const Ref<InboxGiftObject>& gift : *letter->gift)
+                if (gift && gift->type && objrt::ToUtf8(gift->type) == "unit" && gift->key >= 0)
+                    if (Ref<MPlayerUnitData> unit = Record<MPlayerUnitData>("unit_data", static_cast<uint32_t>(gift->key)))
+                    {
+                        Ref<MetaObjectList> one = objrt::New<MetaObjectList>();
+                        one->Add(unit);
+                        collector.Add(one);
+                    }
     return collector.list;
 }
 }

@@ -488,6 +488,9 @@ public:
     // The leader units' records of the player's friends and strangers, and with
     // `checkRequests` of the senders of friend requests after them.
     static objrt::Ref<UlviBase::MetaObjectList> GetOtherObjectsToDownload(bool checkRequests);
+    // The unit records of every "unit" gift of the inbox service's letters (broadcast
+    // letters, then player letters), for the inbox screen's content check.
+    static objrt::Ref<UlviBase::MetaObjectList> GetObjectsToDownloadForInbox();
     // The next-zone entry of the player's extra information, made from the tutorial
     // level and saved when missing; none without a player or without the levels.
     static objrt::Ref<UlviBase::Dict> GetNextZoneData();

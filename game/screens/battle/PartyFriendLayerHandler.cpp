@@ -25,7 +25,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/UnitRarityControlNew.h"
 #include "game/tutorial/TutorialService.h"
-#include "game/ui/ContentCheck.h"
+#include "game/ui/ScreenContentCheck.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/PopupService.h"
@@ -105,7 +105,7 @@ void PartyFriendLayerHandler::InitUI()
 
 objrt::Coro PartyFriendLayerHandler::CheckResources()
 {
-    co_yield Until(this, ContentCheck::Run(this, Ref<UlviBase::IMultiDownloader>(this),
+    co_yield Until(this, ScreenContentCheck::Run(this, Ref<UlviBase::IMultiDownloader>(this),
                                            GameUtility::GetOtherObjectsToDownload(true),
                                            "Social Friend Layer Handler ========== Resource Checking time is ",
                                            &S().OnDLCDownloadComplete, &m_downloader, true));
@@ -113,12 +113,12 @@ objrt::Coro PartyFriendLayerHandler::CheckResources()
 
 void PartyFriendLayerHandler::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VE::WWW>, Ref<String>)
 {
-    ContentCheck::SaveVersion(downloader);
+    ScreenContentCheck::SaveVersion(downloader);
 }
 
 void PartyFriendLayerHandler::AllDownloadComplete(int32_t failCount)
 {
-    ContentCheck::Complete(Ref<System::Object>(this), failCount, &m_retryCount, &m_downloader,
+    ScreenContentCheck::Complete(Ref<System::Object>(this), failCount, &m_retryCount, &m_downloader,
                            &S().OnDLCDownloadComplete);
 }
 

@@ -21,7 +21,7 @@
 #include "game/data/records/UnitStatRecords.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/tutorial/TutorialService.h"
-#include "game/ui/ContentCheck.h"
+#include "game/ui/ScreenContentCheck.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
@@ -112,7 +112,7 @@ void FriendSelectionLayerHandler::InitUILayer()
 
 objrt::Coro FriendSelectionLayerHandler::CheckResources()
 {
-    co_yield Until(this, ContentCheck::Run(this, Ref<UlviBase::IMultiDownloader>(this),
+    co_yield Until(this, ScreenContentCheck::Run(this, Ref<UlviBase::IMultiDownloader>(this),
                                            GameUtility::GetOtherObjectsToDownload(true),
                                            "Social Friend Layer Handler ========== Resource Checking time is ",
                                            &S().OnDLCDownloadComplete, &m_downloader, true));
@@ -120,12 +120,12 @@ objrt::Coro FriendSelectionLayerHandler::CheckResources()
 
 void FriendSelectionLayerHandler::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VE::WWW>, Ref<String>)
 {
-    ContentCheck::SaveVersion(downloader);
+    ScreenContentCheck::SaveVersion(downloader);
 }
 
 void FriendSelectionLayerHandler::AllDownloadComplete(int32_t failCount)
 {
-    ContentCheck::Complete(Ref<System::Object>(this), failCount, &m_retryCount, &m_downloader,
+    ScreenContentCheck::Complete(Ref<System::Object>(this), failCount, &m_retryCount, &m_downloader,
                            &S().OnDLCDownloadComplete);
 }
 

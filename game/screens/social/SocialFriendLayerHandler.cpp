@@ -20,7 +20,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/social/SocialAddFriendListHandler.h"
 #include "game/screens/social/SocialGiftPanelHandler.h"
-#include "game/ui/ContentCheck.h"
+#include "game/ui/ScreenContentCheck.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
@@ -289,7 +289,7 @@ void SocialFriendLayerHandler::InitList(SocialTabType type)
 
 objrt::Coro SocialFriendLayerHandler::CheckResources()
 {
-    co_yield Until(this, ContentCheck::Run(this, Ref<UlviBase::IMultiDownloader>(this),
+    co_yield Until(this, ScreenContentCheck::Run(this, Ref<UlviBase::IMultiDownloader>(this),
                                            GameUtility::GetOtherObjectsToDownload(true),
                                            "Social Friend Layer Handler ========== Resource Checking time is ",
                                            &S().OnDLCDownloadComplete, &m_downloader, true));
@@ -297,12 +297,12 @@ objrt::Coro SocialFriendLayerHandler::CheckResources()
 
 void SocialFriendLayerHandler::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VE::WWW>, Ref<String>)
 {
-    ContentCheck::SaveVersion(downloader);
+    ScreenContentCheck::SaveVersion(downloader);
 }
 
 void SocialFriendLayerHandler::AllDownloadComplete(int32_t failCount)
 {
-    ContentCheck::Complete(Ref<System::Object>(this), failCount, &m_retryCount, &m_downloader,
+    ScreenContentCheck::Complete(Ref<System::Object>(this), failCount, &m_retryCount, &m_downloader,
                            &S().OnDLCDownloadComplete);
 }
 

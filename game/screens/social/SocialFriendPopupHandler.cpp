@@ -16,7 +16,7 @@
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/UnitClassRecords.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/ui/ContentCheck.h"
+#include "game/ui/ScreenContentCheck.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
@@ -156,7 +156,7 @@ objrt::Coro SocialFriendPopupHandler::CheckResources()
     }
     co_yield Ref<System::Object>(
         VantaExtensions::CoroutineExtensions::StartTask(
-            this, Ref<System::Collections::IEnumerator>(ContentCheck::Run(
+            this, Ref<System::Collections::IEnumerator>(ScreenContentCheck::Run(
                       this, Ref<UlviBase::IMultiDownloader>(this), leader->GetAllMetaObjects(),
                       "Social Friend Popup Handler ========== Resource Checking time is ", &S().OnDLCDownloadComplete,
                       &m_downloader, true)))
@@ -165,12 +165,12 @@ objrt::Coro SocialFriendPopupHandler::CheckResources()
 
 void SocialFriendPopupHandler::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VE::WWW>, Ref<String>)
 {
-    ContentCheck::SaveVersion(downloader);
+    ScreenContentCheck::SaveVersion(downloader);
 }
 
 void SocialFriendPopupHandler::AllDownloadComplete(int32_t failCount)
 {
-    ContentCheck::Complete(Ref<System::Object>(this), failCount, &m_retryCount, &m_downloader,
+    ScreenContentCheck::Complete(Ref<System::Object>(this), failCount, &m_retryCount, &m_downloader,
                            &S().OnDLCDownloadComplete);
 }
 

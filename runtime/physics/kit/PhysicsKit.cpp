@@ -1224,7 +1224,7 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
     const float rowDelta = rowStep ? rowScale / std::fabs(d.x) : FLT_MAX;
     const float columnDelta = columnStep ? columnScale / std::fabs(d.z) : FLT_MAX;
     float t = 0.0f;
-    Vector3f normal;
+    Vector3f normal(0.0f, 1.0f, 0.0f);
     for (uint64_t cells = 0; cells < static_cast<uint64_t>(rows) + columns; ++cells)
     {
         if (RayHeightFieldCell(field, heightScale, rowScale, columnScale, static_cast<uint32_t>(row),

@@ -10,20 +10,19 @@
 #include "game/plugins/UlviAction.h"
 #include "objrt/coro.h"
 
-#include <string>
-
 namespace game
 {
-class ContentCheck
+class ScreenContentCheck
 {
 public:
-    // Collects what `records` miss and logs `logText` followed by the seconds it took;
+    // Collects what `records` miss and logs `logText` (a literal: nothing with a
+    // destructor lives across the coroutine's waits) followed by the seconds it took;
     // `*downloader` becomes the downloader of the missing files, or null when nothing
     // is missing. Then, with nothing missing, raises `*event` (when given) with an
     // empty array; otherwise starts the downloads with `delegate` and, with `wait`,
     // ends when they have ended. `host` runs the coroutines and holds the fields.
     static objrt::Coro Run(VantaEngine::RiziBehaviour* host, objrt::Ref<UlviBase::IMultiDownloader> delegate,
-                           objrt::Ref<UlviBase::MetaObjectList> records, std::string logText,
+                           objrt::Ref<UlviBase::MetaObjectList> records, const char* logText,
                            objrt::Ref<UlviAction>* event, objrt::Ref<UlviBase::MultiDownloader>* downloader,
                            bool wait);
     // Records the version of a file that arrived.

@@ -1,4 +1,4 @@
-#include "game/ui/ContentCheck.h"
+#include "game/ui/ScreenContentCheck.h"
 
 #include "api/services/Debug.h"
 #include "game/base/Service.h"
@@ -11,6 +11,8 @@
 #include "game/ui/PopupService.h"
 #include "game/ui/SceneService.h"
 #include "objrt/delegate.h"
+
+#include <string>
 
 namespace game
 {
@@ -29,8 +31,8 @@ void Raise(Ref<UlviAction>* event)
 }
 }
 
-objrt::Coro ContentCheck::Run(VE::RiziBehaviour* host, Ref<UlviBase::IMultiDownloader> delegate,
-                              Ref<UlviBase::MetaObjectList> records, std::string logText, Ref<UlviAction>* event,
+objrt::Coro ScreenContentCheck::Run(VE::RiziBehaviour* host, Ref<UlviBase::IMultiDownloader> delegate,
+                              Ref<UlviBase::MetaObjectList> records, const char* logText, Ref<UlviAction>* event,
                               Ref<UlviBase::MultiDownloader>* downloader, bool wait)
 {
     Ref<VE::RiziBehaviour> keep(host);
@@ -43,7 +45,11 @@ objrt::Coro ContentCheck::Run(VE::RiziBehaviour* host, Ref<UlviBase::IMultiDownl
                 host, Ref<System::Collections::IEnumerator>(resources->GetMissingResources(
                           records ? records : objrt::New<UlviBase::MetaObjectList>(), missing, true)))
                 ->get_UntilDone());
-    VE::Debug::Log(String::NewUtf8(logText + std::to_string(UlviBase::UlviBaseUtilities::GetCurrentTime() - started)));
+    // The screen may have gone while the check ran: nothing starts on a destroyed host.
+    if (!VE::Object::op_Implicit(Ref<VE::Object>(keep)))
+        co_return;
+    VE::Debug::Log(String::NewUtf8(std::string(logText) +
+                                   std::to_string(UlviBase::UlviBaseUtilities::GetCurrentTime() - started)));
     *downloader = resources ? resources->GetDownloaderForResources(missing) : nullptr;
     Ref<UlviBase::MultiDownloader> files = *downloader;
     if (!files)
@@ -58,14 +64,14 @@ objrt::Coro ContentCheck::Run(VE::RiziBehaviour* host, Ref<UlviBase::IMultiDownl
         co_yield Ref<System::Object>(task->get_UntilDone());
 }
 
-void ContentCheck::SaveVersion(Ref<UlviBase::Downloader> downloader)
+void ScreenContentCheck::SaveVersion(Ref<UlviBase::Downloader> downloader)
 {
     if (downloader)
         if (Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>())
             resources->SaveAssetVersionLocally(downloader->GetFileName(), downloader->GetTag());
 }
 
-void ContentCheck::Complete(Ref<System::Object> owner, int32_t failCount, int32_t* retryCount,
+void ScreenContentCheck::Complete(Ref<System::Object> owner, int32_t failCount, int32_t* retryCount,
                             Ref<UlviBase::MultiDownloader>* downloader, Ref<UlviAction>* event)
 {
     if (failCount < 1)

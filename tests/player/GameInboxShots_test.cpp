@@ -1,0 +1,45 @@
+// The inbox in the game bundle as a player past the tutorial reaches it: the home screen's
+// inbox button fetches the letters and opens the inbox, which lists the development
+// server's player letters above its broadcast letter once the offered unit's files are on
+// the device; opening the first letter reports it read.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <fstream>
+
+namespace
+{
+using namespace game_bundle_test;
+
+class GameInboxShotsTest : public GameBundleShotsTest
+{
+protected:
+    int Requests(const std::string& path)
+    {
+        int n = 0;
+        std::ifstream in(m_Temp / "state/requests.jsonl");
+        for (std::string line; std::getline(in, line);)
+            n += line.find(path) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(GameInboxShotsTest, TheInboxListsTheLettersAndOpeningOneReportsItRead)
+{
+    PassTutorial();
+    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+                  "+60 tap 536 110\n+240 screenshot inbox.png\n+1 tap 450 90\n+120 screenshot letter.png\n+1 quit\n",
+                  90),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_NE(log.find("Inbox Layer Handler ========== Resource Checking time is "), std::string::npos) << log;
+    EXPECT_NE(log.find("view letter button of 0 is clcicked"), std::string::npos) << log;
+    const std::vector<Image> shots = ReadableShots({"inbox.png", "letter.png"});
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_GE(Requests("base/inbox/main/"), 1);
+    // The home screen reports what is pending as the inbox opens (nothing yet); the opened
+    // letter is reported once.
+    EXPECT_EQ(Requests("\"viewed_player_message\":[2]"), 1);
+}
+}
