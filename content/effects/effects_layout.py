@@ -593,6 +593,57 @@ highp float heightFog(highp float y) {
     return shader("Hidden/GlobalFog", [], passes)
 
 
+def edge_detect_shader():
+    u = ["sampler2D _CameraDepthNormalsTexture", "highp vec4 _Sensitivity", "mediump vec4 _BgColor",
+         "highp float _BgFade", "highp float _SampleDistance", "highp float _Exponent", "highp float _Threshold"]
+    helpers = LINEAR_DEPTH + """highp vec3 depthNormal(highp vec2 at) {
+    highp vec4 e = texture(_CameraDepthNormalsTexture, at);
+    return vec3(e.xy, dot(e.zw, vec2(1.0, 1.0 / 255.0)));
+}
+// 1 where the two samples lie on one surface, 0 across an edge.
+highp float same(highp vec3 a, highp vec3 b) {
+    highp float normals = step(0.1, dot(abs(a.xy - b.xy), vec2(1.0)) * _Sensitivity.y);
+    highp float depth = step(0.09 * a.z, abs(a.z - b.z) * _Sensitivity.x);
+    return 1.0 - max(normals, depth);
+}
+mediump vec4 outline(highp float keep) {
+    mediump vec4 c = mix(texture(_MainTex, uv), _BgColor, _BgFade);
+    return vec4(c.rgb * keep, c.a);
+}
+"""
+    step_ = "    highp vec2 o = _MainTex_TexelSize.xy * _SampleDistance;\n"
+    triangle = fragment(u, step_ + """    highp vec3 c = depthNormal(uv);
+    highp float keep = same(c, depthNormal(uv + vec2(o.x, 0.0))) * same(c, depthNormal(uv + vec2(0.0, o.y)));
+    _glesFragData = outline(keep);
+""", helpers)
+    roberts = fragment(u, step_ + """    highp float keep = same(depthNormal(uv + o), depthNormal(uv - o)) *
+        same(depthNormal(uv + vec2(o.x, -o.y)), depthNormal(uv + vec2(-o.x, o.y)));
+    _glesFragData = outline(keep);
+""", helpers)
+
+    def sobel(thin):
+        centre = "    highp float d = linearDepth(uv);\n" if thin else ""
+        body = step_ + centre + """    highp float tl = linearDepth(uv + vec2(-o.x, o.y)), t = linearDepth(uv + vec2(0.0, o.y));
+    highp float tr = linearDepth(uv + o), l = linearDepth(uv - vec2(o.x, 0.0));
+    highp float r = linearDepth(uv + vec2(o.x, 0.0)), bl = linearDepth(uv - o);
+    highp float b = linearDepth(uv - vec2(0.0, o.y)), br = linearDepth(uv + vec2(o.x, -o.y));
+    highp float gx = (tr + 2.0 * r + br) - (tl + 2.0 * l + bl);
+    highp float gy = (tl + 2.0 * t + tr) - (bl + 2.0 * b + br);
+    highp float g = sqrt(gx * gx + gy * gy) * 100.0 * _Sensitivity.x;
+""" + ("    g *= step(d, min(min(l, r), min(t, b)) + 0.0001);\n" if thin else "") + """    highp float keep = 1.0 - clamp(pow(g, max(_Exponent, 0.01)), 0.0, 1.0);
+    _glesFragData = outline(keep);
+"""
+        return fragment(u, body, helpers)
+
+    luminance = fragment(u, step_ + """    highp float c = dot(texture(_MainTex, uv).rgb, vec3(0.22, 0.707, 0.071));
+    highp float r = dot(texture(_MainTex, uv + vec2(o.x, 0.0)).rgb, vec3(0.22, 0.707, 0.071));
+    highp float t = dot(texture(_MainTex, uv + vec2(0.0, o.y)).rgb, vec3(0.22, 0.707, 0.071));
+    highp float keep = 1.0 - step(_Threshold, max(abs(c - r), abs(c - t)));
+    _glesFragData = outline(keep);
+""", helpers)
+    return shader("Hidden/EdgeDetectNormals", [], [triangle, roberts, sobel(False), sobel(True), luminance])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -629,6 +680,7 @@ SHADERS = {
     "ConvertDepth.shader": convert_depth_shader,
     "CreaseApply.shader": crease_apply_shader,
     "GlobalFog.shader": global_fog_shader,
+    "EdgeDetectNormals.shader": edge_detect_shader,
 }
 
 
@@ -1298,6 +1350,11 @@ EFFECTS = [
                           ("shader", "blurShader", "SeparableBlurPlus.shader"),
                           ("shader", "depthFetchShader", "ConvertDepth.shader"),
                           ("shader", "creaseApplyShader", "CreaseApply.shader")]),
+    ("EdgeDetectEffectNormals", lambda r: [("int", "mode", 3), ("float", "sensitivityDepth", 1),
+                                           ("float", "sensitivityNormals", 1), ("float", "lumThreshhold", 0.2),
+                                           ("float", "edgeExp", 1), ("float", "sampleDist", 1),
+                                           ("float", "edgesOnly", 0), ("color", "edgesOnlyBgColor", (1, 1, 1, 1)),
+                                           ("shader", "edgeDetectShader", "EdgeDetectNormals.shader")]),
     ("GlobalFog", lambda r: [("int", "fogMode", 2), ("float", "startDistance", 2), ("float", "globalDensity", 6),
                              ("float", "heightScale", 100), ("float", "height", 0),
                              ("color", "globalFogColor", (0.5, 0.5, 0.5, 1)),

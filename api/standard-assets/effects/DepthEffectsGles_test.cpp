@@ -8,6 +8,7 @@
 #include "api/Graphics.h"
 #include "api/Material.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
 #include "api/standard-assets/effects/GlobalFog.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/tests/EffectsOnGles.h"
@@ -224,6 +225,70 @@ TEST_P(DepthEffectsOnGles, GlobalFogSendsCornerRaysToTheFarCornersAndFogsTheFarP
         ASSERT_GT(red, 100) << "drawn over the blue clear";
         ASSERT_LT(red, 250) << "fogged toward grey";
     }
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(DepthEffectsOnGles, EdgeDetectionDrawsItsModesPassAndOnlyEverAddsCameraTextureBits)
+{
+    using Mode = SA::EdgeDetectEffectNormals::EdgeDetectMode;
+    Ref<SA::EdgeDetectEffectNormals> e = Effect<SA::EdgeDetectEffectNormals>();
+    e->edgeDetectShader = Find("Hidden/EdgeDetectNormals");
+    Ref<VE::Camera> camera = e->get_camera();
+    e->mode = Mode::SobelDepth;
+    e->OnEnable();
+    e->Start();
+    EXPECT_EQ(camera->get_depthTextureMode(), 1);
+    e->edgesOnly = 0.25f;
+    e->lumThreshhold = 0.3f;
+    Ref<VE::RenderTexture> source = Picture(32), destination = Target();
+    struct Case
+    {
+        Mode mode;
+        int pass;
+        int bits;
+    };
+    // A change of mode asks for its texture at the next frame; nothing is taken back.
+    const Case cases[] = {{Mode::SobelDepth, 2, 1},         {Mode::RobertsCrossDepthNormals, 1, 3},
+                          {Mode::SobelDepthThin, 3, 3},     {Mode::TriangleLuminance, 4, 3},
+                          {Mode::TriangleDepthNormals, 0, 3}, {static_cast<Mode>(9), 4, 3}};
+    for (const Case& c : cases)
+    {
+        e->mode = c.mode;
+        Recording record;
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(record.Passes(e->edgeDetectMaterial->GetInstanceID()), std::vector<int>{c.pass}) << c.pass;
+        EXPECT_EQ(camera->get_depthTextureMode(), c.bits) << c.pass;
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+    Ref<VE::Material> m = e->edgeDetectMaterial;
+    EXPECT_FLOAT_EQ(m->GetFloat(String::NewUtf8("_BgFade")), 0.25f);
+    EXPECT_FLOAT_EQ(m->GetFloat(String::NewUtf8("_Threshold")), 0.3f);
+    EXPECT_EQ(m->GetVector(String::NewUtf8("_Sensitivity")).z, 1.0f);
+
+    // Luminance edges: the white square's outline drawn dark, its inside and the black kept.
+    e->mode = Mode::TriangleLuminance;
+    e->edgesOnly = 0.0f;
+    e->OnRenderImage(source, destination);
+    const std::vector<int> red = Red(destination);
+    const int lo = (kSide - 32) / 2;
+    EXPECT_EQ(red[(kSide / 2) * kSide + kSide / 2], 255) << "inside";
+    EXPECT_EQ(red[(kSide / 2) * kSide + lo - 1], 0) << "the edge darkened";
+
+    // The luminance mode asks for no camera texture, yet the device must have depth textures.
+    Ref<SA::EdgeDetectEffectNormals> lum = Effect<SA::EdgeDetectEffectNormals>();
+    lum->edgeDetectShader = Find("Hidden/EdgeDetectNormals");
+    lum->mode = Mode::TriangleLuminance;
+    lum->get_camera()->set_depthTextureMode(0); // the default mode's bit, asked for when it was added
+    lum->OnEnable();
+    lum->Start();
+    EXPECT_EQ(lum->get_camera()->get_depthTextureMode(), 0);
+    g_Facts.depthTextures = false;
+    {
+        vanta::test::LogCapture quiet;
+        lum->OnRenderImage(source, destination);
+    }
+    g_Facts.depthTextures = true;
+    EXPECT_FALSE(lum->get_enabled()) << "switched off without depth textures";
     EXPECT_EQ(HandedOut(), 0u);
 }
 
