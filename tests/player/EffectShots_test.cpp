@@ -20,7 +20,8 @@ namespace
 const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlares", "TiltShiftHdr", "SunShafts",
                                 "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
                                 "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
-                                "MotionBlur", "NoiseEffect", "ContrastEnhance", "Crease", "GlobalFog"};
+                                "MotionBlur", "NoiseEffect", "ContrastEnhance", "Crease", "EdgeDetectEffectNormals",
+                                "GlobalFog"};
 
 // One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
 // the shares of grey pixels and of pixels with red >= green >= blue, and the upper
@@ -126,7 +127,7 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"TwirlEffect", Look::Differs},   {"VortexEffect", Look::Differs},    {"BlurEffect", Look::Smoother},
         {"GlowEffect", Look::Brighter},   {"SSAOEffect", Look::Darker},       {"ContrastStretchEffect", Look::Differs},
         {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},     {"ContrastEnhance", Look::Sharper},
-        {"Crease", Look::Darker},         {"GlobalFog", Look::Fogged},
+        {"Crease", Look::Darker},         {"EdgeDetectEffectNormals", Look::Darker}, {"GlobalFog", Look::Fogged},
     };
     for (const auto& [name, look] : looks)
     {
