@@ -119,6 +119,7 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         Grey,
         Sepia,
         Fogged,
+        Outlined,
     };
     const std::vector<std::pair<const char*, Look>> looks = {
         {"Blur", Look::Smoother},         {"FastBloom", Look::Brighter},      {"Bloom", Look::Brighter},
@@ -127,14 +128,18 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"TwirlEffect", Look::Differs},   {"VortexEffect", Look::Differs},    {"BlurEffect", Look::Smoother},
         {"GlowEffect", Look::Brighter},   {"SSAOEffect", Look::Darker},       {"ContrastStretchEffect", Look::Differs},
         {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},     {"ContrastEnhance", Look::Sharper},
-        {"Crease", Look::Darker},         {"EdgeDetectEffectNormals", Look::Darker}, {"GlobalFog", Look::Fogged},
+        {"Crease", Look::Darker},         {"EdgeDetectEffectNormals", Look::Outlined}, {"GlobalFog", Look::Fogged},
     };
     for (const auto& [name, look] : looks)
     {
         const Shot shot = load(name);
         if (shot.width != 480)
             continue;
-        EXPECT_GT(shot.Differing(), 500) << name << ": the right half differs from the plain left";
+        // Outlines are thin lines: counted below instead.
+        if (look != Look::Outlined)
+        {
+            EXPECT_GT(shot.Differing(), 500) << name << ": the right half differs from the plain left";
+        }
         const Half left = shot.Measure(0), right = shot.Measure(240);
         switch (look)
         {
@@ -159,6 +164,19 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         case Look::Sepia:
             EXPECT_GE(right.sepia, 0.95) << name;
             break;
+        case Look::Outlined:
+        {
+            // Pixels drawn at most half as bright as the plain half's: the edge lines.
+            int darkened = 0;
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = 0; x < shot.width / 2; ++x)
+                {
+                    const uint8_t *l = shot.At(x, y), *r = shot.At(x + shot.width / 2, y);
+                    darkened += (r[0] + r[1] + r[2]) * 2 <= l[0] + l[1] + l[2] && l[0] + l[1] + l[2] > 60;
+                }
+            EXPECT_GT(darkened, 150) << name << ": dark edge lines";
+            break;
+        }
         case Look::Fogged:
             EXPECT_LT(right.upperFromGrey, left.upperFromGrey * 0.8) << name << ": the upper third nearer the fog grey";
             break;

@@ -181,7 +181,7 @@ void main() {
     highp float gx = (tr + 2.0 * r + br) - (tl + 2.0 * l + bl);
     highp float gy = (tl + 2.0 * t + tr) - (bl + 2.0 * b + br);
     // The gradient against the depth itself, past what a slanted surface gives: a jump.
-    highp float g = max(sqrt(gx * gx + gy * gy) / max(linearDepth(uv), 0.0001) - 0.25, 0.0) * 4.0 * _Sensitivity.x;
+    highp float g = max(sqrt(gx * gx + gy * gy) / max(linearDepth(uv), 0.0001) - 0.1, 0.0) * 10.0 * _Sensitivity.x;
     highp float keep = 1.0 - clamp(pow(g, max(_Exponent, 0.01)), 0.0, 1.0);
     _glesFragData = outline(keep);
 }
@@ -249,7 +249,7 @@ void main() {
     highp float gx = (tr + 2.0 * r + br) - (tl + 2.0 * l + bl);
     highp float gy = (tl + 2.0 * t + tr) - (bl + 2.0 * b + br);
     // The gradient against the depth itself, past what a slanted surface gives: a jump.
-    highp float g = max(sqrt(gx * gx + gy * gy) / max(linearDepth(uv), 0.0001) - 0.25, 0.0) * 4.0 * _Sensitivity.x;
+    highp float g = max(sqrt(gx * gx + gy * gy) / max(linearDepth(uv), 0.0001) - 0.1, 0.0) * 10.0 * _Sensitivity.x;
     g *= step(d, min(min(l, r), min(t, b)) + 0.0001);
     highp float keep = 1.0 - clamp(pow(g, max(_Exponent, 0.01)), 0.0, 1.0);
     _glesFragData = outline(keep);
