@@ -5,7 +5,8 @@
 // without a crash or a hang and every temporary render texture is back in the pool.
 //
 // Input: byte 0 the effect (bits 0-2: 0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts,
-// 4 Bloom, 5 BloomAndLensFlares, 6 ContrastEnhance, 7 Crease; with bit 5 set GlobalFog),
+// 4 Bloom, 5 BloomAndLensFlares, 6 ContrastEnhance, 7 Crease; with bit 5 set 0 GlobalFog,
+// 1 and above EdgeDetectEffectNormals),
 // bit 3 of it a missing shader, then the effect's fields in declaration order as 32-bit
 // values (a flag or a choice of object as one byte). With bit 4 set the effect is one of
 // the first-pass family instead (bits 0-2 and bit 5 its number
@@ -22,6 +23,7 @@
 #include "api/standard-assets/effects/BloomAndLensFlares.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
 #include "api/standard-assets/effects/GlobalFog.h"
 #include "api/standard-assets/effects/ImageEffectBase.h"
 #include "api/standard-assets/effects/SSAOEffect.h"
@@ -70,7 +72,7 @@ struct Shaders
     InstanceID blur = 0, bloom = 0, tilt = 0, shafts = 0, clear = 0;
     InstanceID blend = 0, flares = 0, bright = 0, ghosts = 0;
     InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
-    InstanceID contrastComposite = 0, convertDepth = 0, creaseApply = 0, fog = 0;
+    InstanceID contrastComposite = 0, convertDepth = 0, creaseApply = 0, fog = 0, edges = 0;
     // The first-pass family's.
     InstanceID ramp = 0, grey = 0, sepia = 0, twirl = 0, vortex = 0, cone = 0, glowCone = 0, glowDown = 0,
                glowCompose = 0, ssao = 0, lum = 0, reduce = 0, adapt = 0, apply = 0, motion = 0, noiseRgb = 0,
@@ -129,6 +131,7 @@ Shaders& World()
         shaders->convertDepth = LoadShader("ConvertDepth.shader");
         shaders->creaseApply = LoadShader("CreaseApply.shader");
         shaders->fog = LoadShader("GlobalFog.shader");
+        shaders->edges = LoadShader("EdgeDetectNormals.shader");
         shaders->ramp = LoadShader("ColorCorrectionEffect.shader");
         shaders->grey = LoadShader("GrayscaleEffect.shader");
         shaders->sepia = LoadShader("SepiaToneEffect.shader");
@@ -377,7 +380,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool firstPass = selector & 0x10;
         if (firstPass)
             FirstPass(shaders, in, ((selector & 7) | ((selector >> 2) & 8)) % 11, missing, go, source, destination);
-        switch (firstPass ? -1 : std::min((selector & 7) | ((selector >> 2) & 8), 8))
+        switch (firstPass ? -1 : std::min((selector & 7) | ((selector >> 2) & 8), 9))
         {
         case 0:
         {
@@ -388,6 +391,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->blurType = Enum<SA::Blur::BlurType>(in);
             e->blurShader = missing ? nullptr : ShaderOf(shaders.blur);
             AtScopeEnd materials{[&] { DestroyMaterials({e->blurMaterial}); }};
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 9:
+        {
+            Ref<SA::EdgeDetectEffectNormals> e = go->AddComponent<SA::EdgeDetectEffectNormals>();
+            e->mode = Enum<SA::EdgeDetectEffectNormals::EdgeDetectMode>(in);
+            e->sensitivityDepth = in.Get<float>();
+            e->sensitivityNormals = in.Get<float>();
+            e->lumThreshhold = in.Get<float>();
+            e->edgeExp = in.Get<float>();
+            e->sampleDist = in.Get<float>();
+            e->edgesOnly = in.Get<float>();
+            e->edgesOnlyBgColor = ColorOf(in);
+            e->edgeDetectShader = missing ? nullptr : ShaderOf(shaders.edges);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->edgeDetectMaterial}); }};
+            e->Start();
             e->OnRenderImage(source, destination);
             break;
         }
