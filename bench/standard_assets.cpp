@@ -16,7 +16,9 @@
 // directly on 100 transforms.
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "api/Camera.h"
+#include "api/GL.h"
 #include "api/GameObject.h"
+#include "api/Textures.h"
 #include "api/RenderTexture.h"
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
@@ -28,6 +30,7 @@
 #include "api/Transform.h"
 #include "api/services/Input.h"
 #include "api/services/Time.h"
+#include "api/standard-assets/effects/tests/EffectShaderFiles.h"
 #include "fuzz/support/BuiltinResources.h"
 #include "fuzz/support/GuiWorld.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
@@ -54,8 +57,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,16 +70,13 @@ constexpr int kSide = 240;
 
 InstanceID LoadShader(const char* file)
 {
-    std::ifstream in(std::string(VANTA_EFFECT_SHADERS) + "/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    if (!shader->SetScriptText(text.str(), false))
+    const InstanceID id = effects_support::LoadEffectShader(file);
+    if (id == 0)
     {
         std::fprintf(stderr, "%s does not load\n", file);
         std::exit(1);
     }
-    return shader->GetInstanceID();
+    return id;
 }
 
 template <class T> T* Native(InstanceID id)
@@ -314,6 +312,25 @@ void GlowBlitsFrame(World& world)
     }
 }
 
+// After a row's loop: one more frame must draw over a destination filled with a marker
+// colour and hand every temporary back to the pool, else the row measured frames that
+// did nothing.
+bool DidItsWork(World& world, void (*frame)(World&))
+{
+    constexpr float kMarker = 0.3f;
+    VE::RenderTexture::set_active(Managed(world.destination));
+    VE::GL::Clear(false, true, VE::Color(kMarker, 0, 0, 0));
+    VE::RenderTexture::set_active(nullptr);
+    frame(world);
+    VE::RenderTexture::set_active(Managed(world.destination));
+    Ref<VE::Texture2D> read = objrt::New<VE::Texture2D>(1, 1);
+    read->ReadPixels(VE::Rect(kSide / 2, kSide / 2, 1, 1), 0, 0);
+    const float red = read->GetPixels()->Data()[0].r;
+    VE::RenderTexture::set_active(nullptr);
+    VE::Object::DestroyImmediate(read);
+    return std::fabs(red - kMarker) > 0.02f && GetTempRenderTexturePool()->GetHandedOutCount() == 0;
+}
+
 // The script's frames and the C++ blits take turns in short slices (which goes first
 // alternates), so that a machine whose speed changes for seconds at a time changes both
 // alike; the blits' rate goes into the paired-baseline counter.
@@ -349,6 +366,11 @@ void Paired(benchmark::State& state, void (*script)(World&), void (*blits)(World
         }
         scriptFirst = !scriptFirst;
     }
+    if (!DidItsWork(world, script) || !DidItsWork(world, blits))
+    {
+        state.SkipWithError("a frame left no picture or kept a temporary");
+        return;
+    }
     const double frames = static_cast<double>(state.iterations()) * kSlice;
     state.counters["items_per_second"] = frames / scriptSeconds;
     state.counters[vanta::bench::RatioReporter::kPairedBaseline] = frames / blitSeconds;
@@ -365,6 +387,11 @@ void Alone(benchmark::State& state, void (*frame)(World&))
     }
     for (auto _ : state)
         frame(world);
+    if (!DidItsWork(world, frame))
+    {
+        state.SkipWithError("a frame left no picture or kept a temporary");
+        return;
+    }
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -5,9 +5,11 @@
 // without a crash or a hang and every temporary render texture is back in the pool.
 //
 // Input: byte 0 the effect (bits 0-2: 0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts,
-// 4 Bloom, 5 and above BloomAndLensFlares), bit 3 of it a missing shader, then the effect's fields in
-// declaration order as 32-bit values (a flag or a choice of object as one byte). With bit 4
-// set the effect is one of the first-pass family instead (bits 0-2 and bit 5 its number
+// 4 Bloom, 5 BloomAndLensFlares, 6 ContrastEnhance, 7 Crease; with bit 5 set 0 GlobalFog,
+// 1 and above EdgeDetectEffectNormals),
+// bit 3 of it a missing shader, then the effect's fields in declaration order as 32-bit
+// values (a flag or a choice of object as one byte). With bit 4 set the effect is one of
+// the first-pass family instead (bits 0-2 and bit 5 its number
 // modulo 11: ColorCorrectionEffect, GrayscaleEffect, SepiaToneEffect, TwirlEffect,
 // VortexEffect, BlurEffect, GlowEffect, SSAOEffect, ContrastStretchEffect, MotionBlur,
 // NoiseEffect), run as the engine runs it: Start (and OnEnable where it has one), the frame
@@ -20,12 +22,16 @@
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BloomAndLensFlares.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
+#include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
+#include "api/standard-assets/effects/GlobalFog.h"
 #include "api/standard-assets/effects/ImageEffectBase.h"
 #include "api/standard-assets/effects/SSAOEffect.h"
 #include "api/standard-assets/effects/StatefulEffects.h"
 #include "api/Textures.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
+#include "api/standard-assets/effects/tests/EffectShaderFiles.h"
 #include "fuzz/support/BuiltinResources.h"
 #include "fuzz/support/ByteInput.h"
 #include "fuzz/support/GuiWorld.h"
@@ -41,8 +47,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,7 @@ struct Shaders
     InstanceID blur = 0, bloom = 0, tilt = 0, shafts = 0, clear = 0;
     InstanceID blend = 0, flares = 0, bright = 0, ghosts = 0;
     InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
+    InstanceID contrastComposite = 0, convertDepth = 0, creaseApply = 0, fog = 0, edges = 0;
     // The first-pass family's.
     InstanceID ramp = 0, grey = 0, sepia = 0, twirl = 0, vortex = 0, cone = 0, glowCone = 0, glowDown = 0,
                glowCompose = 0, ssao = 0, lum = 0, reduce = 0, adapt = 0, apply = 0, motion = 0, noiseRgb = 0,
@@ -81,13 +86,10 @@ Ref<VE::Shader> ShaderOf(InstanceID id)
 
 InstanceID LoadShader(const char* file)
 {
-    std::ifstream in(std::string(VANTA_EFFECT_SHADERS) + "/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    if (!shader->SetScriptText(text.str(), false))
+    const InstanceID id = effects_support::LoadEffectShader(file);
+    if (id == 0)
         std::abort(); // the effect shaders must load on the recording device
-    return shader->GetInstanceID();
+    return id;
 }
 
 Shaders& World()
@@ -125,6 +127,11 @@ Shaders& World()
         shaders->oneOne = LoadShader("BlendOneOne.shader");
         shaders->hollywood = LoadShader("HollywoodFlares.shader");
         shaders->brightOld = LoadShader("BrightPassFilterForBloom.shader");
+        shaders->contrastComposite = LoadShader("ContrastComposite.shader");
+        shaders->convertDepth = LoadShader("ConvertDepth.shader");
+        shaders->creaseApply = LoadShader("CreaseApply.shader");
+        shaders->fog = LoadShader("GlobalFog.shader");
+        shaders->edges = LoadShader("EdgeDetectNormals.shader");
         shaders->ramp = LoadShader("ColorCorrectionEffect.shader");
         shaders->grey = LoadShader("GrayscaleEffect.shader");
         shaders->sepia = LoadShader("SepiaToneEffect.shader");
@@ -166,6 +173,13 @@ void DestroyMaterials(std::initializer_list<Ref<VE::Material>> materials)
         if (SA::Alive(m))
             VE::Object::DestroyImmediate(m);
 }
+// Runs its action when the scope ends, a managed error ending the input included.
+template <class F> struct AtScopeEnd
+{
+    F action;
+    ~AtScopeEnd() { action(); }
+};
+template <class F> AtScopeEnd(F) -> AtScopeEnd<F>;
 VE::Vector2 Vector2Of(ByteInput& in)
 {
     const float x = in.Get<float>(), y = in.Get<float>();
@@ -313,16 +327,16 @@ void FirstPass(Shaders& shaders, ByteInput& in, int which, bool missing, Ref<VE:
         e->blurAmount = in.Get<float>();
         e->extraBlur = in.Get<uint8_t>() & 1;
         // Two frames, the second at another size when the input says so.
+        AtScopeEnd disabled{[&] { e->OnDisable(); }};
         e->Start();
         if (e->get_enabled())
         {
             e->OnRenderImage(source, destination);
             const int side = 1 + (in.Get<uint8_t>() & 63);
             Ref<VE::RenderTexture> other = objrt::New<VE::RenderTexture>(side, side, 0, VE::RenderTextureFormat::ARGB32);
+            AtScopeEnd otherGoes{[&] { VE::Object::DestroyImmediate(other); }};
             e->OnRenderImage(other, destination);
-            VE::Object::DestroyImmediate(other);
         }
-        e->OnDisable();
         break;
     }
     default:
@@ -366,7 +380,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool firstPass = selector & 0x10;
         if (firstPass)
             FirstPass(shaders, in, ((selector & 7) | ((selector >> 2) & 8)) % 11, missing, go, source, destination);
-        switch (firstPass ? -1 : std::min(selector & 7, 5))
+        switch (firstPass ? -1 : std::min((selector & 7) | ((selector >> 2) & 8), 9))
         {
         case 0:
         {
@@ -376,8 +390,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->blurIterations = in.Get<int32_t>();
             e->blurType = Enum<SA::Blur::BlurType>(in);
             e->blurShader = missing ? nullptr : ShaderOf(shaders.blur);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->blurMaterial}); }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->blurMaterial});
+            break;
+        }
+        case 9:
+        {
+            Ref<SA::EdgeDetectEffectNormals> e = go->AddComponent<SA::EdgeDetectEffectNormals>();
+            e->mode = Enum<SA::EdgeDetectEffectNormals::EdgeDetectMode>(in);
+            e->sensitivityDepth = in.Get<float>();
+            e->sensitivityNormals = in.Get<float>();
+            e->lumThreshhold = in.Get<float>();
+            e->edgeExp = in.Get<float>();
+            e->sampleDist = in.Get<float>();
+            e->edgesOnly = in.Get<float>();
+            e->edgesOnlyBgColor = ColorOf(in);
+            e->edgeDetectShader = missing ? nullptr : ShaderOf(shaders.edges);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->edgeDetectMaterial}); }};
+            e->Start();
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 8:
+        {
+            Ref<SA::GlobalFog> e = go->AddComponent<SA::GlobalFog>();
+            e->fogMode = Enum<SA::GlobalFog::FogMode>(in);
+            e->startDistance = in.Get<float>();
+            e->globalDensity = in.Get<float>();
+            e->heightScale = in.Get<float>();
+            e->height = in.Get<float>();
+            e->globalFogColor = ColorOf(in);
+            e->fogShader = missing ? nullptr : ShaderOf(shaders.fog);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->fogMaterial}); }};
+            e->OnRenderImage(source, destination);
             break;
         }
         case 1:
@@ -390,8 +435,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->blurIterations = in.Get<int32_t>();
             e->blurType = Enum<SA::FastBloom::BlurType>(in);
             e->fastBloomShader = missing ? nullptr : ShaderOf(shaders.bloom);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->fastBloomMaterial}); }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->fastBloomMaterial});
             break;
         }
         case 2:
@@ -403,8 +448,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->maxBlurSize = in.Get<float>();
             e->downsample = in.Get<int32_t>();
             e->tiltShiftShader = missing ? nullptr : ShaderOf(shaders.tilt);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->tiltShiftMaterial}); }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->tiltShiftMaterial});
             break;
         }
         case 3:
@@ -414,6 +459,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->screenBlendMode = Enum<SA::SunShafts::ShaftsScreenBlendMode>(in);
             const float sx = in.Get<float>(), sy = in.Get<float>(), sz = in.Get<float>();
             Ref<VE::GameObject> sun = objrt::New<VE::GameObject>(System::String::NewUtf8("Sun"));
+            AtScopeEnd sunGoes{[&] { VE::Object::DestroyImmediate(sun); }};
             sun->get_transform()->set_position(VE::Vector3(sx, sy, sz));
             e->sunTransform = (in.Get<uint8_t>() & 1) ? sun->get_transform() : nullptr;
             e->radialBlurIterations = in.Get<int32_t>();
@@ -425,9 +471,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->useDepthTexture = in.Get<uint8_t>() & 1;
             e->sunShaftsShader = missing ? nullptr : ShaderOf(shaders.shafts);
             e->simpleClearShader = ShaderOf(shaders.clear);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->sunShaftsMaterial, e->simpleClearMaterial}); }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->sunShaftsMaterial, e->simpleClearMaterial});
-            VE::Object::DestroyImmediate(sun);
             break;
         }
         case 4:
@@ -454,9 +499,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->blurAndFlaresShader = ShaderOf(shaders.flares);
             e->brightPassFilterShader = ShaderOf(shaders.bright);
             e->lensFlareShader = ShaderOf(shaders.ghosts);
+            AtScopeEnd materials{[&] {
+                DestroyMaterials(
+                    {e->screenBlend, e->blurAndFlaresMaterial, e->brightPassFilterMaterial, e->lensFlareMaterial});
+            }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->screenBlend, e->blurAndFlaresMaterial, e->brightPassFilterMaterial,
-                              e->lensFlareMaterial});
             break;
         }
         case 5:
@@ -483,10 +530,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->addBrightStuffOneOneShader = ShaderOf(shaders.oneOne);
             e->hollywoodFlaresShader = ShaderOf(shaders.hollywood);
             e->brightPassFilterShader = ShaderOf(shaders.brightOld);
+            AtScopeEnd materials{[&] {
+                DestroyMaterials({e->screenBlend, e->lensFlareMaterial, e->vignetteMaterial, e->separableBlurMaterial,
+                                  e->addBrightStuffBlendOneOneMaterial, e->hollywoodFlaresMaterial,
+                                  e->brightPassFilterMaterial});
+            }};
             e->OnRenderImage(source, destination);
-            DestroyMaterials({e->screenBlend, e->lensFlareMaterial, e->vignetteMaterial, e->separableBlurMaterial,
-                              e->addBrightStuffBlendOneOneMaterial, e->hollywoodFlaresMaterial,
-                              e->brightPassFilterMaterial});
+            break;
+        }
+        case 6:
+        {
+            Ref<SA::ContrastEnhance> e = go->AddComponent<SA::ContrastEnhance>();
+            e->intensity = in.Get<float>();
+            e->threshhold = in.Get<float>();
+            e->blurSpread = in.Get<float>();
+            e->separableBlurShader = ShaderOf(shaders.separable);
+            e->contrastCompositeShader = missing ? nullptr : ShaderOf(shaders.contrastComposite);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->separableBlurMaterial, e->contrastCompositeMaterial}); }};
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 7:
+        {
+            Ref<SA::Crease> e = go->AddComponent<SA::Crease>();
+            e->intensity = in.Get<float>();
+            e->softness = in.Get<int32_t>();
+            e->spread = in.Get<float>();
+            e->blurShader = ShaderOf(shaders.separable);
+            e->depthFetchShader = ShaderOf(shaders.convertDepth);
+            e->creaseApplyShader = missing ? nullptr : ShaderOf(shaders.creaseApply);
+            AtScopeEnd materials{[&] {
+                DestroyMaterials({e->blurMaterial, e->depthFetchMaterial, e->creaseApplyMaterial});
+            }};
+            e->OnRenderImage(source, destination);
             break;
         }
         }

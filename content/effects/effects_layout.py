@@ -509,6 +509,142 @@ def noise_shader(name, yuv):
                   [fragment(u, body)])
 
 
+# Linear depth 0 ... 1 from the camera's depth texture (its z-buffer values).
+LINEAR_DEPTH = """uniform sampler2D _CameraDepthTexture;
+uniform highp vec4 _ZBufferParams;
+highp float linearDepth(highp vec2 at) {
+    return 1.0 / (_ZBufferParams.x * texture(_CameraDepthTexture, at).r + _ZBufferParams.y);
+}
+"""
+
+
+def contrast_composite_shader():
+    u = ["sampler2D _MainTexBlurred", "highp float intensity", "highp float threshhold"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 blurred = texture(_MainTexBlurred, uv);
+    mediump vec4 diff = c - blurred;
+    // Differences below the threshold are left alone; the rest pushed away from the blur.
+    mediump float lum = dot(abs(diff.rgb), vec3(0.22, 0.707, 0.071));
+    mediump float over = step(threshhold, lum);
+    _glesFragData = vec4(clamp(c.rgb + diff.rgb * intensity * over, 0.0, 1.0), c.a);
+"""
+    return shader("Hidden/ContrastComposite", ['_MainTexBlurred ("Blurred", 2D) = "grey" {}'], [fragment(u, body)])
+
+
+def convert_depth_shader():
+    body = """    highp float d = linearDepth(uv);
+    _glesFragData = vec4(d, d, d, 1.0);
+"""
+    return shader("Hidden/ConvertDepth", [], [fragment([], body, LINEAR_DEPTH)])
+
+
+def crease_apply_shader():
+    u = ["sampler2D _HrDepthTex", "sampler2D _LrDepthTex", "highp float intensity"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    highp float hr = texture(_HrDepthTex, uv).r;
+    highp float lr = texture(_LrDepthTex, uv).r;
+    // Behind the blurred depth around it: a crease or the far side of an edge, darkened.
+    highp float behind = max(hr - lr, 0.0) * 100.0 * intensity;
+    _glesFragData = vec4(c.rgb * (1.0 - clamp(behind, 0.0, 1.0)), c.a);
+"""
+    return shader("Hidden/CreaseApply", ['_HrDepthTex ("Depth", 2D) = "white" {}',
+                                         '_LrDepthTex ("Blurred depth", 2D) = "white" {}'], [fragment(u, body)])
+
+
+# The fog quad's vertex program: its z names the row of the corner rays.
+FOG_VERTEX = """#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _FrustumCornersWS;
+out highp vec2 uv;
+out highp vec3 ray;
+void main() {
+    int row = int(_glesVertex.z + 0.5);
+    ray = vec3(_FrustumCornersWS[0][row], _FrustumCornersWS[1][row], _FrustumCornersWS[2][row]);
+    gl_Position = glstate_matrix_mvp * vec4(_glesVertex.xy, 0.0, 1.0);
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+"""
+
+
+def global_fog_shader():
+    u = ["highp vec4 _CameraWS", "highp vec4 _StartDistance", "highp vec4 _Y", "highp float _GlobalDensity",
+         "mediump vec4 _FogColor"]
+    helpers = LINEAR_DEPTH + """in highp vec3 ray;
+highp float distanceFog(highp vec3 toPixel) {
+    highp float d = max(length(toPixel) - 1.0 / _StartDistance.x, 0.0);
+    return 1.0 - exp(-_GlobalDensity * d);
+}
+highp float heightFog(highp float y) {
+    return exp(-max(y - _Y.x, 0.0) * _Y.y);
+}
+"""
+    head = """    highp vec3 toPixel = ray * linearDepth(uv);
+    highp vec3 world = _CameraWS.xyz + toPixel;
+    mediump vec4 c = texture(_MainTex, uv);
+"""
+    tail = "    _glesFragData = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);\n"
+    modes = ["distanceFog(toPixel) * heightFog(world.y)", "heightFog(world.y)", "distanceFog(toPixel)",
+             "distanceFog(toPixel) * heightFog(toPixel.y)"]
+    passes = [(fragment(u, head + "    highp float fog = %s;\n" % m + tail, helpers), None, FOG_VERTEX)
+              for m in modes]
+    return shader("Hidden/GlobalFog", [], passes)
+
+
+def edge_detect_shader():
+    u = ["sampler2D _CameraDepthNormalsTexture", "highp vec4 _Sensitivity", "mediump vec4 _BgColor",
+         "highp float _BgFade", "highp float _SampleDistance", "highp float _Exponent", "highp float _Threshold"]
+    helpers = LINEAR_DEPTH + """highp vec3 depthNormal(highp vec2 at) {
+    highp vec4 e = texture(_CameraDepthNormalsTexture, at);
+    return vec3(e.xy, dot(e.zw, vec2(1.0, 1.0 / 255.0)));
+}
+// 1 where the two samples lie on one surface, 0 across an edge.
+highp float same(highp vec3 a, highp vec3 b) {
+    highp float normals = step(0.1, dot(abs(a.xy - b.xy), vec2(1.0)) * _Sensitivity.y);
+    highp float depth = step(0.09 * a.z, abs(a.z - b.z) * _Sensitivity.x);
+    return 1.0 - max(normals, depth);
+}
+mediump vec4 outline(highp float keep) {
+    mediump vec4 c = mix(texture(_MainTex, uv), _BgColor, _BgFade);
+    return vec4(c.rgb * keep, c.a);
+}
+"""
+    step_ = "    highp vec2 o = _MainTex_TexelSize.xy * _SampleDistance;\n"
+    triangle = fragment(u, step_ + """    highp vec3 c = depthNormal(uv);
+    highp float keep = same(c, depthNormal(uv + vec2(o.x, 0.0))) * same(c, depthNormal(uv + vec2(0.0, o.y)));
+    _glesFragData = outline(keep);
+""", helpers)
+    roberts = fragment(u, step_ + """    highp float keep = same(depthNormal(uv + o), depthNormal(uv - o)) *
+        same(depthNormal(uv + vec2(o.x, -o.y)), depthNormal(uv + vec2(-o.x, o.y)));
+    _glesFragData = outline(keep);
+""", helpers)
+
+    def sobel(thin):
+        centre = "    highp float d = linearDepth(uv);\n" if thin else ""
+        body = step_ + centre + """    highp float tl = linearDepth(uv + vec2(-o.x, o.y)), t = linearDepth(uv + vec2(0.0, o.y));
+    highp float tr = linearDepth(uv + o), l = linearDepth(uv - vec2(o.x, 0.0));
+    highp float r = linearDepth(uv + vec2(o.x, 0.0)), bl = linearDepth(uv - o);
+    highp float b = linearDepth(uv - vec2(0.0, o.y)), br = linearDepth(uv + vec2(o.x, -o.y));
+    highp float gx = (tr + 2.0 * r + br) - (tl + 2.0 * l + bl);
+    highp float gy = (tl + 2.0 * t + tr) - (bl + 2.0 * b + br);
+    // The gradient against the depth itself, past what a slanted surface gives: a jump.
+    highp float g = max(sqrt(gx * gx + gy * gy) / max(linearDepth(uv), 0.0001) - 0.1, 0.0) * 10.0 * _Sensitivity.x;
+""" + ("    g *= step(d, min(min(l, r), min(t, b)) + 0.0001);\n" if thin else "") + """    highp float keep = 1.0 - clamp(pow(g, max(_Exponent, 0.01)), 0.0, 1.0);
+    _glesFragData = outline(keep);
+"""
+        return fragment(u, body, helpers)
+
+    luminance = fragment(u, step_ + """    highp float c = dot(texture(_MainTex, uv).rgb, vec3(0.22, 0.707, 0.071));
+    highp float r = dot(texture(_MainTex, uv + vec2(o.x, 0.0)).rgb, vec3(0.22, 0.707, 0.071));
+    highp float t = dot(texture(_MainTex, uv + vec2(0.0, o.y)).rgb, vec3(0.22, 0.707, 0.071));
+    highp float keep = 1.0 - step(_Threshold, max(abs(c - r), abs(c - t)));
+    _glesFragData = outline(keep);
+""", helpers)
+    return shader("Hidden/EdgeDetectNormals", [], [triangle, roberts, sobel(False), sobel(True), luminance])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -541,6 +677,11 @@ SHADERS = {
     "MotionBlur.shader": motion_blur_shader,
     "NoiseEffectRGB.shader": lambda: noise_shader("Hidden/Noise Shader RGB", False),
     "NoiseEffectYUV.shader": lambda: noise_shader("Hidden/Noise Shader YUV", True),
+    "ContrastComposite.shader": contrast_composite_shader,
+    "ConvertDepth.shader": convert_depth_shader,
+    "CreaseApply.shader": crease_apply_shader,
+    "GlobalFog.shader": global_fog_shader,
+    "EdgeDetectNormals.shader": edge_detect_shader,
 }
 
 
@@ -1203,6 +1344,22 @@ EFFECTS = [
                                ("pptr", "grainTexture", r["grain"]), ("pptr", "scratchTexture", r["scratch"]),
                                ("shader", "shaderRGB", "NoiseEffectRGB.shader"),
                                ("shader", "shaderYUV", "NoiseEffectYUV.shader")]),
+    ("ContrastEnhance", lambda r: [("float", "intensity", 2), ("float", "threshhold", 0), ("float", "blurSpread", 1),
+                                   ("shader", "separableBlurShader", "SeparableBlurPlus.shader"),
+                                   ("shader", "contrastCompositeShader", "ContrastComposite.shader")]),
+    ("Crease", lambda r: [("float", "intensity", 3), ("int", "softness", 1), ("float", "spread", 1),
+                          ("shader", "blurShader", "SeparableBlurPlus.shader"),
+                          ("shader", "depthFetchShader", "ConvertDepth.shader"),
+                          ("shader", "creaseApplyShader", "CreaseApply.shader")]),
+    ("EdgeDetectEffectNormals", lambda r: [("int", "mode", 3), ("float", "sensitivityDepth", 1),
+                                           ("float", "sensitivityNormals", 1), ("float", "lumThreshhold", 0.2),
+                                           ("float", "edgeExp", 1), ("float", "sampleDist", 1),
+                                           ("float", "edgesOnly", 0), ("color", "edgesOnlyBgColor", (1, 1, 1, 1)),
+                                           ("shader", "edgeDetectShader", "EdgeDetectNormals.shader")]),
+    ("GlobalFog", lambda r: [("int", "fogMode", 2), ("float", "startDistance", 2), ("float", "globalDensity", 6),
+                             ("float", "heightScale", 100), ("float", "height", 0),
+                             ("color", "globalFogColor", (0.5, 0.5, 0.5, 1)),
+                             ("shader", "fogShader", "GlobalFog.shader")]),
 ]
 
 

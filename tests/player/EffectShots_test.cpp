@@ -20,13 +20,15 @@ namespace
 const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlares", "TiltShiftHdr", "SunShafts",
                                 "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
                                 "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
-                                "MotionBlur", "NoiseEffect"};
+                                "MotionBlur", "NoiseEffect", "ContrastEnhance", "Crease", "EdgeDetectEffectNormals",
+                                "GlobalFog"};
 
 // One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
-// the shares of grey pixels and of pixels with red >= green >= blue.
+// the shares of grey pixels and of pixels with red >= green >= blue, and the upper
+// third's mean distance from the fog grey (128 in each channel).
 struct Half
 {
-    double mean = 0, sharpness = 0, grey = 0, sepia = 0;
+    double mean = 0, sharpness = 0, grey = 0, sepia = 0, upperFromGrey = 0;
 };
 
 struct Shot
@@ -48,6 +50,8 @@ struct Shot
                 h.mean += (p[0] + p[1] + p[2]) / 3.0;
                 h.grey += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 12;
                 h.sepia += p[0] >= p[1] && p[1] >= p[2];
+                if (y < height / 3)
+                    h.upperFromGrey += std::abs(p[0] - 128) + std::abs(p[1] - 128) + std::abs(p[2] - 128);
                 for (int c = 0; c < 3; ++c)
                 {
                     if (x + 1 < x0 + w)
@@ -56,6 +60,7 @@ struct Shot
                         h.sharpness += std::abs(p[c] - At(x, y + 1)[c]);
                 }
             }
+        h.upperFromGrey /= static_cast<double>(height / 3) * w;
         h.mean /= n;
         h.sharpness /= n;
         h.grey /= n;
@@ -108,10 +113,13 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
     {
         Differs,
         Smoother,
+        Sharper,
         Brighter,
         Darker,
         Grey,
         Sepia,
+        Fogged,
+        Outlined,
     };
     const std::vector<std::pair<const char*, Look>> looks = {
         {"Blur", Look::Smoother},         {"FastBloom", Look::Brighter},      {"Bloom", Look::Brighter},
@@ -119,14 +127,19 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"ColorCorrectionEffect", Look::Differs}, {"GrayscaleEffect", Look::Grey}, {"SepiaToneEffect", Look::Sepia},
         {"TwirlEffect", Look::Differs},   {"VortexEffect", Look::Differs},    {"BlurEffect", Look::Smoother},
         {"GlowEffect", Look::Brighter},   {"SSAOEffect", Look::Darker},       {"ContrastStretchEffect", Look::Differs},
-        {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},
+        {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},     {"ContrastEnhance", Look::Sharper},
+        {"Crease", Look::Darker},         {"EdgeDetectEffectNormals", Look::Outlined}, {"GlobalFog", Look::Fogged},
     };
     for (const auto& [name, look] : looks)
     {
         const Shot shot = load(name);
         if (shot.width != 480)
             continue;
-        EXPECT_GT(shot.Differing(), 500) << name << ": the right half differs from the plain left";
+        // Outlines are thin lines: counted below instead.
+        if (look != Look::Outlined)
+        {
+            EXPECT_GT(shot.Differing(), 500) << name << ": the right half differs from the plain left";
+        }
         const Half left = shot.Measure(0), right = shot.Measure(240);
         switch (look)
         {
@@ -134,6 +147,9 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
             break;
         case Look::Smoother:
             EXPECT_LT(right.sharpness, left.sharpness) << name;
+            break;
+        case Look::Sharper:
+            EXPECT_GT(right.sharpness, left.sharpness) << name;
             break;
         case Look::Brighter:
             EXPECT_GT(right.mean, left.mean + 1) << name;
@@ -147,6 +163,22 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
             break;
         case Look::Sepia:
             EXPECT_GE(right.sepia, 0.95) << name;
+            break;
+        case Look::Outlined:
+        {
+            // Pixels drawn at most half as bright as the plain half's: the edge lines.
+            int darkened = 0;
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = 0; x < shot.width / 2; ++x)
+                {
+                    const uint8_t *l = shot.At(x, y), *r = shot.At(x + shot.width / 2, y);
+                    darkened += (r[0] + r[1] + r[2]) * 2 <= l[0] + l[1] + l[2] && l[0] + l[1] + l[2] > 60;
+                }
+            EXPECT_GT(darkened, 150) << name << ": dark edge lines";
+            break;
+        }
+        case Look::Fogged:
+            EXPECT_LT(right.upperFromGrey, left.upperFromGrey * 0.8) << name << ": the upper third nearer the fog grey";
             break;
         }
     }

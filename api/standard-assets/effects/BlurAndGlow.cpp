@@ -99,7 +99,7 @@ void BlurEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> des
 {
     if (!source)
         objrt::ThrowNullReference();
-    const int32_t w = AtLeastOneTexel(source->get_width() / 4), h = AtLeastOneTexel(source->get_height() / 4);
+    const int32_t w = AtLeastOne(source->get_width() / 4), h = AtLeastOne(source->get_height() / 4);
     Ref<RenderTexture> buffer = RenderTexture::GetTemporary(w, h, 0);
     if (!buffer)
     {
@@ -205,7 +205,7 @@ void GlowEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> des
     glowIntensity = Mathf::Clamp(glowIntensity, 0.0f, 10.0f);
     blurIterations = Mathf::Clamp(blurIterations, 0, 30);
     blurSpread = Mathf::Clamp(blurSpread, 0.5f, 1.0f);
-    const int32_t w = AtLeastOneTexel(source->get_width() / 4), h = AtLeastOneTexel(source->get_height() / 4);
+    const int32_t w = AtLeastOne(source->get_width() / 4), h = AtLeastOne(source->get_height() / 4);
     Ref<RenderTexture> buffer = RenderTexture::GetTemporary(w, h, 0);
     if (!buffer)
     {

@@ -123,11 +123,4 @@ public:
     void OnRenderImage(objrt::Ref<VantaEngine::RenderTexture> source,
                        objrt::Ref<VantaEngine::RenderTexture> destination);
 };
-
-// A size of a work texture a scene's camera may ask for, at least one texel (a request
-// of 0 would get no texture from the pool, and a blit into none draws on the screen).
-inline int32_t AtLeastOneTexel(int32_t size)
-{
-    return size < 1 ? 1 : size;
-}
 } // namespace standard_assets

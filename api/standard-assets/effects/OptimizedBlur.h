@@ -72,11 +72,6 @@ inline int32_t BoundedShift(int32_t shift)
 {
     return shift < 0 ? 0 : (shift > 30 ? 30 : shift);
 }
-// A size of a temporary, at least one texel.
-inline int32_t AtLeastOne(int32_t size)
-{
-    return size < 1 ? 1 : size;
-}
 inline int32_t BoundedIterations(int32_t count)
 {
     return count > kMaxIterationsPerFrame ? kMaxIterationsPerFrame : count;

@@ -12,6 +12,13 @@
 
 namespace standard_assets
 {
+// A size of a work texture a scene's camera may ask for, at least one texel (a request
+// of 0 would get no texture from the pool, and a blit into none draws on the screen).
+inline int32_t AtLeastOne(int32_t size)
+{
+    return size < 1 ? 1 : size;
+}
+
 // Engine object truth test: none and destroyed objects are false.
 inline bool Alive(objrt::Ref<VantaEngine::Object> object)
 {

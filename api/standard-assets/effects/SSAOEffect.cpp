@@ -115,8 +115,8 @@ void SSAOEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> des
     m_Blur = Mathf::Clamp(m_Blur, 0, 4);
 
     const int32_t width = source->get_width(), height = source->get_height();
-    Ref<RenderTexture> ao = RenderTexture::GetTemporary(AtLeastOneTexel(width / m_Downsampling),
-                                                        AtLeastOneTexel(height / m_Downsampling), 0);
+    Ref<RenderTexture> ao = RenderTexture::GetTemporary(AtLeastOne(width / m_Downsampling),
+                                                        AtLeastOne(height / m_Downsampling), 0);
     if (!ao)
     {
         Graphics::Blit(source, destination);

@@ -195,7 +195,7 @@ void MotionBlur::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> des
     }
     if (extraBlur)
     {
-        Ref<RenderTexture> b = RenderTexture::GetTemporary(AtLeastOneTexel(width / 4), AtLeastOneTexel(height / 4), 0);
+        Ref<RenderTexture> b = RenderTexture::GetTemporary(AtLeastOne(width / 4), AtLeastOne(height / 4), 0);
         if (b)
         {
             accumTexture->MarkRestoreExpected();

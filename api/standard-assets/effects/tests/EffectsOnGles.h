@@ -30,6 +30,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "api/standard-assets/effects/PostEffectsBase.h"
+#include "api/standard-assets/effects/tests/EffectShaderFiles.h"
 #include "runtime/shaders/Material.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +53,7 @@ using System::String;
 
 inline std::string ShaderFile(const char* file)
 {
-    std::ifstream in(std::string(VANTA_EFFECT_SHADERS) + "/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return effects_support::EffectShaderText(file);
 }
 
 // A pass for another device only: no program this device can run.

@@ -1,0 +1,297 @@
+// The effects that blur a reduced copy of the colour image or of the depth and composite
+// it with the frame, on a real OpenGL ES device over headless EGL with the effect
+// shaders of the content folder: the sizes of their temporaries in order, the blur steps
+// each blit began with, the passes, and the pool handed back after every frame.
+#include "api/Camera.h"
+#include "api/GL.h"
+#include "api/GameObject.h"
+#include "api/Graphics.h"
+#include "api/Material.h"
+#include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
+#include "api/standard-assets/effects/GlobalFog.h"
+#include "api/standard-assets/effects/OptimizedBlur.h"
+#include "api/standard-assets/effects/tests/EffectsOnGles.h"
+#include "runtime/render/Camera.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/PropertySheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace gles_scene_test;
+using namespace effects_test;
+using objrt::Ref;
+namespace VE = VantaEngine;
+namespace SA = standard_assets;
+using System::String;
+using Sizes = std::vector<std::pair<int, int>>;
+
+class DepthEffectsOnGles : public EffectsOnGles
+{
+protected:
+    static Ref<VE::RenderTexture> Sized(int width, int height)
+    {
+        Ref<VE::RenderTexture> rt = objrt::New<VE::RenderTexture>(width, height, 0, VE::RenderTextureFormat::ARGB32);
+        VE::Graphics::SetRenderTarget(rt);
+        VE::GL::Clear(false, true, VE::Color(0.5f, 0.5f, 0.5f, 1));
+        VE::RenderTexture::set_active(nullptr);
+        return rt;
+    }
+    // The watched vector of each blit with the material, in order.
+    static std::vector<std::pair<float, float>> Steps(Ref<VE::Material> material)
+    {
+        std::vector<std::pair<float, float>> steps;
+        for (const BlitRecord& b : g_Calls.blits)
+            if (b.material == material->GetInstanceID())
+                steps.emplace_back(b.watched.r, b.watched.g);
+        return steps;
+    }
+};
+
+TEST_P(DepthEffectsOnGles, ContrastEnhanceBlursAQuarterSizeCopyVerticallyThenAcrossAndCompositesOnce)
+{
+    Ref<SA::ContrastEnhance> e = Effect<SA::ContrastEnhance>();
+    e->separableBlurShader = Find("Hidden/SeparableBlurPlus");
+    e->contrastCompositeShader = Find("Hidden/ContrastComposite");
+    e->intensity = 2.0f;
+    e->threshhold = 0.1f;
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    EXPECT_EQ(e->get_camera()->get_depthTextureMode(), 0) << "no depth asked for";
+
+    Ref<VE::RenderTexture> source = Sized(1024, 768), destination = Sized(1024, 768);
+    {
+        Recording record("offsets");
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(g_Calls.temporaries, (Sizes{{512, 384}, {256, 192}, {256, 192}, {256, 192}}));
+        const auto steps = Steps(e->separableBlurMaterial);
+        ASSERT_EQ(steps.size(), 2u);
+        EXPECT_EQ(steps[0], std::make_pair(0.0f, 1.0f / 192.0f));
+        EXPECT_EQ(steps[1], std::make_pair(1.0f / 256.0f, 0.0f));
+        EXPECT_EQ(record.Passes(e->contrastCompositeMaterial->GetInstanceID()), std::vector<int>{-1});
+    }
+    EXPECT_EQ(HandedOut(), 0u);
+    Ref<VE::Material> composite = e->contrastCompositeMaterial;
+    EXPECT_FLOAT_EQ(composite->GetFloat(String::NewUtf8("intensity")), 2.0f);
+    EXPECT_FLOAT_EQ(composite->GetFloat(String::NewUtf8("threshhold")), 0.1f);
+    EXPECT_TRUE(SA::Alive(composite->GetTexture(String::NewUtf8("_MainTexBlurred"))));
+
+    // A flat picture has nothing to sharpen: the frame comes through as it was.
+    Ref<VE::RenderTexture> flat = Sized(kSide, kSide), out = Target();
+    e->OnRenderImage(flat, out);
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 128, 2);
+    // A white square on black: the sharpened edge overshoots, the black beside it stays black
+    // and the white inside stays white.
+    Ref<VE::RenderTexture> square = Picture(32);
+    e->OnRenderImage(square, out);
+    const std::vector<int> red = Red(out);
+    EXPECT_EQ(red[(kSide / 2) * kSide + kSide / 2], 255);
+    EXPECT_EQ(red[2 * kSide + 2], 0);
+    EXPECT_EQ(HandedOut(), 0u);
+
+    // Without its composite shader the effect switches itself off and copies the frame.
+    Ref<SA::ContrastEnhance> bare = Effect<SA::ContrastEnhance>();
+    bare->separableBlurShader = Find("Hidden/SeparableBlurPlus");
+    {
+        vanta::test::LogCapture quiet;
+        bare->OnRenderImage(square, out);
+    }
+    EXPECT_FALSE(bare->get_enabled());
+    EXPECT_EQ(Red(out), Red(square));
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(DepthEffectsOnGles, CreaseFetchesDepthAtFullSizeAndBlursHalfSizeCopiesSoftnessTimes)
+{
+    Ref<SA::Crease> e = Effect<SA::Crease>();
+    e->blurShader = Find("Hidden/SeparableBlurPlus");
+    e->depthFetchShader = Find("Hidden/ConvertDepth");
+    e->creaseApplyShader = Find("Hidden/CreaseApply");
+    e->spread = 2.0f;
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1) << "depth asked for";
+
+    struct Case
+    {
+        int softness;
+        Sizes temporaries;
+        size_t blurs;
+    };
+    const Case cases[] = {
+        {0, {{200, 100}, {100, 50}}, 0},
+        {1, {{200, 100}, {100, 50}, {100, 50}, {100, 50}}, 2},
+        // Six half-size temporaries taken in turn after the first, one left at the end.
+        {3, {{200, 100}, {100, 50}, {100, 50}, {100, 50}, {100, 50}, {100, 50}, {100, 50}, {100, 50}}, 6},
+        {-4, {{200, 100}, {100, 50}}, 0},
+    };
+    Ref<VE::RenderTexture> source = Sized(200, 100), destination = Sized(200, 100);
+    for (const Case& c : cases)
+    {
+        e->softness = c.softness;
+        Recording record("offsets");
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(g_Calls.temporaries, c.temporaries) << c.softness;
+        const auto steps = Steps(e->blurMaterial);
+        ASSERT_EQ(steps.size(), c.blurs) << c.softness;
+        for (size_t i = 0; i < steps.size(); ++i)
+            EXPECT_EQ(steps[i], i % 2 == 0 ? std::make_pair(0.0f, 2.0f / 512.0f) : std::make_pair(1.0f / 512.0f, 0.0f))
+                << c.softness << " blit " << i;
+        EXPECT_EQ(record.Passes(e->depthFetchMaterial->GetInstanceID()), std::vector<int>{-1});
+        EXPECT_EQ(record.Passes(e->creaseApplyMaterial->GetInstanceID()), std::vector<int>{-1});
+        EXPECT_EQ(HandedOut(), 0u) << c.softness;
+    }
+    Ref<VE::Material> apply = e->creaseApplyMaterial;
+    EXPECT_FLOAT_EQ(apply->GetFloat(String::NewUtf8("intensity")), 0.5f);
+    EXPECT_TRUE(SA::Alive(apply->GetTexture(String::NewUtf8("_HrDepthTex"))));
+    EXPECT_TRUE(SA::Alive(apply->GetTexture(String::NewUtf8("_LrDepthTex"))));
+
+    // A softness far beyond a frame's work is held at the blurs' bound.
+    e->softness = 1 << 30;
+    {
+        Recording record("offsets");
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(Steps(e->blurMaterial).size(), 2u * static_cast<size_t>(SA::kMaxIterationsPerFrame));
+    }
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(DepthEffectsOnGles, GlobalFogSendsCornerRaysToTheFarCornersAndFogsTheFarPicture)
+{
+    Ref<SA::GlobalFog> e = Effect<SA::GlobalFog>();
+    e->fogShader = Find("Hidden/GlobalFog");
+    e->fogMode = SA::GlobalFog::FogMode::Distance;
+    e->startDistance = 2.0f;
+    Ref<VE::Camera> camera = e->get_camera();
+    auto* native = static_cast<Camera*>(Object::FindByInstanceID(camera->GetInstanceID()));
+    native->SetNear(0.3f);
+    native->SetFar(1000.0f);
+    native->SetAspect(16.0f / 9.0f);
+    camera->set_fieldOfView(60.0f);
+    camera->get_transform()->set_position(VE::Vector3(1, 2, 3));
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    EXPECT_EQ(camera->get_depthTextureMode() & 1, 1) << "depth asked for";
+
+    Ref<VE::RenderTexture> source = Picture(kSide), destination = Target();
+    e->OnRenderImage(source, destination);
+    EXPECT_EQ(HandedOut(), 0u);
+    EXPECT_FLOAT_EQ(e->CAMERA_NEAR, 0.3f);
+    EXPECT_FLOAT_EQ(e->CAMERA_ASPECT_RATIO, 16.0f / 9.0f);
+    // The far plane's corner: 1000 along the view, tan 30 degrees up and 16/9 of that across.
+    const float t = std::tan(30.0f * 0.0174532924f);
+    const float scale = 1000.0f * std::sqrt(1.0f + t * t + t * t * 256.0f / 81.0f);
+    // The matrix as the shader gets it: column-major, a corner in each row.
+    auto* material = static_cast<Vanta::Material*>(Object::FindByInstanceID(e->fogMaterial->GetInstanceID()));
+    int count = 0;
+    const float* m = material->GetProperties()->FindArray(FastPropertyName("_FrustumCornersWS"), count);
+    ASSERT_EQ(count, 16);
+    auto row = [m](int r) { return VE::Vector4(m[r], m[4 + r], m[8 + r], m[12 + r]); };
+    for (int r = 0; r < 4; ++r)
+    {
+        const VE::Vector4 ray = row(r);
+        EXPECT_NEAR(std::sqrt(ray.x * ray.x + ray.y * ray.y + ray.z * ray.z), scale, scale * 1e-5f) << r;
+        EXPECT_EQ(ray.w, 0.0f) << r;
+        EXPECT_NEAR(ray.z, 1000.0f, 0.05f) << r << ": the camera looks along +z";
+    }
+    EXPECT_LT(row(0).x, 0.0f) << "top left";
+    EXPECT_GT(row(0).y, 0.0f) << "top left";
+    EXPECT_GT(row(2).x, 0.0f) << "bottom right";
+    EXPECT_LT(row(2).y, 0.0f) << "bottom right";
+    const VE::Vector4 start = e->fogMaterial->GetVector(String::NewUtf8("_StartDistance"));
+    EXPECT_FLOAT_EQ(start.x, 0.5f);
+    EXPECT_NEAR(start.y, scale - 2.0f, scale * 1e-5f) << "from the corner distance, not the far plane's";
+    const VE::Vector4 camPos = e->fogMaterial->GetVector(String::NewUtf8("_CameraWS"));
+    EXPECT_EQ(camPos.x, 1.0f);
+    EXPECT_EQ(camPos.z, 3.0f);
+    const VE::Vector4 y = e->fogMaterial->GetVector(String::NewUtf8("_Y"));
+    EXPECT_FLOAT_EQ(y.y, 0.01f);
+    EXPECT_FLOAT_EQ(e->fogMaterial->GetFloat(String::NewUtf8("_GlobalDensity")), 0.01f);
+
+    // The quad covers the whole target: no pixel keeps the target's blue clear, and with a
+    // dense fog a white picture turns toward the fog grey.
+    e->globalDensity = 1000.0f;
+    Ref<VE::RenderTexture> fogged = Target();
+    e->OnRenderImage(source, fogged);
+    for (int red : Red(fogged))
+    {
+        ASSERT_GT(red, 100) << "drawn over the blue clear";
+        ASSERT_LT(red, 250) << "fogged toward grey";
+    }
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(DepthEffectsOnGles, EdgeDetectionDrawsItsModesPassAndOnlyEverAddsCameraTextureBits)
+{
+    using Mode = SA::EdgeDetectEffectNormals::EdgeDetectMode;
+    Ref<SA::EdgeDetectEffectNormals> e = Effect<SA::EdgeDetectEffectNormals>();
+    e->edgeDetectShader = Find("Hidden/EdgeDetectNormals");
+    Ref<VE::Camera> camera = e->get_camera();
+    e->mode = Mode::SobelDepth;
+    e->OnEnable();
+    e->Start();
+    EXPECT_EQ(camera->get_depthTextureMode(), 1);
+    e->edgesOnly = 0.25f;
+    e->lumThreshhold = 0.3f;
+    Ref<VE::RenderTexture> source = Picture(32), destination = Target();
+    struct Case
+    {
+        Mode mode;
+        int pass;
+        int bits;
+    };
+    // A change of mode asks for its texture at the next frame; nothing is taken back.
+    const Case cases[] = {{Mode::SobelDepth, 2, 1},         {Mode::RobertsCrossDepthNormals, 1, 3},
+                          {Mode::SobelDepthThin, 3, 3},     {Mode::TriangleLuminance, 4, 3},
+                          {Mode::TriangleDepthNormals, 0, 3}, {static_cast<Mode>(9), 4, 3}};
+    for (const Case& c : cases)
+    {
+        e->mode = c.mode;
+        Recording record;
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(record.Passes(e->edgeDetectMaterial->GetInstanceID()), std::vector<int>{c.pass}) << c.pass;
+        EXPECT_EQ(camera->get_depthTextureMode(), c.bits) << c.pass;
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+    Ref<VE::Material> m = e->edgeDetectMaterial;
+    EXPECT_FLOAT_EQ(m->GetFloat(String::NewUtf8("_BgFade")), 0.25f);
+    EXPECT_FLOAT_EQ(m->GetFloat(String::NewUtf8("_Threshold")), 0.3f);
+    EXPECT_EQ(m->GetVector(String::NewUtf8("_Sensitivity")).z, 1.0f);
+
+    // Luminance edges: the white square's outline drawn dark, its inside and the black kept.
+    e->mode = Mode::TriangleLuminance;
+    e->edgesOnly = 0.0f;
+    e->OnRenderImage(source, destination);
+    const std::vector<int> red = Red(destination);
+    const int lo = (kSide - 32) / 2;
+    EXPECT_EQ(red[(kSide / 2) * kSide + kSide / 2], 255) << "inside";
+    EXPECT_EQ(red[(kSide / 2) * kSide + lo - 1], 0) << "the edge darkened";
+
+    // The luminance mode asks for no camera texture, yet the device must have depth textures.
+    Ref<SA::EdgeDetectEffectNormals> lum = Effect<SA::EdgeDetectEffectNormals>();
+    lum->edgeDetectShader = Find("Hidden/EdgeDetectNormals");
+    lum->mode = Mode::TriangleLuminance;
+    lum->get_camera()->set_depthTextureMode(0); // the default mode's bit, asked for when it was added
+    lum->OnEnable();
+    lum->Start();
+    EXPECT_EQ(lum->get_camera()->get_depthTextureMode(), 0);
+    g_Facts.depthTextures = false;
+    {
+        vanta::test::LogCapture quiet;
+        lum->OnRenderImage(source, destination);
+    }
+    g_Facts.depthTextures = true;
+    EXPECT_FALSE(lum->get_enabled()) << "switched off without depth textures";
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+// The effect shaders carry OpenGL ES 3 programs only.
+INSTANTIATE_TEST_SUITE_P(Devices, DepthEffectsOnGles, ::testing::Values(3), VersionName);
+} // namespace
