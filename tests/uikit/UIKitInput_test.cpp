@@ -10,6 +10,7 @@
 #include "api/services/Time.h"
 #include "game/sprites/ui/sk2dUIItem.h"
 #include "game/sprites/ui/sk2dUIManager.h"
+#include "game/sprites/ui/sk2dUIProgressBar.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
 #include "objrt/register.h"
@@ -491,5 +492,36 @@ TEST_F(UIKitInputTest, TheKitsFrameTimeRunsWhileTheGameIsPaused)
     Frame(2);
     EXPECT_GT(sk2dUITime::get_deltaTime(), 0.0f);
     EXPECT_LE(sk2dUITime::get_deltaTime(), 0.06666667f);
+}
+} // namespace
+
+namespace
+{
+using game::sk2dUIProgressBar;
+
+TEST_F(UIKitInputTest, TheProgressBarClampsAndReportsEachArrivalAtOneOnce)
+{
+    ::GameObject* go = NewObject("Bar");
+    Ref<sk2dUIProgressBar> bar = Add<sk2dUIProgressBar>(go);
+    ::GameObject* scaled = NewObject("Scaled");
+    bar->scalableBar = Script(scaled)->get_transform();
+    Frame();
+    int completions = 0;
+    bar->add_OnProgressComplete(objrt::NewDelegate<System::Action<>>([&completions]() { ++completions; }));
+    struct Case
+    {
+        float write;
+        float reads;
+        int completions;
+    };
+    for (const Case& k : {Case{1.5f, 1.0f, 1}, Case{1.0f, 1.0f, 1}, Case{0.5f, 0.5f, 1}, Case{1.0f, 1.0f, 2},
+                          Case{-2.0f, 0.0f, 2}})
+    {
+        SCOPED_TRACE(k.write);
+        bar->set_Value(k.write);
+        EXPECT_EQ(bar->get_Value(), k.reads);
+        EXPECT_EQ(completions, k.completions);
+        EXPECT_EQ(bar->scalableBar->get_localScale().x, k.reads);
+    }
 }
 } // namespace
