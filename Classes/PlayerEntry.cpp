@@ -29,6 +29,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/core/files/ConsoleQuiet.h"
 #include "runtime/core/files/PathUtility.h"
+#include "runtime/core/memory/LowLevelAllocator.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/player/InputManager.h"
 #include "runtime/player/PlayerLoop.h"
@@ -274,6 +275,8 @@ void ShellAssertionFailure(const char* method, const char* file, int line, const
 
 int RunPlayerProcess(int argc, char** argv)
 {
+    // Before any thread of the host or the engine allocates.
+    LowLevelAllocator::ConfigureProcessHeap();
     plat::HostOptions options;
     if (int status = plat::HostInit(argc, argv, options); status >= 0)
         return status;

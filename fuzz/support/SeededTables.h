@@ -1,31 +1,59 @@
 #pragma once
 // The master data of a fuzz target that rewrites one table: every seed table but
-// the fuzzed one from its seed text, then the fuzzed one from the input (a text
-// that does not read ends as the managed error it is), on a fresh loader
-// installed as the game's.
+// the fuzzed one from its seed text (read once per process), then the fuzzed one
+// from the input (a text that does not read ends as the managed error it is), in a
+// fresh manager on a fresh loader installed as the game's.
 #include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "objrt/gc.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vanta::fuzz
 {
+// The seed tables read once per process for each table a target rewrites: every
+// input's manager shares their records (the targets only read them), so an input
+// costs the parse of its own table rather than of every seed table again.
+template <std::size_t N>
+objrt::Ref<game::GameMetaManager> SeededManager(const char* const (&seedTables)[N], const std::vector<std::string>& seeds,
+                                                const char* table)
+{
+    using UlviBase::Dict;
+    // Never destroyed: the handles outlive no runtime they belong to.
+    static auto* s_Seeded = new std::map<std::string, objrt::Handle<game::GameMetaManager>>();
+    objrt::Handle<game::GameMetaManager>& seeded = (*s_Seeded)[table];
+    if (!seeded.Target())
+    {
+        objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
+        for (std::size_t i = 0; i < N; ++i)
+            if (std::string(seedTables[i]) != table)
+                manager->PopulateTable(System::String::NewUtf8(seedTables[i]),
+                                       UlviBase::Json::Deserialize(std::string_view(seeds[i])).As<Dict>());
+        seeded = objrt::Handle<game::GameMetaManager>(manager);
+    }
+    return seeded.Target();
+}
+
 template <std::size_t N>
 objrt::Ref<game::GameMetaManager> InstallSeededTables(const char* const (&seedTables)[N],
                                                       const std::vector<std::string>& seeds, const char* table,
                                                       std::string_view text)
 {
     using UlviBase::Dict;
+    const objrt::Ref<game::GameMetaManager> seeded = SeededManager(seedTables, seeds, table);
     objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
     for (std::size_t i = 0; i < N; ++i)
         if (std::string(seedTables[i]) != table)
-            manager->PopulateTable(System::String::NewUtf8(seedTables[i]),
-                                   UlviBase::Json::Deserialize(std::string_view(seeds[i])).As<Dict>());
+        {
+            objrt::Ref<System::String> name = System::String::NewUtf8(seedTables[i]);
+            manager->tables->set_Item(name, seeded->tables->get_Item(name));
+        }
     objrt::Ref<UlviBase::GameLoader> loader =
         objrt::Ref<UlviBase::GameLoader>::FromRaw(objrt::NewObject(UlviBase::GameLoader::StaticClass()));
     loader->set_MetaDataManager(manager);

@@ -12,6 +12,9 @@ namespace VE = VantaEngine;
 
 namespace
 {
+// How far above the target a level arrow's label stands.
+constexpr float kLevelLabelRise = 40.0f;
+
 void Show(const Ref<VE::GameObject>& o, bool on)
 {
     if (Alive(o))
@@ -41,16 +44,18 @@ void TutorialArrowLayerHandler::SetArrowDirection(ArrowDirection arrowDirection)
         z = kPaths[index].z;
     }
     m_arrowNormal->get_transform()->set_localEulerAngles(VE::Vector3{0, 0, z});
-    // The label reads upright whatever way the arrow points. Past the tail of a level
-    // arrow it would sit on the button beside the target, so there it rides above the
-    // shaft instead.
+    // The label reads upright whatever way the arrow points and names the target, not
+    // what the arrow's body lies over: past the tail of a level arrow, or above its
+    // shaft, it would sit on the button beside the target, so there it stands above
+    // the target itself (40 units over the arrow's tip, turned back into the arrow's
+    // own frame).
     Ref<VE::Transform> label = m_arrowNormal->get_transform()->Find(System::String::NewUtf8("Label"));
     if (!label)
         return;
     label->set_localEulerAngles(VE::Vector3{0, 0, -z});
     const float depth = label->get_localPosition().z;
     if (z == 90.0f || z == -90.0f)
-        label->set_localPosition(VE::Vector3{z > 0 ? 30.0f : -30.0f, 52.0f, depth});
+        label->set_localPosition(VE::Vector3{z > 0 ? kLevelLabelRise : -kLevelLabelRise, 0, depth});
     else
         label->set_localPosition(VE::Vector3{0, 80.0f, depth});
 }

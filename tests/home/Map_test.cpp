@@ -11,6 +11,9 @@
 #include "game/widgets/UITweener.h"
 #include "tests/home/HomeTestSupport.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace
 {
 using namespace home_test;
@@ -197,6 +200,30 @@ TEST_F(MapTest, TheArrowTurnsByItsDirection)
         EXPECT_NEAR(arrow->m_arrowNormal->get_transform()->get_localEulerAngles().z, c.z < 0 ? c.z + 360 : c.z, 0.01f)
             << c.direction;
         EXPECT_EQ(bob->from, c.from) << c.direction << ": 7 leaves the path as it was";
+    }
+}
+
+// The label names the target: upright, above a level arrow's target rather than over
+// the button its shaft crosses (the home screen's summon arrow comes from the left over
+// the shop's door); beyond the tail of an upright or slanted one.
+TEST_F(MapTest, TheArrowsLabelStandsUprightAboveItsTarget)
+{
+    Ref<VE::GameObject> layer = Make("TutorialArrowLayer");
+    Ref<game::TutorialArrowLayerHandler> arrow = layer->AddComponent<game::TutorialArrowLayerHandler>();
+    arrow->m_arrowNormal = Make("Arrow", layer);
+    Ref<VE::GameObject> label = Make("Label", arrow->m_arrowNormal);
+    label->get_transform()->set_localPosition(VE::Vector3{0, 80, -1});
+    const std::tuple<int32_t, VE::Vector3> cases[] = {
+        {2, {0, 40, -1}}, {0, {0, 40, -1}}, {1, {0, 80, -1}}, {3, {-27.36f, 75.18f, -1}}};
+    for (const auto& [direction, above] : cases)
+    {
+        arrow->SetArrowDirection(static_cast<game::ArrowDirection>(direction));
+        const VE::Vector3 at = label->get_transform()->get_position() - arrow->m_arrowNormal->get_transform()->get_position();
+        EXPECT_NEAR(at.x, above.x, 0.02f) << direction;
+        EXPECT_NEAR(at.y, above.y, 0.02f) << direction;
+        EXPECT_NEAR(at.z, above.z, 0.01f) << direction;
+        const float tilt = label->get_transform()->get_eulerAngles().z;
+        EXPECT_NEAR(std::min(tilt, 360 - tilt), 0, 0.01f) << direction;
     }
 }
 }

@@ -3,9 +3,9 @@
 // the reward's home button and the home screen again, eleven times in one run. Every
 // loop reaches its battle and wins it, the state is uploaded a bounded number of times
 // a loop, and no loop keeps anything behind: the resident size back home, sampled after
-// every loop, rises by less than 2 MB a loop once the first loops have filled what
-// every loop shares (0.5-1.6 MB measured; before the bitmaps gave leaves back, 2.5 MB).
-// The figures are printed.
+// every loop, rises by less than 1 MB a loop after the first (0.27-0.39 MB measured
+// with three runs at once on a loaded machine; with a C library heap per thread and its
+// rising threshold for blocks of their own pages, 1.3 MB). The figures are printed.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@ namespace
 using namespace game_bundle_test;
 
 constexpr int kLoops = 11;
-// The loops after which the resident size is expected to stay level.
-constexpr int kWarmLoops = 4;
+// The later loops' slope is printed beside the one the test checks.
+constexpr int kLaterLoops = 4;
 
 size_t Count(const std::string& text, const std::string& line)
 {
@@ -168,14 +168,13 @@ TEST_F(GameBattleLoopTest, EveryLoopWinsItsBattleAndKeepsNoBattleBehind)
     for (const long kilobytes : home)
         figures += " " + std::to_string(kilobytes / 1024);
     std::printf("resident size back home after each loop (MB):%s\n", figures.c_str());
-    // The first loops fill what the home screen and the battle share (about 3 MB a loop
-    // over loops 2 to 4); after them the collector's heap stays at its size, the
-    // engine's objects at their count, the heaps' bitmaps give back the leaves they no
-    // longer use and each level load gives the C library's free pages back, so the
-    // resident size rises by about 0.5-1.6 MB a loop on a loaded machine (what is left
-    // is the C library's heap spreading: its free space grows as fast as the heap, its
-    // blocks in use do not). The slope is a least-squares line over the later loops, so one sample taken
-    // while a loop's leftovers are still being freed does not decide it.
+    // The first loop fills what the home screen and the battle share; after it the
+    // collector's heap stays at its size, the engine's objects at their count, the heaps'
+    // bitmaps give back the leaves they no longer use, each level load gives the C
+    // library's free pages back, and the C library keeps two heaps for all threads and
+    // large blocks in pages of their own (set at the player's start), so its heap does
+    // not spread. The slope is a least-squares line over the loops after the first, so
+    // one sample taken while a loop's leftovers are still being freed does not decide it.
     const auto slopeFrom = [&](int first) {
         double meanX = 0, meanY = 0;
         for (int i = first; i < kLoops; ++i)
@@ -193,9 +192,9 @@ TEST_F(GameBattleLoopTest, EveryLoopWinsItsBattleAndKeepsNoBattleBehind)
         }
         return num / den;
     };
-    const double slope = slopeFrom(kWarmLoops);
-    std::printf("growth a loop over loops %d to %d: %.0f KB (over loops 2 to %d: %.0f KB)\n", kWarmLoops + 1, kLoops,
-                slope, kLoops, slopeFrom(1));
-    EXPECT_LT(slope, 2048.0) << "resident size back home (MB):" << figures;
+    const double slope = slopeFrom(1);
+    std::printf("growth a loop over loops 2 to %d: %.0f KB (over loops %d to %d: %.0f KB)\n", kLoops, slope,
+                kLaterLoops + 1, kLoops, slopeFrom(kLaterLoops));
+    EXPECT_LT(slope, 1024.0) << "resident size back home (MB):" << figures;
 }
 }

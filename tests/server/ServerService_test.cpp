@@ -346,11 +346,13 @@ TEST_F(ServerServiceTest, EveryOperationSendsItsPathBlocksAndParametersAndQueues
         std::string sent = path.substr(0, path.find("&UB_CHECKSUM="));
         EXPECT_EQ(sent, e.path);
         EXPECT_EQ(path.find("&UB_CHECKSUM=") != std::string::npos, e.kind == ServerType::UlviBase);
-        // The server answers a request answer for a key without a pending request, and a
-        // search that finds nobody, with their refusals.
-        const int status = std::string(e.name) == "AcceptRejectFriendRequests" ? 154
-                           : std::string(e.name) == "SearchFriendByPlayerKey"  ? 155
-                                                                               : 0;
+        // The server answers a request answer for a key without a pending request, a
+        // search that finds nobody and a claim of a letter it never sent with their refusals.
+        const std::string name = e.name;
+        const int status = name == "AcceptRejectFriendRequests"        ? 154
+                           : name == "SearchFriendByPlayerKey"         ? 155
+                           : name.rfind("ClaimInboxGems", 0) == 0      ? 905
+                                                                       : 0;
         EXPECT_EQ(record["status"].GetInt(), status) << records[i];
 
         const Ref<HttpTask>& task = tasks[i];

@@ -57,6 +57,8 @@ struct CurlApi
     decltype(&curl_multi_info_read) multi_info_read;
     decltype(&curl_share_init) share_init;
     decltype(&curl_share_setopt) share_setopt;
+    decltype(&curl_share_cleanup) share_cleanup;
+    decltype(&curl_multi_cleanup) multi_cleanup;
     decltype(&curl_slist_append) slist_append;
     decltype(&curl_slist_free_all) slist_free_all;
     decltype(&curl_url) url;
@@ -104,6 +106,8 @@ CurlApi LoadCurl()
     VANTA_BIND_CURL(multi_info_read);
     VANTA_BIND_CURL(share_init);
     VANTA_BIND_CURL(share_setopt);
+    VANTA_BIND_CURL(share_cleanup);
+    VANTA_BIND_CURL(multi_cleanup);
     VANTA_BIND_CURL(slist_append);
     VANTA_BIND_CURL(slist_free_all);
     VANTA_BIND_CURL(url);
@@ -695,6 +699,12 @@ private:
         for (CURL* easy : m_IdleHandles)
             Curl().easy_cleanup(easy);
         m_IdleHandles.clear();
+        // Once no handle uses them: the multi handle's connection cache, then the
+        // shared cookie store.
+        Curl().multi_cleanup(m_Multi);
+        m_Multi = nullptr;
+        Curl().share_cleanup(m_Share);
+        m_Share = nullptr;
     }
 
     // Waits for the transfers' sockets, curl's next timeout or a command. A command
@@ -923,6 +933,9 @@ private:
         constexpr size_t kIdleHandles = 4;
         if (!transfer.easy || m_IdleHandles.size() >= kIdleHandles)
             return;
+        // The reset forgets the list of cookie files each transfer adds to without
+        // freeing it: the list is cleared first (the shared cookies stay in the share).
+        Curl().easy_setopt(transfer.easy, CURLOPT_COOKIEFILE, static_cast<const char*>(nullptr));
         Curl().easy_reset(transfer.easy);
         m_IdleHandles.push_back(transfer.easy);
         transfer.easy = nullptr;

@@ -72,3 +72,11 @@ void LowLevelAllocator::ReturnFreePages()
 {
     malloc_trim(0);
 }
+
+void LowLevelAllocator::ConfigureProcessHeap()
+{
+    if (std::getenv("MALLOC_ARENA_MAX") == nullptr)
+        mallopt(M_ARENA_MAX, kHeapArenas);
+    if (std::getenv("MALLOC_MMAP_THRESHOLD_") == nullptr)
+        mallopt(M_MMAP_THRESHOLD, kMapThresholdBytes);
+}
