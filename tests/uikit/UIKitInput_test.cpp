@@ -11,6 +11,7 @@
 #include "game/sprites/ui/sk2dUIItem.h"
 #include "game/sprites/ui/sk2dUIManager.h"
 #include "game/sprites/ui/sk2dUIProgressBar.h"
+#include "game/sprites/ui/sk2dUISoundItem.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
 #include "objrt/register.h"
@@ -523,5 +524,19 @@ TEST_F(UIKitInputTest, TheProgressBarClampsAndReportsEachArrivalAtOneOnce)
         EXPECT_EQ(completions, k.completions);
         EXPECT_EQ(bar->scalableBar->get_localScale().x, k.reads);
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(UIKitInputTest, ASecondAudioManagerRemovesItsOwnComponent)
+{
+    Ref<game::sk2dUIAudioManager> first = Add<game::sk2dUIAudioManager>(NewObject("Audio1"));
+    ::GameObject* second = NewObject("Audio2");
+    Add<game::sk2dUIAudioManager>(second);
+    Frame();
+    EXPECT_EQ(game::sk2dUIAudioManager::get_Instance(), first);
+    EXPECT_FALSE(Script(second)->GetComponent<game::sk2dUIAudioManager>());
+    EXPECT_TRUE(first->audioSrc);
 }
 } // namespace
