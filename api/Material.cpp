@@ -151,6 +151,16 @@ void Material::SetTextureOffset(Ref<String> name, Vector2 offset)
     call(this, name.Get(), AsEngine<Vector2f>(&offset));
 }
 
+Vector2 Material::GetTextureOffset(Ref<String> name)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, String*, Vector2f*),
+                                   "VantaEngine.Material::INTERNAL_CALL_GetTextureOffset(VantaEngine.Material,"
+                                   "System.String,VantaEngine.Vector2&)");
+    Vector2 offset(0.0f, 0.0f);
+    call(this, name.Get(), AsEngine<Vector2f>(&offset));
+    return offset;
+}
+
 void Material::SetTextureScale(Ref<String> name, Vector2 scale)
 {
     static auto call = OBJRT_ICALL(void(System::Object*, String*, Vector2f*),
@@ -301,7 +311,7 @@ OBJRT_REGISTER(VantaEngine::Material, "VantaEngine", "Material")
     c.Property("shader", &T::get_shader, &T::set_shader, Public);
     c.Property("color", &T::get_color, &T::set_color, Public);
     c.Property("mainTexture", &T::get_mainTexture, &T::set_mainTexture, Public);
-    c.Property("mainTextureOffset", nullptr, &T::set_mainTextureOffset, Public);
+    c.Property("mainTextureOffset", &T::get_mainTextureOffset, &T::set_mainTextureOffset, Public);
     c.Property("mainTextureScale", nullptr, &T::set_mainTextureScale, Public);
     c.Method<VantaEngine::Color(Ref<String>)>("GetColor", &T::GetColor, Public);
     c.Method<VantaEngine::Color(int32_t)>("GetColor", &T::GetColor, Public);
@@ -314,6 +324,7 @@ OBJRT_REGISTER(VantaEngine::Material, "VantaEngine", "Material")
     c.Method<Ref<VantaEngine::Texture>(Ref<String>)>("GetTexture", &T::GetTexture, Public);
     c.Method<Ref<VantaEngine::Texture>(int32_t)>("GetTexture", &T::GetTexture, Public);
     c.Method("SetTextureOffset", &T::SetTextureOffset, Public);
+    c.Method("GetTextureOffset", &T::GetTextureOffset, Public);
     c.Method("SetTextureScale", &T::SetTextureScale, Public);
     c.Method<void(Ref<String>, VantaEngine::Matrix4x4)>("SetMatrix", &T::SetMatrix, Public);
     c.Method<void(int32_t, VantaEngine::Matrix4x4)>("SetMatrix", &T::SetMatrix, Public);

@@ -41,6 +41,7 @@ public:
     void set_color(Color value) { SetColor(ColorName(), value); }
     objrt::Ref<Texture> get_mainTexture() { return GetTexture(MainTexName()); }
     void set_mainTexture(objrt::Ref<Texture> value) { SetTexture(MainTexName(), value); }
+    Vector2 get_mainTextureOffset() { return GetTextureOffset(MainTexName()); }
     void set_mainTextureOffset(Vector2 value) { SetTextureOffset(MainTexName(), value); }
     void set_mainTextureScale(Vector2 value) { SetTextureScale(MainTexName(), value); }
 
@@ -59,6 +60,7 @@ public:
     objrt::Ref<Texture> GetTexture(objrt::Ref<System::String> name) { return GetTexture(Shader::PropertyToID(name)); }
     objrt::Ref<Texture> GetTexture(int32_t id);
     void SetTextureOffset(objrt::Ref<System::String> name, Vector2 offset);
+    Vector2 GetTextureOffset(objrt::Ref<System::String> name);
     void SetTextureScale(objrt::Ref<System::String> name, Vector2 scale);
     void SetMatrix(objrt::Ref<System::String> name, Matrix4x4 matrix) { SetMatrix(Shader::PropertyToID(name), matrix); }
     void SetMatrix(int32_t id, Matrix4x4 matrix);

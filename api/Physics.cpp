@@ -76,6 +76,11 @@ void Collider::set_sharedMaterial(objrt::Ref<PhysicMaterial> value)
     call(this, value.Raw());
 }
 
+objrt::Ref<Rigidbody> RaycastHit::get_rigidbody()
+{
+    return m_Collider ? m_Collider->get_attachedRigidbody() : nullptr;
+}
+
 objrt::Ref<Rigidbody> Collider::get_attachedRigidbody()
 {
     static auto call =

@@ -10,6 +10,7 @@
 #include "api/values/Vector.h"
 #include "objrt/array.h"
 
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -38,6 +39,8 @@ struct RaycastHit
     Vector3 get_normal() { return m_Normal; }
     float get_distance() { return m_Distance; }
     objrt::Ref<Collider> get_collider() { return m_Collider; }
+    // The hit collider's attached body; none without a collider, without touching the engine.
+    objrt::Ref<Rigidbody> get_rigidbody();
 };
 static_assert(sizeof(RaycastHit) == 40 + sizeof(void*) && offsetof(RaycastHit, m_Collider) == 40,
               "RaycastHit is the engine's hit record with a script reference last");
@@ -72,6 +75,21 @@ public:
     static objrt::Ref<Hits> RaycastAll(Vector3 origin, Vector3 direction, float distance, int32_t layerMask)
     {
         return INTERNAL_CALL_RaycastAll(origin, direction, distance, layerMask);
+    }
+
+    // Whether a collider of the mask lies on the segment from start to end, the nearest
+    // hit written to hitInfo. The direction goes to the engine unnormalised: start equal
+    // to end is a zero direction, which hits nothing.
+    static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hitInfo, int32_t layerMask)
+    {
+        const Vector3 direction(end.x - start.x, end.y - start.y, end.z - start.z);
+        const float distance = std::sqrt(direction.x * direction.x + direction.y * direction.y +
+                                         direction.z * direction.z);
+        return Internal_Raycast(start, direction, hitInfo, distance, layerMask);
+    }
+    static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hitInfo)
+    {
+        return Linecast(start, end, hitInfo, kDefaultRaycastLayers);
     }
 
     using Colliders = objrt::Array<objrt::Ref<Collider>>;

@@ -6,17 +6,37 @@
 // GlowEffect.OnRenderImage with 3 iterations, Baseline_GlowBlits/240 the same reduction,
 // four-tap cones (BlitMultiTap) and composite. Every frame ends in glFinish; each frame
 // row measures its baseline paired with it, slice by slice.
+// CharacterControlFrame/50 runs one frame of 50 CameraRelativeControls on character
+// controllers standing on a ground box, each with its move and rotate sticks (100
+// joysticks on a grid of the screen) while five fingers rest on five of the sticks: every
+// joystick's Update, then every control's; Baseline_ControllerMove/50 makes the same 50
+// CharacterController moves from C++. FollowCameras/100 runs one LateUpdate of 100
+// SmoothFollow cameras on 100 targets that turn and climb every frame;
+// Baseline_FollowArithmetic/100 does the same yaw, height and look-at arithmetic written
+// directly on 100 transforms.
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
 #include "api/RenderTexture.h"
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
+#include "api/standard-assets/mobile/JoystickControls.h"
+#include "api/standard-assets/utility/FollowCameras.h"
+#include "api/values/Mathf.h"
+#include "api/GUIElements.h"
+#include "api/Physics.h"
+#include "api/Transform.h"
+#include "api/services/Input.h"
+#include "api/services/Time.h"
 #include "fuzz/support/BuiltinResources.h"
 #include "fuzz/support/GuiWorld.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
 #include "runtime/gfx/device/GfxDrawing.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/physics/CharacterController.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/PhysicsManager.h"
 #include "runtime/render/ImageFilters.h"
 #include "runtime/render/RenderServices.h"
 #include "runtime/scripting/ScriptingWrappers.h"
@@ -347,6 +367,248 @@ void Alone(benchmark::State& state, void (*frame)(World&))
         frame(world);
     state.SetItemsProcessed(state.iterations());
 }
+
+// ---- The joystick character controls ----
+
+constexpr int kCharacters = 50;
+
+struct MobileWorld
+{
+    std::vector<objrt::Handle<SA::Joystick>> sticks;
+    std::vector<objrt::Handle<SA::CameraRelativeControl>> controls;
+    std::vector<InstanceID> controllers;
+    std::vector<Vector3f> movements;
+    bool ok = false;
+
+    MobileWorld()
+    {
+        TheWorld(); // the script player, with the shell's touch input
+        auto* manager = static_cast<PhysicsManager*>(
+            Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        manager->Reset();
+        SetManagerInSlot(kPhysicsManagerSlot, manager);
+        manager->PostLoad(0);
+        Ref<VE::GameObject> ground = objrt::New<VE::GameObject>(System::String::NewUtf8("Ground"));
+        ground->get_transform()->set_position(VE::Vector3(0, -0.25f, 0));
+        Ref<VE::BoxCollider> box = ground->AddComponent<VE::BoxCollider>();
+        Native<BoxCollider>(box)->SetSize(Vector3f(60, 0.5f, 60));
+        Ref<VE::GameObject> camera = objrt::New<VE::GameObject>(System::String::NewUtf8("Camera"));
+        camera->get_transform()->set_rotation(VE::Quaternion::Euler(45, 0, 0));
+        // 40-pixel sticks on a 16 x 24 grid of the 640 x 960 screen: move sticks first.
+        auto stick = [&](int cell) {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Stick"));
+            go->get_transform()->set_localScale(VE::Vector3(0, 0, 0));
+            Ref<VE::GUITexture> gui = go->AddComponent<VE::GUITexture>();
+            gui->set_pixelInset(VE::Rect(static_cast<float>(cell % 16) * 40.0f,
+                                         static_cast<float>(cell / 16) * 40.0f, 40.0f, 40.0f));
+            Ref<SA::Joystick> j = go->AddComponent<SA::Joystick>();
+            j->Start();
+            sticks.push_back(objrt::Handle<SA::Joystick>(j));
+            return j;
+        };
+        for (int i = 0; i < kCharacters; ++i)
+        {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Player"));
+            go->get_transform()->set_position(
+                VE::Vector3(static_cast<float>(i % 10) * 4.0f - 18.0f, 1.05f, static_cast<float>(i / 10) * 4.0f - 8.0f));
+            Ref<VE::CharacterController> controller = go->AddComponent<VE::CharacterController>();
+            controllers.push_back(controller->GetInstanceID());
+            Ref<SA::CameraRelativeControl> control = go->AddComponent<SA::CameraRelativeControl>();
+            control->moveJoystick = stick(2 * i);
+            control->rotateJoystick = stick(2 * i + 1);
+            control->cameraTransform = camera->get_transform();
+            control->cameraPivot = objrt::New<VE::GameObject>(System::String::NewUtf8("Pivot"))->get_transform();
+            control->Start();
+            controls.push_back(objrt::Handle<SA::CameraRelativeControl>(control));
+        }
+        // Five fingers resting on the centres of five sticks (screen pixels; the view's
+        // points are half of them, y from the top).
+        for (int finger = 0; finger < 5; ++finger)
+        {
+            const int cell = finger * 7;
+            const float x = static_cast<float>(cell % 16) * 40.0f + 20.0f;
+            const float y = static_cast<float>(cell / 16) * 40.0f + 20.0f;
+            plat::TouchInjector::Get().Down(finger, {x * 0.5f, 480.0f - y * 0.5f});
+        }
+        ProcessInputForFrame();
+        Frame();
+        ProcessInputForFrame();
+        // The moves the controls make now, for the baseline.
+        const Vector3f gravity = GetPhysicsManager()->GetGravity();
+        const float step = VE::Time::get_deltaTime();
+        for (auto& control : controls)
+        {
+            const VE::Vector2 m = control.Target()->moveJoystick->position;
+            VE::Vector3 flat = camera->get_transform()->TransformDirection(VE::Vector3(m.x, 0, m.y));
+            flat.y = 0;
+            flat.Normalize();
+            flat = flat * (control.Target()->speed * std::max(std::fabs(m.x), std::fabs(m.y)));
+            movements.push_back(Vector3f((flat.x + gravity.x) * step, (flat.y + gravity.y) * step,
+                                         (flat.z + gravity.z) * step));
+        }
+        ok = VE::Input::get_touchCount() == 5 && step > 0.0f;
+        int held = 0;
+        for (auto& j : sticks)
+            held += j.Target()->IsFingerDown() ? 1 : 0;
+        ok = ok && held == 5;
+        if (!ok)
+            std::fprintf(stderr, "the controls did not take the five fingers (%d held)\n", held);
+    }
+    void Frame()
+    {
+        for (auto& j : sticks)
+            j.Target()->Update();
+        for (auto& control : controls)
+            control.Target()->Update();
+    }
+};
+MobileWorld& TheMobileWorld()
+{
+    static MobileWorld* s_World = new MobileWorld();
+    return *s_World;
+}
+void ControlsFrame(MobileWorld& world)
+{
+    world.Frame();
+}
+void MovesFrame(MobileWorld& world)
+{
+    for (size_t i = 0; i < world.controllers.size(); ++i)
+        Native<CharacterController>(world.controllers[i])->Move(world.movements[i]);
+}
+void PairedControls(benchmark::State& state)
+{
+    MobileWorld& world = TheMobileWorld();
+    if (!world.ok)
+    {
+        state.SkipWithError("no controls");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double scriptSeconds = 0, nativeSeconds = 0;
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        ControlsFrame(world);
+        scriptSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        MovesFrame(world);
+        nativeSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["items_per_second"] = frames * kCharacters / scriptSeconds;
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = frames * kCharacters / nativeSeconds;
+}
+void MovesAlone(benchmark::State& state)
+{
+    MobileWorld& world = TheMobileWorld();
+    if (!world.ok)
+    {
+        state.SkipWithError("no controls");
+        return;
+    }
+    for (auto _ : state)
+        MovesFrame(world);
+    state.SetItemsProcessed(state.iterations() * kCharacters);
+}
+
+// ---- The follow cameras ----
+
+constexpr int kFollowers = 100;
+
+struct FollowWorld
+{
+    std::vector<objrt::Handle<SA::SmoothFollow>> followers;
+    std::vector<objrt::Handle<VE::Transform>> targets, scripted, direct;
+    int frame = 0;
+    FollowWorld()
+    {
+        TheWorld();
+        auto make = [](const char* name) {
+            return objrt::New<VE::GameObject>(System::String::NewUtf8(name))->get_transform();
+        };
+        for (int i = 0; i < kFollowers; ++i)
+        {
+            Ref<VE::Transform> target = make("Target");
+            target->set_position(VE::Vector3(static_cast<float>(i), 0, 0));
+            targets.push_back(objrt::Handle<VE::Transform>(target));
+            Ref<VE::Transform> camera = make("Trailer");
+            Ref<SA::SmoothFollow> follow = camera->get_gameObject()->AddComponent<SA::SmoothFollow>();
+            follow->target = target;
+            follow->distance = 3.0f;
+            follow->height = 2.0f;
+            followers.push_back(objrt::Handle<SA::SmoothFollow>(follow));
+            scripted.push_back(objrt::Handle<VE::Transform>(camera));
+            direct.push_back(objrt::Handle<VE::Transform>(make("Direct")));
+        }
+    }
+    // The targets turn and climb a little each frame.
+    void MoveTargets()
+    {
+        ++frame;
+        for (int i = 0; i < kFollowers; ++i)
+        {
+            Ref<VE::Transform> t = targets[static_cast<size_t>(i)].Target();
+            t->set_eulerAngles(VE::Vector3(0, static_cast<float>((frame * 3 + i) % 360), 0));
+            t->set_position(VE::Vector3(static_cast<float>(i), static_cast<float>(frame % 50) * 0.1f, 0));
+        }
+    }
+};
+FollowWorld& TheFollowWorld()
+{
+    static FollowWorld* s_World = new FollowWorld();
+    return *s_World;
+}
+void FollowScriptFrame(FollowWorld& world)
+{
+    for (auto& follow : world.followers)
+        follow.Target()->LateUpdate();
+}
+void FollowDirectFrame(FollowWorld& world)
+{
+    const float step = VE::Time::get_deltaTime();
+    for (int i = 0; i < kFollowers; ++i)
+    {
+        Ref<VE::Transform> target = world.targets[static_cast<size_t>(i)].Target();
+        Ref<VE::Transform> self = world.direct[static_cast<size_t>(i)].Target();
+        const float yaw = VE::Mathf::LerpAngle(self->get_eulerAngles().y, target->get_eulerAngles().y, 3.0f * step);
+        const float height =
+            VE::Mathf::Lerp(self->get_position().y, target->get_position().y + 2.0f, 2.0f * step);
+        VE::Vector3 position = target->get_position() - VE::Quaternion::Euler(0, yaw, 0) * VE::Vector3(0, 0, 3.0f);
+        position.y = height;
+        self->set_position(position);
+        self->LookAt(target);
+    }
+}
+void PairedFollow(benchmark::State& state)
+{
+    FollowWorld& world = TheFollowWorld();
+    using Clock = std::chrono::steady_clock;
+    double scriptSeconds = 0, directSeconds = 0;
+    for (auto _ : state)
+    {
+        world.MoveTargets();
+        auto start = Clock::now();
+        FollowScriptFrame(world);
+        scriptSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        FollowDirectFrame(world);
+        directSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["items_per_second"] = frames * kFollowers / scriptSeconds;
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = frames * kFollowers / directSeconds;
+}
+void FollowAlone(benchmark::State& state)
+{
+    FollowWorld& world = TheFollowWorld();
+    for (auto _ : state)
+    {
+        world.MoveTargets();
+        FollowDirectFrame(world);
+    }
+    state.SetItemsProcessed(state.iterations() * kFollowers);
+}
 } // namespace
 
 // Wall time: the device draws on the driver's threads, which the main thread's CPU time
@@ -355,11 +617,18 @@ BENCHMARK_CAPTURE(Paired, BloomFrame, &BloomScriptFrame, &BloomBlitsFrame)->Name
 BENCHMARK_CAPTURE(Paired, GlowFrame, &GlowScriptFrame, &GlowBlitsFrame)->Name("GlowFrame/240")->UseRealTime();
 BENCHMARK_CAPTURE(Alone, BloomBlits, &BloomBlitsFrame)->Name("Baseline_BloomBlits/240")->UseRealTime();
 BENCHMARK_CAPTURE(Alone, GlowBlits, &GlowBlitsFrame)->Name("Baseline_GlowBlits/240")->UseRealTime();
+BENCHMARK(PairedControls)->Name("CharacterControlFrame/50");
+BENCHMARK(MovesAlone)->Name("Baseline_ControllerMove/50");
+BENCHMARK(PairedFollow)->Name("FollowCameras/100");
+BENCHMARK(FollowAlone)->Name("Baseline_FollowArithmetic/100");
 
 int main(int argc, char** argv)
 {
+    AddClassRegistration(&RegisterPhysicsClasses);
     return vanta::bench::RunWithBaselines(
-        argc, argv, "Camera effect frames per second relative to the same blits issued from C++:",
+        argc, argv, "Camera effect frames per second relative to the same blits issued from C++, and characters per "
+        "second of joystick-driven control frames relative to the same character moves from C++, and follow "
+        "cameras per second relative to the same arithmetic on transforms:",
         {},
         vanta::bench::kDriverRepetitions);
 }

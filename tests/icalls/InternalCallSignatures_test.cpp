@@ -242,6 +242,7 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(System::Object*, int32_t, System::Object*)>("VantaEngine.Material::SetTexture(System.Int32,VantaEngine.Texture)"),
         Stub<System::Object*(System::Object*, int32_t)>("VantaEngine.Material::GetTexture(System.Int32)"),
         Stub<void(System::Object*, String*, Vector2f*)>("VantaEngine.Material::INTERNAL_CALL_SetTextureOffset(VantaEngine.Material," "System.String,VantaEngine.Vector2&)"),
+        Stub<void(System::Object*, String*, Vector2f*)>("VantaEngine.Material::INTERNAL_CALL_GetTextureOffset(VantaEngine.Material," "System.String,VantaEngine.Vector2&)"),
         Stub<void(System::Object*, String*, Vector2f*)>("VantaEngine.Material::INTERNAL_CALL_SetTextureScale(VantaEngine.Material," "System.String,VantaEngine.Vector2&)"),
         Stub<void(System::Object*, int32_t, Matrix4x4f*)>("VantaEngine.Material::INTERNAL_CALL_SetMatrix(VantaEngine.Material,System.Int32," "VantaEngine.Matrix4x4&)"),
         Stub<void(System::Object*, int32_t, float)>("VantaEngine.Material::SetFloat(System.Int32,System.Single)"),

@@ -24,7 +24,7 @@ const char* const kLayoutFaults[] = {
 // The bundles whose main data the player starts from (the downloadable content bundle has
 // none of its own).
 const char* const kBundles[] = {"animation", "audio",     "cloth",   "demo",    "effects", "game",
-                                "hostile",   "joints",    "navigation", "network", "physics", "physics2d",
+                                "hostile",   "joints",    "mobile",  "navigation", "network", "physics", "physics2d",
                                 "shaders",   "sprites",   "terrain", "tilemap", "tween",   "widgets"};
 
 class BundleFilesTest : public testing::TestWithParam<const char*>

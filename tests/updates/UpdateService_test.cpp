@@ -199,7 +199,7 @@ TEST_F(UpdateServiceTest, TheArenaEntrySendsTheFormationSlotBySlotAndKeepsTheAre
     EXPECT_EQ(params["need_league_detail_list"].GetInt(), 1);
     Ref<game::PVPData> arena = Player()->GetPVPData(String::NewUtf8("pvp_main")).As<game::PVPData>();
     ASSERT_TRUE(arena);
-    EXPECT_EQ(arena->rank, 12u);
+    EXPECT_EQ(arena->rank, 1u) << "the server's only arena account";
     ASSERT_TRUE(arena->league_detail_list);
     EXPECT_EQ(arena->league_detail_list->get_Count(), 3);
     EXPECT_GT(Player()->get_server_time(), 0.0);

@@ -12,7 +12,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 8;
+constexpr int kSchemaVersion = 9;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -121,6 +121,29 @@ CREATE TABLE IF NOT EXISTS friend_requests(
     PRIMARY KEY(player_key, friend_key));
 CREATE TABLE IF NOT EXISTS friend_request_seeds(
     player_key TEXT PRIMARY KEY NOT NULL);
+CREATE TABLE IF NOT EXISTS arena_state(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    energy INTEGER NOT NULL,
+    energy_at INTEGER NOT NULL,
+    points INTEGER NOT NULL,
+    league INTEGER NOT NULL,
+    wins INTEGER NOT NULL,
+    losses INTEGER NOT NULL,
+    formation TEXT NOT NULL,
+    opponent TEXT NOT NULL,
+    opponent_win INTEGER NOT NULL,
+    opponent_lose INTEGER NOT NULL,
+    started INTEGER NOT NULL,
+    seen_battle INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS arena_battles(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    attacker TEXT NOT NULL,
+    defender TEXT NOT NULL,
+    time INTEGER NOT NULL,
+    attacker_gain INTEGER NOT NULL,
+    defender_gain INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS arena_battles_by_defender ON arena_battles(defender, id);
+CREATE INDEX IF NOT EXISTS arena_battles_by_attacker ON arena_battles(attacker, id);
 CREATE TABLE IF NOT EXISTS shop_listings(
     player_key TEXT NOT NULL,
     shop_type INTEGER NOT NULL,

@@ -6,6 +6,7 @@
 #include "tools/devserver/Json.h"
 #include "tools/devserver/Shops.h"
 #include "tools/devserver/Social.h"
+#include "tools/devserver/Arena.h"
 #include "tools/devserver/Conversions.h"
 #include "tools/devserver/Gacha.h"
 #include "tools/devserver/DailyLogin.h"
@@ -464,6 +465,7 @@ struct Server::State
     std::unique_ptr<Conversions> conversions;
     std::unique_ptr<Gachas> gachas;
     std::unique_ptr<Social> social;
+    std::unique_ptr<Arena> arena;
     std::unique_ptr<Shops> shops;
     rapidjson::Document fixtures;  // path key -> the call data of its fixture file
     rapidjson::Document leagues;   // the arena's league list (arena_leagues.json), when fixtures are read
@@ -830,6 +832,8 @@ struct Server::State
                 call.RemoveMember("league_detail_list");
                 call.AddMember("league_detail_list", rapidjson::Value(leagues, a), a);
             }
+            if (int status = arena->Main(playerKey, kept, call, a); status != 0)
+                return status;
         }
         own.AddMember("call_data", call, a);
         return 0;
@@ -987,7 +991,12 @@ struct Server::State
             if (socialPath)
                 return social->Answer(key, playerKey, Now(), envelope, own);
             if (spendPath)
-                return conversions->Answer(key, playerKey, envelope, own);
+            {
+                const int status = conversions->Answer(key, playerKey, envelope, own);
+                if (status == 0 && key == "base/arena/reover_arena_energy_full/" && !arena->FillEnergy(playerKey))
+                    return kStatusServerFailure;
+                return status;
+            }
             // Without accounts an envelope that names no player shares one cycle.
             return dailyLogins->Answer(key, playerKey, own);
         }
@@ -1004,6 +1013,23 @@ struct Server::State
                 return kStatusServerFailure;
             return status;
         }
+        // The arena's standings from every account's arena state.
+        if (!Seeded(key) && (key == "base/arena/battle_log/" || key == "base/arena/get_arena_overall_ranking/" ||
+                             key == "base/arena/get_arena_friends_ranking/"))
+        {
+            std::string playerKey;
+            if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+                return refused;
+            rapidjson::Value call(rapidjson::kObjectType);
+            const int status = key == "base/arena/battle_log/"
+                                   ? arena->BattleLog(playerKey, call, own.GetAllocator())
+                                   : arena->Ranking(playerKey, key == "base/arena/get_arena_friends_ranking/", call,
+                                                    own.GetAllocator());
+            if (status != 0)
+                return status;
+            own.AddMember("call_data", call, own.GetAllocator());
+            return 0;
+        }
         // A battle's reward only for the battle this server started for the account, once.
         if (const char* kind = BattleKind(key); kind != nullptr && !Seeded(key))
         {
@@ -1011,6 +1037,12 @@ struct Server::State
             if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
                 return refused;
             const bool ends = key == "base/event/end/" || key == "base/arena/end_battle/";
+            const bool arenaPath = std::string_view(kind) == "arena";
+            const rapidjson::Value* params = nullptr;
+            if (envelope.IsObject())
+                if (auto* p = Member(envelope, "UB_API_PARAMS"); p && p->IsObject())
+                    params = p;
+            rapidjson::Value call(rapidjson::kObjectType);
             if (ends)
             {
                 const int ended = EndBattle(playerKey, kind);
@@ -1018,9 +1050,24 @@ struct Server::State
                     return kStatusServerFailure;
                 if (ended == 0)
                     return kStatusNoStartedBattle;
+                if (arenaPath)
+                    if (int status = arena->End(playerKey, params, call, own.GetAllocator()); status != 0)
+                        return status;
             }
-            else if (!StartBattle(playerKey, kind))
-                return kStatusServerFailure;
+            else
+            {
+                // The opponent and the energy are checked before the battle counts as started.
+                if (arenaPath)
+                    if (int status = arena->Start(playerKey, params, call, own.GetAllocator()); status != 0)
+                        return status;
+                if (!StartBattle(playerKey, kind))
+                    return kStatusServerFailure;
+            }
+            if (arenaPath)
+            {
+                own.AddMember("call_data", call, own.GetAllocator());
+                return 0;
+            }
         }
         if ((key == "base/arena/main/" || key == "base/arena/update_formation/") && !Seeded(key))
             return ArenaAnswer(key, envelope, own);
@@ -1895,6 +1942,7 @@ bool Server::Start(std::string* error)
     s.social = std::make_unique<Social>(s.db, [&s] { return s.Now(); });
     s.shops = std::make_unique<Shops>(s.db, [&s] { return s.Now(); });
     s.social->SetKnownKeysOnly(s.options.accounts);
+    s.arena = std::make_unique<Arena>(s.db, [&s] { return s.Now(); });
     s.credentials.Persist(&s.db);
     if (!s.IndexExistingObjects(error))
         return false;
@@ -1921,6 +1969,10 @@ bool Server::Start(std::string* error)
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in || !ParseBounded(s.leagues, text) || !s.leagues.IsObject())
             return fail("the answers folder has no league list object " + file.string());
+        s.arena->SetLeagues(&s.leagues);
+        if (auto* main = Member(s.fixtures, "base/arena/main/"))
+            if (auto* list = Member(*main, "matching_list"); list && list->IsArray())
+                s.arena->SetSeedOpponents(list);
     }
     std::string seedFile = s.options.seed;
     if (!seedFile.empty() && fs::is_directory(seedFile, ec))

@@ -7,6 +7,7 @@
 #include "tools/devserver/Gacha.h"
 #include "tools/devserver/Shops.h"
 #include "tools/devserver/Social.h"
+#include "tools/devserver/Arena.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Wire.h"
 
@@ -548,13 +549,14 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
         rapidjson::Document answer = GameAnswer(r);
         ASSERT_TRUE(answer.IsObject()) << e->key;
         // A battle's end answers only a battle started before it (the event's by
-        // the continue listed above it; the arena's start comes after its end); a
-        // request answer, a search without a key and a currency claim without a letter
-        // find nothing.
+        // the continue listed above it; the arena's start comes after its end, and
+        // names no opponent of the account's list); a request answer, a search without
+        // a key and a currency claim without a letter find nothing.
         if (std::string(e->method) == "POST")
         {
             const std::string key = e->key;
             const int expected = key == "base/arena/end_battle/"           ? kStatusNoStartedBattle
+                                 : key == "base/arena/start_battle/"         ? kStatusUnknownOpponent
                                  : key == "base/friend/accept_reject/"       ? kStatusNoFriendRequest
                                  : key == "base/friend/search_by_playerkey/" ? kStatusPlayerNotFound
                                  : key == "base/inbox/update_currency/"      ? kStatusNoSuchLetter
@@ -1150,7 +1152,8 @@ TEST_F(DevServerAccountsTest, DailyLoginCountsTheServersUtcDays)
 }
 
 // The fixture answers are answered at endpoints of the table, as the files hold
-// them; the news listing is the seed's list.
+// them (the arena's main, start, end and battle log answer from the account's
+// arena state, tested below); the news listing is the seed's list.
 TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
 {
     answersDir = VANTA_DEVSERVER_ANSWERS;
@@ -1164,6 +1167,10 @@ TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
         expected.Parse(vanta::test::ReadFile(std::filesystem::path(VANTA_DEVSERVER_ANSWERS) / f->file).c_str());
         rapidjson::Document call =
             CallData(GameAnswer(PostGame(std::string("/") + f->key + "?", body, Checksum(body, kSalt))));
+        const std::string key = f->key;
+        if (key == "base/arena/main/" || key == "base/arena/start_battle/" || key == "base/arena/end_battle/" ||
+            key == "base/arena/battle_log/")
+            continue;
         EXPECT_TRUE(call == expected) << f->key;
     }
     EXPECT_EQ(count, 13);
@@ -2021,4 +2028,219 @@ TEST_F(DevServerAccountsTest, EverySyncBlockCarriesTheAccountsArenaCoins)
         ASSERT_EQ(Status(answer), 0) << s.what;
         EXPECT_EQ(coins(answer), left) << s.what;
     }
+}
+
+// The arena answers from each account's state: energy comes back one point per
+// 1800 s up to 5, a battle starts only against a listed opponent and with energy,
+// its end moves the points (and the league) of both sides once, and every refusal
+// leaves the state as it was.
+TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
+{
+    answersDir = VANTA_DEVSERVER_ANSWERS;
+    int64_t now = 1767225600 + 3600;
+    clock = [&now] { return now; };
+    // The shipped seed gives an account the gems of a paid refill.
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    auto login = [&] {
+        rapidjson::Document d = CallData(Call("/base/player/login/?", "", ""));
+        return std::pair<std::string, std::string>(d["player_key"].GetString(), d["session_token"].GetString());
+    };
+    const auto [key, session] = login();
+    const auto [otherKey, otherSession] = login();
+    const std::string squad =
+        R"({"formation_arena":{"current_formation":[0,0,0,0,0,0],"current_formation_units":[],"leader_id":0}})";
+    auto main = [&](const std::string& k, const std::string& s) { return CallData(Call("/base/arena/main/?", k, s, squad)); };
+    auto state = [&](const rapidjson::Document& m) {
+        return std::to_string(m["arena_point"].GetInt()) + " e" +
+               std::to_string(m["arena_energy"]["current_arena_energy"].GetInt()) + " " +
+               m["arena_ranking_name"].GetString();
+    };
+    auto opponents = [](const rapidjson::Document& m) {
+        std::string keys;
+        for (const auto& o : m["matching_list"].GetArray())
+            keys += std::string(o["player_key"].GetString()) + ",";
+        return keys;
+    };
+    auto start = [&](const std::string& opponent) {
+        return Call("/base/arena/start_battle/?", key, session, R"({"opponent_key":")" + opponent + "\"}");
+    };
+    auto end = [&](int result) {
+        return Call("/base/arena/end_battle/?", key, session, R"({"arena_result":)" + std::to_string(result) + "}");
+    };
+
+    rapidjson::Document first = main(key, session);
+    ASSERT_TRUE(first.IsObject());
+    EXPECT_EQ(state(first), "0 e5 Bronze");
+    EXPECT_EQ(first["arena_point_max"].GetInt(), 999);
+    EXPECT_EQ(first["arena_energy"]["remaining_seconds"].GetInt(), 0);
+    EXPECT_EQ(first["season_detail"]["seconds_end"].GetInt(), kArenaSeasonSeconds - (now % kArenaSeasonSeconds));
+    EXPECT_EQ(first["daily_detail"]["seconds_end"].GetInt(), 86400 - 3600);
+    EXPECT_FALSE(first.HasMember("current_battle")) << "no battle started";
+    // The other account is listed before the fixture's opponent, never the player.
+    EXPECT_EQ(opponents(first), otherKey + ",pk-rook,");
+    main(otherKey, otherSession);
+
+    // Refusals: an opponent off the list, the player itself, an end without a start.
+    for (const std::string& wrong : {std::string("pk-nobody"), key, std::string()})
+        EXPECT_EQ(Status(start(wrong)), kStatusUnknownOpponent) << wrong;
+    EXPECT_EQ(Status(end(1)), kStatusNoStartedBattle);
+    EXPECT_EQ(state(main(key, session)), "0 e5 Bronze");
+
+    // A won battle against the other account: energy 5 → 4, points up, the other's down.
+    rapidjson::Document started = start(otherKey);
+    ASSERT_EQ(Status(started), 0);
+    rapidjson::Document detail = CallData(started);
+    EXPECT_EQ(std::string(detail["opponent_key"].GetString()), otherKey);
+    EXPECT_TRUE(detail["opponent_formation"]["current_formation"].IsArray());
+    EXPECT_TRUE(main(key, session)["current_battle"]["is_current_battle_expried"].IsFalse()) << "in progress";
+    rapidjson::Document won = CallData(end(1));
+    ASSERT_TRUE(won.IsObject());
+    EXPECT_EQ(won["arena_point_gain"].GetInt(), 20);
+    EXPECT_EQ(won["arena_point"].GetInt(), 20);
+    EXPECT_EQ(won["league_rank_gain"].GetInt(), 0);
+    EXPECT_EQ(Status(end(1)), kStatusNoStartedBattle) << "ends once";
+    rapidjson::Document after = main(key, session);
+    EXPECT_EQ(state(after), "20 e4 Bronze") << "answered from the state, not the fixture";
+    EXPECT_EQ(after["arena_energy"]["remaining_seconds"].GetInt(), 1800);
+    EXPECT_FALSE(after.HasMember("current_battle"));
+    EXPECT_EQ(after["attack_win"].GetInt(), 1);
+    EXPECT_EQ(state(main(otherKey, otherSession)), "0 e5 Bronze") << "a defender's points stay at 0 or more";
+
+    // A lost battle takes the opponent's loss points, never below 0.
+    ASSERT_EQ(Status(start("pk-rook")), 0);
+    rapidjson::Document lost = CallData(end(2));
+    EXPECT_EQ(lost["arena_point_gain"].GetInt(), -8) << "Rook's 120 points give the least loss";
+    EXPECT_EQ(lost["arena_point"].GetInt(), 12);
+
+    // Out of energy: refused with nothing taken; a point back 1800 s later.
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(Status(start("pk-rook")), 0);
+        ASSERT_EQ(Status(end(0)), 0) << "a draw moves nothing";
+    }
+    EXPECT_EQ(state(main(key, session)), "12 e0 Bronze");
+    EXPECT_EQ(Status(start("pk-rook")), kStatusNoArenaEnergy);
+    EXPECT_EQ(Status(end(1)), kStatusNoStartedBattle);
+    EXPECT_EQ(state(main(key, session)), "12 e0 Bronze");
+    now += 1799;
+    EXPECT_EQ(main(key, session)["arena_energy"]["remaining_seconds"].GetInt(), 1);
+    now += 1;
+    EXPECT_EQ(state(main(key, session)), "12 e1 Bronze");
+    now += 5 * 1800;
+    EXPECT_EQ(state(main(key, session)), "12 e5 Bronze") << "never above 5";
+    // A paid refill fills the energy the main answer reports.
+    ASSERT_EQ(Status(start("pk-rook")), 0);
+    ASSERT_EQ(Status(end(0)), 0);
+    EXPECT_EQ(state(main(key, session)), "12 e4 Bronze");
+    ASSERT_EQ(Status(Call("/base/arena/reover_arena_energy_full/?", key, session)), 0);
+    EXPECT_EQ(state(main(key, session)), "12 e5 Bronze");
+}
+
+// The standings from every account's arena state: a defence is told once at the
+// defender's next main answer, the battle log lists both sides newest first, and the
+// rankings order the accounts by points (the friends' among the caller's friends).
+TEST_F(DevServerAccountsTest, ArenaStandingsComeFromEveryAccountsBattles)
+{
+    answersDir = VANTA_DEVSERVER_ANSWERS;
+    int64_t now = 1767225600 + 3600;
+    clock = [&now] { return now; };
+    Start();
+    auto login = [&] {
+        rapidjson::Document d = CallData(Call("/base/player/login/?", "", ""));
+        return std::pair<std::string, std::string>(d["player_key"].GetString(), d["session_token"].GetString());
+    };
+    const auto [first, firstSession] = login();
+    const auto [second, secondSession] = login();
+    const auto [third, thirdSession] = login();
+    const std::string squad =
+        R"({"formation_arena":{"current_formation":[7,0,0,0,0,0],"current_formation_units":[],"leader_id":7}})";
+    auto main = [&](const std::string& k, const std::string& s) { return CallData(Call("/base/arena/main/?", k, s, squad)); };
+    auto fight = [&](const std::string& k, const std::string& s, const std::string& opponent, int result) {
+        ASSERT_EQ(Status(Call("/base/arena/start_battle/?", k, s, R"({"opponent_key":")" + opponent + "\"}")), 0);
+        now += 60;
+        ASSERT_EQ(Status(Call("/base/arena/end_battle/?", k, s, R"({"arena_result":)" + std::to_string(result) + "}")), 0);
+    };
+    for (const auto& [k, s] : {std::pair{first, firstSession}, {second, secondSession}, {third, thirdSession}})
+        main(k, s);
+    // The first wins twice against Rook (21 points each: Rook's 120 add 1); the second then beats and loses
+    // to the first, who is told of both defences once.
+    fight(first, firstSession, "pk-rook", 1);
+    fight(first, firstSession, "pk-rook", 1);
+    EXPECT_EQ(main(first, firstSession)["defense_data"]["data_list"].Size(), 0u);
+    fight(second, secondSession, first, 1);
+    fight(second, secondSession, first, 2);
+    rapidjson::Document told = main(first, firstSession);
+    const rapidjson::Value& defences = told["defense_data"];
+    ASSERT_EQ(defences["data_list"].Size(), 2u);
+    EXPECT_EQ(defences["data_list"][0]["arena_point"].GetInt(), 4) << "newest first: the second's loss of 8, halved";
+    EXPECT_EQ(defences["data_list"][1]["arena_point"].GetInt(), -10) << "the second's win of 20, halved";
+    EXPECT_EQ(std::string(defences["data_list"][1]["player_key"].GetString()), second);
+    EXPECT_EQ(defences["data_list"][1]["leader_id"].GetInt(), 7);
+    EXPECT_EQ(defences["total_ap"].GetInt(), -6);
+    EXPECT_EQ(told["arena_point"].GetInt(), 42 - 10 + 4);
+    EXPECT_EQ(main(first, firstSession)["defense_data"]["data_list"].Size(), 0u) << "told once";
+
+    // The battle log: the first's two attacks and two defences, newest first.
+    rapidjson::Document log = CallData(Call("/base/arena/battle_log/?", first, firstSession, R"({"arena_battle_log_type":0})"));
+    ASSERT_TRUE(log.IsObject());
+    ASSERT_EQ(log["attack_log"].Size(), 2u);
+    EXPECT_EQ(std::string(log["attack_log"][0]["name"].GetString()), "Rook");
+    ASSERT_EQ(log["defense_log"].Size(), 2u);
+    EXPECT_GT(log["defense_log"][0]["time"].GetDouble(), log["defense_log"][1]["time"].GetDouble());
+    EXPECT_EQ(CallData(Call("/base/arena/battle_log/?", third, thirdSession))["defense_log"].Size(), 0u);
+
+    // Rankings by points: first 36, second 12, third 0.
+    auto keys = [](const rapidjson::Value& rows) {
+        std::string text;
+        for (const auto& r : rows.GetArray())
+            text += std::to_string(r["rank"].GetInt()) + ":" + std::to_string(r["arena_point"].GetInt()) + ",";
+        return text;
+    };
+    rapidjson::Document overall = CallData(Call("/base/arena/get_arena_overall_ranking/?", third, thirdSession, "{}"));
+    ASSERT_TRUE(overall.IsObject());
+    EXPECT_EQ(keys(overall["top100"]), "1:36,2:12,3:0,");
+    EXPECT_EQ(std::string(overall["top100"][0]["player_key"].GetString()), first);
+    EXPECT_EQ(keys(overall["around_player_ranking"]), "3:0,");
+    // Friends: the caller alone, then with the first as a friend.
+    auto friends = [&] {
+        return keys(CallData(Call("/base/arena/get_arena_friends_ranking/?", third, thirdSession, "{}"))["friends_ranking"]);
+    };
+    EXPECT_EQ(friends(), "1:0,");
+    ASSERT_EQ(Status(Call("/base/friend/update/?", third, thirdSession, R"({"add_friend_key":[")" + first + "\"]}")), 0);
+    EXPECT_EQ(friends(), "1:36,2:0,");
+}
+
+// The league follows the points: up once the next league's least points are
+// reached, down only below the held league's demotion mark.
+TEST_F(DevServerAccountsTest, ArenaLeaguesRiseAndFallWithThePoints)
+{
+    const std::filesystem::path answers = dir / "answers";
+    std::filesystem::copy(VANTA_DEVSERVER_ANSWERS, answers, std::filesystem::copy_options::recursive);
+    std::ofstream(answers / "arena_leagues.json", std::ios::trunc)
+        << R"({"1": {"league_id": 1, "name": "Bronze", "ap_min": 0, "ap_max": 29, "ap_demotion": 0},
+               "2": {"league_id": 2, "name": "Silver", "ap_min": 30, "ap_max": 59, "ap_demotion": 25}})";
+    answersDir = answers.string();
+    Start();
+    rapidjson::Document d = CallData(Call("/base/player/login/?", "", ""));
+    const std::string key = d["player_key"].GetString(), session = d["session_token"].GetString();
+    struct Case
+    {
+        int result;
+        int points, league, rankGain;
+    };
+    // Wins against Rook gain 21, losses cost 8.
+    const Case cases[] = {{1, 21, 1, 0}, {1, 42, 2, 1}, {2, 34, 2, 0}, {2, 26, 2, 0}, {2, 18, 1, -1}};
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(Status(Call("/base/arena/start_battle/?", key, session, R"({"opponent_key":"pk-rook"})")), 0);
+        rapidjson::Document end =
+            CallData(Call("/base/arena/end_battle/?", key, session, R"({"arena_result":)" + std::to_string(c.result) + "}"));
+        ASSERT_TRUE(end.IsObject());
+        EXPECT_EQ(end["arena_point"].GetInt(), c.points);
+        EXPECT_EQ(end["league_id"].GetInt(), c.league) << c.points;
+        EXPECT_EQ(end["league_rank_gain"].GetInt(), c.rankGain) << c.points;
+    }
+    rapidjson::Document main = CallData(Call("/base/arena/main/?", key, session, "{}"));
+    EXPECT_EQ(std::string(main["arena_ranking_name"].GetString()), "Bronze");
+    EXPECT_EQ(main["arena_point_max"].GetInt(), 29);
 }

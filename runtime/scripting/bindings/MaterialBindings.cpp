@@ -128,6 +128,12 @@ void Material_SetTextureOffset(ScriptingObject* self, ScriptingString* name, Vec
     material.SetTextureOffset(PropertyOfName(name), *offset);
 }
 
+void Material_GetTextureOffset(ScriptingObject* self, ScriptingString* name, Vector2f* result)
+{
+    Vanta::Material& material = Self(self);
+    *ScriptingNotNull(result) = material.GetTextureOffset(PropertyOfName(name));
+}
+
 void Material_SetTextureScale(ScriptingObject* self, ScriptingString* name, Vector2f* scale)
 {
     Vanta::Material& material = Self(self);
@@ -268,6 +274,7 @@ void RegisterMaterialBindings()
     RegisterInternalCall("VantaEngine.Material::SetTexture", &Material_SetTexture);
     RegisterInternalCall("VantaEngine.Material::GetTexture", &Material_GetTexture);
     RegisterInternalCall("VantaEngine.Material::INTERNAL_CALL_SetTextureOffset", &Material_SetTextureOffset);
+    RegisterInternalCall("VantaEngine.Material::INTERNAL_CALL_GetTextureOffset", &Material_GetTextureOffset);
     RegisterInternalCall("VantaEngine.Material::INTERNAL_CALL_SetTextureScale", &Material_SetTextureScale);
     RegisterInternalCall("VantaEngine.Material::INTERNAL_CALL_SetMatrix", &Material_SetMatrix);
     RegisterInternalCall("VantaEngine.Material::SetFloat", &Material_SetFloat);

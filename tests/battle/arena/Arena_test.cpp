@@ -344,8 +344,8 @@ TEST_F(ArenaTest, TheEndOfTheBattleIsSentStoredAndRetriedWithTheDataBuiltThen)
         return;
     Ref<GameObject> manager = Arena({100, 50}, {0});
     Ref<game::PVPCombatFlowStateTask> state = objrt::New<game::PVPCombatFlowStateTask>(manager);
-    // The server ends only a battle it started.
-    ASSERT_TRUE(UlviBase::Service::Get<game::GameServerService>()->StartPVPBattle(0, System::String::NewUtf8("pk-7"),
+    // The server ends only a battle it started, against an opponent of the account's list.
+    ASSERT_TRUE(UlviBase::Service::Get<game::GameServerService>()->StartPVPBattle(0, System::String::NewUtf8("pk-rook"),
                                                                                  nullptr));
     ASSERT_TRUE(StepUntil([&] {
         return std::find(Paths().begin(), Paths().end(), "base/arena/start_battle/") != Paths().end();
@@ -380,7 +380,9 @@ TEST_F(ArenaTest, TheEndOfTheBattleIsSentStoredAndRetriedWithTheDataBuiltThen)
     EXPECT_EQ(Logged("End Battle json is "), 1);
     Ref<System::Object> stored = Player()->GetPVPData(System::String::NewUtf8(game::GameConstant::KEY_ARENA_END_BATTLE_RESPONSE));
     ASSERT_TRUE(stored.Is<game::PVPEndBattleResponse>());
-    EXPECT_EQ(stored.As<game::PVPEndBattleResponse>()->arena_point, 145);
+    // The server's answer to the loss: a new account's 0 points stay at 0.
+    EXPECT_EQ(stored.As<game::PVPEndBattleResponse>()->arena_point, 0);
+    EXPECT_EQ(stored.As<game::PVPEndBattleResponse>()->arena_point_gain, 0);
     EXPECT_NE(std::find(Paths().begin(), Paths().end(), "base/arena/main/"), Paths().end());
     game::PVPCombatFlowStateTask::S().OnBattleEnd = nullptr;
 }
