@@ -14,6 +14,7 @@
 #include "game/screens/shop/ShopLayerNewHandler.h"
 #include "game/screens/shop/ShopIAPList.h"
 #include "game/screens/shop/ShopPeddler.h"
+#include "game/screens/shop/ShopWidgets.h"
 #include "game/screens/shop/UINormalShopConfirm.h"
 #include "game/screens/shop/UINormalShopLayer.h"
 #include "game/tests/MasterDataTestSupport.h"
@@ -434,6 +435,25 @@ TEST_F(PeddlerTest, AnExpiredPeddlerRefusesAndTheServersGemShortageOpensTheShop)
                                                      One(nullptr));
     Frames(2);
     EXPECT_TRUE(Alive(Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopLayerNewHandler>()));
+}
+
+// The device's back button closes the peddler as its close button does, and only while it
+// is shown: once closed, another back press leaves the popups below it alone.
+TEST_F(PeddlerTest, TheBackButtonClosesThePeddlerWhileItIsShown)
+{
+    const int32_t below = Popups()->m_popupStack->get_Count();
+    Ref<game::ShopPeddlerLayerHandler> layer = OpenPeddler();
+    ASSERT_EQ(Popups()->m_popupStack->get_Count(), below + 1);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::PXUtilServiceManager::S().onAndroidBackClicked);
+    Frames(30);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), below);
+    EXPECT_FALSE(Alive(layer) && layer->get_gameObject()->get_activeInHierarchy());
+    game::shopui::Info("Refresh", "Nothing to Refresh", true, false, nullptr, "OK");
+    Frames(2);
+    ASSERT_EQ(Popups()->m_popupStack->get_Count(), below + 1);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::PXUtilServiceManager::S().onAndroidBackClicked);
+    Frames(30);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), below + 1) << "the closed peddler no longer answers the back button";
 }
 
 TEST_F(PeddlerTest, TheMerchantAndThePeddlerShowWhicheverListingWasStoredLast)

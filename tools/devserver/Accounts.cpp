@@ -1,6 +1,7 @@
 #include "tools/devserver/Accounts.h"
 
 #include "tools/devserver/Json.h"
+#include "tools/devserver/Shops.h"
 #include "tools/devserver/Wire.h"
 
 #include <openssl/crypto.h>
@@ -551,11 +552,15 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         parts.AddMember("call_data", c, al);
         // The balance the credit leaves, as every answer that changes gems carries it.
         const int64_t gems = int64_t{account.primaryCurrency} + credited;
+        int64_t arenaCoins = 0;
+        if (!ReadArenaCoins(db_, account.key, &arenaCoins))
+            return kStatusServerFailure;
         rapidjson::Value sync(rapidjson::kObjectType);
         sync.AddMember("primary_currency", gems, al);
         sync.AddMember("seq_spending_transaction", 0, al);
         sync.AddMember("primary_currency_free", gems, al);
         sync.AddMember("primary_currency_purchased", 0, al);
+        sync.AddMember("arena_coin", arenaCoins, al);
         parts.AddMember("sync_data", sync, al);
         return 0;
     }
@@ -567,6 +572,9 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         account.lastLogin = now_();
         if (!db_.Prepare(kTouchLogin)->Bind(1, account.key).Bind(2, account.lastLogin).Run())
             return kStatusServerFailure;
+        int64_t arenaCoins = 0;
+        if (!ReadArenaCoins(db_, account.key, &arenaCoins))
+            return kStatusServerFailure;
         LoginRecord(account, false, parts);
         if (!config_.IsNull())
             parts.AddMember("config_data", rapidjson::Value(config_, al), al);
@@ -576,6 +584,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         sync.AddMember("primary_currency_free", account.primaryCurrency, al);
         sync.AddMember("primary_currency_purchased", 0, al);
         sync.AddMember("vip_rank", 0, al);
+        sync.AddMember("arena_coin", arenaCoins, al);
         parts.AddMember("sync_data", sync, al);
         return 0;
     }

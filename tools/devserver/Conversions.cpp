@@ -1,6 +1,7 @@
 #include "tools/devserver/Conversions.h"
 
 #include "tools/devserver/Accounts.h"
+#include "tools/devserver/Shops.h"
 
 #include <algorithm>
 #include <limits>
@@ -127,6 +128,9 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
         if (q->Failed())
             return kStatusServerFailure;
     }
+    int64_t arenaCoins = 0;
+    if (!ReadArenaCoins(db_, playerKey, &arenaCoins))
+        return kStatusServerFailure;
     const int64_t now = now_();
     const int64_t today = DayOf(now);
     Spends spends;
@@ -237,6 +241,7 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
     sync.AddMember("seq_spending_transaction", 0, a);
     sync.AddMember("primary_currency_free", gems, a);
     sync.AddMember("primary_currency_purchased", 0, a);
+    sync.AddMember("arena_coin", arenaCoins, a);
     parts.AddMember("sync_data", sync, a);
     return 0;
 }

@@ -1977,6 +1977,59 @@ TEST_F(DevServerAccountsTest, TheShopsKeepEachAccountsListingAndRefuseWhatItCann
     EXPECT_EQ(CallData(call("/base/shop_peddler/main/?", R"({"shop_type":3})"))["its"][1]["ap"].GetInt(), 0);
 }
 
+// The game takes a sync block's balances for its own, so every block carries the account's
+// arena coins: coins spent in the arena shop stay spent, and nothing else resets them.
+TEST_F(DevServerAccountsTest, EverySyncBlockCarriesTheAccountsArenaCoins)
+{
+    ledger = dir / "completed.jsonl";
+    std::ofstream(ledger) << R"({"id":"1000000001","productId":"com.morva.gems.medium","date":"2027-01-01 00:00:05 +0000"})"
+                          << "\n";
+    int64_t now = 1798761600 + 3600; // 2027-01-01 01:00
+    clock = [&now] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    auto coins = [](const rapidjson::Document& answer) {
+        rapidjson::Document sync;
+        if (answer.IsObject() && answer.HasMember("sync_data") && answer["sync_data"].IsString())
+            sync.Parse(Rc4(kToken, Base64Decode(answer["sync_data"].GetString()).value_or("")).value_or("null").c_str());
+        return sync.IsObject() && sync.HasMember("arena_coin") ? sync["arena_coin"].GetInt64() : int64_t{-1};
+    };
+    EXPECT_EQ(coins(Call("/base/player/session/?", key, session)), devserver::kStartingArenaCoins);
+    rapidjson::Document arena = CallData(Call("/base/arena/shop_main/?", key, session));
+    ASSERT_TRUE(arena.IsObject() && arena["item_list"].IsArray() && arena["item_list"].Size() > 3);
+    const int64_t unit = arena["item_list"][3]["_id"].GetInt64();
+    rapidjson::Document bought = Call("/base/arena/shop_purchase/?", key, session,
+                                      R"({"shop_data_id":)" + std::to_string(unit) + R"(,"shop_slot_id":4})");
+    ASSERT_EQ(Status(bought), 0);
+    const int64_t left = coins(bought);
+    ASSERT_EQ(left, 50);
+
+    struct Spend
+    {
+        const char* what;
+        const char* path;
+        std::string params;
+    };
+    const Spend spends[] = {
+        {"a gem purchase", "/base/shop/topup/?",
+         R"({"payment_type":1,"pack_id":102,"currency_type":"USD","currency_paid":1,"eligible_first_time_promo":0,)"
+         R"("transaction_id":"1000000001"})"},
+        {"a conversion", "/base/gem_converter/do/?", R"({"vip_level":0,"res_type":3})"},
+        {"a refill", "/base/quest/recover_quest_energy_full/?", ""},
+        {"a summon", "/base/gacha/do_online/?", R"({"gacha_type_id":11,"gacha_state":1,"gacha_seq":1})"},
+        {"the tutorial's gems", "/base/tutorial/offline_premium_curreny_reward/?", ""},
+        {"a new session", "/base/player/session/?", ""},
+    };
+    for (const Spend& s : spends)
+    {
+        rapidjson::Document answer = Call(s.path, key, session, s.params);
+        ASSERT_EQ(Status(answer), 0) << s.what;
+        EXPECT_EQ(coins(answer), left) << s.what;
+    }
+}
+
 // The arena answers from each account's state: energy comes back one point per
 // 1800 s up to 5, a battle starts only against a listed opponent and with energy,
 // its end moves the points (and the league) of both sides once, and every refusal

@@ -2,6 +2,7 @@
 
 #include "tools/devserver/Accounts.h"
 #include "tools/devserver/Conversions.h"
+#include "tools/devserver/Shops.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -330,6 +331,9 @@ int Gachas::DrawAnswer(const std::string& playerKey, const rapidjson::Value& p, 
         if (q->Failed())
             return kStatusServerFailure;
     }
+    int64_t arenaCoins = 0;
+    if (chargeGems && !ReadArenaCoins(db_, playerKey, &arenaCoins))
+        return kStatusServerFailure;
     auto addSync = [&] {
         if (!chargeGems)
             return;
@@ -338,6 +342,7 @@ int Gachas::DrawAnswer(const std::string& playerKey, const rapidjson::Value& p, 
         sync.AddMember("seq_spending_transaction", 0, a);
         sync.AddMember("primary_currency_free", gems, a);
         sync.AddMember("primary_currency_purchased", 0, a);
+        sync.AddMember("arena_coin", arenaCoins, a);
         parts.AddMember("sync_data", sync, a);
     };
     // The last summon asked again (its answer lost on the way): the same answer, not
@@ -454,6 +459,9 @@ int Gachas::TutorialAnswer(const std::string& playerKey, rapidjson::Document& pa
         if (q->Failed())
             return kStatusServerFailure;
     }
+    int64_t arenaCoins = 0;
+    if (chargeGems && !ReadArenaCoins(db_, playerKey, &arenaCoins))
+        return kStatusServerFailure;
     gems += tutorialGems_;
     if (!db_.Prepare(kSetClaimed)->Bind(1, playerKey).Run() ||
         (chargeGems && !db_.Prepare(kGachaSetGems)->Bind(1, playerKey).Bind(2, gems).Run()) || !t.Commit())
@@ -468,6 +476,7 @@ int Gachas::TutorialAnswer(const std::string& playerKey, rapidjson::Document& pa
         sync.AddMember("seq_spending_transaction", 0, a);
         sync.AddMember("primary_currency_free", gems, a);
         sync.AddMember("primary_currency_purchased", 0, a);
+        sync.AddMember("arena_coin", arenaCoins, a);
         parts.AddMember("sync_data", sync, a);
     }
     return 0;

@@ -48,11 +48,7 @@ bool ReadBalances(Database& db, const std::string& playerKey, Balances* out)
     if (gems->Failed())
         return false;
     gems->Reset();
-    Query coins = db.Prepare("SELECT coins FROM arena_coins WHERE player_key = ?1");
-    coins->Bind(1, playerKey);
-    if (coins->Step())
-        out->coins = coins->Int(0);
-    return !coins->Failed();
+    return ReadArenaCoins(db, playerKey, &out->coins);
 }
 
 bool WriteBalances(Database& db, const std::string& playerKey, const Balances& b)
@@ -106,6 +102,26 @@ rapidjson::Value* FindEntry(rapidjson::Document& listing, int64_t id, size_t* po
         }
     return nullptr;
 }
+}
+
+bool ReadArenaCoins(Database& db, const std::string& playerKey, int64_t* coins)
+{
+    *coins = kStartingArenaCoins;
+    Query q = db.Prepare("SELECT coins FROM arena_coins WHERE player_key = ?1");
+    q->Bind(1, playerKey);
+    if (q->Step())
+        *coins = q->Int(0);
+    return !q->Failed();
+}
+
+bool CreditArenaCoins(Database& db, const std::string& playerKey, int64_t coins)
+{
+    return db.Prepare("INSERT INTO arena_coins(player_key, coins) VALUES(?1, ?2 + ?3) "
+                      "ON CONFLICT(player_key) DO UPDATE SET coins = coins + ?3")
+        ->Bind(1, playerKey)
+        .Bind(2, kStartingArenaCoins)
+        .Bind(3, coins)
+        .Run();
 }
 
 bool Shops::Handles(const std::string& key)

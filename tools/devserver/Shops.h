@@ -32,6 +32,13 @@ constexpr int kStatusWrongSlot = 812;
 // The arena coins of an account without a row in arena_coins.
 constexpr int64_t kStartingArenaCoins = 500;
 
+// The account's arena coins (kStartingArenaCoins without a row), the database lock held:
+// false when the database fails. Every sync block carries them, as the game takes the
+// block's balances for its own.
+bool ReadArenaCoins(Database& db, const std::string& playerKey, int64_t* coins);
+// Adds `coins` to the account's arena coins (the lock held).
+bool CreditArenaCoins(Database& db, const std::string& playerKey, int64_t coins);
+
 class Shops
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "tools/devserver/Accounts.h"
 #include "tools/devserver/Json.h"
+#include "tools/devserver/Shops.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -41,7 +42,6 @@ constexpr const char* kCreditGems =
     "INSERT INTO player_states(player_key, primary_currency) VALUES(?1, ?2) "
     "ON CONFLICT(player_key) DO UPDATE SET primary_currency = primary_currency + ?2";
 constexpr const char* kGems = "SELECT primary_currency FROM player_states WHERE player_key = ?1";
-constexpr const char* kArenaCoins = "SELECT COALESCE(SUM(arena_coins), 0) FROM inbox_currency_claims WHERE player_key = ?1";
 
 const char* const kReportLists[] = {"viewed_broadcast_message", "viewed_player_message", "claimed_broadcast_message",
                                     "claimed_player_message"};
@@ -401,7 +401,8 @@ int Social::ClaimCurrency(const std::string& playerKey, int64_t loginTime, const
         return kStatusServerFailure;
     if (db_.Changes() == 0)
         return kStatusLetterClaimed;
-    if (!db_.Prepare(kCreditGems)->Bind(1, playerKey).Bind(2, gems).Run())
+    if (!db_.Prepare(kCreditGems)->Bind(1, playerKey).Bind(2, gems).Run() ||
+        (coins != 0 && !CreditArenaCoins(db_, playerKey, coins)))
         return kStatusServerFailure;
     int64_t balance = 0, arena = 0;
     {
@@ -410,12 +411,8 @@ int Social::ClaimCurrency(const std::string& playerKey, int64_t loginTime, const
         if (q->Step())
             balance = q->Int(0);
     }
-    {
-        Query q = db_.Prepare(kArenaCoins);
-        q->Bind(1, playerKey);
-        if (q->Step())
-            arena = q->Int(0);
-    }
+    if (!ReadArenaCoins(db_, playerKey, &arena))
+        return kStatusServerFailure;
     if (!t.Commit())
         return kStatusServerFailure;
     // The balances, as every answer that changes gems carries them.

@@ -96,7 +96,8 @@ Ref<String> MorvaCommon::ConvertUnitIDToString(int32_t id)
 
 bool MorvaCommon::SetItemIconTexture(Ref<UITexture> texture, int32_t itemID, bool isUniformScale)
 {
-    if (itemID == 0)
+    // Without a widget to show it there is nothing to look up or load.
+    if (itemID == 0 || !Alive(texture))
         return false;
     const std::string relative = "/Items/" + std::to_string(itemID);
     const std::string downloaded = Utf8(UlviBase::LocalPath::get_DLCPath()) + relative;

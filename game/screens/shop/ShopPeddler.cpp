@@ -8,6 +8,7 @@
 #include "game/base/server/ServerService.h"
 #include "game/content/LocalizationService.h"
 #include "game/content/MorvaSoundService.h"
+#include "game/plugins/PXUtilServiceManager.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
@@ -114,6 +115,9 @@ void ShopPeddlerLayerHandler::OnEnable()
     m_onYes = objrt::NewDelegate<UlviAction>(self, &ShopPeddlerLayerHandler::OnYesButton);
     m_onRefresh = objrt::NewDelegate<UlviAction>(self, &ShopPeddlerLayerHandler::OnYesButtonRefresh);
     m_onGem = objrt::NewDelegate<UlviAction>(self, &ShopPeddlerLayerHandler::NavigateToGem);
+    // The device's back button closes the layer as its close button does.
+    m_onBackKey = objrt::NewDelegate<System::Action<>>(self, &ShopPeddlerLayerHandler::OnCloseClicked);
+    objrt::AddHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_onBackKey);
     objrt::AddHandler(ShopPeddlerItemHandler::S().OnPeddlerItemSelected, m_onItem);
     objrt::AddHandler(S().OnYesButtonClicked, m_onYes);
     objrt::AddHandler(S().OnYesButtonClickedRefresh, m_onRefresh);
@@ -122,6 +126,7 @@ void ShopPeddlerLayerHandler::OnEnable()
 
 void ShopPeddlerLayerHandler::OnDisable()
 {
+    objrt::RemoveHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_onBackKey);
     objrt::RemoveHandler(ShopPeddlerItemHandler::S().OnPeddlerItemSelected, m_onItem);
     objrt::RemoveHandler(S().OnYesButtonClicked, m_onYes);
     objrt::RemoveHandler(S().OnYesButtonClickedRefresh, m_onRefresh);

@@ -5,6 +5,7 @@
 #include "api/Behaviours.h"
 #include "game/plugins/UlviAction.h"
 #include "game/ui/lists/MultiDimensionList.h"
+#include "objrt/delegate.h"
 #include "System/Collections/Generic/List.h"
 
 namespace game
@@ -58,6 +59,7 @@ private:
     // to the common error handling.
     void Refused(const objrt::Ref<System::Object>& answer);
     objrt::Ref<UlviAction> m_onItem, m_onYes, m_onRefresh, m_onGem;
+    objrt::Ref<System::Action<>> m_onBackKey;
 };
 
 class ShopPeddlerItemHandler : public MultiDimensionListItem
