@@ -23,6 +23,56 @@ objrt::Ref<String> NetworkViewID::ToString() const
     return String::NewUtf8(text.c_str());
 }
 
+void Ping::ctor(objrt::Ref<String> address)
+{
+    System::Object::ctor();
+    Init(address);
+}
+
+void Ping::Init(objrt::Ref<String> address)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, String*), "VantaEngine.Ping::Init(System.String)");
+    call(this, address.Get());
+}
+
+void Ping::DestroyPing()
+{
+    static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.Ping::DestroyPing()");
+    call(this);
+}
+
+void Ping::Finalize()
+{
+    try
+    {
+        DestroyPing();
+    }
+    catch (...)
+    {
+        System::Object::Finalize();
+        throw;
+    }
+    System::Object::Finalize();
+}
+
+bool Ping::get_isDone()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Ping::get_isDone()");
+    return call(this);
+}
+
+int32_t Ping::get_time()
+{
+    static auto call = OBJRT_ICALL(int32_t(System::Object*), "VantaEngine.Ping::get_time()");
+    return call(this);
+}
+
+objrt::Ref<String> Ping::get_ip()
+{
+    static auto call = OBJRT_ICALL(String*(System::Object*), "VantaEngine.Ping::get_ip()");
+    return call(this);
+}
+
 bool BitStream::get_isReading()
 {
     static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.BitStream::get_isReading()");
@@ -303,6 +353,21 @@ OBJRT_REGISTER(VantaEngine::NetworkView, "VantaEngine", "NetworkView")
     c.Method<void(objrt::Ref<System::String>, RPCMode, Args)>("RPC", &T::RPC, Public);
     c.Method<void(objrt::Ref<System::String>, NetworkPlayer, Args)>("RPC", &T::RPC, Public);
     c.Property("viewID", &T::get_viewID, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::Ping, "VantaEngine", "Ping")
+{
+    using T = VantaEngine::Ping;
+    c.Sealed();
+    c.Field("m_Ptr", &T::m_Ptr, Assembly);
+    c.Ctor(&T::ctor);
+    c.Method("Finalize", &T::Finalize, Family | Virtual);
+    c.Method("Init", &T::Init, Private);
+    c.Method("DestroyPing", &T::DestroyPing, Private);
+    c.Property("isDone", &T::get_isDone, nullptr, Public);
+    c.Property("time", &T::get_time, nullptr, Public);
+    c.Property("ip", &T::get_ip, nullptr, Public);
+    c.Finalizer();
 }
 
 OBJRT_REGISTER(VantaEngine::Network, "VantaEngine", "Network")

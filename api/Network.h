@@ -119,6 +119,26 @@ public:
     NetworkViewID get_viewID();
 };
 
+// A round-trip measurement of an IPv4 address with an ICMP echo, made on the network
+// manager's ping thread one at a time: `isDone` once it has finished, `time` the round
+// trip in milliseconds, -1 while none is known or when it failed.
+class Ping : public System::Object
+{
+    OBJRT_CLASS(Ping, System::Object)
+
+public:
+    void* m_Ptr; // the engine's shared measurement record, one reference held
+
+    void ctor(objrt::Ref<System::String> address);
+    // Drops the record; the base finaliser runs even when that throws.
+    void Finalize() override;
+    void Init(objrt::Ref<System::String> address);
+    void DestroyPing();
+    bool get_isDone();
+    int32_t get_time();
+    objrt::Ref<System::String> get_ip();
+};
+
 class Network : public System::Object
 {
     OBJRT_CLASS(Network, System::Object)

@@ -1,13 +1,15 @@
 // A script's OnSerializeNetworkView as the state of a network view: the values it packs
 // travel from one view to another (with the sender and time it is given), an unchanged
 // state or one it leaves empty is not sent, an exception is logged, and the BitStream it
-// kept packs nothing after the call.
+// kept packs nothing after the call; a script's Ping measured on the ping thread.
 #include "api/Behaviours.h"
 #include "api/Network.h"
 #include "objrt/exceptions.h"
+#include "runtime/network/NetworkManager.h"
 #include "runtime/network/NetworkMessages.h"
 #include "runtime/network/NetworkView.h"
 #include "runtime/objects/GameObject.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
@@ -18,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace network_api_test
@@ -192,6 +196,46 @@ TEST_F(NetworkScriptStateTest, AScriptThatPacksNothingOrThrowsSendsNothing)
     for (const std::string& text : log.Texts())
         logged = logged || text.find("state failed on purpose") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+} // namespace
+} // namespace network_api_test
+
+namespace network_api_test
+{
+namespace
+{
+// A script's Ping: queued on the network manager, measured on its ping thread as the
+// frames go by, and readable from the script while and after it runs.
+TEST(NetworkPingScriptTest, AScriptsPingOfTheLoopbackFinishesWithItsTime)
+{
+    player_test::PlayerFixture player;
+    auto* manager = static_cast<NetworkManager*>(
+        Object::Produce(NetworkManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    SetManagerInSlot(kNetworkManagerSlot, manager);
+    {
+        Ref<VE::Ping> ping = objrt::New<VE::Ping>(System::String::NewUtf8("127.0.0.1"));
+        Ref<VE::Ping> empty = objrt::New<VE::Ping>(System::String::NewUtf8(""));
+        EXPECT_FALSE(ping->get_isDone());
+        EXPECT_EQ(ping->get_time(), -1);
+        EXPECT_EQ(ping->get_ip()->ToUtf8(), "127.0.0.1");
+        vanta::test::LogCapture log;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while ((!ping->get_isDone() || !empty->get_isDone()) && std::chrono::steady_clock::now() < until)
+        {
+            manager->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(ping->get_isDone());
+        EXPECT_GE(ping->get_time(), 0);
+        ASSERT_TRUE(empty->get_isDone()) << "a failed measurement ends too";
+        EXPECT_EQ(empty->get_time(), -1);
+        EXPECT_NE(log.ConsoleText().find("No IP present in PingTime structure."), std::string::npos);
+        ping->Finalize();
+        EXPECT_FALSE(ping->get_isDone()) << "a released ping reads as not measured";
+        empty->Finalize();
+    }
+    DestroyObjectNow(manager);
 }
 } // namespace
 } // namespace network_api_test

@@ -10,7 +10,11 @@
 #include "game/plugins/AppstoreManager.h"
 #include "game/screens/shop/ShopIAPList.h"
 #include "game/screens/shop/ShopLayerNewHandler.h"
+#include "game/screens/pvp/UIPVPShop.h"
+#include "game/data/records/RefreshCostRecords.h"
+#include "game/plugins/GeneralExtensions.h"
 #include "game/widgets/UISprite.h"
+#include "game/widgets/UITexture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -169,3 +173,90 @@ void BM_Baseline_ShopCards(benchmark::State& state)
 
 BENCHMARK(BM_ShopCards)->Name("ShopCards/40_packs");
 BENCHMARK(BM_Baseline_ShopCards)->Name("Baseline/ShopCards/40_packs_plain_loop");
+
+// The coin shops' grid: a listing of 60 entries handed to the shared grid (its cells, four a
+// row over two rows, fill from it, each asking for its goods' icon), beside a plain loop
+// writing the same cost and count texts and currency sprites into the same widgets.
+namespace
+{
+constexpr int kGridEntries = 60;
+
+struct GridScene
+{
+    objrt::Ref<game::UIPVPShopScrollList> list;
+    objrt::Ref<game::UIPVPShopScrollList::Items> items = objrt::New<game::UIPVPShopScrollList::Items>();
+    GridScene()
+    {
+        TheListScene();
+        auto child = [](const objrt::Ref<VantaEngine::GameObject>& parent, const char* name) {
+            objrt::Ref<VantaEngine::GameObject> go = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+            go->get_transform()->set_parent(parent->get_transform());
+            return go;
+        };
+        objrt::Ref<VantaEngine::GameObject> grid = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Grid"));
+        objrt::Ref<VantaEngine::GameObject> cell = child(grid, "Cell");
+        objrt::Ref<game::UIPVPShopScrollListItem> item = cell->AddComponent<game::UIPVPShopScrollListItem>();
+        item->m_imgIcon = child(cell, "Icon")->AddComponent<game::UITexture>();
+        item->m_labelCost = child(cell, "Cost")->AddComponent<game::UILabel>();
+        item->m_labelCount = child(cell, "Count")->AddComponent<game::UILabel>();
+        item->m_iconCurrency = child(cell, "Currency")->AddComponent<game::UISprite>();
+        cell->SetActive(false);
+        list = grid->AddComponent<game::UIPVPShopScrollList>();
+        list->m_listItemTemplate = cell;
+        list->m_numItemPerRow = 4;
+        list->m_visibleRow = 2;
+        for (int i = 0; i < kGridEntries; ++i)
+        {
+            objrt::Ref<game::MPVPShopItem> entry = objrt::New<game::MPVPShopItem>();
+            entry->_id = static_cast<uint32_t>(3001 + i);
+            entry->co = 100 * (i + 1);
+            entry->tt = 3;
+            entry->ii = 4801;
+            entry->ic = 1 + i % 5;
+            entry->ct = i % 2 ? 3 : 4;
+            items->Add(entry);
+        }
+        ThePlayer().fixture->Frame();
+    }
+};
+
+GridScene& TheGridScene()
+{
+    static GridScene* s_Scene = new GridScene();
+    return *s_Scene;
+}
+
+void BM_ShopGrid(benchmark::State& state)
+{
+    GridScene& scene = TheGridScene();
+    for (auto _ : state)
+        scene.list->InitList(scene.items);
+    if (!scene.list->m_createdItems || scene.list->m_createdItems->get_Count() != 8)
+        state.SkipWithError("the grid makes another number of cells");
+    state.SetItemsProcessed(state.iterations() * kGridEntries);
+}
+
+void BM_Baseline_ShopGrid(benchmark::State& state)
+{
+    GridScene& scene = TheGridScene();
+    scene.list->InitList(scene.items);
+    std::vector<game::UIPVPShopScrollListItem*> cells;
+    for (int i = 0; i < scene.list->m_createdItems->get_Count(); ++i)
+        cells.push_back(scene.list->m_createdItems->get_Item(i)->GetComponent<game::UIPVPShopScrollListItem>().Get());
+    for (auto _ : state)
+        for (size_t i = 0; i < cells.size(); ++i)
+        {
+            objrt::Ref<game::MPVPShopItem> entry = scene.items->get_Item(static_cast<int32_t>(i));
+            objrt::Ref<game::UIPVPShopScrollListItem> cell(cells[i]);
+            cell->m_labelCost->set_text(VantaExtensions::GeneralExtensions::Format(objrt::Box(entry->co)));
+            cell->m_labelCount->set_text(System::String::NewUtf8(std::to_string(entry->ic)));
+            VantaExtensions::GeneralExtensions::SetSprite(cell->m_iconCurrency,
+                                                          System::String::NewUtf8(entry->ct == 4 ? "gem" : "icon_coin"),
+                                                          false, 0);
+        }
+    state.SetItemsProcessed(state.iterations() * kGridEntries);
+}
+}
+
+BENCHMARK(BM_ShopGrid)->Name("ShopGrid/60_entries");
+BENCHMARK(BM_Baseline_ShopGrid)->Name("Baseline/ShopGrid/60_entries_plain_loop");

@@ -10,6 +10,11 @@
 // and flushed, beside the StatePacker alone writing the same values against the same
 // references into one stream. Rates are views per second. PackAndSend is the floor under
 // StateSend: the same messages packed by hand and sent through the same transport.
+//
+// HostListDecode: a master server's reply of 1000 host rows decoded into the host list,
+// beside the same cells read with the bit stream into a plain struct (no checks, no
+// table in between). Rates are hosts per second.
+#include "runtime/network/MasterServer.h"
 #include "runtime/network/NetworkManager.h"
 #include "runtime/network/NetworkView.h"
 #include "runtime/network/transport/Transport.h"
@@ -25,6 +30,8 @@
 #include "bench/support/RatioReporter.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -297,6 +304,112 @@ void BM_Baseline_StatePacker(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kViews);
 }
+constexpr int kHosts = 1000;
+
+vnet::BitStream HostListReply()
+{
+    DatabaseTable table;
+    const std::pair<const char*, uint8_t> columns[] = {
+        {"__id", kCellNumeric}, {"__address", kCellBinary}, {"__guid", kCellBinary}, {"__time", kCellNumeric},
+        {"NAT", kCellNumeric}, {"Game name", kCellText}, {"Connected players", kCellNumeric},
+        {"Player limit", kCellNumeric}, {"Password protected", kCellNumeric}, {"IP address", kCellBinary},
+        {"Port", kCellNumeric}, {"__extra", kCellText}, {"Comment", kCellText}};
+    for (const auto& [name, type] : columns)
+        table.columns.push_back({name, type});
+    for (int i = 0; i < kHosts; ++i)
+    {
+        DatabaseRow row;
+        row.rowID = static_cast<uint32_t>(i);
+        row.cells.resize(13);
+        row.cells[0].SetNumber(i);
+        row.cells[4].SetNumber(0);
+        row.cells[5].SetText("Demo room " + std::to_string(i));
+        row.cells[6].SetNumber(3);
+        row.cells[7].SetNumber(8);
+        row.cells[8].SetNumber(0);
+        uint8_t slots[32] = {};
+        std::memcpy(slots, "127.0.0.1", 9);
+        std::memcpy(slots + 16, "10.0.0.7", 8);
+        row.cells[9].SetBytes(slots, sizeof slots);
+        row.cells[10].SetNumber(25001);
+        row.cells[12].SetText("a comment of some length");
+        table.rows.push_back(std::move(row));
+    }
+    vnet::BitStream stream;
+    table.Write(stream);
+    return stream;
+}
+
+void BM_HostListDecode(benchmark::State& state)
+{
+    const vnet::BitStream reply = HostListReply();
+    std::vector<HostData> hosts;
+    for (auto _ : state)
+    {
+        vnet::BitStream stream(reply.GetData(), reply.GetNumberOfBytesUsed());
+        if (!MasterServerInterface::DecodeHostList(stream, "MorvaDemo", hosts) || hosts.size() != kHosts)
+            std::abort();
+        benchmark::DoNotOptimize(hosts.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kHosts);
+}
+
+struct PlainHost
+{
+    double numbers[13];
+    std::string texts[13];
+    char addresses[160];
+    uint32_t addressSize;
+};
+
+void BM_Baseline_HostListRead(benchmark::State& state)
+{
+    const vnet::BitStream reply = HostListReply();
+    std::vector<PlainHost> hosts(kHosts);
+    for (auto _ : state)
+    {
+        vnet::BitStream stream(reply.GetData(), reply.GetNumberOfBytesUsed());
+        uint16_t columnCount = 0;
+        stream.ReadU16(columnCount);
+        uint8_t types[64];
+        std::string name;
+        for (uint16_t c = 0; c < columnCount; ++c)
+        {
+            vnet::DecodeString(stream, name);
+            stream.ReadU8(types[c]);
+        }
+        uint32_t rows = 0;
+        stream.ReadU32(rows);
+        for (uint32_t r = 0; r < rows; ++r)
+        {
+            PlainHost& host = hosts[r];
+            uint32_t id = 0;
+            stream.ReadU32(id);
+            for (uint16_t c = 0; c < columnCount; ++c)
+            {
+                bool empty = true;
+                stream.ReadBit(empty);
+                if (empty)
+                    continue;
+                if (types[c] == kCellNumeric)
+                {
+                    uint64_t bits = 0;
+                    stream.ReadU64(bits);
+                    std::memcpy(&host.numbers[c], &bits, sizeof bits);
+                }
+                else if (types[c] == kCellText)
+                    vnet::DecodeString(stream, host.texts[c]);
+                else
+                {
+                    stream.ReadU32(host.addressSize);
+                    stream.ReadBytes(host.addresses, host.addressSize);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(hosts.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kHosts);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -312,12 +425,16 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("StateSend/100_views", &BM_StateSend);
     benchmark::RegisterBenchmark("PackAndSend/100_views", &BM_PackAndSend);
     benchmark::RegisterBenchmark("Baseline_StatePacker/100_views", &BM_Baseline_StatePacker);
+    benchmark::RegisterBenchmark("HostListDecode/1000_hosts", &BM_HostListDecode);
+    benchmark::RegisterBenchmark("Baseline_HostListRead/1000_hosts", &BM_Baseline_HostListRead);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Messages per second of 10000 reliable ordered 64-byte messages on a loopback pair through our transport, "
         "relative to ENet used directly; views per second of one state send pass of 100 transform views to one "
-        "player, relative to the state packer writing the same values (higher is faster):",
+        "player, relative to the state packer writing the same values; hosts per second of a 1000-row host-list "
+        "reply decoded, relative to its cells read into a plain struct (higher is faster):",
         {{"TransportSend/reliable_64B", "Baseline_ENetSend/reliable_64B"},
          {"StateSend/100_views", "Baseline_StatePacker/100_views"},
-         {"PackAndSend/100_views", "Baseline_StatePacker/100_views"}});
+         {"PackAndSend/100_views", "Baseline_StatePacker/100_views"},
+         {"HostListDecode/1000_hosts", "Baseline_HostListRead/1000_hosts"}});
 }

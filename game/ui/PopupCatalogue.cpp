@@ -4,6 +4,7 @@
 #include "api/services/Debug.h"
 #include "api/Physics.h"
 #include "game/content/LocalizationService.h"
+#include "game/base/GameLoader.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/online/AnalyticsManager.h"
 #include "game/base/Alive.h"
@@ -1142,6 +1143,16 @@ void PopupService::ShowConvertShardPopup()
 
 void PopupService::ShowShopPeddlerUI()
 {
+    // The peddler's layer while the player's peddler stays; else the notice.
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    Ref<UlviBase::GameStateManager> states = loader ? loader->get_GameStateManager() : nullptr;
+    Ref<GamePlayer> player = states ? states->get_GamePlayer().As<GamePlayer>() : nullptr;
+    Ref<ShopPeddlerData> peddler = player ? player->GetShopPeddlerData() : nullptr;
+    if (peddler && peddler->IsPeddlerActive())
+    {
+        CreateUiLayer(String::NewUtf8("ShopPeddlerLayer"), false);
+        return;
+    }
     ShowGeneralInfoPopup(String::NewUtf8("Shop Peddler"), String::NewUtf8("Coming Soon!"), String::NewUtf8("OK"), false,
                          nullptr, false);
 }

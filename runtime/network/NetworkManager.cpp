@@ -1,7 +1,9 @@
 #include "runtime/network/NetworkManager.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/network/MasterServer.h"
 #include "runtime/network/NetworkLog.h"
+#include "runtime/network/NetworkUtility.h"
 #include "runtime/network/NetworkView.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
@@ -50,7 +52,37 @@ NetworkManager::NetworkManager(MemoryLabel label, int mode) : GlobalGameManager(
 
 NetworkManager::~NetworkManager()
 {
+    StopPings();
     m_Peer->Shutdown(0);
+}
+
+PingTime* NetworkManager::QueuePing(const std::string& ip)
+{
+    auto* record = new PingTime(ip);
+    record->refCount = 2;
+    m_PingQueue.push_back(record);
+    return record;
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingThread.IsRunning())
+        return;
+    // Reap the last measurement's thread before the next one starts.
+    m_PingThread.Join();
+    PingTime* record = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    m_PingThread.SetName("VantaPingThread");
+    // The queue's reference passes to the thread.
+    m_PingThread.Start(&PingThread, record);
+}
+
+void NetworkManager::StopPings()
+{
+    m_PingThread.Join();
+    for (PingTime* record : m_PingQueue)
+        record->Release();
+    m_PingQueue.clear();
 }
 
 void NetworkManager::PostLoad(int mode)
@@ -93,6 +125,7 @@ void RegisterNetworkClasses()
 {
     RegisterNetworkViewClass();
     RegisterClassCallbacks(NetworkManager::kClassID, &NetworkManager::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterMasterServerClass();
 }
 
 // ---------------------------------------------------------------------------
@@ -248,6 +281,11 @@ int NetworkManager::Connect(const std::string& ip, int port, const std::string& 
 
 void NetworkManager::Disconnect(int timeoutMs, bool reset)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterface())
+    {
+        masterServer->UnregisterHost();
+        masterServer->ShutdownQueryPeer();
+    }
     m_Peer->Shutdown(timeoutMs > 0 ? static_cast<unsigned>(timeoutMs) : 0);
     if (m_PeerType == 1 || m_PeerType == 2)
         SendEvent(kOnDisconnectedFromServer, kNetworkDisconnected);
@@ -278,6 +316,7 @@ void NetworkManager::OnQuit()
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
+    m_PingThread.Join();
 }
 
 // ---------------------------------------------------------------------------
@@ -289,10 +328,15 @@ void NetworkManager::Update()
     std::unique_ptr<Packet> packet;
     if (m_MessageQueueRunning)
         packet = m_Peer->Receive();
+    StartQueuedPing();
     while (packet)
     {
         m_Packet = packet.get();
-        HandlePacket(*packet);
+        MasterServerInterface* masterServer = GetMasterServerInterface();
+        if (masterServer && packet->systemAddress == masterServer->GetMasterServerAddress())
+            masterServer->HandleMasterServerMessage(*packet);
+        else
+            HandlePacket(*packet);
         packet.reset();
         m_Packet = nullptr;
         if (!m_MessageQueueRunning)

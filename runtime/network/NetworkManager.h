@@ -5,6 +5,7 @@
 // the networking events to every game object. Its settings (log level, send rate, the
 // prefabs network instantiation may create) are stored with the project.
 #include "runtime/core/files/StringUtility.h"
+#include "runtime/core/threads/Thread.h"
 #include "runtime/network/NetworkMessages.h"
 #include "runtime/network/NetworkViewID.h"
 #include "runtime/network/transport/Transport.h"
@@ -13,6 +14,7 @@
 #include "runtime/serialize/SerializeTraits.h"
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@ class NetworkView;
 class Transform;
 struct Vector3f;
 struct Quaternionf;
+struct PingTime;
 
 // Delivery of a script call: bits 0-1 the target, bit 2 buffered (with 1 or 2).
 enum RpcDeliveryMode
@@ -232,6 +235,22 @@ public:
     // Whether this peer owns the id.
     bool IsMine(const NetworkViewID& id) const { return m_ViewIDAllocator.FindOwner(id) == m_PlayerID; }
 
+    bool GetUseNat() const { return m_UseNat; }
+    int GetMaxConnections() const { return m_MaxConnections; }
+    // The NAT facilitator this peer uses (unset, port 50005, until a master server
+    // redirects it) and the master server it was redirected from.
+    const vnet::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void ChangeFacilitator(const vnet::SystemAddress& address) { m_FacilitatorAddress = address; }
+    const vnet::SystemAddress& GetPreviousMasterServerAddress() const { return m_PreviousMasterServerAddress; }
+    void SetPreviousMasterServerAddress(const vnet::SystemAddress& address) { m_PreviousMasterServerAddress = address; }
+
+    // Queues a round-trip measurement of the IPv4 address; the record carries one
+    // reference for the caller (released with PingTime::Release) and one for the queue.
+    // The frame's update starts the first queued one whenever the ping thread is idle.
+    PingTime* QueuePing(const std::string& ip);
+    size_t GetPingQueueSize() const { return m_PingQueue.size(); }
+    bool IsPingRunning() const { return m_PingThread.IsRunning(); }
+
     // The pump's handling of one packet (public for the fuzz target and tests that feed
     // packets without sockets).
     void HandlePacket(vnet::Packet& packet);
@@ -253,6 +272,14 @@ private:
                    const uint64_t* timestamp);
     void InvokeLocally(NetworkView& view, const std::string& name, const vnet::BitStream& payload, size_t argumentsAt);
 
+    void StartQueuedPing();
+    void StopPings();
+
+    vnet::SystemAddress m_FacilitatorAddress{0, 50005};
+    vnet::SystemAddress m_PreviousMasterServerAddress;
+    bool m_UseNat = false;
+    std::deque<PingTime*> m_PingQueue;
+    Thread m_PingThread;
     std::vector<NetworkView*> m_SyncViews;
     std::vector<NetworkView*> m_NonSyncViews;
     std::vector<NetworkView*> m_AllViews;

@@ -6,6 +6,13 @@
 #include "game/data/player/InboxRecords.h"
 #include "game/online/InboxService.h"
 #include "game/screens/menus/InboxLayerHandler.h"
+#include "game/screens/menus/InboxLetterDetailPopupHandler.h"
+#include "game/screens/menus/InboxRewardPopup.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/plugins/UtilityBinding.h"
+#include "game/base/server/ServerService.h"
+#include "game/base/Json.h"
+#include "game/widgets/UILabel.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UISprite.h"
 #include "tests/popups/PopupsTestSupport.h"
@@ -32,8 +39,8 @@ protected:
             return;
         UseBundleTexts();
         Player()->set_server_time(kNow);
-        UseBundlePrefabs({"uilayers/inboxlayer", "uilayers/inboxletterdetailpopup", "uilayers/general_infopopup",
-                          "persistent/blocking"});
+        UseBundlePrefabs({"uilayers/inboxlayer", "uilayers/inboxletterdetailpopup", "uilayers/inboxrewardpopup",
+                          "uilayers/general_infopopup", "persistent/blocking"});
         Reset();
         Inbox()->m_inboxBroadcastObjectList->Clear();
         Inbox()->m_inboxPlayerObjectList->Clear();
@@ -47,6 +54,7 @@ protected:
     {
         InboxLayerHandler::S() = InboxLayerHandler::Statics{};
         InboxLetterListItem::S() = InboxLetterListItem::Statics{};
+        game::InboxLetterDetailPopupHandler::S() = game::InboxLetterDetailPopupHandler::Statics{};
     }
     static Ref<game::InboxService> Inbox() { return UlviBase::Service::Get<game::InboxService>(); }
     // A letter of the kind, expiring a day from now unless told otherwise; with gifts of
@@ -215,4 +223,271 @@ TEST_F(InboxTest, AFailedDownloadOffersARetryUntilTheHundredAndFirstThenTheWayHo
             << retries;
     }
 }
+
+// ---- the letter detail popup and its claim
+
+using game::InboxLetterDetailPopupHandler;
+
+class LetterDetailTest : public InboxTest
+{
+protected:
+    // A new account at the server: its key in the default block, its session in the keychain.
+    void LogIn()
+    {
+        // The server again, with accounts.
+        m_Server->Stop();
+        devserver::Options options;
+        options.stateDir = m_State.Path();
+        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
+        options.seed = VANTA_DEVSERVER_SEEDS;
+        options.accounts = true;
+        m_Server = std::make_unique<devserver::Server>(options);
+        std::string error;
+        ASSERT_TRUE(m_Server->Start(&error)) << error;
+        std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
+        UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
+        UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
+        Ref<UlviBase::HttpResponse> answer = nullptr;
+        UlviBase::Service::Get<UlviBase::ServerService>()->Login(
+            0, 1798761600, objrt::NewDelegate<UlviAction>([&answer](Ref<objrt::Array<Ref<System::Object>>> args) {
+                answer = (*args)[0].As<UlviBase::HttpResponse>();
+            }));
+        ASSERT_TRUE(StepUntil([&] { return answer != nullptr; }));
+        ASSERT_TRUE(answer->IsSuccess());
+        Ref<UlviBase::Dict> login = UlviBase::Json::Deserialize(answer->GetDecodedResponse()).As<UlviBase::Dict>();
+        ASSERT_TRUE(login);
+        auto text = [&](const char* key) {
+            return login->ContainsKey(S(key)) ? login->get_Item(S(key)).As<String>() : Ref<String>(nullptr);
+        };
+        Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
+        block->player_key = text("player_key");
+        block->server_identifier = text("server_identifier");
+        game::UtilityBinding::storePlayerKey(text("player_key"));
+        game::UtilityBinding::storeSessionToken(text("player_key"), text("session_token"));
+    }
+    std::string Record(const std::string& part)
+    {
+        std::ifstream in(m_Server->RecordPath());
+        std::string all;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(part) != std::string::npos)
+                all += line + "\n";
+        return all;
+    }
+    Ref<InboxLetterDetailPopupHandler> Detail(const Ref<InboxObject>& letter)
+    {
+        PopupService::GameObjectRef placed = Popups()->ShowInboxLetterDetailPopup();
+        Ref<InboxLetterDetailPopupHandler> detail =
+            Alive(placed) ? placed->GetComponentInChildren<InboxLetterDetailPopupHandler>() : nullptr;
+        if (Alive(detail))
+            detail->initLetter(letter);
+        Step(2);
+        return detail;
+    }
+    // The information popup on top, its message; empty without one.
+    std::string InfoMessage()
+    {
+        PopupService::GameObjectRef top = OnlyLayer(Popups(), "General_InfoPopup");
+        std::vector<std::string> texts = Alive(top) ? InfoTexts(top) : std::vector<std::string>{};
+        return texts.size() > 1 ? texts[1] : std::string();
+    }
+    std::string TopName()
+    {
+        PopupService::GameObjectRef top = OnlyLayer(Popups(), "");
+        return Alive(top) ? objrt::ToUtf8(top->get_name()) : std::string();
+    }
+    static std::vector<Ref<game::InboxAttachmentListItem>> Cells(const Ref<game::InboxAttachmentListHandler>& grid)
+    {
+        std::vector<Ref<game::InboxAttachmentListItem>> cells;
+        auto items = grid->m_createdItems;
+        for (int32_t i = 0; items && i < items->get_Count(); ++i)
+            if (Ref<VE::GameObject> cell = items->get_Item(i); Alive(cell) && cell->get_activeSelf())
+                cells.push_back(cell->GetComponentInChildren<game::InboxAttachmentListItem>());
+        return cells;
+    }
+};
+
+TEST_F(LetterDetailTest, TheClaimChecksRefuseInTheirOrderAndLeaveEverythingAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<const char*> gifts;
+        bool claimed;
+        double left;
+        bool unitStorageFull;
+        const char* message;  // null: granted
+        const char* claimLabel;
+    };
+    const Case cases[] = {
+        {"no gifts", {}, false, 86400, false, "This letter holds no gift.", nullptr},
+        {"claimed", {"gold"}, true, 86400, false, "The gifts of this letter are already claimed.", "OK"},
+        {"expired", {"gold"}, false, -60, false, "This letter has expired.", "OK"},
+        {"consumable, unit storage full", {"consumable_item"}, false, 86400, true, "Your unit storage is full.",
+         "CLAIM"},
+        {"gold and a unit, unit storage full", {"gold", "unit"}, false, 86400, true, nullptr, "CLAIM"},
+    };
+    int id = 100;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Popups()->CloseAllPopups();
+        Step(2);
+        Player()->unit_inventory_capacity_purchased =
+            c.unitStorageFull ? -game::GameConstant::UNITS_INVENTORY_DEFAULT_LIMIT : 0;
+        Ref<InboxObject> letter = Letter(false, ++id, c.name, c.gifts, c.left);
+        for (int32_t i = 0; letter->gift && i < letter->gift->get_Count(); ++i)
+            letter->gift->get_Item(i)->quantity = 1;
+        letter->is_claimed = c.claimed;
+        const uint32_t gold = Player()->GetGold();
+        Ref<InboxLetterDetailPopupHandler> detail = Detail(letter);
+        ASSERT_TRUE(Alive(detail));
+        EXPECT_EQ(Text(detail->m_labelSender), c.name);
+        EXPECT_EQ(detail->m_claimButton->get_activeSelf(), c.gifts.size() > 0);
+        if (c.claimLabel)
+        {
+            EXPECT_EQ(Text(detail->m_LabelClaim), c.claimLabel);
+        }
+        detail->OnCollectBtnClicked();
+        Step(2);
+        if (c.message)
+        {
+            EXPECT_EQ(InfoMessage(), c.message);
+            EXPECT_EQ(Player()->GetGold(), gold);
+            EXPECT_EQ(letter->IsRewardClaimed(), c.claimed);
+            EXPECT_TRUE(Alive(detail));
+        }
+        else
+        {
+            EXPECT_EQ(Player()->GetGold(), gold + 1);
+            EXPECT_TRUE(letter->IsRewardClaimed());
+            EXPECT_EQ(TopName().rfind("InboxRewardPopup", 0), 0u) << TopName();
+        }
+    }
+    Player()->unit_inventory_capacity_purchased = 0;
+    EXPECT_EQ(Sent("base/inbox/update_currency/"), 0);
 }
+
+TEST_F(LetterDetailTest, GemsAreCreditedByTheServerAndA904ForALetterNotClaimedHereIsGranted)
+{
+    LogIn();
+    if (HasFatalFailure())
+        return;
+    // The seed's "Gems for you" (player letter 2).
+    Ref<InboxObject> gems = Letter(false, 2, "Gems for you", {"premium_currency"});
+    int claims = 0;
+    std::vector<int32_t> claimedIds;
+    InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked =
+        objrt::NewDelegate<UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>> args) {
+            ++claims;
+            if (args && args->Length() == 2)
+                claimedIds.push_back(objrt::Unbox<int32_t>((*args)[1]));
+        });
+    Ref<InboxLetterDetailPopupHandler> detail = Detail(gems);
+    ASSERT_TRUE(Alive(detail));
+    detail->OnCollectBtnClicked();
+    ASSERT_TRUE(StepUntil([&] { return gems->IsRewardClaimed(); }, 2000)) << InfoMessage();
+    EXPECT_EQ(Sent("base/inbox/update_currency/"), 1);
+    // The server's balances come with its answer: a new account's 500 gems and the letter's 50.
+    EXPECT_EQ(Player()->premium_currency, 550);
+    EXPECT_EQ(TopName().rfind("InboxRewardPopup", 0), 0u) << TopName();
+
+    // The same letter again on a device that has not marked it claimed: the server answers
+    // 904, the gifts are applied here and the reward popup opens.
+    Popups()->CloseAllPopups();
+    Step(2);
+    Player()->inboxPlayerClaimedDictionary->Clear();
+    Ref<InboxObject> again = Letter(false, 2, "Gems for you", {"premium_currency"});
+    ASSERT_FALSE(again->IsRewardClaimed());
+    detail = Detail(again);
+    ASSERT_TRUE(Alive(detail));
+    detail->OnCollectBtnClicked();
+    ASSERT_TRUE(StepUntil([&] { return again->IsRewardClaimed(); }, 2000));
+    EXPECT_EQ(Sent("base/inbox/update_currency/"), 2);
+    EXPECT_EQ(TopName().rfind("InboxRewardPopup", 0), 0u) << TopName();
+    EXPECT_EQ(claims, 2);
+    EXPECT_EQ(claimedIds, (std::vector<int32_t>{2, 2}));
+
+    // Gold only: no request.
+    Popups()->CloseAllPopups();
+    Step(2);
+    Ref<InboxObject> gold = Letter(false, 3, "Gold", {"gold"});
+    detail = Detail(gold);
+    detail->OnCollectBtnClicked();
+    Step(5);
+    EXPECT_TRUE(gold->IsRewardClaimed());
+    EXPECT_EQ(Sent("base/inbox/update_currency/"), 2);
+}
+
+TEST_F(LetterDetailTest, AnUnknownLetterIsRefusedByTheServerAndNothingIsGranted)
+{
+    LogIn();
+    if (HasFatalFailure())
+        return;
+    Ref<InboxObject> letter = Letter(false, 777, "Unknown", {"arena_coin"});
+    Ref<InboxLetterDetailPopupHandler> detail = Detail(letter);
+    ASSERT_TRUE(Alive(detail));
+    detail->OnCollectBtnClicked();
+    ASSERT_TRUE(StepUntil([&] { return Sent("base/inbox/update_currency/") == 1 && !InfoMessage().empty(); }, 2000));
+    EXPECT_EQ(InfoMessage(), "This letter has expired.");
+    EXPECT_FALSE(letter->IsRewardClaimed());
+    EXPECT_FALSE(Popups()->get_IsBlocking());
+}
+
+TEST_F(LetterDetailTest, TheGiftGridFillsItsRowsAndEachCellByItsType)
+{
+    Ref<InboxObject> letter = Letter(false, 50, "Many", {"gold", "unit_shard", "equipment", "unit", "energy", "mystery",
+                                                         "premium_currency"});
+    letter->gift->get_Item(1)->quantity = 5;
+    letter->gift->get_Item(5)->quantity = 7;
+    Ref<VE::GameObject> reward = Popups()->ShowInboxRewardPopup(letter);
+    Step(2);
+    ASSERT_TRUE(Alive(reward));
+    Ref<game::InboxRewardPopup> popup = reward->GetComponentInChildren<game::InboxRewardPopup>();
+    ASSERT_TRUE(Alive(popup));
+    EXPECT_EQ(Text(popup->m_titleLabel), "You received");
+    std::vector<Ref<game::InboxAttachmentListItem>> cells = Cells(popup->m_attachmentListHandler);
+    ASSERT_EQ(cells.size(), 7u);
+    // Four a row: the fifth cell starts the second row under the first.
+    std::vector<float> ys;
+    for (const auto& cell : cells)
+        ys.push_back(cell->get_transform()->get_localPosition().y);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FLOAT_EQ(ys[i], ys[0]) << i;
+    for (int i = 5; i < 7; ++i)
+        EXPECT_FLOAT_EQ(ys[i], ys[4]) << i;
+    EXPECT_LT(ys[4], ys[0]);
+    std::vector<std::string> quantities;
+    for (const auto& cell : cells)
+        quantities.push_back(Text(cell->m_LabelQty));
+    EXPECT_EQ(quantities, (std::vector<std::string>{"10", "5{S}", "10", "10", "10", "7", "10"}));
+    EXPECT_TRUE(cells[2]->m_spriteFrame->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(objrt::ToUtf8(cells[2]->m_spriteFrame->get_spriteName()), "non-element_frame");
+    EXPECT_FALSE(cells[3]->m_spriteFrame->get_gameObject()->get_activeSelf());
+
+    // A recycled cell: a unit after an item hides the frame the item showed.
+    Ref<game::InboxAttachmentListItem> cell = cells[2];
+    Ref<game::Attachments> unitAfterItem = objrt::New<game::Attachments>();
+    unitAfterItem->Add(objrt::New<game::Attachment>(letter, S("equipment"), 1u));
+    unitAfterItem->Add(objrt::New<game::Attachment>(letter, S("unit"), 1u));
+    cell->m_attachmentList = unitAfterItem;
+    cell->popuplateData(0);
+    EXPECT_TRUE(cell->m_spriteFrame->get_gameObject()->get_activeSelf());
+    cell->popuplateData(1);
+    EXPECT_FALSE(cell->m_spriteFrame->get_gameObject()->get_activeSelf());
+}
+
+TEST(InboxBannerName, OnlyAPlainFileNameIsWrittenIntoTheBannerFolder)
+{
+    struct Case
+    {
+        std::u16string name;
+        bool safe;
+    };
+    const Case cases[] = {{u"banner.png", true}, {u"", false},        {u".", false},     {u"..", false},
+                          {u"a\\b.png", false},  {u"a/b.png", false}, {u"a\nb", false}, {u"...png", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(InboxLetterDetailPopupHandler::IsSafeBannerName(c.name), c.safe);
+}
+}
+

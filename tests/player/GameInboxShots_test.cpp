@@ -1,10 +1,12 @@
 // The inbox in the game bundle as a player past the tutorial reaches it: the home screen's
 // inbox button fetches the letters and opens the inbox, which lists the development
 // server's player letters above its broadcast letter once the offered unit's files are on
-// the device; opening the first letter reports it read.
+// the device; opening the first letter reports it read, and claiming its gems has the
+// server credit them and shows the reward popup.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <fstream>
+#include <regex>
 
 namespace
 {
@@ -21,13 +23,24 @@ protected:
             n += line.find(path) != std::string::npos;
         return n;
     }
+    // The saved state's gems; -1 when it names none.
+    int Gems()
+    {
+        std::smatch match;
+        const std::string json = StateJson();
+        return std::regex_search(json, match, std::regex("\"pc\":([0-9]+)")) ? std::stoi(match[1])
+                                                                                            : -1;
+    }
 };
 
 TEST_F(GameInboxShotsTest, TheInboxListsTheLettersAndOpeningOneReportsItRead)
 {
     PassTutorial();
+    const int gems = Gems();
+    ASSERT_GE(gems, 0) << StateJson();
     ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
-                  "+60 tap 536 110\n+240 screenshot inbox.png\n+1 tap 450 90\n+120 screenshot letter.png\n+1 quit\n",
+                  "+60 tap 536 110\n+240 screenshot inbox.png\n+1 tap 450 90\n+120 screenshot letter.png\n"
+                  "+1 tap 284 270\n+240 screenshot reward.png\n+1 quit\n",
                   90),
               0)
         << Log();
@@ -35,8 +48,11 @@ TEST_F(GameInboxShotsTest, TheInboxListsTheLettersAndOpeningOneReportsItRead)
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     EXPECT_NE(log.find("Inbox Layer Handler ========== Resource Checking time is "), std::string::npos) << log;
     EXPECT_NE(log.find("view letter button of 0 is clcicked"), std::string::npos) << log;
-    const std::vector<Image> shots = ReadableShots({"inbox.png", "letter.png"});
-    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_NE(log.find("DEBUG_INBOX: Claim Rewards Button has been pressed"), std::string::npos) << log;
+    const std::vector<Image> shots = ReadableShots({"inbox.png", "letter.png", "reward.png"});
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(Requests("base/inbox/update_currency/"), 1);
+    EXPECT_EQ(Gems(), gems + 50) << StateJson();
     EXPECT_GE(Requests("base/inbox/main/"), 1);
     // The home screen reports what is pending as the inbox opens (nothing yet); the opened
     // letter is reported once.

@@ -259,7 +259,10 @@ TEST(PlaceholderIcons, TheBundleHoldsEveryNamedIcon)
     for (std::string line; std::getline(in, line);)
         if (line.rfind("  string m_Name \"", 0) == 0)
             names.insert(line.substr(17, line.size() - 18));
-    std::set<std::string> wanted = {"DailyQuest/icon_daily_quest_completed", "Unit/empty_portrait"};
+    // Beside the reward icons: the peddler's stand-in for an item without an icon and the icon of
+    // the item group its development offers sell.
+    std::set<std::string> wanted = {"DailyQuest/icon_daily_quest_completed", "Unit/empty_portrait", "ItemIcons/10014",
+                                    "ItemIcons/901"};
     for (int32_t kind = 0; kind <= 16; ++kind)
     {
         const std::string name = objrt::ToUtf8(MorvaCommon::RewardIconName(static_cast<REWARD_TYPE>(kind)));

@@ -51,6 +51,7 @@ protected:
         Ref<game::NewsDetailHandler> pane = detail->AddComponent<game::NewsDetailHandler>();
         pane->m_titleLabel = Make("Title", detail)->AddComponent<game::UILabel>();
         pane->m_titleLabel->set_text(S("from the prefab"));
+        pane->m_goButton = Make("Go", detail);
         handler->m_newsListPanel = list;
         handler->m_templateObject = row;
         handler->m_newsDetailHandler = pane;
@@ -145,6 +146,11 @@ TEST_F(NewsTest, TheLowestWeightComesFirstIsSelectedAFrameLaterAndIsMarkedRead)
     EXPECT_EQ(rows[1], (Row{"103", -pitch, false, "Expired"}));
     EXPECT_EQ(rows[2], (Row{"101", -2 * pitch, false, "2d 3h left"}));
     EXPECT_EQ(objrt::ToUtf8(popup->m_newsDetailHandler->m_titleLabel->get_text()), "News 102");
+    // Link 0: no go button; a news with a link shows it.
+    EXPECT_FALSE(popup->m_newsDetailHandler->m_goButton->get_activeSelf());
+    popup->m_newsDetailHandler->Init(Item(104, 4, kNow + 60, 3));
+    EXPECT_TRUE(popup->m_newsDetailHandler->m_goButton->get_activeSelf());
+    popup->m_newsDetailHandler->Init(items->get_Item(0));
     EXPECT_EQ(VE::GameObject::Find(S("MainScreenScene"))->GetComponent<game::MainScreenSceneHandler>()->m_newsCounter, 2);
 
     // A minute later every header's time left is a minute less.

@@ -59,7 +59,7 @@ TEST_F(ReplenishConfirmTest, TheMerchantsCostCarriesItsCurrencySymbol)
         Popups()->ShowNormalShopReplenishConfirm();
         Ref<game::UINormalShopReplenishConfirm> popup = Top<game::UINormalShopReplenishConfirm>();
         EXPECT_EQ(objrt::ToUtf8(popup->m_labelCostValue->get_text()), shown) << currency;
-        EXPECT_EQ(objrt::ToUtf8(popup->m_labelTitle->get_text()), "MERCHANT_REPLENISH_POPUP_TITLE");
+        EXPECT_EQ(objrt::ToUtf8(popup->m_labelTitle->get_text()), "Refresh the goods");
         Popups()->CloseAllPopups();
     }
     Popups()->ShowNormalShopReplenishConfirm();

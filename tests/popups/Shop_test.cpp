@@ -85,7 +85,7 @@ TEST_F(ShopTest, TheRefusalsOfTheRefillsAndTheGemsNotice)
         {ShopPopupType::ArenaEnergy, R"({"times": 1, "status_no": 602})", "base/arena/reover_arena_energy_full/",
          {"ARENA_ENERGY_REFILL_LIMIT_EXCEED_TITLE", "ARENA_ENERGY_REFILL_LIMIT_EXCEED_BODY", "OK"}},
         {ShopPopupType::Energy, R"({"times": 1, "status_no": 800})", "base/quest/recover_quest_energy_full/",
-         {"Purchase unsuccessful", "SHOP_INSUFFICIENT_GEM_UNITSTORAGE", "OK"}},
+         {"Purchase unsuccessful", "You do not have enough gems.", "OK"}},
         {ShopPopupType::Energy, R"({"times": 1, "call_data": {"erc": "one"}})", "base/quest/recover_quest_energy_full/",
          {"Connection error", "The server cannot be reached. Check your connection and try again.", "OK"}},
     };

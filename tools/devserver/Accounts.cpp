@@ -109,6 +109,23 @@ int64_t Accounts::MonthNow() const
     return (int64_t{utc.tm_year} + 1900) * 12 + utc.tm_mon;
 }
 
+int64_t Accounts::AgeOf(const std::string& playerKey)
+{
+    // The years between the stored year of birth and this year, as the game counts them
+    // (month and day left out); 0 without a stored date.
+    Query dob = db_.Prepare("SELECT dob FROM birth_dates WHERE player_key = ?1");
+    dob->Bind(1, playerKey);
+    if (!dob->Step())
+        return 0;
+    const std::string date = dob->Text(0);
+    const int64_t born = IsCalendarDate(date) ? std::stoll(date.substr(0, 4)) : 0;
+    const std::time_t now = static_cast<std::time_t>(now_());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const int64_t year = int64_t{utc.tm_year} + 1900;
+    return born > 0 && born <= year ? year - born : 0;
+}
+
 bool Accounts::SetGemShop(const rapidjson::Value& shop, std::string* error)
 {
     auto fail = [error](const std::string& why) {
@@ -386,7 +403,7 @@ void Accounts::LoginRecord(const Account& a, bool tokens, rapidjson::Document& p
     r.AddMember("social_id", Str(a.socialId, al), al);
     r.AddMember("social_type", a.socialType, al);
     r.AddMember("country", "", al);
-    r.AddMember("age", 0, al);
+    r.AddMember("age", AgeOf(a.key), al);
     r.AddMember("primary_currency", a.primaryCurrency, al);
     r.AddMember("vip_rank", 0, al);
     r.AddMember("seq_spending_transaction", 0, al);
@@ -473,9 +490,12 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         std::string transaction = Text(params, "transaction_id");
         int64_t pack = Int(params, "pack_id");
         auto found = packAmounts_.find(pack);
-        int64_t amount = found != packAmounts_.end() ? found->second : 0;
         if (transaction.empty())
             return kStatusServerFailure;
+        // A pack the listing does not hold has no gems to credit: refused, nothing recorded.
+        if (found == packAmounts_.end())
+            return kStatusUnknownPack;
+        int64_t amount = found->second;
         // Only a payment the store completed is credited, as a receipt is checked.
         const int completed = StoreCompleted(transaction);
         if (completed < 0)

@@ -31,6 +31,8 @@ constexpr int kStatusSocialBound = 152;
 constexpr int kStatusUnknownTransaction = 803;
 // A date of birth that names no day of the calendar.
 constexpr int kStatusBadBirthDate = 804;
+// A top-up naming a pack the gem listing does not hold.
+constexpr int kStatusUnknownPack = 805;
 
 // One gem pack of the seed's gem shop.
 struct GemPack
@@ -130,6 +132,8 @@ private:
     int GemListing(const Account& account, const rapidjson::Value& params, rapidjson::Document& parts);
     // Year and month of the server's clock as one number (year * 12 + month - 1).
     int64_t MonthNow() const;
+    // The age the login answer carries: this year less the stored year of birth.
+    int64_t AgeOf(const std::string& playerKey);
 
     Database& db_;
     std::function<int64_t()> now_;

@@ -121,6 +121,15 @@ CREATE TABLE IF NOT EXISTS friend_requests(
     PRIMARY KEY(player_key, friend_key));
 CREATE TABLE IF NOT EXISTS friend_request_seeds(
     player_key TEXT PRIMARY KEY NOT NULL);
+CREATE TABLE IF NOT EXISTS shop_listings(
+    player_key TEXT NOT NULL,
+    shop_type INTEGER NOT NULL,
+    listing TEXT NOT NULL,
+    touched INTEGER NOT NULL,
+    PRIMARY KEY(player_key, shop_type));
+CREATE TABLE IF NOT EXISTS arena_coins(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    coins INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS uploads(
     file TEXT PRIMARY KEY NOT NULL,
     player_key TEXT NOT NULL,

@@ -4,6 +4,7 @@
 #include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Json.h"
+#include "tools/devserver/Shops.h"
 #include "tools/devserver/Social.h"
 #include "tools/devserver/Conversions.h"
 #include "tools/devserver/Gacha.h"
@@ -463,6 +464,7 @@ struct Server::State
     std::unique_ptr<Conversions> conversions;
     std::unique_ptr<Gachas> gachas;
     std::unique_ptr<Social> social;
+    std::unique_ptr<Shops> shops;
     rapidjson::Document fixtures;  // path key -> the call data of its fixture file
     rapidjson::Document leagues;   // the arena's league list (arena_leagues.json), when fixtures are read
     std::map<std::string, std::string> arenaFormations;  // player key -> its last "formation_arena" (JSON)
@@ -962,6 +964,14 @@ struct Server::State
         // Gems are an account's: without accounts these paths answer as the table does.
         bool spendPath = accounts && Conversions::Handles(key) && !Seeded(key);
         // The summons answer from the seed's gacha definitions when it has them.
+        // The shops' listings are an account's, from the seed's goods when it has them.
+        if (accounts && shops && shops->Loaded() && Shops::Handles(key) && !Seeded(key))
+        {
+            std::string playerKey;
+            if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+                return refused;
+            return shops->Answer(key, playerKey, envelope, own);
+        }
         if (gachas && gachas->Loaded() && Gachas::Handles(key) && !Seeded(key))
         {
             std::string playerKey;
@@ -1883,6 +1893,7 @@ bool Server::Start(std::string* error)
     s.conversions->SetMasterData(&s.masterData);
     s.gachas = std::make_unique<Gachas>(s.db, [&s] { return s.Now(); });
     s.social = std::make_unique<Social>(s.db, [&s] { return s.Now(); });
+    s.shops = std::make_unique<Shops>(s.db, [&s] { return s.Now(); });
     s.social->SetKnownKeysOnly(s.options.accounts);
     s.credentials.Persist(&s.db);
     if (!s.IndexExistingObjects(error))
@@ -1997,6 +2008,8 @@ bool Server::Start(std::string* error)
         if (auto* it = Member(seed, "social"); it && !s.social->SetSeed(*it, error))
             return false;
         if (auto* it = Member(seed, "gem_spends"); it && !s.conversions->SetRules(*it, error))
+            return false;
+        if (auto* it = Member(seed, "shop_goods"); it && !s.shops->SetSeed(*it, error))
             return false;
         if (auto* it = Member(seed, "starting_gems"))
         {

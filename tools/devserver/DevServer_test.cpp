@@ -5,6 +5,7 @@
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Events.h"
 #include "tools/devserver/Gacha.h"
+#include "tools/devserver/Shops.h"
 #include "tools/devserver/Social.h"
 #include "tools/devserver/Record.h"
 #include "tools/devserver/Wire.h"
@@ -1803,6 +1804,8 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
     std::ofstream(ledger) << R"({"id":"1000000001","productId":"com.morva.gems.medium","date":"2027-01-01 00:00:05 +0000"})"
                           << "\n"
                           << R"({"id":"1000000002","productId":"com.morva.gems.small","date":"2027-01-01 00:00:06 +0000"})"
+                          << "\n"
+                          << R"({"id":"1000000003","productId":"com.morva.gems.none","date":"2027-01-01 00:00:07 +0000"})"
                           << "\n";
     int64_t now = 1798761600; // 2027-01-01
     clock = [&now] { return now; };
@@ -1847,7 +1850,122 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
         listing(std::string(R"({"payment_type":1,"country":"JA","dob":")") + bad + "\"}", &status);
         EXPECT_EQ(status, devserver::kStatusBadBirthDate) << bad;
     }
+    auto session_record = [&] { return CallData(Call("/base/player/session/?", key, session)); };
+    EXPECT_EQ(session_record()["age"].GetInt(), 0) << "no date of birth is kept";
     int status = -1;
     listing(R"({"payment_type":1,"country":"JA","dob":"2000-02-29"})", &status);
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(session_record()["age"].GetInt(), 27) << "the login answer carries the age of the kept date";
+
+    // A completed payment for a pack the listing does not hold credits nothing.
+    const int64_t gems = session_record()["primary_currency"].GetInt64();
+    EXPECT_EQ(Status(topup("1000000003", 999)), devserver::kStatusUnknownPack);
+    EXPECT_EQ(session_record()["primary_currency"].GetInt64(), gems);
+    EXPECT_NEAR(listing(R"({"payment_type":1})")["total_spend_cur_month"].GetDouble(), 0.0, 1e-9);
+}
+
+// The shops' listings are the account's: a purchase is refused for an entry the listing does not
+// hold or holds bought, for a price above the account's gems or arena coins and, in the arena, for
+// another slot than the entry's; a refusal leaves the balances and the listing as they were.
+TEST_F(DevServerAccountsTest, TheShopsKeepEachAccountsListingAndRefuseWhatItCannotPay)
+{
+    int64_t now = 1798761600 + 3600; // 2027-01-01 01:00
+    clock = [&now] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    auto call = [&](const char* path, const std::string& params) { return Call(path, key, session, params); };
+    auto balances = [](const rapidjson::Document& answer) {
+        rapidjson::Document sync;
+        if (answer.IsObject() && answer.HasMember("sync_data"))
+            sync.Parse(Rc4(kToken, Base64Decode(answer["sync_data"].GetString()).value_or("")).value_or("null").c_str());
+        return sync.IsObject() && sync.HasMember("arena_coin")
+                   ? std::make_pair(sync["primary_currency"].GetInt64(), sync["arena_coin"].GetInt64())
+                   : std::make_pair(int64_t{-1}, int64_t{-1});
+    };
+    auto id = [](int64_t value) { return R"({"shop_data_id":)" + std::to_string(value) + "}"; };
+
+    rapidjson::Document merchant = call("/base/shop_peddler/main/?", R"({"shop_type":3})");
+    ASSERT_EQ(Status(merchant), 0);
+    rapidjson::Document listing = CallData(merchant);
+    ASSERT_TRUE(listing.IsObject() && listing.HasMember("its"));
+    ASSERT_EQ(listing["its"].Size(), 4u);
+    EXPECT_EQ(listing["et"].GetDouble(), 1798761600.0 + 86400) << "the next daily replenish";
+    const auto start = balances(merchant);
+    EXPECT_EQ(start, std::make_pair(int64_t{500}, int64_t{500})) << "a new account's gems and arena coins";
+    const int64_t goldPriced = listing["its"][1]["_id"].GetInt64(), gemPriced = listing["its"][3]["_id"].GetInt64();
+
+    rapidjson::Document bought = call("/base/shop_peddler/buy/?", id(goldPriced));
+    ASSERT_EQ(Status(bought), 0);
+    EXPECT_EQ(CallData(bought)["ap"].GetInt(), 1);
+    EXPECT_EQ(balances(bought), start) << "gold is the device's";
+    rapidjson::Document paid = call("/base/shop_peddler/buy/?", id(gemPriced));
+    ASSERT_EQ(Status(paid), 0);
+    EXPECT_EQ(balances(paid).first, 450) << "gems are charged on the server";
+    rapidjson::Document again = CallData(call("/base/shop_peddler/main/?", R"({"shop_type":3})"));
+    EXPECT_EQ(again["its"][1]["ap"].GetInt(), 1);
+    EXPECT_EQ(again["hb"].GetInt(), 1);
+
+    // Refreshes at 20 gems spend the 450 down to 10; each is a new listing.
+    for (int i = 1; i <= 22; ++i)
+    {
+        rapidjson::Document answer = call("/base/shop_peddler/refresh/?", "{}");
+        ASSERT_EQ(Status(answer), 0) << i;
+        rapidjson::Document refreshed = CallData(answer);
+        EXPECT_EQ(refreshed["rn"].GetInt(), i);
+        EXPECT_EQ(refreshed["replenish_cost"].GetInt(), 20);
+        EXPECT_EQ(refreshed["its"][3]["ap"].GetInt(), 0);
+    }
+    const int64_t left = 450 - 22 * 20;
+    struct Refusal
+    {
+        const char* what;
+        const char* path;
+        std::string params;
+        int status;
+    } refusals[] = {
+        {"an unknown id", "/base/shop_peddler/buy/?", id(3999), devserver::kStatusNoSuchGoods},
+        {"a negative id", "/base/shop_peddler/buy/?", id(-3001), devserver::kStatusNoSuchGoods},
+        {"a shop not shown", "/base/shop_peddler/buy/?", id(4001), devserver::kStatusNoSuchGoods},
+        {"a gem price above the gems", "/base/shop_peddler/buy/?", id(gemPriced), devserver::kStatusNotEnoughGems},
+        {"a refresh above the gems", "/base/shop_peddler/refresh/?", "{}", devserver::kStatusNotEnoughGems},
+    };
+    for (const Refusal& r : refusals)
+    {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(Status(call(r.path, r.params)), r.status);
+    }
+    EXPECT_EQ(Status(call("/base/shop_peddler/buy/?", id(goldPriced))), 0);
+    EXPECT_EQ(Status(call("/base/shop_peddler/buy/?", id(goldPriced))), devserver::kStatusNoSuchGoods) << "twice";
+    EXPECT_EQ(balances(call("/base/shop_peddler/main/?", R"({"shop_type":3})")).first, left);
+
+    // The arena shop: the slot is the entry's place from 1; coins are charged and carried.
+    rapidjson::Document arenaAnswer = call("/base/arena/shop_main/?", "{}");
+    ASSERT_EQ(Status(arenaAnswer), 0);
+    rapidjson::Document arena = CallData(arenaAnswer);
+    const rapidjson::Value& items = arena["item_list"];
+    ASSERT_EQ(items.Size(), 6u);
+    EXPECT_EQ(arena["replenish_cost"].GetInt(), 50);
+    const int64_t unit = items[3]["_id"].GetInt64(), goldPack = items[0]["_id"].GetInt64();
+    auto buy = [&](int64_t entry, int slot) {
+        return call("/base/arena/shop_purchase/?",
+                    R"({"shop_data_id":)" + std::to_string(entry) + R"(,"shop_slot_id":)" + std::to_string(slot) + "}");
+    };
+    EXPECT_EQ(Status(buy(goldPack, 2)), devserver::kStatusWrongSlot);
+    rapidjson::Document coins = buy(unit, 4);
+    ASSERT_EQ(Status(coins), 0);
+    EXPECT_EQ(balances(coins), std::make_pair(left, int64_t{50}));
+    EXPECT_EQ(Status(buy(unit, 4)), devserver::kStatusNoSuchGoods) << "bought";
+    EXPECT_EQ(Status(buy(goldPack, 1)), devserver::kStatusNotEnoughArenaCoins) << "100 coins for 50";
+    rapidjson::Document replenished = call("/base/arena/shop_replenish/?", "{}");
+    ASSERT_EQ(Status(replenished), 0);
+    EXPECT_EQ(balances(replenished).second, 0);
+    EXPECT_EQ(CallData(replenished)["item_list"][3]["ap"].GetInt(), 0) << "a new listing";
+    EXPECT_EQ(Status(call("/base/arena/shop_replenish/?", "{}")), devserver::kStatusNotEnoughArenaCoins);
+    EXPECT_EQ(balances(call("/base/arena/shop_main/?", "{}")), std::make_pair(left, int64_t{0}));
+
+    // A day later the merchant's listing is replenished.
+    now += 86400;
+    EXPECT_EQ(CallData(call("/base/shop_peddler/main/?", R"({"shop_type":3})"))["its"][1]["ap"].GetInt(), 0);
 }

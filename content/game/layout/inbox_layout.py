@@ -19,7 +19,8 @@ ATLASES = GAME / "prefabs" / "Atlases"
 # Atlases/InboxAtlas (77900-77999): the envelopes of the letter rows.
 ATLAS_BASE, INBOX_ATLAS = 77900, 77904
 CELLS = [('icon_mail_unread', 0, 0, 32, 24, 240, 200, 60, 'edge 1 label U'),
-         ('icon_mail_read', 32, 0, 32, 24, 120, 130, 150, 'edge 1 label R')]
+         ('icon_mail_read', 32, 0, 32, 24, 120, 130, 150, 'edge 1 label R'),
+         ('non-element_frame', 64, 0, 32, 32, 200, 170, 90, 'edge 2')]
 
 WINDOW, TITLE, ROW = (0.16, 0.2, 0.36, 1), (1, 0.86, 0.3, 1), (0.22, 0.3, 0.5, 1)
 # The letter column: the first row's centre at view y 90, rows ROW_H + ROW_GAP apart, five
@@ -34,7 +35,7 @@ DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\
 
 
 def atlas_line():
-    parts = ['64 32']
+    parts = ['128 32']
     for c in CELLS:
         parts.append('%s %d %d %d %d %d %d %d 255' % c[:8] + (' ' + c[8] if c[8] else ''))
     return 'atlas inbox "%s"' % '; '.join(parts)
@@ -129,9 +130,100 @@ def inbox_layer():
             script(ids["row"], "InboxLetterListItem") + script(ids["drag"], "MXDraggablePanel", "UI"))
 
 
+def gift_grid(kit, parent, name, at, script_ids):
+    """The gift grid: GRID_PER_ROW cells a row, GRID_PITCH apart, its first cell's centre at
+    `at`; each cell an icon (a texture: nearer than the cell's sprites, its own draw call),
+    the frame of item gifts and the quantity."""
+    grid = parent.add(Node(name, at))
+    grid.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields()))
+    cell = grid.add(Node("Cell", (0, 0, 0), active=False))
+    cell.add(kit.sprite("Slot", "panel_bg", (0, 0, 0), (GRID_CELL, GRID_CELL), 6, ROW, own=False))
+    frame = cell.add(kit.sprite("Frame", "non-element_frame", (0, 0, -1), (GRID_CELL, GRID_CELL), 7))
+    icon = cell.add(kit.texture("Icon", (0, 2, -6), (GRID_CELL - 10, GRID_CELL - 10), 8))
+    qty = cell.add(kit.label("Quantity", "", (0, -GRID_CELL / 2 - 8, -7), 12, 9))
+    cell.comp(Comp('Behaviour', (0, script_ids["cell"]), wp.refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('comp', 'm_textureIcon', icon.comps[0]), ('comp', 'm_LabelQty', qty.comps[0]),
+        ('comp', 'm_spriteFrame', frame.comps[0])])))
+    handler = Comp('Behaviour', (0, script_ids["grid"]), wp.refs([
+        ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', GRID_PER_ROW),
+        ('int', 'm_visibleRow', 2)]))
+    grid.comp(handler)
+    return grid, handler
+
+
+# The gift grids: four cells a row (the grid's own pitch, InboxAttachmentListHandler).
+GRID_PER_ROW, GRID_PITCH, GRID_CELL = 4, 56, 48
+
+
+def detail_popup():
+    kit = wp.Kit(0, INBOX_ATLAS)
+    ids = {"handler": 77690, "grid": 77691, "cell": 77692}
+
+    def button(parent, name, pos, size, target, function, text=""):
+        b = parent.add(kit.button(name, pos, size, target, function))
+        b.add(kit.sprite("Background", "btn_common_green_3Parts", (0, 0, 0), size, 4, own=False))
+        return b, b.add(kit.label("Label", text, (0, 0, -1), 14, 5))
+
+    def build(panel, root):
+        panel.add(kit.sprite("Shade", "panel_bg", (0, 0, 12), (568, 320), 0, (0, 0, 0, 0.6), own=False))
+        panel.add(kit.sprite("Window", "panel_bg", wp.vp(284, 160, z=8), (440, 290), 1, WINDOW, own=False))
+        title = panel.add(kit.label("Title", "", wp.vp(284, 32), 18, 3, TITLE))
+        sender = panel.add(kit.label("Sender", "", wp.vp(284, 58), 14, 3))
+        banner = panel.add(kit.texture("Banner", wp.vp(284, 90, z=-6), (300, 50), 6))
+        message = panel.add(kit.label("Message", "", wp.vp(284, 112), 12, 3, width=380))
+        time = panel.add(kit.label("Time", "", wp.vp(470, 58), 10, 3))
+        block = panel.add(Node("Attachment", wp.vp(284, 150)))
+        gift = block.add(kit.label("Caption", "", (-150, 0, 0), 12, 3, TITLE))
+        _, grid = gift_grid(kit, block, "Gifts", (-GRID_PITCH * 1.5, -40, 0), ids)
+        close, _ = button(panel, "CloseButton", wp.vp(484, 32, z=-2), (32, 28), root, "OnCancleBtnClicked", "X")
+        claim, claim_label = button(panel, "ClaimButton", wp.vp(284, 270, z=-2), (120, 34), root, "OnCollectBtnClicked")
+        return [('go', 'm_closeButton', close), ('go', 'm_claimButton', claim), ('go', 'm_attachment', block),
+                ('comp', 'm_bannerTexture', banner.comps[0]), ('comp', 'm_LabelTitle', title.comps[0]),
+                ('comp', 'm_labelSender', sender.comps[0]), ('comp', 'm_labelTime', time.comps[0]),
+                ('comp', 'm_labelMessage', message.comps[0]), ('comp', 'm_LabelClaim', claim_label.comps[0]),
+                ('comp', 'm_LabelGift', gift.comps[0]), ('comp', 'm_attachmentListHandler', grid)]
+
+    root = wp.layer("InboxLetterDetailPopup", ids["handler"], True, build)
+    head = ["# One letter in full (UiLayers/InboxLetterDetailPopup, InboxLetterDetailPopupHandler): title,",
+            "# letter title, banner, text, the gift caption and grid (InboxAttachmentListHandler, %d a row)," % GRID_PER_ROW,
+            "# close (484, 32) and claim (284, 270). Path ids 77500-77699, its scripts at 77690-77692.",
+            "# Written by content/game/layout/inbox_layout.py."]
+    text = wp.write_prefab(root, 77500, head, last=77689)
+    return (text + script(ids["handler"], "InboxLetterDetailPopupHandler") +
+            script(ids["grid"], "InboxAttachmentListHandler") + script(ids["cell"], "InboxAttachmentListItem"))
+
+
+def reward_popup():
+    kit = wp.Kit(0, INBOX_ATLAS)
+    ids = {"handler": 77840, "grid": 77841, "cell": 77842}
+
+    def build(panel, root):
+        panel.add(kit.sprite("Shade", "panel_bg", (0, 0, 12), (568, 320), 0, (0, 0, 0, 0.6), own=False))
+        panel.add(kit.sprite("Window", "panel_bg", wp.vp(284, 170, z=8), (360, 230), 1, WINDOW, own=False))
+        title = panel.add(kit.label("Title", "", wp.vp(284, 80), 18, 3, TITLE))
+        _, grid = gift_grid(kit, panel, "Gifts", wp.vp(284 - GRID_PITCH * 1.5, 140), ids)
+        ok = panel.add(kit.button("OkButton", wp.vp(284, 270, z=-2), (120, 34), root, "OnOkClicked"))
+        ok.add(kit.sprite("Background", "btn_common_green_3Parts", (0, 0, 0), (120, 34), 4, own=False))
+        ok.add(kit.label("Label", "OK", (0, 0, -1), 14, 5))
+        return [('comp', 'm_titleLabel', title.comps[0]), ('comp', 'm_attachmentListHandler', grid)]
+
+    root = wp.layer("InboxRewardPopup", ids["handler"], True, build)
+    head = ["# What a claimed letter gave (UiLayers/InboxRewardPopup, InboxRewardPopup): the title and the",
+            "# gift grid (%d a row), OK (284, 270). Path ids 77700-77849, its scripts at 77840-77842." % GRID_PER_ROW,
+            "# Written by content/game/layout/inbox_layout.py."]
+    text = wp.write_prefab(root, 77700, head, last=77839)
+    return (text + script(ids["handler"], "InboxRewardPopup") + script(ids["grid"], "InboxAttachmentListHandler") +
+            script(ids["cell"], "InboxAttachmentListItem"))
+
+
 def main():
     (ATLASES / "InboxAtlas.txt").write_text(write_atlas())
     (UILAYERS / "InboxLayer.txt").write_text(inbox_layer())
+    (UILAYERS / "InboxLetterDetailPopup.txt").write_text(detail_popup())
+    (UILAYERS / "InboxRewardPopup.txt").write_text(reward_popup())
 
 
 if __name__ == "__main__":

@@ -35,6 +35,12 @@ CELLS = [('gem1', 0, 0, 32, 32, 90, 170, 230, 'label 1')] + [
     ('badge_hot', 208, 32, 32, 16, 230, 50, 60, 'label HOT'),
     ('vip_bar', 128, 80, 32, 8, 240, 200, 60, 'flat'),
     ('vip_track', 160, 80, 32, 8, 30, 35, 60, 'flat'),
+    # The coin shops' currency icons.
+    ('gem', 0, 96, 16, 16, 90, 200, 250, 'label G'),
+    ('icon_coin', 16, 96, 16, 16, 240, 200, 40, 'label C'),
+    ('icon_coin_arena', 32, 96, 16, 16, 240, 130, 40, 'label A'),
+    ('premium_gems', 48, 96, 16, 16, 90, 200, 250, 'label G'),
+    ('gold_coins', 64, 96, 16, 16, 240, 200, 40, 'label C'),
 ]
 
 

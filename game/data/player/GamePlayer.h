@@ -112,6 +112,8 @@ public:
     objrt::Ref<IntList> tutorialTriggerList;
     objrt::Ref<AchievementManager> achievementMGR;
     objrt::Ref<ShopPeddlerData> shop_peddler;
+    // The player's one peddler-shop state, which the merchant and the peddlers share.
+    objrt::Ref<ShopPeddlerData> GetShopPeddlerData() { return shop_peddler; }
     objrt::Ref<GemConversionData> gem_conversion;
     objrt::Ref<IntList> newsReadList;
     int32_t m_curNormalNode;

@@ -19,6 +19,7 @@
 #include "game/screens/menus/AchievementLayerHandler.h"
 #include "game/screens/popups/ShopPopupHandler.h"
 #include "game/screens/shop/ShopLayerNewHandler.h"
+#include "game/screens/shop/UINormalShopLayer.h"
 #include "game/screens/units/UIUnitSquad.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/GemTooltipHandler.h"
@@ -105,6 +106,8 @@ void StatusLayerHandler::OnEnable()
     objrt::AddHandler(ShopPopupHandler::S().OnEnergyRestored, s[0]);
     // A gem purchase's balance comes with the server's answer, before the shop says so.
     objrt::AddHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[0]);
+    // A merchant purchase spends gold on the device, a refresh gems on the server.
+    objrt::AddHandler(UINormalShopLayer::S().OnPurchaseSuccess, s[0]);
     objrt::AddHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[0]);
     // An evolution or a promotion spends gold, a skill level-up gold and materials; the
     // tutorial's gem gift adds gems or, failed, shows what the server kept.
@@ -129,6 +132,7 @@ void StatusLayerHandler::OnDisable()
     objrt::RemoveHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipDragEvent, s[3]);
     objrt::RemoveHandler(ShopPopupHandler::S().OnEnergyRestored, s[0]);
     objrt::RemoveHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[0]);
+    objrt::RemoveHandler(UINormalShopLayer::S().OnPurchaseSuccess, s[0]);
     objrt::RemoveHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[0]);
     objrt::RemoveHandler(UIUnitSquad::S().OnEvolveUnitComplete, s[0]);
     objrt::RemoveHandler(UIUnitSquad::S().OnUnitSkillLevelUp, s[0]);

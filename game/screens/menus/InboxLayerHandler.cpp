@@ -1,4 +1,5 @@
 #include "game/screens/menus/InboxLayerHandler.h"
+#include "game/screens/menus/InboxLetterDetailPopupHandler.h"
 
 #include "api/services/Debug.h"
 #include "game/base/Alive.h"
@@ -60,8 +61,8 @@ void InboxLayerHandler::OnEnable()
     }
     PXUtilServiceManager::add_onAndroidBackClicked(m_onBack);
     objrt::AddHandler(InboxLetterListItem::S().onItemIsSelected, m_onView);
-    // The letter detail popup's claim event rebuilds the list once that popup exists;
-    // until then nothing raises it.
+    // A claim in the letter detail popup takes the letter out of the list.
+    objrt::AddHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, m_onDLCComplete);
     objrt::AddHandler(S().OnDLCDownloadComplete, m_onDLCComplete);
 }
 
@@ -69,6 +70,7 @@ void InboxLayerHandler::OnDisable()
 {
     PXUtilServiceManager::remove_onAndroidBackClicked(m_onBack);
     objrt::RemoveHandler(InboxLetterListItem::S().onItemIsSelected, m_onView);
+    objrt::RemoveHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, m_onDLCComplete);
     objrt::RemoveHandler(S().OnDLCDownloadComplete, m_onDLCComplete);
 }
 
@@ -152,7 +154,13 @@ void InboxLayerHandler::OnViewLetterClicked(Args args)
     VE::Debug::Log(String::NewUtf8("view letter button of " + std::to_string(index) + " is clcicked"));
     Rebuild();
     if (Ref<PopupService> popups = Popups())
-        popups->ShowInboxLetterDetailPopup();
+    {
+        PopupService::GameObjectRef detail = popups->ShowInboxLetterDetailPopup();
+        if (Alive(detail))
+            if (Ref<InboxLetterDetailPopupHandler> handler = detail->GetComponentInChildren<InboxLetterDetailPopupHandler>();
+                Alive(handler))
+                handler->initLetter(letter);
+    }
 }
 
 void InboxLayerHandler::OnCloseBtnClicked()

@@ -1,18 +1,27 @@
 #pragma once
-// The reward of one inbox letter.
-// The popup service opens it and calls its initialisation; the screen itself
-// fills the bodies in.
+// What a claimed inbox letter gave: its title and the grid of its gifts. The popup
+// service opens it and hands it the letter.
 #include "api/Behaviours.h"
 
 namespace game
 {
 class InboxObject;
+class InboxAttachmentListHandler;
+class UILabel;
 
 class InboxRewardPopup : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(InboxRewardPopup, VantaEngine::RiziBehaviour)
 
 public:
-    void InitPopupWithData(objrt::Ref<InboxObject> /*inboxObj*/) {}
+    objrt::Ref<InboxObject> m_inboxObject;
+    objrt::Ref<UILabel> m_titleLabel;
+    objrt::Ref<InboxAttachmentListHandler> m_attachmentListHandler;
+
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void Start() {}
+    void InitLocalizedText() {}
+    void InitPopupWithData(objrt::Ref<InboxObject> inboxObj);
+    void OnOkClicked();
 };
 }

@@ -29,8 +29,9 @@ void NewsDetailHandler::Init(Ref<NewsData> newsData)
     if (Alive(m_goLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_goLabel, String::NewUtf8("NEWS_GO_BUTTON_TEXT"), true,
                                                               nullptr);
+    // A news without a link has nowhere to go.
     if (Alive(m_goButton))
-        m_goButton->SetActive(true);
+        m_goButton->SetActive(newsData->link != 0);
 }
 
 void NewsDetailHandler::OnGoClicked()

@@ -1,5 +1,127 @@
 #include "game/screens/pvp/UIPVPShopConfirm.h"
 
+#include "game/battle/data/MorvaCommon.h"
+#include "game/content/LocalizationService.h"
+#include "game/data/records/RefreshCostRecords.h"
+#include "game/screens/pvp/UIPVPShop.h"
+#include "game/screens/shop/ShopWidgets.h"
+#include "game/ui/Extensions.h"
+#include "game/widgets/UISprite.h"
+#include "game/widgets/UITexture.h"
+#include "game/widgets/WidgetMath.h"
+
+namespace game
+{
+using objrt::Ref;
+namespace VE = VantaEngine;
+
+void UIPVPShopConfirm::ctor()
+{
+    VE::RiziBehaviour::ctor();
+    m_targetSize = 20.0f;
+}
+
+void UIPVPShopConfirm::Fill(const Ref<MPVPShopItem>& item, const Ref<UILabel>& title, const Ref<UILabel>& description,
+                            const Ref<UITexture>& icon, const Ref<UISlicedSprite>& background,
+                            const Ref<UISlicedSprite>& frame, float targetSize, bool merchant)
+{
+    Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>();
+    if (!item || !texts)
+        return;
+    const auto kind = static_cast<ShopItemType>(item->get_ItemTableType());
+    const uint32_t id = item->get_ShopItemId();
+    bool grow = true;
+    if (kind == ShopItemType::Unit || kind == ShopItemType::Shard)
+    {
+        if (Alive(title))
+            texts->SetLocalizedUnitName(title, id, merchant);
+        if (Alive(description))
+        {
+            description->set_text(texts->GetLocalizedText(System::String::NewUtf8("ULTIMATE_SKILL_TEXT"), nullptr));
+            VantaExtensions::GeneralExtensions::ConstraintSize(description, 0, description->get_maxLineCount());
+        }
+        MorvaCommon::SetUnitIconTexture(icon, id, false);
+    }
+    else
+    {
+        if (Alive(title))
+            texts->SetLocalizedItemName(title, id, merchant);
+        if (Alive(description))
+        {
+            if (kind == ShopItemType::Equipment && !merchant)
+            {
+                texts->SetLocalizedEquipmentDescription(description, id, true);
+                grow = false;
+            }
+            else
+                texts->SetLocalizedItemDescription(description, id, true);
+        }
+        MorvaCommon::SetItemIconTexture(icon, id, false);
+    }
+    if (!grow || !Alive(description))
+        return;
+    // One line of the description is one unit of the label's own height.
+    const int32_t lines = static_cast<int32_t>(
+        WidgetMath::CalculateRelativeWidgetBounds(description->get_transform(), description->get_transform(), true)
+            .get_size()
+            .y);
+    if (lines < 2)
+        return;
+    for (const Ref<UISlicedSprite>& sprite : {background, frame})
+        if (Alive(sprite))
+        {
+            Ref<VE::Transform> t = sprite->get_transform();
+            VE::Vector3 scale = t->get_localScale();
+            scale.y += static_cast<float>(lines - 1) * targetSize;
+            t->set_localScale(scale);
+        }
+}
+
+void UIPVPShopConfirm::Init(Ref<MPVPShopItem> item, int32_t slotId)
+{
+    m_item = item;
+    m_slotId = slotId;
+    Fill(item, m_labelTitle, m_labelItemDesc, m_imgItem, m_slicedBackground, m_frameBackground, m_targetSize, false);
+    if (item && Alive(m_labelCostValue))
+        m_labelCostValue->set_text(VantaExtensions::GeneralExtensions::Format(objrt::Box(item->get_ShopItemCost())));
+}
+
+void UIPVPShopConfirm::OnYesClicked()
+{
+    Ref<MPVPShopItem> item = m_item;
+    const int32_t slot = m_slotId;
+    if (Ref<PopupService> popups = Popups())
+        popups->CloseTopestAnimatedPopup(true, false);
+    auto args = objrt::Array<Ref<System::Object>>::New(2);
+    (*args)[0] = item;
+    (*args)[1] = objrt::Box(slot);
+    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnPVPShopConfirmOK, args);
+}
+
+void UIPVPShopConfirm::OnNoClicked()
+{
+    if (Ref<PopupService> popups = Popups())
+        popups->CloseTopestAnimatedPopup(true, false);
+}
+}
+
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::UIPVPShopConfirm, "", "UIPVPShopConfirm") {}
+OBJRT_REGISTER(game::UIPVPShopConfirm, "", "UIPVPShopConfirm")
+{
+    using T = game::UIPVPShopConfirm;
+    c.StaticField("OnPVPShopConfirmOK", &T::Statics::OnPVPShopConfirmOK, Public);
+    c.Field("m_labelTitle", &T::m_labelTitle, Public);
+    c.Field("m_labelItemDesc", &T::m_labelItemDesc, Public);
+    c.Field("m_labelCostDesc", &T::m_labelCostDesc, Public);
+    c.Field("m_labelCostValue", &T::m_labelCostValue, Public);
+    c.Field("m_imgItem", &T::m_imgItem, Public);
+    c.Field("m_slicedBackground", &T::m_slicedBackground, Public);
+    c.Field("m_frameBackground", &T::m_frameBackground, Public);
+    c.Field("m_targetSize", &T::m_targetSize, Public);
+    c.Field("m_item", &T::m_item, Private | NotSerialized);
+    c.Field("m_slotId", &T::m_slotId, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("OnYesClicked", &T::OnYesClicked, Public);
+    c.Method("OnNoClicked", &T::OnNoClicked, Public);
+}

@@ -46,26 +46,17 @@ void ShowInfo(const Ref<UILabel>& label, const std::string& text, Style style)
 }
 
 // The "vip_info" record of the rank a purchase reaches: the place (from 1) of the
-// last record, by required gems, that `total` reaches, or the player's rank when
-// that is higher.
-Ref<MVIPData> ReachedVip(int32_t total, int32_t playerRank)
+// last threshold, ascending, that `total` reaches, or the player's rank when that is
+// higher.
+Ref<MVIPData> ReachedVip(const Ref<objrt::Array<int32_t>>& required, int32_t total, int32_t playerRank)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-    if (!manager)
+    if (!manager || !required)
         return nullptr;
-    Ref<UlviBase::MetaTable<MVIPData>> table =
-        manager->GetMetaTable(Text("vip_info")).As<UlviBase::MetaTable<MVIPData>>();
-    if (!table || !table->data)
-        return nullptr;
-    std::vector<int32_t> required;
-    for (auto entry : *table->data)
-        if (entry.value)
-            required.push_back(entry.value->get_RequiredDiamond());
-    std::sort(required.begin(), required.end());
     int32_t reached = 0;
-    for (size_t i = 0; i < required.size(); ++i)
-        if (total >= required[i])
-            reached = static_cast<int32_t>(i) + 1;
+    for (int32_t i = 0; i < required->Length(); ++i)
+        if (total >= (*required)[i])
+            reached = i + 1;
     const int32_t id = std::max(reached, playerRank);
     return manager->GetMetaObject(id, Text("vip_info")).As<MVIPData>();
 }
@@ -96,23 +87,20 @@ void ShopIAPListHandler::RefreshListContent(int32_t index)
     if (!m_createdItems || index < 0 || index >= m_createdItems->get_Count())
         return;
     Ref<VantaEngine::GameObject> cell = m_createdItems->get_Item(index);
-    if (Ref<MultiDimensionListItem> item = Alive(cell) ? cell->GetComponent<MultiDimensionListItem>() : nullptr)
-        item->SetData(m_data);
+    if (Ref<ShopIAPItemHandler> card = Alive(cell) ? cell->GetComponent<ShopIAPItemHandler>() : nullptr)
+        card->m_vipRequired = m_vipRequired;
     MultiDimensionList::RefreshListContent(index);
 }
 
-void ShopIAPListHandler::highlightSelectedItem(Ref<objrt::Array<Ref<System::Object>>> param)
+void ShopIAPListHandler::SetListing(Ref<ListRecycling::Data> data)
 {
-    if (param && param->Length() > 0 && (*param)[0] && (*param)[0]->klass() == objrt::ClassOf<int32_t>())
-        (void)objrt::Unbox<int32_t>((*param)[0]);
+    SetData(data);
+    m_vipRequired = ShopIAPItemHandler::VipThresholds();
 }
 
 void ShopIAPItemHandler::ctor()
 {
     MultiDimensionListItem::ctor();
-    gemTierQty = objrt::Array<int32_t>::New(11);
-    for (int32_t i = 0; i < 11; ++i)
-        (*gemTierQty)[i] = kGemTierQty[i];
     m_bundleType = ShopPopupType::Gem;
 }
 
@@ -144,6 +132,26 @@ int32_t ShopIAPItemHandler::VipBonus(int32_t base, int32_t percent)
     return static_cast<int32_t>(static_cast<float>(base) * (static_cast<float>(percent) / 100.0f));
 }
 
+Ref<objrt::Array<int32_t>> ShopIAPItemHandler::VipThresholds()
+{
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    if (!manager)
+        return nullptr;
+    Ref<UlviBase::MetaTable<MVIPData>> table =
+        manager->GetMetaTable(Text("vip_info")).As<UlviBase::MetaTable<MVIPData>>();
+    if (!table || !table->data)
+        return nullptr;
+    std::vector<int32_t> required;
+    for (auto entry : *table->data)
+        if (entry.value)
+            required.push_back(entry.value->get_RequiredDiamond());
+    std::sort(required.begin(), required.end());
+    Ref<objrt::Array<int32_t>> out = objrt::Array<int32_t>::New(static_cast<int32_t>(required.size()));
+    for (size_t i = 0; i < required.size(); ++i)
+        (*out)[static_cast<int32_t>(i)] = required[i];
+    return out;
+}
+
 Ref<String> ShopIAPItemHandler::CountdownText(int64_t remaining)
 {
     const int64_t hours = (remaining / 3600) % 24;
@@ -162,11 +170,13 @@ Ref<String> ShopIAPItemHandler::IconFor(int32_t amount)
 
 void ShopIAPItemHandler::FillPrice(ShopState table)
 {
-    Put(m_priceLabel, "$" + Utf8(objrt::fmt::ToString(m_currentAppStoreItem->p)));
+    // The store's localized price, else the listing's price in dollars.
     Ref<IAPService> store = UlviBase::Service::Get<IAPService>();
     Ref<AppstoreItem> product = store ? store->getItemWithProductID(m_currentAppStoreItem->pid, table) : nullptr;
     if (product && product->localizedPriceString && product->localizedPriceString->Length() > 0)
         Put(m_priceLabel, Utf8(product->localizedPriceString));
+    else
+        Put(m_priceLabel, "$" + Utf8(objrt::fmt::ToString(m_currentAppStoreItem->p)));
 }
 
 void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
@@ -258,7 +268,10 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     int32_t total = firstTime ? firstTime->cda + bought : amount + bought;
     if (sale)
         total = sale->cda + bought;
-    Ref<MVIPData> vip = ReachedVip(total, player ? player->vip_rank : 0);
+    // A card filled outside its list reads the thresholds itself.
+    if (!m_vipRequired)
+        m_vipRequired = VipThresholds();
+    Ref<MVIPData> vip = ReachedVip(m_vipRequired, total, player ? player->vip_rank : 0);
     const int32_t base = firstTime ? firstTime->cda : sale ? sale->cda : pack->da;
     const int32_t bonus = vip ? VipBonus(base, vip->bd) : 0;
     Put(m_titleLabel, Formatted("SHOP_GEM_TITLE_TEXT", {Num(amount + bonus)}, get_gameObject()));
@@ -337,9 +350,9 @@ OBJRT_REGISTER(game::ShopIAPListHandler, "", "ShopIAPListHandler")
     c.Field("m_menuVisibleRow", &T::m_menuVisibleRow, Public);
     c.Field("m_menuWidthGap", &T::m_menuWidthGap, Public);
     c.Field("m_menuHeightGap", &T::m_menuHeightGap, Public);
+    c.Field("m_vipRequired", &T::m_vipRequired, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("CreateList", static_cast<void (T::*)(int32_t)>(&T::CreateList), Public);
-    c.Method("highlightSelectedItem", &T::highlightSelectedItem, Public);
 }
 
 OBJRT_REGISTER(game::ShopIAPItemHandler, "", "ShopIAPItemHandler")
@@ -359,7 +372,7 @@ OBJRT_REGISTER(game::ShopIAPItemHandler, "", "ShopIAPItemHandler")
     c.Field("m_bundleType", &T::m_bundleType, Private | NotSerialized);
     c.Field("m_shopFirstTimePromo", &T::m_shopFirstTimePromo, Private | NotSerialized);
     c.Field("m_shopSalePromo", &T::m_shopSalePromo, Private | NotSerialized);
-    c.Field("gemTierQty", &T::gemTierQty, Private | NotSerialized);
+    c.Field("m_vipRequired", &T::m_vipRequired, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("SetData", &T::SetData, Public);
     c.Method("UpdateItem", &T::UpdateItem, Public);

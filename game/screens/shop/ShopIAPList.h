@@ -37,7 +37,11 @@ public:
     // Hands the list's data to the created card at `index`, then refreshes it; an
     // index past the created cards changes nothing.
     void RefreshListContent(int32_t index) override;
-    void highlightSelectedItem(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> param);
+    // The listing's data, and the VIP ranks' required gems in ascending order, read
+    // once for the listing (every card's bonus looks its rank up in them).
+    void SetListing(objrt::Ref<ListRecycling::Data> data);
+
+    objrt::Ref<objrt::Array<int32_t>> m_vipRequired;
 };
 
 class ShopIAPItemHandler : public MultiDimensionListItem
@@ -74,7 +78,9 @@ public:
     ShopPopupType m_bundleType;
     objrt::Ref<MShopFirstTimePromo> m_shopFirstTimePromo;
     objrt::Ref<MShopSalePromo> m_shopSalePromo;
-    objrt::Ref<objrt::Array<int32_t>> gemTierQty;
+    // The VIP ranks' required gems, ascending, of the listing this card shows (none: no
+    // bonus table).
+    objrt::Ref<objrt::Array<int32_t>> m_vipRequired;
 
     void ctor();
     // Element 0 the packs, 1 the gem listing, 2 the bundle listing (each none when
@@ -92,6 +98,8 @@ public:
 
     // The VIP bonus of `base` gems at a bonus of `percent`, cut toward zero.
     static int32_t VipBonus(int32_t base, int32_t percent);
+    // The required gems of every "vip_info" record, ascending (none without the table).
+    static objrt::Ref<objrt::Array<int32_t>> VipThresholds();
     // "[FFFF00]hh:mm:ss" of the hours (whole days left out), minutes and seconds left.
     static objrt::Ref<System::String> CountdownText(int64_t remaining);
     // "gem2" ... "gem11" for the amount, none below the first threshold.

@@ -431,7 +431,7 @@ void ShopLayerNewHandler::InitBundleList()
     (*data)[0] = m_bundleItemList;
     (*data)[1] = m_currentGemData;
     (*data)[2] = m_currentBundleData;
-    m_bundleListHandler->SetData(data);
+    m_bundleListHandler->SetListing(data);
     m_bundleListHandler->CreateList(m_bundleItemList->get_Count());
 }
 

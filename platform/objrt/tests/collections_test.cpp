@@ -836,3 +836,37 @@ TEST(Collections, StacksQueuesSetsAndTheNonGenericCollections)
     EXPECT_EQ(seen, 50);
     EXPECT_TRUE(table->ContainsValue(objrt::Box(int32_t(99))));
 }
+
+// Reversing a whole list or a range keeps every element, for references (swapped as
+// words), for values of other sizes, and for the empty and one-element ranges.
+TEST(Collections, ReverseSwapsElementsOfEverySize)
+{
+    auto names = objrt::New<List<Ref<System::String>>>();
+    for (const char* n : {"a", "b", "c", "d", "e"})
+        names->Add(System::String::NewUtf8(n));
+    names->Object()->Reverse(1, 3);
+    std::string order;
+    for (int32_t i = 0; i < names->get_Count(); ++i)
+        order += objrt::ToUtf8(names->get_Item(i));
+    EXPECT_EQ(order, "adcbe");
+    names->Reverse();
+    order.clear();
+    for (int32_t i = 0; i < names->get_Count(); ++i)
+        order += objrt::ToUtf8(names->get_Item(i));
+    EXPECT_EQ(order, "ebcda");
+    names->Object()->Reverse(2, 0);
+    names->Object()->Reverse(4, 1);
+    EXPECT_EQ(objrt::ToUtf8(names->get_Item(4)), "a");
+
+    auto shorts = objrt::New<List<int16_t>>();
+    for (int16_t v : {1, 2, 3, 4})
+        shorts->Add(v);
+    shorts->Reverse();
+    EXPECT_EQ(std::vector<int16_t>(shorts->Data(), shorts->Data() + 4), (std::vector<int16_t>{4, 3, 2, 1}));
+    auto longs = objrt::New<List<int64_t>>();
+    for (int64_t v : {int64_t(1) << 40, int64_t(2), int64_t(3)})
+        longs->Add(v);
+    longs->Reverse();
+    EXPECT_EQ(std::vector<int64_t>(longs->Data(), longs->Data() + 3), (std::vector<int64_t>{3, 2, int64_t(1) << 40}));
+    EXPECT_THROW(longs->Object()->Reverse(2, 2), objrt::Thrown<System::ArgumentOutOfRangeException>);
+}

@@ -216,9 +216,28 @@ StackTraceLogType GetStackTraceLogType(LogType type)
     return g_StackTraceLogTypes[type].load(std::memory_order_relaxed);
 }
 
+bool LogMessageIsRead(int mode)
+{
+    // A message logged while this thread handles another is dropped.
+    if (t_InsideLog == 1)
+        return false;
+    if (g_LogCallback.load(std::memory_order_acquire) &&
+        (g_LogCallbackAnyThread.load(std::memory_order_relaxed) || Thread::IsMainThread()))
+        return true;
+    if (g_PostLogCallback.load(std::memory_order_acquire))
+        return true;
+    if (const ListenerList* listeners = g_Listeners.load(std::memory_order_acquire); listeners && !listeners->items.empty())
+        return true;
+    const ConsoleRoute route = RouteFor(ConsoleLevelForMode(mode));
+    return route.hook || route.stream || route.alsoStdout;
+}
+
 void LogEngineMessage(const char* message, int errorNum, const char* file, int line, int mode, Object* context,
                       int identifier)
 {
+    // Nothing formats a trace or copies the text of a message no destination takes.
+    if (!LogMessageIsRead(mode))
+        return;
     LogPreprocessHook hook = g_PreprocessHook.load(std::memory_order_acquire);
     LogStackTraces traces;
     if (!hook)

@@ -96,6 +96,10 @@ using PostLogCallback = void (*)(const std::string& text, int errorNum, const ch
                                  Object* context, int identifier);
 using LogListener = void (*)(LogType type, const char* format, va_list args);
 
+// Whether a message of the mode would reach any destination now (a log callback, the
+// post-log callback, a listener, the console hook or a console stream): a caller may
+// skip building a message that none would take.
+bool LogMessageIsRead(int mode);
 // The one routine every engine message goes through.
 void LogEngineMessage(const char* message, int errorNum, const char* file, int line, int mode,
                       Object* context = nullptr, int identifier = 0);

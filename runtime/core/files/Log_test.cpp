@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -489,4 +490,51 @@ TEST(Log, DeferredTracesReachTheCallbacksFormattedOnce)
     EXPECT_EQ(g_PostText, "line\nTrace:Processed");
     ASSERT_EQ(console.lines.size(), 1u);
     EXPECT_EQ(console.lines[0].second, "line\nTrace:Full \n(Filename: F Line: 3)\n\n");
+}
+
+namespace
+{
+int g_HookCalls = 0;
+void CountingHook(std::string&, LogStackTraces&, int, std::string&, int&, int, Object*)
+{
+    ++g_HookCalls;
+}
+}
+
+TEST(Log, AMessageNoDestinationTakesRunsNoPreprocessing)
+{
+    // Quiet, with the console on standard output: plain messages go nowhere, errors still
+    // show; a listener or a callback takes every message.
+    SetConsoleQuiet(true);
+    SetLogPreprocessHook(&CountingHook);
+    struct Case
+    {
+        const char* what;
+        int mode;
+        bool listener;
+        bool read;
+    } cases[] = {
+        {"a plain message nobody reads", kLogMessage, false, false},
+        {"a script warning nobody reads", kLogScriptingWarning | kLogFromScript, false, false},
+        {"an error is shown", kLogError, false, true},
+        {"a listener reads a plain message", kLogMessage, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g_HookCalls = 0;
+        std::unique_ptr<ListenerCapture> listener = c.listener ? std::make_unique<ListenerCapture>() : nullptr;
+        EXPECT_EQ(LogMessageIsRead(c.mode), c.read);
+        {
+            StdoutCapture capture;
+            LogEngineMessage("line", 0, "F", 3, c.mode);
+        }
+        EXPECT_EQ(g_HookCalls, c.read ? 1 : 0);
+        if (listener)
+        {
+            EXPECT_EQ(ListenerCapture::calls.size(), 1u);
+        }
+    }
+    SetLogPreprocessHook(nullptr);
+    SetConsoleQuiet(false);
 }

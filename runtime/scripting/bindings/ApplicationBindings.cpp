@@ -158,6 +158,8 @@ int ModeForLevel(int32_t level)
 
 void Debug_Internal_Log(int32_t level, ScriptingString* message, ScriptingObject* context)
 {
+    if (!LogMessageIsRead(ModeForLevel(level)))
+        return;
     std::string text = ScriptingStringToUTF8(message);
     Object* contextObject = context ? ScriptingObjectToEngineObject(context, 0) : nullptr;
     LogEngineMessage(text.c_str(), 0, kScriptLogFile, kScriptLogLine, ModeForLevel(level), contextObject);

@@ -11,6 +11,7 @@
 #include "runtime/scripting/ObjectSearch.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/network/NetworkManager.h"
+#include "runtime/network/NetworkUtility.h"
 #include "runtime/network/NetworkView.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/scripting/RiziBehaviour.h"
@@ -604,8 +605,66 @@ void Network_CUSTOM_RemoveRPCs(int32_t player, int32_t* id, uint32_t groupMask)
 }
 } // namespace
 
+namespace
+{
+// Ping: the script object's first field holds one reference of the engine's record,
+// taken by Init and dropped by DestroyPing (its finaliser).
+PingTime*& PingSlot(ScriptingObject* self)
+{
+    return *reinterpret_cast<PingTime**>(reinterpret_cast<char*>(self) + objrt::kObjectHeaderSize);
+}
+
+void Ping_Init(ScriptingObject* self, ScriptingString* address)
+{
+    PingTime*& slot = PingSlot(ScriptingNotNull(self));
+    if (slot)
+        slot->Release();
+    const std::string ip = address ? ScriptingStringToUTF8(address) : std::string();
+    NetworkManager* manager = GetNetworkManager();
+    if (manager)
+    {
+        slot = manager->QueuePing(ip);
+        return;
+    }
+    // No manager, no ping thread: a measurement that has ended without a time.
+    slot = new PingTime(ip);
+    slot->isDone = 1;
+}
+
+void Ping_DestroyPing(ScriptingObject* self)
+{
+    PingTime*& slot = PingSlot(ScriptingNotNull(self));
+    if (slot)
+        slot->Release();
+    slot = nullptr;
+}
+
+bool Ping_get_isDone(ScriptingObject* self)
+{
+    PingTime* record = PingSlot(ScriptingNotNull(self));
+    return record && record->IsDone();
+}
+
+int32_t Ping_get_time(ScriptingObject* self)
+{
+    PingTime* record = PingSlot(ScriptingNotNull(self));
+    return record ? record->GetTime() : -1;
+}
+
+ScriptingString* Ping_get_ip(ScriptingObject* self)
+{
+    PingTime* record = PingSlot(ScriptingNotNull(self));
+    return ScriptingStringNew(record ? record->GetIP().c_str() : "");
+}
+} // namespace
+
 void RegisterNetworkBindings()
 {
+    RegisterInternalCall("VantaEngine.Ping::Init", &Ping_Init);
+    RegisterInternalCall("VantaEngine.Ping::DestroyPing", &Ping_DestroyPing);
+    RegisterInternalCall("VantaEngine.Ping::get_isDone", &Ping_get_isDone);
+    RegisterInternalCall("VantaEngine.Ping::get_time", &Ping_get_time);
+    RegisterInternalCall("VantaEngine.Ping::get_ip", &Ping_get_ip);
     RegisterInternalCall("VantaEngine.Network::InitializeServer", &Network_InitializeServer);
     RegisterInternalCall("VantaEngine.Network::Connect", &Network_Connect);
     RegisterInternalCall("VantaEngine.Network::Disconnect", &Network_Disconnect);

@@ -277,11 +277,30 @@ void ListCore::Reverse(int32_t index, int32_t count)
     unsigned char tmp[256];
     if (es > static_cast<int32_t>(sizeof tmp))
         ThrowNotSupported("element type too large to reverse");
-    for (int32_t i = index, j = index + count - 1; i < j; ++i, --j)
+    if (count > 1)
     {
-        std::memcpy(tmp, At(i), static_cast<std::size_t>(es));
-        std::memcpy(At(i), At(j), static_cast<std::size_t>(es));
-        std::memcpy(At(j), tmp, static_cast<std::size_t>(es));
+        // The element size and the storage are looked up once; references and other
+        // pointer-sized elements are swapped as words.
+        char* base = static_cast<char*>(_items->Data());
+        const std::size_t size = static_cast<std::size_t>(es);
+        if (size == sizeof(void*))
+            for (int32_t i = index, j = index + count - 1; i < j; ++i, --j)
+            {
+                char* a = base + static_cast<std::size_t>(i) * sizeof(void*);
+                char* b = base + static_cast<std::size_t>(j) * sizeof(void*);
+                std::memcpy(tmp, a, sizeof(void*));
+                std::memcpy(a, b, sizeof(void*));
+                std::memcpy(b, tmp, sizeof(void*));
+            }
+        else
+            for (int32_t i = index, j = index + count - 1; i < j; ++i, --j)
+            {
+                char* a = base + static_cast<std::size_t>(i) * size;
+                char* b = base + static_cast<std::size_t>(j) * size;
+                std::memcpy(tmp, a, size);
+                std::memcpy(a, b, size);
+                std::memcpy(b, tmp, size);
+            }
     }
     ++_version;
 }

@@ -1,0 +1,458 @@
+// The merchant and the arena shop on the game bundle's prefabs, against the development
+// server with accounts on 127.0.0.1: the server's listings in the shared grid, the balance
+// checks before a purchase, what a purchase sends and grants, and the refresh rules.
+#include "game/base/server/ServerService.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/data/records/RefreshCostRecords.h"
+#include "game/plugins/PXUtilServiceManager.h"
+#include "game/plugins/UtilityBinding.h"
+#include "game/screens/popups/UINormalShopReplenishConfirm.h"
+#include "game/screens/pvp/UIPVPShop.h"
+#include "game/screens/pvp/UIPVPShopConfirm.h"
+#include "game/screens/popups/ShopPopupHandler.h"
+#include "game/screens/shop/ShopLayerNewHandler.h"
+#include "game/screens/shop/ShopIAPList.h"
+#include "game/screens/shop/ShopPeddler.h"
+#include "game/screens/shop/UINormalShopConfirm.h"
+#include "game/screens/shop/UINormalShopLayer.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/ui/Extensions.h"
+#include "game/widgets/UIEventListener.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace
+{
+using namespace popups_test;
+using game::MPVPShopItem;
+using game::UINormalShopLayer;
+using game::UIPVPShopLayer;
+using game::UIPVPShopScrollListItem;
+using Args = Ref<objrt::Array<Ref<System::Object>>>;
+
+template <class T> int64_t Amount(const Ref<T>& stack)
+{
+    return stack ? int64_t{stack->amount} : 0;
+}
+
+class CoinShopsTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        m_Server->Stop();
+        devserver::Options options;
+        options.stateDir = m_State.Path();
+        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
+        options.seed = VANTA_DEVSERVER_SEEDS;
+        options.accounts = true;
+        m_Server = std::make_unique<devserver::Server>(options);
+        std::string error;
+        ASSERT_TRUE(m_Server->Start(&error)) << error;
+        std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
+        UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
+        UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
+        LogIn();
+        UseBundleTexts();
+        InfoPrefab();
+        BlockingPrefab();
+        UseBundlePrefabs({Key("UINormalShop"), Key("UINormalShopConfirm"), Key("UIPVPShop"), Key("UIPVPShopConfirm"),
+                          Key("ShopUiPopupNew"), Key("ShopPeddlerLayer"), Key("ShopConfirmPopup")});
+        game_test::InstallMasterData({"items_data", "items_main_group", "equipment_data", "unit_data", "unit_stats"},
+                                     VANTA_DEVSERVER_SEEDS "/masterdata");
+        SetGold(20000);
+        Player()->premium_currency = 500;
+        Player()->arena_coin = 500;
+    }
+    void TearDown() override
+    {
+        if (Ref<game::ShopPeddlerData> peddler = Player() ? Player()->GetShopPeddlerData() : nullptr)
+            peddler->set_ShopPeddlerMeta(nullptr);
+        PopupsFixture::TearDown();
+    }
+    void LogIn()
+    {
+        Ref<UlviBase::HttpResponse> answer = nullptr;
+        UlviBase::Service::Get<UlviBase::ServerService>()->Login(
+            0, 1798761600, objrt::NewDelegate<UlviAction>([&answer](Args args) {
+                answer = (*args)[0].As<UlviBase::HttpResponse>();
+            }));
+        ASSERT_TRUE(StepUntil([&] { return answer != nullptr; }));
+        ASSERT_TRUE(answer->IsSuccess());
+        Ref<UlviBase::Dict> login = UlviBase::Json::Deserialize(answer->GetDecodedResponse()).As<UlviBase::Dict>();
+        ASSERT_TRUE(login);
+        auto text = [&](const char* key) { return login->get_Item(S(key)).As<String>(); };
+        Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
+        block->player_key = text("player_key");
+        block->server_identifier = text("server_identifier");
+        game::UtilityBinding::storePlayerKey(text("player_key"));
+        game::UtilityBinding::storeSessionToken(text("player_key"), text("session_token"));
+    }
+    void SetGold(uint32_t gold)
+    {
+        Player()->DeductGold(Player()->GetGold());
+        Player()->AddGold(gold);
+    }
+    Ref<UINormalShopLayer> OpenMerchant()
+    {
+        Popups()->ShowNormalShop();
+        Ref<UINormalShopLayer> shop = Popups()->m_popupStack->Peek()->GetComponentInChildren<UINormalShopLayer>();
+        EXPECT_TRUE(Alive(shop));
+        EXPECT_TRUE(StepUntil([&] { return shop->m_shopPeddlerData && !Cells(shop->m_shopScrollList).empty(); }));
+        Frames(2);
+        return shop;
+    }
+    Ref<UIPVPShopLayer> OpenArenaShop()
+    {
+        Popups()->ShowPVPShop();
+        Ref<UIPVPShopLayer> shop = Popups()->m_popupStack->Peek()->GetComponentInChildren<UIPVPShopLayer>();
+        EXPECT_TRUE(Alive(shop));
+        EXPECT_TRUE(StepUntil([&] { return shop->m_pvpShopData && !Cells(shop->m_shopScrollList).empty(); }));
+        Frames(2);
+        return shop;
+    }
+    static std::vector<Ref<UIPVPShopScrollListItem>> Cells(const Ref<game::UIPVPShopScrollList>& list)
+    {
+        std::vector<Ref<UIPVPShopScrollListItem>> cells;
+        if (!Alive(list) || !list->m_createdItems)
+            return cells;
+        for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
+            if (Ref<VE::GameObject> cell = list->m_createdItems->get_Item(i); Alive(cell) && cell->get_activeSelf())
+                cells.push_back(cell->GetComponent<UIPVPShopScrollListItem>());
+        return cells;
+    }
+    int Requests(const std::string& path)
+    {
+        int n = 0;
+        for (const std::string& p : Paths())
+            n += p == path;
+        return n;
+    }
+    std::string Record()
+    {
+        std::ifstream in(m_Server->RecordPath());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> TopInfo() { return InfoTexts(Popups()->m_popupStack->Peek()); }
+    // Taps yes on the confirmation on top.
+    template <class C> void Confirm()
+    {
+        Ref<C> confirm = Popups()->m_popupStack->Peek()->template GetComponentInChildren<C>();
+        ASSERT_TRUE(Alive(confirm));
+        confirm->OnYesClicked();
+    }
+    static Args One(const Ref<System::Object>& value)
+    {
+        auto args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = value;
+        return args;
+    }
+    vanta::test::LogCapture m_Log;
+};
+
+TEST_F(CoinShopsTest, TheMerchantShowsTheListingByPriceAndItsReplenishTime)
+{
+    Ref<UINormalShopLayer> shop = OpenMerchant();
+    std::vector<std::string> costs;
+    for (const Ref<UIPVPShopScrollListItem>& cell : Cells(shop->m_shopScrollList))
+        costs.push_back(Text(cell->m_labelCost));
+    EXPECT_EQ(costs, (std::vector<std::string>{"1,200", "800", "500", "50"}));
+    EXPECT_EQ(Requests("base/shop_peddler/main/"), 1);
+    EXPECT_NE(Record().find("\"shop_type\":3"), std::string::npos);
+    // The first opening shows the time once the answer arrived: the next UTC midnight.
+    EXPECT_NE(Text(shop->m_labelShopReplenishTimeInfo).find("daily"), std::string::npos)
+        << Text(shop->m_labelShopReplenishTimeInfo);
+    EXPECT_FALSE(Popups()->get_IsBlocking());
+    // The device's back button closes it; reopened, the kept listing is shown without a request.
+    const int32_t open = Popups()->m_popupStack->get_Count();
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::PXUtilServiceManager::S().onAndroidBackClicked);
+    Frames(30);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), open - 1);
+    OpenMerchant();
+    EXPECT_EQ(Requests("base/shop_peddler/main/"), 1);
+}
+
+TEST_F(CoinShopsTest, GoldIsComparedWithThePriceAndSpentOnTheDevice)
+{
+    Ref<UINormalShopLayer> shop = OpenMerchant();
+    Ref<MPVPShopItem> dearest = Cells(shop->m_shopScrollList)[0]->m_item;
+    ASSERT_EQ(dearest->get_ShopItemCost(), 1200);
+    SetGold(1200);
+    Cells(shop->m_shopScrollList)[0]->OnNormalShopItemClicked();
+    Confirm<game::UINormalShopConfirm>();
+    ASSERT_TRUE(StepUntil([&] { return Requests("base/shop_peddler/buy/") == 1 && !Popups()->get_IsBlocking(); }));
+    ASSERT_TRUE(StepUntil([&] { return Player()->GetGold() == 0u; })) << "exactly the price leaves 0";
+    EXPECT_NE(Record().find("\"shop_data_id\":" + std::to_string(dearest->get_ID())), std::string::npos);
+    EXPECT_TRUE(StepUntil([&] { return Requests("base/shop_peddler/main/") == 2; })) << "the listing reloaded";
+
+    // One gold short: the merchant's shortage popup, nothing sent.
+    SetGold(799);
+    shop->OnNormalShopConfirmOK(One(Cells(shop->m_shopScrollList)[1]->m_item));
+    Frames(2);
+    EXPECT_EQ(TopInfo().size() > 1 ? TopInfo()[1] : "", "You do not have enough gold for this.");
+    EXPECT_EQ(Requests("base/shop_peddler/buy/"), 1);
+}
+
+TEST_F(CoinShopsTest, GemsShortOpenTheGemShopAndOtherCurrenciesAreSentUnchecked)
+{
+    Ref<UINormalShopLayer> shop = OpenMerchant();
+    Player()->premium_currency = 10;
+    Ref<MPVPShopItem> gems = Cells(shop->m_shopScrollList)[3]->m_item;
+    ASSERT_EQ(gems->get_CurrencyToPurchase(), 4);
+    shop->OnNormalShopConfirmOK(One(gems));
+    Frames(2);
+    ASSERT_GT(TopInfo().size(), 1u);
+    EXPECT_EQ(TopInfo()[1], "You do not have enough gems for this. Buy more gems?");
+    VantaExtensions::DelegateExtensions::InvokeEvent(UINormalShopLayer::S().OnInsufficientGemPurchase, One(nullptr));
+    Frames(2);
+    EXPECT_TRUE(Alive(Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopLayerNewHandler>()))
+        << "the gem shop opens";
+    EXPECT_EQ(Requests("base/shop_peddler/buy/"), 0);
+
+    // An arena-coin price at the merchant goes to the server without a balance test.
+    Ref<MPVPShopItem> coins = objrt::New<MPVPShopItem>();
+    coins->_id = 3003;
+    coins->co = 1000000;
+    coins->ct = 1;
+    coins->tt = 3;
+    shop->OnNormalShopConfirmOK(One(coins));
+    EXPECT_TRUE(StepUntil([&] { return Requests("base/shop_peddler/buy/") == 1; }));
+}
+
+TEST_F(CoinShopsTest, TheMerchantsRefreshIsComparedWithTheGemsWhateverItsCurrency)
+{
+    Ref<UINormalShopLayer> shop = OpenMerchant();
+    Ref<game::MShopPeddlerMainData> listing = Player()->GetShopPeddlerData()->get_ShopPeddlerMeta();
+    ASSERT_TRUE(listing);
+    listing->rt = 3; // priced in gold
+    listing->rc = 20;
+    SetGold(1000000);
+    Player()->premium_currency = 19;
+    shop->OnNormalShopReplenishConfirmOK(One(nullptr));
+    Frames(2);
+    EXPECT_EQ(TopInfo().size() > 1 ? TopInfo()[1] : "", "You do not have enough gems for this. Buy more gems?");
+    EXPECT_EQ(Requests("base/shop_peddler/refresh/"), 0);
+    Player()->premium_currency = 20;
+    shop->OnNormalShopReplenishConfirmOK(One(nullptr));
+    EXPECT_TRUE(StepUntil([&] { return Requests("base/shop_peddler/refresh/") == 1 && !Popups()->get_IsBlocking(); }));
+    EXPECT_TRUE(StepUntil([&] { return Player()->premium_currency == 480; })) << "the server's 500 less 20, by sync";
+}
+
+TEST_F(CoinShopsTest, TheArenaShopSendsTheSlotGrantsTheGoodsAndRefusesWithoutCoins)
+{
+    Ref<UIPVPShopLayer> shop = OpenArenaShop();
+    std::vector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(Text(cells[0]->m_labelCost), "100");
+    EXPECT_EQ(Text(cells[3]->m_labelCount), "") << "a unit shows no quantity";
+    EXPECT_EQ(Text(cells[4]->m_labelCount), "10{S}") << "a shard its quantity and glyph";
+    EXPECT_NE(Text(shop->m_labelShopReplenishTimeInfo).find("daily"), std::string::npos);
+
+    // Gold, the first entry: its slot is 1.
+    const uint32_t gold = Player()->GetGold();
+    cells[0]->OnItemClicked();
+    Confirm<game::UIPVPShopConfirm>();
+    ASSERT_TRUE(StepUntil([&] { return Requests("base/arena/shop_purchase/") == 1 && !Popups()->get_IsBlocking(); }));
+    EXPECT_NE(Record().find("\"shop_slot_id\":1"), std::string::npos);
+    EXPECT_NE(Record().find("\"shop_data_id\":" + std::to_string(cells[0]->m_item->get_ID())), std::string::npos);
+    EXPECT_TRUE(StepUntil([&] { return Player()->GetGold() == gold + 1000; }));
+    EXPECT_TRUE(StepUntil([&] { return Player()->arena_coin == 400; })) << "the coins by the server's sync";
+    ASSERT_TRUE(StepUntil([&] {
+        std::vector<Ref<UIPVPShopScrollListItem>> now = Cells(shop->m_shopScrollList);
+        return !now.empty() && now[0]->m_item->get_AlreadyPurchased();
+    })) << "the reloaded listing marks it bought";
+    EXPECT_FALSE(Cells(shop->m_shopScrollList)[0]->m_btnItem->get_enabled());
+
+    // Too few coins: the popup, nothing sent.
+    Player()->arena_coin = 10;
+    Cells(shop->m_shopScrollList)[2]->OnItemClicked();
+    Confirm<game::UIPVPShopConfirm>();
+    Frames(2);
+    EXPECT_EQ(TopInfo().size() > 1 ? TopInfo()[1] : "", "You have insufficient coins. Earn more coins by competing in Arena!");
+    EXPECT_EQ(Requests("base/arena/shop_purchase/"), 1);
+}
+
+TEST_F(CoinShopsTest, EveryKindOfGoodsIsGrantedAndAnUnknownOneLogs)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t kind;
+        uint32_t id;
+        int32_t count;
+        std::function<int64_t()> read;
+        int64_t gain;
+    } cases[] = {
+        {"gold", 1, 1, 250, [&] { return int64_t{Player()->GetGold()}; }, 250},
+        {"an item", 3, 4801, 4, [&] { return Amount(Player()->GetItemFromInventory(4801)); }, 4},
+        {"the pass", 26, 1, 2, [&] { return Amount(Player()->GetItemFromInventory(70001)); }, 2},
+        {"equipment", 4, 4901, 1, [&] { return Amount(Player()->GetEquipmentFromInventory(4901)); }, 1},
+        {"a unit", 6, 3905, 1, [&] { return int64_t{Player()->IsUnitExist(3905, game::UnitType::FULL_UNIT)}; }, 1},
+        {"shards", 41, 3902, 10,
+         [&] {
+             Ref<game::Unit> unit = Player()->GetUnitByMetaId(3902);
+             return unit ? int64_t{unit->shard_count} : int64_t{0};
+         },
+         10},
+        {"a gem pack changes nothing", 5, 1, 100, [&] { return int64_t{Player()->premium_currency}; }, 0},
+        {"an unknown kind", 99, 1, 5, [&] { return int64_t{Player()->GetGold()}; }, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Ref<MPVPShopItem> item = objrt::New<MPVPShopItem>();
+        item->tt = c.kind;
+        item->ii = c.id;
+        item->ic = c.count;
+        const int64_t before = c.read();
+        UIPVPShopLayer::AddItem(item);
+        EXPECT_EQ(c.read() - before, c.gain);
+    }
+    EXPECT_NE(m_Log.ConsoleText().find("Shop goods of kind 99 are not granted"), std::string::npos);
+}
+
+// A peddler of the first kind staying an hour more, with the server's offers of shop type 3.
+class PeddlerTest : public CoinShopsTest
+{
+protected:
+    Ref<game::ShopPeddlerLayerHandler> OpenPeddler(double stay = 3600)
+    {
+        Ref<game::ShopPeddlerData> state = Player()->GetShopPeddlerData();
+        state->m_currentType = 1;
+        if (!state->get_ShopPeddlerMeta())
+        {
+            Popups()->ShowNormalShop();
+            EXPECT_TRUE(StepUntil([&] { return state->get_ShopPeddlerMeta() != nullptr; }));
+            Popups()->CloseTopestPopup(true);
+            Frames(2);
+        }
+        state->m_floatPeddlerAcquiredTime = static_cast<double>(game::GameUtility::GetCurrentServerTime()) + stay;
+        Popups()->ShowShopPeddlerUI();
+        Ref<game::ShopPeddlerLayerHandler> layer =
+            Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPeddlerLayerHandler>();
+        EXPECT_TRUE(Alive(layer));
+        Frames(2);
+        return layer;
+    }
+    static std::vector<Ref<game::ShopPeddlerItemHandler>> Offers(const Ref<game::ShopPeddlerLayerHandler>& layer)
+    {
+        std::vector<Ref<game::ShopPeddlerItemHandler>> out;
+        Ref<game::ShopIAPListHandler> list = layer->m_bundleListHandler;
+        if (list && list->m_createdItems)
+            for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
+                if (Ref<VE::GameObject> cell = list->m_createdItems->get_Item(i); Alive(cell) && cell->get_activeSelf())
+                    out.push_back(cell->GetComponent<game::ShopPeddlerItemHandler>());
+        return out;
+    }
+    game::ShopPopupType TopConfirmType()
+    {
+        Ref<game::ShopPopupHandler> popup = Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPopupHandler>();
+        return Alive(popup) ? popup->m_popupType : static_cast<game::ShopPopupType>(-1);
+    }
+};
+
+TEST_F(PeddlerTest, OffersOpenTheirConfirmationByCurrencyAndABoughtOneIgnoresTaps)
+{
+    Ref<game::ShopPeddlerLayerHandler> layer = OpenPeddler();
+    std::vector<Ref<game::ShopPeddlerItemHandler>> offers = Offers(layer);
+    ASSERT_EQ(offers.size(), 4u) << "the merchant's stored listing (by price): the two share the state";
+    EXPECT_EQ(Text(offers[0]->m_quantity), "x 3");
+    EXPECT_EQ(Text(offers[0]->m_priceLabel), "1200");
+    // Item group 901 has its icon; 902 has none and shows 10014's.
+    EXPECT_NE(m_Log.ConsoleText().find("system force it to load unit object 10014"), std::string::npos);
+    struct Case
+    {
+        size_t offer;
+        game::ShopPopupType type;
+    } cases[] = {{0, game::ShopPopupType::PeddlerCoin}, {3, game::ShopPopupType::PeddlerGem}};
+    for (const Case& c : cases)
+    {
+        offers[c.offer]->OnPeddlerItemClicked();
+        Frames(2);
+        EXPECT_EQ(TopConfirmType(), c.type) << c.offer;
+        Popups()->CloseTopestPopup(true);
+        Frames(2);
+    }
+    // Nothing bought yet: no refresh.
+    layer->OnRefreshClicked();
+    Frames(2);
+    EXPECT_EQ(TopInfo().size() > 1 ? TopInfo()[1] : "", "Nothing to Refresh");
+    Popups()->CloseTopestPopup(true);
+    Frames(2);
+
+    // Buy the gold offer: the server marks it, the device spends the gold.
+    const uint32_t gold = Player()->GetGold();
+    offers[0]->OnPeddlerItemClicked();
+    Frames(2);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::ShopPeddlerLayerHandler::S().OnYesButtonClicked, One(nullptr));
+    ASSERT_TRUE(StepUntil([&] { return Requests("base/shop_peddler/buy/") == 1 && !Popups()->get_IsBlocking(); }));
+    EXPECT_TRUE(StepUntil([&] { return Player()->GetGold() == gold - 1200; }));
+    ASSERT_TRUE(offers[0]->m_currSelectedItem->get_AlreadyPurchased());
+    EXPECT_TRUE(offers[0]->m_bought->get_activeSelf());
+    Popups()->CloseTopestPopup(true);
+    Frames(2);
+    offers[0]->OnPeddlerItemClicked();
+    Frames(2);
+    EXPECT_NE(TopConfirmType(), game::ShopPopupType::PeddlerCoin) << "a bought offer ignores the tap";
+    // Bought once, the refresh opens its confirmation, always priced in gems.
+    layer->OnRefreshClicked();
+    Frames(2);
+    EXPECT_EQ(TopConfirmType(), game::ShopPopupType::PeddlerGem);
+}
+
+TEST_F(PeddlerTest, AnExpiredPeddlerRefusesAndTheServersGemShortageOpensTheShop)
+{
+    Ref<game::ShopPeddlerLayerHandler> layer = OpenPeddler();
+    // Expiry equal to now is expired: active needs time left.
+    Player()->GetShopPeddlerData()->m_floatPeddlerAcquiredTime =
+        static_cast<double>(game::GameUtility::GetCurrentServerTime());
+    Offers(layer)[0]->OnPeddlerItemClicked();
+    Frames(2);
+    ASSERT_GT(TopInfo().size(), 1u);
+    EXPECT_EQ(TopInfo()[0], "Shop Peddler Expired");
+    EXPECT_EQ(TopInfo()[1], "Shop peddler is already expired.");
+    Popups()->CloseTopestPopup(true);
+    Frames(2);
+
+    Ref<UlviBase::HttpResponse> refused = objrt::New<UlviBase::HttpResponse>();
+    refused->status_data = objrt::New<UlviBase::ResponseStatus>();
+    refused->status_data->status_no = static_cast<UlviBase::StatusCode>(800);
+    layer->BuyPeddlerItemRequestCompleted(One(refused));
+    Frames(2);
+    ASSERT_GT(TopInfo().size(), 1u);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::ShopPeddlerLayerHandler::S().OnInsufficientGemPurchase,
+                                                     One(nullptr));
+    Frames(2);
+    EXPECT_TRUE(Alive(Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopLayerNewHandler>()));
+}
+
+TEST_F(PeddlerTest, TheMerchantAndThePeddlerShowWhicheverListingWasStoredLast)
+{
+    OpenPeddler();
+    Popups()->CloseTopestPopup(true);
+    Frames(2);
+    // The peddler's own listing arrives and is kept; the merchant then shows it.
+    Ref<game::MShopPeddlerMainData> own = objrt::New<game::MShopPeddlerMainData>();
+    own->et = static_cast<double>(game::GameUtility::GetCurrentServerTime()) + 3600;
+    own->its = objrt::New<game::ShopItems>();
+    Ref<MPVPShopItem> offer = objrt::New<MPVPShopItem>();
+    offer->tn = 903;
+    offer->co = 7;
+    offer->ct = 3;
+    own->its->Add(offer);
+    Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(own);
+    Ref<UINormalShopLayer> merchant = OpenMerchant();
+    ASSERT_EQ(Cells(merchant->m_shopScrollList).size(), 1u);
+    EXPECT_EQ(Text(Cells(merchant->m_shopScrollList)[0]->m_labelCost), "7");
+}
+}

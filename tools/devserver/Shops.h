@@ -1,0 +1,62 @@
+#pragma once
+// The shops whose listings the server keeps per player: the merchant's and the
+// peddlers' ("base/shop_peddler/main/", "buy/", "refresh/", one listing per account and
+// shop type) and the arena shop ("base/arena/shop_main/", "shop_purchase/",
+// "shop_replenish/"). Listings live in the state database (table shop_listings, the
+// listing's JSON text by account and shop type; the arena shop is type 0); each lasts
+// until the next daily replenish (UTC midnight), when a new one is drawn from the seed.
+// Gems are the account's (player_states.primary_currency), arena coins the account's
+// (table arena_coins; a new account holds 500); both are charged here and every answer
+// that charges them carries the sync block with the new balances. Gold is the device's:
+// a gold price is not charged here.
+//
+// Seed (the "shop_goods" object of the seed file): by shop type ("0" the arena shop, "3"
+// the merchant, "4" the second peddler): {"rc": refresh price, "rt": its currency,
+// "goods": [{"tn", "co", "tt", "ir", "ii", "ic", "ct"}, ...]} (at most 64 goods a type).
+#include "tools/devserver/Database.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace devserver
+{
+// A purchase of an entry the listing does not hold, or one already bought.
+constexpr int kStatusNoSuchGoods = 810;
+// An arena purchase with too few arena coins.
+constexpr int kStatusNotEnoughArenaCoins = 811;
+// An arena purchase naming another slot than the entry's.
+constexpr int kStatusWrongSlot = 812;
+// The arena coins of an account without a row in arena_coins.
+constexpr int64_t kStartingArenaCoins = 500;
+
+class Shops
+{
+public:
+    Shops(Database& db, std::function<int64_t()> now) : db_(db), now_(std::move(now)) { seed_.SetObject(); }
+
+    static bool Handles(const std::string& key);
+    // Takes the seed's "shop_goods" object (a copy); false with a message for another form.
+    bool SetSeed(const rapidjson::Value& goods, std::string* error);
+    // Whether the seed gave any shop (else the listing paths answer as before).
+    bool Loaded() const { return seed_.IsObject() && seed_.MemberCount() > 0; }
+    // Answers the path for the player with the envelope's parameters; the parts
+    // ("call_data", "sync_data") in `parts`.
+    int Answer(const std::string& key, const std::string& playerKey, const rapidjson::Value& envelope,
+               rapidjson::Document& parts);
+
+private:
+    // The account's listing of the type, a fresh one when none is kept or it expired
+    // (the database lock held): 0, or a status.
+    int Listing(const std::string& playerKey, int64_t type, rapidjson::Document& listing);
+    bool Store(const std::string& playerKey, int64_t type, const rapidjson::Document& listing);
+    void Draw(int64_t type, int64_t refreshes, rapidjson::Document& listing);
+    int64_t NextReplenish() const;
+
+    Database& db_;
+    std::function<int64_t()> now_;
+    rapidjson::Document seed_;
+};
+}
