@@ -22,6 +22,16 @@ inline size_t Index(uintptr_t address, int shift, int bits)
     return (address >> shift) & ((uintptr_t(1) << bits) - 1);
 }
 
+// The reclaimer's walks read every leaf they look at (16 KB each) and step through the
+// tables' empty entries: under coverage-guided fuzzing each of those compares would be
+// traced (most of the time of a fuzzed frame, and coverage that says nothing about the
+// input), so they are left out of the coverage.
+#if defined(__clang__)
+#define VANTA_BITMAP_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define VANTA_BITMAP_NO_COVERAGE
+#endif
+
 inline bool InRange(uintptr_t address)
 {
     return (address >> AddressBitmap::kAddressBits) == 0;
@@ -139,7 +149,7 @@ bool RegisterMembarrier()
 
 // Waits until every operation that was running on a registered thread when it was
 // called has ended (after a Membarrier, so that the counters read are current).
-void WaitForRunningOperations()
+VANTA_BITMAP_NO_COVERAGE void WaitForRunningOperations()
 {
     for (auto& slot : g_ThreadCounters)
     {
@@ -155,13 +165,21 @@ void WaitForRunningOperations()
     }
 }
 
-bool LeafIsEmpty(const AddressBitmap::Leaf& leaf)
+VANTA_BITMAP_NO_COVERAGE bool LeafIsEmpty(const AddressBitmap::Leaf& leaf)
 {
-    // Whole words: marks are bytes of their own, read here 8 at a time.
+    // Whole words: marks are bytes of their own, read here 8 at a time, and 64 bytes
+    // (a cache line) tested at once.
     const uint64_t* words = reinterpret_cast<const uint64_t*>(leaf.marks);
-    for (size_t i = 0; i < AddressBitmap::kLeafMarks / sizeof(uint64_t); ++i)
-        if (__atomic_load_n(words + i, __ATOMIC_RELAXED) != 0)
+    constexpr size_t kWords = AddressBitmap::kLeafMarks / sizeof(uint64_t);
+    static_assert(kWords % 8 == 0);
+    for (size_t i = 0; i < kWords; i += 8)
+    {
+        uint64_t any = 0;
+        for (size_t j = 0; j < 8; ++j)
+            any |= __atomic_load_n(words + i + j, __ATOMIC_RELAXED);
+        if (any)
             return false;
+    }
     return true;
 }
 
@@ -382,7 +400,7 @@ uint8_t AddressBitmap::GetSlow(const void* pointer) const
 // ---------------------------------------------------------------------------------------------
 // Reclaiming empty leaves
 
-size_t AddressBitmap::ReclaimEmptyLeaves(int maxLooks)
+VANTA_BITMAP_NO_COVERAGE size_t AddressBitmap::ReclaimEmptyLeaves(int maxLooks)
 {
     if (maxLooks <= 0 || !CanReclaim())
         return 0;
