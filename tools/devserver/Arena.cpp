@@ -1,6 +1,7 @@
 #include "tools/devserver/Arena.h"
 
 #include "tools/devserver/Accounts.h"
+#include "tools/devserver/Events.h"
 #include "tools/devserver/Json.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -394,11 +395,17 @@ int Arena::End(const std::string& playerKey, const rapidjson::Value* params, rap
     if (!t.Began() || !Load(playerKey, s))
         return kStatusServerFailure;
     Refill(s);
-    // A battle the developer's switch started has no opponent: it moves by the
-    // points of an opponent of equal standing.
-    const bool known = !s.opponent.empty();
-    const int64_t win = known ? s.opponentWin : ApWin(s.points);
-    const int64_t lose = known ? s.opponentLose : ApLose(s.points);
+    // Only the battle this account started, within its time, moves the points: an
+    // expired one ends with nothing.
+    if (s.opponent.empty() || now_() - s.started >= kBattleExpiresSeconds)
+    {
+        s.opponent.clear();
+        if (!Save(playerKey, s) || !t.Commit())
+            return kStatusServerFailure;
+        return kStatusNoStartedBattle;
+    }
+    const int64_t win = s.opponentWin;
+    const int64_t lose = s.opponentLose;
     int64_t gain = 0;
     if (result == 1 || result == 5)
     {

@@ -2128,6 +2128,18 @@ TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
     EXPECT_EQ(state(main(key, session)), "12 e1 Bronze");
     now += 5 * 1800;
     EXPECT_EQ(state(main(key, session)), "12 e5 Bronze") << "never above 5";
+    // A battle ended after its time pays nothing, whether or not a main answer said so.
+    ASSERT_EQ(Status(start("pk-rook")), 0);
+    now += 600;
+    EXPECT_EQ(Status(end(1)), kStatusNoStartedBattle) << "expired";
+    EXPECT_EQ(state(main(key, session)), "12 e4 Bronze");
+    now += 1800;
+    ASSERT_EQ(Status(start("pk-rook")), 0);
+    now += 600;
+    EXPECT_TRUE(main(key, session)["current_battle"]["is_current_battle_expried"].IsTrue());
+    EXPECT_EQ(Status(end(1)), kStatusNoStartedBattle) << "expired and told";
+    EXPECT_EQ(state(main(key, session)), "12 e4 Bronze");
+    now += 1800;
     // A paid refill fills the energy the main answer reports.
     ASSERT_EQ(Status(start("pk-rook")), 0);
     ASSERT_EQ(Status(end(0)), 0);
