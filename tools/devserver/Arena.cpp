@@ -395,17 +395,21 @@ int Arena::End(const std::string& playerKey, const rapidjson::Value* params, rap
     if (!t.Began() || !Load(playerKey, s))
         return kStatusServerFailure;
     Refill(s);
-    // Only the battle this account started, within its time, moves the points: an
-    // expired one ends with nothing.
-    if (s.opponent.empty() || now_() - s.started >= kBattleExpiresSeconds)
+    // A battle started against an opponent pays only within its time (a main answer
+    // that told it expired leaves its start time here): an expired one ends with nothing.
+    if (s.started != 0 && now_() - s.started >= kBattleExpiresSeconds)
     {
         s.opponent.clear();
+        s.started = 0;
         if (!Save(playerKey, s) || !t.Commit())
             return kStatusServerFailure;
         return kStatusNoStartedBattle;
     }
-    const int64_t win = s.opponentWin;
-    const int64_t lose = s.opponentLose;
+    // A battle the developer's switch started has no opponent: it moves by the
+    // points of an opponent of equal standing.
+    const bool known = !s.opponent.empty();
+    const int64_t win = known ? s.opponentWin : ApWin(s.points);
+    const int64_t lose = known ? s.opponentLose : ApLose(s.points);
     int64_t gain = 0;
     if (result == 1 || result == 5)
     {
@@ -427,6 +431,7 @@ int Arena::End(const std::string& playerKey, const rapidjson::Value* params, rap
     const int64_t rankGain = s.league == oldLeague ? 0 : (newMin > oldMin ? 1 : -1);
     const std::string defender = s.opponent;
     s.opponent.clear();
+    s.started = 0;
     if (!Save(playerKey, s))
         return kStatusServerFailure;
     if (!defender.empty())
