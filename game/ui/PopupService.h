@@ -191,7 +191,6 @@ public:
     GameObjectRef m_debugLongConleObject;
     objrt::Ref<UISideMenu> m_sideMenuUI;
     // Kept for the accessors below; no operation of the service fills them.
-    GameObjectRef m_squadMenuPopupObject;
     GameObjectRef m_shopConfirmPopupLayerObj;
     GameObjectRef m_shopInfoPopupLayerObj;
     GameObjectRef m_manageItemLayerObj;
@@ -534,7 +533,7 @@ public:
     GameObjectRef GetHeaderLayerObj() { return m_headerLayerObj; }
     GameObjectRef get_GetStaminaLayerObj() { return m_staminaLayerObj; }
     GameObjectRef GetNavigationLayerObj() { return m_navigationLayerObj; }
-    GameObjectRef GetSquadMenuObj() { return m_squadMenuPopupObject; }
+    GameObjectRef GetSquadMenuObj() { return m_squadMenuObj; }
     GameObjectRef GetBattleMainMenuLayerObj() { return m_battlemainMenuLayerObj; }
     GameObjectRef get_GetShopConfirmPopupObj() { return m_shopConfirmPopupLayerObj; }
     GameObjectRef get_GetShopInfoPopupObj() { return m_shopInfoPopupLayerObj; }

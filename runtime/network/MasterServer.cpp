@@ -330,17 +330,22 @@ bool MasterServerInterface::HostConnection()
     {
         NetLogAlwaysError(this, "Internal error while attempting to connect to master server\n");
         SendEvent(kOnFailedToConnectToMasterServer, kNetworkNATTargetNotResponding);
+        // No attempt is under way, so nothing would clear a pending registration.
+        return false;
     }
     NetLogInfo(this, "Attempting to connect to master server at %s:%d", ip.c_str(), m_MasterServerAddress.port);
     m_RegistrationPending = true;
     return false;
 }
 
-void MasterServerInterface::QueryConnection()
+bool MasterServerInterface::QueryConnection()
 {
     ResolveHostAddress(m_MasterServerAddress, kDefaultServiceHost, kCannotResolve);
     if (!m_QueryPeer->IsActive() && !m_QueryPeer->Startup(1, 0))
+    {
         SendEvent(kOnFailedToConnectToMasterServer, kNetworkCreateSocketOrThreadFailure);
+        return false;
+    }
     if (!m_QueryPeer->Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, std::string(), 12,
                               500))
     {
@@ -351,7 +356,9 @@ void MasterServerInterface::QueryConnection()
             NetLogAlwaysError(this, "Internal error while attempting to connect to master server.");
             SendEvent(kOnFailedToConnectToMasterServer, kNetworkMasterServerConnectRefused);
         }
+        return false;
     }
+    return true;
 }
 
 void MasterServerInterface::QueryHostList(const std::string& gameType)
@@ -376,8 +383,9 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         m_QueryPeer->Send(stream, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, m_MasterServerAddress, false);
         return;
     }
-    QueryConnection();
-    m_QueryPending = true;
+    // A query waits for its connection only when one is under way.
+    if (QueryConnection())
+        m_QueryPending = true;
 }
 
 void MasterServerInterface::RegisterHost(const std::string& gameType, const std::string& gameName,

@@ -188,7 +188,8 @@ public:
 
 private:
     bool HostConnection();
-    void QueryConnection();
+    // Starts the query connection; false (with the failure event) when none is under way.
+    bool QueryConnection();
     bool RefreshRow();
     void SendRowUpdate(bool withRowID);
     void SendEvent(const struct ComponentMessage& message, int value);

@@ -233,11 +233,13 @@ void InboxLetterDetailPopupHandler::RefreshLetter()
         return;
     if (letter->HasBanner())
     {
+        // A name from the server that could leave the banner folder is neither read nor
+        // downloaded.
         Ref<String> name = letter->GetBannerName();
-        if (letter->CheckBannerFileExists())
-            loadBannerTexture();
-        else if (!IsSafeBannerName(name->View()))
+        if (!IsSafeBannerName(name->View()))
             VE::Debug::LogWarning(String::NewUtf8("The banner's file name is refused: " + objrt::ToUtf8(name)));
+        else if (letter->CheckBannerFileExists())
+            loadBannerTexture();
         else if (!m_bannerDownloader)
         {
             VE::Debug::Log(String::NewUtf8("Starting download for banner @ URL " + objrt::ToUtf8(letter->get_BannerURL())));
@@ -295,7 +297,8 @@ void InboxLetterDetailPopupHandler::RefreshLetter()
 
 void InboxLetterDetailPopupHandler::loadBannerTexture()
 {
-    if (!m_inboxObject || !m_inboxObject->CheckBannerFileExists())
+    if (!m_inboxObject || !IsSafeBannerName(m_inboxObject->GetBannerName()->View()) ||
+        !m_inboxObject->CheckBannerFileExists())
         return;
     VantaExtensions::CoroutineExtensions::StartTask(
         this, Ref<System::Collections::IEnumerator>(LoadBannerFile(m_inboxObject->GetBannerLocalPath())));

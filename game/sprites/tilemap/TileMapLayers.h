@@ -30,6 +30,8 @@ namespace sk2dRuntime::TileMap
 // Bounds of stored sizes, checked before storage is made for them: the chunks
 // of one layer, and the cells (or colour points) of one chunk.
 constexpr int64_t kMaxTileMapChunks = 65536;
+// Layers a map may have: each can hold up to kMaxTileMapChunks chunks.
+constexpr int64_t kMaxTileMapLayers = 32;
 constexpr int64_t kMaxTileMapChunkCells = 65536;
 
 template <class E> using ArrayOf = objrt::Ref<objrt::Array<E>>;

@@ -133,6 +133,10 @@ bool sk2dTileMap::CheckSizes()
     if (ok)
         ok = chunksOf(width, partitionSizeX) * chunksOf(height, partitionSizeY) <= kMaxTileMapChunks &&
              static_cast<int64_t>(partitionSizeX) * partitionSizeY <= kMaxTileMapChunkCells;
+    if (ok && data && data->tileMapLayers)
+        ok = data->tileMapLayers->get_Count() <= kMaxTileMapLayers;
+    if (ok && layers)
+        ok = layers->Length() <= kMaxTileMapLayers;
     // Stores kept from the scene keep their own sizes: the same bounds hold.
     if (ok && layers)
         for (int32_t i = 0; ok && i < layers->Length(); ++i)
