@@ -185,6 +185,10 @@ struct GridScene
 {
     objrt::Ref<game::UIPVPShopScrollList> list;
     objrt::Ref<game::UIPVPShopScrollList::Items> items = objrt::New<game::UIPVPShopScrollList::Items>();
+    // The scene lives in native memory the collector does not scan: the handles keep the
+    // list and its entries alive (the heap never moves, so the refs stay valid).
+    objrt::Handle<game::UIPVPShopScrollList> keepList;
+    objrt::Handle<game::UIPVPShopScrollList::Items> keepItems{items};
     GridScene()
     {
         TheListScene();
@@ -202,6 +206,7 @@ struct GridScene
         item->m_iconCurrency = child(cell, "Currency")->AddComponent<game::UISprite>();
         cell->SetActive(false);
         list = grid->AddComponent<game::UIPVPShopScrollList>();
+        keepList = objrt::Handle<game::UIPVPShopScrollList>(list);
         list->m_listItemTemplate = cell;
         list->m_numItemPerRow = 4;
         list->m_visibleRow = 2;
