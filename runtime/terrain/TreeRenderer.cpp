@@ -1,5 +1,7 @@
 #include "runtime/terrain/TreeRenderer.h"
 
+#include "runtime/core/math/Intersection.h"
+
 #include "runtime/core/files/Log.h"
 #include "runtime/core/math/BoxOperations.h"
 #include "runtime/core/math/Matrix.h"
@@ -99,28 +101,6 @@ AABB TreeBox(const TreeDatabase& database, const TreeInstance& tree, const Vecto
     return AABB(Vector3f(base.x + ws * bounds.m_Center.x, base.y + hs * bounds.m_Center.y,
                          base.z + ws * bounds.m_Center.z),
                 Vector3f(ws * bounds.m_Extent.x, hs * bounds.m_Extent.y, ws * bounds.m_Extent.z));
-}
-
-bool OutsideFrustum(const AABB& box, const Plane planes[6])
-{
-    for (int i = 0; i < 6; ++i)
-    {
-        const Vector3f& n = planes[i].normal;
-        const float reach = std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y +
-                            std::fabs(n.z) * box.m_Extent.z;
-        if (planes[i].GetDistanceToPoint(box.m_Center) + reach < 0.0f)
-            return true;
-    }
-    return false;
-}
-
-float LinearChannel(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
 }
 
 void DestroyByID(InstanceID id)
@@ -485,7 +465,7 @@ void TreeRenderer::RenderRecurse(TreeCell* root, const Plane planes[6], std::vec
         }
         if (d2 > m_SqrCrossFadeEndDistance)
         {
-            if (OutsideFrustum(cell->bounds, planes))
+            if (!IntersectAABBFrustum(cell->bounds, planes))
                 continue;
             cell->sortDirection = TreeCell::SortDirection(cell->bounds, E);
             UpdateCellBillboardMesh(*cell);
@@ -527,7 +507,7 @@ void TreeRenderer::RenderRecurse(TreeCell* root, const Plane planes[6], std::vec
                 continue;
             if (tree.temporaryDistance < m_SqrCrossFadeEndDistance)
                 m_FullTrees.push_back(index);
-            else if (!OutsideFrustum(TreeBox(*m_Database, tree, m_TerrainPosition, m_TerrainSize), planes))
+            else if (IntersectAABBFrustum(TreeBox(*m_Database, tree, m_TerrainPosition, m_TerrainSize), planes))
                 loose.push_back(index);
         }
     }
@@ -765,7 +745,8 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
             const float intensity = light.GetIntensity();
             Vector4f value(color.r * intensity, color.g * intensity, color.b * intensity, color.a * intensity);
             if (linear)
-                value = Vector4f(LinearChannel(value.x), LinearChannel(value.y), LinearChannel(value.z), value.w);
+                value = Vector4f(GammaToLinearSpace(value.x), GammaToLinearSpace(value.y),
+                                 GammaToLinearSpace(value.z), value.w);
             globals->SetVector(TreeNames().lightColors[i], value);
         }
     }
