@@ -316,7 +316,8 @@ void NetworkManager::OnQuit()
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
-    m_PingThread.Join();
+    // Pings still queued are dropped too: nothing starts them after a quit.
+    StopPings();
 }
 
 // ---------------------------------------------------------------------------
