@@ -27,8 +27,10 @@ TEST_F(BattleProgressTest, AnEventWaveStepSendsItsProgressUnawaited)
     battle->waves = objrt::New<game::Waves>();
 
     battle->WaveCompleted(1, nullptr);
+    // The wave has moved on before any answer: the request may already have
+    // reached the server (its sender runs on another thread), so only its
+    // arrival is waited for.
     EXPECT_EQ(battle->curr_wave, 2);
-    EXPECT_TRUE(Records().empty());
     ASSERT_TRUE(UntilRecorded(1));
     rapidjson::Document record = ParseJson(Records()[0]);
     ASSERT_TRUE(record.IsObject());
